@@ -1,0 +1,644 @@
+// Memory Manager stand-in. See Memory.h for the contract.
+#include "platform/core/Memory.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <malloc.h>
+#include <mutex>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lv {
+namespace {
+
+constexpr UInt8 kLockedBit = 0x80;
+constexpr UInt8 kPurgeableBit = 0x40;
+constexpr UInt8 kResourceBit = 0x20;
+constexpr UInt32 kChunkShift = 12;
+constexpr UInt32 kChunkSize = 1u << kChunkShift;
+constexpr UInt32 kMaxChunks = 1u << 16;
+
+thread_local OSErr t_memError = noErr;
+
+struct HandleTable {
+    std::mutex mutex;
+    HandleEntry* chunks[kMaxChunks] {};
+    UInt32 nextRef = 1; // reference 0 is the null handle
+    std::vector<UInt32> freeRefs;
+    std::unordered_map<const char*, UInt32> byAddress;
+    std::size_t live = 0;
+};
+
+HandleTable& table()
+{
+    static auto* t = new HandleTable; // lives for the whole process
+    return *t;
+}
+
+AllocationFailureHook g_failureHook = nullptr;
+void* g_failureContext = nullptr;
+bool g_moveOnResize = false;
+
+bool allocation_refused(std::size_t bytes)
+{
+    return g_failureHook && g_failureHook(bytes, g_failureContext);
+}
+
+char* allocate_block(std::size_t bytes, bool clear)
+{
+    if (allocation_refused(bytes))
+        return nullptr;
+    std::size_t n = std::max<std::size_t>(bytes, 1);
+    return static_cast<char*>(clear ? std::calloc(1, n) : std::malloc(n));
+}
+
+OSErr fail(OSErr err)
+{
+    t_memError = err;
+    return err;
+}
+
+HandleEntry* live_entry(Handle h)
+{
+    if (!h) {
+        t_memError = nilHandleErr;
+        return nullptr;
+    }
+    HandleEntry* e = handle_entry(h.ref());
+    if (!e || !e->live) {
+        t_memError = memWZErr;
+        return nullptr;
+    }
+    return e;
+}
+
+Handle new_handle_with_block(char* block, Size size)
+{
+    auto& t = table();
+    std::lock_guard lock(t.mutex);
+    UInt32 ref;
+    if (!t.freeRefs.empty()) {
+        ref = t.freeRefs.back();
+        t.freeRefs.pop_back();
+    } else {
+        ref = t.nextRef;
+        UInt32 chunk = ref >> kChunkShift;
+        if (chunk >= kMaxChunks)
+            return nullptr;
+        if (!t.chunks[chunk]) {
+            t.chunks[chunk] = new (std::nothrow) HandleEntry[kChunkSize] {};
+            if (!t.chunks[chunk])
+                return nullptr;
+        }
+        ++t.nextRef;
+    }
+    HandleEntry& e = t.chunks[ref >> kChunkShift][ref & (kChunkSize - 1)];
+    e = HandleEntry { block, size, 0, 1, 0 };
+    if (block)
+        t.byAddress[block] = ref;
+    ++t.live;
+    return Handle::from_ref(ref);
+}
+
+// Replaces the block of a handle, keeping the address index in step.
+void rebind_block(UInt32 ref, HandleEntry& e, char* block, Size size)
+{
+    auto& t = table();
+    std::lock_guard lock(t.mutex);
+    if (e.ptr != block) {
+        if (e.ptr)
+            t.byAddress.erase(e.ptr);
+        if (block)
+            t.byAddress[block] = ref;
+    }
+    e.ptr = block;
+    e.size = size;
+}
+
+Handle new_handle(Size byteCount, bool clear)
+{
+    if (byteCount < 0) {
+        fail(paramErr);
+        return nullptr;
+    }
+    char* block = allocate_block(std::size_t(byteCount), clear);
+    if (!block) {
+        fail(memFullErr);
+        return nullptr;
+    }
+    Handle h = new_handle_with_block(block, byteCount);
+    if (!h) {
+        std::free(block);
+        fail(memFullErr);
+        return nullptr;
+    }
+    t_memError = noErr;
+    return h;
+}
+
+// Pointer blocks carry their size in a header just before the caller's bytes.
+constexpr std::size_t kPtrHeader = 16;
+
+} // namespace
+
+HandleEntry* handle_entry(UInt32 ref)
+{
+    auto& t = table();
+    HandleEntry* chunk = (ref >> kChunkShift) < kMaxChunks ? t.chunks[ref >> kChunkShift] : nullptr;
+    return chunk ? &chunk[ref & (kChunkSize - 1)] : nullptr;
+}
+
+void set_allocation_failure_hook(AllocationFailureHook hook, void* context)
+{
+    g_failureHook = hook;
+    g_failureContext = context;
+}
+
+FailAllocationsScope::FailAllocationsScope(int succeedFirst)
+    : m_remaining(succeedFirst)
+{
+    set_allocation_failure_hook(
+        [](std::size_t, void* ctx) {
+            int& remaining = *static_cast<int*>(ctx);
+            if (remaining > 0) {
+                --remaining;
+                return false;
+            }
+            return true;
+        },
+        &m_remaining);
+}
+
+FailAllocationsScope::~FailAllocationsScope() { set_allocation_failure_hook(nullptr, nullptr); }
+
+void set_move_blocks_on_resize(bool on) { g_moveOnResize = on; }
+
+std::size_t live_handle_count()
+{
+    auto& t = table();
+    std::lock_guard lock(t.mutex);
+    return t.live;
+}
+
+bool is_live_handle(Handle h)
+{
+    HandleEntry* e = h ? handle_entry(h.ref()) : nullptr;
+    return e && e->live;
+}
+
+void set_mem_error(OSErr err) { t_memError = err; }
+
+} // namespace lv
+
+using namespace lv;
+
+Handle NewHandle(Size byteCount) { return new_handle(byteCount, false); }
+Handle NewHandleClear(Size byteCount) { return new_handle(byteCount, true); }
+
+Handle NewEmptyHandle()
+{
+    Handle h = new_handle_with_block(nullptr, 0);
+    t_memError = h ? noErr : memFullErr;
+    return h;
+}
+
+Handle TempNewHandle(Size byteCount, OSErr* resultCode)
+{
+    Handle h = NewHandle(byteCount);
+    if (resultCode)
+        *resultCode = MemError();
+    return h;
+}
+
+void DisposeHandle(Handle h)
+{
+    HandleEntry* e = live_entry(h);
+    if (!e)
+        return;
+    auto& t = table();
+    std::lock_guard lock(t.mutex);
+    if (e->ptr)
+        t.byAddress.erase(e->ptr);
+    std::free(e->ptr);
+    *e = HandleEntry {};
+    t.freeRefs.push_back(h.ref());
+    --t.live;
+    t_memError = noErr;
+}
+
+void TempDisposeHandle(Handle h, OSErr* resultCode)
+{
+    DisposeHandle(h);
+    if (resultCode)
+        *resultCode = MemError();
+}
+
+Size GetHandleSize(Handle h)
+{
+    HandleEntry* e = live_entry(h);
+    if (!e)
+        return 0;
+    t_memError = noErr;
+    return e->ptr ? e->size : 0;
+}
+
+void SetHandleSize(Handle h, Size newSize)
+{
+    HandleEntry* e = live_entry(h);
+    if (!e)
+        return;
+    if (newSize < 0) {
+        fail(paramErr);
+        return;
+    }
+    if (!e->ptr) {
+        fail(nilHandleErr); // an emptied handle is reallocated, not resized
+        return;
+    }
+    if (newSize == e->size) {
+        t_memError = noErr;
+        return;
+    }
+    std::size_t bytes = std::max<std::size_t>(std::size_t(newSize), 1);
+    if (e->flags & kLockedBit) {
+        if (newSize > e->size && (allocation_refused(bytes) || malloc_usable_size(e->ptr) < bytes)) {
+            fail(memFullErr);
+            return;
+        }
+        e->size = newSize;
+        t_memError = noErr;
+        return;
+    }
+    char* block;
+    if (g_moveOnResize) {
+        block = allocate_block(bytes, false);
+        if (block)
+            std::memcpy(block, e->ptr, std::size_t(std::min(e->size, newSize)));
+    } else {
+        block = allocation_refused(bytes) ? nullptr : static_cast<char*>(std::realloc(e->ptr, bytes));
+    }
+    if (!block) {
+        fail(memFullErr);
+        return;
+    }
+    if (g_moveOnResize)
+        std::free(e->ptr);
+    rebind_block(h.ref(), *e, block, newSize);
+    t_memError = noErr;
+}
+
+void EmptyHandle(Handle h)
+{
+    HandleEntry* e = live_entry(h);
+    if (!e)
+        return;
+    if (e->flags & kLockedBit) {
+        fail(memLockedErr);
+        return;
+    }
+    char* old = e->ptr;
+    rebind_block(h.ref(), *e, nullptr, 0);
+    std::free(old);
+    t_memError = noErr;
+}
+
+void ReallocateHandle(Handle h, Size byteCount)
+{
+    HandleEntry* e = live_entry(h);
+    if (!e)
+        return;
+    if (e->flags & kLockedBit) {
+        fail(memLockedErr);
+        return;
+    }
+    char* block = byteCount >= 0 ? allocate_block(std::size_t(byteCount), false) : nullptr;
+    if (!block) {
+        fail(byteCount < 0 ? paramErr : memFullErr);
+        return;
+    }
+    char* old = e->ptr;
+    rebind_block(h.ref(), *e, block, byteCount);
+    std::free(old);
+    t_memError = noErr;
+}
+
+void HLock(Handle h)
+{
+    if (HandleEntry* e = live_entry(h)) {
+        e->flags |= kLockedBit;
+        ++e->lockDepth;
+        t_memError = noErr;
+    }
+}
+
+void HLockHi(Handle h) { HLock(h); }
+
+void HUnlock(Handle h)
+{
+    if (HandleEntry* e = live_entry(h)) {
+        e->flags &= ~kLockedBit;
+        e->lockDepth = 0;
+        t_memError = noErr;
+    }
+}
+
+void HPurge(Handle h)
+{
+    if (HandleEntry* e = live_entry(h)) {
+        e->flags |= kPurgeableBit;
+        t_memError = noErr;
+    }
+}
+
+void HNoPurge(Handle h)
+{
+    if (HandleEntry* e = live_entry(h)) {
+        e->flags &= ~kPurgeableBit;
+        t_memError = noErr;
+    }
+}
+
+SInt8 HGetState(Handle h)
+{
+    HandleEntry* e = live_entry(h);
+    if (!e)
+        return 0;
+    t_memError = noErr;
+    return SInt8(e->flags);
+}
+
+void HSetState(Handle h, SInt8 flags)
+{
+    if (HandleEntry* e = live_entry(h)) {
+        UInt8 f = UInt8(flags) & (kLockedBit | kPurgeableBit | kResourceBit);
+        if ((f & kLockedBit) && !(e->flags & kLockedBit))
+            ++e->lockDepth;
+        if (!(f & kLockedBit))
+            e->lockDepth = 0;
+        e->flags = f;
+        t_memError = noErr;
+    }
+}
+
+void HSetRBit(Handle h)
+{
+    if (HandleEntry* e = live_entry(h)) {
+        e->flags |= kResourceBit;
+        t_memError = noErr;
+    }
+}
+
+void HClrRBit(Handle h)
+{
+    if (HandleEntry* e = live_entry(h)) {
+        e->flags &= ~kResourceBit;
+        t_memError = noErr;
+    }
+}
+
+void MoveHHi(Handle h)
+{
+    if (HandleEntry* e = live_entry(h))
+        t_memError = (e->flags & kLockedBit) ? memLockedErr : noErr;
+}
+
+Handle RecoverHandle(Ptr p)
+{
+    auto& t = table();
+    std::lock_guard lock(t.mutex);
+    auto it = p ? t.byAddress.find(p) : t.byAddress.end();
+    if (it == t.byAddress.end()) {
+        t_memError = memWZErr;
+        return nullptr;
+    }
+    t_memError = noErr;
+    return Handle::from_ref(it->second);
+}
+
+long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2, long len2)
+{
+    HandleEntry* e = live_entry(h);
+    if (!e || offset < 0 || offset > e->size) {
+        if (e)
+            fail(paramErr);
+        return -1;
+    }
+    long size = e->size;
+    long at = offset;
+    if (ptr1 && len1 > 0) {
+        const char* found = nullptr;
+        if (len1 <= size - offset) {
+            for (long i = offset; i + len1 <= size; ++i) {
+                if (std::memcmp(*h + i, ptr1, std::size_t(len1)) == 0) {
+                    found = *h + i;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            t_memError = noErr;
+            return -1;
+        }
+        at = long(found - *h);
+    } else if (len1 < 0 || len1 > size - offset) {
+        len1 = size - offset;
+    }
+    if (!ptr2) {
+        t_memError = noErr;
+        return at; // search only
+    }
+    if (len2 < 0)
+        len2 = 0;
+    long newSize = size - len1 + len2;
+    if (newSize > size) {
+        SetHandleSize(h, Size(newSize));
+        if (MemError() != noErr)
+            return -1;
+    }
+    char* base = *h;
+    std::memmove(base + at + len2, base + at + len1, std::size_t(size - at - len1));
+    std::memmove(base + at, ptr2, std::size_t(len2));
+    if (newSize < size)
+        SetHandleSize(h, Size(newSize));
+    t_memError = noErr;
+    return at + len2;
+}
+
+OSErr PtrToHand(const void* srcPtr, Handle* dstHndl, long size)
+{
+    if (!dstHndl || size < 0)
+        return fail(paramErr);
+    Handle h = NewHandle(Size(size));
+    if (!h)
+        return MemError();
+    std::memcpy(*h, srcPtr, std::size_t(size));
+    *dstHndl = h;
+    return noErr;
+}
+
+OSErr PtrToXHand(const void* srcPtr, Handle dstHndl, long size)
+{
+    if (!live_entry(dstHndl))
+        return MemError();
+    if (size < 0)
+        return fail(paramErr);
+    Size old = GetHandleSize(dstHndl);
+    if (!*dstHndl) {
+        ReallocateHandle(dstHndl, Size(size));
+    } else {
+        SetHandleSize(dstHndl, Size(size));
+    }
+    if (MemError() != noErr)
+        return MemError();
+    (void)old;
+    std::memcpy(*dstHndl, srcPtr, std::size_t(size));
+    return noErr;
+}
+
+OSErr PtrAndHand(const void* ptr1, Handle hand2, long size)
+{
+    HandleEntry* e = live_entry(hand2);
+    if (!e)
+        return MemError();
+    if (size < 0)
+        return fail(paramErr);
+    Size old = e->size;
+    if (!e->ptr)
+        ReallocateHandle(hand2, Size(size));
+    else
+        SetHandleSize(hand2, old + Size(size));
+    if (MemError() != noErr)
+        return MemError();
+    std::memmove(*hand2 + (e->ptr ? old : 0), ptr1, std::size_t(size));
+    return noErr;
+}
+
+OSErr HandToHand(Handle* theHndl)
+{
+    if (!theHndl)
+        return fail(paramErr);
+    HandleEntry* e = live_entry(*theHndl);
+    if (!e)
+        return MemError();
+    Handle copy = NewHandle(e->size);
+    if (!copy)
+        return MemError();
+    if (e->size)
+        std::memcpy(*copy, e->ptr, std::size_t(e->size));
+    *theHndl = copy;
+    return noErr;
+}
+
+OSErr HandAndHand(Handle hand1, Handle hand2)
+{
+    HandleEntry* e1 = live_entry(hand1);
+    if (!e1)
+        return MemError();
+    // Copy first: hand1 and hand2 may be the same handle.
+    std::string bytes(e1->ptr ? e1->ptr : "", std::size_t(e1->ptr ? e1->size : 0));
+    return PtrAndHand(bytes.data(), hand2, long(bytes.size()));
+}
+
+Ptr NewPtr(Size byteCount)
+{
+    if (byteCount < 0) {
+        fail(paramErr);
+        return nullptr;
+    }
+    char* block = allocate_block(kPtrHeader + std::size_t(byteCount), false);
+    if (!block) {
+        fail(memFullErr);
+        return nullptr;
+    }
+    std::memcpy(block, &byteCount, sizeof byteCount);
+    t_memError = noErr;
+    return block + kPtrHeader;
+}
+
+Ptr NewPtrClear(Size byteCount)
+{
+    Ptr p = NewPtr(byteCount);
+    if (p)
+        std::memset(p, 0, std::size_t(byteCount));
+    return p;
+}
+
+void DisposePtr(Ptr p)
+{
+    if (p)
+        std::free(p - kPtrHeader);
+    t_memError = noErr;
+}
+
+Size GetPtrSize(Ptr p)
+{
+    if (!p) {
+        fail(nilHandleErr);
+        return 0;
+    }
+    Size size;
+    std::memcpy(&size, p - kPtrHeader, sizeof size);
+    t_memError = noErr;
+    return size;
+}
+
+void SetPtrSize(Ptr p, Size newSize)
+{
+    // A pointer block never moves: it can only shrink or grow within its allocation.
+    if (!p || newSize < 0) {
+        fail(paramErr);
+        return;
+    }
+    if (kPtrHeader + std::size_t(newSize) > malloc_usable_size(p - kPtrHeader)) {
+        fail(memFullErr);
+        return;
+    }
+    std::memcpy(p - kPtrHeader, &newSize, sizeof newSize);
+    t_memError = noErr;
+}
+
+void BlockMove(const void* srcPtr, void* destPtr, Size byteCount)
+{
+    if (byteCount > 0)
+        std::memmove(destPtr, srcPtr, std::size_t(byteCount));
+}
+
+void BlockMoveData(const void* srcPtr, void* destPtr, Size byteCount) { BlockMove(srcPtr, destPtr, byteCount); }
+
+void BlockZero(void* destPtr, Size byteCount)
+{
+    if (byteCount > 0)
+        std::memset(destPtr, 0, std::size_t(byteCount));
+}
+
+OSErr MemError() { return t_memError; }
+
+long FreeMem()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    long long value = 0;
+    std::string unit;
+    while (meminfo >> key >> value >> unit) {
+        if (key == "MemAvailable:")
+            return long(std::min<long long>(value * 1024, 0x7FFFFFFF));
+    }
+    return 0x7FFFFFFF;
+}
+
+long TempFreeMem() { return FreeMem(); }
+
+long MaxMem(Size* grow)
+{
+    if (grow)
+        *grow = 0;
+    return FreeMem();
+}
+
+Size CompactMem(Size) { return Size(FreeMem()); }
+void ReserveMem(Size) { t_memError = noErr; }
+void MoreMasters() { t_memError = noErr; }

@@ -1,0 +1,158 @@
+#include "ImagePredicate.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+namespace lv::test {
+namespace {
+
+int channel(std::uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
+
+int pixel_difference(std::uint32_t a, std::uint32_t b, bool ignoreAlpha)
+{
+    int d = 0;
+    for (int shift = ignoreAlpha ? 16 : 24; shift >= 0; shift -= 8)
+        d = std::max(d, std::abs(channel(a, shift) - channel(b, shift)));
+    return d;
+}
+
+std::string sanitized(std::string s)
+{
+    for (char& c : s) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            c = '_';
+    }
+    return s;
+}
+
+}
+
+std::string test_output_dir()
+{
+    std::string suite = "misc";
+    if (auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        suite = sanitized(std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::path dir = std::filesystem::path(LV_BUILD_DIR) / "test-output" / suite;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir.string();
+}
+
+std::string fixture_path(const std::string& relative)
+{
+    const char* env = std::getenv("LV_TEST_FIXTURES");
+    return (std::filesystem::path(env ? env : LV_TEST_FIXTURES) / relative).string();
+}
+
+::testing::AssertionResult ImagesMatch(const std::string& name, const ImageView& actual, const ImageView& expected,
+    int tolerance, bool ignoreAlpha)
+{
+    if (actual.width != expected.width || actual.height != expected.height) {
+        return ::testing::AssertionFailure() << name << ": size " << actual.width << "x" << actual.height
+                                             << " differs from expected " << expected.width << "x" << expected.height;
+    }
+    long count = 0;
+    int largest = 0;
+    int firstX = -1, firstY = -1;
+    Image diff(actual.width, actual.height, 0xFFFFFFFF);
+    for (int y = 0; y < actual.height; ++y) {
+        for (int x = 0; x < actual.width; ++x) {
+            int d = pixel_difference(actual.at(x, y), expected.at(x, y), ignoreAlpha);
+            if (d > tolerance) {
+                if (count++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+                diff.at(x, y) = 0xFFFF0000;
+            }
+            largest = std::max(largest, d);
+        }
+    }
+    if (count == 0)
+        return ::testing::AssertionSuccess();
+    std::string dir = test_output_dir();
+    std::string base = dir + "/" + sanitized(name);
+    write_png(base + "-actual.png", actual);
+    write_png(base + "-expected.png", expected);
+    write_png(base + "-diff.png", diff.view());
+    std::ostringstream msg;
+    msg << name << ": " << count << " pixel(s) differ by more than " << tolerance << "; first at (" << firstX << ", "
+        << firstY << ") actual 0x" << std::hex << actual.at(firstX, firstY) << " expected 0x"
+        << expected.at(firstX, firstY) << std::dec << "; largest difference " << largest << "; images in " << dir;
+    return ::testing::AssertionFailure() << msg.str();
+}
+
+Image image_from_art(const std::vector<std::string>& rows, const std::vector<std::pair<char, std::uint32_t>>& legend)
+{
+    int w = rows.empty() ? 0 : int(rows[0].size());
+    Image img(w, int(rows.size()));
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < w && x < int(rows[std::size_t(y)].size()); ++x) {
+            char c = rows[std::size_t(y)][std::size_t(x)];
+            for (auto& [key, value] : legend) {
+                if (key == c)
+                    img.at(x, y) = value;
+            }
+        }
+    }
+    return img;
+}
+
+bool write_png(const std::string& path, const ImageView& image)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<unsigned char> row(std::size_t(image.width) * 4);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            std::uint32_t p = image.at(x, y);
+            row[std::size_t(x) * 4 + 0] = (p >> 16) & 0xFF;
+            row[std::size_t(x) * 4 + 1] = (p >> 8) & 0xFF;
+            row[std::size_t(x) * 4 + 2] = p & 0xFF;
+            row[std::size_t(x) * 4 + 3] = (p >> 24) & 0xFF;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool read_png(const std::string& path, Image& out)
+{
+    png_image img {};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str()))
+        return false;
+    img.format = PNG_FORMAT_BGRA; // bytes B, G, R, A: a native 0xAARRGGBB word on little-endian hosts
+    Image result(int(img.width), int(img.height), 0);
+    if (!png_image_finish_read(&img, nullptr, result.pixels.data(), 0, nullptr)) {
+        png_image_free(&img);
+        return false;
+    }
+    out = std::move(result);
+    return true;
+}
+
+}

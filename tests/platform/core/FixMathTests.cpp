@@ -93,3 +93,20 @@ TEST(SafeMath, DefinedResults)
 }
 
 }
+
+namespace {
+
+// Point rotation adds one half before Fix2Long; with Fix2Long flooring, a turn by 0
+// degrees must give every offset back unchanged (a rounding Fix2Long would move +5 to +6).
+TEST(FixMath, HalfThenFix2LongIsIdentityForZeroRotation)
+{
+    Fract c = FracCos(0);
+    Fract s = FracSin(0);
+    for (long d = -300; d <= 300; ++d) {
+        Fixed dh = Long2Fix(d), dv = Long2Fix(-d);
+        EXPECT_EQ(Fix2Long(FracMul(dh, c) - FracMul(dv, s) + 32768), d);
+        EXPECT_EQ(Fix2Long(FracMul(dh, s) + FracMul(dv, c) + 32768), -d);
+    }
+}
+
+}

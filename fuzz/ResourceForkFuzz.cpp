@@ -1,5 +1,6 @@
 // Any bytes given to the resource-file parser are refused or parsed, never a crash; a
 // parsed image writes back and parses again to the same resources.
+#include "platform/core/MacErrors.h"
 #include "platform/files/ResourceFork.h"
 
 #include <cstdlib>

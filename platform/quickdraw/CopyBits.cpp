@@ -227,17 +227,37 @@ namespace {
             }
     }
 
+    // Per channel, the blended byte of every (destination, source) byte pair for one
+    // weight: mix16 of the bytes expanded by 257, then the high byte.
+    struct BlendTable {
+        UInt16 weight[3] = { 0, 0, 0 };
+        bool ready = false;
+        std::vector<UInt8> lut = std::vector<UInt8>(3 * 65536);
+    };
+
+    const BlendTable& blend_table(const Rgb16& op)
+    {
+        static BlendTable t;
+        const UInt16 w[3] = { op.r, op.g, op.b };
+        if (t.ready && std::equal(w, w + 3, t.weight))
+            return t;
+        for (int c = 0; c < 3; ++c) {
+            UInt8* lut = &t.lut[std::size_t(c) * 65536];
+            for (UInt32 d = 0; d < 256; ++d)
+                for (UInt32 sv = 0; sv < 256; ++sv)
+                    lut[(d << 8) | sv] = UInt8(mix16(d * 257u, sv * 257u, w[c]) >> 8);
+            t.weight[c] = w[c];
+        }
+        t.ready = true;
+        return t;
+    }
+
     void run_blend32(const Prepared& p, const CopyRequest& r)
     {
-        // mix16 of 8-bit channels expanded by 257, split into per-value products.
-        UInt32 ta[3][256], tb[3][256];
-        const UInt16 w[3] = { p.m.op.r, p.m.op.g, p.m.op.b };
-        for (int c = 0; c < 3; ++c)
-            for (UInt32 v = 0; v < 256; ++v) {
-                ta[c][v] = v * 257u * (65535u - w[c]);
-                tb[c][v] = v * 257u * w[c];
-            }
-        auto ch = [&](int c, UInt32 d, UInt32 s) -> UInt32 { return ((ta[c][d] + tb[c][s] + 32767u) / 65535u) >> 8; };
+        const BlendTable& t = blend_table(p.m.op);
+        const UInt8* lr = &t.lut[0];
+        const UInt8* lg = &t.lut[65536];
+        const UInt8* lb = &t.lut[2 * 65536];
         int n = 0;
         const pixman_box32_t* b = p.area.boxes(&n);
         const Rect& dr = r.dstRect;
@@ -245,12 +265,14 @@ namespace {
             for (int y = b[i].y1; y < b[i].y2; ++y) {
                 auto* drow = reinterpret_cast<UInt32*>(p.dst.row(y - p.dst.bounds.top));
                 const auto* srow = reinterpret_cast<const UInt32*>(p.src.row(p.ymap[std::size_t(y - dr.top)]));
+                const int* xmap = p.xmap.data() - dr.left;
                 for (int x = b[i].x1; x < b[i].x2; ++x) {
-                    UInt32 s = srow[p.xmap[std::size_t(x - dr.left)]];
+                    UInt32 s = srow[xmap[x]];
                     UInt32& d = drow[x - p.dst.bounds.left];
-                    UInt32 rr = ch(0, (d >> 16) & 255, (s >> 16) & 255);
-                    UInt32 gg = ch(1, (d >> 8) & 255, (s >> 8) & 255);
-                    UInt32 bb = ch(2, d & 255, s & 255);
+                    UInt32 dv = d;
+                    UInt32 rr = lr[((dv >> 8) & 0xFF00) | ((s >> 16) & 0xFF)];
+                    UInt32 gg = lg[(dv & 0xFF00) | ((s >> 8) & 0xFF)];
+                    UInt32 bb = lb[((dv << 8) & 0xFF00) | (s & 0xFF)];
                     d = 0xFF000000u | (rr << 16) | (gg << 8) | bb;
                 }
             }

@@ -35,6 +35,10 @@ Rect inset_by_pen(const Rect& r, Point pen)
 
 bool drawing_visible(CGrafPort* p) { return p->pnVis >= 0; }
 
+// Outlines that only define a region or polygon are not drawn, so a picture open at the
+// same time does not record them either: playing it gives what was drawn.
+bool recording_picture(CGrafPort* p) { return p->picSave && !p->rgnSave && !p->polySave; }
+
 void rect_proc(GrafVerb verb, const Rect* r)
 {
     CGrafPort* p = port_or_null();
@@ -135,7 +139,7 @@ void StdRect(GrafVerb verb, const Rect* r)
     CGrafPort* p = port_or_null();
     if (!p)
         return;
-    if (p->picSave)
+    if (recording_picture(p))
         p->picSave->op_rect(verb, *r);
     if (p->rgnSave && verb == kQDGrafVerbFrame)
         p->rgnSave->add_region(Region(*r));
@@ -149,7 +153,7 @@ void StdOval(GrafVerb verb, const Rect* r)
     CGrafPort* p = port_or_null();
     if (!p)
         return;
-    if (p->picSave)
+    if (recording_picture(p))
         p->picSave->op_oval(verb, *r);
     if (p->rgnSave && verb == kQDGrafVerbFrame)
         p->rgnSave->add_region(oval_region(*r));
@@ -166,7 +170,7 @@ void StdRRect(GrafVerb verb, const Rect* r, short ow, short oh)
     CGrafPort* p = port_or_null();
     if (!p)
         return;
-    if (p->picSave)
+    if (recording_picture(p))
         p->picSave->op_rrect(verb, *r, ow, oh);
     if (p->rgnSave && verb == kQDGrafVerbFrame)
         p->rgnSave->add_region(round_rect_region(*r, ow, oh));
@@ -183,7 +187,7 @@ void StdArc(GrafVerb verb, const Rect* r, short start, short arc)
     CGrafPort* p = port_or_null();
     if (!p)
         return;
-    if (p->picSave)
+    if (recording_picture(p))
         p->picSave->op_arc(verb, *r, start, arc);
     if (!drawing_visible(p))
         return;
@@ -198,7 +202,7 @@ void StdPoly(GrafVerb verb, PolyHandle poly)
     CGrafPort* p = port_or_null();
     if (!p || !poly)
         return;
-    if (p->picSave)
+    if (recording_picture(p))
         p->picSave->op_poly(verb, poly);
     std::vector<Point> pts = poly_points(poly);
     if (p->rgnSave && verb == kQDGrafVerbFrame)
@@ -221,7 +225,7 @@ void StdRgn(GrafVerb verb, RgnHandle rgn)
     CGrafPort* p = port_or_null();
     if (!p || !rgn)
         return;
-    if (p->picSave)
+    if (recording_picture(p))
         p->picSave->op_rgn(verb, rgn);
     Region shape = Region::from_handle(rgn);
     if (p->rgnSave && verb == kQDGrafVerbFrame)
@@ -243,7 +247,7 @@ void StdLine(Point newPt)
     CGrafPort* p = port_or_null();
     if (!p)
         return;
-    if (p->picSave)
+    if (recording_picture(p))
         p->picSave->op_line(p->pnLoc, newPt);
     if (p->rgnSave)
         p->rgnSave->add_edge(p->pnLoc.h, p->pnLoc.v, newPt.h, newPt.v);
@@ -259,7 +263,7 @@ void StdBits(const BitMap* srcBits, const Rect* srcRect, const Rect* dstRect, sh
     CGrafPort* p = port_or_null();
     if (!p)
         return;
-    if (p->picSave)
+    if (recording_picture(p))
         p->picSave->op_bits(srcBits, *srcRect, *dstRect, mode, maskRgn);
     if (!drawing_visible(p))
         return;
@@ -270,7 +274,7 @@ void StdBits(const BitMap* srcBits, const Rect* srcRect, const Rect* dstRect, sh
 void StdComment(short kind, short dataSize, Handle dataHandle)
 {
     CGrafPort* p = port_or_null();
-    if (p && p->picSave)
+    if (p && recording_picture(p))
         p->picSave->op_comment(kind, dataSize, dataHandle);
 }
 
@@ -279,7 +283,7 @@ void StdText(short count, const void* textAddr, Point numer, Point denom)
     CGrafPort* p = port_or_null();
     if (!p)
         return;
-    if (p->picSave)
+    if (recording_picture(p))
         p->picSave->op_text(count, textAddr);
     if (drawing_visible(p) && text_renderer())
         text_renderer()(count, textAddr, numer, denom);

@@ -241,7 +241,9 @@ namespace {
         }
         // Map the picture's clip into the port and keep it within the port's own clip.
         RgnHolder h;
-        r.store(h.rgn);
+        Region inFrame = r;
+        inFrame.intersect_rect(m_frame.left, m_frame.top, m_frame.right, m_frame.bottom);
+        inFrame.store(h.rgn);
         MapRgn(h.rgn, &m_frame, &m_dst);
         Region mapped = Region::from_handle(h.rgn);
         mapped.intersect(m_baseClip);
@@ -881,4 +883,20 @@ void DrawPicture(PicHandle pic, const Rect* dstRect)
     const auto* b = reinterpret_cast<const UInt8*>(*pic);
     std::vector<UInt8> bytes(b, b + GetHandleSize(pic));
     set_qd_error(play_picture(bytes, *dstRect));
+}
+
+OSErr lv::play_picture_bytes(const UInt8* data, std::size_t size, const Rect* dstRect)
+{
+    if (!dstRect)
+        return paramErr;
+    if (!data || size == 0)
+        return pictureDataErr;
+    return play_picture({ data, size }, *dstRect);
+}
+
+OSErr lv::check_picture_bytes(const UInt8* data, std::size_t size)
+{
+    if (!data || size == 0)
+        return pictureDataErr;
+    return validate_picture({ data, size });
 }

@@ -22,6 +22,7 @@ namespace {
 PictureRecorder::PictureRecorder(CGrafPort* port, PicHandle pic, const Rect& frame, Fixed hRes, Fixed vRes)
     : m_port(port)
     , m_pic(pic)
+    , m_frame(frame)
 {
     UInt8 head[10];
     store_be16(head, 0);
@@ -110,7 +111,11 @@ void PictureRecorder::put_rgn(RgnHandle rgn)
 
 void PictureRecorder::sync_clip()
 {
-    std::vector<UInt8> now = encode_qd_region(Region::from_handle(m_port->clipRgn));
+    // Only the part inside the frame matters on playback (and readers of the format
+    // refuse the wide-open rectangle's coordinates).
+    Region clip = Region::from_handle(m_port->clipRgn);
+    clip.intersect_rect(m_frame.left, m_frame.top, m_frame.right, m_frame.bottom);
+    std::vector<UInt8> now = encode_qd_region(clip);
     if (now == m_clipBytes)
         return;
     m_clipBytes = now;

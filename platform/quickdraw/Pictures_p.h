@@ -48,6 +48,7 @@ private:
 
     CGrafPort* m_port;
     PicHandle m_pic;
+    Rect m_frame;
     long m_written = 0;
     bool m_failed = false;
     // Last state written.

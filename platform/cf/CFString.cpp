@@ -44,6 +44,29 @@ char16_t fold_case(char16_t c)
     return c;
 }
 
+// Strict UTF-8: well-formed sequences, no surrogates or overlong forms.
+bool valid_utf8(std::string_view s)
+{
+    for (size_t i = 0; i < s.size();) {
+        UInt8 c = UInt8(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || s.size() - i <= size_t(extra))
+            return false;
+        char32_t ch = extra ? (c & (0x3F >> extra)) : c;
+        for (int k = 1; k <= extra; ++k) {
+            UInt8 cc = UInt8(s[i + size_t(k)]);
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            ch = (ch << 6) | (cc & 0x3F);
+        }
+        static constexpr char32_t kMin[4] = { 0, 0x80, 0x800, 0x10000 };
+        if (ch < kMin[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+            return false;
+        i += size_t(extra) + 1;
+    }
+    return true;
+}
+
 bool units_equal(char16_t a, char16_t b, bool caseless) { return a == b || (caseless && fold_case(a) == fold_case(b)); }
 
 // Locale-independent number formatting for the format functions.
@@ -155,8 +178,7 @@ std::u16string format_string(std::string_view format, va_list args)
         case 's': {
             const char* s = va_arg(args, const char*);
             std::string_view bytes = s ? std::string_view(s) : std::string_view("(null)");
-            std::u16string probe;
-            std::string text = utf8_to_utf16(bytes, probe) ? std::string(bytes) : mac_roman_to_utf8(bytes);
+            std::string text = valid_utf8(bytes) ? std::string(bytes) : mac_roman_to_utf8(bytes);
             spec.back() = 's';
             emit(text.c_str());
             break;
@@ -167,9 +189,7 @@ std::u16string format_string(std::string_view format, va_list args)
         }
     }
     uselocale(old);
-    std::u16string result;
-    utf8_to_utf16(out, result);
-    return result;
+    return utf8_to_utf16(out);
 }
 
 }
@@ -194,7 +214,10 @@ bool decode_bytes(std::string_view bytes, CFStringEncoding encoding, std::u16str
             out += char16_t(UInt8(c));
         return true;
     case kCFStringEncodingUTF8:
-        return utf8_to_utf16(bytes, out);
+        if (!valid_utf8(bytes))
+            return false;
+        out = utf8_to_utf16(bytes);
+        return true;
     case kCFStringEncodingUnicode:
         if (bytes.size() % 2)
             return false;
@@ -211,7 +234,11 @@ bool encode_chars(std::u16string_view chars, CFStringEncoding encoding, std::str
     out.clear();
     switch (encoding) {
     case kCFStringEncodingMacRoman:
-        return utf16_to_mac_roman(chars, out);
+    {
+        bool lossless = true;
+        out = utf16_to_mac_roman(chars, '?', &lossless);
+        return lossless;
+    }
     case kCFStringEncodingASCII:
     case kCFStringEncodingISOLatin1:
     case kCFStringEncodingWindowsLatin1: {
@@ -251,9 +278,7 @@ CFMutableStringRef cfstring_create(std::u16string_view chars)
 
 CFMutableStringRef cfstring_create_utf8(std::string_view utf8)
 {
-    std::u16string chars;
-    utf8_to_utf16(utf8, chars);
-    return cfstring_create(chars);
+    return cfstring_create(utf8_to_utf16(utf8));
 }
 
 }

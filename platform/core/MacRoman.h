@@ -1,8 +1,5 @@
-// Mac Roman, the program's 8-bit text encoding, and its Unicode equivalents.
-//
-// The program's length-prefixed strings, resource texts and stored names are Mac Roman.
-// Byte 0xDB is the euro sign (the table of Mac OS 8.5 and later) and 0xF0 the Apple
-// logo at U+F8FF in the private use area. Bytes below 0x80 are ASCII.
+// Mac Roman text: the one-byte encoding of the program's stored strings, its mapping
+// to Unicode, and the Text Utilities comparisons that follow its sort rules.
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -11,28 +8,31 @@
 #include <string_view>
 
 namespace lv {
+// The Unicode character of a Mac Roman byte (bytes below 0x80 are ASCII).
+char32_t mac_roman_to_unicode(unsigned char byte);
+// The Mac Roman byte of a Unicode character, or `fallback` when Mac Roman has none.
+unsigned char unicode_to_mac_roman(char32_t ch, unsigned char fallback = '?');
+// True when the character has a Mac Roman byte.
+bool has_mac_roman(char32_t ch);
 
-char32_t mac_roman_to_unicode(UInt8 byte);
-// The Mac Roman byte for a code point; false (and *out untouched) when there is none.
-bool unicode_to_mac_roman(char32_t code, UInt8* out);
-
-// UTF-8 from Mac Roman bytes (every byte has a code point, so this never fails).
+// UTF-8 <-> Mac Roman. Characters Mac Roman lacks (and malformed UTF-8) become `fallback`;
+// `lossless`, when given, is cleared if that happened.
+std::string utf8_to_mac_roman(std::string_view utf8, unsigned char fallback = '?', bool* lossless = nullptr);
 std::string mac_roman_to_utf8(std::string_view macRoman);
-// Mac Roman from UTF-8; characters without a Mac Roman byte (and malformed UTF-8)
-// become `replacement`. Returns false when any character was replaced.
-bool utf8_to_mac_roman(std::string_view utf8, std::string& out, char replacement = '?');
-
-// UTF-16 conversions, used by the string objects.
+// UTF-16 <-> Mac Roman, for the file system's 255-unit names.
 std::u16string mac_roman_to_utf16(std::string_view macRoman);
-bool utf16_to_mac_roman(std::u16string_view utf16, std::string& out, char replacement = '?');
-
-// UTF-8 <-> UTF-16 (malformed input becomes U+FFFD; returns false when it occurred).
-bool utf8_to_utf16(std::string_view utf8, std::u16string& out);
+std::string utf16_to_mac_roman(std::u16string_view utf16, unsigned char fallback = '?', bool* lossless = nullptr);
+// UTF-8 <-> UTF-16 (malformed input becomes U+FFFD).
+std::u16string utf8_to_utf16(std::string_view utf8);
 std::string utf16_to_utf8(std::u16string_view utf16);
 
-// Decodes one code point from UTF-8 at `pos` (advanced past it). Returns U+FFFD
-// for a malformed sequence (advancing one byte).
-char32_t decode_utf8(std::string_view utf8, size_t& pos);
-void append_utf8(std::string& out, char32_t code);
-
+// Compares two Mac Roman byte strings the way the Text Utilities sort them: letters
+// by their base letter first, then (when diacSens) by accent, then (when caseSens)
+// by case. Negative, 0 or positive.
+int compare_mac_roman(std::string_view a, std::string_view b, bool caseSens, bool diacSens);
 }
+
+// -1, 0 or 1 as the first string sorts before, with or after the second.
+SInt16 RelString(ConstStr255Param str1, ConstStr255Param str2, Boolean caseSensitive, Boolean diacSensitive);
+// True when the two strings are equal under the chosen sensitivity.
+Boolean EqualString(ConstStr255Param str1, ConstStr255Param str2, Boolean caseSensitive, Boolean diacSensitive);

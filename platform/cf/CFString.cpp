@@ -76,7 +76,7 @@ locale_t c_locale()
     return loc;
 }
 
-std::u16string format_string(std::string_view format, va_list args)
+std::u16string format_string_impl(std::string_view format, va_list args)
 {
     locale_t old = uselocale(c_locale());
     std::string out;
@@ -193,6 +193,8 @@ std::u16string format_string(std::string_view format, va_list args)
 }
 
 }
+
+std::u16string format_string_v(std::string_view format, va_list args) { return format_string_impl(format, args); }
 
 bool decode_bytes(std::string_view bytes, CFStringEncoding encoding, std::u16string& out)
 {
@@ -362,7 +364,7 @@ CFStringRef CFStringCreateWithFormat(CFAllocatorRef, CFDictionaryRef, CFStringRe
         return nullptr;
     va_list args;
     va_start(args, format);
-    auto text = format_string(cfstring_utf8(format), args);
+    auto text = format_string_impl(cfstring_utf8(format), args);
     va_end(args);
     return cfstring_create(text);
 }
@@ -373,7 +375,7 @@ void CFStringAppendFormat(CFMutableStringRef s, CFDictionaryRef, CFStringRef for
         return;
     va_list args;
     va_start(args, format);
-    as_mutable(s)->chars += format_string(cfstring_utf8(format), args);
+    as_mutable(s)->chars += format_string_impl(cfstring_utf8(format), args);
     va_end(args);
 }
 

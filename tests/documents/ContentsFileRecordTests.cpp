@@ -155,7 +155,7 @@ TEST(VisualizerSettings, WindowRecordDefaultsAndZoomValidation)
     for (auto [zoom, out] : { std::pair { 0.0f, 1.0f }, { 0.25f, 0.25f }, { 5.0f, 5.0f }, { 5.01f, 1.0f }, { NAN, 1.0f } }) {
         s.zoom = zoom;
         ValidateVisualizerZoom(&s);
-        EXPECT_EQ(s.zoom, out);
+        EXPECT_EQ(Float32(s.zoom), out);
     }
     s.set_backdropHueAngle(300);
     EXPECT_EQ(s.backdropHueAngle(), 300u);
@@ -402,12 +402,12 @@ TEST(StyleRecordUpgrade, The516ByteFormIsBroughtToTheCurrentRecord)
     EXPECT_EQ(dest.styleVersion, 2013);
     EXPECT_EQ(std::memcmp(reinterpret_cast<UInt8*>(&dest) + 2, reinterpret_cast<UInt8*>(&original) + 2, 466), 0)
         << "bytes up to the shadow angle are kept";
-    EXPECT_NEAR(dest.shadowOffsetAngle, 135.0f, 1e-4);
-    EXPECT_NEAR(dest.shadowOffsetDistance, std::sqrt(200.0f), 1e-4);
+    EXPECT_NEAR(Float32(dest.shadowOffsetAngle), 135.0f, 1e-4);
+    EXPECT_NEAR(Float32(dest.shadowOffsetDistance), std::sqrt(200.0f), 1e-4);
     for (const TileInfo* t : { &dest.mainFillTileInfo, &dest.shadowPinStripeTileInfo }) {
-        EXPECT_EQ(t->tileScale, 100);
-        EXPECT_EQ(t->numHorTiles, 1);
-        EXPECT_EQ(t->numVertTiles, 1);
+        EXPECT_EQ(SInt32(t->tileScale), 100);
+        EXPECT_EQ(SInt32(t->numHorTiles), 1);
+        EXPECT_EQ(SInt32(t->numVertTiles), 1);
         EXPECT_EQ(t->shaderBlendFactor(), 100u);
     }
     const auto* b = reinterpret_cast<const UInt8*>(&dest);
@@ -436,7 +436,7 @@ TEST(StyleRecordUpgrade, CurrentRecordsAreCopiedAndGleamWidthIsMended)
     ConvertStyleRecordToCurrent(&inPlace, &inPlace);
     EXPECT_EQ(inPlace.mainFill, 7);
     EXPECT_EQ(inPlace.savedMainFill, 0) << "the extension of a converted record is cleared";
-    EXPECT_EQ(inPlace.mainOutlineTileInfo.tileScale, 100);
+    EXPECT_EQ(SInt32(inPlace.mainOutlineTileInfo.tileScale), 100);
 }
 
 }

@@ -72,7 +72,7 @@ TEST(StyleLibraryFlipper, ConvertsExactlyTheCountedEntries)
         const auto* style = reinterpret_cast<const StyleRecord*>(data.data() + kStyleLibraryHeaderSize + i * kStyleRecordSize);
         EXPECT_EQ(style->styleVersion, 2013);
         EXPECT_EQ(style->mainFill, SInt16(i + 1));
-        EXPECT_EQ(style->shadowOffsetAngle, 135.0f);
+        EXPECT_EQ(Float32(style->shadowOffsetAngle), 135.0f);
         EXPECT_EQ(hex(style->styleName, 6), "05 53 74 79 6C 65");
     }
     std::size_t fourth = kStyleLibraryHeaderSize + 3 * kStyleRecordSize;
@@ -244,7 +244,7 @@ TEST(DocTemplateFlipper, KeepsSingleBytesAndConvertsNames)
     EXPECT_EQ(t->templateName.length, 2);
     EXPECT_EQ(t->templateName.unicode[1], 'K');
     EXPECT_EQ(hex(d.data() + 58, 2), "12 34");
-    EXPECT_EQ(t->foldUpDescription.foldUpWidth, 2.5f);
+    EXPECT_EQ(Float32(t->foldUpDescription.foldUpWidth), 2.5f);
     ASSERT_EQ(flip(FlipDocTemplateResource, d, kNative), noErr);
     EXPECT_EQ(d, original);
 }

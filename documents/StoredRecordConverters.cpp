@@ -146,6 +146,12 @@ void BigEndianLongToHost(UInt32* value) { *value = EndianU32_BtoN(*value); }
 
 void ObjectRecToDisk(ObjectRec* rec) { convert_object_rec(rec, kToStored); }
 void ObjectRecFromDisk(ObjectRec* rec) { convert_object_rec(rec, kToHost); }
+void ObjectRecCopyToDisk(ObjectRec* copy)
+{
+    lv::ScrubRecordForStorage(lv::ObjectRecLayoutForKind(record_kind(copy, kToStored)), copy);
+    convert_object_rec(copy, kToStored);
+}
+
 void TextObjectDataToDisk(TextObjectData* data) { lv::ConvertRecord(lv::kTextObjectDataLayout, data, kToStored); }
 void TextObjectDataFromDisk(TextObjectData* data) { lv::ConvertRecord(lv::kTextObjectDataLayout, data, kToHost); }
 void PanelObjectDataToDisk(PanelObjectData* data) { lv::ConvertRecord(lv::kPanelObjectDataLayout, data, kToStored); }

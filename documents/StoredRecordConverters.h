@@ -43,6 +43,10 @@ void BigEndianLongToHost(UInt32* value);
 // host order, so the same record converts the same way in both directions.
 void ObjectRecToDisk(ObjectRec* rec);
 void ObjectRecFromDisk(ObjectRec* rec);
+// For a copy of an object record that leaves the program (a picture comment on the
+// clipboard): clears its memory references (the alternate-state and partner slots become
+// 0 or 1, as readers only test them for zero), then converts it to stored order.
+void ObjectRecCopyToDisk(ObjectRec* copy);
 void TextObjectDataToDisk(TextObjectData* data);
 void TextObjectDataFromDisk(TextObjectData* data);
 void PanelObjectDataToDisk(PanelObjectData* data);

@@ -81,6 +81,39 @@ TEST(StyleLibraryFlipper, ConvertsExactlyTheCountedEntries)
     EXPECT_EQ(lv::test::first_difference(data, stored), -1) << "the count is read before its conversion going back";
 }
 
+// The same library built in host order through the records stores exactly the bytes
+// written by hand above.
+TEST(StyleLibraryFlipper, HostLibraryStoresTheGoldenBytes)
+{
+    std::vector<UInt8> host(kStyleLibraryHeaderSize + 4 * kStyleRecordSize, 0);
+    auto put16 = [&](std::size_t at, UInt16 v) { std::memcpy(host.data() + at, &v, 2); };
+    put16(0, 1);
+    put16(2, 3);
+    put16(4, 4);
+    host[12] = 'A';
+    host[13] = 'B';
+    UInt32 long14 = 0x01020304;
+    std::memcpy(host.data() + 14, &long14, 4);
+    put16(62, 2013);
+    put16(874, 2013);
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto* style = reinterpret_cast<StyleRecord*>(host.data() + kStyleLibraryHeaderSize + i * kStyleRecordSize);
+        style->styleVersion = 2013;
+        style->styleName[0] = 5;
+        std::memcpy(style->styleName + 1, "Style", 5);
+        style->mainFill = SInt16(i + 1);
+        style->shadowOffsetAngle = 135.0f;
+    }
+    // The fourth entry lies beyond the count: it is carried as it stands, so it is
+    // written in stored order already.
+    std::vector<UInt8> golden = stored_style_library();
+    std::size_t fourth = kStyleLibraryHeaderSize + 3 * kStyleRecordSize;
+    std::copy(golden.begin() + fourth, golden.end(), host.begin() + fourth);
+    ASSERT_EQ(flip(FlipStyleLibraryResource, host, kNative), noErr);
+    long diff = lv::test::first_difference(host, golden);
+    EXPECT_EQ(diff, -1) << "first difference at " << diff;
+}
+
 TEST(DistortionLibraryFlipper, CodesSayWhatFollows)
 {
     std::vector<UInt8> minusTwo { 0xFF, 0xFE, 0x00, 0x01, 0x00, 0x02 };
@@ -98,6 +131,13 @@ TEST(DistortionLibraryFlipper, CodesSayWhatFollows)
         ASSERT_EQ(host16(three, 2 + 2 * i), i - 12);
     ASSERT_EQ(flip(FlipDistortionLibraryResource, three, kNative), noErr);
     EXPECT_EQ(three, original);
+
+    std::vector<UInt8> hostThree(2 + 3 * kDistortionFrameSize, 0);
+    SInt16 code = 3, first = -2;
+    std::memcpy(hostThree.data(), &code, 2);
+    std::memcpy(hostThree.data() + 2, &first, 2);
+    ASSERT_EQ(flip(FlipDistortionLibraryResource, hostThree, kNative), noErr);
+    EXPECT_EQ(hex(hostThree.data(), 4), "00 03 FF FE");
 
     std::vector<UInt8> minusThree { 0xFF, 0xFD, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03 };
     ASSERT_EQ(flip(FlipDistortionLibraryResource, minusThree, kStored), noErr);
@@ -253,18 +293,17 @@ TEST(ResourceFlippers, RegistrationInstallsEveryType)
 {
     InstallResourceTypeFlippers();
     struct Expect {
-        const char* type;
+        OSType type;
         CoreEndianFlipProc proc;
     };
-    for (Expect e : { Expect { "CUCL", FlipColorListResource }, Expect { "SHAP", FlipShapeLibraryResource },
-             Expect { "STYL", FlipStyleLibraryResource }, Expect { "LVer", FlipLibraryVersionResource },
-             Expect { "PRFS", FlipPreferencesResource }, Expect { "docX", FlipDocTemplateResource },
-             Expect { "docZ", FlipDocTemplateResource }, Expect { "docC", FlipOldDocTemplateResource },
-             Expect { "imgL", FlipImageListResource }, Expect { "preV", FlipObjectPresetResource },
-             Expect { "WaCk", FlipDistortionLibraryResource }, Expect { "filS", FlipFillSeriesResource } }) {
+    for (Expect e : { Expect { FOUR_CHAR_CODE("CUCL"), FlipColorListResource }, Expect { FOUR_CHAR_CODE("SHAP"), FlipShapeLibraryResource },
+             Expect { FOUR_CHAR_CODE("STYL"), FlipStyleLibraryResource }, Expect { FOUR_CHAR_CODE("LVer"), FlipLibraryVersionResource },
+             Expect { FOUR_CHAR_CODE("PRFS"), FlipPreferencesResource }, Expect { FOUR_CHAR_CODE("docX"), FlipDocTemplateResource },
+             Expect { FOUR_CHAR_CODE("docZ"), FlipDocTemplateResource }, Expect { FOUR_CHAR_CODE("docC"), FlipOldDocTemplateResource },
+             Expect { FOUR_CHAR_CODE("imgL"), FlipImageListResource }, Expect { FOUR_CHAR_CODE("preV"), FlipObjectPresetResource },
+             Expect { FOUR_CHAR_CODE("WaCk"), FlipDistortionLibraryResource }, Expect { FOUR_CHAR_CODE("filS"), FlipFillSeriesResource } }) {
         CoreEndianFlipProc proc = nullptr;
-        OSType type = FOUR_CHAR_CODE((const char(&)[5]) * e.type);
-        ASSERT_EQ(CoreEndianGetFlipper(kCoreEndianResourceManagerDomain, type, &proc, nullptr), noErr) << e.type;
+        ASSERT_EQ(CoreEndianGetFlipper(kCoreEndianResourceManagerDomain, e.type, &proc, nullptr), noErr) << e.type;
         EXPECT_EQ(proc, e.proc) << e.type;
     }
     std::vector<UInt8> styles = stored_style_library();

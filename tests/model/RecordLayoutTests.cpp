@@ -207,6 +207,22 @@ TEST(ObjectRecConversion, NameConvertsOnlyItsLengthAndLeavesHandlesAlone)
     EXPECT_EQ(rec.NextObjectRecH.ref(), 0x11121314u);
 }
 
+TEST(ObjectRecConversion, CopiesLeavingTheProgramCarryNoMemoryReferences)
+{
+    ObjectRec rec = default_text_object();
+    rec.dataHandle = Handle::from_ref(0x01020304);
+    rec.alternateStatesH = TypedHandle<AlternateStateRec>(Handle::from_ref(0x0A0B0C0D));
+    rec.containerPartner = ObjectRecHandle(Handle::from_ref(0x11121314));
+    rec.objectCache.ref = 77;
+    ObjectRecCopyToDisk(&rec);
+    const auto* b = reinterpret_cast<const UInt8*>(&rec);
+    EXPECT_EQ(hex(b + 22, 4), "00 00 00 00");
+    EXPECT_EQ(b[56] + b[57] + b[58] + b[59], 1);
+    EXPECT_EQ(hex(b + 64, 4), "00 00 00 00");
+    EXPECT_EQ(hex(b + 184, 4), "00 00 00 01");
+    EXPECT_EQ(hex(b + 32, 4), "51 58 30 31");
+}
+
 TEST(ObjectRecConversion, EveryKindRoundTrips)
 {
     for (unsigned kind = 0; kind < 32; ++kind) {

@@ -78,6 +78,23 @@ void convert_content(void* data, unsigned kind, ByteOrderTarget target)
         lv::ConvertRecord(lv::kPanelObjectDataLayout, data, target);
 }
 
+// The long-field style of the oldest content form (160 bytes): numeric settings as
+// 32-bit longs, the colour slots as 16-bit values.
+constexpr lv::FieldSpec kLongFieldStyleFields[] = {
+    lv::FieldSpec { "partsAndWidths", 0, 4, 14, lv::FieldKind::Integer },
+    lv::FieldSpec { "colorSlots", 56, 2, 24, lv::FieldKind::Integer },
+    lv::FieldSpec { "fillTypesAndModes", 104, 4, 8, lv::FieldKind::Integer },
+    lv::FieldSpec { "fillDirections", 136, 4, 2, lv::FieldKind::Integer },
+    lv::FieldSpec { "joinMiterShadow", 144, 2, 4, lv::FieldKind::Integer },
+    lv::noted(lv::FieldSpec { "flagsAndStarBytes", 152, 1, 4, lv::FieldKind::Bytes },
+        "the customized/edited bits byte, then numOfSides, numOfSpikes and spikePerCent"),
+    lv::noted(lv::FieldSpec { "unused156", 156, 1, 4, lv::FieldKind::Bytes }, "not read by the upgrade; carried"),
+};
+constexpr lv::RecordLayout kLongFieldStyleLayout { "LongFieldStyle", 160, kLongFieldStyleFields };
+constexpr UInt32 kLongFieldStyleSize = 160;
+constexpr UInt32 kTextLongFormSize = 2 + kLongFieldStyleSize + 224;
+constexpr UInt32 kPanelLongFormSize = 2 + kLongFieldStyleSize + 200;
+
 constexpr UInt32 kText516FormSize = 2 + kOldStyleRecordSize + (1238 - 814);
 constexpr UInt32 kPanel516FormSize = 2 + kOldStyleRecordSize + (kPanelObjectDataSize - 814);
 constexpr UInt32 kText1238FormSize = 1238;
@@ -101,6 +118,13 @@ OSErr convert_content_form(void* data, UInt32 size, unsigned kind, ByteOrderTarg
         lv::swap_in_place(b, 2, 1); // style index
         lv::ConvertRecordRange(lv::kStyleRecordLayout, b + 2, 0, kOldStyleRecordSize, target);
         lv::ConvertRecordRange(layout, b + 2 + kOldStyleRecordSize, 814, text ? 1238 : kPanelObjectDataSize, target);
+        return noErr;
+    }
+    if (size == (text ? kTextLongFormSize : kPanelLongFormSize)) {
+        const lv::RecordLayout& layout = text ? lv::kTextObjectDataLayout : lv::kPanelObjectDataLayout;
+        lv::swap_in_place(b, 2, 1); // style index
+        lv::ConvertRecord(kLongFieldStyleLayout, b + 2, target);
+        lv::ConvertRecordRange(layout, b + 2 + kLongFieldStyleSize, 814, 814 + (size - 2 - kLongFieldStyleSize), target);
         return noErr;
     }
     return errCoreEndianDataDoesNotMatchFormat;

@@ -66,9 +66,11 @@ void StoredTextEditStateFromDisk(StoredTextEditState* state);
 void UndoRecordToDisk(UndoRecord* rec);
 void UndoRecordFromDisk(UndoRecord* rec);
 
-// Content records of the older forms carried in picture comments and old files:
-// `size` 1238 (the first 1238 bytes of TextObjectData), 942 or 920 (the 516-byte style
-// form of text or panel content: style index, 516 style bytes, then the content from
-// offset 814 on), 1546 and 1216 (current). Other sizes: errCoreEndianDataDoesNotMatchFormat.
+// Content records of the older forms carried in picture comments and old files, by
+// `size`: 1546 and 1216 (current text and panel); 1238 (the first 1238 bytes of
+// TextObjectData); 942 or 920 (the 516-byte style form of text or panel content: style
+// index, 516 style bytes, then the content from offset 814 on); 386 or 362 (the
+// long-field style form: style index, a 160-byte long-field style, then 224 or 200 bytes
+// of the content from offset 814 on). Other sizes: errCoreEndianDataDoesNotMatchFormat.
 OSErr ContentFormToDisk(void* data, UInt32 size, unsigned kind);
 OSErr ContentFormFromDisk(void* data, UInt32 size, unsigned kind);

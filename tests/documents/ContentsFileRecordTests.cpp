@@ -365,7 +365,7 @@ TEST(ContentFormConversion, OlderFormsRoundTripAndOtherSizesAreRefused)
         UInt32 size;
         unsigned kind;
     };
-    for (Form f : { Form { 1546, 8 }, Form { 1238, 7 }, Form { 942, 8 }, Form { 1216, 9 }, Form { 920, 10 } }) {
+    for (Form f : { Form { 1546, 8 }, Form { 1238, 7 }, Form { 942, 8 }, Form { 1216, 9 }, Form { 920, 10 }, Form { 386, 7 }, Form { 362, 10 } }) {
         std::vector<UInt8> original = lv::test::random_bytes(f.size, f.size);
         std::vector<UInt8> data = original;
         ASSERT_EQ(ContentFormToDisk(data.data(), f.size, f.kind), noErr) << f.size;
@@ -382,6 +382,17 @@ TEST(ContentFormConversion, OlderFormsRoundTripAndOtherSizesAreRefused)
     ASSERT_EQ(ContentFormToDisk(form.data(), 942, kTextObject), noErr);
     EXPECT_EQ(hex(form.data(), 4), "00 03 07 D0");
     EXPECT_EQ(hex(form.data() + 518, 2), "00 04");
+    // The long-field form: longs first, then the colour words; the shape index after it.
+    std::vector<UInt8> longForm(386, 0);
+    longForm[2] = 1;   // main fill, a long
+    longForm[58] = 2;  // first colour word
+    longForm[155] = 9; // numOfSides, a single byte at style offset 153
+    longForm[162] = 4; // shape index
+    ASSERT_EQ(ContentFormToDisk(longForm.data(), 386, kTextObject), noErr);
+    EXPECT_EQ(hex(longForm.data() + 2, 4), "00 00 00 01");
+    EXPECT_EQ(hex(longForm.data() + 58, 2), "00 02");
+    EXPECT_EQ(longForm[155], 9);
+    EXPECT_EQ(hex(longForm.data() + 162, 2), "00 04");
     std::vector<UInt8> odd(1000, 0);
     EXPECT_EQ(ContentFormToDisk(odd.data(), 1000, kTextObject), errCoreEndianDataDoesNotMatchFormat);
     EXPECT_EQ(ContentFormToDisk(odd.data(), 920, kTextObject), errCoreEndianDataDoesNotMatchFormat);

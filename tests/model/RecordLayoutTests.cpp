@@ -97,7 +97,7 @@ TEST(ModelRecordLayouts, ContentRecordFieldsSitAtTheirStoredOffsets)
             { "savedStateIndex", 14 }, { "exportStateIndex", 18 } });
 }
 
-// A bit field set through its accessor lands in the stored bytes at the Part's position.
+// A bit field set through its accessor lands in the stored bytes at its stored position.
 struct BitCase {
     const char* name;
     std::function<void(ObjectRec&)> set;

@@ -1,0 +1,28 @@
+// Object geometry in Fixed point: the mappings between a pair of reference rectangles
+// (document space ↔ view space and every other rectangle-to-rectangle mapping) for
+// points, rectangles, shape records and the global outline lists.
+//
+// A point maps so that its position relative to the source rectangle becomes the same
+// relative position in the destination, each axis on its own. Fixed arithmetic follows
+// the product and quotient rules; a zero source extent saturates a ratio, never traps.
+#pragma once
+
+#include "foundation/FixedPoint.h"
+
+Boolean EqualFixedPoint(const MyFixedPoint* a, const MyFixedPoint* b);
+Boolean EqualFixedRect(const MyFixedRect* a, const MyFixedRect* b);
+// A Fixed point through an integer reference pair (FixRatio ratios).
+void MapFixedPointRect(MyFixedPoint* pt, const Rect* src, const Rect* dst);
+// A Fixed point through a Fixed reference pair; the ratio is reduced to Fixed first.
+void MapFixedPoint(MyFixedPoint* pt, const MyFixedRect* src, const MyFixedRect* dst);
+// The four sides as coordinates (left, top, right, bottom); r must not be src or dst.
+void MapFixedRect(MyFixedRect* r, const MyFixedRect* src, const MyFixedRect* dst);
+// Floating-point rectangle mapping; with `reduced` each result is divided by 256.
+void MapFixedRectFloat(MyFixedRect* result, const MyFixedRect* r, const MyFixedRect* src, const MyFixedRect* dst,
+    Boolean reduced);
+// A source of zero or negative width puts h on the destination's right edge.
+void MapFloatPoint(float* h, float* v, const MyFixedRect* src, const MyFixedRect* dst);
+// Bilinear mapping of a point of the rectangle onto the quadrilateral of the four corners.
+void MapPointToQuad(Point* pt, Rect r, Point topLeft, Point bottomLeft, Point topRight, Point bottomRight);
+void MapRectCornersThroughQuad(Point* newTopLeft, Point* newBottomRight, Rect r, Point* topLeft, Point* bottomLeft,
+    Point* topRight, Point* bottomRight);

@@ -107,3 +107,26 @@ void MapRectCornersThroughQuad(Point* newTopLeft, Point* newBottomRight, Rect r,
     for (Point* p : { topLeft, bottomLeft, topRight, bottomRight })
         MapPointToQuad(p, r, oldTL, oldBL, oldTR, oldBR);
 }
+
+#include "paths/DistortionRec.h"
+#include "paths/PathGeometry.h"
+
+void MapFixedShape(DistortionRecF* r, const MyFixedRect* src, const MyFixedRect* dst)
+{
+    if (EqualFixedRect(src, dst) || IsFixedRectEmpty(src) || IsFixedRectEmpty(dst))
+        return;
+    if (r->IsCircleRec) {
+        MapFixedRect(&r->boundsF, src, dst);
+        SquareUpFixedRect(&r->boundsF);
+        return;
+    }
+    for (MyFixedPoint* p : { &r->topPt1, &r->topPt2, &r->topCtlPt1, &r->topCtlPt2, &r->botPt1, &r->botPt2,
+             &r->botCtlPt1, &r->botCtlPt2 })
+        MapFixedPoint(p, src, dst);
+    if (r->doubleBeziers()) {
+        for (MyFixedPoint* p :
+            { &r->topPt2_B, &r->topCtlPt1_B, &r->topCtlPt2_B, &r->botPt2_B, &r->botCtlPt1_B, &r->botCtlPt2_B })
+            MapFixedPoint(p, src, dst);
+    }
+    MapFixedRect(&r->boundsF, src, dst);
+}

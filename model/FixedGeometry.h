@@ -26,3 +26,10 @@ void MapFloatPoint(float* h, float* v, const MyFixedRect* src, const MyFixedRect
 void MapPointToQuad(Point* pt, Rect r, Point topLeft, Point bottomLeft, Point topRight, Point bottomRight);
 void MapRectCornersThroughQuad(Point* newTopLeft, Point* newBottomRight, Rect r, Point* topLeft, Point* bottomLeft,
     Point* topRight, Point* bottomRight);
+
+struct DistortionRecF;
+
+// Maps a Fixed shape record between the rectangles: a circle record maps only its bounds
+// and stays square; others map their edge points (the second Bezier set with
+// doubleBeziers) and bounds. Nothing happens for equal or empty rectangles.
+void MapFixedShape(DistortionRecF* r, const MyFixedRect* src, const MyFixedRect* dst);

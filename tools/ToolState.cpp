@@ -1,0 +1,4 @@
+#include "tools/ToolState.h"
+
+SInt32 gCurrentTool = kMoverTool;
+SInt32 gEffectiveTool = kMoverTool;

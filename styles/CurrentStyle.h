@@ -15,3 +15,18 @@ extern SInt32 gCurShadowFillDirection;
 void MakeStyleRecordCurrent(const StyleRecord* style);
 void LoadStyleRecordSettings(const StyleRecord* style);
 void StoreCurrentStyleInRecord(StyleRecord* style);
+
+// The current shape settings of the style workshop that mirror the shape fields of the
+// style (star and polygon tweening, sides, spikes, the panel shape variant).
+extern SInt16 gCurTweenIndex;
+extern UInt8 gCurSpikeWackyPercent;
+extern UInt8 gCurInnerPointiness;
+extern UInt8 gCurOuterPointiness;
+extern UInt8 gCurNumOfSides;
+extern UInt8 gCurNumOfSpikes;
+extern UInt8 gCurSpikePerCent;
+extern SInt16 gCurPolygonTweenIndex;
+extern SInt16 gCurPolygonRotation;
+extern UInt8 gCurPanelShapeVariant;
+extern UInt8 gPolygonPopupSetting;
+extern UInt32 gCurShapeToolVariant;

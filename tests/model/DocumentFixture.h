@@ -3,6 +3,8 @@
 #pragma once
 
 #include "cocoa/ObjectTextBridge.h"
+#include "model/ActiveObject.h"
+#include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectCreation.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -29,14 +32,28 @@ inline std::unique_ptr<WindowControlBlock> make_document_block()
     return block;
 }
 
-// Unlinks and disposes of every object of the current list.
+// Unlinks and disposes of every object of the current list, alternate states and their
+// series records included.
 inline void dispose_current_list()
 {
+    gFlattenDepth = 0;
+    gFlattenActive = 0;
+    FlattenAlternateStates();
+    std::vector<Handle> records;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        Handle r = (*h)->alternateStatesH;
+        if (r && std::find(records.begin(), records.end(), r) == records.end())
+            records.push_back(r);
+    }
     while (gTopObjectHandle && *gTopObjectHandle) {
         ObjectRecHandle h = gTopObjectHandle;
         UnlinkObject(h);
         DisposeObject(h);
     }
+    for (Handle r : records)
+        DisposeHandle(r);
+    gFlattenDepth = 0;
+    gFlattenActive = 0;
     gTopObjectHandle = nullptr;
     gCurObjectHandle = nullptr;
     StoreListInControlBlock();
@@ -99,6 +116,38 @@ protected:
 
     // Gives a text object one kerning pair.
     static void SetKernPairForTest(ObjectRecHandle h);
+
+    // Makes `count` states for the object (slot 0 the object itself); empty slots where
+    // `filled` says so. The states are made like the object and kept outside the list.
+    TypedHandle<AlternateStateRec> make_series(ObjectRecHandle h, unsigned seriesType, std::vector<bool> filled)
+    {
+        Handle rec = NewHandleClear(AlternateStateRecSize(UInt32(filled.size())));
+        auto* r = reinterpret_cast<AlternateStateRec*>(*rec);
+        r->numOfAlternateStates = UInt32(filled.size());
+        r->set_imageSeriesType(seriesType);
+        TypedHandle<AlternateStateRec> series(rec);
+        (*h)->alternateStatesH = series;
+        (*h)->set_imageSeriesType(seriesType);
+        (*h)->altStateIndex = 0;
+        (*series)->states[0] = h;
+        for (size_t i = 1; i < filled.size(); ++i) {
+            if (!filled[i])
+                continue;
+            Rect r2 = (*h)->rect;
+            EXPECT_EQ(NewObject(r2, (*h)->type(), nullptr, false, 0), 1);
+            ObjectRecHandle s = gTopObjectHandle;
+            UnlinkObject(s);
+            (*s)->PrevObjectRecH = nullptr;
+            (*s)->NextObjectRecH = nullptr;
+            (*s)->alternateStatesH = series;
+            (*s)->set_imageSeriesType(seriesType);
+            (*s)->altStateIndex = UInt32(i);
+            (*series)->states[i] = s;
+        }
+        SetActiveObject(h);
+        StoreListInControlBlock();
+        return series;
+    }
 
     std::unique_ptr<WindowControlBlock> m_block;
     std::vector<std::unique_ptr<WindowControlBlock>> m_others;

@@ -67,3 +67,6 @@ void set_object_text(ObjectRecHandle h, std::u16string_view text)
 std::size_t live_text_storage_count() { return storages().size(); }
 
 }
+
+ObjectRecHandle gEditorTargetObject;
+ObjectRecHandle gCurrentContainerPanel;

@@ -25,3 +25,8 @@ void set_object_text(ObjectRecHandle h, std::u16string_view text);
 // Number of text storages alive, for leak checks in tests.
 std::size_t live_text_storage_count();
 }
+
+// The text object the text editor edits, and the container panel the text container code
+// works on.
+extern ObjectRecHandle gEditorTargetObject;
+extern ObjectRecHandle gCurrentContainerPanel;

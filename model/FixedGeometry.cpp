@@ -130,3 +130,50 @@ void MapFixedShape(DistortionRecF* r, const MyFixedRect* src, const MyFixedRect*
     }
     MapFixedRect(&r->boundsF, src, dst);
 }
+
+#include "model/ObjectAccess.h"
+#include "model/ShapeConversions.h"
+#include "render/ObjectRendering.h"
+
+namespace {
+
+// A QuickDraw rectangle mapped between integer reference rectangles through the Fixed
+// mapping, rounded back to whole points.
+void map_rect(Rect* r, const Rect* src, const Rect* dst)
+{
+    MyFixedRect fr, fsrc, fdst;
+    RectToFixedRect(r, &fr);
+    RectToFixedRect(src, &fsrc);
+    RectToFixedRect(dst, &fdst);
+    if (EqualFixedRect(&fsrc, &fdst))
+        return;
+    MapFixedRect(&fr, &fsrc, &fdst);
+    FixedRectToRect(&fr, r);
+}
+
+}
+
+void MapObjectGeometry(ObjectRecHandle h, const Rect* src, const Rect* dst, const Rect* imageSrc)
+{
+    ObjectRec* o = *h;
+    o->rect = o->actualRect;
+    map_rect(&o->rect, src, dst);
+    if (!IsStyledKind(o->type())) {
+        RectToFixedRect(&o->actualRect, &o->displayRect_F);
+        MapFixedRect(&o->displayRect_F, &gDocPageRectF, &gViewPageRectF);
+        FixedRectToRect(&o->displayRect_F, &o->rect);
+        o->totalImageRect = o->rect;
+        return;
+    }
+    Handle content = o->dataHandle;
+    PanelObjectData* d = lv::styled_prefix(h);
+    DistortionRecF* f = lv::shape_f_of(h);
+    if (!d || !f)
+        return;
+    HLock(content);
+    ConvertDistortionRecToF(&d->docShape, f, nullptr);
+    MapFixedShape(f, &gDocPageRectF, &gViewPageRectF);
+    ConvertDistortionRecFToRec(f, &d->shape);
+    map_rect(&(*h)->totalImageRect, imageSrc, dst);
+    HUnlock(content);
+}

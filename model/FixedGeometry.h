@@ -8,6 +8,7 @@
 #pragma once
 
 #include "foundation/FixedPoint.h"
+#include "model/ObjectRecords.h"
 
 Boolean EqualFixedPoint(const MyFixedPoint* a, const MyFixedPoint* b);
 Boolean EqualFixedRect(const MyFixedRect* a, const MyFixedRect* b);
@@ -33,3 +34,7 @@ struct DistortionRecF;
 // and stays square; others map their edge points (the second Bezier set with
 // doubleBeziers) and bounds. Nothing happens for equal or empty rectangles.
 void MapFixedShape(DistortionRecF* r, const MyFixedRect* src, const MyFixedRect* dst);
+
+// Derives the object's view geometry (rect, displayRect_F or the view shapes, and
+// totalImageRect from the image source) from its document geometry.
+void MapObjectGeometry(ObjectRecHandle h, const Rect* src, const Rect* dst, const Rect* imageSrc);

@@ -277,3 +277,29 @@ SInt16 DeleteTextObjectWithContainer(ObjectRecHandle text)
         gCurObjectHandle = lv::list_is_empty() ? ObjectRecHandle() : gTopObjectHandle;
     return result;
 }
+
+#include "model/Undo.h"
+#include "shell/WindowTable.h"
+#include "tools/ToolState.h"
+
+void ClearSelectedObjects(Boolean toMover)
+{
+    FlattenAlternateStates();
+    PrepareUndo(kUndoClear, 0, 8, 0);
+    ExtendSelectionToTextContainers();
+    for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
+        ObjectRec* r = *h;
+        bool clear = r->active();
+        r->set_active(0);
+        r->set_deleted(clear);
+        r->set_undoApplies(clear);
+    }
+    if (toMover && gCurrentTool != kMoverTool) {
+        gCurrentTool = kMoverTool;
+        gEffectiveTool = kMoverTool;
+    }
+    InvalidateWindowContent(gFrontDocumentWindow);
+    RestoreAlternateStates();
+    SaveDocStateToControlBlock(gCurDocControlBlock);
+    BumpDocumentChangeCount();
+}

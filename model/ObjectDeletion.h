@@ -23,3 +23,6 @@ void RemovePageSizeDummyObjects();
 SInt16 DeleteTextObjectWithContainer(ObjectRecHandle text);
 // Selects the text containers of selected texts and panels with their group markers.
 void ExtendSelectionToTextContainers();
+// The Clear command: the selection (with its text containers) is marked deleted and
+// undoApplies, reversible through undo until the next undoable operation purges it.
+void ClearSelectedObjects(Boolean toMover);

@@ -134,3 +134,29 @@ void SyncContainedTextRects()
             adopt_partner_rect(h);
     }
 }
+
+#include "model/Undo.h"
+#include "shell/WindowTable.h"
+
+void MoveSelectedObjects(SInt16 dh, SInt16 dv, Boolean currentStateOnly, Boolean startUndo)
+{
+    UndoRecord* undo = CurrentUndoRecord();
+    if (!undo)
+        return;
+    if (startUndo) {
+        PrepareUndo(kUndoMove, 0, 0, currentStateOnly ? 0 : 1);
+        undo->offset = { dv, dh };
+    } else {
+        undo->offset.v = SInt16(undo->offset.v + dv);
+        undo->offset.h = SInt16(undo->offset.h + dh);
+    }
+    lv::offset_rect(gSelectionRect, dh, dv);
+    for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
+        if (!(*h)->active())
+            continue;
+        OffsetObject(h, dh, dv);
+        if (!currentStateOnly && IsDrawableKind(kind_of(h)))
+            lv::for_each_state(h, [&](ObjectRecHandle s) { OffsetObject(s, dh, dv); });
+    }
+    BumpDocumentChangeCount();
+}

@@ -14,3 +14,6 @@ void AssignZOrderIndexes();
 ObjectRecHandle FindObjectByZOrderIndex(SInt32 index);
 void SetMarkedFromSelection(Boolean value);
 void SyncContainedTextRects();
+// Moves the selection (and, unless currentStateOnly, its alternate states) by (dh, dv);
+// with startUndo it records undo operation 0, else it adds to the recorded offset.
+void MoveSelectedObjects(SInt16 dh, SInt16 dv, Boolean currentStateOnly, Boolean startUndo);

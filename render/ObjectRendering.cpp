@@ -39,3 +39,43 @@ void MarkObjectChanged(ObjectRecHandle h, Boolean recompute)
 void UpdatePageGeometryFromSetup() { RecomputePageViewRects(); }
 
 void OffsetObjectCaches(ObjectRecHandle, SInt16, SInt16) { }
+
+#include "model/AlternateStates.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+
+void UndeleteClearedObjects()
+{
+    FlattenAlternateStates();
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        ObjectRec* r = *h;
+        if (r->deleted() && !r->locked() && !r->hidden()) {
+            r->set_deleted(0);
+            r->set_active(1);
+            r->set_undoApplies(1);
+        }
+    }
+    RestoreAlternateStates();
+}
+
+void RedeleteClearedObjects()
+{
+    FlattenAlternateStates();
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        ObjectRec* r = *h;
+        if (r->undoApplies() && !r->locked() && !r->hidden()) {
+            r->set_active(0);
+            r->set_deleted(1);
+        }
+    }
+    RestoreAlternateStates();
+}
+
+void ComputeAllObjectsBounds(Boolean selectedOnly, Boolean)
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        if (selectedOnly && !(*h)->active())
+            continue;
+        lv::unite_rect(gSelectionRect, (*h)->totalImageRect);
+    }
+}

@@ -26,3 +26,10 @@ void MarkObjectChanged(ObjectRecHandle h, Boolean recompute);
 void UpdatePageGeometryFromSetup();
 // Adds (dh, dv) to the cached positions of the object's draw and shadow caches.
 void OffsetObjectCaches(ObjectRecHandle h, SInt16 dh, SInt16 dv);
+// With the alternate states flattened, every deleted, unlocked, visible object is
+// undeleted, selected and marked undoApplies.
+void UndeleteClearedObjects();
+// Every object marked undoApplies (unlocked, visible) is deselected and deleted again.
+void RedeleteClearedObjects();
+// Extends gSelectionRect over the bounds of the (selected) objects.
+void ComputeAllObjectsBounds(Boolean selectedOnly, Boolean unused);

@@ -15,3 +15,10 @@ enum : SInt32 {
 
 extern SInt32 gCurrentTool;
 extern SInt32 gEffectiveTool;
+
+struct UndoRecord;
+struct ObjectRec;
+template<typename T> class TypedHandle;
+
+// Restores the object's path edit from the record (the pen tool's undo).
+void RestorePathEditFromUndo(TypedHandle<ObjectRec> h, const UndoRecord* record);

@@ -135,29 +135,33 @@ void MapFixedShape(DistortionRecF* r, const MyFixedRect* src, const MyFixedRect*
 #include "model/ShapeConversions.h"
 #include "render/ObjectRendering.h"
 
-namespace {
+#include "platform/quickdraw/Quickdraw.h"
 
-// A QuickDraw rectangle mapped between integer reference rectangles through the Fixed
-// mapping, rounded back to whole points.
-void map_rect(Rect* r, const Rect* src, const Rect* dst)
+void MapDistortion(DistortionRec* r, Rect src, Rect dst)
 {
-    MyFixedRect fr, fsrc, fdst;
-    RectToFixedRect(r, &fr);
-    RectToFixedRect(src, &fsrc);
-    RectToFixedRect(dst, &fdst);
-    if (EqualFixedRect(&fsrc, &fdst))
+    if (EmptyRect(&src) || EmptyRect(&dst))
         return;
-    MapFixedRect(&fr, &fsrc, &fdst);
-    FixedRectToRect(&fr, r);
-}
-
+    if (r->IsCircleRec) {
+        MapRect(&r->boundsR, &src, &dst);
+        SquareUpRect(&r->boundsR);
+        return;
+    }
+    for (Point* p : { &r->topPt1, &r->topPt2, &r->topCtlPt1, &r->topCtlPt2, &r->botPt1, &r->botPt2, &r->botCtlPt1,
+             &r->botCtlPt2 })
+        MapPt(p, &src, &dst);
+    if (r->doubleBeziers()) {
+        for (Point* p :
+            { &r->topPt2_B, &r->topCtlPt1_B, &r->topCtlPt2_B, &r->botPt2_B, &r->botCtlPt1_B, &r->botCtlPt2_B })
+            MapPt(p, &src, &dst);
+    }
+    MapRect(&r->boundsR, &src, &dst);
 }
 
 void MapObjectGeometry(ObjectRecHandle h, const Rect* src, const Rect* dst, const Rect* imageSrc)
 {
     ObjectRec* o = *h;
     o->rect = o->actualRect;
-    map_rect(&o->rect, src, dst);
+    MapRect(&o->rect, src, dst);
     if (!IsStyledKind(o->type())) {
         RectToFixedRect(&o->actualRect, &o->displayRect_F);
         MapFixedRect(&o->displayRect_F, &gDocPageRectF, &gViewPageRectF);
@@ -174,6 +178,6 @@ void MapObjectGeometry(ObjectRecHandle h, const Rect* src, const Rect* dst, cons
     ConvertDistortionRecToF(&d->docShape, f, nullptr);
     MapFixedShape(f, &gDocPageRectF, &gViewPageRectF);
     ConvertDistortionRecFToRec(f, &d->shape);
-    map_rect(&(*h)->totalImageRect, imageSrc, dst);
+    MapRect(&(*h)->totalImageRect, imageSrc, dst);
     HUnlock(content);
 }

@@ -38,3 +38,6 @@ void MapFixedShape(DistortionRecF* r, const MyFixedRect* src, const MyFixedRect*
 // Derives the object's view geometry (rect, displayRect_F or the view shapes, and
 // totalImageRect from the image source) from its document geometry.
 void MapObjectGeometry(ObjectRecHandle h, const Rect* src, const Rect* dst, const Rect* imageSrc);
+// The integer twin of MapFixedShape; nothing happens for an empty rectangle.
+struct DistortionRec;
+void MapDistortion(DistortionRec* r, Rect src, Rect dst);

@@ -149,6 +149,7 @@ enum : OSStatus {
     eventNotInQueueErr = -9877,
     hotKeyExistsErr = -9878,
     invalidHotKeyIDErr = -9879,
+    errDataNotSupported = -30583,
     errUnknownControl = -30584,
     errCouldntSetFocus = -30585,
     errNoRootControl = -30586,

@@ -179,6 +179,7 @@ enum : OSStatus {
     errWindowNotFound = -5610,
     errWindowDoesNotFitOnscreen = -5611,
     errNeedsCompositedWindow = -6020,
+    dragNotAcceptedErr = -1857,
     hiObjectClassExistsErr = -22080,
     hiObjectClassHasInstancesErr = -22081,
     hiObjectClassHasSubclassesErr = -22082,

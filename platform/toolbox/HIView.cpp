@@ -436,7 +436,8 @@ OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner)
     case kEventControlSetData:
         return standard_set_data(c, event);
     case kEventControlDraw:
-        return noErr;
+        // Standard faces are painted by the window host; a custom view draws itself.
+        return c->kind == StandardKind::None ? eventNotHandledErr : noErr;
     default:
         return eventNotHandledErr;
     }

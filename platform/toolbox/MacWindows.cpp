@@ -177,7 +177,14 @@ OSStatus window_mouse_down(WindowRef w, EventRef event)
     HIViewGetSubviewHit(w->contentView, &p, true, &hit);
     if (!hit)
         return eventNotHandledErr;
-    if (SendEventToEventTargetWithOptions(event, &hit->target, lv::kSendStopAtWindow) == noErr)
+    // The view (or a superview) may take the click; otherwise the default tracking runs.
+    EventRef click = nullptr;
+    CreateEvent(nullptr, kEventClassControl, kEventControlClick, GetEventTime(event), 0, &click);
+    SetEventParameter(click, kEventParamMouseLocation, typeHIPoint, sizeof where, &where);
+    SetEventParameter(click, kEventParamKeyModifiers, typeUInt32, sizeof mods, &mods);
+    OSStatus taken = SendEventToEventTargetWithOptions(click, &hit->target, lv::kSendStopAtWindow);
+    ReleaseEvent(click);
+    if (taken == noErr)
         return noErr;
     HandleControlClick(hit, local, EventModifiers(mods), nullptr);
     return noErr;

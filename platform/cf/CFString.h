@@ -77,8 +77,4 @@ namespace lv {
 // The string's text as UTF-8 (empty for null).
 std::string cf_string_utf8(CFStringRef s);
 std::u16string cf_string_utf16(CFStringRef s);
-// Mac Roman <-> Unicode for one character; mac_roman_from_unicode answers -1 when the
-// character has no Mac Roman form.
-UniChar unicode_from_mac_roman(UInt8 c);
-int mac_roman_from_unicode(UniChar u);
 }

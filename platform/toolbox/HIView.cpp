@@ -404,12 +404,37 @@ OSStatus standard_set_data(ControlRef c, EventRef e)
     return noErr;
 }
 
+// Typing into a text field: printable characters append, Delete removes the last one;
+// other keys (Return, Escape, arrows) are left for the window.
+OSStatus edit_text_input(ControlRef c, EventRef event)
+{
+    UniChar ch = 0;
+    GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, sizeof ch, nullptr, &ch);
+    std::u16string text = lv::cf_string_utf16(c->text);
+    if (ch == 8 || ch == 127) {
+        if (!text.empty())
+            text.pop_back();
+    } else if (ch >= 32) {
+        text.push_back(char16_t(ch));
+    } else {
+        return eventNotHandledErr;
+    }
+    CFStringRef s = CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text.data()), CFIndex(text.size()));
+    if (c->text)
+        CFRelease(c->text);
+    c->text = s;
+    HIViewSetNeedsDisplay(c, true);
+    return noErr;
+}
+
 OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner)
 {
     auto* c = static_cast<ControlRef>(owner);
     UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
     if (cls == kEventClassHIObject)
         return kind == kEventHIObjectConstruct ? eventNotHandledErr : noErr;
+    if (cls == kEventClassTextInput && kind == kEventTextInputUnicodeForKeyEvent && c->kind == StandardKind::EditText)
+        return edit_text_input(c, event);
     if (cls != kEventClassControl)
         return eventNotHandledErr;
     switch (kind) {
@@ -970,6 +995,7 @@ OSStatus HIViewSimulateClick(HIViewRef v, HIViewPartCode part, UInt32 modifiers,
     CreateEvent(nullptr, kEventClassControl, kEventControlHit, GetCurrentEventTime(), 0, &e);
     SetEventParameter(e, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
     SetEventParameter(e, kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers);
+    SetEventParameter(e, kEventParamDirectObject, typeControlRef, sizeof v, &v);
     SendEventToEventTarget(e, &v->target);
     ReleaseEvent(e);
     if (outPart)

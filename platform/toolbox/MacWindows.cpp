@@ -2,6 +2,7 @@
 // update areas, and the standard window handler.
 #include "platform/toolbox/Toolbox_p.h"
 
+#include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 
 #include <algorithm>
@@ -135,7 +136,7 @@ OSStatus send_text_input(WindowRef w, EventRef raw)
     GetEventParameter(raw, kEventParamKeyMacCharCodes, typeChar, nullptr, 1, nullptr, &ch);
     EventRef text = nullptr;
     CreateEvent(nullptr, kEventClassTextInput, kEventTextInputUnicodeForKeyEvent, GetEventTime(raw), 0, &text);
-    UniChar u = lv::unicode_from_mac_roman(UInt8(ch));
+    UniChar u = UniChar(lv::mac_roman_to_unicode(UInt8(ch)));
     SetEventParameter(text, kEventParamTextInputSendText, typeUnicodeText, sizeof u, &u);
     SetEventParameter(text, kEventParamTextInputSendKeyboardEvent, typeEventRef, sizeof raw, &raw);
     OSStatus err = SendEventToEventTarget(text, w->focus ? &w->focus->target : &w->target);

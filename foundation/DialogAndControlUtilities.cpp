@@ -1,5 +1,6 @@
 #include "foundation/DialogAndControlUtilities.h"
 
+#include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/Time.h"
 
@@ -201,11 +202,11 @@ void SetControlCFStringByID(WindowRef window, OSType signature, SInt32 id, CFStr
 
 void CFStringToStr255(CFStringRef string, Str255 out)
 {
-    CFIndex length = std::min<CFIndex>(CFStringGetLength(string), 255);
-    CFIndex used = 0;
-    CFIndex converted = CFStringGetBytes(string, CFRangeMake(0, length), kCFStringEncodingMacRoman, '^', false,
-        out + 1, 255, &used);
-    out[0] = UInt8(converted);
+    std::u16string chars = lv::cfstring_utf16(string);
+    std::string bytes;
+    for (std::size_t i = 0; i < chars.size() && bytes.size() < 255; ++i)
+        bytes += char(lv::unicode_to_mac_roman(chars[i], '^'));
+    lv::set_pstring(out, bytes);
 }
 
 OSStatus SendCommandEvent(UInt32 commandID, WindowRef window)

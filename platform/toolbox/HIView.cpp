@@ -1,6 +1,7 @@
 // HIObject classes, the view tree and the Control Manager's state and notifications.
 #include "platform/toolbox/Toolbox_p.h"
 
+#include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/SafeMath.h"
 
@@ -346,13 +347,8 @@ OSStatus standard_get_data(ControlRef c, EventRef e)
         return noErr;
     }
     if (holds_text(c) && r.tag == kControlStaticTextTextTag) {
-        std::string bytes;
-        CFIndex len = CFStringGetLength(c->text);
-        bytes.resize(std::size_t(len));
-        CFIndex used = 0;
-        CFStringGetBytes(c->text, CFRangeMake(0, len), kCFStringEncodingMacRoman, '?', false,
-            reinterpret_cast<UInt8*>(bytes.data()), len, &used);
-        return answer_bytes(e, r, bytes.data(), SInt32(used));
+        std::string bytes = lv::utf16_to_mac_roman(lv::cfstring_utf16(c->text));
+        return answer_bytes(e, r, bytes.data(), SInt32(bytes.size()));
     }
     auto it = c->data.find({ r.part, r.tag });
     if (it == c->data.end())
@@ -410,7 +406,7 @@ OSStatus edit_text_input(ControlRef c, EventRef event)
 {
     UniChar ch = 0;
     GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, sizeof ch, nullptr, &ch);
-    std::u16string text = lv::cf_string_utf16(c->text);
+    std::u16string text = lv::cfstring_utf16(c->text);
     if (ch == 8 || ch == 127) {
         if (!text.empty())
             text.pop_back();
@@ -531,13 +527,13 @@ OSStatus HIObjectRegisterSubclass(CFStringRef classID, CFStringRef baseClassID, 
     ensure_builtins();
     if (!classID || (numEvents && !list))
         return paramErr;
-    std::string id = lv::cf_string_utf8(classID);
+    std::string id = lv::cfstring_utf8(classID);
     auto& table = class_table();
     if (table.count(id))
         return hiObjectClassExistsErr;
     OpaqueHIObjectClassRef* base = nullptr;
     if (baseClassID) {
-        auto it = table.find(lv::cf_string_utf8(baseClassID));
+        auto it = table.find(lv::cfstring_utf8(baseClassID));
         if (it == table.end())
             return paramErr;
         base = it->second;
@@ -572,7 +568,7 @@ OSStatus HIObjectCreate(CFStringRef classID, EventRef initEvent, HIObjectRef* ou
         *outObject = nullptr;
     if (!classID || !outObject)
         return paramErr;
-    auto it = class_table().find(lv::cf_string_utf8(classID));
+    auto it = class_table().find(lv::cfstring_utf8(classID));
     if (it == class_table().end())
         return paramErr;
     ControlRef v = new_view(it->second);
@@ -617,7 +613,7 @@ Boolean HIObjectIsOfClass(HIObjectRef o, CFStringRef classID)
 {
     if (!o || !classID)
         return false;
-    std::string id = lv::cf_string_utf8(classID);
+    std::string id = lv::cfstring_utf8(classID);
     for (auto* c = o->cls; c; c = c->base) {
         if (c->id == id)
             return true;
@@ -629,7 +625,7 @@ void* HIObjectDynamicCast(HIObjectRef o, CFStringRef classID)
 {
     if (!o || !classID)
         return nullptr;
-    std::string id = lv::cf_string_utf8(classID);
+    std::string id = lv::cfstring_utf8(classID);
     for (auto& [c, data] : o->levels) {
         if (c->id == id)
             return data;
@@ -1327,11 +1323,7 @@ OSStatus SetControlTitleWithCFString(ControlRef c, CFStringRef s)
 {
     if (!c)
         return paramErr;
-    std::string bytes(std::size_t(CFStringGetLength(s)), '\0');
-    CFIndex used = 0;
-    CFStringGetBytes(s, CFRangeMake(0, CFStringGetLength(s)), kCFStringEncodingMacRoman, '?', false,
-        reinterpret_cast<UInt8*>(bytes.data()), CFIndex(bytes.size()), &used);
-    bytes.resize(std::size_t(used));
+    std::string bytes = lv::utf16_to_mac_roman(lv::cfstring_utf16(s));
     c->title = bytes;
     notify(c, kEventControlTitleChanged);
     return noErr;

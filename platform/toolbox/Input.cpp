@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/toolbox/Debugging.h"
 #include "platform/toolbox/Sound.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 #include <chrono>
 #include <cmath>
@@ -280,12 +281,15 @@ void GetGlobalMouse(Point* p)
 
 void GetMouse(Point* p)
 {
-    // FIXME: local to the current QuickDraw port once ports exist; until then the front
-    // window's local coordinates.
     if (!p)
         return;
-    WindowRef w = FrontWindow();
-    *p = w ? lv::window_global_to_local(w, g_in.mouse) : g_in.mouse;
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    *p = g_in.mouse;
+    if (WindowRef w = GetWindowFromPort(port))
+        *p = lv::window_global_to_local(w, g_in.mouse);
+    else if (port)
+        QDGlobalToLocalPoint(port, p);
 }
 
 Boolean Button() { return lv::input_button(); }
@@ -347,8 +351,14 @@ OSStatus TrackMouseLocationWithOptions(GrafPtr port, OptionBits options, double 
 {
     if (!outPt || !outResult)
         return paramErr;
-    WindowRef w = port ? port->window : nullptr;
-    auto local = [&](Point g) { return w ? lv::window_global_to_local(w, g) : g; };
+    WindowRef w = GetWindowFromPort(port);
+    auto local = [&](Point g) {
+        if (w)
+            return lv::window_global_to_local(w, g);
+        if (port)
+            QDGlobalToLocalPoint(port, &g);
+        return g;
+    };
     UInt16 startModifiers = g_in.modifiers;
     MouseTrackingResult result = kMouseTrackingTimedOut;
     for (;;) {

@@ -5,6 +5,8 @@
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 
+#include "platform/quickdraw/QDOffscreen.h"
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -105,6 +107,10 @@ void set_content(WindowRef w, Rect r)
     if (std::memcmp(&before, &r, sizeof r) == 0)
         return;
     w->content = r;
+    if (before.right - before.left != r.right - r.left || before.bottom - before.top != r.bottom - r.top) {
+        Rect portBounds { 0, 0, SInt16(std::max(1, r.bottom - r.top)), SInt16(std::max(1, r.right - r.left)) };
+        UpdateGWorld(&w->port, 32, &portBounds, nullptr, nullptr, clipPix);
+    }
     HIRect frame = HIRectMake(0, 0, float(r.right - r.left), float(r.bottom - r.top));
     HIViewSetFrame(w->contentView, &frame);
     HIRect rootFrame = frame;
@@ -304,7 +310,11 @@ OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attributes, const Rec
     w->cls = cls;
     w->attributes = attributes;
     w->group = class_group(cls);
-    w->port.window = w;
+    Rect portBounds { 0, 0, SInt16(std::max(1, bounds->bottom - bounds->top)), SInt16(std::max(1, bounds->right - bounds->left)) };
+    if (NewGWorld(&w->port, 32, &portBounds, nullptr, nullptr, 0) != noErr) {
+        delete w;
+        return memFullErr;
+    }
     w->target.owner = w;
     w->target.standard = window_standard;
     w->target.parent = window_parent;
@@ -349,6 +359,12 @@ void DisposeWindow(WindowRef w)
             o->sheetParent = nullptr;
     }
     lv::host_window_disposed(w);
+    CGrafPtr current = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&current, &device);
+    if (current == w->port)
+        SetGWorld(nullptr, nullptr);
+    DisposeGWorld(w->port);
     if (w->alternateTitle)
         CFRelease(w->alternateTitle);
     if (w->group && !w->group->classGroup)
@@ -421,11 +437,7 @@ OSStatus SetWindowTitleWithCFString(WindowRef w, CFStringRef s)
 {
     if (!valid(w))
         return errInvalidWindowRef;
-    std::string bytes(std::size_t(CFStringGetLength(s)), '\0');
-    CFIndex used = 0;
-    CFStringGetBytes(s, CFRangeMake(0, CFStringGetLength(s)), kCFStringEncodingMacRoman, '?', false,
-        reinterpret_cast<UInt8*>(bytes.data()), CFIndex(bytes.size()), &used);
-    bytes.resize(std::size_t(used));
+    std::string bytes = lv::utf16_to_mac_roman(lv::cfstring_utf16(s));
     w->title = bytes;
     lv::host_window_changed(w);
     return noErr;
@@ -461,8 +473,18 @@ OSStatus CopyWindowAlternateTitle(WindowRef w, CFStringRef* out)
     return noErr;
 }
 
-CGrafPtr GetWindowPort(WindowRef w) { return valid(w) ? &w->port : nullptr; }
-WindowRef GetWindowFromPort(CGrafPtr port) { return port && valid(port->window) ? port->window : nullptr; }
+CGrafPtr GetWindowPort(WindowRef w) { return valid(w) ? w->port : nullptr; }
+
+WindowRef GetWindowFromPort(CGrafPtr port)
+{
+    if (!port)
+        return nullptr;
+    for (WindowRef w : g_windows) {
+        if (w->port == port)
+            return w;
+    }
+    return nullptr;
+}
 
 // ---- Showing and ordering ----------------------------------------------------------
 

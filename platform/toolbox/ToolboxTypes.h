@@ -21,16 +21,16 @@ using DragRef = OpaqueDragRef*;
 struct OpaqueHIObjectClassRef;
 using HIObjectClassRef = OpaqueHIObjectClassRef*;
 
-// Drawing references owned by the QuickDraw and Quartz stand-ins; the toolbox only
-// passes them through events. FIXME: take these from platform/quickdraw and
-// platform/quartz once those layers exist.
+// Drawing references of the QuickDraw and Quartz stand-ins, declared as they declare
+// them, so toolbox headers (and the Qt side of the toolbox, whose names collide with
+// QuickDraw's) need not include those layers.
 struct MacRegion;
 using RgnHandle = TypedHandle<MacRegion>;
+struct CGrafPort;
+using GrafPtr = CGrafPort*;
+using CGrafPtr = CGrafPort*;
 struct CGContext;
 using CGContextRef = CGContext*;
-struct OpaqueGrafPtr;
-using GrafPtr = OpaqueGrafPtr*;
-using CGrafPtr = GrafPtr;
 
 // A menu is a 32-bit reference into the toolbox's menu table, so the HICommand record
 // keeps its 14-byte layout.

@@ -62,6 +62,10 @@ void host_window_created(WindowRef w);
 void host_window_disposed(WindowRef w);
 void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reordered
 void host_window_invalidated(WindowRef w);
+// The window's port pixels (32-bit words), for the host to compose the window.
+bool window_port_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, int* height);
+// Draws one view that draws itself (a custom view or a user pane) into its window's port.
+void draw_custom_view(ControlRef c);
 
 OpaqueEventTargetRef* window_target_parent(WindowRef w);
 void window_view_disposed(WindowRef w, ControlRef c);
@@ -160,10 +164,6 @@ struct OpaqueWindowGroupRef {
     bool classGroup = false;
 };
 
-struct OpaqueGrafPtr {
-    WindowRef window = nullptr;
-};
-
 struct OpaqueWindowPtr {
     WindowClass cls = kDocumentWindowClass;
     WindowAttributes attributes = 0;
@@ -187,6 +187,6 @@ struct OpaqueWindowPtr {
     ControlRef defaultButton = nullptr;
     ControlRef cancelButton = nullptr;
     WindowRef sheetParent = nullptr;
-    OpaqueGrafPtr port;
+    CGrafPtr port = nullptr;  // a 32-bit world the size of the content
     void* host = nullptr;  // the Qt widget
 };

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <thread>
 
@@ -106,10 +107,19 @@ UInt16 mac_modifiers(Qt::KeyboardModifiers m)
     return r;
 }
 
-void paint_view(QPainter& p, ControlRef c, QPoint origin)
+void paint_view(QImage& image, ControlRef c, QPoint origin)
 {
     if (!c->visible)
         return;
+    if (c->kind == lv::StandardKind::None || c->kind == lv::StandardKind::UserPane) {
+        lv::draw_custom_view(c);
+        QPoint at = origin + QPoint(int(c->frame.origin.x), int(c->frame.origin.y));
+        for (ControlRef child : c->children)
+            paint_view(image, child, at);
+        return;
+    }
+    QPainter p(&image);
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     QPoint at = origin + QPoint(int(c->frame.origin.x), int(c->frame.origin.y));
     QRect rect(at, QSize(int(c->frame.size.width), int(c->frame.size.height)));
     QStyle* style = fixed_style();
@@ -117,7 +127,7 @@ void paint_view(QPainter& p, ControlRef c, QPoint origin)
     {
         CFStringRef t = nullptr;
         CopyControlTitleAsCFString(c, &t);
-        title = QString::fromStdU16String(lv::cf_string_utf16(t));
+        title = QString::fromStdU16String(lv::cfstring_utf16(t));
         if (t)
             CFRelease(t);
     }
@@ -188,28 +198,37 @@ void paint_view(QPainter& p, ControlRef c, QPoint origin)
         opt.lineWidth = 1;
         style->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p);
         p.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
-            QString::fromStdU16String(lv::cf_string_utf16(c->text)));
+            QString::fromStdU16String(lv::cfstring_utf16(c->text)));
         break;
     }
     case lv::StandardKind::StaticText:
         p.setPen(QColor(0, 0, 0));
         p.drawText(rect, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap,
-            QString::fromStdU16String(lv::cf_string_utf16(c->text)));
+            QString::fromStdU16String(lv::cfstring_utf16(c->text)));
         break;
     default:
         break;
     }
+    p.end();
     for (ControlRef child : c->children)
-        paint_view(p, child, at);
+        paint_view(image, child, at);
 }
 
-void render_content(WindowRef w, QImage& image)
+// Composes the window in its port: the background, then each view back to front
+// (standard faces through the fixed style, other views drawing themselves).
+bool render_content(WindowRef w, QImage& out)
 {
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int width = 0, height = 0;
+    if (!lv::window_port_pixels(w, &base, &rowBytes, &width, &height))
+        return false;
+    QImage image(reinterpret_cast<uchar*>(base), width, height, qsizetype(rowBytes), QImage::Format_ARGB32);
     image.fill(QColor(0xEC, 0xEC, 0xEC));
-    QPainter p(&image);
-    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     if (w->contentView)
-        paint_view(p, w->contentView, QPoint(-int(w->contentView->frame.origin.x), -int(w->contentView->frame.origin.y)));
+        paint_view(image, w->contentView, QPoint(-int(w->contentView->frame.origin.x), -int(w->contentView->frame.origin.y)));
+    out = image;
+    return true;
 }
 
 class WindowWidget final : public QWidget {
@@ -243,9 +262,9 @@ protected:
     {
         if (lv::screen_update_disable_count() > 0)
             return;
-        QImage image(size(), QImage::Format_ARGB32);
-        render_content(m_window, image);
-        QPainter(this).drawImage(0, 0, image);
+        QImage image;
+        if (render_content(m_window, image))
+            QPainter(this).drawImage(0, 0, image);
         m_window->invalid.clear();
     }
 
@@ -420,12 +439,13 @@ bool lv::render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& wid
 {
     if (!w || !application())
         return false;
-    width = w->content.right - w->content.left;
-    height = w->content.bottom - w->content.top;
-    if (width <= 0 || height <= 0)
+    QImage image;
+    if (!render_content(w, image))
         return false;
-    pixels.assign(std::size_t(width) * std::size_t(height), 0);
-    QImage image(reinterpret_cast<uchar*>(pixels.data()), width, height, width * 4, QImage::Format_ARGB32);
-    render_content(w, image);
+    width = image.width();
+    height = image.height();
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
     return true;
 }

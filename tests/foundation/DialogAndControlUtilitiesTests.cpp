@@ -50,7 +50,7 @@ TEST_F(WindowWithControls, TextAndValuesByID)
     GetControlPStringByID(window, FOUR_CHAR_CODE("Test"), 1, back);
     EXPECT_EQ(lv::pstring_to_std(back), "Hello");
     CFStringRef s = CopyControlCFStringByID(window, FOUR_CHAR_CODE("Test"), 1);
-    EXPECT_EQ(lv::cf_string_utf8(s), "Hello");
+    EXPECT_EQ(lv::cfstring_utf8(s), "Hello");
     CFRelease(s);
     SetControlCFStringByID(window, FOUR_CHAR_CODE("Test"), 1, CFSTR("Caf\u00e9"));
     GetControlPStringByID(window, FOUR_CHAR_CODE("Test"), 1, back);

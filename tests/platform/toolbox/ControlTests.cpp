@@ -290,7 +290,7 @@ TEST_F(ControlState, TextDataAndKind)
     ASSERT_EQ(SetControlData(text, 0, kControlStaticTextTextTag, 4, "Caf\x8E"), noErr);  // Mac Roman e-acute
     CFStringRef s = nullptr;
     ASSERT_EQ(GetControlData(text, 0, kControlStaticTextCFStringTag, sizeof s, &s, &actual), noErr);
-    EXPECT_EQ(lv::cf_string_utf8(s), "Caf\xC3\xA9");
+    EXPECT_EQ(lv::cfstring_utf8(s), "Caf\xC3\xA9");
     CFRelease(s);
     ControlKind kind {};
     ASSERT_EQ(GetControlKind(text, &kind), noErr);

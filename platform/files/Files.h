@@ -290,3 +290,13 @@ OSErr write_file_atomically(const std::string& path, std::string_view bytes);
 // Reads a whole regular file; a final symbolic link is followed only when asked.
 OSErr read_whole_file(const std::string& path, std::string* out, bool followLinks = false);
 }
+
+namespace lv {
+// Deletes everything inside a folder, depth first, never following a symbolic link (a
+// link is removed, not its target). Locked items are unlocked first. Stops at the first
+// item that cannot be deleted and answers its error; what was deleted stays deleted.
+OSErr delete_folder_contents(const std::string& folderPath);
+// Copies a file's data, resource fork and Finder information to a new path, writing
+// each safely; the destination must not exist (dupFNErr).
+OSErr copy_file_with_forks(const std::string& from, const std::string& to);
+}

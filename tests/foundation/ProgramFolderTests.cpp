@@ -113,7 +113,7 @@ TEST_F(ProgramFolders, MissingLibraryIsInstalledWithItsSubfolders)
     SInt32 objects = FindLibrarySubfolder11(&lib);
     EXPECT_EQ(lv::path_of_directory_id(images), (library() / "Images").string());
     EXPECT_EQ(lv::path_of_directory_id(objects), (library() / "Objects").string());
-    EXPECT_EQ(lib.parID, id);
+    EXPECT_EQ(+lib.parID, id);
 }
 
 TEST_F(ProgramFolders, CurrentLibraryIsLeftAlone)
@@ -168,7 +168,7 @@ TEST_F(ProgramFolders, FullPathsOfItemsThatDoNotExistYet)
 
     FSSpec back;
     EXPECT_EQ(SpecFromFullPath(length, *path, &back), fnfErr);
-    EXPECT_EQ(back.parID, spec.parID);
+    EXPECT_EQ(+back.parID, +spec.parID);
     DisposeHandle(path);
 
     FSSpec folder;

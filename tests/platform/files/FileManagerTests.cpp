@@ -19,7 +19,7 @@ TEST(FileManager, MakeFSSpecReportsWhatExists)
     lv::test::write_text(dir / "file", "x");
     FSSpec spec;
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("file"), &spec), noErr);
-    EXPECT_EQ(spec.parID, dir.id());
+    EXPECT_EQ(+spec.parID, dir.id());
     EXPECT_EQ(lv::pstring_to_std(spec.name), "file");
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("new"), &spec), fnfErr) << "a file about to be made";
     EXPECT_EQ(lv::path_from_spec(spec), dir / "new");
@@ -183,7 +183,7 @@ TEST(FileManager, RefsCatalogInfoAndPaths)
     EXPECT_EQ(info.parentDirID, UInt32(dir.id()));
     EXPECT_EQ(name.length, 1);
     EXPECT_EQ(name.unicode[0], u'f');
-    EXPECT_EQ(back.parID, spec.parID);
+    EXPECT_EQ(+back.parID, +spec.parID);
     UInt8 path[1024];
     ASSERT_EQ(FSRefMakePath(&parent, path, sizeof path), noErr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(path)), dir.path());

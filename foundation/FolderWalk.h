@@ -3,6 +3,7 @@
 // links are passed as files and never entered.
 #pragma once
 
+#include "platform/core/Memory.h"
 #include "platform/files/Files.h"
 
 // The callback gets the item's catalog block (with its name), the quit flag and the
@@ -25,3 +26,11 @@ struct FolderWalkState {
 OSErr IterateFolderTree(const FSSpec* folder, UInt16 maxLevels, FolderWalkProc proc, void* userData);
 OSErr IterateFolderTreeByName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, UInt16 maxLevels,
     FolderWalkProc proc, void* userData);
+
+// The same walk over FSRefs and catalog iterators. The callback answers true to stop.
+using IterateFilterProc = Boolean (*)(Boolean containerChanged, ItemCount currentLevel, const FSCatalogInfo* info,
+    const FSRef* ref, const FSSpec* spec, const HFSUniStr255* name, void* userData);
+OSErr IterateFolderRefs(const FSRef* container, ItemCount maxLevels, UInt32 whichInfo, Boolean wantSpec,
+    Boolean wantName, IterateFilterProc proc, void* userData);
+// A folder's children as a handle of FSRefs (80 bytes each).
+OSErr ListFolderRefs(const FSRef* container, Handle* refs, ItemCount* count, Boolean* changed);

@@ -233,6 +233,21 @@ OSErr FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory);
 OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
     UInt32 whichInfo, const FSCatalogInfo* catalogInfo, FSRef* newRef, FSSpec* newSpec, UInt32* newDirID);
 
+// Catalog iterators over one folder's items (kFSIterateFlat only). Items are taken in
+// name order from a listing made when the iterator opens; items deleted since are
+// skipped. FSGetCatalogInfoBulk answers errFSNoMoreItems with the last batch or after it.
+using FSIterator = struct LVIterator*;
+enum : OptionBits {
+    kFSIterateFlat = 0,
+    kFSIterateSubtree = 1,
+    kFSIterateDelete = 2,
+};
+OSErr FSOpenIterator(const FSRef* container, OptionBits iteratorFlags, FSIterator* iterator);
+OSErr FSCloseIterator(FSIterator iterator);
+OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCount* actualObjects,
+    Boolean* containerChanged, UInt32 whichInfo, FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* specs,
+    HFSUniStr255* names);
+
 // Current UTC time as an UTCDateTime (seconds since 1904, 1/65536 second fractions).
 OSErr GetUTCDateTime(UTCDateTime* out);
 

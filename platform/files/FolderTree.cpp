@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -89,4 +90,66 @@ OSErr lv::copy_file_with_forks(const std::string& from, const std::string& to)
         return err;
     }
     return noErr;
+}
+
+// ---- Catalog iterators ---------------------------------------------------------------------
+
+struct LVIterator {
+    std::string folder;
+    std::vector<std::string> names;
+    std::size_t next = 0;
+};
+
+OSErr FSOpenIterator(const FSRef* container, OptionBits iteratorFlags, FSIterator* iterator)
+{
+    if (!container || !iterator)
+        return paramErr;
+    *iterator = nullptr;
+    if (iteratorFlags & kFSIterateSubtree)
+        return errFSBadIteratorFlags;
+    std::string folder = lv::path_from_ref(*container);
+    if (folder.empty())
+        return errFSBadFSRef;
+    auto* it = new LVIterator;
+    it->folder = folder;
+    if (OSErr err = lv::list_folder(folder, &it->names)) {
+        delete it;
+        return err == dirNFErr ? OSErr(errFSNotAFolder) : err;
+    }
+    *iterator = it;
+    return noErr;
+}
+
+OSErr FSCloseIterator(FSIterator iterator)
+{
+    if (!iterator)
+        return errFSBadIteratorFlags;
+    delete iterator;
+    return noErr;
+}
+
+OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCount* actualObjects,
+    Boolean* containerChanged, UInt32 whichInfo, FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* specs,
+    HFSUniStr255* names)
+{
+    if (!iterator || !actualObjects)
+        return paramErr;
+    *actualObjects = 0;
+    if (containerChanged)
+        *containerChanged = false;
+    while (*actualObjects < maximumObjects && iterator->next < iterator->names.size()) {
+        std::string path = iterator->folder + (iterator->folder == "/" ? "" : "/") + iterator->names[iterator->next++];
+        FSRef ref;
+        if (lv::ref_from_path(path, &ref) != noErr) {
+            if (containerChanged)
+                *containerChanged = true;
+            continue; // deleted since the listing
+        }
+        ItemCount i = (*actualObjects)++;
+        if (refs)
+            refs[i] = ref;
+        FSGetCatalogInfo(&ref, whichInfo, catalogInfos ? &catalogInfos[i] : nullptr, names ? &names[i] : nullptr,
+            specs ? &specs[i] : nullptr, nullptr);
+    }
+    return iterator->next >= iterator->names.size() ? OSErr(errFSNoMoreItems) : OSErr(noErr);
 }

@@ -350,3 +350,43 @@ TEST(FolderWalk, PreOrderToADepth)
     EXPECT_EQ(IterateFolderTree(&file, 0, record, &none), dirNFErr);
     EXPECT_EQ(IterateFolderTree(&top, 0, nullptr, nullptr), paramErr);
 }
+
+namespace {
+Boolean record_ref(Boolean, ItemCount level, const FSCatalogInfo* info, const FSRef*, const FSSpec*,
+    const HFSUniStr255* name, void* data)
+{
+    auto* v = static_cast<Visit*>(data);
+    std::string text;
+    for (int i = 0; i < name->length; ++i)
+        text += char(name->unicode[i]);
+    v->names.push_back(std::to_string(level) + text + ((info->nodeFlags & kFSNodeIsDirectoryMask) ? "/" : ""));
+    return v->quitAfter > 0 && int(v->names.size()) == v->quitAfter;
+}
+}
+
+TEST(FolderWalk, RefWalkAndListing)
+{
+    TempTree t;
+    t.write("top/a/x", "");
+    t.write("top/b", "");
+    t.write("outside/secret", "");
+    fs::create_directory_symlink(t / "outside", t / "top/link");
+    FSRef top = t.ref("top");
+    Visit all;
+    ASSERT_EQ(IterateFolderRefs(&top, 0, kFSCatInfoNodeFlags, false, true, record_ref, &all), noErr);
+    EXPECT_EQ(all.names, (std::vector<std::string> { "1a/", "2x", "1b", "1link" }));
+    Visit one;
+    ASSERT_EQ(IterateFolderRefs(&top, 1, kFSCatInfoNodeFlags, false, true, record_ref, &one), noErr);
+    EXPECT_EQ(one.names.size(), 3u);
+
+    Handle refs;
+    ItemCount count;
+    Boolean changed;
+    ASSERT_EQ(ListFolderRefs(&top, &refs, &count, &changed), noErr);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(GetHandleSize(refs), Size(3 * sizeof(FSRef)));
+    DisposeHandle(refs);
+    FSRef file = t.ref("top/b");
+    EXPECT_NE(ListFolderRefs(&file, &refs, &count, &changed), noErr);
+    EXPECT_EQ(count, 0u);
+}

@@ -456,9 +456,34 @@ OSErr lv::item_info(const std::string& path, ItemInfo* info)
     return noErr;
 }
 
+namespace {
+// The last listing, reused while the folder is unchanged: walks read a folder's items
+// one index at a time.
+struct ListingCache {
+    std::string path;
+    struct timespec mtime {};
+    ino_t inode = 0;
+    std::vector<std::string> names;
+};
+ListingCache& listing_cache()
+{
+    static ListingCache cache;
+    return cache;
+}
+}
+
 OSErr lv::list_folder(const std::string& path, std::vector<std::string>* names)
 {
     names->clear();
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return os_error_from_errno(errno);
+    ListingCache& cache = listing_cache();
+    if (cache.path == path && cache.inode == st.st_ino && cache.mtime.tv_sec == st.st_mtim.tv_sec
+        && cache.mtime.tv_nsec == st.st_mtim.tv_nsec) {
+        *names = cache.names;
+        return noErr;
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == EACCES ? OSErr(afpAccessDenied) : os_error_from_errno(errno);
@@ -475,6 +500,18 @@ OSErr lv::list_folder(const std::string& path, std::vector<std::string>* names)
     }
     ::closedir(dir);
     std::sort(names->begin(), names->end());
+    // File times come from a coarse clock, so a folder changed twice within one tick
+    // keeps its time: only a folder left alone for a second may be answered from memory.
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - st.st_mtim.tv_sec >= 2) {
+        cache.path = path;
+        cache.inode = st.st_ino;
+        cache.mtime = st.st_mtim;
+        cache.names = *names;
+    } else {
+        cache.path.clear();
+    }
     return noErr;
 }
 

@@ -406,7 +406,6 @@ TEST(ResourceFork, DamagedSidecarIsRefusedWhenOpened)
     TempFolder dir;
     lv::test::write_text(dir / "doc", "");
     lv::AppleDoubleContents sidecar;
-    sidecar.resourceFork = sample_fork().substr(0, 200) + std::string(100, '\xFF');
     std::string bytes = sample_fork();
     lv::store_be32(bytes.data() + 4, 0x00FFFFFF);
     sidecar.resourceFork = bytes;

@@ -279,7 +279,7 @@ OSErr lv::resolve_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std:
         if (j == std::string::npos)
             j = macName.size();
         std::string part = macName.substr(i, j - i);
-        if (part == "." || part == "..")
+        if (part == "." || part == ".." || part.find('\0') != std::string::npos)
             return bdNamErr;
         if (!part.empty())
             path = join(path, disk_name_from_mac(part));
@@ -1214,7 +1214,8 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName)
     if (OSErr err = spec_path(spec, &path))
         return err;
     std::string name = newName ? lv::pstring_to_std(newName) : std::string();
-    if (name.empty() || name == "." || name == ".." || name.find(':') != std::string::npos)
+    if (name.empty() || name == "." || name == ".." || name.find(':') != std::string::npos
+        || name.find('\0') != std::string::npos)
         return bdNamErr;
     return rename_item(path, join(parent_path(path), lv::disk_name_from_mac(name)));
 }
@@ -1279,7 +1280,7 @@ OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const 
         return errFSBadFSRef;
     std::string diskName = lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
     std::replace(diskName.begin(), diskName.end(), '/', ':');
-    if (diskName.empty() || diskName == "." || diskName == "..")
+    if (diskName.empty() || diskName == "." || diskName == ".." || diskName.find('\0') != std::string::npos)
         return bdNamErr;
     return lv::ref_from_path(join(parent, diskName), newRef);
 }
@@ -1432,7 +1433,7 @@ OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, 
         return errFSBadFSRef;
     std::string diskName = lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
     std::replace(diskName.begin(), diskName.end(), '/', ':');
-    if (diskName.empty() || diskName == "." || diskName == "..")
+    if (diskName.empty() || diskName == "." || diskName == ".." || diskName.find('\0') != std::string::npos)
         return bdNamErr;
     std::string path = join(parent, diskName);
     if (::mkdir(path.c_str(), 0755) != 0)

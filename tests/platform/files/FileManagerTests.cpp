@@ -26,6 +26,8 @@ TEST(FileManager, MakeFSSpecReportsWhatExists)
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(":nofolder:file"), &spec), dirNFErr);
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(".."), &spec), bdNamErr) << "no way out of the folder by name";
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(":a::b"), &spec), bdNamErr);
+    unsigned char withNul[] = { 3, 'a', 0, 'b' };
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), withNul, &spec), bdNamErr) << "a name cannot end early";
 
     // An empty name names the folder itself.
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(""), &spec), noErr);

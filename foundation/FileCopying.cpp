@@ -291,3 +291,189 @@ void TruncateNameAtCharBoundary(StringPtr destination, ConstStr255Param source, 
     std::memmove(destination + 1, source + 1, n);
     destination[0] = UInt8(n);
 }
+
+// ---- Folder trees ----------------------------------------------------------------------------
+
+namespace {
+
+struct TreeCopy {
+    void* buffer;
+    SInt32 bufferSize;
+    CopyFilterProc filter;
+    CopyErrorProc errorProc;
+    void* userData;
+    bool stopped = false;
+};
+
+// Offers a failure to the error callback; true when the copy goes on.
+bool go_on_after(TreeCopy& copy, OSErr err, SInt16 operation, SInt32 srcDirID, ConstStr255Param srcName,
+    SInt32 dstDirID, ConstStr255Param dstName)
+{
+    if (!copy.errorProc
+        || copy.errorProc(err, operation, kLVVolumeRefNum, srcDirID, srcName, kLVVolumeRefNum, dstDirID, dstName,
+            copy.userData)) {
+        copy.stopped = true;
+        return false;
+    }
+    return true;
+}
+
+OSErr copy_folder_items(TreeCopy& copy, SInt32 srcDirID, SInt32 dstDirID)
+{
+    for (SInt16 index = 1; !copy.stopped; ++index) {
+        CInfoPBRec pb;
+        Str255 name = { 0 };
+        pb.ioNamePtr = name;
+        pb.ioDirID = srcDirID;
+        pb.ioFDirIndex = index;
+        OSErr err = PBGetCatInfoSync(&pb);
+        if (err == fnfErr)
+            return noErr;
+        if (err != noErr) {
+            if (!go_on_after(copy, err, kCopyErrorGetNextItem, srcDirID, name, dstDirID, nullptr))
+                return err;
+            continue;
+        }
+        if (copy.filter && !copy.filter(&pb, copy.userData))
+            continue;
+        if (!(pb.ioFlAttrib & kioFlAttribDirMask)) {
+            err = CopyFileEngine(kLVVolumeRefNum, srcDirID, name, kLVVolumeRefNum, dstDirID, nullptr, copy.buffer,
+                copy.bufferSize, false);
+            if (err != noErr && !go_on_after(copy, err, kCopyErrorCopyFile, srcDirID, name, dstDirID, name))
+                return err;
+            continue;
+        }
+        SInt32 childSrc = pb.ioDirID;
+        FSSpec childSpec;
+        SInt32 childDst = 0;
+        err = FSMakeFSSpec(kLVVolumeRefNum, dstDirID, name, &childSpec);
+        if (err == fnfErr)
+            err = FSpDirCreate(&childSpec, 0, &childDst);
+        else if (err == noErr)
+            err = dupFNErr;
+        if (err != noErr) {
+            if (!go_on_after(copy, err, kCopyErrorCreateDirectory, srcDirID, name, dstDirID, name))
+                return err;
+            continue;
+        }
+        if ((err = copy_folder_items(copy, childSrc, childDst)))
+            return err;
+        err = CopyCatalogAttributes(kLVVolumeRefNum, srcDirID, name, kLVVolumeRefNum, dstDirID, name, true);
+        if (err != noErr && !go_on_after(copy, err, kCopyErrorCopyDirectoryAttributes, srcDirID, name, dstDirID, name))
+            return err;
+    }
+    return noErr;
+}
+
+// Bytes a tree needs, each fork rounded to 512-byte units and then to blocks.
+UInt64 tree_size(SInt32 dirID, UInt32 blockSize)
+{
+    UInt64 total = 0;
+    for (SInt16 index = 1;; ++index) {
+        CInfoPBRec pb;
+        Str255 name = { 0 };
+        pb.ioNamePtr = name;
+        pb.ioDirID = dirID;
+        pb.ioFDirIndex = index;
+        if (PBGetCatInfoSync(&pb) != noErr)
+            return total;
+        if (pb.ioFlAttrib & kioFlAttribDirMask)
+            total += tree_size(pb.ioDirID, blockSize);
+        else
+            total += rounded_up(rounded_up(UInt64(pb.ioFlLgLen), kTransferUnit), blockSize)
+                + rounded_up(rounded_up(UInt64(pb.ioFlRLgLen), kTransferUnit), blockSize);
+    }
+}
+
+}
+
+OSErr CopyFolderTreeByName(SInt16 srcVRefNum, SInt32 srcDirID, ConstStr255Param srcName, SInt16 dstVRefNum,
+    SInt32 dstDirID, ConstStr255Param dstName, ConstStr255Param newName, void* buffer, SInt32 bufferSize,
+    Boolean preflight, CopyFilterProc filter, CopyErrorProc errorProc, void* userData)
+{
+    if (dstDirID == fsRtParID && (!dstName || dstName[0] == 0))
+        return paramErr; // never rename or fill a whole volume
+    SInt32 sourceID, destID;
+    Boolean isFolder;
+    OSErr err = GetDirectoryIDOfItem(srcVRefNum, srcDirID, srcName, &sourceID, &isFolder);
+    if (err != noErr)
+        return err;
+    if (!isFolder)
+        return dirNFErr;
+    if ((err = GetDirectoryIDOfItem(dstVRefNum, dstDirID, dstName, &destID, &isFolder)))
+        return err;
+    if (!isFolder)
+        return dirNFErr;
+
+    Ptr ownBuffer = nullptr;
+    if (!buffer) {
+        bufferSize = kDefaultCopyBufferSize;
+        ownBuffer = NewPtr(bufferSize);
+        if (!ownBuffer) {
+            bufferSize = kMinimumCopyBufferSize;
+            ownBuffer = NewPtr(bufferSize);
+        }
+        if (!ownBuffer)
+            return memFullErr;
+        buffer = ownBuffer;
+    }
+    struct BufferOwner {
+        Ptr p;
+        ~BufferOwner()
+        {
+            if (p)
+                DisposePtr(p);
+        }
+    } owner { ownBuffer };
+
+    if (preflight) {
+        UInt64 freeBytes;
+        UInt32 blockSize;
+        if ((err = GetFreeBytes(destID, &freeBytes, &blockSize)))
+            return err;
+        if (freeBytes < tree_size(sourceID, blockSize))
+            return dskFulErr;
+    }
+
+    CInfoPBRec top;
+    Str255 sourceName = { 0 };
+    top.ioNamePtr = sourceName;
+    top.ioDirID = sourceID;
+    top.ioFDirIndex = -1;
+    if ((err = PBGetCatInfoSync(&top)))
+        return err;
+    Str255 name;
+    if (newName && newName[0])
+        std::memcpy(name, newName, std::size_t(newName[0]) + 1);
+    else
+        std::memcpy(name, sourceName, std::size_t(sourceName[0]) + 1);
+    FSSpec copySpec;
+    err = FSMakeFSSpec(dstVRefNum, destID, name, &copySpec);
+    if (err == noErr)
+        return dupFNErr;
+    if (err != fnfErr)
+        return err;
+    SInt32 copyID;
+    if ((err = FSpDirCreate(&copySpec, 0, &copyID)))
+        return err;
+
+    TreeCopy copy { buffer, bufferSize, filter, errorProc, userData };
+    err = copy_folder_items(copy, sourceID, copyID);
+    CopyCatalogAttributes(kLVVolumeRefNum, top.ioFlParID, sourceName, dstVRefNum, destID, name, true);
+    return err;
+}
+
+OSErr CopyFolderTreeBySpec(const FSSpec* source, const FSSpec* destFolder, ConstStr255Param newName, void* buffer,
+    SInt32 bufferSize, Boolean preflight)
+{
+    return CopyFolderTreeBySpecFiltered(source, destFolder, newName, buffer, bufferSize, preflight, nullptr, nullptr,
+        nullptr);
+}
+
+OSErr CopyFolderTreeBySpecFiltered(const FSSpec* source, const FSSpec* destFolder, ConstStr255Param newName,
+    void* buffer, SInt32 bufferSize, Boolean preflight, CopyFilterProc filter, CopyErrorProc errorProc,
+    void* userData)
+{
+    return CopyFolderTreeByName(source->vRefNum, source->parID, source->name, destFolder->vRefNum, destFolder->parID,
+        destFolder->name, newName, buffer, bufferSize, preflight, filter, errorProc, userData);
+}

@@ -31,3 +31,29 @@ OSErr GetLastPathComponent(const char* path, SInt32 length, StringPtr name);
 void TruncateNameAtCharBoundary(StringPtr destination, ConstStr255Param source, SInt16 maxLength);
 // Free bytes of the volume holding a folder.
 OSErr GetFreeBytes(SInt32 dirID, UInt64* freeBytes, UInt32* blockSize);
+
+// Copying a folder tree. The filter (when given) answers whether an item is copied; the
+// error callback (when given) is offered each failure with the operation (1 reading the
+// next item, 4 copying a folder's attributes, 5 creating a folder, 6 copying a file) and
+// answers whether to stop; without it the copy stops at the first failure. Links are
+// not followed (a link is no folder and is copied as the file it reads as).
+enum : SInt16 {
+    kCopyErrorGetNextItem = 1,
+    kCopyErrorCopyDirectoryAttributes = 4,
+    kCopyErrorCreateDirectory = 5,
+    kCopyErrorCopyFile = 6,
+};
+using CopyFilterProc = Boolean (*)(const CInfoPBRec* item, void* userData);
+using CopyErrorProc = Boolean (*)(OSErr error, SInt16 operation, SInt16 srcVRefNum, SInt32 srcDirID,
+    ConstStr255Param srcName, SInt16 dstVRefNum, SInt32 dstDirID, ConstStr255Param dstName, void* userData);
+
+// The destination must be a folder (a whole volume is refused with paramErr); the copy
+// is made in it under newName or the source folder's name (dupFNErr when taken).
+OSErr CopyFolderTreeByName(SInt16 srcVRefNum, SInt32 srcDirID, ConstStr255Param srcName, SInt16 dstVRefNum,
+    SInt32 dstDirID, ConstStr255Param dstName, ConstStr255Param newName, void* buffer, SInt32 bufferSize,
+    Boolean preflight, CopyFilterProc filter, CopyErrorProc errorProc, void* userData);
+OSErr CopyFolderTreeBySpec(const FSSpec* source, const FSSpec* destFolder, ConstStr255Param newName, void* buffer,
+    SInt32 bufferSize, Boolean preflight);
+OSErr CopyFolderTreeBySpecFiltered(const FSSpec* source, const FSSpec* destFolder, ConstStr255Param newName,
+    void* buffer, SInt32 bufferSize, Boolean preflight, CopyFilterProc filter, CopyErrorProc errorProc,
+    void* userData);

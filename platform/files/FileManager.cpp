@@ -611,9 +611,16 @@ OSErr open_fork(const std::string& path, SInt8 permission, bool resource, SInt16
             return err;
         fork.buffer = std::move(sidecar.resourceFork);
     } else {
-        fork.fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        // Non-blocking so that a FIFO cannot stall the open; only regular files are forks.
+        fork.fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
         if (fork.fd < 0)
             return lv::os_error_from_errno(errno);
+        struct stat st;
+        if (::fstat(fork.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fork.fd);
+            return notAFileErr;
+        }
+        ::fcntl(fork.fd, F_SETFL, ::fcntl(fork.fd, F_GETFL) & ~O_NONBLOCK);
     }
     *refNum = add_fork(std::move(fork));
     return noErr;

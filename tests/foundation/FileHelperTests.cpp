@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -389,4 +390,51 @@ TEST(FolderWalk, RefWalkAndListing)
     FSRef file = t.ref("top/b");
     EXPECT_NE(ListFolderRefs(&file, &refs, &count, &changed), noErr);
     EXPECT_EQ(count, 0u);
+}
+
+namespace {
+Boolean skip_tmp(const CInfoPBRec* item, void*)
+{
+    std::string name = lv::pstring_to_std(item->ioNamePtr);
+    return name.size() < 4 || name.substr(name.size() - 4) != ".tmp";
+}
+struct Failures {
+    std::vector<SInt16> operations;
+};
+Boolean keep_going(OSErr, SInt16 operation, SInt16, SInt32, ConstStr255Param, SInt16, SInt32, ConstStr255Param,
+    void* data)
+{
+    static_cast<Failures*>(data)->operations.push_back(operation);
+    return false;
+}
+}
+
+TEST(FileCopying, FolderTreeWithFilterAndErrorCallback)
+{
+    TempTree t;
+    t.write("src/a/deep.txt", "deep");
+    t.write("src/top.txt", "top");
+    t.write("src/scratch.tmp", "skip me");
+    lv::AppleDoubleContents sidecar;
+    sidecar.resourceFork = "fork";
+    ASSERT_EQ(lv::write_sidecar(t / "src/top.txt", sidecar), noErr);
+    ::mkfifo((t / "src/pipe").c_str(), 0600);
+    fs::create_directory(t / "dst");
+    FSSpec src = t.spec("src"), dst = t.spec("dst");
+
+    Failures failures;
+    ASSERT_EQ(CopyFolderTreeBySpecFiltered(&src, &dst, p("copy"), nullptr, 0, true, skip_tmp, keep_going, &failures),
+        noErr);
+    EXPECT_EQ(t.read("dst/copy/a/deep.txt"), "deep");
+    EXPECT_EQ(t.read("dst/copy/top.txt"), "top");
+    EXPECT_TRUE(fs::exists(t / "dst/copy/._top.txt"));
+    EXPECT_FALSE(fs::exists(t / "dst/copy/scratch.tmp"));
+    EXPECT_EQ(failures.operations, (std::vector<SInt16> { kCopyErrorCopyFile })) << "the pipe is no file to copy";
+
+    EXPECT_EQ(CopyFolderTreeBySpec(&src, &dst, p("copy"), nullptr, 0, false), dupFNErr);
+    EXPECT_NE(CopyFolderTreeBySpec(&src, &dst, p("again"), nullptr, 0, false), noErr)
+        << "without an error callback the first failure stops the copy";
+    FSSpec volume {};
+    volume.parID = fsRtParID;
+    EXPECT_EQ(CopyFolderTreeBySpec(&src, &volume, nullptr, nullptr, 0, false), paramErr);
 }

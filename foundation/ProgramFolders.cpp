@@ -376,6 +376,37 @@ std::FILE* OpenFileBesideBundle(const char* fileName, const char* mode)
     return std::fopen(path.c_str(), mode);
 }
 
+// ---- Folder buttons -------------------------------------------------------------------------------
+
+void AddFolderButtonForItem(const CInfoPBRec* item, Boolean* quitFlag, void* data)
+{
+    auto* list = static_cast<FolderButtonList*>(data);
+    if (!(item->ioFlAttrib & kioFlAttribDirMask))
+        return;
+    if (list->buttonCount > kMaxFolderButtons) {
+        *quitFlag = true;
+        return;
+    }
+    std::string title = lv::pstring_to_std(item->ioNamePtr);
+    if (title.size() > std::size_t(kFolderButtonTitleLength))
+        title = title.substr(0, kFolderButtonTitleLength) + "\xC9"; // Mac Roman ellipsis
+    lv::set_pstring(list->titles[list->buttonCount - 1], title, 31);
+    list->dirIDs[list->entryCount] = item->ioDirID;
+    ++list->buttonCount;
+    ++list->entryCount;
+}
+
+Boolean SelectFolderButton(SInt16 index, FolderButtonList* list)
+{
+    if (index < 0 || index >= list->entryCount - 1 || !list->reply)
+        return false;
+    list->reply->sfFile.vRefNum = list->vRefNum;
+    list->reply->sfFile.parID = list->dirIDs[index + 1];
+    list->reply->sfFile.name[0] = 0;
+    list->reply->sfScript = 0;
+    return true;
+}
+
 StringPtr MakeShortBaseName(ConstStr255Param name, StringPtr record)
 {
     std::string_view text = lv::pstring_view(name).substr(0, 63);

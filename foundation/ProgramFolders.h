@@ -64,6 +64,28 @@ HFSUniStr255* GetBundleName();
 // path component. Null on any failure.
 std::FILE* OpenFileBesideBundle(const char* fileName, const char* mode);
 
+// The open dialog's folder buttons: the subfolders of the program's Documents folder.
+// The walk callback fills the titles; the dialog's hook puts them on its buttons.
+struct FileReplyRec;
+constexpr SInt16 kFirstFolderButtonItem = 14;
+constexpr SInt16 kMaxFolderButtons = 8;
+constexpr SInt16 kFolderButtonTitleLength = 12;
+struct FolderButtonList {
+    void* dialog = nullptr;
+    FileReplyRec* reply = nullptr;
+    SInt16 buttonCount = 1;    // buttons filled so far plus one
+    SInt16 firstButtonItem = kFirstFolderButtonItem;
+    SInt16 entryCount = 1;     // entry 0 is the program's Documents folder itself
+    SInt16 vRefNum = 0;
+    SInt32 dirIDs[kMaxFolderButtons + 1] = {};
+    Str31 titles[kMaxFolderButtons] = {}; // title of button item firstButtonItem + i
+};
+// Folder-walk callback (depth 1 over the program's Documents folder).
+void AddFolderButtonForItem(const CInfoPBRec* item, Boolean* quitFlag, void* list);
+// Points the reply into the subfolder of button `index` (item number minus 14); false
+// when the index names no listed subfolder.
+Boolean SelectFolderButton(SInt16 index, FolderButtonList* list);
+
 // The name cut before its first full stop, then to 22 characters, into the global
 // buffer (and into `record` when given).
 StringPtr MakeShortBaseName(ConstStr255Param name, StringPtr record);

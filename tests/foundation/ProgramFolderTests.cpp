@@ -193,3 +193,38 @@ TEST_F(ProgramFolders, ShortBaseNameAndBundleName)
     DisposePtr(reinterpret_cast<Ptr>(bundleName));
     EXPECT_EQ(OpenFileBesideBundle("../escape", "r"), nullptr);
 }
+
+#include "foundation/FileHelpers.h"
+#include "foundation/FolderWalk.h"
+
+TEST_F(ProgramFolders, FolderButtonsShowEightSubfoldersWithShortTitles)
+{
+    FSSpec docs;
+    SInt32 id = FindOrInstallDocumentsFolder(&docs);
+    ASSERT_GT(id, 0);
+    fs::path folder = lv::path_of_directory_id(id);
+    for (int i = 1; i <= 9; ++i)
+        fs::create_directory(folder / ("Folder " + std::to_string(i)));
+    fs::create_directory(folder / "Thirteen char");
+    FileReplyRec reply {};
+    FolderButtonList list;
+    list.reply = &reply;
+    list.vRefNum = kLVVolumeRefNum;
+    list.dirIDs[0] = id;
+    ASSERT_EQ(IterateFolderTreeByName(0, id, nullptr, 1, AddFolderButtonForItem, &list), noErr);
+    EXPECT_EQ(list.buttonCount - 1, 8);
+    EXPECT_EQ(lv::pstring_to_std(list.titles[0]), "Folder 1");
+    // Names sort with upper case first: "Thirteen char" comes after the nine folders, so
+    // show it through a list that has room.
+    FolderButtonList small;
+    fs::path other = root / "other";
+    fs::create_directories(other / "Thirteen char");
+    ASSERT_EQ(IterateFolderTreeByName(0, lv::directory_id_of_path(other.string()), nullptr, 1, AddFolderButtonForItem,
+                  &small),
+        noErr);
+    EXPECT_EQ(lv::pstring_to_std(small.titles[0]), "Thirteen cha\xC9");
+
+    EXPECT_TRUE(SelectFolderButton(1, &list));
+    EXPECT_EQ(lv::path_of_directory_id(reply.sfFile.parID), (folder / "Folder 2").string());
+    EXPECT_FALSE(SelectFolderButton(8, &list));
+}

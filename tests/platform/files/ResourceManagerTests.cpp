@@ -499,3 +499,25 @@ TEST(ApplicationResources, CompiledFileReadsBackWithAnIndependentReader)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(list + 2), 5), std::string(5, '\0'));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(list + 7), 7), "\x06inches");
 }
+
+TEST(AppleDouble, SeededMutationsNeverCrashTheParser)
+{
+    lv::AppleDoubleContents c;
+    c.resourceFork = sample_fork();
+    std::string good = lv::build_apple_double(c);
+    std::mt19937 rng(1904);
+    for (int round = 0; round < 3000; ++round) {
+        std::string b = good;
+        for (int e = 0, n = 1 + int(rng() % 4); e < n && !b.empty(); ++e) {
+            if (rng() % 3 == 0)
+                b.resize(rng() % (b.size() + 1));
+            else
+                b[rng() % std::min<std::size_t>(b.size(), 64)] = char(rng());
+        }
+        lv::AppleDoubleContents out;
+        OSErr err = lv::parse_apple_double({ reinterpret_cast<const UInt8*>(b.data()), b.size() }, &out);
+        EXPECT_TRUE(err == noErr || err == ioErr);
+        if (err == noErr)
+            EXPECT_LE(out.resourceFork.size(), b.size());
+    }
+}

@@ -517,7 +517,8 @@ TEST(AppleDouble, SeededMutationsNeverCrashTheParser)
         lv::AppleDoubleContents out;
         OSErr err = lv::parse_apple_double({ reinterpret_cast<const UInt8*>(b.data()), b.size() }, &out);
         EXPECT_TRUE(err == noErr || err == ioErr);
-        if (err == noErr)
+        if (err == noErr) {
             EXPECT_LE(out.resourceFork.size(), b.size());
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <fcntl.h>
 
 using namespace std::string_literals;
@@ -20,18 +21,24 @@ extern char** environ;
 namespace {
 
 // Runs the built compiler on one source text (argument vector, no shell).
-int compile(const TempFolder& dir, const std::string& source, lv::ResourceForkImage* out)
+int compile(const TempFolder& dir, const std::vector<std::string>& sources, lv::ResourceForkImage* out)
 {
-    lv::test::write_text(dir / "in.r", source);
     std::string compiler = LV_BUILD_DIR "/resources/lvrez";
     std::string output = dir / "out.rsrc";
-    std::string input = dir / "in.r";
-    const char* argv[] = { compiler.c_str(), "-o", output.c_str(), input.c_str(), nullptr };
+    std::vector<std::string> inputs;
+    std::vector<const char*> argv = { compiler.c_str(), "-o", output.c_str() };
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        inputs.push_back(dir / ("in" + std::to_string(i) + ".r"));
+        lv::test::write_text(inputs.back(), sources[i]);
+    }
+    for (auto& input : inputs)
+        argv.push_back(input.c_str());
+    argv.push_back(nullptr);
     pid_t pid;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid, compiler.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+    if (posix_spawn(&pid, compiler.c_str(), &actions, nullptr, const_cast<char**>(argv.data()), environ) != 0)
         return -1;
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
@@ -51,12 +58,12 @@ TEST(ResourceCompiler, StringListsHexAndEscapes)
     TempFolder dir;
     lv::ResourceForkImage image;
     ASSERT_EQ(compile(dir,
-                  "# a comment\n"
+                  { "# a comment\n"
                   "resource 'STR#' 300 \"Names\" purgeable locked {\n"
                   "  \"one\", 3: \"caf\xC3\xA9\" \"tab\\there\"\n"
                   "}\n"
                   "resource 'STR ' -2 { \"x\\x8Ey\" }\n"
-                  "resource 'TEST' 0x10 hex { 00 ff # skipped\n A0 }\n",
+                  "resource 'TEST' 0x10 hex { 00 ff # skipped\n A0 }\n" },
                   &image),
         0);
     ASSERT_EQ(image.resources.size(), 3u);
@@ -87,7 +94,29 @@ TEST(ResourceCompiler, MistakesAreErrorsNotOutput)
     };
     for (const char* source : bad) {
         TempFolder dir;
-        EXPECT_EQ(compile(dir, source, nullptr), 1) << source;
+        EXPECT_EQ(compile(dir, { source }, nullptr), 1) << source;
         EXPECT_FALSE(std::filesystem::exists(dir / "out.rsrc")) << source;
     }
+}
+
+TEST(ResourceCompiler, StringListsContinueAcrossFiles)
+{
+    TempFolder dir;
+    lv::ResourceForkImage image;
+    ASSERT_EQ(compile(dir,
+                  { "resource 'STR#' 256 \"Messages\" { 1: \"a\" 2: \"b\" }",
+                      "resource 'STR#' 256 { 5: \"e\" }\nresource 'STR ' 1 { \"x\" }",
+                      "resource 'STR#' 256 purgeable { 3: \"c\" }" },
+                  &image),
+        0);
+    ASSERT_EQ(image.resources.size(), 2u);
+    EXPECT_EQ(image.resources[0].name, "Messages");
+    EXPECT_EQ(image.resources[0].attributes, 32);
+    EXPECT_EQ(image.resources[0].data, std::string("\0\5\1a\1b\1c\0\1e", 11));
+
+    TempFolder again;
+    EXPECT_EQ(compile(again, { "resource 'STR#' 256 { 1: \"a\" }", "resource 'STR#' 256 { 1: \"z\" }" }, nullptr), 1)
+        << "an item given twice";
+    EXPECT_EQ(compile(again, { "resource 'STR#' 256 { 1: \"a\" }", "resource 'STR#' 256 { \"z\" }" }, nullptr), 1)
+        << "a continuation numbers its first item";
 }

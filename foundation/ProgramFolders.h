@@ -40,7 +40,7 @@ extern FSSpec gLibrarySubfolder11Spec;
 extern UInt8 gLibraryFolderInstalled;
 
 // The directory ID of the program's folder in Documents (installed when missing), or -1;
-// the spec receives the Documents folder's volume and ID.
+// the FSSpec receives the Documents folder's volume and ID.
 SInt32 FindOrInstallDocumentsFolder(FSSpec* documentsFolder);
 // The directory ID of the library folder (installed or updated when needed), or -1; the
 // spec receives the support folder's volume and ID.

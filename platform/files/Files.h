@@ -165,7 +165,7 @@ OSErr HSetVol(ConstStr63Param volName, SInt16 vRefNum, SInt32 dirID);
 
 // Names the item `fileName` in folder dirID (a colon path may name an item further down;
 // an empty name names the folder itself). noErr when it exists, fnfErr when only its
-// parent exists (the spec is still filled), dirNFErr otherwise. "." and ".." are no names
+// parent exists (the FSSpec is still filled), dirNFErr otherwise. "." and ".." are no names
 // (bdNamErr).
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec);
 OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
@@ -284,7 +284,7 @@ OSErr FSFindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, FSRe
 namespace lv {
 // The path of an item named by a spec (the item need not exist).
 std::string path_from_spec(const FSSpec& spec);
-// The spec of a path (the item need not exist, its folder must): noErr, fnfErr or dirNFErr.
+// The FSSpec of a path (the item need not exist, its folder must): noErr, fnfErr or dirNFErr.
 OSErr spec_from_path(const std::string& path, FSSpec* spec);
 std::string path_from_ref(const FSRef& ref);
 OSErr ref_from_path(const std::string& path, FSRef* ref);

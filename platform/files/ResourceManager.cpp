@@ -257,6 +257,13 @@ OSErr open_file(const std::string& path, bool dataFork, SInt8 permission, ResFil
     *out = kResFileNotOpened;
     for (auto& f : state().chain) {
         if (f->path == path && f->dataFork == dataFork) {
+            // Opening an open file again gives the same file; asking to write makes it
+            // writable unless the file or its map is locked.
+            lv::ItemInfo info;
+            bool locked = lv::item_info(path, &info) == noErr && info.locked;
+            if (permission != fsRdPerm && f->readOnly && !locked && !(f->attributes & mapReadOnly)
+                && f->refNum != state().applicationRefNum)
+                f->readOnly = false;
             state().current = f->refNum;
             *out = f->refNum;
             return noErr;

@@ -361,6 +361,7 @@ TEST(ResourceFork, DamagedMapsAreRefused)
         { "data offset past data", with(mapOffset + 28 + 18 + 5, { 0xFF, 0xFF, 0xFF }), mapReadErr },
         { "resource length past data", with(256, { 0x00, 0x10, 0x00, 0x00 }), mapReadErr },
         { "name offset past map", with(mapOffset + 28 + 18 + 2, { 0x7F, 0xF0 }), mapReadErr },
+        { "two references share data", with(mapOffset + 28 + 18 + 12 + 5, { 0, 0, 0 }), mapReadErr },
     };
     for (auto& c : cases)
         EXPECT_EQ(parse(c.bytes), c.expected) << c.what;

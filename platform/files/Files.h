@@ -1,8 +1,10 @@
 // File Manager stand-in: FSSpec and FSRef over paths, forks, catalog information,
 // parameter-block I/O and the user's folders.
 //
-// The file system is one volume (kLVVolumeRefNum). Folders get 32-bit directory IDs on
-// first use (the root is 2, its parent 1); an FSRef names an item by such an ID. Mac
+// The file system is one volume (kLVVolumeRefNum, named "Root" in colon paths). Folders
+// get 32-bit directory IDs on first use (the root is 2, its parent 1); an FSRef names an
+// item by such an ID. IDs name paths: an item moved behind this layer's back is no
+// longer found under its old ID. Mac
 // names are Mac Roman and may contain '/', which is stored as ':' on disk; names on
 // disk are UTF-8. A file's resource fork and Finder information live in the AppleDouble
 // sidecar "._name" beside it; "._" items are never listed.

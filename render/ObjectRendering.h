@@ -33,3 +33,16 @@ void UndeleteClearedObjects();
 void RedeleteClearedObjects();
 // Extends gSelectionRect over the bounds of the (selected) objects.
 void ComputeAllObjectsBounds(Boolean selectedOnly, Boolean unused);
+
+#include "platform/quickdraw/Quickdraw.h"
+
+// The object's rectangle outset by 36, its top raised by 22 % and its bottom lowered by
+// 16 % of its height.
+void GetPaddedObjectRect(ObjectRecHandle h, Rect* padded);
+// Adds the object's frame region to `region` (copies it while *isEmpty, then clears it);
+// false on failure.
+Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scratch, Boolean* isEmpty,
+    SInt32 frameArg, Boolean cached, Boolean ringsOnly);
+// Invalidate a region or an (outset) rectangle of the document window.
+void InvalidateDocumentRectRegion(RgnHandle region);
+void InvalidateDocumentRect(const Rect* r);

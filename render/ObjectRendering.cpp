@@ -116,3 +116,34 @@ Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scr
 
 void InvalidateDocumentRectRegion(RgnHandle) { }
 void InvalidateDocumentRect(const Rect*) { }
+
+#include "model/ActiveObject.h"
+
+UInt8 gObjectCreationInProgress;
+UInt8 gCopyEachObjectToWindow;
+UInt8 gRenderAborted;
+UInt8 gLastDrawComplete;
+
+namespace {
+lv::DrawObserver g_drawObserver;
+void* g_drawObserverContext;
+}
+
+namespace lv {
+void set_draw_observer(DrawObserver observer, void* context)
+{
+    g_drawObserver = observer;
+    g_drawObserverContext = context;
+}
+}
+
+OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr, GWorldPtr, SInt32, SInt32, SInt32, SInt32, SInt32, Boolean,
+    Boolean, SInt32, SInt32, SInt32, SInt32, UInt8, CGContextRef)
+{
+    if (!h || !*h)
+        return paramErr;
+    SetActiveObject(h);
+    (*h)->set_needsCacheReMade(0);
+    (*h)->set_needsShadowCacheReMade(0);
+    return g_drawObserver ? g_drawObserver(h, g_drawObserverContext) : noErr;
+}

@@ -46,3 +46,23 @@ Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scr
 // Invalidate a region or an (outset) rectangle of the document window.
 void InvalidateDocumentRectRegion(RgnHandle region);
 void InvalidateDocumentRect(const Rect* r);
+
+#include "platform/quartz/CGContext.h"
+
+extern UInt8 gObjectCreationInProgress;
+extern UInt8 gCopyEachObjectToWindow;
+extern UInt8 gRenderAborted;
+extern UInt8 gLastDrawComplete;
+
+// Renders a styled object through its render caches into the port; may make it the active
+// object. 0 on success, non-zero when rendering failed or was cancelled.
+// Until the renderer exists it marks the caches made and reports to the draw observer.
+OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SInt32 unused1, SInt32 renderOption,
+    SInt32 unused2, SInt32 unused3, SInt32 unused4, Boolean remakeCache, Boolean remakeShadowCache, SInt32 unused5,
+    SInt32 unused6, SInt32 unused7, SInt32 unused8, UInt8 renderFlag, CGContextRef context);
+
+namespace lv {
+// Tests see every DrawStyledObject call; the observer's result is the call's result.
+using DrawObserver = OSErr (*)(ObjectRecHandle h, void* context);
+void set_draw_observer(DrawObserver observer, void* context);
+}

@@ -12,11 +12,6 @@
 // The international resource is ignored.
 SInt16 IdenticalString(ConstStr255Param aStr, ConstStr255Param bStr, void* itl2Handle);
 
-// Seconds since 1 January 1904 (negative before), local time.
-using LongDateTime = SInt64;
-
-// UTCDateTime is the File Manager's (platform/files/Files.h).
-using LocalDateTime = UTCDateTime;
 
 enum DateForm : SInt8 {
     shortDate = 0,

@@ -26,6 +26,7 @@
 #include "platform/core/MacTypes.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/Memory.h"
+#include "platform/quickdraw/QDTextStyle.h"
 
 // ---- Records ---------------------------------------------------------------------
 
@@ -237,9 +238,6 @@ enum : SInt32 {
     blueColor = 409,
 };
 
-enum : SInt16 { normal = 0, bold = 1, italic = 2, underline = 4, outline = 8, shadow = 16, condense = 32, extend = 64 };
-using Style = SInt16;
-using StyleParameter = SInt16;
 
 // QDRegionToRects messages and directions.
 enum : UInt16 { kQDRegionToRectsMsgInit = 1, kQDRegionToRectsMsgParse = 2, kQDRegionToRectsMsgTerminate = 3 };

@@ -127,8 +127,9 @@ TEST(ColorReducerTests, SeededRandomColoursKeepCountsAndBounds)
         for (int i = 0; i < r.leafCount; ++i)
             total += r.leaves[i].pixelCount;
         EXPECT_EQ(total, colors.size()) << n;
-        if (n >= 8)
+        if (n >= 8) {
             EXPECT_LE(leaves, n) << n;
+        }
         std::vector<ColorSpec> palette(static_cast<std::size_t>(n));
         ReducerPalette(h, n, palette.data());
         EXPECT_EQ(palette[std::size_t(n - 1)].value, n - 1);

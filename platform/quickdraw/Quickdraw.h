@@ -493,7 +493,9 @@ OSStatus QDRegionToRects(RgnHandle rgn, SInt32 dir, RegionToRectsUPP proc, void*
 // fore and back colours and applying the transfer mode. The result is clipped to maskRgn
 // (destination coordinates, null: none) and, when dstBits is the current port's pixel map,
 // to the port's clip and visible regions. Overlapping copies within one map behave as if
-// the source were copied first.
+// the source were copied first. ditherCopy is srcCopy, except that a reducing copy gives
+// each destination pixel the mean colour of the source pixels it covers (1-bit art
+// reduced into a 4-bit grey world becomes coverage).
 void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect, const Rect* dstRect, short mode,
     RgnHandle maskRgn);
 // Copies where the 1-bit mask is set (a deeper mask weighs each channel by its darkness).

@@ -316,3 +316,47 @@ TEST(PictureFiles, ShortOrDamagedFilesAreRefused)
 }
 
 }
+
+namespace {
+
+TEST(PictureVersions, VersionOnePicturesPlay)
+{
+    // Size, frame (0, 0, 4, 4), version 1, PaintRect (1, 1, 3, 3), end.
+    const std::vector<UInt8> v1 = { 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0x11, 0x01, 0x31, 0, 1, 0, 1, 0, 3, 0, 3, 0xFF };
+    WorldScope w(4, 4);
+    Rect dst = { 0, 0, 4, 4 };
+    EXPECT_EQ(lv::play_picture_bytes(v1.data(), v1.size(), &dst), noErr);
+    EXPECT_TRUE(WorldMatches("VersionOne", w.world(), { "....", ".##.", ".##.", "...." }));
+}
+
+TEST(PictureInterchange, ImageMagickDecodesOurIndexedBits)
+{
+    GWorldPtr grey = nullptr;
+    Rect r = { 0, 0, 3, 12 };
+    ASSERT_EQ(NewGWorld(&grey, 8, &r, GetCTable(40), nullptr, 0), noErr);
+    auto* p = reinterpret_cast<UInt8*>(GetPixBaseAddr(GetGWorldPixMap(grey)));
+    long rb = GetPixRowBytes(GetGWorldPixMap(grey));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 12; ++x)
+            p[y * rb + x] = UInt8(x * 20 + y * 3);
+    WorldScope w(12, 3);
+    PicHandle pic = OpenPicture(&r);
+    CopyBits(GetPortBitMapForCopyBits(grey), GetPortBitMapForCopyBits(w.world()), &r, &r, srcCopy, nullptr);
+    ClosePicture();
+    std::string pict = temp_path("indexed.pict"), png = temp_path("indexed.png");
+    ASSERT_EQ(WritePictFile(pict.c_str(), pic), noErr);
+    ASSERT_TRUE(run("convert 'PICT:" + pict + "' 'PNG32:" + png + "' 2>/dev/null"));
+    Image decoded;
+    ASSERT_TRUE(read_png(png, decoded));
+    Image expected(12, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 12; ++x) {
+            UInt32 v = 255 - UInt32(x * 20 + y * 3); // the grey table runs from white to black
+            expected.at(x, y) = 0xFF000000u | (v << 16) | (v << 8) | v;
+        }
+    EXPECT_TRUE(ImagesMatch("ImageMagickDecodesIndexed", decoded.view(), expected.view(), 0, true));
+    KillPicture(pic);
+    DisposeGWorld(grey);
+}
+
+}

@@ -360,3 +360,37 @@ TEST(PictureInterchange, ImageMagickDecodesOurIndexedBits)
 }
 
 }
+
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
+
+namespace {
+
+TEST(PictureResources, GetPictureAndGetPixPatReadTheResourceChain)
+{
+    std::string path = test_output_dir() + "/pictures.rsrc";
+    FSSpec spec;
+    OSErr e = lv::spec_from_path(path, &spec);
+    ASSERT_TRUE(e == noErr || e == fnfErr);
+    FSpDelete(&spec);
+    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("rsrc"), 0);
+    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    WorldScope w(10, 10);
+    Rect frame = { 0, 0, 10, 10 };
+    PicHandle pic = OpenPicture(&frame);
+    Rect r = { 2, 2, 5, 5 };
+    PaintRect(&r);
+    ClosePicture();
+    AddResource(pic, FOUR_CHAR_CODE("PICT"), 128, reinterpret_cast<const unsigned char*>("\0"));
+    ASSERT_EQ(ResError(), noErr);
+    PicHandle loaded = GetPicture(128);
+    ASSERT_TRUE(loaded);
+    DrawPicture(loaded, &frame);
+    EXPECT_EQ(image_of(w.world()).at(3, 3), kBlack);
+    EXPECT_FALSE(GetPicture(129));
+    EXPECT_FALSE(GetPixPat(128));
+    CloseResFile(ref);
+}
+
+}

@@ -283,6 +283,10 @@ namespace {
             return t;
         for (int c = 0; c < 3; ++c) {
             UInt8* lut = &t.lut[std::size_t(c) * 65536];
+            if (c > 0 && w[c] == w[0]) {
+                t.weight[c] = w[c];
+                continue; // the run uses the first table for every channel of equal weight
+            }
             for (UInt32 d = 0; d < 256; ++d)
                 for (UInt32 sv = 0; sv < 256; ++sv)
                     lut[(d << 8) | sv] = UInt8(mix16(d * 257u, sv * 257u, w[c]) >> 8);
@@ -296,8 +300,8 @@ namespace {
     {
         const BlendTable& t = blend_table(p.m.op);
         const UInt8* lr = &t.lut[0];
-        const UInt8* lg = &t.lut[65536];
-        const UInt8* lb = &t.lut[2 * 65536];
+        const UInt8* lg = p.m.op.g == p.m.op.r ? lr : &t.lut[65536];
+        const UInt8* lb = p.m.op.b == p.m.op.r ? lr : &t.lut[2 * 65536];
         int n = 0;
         const pixman_box32_t* b = p.area.boxes(&n);
         const Rect& dr = r.dstRect;

@@ -2,6 +2,8 @@
 // what we write and we play what it writes; damaged data is refused without harm.
 #include "QDTestSupport.h"
 
+#include "platform/quickdraw/QDTextSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -391,6 +393,45 @@ TEST(PictureResources, GetPictureAndGetPixPatReadTheResourceChain)
     EXPECT_FALSE(GetPicture(129));
     EXPECT_FALSE(GetPixPat(128));
     CloseResFile(ref);
+}
+
+}
+
+namespace {
+
+struct TextLog {
+    static inline std::vector<std::pair<std::string, Point>> seen;
+    static void render(short count, const void* text, Point, Point)
+    {
+        Point at;
+        GetPen(&at);
+        seen.push_back({ std::string(static_cast<const char*>(text), std::size_t(count)), at });
+    }
+};
+
+TEST(PictureText, TextIsRecordedAndPlayedThroughTheTextBottleneck)
+{
+    lv::set_text_renderer(TextLog::render);
+    TextLog::seen.clear();
+    WorldScope w(20, 20);
+    Rect frame = { 0, 0, 20, 20 };
+    PicHandle pic = OpenPicture(&frame);
+    TextFont(21);
+    TextSize(12);
+    MoveTo(3, 15);
+    lv::call_text_bottleneck(5, "Hello", Point { 1, 1 }, Point { 1, 1 });
+    ClosePicture();
+    EXPECT_TRUE(TextLog::seen.empty()); // recording draws nothing
+    TextFont(0);
+    Rect dst = { 0, 0, 40, 40 };
+    DrawPicture(pic, &dst);
+    ASSERT_EQ(TextLog::seen.size(), 1u);
+    EXPECT_EQ(TextLog::seen[0].first, "Hello");
+    EXPECT_EQ(TextLog::seen[0].second.h, 6); // the location maps with the frame
+    EXPECT_EQ(TextLog::seen[0].second.v, 30);
+    EXPECT_EQ(GetPortTextFont(w.world()), 0); // playback leaves the port's text settings
+    KillPicture(pic);
+    lv::set_text_renderer(nullptr);
 }
 
 }

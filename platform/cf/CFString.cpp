@@ -289,6 +289,8 @@ using namespace lv;
 
 CFTypeID CFStringGetTypeID() { return CFTypeID(CFKind::String); }
 
+CFStringEncoding CFStringGetSystemEncoding() { return kCFStringEncodingMacRoman; }
+
 CFStringRef lv_constant_string(const char* utf8)
 {
     static std::mutex mutex;

@@ -11,18 +11,6 @@
 // The international resource is ignored.
 SInt16 IdenticalString(ConstStr255Param aStr, ConstStr255Param bStr, void* itl2Handle);
 
-// Seconds since 1 January 1904 (negative before), local time.
-using LongDateTime = SInt64;
-
-#pragma pack(push, 2)
-struct UTCDateTime {
-    UInt16 highSeconds;
-    UInt32 lowSeconds;
-    UInt16 fraction;
-};
-using LocalDateTime = UTCDateTime;
-#pragma pack(pop)
-static_assert(sizeof(UTCDateTime) == 8);
 
 enum DateForm : SInt8 {
     shortDate = 0,

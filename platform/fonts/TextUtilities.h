@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/files/Files.h"
 
 #include <string>
 

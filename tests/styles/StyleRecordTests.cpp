@@ -179,6 +179,23 @@ TEST(StyleRecordBits, SubRecordFieldsLandAtTheirStoredPositions)
     EXPECT_EQ(hex(b + 810, 2), "96 00");
 }
 
+TEST(StyleRecordSlots, SlotAccessorsReachTheTwelveColourSlots)
+{
+    StyleRecord s {};
+    for (int slot = 0; slot < 12; ++slot) {
+        s.slotColorInfo(slot).set_tint(unsigned(slot + 1));
+        s.slotColorIndex(slot) = SInt16(100 + slot);
+        s.slotColorSpec(slot).cmykColor.black = UInt16(200 + slot);
+    }
+    EXPECT_EQ(s.mainFillForeColorInfo.tint(), 1u);
+    EXPECT_EQ(s.mainFillBackColor, 101);
+    EXPECT_EQ(s.mainOutlineForeColorInfo.tint(), 3u);
+    EXPECT_EQ(s.ShadowPinStripeBackColorInfo.tint(), 12u);
+    EXPECT_EQ(s.ShadowPinStripeBackColor, 111);
+    EXPECT_EQ(s.ShadowFillForeColorSpec.cmykColor.black, 206);
+    EXPECT_EQ(s.ShadowPinStripeBackColorSpec.cmykColor.black, 211);
+}
+
 TEST(StyleRecordRepair, DamagedFillTypesTakeTheLibrarysFirstStyle)
 {
     StyleRecord library = default_style();

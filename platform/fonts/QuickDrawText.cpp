@@ -217,3 +217,20 @@ void GetFontInfo(FontInfo* info)
     info->widMax = SInt16(std::ceil(m.maxAdvance * k - 1e-6) + style_extra(t));
     info->leading = SInt16(std::lround(m.lineGap * k));
 }
+
+void FontMetrics(FMetricRec* m)
+{
+    if (!m)
+        return;
+    PortText t = port_text();
+    *m = {};
+    if (!t.font)
+        return;
+    auto& fm = t.font->metrics();
+    double k = t.size / fm.unitsPerEm;
+    auto fixed = [](double v) { return Fixed(std::lround(v * 65536.0)); };
+    m->ascent = fixed(fm.ascent * k);
+    m->descent = fixed(-fm.descent * k);
+    m->leading = fixed(fm.lineGap * k);
+    m->widMax = fixed(fm.maxAdvance * k + style_extra(t));
+}

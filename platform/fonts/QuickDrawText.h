@@ -19,6 +19,15 @@ struct FontInfo {
     SInt16 leading;
 };
 
+// The same metrics as Fixed values (no width table: wTabHandle is null).
+struct FMetricRec {
+    Fixed ascent;
+    Fixed descent;
+    Fixed leading;
+    Fixed widMax;
+    Handle wTabHandle;
+};
+
 void DrawString(ConstStr255Param s);
 void DrawChar(short ch);
 void DrawText(const void* textBuf, short firstByte, short byteCount);
@@ -27,6 +36,7 @@ short CharWidth(short ch);
 short TextWidth(const void* textBuf, short firstByte, short byteCount);
 // The current port's font metrics in whole pixels (ascent and descent rounded up).
 void GetFontInfo(FontInfo* info);
+void FontMetrics(FMetricRec* theMetrics);
 
 namespace lv {
 // Makes StdText draw through the font layer (done on first use of any call above;

@@ -88,6 +88,10 @@ TEST(QuickDrawText, GlyphsSitOnTheBaselineWithinTheFontInfo)
     EXPECT_EQ(info.ascent, short(std::ceil(font->metrics().ascent * k - 1e-6)));
     EXPECT_GT(info.descent, 0);
     EXPECT_GT(info.widMax, 0);
+    FMetricRec metrics;
+    FontMetrics(&metrics);
+    EXPECT_NEAR(metrics.ascent / 65536.0, font->metrics().ascent * k, 1e-3);
+    EXPECT_LE(metrics.ascent, info.ascent * 65536);
     RGBColor black { 0, 0, 0 };
     RGBForeColor(&black);
     MoveTo(10, 40);

@@ -70,3 +70,13 @@ std::size_t live_text_storage_count() { return storages().size(); }
 
 ObjectRecHandle gEditorTargetObject;
 ObjectRecHandle gCurrentContainerPanel;
+
+#include "model/ObjectAccess.h"
+
+void GetCocoaTextFixedBounds(ObjectRecHandle h, MyFixedRect* bounds)
+{
+    if (DistortionRecF* f = lv::shape_f_of(h))
+        *bounds = f->boundsF;
+}
+
+void SyncDrawingContainerWithEditor() { }

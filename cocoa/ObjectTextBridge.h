@@ -30,3 +30,9 @@ std::size_t live_text_storage_count();
 // works on.
 extern ObjectRecHandle gEditorTargetObject;
 extern ObjectRecHandle gCurrentContainerPanel;
+
+// The Fixed bounds of the object's laid-out text (its shape's bounds until the text
+// engine lays text out).
+void GetCocoaTextFixedBounds(ObjectRecHandle h, MyFixedRect* bounds);
+// Brings the drawing text container in step with the editor's.
+void SyncDrawingContainerWithEditor();

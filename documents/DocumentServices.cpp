@@ -1,7 +1,5 @@
 #include "documents/DocumentServices.h"
 
-void ConvertStyleRecordToCurrent(StyleRecord* dst, const StyleRecord* stored) { *dst = *stored; }
-
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache)
 {
     if (!h || !*h)

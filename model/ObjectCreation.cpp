@@ -1,6 +1,7 @@
 #include "model/ObjectCreation.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "documents/DocumentServices.h"
+#include "documents/StyleRecordUpgrade.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/FixedGeometry.h"

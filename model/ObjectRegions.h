@@ -17,3 +17,15 @@ void SyncContainedTextRects();
 // Moves the selection (and, unless currentStateOnly, its alternate states) by (dh, dv);
 // with startUndo it records undo operation 0, else it adds to the recorded offset.
 void MoveSelectedObjects(SInt16 dh, SInt16 dv, Boolean currentStateOnly, Boolean startUndo);
+
+#include "platform/quickdraw/Quickdraw.h"
+
+extern RgnHandle gInvalRgn;
+extern RgnHandle gPreviousSelectionRgn;
+
+// Replaces the region with the area of the selected (or all) objects: padded rectangles,
+// or their frame regions in outline mode; each group once in rectangle mode.
+void MakeObjectRegion(RgnHandle region, Boolean allObjects, Boolean outlines, SInt32 frameArg, Boolean cachedArg,
+    Boolean ringsOnly);
+SInt32 EstimateSelectionMemory(Boolean selectedOnly);
+Boolean ReserveMemoryForDocument();

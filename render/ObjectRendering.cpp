@@ -79,3 +79,71 @@ void ComputeAllObjectsBounds(Boolean selectedOnly, Boolean)
         lv::unite_rect(gSelectionRect, (*h)->totalImageRect);
     }
 }
+
+void GetPaddedObjectRect(ObjectRecHandle h, Rect* padded)
+{
+    Rect r = (*h)->rect;
+    SInt32 height = SInt32(r.bottom) - r.top;
+    InsetRect(&r, -36, -36);
+    r.top = SInt16(r.top - height * 22 / 100);
+    r.bottom = SInt16(r.bottom + height * 16 / 100);
+    *padded = r;
+}
+
+Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scratch, Boolean* isEmpty,
+    SInt32, Boolean, Boolean ringsOnly)
+{
+    if (!h || !*h)
+        return false;
+    RectRgn(scratch, &(*h)->totalImageRect);
+    if (ringsOnly) {
+        RgnHandle inner = NewRgn();
+        if (!inner)
+            return false;
+        CopyRgn(scratch, inner);
+        InsetRgn(inner, 1, 1);
+        DiffRgn(scratch, inner, scratch);
+        DisposeRgn(inner);
+    }
+    if (*isEmpty) {
+        CopyRgn(scratch, region);
+        *isEmpty = false;
+    } else {
+        UnionRgn(region, scratch, region);
+    }
+    return true;
+}
+
+void InvalidateDocumentRectRegion(RgnHandle) { }
+void InvalidateDocumentRect(const Rect*) { }
+
+#include "model/ActiveObject.h"
+
+UInt8 gObjectCreationInProgress;
+UInt8 gCopyEachObjectToWindow;
+UInt8 gRenderAborted;
+UInt8 gLastDrawComplete;
+
+namespace {
+lv::DrawObserver g_drawObserver;
+void* g_drawObserverContext;
+}
+
+namespace lv {
+void set_draw_observer(DrawObserver observer, void* context)
+{
+    g_drawObserver = observer;
+    g_drawObserverContext = context;
+}
+}
+
+OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr, GWorldPtr, SInt32, SInt32, SInt32, SInt32, SInt32, Boolean,
+    Boolean, SInt32, SInt32, SInt32, SInt32, UInt8, CGContextRef)
+{
+    if (!h || !*h)
+        return paramErr;
+    SetActiveObject(h);
+    (*h)->set_needsCacheReMade(0);
+    (*h)->set_needsShadowCacheReMade(0);
+    return g_drawObserver ? g_drawObserver(h, g_drawObserverContext) : noErr;
+}

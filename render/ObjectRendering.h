@@ -33,3 +33,36 @@ void UndeleteClearedObjects();
 void RedeleteClearedObjects();
 // Extends gSelectionRect over the bounds of the (selected) objects.
 void ComputeAllObjectsBounds(Boolean selectedOnly, Boolean unused);
+
+#include "platform/quickdraw/Quickdraw.h"
+
+// The object's rectangle outset by 36, its top raised by 22 % and its bottom lowered by
+// 16 % of its height.
+void GetPaddedObjectRect(ObjectRecHandle h, Rect* padded);
+// Adds the object's frame region to `region` (copies it while *isEmpty, then clears it);
+// false on failure.
+Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scratch, Boolean* isEmpty,
+    SInt32 frameArg, Boolean cached, Boolean ringsOnly);
+// Invalidate a region or an (outset) rectangle of the document window.
+void InvalidateDocumentRectRegion(RgnHandle region);
+void InvalidateDocumentRect(const Rect* r);
+
+#include "platform/quartz/CGContext.h"
+
+extern UInt8 gObjectCreationInProgress;
+extern UInt8 gCopyEachObjectToWindow;
+extern UInt8 gRenderAborted;
+extern UInt8 gLastDrawComplete;
+
+// Renders a styled object through its render caches into the port; may make it the active
+// object. 0 on success, non-zero when rendering failed or was cancelled.
+// Until the renderer exists it marks the caches made and reports to the draw observer.
+OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SInt32 unused1, SInt32 renderOption,
+    SInt32 unused2, SInt32 unused3, SInt32 unused4, Boolean remakeCache, Boolean remakeShadowCache, SInt32 unused5,
+    SInt32 unused6, SInt32 unused7, SInt32 unused8, UInt8 renderFlag, CGContextRef context);
+
+namespace lv {
+// Tests see every DrawStyledObject call; the observer's result is the call's result.
+using DrawObserver = OSErr (*)(ObjectRecHandle h, void* context);
+void set_draw_observer(DrawObserver observer, void* context);
+}

@@ -13,3 +13,7 @@ void BumpDocumentChangeCount()
 void DiscardCachedSelectionRegions() { }
 
 void InvalidateWindowContent(Ref32<OpaqueWindowPtr>) { }
+
+#include "foundation/FixedPoint.h"
+
+void FixedScaleRect(const Rect* shapeBounds, MyFixedRect* bounds) { RectToFixedRect(shapeBounds, bounds); }

@@ -16,3 +16,7 @@ void BumpDocumentChangeCount();
 void DiscardCachedSelectionRegions();
 // Marks the window's content view for redisplay.
 void InvalidateWindowContent(Ref32<OpaqueWindowPtr> window);
+
+struct MyFixedRect;
+// Fits a circle text's Fixed bounds to the shape record's bounds.
+void FixedScaleRect(const Rect* shapeBounds, MyFixedRect* bounds);

@@ -22,3 +22,7 @@ template<typename T> class TypedHandle;
 
 // Restores the object's path edit from the record (the pen tool's undo).
 void RestorePathEditFromUndo(TypedHandle<ObjectRec> h, const UndoRecord* record);
+
+// Copies the current shape and text settings into a save area, and back.
+void SaveCurrentObjectSettings();
+void RestoreCurrentObjectSettings();

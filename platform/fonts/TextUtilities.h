@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
-#include "platform/files/Files.h"
 
 #include <string>
 

@@ -9,6 +9,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
+#include "model/ObjectRegions.h"
 #include "render/ObjectRendering.h"
 #include "shell/PageViewState.h"
 #include "shell/WindowControlBlock.h"
@@ -81,6 +82,11 @@ protected:
         }
         MakeDocumentCurrent(m_block.get(), false);
         dispose_current_list();
+        for (RgnHandle* rgn : { &gInvalRgn, &gPreviousSelectionRgn }) {
+            if (*rgn)
+                DisposeRgn(*rgn);
+            *rgn = nullptr;
+        }
         EXPECT_EQ(lv::live_handle_count(), m_handles) << "handles left after disposing the documents";
         EXPECT_EQ(lv::live_text_storage_count(), m_storages);
         gZoomPercent = 100;

@@ -1,4 +1,5 @@
 #include "styles/ShapeRecords.h"
+#include "platform/core/FixMath.h"
 #include "model/CurrentObject.h"
 
 #include <algorithm>

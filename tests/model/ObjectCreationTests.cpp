@@ -44,8 +44,9 @@ TEST_F(ObjectCreationTest, EveryKindGetsItsDefaults)
             EXPECT_EQ(GetHandleSize(t->kernTable), 0);
             EXPECT_TRUE(gCurTEHandle == t->teHandle);
         }
-        if (kind == kPictureObject)
+        if (kind == kPictureObject) {
             EXPECT_EQ(o->displayRect_F.right, Long2Fix(120));
+        }
     }
     EXPECT_EQ(CountObjects(), 8);
     expect_equal_list_block();

@@ -119,7 +119,8 @@ TEST_F(ObjectCreationTest, DuplicatedTextOwnsItsParts)
     EXPECT_EQ((*copy)->rect.left, (*src)->rect.left + 10);
     // The copy's document shape is its own position, not the source's.
     EXPECT_EQ(c->docShape.boundsR.left, s->docShape.boundsR.left + 10);
-    EXPECT_EQ(c->shapeF.boundsF.top, s->shapeF.boundsF.top + Long2Fix(5));
+    Fixed copyTop = c->shapeF.boundsF.top, sourceTop = s->shapeF.boundsF.top; // packed fields: read by value
+    EXPECT_EQ(copyTop, sourceTop + Long2Fix(5));
     EXPECT_TRUE(gCurObjectHandle == copy);
 }
 

@@ -1,0 +1,66 @@
+// Bounds of the working path and its integer twin, bulk moves, and the point helpers the
+// outline builders place control points with.
+#pragma once
+
+#include "foundation/FixedPoint.h"
+#include "paths/PathNodeList.h"
+
+struct PathBoundsRec {
+    Fixed maxH;
+    Fixed maxV;
+    Fixed minH;
+    Fixed minV;
+    MyFixedPoint boundsPoint;
+    MyFixedRect boundsRect;
+};
+extern PathBoundsRec PathBounds;
+
+struct ShortBoundsRec {
+    SInt16 maxH;
+    SInt16 maxV;
+    SInt16 minH;
+    SInt16 minV;
+    Point current;
+};
+extern ShortBoundsRec gShortBounds;
+
+// Steps used when a cubic is sampled; left set by the last curve drawn or measured.
+extern UInt16 gCubicStepCount;
+// Segments into which an envelope edge is sampled (41 points, 40 lengths by default).
+extern SInt16 gEdgeSampleCount;
+
+void AddPointToPathBounds(Fixed h, Fixed v);
+void AddCurveToPathBounds(Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c2v, Fixed c2h);
+void ComputePathBounds();
+void ComputePathRangeBounds(SInt32 first, SInt32 last);
+void ComputePathRangeControlBounds(SInt32 first, SInt32 last);
+
+void AddPointToShortBounds(SInt16 h, SInt16 v);
+void AddCurveToShortBounds(Point end, Point c1, Point c2);
+Rect GetQDOutlineBounds();
+
+void OffsetPathNodeList(Fixed dh, Fixed dv);
+void OffsetSelectedPathNodes(Fixed dh, Fixed dv);
+void MapPathNodeListRect(const MyFixedRect* src, const MyFixedRect* dst);
+
+void SetFixedRect(MyFixedRect* r, Fixed left, Fixed top, Fixed right, Fixed bottom);
+Boolean IsFixedRectEmpty(const MyFixedRect* r);
+void InsetFixedRect(MyFixedRect* r, Fixed d);
+// p0 + (p1 - p0) x t per coordinate, in double precision, truncated toward zero.
+void InterpolateFixedPoint(Fixed p0v, Fixed p0h, Fixed p1v, Fixed p1h, MyFixedPoint* out, Fixed t);
+void FixedControlPointsAlongSegment(MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint* a, MyFixedPoint* b);
+void ThirdPointsOfSegment(MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint* a, MyFixedPoint* b);
+void PerpendicularFixedPoints(MyFixedPoint* a, MyFixedPoint* b, MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint centre);
+Boolean IsCubicStraight(MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint p2, MyFixedPoint p3);
+SInt16 FixedTurnDirection(MyFixedPoint a, MyFixedPoint b, MyFixedPoint c);
+void RotateFixedPointXY(MyFixedPoint* out, MyFixedPoint centre, Fixed h, const Fixed* v, Fixed angle);
+// Vertices on the circle of the 1000 by 1000 box; writes n or n + 1 points (see the
+// insert mode); `out` must hold n + 1 points.
+void RegularPolygonVertices(MyFixedPoint* out, SInt16 n, Fixed startAngle, SInt16 mode, SInt16 mode2);
+void SplitCubicAtMidpoint(const MyFixedPoint p[4], MyFixedPoint left[4], MyFixedPoint right[4]);
+
+// The point at `fraction` of a sampled edge (gEdgeSampleCount + 1 points and as many
+// running lengths as segments), continued along the lines from `start` through the first
+// point and from `end` through the last when the fraction lies outside 0..1.
+void PointAtPolylineFraction(MyFixedPoint* out, const Fixed* lengths, const MyFixedPoint* points,
+    MyFixedPoint start, MyFixedPoint end, Fixed fraction);

@@ -1,0 +1,38 @@
+// Plane geometry and envelope mapping of the object model that the outline builders call.
+//
+// FIXME: the object-model branch provides these under the same names; this file goes
+// away when that branch reaches main.
+#pragma once
+
+#include "foundation/FixedPoint.h"
+#include "paths/DistortionRec.h"
+
+// Rotates the point about the centre by a Fixed angle in degrees (clockwise on screen).
+void RotateFixedPointAboutCenter(MyFixedPoint* p, Fixed centreV, Fixed centreH, Fixed angle);
+// Distance between (a1, b1) and (a2, b2) as Fixed.
+Fixed FixedPointDistance(Fixed a1, Fixed a2, Fixed b1, Fixed b2);
+// result = (v, h) moved `distance` along (dy, dx); returns the vector's length (0: unmoved).
+Fixed OffsetFixedPointAlongVector(MyFixedPoint* result, Fixed v, Fixed h, Fixed distance, Fixed dx, Fixed dy);
+void MapFixedPoint(MyFixedPoint* p, const MyFixedRect* src, const MyFixedRect* dst);
+
+// Sampled envelope edges (gEdgeSampleCount + 1 points, gEdgeSampleCount running lengths).
+constexpr SInt16 kMaxEdgeSamples = 512;
+extern MyFixedPoint gTopEdgePoints[kMaxEdgeSamples + 1];
+extern Fixed gTopEdgeLengths[kMaxEdgeSamples];
+extern MyFixedPoint gBottomEdgePoints[kMaxEdgeSamples + 1];
+extern Fixed gBottomEdgeLengths[kMaxEdgeSamples];
+
+Fixed FlattenDistortionRecFEdge(const DistortionRecF* recF, Boolean isTop, MyFixedPoint* points, Fixed* lengths);
+// Samples whichever edges of the envelope are curved into the edge tables.
+void PrepareEnvelopeEdges(const DistortionRecF* recF);
+
+void MapPointIntoShape(MyFixedPoint* p, MyFixedRect r, const DistortionRecF* shape);
+void MapPathNodeListIntoShape(MyFixedRect r, const DistortionRecF* shape);
+void MapPathNodeRangeIntoShape(MyFixedRect r, const DistortionRecF* shape, SInt32 first, SInt32 last);
+
+#include "model/ObjectRecords.h"
+
+// The active object of the current document.
+extern ObjectRecHandle gCurObjectHandle;
+// A styled object (kinds 7-10) whose stored path is set.
+Boolean HasCustomPath(ObjectRecHandle object);

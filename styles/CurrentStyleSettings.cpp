@@ -1,0 +1,8 @@
+#include "styles/CurrentStyleSettings.h"
+
+CurrentStyleSettings gCurrentStyle;
+
+void ResetCurrentStyleSettings()
+{
+    gCurrentStyle = CurrentStyleSettings {};
+}

@@ -593,22 +593,23 @@ void SavePathSnapshot()
     s_snapshot = std::move(snap);
 }
 
-static void restore_snapshot_nodes()
+static bool restore_snapshot_nodes()
 {
-    if (!EnsurePathNodeRoom(s_snapshot.count - gPathNodeCount)) {
-        s_snapshot = PathSnapshot {};
-        return;
+    while (s_snapshot.count > gNodeArraySize) {
+        if (!EnsurePathNodeCapacity())
+            return false;
     }
     std::copy(s_snapshot.nodes.begin(), s_snapshot.nodes.end(), s_nodes.begin());
     gPathNodeCount = s_snapshot.count;
+    return true;
 }
 
 void RestorePathSnapshot()
 {
     if (!s_snapshot.valid)
         return;
-    gPathNodeList = s_snapshot.head;
-    restore_snapshot_nodes();
+    if (restore_snapshot_nodes())
+        gPathNodeList = s_snapshot.head;
     s_snapshot = PathSnapshot {};
 }
 

@@ -143,7 +143,7 @@ SInt32 LoadCustomPath(TypedHandle<CustomPathRecord> record, const DistortionRecF
 {
     if (!record)
         return 0;
-    if (!record_ptr(record))
+    if (!record_ptr(record) || GetHandleSize(record) == 0)
         return 1;
     if (ValidateCustomPathRecord(record) != noErr)
         return 0;

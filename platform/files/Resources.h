@@ -8,9 +8,9 @@
 
 #include "platform/core/MacTypes.h"
 #include "platform/core/Memory.h"
+#include "platform/files/Files.h"
 
-struct FSSpec;
-struct FSRef;
+#include <string>
 
 using ResFileRefNum = SInt16;
 using ResAttributes = SInt16;
@@ -28,14 +28,6 @@ enum : SInt16 {
     mapReadOnly = 128,
     mapCompact = 64,
     mapChanged = 32,
-};
-
-enum : SInt8 {
-    fsCurPerm = 0,
-    fsRdPerm = 1,
-    fsWrPerm = 2,
-    fsRdWrPerm = 3,
-    fsRdWrShPerm = 4,
 };
 
 constexpr ResFileRefNum kResFileNotOpened = -1;
@@ -97,3 +89,14 @@ void CloseResFile(ResFileRefNum refNum);
 void GetIndString(Str255 theString, SInt16 strListID, SInt16 index);
 // 'STR ' resources.
 StringHandle GetString(SInt16 stringID);
+
+namespace lv {
+// The program's own resource file (Lettrovane.rsrc in the bundle folder), opened at the
+// bottom of the chain on the Resource Manager's first use; kResFileNotOpened when missing.
+ResFileRefNum application_resource_file();
+// Closes and opens the program's resource file again (after the bundle folder changed).
+void reopen_application_resources();
+// Opens a resource file by path: its data fork (dataFork) or its "._name" resource fork.
+// Sets ResError; kResFileNotOpened on failure.
+ResFileRefNum open_resource_file(const std::string& path, bool dataFork, SInt8 permission);
+}

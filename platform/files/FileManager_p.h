@@ -1,0 +1,36 @@
+// File Manager internals shared by the files layer (not for program folders).
+#pragma once
+
+#include "platform/files/Files.h"
+
+#include <string>
+#include <vector>
+
+namespace lv {
+
+// The name the one volume shows in colon paths and as the root folder's name.
+constexpr const char* kLVVolumeName = "Root";
+
+// The one place errno values become OSErr codes.
+OSErr os_error_from_errno(int e);
+
+// A folder ID plus a Mac name (a colon path is allowed) as a path.
+OSErr resolve_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std::string* out);
+
+struct ItemInfo {
+    bool isDirectory = false;
+    bool isSymlink = false;
+    bool locked = false;
+    bool isOpen = false;
+    SInt64 dataLength = 0;
+    SInt64 rsrcLength = 0;
+    UInt32 modDate = 0;
+    UInt32 createDate = 0;
+    UInt8 finderInfo[16] {};
+};
+// Catalog facts of an item, without following a final symbolic link.
+OSErr item_info(const std::string& path, ItemInfo* info);
+// The names in a folder, in order, without sidecars; afpAccessDenied when unreadable.
+OSErr list_folder(const std::string& path, std::vector<std::string>* names);
+
+}

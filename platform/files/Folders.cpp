@@ -1,0 +1,148 @@
+// The user's folders: FindFolder over the XDG base and user directories.
+#include "platform/files/Files.h"
+#include "platform/files/FileManager_p.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+std::map<OSType, std::string>& overrides()
+{
+    static std::map<OSType, std::string> table;
+    return table;
+}
+
+std::string home_directory()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    return "/";
+}
+
+std::string env_or(const char* name, const std::string& fallback)
+{
+    const char* value = std::getenv(name);
+    return (value && *value == '/') ? std::string(value) : fallback;
+}
+
+// XDG_DOCUMENTS_DIR and friends from user-dirs.dirs ("$HOME/..." or an absolute path).
+std::string user_dir(const char* key, const std::string& fallback)
+{
+    std::string home = home_directory();
+    std::ifstream in(env_or("XDG_CONFIG_HOME", home + "/.config") + "/user-dirs.dirs");
+    std::string line;
+    std::string prefix = std::string(key) + "=\"";
+    while (std::getline(in, line)) {
+        if (line.compare(0, prefix.size(), prefix) != 0 || line.back() != '"')
+            continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        if (value.compare(0, 5, "$HOME") == 0)
+            value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/' && value != home && value != home + "/")
+            return value;
+    }
+    return fallback;
+}
+
+// The program's private temporary folder, made once per run (mode 0700).
+std::string private_temporary_folder()
+{
+    static std::string folder;
+    if (!folder.empty() && ::access(folder.c_str(), F_OK) == 0)
+        return folder;
+    std::string base = env_or("XDG_RUNTIME_DIR", env_or("TMPDIR", "/tmp"));
+    std::string tmpl = base + "/lettrovane-XXXXXX";
+    if (!::mkdtemp(tmpl.data())) {
+        tmpl = "/tmp/lettrovane-XXXXXX";
+        if (!::mkdtemp(tmpl.data()))
+            return "";
+    }
+    folder = tmpl;
+    return folder;
+}
+
+std::string folder_path(OSType type)
+{
+    if (auto it = overrides().find(type); it != overrides().end())
+        return it->second;
+    std::string home = home_directory();
+    switch (type) {
+    case kDocumentsFolderType:
+        return user_dir("XDG_DOCUMENTS_DIR", home + "/Documents");
+    case kDesktopFolderType:
+        return user_dir("XDG_DESKTOP_DIR", home + "/Desktop");
+    case kApplicationSupportFolderType:
+        return env_or("XDG_DATA_HOME", home + "/.local/share");
+    case kPreferencesFolderType:
+        return env_or("XDG_CONFIG_HOME", home + "/.config");
+    case kTemporaryFolderType:
+    case kChewableItemsFolderType:
+        return private_temporary_folder();
+    default:
+        return "";
+    }
+}
+
+// mkdir -p without following links for the parts it creates.
+OSErr make_folders(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? OSErr(noErr) : OSErr(dirNFErr);
+    auto slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        if (OSErr err = make_folders(path.substr(0, slash)))
+            return err;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return lv::os_error_from_errno(errno);
+    return noErr;
+}
+
+OSErr find_folder_path(OSType folderType, Boolean createFolder, std::string* path)
+{
+    *path = folder_path(folderType);
+    if (path->empty())
+        return fnfErr;
+    struct stat st;
+    if (::stat(path->c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? OSErr(noErr) : OSErr(fnfErr);
+    if (!createFolder)
+        return fnfErr;
+    return make_folders(*path);
+}
+}
+
+OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16* foundVRefNum, SInt32* foundDirID)
+{
+    std::string path;
+    if (OSErr err = find_folder_path(folderType, createFolder, &path))
+        return err;
+    if (foundVRefNum)
+        *foundVRefNum = kLVVolumeRefNum;
+    if (foundDirID)
+        *foundDirID = lv::directory_id_of_path(path);
+    return noErr;
+}
+
+OSErr FSFindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef)
+{
+    std::string path;
+    if (OSErr err = find_folder_path(folderType, createFolder, &path))
+        return err;
+    return lv::ref_from_path(path, foundRef);
+}
+
+void lv::set_folder_override(OSType folderType, const std::string& path)
+{
+    if (path.empty())
+        overrides().erase(folderType);
+    else
+        overrides()[folderType] = path;
+}

@@ -1,0 +1,11 @@
+# The message list: texts that messages, labels and alerts take from STR# 256.
+# Item numbers belong to the code that reads them; add items in number order.
+
+resource 'STR#' 256 "Messages" purgeable {
+    # Measurement unit names (6 inches; 7 and 8 the long and short centimetre names).
+    6: "inches"
+    7: "centimeters"
+    8: "cm"
+    9: "picas"
+    10: "points"
+}

@@ -1,0 +1,443 @@
+// lvrez: compiles the program's resource sources (see resources/README.md) into one
+// classic resource file.
+//
+//   lvrez -o <output file> <source>...
+//
+// Each resource type the compiler knows has a small writer in kWriters that parses the
+// body of a resource and produces its stored bytes; any type can also be given as raw
+// bytes with the `hex` form.
+#include "platform/core/ByteOrder.h"
+#include "platform/core/MacRoman.h"
+#include "platform/files/Files.h"
+#include "platform/files/ResourceFork.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CompileError {
+    std::string message;
+};
+
+// ---- Tokens ------------------------------------------------------------------------------
+
+enum class TokenKind { End, Identifier, Number, String, FourCC, Punct };
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    std::string text; // identifier, punctuation, or the Mac Roman bytes of a string
+    long number = 0;
+    int line = 0;
+};
+
+class Lexer {
+public:
+    Lexer(std::string source, std::string file)
+        : m_source(std::move(source))
+        , m_file(std::move(file))
+    {
+    }
+
+    [[noreturn]] void fail(int line, const std::string& message) const
+    {
+        throw CompileError { m_file + ":" + std::to_string(line) + ": " + message };
+    }
+
+    Token next()
+    {
+        skip_space();
+        Token t;
+        t.line = m_line;
+        if (m_pos >= m_source.size())
+            return t;
+        char c = m_source[m_pos];
+        if (c == '"') {
+            t.kind = TokenKind::String;
+            t.text = read_string();
+        } else if (c == '\'') {
+            t.kind = TokenKind::FourCC;
+            t.text = read_fourcc();
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') {
+            t.kind = TokenKind::Number;
+            t.number = read_number();
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            t.kind = TokenKind::Identifier;
+            while (m_pos < m_source.size()
+                && (std::isalnum(static_cast<unsigned char>(m_source[m_pos])) || m_source[m_pos] == '_'))
+                t.text += m_source[m_pos++];
+        } else if (std::string_view("{}:,").find(c) != std::string_view::npos) {
+            t.kind = TokenKind::Punct;
+            t.text = std::string(1, c);
+            ++m_pos;
+        } else {
+            fail(m_line, std::string("unexpected character '") + c + "'");
+        }
+        return t;
+    }
+
+    // Raw hex digits up to the closing brace (whitespace and comments ignored).
+    std::string read_hex_body()
+    {
+        std::string bytes;
+        int pending = -1;
+        for (;;) {
+            skip_space();
+            if (m_pos >= m_source.size())
+                fail(m_line, "unterminated hex body");
+            char c = m_source[m_pos++];
+            if (c == '}') {
+                if (pending >= 0)
+                    fail(m_line, "odd number of hex digits");
+                return bytes;
+            }
+            int v = hex_value(c);
+            if (v < 0)
+                fail(m_line, std::string("not a hex digit: '") + c + "'");
+            if (pending < 0) {
+                pending = v;
+            } else {
+                bytes += char(pending * 16 + v);
+                pending = -1;
+            }
+        }
+    }
+
+    int line() const { return m_line; }
+
+private:
+    static int hex_value(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    void skip_space()
+    {
+        while (m_pos < m_source.size()) {
+            char c = m_source[m_pos];
+            if (c == '\n') {
+                ++m_line;
+                ++m_pos;
+            } else if (std::isspace(static_cast<unsigned char>(c))) {
+                ++m_pos;
+            } else if (c == '#') {
+                while (m_pos < m_source.size() && m_source[m_pos] != '\n')
+                    ++m_pos;
+            } else {
+                break;
+            }
+        }
+    }
+
+    long read_number()
+    {
+        std::size_t start = m_pos;
+        if (m_source[m_pos] == '-')
+            ++m_pos;
+        int base = 10;
+        if (m_source.compare(m_pos, 2, "0x") == 0 || m_source.compare(m_pos, 2, "0X") == 0) {
+            base = 16;
+            m_pos += 2;
+        }
+        std::size_t digits = m_pos;
+        while (m_pos < m_source.size() && std::isxdigit(static_cast<unsigned char>(m_source[m_pos]))
+            && (base == 16 || std::isdigit(static_cast<unsigned char>(m_source[m_pos]))))
+            ++m_pos;
+        if (digits == m_pos)
+            fail(m_line, "malformed number");
+        return std::strtol(m_source.substr(start, m_pos - start).c_str(), nullptr, 0);
+    }
+
+    // A UTF-8 string in double quotes with \" \\ \n \r \t and \xHH (a raw Mac Roman byte).
+    std::string read_string()
+    {
+        ++m_pos;
+        std::string utf8;
+        std::string out;
+        auto flush = [&] {
+            bool lossless = true;
+            out += lv::utf8_to_mac_roman(utf8, '?', &lossless);
+            if (!lossless)
+                fail(m_line, "string has a character Mac Roman cannot hold: " + utf8);
+            utf8.clear();
+        };
+        for (;;) {
+            if (m_pos >= m_source.size() || m_source[m_pos] == '\n')
+                fail(m_line, "unterminated string");
+            char c = m_source[m_pos++];
+            if (c == '"')
+                break;
+            if (c != '\\') {
+                utf8 += c;
+                continue;
+            }
+            if (m_pos >= m_source.size())
+                fail(m_line, "unterminated string");
+            char e = m_source[m_pos++];
+            switch (e) {
+            case '"':
+            case '\\':
+                utf8 += e;
+                break;
+            case 'n':
+                utf8 += '\n';
+                break;
+            case 'r':
+                utf8 += '\r';
+                break;
+            case 't':
+                utf8 += '\t';
+                break;
+            case 'x': {
+                int hi = m_pos < m_source.size() ? hex_value(m_source[m_pos]) : -1;
+                int lo = m_pos + 1 < m_source.size() ? hex_value(m_source[m_pos + 1]) : -1;
+                if (hi < 0 || lo < 0)
+                    fail(m_line, "\\x needs two hex digits");
+                m_pos += 2;
+                flush();
+                out += char(hi * 16 + lo);
+                break;
+            }
+            default:
+                fail(m_line, std::string("unknown escape \\") + e);
+            }
+        }
+        flush();
+        return out;
+    }
+
+    std::string read_fourcc()
+    {
+        ++m_pos;
+        std::size_t end = m_source.find('\'', m_pos);
+        if (end == std::string::npos)
+            fail(m_line, "unterminated type code");
+        std::string code = lv::utf8_to_mac_roman(m_source.substr(m_pos, end - m_pos));
+        if (code.size() != 4)
+            fail(m_line, "a type code has four characters: '" + m_source.substr(m_pos, end - m_pos) + "'");
+        m_pos = end + 1;
+        return code;
+    }
+
+    std::string m_source;
+    std::string m_file;
+    std::size_t m_pos = 0;
+    int m_line = 1;
+};
+
+// ---- Parser support ---------------------------------------------------------------------------
+
+class Parser {
+public:
+    explicit Parser(Lexer& lexer)
+        : m_lexer(lexer)
+    {
+        advance();
+    }
+
+    const Token& peek() const { return m_token; }
+    Token take()
+    {
+        Token t = m_token;
+        advance();
+        return t;
+    }
+    [[noreturn]] void fail(const std::string& message) const { m_lexer.fail(m_token.line, message); }
+
+    bool at_punct(const char* p) const { return m_token.kind == TokenKind::Punct && m_token.text == p; }
+    void expect_punct(const char* p)
+    {
+        if (!at_punct(p))
+            fail(std::string("expected '") + p + "'");
+        advance();
+    }
+    long expect_number(long min, long max, const char* what)
+    {
+        if (m_token.kind != TokenKind::Number)
+            fail(std::string("expected ") + what);
+        long v = m_token.number;
+        if (v < min || v > max)
+            fail(std::string(what) + " out of range: " + std::to_string(v));
+        advance();
+        return v;
+    }
+    std::string expect_string(std::size_t maxBytes = 255)
+    {
+        if (m_token.kind != TokenKind::String)
+            fail("expected a string");
+        if (m_token.text.size() > maxBytes)
+            fail("string longer than " + std::to_string(maxBytes) + " bytes");
+        std::string s = m_token.text;
+        advance();
+        return s;
+    }
+    // Hands the raw body after an opening brace to the hex reader.
+    std::string hex_body()
+    {
+        if (!at_punct("{"))
+            fail("expected '{'");
+        std::string bytes = m_lexer.read_hex_body();
+        advance();
+        return bytes;
+    }
+
+private:
+    void advance() { m_token = m_lexer.next(); }
+    Lexer& m_lexer;
+    Token m_token;
+};
+
+// ---- Resource writers, one per type -----------------------------------------------------------
+// A writer parses the body between the braces (the opening brace is consumed, the
+// closing one is left for the caller) and returns the stored bytes.
+
+using Writer = std::function<std::string(Parser&)>;
+
+// 'STR#': a count, then length-prefixed strings. Items may carry their number ("6:");
+// numbers only grow, and skipped numbers become empty strings.
+std::string write_string_list(Parser& p)
+{
+    std::vector<std::string> items;
+    while (!p.at_punct("}")) {
+        if (p.peek().kind == TokenKind::Number) {
+            long index = p.expect_number(1, 32767, "item number");
+            p.expect_punct(":");
+            if (std::size_t(index) <= items.size())
+                p.fail("item " + std::to_string(index) + " is out of order");
+            items.resize(std::size_t(index) - 1);
+        }
+        items.push_back(p.expect_string());
+        if (p.at_punct(","))
+            p.take();
+    }
+    std::string out(2, '\0');
+    lv::store_be16(out.data(), UInt16(items.size()));
+    for (auto& s : items) {
+        out += char(s.size());
+        out += s;
+    }
+    return out;
+}
+
+// 'STR ': one length-prefixed string.
+std::string write_string(Parser& p)
+{
+    std::string s = p.expect_string();
+    return std::string(1, char(s.size())) + s;
+}
+
+const std::map<std::string, Writer>& writers()
+{
+    static const std::map<std::string, Writer> kWriters = {
+        { "STR#", write_string_list },
+        { "STR ", write_string },
+    };
+    return kWriters;
+}
+
+// ---- Files ----------------------------------------------------------------------------------------
+
+const std::map<std::string, UInt8> kAttributes = {
+    { "sysheap", 64 },
+    { "purgeable", 32 },
+    { "locked", 16 },
+    { "protected", 8 },
+    { "preload", 4 },
+};
+
+void compile_source(const std::string& file, lv::ResourceForkImage& image, std::set<std::pair<ResType, ResID>>& seen)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw CompileError { file + ": cannot be read" };
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    Lexer lexer(buffer.str(), file);
+    Parser p(lexer);
+    while (p.peek().kind != TokenKind::End) {
+        Token keyword = p.take();
+        if (keyword.kind != TokenKind::Identifier || keyword.text != "resource")
+            p.fail("expected 'resource'");
+        if (p.peek().kind != TokenKind::FourCC)
+            p.fail("expected a type code such as 'STR#'");
+        std::string typeText = p.take().text;
+        lv::ResourceRecord rec;
+        rec.type = lv::load_be32(typeText.data());
+        rec.id = ResID(p.expect_number(-32768, 32767, "resource id"));
+        if (!seen.insert({ rec.type, rec.id }).second)
+            p.fail("resource '" + typeText + "' " + std::to_string(rec.id) + " is defined twice");
+        if (p.peek().kind == TokenKind::String) {
+            rec.hasName = true;
+            rec.name = p.expect_string();
+        }
+        bool hex = false;
+        while (p.peek().kind == TokenKind::Identifier) {
+            std::string word = p.take().text;
+            if (word == "hex") {
+                hex = true;
+            } else if (auto it = kAttributes.find(word); it != kAttributes.end()) {
+                rec.attributes |= it->second;
+            } else {
+                p.fail("unknown attribute '" + word + "'");
+            }
+        }
+        if (hex) {
+            rec.data = p.hex_body();
+        } else {
+            auto it = writers().find(typeText);
+            if (it == writers().end())
+                p.fail("no writer for type '" + typeText + "' (give its bytes with 'hex')");
+            p.expect_punct("{");
+            rec.data = it->second(p);
+            p.expect_punct("}");
+        }
+        image.resources.push_back(std::move(rec));
+    }
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    std::string output;
+    std::vector<std::string> sources;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "-o" && i + 1 < argc)
+            output = argv[++i];
+        else
+            sources.push_back(arg);
+    }
+    if (output.empty() || sources.empty()) {
+        std::fprintf(stderr, "usage: lvrez -o <output> <source>...\n");
+        return 2;
+    }
+    try {
+        lv::ResourceForkImage image;
+        std::set<std::pair<ResType, ResID>> seen;
+        for (auto& source : sources)
+            compile_source(source, image, seen);
+        std::string bytes;
+        if (OSErr err = lv::build_resource_fork(image, &bytes))
+            throw CompileError { "the resources exceed the resource file's limits (error " + std::to_string(err) + ")" };
+        if (OSErr err = lv::write_file_atomically(output, bytes))
+            throw CompileError { output + ": cannot be written (error " + std::to_string(err) + ")" };
+    } catch (const CompileError& e) {
+        std::fprintf(stderr, "lvrez: %s\n", e.message.c_str());
+        return 1;
+    }
+    return 0;
+}

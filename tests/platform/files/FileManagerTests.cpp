@@ -1,0 +1,220 @@
+#include "TempFolder.h"
+
+#include "platform/core/PascalStrings.h"
+#include "platform/files/AppleDouble.h"
+#include "platform/files/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using lv::test::pstr;
+using lv::test::TempFolder;
+
+TEST(FileManager, MakeFSSpecReportsWhatExists)
+{
+    TempFolder dir;
+    lv::test::write_text(dir / "file", "x");
+    FSSpec spec;
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("file"), &spec), noErr);
+    EXPECT_EQ(spec.parID, dir.id());
+    EXPECT_EQ(lv::pstring_to_std(spec.name), "file");
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("new"), &spec), fnfErr) << "a file about to be made";
+    EXPECT_EQ(lv::path_from_spec(spec), dir / "new");
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(":nofolder:file"), &spec), dirNFErr);
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(".."), &spec), bdNamErr) << "no way out of the folder by name";
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(":a::b"), &spec), bdNamErr);
+
+    // An empty name names the folder itself.
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(""), &spec), noErr);
+    EXPECT_EQ(lv::path_from_spec(spec), dir.path());
+}
+
+TEST(FileManager, MacNamesAreMacRomanAndSlashesBecomeColonsOnDisk)
+{
+    TempFolder dir;
+    FSSpec spec;
+    // "Caf\x8E 1/2": Mac Roman e-acute and a slash.
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("Caf\x8E 1/2"), &spec), fnfErr);
+    ASSERT_EQ(FSpCreate(&spec, 0, 0, 0), noErr);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Caf\xC3\xA9 1:2"));
+    CInfoPBRec pb;
+    Str255 name;
+    pb.ioNamePtr = name;
+    pb.ioDirID = dir.id();
+    pb.ioFDirIndex = 1;
+    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_EQ(lv::pstring_to_std(name), "Caf\x8E 1/2");
+}
+
+TEST(FileManager, ShortReadReportsEndOfFileWithTheCount)
+{
+    TempFolder dir;
+    lv::test::write_text(dir / "f", "0123456789");
+    FSSpec spec = dir.spec("f");
+    SInt16 ref;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
+    char buffer[32] = {};
+    ParamBlockRec pb;
+    pb.ioRefNum = ref;
+    pb.ioBuffer = buffer;
+    pb.ioReqCount = 4;
+    pb.ioPosMode = fsFromStart;
+    pb.ioPosOffset = 8;
+    EXPECT_EQ(PBReadSync(&pb), eofErr);
+    EXPECT_EQ(pb.ioActCount, 2);
+    EXPECT_EQ(std::string(buffer, 2), "89");
+    PBGetEOFSync(&pb);
+    EXPECT_EQ(pb.ioMisc, 10);
+    pb.ioBuffer = nullptr;
+    pb.ioReqCount = 1;
+    EXPECT_EQ(PBWriteSync(&pb), wrPermErr) << "opened read-only";
+    EXPECT_EQ(FSClose(ref), noErr);
+    EXPECT_EQ(FSClose(ref), rfNumErr);
+}
+
+TEST(FileManager, ResourceForkIOGoesToTheSidecar)
+{
+    TempFolder dir;
+    FSSpec spec = dir.spec("f");
+    ASSERT_EQ(FSpCreate(&spec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("TEXT"), 0), noErr);
+    SInt16 ref;
+    ASSERT_EQ(FSpOpenRF(&spec, fsRdWrPerm, &ref), noErr);
+    SInt32 count = 5;
+    ASSERT_EQ(FSWrite(ref, &count, "hello"), noErr);
+    ASSERT_EQ(FSClose(ref), noErr);
+    lv::AppleDoubleContents sidecar;
+    ASSERT_EQ(lv::read_sidecar(dir / "f", &sidecar), noErr);
+    EXPECT_EQ(sidecar.resourceFork, "hello");
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("TEXT")) << "the Finder information is kept";
+
+    HParamBlockRec pb;
+    pb.ioDirID = dir.id();
+    pb.ioNamePtr = spec.name;
+    ASSERT_EQ(PBHGetFInfoSync(&pb), noErr);
+    EXPECT_EQ(pb.ioFlLgLen, 0);
+    EXPECT_EQ(pb.ioFlRLgLen, 5);
+}
+
+TEST(FileManager, LockedFilesCannotBeWrittenRenamedOrDeleted)
+{
+    TempFolder dir;
+    lv::test::write_text(dir / "f", "x");
+    FSSpec spec = dir.spec("f");
+    ASSERT_EQ(FSpSetFLock(&spec), noErr);
+    SInt16 ref;
+    EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), permErr);
+    EXPECT_EQ(FSpDelete(&spec), fLckdErr);
+    EXPECT_EQ(FSpRename(&spec, pstr("g")), fLckdErr);
+    CInfoPBRec pb;
+    pb.ioNamePtr = spec.name;
+    pb.ioDirID = dir.id();
+    ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_TRUE(pb.ioFlAttrib & kioFlAttribLockedMask);
+    ASSERT_EQ(FSpRstFLock(&spec), noErr);
+    EXPECT_EQ(FSpDelete(&spec), noErr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "f"));
+}
+
+TEST(FileManager, RenameDeleteAndExchangeCarryTheSidecar)
+{
+    TempFolder dir;
+    FSSpec a = dir.spec("a"), b = dir.spec("b");
+    ASSERT_EQ(FSpCreate(&a, 0, FOUR_CHAR_CODE("AAAA"), 0), noErr);
+    lv::test::write_text(dir / "a", "data a");
+    ASSERT_EQ(FSpCreate(&b, 0, FOUR_CHAR_CODE("BBBB"), 0), noErr);
+    lv::test::write_text(dir / "b", "data b");
+
+    ASSERT_EQ(FSpExchangeFiles(&a, &b), noErr);
+    FInfo info;
+    FSpGetFInfo(&a, &info);
+    EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("BBBB"));
+    EXPECT_EQ(lv::test::read_text(dir / "a"), "data b");
+
+    EXPECT_EQ(FSpRename(&a, pstr("b")), dupFNErr);
+    ASSERT_EQ(FSpRename(&a, pstr("c")), noErr);
+    EXPECT_TRUE(std::filesystem::exists(dir / "._c"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "._a"));
+    FSSpec c = dir.spec("c");
+    ASSERT_EQ(FSpDelete(&c), noErr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "._c"));
+}
+
+TEST(FileManager, CatalogIndexListsItemsInOrderWithoutSidecars)
+{
+    TempFolder dir;
+    for (auto* name : { "b", "a", "c" }) {
+        FSSpec s = dir.spec(name);
+        FSpCreate(&s, 1, 1, 0);
+    }
+    std::filesystem::create_directory(dir / "folder");
+    std::vector<std::string> seen;
+    Str255 name;
+    CInfoPBRec pb;
+    pb.ioNamePtr = name;
+    for (SInt16 i = 1;; ++i) {
+        pb.ioDirID = dir.id();
+        pb.ioFDirIndex = i;
+        if (PBGetCatInfoSync(&pb) != noErr)
+            break;
+        seen.push_back(lv::pstring_to_std(name) + ((pb.ioFlAttrib & kioFlAttribDirMask) ? "/" : ""));
+    }
+    EXPECT_EQ(pb.ioResult, fnfErr);
+    EXPECT_EQ(seen, (std::vector<std::string> { "a", "b", "c", "folder/" }));
+}
+
+TEST(FileManager, RefsCatalogInfoAndPaths)
+{
+    TempFolder dir;
+    lv::test::write_text(dir / "f", "12345");
+    FSSpec spec = dir.spec("f");
+    FSRef ref;
+    ASSERT_EQ(FSpMakeFSRef(&spec, &ref), noErr);
+    FSCatalogInfo info;
+    HFSUniStr255 name;
+    FSSpec back;
+    FSRef parent;
+    ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoGettableInfo, &info, &name, &back, &parent), noErr);
+    EXPECT_EQ(info.dataLogicalSize, 5u);
+    EXPECT_EQ(info.parentDirID, UInt32(dir.id()));
+    EXPECT_EQ(name.length, 1);
+    EXPECT_EQ(name.unicode[0], u'f');
+    EXPECT_EQ(back.parID, spec.parID);
+    UInt8 path[1024];
+    ASSERT_EQ(FSRefMakePath(&parent, path, sizeof path), noErr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(path)), dir.path());
+    FSRef missing;
+    EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>((dir / "nothing").c_str()), &missing, nullptr), fnfErr);
+}
+
+TEST(FileManager, FoldersFollowTheOverridesAndTheTemporaryFolderIsPrivate)
+{
+    TempFolder dir;
+    lv::set_folder_override(kDocumentsFolderType, dir / "Documents");
+    SInt16 vRef;
+    SInt32 dirID;
+    EXPECT_EQ(FindFolder(kUserDomain, kDocumentsFolderType, kDontCreateFolder, &vRef, &dirID), fnfErr);
+    ASSERT_EQ(FindFolder(kUserDomain, kDocumentsFolderType, kCreateFolder, &vRef, &dirID), noErr);
+    EXPECT_EQ(lv::path_of_directory_id(dirID), dir / "Documents");
+    lv::set_folder_override(kDocumentsFolderType, "");
+
+    ASSERT_EQ(FindFolder(kUserDomain, kTemporaryFolderType, kCreateFolder, &vRef, &dirID), noErr);
+    struct stat st;
+    ASSERT_EQ(::stat(lv::path_of_directory_id(dirID).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(FileManager, SafeWriteReplacesWholeFilesOnly)
+{
+    TempFolder dir;
+    lv::test::write_text(dir / "f", "old");
+    ASSERT_EQ(lv::write_file_atomically(dir / "f", "new contents"), noErr);
+    EXPECT_EQ(lv::test::read_text(dir / "f"), "new contents");
+    // A folder that does not exist: nothing is written anywhere.
+    EXPECT_NE(lv::write_file_atomically(dir / "missing/f", "x"), noErr);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}

@@ -172,3 +172,5 @@ Boolean HasCustomPath(ObjectRecHandle object)
     unsigned kind = (*object)->type();
     return kind >= 7 && kind <= 10 && bool((*object)->customPathHandle);
 }
+
+ObjectRecHandle gTopObjectHandle;

@@ -36,3 +36,5 @@ void MapPathNodeRangeIntoShape(MyFixedRect r, const DistortionRecF* shape, SInt3
 extern ObjectRecHandle gCurObjectHandle;
 // A styled object (kinds 7-10) whose stored path is set.
 Boolean HasCustomPath(ObjectRecHandle object);
+// The front-most object of the current document.
+extern ObjectRecHandle gTopObjectHandle;

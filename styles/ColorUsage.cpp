@@ -1,0 +1,47 @@
+#include "styles/ColorUsage.h"
+
+#include "model/ObjectKinds.h"
+#include "paths/PendingServices.h"
+#include "styles/StyleRecord.h"
+
+namespace {
+
+constexpr Size kStyleOffsetInContent = 2;
+
+StyleRecord* style_of(ObjectRecHandle object)
+{
+    Handle data = (*object)->dataHandle;
+    if (!data || !*data || GetHandleSize(data) < Size(kStyleOffsetInContent + sizeof(StyleRecord)))
+        return nullptr;
+    return reinterpret_cast<StyleRecord*>(*data + kStyleOffsetInContent);
+}
+
+}
+
+void RemapObjectColorSlots(ColorListHandle stored, ColorListHandle, Boolean onlyNew, const SInt16* map)
+{
+    SInt16 count = ColorListCount(stored);
+    int guard = 0;
+    for (ObjectRecHandle o = gTopObjectHandle; o && *o && guard < 1000000; o = (*o)->NextObjectRecH, ++guard) {
+        if (!IsStyledKind((*o)->type()) || (onlyNew && !(*o)->undoApplies()))
+            continue;
+        StyleRecord* style = style_of(o);
+        if (!style)
+            continue;
+        bool changed = false;
+        for (int slot = 0; slot < 12; ++slot) {
+            if (!style->slotColorInfo(slot).spotColor())
+                continue;
+            SInt16& index = style->slotColorIndex(slot);
+            for (SInt16 j = 0; j < count; ++j) {
+                if (index == SInt16((*stored)->entries[j].linkIndex())) {
+                    changed |= index != map[j];
+                    index = map[j];
+                    break;
+                }
+            }
+        }
+        if (changed)
+            (*o)->set_dirty(1);
+    }
+}

@@ -4,13 +4,17 @@
 #include "paths/PendingServices.h"
 #include "styles/StyleRecord.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr Size kStyleOffsetInContent = 2;
 
 StyleRecord* style_of(ObjectRecHandle object)
 {
-    Handle data = (*object)->dataHandle;
+    // The handle field sits at an offset the record's packing leaves unaligned.
+    Handle data;
+    std::memcpy(&data, &(*object)->dataHandle, sizeof data);
     if (!data || !*data || GetHandleSize(data) < Size(kStyleOffsetInContent + sizeof(StyleRecord)))
         return nullptr;
     return reinterpret_cast<StyleRecord*>(*data + kStyleOffsetInContent);

@@ -35,7 +35,7 @@ protected:
     }
     DistortionRecF identity_envelope()
     {
-        const MyFixedRect& b = (*record)->bounds;
+        MyFixedRect b = (*record)->bounds;
         DistortionRecF recF {};
         InitDistortionRecF(&recF, &b);
         return recF;
@@ -65,7 +65,8 @@ TEST_F(StoredPathTest, EmptyListStoresSeventyBytesAndLoadsNothing)
     ASSERT_EQ(StoreNodeListInCustomPath(record), 1);
     EXPECT_EQ(GetHandleSize(record), 70);
     EXPECT_EQ((*record)->nodeCount, 0);
-    EXPECT_EQ((*record)->bounds.bottom, 0);
+    Fixed bottom = (*record)->bounds.bottom;
+    EXPECT_EQ(bottom, 0);
     EXPECT_EQ(load(), 1);
     EXPECT_EQ(CountPathNodes(), 0);
     EXPECT_EQ(gPathNodeList.inHandleNode, -1);

@@ -227,6 +227,13 @@ TEST_F(ColorListTest, ResourceIsReplacedAndReadBack)
 
 namespace {
 
+Handle data_of(ObjectRecHandle o)
+{
+    Handle h;
+    std::memcpy(&h, &(*o)->dataHandle, sizeof h);
+    return h;
+}
+
 // One panel object whose main fill foreground is the spot colour at `index`.
 ObjectRecHandle spot_object(SInt16 index)
 {
@@ -237,13 +244,13 @@ ObjectRecHandle spot_object(SInt16 index)
     auto* style = reinterpret_cast<StyleRecord*>(*data + 2);
     style->slotColorInfo(0).set_spotColor(1);
     style->slotColorIndex(0) = index;
-    (*o)->dataHandle = data;
+    std::memcpy(&(*o)->dataHandle, &data, sizeof data);
     return o;
 }
 
 SInt16 spot_index(ObjectRecHandle o)
 {
-    return reinterpret_cast<StyleRecord*>(*(*o)->dataHandle + 2)->slotColorIndex(0);
+    return reinterpret_cast<StyleRecord*>(*data_of(o) + 2)->slotColorIndex(0);
 }
 
 }
@@ -266,7 +273,7 @@ TEST_F(ColorListTest, OpeningADocumentNeverTakesADifferentLocalColourOfTheSameNa
     ASSERT_EQ(WriteColorListResource(stored, kCUCLDocumentID), noErr);
 
     ObjectRecHandle a = spot_object(3), b = spot_object(5);
-    (*a)->NextObjectRecH = b;
+    std::memcpy(&(*a)->NextObjectRecH, &b, sizeof b);
     gTopObjectHandle = a;
     EXPECT_EQ(LoadDocumentColorList(), noErr);
     ASSERT_EQ((*gColorList)->count, 3);
@@ -281,7 +288,7 @@ TEST_F(ColorListTest, OpeningADocumentNeverTakesADifferentLocalColourOfTheSameNa
     CloseResFile(ref);
     gTopObjectHandle = nullptr;
     for (ObjectRecHandle o : { a, b }) {
-        DisposeHandle((*o)->dataHandle);
+        DisposeHandle(data_of(o));
         DisposeHandle(o);
     }
     DisposeHandle(stored);

@@ -1,0 +1,397 @@
+// CopyBits, CopyMask and CopyDeepMask.
+//
+// Every request is first reduced to the destination pixels it touches (the destination
+// rectangle ∩ the destination map ∩ the mask region ∩ the port's clip and visible regions
+// when the destination is the current port, ∩ the pixels whose sample falls inside the
+// source map). The reference path then converts one pixel at a time; the fast paths (same
+// depth srcCopy, 32-bit blend, 32-bit copies through an 8-bit mask) must give the same
+// bytes, which the tests check on seeded random input.
+#include "platform/quickdraw/QDInternal_p.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace lv {
+
+namespace {
+
+    struct Prepared {
+        PixView src, mask, dst;
+        bool hasMask = false;
+        Region area; // destination map coordinates
+        std::vector<int> xmap, ymap; // per destination column/row: source buffer coordinate
+        std::vector<int> mxmap, mymap;
+        ModeContext m;
+        std::vector<UInt8> scratch; // a copy of overlapping source rows
+        bool srcIs1Bit = false;
+    };
+
+    bool dst_is_current_port(const BitMap* dst)
+    {
+        CGrafPort* p = current_port();
+        return p && p->portPixMap && reinterpret_cast<const BitMap*>(*p->portPixMap) == dst;
+    }
+
+    // Column sample map: destination buffer column → source buffer column (or −1).
+    void build_axis(std::vector<int>& map, int dstStart, int dstLen, int dstBufOrigin, int srcStart, int srcLen,
+        int srcBufOrigin, int srcExtent, int& validLo, int& validHi)
+    {
+        map.assign(std::size_t(std::max(dstLen, 0)), -1);
+        validLo = 1 << 30;
+        validHi = -(1 << 30);
+        for (int i = 0; i < dstLen; ++i) {
+            long long s = srcStart + (long long)i * srcLen / dstLen;
+            int sb = int(s) - srcBufOrigin;
+            if (sb < 0 || sb >= srcExtent)
+                continue;
+            map[std::size_t(i)] = sb;
+            int d = dstStart + i;
+            validLo = std::min(validLo, d);
+            validHi = std::max(validHi, d + 1);
+        }
+        (void)dstBufOrigin;
+    }
+
+    bool prepare(const CopyRequest& r, Prepared& p)
+    {
+        if (!r.src || !r.dst || !r.src->baseAddr || !r.dst->baseAddr)
+            return false;
+        p.src = view_of(r.src);
+        p.dst = view_of(r.dst);
+        p.srcIs1Bit = p.src.depth == 1;
+        const Rect& sr = r.srcRect;
+        const Rect& dr = r.dstRect;
+        int dw = dr.right - dr.left, dh = dr.bottom - dr.top;
+        int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+        if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+            return false;
+        int xlo, xhi, ylo, yhi;
+        build_axis(p.xmap, dr.left, dw, 0, sr.left, sw, p.src.bounds.left, p.src.width(), xlo, xhi);
+        build_axis(p.ymap, dr.top, dh, 0, sr.top, sh, p.src.bounds.top, p.src.height(), ylo, yhi);
+        p.area = Region(dr);
+        p.area.intersect_rect(xlo, ylo, xhi, yhi);
+        p.area.intersect_rect(p.dst.bounds.left, p.dst.bounds.top, p.dst.bounds.right, p.dst.bounds.bottom);
+        if (r.mask) {
+            p.hasMask = true;
+            p.mask = view_of(r.mask);
+            const Rect& mr = r.maskRect;
+            int mw = mr.right - mr.left, mh = mr.bottom - mr.top;
+            if (mw <= 0 || mh <= 0)
+                return false;
+            build_axis(p.mxmap, dr.left, dw, 0, mr.left, mw, p.mask.bounds.left, p.mask.width(), xlo, xhi);
+            build_axis(p.mymap, dr.top, dh, 0, mr.top, mh, p.mask.bounds.top, p.mask.height(), ylo, yhi);
+            p.area.intersect_rect(xlo, ylo, xhi, yhi);
+        }
+        if (r.maskRgn)
+            p.area.intersect(Region::from_handle(r.maskRgn));
+        CGrafPort* port = current_port();
+        if (dst_is_current_port(r.dst))
+            p.area.intersect(port_clip(port));
+        if (p.area.empty())
+            return false;
+        p.m = mode_context(port, r.mode, p.srcIs1Bit);
+        // A copy within one buffer reads the source as it was before the copy.
+        if (p.src.base == p.dst.base) {
+            std::size_t n = std::size_t(p.src.rowBytes) * std::size_t(p.src.height());
+            p.scratch.assign(p.src.base, p.src.base + n);
+            p.src.base = p.scratch.data();
+        }
+        return true;
+    }
+
+    inline Rgb16 mask_weight(const Prepared& p, int dx, int dy)
+    {
+        // Black applies the source fully: the weight is the darkness of each channel.
+        UInt32 mv = read_value(p.mask, p.mxmap[std::size_t(dx)], p.mymap[std::size_t(dy)]);
+        Rgb16 c = value_to_rgb(p.mask, mv);
+        return { UInt16(65535 - c.r), UInt16(65535 - c.g), UInt16(65535 - c.b) };
+    }
+
+    bool raw_copy_applies(const Prepared& p, const CopyRequest& r)
+    {
+        if (p.m.mode != srcCopy || p.m.invertSource || p.m.colorize || p.src.depth != p.dst.depth)
+            return false;
+        if (!search_procs().empty())
+            return false;
+        if (p.dst.depth <= 8) {
+            if (p.src.plainBitmap != p.dst.plainBitmap && p.src.depth > 1)
+                return false;
+            if (p.src.table && p.dst.table && p.src.table->ctSeed != p.dst.table->ctSeed)
+                return false;
+            if (bool(p.src.table) != bool(p.dst.table) && p.src.depth > 1)
+                return false;
+        }
+        (void)r;
+        return true;
+    }
+
+    UInt32 reference_pixel(const Prepared& p, const CopyRequest& r, bool raw, int dxi, int dyi, int xb, int yb)
+    {
+        int sx = p.xmap[std::size_t(dxi)], sy = p.ymap[std::size_t(dyi)];
+        UInt32 sv = read_value(p.src, sx, sy);
+        UInt32 dv = read_value(p.dst, xb, yb);
+        UInt32 out;
+        if (raw)
+            out = sv;
+        else
+            out = combine_pixel(p.m, value_to_rgb(p.src, sv), sv >> 24, p.src.depth == 32, p.dst, dv);
+        if (!p.hasMask)
+            return out;
+        Rgb16 w = mask_weight(p, dxi, dyi);
+        Rgb16 d = value_to_rgb(p.dst, dv), o = value_to_rgb(p.dst, out);
+        Rgb16 mixed { mix16(d.r, o.r, w.r), mix16(d.g, o.g, w.g), mix16(d.b, o.b, w.b) };
+        UInt32 v = rgb_to_value(p.dst, mixed);
+        if (p.dst.depth == 32) {
+            UInt32 a = mix16((dv >> 24) * 257, (out >> 24) * 257, w.g) >> 8;
+            v = (v & 0x00FFFFFFu) | (a << 24);
+        }
+        (void)r;
+        return v;
+    }
+
+    void run_reference(const Prepared& p, const CopyRequest& r)
+    {
+        bool raw = raw_copy_applies(p, r) && !p.hasMask;
+        int n = 0;
+        const pixman_box32_t* b = p.area.boxes(&n);
+        const Rect& dr = r.dstRect;
+        for (int i = 0; i < n; ++i)
+            for (int y = b[i].y1; y < b[i].y2; ++y)
+                for (int x = b[i].x1; x < b[i].x2; ++x) {
+                    int xb = x - p.dst.bounds.left, yb = y - p.dst.bounds.top;
+                    write_value(p.dst, xb, yb, reference_pixel(p, r, raw, x - dr.left, y - dr.top, xb, yb));
+                }
+    }
+
+    // ---- Fast paths ------------------------------------------------------------------
+
+    enum class Fast { None, RawSameDepth, Blend32, DeepMask32 };
+
+    Fast classify(const Prepared& p, const CopyRequest& r)
+    {
+        bool raw = raw_copy_applies(p, r);
+        if (!p.hasMask && raw && p.dst.depth >= 8)
+            return Fast::RawSameDepth;
+        if (!p.hasMask && p.src.depth == 32 && p.dst.depth == 32 && p.m.mode == blend && !p.m.invertSource
+            && search_procs().empty())
+            return Fast::Blend32;
+        if (p.hasMask && raw && p.dst.depth == 32 && p.mask.depth == 8 && p.mask.table) {
+            const ColorTable* t = p.mask.table;
+            for (int i = 0; i <= t->ctSize; ++i) {
+                const RGBColor& c = t->ctTable[i].rgb;
+                if (c.red != c.green || c.green != c.blue || c.red % 257 != 0)
+                    return Fast::None;
+            }
+            return Fast::DeepMask32;
+        }
+        return Fast::None;
+    }
+
+    bool unscaled(const CopyRequest& r)
+    {
+        return r.srcRect.right - r.srcRect.left == r.dstRect.right - r.dstRect.left
+            && r.srcRect.bottom - r.srcRect.top == r.dstRect.bottom - r.dstRect.top;
+    }
+
+    void run_raw(const Prepared& p, const CopyRequest& r)
+    {
+        int n = 0;
+        const pixman_box32_t* b = p.area.boxes(&n);
+        const Rect& dr = r.dstRect;
+        int bpp = p.dst.depth / 8;
+        bool same = unscaled(r);
+        for (int i = 0; i < n; ++i)
+            for (int y = b[i].y1; y < b[i].y2; ++y) {
+                int yb = y - p.dst.bounds.top;
+                int sy = p.ymap[std::size_t(y - dr.top)];
+                UInt8* drow = p.dst.row(yb);
+                const UInt8* srow = p.src.row(sy);
+                int x0 = b[i].x1, x1 = b[i].x2;
+                if (same) {
+                    int sx0 = p.xmap[std::size_t(x0 - dr.left)];
+                    std::memmove(drow + long(x0 - p.dst.bounds.left) * bpp, srow + long(sx0) * bpp, std::size_t(x1 - x0) * std::size_t(bpp));
+                    continue;
+                }
+                for (int x = x0; x < x1; ++x) {
+                    int sx = p.xmap[std::size_t(x - dr.left)];
+                    int xb = x - p.dst.bounds.left;
+                    if (bpp == 4)
+                        reinterpret_cast<UInt32*>(drow)[xb] = reinterpret_cast<const UInt32*>(srow)[sx];
+                    else if (bpp == 2)
+                        reinterpret_cast<UInt16*>(drow)[xb] = reinterpret_cast<const UInt16*>(srow)[sx];
+                    else
+                        drow[xb] = srow[sx];
+                }
+            }
+    }
+
+    // Per channel, the blended byte of every (destination, source) byte pair for one
+    // weight: mix16 of the bytes expanded by 257, then the high byte.
+    struct BlendTable {
+        UInt16 weight[3] = { 0, 0, 0 };
+        bool ready = false;
+        std::vector<UInt8> lut = std::vector<UInt8>(3 * 65536);
+    };
+
+    const BlendTable& blend_table(const Rgb16& op)
+    {
+        static BlendTable t;
+        const UInt16 w[3] = { op.r, op.g, op.b };
+        if (t.ready && std::equal(w, w + 3, t.weight))
+            return t;
+        for (int c = 0; c < 3; ++c) {
+            UInt8* lut = &t.lut[std::size_t(c) * 65536];
+            for (UInt32 d = 0; d < 256; ++d)
+                for (UInt32 sv = 0; sv < 256; ++sv)
+                    lut[(d << 8) | sv] = UInt8(mix16(d * 257u, sv * 257u, w[c]) >> 8);
+            t.weight[c] = w[c];
+        }
+        t.ready = true;
+        return t;
+    }
+
+    void run_blend32(const Prepared& p, const CopyRequest& r)
+    {
+        const BlendTable& t = blend_table(p.m.op);
+        const UInt8* lr = &t.lut[0];
+        const UInt8* lg = &t.lut[65536];
+        const UInt8* lb = &t.lut[2 * 65536];
+        int n = 0;
+        const pixman_box32_t* b = p.area.boxes(&n);
+        const Rect& dr = r.dstRect;
+        for (int i = 0; i < n; ++i)
+            for (int y = b[i].y1; y < b[i].y2; ++y) {
+                auto* drow = reinterpret_cast<UInt32*>(p.dst.row(y - p.dst.bounds.top));
+                const auto* srow = reinterpret_cast<const UInt32*>(p.src.row(p.ymap[std::size_t(y - dr.top)]));
+                const int* xmap = p.xmap.data() - dr.left;
+                for (int x = b[i].x1; x < b[i].x2; ++x) {
+                    UInt32 s = srow[xmap[x]];
+                    UInt32& d = drow[x - p.dst.bounds.left];
+                    UInt32 dv = d;
+                    UInt32 rr = lr[((dv >> 8) & 0xFF00) | ((s >> 16) & 0xFF)];
+                    UInt32 gg = lg[(dv & 0xFF00) | ((s >> 8) & 0xFF)];
+                    UInt32 bb = lb[((dv << 8) & 0xFF00) | (s & 0xFF)];
+                    d = 0xFF000000u | (rr << 16) | (gg << 8) | bb;
+                }
+            }
+    }
+
+    // mix16(d·257, s·257, w·257) >> 8 depends only on X = d·(255 − w) + s·w.
+    const UInt8* deep_mask_table()
+    {
+        static UInt8 table[65026];
+        static bool ready = false;
+        if (!ready) {
+            for (UInt32 x = 0; x <= 65025; ++x)
+                table[x] = UInt8(((257u * x + 127u) / 255u) >> 8);
+            ready = true;
+        }
+        return table;
+    }
+
+    void run_deep_mask32(const Prepared& p, const CopyRequest& r)
+    {
+        const UInt8* T = deep_mask_table();
+        UInt8 weight[256];
+        for (int i = 0; i < 256; ++i) {
+            int idx = std::min(i, int(p.mask.table->ctSize));
+            weight[i] = UInt8(255 - (p.mask.table->ctTable[idx].rgb.red >> 8));
+        }
+        int n = 0;
+        const pixman_box32_t* b = p.area.boxes(&n);
+        const Rect& dr = r.dstRect;
+        for (int i = 0; i < n; ++i)
+            for (int y = b[i].y1; y < b[i].y2; ++y) {
+                int dyi = y - dr.top;
+                auto* drow = reinterpret_cast<UInt32*>(p.dst.row(y - p.dst.bounds.top));
+                const auto* srow = reinterpret_cast<const UInt32*>(p.src.row(p.ymap[std::size_t(dyi)]));
+                const UInt8* mrow = p.mask.row(p.mymap[std::size_t(dyi)]);
+                for (int x = b[i].x1; x < b[i].x2; ++x) {
+                    int dxi = x - dr.left;
+                    UInt32 w = weight[mrow[p.mxmap[std::size_t(dxi)]]];
+                    UInt32 s = srow[p.xmap[std::size_t(dxi)]];
+                    UInt32& d = drow[x - p.dst.bounds.left];
+                    if (w == 255) {
+                        d = s;
+                        continue;
+                    }
+                    if (w == 0)
+                        continue;
+                    UInt32 iw = 255 - w, dv = d, out = 0;
+                    for (int sh = 0; sh < 32; sh += 8)
+                        out |= UInt32(T[((dv >> sh) & 255) * iw + ((s >> sh) & 255) * w]) << sh;
+                    d = out;
+                }
+            }
+    }
+}
+
+void copy_bits_reference(const CopyRequest& r)
+{
+    Prepared p;
+    if (prepare(r, p))
+        run_reference(p, r);
+}
+
+bool copy_bits_has_fast_path(const CopyRequest& r)
+{
+    Prepared p;
+    return prepare(r, p) && classify(p, r) != Fast::None;
+}
+
+void copy_bits(const CopyRequest& r)
+{
+    Prepared p;
+    if (!prepare(r, p))
+        return;
+    switch (classify(p, r)) {
+    case Fast::RawSameDepth:
+        run_raw(p, r);
+        break;
+    case Fast::Blend32:
+        run_blend32(p, r);
+        break;
+    case Fast::DeepMask32:
+        run_deep_mask32(p, r);
+        break;
+    case Fast::None:
+        run_reference(p, r);
+        break;
+    }
+}
+
+}
+
+using namespace lv;
+
+void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect, const Rect* dstRect, short mode,
+    RgnHandle maskRgn)
+{
+    CGrafPort* p = current_port();
+    bool toPort = p && p->portPixMap && reinterpret_cast<const BitMap*>(*p->portPixMap) == dstBits;
+    // Copies into the current port go through its bits bottleneck (pictures record them).
+    if (toPort && (p->picSave || (p->grafProcs && p->grafProcs->bitsProc))) {
+        if (p->grafProcs && p->grafProcs->bitsProc)
+            p->grafProcs->bitsProc(srcBits, srcRect, dstRect, mode, maskRgn);
+        else
+            StdBits(srcBits, srcRect, dstRect, mode, maskRgn);
+        return;
+    }
+    if (toPort && p->pnVis < 0)
+        return;
+    copy_bits({ srcBits, nullptr, dstBits, *srcRect, {}, *dstRect, mode, maskRgn });
+}
+
+void CopyMask(const BitMap* srcBits, const BitMap* maskBits, const BitMap* dstBits, const Rect* srcRect,
+    const Rect* maskRect, const Rect* dstRect)
+{
+    copy_bits({ srcBits, maskBits, dstBits, *srcRect, *maskRect, *dstRect, srcCopy, nullptr });
+}
+
+void CopyDeepMask(const BitMap* srcBits, const BitMap* maskBits, const BitMap* dstBits, const Rect* srcRect,
+    const Rect* maskRect, const Rect* dstRect, short mode, RgnHandle maskRgn)
+{
+    copy_bits({ srcBits, maskBits, dstBits, *srcRect, *maskRect, *dstRect, mode, maskRgn });
+}

@@ -1,0 +1,351 @@
+// CopyBits, CopyMask and CopyDeepMask: colourising, transfer modes, point sampling, depth
+// conversion, and the fast paths against the per-pixel reference on seeded random input.
+#include "QDTestSupport.h"
+
+#include "platform/quickdraw/CopyBits_p.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+using namespace lv::test;
+
+namespace {
+
+void fill_words(GWorldPtr w, std::mt19937& rng)
+{
+    PixMapHandle pm = GetGWorldPixMap(w);
+    char* base = GetPixBaseAddr(pm);
+    long rb = GetPixRowBytes(pm);
+    Rect r;
+    GetPortBounds(w, &r);
+    for (long i = 0; i < rb * (r.bottom - r.top); ++i)
+        base[i] = char(rng() & 0xFF);
+}
+
+std::vector<char> bytes_of(GWorldPtr w)
+{
+    PixMapHandle pm = GetGWorldPixMap(w);
+    Rect r;
+    GetPortBounds(w, &r);
+    const char* base = GetPixBaseAddr(pm);
+    return std::vector<char>(base, base + GetPixRowBytes(pm) * (r.bottom - r.top));
+}
+
+void set_bytes(GWorldPtr w, const std::vector<char>& b) { std::memcpy(GetPixBaseAddr(GetGWorldPixMap(w)), b.data(), b.size()); }
+
+struct World {
+    GWorldPtr w = nullptr;
+    World(int width, int height, int depth, CTabHandle table = nullptr)
+    {
+        Rect r = { 0, 0, short(height), short(width) };
+        EXPECT_EQ(NewGWorld(&w, short(depth), &r, table, nullptr, 0), noErr);
+    }
+    ~World() { DisposeGWorld(w); }
+    const BitMap* bits() const { return GetPortBitMapForCopyBits(w); }
+};
+
+TEST(CopyBitsColourise, OneBitTakesForeAndBackColours)
+{
+    World src(4, 1, 1);
+    {
+        CGrafPtr port;
+        GDHandle dev;
+        GetGWorld(&port, &dev);
+        SetGWorld(src.w, nullptr);
+        Rect all = { 0, 0, 1, 4 }, set1 = { 0, 0, 1, 1 }, set2 = { 0, 2, 1, 3 };
+        EraseRect(&all);
+        PaintRect(&set1);
+        PaintRect(&set2);
+        SetGWorld(port, dev);
+    }
+    WorldScope dst(4, 1);
+    RGBColor red = { 0xFFFF, 0, 0 }, blue = { 0, 0, 0xFFFF };
+    RGBForeColor(&red);
+    RGBBackColor(&blue);
+    Rect r = { 0, 0, 1, 4 };
+    CopyBits(src.bits(), dst.bits(), &r, &r, srcCopy, nullptr);
+    Image img = image_of(dst.world());
+    EXPECT_EQ(img.at(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(img.at(1, 0), 0xFF0000FFu);
+    EXPECT_EQ(img.at(2, 0), 0xFFFF0000u);
+    EXPECT_EQ(img.at(3, 0), 0xFF0000FFu);
+
+    // Transparent: clear bits leave the destination alone.
+    RGBColor green = { 0, 0xFFFF, 0 }, black = { 0, 0, 0 }, white = { 0xFFFF, 0xFFFF, 0xFFFF };
+    RGBForeColor(&green);
+    PaintRect(&r);
+    RGBForeColor(&black);
+    RGBBackColor(&white);
+    CopyBits(src.bits(), dst.bits(), &r, &r, transparent, nullptr);
+    img = image_of(dst.world());
+    EXPECT_EQ(img.at(0, 0), kBlack);
+    EXPECT_EQ(img.at(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(img.at(2, 0), kBlack);
+    EXPECT_EQ(img.at(3, 0), 0xFF00FF00u);
+
+    // srcOr paints set bits only; srcBic clears them to the background.
+    CopyBits(src.bits(), dst.bits(), &r, &r, srcBic, nullptr);
+    img = image_of(dst.world());
+    EXPECT_EQ(img.at(0, 0), kWhite);
+    EXPECT_EQ(img.at(1, 0), 0xFF00FF00u);
+}
+
+TEST(CopyBitsModes, BlendWithOpColor)
+{
+    World src(1, 1, 32);
+    WorldScope dst(1, 1);
+    *reinterpret_cast<UInt32*>(GetPixBaseAddr(GetGWorldPixMap(src.w))) = 0xFFFFFFFFu;
+    *reinterpret_cast<UInt32*>(GetPixBaseAddr(GetGWorldPixMap(dst.world()))) = 0xFF000000u;
+    RGBColor half = { 0x8000, 0x4000, 0xFFFF };
+    OpColor(&half);
+    Rect r = { 0, 0, 1, 1 };
+    CopyBits(src.bits(), dst.bits(), &r, &r, blend, nullptr);
+    EXPECT_EQ(image_of(dst.world()).at(0, 0), 0xFF8040FFu);
+}
+
+TEST(CopyBitsModes, ArithmeticModes)
+{
+    struct Case {
+        short mode;
+        UInt32 src, dst, expected;
+    } cases[] = {
+        { addOver, 0xFF90A010, 0xFF801020, 0xFF10B030 },
+        { addPin, 0xFF90A010, 0xFF801020, 0xFF80B030 },
+        { subOver, 0xFF102030, 0xFF080808, 0xFFF8E8D8 },
+        { adMax, 0xFF102030, 0xFF301020, 0xFF302030 },
+        { adMin, 0xFF102030, 0xFF301020, 0xFF101020 },
+    };
+    for (const Case& c : cases) {
+        World src(1, 1, 32);
+        WorldScope dst(1, 1);
+        *reinterpret_cast<UInt32*>(GetPixBaseAddr(GetGWorldPixMap(src.w))) = c.src;
+        *reinterpret_cast<UInt32*>(GetPixBaseAddr(GetGWorldPixMap(dst.world()))) = c.dst;
+        RGBColor pin = { 0x8000, 0xFFFF, 0xFFFF };
+        OpColor(&pin);
+        Rect r = { 0, 0, 1, 1 };
+        CopyBits(src.bits(), dst.bits(), &r, &r, c.mode, nullptr);
+        EXPECT_EQ(image_of(dst.world()).at(0, 0), c.expected) << "mode " << c.mode;
+    }
+}
+
+TEST(CopyBitsScaling, PointSampled)
+{
+    World src(4, 1, 32);
+    auto* s = reinterpret_cast<UInt32*>(GetPixBaseAddr(GetGWorldPixMap(src.w)));
+    s[0] = 0xFF000001;
+    s[1] = 0xFF000002;
+    s[2] = 0xFF000003;
+    s[3] = 0xFF000004;
+    WorldScope dst(8, 1);
+    Rect sr = { 0, 0, 1, 4 }, dr = { 0, 0, 1, 8 };
+    CopyBits(src.bits(), dst.bits(), &sr, &dr, srcCopy, nullptr);
+    Image img = image_of(dst.world());
+    const UInt32 up[8] = { 1, 1, 2, 2, 3, 3, 4, 4 };
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(img.at(x, 0) & 0xFF, up[x]) << x;
+    Rect half = { 0, 0, 1, 2 };
+    CopyBits(src.bits(), dst.bits(), &sr, &half, srcCopy, nullptr);
+    img = image_of(dst.world());
+    EXPECT_EQ(img.at(0, 0) & 0xFF, 1u);
+    EXPECT_EQ(img.at(1, 0) & 0xFF, 3u);
+}
+
+TEST(CopyBitsDepths, ConversionsThroughColourTables)
+{
+    World src(3, 1, 32);
+    auto* s = reinterpret_cast<UInt32*>(GetPixBaseAddr(GetGWorldPixMap(src.w)));
+    s[0] = 0xFF000000;
+    s[1] = 0xFF808080;
+    s[2] = 0xFFFFFFFF;
+    Rect r = { 0, 0, 1, 3 };
+    {
+        WorldScope grey(3, 1, 8, GetCTable(40));
+        CopyBits(src.bits(), grey.bits(), &r, &r, srcCopy, nullptr);
+        const auto* g = reinterpret_cast<const UInt8*>(GetPixBaseAddr(GetGWorldPixMap(grey.world())));
+        EXPECT_EQ(g[0], 255); // the grey table runs from white (0) to black (255)
+        EXPECT_EQ(g[1], 127);
+        EXPECT_EQ(g[2], 0);
+    }
+    {
+        WorldScope w16(3, 1, 16);
+        CopyBits(src.bits(), w16.bits(), &r, &r, srcCopy, nullptr);
+        const auto* p = reinterpret_cast<const UInt16*>(GetPixBaseAddr(GetGWorldPixMap(w16.world())));
+        EXPECT_EQ(p[0], 0);
+        EXPECT_EQ(p[1], (16 << 10) | (16 << 5) | 16);
+        EXPECT_EQ(p[2], 0x7FFF);
+    }
+    {
+        WorldScope four(3, 1, 4, GetCTable(36));
+        CopyBits(src.bits(), four.bits(), &r, &r, srcCopy, nullptr);
+        const auto* p = reinterpret_cast<const UInt8*>(GetPixBaseAddr(GetGWorldPixMap(four.world())));
+        EXPECT_EQ(p[0], 0xF7); // black is 15, the high nibble is the left pixel; 50 % grey is 7
+        EXPECT_EQ(p[1] >> 4, 0);
+    }
+}
+
+Boolean all_but_white_to_black(RGBColor* rgb, long* position)
+{
+    if (rgb->red == 0xFFFF && rgb->green == 0xFFFF && rgb->blue == 0xFFFF)
+        return false;
+    *position = 1;
+    return true;
+}
+
+TEST(CopyBitsSearch, SearchProcedureMapsColours)
+{
+    World src(2, 1, 32);
+    auto* s = reinterpret_cast<UInt32*>(GetPixBaseAddr(GetGWorldPixMap(src.w)));
+    s[0] = 0xFFC0C0C0;
+    s[1] = 0xFFFFFFFF;
+    WorldScope one(2, 1, 1);
+    AddSearch(all_but_white_to_black);
+    Rect r = { 0, 0, 1, 2 };
+    CopyBits(src.bits(), one.bits(), &r, &r, srcCopy, nullptr);
+    DelSearch(all_but_white_to_black);
+    EXPECT_TRUE(WorldMatches("SearchProc", one.world(), { "#." }));
+}
+
+TEST(CopyBitsOverlap, SourceReadBeforeItIsOverwritten)
+{
+    WorldScope w(8, 1, 1);
+    Rect first = { 0, 0, 1, 1 };
+    PaintRect(&first);
+    // Doubling sweep: each copy must read the source as it was.
+    Rect src = { 0, 0, 1, 4 }, dst = { 0, 1, 1, 5 };
+    CopyBits(w.bits(), w.bits(), &src, &dst, srcOr, nullptr);
+    EXPECT_TRUE(WorldMatches("OverlapSweep", w.world(), { "##......" }));
+}
+
+TEST(CopyBitsClip, CurrentPortClipsOtherMapsDoNot)
+{
+    World src(4, 1, 32);
+    std::memset(GetPixBaseAddr(GetGWorldPixMap(src.w)), 0, 16);
+    Rect r = { 0, 0, 1, 4 };
+    WorldScope dst(4, 1);
+    Rect clip = { 0, 1, 1, 3 };
+    ClipRect(&clip);
+    CopyBits(src.bits(), dst.bits(), &r, &r, srcCopy, nullptr);
+    Image img = image_of(dst.world());
+    EXPECT_EQ(img.at(0, 0), kWhite);
+    EXPECT_EQ(img.at(1, 0), 0u);
+    EXPECT_EQ(img.at(3, 0), kWhite);
+    // A mask region clips too.
+    RgnHandle mask = NewRgn();
+    Rect m = { 0, 0, 1, 1 };
+    RectRgn(mask, &m);
+    Rect wide = { -100, -100, 100, 100 };
+    ClipRect(&wide);
+    EraseRect(&r);
+    CopyBits(src.bits(), dst.bits(), &r, &r, srcCopy, mask);
+    img = image_of(dst.world());
+    EXPECT_EQ(img.at(0, 0), 0u);
+    EXPECT_EQ(img.at(1, 0), kWhite);
+    DisposeRgn(mask);
+}
+
+TEST(CopyDeepMaskTests, BlackAppliesWhiteKeepsGreyBlends)
+{
+    World src(3, 1, 32), mask(3, 1, 8, GetCTable(40));
+    WorldScope dst(3, 1);
+    auto* s = reinterpret_cast<UInt32*>(GetPixBaseAddr(GetGWorldPixMap(src.w)));
+    s[0] = s[1] = s[2] = 0xFF000000;
+    auto* m = reinterpret_cast<UInt8*>(GetPixBaseAddr(GetGWorldPixMap(mask.w)));
+    m[0] = 255; // black in the grey table
+    m[1] = 0;   // white
+    m[2] = 128;
+    Rect r = { 0, 0, 1, 3 };
+    CopyDeepMask(src.bits(), mask.bits(), dst.bits(), &r, &r, &r, srcCopy, nullptr);
+    Image img = image_of(dst.world());
+    EXPECT_EQ(img.at(0, 0), kBlack);
+    EXPECT_EQ(img.at(1, 0), kWhite);
+    EXPECT_EQ(img.at(2, 0), 0xFF7F7F7Fu);
+
+    // CopyMask with a 1-bit mask copies where the mask is set.
+    World bitMask(3, 1, 1);
+    *reinterpret_cast<UInt8*>(GetPixBaseAddr(GetGWorldPixMap(bitMask.w))) = 0b10100000;
+    EraseRect(&r);
+    CopyMask(src.bits(), bitMask.bits(), dst.bits(), &r, &r, &r);
+    img = image_of(dst.world());
+    EXPECT_EQ(img.at(0, 0), kBlack);
+    EXPECT_EQ(img.at(1, 0), kWhite);
+    EXPECT_EQ(img.at(2, 0), kBlack);
+}
+
+// The fast paths must give exactly the bytes of the per-pixel reference.
+struct FastCase {
+    const char* name;
+    int srcDepth, dstDepth;
+    short mode;
+    bool mask;
+    bool scaled;
+};
+
+void PrintTo(const FastCase& c, std::ostream* os) { *os << c.name; }
+
+class FastPathMatchesReference : public ::testing::TestWithParam<FastCase> { };
+
+TEST_P(FastPathMatchesReference, OnSeededRandomInput)
+{
+    const FastCase& c = GetParam();
+    std::mt19937 rng(1234 + c.srcDepth * 7 + c.mode);
+    int fastCount = 0;
+    for (int iter = 0; iter < 40; ++iter) {
+        World src(37, 23, c.srcDepth), dst(41, 29, c.dstDepth), mask(37, 23, 8, GetCTable(40));
+        fill_words(src.w, rng);
+        fill_words(dst.w, rng);
+        fill_words(mask.w, rng);
+        auto rnd = [&](int lo, int hi) { return short(lo + int(rng() % unsigned(hi - lo + 1))); };
+        Rect sr = { rnd(-3, 10), rnd(-3, 10), 0, 0 };
+        sr.bottom = short(sr.top + rnd(1, 16));
+        sr.right = short(sr.left + rnd(1, 30));
+        Rect dr = { rnd(-2, 12), rnd(-2, 12), 0, 0 };
+        dr.bottom = short(dr.top + (c.scaled ? rnd(1, 20) : sr.bottom - sr.top));
+        dr.right = short(dr.left + (c.scaled ? rnd(1, 35) : sr.right - sr.left));
+        RgnHandle maskRgn = nullptr;
+        if (iter % 3 == 0) {
+            maskRgn = NewRgn();
+            Rect a = { rnd(0, 10), rnd(0, 10), rnd(12, 29), rnd(12, 41) };
+            OpenRgn();
+            FrameOval(&a);
+            CloseRgn(maskRgn);
+        }
+        RGBColor op = { UInt16(rng()), UInt16(rng()), UInt16(rng()) };
+        World holder(1, 1, 32);
+        CGrafPtr savedPort;
+        GDHandle savedDev;
+        GetGWorld(&savedPort, &savedDev);
+        SetGWorld(holder.w, nullptr);
+        OpColor(&op);
+        lv::CopyRequest req { src.bits(), c.mask ? mask.bits() : nullptr, dst.bits(), sr, sr, dr, c.mode, maskRgn };
+        fastCount += lv::copy_bits_has_fast_path(req);
+        std::vector<char> before = bytes_of(dst.w);
+        lv::copy_bits_reference(req);
+        std::vector<char> expected = bytes_of(dst.w);
+        set_bytes(dst.w, before);
+        lv::copy_bits(req);
+        std::vector<char> actual = bytes_of(dst.w);
+        SetGWorld(savedPort, savedDev);
+        if (maskRgn)
+            DisposeRgn(maskRgn);
+        ASSERT_EQ(actual, expected) << c.name << " iteration " << iter;
+    }
+    EXPECT_GT(fastCount, 10) << "the fast path was not taken";
+}
+
+const FastCase kFast[] = {
+    { "Copy32", 32, 32, srcCopy, false, false },
+    { "Copy32Scaled", 32, 32, srcCopy, false, true },
+    { "Copy8", 8, 8, srcCopy, false, false },
+    { "Copy16Scaled", 16, 16, srcCopy, false, true },
+    { "Blend32", 32, 32, blend, false, false },
+    { "Blend32Scaled", 32, 32, blend, false, true },
+    { "DeepMask32", 32, 32, srcCopy, true, false },
+    { "DeepMask32Scaled", 32, 32, srcCopy, true, true },
+};
+
+INSTANTIATE_TEST_SUITE_P(CopyBits, FastPathMatchesReference, ::testing::ValuesIn(kFast),
+    [](const ::testing::TestParamInfo<FastCase>& info) { return std::string(info.param.name); });
+
+}

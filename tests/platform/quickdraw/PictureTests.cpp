@@ -1,0 +1,318 @@
+// Pictures: recording and playback give the pixels of direct drawing; ImageMagick decodes
+// what we write and we play what it writes; damaged data is refused without harm.
+#include "QDTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+using namespace lv::test;
+
+namespace {
+
+void draw_scene()
+{
+    Rect r1 = { 2, 2, 12, 20 };
+    PaintRect(&r1);
+    RGBColor red = { 0xFFFF, 0, 0 };
+    RGBForeColor(&red);
+    Rect o = { 5, 15, 25, 38 };
+    PenSize(2, 2);
+    FrameOval(&o);
+    RGBColor blue = { 0, 0, 0xFFFF };
+    RGBForeColor(&blue);
+    Rect a = { 14, 2, 28, 16 };
+    PaintArc(&a, 45, 180);
+    PenNormal();
+    MoveTo(0, 29);
+    LineTo(39, 20);
+    Pattern gray;
+    Rect f = { 20, 20, 28, 30 };
+    FillRoundRect(&f, 6, 6, GetQDGlobalsGray(&gray));
+    RgnHandle rgn = NewRgn();
+    Rect ring1 = { 0, 30, 10, 40 }, ring2 = { 3, 33, 7, 37 };
+    OpenRgn();
+    FrameOval(&ring1);
+    FrameOval(&ring2);
+    CloseRgn(rgn);
+    RGBColor black = { 0, 0, 0 };
+    RGBForeColor(&black);
+    PaintRgn(rgn);
+    DisposeRgn(rgn);
+}
+
+// A 32-bit and a 1-bit image copied into the port.
+struct Images {
+    GWorldPtr deep = nullptr, bits = nullptr;
+    Images()
+    {
+        Rect r = { 0, 0, 6, 9 };
+        NewGWorld(&deep, 32, &r, nullptr, nullptr, 0);
+        auto* p = reinterpret_cast<UInt32*>(GetPixBaseAddr(GetGWorldPixMap(deep)));
+        long rw = GetPixRowBytes(GetGWorldPixMap(deep)) / 4;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 9; ++x)
+                p[y * rw + x] = 0xFF000000u | UInt32(x * 28) << 16 | UInt32(y * 40) << 8 | UInt32((x * y * 7) & 0xFF);
+        Rect b = { 0, 0, 4, 10 };
+        NewGWorld(&bits, 1, &b, nullptr, nullptr, 0);
+        auto* q = reinterpret_cast<UInt8*>(GetPixBaseAddr(GetGWorldPixMap(bits)));
+        long rb = GetPixRowBytes(GetGWorldPixMap(bits));
+        for (int y = 0; y < 4; ++y) {
+            q[y * rb] = UInt8(0xA5 ^ (y * 0x33));
+            q[y * rb + 1] = 0x80;
+        }
+    }
+    ~Images()
+    {
+        DisposeGWorld(deep);
+        DisposeGWorld(bits);
+    }
+    void draw(GWorldPtr into) const
+    {
+        Rect s = { 0, 0, 6, 9 }, d = { 30, 28, 36, 37 };
+        CopyBits(GetPortBitMapForCopyBits(deep), GetPortBitMapForCopyBits(into), &s, &d, srcCopy, nullptr);
+        Rect sb = { 0, 0, 4, 10 }, db = { 24, 0, 28, 10 };
+        CopyBits(GetPortBitMapForCopyBits(bits), GetPortBitMapForCopyBits(into), &sb, &db, srcCopy, nullptr);
+    }
+};
+
+PicHandle record_scene(const Images& img, GWorldPtr port)
+{
+    Rect frame = { 0, 0, 40, 40 };
+    PicHandle pic = OpenPicture(&frame);
+    draw_scene();
+    img.draw(port);
+    Handle data = NewHandle(5);
+    std::memcpy(*data, "hello", 5);
+    PicComment(19533, 5, data);
+    DisposeHandle(data);
+    ClosePicture();
+    return pic;
+}
+
+TEST(PictureRoundTrip, PlaybackGivesTheDirectDrawing)
+{
+    Images img;
+    Image direct;
+    {
+        WorldScope w(40, 40);
+        draw_scene();
+        img.draw(w.world());
+        direct = image_of(w.world());
+    }
+    WorldScope w(40, 40);
+    PicHandle pic = record_scene(img, w.world());
+    ASSERT_TRUE(pic);
+    // Nothing reached the port while recording.
+    EXPECT_EQ(image_of(w.world()).pixels, Image(40, 40).pixels);
+    Rect bounds;
+    QDGetPictureBounds(pic, &bounds);
+    EXPECT_EQ(bounds.right, 40);
+    EXPECT_GT(GetHandleSize(pic), 10);
+    Rect frame = { 0, 0, 40, 40 };
+    DrawPicture(pic, &frame);
+    EXPECT_EQ(QDError(), noErr);
+    Image played = image_of(w.world());
+    EXPECT_TRUE(ImagesMatch("PictureRoundTrip", played.view(), direct.view()));
+    KillPicture(pic);
+}
+
+TEST(PictureRoundTrip, ScaledPlaybackMapsTheFrame)
+{
+    WorldScope w(20, 20);
+    Rect frame = { 0, 0, 10, 10 };
+    PicHandle pic = OpenPicture(&frame);
+    Rect r = { 0, 0, 5, 5 };
+    PaintRect(&r);
+    ClosePicture();
+    Rect dst = { 0, 0, 20, 20 };
+    DrawPicture(pic, &dst);
+    Image img = image_of(w.world());
+    EXPECT_EQ(img.at(9, 9), kBlack);
+    EXPECT_EQ(img.at(10, 10), kWhite);
+    KillPicture(pic);
+}
+
+struct CommentLog {
+    static inline std::vector<std::pair<short, std::string>> seen;
+    static void proc(short kind, short size, Handle data)
+    {
+        seen.push_back({ kind, data ? std::string(*data, std::size_t(size)) : std::string() });
+    }
+};
+
+struct Spool {
+    static inline std::vector<UInt8> bytes;
+    static void put(const void* p, short n) { bytes.insert(bytes.end(), static_cast<const UInt8*>(p), static_cast<const UInt8*>(p) + n); }
+};
+
+TEST(PictureBottlenecks, CommentsReachTheCommentProcAndSpoolingTheyPutProc)
+{
+    Images img;
+    WorldScope w(40, 40);
+    PicHandle pic = record_scene(img, w.world());
+    CQDProcs procs;
+    SetStdCProcs(&procs);
+    procs.commentProc = CommentLog::proc;
+    SetPortGrafProcs(w.world(), &procs);
+    CommentLog::seen.clear();
+    Rect frame = { 0, 0, 40, 40 };
+    DrawPicture(pic, &frame);
+    ASSERT_EQ(CommentLog::seen.size(), 1u);
+    EXPECT_EQ(CommentLog::seen[0].first, 19533);
+    EXPECT_EQ(CommentLog::seen[0].second, "hello");
+
+    // Spooling: everything after the size and frame goes through putPicProc.
+    procs.commentProc = StdComment;
+    procs.putPicProc = Spool::put;
+    Spool::bytes.clear();
+    PicHandle spooled = record_scene(img, w.world());
+    SetPortGrafProcs(w.world(), nullptr);
+    std::vector<UInt8> whole(reinterpret_cast<UInt8*>(*pic), reinterpret_cast<UInt8*>(*pic) + GetHandleSize(pic));
+    ASSERT_GE(whole.size(), 10u);
+    EXPECT_EQ(std::vector<UInt8>(whole.begin() + 10, whole.end()), Spool::bytes);
+    KillPicture(spooled);
+    KillPicture(pic);
+}
+
+std::string temp_path(const std::string& name) { return test_output_dir() + "/" + name; }
+
+bool run(const std::string& cmd) { return std::system(cmd.c_str()) == 0; }
+
+TEST(PictureInterchange, ImageMagickDecodesOurPicture)
+{
+    Images img;
+    WorldScope w(9, 6);
+    Rect frame = { 0, 0, 6, 9 };
+    PicHandle pic = OpenPicture(&frame);
+    Rect s = { 0, 0, 6, 9 };
+    CopyBits(GetPortBitMapForCopyBits(img.deep), GetPortBitMapForCopyBits(w.world()), &s, &s, srcCopy, nullptr);
+    ClosePicture();
+    std::string pict = temp_path("ours.pict"), png = temp_path("ours.png");
+    ASSERT_EQ(WritePictFile(pict.c_str(), pic), noErr);
+    ASSERT_TRUE(run("convert 'PICT:" + pict + "' 'PNG32:" + png + "' 2>/dev/null"));
+    Image decoded;
+    ASSERT_TRUE(read_png(png, decoded));
+    Image expected = image_of(img.deep);
+    EXPECT_TRUE(ImagesMatch("ImageMagickDecodesOurs", decoded.view(), expected.view(), 0, true));
+    KillPicture(pic);
+}
+
+TEST(PictureInterchange, WePlayImageMagicksPicture)
+{
+    Image source(13, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x)
+            source.at(x, y) = 0xFF000000u | UInt32(x * 19) << 16 | UInt32(y * 36) << 8 | UInt32(255 - x * 11);
+    std::string png = temp_path("theirs.png"), pict = temp_path("theirs.pict");
+    ASSERT_TRUE(write_png(png, source.view()));
+    ASSERT_TRUE(run("convert '" + png + "' -alpha off 'PICT:" + pict + "' 2>/dev/null"));
+    PicHandle pic = nullptr;
+    ASSERT_EQ(ReadPictFile(pict.c_str(), &pic), noErr);
+    Rect bounds;
+    QDGetPictureBounds(pic, &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 13);
+    EXPECT_EQ(bounds.bottom - bounds.top, 7);
+    WorldScope w(13, 7);
+    Rect dst = { 0, 0, 7, 13 };
+    DrawPicture(pic, &dst);
+    EXPECT_EQ(QDError(), noErr);
+    EXPECT_TRUE(ImagesMatch("WePlayImageMagicks", image_of(w.world()).view(), source.view()));
+    KillPicture(pic);
+}
+
+std::vector<UInt8> scene_bytes()
+{
+    Images img;
+    WorldScope w(40, 40);
+    PicHandle pic = record_scene(img, w.world());
+    std::vector<UInt8> bytes(reinterpret_cast<UInt8*>(*pic), reinterpret_cast<UInt8*>(*pic) + GetHandleSize(pic));
+    KillPicture(pic);
+    return bytes;
+}
+
+TEST(PictureDamage, EveryTruncationIsRefused)
+{
+    std::vector<UInt8> bytes = scene_bytes();
+    ASSERT_EQ(lv::check_picture_bytes(bytes.data(), bytes.size()), noErr);
+    WorldScope w(40, 40);
+    Rect dst = { 0, 0, 40, 40 };
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        std::vector<UInt8> cut(bytes.begin(), bytes.begin() + long(n));
+        EXPECT_EQ(lv::check_picture_bytes(cut.data(), cut.size()), pictureDataErr) << n;
+        EXPECT_EQ(lv::play_picture_bytes(cut.data(), cut.size(), &dst), pictureDataErr) << n;
+    }
+}
+
+TEST(PictureDamage, CorruptedLengthsAndCountsAreRefused)
+{
+    auto v2 = [](std::vector<UInt8> body) {
+        std::vector<UInt8> p = { 0, 0, 0, 0, 0, 0, 0, 10, 0, 10, 0x00, 0x11, 0x02, 0xFF };
+        p.insert(p.end(), body.begin(), body.end());
+        return p;
+    };
+    const std::vector<std::vector<UInt8>> bad = {
+        v2({ 0x00, 0xA1, 0x00, 0x01, 0xFF, 0xFF }),                         // comment longer than the data
+        v2({ 0x00, 0x01, 0x00, 0x05 }),                                     // region size below its header
+        v2({ 0x00, 0x01, 0x7F, 0x00, 0, 0, 0, 0, 0, 10, 0, 10 }),           // region size past the end
+        v2({ 0x00, 0x70, 0x00, 0x0B, 0, 0, 0, 0, 0, 5, 0, 5 }),             // polygon size not 10 + 4n
+        v2({ 0x00, 0x98, 0x80, 0x02, 0, 0, 0, 0, 0x7F, 0xFF, 0x7F, 0xFF }), // huge bits, no data
+        v2({ 0x00, 0xD0, 0x7F, 0xFF, 0xFF, 0xFF }),                         // reserved opcode, huge length
+        v2({ 0x00, 0x30, 0, 0 }),                                           // rectangle cut short
+        v2({}),                                                             // no end opcode
+        { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0xFF },                       // empty frame
+    };
+    for (std::size_t i = 0; i < bad.size(); ++i)
+        EXPECT_EQ(lv::check_picture_bytes(bad[i].data(), bad[i].size()), pictureDataErr) << i;
+    std::vector<UInt8> good = v2({ 0x00, 0xFF });
+    EXPECT_EQ(lv::check_picture_bytes(good.data(), good.size()), noErr);
+}
+
+TEST(PictureDamage, SeededRandomMutationsNeverHarm)
+{
+    std::vector<UInt8> bytes = scene_bytes();
+    std::mt19937 rng(42);
+    WorldScope w(40, 40);
+    Rect dst = { 0, 0, 40, 40 };
+    for (int iter = 0; iter < 1500; ++iter) {
+        std::vector<UInt8> m = bytes;
+        int edits = 1 + int(rng() % 6);
+        for (int e = 0; e < edits; ++e) {
+            std::size_t at = rng() % m.size();
+            switch (rng() % 3) {
+            case 0:
+                m[at] = UInt8(rng());
+                break;
+            case 1:
+                m[at] ^= UInt8(1u << (rng() % 8));
+                break;
+            default:
+                m.erase(m.begin() + long(at), m.begin() + long(std::min(m.size(), at + 1 + rng() % 8)));
+                if (m.empty())
+                    m.push_back(0);
+                break;
+            }
+        }
+        OSErr err = lv::play_picture_bytes(m.data(), m.size(), &dst);
+        EXPECT_TRUE(err == noErr || err == pictureDataErr) << iter;
+    }
+}
+
+TEST(PictureFiles, ShortOrDamagedFilesAreRefused)
+{
+    std::string path = temp_path("short.pict");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::vector<UInt8> junk(600, 0x41);
+    std::fwrite(junk.data(), 1, junk.size(), f);
+    std::fclose(f);
+    PicHandle pic = nullptr;
+    EXPECT_EQ(ReadPictFile(path.c_str(), &pic), pictureDataErr);
+    EXPECT_FALSE(pic);
+    EXPECT_EQ(ReadPictFile((path + ".missing").c_str(), &pic), fnfErr);
+}
+
+}

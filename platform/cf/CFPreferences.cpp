@@ -1,0 +1,174 @@
+#include "platform/cf/CFPreferences.h"
+#include "platform/cf/CFDictionary.h"
+#include "platform/cf/CFNumber.h"
+#include "platform/cf/CFPropertyList.h"
+#include "platform/cf/CFString.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unistd.h>
+
+const CFStringRef kCFPreferencesCurrentApplication = CFSTR("kCFPreferencesCurrentApplication");
+
+namespace lv {
+
+namespace {
+
+constexpr const char* kDefaultApplication = "com.lettrovane.Lettrovane";
+
+struct Domain {
+    CFMutableDictionaryRef values = nullptr;
+    bool dirty = false;
+};
+
+std::map<std::string, Domain>& domains()
+{
+    static std::map<std::string, Domain> table;
+    return table;
+}
+
+std::string application_name(CFStringRef applicationID)
+{
+    std::string name = cfstring_utf8(applicationID);
+    if (name.empty() || CFEqual(applicationID, kCFPreferencesCurrentApplication))
+        name = kDefaultApplication;
+    // The identifier names a file: keep it to one harmless path component.
+    for (char& c : name)
+        if (c == '/' || UInt8(c) < 0x20)
+            c = '_';
+    if (name == "." || name == "..")
+        name = kDefaultApplication;
+    return name;
+}
+
+std::filesystem::path domain_file(const std::string& name) { return std::filesystem::path(preferences_folder()) / (name + ".plist"); }
+
+Domain& load_domain(CFStringRef applicationID)
+{
+    std::string name = application_name(applicationID);
+    Domain& d = domains()[name];
+    if (d.values)
+        return d;
+    std::ifstream in(domain_file(name), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CFPropertyListRef plist = bytes.empty()
+        ? nullptr
+        : read_property_list({ reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() });
+    if (plist && CFGetTypeID(plist) == CFDictionaryGetTypeID()) {
+        d.values = CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(plist));
+    } else {
+        d.values = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    }
+    CFRelease(plist);
+    return d;
+}
+
+bool write_file_safely(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::string tmpl = (path.parent_path() / ".prefs-XXXXXX").string();
+    int fd = mkstemp(tmpl.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(tmpl.c_str());
+    return ok;
+}
+
+}
+
+std::string preferences_folder()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (xdg && *xdg == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"))
+        base = std::filesystem::path(home) / ".config";
+    else
+        base = "/tmp";
+    return (base / "lettrovane").string();
+}
+
+void preferences_reset_cache()
+{
+    for (auto& [name, d] : domains())
+        CFRelease(d.values);
+    domains().clear();
+}
+
+}
+
+using namespace lv;
+
+CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID)
+{
+    if (!key)
+        return nullptr;
+    return CFRetain(CFDictionaryGetValue(load_domain(applicationID).values, key));
+}
+
+void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFStringRef applicationID)
+{
+    if (!key)
+        return;
+    Domain& d = load_domain(applicationID);
+    if (value)
+        CFDictionarySetValue(d.values, key, value);
+    else
+        CFDictionaryRemoveValue(d.values, key);
+    d.dirty = true;
+}
+
+Boolean CFPreferencesGetAppBooleanValue(CFStringRef key, CFStringRef applicationID, Boolean* valid)
+{
+    CFPropertyListRef v = CFPreferencesCopyAppValue(key, applicationID);
+    Boolean ok = true, result = false;
+    if (v && CFGetTypeID(v) == CFBooleanGetTypeID())
+        result = CFBooleanGetValue(static_cast<CFBooleanRef>(v));
+    else if (v && CFGetTypeID(v) == CFNumberGetTypeID()) {
+        long n = 0;
+        CFNumberGetValue(static_cast<CFNumberRef>(v), kCFNumberLongType, &n);
+        result = n != 0;
+    } else
+        ok = false;
+    CFRelease(v);
+    if (valid)
+        *valid = ok;
+    return result;
+}
+
+CFIndex CFPreferencesGetAppIntegerValue(CFStringRef key, CFStringRef applicationID, Boolean* valid)
+{
+    CFPropertyListRef v = CFPreferencesCopyAppValue(key, applicationID);
+    CFIndex result = 0;
+    bool ok = v && CFGetTypeID(v) == CFNumberGetTypeID();
+    if (ok)
+        CFNumberGetValue(static_cast<CFNumberRef>(v), kCFNumberCFIndexType, &result);
+    CFRelease(v);
+    if (valid)
+        *valid = ok;
+    return result;
+}
+
+Boolean CFPreferencesAppSynchronize(CFStringRef applicationID)
+{
+    std::string name = application_name(applicationID);
+    Domain& d = load_domain(applicationID);
+    if (!d.dirty)
+        return true;
+    std::string bytes;
+    if (!write_property_list(d.values, kCFPropertyListXMLFormat_v1_0, bytes) || !write_file_safely(domain_file(name), bytes))
+        return false;
+    d.dirty = false;
+    return true;
+}

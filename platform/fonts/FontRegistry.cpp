@@ -1,0 +1,504 @@
+// Families come from fontconfig, faces from FreeType, shaping from HarfBuzz. Faces
+// are opened unscaled (outlines and advances in font units) and scaled by us, so
+// nothing depends on a resolution or on hinting.
+#include "platform/fonts/FontRegistry.h"
+#include "platform/fonts/Fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace lv {
+
+namespace {
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = char(std::tolower(UInt8(c)));
+    return out;
+}
+
+// The classic Mac families: their numbers and the installed families that stand in.
+struct MacFamily {
+    SInt16 number;
+    const char* name;
+    std::vector<const char*> substitutes;
+};
+
+const std::vector<MacFamily>& mac_families()
+{
+    static const std::vector<MacFamily> table = {
+        { 0, "Lucida Grande", { "DejaVu Sans", "Liberation Sans", "Nimbus Sans" } },
+        { 2, "New York", { "DejaVu Serif", "Nimbus Roman", "Liberation Serif" } },
+        { 3, "Geneva", { "DejaVu Sans", "Liberation Sans", "Nimbus Sans" } },
+        { 4, "Monaco", { "DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS" } },
+        { 13, "Zapf Dingbats", { "D050000L" } },
+        { 14, "Bookman", { "URW Bookman" } },
+        { 15, "Helvetica Narrow", { "Nimbus Sans Narrow" } },
+        { 16, "Palatino", { "P052" } },
+        { 18, "Zapf Chancery", { "Z003" } },
+        { 20, "Times", { "Nimbus Roman", "Liberation Serif", "DejaVu Serif" } },
+        { 21, "Helvetica", { "Nimbus Sans", "Liberation Sans", "DejaVu Sans" } },
+        { 22, "Courier", { "Nimbus Mono PS", "Liberation Mono", "DejaVu Sans Mono" } },
+        { 23, "Symbol", { "Standard Symbols PS" } },
+        { 33, "Avant Garde", { "URW Gothic" } },
+        { 34, "New Century Schlbk", { "C059" } },
+        { 100, "Chicago", { "DejaVu Sans", "Liberation Sans" } },
+        { 101, "Charcoal", { "DejaVu Sans", "Liberation Sans" } },
+        { 102, "Times New Roman", { "Liberation Serif", "Nimbus Roman" } },
+        { 103, "Arial", { "Liberation Sans", "Nimbus Sans" } },
+        { 104, "Courier New", { "Liberation Mono", "Nimbus Mono PS" } },
+    };
+    return table;
+}
+
+const MacFamily* mac_family_named(std::string_view name)
+{
+    std::string key = lower(name);
+    if (key == "new century schoolbook")
+        key = "new century schlbk";
+    for (auto& f : mac_families())
+        if (lower(f.name) == key)
+            return &f;
+    return nullptr;
+}
+
+const MacFamily* mac_family_numbered(SInt16 number)
+{
+    if (number == applFont)
+        number = kFontIDGeneva;
+    for (auto& f : mac_families())
+        if (f.number == number)
+            return &f;
+    return nullptr;
+}
+
+// FNV-1a: the same name gives the same number on every machine.
+uint32_t name_hash(std::string_view s)
+{
+    uint32_t h = 2166136261u;
+    for (char c : lower(s)) {
+        h ^= UInt8(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+struct Registry {
+    std::mutex mutex;
+    bool loaded = false;
+    std::vector<std::string> families;        // sorted
+    std::map<std::string, std::string> byLower; // lower-case name -> installed family
+    std::map<SInt16, std::string> numbered;   // numbers of the other installed families
+    std::map<std::string, SInt16> numberOf;   // lower-case installed family -> number
+    FT_Library ft = nullptr;
+    std::map<std::pair<std::string, int>, std::shared_ptr<Font>> faces;
+    std::map<std::tuple<std::string, int>, std::shared_ptr<const Font>> byRequest;
+
+    void load();
+};
+
+Registry& registry()
+{
+    static Registry r;
+    std::lock_guard lock(r.mutex);
+    if (!r.loaded)
+        r.load();
+    return r;
+}
+
+void Registry::load()
+{
+    loaded = true;
+    FcInit();
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* family = nullptr;
+        // The first family name of a face is its own; later ones are localised aliases.
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+            families.emplace_back(reinterpret_cast<const char*>(family));
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    for (auto& f : families)
+        byLower[lower(f)] = f;
+
+    // Mac numbers first: the installed substitute of a Mac family shares its number.
+    for (auto& mac : mac_families())
+        for (auto* sub : mac.substitutes)
+            if (byLower.count(lower(sub))) {
+                numberOf.try_emplace(lower(sub), mac.number == 0 ? SInt16(kFontIDGeneva) : mac.number);
+                break;
+            }
+    for (auto& f : families) {
+        if (numberOf.count(lower(f)))
+            continue;
+        SInt16 n = SInt16(1024 + name_hash(f) % 31000);
+        while (numbered.count(n))
+            n = SInt16(n == 32023 ? 1024 : n + 1);
+        numbered[n] = f;
+        numberOf[lower(f)] = n;
+    }
+    FT_Init_FreeType(&ft);
+}
+
+std::string fontconfig_match(std::string_view name)
+{
+    FcPattern* p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(name).c_str()));
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result;
+    FcPattern* m = FcFontMatch(nullptr, p, &result);
+    std::string family;
+    FcChar8* f = nullptr;
+    if (m && FcPatternGetString(m, FC_FAMILY, 0, &f) == FcResultMatch)
+        family = reinterpret_cast<const char*>(f);
+    if (m)
+        FcPatternDestroy(m);
+    FcPatternDestroy(p);
+    return family;
+}
+
+// ---- Faces -------------------------------------------------------------------------------
+
+class FtFont final : public Font {
+public:
+    FtFont(FT_Face face, std::string file, bool synthBold, bool synthItalic)
+        : m_face(face)
+        , m_file(std::move(file))
+        , m_synthBold(synthBold)
+        , m_synthItalic(synthItalic)
+    {
+        m_family = face->family_name ? face->family_name : "";
+        const char* ps = FT_Get_Postscript_Name(face);
+        m_postscript = ps ? ps : m_family;
+        m_metrics.unitsPerEm = face->units_per_EM ? face->units_per_EM : 1000;
+        m_metrics.ascent = face->ascender;
+        m_metrics.descent = face->descender;
+        m_metrics.lineGap = std::max(0, face->height - face->ascender + face->descender);
+        m_metrics.maxAdvance = face->max_advance_width;
+        m_metrics.underlinePosition = face->underline_position;
+        m_metrics.underlineThickness = face->underline_thickness;
+        if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version >= 2) {
+            m_metrics.capHeight = os2->sCapHeight;
+            m_metrics.xHeight = os2->sxHeight;
+        }
+        if (m_metrics.capHeight == 0)
+            m_metrics.capHeight = glyph_top('H');
+        if (m_metrics.xHeight == 0)
+            m_metrics.xHeight = glyph_top('x');
+        hb_face_t* hbFace = hb_ft_face_create_referenced(face);
+        m_hb = hb_font_create(hbFace);
+        hb_face_destroy(hbFace);
+        hb_ot_font_set_funcs(m_hb);
+        hb_font_set_scale(m_hb, m_metrics.unitsPerEm, m_metrics.unitsPerEm);
+    }
+    ~FtFont() override
+    {
+        hb_font_destroy(m_hb);
+        FT_Done_Face(m_face);
+    }
+
+    const std::string& family() const override { return m_family; }
+    const std::string& postscript_name() const override { return m_postscript; }
+    const std::string& file() const override { return m_file; }
+    const FontMetrics& metrics() const override { return m_metrics; }
+    bool synthetic_bold() const override { return m_synthBold; }
+    bool synthetic_italic() const override { return m_synthItalic; }
+    UInt32 glyph_for(char32_t ch) const override { return FT_Get_Char_Index(m_face, ch); }
+    UInt32 glyph_named(std::string_view name) const override
+    {
+        return FT_Get_Name_Index(m_face, std::string(name).c_str());
+    }
+    UInt32 glyph_count() const override { return UInt32(m_face->num_glyphs); }
+
+    int advance(UInt32 glyph) const override
+    {
+        std::lock_guard lock(m_mutex);
+        if (FT_Load_Glyph(m_face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
+            return 0;
+        return int(m_face->glyph->metrics.horiAdvance) + (m_synthBold ? m_metrics.unitsPerEm / 50 : 0);
+    }
+
+    CGRect glyph_bounds(UInt32 glyph, double size) const override
+    {
+        std::lock_guard lock(m_mutex);
+        if (FT_Load_Glyph(m_face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
+            return CGRectNull;
+        auto& gm = m_face->glyph->metrics;
+        double k = size / m_metrics.unitsPerEm;
+        return CGRectMake(gm.horiBearingX * k, (gm.horiBearingY - gm.height) * k, gm.width * k, gm.height * k);
+    }
+
+    void append_outline(UInt32 glyph, double size, double x, double y, CGMutablePathRef path) const override;
+    std::vector<ShapedGlyph> shape(std::u16string_view text, double size, bool kerning) const override;
+    int pair_kerning(char32_t left, char32_t right) const override;
+
+private:
+    int glyph_top(char32_t ch)
+    {
+        if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, ch), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
+            return 0;
+        return int(m_face->glyph->metrics.horiBearingY);
+    }
+
+    FT_Face m_face;
+    hb_font_t* m_hb = nullptr;
+    std::string m_family, m_postscript, m_file;
+    FontMetrics m_metrics;
+    bool m_synthBold, m_synthItalic;
+    mutable std::mutex m_mutex;
+};
+
+struct OutlineSink {
+    CGMutablePathRef path;
+    CGAffineTransform m;
+    FT_Vector last {};
+    bool open = false;
+};
+
+CGPoint map(const OutlineSink& s, const FT_Vector* v) { return CGPointApplyAffineTransform({ double(v->x), double(v->y) }, s.m); }
+
+int sink_move(const FT_Vector* to, void* user)
+{
+    auto* s = static_cast<OutlineSink*>(user);
+    if (s->open)
+        CGPathCloseSubpath(s->path);
+    CGPoint p = map(*s, to);
+    CGPathMoveToPoint(s->path, nullptr, p.x, p.y);
+    s->last = *to;
+    s->open = true;
+    return 0;
+}
+
+int sink_line(const FT_Vector* to, void* user)
+{
+    auto* s = static_cast<OutlineSink*>(user);
+    CGPoint p = map(*s, to);
+    CGPathAddLineToPoint(s->path, nullptr, p.x, p.y);
+    s->last = *to;
+    return 0;
+}
+
+// Quadratic (conic) segments are raised to cubics: c1 = p0 + 2/3 (q - p0), c2 = p + 2/3 (q - p).
+int sink_conic(const FT_Vector* control, const FT_Vector* to, void* user)
+{
+    auto* s = static_cast<OutlineSink*>(user);
+    FT_Vector p0 = s->last;
+    double c1x = p0.x + 2.0 / 3 * (control->x - p0.x), c1y = p0.y + 2.0 / 3 * (control->y - p0.y);
+    double c2x = to->x + 2.0 / 3 * (control->x - to->x), c2y = to->y + 2.0 / 3 * (control->y - to->y);
+    CGPoint a = CGPointApplyAffineTransform({ c1x, c1y }, s->m);
+    CGPoint b = CGPointApplyAffineTransform({ c2x, c2y }, s->m);
+    CGPoint p = map(*s, to);
+    CGPathAddCurveToPoint(s->path, nullptr, a.x, a.y, b.x, b.y, p.x, p.y);
+    s->last = *to;
+    return 0;
+}
+
+int sink_cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+{
+    auto* s = static_cast<OutlineSink*>(user);
+    CGPoint a = map(*s, c1), b = map(*s, c2), p = map(*s, to);
+    CGPathAddCurveToPoint(s->path, nullptr, a.x, a.y, b.x, b.y, p.x, p.y);
+    s->last = *to;
+    return 0;
+}
+
+void FtFont::append_outline(UInt32 glyph, double size, double x, double y, CGMutablePathRef path) const
+{
+    if (!path)
+        return;
+    std::lock_guard lock(m_mutex);
+    if (FT_Load_Glyph(m_face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0
+        || m_face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return;
+    FT_Outline* outline = &m_face->glyph->outline;
+    if (m_synthBold)
+        FT_Outline_Embolden(outline, m_metrics.unitsPerEm / 50);
+    double k = size / m_metrics.unitsPerEm;
+    // Synthetic italic: the classic 0.25 shear.
+    OutlineSink sink { path, { k, 0, m_synthItalic ? 0.25 * k : 0, k, x, y } };
+    FT_Outline_Funcs funcs = { sink_move, sink_line, sink_conic, sink_cubic, 0, 0 };
+    FT_Outline_Decompose(outline, &funcs, &sink);
+    if (sink.open)
+        CGPathCloseSubpath(path);
+}
+
+std::vector<ShapedGlyph> FtFont::shape(std::u16string_view text, double size, bool kerning) const
+{
+    std::lock_guard lock(m_mutex);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), 0, int(text.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_feature_t features[1];
+    unsigned featureCount = 0;
+    if (!kerning) {
+        hb_feature_from_string("-kern", -1, &features[0]);
+        featureCount = 1;
+    }
+    hb_shape(m_hb, buffer, features, featureCount);
+    unsigned n = 0;
+    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
+    hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
+    double k = size / m_metrics.unitsPerEm;
+    double bolden = m_synthBold ? m_metrics.unitsPerEm / 50 : 0;
+    std::vector<ShapedGlyph> out;
+    out.reserve(n);
+    for (unsigned i = 0; i < n; ++i)
+        out.push_back({ info[i].codepoint, info[i].cluster, (pos[i].x_advance + bolden) * k, pos[i].y_advance * k,
+            pos[i].x_offset * k, pos[i].y_offset * k });
+    hb_buffer_destroy(buffer);
+    return out;
+}
+
+int FtFont::pair_kerning(char32_t left, char32_t right) const
+{
+    std::u16string pair;
+    pair += char16_t(left);
+    pair += char16_t(right);
+    auto kerned = shape(pair, m_metrics.unitsPerEm, true);
+    auto plain = shape(pair, m_metrics.unitsPerEm, false);
+    if (kerned.size() != 2 || plain.size() != 2)
+        return 0;
+    return int(std::lround((kerned[0].xAdvance + kerned[1].xOffset) - (plain[0].xAdvance + plain[1].xOffset)));
+}
+
+// Opens the best face of a family for the asked weight and slant.
+std::shared_ptr<const Font> open_face(const std::string& family, Style face)
+{
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto key = std::make_tuple(lower(family), int(face & (bold | italic)));
+    if (auto it = r.byRequest.find(key); it != r.byRequest.end())
+        return it->second;
+    FcPattern* p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(p, FC_WEIGHT, (face & bold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(p, FC_SLANT, (face & italic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result;
+    FcPattern* m = FcFontMatch(nullptr, p, &result);
+    FcPatternDestroy(p);
+    if (!m)
+        return nullptr;
+    FcChar8* file = nullptr;
+    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    FcPatternGetString(m, FC_FILE, 0, &file);
+    FcPatternGetInteger(m, FC_INDEX, 0, &index);
+    FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(m, FC_SLANT, 0, &slant);
+    std::string path = file ? reinterpret_cast<const char*>(file) : "";
+    FcPatternDestroy(m);
+    FT_Face ftFace = nullptr;
+    if (path.empty() || FT_New_Face(r.ft, path.c_str(), index, &ftFace) != 0)
+        return nullptr;
+    bool synthBold = (face & bold) && weight < FC_WEIGHT_DEMIBOLD;
+    bool synthItalic = (face & italic) && slant == FC_SLANT_ROMAN;
+    auto font = std::make_shared<FtFont>(ftFace, path, synthBold, synthItalic);
+    r.byRequest[key] = font;
+    return font;
+}
+
+}
+
+std::vector<std::string> installed_families() { return registry().families; }
+
+std::string resolve_family(std::string_view name)
+{
+    Registry& r = registry();
+    if (auto it = r.byLower.find(lower(name)); it != r.byLower.end())
+        return it->second;
+    if (auto* mac = mac_family_named(name))
+        for (auto* sub : mac->substitutes)
+            if (auto it = r.byLower.find(lower(sub)); it != r.byLower.end())
+                return it->second;
+    // A PostScript-style name ("Helvetica-Bold") resolves through its family part.
+    if (auto dash = name.find('-'); dash != std::string_view::npos && dash > 0)
+        return resolve_family(name.substr(0, dash));
+    return fontconfig_match(name);
+}
+
+SInt16 font_number(std::string_view name)
+{
+    if (auto* mac = mac_family_named(name))
+        return mac->number;
+    Registry& r = registry();
+    if (auto it = r.numberOf.find(lower(name)); it != r.numberOf.end())
+        return it->second;
+    return kInvalidFontFamily;
+}
+
+std::string font_name(SInt16 number)
+{
+    if (number == applFont)
+        number = kFontIDGeneva;
+    if (auto* mac = mac_family_numbered(number))
+        return mac->name;
+    Registry& r = registry();
+    if (auto it = r.numbered.find(number); it != r.numbered.end())
+        return it->second;
+    return {};
+}
+
+std::shared_ptr<const Font> font_for_number(SInt16 number, Style face)
+{
+    std::string name = font_name(number);
+    if (name.empty())
+        name = font_name(systemFont);
+    return open_face(resolve_family(name), face);
+}
+
+std::shared_ptr<const Font> font_for_name(std::string_view name, Style face)
+{
+    // "Family-Bold", "Family-Italic", "Family-BoldItalic" ask for the face.
+    if (auto dash = name.find('-'); dash != std::string_view::npos) {
+        std::string style = lower(name.substr(dash + 1));
+        if (style.find("bold") != std::string::npos)
+            face |= bold;
+        if (style.find("italic") != std::string::npos || style.find("oblique") != std::string::npos)
+            face |= italic;
+    }
+    std::string family = resolve_family(name);
+    return family.empty() ? nullptr : open_face(family, face);
+}
+
+double text_width(const Font& font, std::u16string_view text, double size, bool kerning)
+{
+    double w = 0;
+    for (auto& g : font.shape(text, size, kerning))
+        w += g.xAdvance;
+    return w;
+}
+
+void append_text_outline(const Font& font, std::u16string_view text, double size, double x, double y,
+    CGMutablePathRef path, bool kerning)
+{
+    for (auto& g : font.shape(text, size, kerning)) {
+        font.append_outline(g.glyph, size, x + g.xOffset, y + g.yOffset, path);
+        x += g.xAdvance;
+        y += g.yAdvance;
+    }
+}
+
+}

@@ -1,0 +1,91 @@
+// The font registry and faces behind the Font Manager, the Quartz text calls and the
+// program's text engine. Plain C++; FreeType, HarfBuzz and fontconfig stay inside.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/quartz/CGPath.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lv {
+
+// The installed family standing in for a name: the name itself when installed, else
+// the substitute for a Mac family ("Helvetica" -> "Nimbus Sans"), else fontconfig's
+// best match. Empty only when no font is installed at all.
+std::string resolve_family(std::string_view name);
+// Installed families, sorted.
+std::vector<std::string> installed_families();
+// Program font numbers (see Fonts.h). font_number answers kInvalidFontFamily (-1) for
+// a name that names no installed or Mac family.
+SInt16 font_number(std::string_view name);
+// The name a number shows ("Helvetica" for 21); empty for an unknown number.
+std::string font_name(SInt16 number);
+
+struct FontMetrics {
+    // In font units (y up): ascent positive, descent negative.
+    int unitsPerEm = 1000;
+    int ascent = 0;
+    int descent = 0;
+    int lineGap = 0;
+    int capHeight = 0;
+    int xHeight = 0;
+    int maxAdvance = 0;
+    int underlinePosition = 0;
+    int underlineThickness = 0;
+};
+
+struct ShapedGlyph {
+    UInt32 glyph;
+    UInt32 cluster;   // index of the first character (UTF-16 unit) it came from
+    double xAdvance;  // in points at the shaping size
+    double yAdvance;
+    double xOffset;
+    double yOffset;
+};
+
+// One face of a family. Faces are shared and live for the whole run.
+class Font {
+public:
+    virtual ~Font() = default;
+    virtual const std::string& family() const = 0;
+    virtual const std::string& postscript_name() const = 0;
+    virtual const std::string& file() const = 0;
+    virtual const FontMetrics& metrics() const = 0;
+    // Bold or italic asked for but not in the family: drawn by emboldening or slanting.
+    virtual bool synthetic_bold() const = 0;
+    virtual bool synthetic_italic() const = 0;
+    virtual UInt32 glyph_for(char32_t ch) const = 0;
+    virtual UInt32 glyph_named(std::string_view name) const = 0;
+    virtual UInt32 glyph_count() const = 0;
+    // The glyph's box from the font's own metrics, at `size` points (y up, origin on
+    // the baseline).
+    virtual CGRect glyph_bounds(UInt32 glyph, double size) const = 0;
+    // Unkerned advance in font units.
+    virtual int advance(UInt32 glyph) const = 0;
+    // The glyph's outline at `size` points, y up, origin on the baseline at the pen;
+    // quadratic segments raised to cubics. Appended to `path` moved by (x, y).
+    virtual void append_outline(UInt32 glyph, double size, double x, double y, CGMutablePathRef path) const = 0;
+    // Shapes UTF-16 text at `size` points with kerning (GPOS or the 'kern' table) unless
+    // `kerning` is false.
+    virtual std::vector<ShapedGlyph> shape(std::u16string_view text, double size, bool kerning = true) const = 0;
+    // The pair kerning between two characters in font units (0 when the font has none).
+    virtual int pair_kerning(char32_t left, char32_t right) const = 0;
+};
+
+// The face of a family number with QuickDraw face bits (bold, italic); the system
+// font for an unknown number. Null only when no font is installed.
+std::shared_ptr<const Font> font_for_number(SInt16 number, Style face = 0);
+// By family or PostScript name ("Helvetica-Bold" works too).
+std::shared_ptr<const Font> font_for_name(std::string_view name, Style face = 0);
+
+// Width in points of text shaped at `size`.
+double text_width(const Font& font, std::u16string_view text, double size, bool kerning = true);
+// The outline of a line of text with its origin on the baseline at (x, y).
+void append_text_outline(const Font& font, std::u16string_view text, double size, double x, double y,
+    CGMutablePathRef path, bool kerning = true);
+
+}

@@ -1,0 +1,73 @@
+#include "platform/fonts/TextUtilities.h"
+#include "platform/core/MacErrors.h"
+#include "platform/core/PascalStrings.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+constexpr SInt64 kSeconds1904To1970 = 2082844800;
+
+const char* const kDays[] = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" };
+const char* const kMonths[] = { "January", "February", "March", "April", "May", "June", "July", "August", "September",
+    "October", "November", "December" };
+}
+
+SInt16 IdenticalString(ConstStr255Param a, ConstStr255Param b, void*)
+{
+    if (!a || !b)
+        return a == b ? 0 : 1;
+    return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0 ? 0 : 1;
+}
+
+namespace lv {
+
+std::string long_date_text(LongDateTime dateTime, DateForm form)
+{
+    // The count is already local time: read it as UTC so no zone is applied twice.
+    time_t t = time_t(dateTime - kSeconds1904To1970);
+    struct tm parts;
+    if (!gmtime_r(&t, &parts))
+        return {};
+    char buffer[64];
+    switch (form) {
+    case shortDate:
+        std::snprintf(buffer, sizeof buffer, "%d/%d/%02d", parts.tm_mon + 1, parts.tm_mday, parts.tm_year % 100);
+        break;
+    case abbrevDate:
+        std::snprintf(buffer, sizeof buffer, "%.3s, %.3s %d, %d", kDays[parts.tm_wday], kMonths[parts.tm_mon],
+            parts.tm_mday, parts.tm_year + 1900);
+        break;
+    default:
+        std::snprintf(buffer, sizeof buffer, "%s, %s %d, %d", kDays[parts.tm_wday], kMonths[parts.tm_mon], parts.tm_mday,
+            parts.tm_year + 1900);
+        break;
+    }
+    return buffer;
+}
+
+}
+
+void LongDateString(const LongDateTime* dateTime, DateForm longFlag, Str255 result, void*)
+{
+    if (!result)
+        return;
+    lv::set_pstring(result, dateTime ? lv::long_date_text(*dateTime, longFlag) : std::string());
+}
+
+OSStatus ConvertUTCToLocalDateTime(const UTCDateTime* utc, LocalDateTime* local)
+{
+    if (!utc || !local)
+        return paramErr;
+    SInt64 seconds = (SInt64(utc->highSeconds) << 32) | utc->lowSeconds;
+    time_t t = time_t(seconds - kSeconds1904To1970);
+    struct tm parts;
+    SInt64 offset = 0;
+    if (localtime_r(&t, &parts))
+        offset = parts.tm_gmtoff;
+    SInt64 localSeconds = seconds + offset;
+    local->highSeconds = UInt16(UInt64(localSeconds) >> 32);
+    local->lowSeconds = UInt32(localSeconds);
+    local->fraction = utc->fraction;
+    return noErr;
+}

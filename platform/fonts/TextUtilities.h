@@ -1,0 +1,43 @@
+// Text Utilities and date texts that sit beside the font services: identity of
+// Mac Roman strings and the long date text. (RelString and EqualString are in
+// platform/core/MacRoman.h.)
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+#include <string>
+
+// 0 when the two strings are identical (case and diacritics count), 1 otherwise.
+// The international resource is ignored.
+SInt16 IdenticalString(ConstStr255Param aStr, ConstStr255Param bStr, void* itl2Handle);
+
+// Seconds since 1 January 1904 (negative before), local time.
+using LongDateTime = SInt64;
+
+#pragma pack(push, 2)
+struct UTCDateTime {
+    UInt16 highSeconds;
+    UInt32 lowSeconds;
+    UInt16 fraction;
+};
+using LocalDateTime = UTCDateTime;
+#pragma pack(pop)
+static_assert(sizeof(UTCDateTime) == 8);
+
+enum DateForm : SInt8 {
+    shortDate = 0,
+    longDate = 1,
+    abbrevDate = 2,
+};
+
+// The date in the United States form the program's texts use: long "Monday,
+// December 14, 2026", abbreviated "Mon, Dec 14, 2026", short "12/14/26". The
+// international resource is ignored. Dates the C library cannot represent give "".
+void LongDateString(const LongDateTime* dateTime, DateForm longFlag, Str255 result, void* intlHandle);
+// UTC to local time by the system's time zone; paramErr for null arguments.
+OSStatus ConvertUTCToLocalDateTime(const UTCDateTime* utcDateTime, LocalDateTime* localDateTime);
+
+namespace lv {
+// The long date text as UTF-8 (for string objects).
+std::string long_date_text(LongDateTime dateTime, DateForm form);
+}

@@ -174,3 +174,6 @@ Boolean HasCustomPath(ObjectRecHandle object)
 }
 
 ObjectRecHandle gTopObjectHandle;
+
+SInt16 gCurTextFont = 1;
+SInt16 gCurTextFace = 0;

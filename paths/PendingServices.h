@@ -38,3 +38,6 @@ extern ObjectRecHandle gCurObjectHandle;
 Boolean HasCustomPath(ObjectRecHandle object);
 // The front-most object of the current document.
 extern ObjectRecHandle gTopObjectHandle;
+// The text settings' current font family and QuickDraw face bits.
+extern SInt16 gCurTextFont;
+extern SInt16 gCurTextFace;

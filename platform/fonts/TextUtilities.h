@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/files/Files.h"
 
 #include <string>
 
@@ -14,15 +15,8 @@ SInt16 IdenticalString(ConstStr255Param aStr, ConstStr255Param bStr, void* itl2H
 // Seconds since 1 January 1904 (negative before), local time.
 using LongDateTime = SInt64;
 
-#pragma pack(push, 2)
-struct UTCDateTime {
-    UInt16 highSeconds;
-    UInt32 lowSeconds;
-    UInt16 fraction;
-};
+// UTCDateTime is the File Manager's.
 using LocalDateTime = UTCDateTime;
-#pragma pack(pop)
-static_assert(sizeof(UTCDateTime) == 8);
 
 enum DateForm : SInt8 {
     shortDate = 0,

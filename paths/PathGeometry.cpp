@@ -3,7 +3,9 @@
 #include "paths/PendingServices.h"
 #include "platform/core/SafeMath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 PathBoundsRec PathBounds {};
 ShortBoundsRec gShortBounds {};
@@ -432,4 +434,332 @@ void PointAtPolylineFraction(MyFixedPoint* out, const Fixed* lengths, const MyFi
         before = after;
     }
     *out = points[count];
+}
+
+// ---- Integer point helpers -----------------------------------------------------------
+
+namespace {
+
+Point interpolate_point(Point p0, Point p1, SInt32 num, SInt32 den)
+{
+    if (den == 0)
+        return p0;
+    return { SInt16(p0.v + SInt32(p1.v - p0.v) * num / den), SInt16(p0.h + SInt32(p1.h - p0.h) * num / den) };
+}
+
+SInt32 int_distance(Point a, Point b)
+{
+    double dv = double(b.v) - a.v, dh = double(b.h) - a.h;
+    return SInt32(std::sqrt(dv * dv + dh * dh));
+}
+
+// -1 when c lies clockwise of a-b (negative cross product), else 1.
+int side_of(double av, double ah, double bv, double bh, double cv, double ch)
+{
+    double cross = (bh - ah) * (cv - av) - (bv - av) * (ch - ah);
+    return cross < 0 ? -1 : 1;
+}
+
+// Crossing of the infinite line a-b with the segment p-q's line; false when parallel.
+bool cross_lines(double av, double ah, double bv, double bh, double pv, double ph, double qv, double qh, double* v,
+    double* h)
+{
+    double d1v = bv - av, d1h = bh - ah, d2v = qv - pv, d2h = qh - ph;
+    double den = d1h * d2v - d1v * d2h;
+    if (den == 0)
+        return false;
+    double s = ((ph - ah) * d2v - (pv - av) * d2h) / den;
+    *v = av + s * d1v;
+    *h = ah + s * d1h;
+    return true;
+}
+
+}
+
+void ControlPointsAlongSegment(Point p0, Point p1, Point* a, Point* b)
+{
+    *a = interpolate_point(p0, p1, 2761, 10000);
+    *b = interpolate_point(p1, p0, 2761, 10000);
+}
+
+void PerpendicularPoints(Point* a, Point* b, Point p0, Point p1, Point c)
+{
+    SInt16 dv = SInt16(p1.v - p0.v), dh = SInt16(p1.h - p0.h);
+    *a = { SInt16(c.v - dh), SInt16(c.h + dv) };
+    *b = { SInt16(c.v + dh), SInt16(c.h - dv) };
+}
+
+void MirrorOffsetPoints(Point* a, Point* b, Point c, SInt16 dv, SInt16 dh)
+{
+    *a = { SInt16(c.v - dv), SInt16(c.h - dh) };
+    *b = { SInt16(c.v + dv), SInt16(c.h + dh) };
+}
+
+void OffsetPathNodeRange(SInt32 first, SInt32 last, Fixed dh, Fixed dv)
+{
+    for (SInt32 i = first; i >= 0; i = PathNodeNext(i)) {
+        PathNode* n = GetPathNode(i);
+        if (n->kind >= kPathMove && n->kind <= kPathControl2) {
+            n->h += dh;
+            n->v += dv;
+        }
+        gPathNodeList.subpathStartNode = i;
+        if (i == last)
+            break;
+    }
+}
+
+void PointAtEdgeFraction(Point* out, const SInt16* lengths, const Point* points, Point start, Point end, SInt32 num,
+    SInt32 den)
+{
+    SInt16 n = gEdgeSampleCount;
+    if (n <= 0) {
+        *out = points[0];
+        return;
+    }
+    SInt32 total = lengths[n - 1];
+    if (den == -1)
+        num = -num, den = 1;
+    SInt16 target = SInt16(lv::safe_div<SInt64>(SInt64(total) * num, den));
+    auto beyond = [out](Point edge, Point from, SInt32 distance) {
+        SInt32 span = int_distance(from, edge);
+        if (span == 0) {
+            *out = edge;
+            return;
+        }
+        *out = { SInt16(edge.v + SInt32(edge.v - from.v) * distance / span), SInt16(edge.h + SInt32(edge.h - from.h) * distance / span) };
+    };
+    if (target < 0) {
+        beyond(points[0], start, -target);
+        return;
+    }
+    if (target > total) {
+        beyond(points[n], end, target - total);
+        return;
+    }
+    SInt32 before = 0;
+    for (SInt16 k = 0; k < n; ++k) {
+        SInt32 after = lengths[k];
+        if (target == after) {
+            *out = points[k + 1];
+            return;
+        }
+        if (target < after) {
+            *out = interpolate_point(points[k], points[k + 1], target - before, after - before);
+            return;
+        }
+        before = after;
+    }
+    *out = points[n];
+}
+
+void IntersectEdgeWithLine(MyFixedPoint* out, const MyFixedPoint* p, Fixed av, Fixed ah, Fixed bv, Fixed bh, SInt16 side)
+{
+    SInt16 n = std::max<SInt16>(gEdgeSampleCount, 1);
+    auto sideOf = [&](const MyFixedPoint& q) { return side_of(av, ah, bv, bh, q.v, q.h); };
+    auto cross = [&](int k) {
+        double v, h;
+        if (!cross_lines(av, ah, bv, bh, p[k].v, p[k].h, p[k + 1].v, p[k + 1].h, &v, &h))
+            return false;
+        *out = { lv::saturating_trunc<Fixed>(v), lv::saturating_trunc<Fixed>(h) };
+        return true;
+    };
+    int s0 = -sideOf(p[0]);
+    if (s0 == side) {
+        if (!cross(0))
+            *out = p[0];
+        return;
+    }
+    if (sideOf(p[n]) == side) {
+        if (!cross(n - 1))
+            *out = p[n];
+        return;
+    }
+    for (int k = 1; k <= n; ++k) {
+        if (sideOf(p[k]) == s0) {
+            if (!cross(k - 1))
+                *out = p[k];
+            return;
+        }
+    }
+    *out = p[n];
+}
+
+void IntersectEdgeWithLinePoints(Point* out, const Point* points, Point a, Point b, SInt16 side)
+{
+    SInt16 n = std::max<SInt16>(gEdgeSampleCount, 1);
+    std::vector<MyFixedPoint> fixedPoints(std::size_t(n) + 1);
+    for (SInt16 k = 0; k <= n; ++k)
+        fixedPoints[std::size_t(k)] = { Long2Fix(points[k].v), Long2Fix(points[k].h) };
+    MyFixedPoint r;
+    IntersectEdgeWithLine(&r, fixedPoints.data(), Long2Fix(a.v), Long2Fix(a.h), Long2Fix(b.v), Long2Fix(b.h), side);
+    *out = { FixRound(r.v), FixRound(r.h) };
+}
+
+void EdgeCrossingRatio(Fixed t, Fixed* ratio)
+{
+    SInt16 n = std::max<SInt16>(gEdgeSampleCount, 1);
+    const MyFixedPoint* p = gTopEdgePoints;
+    // The stored pair (a, b) of each point is (v, h).
+    Fixed x = p[0].h + lv::fixed_product(p[n].h - p[0].h, t);
+    MyFixedPoint crossing;
+    IntersectEdgeWithLine(&crossing, p, -500 * fixed1, x, 500 * fixed1, x, 1);
+    if (p[0].v == p[n].v) {
+        *ratio = 0;
+        return;
+    }
+    *ratio = lv::saturating_trunc<Fixed>((double(crossing.v) - p[0].v) / (double(p[n].v) - p[0].v) * 65536.0);
+}
+
+// ---- Nearest point on a cubic ----------------------------------------------------------
+//
+// The squared distance's derivative as a fifth-degree Bezier whose roots in 0..1 are found
+// by recursive subdivision; the candidates and both ends are compared by distance.
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+const double kEpsilon = std::ldexp(1.0, -65);
+
+struct V2 {
+    double x, y;
+};
+
+int crossing_count(const V2* w, int degree)
+{
+    int n = 0;
+    int sign = w[0].y < 0 ? -1 : 1, old = sign;
+    for (int i = 1; i <= degree; ++i) {
+        sign = w[i].y < 0 ? -1 : 1;
+        if (sign != old)
+            ++n;
+        old = sign;
+    }
+    return n;
+}
+
+bool control_polygon_flat(const V2* w, int degree)
+{
+    // The band between the lines parallel to the chord through the farthest control
+    // points meets the axis in an interval; flat when that interval is negligible.
+    double a = w[0].y - w[degree].y, b = w[degree].x - w[0].x, c = w[0].x * w[degree].y - w[degree].x * w[0].y;
+    double maxAbove = 0, maxBelow = 0;
+    for (int i = 1; i < degree; ++i) {
+        double value = a * w[i].x + b * w[i].y + c;
+        maxAbove = std::max(maxAbove, value);
+        maxBelow = std::min(maxBelow, value);
+    }
+    return a != 0 && (maxAbove - maxBelow) / std::fabs(a) < kEpsilon;
+}
+
+double x_intercept(const V2* w, int degree)
+{
+    double dx = w[degree].x - w[0].x, dy = w[degree].y - w[0].y;
+    if (dy == 0)
+        return w[0].x;
+    return w[0].x - w[0].y * dx / dy;
+}
+
+V2 bezier(const V2* v, int degree, double t, V2* left, V2* right)
+{
+    V2 tmp[6][6];
+    for (int j = 0; j <= degree; ++j)
+        tmp[0][j] = v[j];
+    for (int i = 1; i <= degree; ++i)
+        for (int j = 0; j <= degree - i; ++j)
+            tmp[i][j] = { (1 - t) * tmp[i - 1][j].x + t * tmp[i - 1][j + 1].x, (1 - t) * tmp[i - 1][j].y + t * tmp[i - 1][j + 1].y };
+    if (left)
+        for (int j = 0; j <= degree; ++j)
+            left[j] = tmp[j][0];
+    if (right)
+        for (int j = 0; j <= degree; ++j)
+            right[j] = tmp[degree - j][j];
+    return tmp[degree][0];
+}
+
+void find_roots(const V2* w, int degree, std::vector<double>& roots, int depth)
+{
+    switch (crossing_count(w, degree)) {
+    case 0:
+        return;
+    case 1:
+        if (depth >= kMaxDepth || control_polygon_flat(w, degree)) {
+            roots.push_back(depth >= kMaxDepth ? (w[0].x + w[degree].x) / 2.0 : x_intercept(w, degree));
+            return;
+        }
+        break;
+    default:
+        if (depth >= kMaxDepth) {
+            roots.push_back((w[0].x + w[degree].x) / 2.0);
+            return;
+        }
+        break;
+    }
+    V2 left[6], right[6];
+    bezier(w, degree, 0.5, left, right);
+    find_roots(left, degree, roots, depth + 1);
+    find_roots(right, degree, roots, depth + 1);
+}
+
+}
+
+double NearestPointOnCubic(const double x[4], const double y[4], double* px, double* py)
+{
+    static const double z[3][4] = { { 1.0, 0.6, 0.3, 0.1 }, { 0.4, 0.6, 0.6, 0.4 }, { 0.1, 0.3, 0.6, 1.0 } };
+    V2 c[4], d[3], w[6];
+    for (int i = 0; i < 4; ++i)
+        c[i] = { x[i] - *px, y[i] - *py };
+    for (int i = 0; i < 3; ++i)
+        d[i] = { (x[i + 1] - x[i]) * 3.0, (y[i + 1] - y[i]) * 3.0 };
+    double cd[3][4];
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 4; ++col)
+            cd[r][col] = d[r].x * c[col].x + d[r].y * c[col].y;
+    for (int i = 0; i <= 5; ++i)
+        w[i] = { double(i) / 5.0, 0.0 };
+    for (int k = 0; k <= 5; ++k) {
+        int lb = std::max(0, k - 2), ub = std::min(k, 3);
+        for (int i = lb; i <= ub; ++i) {
+            int j = k - i;
+            w[i + j].y += cd[j][i] * z[j][i];
+        }
+    }
+    std::vector<double> roots;
+    find_roots(w, 5, roots, 0);
+    roots.push_back(0.0);
+    roots.push_back(1.0);
+    V2 curve[4];
+    for (int i = 0; i < 4; ++i)
+        curve[i] = { x[i], y[i] };
+    double bestT = 0, bestD = 1e300;
+    V2 best {};
+    for (double t : roots) {
+        V2 p = bezier(curve, 3, t, nullptr, nullptr);
+        double dd = (p.x - *px) * (p.x - *px) + (p.y - *py) * (p.y - *py);
+        if (dd < bestD) {
+            bestD = dd;
+            bestT = t;
+            best = p;
+        }
+    }
+    *px = best.x;
+    *py = best.y;
+    return bestT;
+}
+
+SInt32 SplitCubicAtNearestPoint(const double x[4], const double y[4], double leftX[4], double leftY[4],
+    double rightX[4], double rightY[4], double px, double py)
+{
+    double t = NearestPointOnCubic(x, y, &px, &py);
+    if (t < 0.0 || t > 1.0)
+        return 0;
+    V2 curve[4], left[4], right[4];
+    for (int i = 0; i < 4; ++i)
+        curve[i] = { x[i], y[i] };
+    bezier(curve, 3, t, left, right);
+    for (int i = 0; i < 4; ++i) {
+        leftX[i] = left[i].x, leftY[i] = left[i].y;
+        rightX[i] = right[i].x, rightY[i] = right[i].y;
+    }
+    return 1;
 }

@@ -64,3 +64,29 @@ void SplitCubicAtMidpoint(const MyFixedPoint p[4], MyFixedPoint left[4], MyFixed
 // point and from `end` through the last when the fraction lies outside 0..1.
 void PointAtPolylineFraction(MyFixedPoint* out, const Fixed* lengths, const MyFixedPoint* points,
     MyFixedPoint start, MyFixedPoint end, Fixed fraction);
+
+// Integer point helpers.
+void ControlPointsAlongSegment(Point p0, Point p1, Point* a, Point* b);
+void PerpendicularPoints(Point* a, Point* b, Point p0, Point p1, Point centre);
+void MirrorOffsetPoints(Point* a, Point* b, Point centre, SInt16 dv, SInt16 dh);
+void OffsetPathNodeRange(SInt32 first, SInt32 last, Fixed dh, Fixed dv);
+
+// The point at num/den of an integer polyline's length (gEdgeSampleCount segments),
+// continued beyond its ends along the lines from `start` and `end`.
+void PointAtEdgeFraction(Point* out, const SInt16* lengths, const Point* points, Point start, Point end, SInt32 num,
+    SInt32 den);
+// Where the line a-b crosses a sampled edge (gEdgeSampleCount segments); `side` picks
+// which end to try first (see the definition).
+void IntersectEdgeWithLine(MyFixedPoint* out, const MyFixedPoint* points, Fixed av, Fixed ah, Fixed bv, Fixed bh,
+    SInt16 side);
+void IntersectEdgeWithLinePoints(Point* out, const Point* points, Point a, Point b, SInt16 side);
+// Where the top edge table is crossed at fraction t of its h extent, as a Fixed fraction
+// of its v extent (0 for an edge without extent).
+void EdgeCrossingRatio(Fixed t, Fixed* ratio);
+
+// The parameter of the curve point nearest (x, y); the point is replaced by that curve
+// point. 0 when the work arrays cannot be had.
+double NearestPointOnCubic(const double x[4], const double y[4], double* px, double* py);
+// Splits at the nearest point: 1, or 0 when the nearest parameter lies outside 0..1.
+SInt32 SplitCubicAtNearestPoint(const double x[4], const double y[4], double leftX[4], double leftY[4],
+    double rightX[4], double rightY[4], double px, double py);

@@ -125,3 +125,49 @@ TEST_F(PathGeometryTest, SubdividedCubicEndsAtItsEnd)
     EXPECT_EQ(gPathCurrentPoint.h, F(-7));
     EXPECT_EQ(CountPathNodes(), 13);
 }
+
+TEST_F(PathGeometryTest, EdgeFractionsHitTheEndsAndContinueBeyond)
+{
+    gEdgeSampleCount = 2;
+    Point points[3] = { { 0, 0 }, { 0, 10 }, { 0, 20 } };
+    SInt16 lengths[2] = { 10, 20 };
+    Point out;
+    PointAtEdgeFraction(&out, lengths, points, { 0, 5 }, { 0, 15 }, 1, 1);
+    EXPECT_EQ(out.h, 20);
+    PointAtEdgeFraction(&out, lengths, points, { 0, 5 }, { 0, 15 }, 0, 1);
+    EXPECT_EQ(out.h, 0);
+    PointAtEdgeFraction(&out, lengths, points, { 0, 5 }, { 0, 15 }, 3, 2);
+    EXPECT_EQ(out.h, 30);
+    PointAtEdgeFraction(&out, lengths, points, { 0, 5 }, { 0, 15 }, 1, -1);
+    EXPECT_EQ(out.h, -20);
+    gEdgeSampleCount = 40;
+}
+
+TEST_F(PathGeometryTest, NearestPointOnACubic)
+{
+    const double x[4] = { 0, 0, 100, 100 }, y[4] = { 0, 100, 100, 0 };
+    double px = 50, py = 200;
+    double t = NearestPointOnCubic(x, y, &px, &py);
+    EXPECT_NEAR(t, 0.5, 1e-6);
+    EXPECT_NEAR(px, 50, 1e-6);
+    EXPECT_NEAR(py, 75, 1e-6);
+    // Beyond the start of the curve: split at t = 0, the left half a single point.
+    double lx[4], ly[4], rx[4], ry[4];
+    EXPECT_EQ(SplitCubicAtNearestPoint(x, y, lx, ly, rx, ry, -50, -10), 1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(lx[i], 0);
+        EXPECT_DOUBLE_EQ(ly[i], 0);
+    }
+    EXPECT_DOUBLE_EQ(rx[3], 100);
+}
+
+TEST_F(PathGeometryTest, LineCrossesASampledEdge)
+{
+    gEdgeSampleCount = 2;
+    MyFixedPoint edge[3] = { { 0, 0 }, { F(-10), F(10) }, { 0, F(20) } };
+    MyFixedPoint out;
+    IntersectEdgeWithLine(&out, edge, F(-100), F(5), F(100), F(5), 1);
+    EXPECT_EQ(out.h, F(5));
+    EXPECT_EQ(out.v, F(-5));
+    gEdgeSampleCount = 40;
+}

@@ -49,12 +49,6 @@ struct FInfo {
 };
 static_assert(sizeof(FInfo) == 16);
 
-struct UTCDateTime {
-    UInt16 highSeconds;
-    UInt32 lowSeconds;
-    UInt16 fraction;
-};
-static_assert(sizeof(UTCDateTime) == 8);
 #pragma pack(pop)
 
 enum : UInt16 {

@@ -4,7 +4,8 @@
 #include "palettes/PolygonShape.h"
 #include "platform/core/SafeMath.h"
 #include "styles/ColorSlots.h"
-#include "styles/PendingStyleServices.h"
+#include "documents/StyleRecordUpgrade.h"
+#include "styles/StyleRecordRepair.h"
 
 #include <algorithm>
 #include <cmath>

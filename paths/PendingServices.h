@@ -41,3 +41,17 @@ extern ObjectRecHandle gTopObjectHandle;
 // The text settings' current font family and QuickDraw face bits.
 extern SInt16 gCurTextFont;
 extern SInt16 gCurTextFace;
+
+// Object model services the path editing commands call.
+void SetActiveObject(ObjectRecHandle object);
+// Stores the working list as the object's path (replacing its old one only on success)
+// and gives the object a plain envelope around the stored bounds.
+void SetObjectShapeFromPath(ObjectRecHandle object, Boolean markClear, SInt32 markIndex);
+SInt16 DeleteObject(ObjectRecHandle object);
+Boolean GetFirstTempFlaggedObject(ObjectRecHandle* found);
+Boolean GetFirstSelectedObject(ObjectRecHandle* found);
+SInt32 CountSelectedObjects();
+SInt32 CountSelectedPathObjects();
+void PurgeDeletedObjects();
+void ClearSelectedObjects(Boolean toMover);
+void SelectPathPoint(SInt32 index);

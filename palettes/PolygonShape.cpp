@@ -14,5 +14,5 @@ void SetPolygonTween(SInt16 tweenIndex, Fixed rotation)
 
 void SetStarTween(SInt16 tweenIndex)
 {
-    gCurrentStyle.starTweenIndex = tweenIndex;
+    gCurrentStyleSettings.starTweenIndex = tweenIndex;
 }

@@ -119,9 +119,9 @@ void AppendSubdividedCubic(Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c
 
 void AppendStarEdgeCurves(const StarVertex* V, SInt32 i, SInt32 j)
 {
-    const Fixed* T = gCurrentStyle.starTween;
+    const Fixed* T = gCurrentStyleSettings.starTween;
     double w = Fix2X(gStarWackyFraction);
-    SInt32 n = gCurrentStyle.numOfSpikes;
+    SInt32 n = gCurrentStyleSettings.numOfSpikes;
     double L = gStarEdgeLength;
     MyFixedPoint P = gPathCurrentPoint;
     MyFixedPoint M = V[i].p2;

@@ -1,6 +1,7 @@
 #include "paths/PathGeometry.h"
 
 #include "paths/PendingServices.h"
+#include "paths/SampledEdges.h"
 #include "platform/core/SafeMath.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 PathBoundsRec PathBounds {};
 ShortBoundsRec gShortBounds {};
 UInt16 gCubicStepCount = 16;
-SInt16 gEdgeSampleCount = 40;
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "foundation/FixedPoint.h"
 #include "paths/PathNodeList.h"
+#include "paths/SampledEdges.h"
 
 struct PathBoundsRec {
     Fixed maxH;
@@ -26,8 +27,6 @@ extern ShortBoundsRec gShortBounds;
 
 // Steps used when a cubic is sampled; left set by the last curve drawn or measured.
 extern UInt16 gCubicStepCount;
-// Segments into which an envelope edge is sampled (41 points, 40 lengths by default).
-extern SInt16 gEdgeSampleCount;
 
 void AddPointToPathBounds(Fixed h, Fixed v);
 void AddCurveToPathBounds(Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c2v, Fixed c2h);

@@ -171,7 +171,7 @@ void build_diamond(const DistortionRecF* r)
 
 void build_regular_polygon(const DistortionRecF* r)
 {
-    SInt32 n = std::max<SInt32>(gCurrentStyle.numOfSides, 3);
+    SInt32 n = std::max<SInt32>(gCurrentStyleSettings.numOfSides, 3);
     MyFixedPoint first { 0, kHalf };
     move(pt(first), true);
     for (SInt32 k = 1; k < n; ++k) {
@@ -310,13 +310,13 @@ namespace {
 
 void build_star(const DistortionRecF* r, MyFixedRect box)
 {
-    SInt32 n = std::max<SInt32>(gCurrentStyle.numOfSpikes, 3);
-    SInt32 p = std::clamp<SInt32>(gCurrentStyle.spikePerCent, 1, 99);
+    SInt32 n = std::max<SInt32>(gCurrentStyleSettings.numOfSpikes, 3);
+    SInt32 p = std::clamp<SInt32>(gCurrentStyleSettings.spikePerCent, 1, 99);
     const double R = 500.0;
     SInt32 aDegrees = 180 / n;
     double c = R * std::cos(aDegrees * 3.141592653589793 / 180.0);
     double d = (R - c) + c * p / 100.0;
-    Fixed w = FixRatio(gCurrentStyle.spikeWackyPercent, 100);
+    Fixed w = FixRatio(gCurrentStyleSettings.spikeWackyPercent, 100);
     gStarWackyFraction = w;
     MyFixedPoint centre;
     GetFixedRectCenter(&centre, &box);
@@ -458,7 +458,7 @@ Boolean BuildGlyphSampleOutline(UInt32 charCode, Boolean subdivide)
 
 void BuildNineSidedTestPolygon(const DistortionRecF* r, MyFixedRect box)
 {
-    gCurrentStyle.numOfSides = 9;
+    gCurrentStyleSettings.numOfSides = 9;
     ResetPathNodeList();
     MyFixedPoint centre;
     GetFixedRectCenter(&centre, &box);

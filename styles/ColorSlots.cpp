@@ -135,10 +135,10 @@ void SpecColorToRGB(RGBColor* rgb, UInt16 colorInfo, const ZQXColorSpec* spec, S
 void LoadStyleColorSlots(StyleRecord* record)
 {
     bool colour = UseColorDrawing();
-    for (auto& part : gCurrentStyle.parts)
+    for (auto& part : gCurrentStyleSettings.parts)
         part.fore.swapped = 0;
     auto slot_of = [](int slot) -> CurrentColorSlot& {
-        CurrentStylePart& part = gCurrentStyle.parts[slot / 2];
+        CurrentStylePart& part = gCurrentStyleSettings.parts[slot / 2];
         return slot % 2 == 0 ? part.fore : part.back;
     };
     for (int slot = 0; slot < 12; ++slot) {
@@ -191,5 +191,5 @@ void LoadStyleColorSlots(StyleRecord* record)
         }
     }
     for (int part = 0; part < kStylePartCount; ++part)
-        gCurrentStyle.parts[part].overPrint = UInt8(record->slotColorInfo(part * 2).overPrint());
+        gCurrentStyleSettings.parts[part].overPrint = UInt8(record->slotColorInfo(part * 2).overPrint());
 }

@@ -14,7 +14,7 @@ extern Boolean gPrintingActive;
 // Tints are percentages 1-100; a stored byte outside that range is clamped on reading.
 constexpr UInt16 ClampTint(unsigned tint) { return UInt16(tint < 1 ? 1 : (tint > 100 ? 100 : tint)); }
 
-// Resolves the twelve slots and the overprint flags of the record into gCurrentStyle;
+// Resolves the twelve slots and the overprint flags of the record into gCurrentStyleSettings;
 // classic and screen-table slots become spec slots, in the record too (tint byte 100).
 void LoadStyleColorSlots(StyleRecord* record);
 SInt32 ClassicQDColorForIndex(SInt32 isForeground, SInt32 number);

@@ -1,8 +1,8 @@
 #include "styles/CurrentStyleSettings.h"
 
-CurrentStyleSettings gCurrentStyle;
+CurrentStyleSettings gCurrentStyleSettings;
 
 void ResetCurrentStyleSettings()
 {
-    gCurrentStyle = CurrentStyleSettings {};
+    gCurrentStyleSettings = CurrentStyleSettings {};
 }

@@ -114,7 +114,7 @@ struct CurrentStyleSettings {
     Fixed starOuterSharpness = 0;
 };
 
-extern CurrentStyleSettings gCurrentStyle;
+extern CurrentStyleSettings gCurrentStyleSettings;
 
 // Puts every setting back to its start-up value (tests; start-up).
 void ResetCurrentStyleSettings();

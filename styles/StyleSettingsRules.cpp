@@ -4,6 +4,7 @@
 #include "palettes/PolygonShape.h"
 #include "platform/core/SafeMath.h"
 #include "styles/ColorSlots.h"
+#include "styles/CurrentStyle.h"
 #include "documents/StyleRecordUpgrade.h"
 #include "styles/StyleRecordRepair.h"
 
@@ -12,25 +13,25 @@
 
 void MakeSpikeCountEven()
 {
-    UInt8& n = gCurrentStyle.numOfSpikes;
-    if (gCurrentStyle.spikeWackyPercent == 0 || n % 2 == 0)
+    UInt8& n = gCurrentStyleSettings.numOfSpikes;
+    if (gCurrentStyleSettings.spikeWackyPercent == 0 || n % 2 == 0)
         return;
     n = n < 100 ? UInt8(n + 1) : UInt8(n - 1);
 }
 
 void ClampShapeCounts()
 {
-    gCurrentStyle.numOfSpikes = std::clamp<UInt8>(gCurrentStyle.numOfSpikes, 3, 100);
-    gCurrentStyle.spikePerCent = std::clamp<UInt8>(gCurrentStyle.spikePerCent, 1, 99);
-    gCurrentStyle.numOfSides = std::clamp<UInt8>(gCurrentStyle.numOfSides, 3, 18);
+    gCurrentStyleSettings.numOfSpikes = std::clamp<UInt8>(gCurrentStyleSettings.numOfSpikes, 3, 100);
+    gCurrentStyleSettings.spikePerCent = std::clamp<UInt8>(gCurrentStyleSettings.spikePerCent, 1, 99);
+    gCurrentStyleSettings.numOfSides = std::clamp<UInt8>(gCurrentStyleSettings.numOfSides, 3, 18);
 }
 
 void ClampSpikeCount()
 {
-    gCurrentStyle.numOfSpikes = std::clamp<UInt8>(gCurrentStyle.numOfSpikes, 3, 100);
+    gCurrentStyleSettings.numOfSpikes = std::clamp<UInt8>(gCurrentStyleSettings.numOfSpikes, 3, 100);
     MakeSpikeCountEven();
-    gCurrentStyle.spikePerCent = std::clamp<UInt8>(gCurrentStyle.spikePerCent, 1, 99);
-    gCurrentStyle.numOfSides = std::clamp<UInt8>(gCurrentStyle.numOfSides, 3, 18);
+    gCurrentStyleSettings.spikePerCent = std::clamp<UInt8>(gCurrentStyleSettings.spikePerCent, 1, 99);
+    gCurrentStyleSettings.numOfSides = std::clamp<UInt8>(gCurrentStyleSettings.numOfSides, 3, 18);
 }
 
 void ClampPercent1To99(SInt16* out, SInt32 value)
@@ -74,28 +75,28 @@ Fixed valid_light_distance(Fixed d)
 
 void ConvertShadowOffsetToPolar()
 {
-    double h = gCurrentStyle.shadowHorOffset, v = gCurrentStyle.shadowVertOffset;
+    double h = gCurrentStyleSettings.shadowHorOffset, v = gCurrentStyleSettings.shadowVertOffset;
     double angle = std::atan2(h, v) * -57.2957795 + 180.0;
     while (angle < 0)
         angle += 360.0;
-    gCurrentStyle.shadowOffsetAngle = float(angle);
-    gCurrentStyle.shadowOffsetDistance = float(std::sqrt(h * h + v * v));
+    gCurrentStyleSettings.shadowOffsetAngle = float(angle);
+    gCurrentStyleSettings.shadowOffsetDistance = float(std::sqrt(h * h + v * v));
 }
 
 void ConvertShadowPolarToOffset()
 {
-    double a = double(gCurrentStyle.shadowOffsetAngle) + 180.0;
+    double a = double(gCurrentStyleSettings.shadowOffsetAngle) + 180.0;
     while (a < 0)
         a += 360.0;
     double r = a * 0.017453292;
-    double d = gCurrentStyle.shadowOffsetDistance;
-    gCurrentStyle.shadowHorOffset = lv::saturating_round<SInt16>(-d * std::sin(r));
-    gCurrentStyle.shadowVertOffset = lv::saturating_round<SInt16>(d * std::cos(r));
+    double d = gCurrentStyleSettings.shadowOffsetDistance;
+    gCurrentStyleSettings.shadowHorOffset = lv::saturating_round<SInt16>(-d * std::sin(r));
+    gCurrentStyleSettings.shadowVertOffset = lv::saturating_round<SInt16>(d * std::cos(r));
 }
 
 void MakeStyleRecordCurrent(StyleRecord* r)
 {
-    CurrentStyleSettings& s = gCurrentStyle;
+    CurrentStyleSettings& s = gCurrentStyleSettings;
     for (int p = 0; p < kStylePartCount; ++p)
         s.parts[p].partValue = part_values(r)[p];
     s.scaleShadowWithObject = UInt8(r->ScaleShadowSwitch());
@@ -221,11 +222,12 @@ void MakeStyleRecordCurrent(StyleRecord* r)
         ClampSpikeCount();
     }
     LoadStyleColorSlots(r);
+    LoadStyleRecordSettings(r);
 }
 
 void StoreCurrentStyleInRecord(StyleRecord* r)
 {
-    CurrentStyleSettings& s = gCurrentStyle;
+    CurrentStyleSettings& s = gCurrentStyleSettings;
     r->styleVersion = kCurrentStyleVersion;
     if (r->panelThumbnailResID == r->textThumbnailResID)
         r->panelThumbnailResID = 0;
@@ -345,4 +347,5 @@ void StoreCurrentStyleInRecord(StyleRecord* r)
     r->cropSrcReferenceRect = s.cropSrcReferenceRect;
     for (int p = 0; p < kStylePartCount; ++p)
         *fuzziness(r, p) = s.parts[p].fuzziness;
+    LoadStyleRecordSettings(r);
 }

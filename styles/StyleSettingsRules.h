@@ -4,10 +4,10 @@
 
 #include "styles/CurrentStyleSettings.h"
 
-// Unpacks the record into gCurrentStyle and resolves its colour slots. Repairs that a
+// Unpacks the record into gCurrentStyleSettings and resolves its colour slots. Repairs that a
 // stored record needs (see the definition) are written back into the record.
 void MakeStyleRecordCurrent(StyleRecord* record);
-// Packs gCurrentStyle into the record, stamping version 2013.
+// Packs gCurrentStyleSettings into the record, stamping version 2013.
 void StoreCurrentStyleInRecord(StyleRecord* record);
 void ConvertShadowOffsetToPolar();
 void ConvertShadowPolarToOffset();

@@ -306,31 +306,51 @@ private:
 
 using Writer = std::function<std::string(Parser&)>;
 
+// The id of the resource being compiled (the 'MENU' record repeats it).
+ResID g_currentID = 0;
+
 // 'STR#': a count, then length-prefixed strings. Items may carry their number ("6:");
-// numbers only grow, and skipped numbers become empty strings.
-std::string write_string_list(Parser& p)
+// numbers only grow, and skipped numbers become empty strings. A list may be continued
+// in another file (several parts of the program add to the message list): each part
+// numbers its first item, and no item may be given twice.
+using StringItems = std::map<long, std::string>;
+
+StringItems parse_string_items(Parser& p)
 {
-    std::vector<std::string> items;
+    StringItems items;
+    long next = 1;
     while (!p.at_punct("}")) {
         if (p.peek().kind == TokenKind::Number) {
             long index = p.expect_number(1, 32767, "item number");
             p.expect_punct(":");
-            if (std::size_t(index) <= items.size())
+            if (index < next)
                 p.fail("item " + std::to_string(index) + " is out of order");
-            items.resize(std::size_t(index) - 1);
+            next = index;
         }
-        items.push_back(p.expect_string());
+        if (next > 32767)
+            p.fail("too many items");
+        items[next++] = p.expect_string();
         if (p.at_punct(","))
             p.take();
     }
+    return items;
+}
+
+std::string encode_string_list(const StringItems& items)
+{
+    long count = items.empty() ? 0 : items.rbegin()->first;
     std::string out(2, '\0');
-    lv::store_be16(out.data(), UInt16(items.size()));
-    for (auto& s : items) {
+    lv::store_be16(out.data(), UInt16(count));
+    for (long i = 1; i <= count; ++i) {
+        auto it = items.find(i);
+        std::string s = it == items.end() ? std::string() : it->second;
         out += char(s.size());
         out += s;
     }
     return out;
 }
+
+std::string write_string_list(Parser& p) { return encode_string_list(parse_string_items(p)); }
 
 // 'STR ': one length-prefixed string.
 std::string write_string(Parser& p)
@@ -339,11 +359,309 @@ std::string write_string(Parser& p)
     return std::string(1, char(s.size())) + s;
 }
 
+
+// ---- Dialog, alert, menu and cursor writers --------------------------------------------------
+
+std::string be16(long v)
+{
+    std::string out(2, '\0');
+    lv::store_be16(out.data(), UInt16(v));
+    return out;
+}
+
+std::string be32(long v)
+{
+    std::string out(4, '\0');
+    lv::store_be32(out.data(), UInt32(v));
+    return out;
+}
+
+std::string pstring(const std::string& s) { return std::string(1, char(s.size())) + s; }
+
+std::string expect_word(Parser& p)
+{
+    if (p.peek().kind != TokenKind::Identifier)
+        p.fail("expected a keyword");
+    return p.take().text;
+}
+
+// "{ top, left, bottom, right }" as a stored QuickDraw rectangle.
+std::string expect_rect(Parser& p)
+{
+    p.expect_punct("{");
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        out += be16(p.expect_number(-32768, 32767, "rectangle coordinate"));
+        if (i < 3)
+            p.expect_punct(",");
+    }
+    p.expect_punct("}");
+    return out;
+}
+
+std::string expect_fourcc(Parser& p)
+{
+    if (p.peek().kind != TokenKind::FourCC)
+        p.fail("expected a four-character code");
+    return p.take().text;
+}
+
+// 'DLOG': bounds, window definition, visible, close box, reference, item list, title,
+// and the optional position word.
+std::string write_dialog(Parser& p)
+{
+    std::string bounds(8, '\0'), title;
+    long proc = 0, refcon = 0, items = 0, position = -1;
+    bool visible = true, goAway = false;
+    while (!p.at_punct("}")) {
+        std::string key = expect_word(p);
+        if (key == "bounds") bounds = expect_rect(p);
+        else if (key == "proc") proc = p.expect_number(0, 32767, "window definition");
+        else if (key == "visible") visible = true;
+        else if (key == "invisible") visible = false;
+        else if (key == "goaway") goAway = true;
+        else if (key == "refcon") refcon = p.expect_number(-0x7FFFFFFF, 0x7FFFFFFF, "reference");
+        else if (key == "items") items = p.expect_number(-32768, 32767, "item list id");
+        else if (key == "title") title = p.expect_string();
+        else if (key == "position") position = p.expect_number(0, 0xFFFF, "position");
+        else p.fail("unknown dialog field '" + key + "'");
+    }
+    std::string out = bounds + be16(proc) + char(visible ? 1 : 0) + '\0' + char(goAway ? 1 : 0) + '\0' + be32(refcon)
+        + be16(items) + pstring(title);
+    if (position >= 0) {
+        if (out.size() & 1)
+            out += '\0';
+        out += be16(position);
+    }
+    return out;
+}
+
+// 'ALRT': bounds, item list, the four stage nibbles, the optional position word.
+std::string write_alert(Parser& p)
+{
+    std::string bounds(8, '\0');
+    long items = 0, stages = 0x5555, position = -1;
+    while (!p.at_punct("}")) {
+        std::string key = expect_word(p);
+        if (key == "bounds") bounds = expect_rect(p);
+        else if (key == "items") items = p.expect_number(-32768, 32767, "item list id");
+        else if (key == "stages") stages = p.expect_number(0, 0xFFFF, "stages");
+        else if (key == "position") position = p.expect_number(0, 0xFFFF, "position");
+        else p.fail("unknown alert field '" + key + "'");
+    }
+    std::string out = bounds + be16(items) + be16(stages);
+    if (position >= 0)
+        out += be16(position);
+    return out;
+}
+
+// 'DITL': items in order, each "kind [disabled] { rect } data":
+//   button/checkbox/radio "title", control <CNTL id>, static/edit "text",
+//   icon <id>, picture <id>, user.
+std::string write_item_list(Parser& p)
+{
+    static const std::map<std::string, int> kKinds = {
+        { "user", 0 }, { "button", 4 }, { "checkbox", 5 }, { "radio", 6 }, { "control", 7 },
+        { "static", 8 }, { "edit", 16 }, { "icon", 32 }, { "picture", 64 },
+    };
+    std::string body;
+    int count = 0;
+    while (!p.at_punct("}")) {
+        std::string kindName = expect_word(p);
+        auto it = kKinds.find(kindName);
+        if (it == kKinds.end())
+            p.fail("unknown item kind '" + kindName + "'");
+        int kind = it->second;
+        if (p.peek().kind == TokenKind::Identifier && p.peek().text == "disabled") {
+            p.take();
+            kind |= 128;
+        }
+        std::string rect = expect_rect(p);
+        std::string data;
+        int base = kind & 127;
+        if (base == 4 || base == 5 || base == 6 || base == 8 || base == 16)
+            data = p.expect_string();
+        else if (base == 7 || base == 32 || base == 64)
+            data = be16(p.expect_number(-32768, 32767, "resource id"));
+        std::string item = std::string(4, '\0') + rect + char(kind) + char(data.size()) + data;
+        if (item.size() & 1)
+            item += '\0';
+        body += item;
+        ++count;
+    }
+    if (count == 0)
+        p.fail("an item list needs at least one item");
+    return be16(count - 1) + body;
+}
+
+// 'dctb': colour table entries "part, red, green, blue".
+std::string write_dialog_colors(Parser& p)
+{
+    std::string entries;
+    int count = 0;
+    while (!p.at_punct("}")) {
+        long part = p.expect_number(0, 0xFFFF, "part");
+        std::string rgb;
+        for (int i = 0; i < 3; ++i) {
+            p.expect_punct(",");
+            rgb += be16(p.expect_number(0, 0xFFFF, "colour component"));
+        }
+        entries += be16(part) + rgb;
+        ++count;
+        if (p.at_punct(","))
+            p.take();
+    }
+    return be32(0) + be16(0) + be16(count - 1) + entries;
+}
+
+// 'MENU': "title" then items: item "text" [key "K"] [mark N] [style N] [disabled]
+// ("-" is a separator line). Enable bits: bit 0 the menu, bit n item n (items past 31
+// are always enabled).
+std::string write_menu(Parser& p, ResID id)
+{
+    std::string title, items;
+    UInt32 enable = 0xFFFFFFFF;
+    int index = 0;
+    while (!p.at_punct("}")) {
+        std::string key = expect_word(p);
+        if (key == "title") {
+            title = p.expect_string();
+        } else if (key == "disabled" && index == 0) {
+            enable &= ~1u;
+        } else if (key == "item") {
+            ++index;
+            std::string text = p.expect_string();
+            char keyEquiv = 0, mark = 0, style = 0;
+            bool disabled = text == "-";
+            while (p.peek().kind == TokenKind::Identifier && p.peek().text != "item") {
+                std::string opt = p.take().text;
+                if (opt == "key") {
+                    std::string k = p.expect_string(1);
+                    keyEquiv = k.empty() ? 0 : k[0];
+                } else if (opt == "mark") {
+                    mark = char(p.expect_number(0, 255, "mark"));
+                } else if (opt == "style") {
+                    style = char(p.expect_number(0, 127, "style"));
+                } else if (opt == "disabled") {
+                    disabled = true;
+                } else {
+                    p.fail("unknown item option '" + opt + "'");
+                }
+            }
+            if (disabled && index < 32)
+                enable &= ~(1u << index);
+            items += pstring(text) + '\0' + keyEquiv + mark + style;
+        } else {
+            p.fail("unknown menu field '" + key + "'");
+        }
+    }
+    return be16(id) + be16(0) + be16(0) + be16(0) + be16(0) + be32(long(enable)) + pstring(title) + items + '\0';
+}
+
+// 'xmnu': "item N command 'abcd' [modifiers M]" entries for items 1..n (items not
+// named get empty entries). Entry: type, command, modifiers, icon type, icon handle,
+// text encoding, two reference constants, submenu id, font id, key glyph (28 bytes).
+std::string write_menu_extensions(Parser& p)
+{
+    struct Entry {
+        long command = 0, modifiers = 0;
+        bool used = false;
+    };
+    std::vector<Entry> entries;
+    while (!p.at_punct("}")) {
+        if (expect_word(p) != "item")
+            p.fail("expected 'item'");
+        long index = p.expect_number(1, 999, "item number");
+        if (std::size_t(index) > entries.size())
+            entries.resize(std::size_t(index));
+        Entry& e = entries[std::size_t(index) - 1];
+        e.used = true;
+        while (p.peek().kind == TokenKind::Identifier && p.peek().text != "item") {
+            std::string opt = p.take().text;
+            if (opt == "command")
+                e.command = long(lv::load_be32(expect_fourcc(p).data()));
+            else if (opt == "modifiers")
+                e.modifiers = p.expect_number(0, 255, "modifiers");
+            else
+                p.fail("unknown entry option '" + opt + "'");
+        }
+    }
+    std::string out = be16(0) + be16(long(entries.size()));
+    for (auto& e : entries) {
+        out += be16(e.used ? 1 : 0) + be32(e.command) + char(e.modifiers) + '\0' + be32(0) + be32(0) + be32(0)
+            + be32(0) + be16(0) + be16(0) + be16(0);
+    }
+    return out;
+}
+
+// 'CURS': "hotspot v, h" and 16 rows of 16 characters: '#' black, 'o' white,
+// '.' transparent, 'x' inverting.
+std::string write_cursor(Parser& p)
+{
+    std::string data(32, '\0'), mask(32, '\0');
+    long v = 0, h = 0;
+    int rows = 0;
+    while (!p.at_punct("}")) {
+        if (p.peek().kind == TokenKind::String) {
+            std::string row = p.expect_string();
+            if (row.size() != 16 || rows >= 16)
+                p.fail("a cursor has 16 rows of 16 characters");
+            for (int x = 0; x < 16; ++x) {
+                bool black = row[std::size_t(x)] == '#' || row[std::size_t(x)] == 'x';
+                bool inMask = row[std::size_t(x)] == '#' || row[std::size_t(x)] == 'o';
+                if (std::string_view("#ox.").find(row[std::size_t(x)]) == std::string_view::npos)
+                    p.fail("cursor rows use # o x and .");
+                int byte = rows * 2 + x / 8, bit = 7 - x % 8;
+                if (black)
+                    data[std::size_t(byte)] = char(data[std::size_t(byte)] | (1 << bit));
+                if (inMask)
+                    mask[std::size_t(byte)] = char(mask[std::size_t(byte)] | (1 << bit));
+            }
+            ++rows;
+            continue;
+        }
+        if (expect_word(p) != "hotspot")
+            p.fail("expected 'hotspot' or a row");
+        v = p.expect_number(0, 15, "hot spot v");
+        p.expect_punct(",");
+        h = p.expect_number(0, 15, "hot spot h");
+    }
+    if (rows != 16)
+        p.fail("a cursor has 16 rows");
+    return data + mask + be16(v) + be16(h);
+}
+
+// 'acur': "frames id, id, ..." : frame count, a zero frame counter, then each frame's
+// 'CURS' id followed by two fill bytes.
+std::string write_animated_cursor(Parser& p)
+{
+    std::vector<long> frames;
+    if (expect_word(p) != "frames")
+        p.fail("expected 'frames'");
+    while (!p.at_punct("}")) {
+        frames.push_back(p.expect_number(-32768, 32767, "cursor id"));
+        if (p.at_punct(","))
+            p.take();
+    }
+    std::string out = be16(long(frames.size())) + be16(0);
+    for (long f : frames)
+        out += be16(f) + be16(0);
+    return out;
+}
+
 const std::map<std::string, Writer>& writers()
 {
     static const std::map<std::string, Writer> kWriters = {
         { "STR#", write_string_list },
         { "STR ", write_string },
+        { "DLOG", write_dialog },
+        { "ALRT", write_alert },
+        { "DITL", write_item_list },
+        { "dctb", write_dialog_colors },
+        { "xmnu", write_menu_extensions },
+        { "MENU", [](Parser& p) { return write_menu(p, g_currentID); } },
+        { "CURS", write_cursor },
+        { "acur", write_animated_cursor },
     };
     return kWriters;
 }
@@ -358,7 +676,15 @@ const std::map<std::string, UInt8> kAttributes = {
     { "preload", 4 },
 };
 
-void compile_source(const std::string& file, lv::ResourceForkImage& image, std::set<std::pair<ResType, ResID>>& seen)
+// String lists met so far, by id: their items and their place in the image.
+struct ListPart {
+    std::size_t index;
+    StringItems items;
+};
+using StringLists = std::map<ResID, ListPart>;
+
+void compile_source(const std::string& file, lv::ResourceForkImage& image, std::set<std::pair<ResType, ResID>>& seen,
+    StringLists& lists)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -377,7 +703,9 @@ void compile_source(const std::string& file, lv::ResourceForkImage& image, std::
         lv::ResourceRecord rec;
         rec.type = lv::load_be32(typeText.data());
         rec.id = ResID(p.expect_number(-32768, 32767, "resource id"));
-        if (!seen.insert({ rec.type, rec.id }).second)
+        bool isList = typeText == "STR#";
+        bool continued = isList && lists.count(rec.id);
+        if (!seen.insert({ rec.type, rec.id }).second && !continued)
             p.fail("resource '" + typeText + "' " + std::to_string(rec.id) + " is defined twice");
         if (p.peek().kind == TokenKind::String) {
             rec.hasName = true;
@@ -394,13 +722,39 @@ void compile_source(const std::string& file, lv::ResourceForkImage& image, std::
                 p.fail("unknown attribute '" + word + "'");
             }
         }
-        if (hex) {
+        if (isList && !hex) {
+            p.expect_punct("{");
+            if (continued && p.peek().kind != TokenKind::Number && !p.at_punct("}"))
+                p.fail("a continued 'STR#' " + std::to_string(rec.id) + " numbers its first item");
+            StringItems items = parse_string_items(p);
+            p.expect_punct("}");
+            if (continued) {
+                ListPart& part = lists[rec.id];
+                for (auto& [number, text] : items)
+                    if (!part.items.emplace(number, text).second)
+                        p.fail("'STR#' " + std::to_string(rec.id) + " item " + std::to_string(number)
+                            + " is given twice");
+                auto& existing = image.resources[part.index];
+                existing.data = encode_string_list(part.items);
+                existing.attributes |= rec.attributes;
+                if (!existing.hasName && rec.hasName) {
+                    existing.hasName = true;
+                    existing.name = rec.name;
+                }
+                continue;
+            }
+            rec.data = encode_string_list(items);
+            lists[rec.id] = { image.resources.size(), std::move(items) };
+        } else if (hex) {
+            if (isList && lists.count(rec.id))
+                p.fail("'STR#' " + std::to_string(rec.id) + " is defined twice");
             rec.data = p.hex_body();
         } else {
             auto it = writers().find(typeText);
             if (it == writers().end())
                 p.fail("no writer for type '" + typeText + "' (give its bytes with 'hex')");
             p.expect_punct("{");
+            g_currentID = rec.id;
             rec.data = it->second(p);
             p.expect_punct("}");
         }
@@ -428,8 +782,9 @@ int main(int argc, char** argv)
     try {
         lv::ResourceForkImage image;
         std::set<std::pair<ResType, ResID>> seen;
+        StringLists lists;
         for (auto& source : sources)
-            compile_source(source, image, seen);
+            compile_source(source, image, seen, lists);
         std::string bytes;
         if (OSErr err = lv::build_resource_fork(image, &bytes))
             throw CompileError { "the resources exceed the resource file's limits (error " + std::to_string(err) + ")" };

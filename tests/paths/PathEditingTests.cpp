@@ -190,5 +190,6 @@ TEST_F(PathEditingTest, DeletingAllButOnePointDeletesTheObject)
     SetPathNodeSelected(1, true);
     SetPathNodeSelected(2, true);
     DeleteSelectedPathNodes();
-    EXPECT_EQ(object_count(), 0);
+    // Deleted the undoable way: marked deleted, not yet purged.
+    EXPECT_TRUE((*o)->deleted());
 }

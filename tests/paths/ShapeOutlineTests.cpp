@@ -136,10 +136,10 @@ void reset_state()
     gArcOutlineRequest = 0;
     gCurShapeKind = 0;
     gPolygonShape = { 0, 0, 0, 0, 0, 5, 5, 5 };
-    gCurrentStyle.numOfSpikes = 7;
-    gCurrentStyle.spikePerCent = 50;
-    gCurrentStyle.spikeWackyPercent = 0;
-    gCurrentStyle.numOfSides = 6;
+    gCurrentStyleSettings.numOfSpikes = 7;
+    gCurrentStyleSettings.spikePerCent = 50;
+    gCurrentStyleSettings.spikeWackyPercent = 0;
+    gCurrentStyleSettings.numOfSides = 6;
 }
 
 // Builds the case and checks node list, image and Ghostscript's rendering.
@@ -315,13 +315,13 @@ TEST(ShapeOutlineEdgeCases, RegularHexagonVerticesBeforeMapping)
 TEST(ShapeOutlineEdgeCases, WackyStarOfFiveSpikesIsBuiltWithSixAndZeroPercentAsOne)
 {
     reset_state();
-    gCurrentStyle.numOfSpikes = 5;
-    gCurrentStyle.spikeWackyPercent = 50;
-    gCurrentStyle.spikePerCent = 0;
+    gCurrentStyleSettings.numOfSpikes = 5;
+    gCurrentStyleSettings.spikeWackyPercent = 50;
+    gCurrentStyleSettings.spikePerCent = 0;
     DistortionRecF recF = rect_envelope(0, 0, 100, 100);
     gCurShapeKind = kShapeStar;
     BuildShapeOutline(&recF, 1, 0);
-    EXPECT_EQ(gCurrentStyle.numOfSpikes, 6);
+    EXPECT_EQ(gCurrentStyleSettings.numOfSpikes, 6);
     // A move, two cubics (six nodes) per spike, a close.
     EXPECT_EQ(CountPathNodes(), 1 + 6 * 6 + 1);
 }

@@ -39,8 +39,8 @@ TEST_F(StyleSettingsTest, OldShadowOffsetsBecomeAngleAndDistanceAndAreStoredThat
     record.nowUnusedShadowHorOffset = 10;
     record.nowUnusedShadowVertOffset = 10;
     MakeStyleRecordCurrent(&record);
-    EXPECT_NEAR(gCurrentStyle.shadowOffsetAngle, 135.0, 1e-4);
-    EXPECT_NEAR(gCurrentStyle.shadowOffsetDistance, 14.1421, 1e-3);
+    EXPECT_NEAR(gCurrentStyleSettings.shadowOffsetAngle, 135.0, 1e-4);
+    EXPECT_NEAR(gCurrentStyleSettings.shadowOffsetDistance, 14.1421, 1e-3);
     StoreCurrentStyleInRecord(&record);
     EXPECT_EQ(record.styleVersion, 2013);
     EXPECT_NEAR(record.shadowOffsetAngle, 135.0, 1e-4);
@@ -53,11 +53,11 @@ TEST_F(StyleSettingsTest, PolarToOffsets)
         SInt16 h, v;
     };
     for (Case c : { Case { 0, 0, -10 }, Case { 90, 10, 0 }, Case { 180, 0, 10 } }) {
-        gCurrentStyle.shadowOffsetAngle = c.angle;
-        gCurrentStyle.shadowOffsetDistance = 10;
+        gCurrentStyleSettings.shadowOffsetAngle = c.angle;
+        gCurrentStyleSettings.shadowOffsetDistance = 10;
         ConvertShadowPolarToOffset();
-        EXPECT_EQ(gCurrentStyle.shadowHorOffset, c.h) << c.angle;
-        EXPECT_EQ(gCurrentStyle.shadowVertOffset, c.v) << c.angle;
+        EXPECT_EQ(gCurrentStyleSettings.shadowHorOffset, c.h) << c.angle;
+        EXPECT_EQ(gCurrentStyleSettings.shadowVertOffset, c.v) << c.angle;
     }
 }
 
@@ -68,8 +68,8 @@ TEST_F(StyleSettingsTest, SpikeCountRules)
         UInt8 out;
     };
     for (Case c : { Case { 101, 100 }, Case { 7, 8 }, Case { 99, 100 }, Case { 2, 4 } }) {
-        gCurrentStyle.numOfSpikes = c.in;
-        gCurrentStyle.spikeWackyPercent = 5;
+        gCurrentStyleSettings.numOfSpikes = c.in;
+        gCurrentStyleSettings.spikeWackyPercent = 5;
         StoreCurrentStyleInRecord(&record);
         EXPECT_EQ(record.numOfSpikes, c.out) << int(c.in);
     }
@@ -87,11 +87,11 @@ TEST_F(StyleSettingsTest, RepairsOfBadValuesReachTheRecordButNormalisationsDoNot
     record.mainFillTileInfo.numHorTiles = 61;
     StyleRecord before = record;
     MakeStyleRecordCurrent(&record);
-    EXPECT_EQ(gCurrentStyle.mainInOut, 2);
+    EXPECT_EQ(gCurrentStyleSettings.mainInOut, 2);
     EXPECT_EQ(record.mainInOut(), 2u);
-    EXPECT_EQ(gCurrentStyle.shadowInOut, 2);
+    EXPECT_EQ(gCurrentStyleSettings.shadowInOut, 2);
     EXPECT_EQ(record.shadowInOut(), before.shadowInOut()) << "derived, not rewritten";
-    EXPECT_EQ(gCurrentStyle.fillIsStroke, 0);
+    EXPECT_EQ(gCurrentStyleSettings.fillIsStroke, 0);
     EXPECT_EQ(record.extraStyleInfo.fillIsStroke(), 1u) << "normalised in the settings only";
     EXPECT_EQ(record.extraStyleInfo.glossRecord.glossInfo.gleamWidth, 3);
     EXPECT_EQ(record.mainFillTileInfo.numHorTiles, 1);
@@ -99,14 +99,14 @@ TEST_F(StyleSettingsTest, RepairsOfBadValuesReachTheRecordButNormalisationsDoNot
 
 TEST_F(StyleSettingsTest, KeepShapeSettingsProtectsSpikesAndSides)
 {
-    gCurrentStyle.keepShapeSettings = 1;
-    gCurrentStyle.numOfSpikes = 12;
-    gCurrentStyle.numOfSides = 9;
+    gCurrentStyleSettings.keepShapeSettings = 1;
+    gCurrentStyleSettings.numOfSpikes = 12;
+    gCurrentStyleSettings.numOfSides = 9;
     record.numOfSpikes = 30;
     record.set_numOfSides(5);
     MakeStyleRecordCurrent(&record);
-    EXPECT_EQ(gCurrentStyle.numOfSpikes, 12);
-    EXPECT_EQ(gCurrentStyle.numOfSides, 9);
+    EXPECT_EQ(gCurrentStyleSettings.numOfSpikes, 12);
+    EXPECT_EQ(gCurrentStyleSettings.numOfSides, 9);
 }
 
 TEST_F(StyleSettingsTest, ClassicSlotBecomesASpecSlotOfItsColour)
@@ -114,7 +114,7 @@ TEST_F(StyleSettingsTest, ClassicSlotBecomesASpecSlotOfItsColour)
     record.slotColorIndex(0) = 5;
     record.slotColorInfo(0).set_tint(40);
     MakeStyleRecordCurrent(&record);
-    const CurrentColorSlot& s = gCurrentStyle.parts[kPartMainFill].fore;
+    const CurrentColorSlot& s = gCurrentStyleSettings.parts[kPartMainFill].fore;
     EXPECT_EQ(s.rgb.red, 0xDD6B);
     EXPECT_EQ(s.isSpec, 1);
     EXPECT_EQ(s.specType, 1);
@@ -130,8 +130,8 @@ TEST_F(StyleSettingsTest, ClassicConstantsWithoutColourDrawing)
     record.slotColorIndex(0) = 1; // main fill fore
     record.slotColorIndex(1) = 1; // main fill back
     MakeStyleRecordCurrent(&record);
-    EXPECT_EQ(gCurrentStyle.parts[kPartMainFill].fore.qdColor, 33);
-    EXPECT_EQ(gCurrentStyle.parts[kPartMainFill].back.qdColor, 30);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].fore.qdColor, 33);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].back.qdColor, 30);
 }
 
 TEST_F(StyleSettingsTest, SpotSlotsTintTowardWhiteAndClampOutOfRangeTints)
@@ -160,7 +160,7 @@ TEST_F(StyleSettingsTest, SpotSlotsTintTowardWhiteAndClampOutOfRangeTints)
         record.slotColorInfo(0).set_tint(c.tint);
         record.slotColorIndex(0) = c.index;
         MakeStyleRecordCurrent(&record);
-        EXPECT_EQ(gCurrentStyle.parts[kPartMainFill].fore.rgb.red, c.red) << int(c.tint) << " " << c.index;
+        EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].fore.rgb.red, c.red) << int(c.tint) << " " << c.index;
     }
 }
 
@@ -185,6 +185,6 @@ TEST_F(StyleSettingsTest, CmykSpecSlotResolvesBlackIntoEachChannel)
     record.slotColorInfo(0).set_tint(100);
     record.slotColorSpec(0).cmykColor = { 40000, 0, 0, 40000 };
     MakeStyleRecordCurrent(&record);
-    EXPECT_EQ(gCurrentStyle.parts[kPartMainFill].fore.rgb.red, 0);
-    EXPECT_EQ(gCurrentStyle.parts[kPartMainFill].fore.rgb.green, 65535 - 40000);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].fore.rgb.red, 0);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].fore.rgb.green, 65535 - 40000);
 }

@@ -1,0 +1,42 @@
+// Accessors over dialog items (by dialog and item number) and controls (by window and
+// control ID), CFString to Str255, and the command and window-close event senders.
+#pragma once
+
+#include "platform/toolbox/Dialogs.h"
+
+Boolean GetDialogCheckBox(DialogRef dialog, DialogItemIndex item);
+void ToggleDialogCheckBox(DialogRef dialog, DialogItemIndex item);
+void SetDialogControlValue(DialogRef dialog, DialogItemIndex item, SInt16 value);
+void EnableDialogControl(DialogRef dialog, DialogItemIndex item);
+void DisableDialogControl(DialogRef dialog, DialogItemIndex item);
+void SetDialogControlEnabled(DialogRef dialog, DialogItemIndex item, Boolean enabled);
+Boolean IsDialogControlEnabled(DialogRef dialog, DialogItemIndex item);
+void FlashDialogButton(DialogRef dialog, DialogItemIndex item);
+void InvalDialogItem(DialogRef dialog, DialogItemIndex item);
+void GetDialogItemTextByNumber(DialogRef dialog, DialogItemIndex item, Str255 text);
+void SetDialogItemTextByNumber(DialogRef dialog, DialogItemIndex item, ConstStr255Param text);
+void GetDialogControlTitle(DialogRef dialog, DialogItemIndex item, Str255 title);
+void SetDialogControlTitle(DialogRef dialog, DialogItemIndex item, ConstStr255Param title);
+Handle GetDialogItemHandle(DialogRef dialog, DialogItemIndex item);
+void GetDialogItemKind(DialogRef dialog, DialogItemIndex item, DialogItemType* kind);
+void GetDialogItemRectByNumber(DialogRef dialog, DialogItemIndex item, Rect* rect);
+void SetDialogItemHandle(DialogRef dialog, DialogItemIndex item, Handle handle);
+void SetDialogItemKind(DialogRef dialog, DialogItemIndex item, DialogItemType kind);
+void SetDialogItemRectByNumber(DialogRef dialog, DialogItemIndex item, const Rect* rect);
+
+OSStatus GetControlByIDPair(WindowRef window, OSType signature, SInt32 id, ControlRef* outControl);
+SInt32 GetControlValueByID(WindowRef window, OSType signature, SInt32 id);
+void SetControlValueByID(WindowRef window, OSType signature, SInt32 id, SInt16 value);
+// At most 255 bytes, zero-terminated (text must hold 256 bytes).
+void GetControlTextByID(WindowRef window, OSType signature, SInt32 id, char* text);
+void GetControlPStringByID(WindowRef window, OSType signature, SInt32 id, Str255 text);
+void SetControlTextByID(WindowRef window, OSType signature, SInt32 id, const char* text);
+void SetControlPStringByID(WindowRef window, OSType signature, SInt32 id, ConstStr255Param text);
+CFStringRef CopyControlCFStringByID(WindowRef window, OSType signature, SInt32 id);
+void SetControlCFStringByID(WindowRef window, OSType signature, SInt32 id, CFStringRef text);
+
+// The first 255 characters in Mac Roman; characters Mac Roman lacks become '^'.
+void CFStringToStr255(CFStringRef string, Str255 out);
+// A command-process event for the command, to the window (or the application when null).
+OSStatus SendCommandEvent(UInt32 commandID, WindowRef window);
+OSStatus SendWindowCloseEvent(WindowRef window);

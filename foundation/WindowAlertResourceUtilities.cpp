@@ -1,0 +1,69 @@
+#include "foundation/WindowAlertResourceUtilities.h"
+
+#include "platform/core/PascalStrings.h"
+#include "platform/core/SafeMath.h"
+#include "platform/files/Resources.h"
+#include "shell/ApplicationResourceFile.h"
+
+#include <string>
+
+namespace {
+constexpr SInt16 kStopMessages = 1228;
+constexpr SInt16 kStopAlert = 1228;
+constexpr SInt16 kStopAlertWithNumber = 1229;
+}
+
+Rect GetVisibleWindowStructureRect(WindowRef window)
+{
+    Rect r { 0, 0, 0, 0 };
+    if (window && IsWindowVisible(window))
+        GetWindowBounds(window, kWindowStructureRgn, &r);
+    return r;
+}
+
+SInt8 LockHandleHigh(Handle handle)
+{
+    SInt8 state = HGetState(handle);
+    MoveHHi(handle);
+    HLock(handle);
+    return state;
+}
+
+Handle Get1ResourceFromAppFile(ResType type, ResID id, OSErr* error)
+{
+    SInt16 saved = CurResFile();
+    UseResFile(gAppResFile);
+    Handle h = Get1Resource(type, id);
+    if (error)
+        *error = ResError();
+    UseResFile(saved);
+    return h;
+}
+
+void ShowStopMessage(SInt16 index)
+{
+    Str255 message;
+    GetIndString(message, kStopMessages, index);
+    ParamText(message, nullptr, nullptr, nullptr);
+    StopAlert(kStopAlert, nullptr);
+}
+
+void ShowStopMessageNumber(SInt16 index, long number)
+{
+    Str255 message, text;
+    GetIndString(message, kStopMessages, index);
+    lv::set_pstring(text, std::to_string(number));
+    ParamText(message, text, nullptr, nullptr);
+    StopAlert(kStopAlertWithNumber, nullptr);
+}
+
+void PositionRectByFraction(const Rect* outer, Rect* inner, Fixed horizontal, Fixed vertical)
+{
+    int width = inner->right - inner->left, height = inner->bottom - inner->top;
+    double h = double(outer->right - outer->left - width) * horizontal / 65536.0;
+    double v = double(outer->bottom - outer->top - height) * vertical / 65536.0;
+    inner->left = SInt16(outer->left + lv::saturating_trunc<SInt16>(h));
+    inner->top = SInt16(outer->top + lv::saturating_trunc<SInt16>(v));
+    inner->right = SInt16(inner->left + width);
+    inner->bottom = SInt16(inner->top + height);
+}

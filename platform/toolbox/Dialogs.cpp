@@ -1,0 +1,532 @@
+// Dialog Manager stand-in: dialogs from resources, items as controls, ModalDialog.
+#include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/Toolbox_p.h"
+
+#include "platform/core/ByteOrder.h"
+#include "platform/core/MacRoman.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
+#include "platform/toolbox/Sound.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+struct DialogItem {
+    DialogItemType type = 0;
+    Rect box {};
+    ControlRef control = nullptr;
+    Handle handle;
+    std::string text;  // the item's own text, before ^0-^3 substitution
+};
+
+struct DialogData {
+    std::vector<DialogItem> items;
+    DialogItemIndex defaultItem = 0;
+    DialogItemIndex cancelItem = 0;
+    DialogItemIndex hit = 0;
+};
+
+std::map<WindowRef, DialogData> g_dialogs;
+std::string g_params[4];
+
+struct ItemSource {
+    DialogItemType type;
+    Rect box;
+    std::string data;
+};
+
+// Parses a stored item list; false when it is damaged.
+bool parse_item_list(Handle h, std::vector<ItemSource>& out)
+{
+    const auto* p = reinterpret_cast<const UInt8*>(*h);
+    std::size_t size = std::size_t(GetHandleSize(h)), pos = 2;
+    if (!p || size < 2)
+        return false;
+    int count = SInt16(lv::load_be16(p)) + 1;
+    for (int i = 0; i < count; ++i) {
+        if (pos + 14 > size)
+            return false;
+        ItemSource item;
+        item.box = Rect { SInt16(lv::load_be16(p + pos + 4)), SInt16(lv::load_be16(p + pos + 6)),
+            SInt16(lv::load_be16(p + pos + 8)), SInt16(lv::load_be16(p + pos + 10)) };
+        item.type = p[pos + 12];
+        std::size_t len = p[pos + 13];
+        pos += 14;
+        if (pos + len > size)
+            return false;
+        item.data.assign(reinterpret_cast<const char*>(p + pos), len);
+        pos += len + (len & 1);
+        out.push_back(std::move(item));
+    }
+    return true;
+}
+
+std::string substitute(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
+            out += g_params[text[i + 1] - '0'];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void set_control_text(ControlRef c, const std::string& bytes)
+{
+    SetControlData(c, 0, kControlStaticTextTextTag, Size(bytes.size()), bytes.data());
+}
+
+CFStringRef cf_from(const std::string& bytes)
+{
+    std::u16string text = lv::mac_roman_to_utf16(bytes);
+    return CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text.data()), CFIndex(text.size()));
+}
+
+DialogData* data_of(DialogRef d)
+{
+    auto it = g_dialogs.find(d);
+    return it == g_dialogs.end() ? nullptr : &it->second;
+}
+
+DialogItem* item_of(DialogRef d, DialogItemIndex n)
+{
+    DialogData* data = data_of(d);
+    if (!data || n < 1 || std::size_t(n) > data->items.size())
+        return nullptr;
+    return &data->items[std::size_t(n) - 1];
+}
+
+void record_hit(DialogRef d, ControlRef c)
+{
+    DialogData* data = data_of(d);
+    if (!data || data->hit)
+        return;
+    for (std::size_t i = 0; i < data->items.size(); ++i) {
+        if (data->items[i].control == c && !(data->items[i].type & kItemDisableBit)) {
+            data->hit = DialogItemIndex(i + 1);
+            return;
+        }
+    }
+}
+
+// A hit in an item's control; the standard handling (commands) goes on.
+OSStatus on_control_hit(EventHandlerCallRef, EventRef, void* control)
+{
+    auto* c = static_cast<ControlRef>(control);
+    record_hit(GetControlOwner(c), c);
+    return eventNotHandledErr;
+}
+
+// Clicks in items that are not controls (texts, icons, pictures, user items).
+OSStatus on_item_click(EventHandlerCallRef, EventRef, void* control)
+{
+    auto* c = static_cast<ControlRef>(control);
+    record_hit(GetControlOwner(c), c);
+    return noErr;
+}
+
+ControlRef make_item_control(WindowRef w, const ItemSource& src, std::string& text)
+{
+    ControlRef c = nullptr;
+    int base = src.type & 127;
+    CFStringRef title = cf_from(src.data);
+    switch (base) {
+    case kButtonDialogItem: CreatePushButtonControl(w, &src.box, title, &c); break;
+    case kCheckBoxDialogItem: CreateCheckBoxControl(w, &src.box, title, 0, false, &c); break;
+    case kRadioButtonDialogItem: CreateRadioButtonControl(w, &src.box, title, 0, false, &c); break;
+    case kStaticTextDialogItem:
+        text = src.data;
+        CreateStaticTextControl(w, &src.box, nullptr, nullptr, &c);
+        set_control_text(c, substitute(text));
+        break;
+    case kEditTextDialogItem:
+        CreateEditUnicodeTextControl(w, &src.box, title, false, nullptr, &c);
+        break;
+    default:
+        // FIXME: resource controls ('CNTL'), icons and pictures are placeholders until
+        // the control and picture resources are drawn.
+        CreateUserPaneControl(w, &src.box, 0, &c);
+        break;
+    }
+    CFRelease(title);
+    const EventTypeSpec hit { kEventClassControl, kEventControlHit };
+    if (c)
+        InstallControlEventHandler(c, on_control_hit, 1, &hit, c, nullptr);
+    if (c && (base == kStaticTextDialogItem || base == kUserDialogItem || base == kIconDialogItem
+                 || base == kPictureDialogItem || base == kResourceControlDialogItem)) {
+        const EventTypeSpec click { kEventClassControl, kEventControlClick };
+        InstallControlEventHandler(c, on_item_click, 1, &click, c, nullptr);
+    }
+    return c;
+}
+
+WindowClass class_for_proc(SInt16 proc)
+{
+    switch (proc) {
+    case 1: return kModalWindowClass;
+    case 2: case 3: return kPlainWindowClass;
+    case 5: return kMovableModalWindowClass;
+    case 0: case 4: case 8: return kDocumentWindowClass;
+    default: return kModalWindowClass;
+    }
+}
+
+// The position words of dialog and alert resources that place the window.
+void apply_position(WindowRef w, UInt16 position)
+{
+    Rect screen = lv::screen_rects().front();
+    screen.top = SInt16(screen.top + GetMBarHeight());
+    Rect s;
+    GetWindowBounds(w, kWindowStructureRgn, &s);
+    int width = s.right - s.left, height = s.bottom - s.top;
+    int left = screen.left + ((screen.right - screen.left) - width) / 2;
+    int top;
+    if (position == 0x280A)  // centre on the main screen
+        top = screen.top + ((screen.bottom - screen.top) - height) / 2;
+    else if (position == 0x300A)  // alert position on the main screen
+        top = screen.top + ((screen.bottom - screen.top) - height) / 5;
+    else
+        return;
+    MoveWindowStructure(w, SInt16(left), SInt16(top));
+}
+
+DialogRef build_dialog(WindowClass cls, const Rect& bounds, const std::string& title, SInt32 refCon,
+    const std::vector<ItemSource>& items, UInt16 position, bool visible)
+{
+    WindowRef w = nullptr;
+    if (CreateNewWindow(cls, kWindowStandardHandlerAttribute, &bounds, &w) != noErr)
+        return nullptr;
+    Str255 t;
+    lv::set_pstring(t, title);
+    SetWTitle(w, t);
+    SetWRefCon(w, refCon);
+    SetWindowKind(w, kDialogWindowKind);
+    DialogData& data = g_dialogs[w];
+    for (const auto& src : items) {
+        DialogItem item;
+        item.type = src.type;
+        item.box = src.box;
+        item.control = make_item_control(w, src, item.text);
+        item.handle = NewHandleClear(4);
+        data.items.push_back(std::move(item));
+    }
+    if (!data.items.empty() && (data.items[0].type & 127) == kButtonDialogItem)
+        SetDialogDefaultItem(w, 1);
+    AdvanceKeyboardFocus(w);
+    apply_position(w, position);
+    if (visible) {
+        ShowWindow(w);
+        SelectWindow(w);
+    }
+    return w;
+}
+
+bool load_items(SInt16 id, std::vector<ItemSource>& items)
+{
+    Handle h = GetResource(FOUR_CHAR_CODE("DITL"), id);
+    if (!h)
+        return false;
+    bool ok = parse_item_list(h, items);
+    ReleaseResource(h);
+    return ok;
+}
+
+DialogItemIndex run_alert(SInt16 alertID, ModalFilterUPP filter)
+{
+    Handle h = GetResource(FOUR_CHAR_CODE("ALRT"), alertID);
+    if (!h)
+        return -1;
+    const auto* p = reinterpret_cast<const UInt8*>(*h);
+    Size size = GetHandleSize(h);
+    if (size < 12) {
+        ReleaseResource(h);
+        return -1;
+    }
+    Rect bounds { SInt16(lv::load_be16(p)), SInt16(lv::load_be16(p + 2)), SInt16(lv::load_be16(p + 4)),
+        SInt16(lv::load_be16(p + 6)) };
+    SInt16 itemsID = SInt16(lv::load_be16(p + 8));
+    UInt16 stages = lv::load_be16(p + 10);
+    UInt16 position = size >= 14 ? lv::load_be16(p + 12) : 0;
+    ReleaseResource(h);
+    std::vector<ItemSource> items;
+    if (!load_items(itemsID, items))
+        return -1;
+    // The first stage: its beeps, and whether item 2 is the default button.
+    UInt16 stage = stages & 0xF;
+    for (int i = 0; i < (stage & 3); ++i)
+        SysBeep(30);
+    DialogRef d = build_dialog(kMovableModalWindowClass, bounds, "", 0, items, position, true);
+    if (!d)
+        return -1;
+    if ((stage & 8) && items.size() >= 2)
+        SetDialogDefaultItem(d, 2);
+    DialogItemIndex hit = 0;
+    ModalDialog(filter, &hit);
+    DisposeDialog(d);
+    return hit;
+}
+
+bool record_from_event(EventRef e, EventRecord* r)
+{
+    *r = EventRecord {};
+    r->when = UInt32(GetEventTime(e) * 60);
+    HIPoint where {};
+    if (GetEventParameter(e, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where) == noErr)
+        r->where = Point { SInt16(where.y), SInt16(where.x) };
+    UInt32 mods = 0;
+    GetEventParameter(e, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof mods, nullptr, &mods);
+    r->modifiers = EventModifiers(mods);
+    if (GetEventClass(e) == kEventClassMouse && GetEventKind(e) == kEventMouseDown) {
+        r->what = mouseDown;
+    } else if (GetEventClass(e) == kEventClassMouse && GetEventKind(e) == kEventMouseUp) {
+        r->what = mouseUp;
+    } else if (GetEventClass(e) == kEventClassKeyboard && GetEventKind(e) == kEventRawKeyDown) {
+        UInt32 code = 0;
+        char ch = 0;
+        GetEventParameter(e, kEventParamKeyCode, typeUInt32, nullptr, sizeof code, nullptr, &code);
+        GetEventParameter(e, kEventParamKeyMacCharCodes, typeChar, nullptr, 1, nullptr, &ch);
+        r->what = keyDown;
+        r->message = (code << 8) | UInt8(ch);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}
+
+DialogRef GetNewDialog(SInt16 dialogID, void*, WindowRef)
+{
+    Handle h = GetResource(FOUR_CHAR_CODE("DLOG"), dialogID);
+    if (!h)
+        return nullptr;
+    const auto* p = reinterpret_cast<const UInt8*>(*h);
+    std::size_t size = std::size_t(GetHandleSize(h));
+    if (size < 21 || size < std::size_t(21) + p[20]) {
+        ReleaseResource(h);
+        return nullptr;
+    }
+    Rect bounds { SInt16(lv::load_be16(p)), SInt16(lv::load_be16(p + 2)), SInt16(lv::load_be16(p + 4)),
+        SInt16(lv::load_be16(p + 6)) };
+    SInt16 proc = SInt16(lv::load_be16(p + 8));
+    bool visible = p[10] != 0;
+    SInt32 refCon = SInt32(lv::load_be32(p + 14));
+    SInt16 itemsID = SInt16(lv::load_be16(p + 18));
+    std::string title(reinterpret_cast<const char*>(p + 21), p[20]);
+    std::size_t after = 21 + p[20];
+    after += after & 1;
+    UInt16 position = size >= after + 2 ? lv::load_be16(p + after) : 0;
+    ReleaseResource(h);
+    std::vector<ItemSource> items;
+    if (!load_items(itemsID, items))
+        return nullptr;
+    return build_dialog(class_for_proc(proc), bounds, title, refCon, items, position, visible);
+}
+
+void DisposeDialog(DialogRef d)
+{
+    auto it = g_dialogs.find(d);
+    if (it != g_dialogs.end()) {
+        for (auto& item : it->second.items)
+            DisposeHandle(item.handle);
+        g_dialogs.erase(it);
+    }
+    DisposeWindow(d);
+}
+
+WindowRef GetDialogWindow(DialogRef d) { return d; }
+DialogRef GetDialogFromWindow(WindowRef w) { return data_of(w) ? w : nullptr; }
+
+void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
+{
+    if (!itemHit)
+        return;
+    *itemHit = kNoItem;
+    DialogRef d = FrontWindow();
+    DialogData* data = data_of(d);
+    if (!data)
+        return;
+    data->hit = 0;
+    for (;;) {
+        EventRef e = nullptr;
+        if (ReceiveNextEvent(0, nullptr, kEventDurationForever, true, &e) != noErr) {
+            if (lv::input_script_exhausted() || lv::input::scripted())
+                return;
+            continue;
+        }
+        EventRecord record;
+        if (filter && record_from_event(e, &record)) {
+            DialogItemIndex item = 0;
+            if (filter(d, &record, &item)) {
+                ReleaseEvent(e);
+                *itemHit = item;
+                return;
+            }
+        }
+        SendEventToEventTarget(e, GetEventDispatcherTarget());
+        ReleaseEvent(e);
+        data = data_of(d);
+        if (!data)
+            return;
+        if (data->hit) {
+            *itemHit = data->hit;
+            return;
+        }
+    }
+}
+
+void DrawDialog(DialogRef d) { DrawControls(d); }
+
+DialogItemIndex CountDITL(DialogRef d)
+{
+    DialogData* data = data_of(d);
+    return data ? DialogItemIndex(data->items.size()) : 0;
+}
+
+void GetDialogItem(DialogRef d, DialogItemIndex n, DialogItemType* type, Handle* item, Rect* box)
+{
+    DialogItem* it = item_of(d, n);
+    if (type)
+        *type = it ? it->type : 0;
+    if (item)
+        *item = it ? it->handle : Handle();
+    if (box)
+        *box = it ? it->box : Rect {};
+}
+
+void SetDialogItem(DialogRef d, DialogItemIndex n, DialogItemType type, Handle item, const Rect* box)
+{
+    DialogItem* it = item_of(d, n);
+    if (!it)
+        return;
+    it->type = type;
+    if (item && item != it->handle) {
+        DisposeHandle(it->handle);
+        it->handle = item;
+    }
+    if (box) {
+        it->box = *box;
+        SetControlBounds(it->control, box);
+    }
+}
+
+OSErr GetDialogItemAsControl(DialogRef d, SInt16 n, ControlRef* out)
+{
+    DialogItem* it = item_of(d, n);
+    if (!out)
+        return paramErr;
+    *out = it ? it->control : nullptr;
+    return it ? noErr : errItemNotControl;
+}
+
+namespace {
+DialogItem* item_by_handle(Handle h)
+{
+    for (auto& [w, data] : g_dialogs) {
+        for (auto& item : data.items) {
+            if (item.handle == h)
+                return &item;
+        }
+    }
+    return nullptr;
+}
+}
+
+void GetDialogItemText(Handle h, Str255 text)
+{
+    DialogItem* it = item_by_handle(h);
+    std::string bytes;
+    if (it && it->control) {
+        char buffer[256] = {};
+        Size actual = 0;
+        if (GetControlData(it->control, 0, kControlStaticTextTextTag, 255, buffer, &actual) == noErr)
+            bytes.assign(buffer, std::size_t(std::min<Size>(actual, 255)));
+    }
+    lv::set_pstring(text, bytes);
+}
+
+void SetDialogItemText(Handle h, ConstStr255Param text)
+{
+    DialogItem* it = item_by_handle(h);
+    if (!it || !text)
+        return;
+    it->text = lv::pstring_to_std(text);
+    set_control_text(it->control, (it->type & 127) == kStaticTextDialogItem ? substitute(it->text) : it->text);
+}
+
+void SelectDialogItemText(DialogRef d, DialogItemIndex n, SInt16, SInt16)
+{
+    if (DialogItem* it = item_of(d, n))
+        SetKeyboardFocus(d, it->control, kControlEditTextPart);
+}
+
+void HideDialogItem(DialogRef d, DialogItemIndex n)
+{
+    if (DialogItem* it = item_of(d, n))
+        HideControl(it->control);
+}
+
+void ShowDialogItem(DialogRef d, DialogItemIndex n)
+{
+    if (DialogItem* it = item_of(d, n))
+        ShowControl(it->control);
+}
+
+OSErr SetDialogDefaultItem(DialogRef d, DialogItemIndex n)
+{
+    DialogData* data = data_of(d);
+    if (!data)
+        return paramErr;
+    data->defaultItem = n;
+    DialogItem* it = item_of(d, n);
+    SetWindowDefaultButton(d, it ? it->control : nullptr);
+    return noErr;
+}
+
+OSErr SetDialogCancelItem(DialogRef d, DialogItemIndex n)
+{
+    DialogData* data = data_of(d);
+    if (!data)
+        return paramErr;
+    data->cancelItem = n;
+    DialogItem* it = item_of(d, n);
+    SetWindowCancelButton(d, it ? it->control : nullptr);
+    return noErr;
+}
+
+DialogItemIndex GetDialogDefaultItem(DialogRef d)
+{
+    DialogData* data = data_of(d);
+    return data ? data->defaultItem : 0;
+}
+
+DialogItemIndex GetDialogCancelItem(DialogRef d)
+{
+    DialogData* data = data_of(d);
+    return data ? data->cancelItem : 0;
+}
+
+void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2, ConstStr255Param p3)
+{
+    ConstStr255Param params[4] = { p0, p1, p2, p3 };
+    for (int i = 0; i < 4; ++i)
+        g_params[i] = params[i] ? lv::pstring_to_std(params[i]) : std::string();
+    for (auto& [w, data] : g_dialogs) {
+        for (auto& item : data.items) {
+            if ((item.type & 127) == kStaticTextDialogItem)
+                set_control_text(item.control, substitute(item.text));
+        }
+    }
+}
+
+DialogItemIndex Alert(SInt16 id, ModalFilterUPP filter) { return run_alert(id, filter); }
+DialogItemIndex StopAlert(SInt16 id, ModalFilterUPP filter) { return run_alert(id, filter); }
+DialogItemIndex NoteAlert(SInt16 id, ModalFilterUPP filter) { return run_alert(id, filter); }
+DialogItemIndex CautionAlert(SInt16 id, ModalFilterUPP filter) { return run_alert(id, filter); }

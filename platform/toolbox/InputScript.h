@@ -1,0 +1,37 @@
+// The input source the event layer reads: the Qt windows feed it in a running program;
+// tests script it. With the manual clock (on while a script is installed) the event
+// clock moves only by the script's pauses and by time-outs that expire, so tests of
+// timers and tracking time-outs are exact and instant.
+#pragma once
+
+#include "platform/toolbox/ToolboxTypes.h"
+
+namespace lv::input {
+
+// Starts a script: clears pending input, switches to the manual clock, the mouse up at
+// (0, 0) with no keys down.
+void begin_script();
+// Back to the real clock and the Qt windows.
+void end_script();
+bool scripted();
+
+void mouse_down(Point global, UInt16 modifiers = 0);
+void mouse_up(Point global);
+void mouse_move(Point global);
+void key_down(UInt16 macKeyCode, UInt8 charCode = 0);
+void key_up(UInt16 macKeyCode);
+// No input for this many seconds.
+void pause(double seconds);
+// Scripted input not yet consumed.
+std::size_t pending();
+
+// The manual clock's time in seconds.
+double now();
+
+// Delivers input from the windows (real time).
+void push_mouse_down(Point global, UInt16 modifiers);
+void push_mouse_up(Point global, UInt16 modifiers);
+void push_mouse_move(Point global, UInt16 modifiers);
+void push_key(bool down, UInt16 macKeyCode, UInt8 charCode, UInt16 modifiers);
+
+}

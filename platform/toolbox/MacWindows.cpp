@@ -1,0 +1,1007 @@
+// Window Manager stand-in: the window list, groups and layers, bounds, activation,
+// update areas, and the standard window handler.
+#include "platform/toolbox/Toolbox_p.h"
+
+#include "platform/core/MacRoman.h"
+#include "platform/core/PascalStrings.h"
+
+#include "platform/quickdraw/QDOffscreen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace {
+
+std::vector<WindowRef> g_windows;  // front to back
+std::map<UInt32, WindowRef> g_messageIDs;
+UInt32 g_nextMessageID = 1;
+int g_screenUpdatesDisabled = 0;
+std::set<MenuCommand> g_enabledCommands;
+
+int class_layer(WindowClass c)
+{
+    switch (c) {
+    case kHelpWindowClass: return 60;
+    case kUtilityWindowClass: return 50;
+    case kAlertWindowClass: case kMovableAlertWindowClass: case kModalWindowClass:
+    case kMovableModalWindowClass: case kSheetAlertWindowClass: return 40;
+    case kFloatingWindowClass: case kToolbarWindowClass: return 30;
+    default: return 10;
+    }
+}
+
+OpaqueWindowGroupRef* class_group(WindowClass c)
+{
+    static std::map<WindowClass, OpaqueWindowGroupRef*> groups;
+    auto& g = groups[c];
+    if (!g) {
+        g = new OpaqueWindowGroupRef;
+        g->layer = class_layer(c);
+        g->classGroup = true;
+    }
+    return g;
+}
+
+int layer_of(WindowRef w) { return w->group ? w->group->layer : class_layer(w->cls); }
+bool is_floating_layer(WindowRef w) { return layer_of(w) >= 30 && layer_of(w) < 40; }
+bool is_activating(WindowRef w) { return !is_floating_layer(w) && layer_of(w) < 50; }
+
+// Title bar height of the structure above the content.
+int title_height(WindowClass c)
+{
+    switch (c) {
+    case kDocumentWindowClass: case kMovableModalWindowClass: case kMovableAlertWindowClass: return 22;
+    case kFloatingWindowClass: case kUtilityWindowClass: return 16;
+    default: return 0;
+    }
+}
+
+Rect structure_of(WindowRef w)
+{
+    Rect r = w->content;
+    r.top = SInt16(r.top - title_height(w->cls));
+    return r;
+}
+
+void place_in_list(WindowRef w)
+{
+    g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), w), g_windows.end());
+    auto it = std::find_if(g_windows.begin(), g_windows.end(), [&](WindowRef o) { return layer_of(o) <= layer_of(w); });
+    g_windows.insert(it, w);
+}
+
+void send_activation(WindowRef w, bool active)
+{
+    if (w->active == active)
+        return;
+    w->active = active;
+    w->hilited = active;
+    lv::send_window_event(w, active ? kEventWindowActivated : kEventWindowDeactivated);
+    lv::host_window_changed(w);
+}
+
+// The front visible activating window is the active one.
+void update_activation()
+{
+    WindowRef front = nullptr;
+    for (WindowRef w : g_windows) {
+        if (w->visible && is_activating(w)) {
+            front = w;
+            break;
+        }
+    }
+    for (WindowRef w : g_windows) {
+        if (w != front && w->active)
+            send_activation(w, false);
+    }
+    if (front)
+        send_activation(front, true);
+}
+
+bool valid(WindowRef w) { return w && std::find(g_windows.begin(), g_windows.end(), w) != g_windows.end(); }
+
+void set_content(WindowRef w, Rect r)
+{
+    Rect before = w->content;
+    if (std::memcmp(&before, &r, sizeof r) == 0)
+        return;
+    w->content = r;
+    if (before.right - before.left != r.right - r.left || before.bottom - before.top != r.bottom - r.top) {
+        Rect portBounds { 0, 0, SInt16(std::max(1, r.bottom - r.top)), SInt16(std::max(1, r.right - r.left)) };
+        UpdateGWorld(&w->port, 32, &portBounds, nullptr, nullptr, clipPix);
+    }
+    HIRect frame = HIRectMake(0, 0, float(r.right - r.left), float(r.bottom - r.top));
+    HIViewSetFrame(w->contentView, &frame);
+    HIRect rootFrame = frame;
+    rootFrame.size.height += float(title_height(w->cls));
+    w->root->frame = rootFrame;
+    w->contentView->frame.origin.y = 0;
+    UInt32 attrs = 0;
+    if (before.left != r.left || before.top != r.top)
+        attrs |= kWindowBoundsChangeOriginChanged;
+    if (before.right - before.left != r.right - r.left || before.bottom - before.top != r.bottom - r.top)
+        attrs |= kWindowBoundsChangeSizeChanged;
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassWindow, kEventWindowBoundsChanged, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof w, &w);
+    SetEventParameter(e, kEventParamAttributes, typeUInt32, sizeof attrs, &attrs);
+    SetEventParameter(e, kEventParamPreviousBounds, typeQDRectangle, sizeof before, &before);
+    SetEventParameter(e, kEventParamOriginalBounds, typeQDRectangle, sizeof before, &before);
+    SetEventParameter(e, kEventParamCurrentBounds, typeQDRectangle, sizeof r, &r);
+    SendEventToEventTargetWithOptions(e, &w->target, kEventTargetDontPropagate);
+    ReleaseEvent(e);
+    lv::host_window_changed(w);
+}
+
+OSStatus send_text_input(WindowRef w, EventRef raw)
+{
+    UInt32 code = 0;
+    char ch = 0;
+    GetEventParameter(raw, kEventParamKeyCode, typeUInt32, nullptr, sizeof code, nullptr, &code);
+    GetEventParameter(raw, kEventParamKeyMacCharCodes, typeChar, nullptr, 1, nullptr, &ch);
+    EventRef text = nullptr;
+    CreateEvent(nullptr, kEventClassTextInput, kEventTextInputUnicodeForKeyEvent, GetEventTime(raw), 0, &text);
+    UniChar u = UniChar(lv::mac_roman_to_unicode(UInt8(ch)));
+    SetEventParameter(text, kEventParamTextInputSendText, typeUnicodeText, sizeof u, &u);
+    SetEventParameter(text, kEventParamTextInputSendKeyboardEvent, typeEventRef, sizeof raw, &raw);
+    OSStatus err = SendEventToEventTarget(text, w->focus ? &w->focus->target : &w->target);
+    ReleaseEvent(text);
+    if (err != eventNotHandledErr)
+        return err;
+    // Return and Enter press the default button; Escape and Command-period the cancel button.
+    ControlRef button = nullptr;
+    UInt32 mods = 0;
+    GetEventParameter(raw, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof mods, nullptr, &mods);
+    if (ch == 13 || ch == 3)
+        button = w->defaultButton;
+    else if (ch == 27 || (ch == '.' && (mods & 0x100)))
+        button = w->cancelButton;
+    if (button && IsControlEnabled(button) && HIViewIsVisible(button)) {
+        HIViewSimulateClick(button, kControlButtonPart, 0, nullptr);
+        return noErr;
+    }
+    return eventNotHandledErr;
+}
+
+OSStatus window_mouse_down(WindowRef w, EventRef event)
+{
+    if (w->attributes & kWindowIgnoreClicksAttribute)
+        return eventNotHandledErr;
+    HIPoint where {};
+    GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
+    UInt32 mods = 0;
+    GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof mods, nullptr, &mods);
+    if (is_activating(w) && !w->active)
+        SelectWindow(w);
+    else if (!is_activating(w))
+        BringToFront(w);
+    Point local = lv::window_global_to_local(w, Point { SInt16(where.y), SInt16(where.x) });
+    if (local.v < 0)
+        return eventNotHandledErr;  // the title bar
+    HIPoint p { float(local.h), float(local.v) };
+    HIViewRef hit = nullptr;
+    HIViewGetSubviewHit(w->contentView, &p, true, &hit);
+    if (!hit)
+        return eventNotHandledErr;
+    // The view (or a superview) may take the click; otherwise the default tracking runs.
+    EventRef click = nullptr;
+    CreateEvent(nullptr, kEventClassControl, kEventControlClick, GetEventTime(event), 0, &click);
+    SetEventParameter(click, kEventParamMouseLocation, typeHIPoint, sizeof where, &where);
+    SetEventParameter(click, kEventParamKeyModifiers, typeUInt32, sizeof mods, &mods);
+    OSStatus taken = SendEventToEventTargetWithOptions(click, &hit->target, lv::kSendStopAtWindow);
+    ReleaseEvent(click);
+    if (taken == noErr)
+        return noErr;
+    HandleControlClick(hit, local, EventModifiers(mods), nullptr);
+    return noErr;
+}
+
+OSStatus window_standard(EventHandlerCallRef, EventRef event, void* owner)
+{
+    auto* w = static_cast<WindowRef>(owner);
+    UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
+    if (cls == kEventClassMouse && kind == kEventMouseDown)
+        return window_mouse_down(w, event);
+    if (cls == kEventClassKeyboard && (kind == kEventRawKeyDown || kind == kEventRawKeyRepeat))
+        return send_text_input(w, event);
+    if (cls == kEventClassWindow && kind == kEventWindowClose && (w->attributes & kWindowStandardHandlerAttribute)) {
+        DisposeWindow(w);
+        return noErr;
+    }
+    if (cls == kEventClassCommand && kind == kEventCommandProcess) {
+        HICommand cmd {};
+        GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof cmd, nullptr, &cmd);
+        if (cmd.commandID == kHICommandClose && (w->attributes & kWindowCloseBoxAttribute)) {
+            lv::send_window_event(w, kEventWindowClose);
+            return noErr;
+        }
+    }
+    return eventNotHandledErr;
+}
+
+OpaqueEventTargetRef* window_parent(void*, OptionBits) { return GetApplicationEventTarget(); }
+
+}
+
+// ---- Internal hooks ----------------------------------------------------------------
+
+OpaqueEventTargetRef* lv::window_target_parent(WindowRef) { return GetApplicationEventTarget(); }
+
+void lv::window_view_disposed(WindowRef w, ControlRef c)
+{
+    if (w->focus == c)
+        w->focus = nullptr;
+    if (w->defaultButton == c)
+        w->defaultButton = nullptr;
+    if (w->cancelButton == c)
+        w->cancelButton = nullptr;
+}
+
+void lv::send_window_event(WindowRef w, UInt32 kind)
+{
+    EventRef e = nullptr;
+    if (CreateEvent(nullptr, kEventClassWindow, kind, GetCurrentEventTime(), 0, &e))
+        return;
+    SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof w, &w);
+    SendEventToEventTargetWithOptions(e, &w->target, kind == kEventWindowClose ? 0 : kEventTargetDontPropagate);
+    ReleaseEvent(e);
+}
+
+Point lv::window_local_to_global(WindowRef w, Point p)
+{
+    return Point { SInt16(p.v + w->content.top), SInt16(p.h + w->content.left) };
+}
+
+Point lv::window_global_to_local(WindowRef w, Point p)
+{
+    return Point { SInt16(p.v - w->content.top), SInt16(p.h - w->content.left) };
+}
+
+UInt32 lv::window_event_message(WindowRef w)
+{
+    for (auto& [id, win] : g_messageIDs) {
+        if (win == w)
+            return id;
+    }
+    return 0;
+}
+
+WindowRef lv::window_from_event_message(UInt32 message)
+{
+    auto it = g_messageIDs.find(message);
+    return it == g_messageIDs.end() ? nullptr : it->second;
+}
+
+int lv::screen_update_disable_count() { return g_screenUpdatesDisabled; }
+int lv::invalid_rect_count(WindowRef w) { return w ? int(w->invalid.size()) : 0; }
+
+Rect lv::invalid_bounds(WindowRef w)
+{
+    Rect u { 0, 0, 0, 0 };
+    bool first = true;
+    for (const Rect& r : w ? w->invalid : std::vector<Rect> {}) {
+        if (first) {
+            u = r;
+            first = false;
+            continue;
+        }
+        u.top = std::min(u.top, r.top);
+        u.left = std::min(u.left, r.left);
+        u.bottom = std::max(u.bottom, r.bottom);
+        u.right = std::max(u.right, r.right);
+    }
+    return u;
+}
+
+// ---- Creation ----------------------------------------------------------------------
+
+OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attributes, const Rect* bounds, WindowRef* out)
+{
+    if (!out)
+        return paramErr;
+    *out = nullptr;
+    if (!bounds || bounds->right < bounds->left || bounds->bottom < bounds->top)
+        return paramErr;
+    if (class_layer(cls) == 10 && cls != kDocumentWindowClass && cls != kPlainWindowClass && cls != kAltPlainWindowClass
+        && cls != kSheetWindowClass && cls != kDrawerWindowClass && cls != kOverlayWindowClass)
+        return errUnrecognizedWindowClass;
+    auto* w = new OpaqueWindowPtr;
+    w->cls = cls;
+    w->attributes = attributes;
+    w->group = class_group(cls);
+    Rect portBounds { 0, 0, SInt16(std::max(1, bounds->bottom - bounds->top)), SInt16(std::max(1, bounds->right - bounds->left)) };
+    if (NewGWorld(&w->port, 32, &portBounds, nullptr, nullptr, 0) != noErr) {
+        delete w;
+        return memFullErr;
+    }
+    w->target.owner = w;
+    w->target.standard = window_standard;
+    w->target.parent = window_parent;
+    w->root = lv::make_root_views(w, &w->contentView);
+    w->content = *bounds;
+    HIRect frame = HIRectMake(0, 0, float(bounds->right - bounds->left), float(bounds->bottom - bounds->top));
+    w->contentView->frame = frame;
+    frame.size.height += float(title_height(cls));
+    w->root->frame = frame;
+    if (cls == kHelpWindowClass || cls == kOverlayWindowClass)
+        w->scope = kWindowActivationScopeNone;
+    g_windows.push_back(w);
+    place_in_list(w);
+    g_messageIDs[g_nextMessageID++] = w;
+    lv::host_window_created(w);
+    *out = w;
+    return noErr;
+}
+
+OSStatus CreateCustomWindow(const void*, WindowClass cls, WindowAttributes attributes, const Rect* bounds, WindowRef* out)
+{
+    OSStatus err = CreateNewWindow(cls == kDocumentWindowClass ? kPlainWindowClass : cls, attributes, bounds, out);
+    if (!err && cls == kDocumentWindowClass)
+        (*out)->cls = kDocumentWindowClass;
+    return err;
+}
+
+void DisposeWindow(WindowRef w)
+{
+    if (!valid(w) || w->disposing)
+        return;
+    w->disposing = true;
+    bool wasVisible = w->visible;
+    w->visible = false;
+    lv::send_window_event(w, kEventWindowClosed);
+    lv::view_dispose_tree(w->root);
+    w->root = w->contentView = nullptr;
+    g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), w), g_windows.end());
+    std::erase_if(g_messageIDs, [&](const auto& kv) { return kv.second == w; });
+    for (WindowRef o : g_windows) {
+        if (o->sheetParent == w)
+            o->sheetParent = nullptr;
+    }
+    lv::host_window_disposed(w);
+    CGrafPtr current = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&current, &device);
+    if (current == w->port)
+        SetGWorld(nullptr, nullptr);
+    DisposeGWorld(w->port);
+    if (w->alternateTitle)
+        CFRelease(w->alternateTitle);
+    if (w->group && !w->group->classGroup)
+        ReleaseWindowGroup(w->group);
+    delete w;
+    if (wasVisible)
+        update_activation();
+}
+
+Boolean IsValidWindowPtr(WindowRef w) { return valid(w); }
+
+// ---- Properties --------------------------------------------------------------------
+
+OSStatus GetWindowClass(WindowRef w, WindowClass* out)
+{
+    if (!valid(w) || !out)
+        return errInvalidWindowRef;
+    *out = w->cls;
+    return noErr;
+}
+
+OSStatus GetWindowAttributes(WindowRef w, WindowAttributes* out)
+{
+    if (!valid(w) || !out)
+        return errInvalidWindowRef;
+    *out = w->attributes;
+    return noErr;
+}
+
+OSStatus ChangeWindowAttributes(WindowRef w, WindowAttributes set, WindowAttributes clear)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    w->attributes = (w->attributes | set) & ~clear;
+    lv::host_window_changed(w);
+    return noErr;
+}
+
+void SetWindowKind(WindowRef w, SInt16 kind)
+{
+    if (valid(w))
+        w->kind = kind;
+}
+
+SInt16 GetWindowKind(WindowRef w) { return valid(w) ? w->kind : 0; }
+
+void SetWRefCon(WindowRef w, SRefCon data)
+{
+    if (valid(w))
+        w->refCon = data;
+}
+
+SRefCon GetWRefCon(WindowRef w) { return valid(w) ? w->refCon : 0; }
+
+void SetWTitle(WindowRef w, ConstStr255Param title)
+{
+    if (!valid(w) || !title)
+        return;
+    w->title = lv::pstring_to_std(title);
+    lv::host_window_changed(w);
+}
+
+void GetWTitle(WindowRef w, Str255 title)
+{
+    if (title)
+        lv::set_pstring(title, valid(w) ? w->title : std::string());
+}
+
+OSStatus SetWindowTitleWithCFString(WindowRef w, CFStringRef s)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    std::string bytes = lv::utf16_to_mac_roman(lv::cfstring_utf16(s));
+    w->title = bytes;
+    lv::host_window_changed(w);
+    return noErr;
+}
+
+OSStatus CopyWindowTitleAsCFString(WindowRef w, CFStringRef* out)
+{
+    if (!valid(w) || !out)
+        return errInvalidWindowRef;
+    Str255 p;
+    lv::set_pstring(p, w->title);
+    *out = CFStringCreateWithPascalString(nullptr, p, kCFStringEncodingMacRoman);
+    return noErr;
+}
+
+OSStatus SetWindowAlternateTitle(WindowRef w, CFStringRef s)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    if (s)
+        CFRetain(s);
+    if (w->alternateTitle)
+        CFRelease(w->alternateTitle);
+    w->alternateTitle = s;
+    return noErr;
+}
+
+OSStatus CopyWindowAlternateTitle(WindowRef w, CFStringRef* out)
+{
+    if (!valid(w) || !out)
+        return errInvalidWindowRef;
+    *out = w->alternateTitle ? CFStringCreateCopy(nullptr, w->alternateTitle) : nullptr;
+    return noErr;
+}
+
+CGrafPtr GetWindowPort(WindowRef w) { return valid(w) ? w->port : nullptr; }
+
+WindowRef GetWindowFromPort(CGrafPtr port)
+{
+    if (!port)
+        return nullptr;
+    for (WindowRef w : g_windows) {
+        if (w->port == port)
+            return w;
+    }
+    return nullptr;
+}
+
+// ---- Showing and ordering ----------------------------------------------------------
+
+void ShowWindow(WindowRef w)
+{
+    if (!valid(w) || w->visible)
+        return;
+    lv::send_window_event(w, kEventWindowShowing);
+    w->visible = true;
+    lv::host_window_changed(w);
+    lv::send_window_event(w, kEventWindowShown);
+    update_activation();
+}
+
+void HideWindow(WindowRef w)
+{
+    if (!valid(w) || !w->visible)
+        return;
+    lv::send_window_event(w, kEventWindowHiding);
+    w->visible = false;
+    lv::host_window_changed(w);
+    lv::send_window_event(w, kEventWindowHidden);
+    update_activation();
+}
+
+void ShowHide(WindowRef w, Boolean show) { show ? ShowWindow(w) : HideWindow(w); }
+Boolean IsWindowVisible(WindowRef w) { return valid(w) && w->visible; }
+
+void SelectWindow(WindowRef w)
+{
+    if (!valid(w))
+        return;
+    place_in_list(w);
+    lv::host_window_changed(w);
+    update_activation();
+}
+
+void BringToFront(WindowRef w)
+{
+    if (!valid(w))
+        return;
+    place_in_list(w);
+    lv::host_window_changed(w);
+    update_activation();
+}
+
+void SendBehind(WindowRef w, WindowRef behind)
+{
+    if (!valid(w))
+        return;
+    g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), w), g_windows.end());
+    if (valid(behind)) {
+        auto it = std::find(g_windows.begin(), g_windows.end(), behind);
+        g_windows.insert(it + 1, w);
+    } else {
+        // Behind every window of its layer.
+        auto it = std::find_if(g_windows.begin(), g_windows.end(), [&](WindowRef o) { return layer_of(o) < layer_of(w); });
+        g_windows.insert(it, w);
+    }
+    lv::host_window_changed(w);
+    update_activation();
+}
+
+Boolean IsWindowHilited(WindowRef w) { return valid(w) && w->hilited; }
+
+void HiliteWindow(WindowRef w, Boolean hilite)
+{
+    if (valid(w))
+        w->hilited = hilite;
+}
+
+Boolean IsWindowActive(WindowRef w) { return valid(w) && w->active; }
+
+OSStatus ActivateWindow(WindowRef w, Boolean activate)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    send_activation(w, activate);
+    return noErr;
+}
+
+WindowRef FrontWindow()
+{
+    for (WindowRef w : g_windows) {
+        if (w->visible)
+            return w;
+    }
+    return nullptr;
+}
+
+WindowRef FrontNonFloatingWindow()
+{
+    for (WindowRef w : g_windows) {
+        if (w->visible && is_activating(w))
+            return w;
+    }
+    return nullptr;
+}
+
+WindowRef ActiveNonFloatingWindow()
+{
+    for (WindowRef w : g_windows) {
+        if (w->active)
+            return w;
+    }
+    return nullptr;
+}
+
+WindowRef GetWindowList() { return g_windows.empty() ? nullptr : g_windows.front(); }
+
+WindowRef GetNextWindow(WindowRef w)
+{
+    auto it = std::find(g_windows.begin(), g_windows.end(), w);
+    return (it == g_windows.end() || it + 1 == g_windows.end()) ? nullptr : *(it + 1);
+}
+
+WindowRef GetPreviousWindow(WindowRef w)
+{
+    auto it = std::find(g_windows.begin(), g_windows.end(), w);
+    return (it == g_windows.end() || it == g_windows.begin()) ? nullptr : *(it - 1);
+}
+
+WindowRef GetFrontWindowOfClass(WindowClass cls, Boolean mustBeVisible)
+{
+    for (WindowRef w : g_windows) {
+        if ((cls == kAllWindowClasses || w->cls == cls) && (!mustBeVisible || w->visible))
+            return w;
+    }
+    return nullptr;
+}
+
+WindowRef GetNextWindowOfClass(WindowRef w, WindowClass cls, Boolean mustBeVisible)
+{
+    for (WindowRef o = GetNextWindow(w); o; o = GetNextWindow(o)) {
+        if ((cls == kAllWindowClasses || o->cls == cls) && (!mustBeVisible || o->visible))
+            return o;
+    }
+    return nullptr;
+}
+
+WindowPartCode FindWindow(Point p, WindowRef* out)
+{
+    if (out)
+        *out = nullptr;
+    for (WindowRef w : g_windows) {
+        if (!w->visible)
+            continue;
+        Rect s = structure_of(w);
+        if (p.v < s.top || p.v >= s.bottom || p.h < s.left || p.h >= s.right)
+            continue;
+        if (out)
+            *out = w;
+        return p.v >= w->content.top ? inContent : inDrag;
+    }
+    return inDesk;
+}
+
+// ---- Bounds ------------------------------------------------------------------------
+
+void MoveWindow(WindowRef w, SInt16 h, SInt16 v, Boolean front)
+{
+    if (!valid(w))
+        return;
+    Rect r = w->content;
+    r.right = SInt16(h + (r.right - r.left));
+    r.bottom = SInt16(v + (r.bottom - r.top));
+    r.left = h;
+    r.top = v;
+    set_content(w, r);
+    if (front)
+        SelectWindow(w);
+}
+
+void SizeWindow(WindowRef w, SInt16 width, SInt16 height, Boolean)
+{
+    if (!valid(w))
+        return;
+    Rect r = w->content;
+    r.right = SInt16(r.left + width);
+    r.bottom = SInt16(r.top + height);
+    set_content(w, r);
+}
+
+OSStatus MoveWindowStructure(WindowRef w, SInt16 h, SInt16 v)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    MoveWindow(w, h, SInt16(v + title_height(w->cls)), false);
+    return noErr;
+}
+
+OSStatus GetWindowBounds(WindowRef w, WindowRegionCode code, Rect* out)
+{
+    if (!valid(w) || !out)
+        return errInvalidWindowRef;
+    switch (code) {
+    case kWindowStructureRgn:
+        *out = structure_of(w);
+        return noErr;
+    case kWindowContentRgn:
+    case kWindowGlobalPortRgn:
+        *out = w->content;
+        return noErr;
+    case kWindowTitleBarRgn:
+    case kWindowDragRgn:
+        *out = structure_of(w);
+        out->bottom = w->content.top;
+        return noErr;
+    default:
+        return paramErr;
+    }
+}
+
+OSStatus SetWindowBounds(WindowRef w, WindowRegionCode code, const Rect* r)
+{
+    if (!valid(w) || !r)
+        return errInvalidWindowRef;
+    Rect content = *r;
+    if (code == kWindowStructureRgn)
+        content.top = SInt16(content.top + title_height(w->cls));
+    else if (code != kWindowContentRgn)
+        return paramErr;
+    set_content(w, content);
+    return noErr;
+}
+
+Rect* GetWindowPortBounds(WindowRef w, Rect* out)
+{
+    if (!out)
+        return out;
+    *out = Rect { 0, 0, 0, 0 };
+    if (valid(w))
+        *out = Rect { 0, 0, SInt16(w->content.bottom - w->content.top), SInt16(w->content.right - w->content.left) };
+    return out;
+}
+
+OSStatus SetWindowResizeLimits(WindowRef w, const HISize* mn, const HISize* mx)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    if (mn)
+        w->minSize = *mn;
+    if (mx)
+        w->maxSize = *mx;
+    return noErr;
+}
+
+OSStatus GetWindowResizeLimits(WindowRef w, HISize* mn, HISize* mx)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    if (mn)
+        *mn = w->minSize;
+    if (mx)
+        *mx = w->maxSize;
+    return noErr;
+}
+
+SInt16 GetMBarHeight() { return 22; }
+
+OSStatus ConstrainWindowToScreen(WindowRef w, WindowRegionCode, UInt32, const Rect* screenRect, Rect* outStructure)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    Rect screen;
+    if (screenRect) {
+        screen = *screenRect;
+    } else {
+        auto screens = lv::screen_rects();
+        screen = screens.empty() ? Rect { 0, 0, 768, 1024 } : screens.front();
+        screen.top = SInt16(screen.top + GetMBarHeight());
+    }
+    Rect s = structure_of(w);
+    int dh = 0, dv = 0;
+    if (s.right > screen.right)
+        dh = screen.right - s.right;
+    if (s.left + dh < screen.left)
+        dh = screen.left - s.left;
+    if (s.bottom > screen.bottom)
+        dv = screen.bottom - s.bottom;
+    if (s.top + dv < screen.top)
+        dv = screen.top - s.top;
+    if (dh || dv)
+        MoveWindow(w, SInt16(w->content.left + dh), SInt16(w->content.top + dv), false);
+    if (outStructure)
+        *outStructure = structure_of(w);
+    return noErr;
+}
+
+// ---- Activation, focus and buttons -------------------------------------------------
+
+OSStatus GetWindowActivationScope(WindowRef w, WindowActivationScope* out)
+{
+    if (!valid(w) || !out)
+        return errInvalidWindowRef;
+    *out = w->scope;
+    return noErr;
+}
+
+OSStatus SetWindowActivationScope(WindowRef w, WindowActivationScope scope)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    w->scope = scope;
+    return noErr;
+}
+
+namespace {
+WindowRef g_userFocus = nullptr;
+}
+
+OSStatus SetUserFocusWindow(WindowRef w)
+{
+    if (w && !valid(w))
+        return errInvalidWindowRef;
+    g_userFocus = w;
+    return noErr;
+}
+
+WindowRef GetUserFocusWindow()
+{
+    if (g_userFocus && valid(g_userFocus) && g_userFocus->visible)
+        return g_userFocus;
+    return ActiveNonFloatingWindow();
+}
+
+OSStatus SetWindowDefaultButton(WindowRef w, ControlRef c)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    w->defaultButton = c;
+    return noErr;
+}
+
+OSStatus SetWindowCancelButton(WindowRef w, ControlRef c)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    w->cancelButton = c;
+    return noErr;
+}
+
+OSStatus GetWindowDefaultButton(WindowRef w, ControlRef* out)
+{
+    if (!valid(w) || !out)
+        return errInvalidWindowRef;
+    *out = w->defaultButton;
+    return noErr;
+}
+
+OSStatus GetWindowCancelButton(WindowRef w, ControlRef* out)
+{
+    if (!valid(w) || !out)
+        return errInvalidWindowRef;
+    *out = w->cancelButton;
+    return noErr;
+}
+
+OSStatus ShowSheetWindow(WindowRef sheet, WindowRef parent)
+{
+    if (!valid(sheet) || !valid(parent))
+        return errInvalidWindowRef;
+    sheet->sheetParent = parent;
+    // A sheet hangs from the top of its parent's content, centred.
+    int width = sheet->content.right - sheet->content.left;
+    int left = parent->content.left + ((parent->content.right - parent->content.left) - width) / 2;
+    MoveWindow(sheet, SInt16(left), parent->content.top, false);
+    sheet->group = class_group(kMovableModalWindowClass);
+    place_in_list(sheet);
+    ShowWindow(sheet);
+    return noErr;
+}
+
+OSStatus HideSheetWindow(WindowRef sheet)
+{
+    if (!valid(sheet))
+        return errInvalidWindowRef;
+    HideWindow(sheet);
+    sheet->sheetParent = nullptr;
+    return noErr;
+}
+
+OSStatus GetSheetWindowParent(WindowRef sheet, WindowRef* out)
+{
+    if (!valid(sheet) || !out)
+        return errInvalidWindowRef;
+    *out = sheet->sheetParent;
+    return noErr;
+}
+
+// ---- Updates -----------------------------------------------------------------------
+
+OSStatus InvalWindowRect(WindowRef w, const Rect* r)
+{
+    if (!valid(w) || !r)
+        return errInvalidWindowRef;
+    Rect q = *r;
+    q.left = std::max<SInt16>(q.left, 0);
+    q.top = std::max<SInt16>(q.top, 0);
+    q.right = std::min<SInt16>(q.right, SInt16(w->content.right - w->content.left));
+    q.bottom = std::min<SInt16>(q.bottom, SInt16(w->content.bottom - w->content.top));
+    if (q.right <= q.left || q.bottom <= q.top)
+        return noErr;
+    for (const Rect& o : w->invalid) {
+        if (o.left <= q.left && o.top <= q.top && o.right >= q.right && o.bottom >= q.bottom)
+            return noErr;
+    }
+    std::erase_if(w->invalid, [&](const Rect& o) {
+        return q.left <= o.left && q.top <= o.top && q.right >= o.right && q.bottom >= o.bottom;
+    });
+    w->invalid.push_back(q);
+    lv::host_window_invalidated(w);
+    return noErr;
+}
+
+// Removes the invalid rectangles the given rectangle covers; partly covered ones stay.
+OSStatus ValidWindowRect(WindowRef w, const Rect* r)
+{
+    if (!valid(w) || !r)
+        return errInvalidWindowRef;
+    std::erase_if(w->invalid, [&](const Rect& o) {
+        return r->left <= o.left && r->top <= o.top && r->right >= o.right && r->bottom >= o.bottom;
+    });
+    return noErr;
+}
+
+Boolean IsWindowUpdatePending(WindowRef w) { return valid(w) && !w->invalid.empty(); }
+
+void DisableScreenUpdates() { ++g_screenUpdatesDisabled; }
+
+void EnableScreenUpdates()
+{
+    if (g_screenUpdatesDisabled == 0)
+        return;
+    if (--g_screenUpdatesDisabled == 0) {
+        for (WindowRef w : g_windows)
+            lv::host_window_invalidated(w);
+    }
+}
+
+// ---- Groups ------------------------------------------------------------------------
+
+OSStatus CreateWindowGroup(WindowGroupAttributes attributes, WindowGroupRef* out)
+{
+    if (!out)
+        return paramErr;
+    auto* g = new OpaqueWindowGroupRef;
+    g->attributes = attributes;
+    g->layer = 35;  // above the floating windows, below modal ones
+    *out = g;
+    return noErr;
+}
+
+OSStatus ReleaseWindowGroup(WindowGroupRef g)
+{
+    if (!g || g->classGroup)
+        return paramErr;
+    if (--g->refCount == 0) {
+        for (WindowRef w : g_windows) {
+            if (w->group == g)
+                return noErr;  // still used: windows keep it alive
+        }
+        delete g;
+    }
+    return noErr;
+}
+
+OSStatus SetWindowGroup(WindowRef w, WindowGroupRef g)
+{
+    if (!valid(w) || !g)
+        return errInvalidWindowRef;
+    if (w->group == g)
+        return noErr;
+    if (!g->classGroup)
+        ++g->refCount;
+    if (w->group && !w->group->classGroup)
+        --w->group->refCount;
+    w->group = g;
+    place_in_list(w);
+    update_activation();
+    return noErr;
+}
+
+WindowGroupRef GetWindowGroup(WindowRef w) { return valid(w) ? w->group : nullptr; }
+WindowGroupRef GetWindowGroupOfClass(WindowClass c) { return class_group(c); }
+
+OSStatus ChangeWindowGroupAttributes(WindowGroupRef g, WindowGroupAttributes set, WindowGroupAttributes clear)
+{
+    if (!g)
+        return paramErr;
+    g->attributes = (g->attributes | set) & ~clear;
+    return noErr;
+}
+
+OSStatus GetWindowGroupAttributes(WindowGroupRef g, WindowGroupAttributes* out)
+{
+    if (!g || !out)
+        return paramErr;
+    *out = g->attributes;
+    return noErr;
+}
+
+OSStatus SetWindowGroupParent(WindowGroupRef g, WindowGroupRef parent)
+{
+    if (!g || !parent)
+        return paramErr;
+    g->layer = parent->layer;
+    return noErr;
+}
+
+ItemCount CountWindowGroupContents(WindowGroupRef g, UInt32)
+{
+    return ItemCount(std::count_if(g_windows.begin(), g_windows.end(), [&](WindowRef w) { return w->group == g; }));
+}
+
+// ---- Menu command status -----------------------------------------------------------
+
+void EnableMenuCommand(MenuRef, MenuCommand cmd) { g_enabledCommands.insert(cmd); }
+void DisableMenuCommand(MenuRef, MenuCommand cmd) { g_enabledCommands.erase(cmd); }
+Boolean IsMenuCommandEnabled(MenuRef, MenuCommand cmd) { return g_enabledCommands.count(cmd) != 0; }

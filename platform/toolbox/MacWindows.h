@@ -1,0 +1,234 @@
+// Window Manager stand-in. Each window is one Qt top-level widget (made when the
+// window is first shown) hosting the window's root view. The window list runs front
+// to back; a window's group decides its layer (help and utility windows above modal
+// ones, those above floating windows, those above document windows).
+//
+// Bounds are global QuickDraw rectangles. Window-local coordinates have their origin at
+// the content area's top-left.
+//
+// Errors: errInvalidWindowRef (-5600) for a null or disposed window, paramErr (-50).
+#pragma once
+
+#include "platform/cf/CFString.h"
+#include "platform/toolbox/CarbonEvents.h"
+
+#include <vector>
+
+using WindowClass = UInt32;
+using WindowAttributes = UInt32;
+using WindowRegionCode = UInt16;
+using WindowActivationScope = UInt32;
+using WindowGroupAttributes = UInt32;
+using WindowPositionMethod = UInt32;
+using SRefCon = long;
+
+enum : WindowClass {
+    kAlertWindowClass = 1,
+    kMovableAlertWindowClass = 2,
+    kModalWindowClass = 3,
+    kMovableModalWindowClass = 4,
+    kFloatingWindowClass = 5,
+    kDocumentWindowClass = 6,
+    kUtilityWindowClass = 8,
+    kHelpWindowClass = 10,
+    kSheetWindowClass = 11,
+    kToolbarWindowClass = 12,
+    kPlainWindowClass = 13,
+    kOverlayWindowClass = 14,
+    kSheetAlertWindowClass = 15,
+    kAltPlainWindowClass = 16,
+    kDrawerWindowClass = 20,
+    kAllWindowClasses = 0xFFFFFFFF,
+};
+
+enum : WindowAttributes {
+    kWindowNoAttributes = 0,
+    kWindowCloseBoxAttribute = 1u << 0,
+    kWindowHorizontalZoomAttribute = 1u << 1,
+    kWindowVerticalZoomAttribute = 1u << 2,
+    kWindowFullZoomAttribute = (1u << 1) | (1u << 2),
+    kWindowCollapseBoxAttribute = 1u << 3,
+    kWindowResizableAttribute = 1u << 4,
+    kWindowSideTitlebarAttribute = 1u << 5,
+    kWindowToolbarButtonAttribute = 1u << 6,
+    kWindowMetalAttribute = 1u << 8,
+    kWindowNoShadowAttribute = 1u << 21,
+    kWindowNoActivatesAttribute = 1u << 16,
+    kWindowOpaqueForEventsAttribute = 1u << 18,
+    kWindowCompositingAttribute = 1u << 19,
+    kWindowLiveResizeAttribute = 1u << 28,
+    kWindowHideOnSuspendAttribute = 1u << 24,
+    kWindowStandardHandlerAttribute = 1u << 25,
+    kWindowIgnoreClicksAttribute = 1u << 29,
+    kWindowStandardDocumentAttributes = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4),
+    kWindowStandardFloatingAttributes = (1u << 0) | (1u << 3),
+};
+
+enum : WindowRegionCode {
+    kWindowTitleBarRgn = 0,
+    kWindowTitleTextRgn = 1,
+    kWindowCloseBoxRgn = 2,
+    kWindowZoomBoxRgn = 3,
+    kWindowDragRgn = 5,
+    kWindowGrowRgn = 6,
+    kWindowCollapseBoxRgn = 7,
+    kWindowStructureRgn = 32,
+    kWindowContentRgn = 33,
+    kWindowUpdateRgn = 34,
+    kWindowOpaqueRgn = 35,
+    kWindowGlobalPortRgn = 40,
+};
+
+enum : WindowPartCode {
+    inNoWindow = 0,
+    inDesk = 0,
+    inMenuBar = 1,
+    inSysWindow = 2,
+    inContent = 3,
+    inDrag = 4,
+    inGrow = 5,
+    inGoAway = 6,
+    inZoomIn = 7,
+    inZoomOut = 8,
+    inCollapseBox = 11,
+    inProxyIcon = 12,
+};
+
+enum : WindowActivationScope {
+    kWindowActivationScopeNone = 0,
+    kWindowActivationScopeIndependent = 1,
+    kWindowActivationScopeAll = 2,
+};
+
+enum : WindowGroupAttributes {
+    kWindowGroupAttrSelectAsLayer = 1 << 0,
+    kWindowGroupAttrMoveTogether = 1 << 1,
+    kWindowGroupAttrLayerTogether = 1 << 2,
+    kWindowGroupAttrSharedActivation = 1 << 3,
+    kWindowGroupAttrHideOnCollapse = 1 << 4,
+};
+
+enum : UInt32 {
+    kWindowBoundsChangeUserDrag = 1 << 0,
+    kWindowBoundsChangeUserResize = 1 << 1,
+    kWindowBoundsChangeSizeChanged = 1 << 2,
+    kWindowBoundsChangeOriginChanged = 1 << 3,
+    kWindowBoundsChangeZoom = 1 << 4,
+};
+
+enum : SInt16 {
+    kDialogWindowKind = 2,
+    kApplicationWindowKind = 8,
+};
+
+inline const WindowRef kFirstWindowOfClass = reinterpret_cast<WindowRef>(std::intptr_t(-1));
+constexpr WindowRef kLastWindowOfClass = nullptr;
+
+OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, const Rect* contentBounds, WindowRef* outWindow);
+// A window with a custom definition: the toolbox draws every definition as a plain
+// frameless window of the given class.
+OSStatus CreateCustomWindow(const void* def, WindowClass windowClass, WindowAttributes attributes,
+    const Rect* contentBounds, WindowRef* outWindow);
+void DisposeWindow(WindowRef window);
+Boolean IsValidWindowPtr(WindowRef window);
+
+OSStatus GetWindowClass(WindowRef window, WindowClass* outClass);
+OSStatus GetWindowAttributes(WindowRef window, WindowAttributes* outAttributes);
+OSStatus ChangeWindowAttributes(WindowRef window, WindowAttributes setTheseAttributes, WindowAttributes clearTheseAttributes);
+void SetWindowKind(WindowRef window, SInt16 kind);
+SInt16 GetWindowKind(WindowRef window);
+void SetWRefCon(WindowRef window, SRefCon data);
+SRefCon GetWRefCon(WindowRef window);
+void SetWTitle(WindowRef window, ConstStr255Param title);
+void GetWTitle(WindowRef window, Str255 title);
+OSStatus SetWindowTitleWithCFString(WindowRef inWindow, CFStringRef inString);
+OSStatus CopyWindowTitleAsCFString(WindowRef inWindow, CFStringRef* outString);
+OSStatus SetWindowAlternateTitle(WindowRef inWindow, CFStringRef inTitle);
+OSStatus CopyWindowAlternateTitle(WindowRef inWindow, CFStringRef* outTitle);
+CGrafPtr GetWindowPort(WindowRef window);
+WindowRef GetWindowFromPort(CGrafPtr port);
+
+void ShowWindow(WindowRef window);
+void HideWindow(WindowRef window);
+void ShowHide(WindowRef window, Boolean showFlag);
+Boolean IsWindowVisible(WindowRef window);
+void SelectWindow(WindowRef window);
+void BringToFront(WindowRef window);
+void SendBehind(WindowRef window, WindowRef behindWindow);
+Boolean IsWindowHilited(WindowRef window);
+void HiliteWindow(WindowRef window, Boolean fHilite);
+Boolean IsWindowActive(WindowRef window);
+OSStatus ActivateWindow(WindowRef window, Boolean activate);
+
+WindowRef FrontWindow();
+WindowRef FrontNonFloatingWindow();
+WindowRef ActiveNonFloatingWindow();
+WindowRef GetWindowList();  // the frontmost window, visible or not
+WindowRef GetNextWindow(WindowRef window);
+WindowRef GetPreviousWindow(WindowRef window);
+WindowRef GetFrontWindowOfClass(WindowClass inWindowClass, Boolean mustBeVisible);
+WindowRef GetNextWindowOfClass(WindowRef inWindow, WindowClass inWindowClass, Boolean mustBeVisible);
+WindowPartCode FindWindow(Point thePoint, WindowRef* window);
+
+void MoveWindow(WindowRef window, SInt16 hGlobal, SInt16 vGlobal, Boolean front);
+void SizeWindow(WindowRef window, SInt16 w, SInt16 h, Boolean fUpdate);
+OSStatus MoveWindowStructure(WindowRef window, SInt16 hGlobal, SInt16 vGlobal);
+OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect* globalBounds);
+OSStatus SetWindowBounds(WindowRef window, WindowRegionCode regionCode, const Rect* globalBounds);
+Rect* GetWindowPortBounds(WindowRef window, Rect* bounds);
+OSStatus SetWindowResizeLimits(WindowRef inWindow, const HISize* inMinLimits, const HISize* inMaxLimits);
+OSStatus GetWindowResizeLimits(WindowRef inWindow, HISize* outMinLimits, HISize* outMaxLimits);
+SInt16 GetMBarHeight();
+OSStatus ConstrainWindowToScreen(WindowRef inWindowRef, WindowRegionCode inRegionCode, UInt32 inOptions,
+    const Rect* inScreenRect, Rect* outStructure);
+
+OSStatus GetWindowActivationScope(WindowRef inWindow, WindowActivationScope* outScope);
+OSStatus SetWindowActivationScope(WindowRef inWindow, WindowActivationScope inScope);
+OSStatus SetUserFocusWindow(WindowRef inWindow);
+WindowRef GetUserFocusWindow();
+OSStatus SetWindowDefaultButton(WindowRef inWindow, ControlRef inControl);
+OSStatus SetWindowCancelButton(WindowRef inWindow, ControlRef inControl);
+OSStatus GetWindowDefaultButton(WindowRef inWindow, ControlRef* outControl);
+OSStatus GetWindowCancelButton(WindowRef inWindow, ControlRef* outControl);
+
+OSStatus ShowSheetWindow(WindowRef inSheet, WindowRef inParentWindow);
+OSStatus HideSheetWindow(WindowRef inSheet);
+OSStatus GetSheetWindowParent(WindowRef inSheet, WindowRef* outParentWindow);
+
+// Updates: invalid areas in window-local coordinates, drawn on the next update.
+OSStatus InvalWindowRect(WindowRef window, const Rect* bounds);
+OSStatus ValidWindowRect(WindowRef window, const Rect* bounds);
+Boolean IsWindowUpdatePending(WindowRef window);
+// Screen updates are suspended while the nesting count is above zero.
+void DisableScreenUpdates();
+void EnableScreenUpdates();
+
+// Window groups.
+OSStatus CreateWindowGroup(WindowGroupAttributes inAttributes, WindowGroupRef* outGroup);
+OSStatus ReleaseWindowGroup(WindowGroupRef inGroup);
+OSStatus SetWindowGroup(WindowRef inWindow, WindowGroupRef inNewGroup);
+WindowGroupRef GetWindowGroup(WindowRef inWindow);
+WindowGroupRef GetWindowGroupOfClass(WindowClass windowClass);
+OSStatus ChangeWindowGroupAttributes(WindowGroupRef inGroup, WindowGroupAttributes setTheseAttributes,
+    WindowGroupAttributes clearTheseAttributes);
+OSStatus GetWindowGroupAttributes(WindowGroupRef inGroup, WindowGroupAttributes* outAttributes);
+OSStatus SetWindowGroupParent(WindowGroupRef inGroup, WindowGroupRef inNewParent);
+ItemCount CountWindowGroupContents(WindowGroupRef inGroup, UInt32 inOptions);
+
+// Menu commands whose status the window classes update. FIXME: part of the Menu
+// Manager once menus exist; until then the toolbox keeps the set of enabled commands.
+void EnableMenuCommand(MenuRef inMenu, MenuCommand inCommandID);
+void DisableMenuCommand(MenuRef inMenu, MenuCommand inCommandID);
+Boolean IsMenuCommandEnabled(MenuRef inMenu, MenuCommand inCommandID);
+
+namespace lv {
+// An update or activate event record's message names its window by this 32-bit number.
+UInt32 window_event_message(WindowRef window);
+WindowRef window_from_event_message(UInt32 message);
+// The screens, main screen first, in global coordinates, and the menu bar's height.
+std::vector<Rect> screen_rects();
+int screen_update_disable_count();
+// The window's pending invalid rectangles (window-local), for tests.
+int invalid_rect_count(WindowRef window);
+Rect invalid_bounds(WindowRef window);
+}

@@ -1,0 +1,192 @@
+// Internal structures of the toolbox stand-in, shared by its .cpp files.
+#pragma once
+
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/MacWindows.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lv {
+
+struct ChainEntry {
+    EventHandlerUPP proc;
+    void* userData;
+    std::shared_ptr<OpaqueEventHandlerRef> keep;  // installed handlers only
+};
+
+// Adds the class handlers of an object target to a chain being built.
+using ClassHandlerAppender = void (*)(void* owner, UInt32 cls, UInt32 kind, std::vector<ChainEntry>& chain);
+using ParentResolver = OpaqueEventTargetRef* (*)(void* owner, OptionBits options);
+
+bool spec_matches(const std::vector<EventTypeSpec>& types, UInt32 cls, UInt32 kind);
+// Runs an explicit handler chain (CallNextEventHandler works within it).
+OSStatus call_chain(std::vector<ChainEntry> chain, EventRef event);
+// Sends a toolbox notification to a view or window only (no propagation).
+OSStatus send_simple(EventTargetRef target, UInt32 cls, UInt32 kind);
+
+// Options internal to the toolbox, beside kEventTargetDontPropagate.
+enum : OptionBits {
+    kSendStopAtWindow = 1u << 16,  // propagate through superviews only
+};
+
+struct InputEvent {
+    enum Kind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Pause } kind;
+    Point global {};
+    UInt16 keyCode = 0;
+    UInt8 charCode = 0;
+    UInt16 modifiers = 0;
+    double seconds = 0;  // Pause
+    double when = 0;
+};
+
+// Input source. next() waits up to `timeout` seconds (negative: forever) for the next
+// input; false on time-out, or when a script has run out.
+bool input_next(double timeout, InputEvent* out);
+// True when input is waiting (does not wait).
+bool input_peek(InputEvent* out);
+bool input_script_exhausted();
+Point input_mouse();
+bool input_button();
+UInt16 input_modifiers();
+void input_key_map(UInt8 bytes[16]);
+double event_clock_now();
+// Lets Qt deliver pending window-system events (no-op without a Qt application).
+void host_process_events(double maxWait);
+
+// Windows, views and the Qt host.
+void host_window_created(WindowRef w);
+void host_window_disposed(WindowRef w);
+void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reordered
+void host_window_invalidated(WindowRef w);
+// The window's port pixels (32-bit words), for the host to compose the window.
+bool window_port_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, int* height);
+// Draws one view that draws itself (a custom view or a user pane) into its window's port.
+void draw_custom_view(ControlRef c);
+
+OpaqueEventTargetRef* window_target_parent(WindowRef w);
+void window_view_disposed(WindowRef w, ControlRef c);
+void send_window_event(WindowRef w, UInt32 kind);
+Point window_local_to_global(WindowRef w, Point local);
+Point window_global_to_local(WindowRef w, Point global);
+
+enum class StandardKind {
+    None, Root, Content, PushButton, CheckBox, RadioButton, Slider, StaticText, UserPane,
+    PopupButton, LittleArrows, ScrollView, EditText
+};
+
+void view_dispose_tree(ControlRef c);
+void view_attach_window(ControlRef c, WindowRef w);
+ControlRef make_root_views(WindowRef w, ControlRef* outContent);
+HIRect view_rect_in_window(ControlRef c);
+}
+
+struct OpaqueEventRef {
+    struct Param {
+        EventParamName name;
+        EventParamType type;
+        std::vector<UInt8> data;
+    };
+    UInt32 cls = 0;
+    UInt32 kind = 0;
+    EventTime time = 0;
+    EventAttributes attributes = 0;
+    long retainCount = 1;
+    bool queued = false;
+    std::vector<Param> params;
+};
+
+struct OpaqueEventHandlerRef {
+    EventHandlerUPP proc = nullptr;
+    void* userData = nullptr;
+    std::vector<EventTypeSpec> types;
+    OpaqueEventTargetRef* target = nullptr;
+    bool removed = false;
+};
+
+struct OpaqueEventTargetRef {
+    std::vector<std::shared_ptr<OpaqueEventHandlerRef>> handlers;  // install order
+    EventHandlerUPP standard = nullptr;                           // the end of the chain
+    void* owner = nullptr;
+    lv::ClassHandlerAppender classHandlers = nullptr;
+    lv::ParentResolver parent = nullptr;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    ~OpaqueEventTargetRef();
+};
+
+struct OpaqueHIObjectClassRef {
+    std::string id;
+    OpaqueHIObjectClassRef* base = nullptr;
+    EventHandlerUPP proc = nullptr;
+    std::vector<EventTypeSpec> types;
+    void* constructData = nullptr;
+    int instances = 0;
+    lv::StandardKind kind = lv::StandardKind::None;
+};
+
+struct OpaqueControlRef {
+    OpaqueHIObjectClassRef* cls = nullptr;
+    std::vector<std::pair<OpaqueHIObjectClassRef*, void*>> levels;  // custom classes, derived first
+    OpaqueEventTargetRef target;
+    OpaqueControlRef* parent = nullptr;
+    std::vector<OpaqueControlRef*> children;  // back to front
+    WindowRef window = nullptr;
+    HIRect frame {};
+    bool visible = false;
+    bool needsDisplay = false;
+    bool drawingEnabled = true;
+    bool disposing = false;
+    SInt32 value = 0, minimum = 0, maximum = 0, viewSize = 0;
+    ControlPartCode hilite = 0;
+    bool enabled = true;
+    bool active = true;
+    UInt32 commandID = 0;
+    ControlID id {};
+    SInt32 refCon = 0;
+    std::string title;  // Mac Roman
+    ControlActionUPP action = nullptr;
+    bool autoToggle = false;
+    bool liveTracking = false;
+    ControlPartCode focusPart = 0;
+    SInt32 increment = 1;
+    std::map<std::pair<ControlPartCode, ResType>, std::vector<UInt8>> data;
+    CFStringRef text = nullptr;  // static and edit text, and the popup's title
+    lv::StandardKind kind = lv::StandardKind::None;
+};
+
+struct OpaqueWindowGroupRef {
+    WindowGroupAttributes attributes = 0;
+    int layer = 0;
+    long refCount = 1;
+    bool classGroup = false;
+};
+
+struct OpaqueWindowPtr {
+    WindowClass cls = kDocumentWindowClass;
+    WindowAttributes attributes = 0;
+    SInt16 kind = kApplicationWindowKind;
+    SRefCon refCon = 0;
+    std::string title;  // Mac Roman
+    CFStringRef alternateTitle = nullptr;
+    Rect content {};  // global
+    bool visible = false;
+    bool hilited = false;
+    bool active = false;
+    bool disposing = false;
+    OpaqueWindowGroupRef* group = nullptr;
+    OpaqueEventTargetRef target;
+    ControlRef root = nullptr;
+    ControlRef contentView = nullptr;
+    std::vector<Rect> invalid;
+    HISize minSize { 0, 0 }, maxSize { 32000, 32000 };
+    WindowActivationScope scope = kWindowActivationScopeAll;
+    ControlRef focus = nullptr;
+    ControlRef defaultButton = nullptr;
+    ControlRef cancelButton = nullptr;
+    WindowRef sheetParent = nullptr;
+    CGrafPtr port = nullptr;  // a 32-bit world the size of the content
+    void* host = nullptr;  // the Qt widget
+};

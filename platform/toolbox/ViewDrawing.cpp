@@ -1,0 +1,68 @@
+// Drawing of the views that draw themselves: each gets a 'cntl' 4 draw event with a
+// Quartz context over the window's port pixels, set to the view's own coordinates
+// (origin at its top-left, y downward) and clipped to its bounds, while the window's
+// port is the current QuickDraw port for views that draw with QuickDraw.
+#include "platform/toolbox/Toolbox_p.h"
+
+#include "platform/quartz/CGContext.h"
+#include "platform/quickdraw/QDOffscreen.h"
+
+bool lv::window_port_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, int* height)
+{
+    if (!w || !w->port)
+        return false;
+    PixMapHandle pm = GetGWorldPixMap(w->port);
+    *base = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm));
+    *rowBytes = GetPixRowBytes(pm);
+    Rect b;
+    GetPortBounds(w->port, &b);
+    *width = b.right - b.left;
+    *height = b.bottom - b.top;
+    return *base != nullptr;
+}
+
+namespace {
+
+bool draws_itself(ControlRef c) { return c->kind == lv::StandardKind::None || c->kind == lv::StandardKind::UserPane; }
+
+void draw_view(ControlRef c, CGContextRef context, int portHeight)
+{
+    HIRect r = lv::view_rect_in_window(c);
+    CGContextSaveGState(context);
+    // Quartz space is y-up from the port's bottom-left; the view draws y-down from its top-left.
+    CGContextTranslateCTM(context, r.origin.x, portHeight - r.origin.y);
+    CGContextScaleCTM(context, 1, -1);
+    CGContextClipToRect(context, CGRectMake(0, 0, r.size.width, r.size.height));
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassControl, kEventControlDraw, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamCGContextRef, typeCGContextRef, sizeof context, &context);
+    SendEventToEventTargetWithOptions(e, GetControlEventTarget(c), kEventTargetDontPropagate);
+    ReleaseEvent(e);
+    CGContextRestoreGState(context);
+    c->needsDisplay = false;
+}
+
+}
+
+void lv::draw_custom_view(ControlRef c)
+{
+    WindowRef w = c->window;
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int width = 0, height = 0;
+    if (!draws_itself(c) || !c->drawingEnabled || !window_port_pixels(w, &base, &rowBytes, &width, &height))
+        return;
+    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+    CGContextRef context = CGBitmapContextCreate(base, size_t(width), size_t(height), 8, size_t(rowBytes), space,
+        kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(space);
+    if (!context)
+        return;
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(w->port, nullptr);
+    draw_view(c, context, height);
+    SetGWorld(savedPort, savedDevice);
+    CGContextRelease(context);
+}

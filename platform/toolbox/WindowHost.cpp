@@ -1,0 +1,451 @@
+// Each window is one Qt top-level widget: it shows the window's rendered content and
+// turns Qt input into the toolbox's input. Standard control faces are painted through
+// the Fusion style, fixed so renderings are the same on every desktop.
+#include "platform/toolbox/WindowHost.h"
+
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/Toolbox_p.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+QApplication* g_app = nullptr;
+bool g_appTried = false;
+
+QApplication* application()
+{
+    if (g_app || g_appTried)
+        return g_app;
+    g_appTried = true;
+    if (QApplication::instance()) {
+        g_app = qobject_cast<QApplication*>(QApplication::instance());
+        return g_app;
+    }
+    // Without a display or a chosen platform plugin the toolbox runs headless.
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return nullptr;
+    static int argc = 1;
+    static char name[] = "lettrovane";
+    static char* argv[] = { name, nullptr };
+    g_app = new QApplication(argc, argv);
+    return g_app;
+}
+
+QStyle* fixed_style()
+{
+    static QStyle* style = QStyleFactory::create("Fusion");
+    return style;
+}
+
+struct KeyMapping {
+    int qt;
+    UInt16 mac;
+};
+
+const KeyMapping kKeys[] = {
+    { Qt::Key_A, 0x00 }, { Qt::Key_S, 0x01 }, { Qt::Key_D, 0x02 }, { Qt::Key_F, 0x03 }, { Qt::Key_H, 0x04 },
+    { Qt::Key_G, 0x05 }, { Qt::Key_Z, 0x06 }, { Qt::Key_X, 0x07 }, { Qt::Key_C, 0x08 }, { Qt::Key_V, 0x09 },
+    { Qt::Key_B, 0x0B }, { Qt::Key_Q, 0x0C }, { Qt::Key_W, 0x0D }, { Qt::Key_E, 0x0E }, { Qt::Key_R, 0x0F },
+    { Qt::Key_Y, 0x10 }, { Qt::Key_T, 0x11 }, { Qt::Key_1, 0x12 }, { Qt::Key_2, 0x13 }, { Qt::Key_3, 0x14 },
+    { Qt::Key_4, 0x15 }, { Qt::Key_6, 0x16 }, { Qt::Key_5, 0x17 }, { Qt::Key_Equal, 0x18 }, { Qt::Key_9, 0x19 },
+    { Qt::Key_7, 0x1A }, { Qt::Key_Minus, 0x1B }, { Qt::Key_8, 0x1C }, { Qt::Key_0, 0x1D },
+    { Qt::Key_BracketRight, 0x1E }, { Qt::Key_O, 0x1F }, { Qt::Key_U, 0x20 }, { Qt::Key_BracketLeft, 0x21 },
+    { Qt::Key_I, 0x22 }, { Qt::Key_P, 0x23 }, { Qt::Key_Return, 0x24 }, { Qt::Key_L, 0x25 }, { Qt::Key_J, 0x26 },
+    { Qt::Key_Apostrophe, 0x27 }, { Qt::Key_K, 0x28 }, { Qt::Key_Semicolon, 0x29 }, { Qt::Key_Backslash, 0x2A },
+    { Qt::Key_Comma, 0x2B }, { Qt::Key_Slash, 0x2C }, { Qt::Key_N, 0x2D }, { Qt::Key_M, 0x2E },
+    { Qt::Key_Period, 0x2F }, { Qt::Key_Tab, 0x30 }, { Qt::Key_Space, 0x31 }, { Qt::Key_QuoteLeft, 0x32 },
+    { Qt::Key_Backspace, 0x33 }, { Qt::Key_Escape, 0x35 }, { Qt::Key_Meta, 0x37 }, { Qt::Key_Shift, 0x38 },
+    { Qt::Key_CapsLock, 0x39 }, { Qt::Key_Alt, 0x3A }, { Qt::Key_Control, 0x3B }, { Qt::Key_Enter, 0x4C },
+    { Qt::Key_Home, 0x73 }, { Qt::Key_PageUp, 0x74 }, { Qt::Key_Delete, 0x75 }, { Qt::Key_End, 0x77 },
+    { Qt::Key_PageDown, 0x79 }, { Qt::Key_Left, 0x7B }, { Qt::Key_Right, 0x7C }, { Qt::Key_Down, 0x7D },
+    { Qt::Key_Up, 0x7E },
+};
+
+UInt16 mac_key_for(int qtKey)
+{
+    for (const auto& k : kKeys) {
+        if (k.qt == qtKey)
+            return k.mac;
+    }
+    return 0xFF;
+}
+
+int qt_key_for(UInt16 mac)
+{
+    for (const auto& k : kKeys) {
+        if (k.mac == mac)
+            return k.qt;
+    }
+    return 0;
+}
+
+// On Linux the Control key plays the Command key's part, and Meta the Control key's.
+UInt16 mac_modifiers(Qt::KeyboardModifiers m)
+{
+    UInt16 r = 0;
+    if (m & Qt::ControlModifier) r |= cmdKey;
+    if (m & Qt::ShiftModifier) r |= shiftKey;
+    if (m & Qt::AltModifier) r |= optionKey;
+    if (m & Qt::MetaModifier) r |= controlKey;
+    return r;
+}
+
+void paint_view(QImage& image, ControlRef c, QPoint origin)
+{
+    if (!c->visible)
+        return;
+    if (c->kind == lv::StandardKind::None || c->kind == lv::StandardKind::UserPane) {
+        lv::draw_custom_view(c);
+        QPoint at = origin + QPoint(int(c->frame.origin.x), int(c->frame.origin.y));
+        for (ControlRef child : c->children)
+            paint_view(image, child, at);
+        return;
+    }
+    QPainter p(&image);
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    QPoint at = origin + QPoint(int(c->frame.origin.x), int(c->frame.origin.y));
+    QRect rect(at, QSize(int(c->frame.size.width), int(c->frame.size.height)));
+    QStyle* style = fixed_style();
+    QString title;
+    {
+        CFStringRef t = nullptr;
+        CopyControlTitleAsCFString(c, &t);
+        title = QString::fromStdU16String(lv::cfstring_utf16(t));
+        if (t)
+            CFRelease(t);
+    }
+    QStyle::State state = QStyle::State_None;
+    if (c->enabled && c->active)
+        state |= QStyle::State_Enabled | QStyle::State_Active;
+    switch (c->kind) {
+    case lv::StandardKind::PushButton: {
+        QStyleOptionButton opt;
+        opt.rect = rect;
+        opt.text = title;
+        opt.state = state | (c->hilite == kControlButtonPart ? QStyle::State_Sunken : QStyle::State_Raised);
+        if (c->window && c->window->defaultButton == c)
+            opt.features |= QStyleOptionButton::DefaultButton;
+        style->drawControl(QStyle::CE_PushButton, &opt, &p);
+        break;
+    }
+    case lv::StandardKind::CheckBox:
+    case lv::StandardKind::RadioButton: {
+        QStyleOptionButton opt;
+        opt.rect = rect;
+        opt.text = title;
+        opt.state = state | (c->value == 1 ? QStyle::State_On : c->value == 2 ? QStyle::State_NoChange : QStyle::State_Off);
+        if (c->hilite)
+            opt.state |= QStyle::State_Sunken;
+        style->drawControl(c->kind == lv::StandardKind::CheckBox ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, &opt, &p);
+        break;
+    }
+    case lv::StandardKind::Slider: {
+        QStyleOptionSlider opt;
+        opt.rect = rect;
+        opt.state = state;
+        opt.orientation = rect.width() >= rect.height() ? Qt::Horizontal : Qt::Vertical;
+        opt.minimum = c->minimum;
+        opt.maximum = c->maximum;
+        opt.sliderPosition = opt.sliderValue = c->value;
+        opt.upsideDown = opt.orientation == Qt::Vertical;
+        opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        if (c->hilite == kControlIndicatorPart) {
+            opt.activeSubControls = QStyle::SC_SliderHandle;
+            opt.state |= QStyle::State_Sunken;
+        }
+        style->drawComplexControl(QStyle::CC_Slider, &opt, &p);
+        break;
+    }
+    case lv::StandardKind::LittleArrows: {
+        QStyleOptionSpinBox opt;
+        opt.rect = rect;
+        opt.state = state;
+        opt.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        opt.frame = false;
+        style->drawComplexControl(QStyle::CC_SpinBox, &opt, &p);
+        break;
+    }
+    case lv::StandardKind::PopupButton: {
+        QStyleOptionComboBox opt;
+        opt.rect = rect;
+        opt.state = state;
+        opt.currentText = title;
+        style->drawComplexControl(QStyle::CC_ComboBox, &opt, &p);
+        style->drawControl(QStyle::CE_ComboBoxLabel, &opt, &p);
+        break;
+    }
+    case lv::StandardKind::EditText: {
+        QStyleOptionFrame opt;
+        opt.rect = rect;
+        opt.state = state | QStyle::State_Sunken;
+        opt.lineWidth = 1;
+        style->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p);
+        p.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
+            QString::fromStdU16String(lv::cfstring_utf16(c->text)));
+        break;
+    }
+    case lv::StandardKind::StaticText:
+        p.setPen(QColor(0, 0, 0));
+        p.drawText(rect, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap,
+            QString::fromStdU16String(lv::cfstring_utf16(c->text)));
+        break;
+    default:
+        break;
+    }
+    p.end();
+    for (ControlRef child : c->children)
+        paint_view(image, child, at);
+}
+
+// Composes the window in its port: the background, then each view back to front
+// (standard faces through the fixed style, other views drawing themselves).
+bool render_content(WindowRef w, QImage& out)
+{
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int width = 0, height = 0;
+    if (!lv::window_port_pixels(w, &base, &rowBytes, &width, &height))
+        return false;
+    QImage image(reinterpret_cast<uchar*>(base), width, height, qsizetype(rowBytes), QImage::Format_ARGB32);
+    image.fill(QColor(0xEC, 0xEC, 0xEC));
+    if (w->contentView)
+        paint_view(image, w->contentView, QPoint(-int(w->contentView->frame.origin.x), -int(w->contentView->frame.origin.y)));
+    out = image;
+    return true;
+}
+
+class WindowWidget final : public QWidget {
+public:
+    explicit WindowWidget(WindowRef w)
+        : QWidget(nullptr, flags_for(w->cls))
+        , m_window(w)
+    {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
+    }
+
+    WindowRef window() const { return m_window; }
+
+    void sync()
+    {
+        const Rect& r = m_window->content;
+        setGeometry(r.left, r.top, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top));
+        setWindowTitle(QString::fromLatin1(m_window->title.c_str()));
+        if (m_window->visible && !isVisible())
+            show();
+        else if (!m_window->visible && isVisible())
+            hide();
+        if (m_window->visible && m_window->active && QGuiApplication::platformName() != QLatin1String("offscreen"))
+            raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (lv::screen_update_disable_count() > 0)
+            return;
+        QImage image;
+        if (render_content(m_window, image))
+            QPainter(this).drawImage(0, 0, image);
+        m_window->invalid.clear();
+    }
+
+    void mousePressEvent(QMouseEvent* e) override { push(e, 0); }
+    void mouseMoveEvent(QMouseEvent* e) override { push(e, 1); }
+    void mouseReleaseEvent(QMouseEvent* e) override { push(e, 2); }
+
+    void keyPressEvent(QKeyEvent* e) override { key(e, true); }
+    void keyReleaseEvent(QKeyEvent* e) override { key(e, false); }
+
+private:
+    static Qt::WindowFlags flags_for(WindowClass c)
+    {
+        switch (c) {
+        case kFloatingWindowClass: case kUtilityWindowClass: case kToolbarWindowClass: return Qt::Tool;
+        case kHelpWindowClass: case kOverlayWindowClass: case kPlainWindowClass: case kAltPlainWindowClass:
+            return Qt::Tool | Qt::FramelessWindowHint;
+        case kModalWindowClass: case kMovableModalWindowClass: case kAlertWindowClass:
+        case kMovableAlertWindowClass: case kSheetWindowClass: case kSheetAlertWindowClass: return Qt::Dialog;
+        default: return Qt::Window;
+        }
+    }
+
+    void push(QMouseEvent* e, int kind)
+    {
+        if (e->button() != Qt::LeftButton && kind != 1)
+            return;
+        QPoint local = e->position().toPoint();
+        Point global = lv::window_local_to_global(m_window, Point { SInt16(local.y()), SInt16(local.x()) });
+        UInt16 mods = mac_modifiers(e->modifiers());
+        if (kind == 0)
+            lv::input::push_mouse_down(global, mods);
+        else if (kind == 1)
+            lv::input::push_mouse_move(global, mods);
+        else
+            lv::input::push_mouse_up(global, mods);
+    }
+
+    void key(QKeyEvent* e, bool down)
+    {
+        UInt16 code = mac_key_for(e->key());
+        QByteArray text = e->text().toLatin1();
+        UInt8 ch = text.isEmpty() ? 0 : UInt8(text[0]);
+        if (e->key() == Qt::Key_Return)
+            ch = 13;
+        else if (e->key() == Qt::Key_Enter)
+            ch = 3;
+        else if (e->key() == Qt::Key_Escape)
+            ch = 27;
+        lv::input::push_key(down, code, ch, mac_modifiers(e->modifiers()));
+    }
+
+    WindowRef m_window;
+};
+
+WindowWidget* widget_of(WindowRef w) { return w ? static_cast<WindowWidget*>(w->host) : nullptr; }
+
+}
+
+void lv::host_process_events(double maxWait)
+{
+    if (!g_app) {
+        if (maxWait != 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(maxWait < 0 ? 0.02 : std::min(maxWait, 0.02)));
+        return;
+    }
+    if (maxWait == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    QTimer wake;
+    wake.setSingleShot(true);
+    if (maxWait > 0)
+        wake.start(int(maxWait * 1000));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void lv::host_window_created(WindowRef w)
+{
+    if (!application())
+        return;
+    auto* widget = new WindowWidget(w);
+    w->host = widget;
+    widget->sync();
+}
+
+void lv::host_window_disposed(WindowRef w)
+{
+    delete widget_of(w);
+    w->host = nullptr;
+}
+
+void lv::host_window_changed(WindowRef w)
+{
+    if (auto* widget = widget_of(w))
+        widget->sync();
+}
+
+void lv::host_window_invalidated(WindowRef w)
+{
+    if (auto* widget = widget_of(w); widget && lv::screen_update_disable_count() == 0)
+        widget->update();
+}
+
+std::vector<Rect> lv::screen_rects()
+{
+    std::vector<Rect> out;
+    if (application()) {
+        QScreen* primary = QGuiApplication::primaryScreen();
+        auto add = [&](QScreen* s) {
+            QRect g = s->geometry();
+            out.push_back(Rect { SInt16(g.top()), SInt16(g.left()), SInt16(g.bottom() + 1), SInt16(g.right() + 1) });
+        };
+        if (primary)
+            add(primary);
+        for (QScreen* s : QGuiApplication::screens()) {
+            if (s != primary)
+                add(s);
+        }
+    }
+    if (out.empty())
+        out.push_back(Rect { 0, 0, 768, 1024 });
+    return out;
+}
+
+bool lv::host_available() { return application() != nullptr; }
+
+bool lv::host_widget_visible(WindowRef w)
+{
+    auto* widget = widget_of(w);
+    return widget && widget->isVisible();
+}
+
+Rect lv::host_widget_geometry(WindowRef w)
+{
+    auto* widget = widget_of(w);
+    if (!widget)
+        return Rect { 0, 0, 0, 0 };
+    QRect g = widget->geometry();
+    return Rect { SInt16(g.top()), SInt16(g.left()), SInt16(g.bottom() + 1), SInt16(g.right() + 1) };
+}
+
+bool lv::host_send_mouse(WindowRef w, HostMouse kind, Point local)
+{
+    auto* widget = widget_of(w);
+    if (!widget)
+        return false;
+    QPointF pos(local.h, local.v);
+    QPointF global = widget->mapToGlobal(pos);
+    QEvent::Type type = kind == HostMouse::Press ? QEvent::MouseButtonPress
+        : kind == HostMouse::Move                ? QEvent::MouseMove
+                                                 : QEvent::MouseButtonRelease;
+    Qt::MouseButton button = kind == HostMouse::Move ? Qt::NoButton : Qt::LeftButton;
+    Qt::MouseButtons buttons = kind == HostMouse::Press ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent e(type, pos, global, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &e);
+    return true;
+}
+
+bool lv::host_send_key(WindowRef w, bool press, UInt16 mac, char text)
+{
+    auto* widget = widget_of(w);
+    if (!widget)
+        return false;
+    QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, qt_key_for(mac), Qt::NoModifier,
+        text ? QString(QChar(text)) : QString());
+    QCoreApplication::sendEvent(widget, &e);
+    return true;
+}
+
+bool lv::render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
+{
+    if (!w || !application())
+        return false;
+    QImage image;
+    if (!render_content(w, image))
+        return false;
+    width = image.width();
+    height = image.height();
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
+    return true;
+}

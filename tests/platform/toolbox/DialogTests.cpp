@@ -1,0 +1,190 @@
+#include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/InputScript.h"
+
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Bundle.h"
+#include "platform/files/Resources.h"
+#include "platform/toolbox/Sound.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+// Compiles the dialog fixture with the program's resource compiler and opens it.
+struct DialogFixture : ::testing::Test {
+    ResFileRefNum file = kResFileNotOpened;
+    std::string path;
+
+    void SetUp() override
+    {
+        lv::input::begin_script();
+        char tmpl[] = "/tmp/lv-dialogs-XXXXXX";
+        int fd = mkstemp(tmpl);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        path = tmpl;
+        std::string compiler = LV_BUILD_DIR "/resources/lvrez";
+        std::string source = LV_TEST_FIXTURES "/toolbox/TestDialogs.r";
+        char* argv[] = { compiler.data(), const_cast<char*>("-o"), path.data(), source.data(), nullptr };
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, compiler.c_str(), nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        file = lv::open_resource_file(path, true, fsRdPerm);
+        ASSERT_NE(file, kResFileNotOpened);
+    }
+    void TearDown() override
+    {
+        if (file != kResFileNotOpened)
+            CloseResFile(file);
+        unlink(path.c_str());
+        lv::input::end_script();
+    }
+    static void click(Point global)
+    {
+        lv::input::mouse_down(global);
+        lv::input::mouse_up(global);
+    }
+    static std::string item_text(DialogRef d, DialogItemIndex n)
+    {
+        DialogItemType type;
+        Handle h;
+        Rect box;
+        GetDialogItem(d, n, &type, &h, &box);
+        Str255 s;
+        GetDialogItemText(h, s);
+        return lv::pstring_to_std(s);
+    }
+};
+
+using Dialogs = DialogFixture;
+
+TEST_F(Dialogs, BuiltFromTheResourcesWithParamText)
+{
+    Str255 name;
+    lv::set_pstring(name, "Ada");
+    ParamText(name, nullptr, nullptr, nullptr);
+    DialogRef d = GetNewDialog(500, nullptr, nullptr);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(CountDITL(d), 6);
+    EXPECT_EQ(GetWRefCon(d), 77);
+    Str255 title;
+    GetWTitle(d, title);
+    EXPECT_EQ(lv::pstring_to_std(title), "Test Dialog");
+    EXPECT_TRUE(IsWindowVisible(d));
+    EXPECT_EQ(FrontWindow(), d);
+    WindowClass cls;
+    GetWindowClass(d, &cls);
+    EXPECT_EQ(cls, kMovableModalWindowClass);
+
+    DialogItemType type;
+    Handle h;
+    Rect box;
+    GetDialogItem(d, 4, &type, &h, &box);
+    EXPECT_EQ(type, kStaticTextDialogItem | kItemDisableBit);
+    EXPECT_EQ(box.top, 10);
+    EXPECT_EQ(box.right, 300);
+    EXPECT_EQ(item_text(d, 4), "Name: Ada");
+    lv::set_pstring(name, "Grace");
+    ParamText(name, nullptr, nullptr, nullptr);  // open dialogs follow
+    EXPECT_EQ(item_text(d, 4), "Name: Grace");
+    EXPECT_EQ(item_text(d, 5), "Untitled");
+    ControlRef check = nullptr;
+    ASSERT_EQ(GetDialogItemAsControl(d, 3, &check), noErr);
+    ControlKind kind;
+    GetControlKind(check, &kind);
+    EXPECT_EQ(kind.kind, kControlKindCheckBox);
+    EXPECT_EQ(GetDialogDefaultItem(d), 1);
+    DisposeDialog(d);
+    ParamText(nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(Dialogs, ModalDialogReturnsTheItemHit)
+{
+    DialogRef d = GetNewDialog(500, nullptr, nullptr);
+    ASSERT_NE(d, nullptr);
+    auto at = [](SInt16 h, SInt16 v) { return Point { SInt16(v + 100), SInt16(h + 100) }; };
+    DialogItemIndex hit = 0;
+
+    click(at(180, 130));  // Cancel
+    ModalDialog(nullptr, &hit);
+    EXPECT_EQ(hit, 2);
+
+    click(at(15, 20));   // the disabled static text: no item
+    click(at(50, 90));   // the check box
+    ModalDialog(nullptr, &hit);
+    EXPECT_EQ(hit, 3);
+    ControlRef check = nullptr;
+    GetDialogItemAsControl(d, 3, &check);
+    EXPECT_EQ(GetControl32BitValue(check), 0);  // dialogs toggle their check boxes themselves
+
+    click(at(255, 105));  // the user item
+    ModalDialog(nullptr, &hit);
+    EXPECT_EQ(hit, 6);
+
+    // Typing goes to the text field; Return presses the default button.
+    lv::input::key_down(kVK_ANSI_A, 'a');
+    lv::input::key_down(kVK_ANSI_B, 'b');
+    lv::input::key_down(kVK_Delete, 8);
+    lv::input::key_down(kVK_Return, 13);
+    ModalDialog(nullptr, &hit);
+    EXPECT_EQ(hit, 1);
+    EXPECT_EQ(item_text(d, 5), "Untitleda");
+
+    // The script runs out before any item is hit.
+    ModalDialog(nullptr, &hit);
+    EXPECT_EQ(hit, kNoItem);
+    DisposeDialog(d);
+}
+
+Boolean escape_cancels(DialogRef, EventRecord* e, DialogItemIndex* item)
+{
+    if (e->what == keyDown && (e->message & charCodeMask) == 27) {
+        *item = 2;
+        return true;
+    }
+    return false;
+}
+
+TEST_F(Dialogs, FilterSeesEventRecordsFirst)
+{
+    DialogRef d = GetNewDialog(500, nullptr, nullptr);
+    lv::input::key_down(kVK_Escape, 27);
+    DialogItemIndex hit = 0;
+    ModalDialog(escape_cancels, &hit);
+    EXPECT_EQ(hit, 2);
+    DisposeDialog(d);
+}
+
+TEST_F(Dialogs, DamagedOrMissingResourcesMakeNoDialog)
+{
+    EXPECT_EQ(GetNewDialog(501, nullptr, nullptr), nullptr);  // item list cut short
+    EXPECT_EQ(GetNewDialog(999, nullptr, nullptr), nullptr);
+    EXPECT_EQ(FrontWindow(), nullptr);
+}
+
+TEST(Alerts, StopAlertFromTheProgramsResources)
+{
+    lv::input::begin_script();
+    lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
+    lv::reopen_application_resources();
+    ASSERT_NE(lv::application_resource_file(), kResFileNotOpened);
+    lv::reset_beep_count();
+    lv::input::key_down(kVK_Return, 13);
+    EXPECT_EQ(StopAlert(1228, nullptr), 1);
+    EXPECT_EQ(lv::beep_count(), 1);  // stage 1 of 0x5555 beeps once
+    EXPECT_EQ(FrontWindow(), nullptr);
+    EXPECT_EQ(StopAlert(4242, nullptr), -1);
+    lv::input::end_script();
+}
+
+}

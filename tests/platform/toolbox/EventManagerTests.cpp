@@ -1,0 +1,217 @@
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MacWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Scripted : ::testing::Test {
+    void SetUp() override { lv::input::begin_script(); }
+    void TearDown() override
+    {
+        FlushEventQueue(GetMainEventQueue());
+        lv::input::end_script();
+    }
+};
+
+using EventParameters = Scripted;
+
+TEST_F(EventParameters, TypedRoundTripAndSizes)
+{
+    EventRef e = nullptr;
+    ASSERT_EQ(CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &e), noErr);
+    HICommand cmd {};
+    cmd.commandID = FOUR_CHAR_CODE("abcd");
+    cmd.menu.menuItemIndex = 3;
+    ASSERT_EQ(SetEventParameter(e, kEventParamDirectObject, typeHICommand, sizeof cmd, &cmd), noErr);
+    UInt32 size = 0;
+    EventParamType type = 0;
+    ASSERT_EQ(GetEventParameter(e, kEventParamDirectObject, typeWildCard, &type, 0, &size, nullptr), noErr);
+    EXPECT_EQ(size, 14u);
+    EXPECT_EQ(type, typeHICommand);
+    HICommand back {};
+    ASSERT_EQ(GetEventParameter(e, kEventParamDirectObject, typeHICommand, nullptr, sizeof back, nullptr, &back), noErr);
+    EXPECT_EQ(back.commandID, cmd.commandID);
+    EXPECT_EQ(back.menu.menuItemIndex, 3);
+
+    // An absent parameter answers the error and leaves the caller's default alone.
+    Boolean flag = true;
+    EXPECT_EQ(GetEventParameter(e, FOUR_CHAR_CODE("cfev"), typeBoolean, nullptr, 1, nullptr, &flag), eventParameterNotFoundErr);
+    EXPECT_TRUE(flag);
+    // Another type of another size is not coerced.
+    EXPECT_EQ(GetEventParameter(e, kEventParamDirectObject, typeHIRect, nullptr, 16, nullptr, nullptr), errAECoercionFail);
+
+    HIPoint hp { 10.7f, -3.2f };
+    SetEventParameter(e, kEventParamMouseLocation, typeHIPoint, sizeof hp, &hp);
+    Point qp {};
+    ASSERT_EQ(GetEventParameter(e, kEventParamMouseLocation, typeQDPoint, nullptr, sizeof qp, nullptr, &qp), noErr);
+    EXPECT_EQ(qp.h, 10);
+    EXPECT_EQ(qp.v, -4);
+    ReleaseEvent(e);
+}
+
+struct Trace {
+    std::vector<std::string> calls;
+};
+
+OSStatus first(EventHandlerCallRef call, EventRef e, void* data)
+{
+    static_cast<Trace*>(data)->calls.push_back("first");
+    return eventNotHandledErr;
+}
+
+OSStatus second(EventHandlerCallRef call, EventRef e, void* data)
+{
+    static_cast<Trace*>(data)->calls.push_back("second>");
+    OSStatus r = CallNextEventHandler(call, e);
+    static_cast<Trace*>(data)->calls.push_back("second<");
+    return r == noErr ? eventNotHandledErr : r;  // passes on after the next one ran
+}
+
+OSStatus third(EventHandlerCallRef call, EventRef e, void* data)
+{
+    static_cast<Trace*>(data)->calls.push_back("third");
+    return eventNotHandledErr;
+}
+
+OSStatus handled(EventHandlerCallRef, EventRef, void* data)
+{
+    static_cast<Trace*>(data)->calls.push_back("handled");
+    return noErr;
+}
+
+TEST_F(EventParameters, HandlerChainOrderAndPassingOn)
+{
+    Trace t;
+    WindowRef w = nullptr;
+    Rect r { 50, 50, 150, 250 };
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &r, &w), noErr);
+    const EventTypeSpec spec { FOUR_CHAR_CODE("test"), 1 };
+    EventHandlerRef h1, h2, h3, h4;
+    InstallEventHandler(GetWindowEventTarget(w), handled, 1, &spec, &t, &h1);
+    InstallEventHandler(GetWindowEventTarget(w), first, 1, &spec, &t, &h2);
+    InstallEventHandler(GetWindowEventTarget(w), second, 1, &spec, &t, &h3);
+    InstallEventHandler(GetWindowEventTarget(w), third, 1, &spec, &t, &h4);
+    EventRef e = nullptr;
+    CreateEvent(nullptr, spec.eventClass, spec.eventKind, 0, 0, &e);
+    // Newest first; 'third' passes on by answering not handled; 'second' calls next itself,
+    // so nothing after it runs twice even though it answers not handled.
+    EXPECT_EQ(SendEventToEventTarget(e, GetWindowEventTarget(w)), eventNotHandledErr);
+    EXPECT_EQ(t.calls, (std::vector<std::string> { "third", "second>", "first", "handled", "second<" }));
+
+    // Removing a handler takes it out of the chain.
+    t.calls.clear();
+    RemoveEventHandler(h3);
+    EXPECT_EQ(SendEventToEventTarget(e, GetWindowEventTarget(w)), noErr);
+    EXPECT_EQ(t.calls, (std::vector<std::string> { "third", "first", "handled" }));
+    ReleaseEvent(e);
+    DisposeWindow(w);
+}
+
+TEST_F(EventParameters, UnhandledEventsPropagateFromViewToWindowToApplication)
+{
+    Trace t;
+    WindowRef w = nullptr;
+    Rect r { 50, 50, 150, 250 };
+    CreateNewWindow(kDocumentWindowClass, 0, &r, &w);
+    ControlRef pane = nullptr;
+    Rect pr { 10, 10, 40, 40 };
+    CreateUserPaneControl(w, &pr, 0, &pane);
+    const EventTypeSpec spec { FOUR_CHAR_CODE("test"), 2 };
+    EventHandlerRef hv, hw, ha;
+    InstallControlEventHandler(pane, third, 1, &spec, &t, &hv);
+    InstallWindowEventHandler(w, first, 1, &spec, &t, &hw);
+    InstallApplicationEventHandler(handled, 1, &spec, &t, &ha);
+    EventRef e = nullptr;
+    CreateEvent(nullptr, spec.eventClass, spec.eventKind, 0, 0, &e);
+    EXPECT_EQ(SendEventToEventTarget(e, GetControlEventTarget(pane)), noErr);
+    EXPECT_EQ(t.calls, (std::vector<std::string> { "third", "first", "handled" }));
+    t.calls.clear();
+    EXPECT_EQ(SendEventToEventTargetWithOptions(e, GetControlEventTarget(pane), kEventTargetDontPropagate), eventNotHandledErr);
+    EXPECT_EQ(t.calls, (std::vector<std::string> { "third" }));
+    RemoveEventHandler(ha);
+    ReleaseEvent(e);
+    DisposeWindow(w);
+}
+
+TEST_F(EventParameters, QueueRetainsPostedEventsAndReceiveFilters)
+{
+    EventRef a = nullptr, b = nullptr;
+    CreateEvent(nullptr, FOUR_CHAR_CODE("test"), 1, 0, 0, &a);
+    CreateEvent(nullptr, FOUR_CHAR_CODE("test"), 2, 0, 0, &b);
+    ASSERT_EQ(PostEventToQueue(GetMainEventQueue(), a, kEventPriorityStandard), noErr);
+    EXPECT_EQ(PostEventToQueue(GetMainEventQueue(), a, kEventPriorityStandard), eventAlreadyPostedErr);
+    ASSERT_EQ(PostEventToQueue(GetMainEventQueue(), b, kEventPriorityStandard), noErr);
+    EXPECT_EQ(GetEventRetainCount(a), 2u);
+    ReleaseEvent(a);
+    ReleaseEvent(b);
+
+    const EventTypeSpec want { FOUR_CHAR_CODE("test"), 2 };
+    EventRef got = nullptr;
+    ASSERT_EQ(ReceiveNextEvent(1, &want, kEventDurationNoWait, true, &got), noErr);
+    EXPECT_EQ(got, b);
+    EXPECT_EQ(GetEventKind(got), 2u);
+    ReleaseEvent(got);
+    EXPECT_EQ(GetNumEventsInQueue(GetMainEventQueue()), 1u);
+
+    // Nothing of that type: the wait runs out on the event clock.
+    double before = GetCurrentEventTime();
+    EXPECT_EQ(ReceiveNextEvent(1, &want, 0.5, true, &got), eventLoopTimedOutErr);
+    EXPECT_NEAR(GetCurrentEventTime() - before, 0.5, 1e-9);
+}
+
+struct TimerLog {
+    std::vector<double> fired;
+    EventLoopTimerRef self = nullptr;
+    int stopAfter = 0;
+};
+
+void on_timer(EventLoopTimerRef t, void* data)
+{
+    auto* log = static_cast<TimerLog*>(data);
+    log->fired.push_back(GetCurrentEventTime());
+    if (log->stopAfter && int(log->fired.size()) == log->stopAfter)
+        RemoveEventLoopTimer(t);
+}
+
+TEST_F(EventParameters, LoopTimersFireOnTheEventClock)
+{
+    TimerLog log;
+    log.stopAfter = 3;
+    double start = GetCurrentEventTime();
+    ASSERT_EQ(InstallEventLoopTimer(GetMainEventLoop(), 0.25, 0.1, on_timer, &log, &log.self), noErr);
+    EXPECT_EQ(RunCurrentEventLoop(1.0), eventLoopTimedOutErr);
+    ASSERT_EQ(log.fired.size(), 3u);
+    EXPECT_NEAR(log.fired[0] - start, 0.25, 1e-9);
+    EXPECT_NEAR(log.fired[2] - start, 0.45, 1e-9);
+    EXPECT_EQ(RemoveEventLoopTimer(log.self), paramErr);  // already gone
+}
+
+OSStatus quit_on_command(EventHandlerCallRef, EventRef e, void* data)
+{
+    HICommand cmd {};
+    GetEventParameter(e, kEventParamDirectObject, typeHICommand, nullptr, sizeof cmd, nullptr, &cmd);
+    *static_cast<UInt32*>(data) = cmd.commandID;
+    return eventNotHandledErr;
+}
+
+TEST_F(EventParameters, ProcessHICommandReachesTheApplicationAndQuitEndsTheLoop)
+{
+    UInt32 seen = 0;
+    const EventTypeSpec spec { kEventClassCommand, kEventCommandProcess };
+    EventHandlerRef h;
+    InstallApplicationEventHandler(quit_on_command, 1, &spec, &seen, &h);
+    HICommand cmd {};
+    cmd.commandID = kHICommandQuit;
+    EXPECT_EQ(ProcessHICommand(&cmd), noErr);  // the standard application handler quits
+    EXPECT_EQ(seen, kHICommandQuit);
+    EXPECT_EQ(RunCurrentEventLoop(1.0), eventLoopQuitErr);
+    RemoveEventHandler(h);
+}
+
+}

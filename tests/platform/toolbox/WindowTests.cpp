@@ -1,0 +1,240 @@
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/WindowHost.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Windows : ::testing::Test {
+    std::vector<WindowRef> made;
+    void SetUp() override { lv::input::begin_script(); }
+    void TearDown() override
+    {
+        for (auto w : made)
+            DisposeWindow(w);
+        FlushEventQueue(GetMainEventQueue());
+        lv::input::end_script();
+    }
+    WindowRef make(WindowClass cls, Rect r, WindowAttributes attrs = kWindowStandardHandlerAttribute)
+    {
+        WindowRef w = nullptr;
+        EXPECT_EQ(CreateNewWindow(cls, attrs, &r, &w), noErr);
+        made.push_back(w);
+        return w;
+    }
+};
+
+struct ActivationLog {
+    std::vector<std::pair<WindowRef, UInt32>> events;
+};
+
+OSStatus log_activation(EventHandlerCallRef, EventRef e, void* data)
+{
+    WindowRef w = nullptr;
+    GetEventParameter(e, kEventParamDirectObject, typeWindowRef, nullptr, sizeof w, nullptr, &w);
+    static_cast<ActivationLog*>(data)->events.push_back({ w, GetEventKind(e) });
+    return eventNotHandledErr;
+}
+
+TEST_F(Windows, LayersOrderAndActivation)
+{
+    WindowRef doc1 = make(kDocumentWindowClass, { 50, 50, 250, 350 });
+    WindowRef doc2 = make(kDocumentWindowClass, { 80, 80, 280, 380 });
+    WindowRef palette = make(kFloatingWindowClass, { 60, 400, 200, 500 });
+    ActivationLog log;
+    const EventTypeSpec specs[] = { { kEventClassWindow, kEventWindowActivated }, { kEventClassWindow, kEventWindowDeactivated } };
+    std::vector<EventHandlerRef> hs(3);
+    InstallWindowEventHandler(doc1, log_activation, 2, specs, &log, &hs[0]);
+    InstallWindowEventHandler(doc2, log_activation, 2, specs, &log, &hs[1]);
+    InstallWindowEventHandler(palette, log_activation, 2, specs, &log, &hs[2]);
+
+    ShowWindow(palette);
+    ShowWindow(doc1);
+    ShowWindow(doc2);
+    EXPECT_EQ(FrontWindow(), palette);  // floating windows stay above documents
+    EXPECT_EQ(FrontNonFloatingWindow(), doc2);
+    EXPECT_EQ(ActiveNonFloatingWindow(), doc2);
+    EXPECT_FALSE(IsWindowActive(palette));
+
+    log.events.clear();
+    SelectWindow(doc1);
+    EXPECT_EQ(ActiveNonFloatingWindow(), doc1);
+    ASSERT_EQ(log.events.size(), 2u);
+    EXPECT_EQ(log.events[0], std::make_pair(doc2, UInt32(kEventWindowDeactivated)));
+    EXPECT_EQ(log.events[1], std::make_pair(doc1, UInt32(kEventWindowActivated)));
+    EXPECT_EQ(GetNextWindow(palette), doc1);
+
+    HideWindow(doc1);
+    EXPECT_EQ(ActiveNonFloatingWindow(), doc2);
+
+    // A click in the back document selects it.
+    SelectWindow(doc1);
+    ShowWindow(doc1);
+    lv::input::mouse_down({ 270, 300 });  // inside doc2 only
+    lv::input::mouse_up({ 270, 300 });
+    RunCurrentEventLoop(kEventDurationNoWait);
+    EXPECT_EQ(ActiveNonFloatingWindow(), doc2);
+    WindowRef under = nullptr;
+    EXPECT_EQ(FindWindow({ 70, 420 }, &under), inContent);
+    EXPECT_EQ(under, palette);
+    EXPECT_EQ(FindWindow({ 70, 100 }, &under), inDrag);  // doc2's title bar lies above its content
+    EXPECT_EQ(under, doc2);
+}
+
+struct BoundsLog {
+    std::vector<UInt32> attributes;
+};
+
+OSStatus log_bounds(EventHandlerCallRef, EventRef e, void* data)
+{
+    UInt32 attrs = 0;
+    GetEventParameter(e, kEventParamAttributes, typeUInt32, nullptr, sizeof attrs, nullptr, &attrs);
+    static_cast<BoundsLog*>(data)->attributes.push_back(attrs);
+    return eventNotHandledErr;
+}
+
+TEST_F(Windows, BoundsChangesReportWhatChanged)
+{
+    WindowRef w = make(kDocumentWindowClass, { 50, 50, 250, 350 });
+    BoundsLog log;
+    const EventTypeSpec spec { kEventClassWindow, kEventWindowBoundsChanged };
+    EventHandlerRef h;
+    InstallWindowEventHandler(w, log_bounds, 1, &spec, &log, &h);
+    MoveWindow(w, 60, 70, false);
+    SizeWindow(w, 100, 100, true);
+    Rect both { 10, 10, 60, 60 };
+    SetWindowBounds(w, kWindowContentRgn, &both);
+    EXPECT_EQ(log.attributes, (std::vector<UInt32> { kWindowBoundsChangeOriginChanged, kWindowBoundsChangeSizeChanged,
+                                  kWindowBoundsChangeOriginChanged | kWindowBoundsChangeSizeChanged }));
+    Rect s;
+    GetWindowBounds(w, kWindowStructureRgn, &s);
+    EXPECT_EQ(s.top, 10 - 22);
+    HIViewRef content = nullptr;
+    HIViewFindByID(HIViewGetRoot(w), kHIViewWindowContentID, &content);
+    HIRect f;
+    HIViewGetFrame(content, &f);
+    EXPECT_FLOAT_EQ(f.size.width, 50);
+}
+
+TEST_F(Windows, UpdatesGroupsAndScreenUpdateNesting)
+{
+    WindowRef w = make(kDocumentWindowClass, { 50, 50, 250, 350 });
+    Rect all { 0, 0, 200, 300 };
+    ValidWindowRect(w, &all);
+    Rect a { 10, 10, 20, 20 }, outside { -50, -50, -10, -10 };
+    InvalWindowRect(w, &outside);
+    EXPECT_FALSE(IsWindowUpdatePending(w));  // clipped away
+    InvalWindowRect(w, &a);
+    EXPECT_TRUE(IsWindowUpdatePending(w));
+    ValidWindowRect(w, &all);
+    EXPECT_FALSE(IsWindowUpdatePending(w));
+
+    DisableScreenUpdates();
+    DisableScreenUpdates();
+    EXPECT_EQ(lv::screen_update_disable_count(), 2);
+    EnableScreenUpdates();
+    EnableScreenUpdates();
+    EnableScreenUpdates();  // an extra enable does not go negative
+    EXPECT_EQ(lv::screen_update_disable_count(), 0);
+
+    WindowGroupRef popups = nullptr;
+    ASSERT_EQ(CreateWindowGroup(0, &popups), noErr);
+    WindowRef popup = make(kHelpWindowClass, { 10, 10, 50, 50 });
+    WindowRef palette = make(kFloatingWindowClass, { 10, 10, 50, 50 });
+    SetWindowGroup(popup, popups);
+    ChangeWindowGroupAttributes(popups, kWindowGroupAttrMoveTogether | kWindowGroupAttrLayerTogether, 0);
+    WindowGroupAttributes attrs = 0;
+    GetWindowGroupAttributes(popups, &attrs);
+    EXPECT_EQ(attrs, UInt32(kWindowGroupAttrMoveTogether | kWindowGroupAttrLayerTogether));
+    EXPECT_EQ(GetWindowGroup(popup), popups);
+    EXPECT_EQ(CountWindowGroupContents(popups, 0), 1u);
+    ShowWindow(palette);
+    ShowWindow(popup);
+    BringToFront(palette);
+    EXPECT_EQ(FrontWindow(), popup);  // the popup group lies above the floating layer
+    EXPECT_EQ(GetWindowGroupOfClass(kFloatingWindowClass), GetWindowGroup(palette));
+    ReleaseWindowGroup(popups);
+}
+
+TEST_F(Windows, CloseEventDisposesThroughTheStandardHandler)
+{
+    WindowRef w = nullptr;
+    Rect r { 50, 50, 250, 350 };
+    CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute | kWindowCloseBoxAttribute, &r, &w);
+    ShowWindow(w);
+    HICommand close {};
+    close.commandID = kHICommandClose;
+    EXPECT_EQ(ProcessHICommand(&close), noErr);
+    EXPECT_FALSE(IsValidWindowPtr(w));
+}
+
+OSStatus count_command(EventHandlerCallRef, EventRef, void* data)
+{
+    ++*static_cast<int*>(data);
+    return noErr;
+}
+
+// The Qt widget of a window turns window-system input into the toolbox's input.
+TEST_F(Windows, QtWidgetInputReachesTheButton)
+{
+    ASSERT_TRUE(lv::host_available());  // ctest runs with QT_QPA_PLATFORM=offscreen
+    lv::input::end_script();            // real input from the widget
+    WindowRef w = make(kDocumentWindowClass, { 100, 100, 200, 300 });
+    ShowWindow(w);
+    EXPECT_TRUE(lv::host_widget_visible(w));
+    ControlRef button = nullptr;
+    Rect r { 10, 10, 40, 110 };
+    CreatePushButtonControl(w, &r, CFSTR("Go"), &button);
+    SetControlCommandID(button, FOUR_CHAR_CODE("go  "));
+    int commands = 0;
+    const EventTypeSpec spec { kEventClassCommand, kEventCommandProcess };
+    EventHandlerRef h;
+    InstallWindowEventHandler(w, count_command, 1, &spec, &commands, &h);
+    ASSERT_TRUE(lv::host_send_mouse(w, lv::HostMouse::Press, { 20, 50 }));
+    ASSERT_TRUE(lv::host_send_mouse(w, lv::HostMouse::Release, { 20, 50 }));
+    RunCurrentEventLoop(0.05);
+    EXPECT_EQ(commands, 1);
+
+    // Key presses arrive with Mac virtual key codes in the key map.
+    ASSERT_TRUE(lv::host_send_key(w, true, kVK_Shift, 0));
+    RunCurrentEventLoop(0.01);
+    KeyMap keys;
+    GetKeys(keys);
+    auto* bytes = reinterpret_cast<UInt8*>(keys);
+    EXPECT_TRUE(bytes[kVK_Shift >> 3] & (1 << (kVK_Shift & 7)));
+    lv::host_send_key(w, false, kVK_Shift, 0);
+    RunCurrentEventLoop(0.01);
+    GetKeys(keys);
+    EXPECT_FALSE(bytes[kVK_Shift >> 3] & (1 << (kVK_Shift & 7)));
+    lv::input::begin_script();
+}
+
+TEST_F(Windows, StandardControlFacesRenderThroughTheFixedStyle)
+{
+    ASSERT_TRUE(lv::host_available());
+    WindowRef w = make(kDocumentWindowClass, { 100, 100, 160, 220 });
+    ControlRef button = nullptr;
+    Rect r { 10, 10, 40, 110 };
+    CreatePushButtonControl(w, &r, CFSTR("Go"), &button);
+    std::vector<UInt32> up, down;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(w, up, width, height));
+    EXPECT_EQ(width, 120);
+    EXPECT_EQ(height, 60);
+    EXPECT_EQ(up[0], 0xFFECECECu);  // the window background, as a native ARGB word
+    EXPECT_NE(up[std::size_t(25 * width + 60)], 0xFFECECECu);  // inside the button face
+    HiliteControl(button, kControlButtonPart);
+    ASSERT_TRUE(lv::render_window_pixels(w, down, width, height));
+    EXPECT_NE(up, down);  // the pressed face differs
+    HideControl(button);
+    ASSERT_TRUE(lv::render_window_pixels(w, down, width, height));
+    EXPECT_EQ(down[std::size_t(25 * width + 60)], 0xFFECECECu);
+}
+
+}

@@ -49,3 +49,23 @@ void RemapObjectColorSlots(ColorListHandle stored, ColorListHandle, Boolean only
             (*o)->set_dirty(1);
     }
 }
+
+void MarkColorListUsage()
+{
+    SInt16 count = ColorListCount(gColorList);
+    for (SInt16 i = 0; i < count; ++i)
+        (*gColorList)->entries[i].set_inUse(0);
+    int guard = 0;
+    for (ObjectRecHandle o = gTopObjectHandle; o && *o && guard < 1000000; o = (*o)->NextObjectRecH, ++guard) {
+        if (!IsStyledKind((*o)->type()) || (*o)->deleted())
+            continue;
+        StyleRecord* style = style_of(o);
+        if (!style)
+            continue;
+        for (int slot = 0; slot < 12; ++slot) {
+            SInt16 index = style->slotColorIndex(slot);
+            if (style->slotColorInfo(slot).spotColor() && index >= 0 && index < count)
+                (*gColorList)->entries[index].set_inUse(1);
+        }
+    }
+}

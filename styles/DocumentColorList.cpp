@@ -431,3 +431,38 @@ Boolean RGBColorsWithinTolerance(SInt32 tolerance, const RGBColor* a, const RGBC
     RGBColorDistance(a, b, &d);
     return d <= tolerance;
 }
+
+OSErr BuildUsedColorList(ColorListHandle* block)
+{
+    *block = nullptr;
+    MarkColorListUsage();
+    ColorListHandle used(NewHandleClear(Size(ColorListSize(0))));
+    if (!used)
+        return MemError() ? MemError() : memFullErr;
+    SInt16 count = ColorListCount(gColorList);
+    for (SInt16 i = 0; i < count; ++i) {
+        ColorListRecord entry = (*gColorList)->entries[i];
+        if (!entry.inUse())
+            continue;
+        entry.set_linkIndex(unsigned(i));
+        if (OSErr err = AppendColorListEntry(used, &entry)) {
+            DisposeHandle(used);
+            return err;
+        }
+    }
+    *block = used;
+    return noErr;
+}
+
+OSErr SaveDocumentColorList(SInt16 resourceFile)
+{
+    ColorListHandle used;
+    if (OSErr err = BuildUsedColorList(&used))
+        return err;
+    SInt16 saved = CurResFile();
+    UseResFile(resourceFile);
+    OSErr result = WriteColorListResource(used, kCUCLDocumentID);
+    UseResFile(saved);
+    DisposeHandle(used);
+    return result;
+}

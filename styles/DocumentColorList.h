@@ -73,3 +73,9 @@ Boolean EqualRGBColors(const RGBColor* a, const RGBColor* b);
 Boolean IsWhiteRGB(const RGBColor* c);
 void RGBColorDistance(const RGBColor* a, const RGBColor* b, SInt32* distance);
 Boolean RGBColorsWithinTolerance(SInt32 tolerance, const RGBColor* a, const RGBColor* b);
+
+// The entries the current document uses, each with its position as link index (a block
+// with count 0 when none is used). Returns the memory error of a failed append.
+OSErr BuildUsedColorList(ColorListHandle* block);
+// Writes the used entries as ('CUCL', kCUCLDocumentID) into the resource file.
+OSErr SaveDocumentColorList(SInt16 resourceFile);

@@ -305,3 +305,33 @@ TEST(RGBColors, ComparisonsAndDistance)
     EXPECT_TRUE(RGBColorsWithinTolerance(535, &a, &b));
     EXPECT_FALSE(RGBColorsWithinTolerance(534, &a, &b));
 }
+
+TEST_F(ColorListTest, SavingADocumentWritesTheColoursItUsesWithTheirPositions)
+{
+    gColorList = make_list({ entry("a", 0, 1, 0, 0), entry("b", 0, 2, 0, 0), entry("c", 0, 3, 0, 0) });
+    ObjectRecHandle o = spot_object(2);
+    gTopObjectHandle = o;
+    lv::test::TempFolder dir;
+    FSSpec spec = dir.spec("doc");
+    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQDC"), FOUR_CHAR_CODE("ZQDX"), 0);
+    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_EQ(SaveDocumentColorList(ref), noErr);
+    OSErr err;
+    ColorListHandle saved = ReadColorListResource(kCUCLDocumentID, &err);
+    ASSERT_TRUE(saved) << err;
+    ASSERT_EQ((*saved)->count, 1);
+    EXPECT_EQ((*saved)->entries[0].linkIndex(), 2u);
+    EXPECT_EQ((*saved)->entries[0].components[0], 3);
+    // A document without list colours saves an empty list.
+    reinterpret_cast<StyleRecord*>(*data_of(o) + 2)->slotColorInfo(0).set_spotColor(0);
+    ASSERT_EQ(SaveDocumentColorList(ref), noErr);
+    DisposeHandle(saved);
+    saved = ReadColorListResource(kCUCLDocumentID, &err);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)->count, 0);
+    CloseResFile(ref);
+    DisposeHandle(saved);
+    gTopObjectHandle = nullptr;
+    DisposeHandle(data_of(o));
+    DisposeHandle(o);
+}

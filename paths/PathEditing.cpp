@@ -327,3 +327,45 @@ void CloseOpenSubpaths(ObjectRecHandle object)
     if (CloseOpenSubpathsInList() && CommitPathNodeListToObject(object, false))
         SelectPathPoint(LastPathNode());
 }
+
+void JoinSelectedPathObjects()
+{
+    SetAllTempFlags(false);
+    if (CountSelectedPathObjects() < 2)
+        return;
+    bool first = true;
+    ObjectRecHandle last = nullptr;
+    for (ObjectRecHandle o = gTopObjectHandle; o; o = (*o)->NextObjectRecH) {
+        if (!(*o)->active() || !HasCustomPath(o))
+            continue;
+        SetActiveObject(o);
+        DistortionRecF envelope;
+        if (!DeriveObjectEnvelope(o, &envelope))
+            continue;
+        bool loaded = first && gPathNodeList.loadedObject == Handle(o)
+            && std::memcmp(&gPathNodeList.loadEnvelope, &envelope, sizeof envelope) == 0;
+        if (!loaded) {
+            if (first)
+                ResetPathNodeList();
+            if (!LoadActiveObjectPath(&envelope))
+                continue;
+        }
+        first = false;
+        if (!CommitPathNodeListToObject(o, false)) {
+            // Nothing is deleted when the joined path could not be stored.
+            SetAllTempFlags(false);
+            return;
+        }
+        SelectPathPoint(LastPathNode());
+        (*o)->set_tempFlag(1);
+        last = o;
+    }
+    if (!last)
+        return;
+    (*last)->set_tempFlag(0);
+    ObjectRecHandle other;
+    while (GetFirstTempFlaggedObject(&other))
+        DeleteObject(other);
+    ObjectRecHandle selected;
+    SetActiveObject(GetFirstSelectedObject(&selected) ? selected : gTopObjectHandle);
+}

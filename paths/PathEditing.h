@@ -22,3 +22,7 @@ Boolean CloseOpenSubpathsInList();
 void CloseOpenSubpaths(ObjectRecHandle object);
 // The envelope of the object for loading its path (arc records converted to Bezier form).
 Boolean DeriveObjectEnvelope(ObjectRecHandle object, DistortionRecF* envelope);
+// Joins the selected path objects into the last of them in list order; the others are
+// deleted only when every store succeeded.
+// FIXME: selected styled objects without a stored path are not converted first yet.
+void JoinSelectedPathObjects();

@@ -193,3 +193,24 @@ TEST_F(PathEditingTest, DeletingAllButOnePointDeletesTheObject)
     // Deleted the undoable way: marked deleted, not yet purged.
     EXPECT_TRUE((*o)->deleted());
 }
+
+TEST_F(PathEditingTest, JoiningThreePathObjectsLeavesTheLastWithAllSubpaths)
+{
+    for (int k = 0; k < 3; ++k) {
+        ObjectRecHandle o = new_panel();
+        (*o)->set_active(1);
+        ResetPathNodeList();
+        add(kPathMove, 10 * k, 0);
+        add(kPathLine, 10 * k, 10);
+        add(kPathLine, 10 * k + 5, 10);
+        add(kPathClose, 10 * k, 0);
+        ASSERT_EQ(CommitPathNodeListToObject(o, false), 1);
+    }
+    ObjectRecHandle lastObject = gTopObjectHandle;
+    while ((*lastObject)->NextObjectRecH)
+        lastObject = (*lastObject)->NextObjectRecH;
+    JoinSelectedPathObjects();
+    EXPECT_EQ(object_count(), 1);
+    EXPECT_EQ(gTopObjectHandle, lastObject);
+    EXPECT_EQ((*(*lastObject)->customPathHandle)->nodeCount, 12);
+}

@@ -369,3 +369,102 @@ void JoinSelectedPathObjects()
     ObjectRecHandle selected;
     SetActiveObject(GetFirstSelectedObject(&selected) ? selected : gTopObjectHandle);
 }
+
+namespace {
+
+// The straight segment ending at `end` (a line, or a close drawing back to `start`)
+// becomes a curve whose control points lie on its two ends.
+void line_to_retracted_curve(SInt32 end, const PathNode* from, const PathNode* to)
+{
+    SInt32 before = PathNodePrev(end);
+    InsertPathNode(from->h, from->v, kPathControl1, true, before);
+    InsertPathNode(to->h, to->v, kPathControl2, true, PathNodeNext(before));
+    node(end)->kind = kPathCurveEnd;
+}
+
+void smooth_outgoing(SInt32 n, SInt32 move)
+{
+    SInt32 next = PathNodeNext(n);
+    switch (kind_of(next)) {
+    case kPathLine: {
+        PathNode a = *node(n), b = *node(next);
+        line_to_retracted_curve(next, &a, &b);
+        break;
+    }
+    case kPathControl1:
+        set_point(next, node(n));
+        break;
+    case kPathClose:
+        if (node(move) && !same_point(n, move)) {
+            // An implied closing segment gets a curve of its own, ending on the start.
+            PathNode a = *node(n), s = *node(move);
+            InsertPathNode(a.h, a.v, kPathControl1, true, n);
+            InsertPathNode(s.h, s.v, kPathControl2, true, PathNodeNext(n));
+            InsertPathNode(s.h, s.v, kPathCurveEnd, false, PathNodeNext(PathNodeNext(n)));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}
+
+void MakePathPointSmoothInList(SInt32 n)
+{
+    SInt32 move;
+    if (!node(n) || !FindPrecedingMove(n, &move))
+        return;
+    switch (kind_of(n)) {
+    case kPathLine: {
+        PathNode a = *node(PathNodePrev(n)), b = *node(n);
+        line_to_retracted_curve(n, &a, &b);
+        smooth_outgoing(n, move);
+        break;
+    }
+    case kPathCurveEnd:
+        set_point(PathNodePrev(n), node(n));
+        smooth_outgoing(n, move);
+        break;
+    case kPathMove: {
+        smooth_outgoing(n, move);
+        SInt32 close;
+        if (FindSubpathClose(n, &close)) {
+            node(close)->flags |= kPathNodeFocused;
+            SInt32 last = PathNodePrev(close);
+            if (kind_of(last) == kPathLine && same_point(last, n)) {
+                PathNode a = *node(PathNodePrev(last)), b = *node(last);
+                line_to_retracted_curve(last, &a, &b);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MakePathPointSmooth(SInt32* n, const DistortionRecF* envelope)
+{
+    if (!node(*n))
+        return;
+    MakePathPointSmoothInList(*n);
+    SetAllPathNodesSelected(false);
+    node(*n)->flags |= kPathNodeSelected | kPathNodeSmooth;
+    ObjectRecHandle object = gCurObjectHandle;
+    if (!object)
+        return;
+    SetObjectShapeFromPath(object, false, -1);
+    ResetPathNodeList();
+    if (!LoadActiveObjectPath(envelope))
+        return;
+    SInt32 selected = IndexOfFirstSelectedNode();
+    if (selected < 0)
+        return;
+    for (SInt32 side : { PathNodePrev(selected), PathNodeNext(selected) })
+        if (PathNode* p = node(side))
+            p->flags |= kPathNodeSelected;
+    SyncPathSelectionToObject(object);
+    SelectPathPoint(selected);
+    *n = selected;
+}

@@ -26,3 +26,8 @@ Boolean DeriveObjectEnvelope(ObjectRecHandle object, DistortionRecF* envelope);
 // deleted only when every store succeeded.
 // FIXME: selected styled objects without a stored path are not converted first yet.
 void JoinSelectedPathObjects();
+// Gives anchor n control points on both sides, retracted onto the anchors, stores the
+// path into the active object and reloads it; n receives the anchor's new index.
+void MakePathPointSmooth(SInt32* n, const DistortionRecF* envelope);
+// The list part of MakePathPointSmooth: the segments around anchor n become curves.
+void MakePathPointSmoothInList(SInt32 n);

@@ -214,3 +214,12 @@ TEST_F(PathEditingTest, JoiningThreePathObjectsLeavesTheLastWithAllSubpaths)
     EXPECT_EQ(gTopObjectHandle, lastObject);
     EXPECT_EQ((*(*lastObject)->customPathHandle)->nodeCount, 12);
 }
+
+TEST_F(PathEditingTest, SmoothingTheMiddleOfAPolylineKeepsItsShape)
+{
+    add(kPathMove, 0, 0);
+    SInt32 middle = add(kPathLine, 0, 10);
+    add(kPathLine, 10, 10);
+    MakePathPointSmoothInList(middle);
+    EXPECT_EQ(listing(), "1(0,0) 4(0,0) 5(0,10) 3(0,10) 4(0,10) 5(10,10) 3(10,10) ");
+}

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void MakeSpikeCountEven()
 {
@@ -54,7 +55,19 @@ namespace {
 SInt16* part_values(StyleRecord* r) { return &r->mainFill; }
 SInt16* thicknesses(StyleRecord* r) { return &r->mainFillThickness; }
 FillInfo* fill_infos(StyleRecord* r) { return &r->mainFillTextureType; }
-SInt32* images(StyleRecord* r) { return &r->mainFillImage; }
+// The image ids are 32-bit fields at 2-byte alignment: copied, never read through an
+// SInt32 pointer.
+SInt32 image_of(const StyleRecord* r, int p)
+{
+    SInt32 v;
+    std::memcpy(&v, reinterpret_cast<const UInt8*>(&r->mainFillImage) + 4 * p, 4);
+    return v;
+}
+
+void set_image(StyleRecord* r, int p, SInt32 v)
+{
+    std::memcpy(reinterpret_cast<UInt8*>(&r->mainFillImage) + 4 * p, &v, 4);
+}
 OpacityInfo* opacities(StyleRecord* r) { return &r->mainFillOpacityInfo; }
 NoiseInfo* noises(StyleRecord* r) { return &r->mainFillNoiseInfo; }
 TileInfo* tiles(StyleRecord* r) { return &r->mainFillTileInfo; }
@@ -186,7 +199,7 @@ void MakeStyleRecordCurrent(StyleRecord* r)
     s.doGloss = UInt8(x.doGloss());
 
     for (int p = 0; p < kStylePartCount; ++p)
-        s.parts[p].imageID = images(r)[p];
+        s.parts[p].imageID = image_of(r, p);
     ValidateShaderFillInfo(&r->shaderFillInfo);
     s.shaderFillInfo = r->shaderFillInfo;
     for (int p = 0; p < kStylePartCount; ++p) {
@@ -319,7 +332,7 @@ void StoreCurrentStyleInRecord(StyleRecord* r)
 
     for (int p = 0; p < kStylePartCount; ++p) {
         fill_infos(r)[p] = s.parts[p].fillInfo;
-        images(r)[p] = s.parts[p].imageID;
+        set_image(r, p, s.parts[p].imageID);
     }
 
     ClampSpikeCount();

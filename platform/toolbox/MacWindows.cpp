@@ -224,6 +224,37 @@ OpaqueEventTargetRef* window_parent(void*, OptionBits) { return GetApplicationEv
 
 }
 
+// ---- Screens -----------------------------------------------------------------------
+
+// The screens are QuickDraw's active screen devices, the main device first.
+std::vector<Rect> lv::screen_rects()
+{
+    std::vector<Rect> out;
+    GDHandle main = GetMainDevice();
+    if (main)
+        out.push_back(main->gdRect);
+    for (GDHandle d = GetDeviceList(); d; d = GetNextDevice(d)) {
+        if (d != main && TestDeviceAttribute(d, screenDevice) && TestDeviceAttribute(d, screenActive))
+            out.push_back(d->gdRect);
+    }
+    if (out.empty())
+        out.push_back(Rect { 0, 0, 768, 1024 });
+    return out;
+}
+
+RgnHandle GetGrayRgn()
+{
+    static RgnHandle gray = NewRgn();
+    SetEmptyRgn(gray);
+    RgnHandle one = NewRgn();
+    for (const Rect& r : lv::screen_rects()) {
+        RectRgn(one, &r);
+        UnionRgn(gray, one, gray);
+    }
+    DisposeRgn(one);
+    return gray;
+}
+
 // ---- Internal hooks ----------------------------------------------------------------
 
 OpaqueEventTargetRef* lv::window_target_parent(WindowRef) { return GetApplicationEventTarget(); }

@@ -179,6 +179,8 @@ Rect* GetWindowPortBounds(WindowRef window, Rect* bounds);
 OSStatus SetWindowResizeLimits(WindowRef inWindow, const HISize* inMinLimits, const HISize* inMaxLimits);
 OSStatus GetWindowResizeLimits(WindowRef inWindow, HISize* outMinLimits, HISize* outMaxLimits);
 SInt16 GetMBarHeight();
+// The union of the screens (the desktop), owned by the toolbox.
+RgnHandle GetGrayRgn();
 OSStatus ConstrainWindowToScreen(WindowRef inWindowRef, WindowRegionCode inRegionCode, UInt32 inOptions,
     const Rect* inScreenRect, Rect* outStructure);
 

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -367,27 +366,6 @@ void lv::host_window_invalidated(WindowRef w)
 {
     if (auto* widget = widget_of(w); widget && lv::screen_update_disable_count() == 0)
         widget->update();
-}
-
-std::vector<Rect> lv::screen_rects()
-{
-    std::vector<Rect> out;
-    if (application()) {
-        QScreen* primary = QGuiApplication::primaryScreen();
-        auto add = [&](QScreen* s) {
-            QRect g = s->geometry();
-            out.push_back(Rect { SInt16(g.top()), SInt16(g.left()), SInt16(g.bottom() + 1), SInt16(g.right() + 1) });
-        };
-        if (primary)
-            add(primary);
-        for (QScreen* s : QGuiApplication::screens()) {
-            if (s != primary)
-                add(s);
-        }
-    }
-    if (out.empty())
-        out.push_back(Rect { 0, 0, 768, 1024 });
-    return out;
 }
 
 bool lv::host_available() { return application() != nullptr; }

@@ -62,6 +62,8 @@ void host_window_created(WindowRef w);
 void host_window_disposed(WindowRef w);
 void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reordered
 void host_window_invalidated(WindowRef w);
+// Shows the cursor of lv::shown_cursor() over the program's windows.
+void host_cursor_changed();
 // The window's port pixels (32-bit words), for the host to compose the window.
 bool window_port_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, int* height);
 // Draws one view that draws itself (a custom view or a user pane) into its window's port.

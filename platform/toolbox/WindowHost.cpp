@@ -3,10 +3,13 @@
 // the Fusion style, fixed so renderings are the same on every desktop.
 #include "platform/toolbox/WindowHost.h"
 
+#include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include <QApplication>
+#include <QBitmap>
+#include <QCursor>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
@@ -366,6 +369,54 @@ void lv::host_window_invalidated(WindowRef w)
 {
     if (auto* widget = widget_of(w); widget && lv::screen_update_disable_count() == 0)
         widget->update();
+}
+
+namespace {
+Qt::CursorShape shape_for(ThemeCursor theme)
+{
+    switch (theme) {
+    case kThemeIBeamCursor: return Qt::IBeamCursor;
+    case kThemeCrossCursor: case kThemePlusCursor: return Qt::CrossCursor;
+    case kThemeWatchCursor: case kThemeSpinningCursor: return Qt::WaitCursor;
+    case kThemeClosedHandCursor: return Qt::ClosedHandCursor;
+    case kThemeOpenHandCursor: return Qt::OpenHandCursor;
+    case kThemePointingHandCursor: return Qt::PointingHandCursor;
+    case kThemeResizeLeftCursor: case kThemeResizeRightCursor: case kThemeResizeLeftRightCursor: return Qt::SizeHorCursor;
+    case kThemeNotAllowedCursor: return Qt::ForbiddenCursor;
+    case kThemeCopyArrowCursor: return Qt::DragCopyCursor;
+    case kThemeAliasArrowCursor: return Qt::DragLinkCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+// A 'CURS' cursor as a Qt cursor: black where data and mask are set, white where only
+// the mask is, transparent elsewhere (data without mask inverts; shown as black).
+QCursor qt_cursor(const Cursor& c)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            bool data = (c.data[y] >> (15 - x)) & 1, mask = (c.mask[y] >> (15 - x)) & 1;
+            QRgb px = mask ? (data ? qRgba(0, 0, 0, 255) : qRgba(255, 255, 255, 255)) : (data ? qRgba(0, 0, 0, 255) : qRgba(0, 0, 0, 0));
+            image.setPixel(x, y, px);
+        }
+    }
+    return QCursor(QPixmap::fromImage(image), c.hotSpot.h, c.hotSpot.v);
+}
+}
+
+void lv::host_cursor_changed()
+{
+    if (!g_app)
+        return;
+    const auto& shown = lv::shown_cursor();
+    QCursor cursor = shown.hideLevel > 0                                ? QCursor(Qt::BlankCursor)
+        : shown.kind == lv::ShownCursor::Kind::Bitmap ? qt_cursor(shown.bits)
+                                                      : QCursor(shape_for(shown.theme));
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<WindowWidget*>(w))
+            w->setCursor(cursor);
+    }
 }
 
 bool lv::host_available() { return application() != nullptr; }

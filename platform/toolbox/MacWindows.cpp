@@ -17,7 +17,6 @@ std::vector<WindowRef> g_windows;  // front to back
 std::map<UInt32, WindowRef> g_messageIDs;
 UInt32 g_nextMessageID = 1;
 int g_screenUpdatesDisabled = 0;
-std::set<MenuCommand> g_enabledCommands;
 
 int class_layer(WindowClass c)
 {
@@ -1031,8 +1030,3 @@ ItemCount CountWindowGroupContents(WindowGroupRef g, UInt32)
     return ItemCount(std::count_if(g_windows.begin(), g_windows.end(), [&](WindowRef w) { return w->group == g; }));
 }
 
-// ---- Menu command status -----------------------------------------------------------
-
-void EnableMenuCommand(MenuRef, MenuCommand cmd) { g_enabledCommands.insert(cmd); }
-void DisableMenuCommand(MenuRef, MenuCommand cmd) { g_enabledCommands.erase(cmd); }
-Boolean IsMenuCommandEnabled(MenuRef, MenuCommand cmd) { return g_enabledCommands.count(cmd) != 0; }

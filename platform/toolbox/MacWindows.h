@@ -217,8 +217,9 @@ OSStatus GetWindowGroupAttributes(WindowGroupRef inGroup, WindowGroupAttributes*
 OSStatus SetWindowGroupParent(WindowGroupRef inGroup, WindowGroupRef inNewParent);
 ItemCount CountWindowGroupContents(WindowGroupRef inGroup, UInt32 inOptions);
 
-// Menu commands whose status the window classes update. FIXME: part of the Menu
-// Manager once menus exist; until then the toolbox keeps the set of enabled commands.
+// Menu commands whose status the window classes update: the first item with the
+// command in the menu (or in every listed menu when null) is enabled or disabled; a
+// command no menu holds is remembered as enabled or not.
 void EnableMenuCommand(MenuRef inMenu, MenuCommand inCommandID);
 void DisableMenuCommand(MenuRef inMenu, MenuCommand inCommandID);
 Boolean IsMenuCommandEnabled(MenuRef inMenu, MenuCommand inCommandID);

@@ -64,6 +64,14 @@ void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reord
 void host_window_invalidated(WindowRef w);
 // Shows the cursor of lv::shown_cursor() over the program's windows.
 void host_cursor_changed();
+struct HostMenuItem {
+    std::string text;  // UTF-8
+    bool enabled;
+    bool marked;
+    bool separator;
+};
+// Shows a popup menu at a global point; the 1-based item chosen, 0 when none.
+int host_popup_menu(const std::vector<HostMenuItem>& items, Point global, int current);
 // The window's port pixels (32-bit words), for the host to compose the window.
 bool window_port_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, int* height);
 // Draws one view that draws itself (a custom view or a user pane) into its window's port.

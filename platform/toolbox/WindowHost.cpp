@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -417,6 +418,29 @@ void lv::host_cursor_changed()
         if (dynamic_cast<WindowWidget*>(w))
             w->setCursor(cursor);
     }
+}
+
+int lv::host_popup_menu(const std::vector<HostMenuItem>& items, Point global, int current)
+{
+    if (!application())
+        return 0;
+    QMenu menu;
+    std::vector<QAction*> actions;
+    QAction* at = nullptr;
+    for (const auto& item : items) {
+        QAction* a = item.separator ? menu.addSeparator() : menu.addAction(QString::fromStdString(item.text));
+        a->setEnabled(item.enabled && !item.separator);
+        if (item.marked) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
+        if (int(actions.size()) + 1 == current)
+            at = a;
+        actions.push_back(a);
+    }
+    QAction* chosen = menu.exec(QPoint(global.h, global.v), at);
+    auto it = std::find(actions.begin(), actions.end(), chosen);
+    return it == actions.end() ? 0 : int(it - actions.begin()) + 1;
 }
 
 bool lv::host_available() { return application() != nullptr; }

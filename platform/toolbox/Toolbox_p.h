@@ -76,6 +76,17 @@ int host_popup_menu(const std::vector<HostMenuItem>& items, Point global, int cu
 bool window_port_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, int* height);
 // Draws one view that draws itself (a custom view or a user pane) into its window's port.
 void draw_custom_view(ControlRef c);
+// The current QuickDraw port's pixels (32-bit ports only), the local coordinates of its
+// first pixel, its foreground colour and text size.
+struct PortPixels {
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int width = 0, height = 0;
+    Point origin {};
+    RGBColor fore {};
+    SInt16 textSize = 0;
+};
+bool current_port_pixels(PortPixels* out);
 
 OpaqueEventTargetRef* window_target_parent(WindowRef w);
 void window_view_disposed(WindowRef w, ControlRef c);

@@ -211,8 +211,7 @@ void CFStringToStr255(CFStringRef string, Str255 out)
 
 OSStatus SendCommandEvent(UInt32 commandID, WindowRef window)
 {
-    HICommand command;
-    std::memset(&command, 0, sizeof command);
+    HICommand command {};
     command.commandID = commandID;
     EventRef event = nullptr;
     OSStatus err = CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(),

@@ -196,7 +196,7 @@ OSStatus TWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event)
         HICommand command {};
         event.GetCommandParameter(kEventParamDirectObject, &command);
         Boolean handled = event.GetKind() == kEventCommandProcess ? HandleCommand(command) : UpdateCommandStatus(command);
-        return handled ? noErr : eventNotHandledErr;
+        return handled ? OSStatus(noErr) : OSStatus(eventNotHandledErr);
     }
     case kEventClassTextInput:
         HandleTextInputKeyEvent(callRef, event);

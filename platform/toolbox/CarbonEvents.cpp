@@ -406,7 +406,7 @@ OSStatus RemoveEventParameter(EventRef e, EventParamName name)
     if (!e)
         return paramErr;
     auto n = std::erase_if(e->params, [&](const auto& p) { return p.name == name; });
-    return n ? noErr : eventParameterNotFoundErr;
+    return n ? OSStatus(noErr) : OSStatus(eventParameterNotFoundErr);
 }
 
 // ---- Targets and handlers ----------------------------------------------------------

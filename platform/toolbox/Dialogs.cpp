@@ -423,7 +423,7 @@ OSErr GetDialogItemAsControl(DialogRef d, SInt16 n, ControlRef* out)
     if (!out)
         return paramErr;
     *out = it ? it->control : nullptr;
-    return it ? noErr : errItemNotControl;
+    return it ? OSErr(noErr) : OSErr(errItemNotControl);
 }
 
 namespace {

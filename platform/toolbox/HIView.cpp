@@ -428,7 +428,7 @@ OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner)
     auto* c = static_cast<ControlRef>(owner);
     UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
     if (cls == kEventClassHIObject)
-        return kind == kEventHIObjectConstruct ? eventNotHandledErr : noErr;
+        return kind == kEventHIObjectConstruct ? OSStatus(eventNotHandledErr) : OSStatus(noErr);
     if (cls == kEventClassTextInput && kind == kEventTextInputUnicodeForKeyEvent && c->kind == StandardKind::EditText)
         return edit_text_input(c, event);
     if (cls != kEventClassControl)
@@ -458,7 +458,7 @@ OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner)
         return standard_set_data(c, event);
     case kEventControlDraw:
         // Standard faces are painted by the window host; a custom view draws itself.
-        return c->kind == StandardKind::None ? eventNotHandledErr : noErr;
+        return c->kind == StandardKind::None ? OSStatus(eventNotHandledErr) : OSStatus(noErr);
     default:
         return eventNotHandledErr;
     }

@@ -274,7 +274,7 @@ void lv::send_window_event(WindowRef w, UInt32 kind)
     if (CreateEvent(nullptr, kEventClassWindow, kind, GetCurrentEventTime(), 0, &e))
         return;
     SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof w, &w);
-    SendEventToEventTargetWithOptions(e, &w->target, kind == kEventWindowClose ? 0 : kEventTargetDontPropagate);
+    SendEventToEventTargetWithOptions(e, &w->target, kind == kEventWindowClose ? OptionBits(0) : OptionBits(kEventTargetDontPropagate));
     ReleaseEvent(e);
 }
 

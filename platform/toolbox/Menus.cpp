@@ -326,7 +326,7 @@ void GetItemMark(MenuRef m, MenuItemIndex i, CharParameter* mark)
 {
     MenuItem* it = item_of(m, i);
     if (mark)
-        *mark = it ? CharParameter(it->mark) : noMark;
+        *mark = it ? CharParameter(it->mark) : CharParameter(noMark);
 }
 
 void SetItemStyle(MenuRef m, MenuItemIndex i, SInt16 style)

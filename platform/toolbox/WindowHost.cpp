@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -497,6 +498,27 @@ bool lv::render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& wid
         return false;
     width = image.width();
     height = image.height();
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
+    return true;
+}
+
+bool lv::grab_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
+{
+    auto* widget = widget_of(w);
+    if (!widget || !widget->isVisible())
+        return false;
+    widget->repaint();
+    QCoreApplication::processEvents();
+    QScreen* screen = widget->screen();
+    if (!screen)
+        return false;
+    QImage image = screen->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+    width = image.width();
+    height = image.height();
+    if (width <= 0 || height <= 0)
+        return false;
     pixels.resize(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y)
         std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);

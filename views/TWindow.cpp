@@ -229,7 +229,9 @@ void TWindow::Select() { SelectWindow(windowRef); }
 void TWindow::MoveTo(SInt16 h, SInt16 v) { MoveWindow(windowRef, h, v, false); }
 void TWindow::Resize(SInt16 width, SInt16 height) { SizeWindow(windowRef, width, height, true); }
 void TWindow::SetBounds(const Rect* bounds) { SetWindowBounds(windowRef, kWindowContentRgn, bounds); }
+void TWindow::InvalidateRegion(RgnHandle region) { InvalWindowRgn(windowRef, region); }
 void TWindow::InvalidateRect(const Rect* rect) { InvalWindowRect(windowRef, rect); }
+void TWindow::ValidateRegion(RgnHandle region) { ValidWindowRgn(windowRef, region); }
 void TWindow::ValidateRect(const Rect* rect) { ValidWindowRect(windowRef, rect); }
 void TWindow::SetDefaultButton(ControlRef control) { SetWindowDefaultButton(windowRef, control); }
 void TWindow::SetCancelButton(ControlRef control) { SetWindowCancelButton(windowRef, control); }

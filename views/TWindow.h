@@ -44,7 +44,9 @@ public:
     void MoveTo(SInt16 h, SInt16 v);
     void Resize(SInt16 width, SInt16 height);
     void SetBounds(const Rect* bounds);
+    void InvalidateRegion(RgnHandle region);
     void InvalidateRect(const Rect* rect);
+    void ValidateRegion(RgnHandle region);
     void ValidateRect(const Rect* rect);
     void SetDefaultButton(ControlRef control);
     void SetCancelButton(ControlRef control);

@@ -943,6 +943,52 @@ OSStatus ValidWindowRect(WindowRef w, const Rect* r)
 
 Boolean IsWindowUpdatePending(WindowRef w) { return valid(w) && !w->invalid.empty(); }
 
+OSStatus InvalWindowRgn(WindowRef w, RgnHandle region)
+{
+    if (!valid(w) || !region)
+        return errInvalidWindowRef;
+    Rect bounds;
+    GetRegionBounds(region, &bounds);
+    return InvalWindowRect(w, &bounds);
+}
+
+namespace {
+OSStatus validate_piece(UInt16 message, RgnHandle, const Rect* rect, void* window)
+{
+    if (message == kQDRegionToRectsMsgParse)
+        ValidWindowRect(static_cast<WindowRef>(window), rect);
+    return noErr;
+}
+}
+
+OSStatus ValidWindowRgn(WindowRef w, RgnHandle region)
+{
+    if (!valid(w) || !region)
+        return errInvalidWindowRef;
+    // A valid area made of several rectangles may cover an invalid one only together.
+    Rect bounds;
+    GetRegionBounds(region, &bounds);
+    RgnHandle box = NewRgn();
+    RectRgn(box, &bounds);
+    bool rectangular = EqualRgn(box, region);
+    DisposeRgn(box);
+    if (rectangular)
+        return ValidWindowRect(w, &bounds);
+    return QDRegionToRects(region, kQDParseRegionFromTopLeft, validate_piece, w);
+}
+
+OSStatus GetWindowRegion(WindowRef w, WindowRegionCode code, RgnHandle rgn)
+{
+    if (!valid(w) || !rgn)
+        return errInvalidWindowRef;
+    Rect r;
+    OSStatus err = GetWindowBounds(w, code, &r);
+    if (err)
+        return err;
+    RectRgn(rgn, &r);
+    return noErr;
+}
+
 void DisableScreenUpdates() { ++g_screenUpdatesDisabled; }
 
 void EnableScreenUpdates()

@@ -201,6 +201,12 @@ OSStatus GetSheetWindowParent(WindowRef inSheet, WindowRef* outParentWindow);
 OSStatus InvalWindowRect(WindowRef window, const Rect* bounds);
 OSStatus ValidWindowRect(WindowRef window, const Rect* bounds);
 Boolean IsWindowUpdatePending(WindowRef window);
+// Regions are invalidated by their bounds (never less than asked) and validated rectangle
+// by rectangle (an invalid area only partly covered stays invalid).
+OSStatus InvalWindowRgn(WindowRef window, RgnHandle region);
+OSStatus ValidWindowRgn(WindowRef window, RgnHandle region);
+// The region of a part of the window in global coordinates (structure, content, title bar).
+OSStatus GetWindowRegion(WindowRef window, WindowRegionCode inRegionCode, RgnHandle ioWinRgn);
 // Screen updates are suspended while the nesting count is above zero.
 void DisableScreenUpdates();
 void EnableScreenUpdates();

@@ -7,31 +7,14 @@
 // its own. The quotient rule is the same with a division.
 #pragma once
 
+#include "foundation/FixedTypes.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/MacTypes.h"
-
-#pragma pack(push, 2)
-// A point in Fixed 16.16, v before h (the Point order).
-struct MyFixedPoint {
-    Fixed v;
-    Fixed h;
-};
-
-// A rectangle in Fixed 16.16: top, left, bottom, right (the Rect order).
-struct MyFixedRect {
-    Fixed top;
-    Fixed left;
-    Fixed bottom;
-    Fixed right;
-};
 
 // An affine transform of six Fixed values.
 struct FixedAffineMatrix {
     Fixed a, b, c, d, tx, ty;
 };
-#pragma pack(pop)
-static_assert(sizeof(MyFixedPoint) == 8);
-static_assert(sizeof(MyFixedRect) == 16);
 
 // Filled by the outline and style code; read by MapPointThroughOutlineMatrix.
 extern FixedAffineMatrix gOutlineMatrix;

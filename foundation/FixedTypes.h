@@ -2,6 +2,7 @@
 // v before h, top, left, bottom, right. They sit inside stored records.
 #pragma once
 
+#include "platform/core/FixMath.h"
 #include "platform/core/MacTypes.h"
 
 #pragma pack(push, 2)

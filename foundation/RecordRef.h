@@ -6,6 +6,7 @@
 
 #include "platform/core/MacTypes.h"
 
+#pragma pack(push, 2)
 template<typename T>
 struct Ref32 {
     UInt32 ref;
@@ -13,5 +14,6 @@ struct Ref32 {
     explicit constexpr operator bool() const { return ref != 0; }
     friend constexpr bool operator==(Ref32 a, Ref32 b) { return a.ref == b.ref; }
 };
+#pragma pack(pop)
 
 static_assert(sizeof(Ref32<void>) == 4);

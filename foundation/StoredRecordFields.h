@@ -8,6 +8,7 @@
 
 #include "platform/core/MacTypes.h"
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -44,6 +45,13 @@ struct FieldSpec {
     constexpr UInt32 size() const { return UInt32(width) * count; }
 };
 
+// The same field with a note on a decision about it.
+constexpr FieldSpec noted(FieldSpec f, const char* note)
+{
+    f.note = note;
+    return f;
+}
+
 struct RecordLayout {
     const char* name;
     UInt32 size;
@@ -62,6 +70,10 @@ enum class ByteOrderTarget : UInt8 {
 // capacity (the record is not trusted to say more than it holds).
 void ConvertRecord(const RecordLayout& layout, void* data, ByteOrderTarget target);
 
+// Converts only the fields inside [begin, end) of the record (a record kept in a shorter,
+// older form, or a part of one); `dst` addresses the byte at record offset `begin`.
+void ConvertRecordRange(const RecordLayout& layout, void* dst, UInt32 begin, UInt32 end, ByteOrderTarget target);
+
 // Clears what must never reach a file: Reference and Padding fields become zero, RefFlag
 // fields 0 or 1. Run on the copy that is about to be stored, before ConvertRecord.
 void ScrubRecordForStorage(const RecordLayout& layout, void* data);
@@ -77,7 +89,13 @@ std::string CheckRecordLayout(const RecordLayout& layout);
 
 }
 
-// A field of `Type` at offsetof(Type, member): the table's offset can never drift from
-// the struct; static_asserts in the headers pin the struct to the stored offsets.
+// Table entries. The offset comes from offsetof, so a table can never drift from its
+// struct; the static_asserts in the headers pin the structs to the stored offsets.
 #define LV_FIELD(Type, member, width, count, kind) \
     lv::FieldSpec { #member, UInt32(offsetof(Type, member)), UInt16(width), UInt16(count), lv::FieldKind::kind }
+#define LV_REF(Type, member, swap) \
+    lv::FieldSpec { #member, UInt32(offsetof(Type, member)), 4, 1, lv::FieldKind::Reference, swap }
+#define LV_REFFLAG(Type, member) \
+    lv::FieldSpec { #member, UInt32(offsetof(Type, member)), 4, 1, lv::FieldKind::RefFlag, true }
+#define LV_SUB(Type, member, SubType, count, layout) \
+    lv::FieldSpec { #member, UInt32(offsetof(Type, member)), UInt16(sizeof(SubType)), UInt16(count), lv::FieldKind::Record, false, &(layout) }

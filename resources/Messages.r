@@ -1,5 +1,6 @@
 # The message list: texts that messages, labels and alerts take from STR# 256.
-# Item numbers belong to the code that reads them; add items in number order.
+# Item numbers belong to the code that reads them. Other files may continue this list
+# (each continuation numbers its first item; see README.md).
 
 resource 'STR#' 256 "Messages" purgeable {
     # Measurement unit names (6 inches; 7 and 8 the long and short centimetre names).

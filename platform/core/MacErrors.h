@@ -194,4 +194,8 @@ enum : OSStatus {
     coreFoundationUnknownErr = -4960,
     kMPInsufficientResourcesErr = -29294,
     kCGErrorFailure = 1000,
+    // Core Endian flippers: data that does not fit the format it claims
+    errCoreEndianDataTooShortForFormat = -4940,
+    errCoreEndianDataTooLongForFormat = -4941,
+    errCoreEndianDataDoesNotMatchFormat = -4942,
 };

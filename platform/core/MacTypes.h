@@ -86,11 +86,23 @@ struct RGBColor {
     UInt16 green;
     UInt16 blue;
 };
+
+// Seconds since 1 January 1904 in 48 bits, with a 1/65536-second fraction.
+struct UTCDateTime {
+    UInt16 highSeconds;
+    UInt32 lowSeconds;
+    UInt16 fraction;
+};
+using LocalDateTime = UTCDateTime;
 #pragma pack(pop)
+
+// Seconds since 1 January 1904 (negative before), local time.
+using LongDateTime = SInt64;
 
 static_assert(sizeof(Point) == 4);
 static_assert(sizeof(Rect) == 8);
 static_assert(sizeof(RGBColor) == 6);
+static_assert(sizeof(UTCDateTime) == 8);
 
 // A four-character code from its four characters, first character in the high byte.
 constexpr FourCharCode FOUR_CHAR_CODE(const char (&s)[5])

@@ -27,6 +27,9 @@ struct HandleEntry {
 HandleEntry* handle_entry(UInt32 ref);
 }
 
+// Handles sit inside 2-byte-packed stored records at even offsets: their alignment is
+// 2 so that using a handle member of such a record is well defined.
+#pragma pack(push, 2)
 class Handle {
 public:
     constexpr Handle() = default;
@@ -77,6 +80,7 @@ public:
 private:
     UInt32 m_ref = 0;
 };
+#pragma pack(pop)
 
 using StringHandle = TypedHandle<unsigned char>;
 

@@ -279,7 +279,7 @@ OSErr lv::resolve_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std:
         if (j == std::string::npos)
             j = macName.size();
         std::string part = macName.substr(i, j - i);
-        if (part == "." || part == "..")
+        if (part == "." || part == ".." || part.find('\0') != std::string::npos)
             return bdNamErr;
         if (!part.empty())
             path = join(path, disk_name_from_mac(part));
@@ -456,9 +456,34 @@ OSErr lv::item_info(const std::string& path, ItemInfo* info)
     return noErr;
 }
 
+namespace {
+// The last listing, reused while the folder is unchanged: walks read a folder's items
+// one index at a time.
+struct ListingCache {
+    std::string path;
+    struct timespec mtime {};
+    ino_t inode = 0;
+    std::vector<std::string> names;
+};
+ListingCache& listing_cache()
+{
+    static ListingCache cache;
+    return cache;
+}
+}
+
 OSErr lv::list_folder(const std::string& path, std::vector<std::string>* names)
 {
     names->clear();
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return os_error_from_errno(errno);
+    ListingCache& cache = listing_cache();
+    if (cache.path == path && cache.inode == st.st_ino && cache.mtime.tv_sec == st.st_mtim.tv_sec
+        && cache.mtime.tv_nsec == st.st_mtim.tv_nsec) {
+        *names = cache.names;
+        return noErr;
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == EACCES ? OSErr(afpAccessDenied) : os_error_from_errno(errno);
@@ -475,6 +500,18 @@ OSErr lv::list_folder(const std::string& path, std::vector<std::string>* names)
     }
     ::closedir(dir);
     std::sort(names->begin(), names->end());
+    // File times come from a coarse clock, so a folder changed twice within one tick
+    // keeps its time: only a folder left alone for a second may be answered from memory.
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - st.st_mtim.tv_sec >= 2) {
+        cache.path = path;
+        cache.inode = st.st_ino;
+        cache.mtime = st.st_mtim;
+        cache.names = *names;
+    } else {
+        cache.path.clear();
+    }
     return noErr;
 }
 
@@ -574,9 +611,16 @@ OSErr open_fork(const std::string& path, SInt8 permission, bool resource, SInt16
             return err;
         fork.buffer = std::move(sidecar.resourceFork);
     } else {
-        fork.fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        // Non-blocking so that a FIFO cannot stall the open; only regular files are forks.
+        fork.fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
         if (fork.fd < 0)
             return lv::os_error_from_errno(errno);
+        struct stat st;
+        if (::fstat(fork.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fork.fd);
+            return notAFileErr;
+        }
+        ::fcntl(fork.fd, F_SETFL, ::fcntl(fork.fd, F_GETFL) & ~O_NONBLOCK);
     }
     *refNum = add_fork(std::move(fork));
     return noErr;
@@ -1177,7 +1221,8 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName)
     if (OSErr err = spec_path(spec, &path))
         return err;
     std::string name = newName ? lv::pstring_to_std(newName) : std::string();
-    if (name.empty() || name == "." || name == ".." || name.find(':') != std::string::npos)
+    if (name.empty() || name == "." || name == ".." || name.find(':') != std::string::npos
+        || name.find('\0') != std::string::npos)
         return bdNamErr;
     return rename_item(path, join(parent_path(path), lv::disk_name_from_mac(name)));
 }
@@ -1242,7 +1287,7 @@ OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const 
         return errFSBadFSRef;
     std::string diskName = lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
     std::replace(diskName.begin(), diskName.end(), '/', ':');
-    if (diskName.empty() || diskName == "." || diskName == "..")
+    if (diskName.empty() || diskName == "." || diskName == ".." || diskName.find('\0') != std::string::npos)
         return bdNamErr;
     return lv::ref_from_path(join(parent, diskName), newRef);
 }
@@ -1395,7 +1440,7 @@ OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, 
         return errFSBadFSRef;
     std::string diskName = lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
     std::replace(diskName.begin(), diskName.end(), '/', ':');
-    if (diskName.empty() || diskName == "." || diskName == "..")
+    if (diskName.empty() || diskName == "." || diskName == ".." || diskName.find('\0') != std::string::npos)
         return bdNamErr;
     std::string path = join(parent, diskName);
     if (::mkdir(path.c_str(), 0755) != 0)

@@ -1,8 +1,10 @@
 // File Manager stand-in: FSSpec and FSRef over paths, forks, catalog information,
 // parameter-block I/O and the user's folders.
 //
-// The file system is one volume (kLVVolumeRefNum). Folders get 32-bit directory IDs on
-// first use (the root is 2, its parent 1); an FSRef names an item by such an ID. Mac
+// The file system is one volume (kLVVolumeRefNum, named "Root" in colon paths). Folders
+// get 32-bit directory IDs on first use (the root is 2, its parent 1); an FSRef names an
+// item by such an ID. IDs name paths: an item moved behind this layer's back is no
+// longer found under its old ID. Mac
 // names are Mac Roman and may contain '/', which is stored as ':' on disk; names on
 // disk are UTF-8. A file's resource fork and Finder information live in the AppleDouble
 // sidecar "._name" beside it; "._" items are never listed.
@@ -49,12 +51,6 @@ struct FInfo {
 };
 static_assert(sizeof(FInfo) == 16);
 
-struct UTCDateTime {
-    UInt16 highSeconds;
-    UInt32 lowSeconds;
-    UInt16 fraction;
-};
-static_assert(sizeof(UTCDateTime) == 8);
 #pragma pack(pop)
 
 enum : UInt16 {
@@ -165,7 +161,7 @@ OSErr HSetVol(ConstStr63Param volName, SInt16 vRefNum, SInt32 dirID);
 
 // Names the item `fileName` in folder dirID (a colon path may name an item further down;
 // an empty name names the folder itself). noErr when it exists, fnfErr when only its
-// parent exists (the spec is still filled), dirNFErr otherwise. "." and ".." are no names
+// parent exists (the FSSpec is still filled), dirNFErr otherwise. "." and ".." are no names
 // (bdNamErr).
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec);
 OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
@@ -233,6 +229,21 @@ OSErr FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory);
 OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
     UInt32 whichInfo, const FSCatalogInfo* catalogInfo, FSRef* newRef, FSSpec* newSpec, UInt32* newDirID);
 
+// Catalog iterators over one folder's items (kFSIterateFlat only). Items are taken in
+// name order from a listing made when the iterator opens; items deleted since are
+// skipped. FSGetCatalogInfoBulk answers errFSNoMoreItems with the last batch or after it.
+using FSIterator = struct LVIterator*;
+enum : OptionBits {
+    kFSIterateFlat = 0,
+    kFSIterateSubtree = 1,
+    kFSIterateDelete = 2,
+};
+OSErr FSOpenIterator(const FSRef* container, OptionBits iteratorFlags, FSIterator* iterator);
+OSErr FSCloseIterator(FSIterator iterator);
+OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCount* actualObjects,
+    Boolean* containerChanged, UInt32 whichInfo, FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* specs,
+    HFSUniStr255* names);
+
 // Current UTC time as an UTCDateTime (seconds since 1904, 1/65536 second fractions).
 OSErr GetUTCDateTime(UTCDateTime* out);
 
@@ -269,7 +280,7 @@ OSErr FSFindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, FSRe
 namespace lv {
 // The path of an item named by a spec (the item need not exist).
 std::string path_from_spec(const FSSpec& spec);
-// The spec of a path (the item need not exist, its folder must): noErr, fnfErr or dirNFErr.
+// The FSSpec of a path (the item need not exist, its folder must): noErr, fnfErr or dirNFErr.
 OSErr spec_from_path(const std::string& path, FSSpec* spec);
 std::string path_from_ref(const FSRef& ref);
 OSErr ref_from_path(const std::string& path, FSRef* ref);
@@ -289,4 +300,14 @@ void set_folder_override(OSType folderType, const std::string& path);
 OSErr write_file_atomically(const std::string& path, std::string_view bytes);
 // Reads a whole regular file; a final symbolic link is followed only when asked.
 OSErr read_whole_file(const std::string& path, std::string* out, bool followLinks = false);
+}
+
+namespace lv {
+// Deletes everything inside a folder, depth first, never following a symbolic link (a
+// link is removed, not its target). Locked items are unlocked first. Stops at the first
+// item that cannot be deleted and answers its error; what was deleted stays deleted.
+OSErr delete_folder_contents(const std::string& folderPath);
+// Copies a file's data, resource fork and Finder information to a new path, writing
+// each safely; the destination must not exist (dupFNErr).
+OSErr copy_file_with_forks(const std::string& from, const std::string& to);
 }

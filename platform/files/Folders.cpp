@@ -51,10 +51,27 @@ std::string user_dir(const char* key, const std::string& fallback)
     return fallback;
 }
 
-// The program's private temporary folder, made once per run (mode 0700).
-std::string private_temporary_folder()
+std::string& temporary_folder_path()
 {
     static std::string folder;
+    return folder;
+}
+
+// Temporary files do not outlive the run that made them.
+void remove_temporary_folder()
+{
+    const std::string& folder = temporary_folder_path();
+    if (folder.empty())
+        return;
+    if (lv::delete_folder_contents(folder) == noErr)
+        ::rmdir(folder.c_str());
+}
+
+// The program's private temporary folder, made once per run (mode 0700) and removed
+// when the program ends.
+std::string private_temporary_folder()
+{
+    std::string& folder = temporary_folder_path();
     if (!folder.empty() && ::access(folder.c_str(), F_OK) == 0)
         return folder;
     std::string base = env_or("XDG_RUNTIME_DIR", env_or("TMPDIR", "/tmp"));
@@ -63,6 +80,11 @@ std::string private_temporary_folder()
         tmpl = "/tmp/lettrovane-XXXXXX";
         if (!::mkdtemp(tmpl.data()))
             return "";
+    }
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit(remove_temporary_folder);
     }
     folder = tmpl;
     return folder;

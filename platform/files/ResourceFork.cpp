@@ -41,6 +41,7 @@ OSErr parse_resource_fork(std::span<const UInt8> bytes, ResourceForkImage* out)
     std::size_t typeCount = UInt16(load_be16(typeList) + 1); // 0xFFFF: no types
     if (typeListOffset + 2 + typeCount * kTypeEntrySize > mapLength)
         return mapReadErr;
+    UInt64 totalData = 0;
     for (std::size_t t = 0; t < typeCount; ++t) {
         const UInt8* entry = typeList + 2 + t * kTypeEntrySize;
         ResType type = load_be32(entry);
@@ -60,6 +61,11 @@ OSErr parse_resource_fork(std::span<const UInt8> bytes, ResourceForkImage* out)
                 return mapReadErr;
             UInt64 length = load_be32(p + dataOffset + dataAt);
             if (dataAt + 4 + length > dataLength)
+                return mapReadErr;
+            // Every resource has its own bytes: references that share data (a hostile
+            // map could make the copies far larger than the file) are refused.
+            totalData += 4 + length;
+            if (totalData > dataLength)
                 return mapReadErr;
             rec.data.assign(reinterpret_cast<const char*>(p + dataOffset + dataAt + 4), length);
             if (nameOffset != -1) {

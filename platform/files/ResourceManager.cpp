@@ -257,6 +257,13 @@ OSErr open_file(const std::string& path, bool dataFork, SInt8 permission, ResFil
     *out = kResFileNotOpened;
     for (auto& f : state().chain) {
         if (f->path == path && f->dataFork == dataFork) {
+            // Opening an open file again gives the same file; asking to write makes it
+            // writable unless the file or its map is locked.
+            lv::ItemInfo info;
+            bool locked = lv::item_info(path, &info) == noErr && info.locked;
+            if (permission != fsRdPerm && f->readOnly && !locked && !(f->attributes & mapReadOnly)
+                && f->refNum != state().applicationRefNum)
+                f->readOnly = false;
             state().current = f->refNum;
             *out = f->refNum;
             return noErr;
@@ -835,7 +842,7 @@ OSErr FSCreateResourceFile(const FSRef* parentRef, UniCharCount nameLength, cons
         return errFSBadFSRef;
     std::string diskName = lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
     std::replace(diskName.begin(), diskName.end(), '/', ':');
-    if (diskName.empty() || diskName == "." || diskName == "..")
+    if (diskName.empty() || diskName == "." || diskName == ".." || diskName.find('\0') != std::string::npos)
         return bdNamErr;
     std::string path = (parent == "/" ? "" : parent) + "/" + diskName;
     create_res_file(path, 0, 0, is_data_fork_name(forkNameLength, forkName));
@@ -876,6 +883,10 @@ ResFileRefNum FSOpenResFile(const FSRef* ref, SInt8 permission)
 void CloseResFile(ResFileRefNum refNum)
 {
     State& s = state();
+    if (refNum == kSystemResFile) {
+        set_res_error(noErr); // the bottom of the chain stays open
+        return;
+    }
     int index = chain_index(refNum);
     if (index < 0) {
         set_res_error(resFNotFound);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
-#include "platform/files/Files.h"
 
 #include <string>
 
@@ -12,11 +11,6 @@
 // The international resource is ignored.
 SInt16 IdenticalString(ConstStr255Param aStr, ConstStr255Param bStr, void* itl2Handle);
 
-// Seconds since 1 January 1904 (negative before), local time.
-using LongDateTime = SInt64;
-
-// UTCDateTime is the File Manager's record.
-using LocalDateTime = UTCDateTime;
 
 enum DateForm : SInt8 {
     shortDate = 0,

@@ -310,30 +310,47 @@ using Writer = std::function<std::string(Parser&)>;
 ResID g_currentID = 0;
 
 // 'STR#': a count, then length-prefixed strings. Items may carry their number ("6:");
-// numbers only grow, and skipped numbers become empty strings.
-std::string write_string_list(Parser& p)
+// numbers only grow, and skipped numbers become empty strings. A list may be continued
+// in another file (several parts of the program add to the message list): each part
+// numbers its first item, and no item may be given twice.
+using StringItems = std::map<long, std::string>;
+
+StringItems parse_string_items(Parser& p)
 {
-    std::vector<std::string> items;
+    StringItems items;
+    long next = 1;
     while (!p.at_punct("}")) {
         if (p.peek().kind == TokenKind::Number) {
             long index = p.expect_number(1, 32767, "item number");
             p.expect_punct(":");
-            if (std::size_t(index) <= items.size())
+            if (index < next)
                 p.fail("item " + std::to_string(index) + " is out of order");
-            items.resize(std::size_t(index) - 1);
+            next = index;
         }
-        items.push_back(p.expect_string());
+        if (next > 32767)
+            p.fail("too many items");
+        items[next++] = p.expect_string();
         if (p.at_punct(","))
             p.take();
     }
+    return items;
+}
+
+std::string encode_string_list(const StringItems& items)
+{
+    long count = items.empty() ? 0 : items.rbegin()->first;
     std::string out(2, '\0');
-    lv::store_be16(out.data(), UInt16(items.size()));
-    for (auto& s : items) {
+    lv::store_be16(out.data(), UInt16(count));
+    for (long i = 1; i <= count; ++i) {
+        auto it = items.find(i);
+        std::string s = it == items.end() ? std::string() : it->second;
         out += char(s.size());
         out += s;
     }
     return out;
 }
+
+std::string write_string_list(Parser& p) { return encode_string_list(parse_string_items(p)); }
 
 // 'STR ': one length-prefixed string.
 std::string write_string(Parser& p)
@@ -659,7 +676,15 @@ const std::map<std::string, UInt8> kAttributes = {
     { "preload", 4 },
 };
 
-void compile_source(const std::string& file, lv::ResourceForkImage& image, std::set<std::pair<ResType, ResID>>& seen)
+// String lists met so far, by id: their items and their place in the image.
+struct ListPart {
+    std::size_t index;
+    StringItems items;
+};
+using StringLists = std::map<ResID, ListPart>;
+
+void compile_source(const std::string& file, lv::ResourceForkImage& image, std::set<std::pair<ResType, ResID>>& seen,
+    StringLists& lists)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -678,7 +703,9 @@ void compile_source(const std::string& file, lv::ResourceForkImage& image, std::
         lv::ResourceRecord rec;
         rec.type = lv::load_be32(typeText.data());
         rec.id = ResID(p.expect_number(-32768, 32767, "resource id"));
-        if (!seen.insert({ rec.type, rec.id }).second)
+        bool isList = typeText == "STR#";
+        bool continued = isList && lists.count(rec.id);
+        if (!seen.insert({ rec.type, rec.id }).second && !continued)
             p.fail("resource '" + typeText + "' " + std::to_string(rec.id) + " is defined twice");
         if (p.peek().kind == TokenKind::String) {
             rec.hasName = true;
@@ -695,7 +722,32 @@ void compile_source(const std::string& file, lv::ResourceForkImage& image, std::
                 p.fail("unknown attribute '" + word + "'");
             }
         }
-        if (hex) {
+        if (isList && !hex) {
+            p.expect_punct("{");
+            if (continued && p.peek().kind != TokenKind::Number && !p.at_punct("}"))
+                p.fail("a continued 'STR#' " + std::to_string(rec.id) + " numbers its first item");
+            StringItems items = parse_string_items(p);
+            p.expect_punct("}");
+            if (continued) {
+                ListPart& part = lists[rec.id];
+                for (auto& [number, text] : items)
+                    if (!part.items.emplace(number, text).second)
+                        p.fail("'STR#' " + std::to_string(rec.id) + " item " + std::to_string(number)
+                            + " is given twice");
+                auto& existing = image.resources[part.index];
+                existing.data = encode_string_list(part.items);
+                existing.attributes |= rec.attributes;
+                if (!existing.hasName && rec.hasName) {
+                    existing.hasName = true;
+                    existing.name = rec.name;
+                }
+                continue;
+            }
+            rec.data = encode_string_list(items);
+            lists[rec.id] = { image.resources.size(), std::move(items) };
+        } else if (hex) {
+            if (isList && lists.count(rec.id))
+                p.fail("'STR#' " + std::to_string(rec.id) + " is defined twice");
             rec.data = p.hex_body();
         } else {
             auto it = writers().find(typeText);
@@ -730,8 +782,9 @@ int main(int argc, char** argv)
     try {
         lv::ResourceForkImage image;
         std::set<std::pair<ResType, ResID>> seen;
+        StringLists lists;
         for (auto& source : sources)
-            compile_source(source, image, seen);
+            compile_source(source, image, seen, lists);
         std::string bytes;
         if (OSErr err = lv::build_resource_fork(image, &bytes))
             throw CompileError { "the resources exceed the resource file's limits (error " + std::to_string(err) + ")" };

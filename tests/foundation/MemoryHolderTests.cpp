@@ -71,3 +71,51 @@ TEST(MemoryHolders, BStackReportsOverflowAndUnderflow)
     BStack none(0);
     EXPECT_FALSE(none.Push(1));
 }
+
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
+
+#include <cstring>
+#include <filesystem>
+
+TEST(MemoryHolders, LoadedResourceIsReleasedAndDetachedOneIsKept)
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "lv-holders-XXXXXX").string();
+    std::string dir = ::mkdtemp(tmpl.data());
+    FSSpec spec;
+    lv::spec_from_path(dir + "/res", &spec);
+    FSpCreateResFile(&spec, 0, 0, 0);
+    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_NE(ref, kResFileNotOpened);
+    Handle data = NewHandle(3);
+    std::memcpy(*data, "abc", 3);
+    Str255 name;
+    lv::set_pstring(name, "Named");
+    AddResource(data, FOUR_CHAR_CODE("TEST"), 200, name);
+    WriteResource(data);
+    ReleaseResource(data);
+    ASSERT_EQ(ResError(), noErr);
+
+    Handle seen;
+    {
+        StLoadedResource loaded(FOUR_CHAR_CODE("TEST"), 200, true);
+        seen = loaded.Get();
+        ASSERT_TRUE(seen);
+        StOwnedResource owner(nullptr);
+        EXPECT_FALSE(owner.IsResource());
+    }
+    EXPECT_FALSE(lv::is_live_handle(seen)) << "released through the Resource Manager";
+    {
+        StLoadedResource loaded(FOUR_CHAR_CODE("TEST"), name, false);
+        ASSERT_TRUE(loaded.Get());
+        loaded.Detach();
+        seen = loaded.Get();
+        GetResAttrs(seen);
+        EXPECT_EQ(ResError(), resNotFound) << "a detached block is an ordinary handle";
+        EXPECT_EQ(std::string(*seen, 3), "abc");
+    }
+    EXPECT_FALSE(lv::is_live_handle(seen)) << "the holder still disposes it";
+    CloseResFile(ref);
+    std::filesystem::remove_all(dir);
+}

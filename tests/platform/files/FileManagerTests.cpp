@@ -19,13 +19,15 @@ TEST(FileManager, MakeFSSpecReportsWhatExists)
     lv::test::write_text(dir / "file", "x");
     FSSpec spec;
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("file"), &spec), noErr);
-    EXPECT_EQ(spec.parID, dir.id());
+    EXPECT_EQ(+spec.parID, dir.id());
     EXPECT_EQ(lv::pstring_to_std(spec.name), "file");
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("new"), &spec), fnfErr) << "a file about to be made";
     EXPECT_EQ(lv::path_from_spec(spec), dir / "new");
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(":nofolder:file"), &spec), dirNFErr);
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(".."), &spec), bdNamErr) << "no way out of the folder by name";
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(":a::b"), &spec), bdNamErr);
+    unsigned char withNul[] = { 3, 'a', 0, 'b' };
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), withNul, &spec), bdNamErr) << "a name cannot end early";
 
     // An empty name names the folder itself.
     EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(""), &spec), noErr);
@@ -183,7 +185,7 @@ TEST(FileManager, RefsCatalogInfoAndPaths)
     EXPECT_EQ(info.parentDirID, UInt32(dir.id()));
     EXPECT_EQ(name.length, 1);
     EXPECT_EQ(name.unicode[0], u'f');
-    EXPECT_EQ(back.parID, spec.parID);
+    EXPECT_EQ(+back.parID, +spec.parID);
     UInt8 path[1024];
     ASSERT_EQ(FSRefMakePath(&parent, path, sizeof path), noErr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(path)), dir.path());

@@ -361,6 +361,7 @@ TEST(ResourceFork, DamagedMapsAreRefused)
         { "data offset past data", with(mapOffset + 28 + 18 + 5, { 0xFF, 0xFF, 0xFF }), mapReadErr },
         { "resource length past data", with(256, { 0x00, 0x10, 0x00, 0x00 }), mapReadErr },
         { "name offset past map", with(mapOffset + 28 + 18 + 2, { 0x7F, 0xF0 }), mapReadErr },
+        { "two references share data", with(mapOffset + 28 + 18 + 12 + 5, { 0, 0, 0 }), mapReadErr },
     };
     for (auto& c : cases)
         EXPECT_EQ(parse(c.bytes), c.expected) << c.what;
@@ -406,7 +407,6 @@ TEST(ResourceFork, DamagedSidecarIsRefusedWhenOpened)
     TempFolder dir;
     lv::test::write_text(dir / "doc", "");
     lv::AppleDoubleContents sidecar;
-    sidecar.resourceFork = sample_fork().substr(0, 200) + std::string(100, '\xFF');
     std::string bytes = sample_fork();
     lv::store_be32(bytes.data() + 4, 0x00FFFFFF);
     sidecar.resourceFork = bytes;
@@ -499,4 +499,27 @@ TEST(ApplicationResources, CompiledFileReadsBackWithAnIndependentReader)
     // Items 1-5 are empty, item 6 is "inches".
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(list + 2), 5), std::string(5, '\0'));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(list + 7), 7), "\x06inches");
+}
+
+TEST(AppleDouble, SeededMutationsNeverCrashTheParser)
+{
+    lv::AppleDoubleContents c;
+    c.resourceFork = sample_fork();
+    std::string good = lv::build_apple_double(c);
+    std::mt19937 rng(1904);
+    for (int round = 0; round < 3000; ++round) {
+        std::string b = good;
+        for (int e = 0, n = 1 + int(rng() % 4); e < n && !b.empty(); ++e) {
+            if (rng() % 3 == 0)
+                b.resize(rng() % (b.size() + 1));
+            else
+                b[rng() % std::min<std::size_t>(b.size(), 64)] = char(rng());
+        }
+        lv::AppleDoubleContents out;
+        OSErr err = lv::parse_apple_double({ reinterpret_cast<const UInt8*>(b.data()), b.size() }, &out);
+        EXPECT_TRUE(err == noErr || err == ioErr);
+        if (err == noErr) {
+            EXPECT_LE(out.resourceFork.size(), b.size());
+        }
+    }
 }

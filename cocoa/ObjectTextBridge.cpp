@@ -1,0 +1,82 @@
+#include "cocoa/ObjectTextBridge.h"
+
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<UInt32, std::u16string>& storages()
+{
+    static std::unordered_map<UInt32, std::u16string> s;
+    return s;
+}
+UInt32 g_next_storage = 1;
+
+Ref32<ZQTextStorage> new_storage(std::u16string text)
+{
+    UInt32 ref = g_next_storage++;
+    storages()[ref] = std::move(text);
+    return { ref };
+}
+
+}
+
+Ref32<ZQTextStorage> MakeDefaultObjectText(SInt16, SInt32) { return new_storage(u"Text"); }
+
+void CopyObjectText(ObjectRecHandle copy, ObjectRecHandle source)
+{
+    if (!copy || !*copy || !source || !*source)
+        return;
+    auto it = storages().find((*source)->nsTextStorage.ref);
+    std::u16string text = it == storages().end() ? std::u16string() : it->second;
+    if ((*copy)->nsTextStorage && (*copy)->nsTextStorage != (*source)->nsTextStorage)
+        storages().erase((*copy)->nsTextStorage.ref);
+    (*copy)->nsTextStorage = new_storage(std::move(text));
+}
+
+void ReleaseObjectText(ObjectRecHandle h)
+{
+    if (!h || !*h)
+        return;
+    storages().erase((*h)->nsTextStorage.ref);
+    (*h)->nsTextStorage = {};
+}
+
+std::u16string GetObjectTextCharacters(ObjectRecHandle h)
+{
+    if (!h || !*h)
+        return {};
+    auto it = storages().find((*h)->nsTextStorage.ref);
+    std::u16string text = it == storages().end() ? std::u16string() : it->second;
+    UniStr23& name = (*h)->objectName;
+    name.length = UInt16(text.size() < 23 ? text.size() : 23);
+    for (UInt16 i = 0; i < name.length; ++i) {
+        char16_t c = text[i];
+        name.unicode[i] = (c == 13 || c == 10) ? 32 : c;
+    }
+    return text;
+}
+
+namespace lv {
+
+void set_object_text(ObjectRecHandle h, std::u16string_view text)
+{
+    if (h && *h && (*h)->nsTextStorage)
+        storages()[(*h)->nsTextStorage.ref] = std::u16string(text);
+}
+
+std::size_t live_text_storage_count() { return storages().size(); }
+
+}
+
+ObjectRecHandle gEditorTargetObject;
+ObjectRecHandle gCurrentContainerPanel;
+
+#include "model/ObjectAccess.h"
+
+void GetCocoaTextFixedBounds(ObjectRecHandle h, MyFixedRect* bounds)
+{
+    if (DistortionRecF* f = lv::shape_f_of(h))
+        *bounds = f->boundsF;
+}
+
+void SyncDrawingContainerWithEditor() { }

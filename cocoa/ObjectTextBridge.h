@@ -1,0 +1,38 @@
+// The text storage of text objects, as the object model reaches it through the Cocoa
+// bridge: default text, copies, release and the characters.
+//
+// FIXME: the least the object model needs (plain characters); the text engine and
+// editor complete it with styled text and layout.
+#pragma once
+
+#include "model/ObjectRecords.h"
+
+#include <string>
+
+// A new text storage holding item `item` of the default-text list (0 or below: item 47).
+Ref32<ZQTextStorage> MakeDefaultObjectText(SInt16 item, SInt32 unused);
+// Gives the copy its own text storage with the source's text.
+void CopyObjectText(ObjectRecHandle copy, ObjectRecHandle source);
+// Releases the object's text storage and clears the field.
+void ReleaseObjectText(ObjectRecHandle h);
+// The object's characters as UTF-16; also writes the first 23 of them, line breaks turned
+// into spaces, into the object's name.
+std::u16string GetObjectTextCharacters(ObjectRecHandle h);
+
+namespace lv {
+// Replaces the characters of a text object's storage.
+void set_object_text(ObjectRecHandle h, std::u16string_view text);
+// Number of text storages alive, for leak checks in tests.
+std::size_t live_text_storage_count();
+}
+
+// The text object the text editor edits, and the container panel the text container code
+// works on.
+extern ObjectRecHandle gEditorTargetObject;
+extern ObjectRecHandle gCurrentContainerPanel;
+
+// The Fixed bounds of the object's laid-out text (its shape's bounds until the text
+// engine lays text out).
+void GetCocoaTextFixedBounds(ObjectRecHandle h, MyFixedRect* bounds);
+// Brings the drawing text container in step with the editor's.
+void SyncDrawingContainerWithEditor();

@@ -1,0 +1,10 @@
+// Services of the native document code that the object model calls: the disposal of
+// render caches.
+//
+// FIXME: the least the object model needs; the document code completes them.
+#pragma once
+
+#include "model/ObjectRecords.h"
+
+// Deletes the object's draw cache (first flag) and shadow cache (second flag).
+void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

@@ -1,0 +1,310 @@
+#include "documents/ResourceFlippers.h"
+
+#include "documents/DocTemplate.h"
+#include "documents/DocumentRecordLayouts.h"
+#include "foundation/StoredRecordFields.h"
+#include "paths/DistortionRec.h"
+#include "paths/PathRecordLayouts.h"
+#include "platform/core/ByteOrder.h"
+#include "platform/core/MacErrors.h"
+#include "platform/files/CoreEndian.h"
+#include "styles/ColorListRecord.h"
+#include "styles/ColorListRecordLayout.h"
+#include "styles/StyleRecord.h"
+#include "styles/StyleRecordLayout.h"
+
+#include <cstring>
+
+using lv::ByteOrderTarget;
+using lv::FieldKind;
+using lv::FieldSpec;
+using lv::RecordLayout;
+
+namespace {
+
+ByteOrderTarget target_of(Boolean currentlyNative)
+{
+    return currentlyNative ? ByteOrderTarget::ToStored : ByteOrderTarget::ToHost;
+}
+
+// A count in host order: read before its own conversion going to stored order, after it
+// coming from stored order.
+SInt32 host_count16(const UInt8* p, ByteOrderTarget target)
+{
+    UInt16 v;
+    std::memcpy(&v, p, 2);
+    return SInt16(target == ByteOrderTarget::ToStored ? v : EndianU16_Swap(v));
+}
+
+UInt32 host_count32(const UInt8* p, ByteOrderTarget target)
+{
+    UInt32 v;
+    std::memcpy(&v, p, 4);
+    return target == ByteOrderTarget::ToStored ? v : EndianU32_Swap(v);
+}
+
+void swap16(UInt8* p) { lv::swap_in_place(p, 2, 1); }
+void swap32(UInt8* p) { lv::swap_in_place(p, 4, 1); }
+
+// 'STYL': the library's own header, two leading records, then the entries.
+constexpr FieldSpec kStyleLibraryHeaderFields[] = {
+    FieldSpec { "word0", 0, 2, 1, FieldKind::Integer },
+    FieldSpec { "count", 2, 2, 1, FieldKind::Integer },
+    FieldSpec { "words4", 4, 2, 4, FieldKind::Integer },
+    FieldSpec { "bytes12", 12, 1, 2, FieldKind::Bytes },
+    FieldSpec { "longs14", 14, 4, 3, FieldKind::Integer },
+    FieldSpec { "bytes26", 26, 1, 36, FieldKind::Bytes },
+    FieldSpec { "leadingStyle", 62, 812, 1, FieldKind::Record, false, &lv::kStyleRecordLayout },
+    FieldSpec { "slotMinusOne", 874, 812, 1, FieldKind::Record, false, &lv::kStyleRecordLayout },
+};
+constexpr RecordLayout kStyleLibraryHeaderLayout { "StyleLibrary", kStyleLibraryHeaderSize, kStyleLibraryHeaderFields };
+
+// 'PRFS': the preferences record as its flipper converts it.
+constexpr FieldSpec kPreferencesFields[] = {
+    FieldSpec { "bytes0", 0, 1, 10, FieldKind::Bytes },
+    FieldSpec { "word10", 10, 2, 1, FieldKind::Integer },
+    FieldSpec { "versionTag", 12, 4, 1, FieldKind::Integer },
+    FieldSpec { "word16", 16, 2, 1, FieldKind::Integer },
+    FieldSpec { "word18", 18, 2, 1, FieldKind::Integer },
+    FieldSpec { "long20", 20, 4, 1, FieldKind::Integer },
+    FieldSpec { "long24", 24, 4, 1, FieldKind::Integer },
+    lv::noted(FieldSpec { "words28", 28, 2, 31, FieldKind::Integer },
+        "words 28-89: flags, the 'halF' fields and the 24 'halF' values (the word at 86 is one of them)"),
+    FieldSpec { "version", 90, 4, 1, FieldKind::Integer },
+    FieldSpec { "word94", 94, 2, 1, FieldKind::Integer },
+    FieldSpec { "word96", 96, 2, 1, FieldKind::Integer },
+    FieldSpec { "long98", 98, 4, 1, FieldKind::Integer },
+    FieldSpec { "word102", 102, 2, 1, FieldKind::Integer },
+    FieldSpec { "word104", 104, 2, 1, FieldKind::Integer },
+    FieldSpec { "bytes106", 106, 1, 2, FieldKind::Bytes },
+};
+constexpr RecordLayout kPreferencesLayout { "PreferencesRecord", kPreferencesRecordSize, kPreferencesFields };
+
+// 'preV': head and 16-byte preset records.
+constexpr FieldSpec kObjectPresetHeaderFields[] = {
+    FieldSpec { "word0", 0, 2, 1, FieldKind::Integer },
+    FieldSpec { "word2", 2, 2, 1, FieldKind::Integer },
+    FieldSpec { "long4", 4, 4, 1, FieldKind::Integer },
+    FieldSpec { "count", 8, 2, 1, FieldKind::Integer },
+};
+constexpr RecordLayout kObjectPresetHeaderLayout { "ObjectPresetTable", kObjectPresetHeaderSize, kObjectPresetHeaderFields };
+constexpr FieldSpec kObjectPresetRecordFields[] = {
+    FieldSpec { "words", 0, 2, 6, FieldKind::Integer },
+    FieldSpec { "long12", 12, 4, 1, FieldKind::Integer },
+};
+constexpr RecordLayout kObjectPresetRecordLayout { "ObjectPresetRecord", kObjectPresetRecordSize, kObjectPresetRecordFields };
+
+// 'filS': head and 12-byte swatch entries (the index and flag bytes stay as they are).
+constexpr FieldSpec kFillSeriesHeaderFields[] = {
+    FieldSpec { "words0", 0, 2, 4, FieldKind::Integer },
+    FieldSpec { "long8", 8, 4, 1, FieldKind::Integer },
+    FieldSpec { "count", 12, 2, 1, FieldKind::Integer },
+    FieldSpec { "word14", 14, 2, 1, FieldKind::Integer },
+};
+constexpr RecordLayout kFillSeriesHeaderLayout { "FillSeriesRecord", kFillSeriesHeaderSize, kFillSeriesHeaderFields };
+constexpr FieldSpec kFillSeriesEntryFields[] = {
+    lv::noted(FieldSpec { "indexAndFlags", 0, 1, 2, FieldKind::Integer },
+        "the colour index and flag bytes are single bytes: not swapped"),
+    FieldSpec { "rgb", 2, 2, 3, FieldKind::Integer },
+    FieldSpec { "word8", 8, 2, 1, FieldKind::Integer },
+    FieldSpec { "imageID", 10, 2, 1, FieldKind::Integer },
+};
+constexpr RecordLayout kFillSeriesEntryLayout { "FillSeriesEntry", kFillSeriesEntrySize, kFillSeriesEntryFields };
+
+// Converts `count` records of `layout` laid out back to back from `p`.
+void convert_array(const RecordLayout& layout, UInt8* p, UInt32 count, ByteOrderTarget target)
+{
+    for (UInt32 i = 0; i < count; ++i)
+        lv::ConvertRecord(layout, p + i * layout.size, target);
+}
+
+// 'imgL': walks the list without changing it and answers whether every entry, with its
+// name, lies inside the data.
+constexpr UInt32 kImageListHeadSize = 10;
+constexpr UInt32 kImageListEntryFixedSize = 18;
+
+bool image_list_fits(const UInt8* p, UInt32 size, ByteOrderTarget target, UInt32* count)
+{
+    if (size < kImageListHeadSize + 1)
+        return false;
+    UInt32 at = kImageListHeadSize + 1 + p[kImageListHeadSize];
+    if (at > size || size - at < 4)
+        return false;
+    *count = host_count32(p + at, target);
+    at += 4;
+    for (UInt32 i = 0; i < *count; ++i) {
+        if (size - at < kImageListEntryFixedSize + 1)
+            return false;
+        UInt32 entrySize = kImageListEntryFixedSize + 1 + p[at + kImageListEntryFixedSize];
+        if (entrySize > size - at)
+            return false;
+        at += entrySize;
+    }
+    return true;
+}
+
+}
+
+OSStatus FlipColorListResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
+{
+    auto* p = static_cast<UInt8*>(data);
+    ByteOrderTarget target = target_of(currentlyNative);
+    if (!p || size < kColorListHeaderSize)
+        return errCoreEndianDataTooShortForFormat;
+    SInt32 count = host_count16(p, target);
+    if (count < 0 || UInt32(count) > (size - kColorListHeaderSize) / kColorListRecordSize)
+        return errCoreEndianDataTooShortForFormat;
+    swap16(p);
+    convert_array(lv::kColorListRecordLayout, p + kColorListHeaderSize, UInt32(count), target);
+    return noErr;
+}
+
+OSStatus FlipShapeLibraryResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
+{
+    if (!data || size < kShapeLibraryCount * sizeof(DistortionRec))
+        return errCoreEndianDataTooShortForFormat;
+    convert_array(lv::kDistortionRecLayout, static_cast<UInt8*>(data), kShapeLibraryCount, target_of(currentlyNative));
+    return noErr;
+}
+
+OSStatus FlipStyleLibraryResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
+{
+    auto* p = static_cast<UInt8*>(data);
+    ByteOrderTarget target = target_of(currentlyNative);
+    if (!p || size < kStyleLibraryHeaderSize)
+        return errCoreEndianDataTooShortForFormat;
+    SInt32 count = host_count16(p + 2, target);
+    if (count < 0 || UInt32(count) > (size - kStyleLibraryHeaderSize) / kStyleRecordSize)
+        return errCoreEndianDataTooShortForFormat;
+    lv::ConvertRecord(kStyleLibraryHeaderLayout, p, target);
+    convert_array(lv::kStyleRecordLayout, p + kStyleLibraryHeaderSize, UInt32(count), target);
+    return noErr;
+}
+
+OSStatus FlipLibraryVersionResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean, void*)
+{
+    if (!data || size < 4)
+        return errCoreEndianDataTooShortForFormat;
+    swap32(static_cast<UInt8*>(data));
+    return noErr;
+}
+
+OSStatus FlipPreferencesResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
+{
+    if (!data || size < kPreferencesRecordSize)
+        return errCoreEndianDataTooShortForFormat;
+    lv::ConvertRecord(kPreferencesLayout, data, target_of(currentlyNative));
+    return noErr;
+}
+
+OSStatus FlipDocTemplateResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
+{
+    if (!data || size < kDocTemplateSize)
+        return errCoreEndianDataTooShortForFormat;
+    lv::ConvertRecord(lv::kDocTemplateLayout, data, target_of(currentlyNative));
+    return noErr;
+}
+
+OSStatus FlipOldDocTemplateResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
+{
+    if (!data || size < kOldDocTemplateSize)
+        return errCoreEndianDataTooShortForFormat;
+    lv::ConvertRecord(lv::kOldDocTemplateLayout, data, target_of(currentlyNative));
+    return noErr;
+}
+
+OSStatus FlipImageListResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
+{
+    auto* p = static_cast<UInt8*>(data);
+    ByteOrderTarget target = target_of(currentlyNative);
+    UInt32 count = 0;
+    if (!p || !image_list_fits(p, UInt32(size), target, &count))
+        return errCoreEndianDataTooShortForFormat;
+    swap16(p);
+    swap16(p + 2);
+    swap16(p + 4);
+    swap32(p + 6);
+    UInt32 at = kImageListHeadSize + 1 + p[kImageListHeadSize];
+    swap32(p + at);
+    at += 4;
+    for (UInt32 i = 0; i < count; ++i) {
+        UInt8* e = p + at;
+        swap16(e);      // first word; the kind and flag bytes at 2 and 3 stay as they are
+        swap32(e + 4);  // source
+        swap32(e + 8);  // image id
+        swap16(e + 12);
+        swap32(e + 14);
+        at += kImageListEntryFixedSize + 1 + e[kImageListEntryFixedSize];
+    }
+    return noErr;
+}
+
+OSStatus FlipObjectPresetResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
+{
+    auto* p = static_cast<UInt8*>(data);
+    ByteOrderTarget target = target_of(currentlyNative);
+    if (!p || size < kObjectPresetHeaderSize)
+        return errCoreEndianDataTooShortForFormat;
+    SInt32 count = host_count16(p + 8, target);
+    if (count < 0 || UInt32(count) > (size - kObjectPresetHeaderSize) / kObjectPresetRecordSize)
+        return errCoreEndianDataTooShortForFormat;
+    lv::ConvertRecord(kObjectPresetHeaderLayout, p, target);
+    convert_array(kObjectPresetRecordLayout, p + kObjectPresetHeaderSize, UInt32(count), target);
+    return noErr;
+}
+
+OSStatus FlipDistortionLibraryResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
+{
+    auto* p = static_cast<UInt8*>(data);
+    ByteOrderTarget target = target_of(currentlyNative);
+    if (!p || size < 2)
+        return errCoreEndianDataTooShortForFormat;
+    SInt32 code = host_count16(p, target);
+    if (code > 0 && UInt32(code) > (size - 2) / kDistortionFrameSize)
+        return errCoreEndianDataTooShortForFormat;
+    if (code == -3 && size < 8)
+        return errCoreEndianDataTooShortForFormat;
+    swap16(p);
+    if (code > 0)
+        lv::swap_in_place(p + 2, 2, code * int(kDistortionFrameSize / 2));
+    else if (code == -3)
+        lv::swap_in_place(p + 2, 2, 3);
+    return noErr;
+}
+
+OSStatus FlipFillSeriesResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
+{
+    auto* p = static_cast<UInt8*>(data);
+    if (!p || size < kFillSeriesRecordSize)
+        return errCoreEndianDataTooShortForFormat;
+    ByteOrderTarget target = target_of(currentlyNative);
+    lv::ConvertRecord(kFillSeriesHeaderLayout, p, target);
+    // Every one of the fifteen entries is read whatever the count says, so all of them
+    // are converted; the count never reaches past the record.
+    convert_array(kFillSeriesEntryLayout, p + kFillSeriesHeaderSize, kFillSeriesMaxEntries, target);
+    return noErr;
+}
+
+void InstallResourceTypeFlippers()
+{
+    struct Entry {
+        OSType type;
+        CoreEndianFlipProc proc;
+    };
+    static const Entry entries[] = {
+        { FOUR_CHAR_CODE("CUCL"), FlipColorListResource },
+        { FOUR_CHAR_CODE("SHAP"), FlipShapeLibraryResource },
+        { FOUR_CHAR_CODE("STYL"), FlipStyleLibraryResource },
+        { FOUR_CHAR_CODE("LVer"), FlipLibraryVersionResource },
+        { FOUR_CHAR_CODE("PRFS"), FlipPreferencesResource },
+        { FOUR_CHAR_CODE("docX"), FlipDocTemplateResource },
+        { FOUR_CHAR_CODE("docZ"), FlipDocTemplateResource },
+        { FOUR_CHAR_CODE("docC"), FlipOldDocTemplateResource },
+        { FOUR_CHAR_CODE("imgL"), FlipImageListResource },
+        { FOUR_CHAR_CODE("preV"), FlipObjectPresetResource },
+        { FOUR_CHAR_CODE("WaCk"), FlipDistortionLibraryResource },
+        { FOUR_CHAR_CODE("filS"), FlipFillSeriesResource },
+    };
+    for (const Entry& e : entries)
+        (void)CoreEndianInstallFlipper(kCoreEndianResourceManagerDomain, e.type, e.proc, nullptr);
+}

@@ -1,0 +1,43 @@
+// Object geometry in Fixed point: the mappings between a pair of reference rectangles
+// (document space ↔ view space and every other rectangle-to-rectangle mapping) for
+// points, rectangles, shape records and the global outline lists.
+//
+// A point maps so that its position relative to the source rectangle becomes the same
+// relative position in the destination, each axis on its own. Fixed arithmetic follows
+// the product and quotient rules; a zero source extent saturates a ratio, never traps.
+#pragma once
+
+#include "foundation/FixedPoint.h"
+#include "model/ObjectRecords.h"
+
+Boolean EqualFixedPoint(const MyFixedPoint* a, const MyFixedPoint* b);
+Boolean EqualFixedRect(const MyFixedRect* a, const MyFixedRect* b);
+// A Fixed point through an integer reference pair (FixRatio ratios).
+void MapFixedPointRect(MyFixedPoint* pt, const Rect* src, const Rect* dst);
+// A Fixed point through a Fixed reference pair; the ratio is reduced to Fixed first.
+void MapFixedPoint(MyFixedPoint* pt, const MyFixedRect* src, const MyFixedRect* dst);
+// The four sides as coordinates (left, top, right, bottom); r must not be src or dst.
+void MapFixedRect(MyFixedRect* r, const MyFixedRect* src, const MyFixedRect* dst);
+// Floating-point rectangle mapping; with `reduced` each result is divided by 256.
+void MapFixedRectFloat(MyFixedRect* result, const MyFixedRect* r, const MyFixedRect* src, const MyFixedRect* dst,
+    Boolean reduced);
+// A source of zero or negative width puts h on the destination's right edge.
+void MapFloatPoint(float* h, float* v, const MyFixedRect* src, const MyFixedRect* dst);
+// Bilinear mapping of a point of the rectangle onto the quadrilateral of the four corners.
+void MapPointToQuad(Point* pt, Rect r, Point topLeft, Point bottomLeft, Point topRight, Point bottomRight);
+void MapRectCornersThroughQuad(Point* newTopLeft, Point* newBottomRight, Rect r, Point* topLeft, Point* bottomLeft,
+    Point* topRight, Point* bottomRight);
+
+struct DistortionRecF;
+
+// Maps a Fixed shape record between the rectangles: a circle record maps only its bounds
+// and stays square; others map their edge points (the second Bezier set with
+// doubleBeziers) and bounds. Nothing happens for equal or empty rectangles.
+void MapFixedShape(DistortionRecF* r, const MyFixedRect* src, const MyFixedRect* dst);
+
+// Derives the object's view geometry (rect, displayRect_F or the view shapes, and
+// totalImageRect from the image source) from its document geometry.
+void MapObjectGeometry(ObjectRecHandle h, const Rect* src, const Rect* dst, const Rect* imageSrc);
+// The integer twin of MapFixedShape; nothing happens for an empty rectangle.
+struct DistortionRec;
+void MapDistortion(DistortionRec* r, Rect src, Rect dst);

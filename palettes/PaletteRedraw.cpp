@@ -1,0 +1,3 @@
+#include "palettes/PaletteRedraw.h"
+
+void SendControlRedrawEvent(SInt32) { }

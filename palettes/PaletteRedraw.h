@@ -1,0 +1,9 @@
+// Redraw requests to the palettes.
+//
+// FIXME: the least the object model needs; the palettes complete it.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+// Sends the custom redraw event to a palette control (1: the object palette's list).
+void SendControlRedrawEvent(SInt32 selector);

@@ -1,0 +1,149 @@
+#include "render/ObjectRendering.h"
+#include "model/ObjectRegions.h"
+#include "shell/PageViewState.h"
+
+Rect gDocPageRect;
+Rect gViewPageRect;
+MyFixedRect gDocPageRectF;
+MyFixedRect gViewPageRectF;
+SInt32 gObjectCacheMode;
+
+void RecomputePageViewRects()
+{
+    gDocPageRect = { 0, 0, gDocPageSize.v, gDocPageSize.h };
+    gViewPageRect = { 0, 0, SInt16(SInt32(gDocPageSize.v) * gZoomPercent / 100),
+        SInt16(SInt32(gDocPageSize.h) * gZoomPercent / 100) };
+    RectToFixedRect(&gDocPageRect, &gDocPageRectF);
+    RectToFixedRect(&gViewPageRect, &gViewPageRectF);
+}
+
+Boolean HitTestObjectPixels(ObjectRecHandle h, Point pt)
+{
+    if (!h || !*h)
+        return false;
+    const Rect& r = (*h)->totalImageRect;
+    return pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right;
+}
+
+void MarkObjectChanged(ObjectRecHandle h, Boolean recompute)
+{
+    if (!h || !*h)
+        return;
+    (*h)->set_needsPictMade(1);
+    (*h)->set_needsCacheReMade(1);
+    (*h)->set_needsShadowCacheReMade(1);
+    if (recompute)
+        RecalcObjectBounds(h);
+}
+
+void UpdatePageGeometryFromSetup() { RecomputePageViewRects(); }
+
+void OffsetObjectCaches(ObjectRecHandle, SInt16, SInt16) { }
+
+#include "model/AlternateStates.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+
+void UndeleteClearedObjects()
+{
+    FlattenAlternateStates();
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        ObjectRec* r = *h;
+        if (r->deleted() && !r->locked() && !r->hidden()) {
+            r->set_deleted(0);
+            r->set_active(1);
+            r->set_undoApplies(1);
+        }
+    }
+    RestoreAlternateStates();
+}
+
+void RedeleteClearedObjects()
+{
+    FlattenAlternateStates();
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        ObjectRec* r = *h;
+        if (r->undoApplies() && !r->locked() && !r->hidden()) {
+            r->set_active(0);
+            r->set_deleted(1);
+        }
+    }
+    RestoreAlternateStates();
+}
+
+void ComputeAllObjectsBounds(Boolean selectedOnly, Boolean)
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        if (selectedOnly && !(*h)->active())
+            continue;
+        lv::unite_rect(gSelectionRect, (*h)->totalImageRect);
+    }
+}
+
+void GetPaddedObjectRect(ObjectRecHandle h, Rect* padded)
+{
+    Rect r = (*h)->rect;
+    SInt32 height = SInt32(r.bottom) - r.top;
+    InsetRect(&r, -36, -36);
+    r.top = SInt16(r.top - height * 22 / 100);
+    r.bottom = SInt16(r.bottom + height * 16 / 100);
+    *padded = r;
+}
+
+Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scratch, Boolean* isEmpty,
+    SInt32, Boolean, Boolean ringsOnly)
+{
+    if (!h || !*h)
+        return false;
+    RectRgn(scratch, &(*h)->totalImageRect);
+    if (ringsOnly) {
+        RgnHandle inner = NewRgn();
+        if (!inner)
+            return false;
+        CopyRgn(scratch, inner);
+        InsetRgn(inner, 1, 1);
+        DiffRgn(scratch, inner, scratch);
+        DisposeRgn(inner);
+    }
+    if (*isEmpty) {
+        CopyRgn(scratch, region);
+        *isEmpty = false;
+    } else {
+        UnionRgn(region, scratch, region);
+    }
+    return true;
+}
+
+void InvalidateDocumentRectRegion(RgnHandle) { }
+void InvalidateDocumentRect(const Rect*) { }
+
+#include "model/ActiveObject.h"
+
+UInt8 gObjectCreationInProgress;
+UInt8 gCopyEachObjectToWindow;
+UInt8 gRenderAborted;
+UInt8 gLastDrawComplete;
+
+namespace {
+lv::DrawObserver g_drawObserver;
+void* g_drawObserverContext;
+}
+
+namespace lv {
+void set_draw_observer(DrawObserver observer, void* context)
+{
+    g_drawObserver = observer;
+    g_drawObserverContext = context;
+}
+}
+
+OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr, GWorldPtr, SInt32, SInt32, SInt32, SInt32, SInt32, Boolean,
+    Boolean, SInt32, SInt32, SInt32, SInt32, UInt8, CGContextRef)
+{
+    if (!h || !*h)
+        return paramErr;
+    SetActiveObject(h);
+    (*h)->set_needsCacheReMade(0);
+    (*h)->set_needsShadowCacheReMade(0);
+    return g_drawObserver ? g_drawObserver(h, g_drawObserverContext) : noErr;
+}

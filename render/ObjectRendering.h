@@ -1,0 +1,68 @@
+// What the object model needs of the renderer: page rectangles, object hit tests and the
+// change marks of the render caches.
+//
+// FIXME: the least the object model needs; the rendering subsystem completes these
+// (render caches, pixel hit tests, drawing through offscreen worlds).
+#pragma once
+
+#include "foundation/FixedPoint.h"
+#include "model/ObjectRecords.h"
+
+// The page at 100 % and at the current zoom, kept by RecomputePageViewRects.
+extern Rect gDocPageRect;
+extern Rect gViewPageRect;
+extern MyFixedRect gDocPageRectF;
+extern MyFixedRect gViewPageRectF;
+extern SInt32 gObjectCacheMode;
+
+// Recomputes the four page rectangles from the page size and the zoom percentage.
+void RecomputePageViewRects();
+// True when the pixel under the point in the object's rendering is not transparent.
+// Until render caches exist the object's totalImageRect stands for its pixels.
+Boolean HitTestObjectPixels(ObjectRecHandle h, Point pt);
+// Asks for the object to be rendered again; with `recompute` its bounds are recomputed.
+void MarkObjectChanged(ObjectRecHandle h, Boolean recompute);
+// Copies the page geometry from the document template and recomputes the view rectangles.
+void UpdatePageGeometryFromSetup();
+// Adds (dh, dv) to the cached positions of the object's draw and shadow caches.
+void OffsetObjectCaches(ObjectRecHandle h, SInt16 dh, SInt16 dv);
+// With the alternate states flattened, every deleted, unlocked, visible object is
+// undeleted, selected and marked undoApplies.
+void UndeleteClearedObjects();
+// Every object marked undoApplies (unlocked, visible) is deselected and deleted again.
+void RedeleteClearedObjects();
+// Extends gSelectionRect over the bounds of the (selected) objects.
+void ComputeAllObjectsBounds(Boolean selectedOnly, Boolean unused);
+
+#include "platform/quickdraw/Quickdraw.h"
+
+// The object's rectangle outset by 36, its top raised by 22 % and its bottom lowered by
+// 16 % of its height.
+void GetPaddedObjectRect(ObjectRecHandle h, Rect* padded);
+// Adds the object's frame region to `region` (copies it while *isEmpty, then clears it);
+// false on failure.
+Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scratch, Boolean* isEmpty,
+    SInt32 frameArg, Boolean cached, Boolean ringsOnly);
+// Invalidate a region or an (outset) rectangle of the document window.
+void InvalidateDocumentRectRegion(RgnHandle region);
+void InvalidateDocumentRect(const Rect* r);
+
+#include "platform/quartz/CGContext.h"
+
+extern UInt8 gObjectCreationInProgress;
+extern UInt8 gCopyEachObjectToWindow;
+extern UInt8 gRenderAborted;
+extern UInt8 gLastDrawComplete;
+
+// Renders a styled object through its render caches into the port; may make it the active
+// object. 0 on success, non-zero when rendering failed or was cancelled.
+// Until the renderer exists it marks the caches made and reports to the draw observer.
+OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SInt32 unused1, SInt32 renderOption,
+    SInt32 unused2, SInt32 unused3, SInt32 unused4, Boolean remakeCache, Boolean remakeShadowCache, SInt32 unused5,
+    SInt32 unused6, SInt32 unused7, SInt32 unused8, UInt8 renderFlag, CGContextRef context);
+
+namespace lv {
+// Tests see every DrawStyledObject call; the observer's result is the call's result.
+using DrawObserver = OSErr (*)(ObjectRecHandle h, void* context);
+void set_draw_observer(DrawObserver observer, void* context);
+}

@@ -1,0 +1,5 @@
+#include "shell/PageViewState.h"
+
+Point gDocPageSize = { 792, 612 };
+SInt32 gZoomPercent = 100;
+UInt8 gRulersVisible;

@@ -1,0 +1,12 @@
+// The page view state of the current document that the object model reads: the page
+// size at 100 % and the zoom.
+//
+// FIXME: the least the object model needs; the page view and zoom code of the
+// application shell completes it.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+extern Point gDocPageSize;   // page size at 100 %: v = height, h = width
+extern SInt32 gZoomPercent;  // zoom of the page view in percent
+extern UInt8 gRulersVisible;

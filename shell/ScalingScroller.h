@@ -1,0 +1,23 @@
+// The page view's zoom and scroll record of a document window.
+//
+// FIXME: the least the object model needs; the page view code completes it.
+#pragma once
+
+#include "shell/WindowControlBlock.h"
+
+struct ScalingScrollerData {
+    SInt32 zoomPercent;
+    double zoomFactor; // zoomPercent / 100
+    UInt8 rulersShown;
+    Rect pageViewBounds;
+    Point scrollOrigin;
+};
+
+// The record a window block refers to, or null when it has none.
+ScalingScrollerData* ResolveScalingScrollerData(Ref32<ScalingScrollerData> ref);
+
+namespace lv {
+// Registers a record and returns the reference a window block keeps.
+Ref32<ScalingScrollerData> register_scaling_scroller(ScalingScrollerData* data);
+void unregister_scaling_scroller(Ref32<ScalingScrollerData> ref);
+}

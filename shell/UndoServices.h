@@ -1,0 +1,13 @@
+// Per-object undo copies and group bounds that the shell keeps for the object model.
+//
+// FIXME: the least the object model needs; the application shell completes them.
+#pragma once
+
+#include "model/ObjectRecords.h"
+
+// Frees the saved shapes and paths of every text or panel object (walking from the last).
+void DiscardObjectUndoHandles();
+// Saves a copy of the object's shape record into its undoHandle.
+void SaveObjectShapeForUndo(ObjectRecHandle h);
+// The union of the styled members of every selected group becomes its markers' bounds.
+void UnionOfSelectedPaths();

@@ -1,0 +1,118 @@
+#include "model/FixedGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+MyFixedRect frect(double t, double l, double b, double r)
+{
+    return MyFixedRect { X2Fix(t), X2Fix(l), X2Fix(b), X2Fix(r) };
+}
+
+// Document page at 100 % and the view page at several zooms.
+struct ZoomCase {
+    int zoom;
+    double docH, docV;
+    double viewH, viewV;
+};
+
+class DocumentToView : public ::testing::TestWithParam<ZoomCase> { };
+
+TEST_P(DocumentToView, PointsAndRectanglesMapBothWays)
+{
+    const ZoomCase& c = GetParam();
+    const double pageH = 792, pageW = 612;
+    MyFixedRect doc = frect(0, 0, pageH, pageW);
+    MyFixedRect view = frect(0, 0, pageH * c.zoom / 100, pageW * c.zoom / 100);
+    MyFixedPoint p { X2Fix(c.docV), X2Fix(c.docH) };
+    MapFixedPoint(&p, &doc, &view);
+    EXPECT_NEAR(Fix2X(p.h), c.viewH, 1.0 / 256) << c.zoom;
+    EXPECT_NEAR(Fix2X(p.v), c.viewV, 1.0 / 256) << c.zoom;
+    MapFixedPoint(&p, &view, &doc);
+    EXPECT_NEAR(Fix2X(p.h), c.docH, 1.0 / 128) << c.zoom;
+    EXPECT_NEAR(Fix2X(p.v), c.docV, 1.0 / 128) << c.zoom;
+
+    Rect idoc { 0, 0, SInt16(pageH), SInt16(pageW) };
+    Rect iview { 0, 0, SInt16(pageH * c.zoom / 100), SInt16(pageW * c.zoom / 100) };
+    MyFixedPoint q { X2Fix(c.docV), X2Fix(c.docH) };
+    MapFixedPointRect(&q, &idoc, &iview);
+    EXPECT_NEAR(Fix2X(q.h), c.viewH, 1.0 / 256) << c.zoom;
+
+    MyFixedRect r = frect(c.docV, c.docH, c.docV + 10, c.docH + 20);
+    MapFixedRect(&r, &doc, &view);
+    EXPECT_NEAR(Fix2X(r.right) - Fix2X(r.left), 20.0 * c.zoom / 100, 1.0 / 128);
+    EXPECT_NEAR(Fix2X(r.bottom) - Fix2X(r.top), 10.0 * c.zoom / 100, 1.0 / 128);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, DocumentToView,
+    ::testing::Values(ZoomCase { 100, 100, 200, 100, 200 }, ZoomCase { 50, 100, 200, 50, 100 },
+        ZoomCase { 200, 100, 200, 200, 400 }, ZoomCase { 400, 33, 17, 132, 68 },
+        ZoomCase { 25, 612, 792, 153, 198 }));
+
+TEST(FixedGeometry, RatioIsReducedToFixedFirst)
+{
+    MyFixedRect src = frect(0, 0, 3, 3), dst = frect(0, 0, 1, 1);
+    MyFixedPoint p { X2Fix(3), X2Fix(3) };
+    MapFixedPoint(&p, &src, &dst);
+    EXPECT_EQ(p.h, 65535); // ratio 21845 units, not 1/3 exactly
+    EXPECT_EQ(p.v, 65535);
+}
+
+TEST(FixedGeometry, ZeroSourceExtentSaturatesWithoutTrapping)
+{
+    MyFixedRect src = frect(5, 5, 5, 5), dst = frect(0, 0, 10, 10);
+    MyFixedPoint p { X2Fix(6), X2Fix(6) };
+    MapFixedPoint(&p, &src, &dst);
+    Rect isrc { 5, 5, 5, 5 }, idst { 0, 0, 10, 10 };
+    MyFixedPoint q { X2Fix(6), X2Fix(6) };
+    MapFixedPointRect(&q, &isrc, &idst);
+    Point pt { 7, 7 };
+    MapPointToQuad(&pt, isrc, Point { 0, 0 }, Point { 10, 0 }, Point { 0, 10 }, Point { 10, 10 });
+    SUCCEED();
+}
+
+TEST(FixedGeometry, FloatMappings)
+{
+    MyFixedRect src = frect(0, 0, 100, 0), dst = frect(10, 20, 30, 60);
+    float h = 50, v = 50;
+    MapFloatPoint(&h, &v, &src, &dst);
+    EXPECT_FLOAT_EQ(h, 60.0f); // zero source width: the destination's right edge
+    EXPECT_FLOAT_EQ(v, 20.0f);
+
+    MyFixedRect s = frect(0, 0, 100, 200), d = frect(0, 0, 50, 100), r = frect(10, 20, 30, 40), out;
+    MapFixedRectFloat(&out, &r, &s, &d, false);
+    EXPECT_EQ(out.top, X2Fix(5));
+    EXPECT_EQ(out.right, X2Fix(20));
+    MapFixedRectFloat(&out, &r, &s, &d, true);
+    EXPECT_EQ(out.right, X2Fix(20.0 / 256));
+}
+
+TEST(FixedGeometry, QuadMappingOfTheRectItselfIsIdentity)
+{
+    Rect r { 10, 20, 110, 220 };
+    Point tl { 10, 20 }, bl { 110, 20 }, tr { 10, 220 }, br { 110, 220 };
+    const Point points[] = { { 10, 20 }, { 60, 120 }, { 109, 219 }, { 33, 47 } };
+    for (Point p : points) {
+        Point q = p;
+        MapPointToQuad(&q, r, tl, bl, tr, br);
+        EXPECT_EQ(q.v, p.v);
+        EXPECT_EQ(q.h, p.h);
+    }
+    // A skewed quadrilateral: the rectangle's centre goes to the mean of the corners.
+    Point c { 60, 120 };
+    MapPointToQuad(&c, r, Point { 0, 0 }, Point { 100, 40 }, Point { 20, 200 }, Point { 120, 240 });
+    EXPECT_EQ(c.v, 60);
+    EXPECT_EQ(c.h, 120);
+}
+
+TEST(FixedGeometry, Equality)
+{
+    MyFixedRect a = frect(1, 2, 3, 4), b = a;
+    EXPECT_TRUE(EqualFixedRect(&a, &b));
+    b.right += 1;
+    EXPECT_FALSE(EqualFixedRect(&a, &b));
+    MyFixedPoint p { 1, 2 }, q { 1, 2 };
+    EXPECT_TRUE(EqualFixedPoint(&p, &q));
+}
+
+}

@@ -1,0 +1,164 @@
+#include "DocumentFixture.h"
+#include "model/ObjectDeletion.h"
+#include "model/ObjectRegions.h"
+#include "model/ObjectScaling.h"
+#include "model/Undo.h"
+#include "shell/UndoServices.h"
+
+#include <cstring>
+
+namespace {
+
+using lv::test::DocumentTest;
+
+class UndoTest : public DocumentTest {
+protected:
+    UndoRecord& record() { return m_block->wDocumentWindow.wUndoRecord; }
+    void select_only(std::initializer_list<ObjectRecHandle> objects)
+    {
+        SetAllObjectsSelected(false);
+        for (ObjectRecHandle h : objects)
+            (*h)->set_active(1);
+    }
+};
+
+TEST_F(UndoTest, MoveUndoRedoAppliesToTheMovedObjects)
+{
+    ObjectRecHandle a = make(kPanelObject, { 10, 10, 20, 20 }, false);
+    ObjectRecHandle b = make(kPictureObject, { 30, 30, 40, 40 }, false);
+    select_only({ a });
+    MoveSelectedObjects(3, 0, false, true);
+    MoveSelectedObjects(4, 0, false, false); // one drag: the offset adds up
+    EXPECT_EQ(record().offset.h, 7);
+    EXPECT_EQ((*a)->rect.left, 17);
+    select_only({ b }); // the user selects something else before undoing
+    PerformUndo();
+    EXPECT_EQ((*a)->rect.left, 10);
+    EXPECT_EQ((*a)->actualRect.left, 10);
+    EXPECT_EQ((*b)->rect.left, 30) << "undo must not move what is selected now";
+    EXPECT_EQ((*b)->active(), 1u);
+    EXPECT_EQ((*a)->active(), 0u);
+    EXPECT_EQ(record().operation, kRedoMove);
+    PerformUndo(); // redo
+    EXPECT_EQ((*a)->rect.left, 17);
+    EXPECT_EQ((*b)->rect.left, 30);
+    PerformUndo();
+    EXPECT_EQ((*a)->rect.left, 10);
+}
+
+TEST_F(UndoTest, ResizeRoundTrip)
+{
+    ObjectRecHandle a = make(kPanelObject, { 0, 0, 100, 100 }, true);
+    Rect start { 0, 0, 100, 100 }, end { 0, 0, 200, 50 };
+    PrepareUndo(kUndoResize, 0, 0, 1);
+    record().startRect = start;
+    record().endRect = end;
+    ScaleSelectedObjects(start, end, false);
+    EXPECT_EQ((*a)->rect.bottom, 200);
+    EXPECT_EQ((*a)->rect.right, 50);
+    PerformUndo();
+    EXPECT_EQ((*a)->rect.bottom, 100);
+    EXPECT_EQ((*a)->rect.right, 100);
+    PerformUndo();
+    EXPECT_EQ((*a)->rect.bottom, 200);
+}
+
+TEST_F(UndoTest, ClearIsUndoneUntilTheNextOperationPurges)
+{
+    ObjectRecHandle keep = make(kPanelObject, { 0, 0, 5, 5 }, false);
+    ObjectRecHandle gone = make(kPanelObject, { 0, 0, 5, 5 }, true);
+    ClearSelectedObjects(true);
+    EXPECT_EQ(CountLiveObjects(), 1);
+    EXPECT_EQ(CountObjects(), 2);
+    EXPECT_EQ(record().operation, kUndoClear);
+    PerformUndo();
+    EXPECT_EQ(CountLiveObjects(), 2);
+    EXPECT_EQ((*gone)->active(), 1u);
+    PerformUndo(); // redo
+    EXPECT_EQ(CountLiveObjects(), 1);
+    select_only({ keep });
+    MoveSelectedObjects(1, 1, false, true); // the next undoable operation purges
+    EXPECT_EQ(CountObjects(), 1);
+}
+
+TEST_F(UndoTest, ClearWithNothingSelectedStillRecords)
+{
+    ObjectRecHandle a = make(kPanelObject, { 0, 0, 5, 5 }, false);
+    (*a)->set_undoApplies(1);
+    ClearSelectedObjects(false);
+    EXPECT_EQ((*a)->deleted(), 0u);
+    EXPECT_EQ((*a)->undoApplies(), 0u);
+    EXPECT_EQ(record().operation, kUndoClear);
+}
+
+TEST_F(UndoTest, ShapeEditUndoBringsTheCircleKindBack)
+{
+    ObjectRecHandle t = make(kCircleTextObject, { 0, 0, 100, 100 }, true);
+    PrepareUndo(kUndoShape, 0, 0, 0);
+    EXPECT_EQ(record().undoShape.IsCircleRec, 1);
+    // The shape edit turns the circle into an envelope text.
+    (*t)->set_type(kTextObject);
+    TextObjectData* d = lv::text_data(t);
+    d->shape.IsCircleRec = 0;
+    d->shapeF.IsCircleRec = 0;
+    d->docShape.IsCircleRec = 0;
+    ObjectRecHandle other = make(kPanelObject, { 0, 0, 5, 5 }, false);
+    SetActiveObject(other); // another object active at the time of the undo
+    PerformUndo();
+    EXPECT_EQ((*t)->type(), unsigned(kCircleTextObject));
+    EXPECT_EQ(lv::text_data(t)->docShape.IsCircleRec, 1);
+    EXPECT_EQ(lv::panel_data(other)->docShape.IsCircleRec, 0);
+    PerformUndo();
+    EXPECT_EQ((*t)->type(), unsigned(kTextObject));
+}
+
+TEST_F(UndoTest, RotationUndoTurnsFillDirectionsBack)
+{
+    struct Case {
+        SInt32 direction;
+        float degrees;
+        SInt32 expected;
+    };
+    for (Case c : { Case { 10, 30, 340 }, Case { 350, -30, 20 } }) {
+        ObjectRecHandle p = make(kPanelObject, { 0, 0, 50, 50 }, true);
+        PanelObjectData* d = lv::panel_data(p);
+        d->style.mainFillDirection = c.direction;
+        SaveObjectShapeForUndo(p);
+        PrepareUndo(kUndoRotate, 0, 0, 0);
+        record().degreesRotation = c.degrees;
+        PerformUndo();
+        EXPECT_EQ(lv::panel_data(p)->style.mainFillDirection, c.expected) << c.direction << " " << c.degrees;
+        EXPECT_EQ(record().operation, kRedoRotate);
+        EXPECT_FLOAT_EQ(record().degreesRotation, c.degrees);
+        ResetUndo();
+        UnlinkObject(p);
+        DisposeObject(p);
+    }
+}
+
+TEST_F(UndoTest, FailedSnapshotInvalidatesTheRecord)
+{
+    ObjectRecHandle a = make(kPanelObject, { 0, 0, 5, 5 }, true);
+    MoveSelectedObjects(2, 2, false, true);
+    EXPECT_EQ(record().undoIsValid, 1);
+    PrepareUndo(kUndoSnapshot, 0, 0, 0); // the snapshot cannot be written
+    EXPECT_EQ(record().undoIsValid, 0);
+    PerformUndo();
+    EXPECT_EQ((*a)->rect.left, 2); // nothing restored from an older state
+}
+
+TEST_F(UndoTest, EmptyDocumentAndResetRecordNothing)
+{
+    record().undoIsValid = 1;
+    record().operation = kRedoMove;
+    PrepareUndo(kUndoMove, 0, 0, 1);
+    EXPECT_EQ(record().operation, kRedoMove);
+    ObjectRecHandle a = make(kPanelObject, { 0, 0, 5, 5 }, true);
+    MoveSelectedObjects(2, 0, false, true);
+    ResetUndo();
+    EXPECT_EQ(record().operation, kUndoNone);
+    PerformUndo();
+    EXPECT_EQ((*a)->rect.left, 2);
+}
+
+}

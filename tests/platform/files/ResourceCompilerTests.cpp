@@ -1,0 +1,122 @@
+#include "TempFolder.h"
+
+#include "platform/core/ByteOrder.h"
+#include "platform/files/ResourceFork.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+#include <fcntl.h>
+
+using namespace std::string_literals;
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+using lv::test::TempFolder;
+
+extern char** environ;
+
+namespace {
+
+// Runs the built compiler on one source text (argument vector, no shell).
+int compile(const TempFolder& dir, const std::vector<std::string>& sources, lv::ResourceForkImage* out)
+{
+    std::string compiler = LV_BUILD_DIR "/resources/lvrez";
+    std::string output = dir / "out.rsrc";
+    std::vector<std::string> inputs;
+    std::vector<const char*> argv = { compiler.c_str(), "-o", output.c_str() };
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        inputs.push_back(dir / ("in" + std::to_string(i) + ".r"));
+        lv::test::write_text(inputs.back(), sources[i]);
+    }
+    for (auto& input : inputs)
+        argv.push_back(input.c_str());
+    argv.push_back(nullptr);
+    pid_t pid;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid, compiler.c_str(), &actions, nullptr, const_cast<char**>(argv.data()), environ) != 0)
+        return -1;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 0 && out) {
+        std::string bytes = lv::test::read_text(output);
+        lv::parse_resource_fork({ reinterpret_cast<const UInt8*>(bytes.data()), bytes.size() }, out);
+    }
+    return code;
+}
+
+}
+
+TEST(ResourceCompiler, StringListsHexAndEscapes)
+{
+    TempFolder dir;
+    lv::ResourceForkImage image;
+    ASSERT_EQ(compile(dir,
+                  { "# a comment\n"
+                  "resource 'STR#' 300 \"Names\" purgeable locked {\n"
+                  "  \"one\", 3: \"caf\xC3\xA9\" \"tab\\there\"\n"
+                  "}\n"
+                  "resource 'STR ' -2 { \"x\\x8Ey\" }\n"
+                  "resource 'TEST' 0x10 hex { 00 ff # skipped\n A0 }\n" },
+                  &image),
+        0);
+    ASSERT_EQ(image.resources.size(), 3u);
+    auto& list = image.resources[0];
+    EXPECT_EQ(list.type, FOUR_CHAR_CODE("STR#"));
+    EXPECT_EQ(list.id, 300);
+    EXPECT_EQ(list.name, "Names");
+    EXPECT_EQ(list.attributes, 32 | 16);
+    EXPECT_EQ(list.data, std::string("\0\4\3one\0\4caf\x8E\x08tab\there", 21));
+    EXPECT_EQ(image.resources[1].id, -2);
+    EXPECT_EQ(image.resources[1].data, "\3x\x8Ey");
+    EXPECT_EQ(image.resources[2].id, 16);
+    EXPECT_EQ(image.resources[2].data, "\x00\xFF\xA0"s);
+}
+
+TEST(ResourceCompiler, MistakesAreErrorsNotOutput)
+{
+    const char* bad[] = {
+        "resource 'STR#' 1 { \"a\" } resource 'STR#' 1 { \"b\" }", // defined twice
+        "resource 'STR#' 1 { 3: \"a\" 2: \"b\" }",                // item numbers must grow
+        "resource 'STR#' 1 { \"\xE4\xB8\xAD\" }",                 // no Mac Roman form
+        "resource 'XYZW' 1 { \"a\" }",                            // no writer, no hex
+        "resource 'STR#' 70000 { }",                              // id out of range
+        "resource 'STR ' 1 { \"unterminated }",
+        "resource 'TEST' 1 hex { 0 }",                            // odd digit count
+        "resource 'ABC' 1 hex { }",                               // three-character type
+        "resorce 'STR ' 1 { \"x\" }",
+    };
+    for (const char* source : bad) {
+        TempFolder dir;
+        EXPECT_EQ(compile(dir, { source }, nullptr), 1) << source;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.rsrc")) << source;
+    }
+}
+
+TEST(ResourceCompiler, StringListsContinueAcrossFiles)
+{
+    TempFolder dir;
+    lv::ResourceForkImage image;
+    ASSERT_EQ(compile(dir,
+                  { "resource 'STR#' 256 \"Messages\" { 1: \"a\" 2: \"b\" }",
+                      "resource 'STR#' 256 { 5: \"e\" }\nresource 'STR ' 1 { \"x\" }",
+                      "resource 'STR#' 256 purgeable { 3: \"c\" }" },
+                  &image),
+        0);
+    ASSERT_EQ(image.resources.size(), 2u);
+    EXPECT_EQ(image.resources[0].name, "Messages");
+    EXPECT_EQ(image.resources[0].attributes, 32);
+    EXPECT_EQ(image.resources[0].data, std::string("\0\5\1a\1b\1c\0\1e", 11));
+
+    TempFolder again;
+    EXPECT_EQ(compile(again, { "resource 'STR#' 256 { 1: \"a\" }", "resource 'STR#' 256 { 1: \"z\" }" }, nullptr), 1)
+        << "an item given twice";
+    EXPECT_EQ(compile(again, { "resource 'STR#' 256 { 1: \"a\" }", "resource 'STR#' 256 { \"z\" }" }, nullptr), 1)
+        << "a continuation numbers its first item";
+}

@@ -1,0 +1,28 @@
+// The tool numbers of the canvas tools that the object model reads and saves.
+//
+// FIXME: the least the object model needs; the canvas tools complete them.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+enum : SInt32 {
+    kHandTool = 1,
+    kHeadlineTextTool = 8,
+    kMoverTool = 9,
+    kShaperTool = 10,
+    kDirectSelectionTool = 21,
+};
+
+extern SInt32 gCurrentTool;
+extern SInt32 gEffectiveTool;
+
+struct UndoRecord;
+struct ObjectRec;
+template<typename T> class TypedHandle;
+
+// Restores the object's path edit from the record (the pen tool's undo).
+void RestorePathEditFromUndo(TypedHandle<ObjectRec> h, const UndoRecord* record);
+
+// Copies the current shape and text settings into a save area, and back.
+void SaveCurrentObjectSettings();
+void RestoreCurrentObjectSettings();

@@ -1,0 +1,3 @@
+#include "visualizer/VisualizerBridge.h"
+
+void SetVisualizerFromDocWindowControlBlock(WindowControlBlock*) { }

@@ -1,6 +1,8 @@
 #include "views/TWindow.h"
 
+#include "model/CurrentObject.h"
 #include "shell/TextInputKeyHandler.h"
+#include "shell/WindowControlBlock.h"
 
 namespace {
 
@@ -110,19 +112,14 @@ void TWindow::Show()
     AfterShowing();
 }
 
-WindowRef TWindow::SheetParentWindow(WindowRef sheet)
+WindowRef TWindow::SheetParentWindow()
 {
-    for (WindowRef w = GetFrontWindowOfClass(kDocumentWindowClass, true); w;
-         w = GetNextWindowOfClass(w, kDocumentWindowClass, true)) {
-        if (w != sheet)
-            return w;
-    }
-    return nullptr;
+    return gCurDocControlBlock ? lv::window_from_reference(gCurDocControlBlock->wWindow.ref) : nullptr;
 }
 
 void TWindow::ShowSheet()
 {
-    ShowSheetWindow(windowRef, SheetParentWindow(windowRef));
+    ShowSheetWindow(windowRef, SheetParentWindow());
     AfterShowing();
 }
 

@@ -61,9 +61,8 @@ public:
     static OSStatus EventHandlerProc(EventHandlerCallRef callRef, EventRef event, void* userData);
     static EventHandlerUPP GetHandlerUPP();
 
-    // The parent of sheets shown with ShowSheet. FIXME: the current document's window once
-    // the document records exist; until then the front document window.
-    static WindowRef SheetParentWindow(WindowRef sheet);
+    // The parent of sheets shown with ShowSheet: the current document's window.
+    static WindowRef SheetParentWindow();
 
 protected:
     void AttachWindow(WindowRef window);

@@ -14,8 +14,8 @@
 namespace {
 
 std::vector<WindowRef> g_windows;  // front to back
-std::map<UInt32, WindowRef> g_messageIDs;
-UInt32 g_nextMessageID = 1;
+std::map<UInt32, WindowRef> g_references;
+UInt32 g_nextReference = 1;
 int g_screenUpdatesDisabled = 0;
 
 int class_layer(WindowClass c)
@@ -288,19 +288,19 @@ Point lv::window_global_to_local(WindowRef w, Point p)
     return Point { SInt16(p.v - w->content.top), SInt16(p.h - w->content.left) };
 }
 
-UInt32 lv::window_event_message(WindowRef w)
+UInt32 lv::window_reference(WindowRef w)
 {
-    for (auto& [id, win] : g_messageIDs) {
+    for (auto& [id, win] : g_references) {
         if (win == w)
             return id;
     }
     return 0;
 }
 
-WindowRef lv::window_from_event_message(UInt32 message)
+WindowRef lv::window_from_reference(UInt32 message)
 {
-    auto it = g_messageIDs.find(message);
-    return it == g_messageIDs.end() ? nullptr : it->second;
+    auto it = g_references.find(message);
+    return it == g_references.end() ? nullptr : it->second;
 }
 
 int lv::screen_update_disable_count() { return g_screenUpdatesDisabled; }
@@ -358,7 +358,7 @@ OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attributes, const Rec
         w->scope = kWindowActivationScopeNone;
     g_windows.push_back(w);
     place_in_list(w);
-    g_messageIDs[g_nextMessageID++] = w;
+    g_references[g_nextReference++] = w;
     lv::host_window_created(w);
     *out = w;
     return noErr;
@@ -383,7 +383,7 @@ void DisposeWindow(WindowRef w)
     lv::view_dispose_tree(w->root);
     w->root = w->contentView = nullptr;
     g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), w), g_windows.end());
-    std::erase_if(g_messageIDs, [&](const auto& kv) { return kv.second == w; });
+    std::erase_if(g_references, [&](const auto& kv) { return kv.second == w; });
     for (WindowRef o : g_windows) {
         if (o->sheetParent == w)
             o->sheetParent = nullptr;

@@ -231,9 +231,13 @@ void DisableMenuCommand(MenuRef inMenu, MenuCommand inCommandID);
 Boolean IsMenuCommandEnabled(MenuRef inMenu, MenuCommand inCommandID);
 
 namespace lv {
-// An update or activate event record's message names its window by this 32-bit number.
-UInt32 window_event_message(WindowRef window);
-WindowRef window_from_event_message(UInt32 message);
+// Every window has a 32-bit reference (never 0, never reused while it lives): stored
+// records hold it where they held a WindowRef, and an update or activate event record's
+// message names its window by it. 0 / null for an unknown window or reference.
+UInt32 window_reference(WindowRef window);
+WindowRef window_from_reference(UInt32 reference);
+inline UInt32 window_event_message(WindowRef window) { return window_reference(window); }
+inline WindowRef window_from_event_message(UInt32 message) { return window_from_reference(message); }
 // The screens, main screen first, in global coordinates, and the menu bar's height.
 std::vector<Rect> screen_rects();
 int screen_update_disable_count();

@@ -1,6 +1,7 @@
 #include "foundation/ThemeText.h"
 
 #include "platform/core/PascalStrings.h"
+#include "tools/ToolState.h"
 
 #include <algorithm>
 
@@ -150,6 +151,7 @@ OSStatus DrawCFStringAtPenInPortFont(CFStringRef string, ThemeDrawState state)
     return draw_box(string, kThemeCurrentPortFont, box, state);
 }
 
+Boolean IsHeadlineTextToolCurrent() { return gCurrentTool == kHeadlineTextTool; }
 void UpdateEventHook() { }
 void ToolChangeHook() { }
 short KeyDownFallbackHook(const void*) { return 0; }

@@ -18,6 +18,8 @@ OSStatus DrawThemeTextAtPenInThemeFont(ConstStr255Param string, CFStringEncoding
 OSStatus DrawThemeTextInRect(ConstStr255Param string, ThemeFontID font, CFStringEncoding encoding, const Rect* rect);
 short GetThemeTextWidth(ConstStr255Param string, ThemeFontID font);
 OSStatus DrawCFStringAtPenInPortFont(CFStringRef string, ThemeDrawState state);
+// True when the current canvas tool is the headline text tool.
+Boolean IsHeadlineTextToolCurrent();
 void UpdateEventHook();
 void ToolChangeHook();
 short KeyDownFallbackHook(const void* event);

@@ -138,6 +138,35 @@ long choose(MenuRef m, Point global, MenuItemIndex current)
 
 }
 
+bool lv::parse_menu(std::span<const UInt8> bytes, MenuSource& out)
+{
+    const UInt8* p = bytes.data();
+    std::size_t size = bytes.size();
+    if (size < 15 || size < 15 + std::size_t(p[14]))
+        return false;
+    out.id = MenuID(lv::load_be16(p));
+    UInt32 enable = lv::load_be32(p + 10);
+    out.enabled = enable & 1;
+    out.title.assign(reinterpret_cast<const char*>(p + 15), p[14]);
+    out.items.clear();
+    std::size_t pos = 15 + p[14];
+    while (pos < size && p[pos] != 0) {
+        std::size_t len = p[pos];
+        if (pos + 1 + len + 4 > size)
+            return false;
+        MenuItemSource item;
+        item.text.assign(reinterpret_cast<const char*>(p + pos + 1), len);
+        item.key = p[pos + 1 + len + 1];
+        item.mark = p[pos + 1 + len + 2];
+        item.style = p[pos + 1 + len + 3];
+        std::size_t index = out.items.size() + 1;
+        item.enabled = index >= 32 || ((enable >> index) & 1);
+        out.items.push_back(item);
+        pos += 1 + len + 4;
+    }
+    return pos < size;  // the list ends with a zero byte
+}
+
 void lv::input::menu_choice(MenuID menu, MenuItemIndex item) { g_scriptedChoices.push_back({ menu, item }); }
 
 MenuRef NewMenu(MenuID id, ConstStr255Param title) { return make_menu(id, title ? lv::pstring_to_std(title) : ""); }
@@ -155,31 +184,24 @@ MenuRef GetMenu(short resourceID)
     Handle h = GetResource(FOUR_CHAR_CODE("MENU"), resourceID);
     if (!h)
         return nullptr;
+    lv::MenuSource src;
     const auto* p = reinterpret_cast<const UInt8*>(*h);
-    std::size_t size = std::size_t(GetHandleSize(h));
-    if (size < 15 || size < 15 + std::size_t(p[14])) {
+    bool ok = p && lv::parse_menu(std::span<const UInt8>(p, std::size_t(GetHandleSize(h))), src);
+    if (!ok) {
         ReleaseResource(h);
         return nullptr;
     }
-    MenuID id = MenuID(lv::load_be16(p));
-    UInt32 enable = lv::load_be32(p + 10);
-    MenuRef m = make_menu(id, std::string(reinterpret_cast<const char*>(p + 15), p[14]));
+    MenuRef m = make_menu(src.id, src.title);
     MenuData& d = *data_of(m);
-    d.enabled = enable & 1;
-    std::size_t pos = 15 + p[14];
-    while (pos < size && p[pos] != 0) {
-        std::size_t len = p[pos];
-        if (pos + 1 + len + 4 > size)
-            break;
+    d.enabled = src.enabled;
+    for (const auto& it : src.items) {
         MenuItem item;
-        item.text.assign(reinterpret_cast<const char*>(p + pos + 1), len);
-        item.key = p[pos + 1 + len + 1];
-        item.mark = p[pos + 1 + len + 2];
-        item.style = p[pos + 1 + len + 3];
-        std::size_t index = d.items.size() + 1;
-        item.enabled = index >= 32 || (enable >> index) & 1;
+        item.text = it.text;
+        item.key = it.key;
+        item.mark = it.mark;
+        item.style = it.style;
+        item.enabled = it.enabled;
         d.items.push_back(item);
-        pos += 1 + len + 4;
     }
     ReleaseResource(h);
     // Command IDs from the extended menu record of the same number.

@@ -6,6 +6,7 @@
 #include "platform/toolbox/MacWindows.h"
 
 #include <map>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,28 @@ void window_view_disposed(WindowRef w, ControlRef c);
 void send_window_event(WindowRef w, UInt32 kind);
 Point window_local_to_global(WindowRef w, Point local);
 Point window_global_to_local(WindowRef w, Point global);
+
+// The stored resource formats the toolbox reads, each through one entry point over the
+// bytes; false (nothing trusted) for damaged data.
+struct DialogItemSource {
+    SInt16 type;
+    Rect box;
+    std::string data;
+};
+bool parse_item_list(std::span<const UInt8> bytes, std::vector<DialogItemSource>& out);
+struct MenuItemSource {
+    std::string text;
+    UInt8 key, mark;
+    SInt16 style;
+    bool enabled;
+};
+struct MenuSource {
+    MenuID id;
+    bool enabled;
+    std::string title;
+    std::vector<MenuItemSource> items;
+};
+bool parse_menu(std::span<const UInt8> bytes, MenuSource& out);
 
 enum class StandardKind {
     None, Root, Content, PushButton, CheckBox, RadioButton, Slider, StaticText, UserPane,

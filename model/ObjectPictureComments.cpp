@@ -183,7 +183,7 @@ void EmitPostScriptHandle(SInt16 kind, SInt32 size, Handle postScript)
     }
     if (kind == kPostScriptHandleComment && gPrintSession && gPrintingInProgress && gPrinterAcceptsPostScript)
         PMSessionPostScriptHandle(gPrintSession, postScript);
-    else
+    else if (n >= 0 && n <= 0x7FFE) // a comment's size is a 16-bit count
         PicComment(kind, short(n), postScript);
     if (padded)
         SetHandleSize(postScript, size);

@@ -212,6 +212,20 @@ TEST_F(TextFontsTest, MissingFontOfNewDocumentAsksTheSubstitutionList)
     EXPECT_EQ(gFileIsDirty, 1);
 }
 
+TEST_F(TextFontsTest, MissingFontWithoutSubstituteKeepsTheListWithStatesInFront)
+{
+    ObjectRecHandle h = make(kTextObject);
+    make_series(h, 2, { true, true, true });
+    (*te_of(h))->txFont = 903;
+    add_entry("Nothing Like This Font", 903);
+    SInt32 objects = CountObjects();
+    RemapDocumentFonts(600);
+    EXPECT_EQ((*te_of(h))->txFont, 903) << "no substitute: the font stays";
+    EXPECT_EQ(CountObjects(), objects);
+    EXPECT_EQ(gFlattenDepth, 0);
+    expect_equal_list_block();
+}
+
 TEST(PortText, SetGetAndReset)
 {
     Rect bounds { 0, 0, 4, 4 };

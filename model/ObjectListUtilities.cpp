@@ -4,11 +4,13 @@
 #include "foundation/MeasurementUnits.h"
 #include "foundation/MessageStrings.h"
 #include "foundation/PlaneGeometry.h"
+#include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
 #include "model/FixedGeometry.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectWebLinks.h"
 #include "platform/core/MacRoman.h"
+#include "platform/core/TextEdit.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Sound.h"
@@ -389,3 +391,281 @@ void ZoomPercentToRatio(SInt32 percent, SInt16* numerator, SInt16* denominator)
 }
 
 UInt16 HyphenationFactorToSetting(Float32 factor) { return factor >= 0.5f ? 2 : 0; }
+
+namespace {
+
+template<typename Pred>
+SInt32 count_where(Pred pred)
+{
+    SInt32 n = 0;
+    if (lv::list_is_empty())
+        return 0;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+        n += pred(h) ? 1 : 0;
+    return n;
+}
+
+bool live(ObjectRecHandle h) { return !(*h)->deleted(); }
+bool series(ObjectRecHandle h) { return IsDrawableKind(lv::kind_of(h)) && (*h)->alternateStatesH; }
+
+bool button_series(ObjectRecHandle h)
+{
+    return series(h) && (*(*h)->alternateStatesH)->imageSeriesType() == 1;
+}
+
+bool is_marker(ObjectRecHandle h)
+{
+    return lv::kind_of(h) == kGroupBeginMarker || lv::kind_of(h) == kGroupEndMarker;
+}
+
+TEHandle te_of(ObjectRecHandle h)
+{
+    TextObjectData* d = lv::text_data(h);
+    return d ? TEHandle(d->teHandle) : TEHandle();
+}
+
+}
+
+SInt32 CountLiveTextObjects() { return count_where([](ObjectRecHandle h) { return IsTextKind(lv::kind_of(h)) && live(h); }); }
+SInt32 CountLivePanels() { return count_where([](ObjectRecHandle h) { return IsPanelKind(lv::kind_of(h)) && live(h); }); }
+
+SInt32 CountSelectedPanels()
+{
+    return count_where([](ObjectRecHandle h) { return IsPanelKind(lv::kind_of(h)) && (*h)->active(); });
+}
+
+SInt32 CountSeriesObjects() { return count_where(series); }
+
+SInt32 CountSelectedButtonSeries()
+{
+    return count_where([](ObjectRecHandle h) { return button_series(h) && (*h)->active(); });
+}
+
+SInt32 CountSelectedStyledObjectsWithOthers(Boolean* otherSelected)
+{
+    *otherSelected = false;
+    return count_where([otherSelected](ObjectRecHandle h) {
+        if (!(*h)->active())
+            return false;
+        if (IsStyledKind(lv::kind_of(h)))
+            return live(h);
+        if (!is_marker(h))
+            *otherSelected = true;
+        return false;
+    });
+}
+
+Boolean AllObjectsStyledOrMarkers()
+{
+    return count_where([](ObjectRecHandle h) { return !IsStyledKind(lv::kind_of(h)) && !is_marker(h); }) == 0;
+}
+
+Boolean AnyStyledOrImageObject(Boolean anyObject)
+{
+    return count_where([anyObject](ObjectRecHandle h) {
+        return IsStyledOrImageKind(lv::kind_of(h)) && (anyObject || (*h)->active());
+    }) > 0;
+}
+
+Boolean IsLiveGroupedStyledObject(ObjectRecHandle h)
+{
+    return IsStyledKind(lv::kind_of(h)) && live(h) && (*h)->groupingLevel() > 0;
+}
+
+void SetMeshContourSource(Boolean value, Boolean selectedOnly)
+{
+    if (lv::list_is_empty())
+        return;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        if (!selectedOnly || (*h)->active())
+            (*h)->set_meshContourSource(value ? 1 : 0);
+    }
+}
+
+void RenumberSelectedGroupingLevels(unsigned base)
+{
+    if (lv::list_is_empty())
+        return;
+    unsigned level = base;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        if (!(*h)->active())
+            continue;
+        unsigned kind = lv::kind_of(h);
+        if (kind == kGroupBeginMarker)
+            ++level;
+        (*h)->set_groupingLevel(level & 0xFF);
+        if (kind == kGroupEndMarker && level > base)
+            --level;
+    }
+}
+
+void ShiftSelectedGroupingLevels(SInt32 n)
+{
+    if (lv::list_is_empty())
+        return;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        if (!(*h)->active())
+            continue;
+        SInt32 level = SInt32((*h)->groupingLevel());
+        if (n >= 0 || level != 0)
+            level += n;
+        if (level < 0)
+            level = 0;
+        (*h)->set_groupingLevel(unsigned(level) & 0xFF);
+        lv::for_each_state(h, [h](ObjectRecHandle s) {
+            (*s)->set_groupingLevel((*h)->groupingLevel());
+            (*s)->set_active((*h)->active());
+            (*s)->set_hidden((*h)->hidden());
+            (*s)->set_locked((*h)->locked());
+            (*s)->set_deleted((*h)->deleted());
+        });
+    }
+}
+
+Boolean GetStatePositionInSeries(ObjectRecHandle state, SInt32* position, SInt32* count)
+{
+    *position = 0;
+    *count = 0;
+    if (!series(state))
+        return false;
+    TypedHandle<AlternateStateRec> rec = (*state)->alternateStatesH;
+    SInt32 n = (*rec)->stateCount();
+    SInt32 room = (GetHandleSize(rec) - SInt32(kAlternateStateRecHeaderSize)) / 4;
+    n = n < room ? n : room;
+    bool button = (*rec)->imageSeriesType() == 1;
+    for (SInt32 i = 0; i < n; ++i) {
+        ObjectRecHandle s = (*rec)->states[i];
+        if (button && !s)
+            continue;
+        ++*count;
+        if (s == state)
+            *position = *count;
+    }
+    return true;
+}
+
+void CopySeriesFieldsToStates()
+{
+    if (lv::list_is_empty())
+        return;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        lv::for_each_state(h, [h](ObjectRecHandle s) {
+            ObjectRec* o = *h;
+            ObjectRec* r = *s;
+            // While the states are flattened into the list they keep their own links.
+            if (!gFlattenActive) {
+                r->PrevObjectRecH = o->PrevObjectRecH;
+                r->NextObjectRecH = o->NextObjectRecH;
+            }
+            r->alternateStatesH = o->alternateStatesH;
+            r->set_active(o->active());
+            r->set_hidden(o->hidden());
+            r->set_locked(o->locked());
+            r->set_deleted(o->deleted());
+            r->set_groupingLevel(o->groupingLevel());
+            r->set_urlIsAttached(o->urlIsAttached());
+            r->URLKey = o->URLKey;
+        });
+    }
+}
+
+Boolean FindFirstStateOfButton(unsigned buttonIndex, ObjectRecHandle* found)
+{
+    *found = nullptr;
+    if (lv::list_is_empty())
+        return false;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        if (series(h) && (*h)->buttonIndex() == buttonIndex) {
+            ObjectRecHandle first = (*(*h)->alternateStatesH)->states[0];
+            *found = first ? first : h;
+            return true;
+        }
+    }
+    return false;
+}
+
+Boolean FindTargetSeriesByGroupID(UInt8 id, ObjectRecHandle* found)
+{
+    return first_from_head(found, [id](ObjectRecHandle h) {
+        return series(h) && (*(*h)->alternateStatesH)->imageSeriesType() == 3
+            && (*(*h)->alternateStatesH)->targetGroupID == id;
+    });
+}
+
+void InsertObjectBehind(ObjectRecHandle h, ObjectRecHandle anchor)
+{
+    if (!h || !*h)
+        return;
+    if (!anchor || lv::list_is_empty()) {
+        (*h)->PrevObjectRecH = nullptr;
+        (*h)->NextObjectRecH = lv::list_is_empty() ? ObjectRecHandle() : gTopObjectHandle;
+        if (!lv::list_is_empty())
+            (*gTopObjectHandle)->PrevObjectRecH = h;
+        gTopObjectHandle = h;
+        return;
+    }
+    ObjectRecHandle after = lv::next_of(anchor);
+    (*h)->PrevObjectRecH = anchor;
+    (*h)->NextObjectRecH = after;
+    (*anchor)->NextObjectRecH = h;
+    if (after)
+        (*after)->PrevObjectRecH = h;
+}
+
+void InsertObjectInFront(ObjectRecHandle h, ObjectRecHandle anchor)
+{
+    if (!h || !*h)
+        return;
+    if (!anchor || lv::list_is_empty()) {
+        ObjectRecHandle tail = gTopObjectHandle;
+        while (tail && *tail && lv::next_of(tail))
+            tail = lv::next_of(tail);
+        (*h)->NextObjectRecH = nullptr;
+        (*h)->PrevObjectRecH = lv::list_is_empty() ? ObjectRecHandle() : tail;
+        if (lv::list_is_empty())
+            gTopObjectHandle = h;
+        else
+            (*tail)->NextObjectRecH = h;
+        return;
+    }
+    ObjectRecHandle before = lv::prev_of(anchor);
+    (*h)->NextObjectRecH = anchor;
+    (*h)->PrevObjectRecH = before;
+    (*anchor)->PrevObjectRecH = h;
+    if (before)
+        (*before)->NextObjectRecH = h;
+    else
+        gTopObjectHandle = h;
+}
+
+void ReplaceTextFont(SInt16 a, SInt16 b, SInt16 face, Boolean markDirty)
+{
+    if (lv::list_is_empty())
+        return;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        TEHandle te = te_of(h);
+        if (!te || !*te || ((*te)->txFont != a && (*te)->txFont != b))
+            continue;
+        (*te)->txFont = b;
+        (*te)->txFace = face;
+        if (markDirty)
+            (*h)->set_dirty(1);
+    }
+}
+
+Boolean FindFirstTextUsingFont(SInt16 font, ObjectRecHandle* found)
+{
+    return first_from_head(found, [font](ObjectRecHandle h) {
+        TEHandle te = te_of(h);
+        return te && *te && !(*h)->customPathHandle && (*te)->txFont == font;
+    });
+}
+
+void MapActiveShapeToSelectionRect()
+{
+    PanelObjectData* p = lv::styled_prefix(gCurObjectHandle);
+    if (!p)
+        return;
+    Rect from = p->shape.boundsR;
+    MapDistortion(&lv::styled_prefix(gCurObjectHandle)->shape, from, gSelectionRect);
+}

@@ -83,3 +83,39 @@ Boolean IsLiveObjectInList(ObjectRecHandle h);
 void ZoomPercentToRatio(SInt32 percent, SInt16* numerator, SInt16* denominator);
 // 2 when the factor is at least 0.5, else 0.
 UInt16 HyphenationFactorToSetting(Float32 factor);
+SInt32 CountLiveTextObjects();
+SInt32 CountLivePanels();
+SInt32 CountSelectedPanels();
+SInt32 CountSeriesObjects();
+SInt32 CountSelectedButtonSeries();
+// Selected live styled objects; *otherSelected is raised when a selected object other
+// than styled objects and group markers exists.
+SInt32 CountSelectedStyledObjectsWithOthers(Boolean* otherSelected);
+Boolean AllObjectsStyledOrMarkers();
+// An object of kinds 7-10 or 20-21 exists (flag non-zero) or is selected (flag 0).
+Boolean AnyStyledOrImageObject(Boolean anyObject);
+Boolean IsLiveGroupedStyledObject(ObjectRecHandle h);
+void SetMeshContourSource(Boolean value, Boolean selectedOnly);
+// The grouping levels of the selected objects renumbered from `base`: one deeper after
+// each begin marker, one shallower after each end marker.
+void RenumberSelectedGroupingLevels(unsigned base);
+// The same levels shifted by n (a negative n changes only non-zero levels), copied with
+// the selection, hiding, locking and deletion bits to the objects' states.
+void ShiftSelectedGroupingLevels(SInt32 n);
+// A state object's 1-based position in its series and the state count (a button series
+// skips its empty slots); false when the object has no series.
+Boolean GetStatePositionInSeries(ObjectRecHandle state, SInt32* position, SInt32* count);
+// Every state object of every series object takes the series object's links, record,
+// selection, hiding, locking and deletion bits, grouping level and web link.
+void CopySeriesFieldsToStates();
+Boolean FindFirstStateOfButton(unsigned buttonIndex, ObjectRecHandle* found);
+Boolean FindTargetSeriesByGroupID(UInt8 id, ObjectRecHandle* found);
+// Inserts an object (not in the list) toward the tail of `anchor`, or at the head when
+// the anchor is 0; or toward the head of the anchor, or at the tail.
+void InsertObjectBehind(ObjectRecHandle h, ObjectRecHandle anchor);
+void InsertObjectInFront(ObjectRecHandle h, ObjectRecHandle anchor);
+// Text objects using font a or b get font b and the face (marked dirty on request).
+void ReplaceTextFont(SInt16 a, SInt16 b, SInt16 face, Boolean markDirty);
+Boolean FindFirstTextUsingFont(SInt16 font, ObjectRecHandle* found);
+// The active content's shape mapped from its own bounds to gSelectionRect.
+void MapActiveShapeToSelectionRect();

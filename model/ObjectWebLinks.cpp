@@ -13,33 +13,6 @@ namespace {
 
 bool equal_url(ConstStr255Param a, ConstStr255Param b) { return EqualString(a, b, false, true); }
 
-// Every state object of every series object takes its owner's links, series record,
-// selection and lock bits, grouping level and link.
-void propagate_to_states()
-{
-    if (lv::list_is_empty())
-        return;
-    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
-        lv::for_each_state(h, [h](ObjectRecHandle s) {
-            ObjectRec* o = *h;
-            ObjectRec* r = *s;
-            // While the states are flattened into the list they keep their own links.
-            if (!gFlattenActive) {
-                r->PrevObjectRecH = o->PrevObjectRecH;
-                r->NextObjectRecH = o->NextObjectRecH;
-            }
-            r->alternateStatesH = o->alternateStatesH;
-            r->set_active(o->active());
-            r->set_hidden(o->hidden());
-            r->set_locked(o->locked());
-            r->set_deleted(o->deleted());
-            r->set_groupingLevel(o->groupingLevel());
-            r->set_urlIsAttached(o->urlIsAttached());
-            r->URLKey = o->URLKey;
-        });
-    }
-}
-
 }
 
 Boolean SetObjectURL(ObjectRecHandle h, ConstStr255Param url)
@@ -77,7 +50,7 @@ Boolean SetObjectURL(ObjectRecHandle h, ConstStr255Param url)
         return false;
     (*h)->set_urlIsAttached(1);
     (*h)->URLKey = UInt32(n + 1);
-    propagate_to_states();
+    CopySeriesFieldsToStates();
     return true;
 }
 
@@ -136,5 +109,5 @@ void CompactURLList()
     }
     if (old)
         DisposeStringList(old);
-    propagate_to_states();
+    CopySeriesFieldsToStates();
 }

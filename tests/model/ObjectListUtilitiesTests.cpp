@@ -4,6 +4,7 @@
 #include "shell/SystemVersion.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/core/TextEdit.h"
 
 #include "DocumentFixture.h"
 
@@ -189,4 +190,71 @@ TEST_F(ObjectListUtilitiesTest, FindersWalkFromTheirEnd)
     (*mid)->set_deleted(1);
     EXPECT_FALSE(IsLiveObjectInList(mid));
     EXPECT_TRUE(IsLiveObjectInList(front));
+}
+
+TEST_F(ObjectListUtilitiesTest, InsertingInFrontAndBehind)
+{
+    ObjectRecHandle back = make(kPanelObject);
+    ObjectRecHandle front = make(kPanelObject);
+    ObjectRecHandle loose = make(kTextObject);
+    UnlinkObject(loose);
+    InsertObjectBehind(loose, front);
+    EXPECT_TRUE(lv::next_of(front) == loose);
+    EXPECT_TRUE(lv::next_of(loose) == back);
+    EXPECT_TRUE(lv::prev_of(back) == loose);
+    UnlinkObject(loose);
+    InsertObjectInFront(loose, nullptr); // at the tail
+    EXPECT_TRUE(GetLastObject() == loose);
+    UnlinkObject(loose);
+    InsertObjectInFront(loose, front); // toward the head of the head: the new head
+    EXPECT_TRUE(gTopObjectHandle == loose);
+    EXPECT_TRUE(lv::prev_of(front) == loose);
+    EXPECT_EQ(CountObjects(), 3);
+    StoreListInControlBlock();
+}
+
+TEST_F(ObjectListUtilitiesTest, GroupingLevelsAndStatePositions)
+{
+    ObjectRecHandle end = make(kGroupEndMarker);
+    ObjectRecHandle member = make(kPanelObject);
+    ObjectRecHandle begin = make(kGroupBeginMarker);
+    SetAllObjectsSelected(true);
+    RenumberSelectedGroupingLevels(0);
+    EXPECT_EQ((*begin)->groupingLevel(), 1u);
+    EXPECT_EQ((*member)->groupingLevel(), 1u);
+    EXPECT_EQ((*end)->groupingLevel(), 1u);
+    make_series(member, 1, { true, false, true });
+    SetAllObjectsSelected(true);
+    ShiftSelectedGroupingLevels(2);
+    EXPECT_EQ((*member)->groupingLevel(), 3u);
+    ObjectRecHandle state = (*(*member)->alternateStatesH)->states[2];
+    EXPECT_EQ((*state)->groupingLevel(), 3u) << "the states follow";
+    SInt32 position, count;
+    ASSERT_TRUE(GetStatePositionInSeries(state, &position, &count));
+    EXPECT_EQ(position, 2) << "the empty slot of a button series is skipped";
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(CountSeriesObjects(), 1);
+    EXPECT_EQ(CountSelectedButtonSeries(), 1);
+    Boolean others = false;
+    EXPECT_EQ(CountSelectedStyledObjectsWithOthers(&others), 1);
+    EXPECT_FALSE(others);
+    EXPECT_TRUE(AllObjectsStyledOrMarkers());
+}
+
+TEST_F(ObjectListUtilitiesTest, TextFontReplacement)
+{
+    ObjectRecHandle a = make(kTextObject);
+    ObjectRecHandle b = make(kTextObject);
+    TEHandle ta(lv::text_data(a)->teHandle), tb(lv::text_data(b)->teHandle);
+    (*ta)->txFont = 20;
+    (*tb)->txFont = 99;
+    (*a)->set_dirty(0);
+    ReplaceTextFont(20, 21, 1, true);
+    EXPECT_EQ((*ta)->txFont, 21);
+    EXPECT_EQ((*ta)->txFace, 1);
+    EXPECT_TRUE((*a)->dirty());
+    EXPECT_EQ((*tb)->txFont, 99);
+    ObjectRecHandle found;
+    EXPECT_TRUE(FindFirstTextUsingFont(99, &found));
+    EXPECT_TRUE(found == b);
 }

@@ -9,13 +9,11 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/quickdraw/QDTextStyle.h"
 
 using FMFontFamily = SInt16;
 using FMFontStyle = SInt16;
 using FMFontSize = SInt16;
-using Style = unsigned char;
-using StyleParameter = SInt16;
-using StyleField = SInt16;
 
 enum : SInt16 {
     systemFont = 0,
@@ -30,17 +28,7 @@ enum : SInt16 {
 };
 inline constexpr FMFontFamily kInvalidFontFamily = -1;
 
-// QuickDraw text face bits.
-enum : Style {
-    normal = 0,
-    bold = 1,
-    italic = 2,
-    underline = 4,
-    outline = 8,
-    shadow = 0x10,
-    condense = 0x20,
-    extend = 0x40,
-};
+// QuickDraw text face bits: platform/quickdraw/QDTextStyle.h.
 
 // The family's name ("" for an unknown number).
 void GetFontName(short familyID, Str255 name);

@@ -26,6 +26,7 @@ namespace {
         ModeContext m;
         std::vector<UInt8> scratch; // a copy of overlapping source rows
         bool srcIs1Bit = false;
+        bool average = false; // ditherCopy reducing: each pixel is its source box's mean
     };
 
     bool dst_is_current_port(const BitMap* dst)
@@ -92,6 +93,7 @@ namespace {
         if (p.area.empty())
             return false;
         p.m = mode_context(port, r.mode, p.srcIs1Bit);
+        p.average = r.mode == ditherCopy && !r.mask && (dw < sw || dh < sh);
         // A copy within one buffer reads the source as it was before the copy.
         if (p.src.base == p.dst.base) {
             std::size_t n = std::size_t(p.src.rowBytes) * std::size_t(p.src.height());
@@ -111,7 +113,7 @@ namespace {
 
     bool raw_copy_applies(const Prepared& p, const CopyRequest& r)
     {
-        if (p.m.mode != srcCopy || p.m.invertSource || p.m.colorize || p.src.depth != p.dst.depth)
+        if (p.m.mode != srcCopy || p.m.invertSource || p.m.colorize || p.src.depth != p.dst.depth || p.average)
             return false;
         if (!search_procs().empty())
             return false;
@@ -127,8 +129,46 @@ namespace {
         return true;
     }
 
+    // The mean colour of the source pixels that destination pixel (dxi, dyi) covers.
+    Rgb16 box_average(const Prepared& p, const CopyRequest& r, int dxi, int dyi)
+    {
+        const Rect& sr = r.srcRect;
+        const Rect& dr = r.dstRect;
+        auto span = [](int i, int start, int slen, int dlen, int& lo, int& hi) {
+            lo = start + int((long long)i * slen / dlen);
+            hi = std::max(lo + 1, start + int((long long)(i + 1) * slen / dlen));
+        };
+        int x0, x1, y0, y1;
+        span(dxi, sr.left, sr.right - sr.left, dr.right - dr.left, x0, x1);
+        span(dyi, sr.top, sr.bottom - sr.top, dr.bottom - dr.top, y0, y1);
+        UInt64 rs = 0, gs = 0, bs = 0, n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                int xb = x - p.src.bounds.left, yb = y - p.src.bounds.top;
+                if (xb < 0 || yb < 0 || xb >= p.src.width() || yb >= p.src.height())
+                    continue;
+                Rgb16 c = value_to_rgb(p.src, read_value(p.src, xb, yb));
+                rs += c.r;
+                gs += c.g;
+                bs += c.b;
+                ++n;
+            }
+        if (!n)
+            return value_to_rgb(p.src, read_value(p.src, p.xmap[std::size_t(dxi)], p.ymap[std::size_t(dyi)]));
+        return { UInt16((rs + n / 2) / n), UInt16((gs + n / 2) / n), UInt16((bs + n / 2) / n) };
+    }
+
     UInt32 reference_pixel(const Prepared& p, const CopyRequest& r, bool raw, int dxi, int dyi, int xb, int yb)
     {
+        if (p.average) {
+            UInt32 dv = read_value(p.dst, xb, yb);
+            ModeContext m = p.m;
+            m.colorize = false;
+            Rgb16 mean = box_average(p, r, dxi, dyi);
+            if (p.m.colorize)
+                mean = { mix16(m.fore.r, m.back.r, mean.r), mix16(m.fore.g, m.back.g, mean.g), mix16(m.fore.b, m.back.b, mean.b) };
+            return combine_pixel(m, mean, 0xFF, false, p.dst, dv);
+        }
         int sx = p.xmap[std::size_t(dxi)], sy = p.ymap[std::size_t(dyi)];
         UInt32 sv = read_value(p.src, sx, sy);
         UInt32 dv = read_value(p.dst, xb, yb);
@@ -243,6 +283,10 @@ namespace {
             return t;
         for (int c = 0; c < 3; ++c) {
             UInt8* lut = &t.lut[std::size_t(c) * 65536];
+            if (c > 0 && w[c] == w[0]) {
+                t.weight[c] = w[c];
+                continue; // the run uses the first table for every channel of equal weight
+            }
             for (UInt32 d = 0; d < 256; ++d)
                 for (UInt32 sv = 0; sv < 256; ++sv)
                     lut[(d << 8) | sv] = UInt8(mix16(d * 257u, sv * 257u, w[c]) >> 8);
@@ -256,8 +300,8 @@ namespace {
     {
         const BlendTable& t = blend_table(p.m.op);
         const UInt8* lr = &t.lut[0];
-        const UInt8* lg = &t.lut[65536];
-        const UInt8* lb = &t.lut[2 * 65536];
+        const UInt8* lg = p.m.op.g == p.m.op.r ? lr : &t.lut[65536];
+        const UInt8* lb = p.m.op.b == p.m.op.r ? lr : &t.lut[2 * 65536];
         int n = 0;
         const pixman_box32_t* b = p.area.boxes(&n);
         const Rect& dr = r.dstRect;

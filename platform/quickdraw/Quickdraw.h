@@ -26,6 +26,7 @@
 #include "platform/core/MacTypes.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/Memory.h"
+#include "platform/quickdraw/QDTextStyle.h"
 
 // ---- Records ---------------------------------------------------------------------
 
@@ -237,9 +238,6 @@ enum : SInt32 {
     blueColor = 409,
 };
 
-enum : SInt16 { normal = 0, bold = 1, italic = 2, underline = 4, outline = 8, shadow = 16, condense = 32, extend = 64 };
-using Style = SInt16;
-using StyleParameter = SInt16;
 
 // QDRegionToRects messages and directions.
 enum : UInt16 { kQDRegionToRectsMsgInit = 1, kQDRegionToRectsMsgParse = 2, kQDRegionToRectsMsgTerminate = 3 };
@@ -495,7 +493,9 @@ OSStatus QDRegionToRects(RgnHandle rgn, SInt32 dir, RegionToRectsUPP proc, void*
 // fore and back colours and applying the transfer mode. The result is clipped to maskRgn
 // (destination coordinates, null: none) and, when dstBits is the current port's pixel map,
 // to the port's clip and visible regions. Overlapping copies within one map behave as if
-// the source were copied first.
+// the source were copied first. ditherCopy is srcCopy, except that a reducing copy gives
+// each destination pixel the mean colour of the source pixels it covers (1-bit art
+// reduced into a 4-bit grey world becomes coverage).
 void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect, const Rect* dstRect, short mode,
     RgnHandle maskRgn);
 // Copies where the 1-bit mask is set (a deeper mask weighs each channel by its darkness).

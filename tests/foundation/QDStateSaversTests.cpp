@@ -272,3 +272,42 @@ TEST(RegionConstructors, RectCopyAndBounds)
 }
 
 }
+
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
+#include "support/ImagePredicate.h"
+
+namespace {
+
+TEST(StSaveResFileTests, SwitchesAndRestoresTheCurrentFile)
+{
+    std::string dir = lv::test::test_output_dir();
+    FSSpec a, b;
+    // fnfErr: the spec names a file that does not exist yet.
+    OSErr ea = lv::spec_from_path(dir + "/saver-a.rsrc", &a), eb = lv::spec_from_path(dir + "/saver-b.rsrc", &b);
+    ASSERT_TRUE(ea == noErr || ea == fnfErr);
+    ASSERT_TRUE(eb == noErr || eb == fnfErr);
+    FSpDelete(&a);
+    FSpDelete(&b);
+    FSpCreateResFile(&a, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("rsrc"), 0);
+    FSpCreateResFile(&b, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("rsrc"), 0);
+    ResFileRefNum ra = FSpOpenResFile(&a, fsRdWrPerm);
+    ResFileRefNum rb = FSpOpenResFile(&b, fsRdWrPerm);
+    ASSERT_GT(ra, 0);
+    ASSERT_GT(rb, 0);
+    EXPECT_EQ(CurResFile(), rb);
+    {
+        StSaveResFile save(ra);
+        EXPECT_EQ(CurResFile(), ra);
+        {
+            StSaveResFile nested;
+            UseResFile(rb);
+        }
+        EXPECT_EQ(CurResFile(), ra);
+    }
+    EXPECT_EQ(CurResFile(), rb);
+    CloseResFile(rb);
+    CloseResFile(ra);
+}
+
+}

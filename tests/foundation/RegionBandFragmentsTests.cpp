@@ -27,7 +27,7 @@ TEST(BandFragments, RectangleGivesOneFullWidthFragment)
     Fragments f;
     add_rect(f.region, { 10, 20, 60, 120 });
     EXPECT_FALSE(FindBandFragments(5, 12, &f));
-    ASSERT_EQ(f.fragmentCount, 1);
+    ASSERT_EQ(SInt32(f.fragmentCount), 1);
     EXPECT_EQ(f.fragments[0].left, 20);
     EXPECT_EQ(f.fragments[0].right, 120);
     EXPECT_EQ(f.fragments[0].top, 15);
@@ -44,7 +44,7 @@ TEST(BandFragments, RingThroughTheHoleGivesTwoLeftFirst)
     DiffRgn(f.region, hole, f.region);
     DisposeRgn(hole);
     EXPECT_FALSE(FindBandFragments(12, 6, &f));
-    ASSERT_EQ(f.fragmentCount, 2);
+    ASSERT_EQ(SInt32(f.fragmentCount), 2);
     EXPECT_EQ(f.fragments[0].left, 0);
     EXPECT_EQ(f.fragments[0].right, 10);
     EXPECT_EQ(f.fragments[1].left, 30);
@@ -58,7 +58,7 @@ TEST(BandFragments, NarrowingRegionGivesTheNarrowestCommonSpan)
     add_rect(f.region, { 2, 5, 4, 45 });
     add_rect(f.region, { 4, 10, 6, 30 });
     EXPECT_FALSE(FindBandFragments(0, 6, &f));
-    ASSERT_EQ(f.fragmentCount, 1);
+    ASSERT_EQ(SInt32(f.fragmentCount), 1);
     EXPECT_EQ(f.fragments[0].left, 10);
     EXPECT_EQ(f.fragments[0].right, 30);
 }
@@ -68,7 +68,7 @@ TEST(BandFragments, BandBelowTheRegionHasNone)
     Fragments f;
     add_rect(f.region, { 0, 0, 10, 10 });
     EXPECT_TRUE(FindBandFragments(20, 5, &f));
-    EXPECT_EQ(f.fragmentCount, 0);
+    EXPECT_EQ(SInt32(f.fragmentCount), 0);
     EXPECT_TRUE(FindBandFragments(0, 0, &f));
 }
 
@@ -78,7 +78,7 @@ TEST(BandFragments, MoreThan128AreCountedButOnly128Stored)
     for (int i = 0; i < 200; ++i)
         add_rect(f.region, { 0, short(i * 3), 10, short(i * 3 + 2) });
     EXPECT_FALSE(FindBandFragments(0, 10, &f));
-    EXPECT_EQ(f.fragmentCount, 200);
+    EXPECT_EQ(SInt32(f.fragmentCount), 200);
     EXPECT_EQ(f.fragments[127].left, 127 * 3);
 }
 

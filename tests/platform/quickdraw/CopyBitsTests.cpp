@@ -349,3 +349,35 @@ INSTANTIATE_TEST_SUITE_P(CopyBits, FastPathMatchesReference, ::testing::ValuesIn
     [](const ::testing::TestParamInfo<FastCase>& info) { return std::string(info.param.name); });
 
 }
+
+namespace {
+
+TEST(CopyBitsDither, ReducingAveragesTheSourceBox)
+{
+    World src(4, 4, 1);
+    {
+        CGrafPtr port;
+        GDHandle dev;
+        GetGWorld(&port, &dev);
+        SetGWorld(src.w, nullptr);
+        Rect all = { 0, 0, 4, 4 }, quarter = { 0, 0, 2, 1 }, half = { 0, 2, 2, 4 };
+        EraseRect(&all);
+        PaintRect(&quarter); // one bit of four in the left 2×2 box... two of four
+        PaintRect(&half);    // the right box full
+        SetGWorld(port, dev);
+    }
+    WorldScope grey(2, 2, 4, GetCTable(36));
+    Rect sr = { 0, 0, 4, 4 }, dr = { 0, 0, 2, 2 };
+    CopyBits(src.bits(), grey.bits(), &sr, &dr, ditherCopy, nullptr);
+    const auto* p = reinterpret_cast<const UInt8*>(GetPixBaseAddr(GetGWorldPixMap(grey.world())));
+    EXPECT_EQ(p[0] >> 4, 7);  // half covered: the table grey nearest 50 % (34952)
+    EXPECT_EQ(p[0] & 15, 15); // fully covered: black
+    long rb = GetPixRowBytes(GetGWorldPixMap(grey.world()));
+    EXPECT_EQ(p[rb], 0); // the bottom row is empty: white
+    // Between equal sizes ditherCopy is srcCopy.
+    WorldScope same(4, 4, 1);
+    CopyBits(src.bits(), same.bits(), &sr, &sr, ditherCopy, nullptr);
+    EXPECT_TRUE(WorldMatches("DitherSameSize", same.world(), { "#.##", "#.##", "....", "...." }));
+}
+
+}

@@ -2,6 +2,8 @@
 // what we write and we play what it writes; damaged data is refused without harm.
 #include "QDTestSupport.h"
 
+#include "platform/quickdraw/QDTextSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -313,6 +315,123 @@ TEST(PictureFiles, ShortOrDamagedFilesAreRefused)
     EXPECT_EQ(ReadPictFile(path.c_str(), &pic), pictureDataErr);
     EXPECT_FALSE(pic);
     EXPECT_EQ(ReadPictFile((path + ".missing").c_str(), &pic), fnfErr);
+}
+
+}
+
+namespace {
+
+TEST(PictureVersions, VersionOnePicturesPlay)
+{
+    // Size, frame (0, 0, 4, 4), version 1, PaintRect (1, 1, 3, 3), end.
+    const std::vector<UInt8> v1 = { 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0x11, 0x01, 0x31, 0, 1, 0, 1, 0, 3, 0, 3, 0xFF };
+    WorldScope w(4, 4);
+    Rect dst = { 0, 0, 4, 4 };
+    EXPECT_EQ(lv::play_picture_bytes(v1.data(), v1.size(), &dst), noErr);
+    EXPECT_TRUE(WorldMatches("VersionOne", w.world(), { "....", ".##.", ".##.", "...." }));
+}
+
+TEST(PictureInterchange, ImageMagickDecodesOurIndexedBits)
+{
+    GWorldPtr grey = nullptr;
+    Rect r = { 0, 0, 3, 12 };
+    ASSERT_EQ(NewGWorld(&grey, 8, &r, GetCTable(40), nullptr, 0), noErr);
+    auto* p = reinterpret_cast<UInt8*>(GetPixBaseAddr(GetGWorldPixMap(grey)));
+    long rb = GetPixRowBytes(GetGWorldPixMap(grey));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 12; ++x)
+            p[y * rb + x] = UInt8(x * 20 + y * 3);
+    WorldScope w(12, 3);
+    PicHandle pic = OpenPicture(&r);
+    CopyBits(GetPortBitMapForCopyBits(grey), GetPortBitMapForCopyBits(w.world()), &r, &r, srcCopy, nullptr);
+    ClosePicture();
+    std::string pict = temp_path("indexed.pict"), png = temp_path("indexed.png");
+    ASSERT_EQ(WritePictFile(pict.c_str(), pic), noErr);
+    ASSERT_TRUE(run("convert 'PICT:" + pict + "' 'PNG32:" + png + "' 2>/dev/null"));
+    Image decoded;
+    ASSERT_TRUE(read_png(png, decoded));
+    Image expected(12, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 12; ++x) {
+            UInt32 v = 255 - UInt32(x * 20 + y * 3); // the grey table runs from white to black
+            expected.at(x, y) = 0xFF000000u | (v << 16) | (v << 8) | v;
+        }
+    EXPECT_TRUE(ImagesMatch("ImageMagickDecodesIndexed", decoded.view(), expected.view(), 0, true));
+    KillPicture(pic);
+    DisposeGWorld(grey);
+}
+
+}
+
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
+
+namespace {
+
+TEST(PictureResources, GetPictureAndGetPixPatReadTheResourceChain)
+{
+    std::string path = test_output_dir() + "/pictures.rsrc";
+    FSSpec spec;
+    OSErr e = lv::spec_from_path(path, &spec);
+    ASSERT_TRUE(e == noErr || e == fnfErr);
+    FSpDelete(&spec);
+    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("rsrc"), 0);
+    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    WorldScope w(10, 10);
+    Rect frame = { 0, 0, 10, 10 };
+    PicHandle pic = OpenPicture(&frame);
+    Rect r = { 2, 2, 5, 5 };
+    PaintRect(&r);
+    ClosePicture();
+    AddResource(pic, FOUR_CHAR_CODE("PICT"), 128, reinterpret_cast<const unsigned char*>("\0"));
+    ASSERT_EQ(ResError(), noErr);
+    PicHandle loaded = GetPicture(128);
+    ASSERT_TRUE(loaded);
+    DrawPicture(loaded, &frame);
+    EXPECT_EQ(image_of(w.world()).at(3, 3), kBlack);
+    EXPECT_FALSE(GetPicture(129));
+    EXPECT_FALSE(GetPixPat(128));
+    CloseResFile(ref);
+}
+
+}
+
+namespace {
+
+struct TextLog {
+    static inline std::vector<std::pair<std::string, Point>> seen;
+    static void render(short count, const void* text, Point, Point)
+    {
+        Point at;
+        GetPen(&at);
+        seen.push_back({ std::string(static_cast<const char*>(text), std::size_t(count)), at });
+    }
+};
+
+TEST(PictureText, TextIsRecordedAndPlayedThroughTheTextBottleneck)
+{
+    lv::set_text_renderer(TextLog::render);
+    TextLog::seen.clear();
+    WorldScope w(20, 20);
+    Rect frame = { 0, 0, 20, 20 };
+    PicHandle pic = OpenPicture(&frame);
+    TextFont(21);
+    TextSize(12);
+    MoveTo(3, 15);
+    lv::call_text_bottleneck(5, "Hello", Point { 1, 1 }, Point { 1, 1 });
+    ClosePicture();
+    EXPECT_TRUE(TextLog::seen.empty()); // recording draws nothing
+    TextFont(0);
+    Rect dst = { 0, 0, 40, 40 };
+    DrawPicture(pic, &dst);
+    ASSERT_EQ(TextLog::seen.size(), 1u);
+    EXPECT_EQ(TextLog::seen[0].first, "Hello");
+    EXPECT_EQ(TextLog::seen[0].second.h, 6); // the location maps with the frame
+    EXPECT_EQ(TextLog::seen[0].second.v, 30);
+    EXPECT_EQ(GetPortTextFont(w.world()), 0); // playback leaves the port's text settings
+    KillPicture(pic);
+    lv::set_text_renderer(nullptr);
 }
 
 }

@@ -254,3 +254,50 @@ TEST(HiddenPen, DrawsNothing)
 }
 
 }
+
+namespace {
+
+// Four quarter wedges tile the oval exactly, and a full frame arc is the frame oval, at
+// sizes odd and even, square and not.
+TEST(ArcTiling, QuartersMakeTheOvalAtSeveralSizes)
+{
+    const Rect sizes[] = { { 0, 0, 5, 5 }, { 0, 0, 6, 6 }, { 0, 0, 9, 7 }, { 0, 0, 16, 11 }, { 0, 0, 31, 40 } };
+    for (const Rect& r : sizes) {
+        int w = r.right, h = r.bottom;
+        lv::test::Image quarters, oval, frameArc, frameOval;
+        {
+            WorldScope s(w, h);
+            for (int a = 0; a < 360; a += 90)
+                PaintArc(&r, short(a), 90);
+            quarters = image_of(s.world());
+            EraseRect(&r);
+            PaintOval(&r);
+            oval = image_of(s.world());
+            EraseRect(&r);
+            PenSize(2, 2);
+            FrameArc(&r, 0, 360);
+            frameArc = image_of(s.world());
+            EraseRect(&r);
+            FrameOval(&r);
+            frameOval = image_of(s.world());
+        }
+        EXPECT_TRUE(ImagesMatch("ArcQuarters", quarters.view(), oval.view())) << w << "x" << h;
+        EXPECT_TRUE(ImagesMatch("FrameArcFull", frameArc.view(), frameOval.view())) << w << "x" << h;
+    }
+}
+
+TEST(ArcTiling, XorOfComplementaryWedgesPaintsEachPixelOnce)
+{
+    WorldScope s(13, 9);
+    Rect r = { 0, 0, 9, 13 };
+    PenMode(patXor);
+    PaintArc(&r, 30, 100);
+    PaintArc(&r, 130, 260);
+    lv::test::Image both = image_of(s.world());
+    EraseRect(&r);
+    PenMode(patCopy);
+    PaintOval(&r);
+    EXPECT_TRUE(ImagesMatch("ComplementaryWedges", both.view(), image_of(s.world()).view()));
+}
+
+}

@@ -1,0 +1,30 @@
+#include "shell/UniqueTempFile.h"
+
+#include "platform/core/PascalStrings.h"
+#include "platform/core/Time.h"
+
+#include <cstdio>
+
+OSErr CreateUniqueTempFile(FSSpec* spec, OSType prefix, OSType creator, OSType fileType)
+{
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    OSErr err = FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &vRefNum, &dirID);
+    if (err != noErr)
+        return err;
+    const char p[5] = { char(prefix >> 24), char(prefix >> 16), char(prefix >> 8), char(prefix), 0 };
+    long number = long(TickCount());
+    for (int attempt = 0; attempt < 10000; ++attempt, ++number) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%.4s-tmp-%ld", p, number);
+        Str255 pname;
+        CopyCStringToPascal(name, pname);
+        err = FSMakeFSSpec(vRefNum, dirID, pname, spec);
+        if (err != noErr && err != fnfErr)
+            return err;
+        err = FSpCreate(spec, creator, fileType, -1);
+        if (err != dupFNErr)
+            return err;
+    }
+    return dupFNErr;
+}

@@ -1,0 +1,8 @@
+// Unique temporary files in the program's temporary folder.
+#pragma once
+
+#include "platform/files/Files.h"
+
+// Creates a new empty file named "<prefix>-tmp-<ticks>" (the number counts up while the name
+// exists) in the temporary folder; fills spec. Returns the File Manager error unchanged.
+OSErr CreateUniqueTempFile(FSSpec* spec, OSType prefix, OSType creator, OSType fileType);

@@ -1,0 +1,217 @@
+// Offscreen worlds: row bytes, zero fill, bounds, worlds over caller buffers, UpdateGWorld,
+// colour patterns from 'ppat' bytes, and the coverage-mask routine of the font layer.
+#include "QDTestSupport.h"
+
+#include "platform/core/ByteOrder.h"
+#include "platform/quickdraw/QDTextSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace lv::test;
+
+namespace {
+
+TEST(GWorlds, RowBytesZeroFillAndDepths)
+{
+    struct Case {
+        int depth, width;
+        long rowBytes;
+    } cases[] = { { 1, 33, 16 }, { 2, 65, 32 }, { 4, 9, 16 }, { 8, 16, 16 }, { 16, 9, 32 }, { 32, 5, 32 }, { 32, 5000, 20000 } };
+    for (const Case& c : cases) {
+        GWorldPtr w = nullptr;
+        Rect r = { 10, 20, 13, short(20 + c.width) };
+        ASSERT_EQ(NewGWorld(&w, short(c.depth), &r, nullptr, nullptr, 0), noErr) << c.depth;
+        PixMapHandle pm = GetGWorldPixMap(w);
+        EXPECT_EQ(GetPixRowBytes(pm), c.rowBytes) << c.depth << "/" << c.width;
+        EXPECT_EQ((*pm)->pixelSize, c.depth);
+        EXPECT_TRUE((*pm)->rowBytes & kPixMapRowBytesFlag);
+        Rect bounds;
+        GetPortBounds(w, &bounds);
+        EXPECT_TRUE(EqualRect(&bounds, &r)); // not moved to 0, 0
+        const char* base = GetPixBaseAddr(pm);
+        for (long i = 0; i < GetPixRowBytes(pm) * 3; ++i)
+            ASSERT_EQ(base[i], 0);
+        DisposeGWorld(w);
+    }
+    GWorldPtr bad = nullptr;
+    Rect r = { 0, 0, 4, 4 };
+    EXPECT_EQ(NewGWorld(&bad, 3, &r, nullptr, nullptr, 0), cDepthErr);
+    EXPECT_FALSE(bad);
+}
+
+TEST(GWorlds, OutOfMemoryLeavesNoWorld)
+{
+    GWorldPtr w = nullptr;
+    Rect r = { 0, 0, 8, 8 };
+    {
+        lv::FailAllocationsScope fail;
+        EXPECT_EQ(NewGWorld(&w, 32, &r, nullptr, nullptr, 0), memFullErr);
+    }
+    EXPECT_FALSE(w);
+}
+
+TEST(GWorlds, WorldOverACallerBuffer)
+{
+    UInt32 pixels[2][4] = {};
+    GWorldPtr w = nullptr;
+    Rect r = { 0, 0, 2, 3 };
+    ASSERT_EQ(NewGWorldFromPtr(&w, k32ARGBPixelFormat, &r, nullptr, nullptr, 0, reinterpret_cast<Ptr>(pixels), 16), noErr);
+    CGrafPtr saved;
+    GDHandle dev;
+    GetGWorld(&saved, &dev);
+    SetGWorld(w, nullptr);
+    Rect one = { 1, 1, 2, 2 };
+    PaintRect(&one);
+    SetGWorld(saved, dev);
+    EXPECT_EQ(pixels[1][1], kBlack);
+    EXPECT_EQ(pixels[0][0], 0u);
+    DisposeGWorld(w); // the buffer stays the caller's
+    EXPECT_EQ(pixels[1][1], kBlack);
+}
+
+TEST(GWorlds, UpdateGWorldKeepsPixelsWhenAsked)
+{
+    CGrafPtr savedPort;
+    GDHandle savedDevice;
+    GetGWorld(&savedPort, &savedDevice);
+    GWorldPtr world = nullptr;
+    Rect small = { 0, 0, 4, 4 };
+    ASSERT_EQ(NewGWorld(&world, 32, &small, nullptr, nullptr, 0), noErr);
+    SetGWorld(world, nullptr);
+    EraseRect(&small);
+    Rect dot = { 1, 1, 2, 2 };
+    PaintRect(&dot);
+    Rect bigger = { 0, 0, 6, 6 };
+    GWorldFlags f = UpdateGWorld(&world, 32, &bigger, nullptr, nullptr, clipPix);
+    EXPECT_FALSE(f & gwFlagErr);
+    CGrafPtr now;
+    GetGWorld(&now, nullptr);
+    EXPECT_EQ(now, world); // the current world follows the replacement
+    Image img = image_of(world);
+    EXPECT_EQ(img.width, 6);
+    EXPECT_EQ(img.at(1, 1), kBlack);
+    EXPECT_EQ(img.at(2, 2), kWhite);
+    GWorldPtr same = world;
+    EXPECT_EQ(UpdateGWorld(&same, 32, &bigger, nullptr, nullptr, 0), 0u);
+    EXPECT_EQ(same, world);
+    SetGWorld(savedPort, savedDevice);
+    DisposeGWorld(world);
+}
+
+TEST(GWorlds, SetOriginMovesPortAndBoundsNotClip)
+{
+    WorldScope w(10, 10);
+    Rect clip = { 0, 0, 5, 5 };
+    ClipRect(&clip);
+    SetOrigin(100, 50);
+    Rect bounds;
+    GetPortBounds(w.world(), &bounds);
+    EXPECT_EQ(bounds.left, 100);
+    EXPECT_EQ(bounds.top, 50);
+    EXPECT_EQ((*GetGWorldPixMap(w.world()))->bounds.left, 100);
+    RgnHandle vis = NewRgn();
+    GetPortVisibleRegion(w.world(), vis);
+    Rect vb;
+    GetRegionBounds(vis, &vb);
+    EXPECT_EQ(vb.left, 100);
+    DisposeRgn(vis);
+    Point p = { 52, 103 };
+    LocalToGlobal(&p);
+    EXPECT_EQ(p.h, 3);
+    EXPECT_EQ(p.v, 2);
+    // The clip kept its local coordinates: nothing of the map is inside it now.
+    Rect all = bounds;
+    PaintRect(&all);
+    EXPECT_EQ(image_of(w.world()).at(0, 0), kWhite);
+}
+
+// A 'ppat' resource's bytes: a 2×2 8-bit pattern with a two-entry table.
+std::vector<UInt8> ppat_bytes()
+{
+    std::vector<UInt8> b(28 + 50 + 2 * 2 + 8 + 16, 0);
+    lv::store_be16(&b[0], 1);        // patType
+    lv::store_be32(&b[2], 28);       // patMap
+    lv::store_be32(&b[6], 28 + 50);  // patData
+    std::memset(&b[20], 0xAA, 8);    // pat1Data
+    UInt8* m = &b[28];
+    lv::store_be16(m + 4, 0x8002);   // rowBytes
+    lv::store_be16(m + 10, 2);       // bottom
+    lv::store_be16(m + 12, 2);       // right
+    lv::store_be16(m + 32, 8);       // pixelSize
+    lv::store_be32(m + 42, 28 + 50 + 4); // pmTable
+    UInt8* d = &b[28 + 50];
+    d[0] = 1;
+    d[3] = 1;
+    UInt8* t = &b[28 + 50 + 4];
+    lv::store_be16(t + 6, 1);        // ctSize
+    UInt8* e = t + 8;
+    lv::store_be16(e + 0, 0);
+    lv::store_be16(e + 2, 0xFFFF);   // entry 0: red
+    lv::store_be16(e + 8, 1);
+    lv::store_be16(e + 14, 0xFFFF);  // entry 1: blue
+    return b;
+}
+
+TEST(PixelPatterns, PpatBytesTileThroughFillCRect)
+{
+    std::vector<UInt8> bytes = ppat_bytes();
+    PixPatHandle pp = NewPixPatFromBytes(bytes.data(), long(bytes.size()));
+    ASSERT_TRUE(pp);
+    WorldScope w(4, 2);
+    Rect r = { 0, 0, 2, 4 };
+    FillCRect(&r, pp);
+    Image img = image_of(w.world());
+    EXPECT_EQ(img.at(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(img.at(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(img.at(2, 0), 0xFF0000FFu);
+    EXPECT_EQ(img.at(1, 1), 0xFF0000FFu);
+    DisposePixPat(pp);
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        PixPatHandle cut = NewPixPatFromBytes(bytes.data(), long(n));
+        EXPECT_TRUE(!cut || n >= 28 + 50 + 4 + 8 + 16) << n;
+        DisposePixPat(cut);
+    }
+}
+
+TEST(CoverageMask, BlendsTheForeColourThroughTheClip)
+{
+    WorldScope w(4, 1);
+    RGBColor red = { 0xFFFF, 0, 0 };
+    RGBForeColor(&red);
+    Rect clip = { 0, 0, 1, 3 };
+    ClipRect(&clip);
+    const UInt8 mask[4] = { 255, 128, 0, 255 };
+    lv::draw_coverage_mask(mask, 4, 4, 1, Point { 0, 0 }, srcOr);
+    Image img = image_of(w.world());
+    EXPECT_EQ(img.at(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(img.at(1, 0), 0xFFFF7F7Fu);
+    EXPECT_EQ(img.at(2, 0), kWhite);
+    EXPECT_EQ(img.at(3, 0), kWhite); // clipped
+}
+
+TEST(CoverageMask, IndexedDepthsTakeTheNearestColour)
+{
+    WorldScope w(2, 1, 1);
+    const UInt8 mask[2] = { 200, 40 };
+    lv::draw_coverage_mask(mask, 2, 2, 1, Point { 0, 0 }, srcOr);
+    EXPECT_TRUE(WorldMatches("CoverageOneBit", w.world(), { "#." }));
+}
+
+TEST(TextBottleneck, StdTextCallsTheInstalledRenderer)
+{
+    static int calls = 0;
+    lv::set_text_renderer([](short count, const void*, Point, Point) { calls += count; });
+    WorldScope w(2, 2);
+    lv::call_text_bottleneck(3, "abc", Point { 1, 1 }, Point { 1, 1 });
+    EXPECT_EQ(calls, 3);
+    lv::advance_pen(2, 0, 0x8000);
+    lv::advance_pen(0, 0, 0x8000);
+    Point p;
+    GetPen(&p);
+    EXPECT_EQ(p.h, 3);
+    lv::set_text_renderer(nullptr);
+}
+
+}

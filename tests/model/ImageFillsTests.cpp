@@ -40,12 +40,12 @@ TEST_F(ImageFillsTest, PictureObjectBecomesAnImageFilledPanelOnlyWhenAsked)
     EXPECT_EQ(GetHandleSize((*h)->dataHandle), Size(kPanelObjectDataSize));
     EXPECT_EQ(p->style.mainFillTextureType.fillKind(), 2u);
     EXPECT_EQ(p->style.mainFillTextureType.tileKind(), 2u);
-    EXPECT_EQ(UInt32(p->style.mainFillImage), Handle(pic).ref());
+    EXPECT_EQ(+UInt32(p->style.mainFillImage), Handle(pic).ref());
     EXPECT_FALSE((*h)->thePicHandle);
     EXPECT_TRUE((*h)->convertedPictObject());
     EXPECT_TRUE((*h)->makeTransparentPict());
     EXPECT_EQ(p->shape.topPt2.h, 90);
-    EXPECT_EQ(p->shapeF.topPt2.h, 90 << 16);
+    EXPECT_EQ(+p->shapeF.topPt2.h, 90 << 16);
     // Disposal takes the picture with the panel: the fixture's handle count checks it.
 }
 
@@ -55,8 +55,8 @@ TEST_F(ImageFillsTest, CatalogueImageIsStoredAsIndexAndComplement)
     MakeImageFillPanel(h, 5, false);
     const PanelObjectData* p = lv::panel_data(h);
     EXPECT_EQ(p->style.mainFill, 5);
-    EXPECT_EQ(p->style.mainFillImage, ~SInt32(5));
-    EXPECT_LT(p->style.mainFillImage, 0);
+    EXPECT_EQ(+p->style.mainFillImage, ~SInt32(5));
+    EXPECT_LT(+p->style.mainFillImage, 0);
     EXPECT_FALSE((*h)->convertedPictObject()) << "so disposal frees no picture for it";
 }
 
@@ -68,7 +68,7 @@ TEST_F(ImageFillsTest, WorkshopElementChoosesTheFieldAndPage2ChangesNoStyle)
     gWorkshopElement = 2;
     SetElementImageFill(h, 7, false);
     const StyleRecord& s = lv::text_data(h)->style;
-    EXPECT_EQ(s.shadowOutlineImage, ~SInt32(7));
+    EXPECT_EQ(+s.shadowOutlineImage, ~SInt32(7));
     EXPECT_EQ(s.ShadowOutline, 7);
     EXPECT_EQ(s.shadowOutlineTextureType.bits & 0xFF, 0x42);
     EXPECT_TRUE(s.shadowOnOffSwitch());
@@ -86,7 +86,7 @@ TEST_F(ImageFillsTest, FillSeriesSlotsStopAt14)
 {
     ObjectRecHandle h = make(kTextObject);
     SetFillSeriesImage(h, 33, 14);
-    EXPECT_EQ(lv::text_data(h)->fillSeriesImages[14], 33u);
+    EXPECT_EQ(+lv::text_data(h)->fillSeriesImages[14], 33u);
     TextObjectData before = *lv::text_data(h);
     SetFillSeriesImage(h, 44, 15);
     EXPECT_EQ(std::memcmp(before.fillSeriesImages, lv::text_data(h)->fillSeriesImages, sizeof before.fillSeriesImages), 0);
@@ -104,7 +104,7 @@ TEST_F(ImageFillsTest, TextOnAPathBecomesAPathPanel)
     const PanelObjectData* p = lv::panel_data(h);
     EXPECT_EQ(p->panelShapeKind, 10);
     EXPECT_EQ(p->panelFlags, 0x8000);
-    EXPECT_EQ(p->shapeF.topPt1.h, 0x123456);
+    EXPECT_EQ(+p->shapeF.topPt1.h, 0x123456);
     EXPECT_FALSE((*h)->nsTextStorage);
     EXPECT_TRUE(gCurObjectHandle == h);
 }

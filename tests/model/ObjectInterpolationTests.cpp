@@ -144,10 +144,10 @@ TEST(ShapeInterpolation, FixedRectAndReflection)
     MyFixedPoint op, oq, rp, rq;
     ReflectFixedPoints(p, q, c1, c2, &op, &oq, &rp, &rq);
     EXPECT_EQ(op.v, p.v);
-    EXPECT_EQ(rp.v, 0x50000);
-    EXPECT_EQ(rp.h, 0x40000);
-    EXPECT_EQ(rq.v, 0x20000);
-    EXPECT_EQ(rq.h, -0x20000);
+    EXPECT_EQ(+rp.v, 0x50000);
+    EXPECT_EQ(+rp.h, 0x40000);
+    EXPECT_EQ(+rq.v, 0x20000);
+    EXPECT_EQ(+rq.h, -0x20000);
 }
 
 class ObjectInterpolationTest : public DocumentTest { };
@@ -182,7 +182,7 @@ TEST_F(ObjectInterpolationTest, HalfwayPanelLiesBetweenAndIsRebounded)
     EXPECT_EQ((*r)->rect.left, 100);
     EXPECT_EQ((*r)->rect.bottom, 150);
     EXPECT_EQ((*r)->rect.right, 200);
-    EXPECT_EQ(lv::shape_f_of(r)->topPt1.h, 100 << 16);
+    EXPECT_EQ(+lv::shape_f_of(r)->topPt1.h, 100 << 16);
     EXPECT_EQ(lv::styled_prefix(r)->style.mainOutlineThickness, 15);
     EXPECT_EQ(gSelectionRect.top, (*r)->totalImageRect.top);
 }

@@ -137,7 +137,7 @@ TEST_F(PictureCommentTest, SeriesObjectKeepsItsStateHeaderInTheExtraField)
     ObjectRec& rec = *reinterpret_cast<ObjectRec*>(m_comments[0].bytes.data());
     ObjectRecFromDisk(&rec);
     EXPECT_TRUE(rec.alternateStatesH) << "readers test the slot for non-zero";
-    EXPECT_EQ(rec.alternateStateRecTop96Bits.numOfAlternateStates, 3u);
+    EXPECT_EQ(+rec.alternateStateRecTop96Bits.numOfAlternateStates, 3u);
     EXPECT_EQ(rec.alternateStateRecTop96Bits.imageSeriesType(), 2u);
     EXPECT_TRUE((*h)->alternateStatesH) << "the object keeps its series";
 }

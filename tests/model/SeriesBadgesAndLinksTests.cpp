@@ -117,7 +117,7 @@ TEST_F(SeriesBadgesTest, PositionCountAndMenuItem)
     EXPECT_EQ(count, 3);
     EXPECT_EQ(item, 5);
     RecordAlternateStateIndexes();
-    EXPECT_EQ((*(*anim)->alternateStatesH)->savedStateIndex, 0u);
+    EXPECT_EQ(+(*(*anim)->alternateStatesH)->savedStateIndex, 0u);
 }
 
 TEST_F(SeriesBadgesTest, BadgeClicksAtEveryZoom)
@@ -158,7 +158,7 @@ TEST_F(SeriesBadgesTest, LinksAreSharedAndCompacted)
     ASSERT_TRUE(url(b, "EXAMPLE.org/two"));
     ObjectRecHandle c = make(kPanelObject);
     ASSERT_TRUE(url(c, "example.ORG/ONE"));
-    EXPECT_EQ((*c)->URLKey, (*a)->URLKey) << "equal links are kept once";
+    EXPECT_EQ(+(*c)->URLKey, +(*a)->URLKey) << "equal links are kept once";
     EXPECT_EQ(CountStringListItems(gObjectURLList), 2);
     EXPECT_FALSE(url(a, "")) << "an empty link detaches";
     EXPECT_FALSE((*a)->urlIsAttached());
@@ -168,7 +168,7 @@ TEST_F(SeriesBadgesTest, LinksAreSharedAndCompacted)
     Str255 s;
     ASSERT_TRUE(GetObjectURL(b, s));
     EXPECT_EQ(ps(s), "EXAMPLE.org/two");
-    EXPECT_EQ((*b)->URLKey, 1u);
+    EXPECT_EQ(+(*b)->URLKey, 1u);
 }
 
 TEST_F(SeriesBadgesTest, OverlappingButtonSeriesShareANumber)
@@ -295,7 +295,7 @@ TEST_F(SeriesBadgesTest, GroupLinkReachesEveryMember)
     HandleObjectPopupItem(begin, 1, 0);
     EXPECT_TRUE((*a)->urlIsAttached());
     EXPECT_TRUE((*b)->urlIsAttached());
-    EXPECT_EQ((*a)->URLKey, (*begin)->URLKey);
+    EXPECT_EQ(+(*a)->URLKey, +(*begin)->URLKey);
 }
 
 TEST_F(SeriesBadgesTest, SeriesCommandByType)

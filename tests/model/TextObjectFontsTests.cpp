@@ -138,7 +138,7 @@ TEST_F(TextFontsTest, CollectNamesEachFontAndFaceOnce)
     CollectUsedFonts(gUsedFontTable, false, true);
     ASSERT_EQ(table()->count, 2);
     EXPECT_EQ(GetHandleSize(gUsedFontTable), 10 + 2 * 260);
-    EXPECT_EQ(table()->totalLength, 10u + 2 * 260);
+    EXPECT_EQ(+table()->totalLength, 10u + 2 * 260);
     EXPECT_EQ(ps(table()->entries[0].fontName), "Times:Bold\t\t");
     EXPECT_EQ(ps(table()->entries[1].fontName), "Times");
     CollectUsedFonts(gUsedFontTable, false, true);

@@ -669,3 +669,47 @@ void MapActiveShapeToSelectionRect()
     Rect from = p->shape.boundsR;
     MapDistortion(&lv::styled_prefix(gCurObjectHandle)->shape, from, gSelectionRect);
 }
+
+Boolean ObjectNameEqualsString(ObjectRecHandle h, ConstStr255Param name)
+{
+    if (!h || !*h)
+        return false;
+    const UniStr23& n = (*h)->objectName;
+    if (n.length != name[0] || n.length > kUniStr23Capacity)
+        return false;
+    for (UInt16 i = 0; i < n.length; ++i) {
+        if (n.unicode[i] != name[1 + i])
+            return false;
+    }
+    return true;
+}
+
+Boolean FindUnlockedSelectedObjectAtPoint(Point pt, ObjectRecHandle* found)
+{
+    return first_from_head(found, [pt](ObjectRecHandle h) {
+        ObjectRec* o = *h;
+        return o->active() && !o->hidden() && !o->locked() && !o->deleted() && HitTestObjectPixels(h, pt);
+    });
+}
+
+void FrameSelectionRects()
+{
+    if (lv::list_is_empty())
+        return;
+    Rect last {};
+    bool framed = false;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        if (!(*h)->active())
+            continue;
+        unsigned kind = lv::kind_of(h);
+        // A group is framed once, by its outermost begin marker.
+        if ((*h)->groupingLevel() > 1 || ((*h)->groupingLevel() == 1 && kind != kGroupBeginMarker))
+            continue;
+        Rect r = (*h)->totalImageRect;
+        if (framed && EqualRect(&r, &last))
+            continue;
+        FrameRect(&r);
+        last = r;
+        framed = true;
+    }
+}

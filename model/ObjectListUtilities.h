@@ -119,3 +119,11 @@ void ReplaceTextFont(SInt16 a, SInt16 b, SInt16 face, Boolean markDirty);
 Boolean FindFirstTextUsingFont(SInt16 font, ObjectRecHandle* found);
 // The active content's shape mapped from its own bounds to gSelectionRect.
 void MapActiveShapeToSelectionRect();
+// The name equals the 8-bit string (each byte a character).
+Boolean ObjectNameEqualsString(ObjectRecHandle h, ConstStr255Param name);
+// The first selected object that is neither hidden, locked nor deleted and whose pixels
+// the point hits.
+Boolean FindUnlockedSelectedObjectAtPoint(Point pt, ObjectRecHandle* found);
+// Frames each selected object's totalImageRect (a group once) unless it equals the
+// rectangle framed last.
+void FrameSelectionRects();

@@ -258,3 +258,28 @@ TEST_F(ObjectListUtilitiesTest, TextFontReplacement)
     EXPECT_TRUE(FindFirstTextUsingFont(99, &found));
     EXPECT_TRUE(found == b);
 }
+
+TEST_F(ObjectListUtilitiesTest, PointFinderSkipsLockedAndHiddenObjects)
+{
+    ObjectRecHandle under = make(kPanelObject, { 0, 0, 100, 100 });
+    ObjectRecHandle over = make(kPanelObject, { 0, 0, 100, 100 });
+    SetAllObjectsSelected(true);
+    ObjectRecHandle found;
+    ASSERT_TRUE(FindUnlockedSelectedObjectAtPoint(Point { 10, 10 }, &found));
+    EXPECT_TRUE(found == over);
+    (*over)->set_locked(1);
+    ASSERT_TRUE(FindUnlockedSelectedObjectAtPoint(Point { 10, 10 }, &found));
+    EXPECT_TRUE(found == under);
+    (*under)->set_hidden(1);
+    EXPECT_FALSE(FindUnlockedSelectedObjectAtPoint(Point { 10, 10 }, &found));
+
+    Str255 name;
+    lv::set_pstring(name, "Box");
+    (*under)->objectName.length = 3;
+    (*under)->objectName.unicode[0] = 'B';
+    (*under)->objectName.unicode[1] = 'o';
+    (*under)->objectName.unicode[2] = 'x';
+    EXPECT_TRUE(ObjectNameEqualsString(under, name));
+    lv::set_pstring(name, "Bo");
+    EXPECT_FALSE(ObjectNameEqualsString(under, name));
+}

@@ -80,3 +80,61 @@ void GetCocoaTextFixedBounds(ObjectRecHandle h, MyFixedRect* bounds)
 }
 
 void SyncDrawingContainerWithEditor() { }
+
+#include <cstring>
+#include <string>
+
+Ptr FlattenObjectTextToRTFD(ObjectRecHandle h)
+{
+    if (!h || !*h || !IsTextKind((*h)->type()))
+        return nullptr;
+    auto it = storages().find((*h)->nsTextStorage.ref);
+    if (it == storages().end() || it->second.empty())
+        return nullptr;
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (char16_t c : it->second) {
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            rtf += '\\';
+            rtf += char(c);
+        } else if (c == 13 || c == 10) {
+            rtf += "\\par ";
+        } else if (c >= 32 && c < 127) {
+            rtf += char(c);
+        } else {
+            rtf += "\\u" + std::to_string(SInt16(c)) + "?";
+        }
+    }
+    rtf += "}";
+    Ptr p = NewPtr(Size(rtf.size()));
+    if (p)
+        std::memcpy(p, rtf.data(), rtf.size());
+    return p;
+}
+
+#include "platform/core/TextEdit.h"
+
+namespace {
+std::unordered_map<UInt32, SInt16>& applied_fonts()
+{
+    static std::unordered_map<UInt32, SInt16> fonts;
+    return fonts;
+}
+}
+
+void ApplyQuickDrawFontToObjectText(ObjectRecHandle h)
+{
+    if (!h || !*h || !IsTextKind((*h)->type()) || !(*h)->nsTextStorage || !(*h)->dataHandle)
+        return;
+    TEHandle te(reinterpret_cast<TextObjectData*>(*(*h)->dataHandle)->teHandle);
+    if (!te || !*te)
+        return;
+    applied_fonts()[(*h)->nsTextStorage.ref] = (*te)->txFont;
+}
+
+SInt16 lv::object_text_font(ObjectRecHandle h)
+{
+    if (!h || !*h)
+        return -1;
+    auto it = applied_fonts().find((*h)->nsTextStorage.ref);
+    return it == applied_fonts().end() ? SInt16(-1) : it->second;
+}

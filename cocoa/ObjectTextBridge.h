@@ -36,3 +36,18 @@ extern ObjectRecHandle gCurrentContainerPanel;
 void GetCocoaTextFixedBounds(ObjectRecHandle h, MyFixedRect* bounds);
 // Brings the drawing text container in step with the editor's.
 void SyncDrawingContainerWithEditor();
+
+// The styled text of a text object as RTFD bytes in a new pointer block (the caller
+// disposes of it); nullptr for a non-text object or empty text.
+// FIXME: plain characters in an RTF body until the text engine's RTFD codec exists.
+Ptr FlattenObjectTextToRTFD(ObjectRecHandle h);
+
+// Applies the PostScript font of the object's QuickDraw font (its text record's font) to
+// its text storage.
+// FIXME: records the family number until the text engine holds fonts in styled text.
+void ApplyQuickDrawFontToObjectText(ObjectRecHandle h);
+
+namespace lv {
+// The family last applied to the object's text storage; -1 when none was.
+SInt16 object_text_font(ObjectRecHandle h);
+}

@@ -10,6 +10,7 @@
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
 #include "model/ObjectScaling.h"
+#include "model/ObjectTransforms.h"
 #include "palettes/PaletteRedraw.h"
 #include "render/ObjectRendering.h"
 #include "shell/PageViewState.h"
@@ -237,6 +238,9 @@ void PerformUndo()
         });
         undo->centerPt = copy.centerPt;
         undo->degreesRotation = copy.degreesRotation;
+        break;
+    case kRedoRotate:
+        with_changed_objects_selected([&] { RotateSelectedObjects(copy.degreesRotation, false); });
         break;
     case kUndoAlign:
         with_changed_objects_selected([&] {

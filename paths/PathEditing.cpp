@@ -227,7 +227,7 @@ Boolean DeriveObjectEnvelope(ObjectRecHandle object, DistortionRecF* envelope)
 
 SInt32 CommitPathNodeListToObject(ObjectRecHandle object, Boolean deleteOthers)
 {
-    SInt32 count = CountOutlineNodes();
+    SInt32 count = CountPathNodes();
     if (count == 0 || !object)
         return 0;
     // A list the stored format cannot hold, or no memory for it: refuse before anything

@@ -97,7 +97,7 @@ OSErr ValidateCustomPathRecord(TypedHandle<CustomPathRecord> record)
 
 SInt32 StoreNodeListInCustomPath(TypedHandle<CustomPathRecord> record)
 {
-    SInt32 count = CountOutlineNodes();
+    SInt32 count = CountPathNodes();
     if (!record || count > kMaxStoredNodes)
         return 0;
     UInt16 oldVersionWord = 0;
@@ -125,7 +125,7 @@ SInt32 AppendNodeListToCustomPath(TypedHandle<CustomPathRecord> record)
     if (!record || ValidateCustomPathRecord(record) != noErr)
         return 0;
     SInt32 k = record_ptr(record)->nodeCount;
-    SInt32 n = k + CountOutlineNodes();
+    SInt32 n = k + CountPathNodes();
     if (n > kMaxStoredNodes)
         return 0;
     SetHandleSize(record, Size(CustomPathRecordSize(n)));

@@ -1,4 +1,6 @@
 #include "render/ObjectRendering.h"
+
+#include <initializer_list>
 #include "model/ObjectRegions.h"
 #include "shell/PageViewState.h"
 
@@ -146,4 +148,28 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr, GWorldPtr, SInt32, SInt32, S
     (*h)->set_needsCacheReMade(0);
     (*h)->set_needsShadowCacheReMade(0);
     return g_drawObserver ? g_drawObserver(h, g_drawObserverContext) : noErr;
+}
+
+#include "foundation/PlaneGeometry.h"
+#include "model/ShapeConversions.h"
+#include "styles/ShapeRecords.h"
+#include "tools/ToolState.h"
+
+SInt32 gRenderScalePercent = 100;
+
+void RotateObjectShape(ObjectRecHandle h, float degrees)
+{
+    PanelObjectData* d = lv::styled_prefix(h);
+    DistortionRecF* f = lv::shape_f_of(h);
+    if (!d || !f || f->IsCircleRec)
+        return;
+    Fixed angle = X2Fix(double(degrees));
+    Fixed cv = Long2Fix(gRotationCenter.v), ch = Long2Fix(gRotationCenter.h);
+    for (MyFixedPoint* p : { &f->topPt1, &f->topPt2, &f->topCtlPt1, &f->topCtlPt2, &f->botPt1, &f->botPt2,
+             &f->botCtlPt1, &f->botCtlPt2, &f->topPt2_B, &f->topCtlPt1_B, &f->topCtlPt2_B, &f->botPt2_B,
+             &f->botCtlPt1_B, &f->botCtlPt2_B })
+        RotateFixedPointAboutCenter(p, cv, ch, angle);
+    GetFixedShapeBounds(f, &f->boundsF);
+    ConvertDistortionRecFToRec(f, &d->shape);
+    GetDistortionRecBounds(&d->shape, &d->shape.boundsR);
 }

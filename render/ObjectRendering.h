@@ -66,3 +66,8 @@ namespace lv {
 using DrawObserver = OSErr (*)(ObjectRecHandle h, void* context);
 void set_draw_observer(DrawObserver observer, void* context);
 }
+
+// The render scale of output in percent (100 at start); also the size limit's factor.
+extern SInt32 gRenderScalePercent;
+// Rotates the object's Fixed shape about the rotation centre and rewrites its view shape.
+void RotateObjectShape(ObjectRecHandle h, float degrees);

@@ -17,3 +17,21 @@ void InvalidateWindowContent(Ref32<OpaqueWindowPtr>) { }
 #include "foundation/FixedPoint.h"
 
 void FixedScaleRect(const Rect* shapeBounds, MyFixedRect* bounds) { RectToFixedRect(shapeBounds, bounds); }
+
+namespace {
+SInt16 g_alertAnswer = 1;
+SInt16 g_lastAlert;
+}
+
+SInt16 RunModalAlertDialog(SInt16 alertID)
+{
+    g_lastAlert = alertID;
+    return g_alertAnswer;
+}
+
+void ShowAlertDelayed(SInt16 alertID, SInt32) { g_lastAlert = alertID; }
+
+namespace lv {
+void set_alert_answer(SInt16 item) { g_alertAnswer = item; }
+SInt16 last_alert_shown() { return g_lastAlert; }
+}

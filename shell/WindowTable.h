@@ -20,3 +20,14 @@ void InvalidateWindowContent(Ref32<OpaqueWindowPtr> window);
 struct MyFixedRect;
 // Fits a circle text's Fixed bounds to the shape record's bounds.
 void FixedScaleRect(const Rect* shapeBounds, MyFixedRect* bounds);
+
+// Runs an alert as a modal dialog and returns the item hit (1 = OK).
+SInt16 RunModalAlertDialog(SInt16 alertID);
+// Has the alert shown after the current event.
+void ShowAlertDelayed(SInt16 alertID, SInt32 unused);
+
+namespace lv {
+// The item the next alerts answer with (tests stand in for the user); 1 at start.
+void set_alert_answer(SInt16 item);
+SInt16 last_alert_shown();
+}

@@ -2,6 +2,7 @@
 
 SInt32 gCurrentTool = kMoverTool;
 SInt32 gEffectiveTool = kMoverTool;
+Point gRotationCenter;
 
 #include "model/Undo.h"
 

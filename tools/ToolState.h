@@ -15,6 +15,8 @@ enum : SInt32 {
 
 extern SInt32 gCurrentTool;
 extern SInt32 gEffectiveTool;
+// The point about which the rotate tools turn the selection.
+extern Point gRotationCenter;
 
 struct UndoRecord;
 struct ObjectRec;

@@ -44,8 +44,9 @@ TEST_F(ObjectCreationTest, EveryKindGetsItsDefaults)
             EXPECT_EQ(GetHandleSize(t->kernTable), 0);
             EXPECT_TRUE(gCurTEHandle == t->teHandle);
         }
-        if (kind == kPictureObject)
+        if (kind == kPictureObject) {
             EXPECT_EQ(o->displayRect_F.right, Long2Fix(120));
+        }
     }
     EXPECT_EQ(CountObjects(), 8);
     expect_equal_list_block();
@@ -118,7 +119,8 @@ TEST_F(ObjectCreationTest, DuplicatedTextOwnsItsParts)
     EXPECT_EQ((*copy)->rect.left, (*src)->rect.left + 10);
     // The copy's document shape is its own position, not the source's.
     EXPECT_EQ(c->docShape.boundsR.left, s->docShape.boundsR.left + 10);
-    EXPECT_EQ(c->shapeF.boundsF.top, s->shapeF.boundsF.top + Long2Fix(5));
+    Fixed copyTop = c->shapeF.boundsF.top, sourceTop = s->shapeF.boundsF.top; // packed fields: read by value
+    EXPECT_EQ(copyTop, sourceTop + Long2Fix(5));
     EXPECT_TRUE(gCurObjectHandle == copy);
 }
 

@@ -127,7 +127,8 @@ TEST_F(UndoTest, RotationUndoTurnsFillDirectionsBack)
         PrepareUndo(kUndoRotate, 0, 0, 0);
         record().degreesRotation = c.degrees;
         PerformUndo();
-        EXPECT_EQ(lv::panel_data(p)->style.mainFillDirection, c.expected) << c.direction << " " << c.degrees;
+        SInt32 direction = lv::panel_data(p)->style.mainFillDirection; // a packed field: read by value
+        EXPECT_EQ(direction, c.expected) << c.direction << " " << c.degrees;
         EXPECT_EQ(record().operation, kRedoRotate);
         EXPECT_FLOAT_EQ(record().degreesRotation, c.degrees);
         ResetUndo();

@@ -1,0 +1,3 @@
+#include "export/WebExportOptions.h"
+
+UInt8 gWebExportMergeButtonSeries;

@@ -1,0 +1,21 @@
+// The font name with its style words, kept apart from the QuickDraw routines of its
+// header because the Font Manager's face names would clash with QuickDraw's.
+#include "model/SmallObjectModelRoutines.h"
+
+#include "foundation/MessageStrings.h"
+#include "platform/fonts/Fonts.h"
+#include "postscript/FontStyleNames.h"
+
+void AppendFontNameWithStyle(SInt16 fontNumber, Str255 name, SInt16 face)
+{
+    GetFontName(fontNumber, name);
+    if (face == 0)
+        return;
+    Str255 words;
+    StyleSuffixWords(StyleSuffixForFace(face), words);
+    static const UInt8 colon[] = { 1, ':' };
+    static const UInt8 tabs[] = { 2, '\t', '\t' };
+    AppendPString(name, colon);
+    AppendPString(name, words);
+    AppendPString(name, tabs);
+}

@@ -1,0 +1,113 @@
+#include "model/ObjectWebLinks.h"
+
+#include "model/AlternateStates.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectListUtilities.h"
+#include "platform/core/MacRoman.h"
+
+#include <vector>
+
+StringList gObjectURLList;
+
+namespace {
+
+bool equal_url(ConstStr255Param a, ConstStr255Param b) { return EqualString(a, b, false, true); }
+
+}
+
+Boolean SetObjectURL(ObjectRecHandle h, ConstStr255Param url)
+{
+    if (!h || !*h)
+        return false;
+    if (!gObjectURLList)
+        gObjectURLList = NewStringList();
+    if (!gObjectURLList)
+        return false;
+    SInt16 n = CountStringListItems(gObjectURLList);
+    if ((*h)->urlIsAttached()) {
+        Str255 stored;
+        GetStringListItem(gObjectURLList, SInt16((*h)->URLKey & 0xFFFF), stored);
+        if (url[0] && stored[0] && equal_url(stored, url))
+            return true;
+        if (stored[0] == 0 || url[0] == 0) {
+            (*h)->set_urlIsAttached(0);
+            return false;
+        }
+    }
+    if (url[0] == 0)
+        return false;
+    for (SInt16 i = 1; i <= n; ++i) {
+        Str255 item;
+        GetStringListItem(gObjectURLList, i, item);
+        if (equal_url(item, url)) {
+            (*h)->set_urlIsAttached(1);
+            (*h)->URLKey = UInt32(i);
+            return true;
+        }
+    }
+    AppendStringListItem(gObjectURLList, url);
+    if (CountStringListItems(gObjectURLList) != n + 1)
+        return false;
+    (*h)->set_urlIsAttached(1);
+    (*h)->URLKey = UInt32(n + 1);
+    CopySeriesFieldsToStates();
+    return true;
+}
+
+void RemapObjectURLs(StringList oldList)
+{
+    if (!oldList || lv::list_is_empty())
+        return;
+    SInt16 count = CountStringListItems(oldList);
+    for (SInt16 i = 1; i <= count; ++i) {
+        Str255 url;
+        GetStringListItem(oldList, i, url);
+        if (url[0] == 0)
+            continue;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+            ObjectRec* o = *h;
+            if (!o->tempFlag() || !o->urlIsAttached() || (o->URLKey & 0xFFFF) != UInt32(i))
+                continue;
+            o->set_urlIsAttached(0);
+            SetObjectURL(h, url);
+        }
+    }
+}
+
+void CompactURLList()
+{
+    std::vector<ObjectRecHandle> linked;
+    if (!lv::list_is_empty()) {
+        ObjectRecHandle tail = gTopObjectHandle;
+        while (lv::next_of(tail))
+            tail = lv::next_of(tail);
+        for (ObjectRecHandle h = tail; h && *h; h = lv::prev_of(h)) {
+            if ((*h)->urlIsAttached())
+                linked.push_back(h);
+        }
+    }
+    StringList old = gObjectURLList;
+    if (linked.empty()) {
+        if (old && CountStringListItems(old) > 0) {
+            DisposeStringList(old);
+            gObjectURLList = NewStringList();
+        }
+        return;
+    }
+    gObjectURLList = NewStringList();
+    if (!gObjectURLList) {
+        gObjectURLList = old;
+        return;
+    }
+    for (ObjectRecHandle h : linked) {
+        Str255 url;
+        url[0] = 0;
+        if (old)
+            GetStringListItem(old, SInt16((*h)->URLKey & 0xFFFF), url);
+        (*h)->set_urlIsAttached(0);
+        SetObjectURL(h, url);
+    }
+    if (old)
+        DisposeStringList(old);
+    CopySeriesFieldsToStates();
+}

@@ -1,0 +1,16 @@
+// Per-object web links: a process-wide list of link texts in which equal links are kept
+// once and shared through each object's URLKey (1-based, valid while urlIsAttached).
+#pragma once
+
+#include "foundation/StringLists.h"
+#include "model/ObjectKinds.h"
+
+extern StringList gObjectURLList;
+
+// Attaches the link to the object; false (and no link) for an empty link or when the
+// object's attached link is empty.
+Boolean SetObjectURL(ObjectRecHandle h, ConstStr255Param url);
+// Re-attaches the links of imported objects (tempFlag) from the imported document's list.
+void RemapObjectURLs(StringList oldList);
+// Drops the links no object uses and re-keys the objects.
+void CompactURLList();

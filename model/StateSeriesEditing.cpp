@@ -1,0 +1,178 @@
+#include "model/StateSeriesEditing.h"
+#include "model/ActiveObject.h"
+#include "model/AlternateStates.h"
+#include "model/CurrentDocument.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectList.h"
+
+#include <cstring>
+
+using lv::kind_of;
+
+namespace {
+
+constexpr long kMemoryReserve = 4000000;
+
+// FIXME: the full render-memory estimate of an object joins here with the memory estimates.
+long estimate_render_memory(ObjectRecHandle h)
+{
+    const Rect& r = (*h)->totalImageRect;
+    return long(SInt32(r.bottom) - r.top) * long(SInt32(r.right) - r.left) * 4 * 2;
+}
+
+bool memory_allows(ObjectRecHandle h) { return estimate_render_memory(h) < FreeMem() + TempFreeMem() - kMemoryReserve; }
+
+SInt32 slot_count(TypedHandle<AlternateStateRec> r) { return r && *r ? (*r)->stateCount() : 0; }
+
+bool may_add(ObjectRecHandle h, unsigned type, UInt32 index)
+{
+    if (!IsDrawableKind(kind_of(h)) || type < 1 || type > 3)
+        return false;
+    TypedHandle<AlternateStateRec> r = (*h)->alternateStatesH;
+    if (type == 1) {
+        if (index > 3 || index == 0)
+            return false;
+        if (r && *r && ((*r)->imageSeriesType() != 1 || (*r)->states[index]))
+            return false;
+    } else if (r && *r && (*r)->imageSeriesType() == 1) {
+        return false;
+    }
+    return true;
+}
+
+// The series record ready for a new state; the slot to fill in *index. Null when memory
+// runs out (the series is then as it was).
+TypedHandle<AlternateStateRec> prepare_record(ObjectRecHandle h, unsigned type, UInt32* index)
+{
+    TypedHandle<AlternateStateRec> r = (*h)->alternateStatesH;
+    if (r && *r) {
+        if (type == 1)
+            return r;
+        UInt32 count = UInt32(slot_count(r)) + 1;
+        SetHandleSize(r, Size(AlternateStateRecSize(count)));
+        if (MemError() != noErr)
+            return TypedHandle<AlternateStateRec>();
+        (*r)->numOfAlternateStates = count;
+        (*r)->states[count - 1] = nullptr;
+        *index = count - 1;
+        return r;
+    }
+    UInt32 count = type == 1 ? 4 : 2;
+    TypedHandle<AlternateStateRec> fresh(NewHandleClear(Size(AlternateStateRecSize(count))));
+    if (!fresh)
+        return fresh;
+    (*fresh)->numOfAlternateStates = count;
+    (*fresh)->set_imageSeriesType(type);
+    (*fresh)->states[0] = h;
+    (*h)->altStateIndex = 0;
+    if (type != 1)
+        *index = 1;
+    return fresh;
+}
+
+void file_state(ObjectRecHandle owner, TypedHandle<AlternateStateRec> r, ObjectRecHandle state, unsigned type,
+    UInt32 index)
+{
+    (*r)->set_imageSeriesType(type);
+    (*r)->states[index] = state;
+    (*state)->altStateIndex = index;
+    (*owner)->alternateStatesH = r;
+    SInt32 n = slot_count(r);
+    for (SInt32 i = 0; i < n; ++i) {
+        ObjectRecHandle s = (*r)->states[i];
+        if (s && *s) {
+            (*s)->alternateStatesH = r;
+            (*s)->set_imageSeriesType(type);
+        }
+    }
+}
+
+void detach_from_list(ObjectRecHandle h)
+{
+    ObjectRecHandle active = gCurObjectHandle;
+    UnlinkObject(h);
+    if (active != h)
+        gCurObjectHandle = active;
+    StoreListInControlBlock();
+}
+
+}
+
+SInt16 AddAlternateState(ObjectRecHandle h, unsigned seriesType, UInt32 index)
+{
+    if (!h || !*h || !may_add(h, seriesType, index) || !memory_allows(h))
+        return 0;
+    if (!DuplicateObject(h, 0, 0))
+        return 0;
+    ObjectRecHandle copy = gTopObjectHandle;
+    detach_from_list(copy);
+    TypedHandle<AlternateStateRec> r = prepare_record(h, seriesType, &index);
+    if (!r) {
+        DisposeObject(copy);
+        SetActiveObject(ResolveListObject(h));
+        return 0;
+    }
+    SetActiveObject(ResolveListObject(h));
+    (*copy)->PrevObjectRecH = (*h)->PrevObjectRecH;
+    (*copy)->NextObjectRecH = (*h)->NextObjectRecH;
+    file_state(h, r, copy, seriesType, index);
+    return 1;
+}
+
+SInt16 AddObjectAsAlternateState(ObjectRecHandle newState, ObjectRecHandle owner, unsigned seriesType, UInt32 index)
+{
+    if (!newState || !owner || newState == owner || !ObjectIsInList(newState) || !may_add(owner, seriesType, index))
+        return 0;
+    TypedHandle<AlternateStateRec> r = prepare_record(owner, seriesType, &index);
+    if (!r)
+        return 0;
+    detach_from_list(newState);
+    SetActiveObject(ResolveListObject(owner));
+    file_state(owner, r, newState, seriesType, index);
+    return 1;
+}
+
+SInt16 RemoveAlternateState(ObjectRecHandle h, ObjectRecHandle* listObject, UInt32 index, Boolean invalidate)
+{
+    *listObject = h;
+    if (!h || !*h || !IsDrawableKind(kind_of(h)) || slot_count((*h)->alternateStatesH) < 2)
+        return 0;
+    TypedHandle<AlternateStateRec> r = (*h)->alternateStatesH;
+    bool button = (*r)->imageSeriesType() == 1;
+    SInt32 count = slot_count(r);
+    if ((button && (index < 1 || index > 3)) || SInt32(index) >= count || !(*r)->states[index])
+        return 0;
+    ObjectRecHandle state = (*r)->states[index];
+    if (ObjectIsInList(state))
+        StepAlternateState(state, false, invalidate);
+    ObjectRecHandle owner = ResolveListObject(h);
+    if (owner == state) {
+        // The state could not step away (no other state is shown): keep the series.
+        return 0;
+    }
+    (*state)->alternateStatesH = nullptr;
+    DisposeObject(state);
+    bool dissolve;
+    if (button) {
+        (*r)->states[index] = nullptr;
+        dissolve = !(*r)->states[1] && !(*r)->states[2] && !(*r)->states[3];
+    } else {
+        std::memmove(&(*r)->states[index], &(*r)->states[index + 1], sizeof(ObjectRecHandle) * size_t(count - index - 1));
+        --count;
+        (*r)->numOfAlternateStates = UInt32(count);
+        for (SInt32 i = SInt32(index); i < count; ++i) {
+            if (ObjectRecHandle s = (*r)->states[i]; s && *s)
+                (*s)->altStateIndex = UInt32(i);
+        }
+        SetHandleSize(r, Size(AlternateStateRecSize(UInt32(count))));
+        dissolve = count <= 1;
+    }
+    if (dissolve) {
+        (*owner)->altStateIndex = 0;
+        (*owner)->alternateStatesH = nullptr;
+        DisposeHandle(r);
+    }
+    *listObject = owner;
+    return 1;
+}

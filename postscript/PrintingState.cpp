@@ -1,0 +1,25 @@
+#include "postscript/PrintingState.h"
+
+UInt8 gPrintingInProgress;
+UInt8 gTemplateOnlyPrintPass;
+UInt8 gPrinterAcceptsPostScript;
+UInt32 gPrintSession;
+
+namespace {
+std::string& printed()
+{
+    static std::string text;
+    return text;
+}
+}
+
+OSStatus PMSessionPostScriptHandle(UInt32 session, Handle postScript)
+{
+    if (!session || !postScript)
+        return paramErr;
+    printed().append(*postScript, std::size_t(GetHandleSize(postScript)));
+    return noErr;
+}
+
+const std::string& lv::printed_postscript() { return printed(); }
+void lv::reset_printed_postscript() { printed().clear(); }

@@ -1,0 +1,26 @@
+// The printing state that the object model reads: whether printing is under way, the
+// printing session and whether its printer takes PostScript, and the template-only pass.
+//
+// FIXME: the least the object model needs; the printing code of the output subsystem
+// sets these and sends PostScript to the printer.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+#include "platform/core/Memory.h"
+
+#include <string>
+
+extern UInt8 gPrintingInProgress;
+extern UInt8 gTemplateOnlyPrintPass;
+extern UInt8 gPrinterAcceptsPostScript;
+// The printing session (a reference into the printing layer; 0 when none).
+extern UInt32 gPrintSession;
+
+// Sends a handle of PostScript text to the printing session; 0 or an error code.
+OSStatus PMSessionPostScriptHandle(UInt32 session, Handle postScript);
+
+namespace lv {
+// The PostScript handed to the printing session so far, for tests.
+const std::string& printed_postscript();
+void reset_printed_postscript();
+}

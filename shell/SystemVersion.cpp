@@ -1,0 +1,3 @@
+#include "shell/SystemVersion.h"
+
+UInt16 gSystemVersionBCD = 0x1060;

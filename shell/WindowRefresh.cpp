@@ -1,0 +1,25 @@
+#include "shell/WindowRefresh.h"
+
+#include "shell/WindowTable.h"
+
+SInt16 gScreenDepthCache = 32;
+
+namespace {
+unsigned s_invalidations = 0;
+}
+
+void InvalidateFrontDocumentWindow(SInt32)
+{
+    ++s_invalidations;
+    if (gFrontDocumentWindow)
+        InvalidateWindowContent(gFrontDocumentWindow);
+}
+
+SInt16 RefreshScreenDepthCache(Boolean, SInt32)
+{
+    // Every screen the program draws on is 32 bits deep.
+    gScreenDepthCache = 32;
+    return gScreenDepthCache;
+}
+
+unsigned lv::front_window_invalidation_count() { return s_invalidations; }

@@ -1,0 +1,21 @@
+// Redisplay requests of the application shell that the object model makes outside the
+// page view's own invalidation: the front document window as a whole and the cached
+// screen depth.
+//
+// FIXME: the least the object model needs; the application shell completes them with
+// its windows and screens.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+// Marks the front non-floating window's content for redisplay; the argument is not used.
+void InvalidateFrontDocumentWindow(SInt32 unused);
+// Stores the main screen's pixel depth in the cache used for theme drawing and returns it.
+SInt16 RefreshScreenDepthCache(Boolean restoreDisplayOption, SInt32 unused);
+
+extern SInt16 gScreenDepthCache;
+
+namespace lv {
+// Times the front document window was invalidated, for tests.
+unsigned front_window_invalidation_count();
+}

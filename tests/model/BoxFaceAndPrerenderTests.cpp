@@ -1,0 +1,63 @@
+#include "model/BoxFaceAndPrerender.h"
+#include "render/DocumentRendering.h"
+#include "tools/OverlayWindow.h"
+
+#include "DocumentFixture.h"
+
+using lv::test::DocumentTest;
+
+class BoxFaceTest : public DocumentTest { };
+
+TEST_F(BoxFaceTest, BoxFacePanelGoesToTheBackSelectedAndMarked)
+{
+    ObjectRecHandle front = make(kTextObject);
+    (*front)->set_active(1);
+    NewBoxFaceImageObject();
+    ObjectRecHandle last = GetLastObject();
+    ASSERT_TRUE(last && last != front);
+    EXPECT_EQ(lv::kind_of(last), unsigned(kPanelObject));
+    EXPECT_TRUE(IsBoxFaceImageObject(last));
+    EXPECT_EQ((*last)->opacity(), 50u);
+    EXPECT_TRUE((*last)->active());
+    EXPECT_TRUE((*last)->marked());
+    EXPECT_FALSE((*front)->active()) << "everything else was deselected";
+    EXPECT_EQ((*last)->rect.top, gDocPageRect.top);
+    EXPECT_EQ((*last)->rect.right, gDocPageRect.right);
+    const ExtraStyleInfo& extra = lv::panel_data(last)->style.extraStyleInfo;
+    EXPECT_TRUE(extra.fillIsStroke());
+    EXPECT_EQ(extra.inlineStrokeType(), 1u);
+    EXPECT_EQ(extra.shadowInlineStrokeType(), 1u);
+    expect_equal_list_block();
+}
+
+TEST_F(BoxFaceTest, PrerenderRendersOnceWithStatesFlattenedAndPutsThemBack)
+{
+    PrerenderAllObjects(); // QuickDraw keeps a few blocks of its own after its first world
+    m_handles = lv::live_handle_count();
+    ObjectRecHandle h = make(kPanelObject);
+    make_series(h, 2, { true, true, true });
+    CGrafPtr before;
+    GDHandle device;
+    GetGWorld(&before, &device);
+    unsigned renders = lv::document_render_count();
+    SInt32 objects = CountObjects();
+    PrerenderAllObjects();
+    EXPECT_EQ(lv::document_render_count(), renders + 1);
+    EXPECT_EQ(gFlattenDepth, 0);
+    EXPECT_EQ(CountObjects(), objects) << "the states are out of the list again";
+    CGrafPtr after;
+    GetGWorld(&after, &device);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(BoxFaceTest, OverlayRefreshNeedsADocument)
+{
+    unsigned before = lv::overlay_refresh_count();
+    RefreshDocumentOverlay();
+    EXPECT_EQ(lv::overlay_refresh_count(), before + 1);
+    WindowControlBlock* saved = gCurDocControlBlock;
+    gCurDocControlBlock = nullptr;
+    RefreshDocumentOverlay();
+    EXPECT_EQ(lv::overlay_refresh_count(), before + 1);
+    gCurDocControlBlock = saved;
+}

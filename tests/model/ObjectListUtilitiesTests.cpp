@@ -1,0 +1,285 @@
+#include "model/ObjectListUtilities.h"
+#include "model/ObjectWebLinks.h"
+#include "postscript/PrintingState.h"
+#include "shell/SystemVersion.h"
+#include "platform/core/MacRoman.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/core/TextEdit.h"
+
+#include "DocumentFixture.h"
+
+#include <cstring>
+
+using lv::test::DocumentTest;
+
+TEST(DoubleBezierEdges, SplitThenCollapseKeepsEndsAndControlsWithinRounding)
+{
+    DistortionRec r {};
+    r.topPt1 = { 0, 0 };
+    r.topCtlPt1 = { -41, 33 };
+    r.topCtlPt2 = { -41, 167 };
+    r.topPt2 = { 3, 201 };
+    r.botPt1 = { 100, 0 };
+    r.botCtlPt1 = { 140, 60 };
+    r.botCtlPt2 = { 141, 140 };
+    r.botPt2 = { 99, 199 };
+    const DistortionRec before = r;
+    SplitEdgesIntoDoubleBeziers(&r);
+    ASSERT_TRUE(r.doubleBeziers());
+    EXPECT_EQ(r.topPt2_B.h, 201);
+    EXPECT_EQ(r.topPt2.h, 100) << "the first half ends at the curve's middle";
+    SplitEdgesIntoDoubleBeziers(&r); // already split: unchanged
+    EXPECT_EQ(r.topPt2_B.h, 201);
+    CollapseDoubleBeziers(&r);
+    EXPECT_FALSE(r.doubleBeziers());
+    EXPECT_EQ(r.topPt2.v, before.topPt2.v);
+    EXPECT_EQ(r.topPt2.h, before.topPt2.h);
+    EXPECT_EQ(r.botPt2.v, before.botPt2.v);
+    EXPECT_EQ(r.botPt2.h, before.botPt2.h);
+    for (auto [got, want] : { std::pair { r.topCtlPt1, before.topCtlPt1 }, { r.topCtlPt2, before.topCtlPt2 },
+             { r.botCtlPt1, before.botCtlPt1 }, { r.botCtlPt2, before.botCtlPt2 } }) {
+        EXPECT_NEAR(got.v, want.v, 2);
+        EXPECT_NEAR(got.h, want.h, 2);
+    }
+}
+
+TEST(SmallRoutines, ReverseAngleTable)
+{
+    struct Row {
+        SInt16 in, out;
+    };
+    for (Row row : { Row { 90, 270 }, { -90, 90 }, { 0, 0 }, { 360, 0 }, { 450, 270 }, { -400, 40 } }) {
+        SInt16 a = row.in;
+        ReverseAngleDegrees(&a);
+        EXPECT_EQ(a, row.out) << row.in;
+    }
+}
+
+TEST(SmallRoutines, AspectConstraintLaysTheFittedSizeTowardTheDrag)
+{
+    Rect out = { 0, 0, 100, 100 };
+    Rect ref = { 0, 0, 50, 100 }; // 2:1
+    ConstrainRectToAspect(&out, &ref, Point { 200, 300 }, Point { 150, 250 });
+    EXPECT_EQ(out.right, 300);
+    EXPECT_EQ(out.left, 200);
+    EXPECT_EQ(out.bottom, 200);
+    EXPECT_EQ(out.top, 150);
+}
+
+TEST(SmallRoutines, CircleShapesAndOldRecords)
+{
+    DistortionRec a {};
+    a.IsCircleRec = 1;
+    a.boundsR = { 0, 0, 10, 10 };
+    a.topPt1 = { 30, 180 };
+    a.topPt2 = { 2500, 0 };
+    DistortionRec b = a;
+    b.topCtlPt1 = { 4, 4 }; // not a circle field
+    EXPECT_TRUE(EqualCircleShape(&a, &b));
+    b.topPt2.v = 2600;
+    EXPECT_FALSE(EqualCircleShape(&a, &b));
+
+    UInt8 old[48];
+    for (int i = 0; i < 48; ++i)
+        old[i] = UInt8(i + 1);
+    DistortionRec up;
+    std::memset(&up, 0xEE, sizeof up);
+    UpgradeOldDistortionRec(&up, old);
+    EXPECT_EQ(std::memcmp(&up, old, 48), 0);
+    const UInt8* bytes = reinterpret_cast<const UInt8*>(&up);
+    for (size_t i = 48; i < sizeof up; ++i)
+        ASSERT_EQ(bytes[i], 0) << i;
+
+    StyleRecord style {};
+    ResetStyleTints(&style);
+    for (int slot = 0; slot < 12; ++slot)
+        EXPECT_EQ(style.slotColorInfo(slot).tint(), 100u);
+}
+
+TEST(SmallRoutines, PrintingAndZoomHelpers)
+{
+    gPrintingInProgress = 1;
+    gSystemVersionBCD = 0x1049;
+    EXPECT_TRUE(IsPrintingOnOldSystem());
+    gSystemVersionBCD = 0x1050;
+    EXPECT_FALSE(IsPrintingOnOldSystem());
+    gPrintingInProgress = 0;
+    SInt16 num = 7, den = 7;
+    ZoomPercentToRatio(25, &num, &den);
+    EXPECT_EQ(num, 1600);
+    EXPECT_EQ(den, 100);
+    ZoomPercentToRatio(33, &num, &den);
+    EXPECT_EQ(num, 1600) << "other values leave the pair unchanged";
+    EXPECT_EQ(HyphenationFactorToSetting(0.9f), 2);
+    EXPECT_EQ(HyphenationFactorToSetting(0.4f), 0);
+    EXPECT_EQ(MinOfFour(3, -2, 9, 0), -2);
+    EXPECT_EQ(MaxOfFour(3, -2, 9, 0), 9);
+}
+
+class ObjectListUtilitiesTest : public DocumentTest {
+protected:
+    void TearDown() override
+    {
+        if (gObjectURLList)
+            DisposeStringList(gObjectURLList);
+        gObjectURLList = nullptr;
+        gCurDocTemplate = DocTemplate {};
+        DocumentTest::TearDown();
+    }
+};
+
+TEST_F(ObjectListUtilitiesTest, CirclePanelArcLimit)
+{
+    make(kCirclePanelObject);
+    gCurPanelShapeKind = 2;
+    EXPECT_EQ(CirclePanelArcLimit(80), 9000);
+    EXPECT_EQ(CirclePanelArcLimit(40), 5000);
+    gCurPanelShapeKind = 0;
+    EXPECT_EQ(CirclePanelArcLimit(40), 9000);
+}
+
+TEST_F(ObjectListUtilitiesTest, DocumentKindTests)
+{
+    gCurDocTemplate.docSetupDocKind = 6;
+    EXPECT_TRUE(DocShowsConstructionOverlay());
+    EXPECT_TRUE(IsFoldUpDocKind());
+    gCurDocTemplate.set_templateIsHidden(1);
+    EXPECT_FALSE(DocShowsConstructionOverlay()) << "a hidden template shows nothing, even for a fold-up box";
+    gCurDocTemplate.docSetupDocKind = 8;
+    gCurDocTemplate.set_templateIsHidden(0);
+    EXPECT_TRUE(DocShowsConstructionOverlay());
+    EXPECT_FALSE(IsFoldUpDocKind());
+    EXPECT_TRUE(IsDocumentControlBlock(m_block.get()));
+    EXPECT_FALSE(IsDocumentControlBlock(nullptr));
+}
+
+TEST_F(ObjectListUtilitiesTest, ObjectURLReadsTheSharedListAndDropsAStaleLink)
+{
+    ObjectRecHandle a = make(kPanelObject);
+    Str255 url;
+    EXPECT_FALSE(GetObjectURL(a, url));
+    Str255 link;
+    lv::set_pstring(link, "example.org/a");
+    ASSERT_TRUE(SetObjectURL(a, link));
+    ASSERT_TRUE(GetObjectURL(a, url));
+    EXPECT_TRUE(EqualString(url, link, true, true));
+    (*a)->URLKey = 9; // an item the list does not have
+    EXPECT_FALSE(GetObjectURL(a, url));
+    EXPECT_FALSE((*a)->urlIsAttached());
+}
+
+TEST_F(ObjectListUtilitiesTest, FindersWalkFromTheirEnd)
+{
+    ObjectRecHandle back = make(kTextObject);
+    ObjectRecHandle mid = make(kPanelObject);
+    ObjectRecHandle front = make(kTextObject);
+    SetAllObjectsSelected(false);
+    (*mid)->set_active(1);
+    (*back)->set_active(1);
+    ObjectRecHandle found;
+    EXPECT_TRUE(GetFirstTextObject(&found));
+    EXPECT_TRUE(found == front);
+    EXPECT_TRUE(GetLastTextObject(&found));
+    EXPECT_TRUE(found == back);
+    EXPECT_TRUE(GetLastSelectedObject(&found));
+    EXPECT_TRUE(found == back);
+    EXPECT_TRUE(GetFirstSelectedObjectFrom(front, &found));
+    EXPECT_TRUE(found == mid);
+    EXPECT_FALSE(GetFirstDeletedObject(&found));
+    EXPECT_TRUE(found == nullptr);
+    (*mid)->set_deleted(1);
+    EXPECT_FALSE(IsLiveObjectInList(mid));
+    EXPECT_TRUE(IsLiveObjectInList(front));
+}
+
+TEST_F(ObjectListUtilitiesTest, InsertingInFrontAndBehind)
+{
+    ObjectRecHandle back = make(kPanelObject);
+    ObjectRecHandle front = make(kPanelObject);
+    ObjectRecHandle loose = make(kTextObject);
+    UnlinkObject(loose);
+    InsertObjectBehind(loose, front);
+    EXPECT_TRUE(lv::next_of(front) == loose);
+    EXPECT_TRUE(lv::next_of(loose) == back);
+    EXPECT_TRUE(lv::prev_of(back) == loose);
+    UnlinkObject(loose);
+    InsertObjectInFront(loose, nullptr); // at the tail
+    EXPECT_TRUE(GetLastObject() == loose);
+    UnlinkObject(loose);
+    InsertObjectInFront(loose, front); // toward the head of the head: the new head
+    EXPECT_TRUE(gTopObjectHandle == loose);
+    EXPECT_TRUE(lv::prev_of(front) == loose);
+    EXPECT_EQ(CountObjects(), 3);
+    StoreListInControlBlock();
+}
+
+TEST_F(ObjectListUtilitiesTest, GroupingLevelsAndStatePositions)
+{
+    ObjectRecHandle end = make(kGroupEndMarker);
+    ObjectRecHandle member = make(kPanelObject);
+    ObjectRecHandle begin = make(kGroupBeginMarker);
+    SetAllObjectsSelected(true);
+    RenumberSelectedGroupingLevels(0);
+    EXPECT_EQ((*begin)->groupingLevel(), 1u);
+    EXPECT_EQ((*member)->groupingLevel(), 1u);
+    EXPECT_EQ((*end)->groupingLevel(), 1u);
+    make_series(member, 1, { true, false, true });
+    SetAllObjectsSelected(true);
+    ShiftSelectedGroupingLevels(2);
+    EXPECT_EQ((*member)->groupingLevel(), 3u);
+    ObjectRecHandle state = (*(*member)->alternateStatesH)->states[2];
+    EXPECT_EQ((*state)->groupingLevel(), 3u) << "the states follow";
+    SInt32 position, count;
+    ASSERT_TRUE(GetStatePositionInSeries(state, &position, &count));
+    EXPECT_EQ(position, 2) << "the empty slot of a button series is skipped";
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(CountSeriesObjects(), 1);
+    EXPECT_EQ(CountSelectedButtonSeries(), 1);
+    Boolean others = false;
+    EXPECT_EQ(CountSelectedStyledObjectsWithOthers(&others), 1);
+    EXPECT_FALSE(others);
+    EXPECT_TRUE(AllObjectsStyledOrMarkers());
+}
+
+TEST_F(ObjectListUtilitiesTest, TextFontReplacement)
+{
+    ObjectRecHandle a = make(kTextObject);
+    ObjectRecHandle b = make(kTextObject);
+    TEHandle ta(lv::text_data(a)->teHandle), tb(lv::text_data(b)->teHandle);
+    (*ta)->txFont = 20;
+    (*tb)->txFont = 99;
+    (*a)->set_dirty(0);
+    ReplaceTextFont(20, 21, 1, true);
+    EXPECT_EQ((*ta)->txFont, 21);
+    EXPECT_EQ((*ta)->txFace, 1);
+    EXPECT_TRUE((*a)->dirty());
+    EXPECT_EQ((*tb)->txFont, 99);
+    ObjectRecHandle found;
+    EXPECT_TRUE(FindFirstTextUsingFont(99, &found));
+    EXPECT_TRUE(found == b);
+}
+
+TEST_F(ObjectListUtilitiesTest, PointFinderSkipsLockedAndHiddenObjects)
+{
+    ObjectRecHandle under = make(kPanelObject, { 0, 0, 100, 100 });
+    ObjectRecHandle over = make(kPanelObject, { 0, 0, 100, 100 });
+    SetAllObjectsSelected(true);
+    ObjectRecHandle found;
+    ASSERT_TRUE(FindUnlockedSelectedObjectAtPoint(Point { 10, 10 }, &found));
+    EXPECT_TRUE(found == over);
+    (*over)->set_locked(1);
+    ASSERT_TRUE(FindUnlockedSelectedObjectAtPoint(Point { 10, 10 }, &found));
+    EXPECT_TRUE(found == under);
+    (*under)->set_hidden(1);
+    EXPECT_FALSE(FindUnlockedSelectedObjectAtPoint(Point { 10, 10 }, &found));
+
+    Str255 name;
+    lv::set_pstring(name, "Box");
+    (*under)->objectName.length = 3;
+    (*under)->objectName.unicode[0] = 'B';
+    (*under)->objectName.unicode[1] = 'o';
+    (*under)->objectName.unicode[2] = 'x';
+    EXPECT_TRUE(ObjectNameEqualsString(under, name));
+    lv::set_pstring(name, "Bo");
+    EXPECT_FALSE(ObjectNameEqualsString(under, name));
+}

@@ -1,0 +1,336 @@
+#include "foundation/MessageStrings.h"
+#include "model/ImageSeries.h"
+#include "model/Grouping.h"
+#include "model/ObjectListUtilities.h"
+#include "model/ObjectPopupCommands.h"
+#include "model/ObjectWebLinks.h"
+#include "model/SeriesBadges.h"
+#include "platform/core/MacRoman.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Bundle.h"
+#include "platform/files/Resources.h"
+#include "render/StateBadges.h"
+#include "shell/MenuCommands.h"
+#include "tools/OptionsDialog.h"
+
+#include "DocumentFixture.h"
+
+#include <cstring>
+#include <string>
+
+using lv::test::DocumentTest;
+
+namespace {
+
+std::string ps(ConstStr255Param s) { return lv::pstring_to_std(s); }
+
+std::string g_dialog_text;
+std::string g_dialog_reply;
+bool g_dialog_confirms = true;
+
+bool scripted_dialog(StringPtr text)
+{
+    g_dialog_text = ps(text);
+    lv::set_pstring(text, g_dialog_reply);
+    return g_dialog_confirms;
+}
+
+SInt16 g_chosen = 0;
+SInt16 g_preselected = 0;
+std::vector<std::string> g_menu;
+
+SInt16 scripted_menu(StringList items, SInt16 current)
+{
+    g_preselected = current;
+    g_menu.clear();
+    for (SInt16 i = 1; i <= CountStringListItems(items); ++i) {
+        Str255 s;
+        GetStringListItem(items, i, s);
+        g_menu.push_back(ps(s));
+    }
+    return g_chosen;
+}
+
+UInt16& group_word(SInt32 id, int i) { return reinterpret_cast<UInt16*>(*gImageSeriesGroupList + 16 + 8 * id)[i]; }
+
+}
+
+class SeriesBadgesTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
+        lv::reopen_application_resources();
+        DocumentTest::SetUp();
+        // The message and link lists stay loaded once read.
+        GetMessageString(243);
+        Str255 s;
+        GetIndString(s, kWebLinkStringListID, kDefaultWebLinkItem);
+        m_handles = lv::live_handle_count();
+        lv::set_options_dialog_answerer(scripted_dialog);
+        lv::set_badge_menu_chooser(scripted_menu);
+    }
+
+    void TearDown() override
+    {
+        lv::set_options_dialog_answerer(nullptr);
+        lv::set_badge_menu_chooser(nullptr);
+        if (gObjectURLList)
+            DisposeStringList(gObjectURLList);
+        gObjectURLList = nullptr;
+        if (gImageSeriesGroupList)
+            DisposeHandle(gImageSeriesGroupList);
+        gImageSeriesGroupList = nullptr;
+        DocumentTest::TearDown();
+    }
+
+    ObjectRecHandle state(ObjectRecHandle h, int i) { return (*(*h)->alternateStatesH)->states[i]; }
+
+    Boolean url(ObjectRecHandle h, const char* text)
+    {
+        Str255 s;
+        lv::set_pstring(s, text);
+        return SetObjectURL(h, s);
+    }
+};
+
+TEST_F(SeriesBadgesTest, PositionCountAndMenuItem)
+{
+    ObjectRecHandle h = make(kPanelObject);
+    make_series(h, 1, { true, false, true, true });
+    SInt16 count = 0, item = 0;
+    EXPECT_EQ(GetAlternateStateIndex(state(h, 2), &count, &item), 2);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(item, 5) << "the second state entry of the badge menu";
+
+    ObjectRecHandle plain = make(kTextObject);
+    EXPECT_EQ(GetAlternateStateIndex(plain, &count, &item), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(item, 1);
+    ObjectRecHandle frame = make(kFrameObject);
+    GetAlternateStateIndex(frame, &count, nullptr);
+    EXPECT_EQ(count, 0);
+
+    ObjectRecHandle anim = make(kPanelObject);
+    make_series(anim, 2, { true, true, true });
+    EXPECT_EQ(GetAlternateStateIndex(state(anim, 1), &count, &item), 1);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(item, 5);
+    RecordAlternateStateIndexes();
+    EXPECT_EQ(+(*(*anim)->alternateStatesH)->savedStateIndex, 0u);
+}
+
+TEST_F(SeriesBadgesTest, BadgeClicksAtEveryZoom)
+{
+    set_zoom(200);
+    ObjectRecHandle h = make(kPanelObject, { 100, 100, 200, 300 });
+    make_series(h, 1, { true, false, true, true });
+    const Rect r = (*h)->totalImageRect;
+    Rect popup, previous, next;
+    GetStateBadgeRects(&r, 1, 3, true, &popup, &previous, &next, 0);
+    UInt16 item = 99;
+    Boolean button = false;
+    Point outside { SInt16(r.bottom + 50), SInt16(r.right + 50) };
+    EXPECT_FALSE(TrackAlternateStateBadge(h, &item, &button, &outside));
+    EXPECT_EQ(item, 0);
+
+    // The badge stands on the object's view rectangle as it is (no second mapping).
+    g_chosen = 4;
+    Point inPopup { SInt16(popup.top + 1), SInt16(popup.left + 1) };
+    ASSERT_TRUE(TrackAlternateStateBadge(h, &item, &button, &inPopup));
+    EXPECT_EQ(item, 4);
+    EXPECT_TRUE(button);
+    EXPECT_EQ(g_preselected, 4);
+    EXPECT_EQ(g_menu, (std::vector<std::string> { "Web Link...", "Button States...", "(-", "Normal", "Pressed", "Released" }));
+
+    Point inNext { SInt16(next.top + 1), SInt16(next.left + 1) };
+    ASSERT_TRUE(TrackAlternateStateBadge(h, &item, &button, &inNext));
+    EXPECT_EQ(item, 0);
+    EXPECT_EQ(lv::last_menu_command(), (135 << 16) | 6);
+    EXPECT_TRUE(ObjectIsInList(state(h, 2))) << "the next filled state is shown";
+}
+
+TEST_F(SeriesBadgesTest, LinksAreSharedAndCompacted)
+{
+    ObjectRecHandle a = make(kPanelObject);
+    ObjectRecHandle b = make(kTextObject);
+    ASSERT_TRUE(url(a, "example.org/one"));
+    ASSERT_TRUE(url(b, "EXAMPLE.org/two"));
+    ObjectRecHandle c = make(kPanelObject);
+    ASSERT_TRUE(url(c, "example.ORG/ONE"));
+    EXPECT_EQ(+(*c)->URLKey, +(*a)->URLKey) << "equal links are kept once";
+    EXPECT_EQ(CountStringListItems(gObjectURLList), 2);
+    EXPECT_FALSE(url(a, "")) << "an empty link detaches";
+    EXPECT_FALSE((*a)->urlIsAttached());
+    (*c)->set_urlIsAttached(0); // the last user of "one" goes
+    CompactURLList();
+    ASSERT_EQ(CountStringListItems(gObjectURLList), 1);
+    Str255 s;
+    ASSERT_TRUE(GetObjectURL(b, s));
+    EXPECT_EQ(ps(s), "EXAMPLE.org/two");
+    EXPECT_EQ(+(*b)->URLKey, 1u);
+}
+
+TEST_F(SeriesBadgesTest, OverlappingButtonSeriesShareANumber)
+{
+    ObjectRecHandle lone = make(kPanelObject, { 500, 500, 520, 520 });
+    ObjectRecHandle a = make(kPanelObject, { 0, 0, 100, 100 });
+    make_series(a, 1, { true, true });
+    ObjectRecHandle b = make(kPanelObject, { 50, 50, 150, 150 });
+    make_series(b, 1, { true, true });
+    ObjectRecHandle far = make(kPanelObject, { 300, 300, 350, 350 });
+    make_series(far, 1, { true, true });
+    (void)lone;
+    AssignButtonIndexes();
+    EXPECT_EQ((*a)->buttonIndex(), (*b)->buttonIndex());
+    EXPECT_EQ((*state(b, 1))->buttonIndex(), (*a)->buttonIndex());
+    EXPECT_NE((*far)->buttonIndex(), (*a)->buttonIndex());
+    EXPECT_EQ((*a)->buttonIndex(), 1u) << "the tail-most object without states advanced the counter";
+}
+
+TEST_F(SeriesBadgesTest, ImportedSeriesTakeFreeIdsAndKeepTheirTargets)
+{
+    gImageSeriesGroupList = NewHandleClear(kImageSeriesGroupListSize);
+    ObjectRecHandle mine = make(kPanelObject);
+    make_series(mine, 1, { true, true, true, true });
+    (*(*mine)->alternateStatesH)->targetGroupID = 5;
+    group_word(5, 0) = 0x8000;
+    ObjectRecHandle myTarget = make(kPanelObject);
+    make_series(myTarget, 3, { true, true });
+    (*(*myTarget)->alternateStatesH)->targetGroupID = 7;
+
+    ObjectRecHandle button = make(kPanelObject);
+    make_series(button, 1, { true, true, true, true });
+    (*(*button)->alternateStatesH)->targetGroupID = 5;
+    (*button)->set_tempFlag(1);
+    ObjectRecHandle target = make(kPanelObject);
+    make_series(target, 3, { true, true });
+    (*(*target)->alternateStatesH)->targetGroupID = 7;
+    (*target)->set_tempFlag(1);
+
+    Handle incoming = NewHandleClear(kImageSeriesGroupListSize);
+    reinterpret_cast<UInt16*>(*incoming + 16 + 8 * 5)[0] = 0x8000;
+    reinterpret_cast<UInt16*>(*incoming + 16 + 8 * 5)[1] = UInt16((7 << 7) | 9);
+    MergeImageSeriesGroupList(incoming);
+
+    UInt8 newTarget = (*(*target)->alternateStatesH)->targetGroupID;
+    UInt8 newButton = (*(*button)->alternateStatesH)->targetGroupID;
+    EXPECT_NE(newTarget, 7);
+    EXPECT_NE(newTarget, 0);
+    EXPECT_EQ((*(*target)->alternateStatesH)->savedTargetGroupID, 7);
+    EXPECT_NE(newButton, 5);
+    EXPECT_NE(newButton, 0);
+    EXPECT_EQ((*(*mine)->alternateStatesH)->targetGroupID, 5) << "the document's own series keep their ids";
+    EXPECT_EQ(group_word(newButton, 0), 0x8000) << "in use, nothing pending";
+    EXPECT_EQ((group_word(newButton, 1) >> 7) & 0x3F, newTarget) << "the state word follows the renumbered target";
+    EXPECT_EQ(group_word(newButton, 1) & 0x7F, 9);
+
+    ObjectRecHandle found;
+    SInt16 value, group;
+    ASSERT_TRUE(FindButtonTargetObject(button, 1, &found, &value, &group));
+    EXPECT_TRUE(found == target);
+    EXPECT_EQ(value, 9);
+}
+
+TEST_F(SeriesBadgesTest, ImportWithEveryEntryInUseGivesNoGroup)
+{
+    gImageSeriesGroupList = NewHandleClear(kImageSeriesGroupListSize);
+    for (int id = 1; id <= 63; ++id) {
+        ObjectRecHandle mine = make(kPanelObject);
+        make_series(mine, 1, { true, true });
+        (*(*mine)->alternateStatesH)->targetGroupID = UInt8(id);
+        group_word(id, 0) = 0x8000;
+    }
+    ObjectRecHandle button = make(kPanelObject);
+    make_series(button, 1, { true, true });
+    (*(*button)->alternateStatesH)->targetGroupID = 3;
+    (*button)->set_tempFlag(1);
+    ObjectRecHandle target = make(kPanelObject);
+    make_series(target, 3, { true, true });
+    (*(*target)->alternateStatesH)->targetGroupID = 2;
+    (*target)->set_tempFlag(1);
+    MergeImageSeriesGroupList(NewHandleClear(kImageSeriesGroupListSize));
+    EXPECT_EQ((*(*button)->alternateStatesH)->targetGroupID, 0);
+}
+
+TEST_F(SeriesBadgesTest, PopupEditsTheWebLink)
+{
+    ObjectRecHandle h = make(kPanelObject);
+    g_dialog_reply = "www.example.net/mine";
+    g_dialog_confirms = true;
+    HandleObjectPopupItem(h, 1, 0);
+    EXPECT_EQ(g_dialog_text, "http://www.example.com/page.html") << "an object without a link starts from the default";
+    Str255 s;
+    ASSERT_TRUE(GetObjectURL(h, s));
+    EXPECT_EQ(ps(s), "www.example.net/mine");
+    EXPECT_EQ(gWebLinkAttached, 1);
+
+    // A refused link leaves none, and the next edit starts from the default again.
+    g_dialog_reply = "";
+    HandleObjectPopupItem(h, 1, 0);
+    EXPECT_FALSE((*h)->urlIsAttached());
+    EXPECT_NE(ps(gWebLinkBuffer), "");
+    HandleObjectPopupItem(h, 1, 0);
+    EXPECT_EQ(g_dialog_text, "http://www.example.com/page.html");
+
+    // Cancelling changes nothing.
+    g_dialog_confirms = false;
+    g_dialog_reply = "ignored";
+    HandleObjectPopupItem(h, 1, 0);
+    EXPECT_FALSE((*h)->urlIsAttached());
+    g_dialog_confirms = true;
+}
+
+TEST_F(SeriesBadgesTest, GroupLinkReachesEveryMember)
+{
+    ObjectRecHandle a = make(kPanelObject);
+    ObjectRecHandle b = make(kTextObject);
+    SetAllObjectsSelected(true);
+    GroupSelection();
+    ObjectRecHandle begin = gTopObjectHandle;
+    while (begin && lv::kind_of(begin) != kGroupBeginMarker)
+        begin = lv::next_of(begin);
+    ASSERT_TRUE(begin);
+    g_dialog_reply = "example.org/group";
+    HandleObjectPopupItem(begin, 1, 0);
+    EXPECT_TRUE((*a)->urlIsAttached());
+    EXPECT_TRUE((*b)->urlIsAttached());
+    EXPECT_EQ(+(*a)->URLKey, +(*begin)->URLKey);
+}
+
+TEST_F(SeriesBadgesTest, SeriesCommandByType)
+{
+    ObjectRecHandle h = make(kPanelObject);
+    SInt32 before = lv::last_menu_command();
+    HandleObjectPopupItem(h, 2, 0);
+    EXPECT_EQ(lv::last_menu_command(), before) << "type 0 does nothing";
+    (*h)->set_imageSeriesType(2);
+    HandleObjectPopupItem(h, 2, 0);
+    EXPECT_EQ(lv::last_menu_command(), (135 << 16) | 25);
+    (*h)->set_imageSeriesType(3);
+    HandleObjectPopupItem(h, 2, 0);
+    EXPECT_EQ(lv::last_menu_command(), (135 << 16) | 44);
+}
+
+TEST_F(SeriesBadgesTest, StateItemsPlainAndCompact)
+{
+    ObjectRecHandle h = make(kPanelObject);
+    make_series(h, 1, { true, true, false, true });
+    ObjectRecHandle s1 = state(h, 1);
+    ObjectRecHandle s3 = state(h, 3);
+    HandleObjectPopupItem(h, 5, 0); // plain: item − 4
+    EXPECT_TRUE(ObjectIsInList(s1));
+    HandleObjectPopupItem(s1, 4, 0);
+    EXPECT_TRUE(ObjectIsInList(h)) << "item 4 without the compact flag shows position 0";
+
+    // Compact: positions 1 and 3 are the filled ones once slot 0 is empty.
+    (*(*h)->alternateStatesH)->states[0] = nullptr;
+    HandleObjectPopupItem(h, 4, 1);
+    EXPECT_TRUE(ObjectIsInList(s1));
+    HandleObjectPopupItem(s1, 5, 1);
+    EXPECT_TRUE(ObjectIsInList(s3));
+    HandleObjectPopupItem(s3, 6, 1);
+    EXPECT_TRUE(ObjectIsInList(s3)) << "no slot reaches item 6";
+    // h left its series: it is disposed of here.
+    DisposeObject(h);
+}

@@ -13,3 +13,20 @@ CFTypeID CFDateGetTypeID();
 CFDateRef CFDateCreate(CFAllocatorRef alloc, CFAbsoluteTime at);
 CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef date);
 CFComparisonResult CFDateCompare(CFDateRef a, CFDateRef b, void* context);
+
+// Time zones: only the system's own is needed.
+struct __CFTimeZone;
+using CFTimeZoneRef = const __CFTimeZone*;
+// The system time zone (the TZ rules of the C library); release it after use.
+CFTimeZoneRef CFTimeZoneCopySystem();
+
+struct CFGregorianDate {
+    SInt32 year;
+    SInt8 month;
+    SInt8 day;
+    SInt8 hour;
+    SInt8 minute;
+    double second;
+};
+// The calendar date of a time in the zone (null zone: UTC).
+CFGregorianDate CFAbsoluteTimeGetGregorianDate(CFAbsoluteTime at, CFTimeZoneRef tz);

@@ -19,6 +19,7 @@ enum class CFKind : CFTypeID {
     Date = 42,
     URL = 29,
     Error = 30,
+    TimeZone = 41,
 };
 
 class CFObject {
@@ -175,4 +176,12 @@ struct __CFError final : lv::CFObject {
     CFIndex code = 0;
     std::string message;
     std::string describe() const override { return domain + " " + std::to_string(code) + ": " + message; }
+};
+
+struct __CFTimeZone final : lv::CFObject {
+    __CFTimeZone()
+        : CFObject(lv::CFKind::TimeZone)
+    {
+    }
+    std::string describe() const override { return "system time zone"; }
 };

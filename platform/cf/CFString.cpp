@@ -289,10 +289,13 @@ using namespace lv;
 
 CFTypeID CFStringGetTypeID() { return CFTypeID(CFKind::String); }
 
+CFStringEncoding CFStringGetSystemEncoding() { return kCFStringEncodingMacRoman; }
+
 CFStringRef lv_constant_string(const char* utf8)
 {
+    // Never destroyed: constant strings outlive every other object.
     static std::mutex mutex;
-    static std::map<std::string, CFStringRef> table;
+    static auto& table = *new std::map<std::string, CFStringRef>;
     std::lock_guard lock(mutex);
     auto [it, inserted] = table.try_emplace(utf8, nullptr);
     if (inserted) {

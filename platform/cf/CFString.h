@@ -28,6 +28,8 @@ enum : CFStringCompareFlags {
 };
 
 CFTypeID CFStringGetTypeID();
+// The encoding of the program's 8-bit texts: Mac Roman.
+CFStringEncoding CFStringGetSystemEncoding();
 
 // A constant string that lives for the whole run (the CFSTR("...") literal). The text
 // is UTF-8; the same text gives the same object.

@@ -295,6 +295,21 @@ CFComparisonResult CFDateCompare(CFDateRef a, CFDateRef b, void*)
     return p < q ? kCFCompareLessThan : p > q ? kCFCompareGreaterThan : kCFCompareEqualTo;
 }
 
+CFTimeZoneRef CFTimeZoneCopySystem() { return new __CFTimeZone; }
+
+CFGregorianDate CFAbsoluteTimeGetGregorianDate(CFAbsoluteTime at, CFTimeZoneRef tz)
+{
+    double whole = std::floor(at);
+    time_t t = time_t(whole + kCFAbsoluteTimeIntervalSince1970);
+    struct tm parts {};
+    if (tz)
+        localtime_r(&t, &parts);
+    else
+        gmtime_r(&t, &parts);
+    return { parts.tm_year + 1900, SInt8(parts.tm_mon + 1), SInt8(parts.tm_mday), SInt8(parts.tm_hour),
+        SInt8(parts.tm_min), parts.tm_sec + (at - whole) };
+}
+
 // ---- URLs ------------------------------------------------------------------------
 
 bool __CFURL::equals(const CFObject& other) const { return string == static_cast<const __CFURL&>(other).string; }
@@ -380,6 +395,16 @@ CFURLRef CFURLCreateWithString(CFAllocatorRef, CFStringRef urlString, CFURLRef)
     auto* u = new __CFURL;
     u->string = text;
     return u;
+}
+
+CFURLRef CFURLCreateWithBytes(CFAllocatorRef alloc, const UInt8* bytes, CFIndex length, UInt32 encoding, CFURLRef baseURL)
+{
+    CFStringRef text = CFStringCreateWithBytes(alloc, bytes, length, encoding, false);
+    if (!text)
+        return nullptr;
+    CFURLRef url = CFURLCreateWithString(alloc, text, baseURL);
+    CFRelease(text);
+    return url;
 }
 
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url, CFStringRef component, Boolean isDirectory)

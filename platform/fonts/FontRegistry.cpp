@@ -14,6 +14,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -123,6 +124,8 @@ void Registry::load()
 {
     loaded = true;
     FcInit();
+    // Fontconfig keeps its configuration until told to let go; nothing uses it after exit.
+    std::atexit(FcFini);
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);

@@ -518,9 +518,15 @@ void SetCPixel(short h, short v, const RGBColor* c)
     CGrafPort* p = port_or_null();
     if (!p)
         return;
-    if (!port_clip(p).contains(h, v))
-        return;
     PixView view = view_of(p->portPixMap);
+    // Per-pixel callers are common: test rectangular clip and visible regions directly.
+    Point pt { v, h };
+    Rect cb, vb;
+    bool inside = IsRegionRectangular(p->clipRgn) && IsRegionRectangular(p->visRgn)
+        ? PtInRect(pt, GetRegionBounds(p->clipRgn, &cb)) && PtInRect(pt, GetRegionBounds(p->visRgn, &vb)) && PtInRect(pt, &view.bounds)
+        : port_clip(p).contains(h, v);
+    if (!inside)
+        return;
     write_value(view, h - view.bounds.left, v - view.bounds.top, rgb_to_value(view, to_rgb16(*c)));
 }
 

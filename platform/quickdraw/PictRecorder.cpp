@@ -177,6 +177,10 @@ void PictureRecorder::sync_fill(GrafVerb verb)
         op(0x0002);
         put_pattern(m_bkPat);
     }
+    // FIXME: a colour fill pattern (FillCRect) is recorded as its 8×8 pattern only; the
+    // colour pattern opcode is not written yet.
+    if (verb == kQDGrafVerbFill && m_port->fillPixPat && *m_port->fillPixPat)
+        m_port->fillPat = (*m_port->fillPixPat)->pat1Data;
     if (verb == kQDGrafVerbFill && !equal_pat(m_fillPat, m_port->fillPat)) {
         m_fillPat = m_port->fillPat;
         op(0x000A);

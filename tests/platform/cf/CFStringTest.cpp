@@ -148,3 +148,30 @@ TEST(CFURL, FilePathsRoundTripWithEscaping)
 }
 
 }
+
+namespace {
+
+TEST(CFDate, GregorianDatesInUtcAndTheSystemZone)
+{
+    CFGregorianDate d = CFAbsoluteTimeGetGregorianDate(0.25, nullptr);
+    EXPECT_EQ(d.year, 2001);
+    EXPECT_EQ(d.month, 1);
+    EXPECT_EQ(d.day, 1);
+    EXPECT_EQ(d.hour, 0);
+    EXPECT_DOUBLE_EQ(d.second, 0.25);
+    setenv("TZ", "UTC", 1);
+    tzset();
+    CFTimeZoneRef tz = CFTimeZoneCopySystem();
+    CFGregorianDate local = CFAbsoluteTimeGetGregorianDate(86400 * 365 + 3600 * 5, tz);
+    EXPECT_EQ(local.year, 2002);
+    EXPECT_EQ(local.hour, 5);
+    CFRelease(tz);
+    EXPECT_EQ(CFStringGetSystemEncoding(), kCFStringEncodingMacRoman);
+    const char text[] = "http://example.com/a";
+    CFURLRef url = CFURLCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(text), 20, kCFStringEncodingUTF8, nullptr);
+    ASSERT_NE(url, nullptr);
+    EXPECT_EQ(lv::cfstring_utf8(CFURLGetString(url)), text);
+    CFRelease(url);
+}
+
+}

@@ -176,3 +176,29 @@ TEST(TextUtilities, IdenticalStringAndDates)
 }
 
 }
+
+#include "platform/core/MacErrors.h"
+#include "platform/fonts/ATSFonts.h"
+
+namespace {
+
+TEST(ATSFonts, FontIdsRoundTripToFamiliesAndFaces)
+{
+    ATSUFontID id = 0;
+    ASSERT_EQ(ATSUFONDtoFontID(kFontIDTimes, bold | italic, &id), noErr);
+    EXPECT_NE(id, kATSUInvalidFontID);
+    short family = 0;
+    Style style = 0;
+    ASSERT_EQ(ATSUFontIDtoFOND(id, &family, &style), noErr);
+    EXPECT_EQ(family, kFontIDTimes);
+    EXPECT_EQ(style, bold | italic);
+    EXPECT_EQ(ATSUFONDtoFontID(30002, 0, &id), kATSUInvalidFontErr);
+    EXPECT_EQ(ATSUFontIDtoFOND(kATSUInvalidFontID, &family, &style), kATSUInvalidFontErr);
+    ATSFontRef ref = ATSFontFindFromPostScriptName(CFSTR("Helvetica-Bold"), 0);
+    ASSERT_NE(ref, 0u);
+    ASSERT_EQ(ATSUFontIDtoFOND(ref, &family, &style), noErr);
+    EXPECT_EQ(family, kFontIDHelvetica);
+    EXPECT_EQ(style, bold);
+}
+
+}

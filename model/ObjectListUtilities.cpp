@@ -6,7 +6,10 @@
 #include "foundation/PlaneGeometry.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
+#include "model/ActiveObject.h"
 #include "model/FixedGeometry.h"
+#include "model/ObjectList.h"
+#include "model/Undo.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectWebLinks.h"
 #include "platform/core/MacRoman.h"
@@ -18,6 +21,8 @@
 #include "render/ObjectRendering.h"
 #include "render/RectInterpolation.h"
 #include "shell/SystemVersion.h"
+#include "shell/UndoServices.h"
+#include "tools/ToolState.h"
 #include "shell/WindowControlBlock.h"
 
 #include <algorithm>
@@ -712,4 +717,42 @@ void FrameSelectionRects()
         last = r;
         framed = true;
     }
+}
+
+void SetSelectedContainerRotation(Float32 degrees)
+{
+    if (!gCurDocControlBlock)
+        return;
+    PrepareUndo(kUndoRotate, 0, 0, 0);
+    if (UndoRecord* undo = CurrentUndoRecord()) {
+        undo->centerPt = gRotationCenter;
+        undo->degreesRotation = degrees;
+    }
+    if (lv::list_is_empty())
+        return;
+    ObjectRecHandle tail = gTopObjectHandle;
+    while (lv::next_of(tail))
+        tail = lv::next_of(tail);
+    for (ObjectRecHandle h = tail; h && *h; h = lv::prev_of(h)) {
+        if (!(*h)->active())
+            continue;
+        if (!IsStyledKind(lv::kind_of(h))) {
+            (*h)->set_needsPictMade(1);
+            continue;
+        }
+        SaveObjectShapeForUndo(h);
+        SetActiveObject(h);
+        ObjectRecHandle partner = (*h)->containerPartner;
+        bool containedText = IsContainedPureTypeText(h);
+        bool containerPanel = IsPanelKind(lv::kind_of(h)) && partner && (*h)->groupingLevel() > 0;
+        if (!containedText && !containerPanel)
+            continue;
+        (*h)->rotateDegrees = degrees;
+        if (partner && *partner)
+            (*partner)->rotateDegrees = degrees;
+        Rect grown = (*h)->rect;
+        InsetRect(&grown, -36, -36);
+        (*h)->totalImageRect = grown;
+    }
+    UnionOfSelectedPaths();
 }

@@ -127,3 +127,7 @@ Boolean FindUnlockedSelectedObjectAtPoint(Point pt, ObjectRecHandle* found);
 // Frames each selected object's totalImageRect (a group once) unless it equals the
 // rectangle framed last.
 void FrameSelectionRects();
+// Turns the selected container texts and container panels to the angle (single-precision
+// degrees) about gRotationCenter, recording rotation undo; other selected objects are
+// marked for a new picture.
+void SetSelectedContainerRotation(Float32 degrees);

@@ -1,7 +1,7 @@
 #include "foundation/ArcBands.h"
 #include "foundation/PlaneGeometry.h"
 #include "model/CurrentObject.h"
-#include "paths/CubicLineSteps.h"
+#include "paths/CurveDrawing.h"
 #include "platform/core/FixMath.h"
 #include "render/ShapeEdgeFeedback.h"
 

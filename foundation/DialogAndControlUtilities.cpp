@@ -1,6 +1,7 @@
 #include "foundation/DialogAndControlUtilities.h"
 
 #include "platform/core/MacRoman.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/Time.h"
 
@@ -50,6 +51,16 @@ void FlashDialogButton(DialogRef d, DialogItemIndex item)
     UInt32 final = 0;
     Delay(10, &final);
     HiliteControl(c, 0);
+}
+
+void FrameDialogDefaultButton(DialogRef d, DialogItemIndex item)
+{
+    Rect r;
+    GetDialogItemRectByNumber(d, item, &r);
+    InsetRect(&r, -4, -4);
+    PenSize(3, 3);
+    FrameRoundRect(&r, 16, 16);
+    PenNormal();
 }
 
 void InvalDialogItem(DialogRef d, DialogItemIndex item)
@@ -211,8 +222,7 @@ void CFStringToStr255(CFStringRef string, Str255 out)
 
 OSStatus SendCommandEvent(UInt32 commandID, WindowRef window)
 {
-    HICommand command;
-    std::memset(&command, 0, sizeof command);
+    HICommand command {};
     command.commandID = commandID;
     EventRef event = nullptr;
     OSStatus err = CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(),

@@ -12,6 +12,9 @@ void DisableDialogControl(DialogRef dialog, DialogItemIndex item);
 void SetDialogControlEnabled(DialogRef dialog, DialogItemIndex item, Boolean enabled);
 Boolean IsDialogControlEnabled(DialogRef dialog, DialogItemIndex item);
 void FlashDialogButton(DialogRef dialog, DialogItemIndex item);
+// Frames the item grown by 4 pixels with a 3 x 3 pen as a rounded rectangle (corner
+// 16) in the current port, then resets the pen.
+void FrameDialogDefaultButton(DialogRef dialog, DialogItemIndex item);
 void InvalDialogItem(DialogRef dialog, DialogItemIndex item);
 void GetDialogItemTextByNumber(DialogRef dialog, DialogItemIndex item, Str255 text);
 void SetDialogItemTextByNumber(DialogRef dialog, DialogItemIndex item, ConstStr255Param text);

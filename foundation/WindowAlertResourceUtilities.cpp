@@ -4,6 +4,8 @@
 #include "platform/core/SafeMath.h"
 #include "platform/files/Resources.h"
 #include "shell/ApplicationResourceFile.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Cursors.h"
 
 #include <string>
 
@@ -11,6 +13,69 @@ namespace {
 constexpr SInt16 kStopMessages = 1228;
 constexpr SInt16 kStopAlert = 1228;
 constexpr SInt16 kStopAlertWithNumber = 1229;
+}
+
+namespace {
+// Global = local + the offset of the current port: a window's content top-left, or
+// QuickDraw's own conversion for other ports.
+Point port_offset()
+{
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (WindowRef w = GetWindowFromPort(port)) {
+        Rect content;
+        GetWindowBounds(w, kWindowContentRgn, &content);
+        Rect bounds;
+        GetPortBounds(port, &bounds);
+        return Point { SInt16(content.top - bounds.top), SInt16(content.left - bounds.left) };
+    }
+    Point p { 0, 0 };
+    LocalToGlobal(&p);
+    return p;
+}
+}
+
+void LocalToGlobalRect(Rect* rect)
+{
+    Point o = port_offset();
+    OffsetRect(rect, o.h, o.v);
+}
+
+void ConvertRectLocalToGlobal(Rect* rect) { LocalToGlobalRect(rect); }
+
+void ConvertRectGlobalToLocal(Rect* rect)
+{
+    Point o = port_offset();
+    OffsetRect(rect, SInt16(-o.h), SInt16(-o.v));
+}
+
+Point GetWindowOriginGlobal(WindowRef window)
+{
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    SetPort(GetWindowPort(window));
+    Rect bounds;
+    GetPortBounds(GetWindowPort(window), &bounds);
+    Point o = port_offset();
+    SetPort(saved);
+    return Point { SInt16(bounds.top + o.v), SInt16(bounds.left + o.h) };
+}
+
+void SetCursorFromResource(SInt16 id)
+{
+    CursHandle h = id ? GetCursor(id) : CursHandle();
+    if (h)
+        SetCursor(*h);
+    else
+        InitCursor();
+}
+
+OSErr InteractWithUserIfPossible()
+{
+    if (gSystemVersion < 0x0700)
+        return noErr;
+    // No other process can hold the user's attention for this one.
+    return noErr;
 }
 
 Rect GetVisibleWindowStructureRect(WindowRef window)

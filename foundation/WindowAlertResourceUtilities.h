@@ -4,7 +4,18 @@
 
 #include "platform/toolbox/Dialogs.h"
 
+// Both corners between the current port's local coordinates and global ones (a window's
+// port is placed at the window's content area).
+void LocalToGlobalRect(Rect* rect);
+void ConvertRectLocalToGlobal(Rect* rect);
+void ConvertRectGlobalToLocal(Rect* rect);
 Rect GetVisibleWindowStructureRect(WindowRef window);
+// The global position of the top-left of the window's port bounds.
+Point GetWindowOriginGlobal(WindowRef window);
+// The arrow for 0 or a missing 'CURS', else that cursor.
+void SetCursorFromResource(SInt16 id);
+// 0 before system 7; otherwise the program may always interact with the user here.
+OSErr InteractWithUserIfPossible();
 // Answers the handle's state; the caller restores it.
 SInt8 LockHandleHigh(Handle handle);
 Handle Get1ResourceFromAppFile(ResType type, ResID id, OSErr* error);

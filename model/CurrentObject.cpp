@@ -24,9 +24,6 @@ UInt16 gCurShapeHeightChar;
 SInt32 gCurPanelShapeKind;
 UInt8 gPanelShapeOption;
 UInt8 gBuildFromTop;
-SInt16 gCircleStartAngle;
-SInt16 gCircleSweep;
-SInt16 gCircleDepthPercent;
 UInt8 gLinkTopAndBot;
 UInt8 gLinkLeftAndRight;
 UInt8 gMirrorTopAndBot;
@@ -76,7 +73,9 @@ void reset_object_model_globals()
     gCurShapeHeightChar = 0;
     gCurPanelShapeKind = 0;
     gPanelShapeOption = gBuildFromTop = 0;
-    gCircleStartAngle = gCircleSweep = gCircleDepthPercent = 0;
+    gArcStartAngle = 225; // the arc settings' start-up values
+    gArcExtent = 270;
+    gArcThickness = 3000;
     gLinkTopAndBot = gLinkLeftAndRight = gMirrorTopAndBot = gMirrorLeftAndRight = 0;
     gPrecisionMapping = gParallelCharacters = gSquareShapeSides = gCurveStraightLines = 0;
     gOutlineRegionFlag = gTextDrawOptionFlag = gNewTextOptionFlag = 0;

@@ -3,6 +3,8 @@
 // the active object. They mirror the current document's stored state.
 #pragma once
 
+#include "paths/ShapeEnvelopes.h"
+
 #include "model/ObjectKinds.h"
 #include "paths/DistortionRec.h"
 
@@ -36,9 +38,11 @@ extern UInt16 gCurShapeHeightChar;
 extern SInt32 gCurPanelShapeKind;
 extern UInt8 gPanelShapeOption;
 extern UInt8 gBuildFromTop;
-extern SInt16 gCircleStartAngle;
-extern SInt16 gCircleSweep;
-extern SInt16 gCircleDepthPercent;
+// The circle settings of the active object are the arc settings new circle records are
+// initialised from: one set of variables under the object model's names.
+inline SInt16& gCircleStartAngle = gArcStartAngle;
+inline SInt16& gCircleSweep = gArcExtent;
+inline SInt16& gCircleDepthPercent = gArcThickness;
 extern UInt8 gLinkTopAndBot;
 extern UInt8 gLinkLeftAndRight;
 extern UInt8 gMirrorTopAndBot;

@@ -11,9 +11,6 @@ void LoadStyleRecordSettings(const StyleRecord* style)
     gCurShadowFillDirection = style->ShadowFillDirection;
 }
 
-void MakeStyleRecordCurrent(const StyleRecord* style) { LoadStyleRecordSettings(style); }
-
-void StoreCurrentStyleInRecord(StyleRecord* style) { *style = gCurrentStyle; }
 
 SInt16 gCurTweenIndex;
 UInt8 gCurSpikeWackyPercent;

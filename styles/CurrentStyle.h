@@ -1,20 +1,19 @@
-// The current style settings: the style of the active object, loaded when it becomes
-// active and edited by the style tools.
-//
-// FIXME: the least the object model needs; the styles subsystem completes it (the per-part
-// settings, upgrading of older records, effective widths).
+// The current style as a record (a mirror of the current style settings that the object
+// model and the tools read and save), and the shape settings of the style workshop.
 #pragma once
 
 #include "styles/StyleRecord.h"
+#include "styles/StyleSettingsRules.h"
 
+// The record last made current or stored; the settings themselves are
+// gCurrentStyleSettings (styles/CurrentStyleSettings.h).
 extern StyleRecord gCurrentStyle;
 extern SInt32 gCurMainFillDirection;
 extern SInt32 gCurShadowFillDirection;
 
-// Upgrades an older record and loads every field into the current style settings.
-void MakeStyleRecordCurrent(const StyleRecord* style);
+// Copies the record into the mirror (MakeStyleRecordCurrent and StoreCurrentStyleInRecord
+// do it too).
 void LoadStyleRecordSettings(const StyleRecord* style);
-void StoreCurrentStyleInRecord(StyleRecord* style);
 
 // The current shape settings of the style workshop that mirror the shape fields of the
 // style (star and polygon tweening, sides, spikes, the panel shape variant).

@@ -1,6 +1,8 @@
 #include "views/TWindow.h"
 
+#include "model/CurrentObject.h"
 #include "shell/TextInputKeyHandler.h"
+#include "shell/WindowControlBlock.h"
 
 namespace {
 
@@ -110,19 +112,14 @@ void TWindow::Show()
     AfterShowing();
 }
 
-WindowRef TWindow::SheetParentWindow(WindowRef sheet)
+WindowRef TWindow::SheetParentWindow()
 {
-    for (WindowRef w = GetFrontWindowOfClass(kDocumentWindowClass, true); w;
-         w = GetNextWindowOfClass(w, kDocumentWindowClass, true)) {
-        if (w != sheet)
-            return w;
-    }
-    return nullptr;
+    return gCurDocControlBlock ? lv::window_from_reference(gCurDocControlBlock->wWindow.ref) : nullptr;
 }
 
 void TWindow::ShowSheet()
 {
-    ShowSheetWindow(windowRef, SheetParentWindow(windowRef));
+    ShowSheetWindow(windowRef, SheetParentWindow());
     AfterShowing();
 }
 
@@ -196,7 +193,7 @@ OSStatus TWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event)
         HICommand command {};
         event.GetCommandParameter(kEventParamDirectObject, &command);
         Boolean handled = event.GetKind() == kEventCommandProcess ? HandleCommand(command) : UpdateCommandStatus(command);
-        return handled ? noErr : eventNotHandledErr;
+        return handled ? OSStatus(noErr) : OSStatus(eventNotHandledErr);
     }
     case kEventClassTextInput:
         HandleTextInputKeyEvent(callRef, event);
@@ -229,7 +226,9 @@ void TWindow::Select() { SelectWindow(windowRef); }
 void TWindow::MoveTo(SInt16 h, SInt16 v) { MoveWindow(windowRef, h, v, false); }
 void TWindow::Resize(SInt16 width, SInt16 height) { SizeWindow(windowRef, width, height, true); }
 void TWindow::SetBounds(const Rect* bounds) { SetWindowBounds(windowRef, kWindowContentRgn, bounds); }
+void TWindow::InvalidateRegion(RgnHandle region) { InvalWindowRgn(windowRef, region); }
 void TWindow::InvalidateRect(const Rect* rect) { InvalWindowRect(windowRef, rect); }
+void TWindow::ValidateRegion(RgnHandle region) { ValidWindowRgn(windowRef, region); }
 void TWindow::ValidateRect(const Rect* rect) { ValidWindowRect(windowRef, rect); }
 void TWindow::SetDefaultButton(ControlRef control) { SetWindowDefaultButton(windowRef, control); }
 void TWindow::SetCancelButton(ControlRef control) { SetWindowCancelButton(windowRef, control); }

@@ -44,7 +44,9 @@ public:
     void MoveTo(SInt16 h, SInt16 v);
     void Resize(SInt16 width, SInt16 height);
     void SetBounds(const Rect* bounds);
+    void InvalidateRegion(RgnHandle region);
     void InvalidateRect(const Rect* rect);
+    void ValidateRegion(RgnHandle region);
     void ValidateRect(const Rect* rect);
     void SetDefaultButton(ControlRef control);
     void SetCancelButton(ControlRef control);
@@ -59,9 +61,8 @@ public:
     static OSStatus EventHandlerProc(EventHandlerCallRef callRef, EventRef event, void* userData);
     static EventHandlerUPP GetHandlerUPP();
 
-    // The parent of sheets shown with ShowSheet. FIXME: the current document's window once
-    // the document records exist; until then the front document window.
-    static WindowRef SheetParentWindow(WindowRef sheet);
+    // The parent of sheets shown with ShowSheet: the current document's window.
+    static WindowRef SheetParentWindow();
 
 protected:
     void AttachWindow(WindowRef window);

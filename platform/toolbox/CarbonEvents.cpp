@@ -9,6 +9,7 @@
 
 struct OpaqueEventHandlerCallRef {
     std::vector<lv::ChainEntry> chain;
+    std::shared_ptr<bool> targetAlive;  // a handler may dispose of the target
     std::vector<bool> passedOn;
     std::size_t index = 0;
 };
@@ -97,6 +98,8 @@ OSStatus call_from(OpaqueEventHandlerCallRef& call, EventRef event, std::size_t 
 {
     for (std::size_t i = start; i < call.chain.size(); ++i) {
         const auto& entry = call.chain[i];
+        if (call.targetAlive && !*call.targetAlive)
+            return noErr;  // the target went away; nothing of it may run any more
         if (entry.keep && entry.keep->removed)
             continue;
         std::size_t saved = call.index;
@@ -121,6 +124,7 @@ OSStatus dispatch_to(EventRef event, OpaqueEventTargetRef* target)
     if (target->standard)
         call.chain.push_back({ target->standard, target->owner, nullptr });
     call.passedOn.assign(call.chain.size(), false);
+    call.targetAlive = target->alive;
     g_currentEvents.push_back(event);
     RetainEvent(event);
     OSStatus r = call_from(call, event, 0);
@@ -406,7 +410,7 @@ OSStatus RemoveEventParameter(EventRef e, EventParamName name)
     if (!e)
         return paramErr;
     auto n = std::erase_if(e->params, [&](const auto& p) { return p.name == name; });
-    return n ? noErr : eventParameterNotFoundErr;
+    return n ? OSStatus(noErr) : OSStatus(eventParameterNotFoundErr);
 }
 
 // ---- Targets and handlers ----------------------------------------------------------

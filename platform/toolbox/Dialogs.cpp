@@ -12,6 +12,34 @@
 #include <algorithm>
 #include <cstring>
 
+bool lv::parse_item_list(std::span<const UInt8> bytes, std::vector<DialogItemSource>& out)
+{
+    out.clear();
+    const UInt8* p = bytes.data();
+    std::size_t size = bytes.size(), pos = 2;
+    if (size < 2)
+        return false;
+    int count = SInt16(lv::load_be16(p)) + 1;
+    if (count < 1)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (pos + 14 > size)
+            return false;
+        DialogItemSource item;
+        item.box = Rect { SInt16(lv::load_be16(p + pos + 4)), SInt16(lv::load_be16(p + pos + 6)),
+            SInt16(lv::load_be16(p + pos + 8)), SInt16(lv::load_be16(p + pos + 10)) };
+        item.type = p[pos + 12];
+        std::size_t len = p[pos + 13];
+        pos += 14;
+        if (pos + len > size)
+            return false;
+        item.data.assign(reinterpret_cast<const char*>(p + pos), len);
+        pos += len + (len & 1);
+        out.push_back(std::move(item));
+    }
+    return true;
+}
+
 namespace {
 
 struct DialogItem {
@@ -32,36 +60,14 @@ struct DialogData {
 std::map<WindowRef, DialogData> g_dialogs;
 std::string g_params[4];
 
-struct ItemSource {
-    DialogItemType type;
-    Rect box;
-    std::string data;
-};
+using ItemSource = lv::DialogItemSource;
 
-// Parses a stored item list; false when it is damaged.
 bool parse_item_list(Handle h, std::vector<ItemSource>& out)
 {
     const auto* p = reinterpret_cast<const UInt8*>(*h);
-    std::size_t size = std::size_t(GetHandleSize(h)), pos = 2;
-    if (!p || size < 2)
+    if (!p)
         return false;
-    int count = SInt16(lv::load_be16(p)) + 1;
-    for (int i = 0; i < count; ++i) {
-        if (pos + 14 > size)
-            return false;
-        ItemSource item;
-        item.box = Rect { SInt16(lv::load_be16(p + pos + 4)), SInt16(lv::load_be16(p + pos + 6)),
-            SInt16(lv::load_be16(p + pos + 8)), SInt16(lv::load_be16(p + pos + 10)) };
-        item.type = p[pos + 12];
-        std::size_t len = p[pos + 13];
-        pos += 14;
-        if (pos + len > size)
-            return false;
-        item.data.assign(reinterpret_cast<const char*>(p + pos), len);
-        pos += len + (len & 1);
-        out.push_back(std::move(item));
-    }
-    return true;
+    return lv::parse_item_list(std::span<const UInt8>(p, std::size_t(GetHandleSize(h))), out);
 }
 
 std::string substitute(const std::string& text)
@@ -423,7 +429,7 @@ OSErr GetDialogItemAsControl(DialogRef d, SInt16 n, ControlRef* out)
     if (!out)
         return paramErr;
     *out = it ? it->control : nullptr;
-    return it ? noErr : errItemNotControl;
+    return it ? OSErr(noErr) : OSErr(errItemNotControl);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/SafeMath.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -400,6 +401,27 @@ OSStatus standard_set_data(ControlRef c, EventRef e)
     return noErr;
 }
 
+OSStatus standard_part_region(ControlRef c, EventRef event)
+{
+    ControlPartCode part = 0;
+    RgnHandle region;
+    GetEventParameter(event, kEventParamControlPart, typeControlPartCode, nullptr, sizeof part, nullptr, &part);
+    if (GetEventParameter(event, kEventParamControlRegion, typeQDRgnHandle, nullptr, sizeof region, nullptr, &region) != noErr
+        || !region)
+        return paramErr;
+    HIRect r = HIRectMake(0, 0, c->frame.size.width, c->frame.size.height);
+    if (part == kControlIndicatorPart && c->kind == StandardKind::Slider) {
+        float start = thumb_start(c);
+        r = is_horizontal(c) ? HIRectMake(start, 0, kThumbLength, r.size.height) : HIRectMake(0, start, r.size.width, kThumbLength);
+    } else if (part != kControlEntireControl && part != kControlStructureMetaPart && part != kControlContentMetaPart) {
+        return errInvalidPartCode;
+    }
+    HIViewConvertRect(&r, c, c->window ? c->window->contentView : nullptr);
+    Rect q = lv::rect_from_hirect(r);
+    RectRgn(region, &q);
+    return noErr;
+}
+
 // Typing into a text field: printable characters append, Delete removes the last one;
 // other keys (Return, Escape, arrows) are left for the window.
 OSStatus edit_text_input(ControlRef c, EventRef event)
@@ -428,7 +450,7 @@ OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner)
     auto* c = static_cast<ControlRef>(owner);
     UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
     if (cls == kEventClassHIObject)
-        return kind == kEventHIObjectConstruct ? eventNotHandledErr : noErr;
+        return kind == kEventHIObjectConstruct ? OSStatus(eventNotHandledErr) : OSStatus(noErr);
     if (cls == kEventClassTextInput && kind == kEventTextInputUnicodeForKeyEvent && c->kind == StandardKind::EditText)
         return edit_text_input(c, event);
     if (cls != kEventClassControl)
@@ -452,13 +474,15 @@ OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner)
         if (c->commandID)
             send_command(c);
         return noErr;
+    case kEventControlGetPartRegion:
+        return standard_part_region(c, event);
     case kEventControlGetData:
         return standard_get_data(c, event);
     case kEventControlSetData:
         return standard_set_data(c, event);
     case kEventControlDraw:
         // Standard faces are painted by the window host; a custom view draws itself.
-        return c->kind == StandardKind::None ? eventNotHandledErr : noErr;
+        return c->kind == StandardKind::None ? OSStatus(eventNotHandledErr) : OSStatus(noErr);
     default:
         return eventNotHandledErr;
     }
@@ -1362,6 +1386,19 @@ OSStatus data_event(ControlRef c, UInt32 kind, ControlPartCode part, ResType tag
     ReleaseEvent(e);
     return err;
 }
+}
+
+OSStatus GetControlRegion(ControlRef c, ControlPartCode part, RgnHandle region)
+{
+    if (!c || !region)
+        return paramErr;
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassControl, kEventControlGetPartRegion, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
+    SetEventParameter(e, kEventParamControlRegion, typeQDRgnHandle, sizeof region, &region);
+    OSStatus err = SendEventToEventTargetWithOptions(e, &c->target, kEventTargetDontPropagate);
+    ReleaseEvent(e);
+    return err == eventNotHandledErr ? OSStatus(errInvalidPartCode) : err;
 }
 
 OSStatus SetControlData(ControlRef c, ControlPartCode part, ResType tag, Size size, const void* data)

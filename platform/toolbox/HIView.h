@@ -268,6 +268,11 @@ OSStatus GetControlData(ControlRef inControl, ControlPartCode inPart, ResType in
     void* inBuffer, Size* outActualSize);
 OSStatus GetControlDataSize(ControlRef inControl, ControlPartCode inPart, ResType inTagName, Size* outMaxSize);
 
+// The region of a part in window-local coordinates, through the view's 'cntl' 101
+// handler: the standard controls answer the whole control (parts 0, -1, -2) and a
+// slider's indicator (129); errInvalidPartCode otherwise.
+OSStatus GetControlRegion(ControlRef inControl, ControlPartCode inPart, RgnHandle outRegion);
+
 // Hit test in window-local coordinates.
 ControlPartCode TestControl(ControlRef theControl, Point testPoint);
 // Finds the frontmost visible control under the point (window-local) and its part.

@@ -14,10 +14,9 @@
 namespace {
 
 std::vector<WindowRef> g_windows;  // front to back
-std::map<UInt32, WindowRef> g_messageIDs;
-UInt32 g_nextMessageID = 1;
+std::map<UInt32, WindowRef> g_references;
+UInt32 g_nextReference = 1;
 int g_screenUpdatesDisabled = 0;
-std::set<MenuCommand> g_enabledCommands;
 
 int class_layer(WindowClass c)
 {
@@ -224,6 +223,37 @@ OpaqueEventTargetRef* window_parent(void*, OptionBits) { return GetApplicationEv
 
 }
 
+// ---- Screens -----------------------------------------------------------------------
+
+// The screens are QuickDraw's active screen devices, the main device first.
+std::vector<Rect> lv::screen_rects()
+{
+    std::vector<Rect> out;
+    GDHandle main = GetMainDevice();
+    if (main)
+        out.push_back(main->gdRect);
+    for (GDHandle d = GetDeviceList(); d; d = GetNextDevice(d)) {
+        if (d != main && TestDeviceAttribute(d, screenDevice) && TestDeviceAttribute(d, screenActive))
+            out.push_back(d->gdRect);
+    }
+    if (out.empty())
+        out.push_back(Rect { 0, 0, 768, 1024 });
+    return out;
+}
+
+RgnHandle GetGrayRgn()
+{
+    static RgnHandle gray = NewRgn();
+    SetEmptyRgn(gray);
+    RgnHandle one = NewRgn();
+    for (const Rect& r : lv::screen_rects()) {
+        RectRgn(one, &r);
+        UnionRgn(gray, one, gray);
+    }
+    DisposeRgn(one);
+    return gray;
+}
+
 // ---- Internal hooks ----------------------------------------------------------------
 
 OpaqueEventTargetRef* lv::window_target_parent(WindowRef) { return GetApplicationEventTarget(); }
@@ -244,7 +274,7 @@ void lv::send_window_event(WindowRef w, UInt32 kind)
     if (CreateEvent(nullptr, kEventClassWindow, kind, GetCurrentEventTime(), 0, &e))
         return;
     SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof w, &w);
-    SendEventToEventTargetWithOptions(e, &w->target, kind == kEventWindowClose ? 0 : kEventTargetDontPropagate);
+    SendEventToEventTargetWithOptions(e, &w->target, kind == kEventWindowClose ? OptionBits(0) : OptionBits(kEventTargetDontPropagate));
     ReleaseEvent(e);
 }
 
@@ -258,19 +288,19 @@ Point lv::window_global_to_local(WindowRef w, Point p)
     return Point { SInt16(p.v - w->content.top), SInt16(p.h - w->content.left) };
 }
 
-UInt32 lv::window_event_message(WindowRef w)
+UInt32 lv::window_reference(WindowRef w)
 {
-    for (auto& [id, win] : g_messageIDs) {
+    for (auto& [id, win] : g_references) {
         if (win == w)
             return id;
     }
     return 0;
 }
 
-WindowRef lv::window_from_event_message(UInt32 message)
+WindowRef lv::window_from_reference(UInt32 message)
 {
-    auto it = g_messageIDs.find(message);
-    return it == g_messageIDs.end() ? nullptr : it->second;
+    auto it = g_references.find(message);
+    return it == g_references.end() ? nullptr : it->second;
 }
 
 int lv::screen_update_disable_count() { return g_screenUpdatesDisabled; }
@@ -328,7 +358,7 @@ OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attributes, const Rec
         w->scope = kWindowActivationScopeNone;
     g_windows.push_back(w);
     place_in_list(w);
-    g_messageIDs[g_nextMessageID++] = w;
+    g_references[g_nextReference++] = w;
     lv::host_window_created(w);
     *out = w;
     return noErr;
@@ -353,7 +383,7 @@ void DisposeWindow(WindowRef w)
     lv::view_dispose_tree(w->root);
     w->root = w->contentView = nullptr;
     g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), w), g_windows.end());
-    std::erase_if(g_messageIDs, [&](const auto& kv) { return kv.second == w; });
+    std::erase_if(g_references, [&](const auto& kv) { return kv.second == w; });
     for (WindowRef o : g_windows) {
         if (o->sheetParent == w)
             o->sheetParent = nullptr;
@@ -913,6 +943,52 @@ OSStatus ValidWindowRect(WindowRef w, const Rect* r)
 
 Boolean IsWindowUpdatePending(WindowRef w) { return valid(w) && !w->invalid.empty(); }
 
+OSStatus InvalWindowRgn(WindowRef w, RgnHandle region)
+{
+    if (!valid(w) || !region)
+        return errInvalidWindowRef;
+    Rect bounds;
+    GetRegionBounds(region, &bounds);
+    return InvalWindowRect(w, &bounds);
+}
+
+namespace {
+OSStatus validate_piece(UInt16 message, RgnHandle, const Rect* rect, void* window)
+{
+    if (message == kQDRegionToRectsMsgParse)
+        ValidWindowRect(static_cast<WindowRef>(window), rect);
+    return noErr;
+}
+}
+
+OSStatus ValidWindowRgn(WindowRef w, RgnHandle region)
+{
+    if (!valid(w) || !region)
+        return errInvalidWindowRef;
+    // A valid area made of several rectangles may cover an invalid one only together.
+    Rect bounds;
+    GetRegionBounds(region, &bounds);
+    RgnHandle box = NewRgn();
+    RectRgn(box, &bounds);
+    bool rectangular = EqualRgn(box, region);
+    DisposeRgn(box);
+    if (rectangular)
+        return ValidWindowRect(w, &bounds);
+    return QDRegionToRects(region, kQDParseRegionFromTopLeft, validate_piece, w);
+}
+
+OSStatus GetWindowRegion(WindowRef w, WindowRegionCode code, RgnHandle rgn)
+{
+    if (!valid(w) || !rgn)
+        return errInvalidWindowRef;
+    Rect r;
+    OSStatus err = GetWindowBounds(w, code, &r);
+    if (err)
+        return err;
+    RectRgn(rgn, &r);
+    return noErr;
+}
+
 void DisableScreenUpdates() { ++g_screenUpdatesDisabled; }
 
 void EnableScreenUpdates()
@@ -1000,8 +1076,3 @@ ItemCount CountWindowGroupContents(WindowGroupRef g, UInt32)
     return ItemCount(std::count_if(g_windows.begin(), g_windows.end(), [&](WindowRef w) { return w->group == g; }));
 }
 
-// ---- Menu command status -----------------------------------------------------------
-
-void EnableMenuCommand(MenuRef, MenuCommand cmd) { g_enabledCommands.insert(cmd); }
-void DisableMenuCommand(MenuRef, MenuCommand cmd) { g_enabledCommands.erase(cmd); }
-Boolean IsMenuCommandEnabled(MenuRef, MenuCommand cmd) { return g_enabledCommands.count(cmd) != 0; }

@@ -179,6 +179,8 @@ Rect* GetWindowPortBounds(WindowRef window, Rect* bounds);
 OSStatus SetWindowResizeLimits(WindowRef inWindow, const HISize* inMinLimits, const HISize* inMaxLimits);
 OSStatus GetWindowResizeLimits(WindowRef inWindow, HISize* outMinLimits, HISize* outMaxLimits);
 SInt16 GetMBarHeight();
+// The union of the screens (the desktop), owned by the toolbox.
+RgnHandle GetGrayRgn();
 OSStatus ConstrainWindowToScreen(WindowRef inWindowRef, WindowRegionCode inRegionCode, UInt32 inOptions,
     const Rect* inScreenRect, Rect* outStructure);
 
@@ -199,6 +201,12 @@ OSStatus GetSheetWindowParent(WindowRef inSheet, WindowRef* outParentWindow);
 OSStatus InvalWindowRect(WindowRef window, const Rect* bounds);
 OSStatus ValidWindowRect(WindowRef window, const Rect* bounds);
 Boolean IsWindowUpdatePending(WindowRef window);
+// Regions are invalidated by their bounds (never less than asked) and validated rectangle
+// by rectangle (an invalid area only partly covered stays invalid).
+OSStatus InvalWindowRgn(WindowRef window, RgnHandle region);
+OSStatus ValidWindowRgn(WindowRef window, RgnHandle region);
+// The region of a part of the window in global coordinates (structure, content, title bar).
+OSStatus GetWindowRegion(WindowRef window, WindowRegionCode inRegionCode, RgnHandle ioWinRgn);
 // Screen updates are suspended while the nesting count is above zero.
 void DisableScreenUpdates();
 void EnableScreenUpdates();
@@ -215,16 +223,21 @@ OSStatus GetWindowGroupAttributes(WindowGroupRef inGroup, WindowGroupAttributes*
 OSStatus SetWindowGroupParent(WindowGroupRef inGroup, WindowGroupRef inNewParent);
 ItemCount CountWindowGroupContents(WindowGroupRef inGroup, UInt32 inOptions);
 
-// Menu commands whose status the window classes update. FIXME: part of the Menu
-// Manager once menus exist; until then the toolbox keeps the set of enabled commands.
+// Menu commands whose status the window classes update: the first item with the
+// command in the menu (or in every listed menu when null) is enabled or disabled; a
+// command no menu holds is remembered as enabled or not.
 void EnableMenuCommand(MenuRef inMenu, MenuCommand inCommandID);
 void DisableMenuCommand(MenuRef inMenu, MenuCommand inCommandID);
 Boolean IsMenuCommandEnabled(MenuRef inMenu, MenuCommand inCommandID);
 
 namespace lv {
-// An update or activate event record's message names its window by this 32-bit number.
-UInt32 window_event_message(WindowRef window);
-WindowRef window_from_event_message(UInt32 message);
+// Every window has a 32-bit reference (never 0, never reused while it lives): stored
+// records hold it where they held a WindowRef, and an update or activate event record's
+// message names its window by it. 0 / null for an unknown window or reference.
+UInt32 window_reference(WindowRef window);
+WindowRef window_from_reference(UInt32 reference);
+inline UInt32 window_event_message(WindowRef window) { return window_reference(window); }
+inline WindowRef window_from_event_message(UInt32 message) { return window_from_reference(message); }
 // The screens, main screen first, in global coordinates, and the menu bar's height.
 std::vector<Rect> screen_rects();
 int screen_update_disable_count();

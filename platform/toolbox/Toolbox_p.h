@@ -6,6 +6,7 @@
 #include "platform/toolbox/MacWindows.h"
 
 #include <map>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,16 +63,59 @@ void host_window_created(WindowRef w);
 void host_window_disposed(WindowRef w);
 void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reordered
 void host_window_invalidated(WindowRef w);
+// Shows the cursor of lv::shown_cursor() over the program's windows.
+void host_cursor_changed();
+struct HostMenuItem {
+    std::string text;  // UTF-8
+    bool enabled;
+    bool marked;
+    bool separator;
+};
+// Shows a popup menu at a global point; the 1-based item chosen, 0 when none.
+int host_popup_menu(const std::vector<HostMenuItem>& items, Point global, int current);
 // The window's port pixels (32-bit words), for the host to compose the window.
 bool window_port_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, int* height);
 // Draws one view that draws itself (a custom view or a user pane) into its window's port.
 void draw_custom_view(ControlRef c);
+// The current QuickDraw port's pixels (32-bit ports only), the local coordinates of its
+// first pixel, its foreground colour and text size.
+struct PortPixels {
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int width = 0, height = 0;
+    Point origin {};
+    RGBColor fore {};
+    SInt16 textSize = 0;
+};
+bool current_port_pixels(PortPixels* out);
 
 OpaqueEventTargetRef* window_target_parent(WindowRef w);
 void window_view_disposed(WindowRef w, ControlRef c);
 void send_window_event(WindowRef w, UInt32 kind);
 Point window_local_to_global(WindowRef w, Point local);
 Point window_global_to_local(WindowRef w, Point global);
+
+// The stored resource formats the toolbox reads, each through one entry point over the
+// bytes; false (nothing trusted) for damaged data.
+struct DialogItemSource {
+    SInt16 type;
+    Rect box;
+    std::string data;
+};
+bool parse_item_list(std::span<const UInt8> bytes, std::vector<DialogItemSource>& out);
+struct MenuItemSource {
+    std::string text;
+    UInt8 key, mark;
+    SInt16 style;
+    bool enabled;
+};
+struct MenuSource {
+    MenuID id;
+    bool enabled;
+    std::string title;
+    std::vector<MenuItemSource> items;
+};
+bool parse_menu(std::span<const UInt8> bytes, MenuSource& out);
 
 enum class StandardKind {
     None, Root, Content, PushButton, CheckBox, RadioButton, Slider, StaticText, UserPane,

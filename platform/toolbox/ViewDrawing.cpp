@@ -66,3 +66,23 @@ void lv::draw_custom_view(ControlRef c)
     SetGWorld(savedPort, savedDevice);
     CGContextRelease(context);
 }
+
+bool lv::current_port_pixels(PortPixels* out)
+{
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (!port)
+        return false;
+    PixMapHandle pm = GetPortPixMap(port);
+    if (!pm || GetPixDepth(pm) != 32)
+        return false;
+    out->base = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm));
+    out->rowBytes = GetPixRowBytes(pm);
+    const Rect& b = (*pm)->bounds;
+    out->width = b.right - b.left;
+    out->height = b.bottom - b.top;
+    out->origin = Point { b.top, b.left };
+    GetForeColor(&out->fore);
+    out->textSize = GetPortTextSize(port);
+    return out->base != nullptr;
+}

@@ -3,19 +3,23 @@
 // the Fusion style, fixed so renderings are the same on every desktop.
 #include "platform/toolbox/WindowHost.h"
 
+#include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include <QApplication>
+#include <QBitmap>
+#include <QCursor>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -369,25 +373,75 @@ void lv::host_window_invalidated(WindowRef w)
         widget->update();
 }
 
-std::vector<Rect> lv::screen_rects()
+namespace {
+Qt::CursorShape shape_for(ThemeCursor theme)
 {
-    std::vector<Rect> out;
-    if (application()) {
-        QScreen* primary = QGuiApplication::primaryScreen();
-        auto add = [&](QScreen* s) {
-            QRect g = s->geometry();
-            out.push_back(Rect { SInt16(g.top()), SInt16(g.left()), SInt16(g.bottom() + 1), SInt16(g.right() + 1) });
-        };
-        if (primary)
-            add(primary);
-        for (QScreen* s : QGuiApplication::screens()) {
-            if (s != primary)
-                add(s);
+    switch (theme) {
+    case kThemeIBeamCursor: return Qt::IBeamCursor;
+    case kThemeCrossCursor: case kThemePlusCursor: return Qt::CrossCursor;
+    case kThemeWatchCursor: case kThemeSpinningCursor: return Qt::WaitCursor;
+    case kThemeClosedHandCursor: return Qt::ClosedHandCursor;
+    case kThemeOpenHandCursor: return Qt::OpenHandCursor;
+    case kThemePointingHandCursor: return Qt::PointingHandCursor;
+    case kThemeResizeLeftCursor: case kThemeResizeRightCursor: case kThemeResizeLeftRightCursor: return Qt::SizeHorCursor;
+    case kThemeNotAllowedCursor: return Qt::ForbiddenCursor;
+    case kThemeCopyArrowCursor: return Qt::DragCopyCursor;
+    case kThemeAliasArrowCursor: return Qt::DragLinkCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+// A 'CURS' cursor as a Qt cursor: black where data and mask are set, white where only
+// the mask is, transparent elsewhere (data without mask inverts; shown as black).
+QCursor qt_cursor(const Cursor& c)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            bool data = (c.data[y] >> (15 - x)) & 1, mask = (c.mask[y] >> (15 - x)) & 1;
+            QRgb px = mask ? (data ? qRgba(0, 0, 0, 255) : qRgba(255, 255, 255, 255)) : (data ? qRgba(0, 0, 0, 255) : qRgba(0, 0, 0, 0));
+            image.setPixel(x, y, px);
         }
     }
-    if (out.empty())
-        out.push_back(Rect { 0, 0, 768, 1024 });
-    return out;
+    return QCursor(QPixmap::fromImage(image), c.hotSpot.h, c.hotSpot.v);
+}
+}
+
+void lv::host_cursor_changed()
+{
+    if (!g_app)
+        return;
+    const auto& shown = lv::shown_cursor();
+    QCursor cursor = shown.hideLevel > 0                                ? QCursor(Qt::BlankCursor)
+        : shown.kind == lv::ShownCursor::Kind::Bitmap ? qt_cursor(shown.bits)
+                                                      : QCursor(shape_for(shown.theme));
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<WindowWidget*>(w))
+            w->setCursor(cursor);
+    }
+}
+
+int lv::host_popup_menu(const std::vector<HostMenuItem>& items, Point global, int current)
+{
+    if (!application())
+        return 0;
+    QMenu menu;
+    std::vector<QAction*> actions;
+    QAction* at = nullptr;
+    for (const auto& item : items) {
+        QAction* a = item.separator ? menu.addSeparator() : menu.addAction(QString::fromStdString(item.text));
+        a->setEnabled(item.enabled && !item.separator);
+        if (item.marked) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
+        if (int(actions.size()) + 1 == current)
+            at = a;
+        actions.push_back(a);
+    }
+    QAction* chosen = menu.exec(QPoint(global.h, global.v), at);
+    auto it = std::find(actions.begin(), actions.end(), chosen);
+    return it == actions.end() ? 0 : int(it - actions.begin()) + 1;
 }
 
 bool lv::host_available() { return application() != nullptr; }
@@ -444,6 +498,27 @@ bool lv::render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& wid
         return false;
     width = image.width();
     height = image.height();
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
+    return true;
+}
+
+bool lv::grab_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
+{
+    auto* widget = widget_of(w);
+    if (!widget || !widget->isVisible())
+        return false;
+    widget->repaint();
+    QCoreApplication::processEvents();
+    QScreen* screen = widget->screen();
+    if (!screen)
+        return false;
+    QImage image = screen->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+    width = image.width();
+    height = image.height();
+    if (width <= 0 || height <= 0)
+        return false;
     pixels.resize(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y)
         std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);

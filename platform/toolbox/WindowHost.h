@@ -26,5 +26,8 @@ bool host_send_key(WindowRef w, bool press, UInt16 macKeyCode, char text);
 // Renders the window's content area: the background and the standard control faces
 // painted through one fixed Qt style. Pixels are 0xAARRGGBB words, row by row.
 bool render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height);
+// A screenshot of the shown window's content as the window system holds it (after
+// the pending paint). False when the window has no shown widget.
+bool grab_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height);
 
 }

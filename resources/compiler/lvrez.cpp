@@ -560,7 +560,7 @@ std::string write_menu(Parser& p, ResID id)
 
 // 'xmnu': "item N command 'abcd' [modifiers M]" entries for items 1..n (items not
 // named get empty entries). Entry: type, command, modifiers, icon type, icon handle,
-// text encoding, two reference constants, submenu id, font id, key glyph (28 bytes).
+// text encoding, two reference constants, submenu id, font id (28 bytes).
 std::string write_menu_extensions(Parser& p)
 {
     struct Entry {
@@ -589,7 +589,7 @@ std::string write_menu_extensions(Parser& p)
     std::string out = be16(0) + be16(long(entries.size()));
     for (auto& e : entries) {
         out += be16(e.used ? 1 : 0) + be32(e.command) + char(e.modifiers) + '\0' + be32(0) + be32(0) + be32(0)
-            + be32(0) + be16(0) + be16(0) + be16(0);
+            + be32(0) + be16(0) + be16(0);
     }
     return out;
 }

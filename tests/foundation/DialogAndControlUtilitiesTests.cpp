@@ -6,6 +6,8 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Sound.h"
+#include "platform/toolbox/Cursors.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "shell/ApplicationResourceFile.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,47 @@ TEST(StopMessages, AlertShowsTheMessageFromTheList)
     lv::input::key_down(kVK_Return, 13);
     ShowStopMessage(2);
     EXPECT_EQ(FrontWindow(), nullptr);
+    lv::input::end_script();
+}
+
+}
+
+namespace {
+
+TEST(LocalGlobal, RectsFollowTheWindowPort)
+{
+    lv::input::begin_script();
+    WindowRef w = nullptr;
+    Rect content { 100, 200, 300, 500 };
+    CreateNewWindow(kDocumentWindowClass, 0, &content, &w);
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    SetPort(GetWindowPort(w));
+    Rect r { 10, 20, 30, 40 };
+    LocalToGlobalRect(&r);
+    EXPECT_EQ(r.top, 110);
+    EXPECT_EQ(r.left, 220);
+    ConvertRectGlobalToLocal(&r);
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(r.right, 40);
+    SetPort(saved);
+    Point origin = GetWindowOriginGlobal(w);
+    EXPECT_EQ(origin.v, 100);
+    EXPECT_EQ(origin.h, 200);
+    GrafPtr now = nullptr;
+    GetPort(&now);
+    EXPECT_EQ(now, saved);  // the previous port comes back
+    EXPECT_EQ(GetVisibleWindowStructureRect(w).bottom, 0);  // hidden
+    ShowWindow(w);
+    EXPECT_EQ(GetVisibleWindowStructureRect(w).top, 100 - 22);
+    DisposeWindow(w);
+
+    lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
+    lv::reopen_application_resources();
+    SetCursorFromResource(7048);
+    EXPECT_EQ(lv::shown_cursor().kind, lv::ShownCursor::Kind::Bitmap);
+    SetCursorFromResource(4321);  // no such cursor: the arrow
+    EXPECT_EQ(lv::shown_cursor().kind, lv::ShownCursor::Kind::Arrow);
     lv::input::end_script();
 }
 

@@ -72,6 +72,7 @@ TEST_F(ObjectTransformsTest, FlipAndTurnACircle)
     gCircleStartAngle = 270;
     gCircleSweep = 90;
     gCircleDepthPercent = 2000;
+    gArcReversed = 0; // new circle records are built from the bottom
     ObjectRecHandle c = make(kCirclePanelObject, { 0, 0, 100, 100 }, true);
     EXPECT_EQ(lv::panel_data(c)->shape.topPt1.v, 270);
     FlipCircleObject(true, true, true);

@@ -1,6 +1,10 @@
 #include "views/TWindow.h"
 
 #include "platform/toolbox/InputScript.h"
+#include "model/CurrentObject.h"
+#include "shell/WindowControlBlock.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +139,26 @@ TEST_F(TWindowTest, CloseEventDeletesTheObjectAndItsWindow)
     EXPECT_EQ(SendEventToEventTarget(close, GetWindowEventTarget(ref)), noErr);
     EXPECT_EQ(TTestWindow::alive, 0);
     EXPECT_FALSE(IsValidWindowPtr(ref));
+}
+
+TEST_F(TWindowTest, SheetHangsFromTheCurrentDocumentsWindow)
+{
+    auto* document = new TTestWindow;
+    auto* sheet = new TTestWindow;
+    document->Show();
+    auto block = std::make_unique<WindowControlBlock>();
+    block->wWindow.ref = lv::window_reference(document->GetWindowRef());
+    gCurDocControlBlock = block.get();
+    sheet->ShowSheet();
+    WindowRef parent = nullptr;
+    GetSheetWindowParent(sheet->GetWindowRef(), &parent);
+    EXPECT_EQ(parent, document->GetWindowRef());
+    EXPECT_TRUE(sheet->IsVisible());
+    sheet->HideSheet();
+    EXPECT_FALSE(sheet->IsVisible());
+    gCurDocControlBlock = nullptr;
+    delete sheet;
+    delete document;
 }
 
 TEST_F(TWindowTest, ControlsByIDAndFlushUpdate)

@@ -8,6 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern char** environ;
+
 namespace {
 
 // Fills the top-left 3 x 2 pixels of its bounds with red through Quartz.
@@ -95,6 +106,98 @@ TEST(ViewRendering, QuartzAndQuickDrawViewsComposeInTheWindow)
     EXPECT_EQ(pixels[std::size_t(1 * width + 2)], 0xFFECECECu);
     DisposeWindow(w);
     lv::input::end_script();
+}
+
+}
+
+namespace {
+
+// The window on screen shows the pixels the layer renders: under the offscreen platform,
+// and (re-run by the test below) under Xvfb through X11.
+TEST(ViewRendering, ScreenshotOfTheShownWindowMatchesTheRendering)
+{
+    ASSERT_TRUE(lv::host_available());
+    lv::input::begin_script();
+    WindowRef w = nullptr;
+    Rect bounds { 120, 140, 180, 260 };
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, 0, &bounds, &w), noErr);
+    ControlRef button = nullptr, box = nullptr;
+    Rect br { 10, 10, 40, 90 }, cr { 10, 95, 30, 118 };
+    CreatePushButtonControl(w, &br, CFSTR("OK"), &button);
+    CreateCheckBoxControl(w, &cr, nullptr, 1, false, &box);
+    ShowWindow(w);
+    std::vector<UInt32> rendered, shot;
+    int rw = 0, rh = 0, sw = 0, sh = 0;
+    ASSERT_TRUE(lv::render_window_pixels(w, rendered, rw, rh));
+    ASSERT_TRUE(lv::grab_window_pixels(w, shot, sw, sh));
+    ASSERT_EQ(sw, rw);
+    ASSERT_EQ(sh, rh);
+    lv::test::ImageView a { rendered.data(), rw, rh, rw }, b { shot.data(), sw, sh, sw };
+    EXPECT_TRUE(lv::test::ImagesMatch("window_screenshot", b, a, 0, true));
+    DisposeWindow(w);
+    lv::input::end_script();
+}
+
+}
+
+namespace {
+
+// Runs the screenshot test again in a child process on a private Xvfb display, so the
+// pixels are compared through a real X11 window as well.
+TEST(ViewRendering, ScreenshotMatchesUnderXvfb)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0)
+        GTEST_SKIP() << "Xvfb is not installed";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    char* xvfbArgs[] = { const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("1"),
+        const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1024x768x24"),
+        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr };
+    pid_t xvfb = 0;
+    ASSERT_EQ(posix_spawn(&xvfb, "/usr/bin/Xvfb", &actions, nullptr, xvfbArgs, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char number[16] = {};
+    // The read end stays open while Xvfb runs: a write to a closed pipe would end it.
+    ssize_t n = read(fds[0], number, sizeof number - 1);
+    if (n <= 0) {
+        close(fds[0]);
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+        FAIL() << "Xvfb reported no display";
+    }
+    std::string display = ":" + std::string(number, std::size_t(n));
+    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
+        display.pop_back();
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0)
+            env.push_back(*e);
+    }
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back("DISPLAY=" + display);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=ViewRendering.ScreenshotOfTheShownWindowMatchesTheRendering";
+    char* childArgs[] = { self.data(), filter.data(), nullptr };
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, self.c_str(), nullptr, nullptr, childArgs, envp.data());
+    int status = -1;
+    if (spawned == 0)
+        waitpid(child, &status, 0);
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    close(fds[0]);
+    ASSERT_EQ(spawned, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the screenshot test failed under Xvfb " << display;
 }
 
 }

@@ -3,6 +3,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,25 @@ TEST_F(Slider, DragClampsAndReportsLiveValues)
     EXPECT_EQ(live.values, (std::vector<SInt32> { 20, 50, 0, 15 }));
     EXPECT_EQ(GetControl32BitValue(slider), 15);
     EXPECT_EQ(GetControlHilite(slider), 0);
+}
+
+TEST_F(Slider, IndicatorRegionFollowsTheValue)
+{
+    ControlRef slider = nullptr;
+    Rect r { 50, 10, 70, 126 };
+    CreateSliderControl(window, &r, 25, 0, 50, kControlSliderDoesNotPoint, 0, true, nullptr, &slider);
+    RgnHandle rgn = NewRgn();
+    ASSERT_EQ(GetControlRegion(slider, kControlIndicatorPart, rgn), noErr);
+    Rect b;
+    GetRegionBounds(rgn, &b);
+    EXPECT_EQ(b.left, 10 + 50);  // half of the 100-pixel travel
+    EXPECT_EQ(b.right, 10 + 66);
+    EXPECT_EQ(b.top, 50);
+    ASSERT_EQ(GetControlRegion(slider, kControlEntireControl, rgn), noErr);
+    GetRegionBounds(rgn, &b);
+    EXPECT_EQ(b.right, 126);
+    EXPECT_EQ(GetControlRegion(slider, kControlButtonPart, rgn), errInvalidPartCode);
+    DisposeRgn(rgn);
 }
 
 TEST_F(Slider, VerticalSliderHasItsMaximumAtTheTop)

@@ -1,5 +1,6 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/Menus.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Bundle.h"
@@ -170,6 +171,78 @@ TEST_F(Dialogs, DamagedOrMissingResourcesMakeNoDialog)
     EXPECT_EQ(GetNewDialog(501, nullptr, nullptr), nullptr);  // item list cut short
     EXPECT_EQ(GetNewDialog(999, nullptr, nullptr), nullptr);
     EXPECT_EQ(FrontWindow(), nullptr);
+}
+
+using Menus = DialogFixture;
+
+TEST_F(Menus, MenuFromResourcesWithCommandsAndKeys)
+{
+    MenuRef file = GetMenu(128);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(GetMenuID(file), 128);
+    EXPECT_EQ(CountMenuItems(file), 3);
+    Str255 text;
+    GetMenuItemText(file, 3, text);
+    EXPECT_EQ(lv::pstring_to_std(text), "Close");
+    EXPECT_TRUE(IsMenuItemEnabled(file, 1));
+    EXPECT_FALSE(IsMenuItemEnabled(file, 2));  // the separator line
+    EXPECT_FALSE(IsMenuItemEnabled(file, 3));
+    MenuCommand cmd = 0;
+    GetMenuItemCommandID(file, 3, &cmd);
+    EXPECT_EQ(cmd, FOUR_CHAR_CODE("clos"));
+
+    InsertMenu(file, 0);
+    EXPECT_EQ(GetMenuHandle(128), file);
+    EXPECT_EQ(MenuKey('n'), (128L << 16) | 1);
+    EXPECT_EQ(MenuKey('W'), 0);  // disabled
+    EnableMenuCommand(nullptr, FOUR_CHAR_CODE("clos"));
+    EXPECT_EQ(MenuKey('w'), (128L << 16) | 3);
+    EventRecord e {};
+    e.what = keyDown;
+    e.message = 'n';
+    EXPECT_EQ(MenuEvent(&e), 0u);  // without the command key
+    e.modifiers = cmdKey;
+    EXPECT_EQ(MenuEvent(&e), (128u << 16) | 1);
+    DeleteMenu(128);
+    EXPECT_FALSE(GetMenuHandle(128));
+    DisposeMenu(file);
+}
+
+TEST_F(Menus, ItemsMarksAndPopupChoice)
+{
+    Str255 title, items;
+    lv::set_pstring(title, "Size");
+    MenuRef m = NewMenu(300, title);
+    lv::set_pstring(items, "9 pt;(10 pt;12 pt/T!\x12;-");
+    AppendMenu(m, items);
+    EXPECT_EQ(CountMenuItems(m), 4);
+    EXPECT_FALSE(IsMenuItemEnabled(m, 2));
+    CharParameter mark = 0;
+    GetItemMark(m, 3, &mark);
+    EXPECT_EQ(mark, checkMark);
+    Str255 text;
+    GetMenuItemText(m, 3, text);
+    EXPECT_EQ(lv::pstring_to_std(text), "12 pt");
+    CheckMenuItem(m, 3, false);
+    SetItemMark(m, 1, bulletMark);
+    GetItemMark(m, 1, &mark);
+    EXPECT_EQ(mark, bulletMark);
+    MenuItemIndex added = 0;
+    AppendMenuItemTextWithCFString(m, CFSTR("14 pt"), 0, FOUR_CHAR_CODE("s14 "), &added);
+    EXPECT_EQ(added, 5);
+    MenuRef found = nullptr;
+    MenuItemIndex at = 0;
+    EXPECT_EQ(GetIndMenuItemWithCommandID(m, FOUR_CHAR_CODE("s14 "), 1, &found, &at), noErr);
+    EXPECT_EQ(at, 5);
+
+    InsertMenu(m, kInsertHierarchicalMenu);
+    lv::input::menu_choice(300, 3);
+    EXPECT_EQ(PopUpMenuSelect(m, 100, 100, 1), (300L << 16) | 3);
+    lv::input::menu_choice(300, 2);  // disabled: nothing chosen
+    EXPECT_EQ(PopUpMenuSelect(m, 100, 100, 1), 0);
+    lv::input::menu_choice(300, 0);  // dismissed
+    EXPECT_EQ(PopUpMenuSelect(m, 100, 100, 1), 0);
+    DisposeMenu(m);
 }
 
 TEST(Alerts, StopAlertFromTheProgramsResources)

@@ -215,3 +215,31 @@ TEST_F(EventParameters, ProcessHICommandReachesTheApplicationAndQuitEndsTheLoop)
 }
 
 }
+
+namespace {
+
+OSStatus dispose_and_pass(EventHandlerCallRef, EventRef, void* window)
+{
+    DisposeWindow(static_cast<WindowRef>(window));
+    return eventNotHandledErr;  // nothing of the disposed window may run after this
+}
+
+TEST(EventDispatch, HandlerDisposingItsTargetEndsTheChain)
+{
+    lv::input::begin_script();
+    WindowRef w = nullptr;
+    Rect r { 50, 50, 150, 250 };
+    CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &r, &w);
+    const EventTypeSpec spec { kEventClassWindow, kEventWindowClose };
+    InstallWindowEventHandler(w, dispose_and_pass, 1, &spec, w, nullptr);
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassWindow, kEventWindowClose, 0, 0, &e);
+    SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof w, &w);
+    // The standard handler would dispose of the window a second time.
+    EXPECT_EQ(SendEventToEventTarget(e, GetWindowEventTarget(w)), noErr);
+    EXPECT_FALSE(IsValidWindowPtr(w));
+    ReleaseEvent(e);
+    lv::input::end_script();
+}
+
+}

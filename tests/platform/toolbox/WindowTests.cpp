@@ -3,6 +3,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/WindowHost.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,26 @@ TEST_F(Windows, UpdatesGroupsAndScreenUpdateNesting)
     EXPECT_TRUE(IsWindowUpdatePending(w));
     ValidWindowRect(w, &all);
     EXPECT_FALSE(IsWindowUpdatePending(w));
+
+    // Regions: an L-shaped valid area covers both invalid pieces only rectangle by rectangle.
+    Rect p1 { 0, 0, 10, 10 }, p2 { 10, 0, 20, 20 };
+    InvalWindowRect(w, &p1);
+    InvalWindowRect(w, &p2);
+    RgnHandle l = NewRgn(), piece = NewRgn();
+    RectRgn(l, &p1);
+    RectRgn(piece, &p2);
+    UnionRgn(l, piece, l);
+    ValidWindowRgn(w, l);
+    EXPECT_FALSE(IsWindowUpdatePending(w));
+    InvalWindowRgn(w, l);
+    EXPECT_EQ(lv::invalid_bounds(w).bottom, 20);
+    GetWindowRegion(w, kWindowContentRgn, piece);
+    Rect cb;
+    GetRegionBounds(piece, &cb);
+    EXPECT_EQ(cb.top, 50);
+    DisposeRgn(l);
+    DisposeRgn(piece);
+    ValidWindowRect(w, &all);
 
     DisableScreenUpdates();
     DisableScreenUpdates();

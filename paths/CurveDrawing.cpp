@@ -1,0 +1,248 @@
+#include "paths/CurveDrawing.h"
+
+#include "paths/CurveSubdivision.h"
+#include "paths/PathGeometry.h"
+#include "paths/PathNodeList.h"
+#include "platform/core/SafeMath.h"
+#include "platform/quickdraw/Quickdraw.h"
+
+namespace {
+
+double bernstein(double p0, double p1, double p2, double p3, double t)
+{
+    double u = 1.0 - t;
+    return u * u * u * p0 + 3.0 * u * u * t * p1 + 3.0 * u * t * t * p2 + t * t * t * p3;
+}
+
+SInt16 to_short(double x)
+{
+    return lv::saturating_trunc<SInt16>(x + 0.5);
+}
+
+Fixed fixed_bernstein(Fixed p0, Fixed p1, Fixed p2, Fixed p3, Fixed t)
+{
+    double tt = double(t) / 65536.0;
+    return lv::saturating_trunc<Fixed>(bernstein(p0, p1, p2, p3, tt));
+}
+
+// Plus-shaped cross of the given arm at a Fixed point.
+void cross_at(Fixed h, Fixed v, SInt16 arm)
+{
+    SInt16 x = FixRound(h), y = FixRound(v);
+    Pattern black;
+    PenPat(GetQDGlobalsBlack(&black));
+    PenSize(1, 1);
+    MoveTo(SInt16(x - arm), y);
+    LineTo(SInt16(x + arm), y);
+    MoveTo(x, SInt16(y - arm));
+    LineTo(x, SInt16(y + arm));
+    PenNormal();
+}
+
+void frame_range(SInt32 first, SInt32 last)
+{
+    MyFixedPoint c1 {}, c2 {};
+    for (SInt32 i = first; i >= 0; i = PathNodeNext(i)) {
+        const PathNode* n = GetPathNode(i);
+        switch (n->kind) {
+        case kPathMove:
+            FixedMoveTo(n->h, n->v);
+            gPathNodeList.subpathStartNode = i;
+            break;
+        case kPathLine:
+            FixedLineTo(n->h, n->v);
+            break;
+        case kPathClose:
+            if (const PathNode* s = GetPathNode(gPathNodeList.subpathStartNode))
+                FixedLineTo(s->h, s->v);
+            break;
+        case kPathControl1:
+            c1 = { n->v, n->h };
+            break;
+        case kPathControl2:
+            c2 = { n->v, n->h };
+            break;
+        case kPathCurveEnd:
+            FixedCurveTo(n->v, n->h, c1.v, c1.h, c2.v, c2.h);
+            break;
+        default:
+            break;
+        }
+        if (i == last)
+            break;
+    }
+}
+
+}
+
+void TrackedMoveTo(SInt16 h, SInt16 v)
+{
+    MoveTo(h, v);
+    gQDCurrentPoint = { v, h };
+}
+
+void TrackedLineTo(SInt16 h, SInt16 v)
+{
+    LineTo(h, v);
+    gQDCurrentPoint = { v, h };
+}
+
+void DrawCubicCurveTo(Point end, Point c1, Point c2)
+{
+    Point p0 = gQDCurrentPoint;
+    CubicStepCountFromPoints(p0, c1, c2, end);
+    int n = gCubicStepCount;
+    for (int i = 1; i < n; ++i) {
+        double t = double(i) / n;
+        TrackedLineTo(to_short(bernstein(p0.h, c1.h, c2.h, end.h, t)), to_short(bernstein(p0.v, c1.v, c2.v, end.v, t)));
+    }
+    TrackedLineTo(end.h, end.v);
+}
+
+void DrawCubicCurve(Point start, Point end, Point c1, Point c2)
+{
+    TrackedMoveTo(start.h, start.v);
+    DrawCubicCurveTo(end, c1, c2);
+}
+
+void DrawCubicCurveFixedMath(Point start, Point end, Point c1, Point c2)
+{
+    TrackedMoveTo(start.h, start.v);
+    CubicStepCountFromPoints(start, c1, c2, end);
+    int n = gCubicStepCount;
+    for (int i = 1; i < n; ++i) {
+        Fixed t = FixRatio(SInt16(std::min(i, 32767)), SInt16(std::min(n, 32767)));
+        Fixed h = fixed_bernstein(Long2Fix(start.h), Long2Fix(c1.h), Long2Fix(c2.h), Long2Fix(end.h), t);
+        Fixed v = fixed_bernstein(Long2Fix(start.v), Long2Fix(c1.v), Long2Fix(c2.v), Long2Fix(end.v), t);
+        TrackedLineTo(FixRound(h), FixRound(v));
+    }
+    TrackedLineTo(end.h, end.v);
+}
+
+void DrawCubicFixedSteps(Point start, Point end, Point c1, Point c2)
+{
+    gCubicStepCount = 16;
+    TrackedMoveTo(start.h, start.v);
+    for (int i = 1; i < 16; ++i) {
+        double t = i / 16.0;
+        TrackedLineTo(to_short(bernstein(start.h, c1.h, c2.h, end.h, t)), to_short(bernstein(start.v, c1.v, c2.v, end.v, t)));
+        Line(0, 0);
+    }
+    TrackedLineTo(end.h, end.v);
+}
+
+void DrawQDOutlineList()
+{
+    Point c1 {}, c2 {};
+    for (SInt32 i = FirstQDOutlineNode(); i >= 0; i = QDOutlineNext(i)) {
+        const QDOutlineNode* n = GetQDOutlineNode(i);
+        switch (n->kind) {
+        case kPathMove:
+            TrackedMoveTo(n->h, n->v);
+            gQDOutlineList.subpathStartNode = i;
+            break;
+        case kPathLine:
+            TrackedLineTo(n->h, n->v);
+            break;
+        case kPathClose:
+            if (const QDOutlineNode* s = GetQDOutlineNode(gQDOutlineList.subpathStartNode))
+                TrackedLineTo(s->h, s->v);
+            break;
+        case kPathControl1:
+            c1 = { n->v, n->h };
+            break;
+        case kPathControl2:
+            c2 = { n->v, n->h };
+            break;
+        case kPathCurveEnd:
+            DrawCubicCurveTo({ n->v, n->h }, c1, c2);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void FixedMoveTo(Fixed h, Fixed v)
+{
+    gPathCurrentPoint = { v, h };
+    MoveTo(FixRound(h), FixRound(v));
+}
+
+void FixedLineTo(Fixed h, Fixed v)
+{
+    gPathCurrentPoint = { v, h };
+    LineTo(FixRound(h), FixRound(v));
+}
+
+void FixedCurveTo(Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c2v, Fixed c2h)
+{
+    MyFixedPoint p0 = gPathCurrentPoint;
+    CubicStepCountFromControls(p0.v, p0.h, c1v, c1h, c2v, c2h, endV, endH);
+    int n = gCubicStepCount;
+    for (int i = 1; i < n; ++i) {
+        Fixed t = FixRatio(SInt16(std::min(i, 32767)), SInt16(std::min(n, 32767)));
+        LineTo(FixRound(fixed_bernstein(p0.h, c1h, c2h, endH, t)), FixRound(fixed_bernstein(p0.v, c1v, c2v, endV, t)));
+    }
+    gPathCurrentPoint = { endV, endH };
+    LineTo(FixRound(endH), FixRound(endV));
+}
+
+void FramePathNodeList()
+{
+    frame_range(FirstPathNode(), kNoPathNode);
+}
+
+void FramePathNodeRange(SInt32 first, SInt32 last)
+{
+    frame_range(first, last);
+}
+
+void DrawPathNodeMarkers()
+{
+    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
+        const PathNode* n = GetPathNode(i);
+        switch (n->kind) {
+        case kPathMove:
+            ForeColor(greenColor);
+            break;
+        case kPathLine:
+            ForeColor(yellowColor);
+            break;
+        case kPathClose:
+            ForeColor(blackColor);
+            break;
+        case kPathCurveEnd:
+            ForeColor(redColor);
+            break;
+        default:
+            ForeColor(cyanColor);
+            break;
+        }
+        cross_at(n->h, n->v, n->kind == kPathCurveEnd ? 3 : 2);
+    }
+    ForeColor(blackColor);
+}
+
+void DrawPathNodeMarkersWithHandles()
+{
+    DrawPathNodeMarkers();
+    ForeColor(cyanColor);
+    MyFixedPoint anchor {};
+    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
+        const PathNode* n = GetPathNode(i);
+        if (n->kind == kPathControl1) {
+            MoveTo(FixRound(anchor.h), FixRound(anchor.v));
+            LineTo(FixRound(n->h), FixRound(n->v));
+        } else if (n->kind == kPathControl2) {
+            const PathNode* end = GetPathNode(PathNodeNext(i));
+            if (end) {
+                MoveTo(FixRound(n->h), FixRound(n->v));
+                LineTo(FixRound(end->h), FixRound(end->v));
+            }
+        } else {
+            anchor = { n->v, n->h };
+        }
+    }
+    ForeColor(blackColor);
+}

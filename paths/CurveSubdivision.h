@@ -1,0 +1,38 @@
+// Cubic step counts shared by curve drawing and bounds sampling, and the appends that
+// replace a line or a cubic by four shorter cubics so that outlines bend under an envelope.
+#pragma once
+
+#include "foundation/FixedPoint.h"
+
+// Set while a distortion drag is tracked: halves the integer drawing step count.
+extern Boolean gFastCurveDrawing;
+// Beeps requested by the step rule (a curve of more than 200 steps); counted so that
+// tests can see them without a sound device.
+extern UInt32 gCurveStepBeepCount;
+
+// The integer step rule: one step per 64 units of control polygon plus 13, halved while
+// dragging; a count above 200 beeps once. The polygon length is summed in 32 bits so that
+// long curves cannot wrap into a huge or negative count.
+void CubicStepCountFromPoints(Point p0, Point p1, Point p2, Point p3);
+// The Fixed rule (no halving, no beep).
+void CubicStepCountFromControls(Fixed p0v, Fixed p0h, Fixed p1v, Fixed p1h, Fixed p2v, Fixed p2h, Fixed p3v, Fixed p3h);
+
+// From gPathCurrentPoint: four straight cubics (12 nodes) ending at (v, h).
+void AppendSubdividedLine(Fixed h, Fixed v);
+// From gPathCurrentPoint: the cubic split into four cubics (12 nodes).
+void AppendSubdividedCubic(Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c2v, Fixed c2h);
+
+// One spike of the star builder: four Fixed points per vertex.
+struct StarVertex {
+    MyFixedPoint p1; // outer point
+    MyFixedPoint p2; // the inner point that follows it
+    MyFixedPoint p3; // midpoint to the next outer point
+    MyFixedPoint p4; // midpoint to the next inner point
+};
+// The edge length the star builder sets before the first edge.
+extern double gStarEdgeLength;
+extern double gStarInnerEdgeLength;
+extern double gStarOuterEdgeLength;
+// The wacky fraction (Fixed) the star builder stores for the edges.
+extern Fixed gStarWackyFraction;
+void AppendStarEdgeCurves(const StarVertex* vertices, SInt32 i, SInt32 j);

@@ -1,0 +1,116 @@
+// The working path (PathNodeList) and its integer twin (QDOutlineList).
+//
+// Every outline of the program passes through one process-wide list of Fixed 16.16 nodes.
+// Nodes live in one growable array and refer to each other by array index, never by
+// address: growing the array, snapshots and stored node indexes therefore stay valid.
+// The list head is index kPathListHead (-1); kNoPathNode (-2) means "none".
+//
+// Every append is bounds-checked: an append that would need more entries than the array
+// can get is refused (returns false, the list is unchanged) and latches
+// gPathNodeAppendFailed, which builders and the path store test before trusting a list.
+#pragma once
+
+#include "foundation/FixedPoint.h"
+#include "paths/PathNodeTypes.h"
+#include "platform/core/MacTypes.h"
+#include "platform/core/Memory.h"
+
+#include <cstdint>
+
+// ---- Process-wide state --------------------------------------------------------------
+
+extern PathNodeListHead gPathNodeList;
+extern QDOutlineListHead gQDOutlineList;
+
+extern SInt32 gPathNodeCount;   // entries handed out since the last reset
+extern SInt32 gQDOutlineCount;  // the same for the integer list
+extern SInt32 gNodeArraySize;   // entries allocated in each array (both always equal)
+extern SInt32 gNodeGrowthLimit; // gNodeArraySize - 1000
+extern MyFixedPoint gPathCurrentPoint;
+extern MyFixedPoint gPathSubpathStart;
+extern UInt16 gLastAppendedKind;
+extern SInt32 gPathFillRule; // 1 non-zero winding, 2 even-odd
+extern Point gQDCurrentPoint;
+extern Point gQDSubpathStart;
+// Set when an append was refused because no more entries could be had; cleared by a
+// reset of the working list.
+extern Boolean gPathNodeAppendFailed;
+
+constexpr SInt32 kInitialNodeArraySize = 24800;
+constexpr SInt32 kNodeArrayHeadroom = 1000;
+// A ceiling far above any real outline: a damaged input cannot make the program try
+// to allocate gigabytes of nodes.
+constexpr SInt32 kMaxPathNodes = 4 * 1024 * 1024;
+
+// ---- Node access ---------------------------------------------------------------------
+
+// Entry i of the node array, or null when i is not an entry handed out since the reset.
+PathNode* GetPathNode(SInt32 index);
+QDOutlineNode* GetQDOutlineNode(SInt32 index);
+// Next and previous links of a node or of the head (kPathListHead).
+SInt32 PathNodeNext(SInt32 index);
+SInt32 PathNodePrev(SInt32 index);
+SInt32 FirstPathNode(); // kPathListHead when empty
+SInt32 LastPathNode();
+
+// ---- Arrays --------------------------------------------------------------------------
+
+// Allocates both arrays (start-up; tests call it to start from a known state).
+void AllocatePathNodeArrays(SInt32 entries = kInitialNodeArraySize);
+void ReleasePathNodeArrays();
+// Raises both arrays by 1000 entries; indexes stay valid. False when the arrays cannot
+// grow (they then keep their size and contents).
+Boolean EnsurePathNodeCapacity();
+// Makes room for `extra` more entries beyond gPathNodeCount (growing as often as
+// needed). False when that much room cannot be had.
+Boolean EnsurePathNodeRoom(SInt32 extra);
+
+// ---- The working list ----------------------------------------------------------------
+
+void ResetPathNodeList();
+Boolean AppendPathNode(Fixed h, Fixed v, UInt16 kind, Boolean smooth);
+Boolean AppendPathNodeVH(Fixed v, Fixed h, UInt16 kind);
+// The "unchecked" appends of callers that reserved room first; they still check.
+Boolean AppendPathNodeUnchecked(Fixed h, Fixed v, UInt16 kind);
+Boolean AppendSmoothPathNodeUnchecked(Fixed h, Fixed v, UInt16 kind);
+// Appends a node with explicit flags; kinds 1-3 update the working points.
+Boolean AppendPathNodeWithFlags(Fixed h, Fixed v, UInt16 kind, UInt16 flags);
+Boolean InsertPathNode(Fixed h, Fixed v, UInt16 kind, Boolean smooth, SInt32 after);
+// Takes a new entry without linking it (kNoPathNode when refused).
+SInt32 TakePathNodeEntry(Fixed h, Fixed v, UInt16 kind, UInt16 flags);
+// Returns the predecessor, or kNoPathNode when given the head or an invalid node.
+SInt32 RemovePathNode(SInt32 node);
+void RemoveLastSubpath();
+Boolean FindSubpathClose(SInt32 move, SInt32* close);
+Boolean FindSubpathStart(SInt32 close, SInt32* move);
+Boolean FindSubpathLastNode(SInt32 move, SInt32* last);
+Boolean FindPrecedingMove(SInt32 node, SInt32* move);
+void InsertNodeAfter(SInt32 node, SInt32 after);
+Boolean PathHasSegments();
+SInt32 CountUnselectedPathNodes();
+SInt32 CountPathNodes();
+SInt32 IndexOfFirstSelectedNode();
+void SetAllPathNodesSelected(Boolean state);
+Boolean AreAllPathNodesSelected();
+void SetPathNodeSelected(SInt32 n, Boolean state);
+Boolean IsNodeRangeSelected(SInt32 a, SInt32 b, Boolean state);
+void SetNodeRangeSelected(SInt32 a, SInt32 b, Boolean state);
+SInt32 CountSelectedPathNodes();
+void MarkSmoothCurveJoins();
+
+// Snapshots of the whole list (head and entries); valid across growth.
+void SavePathSnapshot();
+void RestorePathSnapshot();
+void RestorePathSnapshotNodes();
+void DisposePathSnapshot();
+Boolean HasPathSnapshot();
+
+// ---- The integer list ----------------------------------------------------------------
+
+void ResetQDOutlineList();
+// Refused (false) when the integer list has as many entries as the arrays.
+Boolean AddQDOutlinePoint(SInt16 h, SInt16 v, SInt16 kind);
+void AppendQDOutlineNode(SInt32 node, SInt32 after);
+void CopyPathNodesToQDOutline();
+SInt32 QDOutlineNext(SInt32 index);
+SInt32 FirstQDOutlineNode();

@@ -1,0 +1,37 @@
+// Stored object paths: an object's CustomPathRecord (70 + 12 x n bytes) holds the nodes of
+// a working path with the bounds they were drawn in; loading maps them into the object's
+// current envelope.
+//
+// A record comes from documents, so it is outside input: before any node is read, the
+// node count is checked against the block's size and every node kind against the node
+// grammar (a move first, curves as control 1, control 2, curve end). A record that fails
+// is refused and nothing is appended.
+#pragma once
+
+#include "model/ObjectRecords.h"
+#include "paths/DistortionRec.h"
+#include "paths/PathRecords.h"
+
+#include <cstdint>
+#include <span>
+
+// Loads straight segments as four straight cubics each (set when an envelope with curved
+// edges distorts characters).
+extern Boolean gSubdivideStraightSegments;
+
+// noErr, or paramErr for a record that does not hold what its header claims.
+OSErr ValidateCustomPathBytes(std::span<const UInt8> bytes);
+OSErr ValidateCustomPathRecord(TypedHandle<CustomPathRecord> record);
+
+// 1, or 0 when the record cannot be resized or the list holds more than 32,767 nodes; on
+// 0 the record is unchanged.
+SInt32 StoreNodeListInCustomPath(TypedHandle<CustomPathRecord> record);
+SInt32 AppendNodeListToCustomPath(TypedHandle<CustomPathRecord> record);
+// Appends the record's nodes to the working list mapped into the envelope. 1 when loaded
+// (or the record is empty), 0 when the record is refused or no room could be had.
+SInt32 LoadCustomPath(TypedHandle<CustomPathRecord> record, const DistortionRecF* envelope, ObjectRecHandle owner);
+// 0 when the active object has no stored path (or it is refused), else 1.
+SInt32 LoadActiveObjectPath(const DistortionRecF* envelope);
+SInt32 SyncPathSelectionToObject(ObjectRecHandle object);
+SInt32 SyncPathSelectionFromObject(ObjectRecHandle object);
+SInt32 SetObjectPathFlags(ObjectRecHandle object, Boolean selected, Boolean focused);

@@ -1,0 +1,553 @@
+// Menu Manager stand-in.
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/Toolbox_p.h"
+
+#include "platform/core/ByteOrder.h"
+#include "platform/core/MacRoman.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+namespace {
+
+struct MenuItem {
+    std::string text;  // Mac Roman
+    UInt8 key = 0;
+    UInt8 mark = 0;
+    SInt16 style = 0;
+    bool enabled = true;
+    MenuCommand command = 0;
+};
+
+struct MenuData {
+    MenuID id = 0;
+    std::string title;
+    bool enabled = true;
+    SInt16 fontID = 0;
+    UInt16 fontSize = 0;
+    std::vector<MenuItem> items;
+};
+
+std::map<UInt32, MenuData> g_menus;
+UInt32 g_nextMenu = 1;
+std::vector<MenuRef> g_menuBar;     // in order
+std::vector<MenuRef> g_hierMenus;   // inserted before -1
+std::deque<std::pair<MenuID, MenuItemIndex>> g_scriptedChoices;
+
+MenuData* data_of(MenuRef m)
+{
+    auto it = g_menus.find(m.ref());
+    return it == g_menus.end() ? nullptr : &it->second;
+}
+
+MenuItem* item_of(MenuRef m, MenuItemIndex i)
+{
+    MenuData* d = data_of(m);
+    if (!d || i < 1 || i > d->items.size())
+        return nullptr;
+    return &d->items[i - 1];
+}
+
+MenuRef make_menu(MenuID id, std::string title)
+{
+    MenuRef m = MenuRef::from_ref(g_nextMenu++);
+    MenuData& d = g_menus[m.ref()];
+    d.id = id;
+    d.title = std::move(title);
+    return m;
+}
+
+SInt16 style_bit(char c)
+{
+    switch (c) {
+    case 'B': return 1;
+    case 'I': return 2;
+    case 'U': return 4;
+    case 'O': return 8;
+    case 'S': return 16;
+    default: return 0;
+    }
+}
+
+MenuItem parse_item(const std::string& text)
+{
+    MenuItem item;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '(' ) {
+            item.enabled = false;
+        } else if ((c == '/' || c == '!' || c == '<' || c == '^') && i + 1 < text.size()) {
+            char arg = text[++i];
+            if (c == '/')
+                item.key = UInt8(arg);
+            else if (c == '!')
+                item.mark = UInt8(arg);
+            else if (c == '<')
+                item.style |= style_bit(arg);
+        } else {
+            item.text += c;
+        }
+    }
+    if (item.text == "-")
+        item.enabled = false;
+    return item;
+}
+
+std::vector<MenuRef> all_listed()
+{
+    std::vector<MenuRef> all = g_menuBar;
+    all.insert(all.end(), g_hierMenus.begin(), g_hierMenus.end());
+    return all;
+}
+
+long result_for(MenuRef m, MenuItemIndex item)
+{
+    MenuData* d = data_of(m);
+    return d && item ? (long(UInt16(d->id)) << 16) | item : 0;
+}
+
+// The choice of a shown menu: the script's next choice, or the user's through a Qt menu.
+long choose(MenuRef m, Point global, MenuItemIndex current)
+{
+    if (lv::input::scripted()) {
+        if (g_scriptedChoices.empty())
+            return 0;
+        auto [id, item] = g_scriptedChoices.front();
+        g_scriptedChoices.pop_front();
+        MenuRef chosen = GetMenuHandle(id);
+        if (!chosen && data_of(m) && data_of(m)->id == id)
+            chosen = m;
+        MenuItem* it = item_of(chosen, item);
+        if (!it || !it->enabled || !data_of(chosen)->enabled)
+            return 0;
+        return result_for(chosen, item);
+    }
+    MenuData* d = data_of(m);
+    if (!d)
+        return 0;
+    std::vector<lv::HostMenuItem> items;
+    for (const auto& it : d->items)
+        items.push_back({ lv::mac_roman_to_utf8(it.text), it.enabled && d->enabled, it.mark != 0, it.text == "-" });
+    int chosen = lv::host_popup_menu(items, global, current);
+    return chosen > 0 ? result_for(m, MenuItemIndex(chosen)) : 0;
+}
+
+}
+
+bool lv::parse_menu(std::span<const UInt8> bytes, MenuSource& out)
+{
+    const UInt8* p = bytes.data();
+    std::size_t size = bytes.size();
+    if (size < 15 || size < 15 + std::size_t(p[14]))
+        return false;
+    out.id = MenuID(lv::load_be16(p));
+    UInt32 enable = lv::load_be32(p + 10);
+    out.enabled = enable & 1;
+    out.title.assign(reinterpret_cast<const char*>(p + 15), p[14]);
+    out.items.clear();
+    std::size_t pos = 15 + p[14];
+    while (pos < size && p[pos] != 0) {
+        std::size_t len = p[pos];
+        if (pos + 1 + len + 4 > size)
+            return false;
+        MenuItemSource item;
+        item.text.assign(reinterpret_cast<const char*>(p + pos + 1), len);
+        item.key = p[pos + 1 + len + 1];
+        item.mark = p[pos + 1 + len + 2];
+        item.style = p[pos + 1 + len + 3];
+        std::size_t index = out.items.size() + 1;
+        item.enabled = index >= 32 || ((enable >> index) & 1);
+        out.items.push_back(item);
+        pos += 1 + len + 4;
+    }
+    return pos < size;  // the list ends with a zero byte
+}
+
+void lv::input::menu_choice(MenuID menu, MenuItemIndex item) { g_scriptedChoices.push_back({ menu, item }); }
+
+MenuRef NewMenu(MenuID id, ConstStr255Param title) { return make_menu(id, title ? lv::pstring_to_std(title) : ""); }
+
+OSStatus CreateNewMenu(MenuID id, MenuAttributes, MenuRef* out)
+{
+    if (!out)
+        return paramErr;
+    *out = make_menu(id, "");
+    return noErr;
+}
+
+MenuRef GetMenu(short resourceID)
+{
+    Handle h = GetResource(FOUR_CHAR_CODE("MENU"), resourceID);
+    if (!h)
+        return nullptr;
+    lv::MenuSource src;
+    const auto* p = reinterpret_cast<const UInt8*>(*h);
+    bool ok = p && lv::parse_menu(std::span<const UInt8>(p, std::size_t(GetHandleSize(h))), src);
+    if (!ok) {
+        ReleaseResource(h);
+        return nullptr;
+    }
+    MenuRef m = make_menu(src.id, src.title);
+    MenuData& d = *data_of(m);
+    d.enabled = src.enabled;
+    for (const auto& it : src.items) {
+        MenuItem item;
+        item.text = it.text;
+        item.key = it.key;
+        item.mark = it.mark;
+        item.style = it.style;
+        item.enabled = it.enabled;
+        d.items.push_back(item);
+    }
+    ReleaseResource(h);
+    // Command IDs from the extended menu record of the same number.
+    if (Handle x = GetResource(FOUR_CHAR_CODE("xmnu"), resourceID)) {
+        const auto* q = reinterpret_cast<const UInt8*>(*x);
+        std::size_t xs = std::size_t(GetHandleSize(x));
+        if (xs >= 4) {
+            std::size_t count = lv::load_be16(q + 2);
+            for (std::size_t i = 0; i < count && 4 + (i + 1) * 28 <= xs && i < d.items.size(); ++i) {
+                const UInt8* e = q + 4 + i * 28;
+                if (lv::load_be16(e) == 1)
+                    d.items[i].command = lv::load_be32(e + 2);
+            }
+        }
+        ReleaseResource(x);
+    }
+    return m;
+}
+
+void DisposeMenu(MenuRef m)
+{
+    std::erase(g_menuBar, m);
+    std::erase(g_hierMenus, m);
+    g_menus.erase(m.ref());
+}
+
+MenuID GetMenuID(MenuRef m)
+{
+    MenuData* d = data_of(m);
+    return d ? d->id : 0;
+}
+
+OSStatus SetMenuTitleWithCFString(MenuRef m, CFStringRef s)
+{
+    MenuData* d = data_of(m);
+    if (!d)
+        return menuInvalidErr;
+    d->title = lv::utf16_to_mac_roman(lv::cfstring_utf16(s));
+    return noErr;
+}
+
+void SetMenuTitle(MenuRef m, ConstStr255Param title)
+{
+    if (MenuData* d = data_of(m); d && title)
+        d->title = lv::pstring_to_std(title);
+}
+
+void GetMenuTitle(MenuRef m, Str255 title)
+{
+    MenuData* d = data_of(m);
+    lv::set_pstring(title, d ? d->title : std::string());
+}
+
+void AppendMenu(MenuRef m, ConstStr255Param data) { InsertMenuItem(m, data, 0xFFFF); }
+
+void InsertMenuItem(MenuRef m, ConstStr255Param text, MenuItemIndex after)
+{
+    MenuData* d = data_of(m);
+    if (!d || !text)
+        return;
+    std::string all = lv::pstring_to_std(text), part;
+    std::vector<MenuItem> items;
+    for (char c : all) {
+        if (c == ';' || c == '\r') {
+            items.push_back(parse_item(part));
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    items.push_back(parse_item(part));
+    std::size_t at = std::min<std::size_t>(after, d->items.size());
+    d->items.insert(d->items.begin() + std::ptrdiff_t(at), items.begin(), items.end());
+}
+
+OSStatus AppendMenuItemTextWithCFString(MenuRef m, CFStringRef s, MenuItemAttributes, MenuCommand cmd, MenuItemIndex* out)
+{
+    MenuData* d = data_of(m);
+    if (!d)
+        return menuInvalidErr;
+    MenuItem item;
+    item.text = lv::utf16_to_mac_roman(lv::cfstring_utf16(s));
+    item.command = cmd;
+    d->items.push_back(item);
+    if (out)
+        *out = MenuItemIndex(d->items.size());
+    return noErr;
+}
+
+void DeleteMenuItem(MenuRef m, MenuItemIndex i)
+{
+    MenuData* d = data_of(m);
+    if (d && i >= 1 && i <= d->items.size())
+        d->items.erase(d->items.begin() + (i - 1));
+}
+
+UInt16 CountMenuItems(MenuRef m)
+{
+    MenuData* d = data_of(m);
+    return d ? UInt16(d->items.size()) : 0;
+}
+
+void GetMenuItemText(MenuRef m, MenuItemIndex i, Str255 text)
+{
+    MenuItem* it = item_of(m, i);
+    lv::set_pstring(text, it ? it->text : std::string());
+}
+
+void SetMenuItemText(MenuRef m, MenuItemIndex i, ConstStr255Param text)
+{
+    if (MenuItem* it = item_of(m, i); it && text)
+        it->text = lv::pstring_to_std(text);
+}
+
+OSStatus SetMenuItemTextWithCFString(MenuRef m, MenuItemIndex i, CFStringRef s)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it)
+        return menuItemNotFoundErr;
+    it->text = lv::utf16_to_mac_roman(lv::cfstring_utf16(s));
+    return noErr;
+}
+
+OSStatus CopyMenuItemTextAsCFString(MenuRef m, MenuItemIndex i, CFStringRef* out)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it || !out)
+        return menuItemNotFoundErr;
+    Str255 p;
+    lv::set_pstring(p, it->text);
+    *out = CFStringCreateWithPascalString(nullptr, p, kCFStringEncodingMacRoman);
+    return noErr;
+}
+
+void CheckMenuItem(MenuRef m, MenuItemIndex i, Boolean checked) { SetItemMark(m, i, checked ? checkMark : noMark); }
+
+void SetItemMark(MenuRef m, MenuItemIndex i, CharParameter mark)
+{
+    if (MenuItem* it = item_of(m, i))
+        it->mark = UInt8(mark);
+}
+
+void GetItemMark(MenuRef m, MenuItemIndex i, CharParameter* mark)
+{
+    MenuItem* it = item_of(m, i);
+    if (mark)
+        *mark = it ? CharParameter(it->mark) : CharParameter(noMark);
+}
+
+void SetItemStyle(MenuRef m, MenuItemIndex i, SInt16 style)
+{
+    if (MenuItem* it = item_of(m, i))
+        it->style = style;
+}
+
+void SetItemCmd(MenuRef m, MenuItemIndex i, CharParameter key)
+{
+    if (MenuItem* it = item_of(m, i))
+        it->key = UInt8(key);
+}
+
+void EnableMenuItem(MenuRef m, MenuItemIndex i)
+{
+    if (i == 0) {
+        if (MenuData* d = data_of(m))
+            d->enabled = true;
+    } else if (MenuItem* it = item_of(m, i)) {
+        it->enabled = true;
+    }
+}
+
+void DisableMenuItem(MenuRef m, MenuItemIndex i)
+{
+    if (i == 0) {
+        if (MenuData* d = data_of(m))
+            d->enabled = false;
+    } else if (MenuItem* it = item_of(m, i)) {
+        it->enabled = false;
+    }
+}
+
+Boolean IsMenuItemEnabled(MenuRef m, MenuItemIndex i)
+{
+    MenuData* d = data_of(m);
+    if (!d || !d->enabled)
+        return false;
+    if (i == 0)
+        return true;
+    MenuItem* it = item_of(m, i);
+    return it && it->enabled;
+}
+
+OSStatus SetMenuItemCommandID(MenuRef m, MenuItemIndex i, MenuCommand cmd)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it)
+        return menuItemNotFoundErr;
+    it->command = cmd;
+    return noErr;
+}
+
+OSStatus GetMenuItemCommandID(MenuRef m, MenuItemIndex i, MenuCommand* cmd)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it || !cmd)
+        return menuItemNotFoundErr;
+    *cmd = it->command;
+    return noErr;
+}
+
+OSStatus GetIndMenuItemWithCommandID(MenuRef m, MenuCommand cmd, UInt32 index, MenuRef* outMenu, MenuItemIndex* outIndex)
+{
+    std::vector<MenuRef> search = m ? std::vector<MenuRef> { m } : all_listed();
+    UInt32 found = 0;
+    for (MenuRef menu : search) {
+        MenuData* d = data_of(menu);
+        for (std::size_t i = 0; d && i < d->items.size(); ++i) {
+            if (d->items[i].command == cmd && ++found == std::max<UInt32>(index, 1)) {
+                if (outMenu)
+                    *outMenu = menu;
+                if (outIndex)
+                    *outIndex = MenuItemIndex(i + 1);
+                return noErr;
+            }
+        }
+    }
+    return menuItemNotFoundErr;
+}
+
+void SetMenuFont(MenuRef m, SInt16 font, UInt16 size)
+{
+    if (MenuData* d = data_of(m)) {
+        d->fontID = font;
+        d->fontSize = size;
+    }
+}
+
+void GetMenuFont(MenuRef m, SInt16* font, UInt16* size)
+{
+    MenuData* d = data_of(m);
+    if (font)
+        *font = d ? d->fontID : 0;
+    if (size)
+        *size = d ? d->fontSize : 0;
+}
+
+void InsertMenu(MenuRef m, MenuID beforeID)
+{
+    if (!data_of(m))
+        return;
+    std::erase(g_menuBar, m);
+    std::erase(g_hierMenus, m);
+    if (beforeID == kInsertHierarchicalMenu) {
+        g_hierMenus.push_back(m);
+        return;
+    }
+    auto it = std::find_if(g_menuBar.begin(), g_menuBar.end(), [&](MenuRef o) { return GetMenuID(o) == beforeID; });
+    g_menuBar.insert(it, m);
+}
+
+void DeleteMenu(MenuID id)
+{
+    std::erase_if(g_menuBar, [&](MenuRef m) { return GetMenuID(m) == id; });
+    std::erase_if(g_hierMenus, [&](MenuRef m) { return GetMenuID(m) == id; });
+}
+
+MenuRef GetMenuHandle(MenuID id)
+{
+    for (MenuRef m : all_listed()) {
+        if (GetMenuID(m) == id)
+            return m;
+    }
+    return nullptr;
+}
+
+void ClearMenuBar() { g_menuBar.clear(); }
+void DrawMenuBar() { }
+void InvalMenuBar() { }
+
+long MenuSelect(Point startPt)
+{
+    // FIXME: the menu bar is not shown on Linux yet; only a script chooses here.
+    if (!lv::input::scripted() || g_menuBar.empty())
+        return 0;
+    return choose(g_menuBar.front(), startPt, 0);
+}
+
+long MenuKey(CharParameter ch)
+{
+    auto upper = [](int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; };
+    for (MenuRef m : g_menuBar) {
+        MenuData* d = data_of(m);
+        if (!d->enabled)
+            continue;
+        for (std::size_t i = 0; i < d->items.size(); ++i) {
+            const MenuItem& it = d->items[i];
+            if (it.key && upper(it.key) == upper(UInt8(ch)) && it.enabled)
+                return result_for(m, MenuItemIndex(i + 1));
+        }
+    }
+    return 0;
+}
+
+UInt32 MenuEvent(const EventRecord* e)
+{
+    if (!e || e->what != keyDown || !(e->modifiers & cmdKey))
+        return 0;
+    return UInt32(MenuKey(CharParameter(e->message & charCodeMask)));
+}
+
+long PopUpMenuSelect(MenuRef m, short top, short left, short popUpItem)
+{
+    if (!data_of(m))
+        return 0;
+    return choose(m, Point { top, left }, MenuItemIndex(popUpItem));
+}
+
+// ---- Menu command status -----------------------------------------------------------
+
+namespace {
+std::set<MenuCommand> g_enabledCommands;
+}
+
+void EnableMenuCommand(MenuRef m, MenuCommand cmd)
+{
+    MenuRef found = nullptr;
+    MenuItemIndex i = 0;
+    if (GetIndMenuItemWithCommandID(m, cmd, 1, &found, &i) == noErr)
+        EnableMenuItem(found, i);
+    g_enabledCommands.insert(cmd);
+}
+
+void DisableMenuCommand(MenuRef m, MenuCommand cmd)
+{
+    MenuRef found = nullptr;
+    MenuItemIndex i = 0;
+    if (GetIndMenuItemWithCommandID(m, cmd, 1, &found, &i) == noErr)
+        DisableMenuItem(found, i);
+    g_enabledCommands.erase(cmd);
+}
+
+Boolean IsMenuCommandEnabled(MenuRef m, MenuCommand cmd)
+{
+    MenuRef found = nullptr;
+    MenuItemIndex i = 0;
+    if (GetIndMenuItemWithCommandID(m, cmd, 1, &found, &i) == noErr)
+        return IsMenuItemEnabled(found, i);
+    return g_enabledCommands.count(cmd) != 0;
+}

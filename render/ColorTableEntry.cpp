@@ -1,0 +1,6 @@
+#include "render/ColorTableEntry.h"
+
+SInt16 GetCustomColorTableEntry(RGBColor*, SInt16)
+{
+    return -2;
+}

@@ -1,0 +1,3 @@
+#include "render/RenderScale.h"
+
+SInt16 gRenderScalePercent = 100;

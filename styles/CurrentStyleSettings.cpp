@@ -1,0 +1,8 @@
+#include "styles/CurrentStyleSettings.h"
+
+CurrentStyleSettings gCurrentStyleSettings;
+
+void ResetCurrentStyleSettings()
+{
+    gCurrentStyleSettings = CurrentStyleSettings {};
+}

@@ -1,0 +1,17 @@
+// Making a style current and storing the current settings back, with the range rules the
+// settings obey.
+#pragma once
+
+#include "styles/CurrentStyleSettings.h"
+
+// Unpacks the record into gCurrentStyleSettings and resolves its colour slots. Repairs that a
+// stored record needs (see the definition) are written back into the record.
+void MakeStyleRecordCurrent(StyleRecord* record);
+// Packs gCurrentStyleSettings into the record, stamping version 2013.
+void StoreCurrentStyleInRecord(StyleRecord* record);
+void ConvertShadowOffsetToPolar();
+void ConvertShadowPolarToOffset();
+void ClampSpikeCount();
+void MakeSpikeCountEven();
+void ClampShapeCounts();
+void ClampPercent1To99(SInt16* out, SInt32 value);

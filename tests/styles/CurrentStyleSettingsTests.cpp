@@ -1,0 +1,190 @@
+// Making a style record current, storing it back, and resolving its colour slots.
+#include "styles/ColorSlots.h"
+#include "styles/CurrentStyleSettings.h"
+#include "styles/DocumentColorList.h"
+#include "styles/StyleSettingsRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class StyleSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetCurrentStyleSettings();
+        std::memset(&record, 0, sizeof record);
+        record.styleVersion = 2013;
+        record.miterLimit = 400;
+        gColorDrawingEnabled = true;
+        gScreenDepth = 32;
+        gPrintingActive = false;
+    }
+    void TearDown() override
+    {
+        if (gColorList)
+            DisposeHandle(gColorList);
+        gColorList = nullptr;
+    }
+    StyleRecord record;
+};
+
+}
+
+TEST_F(StyleSettingsTest, OldShadowOffsetsBecomeAngleAndDistanceAndAreStoredThatWay)
+{
+    record.styleVersion = 2003;
+    record.nowUnusedShadowHorOffset = 10;
+    record.nowUnusedShadowVertOffset = 10;
+    MakeStyleRecordCurrent(&record);
+    EXPECT_NEAR(gCurrentStyleSettings.shadowOffsetAngle, 135.0, 1e-4);
+    EXPECT_NEAR(gCurrentStyleSettings.shadowOffsetDistance, 14.1421, 1e-3);
+    StoreCurrentStyleInRecord(&record);
+    EXPECT_EQ(record.styleVersion, 2013);
+    EXPECT_NEAR(record.shadowOffsetAngle, 135.0, 1e-4);
+}
+
+TEST_F(StyleSettingsTest, PolarToOffsets)
+{
+    struct Case {
+        float angle;
+        SInt16 h, v;
+    };
+    for (Case c : { Case { 0, 0, -10 }, Case { 90, 10, 0 }, Case { 180, 0, 10 } }) {
+        gCurrentStyleSettings.shadowOffsetAngle = c.angle;
+        gCurrentStyleSettings.shadowOffsetDistance = 10;
+        ConvertShadowPolarToOffset();
+        EXPECT_EQ(gCurrentStyleSettings.shadowHorOffset, c.h) << c.angle;
+        EXPECT_EQ(gCurrentStyleSettings.shadowVertOffset, c.v) << c.angle;
+    }
+}
+
+TEST_F(StyleSettingsTest, SpikeCountRules)
+{
+    struct Case {
+        UInt8 in;
+        UInt8 out;
+    };
+    for (Case c : { Case { 101, 100 }, Case { 7, 8 }, Case { 99, 100 }, Case { 2, 4 } }) {
+        gCurrentStyleSettings.numOfSpikes = c.in;
+        gCurrentStyleSettings.spikeWackyPercent = 5;
+        StoreCurrentStyleInRecord(&record);
+        EXPECT_EQ(record.numOfSpikes, c.out) << int(c.in);
+    }
+}
+
+TEST_F(StyleSettingsTest, RepairsOfBadValuesReachTheRecordButNormalisationsDoNot)
+{
+    record.set_mainInOut(3);
+    record.ShadowPinStripe = 0;
+    record.set_ShadowFillType(6);
+    record.auxInfo.set_threeDKind(5);
+    record.extraStyleInfo.set_fillIsStroke(1);
+    record.mainFill = 0;
+    record.extraStyleInfo.glossRecord.glossInfo.gleamWidth = 12;
+    record.mainFillTileInfo.numHorTiles = 61;
+    StyleRecord before = record;
+    MakeStyleRecordCurrent(&record);
+    EXPECT_EQ(gCurrentStyleSettings.mainInOut, 2);
+    EXPECT_EQ(record.mainInOut(), 2u);
+    EXPECT_EQ(gCurrentStyleSettings.shadowInOut, 2);
+    EXPECT_EQ(record.shadowInOut(), before.shadowInOut()) << "derived, not rewritten";
+    EXPECT_EQ(gCurrentStyleSettings.fillIsStroke, 0);
+    EXPECT_EQ(record.extraStyleInfo.fillIsStroke(), 1u) << "normalised in the settings only";
+    EXPECT_EQ(record.extraStyleInfo.glossRecord.glossInfo.gleamWidth, 3);
+    EXPECT_EQ(record.mainFillTileInfo.numHorTiles, 1);
+}
+
+TEST_F(StyleSettingsTest, KeepShapeSettingsProtectsSpikesAndSides)
+{
+    gCurrentStyleSettings.keepShapeSettings = 1;
+    gCurrentStyleSettings.numOfSpikes = 12;
+    gCurrentStyleSettings.numOfSides = 9;
+    record.numOfSpikes = 30;
+    record.set_numOfSides(5);
+    MakeStyleRecordCurrent(&record);
+    EXPECT_EQ(gCurrentStyleSettings.numOfSpikes, 12);
+    EXPECT_EQ(gCurrentStyleSettings.numOfSides, 9);
+}
+
+TEST_F(StyleSettingsTest, ClassicSlotBecomesASpecSlotOfItsColour)
+{
+    record.slotColorIndex(0) = 5;
+    record.slotColorInfo(0).set_tint(40);
+    MakeStyleRecordCurrent(&record);
+    const CurrentColorSlot& s = gCurrentStyleSettings.parts[kPartMainFill].fore;
+    EXPECT_EQ(s.rgb.red, 0xDD6B);
+    EXPECT_EQ(s.isSpec, 1);
+    EXPECT_EQ(s.specType, 1);
+    EXPECT_EQ(s.tint, 100);
+    StoreCurrentStyleInRecord(&record);
+    EXPECT_EQ(record.slotColorInfo(0).isSpecColor(), 1u);
+    EXPECT_EQ(record.slotColorSpec(0).rgbColor.red, 0xDD6B);
+}
+
+TEST_F(StyleSettingsTest, ClassicConstantsWithoutColourDrawing)
+{
+    gColorDrawingEnabled = false;
+    record.slotColorIndex(0) = 1; // main fill fore
+    record.slotColorIndex(1) = 1; // main fill back
+    MakeStyleRecordCurrent(&record);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].fore.qdColor, 33);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].back.qdColor, 30);
+}
+
+TEST_F(StyleSettingsTest, SpotSlotsTintTowardWhiteAndClampOutOfRangeTints)
+{
+    ColorListRecord black {};
+    black.colorName[0] = 1;
+    black.colorName[1] = 'K';
+    gColorList = ColorListHandle(NewHandleClear(Size(ColorListSize(1))));
+    (*gColorList)->count = 1;
+    (*gColorList)->entries[0] = black;
+    struct Case {
+        SInt16 index;
+        UInt8 tint;
+        UInt16 red;
+    };
+    const Case table[] = {
+        { 0, 50, 32767 },
+        { 0, 100, 0 },
+        { 0, 250, 0 },     // above 100: full strength, not a wrapped colour
+        { 0, 0, 64879 },   // below 1: the palest tint
+        { 7, 100, 0 },     // an index past the list: the last entry
+        { -4, 100, 0 },    // a negative index: the first entry
+    };
+    for (const Case& c : table) {
+        record.slotColorInfo(0).set_spotColor(1);
+        record.slotColorInfo(0).set_tint(c.tint);
+        record.slotColorIndex(0) = c.index;
+        MakeStyleRecordCurrent(&record);
+        EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].fore.rgb.red, c.red) << int(c.tint) << " " << c.index;
+    }
+}
+
+TEST_F(StyleSettingsTest, NearestClassicColourSwapsWhiteForegroundsWhilePrinting)
+{
+    RGBColor white { 65535, 65535, 65535 };
+    UInt8 swapped = 9;
+    gPrintingActive = true;
+    EXPECT_EQ(NearestClassicQDColor(&swapped, &white, 1), 33);
+    EXPECT_EQ(swapped, 1);
+    gPrintingActive = false;
+    EXPECT_EQ(NearestClassicQDColor(&swapped, &white, 1), 69);
+    EXPECT_EQ(swapped, 0);
+    RGBColor magenta { 65535, 0, 65535 };
+    EXPECT_EQ(NearestClassicQDColor(&swapped, &magenta, 1), 137);
+}
+
+TEST_F(StyleSettingsTest, CmykSpecSlotResolvesBlackIntoEachChannel)
+{
+    record.slotColorInfo(0).set_isSpecColor(1);
+    record.slotColorInfo(0).set_colorSpecType(2);
+    record.slotColorInfo(0).set_tint(100);
+    record.slotColorSpec(0).cmykColor = { 40000, 0, 0, 40000 };
+    MakeStyleRecordCurrent(&record);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].fore.rgb.red, 0);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].fore.rgb.green, 65535 - 40000);
+}

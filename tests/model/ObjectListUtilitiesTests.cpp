@@ -1,6 +1,7 @@
 #include "model/ObjectListUtilities.h"
 #include "model/ObjectWebLinks.h"
 #include "model/Undo.h"
+#include "paths/PathNodeList.h"
 #include "tools/ToolState.h"
 #include "postscript/PrintingState.h"
 #include "shell/SystemVersion.h"
@@ -314,4 +315,32 @@ TEST_F(ObjectListUtilitiesTest, ContainerRotationTurnsPairsAndRecordsUndo)
     Float32 recorded = undo->degreesRotation;
     EXPECT_FLOAT_EQ(recorded, 30.0f);
     ResetUndo();
+}
+
+TEST(OutlineLists, QuarteredCubicAndFlaggedNodes)
+{
+    AllocatePathNodeArrays(64);
+    ResetPathNodeList();
+    ResetQDOutlineList();
+    AppendOutlinePoint(Point { 0, 0 }, kPathMove);
+    AddQuarteredCubic(Point { 0, 32 }, Point { 0, 64 }, Point { 0, 96 }); // uniform in t
+    ASSERT_EQ(gQDOutlineCount, 13);
+    std::vector<SInt16> kinds, ends;
+    for (SInt32 i = 1; i < gQDOutlineCount; ++i) {
+        const QDOutlineNode* n = GetQDOutlineNode(i);
+        kinds.push_back(n->kind);
+        if (n->kind == kPathCurveEnd)
+            ends.push_back(n->h);
+    }
+    EXPECT_EQ(kinds, (std::vector<SInt16> { 4, 5, 3, 4, 5, 3, 4, 5, 3, 4, 5, 3 }));
+    EXPECT_EQ(ends, (std::vector<SInt16> { 24, 48, 72, 96 }));
+
+    EXPECT_EQ(CountNodesBeforeFlaggedNode(), 0) << "an empty node array";
+    for (int i = 0; i < 5; ++i)
+        AppendPathNode(Long2Fix(i), 0, i == 0 ? kPathMove : kPathLine, false);
+    EXPECT_EQ(CountNodesBeforeFlaggedNode(), 5);
+    GetPathNode(3)->flags |= 0x800;
+    EXPECT_EQ(CountNodesBeforeFlaggedNode(), 3);
+    ResetPathNodeList();
+    ResetQDOutlineList();
 }

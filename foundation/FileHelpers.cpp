@@ -268,15 +268,17 @@ OSErr TouchContentModDate(const FSRef* ref)
     UTCDateTime now;
     if ((err = GetUTCDateTime(&now)))
         return err;
-    const UTCDateTime& old = info.contentModDate;
-    // Never earlier than, nor equal to, the stored date: a change must always show.
-    bool notLater = now.highSeconds < old.highSeconds
-        || (now.highSeconds == old.highSeconds
-            && (now.lowSeconds < old.lowSeconds || (now.lowSeconds == old.lowSeconds && now.fraction <= old.fraction)));
-    if (notLater) {
-        now = old;
-        if (++now.lowSeconds == 0)
-            ++now.highSeconds;
+    auto ticks = [](const UTCDateTime& d) {
+        return (UInt64(d.highSeconds) << 48) | (UInt64(d.lowSeconds) << 16) | d.fraction;
+    };
+    // Never earlier than, nor equal to, the stored date: a change must always show. The
+    // margin covers the fraction's rounding through the file system's nanoseconds.
+    UInt64 stored = ticks(info.contentModDate);
+    if (ticks(now) <= stored + 2) {
+        UInt64 later = stored + 0x10000; // one second on
+        now.highSeconds = UInt16(later >> 48);
+        now.lowSeconds = UInt32(later >> 16);
+        now.fraction = UInt16(later);
     }
     info.contentModDate = now;
     return FSSetCatalogInfo(ref, kFSCatInfoContentMod, &info);

@@ -2,6 +2,7 @@
 #include "platform/cf/NSLog.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/Time.h"
+#include "platform/files/Bundle.h"
 #include "platform/fonts/FontRegistry.h"
 
 #include <algorithm>
@@ -146,6 +147,38 @@ UInt32 intValueFromHex(std::u16string_view s)
     for (; i < s.size() && hex_value(s[i]) >= 0; ++i)
         value = std::min<UInt64>(0xFFFFFFFFu, value * 16 + UInt64(hex_value(s[i])));
     return UInt32(value);
+}
+
+// ---- Bundle paths -------------------------------------------------------------------
+
+namespace {
+constexpr std::u16string_view kBundleToken = u"$$BundlePath$$";
+
+std::u16string bundle_path()
+{
+    std::string dir = lv::bundle_directory();
+    if (!dir.empty() && dir[0] == '~')
+        if (const char* home = std::getenv("HOME"))
+            dir = home + dir.substr(1);
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return lv::utf8_to_utf16(dir);
+}
+}
+
+std::u16string stringByExpandingBundlePath(std::u16string_view s)
+{
+    if (s.substr(0, kBundleToken.size()) == kBundleToken)
+        return bundle_path() + std::u16string(s.substr(kBundleToken.size()));
+    return std::u16string(s);
+}
+
+std::u16string stringByCollapsingBundlePath(std::u16string_view s)
+{
+    std::u16string bundle = bundle_path();
+    if (!bundle.empty() && s.substr(0, bundle.size()) == bundle)
+        return std::u16string(kBundleToken) + std::u16string(s.substr(bundle.size()));
+    return std::u16string(s);
 }
 
 // ---- File names ----------------------------------------------------------------------

@@ -27,6 +27,10 @@ std::u16string stringByRemovingCharactersInSet(std::u16string_view s, const std:
     CFStringCompareFlags options = 0);
 // The hexadecimal number at the start (after spaces, an optional 0x); 0 when there is none.
 UInt32 intValueFromHex(std::u16string_view s);
+// "$$BundlePath$$" at the start replaced by the bundle folder, and back; other strings
+// are copied.
+std::u16string stringByExpandingBundlePath(std::u16string_view s);
+std::u16string stringByCollapsingBundlePath(std::u16string_view s);
 // A name that is safe as one file-name component: at most 255 units; the slash and
 // control characters become hyphens; a leading hyphen or dot becomes an underscore,
 // so ".", ".." and option-like names cannot come out. Empty stays empty.

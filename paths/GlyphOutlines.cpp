@@ -2,7 +2,7 @@
 
 #include "paths/CurveSubdivision.h"
 #include "paths/PathNodeList.h"
-#include "paths/PendingServices.h"
+#include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/MacRoman.h"
 #include "platform/fonts/FontRegistry.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/ArcBands.h"
 #include "paths/PathNodeList.h"
-#include "paths/PendingServices.h"
+#include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "paths/PathGeometry.h"
 
-#include "paths/PendingServices.h"
+#include "paths/NeighbourServices.h"
 #include "paths/SampledEdges.h"
 #include "platform/core/SafeMath.h"
 

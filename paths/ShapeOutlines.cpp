@@ -6,7 +6,7 @@
 #include "paths/GlyphOutlines.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
-#include "paths/PendingServices.h"
+#include "paths/NeighbourServices.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/SafeMath.h"

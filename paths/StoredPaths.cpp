@@ -4,7 +4,7 @@
 #include "paths/CurveSubdivision.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
-#include "paths/PendingServices.h"
+#include "paths/NeighbourServices.h"
 
 #include <cstring>
 #include <limits>

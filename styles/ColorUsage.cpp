@@ -1,7 +1,7 @@
 #include "styles/ColorUsage.h"
 
 #include "model/ObjectKinds.h"
-#include "paths/PendingServices.h"
+#include "paths/NeighbourServices.h"
 #include "styles/StyleRecord.h"
 
 #include <cstring>

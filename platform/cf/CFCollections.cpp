@@ -198,10 +198,20 @@ __CFDictionary::Entry* __CFDictionary::find(CFTypeRef key)
 const __CFDictionary::Entry* __CFDictionary::find(CFTypeRef key) const
 {
     CFHashCode h = retainsKeys ? CFHash(key) : CFHashCode(reinterpret_cast<uintptr_t>(key));
-    for (auto& e : entries)
-        if (e.hash == h && (retainsKeys ? CFEqual(e.key, key) : e.key == key))
+    auto [first, last] = index.equal_range(h);
+    for (auto it = first; it != last; ++it) {
+        const Entry& e = entries[it->second];
+        if (retainsKeys ? CFEqual(e.key, key) : e.key == key)
             return &e;
+    }
     return nullptr;
+}
+
+void __CFDictionary::reindex()
+{
+    index.clear();
+    for (size_t i = 0; i < entries.size(); ++i)
+        index.emplace(entries[i].hash, i);
 }
 
 bool __CFDictionary::equals(const CFObject& other) const
@@ -234,6 +244,7 @@ void add_entry(__CFDictionary* d, CFTypeRef key, CFTypeRef value)
 {
     CFHashCode h = d->retainsKeys ? CFHash(key) : CFHashCode(reinterpret_cast<uintptr_t>(key));
     d->entries.push_back({ h, keep(d->retainsKeys, key), keep(d->retainsValues, value) });
+    d->index.emplace(h, d->entries.size() - 1);
 }
 
 void replace_entry(__CFDictionary* d, __CFDictionary::Entry* e, CFTypeRef value)
@@ -340,6 +351,7 @@ void CFDictionaryRemoveValue(CFMutableDictionaryRef dict, const void* key)
         return;
     auto removed = *e;
     d->entries.erase(d->entries.begin() + (e - d->entries.data()));
+    d->reindex();
     if (d->retainsKeys)
         CFRelease(removed.key);
     if (d->retainsValues)
@@ -353,6 +365,7 @@ void CFDictionaryRemoveAllValues(CFMutableDictionaryRef dict)
         return;
     auto old = std::move(d->entries);
     d->entries.clear();
+    d->index.clear();
     for (auto& e : old) {
         if (d->retainsKeys)
             CFRelease(e.key);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lv {
@@ -126,13 +127,15 @@ struct __CFDictionary final : lv::CFObject {
     ~__CFDictionary() override;
     bool retainsKeys = true;
     bool retainsValues = true;
-    // Kept in insertion order; lookups compare with CFEqual after a hash check.
+    // Kept in insertion order; lookups go through a hash index, then CFEqual.
     struct Entry {
         CFHashCode hash;
         CFTypeRef key;
         CFTypeRef value;
     };
     std::vector<Entry> entries;
+    std::unordered_multimap<CFHashCode, size_t> index;
+    void reindex();
     Entry* find(CFTypeRef key);
     const Entry* find(CFTypeRef key) const;
     bool equals(const CFObject& other) const override;

@@ -4,16 +4,8 @@
 #pragma once
 
 #include "platform/cf/CFString.h"
+#include "platform/fonts/QuickDrawText.h" // FontInfo
 #include "platform/toolbox/ToolboxTypes.h"
-
-// QuickDraw's font metrics record. FIXME: belongs with the Font Manager's GetFontInfo,
-// which does not exist yet.
-struct FontInfo {
-    SInt16 ascent;
-    SInt16 descent;
-    SInt16 widMax;
-    SInt16 leading;
-};
 
 using ThemeFontID = UInt16;
 using ThemeDrawState = UInt32;

@@ -424,6 +424,22 @@ bool record_from_input(const lv::InputEvent& e, EventRecord* r)
     return true;
 }
 
+// Activate and deactivate records come before everything else, oldest first.
+bool pending_activate(EventMask mask, EventRecord* r, bool remove)
+{
+    WindowRef w = nullptr;
+    bool active = false;
+    if (!(mask & activMask) || !lv::take_activate_record(&w, &active, remove))
+        return false;
+    *r = EventRecord {};
+    r->what = activateEvt;
+    r->message = lv::window_event_message(w);
+    r->when = TickCount();
+    r->where = g_in.mouse;
+    r->modifiers = EventModifiers(lv::input_modifiers() | (active ? activeFlag : 0));
+    return true;
+}
+
 bool pending_update(EventMask mask, EventRecord* r)
 {
     if (!(mask & updateMask))
@@ -450,6 +466,8 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
         return false;
     double deadline = lv::event_clock_now() + sleep / 60.0;
     for (;;) {
+        if (pending_activate(mask, theEvent, true))
+            return true;
         lv::InputEvent e;
         if (lv::input_peek(&e) && (mask & (1u << (e.kind == lv::InputEvent::MouseDown ? mouseDown
                                                     : e.kind == lv::InputEvent::MouseUp ? mouseUp
@@ -486,6 +504,8 @@ Boolean GetNextEvent(EventMask mask, EventRecord* theEvent) { return WaitNextEve
 
 Boolean EventAvail(EventMask mask, EventRecord* theEvent)
 {
+    if (pending_activate(mask, theEvent, false))
+        return true;
     lv::InputEvent e;
     if (lv::input_peek(&e) && record_from_input(e, theEvent) && (mask & (1u << theEvent->what)))
         return true;

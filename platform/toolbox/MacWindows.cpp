@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <set>
 
 namespace {
 
 std::vector<WindowRef> g_windows;  // front to back
 std::map<UInt32, WindowRef> g_references;
+std::deque<std::pair<WindowRef, bool>> g_activateRecords;
 UInt32 g_nextReference = 1;
 int g_screenUpdatesDisabled = 0;
 
@@ -76,6 +78,7 @@ void send_activation(WindowRef w, bool active)
         return;
     w->active = active;
     w->hilited = active;
+    g_activateRecords.push_back({ w, active });
     lv::send_window_event(w, active ? kEventWindowActivated : kEventWindowDeactivated);
     lv::host_window_changed(w);
 }
@@ -254,6 +257,17 @@ RgnHandle GetGrayRgn()
     return gray;
 }
 
+bool lv::take_activate_record(WindowRef* window, bool* active, bool remove)
+{
+    if (g_activateRecords.empty())
+        return false;
+    *window = g_activateRecords.front().first;
+    *active = g_activateRecords.front().second;
+    if (remove)
+        g_activateRecords.pop_front();
+    return true;
+}
+
 // ---- Internal hooks ----------------------------------------------------------------
 
 OpaqueEventTargetRef* lv::window_target_parent(WindowRef) { return GetApplicationEventTarget(); }
@@ -384,6 +398,7 @@ void DisposeWindow(WindowRef w)
     w->root = w->contentView = nullptr;
     g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), w), g_windows.end());
     std::erase_if(g_references, [&](const auto& kv) { return kv.second == w; });
+    std::erase_if(g_activateRecords, [&](const auto& r) { return r.first == w; });
     for (WindowRef o : g_windows) {
         if (o->sheetParent == w)
             o->sheetParent = nullptr;

@@ -1,6 +1,7 @@
 #include "foundation/CFStringFormatting.h"
 #include "platform/core/PascalStrings.h"
 
+#include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,25 @@ TEST(CFStringFormatting, DatesUseTheLongDateText)
     tzset();
     UTCDateTime utc { UInt16(UInt64(t) >> 32), UInt32(t), 0x8000 };
     EXPECT_EQ(text(NewCFStringLocalDate(&utc, abbrevDate)), "Fri, Jan 2, 2026");
+}
+
+}
+
+#include "foundation/ControlThrdData.h"
+
+namespace {
+
+TEST(ControlThrdData, SixBytesRoundTripThroughTheControl)
+{
+    ControlRef pane = nullptr;
+    Rect r { 0, 0, 10, 10 };
+    ASSERT_EQ(CreateUserPaneControl(nullptr, &r, 0, &pane), noErr);
+    const UInt8 value[6] = { 1, 2, 3, 4, 5, 6 };
+    EXPECT_EQ(SetControlThrdData(pane, value), noErr);
+    UInt8 back[6] = {};
+    EXPECT_EQ(GetControlThrdData(pane, back), noErr);
+    EXPECT_EQ(0, std::memcmp(value, back, 6));
+    DisposeControl(pane);
 }
 
 }

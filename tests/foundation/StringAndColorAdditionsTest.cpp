@@ -3,6 +3,7 @@
 #include "foundation/StringAdditions.h"
 #include "foundation/WiredMemory.h"
 #include "platform/cf/NSLog.h"
+#include "platform/files/Bundle.h"
 #include "support/ImagePredicate.h"
 
 #include <cstring>
@@ -149,6 +150,16 @@ TEST(StringAdditions, UrlEscapesRoundTrip)
     EXPECT_EQ(stringByEncodingURLEscapes(text), u"a+b%2bc/d?e=f&g%25");
     EXPECT_EQ(stringByDecodingURLEscapes(stringByEncodingURLEscapes(text)), text);
     EXPECT_EQ(stringByDecodingURLEscapes(u"%41%4"), std::u16string(u"A") + char16_t(0x40));
+}
+
+TEST(StringAdditions, BundlePathsExpandAndCollapse)
+{
+    lv::set_bundle_directory("/opt/lettrovane/share/");
+    EXPECT_EQ(stringByExpandingBundlePath(u"$$BundlePath$$/Styles/a.styl"), u"/opt/lettrovane/share/Styles/a.styl");
+    EXPECT_EQ(stringByCollapsingBundlePath(u"/opt/lettrovane/share/Styles/a.styl"), u"$$BundlePath$$/Styles/a.styl");
+    EXPECT_EQ(stringByExpandingBundlePath(u"/elsewhere"), u"/elsewhere");
+    EXPECT_EQ(stringByCollapsingBundlePath(u"/elsewhere"), u"/elsewhere");
+    lv::set_bundle_directory("");
 }
 
 TEST(StringAdditions, ShellEscapingForDisplay)

@@ -163,3 +163,33 @@ TEST_F(UndoTest, EmptyDocumentAndResetRecordNothing)
 }
 
 }
+
+namespace {
+
+using lv::test::DocumentTest;
+using PathUndoTest = DocumentTest;
+
+TEST_F(PathUndoTest, PathEditsSwapThePathBackAndForth)
+{
+    ObjectRecHandle h = make(kPanelObject, { 0, 0, 50, 50 }, true);
+    Handle edited = NewHandleClear(82), previous = NewHandleClear(94);
+    (*h)->customPathHandle = TypedHandle<CustomPathRecord>(edited);
+    (*h)->undoHandle = previous;
+    (*h)->set_undoIsPathEdit(1);
+    (*h)->set_undoHandleIsValid(1);
+    PrepareUndo(kUndoPathEdit, 0, 0, 0);
+    PerformUndo();
+    EXPECT_TRUE(Handle((*h)->customPathHandle) == previous);
+    EXPECT_TRUE((*h)->undoHandle == edited);
+    EXPECT_EQ(m_block->wDocumentWindow.wUndoRecord.operation, kRedoPathEdit);
+    PerformUndo();
+    EXPECT_TRUE(Handle((*h)->customPathHandle) == edited);
+    // A creation records "nothing to undo": Undo changes nothing.
+    PrepareUndo(kUndoNone, 0, 0, 0);
+    PerformUndo();
+    EXPECT_TRUE(Handle((*h)->customPathHandle) == edited);
+    DisposeHandle((*h)->customPathHandle);
+    (*h)->customPathHandle = nullptr;
+}
+
+}

@@ -5,7 +5,7 @@
 #include "paths/GlyphOutlines.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
-#include "paths/PendingServices.h"
+#include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/quartz/CGPath.h"

@@ -2,7 +2,7 @@
 // without ever losing operands when the store fails.
 #include "paths/PathEditing.h"
 #include "paths/PathNodeList.h"
-#include "paths/PendingServices.h"
+#include "paths/NeighbourServices.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
 

@@ -5,7 +5,7 @@
 #include "palettes/PolygonShape.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
-#include "paths/PendingServices.h"
+#include "paths/NeighbourServices.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/ShapeOutlines.h"
 #include "paths/StoredPaths.h"

@@ -2,7 +2,7 @@
 // and damaged records refused without reading past their end.
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
-#include "paths/PendingServices.h"
+#include "paths/NeighbourServices.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
 

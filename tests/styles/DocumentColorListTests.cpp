@@ -3,7 +3,7 @@
 #include "platform/files/TempFolder.h"
 
 #include "model/ObjectRecords.h"
-#include "paths/PendingServices.h"
+#include "paths/NeighbourServices.h"
 #include "platform/files/Resources.h"
 #include "styles/DocumentColorList.h"
 #include "styles/StyleRecord.h"

@@ -175,3 +175,38 @@ TEST(CFDate, GregorianDatesInUtcAndTheSystemZone)
 }
 
 }
+
+namespace {
+
+TEST(CFCollections, ManyKeysStayFindableThroughRemovals)
+{
+    CFMutableDictionaryRef d
+        = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    std::vector<CFStringRef> keys;
+    for (int i = 0; i < 2000; ++i) {
+        keys.push_back(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("image %d"), i));
+        SInt32 v = i;
+        CFNumberRef n = CFNumberCreate(nullptr, kCFNumberSInt32Type, &v);
+        CFDictionarySetValue(d, keys.back(), n);
+        CFRelease(n);
+    }
+    for (int i = 0; i < 2000; i += 3)
+        CFDictionaryRemoveValue(d, keys[size_t(i)]);
+    for (int i = 0; i < 2000; ++i) {
+        auto n = static_cast<CFNumberRef>(CFDictionaryGetValue(d, keys[size_t(i)]));
+        if (i % 3 == 0) {
+            EXPECT_EQ(n, nullptr);
+        } else {
+            SInt32 v = -1;
+            ASSERT_NE(n, nullptr) << i;
+            CFNumberGetValue(n, kCFNumberSInt32Type, &v);
+            EXPECT_EQ(v, i);
+        }
+    }
+    EXPECT_EQ(CFDictionaryGetCount(d), 2000 - 667);
+    for (auto k : keys)
+        CFRelease(k);
+    CFRelease(d);
+}
+
+}

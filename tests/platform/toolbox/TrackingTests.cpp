@@ -88,7 +88,7 @@ TEST_F(Tracking, StillDownButtonAndWaitMouseMoved)
     lv::input::mouse_move({ 14, 10 });
     lv::input::mouse_up({ 14, 10 });
     EventRecord e;
-    ASSERT_TRUE(WaitNextEvent(everyEvent, &e, 0, nullptr));
+    ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
     EXPECT_TRUE(Button());
     EXPECT_TRUE(StillDown());
     EXPECT_TRUE(WaitMouseMoved({ 10, 10 }));  // (14, 10) is more than 2 pixels away
@@ -100,7 +100,7 @@ TEST_F(Tracking, StillDownButtonAndWaitMouseMoved)
     lv::input::mouse_down({ 20, 20 });
     lv::input::mouse_move({ 21, 22 });
     lv::input::mouse_up({ 21, 22 });
-    WaitNextEvent(everyEvent, &e, 0, nullptr);
+    WaitNextEvent(mDownMask, &e, 0, nullptr);
     EXPECT_FALSE(WaitMouseMoved({ 20, 20 }));  // released within 2 pixels
 }
 
@@ -132,6 +132,24 @@ TEST_F(Tracking, KeyMapAndModifiers)
 
 TEST_F(Tracking, EventRecordsAndUpdates)
 {
+    // The fixture's window was activated when shown; a second window takes over.
+    EventRecord a;
+    while (WaitNextEvent(activMask, &a, 0, nullptr)) { }
+    WindowRef other = nullptr;
+    Rect ro { 300, 300, 400, 400 };
+    CreateNewWindow(kDocumentWindowClass, 0, &ro, &other);
+    ShowWindow(other);
+    ASSERT_TRUE(EventAvail(activMask, &a));
+    ASSERT_TRUE(WaitNextEvent(everyEvent, &a, 0, nullptr));
+    EXPECT_EQ(a.what, activateEvt);
+    EXPECT_EQ(lv::window_from_event_message(a.message), window);
+    EXPECT_FALSE(a.modifiers & activeFlag);
+    ASSERT_TRUE(WaitNextEvent(everyEvent, &a, 0, nullptr));
+    EXPECT_EQ(lv::window_from_event_message(a.message), other);
+    EXPECT_TRUE(a.modifiers & activeFlag);
+    DisposeWindow(other);
+    while (WaitNextEvent(activMask, &a, 0, nullptr)) { }
+
     Rect all { 0, 0, 200, 300 };
     ValidWindowRect(window, &all);
     lv::input::key_down(kVK_ANSI_A, 'a');

@@ -403,6 +403,8 @@ void lv::host_window_created(WindowRef w)
         return;
     auto* widget = new WindowWidget(w);
     w->host = widget;
+    if (g_current)  // a window made later shows the cursor on show too
+        widget->setCursor(*g_current);
     widget->sync();
 }
 
@@ -499,7 +501,7 @@ bool lv::host_cursor_pixels(std::vector<UInt32>& pixels, int& width, int& height
 
 void lv::host_cursor_changed()
 {
-    if (!g_app)
+    if (!application())
         return;
     const auto& shown = lv::shown_cursor();
     QCursor cursor = shown.hideLevel > 0                                ? QCursor(Qt::BlankCursor)

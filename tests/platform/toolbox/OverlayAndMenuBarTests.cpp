@@ -110,6 +110,16 @@ TEST_F(Overlay, ComposesOverTheContentAndClearsWithoutRedrawingIt)
     ASSERT_TRUE(lv::render_window_pixels(w, shown, width, height));
     EXPECT_EQ(shown[std::size_t(15 * width + 15)], 0xFF0000FFu);
 
+    // The shown window: once painted, a changed overlay repaints it without drawing views.
+    std::vector<UInt32> grabbed;
+    if (lv::grab_window_pixels(w, grabbed, width, height)) {
+        lv::clear_window_overlay(w);
+        const int drawsBeforeRepaint = g_draws;
+        ASSERT_TRUE(lv::grab_window_pixels(w, grabbed, width, height));
+        EXPECT_EQ(g_draws, drawsBeforeRepaint);
+        EXPECT_EQ(grabbed[std::size_t(15 * width + 15)], 0xFF00FF00u);
+    }
+
     const int drawsAfterRender = g_draws;
     lv::clear_window_overlay(w);
     ASSERT_TRUE(lv::composed_window_pixels(w, shown, width, height));

@@ -11,6 +11,7 @@
 #include "platform/toolbox/Sound.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 bool lv::parse_item_list(std::span<const UInt8> bytes, std::vector<DialogItemSource>& out)
@@ -211,11 +212,10 @@ ControlRef make_resource_control(WindowRef w, SInt16 id, const Rect* box)
 }
 
 // What an icon or picture item shows: the 'ICON' (32 x 32, one bit a pixel, black on
-// nothing) or the 'PICT' of its number, scaled to the item's box.
-struct ItemArt {
-    bool picture;
-    SInt16 id;
-};
+// nothing) or the 'PICT' of its number, scaled to the item's box. The draw handler's
+// data word holds the kind and number, so nothing needs freeing.
+constexpr std::intptr_t kPictureArt = 0x10000;
+void* art_word(bool picture, SInt16 id) { return reinterpret_cast<void*>((picture ? kPictureArt : 0) | UInt16(id)); }
 
 void draw_icon(ControlRef c, SInt16 id)
 {
@@ -255,21 +255,18 @@ void draw_picture(ControlRef c, SInt16 id)
     DrawPicture(pic, &box);
 }
 
-OSStatus on_art_event(EventHandlerCallRef next, EventRef e, void* data)
+OSStatus on_art_event(EventHandlerCallRef, EventRef e, void* data)
 {
-    auto* art = static_cast<ItemArt*>(data);
-    if (GetEventKind(e) == kEventControlDispose) {
-        delete art;
-        return CallNextEventHandler(next, e);
-    }
+    const auto word = reinterpret_cast<std::intptr_t>(data);
     ControlRef c = nullptr;
     GetEventParameter(e, kEventParamDirectObject, typeControlRef, nullptr, sizeof c, nullptr, &c);
     if (!c)
         return eventNotHandledErr;
-    if (art->picture)
-        draw_picture(c, art->id);
+    const SInt16 id = SInt16(UInt16(word & 0xFFFF));
+    if (word & kPictureArt)
+        draw_picture(c, id);
     else
-        draw_icon(c, art->id);
+        draw_icon(c, id);
     return noErr;
 }
 
@@ -301,10 +298,8 @@ ControlRef make_item_control(WindowRef w, const ItemSource& src, std::string& te
         CreateUserPaneControl(w, &src.box, 0, &c);
         if (c && src.data.size() >= 2) {
             SInt16 id = SInt16(lv::load_be16(reinterpret_cast<const UInt8*>(src.data.data())));
-            auto* art = new ItemArt { base == kPictureDialogItem, id };
-            const EventTypeSpec draw[] = { { kEventClassControl, kEventControlDraw },
-                { kEventClassControl, kEventControlDispose } };
-            InstallControlEventHandler(c, on_art_event, 2, draw, art, nullptr);
+            const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
+            InstallControlEventHandler(c, on_art_event, 1, &draw, art_word(base == kPictureDialogItem, id), nullptr);
         }
         break;
     default:

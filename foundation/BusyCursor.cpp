@@ -3,6 +3,15 @@
 #include "platform/core/Time.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/Events.h"
+#include "foundation/ThemeText.h"
+#include "shell/Keyboard.h"
+#include "shell/PageViewState.h"
+#include "shell/WindowTable.h"
+#include "tools/ToolState.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
 
 UInt8 gBusyCursorEnabled = 1;
 UInt8 gBusyCursorActive = 0;
@@ -110,10 +119,144 @@ void AdjustCursorAtMouse()
     AdjustCursorForWindow(mouse, window, part);
 }
 
-// FIXME: the document windows' tool cursors (the window records, canvas tools and
-// palettes that choose them) are not built yet; every window shows the arrow, and a
-// running busy cursor is left alone.
-void AdjustCursorForWindow(Point, WindowRef window, SInt16)
+namespace {
+
+constexpr UInt16 kOptionKeyCode = 58;
+constexpr UInt16 kCommandKeyCode = 55;
+
+bool is_one_of(SInt32 tool, std::initializer_list<SInt32> tools)
+{
+    for (SInt32 t : tools)
+        if (t == tool)
+            return true;
+    return false;
+}
+
+// The tool that modifier keys put in effect for a moment.
+void choose_transient_tool()
+{
+    if (gTemporaryHandKey >= 0 && IsKeyDown(UInt16(gTemporaryHandKey))) {
+        gEffectiveTool = kHandTool;
+        return;
+    }
+    if (gEffectiveTool == kHandTool)
+        gEffectiveTool = gCurrentTool;
+    const bool option = IsKeyDown(kOptionKeyCode);
+    const bool command = IsKeyDown(kCommandKeyCode);
+    const bool zoomFloor = gZoomPercent <= 25;
+    if (option) {
+        if (gEffectiveTool == kZoomLimitTool || gEffectiveTool == kZoomInTool)
+            gEffectiveTool = zoomFloor ? kZoomLimitTool : kZoomOutTool;
+        else if (gEffectiveTool == kZoomOutTool && zoomFloor)
+            gEffectiveTool = kZoomLimitTool;
+    } else {
+        if (gEffectiveTool == kZoomInTool && gZoomPercent > 799)
+            gEffectiveTool = kZoomLimitTool;
+        else if (gEffectiveTool == kZoomOutTool)
+            gEffectiveTool = zoomFloor ? kZoomLimitTool : kZoomInTool;
+        else if (gEffectiveTool == kZoomLimitTool && gZoomPercent <= 799)
+            gEffectiveTool = kZoomInTool;
+    }
+    if (command)
+        gEffectiveTool = is_one_of(gCurrentTool, { 12, 24, 25, 26, 27, 28, 29, 31, 43, 44, 45 }) ? kDirectSelectionTool
+                                                                                                   : kMoverTool;
+    else if (!option && gEffectiveTool != kZoomLimitTool)
+        gEffectiveTool = gCurrentTool;
+}
+
+SInt16 resize_cursor(SInt32 code)
+{
+    switch (code) {
+    case 9: return 7055;
+    case 10: return 7056;
+    case 11: return 7054;
+    case 12: return 7053;
+    default: return 0;
+    }
+}
+
+// The 'CURS' id for the tool in effect and the hit code; 0 for the arrow.
+SInt16 tool_cursor(SInt32 tool, SInt32 code)
+{
+    switch (tool) {
+    case 1: return 7004;
+    case 7: case 8: return 7052;
+    case 9: return resize_cursor(code);
+    case 10: return 7011;
+    case 12: case 24: return 7014;
+    case 21:
+        if (code >= 1 && code <= 6)
+            return 7019;
+        if (code == 9 || code == 10)
+            return resize_cursor(code);
+        return 7008;
+    case 22: return 7021;
+    case 23: case 25: case 27: case 29: case 42: return 7027;
+    case 26: return 7015;
+    case 28: return 7016;
+    case 30: return code >= 9 && code <= 12 ? resize_cursor(code) : 7012;
+    case 31: return 7018;
+    case 32: case 48: return 7051;
+    case 33: return 7031;
+    case 34: return 7009;
+    case 35: return 7025;
+    case 36: case 37: case 38: case 39: return code >= 17 && code <= 25 ? SInt16(7060 + code - 17) : 7060;
+    case 40: case 41: case 43: return 7026;
+    case 44: case 45: return 7020;
+    default: return 0;
+    }
+}
+
+// The direction code of the mouse around the rotation centre.
+SInt32 rotation_code(Point mouse)
+{
+    const int dh = mouse.h - gRotationCenter.h;
+    const int dv = mouse.v - gRotationCenter.v;
+    if (std::abs(dh) <= 10 && std::abs(dv) <= 10)
+        return 25;
+    // Degrees counter-clockwise from east, with up on screen as 90.
+    double angle = std::atan2(double(-dv), double(dh)) * 180.0 / 3.14159265358979323846;
+    if (angle < 0)
+        angle += 360;
+    if (angle > 360)
+        angle -= 360;
+    if (angle >= 337.5 || angle <= 22.5)
+        return 17;
+    if (angle <= 67.5)
+        return 24;
+    if (angle <= 112.5)
+        return 23;
+    if (angle <= 157.5)
+        return 22;
+    if (angle <= 202.5)
+        return 21;
+    if (angle <= 247.5)
+        return 20;
+    if (angle <= 292.5)
+        return 19;
+    return 18;
+}
+
+}
+
+// FIXME: the handle and path hit tests of the selection, path and mover tools are not
+// built yet; over their objects nothing special is found.
+SInt32 CanvasCursorCode(Point localMouse, WindowControlBlock*)
+{
+    switch (gEffectiveTool) {
+    case 7: case 8:
+        IsHeadlineTextToolCurrent();
+        return 0;
+    case 36: case 37: case 38: case 39:
+        return rotation_code(localMouse);
+    default:
+        return 0;
+    }
+}
+
+// FIXME: the Cocoa text editor and the colour palettes' own cursors are not built yet;
+// the drop cursor is the black-and-white one and palettes show the arrow.
+void AdjustCursorForWindow(Point globalMouse, WindowRef window, SInt16 part)
 {
     if (gDropCursorShown) {
         if (!StillDown())
@@ -123,11 +266,53 @@ void AdjustCursorForWindow(Point, WindowRef window, SInt16)
     }
     if (gCursorHeld || !window)
         return;
+    WindowControlBlock* block = GetWindowControlBlock(window);
+    const UInt32 ref = lv::window_reference(window);
+    if (!block || (block->wWindow.ref != ref && block->wSavedWindow.ref != ref)) {
+        InitCursor();
+        return;
+    }
+    if (block->wWindowKind != kDocumentWindowKind) {
+        if (!gBusyCursorActive)
+            InitCursor();
+        return;
+    }
+    UpdateRulerMarkers(0);
     if (gWatchCursorShown) {
         show_cursor_resource(watchCursor);
         return;
     }
-    if (!gBusyCursorActive)
+    choose_transient_tool();
+    if (part != inContent) {
+        InitCursor();
+        return;
+    }
+    Rect frame {};
+    GetWindowBounds(window, kWindowContentRgn, &frame);
+    Point local { SInt16(globalMouse.v - frame.top), SInt16(globalMouse.h - frame.left) };
+    Rect content;
+    GetDocumentContentRect(window, &content);
+    if (!PtInRect(local, &content)) {
+        InitCursor();
+        return;
+    }
+    const SInt32 code = CanvasCursorCode(local, block);
+    const bool option = IsKeyDown(kOptionKeyCode);
+    if (gEffectiveTool == 12 || gEffectiveTool == 24) {
+        if (option)
+            gEffectiveTool = 44;
+        else if (code == 2 || code == 3)
+            gEffectiveTool = 28;
+        else if (code == 7)
+            gEffectiveTool = 26;
+    } else if (gEffectiveTool == 26 && option) {
+        gEffectiveTool = 28;
+    } else if (gEffectiveTool == 28 && option) {
+        gEffectiveTool = 26;
+    }
+    if (SInt16 id = tool_cursor(gEffectiveTool, code))
+        show_cursor_resource(id);
+    else
         InitCursor();
 }
 

@@ -37,6 +37,12 @@ void AdvanceCyclingBusyFrame();
 void AdvanceSwingingBusyFrame();
 void AdjustCursorAtMouse();
 void AdjustCursorForWindow(Point globalMouse, WindowRef window, SInt16 part);
+struct WindowControlBlock;
+// What lies under the mouse for the tool in effect: 0 nothing special; 1-6 a path point,
+// 7 the path; 9/10 a corner handle (top-left or bottom-right / top-right or bottom-left);
+// 11/12 the middle of a left or right / top or bottom edge; 17-24 the direction around
+// the rotation centre (17 east, then clockwise to 24 north-east); 25 the centre itself.
+SInt32 CanvasCursorCode(Point localMouse, WindowControlBlock* block);
 void SetDropCursor(bool cocoa);
 void FocusWindowPort(WindowRef window, bool keep);
 void DrawActivityMark(bool on);

@@ -1,9 +1,13 @@
 #include "shell/Keyboard.h"
 
+#include "platform/toolbox/Events.h"
+
 Boolean IsKeyDown(UInt16 keyCode)
 {
-    // FIXME: read the key map that the toolbox stand-in keeps from key events (GetKeys);
-    // until it exists no key counts as held.
-    (void)keyCode;
-    return false;
+    if (keyCode > 127)
+        return false;
+    KeyMap keys {};
+    GetKeys(keys);
+    const UInt8* bytes = reinterpret_cast<const UInt8*>(keys);
+    return (bytes[keyCode >> 3] >> (keyCode & 7)) & 1;
 }

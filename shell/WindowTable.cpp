@@ -35,3 +35,32 @@ namespace lv {
 void set_alert_answer(SInt16 item) { g_alertAnswer = item; }
 SInt16 last_alert_shown() { return g_lastAlert; }
 }
+
+WindowControlBlock gWindowTable[kWindowTableSize];
+
+namespace {
+WindowControlBlock* block_of(UInt32 ref)
+{
+    if (!ref)
+        return nullptr;
+    for (auto& block : gWindowTable)
+        if (block.wWindow.ref == ref)
+            return &block;
+    return nullptr;
+}
+}
+
+WindowControlBlock* GetWindowControlBlock(WindowRef window)
+{
+    if (WindowControlBlock* block = block_of(lv::window_reference(window)))
+        return block;
+    return block_of(gFrontDocumentWindow.ref);
+}
+
+void GetDocumentContentRect(WindowRef window, Rect* r)
+{
+    *r = Rect {};
+    GetWindowPortBounds(window, r);
+}
+
+void UpdateRulerMarkers(SInt16) { }

@@ -31,3 +31,20 @@ namespace lv {
 void set_alert_answer(SInt16 item);
 SInt16 last_alert_shown();
 }
+
+// The window table: one record per managed window; a record whose wWindow is 0 is free.
+extern WindowControlBlock gWindowTable[kWindowTableSize];
+
+#include "platform/toolbox/MacWindows.h"
+
+// The record of the window; for a null window or one not in the table, the record of
+// the front document window (null when there is none).
+WindowControlBlock* GetWindowControlBlock(WindowRef window);
+// The drawable document area of the window in its local coordinates.
+//
+// FIXME: the whole port; the page view subtracts rulers and scroll bars.
+void GetDocumentContentRect(WindowRef window, Rect* r);
+// Draws the mouse-position markers on the current document's rulers.
+//
+// FIXME: no rulers are drawn yet; nothing happens.
+void UpdateRulerMarkers(SInt16 flag);

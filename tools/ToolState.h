@@ -11,6 +11,9 @@ enum : SInt32 {
     kMoverTool = 9,
     kShaperTool = 10,
     kDirectSelectionTool = 21,
+    kZoomLimitTool = 33,  // the magnifier that can go no further
+    kZoomInTool = 34,
+    kZoomOutTool = 35,
 };
 
 extern SInt32 gCurrentTool;

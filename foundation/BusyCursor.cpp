@@ -4,7 +4,12 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/Events.h"
 #include "foundation/ThemeText.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectList.h"
+#include "render/ObjectRendering.h"
+#include "shell/HandleHitTests.h"
 #include "shell/Keyboard.h"
+#include "shell/ScalingScroller.h"
 #include "shell/PageViewState.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolState.h"
@@ -237,16 +242,65 @@ SInt32 rotation_code(Point mouse)
     return 18;
 }
 
+// The corner code of a corner handle: 9 top-left or bottom-right, 10 the other two.
+SInt32 corner_code(SInt16 handle) { return (handle == 2 || handle == 5) ? 9 : (handle == 3 || handle == 4) ? 10 : 0; }
+
+// The handles of the document's selection rectangle, in page view coordinates.
+SInt32 selection_handle_code(Point mouse, WindowControlBlock* block)
+{
+    if (!block || block->wWindowKind != kDocumentWindowKind)
+        return 0;
+    const DocumentWindowInfo& doc = block->wDocumentWindow;
+    // Without a page view the mouse is taken as it stands.
+    if (const ScalingScrollerData* scroller = ResolveScalingScrollerData(doc.wScalingScrollerData)) {
+        SInt32 h = 0, v = 0;
+        ReadScrollerControlValues(scroller, &h, &v);
+        mouse.h = SInt16(mouse.h - h + scroller->pageViewBounds.left);
+        mouse.v = SInt16(mouse.v - v + scroller->pageViewBounds.top);
+    }
+    Rect selection = doc.wDocumentState.wSelectionRect;
+    if (!EmptyRect(&gDocPageRect) && !EmptyRect(&gViewPageRect))
+        MapRect(&selection, &gDocPageRect, &gViewPageRect);
+    Point opposite;
+    if (HitTestRectHandles(&mouse, selection, &opposite))
+        return corner_code(gHitHandle);
+    SInt16 edge = 0;
+    if (HitTestRectEdges(&mouse, selection, &opposite, &edge))
+        return (edge == 6 || edge == 7) ? 11 : 12;
+    return 0;
 }
 
-// FIXME: the handle and path hit tests of the selection, path and mover tools are not
-// built yet; over their objects nothing special is found.
-SInt32 CanvasCursorCode(Point localMouse, WindowControlBlock*)
+// The corner handles of the first selected top-level object or group.
+SInt32 object_corner_code(Point mouse)
 {
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        const ObjectRec& object = **h;
+        if (!object.active())
+            continue;
+        if (object.groupingLevel() != 0 && !(object.type() == 18 && object.groupingLevel() == 1))
+            continue;
+        Point opposite;
+        if (HitTestRectHandles(&mouse, object.totalImageRect, &opposite))
+            return corner_code(gHitHandle);
+    }
+    return 0;
+}
+
+}
+
+// FIXME: the path point and path hit tests of the pen and direct-selection tools are
+// not built yet; over a stored path nothing special is found.
+SInt32 CanvasCursorCode(Point localMouse, WindowControlBlock* block)
+{
+    const bool storedPath = gCurObjectHandle && *gCurObjectHandle && HasCustomPath(gCurObjectHandle);
     switch (gEffectiveTool) {
     case 7: case 8:
         IsHeadlineTextToolCurrent();
         return 0;
+    case 9: case 30:
+        return selection_handle_code(localMouse, block);
+    case 21:
+        return storedPath ? 0 : object_corner_code(localMouse);
     case 36: case 37: case 38: case 39:
         return rotation_code(localMouse);
     default:

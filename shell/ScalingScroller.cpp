@@ -29,3 +29,9 @@ Ref32<ScalingScrollerData> register_scaling_scroller(ScalingScrollerData* data)
 void unregister_scaling_scroller(Ref32<ScalingScrollerData> ref) { registry().erase(ref.ref); }
 
 }
+
+void ReadScrollerControlValues(const ScalingScrollerData* data, SInt32* horizontal, SInt32* vertical)
+{
+    *horizontal = data ? data->scrollOrigin.h : 0;
+    *vertical = data ? data->scrollOrigin.v : 0;
+}

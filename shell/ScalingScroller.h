@@ -21,3 +21,6 @@ namespace lv {
 Ref32<ScalingScrollerData> register_scaling_scroller(ScalingScrollerData* data);
 void unregister_scaling_scroller(Ref32<ScalingScrollerData> ref);
 }
+
+// The current horizontal and vertical scroll values (the scroll origin of the page view).
+void ReadScrollerControlValues(const ScalingScrollerData* data, SInt32* horizontal, SInt32* vertical);

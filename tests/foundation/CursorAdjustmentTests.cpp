@@ -5,6 +5,9 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/InputScript.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectRecords.h"
+#include "render/ObjectRendering.h"
 #include "shell/PageViewState.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolState.h"
@@ -171,6 +174,69 @@ TEST_F(CursorAdjustment, RotateToolsPointAroundTheCentre)
     }
     EXPECT_EQ(CanvasCursorCode(Point { 150, 260 }, block), 17);
     EXPECT_EQ(CanvasCursorCode(Point { 150, 211 }, block), 17);  // beyond 10 pixels across
+}
+
+TEST_F(CursorAdjustment, SelectionHandlesShowResizeCursors)
+{
+    hold({});
+    // The selection at 100 % is 20..60 x 40..120; the page view shows it at 200 %.
+    block->wDocumentWindow.wDocumentState.wSelectionRect = Rect { 20, 40, 60, 120 };
+    gDocPageRect = Rect { 0, 0, 100, 100 };
+    gViewPageRect = Rect { 0, 0, 200, 200 };
+    struct Case {
+        SInt32 tool;
+        SInt16 v, h;
+        SInt16 cursor;  // 0: the tool's own
+    } cases[] = {
+        { 9, 40, 80, 7055 }, { 9, 121, 241, 7055 },  // top-left, bottom-right (within the tolerance)
+        { 9, 40, 240, 7056 }, { 30, 120, 80, 7056 }, // top-right, bottom-left
+        { 9, 80, 80, 7054 }, { 30, 80, 240, 7054 },  // left and right middles
+        { 9, 40, 160, 7053 }, { 30, 120, 160, 7053 },  // top and bottom middles
+        { 9, 80, 160, 0 }, { 30, 80, 160, 7012 }, { 30, 20, 40, 7012 },  // inside; the unscaled corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool << " at " << c.v << ", " << c.h);
+        gCurrentTool = gEffectiveTool = c.tool;
+        SetCursor(*GetCursor(7004));
+        adjust(Point { SInt16(100 + c.v), SInt16(100 + c.h) });
+        if (c.cursor)
+            EXPECT_TRUE(showing(c.cursor));
+        else
+            EXPECT_TRUE(showing_arrow());
+    }
+    gDocPageRect = gViewPageRect = Rect {};
+}
+
+TEST_F(CursorAdjustment, DirectSelectionFindsCornersOfSelectedTopLevelObjects)
+{
+    hold({});
+    ObjectRecHandle inner(NewHandleClear(sizeof(ObjectRec)));
+    ObjectRecHandle outer(NewHandleClear(sizeof(ObjectRec)));
+    (*inner)->NextObjectRecH = outer;
+    (*outer)->PrevObjectRecH = inner;
+    // A selected object inside a group, then a selected top-level object.
+    (*inner)->totalImageRect = Rect { 10, 10, 50, 50 };
+    (*inner)->set_active(1);
+    (*inner)->set_groupingLevel(2);
+    (*outer)->totalImageRect = Rect { 100, 100, 150, 200 };
+    (*outer)->set_active(1);
+    gTopObjectHandle = inner;
+    gCurrentTool = gEffectiveTool = kDirectSelectionTool;
+    EXPECT_EQ(CanvasCursorCode(Point { 10, 10 }, block), 0);  // grouped: not offered
+    EXPECT_EQ(CanvasCursorCode(Point { 150, 200 }, block), 9);
+    EXPECT_EQ(CanvasCursorCode(Point { 150, 100 }, block), 10);
+    adjust(Point { 200, 300 });
+    EXPECT_TRUE(showing(7056));
+    (*outer)->set_active(0);
+    adjust(Point { 200, 300 });
+    EXPECT_TRUE(showing(7008));
+    // A group marker at the first level counts as top-level.
+    (*inner)->set_type(18);
+    (*inner)->set_groupingLevel(1);
+    EXPECT_EQ(CanvasCursorCode(Point { 50, 50 }, block), 9);
+    gTopObjectHandle = ObjectRecHandle();
+    DisposeHandle(Handle(inner));
+    DisposeHandle(Handle(outer));
 }
 
 TEST_F(CursorAdjustment, ArrowOutsideTheContentAndOverOtherWindows)

@@ -1,0 +1,15 @@
+// Hit tests of the eight handles of a rectangle (a selection or an object's image).
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+// The handle last hit: 2 top-left, 3 top-right, 4 bottom-left, 5 bottom-right,
+// 6 left, 7 right, 8 top, 9 bottom; 0 when none.
+extern SInt16 gHitHandle;
+
+// Non-zero when the point lies on a corner handle of r; records the handle in
+// gHitHandle (0 when none) and gives the opposite corner.
+Boolean HitTestRectHandles(const Point* pt, Rect r, Point* opposite);
+// Non-zero when the point lies on the middle handle of an edge of r; records the handle
+// (6-9) in *handle and gives the middle of the opposite edge.
+Boolean HitTestRectEdges(const Point* pt, Rect r, Point* opposite, SInt16* handle);

@@ -220,7 +220,7 @@ OSStatus SetStyleFromPort(ATSUStyle style, CGrafPtr port, Boolean clearFirst)
     Style face = GetPortTextFace(port);
     RGBColor color {};
     GetPortForeColor(port, &color);
-    if (saved)
+    if (port != saved)
         SetPort(saved);
 
     ATSUFontID font;

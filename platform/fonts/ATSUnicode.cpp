@@ -664,8 +664,19 @@ OSStatus ATSUOffsetToPosition(ATSUTextLayout layout, UniCharArrayOffset offset, 
     for (UniCharArrayOffset b : layout->softBreaks)
         if (b <= offset && b < layout->offset + layout->length)
             lineStart = b;
-    LineShape line = shape_line(layout, lineStart, offset - lineStart);
-    *position = X2Fix(line.width);
+    UniCharArrayOffset lineEnd = layout->offset + layout->length;
+    for (UniCharArrayOffset b : layout->softBreaks)
+        if (b > lineStart) {
+            lineEnd = b;
+            break;
+        }
+    // Shaped as the whole line, so kerning with the following character counts.
+    LineShape line = shape_line(layout, lineStart, lineEnd - lineStart);
+    double pen = 0;
+    for (const Placed& g : line.glyphs)
+        if (g.charIndex < offset)
+            pen = std::max(pen, g.x + g.advance);
+    *position = X2Fix(pen);
     return noErr;
 }
 

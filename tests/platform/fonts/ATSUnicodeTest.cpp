@@ -174,6 +174,7 @@ TEST_P(ATSUnicodeTest, LineBreaksTable)
     lay_out(u("one two three"));
     double wordOne = lv::text_width(*font, u("one "), kSize);
     double wordTwo = lv::text_width(*font, u("one two "), kSize);
+    double partTwo = lv::text_width(*font, u("one tw"), kSize);
     struct Case {
         double width;
         UniCharArrayOffset start;
@@ -184,7 +185,8 @@ TEST_P(ATSUnicodeTest, LineBreaksTable)
         { 0, 0, 13, noErr },                       // no width: the whole text
         { wordOne + 1, 0, 4, noErr },              // after the first space
         { wordTwo + 1, 0, 8, noErr },              // two words fit
-        { wordTwo - 1, 0, 4, noErr },              // the second word no longer fits
+        { wordTwo - 1, 0, 8, noErr },              // a trailing space may hang past the width
+        { partTwo + 0.5, 0, 4, noErr },            // the second word no longer fits
         { 1, 0, 1, kATSULineBreakInWord },         // narrower than a letter: one character
         { 1000, 4, 13, noErr },                    // from the middle to the end
     };

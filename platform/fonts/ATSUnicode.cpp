@@ -559,6 +559,38 @@ OSStatus ATSUMeasureText(ATSUTextLayout layout, UniCharArrayOffset start, UniCha
     return noErr;
 }
 
+OSStatus ATSUMeasureTextImage(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ATSUTextMeasurement x, ATSUTextMeasurement y, Rect* bounds)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (!bounds)
+        return paramErr;
+    if (!clamp_range(layout, &start, &length))
+        return kATSUInvalidTextRangeErr;
+    *bounds = Rect {};
+    LineShape line = shape_line(layout, start, length);
+    double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
+    for (const Placed& g : line.glyphs) {
+        StyleFace face = face_of(g.style);
+        if (!face.font)
+            continue;
+        CGRect box = face.font->glyph_bounds(g.glyph, face.size);
+        if (box.size.width <= 0 || box.size.height <= 0)
+            continue;
+        left = std::min(left, g.x + box.origin.x);
+        right = std::max(right, g.x + box.origin.x + box.size.width);
+        top = std::min(top, g.yOffset - (box.origin.y + box.size.height));
+        bottom = std::max(bottom, g.yOffset - box.origin.y);
+    }
+    if (left > right)
+        return noErr;
+    double ox = Fix2X(x), oy = Fix2X(y);
+    *bounds = Rect { SInt16(std::floor(oy + top)), SInt16(std::floor(ox + left)), SInt16(std::ceil(oy + bottom)),
+        SInt16(std::ceil(ox + right)) };
+    return noErr;
+}
+
 OSStatus ATSUBreakLine(ATSUTextLayout layout, UniCharArrayOffset start, ATSUTextMeasurement lineWidth,
     Boolean useAsSoftBreak, UniCharArrayOffset* breakOffset)
 {

@@ -122,6 +122,10 @@ OSStatus ATSUGetLineControl(ATSUTextLayout layout, UniCharArrayOffset lineStart,
 OSStatus ATSUMeasureText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
     ATSUTextMeasurement* before, ATSUTextMeasurement* after, ATSUTextMeasurement* ascent,
     ATSUTextMeasurement* descent);
+// The bounds of the glyph images of a range drawn as one line with its origin at
+// (x, y), in QuickDraw coordinates (y down), rounded outward to whole points.
+OSStatus ATSUMeasureTextImage(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ATSUTextMeasurement x, ATSUTextMeasurement y, Rect* bounds);
 // The end of the line starting at `start` that fits `lineWidth` (0: the layout's line
 // width control, then no limit): after the last space that fits, else inside the word
 // (kATSULineBreakInWord), at least one character. With `useAsSoftBreak` it is recorded.

@@ -722,9 +722,15 @@ OSStatus ATSUDrawText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCo
     if (!clamp_range(layout, &start, &length))
         return kATSUInvalidTextRangeErr;
     LineShape line = shape_line(layout, start, length);
+    // Flush: the line moved by the factor of the room left in the line width.
+    double flushShift = 0;
+    Fixed lineWidth = layout_value<Fixed>(layout, kATSULineWidthTag, 0);
+    Fract flush = layout_value<Fract>(layout, kATSULineFlushFactorTag, 0);
+    if (lineWidth > 0 && flush != 0)
+        flushShift = std::max(0.0, Fix2X(lineWidth) - line.width) * (double(flush) / double(1 << 30));
     CGContextRef context = layout_value<CGContextRef>(layout, kATSUCGContextTag, nullptr);
     if (context) {
-        double ox = Fix2X(x), oy = Fix2X(y);
+        double ox = Fix2X(x) + flushShift, oy = Fix2X(y);
         CGMutablePathRef path = CGPathCreateMutable();
         for (const Placed& g : line.glyphs) {
             StyleFace face = face_of(g.style);
@@ -739,7 +745,7 @@ OSStatus ATSUDrawText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCo
     }
     // Into the current port: the text in the first run's font, as QuickDraw text.
     if (x != kATSUUseGrafPortPenLoc || y != kATSUUseGrafPortPenLoc)
-        MoveTo(short(FixRound(x)), short(FixRound(y)));
+        MoveTo(short(FixRound(x + X2Fix(flushShift))), short(FixRound(y)));
     ATSUStyle style = layout->runs.empty() ? nullptr : layout->runs.front().style;
     short family = systemFont;
     Style face = 0;

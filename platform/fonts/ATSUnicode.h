@@ -139,7 +139,9 @@ OSStatus ATSUClearSoftLineBreaks(ATSUTextLayout layout);
 // The caret position (Fixed points from the line start) before the character at `offset`.
 OSStatus ATSUOffsetToPosition(ATSUTextLayout layout, UniCharArrayOffset offset, ATSUTextMeasurement* position);
 
-// Draws the range as one line with its origin at (x, y) in the layout's Quartz context
+// Draws the range as one line with its origin at (x, y), moved right by the flush factor
+// of the room the layout's line width leaves (justification is not applied), in the
+// layout's Quartz context
 // (kATSUCGContextTag, y up) or, without one, in the current port (x, y in port pixels;
 // kATSUUseGrafPortPenLoc for both means the pen).
 OSStatus ATSUDrawText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length, ATSUTextMeasurement x,

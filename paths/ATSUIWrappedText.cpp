@@ -148,3 +148,38 @@ OSStatus DrawUniTextAtPen(const UniChar* text, UniCharArrayOffset offset, UniCha
     ATSUDisposeStyle(style);
     return err;
 }
+
+namespace {
+
+std::vector<UniChar> characters_of(CFStringRef string)
+{
+    std::vector<UniChar> chars;
+    if (!string)
+        return chars;
+    CFIndex length = CFStringGetLength(string);
+    chars.resize(std::size_t(std::max<CFIndex>(length, 0)));
+    if (length > 0)
+        CFStringGetCharacters(string, CFRange { 0, length }, chars.data());
+    return chars;
+}
+
+}
+
+OSStatus DrawCFStringWrapped(CFStringRef string, ATSUStyle style, Fixed x, Fixed y, Fixed lineWidth)
+{
+    if (!string)
+        return paramErr;
+    std::vector<UniChar> chars = characters_of(string);
+    static const UniChar none = 0;
+    return DrawUniTextWrapped(chars.empty() ? &none : chars.data(), UniCharCount(chars.size()), style, x, y, lineWidth);
+}
+
+OSStatus MeasureCFStringWrapped(CFStringRef string, ATSUStyle style, Fixed lineWidth, Rect* bounds)
+{
+    if (!string)
+        return paramErr;
+    std::vector<UniChar> chars = characters_of(string);
+    static const UniChar none = 0;
+    return MeasureUniTextWrapped(chars.empty() ? &none : chars.data(), UniCharCount(chars.size()), style, lineWidth,
+        bounds);
+}

@@ -1,6 +1,7 @@
 // UTF-16 text drawn and measured in wrapped lines, and drawn at the pen.
 #pragma once
 
+#include "platform/cf/CFString.h"
 #include "platform/fonts/ATSUnicode.h"
 
 // Draws the text in one style from (x, y) in points; with a line width above 0 it is
@@ -16,3 +17,6 @@ OSStatus MeasureUniTextWrapped(const UniChar* text, UniCharCount length, ATSUSty
 // Draws text[offset .. offset + length) in the current port's text style at the pen and
 // moves the pen past it.
 OSStatus DrawUniTextAtPen(const UniChar* text, UniCharArrayOffset offset, UniCharCount length);
+// The same for a Core Foundation string (its characters copied into a temporary buffer).
+OSStatus DrawCFStringWrapped(CFStringRef string, ATSUStyle style, Fixed x, Fixed y, Fixed lineWidth);
+OSStatus MeasureCFStringWrapped(CFStringRef string, ATSUStyle style, Fixed lineWidth, Rect* bounds);

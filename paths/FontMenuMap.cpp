@@ -1,5 +1,9 @@
 #include "paths/FontMenuMap.h"
 
+#include "platform/cf/CFString.h"
+
+#include <algorithm>
+
 namespace {
 
 Boolean find_in(SInt16 value, const SInt16* list, SInt16 count, SInt16* index)
@@ -51,4 +55,25 @@ Boolean FindFontInSummary(SInt16 font, const TESelectionStyleSummary* summary, S
 Boolean FindSizeInSummary(SInt16 size, const TESelectionStyleSummary* summary, SInt16* index)
 {
     return summary && find_in(size, summary->sizes, summary->sizeCount, index);
+}
+
+MenuItemIndex AppendMenuItemWithText(MenuRef menu, UInt32 textLength, const UInt8* text, TextEncoding encoding)
+{
+    if (!menu)
+        return 0;
+    UInt32 length = std::min<UInt32>(text ? textLength : 0, 255);
+    if (encoding == kCFStringEncodingUTF8) {
+        // Back off to the start of a character: continuation bytes are 10xxxxxx.
+        while (length > 0 && length < textLength && (text[length] & 0xC0) == 0x80)
+            --length;
+    }
+    Str255 placeholder = { 1, 'x' };
+    InsertMenuItem(menu, placeholder, CountMenuItems(menu));
+    MenuItemIndex item = CountMenuItems(menu);
+    CFStringRef string = CFStringCreateWithBytes(nullptr, text, CFIndex(length), encoding, false);
+    if (string) {
+        SetMenuItemTextWithCFString(menu, item, string);
+        CFRelease(string);
+    }
+    return item;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Memory.h"
 #include "platform/fonts/ATSFonts.h"
+#include "platform/toolbox/Menus.h"
 
 #pragma pack(push, 2)
 // One entry per font menu item (12 bytes).
@@ -42,3 +43,8 @@ OSErr DisposeMenuMap(Handle map);
 // A list that claims more than 30 entries answers true without an index.
 Boolean FindFontInSummary(SInt16 font, const TESelectionStyleSummary* summary, SInt16* index);
 Boolean FindSizeInSummary(SInt16 size, const TESelectionStyleSummary* summary, SInt16* index);
+
+// Appends an item with the text's bytes in the given encoding (Mac Roman or UTF-8 here),
+// at most 255 bytes and never ending inside a character, set as text so that menu
+// metacharacters in names stay text. Returns the new item's number.
+MenuItemIndex AppendMenuItemWithText(MenuRef menu, UInt32 textLength, const UInt8* text, TextEncoding encoding);

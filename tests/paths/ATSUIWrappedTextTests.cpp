@@ -99,3 +99,19 @@ TEST_F(WrappedTextTest, MissingArgumentsAndEmptyText)
     SetGWorld(saved, device);
     DisposeGWorld(world);
 }
+
+TEST_F(WrappedTextTest, CFStringFormsMeasureLikeTheUTF16Text)
+{
+    std::u16string text = u"one two three";
+    CFStringRef string = CFStringCreateWithCharacters(nullptr, chars(text), CFIndex(text.size()));
+    ASSERT_TRUE(string);
+    Rect a, b;
+    Fixed width = X2Fix(lv::text_width(*font, u"one two ", 20.0) + 1);
+    ASSERT_EQ(MeasureCFStringWrapped(string, style, width, &a), noErr);
+    ASSERT_EQ(MeasureUniTextWrapped(chars(text), UniCharCount(text.size()), style, width, &b), noErr);
+    EXPECT_EQ(a.top, b.top);
+    EXPECT_EQ(a.bottom, b.bottom);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_EQ(MeasureCFStringWrapped(nullptr, style, 0, &a), paramErr);
+    CFRelease(string);
+}

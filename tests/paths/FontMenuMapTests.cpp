@@ -1,7 +1,11 @@
 // Font menu map look-ups and the selection summary's lists.
 #include "paths/FontMenuMap.h"
 
+#include "platform/cf/CFString.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 TEST(FontMenuMap, LookUpFindsEntriesAndNeverReadsPastAShortMap)
 {
@@ -54,4 +58,30 @@ TEST(FontMenuMap, SummaryListsAnswerIndexOrCount)
     SInt16 index = -1;
     EXPECT_TRUE(FindFontInSummary(99, &s, &index));
     EXPECT_EQ(index, -1);
+}
+
+TEST(FontMenuMap, AppendedItemsKeepMetacharactersAndWholeCharacters)
+{
+    Str255 title = { 4, 'F', 'o', 'n', 't' };
+    MenuRef menu = NewMenu(500, title);
+    std::string meta = "Bold;(Italic/X!";
+    MenuItemIndex item = AppendMenuItemWithText(menu, UInt32(meta.size()),
+        reinterpret_cast<const UInt8*>(meta.data()), kCFStringEncodingMacRoman);
+    EXPECT_EQ(item, 1);
+    EXPECT_EQ(CountMenuItems(menu), 1);
+    Str255 got;
+    GetMenuItemText(menu, item, got);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(got + 1), got[0]), meta);
+
+    // 254 ASCII bytes then a two-byte character: the character would straddle byte 255.
+    std::string longName(254, 'a');
+    longName += "\xC3\xA9tail";
+    item = AppendMenuItemWithText(menu, UInt32(longName.size()), reinterpret_cast<const UInt8*>(longName.data()),
+        kCFStringEncodingUTF8);
+    EXPECT_EQ(item, 2);
+    CFStringRef text = nullptr;
+    ASSERT_EQ(CopyMenuItemTextAsCFString(menu, item, &text), noErr);
+    EXPECT_EQ(CFStringGetLength(text), 254);
+    CFRelease(text);
+    DisposeMenu(menu);
 }

@@ -1,5 +1,6 @@
 // One-attribute setters and getters, styles made from ports and font names.
 #include "paths/ATSUIAttributes.h"
+#include "paths/FontInstances.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"
@@ -123,4 +124,19 @@ TEST_F(ATSUIAttributeTest, StyleFromFontName)
     made = reinterpret_cast<ATSUStyle>(1);
     EXPECT_NE(NewStyleFromFontName(name, 24, 0, nullptr, &made), noErr);
     EXPECT_EQ(made, nullptr);
+}
+
+TEST_F(ATSUIAttributeTest, FontInstancesOfStaticFonts)
+{
+    ATSUFontID times = 0;
+    ASSERT_EQ(ATSUFONDtoFontID(kFontIDTimes, 0, &times), noErr);
+    for (SInt16 index : { SInt16(32767), SInt16(0), SInt16(-1) }) {
+        ASSERT_EQ(ApplyFontInstance(style, times, index), noErr);
+        ATSUFontID font = 0;
+        SInt16 instance = 0;
+        ASSERT_EQ(GetStyleFontInstance(style, &font, &instance), noErr);
+        EXPECT_EQ(font, times);
+        EXPECT_EQ(instance, kFontDefaultInstance);
+    }
+    EXPECT_EQ(ApplyFontInstance(style, 0x7FFFFFF0, 32767), kATSUInvalidFontErr);
 }

@@ -5,6 +5,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
+#include "model/ImageSeries.h"
 
 #include <cstring>
 
@@ -174,5 +175,166 @@ SInt16 RemoveAlternateState(ObjectRecHandle h, ObjectRecHandle* listObject, UInt
         DisposeHandle(r);
     }
     *listObject = owner;
+    return 1;
+}
+
+namespace {
+
+bool has_series(ObjectRecHandle h) { return h && *h && (*h)->alternateStatesH && *(*h)->alternateStatesH; }
+
+}
+
+SInt16 DuplicateAlternateStates(ObjectRecHandle source, ObjectRecHandle copy, SInt32 dh, SInt32 dv)
+{
+    ObjectRecHandle head = gTopObjectHandle;
+    if (IsDrawableKind(kind_of(source)) && has_series(source) && copy && *copy && copy != source) {
+        TypedHandle<AlternateStateRec> from = (*source)->alternateStatesH;
+        SInt32 count = slot_count(from);
+        TypedHandle<AlternateStateRec> r(NewHandleClear(Size(AlternateStateRecSize(UInt32(count > 0 ? count : 0)))));
+        if (r) {
+            std::memcpy(*r, *from, kAlternateStateRecHeaderSize);
+            (*copy)->alternateStatesH = r;
+            unsigned type = (*r)->imageSeriesType();
+            if (type == 3 || (*copy)->imageSeriesType() == 3) {
+                // The copy joins no existing target series: it takes the first free number.
+                (*copy)->alternateStatesH = nullptr;
+                (*r)->targetGroupID = UInt8(FindFreeImageSeriesGroupID());
+                (*copy)->alternateStatesH = r;
+            } else if ((*source)->imageSeriesType() == 1 || type == 1) {
+                UInt8 sourceID = (*from)->targetGroupID;
+                SInt16 id = gImageSeriesGroupList ? AllocateImageSeriesGroupID() : 0;
+                if (id != 0 && (sourceID == 0 || !IsImageSeriesGroupInUse(sourceID))) {
+                    // Copying a free entry frees the new one: the copy is unnumbered.
+                    UInt8* entry = reinterpret_cast<UInt8*>(*gImageSeriesGroupList) + 16 + 8 * id;
+                    std::memset(entry, 0, 8);
+                    id = 0;
+                } else if (id != 0) {
+                    UInt8* base = reinterpret_cast<UInt8*>(*gImageSeriesGroupList);
+                    std::memcpy(base + 16 + 8 * id, base + 16 + 8 * sourceID, 8);
+                }
+                (*r)->targetGroupID = UInt8(id);
+            }
+            for (SInt32 i = 0; i < count; ++i) {
+                ObjectRecHandle s = (*from)->states[i];
+                ObjectRecHandle placed = nullptr;
+                if (s == source) {
+                    placed = copy;
+                } else if (s && *s) {
+                    if (!memory_allows(s)) {
+                        (*r)->numOfAlternateStates = UInt32(i);
+                        SetHandleSize(r, Size(AlternateStateRecSize(UInt32(i))));
+                        break;
+                    }
+                    if (!DuplicateObject(s, SInt16(dh), SInt16(dv))) {
+                        (*r)->numOfAlternateStates = UInt32(i);
+                        SetHandleSize(r, Size(AlternateStateRecSize(UInt32(i))));
+                        break;
+                    }
+                    placed = gTopObjectHandle;
+                    detach_from_list(placed);
+                    SetActiveObject(source);
+                }
+                (*r)->states[i] = placed;
+                if (placed) {
+                    (*placed)->altStateIndex = UInt32(i);
+                    (*placed)->alternateStatesH = r;
+                }
+            }
+            // A series cut short to the copy alone is no series.
+            if (slot_count(r) < 2) {
+                for (SInt32 i = 0; i < slot_count(r); ++i)
+                    if (ObjectRecHandle s = (*r)->states[i]; s && s != copy)
+                        DisposeObject(s);
+                (*copy)->alternateStatesH = nullptr;
+                (*copy)->altStateIndex = 0;
+                DisposeHandle(r);
+            }
+        }
+    }
+    gTopObjectHandle = head;
+    SyncAlternateStates(head);
+    return 1;
+}
+
+namespace {
+
+void add_and_show(ObjectRecHandle h, UInt32 n)
+{
+    if (AddAlternateState(h, 1, n))
+        SwitchToAlternateState(ResolveListObject(h), n, false);
+}
+
+}
+
+SInt16 ConfigureButtonStates(ObjectRecHandle h, UInt32 show, Boolean add1, Boolean add2, Boolean add3,
+    Boolean remove1, Boolean remove2, Boolean remove3)
+{
+    if (!h || !*h || !IsDrawableKind(kind_of(h)))
+        return 1;
+    const Boolean add[] = { false, add1, add2, add3 };
+    const Boolean remove[] = { false, remove1, remove2, remove3 };
+    SetActiveObject(h);
+    if (has_series(h) && (*(*h)->alternateStatesH)->imageSeriesType() != 1)
+        return 1;
+    for (UInt32 n = 1; n <= 3; ++n) {
+        TypedHandle<AlternateStateRec> r = has_series(h) ? (*h)->alternateStatesH : TypedHandle<AlternateStateRec>();
+        bool filled = r && (*r)->states[n];
+        if (add[n] && !filled) {
+            add_and_show(h, n);
+            h = ResolveListObject(h);
+        } else if (remove[n] && filled) {
+            ObjectRecHandle out = h;
+            RemoveAlternateState(h, &out, n, true);
+            if (out != h) {
+                h = out;
+                SetActiveObject(h);
+            }
+        }
+    }
+    if (has_series(h))
+        SwitchToAlternateState(ResolveListObject(h), show, false);
+    InvalidateDocumentWindow(0);
+    return 1;
+}
+
+namespace {
+
+void apply_series_choice(ObjectRecHandle h, UInt32 index, unsigned type)
+{
+    if (!h || !*h || !IsDrawableKind(kind_of(h)) || !has_series(h)) {
+        if (h && *h)
+            SetActiveObject(h);
+        InvalidateDocumentWindow(0);
+        return;
+    }
+    SetActiveObject(h);
+    if ((*(*h)->alternateStatesH)->imageSeriesType() != type)
+        return;
+    ObjectRecHandle shown = ResolveListObject(h);
+    SwitchToAlternateState(shown, index, false);
+    shown = ResolveListObject(shown);
+    TypedHandle<AlternateStateRec> r = (*shown)->alternateStatesH;
+    if (slot_count(r) < 2) {
+        (*shown)->alternateStatesH = nullptr;
+        (*shown)->set_imageSeriesType(0);
+        (*shown)->altStateIndex = 0;
+        DisposeHandle(r);
+    } else if (type == 3 && (*r)->targetGroupID == 0) {
+        (*r)->targetGroupID = UInt8(FindFreeImageSeriesGroupID());
+    }
+    InvalidateDocumentWindow(0);
+}
+
+}
+
+SInt16 ApplyAnimationSeriesChoice(ObjectRecHandle h, UInt32 index)
+{
+    apply_series_choice(h, index, 2);
+    return 1;
+}
+
+SInt16 ApplyTargetSeriesChoice(ObjectRecHandle h, UInt32 index)
+{
+    apply_series_choice(h, index, 3);
     return 1;
 }

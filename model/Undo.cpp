@@ -1,4 +1,5 @@
 #include "model/Undo.h"
+#include "tools/AlignObjects.h"
 #include "documents/UndoSnapshots.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
@@ -247,6 +248,10 @@ void PerformUndo()
             revert_last_alignment();
             PrepareUndo(kRedoAlign, copy.horAlignCode, copy.vertAlignCode, copy.doAllObjects);
         });
+        break;
+    case kRedoAlign:
+        with_changed_objects_selected(
+            [&] { AlignSelectedObjects(copy.doAllObjects, copy.horAlignCode, copy.vertAlignCode); });
         break;
     case kUndoSnapshot:
         RestoreUndoSnapshot();

@@ -6,8 +6,12 @@
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
 #include "model/ImageSeries.h"
+#include "export/SeriesDialogs.h"
+#include "model/Grouping.h"
+#include "shell/WindowTable.h"
 
 #include <cstring>
+#include <vector>
 
 using lv::kind_of;
 
@@ -337,4 +341,159 @@ SInt16 ApplyTargetSeriesChoice(ObjectRecHandle h, UInt32 index)
 {
     apply_series_choice(h, index, 3);
     return 1;
+}
+
+namespace {
+
+// Shows the alert after the current event; false so that the command ends.
+bool refuse(SInt16 alert)
+{
+    ShowAlertDelayed(alert, 0);
+    return false;
+}
+
+void configure_from(ObjectRecHandle h, const SeriesDialogChoice& c)
+{
+    ConfigureButtonStates(h, c.show, c.add[1], c.add[2], c.add[3], c.remove[1], c.remove[2], c.remove[3]);
+}
+
+// The button-state dialog over a group: every member with a button-state series follows
+// the choices; the group is selected again with its marker active.
+void edit_group_button_states(ObjectRecHandle begin)
+{
+    SeriesDialogChoice c;
+    if (!RunButtonStatesDialog(begin, &c))
+        return;
+    unsigned level = (*begin)->groupingLevel();
+    std::vector<ObjectRecHandle> members;
+    for (ObjectRecHandle o = lv::next_of(begin); o; o = lv::next_of(o)) {
+        if (kind_of(o) == kGroupEndMarker && (*o)->groupingLevel() == level)
+            break;
+        if (IsDrawableKind(kind_of(o)) && has_series(o) && (*(*o)->alternateStatesH)->imageSeriesType() == 1)
+            members.push_back(o);
+    }
+    for (ObjectRecHandle m : members)
+        configure_from(m, c);
+    SelectGroupMembers(begin, true);
+    SetActiveObject(begin);
+}
+
+bool group_has_button_series(ObjectRecHandle begin)
+{
+    SInt16 index;
+    UInt8 id;
+    return GetGroupImageSeriesInfo(begin, &index, &id);
+}
+
+void edit_states(ObjectRecHandle h, bool buttonOnly)
+{
+    SetActiveObject(h);
+    if (kind_of(h) == kGroupBeginMarker) {
+        if (group_has_button_series(h))
+            edit_group_button_states(h);
+        return;
+    }
+    if (!IsDrawableKind(kind_of(h)))
+        return;
+    unsigned type = has_series(h) ? (*(*h)->alternateStatesH)->imageSeriesType() : 0;
+    SeriesDialogChoice c;
+    if (buttonOnly && type != 0 && type != 1)
+        return;
+    if (type == 1 || (buttonOnly && type == 0)) {
+        if (RunButtonStatesDialog(h, &c))
+            configure_from(h, c);
+    } else if (type == 3) {
+        if (RunTargetSeriesDialog(h, &c))
+            ApplyTargetSeriesChoice(h, c.show);
+    } else if (RunAnimationFramesDialog(h, &c)) {
+        // A new animation: the frames the dialog asked for are added first.
+        for (UInt32 n = 1; n <= 3; ++n)
+            if (c.add[n])
+                AddAlternateState(ResolveListObject(h), 2, n);
+        ApplyAnimationSeriesChoice(ResolveListObject(h), c.show);
+    }
+}
+
+void step_selected(bool backwards)
+{
+    std::vector<ObjectRecHandle> selected;
+    for (ObjectRecHandle o = GetLastObject(); o; o = lv::prev_of(o))
+        if ((*o)->active() && IsStyledKind(kind_of(o)))
+            selected.push_back(o);
+    for (ObjectRecHandle o : selected) {
+        if (!ObjectIsInList(o))
+            continue;
+        SetActiveObject(o);
+        StepAlternateState(o, backwards, true);
+    }
+    InvalidateDocumentWindow(0);
+}
+
+void edit_series_of_kind(unsigned type, SInt16 noObjects, SInt16 noSelection, SInt16 wrongKind)
+{
+    SInt32 w, hgt;
+    if (CountLiveObjects() <= 0 && !refuse(noObjects))
+        return;
+    if (SumSelectedObjectSizes(&w, &hgt, false, true) <= 0 && !refuse(noSelection))
+        return;
+    SInt32 ofKind = type == 2 ? CountSelectedAnimationSeries() : CountSelectedTargetSeries();
+    if (ofKind != 1 && CountSelectedSeriesObjects() == 1 && CountSelectedObjects() == 1 && !refuse(wrongKind))
+        return;
+    ObjectRecHandle h;
+    if (!GetFirstSelectedObject(&h))
+        return;
+    SetActiveObject(h);
+    if (!IsDrawableKind(kind_of(h)))
+        return;
+    if (has_series(h) && (*(*h)->alternateStatesH)->imageSeriesType() != type)
+        return;
+    SeriesDialogChoice c;
+    bool confirmed = type == 2 ? RunAnimationFramesDialog(h, &c) : RunTargetSeriesDialog(h, &c);
+    if (!confirmed)
+        return;
+    for (UInt32 n = 1; n <= 3; ++n)
+        if (c.add[n])
+            AddAlternateState(ResolveListObject(h), type, n);
+    h = ResolveListObject(h);
+    if (!has_series(h))
+        return;
+    if (type == 2)
+        ApplyAnimationSeriesChoice(h, c.show);
+    else
+        ApplyTargetSeriesChoice(h, c.show);
+}
+
+}
+
+void HandleObjectStatesMenu(SInt16 item)
+{
+    switch (item) {
+    case 1:
+    case 8: {
+        bool button = item == 8;
+        if (CountLiveObjects() <= 0 && !refuse(button ? 459 : 467))
+            return;
+        SInt32 selected = CountSelectedObjects();
+        if (button && selected == 0 && !refuse(460))
+            return;
+        if (selected != 1 && !refuse(469))
+            return;
+        ObjectRecHandle h;
+        if (GetFirstSelectedObject(&h))
+            edit_states(h, button);
+        break;
+    }
+    case 5:
+    case 6:
+        step_selected(item == 5);
+        break;
+    case 25:
+        edit_series_of_kind(2, 463, 464, 465);
+        break;
+    case 44:
+        edit_series_of_kind(3, 455, 456, 457);
+        break;
+    default:
+        break;
+    }
 }

@@ -156,3 +156,82 @@ TEST_F(SeriesFollowUpTest, AChoiceOnAOneStateSeriesDissolvesIt)
 }
 
 }
+
+#include "export/SeriesDialogs.h"
+#include "shell/MenuCommands.h"
+
+namespace {
+
+class ObjectStatesMenuTest : public SeriesFollowUpTest {
+protected:
+    void TearDown() override
+    {
+        lv::set_series_dialog_answer(nullptr);
+        SeriesFollowUpTest::TearDown();
+    }
+    void command(SInt16 item) { HandleMenuCommand((SInt32(kObjectStatesMenuID) << 16) | item); }
+};
+
+TEST_F(ObjectStatesMenuTest, RefusalsShowTheirAlertAndDoNothing)
+{
+    struct Case {
+        SInt16 item, alert;
+    } empty[] = { { 1, 467 }, { 8, 459 }, { 25, 463 }, { 44, 455 } };
+    for (const Case& c : empty) {
+        unsigned dialogs = lv::series_dialog_count();
+        command(c.item);
+        EXPECT_EQ(lv::last_alert_shown(), c.alert) << c.item;
+        EXPECT_EQ(lv::series_dialog_count(), dialogs) << c.item;
+    }
+    make(kPanelObject, { 0, 0, 20, 20 }, false);
+    SetAllObjectsSelected(false);
+    command(8);
+    EXPECT_EQ(lv::last_alert_shown(), 460);
+    command(25);
+    EXPECT_EQ(lv::last_alert_shown(), 464);
+    make(kPanelObject, { 30, 0, 50, 20 }, true);
+    make(kPanelObject, { 60, 0, 80, 20 }, true);
+    command(1);
+    EXPECT_EQ(lv::last_alert_shown(), 469);
+}
+
+TEST_F(ObjectStatesMenuTest, ButtonStatesCommandAppliesTheDialog)
+{
+    ObjectRecHandle h = make(kPanelObject, { 0, 0, 20, 20 }, true);
+    SetAllObjectsSelected(false);
+    (*h)->set_active(1);
+    SeriesDialogChoice c;
+    c.add[1] = true;
+    c.add[3] = true;
+    c.show = 0;
+    lv::set_series_dialog_answer(&c);
+    command(8);
+    ObjectRecHandle shown = gTopObjectHandle;
+    ASSERT_TRUE(series(shown));
+    EXPECT_EQ((*series(shown))->imageSeriesType(), 1u);
+    EXPECT_TRUE((*series(shown))->states[1] != nullptr);
+    EXPECT_TRUE((*series(shown))->states[3] != nullptr);
+    EXPECT_TRUE(shown == h) << "state 0 is shown";
+
+    lv::set_series_dialog_answer(nullptr); // cancelled: nothing changes
+    command(1);
+    EXPECT_TRUE((*series(gTopObjectHandle))->states[1] != nullptr);
+}
+
+TEST_F(ObjectStatesMenuTest, NextAndPreviousStepEverySelectedObject)
+{
+    ObjectRecHandle a = make(kPanelObject, { 0, 0, 20, 20 }, true);
+    ASSERT_EQ(AddAlternateState(a, 2, 0), 1);
+    ObjectRecHandle b = make(kPanelObject, { 30, 0, 50, 20 }, true);
+    ASSERT_EQ(AddAlternateState(b, 2, 0), 1);
+    (*a)->set_active(1);
+    (*b)->set_active(1);
+    command(6);
+    for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h))
+        EXPECT_EQ((*h)->altStateIndex, 1u);
+    command(5);
+    for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h))
+        EXPECT_EQ((*h)->altStateIndex, 0u);
+}
+
+}

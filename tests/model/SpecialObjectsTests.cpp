@@ -164,3 +164,43 @@ TEST_F(SpecialObjectsTest, LockedBlocksAreFreedByAddress)
 }
 
 }
+
+#include "model/ShapeConversions.h"
+#include "paths/SampledEdges.h"
+
+namespace {
+
+using PrepareDistortionTest = SpecialObjectsTest;
+
+TEST_F(PrepareDistortionTest, CirclePanelsBecomeBeziersAndPathsLoad)
+{
+    AllocatePathNodeArrays();
+    ResetPathNodeList();
+    ObjectRecHandle circle = make(kCirclePanelObject, { 0, 0, 100, 100 }, true);
+    ObjectRecHandle plain = make(kPanelObject, { 0, 0, 50, 80 }, true);
+    ASSERT_TRUE(lv::panel_data(circle)->shape.IsCircleRec);
+    gCirclePanelConverted = 0;
+    EXPECT_FALSE(PrepareObjectDistortion(circle)) << "no stored path";
+    EXPECT_TRUE(gCurObjectHandle == circle);
+    EXPECT_EQ(gCirclePanelConverted, 1);
+    EXPECT_FALSE(lv::panel_data(circle)->shape.IsCircleRec);
+
+    DistortionRecF* f = lv::shape_f_of(plain);
+    f->curveTop = 1;
+    gTopEdgePoints[0] = {};
+    PrepareObjectDistortion(plain);
+    EXPECT_EQ(gTopEdgePoints[0].h, f->topPt1.h) << "the curved top edge is sampled";
+    EXPECT_EQ(gTopEdgePoints[0].v, f->topPt1.v);
+    EXPECT_FALSE(PrepareObjectDistortion(nullptr));
+
+    AppendPathNode(0, 0, kPathMove, false);
+    AppendPathNode(X2Fix(30), X2Fix(30), kPathLine, false);
+    ASSERT_TRUE(NewPathObject());
+    ObjectRecHandle path = gTopObjectHandle;
+    AppendPathNode(X2Fix(5), X2Fix(5), kPathMove, false); // left over from someone else
+    EXPECT_TRUE(PrepareObjectDistortion(path));
+    EXPECT_GE(gPathNodeCount, 2);
+    ReleasePathNodeArrays();
+}
+
+}

@@ -186,6 +186,24 @@ namespace {
 
 bool has_series(ObjectRecHandle h) { return h && *h && (*h)->alternateStatesH && *(*h)->alternateStatesH; }
 
+// Copying stopped at slot i. A button-state series keeps its four slots (the later ones
+// stay empty), so that every reader may index slots 0-3; other series end at slot i.
+void cut_series_short(TypedHandle<AlternateStateRec> r, SInt32 i)
+{
+    if ((*r)->imageSeriesType() == 1)
+        return;
+    (*r)->numOfAlternateStates = UInt32(i);
+    SetHandleSize(r, Size(AlternateStateRecSize(UInt32(i))));
+}
+
+bool has_other_state(TypedHandle<AlternateStateRec> r, ObjectRecHandle copy)
+{
+    for (SInt32 i = 0; i < slot_count(r); ++i)
+        if ((*r)->states[i] && (*r)->states[i] != copy)
+            return true;
+    return false;
+}
+
 }
 
 SInt16 DuplicateAlternateStates(ObjectRecHandle source, ObjectRecHandle copy, SInt32 dh, SInt32 dv)
@@ -224,14 +242,8 @@ SInt16 DuplicateAlternateStates(ObjectRecHandle source, ObjectRecHandle copy, SI
                 if (s == source) {
                     placed = copy;
                 } else if (s && *s) {
-                    if (!memory_allows(s)) {
-                        (*r)->numOfAlternateStates = UInt32(i);
-                        SetHandleSize(r, Size(AlternateStateRecSize(UInt32(i))));
-                        break;
-                    }
-                    if (!DuplicateObject(s, SInt16(dh), SInt16(dv))) {
-                        (*r)->numOfAlternateStates = UInt32(i);
-                        SetHandleSize(r, Size(AlternateStateRecSize(UInt32(i))));
+                    if (!memory_allows(s) || !DuplicateObject(s, SInt16(dh), SInt16(dv))) {
+                        cut_series_short(r, i);
                         break;
                     }
                     placed = gTopObjectHandle;
@@ -245,7 +257,7 @@ SInt16 DuplicateAlternateStates(ObjectRecHandle source, ObjectRecHandle copy, SI
                 }
             }
             // A series cut short to the copy alone is no series.
-            if (slot_count(r) < 2) {
+            if (!has_other_state(r, copy)) {
                 for (SInt32 i = 0; i < slot_count(r); ++i)
                     if (ObjectRecHandle s = (*r)->states[i]; s && s != copy)
                         DisposeObject(s);

@@ -260,7 +260,7 @@ void PerformUndo()
         break;
     }
     SaveDocStateToControlBlock(gCurDocControlBlock);
-    InvalidateWindowContent(gFrontDocumentWindow);
+    InvalidateDocumentWindow(0);
     SendControlRedrawEvent(1);
 }
 

@@ -104,6 +104,10 @@ TEST_F(OutlineListTest, EmptyListsStayEmpty)
     TransformPathNodeList(0, 0, X2Fix(90));
     ScaleQDOutlineList(1, 0);
     EXPECT_TRUE(path_points().empty());
+    // A rectangle without area maps without a division trap.
+    qd({ { 3, 4 } });
+    TransformQDOutlineList({ 5, 5, 5, 5 }, { 0, 0 }, { 10, 0 }, { 0, 10 }, { 10, 10 });
+    ResetQDOutlineList();
     EXPECT_TRUE(qd_points().empty());
 }
 

@@ -85,6 +85,27 @@ TEST_F(SeriesFollowUpTest, DuplicatedTargetSeriesTakesTheFirstFreeNumber)
     EXPECT_EQ((*series(copy))->stateCount(), 2);
 }
 
+TEST_F(SeriesFollowUpTest, CopyingStopsShortButAButtonSeriesKeepsFourSlots)
+{
+    ObjectRecHandle h = make(kPanelObject, { 0, 0, 20, 20 });
+    ASSERT_EQ(AddAlternateState(h, 1, 1), 1);
+    ASSERT_EQ(AddAlternateState(h, 1, 2), 1);
+    // A state too large to render within the free memory stops the copying at its slot.
+    ObjectRecHandle big = (*series(h))->states[2];
+    (*big)->totalImageRect = { -32768, -32768, 32767, 32767 };
+    double need = 65535.0 * 65535.0 * 8;
+    if (double(FreeMem()) + double(TempFreeMem()) - 4000000 > need)
+        GTEST_SKIP() << "this machine has room for the large state";
+    ObjectRecHandle copy = duplicate(h);
+    auto r = series(copy);
+    ASSERT_TRUE(r);
+    EXPECT_EQ((*r)->stateCount(), 4) << "readers index slots 0-3";
+    EXPECT_EQ(GetHandleSize(r), Size(AlternateStateRecSize(4)));
+    EXPECT_TRUE((*r)->states[1] != nullptr);
+    EXPECT_TRUE((*r)->states[2] == nullptr);
+    EXPECT_TRUE((*r)->states[3] == nullptr);
+}
+
 TEST_F(SeriesFollowUpTest, DuplicateWithoutSeriesKeepsTheList)
 {
     ObjectRecHandle h = make(kPanelObject, { 0, 0, 20, 20 });

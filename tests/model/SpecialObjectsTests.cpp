@@ -139,6 +139,7 @@ TEST_F(SpecialObjectsTest, PathObjectFromThePathEngine)
     // Stroke rendering unless the tool keeps its settings.
     EXPECT_EQ(lv::panel_data(h)->style.extraStyleInfo.fillIsStroke(), 1);
 
+    gCurStyleIndex = 30000; // past the end of any library: a cleared style, no overrun
     gKeepStyleStrokeSettings = 1;
     AppendPathNode(0, 0, kPathMove, false);
     AppendPathNode(X2Fix(5), X2Fix(5), kPathLine, false);

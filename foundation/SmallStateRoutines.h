@@ -4,6 +4,7 @@
 
 #include "model/ObjectKinds.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Menus.h"
 
 // The page-setup record whose first eight bytes hold the stored page rectangle, and the
 // two resolutions that belong to it.
@@ -31,3 +32,14 @@ SInt32 IsNonZero(SInt32 value);
 SInt32 IsOdd(SInt32 value);
 // Bracket of raw pixel-buffer access; it has no effect in this system.
 void SetPixelAccessFlag(SInt16 value);
+
+// The document option the commands set before they ask whether the front document needs
+// attention (TestDocumentFileAndContent).
+extern Boolean gDocumentOptionFlag;
+// For the front document: with the option set, true when it has no file yet or holds
+// something (live objects or visualizer images); true as well when the 3D visualizer is
+// shown and the document has a file.
+bool TestDocumentFileAndContent();
+// Sorts the texts of the items after `firstItem` up to the last item in ascending byte
+// order (a text that is a prefix of another sorts first). Only the texts move.
+void SortMenuItemTexts(MenuRef menu, SInt16 firstItem);

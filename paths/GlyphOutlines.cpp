@@ -1,12 +1,18 @@
 #include "paths/GlyphOutlines.h"
 
+#include "foundation/PlaneGeometry.h"
+#include "paths/ATSUIAttributes.h"
+#include "paths/CurveDrawing.h"
 #include "paths/CurveSubdivision.h"
+#include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/MacRoman.h"
 #include "platform/fonts/FontRegistry.h"
+#include "platform/fonts/ATSFonts.h"
 #include "platform/quartz/CGPath.h"
+#include "render/OutlinePathsCG.h"
 
 #include <string>
 
@@ -15,14 +21,16 @@ SInt16 gLastOutlinedCharacter = 0;
 Boolean gSubdivideGlyphCurves = false;
 SInt16 gGlyphSampleChar = 0;
 
+ATSUStyle gGlyphStyle = nullptr;
+
 namespace {
 
 MyFixedPoint s_closeStart {};
-constexpr double kGlyphSize = 1000.0;
+constexpr Fixed kGlyphSize = 1000 << 16;
 
-MyFixedPoint to_fixed(const float* p)
+MyFixedPoint to_fixed(const Float32Point* p)
 {
-    return { X2Fix(p[1]), X2Fix(p[0]) };
+    return { X2Fix(p->y), X2Fix(p->x) };
 }
 
 bool same(MyFixedPoint a, MyFixedPoint b)
@@ -30,33 +38,26 @@ bool same(MyFixedPoint a, MyFixedPoint b)
     return a.v == b.v && a.h == b.h;
 }
 
-// Element applier: the face's outline is y up; the callbacks take y down.
-void apply_element(void*, const CGPathElement* e)
+// A style for the current text font and face at the outline size. The caller disposes
+// of it.
+ATSUStyle current_font_style()
 {
-    auto flip = [](CGPoint p) { return std::array<float, 2> { float(p.x), float(-p.y) }; };
-    switch (e->type) {
-    case kCGPathElementMoveToPoint:
-        GlyphOutlineMoveTo(flip(e->points[0]).data(), nullptr);
-        break;
-    case kCGPathElementAddLineToPoint:
-        GlyphOutlineLineTo(flip(e->points[0]).data(), nullptr);
-        break;
-    case kCGPathElementAddQuadCurveToPoint: {
-        // Raised to a cubic: the control points at two thirds toward the quadratic's.
-        CGPoint q = e->points[0], end = e->points[1];
-        CGPoint from { Fix2X(gPathCurrentPoint.h), -Fix2X(gPathCurrentPoint.v) };
-        CGPoint c1 { from.x + 2.0 / 3.0 * (q.x - from.x), from.y + 2.0 / 3.0 * (q.y - from.y) };
-        CGPoint c2 { end.x + 2.0 / 3.0 * (q.x - end.x), end.y + 2.0 / 3.0 * (q.y - end.y) };
-        GlyphOutlineCurveTo(flip(c1).data(), flip(c2).data(), flip(end).data(), nullptr);
-        break;
-    }
-    case kCGPathElementAddCurveToPoint:
-        GlyphOutlineCurveTo(flip(e->points[0]).data(), flip(e->points[1]).data(), flip(e->points[2]).data(), nullptr);
-        break;
-    case kCGPathElementCloseSubpath:
-        GlyphOutlineClosePath(nullptr);
-        break;
-    }
+    ATSUStyle style = nullptr;
+    if (ATSUCreateStyle(&style) != noErr)
+        return nullptr;
+    ATSUFontID font;
+    if (ATSUFONDtoFontID(gCurTextFont, gCurTextFace, &font) != noErr)
+        ATSUFONDtoFontID(systemFont, gCurTextFace, &font);
+    SetStyleFontAttribute(style, font, kATSUFontTag);
+    SetStyleFixedAttribute(style, kGlyphSize, kATSUSizeTag);
+    return style;
+}
+
+void outline_glyph(ATSUStyle style, GlyphID glyph)
+{
+    OSStatus callbackStatus;
+    ATSUGlyphGetCubicPaths(style, glyph, GlyphOutlineMoveTo, GlyphOutlineLineTo, GlyphOutlineCurveTo,
+        GlyphOutlineClosePath, nullptr, &callbackStatus);
 }
 
 std::u16string text_of_code(UInt32 code)
@@ -73,7 +74,7 @@ Boolean outline_of_text(std::u16string_view text, Boolean subdivideCurves)
     auto font = lv::font_for_number(gCurTextFont, gCurTextFace);
     if (!font || text.empty())
         return true;
-    auto glyphs = font->shape(text, kGlyphSize);
+    auto glyphs = font->shape(text, Fix2X(kGlyphSize));
     if (glyphs.empty())
         return true;
     return GetGlyphOutlineOfGlyph(glyphs[0].glyph, subdivideCurves);
@@ -81,7 +82,7 @@ Boolean outline_of_text(std::u16string_view text, Boolean subdivideCurves)
 
 }
 
-OSStatus GlyphOutlineMoveTo(const float* point, void*)
+OSStatus GlyphOutlineMoveTo(const Float32Point* point, void*)
 {
     MyFixedPoint p = to_fixed(point);
     AppendPathNodeVH(p.v, p.h, kPathMove);
@@ -92,7 +93,7 @@ OSStatus GlyphOutlineMoveTo(const float* point, void*)
     return noErr;
 }
 
-OSStatus GlyphOutlineLineTo(const float* point, void*)
+OSStatus GlyphOutlineLineTo(const Float32Point* point, void*)
 {
     MyFixedPoint p = to_fixed(point);
     if (gSubdivideStraightSegments) {
@@ -105,7 +106,7 @@ OSStatus GlyphOutlineLineTo(const float* point, void*)
     return noErr;
 }
 
-OSStatus GlyphOutlineCurveTo(const float* c1p, const float* c2p, const float* endp, void*)
+OSStatus GlyphOutlineCurveTo(const Float32Point* c1p, const Float32Point* c2p, const Float32Point* endp, void*)
 {
     MyFixedPoint c1 = to_fixed(c1p), c2 = to_fixed(c2p), end = to_fixed(endp);
     if (gSubdivideStraightSegments && same(c1, gPathCurrentPoint) && same(c2, end)) {
@@ -136,15 +137,11 @@ Boolean GetGlyphOutlineOfGlyph(UInt32 glyph, Boolean subdivideCurves)
 {
     gSubdivideGlyphCurves = subdivideCurves;
     ResetPathNodeList();
-    auto font = lv::font_for_number(gCurTextFont, gCurTextFace);
-    if (!font)
+    ATSUStyle style = current_font_style();
+    if (!style)
         return true;
-    CGMutablePathRef path = CGPathCreateMutable();
-    if (!path)
-        return true;
-    font->append_outline(glyph, kGlyphSize, 0, 0, path);
-    CGPathApply(path, nullptr, apply_element);
-    CGPathRelease(path);
+    outline_glyph(style, GlyphID(glyph));
+    ATSUDisposeStyle(style);
     return true;
 }
 
@@ -166,6 +163,31 @@ Boolean GetUniCharGlyphOutline(UniChar ch, Boolean subdivideCurves)
     return outline_of_text(std::u16string(1, char16_t(ch)), subdivideCurves);
 }
 
+namespace {
+
+// The plain instance's ATSUI font of a family name; 0 for an unknown name or the
+// system font's number 0.
+ATSUFontID font_of_name(ConstStr255Param fontName)
+{
+    short family = 0;
+    GetFNum(fontName, &family);
+    ATSUFontID font = kATSUInvalidFontID;
+    if (family == 0 || ATSUFONDtoFontID(family, 0, &font) != noErr)
+        return kATSUInvalidFontID;
+    return font;
+}
+
+}
+
+Boolean SetGlyphStyleFont(ATSUStyle style, ConstStr255Param fontName)
+{
+    ATSUFontID font = font_of_name(fontName);
+    if (font == kATSUInvalidFontID || SetStyleFontAttribute(style, font, kATSUFontTag) != noErr)
+        return false;
+    gGlyphOutlineSource = kGlyphSourceATSUI;
+    return true;
+}
+
 Boolean SetUpGlyphOutlineFont(ConstStr255Param fontName, UInt8 face)
 {
     short family = 0;
@@ -174,7 +196,17 @@ Boolean SetUpGlyphOutlineFont(ConstStr255Param fontName, UInt8 face)
         return false;
     gCurTextFont = family;
     gCurTextFace = face;
+    // The shared style follows the family and face, so outlines taken through it (glyph
+    // information, drawing) match those taken through the current text font.
+    if (!gGlyphStyle && ATSUCreateStyle(&gGlyphStyle) != noErr)
+        return false;
+    SetStyleQDFace(gGlyphStyle, face);
+    ATSUFontID font = kATSUInvalidFontID;
+    if (ATSUFONDtoFontID(family, 0, &font) != noErr || SetStyleFontAttribute(gGlyphStyle, font, kATSUFontTag) != noErr)
+        return false;
     gGlyphOutlineSource = kGlyphSourceATSUI;
+    if (SetStyleFixedAttribute(gGlyphStyle, kGlyphSize, kATSUSizeTag) != noErr)
+        return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         GetGlyphOutlinesOfText(UInt32(UInt16(gGlyphSampleChar)), false);
         if (PathHasSegments())
@@ -183,4 +215,61 @@ Boolean SetUpGlyphOutlineFont(ConstStr255Param fontName, UInt8 face)
     }
     gGlyphOutlineSource = kGlyphSourceFallback;
     return false;
+}
+
+Boolean GetGlyphOutlineFromGlyphInfo(UInt32 charCode)
+{
+    ResetPathNodeList();
+    std::u16string text = text_of_code(charCode);
+    if (text.empty())
+        return true;
+    // The shared style when it was set up, else the current text font.
+    ATSUStyle own = gGlyphStyle ? nullptr : current_font_style();
+    ATSUStyle style = gGlyphStyle ? gGlyphStyle : own;
+    if (!style)
+        return true;
+    ATSUTextLayout layout = nullptr;
+    UniCharCount runLength = UniCharCount(text.size());
+    if (ATSUCreateTextLayoutWithTextPtr(reinterpret_cast<const UniChar*>(text.data()), 0, runLength, runLength, 1,
+            &runLength, &style, &layout)
+        == noErr) {
+        ATSUSetTransientFontMatching(layout, true);
+        // Room for a few glyphs, as the glyph information of one character needs.
+        alignas(ATSUGlyphInfoArray) UInt8 buffer[128];
+        ByteCount size = sizeof(buffer);
+        auto* info = reinterpret_cast<ATSUGlyphInfoArray*>(buffer);
+        if (ATSUGetGlyphInfo(layout, 0, kATSUToTextEnd, &size, info) == noErr && info->numGlyphs > 0)
+            outline_glyph(style, info->glyphs[0].glyphID);
+        ATSUDisposeTextLayout(layout);
+    }
+    if (own)
+        ATSUDisposeStyle(own);
+    return true;
+}
+
+void DrawGlyphOutline(GlyphID glyph, ATSUStyle style, Fixed h, Fixed v, const Fixed* angle, CGContextRef context)
+{
+    ResetPathNodeList();
+    outline_glyph(style, glyph);
+    ComputePathBounds();
+    if (angle) {
+        // Turned about the bounds' top and right, then the turned outline's top-left
+        // corner placed at (h, v).
+        Fixed centreV = PathBounds.minV, centreH = PathBounds.maxH;
+        for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
+            PathNode* n = GetPathNode(i);
+            MyFixedPoint p { n->v, n->h };
+            RotateFixedPointAboutCenter(&p, centreV, centreH, *angle);
+            n->v = p.v;
+            n->h = p.h;
+        }
+        ComputePathBounds();
+        OffsetPathNodeList(h - PathBounds.minH, v - PathBounds.minV);
+    } else {
+        OffsetPathNodeList(h, v);
+    }
+    if (context)
+        DrawOutlinePathCG(context, false, false, true, false);
+    else
+        FramePathNodeList();
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/fonts/ATSUnicode.h"
+#include "platform/quartz/CGContext.h"
 
 enum : SInt32 {
     kGlyphSourceFallback = 5, // a builder took its default shape
@@ -17,6 +19,9 @@ extern SInt16 gLastOutlinedCharacter;
 extern Boolean gSubdivideGlyphCurves;
 // The character the outline set-up tests with.
 extern SInt16 gGlyphSampleChar;
+// The style outline extraction uses (font, face and size 1000); made by the first
+// SetUpGlyphOutlineFont and kept for the run.
+extern ATSUStyle gGlyphStyle;
 
 // Leaves the outline of the character's first glyph in the working path (empty for a
 // glyph without contours or when no font is installed). Codes 0-255 are Mac Roman
@@ -31,9 +36,22 @@ Boolean GetGlyphOutlineOfGlyph(UInt32 glyph, Boolean subdivideCurves);
 // sample character, then "A", then "a"; false when the family is unknown or none of them
 // has an outline.
 Boolean SetUpGlyphOutlineFont(ConstStr255Param fontName, UInt8 face);
+// As GetGlyphOutlinesOfText, the glyph found through the layout's glyph information;
+// leaves gSubdivideGlyphCurves as it was.
+Boolean GetGlyphOutlineFromGlyphInfo(UInt32 charCode);
+// Sets the style's font from a family name and, on success, selects the program's glyph
+// outlines as the source. False for an unknown name (or the system font's number 0) or
+// when the attribute cannot be set.
+Boolean SetGlyphStyleFont(ATSUStyle style, ConstStr255Param fontName);
+// Outlines the glyph of the style into the working path and draws it. With an angle
+// (Fixed degrees) the outline is turned about its bounds' top and right and then placed
+// with its top-left corner at (h, v); without one the glyph origin lands on (h, v).
+// Drawn into the Quartz context when given (y down, as the list), else framed in the
+// current port.
+void DrawGlyphOutline(GlyphID glyph, ATSUStyle style, Fixed h, Fixed v, const Fixed* angle, CGContextRef context);
 
 // The four outline callbacks (points in font units of a 1000-point font, y down).
-OSStatus GlyphOutlineMoveTo(const float* point, void* data);
-OSStatus GlyphOutlineLineTo(const float* point, void* data);
-OSStatus GlyphOutlineCurveTo(const float* c1, const float* c2, const float* end, void* data);
+OSStatus GlyphOutlineMoveTo(const Float32Point* point, void* data);
+OSStatus GlyphOutlineLineTo(const Float32Point* point, void* data);
+OSStatus GlyphOutlineCurveTo(const Float32Point* c1, const Float32Point* c2, const Float32Point* end, void* data);
 OSStatus GlyphOutlineClosePath(void* data);

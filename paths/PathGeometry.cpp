@@ -225,6 +225,12 @@ Rect GetQDOutlineBounds()
     return Rect { gShortBounds.minV, gShortBounds.minH, SInt16(gShortBounds.maxV + 1), SInt16(gShortBounds.maxH + 1) };
 }
 
+Point GetQDOutlineCenter()
+{
+    Rect r = GetQDOutlineBounds();
+    return Point { SInt16(r.top + ((r.bottom - r.top) >> 1)), SInt16(r.left + ((r.right - r.left) >> 1)) };
+}
+
 // ---- Moving and mapping --------------------------------------------------------------
 
 void OffsetPathNodeList(Fixed dh, Fixed dv)

@@ -37,6 +37,8 @@ void ComputePathRangeControlBounds(SInt32 first, SInt32 last);
 void AddPointToShortBounds(SInt16 h, SInt16 v);
 void AddCurveToShortBounds(Point end, Point c1, Point c2);
 Rect GetQDOutlineBounds();
+// The centre of the integer outline's bounds (halves rounded toward minus infinity).
+Point GetQDOutlineCenter();
 
 void OffsetPathNodeList(Fixed dh, Fixed dv);
 void OffsetSelectedPathNodes(Fixed dh, Fixed dv);

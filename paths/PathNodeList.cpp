@@ -689,3 +689,12 @@ SInt32 FirstQDOutlineNode()
 {
     return gQDOutlineList.next;
 }
+
+SInt32 CountQDOutlineNodes()
+{
+    // Bounded by the entries handed out, so a damaged link cannot loop forever.
+    SInt32 count = 0;
+    for (SInt32 i = QDOutlineNext(kPathListHead); i >= 0 && count <= gQDOutlineCount; i = QDOutlineNext(i))
+        ++count;
+    return count;
+}

@@ -113,4 +113,6 @@ Boolean AddQDOutlinePoint(SInt16 h, SInt16 v, SInt16 kind);
 void AppendQDOutlineNode(SInt32 node, SInt32 after);
 void CopyPathNodesToQDOutline();
 SInt32 QDOutlineNext(SInt32 index);
+// Nodes linked into the integer list (0 when it is empty).
+SInt32 CountQDOutlineNodes();
 SInt32 FirstQDOutlineNode();

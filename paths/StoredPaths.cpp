@@ -5,6 +5,8 @@
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
+#include "platform/core/FixMath.h"
+#include "styles/StyledOutlines.h"
 
 #include <cstring>
 #include <limits>
@@ -206,6 +208,54 @@ SInt32 LoadActiveObjectPath(const DistortionRecF* envelope)
     if (!gCurObjectHandle || !HasCustomPath(gCurObjectHandle))
         return 0;
     return LoadCustomPath((*gCurObjectHandle)->customPathHandle, envelope, gCurObjectHandle);
+}
+
+Boolean CopyActiveObjectPathToQDOutline()
+{
+    if (!gCurObjectHandle || !HasCustomPath(gCurObjectHandle))
+        return false;
+    TypedHandle<CustomPathRecord> record = (*gCurObjectHandle)->customPathHandle;
+    if (!record || !record_ptr(record) || GetHandleSize(record) == 0)
+        return true;
+    if (ValidateCustomPathRecord(record) != noErr)
+        return false;
+    const SInt32 count = record_ptr(record)->nodeCount;
+    // One check for the whole load, so the list never holds half a path.
+    while (gQDOutlineCount + count * kNodesPerSubdividedSegment > gNodeArraySize) {
+        if (!EnsurePathNodeCapacity())
+            return false;
+    }
+    SInt8 state = HGetState(record);
+    HLock(record);
+    const StoredPathNode* nodes = record_ptr(record)->nodes;
+    auto to_int = [](Fixed f) { return SInt16(FixRound(f)); };
+    for (SInt32 i = 0; i < count;) {
+        const StoredPathNode& s = nodes[i];
+        if (gSubdivideStraightSegments) {
+            if (s.kind == kPathControl1 && i > 0 && same(s, nodes[i - 1]) && same(nodes[i + 1], nodes[i + 2])) {
+                AppendLineAsCubics(to_int(nodes[i + 2].h), to_int(nodes[i + 2].v));
+                i += 3;
+                continue;
+            }
+            if (s.kind == kPathLine) {
+                AppendLineAsCubics(to_int(s.h), to_int(s.v));
+                ++i;
+                continue;
+            }
+            if (s.kind == kPathClose
+                && (gQDCurrentPoint.v != gQDSubpathStart.v || gQDCurrentPoint.h != gQDSubpathStart.h))
+                AppendLineAsCubics(gQDSubpathStart.h, gQDSubpathStart.v);
+        }
+        if (AddQDOutlinePoint(to_int(s.h), to_int(s.v), s.kind)) {
+            QDOutlineNode* n = GetQDOutlineNode(gQDOutlineCount - 1);
+            n->flags = UInt16(s.flags & kPathNodeQDFlags);
+            if (s.kind == kPathMove)
+                gQDOutlineList.subpathStartNode = gQDOutlineCount - 1;
+        }
+        ++i;
+    }
+    HSetState(record, state);
+    return true;
 }
 
 namespace {

@@ -32,6 +32,10 @@ SInt32 AppendNodeListToCustomPath(TypedHandle<CustomPathRecord> record);
 SInt32 LoadCustomPath(TypedHandle<CustomPathRecord> record, const DistortionRecF* envelope, ObjectRecHandle owner);
 // 0 when the active object has no stored path (or it is refused), else 1.
 SInt32 LoadActiveObjectPath(const DistortionRecF* envelope);
+// Loads the active object's stored nodes straight into the integer list (rounded, not
+// mapped through an envelope), splitting straight segments like LoadCustomPath. False
+// when there is no active stored path, it is refused, or the list has no room for it.
+Boolean CopyActiveObjectPathToQDOutline();
 SInt32 SyncPathSelectionToObject(ObjectRecHandle object);
 SInt32 SyncPathSelectionFromObject(ObjectRecHandle object);
 SInt32 SetObjectPathFlags(ObjectRecHandle object, Boolean selected, Boolean focused);

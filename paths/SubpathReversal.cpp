@@ -1,5 +1,7 @@
 #include "paths/SubpathReversal.h"
 
+#include "foundation/PlaneGeometry.h"
+#include "paths/CurveDrawing.h"
 #include "paths/PathNodeList.h"
 
 #include <vector>
@@ -98,4 +100,88 @@ void ReverseSubpath(SInt32 first, SInt32 last, SInt32* lastIndex)
     (void)afterLast;
     gPathCurrentPoint = { out.back().v, out.back().h };
     *lastIndex = gPathNodeCount - 1;
+}
+
+namespace {
+
+// True when i is linked into the list (reachable from the head).
+bool is_linked(SInt32 i)
+{
+    SInt32 guard = gPathNodeCount + 1;
+    for (SInt32 x = FirstPathNode(); x >= 0 && guard-- > 0; x = PathNodeNext(x)) {
+        if (x == i)
+            return true;
+    }
+    return false;
+}
+
+Fixed distance(const PathNode* a, const PathNode* b)
+{
+    return FixedPointDistance(a->h, b->h, a->v, b->v);
+}
+
+}
+
+void JoinPenSubpath(SInt32 pen, SInt32 node, SInt32 start, SInt32 end)
+{
+    const PathNode *p = GetPathNode(pen), *n = GetPathNode(node), *s = GetPathNode(start), *e = GetPathNode(end);
+    if (!p || !n || !s || !e || start == end)
+        return;
+    SInt32 length = 0;
+    if (!is_linked(node) || !is_linked(start) || !is_run(start, end, &length))
+        return;
+    for (SInt32 i = start;; i = PathNodeNext(i)) {
+        if (i == node)
+            return;
+        if (i == end)
+            break;
+    }
+    Fixed toNode = distance(p, n), toStart = distance(p, s), toEnd = distance(p, e);
+    if (toNode <= toStart && toNode <= toEnd)
+        return;
+    const Fixed penH = p->h, penV = p->v;
+    // Room for the reversed copy and the close, so neither can fail half-way.
+    if (!EnsurePathNodeRoom(length + 1))
+        return;
+
+    if (toStart < toEnd) {
+        // Turn the other subpath round so that its end is the one near the pen. The
+        // reversed copy replaces the old nodes, so the join continues with the copy.
+        FramePathNodeList();
+        SInt32 firstNew = gPathNodeCount;
+        SInt32 lastNew = kNoPathNode;
+        ReverseSubpath(start, end, &lastNew);
+        FramePathNodeList();
+        if (lastNew < 0)
+            return;
+        start = firstNew;
+        end = lastNew;
+    }
+
+    if (PathNodeNext(node) != start) {
+        // Move the stretch start..end to follow N.
+        std::vector<SInt32> stretch;
+        for (SInt32 i = start;; i = PathNodeNext(i)) {
+            stretch.push_back(i);
+            if (i == end)
+                break;
+        }
+        for (SInt32 i : stretch)
+            RemovePathNode(i);
+        SInt32 after = node;
+        for (SInt32 i : stretch) {
+            InsertNodeAfter(i, after);
+            after = i;
+        }
+    }
+    // N takes the start's point and place: the start's move node drops out.
+    PathNode* nn = GetPathNode(node);
+    const PathNode* ss = GetPathNode(start);
+    nn->h = ss->h;
+    nn->v = ss->v;
+    RemovePathNode(start);
+
+    SInt32 close = TakePathNodeEntry(penH, penV, kPathClose, kPathNodeSmooth);
+    if (close >= 0)
+        InsertNodeAfter(close, end);
 }

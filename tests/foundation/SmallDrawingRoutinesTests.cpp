@@ -2,13 +2,18 @@
 #include "foundation/CrossMarkers.h"
 #include "foundation/SmallStateRoutines.h"
 
+#include "model/CurrentObject.h"
 #include "platform/core/FixMath.h"
+#include "platform/core/PascalStrings.h"
+#include "shell/WindowControlBlock.h"
 #include "platform/quickdraw/LowMem.h"
 #include "platform/quickdraw/QDOffscreen.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -128,4 +133,97 @@ TEST(SmallStateRoutines, FontHiliteDepthAndValues)
     EXPECT_FALSE(IsSingleStyledSelection()); // nothing selected
 }
 
+}
+
+namespace {
+
+MenuRef menu_of(std::initializer_list<const char*> texts)
+{
+    Str255 title;
+    CopyCStringToPascal("Sort", title);
+    MenuRef m = NewMenu(400, title);
+    MenuItemIndex after = 0;
+    for (const char* t : texts) {
+        Str255 text;
+        CopyCStringToPascal(t, text);
+        // Placeholder then text, so metacharacters in names stay text.
+        Str255 placeholder;
+        CopyCStringToPascal("x", placeholder);
+        InsertMenuItem(m, placeholder, after);
+        SetMenuItemText(m, ++after, text);
+    }
+    return m;
+}
+
+std::string texts_of(MenuRef m)
+{
+    std::string out;
+    for (UInt16 i = 1; i <= CountMenuItems(m); ++i) {
+        Str255 t;
+        GetMenuItemText(m, i, t);
+        out += std::string(reinterpret_cast<const char*>(t + 1), t[0]) + "|";
+    }
+    return out;
+}
+
+}
+
+TEST(SmallStateRoutines, SortMenuItemTextsAfterTheFirstItem)
+{
+    struct Case {
+        std::initializer_list<const char*> items;
+        SInt16 first;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { { "Title", "pear", "apple", "fig" }, 1, "Title|apple|fig|pear|" },
+        // A prefix sorts first; bytes compare unsigned, so upper case before lower.
+        { { "Z", "abc", "ab", "Abc", "a" }, 1, "Z|Abc|a|ab|abc|" },
+        // Items up to and including the first stay where they are.
+        { { "d", "c", "b", "a" }, 2, "d|c|a|b|" },
+        { { "only" }, 1, "only|" },
+        { { "x", "y;z(/", "!<B" }, 1, "x|!<B|y;z(/|" },
+    };
+    for (const Case& c : cases) {
+        MenuRef m = menu_of(c.items);
+        SortMenuItemTexts(m, c.first);
+        EXPECT_EQ(texts_of(m), c.expected);
+        DisposeMenu(m);
+    }
+    SortMenuItemTexts(nullptr, 1);
+}
+
+TEST(SmallStateRoutines, DocumentFileAndContentTest)
+{
+    auto block = std::make_unique<WindowControlBlock>();
+    block->wWindowKind = kDocumentWindowKind;
+    WindowControlBlock* saved = gCurDocControlBlock;
+    gCurDocControlBlock = block.get();
+    struct Case {
+        bool option;
+        bool saved;
+        bool images;
+        bool expected;
+    };
+    // No live objects in any case: "empty" depends on the visualizer images alone.
+    const Case cases[] = {
+        { false, false, false, false },
+        { true, false, false, true },  // no file yet
+        { true, true, false, false },  // a file and nothing in it
+        { true, true, true, true },    // a file with visualizer images
+        { false, true, true, false },  // option off, visualizer hidden
+    };
+    for (const Case& c : cases) {
+        gDocumentOptionFlag = c.option;
+        DocumentWindowInfo& doc = block->wDocumentWindow;
+        doc.wDocumentState.wFileHasBeenSaved = c.saved;
+        doc.wDocumentState.wFileIsDirty = 0;
+        std::memcpy(doc.wDocumentName, "\x04Test", 5);
+        doc.wVisualizerSettings.backdrop_B_ImageKey = c.images ? 7 : 0;
+        EXPECT_EQ(TestDocumentFileAndContent(), c.expected) << c.option << c.saved << c.images;
+        // Asking about images marks a document that uses them dirty.
+        EXPECT_EQ(doc.wDocumentState.wFileIsDirty != 0, c.images);
+    }
+    gDocumentOptionFlag = false;
+    gCurDocControlBlock = saved;
 }

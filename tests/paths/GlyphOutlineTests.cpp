@@ -7,6 +7,8 @@
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/fonts/ATSFonts.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/quartz/CGPath.h"
 
@@ -157,6 +159,112 @@ TEST_P(GlyphOutlineTest, SubdividedOutlinesAddOnlyNonZeroClosingSegments)
     EXPECT_EQ(lines, 0);
     EXPECT_GT(CountPathNodes(), plain);
     gSubdivideStraightSegments = false;
+}
+
+namespace {
+
+// Kinds and points of the working path.
+std::vector<PathNode> nodes()
+{
+    std::vector<PathNode> out;
+    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i))
+        out.push_back(*GetPathNode(i));
+    return out;
+}
+
+bool same_nodes(const std::vector<PathNode>& a, const std::vector<PathNode>& b, Fixed dh = 0, Fixed dv = 0)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].kind != b[i].kind || a[i].h + dh != b[i].h || a[i].v + dv != b[i].v)
+            return false;
+    }
+    return true;
+}
+
+}
+
+TEST_P(GlyphOutlineTest, GlyphInformationFindsTheSameGlyph)
+{
+    // The shared style and the current text font name the same family.
+    Str255 name;
+    CopyCStringToPascal(GetParam(), name);
+    ASSERT_TRUE(SetUpGlyphOutlineFont(name, 0));
+    for (UInt32 code : { UInt32('g'), UInt32('Q'), UInt32(0xE9) /* Mac Roman e-acute */ }) {
+        GetGlyphOutlinesOfText(code, false);
+        auto expected = nodes();
+        gSubdivideGlyphCurves = true;
+        GetGlyphOutlineFromGlyphInfo(code);
+        // The flag is left alone, so the outline is the unsubdivided one only when the
+        // flag says so; compare with the flag's own outline.
+        EXPECT_TRUE(gSubdivideGlyphCurves);
+        gSubdivideGlyphCurves = false;
+        GetGlyphOutlineFromGlyphInfo(code);
+        EXPECT_TRUE(same_nodes(expected, nodes())) << code;
+    }
+    GetGlyphOutlineFromGlyphInfo(' ');
+    EXPECT_FALSE(PathHasSegments());
+}
+
+TEST_P(GlyphOutlineTest, SetUpFontMakesTheSharedStyleAndGlyphStyleFontSelectsIt)
+{
+    Str255 name;
+    CopyCStringToPascal(GetParam(), name);
+    gGlyphSampleChar = 'x';
+    ASSERT_TRUE(SetUpGlyphOutlineFont(name, 0));
+    EXPECT_EQ(gGlyphOutlineSource, kGlyphSourceATSUI);
+    ASSERT_NE(gGlyphStyle, nullptr);
+    Fixed size = 0;
+    ATSUGetAttribute(gGlyphStyle, kATSUSizeTag, 4, &size, nullptr);
+    EXPECT_EQ(size, 1000 << 16);
+
+    ATSUStyle style;
+    ATSUCreateStyle(&style);
+    gGlyphOutlineSource = 1;
+    Str255 unknown;
+    CopyCStringToPascal("No Such Family 123", unknown);
+    EXPECT_FALSE(SetGlyphStyleFont(style, unknown));
+    EXPECT_EQ(gGlyphOutlineSource, 1);
+    EXPECT_TRUE(SetGlyphStyleFont(style, name));
+    EXPECT_EQ(gGlyphOutlineSource, kGlyphSourceATSUI);
+    ATSUDisposeStyle(style);
+}
+
+TEST_P(GlyphOutlineTest, DrawGlyphOutlinePlacesTheGlyph)
+{
+    ATSUStyle style;
+    ATSUCreateStyle(&style);
+    ATSUFontID id;
+    ATSUFONDtoFontID(gCurTextFont, 0, &id);
+    ATSUAttributeTag tags[] = { kATSUFontTag, kATSUSizeTag };
+    ByteCount sizes[] = { 4, 4 };
+    Fixed thousand = 1000 << 16;
+    ATSUAttributeValuePtr values[] = { &id, &thousand };
+    ASSERT_EQ(ATSUSetAttributes(style, 2, tags, sizes, values), noErr);
+    GlyphID glyph = GlyphID(font->glyph_for(U'L'));
+    GetGlyphOutlineOfGlyph(glyph, false);
+    auto plain = nodes();
+
+    // Without an angle the glyph origin lands on (h, v).
+    DrawGlyphOutline(glyph, style, Long2Fix(30), Long2Fix(-7), nullptr, nullptr);
+    EXPECT_TRUE(same_nodes(plain, nodes(), Long2Fix(30), Long2Fix(-7)));
+
+    // With an angle the turned outline's top-left corner lands on (h, v).
+    Fixed quarter = Long2Fix(90);
+    DrawGlyphOutline(glyph, style, Long2Fix(100), Long2Fix(200), &quarter, nullptr);
+    ComputePathBounds();
+    EXPECT_EQ(PathBounds.minH, Long2Fix(100));
+    EXPECT_EQ(PathBounds.minV, Long2Fix(200));
+    // A quarter turn swaps the extents (within rounding of the turned points).
+    GetGlyphOutlineOfGlyph(glyph, false);
+    ComputePathBounds();
+    double width = Fix2X(PathBounds.maxH - PathBounds.minH), height = Fix2X(PathBounds.maxV - PathBounds.minV);
+    DrawGlyphOutline(glyph, style, 0, 0, &quarter, nullptr);
+    ComputePathBounds();
+    EXPECT_NEAR(Fix2X(PathBounds.maxH - PathBounds.minH), height, 1.0);
+    EXPECT_NEAR(Fix2X(PathBounds.maxV - PathBounds.minV), width, 1.0);
+    ATSUDisposeStyle(style);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoFonts, GlyphOutlineTest, ::testing::Values("DejaVu Sans", "Liberation Serif"),

@@ -1,5 +1,6 @@
 // Stored object paths: storing, loading through an envelope, old versions, selection sync,
 // and damaged records refused without reading past their end.
+#include "model/CurrentObject.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
@@ -279,4 +280,61 @@ TEST_F(StoredPathTest, SeededMutationsNeverReadPastTheRecord)
         DisposeHandle(mutated);
     }
     EXPECT_GT(loaded, 0);
+}
+
+namespace {
+
+std::string qd_listing()
+{
+    std::string s;
+    for (SInt32 i = FirstQDOutlineNode(); i >= 0; i = QDOutlineNext(i)) {
+        const QDOutlineNode* n = GetQDOutlineNode(i);
+        s += std::to_string(n->kind) + "(" + std::to_string(n->v) + "," + std::to_string(n->h) + ") ";
+    }
+    return s;
+}
+
+}
+
+TEST_F(StoredPathTest, ActiveObjectPathCopiesStraightIntoTheIntegerList)
+{
+    ResetPathNodeList();
+    AppendPathNode(F(0.4), F(-0.6), kPathMove, false);
+    AppendPathNode(F(10.5), 0, kPathLine, false);
+    AppendPathNode(F(8), F(8), kPathLine, false);
+    AppendPathNode(F(0.4), F(-0.6), kPathClose, false);
+    ASSERT_EQ(StoreNodeListInCustomPath(record), 1);
+
+    ObjectRecHandle object(NewHandleClear(sizeof(ObjectRec)));
+    (*object)->set_type(9);
+    (*object)->customPathHandle = record;
+    gCurObjectHandle = object;
+
+    ResetQDOutlineList();
+    ASSERT_TRUE(CopyActiveObjectPathToQDOutline());
+    // Rounded, halves up, not mapped through any envelope.
+    EXPECT_EQ(qd_listing(), "1(-1,0) 2(0,11) 2(8,8) 6(-1,0) ");
+    EXPECT_EQ(CountQDOutlineNodes(), 4);
+    Rect bounds = GetQDOutlineBounds();
+    Point centre = GetQDOutlineCenter();
+    EXPECT_EQ(centre.v, bounds.top + ((bounds.bottom - bounds.top) >> 1));
+    EXPECT_EQ(centre.h, bounds.left + ((bounds.right - bounds.left) >> 1));
+
+    // Subdivided: each straight segment becomes four cubics; the closing one too.
+    gSubdivideStraightSegments = true;
+    ResetQDOutlineList();
+    ASSERT_TRUE(CopyActiveObjectPathToQDOutline());
+    EXPECT_EQ(CountQDOutlineNodes(), 1 + 12 * 3 + 1);
+
+    // A damaged record is refused without touching the list.
+    (*record)->nodeCount = 500;
+    ResetQDOutlineList();
+    EXPECT_FALSE(CopyActiveObjectPathToQDOutline());
+    EXPECT_EQ(CountQDOutlineNodes(), 0);
+    (*record)->nodeCount = 4;
+
+    gCurObjectHandle = nullptr;
+    EXPECT_FALSE(CopyActiveObjectPathToQDOutline());
+    (*object)->customPathHandle = TypedHandle<CustomPathRecord>();
+    DisposeHandle(Handle(object));
 }

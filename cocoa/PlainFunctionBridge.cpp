@@ -1,0 +1,3 @@
+#include "cocoa/PlainFunctionBridge.h"
+
+Boolean GetVisualizerVisibility() { return false; }

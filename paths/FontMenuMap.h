@@ -1,0 +1,50 @@
+// The map from font menu items to fonts and named instances, and the style summary of a
+// TextEdit selection with its look-ups.
+#pragma once
+
+#include "platform/core/Memory.h"
+#include "platform/fonts/ATSFonts.h"
+#include "platform/toolbox/Menus.h"
+
+#pragma pack(push, 2)
+// One entry per font menu item (12 bytes).
+struct FontMenuMapEntry {
+    SInt16 menuID;
+    SInt16 item;
+    UInt32 fontID;
+    SInt16 instanceIndex; // 32767 = the font's plain design
+    SInt16 reserved;
+};
+static_assert(sizeof(FontMenuMapEntry) == 12);
+
+constexpr int kMaxSummaryEntries = 30;
+
+// The fonts, sizes and faces of the styles of a selection: faces ORed and ANDed (a
+// style without face bits counts as 128), at most 30 distinct fonts and sizes.
+struct TESelectionStyleSummary {
+    UInt8 faceOr;
+    UInt8 faceAnd;
+    SInt16 fontCount;
+    SInt16 fonts[kMaxSummaryEntries];
+    SInt16 sizeCount;
+    SInt16 sizes[kMaxSummaryEntries];
+};
+#pragma pack(pop)
+
+constexpr SInt16 kPlainFontInstance = 32767;
+
+// The font of (menu ID, item) and its instance index; 0 (and index untouched) when the
+// map has no such entry or is missing.
+ATSUFontID LookUpFontMenuItem(SInt16 menuID, SInt16 item, Handle map, SInt16* instanceIndex);
+// Disposes of the map and returns MemError.
+OSErr DisposeMenuMap(Handle map);
+
+// True with the index when listed; false with the list's count as the index when not.
+// A list that claims more than 30 entries answers true without an index.
+Boolean FindFontInSummary(SInt16 font, const TESelectionStyleSummary* summary, SInt16* index);
+Boolean FindSizeInSummary(SInt16 size, const TESelectionStyleSummary* summary, SInt16* index);
+
+// Appends an item with the text's bytes in the given encoding (Mac Roman or UTF-8 here),
+// at most 255 bytes and never ending inside a character, set as text so that menu
+// metacharacters in names stay text. Returns the new item's number.
+MenuItemIndex AppendMenuItemWithText(MenuRef menu, UInt32 textLength, const UInt8* text, TextEncoding encoding);

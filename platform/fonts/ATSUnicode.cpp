@@ -1,0 +1,854 @@
+#include "platform/fonts/ATSUnicode.h"
+
+#include "platform/core/FixMath.h"
+#include "platform/core/MacErrors.h"
+#include "platform/core/MacRoman.h"
+#include "platform/fonts/FontRegistry.h"
+#include "platform/fonts/QuickDrawText.h"
+#include "platform/quickdraw/Quickdraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+using Bytes = std::vector<UInt8>;
+using AttributeMap = std::map<ATSUAttributeTag, Bytes>;
+
+struct OpaqueATSUStyle {
+    AttributeMap attributes;
+};
+
+struct StyleRun {
+    UniCharCount length;
+    ATSUStyle style;
+};
+
+struct OpaqueATSUTextLayout {
+    const UniChar* text = nullptr;
+    UniCharArrayOffset offset = 0;
+    UniCharCount length = 0;
+    UniCharCount totalLength = 0;
+    std::vector<StyleRun> runs;
+    AttributeMap controls;
+    std::map<UniCharArrayOffset, AttributeMap> lineControls;
+    std::vector<UniCharArrayOffset> softBreaks;
+    Boolean transientMatching = false;
+};
+
+namespace {
+
+// The value size of each known tag; 0 for a tag of caller-defined size.
+ByteCount value_size(ATSUAttributeTag tag)
+{
+    switch (tag) {
+    case kATSUQDBoldfaceTag:
+    case kATSUQDItalicTag:
+    case kATSUQDUnderlineTag:
+    case kATSUQDCondensedTag:
+    case kATSUQDExtendedTag:
+    case kATSUNoCaretAngleTag:
+    case kATSULineDirectionTag:
+        return 1;
+    case kATSUVerticalCharacterTag:
+        return 2;
+    case kATSUColorTag:
+        return sizeof(RGBColor);
+    case kATSUPriorityJustOverrideTag:
+        return 80;
+    case kATSULineBaselineValuesTag:
+        return 128;
+    case kATSUCGContextTag:
+        return sizeof(CGContextRef);
+    case kATSUFontTag:
+    case kATSUSizeTag:
+    case kATSUHangingInhibitFactorTag:
+    case kATSUBaselineClassTag:
+    case kATSULineWidthTag:
+    case kATSULineRotationTag:
+    case kATSULineJustificationFactorTag:
+    case kATSULineFlushFactorTag:
+    case kATSULineLayoutOptionsTag:
+    case kATSULineAscentTag:
+    case kATSULineDescentTag:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+ATSUFontID default_font()
+{
+    ATSUFontID id = kATSUInvalidFontID;
+    ATSUFONDtoFontID(systemFont, 0, &id);
+    return id;
+}
+
+// The default value of a tag that was never set.
+Bytes default_value(ATSUAttributeTag tag)
+{
+    Bytes out(std::max<ByteCount>(value_size(tag), 4), 0);
+    auto put32 = [&out](UInt32 v) { std::memcpy(out.data(), &v, 4); };
+    switch (tag) {
+    case kATSUFontTag:
+        put32(default_font());
+        break;
+    case kATSUSizeTag:
+        put32(UInt32(12 << 16));
+        break;
+    case kATSULineFlushFactorTag:
+    case kATSULineJustificationFactorTag:
+        break;
+    case kATSUBaselineClassTag:
+        put32(FOUR_CHAR_CODE("roma"));
+        break;
+    default:
+        break;
+    }
+    out.resize(std::max<ByteCount>(value_size(tag), 1));
+    return out;
+}
+
+OSStatus set_values(AttributeMap& map, ItemCount count, const ATSUAttributeTag tags[], const ByteCount sizes[],
+    const ATSUAttributeValuePtr values[])
+{
+    if (count && (!tags || !sizes || !values))
+        return paramErr;
+    for (ItemCount i = 0; i < count; ++i) {
+        ByteCount expected = value_size(tags[i]);
+        if ((expected && sizes[i] != expected) || !values[i])
+            return kATSUInvalidAttributeSizeErr;
+    }
+    for (ItemCount i = 0; i < count; ++i) {
+        const UInt8* v = static_cast<const UInt8*>(values[i]);
+        map[tags[i]] = Bytes(v, v + sizes[i]);
+    }
+    return noErr;
+}
+
+OSStatus get_value(const AttributeMap* map, ATSUAttributeTag tag, ByteCount expectedSize,
+    ATSUAttributeValuePtr value, ByteCount* actualSize)
+{
+    const Bytes* found = nullptr;
+    if (map) {
+        auto it = map->find(tag);
+        if (it != map->end())
+            found = &it->second;
+    }
+    Bytes fallback;
+    if (!found) {
+        fallback = default_value(tag);
+    }
+    const Bytes& v = found ? *found : fallback;
+    if (actualSize)
+        *actualSize = ByteCount(v.size());
+    if (value && expectedSize)
+        std::memcpy(value, v.data(), std::min<std::size_t>(expectedSize, v.size()));
+    return found ? noErr : kATSUNotSetErr;
+}
+
+template <typename T> T style_value(ATSUStyle style, ATSUAttributeTag tag)
+{
+    T v {};
+    get_value(style ? &style->attributes : nullptr, tag, sizeof(T), &v, nullptr);
+    return v;
+}
+
+template <typename T> T layout_value(ATSUTextLayout layout, ATSUAttributeTag tag, T fallback = {})
+{
+    auto it = layout->controls.find(tag);
+    if (it == layout->controls.end() || it->second.size() != sizeof(T))
+        return fallback;
+    T v;
+    std::memcpy(&v, it->second.data(), sizeof(T));
+    return v;
+}
+
+// The face of a style: its font's family with the bold and italic of the font ID and of
+// the style's Boolean attributes.
+struct StyleFace {
+    std::shared_ptr<const lv::Font> font;
+    double size;
+};
+
+StyleFace face_of(ATSUStyle style)
+{
+    short family = systemFont;
+    Style face = 0;
+    ATSUFontIDtoFOND(style_value<ATSUFontID>(style, kATSUFontTag), &family, &face);
+    if (style_value<Boolean>(style, kATSUQDBoldfaceTag))
+        face |= bold;
+    if (style_value<Boolean>(style, kATSUQDItalicTag))
+        face |= italic;
+    double size = Fix2X(style_value<Fixed>(style, kATSUSizeTag));
+    if (!(size > 0))
+        size = 12;
+    return { lv::font_for_number(family, face), size };
+}
+
+// One glyph placed along a line.
+struct Placed {
+    UInt32 glyph;
+    UniCharArrayOffset charIndex; // absolute offset in the text buffer
+    double x;                     // pen position from the line origin
+    double advance;
+    double yOffset;
+    ATSUStyle style;
+};
+
+struct LineShape {
+    std::vector<Placed> glyphs;
+    double width = 0;
+    double ascent = 0;
+    double descent = 0;
+    double imageLeft = 0;
+};
+
+bool valid(ATSUTextLayout layout) { return layout != nullptr; }
+
+// Clamps start/length (with the "from the beginning" and "to the end" values) to the
+// layout's text.
+bool clamp_range(ATSUTextLayout layout, UniCharArrayOffset* start, UniCharCount* length)
+{
+    UniCharArrayOffset begin = layout->offset, end = layout->offset + layout->length;
+    if (*start == kATSUFromTextBeginning)
+        *start = begin;
+    if (*start < begin || *start > end)
+        return false;
+    if (*length == kATSUToTextEnd || *length > end - *start)
+        *length = end - *start;
+    return true;
+}
+
+LineShape shape_line(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length)
+{
+    LineShape line;
+    UniCharArrayOffset runStart = layout->offset;
+    double pen = 0;
+    for (const StyleRun& run : layout->runs) {
+        UniCharArrayOffset a = std::max(runStart, start);
+        UniCharArrayOffset b = std::min(runStart + run.length, start + length);
+        runStart += run.length;
+        StyleFace face = face_of(run.style);
+        if (face.font) {
+            const lv::FontMetrics& m = face.font->metrics();
+            double k = face.size / m.unitsPerEm;
+            line.ascent = std::max(line.ascent, m.ascent * k);
+            line.descent = std::max(line.descent, -m.descent * k);
+        }
+        if (a >= b || !face.font)
+            continue;
+        auto shaped = face.font->shape(std::u16string_view(reinterpret_cast<const char16_t*>(layout->text) + a, b - a),
+            face.size);
+        for (const lv::ShapedGlyph& g : shaped) {
+            line.glyphs.push_back({ g.glyph, a + g.cluster, pen + g.xOffset, g.xAdvance, -g.yOffset, run.style });
+            pen += g.xAdvance;
+        }
+    }
+    line.width = pen;
+    if (!line.glyphs.empty()) {
+        const Placed& g = line.glyphs.front();
+        StyleFace face = face_of(g.style);
+        if (face.font)
+            line.imageLeft = std::min(0.0, face.font->glyph_bounds(g.glyph, face.size).origin.x);
+    }
+    return line;
+}
+
+bool is_space(UniChar c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '\n' || c == '\r' || c == 0x2028; }
+
+void walk_path(void* info, const CGPathElement* e);
+
+struct CubicWalk {
+    ATSCubicMoveToProcPtr moveTo;
+    ATSCubicLineToProcPtr lineTo;
+    ATSCubicCurveToProcPtr curveTo;
+    ATSCubicClosePathProcPtr closePath;
+    void* data;
+    OSStatus status = noErr;
+    CGPoint current {};
+};
+
+Float32Point down(CGPoint p) { return { Float32(p.x), Float32(-p.y) }; }
+
+void walk_path(void* info, const CGPathElement* e)
+{
+    auto* w = static_cast<CubicWalk*>(info);
+    if (w->status != noErr)
+        return;
+    switch (e->type) {
+    case kCGPathElementMoveToPoint: {
+        Float32Point p = down(e->points[0]);
+        w->status = w->moveTo ? w->moveTo(&p, w->data) : noErr;
+        w->current = e->points[0];
+        break;
+    }
+    case kCGPathElementAddLineToPoint: {
+        Float32Point p = down(e->points[0]);
+        w->status = w->lineTo ? w->lineTo(&p, w->data) : noErr;
+        w->current = e->points[0];
+        break;
+    }
+    case kCGPathElementAddQuadCurveToPoint: {
+        CGPoint q = e->points[0], end = e->points[1], from = w->current;
+        CGPoint c1 { from.x + 2.0 / 3.0 * (q.x - from.x), from.y + 2.0 / 3.0 * (q.y - from.y) };
+        CGPoint c2 { end.x + 2.0 / 3.0 * (q.x - end.x), end.y + 2.0 / 3.0 * (q.y - end.y) };
+        Float32Point a = down(c1), b = down(c2), c = down(end);
+        w->status = w->curveTo ? w->curveTo(&a, &b, &c, w->data) : noErr;
+        w->current = end;
+        break;
+    }
+    case kCGPathElementAddCurveToPoint: {
+        Float32Point a = down(e->points[0]), b = down(e->points[1]), c = down(e->points[2]);
+        w->status = w->curveTo ? w->curveTo(&a, &b, &c, w->data) : noErr;
+        w->current = e->points[2];
+        break;
+    }
+    case kCGPathElementCloseSubpath:
+        w->status = w->closePath ? w->closePath(w->data) : noErr;
+        break;
+    }
+}
+
+}
+
+// ---- Styles --------------------------------------------------------------------------
+
+OSStatus ATSUCreateStyle(ATSUStyle* style)
+{
+    if (!style)
+        return paramErr;
+    *style = new OpaqueATSUStyle;
+    return noErr;
+}
+
+OSStatus ATSUCreateAndCopyStyle(ATSUStyle source, ATSUStyle* style)
+{
+    if (!style)
+        return paramErr;
+    *style = nullptr;
+    if (!source)
+        return kATSUInvalidStyleErr;
+    *style = new OpaqueATSUStyle(*source);
+    return noErr;
+}
+
+OSStatus ATSUDisposeStyle(ATSUStyle style)
+{
+    if (!style)
+        return kATSUInvalidStyleErr;
+    delete style;
+    return noErr;
+}
+
+OSStatus ATSUClearStyle(ATSUStyle style)
+{
+    if (!style)
+        return kATSUInvalidStyleErr;
+    style->attributes.clear();
+    return noErr;
+}
+
+OSStatus ATSUSetAttributes(ATSUStyle style, ItemCount count, const ATSUAttributeTag tags[], const ByteCount sizes[],
+    const ATSUAttributeValuePtr values[])
+{
+    if (!style)
+        return kATSUInvalidStyleErr;
+    if (count && tags) {
+        // A font that names no installed family is refused, as ATSUI refuses unknown IDs.
+        for (ItemCount i = 0; i < count; ++i) {
+            if (tags[i] == kATSUFontTag && sizes && sizes[i] == 4 && values && values[i]) {
+                ATSUFontID id;
+                std::memcpy(&id, values[i], 4);
+                if (ATSUFontIDtoFOND(id, nullptr, nullptr) != noErr)
+                    return kATSUInvalidFontErr;
+            }
+        }
+    }
+    return set_values(style->attributes, count, tags, sizes, values);
+}
+
+OSStatus ATSUGetAttribute(ATSUStyle style, ATSUAttributeTag tag, ByteCount expectedSize, ATSUAttributeValuePtr value,
+    ByteCount* actualSize)
+{
+    if (!style)
+        return kATSUInvalidStyleErr;
+    return get_value(&style->attributes, tag, expectedSize, value, actualSize);
+}
+
+// ---- Layouts -------------------------------------------------------------------------
+
+OSStatus ATSUCreateTextLayoutWithTextPtr(UniCharArrayPtr text, UniCharArrayOffset offset, UniCharCount length,
+    UniCharCount totalLength, ItemCount runCount, const UniCharCount runLengths[], const ATSUStyle styles[],
+    ATSUTextLayout* layout)
+{
+    if (!layout)
+        return paramErr;
+    *layout = nullptr;
+    if (!text || offset > totalLength || length > totalLength - offset)
+        return kATSUInvalidTextRangeErr;
+    if (runCount && (!runLengths || !styles))
+        return paramErr;
+    auto out = std::make_unique<OpaqueATSUTextLayout>();
+    out->text = text;
+    out->offset = offset;
+    out->length = length;
+    out->totalLength = totalLength;
+    UniCharCount covered = 0;
+    for (ItemCount i = 0; i < runCount && covered < length; ++i) {
+        if (!styles[i])
+            return kATSUInvalidStyleErr;
+        UniCharCount n = runLengths[i] == kATSUToTextEnd ? length - covered : std::min(runLengths[i], length - covered);
+        out->runs.push_back({ n, styles[i] });
+        covered += n;
+    }
+    if (covered < length && !out->runs.empty())
+        out->runs.back().length += length - covered;
+    *layout = out.release();
+    return noErr;
+}
+
+OSStatus ATSUCreateAndCopyTextLayout(ATSUTextLayout source, ATSUTextLayout* layout)
+{
+    if (!layout)
+        return paramErr;
+    *layout = nullptr;
+    if (!valid(source))
+        return kATSUInvalidTextLayoutErr;
+    *layout = new OpaqueATSUTextLayout(*source);
+    return noErr;
+}
+
+OSStatus ATSUDisposeTextLayout(ATSUTextLayout layout)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    delete layout;
+    return noErr;
+}
+
+OSStatus ATSUGetTextLocation(ATSUTextLayout layout, const UniChar** text, UniCharArrayOffset* offset,
+    UniCharCount* length, UniCharCount* totalLength)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (text)
+        *text = layout->text;
+    if (offset)
+        *offset = layout->offset;
+    if (length)
+        *length = layout->length;
+    if (totalLength)
+        *totalLength = layout->totalLength;
+    return noErr;
+}
+
+OSStatus ATSUSetTransientFontMatching(ATSUTextLayout layout, Boolean on)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    layout->transientMatching = on;
+    return noErr;
+}
+
+OSStatus ATSUGetRunStyle(ATSUTextLayout layout, UniCharArrayOffset offset, ATSUStyle* style,
+    UniCharArrayOffset* runStart, UniCharCount* runLength)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    UniCharArrayOffset start = layout->offset;
+    for (const StyleRun& run : layout->runs) {
+        if (offset >= start && offset < start + run.length) {
+            if (style)
+                *style = run.style;
+            if (runStart)
+                *runStart = start;
+            if (runLength)
+                *runLength = run.length;
+            return noErr;
+        }
+        start += run.length;
+    }
+    return kATSUInvalidTextRangeErr;
+}
+
+OSStatus ATSUSetRunStyle(ATSUTextLayout layout, ATSUStyle style, UniCharArrayOffset start, UniCharCount length)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (!style)
+        return kATSUInvalidStyleErr;
+    if (!clamp_range(layout, &start, &length))
+        return kATSUInvalidTextRangeErr;
+    if (length == 0)
+        return noErr;
+    // Rebuild the runs as one style per character, then merge neighbours.
+    std::vector<ATSUStyle> per(layout->length, nullptr);
+    std::size_t k = 0;
+    for (const StyleRun& run : layout->runs)
+        for (UniCharCount i = 0; i < run.length && k < per.size(); ++i)
+            per[k++] = run.style;
+    for (UniCharCount i = 0; i < length; ++i)
+        per[start - layout->offset + i] = style;
+    layout->runs.clear();
+    for (ATSUStyle s : per) {
+        if (!layout->runs.empty() && layout->runs.back().style == s)
+            ++layout->runs.back().length;
+        else
+            layout->runs.push_back({ 1, s });
+    }
+    return noErr;
+}
+
+OSStatus ATSUSetLayoutControls(ATSUTextLayout layout, ItemCount count, const ATSUAttributeTag tags[],
+    const ByteCount sizes[], const ATSUAttributeValuePtr values[])
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    return set_values(layout->controls, count, tags, sizes, values);
+}
+
+OSStatus ATSUGetLayoutControl(ATSUTextLayout layout, ATSUAttributeTag tag, ByteCount expectedSize,
+    ATSUAttributeValuePtr value, ByteCount* actualSize)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    return get_value(&layout->controls, tag, expectedSize, value, actualSize);
+}
+
+OSStatus ATSUSetLineControls(ATSUTextLayout layout, UniCharArrayOffset lineStart, ItemCount count,
+    const ATSUAttributeTag tags[], const ByteCount sizes[], const ATSUAttributeValuePtr values[])
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (lineStart < layout->offset || lineStart > layout->offset + layout->length)
+        return kATSUInvalidTextRangeErr;
+    return set_values(layout->lineControls[lineStart], count, tags, sizes, values);
+}
+
+OSStatus ATSUGetLineControl(ATSUTextLayout layout, UniCharArrayOffset lineStart, ATSUAttributeTag tag,
+    ByteCount expectedSize, ATSUAttributeValuePtr value, ByteCount* actualSize)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    auto it = layout->lineControls.find(lineStart);
+    return get_value(it == layout->lineControls.end() ? nullptr : &it->second, tag, expectedSize, value, actualSize);
+}
+
+// ---- Measuring and breaking ----------------------------------------------------------
+
+OSStatus ATSUMeasureText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ATSUTextMeasurement* before, ATSUTextMeasurement* after, ATSUTextMeasurement* ascent,
+    ATSUTextMeasurement* descent)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (!clamp_range(layout, &start, &length))
+        return kATSUInvalidTextRangeErr;
+    LineShape line = shape_line(layout, start, length);
+    if (before)
+        *before = X2Fix(-line.imageLeft);
+    if (after)
+        *after = X2Fix(line.width);
+    if (ascent)
+        *ascent = X2Fix(line.ascent);
+    if (descent)
+        *descent = X2Fix(line.descent);
+    return noErr;
+}
+
+OSStatus ATSUMeasureTextImage(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ATSUTextMeasurement x, ATSUTextMeasurement y, Rect* bounds)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (!bounds)
+        return paramErr;
+    if (!clamp_range(layout, &start, &length))
+        return kATSUInvalidTextRangeErr;
+    *bounds = Rect {};
+    LineShape line = shape_line(layout, start, length);
+    double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
+    for (const Placed& g : line.glyphs) {
+        StyleFace face = face_of(g.style);
+        if (!face.font)
+            continue;
+        CGRect box = face.font->glyph_bounds(g.glyph, face.size);
+        if (box.size.width <= 0 || box.size.height <= 0)
+            continue;
+        left = std::min(left, g.x + box.origin.x);
+        right = std::max(right, g.x + box.origin.x + box.size.width);
+        top = std::min(top, g.yOffset - (box.origin.y + box.size.height));
+        bottom = std::max(bottom, g.yOffset - box.origin.y);
+    }
+    if (left > right)
+        return noErr;
+    double ox = Fix2X(x), oy = Fix2X(y);
+    *bounds = Rect { SInt16(std::floor(oy + top)), SInt16(std::floor(ox + left)), SInt16(std::ceil(oy + bottom)),
+        SInt16(std::ceil(ox + right)) };
+    return noErr;
+}
+
+OSStatus ATSUBreakLine(ATSUTextLayout layout, UniCharArrayOffset start, ATSUTextMeasurement lineWidth,
+    Boolean useAsSoftBreak, UniCharArrayOffset* breakOffset)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    UniCharCount length = kATSUToTextEnd;
+    if (!clamp_range(layout, &start, &length))
+        return kATSUInvalidTextRangeErr;
+    if (lineWidth == 0)
+        lineWidth = layout_value<Fixed>(layout, kATSULineWidthTag, 0);
+    const UniCharArrayOffset end = start + length;
+    UniCharArrayOffset result = end;
+    OSStatus status = noErr;
+    // A hard break ends the line after itself.
+    for (UniCharArrayOffset i = start; i < end; ++i) {
+        UniChar c = layout->text[i];
+        if (c == '\n' || c == '\r' || c == 0x2028) {
+            result = i + 1;
+            break;
+        }
+    }
+    if (lineWidth > 0 && result > start) {
+        double width = Fix2X(lineWidth);
+        LineShape line = shape_line(layout, start, result - start);
+        // The first character whose glyph ends past the width.
+        UniCharArrayOffset overflow = result;
+        for (const Placed& g : line.glyphs) {
+            if (g.x + g.advance > width + 1e-9) {
+                overflow = g.charIndex;
+                break;
+            }
+        }
+        if (overflow < result) {
+            UniCharArrayOffset lastSpace = 0;
+            for (UniCharArrayOffset i = start; i <= overflow && i < end; ++i) {
+                if (is_space(layout->text[i]))
+                    lastSpace = i + 1;
+            }
+            if (lastSpace > start) {
+                result = lastSpace;
+            } else {
+                result = std::max<UniCharArrayOffset>(overflow, start + 1);
+                status = kATSULineBreakInWord;
+            }
+        }
+    }
+    if (breakOffset)
+        *breakOffset = result;
+    if (useAsSoftBreak && result < layout->offset + layout->length)
+        ATSUSetSoftLineBreak(layout, result);
+    return status;
+}
+
+OSStatus ATSUSetSoftLineBreak(ATSUTextLayout layout, UniCharArrayOffset offset)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (offset <= layout->offset || offset > layout->offset + layout->length)
+        return kATSUInvalidTextRangeErr;
+    auto& breaks = layout->softBreaks;
+    auto it = std::lower_bound(breaks.begin(), breaks.end(), offset);
+    if (it == breaks.end() || *it != offset)
+        breaks.insert(it, offset);
+    return noErr;
+}
+
+OSStatus ATSUGetSoftLineBreaks(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ItemCount maxCount, UniCharArrayOffset breaks[], ItemCount* count)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (!clamp_range(layout, &start, &length))
+        return kATSUInvalidTextRangeErr;
+    ItemCount n = 0;
+    for (UniCharArrayOffset b : layout->softBreaks) {
+        if (b <= start || b > start + length)
+            continue;
+        if (breaks && n < maxCount)
+            breaks[n] = b;
+        ++n;
+    }
+    if (count)
+        *count = breaks ? std::min(n, maxCount) : n;
+    return noErr;
+}
+
+OSStatus ATSUClearSoftLineBreaks(ATSUTextLayout layout)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    layout->softBreaks.clear();
+    return noErr;
+}
+
+OSStatus ATSUOffsetToPosition(ATSUTextLayout layout, UniCharArrayOffset offset, ATSUTextMeasurement* position)
+{
+    if (!valid(layout) || !position)
+        return valid(layout) ? paramErr : kATSUInvalidTextLayoutErr;
+    if (offset < layout->offset || offset > layout->offset + layout->length)
+        return kATSUInvalidTextRangeErr;
+    // The line holding the offset starts at the soft break before it.
+    UniCharArrayOffset lineStart = layout->offset;
+    for (UniCharArrayOffset b : layout->softBreaks)
+        if (b <= offset && b < layout->offset + layout->length)
+            lineStart = b;
+    UniCharArrayOffset lineEnd = layout->offset + layout->length;
+    for (UniCharArrayOffset b : layout->softBreaks)
+        if (b > lineStart) {
+            lineEnd = b;
+            break;
+        }
+    // Shaped as the whole line, so kerning with the following character counts.
+    LineShape line = shape_line(layout, lineStart, lineEnd - lineStart);
+    double pen = 0;
+    for (const Placed& g : line.glyphs)
+        if (g.charIndex < offset)
+            pen = std::max(pen, g.x + g.advance);
+    *position = X2Fix(pen);
+    return noErr;
+}
+
+// ---- Drawing -------------------------------------------------------------------------
+
+OSStatus ATSUDrawText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length, ATSUTextMeasurement x,
+    ATSUTextMeasurement y)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (!clamp_range(layout, &start, &length))
+        return kATSUInvalidTextRangeErr;
+    LineShape line = shape_line(layout, start, length);
+    // Flush: the line moved by the factor of the room left in the line width.
+    double flushShift = 0;
+    Fixed lineWidth = layout_value<Fixed>(layout, kATSULineWidthTag, 0);
+    Fract flush = layout_value<Fract>(layout, kATSULineFlushFactorTag, 0);
+    if (lineWidth > 0 && flush != 0)
+        flushShift = std::max(0.0, Fix2X(lineWidth) - line.width) * (double(flush) / double(1 << 30));
+    CGContextRef context = layout_value<CGContextRef>(layout, kATSUCGContextTag, nullptr);
+    if (context) {
+        double ox = Fix2X(x) + flushShift, oy = Fix2X(y);
+        CGMutablePathRef path = CGPathCreateMutable();
+        for (const Placed& g : line.glyphs) {
+            StyleFace face = face_of(g.style);
+            if (face.font)
+                face.font->append_outline(g.glyph, face.size, ox + g.x, oy - g.yOffset, path);
+        }
+        CGContextBeginPath(context);
+        CGContextAddPath(context, path);
+        CGContextFillPath(context);
+        CGPathRelease(path);
+        return noErr;
+    }
+    // Into the current port: the text in the first run's font, as QuickDraw text.
+    if (x != kATSUUseGrafPortPenLoc || y != kATSUUseGrafPortPenLoc)
+        MoveTo(short(FixRound(x + X2Fix(flushShift))), short(FixRound(y)));
+    ATSUStyle style = layout->runs.empty() ? nullptr : layout->runs.front().style;
+    short family = systemFont;
+    Style face = 0;
+    ATSUFontIDtoFOND(style_value<ATSUFontID>(style, kATSUFontTag), &family, &face);
+    TextFont(family);
+    TextSize(short(std::lround(face_of(style).size)));
+    TextFace(face);
+    std::string bytes = lv::utf16_to_mac_roman(
+        std::u16string_view(reinterpret_cast<const char16_t*>(layout->text) + start, length));
+    DrawText(bytes.data(), 0, short(std::min<std::size_t>(bytes.size(), 32767)));
+    return noErr;
+}
+
+// ---- Glyphs --------------------------------------------------------------------------
+
+OSStatus ATSUGetGlyphInfo(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ByteCount* bufferSize, ATSUGlyphInfoArray* info)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (!bufferSize)
+        return paramErr;
+    if (!clamp_range(layout, &start, &length))
+        return kATSUInvalidTextRangeErr;
+    LineShape line = shape_line(layout, start, length);
+    const ByteCount header = offsetof(ATSUGlyphInfoArray, glyphs);
+    ByteCount needed = header + ByteCount(line.glyphs.size() * sizeof(ATSUGlyphInfo));
+    if (!info) {
+        *bufferSize = needed;
+        return noErr;
+    }
+    ItemCount room = *bufferSize > header ? ItemCount((*bufferSize - header) / sizeof(ATSUGlyphInfo)) : 0;
+    ItemCount n = std::min<ItemCount>(room, ItemCount(line.glyphs.size()));
+    info->layout = layout;
+    info->numGlyphs = n;
+    for (ItemCount i = 0; i < n; ++i) {
+        const Placed& g = line.glyphs[i];
+        info->glyphs[i] = { GlyphID(g.glyph), 0, 0, g.charIndex, g.style, Float32(g.yOffset), Float32(g.x),
+            SInt16(std::lround(g.x)), SInt16(std::lround(g.x)) };
+    }
+    *bufferSize = std::min(needed, *bufferSize);
+    return noErr;
+}
+
+OSStatus ATSUDirectGetLayoutDataArrayPtrFromTextLayout(ATSUTextLayout layout, UniCharArrayOffset lineOffset,
+    UInt32 selector, void** array, ItemCount* count)
+{
+    if (!array || !count)
+        return paramErr;
+    *array = nullptr;
+    *count = 0;
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (selector != kATSUDirectDataLayoutRecordDataArray)
+        return paramErr;
+    UniCharArrayOffset start = lineOffset == kATSUFromTextBeginning ? layout->offset : lineOffset;
+    UniCharArrayOffset end = layout->offset + layout->length;
+    for (UniCharArrayOffset b : layout->softBreaks)
+        if (b > start) {
+            end = b;
+            break;
+        }
+    UniCharCount length = end - std::min(start, end);
+    if (!clamp_range(layout, &start, &length))
+        return kATSUInvalidTextRangeErr;
+    LineShape line = shape_line(layout, start, length);
+    auto* records = new ATSLayoutRecord[line.glyphs.size() + 1];
+    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+        const Placed& g = line.glyphs[i];
+        records[i] = { GlyphID(g.glyph), 0, ByteCount((g.charIndex - start) * 2), X2Fix(g.x) };
+    }
+    // The closing record carries the line's end.
+    records[line.glyphs.size()] = { 0xFFFF, 0, ByteCount(length * 2), X2Fix(line.width) };
+    *array = records;
+    *count = ItemCount(line.glyphs.size() + 1);
+    return noErr;
+}
+
+OSStatus ATSUDirectReleaseLayoutDataArrayPtr(void* array)
+{
+    delete[] static_cast<ATSLayoutRecord*>(array);
+    return noErr;
+}
+
+OSStatus ATSUGlyphGetCubicPaths(ATSUStyle style, GlyphID glyph, ATSCubicMoveToProcPtr moveTo,
+    ATSCubicLineToProcPtr lineTo, ATSCubicCurveToProcPtr curveTo, ATSCubicClosePathProcPtr closePath, void* data,
+    OSStatus* callbackStatus)
+{
+    if (callbackStatus)
+        *callbackStatus = noErr;
+    if (!style)
+        return kATSUInvalidStyleErr;
+    StyleFace face = face_of(style);
+    if (!face.font)
+        return kATSUInvalidFontErr;
+    if (glyph >= face.font->glyph_count())
+        return paramErr;
+    CGMutablePathRef path = CGPathCreateMutable();
+    face.font->append_outline(glyph, face.size, 0, 0, path);
+    CubicWalk walk { moveTo, lineTo, curveTo, closePath, data };
+    CGPathApply(path, &walk, walk_path);
+    CGPathRelease(path);
+    if (callbackStatus)
+        *callbackStatus = walk.status;
+    return noErr;
+}

@@ -1,0 +1,194 @@
+// Unicode text styles and layouts (the ATSUI calls the program makes), over the font
+// registry: HarfBuzz places the glyphs, FreeType gives their outlines.
+//
+// A style is a set of tagged attribute values; a layout is a UTF-16 text (the caller's
+// buffer, which must outlive the layout) with style runs, layout controls and per-line
+// controls. Lengths and offsets are in UTF-16 units. Measurements are Fixed points with
+// y down (ascent positive above the baseline, descent positive below it).
+//
+// Attribute values are stored as given (native byte order); a getter of a value that was
+// never set answers kATSUNotSetErr with the default value. Sizes must match the tag's
+// value size, else kATSUInvalidAttributeSizeErr.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+#include "platform/fonts/ATSFonts.h"
+#include "platform/quartz/CGContext.h"
+
+struct OpaqueATSUStyle;
+struct OpaqueATSUTextLayout;
+using ATSUStyle = OpaqueATSUStyle*;
+using ATSUTextLayout = OpaqueATSUTextLayout*;
+using ATSUAttributeTag = UInt32;
+using ATSUAttributeValuePtr = void*;
+using ConstATSUAttributeValuePtr = const void*;
+using UniCharArrayOffset = UInt32;
+using UniCharArrayPtr = const UniChar*;
+using ATSUTextMeasurement = Fixed;
+using GlyphID = UInt16;
+
+struct Float32Point {
+    Float32 x;
+    Float32 y;
+};
+
+inline constexpr UniCharArrayOffset kATSUFromTextBeginning = 0xFFFFFFFF;
+inline constexpr UniCharCount kATSUToTextEnd = 0xFFFFFFFF;
+// The coordinate pair that stands for the current pen location in ATSUDrawText.
+inline constexpr ATSUTextMeasurement kATSUUseGrafPortPenLoc = ATSUTextMeasurement(0xFFFFFFFF);
+
+enum : ATSUAttributeTag {
+    // Layout and line controls.
+    kATSULineWidthTag = 1,
+    kATSULineRotationTag = 2,
+    kATSULineDirectionTag = 3,
+    kATSULineJustificationFactorTag = 4,
+    kATSULineFlushFactorTag = 5,
+    kATSULineBaselineValuesTag = 6,
+    kATSULineLayoutOptionsTag = 7,
+    kATSULineAscentTag = 8,
+    kATSULineDescentTag = 9,
+    kATSUCGContextTag = 32767,
+    // Style attributes.
+    kATSUQDBoldfaceTag = 256,
+    kATSUQDItalicTag = 257,
+    kATSUQDUnderlineTag = 258,
+    kATSUQDCondensedTag = 259,
+    kATSUQDExtendedTag = 260,
+    kATSUFontTag = 261,
+    kATSUSizeTag = 262,
+    kATSUColorTag = 263,
+    kATSUVerticalCharacterTag = 265,
+    kATSUHangingInhibitFactorTag = 271,
+    kATSUBaselineClassTag = 274,
+    kATSUPriorityJustOverrideTag = 275,
+    kATSUNoCaretAngleTag = 277,
+};
+
+enum : OSStatus {
+    kATSUInvalidTextLayoutErr = -8790,
+    kATSUInvalidStyleErr = -8791,
+    kATSUInvalidTextRangeErr = -8792,
+    kATSUFontsMatched = -8793,
+    kATSUFontsNotMatched = -8794,
+    kATSUInvalidAttributeValueErr = -8797,
+    kATSUInvalidAttributeSizeErr = -8798,
+    kATSUInvalidAttributeTagErr = -8799,
+    kATSUNotSetErr = -8801,
+    kATSULineBreakInWord = -8808,
+};
+
+// Layout options (kATSULineLayoutOptionsTag).
+enum : UInt32 {
+    kATSLineLastNoJustification = 0x00000020,
+};
+
+OSStatus ATSUCreateStyle(ATSUStyle* style);
+OSStatus ATSUCreateAndCopyStyle(ATSUStyle source, ATSUStyle* style);
+OSStatus ATSUDisposeStyle(ATSUStyle style);
+OSStatus ATSUClearStyle(ATSUStyle style);
+OSStatus ATSUSetAttributes(ATSUStyle style, ItemCount count, const ATSUAttributeTag tags[], const ByteCount sizes[],
+    const ATSUAttributeValuePtr values[]);
+OSStatus ATSUGetAttribute(ATSUStyle style, ATSUAttributeTag tag, ByteCount expectedSize, ATSUAttributeValuePtr value,
+    ByteCount* actualSize);
+
+OSStatus ATSUCreateTextLayoutWithTextPtr(UniCharArrayPtr text, UniCharArrayOffset offset, UniCharCount length,
+    UniCharCount totalLength, ItemCount runCount, const UniCharCount runLengths[], const ATSUStyle styles[],
+    ATSUTextLayout* layout);
+// A copy sharing the text buffer, with the same runs, controls and soft breaks.
+OSStatus ATSUCreateAndCopyTextLayout(ATSUTextLayout source, ATSUTextLayout* layout);
+OSStatus ATSUDisposeTextLayout(ATSUTextLayout layout);
+OSStatus ATSUGetTextLocation(ATSUTextLayout layout, const UniChar** text, UniCharArrayOffset* offset,
+    UniCharCount* length, UniCharCount* totalLength);
+OSStatus ATSUSetTransientFontMatching(ATSUTextLayout layout, Boolean on);
+// The run containing `offset`: its style, start and length.
+OSStatus ATSUGetRunStyle(ATSUTextLayout layout, UniCharArrayOffset offset, ATSUStyle* style,
+    UniCharArrayOffset* runStart, UniCharCount* runLength);
+OSStatus ATSUSetRunStyle(ATSUTextLayout layout, ATSUStyle style, UniCharArrayOffset start, UniCharCount length);
+
+OSStatus ATSUSetLayoutControls(ATSUTextLayout layout, ItemCount count, const ATSUAttributeTag tags[],
+    const ByteCount sizes[], const ATSUAttributeValuePtr values[]);
+OSStatus ATSUGetLayoutControl(ATSUTextLayout layout, ATSUAttributeTag tag, ByteCount expectedSize,
+    ATSUAttributeValuePtr value, ByteCount* actualSize);
+OSStatus ATSUSetLineControls(ATSUTextLayout layout, UniCharArrayOffset lineStart, ItemCount count,
+    const ATSUAttributeTag tags[], const ByteCount sizes[], const ATSUAttributeValuePtr values[]);
+// kATSUNotSetErr when the line has no such control of its own.
+OSStatus ATSUGetLineControl(ATSUTextLayout layout, UniCharArrayOffset lineStart, ATSUAttributeTag tag,
+    ByteCount expectedSize, ATSUAttributeValuePtr value, ByteCount* actualSize);
+
+// Typographic extents of a range laid out as one line: `before` is how far the first
+// glyph's image reaches back before the origin (0 or positive), `after` the advance,
+// ascent and descent the largest of the runs' fonts.
+OSStatus ATSUMeasureText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ATSUTextMeasurement* before, ATSUTextMeasurement* after, ATSUTextMeasurement* ascent,
+    ATSUTextMeasurement* descent);
+// The bounds of the glyph images of a range drawn as one line with its origin at
+// (x, y), in QuickDraw coordinates (y down), rounded outward to whole points.
+OSStatus ATSUMeasureTextImage(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ATSUTextMeasurement x, ATSUTextMeasurement y, Rect* bounds);
+// The end of the line starting at `start` that fits `lineWidth` (0: the layout's line
+// width control, then no limit): after the last space that fits, else inside the word
+// (kATSULineBreakInWord), at least one character. With `useAsSoftBreak` it is recorded.
+OSStatus ATSUBreakLine(ATSUTextLayout layout, UniCharArrayOffset start, ATSUTextMeasurement lineWidth,
+    Boolean useAsSoftBreak, UniCharArrayOffset* breakOffset);
+OSStatus ATSUSetSoftLineBreak(ATSUTextLayout layout, UniCharArrayOffset offset);
+// The recorded soft breaks inside start..start+length, ascending.
+OSStatus ATSUGetSoftLineBreaks(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ItemCount maxCount, UniCharArrayOffset breaks[], ItemCount* count);
+OSStatus ATSUClearSoftLineBreaks(ATSUTextLayout layout);
+// The caret position (Fixed points from the line start) before the character at `offset`.
+OSStatus ATSUOffsetToPosition(ATSUTextLayout layout, UniCharArrayOffset offset, ATSUTextMeasurement* position);
+
+// Draws the range as one line with its origin at (x, y), moved right by the flush factor
+// of the room the layout's line width leaves (justification is not applied), in the
+// layout's Quartz context
+// (kATSUCGContextTag, y up) or, without one, in the current port (x, y in port pixels;
+// kATSUUseGrafPortPenLoc for both means the pen).
+OSStatus ATSUDrawText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length, ATSUTextMeasurement x,
+    ATSUTextMeasurement y);
+
+// One glyph of the layout.
+struct ATSUGlyphInfo {
+    GlyphID glyphID;
+    UInt16 reserved;
+    UInt32 layoutFlags;
+    UniCharArrayOffset charIndex;
+    ATSUStyle style;
+    Float32 deltaY;
+    Float32 idealX;
+    SInt16 screenX;
+    SInt16 caretX;
+};
+struct ATSUGlyphInfoArray {
+    ATSUTextLayout layout;
+    ItemCount numGlyphs;
+    ATSUGlyphInfo glyphs[1];
+};
+// Fills as many glyphs as *bufferSize bytes hold (the size needed comes back in it).
+OSStatus ATSUGetGlyphInfo(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ByteCount* bufferSize, ATSUGlyphInfoArray* info);
+
+// The layout records of a line (selector kATSUDirectDataLayoutRecordDataArray).
+struct ATSLayoutRecord {
+    GlyphID glyphID;
+    UInt32 flags;
+    ByteCount originalOffset; // in bytes from the line start
+    Fixed realPos;            // pen position of the glyph from the line origin
+};
+enum : UInt32 { kATSUDirectDataLayoutRecordDataArray = 100 };
+OSStatus ATSUDirectGetLayoutDataArrayPtrFromTextLayout(ATSUTextLayout layout, UniCharArrayOffset lineOffset,
+    UInt32 selector, void** array, ItemCount* count);
+OSStatus ATSUDirectReleaseLayoutDataArrayPtr(void* array);
+
+// Walks a glyph's outline at the style's size, in points from the glyph origin with y
+// down, calling the four procedures in outline order. Quadratic pieces are raised to
+// cubics. A procedure's non-zero status stops the walk and is returned in *callbackStatus.
+using ATSCubicMoveToProcPtr = OSStatus (*)(const Float32Point* point, void* data);
+using ATSCubicLineToProcPtr = OSStatus (*)(const Float32Point* point, void* data);
+using ATSCubicCurveToProcPtr = OSStatus (*)(const Float32Point* c1, const Float32Point* c2, const Float32Point* end,
+    void* data);
+using ATSCubicClosePathProcPtr = OSStatus (*)(void* data);
+OSStatus ATSUGlyphGetCubicPaths(ATSUStyle style, GlyphID glyph, ATSCubicMoveToProcPtr moveTo,
+    ATSCubicLineToProcPtr lineTo, ATSCubicCurveToProcPtr curveTo, ATSCubicClosePathProcPtr closePath, void* data,
+    OSStatus* callbackStatus);
+

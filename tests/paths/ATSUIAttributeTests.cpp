@@ -1,0 +1,142 @@
+// One-attribute setters and getters, styles made from ports and font names.
+#include "paths/ATSUIAttributes.h"
+#include "paths/FontInstances.h"
+#include "platform/core/FixMath.h"
+#include "platform/core/MacErrors.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/quickdraw/QDOffscreen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ATSUIAttributeTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(ATSUCreateStyle(&style), noErr); }
+    void TearDown() override { ATSUDisposeStyle(style); }
+    ATSUStyle style = nullptr;
+};
+
+}
+
+TEST_F(ATSUIAttributeTest, QDFaceRoundTripsEveryBitAlone)
+{
+    const Style bits[] = { 0, bold, italic, underline, condense, extend, Style(bold | extend) };
+    for (Style b : bits) {
+        ASSERT_EQ(SetStyleQDFace(style, b), noErr);
+        Style got = 0xFF;
+        ASSERT_EQ(GetStyleQDFace(style, &got), noErr);
+        EXPECT_EQ(got, b);
+    }
+    // Italic only: bold is explicitly false, and only italic is answered.
+    SetStyleQDFace(style, italic);
+    Boolean isBold = true;
+    EXPECT_EQ(GetStyleAttribute(style, kATSUQDBoldfaceTag, 1, &isBold), noErr);
+    EXPECT_FALSE(isBold);
+}
+
+TEST_F(ATSUIAttributeTest, GettersCountNotSetAsSuccessAndLinesFallBackToTheLayout)
+{
+    Fixed size = 0;
+    EXPECT_EQ(GetStyleAttribute(style, kATSUSizeTag, 4, &size), noErr);
+    EXPECT_EQ(size, 12 << 16);
+
+    const UniChar text[] = { 'a', 'b', ' ', 'c', 'd' };
+    UniCharCount n = 5;
+    ATSUTextLayout layout;
+    ASSERT_EQ(ATSUCreateTextLayoutWithTextPtr(text, 0, n, n, 1, &n, &style, &layout), noErr);
+    Fixed ascent = -1, descent = -1;
+    EXPECT_EQ(GetLayoutAscentDescent(layout, &ascent, &descent), noErr);
+    EXPECT_EQ(ascent, 0);
+
+    ASSERT_EQ(SetLayoutAscentDescent(layout, Long2Fix(10), Long2Fix(3)), noErr);
+    ASSERT_EQ(SetLineFixedControl(layout, 3, Long2Fix(14), kATSULineAscentTag), noErr);
+    EXPECT_EQ(GetLineAscentDescent(layout, 3, &ascent, &descent), noErr);
+    EXPECT_EQ(ascent, Long2Fix(14)); // the line's own
+    EXPECT_EQ(descent, Long2Fix(3)); // from the layout
+    EXPECT_EQ(GetLineAscentDescent(layout, 0, &ascent, &descent), noErr);
+    EXPECT_EQ(ascent, Long2Fix(10));
+
+    // Sizes are the tag's: a Boolean control of a 4-byte tag is refused.
+    EXPECT_EQ(SetLayoutBooleanControl(layout, true, kATSULineWidthTag), kATSUInvalidAttributeSizeErr);
+    EXPECT_EQ(SetLayoutOptions(layout, kATSLineLastNoJustification), noErr);
+    UInt32 options = 0;
+    EXPECT_EQ(GetLineOrLayoutControl(layout, 0, kATSULineLayoutOptionsTag, 4, &options), noErr);
+    EXPECT_EQ(options, kATSLineLastNoJustification);
+    ATSUDisposeTextLayout(layout);
+}
+
+TEST_F(ATSUIAttributeTest, StyleFromPortTakesFontSizeFaceAndColour)
+{
+    GWorldPtr world = nullptr;
+    Rect r { 0, 0, 10, 10 };
+    ASSERT_EQ(NewGWorld(&world, 32, &r, nullptr, nullptr, 0), noErr);
+    CGrafPtr saved;
+    GDHandle device;
+    GetGWorld(&saved, &device);
+    SetGWorld(world, nullptr);
+    TextFont(kFontIDTimes);
+    TextSize(18);
+    TextFace(bold | underline);
+    RGBColor red { 0xFFFF, 0, 0 };
+    RGBForeColor(&red);
+    SetGWorld(saved, device);
+
+    ASSERT_EQ(SetStyleFromPort(style, world, true), noErr);
+    ATSUFontID font = 0, expected = 0;
+    GetStyleAttribute(style, kATSUFontTag, 4, &font);
+    ATSUFONDtoFontID(kFontIDTimes, bold, &expected);
+    EXPECT_EQ(font, expected);
+    Fixed size = 0;
+    GetStyleAttribute(style, kATSUSizeTag, 4, &size);
+    EXPECT_EQ(size, Long2Fix(18));
+    // Bold is carried by the font; only underline remains an attribute.
+    Style face = 0;
+    GetStyleQDFace(style, &face);
+    EXPECT_EQ(face, underline);
+    RGBColor colour {};
+    GetStyleAttribute(style, kATSUColorTag, sizeof colour, &colour);
+    EXPECT_EQ(colour.red, 0xFFFF);
+    EXPECT_EQ(colour.green, 0);
+    // The current port is left as it was.
+    CGrafPtr now;
+    GetGWorld(&now, &device);
+    EXPECT_EQ(now, saved);
+    DisposeGWorld(world);
+}
+
+TEST_F(ATSUIAttributeTest, StyleFromFontName)
+{
+    Str255 name;
+    CopyCStringToPascal("Helvetica", name);
+    ATSUStyle made = nullptr;
+    ASSERT_EQ(NewStyleFromFontName(name, 24, italic, nullptr, &made), noErr);
+    Fixed size = 0;
+    GetStyleAttribute(made, kATSUSizeTag, 4, &size);
+    EXPECT_EQ(size, Long2Fix(24));
+    Style face = 0;
+    GetStyleQDFace(made, &face);
+    EXPECT_EQ(face, italic);
+    ATSUDisposeStyle(made);
+
+    CopyCStringToPascal("No Such Family 123", name);
+    made = reinterpret_cast<ATSUStyle>(1);
+    EXPECT_NE(NewStyleFromFontName(name, 24, 0, nullptr, &made), noErr);
+    EXPECT_EQ(made, nullptr);
+}
+
+TEST_F(ATSUIAttributeTest, FontInstancesOfStaticFonts)
+{
+    ATSUFontID times = 0;
+    ASSERT_EQ(ATSUFONDtoFontID(kFontIDTimes, 0, &times), noErr);
+    for (SInt16 index : { SInt16(32767), SInt16(0), SInt16(-1) }) {
+        ASSERT_EQ(ApplyFontInstance(style, times, index), noErr);
+        ATSUFontID font = 0;
+        SInt16 instance = 0;
+        ASSERT_EQ(GetStyleFontInstance(style, &font, &instance), noErr);
+        EXPECT_EQ(font, times);
+        EXPECT_EQ(instance, kFontDefaultInstance);
+    }
+    EXPECT_EQ(ApplyFontInstance(style, 0x7FFFFFF0, 32767), kATSUInvalidFontErr);
+}

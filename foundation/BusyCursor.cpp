@@ -1,18 +1,21 @@
 #include "foundation/BusyCursor.h"
 
-#include "platform/core/Time.h"
-#include "platform/quickdraw/QDOffscreen.h"
-#include "platform/toolbox/Events.h"
+#include "cocoa/CocoaCursors.h"
 #include "foundation/ThemeText.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "render/ObjectRendering.h"
+#include "shell/DocumentWindowViews.h"
 #include "shell/HandleHitTests.h"
 #include "shell/Keyboard.h"
 #include "shell/ScalingScroller.h"
 #include "shell/PageViewState.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolState.h"
+
+#include "platform/core/Time.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/Events.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -308,17 +311,16 @@ SInt32 CanvasCursorCode(Point localMouse, WindowControlBlock* block)
     }
 }
 
-// FIXME: the Cocoa text editor and the colour palettes' own cursors are not built yet;
-// the drop cursor is the black-and-white one and palettes show the arrow.
+// FIXME: the colour palettes' own cursors are not built yet; palettes show the arrow.
 void AdjustCursorForWindow(Point globalMouse, WindowRef window, SInt16 part)
 {
     if (gDropCursorShown) {
         if (!StillDown())
             gDropCursorShown = 0;
-        show_cursor_resource(kDropCursor);
+        SetCocoaDropCursor();
         return;
     }
-    if (gCursorHeld || !window)
+    if (gCursorHeld || !window || AdjustCursorForCocoaTextEditor())
         return;
     WindowControlBlock* block = GetWindowControlBlock(window);
     const UInt32 ref = lv::window_reference(window);
@@ -345,7 +347,7 @@ void AdjustCursorForWindow(Point globalMouse, WindowRef window, SInt16 part)
     GetWindowBounds(window, kWindowContentRgn, &frame);
     Point local { SInt16(globalMouse.v - frame.top), SInt16(globalMouse.h - frame.left) };
     Rect content;
-    GetDocumentContentRect(window, &content);
+    GetDocumentContentRect(block->wWindow, &content);
     if (!PtInRect(local, &content)) {
         InitCursor();
         return;
@@ -370,7 +372,13 @@ void AdjustCursorForWindow(Point globalMouse, WindowRef window, SInt16 part)
         InitCursor();
 }
 
-void SetDropCursor(bool) { show_cursor_resource(kDropCursor); }
+void SetDropCursor(bool cocoa)
+{
+    if (cocoa)
+        SetCocoaDropCursor();
+    else
+        show_cursor_resource(kDropCursor);
+}
 
 void FocusWindowPort(WindowRef window, bool keep)
 {

@@ -57,10 +57,4 @@ WindowControlBlock* GetWindowControlBlock(WindowRef window)
     return block_of(gFrontDocumentWindow.ref);
 }
 
-void GetDocumentContentRect(WindowRef window, Rect* r)
-{
-    *r = Rect {};
-    GetWindowPortBounds(window, r);
-}
-
 void UpdateRulerMarkers(SInt16) { }

@@ -40,10 +40,6 @@ extern WindowControlBlock gWindowTable[kWindowTableSize];
 // The record of the window; for a null window or one not in the table, the record of
 // the front document window (null when there is none).
 WindowControlBlock* GetWindowControlBlock(WindowRef window);
-// The drawable document area of the window in its local coordinates.
-//
-// FIXME: the whole port; the page view subtracts rulers and scroll bars.
-void GetDocumentContentRect(WindowRef window, Rect* r);
 // Draws the mouse-position markers on the current document's rulers.
 //
 // FIXME: no rulers are drawn yet; nothing happens.

@@ -4,6 +4,7 @@
 #include "foundation/ThemeText.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
+#include "palettes/PaletteCursors.h"
 #include "render/ObjectRendering.h"
 #include "shell/DocumentWindowViews.h"
 #include "shell/HandleHitTests.h"
@@ -311,7 +312,6 @@ SInt32 CanvasCursorCode(Point localMouse, WindowControlBlock* block)
     }
 }
 
-// FIXME: the colour palettes' own cursors are not built yet; palettes show the arrow.
 void AdjustCursorForWindow(Point globalMouse, WindowRef window, SInt16 part)
 {
     if (gDropCursorShown) {
@@ -329,7 +329,16 @@ void AdjustCursorForWindow(Point globalMouse, WindowRef window, SInt16 part)
         return;
     }
     if (block->wWindowKind != kDocumentWindowKind) {
-        if (!gBusyCursorActive)
+        for (int i = 0; i < kColorPaletteCount; ++i) {
+            if (gColorPaletteWindows[i] && window == gColorPaletteWindows[i]) {
+                AdjustColorPaletteCursor(i, globalMouse);
+                return;
+            }
+        }
+        bool palette = false;
+        for (WindowRef w : gOtherPaletteWindows)
+            palette = palette || (w && window == w);
+        if (palette || !gBusyCursorActive)
             InitCursor();
         return;
     }

@@ -7,6 +7,7 @@
 #include "platform/toolbox/InputScript.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectRecords.h"
+#include "palettes/PaletteCursors.h"
 #include "render/ObjectRendering.h"
 #include "shell/PageViewState.h"
 #include "shell/WindowTable.h"
@@ -260,6 +261,12 @@ TEST_F(CursorAdjustment, ArrowOutsideTheContentAndOverOtherWindows)
     ASSERT_EQ(gBusyCursorActive, 1);
     adjust();
     EXPECT_TRUE(showing(7039));
+    // Over a palette the arrow comes back even then.
+    gOtherPaletteWindows[1] = window;
+    adjust();
+    EXPECT_TRUE(showing_arrow());
+    gOtherPaletteWindows[1] = nullptr;
+    SetCursor(*GetCursor(7039));
     gBusyCursorActive = 0;
     adjust();
     EXPECT_TRUE(showing_arrow());

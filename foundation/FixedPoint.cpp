@@ -1,5 +1,6 @@
 #include "foundation/FixedPoint.h"
 #include "platform/core/SafeMath.h"
+#include "platform/quartz/CGGeometry.h"
 
 #include <cmath>
 
@@ -101,6 +102,16 @@ void MapPointThroughOutlineMatrix(Point* pt)
     SInt32 v = SInt32(UInt32(wrapping_add(fixed_product(m.b, x), fixed_product(m.d, y))) - UInt32(m.ty));
     pt->h = FixRound(h);
     pt->v = FixRound(v);
+}
+
+void FixedRectToCGRect(const MyFixedRect* fr, CGRect* rect)
+{
+    if (!rect)
+        return;
+    rect->origin.x = float(Fix2X(fr->left));
+    rect->origin.y = float(Fix2X(fr->top));
+    rect->size.width = float(Fix2X(fr->right - fr->left));
+    rect->size.height = float(Fix2X(fr->bottom - fr->top));
 }
 
 long AbsLong(long x)

@@ -11,6 +11,8 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/MacTypes.h"
 
+struct CGRect;
+
 // An affine transform of six Fixed values.
 struct FixedAffineMatrix {
     Fixed a, b, c, d, tx, ty;
@@ -34,6 +36,9 @@ void FixedToPointRounded(Fixed v, Fixed h, Point* pt);
 void GetFixedRectCenter(MyFixedPoint* center, const MyFixedRect* fr);
 void GetRectCenterFixed(MyFixedPoint* center, const Rect* r);
 void MapPointThroughOutlineMatrix(Point* pt);
+// Origin at (left, top), size right − left by bottom − top, each taken through a 32-bit
+// float; a null destination does nothing.
+void FixedRectToCGRect(const MyFixedRect* fr, CGRect* rect);
 
 long AbsLong(long x);
 Fixed FixedMultiply(Fixed a, Fixed b);

@@ -1,5 +1,6 @@
 // QuickDraw state savers (see QDStateSavers.h).
 #include "foundation/QDStateSavers.h"
+#include "platform/toolbox/MacWindows.h"
 
 namespace {
 const Rect kWideOpen = { -32768, -32768, 32767, 32767 };
@@ -581,6 +582,8 @@ void PenGray()
 void GetPortOrigin(Point* origin) { *origin = origin_of(current_port()); }
 
 GrafPtr GetCurrentPort() { return current_port(); }
+
+WindowRef GetCurrentWindow() { return GetWindowFromPort(current_port()); }
 
 void GetForeAndBackColors(RGBColor pair[2])
 {

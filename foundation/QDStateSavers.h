@@ -3,6 +3,8 @@
 // resets and region constructors.
 #pragma once
 
+#include "platform/toolbox/ToolboxTypes.h"
+
 #include "platform/quickdraw/QDOffscreen.h"
 
 // ---- Resource file and graphics world ------------------------------------------------
@@ -274,6 +276,8 @@ void OpenClip();
 void PenGray();
 void GetPortOrigin(Point* origin);
 GrafPtr GetCurrentPort();
+// The window whose port is current, or null for an offscreen world.
+WindowRef GetCurrentWindow();
 void GetForeAndBackColors(RGBColor pair[2]);
 void SetForeAndBackColors(const RGBColor pair[2]);
 void DisposeRegion(RgnHandle* rgn);

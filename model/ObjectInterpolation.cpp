@@ -8,6 +8,7 @@
 #include "model/ObjectRegions.h"
 #include "model/ShapeConversions.h"
 #include "model/ShapeOperations.h"
+#include "paths/PathGeometry.h"
 #include "platform/toolbox/Events.h"
 #include "render/ObjectRendering.h"
 #include "render/RectInterpolation.h"
@@ -259,4 +260,13 @@ void AnimateStyleBlend()
         InvalidateFrontDocumentWindow(0);
         RefreshScreenDepthCache(true, 0);
     }
+}
+
+void EdgeCrossingFraction(SInt16 a[2], SInt16 b[2])
+{
+    Fixed height = FixRatio(a[1], b[1]);
+    Fixed ratio = 0;
+    EdgeCrossingRatio(height, &ratio);
+    a[1] = SInt16(ratio >> 6);
+    b[1] = 1024;
 }

@@ -28,3 +28,6 @@ void ReflectFixedPoints(MyFixedPoint p, MyFixedPoint q, MyFixedPoint c1, MyFixed
 // When the document holds exactly three live styled objects, the third takes ten steps
 // from the first's style to the second's, redrawing after each.
 void AnimateStyleBlend();
+// a[1] / b[1] is a height fraction; the crossing of the current edge at that height
+// comes back as the fraction a[1] / b[1] = (ratio >> 6) / 1024.
+void EdgeCrossingFraction(SInt16 a[2], SInt16 b[2]);

@@ -6,9 +6,14 @@
 #include "foundation/PlaneGeometry.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
+#include "model/ActiveObject.h"
 #include "model/FixedGeometry.h"
+#include "model/ObjectList.h"
+#include "model/Undo.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectWebLinks.h"
+#include "model/ShapeOperations.h"
+#include "paths/PathNodeList.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/TextEdit.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -18,6 +23,8 @@
 #include "render/ObjectRendering.h"
 #include "render/RectInterpolation.h"
 #include "shell/SystemVersion.h"
+#include "shell/UndoServices.h"
+#include "tools/ToolState.h"
 #include "shell/WindowControlBlock.h"
 
 #include <algorithm>
@@ -712,4 +719,78 @@ void FrameSelectionRects()
         last = r;
         framed = true;
     }
+}
+
+void SetSelectedContainerRotation(Float32 degrees)
+{
+    if (!gCurDocControlBlock)
+        return;
+    PrepareUndo(kUndoRotate, 0, 0, 0);
+    if (UndoRecord* undo = CurrentUndoRecord()) {
+        undo->centerPt = gRotationCenter;
+        undo->degreesRotation = degrees;
+    }
+    if (lv::list_is_empty())
+        return;
+    ObjectRecHandle tail = gTopObjectHandle;
+    while (lv::next_of(tail))
+        tail = lv::next_of(tail);
+    for (ObjectRecHandle h = tail; h && *h; h = lv::prev_of(h)) {
+        if (!(*h)->active())
+            continue;
+        if (!IsStyledKind(lv::kind_of(h))) {
+            (*h)->set_needsPictMade(1);
+            continue;
+        }
+        SaveObjectShapeForUndo(h);
+        SetActiveObject(h);
+        ObjectRecHandle partner = (*h)->containerPartner;
+        bool containedText = IsContainedPureTypeText(h);
+        bool containerPanel = IsPanelKind(lv::kind_of(h)) && partner && (*h)->groupingLevel() > 0;
+        if (!containedText && !containerPanel)
+            continue;
+        (*h)->rotateDegrees = degrees;
+        if (partner && *partner)
+            (*partner)->rotateDegrees = degrees;
+        Rect grown = (*h)->rect;
+        InsetRect(&grown, -36, -36);
+        (*h)->totalImageRect = grown;
+    }
+    UnionOfSelectedPaths();
+}
+
+SInt32 CountNodesBeforeFlaggedNode()
+{
+    for (SInt32 i = 0; i < gPathNodeCount; ++i) {
+        const PathNode* node = GetPathNode(i);
+        if (node && (node->flags & 0x800))
+            return i;
+    }
+    return gPathNodeCount > 0 ? gPathNodeCount : 0;
+}
+
+void AddQuarteredCubic(Point control1, Point control2, Point end)
+{
+    Point halves[8];
+    SplitCubicAtMidpoint(gQDCurrentPoint, control1, control2, end, &halves[0], &halves[1], &halves[2], &halves[3],
+        &halves[4], &halves[5], &halves[6], &halves[7]);
+    for (int half = 0; half < 2; ++half) {
+        const Point* h = &halves[4 * half];
+        Point q[8];
+        SplitCubicAtMidpoint(h[0], h[1], h[2], h[3], &q[0], &q[1], &q[2], &q[3], &q[4], &q[5], &q[6], &q[7]);
+        for (int quarter = 0; quarter < 2; ++quarter) {
+            const Point* c = &q[4 * quarter];
+            AppendOutlinePoint(c[1], kPathControl1);
+            AppendOutlinePoint(c[2], kPathControl2);
+            AppendOutlinePoint(c[3], kPathCurveEnd);
+        }
+    }
+}
+
+void AppendOutlinePoint(Point pt, SInt16 kind)
+{
+    if (AddQDOutlinePoint(pt.h, pt.v, kind))
+        return;
+    if (EnsurePathNodeCapacity())
+        AddQDOutlinePoint(pt.h, pt.v, kind);
 }

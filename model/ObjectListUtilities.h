@@ -127,3 +127,15 @@ Boolean FindUnlockedSelectedObjectAtPoint(Point pt, ObjectRecHandle* found);
 // Frames each selected object's totalImageRect (a group once) unless it equals the
 // rectangle framed last.
 void FrameSelectionRects();
+// Turns the selected container texts and container panels to the angle (single-precision
+// degrees) about gRotationCenter, recording rotation undo; other selected objects are
+// marked for a new picture.
+void SetSelectedContainerRotation(Float32 degrees);
+// Entries of the path node array before the first whose flags have 0x800; the whole
+// count when none has it; 0 for an empty array.
+SInt32 CountNodesBeforeFlaggedNode();
+// The cubic from the integer outline's current point to `end` as four quarter cubics
+// appended to the QDOutlineList (controls as kinds 4 and 5, ends as kind 3).
+void AddQuarteredCubic(Point control1, Point control2, Point end);
+// One node appended to the QDOutlineList, the arrays grown when they are full.
+void AppendOutlinePoint(Point pt, SInt16 kind);

@@ -9,11 +9,13 @@
 #include "model/SmallObjectModelRoutines.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/TextEdit.h"
+#include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "shell/ApplicationResourceFile.h"
 #include "shell/FontLookup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -323,4 +325,67 @@ void AddUsedFont(Handle table, ConstStr255Param name, SInt16 fontNumber)
 {
     if (!has_entry_named(table, name))
         append_entry(table, name, fontNumber);
+}
+
+Fixed gCurFontAscent;
+Fixed gCurFontDescent;
+Fixed gCurFontWidMax;
+Fixed gCurFontLeading;
+Fixed gCurFontScale = 0x10000;
+
+namespace {
+
+// Sets the port's text state for the call and puts the old one back afterwards.
+class PortTextScope {
+public:
+    PortTextScope(SInt16 font, SInt16 size, SInt16 face)
+    {
+        GetPortTextState(&m_font, &m_size, &m_face);
+        SetPortTextState(font, size, face);
+    }
+    ~PortTextScope() { SetPortTextState(m_font, m_size, m_face); }
+
+private:
+    SInt16 m_font = 0;
+    SInt16 m_size = 0;
+    SInt16 m_face = 0;
+};
+
+}
+
+void LoadCurrentFontMetrics()
+{
+    PortTextScope scope(gCurTextFont, gCurTextSize, gCurTextFace);
+    FMetricRec metrics {};
+    FontMetrics(&metrics);
+    gCurFontAscent = metrics.ascent;
+    gCurFontDescent = metrics.descent;
+    gCurFontWidMax = metrics.widMax;
+    gCurFontLeading = metrics.leading;
+    gCurFontScale = 0x10000;
+}
+
+SInt16 GetTextLineWidth(Handle teHandle, SInt16 line)
+{
+    TEHandle te(teHandle);
+    if (!te || !*te || line < 0)
+        return 0;
+    Handle text = TEGetText(te);
+    if (!text || !*text)
+        return 0;
+    SInt32 length = std::min<SInt32>((*te)->teLength, GetHandleSize(text));
+    const char* bytes = *text;
+    SInt32 start = 0;
+    for (SInt16 l = 0; l < line; ++l) {
+        while (start < length && bytes[start] != '\r')
+            ++start;
+        if (start >= length)
+            return 0;
+        ++start;
+    }
+    SInt32 end = start;
+    while (end < length && bytes[end] != '\r')
+        ++end;
+    PortTextScope scope((*te)->txFont, (*te)->txSize, (*te)->txFace);
+    return TextWidth(*TEGetText(te), SInt16(start), SInt16(end - start));
 }

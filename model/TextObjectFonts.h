@@ -32,3 +32,15 @@ void ResetPortTextState();
 SInt16 FindUsedFontNumber(ConstStr255Param name);
 // Appends an entry unless one of that name with a number other than -1 exists.
 void AddUsedFont(Handle table, ConstStr255Param name, SInt16 fontNumber);
+
+// The metrics of the current text settings (gCurTextFont, gCurTextSize, gCurTextFace) at
+// scale 1 to 1, kept by LoadCurrentFontMetrics.
+extern Fixed gCurFontAscent;
+extern Fixed gCurFontDescent;
+extern Fixed gCurFontWidMax;
+extern Fixed gCurFontLeading;
+extern Fixed gCurFontScale;
+void LoadCurrentFontMetrics();
+// The QuickDraw width of line `line` (0-based) of the text record in its own font, size
+// and face; lines end at carriage returns. 0 for a line the text does not have.
+SInt16 GetTextLineWidth(Handle teHandle, SInt16 line);

@@ -18,10 +18,12 @@ namespace {
 
 using lv::StandardKind;
 
+// Classes live for the whole run: the table is never destroyed, so instances that outlive
+// static destruction still find their class.
 std::map<std::string, OpaqueHIObjectClassRef*>& class_table()
 {
-    static std::map<std::string, OpaqueHIObjectClassRef*> table;
-    return table;
+    static auto* table = new std::map<std::string, OpaqueHIObjectClassRef*>;
+    return *table;
 }
 
 OpaqueHIObjectClassRef* builtin_class(const char* id, StandardKind kind)

@@ -34,8 +34,9 @@ int class_layer(WindowClass c)
 
 OpaqueWindowGroupRef* class_group(WindowClass c)
 {
-    static std::map<WindowClass, OpaqueWindowGroupRef*> groups;
-    auto& g = groups[c];
+    // Class groups live for the whole run (never destroyed, like the classes themselves).
+    static auto* groups = new std::map<WindowClass, OpaqueWindowGroupRef*>;
+    auto& g = (*groups)[c];
     if (!g) {
         g = new OpaqueWindowGroupRef;
         g->layer = class_layer(c);

@@ -1,4 +1,5 @@
 #include "foundation/FixedPoint.h"
+#include "platform/quartz/CGGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,18 @@ TEST(FixedPoint, CentresFloor)
     GetRectCenterFixed(&c, &r);
     EXPECT_EQ(c.v, 0x28000);
     EXPECT_EQ(c.h, Long2Fix(5));
+}
+
+TEST(FixedPoint, FixedRectToCGRect)
+{
+    MyFixedRect fr { Long2Fix(10), 0x18000, Long2Fix(30), Long2Fix(-4) };
+    CGRect r {};
+    FixedRectToCGRect(&fr, &r);
+    EXPECT_EQ(r.origin.x, 1.5);
+    EXPECT_EQ(r.origin.y, 10.0);
+    EXPECT_EQ(r.size.width, -5.5);
+    EXPECT_EQ(r.size.height, 20.0);
+    FixedRectToCGRect(&fr, nullptr); // nothing happens
 }
 
 TEST(FixedPoint, OutlineMatrixSubtractsVerticalTranslation)

@@ -1,5 +1,6 @@
 // The QuickDraw state savers put back what they saved, on every exit.
 #include "foundation/QDStateSavers.h"
+#include "platform/toolbox/MacWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,20 @@ TEST(StSetPortTests, TargetsAndRestores)
     }
     EXPECT_EQ(GetCurrentPort(), a.w);
     SetPort(nullptr);
+}
+
+TEST(PortHelpers, CurrentWindowIsTheWindowOfTheCurrentPort)
+{
+    World offscreen;
+    SetPort(offscreen.w);
+    EXPECT_EQ(GetCurrentWindow(), nullptr);
+    Rect bounds { 40, 40, 140, 240 };
+    WindowRef window = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, 0, &bounds, &window), noErr);
+    SetPort(GetWindowPort(window));
+    EXPECT_EQ(GetCurrentWindow(), window);
+    SetPort(nullptr);
+    DisposeWindow(window);
 }
 
 TEST(StSaveVisRgnTests, RestoresTheSameRegionAfterAnOriginChange)

@@ -1,5 +1,6 @@
 #include "model/ObjectInterpolation.h"
 #include "model/ObjectListUtilities.h"
+#include "paths/SampledEdges.h"
 #include "shell/WindowRefresh.h"
 
 #include "DocumentFixture.h"
@@ -205,4 +206,18 @@ TEST_F(ObjectInterpolationTest, StyleAnimationEndsOnTheSecondStyle)
     lv::styled_prefix(r)->style.mainFillThickness = 7;
     AnimateStyleBlend();
     EXPECT_EQ(lv::styled_prefix(r)->style.mainFillThickness, 7);
+}
+
+TEST(EdgeCrossing, FractionComesBackOver1024)
+{
+    // A straight top edge from (0, 0) to (100, 100): half its width is half its height.
+    for (int i = 0; i <= gEdgeSampleCount; ++i) {
+        Fixed at = Fixed(SInt64(100 << 16) * i / gEdgeSampleCount);
+        gTopEdgePoints[i] = MyFixedPoint { at, at };
+    }
+    SInt16 a[2] = { 0, 1 };
+    SInt16 b[2] = { 0, 2 };
+    EdgeCrossingFraction(a, b);
+    EXPECT_NEAR(a[1], 512, 1);
+    EXPECT_EQ(b[1], 1024);
 }

@@ -1,5 +1,8 @@
 #include "model/ObjectListUtilities.h"
 #include "model/ObjectWebLinks.h"
+#include "model/Undo.h"
+#include "paths/PathNodeList.h"
+#include "tools/ToolState.h"
 #include "postscript/PrintingState.h"
 #include "shell/SystemVersion.h"
 #include "platform/core/MacRoman.h"
@@ -282,4 +285,62 @@ TEST_F(ObjectListUtilitiesTest, PointFinderSkipsLockedAndHiddenObjects)
     EXPECT_TRUE(ObjectNameEqualsString(under, name));
     lv::set_pstring(name, "Bo");
     EXPECT_FALSE(ObjectNameEqualsString(under, name));
+}
+
+TEST_F(ObjectListUtilitiesTest, ContainerRotationTurnsPairsAndRecordsUndo)
+{
+    ObjectRecHandle frame = make(kFrameObject);
+    ObjectRecHandle panel = make(kPanelObject, { 10, 10, 110, 110 });
+    ObjectRecHandle lone = make(kPanelObject, { 200, 200, 220, 220 });
+    ObjectRecHandle text = make(kTextObject);
+    (*panel)->containerPartner = text;
+    (*text)->containerPartner = panel;
+    (*panel)->set_groupingLevel(1);
+    SetAllObjectsSelected(true);
+    (*frame)->set_needsPictMade(0);
+    Rect loneImage = (*lone)->totalImageRect;
+    gRotationCenter = { 60, 60 };
+    SetSelectedContainerRotation(30.0f);
+    EXPECT_FLOAT_EQ((*panel)->rotateDegrees, 30.0f);
+    EXPECT_FLOAT_EQ((*text)->rotateDegrees, 30.0f);
+    EXPECT_FLOAT_EQ((*lone)->rotateDegrees, 0.0f);
+    EXPECT_EQ((*panel)->totalImageRect.top, -26);
+    EXPECT_EQ((*panel)->totalImageRect.right, 146);
+    EXPECT_EQ((*lone)->totalImageRect.top, loneImage.top);
+    EXPECT_TRUE((*frame)->needsPictMade());
+    EXPECT_TRUE((*lone)->undoIsShape()) << "every selected styled object keeps its shape for undo";
+    UndoRecord* undo = CurrentUndoRecord();
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(undo->centerPt.h, 60);
+    Float32 recorded = undo->degreesRotation;
+    EXPECT_FLOAT_EQ(recorded, 30.0f);
+    ResetUndo();
+}
+
+TEST(OutlineLists, QuarteredCubicAndFlaggedNodes)
+{
+    AllocatePathNodeArrays(64);
+    ResetPathNodeList();
+    ResetQDOutlineList();
+    AppendOutlinePoint(Point { 0, 0 }, kPathMove);
+    AddQuarteredCubic(Point { 0, 32 }, Point { 0, 64 }, Point { 0, 96 }); // uniform in t
+    ASSERT_EQ(gQDOutlineCount, 13);
+    std::vector<SInt16> kinds, ends;
+    for (SInt32 i = 1; i < gQDOutlineCount; ++i) {
+        const QDOutlineNode* n = GetQDOutlineNode(i);
+        kinds.push_back(n->kind);
+        if (n->kind == kPathCurveEnd)
+            ends.push_back(n->h);
+    }
+    EXPECT_EQ(kinds, (std::vector<SInt16> { 4, 5, 3, 4, 5, 3, 4, 5, 3, 4, 5, 3 }));
+    EXPECT_EQ(ends, (std::vector<SInt16> { 24, 48, 72, 96 }));
+
+    EXPECT_EQ(CountNodesBeforeFlaggedNode(), 0) << "an empty node array";
+    for (int i = 0; i < 5; ++i)
+        AppendPathNode(Long2Fix(i), 0, i == 0 ? kPathMove : kPathLine, false);
+    EXPECT_EQ(CountNodesBeforeFlaggedNode(), 5);
+    GetPathNode(3)->flags |= 0x800;
+    EXPECT_EQ(CountNodesBeforeFlaggedNode(), 3);
+    ResetPathNodeList();
+    ResetQDOutlineList();
 }

@@ -257,3 +257,42 @@ TEST_F(TextFontsTest, QuickDrawFontsReachEveryTextStorage)
     ApplyQuickDrawFontToAllTexts();
     EXPECT_EQ(lv::object_text_font(h), kFontIDCourier);
 }
+
+TEST(PortText, MetricsAndLineWidths)
+{
+    Rect bounds { 0, 0, 4, 4 };
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+    CGrafPtr saved;
+    GDHandle device;
+    GetGWorld(&saved, &device);
+    SetGWorld(world, nullptr);
+    TextFont(kFontIDTimes);
+    TextSize(9);
+    gCurTextFont = kFontIDHelvetica;
+    gCurTextSize = 24;
+    gCurTextFace = 0;
+    LoadCurrentFontMetrics();
+    EXPECT_GT(gCurFontAscent, 10 << 16);
+    EXPECT_GT(gCurFontDescent, 0);
+    SInt16 font, size, face;
+    GetPortTextState(&font, &size, &face);
+    EXPECT_EQ(font, kFontIDTimes) << "the port's text state is put back";
+    EXPECT_EQ(size, 9);
+
+    Rect r { 0, 0, 100, 100 };
+    TEHandle te = TENew(&r, &r);
+    ASSERT_TRUE(te);
+    TESetText("ab\rabcd", 7, te);
+    (*te)->txFont = kFontIDHelvetica;
+    (*te)->txSize = 12;
+    SInt16 first = GetTextLineWidth(Handle(te), 0);
+    SInt16 second = GetTextLineWidth(Handle(te), 1);
+    EXPECT_GT(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_EQ(GetTextLineWidth(Handle(te), 2), 0);
+    TEDispose(te);
+    SetGWorld(saved, device);
+    DisposeGWorld(world);
+    lv::reset_object_model_globals();
+}

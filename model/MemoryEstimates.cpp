@@ -172,3 +172,22 @@ SInt32 SafeBlockMove(const void* source, void* destination, SInt32 count, UInt16
         *status = result;
     return moved;
 }
+
+Handle NewHandleWithStatus(Size size, SInt16* status)
+{
+    if (status)
+        *status = 0;
+    return NewHandle(size);
+}
+
+void DisposeHandleInPool(Handle h, Boolean temporary)
+{
+    if (!h)
+        return;
+    if (temporary) {
+        OSErr err = noErr;
+        TempDisposeHandle(h, &err);
+    } else {
+        DisposeHandle(h);
+    }
+}

@@ -22,3 +22,7 @@ SInt32 SumPictureSizes();
 void LimitOverSampleRates(SInt32 percent, SInt32* suggested, Boolean suggest);
 // 1 when moved; status 1 moved, 65534 null pointer, 0 count above 1,600,000,000.
 SInt32 SafeBlockMove(const void* source, void* destination, SInt32 count, UInt16* status);
+// A new handle; the status is always set to 0 (the handle is 0 when memory is short).
+Handle NewHandleWithStatus(Size size, SInt16* status);
+// Disposes of the handle in its pool; nothing for 0.
+void DisposeHandleInPool(Handle h, Boolean temporary);

@@ -8,6 +8,7 @@
 #include "tools/ShaperHandleState.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -488,7 +489,9 @@ void DragShapeEdges(DistortionRec* w, const DistortionRec* o, Point previous, Po
 
 void ConstrainShapeHandleDrag(Boolean carryControls, Handle content)
 {
-    if (!content || !*content)
+    // Text and panel content keep their view shape at the same offset.
+    static_assert(offsetof(TextObjectData, shape) == offsetof(PanelObjectData, shape));
+    if (!content || !*content || GetHandleSize(content) < Size(offsetof(TextObjectData, shape) + sizeof(DistortionRec)))
         return;
     DistortionRec* d = &reinterpret_cast<TextObjectData*>(*content)->shape;
     if (d->wasCirclePanel()) {

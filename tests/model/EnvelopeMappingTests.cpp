@@ -177,6 +177,28 @@ TEST_F(EnvelopeMappingTest, RepairWalkerPlacesImpliedPointsAtMidpoints)
     EXPECT_EQ(GetPathNode(6)->v, last.v);
 }
 
+TEST_F(EnvelopeMappingTest, ImpliedPointIsPlacedOnlyOnce)
+{
+    DistortionRecF d = box(0, 0, 100, 200);
+    const MyFixedRect ref { F(0), F(0), F(100), F(200) };
+    auto s = [](double x) { return F(x * 256); };
+    ASSERT_TRUE(AppendPathNodeWithFlags(s(10), s(50), kPathMove, 0));
+    ASSERT_TRUE(AppendPathNodeWithFlags(s(30), s(20), kPathControl1, 0));
+    ASSERT_TRUE(AppendPathNodeWithFlags(s(60), s(30), kPathControl2, kPathNodeSmooth));
+    ASSERT_TRUE(AppendPathNodeWithFlags(s(70), s(40), kPathCurveEnd, kPathNodeSmooth));
+    ASSERT_TRUE(AppendPathNodeWithFlags(s(80), s(70), kPathControl1, kPathNodeSmooth));
+    ASSERT_TRUE(AppendPathNodeWithFlags(s(120), s(60), kPathControl2, 0));
+    ASSERT_TRUE(AppendPathNodeWithFlags(s(150), s(90), kPathCurveEnd, 0));
+    // A later smooth first control point of an ordinary curve.
+    ASSERT_TRUE(AppendPathNodeWithFlags(s(160), s(10), kPathControl1, kPathNodeSmooth));
+    ASSERT_TRUE(AppendPathNodeWithFlags(s(180), s(20), kPathControl2, 0));
+    ASSERT_TRUE(AppendPathNodeWithFlags(s(190), s(50), kPathCurveEnd, 0));
+    WarpPathNodeListIntoShape(&ref, &d);
+    PathNode* end = GetPathNode(3);
+    EXPECT_EQ(end->h, X2Fix((Fix2X(GetPathNode(4)->h) + Fix2X(GetPathNode(2)->h)) * 0.5));
+    EXPECT_EQ(end->v, X2Fix((Fix2X(GetPathNode(4)->v) + Fix2X(GetPathNode(2)->v)) * 0.5));
+}
+
 TEST_F(EnvelopeMappingTest, FlatCubicBecomesALineAndItsControlsLeaveTheList)
 {
     DistortionRecF d = box(0, 0, 100, 200);

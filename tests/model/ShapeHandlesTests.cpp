@@ -132,6 +132,27 @@ TEST_F(ShapeHandlesTest, DragStepsDoNotAccumulate)
     EXPECT_TRUE(same(w.botPt2, Point { 100, 114 })) << w.botPt2.v << "," << w.botPt2.h;
 }
 
+TEST_F(ShapeHandlesTest, DraggedJointCarriesItsNeighbouringControls)
+{
+    DistortionRec start = rect_rec(0, 0, 100, 100);
+    start.set_doubleBeziers(1);
+    start.topPt2_B = { 0, 200 };
+    start.botPt2_B = { 100, 200 };
+    start.topCtlPt2 = { 0, 80 };
+    start.topCtlPt1_B = { 0, 120 };
+    gCurDistortion = start;
+    ComputeShapeHandleMidpoints();
+    gLinkLeftAndRight = 1;
+    gShaperHandleCode = 2;
+    DistortionRec w = start;
+    DragShapeHandle(&w, &start, 6, 0, false);
+    EXPECT_TRUE(same(w.topPt2, Point { 0, 106 }));
+    EXPECT_TRUE(same(w.topCtlPt2, Point { 0, 86 }));
+    EXPECT_TRUE(same(w.topCtlPt1_B, Point { 0, 126 }));
+    EXPECT_TRUE(same(w.topPt1, start.topPt1));
+    EXPECT_TRUE(same(w.topPt2_B, start.topPt2_B));
+}
+
 TEST_F(ShapeHandlesTest, EdgeDragMovesTheGrabbedEdge)
 {
     DistortionRec start = rect_rec(0, 0, 100, 100);

@@ -261,6 +261,18 @@ void GetShapeAngleAtPoint(MyFixedPoint p, const MyFixedRect* r, const Distortion
     *angle = reduce_angle(result);
 }
 
+void GetDistortionAngleAtPoint(MyFixedPoint p, const MyFixedRect* r, const DistortionRec* shape, Fixed* angle,
+    Boolean fromTop)
+{
+    Fixed t = lv::fixed_quotient(sub(p.h, r->left), sub(r->right, r->left));
+    if (t == kSaturatedLow)
+        return;
+    SInt32 a = shape->topPt1.v, w = shape->topPt1.h;
+    Fixed turned = clamp_fixed(SInt64(w) * t);
+    Fixed result = fromTop ? add(Long2Fix(a), turned) : sub(Long2Fix(a + w), turned);
+    *angle = reduce_angle(result);
+}
+
 void GetShapeQuadOfRect(const DistortionRecF* shape, MyFixedRect rect, MyFixedRect ref, MyFixedPoint* topLeft,
     MyFixedPoint* bottomLeft, MyFixedPoint* topRight, MyFixedPoint* bottomRight, Boolean parallel)
 {

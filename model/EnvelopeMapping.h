@@ -40,6 +40,10 @@ void GetShapeQuadOfRect(const DistortionRecF* shape, MyFixedRect rect, MyFixedRe
     MyFixedPoint* bottomLeft, MyFixedPoint* topRight, MyFixedPoint* bottomRight, Boolean parallel);
 
 // Integer twins.
+// The angle on an integer circle record; only the saturated fraction 0x80000000 leaves
+// `angle` unchanged.
+void GetDistortionAngleAtPoint(MyFixedPoint p, const MyFixedRect* r, const DistortionRec* shape, Fixed* angle,
+    Boolean fromTop);
 void StraightenFlatQDCurves();
 // Places a in c as it lies in the frame b; 32-bit result in Rect order.
 void MapFixedRectIntoRect(SInt32 result[4], const MyFixedRect* a, const MyFixedRect* b, const Rect* c);

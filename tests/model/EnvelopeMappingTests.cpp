@@ -247,6 +247,12 @@ TEST_F(EnvelopeMappingTest, CircleAnglesStayBelow720)
         Fixed angle = 0;
         GetShapeAngleAtPoint({ 0, F(c.h) }, &ref, &d, &angle, c.fromTop);
         EXPECT_NEAR(X(angle), c.expect, 0.01) << c.start << "+" << c.sweep << " at " << c.h;
+        DistortionRec i {};
+        i.IsCircleRec = 1;
+        i.topPt1 = { c.start, c.sweep };
+        Fixed integerAngle = 0;
+        GetDistortionAngleAtPoint({ 0, F(c.h) }, &ref, &i, &integerAngle, c.fromTop);
+        EXPECT_EQ(integerAngle, angle);
     }
     // A zero-width reference saturates the fraction: the angle is left alone.
     const MyFixedRect flat { F(0), F(5), F(10), F(5) };

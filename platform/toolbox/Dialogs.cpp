@@ -7,9 +7,11 @@
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Sound.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 bool lv::parse_item_list(std::span<const UInt8> bytes, std::vector<DialogItemSource>& out)
@@ -38,6 +40,23 @@ bool lv::parse_item_list(std::span<const UInt8> bytes, std::vector<DialogItemSou
         out.push_back(std::move(item));
     }
     return true;
+}
+
+bool lv::parse_control(std::span<const UInt8> bytes, ControlSource& out)
+{
+    const UInt8* p = bytes.data();
+    if (bytes.size() < 23 || bytes.size() < 23 + std::size_t(p[22]))
+        return false;
+    out.bounds = Rect { SInt16(lv::load_be16(p)), SInt16(lv::load_be16(p + 2)), SInt16(lv::load_be16(p + 4)),
+        SInt16(lv::load_be16(p + 6)) };
+    out.value = SInt16(lv::load_be16(p + 8));
+    out.visible = p[10] != 0;
+    out.maximum = SInt16(lv::load_be16(p + 12));
+    out.minimum = SInt16(lv::load_be16(p + 14));
+    out.proc = SInt16(lv::load_be16(p + 16));
+    out.refCon = SInt32(lv::load_be32(p + 18));
+    out.title.assign(reinterpret_cast<const char*>(p + 23), p[22]);
+    return out.bounds.right >= out.bounds.left && out.bounds.bottom >= out.bounds.top;
 }
 
 namespace {
@@ -138,6 +157,119 @@ OSStatus on_item_click(EventHandlerCallRef, EventRef, void* control)
     return noErr;
 }
 
+// ---- Resource controls, icons and pictures ---------------------------------------------
+
+ControlRef make_resource_control(WindowRef w, SInt16 id, const Rect* box)
+{
+    Handle h = GetResource(FOUR_CHAR_CODE("CNTL"), id);
+    if (!h)
+        return nullptr;
+    lv::ControlSource src;
+    const auto* p = reinterpret_cast<const UInt8*>(*h);
+    bool ok = p && lv::parse_control(std::span<const UInt8>(p, std::size_t(GetHandleSize(h))), src);
+    ReleaseResource(h);
+    if (!ok)
+        return nullptr;
+    const Rect bounds = box ? *box : src.bounds;
+    CFStringRef title = cf_from(src.title);
+    ControlRef c = nullptr;
+    const SInt16 proc = src.proc;
+    if (proc == 0)
+        CreatePushButtonControl(w, &bounds, title, &c);
+    else if (proc == 1)
+        CreateCheckBoxControl(w, &bounds, title, src.value, true, &c);
+    else if (proc == 2)
+        CreateRadioButtonControl(w, &bounds, title, src.value, true, &c);
+    else if (proc == 16 || (proc >= 48 && proc <= 55))
+        CreateSliderControl(w, &bounds, src.value, src.minimum, src.maximum, 0, 0, true, nullptr, &c);
+    else if (proc == 96)
+        CreateLittleArrowsControl(w, &bounds, src.value, src.minimum, src.maximum, 1, &c);
+    else if (proc == 272)
+        CreateEditUnicodeTextControl(w, &bounds, title, false, nullptr, &c);
+    else if (proc == 288)
+        CreateStaticTextControl(w, &bounds, title, nullptr, &c);
+    else if (proc == 400 || proc == 1008)
+        CreatePopupButtonControl(w, &bounds, title, src.minimum, false, 0, 0, 0, &c);
+    else
+        CreateUserPaneControl(w, &bounds, 0, &c);
+    CFRelease(title);
+    if (!c)
+        return nullptr;
+    if (proc == 400 || proc == 1008) {
+        // A popup's minimum names its menu; its range is the menu's items.
+        SetControl32BitMaximum(c, src.maximum);
+        SetControl32BitMinimum(c, 1);
+        SetControl32BitValue(c, std::max<SInt32>(1, src.value));
+    } else if (proc != 16 && (proc < 48 || proc > 55) && proc != 96) {
+        SetControl32BitMaximum(c, src.maximum);
+        SetControl32BitMinimum(c, src.minimum);
+        SetControl32BitValue(c, src.value);
+    }
+    SetControlReference(c, src.refCon);
+    if (!src.visible)
+        SetControlVisibility(c, false, false);
+    return c;
+}
+
+// What an icon or picture item shows: the 'ICON' (32 x 32, one bit a pixel, black on
+// nothing) or the 'PICT' of its number, scaled to the item's box. The draw handler's
+// data word holds the kind and number, so nothing needs freeing.
+constexpr std::intptr_t kPictureArt = 0x10000;
+void* art_word(bool picture, SInt16 id) { return reinterpret_cast<void*>((picture ? kPictureArt : 0) | UInt16(id)); }
+
+void draw_icon(ControlRef c, SInt16 id)
+{
+    Handle h = GetResource(FOUR_CHAR_CODE("ICON"), id);
+    if (!h)
+        return;
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int width = 0, height = 0;
+    if (GetHandleSize(h) >= 128 && lv::window_port_pixels(c->window, &base, &rowBytes, &width, &height)) {
+        const auto* bits = reinterpret_cast<const UInt8*>(*h);
+        HIRect r = lv::view_rect_in_window(c);
+        const int left = int(r.origin.x), top = int(r.origin.y);
+        const int w = int(r.size.width), hgt = int(r.size.height);
+        for (int y = std::max(0, -top); y < hgt && top + y < height; ++y) {
+            auto* row = reinterpret_cast<UInt32*>(reinterpret_cast<UInt8*>(base) + std::ptrdiff_t(top + y) * rowBytes);
+            const int iy = y * 32 / std::max(1, hgt);
+            for (int x = std::max(0, -left); x < w && left + x < width; ++x) {
+                const int ix = x * 32 / std::max(1, w);
+                if ((bits[iy * 4 + ix / 8] >> (7 - ix % 8)) & 1)
+                    row[left + x] = 0xFF000000u;
+            }
+        }
+    }
+    ReleaseResource(h);
+}
+
+void draw_picture(ControlRef c, SInt16 id)
+{
+    PicHandle pic = GetPicture(id);
+    if (!pic)
+        return;
+    HIRect r = lv::view_rect_in_window(c);
+    Rect box { SInt16(r.origin.y), SInt16(r.origin.x), SInt16(r.origin.y + r.size.height),
+        SInt16(r.origin.x + r.size.width) };
+    // The window's port is current while views draw; its clip stays as the view left it.
+    DrawPicture(pic, &box);
+}
+
+OSStatus on_art_event(EventHandlerCallRef, EventRef e, void* data)
+{
+    const auto word = reinterpret_cast<std::intptr_t>(data);
+    ControlRef c = nullptr;
+    GetEventParameter(e, kEventParamDirectObject, typeControlRef, nullptr, sizeof c, nullptr, &c);
+    if (!c)
+        return eventNotHandledErr;
+    const SInt16 id = SInt16(UInt16(word & 0xFFFF));
+    if (word & kPictureArt)
+        draw_picture(c, id);
+    else
+        draw_icon(c, id);
+    return noErr;
+}
+
 ControlRef make_item_control(WindowRef w, const ItemSource& src, std::string& text)
 {
     ControlRef c = nullptr;
@@ -155,9 +287,22 @@ ControlRef make_item_control(WindowRef w, const ItemSource& src, std::string& te
     case kEditTextDialogItem:
         CreateEditUnicodeTextControl(w, &src.box, title, false, nullptr, &c);
         break;
+    case kResourceControlDialogItem:
+        if (src.data.size() >= 2)
+            c = make_resource_control(w, SInt16(lv::load_be16(reinterpret_cast<const UInt8*>(src.data.data()))), &src.box);
+        if (!c)  // a missing control still takes its place in the list
+            CreateUserPaneControl(w, &src.box, 0, &c);
+        break;
+    case kIconDialogItem:
+    case kPictureDialogItem:
+        CreateUserPaneControl(w, &src.box, 0, &c);
+        if (c && src.data.size() >= 2) {
+            SInt16 id = SInt16(lv::load_be16(reinterpret_cast<const UInt8*>(src.data.data())));
+            const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
+            InstallControlEventHandler(c, on_art_event, 1, &draw, art_word(base == kPictureDialogItem, id), nullptr);
+        }
+        break;
     default:
-        // FIXME: resource controls ('CNTL'), icons and pictures are placeholders until
-        // the control and picture resources are drawn.
         CreateUserPaneControl(w, &src.box, 0, &c);
         break;
     }
@@ -536,3 +681,8 @@ DialogItemIndex Alert(SInt16 id, ModalFilterUPP filter) { return run_alert(id, f
 DialogItemIndex StopAlert(SInt16 id, ModalFilterUPP filter) { return run_alert(id, filter); }
 DialogItemIndex NoteAlert(SInt16 id, ModalFilterUPP filter) { return run_alert(id, filter); }
 DialogItemIndex CautionAlert(SInt16 id, ModalFilterUPP filter) { return run_alert(id, filter); }
+
+ControlRef GetNewControl(SInt16 resourceID, WindowRef owningWindow)
+{
+    return owningWindow ? make_resource_control(owningWindow, resourceID, nullptr) : nullptr;
+}

@@ -308,6 +308,11 @@ OSStatus CreateLittleArrowsControl(WindowRef window, const Rect* boundsRect, SIn
 OSStatus CreateEditUnicodeTextControl(WindowRef window, const Rect* boundsRect, CFStringRef text, Boolean isPassword,
     const void* style, ControlRef* outControl);
 OSStatus HIScrollViewCreate(OptionBits inOptions, HIViewRef* outView);
+// A control from a 'CNTL' resource: push button (definition 0), check box (1), radio
+// button (2), scroll bar or slider (16, 48-55), little arrows (96), edit text (272),
+// static text (288), popup button (400, 1008); any other definition is a user pane.
+// Null when the resource is missing or damaged.
+ControlRef GetNewControl(SInt16 resourceID, WindowRef owningWindow);
 
 enum : OptionBits {
     kHIScrollViewOptionsVertScroll = 1 << 0,

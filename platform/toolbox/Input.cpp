@@ -532,8 +532,9 @@ void FlushEvents(EventMask whichMask, EventMask)
 void SysBeep(short)
 {
     ++g_beeps;
+    // Tests count the beeps; a scripted session rings nothing.
     if (!g_in.scripted)
-        std::fputc('\a', stderr);
+        lv::host_beep();
 }
 
 int lv::beep_count() { return g_beeps; }

@@ -102,6 +102,17 @@ void update_activation()
         send_activation(front, true);
 }
 
+void clear_overlay_pixels(WindowRef w)
+{
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int width = 0, height = 0;
+    if (!lv::window_overlay_pixels(w, &base, &rowBytes, &width, &height))
+        return;
+    for (int y = 0; y < height; ++y)
+        std::memset(reinterpret_cast<UInt8*>(base) + std::ptrdiff_t(y) * rowBytes, 0, std::size_t(width) * 4);
+}
+
 bool valid(WindowRef w) { return w && std::find(g_windows.begin(), g_windows.end(), w) != g_windows.end(); }
 
 void set_content(WindowRef w, Rect r)
@@ -113,6 +124,11 @@ void set_content(WindowRef w, Rect r)
     if (before.right - before.left != r.right - r.left || before.bottom - before.top != r.bottom - r.top) {
         Rect portBounds { 0, 0, SInt16(std::max(1, r.bottom - r.top)), SInt16(std::max(1, r.right - r.left)) };
         UpdateGWorld(&w->port, 32, &portBounds, nullptr, nullptr, clipPix);
+        if (w->overlay) {
+            // Feedback drawn for the old size means nothing at the new one.
+            UpdateGWorld(&w->overlay, 32, &portBounds, nullptr, nullptr, 0);
+            clear_overlay_pixels(w);
+        }
     }
     HIRect frame = HIRectMake(0, 0, float(r.right - r.left), float(r.bottom - r.top));
     HIViewSetFrame(w->contentView, &frame);
@@ -408,9 +424,11 @@ void DisposeWindow(WindowRef w)
     CGrafPtr current = nullptr;
     GDHandle device = nullptr;
     GetGWorld(&current, &device);
-    if (current == w->port)
+    if (current == w->port || (w->overlay && current == w->overlay))
         SetGWorld(nullptr, nullptr);
     DisposeGWorld(w->port);
+    if (w->overlay)
+        DisposeGWorld(w->overlay);
     if (w->alternateTitle)
         CFRelease(w->alternateTitle);
     if (w->group && !w->group->classGroup)
@@ -1092,3 +1110,35 @@ ItemCount CountWindowGroupContents(WindowGroupRef g, UInt32)
     return ItemCount(std::count_if(g_windows.begin(), g_windows.end(), [&](WindowRef w) { return w->group == g; }));
 }
 
+
+// ---- Overlay layer -------------------------------------------------------------------
+
+CGrafPtr lv::window_overlay_port(WindowRef w)
+{
+    if (!valid(w))
+        return nullptr;
+    if (!w->overlay) {
+        Rect b;
+        GetPortBounds(w->port, &b);
+        if (NewGWorld(&w->overlay, 32, &b, nullptr, nullptr, 0) != noErr) {
+            w->overlay = nullptr;
+            return nullptr;
+        }
+        clear_overlay_pixels(w);
+    }
+    return w->overlay;
+}
+
+void lv::window_overlay_changed(WindowRef w)
+{
+    if (valid(w) && w->overlay)
+        lv::host_overlay_changed(w);
+}
+
+void lv::clear_window_overlay(WindowRef w)
+{
+    if (!valid(w) || !w->overlay)
+        return;
+    clear_overlay_pixels(w);
+    lv::host_overlay_changed(w);
+}

@@ -244,4 +244,17 @@ int screen_update_disable_count();
 // The window's pending invalid rectangles (window-local), for tests.
 int invalid_rect_count(WindowRef window);
 Rect invalid_bounds(WindowRef window);
+
+// Live tracking feedback: each window has an overlay layer, a 32-bit port the size of its
+// content (made on first use), transparent until something draws into it with QuickDraw
+// or Quartz. The window shows it composed over its content; changing or clearing it
+// redraws none of the content's views. Null for an unknown window.
+CGrafPtr window_overlay_port(WindowRef window);
+// After drawing into the overlay port: the window shows the new feedback.
+void window_overlay_changed(WindowRef window);
+// Makes the whole overlay transparent again (and shows that).
+void clear_window_overlay(WindowRef window);
+// The window's content as last drawn with its overlay composed over it (what the window
+// shows), without drawing any view again. Pixels are 0xAARRGGBB words, row by row.
+bool composed_window_pixels(WindowRef window, std::vector<UInt32>& pixels, int& width, int& height);
 }

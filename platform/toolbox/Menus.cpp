@@ -110,6 +110,25 @@ long result_for(MenuRef m, MenuItemIndex item)
     return d && item ? (long(UInt16(d->id)) << 16) | item : 0;
 }
 
+// A menu's items as the host shows them. The command key is shown as Qt writes it
+// (Control plays the Command key's part); Qt does not act on it, MenuKey does.
+std::vector<lv::HostMenuItem> host_items(const MenuData& d)
+{
+    std::vector<lv::HostMenuItem> items;
+    for (const auto& it : d.items) {
+        lv::HostMenuItem h { lv::mac_roman_to_utf8(it.text), it.enabled && d.enabled, it.mark != 0, it.text == "-" };
+        if (it.key > ' ' && it.key < 0x7F)
+            h.shortcut = std::string("Ctrl+") + char(it.key >= 'a' && it.key <= 'z' ? it.key - 'a' + 'A' : it.key);
+        items.push_back(std::move(h));
+    }
+    return items;
+}
+
+lv::HostMenu host_menu(const MenuData& d)
+{
+    return lv::HostMenu { d.id, lv::mac_roman_to_utf8(d.title), d.enabled, host_items(d) };
+}
+
 // The choice of a shown menu: the script's next choice, or the user's through a Qt menu.
 long choose(MenuRef m, Point global, MenuItemIndex current)
 {
@@ -129,10 +148,7 @@ long choose(MenuRef m, Point global, MenuItemIndex current)
     MenuData* d = data_of(m);
     if (!d)
         return 0;
-    std::vector<lv::HostMenuItem> items;
-    for (const auto& it : d->items)
-        items.push_back({ lv::mac_roman_to_utf8(it.text), it.enabled && d->enabled, it.mark != 0, it.text == "-" });
-    int chosen = lv::host_popup_menu(items, global, current);
+    int chosen = lv::host_popup_menu(host_items(*d), global, current);
     return chosen > 0 ? result_for(m, MenuItemIndex(chosen)) : 0;
 }
 
@@ -165,6 +181,39 @@ bool lv::parse_menu(std::span<const UInt8> bytes, MenuSource& out)
         pos += 1 + len + 4;
     }
     return pos < size;  // the list ends with a zero byte
+}
+
+std::vector<lv::HostMenu> lv::menu_bar_snapshot()
+{
+    std::vector<HostMenu> out;
+    for (MenuRef m : g_menuBar) {
+        if (MenuData* d = data_of(m))
+            out.push_back(host_menu(*d));
+    }
+    return out;
+}
+
+bool lv::menu_snapshot(MenuID id, HostMenu& out)
+{
+    MenuData* d = data_of(GetMenuHandle(id));
+    if (!d)
+        return false;
+    out = host_menu(*d);
+    return true;
+}
+
+void lv::menu_bar_item_chosen(MenuID id, MenuItemIndex item)
+{
+    MenuRef m = GetMenuHandle(id);
+    MenuItem* it = item_of(m, item);
+    if (!it || !it->enabled || !data_of(m)->enabled)
+        return;
+    HICommand command {};
+    command.attributes = kHICommandFromMenu;
+    command.commandID = it->command;
+    command.menu.menuRef = m;
+    command.menu.menuItemIndex = item;
+    ProcessHICommand(&command);
 }
 
 void lv::input::menu_choice(MenuID menu, MenuItemIndex item) { g_scriptedChoices.push_back({ menu, item }); }
@@ -223,9 +272,12 @@ MenuRef GetMenu(short resourceID)
 
 void DisposeMenu(MenuRef m)
 {
+    bool inBar = std::find(g_menuBar.begin(), g_menuBar.end(), m) != g_menuBar.end();
     std::erase(g_menuBar, m);
     std::erase(g_hierMenus, m);
     g_menus.erase(m.ref());
+    if (inBar)
+        lv::host_menu_bar_changed();
 }
 
 MenuID GetMenuID(MenuRef m)
@@ -459,13 +511,13 @@ void InsertMenu(MenuRef m, MenuID beforeID)
         return;
     }
     auto it = std::find_if(g_menuBar.begin(), g_menuBar.end(), [&](MenuRef o) { return GetMenuID(o) == beforeID; });
-    g_menuBar.insert(it, m);
+    g_menuBar.insert(it, m);    lv::host_menu_bar_changed();
 }
 
 void DeleteMenu(MenuID id)
 {
     std::erase_if(g_menuBar, [&](MenuRef m) { return GetMenuID(m) == id; });
-    std::erase_if(g_hierMenus, [&](MenuRef m) { return GetMenuID(m) == id; });
+    std::erase_if(g_hierMenus, [&](MenuRef m) { return GetMenuID(m) == id; });    lv::host_menu_bar_changed();
 }
 
 MenuRef GetMenuHandle(MenuID id)
@@ -477,16 +529,33 @@ MenuRef GetMenuHandle(MenuID id)
     return nullptr;
 }
 
-void ClearMenuBar() { g_menuBar.clear(); }
-void DrawMenuBar() { }
-void InvalMenuBar() { }
+void ClearMenuBar()
+{
+    g_menuBar.clear();
+    lv::host_menu_bar_changed();
+}
 
+// Titles and whole-menu enabling show when the bar is drawn; items show when a menu opens.
+void DrawMenuBar() { lv::host_menu_bar_changed(); }
+void InvalMenuBar() { lv::host_menu_bar_changed(); }
+
+// Tracks the bar from a press at startPt: the menu whose title is under the point opens
+// below its title. Under a test script the script's next choice is the answer.
 long MenuSelect(Point startPt)
 {
-    // FIXME: the menu bar is not shown on Linux yet; only a script chooses here.
-    if (!lv::input::scripted() || g_menuBar.empty())
+    if (g_menuBar.empty())
         return 0;
-    return choose(g_menuBar.front(), startPt, 0);
+    Point below {};
+    int at = lv::host_menu_bar_title_at(startPt, &below);
+    if (lv::input::scripted())
+        return choose(at >= 0 && std::size_t(at) < g_menuBar.size() ? g_menuBar[std::size_t(at)] : g_menuBar.front(),
+            startPt, 0);
+    if (at < 0 || std::size_t(at) >= g_menuBar.size())
+        return 0;
+    MenuData* d = data_of(g_menuBar[std::size_t(at)]);
+    if (!d || !d->enabled)
+        return 0;
+    return choose(g_menuBar[std::size_t(at)], below, 0);
 }
 
 long MenuKey(CharParameter ch)

@@ -63,6 +63,10 @@ void host_window_created(WindowRef w);
 void host_window_disposed(WindowRef w);
 void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reordered
 void host_window_invalidated(WindowRef w);
+// Only the overlay changed: the widget composes the port it has with the new overlay.
+void host_overlay_changed(WindowRef w);
+// Rings the desktop bell where the window system has one.
+void host_beep();
 // Shows the cursor of lv::shown_cursor() over the program's windows.
 void host_cursor_changed();
 struct HostMenuItem {
@@ -70,11 +74,31 @@ struct HostMenuItem {
     bool enabled;
     bool marked;
     bool separator;
+    std::string shortcut = {};  // the command key shown, e.g. "Ctrl+N"
 };
 // Shows a popup menu at a global point; the 1-based item chosen, 0 when none.
 int host_popup_menu(const std::vector<HostMenuItem>& items, Point global, int current);
+// The menu bar as the Menu Manager holds it now, for the host's Qt menu bar.
+struct HostMenu {
+    MenuID id;
+    std::string title;  // UTF-8
+    bool enabled;
+    std::vector<HostMenuItem> items;
+};
+std::vector<HostMenu> menu_bar_snapshot();
+// The items of one listed menu now (a menu of the bar opening shows them).
+bool menu_snapshot(MenuID id, HostMenu& out);
+// The user chose an item on the shown menu bar: it goes out as a menu command.
+void menu_bar_item_chosen(MenuID id, MenuItemIndex item);
+// The host rebuilds its menu bar from the snapshot (no-op without a Qt application).
+void host_menu_bar_changed();
+// The index in the bar of the menu title under a global point, or -1; *below is the
+// global point under the title's left edge where its menu opens.
+int host_menu_bar_title_at(Point global, Point* below);
 // The window's port pixels (32-bit words), for the host to compose the window.
 bool window_port_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, int* height);
+// The same for the window's overlay (false when it has none).
+bool window_overlay_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, int* height);
 // Draws one view that draws itself (a custom view or a user pane) into its window's port.
 void draw_custom_view(ControlRef c);
 // The current QuickDraw port's pixels (32-bit ports only), the local coordinates of its
@@ -118,6 +142,14 @@ struct MenuSource {
     std::vector<MenuItemSource> items;
 };
 bool parse_menu(std::span<const UInt8> bytes, MenuSource& out);
+struct ControlSource {
+    Rect bounds;
+    SInt16 value, minimum, maximum, proc;
+    bool visible;
+    SInt32 refCon;
+    std::string title;  // Mac Roman
+};
+bool parse_control(std::span<const UInt8> bytes, ControlSource& out);
 
 enum class StandardKind {
     None, Root, Content, PushButton, CheckBox, RadioButton, Slider, StaticText, UserPane,
@@ -234,5 +266,6 @@ struct OpaqueWindowPtr {
     ControlRef cancelButton = nullptr;
     WindowRef sheetParent = nullptr;
     CGrafPtr port = nullptr;  // a 32-bit world the size of the content
+    CGrafPtr overlay = nullptr;  // live feedback over the content (same size), or null
     void* host = nullptr;  // the Qt widget
 };

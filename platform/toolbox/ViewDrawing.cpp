@@ -21,6 +21,20 @@ bool lv::window_port_pixels(WindowRef w, UInt32** base, long* rowBytes, int* wid
     return *base != nullptr;
 }
 
+bool lv::window_overlay_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, int* height)
+{
+    if (!w || !w->overlay)
+        return false;
+    PixMapHandle pm = GetGWorldPixMap(w->overlay);
+    *base = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm));
+    *rowBytes = GetPixRowBytes(pm);
+    Rect b;
+    GetPortBounds(w->overlay, &b);
+    *width = b.right - b.left;
+    *height = b.bottom - b.top;
+    return *base != nullptr;
+}
+
 namespace {
 
 bool draws_itself(ControlRef c) { return c->kind == lv::StandardKind::None || c->kind == lv::StandardKind::UserPane; }
@@ -35,6 +49,7 @@ void draw_view(ControlRef c, CGContextRef context, int portHeight)
     CGContextClipToRect(context, CGRectMake(0, 0, r.size.width, r.size.height));
     EventRef e = nullptr;
     CreateEvent(nullptr, kEventClassControl, kEventControlDraw, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamDirectObject, typeControlRef, sizeof c, &c);
     SetEventParameter(e, kEventParamCGContextRef, typeCGContextRef, sizeof context, &context);
     SendEventToEventTargetWithOptions(e, GetControlEventTarget(c), kEventTargetDontPropagate);
     ReleaseEvent(e);

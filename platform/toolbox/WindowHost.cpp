@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -24,6 +25,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <optional>
 #include <cstring>
 #include <cstdlib>
 #include <thread>
@@ -31,6 +33,7 @@
 namespace {
 
 QApplication* g_app = nullptr;
+std::optional<QCursor> g_current;
 bool g_appTried = false;
 
 QApplication* application()
@@ -220,7 +223,7 @@ void paint_view(QImage& image, ControlRef c, QPoint origin)
 
 // Composes the window in its port: the background, then each view back to front
 // (standard faces through the fixed style, other views drawing themselves).
-bool render_content(WindowRef w, QImage& out)
+bool render_content(WindowRef w, QImage&)
 {
     UInt32* base = nullptr;
     long rowBytes = 0;
@@ -231,9 +234,34 @@ bool render_content(WindowRef w, QImage& out)
     image.fill(QColor(0xEC, 0xEC, 0xEC));
     if (w->contentView)
         paint_view(image, w->contentView, QPoint(-int(w->contentView->frame.origin.x), -int(w->contentView->frame.origin.y)));
-    out = image;
     return true;
 }
+
+// What the window shows: a copy of the port as last drawn with the overlay (premultiplied,
+// as Quartz leaves it; QuickDraw's opaque pixels read the same) composed over it. The
+// port itself is never touched, so clearing the overlay needs no view to draw again.
+bool compose_shown(WindowRef w, QImage& out)
+{
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int width = 0, height = 0;
+    if (!lv::window_port_pixels(w, &base, &rowBytes, &width, &height))
+        return false;
+    out = QImage(reinterpret_cast<const uchar*>(base), width, height, qsizetype(rowBytes), QImage::Format_ARGB32)
+              .copy();
+    UInt32* obase = nullptr;
+    long orow = 0;
+    int ow = 0, oh = 0;
+    if (lv::window_overlay_pixels(w, &obase, &orow, &ow, &oh)) {
+        QImage overlay(reinterpret_cast<const uchar*>(obase), ow, oh, qsizetype(orow), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(0, 0, overlay);
+    }
+    return true;
+}
+
+bool render_shown(WindowRef w, QImage& out) { return render_content(w, out) && compose_shown(w, out); }
 
 class WindowWidget final : public QWidget {
 public:
@@ -250,6 +278,7 @@ public:
 
     void sync()
     {
+        content_changed();
         const Rect& r = m_window->content;
         setGeometry(r.left, r.top, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top));
         setWindowTitle(QString::fromLatin1(m_window->title.c_str()));
@@ -261,14 +290,33 @@ public:
             raise();
     }
 
+    // The next paint only shows a changed overlay (unless anything else asks for one).
+    void overlay_changed()
+    {
+        if (!m_contentPending)
+            m_overlayOnly = true;
+        update();
+    }
+    void content_changed()
+    {
+        m_contentPending = true;
+        m_overlayOnly = false;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         if (lv::screen_update_disable_count() > 0)
             return;
         QImage image;
-        if (render_content(m_window, image))
+        bool ok = m_overlayOnly && m_drawnOnce ? compose_shown(m_window, image) : render_shown(m_window, image);
+        if (ok) {
             QPainter(this).drawImage(0, 0, image);
+            if (!m_overlayOnly)
+                m_drawnOnce = true;
+        }
+        m_overlayOnly = false;
+        m_contentPending = false;
         m_window->invalid.clear();
     }
 
@@ -322,6 +370,9 @@ private:
     }
 
     WindowRef m_window;
+    bool m_overlayOnly = false;
+    bool m_contentPending = true;
+    bool m_drawnOnce = false;
 };
 
 WindowWidget* widget_of(WindowRef w) { return w ? static_cast<WindowWidget*>(w->host) : nullptr; }
@@ -352,6 +403,8 @@ void lv::host_window_created(WindowRef w)
         return;
     auto* widget = new WindowWidget(w);
     w->host = widget;
+    if (g_current)  // a window made later shows the cursor on show too
+        widget->setCursor(*g_current);
     widget->sync();
 }
 
@@ -369,8 +422,23 @@ void lv::host_window_changed(WindowRef w)
 
 void lv::host_window_invalidated(WindowRef w)
 {
+    if (auto* widget = widget_of(w)) {
+        widget->content_changed();
+        if (lv::screen_update_disable_count() == 0)
+            widget->update();
+    }
+}
+
+void lv::host_overlay_changed(WindowRef w)
+{
     if (auto* widget = widget_of(w); widget && lv::screen_update_disable_count() == 0)
-        widget->update();
+        widget->overlay_changed();
+}
+
+void lv::host_beep()
+{
+    if (application() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QApplication::beep();
 }
 
 namespace {
@@ -407,14 +475,40 @@ QCursor qt_cursor(const Cursor& c)
 }
 }
 
+namespace {
+// A colour cursor from its decoded pixels (straight alpha).
+QCursor qt_colour_cursor(const lv::ShownCursor& shown)
+{
+    QImage image(reinterpret_cast<const uchar*>(shown.colour), 16, 16, 16 * 4, QImage::Format_ARGB32);
+    return QCursor(QPixmap::fromImage(image.copy()), shown.bits.hotSpot.h, shown.bits.hotSpot.v);
+}
+}
+
+bool lv::host_cursor_pixels(std::vector<UInt32>& pixels, int& width, int& height, Point& hotSpot)
+{
+    if (!g_current || g_current->shape() != Qt::BitmapCursor)
+        return false;
+    QImage image = g_current->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    width = image.width();
+    height = image.height();
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
+    QPoint hot = g_current->hotSpot();
+    hotSpot = Point { SInt16(hot.y()), SInt16(hot.x()) };
+    return true;
+}
+
 void lv::host_cursor_changed()
 {
-    if (!g_app)
+    if (!application())
         return;
     const auto& shown = lv::shown_cursor();
     QCursor cursor = shown.hideLevel > 0                                ? QCursor(Qt::BlankCursor)
         : shown.kind == lv::ShownCursor::Kind::Bitmap ? qt_cursor(shown.bits)
+        : shown.kind == lv::ShownCursor::Kind::Colour ? qt_colour_cursor(shown)
                                                       : QCursor(shape_for(shown.theme));
+    g_current = cursor;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (dynamic_cast<WindowWidget*>(w))
             w->setCursor(cursor);
@@ -494,7 +588,7 @@ bool lv::render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& wid
     if (!w || !application())
         return false;
     QImage image;
-    if (!render_content(w, image))
+    if (!render_shown(w, image))
         return false;
     width = image.width();
     height = image.height();
@@ -522,5 +616,192 @@ bool lv::grab_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width
     pixels.resize(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y)
         std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
+    return true;
+}
+
+bool lv::composed_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
+{
+    QImage image;
+    if (!w || !compose_shown(w, image))
+        return false;
+    width = image.width();
+    height = image.height();
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
+    return true;
+}
+
+// ---- The menu bar --------------------------------------------------------------------
+//
+// One application-level Qt menu bar along the top of the main screen (the Mac's place for
+// it), rebuilt from the Menu Manager's list when the bar is drawn. A menu's items are
+// rebuilt each time it opens, so item text, marks and enabling are always current.
+// Choosing an item sends its menu command.
+
+namespace {
+
+class MenuBarHost final : public QMenuBar {
+public:
+    MenuBarHost()
+        : QMenuBar(nullptr)
+    {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        setNativeMenuBar(false);
+        setStyle(fixed_style());
+        setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    }
+
+    void rebuild()
+    {
+        // A menu may be the one whose item is being chosen right now: free it later.
+        for (auto& entry : m_menus)
+            entry.second->deleteLater();
+        clear();
+        m_menus.clear();
+        for (const auto& menu : lv::menu_bar_snapshot()) {
+            QMenu* qm = addMenu(QString::fromStdString(menu.title));
+            qm->setStyle(fixed_style());
+            qm->menuAction()->setEnabled(menu.enabled);
+            MenuID id = menu.id;
+            fill(qm, id, menu.items);
+            QObject::connect(qm, &QMenu::aboutToShow, qm, [this, qm, id] {
+                lv::HostMenu now;
+                if (lv::menu_snapshot(id, now))
+                    fill(qm, id, now.items);
+            });
+            m_menus.push_back({ id, qm });
+        }
+        place();
+    }
+
+    // Brings every menu's items up to date (what opening it does).
+    void refresh_items()
+    {
+        for (auto& [id, qm] : m_menus) {
+            lv::HostMenu now;
+            if (lv::menu_snapshot(id, now))
+                fill(qm, id, now.items);
+        }
+    }
+
+    const std::vector<std::pair<MenuID, QMenu*>>& menus() const { return m_menus; }
+
+private:
+    static void fill(QMenu* qm, MenuID id, const std::vector<lv::HostMenuItem>& items)
+    {
+        qm->clear();
+        int index = 0;
+        for (const auto& item : items) {
+            ++index;
+            if (item.separator) {
+                qm->addSeparator();
+                continue;
+            }
+            QString text = QString::fromStdString(item.text);
+            if (!item.shortcut.empty())
+                text += QLatin1Char('\t') + QString::fromStdString(item.shortcut);
+            QAction* a = qm->addAction(text);
+            a->setEnabled(item.enabled);
+            a->setCheckable(item.marked);
+            a->setChecked(item.marked);
+            MenuItemIndex itemIndex = MenuItemIndex(index);
+            QObject::connect(a, &QAction::triggered, a, [id, itemIndex] { lv::menu_bar_item_chosen(id, itemIndex); });
+        }
+    }
+
+    void place()
+    {
+        Rect screen = lv::screen_rects().front();
+        setGeometry(screen.left, screen.top, screen.right - screen.left, GetMBarHeight());
+        if (m_menus.empty())
+            hide();
+        else
+            show();
+    }
+
+    std::vector<std::pair<MenuID, QMenu*>> m_menus;
+};
+
+MenuBarHost* g_menuBar = nullptr;
+
+MenuBarHost* menu_bar_host()
+{
+    if (!g_menuBar && application())
+        g_menuBar = new MenuBarHost;
+    return g_menuBar;
+}
+
+}
+
+void lv::host_menu_bar_changed()
+{
+    if (auto* bar = menu_bar_host())
+        bar->rebuild();
+}
+
+int lv::host_menu_bar_title_at(Point global, Point* below)
+{
+    auto* bar = g_menuBar;
+    if (!bar || !bar->isVisible())
+        return -1;
+    QPoint local = bar->mapFromGlobal(QPoint(global.h, global.v));
+    const auto& menus = bar->menus();
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        QRect r = bar->actionGeometry(menus[i].second->menuAction());
+        if (r.contains(local)) {
+            QPoint under = bar->mapToGlobal(r.bottomLeft() + QPoint(0, 1));
+            if (below)
+                *below = Point { SInt16(under.y()), SInt16(under.x()) };
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+bool lv::host_menu_bar(std::vector<ShownMenu>& out)
+{
+    auto* bar = g_menuBar;
+    out.clear();
+    if (!bar)
+        return false;
+    bar->refresh_items();
+    for (const auto& [id, qm] : bar->menus()) {
+        ShownMenu menu;
+        menu.title = qm->title().toStdString();
+        menu.enabled = qm->menuAction()->isEnabled();
+        QRect r = bar->actionGeometry(qm->menuAction());
+        QPoint centre = bar->mapToGlobal(r.center());
+        menu.titleCentre = Point { SInt16(centre.y()), SInt16(centre.x()) };
+        for (QAction* a : qm->actions()) {
+            ShownMenu::Item item;
+            QString text = a->text();
+            int tab = text.indexOf(QLatin1Char('\t'));
+            item.text = (tab < 0 ? text : text.left(tab)).toStdString();
+            item.shortcut = tab < 0 ? std::string() : text.mid(tab + 1).toStdString();
+            item.enabled = a->isEnabled();
+            item.checked = a->isChecked();
+            item.separator = a->isSeparator();
+            menu.items.push_back(std::move(item));
+        }
+        out.push_back(std::move(menu));
+    }
+    return bar->isVisible();
+}
+
+bool lv::host_menu_bar_trigger(int menuIndex, int itemIndex)
+{
+    auto* bar = g_menuBar;
+    if (!bar || menuIndex < 0 || std::size_t(menuIndex) >= bar->menus().size())
+        return false;
+    QMenu* qm = bar->menus()[std::size_t(menuIndex)].second;
+    Q_EMIT qm->aboutToShow();
+    QList<QAction*> actions = qm->actions();
+    if (itemIndex < 1 || itemIndex > actions.size())
+        return false;
+    QAction* a = actions[itemIndex - 1];
+    if (!a->isEnabled() || !qm->menuAction()->isEnabled())
+        return false;
+    a->trigger();
     return true;
 }

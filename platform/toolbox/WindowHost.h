@@ -4,6 +4,7 @@
 
 #include "platform/toolbox/ToolboxTypes.h"
 
+#include <string>
 #include <vector>
 
 namespace lv {
@@ -28,6 +29,27 @@ bool host_send_key(WindowRef w, bool press, UInt16 macKeyCode, char text);
 bool render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height);
 // A screenshot of the shown window's content as the window system holds it (after
 // the pending paint). False when the window has no shown widget.
+// The application's menu bar as Qt shows it (after bringing each menu's items up to
+// date, as opening it does). False when no bar is shown.
+struct ShownMenu {
+    struct Item {
+        std::string text;  // UTF-8
+        std::string shortcut;  // e.g. "Ctrl+N"
+        bool enabled = false, checked = false, separator = false;
+    };
+    std::string title;
+    bool enabled = false;
+    Point titleCentre {};  // global
+    std::vector<Item> items;
+};
+bool host_menu_bar(std::vector<ShownMenu>& menus);
+// Chooses an item (1-based) of a menu of the bar (0-based) as the user would; false
+// when it is disabled or missing.
+bool host_menu_bar_trigger(int menuIndex, int itemIndex);
+
+// The pixels and hot spot of the bitmap cursor the windows show (false for a system
+// shape or without a Qt application).
+bool host_cursor_pixels(std::vector<UInt32>& pixels, int& width, int& height, Point& hotSpot);
 bool grab_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height);
 
 }

@@ -649,6 +649,122 @@ std::string write_animated_cursor(Parser& p)
     return out;
 }
 
+// 'crsr': "hotspot v, h", palette entries "colour "c" red, green, blue" (16-bit
+// components), then 16 rows of 16 characters, each a palette character or '.' for
+// transparent ('#' black and 'o' white need no entry). Stored as the colour cursor
+// record, its pixel map (8 bits a pixel), the pixels and the colour table; the
+// black-and-white form keeps the dark opaque pixels black.
+std::string write_colour_cursor(Parser& p)
+{
+    struct Entry {
+        char key;
+        long r, g, b;
+    };
+    std::vector<Entry> palette { { '#', 0, 0, 0 }, { 'o', 0xFFFF, 0xFFFF, 0xFFFF } };
+    auto index_of = [&](char c) -> long {
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            if (palette[i].key == c)
+                return long(i);
+        }
+        return -1;
+    };
+    std::vector<std::string> rows;
+    long v = 0, h = 0;
+    while (!p.at_punct("}")) {
+        if (p.peek().kind == TokenKind::String) {
+            std::string row = p.expect_string();
+            if (row.size() != 16 || rows.size() >= 16)
+                p.fail("a colour cursor has 16 rows of 16 characters");
+            for (char c : row) {
+                if (c != '.' && index_of(c) < 0)
+                    p.fail(std::string("no colour for '") + c + "'");
+            }
+            rows.push_back(row);
+            continue;
+        }
+        std::string key = expect_word(p);
+        if (key == "hotspot") {
+            v = p.expect_number(0, 15, "hot spot v");
+            p.expect_punct(",");
+            h = p.expect_number(0, 15, "hot spot h");
+        } else if (key == "colour" || key == "color") {
+            std::string name = p.expect_string();
+            if (name.size() != 1 || name[0] == '.')
+                p.fail("a colour is named by one character other than '.'");
+            long r = p.expect_number(0, 0xFFFF, "red");
+            p.expect_punct(",");
+            long g = p.expect_number(0, 0xFFFF, "green");
+            p.expect_punct(",");
+            long b = p.expect_number(0, 0xFFFF, "blue");
+            long at = index_of(name[0]);
+            if (at >= 0 && at > 1)
+                p.fail("colour '" + name + "' given twice");
+            if (at >= 0)
+                palette[std::size_t(at)] = { name[0], r, g, b };
+            else if (palette.size() >= 256)
+                p.fail("a colour cursor has at most 256 colours");
+            else
+                palette.push_back({ name[0], r, g, b });
+        } else {
+            p.fail("expected 'hotspot', 'colour' or a row");
+        }
+    }
+    if (rows.size() != 16)
+        p.fail("a colour cursor has 16 rows");
+    std::string data(32, '\0'), mask(32, '\0'), pixels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            char c = rows[std::size_t(y)][std::size_t(x)];
+            long at = c == '.' ? 0 : index_of(c);
+            pixels += char(at);
+            if (c == '.')
+                continue;
+            const Entry& e = palette[std::size_t(at)];
+            bool dark = e.r * 30 + e.g * 59 + e.b * 11 < 0xFFFF * 50;
+            int byte = y * 2 + x / 8, bit = 7 - x % 8;
+            mask[std::size_t(byte)] = char(mask[std::size_t(byte)] | (1 << bit));
+            if (dark)
+                data[std::size_t(byte)] = char(data[std::size_t(byte)] | (1 << bit));
+        }
+    }
+    const long kRecord = 96, kPixMap = 50, kRowBytes = 16;
+    const long pixOffset = kRecord + kPixMap, tableOffset = pixOffset + kRowBytes * 16;
+    std::string out = be16(0x8001) + be32(kRecord) + be32(pixOffset) + be32(0) + be16(0) + be32(0) + data + mask
+        + be16(v) + be16(h) + be32(0) + be32(0);
+    out += be32(0) + be16(0x8000 | kRowBytes) + be16(0) + be16(0) + be16(16) + be16(16) + be16(0) + be16(0) + be32(0)
+        + be32(0x00480000) + be32(0x00480000) + be16(0) + be16(8) + be16(1) + be16(8) + be32(0) + be32(tableOffset)
+        + be32(0);
+    out += pixels;
+    out += be32(0) + be16(0) + be16(long(palette.size()) - 1);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        out += be16(long(i)) + be16(palette[i].r) + be16(palette[i].g) + be16(palette[i].b);
+    return out;
+}
+
+// 'CNTL': bounds, value, visible, maximum, minimum, the control definition, reference
+// and title.
+std::string write_control(Parser& p)
+{
+    std::string bounds(8, '\0'), title;
+    long value = 0, minimum = 0, maximum = 0, proc = 0, refcon = 0;
+    bool visible = true;
+    while (!p.at_punct("}")) {
+        std::string key = expect_word(p);
+        if (key == "bounds") bounds = expect_rect(p);
+        else if (key == "value") value = p.expect_number(-32768, 32767, "value");
+        else if (key == "min") minimum = p.expect_number(-32768, 32767, "minimum");
+        else if (key == "max") maximum = p.expect_number(-32768, 32767, "maximum");
+        else if (key == "proc") proc = p.expect_number(0, 32767, "control definition");
+        else if (key == "visible") visible = true;
+        else if (key == "invisible") visible = false;
+        else if (key == "refcon") refcon = p.expect_number(-0x7FFFFFFF, 0x7FFFFFFF, "reference");
+        else if (key == "title") title = p.expect_string();
+        else p.fail("unknown control field '" + key + "'");
+    }
+    return bounds + be16(value) + char(visible ? 0xFF : 0) + '\0' + be16(maximum) + be16(minimum) + be16(proc)
+        + be32(refcon) + pstring(title);
+}
+
 const std::map<std::string, Writer>& writers()
 {
     static const std::map<std::string, Writer> kWriters = {
@@ -662,6 +778,8 @@ const std::map<std::string, Writer>& writers()
         { "MENU", [](Parser& p) { return write_menu(p, g_currentID); } },
         { "CURS", write_cursor },
         { "acur", write_animated_cursor },
+        { "crsr", write_colour_cursor },
+        { "CNTL", write_control },
     };
     return kWriters;
 }

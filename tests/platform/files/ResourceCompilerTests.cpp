@@ -120,3 +120,43 @@ TEST(ResourceCompiler, StringListsContinueAcrossFiles)
     EXPECT_EQ(compile(again, { "resource 'STR#' 256 { 1: \"a\" }", "resource 'STR#' 256 { \"z\" }" }, nullptr), 1)
         << "a continuation numbers its first item";
 }
+
+TEST(ResourceCompiler, ColourCursorsAndControls)
+{
+    std::string rows;
+    for (int i = 0; i < 16; ++i)
+        rows += i == 3 ? "\"...r#o..........\"\n" : "\"................\"\n";
+    TempFolder dir;
+    lv::ResourceForkImage image;
+    ASSERT_EQ(compile(dir,
+                  { "resource 'crsr' 128 { hotspot 3, 4 colour \"r\" 0xFFFF, 0, 0\n" + rows + "}\n"
+                    "resource 'CNTL' 5 { bounds { 1, 2, 3, 4 } value 7 min -1 max 9 proc 48 invisible refcon 258 "
+                    "title \"Hi\" }\n" },
+                  &image),
+        0);
+    ASSERT_EQ(image.resources.size(), 2u);
+    const std::string& c = image.resources[0].data;
+    ASSERT_EQ(c.size(), 96u + 50 + 256 + 8 + 3 * 8);  // record, pixel map, pixels, table of 3
+    const auto* p = reinterpret_cast<const UInt8*>(c.data());
+    EXPECT_EQ(lv::load_be16(p), 0x8001);
+    EXPECT_EQ(lv::load_be32(p + 2), 96u);  // the pixel map follows the record
+    EXPECT_EQ(lv::load_be16(p + 20 + 3 * 2), 0x1800);  // row 3: red and black are dark
+    EXPECT_EQ(lv::load_be16(p + 52 + 3 * 2), 0x1C00);  // red, black and white are opaque
+    EXPECT_EQ(lv::load_be16(p + 84), 3);
+    EXPECT_EQ(lv::load_be16(p + 86), 4);
+    EXPECT_EQ(p[146 + 3 * 16 + 3], 2);  // 'r' is the third colour, after black and white
+    EXPECT_EQ(image.resources[1].data, "\0\1\0\2\0\3\0\4\0\7\0\0\0\x09\xFF\xFF\0\x30\0\0\1\2\2Hi"s);
+
+    const std::string bad[] = {
+        "resource 'crsr' 1 { hotspot 0, 0\n" + rows.substr(19) + "}",          // 15 rows
+        "resource 'crsr' 1 { hotspot 0, 0 \"z...............\"\n" + rows.substr(19) + "}",  // no colour 'z'
+        "resource 'crsr' 1 { colour \"r\" 1, 2, 3 colour \"r\" 1, 2, 3\n" + rows + "}",  // given twice
+        "resource 'crsr' 1 { hotspot 16, 0\n" + rows + "}",
+        "resource 'CNTL' 1 { value 70000 }",
+        "resource 'CNTL' 1 { colour 1 }",
+    };
+    for (const auto& source : bad) {
+        TempFolder d;
+        EXPECT_EQ(compile(d, { source }, nullptr), 1) << source;
+    }
+}

@@ -1,0 +1,245 @@
+// The overlay layer of a window (live tracking feedback) and the on-screen menu bar.
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Sound.h"
+#include "platform/toolbox/Toolbox_p.h"
+#include "platform/toolbox/WindowHost.h"
+
+#include "platform/core/PascalStrings.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/quartz/QuartzPorts.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PStr {
+    Str255 s;
+    explicit PStr(const std::string& text) { lv::set_pstring(s, text); }
+    const UInt8* data() const { return s; }
+};
+
+int g_draws = 0;
+
+// Content: the whole pane green, drawn with Quartz; counts its draws.
+OSStatus draw_green(EventHandlerCallRef, EventRef e, void*)
+{
+    CGContextRef context = nullptr;
+    GetEventParameter(e, kEventParamCGContextRef, typeCGContextRef, nullptr, sizeof context, nullptr, &context);
+    ControlRef c = nullptr;
+    GetEventParameter(e, kEventParamDirectObject, typeControlRef, nullptr, sizeof c, nullptr, &c);
+    HIRect bounds;
+    HIViewGetBounds(c, &bounds);
+    CGContextSetRGBFillColor(context, 0, 1, 0, 1);
+    CGContextFillRect(context, CGRectMake(0, 0, bounds.size.width, bounds.size.height));
+    ++g_draws;
+    return noErr;
+}
+
+struct Overlay : ::testing::Test {
+    WindowRef w = nullptr;
+    void SetUp() override
+    {
+        lv::input::begin_script();
+        if (!lv::host_available())
+            GTEST_SKIP() << "no Qt application";
+        Rect r { 100, 100, 160, 200 };
+        ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &r, &w), noErr);
+        ControlRef pane = nullptr;
+        Rect pr { 0, 0, 60, 100 };
+        CreateUserPaneControl(w, &pr, 0, &pane);
+        const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
+        InstallControlEventHandler(pane, draw_green, 1, &draw, nullptr, nullptr);
+        ShowWindow(w);
+    }
+    void TearDown() override
+    {
+        if (w)
+            DisposeWindow(w);
+        lv::input::end_script();
+    }
+};
+
+TEST_F(Overlay, ComposesOverTheContentAndClearsWithoutRedrawingIt)
+{
+    std::vector<UInt32> content, shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(w, content, width, height));
+    ASSERT_EQ(content[std::size_t(30 * width + 50)], 0xFF00FF00u);
+
+    // Feedback: an opaque QuickDraw rectangle and a half-transparent Quartz one.
+    CGrafPtr overlay = lv::window_overlay_port(w);
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(lv::window_overlay_port(w), overlay);  // one per window
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(overlay, nullptr);
+    RGBColor blue { 0, 0, 0xFFFF };
+    Rect r { 10, 10, 20, 20 };
+    RGBForeColor(&blue);
+    PaintRect(&r);
+    SetGWorld(savedPort, savedDevice);
+    CGContextRef context = nullptr;
+    ASSERT_EQ(CreateCGContextForPort(overlay, &context), noErr);
+    CGContextSetRGBFillColor(context, 1, 0, 0, 0.5);
+    CGContextFillRect(context, CGRectMake(60, 60 - 50, 20, 20));  // y-up: rows 30..49
+    CGContextRelease(context);
+    lv::window_overlay_changed(w);
+
+    const int drawsBefore = g_draws;
+    ASSERT_TRUE(lv::composed_window_pixels(w, shown, width, height));
+    EXPECT_EQ(g_draws, drawsBefore);  // composing draws no view
+    EXPECT_EQ(shown[std::size_t(15 * width + 15)], 0xFF0000FFu);
+    const UInt32 blended = shown[std::size_t(40 * width + 70)];
+    EXPECT_NEAR(int((blended >> 16) & 0xFF), 128, 2);  // half red over green
+    EXPECT_NEAR(int((blended >> 8) & 0xFF), 127, 2);
+    EXPECT_EQ(shown[std::size_t(5 * width + 5)], 0xFF00FF00u);  // content where nothing was drawn
+    // The content itself is untouched.
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int pw = 0, ph = 0;
+    ASSERT_TRUE(lv::window_port_pixels(w, &base, &rowBytes, &pw, &ph));
+    EXPECT_EQ(base[15 * (rowBytes / 4) + 15], 0xFF00FF00u);
+    // A full render also shows the feedback over freshly drawn content.
+    ASSERT_TRUE(lv::render_window_pixels(w, shown, width, height));
+    EXPECT_EQ(shown[std::size_t(15 * width + 15)], 0xFF0000FFu);
+
+    // The shown window: once painted, a changed overlay repaints it without drawing views.
+    std::vector<UInt32> grabbed;
+    if (lv::grab_window_pixels(w, grabbed, width, height)) {
+        lv::clear_window_overlay(w);
+        const int drawsBeforeRepaint = g_draws;
+        ASSERT_TRUE(lv::grab_window_pixels(w, grabbed, width, height));
+        EXPECT_EQ(g_draws, drawsBeforeRepaint);
+        EXPECT_EQ(grabbed[std::size_t(15 * width + 15)], 0xFF00FF00u);
+    }
+
+    const int drawsAfterRender = g_draws;
+    lv::clear_window_overlay(w);
+    ASSERT_TRUE(lv::composed_window_pixels(w, shown, width, height));
+    EXPECT_EQ(g_draws, drawsAfterRender);
+    EXPECT_EQ(shown, content);
+}
+
+TEST_F(Overlay, FollowsTheWindowSize)
+{
+    CGrafPtr overlay = lv::window_overlay_port(w);
+    ASSERT_TRUE(overlay);
+    SizeWindow(w, 140, 80, true);
+    std::vector<UInt32> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::composed_window_pixels(w, shown, width, height));
+    EXPECT_EQ(width, 140);
+    EXPECT_EQ(height, 80);
+    Rect b;
+    GetPortBounds(lv::window_overlay_port(w), &b);
+    EXPECT_EQ(b.right - b.left, 140);
+    EXPECT_EQ(b.bottom - b.top, 80);
+}
+
+// ---- The menu bar ----------------------------------------------------------------------
+
+struct MenuBar : ::testing::Test {
+    MenuRef file = nullptr, edit = nullptr;
+    void SetUp() override
+    {
+        lv::input::begin_script();
+        if (!lv::host_available())
+            GTEST_SKIP() << "no Qt application";
+        file = NewMenu(130, PStr("File").data());
+        AppendMenu(file, PStr("New/N;Open\xC9/O;-;(Close").data());
+        SetMenuItemCommandID(file, 1, FOUR_CHAR_CODE("new "));
+        SetMenuItemCommandID(file, 2, FOUR_CHAR_CODE("open"));
+        edit = NewMenu(131, PStr("Edit").data());
+        AppendMenu(edit, PStr("Undo;Redo").data());
+        InsertMenu(file, 0);
+        InsertMenu(edit, 0);
+        DrawMenuBar();
+    }
+    void TearDown() override
+    {
+        ClearMenuBar();
+        if (file)
+            DisposeMenu(file);
+        if (edit)
+            DisposeMenu(edit);
+        lv::input::end_script();
+    }
+};
+
+MenuCommand g_command = 0;
+MenuItemIndex g_commandItem = 0;
+OSStatus record_command(EventHandlerCallRef, EventRef e, void*)
+{
+    HICommand command {};
+    GetEventParameter(e, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command);
+    g_command = command.commandID;
+    g_commandItem = command.menu.menuItemIndex;
+    return noErr;
+}
+
+TEST_F(MenuBar, ShowsTheMenusWithTheirStateAndSendsCommands)
+{
+    std::vector<lv::ShownMenu> bar;
+    ASSERT_TRUE(lv::host_menu_bar(bar));
+    ASSERT_EQ(bar.size(), 2u);
+    EXPECT_EQ(bar[0].title, "File");
+    EXPECT_EQ(bar[1].title, "Edit");
+    ASSERT_EQ(bar[0].items.size(), 4u);
+    EXPECT_EQ(bar[0].items[0].text, "New");
+    EXPECT_EQ(bar[0].items[0].shortcut, "Ctrl+N");
+    EXPECT_EQ(bar[0].items[1].text, "Open\u2026");  // Mac Roman ellipsis shown in UTF-8
+    EXPECT_TRUE(bar[0].items[2].separator);
+    EXPECT_FALSE(bar[0].items[3].enabled);
+
+    // Item changes show when the menu opens; whole-menu state when the bar is drawn.
+    CheckMenuItem(file, 1, true);
+    SetMenuItemText(file, 2, PStr("Open Recent").data());
+    EnableMenuItem(file, 4);
+    DisableMenuItem(edit, 0);
+    DrawMenuBar();
+    ASSERT_TRUE(lv::host_menu_bar(bar));
+    EXPECT_TRUE(bar[0].items[0].checked);
+    EXPECT_EQ(bar[0].items[1].text, "Open Recent");
+    EXPECT_TRUE(bar[0].items[3].enabled);
+    EXPECT_FALSE(bar[1].enabled);
+
+    // Choosing on the bar sends the item's command.
+    EventHandlerRef handler = nullptr;
+    const EventTypeSpec spec { kEventClassCommand, kEventCommandProcess };
+    InstallApplicationEventHandler(record_command, 1, &spec, nullptr, &handler);
+    g_command = 0;
+    EXPECT_TRUE(lv::host_menu_bar_trigger(0, 2));
+    EXPECT_EQ(g_command, FOUR_CHAR_CODE("open"));
+    EXPECT_EQ(g_commandItem, 2);
+    g_command = 0;
+    EXPECT_FALSE(lv::host_menu_bar_trigger(1, 1));  // the Edit menu is disabled
+    EXPECT_EQ(g_command, 0u);
+    RemoveEventHandler(handler);
+
+    // MenuSelect at a title tracks that menu (the script chooses in it).
+    lv::input::menu_choice(130, 1);
+    EXPECT_EQ(MenuSelect(bar[0].titleCentre), (130L << 16) | 1);
+
+    DeleteMenu(131);
+    ASSERT_TRUE(lv::host_menu_bar(bar));
+    EXPECT_EQ(bar.size(), 1u);
+    ClearMenuBar();
+    EXPECT_FALSE(lv::host_menu_bar(bar));
+}
+
+TEST(Beep, CountedForTests)
+{
+    lv::reset_beep_count();
+    SysBeep(1);
+    SysBeep(30);
+    EXPECT_EQ(lv::beep_count(), 2);
+}
+
+}

@@ -74,8 +74,9 @@ TEST_F(ShapeHandlesTest, HandleHitOrderAndExistence)
         r.topPt2_B = { 50, 200 };
         r.topCtlPt1_B = { 20, 150 };
         EXPECT_EQ(HitTestShapeHandles(c.mouse, &field, &r), c.code) << c.mouse.v << "," << c.mouse.h;
-        if (c.code)
+        if (c.code) {
             EXPECT_EQ(field, ShapeHandleField(&r, c.code));
+        }
     }
 }
 

@@ -8,3 +8,7 @@
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);
+
+// How many fill parts of the object's style use the image (0 for kinds below 7 and for
+// image 0).
+SInt32 CountImageUsesInStyle(ObjectRecHandle h, SInt32 imageID);

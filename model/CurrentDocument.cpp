@@ -1,4 +1,5 @@
 #include "model/CurrentDocument.h"
+#include "shell/DocumentWindowViews.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
@@ -252,3 +253,11 @@ void SetPrintSettings(ZQPrintingData* data, UInt32 printSettings)
 
 UInt32 GetPrintPageFormat(const ZQPrintingData* data) { return data ? data->pageFormat.ref : 0; }
 UInt32 GetPrintSettings(const ZQPrintingData* data) { return data ? data->printSettings.ref : 0; }
+
+void RelayoutFrontDocumentWindow()
+{
+    // The front document window's block is the current window record.
+    WindowControlBlock* block = gCurrentWindow;
+    if (block && block->wWindowKind == kDocumentWindowKind)
+        LayoutDocumentWindowViews(block, false);
+}

@@ -28,6 +28,9 @@ void StoreListInControlBlock();
 void SaveDocStateToControlBlock(WindowControlBlock* block);
 void LoadDocStateFromControlBlock(WindowControlBlock* block);
 void MakeDocumentCurrent(WindowControlBlock* block, Boolean invalidate);
+// Lays out the views of the front document window again; nothing when the front window
+// is not a document.
+void RelayoutFrontDocumentWindow();
 // begin: saves the current-document variables and makes the object the whole list;
 // end: restores them. Brackets nest: each end restores what its own begin saved.
 void SetSingleObjectContext(ObjectRecHandle object, Boolean begin, Boolean invalidate);

@@ -1,5 +1,8 @@
 #include "model/FixedGeometry.h"
 #include "foundation/PlaneGeometry.h"
+#include "paths/PathGeometry.h"
+#include "paths/PathNodeList.h"
+#include "platform/core/SafeMath.h"
 
 #include <initializer_list>
 
@@ -180,4 +183,107 @@ void MapObjectGeometry(ObjectRecHandle h, const Rect* src, const Rect* dst, cons
     ConvertDistortionRecFToRec(f, &d->shape);
     MapRect(&(*h)->totalImageRect, imageSrc, dst);
     HUnlock(content);
+}
+
+namespace {
+
+template<typename Fn>
+void each_path_node(Fn&& fn)
+{
+    // The successor is read before the node changes.
+    for (SInt32 i = FirstPathNode(); i >= 0;) {
+        SInt32 next = PathNodeNext(i);
+        if (PathNode* n = GetPathNode(i))
+            fn(*n);
+        if (next == i)
+            break;
+        i = next;
+    }
+}
+
+template<typename Fn>
+void each_qd_node(Fn&& fn)
+{
+    for (SInt32 i = FirstQDOutlineNode(); i >= 0;) {
+        SInt32 next = QDOutlineNext(i);
+        if (QDOutlineNode* n = GetQDOutlineNode(i))
+            fn(*n);
+        if (next == i)
+            break;
+        i = next;
+    }
+}
+
+SInt16 scale_coordinate(SInt16 x, SInt32 num, SInt32 den)
+{
+    SInt64 product = SInt64(num) * x;
+    if (den == -1)
+        return SInt16(-product);
+    if (den == 0)
+        return x; // no scale can be had from a zero denominator: the node stays
+    return SInt16(product / den);
+}
+
+}
+
+void TransformPathNodeList(Fixed centerV, Fixed centerH, Fixed degrees)
+{
+    each_path_node([&](PathNode& n) {
+        MyFixedPoint p { n.v, n.h };
+        RotateFixedPointAboutCenter(&p, centerV, centerH, degrees);
+        n.v = p.v;
+        n.h = p.h;
+    });
+}
+
+void MapPathNodeListToQuad(MyFixedRect r, MyFixedPoint topLeft, MyFixedPoint bottomLeft, MyFixedPoint topRight,
+    MyFixedPoint bottomRight)
+{
+    Fixed width = wsub(r.right, r.left), height = wsub(r.bottom, r.top);
+    each_path_node([&](PathNode& n) {
+        Fixed th = fixed_quotient(wsub(n.h, r.left), width);
+        Fixed tv = fixed_quotient(wsub(n.v, r.top), height);
+        MyFixedPoint a, b, out;
+        InterpolateFixedPoint(topLeft.v, topLeft.h, topRight.v, topRight.h, &a, th);
+        InterpolateFixedPoint(bottomLeft.v, bottomLeft.h, bottomRight.v, bottomRight.h, &b, th);
+        InterpolateFixedPoint(a.v, a.h, b.v, b.h, &out, tv);
+        n.v = out.v;
+        n.h = out.h;
+    });
+}
+
+void RotateQDOutlineList(Point center, SInt32 degrees)
+{
+    each_qd_node([&](QDOutlineNode& n) {
+        Point p { n.v, n.h };
+        RotatePointAboutCenter(&p, center, degrees);
+        n.v = p.v;
+        n.h = p.h;
+    });
+}
+
+void OffsetQDOutlineList(SInt16 dh, SInt16 dv)
+{
+    each_qd_node([&](QDOutlineNode& n) {
+        n.h = SInt16(n.h + dh);
+        n.v = SInt16(n.v + dv);
+    });
+}
+
+void ScaleQDOutlineList(SInt32 num, SInt32 den)
+{
+    each_qd_node([&](QDOutlineNode& n) {
+        n.v = scale_coordinate(n.v, num, den);
+        n.h = scale_coordinate(n.h, num, den);
+    });
+}
+
+void TransformQDOutlineList(Rect r, Point topLeft, Point bottomLeft, Point topRight, Point bottomRight)
+{
+    each_qd_node([&](QDOutlineNode& n) {
+        Point p { n.v, n.h };
+        MapPointToQuad(&p, r, topLeft, bottomLeft, topRight, bottomRight);
+        n.v = p.v;
+        n.h = p.h;
+    });
 }

@@ -41,3 +41,16 @@ void MapObjectGeometry(ObjectRecHandle h, const Rect* src, const Rect* dst, cons
 // The integer twin of MapFixedShape; nothing happens for an empty rectangle.
 struct DistortionRec;
 void MapDistortion(DistortionRec* r, Rect src, Rect dst);
+
+// ---- The global outline lists (every node from the head's successor to the head) ----
+
+// Rotates every PathNodeList node about (centerV, centerH) by degrees (Fixed).
+void TransformPathNodeList(Fixed centerV, Fixed centerH, Fixed degrees);
+// Maps every PathNodeList node from the rectangle onto the quadrilateral.
+void MapPathNodeListToQuad(MyFixedRect r, MyFixedPoint topLeft, MyFixedPoint bottomLeft, MyFixedPoint topRight,
+    MyFixedPoint bottomRight);
+void RotateQDOutlineList(Point center, SInt32 degrees);
+void OffsetQDOutlineList(SInt16 dh, SInt16 dv);
+// Every coordinate becomes num × coordinate / den, truncated; den −1 negates instead.
+void ScaleQDOutlineList(SInt32 num, SInt32 den);
+void TransformQDOutlineList(Rect r, Point topLeft, Point bottomLeft, Point topRight, Point bottomRight);

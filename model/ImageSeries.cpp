@@ -149,3 +149,115 @@ TypedHandle<AlternateStateRec> GetAlternateStates(ObjectRecHandle h)
 {
     return IsDrawableKind(kind_of(h)) ? (*h)->alternateStatesH : TypedHandle<AlternateStateRec>();
 }
+
+void CompactImageSeriesGroups()
+{
+    if (lv::list_is_empty())
+        return;
+    for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h)) {
+        if (!is_series(h) || (*h)->imageSeriesType() != 1)
+            continue;
+        SInt32 g = series(h)->targetGroupID;
+        SInt16 f = AllocateImageSeriesGroupID();
+        if (f == 0)
+            continue;
+        UInt8* from = entry(g);
+        if (f < g && from) {
+            std::memcpy(entry(f), from, 8);
+            first_word(from) &= 0x7FFF;
+            for (ObjectRecHandle o = gTopObjectHandle; o; o = lv::next_of(o)) {
+                if (is_series(o) && (*o)->imageSeriesType() == 1 && series(o)->targetGroupID == g)
+                    series(o)->targetGroupID = UInt8(f);
+            }
+            std::memset(entry(g), 0, 8);
+        } else {
+            first_word(entry(f)) &= 0x7FFF;
+        }
+    }
+}
+
+namespace {
+
+// Calls fn(member) for the objects after the begin marker up to its end marker; stops
+// when fn answers true. False for anything but a begin marker.
+template<typename Fn>
+bool walk_group(ObjectRecHandle from, unsigned level, Fn&& fn)
+{
+    for (ObjectRecHandle o = from; o; o = lv::next_of(o)) {
+        if (kind_of(o) == kGroupEndMarker && (*o)->groupingLevel() == level)
+            return false;
+        if (fn(o))
+            return true;
+    }
+    return false;
+}
+
+}
+
+Boolean GetGroupAlternateStates(ObjectRecHandle beginMarker, ObjectRecHandle* member, SInt16* stateIndex,
+    SInt32* stateCount)
+{
+    *member = nullptr;
+    if (kind_of(beginMarker) != kGroupBeginMarker)
+        return false;
+    return walk_group(lv::next_of(beginMarker), (*beginMarker)->groupingLevel(), [&](ObjectRecHandle o) {
+        if (!is_series(o))
+            return false;
+        *member = o;
+        *stateIndex = SInt16((*o)->altStateIndex & 0xFFFF);
+        *stateCount = series(o)->stateCount();
+        return true;
+    });
+}
+
+Boolean GetGroupImageSeriesInfo(ObjectRecHandle beginMarker, SInt16* stateIndex, UInt8* seriesID)
+{
+    if (kind_of(beginMarker) != kGroupBeginMarker)
+        return false;
+    return walk_group(lv::next_of(beginMarker), (*beginMarker)->groupingLevel(), [&](ObjectRecHandle o) {
+        if (!is_series(o) || (*o)->imageSeriesType() != 1)
+            return false;
+        *stateIndex = SInt16((*o)->altStateIndex & 0xFFFF);
+        *seriesID = series(o)->targetGroupID;
+        return true;
+    });
+}
+
+Boolean FindGroupButtonStateObject(ObjectRecHandle h, SInt32 n, ObjectRecHandle* found)
+{
+    *found = nullptr;
+    if (!h || !*h)
+        return false;
+    // A member carries its group's level; the begin marker starts the walk at its own.
+    unsigned level = (*h)->groupingLevel();
+    ObjectRecHandle from = kind_of(h) == kGroupBeginMarker ? lv::next_of(h) : h;
+    return walk_group(from, level, [&](ObjectRecHandle o) {
+        if (!is_series(o) || (*o)->imageSeriesType() != 1 || n < 0 || n >= series(o)->stateCount())
+            return false;
+        ObjectRecHandle s = series(o)->states[n];
+        if (!s || !*s)
+            return false;
+        *found = s;
+        return true;
+    });
+}
+
+void RetargetGroupButtonSeries(ObjectRecHandle beginMarker, ObjectRecHandle* endMarker, UInt8 newID)
+{
+    *endMarker = nullptr;
+    if (kind_of(beginMarker) != kGroupBeginMarker)
+        return;
+    unsigned level = (*beginMarker)->groupingLevel();
+    for (ObjectRecHandle o = lv::next_of(beginMarker); o; o = lv::next_of(o)) {
+        if (kind_of(o) == kGroupEndMarker && (*o)->groupingLevel() == level) {
+            (*o)->set_tempSavedFlag(1);
+            *endMarker = o;
+            return;
+        }
+        if (is_series(o) && (*o)->imageSeriesType() == 1) {
+            (*o)->set_tempSavedFlag(1);
+            series(o)->savedTargetGroupID = series(o)->targetGroupID;
+            series(o)->targetGroupID = newID;
+        }
+    }
+}

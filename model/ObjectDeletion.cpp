@@ -1,4 +1,10 @@
 #include "model/ObjectDeletion.h"
+
+#include "documents/DocumentServices.h"
+#include "model/ActiveObject.h"
+#include "model/CurrentDocument.h"
+#include "styles/CurrentStyleSettings.h"
+#include "views/PackageBackground.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
@@ -302,4 +308,33 @@ void ClearSelectedObjects(Boolean toMover)
     RestoreAlternateStates();
     SaveDocStateToControlBlock(gCurDocControlBlock);
     BumpDocumentChangeCount();
+}
+
+SInt16 AdoptPanelAsDocumentBackground(ObjectRecHandle h)
+{
+    if (!h || !*h || (*h)->type() != kPanelObject)
+        return 1;
+    SetActiveObject(h);
+    // The current image is the first image that the style's parts use.
+    SInt32 image = 0;
+    for (const CurrentStylePart& part : gCurrentStyleSettings.parts) {
+        if (part.imageID != 0) {
+            image = part.imageID;
+            break;
+        }
+    }
+    if (CountImageUsesInStyle(h, image) != 1)
+        return 1;
+    if (CopyImageToPackageBackground(gCurDocControlBlock, image) != noErr)
+        return 1;
+    DeleteObject(h);
+    constexpr UInt8 kVideoDocKind = 8;
+    if (gCurDocControlBlock) {
+        DocTemplate& t = gCurDocControlBlock->wDocumentWindow.wDocTemplate;
+        t.set_useTemplateFile(1);
+        t.docSetupDocKind = kVideoDocKind;
+    }
+    gCurDocTemplate.set_useTemplateFile(1);
+    gCurDocTemplate.docSetupDocKind = kVideoDocKind;
+    return 1;
 }

@@ -1,4 +1,8 @@
 #include "model/ObjectList.h"
+
+#include "render/WindowPort.h"
+#include "shell/DocumentWindowViews.h"
+#include "shell/WindowTable.h"
 #include "model/ObjectAccess.h"
 #include "render/ObjectRendering.h"
 
@@ -695,4 +699,25 @@ void AdoptContainerRect(ObjectRecHandle h)
     (*h)->rect = r;
     (*h)->totalImageRect = r;
     (*h)->actualRect = r;
+}
+
+namespace {
+unsigned s_documentWindowInvalidations;
+}
+
+void InvalidateDocumentWindow(SInt32)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    if (!block)
+        return;
+    gFrontDocumentWindow = block->wWindow;
+    SetPortToWindow(block->wWindow);
+    Rect content;
+    GetDocumentContentRect(block->wWindow, &content);
+    ++s_documentWindowInvalidations;
+    InvalidateWindowContent(gFrontDocumentWindow);
+}
+
+namespace lv {
+unsigned document_window_invalidation_count() { return s_documentWindowInvalidations; }
 }

@@ -117,3 +117,10 @@ void MarkObjectsDirtyByPaintType(Boolean selectedOnly);
 void SetPureTypeFlag(ObjectRecHandle h, Boolean value);
 void RelinkContainerPartners();
 void AdoptContainerRect(ObjectRecHandle h);
+
+// Redisplays the current document's window as a whole (its document area and content
+// view); it becomes the front document window. The argument is not read.
+void InvalidateDocumentWindow(SInt32 unused);
+namespace lv {
+unsigned document_window_invalidation_count();
+}

@@ -1,4 +1,9 @@
 #include "model/ObjectTransforms.h"
+#include "cocoa/ContainerPivots.h"
+#include "views/GeometryHelpers.h"
+#include "platform/core/SafeMath.h"
+
+#include <cmath>
 #include "cocoa/ObjectTextBridge.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
@@ -141,13 +146,28 @@ void RotateSelectedObjects(float degrees, Boolean containerMode)
         SaveObjectShapeForUndo(h);
         SetActiveObject(h);
         if (!containerMode && IsGroupedContainerPanel(h)) {
-            // FIXME: the container's pivot record (text container code) moves the pair too.
             float turned = (*h)->rotateDegrees - degrees + 360.0f;
             while (turned > 360.0f)
                 turned -= 360.0f;
             (*h)->rotateDegrees = turned;
-            if (ObjectRecHandle partner = (*h)->containerPartner; partner && *partner)
+            ObjectRecHandle partner = (*h)->containerPartner;
+            if (partner && *partner)
                 (*partner)->rotateDegrees = turned;
+            if (const ContainerPivot* pivot = GetContainerPivot(h)) {
+                // The pair follows its pivot: the pivot turned about the panel's centre by
+                // the angle gained since the pivot was set.
+                const Rect& r = (*h)->rect;
+                CGPoint centre { (double(r.left) + r.right) / 2, (double(r.top) + r.bottom) / 2 };
+                CGPoint p { pivot->centerX, pivot->centerY };
+                RotatePointAboutCenterCG(&p, centre, (double(turned) - pivot->baseAngle) / 57.29578);
+                SInt16 dh = lv::saturating_trunc<SInt16>(std::round(p.x - centre.x));
+                SInt16 dv = lv::saturating_trunc<SInt16>(std::round(p.y - centre.y));
+                if (dh || dv) {
+                    OffsetObject(h, dh, dv);
+                    if (partner && *partner)
+                        OffsetObject(partner, dh, dv);
+                }
+            }
         } else if (!(containerMode && IsContainedPureTypeText(h))) {
             RotateObjectShape(h, degrees);
         }

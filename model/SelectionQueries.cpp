@@ -4,10 +4,17 @@
 #include "model/ObjectList.h"
 #include "render/ObjectRendering.h"
 #include "shell/WindowTable.h"
+#include "palettes/ShapePopups.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "render/RenderedBounds.h"
+#include "styles/CurrentStyleSettings.h"
+#include "styles/StyleSettingsRules.h"
+#include "styles/StyleWidthScaling.h"
 
 SInt16 gDefaultStyleIndex;
 SInt16 gDefaultShapeIndex;
 ObjectRecHandle gActiveTextTarget;
+Boolean gAnimationEnabled;
 
 using lv::kind_of;
 using lv::next_of;
@@ -270,4 +277,66 @@ void SetMeshContourSource(ObjectRecHandle h)
     for (ObjectRecHandle o = head(); o; o = next_of(o))
         (*o)->set_meshContourSource(0);
     (*h)->set_meshContourSource(1);
+}
+
+Boolean FindGroupFirstMember(ObjectRecHandle* found, ObjectRecHandle h)
+{
+    *found = nullptr;
+    if (!IsLiveStyledObject(h) || (*h)->groupingLevel() == 0)
+        return false;
+    unsigned level = (*h)->groupingLevel();
+    for (ObjectRecHandle p = prev_of(h); p; p = prev_of(p)) {
+        if (kind_of(p) == kGroupBeginMarker && (*p)->groupingLevel() == level) {
+            *found = next_of(p);
+            return *found != nullptr;
+        }
+    }
+    return false;
+}
+
+Boolean IsTweenedAnimationObject(ObjectRecHandle h)
+{
+    return gAnimationEnabled && IsDrawableKind(kind_of(h)) && (*h)->alternateStatesH
+        && (*h)->imageSeriesType() == 2 && (*h)->tweenObjectIfNeeded();
+}
+
+Boolean PanelMatchesVisibleShapePopup(ObjectRecHandle h)
+{
+    if (!IsSelectedPanel(h))
+        return false;
+    if (IsShapePopupVisible(kShapePopupPolygonal))
+        return IsPanelShapeKind1or11to13(h);
+    if (IsShapePopupVisible(kShapePopupShape3))
+        return IsPanelShapeKind3(h);
+    if (IsShapePopupVisible(kShapePopupShape5))
+        return IsPanelShapeKind5(h);
+    if (IsShapePopupVisible(kShapePopupCircle))
+        return IsCirclePanelShapeKind0or2(h);
+    return false;
+}
+
+void OffsetActiveImageFill(SInt16 dh, SInt16 dv)
+{
+    ObjectRecHandle h = gCurObjectHandle;
+    if (!IsStyledKind(kind_of(h)) || !(*h)->active())
+        return;
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    Rect rendered;
+    GetObjectRenderedBounds(h, &rendered, true);
+    Rect image = s.imageSrcReferenceRect;
+    // A crop rectangle without area cannot be mapped from; the image keeps its place.
+    if (s.cropSrcReferenceRect.right > s.cropSrcReferenceRect.left
+        && s.cropSrcReferenceRect.bottom > s.cropSrcReferenceRect.top)
+        MapRect(&image, &s.cropSrcReferenceRect, &rendered);
+    s.imageSrcReferenceRect = image;
+    s.cropSrcReferenceRect = rendered;
+    if (PanelObjectData* content = lv::styled_prefix(h)) {
+        content->style.imageSrcReferenceRect = image;
+        content->style.cropSrcReferenceRect = rendered;
+    }
+    OffsetRect(&s.imageSrcReferenceRect, dh, dv);
+    if (PanelObjectData* content = lv::styled_prefix(h))
+        StoreCurrentStyleInRecord(&content->style);
+    ScaleCurrentStyleWidths();
+    MarkObjectChanged(h, true);
 }

@@ -9,6 +9,8 @@
 extern SInt16 gDefaultStyleIndex;
 extern SInt16 gDefaultShapeIndex;
 extern ObjectRecHandle gActiveTextTarget;
+// Set while the document plays its animation-frame series with tweening.
+extern Boolean gAnimationEnabled;
 
 SInt32 CountSelectedCirclePanels0or2();
 SInt32 CountConvertedPicturePanels();
@@ -23,6 +25,12 @@ Boolean GetLastSelectedPathObject(ObjectRecHandle* found);
 Boolean GetFirstPathObject(ObjectRecHandle* found);
 Boolean GetFirstMeshContourSource(ObjectRecHandle* found);
 Boolean GetLastMeshContourSource(ObjectRecHandle* found);
+// For a live styled object inside a group: the object after the nearest begin marker
+// toward the head at the object's grouping level.
+Boolean FindGroupFirstMember(ObjectRecHandle* found, ObjectRecHandle h);
+Boolean IsTweenedAnimationObject(ObjectRecHandle h);
+// A selected live panel whose shape fits the first visible shape popup of the panel tool.
+Boolean PanelMatchesVisibleShapePopup(ObjectRecHandle h);
 
 Boolean CheckStyledSelection(SInt16 styleIndex);
 Boolean CheckSingleStyledSelection(SInt16 shapeIndex);
@@ -39,3 +47,6 @@ void ActivateFirstSelectedObject();
 void SetTextHyphenation(SInt16 mode);
 void SetTextOverlapMode(SInt16 mode);
 void SetMeshContourSource(ObjectRecHandle h);
+// While an image fill is dragged: refits the fill's reference rectangles to the active
+// object's rendered bounds and moves the image by (dh, dv).
+void OffsetActiveImageFill(SInt16 dh, SInt16 dv);

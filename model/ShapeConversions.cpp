@@ -3,6 +3,12 @@
 #include "model/CurrentObject.h"
 #include "paths/PathGeometry.h"
 #include "paths/SampledEdges.h"
+#include "foundation/ArcBands.h"
+#include "model/ActiveObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ShapeOperations.h"
+#include "paths/PathNodeList.h"
+#include "paths/StoredPaths.h"
 #include "platform/core/SafeMath.h"
 
 using lv::fixed_product;
@@ -260,4 +266,41 @@ void SquareShapeSides(MyFixedPoint* p1, MyFixedPoint* p2, MyFixedPoint* p3, MyFi
         *p1 = { wadd(S.v, offset.v), wadd(S.h, offset.h) };
         *p3 = { wadd(E.v, offset.v), wadd(E.h, offset.h) };
     }
+}
+
+Boolean PrepareObjectDistortion(ObjectRecHandle h)
+{
+    if (!IsStyledKind(lv::kind_of(h)))
+        return false;
+    SetActiveObject(h);
+    PanelObjectData* content = lv::styled_prefix(h);
+    DistortionRecF* contentF = lv::shape_f_of(h);
+    if (!content || !contentF)
+        return false;
+    DistortionRec shape = content->shape;
+    DistortionRecF recF;
+    if (IsPanelKind(lv::kind_of(h)) && shape.IsCircleRec) {
+        DistortionRec circle = shape;
+        if (gCurPanelShapeKind == 2)
+            InsetArcAnglesForThickness(&shape);
+        CircleDistortionToBeziers(&shape);
+        content->shape = shape;
+        ConvertDistortionRecToF(&shape, &recF, &circle);
+        *contentF = recF;
+        gCirclePanelConverted = 1;
+    } else {
+        recF = *contentF;
+        ConvertDistortionRecFToRec(&recF, &shape);
+        content->shape.set_wasCirclePanel(0);
+    }
+    if (!recF.IsCircleRec) {
+        if (recF.curveTop)
+            FlattenDistortionRecFEdge(&recF, true, gTopEdgePoints, gTopEdgeLengths);
+        if (recF.curveBottom)
+            FlattenDistortionRecFEdge(&recF, false, gBottomEdgePoints, gBottomEdgeLengths);
+    }
+    // The outline is loaded afresh every time: the path engine's list is shared by every
+    // caller, so a list left from an earlier load cannot be trusted to be this object's.
+    ResetPathNodeList();
+    return LoadActiveObjectPath(&recF) != 0;
 }

@@ -30,3 +30,9 @@ void MakeLineThroughPoint(MyFixedPoint* out1, MyFixedPoint* out2, MyFixedPoint p
 // Keeps a character cell's sides perpendicular to its building edge and equally long.
 void SquareShapeSides(MyFixedPoint* p1, MyFixedPoint* p2, MyFixedPoint* p3, MyFixedPoint* p4,
     const DistortionRecF* recF);
+
+// Makes the object active and prepares its shape for rendering: a circle panel becomes
+// its Bezier form (the circle kept as template), curved edges are sampled into the edge
+// tables, and the object's stored path is loaded into the path engine. True when a path
+// was loaded.
+Boolean PrepareObjectDistortion(ObjectRecHandle h);

@@ -1,10 +1,29 @@
 #include "model/SizeLimits.h"
+
+#include "documents/StyleRecordUpgrade.h"
+#include "foundation/FixedPoint.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectDeletion.h"
+#include "model/ObjectListUtilities.h"
+#include "model/ObjectNames.h"
+#include "model/ObjectRegions.h"
+#include "model/Undo.h"
+#include "paths/PathNodeList.h"
+#include "paths/StoredPaths.h"
+#include "render/ObjectRendering.h"
+#include "shell/ObjectShapeServices.h"
+#include "styles/StyleLibrary.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "platform/core/SafeMath.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "shell/PageViewState.h"
 #include "shell/WindowTable.h"
+#include "platform/toolbox/Dialogs.h"
+
+#include <cstring>
 
 constexpr SInt16 kAskMaximumSizeAlert = 410;
 constexpr SInt16 kToldMaximumSizeAlert = 412;
@@ -16,10 +35,12 @@ SInt16 CheckRectMaximumSize(Rect* r, SInt16 percent, Boolean askUser)
     if (width <= max && height <= max)
         return 1;
     SInt16 result = 1;
+    SetUnitNameParamText();
     if (askUser)
         result = RunModalAlertDialog(kAskMaximumSizeAlert);
     else
         ShowAlertDelayed(kToldMaximumSizeAlert, 0);
+    ParamText(nullptr, nullptr, nullptr, nullptr);
     if (width > max)
         r->right = SInt16(r->left + max);
     if (height > max)
@@ -48,7 +69,9 @@ SInt16 CheckScaledSelectionMaximumSize(const Rect* fromRect, Rect* toRect)
     }
     if (widest <= max && highest <= max)
         return 1;
+    SetUnitNameParamText();
     SInt16 item = RunModalAlertDialog(kAskMaximumSizeAlert);
+    ParamText(nullptr, nullptr, nullptr, nullptr);
     if (item != 1)
         return item;
     if (widest > max)
@@ -56,4 +79,148 @@ SInt16 CheckScaledSelectionMaximumSize(const Rect* fromRect, Rect* toRect)
     if (highest > max)
         toRect->bottom = SInt16(toRect->top + lv::safe_div(max * (SInt32(fromRect->bottom) - fromRect->top), ownHeight));
     return 1;
+}
+
+UInt8 gKeepStyleStrokeSettings;
+
+namespace {
+
+void copy_library_style(ObjectRecHandle h, SInt32 entryIndex, Boolean stroke)
+{
+    PanelObjectData* content = lv::styled_prefix(h);
+    if (!content)
+        return;
+    StyleRecord* style = &content->style;
+    StyleRecord entry;
+    CopyStyleLibraryEntry(entryIndex, &entry);
+    ConvertStyleRecordToCurrent(style, &entry);
+    if (!stroke)
+        return;
+    ExtraStyleInfo& extra = style->extraStyleInfo;
+    extra.set_outlineIsStroke(1);
+    extra.set_shadowOutlineIsStroke(1);
+    extra.set_fillIsStroke(1);
+    extra.set_shadowFillIsStroke(1);
+    extra.set_inlineStrokeType(1);
+    extra.set_shadowInlineStrokeType(1);
+}
+
+void set_name(ObjectRecHandle h, const char* text)
+{
+    Str255 name;
+    size_t n = std::strlen(text);
+    name[0] = UInt8(n);
+    std::memcpy(name + 1, text, n);
+    SetObjectName(h, name);
+}
+
+struct PageObjectKind {
+    SInt32 libraryEntry;
+    UInt8 opacity;
+    const char* name;
+    Boolean* flag;
+};
+
+SInt16 new_page_object(const PageObjectKind& k, Boolean putAtBack)
+{
+    SetAllObjectsSelected(false);
+    gCurPanelShapeKind = 0;
+    if (!NewObject(gDocPageRect, kPanelObject, nullptr, true, 0))
+        return 0;
+    ObjectRecHandle h = gTopObjectHandle;
+    copy_library_style(h, k.libraryEntry, true);
+    (*h)->set_opacity(k.opacity);
+    (*h)->set_marked(1);
+    *k.flag = true;
+    set_name(h, k.name);
+    ObjectRecHandle next = (*h)->NextObjectRecH;
+    if (putAtBack && next) {
+        ObjectRecHandle last = GetLastObject();
+        (*next)->PrevObjectRecH = nullptr;
+        gTopObjectHandle = next;
+        (*last)->NextObjectRecH = h;
+        (*h)->PrevObjectRecH = last;
+        (*h)->NextObjectRecH = nullptr;
+        StoreListInControlBlock();
+    }
+    return 1;
+}
+
+}
+
+Boolean NewPathObject()
+{
+    if (gPathNodeCount <= 0)
+        return false;
+    auto record = TypedHandle<CustomPathRecord>(NewHandle(0));
+    if (!record)
+        return false;
+    if (!StoreNodeListInCustomPath(record)) {
+        DisposeHandle(record);
+        return false;
+    }
+    MyFixedRect bounds = (*record)->bounds;
+    Rect r;
+    FixedRectToRect(&bounds, &r);
+    gSelectionRect = r;
+    ClearObjectMarks();
+    SetAllObjectsSelected(false);
+    if (!NewObject(r, kPanelObject, nullptr, true, 0) || !gCurObjectHandle) {
+        DisposeHandle(record);
+        return false;
+    }
+    ObjectRecHandle h = gCurObjectHandle;
+    if ((*h)->customPathHandle)
+        DisposeHandle((*h)->customPathHandle);
+    (*h)->customPathHandle = record;
+    gCurPanelShapeKind = 10;
+    if (PanelObjectData* p = lv::panel_data(h))
+        p->panelShapeKind = 10;
+    set_name(h, "Path Object");
+    copy_library_style(h, gCurStyleIndex, !gKeepStyleStrokeSettings);
+    gObjectCreationInProgress = 1;
+    PrepareUndo(21, 0, 0, 0);
+    ApplyObjectTransformToSelection(gCurShapeIndex, true);
+    RecalcObjectBounds(h);
+    gObjectCreationInProgress = 0;
+    ResetPathNodeList();
+    return true;
+}
+
+SInt16 NewPageSizeDummyObject(Boolean putAtBack)
+{
+    static const PageObjectKind kind { 1, 10, "Page Size Dummy Object", &gPageSizeDummyExists };
+    return new_page_object(kind, putAtBack);
+}
+
+SInt16 NewDocTemplateObject(Boolean putAtBack)
+{
+    static const PageObjectKind kind { 3, 50, "ZQX Document Template", &gDocTemplateObjectExists };
+    return new_page_object(kind, putAtBack);
+}
+
+Ptr NewLockedHandleHi(Size size, UInt8* isTemporary)
+{
+    *isTemporary = 0;
+    Handle h = NewHandle(size);
+    if (!h)
+        return nullptr;
+    MoveHHi(h);
+    HLock(h);
+    return *h;
+}
+
+void DisposeRecoveredHandle(Ptr address, Boolean isTemporary)
+{
+    if (!address)
+        return;
+    Handle h = RecoverHandle(address);
+    if (!h)
+        return;
+    if (isTemporary) {
+        OSErr err;
+        TempDisposeHandle(h, &err);
+    } else {
+        DisposeHandle(h);
+    }
 }

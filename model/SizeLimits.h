@@ -1,4 +1,6 @@
-// The largest allowed object: percent × 160 units wide and high.
+// Panel objects made by code rather than by a tool (the path object, the page-size
+// object, the document-template object) and the largest allowed object: percent × 160
+// units wide and high.
 #pragma once
 
 #include "model/ObjectKinds.h"
@@ -9,3 +11,21 @@ SInt16 CheckRectMaximumSize(Rect* r, SInt16 percent, Boolean askUser);
 // 1 to go on (toRect may be shrunk so that no selected styled object exceeds the limit),
 // else the alert's item.
 SInt16 CheckScaledSelectionMaximumSize(const Rect* fromRect, Rect* toRect);
+
+// Set by the path-making tools to keep the current style's stroke settings.
+extern UInt8 gKeepStyleStrokeSettings;
+
+// Makes the path engine's node list into a selected path object (panel shape 10); false,
+// with nothing made, when the list is empty or cannot be stored. The node list is emptied
+// on success.
+Boolean NewPathObject();
+// The page-size object and the document-template object: stroke-rendered panels over the
+// page, made front-most, or back-most when putAtBack is set. 1 on success.
+SInt16 NewPageSizeDummyObject(Boolean putAtBack);
+SInt16 NewDocTemplateObject(Boolean putAtBack);
+
+// A locked relocatable block moved high; *isTemporary is set to 0. Null on failure.
+Ptr NewLockedHandleHi(Size size, UInt8* isTemporary);
+// Frees a block from NewLockedHandleHi or the temporary allocator; an address that is no
+// block's is left alone.
+void DisposeRecoveredHandle(Ptr address, Boolean isTemporary);

@@ -1,4 +1,5 @@
 #include "model/Undo.h"
+#include "tools/AlignObjects.h"
 #include "documents/UndoSnapshots.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
@@ -248,6 +249,10 @@ void PerformUndo()
             PrepareUndo(kRedoAlign, copy.horAlignCode, copy.vertAlignCode, copy.doAllObjects);
         });
         break;
+    case kRedoAlign:
+        with_changed_objects_selected(
+            [&] { AlignSelectedObjects(copy.doAllObjects, copy.horAlignCode, copy.vertAlignCode); });
+        break;
     case kUndoSnapshot:
         RestoreUndoSnapshot();
         break;
@@ -255,7 +260,7 @@ void PerformUndo()
         break;
     }
     SaveDocStateToControlBlock(gCurDocControlBlock);
-    InvalidateWindowContent(gFrontDocumentWindow);
+    InvalidateDocumentWindow(0);
     SendControlRedrawEvent(1);
 }
 

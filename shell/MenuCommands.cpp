@@ -2,6 +2,7 @@
 
 #include "model/AlternateStates.h"
 #include "model/CurrentObject.h"
+#include "model/StateSeriesEditing.h"
 
 namespace {
 SInt32 s_last = 0;
@@ -12,8 +13,8 @@ void HandleMenuCommand(SInt32 menuResult)
     s_last = menuResult;
     SInt16 menu = SInt16(menuResult >> 16);
     SInt16 item = SInt16(menuResult & 0xFFFF);
-    if (menu == kObjectStatesMenuID && (item == 5 || item == 6) && gCurObjectHandle)
-        StepAlternateState(gCurObjectHandle, item == 5, true);
+    if (menu == kObjectStatesMenuID)
+        HandleObjectStatesMenu(item);
 }
 
 SInt32 lv::last_menu_command() { return s_last; }

@@ -1,4 +1,5 @@
 #include "DocumentFixture.h"
+#include "foundation/MessageStrings.h"
 #include "model/ObjectTransforms.h"
 #include "model/SizeLimits.h"
 #include "model/Undo.h"
@@ -7,7 +8,16 @@
 namespace {
 
 using lv::test::DocumentTest;
-using ObjectTransformsTest = DocumentTest;
+class ObjectTransformsTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        // The size alerts name the measurement unit from the message list, which stays
+        // loaded once read.
+        GetMessageString(85);
+        DocumentTest::SetUp();
+    }
+};
 
 TEST_F(ObjectTransformsTest, RotationUndoRedo)
 {

@@ -5,7 +5,7 @@
 #include "model/ObjectRegions.h"
 #include "model/ShapeConversions.h"
 #include "render/ObjectRendering.h"
-#include "shell/ObjectMarks.h"
+#include "shell/ObjectShapeServices.h"
 #include "shell/WindowRefresh.h"
 #include "paths/PathNodeList.h"
 #include "paths/ShapeEnvelopes.h"

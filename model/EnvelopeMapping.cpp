@@ -1,34 +1,154 @@
 #include "model/EnvelopeMapping.h"
 
+#include "foundation/PlaneGeometry.h"
+#include "model/CurrentObject.h"
+#include "model/ShapeConversions.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/SampledEdges.h"
+#include "platform/core/FixMath.h"
 #include "platform/core/SafeMath.h"
+#include "styles/TextHeightRatio.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr Fixed kSaturatedHigh = 0x7FFFFFFF;
+constexpr Fixed kSaturatedLow = Fixed(0x80000000u);
+
+Fixed clamp_fixed(SInt64 x)
+{
+    if (x > INT32_MAX)
+        return kSaturatedHigh;
+    if (x < INT32_MIN)
+        return kSaturatedLow;
+    return Fixed(x);
+}
+
+Fixed add(Fixed a, Fixed b) { return clamp_fixed(SInt64(a) + b); }
+Fixed sub(Fixed a, Fixed b) { return clamp_fixed(SInt64(a) - b); }
+
+const MyFixedPoint& top_far(const DistortionRecF* s) { return s->doubleBeziers() ? s->topPt2_B : s->topPt2; }
+const MyFixedPoint& bot_far(const DistortionRecF* s) { return s->doubleBeziers() ? s->botPt2_B : s->botPt2; }
+
+void straight_top(const DistortionRecF* s, Fixed th, MyFixedPoint* out)
+{
+    InterpolateFixedPoint(s->topPt1.v, s->topPt1.h, top_far(s).v, top_far(s).h, out, th);
+}
+
+void straight_bottom(const DistortionRecF* s, Fixed th, MyFixedPoint* out)
+{
+    InterpolateFixedPoint(s->botPt1.v, s->botPt1.h, bot_far(s).v, bot_far(s).h, out, th);
+}
+
+// The point at horizontal fraction th along both edges and vertical fraction tv between.
+void map_at_fractions(MyFixedPoint* p, Fixed th, Fixed tv, const DistortionRecF* s)
+{
+    MyFixedPoint top {}, bottom {};
+    if (s->curveTop)
+        PointAtPolylineFraction(&top, gTopEdgeLengths, gTopEdgePoints, s->topCtlPt1, s->topCtlPt2, th);
+    else
+        straight_top(s, th, &top);
+    if (s->curveBottom)
+        PointAtPolylineFraction(&bottom, gBottomEdgeLengths, gBottomEdgePoints, s->botCtlPt1, s->botCtlPt2, th);
+    else
+        straight_bottom(s, th, &bottom);
+    InterpolateFixedPoint(top.v, top.h, bottom.v, bottom.h, p, tv);
+}
+
+// Parallel mode at the given fractions.
+void map_parallel_at_fractions(MyFixedPoint* p, Fixed th, Fixed tv, const DistortionRecF* s, SInt16 side)
+{
+    MyFixedPoint t0 {};
+    straight_top(s, th, &t0);
+    Fixed dv = sub(s->topPt1.v, s->botPt1.v), dh = sub(s->topPt1.h, s->botPt1.h);
+    Fixed av = sub(t0.v, dv), ah = sub(t0.h, dh), bv = add(t0.v, dv), bh = add(t0.h, dh);
+    MyFixedPoint top = t0, bottom {};
+    if (s->curveTop)
+        IntersectEdgeWithLine(&top, gTopEdgePoints, av, ah, bv, bh, side);
+    if (s->curveBottom)
+        IntersectEdgeWithLine(&bottom, gBottomEdgePoints, av, ah, bv, bh, side);
+    else
+        straight_bottom(s, th, &bottom);
+    InterpolateFixedPoint(top.v, top.h, bottom.v, bottom.h, p, tv);
+}
+
+SInt16 walk_side(const DistortionRecF* s)
+{
+    return PointSideOfLineSign(s->topPt2.v, s->topPt2.h, s->topPt1.v, s->topPt1.h, s->botPt1.v, s->botPt1.h);
+}
+
+Fixed midpoint_coordinate(Fixed a, Fixed b) { return X2Fix((Fix2X(a) + Fix2X(b)) * 0.5); }
+
+void walk_outline(const MyFixedRect* r, const DistortionRecF* s, bool repair)
+{
+    const bool parallel = s->parallelCharacters();
+    const SInt16 side = parallel ? walk_side(s) : 1;
+    auto map = [&](PathNode* n) {
+        MyFixedPoint p { n->v, n->h };
+        if (parallel)
+            MapScaledPointIntoShapeParallel(&p, r, s, side);
+        else
+            MapScaledPointIntoShape(&p, r, s);
+        n->v = p.v;
+        n->h = p.h;
+    };
+    SInt32 impliedEnd = kNoPathNode;
+    MyFixedPoint secondControl {};
+    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
+        PathNode* n = GetPathNode(i);
+        if (!n)
+            break;
+        if (repair && (n->flags & kPathNodeSmooth)) {
+            if (n->kind == kPathCurveEnd) {
+                impliedEnd = i;
+                continue;
+            }
+            if (n->kind == kPathControl2) {
+                map(n);
+                secondControl = { n->v, n->h };
+                continue;
+            }
+            if (n->kind == kPathControl1) {
+                map(n);
+                if (PathNode* end = GetPathNode(impliedEnd)) {
+                    end->h = midpoint_coordinate(n->h, secondControl.h);
+                    end->v = midpoint_coordinate(n->v, secondControl.v);
+                    // Each implied point is placed once: a later flagged control point of an
+                    // ordinary smooth curve must not move it again.
+                    impliedEnd = kNoPathNode;
+                }
+                continue;
+            }
+        }
+        map(n);
+    }
+    StraightenFlatPathCurves();
+}
+
+Fixed reduce_angle(Fixed angle)
+{
+    while ((angle >> 16) > 719)
+        angle = sub(angle, Long2Fix(360));
+    return angle;
+}
+
+} // namespace
 
 void MapPointIntoShape(MyFixedPoint* p, MyFixedRect r, const DistortionRecF* shape)
 {
     Fixed th = lv::fixed_quotient(p->h - r.left, r.right - r.left);
     Fixed tv = lv::fixed_quotient(p->v - r.top, r.bottom - r.top);
-    MyFixedPoint top {}, bottom {};
-    if (shape->curveTop) {
-        PointAtPolylineFraction(&top, gTopEdgeLengths, gTopEdgePoints, shape->topCtlPt1, shape->topCtlPt2, th);
-    } else {
-        const MyFixedPoint& far = shape->doubleBeziers() ? shape->topPt2_B : shape->topPt2;
-        InterpolateFixedPoint(shape->topPt1.v, shape->topPt1.h, far.v, far.h, &top, th);
-    }
-    if (shape->curveBottom) {
-        PointAtPolylineFraction(&bottom, gBottomEdgeLengths, gBottomEdgePoints, shape->botCtlPt1, shape->botCtlPt2, th);
-    } else {
-        const MyFixedPoint& far = shape->doubleBeziers() ? shape->botPt2_B : shape->botPt2;
-        InterpolateFixedPoint(shape->botPt1.v, shape->botPt1.h, far.v, far.h, &bottom, th);
-    }
-    InterpolateFixedPoint(top.v, top.h, bottom.v, bottom.h, p, tv);
+    map_at_fractions(p, th, tv, shape);
 }
 
 void MapPathNodeListIntoShape(MyFixedRect r, const DistortionRecF* shape)
 {
     for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
         PathNode* n = GetPathNode(i);
+        if (!n)
+            break;
         MyFixedPoint p { n->v, n->h };
         MapPointIntoShape(&p, r, shape);
         n->v = p.v;
@@ -51,4 +171,186 @@ void MapPathNodeRangeIntoShape(MyFixedRect r, const DistortionRecF* shape, SInt3
         MapPointIntoShape(&gPathNodeList.inHandle, r, shape);
     if (gPathNodeList.outHandleNode != -1)
         MapPointIntoShape(&gPathNodeList.outHandle, r, shape);
+}
+
+void MapScaledPointIntoShape(MyFixedPoint* p, const MyFixedRect* r, const DistortionRecF* shape)
+{
+    Fixed th = lv::fixed_quotient(sub(p->h >> 8, r->left), sub(r->right, r->left));
+    Fixed tv = lv::fixed_quotient(sub(p->v >> 8, r->top), sub(r->bottom, r->top));
+    map_at_fractions(p, th, tv, shape);
+}
+
+void MapScaledPointIntoShapeParallel(MyFixedPoint* p, const MyFixedRect* r, const DistortionRecF* shape, SInt16 side)
+{
+    Fixed th = lv::fixed_quotient(sub(p->h >> 8, r->left), sub(r->right, r->left));
+    Fixed tv = lv::fixed_quotient(sub(p->v >> 8, r->top), sub(r->bottom, r->top));
+    map_parallel_at_fractions(p, th, tv, shape, side);
+}
+
+void MapGlyphOutlineIntoShape(const MyFixedRect* r)
+{
+    if (!gCurWarpRecF)
+        return;
+    if (gWarpCharacters || gWarpPrecise)
+        WarpPathNodeListIntoShape(r, gCurWarpRecF);
+    else
+        MapPathNodeListIntoShapeScaled(r, gCurWarpRecF);
+}
+
+void WarpPathNodeListIntoShape(const MyFixedRect* r, const DistortionRecF* shape) { walk_outline(r, shape, true); }
+
+void MapPathNodeListIntoShapeScaled(const MyFixedRect* r, const DistortionRecF* shape)
+{
+    walk_outline(r, shape, false);
+}
+
+void StraightenFlatPathCurves()
+{
+    for (SInt32 i = 0; i < gPathNodeCount; ++i) {
+        PathNode* end = GetPathNode(i);
+        if (!end || end->kind != kPathCurveEnd)
+            continue;
+        SInt32 c2 = PathNodePrev(i), c1 = PathNodePrev(c2), start = PathNodePrev(c1);
+        PathNode* n2 = GetPathNode(c2);
+        PathNode* n1 = GetPathNode(c1);
+        PathNode* s = GetPathNode(start);
+        // Only a well-formed cubic (start, first control, second control, end) is touched.
+        if (!n1 || !n2 || !s || n1->kind != kPathControl1 || n2->kind != kPathControl2)
+            continue;
+        if (!IsCubicStraight({ s->v, s->h }, { n1->v, n1->h }, { n2->v, n2->h }, { end->v, end->h }))
+            continue;
+        end->kind = kPathLine;
+        n1->kind = n2->kind = kPathNodeRemoved;
+        end->prev = PathNodeLink(start);
+        s->next = PathNodeLink(i);
+    }
+}
+
+void StraightenFlatQDCurves()
+{
+    for (SInt32 i = 0; i < gQDOutlineCount; ++i) {
+        QDOutlineNode* end = GetQDOutlineNode(i);
+        if (!end || end->kind != kPathCurveEnd)
+            continue;
+        SInt32 c2 = SInt32(end->prev);
+        QDOutlineNode* n2 = GetQDOutlineNode(c2);
+        SInt32 c1 = n2 ? SInt32(n2->prev) : kNoPathNode;
+        QDOutlineNode* n1 = GetQDOutlineNode(c1);
+        SInt32 start = n1 ? SInt32(n1->prev) : kNoPathNode;
+        QDOutlineNode* s = GetQDOutlineNode(start);
+        if (!n1 || !n2 || !s || n1->kind != kPathControl1 || n2->kind != kPathControl2)
+            continue;
+        if (!IsQDCubicStraight({ s->v, s->h }, { n1->v, n1->h }, { n2->v, n2->h }, { end->v, end->h }))
+            continue;
+        end->kind = kPathLine;
+        n1->kind = n2->kind = SInt16(kPathNodeRemoved);
+        end->prev = PathNodeLink(start);
+        s->next = PathNodeLink(i);
+    }
+}
+
+void GetShapeAngleAtPoint(MyFixedPoint p, const MyFixedRect* r, const DistortionRecF* shape, Fixed* angle,
+    Boolean fromTop)
+{
+    Fixed t = lv::fixed_quotient(sub(p.h, r->left), sub(r->right, r->left));
+    if (t == kSaturatedHigh || t == kSaturatedLow)
+        return;
+    SInt32 a = shape->arcStartAngle, w = shape->arcExtent;
+    Fixed turned = clamp_fixed(SInt64(w) * t);
+    Fixed result = fromTop ? add(Long2Fix(a), turned) : sub(Long2Fix(a + w), turned);
+    *angle = reduce_angle(result);
+}
+
+void GetDistortionAngleAtPoint(MyFixedPoint p, const MyFixedRect* r, const DistortionRec* shape, Fixed* angle,
+    Boolean fromTop)
+{
+    Fixed t = lv::fixed_quotient(sub(p.h, r->left), sub(r->right, r->left));
+    if (t == kSaturatedLow)
+        return;
+    SInt32 a = shape->topPt1.v, w = shape->topPt1.h;
+    Fixed turned = clamp_fixed(SInt64(w) * t);
+    Fixed result = fromTop ? add(Long2Fix(a), turned) : sub(Long2Fix(a + w), turned);
+    *angle = reduce_angle(result);
+}
+
+void GetShapeQuadOfRect(const DistortionRecF* shape, MyFixedRect rect, MyFixedRect ref, MyFixedPoint* topLeft,
+    MyFixedPoint* bottomLeft, MyFixedPoint* topRight, MyFixedPoint* bottomRight, Boolean parallel)
+{
+    if (!shape->IsCircleRec) {
+        MyFixedPoint* out[4] = { topLeft, bottomLeft, topRight, bottomRight };
+        const MyFixedPoint corners[4] = { { rect.top, rect.left }, { rect.bottom, rect.left },
+            { rect.top, rect.right }, { rect.bottom, rect.right } };
+        const bool useParallel = parallel && shape->parallelCharacters();
+        const SInt16 side = useParallel ? walk_side(shape) : 1;
+        for (int i = 0; i < 4; ++i) {
+            MyFixedPoint p = corners[i];
+            if (useParallel) {
+                Fixed th = lv::fixed_quotient(sub(p.h, ref.left), sub(ref.right, ref.left));
+                Fixed tv = lv::fixed_quotient(sub(p.v, ref.top), sub(ref.bottom, ref.top));
+                map_parallel_at_fractions(&p, th, tv, shape, side);
+            } else {
+                MapPointIntoShape(&p, ref, shape);
+            }
+            *out[i] = p;
+        }
+        return;
+    }
+
+    MyFixedPoint c {};
+    GetFixedRectCenter(&c, &shape->boundsF);
+    const Fixed W = sub(shape->boundsF.right, shape->boundsF.left);
+    const Fixed R = W >> 1;
+    const SInt32 q = shape->arcThickness;
+    Fixed a1 = 0, a2 = 0;
+    GetShapeAngleAtPoint({ rect.top, rect.left }, &ref, shape, &a1, gBuildFromTop);
+    GetShapeAngleAtPoint({ rect.top, rect.right }, &ref, shape, &a2, gBuildFromTop);
+    const Fixed m = reduce_angle(add(a1, sub(a2, a1) / 2));
+    const Fixed b = clamp_fixed(SInt64(R) * q / 10000);
+    const Fixed s = X2Fix(Fix2X(sub(W, clamp_fixed(2 * SInt64(b)))) * 3.141592653589793 * (Fix2X(sub(a2, a1)) / 360.0));
+    const Fixed half = s >> 1;
+
+    MyFixedPoint P { add(shape->boundsF.top, b), c.h };
+    RotateFixedPointAboutCenter(&P, c.v, c.h, m);
+    MyFixedPoint Q { shape->boundsF.top, c.h };
+    RotateFixedPointAboutCenter(&Q, c.v, c.h, m);
+    const Fixed inner = sub(R, b);
+    const MyFixedPoint u { lv::fixed_quotient(sub(P.v, c.v), inner), lv::fixed_quotient(sub(P.h, c.h), inner) };
+    const MyFixedPoint t { clamp_fixed(-SInt64(u.h)), u.v };
+
+    Fixed d = b;
+    if (!parallel) {
+        SInt32 den = gTextHeightRatioDenominator ? gTextHeightRatioDenominator : 100;
+        d = clamp_fixed(SInt64(b / den) * gTextHeightRatioNumerator);
+    }
+    const MyFixedPoint base = gBuildFromTop ? P : Q;
+    auto times = [](Fixed k, MyFixedPoint v) { return MyFixedPoint { lv::fixed_product(k, v.v), lv::fixed_product(k, v.h) }; };
+    const MyFixedPoint halfT = times(half, t), fullT = times(s, t), depthU = times(d, u);
+    *bottomLeft = { add(base.v, halfT.v), add(base.h, halfT.h) };
+    *bottomRight = { sub(bottomLeft->v, fullT.v), sub(bottomLeft->h, fullT.h) };
+    if (gBuildFromTop)
+        *topRight = { add(bottomRight->v, depthU.v), add(bottomRight->h, depthU.h) };
+    else
+        *topRight = { sub(bottomRight->v, depthU.v), sub(bottomRight->h, depthU.h) };
+    *topLeft = { add(topRight->v, fullT.v), add(topRight->h, fullT.h) };
+}
+
+void MapFixedRectIntoRect(SInt32 result[4], const MyFixedRect* a, const MyFixedRect* b, const Rect* c)
+{
+    // A frame under one unit high would divide by zero: the divisor becomes 1 instead.
+    SInt32 k = Fix2Long(sub(b->bottom, b->top));
+    if (k == 0)
+        k = 1;
+    SInt64 ch = SInt64(c->bottom) - c->top, cw = SInt64(c->right) - c->left;
+    result[0] = SInt32(c->top + ch * Fix2Long(sub(a->top, b->top)) / k);
+    result[2] = SInt32(c->bottom + ch * Fix2Long(sub(a->bottom, b->bottom)) / k);
+    SInt32 w = Fix2Long(sub(b->right, b->left));
+    if (w >= 1) {
+        result[1] = SInt32(c->left + cw * Fix2Long(sub(a->left, b->left)) / w);
+        result[3] = SInt32(c->right + cw * Fix2Long(sub(a->right, b->right)) / w);
+    } else {
+        Fixed f = lv::fixed_quotient(sub(a->left, b->left), sub(b->right, b->left));
+        Fixed g = lv::fixed_quotient(sub(a->right, b->right), sub(b->right, b->left));
+        result[1] = SInt32(c->left + Fix2Long(clamp_fixed(cw * f)));
+        result[3] = SInt32(c->right + Fix2Long(clamp_fixed(cw * g)));
+    }
 }

@@ -1,4 +1,6 @@
 #include "model/ObjectRegions.h"
+
+#include "model/MemoryEstimates.h"
 #include "model/FixedGeometry.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
@@ -237,15 +239,13 @@ void MakeObjectRegion(RgnHandle region, Boolean allObjects, Boolean outlines, SI
 
 SInt32 EstimateSelectionMemory(Boolean selectedOnly)
 {
-    // FIXME: each object's render-memory estimate joins here with the memory estimates.
-    SInt32 sum = 0;
+    SInt64 sum = 0;
     for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
         if (selectedOnly && !(*h)->active())
             continue;
-        const Rect& r = (*h)->totalImageRect;
-        sum += (SInt32(r.bottom) - r.top) * (SInt32(r.right) - r.left) * 4;
+        sum += EstimateObjectMemory(h, false, 1, 1);
     }
-    return sum;
+    return SInt32(std::min<SInt64>(sum, INT32_MAX));
 }
 
 Boolean ReserveMemoryForDocument()

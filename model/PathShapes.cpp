@@ -2,6 +2,11 @@
 
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
+#include "model/ObjectRegions.h"
+#include "model/ShapeConversions.h"
+#include "render/ObjectRendering.h"
+#include "shell/ObjectShapeServices.h"
+#include "shell/WindowRefresh.h"
 #include "paths/PathNodeList.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
@@ -32,37 +37,50 @@ DistortionRecF* content_shapeF(ObjectRecHandle o, DistortionRec** shape)
 
 }
 
-void SetObjectShapeFromPath(ObjectRecHandle object, Boolean, SInt32 markIndex)
+SInt32 SetObjectShapeFromPath(ObjectRecHandle object, Boolean invalidate, SInt32 selectNode)
 {
-    for (SInt32 i = 0; i < gPathNodeCount; ++i) {
-        PathNode* n = GetPathNode(i);
-        n->flags = UInt16(i == markIndex ? (n->flags | kPathNodeMark) : (n->flags & ~kPathNodeMark));
+    if (selectNode >= 0 && selectNode < gPathNodeCount && GetPathNode(selectNode)) {
+        SetAllPathNodesSelected(false);
+        SetPathNodeSelected(selectNode, true);
     }
     auto record = TypedHandle<CustomPathRecord>(NewHandle(0));
     if (!record)
-        return;
+        return 1;
     if (!StoreNodeListInCustomPath(record)) {
         DisposeHandle(record);
-        return;
+        return 1;
     }
+    MyFixedRect bounds = (*record)->bounds;
+    FixedRectToRect(&bounds, &gSelectionRect);
+    if (invalidate)
+        ClearObjectMarks();
+    if (!object) {
+        DisposeHandle(record); // nothing takes the path
+        return 1;
+    }
+
+    gCurObjectHandle = object;
+    gCurDataHandle = (*object)->dataHandle;
     if ((*object)->customPathHandle)
         DisposeHandle((*object)->customPathHandle);
     (*object)->customPathHandle = record;
     DistortionRec* shape = nullptr;
     if (DistortionRecF* shapeF = content_shapeF(object, &shape)) {
-        MyFixedRect b = (*record)->bounds;
-        Rect box { FixRound(b.top), FixRound(b.left), FixRound(b.bottom), FixRound(b.right) };
-        NewDistortionRecs(shape, shapeF, false, &box);
-        shapeF->boundsF = b;
-        InitDistortionRecF(shapeF, &b);
+        gCurDistortionF = *shapeF;
+        gCurDistortionF.IsCircleRec = 0;
+        InitDistortionRecF(&gCurDistortionF, &bounds);
+        ConvertDistortionRecFToRec(&gCurDistortionF, &gCurDistortion);
+        *shapeF = gCurDistortionF;
+        *shape = gCurDistortion;
+    } else {
+        FixedRectToRect(&bounds, &gCurDistortion.boundsR);
     }
-    (*object)->set_dirty(1);
-}
-
-SInt32 CountSelectedPathObjects()
-{
-    SInt32 n = 0;
-    for (ObjectRecHandle o = gTopObjectHandle; o; o = (*o)->NextObjectRecH)
-        n += ((*o)->active() && HasCustomPath(o)) ? 1 : 0;
-    return n;
+    RecalcObjectBounds(object);
+    if (invalidate)
+        MarkObjectChanged(object, true);
+    (*object)->rect = gCurDistortion.boundsR;
+    (*object)->totalImageRect = gSelectionRect;
+    if (invalidate)
+        InvalidateFrontDocumentWindow(0);
+    return 1;
 }

@@ -1,14 +1,10 @@
-// Path shapes of objects: storing the working path as an object's path.
-//
-// FIXME: the least the path commands need; the object model's path-shape code completes
-// it (bounds, redraw, the mark-clear pass).
+// Path shapes of objects: committing the working path to an object.
 #pragma once
 
 #include "model/ObjectRecords.h"
 
-// Stores the working list as the object's path (replacing its old one only on success),
-// moves the mark bit to node markIndex and gives the object a plain envelope around the
-// stored bounds.
-void SetObjectShapeFromPath(ObjectRecHandle object, Boolean markClear, SInt32 markIndex);
-// Selected objects that have a stored path.
-SInt32 CountSelectedPathObjects();
+// Makes node `selectNode` (when it is one) the only selected node, stores the working list
+// as the object's path (replacing its old one only on success), makes the object active
+// with a plain envelope around the path bounds and sets the selection rectangle. Without
+// an object only the selection rectangle is set. Always 1.
+SInt32 SetObjectShapeFromPath(ObjectRecHandle object, Boolean invalidate, SInt32 selectNode);

@@ -10,6 +10,7 @@
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
 #include "model/PathShapes.h"
+#include "model/SelectionQueries.h"
 #include "model/ShapeConversions.h"
 #include "paths/EnvelopeEdges.h"
 #include "paths/SampledEdges.h"

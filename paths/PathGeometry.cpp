@@ -769,3 +769,24 @@ SInt32 SplitCubicAtNearestPoint(const double x[4], const double y[4], double lef
     }
     return 1;
 }
+
+void ProjectPointOntoLine(Point a, Point b, Point p, Point* result)
+{
+    double dh = double(b.h) - a.h, dv = double(b.v) - a.v;
+    double len2 = dh * dh + dv * dv;
+    if (len2 == 0) {
+        *result = a;
+        return;
+    }
+    double t = ((double(p.h) - a.h) * dh + (double(p.v) - a.v) * dv) / len2;
+    result->h = lv::saturating_trunc<SInt16>(std::round(a.h + t * dh));
+    result->v = lv::saturating_trunc<SInt16>(std::round(a.v + t * dv));
+}
+
+Boolean IsQDCubicStraight(Point p0, Point p1, Point p2, Point p3)
+{
+    SInt64 dv = SInt64(p3.v) - p0.v, dh = SInt64(p3.h) - p0.h;
+    SInt64 cross1 = (SInt64(p1.h) - p0.h) * dv - (SInt64(p1.v) - p0.v) * dh;
+    SInt64 cross2 = (SInt64(p2.h) - p0.h) * dv - (SInt64(p2.v) - p0.v) * dh;
+    return cross1 == 0 && cross2 == 0;
+}

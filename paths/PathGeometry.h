@@ -91,3 +91,9 @@ double NearestPointOnCubic(const double x[4], const double y[4], double* px, dou
 // Splits at the nearest point: 1, or 0 when the nearest parameter lies outside 0..1.
 SInt32 SplitCubicAtNearestPoint(const double x[4], const double y[4], double leftX[4], double leftY[4],
     double rightX[4], double rightY[4], double px, double py);
+
+// The foot of the perpendicular from p onto the line through a and b (a itself when a
+// and b coincide); rounded to the nearest whole unit.
+void ProjectPointOntoLine(Point a, Point b, Point p, Point* result);
+// The integer counterpart of IsCubicStraight.
+Boolean IsQDCubicStraight(Point p0, Point p1, Point p2, Point p3);

@@ -1,0 +1,166 @@
+#include "model/ObjectOutlines.h"
+
+#include "foundation/BusyCursor.h"
+#include "paths/CurveSubdivision.h"
+#include "paths/PathGeometry.h"
+#include "paths/PathNodeList.h"
+#include "paths/PathRecords.h"
+#include "platform/core/FixMath.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr UInt8 kOutlineMove = 1;
+constexpr UInt8 kOutlineLine = 2;
+constexpr UInt8 kOutlineClose = 6;
+
+OutlinePointRecord make_record(UInt8 kind, SInt32 source, MyFixedPoint p, bool smoothSource)
+{
+    OutlinePointRecord r {};
+    UInt32 flags = kOutlineRecordAlwaysSet;
+    if (kind == kOutlineMove)
+        flags |= (UInt32(gOutlineContourAttribute) << 16) & kOutlineRecordContourMask;
+    if (kind == kOutlineLine && !smoothSource)
+        flags |= kOutlineRecordCorner;
+    r.head = (UInt32(kind) << 24) | flags;
+    r.sourceNode = source;
+    r.point = r.pointCopy = p;
+    return r;
+}
+
+// Removes the last record of the list (an empty subpath's move).
+void drop_last_record(Handle list)
+{
+    SetHandleSize(list, GetHandleSize(list) - kOutlinePointRecordSize);
+    SetOutlineLastIndex(list, OutlineLastIndex(list) - 1);
+    --gPointListCount;
+}
+
+SInt32 s_flattenSource = -1;
+bool s_flattenSmooth = false;
+
+} // namespace
+
+SInt32 AppendPointListRecord(Handle list, const OutlinePointRecord* record)
+{
+    if (!list)
+        return 0;
+    if (gBusyCursorActive)
+        SpinBusyCursor();
+    OutlinePointRecord* last = OutlineRecord(list, OutlineLastIndex(list));
+    if (record->kind() == kOutlineClose && last && last->kind() == kOutlineMove) {
+        drop_last_record(list);
+        return -1;
+    }
+    gPointListMinV = std::min(gPointListMinV, record->point.v);
+    gPointListMinH = std::min(gPointListMinH, record->point.h);
+    gPointListMaxV = std::max(gPointListMaxV, record->point.v);
+    gPointListMaxH = std::max(gPointListMaxH, record->point.h);
+    if (PtrAndHand(record, list, kOutlinePointRecordSize) != noErr)
+        return 0;
+    SetOutlineLastIndex(list, OutlineLastIndex(list) + 1);
+    ++gPointListCount;
+    return 1;
+}
+
+Boolean FlattenCubicIntoPointList(Fixed endV, Fixed endH, Fixed c1V, Fixed c1H, Fixed c2V, Fixed c2H, Handle list,
+    SInt32* counter)
+{
+    const MyFixedPoint p0 = gPathCurrentPoint;
+    CubicStepCountFromControls(p0.v, p0.h, c1V, c1H, c2V, c2H, endV, endH);
+    const SInt32 n = std::max<SInt32>(gCubicStepCount, 1);
+    auto append = [&](MyFixedPoint p) {
+        OutlinePointRecord r = make_record(kOutlineLine, s_flattenSource, p, s_flattenSmooth);
+        SInt32 added = AppendPointListRecord(list, &r);
+        if (added == 0)
+            return false;
+        if (counter)
+            *counter += added;
+        return true;
+    };
+    for (SInt32 i = 1; i < n; ++i) {
+        double t = Fix2X(FixRatio(SInt16(i), SInt16(n))), u = 1 - t;
+        double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+        MyFixedPoint p { X2Fix(b0 * Fix2X(p0.v) + b1 * Fix2X(c1V) + b2 * Fix2X(c2V) + b3 * Fix2X(endV)),
+            X2Fix(b0 * Fix2X(p0.h) + b1 * Fix2X(c1H) + b2 * Fix2X(c2H) + b3 * Fix2X(endH)) };
+        if (!append(p))
+            return false;
+    }
+    if (!append({ endV, endH }))
+        return false;
+    gPathCurrentPoint = { endV, endH };
+    return true;
+}
+
+Boolean NodeListToPointList(Handle list)
+{
+    if (!list)
+        return false;
+    Handle saved = gOutlinePointList;
+    gOutlinePointList = list;
+    bool begun = BeginOutlinePart(OutlineLastIndex(list) + 1);
+    SInt32 parts = OutlinePartCount(list);
+    if (begun && parts > 1)
+        FinishOutlinePart(parts - 2);
+    gOutlinePointList = saved;
+    if (!begun)
+        return false;
+
+    MyFixedPoint subpathStart {};
+    MyFixedPoint c1 {}, c2 {};
+    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
+        const PathNode* n = GetPathNode(i);
+        if (!n)
+            break;
+        const MyFixedPoint p { n->v, n->h };
+        const bool smooth = (n->flags & kPathNodeSmooth) != 0;
+        switch (n->kind) {
+        case kPathMove: {
+            OutlinePointRecord* last = OutlineRecord(list, OutlineLastIndex(list));
+            const OutlinePartRecord* part = OutlinePart(list, parts - 1);
+            if (last && last->kind() == kOutlineMove && part && OutlineLastIndex(list) >= part->firstIndex)
+                drop_last_record(list);
+            OutlinePointRecord r = make_record(kOutlineMove, i, p, smooth);
+            if (!AppendPointListRecord(list, &r))
+                return false;
+            subpathStart = gPathCurrentPoint = p;
+            break;
+        }
+        case kPathLine: {
+            OutlinePointRecord r = make_record(kOutlineLine, i, p, smooth);
+            if (!AppendPointListRecord(list, &r))
+                return false;
+            gPathCurrentPoint = p;
+            break;
+        }
+        case kPathClose: {
+            OutlinePointRecord r = make_record(kOutlineClose, i, subpathStart, smooth);
+            if (!AppendPointListRecord(list, &r))
+                return false;
+            gPathCurrentPoint = subpathStart;
+            break;
+        }
+        case kPathControl1:
+            c1 = p;
+            break;
+        case kPathControl2:
+            c2 = p;
+            break;
+        case kPathCurveEnd: {
+            s_flattenSource = i;
+            s_flattenSmooth = smooth;
+            SInt32 added = 0;
+            bool ok = FlattenCubicIntoPointList(p.v, p.h, c1.v, c1.h, c2.v, c2.h, list, &added);
+            s_flattenSource = -1;
+            if (!ok)
+                return false;
+            break;
+        }
+        default:
+            break; // nodes taken out of the list are skipped
+        }
+    }
+    return true;
+}

@@ -1,0 +1,70 @@
+// The flat outline point list the Quartz drawing code consumes: a handle with a cleared
+// 4128-byte header followed by 28-byte point records, grouped into outline parts.
+//
+// FIXME: the least the object outlines need; the renderer completes the part records
+// (bounds and centres) and the drawing from the list.
+#pragma once
+
+#include "foundation/FixedPoint.h"
+#include "platform/core/Memory.h"
+
+#include <cstddef>
+
+constexpr Size kOutlinePointListHeaderSize = 4128;
+constexpr Size kOutlinePointRecordSize = 28;
+constexpr SInt32 kMaxOutlineParts = SInt32((kOutlinePointListHeaderSize - 32) / 4);
+
+// Header words used by the object model.
+constexpr std::size_t kOutlineLastIndexOffset = 24; // i32: index of the last record, -1 when empty
+constexpr std::size_t kOutlinePartCountOffset = 28; // i32: number of parts
+constexpr std::size_t kOutlinePartHandlesOffset = 32;
+
+// Record flags (bits of the first word; the kind is its top byte).
+enum : UInt32 {
+    kOutlineRecordAlwaysSet = 1u << 21,
+    kOutlineRecordContourMask = 0x1Fu << 16,
+    kOutlineRecordCorner = 1u << 22, // a line whose source node is not smooth
+};
+
+#pragma pack(push, 2)
+struct OutlinePointRecord {
+    UInt32 head;      // kind << 24 | flags
+    SInt32 sourceNode; // index of the source PathNode
+    MyFixedPoint point;
+    MyFixedPoint pointCopy;
+    UInt32 unused;
+
+    UInt8 kind() const { return UInt8(head >> 24); }
+};
+
+// One outline part: its first and last record index, bounds and centre.
+struct OutlinePartRecord {
+    SInt32 firstIndex;
+    SInt32 lastIndex;
+    MyFixedRect bounds;
+    MyFixedPoint centre;
+};
+#pragma pack(pop)
+static_assert(sizeof(OutlinePointRecord) == kOutlinePointRecordSize);
+static_assert(sizeof(OutlinePartRecord) == 32);
+
+extern Handle gOutlinePointList;
+extern SInt32 gPointListCount;
+extern UInt8 gOutlineContourAttribute; // 5-bit contour attribute of the current style part
+// Point-list bounds, widened by every appended point.
+extern Fixed gPointListMinV, gPointListMinH, gPointListMaxV, gPointListMaxH;
+
+// A new list with a cleared header (last index -1); 0 when memory is short.
+Handle NewOutlinePointList();
+void DisposeOutlinePointList(Handle list);
+SInt32 OutlineLastIndex(Handle list);
+void SetOutlineLastIndex(Handle list, SInt32 index);
+SInt32 OutlinePartCount(Handle list);
+OutlinePartRecord* OutlinePart(Handle list, SInt32 part);
+OutlinePointRecord* OutlineRecord(Handle list, SInt32 index);
+void ResetPointListBounds();
+
+// Adds a part starting at `firstIndex` to gOutlinePointList; false when it cannot.
+Boolean BeginOutlinePart(SInt32 firstIndex);
+// Records the last index, bounds and centre of part `part` of gOutlinePointList.
+Boolean FinishOutlinePart(SInt32 part);

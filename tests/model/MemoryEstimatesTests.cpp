@@ -1,0 +1,102 @@
+#include "model/MemoryEstimates.h"
+#include "model/ObjectRegions.h"
+#include "tests/model/ModelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+class MemoryEstimatesTest : public lv::test::ModelTest {
+protected:
+    void TearDown() override
+    {
+        gMemoryPreference = 0;
+        ModelTest::TearDown();
+    }
+};
+
+TEST_F(MemoryEstimatesTest, PlainPanelRenderEstimate)
+{
+    ObjectRecHandle h = add(9, { 0, 0, 100, 100 });
+    EXPECT_EQ(EstimateObjectRenderMemory(h, false), 75000);
+    // The full estimate: 2*3A + 5A + A/2 + 2*(4A + A) = 21.5A.
+    EXPECT_EQ(EstimateObjectRenderMemory(h, true), 215000);
+    ObjectRecHandle image = add(11, { 0, 0, 100, 100 });
+    EXPECT_EQ(EstimateObjectRenderMemory(image, true), 0);
+    // A huge object saturates instead of wrapping.
+    ObjectRecHandle big = add(9, { -32000, -32000, 32000, 32000 });
+    EXPECT_EQ(EstimateObjectRenderMemory(big, true), INT32_MAX);
+}
+
+TEST_F(MemoryEstimatesTest, OversamplingLimit)
+{
+    ObjectRecHandle wide = add(9, { 0, 0, 100, 1000 });
+    (*wide)->set_overSampleRate(4);
+    ObjectRecHandle small = add(9, { 0, 0, 100, 100 });
+    (*small)->set_overSampleRate(4);
+    SInt32 suggestion = -1;
+    LimitOverSampleRates(1000, &suggestion, true);
+    EXPECT_EQ((*wide)->overSampleRate(), 3u); // 30,000 pixels
+    EXPECT_EQ((*small)->overSampleRate(), 4u);
+    EXPECT_EQ(suggestion, 100);
+
+    struct Case {
+        SInt32 width, percent, expect;
+    } cases[] = { { 100, 100, -1 }, { 8000, 100, 100 }, { 8000, 400, 300 }, { 8000, 200, 200 }, { 16000, 300, 200 } };
+    for (const Case& c : cases) {
+        (*wide)->totalImageRect = { 0, 0, 10, SInt16(c.width * 100 / c.percent) };
+        (*wide)->set_overSampleRate(1);
+        (*small)->totalImageRect = { 0, 0, 1, 1 };
+        suggestion = -1;
+        LimitOverSampleRates(c.percent, &suggestion, true);
+        EXPECT_EQ(suggestion, c.expect) << c.width << " at " << c.percent;
+    }
+}
+
+TEST_F(MemoryEstimatesTest, BlockMoveGuards)
+{
+    std::vector<char> a(16, 'x'), b(16, 0);
+    UInt16 status = 7;
+    EXPECT_EQ(SafeBlockMove(a.data(), b.data(), 16, &status), 1);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(b[15], 'x');
+    EXPECT_EQ(SafeBlockMove(nullptr, b.data(), 16, &status), 0);
+    EXPECT_EQ(status, 65534);
+    EXPECT_EQ(SafeBlockMove(a.data(), b.data(), 1600000001, &status), 0);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(MemoryEstimatesTest, DocumentAndSelectionSums)
+{
+    EXPECT_EQ(EstimateDocumentMemory(), 512);
+    ObjectRecHandle h = add(9, { 0, 0, 10, 10 }, 0, true);
+    ObjectRecHandle other = add(11, { 0, 0, 10, 10 });
+    Size record = GetHandleSize(h), content = GetHandleSize((*h)->dataHandle);
+    EXPECT_EQ(EstimateDocumentMemory(), SInt32(512 + 2 * record + content));
+    EXPECT_EQ(SumObjectRecordSizes(), SInt32(512 + 2 * record));
+    EXPECT_EQ(EstimateObjectMemory(h, false, 1, 1), SInt32(record + content));
+    EXPECT_EQ(EstimateSelectionMemory(true), SInt32(record + content));
+    EXPECT_EQ(EstimateSelectionMemory(false), SInt32(2 * record + content));
+    (void)other;
+}
+
+TEST_F(MemoryEstimatesTest, OffscreenWorldFallsBackToTheOtherPool)
+{
+    GWorldPtr world = nullptr;
+    const Rect bounds { 0, 0, 8, 8 };
+    gMemoryPreference = 1;
+    EXPECT_EQ(NewGWorldIfMemory(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+    ASSERT_TRUE(world);
+    DisposeGWorld(world);
+    EXPECT_EQ(gFreeMemAtLastCheck, SInt32(std::min<long>(FreeMem(), INT32_MAX)));
+    world = nullptr;
+    gMemoryPreference = 2; // temporary memory first
+    const Rect bad { 0, 0, 8, 8 };
+    EXPECT_NE(NewGWorldIfMemory(&world, 3, &bad, nullptr, nullptr, 0), noErr); // no such depth in either pool
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "paths/ATSUIAttributes.h"
+#include "platform/toolbox/Appearance.h"
 
 #include "platform/core/MacErrors.h"
 #include "platform/fonts/ATSFonts.h"
@@ -244,13 +245,14 @@ OSStatus SetStyleFromPort(ATSUStyle style, CGrafPtr port, Boolean clearFirst)
     return ATSUSetAttributes(style, 8, tags, sizes, values);
 }
 
-OSStatus NewStyleFromFontName(ConstStr255Param fontName, SInt16 size, Style face, const RGBColor* color,
+namespace {
+
+// A new style for a font family: font, size, horizontal characters, the five face
+// attributes, and the colour when one is given.
+OSStatus new_style_for_family(ConstStr255Param familyName, SInt16 size, Style face, const RGBColor* color,
     ATSUStyle* style)
 {
-    if (!style || !fontName)
-        return paramErr;
-    *style = nullptr;
-    FMFontFamily family = FMGetFontFamilyFromName(fontName);
+    FMFontFamily family = FMGetFontFamilyFromName(familyName);
     if (family == kInvalidFontFamily)
         return kATSUInvalidFontErr;
     ATSUFontID font;
@@ -262,23 +264,54 @@ OSStatus NewStyleFromFontName(ConstStr255Param fontName, SInt16 size, Style face
         return err;
     Fixed fixedSize = Fixed(SInt32(size) << 16);
     UInt16 vertical = 0;
-    RGBColor black {};
-    RGBColor c = color ? *color : black;
+    RGBColor c = color ? *color : RGBColor {};
     Boolean flags[5];
-    ATSUAttributeTag tags[9] = { kATSUFontTag, kATSUSizeTag, kATSUVerticalCharacterTag, kATSUColorTag };
-    ByteCount sizes[9] = { 4, 4, 2, sizeof(RGBColor) };
-    ATSUAttributeValuePtr values[9] = { &font, &fixedSize, &vertical, &c };
-    for (int i = 0; i < 5; ++i) {
-        flags[i] = (face & kFaceBits[i]) != 0;
-        tags[4 + i] = kFaceTags[i];
-        sizes[4 + i] = 1;
-        values[4 + i] = &flags[i];
+    ATSUAttributeTag tags[9] = { kATSUFontTag, kATSUSizeTag, kATSUVerticalCharacterTag };
+    ByteCount sizes[9] = { 4, 4, 2 };
+    ATSUAttributeValuePtr values[9] = { &font, &fixedSize, &vertical };
+    ItemCount count = 3;
+    if (color) {
+        tags[count] = kATSUColorTag;
+        sizes[count] = sizeof(RGBColor);
+        values[count++] = &c;
     }
-    err = ATSUSetAttributes(made, 9, tags, sizes, values);
+    for (int i = 0; i < 5; ++i, ++count) {
+        flags[i] = (face & kFaceBits[i]) != 0;
+        tags[count] = kFaceTags[i];
+        sizes[count] = 1;
+        values[count] = &flags[i];
+    }
+    err = ATSUSetAttributes(made, count, tags, sizes, values);
     if (err != noErr) {
         ATSUDisposeStyle(made);
         return err;
     }
     *style = made;
     return noErr;
+}
+
+}
+
+OSStatus NewStyleFromFontName(ConstStr255Param fontName, SInt16 size, Style face, const RGBColor* color,
+    ATSUStyle* style)
+{
+    if (!style || !fontName)
+        return paramErr;
+    *style = nullptr;
+    RGBColor black {};
+    return new_style_for_family(fontName, size, face, color ? color : &black, style);
+}
+
+OSStatus NewStyleFromThemeFont(ThemeFontID themeFont, ATSUStyle* style)
+{
+    if (!style)
+        return paramErr;
+    *style = nullptr;
+    Str255 name;
+    SInt16 size = 0;
+    Style face = normal;
+    OSStatus err = GetThemeFont(themeFont, -1 /* the system script */, name, &size, &face);
+    if (err != noErr)
+        return err;
+    return new_style_for_family(name, size, face, nullptr, style);
 }

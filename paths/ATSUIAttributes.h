@@ -6,6 +6,8 @@
 // falls back to the layout's control before it gives up.
 #pragma once
 
+#include "platform/toolbox/Appearance.h"
+
 #include "platform/fonts/ATSUnicode.h"
 #include "platform/quickdraw/Quickdraw.h"
 
@@ -56,3 +58,6 @@ OSStatus SetStyleFromPort(ATSUStyle style, CGrafPtr port, Boolean clearFirst);
 // *style is null on failure.
 OSStatus NewStyleFromFontName(ConstStr255Param fontName, SInt16 size, Style face, const RGBColor* color,
     ATSUStyle* style);
+// A new style for a theme font of the system script: font, size, horizontal characters
+// and the theme's face; no colour.
+OSStatus NewStyleFromThemeFont(ThemeFontID themeFont, ATSUStyle* style);

@@ -43,3 +43,7 @@ OSStatus GetThemeTextDimensions(CFStringRef inString, ThemeFontID inFontID, Them
 OSStatus DrawThemeTextBox(CFStringRef inString, ThemeFontID inFontID, ThemeDrawState inState, Boolean inWrapToWidth,
     const Rect* inBoundingBox, SInt16 inJust, void* inContext);
 OSStatus UseThemeFont(ThemeFontID inFontID, ScriptCode inScript);
+// The family name, size and face of a theme font (the one fixed face at the theme's size;
+// the emphasized fonts are bold). paramErr for a null output.
+OSStatus GetThemeFont(ThemeFontID inFontID, ScriptCode inScript, Str255 outFontName, SInt16* outFontSize,
+    Style* outStyle);

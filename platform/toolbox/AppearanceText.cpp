@@ -1,5 +1,6 @@
 // Theme text through Qt: one fixed face at the theme fonts' sizes.
 #include "platform/toolbox/Appearance.h"
+#include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Toolbox_p.h"
 #include "platform/toolbox/WindowHost.h"
 
@@ -79,3 +80,13 @@ OSStatus DrawThemeTextBox(CFStringRef s, ThemeFontID id, ThemeDrawState state, B
 }
 
 OSStatus UseThemeFont(ThemeFontID, ScriptCode) { return noErr; }
+
+OSStatus GetThemeFont(ThemeFontID id, ScriptCode, Str255 outFontName, SInt16* outFontSize, Style* outStyle)
+{
+    if (!outFontName || !outFontSize || !outStyle)
+        return paramErr;
+    lv::set_pstring(outFontName, "DejaVu Sans");
+    *outFontSize = SInt16(pixel_size(id));
+    *outStyle = (id == kThemeSmallEmphasizedSystemFont || id == kThemeEmphasizedSystemFont) ? bold : normal;
+    return noErr;
+}

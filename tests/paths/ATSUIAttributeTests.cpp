@@ -126,6 +126,30 @@ TEST_F(ATSUIAttributeTest, StyleFromFontName)
     EXPECT_EQ(made, nullptr);
 }
 
+TEST_F(ATSUIAttributeTest, StyleFromThemeFont)
+{
+    struct Case {
+        ThemeFontID id;
+        Style face;
+    };
+    for (Case c : { Case { kThemeSystemFont, normal }, Case { kThemeSmallEmphasizedSystemFont, bold } }) {
+        Str255 name;
+        SInt16 themeSize = 0;
+        Style themeFace = 0;
+        ASSERT_EQ(GetThemeFont(c.id, 0, name, &themeSize, &themeFace), noErr);
+        ATSUStyle made = nullptr;
+        ASSERT_EQ(NewStyleFromThemeFont(c.id, &made), noErr);
+        Fixed size = 0;
+        GetStyleAttribute(made, kATSUSizeTag, 4, &size);
+        EXPECT_EQ(size, Long2Fix(themeSize));
+        Style face = 0;
+        GetStyleQDFace(made, &face);
+        EXPECT_EQ(face, c.face);
+        ATSUDisposeStyle(made);
+    }
+    EXPECT_EQ(NewStyleFromThemeFont(kThemeSystemFont, nullptr), paramErr);
+}
+
 TEST_F(ATSUIAttributeTest, FontInstancesOfStaticFonts)
 {
     ATSUFontID times = 0;

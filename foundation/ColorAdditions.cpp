@@ -130,7 +130,7 @@ std::optional<NSColor> colorWithHTMLString(std::u16string_view str, std::optiona
     std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), 11), buffer);
     if (bytes.size() <= 2) {
         lv::log_line("+[NSColor colorWithHTMLString:] called with a string that cannot possibly be a hexadecimal color "
-                     "specification (e.g. #ff0000, #00b, #cc08) (string: "
+                     "value (e.g. #ff0000, #00b, #cc08) (string: "
             + bytes + " input: " + bytes + "); returning " + describe(def));
         return def;
     }

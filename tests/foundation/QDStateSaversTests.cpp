@@ -298,7 +298,7 @@ TEST(StSaveResFileTests, SwitchesAndRestoresTheCurrentFile)
 {
     std::string dir = lv::test::test_output_dir();
     FSSpec a, b;
-    // fnfErr: the spec names a file that does not exist yet.
+    // fnfErr: the FSSpec names a file that does not exist yet.
     OSErr ea = lv::spec_from_path(dir + "/saver-a.rsrc", &a), eb = lv::spec_from_path(dir + "/saver-b.rsrc", &b);
     ASSERT_TRUE(ea == noErr || ea == fnfErr);
     ASSERT_TRUE(eb == noErr || eb == fnfErr);

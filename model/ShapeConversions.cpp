@@ -7,6 +7,7 @@
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ShapeOperations.h"
+#include "paths/ShapeEnvelopes.h"
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/SafeMath.h"
@@ -298,6 +299,10 @@ Boolean PrepareObjectDistortion(ObjectRecHandle h)
             FlattenDistortionRecFEdge(&recF, true, gTopEdgePoints, gTopEdgeLengths);
         if (recF.curveBottom)
             FlattenDistortionRecFEdge(&recF, false, gBottomEdgePoints, gBottomEdgeLengths);
+        if (shape.curveTop)
+            FlattenDistortionEdgeToPoints(&shape, true, gTopEdgeQDPoints, gTopEdgeQDLengths);
+        if (shape.curveBottom)
+            FlattenDistortionEdgeToPoints(&shape, false, gBottomEdgeQDPoints, gBottomEdgeQDLengths);
     }
     // The outline is loaded afresh every time: the path engine's list is shared by every
     // caller, so a list left from an earlier load cannot be trusted to be this object's.

@@ -1,6 +1,7 @@
 #include "model/ObjectOutlines.h"
 
 #include "foundation/BusyCursor.h"
+#include "paths/CurveDrawing.h"
 #include "paths/CurveSubdivision.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
@@ -163,4 +164,75 @@ Boolean NodeListToPointList(Handle list)
         }
     }
     return true;
+}
+
+Boolean SavePathNodeArray(SavedNodeList* out)
+{
+    *out = {};
+    const SInt32 count = std::max<SInt32>(gPathNodeCount, 0);
+    Handle h = NewHandle(Size(count) * Size(sizeof(PathNode)));
+    if (!h)
+        return false;
+    for (SInt32 i = 0; i < count; ++i) {
+        const PathNode* n = GetPathNode(i);
+        std::memcpy(*h + size_t(i) * sizeof(PathNode), n, sizeof(PathNode));
+    }
+    out->count = count;
+    out->nodes = h;
+    return true;
+}
+
+Boolean RestorePathNodeArray(const SavedNodeList* in)
+{
+    if (!in->nodes || in->count < 0 || GetHandleSize(in->nodes) < Size(in->count) * Size(sizeof(PathNode)))
+        return false;
+    // Room is made from an empty count: the entries handed out are exactly the saved ones.
+    const SInt32 before = gPathNodeCount;
+    gPathNodeCount = 0;
+    if (!EnsurePathNodeRoom(in->count)) {
+        gPathNodeCount = before;
+        return false;
+    }
+    gPathNodeCount = in->count;
+    for (SInt32 i = 0; i < in->count; ++i)
+        std::memcpy(GetPathNode(i), *in->nodes + size_t(i) * sizeof(PathNode), sizeof(PathNode));
+    return true;
+}
+
+void DisposeSavedNodeArray(SavedNodeList* saved)
+{
+    if (saved->nodes)
+        DisposeHandle(saved->nodes);
+    *saved = {};
+}
+
+void ReplayPathNodes(SInt32 count, const PathNode* nodes)
+{
+    MyFixedPoint start {}, c1 {}, c2 {};
+    for (SInt32 i = 0; i < count; ++i) {
+        const PathNode& n = nodes[i];
+        switch (n.kind) {
+        case kPathMove:
+            start = { n.v, n.h };
+            FixedMoveTo(n.h, n.v);
+            break;
+        case kPathLine:
+            FixedLineTo(n.h, n.v);
+            break;
+        case kPathControl1:
+            c1 = { n.v, n.h };
+            break;
+        case kPathControl2:
+            c2 = { n.v, n.h };
+            break;
+        case kPathCurveEnd:
+            FixedCurveTo(n.v, n.h, c1.v, c1.h, c2.v, c2.h);
+            break;
+        case kPathClose:
+            FixedLineTo(start.h, start.v);
+            break;
+        default:
+            break;
+        }
+    }
 }

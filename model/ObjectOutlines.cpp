@@ -1,7 +1,11 @@
 #include "model/ObjectOutlines.h"
 
 #include "foundation/BusyCursor.h"
+#include "model/ObjectAccess.h"
+#include "model/ShapeConversions.h"
 #include "paths/CurveDrawing.h"
+#include "paths/ShapeOutlines.h"
+#include "paths/StoredPaths.h"
 #include "paths/CurveSubdivision.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
@@ -235,4 +239,64 @@ void ReplayPathNodes(SInt32 count, const PathNode* nodes)
             break;
         }
     }
+}
+
+namespace {
+
+// Builds the object's outline into the node list: 1 when built (or a circle record, which
+// has no generated outline), 0 when the generator failed, -1 when the object has no shape.
+// A circle panel's stored records, replaced by their Bezier form for the build, are put back.
+SInt32 build_object_outline(ObjectRecHandle h, SInt32 flags)
+{
+    PanelObjectData* content = lv::styled_prefix(h);
+    DistortionRecF* contentF = lv::shape_f_of(h);
+    if (!content || !contentF)
+        return -1;
+    const DistortionRec savedShape = content->shape;
+    const DistortionRecF savedF = *contentF;
+    const bool circlePanel = IsPanelKind(lv::kind_of(h)) && savedShape.IsCircleRec;
+    DistortionRec shape;
+    DistortionRecF recF;
+    if (!PrepareObjectShapeRecords(h, &shape, &recF))
+        return -1;
+    DistortionRec* const prevRec = gCurWarpRec;
+    DistortionRecF* const prevRecF = gCurWarpRecF;
+    SetCharWarpFlags(&shape, &recF);
+    SInt32 result = 1;
+    if (recF.IsCircleRec) {
+        ResetPathNodeList();
+    } else {
+        result = BuildShapeOutline(&recF, 1, flags);
+        ComputePathBounds();
+    }
+    // The warp records were locals of this build: never leave them pointing here.
+    gCurWarpRec = prevRec;
+    gCurWarpRecF = prevRecF;
+    if (circlePanel) {
+        if (PanelObjectData* c = lv::styled_prefix(h))
+            c->shape = savedShape;
+        if (DistortionRecF* f = lv::shape_f_of(h))
+            *f = savedF;
+    }
+    return result;
+}
+
+} // namespace
+
+Boolean BuildObjectShapePath(ObjectRecHandle h, SInt32 flags)
+{
+    if (build_object_outline(h, flags) <= 0)
+        return false;
+    if (gOutlinePointList)
+        NodeListToPointList(gOutlinePointList);
+    return true;
+}
+
+SInt32 BuildObjectOutlineCustomPath(ObjectRecHandle h, TypedHandle<CustomPathRecord> outPath, SInt32 flags)
+{
+    SInt32 result = build_object_outline(h, flags);
+    if (result < 0)
+        return 0;
+    StoreNodeListInCustomPath(outPath);
+    return result;
 }

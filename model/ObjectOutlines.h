@@ -31,3 +31,13 @@ void DisposeSavedNodeArray(SavedNodeList* saved);
 // Draws nodes with the Fixed pen: moves, lines, cubics (the last first and second control
 // nodes before a curve end) and closes back to the subpath's start.
 void ReplayPathNodes(SInt32 count, const PathNode* nodes);
+
+#include "model/ObjectKinds.h"
+#include "paths/PathRecords.h"
+
+// The object's shape outline into the node list (and, when a point list is being built,
+// into gOutlinePointList); `flags` selects the polygon variant of the outline generator.
+// False only when the outline could not be built.
+Boolean BuildObjectShapePath(ObjectRecHandle h, SInt32 flags);
+// The same outline stored into `outPath`; the generator's result (true for circles).
+SInt32 BuildObjectOutlineCustomPath(ObjectRecHandle h, TypedHandle<CustomPathRecord> outPath, SInt32 flags);

@@ -1,6 +1,7 @@
 #include "model/ObjectOutlines.h"
 
 #include "foundation/BusyCursor.h"
+#include "cocoa/TextOutlinePaths.h"
 #include "model/ObjectAccess.h"
 #include "model/ShapeConversions.h"
 #include "paths/CurveDrawing.h"
@@ -299,4 +300,16 @@ SInt32 BuildObjectOutlineCustomPath(ObjectRecHandle h, TypedHandle<CustomPathRec
         return 0;
     StoreNodeListInCustomPath(outPath);
     return result;
+}
+
+Boolean MakeFlatPathFromCocoaTextChecked(ObjectRecHandle h)
+{
+    MakeFlatPathFromCocoaText(h);
+    return true;
+}
+
+Boolean MakeCustomPathFromCocoaTextChecked(ObjectRecHandle h, Handle path, Boolean flag)
+{
+    MakeCustomPathFromCocoaText(h, path, flag);
+    return true;
 }

@@ -41,3 +41,7 @@ void ReplayPathNodes(SInt32 count, const PathNode* nodes);
 Boolean BuildObjectShapePath(ObjectRecHandle h, SInt32 flags);
 // The same outline stored into `outPath`; the generator's result (true for circles).
 SInt32 BuildObjectOutlineCustomPath(ObjectRecHandle h, TypedHandle<CustomPathRecord> outPath, SInt32 flags);
+
+// The text layout's outline builders, which report nothing; true always.
+Boolean MakeFlatPathFromCocoaTextChecked(ObjectRecHandle h);
+Boolean MakeCustomPathFromCocoaTextChecked(ObjectRecHandle h, Handle path, Boolean flag);

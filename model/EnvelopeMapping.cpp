@@ -10,6 +10,7 @@
 #include "platform/core/SafeMath.h"
 #include "styles/TextHeightRatio.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -353,4 +354,199 @@ void MapFixedRectIntoRect(SInt32 result[4], const MyFixedRect* a, const MyFixedR
         result[1] = SInt32(c->left + Fix2Long(clamp_fixed(cw * f)));
         result[3] = SInt32(c->right + Fix2Long(clamp_fixed(cw * g)));
     }
+}
+
+// ---- Integer twins -------------------------------------------------------------------
+
+namespace {
+
+const Point& top_far(const DistortionRec* s) { return s->doubleBeziers() ? s->topPt2_B : s->topPt2; }
+const Point& bot_far(const DistortionRec* s) { return s->doubleBeziers() ? s->botPt2_B : s->botPt2; }
+
+// The point at hn/hd along both edges and vn/vd between them.
+void map_qd_at_fractions(Point* p, SInt32 hn, SInt32 hd, SInt32 vn, SInt32 vd, const DistortionRec* s)
+{
+    Point top {}, bottom {};
+    if (s->curveTop)
+        PointAtEdgeFraction(&top, gTopEdgeQDLengths, gTopEdgeQDPoints, s->topCtlPt1, s->topCtlPt2, hn, hd);
+    else
+        InterpolatePoint(s->topPt1, top_far(s), &top, hn, hd);
+    if (s->curveBottom)
+        PointAtEdgeFraction(&bottom, gBottomEdgeQDLengths, gBottomEdgeQDPoints, s->botCtlPt1, s->botCtlPt2, hn, hd);
+    else
+        InterpolatePoint(s->botPt1, bot_far(s), &bottom, hn, hd);
+    InterpolatePoint(top, bottom, p, vn, vd);
+}
+
+SInt16 qd_walk_side(const DistortionRec* s) { return PointSideOfLine(s->topPt2, s->topPt1, s->botPt1); }
+
+SInt16 clamp16(SInt32 x) { return SInt16(std::clamp<SInt32>(x, INT16_MIN, INT16_MAX)); }
+
+void walk_qd_outline(const SInt32 r[4], const DistortionRec* s, bool repair)
+{
+    const bool parallel = s->parallelCharacters();
+    const SInt16 side = parallel ? qd_walk_side(s) : 1;
+    auto map = [&](QDOutlineNode* n) {
+        Point p { n->v, n->h };
+        if (parallel)
+            MapPointIntoDistortionParallel(&p, r, s, side);
+        else
+            MapPointIntoDistortionLong(&p, r, s);
+        n->v = p.v;
+        n->h = p.h;
+    };
+    SInt32 impliedEnd = kNoPathNode;
+    Point secondControl {};
+    for (SInt32 i = FirstQDOutlineNode(); i >= 0; i = QDOutlineNext(i)) {
+        QDOutlineNode* n = GetQDOutlineNode(i);
+        if (!n)
+            break;
+        if (repair && (n->flags & kPathNodeSmooth)) {
+            if (n->kind == kPathCurveEnd) {
+                impliedEnd = i;
+                continue;
+            }
+            if (n->kind == kPathControl2) {
+                map(n);
+                secondControl = { n->v, n->h };
+                continue;
+            }
+            if (n->kind == kPathControl1) {
+                map(n);
+                if (QDOutlineNode* end = GetQDOutlineNode(impliedEnd)) {
+                    end->h = SInt16((SInt32(n->h) + secondControl.h) >> 1);
+                    end->v = SInt16((SInt32(n->v) + secondControl.v) >> 1);
+                    impliedEnd = kNoPathNode;
+                }
+                continue;
+            }
+        }
+        map(n);
+    }
+    StraightenFlatQDCurves();
+}
+
+} // namespace
+
+void MapPointIntoDistortion(Point* p, Rect r, const DistortionRec* shape)
+{
+    const SInt32 wide[4] = { r.top, r.left, r.bottom, r.right };
+    MapPointIntoDistortionLong(p, wide, shape);
+}
+
+void MapPointIntoDistortionLong(Point* p, const SInt32 r[4], const DistortionRec* shape)
+{
+    map_qd_at_fractions(p, p->h - r[1], r[3] - r[1], p->v - r[0], r[2] - r[0], shape);
+}
+
+void MapPointIntoDistortionParallel(Point* p, const SInt32 r[4], const DistortionRec* s, SInt16 side)
+{
+    const SInt32 hn = p->h - r[1], hd = r[3] - r[1];
+    Point t0 {};
+    InterpolatePoint(s->topPt1, top_far(s), &t0, hn, hd);
+    const SInt32 dv = SInt32(s->topPt1.v) - s->botPt1.v, dh = SInt32(s->topPt1.h) - s->botPt1.h;
+    const Point a { clamp16(t0.v - dv), clamp16(t0.h - dh) }, b { clamp16(t0.v + dv), clamp16(t0.h + dh) };
+    Point top = t0, bottom {};
+    if (s->curveTop)
+        IntersectEdgeWithLinePoints(&top, gTopEdgeQDPoints, a, b, side);
+    if (s->curveBottom)
+        IntersectEdgeWithLinePoints(&bottom, gBottomEdgeQDPoints, a, b, side);
+    else
+        InterpolatePoint(s->botPt1, bot_far(s), &bottom, hn, hd);
+    InterpolatePoint(top, bottom, p, p->v - r[0], r[2] - r[0]);
+}
+
+void MapQDOutlineListIntoDistortion(Rect r, const DistortionRec* shape)
+{
+    for (SInt32 i = FirstQDOutlineNode(); i >= 0; i = QDOutlineNext(i)) {
+        QDOutlineNode* n = GetQDOutlineNode(i);
+        if (!n)
+            break;
+        Point p { n->v, n->h };
+        MapPointIntoDistortion(&p, r, shape);
+        n->v = p.v;
+        n->h = p.h;
+    }
+}
+
+void MapQDOutlineListIntoCurrentDistortion(const SInt32 r[4])
+{
+    if (!gCurWarpRec)
+        return;
+    if (gWarpCharacters || gWarpPrecise)
+        WarpQDOutlineIntoDistortion(r, gCurWarpRec);
+    else
+        MapQDOutlineIntoCurrentDistortionPlain(r);
+}
+
+void WarpQDOutlineIntoDistortion(const SInt32 r[4], const DistortionRec* shape) { walk_qd_outline(r, shape, true); }
+
+void MapQDOutlineIntoCurrentDistortionPlain(const SInt32 r[4])
+{
+    if (gCurWarpRec)
+        walk_qd_outline(r, gCurWarpRec, false);
+}
+
+void GetDistortionQuadOfRect(const DistortionRec* shape, MyFixedRect rect, MyFixedRect ref, Point* topLeft,
+    Point* bottomLeft, Point* topRight, Point* bottomRight, Boolean parallel)
+{
+    if (!shape->IsCircleRec) {
+        Point* out[4] = { topLeft, bottomLeft, topRight, bottomRight };
+        const Point corners[4] = { { FixRound(rect.top), FixRound(rect.left) },
+            { FixRound(rect.bottom), FixRound(rect.left) }, { FixRound(rect.top), FixRound(rect.right) },
+            { FixRound(rect.bottom), FixRound(rect.right) } };
+        Rect r {};
+        FixedRectToRect(&ref, &r);
+        const SInt32 wide[4] = { r.top, r.left, r.bottom, r.right };
+        const bool useParallel = parallel && shape->parallelCharacters();
+        const SInt16 side = useParallel ? qd_walk_side(shape) : 1;
+        for (int i = 0; i < 4; ++i) {
+            Point p = corners[i];
+            if (useParallel)
+                MapPointIntoDistortionParallel(&p, wide, shape, side);
+            else
+                MapPointIntoDistortionLong(&p, wide, shape);
+            *out[i] = p;
+        }
+        return;
+    }
+
+    MyFixedPoint c {};
+    GetRectCenterFixed(&c, &shape->boundsR);
+    const Fixed W = Long2Fix(SInt32(shape->boundsR.right) - shape->boundsR.left);
+    const Fixed R = lv::fixed_quotient(W, Long2Fix(2));
+    const SInt32 q = shape->topPt2.v;
+    Fixed a1 = 0, a2 = 0;
+    GetDistortionAngleAtPoint({ rect.top, rect.left }, &ref, shape, &a1, gBuildFromTop);
+    GetDistortionAngleAtPoint({ rect.top, rect.right }, &ref, shape, &a2, gBuildFromTop);
+    const Fixed m = reduce_angle(add(a1, sub(a2, a1) / 2));
+    const Fixed b = clamp_fixed(SInt64(R) * q / 10000);
+    const Fixed s = lv::fixed_product(lv::fixed_quotient(sub(a2, a1), Long2Fix(360)),
+        lv::fixed_product(X2Fix(3.141592653589793), sub(W, clamp_fixed(2 * SInt64(b)))));
+    const Fixed half = lv::fixed_quotient(s, Long2Fix(2));
+
+    const Fixed top = Long2Fix(shape->boundsR.top);
+    MyFixedPoint P { add(top, b), c.h };
+    RotateFixedPointAboutCenter(&P, c.v, c.h, m);
+    MyFixedPoint Q { top, c.h };
+    RotateFixedPointAboutCenter(&Q, c.v, c.h, m);
+    const Fixed inner = sub(R, b);
+    const MyFixedPoint u { lv::fixed_quotient(sub(P.v, c.v), inner), lv::fixed_quotient(sub(P.h, c.h), inner) };
+    const MyFixedPoint t { clamp_fixed(-SInt64(u.h)), u.v };
+
+    Fixed d = b;
+    if (!parallel) {
+        SInt32 den = gTextHeightRatioDenominator ? gTextHeightRatioDenominator : 100;
+        d = clamp_fixed(SInt64(b / den) * gTextHeightRatioNumerator);
+    }
+    const MyFixedPoint base = gBuildFromTop ? P : Q;
+    const MyFixedPoint blF { add(base.v, lv::fixed_product(half, t.v)), add(base.h, lv::fixed_product(half, t.h)) };
+    *bottomLeft = { clamp16(Fix2Long(blF.v)), clamp16(Fix2Long(blF.h)) };
+    auto offset = [](Point from, Fixed dv, Fixed dh, int sign) {
+        return Point { clamp16(from.v + sign * Fix2Long(dv)), clamp16(from.h + sign * Fix2Long(dh)) };
+    };
+    const Fixed sv = lv::fixed_product(s, t.v), sh = lv::fixed_product(s, t.h);
+    *bottomRight = offset(*bottomLeft, sv, sh, -1);
+    *topRight = offset(*bottomRight, lv::fixed_product(d, u.v), lv::fixed_product(d, u.h), gBuildFromTop ? 1 : -1);
+    *topLeft = offset(*topRight, sv, sh, 1);
 }

@@ -45,5 +45,18 @@ void GetShapeQuadOfRect(const DistortionRecF* shape, MyFixedRect rect, MyFixedRe
 void GetDistortionAngleAtPoint(MyFixedPoint p, const MyFixedRect* r, const DistortionRec* shape, Fixed* angle,
     Boolean fromTop);
 void StraightenFlatQDCurves();
+// A 32-bit reference rectangle in Rect order: top, left, bottom, right.
+void MapPointIntoDistortion(Point* p, Rect r, const DistortionRec* shape);
+void MapPointIntoDistortionLong(Point* p, const SInt32 r[4], const DistortionRec* shape);
+// `side` is PointSideOfLine(topPt2, topPt1, botPt1), computed once per walk.
+void MapPointIntoDistortionParallel(Point* p, const SInt32 r[4], const DistortionRec* shape, SInt16 side);
+void MapQDOutlineListIntoDistortion(Rect r, const DistortionRec* shape);
+// The whole integer list into the current warp record, warped or plain.
+void MapQDOutlineListIntoCurrentDistortion(const SInt32 r[4]);
+void WarpQDOutlineIntoDistortion(const SInt32 r[4], const DistortionRec* shape);
+void MapQDOutlineIntoCurrentDistortionPlain(const SInt32 r[4]);
+// Corners in the order top-left, bottom-left, top-right, bottom-right.
+void GetDistortionQuadOfRect(const DistortionRec* shape, MyFixedRect rect, MyFixedRect ref, Point* topLeft,
+    Point* bottomLeft, Point* topRight, Point* bottomRight, Boolean parallel);
 // Places a in c as it lies in the frame b; 32-bit result in Rect order.
 void MapFixedRectIntoRect(SInt32 result[4], const MyFixedRect* a, const MyFixedRect* b, const Rect* c);

@@ -1,6 +1,12 @@
 #include "model/ObjectOutlines.h"
 
 #include "foundation/BusyCursor.h"
+#include "cocoa/TextOutlinePaths.h"
+#include "model/ObjectAccess.h"
+#include "model/ShapeConversions.h"
+#include "paths/CurveDrawing.h"
+#include "paths/ShapeOutlines.h"
+#include "paths/StoredPaths.h"
 #include "paths/CurveSubdivision.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
@@ -162,5 +168,148 @@ Boolean NodeListToPointList(Handle list)
             break; // nodes taken out of the list are skipped
         }
     }
+    return true;
+}
+
+Boolean SavePathNodeArray(SavedNodeList* out)
+{
+    *out = {};
+    const SInt32 count = std::max<SInt32>(gPathNodeCount, 0);
+    Handle h = NewHandle(Size(count) * Size(sizeof(PathNode)));
+    if (!h)
+        return false;
+    for (SInt32 i = 0; i < count; ++i) {
+        const PathNode* n = GetPathNode(i);
+        std::memcpy(*h + size_t(i) * sizeof(PathNode), n, sizeof(PathNode));
+    }
+    out->count = count;
+    out->nodes = h;
+    return true;
+}
+
+Boolean RestorePathNodeArray(const SavedNodeList* in)
+{
+    if (!in->nodes || in->count < 0 || GetHandleSize(in->nodes) < Size(in->count) * Size(sizeof(PathNode)))
+        return false;
+    // Room is made from an empty count: the entries handed out are exactly the saved ones.
+    const SInt32 before = gPathNodeCount;
+    gPathNodeCount = 0;
+    if (!EnsurePathNodeRoom(in->count)) {
+        gPathNodeCount = before;
+        return false;
+    }
+    gPathNodeCount = in->count;
+    for (SInt32 i = 0; i < in->count; ++i)
+        std::memcpy(GetPathNode(i), *in->nodes + size_t(i) * sizeof(PathNode), sizeof(PathNode));
+    return true;
+}
+
+void DisposeSavedNodeArray(SavedNodeList* saved)
+{
+    if (saved->nodes)
+        DisposeHandle(saved->nodes);
+    *saved = {};
+}
+
+void ReplayPathNodes(SInt32 count, const PathNode* nodes)
+{
+    MyFixedPoint start {}, c1 {}, c2 {};
+    for (SInt32 i = 0; i < count; ++i) {
+        const PathNode& n = nodes[i];
+        switch (n.kind) {
+        case kPathMove:
+            start = { n.v, n.h };
+            FixedMoveTo(n.h, n.v);
+            break;
+        case kPathLine:
+            FixedLineTo(n.h, n.v);
+            break;
+        case kPathControl1:
+            c1 = { n.v, n.h };
+            break;
+        case kPathControl2:
+            c2 = { n.v, n.h };
+            break;
+        case kPathCurveEnd:
+            FixedCurveTo(n.v, n.h, c1.v, c1.h, c2.v, c2.h);
+            break;
+        case kPathClose:
+            FixedLineTo(start.h, start.v);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+namespace {
+
+// Builds the object's outline into the node list: 1 when built (or a circle record, which
+// has no generated outline), 0 when the generator failed, -1 when the object has no shape.
+// A circle panel's stored records, replaced by their Bezier form for the build, are put back.
+SInt32 build_object_outline(ObjectRecHandle h, SInt32 flags)
+{
+    PanelObjectData* content = lv::styled_prefix(h);
+    DistortionRecF* contentF = lv::shape_f_of(h);
+    if (!content || !contentF)
+        return -1;
+    const DistortionRec savedShape = content->shape;
+    const DistortionRecF savedF = *contentF;
+    const bool circlePanel = IsPanelKind(lv::kind_of(h)) && savedShape.IsCircleRec;
+    DistortionRec shape;
+    DistortionRecF recF;
+    if (!PrepareObjectShapeRecords(h, &shape, &recF))
+        return -1;
+    DistortionRec* const prevRec = gCurWarpRec;
+    DistortionRecF* const prevRecF = gCurWarpRecF;
+    SetCharWarpFlags(&shape, &recF);
+    SInt32 result = 1;
+    if (recF.IsCircleRec) {
+        ResetPathNodeList();
+    } else {
+        result = BuildShapeOutline(&recF, 1, flags);
+        ComputePathBounds();
+    }
+    // The warp records were locals of this build: never leave them pointing here.
+    gCurWarpRec = prevRec;
+    gCurWarpRecF = prevRecF;
+    if (circlePanel) {
+        if (PanelObjectData* c = lv::styled_prefix(h))
+            c->shape = savedShape;
+        if (DistortionRecF* f = lv::shape_f_of(h))
+            *f = savedF;
+    }
+    return result;
+}
+
+} // namespace
+
+Boolean BuildObjectShapePath(ObjectRecHandle h, SInt32 flags)
+{
+    if (build_object_outline(h, flags) <= 0)
+        return false;
+    if (gOutlinePointList)
+        NodeListToPointList(gOutlinePointList);
+    return true;
+}
+
+SInt32 BuildObjectOutlineCustomPath(ObjectRecHandle h, TypedHandle<CustomPathRecord> outPath, SInt32 flags)
+{
+    SInt32 result = build_object_outline(h, flags);
+    if (result < 0)
+        return 0;
+    StoreNodeListInCustomPath(outPath);
+    return result;
+}
+
+Boolean MakeFlatPathFromCocoaTextChecked(ObjectRecHandle h)
+{
+    MakeFlatPathFromCocoaText(h);
+    return true;
+}
+
+Boolean MakeCustomPathFromCocoaTextChecked(ObjectRecHandle h, Handle path, Boolean flag)
+{
+    MakeCustomPathFromCocoaText(h, path, flag);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ShapeOperations.h"
+#include "paths/ShapeEnvelopes.h"
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/SafeMath.h"
@@ -268,7 +269,7 @@ void SquareShapeSides(MyFixedPoint* p1, MyFixedPoint* p2, MyFixedPoint* p3, MyFi
     }
 }
 
-Boolean PrepareObjectDistortion(ObjectRecHandle h)
+Boolean PrepareObjectShapeRecords(ObjectRecHandle h, DistortionRec* shapeOut, DistortionRecF* recFOut)
 {
     if (!IsStyledKind(lv::kind_of(h)))
         return false;
@@ -298,7 +299,22 @@ Boolean PrepareObjectDistortion(ObjectRecHandle h)
             FlattenDistortionRecFEdge(&recF, true, gTopEdgePoints, gTopEdgeLengths);
         if (recF.curveBottom)
             FlattenDistortionRecFEdge(&recF, false, gBottomEdgePoints, gBottomEdgeLengths);
+        if (shape.curveTop)
+            FlattenDistortionEdgeToPoints(&shape, true, gTopEdgeQDPoints, gTopEdgeQDLengths);
+        if (shape.curveBottom)
+            FlattenDistortionEdgeToPoints(&shape, false, gBottomEdgeQDPoints, gBottomEdgeQDLengths);
     }
+    *shapeOut = shape;
+    *recFOut = recF;
+    return true;
+}
+
+Boolean PrepareObjectDistortion(ObjectRecHandle h)
+{
+    DistortionRec shape;
+    DistortionRecF recF;
+    if (!PrepareObjectShapeRecords(h, &shape, &recF))
+        return false;
     // The outline is loaded afresh every time: the path engine's list is shared by every
     // caller, so a list left from an earlier load cannot be trusted to be this object's.
     ResetPathNodeList();

@@ -36,3 +36,6 @@ void SquareShapeSides(MyFixedPoint* p1, MyFixedPoint* p2, MyFixedPoint* p3, MyFi
 // tables, and the object's stored path is loaded into the path engine. True when a path
 // was loaded.
 Boolean PrepareObjectDistortion(ObjectRecHandle h);
+// The shape part of that preparation alone (active object, circle panel to Bezier form,
+// edge tables); the records prepared are copied out. False for an object without a shape.
+Boolean PrepareObjectShapeRecords(ObjectRecHandle h, DistortionRec* shape, DistortionRecF* recF);

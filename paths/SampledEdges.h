@@ -11,3 +11,9 @@ extern MyFixedPoint gTopEdgePoints[kMaxEdgeSamples + 1];
 extern Fixed gTopEdgeLengths[kMaxEdgeSamples];
 extern MyFixedPoint gBottomEdgePoints[kMaxEdgeSamples + 1];
 extern Fixed gBottomEdgeLengths[kMaxEdgeSamples];
+
+// The same edges in integer form (FlattenDistortionEdgeToPoints), for the integer outline list.
+extern Point gTopEdgeQDPoints[kMaxEdgeSamples + 1];
+extern SInt16 gTopEdgeQDLengths[kMaxEdgeSamples];
+extern Point gBottomEdgeQDPoints[kMaxEdgeSamples + 1];
+extern SInt16 gBottomEdgeQDLengths[kMaxEdgeSamples];

@@ -1,6 +1,7 @@
 #include "model/BoxFaceAndPrerender.h"
 
 #include "documents/StyleRecordUpgrade.h"
+#include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
 #include "model/MemoryEstimates.h"
@@ -68,6 +69,8 @@ UInt32 EstimateRenderMemory()
         return 0;
     UInt64 sum = 0;
     UInt64 largest = 0;
+    // Each estimate makes its object active; the object active before is put back.
+    const ObjectRecHandle active = gCurObjectHandle;
     FlattenAlternateStates();
     for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
         if ((*h)->hidden() || (*h)->deleted())
@@ -76,6 +79,8 @@ UInt32 EstimateRenderMemory()
         largest = std::max<UInt64>(largest, UInt64(EstimateObjectRenderMemory(h, true)));
     }
     RestoreAlternateStates();
+    if (active && gCurObjectHandle != active && ObjectIsInList(active))
+        SetActiveObject(active);
     return UInt32(std::min<UInt64>(sum + largest, UINT32_MAX));
 }
 

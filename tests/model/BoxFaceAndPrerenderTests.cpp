@@ -1,4 +1,5 @@
 #include "model/BoxFaceAndPrerender.h"
+#include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/MemoryEstimates.h"
 #include "shell/PageViewState.h"
@@ -68,8 +69,8 @@ TEST_F(BoxFaceTest, OverlayRefreshNeedsADocument)
 TEST_F(BoxFaceTest, RenderEstimateSumsVisibleObjectsPlusTheLargestFullEstimate)
 {
     EXPECT_EQ(EstimateRenderMemory(), 0u) << "empty list";
-    ObjectRecHandle small = make(kPanelObject, { 0, 0, 100, 100 });
     ObjectRecHandle big = make(kPanelObject, { 0, 0, 200, 300 });
+    ObjectRecHandle small = make(kPanelObject, { 0, 0, 100, 100 });
     ObjectRecHandle hidden = make(kPanelObject, { 0, 0, 400, 400 });
     (*hidden)->set_hidden(1);
     ObjectRecHandle gone = make(kPanelObject, { 0, 0, 400, 400 });
@@ -77,8 +78,10 @@ TEST_F(BoxFaceTest, RenderEstimateSumsVisibleObjectsPlusTheLargestFullEstimate)
     const UInt32 expected = UInt32(EstimateObjectRenderMemory(small, false) + EstimateObjectRenderMemory(big, false)
         + EstimateObjectRenderMemory(big, true));
     EXPECT_GT(EstimateObjectRenderMemory(big, true), EstimateObjectRenderMemory(small, true));
+    SetActiveObject(small);
     EXPECT_EQ(EstimateRenderMemory(), expected);
     EXPECT_EQ(gFlattenDepth, 0);
+    EXPECT_EQ(gCurObjectHandle, small) << "the estimate leaves the active object as it was";
 }
 
 TEST_F(BoxFaceTest, RenderEstimateOfOnlyHiddenObjectsIsZero)

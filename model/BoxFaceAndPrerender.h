@@ -11,3 +11,8 @@ void NewBoxFaceImageObject();
 // Renders every object, alternate states included, so all render caches exist.
 void PrerenderAllObjects();
 void RefreshDocumentOverlay();
+// Bytes that rendering the document needs: every visible, undeleted object without the
+// full flag plus the largest full estimate of any one of them; 0 for an empty list.
+UInt32 EstimateRenderMemory();
+// True when zooming to `percent` leaves enough free memory for the renders it needs.
+Boolean IsEnoughMemoryForZoom(SInt32 percent);

@@ -191,3 +191,54 @@ void DisposeHandleInPool(Handle h, Boolean temporary)
         DisposeHandle(h);
     }
 }
+
+namespace {
+
+// A plain copy of the whole source bounds into the same place of the destination, drawn
+// with the destination as the current port so only its own clip applies.
+void copy_world_pixels(GWorldPtr source, GWorldPtr destination)
+{
+    Rect bounds;
+    GetPortBounds(source, &bounds);
+    CGrafPtr savedPort;
+    GDHandle savedDevice;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(destination, nullptr);
+    PixMapHandle sourcePixels = GetGWorldPixMap(source);
+    PixMapHandle destinationPixels = GetGWorldPixMap(destination);
+    LockPixels(sourcePixels);
+    LockPixels(destinationPixels);
+    CopyBits(GetPortBitMapForCopyBits(source), GetPortBitMapForCopyBits(destination), &bounds, &bounds, srcCopy,
+        nullptr);
+    UnlockPixels(destinationPixels);
+    UnlockPixels(sourcePixels);
+    SetGWorld(savedPort, savedDevice);
+}
+
+} // namespace
+
+GWorldPtr DuplicateGWorld(GWorldPtr world)
+{
+    if (!world)
+        return nullptr;
+    PixMapHandle pixels = GetGWorldPixMap(world);
+    if (!pixels || !*pixels)
+        return nullptr;
+    Rect bounds;
+    GetPortBounds(world, &bounds);
+    GWorldPtr copy = nullptr;
+    if (NewGWorldIfMemory(&copy, (*pixels)->pixelSize, &bounds, (*pixels)->pmTable, nullptr, 0) != noErr || !copy)
+        return nullptr;
+    copy_world_pixels(world, copy);
+    return copy;
+}
+
+void CopyGWorldAndDispose(GWorldPtr source, GWorldPtr destination)
+{
+    if (!source)
+        return;
+    if (destination && destination != source)
+        copy_world_pixels(source, destination);
+    if (destination != source)
+        DisposeGWorld(source);
+}

@@ -26,3 +26,9 @@ SInt32 SafeBlockMove(const void* source, void* destination, SInt32 count, UInt16
 Handle NewHandleWithStatus(Size size, SInt16* status);
 // Disposes of the handle in its pool; nothing for 0.
 void DisposeHandleInPool(Handle h, Boolean temporary);
+// A new world of the same depth, bounds and colour table holding a copy of the pixels;
+// 0 when the world is 0 or there is no memory for the copy.
+GWorldPtr DuplicateGWorld(GWorldPtr world);
+// Copies the source's whole bounds into the destination, then disposes of the source.
+// With no destination nothing is copied; the source is disposed of all the same.
+void CopyGWorldAndDispose(GWorldPtr source, GWorldPtr destination);

@@ -26,8 +26,12 @@
 #include "shell/UndoServices.h"
 #include "tools/ToolState.h"
 #include "shell/WindowControlBlock.h"
+#include "styles/CurrentStyleSettings.h"
+#include "styles/StyleSettingsRules.h"
+#include "styles/StyleWidthScaling.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 AspectRatioPair gAspectRatioPair = { 100, 100 };
@@ -793,4 +797,19 @@ void AppendOutlinePoint(Point pt, SInt16 kind)
         return;
     if (EnsurePathNodeCapacity())
         AddQDOutlinePoint(pt.h, pt.v, kind);
+}
+
+void NudgeActiveObjectShadow(SInt16 dh, SInt16 dv)
+{
+    ObjectRecHandle h = gCurObjectHandle;
+    if (!IsStyledKind(lv::kind_of(h)))
+        return;
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    s.shadowHorOffset = SInt16(std::clamp<SInt32>(SInt32(s.shadowHorOffset) + dh, INT16_MIN, INT16_MAX));
+    s.shadowVertOffset = SInt16(std::clamp<SInt32>(SInt32(s.shadowVertOffset) + dv, INT16_MIN, INT16_MAX));
+    ConvertShadowOffsetToPolar();
+    if (PanelObjectData* content = lv::styled_prefix(h))
+        StoreCurrentStyleInRecord(&content->style);
+    ScaleCurrentStyleWidths();
+    MarkObjectChanged(h, true);
 }

@@ -139,3 +139,6 @@ SInt32 CountNodesBeforeFlaggedNode();
 void AddQuarteredCubic(Point control1, Point control2, Point end);
 // One node appended to the QDOutlineList, the arrays grown when they are full.
 void AppendOutlinePoint(Point pt, SInt16 kind);
+// Moves the active styled object's shadow by (dh, dv): the current shadow offset and its
+// angle and distance change, the object's style keeps them and is drawn again.
+void NudgeActiveObjectShadow(SInt16 dh, SInt16 dv);

@@ -112,6 +112,19 @@ struct CurrentStyleSettings {
     Fixed starTween[8] {};
     Fixed starInnerSharpness = 0;
     Fixed starOuterSharpness = 0;
+
+    // Scale inputs for ScaleCurrentStyleWidths, set by whoever draws.
+    SInt16 lineWidthPercent = 100;
+    SInt16 shadowOffsetPercent = 100;
+    // Device widths and shadow offset for this drawing, left by ScaleCurrentStyleWidths.
+    SInt16 scaledMainFillWidth = 0;
+    SInt16 scaledMainOutlineWidth = 0;
+    SInt16 scaledMainPinStripeWidth = 0;
+    SInt16 scaledShadowFillWidth = 0;
+    SInt16 scaledShadowOutlineWidth = 0;
+    SInt16 scaledShadowPinStripeWidth = 0;
+    SInt16 scaledShadowHorOffset = 0;
+    SInt16 scaledShadowVertOffset = 0;
 };
 
 extern CurrentStyleSettings gCurrentStyleSettings;

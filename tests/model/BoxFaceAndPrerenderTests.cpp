@@ -1,4 +1,8 @@
 #include "model/BoxFaceAndPrerender.h"
+#include "model/ActiveObject.h"
+#include "model/AlternateStates.h"
+#include "model/MemoryEstimates.h"
+#include "shell/PageViewState.h"
 #include "render/DocumentRendering.h"
 #include "tools/OverlayWindow.h"
 
@@ -60,4 +64,42 @@ TEST_F(BoxFaceTest, OverlayRefreshNeedsADocument)
     RefreshDocumentOverlay();
     EXPECT_EQ(lv::overlay_refresh_count(), before + 1);
     gCurDocControlBlock = saved;
+}
+
+TEST_F(BoxFaceTest, RenderEstimateSumsVisibleObjectsPlusTheLargestFullEstimate)
+{
+    EXPECT_EQ(EstimateRenderMemory(), 0u) << "empty list";
+    ObjectRecHandle big = make(kPanelObject, { 0, 0, 200, 300 });
+    ObjectRecHandle small = make(kPanelObject, { 0, 0, 100, 100 });
+    ObjectRecHandle hidden = make(kPanelObject, { 0, 0, 400, 400 });
+    (*hidden)->set_hidden(1);
+    ObjectRecHandle gone = make(kPanelObject, { 0, 0, 400, 400 });
+    (*gone)->set_deleted(1);
+    const UInt32 expected = UInt32(EstimateObjectRenderMemory(small, false) + EstimateObjectRenderMemory(big, false)
+        + EstimateObjectRenderMemory(big, true));
+    EXPECT_GT(EstimateObjectRenderMemory(big, true), EstimateObjectRenderMemory(small, true));
+    SetActiveObject(small);
+    EXPECT_EQ(EstimateRenderMemory(), expected);
+    EXPECT_EQ(gFlattenDepth, 0);
+    EXPECT_EQ(gCurObjectHandle, small) << "the estimate leaves the active object as it was";
+}
+
+TEST_F(BoxFaceTest, RenderEstimateOfOnlyHiddenObjectsIsZero)
+{
+    ObjectRecHandle h = make(kPanelObject, { 0, 0, 100, 100 });
+    (*h)->set_hidden(1);
+    EXPECT_EQ(EstimateRenderMemory(), 0u);
+}
+
+TEST_F(BoxFaceTest, ZoomMemoryCheckScalesTheEstimateByTheZoomRatio)
+{
+    make(kPanelObject, { 0, 0, 100, 100 });
+    EXPECT_TRUE(IsEnoughMemoryForZoom(gZoomPercent)) << "a small panel always fits";
+    EXPECT_GT(gFreeMemAtLastCheck, 0) << "the check measures free memory";
+    // 21.5 bytes a pixel scaled twenty-million-fold cannot fit in any machine.
+    EXPECT_FALSE(IsEnoughMemoryForZoom(2000000000));
+    const SInt32 savedZoom = gZoomPercent;
+    gZoomPercent = 0; // never divides by zero
+    EXPECT_TRUE(IsEnoughMemoryForZoom(100));
+    gZoomPercent = savedZoom;
 }

@@ -100,3 +100,104 @@ TEST_F(MemoryEstimatesTest, OffscreenWorldFallsBackToTheOtherPool)
 }
 
 } // namespace
+
+namespace {
+
+GWorldPtr make_world(short depth, Rect bounds)
+{
+    GWorldPtr world = nullptr;
+    EXPECT_EQ(NewGWorld(&world, depth, &bounds, nullptr, nullptr, 0), noErr);
+    return world;
+}
+
+UInt32* pixel_row(GWorldPtr world, int row)
+{
+    PixMapHandle pm = GetGWorldPixMap(world);
+    return reinterpret_cast<UInt32*>(GetPixBaseAddr(pm) + row * GetPixRowBytes(pm));
+}
+
+void paint_pattern(GWorldPtr world, int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixel_row(world, y)[x] = 0x80000000u | UInt32(y * 0x10000 + x * 0x100 + 7);
+}
+
+bool same_pixels(GWorldPtr a, GWorldPtr b, int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (pixel_row(a, y)[x] != pixel_row(b, y)[x])
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(MemoryEstimatesTest, DuplicateWorldCopiesDepthBoundsAndPixels)
+{
+    // Bounds away from the origin catch a copy that assumes local (0, 0).
+    const Rect bounds = { 5, -3, 9, 3 };
+    GWorldPtr world = make_world(32, bounds);
+    ASSERT_TRUE(world);
+    paint_pattern(world, 6, 4);
+    CGrafPtr portBefore;
+    GDHandle deviceBefore;
+    GetGWorld(&portBefore, &deviceBefore);
+    GWorldPtr copy = DuplicateGWorld(world);
+    ASSERT_TRUE(copy);
+    CGrafPtr portAfter;
+    GDHandle deviceAfter;
+    GetGWorld(&portAfter, &deviceAfter);
+    EXPECT_EQ(portAfter, portBefore) << "the current port is put back";
+    Rect copyBounds;
+    GetPortBounds(copy, &copyBounds);
+    EXPECT_EQ(copyBounds.top, bounds.top);
+    EXPECT_EQ(copyBounds.left, bounds.left);
+    EXPECT_EQ(copyBounds.bottom, bounds.bottom);
+    EXPECT_EQ(copyBounds.right, bounds.right);
+    EXPECT_EQ((*GetGWorldPixMap(copy))->pixelSize, 32);
+    EXPECT_TRUE(same_pixels(world, copy, 6, 4));
+    DisposeGWorld(copy);
+    DisposeGWorld(world);
+    EXPECT_EQ(DuplicateGWorld(nullptr), nullptr);
+}
+
+TEST_F(MemoryEstimatesTest, DuplicateWorldWithoutMemoryGivesNothingAndKeepsTheSource)
+{
+    GWorldPtr world = make_world(32, { 0, 0, 4, 4 });
+    ASSERT_TRUE(world);
+    paint_pattern(world, 4, 4);
+    GWorldPtr reference = make_world(32, { 0, 0, 4, 4 });
+    paint_pattern(reference, 4, 4);
+    GWorldPtr copy = reinterpret_cast<GWorldPtr>(1);
+    {
+        lv::FailAllocationsScope fail;
+        copy = DuplicateGWorld(world);
+    }
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_TRUE(same_pixels(world, reference, 4, 4));
+    DisposeGWorld(reference);
+    DisposeGWorld(world);
+}
+
+TEST_F(MemoryEstimatesTest, CopyAndDisposeMovesPixelsIntoTheDestination)
+{
+    DisposeGWorld(make_world(32, { 0, 0, 1, 1 })); // QuickDraw keeps a few blocks after its first world
+    const std::size_t handlesBefore = lv::live_handle_count();
+    GWorldPtr source = make_world(32, { 0, 0, 3, 5 });
+    GWorldPtr destination = make_world(32, { 0, 0, 3, 5 });
+    GWorldPtr reference = make_world(32, { 0, 0, 3, 5 });
+    paint_pattern(source, 5, 3);
+    paint_pattern(reference, 5, 3);
+    CopyGWorldAndDispose(source, destination);
+    EXPECT_TRUE(same_pixels(destination, reference, 5, 3));
+    DisposeGWorld(reference);
+    // Without a destination the source is still given up; the same world is kept.
+    CopyGWorldAndDispose(make_world(32, { 0, 0, 2, 2 }), nullptr);
+    CopyGWorldAndDispose(destination, destination);
+    EXPECT_TRUE(same_pixels(destination, destination, 5, 3));
+    DisposeGWorld(destination);
+    CopyGWorldAndDispose(nullptr, nullptr);
+    EXPECT_EQ(lv::live_handle_count(), handlesBefore);
+}

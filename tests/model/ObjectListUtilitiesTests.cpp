@@ -1,5 +1,7 @@
 #include "model/ObjectListUtilities.h"
+#include "model/ObjectAccess.h"
 #include "model/ObjectWebLinks.h"
+#include "styles/CurrentStyleSettings.h"
 #include "model/Undo.h"
 #include "paths/PathNodeList.h"
 #include "tools/ToolState.h"
@@ -343,4 +345,50 @@ TEST(OutlineLists, QuarteredCubicAndFlaggedNodes)
     EXPECT_EQ(CountNodesBeforeFlaggedNode(), 3);
     ResetPathNodeList();
     ResetQDOutlineList();
+}
+
+class ShadowNudgeTest : public DocumentTest {
+protected:
+    void TearDown() override
+    {
+        ResetCurrentStyleSettings();
+        DocumentTest::TearDown();
+    }
+};
+
+TEST_F(ShadowNudgeTest, NudgeMovesTheShadowAndStoresItInTheActiveStyle)
+{
+    ObjectRecHandle h = make(kPanelObject);
+    ASSERT_EQ(gCurObjectHandle, h);
+    (*h)->set_needsPictMade(0);
+    gCurrentStyleSettings.shadowHorOffset = 3;
+    gCurrentStyleSettings.shadowVertOffset = 4;
+    gCurrentStyleSettings.shadowOffsetPercent = 200;
+    NudgeActiveObjectShadow(1, -1);
+    EXPECT_EQ(gCurrentStyleSettings.shadowHorOffset, 4);
+    EXPECT_EQ(gCurrentStyleSettings.shadowVertOffset, 3);
+    EXPECT_FLOAT_EQ(gCurrentStyleSettings.shadowOffsetDistance, 5.0f) << "angle and distance follow the offset";
+    EXPECT_FLOAT_EQ(lv::panel_data(h)->style.shadowOffsetDistance, 5.0f) << "the style keeps the new shadow";
+    EXPECT_EQ(gCurrentStyleSettings.scaledShadowHorOffset, 8) << "the widths are scaled again";
+    EXPECT_EQ(gCurrentStyleSettings.scaledShadowVertOffset, 6);
+    EXPECT_TRUE((*h)->needsPictMade());
+    // An offset at the edge of its range stays there instead of wrapping.
+    gCurrentStyleSettings.shadowHorOffset = 32767;
+    NudgeActiveObjectShadow(5, 0);
+    EXPECT_EQ(gCurrentStyleSettings.shadowHorOffset, 32767);
+}
+
+TEST_F(ShadowNudgeTest, NudgeWithoutAStyledActiveObjectChangesNothing)
+{
+    for (bool withImage : { false, true }) {
+        if (withImage)
+            make(kPictureObject);
+        else
+            gCurObjectHandle = nullptr;
+        gCurrentStyleSettings.shadowHorOffset = 3;
+        gCurrentStyleSettings.shadowVertOffset = 4;
+        NudgeActiveObjectShadow(1, 1);
+        EXPECT_EQ(gCurrentStyleSettings.shadowHorOffset, 3) << withImage;
+        EXPECT_EQ(gCurrentStyleSettings.shadowVertOffset, 4) << withImage;
+    }
 }

@@ -12,14 +12,14 @@ SInt32 CreateSupportFolder()
         return 0;
     Str255 name;
     lv::set_pstring(name, "Lettrovane");
-    FSSpec spec;
-    OSErr err = FSMakeFSSpec(vRefNum, supportID, name, &spec);
+    FSSpec fileSpec;
+    OSErr err = FSMakeFSSpec(vRefNum, supportID, name, &fileSpec);
     if (err == fnfErr)
-        err = FSpDirCreate(&spec, 0, nullptr);
+        err = FSpDirCreate(&fileSpec, 0, nullptr);
     if (err != noErr && err != dupFNErr)
         return 0;
-    if (FSMakeFSSpec(vRefNum, supportID, name, &gSupportFolderRef.spec) != noErr
-        || FSpMakeFSRef(&gSupportFolderRef.spec, &gSupportFolderRef.ref) != noErr)
+    if (FSMakeFSSpec(vRefNum, supportID, name, &gSupportFolderRef.fileSpec) != noErr
+        || FSpMakeFSRef(&gSupportFolderRef.fileSpec, &gSupportFolderRef.ref) != noErr)
         return 0;
     FSCatalogInfo info;
     if (FSGetCatalogInfo(&gSupportFolderRef.ref, kFSCatInfoNodeID | kFSCatInfoNodeFlags, &info, nullptr, nullptr, nullptr)

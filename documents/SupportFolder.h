@@ -5,7 +5,7 @@
 
 struct ProgramFolderRef {
     FSRef ref;
-    FSSpec spec;
+    FSSpec fileSpec;
     SInt32 dirID; // 0 until the folder was found
 };
 

@@ -126,29 +126,29 @@ UInt32 GetFolderIDByName(SInt16 vRefNum, SInt32 parentDirID, ConstStr255Param na
     return UInt32(pb.ioDirID);
 }
 
-Boolean IsFolderSpec(const FSSpec* spec)
+Boolean IsFolderSpec(const FSSpec* fileSpec)
 {
-    if (spec->parID == fsRtParID)
+    if (fileSpec->parID == fsRtParID)
         return true;
     Str63 name;
-    lv::set_pstring(name, lv::pstring_view(spec->name), 31);
+    lv::set_pstring(name, lv::pstring_view(fileSpec->name), 31);
     CInfoPBRec pb;
     pb.ioNamePtr = name;
-    pb.ioVRefNum = spec->vRefNum;
-    pb.ioDirID = spec->parID;
+    pb.ioVRefNum = fileSpec->vRefNum;
+    pb.ioDirID = fileSpec->parID;
     pb.ioFDirIndex = 0;
     return PBGetCatInfoSync(&pb) == noErr && (pb.ioFlAttrib & kioFlAttribDirMask);
 }
 
-OSErr GetSpecDirectoryID(const FSSpec* spec, SInt32* dirID, Boolean* isFolder)
+OSErr GetSpecDirectoryID(const FSSpec* fileSpec, SInt32* dirID, Boolean* isFolder)
 {
     CInfoPBRec pb;
     Str63 name;
-    std::memcpy(name, spec->name, sizeof name);
+    std::memcpy(name, fileSpec->name, sizeof name);
     pb.ioNamePtr = name;
-    pb.ioVRefNum = spec->vRefNum;
-    pb.ioDirID = spec->parID;
-    pb.ioFDirIndex = spec->name[0] == 0 ? -1 : 0;
+    pb.ioVRefNum = fileSpec->vRefNum;
+    pb.ioDirID = fileSpec->parID;
+    pb.ioFDirIndex = fileSpec->name[0] == 0 ? -1 : 0;
     OSErr err = PBGetCatInfoSync(&pb);
     if (err != noErr)
         return err;
@@ -157,14 +157,14 @@ OSErr GetSpecDirectoryID(const FSSpec* spec, SInt32* dirID, Boolean* isFolder)
     return noErr;
 }
 
-OSErr GetForkLengths(const FSSpec* spec, SInt32* dataLength, SInt32* rsrcLength)
+OSErr GetForkLengths(const FSSpec* fileSpec, SInt32* dataLength, SInt32* rsrcLength)
 {
     HParamBlockRec pb;
     Str63 name;
-    std::memcpy(name, spec->name, sizeof name);
+    std::memcpy(name, fileSpec->name, sizeof name);
     pb.ioNamePtr = name;
-    pb.ioVRefNum = spec->vRefNum;
-    pb.ioDirID = spec->parID;
+    pb.ioVRefNum = fileSpec->vRefNum;
+    pb.ioDirID = fileSpec->parID;
     pb.ioFDirIndex = 0;
     pb.ioVersNum = 0;
     OSErr err = PBHGetFInfoSync(&pb);
@@ -195,12 +195,12 @@ std::string executable_path()
 }
 }
 
-OSErr GetApplicationFSSpec(FSSpec* spec)
+OSErr GetApplicationFSSpec(FSSpec* fileSpec)
 {
     std::string path = executable_path();
     if (path.empty())
         return procNotFound;
-    return lv::spec_from_path(path, spec);
+    return lv::spec_from_path(path, fileSpec);
 }
 
 OSErr GetApplicationName(StringPtr name)
@@ -212,25 +212,25 @@ OSErr GetApplicationName(StringPtr name)
     return noErr;
 }
 
-Boolean IsFileOpen(const FSSpec* spec)
+Boolean IsFileOpen(const FSSpec* fileSpec)
 {
     CInfoPBRec pb;
     Str63 name;
-    std::memcpy(name, spec->name, sizeof name);
+    std::memcpy(name, fileSpec->name, sizeof name);
     pb.ioNamePtr = name;
-    pb.ioVRefNum = spec->vRefNum;
-    pb.ioDirID = spec->parID;
+    pb.ioVRefNum = fileSpec->vRefNum;
+    pb.ioDirID = fileSpec->parID;
     pb.ioFDirIndex = 0;
     return PBGetCatInfoSync(&pb) == noErr && (pb.ioFlAttrib & kioFlAttribFileOpenMask);
 }
 
-OSErr TouchParentFolder(const FSSpec* spec, Boolean flush)
+OSErr TouchParentFolder(const FSSpec* fileSpec, Boolean flush)
 {
     CInfoPBRec pb;
     Str63 name = { 0 };
     pb.ioNamePtr = name;
-    pb.ioVRefNum = spec->vRefNum;
-    pb.ioDirID = spec->parID;
+    pb.ioVRefNum = fileSpec->vRefNum;
+    pb.ioDirID = fileSpec->parID;
     pb.ioFDirIndex = -1;
     OSErr err = PBGetCatInfoSync(&pb);
     if (err != noErr)
@@ -239,24 +239,24 @@ OSErr TouchParentFolder(const FSSpec* spec, Boolean flush)
     GetUTCDateTime(&now);
     pb.ioFlMdDat = now.lowSeconds;
     pb.ioNamePtr = name;
-    pb.ioDirID = spec->parID;
+    pb.ioDirID = fileSpec->parID;
     pb.ioFDirIndex = -1;
     err = PBSetCatInfoSync(&pb);
     if (err == noErr && flush)
-        err = FlushVol(nullptr, spec->vRefNum);
+        err = FlushVol(nullptr, fileSpec->vRefNum);
     return err;
 }
 
-void AppendFSSpecToHandle(Handle h, const FSSpec* spec)
+void AppendFSSpecToHandle(Handle h, const FSSpec* fileSpec)
 {
-    if (!h || !spec)
+    if (!h || !fileSpec)
         return;
     Size size = GetHandleSize(h);
     Size whole = size - size % Size(sizeof(FSSpec));
     SetHandleSize(h, whole + Size(sizeof(FSSpec)));
     if (MemError() != noErr)
         return;
-    std::memcpy(*h + whole, spec, sizeof(FSSpec));
+    std::memcpy(*h + whole, fileSpec, sizeof(FSSpec));
 }
 
 OSErr TouchContentModDate(const FSRef* ref)
@@ -286,11 +286,11 @@ OSErr TouchContentModDate(const FSRef* ref)
 
 // ---- Names and references --------------------------------------------------------------------------
 
-OSErr MakeFSSpecFixingRoot(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FSSpec* spec)
+OSErr MakeFSSpecFixingRoot(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FSSpec* fileSpec)
 {
-    OSErr err = FSMakeFSSpec(vRefNum, dirID, name, spec);
-    if (err == noErr && spec->parID == 0)
-        spec->parID = fsRtParID;
+    OSErr err = FSMakeFSSpec(vRefNum, dirID, name, fileSpec);
+    if (err == noErr && fileSpec->parID == 0)
+        fileSpec->parID = fsRtParID;
     return err;
 }
 
@@ -298,11 +298,11 @@ OSErr MakeFSRefFromParts(SInt16 vRefNum, SInt32 parentDirID, ConstStr255Param na
 {
     if (!ref)
         return paramErr;
-    FSSpec spec;
-    OSErr err = FSMakeFSSpec(vRefNum, parentDirID, name, &spec);
+    FSSpec fileSpec;
+    OSErr err = FSMakeFSSpec(vRefNum, parentDirID, name, &fileSpec);
     if (err != noErr)
         return err;
-    return FSpMakeFSRef(&spec, ref);
+    return FSpMakeFSRef(&fileSpec, ref);
 }
 
 OSErr PStringToUnicodeName(ConstStr255Param name, TextEncoding, HFSUniStr255* out)
@@ -333,28 +333,28 @@ OSErr UnicodeNameToPString(const HFSUniStr255* name, TextEncoding, StringPtr out
 
 // ---- Forwarders ------------------------------------------------------------------------------------
 
-OSErr SpecOpenDataFork(const FSSpec* spec, SInt8 permission, SInt16* refNum) { return FSpOpenDF(spec, permission, refNum); }
-OSErr SpecOpenResourceFork(const FSSpec* spec, SInt8 permission, SInt16* refNum) { return FSpOpenRF(spec, permission, refNum); }
-OSErr SpecCreateFile(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode script)
+OSErr SpecOpenDataFork(const FSSpec* fileSpec, SInt8 permission, SInt16* refNum) { return FSpOpenDF(fileSpec, permission, refNum); }
+OSErr SpecOpenResourceFork(const FSSpec* fileSpec, SInt8 permission, SInt16* refNum) { return FSpOpenRF(fileSpec, permission, refNum); }
+OSErr SpecCreateFile(const FSSpec* fileSpec, OSType creator, OSType fileType, ScriptCode script)
 {
-    return FSpCreate(spec, creator, fileType, script);
+    return FSpCreate(fileSpec, creator, fileType, script);
 }
-OSErr SpecCreateFolder(const FSSpec* spec, ScriptCode script, SInt32* createdDirID)
+OSErr SpecCreateFolder(const FSSpec* fileSpec, ScriptCode script, SInt32* createdDirID)
 {
-    return FSpDirCreate(spec, script, createdDirID);
+    return FSpDirCreate(fileSpec, script, createdDirID);
 }
-OSErr SpecDelete(const FSSpec* spec) { return FSpDelete(spec); }
-OSErr SpecGetFinderInfo(const FSSpec* spec, FInfo* info) { return FSpGetFInfo(spec, info); }
-OSErr SpecSetFinderInfo(const FSSpec* spec, const FInfo* info) { return FSpSetFInfo(spec, info); }
-OSErr SpecLock(const FSSpec* spec) { return FSpSetFLock(spec); }
-OSErr SpecUnlock(const FSSpec* spec) { return FSpRstFLock(spec); }
-OSErr SpecRename(const FSSpec* spec, ConstStr255Param newName) { return FSpRename(spec, newName); }
-OSErr SpecMoveTo(const FSSpec* spec, const FSSpec* destFolder) { return FSpCatMove(spec, destFolder); }
+OSErr SpecDelete(const FSSpec* fileSpec) { return FSpDelete(fileSpec); }
+OSErr SpecGetFinderInfo(const FSSpec* fileSpec, FInfo* info) { return FSpGetFInfo(fileSpec, info); }
+OSErr SpecSetFinderInfo(const FSSpec* fileSpec, const FInfo* info) { return FSpSetFInfo(fileSpec, info); }
+OSErr SpecLock(const FSSpec* fileSpec) { return FSpSetFLock(fileSpec); }
+OSErr SpecUnlock(const FSSpec* fileSpec) { return FSpRstFLock(fileSpec); }
+OSErr SpecRename(const FSSpec* fileSpec, ConstStr255Param newName) { return FSpRename(fileSpec, newName); }
+OSErr SpecMoveTo(const FSSpec* fileSpec, const FSSpec* destFolder) { return FSpCatMove(fileSpec, destFolder); }
 OSErr SpecExchangeFiles(const FSSpec* a, const FSSpec* b) { return FSpExchangeFiles(a, b); }
-SInt16 SpecOpenResourceFile(const FSSpec* spec, SInt8 permission) { return FSpOpenResFile(spec, permission); }
-void SpecCreateResourceFile(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode script)
+SInt16 SpecOpenResourceFile(const FSSpec* fileSpec, SInt8 permission) { return FSpOpenResFile(fileSpec, permission); }
+void SpecCreateResourceFile(const FSSpec* fileSpec, OSType creator, OSType fileType, ScriptCode script)
 {
-    FSpCreateResFile(spec, creator, fileType, script);
+    FSpCreateResFile(fileSpec, creator, fileType, script);
 }
 
 // ---- Font-file classification ------------------------------------------------------------------------

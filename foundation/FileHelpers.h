@@ -58,23 +58,23 @@ OSErr SetDefaultDirectory(SInt16 vRefNum, SInt32 dirID);
 
 UInt32 GetFolderModDate(SInt16 vRefNum, SInt32 dirID);
 UInt32 GetFolderIDByName(SInt16 vRefNum, SInt32 parentDirID, ConstStr255Param name);
-Boolean IsFolderSpec(const FSSpec* spec);
-OSErr GetSpecDirectoryID(const FSSpec* spec, SInt32* dirID, Boolean* isFolder);
-OSErr GetForkLengths(const FSSpec* spec, SInt32* dataLength, SInt32* rsrcLength);
+Boolean IsFolderSpec(const FSSpec* fileSpec);
+OSErr GetSpecDirectoryID(const FSSpec* fileSpec, SInt32* dirID, Boolean* isFolder);
+OSErr GetForkLengths(const FSSpec* fileSpec, SInt32* dataLength, SInt32* rsrcLength);
 OSErr GetRefVolume(const FSRef* ref, SInt16* vRefNum);
 // The running executable.
-OSErr GetApplicationFSSpec(FSSpec* spec);
+OSErr GetApplicationFSSpec(FSSpec* fileSpec);
 OSErr GetApplicationName(StringPtr name);
-Boolean IsFileOpen(const FSSpec* spec);
-OSErr TouchParentFolder(const FSSpec* spec, Boolean flush);
-void AppendFSSpecToHandle(Handle h, const FSSpec* spec);
+Boolean IsFileOpen(const FSSpec* fileSpec);
+OSErr TouchParentFolder(const FSSpec* fileSpec, Boolean flush);
+void AppendFSSpecToHandle(Handle h, const FSSpec* fileSpec);
 // Sets the content modification date to now, one second later than before when the
 // clock has not moved, so that the date always changes.
 OSErr TouchContentModDate(const FSRef* ref);
 
 // ---- Names and references --------------------------------------------------------------------------
 
-OSErr MakeFSSpecFixingRoot(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FSSpec* spec);
+OSErr MakeFSSpecFixingRoot(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FSSpec* fileSpec);
 OSErr MakeFSRefFromParts(SInt16 vRefNum, SInt32 parentDirID, ConstStr255Param name, FSRef* ref);
 // Mac Roman names <-> file-system names. The hint is accepted for the callers' sake;
 // names are Mac Roman, and Unicode names are precomposed, as Linux names are.
@@ -83,20 +83,20 @@ OSErr UnicodeNameToPString(const HFSUniStr255* name, TextEncoding hint, StringPt
 
 // ---- Forwarders ------------------------------------------------------------------------------------
 
-OSErr SpecOpenDataFork(const FSSpec* spec, SInt8 permission, SInt16* refNum);
-OSErr SpecOpenResourceFork(const FSSpec* spec, SInt8 permission, SInt16* refNum);
-OSErr SpecCreateFile(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode script);
-OSErr SpecCreateFolder(const FSSpec* spec, ScriptCode script, SInt32* createdDirID);
-OSErr SpecDelete(const FSSpec* spec);
-OSErr SpecGetFinderInfo(const FSSpec* spec, FInfo* info);
-OSErr SpecSetFinderInfo(const FSSpec* spec, const FInfo* info);
-OSErr SpecLock(const FSSpec* spec);
-OSErr SpecUnlock(const FSSpec* spec);
-OSErr SpecRename(const FSSpec* spec, ConstStr255Param newName);
-OSErr SpecMoveTo(const FSSpec* spec, const FSSpec* destFolder);
+OSErr SpecOpenDataFork(const FSSpec* fileSpec, SInt8 permission, SInt16* refNum);
+OSErr SpecOpenResourceFork(const FSSpec* fileSpec, SInt8 permission, SInt16* refNum);
+OSErr SpecCreateFile(const FSSpec* fileSpec, OSType creator, OSType fileType, ScriptCode script);
+OSErr SpecCreateFolder(const FSSpec* fileSpec, ScriptCode script, SInt32* createdDirID);
+OSErr SpecDelete(const FSSpec* fileSpec);
+OSErr SpecGetFinderInfo(const FSSpec* fileSpec, FInfo* info);
+OSErr SpecSetFinderInfo(const FSSpec* fileSpec, const FInfo* info);
+OSErr SpecLock(const FSSpec* fileSpec);
+OSErr SpecUnlock(const FSSpec* fileSpec);
+OSErr SpecRename(const FSSpec* fileSpec, ConstStr255Param newName);
+OSErr SpecMoveTo(const FSSpec* fileSpec, const FSSpec* destFolder);
 OSErr SpecExchangeFiles(const FSSpec* a, const FSSpec* b);
-SInt16 SpecOpenResourceFile(const FSSpec* spec, SInt8 permission);
-void SpecCreateResourceFile(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode script);
+SInt16 SpecOpenResourceFile(const FSSpec* fileSpec, SInt8 permission);
+void SpecCreateResourceFile(const FSSpec* fileSpec, OSType creator, OSType fileType, ScriptCode script);
 
 // ---- Font-file classification ------------------------------------------------------------------------
 

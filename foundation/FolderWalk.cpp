@@ -81,12 +81,12 @@ OSErr walk_refs(RefWalk& walk, const FSRef* folder, ItemCount level)
         Boolean changed = false;
         FSCatalogInfo info;
         FSRef ref;
-        FSSpec spec;
+        FSSpec fileSpec;
         HFSUniStr255 name;
         err = FSGetCatalogInfoBulk(iterator, 1, &got, &changed, walk.whichInfo | kFSCatInfoNodeFlags, &info, &ref,
-            walk.wantSpec ? &spec : nullptr, walk.wantName ? &name : nullptr);
+            walk.wantSpec ? &fileSpec : nullptr, walk.wantName ? &name : nullptr);
         if (got == 1) {
-            walk.quit = walk.proc(changed, level, &info, &ref, walk.wantSpec ? &spec : nullptr,
+            walk.quit = walk.proc(changed, level, &info, &ref, walk.wantSpec ? &fileSpec : nullptr,
                 walk.wantName ? &name : nullptr, walk.userData);
             bool descend = (info.nodeFlags & kFSNodeIsDirectoryMask) && !walk.quit
                 && (walk.maxLevels == 0 || level < walk.maxLevels);

@@ -29,7 +29,7 @@ OSErr IterateFolderTreeByName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param nam
 
 // The same walk over FSRefs and catalog iterators. The callback answers true to stop.
 using IterateFilterProc = Boolean (*)(Boolean containerChanged, ItemCount currentLevel, const FSCatalogInfo* info,
-    const FSRef* ref, const FSSpec* spec, const HFSUniStr255* name, void* userData);
+    const FSRef* ref, const FSSpec* fileSpec, const HFSUniStr255* name, void* userData);
 OSErr IterateFolderRefs(const FSRef* container, ItemCount maxLevels, UInt32 whichInfo, Boolean wantSpec,
     Boolean wantName, IterateFilterProc proc, void* userData);
 // A folder's children as a handle of FSRefs (80 bytes each).

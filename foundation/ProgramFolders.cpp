@@ -171,12 +171,12 @@ bool library_is_current(SInt32 libraryID)
     ResFileRefNum savedResFile = CurResFile();
     Str255 fileName;
     folder_name(kLibraryCheckFileNameItem, 61, fileName);
-    FSSpec spec;
+    FSSpec fileSpec;
     ResFileRefNum ref = kResFileNotOpened;
-    if (FSMakeFSSpec(0, libraryID, fileName, &spec) == noErr) {
-        ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    if (FSMakeFSSpec(0, libraryID, fileName, &fileSpec) == noErr) {
+        ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
         if (ref == kResFileNotOpened)
-            ref = lv::open_resource_file(lv::path_from_spec(spec), true, fsRdWrPerm);
+            ref = lv::open_resource_file(lv::path_from_spec(fileSpec), true, fsRdWrPerm);
     }
     bool current = false;
     if (ref != kResFileNotOpened) {
@@ -197,7 +197,7 @@ bool library_is_current(SInt32 libraryID)
     return current;
 }
 
-SInt32 find_subfolder(SInt16 item, FSSpec* out, FSRef* ref, FSSpec* spec)
+SInt32 find_subfolder(SInt16 item, FSSpec* out, FSRef* ref, FSSpec* fileSpec)
 {
     *out = gLibraryFolderSpec;
     FSCatalogInfo info;
@@ -206,8 +206,8 @@ SInt32 find_subfolder(SInt16 item, FSSpec* out, FSRef* ref, FSSpec* spec)
     out->parID = SInt32(info.nodeID);
     Str255 name;
     folder_name(item, 63, name);
-    if (FSMakeFSSpec(0, out->parID, name, spec) == noErr)
-        FSpMakeFSRef(spec, ref);
+    if (FSMakeFSSpec(0, out->parID, name, fileSpec) == noErr)
+        FSpMakeFSRef(fileSpec, ref);
     return folder_id_in(out->parID, name);
 }
 
@@ -236,7 +236,7 @@ SInt32 FindOrInstallDocumentsFolder(FSSpec* documentsFolder)
 
 SInt32 FindOrInstallLibraryFolder(FSSpec* supportFolder)
 {
-    *supportFolder = gSupportFolderRef.spec;
+    *supportFolder = gSupportFolderRef.fileSpec;
     supportFolder->parID = gSupportFolderRef.dirID;
     if (gSupportFolderRef.dirID == 0)
         return -1;
@@ -266,11 +266,11 @@ SInt32 FindLibrarySubfolder11(FSSpec* libraryFolder)
 
 // ---- Paths ----------------------------------------------------------------------------------
 
-OSErr GetFullPathOfSpec(const FSSpec* spec, SInt16* length, Handle* path)
+OSErr GetFullPathOfSpec(const FSSpec* fileSpec, SInt16* length, Handle* path)
 {
     *length = 0;
     *path = nullptr;
-    std::string p = lv::path_from_spec(*spec);
+    std::string p = lv::path_from_spec(*fileSpec);
     if (p.empty())
         return dirNFErr;
     std::string colonPath = "Root:";
@@ -301,16 +301,16 @@ OSErr GetFullPathOfItem(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, SIn
 {
     *length = 0;
     *path = nullptr;
-    FSSpec spec;
-    OSErr err = MakeFSSpecFixingRoot(vRefNum, dirID, name, &spec);
+    FSSpec fileSpec;
+    OSErr err = MakeFSSpecFixingRoot(vRefNum, dirID, name, &fileSpec);
     if (err != noErr && err != fnfErr)
         return err;
-    return GetFullPathOfSpec(&spec, length, path);
+    return GetFullPathOfSpec(&fileSpec, length, path);
 }
 
-OSErr SpecFromFullPath(SInt16 length, const void* path, FSSpec* spec)
+OSErr SpecFromFullPath(SInt16 length, const void* path, FSSpec* fileSpec)
 {
-    std::memset(spec, 0, sizeof *spec);
+    std::memset(fileSpec, 0, sizeof *fileSpec);
     std::string text(static_cast<const char*>(path), std::size_t(std::max<SInt16>(length, 0)));
     std::size_t colon = text.find(':');
     if (colon == std::string::npos || text.substr(0, colon) != "Root")
@@ -319,32 +319,32 @@ OSErr SpecFromFullPath(SInt16 length, const void* path, FSSpec* spec)
         return bdNamErr;
     Str255 name;
     lv::set_pstring(name, text);
-    OSErr err = FSMakeFSSpec(0, 0, name, spec);
+    OSErr err = FSMakeFSSpec(0, 0, name, fileSpec);
     if (err != noErr && err != fnfErr)
-        std::memset(spec, 0, sizeof *spec);
+        std::memset(fileSpec, 0, sizeof *fileSpec);
     return err;
 }
 
 OSErr ItemFromFullPath(SInt16 length, const void* path, SInt16* vRefNum, SInt32* parID, StringPtr name)
 {
-    FSSpec spec;
-    OSErr err = SpecFromFullPath(length, path, &spec);
+    FSSpec fileSpec;
+    OSErr err = SpecFromFullPath(length, path, &fileSpec);
     if (err == noErr) {
-        *vRefNum = spec.vRefNum;
-        *parID = spec.parID;
-        std::memcpy(name, spec.name, std::size_t(spec.name[0]) + 1);
+        *vRefNum = fileSpec.vRefNum;
+        *parID = fileSpec.parID;
+        std::memcpy(name, fileSpec.name, std::size_t(fileSpec.name[0]) + 1);
     }
     return err;
 }
 
 // ---- The bundle ----------------------------------------------------------------------------------
 
-OSErr GetBundleFSSpec(FSSpec* spec)
+OSErr GetBundleFSSpec(FSSpec* fileSpec)
 {
     std::string dir = lv::bundle_directory();
     if (dir.empty())
         return fnfErr;
-    return lv::spec_from_path(dir, spec);
+    return lv::spec_from_path(dir, fileSpec);
 }
 
 HFSUniStr255* GetBundleName()

@@ -43,21 +43,21 @@ extern UInt8 gLibraryFolderInstalled;
 // the FSSpec receives the Documents folder's volume and ID.
 SInt32 FindOrInstallDocumentsFolder(FSSpec* documentsFolder);
 // The directory ID of the library folder (installed or updated when needed), or -1; the
-// spec receives the support folder's volume and ID.
+// fileSpec receives the support folder's volume and ID.
 SInt32 FindOrInstallLibraryFolder(FSSpec* supportFolder);
 SInt32 FindLibrarySubfolder10(FSSpec* libraryFolder);
 SInt32 FindLibrarySubfolder11(FSSpec* libraryFolder);
 
 // Full colon path ("Root:home:user:file", folders end in a colon) in a new handle; the
 // item itself need not exist.
-OSErr GetFullPathOfSpec(const FSSpec* spec, SInt16* length, Handle* path);
+OSErr GetFullPathOfSpec(const FSSpec* fileSpec, SInt16* length, Handle* path);
 OSErr GetFullPathOfItem(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, SInt16* length, Handle* path);
-// The item a full colon path names; nsvErr (spec cleared) when the volume is unknown.
-OSErr SpecFromFullPath(SInt16 length, const void* path, FSSpec* spec);
+// The item a full colon path names; nsvErr (fileSpec cleared) when the volume is unknown.
+OSErr SpecFromFullPath(SInt16 length, const void* path, FSSpec* fileSpec);
 OSErr ItemFromFullPath(SInt16 length, const void* path, SInt16* vRefNum, SInt32* parID, StringPtr name);
 
 // The bundle folder (share/lettrovane/).
-OSErr GetBundleFSSpec(FSSpec* spec);
+OSErr GetBundleFSSpec(FSSpec* fileSpec);
 // The bundle folder's name in a new 512-byte block (DisposePtr), or null.
 HFSUniStr255* GetBundleName();
 // Opens a file of the folder that holds the bundle folder; the name must be a single

@@ -24,18 +24,18 @@ bool geometry_of(GWorldPtr world, Geometry& g)
 }
 }
 
-OSErr WriteGWorldToTempFile(GWorldPtr world, FSSpec* spec)
+OSErr WriteGWorldToTempFile(GWorldPtr world, FSSpec* fileSpec)
 {
     Geometry g;
-    if (!world || !spec || !geometry_of(world, g))
+    if (!world || !fileSpec || !geometry_of(world, g))
         return paramErr;
-    OSErr err = CreateUniqueTempFile(spec, FOUR_CHAR_CODE("TEMP"), FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("BUFF"));
+    OSErr err = CreateUniqueTempFile(fileSpec, FOUR_CHAR_CODE("TEMP"), FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("BUFF"));
     if (err != noErr)
         return err;
     SInt16 ref = 0;
-    err = FSpOpenDF(spec, fsRdWrPerm, &ref);
+    err = FSpOpenDF(fileSpec, fsRdWrPerm, &ref);
     if (err != noErr) {
-        FSpDelete(spec);
+        FSpDelete(fileSpec);
         return err;
     }
     for (long y = 0; y < g.rows && err == noErr; ++y) {
@@ -46,17 +46,17 @@ OSErr WriteGWorldToTempFile(GWorldPtr world, FSSpec* spec)
     if (err == noErr)
         err = closeErr;
     if (err != noErr)
-        FSpDelete(spec);
+        FSpDelete(fileSpec);
     return err;
 }
 
-OSErr ReadGWorldFromTempFile(GWorldPtr world, const FSSpec* spec)
+OSErr ReadGWorldFromTempFile(GWorldPtr world, const FSSpec* fileSpec)
 {
     Geometry g;
-    if (!world || !spec || !geometry_of(world, g))
+    if (!world || !fileSpec || !geometry_of(world, g))
         return paramErr;
     SInt16 ref = 0;
-    OSErr err = FSpOpenDF(spec, fsRdPerm, &ref);
+    OSErr err = FSpOpenDF(fileSpec, fsRdPerm, &ref);
     if (err != noErr)
         return err;
     SInt32 eof = 0;

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-OSErr CreateUniqueTempFile(FSSpec* spec, OSType prefix, OSType creator, OSType fileType)
+OSErr CreateUniqueTempFile(FSSpec* fileSpec, OSType prefix, OSType creator, OSType fileType)
 {
     SInt16 vRefNum = 0;
     SInt32 dirID = 0;
@@ -19,10 +19,10 @@ OSErr CreateUniqueTempFile(FSSpec* spec, OSType prefix, OSType creator, OSType f
         std::snprintf(name, sizeof name, "%.4s-tmp-%ld", p, number);
         Str255 pname;
         CopyCStringToPascal(name, pname);
-        err = FSMakeFSSpec(vRefNum, dirID, pname, spec);
+        err = FSMakeFSSpec(vRefNum, dirID, pname, fileSpec);
         if (err != noErr && err != fnfErr)
             return err;
-        err = FSpCreate(spec, creator, fileType, -1);
+        err = FSpCreate(fileSpec, creator, fileType, -1);
         if (err != dupFNErr)
             return err;
     }

@@ -4,5 +4,5 @@
 #include "platform/files/Files.h"
 
 // Creates a new empty file named "<prefix>-tmp-<ticks>" (the number counts up while the name
-// exists) in the temporary folder; fills spec. Returns the File Manager error unchanged.
-OSErr CreateUniqueTempFile(FSSpec* spec, OSType prefix, OSType creator, OSType fileType);
+// exists) in the temporary folder; fills fileSpec. Returns the File Manager error unchanged.
+OSErr CreateUniqueTempFile(FSSpec* fileSpec, OSType prefix, OSType creator, OSType fileType);

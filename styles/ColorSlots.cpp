@@ -112,15 +112,15 @@ void TintRGBColor(RGBColor* rgb, SInt16 colorListIndex, SInt16 tint)
     TintRGB(rgb, tint);
 }
 
-void SpecColorToRGB(RGBColor* rgb, UInt16 colorInfo, const ZQXColorSpec* spec, SInt16 tint)
+void SpecColorToRGB(RGBColor* rgb, UInt16 colorInfo, const ZQXColorSpec* colorSpec, SInt16 tint)
 {
     ColorInfo info { colorInfo };
     switch (info.colorSpecType()) {
     case 1:
-        *rgb = spec->rgbColor;
+        *rgb = colorSpec->rgbColor;
         break;
     case 2: {
-        const ZQ_CMYKColor& c = spec->cmykColor;
+        const ZQ_CMYKColor& c = colorSpec->cmykColor;
         auto sub = [](UInt16 a, UInt16 k) { return UInt16(65535 - std::min<UInt32>(65535, UInt32(a) + k)); };
         *rgb = { sub(c.cyan, c.black), sub(c.magenta, c.black), sub(c.yellow, c.black) };
         break;
@@ -146,7 +146,7 @@ void LoadStyleColorSlots(StyleRecord* record)
         ColorInfo info = record->slotColorInfo(slot);
         s.isSpec = UInt8(info.isSpecColor());
         s.specType = UInt16(info.colorSpecType());
-        s.spec = record->slotColorSpec(slot);
+        s.colorSpec = record->slotColorSpec(slot);
     }
     // Foregrounds (even slots) first, then backgrounds.
     for (int pass = 0; pass < 2; ++pass) {
@@ -161,8 +161,8 @@ void LoadStyleColorSlots(StyleRecord* record)
                 s.isSpot = 0;
                 s.colorIndex = index;
                 s.tint = tint;
-                SpecColorToRGB(&s.rgb, info.bits, &s.spec, SInt16(tint));
-                // A spec slot also gets the classic constant of its colour, so one-bit
+                SpecColorToRGB(&s.rgb, info.bits, &s.colorSpec, SInt16(tint));
+                // A colorSpec slot also gets the classic constant of its colour, so one-bit
                 // output never draws it with a constant left from an earlier style.
                 s.qdColor = SInt16(NearestClassicQDColor(&s.swapped, &s.rgb, fore));
             } else if (info.spotColor()) {
@@ -184,7 +184,7 @@ void LoadStyleColorSlots(StyleRecord* record)
                 s.isSpot = 0;
                 s.isSpec = 1;
                 s.specType = 1;
-                s.spec.rgbColor = s.rgb;
+                s.colorSpec.rgbColor = s.rgb;
                 s.tint = 100;
                 info.set_tint(100);
             }

@@ -15,13 +15,13 @@ extern Boolean gPrintingActive;
 constexpr UInt16 ClampTint(unsigned tint) { return UInt16(tint < 1 ? 1 : (tint > 100 ? 100 : tint)); }
 
 // Resolves the twelve slots and the overprint flags of the record into gCurrentStyleSettings;
-// classic and screen-table slots become spec slots, in the record too (tint byte 100).
+// classic and screen-table slots become colorSpec slots, in the record too (tint byte 100).
 void LoadStyleColorSlots(StyleRecord* record);
 SInt32 ClassicQDColorForIndex(SInt32 isForeground, SInt32 number);
 void ClassicRGBForIndex(SInt32 isForeground, SInt32 number, RGBColor* rgb);
 SInt32 NearestClassicQDColor(UInt8* swapped, const RGBColor* rgb, SInt32 isForeground);
 void TintRGB(RGBColor* rgb, SInt32 tint);
 void TintRGBColor(RGBColor* rgb, SInt16 colorListIndex, SInt16 tint);
-void SpecColorToRGB(RGBColor* rgb, UInt16 colorInfo, const ZQXColorSpec* spec, SInt16 tint);
+void SpecColorToRGB(RGBColor* rgb, UInt16 colorInfo, const ZQXColorSpec* colorSpec, SInt16 tint);
 Boolean UseColorDrawing();
 Boolean IsMonochromeOutput();

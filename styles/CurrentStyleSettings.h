@@ -12,7 +12,7 @@ struct CurrentColorSlot {
     UInt16 tint = 100;
     UInt8 isSpec = 0;
     UInt16 specType = 0;
-    ZQXColorSpec spec {};
+    ZQXColorSpec colorSpec {};
     RGBColor rgb {};
     SInt16 qdColor = -1;
     UInt8 swapped = 0;

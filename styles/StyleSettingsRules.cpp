@@ -47,7 +47,7 @@ void ClampPercent1To99(SInt16* out, SInt32 value)
 // above 60) are repaired in the record as well, because other code reads the stored
 // record directly. Normalisations of valid values (the stroke flags, the duplicate
 // thumbnail id, the shadow stroke width, the image-fill fill type, the derived shadow
-// in/out mode, classic colour slots turned into spec slots) go only into the settings:
+// in/out mode, classic colour slots turned into colorSpec slots) go only into the settings:
 // viewing a document does not rewrite it; the next store writes them.
 
 namespace {
@@ -266,7 +266,7 @@ void StoreCurrentStyleInRecord(StyleRecord* r)
         }
         info.set_isSpecColor(c.isSpec);
         info.set_colorSpecType(c.specType);
-        r->slotColorSpec(slot) = c.spec;
+        r->slotColorSpec(slot) = c.colorSpec;
     }
     for (int p = 0; p < kStylePartCount; ++p)
         r->slotColorInfo(p * 2).set_overPrint(s.parts[p].overPrint);

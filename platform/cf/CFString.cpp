@@ -112,22 +112,22 @@ std::u16string format_string_impl(std::string_view format, va_list args)
         if (i >= format.size())
             break;
         char conv = format[i++];
-        std::string spec(format.substr(start, i - start));
+        std::string conversion(format.substr(start, i - start));
         if (length == "q")
-            spec.replace(spec.size() - 2, 1, "ll"), length = "ll";
+            conversion.replace(conversion.size() - 2, 1, "ll"), length = "ll";
         int width = starWidth ? va_arg(args, int) : 0;
         int precision = starPrecision ? va_arg(args, int) : 0;
         auto emit = [&](auto value) {
             char buffer[512];
             int n;
             if (starWidth && starPrecision)
-                n = std::snprintf(buffer, sizeof buffer, spec.c_str(), width, precision, value);
+                n = std::snprintf(buffer, sizeof buffer, conversion.c_str(), width, precision, value);
             else if (starWidth)
-                n = std::snprintf(buffer, sizeof buffer, spec.c_str(), width, value);
+                n = std::snprintf(buffer, sizeof buffer, conversion.c_str(), width, value);
             else if (starPrecision)
-                n = std::snprintf(buffer, sizeof buffer, spec.c_str(), precision, value);
+                n = std::snprintf(buffer, sizeof buffer, conversion.c_str(), precision, value);
             else
-                n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+                n = std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
             if (n > 0)
                 out.append(buffer, std::min<size_t>(size_t(n), sizeof buffer - 1));
         };
@@ -179,12 +179,12 @@ std::u16string format_string_impl(std::string_view format, va_list args)
             const char* s = va_arg(args, const char*);
             std::string_view bytes = s ? std::string_view(s) : std::string_view("(null)");
             std::string text = valid_utf8(bytes) ? std::string(bytes) : mac_roman_to_utf8(bytes);
-            spec.back() = 's';
+            conversion.back() = 's';
             emit(text.c_str());
             break;
         }
         default:
-            out += spec;
+            out += conversion;
             break;
         }
     }

@@ -293,22 +293,22 @@ OSErr lv::resolve_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std:
     return noErr;
 }
 
-std::string lv::path_from_spec(const FSSpec& spec)
+std::string lv::path_from_spec(const FSSpec& fileSpec)
 {
     std::string path;
-    if (resolve_item(spec.vRefNum, spec.parID, spec.name, &path) != noErr)
+    if (resolve_item(fileSpec.vRefNum, fileSpec.parID, fileSpec.name, &path) != noErr)
         return "";
     return path;
 }
 
-OSErr lv::spec_from_path(const std::string& input, FSSpec* spec)
+OSErr lv::spec_from_path(const std::string& input, FSSpec* fileSpec)
 {
     std::string path = normalise(input);
-    std::memset(spec, 0, sizeof *spec);
-    spec->vRefNum = kLVVolumeRefNum;
+    std::memset(fileSpec, 0, sizeof *fileSpec);
+    fileSpec->vRefNum = kLVVolumeRefNum;
     if (path == "/") {
-        spec->parID = fsRtParID;
-        set_pstring(spec->name, kLVVolumeName, 63);
+        fileSpec->parID = fsRtParID;
+        set_pstring(fileSpec->name, kLVVolumeName, 63);
         return noErr;
     }
     std::string parent = parent_path(path);
@@ -317,8 +317,8 @@ OSErr lv::spec_from_path(const std::string& input, FSSpec* spec)
     std::string macName = mac_name_from_disk(last_component(path));
     if (macName.size() > 63)
         return bdNamErr;
-    spec->parID = directory_id_of_path(parent);
-    set_pstring(spec->name, macName, 63);
+    fileSpec->parID = directory_id_of_path(parent);
+    set_pstring(fileSpec->name, macName, 63);
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 ? noErr : fnfErr;
 }
@@ -1115,48 +1115,48 @@ OSErr HSetVol(ConstStr63Param, SInt16 vRefNum, SInt32 dirID)
 
 // ---- FSSpec calls ----------------------------------------------------------------------------
 
-OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec)
+OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* fileSpec)
 {
-    if (!spec)
+    if (!fileSpec)
         return paramErr;
     std::string path;
     if (OSErr err = lv::resolve_item(vRefNum, dirID, fileName, &path))
         return err;
-    return lv::spec_from_path(path, spec);
+    return lv::spec_from_path(path, fileSpec);
 }
 
-static OSErr spec_path(const FSSpec* spec, std::string* path)
+static OSErr spec_path(const FSSpec* fileSpec, std::string* path)
 {
-    if (!spec)
+    if (!fileSpec)
         return paramErr;
-    return lv::resolve_item(spec->vRefNum, spec->parID, spec->name, path);
+    return lv::resolve_item(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, path);
 }
 
-OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum)
+OSErr FSpOpenDF(const FSSpec* fileSpec, SInt8 permission, SInt16* refNum)
 {
     std::string path;
-    OSErr err = spec_path(spec, &path);
+    OSErr err = spec_path(fileSpec, &path);
     return err ? err : open_fork(path, permission, false, refNum);
 }
 
-OSErr FSpOpenRF(const FSSpec* spec, SInt8 permission, SInt16* refNum)
+OSErr FSpOpenRF(const FSSpec* fileSpec, SInt8 permission, SInt16* refNum)
 {
     std::string path;
-    OSErr err = spec_path(spec, &path);
+    OSErr err = spec_path(fileSpec, &path);
     return err ? err : open_fork(path, permission, true, refNum);
 }
 
-OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode)
+OSErr FSpCreate(const FSSpec* fileSpec, OSType creator, OSType fileType, ScriptCode)
 {
     std::string path;
-    OSErr err = spec_path(spec, &path);
+    OSErr err = spec_path(fileSpec, &path);
     return err ? err : create_file(path, creator, fileType);
 }
 
-OSErr FSpDirCreate(const FSSpec* spec, ScriptCode, SInt32* createdDirID)
+OSErr FSpDirCreate(const FSSpec* fileSpec, ScriptCode, SInt32* createdDirID)
 {
     std::string path;
-    if (OSErr err = spec_path(spec, &path))
+    if (OSErr err = spec_path(fileSpec, &path))
         return err;
     if (::mkdir(path.c_str(), 0755) != 0)
         return lv::os_error_from_errno(errno);
@@ -1165,17 +1165,17 @@ OSErr FSpDirCreate(const FSSpec* spec, ScriptCode, SInt32* createdDirID)
     return noErr;
 }
 
-OSErr FSpDelete(const FSSpec* spec)
+OSErr FSpDelete(const FSSpec* fileSpec)
 {
     std::string path;
-    OSErr err = spec_path(spec, &path);
+    OSErr err = spec_path(fileSpec, &path);
     return err ? err : delete_item(path);
 }
 
-OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo)
+OSErr FSpGetFInfo(const FSSpec* fileSpec, FInfo* fndrInfo)
 {
     std::string path;
-    if (OSErr err = spec_path(spec, &path))
+    if (OSErr err = spec_path(fileSpec, &path))
         return err;
     ParamBlockRec pb;
     lv::ItemInfo info;
@@ -1188,10 +1188,10 @@ OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo)
     return noErr;
 }
 
-OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo)
+OSErr FSpSetFInfo(const FSSpec* fileSpec, const FInfo* fndrInfo)
 {
     std::string path;
-    if (OSErr err = spec_path(spec, &path))
+    if (OSErr err = spec_path(fileSpec, &path))
         return err;
     lv::ItemInfo info;
     if (OSErr err = lv::item_info(path, &info))
@@ -1201,24 +1201,24 @@ OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo)
     return set_finder_info(path, *fndrInfo);
 }
 
-OSErr FSpSetFLock(const FSSpec* spec)
+OSErr FSpSetFLock(const FSSpec* fileSpec)
 {
     std::string path;
-    OSErr err = spec_path(spec, &path);
+    OSErr err = spec_path(fileSpec, &path);
     return err ? err : set_lock(path, true);
 }
 
-OSErr FSpRstFLock(const FSSpec* spec)
+OSErr FSpRstFLock(const FSSpec* fileSpec)
 {
     std::string path;
-    OSErr err = spec_path(spec, &path);
+    OSErr err = spec_path(fileSpec, &path);
     return err ? err : set_lock(path, false);
 }
 
-OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName)
+OSErr FSpRename(const FSSpec* fileSpec, ConstStr255Param newName)
 {
     std::string path;
-    if (OSErr err = spec_path(spec, &path))
+    if (OSErr err = spec_path(fileSpec, &path))
         return err;
     std::string name = newName ? lv::pstring_to_std(newName) : std::string();
     if (name.empty() || name == "." || name == ".." || name.find(':') != std::string::npos

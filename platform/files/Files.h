@@ -163,20 +163,20 @@ OSErr HSetVol(ConstStr63Param volName, SInt16 vRefNum, SInt32 dirID);
 // an empty name names the folder itself). noErr when it exists, fnfErr when only its
 // parent exists (the FSSpec is still filled), dirNFErr otherwise. "." and ".." are no names
 // (bdNamErr).
-OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec);
-OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
-OSErr FSpOpenRF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
+OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* fileSpec);
+OSErr FSpOpenDF(const FSSpec* fileSpec, SInt8 permission, SInt16* refNum);
+OSErr FSpOpenRF(const FSSpec* fileSpec, SInt8 permission, SInt16* refNum);
 // Creates an empty file (dupFNErr when the name is taken) with its type and creator.
-OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode scriptTag);
-OSErr FSpDirCreate(const FSSpec* spec, ScriptCode scriptTag, SInt32* createdDirID);
+OSErr FSpCreate(const FSSpec* fileSpec, OSType creator, OSType fileType, ScriptCode scriptTag);
+OSErr FSpDirCreate(const FSSpec* fileSpec, ScriptCode scriptTag, SInt32* createdDirID);
 // Deletes a file (with its sidecar) or an empty folder; fLckdErr for a locked item,
 // fBsyErr for a folder that is not empty.
-OSErr FSpDelete(const FSSpec* spec);
-OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo);
-OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo);
-OSErr FSpSetFLock(const FSSpec* spec);
-OSErr FSpRstFLock(const FSSpec* spec);
-OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName);
+OSErr FSpDelete(const FSSpec* fileSpec);
+OSErr FSpGetFInfo(const FSSpec* fileSpec, FInfo* fndrInfo);
+OSErr FSpSetFInfo(const FSSpec* fileSpec, const FInfo* fndrInfo);
+OSErr FSpSetFLock(const FSSpec* fileSpec);
+OSErr FSpRstFLock(const FSSpec* fileSpec);
+OSErr FSpRename(const FSSpec* fileSpec, ConstStr255Param newName);
 OSErr FSpCatMove(const FSSpec* source, const FSSpec* dest);
 // Swaps the contents (both forks and Finder information) of two files.
 OSErr FSpExchangeFiles(const FSSpec* source, const FSSpec* dest);
@@ -278,10 +278,10 @@ OSErr FSFindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, FSRe
 // ---- Linux side ---------------------------------------------------------------------------------
 
 namespace lv {
-// The path of an item named by a spec (the item need not exist).
-std::string path_from_spec(const FSSpec& spec);
+// The path of an item named by a fileSpec (the item need not exist).
+std::string path_from_spec(const FSSpec& fileSpec);
 // The FSSpec of a path (the item need not exist, its folder must): noErr, fnfErr or dirNFErr.
-OSErr spec_from_path(const std::string& path, FSSpec* spec);
+OSErr spec_from_path(const std::string& path, FSSpec* fileSpec);
 std::string path_from_ref(const FSRef& ref);
 OSErr ref_from_path(const std::string& path, FSRef* ref);
 // The path of a folder ID, or "" when unknown.

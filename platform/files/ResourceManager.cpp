@@ -805,22 +805,22 @@ void SetResFileAttrs(ResFileRefNum refNum, SInt16 attrs)
 
 // ---- Files -------------------------------------------------------------------------------------
 
-void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode)
+void FSpCreateResFile(const FSSpec* fileSpec, OSType creator, OSType fileType, ScriptCode)
 {
     std::string path;
-    if (!spec || lv::resolve_item(spec->vRefNum, spec->parID, spec->name, &path) != noErr) {
-        set_res_error(spec ? dirNFErr : paramErr);
+    if (!fileSpec || lv::resolve_item(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, &path) != noErr) {
+        set_res_error(fileSpec ? dirNFErr : paramErr);
         return;
     }
     create_res_file(path, creator, fileType, false);
 }
 
-ResFileRefNum FSpOpenResFile(const FSSpec* spec, SInt8 permission)
+ResFileRefNum FSpOpenResFile(const FSSpec* fileSpec, SInt8 permission)
 {
     ensure_application_file();
     std::string path;
-    if (!spec || lv::resolve_item(spec->vRefNum, spec->parID, spec->name, &path) != noErr) {
-        set_res_error(spec ? dirNFErr : paramErr);
+    if (!fileSpec || lv::resolve_item(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, &path) != noErr) {
+        set_res_error(fileSpec ? dirNFErr : paramErr);
         return kResFileNotOpened;
     }
     ResFileRefNum ref;

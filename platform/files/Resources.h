@@ -75,8 +75,8 @@ SInt16 GetResFileAttrs(ResFileRefNum refNum);
 void SetResFileAttrs(ResFileRefNum refNum, SInt16 attrs);
 
 // Files: an FSSpec names a data file; its resource fork is the sidecar "._name".
-void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode scriptTag);
-ResFileRefNum FSpOpenResFile(const FSSpec* spec, SInt8 permission);
+void FSpCreateResFile(const FSSpec* fileSpec, OSType creator, OSType fileType, ScriptCode scriptTag);
+ResFileRefNum FSpOpenResFile(const FSSpec* fileSpec, SInt8 permission);
 OSErr FSCreateResourceFile(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
     UInt32 whichInfo, const void* catalogInfo, UniCharCount forkNameLength, const UniChar* forkName,
     FSRef* newRef, FSSpec* newSpec);

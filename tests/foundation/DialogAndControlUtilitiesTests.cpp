@@ -97,10 +97,10 @@ OSStatus receive(EventHandlerCallRef, EventRef e, void* data)
 TEST_F(WindowWithControls, CommandAndCloseEvents)
 {
     Received app, win;
-    const EventTypeSpec spec { kEventClassCommand, kEventCommandProcess };
+    const EventTypeSpec typeSpec { kEventClassCommand, kEventCommandProcess };
     EventHandlerRef ha, hw;
-    InstallApplicationEventHandler(receive, 1, &spec, &app, &ha);
-    InstallWindowEventHandler(window, receive, 1, &spec, &win, &hw);
+    InstallApplicationEventHandler(receive, 1, &typeSpec, &app, &ha);
+    InstallWindowEventHandler(window, receive, 1, &typeSpec, &win, &hw);
     EXPECT_EQ(SendCommandEvent(FOUR_CHAR_CODE("COCR"), nullptr), noErr);
     EXPECT_EQ(app.command, FOUR_CHAR_CODE("COCR"));
     EXPECT_EQ(win.count, 0);

@@ -38,7 +38,7 @@ public:
     }
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
     const std::string& path() const { return m_path; }
-    FSSpec spec(const std::string& name) const
+    FSSpec fileSpec(const std::string& name) const
     {
         FSSpec s {};
         lv::spec_from_path(*this / name, &s);
@@ -74,11 +74,11 @@ const unsigned char* p(const char* s)
     return b;
 }
 
-ParamBlockRec open_block(const FSSpec& spec)
+ParamBlockRec open_block(const FSSpec& fileSpec)
 {
     ParamBlockRec pb;
     FileReplyRec reply {};
-    reply.sfFile = spec;
+    reply.sfFile = fileSpec;
     SetupParamBlockFromReply(&pb, &reply);
     pb.ioPermssn = fsRdPerm;
     EXPECT_EQ(PBHOpenSync(&pb), noErr);
@@ -91,7 +91,7 @@ TEST(FileHelpers, ShortReadIsReportedWithItsCount)
 {
     TempTree t;
     t.write("f", "0123456789");
-    ParamBlockRec pb = open_block(t.spec("f"));
+    ParamBlockRec pb = open_block(t.fileSpec("f"));
     char buffer[16];
     SInt32 got = -1;
     EXPECT_EQ(ReadFileBytes(&pb, buffer, 4, &got), noErr);
@@ -136,7 +136,7 @@ TEST(FileHelpers, QueriesAndMarkers)
     FSSpec volume {};
     volume.parID = fsRtParID;
     EXPECT_TRUE(IsFolderSpec(&volume));
-    FSSpec subSpec = t.spec("sub"), file = t.spec("sub/f");
+    FSSpec subSpec = t.fileSpec("sub"), file = t.fileSpec("sub/f");
     EXPECT_TRUE(IsFolderSpec(&subSpec));
     EXPECT_FALSE(IsFolderSpec(&file));
     SInt32 id;
@@ -199,10 +199,10 @@ TEST(FileCopying, CopiesBothForksFinderInfoAndLock)
     lv::store_be32(sidecar.finderInfo.data(), FOUR_CHAR_CODE("ZQDX"));
     lv::store_be16(sidecar.finderInfo.data() + 8, kHasBeenInited);
     ASSERT_EQ(lv::write_sidecar(t / "src/doc", sidecar), noErr);
-    FSSpec src = t.spec("src/doc");
+    FSSpec src = t.fileSpec("src/doc");
     ASSERT_EQ(FSpSetFLock(&src), noErr);
     fs::create_directory(t / "dst");
-    FSSpec dst = t.spec("dst");
+    FSSpec dst = t.fileSpec("dst");
 
     char buffer[1000];
     ASSERT_EQ(CopyFileToFolder(&src, &dst, nullptr, buffer, sizeof buffer, true), noErr);
@@ -210,7 +210,7 @@ TEST(FileCopying, CopiesBothForksFinderInfoAndLock)
     lv::AppleDoubleContents copied;
     ASSERT_EQ(lv::read_sidecar(t / "dst/doc", &copied), noErr);
     EXPECT_EQ(copied.resourceFork, sidecar.resourceFork);
-    FSSpec copy = t.spec("dst/doc");
+    FSSpec copy = t.fileSpec("dst/doc");
     FInfo info;
     ASSERT_EQ(FSpGetFInfo(&copy, &info), noErr);
     EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("ZQDX"));
@@ -224,7 +224,7 @@ TEST(FileCopying, CopiesBothForksFinderInfoAndLock)
     EXPECT_EQ(t.read("dst/doc"), "user's file");
 
     // Into a file instead of a folder.
-    FSSpec notFolder = t.spec("dst/doc");
+    FSSpec notFolder = t.fileSpec("dst/doc");
     EXPECT_EQ(CopyFileToFolder(&src, &notFolder, nullptr, nullptr, 0, false), dirNFErr);
 }
 
@@ -233,7 +233,7 @@ TEST(FileCopying, EmptyForksMakeAnEmptyCopyUnderANewName)
     TempTree t;
     t.write("empty", "");
     fs::create_directory(t / "dst");
-    FSSpec src = t.spec("empty"), dst = t.spec("dst");
+    FSSpec src = t.fileSpec("empty"), dst = t.fileSpec("dst");
     ASSERT_EQ(CopyFileToFolder(&src, &dst, p("renamed"), nullptr, 0, false), noErr);
     EXPECT_TRUE(fs::exists(t / "dst/renamed"));
     EXPECT_EQ(fs::file_size(t / "dst/renamed"), 0u);
@@ -268,7 +268,7 @@ TEST(FolderDeletion, TreeWithALinkToOutsideLeavesTheOutsideAlone)
     t.write("tree/top", "y");
     fs::create_directory_symlink(t / "outside", t / "tree/a/link-to-outside");
     fs::create_symlink(t / "outside/keep.txt", t / "tree/file-link");
-    FSSpec locked = t.spec("tree/a/b/file");
+    FSSpec locked = t.fileSpec("tree/a/b/file");
     FSpSetFLock(&locked);
     fs::permissions(t / "tree/a/b", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
         fs::perm_options::remove);
@@ -327,7 +327,7 @@ TEST(FolderWalk, PreOrderToADepth)
     t.write("top/b", "");
     t.write("elsewhere/z", "");
     fs::create_directory_symlink(t / "elsewhere", t / "top/c-link");
-    FSSpec top = t.spec("top");
+    FSSpec top = t.fileSpec("top");
 
     Visit all;
     ASSERT_EQ(IterateFolderTree(&top, 0, record, &all), noErr);
@@ -344,7 +344,7 @@ TEST(FolderWalk, PreOrderToADepth)
     EXPECT_EQ(quit.names.size(), 1u);
 
     fs::create_directory(t / "empty");
-    FSSpec empty = t.spec("empty"), file = t.spec("top/b");
+    FSSpec empty = t.fileSpec("empty"), file = t.fileSpec("top/b");
     Visit none;
     EXPECT_EQ(IterateFolderTree(&empty, 0, record, &none), noErr);
     EXPECT_TRUE(none.names.empty());
@@ -420,7 +420,7 @@ TEST(FileCopying, FolderTreeWithFilterAndErrorCallback)
     ASSERT_EQ(lv::write_sidecar(t / "src/top.txt", sidecar), noErr);
     ::mkfifo((t / "src/pipe").c_str(), 0600);
     fs::create_directory(t / "dst");
-    FSSpec src = t.spec("src"), dst = t.spec("dst");
+    FSSpec src = t.fileSpec("src"), dst = t.fileSpec("dst");
 
     Failures failures;
     ASSERT_EQ(CopyFolderTreeBySpecFiltered(&src, &dst, p("copy"), nullptr, 0, true, skip_tmp, keep_going, &failures),

@@ -83,10 +83,10 @@ TEST(MemoryHolders, LoadedResourceIsReleasedAndDetachedOneIsKept)
 {
     std::string tmpl = (std::filesystem::temp_directory_path() / "lv-holders-XXXXXX").string();
     std::string dir = ::mkdtemp(tmpl.data());
-    FSSpec spec;
-    lv::spec_from_path(dir + "/res", &spec);
-    FSpCreateResFile(&spec, 0, 0, 0);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    FSSpec fileSpec;
+    lv::spec_from_path(dir + "/res", &fileSpec);
+    FSpCreateResFile(&fileSpec, 0, 0, 0);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_NE(ref, kResFileNotOpened);
     Handle data = NewHandle(3);
     std::memcpy(*data, "abc", 3);

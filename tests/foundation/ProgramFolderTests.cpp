@@ -157,18 +157,18 @@ TEST_F(ProgramFolders, OutdatedLibraryIsUpdatedWithoutLosingUserContent)
 TEST_F(ProgramFolders, FullPathsOfItemsThatDoNotExistYet)
 {
     fs::create_directories(root / "a b");
-    FSSpec spec;
-    ASSERT_EQ(lv::spec_from_path((root / "a b/new file").string(), &spec), fnfErr);
+    FSSpec fileSpec;
+    ASSERT_EQ(lv::spec_from_path((root / "a b/new file").string(), &fileSpec), fnfErr);
     SInt16 length;
     Handle path;
-    ASSERT_EQ(GetFullPathOfSpec(&spec, &length, &path), noErr);
+    ASSERT_EQ(GetFullPathOfSpec(&fileSpec, &length, &path), noErr);
     std::string text(*path, std::size_t(length));
     EXPECT_EQ(text.substr(0, 5), "Root:");
     EXPECT_EQ(text.substr(text.size() - 13), ":a b:new file") << text;
 
     FSSpec back;
     EXPECT_EQ(SpecFromFullPath(length, *path, &back), fnfErr);
-    EXPECT_EQ(+back.parID, +spec.parID);
+    EXPECT_EQ(+back.parID, +fileSpec.parID);
     DisposeHandle(path);
 
     FSSpec folder;

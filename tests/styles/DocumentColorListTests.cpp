@@ -197,9 +197,9 @@ TEST_F(ColorListTest, DamagedListsAreRefusedWithoutReadingPastTheirEnd)
 TEST_F(ColorListTest, ResourceIsReplacedAndReadBack)
 {
     lv::test::TempFolder dir;
-    FSSpec spec = dir.spec("prefs");
-    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("pref"), 0);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    FSSpec fileSpec = dir.fileSpec("prefs");
+    FSpCreateResFile(&fileSpec, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("pref"), 0);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_NE(ref, kResFileNotOpened);
     ColorListHandle first = make_list({ entry("A", 0, 1, 2, 3) });
     ColorListHandle second = make_list({ entry("B", 0, 4, 5, 6), entry("C", 0, 7, 8, 9) });
@@ -212,7 +212,7 @@ TEST_F(ColorListTest, ResourceIsReplacedAndReadBack)
     ASSERT_EQ(WriteColorListResource(second, kCUCLPreferencesID), noErr);
     EXPECT_EQ(Count1Resources(FOUR_CHAR_CODE("CUCL")), 1);
     CloseResFile(ref);
-    ref = FSpOpenResFile(&spec, fsRdPerm);
+    ref = FSpOpenResFile(&fileSpec, fsRdPerm);
     OSErr err;
     ColorListHandle back = ReadColorListResource(kCUCLPreferencesID, &err);
     ASSERT_TRUE(back) << err;
@@ -267,9 +267,9 @@ TEST_F(ColorListTest, OpeningADocumentNeverTakesADifferentLocalColourOfTheSameNa
     ColorListHandle stored = make_list({ docRed, docBlue });
 
     lv::test::TempFolder dir;
-    FSSpec spec = dir.spec("doc");
-    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQDC"), FOUR_CHAR_CODE("ZQDX"), 0);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    FSSpec fileSpec = dir.fileSpec("doc");
+    FSpCreateResFile(&fileSpec, FOUR_CHAR_CODE("ZQDC"), FOUR_CHAR_CODE("ZQDX"), 0);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_EQ(WriteColorListResource(stored, kCUCLDocumentID), noErr);
 
     ObjectRecHandle a = spot_object(3), b = spot_object(5);
@@ -312,9 +312,9 @@ TEST_F(ColorListTest, SavingADocumentWritesTheColoursItUsesWithTheirPositions)
     ObjectRecHandle o = spot_object(2);
     gTopObjectHandle = o;
     lv::test::TempFolder dir;
-    FSSpec spec = dir.spec("doc");
-    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQDC"), FOUR_CHAR_CODE("ZQDX"), 0);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    FSSpec fileSpec = dir.fileSpec("doc");
+    FSpCreateResFile(&fileSpec, FOUR_CHAR_CODE("ZQDC"), FOUR_CHAR_CODE("ZQDX"), 0);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_EQ(SaveDocumentColorList(ref), noErr);
     OSErr err;
     ColorListHandle saved = ReadColorListResource(kCUCLDocumentID, &err);

@@ -221,9 +221,9 @@ TEST_F(TViewTest, ClickTracksByDefaultAndReachesControlHit)
 {
     SetControlCommandID(view, FOUR_CHAR_CODE("test"));
     CommandCount commands;
-    const EventTypeSpec spec { kEventClassCommand, kEventCommandProcess };
+    const EventTypeSpec typeSpec { kEventClassCommand, kEventCommandProcess };
     EventHandlerRef h;
-    InstallWindowEventHandler(window, count_commands, 1, &spec, &commands, &h);
+    InstallWindowEventHandler(window, count_commands, 1, &typeSpec, &commands, &h);
     lv::reset_beep_count();
     lv::input::mouse_down({ 120, 120 });
     lv::input::mouse_up({ 121, 121 });

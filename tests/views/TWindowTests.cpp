@@ -179,12 +179,12 @@ TEST_F(TWindowTest, ControlsByIDAndFlushUpdate)
     EXPECT_TRUE(IsControlEnabled(button) && IsControlVisible(button));
 
     int updates = 0;
-    const EventTypeSpec spec { kEventClassWindow, kEventWindowUpdate };
+    const EventTypeSpec typeSpec { kEventClassWindow, kEventWindowUpdate };
     EventHandlerRef h;
     InstallWindowEventHandler(w->GetWindowRef(), [](EventHandlerCallRef, EventRef, void* d) -> OSStatus {
         ++*static_cast<int*>(d);
         return noErr;
-    }, 1, &spec, &updates, &h);
+    }, 1, &typeSpec, &updates, &h);
     Rect all { 0, 0, 200, 300 };
     w->ValidateRect(&all);
     w->FlushUpdate();

@@ -17,30 +17,30 @@ TEST(FileManager, MakeFSSpecReportsWhatExists)
 {
     TempFolder dir;
     lv::test::write_text(dir / "file", "x");
-    FSSpec spec;
-    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("file"), &spec), noErr);
-    EXPECT_EQ(+spec.parID, dir.id());
-    EXPECT_EQ(lv::pstring_to_std(spec.name), "file");
-    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("new"), &spec), fnfErr) << "a file about to be made";
-    EXPECT_EQ(lv::path_from_spec(spec), dir / "new");
-    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(":nofolder:file"), &spec), dirNFErr);
-    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(".."), &spec), bdNamErr) << "no way out of the folder by name";
-    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(":a::b"), &spec), bdNamErr);
+    FSSpec fileSpec;
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("file"), &fileSpec), noErr);
+    EXPECT_EQ(+fileSpec.parID, dir.id());
+    EXPECT_EQ(lv::pstring_to_std(fileSpec.name), "file");
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("new"), &fileSpec), fnfErr) << "a file about to be made";
+    EXPECT_EQ(lv::path_from_spec(fileSpec), dir / "new");
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(":nofolder:file"), &fileSpec), dirNFErr);
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(".."), &fileSpec), bdNamErr) << "no way out of the folder by name";
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(":a::b"), &fileSpec), bdNamErr);
     unsigned char withNul[] = { 3, 'a', 0, 'b' };
-    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), withNul, &spec), bdNamErr) << "a name cannot end early";
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), withNul, &fileSpec), bdNamErr) << "a name cannot end early";
 
     // An empty name names the folder itself.
-    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(""), &spec), noErr);
-    EXPECT_EQ(lv::path_from_spec(spec), dir.path());
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr(""), &fileSpec), noErr);
+    EXPECT_EQ(lv::path_from_spec(fileSpec), dir.path());
 }
 
 TEST(FileManager, MacNamesAreMacRomanAndSlashesBecomeColonsOnDisk)
 {
     TempFolder dir;
-    FSSpec spec;
+    FSSpec fileSpec;
     // "Caf\x8E 1/2": Mac Roman e-acute and a slash.
-    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("Caf\x8E 1/2"), &spec), fnfErr);
-    ASSERT_EQ(FSpCreate(&spec, 0, 0, 0), noErr);
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("Caf\x8E 1/2"), &fileSpec), fnfErr);
+    ASSERT_EQ(FSpCreate(&fileSpec, 0, 0, 0), noErr);
     EXPECT_TRUE(std::filesystem::exists(dir / "Caf\xC3\xA9 1:2"));
     CInfoPBRec pb;
     Str255 name;
@@ -55,9 +55,9 @@ TEST(FileManager, ShortReadReportsEndOfFileWithTheCount)
 {
     TempFolder dir;
     lv::test::write_text(dir / "f", "0123456789");
-    FSSpec spec = dir.spec("f");
+    FSSpec fileSpec = dir.fileSpec("f");
     SInt16 ref;
-    ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
+    ASSERT_EQ(FSpOpenDF(&fileSpec, fsRdPerm, &ref), noErr);
     char buffer[32] = {};
     ParamBlockRec pb;
     pb.ioRefNum = ref;
@@ -80,10 +80,10 @@ TEST(FileManager, ShortReadReportsEndOfFileWithTheCount)
 TEST(FileManager, ResourceForkIOGoesToTheSidecar)
 {
     TempFolder dir;
-    FSSpec spec = dir.spec("f");
-    ASSERT_EQ(FSpCreate(&spec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("TEXT"), 0), noErr);
+    FSSpec fileSpec = dir.fileSpec("f");
+    ASSERT_EQ(FSpCreate(&fileSpec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("TEXT"), 0), noErr);
     SInt16 ref;
-    ASSERT_EQ(FSpOpenRF(&spec, fsRdWrPerm, &ref), noErr);
+    ASSERT_EQ(FSpOpenRF(&fileSpec, fsRdWrPerm, &ref), noErr);
     SInt32 count = 5;
     ASSERT_EQ(FSWrite(ref, &count, "hello"), noErr);
     ASSERT_EQ(FSClose(ref), noErr);
@@ -91,12 +91,12 @@ TEST(FileManager, ResourceForkIOGoesToTheSidecar)
     ASSERT_EQ(lv::read_sidecar(dir / "f", &sidecar), noErr);
     EXPECT_EQ(sidecar.resourceFork, "hello");
     FInfo info;
-    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    ASSERT_EQ(FSpGetFInfo(&fileSpec, &info), noErr);
     EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("TEXT")) << "the Finder information is kept";
 
     HParamBlockRec pb;
     pb.ioDirID = dir.id();
-    pb.ioNamePtr = spec.name;
+    pb.ioNamePtr = fileSpec.name;
     ASSERT_EQ(PBHGetFInfoSync(&pb), noErr);
     EXPECT_EQ(pb.ioFlLgLen, 0);
     EXPECT_EQ(pb.ioFlRLgLen, 5);
@@ -106,26 +106,26 @@ TEST(FileManager, LockedFilesCannotBeWrittenRenamedOrDeleted)
 {
     TempFolder dir;
     lv::test::write_text(dir / "f", "x");
-    FSSpec spec = dir.spec("f");
-    ASSERT_EQ(FSpSetFLock(&spec), noErr);
+    FSSpec fileSpec = dir.fileSpec("f");
+    ASSERT_EQ(FSpSetFLock(&fileSpec), noErr);
     SInt16 ref;
-    EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), permErr);
-    EXPECT_EQ(FSpDelete(&spec), fLckdErr);
-    EXPECT_EQ(FSpRename(&spec, pstr("g")), fLckdErr);
+    EXPECT_EQ(FSpOpenDF(&fileSpec, fsRdWrPerm, &ref), permErr);
+    EXPECT_EQ(FSpDelete(&fileSpec), fLckdErr);
+    EXPECT_EQ(FSpRename(&fileSpec, pstr("g")), fLckdErr);
     CInfoPBRec pb;
-    pb.ioNamePtr = spec.name;
+    pb.ioNamePtr = fileSpec.name;
     pb.ioDirID = dir.id();
     ASSERT_EQ(PBGetCatInfoSync(&pb), noErr);
     EXPECT_TRUE(pb.ioFlAttrib & kioFlAttribLockedMask);
-    ASSERT_EQ(FSpRstFLock(&spec), noErr);
-    EXPECT_EQ(FSpDelete(&spec), noErr);
+    ASSERT_EQ(FSpRstFLock(&fileSpec), noErr);
+    EXPECT_EQ(FSpDelete(&fileSpec), noErr);
     EXPECT_FALSE(std::filesystem::exists(dir / "f"));
 }
 
 TEST(FileManager, RenameDeleteAndExchangeCarryTheSidecar)
 {
     TempFolder dir;
-    FSSpec a = dir.spec("a"), b = dir.spec("b");
+    FSSpec a = dir.fileSpec("a"), b = dir.fileSpec("b");
     ASSERT_EQ(FSpCreate(&a, 0, FOUR_CHAR_CODE("AAAA"), 0), noErr);
     lv::test::write_text(dir / "a", "data a");
     ASSERT_EQ(FSpCreate(&b, 0, FOUR_CHAR_CODE("BBBB"), 0), noErr);
@@ -141,7 +141,7 @@ TEST(FileManager, RenameDeleteAndExchangeCarryTheSidecar)
     ASSERT_EQ(FSpRename(&a, pstr("c")), noErr);
     EXPECT_TRUE(std::filesystem::exists(dir / "._c"));
     EXPECT_FALSE(std::filesystem::exists(dir / "._a"));
-    FSSpec c = dir.spec("c");
+    FSSpec c = dir.fileSpec("c");
     ASSERT_EQ(FSpDelete(&c), noErr);
     EXPECT_FALSE(std::filesystem::exists(dir / "._c"));
 }
@@ -150,7 +150,7 @@ TEST(FileManager, CatalogIndexListsItemsInOrderWithoutSidecars)
 {
     TempFolder dir;
     for (auto* name : { "b", "a", "c" }) {
-        FSSpec s = dir.spec(name);
+        FSSpec s = dir.fileSpec(name);
         FSpCreate(&s, 1, 1, 0);
     }
     std::filesystem::create_directory(dir / "folder");
@@ -173,9 +173,9 @@ TEST(FileManager, RefsCatalogInfoAndPaths)
 {
     TempFolder dir;
     lv::test::write_text(dir / "f", "12345");
-    FSSpec spec = dir.spec("f");
+    FSSpec fileSpec = dir.fileSpec("f");
     FSRef ref;
-    ASSERT_EQ(FSpMakeFSRef(&spec, &ref), noErr);
+    ASSERT_EQ(FSpMakeFSRef(&fileSpec, &ref), noErr);
     FSCatalogInfo info;
     HFSUniStr255 name;
     FSSpec back;
@@ -185,7 +185,7 @@ TEST(FileManager, RefsCatalogInfoAndPaths)
     EXPECT_EQ(info.parentDirID, UInt32(dir.id()));
     EXPECT_EQ(name.length, 1);
     EXPECT_EQ(name.unicode[0], u'f');
-    EXPECT_EQ(+back.parID, +spec.parID);
+    EXPECT_EQ(+back.parID, +fileSpec.parID);
     UInt8 path[1024];
     ASSERT_EQ(FSRefMakePath(&parent, path, sizeof path), noErr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(path)), dir.path());

@@ -32,11 +32,11 @@ Handle handle_of(const std::string& bytes)
 std::string bytes_of(Handle h) { return std::string(*h, std::size_t(GetHandleSize(h))); }
 
 // Makes a resource file with three resources and closes it.
-void make_sample_file(const FSSpec& spec)
+void make_sample_file(const FSSpec& fileSpec)
 {
-    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("ZQDX"), 0);
+    FSpCreateResFile(&fileSpec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("ZQDX"), 0);
     ASSERT_EQ(ResError(), noErr);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_NE(ref, kResFileNotOpened) << ResError();
     Handle one = handle_of("first resource");
     AddResource(one, kTest, 128, pstr("One"));
@@ -53,8 +53,8 @@ void make_sample_file(const FSSpec& spec)
 TEST(ResourceManager, WrittenFileRoundTripsWithNamesAndAttributes)
 {
     TempFolder dir;
-    FSSpec spec = dir.spec("doc");
-    make_sample_file(spec);
+    FSSpec fileSpec = dir.fileSpec("doc");
+    make_sample_file(fileSpec);
 
     // The data file exists and is empty; the fork and Finder information are in "._doc".
     EXPECT_EQ(lv::test::read_text(dir / "doc"), "");
@@ -62,11 +62,11 @@ TEST(ResourceManager, WrittenFileRoundTripsWithNamesAndAttributes)
     ASSERT_EQ(lv::read_sidecar(dir / "doc", &sidecar), noErr);
     EXPECT_FALSE(sidecar.resourceFork.empty());
     FInfo info;
-    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    ASSERT_EQ(FSpGetFInfo(&fileSpec, &info), noErr);
     EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("ZQDX"));
     EXPECT_EQ(info.fdCreator, FOUR_CHAR_CODE("ZQLX"));
 
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdPerm);
     ASSERT_NE(ref, kResFileNotOpened) << ResError();
     EXPECT_EQ(CurResFile(), ref);
     EXPECT_EQ(Count1Types(), 2);
@@ -105,10 +105,10 @@ TEST(ResourceManager, WrittenFileRoundTripsWithNamesAndAttributes)
 TEST(ResourceManager, ChangedResourceIsWrittenAndRemovedResourceIsGone)
 {
     TempFolder dir;
-    FSSpec spec = dir.spec("doc");
-    make_sample_file(spec);
+    FSSpec fileSpec = dir.fileSpec("doc");
+    make_sample_file(fileSpec);
 
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     Handle one = Get1Resource(kTest, 128);
     SetHandleSize(one, 3);
     std::memcpy(*one, "new", 3);
@@ -119,7 +119,7 @@ TEST(ResourceManager, ChangedResourceIsWrittenAndRemovedResourceIsGone)
     EXPECT_EQ(ResError(), noErr);
     CloseResFile(ref);
 
-    ref = FSpOpenResFile(&spec, fsRdPerm);
+    ref = FSpOpenResFile(&fileSpec, fsRdPerm);
     EXPECT_EQ(bytes_of(Get1Resource(kTest, 128)), "new");
     EXPECT_FALSE(Get1Resource(kTest, 129));
     EXPECT_EQ(Count1Resources(kTest), 1);
@@ -129,9 +129,9 @@ TEST(ResourceManager, ChangedResourceIsWrittenAndRemovedResourceIsGone)
 TEST(ResourceManager, DetachedHandleOutlivesItsFile)
 {
     TempFolder dir;
-    FSSpec spec = dir.spec("doc");
-    make_sample_file(spec);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+    FSSpec fileSpec = dir.fileSpec("doc");
+    make_sample_file(fileSpec);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdPerm);
     Handle one = Get1Resource(kTest, 128);
     DetachResource(one);
     EXPECT_EQ(ResError(), noErr);
@@ -149,9 +149,9 @@ TEST(ResourceManager, DetachedHandleOutlivesItsFile)
 TEST(ResourceManager, ChainLookupSearchesFromTheCurrentFileDown)
 {
     TempFolder dir;
-    FSSpec a = dir.spec("a"), b = dir.spec("b");
-    for (auto* spec : { &a, &b })
-        FSpCreateResFile(spec, 0, 0, 0);
+    FSSpec a = dir.fileSpec("a"), b = dir.fileSpec("b");
+    for (auto* fileSpec : { &a, &b })
+        FSpCreateResFile(fileSpec, 0, 0, 0);
     ResFileRefNum refA = FSpOpenResFile(&a, fsRdWrPerm);
     AddResource(handle_of("in a"), kTest, 1, nullptr);
     ResFileRefNum refB = FSpOpenResFile(&b, fsRdWrPerm);
@@ -175,30 +175,30 @@ TEST(ResourceManager, FileWithoutSidecarHasNoResourceFork)
 {
     TempFolder dir;
     lv::test::write_text(dir / "plain", "data");
-    FSSpec spec = dir.spec("plain");
-    EXPECT_EQ(FSpOpenResFile(&spec, fsRdPerm), kResFileNotOpened);
+    FSSpec fileSpec = dir.fileSpec("plain");
+    EXPECT_EQ(FSpOpenResFile(&fileSpec, fsRdPerm), kResFileNotOpened);
     EXPECT_EQ(ResError(), eofErr);
-    FSSpec missing = dir.spec("missing");
+    FSSpec missing = dir.fileSpec("missing");
     EXPECT_EQ(FSpOpenResFile(&missing, fsRdPerm), kResFileNotOpened);
     EXPECT_EQ(ResError(), fnfErr);
 
     // Creating a resource fork on an existing data file keeps its data.
-    FSpCreateResFile(&spec, 0, 0, 0);
+    FSpCreateResFile(&fileSpec, 0, 0, 0);
     EXPECT_EQ(ResError(), noErr);
     EXPECT_EQ(lv::test::read_text(dir / "plain"), "data");
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdPerm);
     EXPECT_NE(ref, kResFileNotOpened);
     CloseResFile(ref);
-    FSpCreateResFile(&spec, 0, 0, 0);
+    FSpCreateResFile(&fileSpec, 0, 0, 0);
     EXPECT_EQ(ResError(), dupFNErr) << "a file that has a resource fork already is not overwritten";
 }
 
 TEST(ResourceManager, ReleaseKeepsUnwrittenChanges)
 {
     TempFolder dir;
-    FSSpec spec = dir.spec("doc");
-    make_sample_file(spec);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    FSSpec fileSpec = dir.fileSpec("doc");
+    make_sample_file(fileSpec);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     Handle one = Get1Resource(kTest, 128);
     ChangedResource(one);
     ReleaseResource(one);
@@ -210,9 +210,9 @@ TEST(ResourceManager, ReleaseKeepsUnwrittenChanges)
 TEST(ResourceManager, SetResLoadFalseGivesAnEmptyHandleThatLoadsLater)
 {
     TempFolder dir;
-    FSSpec spec = dir.spec("doc");
-    make_sample_file(spec);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+    FSSpec fileSpec = dir.fileSpec("doc");
+    make_sample_file(fileSpec);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdPerm);
     SetResLoad(false);
     Handle one = Get1Resource(kTest, 128);
     SetResLoad(true);
@@ -237,10 +237,10 @@ OSStatus flip_words(OSType, OSType, SInt16, void* data, ByteCount size, Boolean,
 TEST(ResourceManager, FlipperRunsBetweenDiskAndMemory)
 {
     TempFolder dir;
-    FSSpec spec = dir.spec("doc");
+    FSSpec fileSpec = dir.fileSpec("doc");
     CoreEndianInstallFlipper(kCoreEndianResourceManagerDomain, kFlip, flip_words, nullptr);
-    FSpCreateResFile(&spec, 0, 0, 0);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    FSpCreateResFile(&fileSpec, 0, 0, 0);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     Handle h = NewHandle(4);
     reinterpret_cast<UInt16*>(*h)[0] = 0x1234;
     reinterpret_cast<UInt16*>(*h)[1] = 0xABCD;
@@ -258,7 +258,7 @@ TEST(ResourceManager, FlipperRunsBetweenDiskAndMemory)
     EXPECT_EQ(image.resources[0].data, std::string("\x12\x34\xAB\xCD", 4));
 
     // Native again in memory.
-    ref = FSpOpenResFile(&spec, fsRdPerm);
+    ref = FSpOpenResFile(&fileSpec, fsRdPerm);
     Handle back = Get1Resource(kFlip, 128);
     EXPECT_EQ(reinterpret_cast<UInt16*>(*back)[0], 0x1234);
     EXPECT_EQ(reinterpret_cast<UInt16*>(*back)[1], 0xABCD);
@@ -269,11 +269,11 @@ TEST(ResourceManager, FlipperRunsBetweenDiskAndMemory)
 TEST(ResourceManager, FailedWriteLeavesTheOldFileIntact)
 {
     TempFolder dir;
-    FSSpec spec = dir.spec("doc");
-    make_sample_file(spec);
+    FSSpec fileSpec = dir.fileSpec("doc");
+    make_sample_file(fileSpec);
     std::string before = lv::test::read_text(dir / "._doc");
 
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     // Names beyond the map's 64 KB limit cannot be written.
     std::string longName(255, 'n');
     for (int i = 0; i < 300; ++i) {
@@ -411,9 +411,9 @@ TEST(ResourceFork, DamagedSidecarIsRefusedWhenOpened)
     lv::store_be32(bytes.data() + 4, 0x00FFFFFF);
     sidecar.resourceFork = bytes;
     ASSERT_EQ(lv::write_sidecar(dir / "doc", sidecar), noErr);
-    FSSpec spec = dir.spec("doc");
+    FSSpec fileSpec = dir.fileSpec("doc");
     ResFileRefNum before = CurResFile();
-    EXPECT_EQ(FSpOpenResFile(&spec, fsRdPerm), kResFileNotOpened);
+    EXPECT_EQ(FSpOpenResFile(&fileSpec, fsRdPerm), kResFileNotOpened);
     EXPECT_EQ(ResError(), mapReadErr);
     EXPECT_EQ(CurResFile(), before);
 }
@@ -454,9 +454,9 @@ TEST(ApplicationResources, GetIndStringReadsTheCompiledMessageList)
 
     // Through the chain, with a document file open above the program's file.
     TempFolder dir;
-    FSSpec spec = dir.spec("doc");
-    make_sample_file(spec);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+    FSSpec fileSpec = dir.fileSpec("doc");
+    make_sample_file(fileSpec);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdPerm);
     Str255 s;
     GetIndString(s, 256, 6);
     EXPECT_EQ(lv::pstring_to_std(s), "inches");

@@ -31,7 +31,7 @@ public:
     const std::string& path() const { return m_path; }
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
 
-    FSSpec spec(const std::string& name) const
+    FSSpec fileSpec(const std::string& name) const
     {
         FSSpec s {};
         lv::spec_from_path(*this / name, &s);

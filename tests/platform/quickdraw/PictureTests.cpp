@@ -371,12 +371,12 @@ namespace {
 TEST(PictureResources, GetPictureAndGetPixPatReadTheResourceChain)
 {
     std::string path = test_output_dir() + "/pictures.rsrc";
-    FSSpec spec;
-    OSErr e = lv::spec_from_path(path, &spec);
+    FSSpec fileSpec;
+    OSErr e = lv::spec_from_path(path, &fileSpec);
     ASSERT_TRUE(e == noErr || e == fnfErr);
-    FSpDelete(&spec);
-    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("rsrc"), 0);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    FSpDelete(&fileSpec);
+    FSpCreateResFile(&fileSpec, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("rsrc"), 0);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_GT(ref, 0);
     WorldScope w(10, 10);
     Rect frame = { 0, 0, 10, 10 };

@@ -41,9 +41,9 @@ struct WindowFixture : ::testing::Test {
     void run() { RunCurrentEventLoop(kEventDurationNoWait); }
     void on(EventTargetRef target, UInt32 cls, UInt32 kind, EventHandlerUPP proc, void* data)
     {
-        EventTypeSpec spec { cls, kind };
+        EventTypeSpec typeSpec { cls, kind };
         EventHandlerRef h;
-        InstallEventHandler(target, proc, 1, &spec, data, &h);
+        InstallEventHandler(target, proc, 1, &typeSpec, data, &h);
         handlers.push_back(h);
     }
 };

@@ -91,14 +91,14 @@ TEST_F(EventParameters, HandlerChainOrderAndPassingOn)
     WindowRef w = nullptr;
     Rect r { 50, 50, 150, 250 };
     ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &r, &w), noErr);
-    const EventTypeSpec spec { FOUR_CHAR_CODE("test"), 1 };
+    const EventTypeSpec typeSpec { FOUR_CHAR_CODE("test"), 1 };
     EventHandlerRef h1, h2, h3, h4;
-    InstallEventHandler(GetWindowEventTarget(w), handled, 1, &spec, &t, &h1);
-    InstallEventHandler(GetWindowEventTarget(w), first, 1, &spec, &t, &h2);
-    InstallEventHandler(GetWindowEventTarget(w), second, 1, &spec, &t, &h3);
-    InstallEventHandler(GetWindowEventTarget(w), third, 1, &spec, &t, &h4);
+    InstallEventHandler(GetWindowEventTarget(w), handled, 1, &typeSpec, &t, &h1);
+    InstallEventHandler(GetWindowEventTarget(w), first, 1, &typeSpec, &t, &h2);
+    InstallEventHandler(GetWindowEventTarget(w), second, 1, &typeSpec, &t, &h3);
+    InstallEventHandler(GetWindowEventTarget(w), third, 1, &typeSpec, &t, &h4);
     EventRef e = nullptr;
-    CreateEvent(nullptr, spec.eventClass, spec.eventKind, 0, 0, &e);
+    CreateEvent(nullptr, typeSpec.eventClass, typeSpec.eventKind, 0, 0, &e);
     // Newest first; 'third' passes on by answering not handled; 'second' calls next itself,
     // so nothing after it runs twice even though it answers not handled.
     EXPECT_EQ(SendEventToEventTarget(e, GetWindowEventTarget(w)), eventNotHandledErr);
@@ -122,13 +122,13 @@ TEST_F(EventParameters, UnhandledEventsPropagateFromViewToWindowToApplication)
     ControlRef pane = nullptr;
     Rect pr { 10, 10, 40, 40 };
     CreateUserPaneControl(w, &pr, 0, &pane);
-    const EventTypeSpec spec { FOUR_CHAR_CODE("test"), 2 };
+    const EventTypeSpec typeSpec { FOUR_CHAR_CODE("test"), 2 };
     EventHandlerRef hv, hw, ha;
-    InstallControlEventHandler(pane, third, 1, &spec, &t, &hv);
-    InstallWindowEventHandler(w, first, 1, &spec, &t, &hw);
-    InstallApplicationEventHandler(handled, 1, &spec, &t, &ha);
+    InstallControlEventHandler(pane, third, 1, &typeSpec, &t, &hv);
+    InstallWindowEventHandler(w, first, 1, &typeSpec, &t, &hw);
+    InstallApplicationEventHandler(handled, 1, &typeSpec, &t, &ha);
     EventRef e = nullptr;
-    CreateEvent(nullptr, spec.eventClass, spec.eventKind, 0, 0, &e);
+    CreateEvent(nullptr, typeSpec.eventClass, typeSpec.eventKind, 0, 0, &e);
     EXPECT_EQ(SendEventToEventTarget(e, GetControlEventTarget(pane)), noErr);
     EXPECT_EQ(t.calls, (std::vector<std::string> { "third", "first", "handled" }));
     t.calls.clear();
@@ -203,9 +203,9 @@ OSStatus quit_on_command(EventHandlerCallRef, EventRef e, void* data)
 TEST_F(EventParameters, ProcessHICommandReachesTheApplicationAndQuitEndsTheLoop)
 {
     UInt32 seen = 0;
-    const EventTypeSpec spec { kEventClassCommand, kEventCommandProcess };
+    const EventTypeSpec typeSpec { kEventClassCommand, kEventCommandProcess };
     EventHandlerRef h;
-    InstallApplicationEventHandler(quit_on_command, 1, &spec, &seen, &h);
+    InstallApplicationEventHandler(quit_on_command, 1, &typeSpec, &seen, &h);
     HICommand cmd {};
     cmd.commandID = kHICommandQuit;
     EXPECT_EQ(ProcessHICommand(&cmd), noErr);  // the standard application handler quits
@@ -230,8 +230,8 @@ TEST(EventDispatch, HandlerDisposingItsTargetEndsTheChain)
     WindowRef w = nullptr;
     Rect r { 50, 50, 150, 250 };
     CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &r, &w);
-    const EventTypeSpec spec { kEventClassWindow, kEventWindowClose };
-    InstallWindowEventHandler(w, dispose_and_pass, 1, &spec, w, nullptr);
+    const EventTypeSpec typeSpec { kEventClassWindow, kEventWindowClose };
+    InstallWindowEventHandler(w, dispose_and_pass, 1, &typeSpec, w, nullptr);
     EventRef e = nullptr;
     CreateEvent(nullptr, kEventClassWindow, kEventWindowClose, 0, 0, &e);
     SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof w, &w);

@@ -212,8 +212,8 @@ TEST_F(MenuBar, ShowsTheMenusWithTheirStateAndSendsCommands)
 
     // Choosing on the bar sends the item's command.
     EventHandlerRef handler = nullptr;
-    const EventTypeSpec spec { kEventClassCommand, kEventCommandProcess };
-    InstallApplicationEventHandler(record_command, 1, &spec, nullptr, &handler);
+    const EventTypeSpec typeSpec { kEventClassCommand, kEventCommandProcess };
+    InstallApplicationEventHandler(record_command, 1, &typeSpec, nullptr, &handler);
     g_command = 0;
     EXPECT_TRUE(lv::host_menu_bar_trigger(0, 2));
     EXPECT_EQ(g_command, FOUR_CHAR_CODE("open"));

@@ -104,9 +104,9 @@ TEST_F(Windows, BoundsChangesReportWhatChanged)
 {
     WindowRef w = make(kDocumentWindowClass, { 50, 50, 250, 350 });
     BoundsLog log;
-    const EventTypeSpec spec { kEventClassWindow, kEventWindowBoundsChanged };
+    const EventTypeSpec typeSpec { kEventClassWindow, kEventWindowBoundsChanged };
     EventHandlerRef h;
-    InstallWindowEventHandler(w, log_bounds, 1, &spec, &log, &h);
+    InstallWindowEventHandler(w, log_bounds, 1, &typeSpec, &log, &h);
     MoveWindow(w, 60, 70, false);
     SizeWindow(w, 100, 100, true);
     Rect both { 10, 10, 60, 60 };
@@ -214,9 +214,9 @@ TEST_F(Windows, QtWidgetInputReachesTheButton)
     CreatePushButtonControl(w, &r, CFSTR("Go"), &button);
     SetControlCommandID(button, FOUR_CHAR_CODE("go  "));
     int commands = 0;
-    const EventTypeSpec spec { kEventClassCommand, kEventCommandProcess };
+    const EventTypeSpec typeSpec { kEventClassCommand, kEventCommandProcess };
     EventHandlerRef h;
-    InstallWindowEventHandler(w, count_command, 1, &spec, &commands, &h);
+    InstallWindowEventHandler(w, count_command, 1, &typeSpec, &commands, &h);
     ASSERT_TRUE(lv::host_send_mouse(w, lv::HostMouse::Press, { 20, 50 }));
     ASSERT_TRUE(lv::host_send_mouse(w, lv::HostMouse::Release, { 20, 50 }));
     RunCurrentEventLoop(0.05);

@@ -5,6 +5,7 @@
 #include "paths/PathNodeList.h"
 #include "platform/core/SafeMath.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Events.h"
 
 namespace {
 
@@ -245,4 +246,111 @@ void DrawPathNodeMarkersWithHandles()
         }
     }
     ForeColor(blackColor);
+}
+
+// ---- Variants kept with the drawing calls ------------------------------------------------
+
+void DrawFixedCubicCurve(Fixed startV, Fixed startH, Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c2v,
+    Fixed c2h)
+{
+    FixedMoveTo(startH, startV);
+    FixedCurveTo(endV, endH, c1v, c1h, c2v, c2h);
+}
+
+void FixedCurveToWithMove(Fixed startV, Fixed startH, Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c2v,
+    Fixed c2h)
+{
+    DrawFixedCubicCurve(startV, startH, endV, endH, c1v, c1h, c2v, c2h);
+    Line(0, 0);
+}
+
+void FixedStraightCurveTo(Fixed h, Fixed v)
+{
+    MyFixedPoint a, b;
+    FixedControlPointsAlongSegment(gPathCurrentPoint, { v, h }, &a, &b);
+    FixedCurveTo(v, h, a.v, a.h, b.v, b.h);
+}
+
+void DrawStraightCubicTo(Point end)
+{
+    Point a, b;
+    ControlPointsAlongSegment(gQDCurrentPoint, end, &a, &b);
+    DrawCubicCurveTo(end, a, b);
+}
+
+void DrawCubicCurveFixed(Point start, Point end, Point c1, Point c2)
+{
+    DrawCubicCurveFixedMath(start, end, c1, c2);
+}
+
+// ---- Developer checks --------------------------------------------------------------------
+
+namespace {
+
+struct SampleCubic {
+    Point start, c1, c2, end;
+};
+
+// A plain arch, an S-curve and a loop, in port coordinates.
+constexpr SampleCubic kSampleCubics[] = {
+    { { 200, 20 }, { 40, 60 }, { 40, 160 }, { 200, 200 } },
+    { { 300, 20 }, { 220, 120 }, { 380, 120 }, { 300, 220 } },
+    { { 460, 20 }, { 320, 300 }, { 320, 0 }, { 460, 280 } },
+};
+
+void mark(Point p, short color, SInt16 arm)
+{
+    ForeColor(color);
+    cross_at(Long2Fix(p.h), Long2Fix(p.v), arm);
+}
+
+}
+
+void TestDrawSampleCubics()
+{
+    for (const SampleCubic& c : kSampleCubics) {
+        ForeColor(blackColor);
+        DrawCubicCurve(c.start, c.end, c.c1, c.c2);
+        mark(c.c1, cyanColor, 2);
+        mark(c.c2, cyanColor, 2);
+        int n = gCubicStepCount;
+        for (int i = 0; i <= n; ++i) {
+            double t = double(i) / n;
+            mark({ to_short(bernstein(c.start.v, c.c1.v, c.c2.v, c.end.v, t)),
+                     to_short(bernstein(c.start.h, c.c1.h, c.c2.h, c.end.h, t)) },
+                redColor, 1);
+        }
+    }
+    ForeColor(blackColor);
+}
+
+SInt32 TestNearestPointTracking()
+{
+    const SampleCubic& c = kSampleCubics[1];
+    const double x[4] = { double(c.start.h), double(c.c1.h), double(c.c2.h), double(c.end.h) };
+    const double y[4] = { double(c.start.v), double(c.c1.v), double(c.c2.v), double(c.end.v) };
+    SInt32 positions = 0;
+    if (!StillDown())
+        return 0;
+    for (;;) {
+        Point mouse;
+        MouseTrackingResult result = 0;
+        if (TrackMouseLocationWithOptions(nullptr, 0, 5.0, &mouse, nullptr, &result) != noErr)
+            break;
+        if (result == kMouseTrackingMouseUp || result == kMouseTrackingUserCancelled
+            || result == kMouseTrackingTimedOut)
+            break;
+        double lx[4], ly[4], rx[4], ry[4];
+        if (SplitCubicAtNearestPoint(x, y, lx, ly, rx, ry, mouse.h, mouse.v)) {
+            ForeColor(blackColor);
+            DrawCubicCurve({ to_short(ly[0]), to_short(lx[0]) }, { to_short(ly[3]), to_short(lx[3]) },
+                { to_short(ly[1]), to_short(lx[1]) }, { to_short(ly[2]), to_short(lx[2]) });
+            DrawCubicCurve({ to_short(ry[0]), to_short(rx[0]) }, { to_short(ry[3]), to_short(rx[3]) },
+                { to_short(ry[1]), to_short(rx[1]) }, { to_short(ry[2]), to_short(rx[2]) });
+            mark({ to_short(ly[3]), to_short(lx[3]) }, redColor, 3);
+        }
+        ++positions;
+    }
+    ForeColor(blackColor);
+    return positions;
 }

@@ -154,3 +154,68 @@ void AppendStarEdgeCurves(const StarVertex* V, SInt32 i, SInt32 j)
     AppendPathNode(d2.h, d2.v, kPathControl2, true);
     AppendPathNode(N.h, N.v, kPathCurveEnd, false);
 }
+
+// ---- Alternatives kept with the step rules and appends --------------------------------
+
+void AppendLineAsTwoCubics(Fixed h, Fixed v)
+{
+    MyFixedPoint p0 = gPathCurrentPoint;
+    MyFixedPoint p3 { v, h };
+    MyFixedPoint m = half_sum(p0, p3);
+    MyFixedPoint a, b;
+    ThirdPointsOfSegment(p0, m, &a, &b);
+    append_piece(a, b, m, true, false);
+    ThirdPointsOfSegment(m, p3, &a, &b);
+    append_piece(a, b, p3, false, true);
+}
+
+SInt32 CubicFlatnessStepCount(MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint p2, MyFixedPoint p3)
+{
+    auto third = [](Fixed a, Fixed b, Fixed c, Fixed d) {
+        SInt64 x = SInt64(d) - 3 * SInt64(c) + 3 * SInt64(b) - SInt64(a);
+        return x < 0 ? -x : x;
+    };
+    SInt64 largest = std::max(third(p0.v, p1.v, p2.v, p3.v), third(p0.h, p1.h, p2.h, p3.h));
+    SInt64 units = (largest + 0xFFFF) >> 16;
+    // The smallest n with n^3 >= units / 2, by integers (a floating cube root may land a
+    // hair above an exact cube and round up one step too many).
+    SInt32 n = 1;
+    while (n < 30 && 2 * SInt64(n) * n * n < units)
+        ++n;
+    return n;
+}
+
+SInt32 ForwardDifferenceCubicPoints(Point p0, Point p1, Point p2, Point p3, SInt32 n, Point* out)
+{
+    if (n < 1)
+        return 0;
+    // Coordinates carry 30 fraction bits, as a Fract does, in 128-bit accumulators; the
+    // three differences are the exact rationals of the polynomial over n, rounded once,
+    // so the error carried along the walk stays far below a unit even for long walks.
+    using Wide = __int128;
+    constexpr Wide one = Wide(1) << 30;
+    const Wide n1 = n, n2 = n1 * n1, n3 = n2 * n1;
+    auto rounded = [](Wide num, Wide den) {
+        Wide half = den / 2;
+        return num >= 0 ? (num + half) / den : -((-num + half) / den);
+    };
+    auto walk = [&](SInt32 a0, SInt32 a1, SInt32 a2, SInt32 a3, SInt16 Point::*coord) {
+        Wide a = Wide(-a0) + 3 * Wide(a1) - 3 * Wide(a2) + a3;
+        Wide b = 3 * Wide(a0) - 6 * Wide(a1) + 3 * Wide(a2);
+        Wide c = -3 * Wide(a0) + 3 * Wide(a1);
+        Wide value = Wide(a0) * one;
+        Wide d1 = rounded(one * (a + b * n1 + c * n2), n3);
+        Wide d2 = rounded(one * (6 * a + 2 * b * n1), n3);
+        Wide d3 = rounded(one * 6 * a, n3);
+        for (SInt32 i = 0; i < n; ++i) {
+            out[i].*coord = lv::saturating_trunc<SInt16>(double(rounded(value, one)));
+            value += d1;
+            d1 += d2;
+            d2 += d3;
+        }
+    };
+    walk(p0.v, p1.v, p2.v, p3.v, &Point::v);
+    walk(p0.h, p1.h, p2.h, p3.h, &Point::h);
+    out[n] = p3;
+    return n + 1;
+}

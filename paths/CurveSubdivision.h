@@ -36,3 +36,18 @@ extern double gStarOuterEdgeLength;
 // The wacky fraction (Fixed) the star builder stores for the edges.
 extern Fixed gStarWackyFraction;
 void AppendStarEdgeCurves(const StarVertex* vertices, SInt32 i, SInt32 j);
+
+// ---- Alternatives kept with the step rules and appends (nothing in the application
+// calls them) ------------------------------------------------------------------------------
+
+// From gPathCurrentPoint: the straight line to (v, h) as two straight cubics split at its
+// midpoint, control points at the thirds of each half; the join is smooth.
+void AppendLineAsTwoCubics(Fixed h, Fixed v);
+// A step count from the cubic's third difference P3 - 3 P2 + 3 P1 - P0: the smallest n
+// with n^3 at least half its largest coordinate (in whole units, rounded up), within
+// 1..30. Leaves gCubicStepCount alone.
+SInt32 CubicFlatnessStepCount(MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint p2, MyFixedPoint p3);
+// The cubic at t = 0, 1/n, ..., (n-1)/n by forward differencing in fixed point with 30
+// fraction bits, each point rounded to the nearest unit, then the end point itself: n + 1
+// points into `out`. Returns the number written (0 for n below 1).
+SInt32 ForwardDifferenceCubicPoints(Point p0, Point p1, Point p2, Point p3, SInt32 n, Point* out);

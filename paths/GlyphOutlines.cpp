@@ -9,6 +9,7 @@
 #include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/MacRoman.h"
+#include "styles/StyledOutlines.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/quartz/CGPath.h"
@@ -18,6 +19,7 @@
 
 SInt32 gGlyphOutlineSource = 1;
 SInt16 gLastOutlinedCharacter = 0;
+Boolean gGlyphSampleFallback = false;
 Boolean gSubdivideGlyphCurves = false;
 SInt16 gGlyphSampleChar = 0;
 
@@ -208,8 +210,8 @@ Boolean SetUpGlyphOutlineFont(ConstStr255Param fontName, UInt8 face)
     if (SetStyleFixedAttribute(gGlyphStyle, kGlyphSize, kATSUSizeTag) != noErr)
         return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        GetGlyphOutlinesOfText(UInt32(UInt16(gGlyphSampleChar)), false);
-        if (PathHasSegments())
+        gGlyphOutlineSource = kGlyphSourceATSUI;
+        if (TestGlyphSampleOutline() && gGlyphOutlineSource == kGlyphSourceATSUI)
             return true;
         gGlyphSampleChar = attempt == 0 && gGlyphSampleChar != 'A' ? 'A' : 'a';
     }

@@ -16,6 +16,9 @@ enum : SInt32 {
 extern SInt32 gGlyphOutlineSource;
 // The last character a sample outline was built for (a text setting of the object model).
 extern SInt16 gLastOutlinedCharacter;
+// Set when sample outlines are to take the default shape instead of a glyph (a text
+// setting of the object model).
+extern Boolean gGlyphSampleFallback;
 extern Boolean gSubdivideGlyphCurves;
 // The character the outline set-up tests with.
 extern SInt16 gGlyphSampleChar;

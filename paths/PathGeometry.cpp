@@ -790,3 +790,59 @@ Boolean IsQDCubicStraight(Point p0, Point p1, Point p2, Point p3)
     SInt64 cross2 = (SInt64(p2.h) - p0.h) * dv - (SInt64(p2.v) - p0.v) * dh;
     return cross1 == 0 && cross2 == 0;
 }
+
+// ---- Further geometry -------------------------------------------------------------------
+
+void MapPathNodeListRectQD(const Rect* src, const Rect* dst)
+{
+    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
+        PathNode* n = GetPathNode(i);
+        MyFixedPoint p { n->v, n->h };
+        MapFixedPointRect(&p, src, dst);
+        n->v = p.v;
+        n->h = p.h;
+    }
+    if (gPathNodeList.inHandleNode != -1)
+        MapFixedPointRect(&gPathNodeList.inHandle, src, dst);
+    if (gPathNodeList.outHandleNode != -1)
+        MapFixedPointRect(&gPathNodeList.outHandle, src, dst);
+}
+
+Boolean ProjectLongPointOntoLine(MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint c, MyFixedPoint* out)
+{
+    SInt64 dv = SInt64(p1.v) - p0.v, dh = SInt64(p1.h) - p0.h;
+    if (dv == 0 && dh == 0)
+        return false;
+    // Two points of the perpendicular through c; far from c for a long line, so the
+    // crossing is taken in double precision inside IntersectLinesLong.
+    SInt32 av = lv::saturating_trunc<SInt32>(double(c.v) - double(dh));
+    SInt32 ah = lv::saturating_trunc<SInt32>(double(c.h) + double(dv));
+    SInt32 bv = lv::saturating_trunc<SInt32>(double(c.v) + double(dh));
+    SInt32 bh = lv::saturating_trunc<SInt32>(double(c.h) - double(dv));
+    SInt32 h = 0, v = 0;
+    if (!IntersectLinesLong(&h, &v, p0.v, p0.h, p1.v, p1.h, av, ah, bv, bh))
+        return false;
+    out->v = v;
+    out->h = h;
+    return true;
+}
+
+Boolean IsCubicStraightPoints(Point p0, Point p1, Point p2, Point p3)
+{
+    return PointToLineDistance(p1, p0, p3) == 0 && PointToLineDistance(p2, p0, p3) == 0;
+}
+
+SInt32 FindBezierRoots(const double x[], const double y[], SInt32 degree, double roots[], SInt32 depth)
+{
+    if (degree < 1 || degree > 5 || depth < 0)
+        return -1;
+    V2 w[6];
+    for (SInt32 i = 0; i <= degree; ++i)
+        w[i] = { x[i], y[i] };
+    std::vector<double> found;
+    find_roots(w, int(degree), found, int(depth));
+    // A polygon crosses the axis at most `degree` times, so no more leaves report a root.
+    SInt32 count = std::min<SInt32>(SInt32(found.size()), degree);
+    std::copy_n(found.begin(), count, roots);
+    return count;
+}

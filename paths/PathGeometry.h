@@ -97,3 +97,23 @@ SInt32 SplitCubicAtNearestPoint(const double x[4], const double y[4], double lef
 void ProjectPointOntoLine(Point a, Point b, Point p, Point* result);
 // The integer counterpart of IsCubicStraight.
 Boolean IsQDCubicStraight(Point p0, Point p1, Point p2, Point p3);
+
+// ---- Further geometry: integer rectangle mapping, 32-bit projection, straightness by
+// distance and the root finder behind NearestPointOnCubic ---------------------------------
+
+// Maps every node in list order and the two handles (when their node indexes are not -1)
+// from one integer rectangle to another.
+void MapPathNodeListRectQD(const Rect* src, const Rect* dst);
+// The foot of the perpendicular from c onto the line p0-p1, for any 32-bit pairs (v, h),
+// found as the crossing of that line with the perpendicular through c. False (out
+// untouched) when p0 and p1 coincide or the crossing is out of range.
+Boolean ProjectLongPointOntoLine(MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint c, MyFixedPoint* out);
+// True when both control points lie within less than one unit of the line through the
+// end points (always true when the end points coincide). IsQDCubicStraight is the exact
+// test (cross products 0).
+Boolean IsCubicStraightPoints(Point p0, Point p1, Point p2, Point p3);
+// The parameters in 0..1 where a Bezier of the given degree (1 to 5; control points
+// (x[i], y[i]) with x the parameter axis) crosses y = 0, found by recursive subdivision
+// (depth at most 64). At most `degree` roots are written. Returns their number, or -1
+// when the degree is outside 1..5 (no work arrays for it).
+SInt32 FindBezierRoots(const double x[], const double y[], SInt32 degree, double roots[], SInt32 depth);

@@ -1,5 +1,7 @@
 #include "paths/PathNodeList.h"
 
+#include "paths/GlyphOutlines.h"
+
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -419,6 +421,14 @@ Boolean PathHasSegments()
             return true;
     }
     return false;
+}
+
+Boolean GlyphHasSegments(UInt32 charCode, Boolean subdivideCurves)
+{
+    if (!GetGlyphOutlinesOfText(charCode, subdivideCurves))
+        return false;
+    gLastOutlinedCharacter = SInt16(charCode);
+    return PathHasSegments();
 }
 
 SInt32 CountPathNodes()

@@ -87,6 +87,10 @@ Boolean FindSubpathLastNode(SInt32 move, SInt32* last);
 Boolean FindPrecedingMove(SInt32 node, SInt32* move);
 void InsertNodeAfter(SInt32 node, SInt32 after);
 Boolean PathHasSegments();
+// Builds the character's glyph outline into the list (the second value is passed on as
+// the subdivide-curves flag); on success remembers the character as the last outlined
+// one and answers PathHasSegments.
+Boolean GlyphHasSegments(UInt32 charCode, Boolean subdivideCurves);
 SInt32 CountUnselectedPathNodes();
 SInt32 CountPathNodes();
 SInt32 IndexOfFirstSelectedNode();

@@ -13,6 +13,7 @@
 #include "render/ArcBandOutline.h"
 #include "render/RenderScale.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/RegionPainting.h"
 #include "styles/StyleSettingsRules.h"
 
 #include <algorithm>
@@ -441,7 +442,7 @@ SInt32 BuildShapeOutline(DistortionRecF* recF, SInt32 multiplier, SInt32 polygon
 
 Boolean BuildGlyphSampleOutline(UInt32 charCode, Boolean subdivide)
 {
-    if (gGlyphOutlineSource == kGlyphSourceATSUI) {
+    if (!gGlyphSampleFallback && gGlyphOutlineSource == kGlyphSourceATSUI) {
         if (!GetGlyphOutlinesOfText(charCode, subdivide))
             return false;
         gLastOutlinedCharacter = SInt16(charCode);
@@ -450,7 +451,7 @@ Boolean BuildGlyphSampleOutline(UInt32 charCode, Boolean subdivide)
     DistortionRec rec;
     DistortionRecF recF;
     Rect box { 0, 0, 1000, 1000 };
-    NewDistortionRecs(&rec, &recF, false, &box);
+    NewDistortionRecs(&rec, &recF, gCurrentArcRecord != nullptr, &box);
     BuildShapeOutline(&recF, 1, 0);
     gGlyphOutlineSource = kGlyphSourceFallback;
     return true;

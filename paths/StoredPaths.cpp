@@ -312,3 +312,10 @@ SInt32 SetObjectPathFlags(ObjectRecHandle object, Boolean selected, Boolean focu
         rec->nodes[i].flags = UInt16((rec->nodes[i].flags & ~(kPathNodeSelected | kPathNodeFocused)) | set);
     return 1;
 }
+
+void SetObjectPathPointFlags(Boolean selected, Boolean focused)
+{
+    for (ObjectRecHandle o = GetLastObject(); o && *o; o = (*o)->PrevObjectRecH)
+        if (IsPanelObject(o) && HasCustomPath(o))
+            SetObjectPathFlags(o, selected, focused);
+}

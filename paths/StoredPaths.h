@@ -39,3 +39,7 @@ Boolean CopyActiveObjectPathToQDOutline();
 SInt32 SyncPathSelectionToObject(ObjectRecHandle object);
 SInt32 SyncPathSelectionFromObject(ObjectRecHandle object);
 SInt32 SetObjectPathFlags(ObjectRecHandle object, Boolean selected, Boolean focused);
+// Sets both flags of every stored node of every panel object (kinds 9 and 10) with a
+// stored path in the current document, walking from the back-most object to the front;
+// text objects are left alone.
+void SetObjectPathPointFlags(Boolean selected, Boolean focused);

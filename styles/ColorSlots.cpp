@@ -193,3 +193,10 @@ void LoadStyleColorSlots(StyleRecord* record)
     for (int part = 0; part < kStylePartCount; ++part)
         gCurrentStyleSettings.parts[part].overPrint = UInt8(record->slotColorInfo(part * 2).overPrint());
 }
+
+SInt32 NearestClassicQDColorForScreenIndex(SInt32 isForeground, SInt16 index, UInt8* swapped)
+{
+    RGBColor rgb {};
+    GetCustomColorTableEntry(&rgb, index);
+    return NearestClassicQDColor(swapped, &rgb, isForeground);
+}

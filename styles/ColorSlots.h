@@ -20,6 +20,9 @@ void LoadStyleColorSlots(StyleRecord* record);
 SInt32 ClassicQDColorForIndex(SInt32 isForeground, SInt32 number);
 void ClassicRGBForIndex(SInt32 isForeground, SInt32 number, RGBColor* rgb);
 SInt32 NearestClassicQDColor(UInt8* swapped, const RGBColor* rgb, SInt32 isForeground);
+// NearestClassicQDColor of entry `index` of the screen colour table (black when the
+// table has no such entry).
+SInt32 NearestClassicQDColorForScreenIndex(SInt32 isForeground, SInt16 index, UInt8* swapped);
 void TintRGB(RGBColor* rgb, SInt32 tint);
 void TintRGBColor(RGBColor* rgb, SInt16 colorListIndex, SInt16 tint);
 void SpecColorToRGB(RGBColor* rgb, UInt16 colorInfo, const ZQXColorSpec* colorSpec, SInt16 tint);

@@ -2,6 +2,8 @@
 
 #include "platform/core/MacRoman.h"
 #include "platform/files/Resources.h"
+#include "shell/ErrorAlerts.h"
+#include "shell/LibraryResourceFiles.h"
 #include "styles/ColorUsage.h"
 
 #include <algorithm>
@@ -313,10 +315,10 @@ void ValidateColorListScreens(ColorListHandle list)
 
 // ---- Storage -------------------------------------------------------------------------
 
-OSErr WriteColorListResource(ColorListHandle block, ResID id)
+namespace {
+
+OSErr write_color_list_resource(ColorListHandle block, ResID id)
 {
-    if (ValidateColorList(block) != noErr)
-        return paramErr;
     Handle copy = block;
     if (OSErr err = HandToHand(&copy))
         return err;
@@ -357,6 +359,21 @@ OSErr WriteColorListResource(ColorListHandle block, ResID id)
     DetachResource(copy);
     DisposeHandle(copy);
     return err;
+}
+
+}
+
+OSErr WriteColorListResource(ColorListHandle block, ResID id)
+{
+    if (ValidateColorList(block) != noErr)
+        return paramErr;
+    OSErr err = write_color_list_resource(block, id);
+    if (err != noErr) {
+        ShowOSErrorAlert(err);
+        return err;
+    }
+    FlushOpenResourceFiles();
+    return noErr;
 }
 
 ColorListHandle ReadColorListResource(ResID id, OSErr* err)

@@ -2,6 +2,7 @@
 
 #include "palettes/ClassicColors.h"
 #include "palettes/PolygonShape.h"
+#include "palettes/StyleWorkshop.h"
 #include "platform/core/SafeMath.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyle.h"
@@ -11,6 +12,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+void LoadPartTileInfoForEditing(SInt32 remember)
+{
+    // Elements in workshop order (fill, pin stripe, outline) on the main and shadow pages.
+    static const int kPartOfElement[2][3] = {
+        { kPartMainFill, kPartMainPinStripe, kPartMainOutline },
+        { kPartShadowFill, kPartShadowPinStripe, kPartShadowOutline },
+    };
+    int part = kPartMainFill;
+    if (gWorkshopPage == 0 || gWorkshopPage == 1) {
+        if (gWorkshopElement < 0 || gWorkshopElement > 2)
+            return;
+        part = kPartOfElement[gWorkshopPage][gWorkshopElement];
+    }
+    LoadTileInfoForEditing(&gCurrentStyleSettings.parts[part].tile, true, remember != 0);
+}
 
 void MakeSpikeCountEven()
 {
@@ -214,7 +231,8 @@ void MakeStyleRecordCurrent(StyleRecord* r)
         s.parts[p].tile = tiles(r)[p];
     s.imageSrcReferenceRect = r->imageSrcReferenceRect;
     s.cropSrcReferenceRect = r->cropSrcReferenceRect;
-    // FIXME: hand the part's tile to the style workshop's tile editor once it exists.
+    // Drawing changes the current settings, so the tile editor reloads the part it shows.
+    LoadPartTileInfoForEditing(1);
     for (int p = 0; p < kStylePartCount; ++p)
         s.parts[p].fuzziness = *fuzziness(r, p);
 

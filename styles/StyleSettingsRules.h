@@ -11,6 +11,11 @@ void MakeStyleRecordCurrent(StyleRecord* record);
 void StoreCurrentStyleInRecord(StyleRecord* record);
 void ConvertShadowOffsetToPolar();
 void ConvertShadowPolarToOffset();
+// Hands the tile settings of the style part chosen in the style workshop (page and
+// element) to the tile editor; a non-zero flag also makes that part's tile the one being
+// edited. Other pages take the main fill; an unknown element on the main or shadow page
+// does nothing.
+void LoadPartTileInfoForEditing(SInt32 remember);
 void ClampSpikeCount();
 void MakeSpikeCountEven();
 void ClampShapeCounts();

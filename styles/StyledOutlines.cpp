@@ -1,7 +1,12 @@
 #include "styles/StyledOutlines.h"
 
+#include "paths/GlyphOutlines.h"
+#include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
+#include "paths/ShapeEnvelopes.h"
+#include "paths/ShapeOutlines.h"
+#include "styles/RegionPainting.h"
 
 namespace {
 
@@ -41,4 +46,58 @@ Boolean AppendLineAsCubics(SInt32 h, SInt32 v)
         }
     }
     return true;
+}
+
+// ---- Glyph sample outlines ---------------------------------------------------------------
+
+SInt16 gGlyphSampleRemembered = 0;
+SInt16 gGlyphSampleSize[2] = { 100, 100 };
+
+namespace {
+
+Boolean qd_outline_has_segments()
+{
+    SInt32 first = FirstQDOutlineNode();
+    if (first < 0)
+        return false;
+    for (SInt32 i = QDOutlineNext(first); i >= 0; i = QDOutlineNext(i)) {
+        SInt16 kind = GetQDOutlineNode(i)->kind;
+        if (kind == kPathLine || kind == kPathCurveEnd)
+            return true;
+    }
+    return false;
+}
+
+}
+
+Boolean BuildGlyphSampleQDOutline(UInt32 charCode, Boolean subdivideCurves)
+{
+    if (!gGlyphSampleFallback && gGlyphOutlineSource == kGlyphSourceATSUI) {
+        if (!GetGlyphQDOutline(charCode, subdivideCurves))
+            return false;
+        gLastOutlinedCharacter = SInt16(charCode);
+        return qd_outline_has_segments();
+    }
+    DistortionRec rec;
+    DistortionRecF recF;
+    Rect box { 0, 0, 1000, 1000 };
+    NewDistortionRecs(&rec, &recF, gCurrentArcRecord != nullptr, &box);
+    BuildShapeOutline(&recF, 1, 0);
+    ResetQDOutlineList();
+    CopyPathNodesToQDOutline();
+    gGlyphOutlineSource = kGlyphSourceFallback;
+    return true;
+}
+
+Boolean TestGlyphSampleOutline()
+{
+    if (gGlyphSampleChar != 0 && BuildGlyphSampleQDOutline(UInt32(UInt16(gGlyphSampleChar)), false)) {
+        gGlyphSampleRemembered = gGlyphSampleChar;
+        gGlyphSampleSize[0] = GetQDOutlineBounds().top;
+        return true;
+    }
+    if (gGlyphSampleChar == 0)
+        gGlyphSampleRemembered = 0;
+    gGlyphSampleSize[0] = gGlyphSampleSize[1] = 100;
+    return false;
 }

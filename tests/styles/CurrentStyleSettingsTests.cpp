@@ -1,4 +1,5 @@
 // Making a style record current, storing it back, and resolving its colour slots.
+#include "palettes/StyleWorkshop.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/DocumentColorList.h"
@@ -187,4 +188,64 @@ TEST_F(StyleSettingsTest, CmykSpecSlotResolvesBlackIntoEachChannel)
     MakeStyleRecordCurrent(&record);
     EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].fore.rgb.red, 0);
     EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].fore.rgb.green, 65535 - 40000);
+}
+
+TEST_F(StyleSettingsTest, TheWorkshopsPartTileGoesToTheTileEditor)
+{
+    struct Case {
+        SInt16 page, element;
+        int part; // -1: nothing is loaded
+    };
+    const Case cases[] = {
+        { 0, 0, kPartMainFill }, { 0, 1, kPartMainPinStripe }, { 0, 2, kPartMainOutline },
+        { 1, 0, kPartShadowFill }, { 1, 1, kPartShadowPinStripe }, { 1, 2, kPartShadowOutline },
+        { 2, 1, kPartMainFill }, { 0, 3, -1 }, { 1, -1, -1 },
+    };
+    for (int p = 0; p < kStylePartCount; ++p) {
+        gCurrentStyleSettings.parts[p].tile.numHorTiles = 10 + p;
+        gCurrentStyleSettings.parts[p].tile.horBias = 0.5f * p;
+        gCurrentStyleSettings.parts[p].tile.set_mirrorTiles(p % 2);
+    }
+    for (const Case& c : cases) {
+        gTileEditingCopy = {};
+        gEditedTileInfoPtr = nullptr;
+        gWorkshopPage = c.page;
+        gWorkshopElement = c.element;
+        LoadPartTileInfoForEditing(1);
+        if (c.part < 0) {
+            EXPECT_EQ(gTileEditingCopy.numHorTiles, 1.0f);
+            EXPECT_EQ(gEditedTileInfoPtr, nullptr);
+            continue;
+        }
+        EXPECT_EQ(gTileEditingCopy.numHorTiles, float(10 + c.part)) << c.page << "/" << c.element;
+        EXPECT_EQ(gTileEditingCopy.horBias, 0.5f * c.part);
+        EXPECT_EQ(gTileEditingCopy.mirrorTiles, c.part % 2);
+        EXPECT_EQ(gEditedTileInfoPtr, &gCurrentStyleSettings.parts[c.part].tile);
+    }
+    // Without the flag the copy is loaded but the edited record stays as it was.
+    gWorkshopPage = 0;
+    gWorkshopElement = 2;
+    gEditedTileInfoPtr = nullptr;
+    LoadPartTileInfoForEditing(0);
+    EXPECT_EQ(gTileEditingCopy.numHorTiles, float(10 + kPartMainOutline));
+    EXPECT_EQ(gEditedTileInfoPtr, nullptr);
+    // Making a style current reloads the workshop's part from the new settings.
+    gWorkshopElement = 0;
+    record.mainFillTileInfo.numHorTiles = 7;
+    MakeStyleRecordCurrent(&record);
+    EXPECT_EQ(gTileEditingCopy.numHorTiles, 7.0f);
+    EXPECT_EQ(gEditedTileInfoPtr, &gCurrentStyleSettings.parts[kPartMainFill].tile);
+    gWorkshopPage = gWorkshopElement = 0;
+}
+
+TEST_F(StyleSettingsTest, ScreenIndexWithoutATableIsTakenAsBlack)
+{
+    UInt8 swapped = 1;
+    EXPECT_EQ(NearestClassicQDColorForScreenIndex(1, 3, &swapped), 33);
+    EXPECT_EQ(swapped, 0);
+    EXPECT_EQ(NearestClassicQDColorForScreenIndex(0, 3, &swapped), 409);
+    gPrintingActive = true;
+    EXPECT_EQ(NearestClassicQDColorForScreenIndex(0, 300, &swapped), 30);
+    EXPECT_EQ(swapped, 1);
+    gPrintingActive = false;
 }

@@ -5,6 +5,7 @@
 #include "model/ObjectRecords.h"
 #include "paths/NeighbourServices.h"
 #include "platform/files/Resources.h"
+#include "shell/ErrorAlerts.h"
 #include "styles/DocumentColorList.h"
 #include "styles/StyleRecord.h"
 
@@ -204,12 +205,17 @@ TEST_F(ColorListTest, ResourceIsReplacedAndReadBack)
     ColorListHandle first = make_list({ entry("A", 0, 1, 2, 3) });
     ColorListHandle second = make_list({ entry("B", 0, 4, 5, 6), entry("C", 0, 7, 8, 9) });
     ASSERT_EQ(WriteColorListResource(first, kCUCLPreferencesID), noErr);
+    unsigned alerts = lv::os_error_alert_count();
     {
-        // A write that cannot even copy the block leaves the stored list alone.
+        // A write that cannot even copy the block leaves the stored list alone, and the
+        // user is told.
         lv::FailAllocationsScope fail(0);
-        EXPECT_NE(WriteColorListResource(second, kCUCLPreferencesID), noErr);
+        EXPECT_EQ(WriteColorListResource(second, kCUCLPreferencesID), memFullErr);
     }
+    EXPECT_EQ(lv::os_error_alert_count(), alerts + 1);
+    EXPECT_EQ(lv::last_os_error_alert(), memFullErr);
     ASSERT_EQ(WriteColorListResource(second, kCUCLPreferencesID), noErr);
+    EXPECT_EQ(lv::os_error_alert_count(), alerts + 1);
     EXPECT_EQ(Count1Resources(FOUR_CHAR_CODE("CUCL")), 1);
     CloseResFile(ref);
     ref = FSpOpenResFile(&fileSpec, fsRdPerm);

@@ -1,0 +1,3 @@
+#include "styles/RegionPainting.h"
+
+const DistortionRec* gCurrentArcRecord = nullptr;

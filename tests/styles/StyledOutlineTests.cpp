@@ -1,0 +1,118 @@
+// Sample outlines of previews in the integer list: the glyph of a character while glyph
+// outlines are available, the current shape in a 1000-unit box otherwise.
+#include "paths/GlyphOutlines.h"
+#include "paths/NeighbourServices.h"
+#include "paths/PathGeometry.h"
+#include "paths/PathNodeList.h"
+#include "paths/ShapeOutlines.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/fonts/FontRegistry.h"
+#include "styles/CurrentStyleSettings.h"
+#include "styles/StyledOutlines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GlyphSampleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AllocatePathNodeArrays();
+        ResetPathNodeList();
+        ResetQDOutlineList();
+        ResetCurrentStyleSettings();
+        gCurShapeKind = kShapeEnvelope;
+        gGlyphSampleFallback = false;
+        m_savedSource = gGlyphOutlineSource;
+        m_savedChar = gGlyphSampleChar;
+    }
+    void TearDown() override
+    {
+        gGlyphOutlineSource = m_savedSource;
+        gGlyphSampleChar = m_savedChar;
+        gGlyphSampleFallback = false;
+        gCurShapeKind = kShapeEnvelope;
+    }
+    void use_font(const char* name)
+    {
+        Str255 pname;
+        CopyCStringToPascal(name, pname);
+        ASSERT_TRUE(SetUpGlyphOutlineFont(pname, 0)) << name;
+        ASSERT_EQ(gGlyphOutlineSource, kGlyphSourceATSUI);
+    }
+    SInt32 m_savedSource = 1;
+    SInt16 m_savedChar = 0;
+};
+
+}
+
+TEST_F(GlyphSampleTest, WithoutGlyphOutlinesTheCurrentShapeFillsTheBox)
+{
+    gGlyphOutlineSource = 1;
+    struct Case {
+        SInt32 kind;
+        SInt32 nodes;
+    };
+    for (Case c : { Case { kShapeEnvelope, 5 }, Case { kShapeOval, 14 }, Case { kShapeDiamond, 6 } }) {
+        gGlyphOutlineSource = 1;
+        gCurShapeKind = c.kind;
+        EXPECT_TRUE(BuildGlyphSampleQDOutline('A', false));
+        EXPECT_EQ(gGlyphOutlineSource, kGlyphSourceFallback);
+        EXPECT_EQ(CountQDOutlineNodes(), c.nodes) << c.kind;
+        Rect r = GetQDOutlineBounds();
+        EXPECT_EQ(r.top, 0);
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.bottom, 1001);
+        EXPECT_EQ(r.right, 1001);
+    }
+}
+
+TEST_F(GlyphSampleTest, GlyphsCountOnlyWithASegmentAfterTheirFirstNode)
+{
+    use_font("DejaVu Sans");
+    EXPECT_TRUE(BuildGlyphSampleQDOutline('A', false));
+    EXPECT_EQ(gLastOutlinedCharacter, 'A');
+    EXPECT_GT(CountQDOutlineNodes(), 4);
+    // The integer list holds the same glyph as the working path.
+    EXPECT_EQ(CountQDOutlineNodes(), CountPathNodes());
+    EXPECT_FALSE(BuildGlyphSampleQDOutline(' ', false));
+    EXPECT_EQ(gGlyphOutlineSource, kGlyphSourceATSUI);
+    // The text setting that asks for the default shape wins over the glyph source.
+    gGlyphSampleFallback = true;
+    EXPECT_TRUE(BuildGlyphSampleQDOutline('A', false));
+    EXPECT_EQ(gGlyphOutlineSource, kGlyphSourceFallback);
+    EXPECT_EQ(CountQDOutlineNodes(), 5);
+}
+
+TEST_F(GlyphSampleTest, SampleTestRecordsTheGlyphsTopOrResetsTheSize)
+{
+    use_font("Liberation Serif");
+    gGlyphSampleChar = 'H';
+    ASSERT_TRUE(TestGlyphSampleOutline());
+    EXPECT_EQ(gGlyphSampleRemembered, 'H');
+    // Ascenders have negative v: the top of an H is well above the baseline.
+    EXPECT_LT(gGlyphSampleSize[0], -500);
+    EXPECT_EQ(gGlyphSampleSize[0], GetQDOutlineBounds().top);
+
+    gGlyphSampleChar = ' ';
+    EXPECT_FALSE(TestGlyphSampleOutline());
+    EXPECT_EQ(gGlyphSampleSize[0], 100);
+    EXPECT_EQ(gGlyphSampleSize[1], 100);
+    EXPECT_EQ(gGlyphSampleRemembered, 'H');
+
+    gGlyphSampleChar = 0;
+    EXPECT_FALSE(TestGlyphSampleOutline());
+    EXPECT_EQ(gGlyphSampleRemembered, 0);
+
+    // Setting up the font retries with "A" when the sample character has no outline.
+    gGlyphSampleChar = ' ';
+    use_font("Liberation Serif");
+    EXPECT_EQ(gGlyphSampleChar, 'A');
+    // With the default shape asked for, no sample keeps the glyph source.
+    gGlyphSampleFallback = true;
+    Str255 name;
+    CopyCStringToPascal("Liberation Serif", name);
+    EXPECT_FALSE(SetUpGlyphOutlineFont(name, 0));
+    EXPECT_EQ(gGlyphOutlineSource, kGlyphSourceFallback);
+}

@@ -332,10 +332,12 @@ SInt32 TestNearestPointTracking()
     SInt32 positions = 0;
     if (!StillDown())
         return 0;
+    GrafPtr port = nullptr;
+    GetPort(&port);
     for (;;) {
         Point mouse;
         MouseTrackingResult result = 0;
-        if (TrackMouseLocationWithOptions(nullptr, 0, 5.0, &mouse, nullptr, &result) != noErr)
+        if (TrackMouseLocationWithOptions(port, 0, 5.0, &mouse, nullptr, &result) != noErr)
             break;
         if (result == kMouseTrackingMouseUp || result == kMouseTrackingUserCancelled
             || result == kMouseTrackingTimedOut)

@@ -205,6 +205,7 @@ TEST_F(CurveVariantDrawing, DeveloperChecksDrawAndTrackTheMouse)
     EXPECT_NE(pixel(60, 40), 0xFFFFFFu);  // its first control point
     EXPECT_NE(pixel(60, 40), 0u);
 
+    erase();
     lv::input::begin_script();
     EXPECT_EQ(TestNearestPointTracking(), 0); // the button is up: nothing is tracked
     lv::input::mouse_down({ 100, 250 });
@@ -216,5 +217,9 @@ TEST_F(CurveVariantDrawing, DeveloperChecksDrawAndTrackTheMouse)
     ASSERT_TRUE(GetNextEvent(mDownMask, &click));
     SInt32 tracked = TestNearestPointTracking();
     lv::input::end_script();
-    EXPECT_GE(tracked, 1);
+    EXPECT_EQ(tracked, 2); // two drags, then the release ends the check
+    int marked = 0;
+    for (UInt32 p : snapshot())
+        marked += p != 0 && p != 0xFFFFFFu;
+    EXPECT_GT(marked, 0); // the nearest points are marked in colour
 }

@@ -1,6 +1,7 @@
 // Geometry helpers of the path engine: the Bezier root finder against known roots, the
 // straightness test by distance, projection onto a line in 32-bit coordinates, and the
-// integer-rectangle mapping of the working path.
+// rectangle and envelope mappings of the working path.
+#include "model/EnvelopeMapping.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 
@@ -166,4 +167,57 @@ TEST(IntegerRectMapping, MapsNodesInListOrderAndOnlyTheHandlesInUse)
     EXPECT_EQ(gPathNodeList.inHandle.v, Long2Fix(150));
     EXPECT_EQ(gPathNodeList.inHandle.h, Long2Fix(50));
     EXPECT_EQ(gPathNodeList.outHandle.v, Long2Fix(7));
+}
+
+TEST(EnvelopeRangeMapping, EntriesFirstToLastAndTheHandlesInUseFollowTheEnvelope)
+{
+    struct Quad {
+        double t1v, t1h, t2v, t2h, b1v, b1h, b2v, b2h;
+    };
+    const Quad quads[] = {
+        { 0, 0, 0, 100, 100, 0, 100, 100 },        // the reference box itself
+        { 50, 10, 50, 410, 250, 10, 250, 410 },    // moved and stretched
+        { 10, 20, 0, 220, 110, 0, 130, 200 },      // a skewed quadrilateral
+    };
+    const MyFixedRect box { 0, 0, Long2Fix(100), Long2Fix(100) };
+    const double points[5][2] = { { 0, 0 }, { 25, 50 }, { 100, 100 }, { 80, 10 }, { 50, 50 } }; // v, h
+    for (const Quad& q : quads) {
+        DistortionRecF env {};
+        env.boundsF = box;
+        env.topPt1 = { X2Fix(q.t1v), X2Fix(q.t1h) };
+        env.topPt2 = { X2Fix(q.t2v), X2Fix(q.t2h) };
+        env.botPt1 = { X2Fix(q.b1v), X2Fix(q.b1h) };
+        env.botPt2 = { X2Fix(q.b2v), X2Fix(q.b2h) };
+        AllocatePathNodeArrays();
+        ResetPathNodeList();
+        for (const auto& p : points)
+            AppendPathNode(X2Fix(p[1]), X2Fix(p[0]), kPathLine, false);
+        RemovePathNode(2); // out of the list, but entries are mapped by index
+        gPathNodeList.inHandleNode = 3;
+        gPathNodeList.inHandle = { X2Fix(50), X2Fix(50) };
+        gPathNodeList.outHandleNode = -1;
+        gPathNodeList.outHandle = { X2Fix(50), X2Fix(50) };
+        MapPathNodeRangeIntoShape(box, &env, 1, 3);
+        // Fractions are Fixed, truncated: a few 1/65536 steps of a 400-unit extent.
+        constexpr double tolerance = 0.01;
+        auto expected = [&](double v, double h, double* ev, double* eh) {
+            double u = h / 100, w = v / 100;
+            double tv = q.t1v + u * (q.t2v - q.t1v), th = q.t1h + u * (q.t2h - q.t1h);
+            double bv = q.b1v + u * (q.b2v - q.b1v), bh = q.b1h + u * (q.b2h - q.b1h);
+            *ev = tv + w * (bv - tv);
+            *eh = th + w * (bh - th);
+        };
+        for (SInt32 i = 0; i < 5; ++i) {
+            double ev = points[i][0], eh = points[i][1];
+            if (i >= 1 && i <= 3)
+                expected(points[i][0], points[i][1], &ev, &eh);
+            EXPECT_NEAR(Fix2X(GetPathNode(i)->v), ev, tolerance) << i;
+            EXPECT_NEAR(Fix2X(GetPathNode(i)->h), eh, tolerance) << i;
+        }
+        double hv, hh;
+        expected(50, 50, &hv, &hh);
+        EXPECT_NEAR(Fix2X(gPathNodeList.inHandle.v), hv, tolerance);
+        EXPECT_NEAR(Fix2X(gPathNodeList.inHandle.h), hh, tolerance);
+        EXPECT_EQ(gPathNodeList.outHandle.v, X2Fix(50));
+    }
 }

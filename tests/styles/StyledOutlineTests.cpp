@@ -8,6 +8,8 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/FontRegistry.h"
 #include "styles/CurrentStyleSettings.h"
+#include "paths/ShapeEnvelopes.h"
+#include "styles/RegionPainting.h"
 #include "styles/StyledOutlines.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +117,41 @@ TEST_F(GlyphSampleTest, SampleTestRecordsTheGlyphsTopOrResetsTheSize)
     CopyCStringToPascal("Liberation Serif", name);
     EXPECT_FALSE(SetUpGlyphOutlineFont(name, 0));
     EXPECT_EQ(gGlyphOutlineSource, kGlyphSourceFallback);
+}
+
+TEST_F(GlyphSampleTest, WhileAnArcRecordIsPaintedTheSampleIsItsBand)
+{
+    gGlyphOutlineSource = 1;
+    DistortionRec painted {};
+    const SInt16 saved[3] = { gArcStartAngle, gArcExtent, gArcThickness };
+    gArcStartAngle = 0;
+    gArcExtent = 180;
+    gArcThickness = 5000; // a quarter of the width
+    gCurrentArcRecord = &painted;
+    gArcOutlineRequest = 1;
+    EXPECT_TRUE(BuildGlyphSampleQDOutline('A', false));
+    gArcOutlineRequest = 0;
+    gCurrentArcRecord = nullptr;
+    gArcStartAngle = saved[0];
+    gArcExtent = saved[1];
+    gArcThickness = saved[2];
+    ASSERT_GT(CountQDOutlineNodes(), 4);
+    // The right half of a ring around the centre of the 1000-unit box.
+    Rect r = GetQDOutlineBounds();
+    EXPECT_NEAR(r.left, 500, 2);
+    EXPECT_NEAR(r.right, 1001, 2);
+    EXPECT_NEAR(r.top, 0, 2);
+    EXPECT_NEAR(r.bottom, 1001, 2);
+}
+
+TEST_F(GlyphSampleTest, TheWorkingPathSampleHonoursTheDefaultShapeSetting)
+{
+    use_font("DejaVu Sans");
+    EXPECT_TRUE(BuildGlyphSampleOutline('A', false));
+    EXPECT_GT(CountPathNodes(), 4);
+    EXPECT_EQ(gGlyphOutlineSource, kGlyphSourceATSUI);
+    gGlyphSampleFallback = true;
+    EXPECT_TRUE(BuildGlyphSampleOutline('A', false));
+    EXPECT_EQ(gGlyphOutlineSource, kGlyphSourceFallback);
+    EXPECT_EQ(CountPathNodes(), 5);
 }

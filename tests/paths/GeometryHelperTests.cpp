@@ -136,11 +136,13 @@ TEST(LongProjection, FootOfThePerpendicularIn32BitCoordinates)
     for (const Case& c : cases) {
         MyFixedPoint out { -1, -1 };
         EXPECT_EQ(ProjectLongPointOntoLine(c.p0, c.p1, c.c, &out), c.found);
+        // Values, not references: the packed points of the table need not be aligned.
+        const SInt32 v = out.v, h = out.h, footV = c.foot.v, footH = c.foot.h;
         if (c.found) {
-            EXPECT_EQ(out.v, c.foot.v);
-            EXPECT_EQ(out.h, c.foot.h);
+            EXPECT_EQ(v, footV);
+            EXPECT_EQ(h, footH);
         } else {
-            EXPECT_EQ(out.v, -1);
+            EXPECT_EQ(v, -1);
         }
     }
 }

@@ -468,3 +468,11 @@ void MakePathPointSmooth(SInt32* n, const DistortionRecF* envelope)
     SelectPathPoint(selected);
     *n = selected;
 }
+
+void RebuildPathsOfShapeKind3Panels()
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        if (IsPanelShapeKind3(h))
+            RebuildObjectPathGeometry(h, false, 1);
+    }
+}

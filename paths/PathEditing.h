@@ -31,3 +31,6 @@ void JoinSelectedPathObjects();
 void MakePathPointSmooth(SInt32* n, const DistortionRecF* envelope);
 // The list part of MakePathPointSmooth: the segments around anchor n become curves.
 void MakePathPointSmoothInList(SInt32 n);
+// Regenerates the stored path of every polygon panel (kind 9, panel shape kind 3) of the
+// current document from its outline, front-most first, without touching undo.
+void RebuildPathsOfShapeKind3Panels();

@@ -4,6 +4,8 @@
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
+#include "render/ObjectRendering.h"
+#include "shell/WindowRefresh.h"
 
 #include <cstring>
 #include <limits>
@@ -330,6 +332,16 @@ void CloseOpenSubpaths(ObjectRecHandle object)
 
 void JoinSelectedPathObjects()
 {
+    // Selected styled objects without a stored path join with their outlines.
+    for (ObjectRecHandle o = GetLastObject(); o && *o;) {
+        ObjectRecHandle front = (*o)->PrevObjectRecH;
+        if ((*o)->active() && IsStyledKind((*o)->type()) && !HasCustomPath(o)) {
+            RebuildObjectPathGeometry(o, false, 0);
+            MarkObjectChanged(o, true);
+            InvalidateFrontDocumentWindow(0);
+        }
+        o = front;
+    }
     SetAllTempFlags(false);
     if (CountSelectedPathObjects() < 2)
         return;

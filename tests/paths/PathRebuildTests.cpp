@@ -1,4 +1,5 @@
 #include "model/DocumentFixture.h"
+#include "model/PathShapes.h"
 #include "model/ShapeConversions.h"
 #include "model/Undo.h"
 #include "paths/PathEditing.h"
@@ -7,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using lv::test::DocumentTest;
 
-class PolygonPanelRebuildTest : public DocumentTest {
+class PathRebuildTest : public DocumentTest {
 protected:
     void SetUp() override
     {
@@ -35,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(PolygonPanelRebuildTest, OnlyPolygonPanelsGetTheirPathsRebuilt)
+TEST_F(PathRebuildTest, OnlyPolygonPanelsGetTheirPathsRebuilt)
 {
     ObjectRecHandle polygonA = panel(kPanelObject, 3, { 10, 10, 110, 110 });
     ObjectRecHandle rectangle = panel(kPanelObject, 0, { 10, 200, 110, 300 });
@@ -59,7 +62,35 @@ TEST_F(PolygonPanelRebuildTest, OnlyPolygonPanelsGetTheirPathsRebuilt)
     EXPECT_EQ(lv::panel_data(circle)->panelShapeKind, 3);
 }
 
-TEST_F(PolygonPanelRebuildTest, AnEmptyDocumentIsFine)
+// Joining takes selected panels without a stored path by their outlines.
+TEST_F(PathRebuildTest, JoiningConvertsPanelsWithoutAPathFirst)
+{
+    ObjectRecHandle plain = panel(kPanelObject, 0, { 10, 10, 110, 110 });
+    ObjectRecHandle pathPanel = panel(kPanelObject, 0, { 10, 200, 110, 300 });
+    ASSERT_EQ(RebuildObjectPathGeometry(pathPanel, false, 0), 1);
+    const SInt32 pathNodes = (*(*pathPanel)->customPathHandle)->nodeCount;
+    ObjectRecHandle unselected = panel(kPanelObject, 0, { 300, 10, 400, 110 });
+    (*plain)->set_active(1);
+    (*pathPanel)->set_active(1);
+
+    JoinSelectedPathObjects();
+
+    std::vector<ObjectRecHandle> left;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        left.push_back(h);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(left[0] == unselected);
+    EXPECT_FALSE((*unselected)->customPathHandle);
+    ObjectRecHandle joined = left[1];
+    EXPECT_TRUE(joined == plain) << "the last selected object in list order holds the result";
+    ASSERT_TRUE((*joined)->customPathHandle);
+    EXPECT_GT((*(*joined)->customPathHandle)->nodeCount, pathNodes) << "both outlines are in the joined path";
+    const MyFixedRect b = (*(*joined)->customPathHandle)->bounds;
+    EXPECT_LT(b.left, Long2Fix(20));
+    EXPECT_GT(b.right, Long2Fix(290));
+}
+
+TEST_F(PathRebuildTest, AnEmptyDocumentIsFine)
 {
     RebuildPathsOfShapeKind3Panels();
     EXPECT_FALSE(gTopObjectHandle);

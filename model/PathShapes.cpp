@@ -213,8 +213,9 @@ void commit_object_path(ObjectRecHandle h, TypedHandle<CustomPathRecord> path, B
         panel->panelShapeKind = kShapePathObject;
     RecalcObjectBounds(h);
     MarkObjectChanged(h, true);
+    // The path's bounds are view space; the document-space rectangle was derived from the
+    // new envelope above and is right at every zoom.
     FixedRectToRect(&bounds, &(*h)->rect);
-    (*h)->actualRect = (*h)->rect;
     (*h)->totalImageRect = gSelectionRect;
     InvalidateFrontDocumentWindow(0);
 }

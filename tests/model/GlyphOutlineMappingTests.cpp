@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -291,6 +293,31 @@ TEST_F(LibraryDistortionTest, CornersAreRecordedOnlyInsideTheTable)
     EXPECT_EQ(entries[1].glyphBox.bottom, F(20));
     expect_point_near(entries[1].corners[0], { F(1), F(2) }, "slot 1 top-left");
     expect_point_near(entries[1].corners[3], { F(27), F(18) }, "slot 1 bottom-right");
+}
+
+// Whatever its count word says, a record never counts a frame that does not fit its block.
+TEST(DistortionRecordFrames, NeverCountPastTheBlock)
+{
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 2000; ++round) {
+        const Size size = Size(random() % 100);
+        Handle record = NewHandle(size);
+        ASSERT_TRUE(record || size == 0);
+        if (!record)
+            continue;
+        for (Size i = 0; i < size; ++i)
+            (*record)[i] = char(random());
+        const SInt32 frames = CountDistortionRecordFrames(record);
+        EXPECT_GE(frames, 0);
+        if (frames > 0)
+            EXPECT_LE(kDistortionRecordHeaderSize + frames * kDistortionRecordFrameSize, size);
+        if (size >= 2) {
+            SInt16 count;
+            std::memcpy(&count, *record, 2);
+            EXPECT_LE(frames, std::max<SInt32>(count, 0));
+        }
+        DisposeHandle(record);
+    }
 }
 
 // ---- Fixed shape records ----------------------------------------------------------------

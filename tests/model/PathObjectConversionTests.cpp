@@ -82,7 +82,6 @@ TEST_F(PathObjectConversionTest, CircleTextBecomesAPathTextWithShapeIndexZero)
     MyFixedRect boundsF = path->bounds;
     FixedRectToRect(&boundsF, &bounds);
     EXPECT_EQ(std::memcmp(&(*text)->rect, &bounds, sizeof bounds), 0);
-    EXPECT_EQ(std::memcmp(&(*text)->actualRect, &bounds, sizeof bounds), 0);
     EXPECT_EQ(t->shapeF.boundsF.left, path->bounds.left);
     // The glyphs were placed in the circle shape, not left at the layout's origin.
     EXPECT_GT(path->bounds.left, Long2Fix(10));
@@ -90,6 +89,19 @@ TEST_F(PathObjectConversionTest, CircleTextBecomesAPathTextWithShapeIndexZero)
     EXPECT_TRUE(gCurObjectHandle == text);
     EXPECT_EQ((*other)->dirty(), 0u) << "marks follow the selection";
     EXPECT_EQ((*text)->dirty(), 1u);
+}
+
+// The document-space rectangle stays in document space when the page is zoomed.
+TEST_F(PathObjectConversionTest, ZoomedConversionKeepsTheDocumentRectangleInDocumentSpace)
+{
+    set_zoom(200);
+    ObjectRecHandle panel = make(kPanelObject, { 40, 40, 240, 440 });
+    ASSERT_EQ(RebuildObjectPathGeometry(panel, false, 0), 1);
+    const Rect view = (*panel)->rect, doc = (*panel)->actualRect;
+    EXPECT_NEAR(view.right - view.left, 2 * (doc.right - doc.left), 2);
+    EXPECT_NEAR(view.bottom - view.top, 2 * (doc.bottom - doc.top), 2);
+    const Rect docShape = lv::panel_data(panel)->docShape.boundsR;
+    EXPECT_NEAR(docShape.right - docShape.left, doc.right - doc.left, 1);
 }
 
 TEST_F(PathObjectConversionTest, PanelsBecomePathPanels)

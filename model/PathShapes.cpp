@@ -274,6 +274,10 @@ SInt32 BreakTextIntoGlyphObjects(ObjectRecHandle text, Boolean invalidate)
         return 0;
     if (IsContainedPureTypeText(text) || (*text)->groupingLevel() != 0 || (*text)->customPathHandle)
         return 0;
+    // The pieces are copies of this text alone: other selected objects would otherwise be
+    // copied and converted with it (the pieces end up the only selection anyway).
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        (*h)->set_active(h == text ? 1 : 0);
     BringSelectionToFront();
     CloseCocoaTextEditor(true);
     gGlyphBreakObject = text;

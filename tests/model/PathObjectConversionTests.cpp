@@ -160,9 +160,11 @@ TEST_F(PathObjectConversionTest, ThreeGlyphsWithAMiddleSpaceGiveTwoSelectedPiece
     for (UInt8 frontToBack : { 0, 1 }) {
         SCOPED_TRACE(frontToBack ? "front to back" : "back to front");
         lv::test::dispose_current_list();
-        ObjectRecHandle bystander = make(kPanelObject, { 400, 400, 420, 420 }, false);
+        // A selected bystander is neither copied nor converted.
+        ObjectRecHandle bystander = make(kPanelObject, { 400, 400, 420, 420 }, true);
         ObjectRecHandle text = text_object(kTextObject, u"A B");
         lv::text_data(text)->frontToBack = frontToBack;
+        (*bystander)->set_active(1);
         lv::show_cocoa_text_editor();
 
         EXPECT_EQ(BreakTextIntoGlyphObjects(text, true), 1);
@@ -172,6 +174,7 @@ TEST_F(PathObjectConversionTest, ThreeGlyphsWithAMiddleSpaceGiveTwoSelectedPiece
         for (ObjectRecHandle h : objects()) {
             if (h == bystander) {
                 EXPECT_EQ((*h)->active(), 0u);
+                EXPECT_FALSE((*h)->customPathHandle);
                 continue;
             }
             EXPECT_EQ((*h)->type(), unsigned(kTextObject));

@@ -71,7 +71,8 @@ bool lay_out_text(ObjectRecHandle h, TextLayout* layout)
             end = text.size();
         const double lineTop = layout->lines * layout->lineHeight;
         double x = 0;
-        for (const lv::ShapedGlyph& g : font->shape(std::u16string_view(text).substr(start, end - start), layout->size)) {
+        const std::u16string_view line = std::u16string_view(text).substr(start, end - start);
+        for (const lv::ShapedGlyph& g : font->shape(line, layout->size)) {
             if (layout->glyphs.size() < std::size_t(kMaxLaidOutGlyphs))
                 layout->glyphs.push_back({ g.glyph, x + g.xOffset, g.xAdvance, lineTop });
             x += g.xAdvance;

@@ -109,9 +109,9 @@ TEST_F(TextOutlinePathTest, DuringABreakOnlyTheIsolatedGlyphIsBuilt)
     auto whole = outline_of(text);
     ASSERT_TRUE(first && last && whole);
     EXPECT_EQ((*first)->nodeCount + (*last)->nodeCount, (*whole)->nodeCount);
-    EXPECT_LT((*first)->bounds.right, (*last)->bounds.left);
-    EXPECT_EQ((*whole)->bounds.left, (*first)->bounds.left);
-    EXPECT_EQ((*whole)->bounds.right, (*last)->bounds.right);
+    EXPECT_LT(Fixed((*first)->bounds.right), Fixed((*last)->bounds.left));
+    EXPECT_EQ(Fixed((*whole)->bounds.left), Fixed((*first)->bounds.left));
+    EXPECT_EQ(Fixed((*whole)->bounds.right), Fixed((*last)->bounds.right));
 }
 
 TEST_F(TextOutlinePathTest, LinesStackDownTheShape)
@@ -123,7 +123,7 @@ TEST_F(TextOutlinePathTest, LinesStackDownTheShape)
     gIsolatedGlyphIndex = 1;
     auto bottom = outline_of(text);
     ASSERT_TRUE(top && bottom);
-    EXPECT_LT((*top)->bounds.bottom, (*bottom)->bounds.top);
+    EXPECT_LT(Fixed((*top)->bounds.bottom), Fixed((*bottom)->bounds.top));
 }
 
 TEST_F(TextOutlinePathTest, NothingIsStoredForOtherObjects)

@@ -289,8 +289,8 @@ TEST_F(LibraryDistortionTest, CornersAreRecordedOnlyInsideTheTable)
     }
     EXPECT_EQ(GetHandleSize(gGlyphCornerTable), Size(2 * sizeof(GlyphCornerEntry)));
     auto* entries = reinterpret_cast<GlyphCornerEntry*>(*gGlyphCornerTable);
-    EXPECT_EQ(entries[0].corners[0].v, 0) << "slot 0 untouched";
-    EXPECT_EQ(entries[1].glyphBox.bottom, F(20));
+    EXPECT_EQ(Fixed(entries[0].corners[0].v), 0) << "slot 0 untouched";
+    EXPECT_EQ(Fixed(entries[1].glyphBox.bottom), F(20));
     expect_point_near(entries[1].corners[0], { F(1), F(2) }, "slot 1 top-left");
     expect_point_near(entries[1].corners[3], { F(27), F(18) }, "slot 1 bottom-right");
 }

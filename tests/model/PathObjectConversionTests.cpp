@@ -82,10 +82,10 @@ TEST_F(PathObjectConversionTest, CircleTextBecomesAPathTextWithShapeIndexZero)
     MyFixedRect boundsF = path->bounds;
     FixedRectToRect(&boundsF, &bounds);
     EXPECT_EQ(std::memcmp(&(*text)->rect, &bounds, sizeof bounds), 0);
-    EXPECT_EQ(t->shapeF.boundsF.left, path->bounds.left);
+    EXPECT_EQ(Fixed(t->shapeF.boundsF.left), Fixed(path->bounds.left));
     // The glyphs were placed in the circle shape, not left at the layout's origin.
-    EXPECT_GT(path->bounds.left, Long2Fix(10));
-    EXPECT_LT(path->bounds.right, Long2Fix(230));
+    EXPECT_GT(Fixed(path->bounds.left), Long2Fix(10));
+    EXPECT_LT(Fixed(path->bounds.right), Long2Fix(230));
     EXPECT_TRUE(gCurObjectHandle == text);
     EXPECT_EQ((*other)->dirty(), 0u) << "marks follow the selection";
     EXPECT_EQ((*text)->dirty(), 1u);
@@ -317,7 +317,7 @@ TEST_F(PathObjectConversionTest, ImageSeriesEntriesNameListOrCatalogueImages)
         EXPECT_EQ(style.mainFillTextureType.fillKind(), 2u);
         EXPECT_EQ(style.mainFillTextureType.tileKind(), 2u);
         EXPECT_EQ(style.mainFill, c.mainFill);
-        EXPECT_EQ(style.mainFillImage, c.mainFillImage);
+        EXPECT_EQ(SInt32(style.mainFillImage), c.mainFillImage);
         EXPECT_FALSE((*text)->thePicHandle);
     }
 }

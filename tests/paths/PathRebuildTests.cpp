@@ -55,7 +55,9 @@ TEST_F(PathRebuildTest, OnlyPolygonPanelsGetTheirPathsRebuilt)
         EXPECT_GT((*(*h)->customPathHandle)->nodeCount, 3);
     }
     // The outlines follow each panel's own envelope.
-    EXPECT_LT((*(*polygonA)->customPathHandle)->bounds.right, (*(*polygonB)->customPathHandle)->bounds.left);
+    const Fixed rightOfA = (*(*polygonA)->customPathHandle)->bounds.right;
+    const Fixed leftOfB = (*(*polygonB)->customPathHandle)->bounds.left;
+    EXPECT_LT(rightOfA, leftOfB);
     for (ObjectRecHandle h : { rectangle, circle, text })
         EXPECT_FALSE((*h)->customPathHandle);
     EXPECT_EQ((*circle)->type(), unsigned(kCirclePanelObject));

@@ -11,6 +11,13 @@ std::unordered_map<UInt32, std::u16string>& storages()
 }
 UInt32 g_next_storage = 1;
 
+// Originals of the texts whose capitalised copies are in place, by storage.
+std::unordered_map<UInt32, std::u16string>& caps_originals()
+{
+    static std::unordered_map<UInt32, std::u16string> originals;
+    return originals;
+}
+
 Ref32<ZQTextStorage> new_storage(std::u16string text)
 {
     UInt32 ref = g_next_storage++;
@@ -38,6 +45,7 @@ void ReleaseObjectText(ObjectRecHandle h)
     if (!h || !*h)
         return;
     storages().erase((*h)->nsTextStorage.ref);
+    caps_originals().erase((*h)->nsTextStorage.ref);
     (*h)->nsTextStorage = {};
 }
 
@@ -65,6 +73,14 @@ void set_object_text(ObjectRecHandle h, std::u16string_view text)
 }
 
 std::size_t live_text_storage_count() { return storages().size(); }
+
+std::u16string object_text(ObjectRecHandle h)
+{
+    if (!h || !*h)
+        return {};
+    auto it = storages().find((*h)->nsTextStorage.ref);
+    return it == storages().end() ? std::u16string() : it->second;
+}
 
 }
 
@@ -137,4 +153,55 @@ SInt16 lv::object_text_font(ObjectRecHandle h)
         return -1;
     auto it = applied_fonts().find((*h)->nsTextStorage.ref);
     return it == applied_fonts().end() ? SInt16(-1) : it->second;
+}
+
+namespace {
+
+char16_t capital_of(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return char16_t(c - 0x20);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return char16_t(c - 0x20);
+    if (c == 0xFF)
+        return 0x178;
+    // Latin Extended-A pairs capitals and small letters as even and odd neighbours,
+    // with a shifted run in its middle.
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+        return (c & 1) ? char16_t(c - 1) : c;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+        return (c & 1) ? c : char16_t(c - 1);
+    return c;
+}
+
+}
+
+Boolean ApplyCapsToObjectText(ObjectRecHandle h)
+{
+    if (!h || !*h || !IsTextKind((*h)->type()) || !(*h)->nsTextStorage)
+        return false;
+    if (!(*h)->allCaps() && !(*h)->smallCaps())
+        return false;
+    const UInt32 ref = (*h)->nsTextStorage.ref;
+    auto it = storages().find(ref);
+    if (it == storages().end() || caps_originals().count(ref))
+        return false;
+    caps_originals()[ref] = it->second;
+    for (char16_t& c : it->second)
+        c = capital_of(c);
+    return true;
+}
+
+void RestoreObjectTextAfterCaps(ObjectRecHandle h)
+{
+    if (!h || !*h)
+        return;
+    const UInt32 ref = (*h)->nsTextStorage.ref;
+    auto saved = caps_originals().find(ref);
+    if (saved == caps_originals().end())
+        return;
+    auto it = storages().find(ref);
+    if (it != storages().end())
+        it->second = std::move(saved->second);
+    caps_originals().erase(saved);
 }

@@ -22,6 +22,8 @@ std::u16string GetObjectTextCharacters(ObjectRecHandle h);
 namespace lv {
 // Replaces the characters of a text object's storage.
 void set_object_text(ObjectRecHandle h, std::u16string_view text);
+// The characters of the object's text storage (empty without one); changes nothing.
+std::u16string object_text(ObjectRecHandle h);
 // Number of text storages alive, for leak checks in tests.
 std::size_t live_text_storage_count();
 }
@@ -51,3 +53,12 @@ namespace lv {
 // The family last applied to the object's text storage; -1 when none was.
 SInt16 object_text_font(ObjectRecHandle h);
 }
+
+// Puts a capitalised copy of an all-caps or small-caps text in place of its characters
+// for outline building, keeping the original aside; true when the text was swapped
+// (false for other objects and while a swap is already in place).
+// FIXME: capitals only, from a small case table (ASCII, Latin-1, Latin Extended-A);
+// small capitals get their reduced size from the text engine.
+Boolean ApplyCapsToObjectText(ObjectRecHandle h);
+// Puts the original characters back after ApplyCapsToObjectText; nothing without a swap.
+void RestoreObjectTextAfterCaps(ObjectRecHandle h);

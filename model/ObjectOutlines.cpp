@@ -2,6 +2,10 @@
 
 #include "foundation/BusyCursor.h"
 #include "cocoa/TextOutlinePaths.h"
+#include "documents/DistortionLibrary.h"
+#include "model/CurrentObject.h"
+#include "model/EnvelopeMapping.h"
+#include "model/FixedGeometry.h"
 #include "model/ObjectAccess.h"
 #include "model/ShapeConversions.h"
 #include "paths/CurveDrawing.h"
@@ -11,7 +15,10 @@
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
+#include "paths/SampledEdges.h"
 #include "platform/core/FixMath.h"
+#include "platform/files/Resources.h"
+#include "postscript/ObjectPostScript.h"
 
 #include <algorithm>
 #include <cstring>
@@ -244,41 +251,73 @@ void ReplayPathNodes(SInt32 count, const PathNode* nodes)
 
 namespace {
 
+// The object's shape prepared for building or mapping outlines: the records of the
+// preparation (a circle panel in its Bezier form, curved edges sampled) with the warp
+// switches pointing at them. On leaving, the warp records are put back and a circle
+// panel's stored records, replaced by their Bezier form, are restored.
+class PreparedObjectShape {
+public:
+    explicit PreparedObjectShape(ObjectRecHandle h)
+        : m_object(h)
+    {
+        PanelObjectData* content = lv::styled_prefix(h);
+        DistortionRecF* contentF = lv::shape_f_of(h);
+        if (!content || !contentF)
+            return;
+        m_savedShape = content->shape;
+        m_savedF = *contentF;
+        m_circlePanel = IsPanelKind(lv::kind_of(h)) && m_savedShape.IsCircleRec;
+        m_prevRec = gCurWarpRec;
+        m_prevRecF = gCurWarpRecF;
+        m_ready = PrepareObjectShapeRecords(h, &shape, &recF);
+        if (m_ready)
+            SetCharWarpFlags(&shape, &recF);
+    }
+    ~PreparedObjectShape()
+    {
+        if (!m_ready)
+            return;
+        // The warp records were members of this scope: never leave them pointing here.
+        gCurWarpRec = m_prevRec;
+        gCurWarpRecF = m_prevRecF;
+        if (m_circlePanel) {
+            if (PanelObjectData* c = lv::styled_prefix(m_object))
+                c->shape = m_savedShape;
+            if (DistortionRecF* f = lv::shape_f_of(m_object))
+                *f = m_savedF;
+        }
+    }
+    PreparedObjectShape(const PreparedObjectShape&) = delete;
+    PreparedObjectShape& operator=(const PreparedObjectShape&) = delete;
+
+    bool ready() const { return m_ready; }
+
+    DistortionRec shape {};
+    DistortionRecF recF {};
+
+private:
+    ObjectRecHandle m_object;
+    DistortionRec m_savedShape {};
+    DistortionRecF m_savedF {};
+    DistortionRec* m_prevRec = nullptr;
+    DistortionRecF* m_prevRecF = nullptr;
+    bool m_circlePanel = false;
+    bool m_ready = false;
+};
+
 // Builds the object's outline into the node list: 1 when built (or a circle record, which
 // has no generated outline), 0 when the generator failed, -1 when the object has no shape.
-// A circle panel's stored records, replaced by their Bezier form for the build, are put back.
 SInt32 build_object_outline(ObjectRecHandle h, SInt32 flags)
 {
-    PanelObjectData* content = lv::styled_prefix(h);
-    DistortionRecF* contentF = lv::shape_f_of(h);
-    if (!content || !contentF)
+    PreparedObjectShape prepared(h);
+    if (!prepared.ready())
         return -1;
-    const DistortionRec savedShape = content->shape;
-    const DistortionRecF savedF = *contentF;
-    const bool circlePanel = IsPanelKind(lv::kind_of(h)) && savedShape.IsCircleRec;
-    DistortionRec shape;
-    DistortionRecF recF;
-    if (!PrepareObjectShapeRecords(h, &shape, &recF))
-        return -1;
-    DistortionRec* const prevRec = gCurWarpRec;
-    DistortionRecF* const prevRecF = gCurWarpRecF;
-    SetCharWarpFlags(&shape, &recF);
-    SInt32 result = 1;
-    if (recF.IsCircleRec) {
+    if (prepared.recF.IsCircleRec) {
         ResetPathNodeList();
-    } else {
-        result = BuildShapeOutline(&recF, 1, flags);
-        ComputePathBounds();
+        return 1;
     }
-    // The warp records were locals of this build: never leave them pointing here.
-    gCurWarpRec = prevRec;
-    gCurWarpRecF = prevRecF;
-    if (circlePanel) {
-        if (PanelObjectData* c = lv::styled_prefix(h))
-            c->shape = savedShape;
-        if (DistortionRecF* f = lv::shape_f_of(h))
-            *f = savedF;
-    }
+    SInt32 result = BuildShapeOutline(&prepared.recF, 1, flags);
+    ComputePathBounds();
     return result;
 }
 
@@ -311,5 +350,125 @@ Boolean MakeFlatPathFromCocoaTextChecked(ObjectRecHandle h)
 Boolean MakeCustomPathFromCocoaTextChecked(ObjectRecHandle h, Handle path, Boolean flag)
 {
     MakeCustomPathFromCocoaText(h, path, flag);
+    return true;
+}
+
+// ---- Glyph outlines placed in an object's shape --------------------------------------
+
+Handle gGlyphCornerTable;
+UInt8 gRecordGlyphCorners;
+
+Boolean MapGlyphPathIntoObjectShape(ObjectRecHandle h, const MyFixedRect* cellRect, const MyFixedRect* textRect,
+    UInt16 options)
+{
+    if (!cellRect || !textRect)
+        return false;
+    {
+        PreparedObjectShape prepared(h);
+        if (!prepared.ready())
+            return false;
+        if (!prepared.recF.IsCircleRec && prepared.recF.distortChars) {
+            // The envelope walk reads outline coordinates at 256 times the resolution of
+            // its reference rectangle.
+            MyFixedRect reference;
+            MapFixedRectFloat(&reference, textRect, textRect, textRect, true);
+            MapGlyphOutlineIntoShape(&reference);
+        } else {
+            MyFixedPoint topLeft {}, bottomLeft {}, topRight {}, bottomRight {};
+            GetShapeQuadOfRect(&prepared.recF, *cellRect, *textRect, &topLeft, &bottomLeft, &topRight, &bottomRight,
+                gParallelCharacters);
+            MapPathNodeListToQuad(*cellRect, topLeft, bottomLeft, topRight, bottomRight);
+        }
+    }
+    if (!(options & kGlyphMapKeepBounds))
+        ComputePathBounds();
+    if (gPostScriptOutputActive)
+        WriteObjectAsPostScript(true, false, 0, 0);
+    if (options & kGlyphMapToPointList)
+        NodeListToPointList(gOutlinePointList);
+    return true;
+}
+
+namespace {
+
+// Frame `index` of a native 'WaCk' record as four (v, h) displacements in the record's
+// order: top-left, top-right, bottom-left, bottom-right. False when the record does not
+// hold that frame.
+bool read_distortion_frame(Handle record, SInt32 index, SInt16 values[8])
+{
+    if (index < 0 || index >= CountDistortionRecordFrames(record))
+        return false;
+    std::memcpy(values, *record + kDistortionRecordHeaderSize + Size(index) * kDistortionRecordFrameSize,
+        kDistortionRecordFrameSize);
+    return true;
+}
+
+Fixed add_saturating(Fixed a, Fixed b)
+{
+    return Fixed(std::clamp<SInt64>(SInt64(a) + b, INT32_MIN, INT32_MAX));
+}
+
+void record_glyph_corners(SInt32 slot, const MyFixedRect* cellRect, const MyFixedPoint corners[4])
+{
+    if (!gRecordGlyphCorners || !gGlyphCornerTable || !*gGlyphCornerTable || slot < 0)
+        return;
+    const Size end = (Size(slot) + 1) * Size(sizeof(GlyphCornerEntry));
+    if (end > GetHandleSize(gGlyphCornerTable))
+        return; // a slot past the table is never written
+    auto* entry = reinterpret_cast<GlyphCornerEntry*>(*gGlyphCornerTable + Size(slot) * Size(sizeof(GlyphCornerEntry)));
+    entry->glyphBox = *cellRect;
+    std::memcpy(entry->corners, corners, sizeof entry->corners);
+}
+
+} // namespace
+
+void MapGlyphPathToLibraryDistortion(SInt16* charIndex, ObjectRecHandle h, SInt32 slot, const MyFixedRect* cellRect,
+    MyFixedPoint corners[4], float scale)
+{
+    if (!charIndex || !h || !*h || !cellRect || !corners)
+        return;
+    Handle record = nullptr;
+    GetDistortionLibraryRecord(SInt16((*h)->zqExtraInfo.staticWackyResID), &record);
+    SInt16 values[8];
+    if (record) {
+        HLock(record);
+        if (read_distortion_frame(record, *charIndex, values)) {
+            const double factor = double((*h)->zqExtraInfo.wackyLevelSetting) * double(scale) / 200000.0;
+            // The record's corner order differs from the quadrilateral's.
+            constexpr int kCornerOfValue[4] = { 0, 2, 1, 3 };
+            for (int k = 0; k < 4; ++k) {
+                MyFixedPoint& c = corners[kCornerOfValue[k]];
+                c.v = add_saturating(c.v, X2Fix(values[2 * k] * factor));
+                c.h = add_saturating(c.h, X2Fix(values[2 * k + 1] * factor));
+            }
+        }
+        HUnlock(record);
+        ReleaseResource(record);
+    }
+    MapPathNodeListToQuad(*cellRect, corners[0], corners[1], corners[2], corners[3]);
+    record_glyph_corners(slot, cellRect, corners);
+}
+
+Boolean BuildFixedShapeOutlinePoints(DistortionRecF* recF)
+{
+    if (!recF || recF->IsCircleRec)
+        return false;
+    if (recF->curveTop)
+        FlattenDistortionRecFEdge(recF, true, gTopEdgePoints, gTopEdgeLengths);
+    if (recF->curveBottom)
+        FlattenDistortionRecFEdge(recF, false, gBottomEdgePoints, gBottomEdgeLengths);
+    DistortionRec rec;
+    ConvertDistortionRecFToRec(recF, &rec);
+    DistortionRec* const prevRec = gCurWarpRec;
+    DistortionRecF* const prevRecF = gCurWarpRecF;
+    SetCharWarpFlags(&rec, recF);
+    const SInt32 built = BuildShapeOutline(recF, 1, 0);
+    gCurWarpRec = prevRec;
+    gCurWarpRecF = prevRecF;
+    if (!built)
+        return false;
+    ComputePathBounds();
+    if (gOutlinePointList)
+        return NodeListToPointList(gOutlinePointList);
     return true;
 }

@@ -45,3 +45,49 @@ SInt32 BuildObjectOutlineCustomPath(ObjectRecHandle h, TypedHandle<CustomPathRec
 // The text layout's outline builders, which report nothing; true always.
 Boolean MakeFlatPathFromCocoaTextChecked(ObjectRecHandle h);
 Boolean MakeCustomPathFromCocoaTextChecked(ObjectRecHandle h, Handle path, Boolean flag);
+
+// ---- Glyph outlines placed in an object's shape --------------------------------------
+
+enum : UInt16 {
+    kGlyphMapKeepBounds = 1,  // leave the path bounds as they were (no ComputePathBounds)
+    kGlyphMapToPointList = 2, // append the mapped outline to gOutlinePointList
+};
+
+// Maps the glyph outline in the node list, given in the text's layout coordinates, into
+// the object's shape. `cellRect` is the glyph's cell and `textRect` the layout box of the
+// whole text, both in those coordinates; the text box stands for the whole shape. A
+// non-circle shape that distorts characters bends the outline with its edges; otherwise
+// the cell's four corners are placed in the shape and the outline follows them. While
+// PostScript output is produced the mapped glyph is written out at once. False (the list
+// unchanged) for an object without a shape.
+Boolean MapGlyphPathIntoObjectShape(ObjectRecHandle h, const MyFixedRect* cellRect, const MyFixedRect* textRect,
+    UInt16 options);
+
+// The per-character table of glyph corners, 180 bytes a slot: the glyph box and its four
+// corners (top-left, bottom-left, top-right, bottom-right), the rest reserved.
+#pragma pack(push, 2)
+struct GlyphCornerEntry {
+    MyFixedRect glyphBox;
+    MyFixedPoint corners[4];
+    UInt8 reserved[132];
+};
+#pragma pack(pop)
+static_assert(sizeof(GlyphCornerEntry) == 180);
+extern Handle gGlyphCornerTable;
+// While set, MapGlyphPathToLibraryDistortion records its corners in the table.
+extern UInt8 gRecordGlyphCorners;
+
+// Shakes the glyph in the node list with the object's distortion library record ('WaCk'
+// `staticWackyResID`): frame *charIndex's eight offsets, scaled by the object's
+// `wackyLevelSetting` x scale / 200000, move the four corners (top-left, bottom-left,
+// top-right, bottom-right; moved in place), and the outline is mapped from `cellRect`
+// onto them. A missing record, or an index outside the frames the record really holds,
+// leaves the corners as given. The corners are recorded in slot `slot` of
+// gGlyphCornerTable while gRecordGlyphCorners is set and the slot lies inside the table.
+void MapGlyphPathToLibraryDistortion(SInt16* charIndex, ObjectRecHandle h, SInt32 slot, const MyFixedRect* cellRect,
+    MyFixedPoint corners[4], float scale);
+
+// The outline of a Fixed shape record into the node list and, when a point list is
+// being built, into gOutlinePointList. False for a circle record (it has no generated
+// outline) or when the outline could not be built.
+Boolean BuildFixedShapeOutlinePoints(DistortionRecF* recF);

@@ -4,6 +4,8 @@
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
+#include "render/ObjectRendering.h"
+#include "shell/WindowRefresh.h"
 
 #include <cstring>
 #include <limits>
@@ -330,6 +332,16 @@ void CloseOpenSubpaths(ObjectRecHandle object)
 
 void JoinSelectedPathObjects()
 {
+    // Selected styled objects without a stored path join with their outlines.
+    for (ObjectRecHandle o = GetLastObject(); o && *o;) {
+        ObjectRecHandle front = (*o)->PrevObjectRecH;
+        if ((*o)->active() && IsStyledKind((*o)->type()) && !HasCustomPath(o)) {
+            RebuildObjectPathGeometry(o, false, 0);
+            MarkObjectChanged(o, true);
+            InvalidateFrontDocumentWindow(0);
+        }
+        o = front;
+    }
     SetAllTempFlags(false);
     if (CountSelectedPathObjects() < 2)
         return;
@@ -467,4 +479,12 @@ void MakePathPointSmooth(SInt32* n, const DistortionRecF* envelope)
     SyncPathSelectionToObject(object);
     SelectPathPoint(selected);
     *n = selected;
+}
+
+void RebuildPathsOfShapeKind3Panels()
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        if (IsPanelShapeKind3(h))
+            RebuildObjectPathGeometry(h, false, 1);
+    }
 }

@@ -23,11 +23,14 @@ void CloseOpenSubpaths(ObjectRecHandle object);
 // The envelope of the object for loading its path (arc records converted to Bezier form).
 Boolean DeriveObjectEnvelope(ObjectRecHandle object, DistortionRecF* envelope);
 // Joins the selected path objects into the last of them in list order; the others are
-// deleted only when every store succeeded.
-// FIXME: selected styled objects without a stored path are not converted first yet.
+// deleted only when every store succeeded. Selected styled objects without a stored path
+// are turned into path objects first.
 void JoinSelectedPathObjects();
 // Gives anchor n control points on both sides, retracted onto the anchors, stores the
 // path into the active object and reloads it; n receives the anchor's new index.
 void MakePathPointSmooth(SInt32* n, const DistortionRecF* envelope);
 // The list part of MakePathPointSmooth: the segments around anchor n become curves.
 void MakePathPointSmoothInList(SInt32 n);
+// Regenerates the stored path of every polygon panel (kind 9, panel shape kind 3) of the
+// current document from its outline, front-most first, without touching undo.
+void RebuildPathsOfShapeKind3Panels();

@@ -1,11 +1,32 @@
 #include "shell/MenuCommands.h"
 
+#include "cocoa/TextEditorBridge.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentObject.h"
+#include "model/ObjectList.h"
+#include "model/PathShapes.h"
 #include "model/StateSeriesEditing.h"
+#include "render/ObjectRendering.h"
+#include "shell/WindowRefresh.h"
 
 namespace {
 SInt32 s_last = 0;
+
+// Make paths: every selected styled object without a stored path becomes a path object,
+// from the back of the list to the front.
+void make_paths_of_selection()
+{
+    CloseCocoaTextEditor(true);
+    for (ObjectRecHandle h = GetLastObject(); h && *h;) {
+        ObjectRecHandle front = (*h)->PrevObjectRecH;
+        if ((*h)->active() && IsStyledKind((*h)->type()) && !(*h)->customPathHandle) {
+            RebuildObjectPathGeometry(h, true, 0);
+            MarkObjectChanged(h, true);
+            InvalidateFrontDocumentWindow(0);
+        }
+        h = front;
+    }
+}
 }
 
 void HandleMenuCommand(SInt32 menuResult)
@@ -15,6 +36,8 @@ void HandleMenuCommand(SInt32 menuResult)
     SInt16 item = SInt16(menuResult & 0xFFFF);
     if (menu == kObjectStatesMenuID)
         HandleObjectStatesMenu(item);
+    else if (menu == kObjectMenuID && item == kObjectMenuMakePathsItem)
+        make_paths_of_selection();
 }
 
 SInt32 lv::last_menu_command() { return s_last; }

@@ -1,11 +1,14 @@
 // The menu command dispatcher as the object model reaches it.
 //
-// FIXME: the least the object model needs (the Object-states stepping commands); the
-// application shell completes the dispatcher over every menu.
+// FIXME: the least the object model needs (the Object-states stepping commands and the
+// Object menu's path conversion); the application shell completes the dispatcher over
+// every menu.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
+constexpr SInt16 kObjectMenuID = 130;
+constexpr SInt16 kObjectMenuMakePathsItem = 21;
 constexpr SInt16 kObjectStatesMenuID = 135;
 
 // The menu in the high 16 bits, the item in the low 16 bits.

@@ -1,0 +1,150 @@
+#include "model/DocumentFixture.h"
+#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/TextOutlinePaths.h"
+#include "model/PathShapes.h"
+#include "model/ShapeConversions.h"
+#include "paths/PathNodeList.h"
+#include "paths/PathRecords.h"
+#include "platform/core/TextEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using lv::test::DocumentTest;
+
+class TextOutlinePathTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        AllocatePathNodeArrays();
+        ResetPathNodeList();
+        gCurWarpRec = nullptr;
+        gCurWarpRecF = nullptr;
+    }
+    void TearDown() override
+    {
+        gIsolateOneGlyph = 0;
+        gIsolatedGlyphIndex = 0;
+        for (Handle h : m_paths)
+            DisposeHandle(h);
+        ReleasePathNodeArrays();
+        DocumentTest::TearDown();
+    }
+
+    ObjectRecHandle text_object(std::u16string_view characters)
+    {
+        ObjectRecHandle h = make(kTextObject, { 0, 0, 100, 400 });
+        lv::set_object_text(h, characters);
+        TEHandle te(lv::text_data(h)->teHandle);
+        (*te)->txSize = 36;
+        return h;
+    }
+
+    // The text's outline path; null when nothing was stored.
+    TypedHandle<CustomPathRecord> outline_of(ObjectRecHandle h)
+    {
+        Handle path = NewHandle(0);
+        m_paths.push_back(path);
+        MakeCustomPathFromCocoaText(h, path, false);
+        if (GetHandleSize(path) == 0)
+            return {};
+        return TypedHandle<CustomPathRecord>(path);
+    }
+
+    std::vector<Handle> m_paths;
+};
+
+TEST_F(TextOutlinePathTest, GlyphsAreCountedAsLaidOut)
+{
+    struct Case {
+        std::u16string text;
+        SInt32 glyphs;
+    };
+    const Case cases[] = {
+        { u"A B", 3 },
+        { u"AB\rC", 3 },
+        { u"A\r\nB", 2 },
+        { u"", 0 },
+        { std::u16string(1100, u'x'), 1024 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CountGlyphsInTextObject(text_object(c.text)), c.glyphs) << c.glyphs;
+    EXPECT_EQ(CountGlyphsInTextObject(make(kPanelObject)), 0);
+    EXPECT_EQ(CountGlyphsInTextObject(nullptr), 0);
+}
+
+TEST_F(TextOutlinePathTest, TheTextsOutlinesLieInItsShape)
+{
+    ObjectRecHandle text = text_object(u"HI");
+    auto path = outline_of(text);
+    ASSERT_TRUE(path);
+    EXPECT_GT((*path)->nodeCount, 8) << "two letters of several points each";
+    const MyFixedRect box = lv::shape_f_of(text)->boundsF;
+    const MyFixedRect b = (*path)->bounds;
+    EXPECT_GE(b.left, box.left - 65536);
+    EXPECT_LE(b.right, box.right + 65536);
+    EXPECT_GE(b.top, box.top - 65536);
+    EXPECT_LE(b.bottom, box.bottom + 65536);
+    // Stretched over the envelope: the outline spans most of its width.
+    EXPECT_GT(b.right - b.left, (box.right - box.left) / 2);
+}
+
+TEST_F(TextOutlinePathTest, DuringABreakOnlyTheIsolatedGlyphIsBuilt)
+{
+    ObjectRecHandle text = text_object(u"A B");
+    gIsolateOneGlyph = 1;
+    gIsolatedGlyphIndex = 0;
+    auto first = outline_of(text);
+    gIsolatedGlyphIndex = 2;
+    auto last = outline_of(text);
+    gIsolatedGlyphIndex = 1;
+    EXPECT_FALSE(outline_of(text)) << "a space gives no path";
+    gIsolatedGlyphIndex = 3;
+    EXPECT_FALSE(outline_of(text)) << "no glyph past the text";
+    gIsolateOneGlyph = 0;
+    auto whole = outline_of(text);
+    ASSERT_TRUE(first && last && whole);
+    EXPECT_EQ((*first)->nodeCount + (*last)->nodeCount, (*whole)->nodeCount);
+    EXPECT_LT(Fixed((*first)->bounds.right), Fixed((*last)->bounds.left));
+    EXPECT_EQ(Fixed((*whole)->bounds.left), Fixed((*first)->bounds.left));
+    EXPECT_EQ(Fixed((*whole)->bounds.right), Fixed((*last)->bounds.right));
+}
+
+TEST_F(TextOutlinePathTest, LinesStackDownTheShape)
+{
+    ObjectRecHandle text = text_object(u"A\rA");
+    gIsolateOneGlyph = 1;
+    gIsolatedGlyphIndex = 0;
+    auto top = outline_of(text);
+    gIsolatedGlyphIndex = 1;
+    auto bottom = outline_of(text);
+    ASSERT_TRUE(top && bottom);
+    EXPECT_LT(Fixed((*top)->bounds.bottom), Fixed((*bottom)->bounds.top));
+}
+
+TEST_F(TextOutlinePathTest, NothingIsStoredForOtherObjects)
+{
+    EXPECT_FALSE(outline_of(make(kPanelObject)));
+    EXPECT_FALSE(outline_of(text_object(u"")));
+    MakeCustomPathFromCocoaText(text_object(u"A"), nullptr, false);
+}
+
+TEST_F(TextOutlinePathTest, CapitalsAreSwappedInOnceAndPutBack)
+{
+    ObjectRecHandle text = text_object(u"ab\u00e9\u00ff\u0101z1");
+    EXPECT_FALSE(ApplyCapsToObjectText(text)) << "neither all-caps nor small-caps";
+    (*text)->set_smallCaps(1);
+    EXPECT_TRUE(ApplyCapsToObjectText(text));
+    EXPECT_EQ(lv::object_text(text), u"AB\u00c9\u0178\u0100Z1");
+    EXPECT_FALSE(ApplyCapsToObjectText(text)) << "a second call swaps nothing";
+    RestoreObjectTextAfterCaps(text);
+    EXPECT_EQ(lv::object_text(text), u"ab\u00e9\u00ff\u0101z1");
+    RestoreObjectTextAfterCaps(text);
+    EXPECT_EQ(lv::object_text(text), u"ab\u00e9\u00ff\u0101z1");
+}
+
+} // namespace

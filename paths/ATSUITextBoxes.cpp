@@ -59,7 +59,8 @@ OSStatus DrawLayoutInBox(ATSUTextLayout layout, const Rect* box)
         GetPortBounds(current, &port);
     // Quartz contexts run upward from the port's bottom.
     // Vertical lines run downward from the box's top, stepping left from its right edge.
-    Fixed x = Long2Fix(vertical ? box->right : box->left);
+    // A Quartz context's x runs from the port's left edge.
+    Fixed x = Long2Fix((vertical ? box->right : box->left) - (context ? port.left : 0));
     Fixed y = context ? Long2Fix(port.bottom - box->top) : Long2Fix(box->top);
     const int down = context ? -1 : 1;
     for (std::size_t n = 0; n + 1 < starts.size(); ++n) {

@@ -47,7 +47,8 @@ protected:
     void draw(const std::u16string& text, const char* family, short size, const Rect& box, SInt16 flush,
         Fract justification, SInt16 orientation, bool fallback)
     {
-        Rect all { 0, 0, kHeight, kWidth };
+        Rect all;
+        GetPortBounds(world, &all);
         EraseRect(&all);
         Str255 name;
         CopyCStringToPascal(family, name);
@@ -187,4 +188,16 @@ TEST_F(TextInBoxTest, VerticalTextRunsDownTheBox)
     EXPECT_GT(k.height(), 2 * k.width());
     EXPECT_GE(k.right, box.right - 30); // the first line stands at the right edge
     EXPECT_LE(k.top, box.top + 10);     // and starts at the top
+}
+
+TEST_F(TextInBoxTest, PortOriginMovesTheTextWithTheBox)
+{
+    const Rect box { 20, 20, 120, 300 };
+    draw(u"ab", "DejaVu Sans", 30, box, -2, 0, 0, false);
+    lv::test::Image plain = image();
+    SetOrigin(100, 50);
+    const Rect moved { 70, 120, 170, 400 };
+    draw(u"ab", "DejaVu Sans", 30, moved, -2, 0, 0, false);
+    SetOrigin(0, 0);
+    EXPECT_TRUE(lv::test::ImagesMatch("origin-moved", image().view(), plain.view()));
 }

@@ -172,7 +172,7 @@ void TESetText(const void* text, SInt32 length, TEHandle te)
     if (length)
         std::memcpy(*h, text, size_t(length));
     (*te)->teLength = SInt16(length > 0x7FFF ? 0x7FFF : length);
-    (*te)->selStart = (*te)->selEnd = 0;
+    (*te)->selStart = (*te)->selEnd = (*te)->teLength; // an insertion point at the end
     if (TEStyleHandle styles = styles_of(te)) {
         std::vector<TERunStyle> runs = read_runs(styles);
         (*styles)->hasNullStyle = 0;

@@ -88,7 +88,8 @@ TEHandle TENew(const Rect* destRect, const Rect* viewRect);
 TEHandle TEStyleNew(const Rect* destRect, const Rect* viewRect);
 void TEDispose(TEHandle te);
 // Replaces the text with a copy of the bytes; on memFullErr the text is left unchanged.
-// A styled record keeps one run in the style of its first character.
+// The selection becomes an insertion point at the end; a styled record keeps one run
+// in the style of its first character.
 void TESetText(const void* text, SInt32 length, TEHandle te);
 // The record's text handle (owned by the record).
 Handle TEGetText(TEHandle te);

@@ -150,10 +150,46 @@ TEST_F(StyledTextEditTest, EmptySelectionUsesThePrecedingCharacterThenTheNullSty
 
 TEST_F(StyledTextEditTest, SelectionIsOrderedAndClamped)
 {
+    EXPECT_EQ((*te)->selStart, 20); // new text: an insertion point at its end
+    EXPECT_EQ((*te)->selEnd, 20);
     TESetSelect(15, 3, te);
     EXPECT_EQ((*te)->selStart, 3);
     EXPECT_EQ((*te)->selEnd, 15);
     TESetSelect(-4, 900, te);
     EXPECT_EQ((*te)->selStart, 0);
     EXPECT_EQ((*te)->selEnd, 20);
+}
+
+TEST(StyledTextEditMemory, FailedAllocationsLeaveNothingBehindAndTheTableUnchanged)
+{
+    Rect r { 0, 0, 10, 10 };
+    for (int succeed = 0; succeed < 3; ++succeed) {
+        const auto before = lv::live_handle_count();
+        {
+            lv::FailAllocationsScope fail(succeed);
+            TEHandle te = TEStyleNew(&r, &r);
+            if (te) {
+                EXPECT_TRUE(TEGetStyleHandle(te));
+                TEDispose(te);
+            } else {
+                EXPECT_EQ(MemError(), memFullErr);
+            }
+        }
+        EXPECT_EQ(lv::live_handle_count(), before) << "after " << succeed << " allocations";
+    }
+    TEHandle te = TEStyleNew(&r, &r);
+    ASSERT_TRUE(te);
+    TESetText("abcdef", 6, te);
+    TESetSelect(2, 4, te);
+    TextStyle bold {};
+    bold.tsFace = 1;
+    {
+        // A table that cannot grow keeps the runs it had.
+        lv::FailAllocationsScope fail;
+        TESetStyle(doFace, &bold, false, te);
+    }
+    EXPECT_EQ((*TEGetStyleHandle(te))->nRuns, 1);
+    TESetStyle(doFace, &bold, false, te);
+    EXPECT_EQ((*TEGetStyleHandle(te))->nRuns, 3);
+    TEDispose(te);
 }

@@ -201,3 +201,25 @@ TEST_F(TextInBoxTest, PortOriginMovesTheTextWithTheBox)
     SetOrigin(0, 0);
     EXPECT_TRUE(lv::test::ImagesMatch("origin-moved", image().view(), plain.view()));
 }
+
+TEST_F(TextInBoxTest, TextTakesThePortsForegroundColour)
+{
+    const RGBColor red { 0xFFFF, 0, 0 }, black { 0, 0, 0 };
+    RGBForeColor(&red);
+    const Rect box { 20, 20, 120, 300 };
+    draw(u"Red", "DejaVu Sans", 40, box, -2, 0, 0, false);
+    RGBForeColor(&black);
+    lv::test::Image img = image();
+    int redInk = 0, otherInk = 0;
+    for (int y = box.top + 2; y < box.bottom - 2; ++y)
+        for (int x = box.left + 2; x < box.right - 2; ++x) {
+            std::uint32_t p = img.pixels[std::size_t(y * kWidth + x)];
+            int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r > 0xC0 && g < 0x40 && b < 0x40)
+                ++redInk;
+            else if (r < 0xC0)
+                ++otherInk;
+        }
+    EXPECT_GT(redInk, 100);
+    EXPECT_EQ(otherInk, 0);
+}

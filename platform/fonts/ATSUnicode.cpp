@@ -250,7 +250,7 @@ bool needs_no_glyph(char32_t ch)
 bool font_covers(const lv::Font& font, char32_t ch) { return needs_no_glyph(ch) || font.glyph_for(ch) != 0; }
 
 // A stretch of a run drawn in one face.
-struct Piece {
+struct FontStretch {
     UniCharArrayOffset start;
     UniCharArrayOffset end;
     std::shared_ptr<const lv::Font> font;
@@ -258,11 +258,11 @@ struct Piece {
 
 // The run's characters a..b in the run's face; with transient matching, characters the
 // face has no glyph for go to a font that covers them (when one is installed).
-std::vector<Piece> pieces_of(ATSUTextLayout layout, UniCharArrayOffset a, UniCharArrayOffset b, const StyleFace& face)
+std::vector<FontStretch> stretches_of(ATSUTextLayout layout, UniCharArrayOffset a, UniCharArrayOffset b, const StyleFace& face)
 {
     if (!layout->transientMatching)
-        return { Piece { a, b, face.font } };
-    std::vector<Piece> pieces;
+        return { FontStretch { a, b, face.font } };
+    std::vector<FontStretch> stretches;
     for (UniCharArrayOffset i = a; i < b;) {
         unsigned units = 1;
         char32_t ch = code_point_at(layout->text, i, b, &units);
@@ -271,13 +271,13 @@ std::vector<Piece> pieces_of(ATSUTextLayout layout, UniCharArrayOffset a, UniCha
             if (auto other = lv::font_covering(ch, face.face))
                 font = std::move(other);
         }
-        if (!pieces.empty() && pieces.back().font == font)
-            pieces.back().end = i + units;
+        if (!stretches.empty() && stretches.back().font == font)
+            stretches.back().end = i + units;
         else
-            pieces.push_back({ i, i + units, std::move(font) });
+            stretches.push_back({ i, i + units, std::move(font) });
         i += units;
     }
-    return pieces;
+    return stretches;
 }
 
 LineShape shape_line(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length)
@@ -300,15 +300,15 @@ LineShape shape_line(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCou
             take_metrics(*face.font, face.size);
         if (a >= b || !face.font)
             continue;
-        for (const Piece& piece : pieces_of(layout, a, b, face)) {
-            if (piece.font != face.font)
-                take_metrics(*piece.font, face.size);
-            auto shaped = piece.font->shape(
-                std::u16string_view(reinterpret_cast<const char16_t*>(layout->text) + piece.start, piece.end - piece.start),
+        for (const FontStretch& stretch : stretches_of(layout, a, b, face)) {
+            if (stretch.font != face.font)
+                take_metrics(*stretch.font, face.size);
+            auto shaped = stretch.font->shape(
+                std::u16string_view(reinterpret_cast<const char16_t*>(layout->text) + stretch.start, stretch.end - stretch.start),
                 face.size);
             for (const lv::ShapedGlyph& g : shaped) {
-                line.glyphs.push_back({ g.glyph, piece.start + g.cluster, pen + g.xOffset, g.xAdvance, -g.yOffset,
-                    run.style, piece.font.get(), face.size, pen });
+                line.glyphs.push_back({ g.glyph, stretch.start + g.cluster, pen + g.xOffset, g.xAdvance, -g.yOffset,
+                    run.style, stretch.font.get(), face.size, pen });
                 pen += g.xAdvance;
             }
         }

@@ -3,8 +3,10 @@
 #include "paths/ATSUIAttributes.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
+#include "platform/quartz/QuartzPorts.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 OSStatus DrawLayoutInBox(ATSUTextLayout layout, const Rect* box)
@@ -56,9 +58,10 @@ OSStatus DrawLayoutInBox(ATSUTextLayout layout, const Rect* box)
     if (current)
         GetPortBounds(current, &port);
     // Quartz contexts run upward from the port's bottom.
-    Fixed x = Long2Fix(vertical ? box->right : box->left);
-    Fixed y = context ? Long2Fix(port.bottom - (vertical ? box->bottom : box->top))
-                      : Long2Fix(vertical ? box->bottom : box->top);
+    // Vertical lines run downward from the box's top, stepping left from its right edge.
+    // A Quartz context's x runs from the port's left edge.
+    Fixed x = Long2Fix((vertical ? box->right : box->left) - (context ? port.left : 0));
+    Fixed y = context ? Long2Fix(port.bottom - box->top) : Long2Fix(box->top);
     const int down = context ? -1 : 1;
     for (std::size_t n = 0; n + 1 < starts.size(); ++n) {
         if (vertical)
@@ -75,8 +78,121 @@ OSStatus DrawLayoutInBox(ATSUTextLayout layout, const Rect* box)
     return noErr;
 }
 
+namespace {
+
+// Copies of the box's style, one per fallback font, kept for the layout's lifetime: room
+// for 10 at first, grown by 10 when full.
+class FallbackStyles {
+public:
+    ~FallbackStyles()
+    {
+        for (const Entry& e : m_entries)
+            ATSUDisposeStyle(e.style);
+    }
+    // The copy of `base` in `font`, made on first use.
+    OSStatus style_for(ATSUStyle base, ATSUFontID font, ATSUStyle* out)
+    {
+        for (const Entry& e : m_entries)
+            if (e.font == font) {
+                *out = e.style;
+                return noErr;
+            }
+        if (m_entries.size() == m_entries.capacity())
+            m_entries.reserve(m_entries.capacity() + kGrowth);
+        ATSUStyle copy = nullptr;
+        OSStatus err = ATSUCreateAndCopyStyle(base, &copy);
+        if (err == noErr)
+            err = SetStyleFontAttribute(copy, font, kATSUFontTag);
+        if (err != noErr) {
+            if (copy)
+                ATSUDisposeStyle(copy);
+            return err;
+        }
+        m_entries.push_back({ font, copy });
+        *out = copy;
+        return noErr;
+    }
+
+private:
+    static constexpr std::size_t kGrowth = 10;
+    struct Entry {
+        ATSUFontID font;
+        ATSUStyle style;
+    };
+    std::vector<Entry> m_entries = [] {
+        std::vector<Entry> v;
+        v.reserve(kGrowth);
+        return v;
+    }();
+};
+
+// Gives the runs the base style's fonts cannot draw a copy of the style in a font that
+// can; where no installed font can, drawing is left to transient matching.
+OSStatus match_fonts(ATSUTextLayout layout, ATSUStyle base, UniCharCount length, FallbackStyles& copies)
+{
+    bool unmatched = false;
+    for (UniCharArrayOffset at = 0; at < length;) {
+        ATSUFontID font = kATSUInvalidFontID;
+        UniCharArrayOffset changed = 0;
+        UniCharCount changedLength = 0;
+        OSStatus status = ATSUMatchFontsToText(layout, at, kATSUToTextEnd, &font, &changed, &changedLength);
+        if (status == kATSUFontsMatched) {
+            ATSUStyle copy = nullptr;
+            if (OSStatus err = copies.style_for(base, font, &copy); err != noErr)
+                return err;
+            if (OSStatus err = ATSUSetRunStyle(layout, copy, changed, changedLength); err != noErr)
+                return err;
+        } else if (status == kATSUFontsNotMatched) {
+            unmatched = true;
+        } else {
+            break;
+        }
+        if (changedLength == 0)
+            break;
+        at = changed + changedLength;
+    }
+    return unmatched ? ATSUSetTransientFontMatching(layout, true) : noErr;
+}
+
+// The box is drawn through a Quartz context of the current port.
+constexpr bool kDrawWithQuartz = true;
+
+// A Quartz context over the current port for the duration, synchronised with its origin
+// and clipped to its clip region; none when the port cannot have one.
+class PortContext {
+public:
+    PortContext()
+    {
+        GetPort(&m_port);
+        if (!m_port || QDBeginCGContext(m_port, &m_context) != noErr) {
+            m_context = nullptr;
+            return;
+        }
+        SyncCGContextOriginWithPort(m_context, m_port);
+        Rect bounds;
+        GetPortBounds(m_port, &bounds);
+        if (RgnHandle clip = NewRgn()) {
+            GetPortClipRegion(m_port, clip);
+            ClipCGContextToRegion(m_context, &bounds, clip);
+            DisposeRgn(clip);
+        }
+    }
+    ~PortContext()
+    {
+        if (m_context)
+            QDEndCGContext(m_port, &m_context);
+    }
+    CGContextRef context() const { return m_context; }
+
+private:
+    CGrafPtr m_port = nullptr;
+    CGContextRef m_context = nullptr;
+};
+
+}
+
 OSStatus DrawUniTextInBox(const UniChar* text, UniCharCount length, const Rect* box, SInt16 flush,
-    Fract justification, SInt16 orientation, Boolean)
+    Fract justification, SInt16 orientation, Boolean fontFallback)
 {
     if (!text || !box)
         return paramErr;
@@ -85,6 +201,7 @@ OSStatus DrawUniTextInBox(const UniChar* text, UniCharCount length, const Rect* 
     if (err != noErr)
         return err;
     ATSUTextLayout layout = nullptr;
+    FallbackStyles copies;
     err = SetStyleFromPort(style, nullptr, false);
     if (err == noErr)
         err = SetStyleFixedAttribute(style, Long2Fix(1), kATSUHangingInhibitFactorTag);
@@ -117,7 +234,22 @@ OSStatus DrawUniTextInBox(const UniChar* text, UniCharCount length, const Rect* 
         }
         if (vertical)
             SetLayoutFixedControl(layout, Long2Fix(-90), kATSULineRotationTag);
-        err = DrawLayoutInBox(layout, box);
+        if (fontFallback)
+            err = match_fonts(layout, style, length, copies);
+    }
+    if (err == noErr) {
+        {
+            std::optional<PortContext> quartz;
+            if (kDrawWithQuartz)
+                quartz.emplace();
+            if (CGContextRef context = quartz ? quartz->context() : nullptr) {
+                ATSUAttributeTag tag = kATSUCGContextTag;
+                ByteCount size = sizeof context;
+                ATSUAttributeValuePtr value = &context;
+                ATSUSetLayoutControls(layout, 1, &tag, &size, &value);
+            }
+            err = DrawLayoutInBox(layout, box);
+        }
         FrameRect(box);
     }
     if (layout)

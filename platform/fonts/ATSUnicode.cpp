@@ -4,6 +4,7 @@
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
 #include "platform/fonts/FontRegistry.h"
+#include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"
 
@@ -171,6 +172,7 @@ template <typename T> T layout_value(ATSUTextLayout layout, ATSUAttributeTag tag
 struct StyleFace {
     std::shared_ptr<const lv::Font> font;
     double size;
+    Style face;
 };
 
 StyleFace face_of(ATSUStyle style)
@@ -185,17 +187,21 @@ StyleFace face_of(ATSUStyle style)
     double size = Fix2X(style_value<Fixed>(style, kATSUSizeTag));
     if (!(size > 0))
         size = 12;
-    return { lv::font_for_number(family, face), size };
+    return { lv::font_for_number(family, face), size, face };
 }
 
-// One glyph placed along a line.
+// One glyph placed along a line. The face is the run style's, or the covering font
+// transient matching chose for it (faces live for the whole run).
 struct Placed {
     UInt32 glyph;
     UniCharArrayOffset charIndex; // absolute offset in the text buffer
-    double x;                     // pen position from the line origin
+    double x;                     // glyph position from the line origin
     double advance;
     double yOffset;
     ATSUStyle style;
+    const lv::Font* font;
+    double size;
+    double pen; // pen position before the glyph
 };
 
 struct LineShape {
@@ -222,42 +228,163 @@ bool clamp_range(ATSUTextLayout layout, UniCharArrayOffset* start, UniCharCount*
     return true;
 }
 
+char32_t code_point_at(const UniChar* text, UniCharArrayOffset i, UniCharArrayOffset end, unsigned* units)
+{
+    UniChar c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < end && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        *units = 2;
+        return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+    }
+    *units = 1;
+    return c;
+}
+
+// Characters that draw no glyph of their own (breaks, controls, joiners, variation
+// selectors) never call for another font.
+bool needs_no_glyph(char32_t ch)
+{
+    return ch < 0x20 || ch == 0x7F || (ch >= 0x200B && ch <= 0x200F) || ch == 0x2028 || ch == 0x2029
+        || ch == 0xFEFF || (ch >= 0xFE00 && ch <= 0xFE0F);
+}
+
+bool font_covers(const lv::Font& font, char32_t ch) { return needs_no_glyph(ch) || font.glyph_for(ch) != 0; }
+
+// A stretch of a run drawn in one face.
+struct FontStretch {
+    UniCharArrayOffset start;
+    UniCharArrayOffset end;
+    std::shared_ptr<const lv::Font> font;
+};
+
+// The run's characters a..b in the run's face; with transient matching, characters the
+// face has no glyph for go to a font that covers them (when one is installed).
+std::vector<FontStretch> stretches_of(ATSUTextLayout layout, UniCharArrayOffset a, UniCharArrayOffset b, const StyleFace& face)
+{
+    if (!layout->transientMatching)
+        return { FontStretch { a, b, face.font } };
+    std::vector<FontStretch> stretches;
+    for (UniCharArrayOffset i = a; i < b;) {
+        unsigned units = 1;
+        char32_t ch = code_point_at(layout->text, i, b, &units);
+        std::shared_ptr<const lv::Font> font = face.font;
+        if (!font_covers(*face.font, ch)) {
+            if (auto other = lv::font_covering(ch, face.face))
+                font = std::move(other);
+        }
+        if (!stretches.empty() && stretches.back().font == font)
+            stretches.back().end = i + units;
+        else
+            stretches.push_back({ i, i + units, std::move(font) });
+        i += units;
+    }
+    return stretches;
+}
+
 LineShape shape_line(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length)
 {
     LineShape line;
     UniCharArrayOffset runStart = layout->offset;
     double pen = 0;
+    auto take_metrics = [&line](const lv::Font& font, double size) {
+        const lv::FontMetrics& m = font.metrics();
+        double k = size / m.unitsPerEm;
+        line.ascent = std::max(line.ascent, m.ascent * k);
+        line.descent = std::max(line.descent, -m.descent * k);
+    };
     for (const StyleRun& run : layout->runs) {
         UniCharArrayOffset a = std::max(runStart, start);
         UniCharArrayOffset b = std::min(runStart + run.length, start + length);
         runStart += run.length;
         StyleFace face = face_of(run.style);
-        if (face.font) {
-            const lv::FontMetrics& m = face.font->metrics();
-            double k = face.size / m.unitsPerEm;
-            line.ascent = std::max(line.ascent, m.ascent * k);
-            line.descent = std::max(line.descent, -m.descent * k);
-        }
+        if (face.font)
+            take_metrics(*face.font, face.size);
         if (a >= b || !face.font)
             continue;
-        auto shaped = face.font->shape(std::u16string_view(reinterpret_cast<const char16_t*>(layout->text) + a, b - a),
-            face.size);
-        for (const lv::ShapedGlyph& g : shaped) {
-            line.glyphs.push_back({ g.glyph, a + g.cluster, pen + g.xOffset, g.xAdvance, -g.yOffset, run.style });
-            pen += g.xAdvance;
+        for (const FontStretch& stretch : stretches_of(layout, a, b, face)) {
+            if (stretch.font != face.font)
+                take_metrics(*stretch.font, face.size);
+            auto shaped = stretch.font->shape(
+                std::u16string_view(reinterpret_cast<const char16_t*>(layout->text) + stretch.start, stretch.end - stretch.start),
+                face.size);
+            for (const lv::ShapedGlyph& g : shaped) {
+                line.glyphs.push_back({ g.glyph, stretch.start + g.cluster, pen + g.xOffset, g.xAdvance, -g.yOffset,
+                    run.style, stretch.font.get(), face.size, pen });
+                pen += g.xAdvance;
+            }
         }
     }
     line.width = pen;
     if (!line.glyphs.empty()) {
         const Placed& g = line.glyphs.front();
-        StyleFace face = face_of(g.style);
-        if (face.font)
-            line.imageLeft = std::min(0.0, face.font->glyph_bounds(g.glyph, face.size).origin.x);
+        line.imageLeft = std::min(0.0, g.font->glyph_bounds(g.glyph, g.size).origin.x);
     }
     return line;
 }
 
 bool is_space(UniChar c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '\n' || c == '\r' || c == 0x2028; }
+bool is_hard_break(UniChar c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+
+// Lays the line out in the layout's line width: justification spreads the room left over
+// the line's inner spaces (between its glyphs when it has none), then the flush factor
+// moves the line by its share of what room remains. Trailing white space hangs past
+// the width. The last line of the text (or of a paragraph) is fully justified too
+// unless kATSLineLastNoJustification is set. Moves the glyphs and answers the flush
+// shift.
+double arrange_line(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length, LineShape& line)
+{
+    const Fixed lineWidth = layout_value<Fixed>(layout, kATSULineWidthTag, 0);
+    if (lineWidth <= 0 || line.glyphs.empty())
+        return 0;
+    const double width = Fix2X(lineWidth);
+    std::vector<Placed>& glyphs = line.glyphs;
+    std::size_t visibleEnd = glyphs.size();
+    while (visibleEnd > 0 && is_space(layout->text[glyphs[visibleEnd - 1].charIndex]))
+        --visibleEnd;
+    double visible = visibleEnd ? glyphs[visibleEnd - 1].pen + glyphs[visibleEnd - 1].advance : 0;
+
+    const Fract justification = layout_value<Fract>(layout, kATSULineJustificationFactorTag, 0);
+    const UInt32 options = layout_value<UInt32>(layout, kATSULineLayoutOptionsTag, 0);
+    const UniCharArrayOffset end = start + length;
+    const bool last = end >= layout->offset + layout->length || (length && is_hard_break(layout->text[end - 1]));
+    if (justification > 0 && visibleEnd > 0 && visible < width && !(last && (options & kATSLineLastNoJustification))) {
+        const double extra = (width - visible) * std::min(1.0, double(justification) / double(fract1));
+        std::size_t spaces = 0, gaps = 0;
+        for (std::size_t i = 0; i < visibleEnd; ++i) {
+            spaces += is_space(layout->text[glyphs[i].charIndex]);
+            gaps += i > 0 && glyphs[i].charIndex != glyphs[i - 1].charIndex;
+        }
+        if (spaces || gaps) {
+            const double step = extra / double(spaces ? spaces : gaps);
+            double added = 0;
+            for (std::size_t i = 0; i < glyphs.size(); ++i) {
+                // Gaps open before a glyph of a new character; spaces widen after themselves.
+                if (!spaces && i > 0 && i < visibleEnd && glyphs[i].charIndex != glyphs[i - 1].charIndex)
+                    added += step;
+                glyphs[i].x += added;
+                glyphs[i].pen += added;
+                if (spaces && i < visibleEnd && is_space(layout->text[glyphs[i].charIndex])) {
+                    added += step;
+                    glyphs[i].advance += step;
+                }
+            }
+            visible += extra;
+        }
+    }
+    const Fract flush = layout_value<Fract>(layout, kATSULineFlushFactorTag, 0);
+    const double shift = std::max(0.0, width - visible) * (double(flush) / double(fract1));
+    if (shift != 0)
+        for (Placed& g : glyphs) {
+            g.x += shift;
+            g.pen += shift;
+        }
+    return shift;
+}
+
+// The layout's line rotation in radians (counterclockwise, y up).
+double rotation_of(ATSUTextLayout layout)
+{
+    return Fix2X(layout_value<Fixed>(layout, kATSULineRotationTag, 0)) * M_PI / 180.0;
+}
 
 void walk_path(void* info, const CGPathElement* e);
 
@@ -453,6 +580,66 @@ OSStatus ATSUSetTransientFontMatching(ATSUTextLayout layout, Boolean on)
     return noErr;
 }
 
+OSStatus ATSUMatchFontsToText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ATSUFontID* font, UniCharArrayOffset* changedOffset, UniCharCount* changedLength)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (!clamp_range(layout, &start, &length))
+        return kATSUInvalidTextRangeErr;
+    const UniCharArrayOffset end = start + length;
+    UniCharArrayOffset runStart = layout->offset;
+    for (const StyleRun& run : layout->runs) {
+        const UniCharArrayOffset a = std::max(runStart, start), b = std::min(runStart + run.length, end);
+        runStart += run.length;
+        if (a >= b)
+            continue;
+        StyleFace face = face_of(run.style);
+        if (!face.font)
+            continue;
+        for (UniCharArrayOffset i = a; i < b;) {
+            unsigned units = 1;
+            char32_t ch = code_point_at(layout->text, i, b, &units);
+            if (font_covers(*face.font, ch)) {
+                i += units;
+                continue;
+            }
+            // The stretch goes on while the style's font lacks the characters and the
+            // same covering font (or, unmatched, none) has them.
+            auto other = lv::font_covering(ch, face.face);
+            UniCharArrayOffset stop = i + units;
+            while (stop < b) {
+                unsigned n = 1;
+                char32_t next = code_point_at(layout->text, stop, b, &n);
+                if (font_covers(*face.font, next))
+                    break;
+                if (other ? !font_covers(*other, next) : lv::font_covering(next, face.face) != nullptr)
+                    break;
+                stop += n;
+            }
+            if (changedOffset)
+                *changedOffset = i;
+            if (changedLength)
+                *changedLength = stop - i;
+            ATSUFontID id = kATSUInvalidFontID;
+            if (other) {
+                Str255 name;
+                name[0] = UInt8(std::min<std::size_t>(other->family().size(), 255));
+                std::memcpy(name + 1, other->family().data(), name[0]);
+                FMFontFamily family = FMGetFontFamilyFromName(name);
+                if (family == kInvalidFontFamily || ATSUFONDtoFontID(family, 0, &id) != noErr)
+                    id = kATSUInvalidFontID;
+            }
+            if (font)
+                *font = id;
+            return id != kATSUInvalidFontID ? kATSUFontsMatched : kATSUFontsNotMatched;
+        }
+    }
+    if (font)
+        *font = kATSUInvalidFontID;
+    return noErr;
+}
+
 OSStatus ATSUGetRunStyle(ATSUTextLayout layout, UniCharArrayOffset offset, ATSUStyle* style,
     UniCharArrayOffset* runStart, UniCharCount* runLength)
 {
@@ -570,12 +757,10 @@ OSStatus ATSUMeasureTextImage(ATSUTextLayout layout, UniCharArrayOffset start, U
         return kATSUInvalidTextRangeErr;
     *bounds = Rect {};
     LineShape line = shape_line(layout, start, length);
+    arrange_line(layout, start, length, line);
     double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
     for (const Placed& g : line.glyphs) {
-        StyleFace face = face_of(g.style);
-        if (!face.font)
-            continue;
-        CGRect box = face.font->glyph_bounds(g.glyph, face.size);
+        CGRect box = g.font->glyph_bounds(g.glyph, g.size);
         if (box.size.width <= 0 || box.size.height <= 0)
             continue;
         left = std::min(left, g.x + box.origin.x);
@@ -585,6 +770,26 @@ OSStatus ATSUMeasureTextImage(ATSUTextLayout layout, UniCharArrayOffset start, U
     }
     if (left > right)
         return noErr;
+    // A rotated line turns its image about the origin: a point (h, v) below and right of
+    // the origin lands at (h cos + v sin, v cos - h sin).
+    if (double angle = rotation_of(layout); angle != 0) {
+        const double c = std::cos(angle), sn = std::sin(angle);
+        double l = 1e30, t = 1e30, r = -1e30, b = -1e30;
+        for (double h : { left, right })
+            for (double v : { top, bottom }) {
+                double th = h * c + v * sn, tv = v * c - h * sn;
+                l = std::min(l, th);
+                r = std::max(r, th);
+                t = std::min(t, tv);
+                b = std::max(b, tv);
+            }
+        // Whole-degree turns by quarters must not pick up rounding noise.
+        auto tidy = [](double v) { return std::abs(v - std::round(v)) < 1e-9 ? std::round(v) : v; };
+        left = tidy(l);
+        right = tidy(r);
+        top = tidy(t);
+        bottom = tidy(b);
+    }
     double ox = Fix2X(x), oy = Fix2X(y);
     *bounds = Rect { SInt16(std::floor(oy + top)), SInt16(std::floor(ox + left)), SInt16(std::ceil(oy + bottom)),
         SInt16(std::ceil(ox + right)) };
@@ -722,25 +927,36 @@ OSStatus ATSUDrawText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCo
     if (!clamp_range(layout, &start, &length))
         return kATSUInvalidTextRangeErr;
     LineShape line = shape_line(layout, start, length);
-    // Flush: the line moved by the factor of the room left in the line width.
-    double flushShift = 0;
-    Fixed lineWidth = layout_value<Fixed>(layout, kATSULineWidthTag, 0);
-    Fract flush = layout_value<Fract>(layout, kATSULineFlushFactorTag, 0);
-    if (lineWidth > 0 && flush != 0)
-        flushShift = std::max(0.0, Fix2X(lineWidth) - line.width) * (double(flush) / double(1 << 30));
+    const double flushShift = arrange_line(layout, start, length, line);
     CGContextRef context = layout_value<CGContextRef>(layout, kATSUCGContextTag, nullptr);
     if (context) {
-        double ox = Fix2X(x) + flushShift, oy = Fix2X(y);
-        CGMutablePathRef path = CGPathCreateMutable();
-        for (const Placed& g : line.glyphs) {
-            StyleFace face = face_of(g.style);
-            if (face.font)
-                face.font->append_outline(g.glyph, face.size, ox + g.x, oy - g.yOffset, path);
+        CGContextSaveGState(context);
+        CGContextTranslateCTM(context, Fix2X(x), Fix2X(y));
+        if (double angle = rotation_of(layout); angle != 0)
+            CGContextRotateCTM(context, angle);
+        // One fill per stretch of glyphs in one style, in the style's colour when it has one.
+        for (std::size_t i = 0; i < line.glyphs.size();) {
+            ATSUStyle style = line.glyphs[i].style;
+            CGMutablePathRef path = CGPathCreateMutable();
+            for (; i < line.glyphs.size() && line.glyphs[i].style == style; ++i) {
+                const Placed& g = line.glyphs[i];
+                g.font->append_outline(g.glyph, g.size, g.x, -g.yOffset, path);
+            }
+            RGBColor color {};
+            const bool colored = style
+                && get_value(&style->attributes, kATSUColorTag, sizeof color, &color, nullptr) == noErr;
+            if (colored) {
+                CGContextSaveGState(context);
+                CGContextSetRGBFillColor(context, color.red / 65535.0, color.green / 65535.0, color.blue / 65535.0, 1);
+            }
+            CGContextBeginPath(context);
+            CGContextAddPath(context, path);
+            CGContextFillPath(context);
+            if (colored)
+                CGContextRestoreGState(context);
+            CGPathRelease(path);
         }
-        CGContextBeginPath(context);
-        CGContextAddPath(context, path);
-        CGContextFillPath(context);
-        CGPathRelease(path);
+        CGContextRestoreGState(context);
         return noErr;
     }
     // Into the current port: the text in the first run's font, as QuickDraw text.

@@ -100,7 +100,16 @@ OSStatus ATSUCreateAndCopyTextLayout(ATSUTextLayout source, ATSUTextLayout* layo
 OSStatus ATSUDisposeTextLayout(ATSUTextLayout layout);
 OSStatus ATSUGetTextLocation(ATSUTextLayout layout, const UniChar** text, UniCharArrayOffset* offset,
     UniCharCount* length, UniCharCount* totalLength);
+// With transient matching on, measuring, breaking and drawing take each character the
+// style's font has no glyph for from an installed font that has one.
 OSStatus ATSUSetTransientFontMatching(ATSUTextLayout layout, Boolean on);
+// Finds, from `start` over `length` (kATSUToTextEnd: to the end), the first stretch of
+// characters that the styles' fonts cannot draw. noErr: none. kATSUFontsMatched: the
+// stretch at *changedOffset, *changedLength can be drawn in *font (one font for the
+// whole stretch, within one style run). kATSUFontsNotMatched: no installed font draws
+// the stretch (*font is kATSUInvalidFontID).
+OSStatus ATSUMatchFontsToText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
+    ATSUFontID* font, UniCharArrayOffset* changedOffset, UniCharCount* changedLength);
 // The run containing `offset`: its style, start and length.
 OSStatus ATSUGetRunStyle(ATSUTextLayout layout, UniCharArrayOffset offset, ATSUStyle* style,
     UniCharArrayOffset* runStart, UniCharCount* runLength);
@@ -123,7 +132,8 @@ OSStatus ATSUMeasureText(ATSUTextLayout layout, UniCharArrayOffset start, UniCha
     ATSUTextMeasurement* before, ATSUTextMeasurement* after, ATSUTextMeasurement* ascent,
     ATSUTextMeasurement* descent);
 // The bounds of the glyph images of a range drawn as one line with its origin at
-// (x, y), in QuickDraw coordinates (y down), rounded outward to whole points.
+// (x, y), in QuickDraw coordinates (y down), rounded outward to whole points; laid out
+// (justified, flushed, turned by the line rotation) as ATSUDrawText draws it.
 OSStatus ATSUMeasureTextImage(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
     ATSUTextMeasurement x, ATSUTextMeasurement y, Rect* bounds);
 // The end of the line starting at `start` that fits `lineWidth` (0: the layout's line
@@ -139,11 +149,20 @@ OSStatus ATSUClearSoftLineBreaks(ATSUTextLayout layout);
 // The caret position (Fixed points from the line start) before the character at `offset`.
 OSStatus ATSUOffsetToPosition(ATSUTextLayout layout, UniCharArrayOffset offset, ATSUTextMeasurement* position);
 
-// Draws the range as one line with its origin at (x, y), moved right by the flush factor
-// of the room the layout's line width leaves (justification is not applied), in the
-// layout's Quartz context
+// Draws the range as one line with its origin at (x, y) in the layout's Quartz context
 // (kATSUCGContextTag, y up) or, without one, in the current port (x, y in port pixels;
 // kATSUUseGrafPortPenLoc for both means the pen).
+//
+// Within a line width (kATSULineWidthTag) the justification factor spreads the room the
+// line leaves over its inner spaces (between its characters when it has none; trailing
+// white space hangs past the width), except on the last line of the text or of a
+// paragraph when kATSLineLastNoJustification is set; then the flush factor moves the
+// line by its share of the room left. In a Quartz context the line turns about its
+// origin by the line rotation (degrees, counterclockwise: -90 runs the line downward
+// with the glyphs' tops to the right) and each style's colour fills its glyphs; with
+// transient font matching on, characters a style's font lacks come from a font that
+// has them. The port form draws QuickDraw text in the first run's font, moved by the
+// flush only.
 OSStatus ATSUDrawText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length, ATSUTextMeasurement x,
     ATSUTextMeasurement y);
 

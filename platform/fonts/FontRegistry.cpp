@@ -486,6 +486,53 @@ std::shared_ptr<const Font> font_for_name(std::string_view name, Style face)
     return family.empty() ? nullptr : open_face(family, face);
 }
 
+std::shared_ptr<const Font> font_covering(char32_t ch, Style face)
+{
+    static std::mutex mutex;
+    static std::map<char32_t, std::string> families; // "" when nothing covers it
+    std::string family;
+    {
+        registry(); // fontconfig is initialised there
+        std::lock_guard lock(mutex);
+        auto it = families.find(ch);
+        if (it != families.end()) {
+            family = it->second;
+        } else {
+            FcPattern* p = FcPatternCreate();
+            FcCharSet* set = FcCharSetCreate();
+            FcCharSetAddChar(set, FcChar32(ch));
+            FcPatternAddCharSet(p, FC_CHARSET, set);
+            FcConfigSubstitute(nullptr, p, FcMatchPattern);
+            FcDefaultSubstitute(p);
+            FcResult result;
+            FcFontSet* sorted = FcFontSort(nullptr, p, FcFalse, nullptr, &result);
+            for (int i = 0; sorted && i < sorted->nfont; ++i) {
+                FcCharSet* has = nullptr;
+                FcChar8* name = nullptr;
+                if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch
+                    && FcCharSetHasChar(has, FcChar32(ch))
+                    && FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch) {
+                    family = reinterpret_cast<const char*>(name);
+                    break;
+                }
+            }
+            if (sorted)
+                FcFontSetDestroy(sorted);
+            FcCharSetDestroy(set);
+            FcPatternDestroy(p);
+            families[ch] = family;
+        }
+    }
+    if (family.empty())
+        return nullptr;
+    auto font = open_face(family, face);
+    // The face opened for the family must really hold the glyph (a family's faces can
+    // differ in coverage).
+    if (font && font->glyph_for(ch) == 0)
+        font = open_face(family, 0);
+    return font && font->glyph_for(ch) != 0 ? font : nullptr;
+}
+
 double text_width(const Font& font, std::u16string_view text, double size, bool kerning)
 {
     double w = 0;

@@ -82,6 +82,10 @@ std::shared_ptr<const Font> font_for_number(SInt16 number, Style face = 0);
 // By family or PostScript name ("Helvetica-Bold" works too).
 std::shared_ptr<const Font> font_for_name(std::string_view name, Style face = 0);
 
+// An installed face (with the face bits) that has a glyph for the character, as
+// fontconfig ranks the fonts covering it; null when no installed font covers it.
+std::shared_ptr<const Font> font_covering(char32_t ch, Style face = 0);
+
 // Width in points of text shaped at `size`.
 double text_width(const Font& font, std::u16string_view text, double size, bool kerning = true);
 // The outline of a line of text with its origin on the baseline at (x, y).

@@ -16,6 +16,15 @@ FixedMatrix4 gViewMatrix4;
 Fixed gCurrentPointX;
 Fixed gCurrentPointY;
 Fixed gCurrentPointZ;
+SInt32 gCurrentPointH;
+SInt32 gCurrentPointV;
+Fixed gProjectionDistance;
+SInt32 gProjectionOriginH;
+SInt32 gProjectionOriginV;
+Boolean gOrthographicProjection;
+FixedVector3 gCameraAngles;
+FixedVector3 gCameraScale;
+FixedVector3 gCameraPosition;
 
 namespace {
 
@@ -124,6 +133,8 @@ void AddMatrix3(const FixedMatrix3 a, const FixedMatrix3 b, FixedMatrix3 result)
 
 void MultiplyMatrix3(const FixedMatrix3 a, const FixedMatrix3 b, FixedMatrix3 result) { multiply<3>(a, b, result); }
 void MultiplyMatrix4(const FixedMatrix4 a, const FixedMatrix4 b, FixedMatrix4 result) { multiply<4>(a, b, result); }
+void MultiplyMatrix3Loop(const FixedMatrix3 a, const FixedMatrix3 b, FixedMatrix3 result) { multiply<3>(a, b, result); }
+void MultiplyMatrix4Loop(const FixedMatrix4 a, const FixedMatrix4 b, FixedMatrix4 result) { multiply<4>(a, b, result); }
 
 void ScaleMatrix3(FixedMatrix3 m, Fixed sx, Fixed sy, Fixed sz)
 {
@@ -173,6 +184,23 @@ void RotateMatrix4(FixedMatrix4 m, Fixed ax, Fixed ay, Fixed az)
         rotate4_step(m, ax, 5, 6, 9, 10);
     if (az != 0)
         rotate4_step(m, az, 0, 1, 4, 5);
+}
+
+void RotationMatrixAboutAxis(FixedMatrix3 result, const FixedVector3* axis, Fixed degrees)
+{
+    FixedVector3 u = *axis;
+    NormalizeFixedVector3(&u);
+    auto [c, s] = sin_cos_of_degrees(degrees);
+    Fixed t = wrap_sub(fixed1, c);
+    // t·a·b, each product truncated on its own.
+    auto tt = [t](Fixed a, Fixed b) { return fixed_product(fixed_product(t, a), b); };
+    Fixed sx = fixed_product(s, u.x), sy = fixed_product(s, u.y), sz = fixed_product(s, u.z);
+    Fixed m[9] = {
+        wrap_add(c, tt(u.x, u.x)), wrap_sub(tt(u.x, u.y), sz), wrap_add(tt(u.x, u.z), sy),
+        wrap_add(tt(u.x, u.y), sz), wrap_add(c, tt(u.y, u.y)), wrap_sub(tt(u.y, u.z), sx),
+        wrap_sub(tt(u.x, u.z), sy), wrap_add(tt(u.y, u.z), sx), wrap_add(c, tt(u.z, u.z)),
+    };
+    std::memcpy(result, m, sizeof(m));
 }
 
 void CopyUpperMatrix3(const FixedMatrix4 src, FixedMatrix3 dst)
@@ -296,4 +324,81 @@ void SquaredDistanceWide3D(Fixed x1, Fixed x2, Fixed y1, Fixed y2, Fixed z1, Fix
     WideMultiply(wrap_sub(z2, z1), wrap_sub(z2, z1), &sz);
     AddWide64(sx, sy, &sum);
     AddWide64(sum, sz, result);
+}
+
+void ProjectPoint(const FixedVector3* p, SInt32* h, SInt32* v)
+{
+    Fixed k = lv::fixed_reciprocal(fixed_product(p->z, gProjectionDistance));
+    *h = wrap_add(fixed_product(p->x, k), gProjectionOriginH);
+    *v = wrap_add(fixed_product(k, p->y), gProjectionOriginV);
+}
+
+void ProjectCurrentPoint()
+{
+    FixedVector3 p { gCurrentPointX, gCurrentPointY, gCurrentPointZ };
+    ProjectPoint(&p, &gCurrentPointH, &gCurrentPointV);
+}
+
+void ProjectCurrentPointOrthographic()
+{
+    if (!gOrthographicProjection)
+        return;
+    gCurrentPointH = wrap_add(gCurrentPointX, gProjectionOriginH);
+    gCurrentPointV = wrap_add(gCurrentPointY, gProjectionOriginV);
+}
+
+void OffsetPointByProjectionOrigin(SInt32* h, SInt32* v)
+{
+    if (!gOrthographicProjection)
+        return;
+    *h = wrap_add(*h, gProjectionOriginH);
+    *v = wrap_add(*v, gProjectionOriginV);
+}
+
+void SetModelTransform3(Fixed ax, Fixed ay, Fixed az, Fixed sx, Fixed sy, Fixed sz)
+{
+    SetIdentityMatrix3(gModelMatrix3);
+    ScaleMatrix3(gModelMatrix3, sx, sy, sz);
+    RotateMatrix3(gModelMatrix3, ax, ay, az);
+}
+
+void SetModelTransform4(Fixed ax, Fixed ay, Fixed az, Fixed sx, Fixed sy, Fixed sz, Fixed tx, Fixed ty, Fixed tz)
+{
+    SetIdentityMatrix4(gModelMatrix4);
+    ScaleMatrix4(gModelMatrix4, sx, sy, sz);
+    RotateMatrix4(gModelMatrix4, ax, ay, az);
+    SetMatrix4Translation(gModelMatrix4, tx, ty, tz);
+}
+
+namespace {
+
+void keep_camera(Fixed ax, Fixed ay, Fixed az, Fixed sx, Fixed sy, Fixed sz, const FixedVector3* camera,
+    Fixed distance)
+{
+    gCameraAngles = { ax, ay, az };
+    gCameraScale = { sx, sy, sz };
+    gCameraPosition = *camera;
+    gProjectionDistance = distance;
+}
+
+}
+
+void SetViewTransform3(Fixed ax, Fixed ay, Fixed az, Fixed sx, Fixed sy, Fixed sz, const FixedVector3* camera,
+    Fixed distance)
+{
+    SetIdentityMatrix3(gViewMatrix3);
+    gViewMatrix3[4] = -fixed1; // screen v grows downward
+    RotateMatrix3(gViewMatrix3, ax, ay, az);
+    ScaleMatrix3(gViewMatrix3, sx, sy, sz);
+    keep_camera(ax, ay, az, sx, sy, sz, camera, distance);
+}
+
+void SetViewTransform4(Fixed ax, Fixed ay, Fixed az, Fixed sx, Fixed sy, Fixed sz, const FixedVector3* camera,
+    Fixed distance)
+{
+    SetIdentityMatrix4(gViewMatrix4);
+    gViewMatrix4[5] = -fixed1;
+    RotateMatrix4(gViewMatrix4, ax, ay, az);
+    ScaleMatrix4(gViewMatrix4, sx, sy, sz);
+    keep_camera(ax, ay, az, sx, sy, sz, camera, distance);
 }

@@ -62,6 +62,22 @@ Fixed AngleBetweenFixedVectors3D(const FixedVector3* a, const FixedVector3* b)
     return X2Fix(AngleBetweenVectors3D(&da, &db));
 }
 
+void SphericalToCartesian(double r, double theta, double phi, Vector3d* result)
+{
+    double st = std::sin(theta);
+    *result = { r * st * std::cos(phi), r * st * std::sin(phi), r * std::cos(theta) };
+}
+
+void CartesianToSpherical(const Vector3d* v, double* length, double* angle, double* azimuth)
+{
+    double len = LengthVector3d(v);
+    *length = len;
+    *azimuth = std::atan2(v->y, v->x);
+    const Vector3d zAxis { 0, 0, 1 };
+    // Rounding can push the cosine a hair past ±1, where acos has no value.
+    *angle = len > 0 ? std::acos(std::clamp(DotProduct3d(v, &zAxis) / len, -1.0, 1.0)) : 0.0;
+}
+
 void RotatePointsAboutCenter3d(const double m[9], int count, const Vector3d* points, const Vector3d* center,
     Vector3d* results)
 {

@@ -48,6 +48,11 @@ double AngleBetweenVectors3d(const Vector3d* a, const Vector3d* b);
 double AngleBetweenVectors3D(const Vector3d* a, const Vector3d* b);
 // Fixed degrees between two Fixed vectors.
 Fixed AngleBetweenFixedVectors3D(const FixedVector3* a, const FixedVector3* b);
+// x = r·sin θ·cos φ, y = r·sin θ·sin φ, z = r·cos θ (radians).
+void SphericalToCartesian(double r, double theta, double phi, Vector3d* result);
+// The inverse: the length, the angle θ from the z axis (acos of the normalised z) and the
+// azimuth φ (atan2 of y and x). A zero vector gives length, angle and azimuth 0.
+void CartesianToSpherical(const Vector3d* v, double* length, double* angle, double* azimuth);
 // result_i = centre + M·(p_i − centre), M a row-major 3×3 of doubles multiplying a column.
 void RotatePointsAboutCenter3d(const double m[9], int count, const Vector3d* points, const Vector3d* center,
     Vector3d* results);

@@ -296,6 +296,12 @@ void RotateRectCorners(Rect r, Point center, Point* topLeft, Point* bottomLeft, 
     RotatePointAboutCenter(bottomRight, center, degrees);
 }
 
+void RotateRectCornersCopy(Rect r, Point center, Point* topLeft, Point* bottomLeft, Point* topRight,
+    Point* bottomRight, SInt32 degrees)
+{
+    RotateRectCorners(r, center, topLeft, bottomLeft, topRight, bottomRight, degrees);
+}
+
 void RotateRectCornersAboutCenter(Rect r, SInt32 degrees, Point* topLeft, Point* bottomLeft, Point* topRight,
     Point* bottomRight)
 {

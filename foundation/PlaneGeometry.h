@@ -72,6 +72,9 @@ void RotatePointAboutCenterRadians(Point* pt, Point center, Fixed radians);
 void RotateFixedPointAboutCenter(MyFixedPoint* pt, Fixed centerV, Fixed centerH, Fixed degrees);
 void RotateRectCorners(Rect r, Point center, Point* topLeft, Point* bottomLeft, Point* topRight,
     Point* bottomRight, SInt32 degrees);
+// The same as RotateRectCorners, under its second name.
+void RotateRectCornersCopy(Rect r, Point center, Point* topLeft, Point* bottomLeft, Point* topRight,
+    Point* bottomRight, SInt32 degrees);
 void RotateRectCornersAboutCenter(Rect r, SInt32 degrees, Point* topLeft, Point* bottomLeft, Point* topRight,
     Point* bottomRight);
 // Bounds of the rectangle turned by the negated angle about the centre, grown by 2.

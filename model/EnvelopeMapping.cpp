@@ -550,3 +550,80 @@ void GetDistortionQuadOfRect(const DistortionRec* shape, MyFixedRect rect, MyFix
     *topRight = offset(*bottomRight, lv::fixed_product(d, u.v), lv::fixed_product(d, u.h), gBuildFromTop ? 1 : -1);
     *topLeft = offset(*topRight, sv, sh, 1);
 }
+
+// ---- Rectangle corners into the envelope ---------------------------------------------
+
+namespace {
+
+// The four corners of the rectangle spanned by topLeft and bottomRight, each mapped.
+template<typename P, typename MapFn>
+void map_rect_corners(P topLeft, P bottomRight, P* outTopLeft, P* outBottomLeft, P* outTopRight,
+    P* outBottomRight, MapFn&& map)
+{
+    *outTopLeft = topLeft;
+    *outBottomRight = bottomRight;
+    *outTopRight = topLeft;
+    outTopRight->h = bottomRight.h;
+    *outBottomLeft = bottomRight;
+    outBottomLeft->h = topLeft.h;
+    for (P* p : { outTopLeft, outBottomLeft, outTopRight, outBottomRight })
+        map(p);
+}
+
+// How far from each end of a sampled edge its continuation is aimed.
+constexpr Fixed kEdgeContinuationReach = 48 << 16;
+
+// A point on the end segment of a sampled edge, kEdgeContinuationReach from the end
+// `from`, on the side of `toward`: extrapolation away from it continues the edge straight
+// along that segment. An end segment of no length leaves the end itself.
+MyFixedPoint edge_continuation(const MyFixedPoint& from, const MyFixedPoint& toward)
+{
+    MyFixedPoint out = from;
+    OffsetFixedPointAlongVector(&out, from.v, from.h, kEdgeContinuationReach, toward.h - from.h, toward.v - from.v);
+    return out;
+}
+
+void extended_edge_point(MyFixedPoint* out, const Fixed* lengths, const MyFixedPoint* points, Fixed fraction)
+{
+    const int n = std::clamp<int>(gEdgeSampleCount, 0, kMaxEdgeSamples);
+    if (n <= 0) {
+        *out = points[0];
+        return;
+    }
+    PointAtPolylineFraction(out, lengths, points, edge_continuation(points[0], points[1]),
+        edge_continuation(points[n], points[n - 1]), fraction);
+}
+
+} // namespace
+
+void MapPointIntoExtendedShape(MyFixedPoint* p, MyFixedRect r)
+{
+    Fixed th = lv::fixed_quotient(p->h - r.left, r.right - r.left);
+    Fixed tv = lv::fixed_quotient(p->v - r.top, r.bottom - r.top);
+    MyFixedPoint top {}, bottom {};
+    extended_edge_point(&top, gTopEdgeLengths, gTopEdgePoints, th);
+    extended_edge_point(&bottom, gBottomEdgeLengths, gBottomEdgePoints, th);
+    InterpolateFixedPoint(top.v, top.h, bottom.v, bottom.h, p, tv);
+}
+
+void MapRectCornersIntoShape(MyFixedPoint topLeft, MyFixedPoint bottomRight, MyFixedRect r,
+    const DistortionRecF* shape, MyFixedPoint* outTopLeft, MyFixedPoint* outBottomLeft, MyFixedPoint* outTopRight,
+    MyFixedPoint* outBottomRight)
+{
+    map_rect_corners(topLeft, bottomRight, outTopLeft, outBottomLeft, outTopRight, outBottomRight,
+        [&](MyFixedPoint* p) { MapPointIntoShape(p, r, shape); });
+}
+
+void MapRectCornersIntoExtendedShape(MyFixedPoint topLeft, MyFixedPoint bottomRight, MyFixedRect r,
+    MyFixedPoint* outTopLeft, MyFixedPoint* outBottomLeft, MyFixedPoint* outTopRight, MyFixedPoint* outBottomRight)
+{
+    map_rect_corners(topLeft, bottomRight, outTopLeft, outBottomLeft, outTopRight, outBottomRight,
+        [&](MyFixedPoint* p) { MapPointIntoExtendedShape(p, r); });
+}
+
+void MapRectCornersIntoDistortion(Point topLeft, Point bottomRight, Rect r, const DistortionRec* shape,
+    Point* outTopLeft, Point* outBottomLeft, Point* outTopRight, Point* outBottomRight)
+{
+    map_rect_corners(topLeft, bottomRight, outTopLeft, outBottomLeft, outTopRight, outBottomRight,
+        [&](Point* p) { MapPointIntoDistortion(p, r, shape); });
+}

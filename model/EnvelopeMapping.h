@@ -60,3 +60,18 @@ void GetDistortionQuadOfRect(const DistortionRec* shape, MyFixedRect rect, MyFix
     Point* bottomLeft, Point* topRight, Point* bottomRight, Boolean parallel);
 // Places a in c as it lies in the frame b; 32-bit result in Rect order.
 void MapFixedRectIntoRect(SInt32 result[4], const MyFixedRect* a, const MyFixedRect* b, const Rect* c);
+
+// ---- Rectangle corners into the envelope ----
+// The rectangle spanned by topLeft and bottomRight (top-right takes the top-left's v and
+// the bottom-right's h, bottom-left the other way) with each corner mapped; results in
+// the order top-left, bottom-left, top-right, bottom-right.
+void MapRectCornersIntoShape(MyFixedPoint topLeft, MyFixedPoint bottomRight, MyFixedRect r,
+    const DistortionRecF* shape, MyFixedPoint* outTopLeft, MyFixedPoint* outBottomLeft, MyFixedPoint* outTopRight,
+    MyFixedPoint* outBottomRight);
+void MapRectCornersIntoDistortion(Point topLeft, Point bottomRight, Rect r, const DistortionRec* shape,
+    Point* outTopLeft, Point* outBottomLeft, Point* outTopRight, Point* outBottomRight);
+// MapPointIntoShape on the sampled edges of the prepared shape whatever its curve flags;
+// beyond the reference rectangle both edges continue straight along their end segments.
+void MapPointIntoExtendedShape(MyFixedPoint* p, MyFixedRect r);
+void MapRectCornersIntoExtendedShape(MyFixedPoint topLeft, MyFixedPoint bottomRight, MyFixedRect r,
+    MyFixedPoint* outTopLeft, MyFixedPoint* outBottomLeft, MyFixedPoint* outTopRight, MyFixedPoint* outBottomRight);

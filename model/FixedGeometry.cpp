@@ -66,6 +66,14 @@ void MapFixedRect(MyFixedRect* r, const MyFixedRect* src, const MyFixedRect* dst
     r->bottom = map_coordinate(r->bottom, src->top, src->bottom, dst->top, dst->bottom);
 }
 
+void MapFixedRectByRects(MyFixedRect* r, const Rect* src, const Rect* dst)
+{
+    r->left = map_rect_coordinate(r->left, src->left, src->right, dst->left, dst->right);
+    r->top = map_rect_coordinate(r->top, src->top, src->bottom, dst->top, dst->bottom);
+    r->right = map_rect_coordinate(r->right, src->left, src->right, dst->left, dst->right);
+    r->bottom = map_rect_coordinate(r->bottom, src->top, src->bottom, dst->top, dst->bottom);
+}
+
 void MapFixedRectFloat(MyFixedRect* result, const MyFixedRect* r, const MyFixedRect* src, const MyFixedRect* dst,
     Boolean reduced)
 {
@@ -109,6 +117,29 @@ void MapRectCornersThroughQuad(Point* newTopLeft, Point* newBottomRight, Rect r,
     *bottomLeft = { newBottomRight->v, newTopLeft->h };
     for (Point* p : { topLeft, bottomLeft, topRight, bottomRight })
         MapPointToQuad(p, r, oldTL, oldBL, oldTR, oldBR);
+}
+
+void MapFixedPointToQuad(MyFixedPoint* pt, MyFixedRect r, MyFixedPoint topLeft, MyFixedPoint bottomLeft,
+    MyFixedPoint topRight, MyFixedPoint bottomRight)
+{
+    Fixed th = fixed_quotient(wsub(pt->h, r.left), wsub(r.right, r.left));
+    Fixed tv = fixed_quotient(wsub(pt->v, r.top), wsub(r.bottom, r.top));
+    MyFixedPoint a, b;
+    InterpolateFixedPoint(topLeft.v, topLeft.h, topRight.v, topRight.h, &a, th);
+    InterpolateFixedPoint(bottomLeft.v, bottomLeft.h, bottomRight.v, bottomRight.h, &b, th);
+    InterpolateFixedPoint(a.v, a.h, b.v, b.h, pt, tv);
+}
+
+void ScalePointFromCorner(Point* p, Point o, Point a, Point b)
+{
+    auto scale = [](SInt16 x, SInt16 o, SInt16 a, SInt16 b) -> SInt16 {
+        SInt32 span = SInt32(a) - o;
+        if (span == 0)
+            return o;
+        return SInt16(o + (SInt32(b) - o) * (SInt32(x) - o) / span);
+    };
+    p->h = scale(p->h, o.h, a.h, b.h);
+    p->v = scale(p->v, o.v, a.v, b.v);
 }
 
 #include "paths/DistortionRec.h"
@@ -239,16 +270,11 @@ void TransformPathNodeList(Fixed centerV, Fixed centerH, Fixed degrees)
 void MapPathNodeListToQuad(MyFixedRect r, MyFixedPoint topLeft, MyFixedPoint bottomLeft, MyFixedPoint topRight,
     MyFixedPoint bottomRight)
 {
-    Fixed width = wsub(r.right, r.left), height = wsub(r.bottom, r.top);
     each_path_node([&](PathNode& n) {
-        Fixed th = fixed_quotient(wsub(n.h, r.left), width);
-        Fixed tv = fixed_quotient(wsub(n.v, r.top), height);
-        MyFixedPoint a, b, out;
-        InterpolateFixedPoint(topLeft.v, topLeft.h, topRight.v, topRight.h, &a, th);
-        InterpolateFixedPoint(bottomLeft.v, bottomLeft.h, bottomRight.v, bottomRight.h, &b, th);
-        InterpolateFixedPoint(a.v, a.h, b.v, b.h, &out, tv);
-        n.v = out.v;
-        n.h = out.h;
+        MyFixedPoint p { n.v, n.h };
+        MapFixedPointToQuad(&p, r, topLeft, bottomLeft, topRight, bottomRight);
+        n.v = p.v;
+        n.h = p.h;
     });
 }
 
@@ -268,6 +294,29 @@ void OffsetQDOutlineList(SInt16 dh, SInt16 dv)
         n.h = SInt16(n.h + dh);
         n.v = SInt16(n.v + dv);
     });
+}
+
+void OffsetQDSubpath(SInt32 first, SInt32 last, SInt16 dh, SInt16 dv)
+{
+    if (FirstQDOutlineNode() < 0)
+        return;
+    // Follows the links from `first`; stops after `last`, at the head, or at a node that
+    // is not part of the list, so a bad pair of indexes cannot run away.
+    for (SInt32 i = first, steps = 0; i >= 0 && steps <= gQDOutlineCount; ++steps) {
+        QDOutlineNode* n = GetQDOutlineNode(i);
+        if (!n)
+            break;
+        SInt32 next = QDOutlineNext(i);
+        if (n->kind >= kPathMove && n->kind <= kPathControl2) {
+            n->h = SInt16(n->h + dh);
+            n->v = SInt16(n->v + dv);
+            if (n->kind == kPathMove)
+                gQDOutlineList.subpathStartNode = i;
+        }
+        if (i == last)
+            break;
+        i = next;
+    }
 }
 
 void ScaleQDOutlineList(SInt32 num, SInt32 den)

@@ -18,6 +18,9 @@ void MapFixedPointRect(MyFixedPoint* pt, const Rect* src, const Rect* dst);
 void MapFixedPoint(MyFixedPoint* pt, const MyFixedRect* src, const MyFixedRect* dst);
 // The four sides as coordinates (left, top, right, bottom); r must not be src or dst.
 void MapFixedRect(MyFixedRect* r, const MyFixedRect* src, const MyFixedRect* dst);
+// A Fixed rectangle through an integer reference pair (FixRatio ratios), sides in the
+// order left, top, right, bottom.
+void MapFixedRectByRects(MyFixedRect* r, const Rect* src, const Rect* dst);
 // Floating-point rectangle mapping; with `reduced` each result is divided by 256.
 void MapFixedRectFloat(MyFixedRect* result, const MyFixedRect* r, const MyFixedRect* src, const MyFixedRect* dst,
     Boolean reduced);
@@ -27,6 +30,12 @@ void MapFloatPoint(float* h, float* v, const MyFixedRect* src, const MyFixedRect
 void MapPointToQuad(Point* pt, Rect r, Point topLeft, Point bottomLeft, Point topRight, Point bottomRight);
 void MapRectCornersThroughQuad(Point* newTopLeft, Point* newBottomRight, Rect r, Point* topLeft, Point* bottomLeft,
     Point* topRight, Point* bottomRight);
+// The Fixed form: fractions by the quotient rule, interpolation by the product rule.
+void MapFixedPointToQuad(MyFixedPoint* pt, MyFixedRect r, MyFixedPoint topLeft, MyFixedPoint bottomLeft,
+    MyFixedPoint topRight, MyFixedPoint bottomRight);
+// Each coordinate of p becomes o + (b − o)·(p − o)/(a − o) (truncating), or o where a
+// equals o: p scaled about the corner o so that a would land on b.
+void ScalePointFromCorner(Point* p, Point o, Point a, Point b);
 
 struct DistortionRecF;
 
@@ -51,6 +60,9 @@ void MapPathNodeListToQuad(MyFixedRect r, MyFixedPoint topLeft, MyFixedPoint bot
     MyFixedPoint bottomRight);
 void RotateQDOutlineList(Point center, SInt32 degrees);
 void OffsetQDOutlineList(SInt16 dh, SInt16 dv);
+// Offsets the QDOutlineList nodes from `first` through `last` (list order) by (dh, dv),
+// kinds 1 to 5 only; each move node passed becomes the list's current subpath start.
+void OffsetQDSubpath(SInt32 first, SInt32 last, SInt16 dh, SInt16 dv);
 // Every coordinate becomes num × coordinate / den, truncated; den −1 negates instead.
 void ScaleQDOutlineList(SInt32 num, SInt32 den);
 void TransformQDOutlineList(Rect r, Point topLeft, Point bottomLeft, Point topRight, Point bottomRight);

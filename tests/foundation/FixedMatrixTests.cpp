@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -152,6 +153,216 @@ TEST(FloatVectors, PlanesAndRotation)
     SubtractVector3d(&b, &a, &r2);
     EXPECT_EQ(r1.x, r2.x);
     EXPECT_EQ(r1.z, r2.z);
+}
+
+
+TEST_F(FixedMatrixTest, LoopProductsEqualTheDirectProducts)
+{
+    std::mt19937 rng(20261214);
+    // Entries up to ±4.0 keep the sums inside 32 bits; a few huge ones saturate.
+    std::uniform_int_distribution<Fixed> small(-4 * fixed1, 4 * fixed1);
+    std::uniform_int_distribution<Fixed> any(INT32_MIN, INT32_MAX);
+    for (int round = 0; round < 200; ++round) {
+        auto pick = [&](int i) { return (round % 10 == 9 && i % 5 == 0) ? any(rng) : small(rng); };
+        FixedMatrix3 a3, b3, direct3, loop3;
+        FixedMatrix4 a4, b4, direct4, loop4;
+        for (int i = 0; i < 9; ++i) {
+            a3[i] = pick(i);
+            b3[i] = pick(i + 1);
+        }
+        for (int i = 0; i < 16; ++i) {
+            a4[i] = pick(i);
+            b4[i] = pick(i + 2);
+        }
+        MultiplyMatrix3(a3, b3, direct3);
+        MultiplyMatrix3Loop(a3, b3, loop3);
+        EXPECT_EQ(std::memcmp(direct3, loop3, sizeof(loop3)), 0) << round;
+        MultiplyMatrix4(a4, b4, direct4);
+        MultiplyMatrix4Loop(a4, b4, loop4);
+        EXPECT_EQ(std::memcmp(direct4, loop4, sizeof(loop4)), 0) << round;
+        // The result may be one of the operands.
+        MultiplyMatrix3Loop(a3, b3, a3);
+        EXPECT_EQ(std::memcmp(direct3, a3, sizeof(a3)), 0) << round;
+        MultiplyMatrix4Loop(a4, b4, b4);
+        EXPECT_EQ(std::memcmp(direct4, b4, sizeof(b4)), 0) << round;
+    }
+}
+
+TEST_F(FixedMatrixTest, RotationAboutACoordinateAxisMatchesTheAxisRotation)
+{
+    struct Case {
+        FixedVector3 axis;
+        int which; // 0 x, 1 y, 2 z
+        Fixed degrees;
+        Fixed tolerance;
+    } cases[] = {
+        { { fixed1, 0, 0 }, 0, Long2Fix(30), 1 },
+        { { 0, fixed1, 0 }, 1, Long2Fix(30), 1 },
+        { { 0, 0, fixed1 }, 2, Long2Fix(30), 1 },
+        { { 0, 0, fixed1 }, 2, Long2Fix(90), 1 },
+        // A longer axis is normalised first; its truncated reciprocal leaves the unit
+        // axis a unit or two short of 1.0.
+        { { 0, Long2Fix(7), 0 }, 1, Long2Fix(-45), 3 },
+        { { Long2Fix(3), 0, 0 }, 0, 0x4B8000, 3 }, // 75.5 degrees
+    };
+    for (const Case& c : cases) {
+        FixedMatrix3 m, expected;
+        RotationMatrixAboutAxis(m, &c.axis, c.degrees);
+        SetIdentityMatrix3(expected);
+        RotateMatrix3(expected, c.which == 0 ? c.degrees : 0, c.which == 1 ? c.degrees : 0,
+            c.which == 2 ? c.degrees : 0);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(m[i], expected[i], c.tolerance) << "axis " << c.which << " entry " << i;
+    }
+
+    // A third of a turn about (1, 1, 1) carries the x axis onto the z axis (row vectors)
+    // and leaves the axis itself in place.
+    FixedVector3 diagonal { fixed1, fixed1, fixed1 };
+    FixedMatrix3 m;
+    RotationMatrixAboutAxis(m, &diagonal, Long2Fix(120));
+    EXPECT_NEAR(Fix2X(m[0]), 0.0, 2e-3);
+    EXPECT_NEAR(Fix2X(m[1]), 0.0, 2e-3);
+    EXPECT_NEAR(Fix2X(m[2]), 1.0, 2e-3);
+    FixedVector3 out;
+    TransformVector3(&diagonal, m, &out);
+    EXPECT_NEAR(Fix2X(out.x), 1.0, 2e-3);
+    EXPECT_NEAR(Fix2X(out.y), 1.0, 2e-3);
+    EXPECT_NEAR(Fix2X(out.z), 1.0, 2e-3);
+}
+
+TEST_F(FixedMatrixTest, PerspectiveAndOrthographicProjection)
+{
+    struct Case {
+        Fixed distance, originH, originV;
+        FixedVector3 p;
+        SInt32 h, v;
+    } cases[] = {
+        { fixed1, Long2Fix(10), Long2Fix(20), { Long2Fix(2), Long2Fix(3), fixed1 }, Long2Fix(12), Long2Fix(23) },
+        { fixed1, Long2Fix(10), Long2Fix(20), { Long2Fix(2), Long2Fix(3), Long2Fix(2) }, Long2Fix(11),
+            Long2Fix(20) + 0x18000 },
+        { 0x8000, Long2Fix(10), Long2Fix(20), { fixed1, -fixed1, Long2Fix(4) }, Long2Fix(10) + 0x8000,
+            Long2Fix(20) - 0x8000 },
+        // k = 1/3 truncates to 21845 units before the product: 3 × k is 65535 units.
+        { fixed1, 0, 0, { Long2Fix(3), Long2Fix(-3), Long2Fix(3) }, 65535, -65535 },
+        // z = 0: the reciprocal saturates instead of trapping.
+        { fixed1, 0, 0, { fixed1, 0, 0 }, 0x7FFFFFFF, 0 },
+    };
+    for (const Case& c : cases) {
+        gProjectionDistance = c.distance;
+        gProjectionOriginH = c.originH;
+        gProjectionOriginV = c.originV;
+        SInt32 h = 1, v = 1;
+        ProjectPoint(&c.p, &h, &v);
+        EXPECT_EQ(h, c.h) << Fix2X(c.p.x) << "," << Fix2X(c.p.y) << "," << Fix2X(c.p.z);
+        EXPECT_EQ(v, c.v) << Fix2X(c.p.x) << "," << Fix2X(c.p.y) << "," << Fix2X(c.p.z);
+        gCurrentPointX = c.p.x;
+        gCurrentPointY = c.p.y;
+        gCurrentPointZ = c.p.z;
+        ProjectCurrentPoint();
+        EXPECT_EQ(gCurrentPointH, c.h);
+        EXPECT_EQ(gCurrentPointV, c.v);
+    }
+
+    // The orthographic routines act only with the switch on.
+    gProjectionOriginH = Long2Fix(100);
+    gProjectionOriginV = Long2Fix(-50);
+    gCurrentPointX = Long2Fix(7);
+    gCurrentPointY = Long2Fix(9);
+    gCurrentPointH = gCurrentPointV = 123;
+    SInt32 h = 5, v = 6;
+    gOrthographicProjection = false;
+    ProjectCurrentPointOrthographic();
+    OffsetPointByProjectionOrigin(&h, &v);
+    EXPECT_EQ(gCurrentPointH, 123);
+    EXPECT_EQ(gCurrentPointV, 123);
+    EXPECT_EQ(h, 5);
+    EXPECT_EQ(v, 6);
+    gOrthographicProjection = true;
+    ProjectCurrentPointOrthographic();
+    OffsetPointByProjectionOrigin(&h, &v);
+    EXPECT_EQ(gCurrentPointH, Long2Fix(107));
+    EXPECT_EQ(gCurrentPointV, Long2Fix(-41));
+    EXPECT_EQ(h, Long2Fix(100) + 5);
+    EXPECT_EQ(v, Long2Fix(-50) + 6);
+    gOrthographicProjection = false;
+}
+
+TEST_F(FixedMatrixTest, ModelAndViewTransforms)
+{
+    // Model: scaled first, then rotated, so x doubled then turned: row 0 ≈ (0, −2, 0).
+    SetModelTransform3(0, 0, Long2Fix(90), 2 * fixed1, fixed1, fixed1);
+    EXPECT_NEAR(Fix2X(gModelMatrix3[0]), 0.0, 1e-3);
+    EXPECT_NEAR(Fix2X(gModelMatrix3[1]), -2.0, 1e-3);
+    EXPECT_NEAR(Fix2X(gModelMatrix3[3]), 1.0, 1e-3);
+    EXPECT_EQ(gModelMatrix3[8], fixed1);
+    // Setting it again starts from the identity.
+    SetModelTransform3(0, 0, 0, fixed1, 3 * fixed1, fixed1);
+    const FixedMatrix3 scaledY = { fixed1, 0, 0, 0, 3 * fixed1, 0, 0, 0, fixed1 };
+    EXPECT_EQ(std::memcmp(gModelMatrix3, scaledY, sizeof(scaledY)), 0);
+
+    SetModelTransform4(0, 0, Long2Fix(90), 2 * fixed1, fixed1, fixed1, Long2Fix(5), Long2Fix(6), Long2Fix(7));
+    EXPECT_NEAR(Fix2X(gModelMatrix4[1]), -2.0, 1e-3);
+    EXPECT_NEAR(Fix2X(gModelMatrix4[4]), 1.0, 1e-3);
+    EXPECT_EQ(gModelMatrix4[12], Long2Fix(5));
+    EXPECT_EQ(gModelMatrix4[13], Long2Fix(6));
+    EXPECT_EQ(gModelMatrix4[14], Long2Fix(7));
+    EXPECT_EQ(gModelMatrix4[15], fixed1);
+
+    // View: y flipped, then rotated, then scaled.
+    const FixedVector3 camera { Long2Fix(1), Long2Fix(2), Long2Fix(-30) };
+    SetViewTransform3(0, 0, 0, fixed1, fixed1, fixed1, &camera, Long2Fix(4));
+    const FixedMatrix3 flipped = { fixed1, 0, 0, 0, -fixed1, 0, 0, 0, fixed1 };
+    EXPECT_EQ(std::memcmp(gViewMatrix3, flipped, sizeof(flipped)), 0);
+    EXPECT_EQ(gProjectionDistance, Long2Fix(4));
+    EXPECT_EQ(gCameraPosition.z, Long2Fix(-30));
+    SetViewTransform3(0, 0, Long2Fix(90), 2 * fixed1, fixed1, fixed1, &camera, Long2Fix(8));
+    EXPECT_NEAR(Fix2X(gViewMatrix3[1]), -1.0, 1e-3); // (c, −s, 0) scaled by (2, 1, 1)
+    EXPECT_NEAR(Fix2X(gViewMatrix3[3]), -2.0, 1e-3); // (−s, −c, 0) scaled
+    EXPECT_EQ(gCameraAngles.z, Long2Fix(90));
+    EXPECT_EQ(gCameraScale.x, 2 * fixed1);
+    EXPECT_EQ(gProjectionDistance, Long2Fix(8));
+
+    SetViewTransform4(0, 0, 0, fixed1, fixed1, 3 * fixed1, &camera, Long2Fix(2));
+    for (int i = 0; i < 16; ++i) {
+        Fixed expected = (i == 5) ? -fixed1 : (i == 10) ? 3 * fixed1 : (i % 5 == 0) ? fixed1 : 0;
+        EXPECT_EQ(gViewMatrix4[i], expected) << i;
+    }
+    EXPECT_EQ(gCameraPosition.y, Long2Fix(2));
+}
+
+TEST(FloatVectors, SphericalRoundTrip)
+{
+    struct Case {
+        double r, theta, phi;
+    } cases[] = { { 1, M_PI / 2, 0 }, { 2.5, 0.3, 1.2 }, { 10, 2.9, -2.0 }, { 0.01, 1.0, M_PI }, { 7, M_PI / 4, -0.5 } };
+    for (const Case& c : cases) {
+        Vector3d v;
+        SphericalToCartesian(c.r, c.theta, c.phi, &v);
+        EXPECT_NEAR(LengthVector3d(&v), c.r, 1e-12);
+        EXPECT_NEAR(v.z, c.r * std::cos(c.theta), 1e-12);
+        double len = -1, angle = -1, azimuth = -1;
+        CartesianToSpherical(&v, &len, &angle, &azimuth);
+        EXPECT_NEAR(len, c.r, 1e-12) << c.r;
+        EXPECT_NEAR(angle, c.theta, 1e-9) << c.theta;
+        EXPECT_NEAR(azimuth, c.phi, 1e-9) << c.phi;
+    }
+    Vector3d x;
+    SphericalToCartesian(1, M_PI / 2, 0, &x);
+    EXPECT_NEAR(x.x, 1, 1e-15);
+    EXPECT_NEAR(x.z, 0, 1e-15);
+
+    // On the z axis the angle is 0 or π; a zero vector gives zeros, not NaN.
+    struct Axis {
+        Vector3d v;
+        double len, angle;
+    } axes[] = { { { 0, 0, 2 }, 2, 0 }, { { 0, 0, -3 }, 3, M_PI }, { { 0, 0, 0 }, 0, 0 } };
+    for (const Axis& a : axes) {
+        double len, angle, azimuth;
+        CartesianToSpherical(&a.v, &len, &angle, &azimuth);
+        EXPECT_DOUBLE_EQ(len, a.len);
+        EXPECT_DOUBLE_EQ(angle, a.angle);
+        EXPECT_DOUBLE_EQ(azimuth, 0);
+    }
 }
 
 }

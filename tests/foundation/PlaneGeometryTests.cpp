@@ -216,4 +216,32 @@ TEST(PlaneGeometry, RectangleRoutines)
     EXPECT_EQ(scaled.right, 60);
 }
 
+
+TEST(PlaneGeometry, RectCornerRotationBothNames)
+{
+    struct Case {
+        Rect r;
+        Point center;
+        SInt32 degrees;
+        Point tl, bl, tr, br;
+    } cases[] = {
+        { rect(0, 0, 10, 20), pt(0, 0), 0, pt(0, 0), pt(10, 0), pt(0, 20), pt(10, 20) },
+        // A positive angle turns clockwise on screen (v grows downward): h → v.
+        { rect(0, 0, 10, 20), pt(0, 0), 90, pt(0, 0), pt(0, -10), pt(20, 0), pt(20, -10) },
+        { rect(10, 10, 30, 50), pt(20, 30), 180, pt(30, 50), pt(10, 50), pt(30, 10), pt(10, 10) },
+    };
+    for (const Case& c : cases) {
+        Point a[4], b[4];
+        RotateRectCorners(c.r, c.center, &a[0], &a[1], &a[2], &a[3], c.degrees);
+        RotateRectCornersCopy(c.r, c.center, &b[0], &b[1], &b[2], &b[3], c.degrees);
+        const Point expected[4] = { c.tl, c.bl, c.tr, c.br };
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(a[i].v, b[i].v) << c.degrees << " corner " << i;
+            EXPECT_EQ(a[i].h, b[i].h) << c.degrees << " corner " << i;
+            EXPECT_NEAR(a[i].v, expected[i].v, 1) << c.degrees << " corner " << i;
+            EXPECT_NEAR(a[i].h, expected[i].h, 1) << c.degrees << " corner " << i;
+        }
+    }
+}
+
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -301,6 +302,106 @@ TEST_F(EnvelopeMappingTest, FixedRectIntoRectWithAThinFrame)
     const MyFixedRect flat { F(0), F(0), F(0.5), F(0.5) }; // under one unit each way: no trap
     MapFixedRectIntoRect(r, &a, &flat, &c);
     SUCCEED();
+}
+
+TEST_F(EnvelopeMappingTest, RectCornersIntoShape)
+{
+    const MyFixedRect ref { F(0), F(0), F(100), F(200) };
+    DistortionRecF d = box(0, 0, 100, 200);
+    d.topPt1 = { F(-10), F(5) };
+    d.topPt2 = { F(0), F(210) };
+    d.botPt1 = { F(110), F(-5) };
+    d.botPt2 = { F(120), F(190) };
+    struct Case {
+        bool curved;
+        MyFixedPoint tl, br;
+    } cases[] = {
+        { false, { F(0), F(0) }, { F(100), F(200) } },
+        { false, { F(25), F(50) }, { F(75), F(150) } },
+        { true, { F(10), F(30) }, { F(90), F(170) } },
+        { false, { F(-20), F(-10) }, { F(130), F(260) } }, // beyond the reference
+    };
+    for (const Case& c : cases) {
+        d.curveTop = d.curveBottom = c.curved;
+        PrepareEnvelopeEdges(&d);
+        MyFixedPoint out[4];
+        MapRectCornersIntoShape(c.tl, c.br, ref, &d, &out[0], &out[1], &out[2], &out[3]);
+        // Each corner is the point mapping of that corner of the rectangle.
+        const MyFixedPoint corners[4] = { c.tl, { c.br.v, c.tl.h }, { c.tl.v, c.br.h }, c.br };
+        for (int i = 0; i < 4; ++i) {
+            MyFixedPoint e = corners[i];
+            MapPointIntoShape(&e, ref, &d);
+            EXPECT_EQ(out[i].v, e.v) << "corner " << i;
+            EXPECT_EQ(out[i].h, e.h) << "corner " << i;
+        }
+    }
+    // The reference rectangle's own corners land on the envelope's corners.
+    d.curveTop = d.curveBottom = 0;
+    MyFixedPoint tl, bl, tr, br;
+    MapRectCornersIntoShape({ F(0), F(0) }, { F(100), F(200) }, ref, &d, &tl, &bl, &tr, &br);
+    const std::pair<MyFixedPoint, MyFixedPoint> ends[] = { { tl, d.topPt1 }, { bl, d.botPt1 }, { tr, d.topPt2 },
+        { br, d.botPt2 } };
+    for (const auto& [got, want] : ends) {
+        EXPECT_NEAR(X(got.v), X(want.v), 0.001);
+        EXPECT_NEAR(X(got.h), X(want.h), 0.001);
+    }
+}
+
+TEST_F(EnvelopeMappingTest, ExtendedShapeFollowsTheSampledEdgesAndTheirEndSegments)
+{
+    DistortionRecF d = box(0, 0, 100, 200);
+    d.curveTop = d.curveBottom = 1;
+    d.topCtlPt1 = { F(-80), F(10) };
+    d.topCtlPt2 = { F(-20), F(60) };
+    d.botCtlPt1 = { F(140), F(70) };
+    d.botCtlPt2 = { F(90), F(190) };
+    PrepareEnvelopeEdges(&d);
+    const MyFixedRect ref { F(0), F(0), F(100), F(200) };
+    const int n = gEdgeSampleCount;
+
+    // Inside the reference it is the curved mapping, whatever the record's flags say now.
+    const MyFixedPoint inside[] = { { F(0), F(0) }, { F(50), F(100) }, { F(12.5), F(170) }, { F(100), F(200) } };
+    for (MyFixedPoint p : inside) {
+        MyFixedPoint e = p, x = p;
+        MapPointIntoShape(&e, ref, &d);
+        MapPointIntoExtendedShape(&x, ref);
+        EXPECT_EQ(x.v, e.v) << X(p.v) << "," << X(p.h);
+        EXPECT_EQ(x.h, e.h) << X(p.v) << "," << X(p.h);
+    }
+    DistortionRecF straight = d;
+    straight.curveTop = straight.curveBottom = 0;
+    MyFixedPoint mid { F(50), F(100) }, flat = mid;
+    MapPointIntoExtendedShape(&mid, ref);
+    MapPointIntoShape(&flat, ref, &straight);
+    EXPECT_GT(std::hypot(X(mid.v) - X(flat.v), X(mid.h) - X(flat.h)), 1.0);
+
+    // Beyond either end the top edge goes on straight along its end segment, by the
+    // length the fraction asks for.
+    const double total = X(gTopEdgeLengths[n - 1]);
+    struct Beyond {
+        double h;
+        MyFixedPoint end, inner;
+    } beyond[] = { { 250, gTopEdgePoints[n], gTopEdgePoints[n - 1] }, { -50, gTopEdgePoints[0], gTopEdgePoints[1] } };
+    for (const Beyond& b : beyond) {
+        MyFixedPoint p { F(0), F(b.h) };
+        MapPointIntoExtendedShape(&p, ref);
+        double ev = X(b.end.v), eh = X(b.end.h);
+        double sv = ev - X(b.inner.v), sh = eh - X(b.inner.h); // outward along the end segment
+        double pv = X(p.v) - ev, ph = X(p.h) - eh;
+        double seg = std::hypot(sv, sh);
+        EXPECT_NEAR((pv * sv + ph * sh) / seg, 0.25 * total, 0.05) << b.h; // outward, by a quarter
+        EXPECT_NEAR((pv * sh - ph * sv) / seg, 0.0, 0.05) << b.h;         // on the segment's line
+    }
+
+    // The reference corners land on the ends of the sampled edges.
+    MyFixedPoint tl, bl, tr, br;
+    MapRectCornersIntoExtendedShape({ F(0), F(0) }, { F(100), F(200) }, ref, &tl, &bl, &tr, &br);
+    const std::pair<MyFixedPoint, MyFixedPoint> ends[] = { { tl, gTopEdgePoints[0] }, { bl, gBottomEdgePoints[0] },
+        { tr, gTopEdgePoints[n] }, { br, gBottomEdgePoints[n] } };
+    for (const auto& [got, want] : ends) {
+        EXPECT_NEAR(X(got.v), X(want.v), 0.001);
+        EXPECT_NEAR(X(got.h), X(want.h), 0.001);
+    }
 }
 
 } // namespace

@@ -115,4 +115,98 @@ TEST(FixedGeometry, Equality)
     EXPECT_TRUE(EqualFixedPoint(&p, &q));
 }
 
+
+TEST(FixedGeometry, FixedQuadMappingOfCornersAndCentre)
+{
+    struct Quad {
+        MyFixedPoint tl, bl, tr, br;
+    };
+    const MyFixedRect r = frect(10, 20, 110, 220);
+    const Quad quads[] = {
+        { { X2Fix(10), X2Fix(20) }, { X2Fix(110), X2Fix(20) }, { X2Fix(10), X2Fix(220) },
+            { X2Fix(110), X2Fix(220) } }, // the rectangle itself
+        { { X2Fix(0), X2Fix(0) }, { X2Fix(100), X2Fix(40) }, { X2Fix(20), X2Fix(200) },
+            { X2Fix(120), X2Fix(240) } }, // a parallelogram
+        { { X2Fix(-5), X2Fix(3) }, { X2Fix(90), X2Fix(-10) }, { X2Fix(40), X2Fix(150) },
+            { X2Fix(70), X2Fix(400) } }, // no two sides parallel
+    };
+    for (const Quad& q : quads) {
+        struct Probe {
+            MyFixedPoint in;
+            double v, h;
+        } probes[] = {
+            { { r.top, r.left }, Fix2X(q.tl.v), Fix2X(q.tl.h) },
+            { { r.bottom, r.left }, Fix2X(q.bl.v), Fix2X(q.bl.h) },
+            { { r.top, r.right }, Fix2X(q.tr.v), Fix2X(q.tr.h) },
+            { { r.bottom, r.right }, Fix2X(q.br.v), Fix2X(q.br.h) },
+            // The centre of the rectangle goes to the mean of the four corners.
+            { { X2Fix(60), X2Fix(120) }, (Fix2X(q.tl.v) + Fix2X(q.bl.v) + Fix2X(q.tr.v) + Fix2X(q.br.v)) / 4,
+                (Fix2X(q.tl.h) + Fix2X(q.bl.h) + Fix2X(q.tr.h) + Fix2X(q.br.h)) / 4 },
+        };
+        for (const Probe& p : probes) {
+            MyFixedPoint m = p.in;
+            MapFixedPointToQuad(&m, r, q.tl, q.bl, q.tr, q.br);
+            EXPECT_NEAR(Fix2X(m.v), p.v, 1e-3) << Fix2X(p.in.v) << "," << Fix2X(p.in.h);
+            EXPECT_NEAR(Fix2X(m.h), p.h, 1e-3) << Fix2X(p.in.v) << "," << Fix2X(p.in.h);
+        }
+    }
+
+    // A rectangle without width saturates the fraction instead of trapping.
+    MyFixedPoint m { X2Fix(5), X2Fix(5) };
+    MapFixedPointToQuad(&m, frect(0, 5, 10, 5), quads[0].tl, quads[0].bl, quads[0].tr, quads[0].br);
+}
+
+TEST(FixedGeometry, FixedRectThroughIntegerRects)
+{
+    struct Case {
+        Rect src, dst;
+        MyFixedRect in;
+        MyFixedRect out;
+    } cases[] = {
+        // h ratio 2, v ratio 3.
+        { { 0, 0, 10, 20 }, { 100, 50, 130, 90 }, frect(2, 4, 6, 8), frect(106, 58, 118, 66) },
+        // Equal rectangles leave the sides alone.
+        { { -5, -5, 5, 5 }, { -5, -5, 5, 5 }, frect(-1.5, 2.25, 3, 4), frect(-1.5, 2.25, 3, 4) },
+        // FixRatio(1, 3) is 21845 units: 3.0 maps to 65535 units, not 1.0.
+        { { 0, 0, 3, 3 }, { 0, 0, 1, 1 }, frect(0, 0, 3, 3), MyFixedRect { 0, 0, 65535, 65535 } },
+    };
+    for (const Case& c : cases) {
+        MyFixedRect r = c.in;
+        MapFixedRectByRects(&r, &c.src, &c.dst);
+        EXPECT_EQ(r.top, c.out.top);
+        EXPECT_EQ(r.left, c.out.left);
+        EXPECT_EQ(r.bottom, c.out.bottom);
+        EXPECT_EQ(r.right, c.out.right);
+        // Each side maps as a coordinate of the point mapping through the same pair.
+        MyFixedPoint tl { c.in.top, c.in.left }, br { c.in.bottom, c.in.right };
+        MapFixedPointRect(&tl, &c.src, &c.dst);
+        MapFixedPointRect(&br, &c.src, &c.dst);
+        EXPECT_EQ(r.top, tl.v);
+        EXPECT_EQ(r.left, tl.h);
+        EXPECT_EQ(r.bottom, br.v);
+        EXPECT_EQ(r.right, br.h);
+    }
+}
+
+TEST(FixedGeometry, ScalePointFromCorner)
+{
+    struct Case {
+        Point p, o, a, b, out;
+    } cases[] = {
+        { { 5, 5 }, { 0, 0 }, { 10, 10 }, { 20, 30 }, { 10, 15 } },
+        { { 15, 20 }, { 10, 10 }, { 20, 30 }, { 30, 20 }, { 20, 15 } },
+        // Truncation toward zero on both sides of the corner.
+        { { -2, 2 }, { 0, 0 }, { 3, 3 }, { 1, 1 }, { 0, 0 } },
+        { { -7, 7 }, { 0, 0 }, { 3, 3 }, { 2, 2 }, { -4, 4 } },
+        // Where a equals o in a coordinate, that coordinate becomes o's.
+        { { 50, 60 }, { 4, 8 }, { 4, 16 }, { 9, 24 }, { 4, 112 } },
+    };
+    for (const Case& c : cases) {
+        Point p = c.p;
+        ScalePointFromCorner(&p, c.o, c.a, c.b);
+        EXPECT_EQ(p.v, c.out.v) << c.p.v << "," << c.p.h;
+        EXPECT_EQ(p.h, c.out.h) << c.p.v << "," << c.p.h;
+    }
+}
+
 }

@@ -238,4 +238,46 @@ TEST_F(IntegerEnvelopeTest, CircleQuadSitsOnTheArc)
     gBuildFromTop = 0;
 }
 
+TEST_F(IntegerEnvelopeTest, RectCornersIntoDistortion)
+{
+    const Rect ref { 0, 0, 100, 200 };
+    DistortionRec d = box(0, 0, 100, 200);
+    d.topPt1 = { -10, 5 };
+    d.topPt2 = { 0, 210 };
+    d.botPt1 = { 110, -5 };
+    d.botPt2 = { 120, 190 };
+    struct Case {
+        bool curved;
+        Point tl, br;
+    } cases[] = {
+        { false, { 0, 0 }, { 100, 200 } },
+        { false, { 25, 50 }, { 75, 150 } },
+        { true, { 10, 30 }, { 90, 170 } },
+    };
+    for (const Case& c : cases) {
+        d.curveTop = d.curveBottom = c.curved;
+        sample(d);
+        Point out[4];
+        MapRectCornersIntoDistortion(c.tl, c.br, ref, &d, &out[0], &out[1], &out[2], &out[3]);
+        const Point corners[4] = { c.tl, { c.br.v, c.tl.h }, { c.tl.v, c.br.h }, c.br };
+        for (int i = 0; i < 4; ++i) {
+            Point e = corners[i];
+            MapPointIntoDistortion(&e, ref, &d);
+            EXPECT_EQ(out[i].v, e.v) << "corner " << i;
+            EXPECT_EQ(out[i].h, e.h) << "corner " << i;
+        }
+    }
+    d.curveTop = d.curveBottom = 0;
+    Point tl, bl, tr, br;
+    MapRectCornersIntoDistortion({ 0, 0 }, { 100, 200 }, ref, &d, &tl, &bl, &tr, &br);
+    EXPECT_EQ(tl.v, -10);
+    EXPECT_EQ(tl.h, 5);
+    EXPECT_EQ(bl.v, 110);
+    EXPECT_EQ(bl.h, -5);
+    EXPECT_EQ(tr.v, 0);
+    EXPECT_EQ(tr.h, 210);
+    EXPECT_EQ(br.v, 120);
+    EXPECT_EQ(br.h, 190);
+}
+
 } // namespace

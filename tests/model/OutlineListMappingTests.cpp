@@ -111,4 +111,47 @@ TEST_F(OutlineListTest, EmptyListsStayEmpty)
     EXPECT_TRUE(qd_points().empty());
 }
 
+
+TEST_F(OutlineListTest, OffsetSubpathMovesOnlyItsRangeAndKinds)
+{
+    // Kinds 1 move, 2 line, 4/5 controls, 3 curve end, 6 close.
+    const SInt16 kinds[] = { 1, 2, 4, 5, 3, 6, 1, 2 };
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(AddQDOutlinePoint(SInt16(10 * i), SInt16(i), kinds[i]));
+    std::vector<SInt32> index;
+    for (SInt32 i = FirstQDOutlineNode(); i >= 0; i = QDOutlineNext(i))
+        index.push_back(i);
+    ASSERT_EQ(index.size(), 8u);
+
+    struct Case {
+        int first, last;
+        bool moved[8];
+        int subpathStart; // -1: unchanged
+    } cases[] = {
+        { 0, 5, { true, true, true, true, true, false, false, false }, 0 },
+        { 6, 7, { false, false, false, false, false, false, true, true }, 6 },
+        { 1, 4, { false, true, true, true, true, false, false, false }, -1 },
+        { 0, 7, { true, true, true, true, true, false, true, true }, 6 },
+    };
+    for (const Case& c : cases) {
+        const auto before = qd_points();
+        gQDOutlineList.subpathStartNode = kNoPathNode;
+        OffsetQDSubpath(index[c.first], index[c.last], 3, -2);
+        const auto after = qd_points();
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(after[i].h, before[i].h + (c.moved[i] ? 3 : 0)) << c.first << ".." << c.last << " node " << i;
+            EXPECT_EQ(after[i].v, before[i].v + (c.moved[i] ? -2 : 0)) << c.first << ".." << c.last << " node " << i;
+        }
+        EXPECT_EQ(gQDOutlineList.subpathStartNode, c.subpathStart < 0 ? kNoPathNode : index[c.subpathStart]);
+    }
+
+    // Indexes that are not in the list, or an empty list, change nothing and do not trap.
+    const auto before = qd_points();
+    OffsetQDSubpath(9999, index[2], 1, 1);
+    EXPECT_EQ(qd_points()[2].h, before[2].h);
+    ResetQDOutlineList();
+    OffsetQDSubpath(0, 0, 1, 1);
+    EXPECT_TRUE(qd_points().empty());
+}
+
 }

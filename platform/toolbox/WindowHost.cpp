@@ -816,6 +816,10 @@ bool lv::host_menu_bar(std::vector<ShownMenu>& out)
             item.enabled = a->isEnabled();
             item.checked = a->isChecked();
             item.separator = a->isSeparator();
+            if (QMenu* sub = a->menu()) {
+                for (QAction* subAction : sub->actions())
+                    item.submenu.push_back(subAction->text().toStdString());
+            }
             menu.items.push_back(std::move(item));
         }
         out.push_back(std::move(menu));

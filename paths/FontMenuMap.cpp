@@ -75,6 +75,10 @@ MenuItemIndex AppendMenuItemWithText(MenuRef menu, UInt32 textLength, const UInt
     InsertMenuItem(menu, placeholder, CountMenuItems(menu));
     MenuItemIndex item = CountMenuItems(menu);
     CFStringRef string = CFStringCreateWithBytes(nullptr, text, CFIndex(length), encoding, false);
+    // Bytes the encoding cannot decode (or an encoding not known here) still show as
+    // their Mac Roman characters rather than as the placeholder.
+    if (!string)
+        string = CFStringCreateWithBytes(nullptr, text, CFIndex(length), kCFStringEncodingMacRoman, false);
     if (string) {
         SetMenuItemTextWithCFString(menu, item, string);
         CFRelease(string);

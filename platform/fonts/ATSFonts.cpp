@@ -1,5 +1,6 @@
 #include "platform/fonts/ATSFonts.h"
 #include "platform/core/MacErrors.h"
+#include "platform/core/MacRoman.h"
 #include "platform/fonts/FontRegistry.h"
 
 #include <algorithm>
@@ -113,6 +114,36 @@ const std::vector<ATSUFontID>& installed_font_ids()
     return ids;
 }
 
+// A font that names itself only on the Unicode or Windows platform (as many symbol
+// fonts do) also answers, after its own records, a Macintosh Roman English record of
+// each such name that Mac Roman can hold, so that it can be listed by name like the
+// others.
+void add_macintosh_names(std::vector<lv::FontNameEntry>& names)
+{
+    std::set<FontNameCode> haveMac;
+    for (const lv::FontNameEntry& n : names) {
+        if (n.platform == kFontMacintoshPlatform)
+            haveMac.insert(n.code);
+    }
+    std::vector<lv::FontNameEntry> derived;
+    for (const lv::FontNameEntry& n : names) {
+        bool unicode = n.platform == kFontUnicodePlatform
+            || (n.platform == kFontMicrosoftPlatform && (n.script == 1 || n.script == 10) && n.language == 0x0409);
+        if (!unicode || haveMac.count(n.code) || n.bytes.size() % 2 != 0)
+            continue;
+        std::u16string chars;
+        for (std::size_t i = 0; i + 1 < n.bytes.size(); i += 2)
+            chars += char16_t((UInt8(n.bytes[i]) << 8) | UInt8(n.bytes[i + 1]));
+        bool lossless = false;
+        std::string roman = lv::utf16_to_mac_roman(chars, '?', &lossless);
+        if (!lossless)
+            continue;
+        derived.push_back({ n.code, kFontMacintoshPlatform, kFontRomanScript, kFontEnglishLanguage, roman });
+        haveMac.insert(n.code);
+    }
+    names.insert(names.end(), derived.begin(), derived.end());
+}
+
 bool in_list(ATSUFontID font)
 {
     const auto& ids = installed_font_ids();
@@ -128,6 +159,7 @@ bool names_of(ATSUFontID font, std::vector<lv::FontNameEntry>& out)
     for (const TestFont& t : test_fonts()) {
         if (t.id == font) {
             out = t.names;
+            add_macintosh_names(out);
             return true;
         }
     }
@@ -141,6 +173,7 @@ bool names_of(ATSUFontID font, std::vector<lv::FontNameEntry>& out)
         return false;
     for (const lv::SfntName& n : face_font->names())
         out.push_back({ n.nameID, n.platform, n.encoding, n.language, n.bytes });
+    add_macintosh_names(out);
     return true;
 }
 

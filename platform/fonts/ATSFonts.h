@@ -7,6 +7,11 @@
 // that the family really has; faces that would be emboldened or slanted are not fonts of
 // their own. Installed fonts are static designs: they have no variation axes and no named
 // instances.
+//
+// A font's name records are those of its 'name' table (a Type 1 font answers its family,
+// style, full and PostScript names as Macintosh Roman English records). A name the font
+// gives only on the Unicode or Windows platform (US English) is answered, after the
+// font's own records, as a Macintosh Roman English record too when Mac Roman can hold it.
 #pragma once
 
 #include "platform/cf/CFString.h"

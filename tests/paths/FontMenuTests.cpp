@@ -3,6 +3,7 @@
 #include "paths/FontNameRecords.h"
 
 #include "platform/cf/CFString.h"
+#include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/TextUtilities.h"
 
@@ -20,12 +21,12 @@ lv::FontNameEntry mac(FontNameCode code, std::string text, FontScriptCode script
     return { code, kFontMacintoshPlatform, script, language, std::move(text) };
 }
 
-lv::FontNameEntry windows(FontNameCode code, const std::string& text)
+lv::FontNameEntry windows(FontNameCode code, const std::string& utf8)
 {
     std::string utf16be;
-    for (char c : text) {
-        utf16be += '\0';
-        utf16be += c;
+    for (char16_t c : lv::utf8_to_utf16(utf8)) {
+        utf16be += char(c >> 8);
+        utf16be += char(c & 0xFF);
     }
     return { code, kFontMicrosoftPlatform, 1, 1033, utf16be };
 }
@@ -123,7 +124,7 @@ TEST_F(FontMenuTest, RecordsRejectHiddenAndNonMacintoshNames)
         { { mac(1, "%Hidden"), mac(2, "Regular") }, false },
         { { mac(1, "Visible"), mac(2, ".Secret") }, false },
         { { mac(1, "Visible"), mac(2, "%Secret") }, false },
-        { { windows(1, "Windows Only"), windows(2, "Regular") }, false },
+        { { windows(1, "\xD0\x9C\xD0\xB8\xD1\x80"), windows(2, "Regular") }, false },  // Cyrillic: no Mac Roman name
         { { mac(1, "No Style") }, false },
         { { mac(1, ""), mac(2, "Regular") }, false },
     };
@@ -176,6 +177,7 @@ TEST_F(FontMenuTest, MenuHasPlainFamiliesSubmenusAndAMapOfEveryFontItem)
     font(".Lettrovane Hidden", "Regular");
     font("%Lettrovane Hidden", "Regular");
     font("Lettrovane Test Solo", ".Secret");
+    lv::add_named_test_font({ windows(kFontFamilyName, "Lettrovane Windows Only"), windows(kFontStyleName, "Regular") });
 
     Str255 title = { 4, 'F', 'o', 'n', 't' };
     MenuRef menu = NewMenu(300, title);
@@ -228,6 +230,7 @@ TEST_F(FontMenuTest, MenuHasPlainFamiliesSubmenusAndAMapOfEveryFontItem)
         << "metacharacters in names stay text";
     EXPECT_TRUE(families.count("Lettrovane Test Solo"));
     EXPECT_TRUE(families["Lettrovane Test Solo"].empty()) << "one style left: a plain item";
+    EXPECT_TRUE(families.count("Lettrovane Windows Only")) << "named on the Windows platform alone";
     EXPECT_EQ(families["DejaVu Sans"], (std::vector<std::string> { "Bold", "Bold Oblique", "Book", "Oblique" }));
     for (const auto& [family, styles] : families) {
         for (const std::string& style : styles)

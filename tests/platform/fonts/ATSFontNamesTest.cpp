@@ -96,6 +96,31 @@ TEST(ATSFontList, NameRecordsByIndexAndBySearch)
     }
 }
 
+TEST(ATSFontList, NamesGivenOnlyForWindowsAlsoAnswerForTheMacintosh)
+{
+    const std::string ascii("\0S\0y\0m", 6), cyrillic("\x04\x1C", 2), own("Own", 3);
+    ATSUFontID id = lv::add_named_test_font({
+        { kFontFamilyName, kFontMicrosoftPlatform, 1, 0x0409, ascii },
+        { kFontStyleName, kFontMicrosoftPlatform, 1, 0x0409, cyrillic },
+        { kFontFullName, kFontMicrosoftPlatform, 1, 0x0409, ascii },
+        { kFontFullName, kFontMacintoshPlatform, 0, 0, own },
+    });
+    ItemCount count = 0;
+    ASSERT_EQ(ATSUCountFontNames(id, &count), noErr);
+    EXPECT_EQ(count, 5u) << "one derived record: the style cannot be Mac Roman, the full name has its own";
+    EXPECT_EQ(mac_name(id, kFontFamilyName), "Sym");
+    EXPECT_EQ(mac_name(id, kFontStyleName), "<none>");
+    EXPECT_EQ(mac_name(id, kFontFullName), "Own");
+    FontPlatformCode platform = 0;
+    ASSERT_EQ(ATSUGetIndFontName(id, 0, 0, nullptr, nullptr, nullptr, &platform, nullptr, nullptr), noErr);
+    EXPECT_EQ(platform, kFontMicrosoftPlatform) << "the font's own records keep their places";
+    lv::clear_named_test_fonts();
+
+    // Installed symbol fonts name themselves on the Windows platform only.
+    for (ATSUFontID font : all_fonts())
+        EXPECT_NE(mac_name(font, kFontFamilyName), "<none>") << font;
+}
+
 TEST(ATSFontList, NamedTestFontsJoinTheEndOfTheList)
 {
     std::size_t before = all_fonts().size();

@@ -137,7 +137,7 @@ TEST_F(FontMenuTest, RecordsRejectHiddenAndNonMacintoshNames)
             EXPECT_EQ(r->instanceIndex, kPlainFontInstance);
             EXPECT_EQ(family_of(r), "Visible");
             EXPECT_EQ(style_of(r), "Regular");
-            EXPECT_EQ(r->styleOffset, r->familyLength);
+            EXPECT_EQ(+r->styleOffset, +r->familyLength);
             DisposePtr(reinterpret_cast<Ptr>(r));
         }
     }

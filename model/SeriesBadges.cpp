@@ -8,6 +8,7 @@
 #include "model/ObjectList.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Menus.h"
 #include "render/StateBadges.h"
 #include "shell/MenuCommands.h"
 
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-lv::BadgeMenuChooser s_chooser = nullptr;
 
 constexpr UInt16 kEntryInUse = 0x8000;
 constexpr UInt16 kEntryPendingBits = 0x3800; // states 1, 2, 3: 0x2000, 0x1000, 0x0800
@@ -111,6 +110,59 @@ std::string message(SInt16 item)
 {
     GetMessageString(item);
     return lv::pstring_to_std(gMessageString);
+}
+
+// The badge menu, made once and listed for popping up, emptied and filled with the items.
+MenuRef badge_menu(StringList items)
+{
+    MenuRef menu = GetMenuHandle(kStateBadgeMenuID);
+    if (!menu) {
+        const Str255 title = { 2, 'S', ' ' };
+        menu = NewMenu(kStateBadgeMenuID, title);
+        if (!menu)
+            return nullptr;
+        InsertMenu(menu, kInsertHierarchicalMenu);
+    }
+    while (CountMenuItems(menu) > 0)
+        DeleteMenuItem(menu, 1);
+    for (SInt16 i = 1; i <= CountStringListItems(items); ++i) {
+        Str255 text;
+        GetStringListItem(items, i, text);
+        if (lv::pstring_to_std(text) == "(-") {
+            AppendMenu(menu, text);
+            continue;
+        }
+        // Names and messages are set as text: their characters are never menu metacharacters.
+        const Str255 placeholder = { 1, 'x' };
+        AppendMenu(menu, placeholder);
+        SetMenuItemText(menu, CountMenuItems(menu), text);
+    }
+    return menu;
+}
+
+// Pops the badge menu up at the badge's popup rectangle (local to the current port) with
+// the current item preselected and the port's text font and size; the item chosen or 0.
+SInt16 pop_up_badge_menu(ObjectRecHandle h, const Rect& popup, SInt16 current)
+{
+    StringList items = BuildStateBadgeMenuItems(h);
+    if (!items)
+        return 0;
+    MenuRef menu = badge_menu(items);
+    DisposeStringList(items);
+    if (!menu)
+        return 0;
+    Point where { popup.top, popup.left };
+    LocalToGlobal(&where);
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    SInt16 oldFont = 0;
+    UInt16 oldSize = 0;
+    GetMenuFont(menu, &oldFont, &oldSize);
+    if (port)
+        SetMenuFont(menu, GetPortTextFont(port), UInt16(GetPortTextSize(port)));
+    long chosen = PopUpMenuSelect(menu, where.v, where.h, current);
+    SetMenuFont(menu, oldFont, oldSize);
+    return SInt16(chosen >> 16) == kStateBadgeMenuID ? SInt16(chosen & 0xFFFF) : 0;
 }
 
 }
@@ -213,11 +265,7 @@ Boolean TrackAlternateStateBadge(ObjectRecHandle h, UInt16* item, Boolean* isBut
     GetStateBadgeRects(&r, p + 1, count, *isButtonSeries, &popup, &previous, &next, 0);
     Point pt = *clickPoint;
     if (lv::point_in_rect(pt, popup)) {
-        StringList items = BuildStateBadgeMenuItems(h);
-        SInt16 chosen = (s_chooser && items) ? s_chooser(items, current) : 0;
-        if (items)
-            DisposeStringList(items);
-        *item = UInt16(chosen < 0 ? 0 : chosen);
+        *item = UInt16(pop_up_badge_menu(h, popup, current));
         return true;
     }
     if (count > 1 && (lv::point_in_rect(pt, previous) || lv::point_in_rect(pt, next))) {
@@ -462,5 +510,3 @@ void MergeImageSeriesGroupList(Handle incoming)
             std::memset(e, 0, 8);
     }
 }
-
-void lv::set_badge_menu_chooser(BadgeMenuChooser chooser) { s_chooser = chooser; }

@@ -14,8 +14,9 @@ constexpr SInt16 kStateBadgeMenuID = 1367;
 SInt32 GetAlternateStateIndex(ObjectRecHandle h, SInt16* count, SInt16* menuItem);
 // Stores every series object's position into savedStateIndex of its record.
 void RecordAlternateStateIndexes();
-// A click on the object's state badge: the badge menu's chosen item (true), a step to the
-// previous or next state (true, item 0), or false and item 0 when the badge was missed.
+// A click on the object's state badge: the badge menu (menu 1367, popped up at the badge
+// through the Menu Manager) and its chosen item (true), a step to the previous or next
+// state (true, item 0), or false and item 0 when the badge was missed.
 Boolean TrackAlternateStateBadge(ObjectRecHandle h, UInt16* item, Boolean* isButtonSeries, Point* clickPoint);
 // The badge menu's items: the web link, the series command, a separator, then the states.
 StringList BuildStateBadgeMenuItems(ObjectRecHandle h);
@@ -25,10 +26,3 @@ void AssignButtonIndexes();
 void MergeImageSeriesGroupList(Handle incoming);
 Boolean FindButtonTargetObject(ObjectRecHandle h, SInt16 state, ObjectRecHandle* target, SInt16* value,
     SInt16* group);
-
-namespace lv {
-// FIXME: the badge menu pops up through the Menu Manager once the toolbox has menus;
-// until then a chooser picks the item (0: none) from the items and the current item.
-using BadgeMenuChooser = SInt16 (*)(StringList items, SInt16 currentItem);
-void set_badge_menu_chooser(BadgeMenuChooser chooser);
-}

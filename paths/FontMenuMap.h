@@ -44,7 +44,15 @@ OSErr DisposeMenuMap(Handle map);
 Boolean FindFontInSummary(SInt16 font, const TESelectionStyleSummary* summary, SInt16* index);
 Boolean FindSizeInSummary(SInt16 size, const TESelectionStyleSummary* summary, SInt16* index);
 
+// Fills the menu with every font of the font list: a family with one font is a plain
+// item with the family's name; a family with more is an item with a submenu (IDs from
+// firstSubmenuID up, titled with the family name, listed as hierarchical menus) whose
+// items are the style names. Every font item has an entry in the new map. On failure
+// the status is returned with no map.
+OSStatus BuildATSUIFontMenu(MenuRef menu, MenuID firstSubmenuID, SInt16* submenuCount, Handle* map);
+
 // Appends an item with the text's bytes in the given encoding (Mac Roman or UTF-8 here),
 // at most 255 bytes and never ending inside a character, set as text so that menu
-// metacharacters in names stay text. Returns the new item's number.
+// metacharacters in names stay text, with the encoding as the item's text encoding.
+// Returns the new item's number.
 MenuItemIndex AppendMenuItemWithText(MenuRef menu, UInt32 textLength, const UInt8* text, TextEncoding encoding);

@@ -1,8 +1,16 @@
 #include "platform/fonts/ATSFonts.h"
 #include "platform/core/MacErrors.h"
+#include "platform/core/MacRoman.h"
 #include "platform/fonts/FontRegistry.h"
 
+#include <algorithm>
+#include <cstring>
+#include <set>
+
 namespace {
+
+// IDs of the fonts the test seam adds: above every ID a family and face make.
+constexpr ATSUFontID kFirstTestFontID = 0x40000000;
 ATSUFontID make_id(short family, Style style)
 {
     // One more than the packed value, so that no font is 0 (kATSUInvalidFontID).
@@ -27,6 +35,8 @@ OSStatus ATSUFontIDtoFOND(ATSUFontID font, short* fontFamilyID, Style* style)
     if (font == kATSUInvalidFontID)
         return kATSUInvalidFontErr;
     UInt32 packed = font - 1;
+    if ((packed >> 2) > 0xFFFF)
+        return kATSUInvalidFontErr;
     short family = short(UInt16(packed >> 2));
     if (lv::font_name(family).empty())
         return kATSUInvalidFontErr;
@@ -64,3 +74,212 @@ OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style,
         *intrinsicStyle = FMFontStyle(style & (bold | italic));
     return noErr;
 }
+
+// ---- The font list ------------------------------------------------------------------
+
+namespace {
+
+struct TestFont {
+    ATSUFontID id;
+    std::vector<lv::FontNameEntry> names;
+};
+
+std::vector<TestFont>& test_fonts()
+{
+    static std::vector<TestFont> fonts;
+    return fonts;
+}
+
+// Every installed family's real faces, in family order, built once.
+const std::vector<ATSUFontID>& installed_font_ids()
+{
+    static const std::vector<ATSUFontID> ids = [] {
+        std::vector<ATSUFontID> out;
+        for (const std::string& family : lv::installed_families()) {
+            SInt16 number = lv::font_number(family);
+            // A number that stands for another family leaves this one out of the list.
+            if (number == kInvalidFontFamily || lv::resolve_family(lv::font_name(number)) != family)
+                continue;
+            std::set<std::string> seen;
+            for (Style face : { Style(0), Style(bold), Style(italic), Style(bold | italic) }) {
+                auto font = lv::font_for_number(number, face);
+                if (!font || font->synthetic_bold() || font->synthetic_italic() || font->family() != family)
+                    continue;
+                if (seen.insert(font->postscript_name()).second)
+                    out.push_back(make_id(number, face));
+            }
+        }
+        return out;
+    }();
+    return ids;
+}
+
+// A font that names itself only on the Unicode or Windows platform (as many symbol
+// fonts do) also answers, after its own records, a Macintosh Roman English record of
+// each such name that Mac Roman can hold, so that it can be listed by name like the
+// others.
+void add_macintosh_names(std::vector<lv::FontNameEntry>& names)
+{
+    std::set<FontNameCode> haveMac;
+    for (const lv::FontNameEntry& n : names) {
+        if (n.platform == kFontMacintoshPlatform)
+            haveMac.insert(n.code);
+    }
+    std::vector<lv::FontNameEntry> derived;
+    for (const lv::FontNameEntry& n : names) {
+        bool unicode = n.platform == kFontUnicodePlatform
+            || (n.platform == kFontMicrosoftPlatform && (n.script == 1 || n.script == 10) && n.language == 0x0409);
+        if (!unicode || haveMac.count(n.code) || n.bytes.size() % 2 != 0)
+            continue;
+        std::u16string chars;
+        for (std::size_t i = 0; i + 1 < n.bytes.size(); i += 2)
+            chars += char16_t((UInt8(n.bytes[i]) << 8) | UInt8(n.bytes[i + 1]));
+        bool lossless = false;
+        std::string roman = lv::utf16_to_mac_roman(chars, '?', &lossless);
+        if (!lossless)
+            continue;
+        derived.push_back({ n.code, kFontMacintoshPlatform, kFontRomanScript, kFontEnglishLanguage, roman });
+        haveMac.insert(n.code);
+    }
+    names.insert(names.end(), derived.begin(), derived.end());
+}
+
+bool in_list(ATSUFontID font)
+{
+    const auto& ids = installed_font_ids();
+    if (std::find(ids.begin(), ids.end(), font) != ids.end())
+        return true;
+    return std::any_of(test_fonts().begin(), test_fonts().end(), [&](const TestFont& t) { return t.id == font; });
+}
+
+// The name records of a listed font; false for a font not in the list.
+bool names_of(ATSUFontID font, std::vector<lv::FontNameEntry>& out)
+{
+    out.clear();
+    for (const TestFont& t : test_fonts()) {
+        if (t.id == font) {
+            out = t.names;
+            add_macintosh_names(out);
+            return true;
+        }
+    }
+    if (!in_list(font))
+        return false;
+    short family = 0;
+    Style face = 0;
+    ATSUFontIDtoFOND(font, &family, &face);
+    auto face_font = lv::font_for_number(family, face);
+    if (!face_font)
+        return false;
+    for (const lv::SfntName& n : face_font->names())
+        out.push_back({ n.nameID, n.platform, n.encoding, n.language, n.bytes });
+    add_macintosh_names(out);
+    return true;
+}
+
+OSStatus give_name(const lv::FontNameEntry& n, ByteCount maxLength, Ptr outName, ByteCount* actualLength)
+{
+    if (outName)
+        std::memcpy(outName, n.bytes.data(), std::min<std::size_t>(maxLength, n.bytes.size()));
+    if (actualLength)
+        *actualLength = ByteCount(n.bytes.size());
+    return noErr;
+}
+
+bool matches(UInt32 wanted, UInt32 value) { return wanted == 0xFFFFFFFFu || wanted == value; }
+
+}
+
+OSStatus ATSUFontCount(ItemCount* count)
+{
+    if (!count)
+        return paramErr;
+    *count = ItemCount(installed_font_ids().size() + test_fonts().size());
+    return noErr;
+}
+
+OSStatus ATSUGetFontIDs(ATSUFontID ids[], ItemCount arraySize, ItemCount* count)
+{
+    std::vector<ATSUFontID> all = installed_font_ids();
+    for (const TestFont& t : test_fonts())
+        all.push_back(t.id);
+    if (ids)
+        std::copy_n(all.begin(), std::min<std::size_t>(arraySize, all.size()), ids);
+    if (count)
+        *count = ItemCount(all.size());
+    return noErr;
+}
+
+OSStatus ATSUCountFontNames(ATSUFontID font, ItemCount* count)
+{
+    std::vector<lv::FontNameEntry> names;
+    if (!names_of(font, names))
+        return kATSUInvalidFontErr;
+    if (!count)
+        return paramErr;
+    *count = ItemCount(names.size());
+    return noErr;
+}
+
+OSStatus ATSUGetIndFontName(ATSUFontID font, ItemCount index, ByteCount maxLength, Ptr outName,
+    ByteCount* actualLength, FontNameCode* code, FontPlatformCode* platform, FontScriptCode* script,
+    FontLanguageCode* language)
+{
+    std::vector<lv::FontNameEntry> names;
+    if (!names_of(font, names))
+        return kATSUInvalidFontErr;
+    if (index >= names.size())
+        return kATSUNoFontNameErr;
+    const lv::FontNameEntry& n = names[index];
+    if (code)
+        *code = n.code;
+    if (platform)
+        *platform = n.platform;
+    if (script)
+        *script = n.script;
+    if (language)
+        *language = n.language;
+    return give_name(n, maxLength, outName, actualLength);
+}
+
+OSStatus ATSUFindFontName(ATSUFontID font, FontNameCode code, FontPlatformCode platform, FontScriptCode script,
+    FontLanguageCode language, ByteCount maxLength, Ptr outName, ByteCount* actualLength, ItemCount* index)
+{
+    std::vector<lv::FontNameEntry> names;
+    if (!names_of(font, names))
+        return kATSUInvalidFontErr;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const lv::FontNameEntry& n = names[i];
+        if (matches(code, n.code) && matches(platform, n.platform) && matches(script, n.script)
+            && matches(language, n.language)) {
+            if (index)
+                *index = ItemCount(i);
+            return give_name(n, maxLength, outName, actualLength);
+        }
+    }
+    return kATSUNoFontNameErr;
+}
+
+OSStatus ATSUCountFontInstances(ATSUFontID font, ItemCount* count)
+{
+    if (!in_list(font))
+        return kATSUInvalidFontErr;
+    if (!count)
+        return paramErr;
+    *count = 0;
+    return noErr;
+}
+
+OSStatus ATSUGetFontInstanceNameCode(ATSUFontID font, ItemCount, FontNameCode*)
+{
+    return in_list(font) ? OSStatus(paramErr) : kATSUInvalidFontErr;
+}
+
+ATSUFontID lv::add_named_test_font(std::vector<FontNameEntry> names)
+{
+    ATSUFontID id = kFirstTestFontID + ATSUFontID(test_fonts().size());
+    test_fonts().push_back({ id, std::move(names) });
+    return id;
+}
+
+void lv::clear_named_test_fonts() { test_fonts().clear(); }

@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb-ot.h>
@@ -192,6 +193,7 @@ public:
         , m_synthItalic(synthItalic)
     {
         m_family = face->family_name ? face->family_name : "";
+        m_style = face->style_name ? face->style_name : "";
         const char* ps = FT_Get_Postscript_Name(face);
         m_postscript = ps ? ps : m_family;
         m_metrics.unitsPerEm = face->units_per_EM ? face->units_per_EM : 1000;
@@ -224,6 +226,8 @@ public:
     const std::string& family() const override { return m_family; }
     const std::string& postscript_name() const override { return m_postscript; }
     const std::string& file() const override { return m_file; }
+    const std::string& style_name() const override { return m_style; }
+    std::vector<SfntName> names() const override;
     const FontMetrics& metrics() const override { return m_metrics; }
     bool synthetic_bold() const override { return m_synthBold; }
     bool synthetic_italic() const override { return m_synthItalic; }
@@ -266,11 +270,37 @@ private:
 
     FT_Face m_face;
     hb_font_t* m_hb = nullptr;
-    std::string m_family, m_postscript, m_file;
+    std::string m_family, m_style, m_postscript, m_file;
     FontMetrics m_metrics;
     bool m_synthBold, m_synthItalic;
     mutable std::mutex m_mutex;
 };
+
+std::vector<SfntName> FtFont::names() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<SfntName> out;
+    FT_UInt count = FT_Get_Sfnt_Name_Count(m_face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName n;
+        if (FT_Get_Sfnt_Name(m_face, i, &n) != 0)
+            continue;
+        out.push_back({ n.platform_id, n.encoding_id, n.language_id, n.name_id,
+            std::string(reinterpret_cast<const char*>(n.string), n.string_len) });
+    }
+    if (count == 0) {
+        // Type 1 faces carry their names in the font dictionary instead.
+        auto roman = [&](UInt16 id, const std::string& text) {
+            if (!text.empty())
+                out.push_back({ 1, 0, 0, id, text });
+        };
+        roman(1, m_family);
+        roman(2, m_style);
+        roman(4, m_style.empty() ? m_family : m_family + " " + m_style);
+        roman(6, m_postscript);
+    }
+    return out;
+}
 
 struct OutlineSink {
     CGMutablePathRef path;

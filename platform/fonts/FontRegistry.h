@@ -38,6 +38,16 @@ struct FontMetrics {
     int underlineThickness = 0;
 };
 
+// One record of a font's 'name' table, its bytes as stored (Mac platform names in the
+// script's encoding, Unicode and Windows names in UTF-16BE).
+struct SfntName {
+    UInt16 platform;
+    UInt16 encoding;
+    UInt16 language;
+    UInt16 nameID;
+    std::string bytes;
+};
+
 struct ShapedGlyph {
     UInt32 glyph;
     UInt32 cluster;   // index of the first character (UTF-16 unit) it came from
@@ -55,6 +65,11 @@ public:
     virtual const std::string& postscript_name() const = 0;
     virtual const std::string& file() const = 0;
     virtual const FontMetrics& metrics() const = 0;
+    // The face's own style name ("Bold Oblique"), from the font.
+    virtual const std::string& style_name() const = 0;
+    // The records of the face's 'name' table. A face without one (Type 1) answers its
+    // family, style, full and PostScript names as Macintosh Roman English records.
+    virtual std::vector<SfntName> names() const = 0;
     // Bold or italic asked for but not in the family: drawn by emboldening or slanting.
     virtual bool synthetic_bold() const = 0;
     virtual bool synthetic_italic() const = 0;

@@ -1,9 +1,12 @@
 #include "platform/fonts/TextUtilities.h"
 #include "platform/core/MacErrors.h"
+#include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 namespace {
 constexpr SInt64 kSeconds1904To1970 = 2082844800;
@@ -70,4 +73,40 @@ OSStatus ConvertUTCToLocalDateTime(const UTCDateTime* utc, LocalDateTime* local)
     local->lowSeconds = UInt32(localSeconds);
     local->fraction = utc->fraction;
     return noErr;
+}
+
+// ---- Sort order -----------------------------------------------------------------------
+
+namespace {
+
+SInt16 sign(long v) { return SInt16(v < 0 ? -1 : (v > 0 ? 1 : 0)); }
+
+// Code 0 (the system's own) first, then ascending codes.
+SInt16 system_first(long a, long b)
+{
+    if (a == b)
+        return 0;
+    if (a == 0)
+        return -1;
+    if (b == 0)
+        return 1;
+    return sign(a - b);
+}
+
+}
+
+SInt16 ScriptOrder(ScriptCode a, ScriptCode b) { return system_first(a, b); }
+
+SInt16 LanguageOrder(LangCode a, LangCode b) { return system_first(a, b); }
+
+SInt16 TextOrder(const void* aPtr, const void* bPtr, SInt32 aLen, SInt32 bLen, ScriptCode aScript, ScriptCode bScript,
+    LangCode, LangCode)
+{
+    if (aScript != bScript)
+        return ScriptOrder(aScript, bScript);
+    std::string_view a(static_cast<const char*>(aPtr), aPtr ? std::size_t(std::max<SInt32>(aLen, 0)) : 0);
+    std::string_view b(static_cast<const char*>(bPtr), bPtr ? std::size_t(std::max<SInt32>(bLen, 0)) : 0);
+    if (aScript == 0)
+        return sign(lv::compare_mac_roman(a, b, true, true));
+    return sign(a.compare(b));
 }

@@ -11,6 +11,16 @@
 // The international resource is ignored.
 SInt16 IdenticalString(ConstStr255Param aStr, ConstStr255Param bStr, void* itl2Handle);
 
+// Sorting across scripts and languages. Each answers -1, 0 or 1 as the first sorts
+// before, with or after the second. The system script (Roman) and language (English)
+// come first, the others in the order of their codes.
+SInt16 ScriptOrder(ScriptCode script1, ScriptCode script2);
+SInt16 LanguageOrder(LangCode language1, LangCode language2);
+// Texts of different scripts sort by ScriptOrder. Roman texts sort as the Text Utilities
+// sort Mac Roman strings (base letters, then accents, then case); other scripts by their
+// bytes. The languages do not change the order.
+SInt16 TextOrder(const void* aPtr, const void* bPtr, SInt32 aLen, SInt32 bLen, ScriptCode aScript,
+    ScriptCode bScript, LangCode aLang, LangCode bLang);
 
 enum DateForm : SInt8 {
     shortDate = 0,

@@ -14,8 +14,14 @@
 
 namespace {
 
+// The key equivalent of a 'MENU' item that has a submenu, whose ID is then its mark.
+constexpr UInt8 kHierarchicalKey = 0x1B;
+
 struct MenuItem {
-    std::string text;  // Mac Roman
+    std::string text;  // UTF-8
+    TextEncoding encoding = kCFStringEncodingMacRoman;  // of the item's 8-bit text
+    MenuID submenuID = 0;
+    MenuRef submenu = nullptr;  // given by reference (else found by its ID)
     UInt8 key = 0;
     UInt8 mark = 0;
     SInt16 style = 0;
@@ -37,6 +43,7 @@ UInt32 g_nextMenu = 1;
 std::vector<MenuRef> g_menuBar;     // in order
 std::vector<MenuRef> g_hierMenus;   // inserted before -1
 std::deque<std::pair<MenuID, MenuItemIndex>> g_scriptedChoices;
+MenuItemIndex g_lastPopUpItem = 0;
 
 MenuData* data_of(MenuRef m)
 {
@@ -50,6 +57,24 @@ MenuItem* item_of(MenuRef m, MenuItemIndex i)
     if (!d || i < 1 || i > d->items.size())
         return nullptr;
     return &d->items[i - 1];
+}
+
+// Item text in and out of 8-bit strings of the item's encoding (Mac Roman when the
+// encoding cannot hold or decode it).
+std::string text_from_bytes(std::string_view bytes, TextEncoding encoding)
+{
+    std::u16string chars;
+    if (encoding != kCFStringEncodingMacRoman && lv::decode_bytes(bytes, encoding, chars))
+        return lv::utf16_to_utf8(chars);
+    return lv::mac_roman_to_utf8(bytes);
+}
+
+std::string text_to_bytes(const std::string& utf8, TextEncoding encoding)
+{
+    std::string out;
+    if (encoding != kCFStringEncodingMacRoman && lv::encode_chars(lv::utf8_to_utf16(utf8), encoding, out))
+        return out;
+    return lv::utf8_to_mac_roman(utf8);
 }
 
 MenuRef make_menu(MenuID id, std::string title)
@@ -94,6 +119,13 @@ MenuItem parse_item(const std::string& text)
     }
     if (item.text == "-")
         item.enabled = false;
+    // A hierarchical item names its submenu in the mark byte.
+    if (item.key == kHierarchicalKey) {
+        item.submenuID = MenuID(item.mark);
+        item.key = 0;
+        item.mark = 0;
+    }
+    item.text = lv::mac_roman_to_utf8(item.text);
     return item;
 }
 
@@ -110,15 +142,42 @@ long result_for(MenuRef m, MenuItemIndex item)
     return d && item ? (long(UInt16(d->id)) << 16) | item : 0;
 }
 
+// Any menu with the ID: a listed one first, else one made and not listed.
+MenuRef find_menu(MenuID id)
+{
+    if (MenuRef m = GetMenuHandle(id))
+        return m;
+    for (auto& [ref, d] : g_menus) {
+        if (d.id == id)
+            return MenuRef::from_ref(ref);
+    }
+    return nullptr;
+}
+
+MenuRef submenu_of(const MenuItem& it)
+{
+    if (it.submenu && data_of(it.submenu))
+        return it.submenu;
+    return it.submenuID ? find_menu(it.submenuID) : nullptr;
+}
+
+// Submenus nest at most this deep; a menu that is its own submenu stops there too.
+constexpr int kMaxMenuDepth = 5;
+
 // A menu's items as the host shows them. The command key is shown as Qt writes it
 // (Control plays the Command key's part); Qt does not act on it, MenuKey does.
-std::vector<lv::HostMenuItem> host_items(const MenuData& d)
+std::vector<lv::HostMenuItem> host_items(const MenuData& d, int depth = 0)
 {
     std::vector<lv::HostMenuItem> items;
     for (const auto& it : d.items) {
-        lv::HostMenuItem h { lv::mac_roman_to_utf8(it.text), it.enabled && d.enabled, it.mark != 0, it.text == "-" };
+        lv::HostMenuItem h { it.text, it.enabled && d.enabled, it.mark != 0, it.text == "-" };
         if (it.key > ' ' && it.key < 0x7F)
             h.shortcut = std::string("Ctrl+") + char(it.key >= 'a' && it.key <= 'z' ? it.key - 'a' + 'A' : it.key);
+        h.menuID = d.id;
+        if (MenuData* sub = data_of(submenu_of(it)); sub && sub != &d && depth + 1 < kMaxMenuDepth) {
+            h.submenuID = sub->id;
+            h.submenu = host_items(*sub, depth + 1);
+        }
         items.push_back(std::move(h));
     }
     return items;
@@ -137,9 +196,7 @@ long choose(MenuRef m, Point global, MenuItemIndex current)
             return 0;
         auto [id, item] = g_scriptedChoices.front();
         g_scriptedChoices.pop_front();
-        MenuRef chosen = GetMenuHandle(id);
-        if (!chosen && data_of(m) && data_of(m)->id == id)
-            chosen = m;
+        MenuRef chosen = data_of(m) && data_of(m)->id == id ? m : find_menu(id);
         MenuItem* it = item_of(chosen, item);
         if (!it || !it->enabled || !data_of(chosen)->enabled)
             return 0;
@@ -148,8 +205,8 @@ long choose(MenuRef m, Point global, MenuItemIndex current)
     MenuData* d = data_of(m);
     if (!d)
         return 0;
-    int chosen = lv::host_popup_menu(host_items(*d), global, current);
-    return chosen > 0 ? result_for(m, MenuItemIndex(chosen)) : 0;
+    auto [menuID, item] = lv::host_popup_menu(host_items(*d), global, current);
+    return item > 0 ? result_for(menuID == d->id ? m : find_menu(menuID), MenuItemIndex(item)) : 0;
 }
 
 }
@@ -204,7 +261,7 @@ bool lv::menu_snapshot(MenuID id, HostMenu& out)
 
 void lv::menu_bar_item_chosen(MenuID id, MenuItemIndex item)
 {
-    MenuRef m = GetMenuHandle(id);
+    MenuRef m = find_menu(id);
     MenuItem* it = item_of(m, item);
     if (!it || !it->enabled || !data_of(m)->enabled)
         return;
@@ -217,6 +274,8 @@ void lv::menu_bar_item_chosen(MenuID id, MenuItemIndex item)
 }
 
 void lv::input::menu_choice(MenuID menu, MenuItemIndex item) { g_scriptedChoices.push_back({ menu, item }); }
+
+MenuItemIndex lv::input::last_popup_item() { return g_lastPopUpItem; }
 
 MenuRef NewMenu(MenuID id, ConstStr255Param title) { return make_menu(id, title ? lv::pstring_to_std(title) : ""); }
 
@@ -245,11 +304,17 @@ MenuRef GetMenu(short resourceID)
     d.enabled = src.enabled;
     for (const auto& it : src.items) {
         MenuItem item;
-        item.text = it.text;
+        item.text = lv::mac_roman_to_utf8(it.text);
         item.key = it.key;
         item.mark = it.mark;
+        if (it.key == kHierarchicalKey) {
+            item.submenuID = MenuID(it.mark);
+            item.key = 0;
+            item.mark = 0;
+        }
         item.style = it.style;
-        item.enabled = it.enabled;
+        // A separator line is never chosen, also past the 31 items the enable bits cover.
+        item.enabled = it.enabled && it.text != "-";
         d.items.push_back(item);
     }
     ReleaseResource(h);
@@ -335,7 +400,7 @@ OSStatus AppendMenuItemTextWithCFString(MenuRef m, CFStringRef s, MenuItemAttrib
     if (!d)
         return menuInvalidErr;
     MenuItem item;
-    item.text = lv::utf16_to_mac_roman(lv::cfstring_utf16(s));
+    item.text = lv::cfstring_utf8(s);
     item.command = cmd;
     d->items.push_back(item);
     if (out)
@@ -359,13 +424,13 @@ UInt16 CountMenuItems(MenuRef m)
 void GetMenuItemText(MenuRef m, MenuItemIndex i, Str255 text)
 {
     MenuItem* it = item_of(m, i);
-    lv::set_pstring(text, it ? it->text : std::string());
+    lv::set_pstring(text, it ? text_to_bytes(it->text, it->encoding) : std::string());
 }
 
 void SetMenuItemText(MenuRef m, MenuItemIndex i, ConstStr255Param text)
 {
     if (MenuItem* it = item_of(m, i); it && text)
-        it->text = lv::pstring_to_std(text);
+        it->text = text_from_bytes(lv::pstring_to_std(text), it->encoding);
 }
 
 OSStatus SetMenuItemTextWithCFString(MenuRef m, MenuItemIndex i, CFStringRef s)
@@ -373,7 +438,7 @@ OSStatus SetMenuItemTextWithCFString(MenuRef m, MenuItemIndex i, CFStringRef s)
     MenuItem* it = item_of(m, i);
     if (!it)
         return menuItemNotFoundErr;
-    it->text = lv::utf16_to_mac_roman(lv::cfstring_utf16(s));
+    it->text = lv::cfstring_utf8(s);
     return noErr;
 }
 
@@ -382,9 +447,63 @@ OSStatus CopyMenuItemTextAsCFString(MenuRef m, MenuItemIndex i, CFStringRef* out
     MenuItem* it = item_of(m, i);
     if (!it || !out)
         return menuItemNotFoundErr;
-    Str255 p;
-    lv::set_pstring(p, it->text);
-    *out = CFStringCreateWithPascalString(nullptr, p, kCFStringEncodingMacRoman);
+    *out = lv::cfstring_create_utf8(it->text);
+    return noErr;
+}
+
+OSStatus SetMenuItemTextEncoding(MenuRef m, MenuItemIndex i, TextEncoding encoding)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it)
+        return menuItemNotFoundErr;
+    it->encoding = encoding;
+    return noErr;
+}
+
+OSStatus GetMenuItemTextEncoding(MenuRef m, MenuItemIndex i, TextEncoding* encoding)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it || !encoding)
+        return menuItemNotFoundErr;
+    *encoding = it->encoding;
+    return noErr;
+}
+
+OSStatus SetMenuItemHierarchicalID(MenuRef m, MenuItemIndex i, MenuID submenuID)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it)
+        return menuItemNotFoundErr;
+    it->submenuID = submenuID;
+    it->submenu = nullptr;
+    return noErr;
+}
+
+OSStatus GetMenuItemHierarchicalID(MenuRef m, MenuItemIndex i, MenuID* submenuID)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it || !submenuID)
+        return menuItemNotFoundErr;
+    *submenuID = it->submenu ? GetMenuID(it->submenu) : it->submenuID;
+    return noErr;
+}
+
+OSStatus SetMenuItemHierarchicalMenu(MenuRef m, MenuItemIndex i, MenuRef submenu)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it)
+        return menuItemNotFoundErr;
+    it->submenu = submenu;
+    it->submenuID = submenu ? GetMenuID(submenu) : 0;
+    return noErr;
+}
+
+OSStatus GetMenuItemHierarchicalMenu(MenuRef m, MenuItemIndex i, MenuRef* submenu)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it || !submenu)
+        return menuItemNotFoundErr;
+    *submenu = submenu_of(*it);
     return noErr;
 }
 
@@ -585,6 +704,7 @@ long PopUpMenuSelect(MenuRef m, short top, short left, short popUpItem)
 {
     if (!data_of(m))
         return 0;
+    g_lastPopUpItem = MenuItemIndex(popUpItem);
     return choose(m, Point { top, left }, MenuItemIndex(popUpItem));
 }
 

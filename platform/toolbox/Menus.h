@@ -34,6 +34,7 @@ void GetMenuTitle(MenuRef menu, Str255 title);
 
 // Items from text with the classic metacharacters: ';' separates items, '(' disables,
 // '/' a key equivalent, '!' a mark, '<' a style letter (B I U O S); "-" is a line.
+// The text calls below (SetMenuItemText, the CFString forms) take text as it stands.
 void AppendMenu(MenuRef menu, ConstStr255Param data);
 void InsertMenuItem(MenuRef theMenu, ConstStr255Param itemString, MenuItemIndex afterItem);
 OSStatus AppendMenuItemTextWithCFString(MenuRef menu, CFStringRef inString, MenuItemAttributes inAttributes,
@@ -44,6 +45,20 @@ void GetMenuItemText(MenuRef theMenu, MenuItemIndex item, Str255 itemString);
 void SetMenuItemText(MenuRef theMenu, MenuItemIndex item, ConstStr255Param itemString);
 OSStatus SetMenuItemTextWithCFString(MenuRef menu, MenuItemIndex item, CFStringRef inString);
 OSStatus CopyMenuItemTextAsCFString(MenuRef menu, MenuItemIndex item, CFStringRef* outString);
+// The encoding of the item's 8-bit text (Get/SetMenuItemText); Mac Roman by default, and
+// Mac Roman stands in for an encoding that cannot hold the text. menuItemNotFoundErr for
+// a missing item.
+OSStatus SetMenuItemTextEncoding(MenuRef menu, MenuItemIndex item, TextEncoding encoding);
+OSStatus GetMenuItemTextEncoding(MenuRef menu, MenuItemIndex item, TextEncoding* encoding);
+// Submenus. By ID the submenu is the menu of that ID (listed with InsertMenu before
+// kInsertHierarchicalMenu) when the item is shown; by reference it needs no listing.
+// ID 0 or a null menu removes the submenu. A 'MENU' resource item with the key
+// equivalent 0x1B names its submenu's ID in its mark. menuItemNotFoundErr for a missing
+// item.
+OSStatus SetMenuItemHierarchicalID(MenuRef menu, MenuItemIndex item, MenuID submenuID);
+OSStatus GetMenuItemHierarchicalID(MenuRef menu, MenuItemIndex item, MenuID* submenuID);
+OSStatus SetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef submenu);
+OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef* submenu);
 void CheckMenuItem(MenuRef theMenu, MenuItemIndex item, Boolean checked);
 void SetItemMark(MenuRef theMenu, MenuItemIndex item, CharParameter markChar);
 void GetItemMark(MenuRef theMenu, MenuItemIndex item, CharParameter* markChar);
@@ -68,7 +83,8 @@ void ClearMenuBar();
 void DrawMenuBar();
 void InvalMenuBar();
 
-// Selection results are (menu ID << 16) | item, 0 when nothing was chosen.
+// Selection results are (menu ID << 16) | item, 0 when nothing was chosen; an item of a
+// submenu answers with the submenu's ID.
 long MenuSelect(Point startPt);
 long MenuKey(CharParameter ch);
 UInt32 MenuEvent(const EventRecord* inEvent);
@@ -77,4 +93,6 @@ long PopUpMenuSelect(MenuRef menu, short top, short left, short popUpItem);
 namespace lv::input {
 // The next choice a menu shown under the script makes: (menu ID, item); item 0 cancels.
 void menu_choice(MenuID menu, MenuItemIndex item);
+// The item the last PopUpMenuSelect opened at (its popUpItem argument).
+MenuItemIndex last_popup_item();
 }

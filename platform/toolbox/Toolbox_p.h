@@ -9,6 +9,7 @@
 #include <span>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lv {
@@ -75,9 +76,13 @@ struct HostMenuItem {
     bool marked;
     bool separator;
     std::string shortcut = {};  // the command key shown, e.g. "Ctrl+N"
+    MenuID menuID = 0;  // of the menu that holds the item
+    MenuID submenuID = 0;
+    std::vector<HostMenuItem> submenu = {};  // the submenu's items when it has one
 };
-// Shows a popup menu at a global point; the 1-based item chosen, 0 when none.
-int host_popup_menu(const std::vector<HostMenuItem>& items, Point global, int current);
+// Shows a popup menu at a global point: the menu ID and 1-based item chosen (an item of
+// a submenu answers with the submenu's ID), item 0 when none.
+std::pair<MenuID, int> host_popup_menu(const std::vector<HostMenuItem>& items, Point global, int current);
 // The menu bar as the Menu Manager holds it now, for the host's Qt menu bar.
 struct HostMenu {
     MenuID id;

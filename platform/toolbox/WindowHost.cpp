@@ -515,27 +515,51 @@ void lv::host_cursor_changed()
     }
 }
 
-int lv::host_popup_menu(const std::vector<HostMenuItem>& items, Point global, int current)
+namespace {
+
+// Fills a Qt menu with items and their submenus; each action's data is the result it
+// stands for, (menu ID << 16) | item.
+void fill_popup(QMenu* qm, const std::vector<lv::HostMenuItem>& items, int current, QAction** at)
 {
-    if (!application())
-        return 0;
-    QMenu menu;
-    std::vector<QAction*> actions;
-    QAction* at = nullptr;
+    int index = 0;
     for (const auto& item : items) {
-        QAction* a = item.separator ? menu.addSeparator() : menu.addAction(QString::fromStdString(item.text));
+        ++index;
+        QAction* a = nullptr;
+        if (item.separator) {
+            a = qm->addSeparator();
+        } else if (!item.submenu.empty()) {
+            QMenu* sub = qm->addMenu(QString::fromStdString(item.text));
+            sub->setStyle(qm->style());
+            fill_popup(sub, item.submenu, 0, nullptr);
+            a = sub->menuAction();
+        } else {
+            a = qm->addAction(QString::fromStdString(item.text));
+            a->setData(qlonglong((long(UInt16(item.menuID)) << 16) | index));
+        }
         a->setEnabled(item.enabled && !item.separator);
-        if (item.marked) {
+        if (item.marked && item.submenu.empty()) {
             a->setCheckable(true);
             a->setChecked(true);
         }
-        if (int(actions.size()) + 1 == current)
-            at = a;
-        actions.push_back(a);
+        if (at && index == current)
+            *at = a;
     }
+}
+
+}
+
+std::pair<MenuID, int> lv::host_popup_menu(const std::vector<HostMenuItem>& items, Point global, int current)
+{
+    if (!application())
+        return { 0, 0 };
+    QMenu menu;
+    QAction* at = nullptr;
+    fill_popup(&menu, items, current, &at);
     QAction* chosen = menu.exec(QPoint(global.h, global.v), at);
-    auto it = std::find(actions.begin(), actions.end(), chosen);
-    return it == actions.end() ? 0 : int(it - actions.begin()) + 1;
+    if (!chosen || !chosen->data().isValid())
+        return { 0, 0 };
+    long result = long(chosen->data().toLongLong());
+    return { MenuID(SInt16(UInt16(result >> 16))), int(result & 0xFFFF) };
 }
 
 bool lv::host_available() { return application() != nullptr; }
@@ -690,12 +714,22 @@ public:
 private:
     static void fill(QMenu* qm, MenuID id, const std::vector<lv::HostMenuItem>& items)
     {
+        // Submenus of the last filling go with their items.
+        for (QMenu* sub : qm->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+            sub->deleteLater();
         qm->clear();
         int index = 0;
         for (const auto& item : items) {
             ++index;
             if (item.separator) {
                 qm->addSeparator();
+                continue;
+            }
+            if (!item.submenu.empty()) {
+                QMenu* sub = qm->addMenu(QString::fromStdString(item.text));
+                sub->setStyle(fixed_style());
+                sub->menuAction()->setEnabled(item.enabled);
+                fill(sub, item.submenuID, item.submenu);
                 continue;
             }
             QString text = QString::fromStdString(item.text);
@@ -782,6 +816,10 @@ bool lv::host_menu_bar(std::vector<ShownMenu>& out)
             item.enabled = a->isEnabled();
             item.checked = a->isChecked();
             item.separator = a->isSeparator();
+            if (QMenu* sub = a->menu()) {
+                for (QAction* subAction : sub->actions())
+                    item.submenu.push_back(subAction->text().toStdString());
+            }
             menu.items.push_back(std::move(item));
         }
         out.push_back(std::move(menu));

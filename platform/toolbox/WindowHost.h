@@ -36,6 +36,7 @@ struct ShownMenu {
         std::string text;  // UTF-8
         std::string shortcut;  // e.g. "Ctrl+N"
         bool enabled = false, checked = false, separator = false;
+        std::vector<std::string> submenu;  // the texts of its submenu's items, if it has one
     };
     std::string title;
     bool enabled = false;

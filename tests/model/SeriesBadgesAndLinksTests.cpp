@@ -11,6 +11,8 @@
 #include "platform/files/Resources.h"
 #include "render/StateBadges.h"
 #include "shell/MenuCommands.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/Menus.h"
 #include "tools/OptionsDialog.h"
 
 #include "DocumentFixture.h"
@@ -35,20 +37,17 @@ bool scripted_dialog(StringPtr text)
     return g_dialog_confirms;
 }
 
-SInt16 g_chosen = 0;
-SInt16 g_preselected = 0;
-std::vector<std::string> g_menu;
-
-SInt16 scripted_menu(StringList items, SInt16 current)
+// The badge menu as it was last filled.
+std::vector<std::string> badge_menu_items()
 {
-    g_preselected = current;
-    g_menu.clear();
-    for (SInt16 i = 1; i <= CountStringListItems(items); ++i) {
+    std::vector<std::string> items;
+    MenuRef menu = GetMenuHandle(kStateBadgeMenuID);
+    for (MenuItemIndex i = 1; menu && i <= CountMenuItems(menu); ++i) {
         Str255 s;
-        GetStringListItem(items, i, s);
-        g_menu.push_back(ps(s));
+        GetMenuItemText(menu, i, s);
+        items.push_back((IsMenuItemEnabled(menu, i) ? "" : "(") + ps(s));
     }
-    return g_chosen;
+    return items;
 }
 
 UInt16& group_word(SInt32 id, int i) { return reinterpret_cast<UInt16*>(*gImageSeriesGroupList + 16 + 8 * id)[i]; }
@@ -68,13 +67,13 @@ protected:
         GetIndString(s, kWebLinkStringListID, kDefaultWebLinkItem);
         m_handles = lv::live_handle_count();
         lv::set_options_dialog_answerer(scripted_dialog);
-        lv::set_badge_menu_chooser(scripted_menu);
+        lv::input::begin_script();
     }
 
     void TearDown() override
     {
         lv::set_options_dialog_answerer(nullptr);
-        lv::set_badge_menu_chooser(nullptr);
+        lv::input::end_script();
         if (gObjectURLList)
             DisposeStringList(gObjectURLList);
         gObjectURLList = nullptr;
@@ -135,13 +134,21 @@ TEST_F(SeriesBadgesTest, BadgeClicksAtEveryZoom)
     EXPECT_EQ(item, 0);
 
     // The badge stands on the object's view rectangle as it is (no second mapping).
-    g_chosen = 4;
+    lv::input::menu_choice(kStateBadgeMenuID, 5);
     Point inPopup { SInt16(popup.top + 1), SInt16(popup.left + 1) };
     ASSERT_TRUE(TrackAlternateStateBadge(h, &item, &button, &inPopup));
-    EXPECT_EQ(item, 4);
+    EXPECT_EQ(item, 5);
     EXPECT_TRUE(button);
-    EXPECT_EQ(g_preselected, 4);
-    EXPECT_EQ(g_menu, (std::vector<std::string> { "Web Link...", "Button States...", "(-", "Normal", "Pressed", "Released" }));
+    EXPECT_EQ(lv::input::last_popup_item(), 4) << "the shown state is preselected";
+    EXPECT_EQ(badge_menu_items(),
+        (std::vector<std::string> { "Web Link...", "Button States...", "(-", "Normal", "Pressed", "Released" }));
+    // The separator cannot be chosen; dismissing chooses nothing.
+    lv::input::menu_choice(kStateBadgeMenuID, 3);
+    ASSERT_TRUE(TrackAlternateStateBadge(h, &item, &button, &inPopup));
+    EXPECT_EQ(item, 0);
+    lv::input::menu_choice(kStateBadgeMenuID, 0);
+    ASSERT_TRUE(TrackAlternateStateBadge(h, &item, &button, &inPopup));
+    EXPECT_EQ(item, 0);
 
     Point inNext { SInt16(next.top + 1), SInt16(next.left + 1) };
     ASSERT_TRUE(TrackAlternateStateBadge(h, &item, &button, &inNext));

@@ -83,5 +83,15 @@ TEST(FontMenuMap, AppendedItemsKeepMetacharactersAndWholeCharacters)
     ASSERT_EQ(CopyMenuItemTextAsCFString(menu, item, &text), noErr);
     EXPECT_EQ(CFStringGetLength(text), 254);
     CFRelease(text);
+    TextEncoding encoding = 0;
+    ASSERT_EQ(GetMenuItemTextEncoding(menu, item, &encoding), noErr);
+    EXPECT_EQ(encoding, kCFStringEncodingUTF8);
+
+    // Bytes that are not UTF-8 still show, as Mac Roman.
+    const UInt8 broken[] = { 'A', 0xFF, 'B' };
+    item = AppendMenuItemWithText(menu, 3, broken, kCFStringEncodingUTF8);
+    ASSERT_EQ(CopyMenuItemTextAsCFString(menu, item, &text), noErr);
+    EXPECT_EQ(lv::cfstring_utf8(text), "A\xCB\x87" "B");
+    CFRelease(text);
     DisposeMenu(menu);
 }

@@ -180,7 +180,15 @@ TEST_F(Menus, MenuFromResourcesWithCommandsAndKeys)
     MenuRef file = GetMenu(128);
     ASSERT_TRUE(file);
     EXPECT_EQ(GetMenuID(file), 128);
-    EXPECT_EQ(CountMenuItems(file), 3);
+    EXPECT_EQ(CountMenuItems(file), 4);
+    MenuID submenu = 0;
+    ASSERT_EQ(GetMenuItemHierarchicalID(file, 4, &submenu), noErr);
+    EXPECT_EQ(submenu, 129) << "key 0x1B: the mark is the submenu's ID";
+    CharParameter mark = 1;
+    GetItemMark(file, 4, &mark);
+    EXPECT_EQ(mark, noMark);
+    GetMenuItemHierarchicalID(file, 1, &submenu);
+    EXPECT_EQ(submenu, 0);
     Str255 text;
     GetMenuItemText(file, 3, text);
     EXPECT_EQ(lv::pstring_to_std(text), "Close");

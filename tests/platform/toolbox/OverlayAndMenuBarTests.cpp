@@ -234,6 +234,26 @@ TEST_F(MenuBar, ShowsTheMenusWithTheirStateAndSendsCommands)
     EXPECT_FALSE(lv::host_menu_bar(bar));
 }
 
+TEST_F(MenuBar, ItemsShowTheirSubmenus)
+{
+    MenuRef recent = NewMenu(132, PStr("Recent").data());
+    AppendMenu(recent, PStr("One;Two").data());
+    InsertMenu(recent, kInsertHierarchicalMenu);
+    ASSERT_EQ(SetMenuItemHierarchicalID(file, 2, 132), noErr);
+    DrawMenuBar();
+    std::vector<lv::ShownMenu> bar;
+    ASSERT_TRUE(lv::host_menu_bar(bar));
+    ASSERT_EQ(bar[0].items.size(), 4u);
+    EXPECT_EQ(bar[0].items[1].text, "Open\u2026");
+    EXPECT_EQ(bar[0].items[1].submenu, (std::vector<std::string> { "One", "Two" }));
+    EXPECT_TRUE(bar[0].items[0].submenu.empty());
+    // Items of the submenu change when it opens again.
+    SetMenuItemText(recent, 2, PStr("Three").data());
+    ASSERT_TRUE(lv::host_menu_bar(bar));
+    EXPECT_EQ(bar[0].items[1].submenu, (std::vector<std::string> { "One", "Three" }));
+    DisposeMenu(recent);
+}
+
 TEST(Beep, CountedForTests)
 {
     lv::reset_beep_count();

@@ -1,0 +1,144 @@
+// Submenus of menu items and the text encoding of item text.
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Toolbox_p.h"
+#include "platform/toolbox/WindowHost.h"
+
+#include "platform/core/PascalStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct MenusFixture : ::testing::Test {
+    void SetUp() override { lv::input::begin_script(); }
+    void TearDown() override
+    {
+        for (MenuRef m : menus)
+            DisposeMenu(m);
+        lv::input::end_script();
+    }
+
+    MenuRef make(MenuID id, const std::string& title, const std::string& items)
+    {
+        Str255 t, s;
+        lv::set_pstring(t, title);
+        lv::set_pstring(s, items);
+        MenuRef m = NewMenu(id, t);
+        AppendMenu(m, s);
+        menus.push_back(m);
+        return m;
+    }
+
+    std::vector<MenuRef> menus;
+};
+
+std::string cf_text(MenuRef m, MenuItemIndex i)
+{
+    CFStringRef s = nullptr;
+    EXPECT_EQ(CopyMenuItemTextAsCFString(m, i, &s), noErr);
+    std::string text = s ? lv::cfstring_utf8(s) : "";
+    if (s)
+        CFRelease(s);
+    return text;
+}
+
+}
+
+TEST_F(MenusFixture, ItemsChooseFromTheirSubmenus)
+{
+    MenuRef fonts = make(600, "Font", "Courier;Nimbus Sans;Times");
+    MenuRef styles = make(601, "Nimbus Sans", "Regular;(Bold;Italic");
+    InsertMenu(styles, kInsertHierarchicalMenu);
+    ASSERT_EQ(SetMenuItemHierarchicalID(fonts, 2, 601), noErr);
+    MenuID id = 0;
+    ASSERT_EQ(GetMenuItemHierarchicalID(fonts, 2, &id), noErr);
+    EXPECT_EQ(id, 601);
+    EXPECT_EQ(GetMenuItemHierarchicalID(fonts, 9, &id), menuItemNotFoundErr);
+
+    struct Case {
+        MenuID menu;
+        MenuItemIndex item;
+        long result;
+    };
+    const Case cases[] = {
+        { 601, 3, (601L << 16) | 3 },
+        { 601, 2, 0 },  // disabled in the submenu
+        { 600, 1, (600L << 16) | 1 },
+        { 601, 0, 0 },  // dismissed
+    };
+    for (const Case& c : cases) {
+        lv::input::menu_choice(c.menu, c.item);
+        EXPECT_EQ(PopUpMenuSelect(fonts, 10, 10, 1), c.result) << c.menu << "/" << c.item;
+    }
+
+    // The host shows the submenu's items under the item.
+    lv::HostMenu shown;
+    ASSERT_TRUE(lv::menu_snapshot(601, shown));
+    InsertMenu(fonts, kInsertHierarchicalMenu);
+    ASSERT_TRUE(lv::menu_snapshot(600, shown));
+    ASSERT_EQ(shown.items.size(), 3u);
+    EXPECT_EQ(shown.items[1].submenuID, 601);
+    ASSERT_EQ(shown.items[1].submenu.size(), 3u);
+    EXPECT_EQ(shown.items[1].submenu[2].text, "Italic");
+    EXPECT_EQ(shown.items[1].submenu[2].menuID, 601);
+    EXPECT_FALSE(shown.items[1].submenu[1].enabled);
+    EXPECT_TRUE(shown.items[0].submenu.empty());
+
+    ASSERT_EQ(SetMenuItemHierarchicalID(fonts, 2, 0), noErr);
+    ASSERT_TRUE(lv::menu_snapshot(600, shown));
+    EXPECT_TRUE(shown.items[1].submenu.empty());
+}
+
+TEST_F(MenusFixture, SubmenusByReferenceNeedNoListingAndCannotLoop)
+{
+    MenuRef top = make(610, "Top", "One;Two");
+    MenuRef unlisted = make(611, "Sub", "A;B");
+    InsertMenu(top, kInsertHierarchicalMenu);
+    ASSERT_EQ(SetMenuItemHierarchicalMenu(top, 1, unlisted), noErr);
+    MenuRef got = nullptr;
+    ASSERT_EQ(GetMenuItemHierarchicalMenu(top, 1, &got), noErr);
+    EXPECT_EQ(got, unlisted);
+    MenuID id = 0;
+    GetMenuItemHierarchicalID(top, 1, &id);
+    EXPECT_EQ(id, 611);
+    lv::input::menu_choice(611, 2);
+    EXPECT_EQ(PopUpMenuSelect(top, 0, 0, 0), (611L << 16) | 2);
+
+    // A menu that is its own submenu, and two that hold each other, stay finite.
+    SetMenuItemHierarchicalMenu(top, 2, top);
+    SetMenuItemHierarchicalMenu(unlisted, 1, top);
+    lv::HostMenu shown;
+    ASSERT_TRUE(lv::menu_snapshot(610, shown));
+    EXPECT_TRUE(shown.items[1].submenu.empty());
+    int depth = 0;
+    for (const lv::HostMenuItem* item = &shown.items[0]; !item->submenu.empty(); item = &item->submenu[0])
+        ++depth;
+    EXPECT_LT(depth, 6);
+}
+
+TEST_F(MenusFixture, ItemTextReadsAndWritesInTheItemsEncoding)
+{
+    MenuRef m = make(620, "Names", "Plain");
+    // Mac Roman by default: byte 0x8E is e-acute.
+    Str255 roman = { 5, 'C', 'a', 'f', 0x8E, '!' };
+    SetMenuItemText(m, 1, roman);
+    EXPECT_EQ(cf_text(m, 1), "Caf\xC3\xA9!");
+    Str255 back;
+    GetMenuItemText(m, 1, back);
+    EXPECT_EQ(lv::pstring_to_std(back), lv::pstring_to_std(roman));
+
+    // In UTF-8 the same item reads and writes UTF-8 bytes; text set as text keeps '!'.
+    ASSERT_EQ(SetMenuItemTextEncoding(m, 1, kCFStringEncodingUTF8), noErr);
+    TextEncoding encoding = 0;
+    ASSERT_EQ(GetMenuItemTextEncoding(m, 1, &encoding), noErr);
+    EXPECT_EQ(encoding, kCFStringEncodingUTF8);
+    Str255 utf8 = { 7, 0xC5, 0x81, 'o', 'd', 0xC5, 0xBA, '!' };
+    SetMenuItemText(m, 1, utf8);
+    EXPECT_EQ(cf_text(m, 1), "\xC5\x81od\xC5\xBA!");
+    GetMenuItemText(m, 1, back);
+    EXPECT_EQ(lv::pstring_to_std(back), lv::pstring_to_std(utf8));
+    EXPECT_EQ(SetMenuItemTextEncoding(m, 2, kCFStringEncodingUTF8), menuItemNotFoundErr);
+}

@@ -14,6 +14,7 @@
 #include "tests/support/ImagePredicate.h"
 #include "tools/ToolState.h"
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -124,6 +125,13 @@ TEST_F(DrawObjectsTest, MultiLineCircleTextBecomesAnEnvelopeOnce)
     EXPECT_EQ(lv::text_data(two)->shapeF.IsCircleRec, 0);
     EXPECT_EQ(lv::text_data(two)->shapeF.doubleBeziers(), 1u);
     EXPECT_EQ(lv::text_data(two)->shapeF.customized, 1);
+
+    // Once converted it is drawn as it is: a second drawing changes neither.
+    const DistortionRecF shape = lv::text_data(two)->shapeF;
+    draw();
+    EXPECT_EQ((*one)->type(), unsigned(kCircleTextObject));
+    EXPECT_EQ((*two)->type(), unsigned(kTextObject));
+    EXPECT_EQ(std::memcmp(&lv::text_data(two)->shapeF, &shape, sizeof shape), 0);
 }
 
 // QuickDraw keeps some process-wide state after its first use; the leak check of this
@@ -560,6 +568,28 @@ TEST_F(DrawObjectsTest, OutputDrawingMapsPrintsAndTiles)
         EXPECT_EQ(out.pixels[std::size_t(c.red.v * 60 + c.red.h)], 0xFFFF0000u) << c.what;
         EXPECT_EQ(out.pixels[std::size_t(c.white.v * 60 + c.white.h)], 0xFFFFFFFFu) << c.what;
         EXPECT_EQ(gPictureDrawnToOutput, 1) << c.what;
+    }
+}
+
+TEST_F(DrawObjectsTest, StoredPicturesDrawnMappedToThePage)
+{
+    warm_up_quickdraw();
+    KillPicture(make_marked_picture());
+    m_handles = lv::live_handle_count();
+    set_zoom(200); // the view is twice the page: pictures come out at half their place
+    ASSERT_EQ(NewObject(Rect { 20, 20, 40, 40 }, kPictureObject, make_marked_picture(), true, 0), 1);
+    ObjectRecHandle stale = gTopObjectHandle;
+    ASSERT_EQ(NewObject(Rect { 60, 60, 80, 80 }, kPictureObject, make_marked_picture(), true, 0), 1);
+    ObjectRecHandle current = gTopObjectHandle;
+    (*stale)->set_needsPictMade(1);
+    (*current)->set_needsPictMade(0);
+    for (bool all : { false, true }) {
+        World w(Rect { 0, 0, 50, 50 });
+        DrawObjectPicturesMapped(all);
+        lv::test::Image out = w.image();
+        EXPECT_EQ(out.at(11, 11), 0xFFFF0000u) << all;
+        EXPECT_EQ(out.at(16, 16), 0xFFFFFFFFu) << all;
+        EXPECT_EQ(out.at(31, 31), all ? 0xFFFF0000u : 0xFFFFFFFFu) << all;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "model/DrawObjects.h"
 #include "cocoa/ObjectTextBridge.h"
+#include "foundation/BusyCursor.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/FixedGeometry.h"
@@ -9,7 +10,6 @@
 #include "model/ObjectRegions.h"
 #include "model/ShapeConversions.h"
 #include "model/ShapeOperations.h"
-#include "foundation/BusyCursor.h"
 #include "platform/quartz/QDPicture.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
@@ -20,9 +20,9 @@
 #include "render/WindowBackWorld.h"
 #include "shell/ProgressDialog.h"
 #include "shell/ScalingScroller.h"
-#include "tools/PathPointSelection.h"
 #include "shell/WindowTable.h"
 #include "styles/ShapeRecords.h"
+#include "tools/PathPointSelection.h"
 #include "tools/ToolState.h"
 
 #include <cstdlib>

@@ -456,6 +456,20 @@ Boolean FindGridCell(Point p, Rect* cell, const Rect* grid, SInt16* column, SInt
     return true;
 }
 
+Boolean FindGridCellCG(CGFloat x, CGFloat y, CGRect* cell, const CGRect* grid, SInt32* column, SInt32* row)
+{
+    if (!CGRectContainsPoint(*grid, CGPointMake(x, y)))
+        return false;
+    // A cell without a size would divide by zero: the point is then in cell 0 of that axis.
+    CGFloat width = cell->size.width, height = cell->size.height;
+    *column = width == 0 ? 0 : lv::saturating_trunc<SInt32>((x - grid->origin.x) / width);
+    *row = height == 0 ? 0 : lv::saturating_trunc<SInt32>((y - grid->origin.y) / height);
+    CGRect placed = *cell;
+    placed.origin = grid->origin;
+    *cell = CGRectOffset(placed, width * *column, height * *row);
+    return true;
+}
+
 void GetGridCellRect(Rect* result, const Rect* grid, SInt16 columns, SInt16 rows, SInt16 column, SInt16 row)
 {
     SInt32 width = safe_div(SInt32(grid->right) - grid->left, SInt32(columns));

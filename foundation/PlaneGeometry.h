@@ -8,6 +8,7 @@
 #pragma once
 
 #include "foundation/FixedPoint.h"
+#include "platform/quartz/CGGeometry.h"
 
 // A rectangle of signed 32-bit values in Rect order.
 struct LongRect {
@@ -100,3 +101,8 @@ Boolean FixedPointsAreNear(MyFixedPoint a, MyFixedPoint b, Fixed tolerance);
 // The grid cell under p (the bottom and right edges of the grid are outside it).
 Boolean FindGridCell(Point p, Rect* cell, const Rect* grid, SInt16* column, SInt16* row);
 void GetGridCellRect(Rect* result, const Rect* grid, SInt16 columns, SInt16 rows, SInt16 column, SInt16 row);
+// The same on Quartz rectangles: false when the grid does not contain (x, y); otherwise the
+// column and row are the truncated quotients of the point's offset from the grid's origin by
+// the cell's size (0 along an axis where the cell has no size), and the cell keeps its size
+// and moves to the grid's origin offset by whole cells.
+Boolean FindGridCellCG(CGFloat x, CGFloat y, CGRect* cell, const CGRect* grid, SInt32* column, SInt32* row);

@@ -1,5 +1,6 @@
 #include "model/DrawObjects.h"
 #include "cocoa/ObjectTextBridge.h"
+#include "foundation/BusyCursor.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/FixedGeometry.h"
@@ -9,10 +10,22 @@
 #include "model/ObjectRegions.h"
 #include "model/ShapeConversions.h"
 #include "model/ShapeOperations.h"
+#include "platform/quartz/QDPicture.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/MacWindows.h"
+#include "postscript/PrintingState.h"
 #include "render/ObjectRendering.h"
+#include "render/PictureRegions.h"
+#include "render/ToolPredicates.h"
+#include "render/WindowBackWorld.h"
+#include "shell/ProgressDialog.h"
+#include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
 #include "styles/ShapeRecords.h"
+#include "tools/PathPointSelection.h"
 #include "tools/ToolState.h"
+
+#include <cstdlib>
 
 using lv::kind_of;
 using lv::prev_of;
@@ -44,6 +57,77 @@ void convert_multiline_circle_text(ObjectRecHandle h)
     RecalcObjectBounds(h);
 }
 
+// Each object is shown as soon as it is rendered: its area is copied from the window's
+// back buffer to the window, inside what is visible of the window.
+void copy_object_to_window(ObjectRecHandle h)
+{
+    RgnHandle visible = NewRgn();
+    if (!visible)
+        return;
+    WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref);
+    if (CGrafPtr port = window ? GetWindowPort(window) : nullptr)
+        GetPortVisibleRegion(port, visible);
+    Rect area = (*h)->totalImageRect;
+    CopyObjectAreaToWindow(&area, visible);
+    DisposeRgn(visible);
+}
+
+// The movement test of an interruptible drawing: true when the mouse has left the start
+// point by more than the tolerance across or down. Both points are global, which gives the
+// same distances as comparing them in the port's local coordinates.
+bool mouse_moved_beyond(Point start, SInt32 tolerance)
+{
+    Point mouse;
+    GetGlobalMouse(&mouse);
+    return std::abs(SInt32(mouse.h) - start.h) > tolerance || std::abs(SInt32(mouse.v) - start.v) > tolerance;
+}
+
+// An image object's picture drawn into a Quartz context that shows the page view: the
+// context's space is the window's, top-down, so the picture is turned the right way up
+// about its rectangle, zoomed and scrolled.
+void draw_image_into_context(PicHandle pic, const Rect& r, CGContextRef context)
+{
+    double zoom = 1;
+    Rect viewBounds {};
+    SInt32 scrollH = 0, scrollV = 0;
+    if (gCurDocControlBlock) {
+        if (ScalingScrollerData* view = ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData)) {
+            zoom = view->zoomFactor;
+            viewBounds = view->pageViewBounds;
+            ReadScrollerControlValues(view, &scrollH, &scrollV);
+        }
+    }
+    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, *Handle(pic), std::size_t(GetHandleSize(pic)), nullptr);
+    QDPictRef pict = provider ? QDPictCreateWithProvider(provider) : nullptr;
+    CGDataProviderRelease(provider);
+    if (!pict)
+        return; // a damaged picture draws nothing
+    CGContextSaveGState(context);
+    CGContextTranslateCTM(context, CGFloat(scrollH - viewBounds.left), CGFloat(scrollV - viewBounds.top));
+    CGContextScaleCTM(context, 1, -1);
+    CGContextScaleCTM(context, zoom, zoom);
+    CGContextTranslateCTM(context, 0, -(CGFloat(r.top) + CGFloat(r.bottom)));
+    QDPictDrawToCGContext(context,
+        CGRectMake(r.left, r.top, SInt32(r.right) - r.left, SInt32(r.bottom) - r.top), pict);
+    QDPictRelease(pict);
+    CGContextRestoreGState(context);
+}
+
+// The area the picture covers, painted into the mask world.
+void paint_picture_mask(GWorldPtr maskWorld, const Rect& r, PicHandle pic)
+{
+    CGrafPtr savedPort;
+    GDHandle savedDevice;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(maskWorld, nullptr);
+    if (RgnHandle region = NewRgn()) {
+        MakePictureRegion(&r, region, pic);
+        PaintRgn(region);
+        DisposeRgn(region);
+    }
+    SetGWorld(savedPort, savedDevice);
+}
+
 }
 
 SInt16 DrawAllObjects(SInt32, SInt32, CGrafPtr port, GWorldPtr maskWorld, SInt32 renderOption, Boolean pathEditing,
@@ -51,12 +135,17 @@ SInt16 DrawAllObjects(SInt32, SInt32, CGrafPtr port, GWorldPtr maskWorld, SInt32
 {
     if (lv::list_is_empty())
         return 1;
+    const bool busyCursorWasRunning = gBusyCursorActive != 0;
     SaveCurrentObjectSettings();
-    // FIXME: the movement tolerance needs the toolbox's mouse position; until then a
-    // tolerance pointer never abandons the walk.
-    (void)tolerance;
-    (void)start;
+    if (!busyCursorWasRunning && !Button())
+        PrepareBusyCursor();
+    bool abandoned = false;
     for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
+        if (tolerance && mouse_moved_beyond(start, *tolerance)) {
+            *tolerance = -1;
+            abandoned = true;
+            break;
+        }
         ObjectRec* r = *h;
         if (markedOnly && !r->marked())
             continue;
@@ -75,28 +164,37 @@ SInt16 DrawAllObjects(SInt32, SInt32, CGrafPtr port, GWorldPtr maskWorld, SInt32
             err = DrawStyledObject(h, port, maskWorld, 0, renderOption, 1, 1, 1, (*h)->needsCacheReMade(),
                 (*h)->needsShadowCacheReMade(), 0, 0, 0, 0, renderFlag, context);
             gObjectCreationInProgress = 0;
+            if (err == noErr && gCopyEachObjectToWindow)
+                copy_object_to_window(h);
         }
+        // Rendering makes the drawn object active; the caller's active object comes back,
+        // also when the rendering failed.
         gCurObjectHandle = remembered;
         if (remembered && remembered != h)
             SetActiveObject(remembered);
         if (err != noErr)
             break;
     }
-    for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
-        if ((*h)->type() == kGroupBeginMarker && (*h)->needsPictMade()) {
-            UpdateGroupMarkerBounds(h);
-            (*h)->set_needsPictMade(0);
+    if (!abandoned) {
+        for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
+            if ((*h)->type() == kGroupBeginMarker && (*h)->needsPictMade()) {
+                UpdateGroupMarkerBounds(h);
+                (*h)->set_needsPictMade(0);
+            }
         }
+        if (pathEditing && IsPathEditingTool())
+            BeginPathEditingOfObject(nullptr, false);
+        gLastDrawComplete = gRenderAborted ? 0 : 1;
     }
-    (void)pathEditing;
-    gLastDrawComplete = gRenderAborted ? 0 : 1;
+    if (!busyCursorWasRunning)
+        StopBusyCursor();
     RestoreCurrentObjectSettings();
     SaveDocStateToControlBlock(gCurDocControlBlock);
     SyncDrawingContainerWithEditor();
     return 1;
 }
 
-void DrawPictureObject(ObjectRecHandle h, GWorldPtr, CGContextRef)
+void DrawPictureObject(ObjectRecHandle h, GWorldPtr maskWorld, CGContextRef context)
 {
     if (!h || !*h || (*h)->hidden() || (*h)->deleted())
         return;
@@ -106,11 +204,18 @@ void DrawPictureObject(ObjectRecHandle h, GWorldPtr, CGContextRef)
     if (IsStyledKind(kind)) {
         if (pic)
             DrawObjectPictureAtOrigin(h);
-    } else if ((kind == kPictureObject || IsImageKind(kind)) && pic && *pic) {
-        // FIXME: image objects drawn into a Quartz context go through the picture reader
-        // for Quartz; the QuickDraw picture serves both until then.
-        DrawPicture(pic, &r);
+        return;
     }
+    if (kind != kPictureObject && !IsImageKind(kind))
+        return;
+    if (!pic || !*pic)
+        return;
+    if (kind == kPictureObject || !context || gPrintingInProgress)
+        DrawPicture(pic, &r);
+    else
+        draw_image_into_context(pic, r, context);
+    if (maskWorld)
+        paint_picture_mask(maskWorld, r, pic);
 }
 
 void DrawObjectPictureAtOrigin(ObjectRecHandle h)
@@ -129,20 +234,98 @@ void DrawObjectPictureAtOrigin(ObjectRecHandle h)
     DrawPicture(pic, &bounds);
 }
 
-SInt16 RebuildAllObjectCaches(SInt16, SInt16, SInt32 a, SInt32 b)
+namespace {
+
+// Two single-pixel marks around each picture keep the printer's state in step with the
+// port's before and after the picture's own drawing.
+void mark_output_pen()
+{
+    PenSize(0, 0);
+    MoveTo(0, 0);
+    Line(0, 0);
+    MoveTo(1, 1);
+    Line(0, 0);
+}
+
+}
+
+void DrawPictureObjectForOutput(ObjectRecHandle h, Boolean mapFlag)
+{
+    if (!h || !*h)
+        return;
+    PicHandle pic((*h)->thePicHandle);
+    const Rect place = (*h)->rect;
+    // A styled object's picture keeps its own frame and is always mapped to the page.
+    const bool styled = IsStyledKind(kind_of(h));
+    Rect r = (styled && pic && *pic) ? (*pic)->picFrame : place;
+    if (!styled && gPrintingInProgress && !gPrintKeepsObjectRects)
+        MapRect(&r, &gPrintSourceRect, &gPrintDestRect);
+    if (mapFlag || styled)
+        MapRect(&r, &gViewPageRect, &gDocPageRect);
+    OffsetRect(&r, SInt16(-r.left), SInt16(-r.top));
+    OffsetRect(&r, place.left, place.top);
+    if (gTiledPrinting)
+        OffsetRect(&r, SInt16(-gPrintTileOffset.h), SInt16(-gPrintTileOffset.v));
+    mark_output_pen();
+    if (pic && *pic)
+        DrawPicture(pic, &r);
+    mark_output_pen();
+    gPictureDrawnToOutput = 1;
+}
+
+void DrawObjectPicturesMapped(Boolean all)
+{
+    for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
+        PicHandle pic((*h)->thePicHandle);
+        if (!pic || !*pic || (!all && !(*h)->needsPictMade()))
+            continue;
+        Rect r = (*h)->rect;
+        MapRect(&r, &gViewPageRect, &gDocPageRect);
+        DrawPicture(pic, &r);
+    }
+}
+
+SInt16 RebuildAllObjectCaches(SInt16 progressStart, SInt16 progressEnd, SInt32 a, SInt32 b)
 {
     if (lv::list_is_empty())
         return 0;
+    SInt32 styled = 0;
+    for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h))
+        if (IsStyledKind(kind_of(h)))
+            ++styled;
+    if (gProgressShown) {
+        SetProgressRange(progressStart, progressEnd);
+        if (CheckForUserCancel(true))
+            return 0;
+    }
+    WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref);
+    CGrafPtr port = window ? GetWindowPort(window) : nullptr;
     OSErr err = noErr;
+    bool cancelled = false;
+    SInt32 step = 0;
     for (ObjectRecHandle h = GetLastObject(); h && err == noErr; h = prev_of(h)) {
         ObjectRec* r = *h;
-        if (!IsStyledKind(r->type()) || r->hidden() || r->deleted())
+        if (!IsStyledKind(r->type()))
             continue;
         bool pictureValid = !r->needsPictMade() && r->thePicHandle;
-        if (pictureValid || !r->needsCacheReMade())
-            continue;
-        err = DrawStyledObject(h, nullptr, nullptr, 0, 0, 0, 0, a, b, 0, 0, 0, 0, 0, 0, nullptr);
+        if (!r->hidden() && !r->deleted() && !pictureValid && r->needsCacheReMade()) {
+            // Caches are made for the screen, whatever output option is in force.
+            const UInt8 savedOption = gCacheRenderOption;
+            gCacheRenderOption = 0;
+            err = DrawStyledObject(h, port, nullptr, 0, 0, 0, a, b, (*h)->needsCacheReMade(),
+                (*h)->needsShadowCacheReMade(), 0, 0, 0, 0, 0, nullptr);
+            gCacheRenderOption = savedOption;
+        }
+        if (gProgressShown && !UpdateProgressBar(step, styled)) {
+            cancelled = true;
+            break;
+        }
+        ++step;
+        if (CheckForUserCancel(true)) {
+            cancelled = true;
+            break;
+        }
     }
     SaveDocStateToControlBlock(gCurDocControlBlock);
-    return (err == noErr && !gRenderAborted) ? 1 : 0;
+    return (!cancelled && err == noErr && !gRenderAborted) ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
+#include "platform/core/TextEdit.h"
 #include "render/RenderLevel.h"
 #include "styles/CurrentStyle.h"
 
@@ -61,7 +62,9 @@ QDErr NewGWorldIfMemory(GWorldPtr* world, short depth, const Rect* bounds, CTabH
     return NewGWorld(world, depth, bounds, table, device, second);
 }
 
-SInt32 EstimateObjectRenderMemory(ObjectRecHandle h, Boolean full)
+SInt32 EstimateObjectRenderMemory(ObjectRecHandle h, Boolean full) { return saturate(lv::object_render_memory(h, full)); }
+
+SInt64 lv::object_render_memory(ObjectRecHandle h, Boolean full)
 {
     if (!h || !*h || !IsStyledKind(kind_of(h)))
         return 0;
@@ -75,7 +78,7 @@ SInt32 EstimateObjectRenderMemory(ObjectRecHandle h, Boolean full)
     if (s.ShadowFill || s.ShadowOutline || s.ShadowPinStripe)
         estimate += part_estimate(A, full, s.ShadowPinStripe, s.ShadowOutline, 0);
     measure_free_memory();
-    return saturate(estimate);
+    return estimate;
 }
 
 Boolean EnoughMemoryForObjectRender(ObjectRecHandle h)
@@ -93,8 +96,12 @@ SInt32 EstimateObjectMemory(ObjectRecHandle h, Boolean scale, SInt32 numerator, 
     if (scale && IsStyledKind(kind_of(h)))
         pic = denominator ? pic * numerator / denominator : pic;
     sum += pic;
-    if (TextObjectData* t = lv::text_data(h))
+    if (TextObjectData* t = lv::text_data(h)) {
         sum += handle_size(t->teHandle) + handle_size(t->kernTable);
+        TEHandle te(t->teHandle);
+        if (te && *te)
+            sum += std::max<SInt16>((*te)->teLength, 0);
+    }
     return saturate(sum);
 }
 

@@ -13,6 +13,11 @@ extern SInt32 gMemoryPreference; // 0 automatic, 1 application memory first, els
 QDErr NewGWorldIfMemory(GWorldPtr* world, short depth, const Rect* bounds, CTabHandle table, GDHandle device,
     GWorldFlags flags);
 SInt32 EstimateObjectRenderMemory(ObjectRecHandle h, Boolean full);
+namespace lv {
+// The same estimate without the 32-bit ceiling, for comparing with the free memory of
+// both pools, whose sum can pass it.
+SInt64 object_render_memory(ObjectRecHandle h, Boolean full);
+}
 Boolean EnoughMemoryForObjectRender(ObjectRecHandle h);
 SInt32 EstimateObjectMemory(ObjectRecHandle h, Boolean scale, SInt32 numerator, SInt32 denominator);
 SInt32 EstimateDocumentMemory();

@@ -6,10 +6,13 @@
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
 #include "model/ImageSeries.h"
+#include "model/MemoryEstimates.h"
 #include "export/SeriesDialogs.h"
 #include "model/Grouping.h"
 #include "shell/WindowTable.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -17,16 +20,24 @@ using lv::kind_of;
 
 namespace {
 
-constexpr long kMemoryReserve = 4000000;
+constexpr SInt64 kMemoryReserve = 4000000;
 
-// FIXME: the full render-memory estimate of an object joins here with the memory estimates.
-long estimate_render_memory(ObjectRecHandle h)
+// Whether the free memory, measured now, leaves room to render another copy of h in full.
+// The estimate is compared at full width: both pools together can hold more than a 32-bit
+// count, and a huge object must not pass for one of 2 GB.
+// The estimate loads h's style; the active object is put back so that a state outside the
+// list is never left active.
+bool memory_allows(ObjectRecHandle h)
 {
-    const Rect& r = (*h)->totalImageRect;
-    return long(SInt32(r.bottom) - r.top) * long(SInt32(r.right) - r.left) * 4 * 2;
+    gFreeMemAtLastCheck = SInt32(std::min<long>(FreeMem(), INT32_MAX));
+    gTempFreeMemAtLastCheck = SInt32(std::min<long>(TempFreeMem(), INT32_MAX));
+    const SInt64 available = SInt64(gFreeMemAtLastCheck) + gTempFreeMemAtLastCheck - kMemoryReserve;
+    ObjectRecHandle active = gCurObjectHandle;
+    const SInt64 need = lv::object_render_memory(h, true);
+    if (active && active != gCurObjectHandle)
+        SetActiveObject(active);
+    return need < available;
 }
-
-bool memory_allows(ObjectRecHandle h) { return estimate_render_memory(h) < FreeMem() + TempFreeMem() - kMemoryReserve; }
 
 SInt32 slot_count(TypedHandle<AlternateStateRec> r) { return r && *r ? (*r)->stateCount() : 0; }
 

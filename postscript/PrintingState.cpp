@@ -4,6 +4,14 @@ UInt8 gPrintingInProgress;
 UInt8 gTemplateOnlyPrintPass;
 UInt8 gPrinterAcceptsPostScript;
 UInt32 gPrintSession;
+UInt8 gTenfoldOutputScale;
+UInt8 gEPSOutput;
+Rect gPrintSourceRect;
+Rect gPrintDestRect;
+UInt8 gPrintKeepsObjectRects;
+UInt8 gTiledPrinting;
+Point gPrintTileOffset;
+UInt8 gPictureDrawnToOutput;
 
 namespace {
 std::string& printed()

@@ -15,6 +15,21 @@ extern UInt8 gTemplateOnlyPrintPass;
 extern UInt8 gPrinterAcceptsPostScript;
 // The printing session (a reference into the printing layer; 0 when none).
 extern UInt32 gPrintSession;
+// Set while the PostScript picture output works in tenths of a point.
+extern UInt8 gTenfoldOutputScale;
+// Set while EPS or Illustrator clipboard data is written.
+extern UInt8 gEPSOutput;
+// While printing, object rectangles are mapped from the source rectangle (the page as the
+// document has it) to the destination rectangle (the page on the paper), unless the
+// option flag keeps them as they are.
+extern Rect gPrintSourceRect;
+extern Rect gPrintDestRect;
+extern UInt8 gPrintKeepsObjectRects;
+// Tiled printing: each tile is drawn moved back by the tile's offset on the page.
+extern UInt8 gTiledPrinting;
+extern Point gPrintTileOffset;
+// Raised when a picture has been drawn into the output; the page writer clears it.
+extern UInt8 gPictureDrawnToOutput;
 
 // Sends a handle of PostScript text to the printing session; 0 or an error code.
 OSStatus PMSessionPostScriptHandle(UInt32 session, Handle postScript);

@@ -125,6 +125,7 @@ UInt8 gObjectCreationInProgress;
 UInt8 gCopyEachObjectToWindow;
 UInt8 gRenderAborted;
 UInt8 gLastDrawComplete;
+UInt8 gCacheRenderOption;
 
 namespace {
 lv::DrawObserver g_drawObserver;
@@ -154,8 +155,6 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr, GWorldPtr, SInt32, SInt32, S
 #include "model/ShapeConversions.h"
 #include "styles/ShapeRecords.h"
 #include "tools/ToolState.h"
-
-SInt32 gRenderScalePercent = 100;
 
 void RotateObjectShape(ObjectRecHandle h, float degrees)
 {

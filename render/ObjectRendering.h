@@ -48,11 +48,14 @@ void InvalidateDocumentRectRegion(RgnHandle region);
 void InvalidateDocumentRect(const Rect* r);
 
 #include "platform/quartz/CGContext.h"
+#include "render/RenderScale.h"
 
 extern UInt8 gObjectCreationInProgress;
 extern UInt8 gCopyEachObjectToWindow;
 extern UInt8 gRenderAborted;
 extern UInt8 gLastDrawComplete;
+// The output option the render caches are made with; 0 renders for the screen.
+extern UInt8 gCacheRenderOption;
 
 // Renders a styled object through its render caches into the port; may make it the active
 // object. 0 on success, non-zero when rendering failed or was cancelled.
@@ -67,8 +70,6 @@ using DrawObserver = OSErr (*)(ObjectRecHandle h, void* context);
 void set_draw_observer(DrawObserver observer, void* context);
 }
 
-// The render scale of output in percent (100 at start); also the size limit's factor.
-extern SInt32 gRenderScalePercent;
 // Rotates the object's Fixed shape about the rotation centre and rewrites its view shape.
 void RotateObjectShape(ObjectRecHandle h, float degrees);
 // Bytes held by the render caches of all objects: both caches of each styled object and

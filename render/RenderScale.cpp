@@ -1,3 +1,4 @@
 #include "render/RenderScale.h"
 
 SInt16 gRenderScalePercent = 100;
+UInt8 gDrawingForOutput;

@@ -3,5 +3,7 @@
 
 #include "platform/core/MacTypes.h"
 
-// Percent; 100 at full size.
+// Percent; 100 at full size; also the factor of the object size limit.
 extern SInt16 gRenderScalePercent;
+// Set while the document is drawn for printing, PostScript or image export.
+extern UInt8 gDrawingForOutput;

@@ -1,5 +1,7 @@
 #include "styles/StyleWidthScaling.h"
 
+#include "postscript/PrintingState.h"
+#include "render/RenderScale.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>
@@ -31,6 +33,25 @@ void ScaleCurrentStyleWidths()
     const SInt32 o = s.shadowOffsetPercent;
     s.scaledShadowHorOffset = scaled(o, s.shadowHorOffset);
     s.scaledShadowVertOffset = scaled(o, s.shadowVertOffset);
+    // Printer and EPS coordinates are already at output size; drawing for output and the
+    // screen are at the render scale.
+    const bool renderScaleApplies = !gTenfoldOutputScale && (gDrawingForOutput || (!gPrintingInProgress && !gEPSOutput));
+    if (renderScaleApplies) {
+        const SInt32 r = gRenderScalePercent;
+        if (!s.scaleShadowWithObject) {
+            s.scaledShadowHorOffset = scaled(r, s.scaledShadowHorOffset);
+            s.scaledShadowVertOffset = scaled(r, s.scaledShadowVertOffset);
+        }
+        if (!s.scaleLinesWithObject) {
+            if (s.fillIsStroke)
+                s.scaledMainFillWidth = scaled(r, s.scaledMainFillWidth);
+            if (s.shadowFillIsStroke)
+                s.scaledShadowFillWidth = scaled(r, s.scaledShadowFillWidth);
+            for (SInt16* w : { &s.scaledMainOutlineWidth, &s.scaledMainPinStripeWidth, &s.scaledShadowOutlineWidth,
+                     &s.scaledShadowPinStripeWidth })
+                *w = scaled(r, *w);
+        }
+    }
     for (SInt16* w : { &s.scaledMainFillWidth, &s.scaledMainOutlineWidth, &s.scaledMainPinStripeWidth,
              &s.scaledShadowFillWidth, &s.scaledShadowOutlineWidth, &s.scaledShadowPinStripeWidth })
         *w = std::max<SInt16>(*w, 1);

@@ -123,6 +123,9 @@ Boolean WaitMouseUp();
 Boolean WaitMouseMoved(Point initialGlobalMouse);
 UInt32 GetDblTime();
 UInt32 GetCaretTime();
+// True when input not yet handled holds a cancel key: Escape or Command-period. The
+// input is left as it is, so the next check sees the same key.
+Boolean CheckEventQueueForUserCancel();
 
 // One step of a modal mouse loop: waits for the next mouse change and answers it.
 // The point is local to the port's window (global when the port is null). A time-out

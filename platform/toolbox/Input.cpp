@@ -199,6 +199,8 @@ void lv::input::mouse_move(Point p)
     g_in.queue.push_back(e);
 }
 
+void lv::input::set_mouse(Point p) { g_in.mouse = p; }
+
 void lv::input::key_down(UInt16 code, UInt8 ch)
 {
     InputEvent e { InputEvent::KeyDown };
@@ -293,6 +295,31 @@ void GetMouse(Point* p)
 }
 
 Boolean Button() { return lv::input_button(); }
+
+Boolean CheckEventQueueForUserCancel()
+{
+    if (!g_in.scripted)
+        lv::host_process_events(0);
+    // Modifier keys pressed or released earlier in the input count for later keys.
+    UInt16 modifiers = g_in.modifiers;
+    for (const lv::InputEvent& e : g_in.queue) {
+        if (e.kind == lv::InputEvent::Pause)
+            break; // input after a pause has not happened yet
+        if (e.kind != lv::InputEvent::KeyDown && e.kind != lv::InputEvent::KeyUp)
+            continue;
+        if (UInt16 m = modifier_for_key(e.keyCode)) {
+            modifiers = e.kind == lv::InputEvent::KeyDown ? UInt16(modifiers | m) : UInt16(modifiers & ~m);
+            continue;
+        }
+        if (e.kind != lv::InputEvent::KeyDown)
+            continue;
+        if (e.keyCode == kVK_Escape || e.charCode == 0x1B)
+            return true;
+        if (e.keyCode == kVK_ANSI_Period && ((modifiers | e.modifiers) & cmdKey))
+            return true;
+    }
+    return false;
+}
 
 Boolean StillDown()
 {

@@ -18,6 +18,9 @@ bool scripted();
 void mouse_down(Point global, UInt16 modifiers = 0);
 void mouse_up(Point global);
 void mouse_move(Point global);
+// Puts the mouse at the point at once, without an event (as if it had moved while the
+// program was busy and had not read its input).
+void set_mouse(Point global);
 void key_down(UInt16 macKeyCode, UInt8 charCode = 0);
 void key_up(UInt16 macKeyCode);
 // No input for this many seconds.

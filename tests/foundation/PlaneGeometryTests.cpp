@@ -245,3 +245,48 @@ TEST(PlaneGeometry, RectCornerRotationBothNames)
 }
 
 }
+
+namespace {
+
+TEST(PlaneGeometry, FindGridCellCGTable)
+{
+    struct Case {
+        CGFloat x, y;
+        CGRect cell, grid;
+        bool inside;
+        SInt32 column, row;
+        CGRect expected; // the cell afterwards
+    };
+    const CGRect grid = CGRectMake(10, 20, 100, 60);
+    const CGRect cell = CGRectMake(0, 0, 25, 15);
+    const Case cases[] = {
+        // The grid's origin is in cell (0, 0).
+        { 10, 20, cell, grid, true, 0, 0, CGRectMake(10, 20, 25, 15) },
+        { 60.5, 50, cell, grid, true, 2, 2, CGRectMake(60, 50, 25, 15) },
+        // Just short of a cell edge truncates toward the lower cell.
+        { 34.999, 34.999, cell, grid, true, 0, 0, CGRectMake(10, 20, 25, 15) },
+        { 35, 35, cell, grid, true, 1, 1, CGRectMake(35, 35, 25, 15) },
+        // The right and bottom edges lie outside; the cell is left alone.
+        { 110, 50, cell, grid, false, -7, -7, cell },
+        { 50, 80, cell, grid, false, -7, -7, cell },
+        { 9.99, 50, cell, grid, false, -7, -7, cell },
+        // Fractional cells and a grid left of and above the origin.
+        { -3.2, -1, CGRectMake(5, 5, 1.5, 0.5), CGRectMake(-6, -4, 12, 8), true, 1, 6,
+            CGRectMake(-4.5, -1, 1.5, 0.5) },
+        // A cell with no width puts every point in column 0 instead of dividing by zero.
+        { 70, 30, CGRectMake(0, 0, 0, 15), grid, true, 0, 0, CGRectMake(10, 20, 0, 15) },
+    };
+    for (const Case& c : cases) {
+        CGRect r = c.cell;
+        SInt32 column = -7, row = -7;
+        EXPECT_EQ(bool(FindGridCellCG(c.x, c.y, &r, &c.grid, &column, &row)), c.inside) << c.x << "," << c.y;
+        EXPECT_EQ(column, c.column) << c.x << "," << c.y;
+        EXPECT_EQ(row, c.row) << c.x << "," << c.y;
+        EXPECT_DOUBLE_EQ(r.origin.x, c.expected.origin.x) << c.x << "," << c.y;
+        EXPECT_DOUBLE_EQ(r.origin.y, c.expected.origin.y) << c.x << "," << c.y;
+        EXPECT_DOUBLE_EQ(r.size.width, c.expected.size.width);
+        EXPECT_DOUBLE_EQ(r.size.height, c.expected.size.height);
+    }
+}
+
+}

@@ -1,5 +1,7 @@
 #include "model/MemoryEstimates.h"
+#include "model/ObjectAccess.h"
 #include "model/ObjectRegions.h"
+#include "platform/core/TextEdit.h"
 #include "tests/model/ModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@ TEST_F(MemoryEstimatesTest, PlainPanelRenderEstimate)
     // A huge object saturates instead of wrapping.
     ObjectRecHandle big = add(9, { -32000, -32000, 32000, 32000 });
     EXPECT_EQ(EstimateObjectRenderMemory(big, true), INT32_MAX);
+    EXPECT_EQ(lv::object_render_memory(big, true), SInt64(64000) * 64000 * 43 / 2) << "the full-width estimate";
 }
 
 TEST_F(MemoryEstimatesTest, OversamplingLimit)
@@ -82,6 +85,23 @@ TEST_F(MemoryEstimatesTest, DocumentAndSelectionSums)
     EXPECT_EQ(EstimateSelectionMemory(true), SInt32(record + content));
     EXPECT_EQ(EstimateSelectionMemory(false), SInt32(2 * record + content));
     (void)other;
+}
+
+TEST_F(MemoryEstimatesTest, TextObjectCountsItsTextLength)
+{
+    ObjectRecHandle h = add(kTextObject, { 0, 0, 10, 10 });
+    Size record = GetHandleSize(h), content = GetHandleSize((*h)->dataHandle);
+    EXPECT_EQ(EstimateObjectMemory(h, false, 1, 1), SInt32(record + content)) << "no TextEdit record yet";
+    const Rect r { 0, 0, 10, 10 };
+    TEHandle te = TENew(&r, &r);
+    ASSERT_TRUE(te);
+    const char text[] = "Lettering!";
+    TESetText(text, 10, te);
+    lv::text_data(h)->teHandle = te;
+    Size teSize = GetHandleSize(te);
+    EXPECT_EQ(EstimateObjectMemory(h, false, 1, 1), SInt32(record + content + teSize + 10));
+    lv::text_data(h)->teHandle = nullptr;
+    TEDispose(te);
 }
 
 TEST_F(MemoryEstimatesTest, OffscreenWorldFallsBackToTheOtherPool)

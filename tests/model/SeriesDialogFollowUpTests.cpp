@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "model/AlternateStates.h"
 #include "model/ImageSeries.h"
+#include "model/MemoryEstimates.h"
 #include "model/StateSeriesEditing.h"
 
 #include <cstring>
@@ -93,7 +94,9 @@ TEST_F(SeriesFollowUpTest, CopyingStopsShortButAButtonSeriesKeepsFourSlots)
     // A state too large to render within the free memory stops the copying at its slot.
     ObjectRecHandle big = (*series(h))->states[2];
     (*big)->totalImageRect = { -32768, -32768, 32767, 32767 };
-    double need = 65535.0 * 65535.0 * 8;
+    ObjectRecHandle active = gCurObjectHandle;
+    double need = double(lv::object_render_memory(big, true)); // loads the state's style
+    SetActiveObject(active);
     if (double(FreeMem()) + double(TempFreeMem()) - 4000000 > need)
         GTEST_SKIP() << "this machine has room for the large state";
     ObjectRecHandle copy = duplicate(h);

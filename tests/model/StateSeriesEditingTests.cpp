@@ -1,6 +1,9 @@
 #include "DocumentFixture.h"
 #include "model/AlternateStates.h"
 #include "model/StateSeriesEditing.h"
+#include "model/MemoryEstimates.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectList.h"
 
 namespace {
 
@@ -22,6 +25,30 @@ TEST_F(StateSeriesTest, ButtonStatesFillTheirFourSlots)
     EXPECT_EQ(AddAlternateState(h, 1, 3), 0) << "a full slot adds nothing";
     EXPECT_EQ(AddAlternateState(h, 1, 7), 0);
     EXPECT_EQ(AddAlternateState(h, 2, 0), 0) << "a series of another kind";
+}
+
+TEST_F(StateSeriesTest, MemoryCheckUsesTheFullRenderEstimate)
+{
+    // A picture object costs nothing to render up front, however large it is.
+    ObjectRecHandle picture = make(kPictureObject, { 0, 0, 20, 20 }, true);
+    (*picture)->totalImageRect = { -32000, -32000, 32000, 32000 };
+    gFreeMemAtLastCheck = gTempFreeMemAtLastCheck = -1;
+    EXPECT_EQ(AddAlternateState(picture, 2, 0), 1);
+    EXPECT_GE(gFreeMemAtLastCheck, 0) << "the check measures the free memory";
+    EXPECT_GE(gTempFreeMemAtLastCheck, 0);
+
+    // A series is copied state by state under the same check; the estimate loads each
+    // state's style, and no state outside the list is left active.
+    ObjectRecHandle panel = make(kPanelObject, { 0, 0, 20, 20 }, false);
+    ObjectRecHandle states = make(kPanelObject, { 30, 30, 50, 50 }, false);
+    ASSERT_EQ(AddAlternateState(states, 2, 0), 1);
+    SetActiveObject(panel);
+    ASSERT_EQ(DuplicateObject(states, 0, 0), 1);
+    ObjectRecHandle copy = gTopObjectHandle;
+    ASSERT_EQ(DuplicateAlternateStates(states, copy, 0, 0), 1);
+    ASSERT_TRUE((*copy)->alternateStatesH);
+    EXPECT_EQ((*(*copy)->alternateStatesH)->stateCount(), 2);
+    EXPECT_TRUE(ObjectIsInList(gCurObjectHandle));
 }
 
 TEST_F(StateSeriesTest, FailedAddReportsFailureAndChangesNothing)

@@ -1,3 +1,5 @@
+#include "postscript/PrintingState.h"
+#include "render/RenderScale.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleWidthScaling.h"
 
@@ -58,6 +60,90 @@ TEST_F(StyleWidthScalingTest, FillWidthIsOnlyScaledWhileTheFillIsAStroke)
     s.lineWidthPercent = 100;
     ScaleCurrentStyleWidths();
     EXPECT_EQ(s.scaledMainFillWidth, 16) << "the earlier value stays while the fill is no stroke";
+}
+
+// The output flags and the render scale are program-wide; each case sets them and the
+// fixture puts them back.
+class RenderScaleStepTest : public StyleWidthScalingTest {
+protected:
+    void TearDown() override
+    {
+        gRenderScalePercent = 100;
+        gTenfoldOutputScale = gEPSOutput = gPrintingInProgress = gDrawingForOutput = 0;
+        StyleWidthScalingTest::TearDown();
+    }
+};
+
+TEST_F(RenderScaleStepTest, RenderScaleFollowsTheOutputFlagsAndTheScaleSwitches)
+{
+    struct Case {
+        const char* what;
+        UInt8 tenfold, eps, printing, forOutput, linesWithObject, shadowWithObject;
+        SInt16 width, fillWidth, offset;
+    };
+    // lineWidthPercent 150 of thickness 3 is 4 (4.5 truncated); the offset 150 % of 7 is 10.
+    // At a render scale of 50 those become 2 and 5.
+    const Case cases[] = {
+        { "screen", 0, 0, 0, 0, 0, 0, 2, 2, 5 },
+        { "lines scale with the object", 0, 0, 0, 0, 1, 0, 4, 4, 5 },
+        { "shadow scales with the object", 0, 0, 0, 0, 0, 1, 2, 2, 10 },
+        { "printing", 0, 0, 1, 0, 0, 0, 4, 4, 10 },
+        { "printing while drawing for output", 0, 0, 1, 1, 0, 0, 2, 2, 5 },
+        { "EPS output", 0, 1, 0, 0, 0, 0, 4, 4, 10 },
+        { "EPS while drawing for output", 0, 1, 0, 1, 0, 0, 2, 2, 5 },
+        { "tenfold output, even when drawing for output", 1, 0, 0, 1, 0, 0, 4, 4, 10 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetCurrentStyleSettings();
+        CurrentStyleSettings& s = gCurrentStyleSettings;
+        s.lineWidthPercent = 150;
+        s.shadowOffsetPercent = 150;
+        for (CurrentStylePart& part : s.parts)
+            part.thickness = 3;
+        s.shadowHorOffset = 7;
+        s.shadowVertOffset = -7;
+        s.fillIsStroke = 1;
+        s.shadowFillIsStroke = 0;
+        s.scaledShadowFillWidth = 9; // not a stroke: neither scale touches it
+        s.scaleLinesWithObject = c.linesWithObject;
+        s.scaleShadowWithObject = c.shadowWithObject;
+        gRenderScalePercent = 50;
+        gTenfoldOutputScale = c.tenfold;
+        gEPSOutput = c.eps;
+        gPrintingInProgress = c.printing;
+        gDrawingForOutput = c.forOutput;
+        ScaleCurrentStyleWidths();
+        for (SInt16 w : { s.scaledMainOutlineWidth, s.scaledMainPinStripeWidth, s.scaledShadowOutlineWidth,
+                 s.scaledShadowPinStripeWidth })
+            EXPECT_EQ(w, c.width);
+        EXPECT_EQ(s.scaledMainFillWidth, c.fillWidth);
+        EXPECT_EQ(s.scaledShadowFillWidth, 9);
+        EXPECT_EQ(s.scaledShadowHorOffset, c.offset);
+        EXPECT_EQ(s.scaledShadowVertOffset, -c.offset);
+    }
+}
+
+TEST_F(RenderScaleStepTest, LeastWidthIsKeptAfterTheRenderScale)
+{
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    s.lineWidthPercent = 100;
+    s.shadowOffsetPercent = 100;
+    for (CurrentStylePart& part : s.parts)
+        part.thickness = 3;
+    s.shadowHorOffset = 3;
+    s.shadowVertOffset = -3;
+    gRenderScalePercent = 10;
+    ScaleCurrentStyleWidths();
+    EXPECT_EQ(s.scaledMainOutlineWidth, 1) << "0.3 px is held at 1";
+    EXPECT_EQ(s.scaledShadowPinStripeWidth, 1);
+    EXPECT_EQ(s.scaledShadowHorOffset, 0) << "offsets are not limited";
+    EXPECT_EQ(s.scaledShadowVertOffset, 0);
+    gRenderScalePercent = 400;
+    ScaleCurrentStyleWidths();
+    EXPECT_EQ(s.scaledMainOutlineWidth, 12);
+    EXPECT_EQ(s.scaledShadowHorOffset, 12);
+    EXPECT_EQ(s.scaledShadowVertOffset, -12);
 }
 
 } // namespace

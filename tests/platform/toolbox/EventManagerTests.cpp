@@ -1,4 +1,5 @@
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
@@ -240,6 +241,57 @@ TEST(EventDispatch, HandlerDisposingItsTargetEndsTheChain)
     EXPECT_FALSE(IsValidWindowPtr(w));
     ReleaseEvent(e);
     lv::input::end_script();
+}
+
+}
+
+namespace {
+
+using UserCancel = Scripted;
+
+TEST_F(UserCancel, CancelKeysInPendingInputAreSeenAndLeftInPlace)
+{
+    struct Case {
+        const char* what;
+        void (*script)();
+        bool cancel;
+    };
+    const Case cases[] = {
+        { "nothing pending", [] {}, false },
+        { "Escape", [] { lv::input::key_down(kVK_Escape, 0x1B); }, true },
+        { "a period alone", [] { lv::input::key_down(kVK_ANSI_Period, '.'); }, false },
+        { "Command-period", [] {
+             lv::input::key_down(kVK_Command);
+             lv::input::key_down(kVK_ANSI_Period, '.');
+         }, true },
+        { "Command released before the period", [] {
+             lv::input::key_down(kVK_Command);
+             lv::input::key_up(kVK_Command);
+             lv::input::key_down(kVK_ANSI_Period, '.');
+         }, false },
+        { "Escape after a pause has not happened yet", [] {
+             lv::input::pause(1);
+             lv::input::key_down(kVK_Escape, 0x1B);
+         }, false },
+    };
+    for (const Case& c : cases) {
+        lv::input::begin_script();
+        c.script();
+        std::size_t pending = lv::input::pending();
+        EXPECT_EQ(bool(CheckEventQueueForUserCancel()), c.cancel) << c.what;
+        EXPECT_EQ(bool(CheckEventQueueForUserCancel()), c.cancel) << c.what << ", asked again";
+        EXPECT_EQ(lv::input::pending(), pending) << c.what;
+    }
+}
+
+TEST_F(UserCancel, SetMouseMovesTheMouseWithoutAnEvent)
+{
+    lv::input::set_mouse(Point { 40, 30 });
+    Point p {};
+    GetGlobalMouse(&p);
+    EXPECT_EQ(p.v, 40);
+    EXPECT_EQ(p.h, 30);
+    EXPECT_EQ(lv::input::pending(), 0u);
 }
 
 }

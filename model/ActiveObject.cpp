@@ -3,6 +3,7 @@
 #include "model/ObjectList.h"
 #include "platform/core/TextEdit.h"
 #include "styles/CurrentStyle.h"
+#include "shell/FontLookup.h"
 
 using lv::kind_of;
 
@@ -30,10 +31,12 @@ void load_text_settings(ObjectRecHandle h)
     HLock(content);
     TextObjectData* t = lv::text_data(h);
     gCurShapeHeightChar = UInt16(t->shape.shapeHeightChar());
-    // The font menu comparison is left out: it compares the menu with the current font
-    // name only to refresh a cache, and looped for a font menu item of 0 or below.
+    // The font menu is asked only for a real item: an item of 0 or below once made
+    // activation retry without end.
     if ((*h)->customPathHandle)
         gCurPanelShapeKind = 10;
+    else if (gCurFontMenuItem > 0)
+        IsCurrentFontMenuItem(gCurFontMenuItem);
     gCurStyleIndex = t->styleIndex;
     gCurShapeIndex = t->shapeIndex;
     gCurKernTable = t->kernTable;

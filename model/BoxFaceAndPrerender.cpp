@@ -14,13 +14,14 @@
 #include "shell/PageViewState.h"
 #include "styles/StyleLibrary.h"
 #include "tools/OverlayWindow.h"
+#include "render/SelectionServices.h"
 
 #include <algorithm>
 #include <cstdint>
 
 void NewBoxFaceImageObject()
 {
-    SetAllObjectsSelected(false);
+    SelectAllObjects(false);
     gCurPanelShapeKind = 0;
     RecomputePageViewRects();
     if (!NewObject(gDocPageRect, kPanelObject, nullptr, true, 0))

@@ -22,6 +22,7 @@ UInt8 gGuidesAreVisible;
 UInt8 gSnapToGuides;
 UInt8 gGuidesAreLocked;
 UInt8 gSingleObjectContextActive;
+UInt8 gSingleObjectContextActiveB;
 
 namespace {
 
@@ -43,7 +44,15 @@ struct SingleObjectSave {
     UInt8 fileIsDirty;
 };
 
+// Each bracket keeps its own saves; a nested begin pushes, so every end restores what
+// its own begin saved.
 std::vector<SingleObjectSave>& bracket_stack()
+{
+    static std::vector<SingleObjectSave> stack;
+    return stack;
+}
+
+std::vector<SingleObjectSave>& bracket_stack_b()
 {
     static std::vector<SingleObjectSave> stack;
     return stack;
@@ -161,7 +170,7 @@ void MakeDocumentCurrent(WindowControlBlock* block, Boolean invalidate)
     if (!is_document_block(block))
         return;
     // The document that is left keeps its state even where a path forgot to save it.
-    if (block != gCurDocControlBlock && !gSingleObjectContextActive)
+    if (block != gCurDocControlBlock && !gSingleObjectContextActive && !gSingleObjectContextActiveB)
         SaveDocStateToControlBlock(gCurDocControlBlock);
     gCurDocControlBlock = block;
     gCurrentWindow = block;
@@ -172,9 +181,11 @@ void MakeDocumentCurrent(WindowControlBlock* block, Boolean invalidate)
         InvalidateWindowContent(gFrontDocumentWindow);
 }
 
-void SetSingleObjectContext(ObjectRecHandle object, Boolean begin, Boolean invalidate)
+namespace {
+
+void single_object_context(std::vector<SingleObjectSave>& stack, UInt8& active, ObjectRecHandle object,
+    Boolean begin, Boolean invalidate)
 {
-    auto& stack = bracket_stack();
     if (begin) {
         stack.push_back({ gCurObjectHandle, gTopObjectHandle, gCurStyleIndex, gCurShapeIndex, gCurKernTable,
             gCurNSTextStoragePtr, gCurLetterSpacing, gCurWordSpacing, gCurLineSpacing, gJustSetting,
@@ -182,7 +193,7 @@ void SetSingleObjectContext(ObjectRecHandle object, Boolean begin, Boolean inval
         gTopObjectHandle = object;
         gCurObjectHandle = object;
         set_up_active_content(object);
-        gSingleObjectContextActive = 1;
+        active = 1;
     } else if (!stack.empty()) {
         const SingleObjectSave s = stack.back();
         stack.pop_back();
@@ -202,11 +213,23 @@ void SetSingleObjectContext(ObjectRecHandle object, Boolean begin, Boolean inval
         gEffectiveTool = s.effectiveTool;
         gCurrentTool = s.currentTool;
         gFileIsDirty = s.fileIsDirty;
-        gSingleObjectContextActive = stack.empty() ? 0 : 1;
+        active = stack.empty() ? 0 : 1;
     }
     SaveDocStateToControlBlock(gCurDocControlBlock);
     if (invalidate)
         InvalidateWindowContent(gFrontDocumentWindow);
+}
+
+}
+
+void SetSingleObjectContext(ObjectRecHandle object, Boolean begin, Boolean invalidate)
+{
+    single_object_context(bracket_stack(), gSingleObjectContextActive, object, begin, invalidate);
+}
+
+void SetSingleObjectContextB(ObjectRecHandle object, Boolean begin, Boolean invalidate)
+{
+    single_object_context(bracket_stack_b(), gSingleObjectContextActiveB, object, begin, invalidate);
 }
 
 void SetActiveObjectOrFallback(ObjectRecHandle object)

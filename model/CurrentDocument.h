@@ -22,6 +22,7 @@ extern UInt8 gGuidesAreVisible;
 extern UInt8 gSnapToGuides;
 extern UInt8 gGuidesAreLocked;
 extern UInt8 gSingleObjectContextActive;
+extern UInt8 gSingleObjectContextActiveB;
 
 // Copies the list head and the active object into the current block.
 void StoreListInControlBlock();
@@ -34,6 +35,9 @@ void RelayoutFrontDocumentWindow();
 // begin: saves the current-document variables and makes the object the whole list;
 // end: restores them. Brackets nest: each end restores what its own begin saved.
 void SetSingleObjectContext(ObjectRecHandle object, Boolean begin, Boolean invalidate);
+// The same bracket with its own saves and flag (gSingleObjectContextActiveB), for work
+// that must not disturb an open SetSingleObjectContext. No caller yet.
+void SetSingleObjectContextB(ObjectRecHandle object, Boolean begin, Boolean invalidate);
 void SetActiveObjectOrFallback(ObjectRecHandle object);
 void SetPrintPageFormat(ZQPrintingData* data, UInt32 pageFormat);
 void SetPrintSettings(ZQPrintingData* data, UInt32 printSettings);

@@ -16,6 +16,7 @@
 #include "shell/WindowTable.h"
 #include "styles/ShapeRecords.h"
 #include "styles/StyleLibrary.h"
+#include "render/SelectionServices.h"
 
 #include <cstring>
 
@@ -400,7 +401,7 @@ void UpdateObjectRectsFromShape(ObjectRecHandle h)
 
 void NewAlignmentTestObject()
 {
-    SetAllObjectsSelected(false);
+    SelectAllObjects(false);
     gCurPanelShapeKind = 0;
     if (!NewObject(gDocPageRect, kPanelObject, nullptr, true, 0))
         return;

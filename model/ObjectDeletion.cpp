@@ -287,6 +287,7 @@ SInt16 DeleteTextObjectWithContainer(ObjectRecHandle text)
 #include "model/Undo.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolState.h"
+#include "shell/PaletteRefresh.h"
 
 void ClearSelectedObjects(Boolean toMover)
 {
@@ -300,9 +301,12 @@ void ClearSelectedObjects(Boolean toMover)
         r->set_deleted(clear);
         r->set_undoApplies(clear);
     }
-    if (toMover && gCurrentTool != kMoverTool) {
-        gCurrentTool = kMoverTool;
-        gEffectiveTool = kMoverTool;
+    if (toMover) {
+        if (gCurrentTool != kMoverTool) {
+            gCurrentTool = kMoverTool;
+            gEffectiveTool = kMoverTool;
+        }
+        RefreshAllPalettes();
     }
     InvalidateWindowContent(gFrontDocumentWindow);
     RestoreAlternateStates();

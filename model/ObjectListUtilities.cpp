@@ -16,13 +16,18 @@
 #include "paths/PathNodeList.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/TextEdit.h"
+#include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Sound.h"
 #include "postscript/PrintingState.h"
 #include "render/ObjectRendering.h"
 #include "render/RectInterpolation.h"
+#include "render/WindowPort.h"
+#include "shell/DocumentWindowViews.h"
 #include "shell/SystemVersion.h"
+#include "shell/WindowTable.h"
+#include "platform/toolbox/MacWindows.h"
 #include "shell/UndoServices.h"
 #include "tools/ToolState.h"
 #include "shell/WindowControlBlock.h"
@@ -31,6 +36,8 @@
 #include "styles/StyleWidthScaling.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
 #include <cstdint>
 #include <cstring>
 
@@ -723,6 +730,77 @@ void FrameSelectionRects()
         last = r;
         framed = true;
     }
+}
+
+namespace {
+
+// Moves both sides of one axis inward by `inset`: the low side stops 2 pixels short of
+// the high one, and the high side 2 pixels short of where the low side ended.
+void squeeze(SInt16& low, SInt16& high, SInt32 inset)
+{
+    SInt32 lo = low, hi = high;
+    SInt32 newLow = std::max(lo, std::min(lo + inset, hi - 2));
+    SInt32 newHigh = std::min(hi, std::max(hi - inset, newLow + 2));
+    low = SInt16(newLow);
+    high = SInt16(newHigh);
+}
+
+}
+
+Boolean ClampShadowSplitRects(ObjectRecHandle h, Rect* first, Rect* second, SInt16 fromTop, SInt16 fromLeft,
+    SInt16 fromBottom, SInt16 fromRight)
+{
+    PanelObjectData* d = lv::styled_prefix(h);
+    if (!d || d->shape.shapeHeightChar() == 0 || !first || !second)
+        return false;
+    const Rect from { fromTop, fromLeft, fromBottom, fromRight };
+    SInt32 insetH = std::abs(SInt32(gCurrentStyleSettings.shadowHorOffset));
+    SInt32 insetV = std::abs(SInt32(gCurrentStyleSettings.shadowVertOffset));
+    for (Rect* r : { first, second }) {
+        Rect mapped = (*h)->totalImageRect;
+        MapRect(&mapped, &from, r);
+        squeeze(mapped.left, mapped.right, insetH);
+        squeeze(mapped.top, mapped.bottom, insetV);
+        *r = mapped;
+    }
+    return true;
+}
+
+void InvalidateStyledObjectsInUpdateRegion()
+{
+    if (gObjectCacheMode == 0)
+        return;
+    WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref);
+    if (!window)
+        return;
+    CGrafPtr savedPort;
+    GDHandle savedDevice;
+    GetGWorld(&savedPort, &savedDevice);
+    Rect content;
+    GetDocumentContentRect(gFrontDocumentWindow, &content);
+    SetPortToWindow(gFrontDocumentWindow);
+    RgnHandle update = NewRgn();
+    Rect pending {};
+    Rect windowBounds;
+    if (update && GetWindowRegion(window, kWindowUpdateRgn, update) == noErr
+        && GetWindowBounds(window, kWindowContentRgn, &windowBounds) == noErr) {
+        GetRegionBounds(update, &pending);
+        // The update region is global; the objects are in the window's coordinates.
+        OffsetRect(&pending, SInt16(-windowBounds.left), SInt16(-windowBounds.top));
+    }
+    if (update)
+        DisposeRgn(update);
+    if (!EmptyRect(&pending) && !lv::list_is_empty()) {
+        for (ObjectRecHandle h = GetLastObject(); h; h = lv::prev_of(h)) {
+            Rect r = (*h)->totalImageRect, meet;
+            if (!IsStyledKind(lv::kind_of(h)) || !SectRect(&r, &pending, &meet))
+                continue;
+            InsetRect(&r, -10, -10);
+            if (SectRect(&r, &content, &r))
+                InvalWindowRect(window, &r);
+        }
+    }
+    SetGWorld(savedPort, savedDevice);
 }
 
 void SetSelectedContainerRotation(Float32 degrees)

@@ -127,6 +127,19 @@ Boolean FindUnlockedSelectedObjectAtPoint(Point pt, ObjectRecHandle* found);
 // Frames each selected object's totalImageRect (a group once) unless it equals the
 // rectangle framed last.
 void FrameSelectionRects();
+// For an object whose shape has a non-zero shapeHeightChar: its totalImageRect mapped
+// from the frame given by the four words (top, left, bottom, right) into each of the two
+// rectangles (which hold the destination frames on entry and the results on return),
+// each side of both results then moved inward by the magnitude of the current shadow
+// offset (horizontal for the left and right sides, vertical for the top and bottom), no
+// closer than 2 pixels to the opposite side. False, with the rectangles unchanged, for
+// any other object. No caller yet.
+Boolean ClampShadowSplitRects(ObjectRecHandle h, Rect* first, Rect* second, SInt16 fromTop, SInt16 fromLeft,
+    SInt16 fromBottom, SInt16 fromRight);
+// After a creation drag: every styled object whose totalImageRect meets the bounds of the
+// front document window's pending update region has that rectangle, grown by 10 and cut
+// to the document content rectangle, invalidated too. Nothing while gObjectCacheMode is 0.
+void InvalidateStyledObjectsInUpdateRegion();
 // Turns the selected container texts and container panels to the angle (single-precision
 // degrees) about gRotationCenter, recording rotation undo; other selected objects are
 // marked for a new picture.

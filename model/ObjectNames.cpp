@@ -1,5 +1,6 @@
 #include "model/ObjectNames.h"
 #include "cocoa/ObjectTextBridge.h"
+#include "foundation/MessageStrings.h"
 #include "model/ObjectAccess.h"
 #include "platform/core/MacRoman.h"
 
@@ -10,40 +11,44 @@ namespace {
 char16_t from_mac_roman(UInt8 b) { return char16_t(lv::mac_roman_to_unicode(b)); }
 UInt8 to_mac_roman(char16_t c) { return lv::unicode_to_mac_roman(c, '?'); }
 
+struct DefaultName {
+    SInt16 item; // of the message list; 0: no name
+    const char* fallback; // when the program's messages are missing
+};
+
 // Default names by kind and shape.
-// FIXME: read from the message list (items 419-428) once the program's messages exist.
-const char* default_name_text(ObjectRecHandle h, bool& fromText)
+DefaultName default_name(ObjectRecHandle h, bool& fromText)
 {
     fromText = false;
     unsigned k = lv::kind_of(h);
     if (IsTextKind(k)) {
         if ((*h)->customPathHandle)
-            return "Path";
+            return { 425, "Path" };
         fromText = true;
-        return "Text";
+        return { 419, "Text" };
     }
     if (k == kPictureObject || IsImageKind(k))
-        return "Picture";
+        return { 421, "Picture" };
     if (IsPanelKind(k)) {
         if ((*h)->customPathHandle)
-            return "Path";
+            return { 425, "Path" };
         PanelObjectData* p = lv::panel_data(h);
         switch (p ? p->panelShapeKind : -1) {
         case 0:
-            return "Rectangle";
+            return { 426, "Rectangle" };
         case 1:
-            return "Rounded Rectangle";
+            return { 427, "Rounded Rectangle" };
         case 2:
-            return "Oval";
+            return { 428, "Oval" };
         case 3:
-            return "Polygon";
+            return { 423, "Polygon" };
         case 5:
-            return "Star";
+            return { 424, "Star" };
         default:
-            return "Shape";
+            return { 420, "Shape" };
         }
     }
-    return "";
+    return { 0, "" };
 }
 
 void store_mac_roman_name(ObjectRecHandle h, const UInt8* bytes, size_t length)
@@ -56,13 +61,28 @@ void store_mac_roman_name(ObjectRecHandle h, const UInt8* bytes, size_t length)
 
 }
 
+namespace {
+
+void store_default_name(ObjectRecHandle h, const DefaultName& name)
+{
+    if (name.item > 0) {
+        GetMessageString(name.item);
+        if (gMessageString[0] > 0) {
+            store_mac_roman_name(h, gMessageString + 1, gMessageString[0]);
+            return;
+        }
+    }
+    store_mac_roman_name(h, reinterpret_cast<const UInt8*>(name.fallback), std::strlen(name.fallback));
+}
+
+}
+
 void SetInitialObjectName(ObjectRecHandle h)
 {
     if (!h || !*h)
         return;
     bool fromText;
-    const char* text = default_name_text(h, fromText);
-    store_mac_roman_name(h, reinterpret_cast<const UInt8*>(text), std::strlen(text));
+    store_default_name(h, default_name(h, fromText));
 }
 
 void SetDefaultObjectName(ObjectRecHandle h)
@@ -70,12 +90,12 @@ void SetDefaultObjectName(ObjectRecHandle h)
     if (!h || !*h)
         return;
     bool fromText;
-    const char* text = default_name_text(h, fromText);
+    DefaultName name = default_name(h, fromText);
     if (fromText) {
         GetObjectTextCharacters(h);
         return;
     }
-    store_mac_roman_name(h, reinterpret_cast<const UInt8*>(text), std::strlen(text));
+    store_default_name(h, name);
 }
 
 void SetObjectName(ObjectRecHandle h, ConstStr255Param name)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include "cocoa/ObjectTextBridge.h"
+#include "cocoa/TypesettingPalette.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectAccess.h"
@@ -22,6 +23,8 @@
 #include "shell/WindowTable.h"
 #include "styles/ShapeRecords.h"
 #include "tools/ToolState.h"
+#include "render/ActiveShape.h"
+#include "render/SelectionServices.h"
 
 using lv::kind_of;
 using lv::next_of;
@@ -31,7 +34,7 @@ void ResizeObjectWithUndo(ObjectRecHandle h, Rect oldRect, Rect newRect, Boolean
 {
     if (!gCurDocControlBlock || !h || !*h)
         return;
-    SetAllObjectsSelected(false);
+    SelectAllObjects(false);
     if ((*h)->groupingLevel() == 0) {
         (*h)->set_active(1);
         if (IsStyledKind(kind_of(h)) && CheckRectMaximumSize(&newRect, SInt16(gRenderScalePercent), true) != 1)
@@ -84,8 +87,11 @@ void EnforceActiveObjectMaximumSize()
 void FlipCircleObject(Boolean flipSide, Boolean turn, Boolean keepPosition)
 {
     ObjectRecHandle first;
-    if (CountSelectedObjects() == 1 && GetFirstSelectedObject(&first))
+    SInt32 selected = CountSelectedObjects();
+    if (selected == 1 && GetFirstSelectedObject(&first))
         SetActiveObject(first);
+    else if (selected == 0)
+        ResetTypesettingPalette();
     ObjectRecHandle h = gCurObjectHandle;
     unsigned kind = kind_of(h);
     if (kind != kCircleTextObject && kind != kCirclePanelObject)
@@ -117,9 +123,7 @@ void FlipCircleObject(Boolean flipSide, Boolean turn, Boolean keepPosition)
     }
     d->shape = shape;
     gCurDistortion = shape;
-    // The Fixed record follows the integer one, keeping the circle settings.
-    ConvertDistortionRecToF(&d->shape, lv::shape_f_of(h), nullptr);
-    gCurDistortionF = *lv::shape_f_of(h);
+    RefreshActiveShapeF();
     RecalcObjectBounds(h);
     MarkObjectChanged(h, true);
     EnforceActiveObjectMaximumSize();

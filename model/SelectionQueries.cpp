@@ -10,6 +10,8 @@
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleSettingsRules.h"
 #include "styles/StyleWidthScaling.h"
+#include "cocoa/TextEditorWindow.h"
+#include "cocoa/TypesettingPalette.h"
 
 SInt16 gDefaultStyleIndex;
 SInt16 gDefaultShapeIndex;
@@ -240,8 +242,10 @@ Boolean IsTextContainerPairPart(ObjectRecHandle h)
 void ActivateFirstSelectedObject()
 {
     ObjectRecHandle h;
-    if (GetFirstSelectedObject(&h))
+    if (!lv::list_is_empty() && GetFirstSelectedObject(&h))
         SetActiveObject(h);
+    else
+        ResetTypesettingPalette();
 }
 
 void SetTextHyphenation(SInt16 mode)
@@ -252,6 +256,8 @@ void SetTextHyphenation(SInt16 mode)
     (*h)->set_hyphenationRadioSetting((mode == 1 || mode == 2) ? unsigned(mode) : 0);
     MarkObjectChanged(h, true);
     InvalidateWindowContent(gFrontDocumentWindow);
+    if (IsCocoaTextEditorVisible())
+        SyncCocoaTextEditor(true);
 }
 
 void SetTextOverlapMode(SInt16 mode)

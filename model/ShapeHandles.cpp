@@ -4,7 +4,9 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectRecords.h"
 #include "paths/PathGeometry.h"
+#include "render/GuideLines.h"
 #include "shell/HandleHitTest.h"
+#include "shell/PixelHitTest.h"
 #include "tools/ShaperHandleState.h"
 
 #include <cmath>
@@ -25,36 +27,16 @@ Point& bot_far(DistortionRec* d) { return d->doubleBeziers() ? d->botPt2_B : d->
 Point top_far(const DistortionRec* d) { return d->doubleBeziers() ? d->topPt2_B : d->topPt2; }
 Point bot_far(const DistortionRec* d) { return d->doubleBeziers() ? d->botPt2_B : d->botPt2; }
 
-// Whether the 4 x 4 pixel square centred on the mouse holds a pixel of the cubic p0..p3,
-// the curve drawn with a one-pixel pen that hangs below and right of the path.
-bool cubic_touches_square(Point p0, Point p1, Point p2, Point p3, Point mouse)
-{
-    const int steps = 512;
-    for (int i = 0; i <= steps; ++i) {
-        double t = double(i) / steps, u = 1 - t;
-        double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-        double h = b0 * p0.h + b1 * p1.h + b2 * p2.h + b3 * p3.h;
-        double v = b0 * p0.v + b1 * p1.v + b2 * p2.v + b3 * p3.v;
-        double ph = std::floor(h), pv = std::floor(v);
-        if (ph >= mouse.h - 2 && ph < mouse.h + 2 && pv >= mouse.v - 2 && pv < mouse.v + 2)
-            return true;
-    }
-    return false;
-}
-
+// Whether the edge, drawn solid into the 4 x 4 pixel square centred on the mouse,
+// paints any of its pixels.
 bool edge_touches_square(const DistortionRec* d, bool top, Point mouse)
 {
-    bool curved = top ? d->curveTop : d->curveBottom;
-    Point p1 = top ? d->topPt1 : d->botPt1, p2 = top ? d->topPt2 : d->botPt2;
-    Point c1 = top ? d->topCtlPt1 : d->botCtlPt1, c2 = top ? d->topCtlPt2 : d->botCtlPt2;
-    if (!d->doubleBeziers()) {
-        return curved ? cubic_touches_square(p1, c1, c2, p2, mouse) : cubic_touches_square(p1, p1, p2, p2, mouse);
-    }
-    Point c1b = top ? d->topCtlPt1_B : d->botCtlPt1_B, c2b = top ? d->topCtlPt2_B : d->botCtlPt2_B;
-    Point p3 = top ? d->topPt2_B : d->botPt2_B;
-    if (!curved)
-        return cubic_touches_square(p1, p1, p3, p3, mouse);
-    return cubic_touches_square(p1, c1, c2, p2, mouse) || cubic_touches_square(p2, c1b, c2b, p3, mouse);
+    LockGWorldPixels(mouse);
+    UInt8 patterned = gDrawGuidesPatterned;
+    gDrawGuidesPatterned = 0;
+    DrawPatternedGuideLines(d, false, top, !top);
+    gDrawGuidesPatterned = patterned;
+    return UnlockGWorldPixels();
 }
 
 // The handle that moves with `code` when the top and bottom are linked or mirrored.

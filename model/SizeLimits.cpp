@@ -22,6 +22,7 @@
 #include "shell/PageViewState.h"
 #include "shell/WindowTable.h"
 #include "platform/toolbox/Dialogs.h"
+#include "render/SelectionServices.h"
 
 #include <cstring>
 
@@ -123,7 +124,7 @@ struct PageObjectKind {
 
 SInt16 new_page_object(const PageObjectKind& k, Boolean putAtBack)
 {
-    SetAllObjectsSelected(false);
+    SelectAllObjects(false);
     gCurPanelShapeKind = 0;
     if (!NewObject(gDocPageRect, kPanelObject, nullptr, true, 0))
         return 0;
@@ -164,7 +165,7 @@ Boolean NewPathObject()
     FixedRectToRect(&bounds, &r);
     gSelectionRect = r;
     ClearObjectMarks();
-    SetAllObjectsSelected(false);
+    SelectAllObjects(false);
     if (!NewObject(r, kPanelObject, nullptr, true, 0) || !gCurObjectHandle) {
         DisposeHandle(record);
         return false;

@@ -6,6 +6,7 @@
 #include "model/ObjectList.h"
 #include "model/Undo.h"
 #include "shell/WindowTable.h"
+#include "render/SelectionServices.h"
 
 using lv::kind_of;
 using lv::next_of;
@@ -249,7 +250,7 @@ void LockOrUnlockSelection(Boolean lock)
     ResetUndo();
     InvalidateWindowContent(gFrontDocumentWindow);
     if (!lock)
-        SetAllObjectsSelected(false);
+        SelectAllObjects(false);
     FlattenAlternateStates();
     for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
         ObjectRec* r = *h;
@@ -265,6 +266,7 @@ void LockOrUnlockSelection(Boolean lock)
         }
     }
     RestoreAlternateStates();
+    ApplyMarqueeSelection();
     InvalidateWindowContent(gFrontDocumentWindow);
 }
 

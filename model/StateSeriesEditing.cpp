@@ -10,6 +10,7 @@
 #include "export/SeriesDialogs.h"
 #include "model/Grouping.h"
 #include "shell/WindowTable.h"
+#include "cocoa/DelayedAlerts.h"
 
 #include <algorithm>
 #include <climits>
@@ -371,7 +372,7 @@ namespace {
 // Shows the alert after the current event; false so that the command ends.
 bool refuse(SInt16 alert)
 {
-    ShowAlertDelayed(alert, 0);
+    ShowCocoaAlertDelayed(alert, 0);
     return false;
 }
 

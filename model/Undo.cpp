@@ -110,16 +110,6 @@ SInt32 turned(SInt32 direction, float degrees)
     return whole % 360;
 }
 
-void revert_last_alignment()
-{
-    for (ObjectRecHandle h = GetLastObject(); h; h = lv::prev_of(h)) {
-        if (!(*h)->active())
-            continue;
-        Point back = (*h)->curLastAlign;
-        OffsetObject(h, SInt16(-back.h), SInt16(-back.v));
-        (*h)->curLastAlign = { 0, 0 };
-    }
-}
 
 }
 
@@ -245,7 +235,7 @@ void PerformUndo()
         break;
     case kUndoAlign:
         with_changed_objects_selected([&] {
-            revert_last_alignment();
+            RevertLastAlignment(true, true);
             PrepareUndo(kRedoAlign, copy.horAlignCode, copy.vertAlignCode, copy.doAllObjects);
         });
         break;

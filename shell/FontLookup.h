@@ -9,3 +9,16 @@
 // True when the Font Manager knows the name (its number into fontNumber); also true for
 // the system font's own name (compared without regard to case or diacritics), number 0.
 Boolean LookupFontNumber(ConstStr255Param name, SInt16* fontNumber);
+
+// The font menu (menu 140).
+constexpr SInt16 kFontMenuID = 140;
+
+// Notes the font of a font menu item as the current font: the item's text is compared
+// with the cached current font name (case counts, diacritics do not) and replaces it
+// when different. Always true; nothing happens for an item the menu does not have.
+Boolean IsCurrentFontMenuItem(SInt16 item);
+
+namespace lv {
+// The cached current font name (empty at start), for tests.
+void current_font_menu_name(Str255 name);
+}

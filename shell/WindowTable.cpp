@@ -1,4 +1,5 @@
 #include "shell/WindowTable.h"
+#include "cocoa/DelayedAlerts.h"
 #include "model/CurrentObject.h"
 
 WindowControlBlock* gCurrentWindow;
@@ -29,11 +30,12 @@ SInt16 RunModalAlertDialog(SInt16 alertID)
     return g_alertAnswer;
 }
 
-void ShowAlertDelayed(SInt16 alertID, SInt32) { g_lastAlert = alertID; }
+void ShowAlertDelayed(SInt16 alertID, SInt32) { ShowCocoaAlertDelayed(alertID, 0); }
 
 namespace lv {
 void set_alert_answer(SInt16 item) { g_alertAnswer = item; }
 SInt16 last_alert_shown() { return g_lastAlert; }
+void note_alert_shown(SInt16 alertID) { g_lastAlert = alertID; }
 }
 
 WindowControlBlock gWindowTable[kWindowTableSize];

@@ -23,13 +23,15 @@ void FixedScaleRect(const Rect* shapeBounds, MyFixedRect* bounds);
 
 // Runs an alert as a modal dialog and returns the item hit (1 = OK).
 SInt16 RunModalAlertDialog(SInt16 alertID);
-// Has the alert shown after the current event.
+// Has the Cocoa layer show the alert after the current event.
 void ShowAlertDelayed(SInt16 alertID, SInt32 unused);
 
 namespace lv {
 // The item the next alerts answer with (tests stand in for the user); 1 at start.
 void set_alert_answer(SInt16 item);
 SInt16 last_alert_shown();
+// Records an alert shown (or queued to be shown) by any route.
+void note_alert_shown(SInt16 alertID);
 }
 
 // The window table: one record per managed window; a record whose wWindow is 0 is free.

@@ -4,6 +4,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectRegions.h"
 #include "model/Undo.h"
+#include "render/ObjectRendering.h"
 #include "shell/WindowRefresh.h"
 
 #include <algorithm>
@@ -126,8 +127,10 @@ void AlignSelectedObjects(Boolean doAll, SInt32 horCode, SInt32 vertCode)
     }
     SInt32 W = width(u), H = height(u);
     PrepareUndo(14, horCode, vertCode, all ? 1 : 0);
-    for (const Entry& e : xs)
-        (*e.h)->curLastAlign = { 0, 0 };
+    // Every offset of an earlier alignment goes, so that taking this one back moves only
+    // what it moved.
+    for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h))
+        (*h)->curLastAlign = { 0, 0 };
 
     std::vector<Entry> hs = xs, vs = xs;
     exchange_sort(hs, [&](const Entry& e) {
@@ -204,4 +207,26 @@ void AlignSelectedObjects(Boolean doAll, SInt32 horCode, SInt32 vertCode)
         move_entry(vs[size_t(i)].h, 0, SInt16(dv));
     }
     InvalidateFrontDocumentWindow(0);
+}
+
+void RevertLastAlignment(Boolean doAll, Boolean invalidate)
+{
+    if (lv::list_is_empty())
+        return;
+    ObjectRecHandle last = gTopObjectHandle;
+    while (lv::next_of(last))
+        last = lv::next_of(last);
+    for (ObjectRecHandle h = last; h; h = lv::prev_of(h)) {
+        Point back = (*h)->curLastAlign;
+        if ((!doAll && !(*h)->active()) || (back.h == 0 && back.v == 0))
+            continue;
+        Rect before = bounds_of(h);
+        move_entry(h, SInt16(-back.h), SInt16(-back.v));
+        (*h)->curLastAlign = { 0, 0 };
+        if (invalidate) {
+            Rect after = bounds_of(h);
+            InvalidateDocumentRect(&before);
+            InvalidateDocumentRect(&after);
+        }
+    }
 }

@@ -12,3 +12,7 @@
 // Aligns the selected objects (every object when doAll is set, or when fewer than two are
 // selected) and records undo operation 14.
 void AlignSelectedObjects(Boolean doAll, SInt32 horCode, SInt32 vertCode);
+// Moves each selected object (every object when doAll is set) back by the offset of the
+// last alignment (a group with its members and every object with its alternate states),
+// clears that offset and, with `invalidate`, invalidates the old and new areas.
+void RevertLastAlignment(Boolean doAll, Boolean invalidate);

@@ -1015,6 +1015,20 @@ OSStatus GetWindowRegion(WindowRef w, WindowRegionCode code, RgnHandle rgn)
 {
     if (!valid(w) || !rgn)
         return errInvalidWindowRef;
+    if (code == kWindowUpdateRgn) {
+        // The pending invalid rectangles, moved from window-local to global coordinates.
+        SetEmptyRgn(rgn);
+        RgnHandle piece = NewRgn();
+        if (!piece)
+            return memFullErr;
+        for (Rect q : w->invalid) {
+            OffsetRect(&q, w->content.left, w->content.top);
+            RectRgn(piece, &q);
+            UnionRgn(rgn, piece, rgn);
+        }
+        DisposeRgn(piece);
+        return noErr;
+    }
     Rect r;
     OSStatus err = GetWindowBounds(w, code, &r);
     if (err)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cocoa/ObjectTextBridge.h"
+#include "foundation/MessageStrings.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
@@ -65,6 +66,8 @@ protected:
     void SetUp() override
     {
         lv::reset_object_model_globals();
+        // New objects take their names from the message list, which stays loaded once read.
+        GetMessageString(419);
         m_handles = lv::live_handle_count();
         m_storages = lv::live_text_storage_count();
         gDocPageSize = { 792, 612 };

@@ -2,6 +2,7 @@
 // test made is gone again afterwards.
 #pragma once
 
+#include "foundation/MessageStrings.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 
@@ -16,6 +17,8 @@ protected:
     void SetUp() override
     {
         lv::reset_object_model_globals();
+        // Object names come from the message list, which stays loaded once read.
+        GetMessageString(419);
         m_baseline = lv::live_handle_count();
     }
 

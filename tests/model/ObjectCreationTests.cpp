@@ -4,6 +4,14 @@
 #include "model/ObjectNames.h"
 #include "model/ObjectRegions.h"
 #include "platform/core/TextEdit.h"
+#include "foundation/MessageStrings.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -186,6 +194,52 @@ TEST_F(ObjectCreationTest, AlignmentTestObject)
     EXPECT_EQ((*h)->marked(), 1u);
     EXPECT_EQ(lv::panel_data(h)->style.extraStyleInfo.fillIsStroke(), 1u);
     EXPECT_EQ((*h)->rect.right, gDocPageRect.right);
+}
+
+
+std::string name_of(ObjectRecHandle h)
+{
+    Str255 name;
+    GetObjectNamePString(h, name);
+    return lv::pstring_to_std(name);
+}
+
+// The default names come from the message list; the texts built into the code stand in
+// only when the list is missing.
+TEST_F(ObjectCreationTest, DefaultNamesComeFromTheMessageList)
+{
+    ObjectRecHandle panel = make(kPanelObject);
+    EXPECT_EQ(name_of(panel), "Rectangle");
+
+    std::string tmpl = (std::filesystem::temp_directory_path() / "lv-names-XXXXXX").string();
+    std::string dir = ::mkdtemp(tmpl.data());
+    FSSpec spec;
+    lv::spec_from_path(dir + "/messages", &spec);
+    FSpCreateResFile(&spec, 0, 0, 0);
+    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_NE(ref, kResFileNotOpened);
+    // A list whose items 1-425 are empty and 426 (rectangles) is "Box".
+    std::string list;
+    list += char(426 >> 8);
+    list += char(426 & 0xFF);
+    list.append(425, '\0');
+    list += char(3);
+    list += "Box";
+    Handle data = NewHandle(Size(list.size()));
+    std::memcpy(*data, list.data(), list.size());
+    Str255 none = { 0 };
+    AddResource(data, FOUR_CHAR_CODE("STR#"), 256, none);
+    WriteResource(data);
+    ASSERT_EQ(ResError(), noErr);
+
+    ObjectRecHandle box = make(kPanelObject);
+    EXPECT_EQ(name_of(box), "Box");
+    ObjectRecHandle star = make(kPanelObject);
+    lv::panel_data(star)->panelShapeKind = 5;
+    SetDefaultObjectName(star);
+    EXPECT_EQ(name_of(star), "Star") << "an empty item falls back too";
+    CloseResFile(ref);
+    std::filesystem::remove_all(dir);
 }
 
 }

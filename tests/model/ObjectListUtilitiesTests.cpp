@@ -392,3 +392,82 @@ TEST_F(ShadowNudgeTest, NudgeWithoutAStyledActiveObjectChangesNothing)
         EXPECT_EQ(gCurrentStyleSettings.shadowVertOffset, 4) << withImage;
     }
 }
+
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/MacWindows.h"
+
+TEST_F(ObjectListUtilitiesTest, ShadowSplitRectsAreMappedAndSqueezedByTheShadowOffset)
+{
+    ObjectRecHandle h = make(kPanelObject, { 10, 20, 60, 120 }, true);
+    (*h)->totalImageRect = { 10, 20, 60, 120 };
+    Rect first { 0, 0, 100, 200 }, second { 0, 0, 200, 400 };
+    EXPECT_FALSE(ClampShadowSplitRects(h, &first, &second, 0, 0, 100, 200)) << "no shape height";
+    EXPECT_EQ(first.right, 200);
+    lv::styled_prefix(h)->shape.set_shapeHeightChar(3);
+    struct Case {
+        SInt16 dh, dv;
+        Rect first, second;
+    } cases[] = {
+        { 0, 0, { 10, 20, 60, 120 }, { 20, 40, 120, 240 } },
+        { -5, 4, { 14, 25, 56, 115 }, { 24, 45, 116, 235 } },
+        { 300, 0, { 10, 118, 60, 120 }, { 20, 238, 120, 240 } }, // no closer than 2 pixels
+    };
+    for (const Case& c : cases) {
+        gCurrentStyleSettings.shadowHorOffset = c.dh;
+        gCurrentStyleSettings.shadowVertOffset = c.dv;
+        Rect a { 0, 0, 100, 200 }, b { 0, 0, 200, 400 };
+        ASSERT_TRUE(ClampShadowSplitRects(h, &a, &b, 0, 0, 100, 200));
+        EXPECT_TRUE(EqualRect(&a, &c.first)) << c.dh << ": " << a.top << "," << a.left << "," << a.bottom << ","
+                                             << a.right;
+        EXPECT_TRUE(EqualRect(&b, &c.second)) << c.dh << ": " << b.top << "," << b.left << "," << b.bottom << ","
+                                              << b.right;
+    }
+}
+
+TEST_F(ObjectListUtilitiesTest, StyledObjectsInThePendingUpdateAreInvalidatedWithTheirSurroundings)
+{
+    Rect bounds { 100, 100, 600, 800 };
+    WindowRef window = nullptr;
+    // The window system keeps a few blocks of its own after its first window.
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &bounds, &window), noErr);
+    DisposeWindow(window);
+    m_handles = lv::live_handle_count();
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &bounds, &window), noErr);
+    gFrontDocumentWindow = Ref32<OpaqueWindowPtr>(lv::window_reference(window));
+    ObjectRecHandle hit = make(kPanelObject, { 50, 50, 80, 90 }, true);
+    ObjectRecHandle away = make(kPanelObject, { 300, 300, 320, 320 }, true);
+    (*hit)->totalImageRect = { 50, 50, 80, 90 };
+    (*away)->totalImageRect = { 300, 300, 320, 320 };
+    ValidWindowRect(window, &bounds);
+    Rect dirty { 60, 60, 70, 70 };
+    InvalWindowRect(window, &dirty);
+    ASSERT_EQ(lv::invalid_rect_count(window), 1);
+
+    SInt32 mode = gObjectCacheMode;
+    gObjectCacheMode = 0;
+    InvalidateStyledObjectsInUpdateRegion();
+    EXPECT_EQ(lv::invalid_rect_count(window), 1) << "without object caches nothing changes";
+    gObjectCacheMode = 1;
+    CGrafPtr before;
+    GetGWorld(&before, nullptr);
+    InvalidateStyledObjectsInUpdateRegion();
+    CGrafPtr after;
+    GetGWorld(&after, nullptr);
+    EXPECT_EQ(before, after) << "the port is restored";
+    gObjectCacheMode = mode;
+
+    // The hit object grown by 10 now covers the small dirty rectangle; the far one stays
+    // out.
+    EXPECT_EQ(lv::invalid_rect_count(window), 1);
+    RgnHandle update = NewRgn();
+    GetWindowRegion(window, kWindowUpdateRgn, update);
+    Rect pending;
+    GetRegionBounds(update, &pending);
+    DisposeRgn(update);
+    OffsetRect(&pending, -bounds.left, -bounds.top);
+    Rect expected { 40, 40, 90, 100 };
+    EXPECT_TRUE(EqualRect(&pending, &expected)) << pending.top << "," << pending.left << "," << pending.bottom << ","
+                                                << pending.right;
+    gFrontDocumentWindow = {};
+    DisposeWindow(window);
+}

@@ -183,6 +183,7 @@ TEST_F(SeriesFollowUpTest, AChoiceOnAOneStateSeriesDissolvesIt)
 
 #include "export/SeriesDialogs.h"
 #include "shell/MenuCommands.h"
+#include "cocoa/DelayedAlerts.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ TEST_F(ObjectStatesMenuTest, RefusalsShowTheirAlertAndDoNothing)
         unsigned dialogs = lv::series_dialog_count();
         command(c.item);
         EXPECT_EQ(lv::last_alert_shown(), c.alert) << c.item;
+        EXPECT_EQ(lv::take_pending_cocoa_alert(), c.alert) << "shown after the current event";
         EXPECT_EQ(lv::series_dialog_count(), dialogs) << c.item;
     }
     make(kPanelObject, { 0, 0, 20, 20 }, false);

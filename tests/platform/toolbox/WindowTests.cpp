@@ -152,6 +152,16 @@ TEST_F(Windows, UpdatesGroupsAndScreenUpdateNesting)
     Rect cb;
     GetRegionBounds(piece, &cb);
     EXPECT_EQ(cb.top, 50);
+    // The update region: the pending invalid area in global coordinates.
+    Rect far { 100, 200, 110, 220 };
+    InvalWindowRect(w, &far);
+    ASSERT_EQ(GetWindowRegion(w, kWindowUpdateRgn, piece), noErr);
+    GetRegionBounds(piece, &cb);
+    Rect expected { 50, 50, 160, 270 };
+    EXPECT_TRUE(EqualRect(&cb, &expected)) << cb.top << "," << cb.left << "," << cb.bottom << "," << cb.right;
+    Rect inside { 60, 60, 65, 65 }, gap { 135, 135, 140, 140 };
+    EXPECT_TRUE(PtInRgn({ inside.top, inside.left }, piece));
+    EXPECT_FALSE(PtInRgn({ gap.top, gap.left }, piece)) << "the pieces, not their bounds";
     DisposeRgn(l);
     DisposeRgn(piece);
     ValidWindowRect(w, &all);

@@ -1,0 +1,17 @@
+// Alerts that the Cocoa controller shows after the current event has been handled.
+//
+// FIXME: the least the object model needs; the Cocoa controller shows the pending alert
+// from its event loop.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+// Has the alert shown after the current event; a later request before it is shown
+// replaces the pending alert. No result.
+void ShowCocoaAlertDelayed(SInt16 alertID, SInt32 unused);
+
+namespace lv {
+// The alert waiting to be shown (0 when none); taking it clears it.
+SInt16 pending_cocoa_alert();
+SInt16 take_pending_cocoa_alert();
+}

@@ -1,0 +1,37 @@
+#include "render/SelectionServices.h"
+
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectList.h"
+
+namespace {
+
+bool selectable(const ObjectRec* r) { return !r->hidden() && !r->locked() && !r->deleted(); }
+
+}
+
+void SelectAllObjects(Boolean select)
+{
+    if (!select) {
+        SetAllObjectsSelected(false);
+        return;
+    }
+    if (lv::list_is_empty())
+        return;
+    // A deleted object waits only for undo; selecting it would bring it into the next
+    // command unseen.
+    for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h)) {
+        ObjectRec* r = *h;
+        r->set_active(selectable(r) ? 1 : 0);
+        lv::for_each_state(h, [&](ObjectRecHandle s) { (*s)->set_active(r->active()); });
+    }
+}
+
+void ApplyMarqueeSelection()
+{
+    ObjectRecHandle h = gCurObjectHandle;
+    if (!h || !*h || !ObjectIsInList(h))
+        return;
+    if (selectable(*h))
+        (*h)->set_active(1);
+}

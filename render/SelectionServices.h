@@ -1,0 +1,15 @@
+// Selection changes that the renderer makes on behalf of the object model: selecting or
+// deselecting everything, and refreshing the selection after an edit.
+//
+// FIXME: the least the object model needs; the renderer completes the refresh with the
+// marquee's path point selection.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+// 1: selects every object that is neither hidden nor locked (nor deleted); 0: deselects
+// every object, states included.
+void SelectAllObjects(Boolean select);
+// Refreshes the selection after a change: the active object becomes selected unless it
+// is hidden, locked or deleted.
+void ApplyMarqueeSelection();

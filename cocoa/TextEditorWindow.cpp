@@ -12,6 +12,9 @@ unsigned g_syncs;
 
 Boolean IsCocoaTextEditorVisible() { return g_visible; }
 
+// The stand-in editor holds no text of its own, so there is nothing to write back.
+void CloseCocoaTextEditor(Boolean) { g_visible = false; }
+
 void SyncCocoaTextEditor(Boolean)
 {
     if (!g_visible)

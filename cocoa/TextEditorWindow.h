@@ -1,5 +1,5 @@
-// The Cocoa text editor window as the object model reaches it: whether it is shown and
-// following the current object.
+// The Cocoa text editor window as the object model reaches it: whether it is shown,
+// following the current object, and closing it.
 //
 // FIXME: the least the object model needs; the Cocoa text editor completes the window.
 #pragma once
@@ -8,6 +8,9 @@
 
 // True while the Cocoa text editor is visible.
 Boolean IsCocoaTextEditorVisible();
+// With `saveText` the edited text goes back to the editor's target object first; then
+// the editor is hidden.
+void CloseCocoaTextEditor(Boolean saveText);
 // Makes the visible editor follow the current object: a text object that is active
 // becomes the editor's target. The flag asks for the editor's text to be reloaded.
 void SyncCocoaTextEditor(Boolean reload);

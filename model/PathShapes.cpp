@@ -1,7 +1,7 @@
 #include "model/PathShapes.h"
 
 #include "cocoa/ObjectTextBridge.h"
-#include "cocoa/TextEditorBridge.h"
+#include "cocoa/TextEditorWindow.h"
 #include "cocoa/TextOutlinePaths.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"

@@ -1,6 +1,6 @@
 #include "shell/MenuCommands.h"
 
-#include "cocoa/TextEditorBridge.h"
+#include "cocoa/TextEditorWindow.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"

@@ -1,6 +1,6 @@
 #include "DocumentFixture.h"
 #include "cocoa/ObjectTextBridge.h"
-#include "cocoa/TextEditorBridge.h"
+#include "cocoa/TextEditorWindow.h"
 #include "model/PathShapes.h"
 #include "model/ShapeConversions.h"
 #include "paths/PathNodeList.h"
@@ -165,7 +165,7 @@ TEST_F(PathObjectConversionTest, ThreeGlyphsWithAMiddleSpaceGiveTwoSelectedPiece
         ObjectRecHandle text = text_object(kTextObject, u"A B");
         lv::text_data(text)->frontToBack = frontToBack;
         (*bystander)->set_active(1);
-        lv::show_cocoa_text_editor();
+        lv::set_cocoa_text_editor_visible(true);
 
         EXPECT_EQ(BreakTextIntoGlyphObjects(text, true), 1);
         EXPECT_FALSE(IsCocoaTextEditorVisible());

@@ -1,6 +1,6 @@
 #include "model/DocumentFixture.h"
 #include "cocoa/ObjectTextBridge.h"
-#include "cocoa/TextEditorBridge.h"
+#include "cocoa/TextEditorWindow.h"
 #include "model/PathShapes.h"
 #include "model/ShapeConversions.h"
 #include "paths/PathNodeList.h"
@@ -43,7 +43,7 @@ TEST_F(MakePathsCommandTest, SelectedStyledObjectsWithoutPathsBecomePathObjects)
         (*h)->set_active(1);
     ASSERT_EQ(RebuildObjectPathGeometry(withPath, false, 0), 1);
     const Handle keptPath = (*withPath)->customPathHandle;
-    lv::show_cocoa_text_editor();
+    lv::set_cocoa_text_editor_visible(true);
 
     HandleMenuCommand((SInt32(kObjectMenuID) << 16) | kObjectMenuMakePathsItem);
 

@@ -4,6 +4,7 @@
 #include "model/CurrentObject.h"
 #include "model/ShapeConversions.h"
 #include "paths/PathGeometry.h"
+#include "paths/NodeListWalk.h"
 #include "paths/PathNodeList.h"
 #include "paths/SampledEdges.h"
 #include "platform/core/FixMath.h"
@@ -80,52 +81,88 @@ SInt16 walk_side(const DistortionRecF* s)
     return PointSideOfLineSign(s->topPt2.v, s->topPt2.h, s->topPt1.v, s->topPt1.h, s->botPt1.v, s->botPt1.h);
 }
 
-Fixed midpoint_coordinate(Fixed a, Fixed b) { return X2Fix((Fix2X(a) + Fix2X(b)) * 0.5); }
+// The two lists as the envelope walks see them: how points are compared and mapped.
+struct FixedOutline : lv::FixedNodeList {
+    using Frame = const MyFixedRect*;
+    using Rec = DistortionRecF;
+    static Fixed midpoint(Fixed a, Fixed b) { return X2Fix((Fix2X(a) + Fix2X(b)) * 0.5); }
+    static bool straight(const Node* s, const Node* c1, const Node* c2, const Node* e)
+    {
+        return IsCubicStraight({ s->v, s->h }, { c1->v, c1->h }, { c2->v, c2->h }, { e->v, e->h });
+    }
+    static SInt16 side(const Rec* s) { return walk_side(s); }
+    static void map(Pt* p, Frame r, const Rec* s) { MapScaledPointIntoShape(p, r, s); }
+    static void map_parallel(Pt* p, Frame r, const Rec* s, SInt16 side)
+    {
+        MapScaledPointIntoShapeParallel(p, r, s, side);
+    }
+};
 
-void walk_outline(const MyFixedRect* r, const DistortionRecF* s, bool repair)
+// Cubics whose control points lie on their chord become lines.
+template <class List>
+void straighten_flat_curves()
+{
+    for (SInt32 i = 0; i < List::count(); ++i) {
+        typename List::Node* end = List::node(i);
+        if (!end || end->kind != kPathCurveEnd)
+            continue;
+        SInt32 c2 = List::prev(i), c1 = List::prev(c2), start = List::prev(c1);
+        typename List::Node* n2 = List::node(c2);
+        typename List::Node* n1 = List::node(c1);
+        typename List::Node* s = List::node(start);
+        // Only a well-formed cubic (start, first control, second control, end) is touched.
+        if (!n1 || !n2 || !s || n1->kind != kPathControl1 || n2->kind != kPathControl2)
+            continue;
+        if (!List::straight(s, n1, n2, end))
+            continue;
+        end->kind = kPathLine;
+        n1->kind = n2->kind = decltype(end->kind)(kPathNodeRemoved);
+        end->prev = PathNodeLink(start);
+        s->next = PathNodeLink(i);
+    }
+}
+
+template <class List>
+void walk_outline(typename List::Frame r, const typename List::Rec* s, bool repair)
 {
     const bool parallel = s->parallelCharacters();
-    const SInt16 side = parallel ? walk_side(s) : 1;
-    auto map = [&](PathNode* n) {
-        MyFixedPoint p { n->v, n->h };
-        if (parallel)
-            MapScaledPointIntoShapeParallel(&p, r, s, side);
-        else
-            MapScaledPointIntoShape(&p, r, s);
-        n->v = p.v;
-        n->h = p.h;
+    const SInt16 side = parallel ? List::side(s) : 1;
+    auto map = [&](typename List::Node* n) {
+        lv::map_node_point<List>(n, [&](typename List::Pt* p) {
+            if (parallel)
+                List::map_parallel(p, r, s, side);
+            else
+                List::map(p, r, s);
+        });
     };
     SInt32 impliedEnd = kNoPathNode;
-    MyFixedPoint secondControl {};
-    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
-        PathNode* n = GetPathNode(i);
-        if (!n)
-            break;
+    typename List::Pt secondControl {};
+    lv::for_each_node<List>([&](SInt32 i, typename List::Node* n) {
         if (repair && (n->flags & kPathNodeSmooth)) {
             if (n->kind == kPathCurveEnd) {
                 impliedEnd = i;
-                continue;
+                return;
             }
             if (n->kind == kPathControl2) {
                 map(n);
                 secondControl = { n->v, n->h };
-                continue;
+                return;
             }
             if (n->kind == kPathControl1) {
                 map(n);
-                if (PathNode* end = GetPathNode(impliedEnd)) {
-                    end->h = midpoint_coordinate(n->h, secondControl.h);
-                    end->v = midpoint_coordinate(n->v, secondControl.v);
+                if (typename List::Node* end = List::node(impliedEnd)) {
+                    end->h = List::midpoint(n->h, secondControl.h);
+                    end->v = List::midpoint(n->v, secondControl.v);
                     // Each implied point is placed once: a later flagged control point of an
                     // ordinary smooth curve must not move it again.
                     impliedEnd = kNoPathNode;
                 }
-                continue;
+                return;
             }
         }
         map(n);
-    }
-    StraightenFlatPathCurves();
+    });
+    straighten_flat_curves<List>();
 }
 
 Fixed reduce_angle(Fixed angle)
@@ -146,15 +183,9 @@ void MapPointIntoShape(MyFixedPoint* p, MyFixedRect r, const DistortionRecF* sha
 
 void MapPathNodeListIntoShape(MyFixedRect r, const DistortionRecF* shape)
 {
-    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
-        PathNode* n = GetPathNode(i);
-        if (!n)
-            break;
-        MyFixedPoint p { n->v, n->h };
-        MapPointIntoShape(&p, r, shape);
-        n->v = p.v;
-        n->h = p.h;
-    }
+    lv::for_each_node<FixedOutline>([&](SInt32, PathNode* n) {
+        lv::map_node_point<FixedOutline>(n, [&](MyFixedPoint* p) { MapPointIntoShape(p, r, shape); });
+    });
 }
 
 void MapPathNodeRangeIntoShape(MyFixedRect r, const DistortionRecF* shape, SInt32 first, SInt32 last)
@@ -163,10 +194,7 @@ void MapPathNodeRangeIntoShape(MyFixedRect r, const DistortionRecF* shape, SInt3
         PathNode* n = GetPathNode(i);
         if (!n)
             break;
-        MyFixedPoint p { n->v, n->h };
-        MapPointIntoShape(&p, r, shape);
-        n->v = p.v;
-        n->h = p.h;
+        lv::map_node_point<FixedOutline>(n, [&](MyFixedPoint* p) { MapPointIntoShape(p, r, shape); });
     }
     if (gPathNodeList.inHandleNode != -1)
         MapPointIntoShape(&gPathNodeList.inHandle, r, shape);
@@ -198,57 +226,17 @@ void MapGlyphOutlineIntoShape(const MyFixedRect* r)
         MapPathNodeListIntoShapeScaled(r, gCurWarpRecF);
 }
 
-void WarpPathNodeListIntoShape(const MyFixedRect* r, const DistortionRecF* shape) { walk_outline(r, shape, true); }
+void WarpPathNodeListIntoShape(const MyFixedRect* r, const DistortionRecF* shape)
+{
+    walk_outline<FixedOutline>(r, shape, true);
+}
 
 void MapPathNodeListIntoShapeScaled(const MyFixedRect* r, const DistortionRecF* shape)
 {
-    walk_outline(r, shape, false);
+    walk_outline<FixedOutline>(r, shape, false);
 }
 
-void StraightenFlatPathCurves()
-{
-    for (SInt32 i = 0; i < gPathNodeCount; ++i) {
-        PathNode* end = GetPathNode(i);
-        if (!end || end->kind != kPathCurveEnd)
-            continue;
-        SInt32 c2 = PathNodePrev(i), c1 = PathNodePrev(c2), start = PathNodePrev(c1);
-        PathNode* n2 = GetPathNode(c2);
-        PathNode* n1 = GetPathNode(c1);
-        PathNode* s = GetPathNode(start);
-        // Only a well-formed cubic (start, first control, second control, end) is touched.
-        if (!n1 || !n2 || !s || n1->kind != kPathControl1 || n2->kind != kPathControl2)
-            continue;
-        if (!IsCubicStraight({ s->v, s->h }, { n1->v, n1->h }, { n2->v, n2->h }, { end->v, end->h }))
-            continue;
-        end->kind = kPathLine;
-        n1->kind = n2->kind = kPathNodeRemoved;
-        end->prev = PathNodeLink(start);
-        s->next = PathNodeLink(i);
-    }
-}
-
-void StraightenFlatQDCurves()
-{
-    for (SInt32 i = 0; i < gQDOutlineCount; ++i) {
-        QDOutlineNode* end = GetQDOutlineNode(i);
-        if (!end || end->kind != kPathCurveEnd)
-            continue;
-        SInt32 c2 = SInt32(end->prev);
-        QDOutlineNode* n2 = GetQDOutlineNode(c2);
-        SInt32 c1 = n2 ? SInt32(n2->prev) : kNoPathNode;
-        QDOutlineNode* n1 = GetQDOutlineNode(c1);
-        SInt32 start = n1 ? SInt32(n1->prev) : kNoPathNode;
-        QDOutlineNode* s = GetQDOutlineNode(start);
-        if (!n1 || !n2 || !s || n1->kind != kPathControl1 || n2->kind != kPathControl2)
-            continue;
-        if (!IsQDCubicStraight({ s->v, s->h }, { n1->v, n1->h }, { n2->v, n2->h }, { end->v, end->h }))
-            continue;
-        end->kind = kPathLine;
-        n1->kind = n2->kind = SInt16(kPathNodeRemoved);
-        end->prev = PathNodeLink(start);
-        s->next = PathNodeLink(i);
-    }
-}
+void StraightenFlatPathCurves() { straighten_flat_curves<FixedOutline>(); }
 
 void GetShapeAngleAtPoint(MyFixedPoint p, const MyFixedRect* r, const DistortionRecF* shape, Fixed* angle,
     Boolean fromTop)
@@ -382,51 +370,25 @@ SInt16 qd_walk_side(const DistortionRec* s) { return PointSideOfLine(s->topPt2, 
 
 SInt16 clamp16(SInt32 x) { return SInt16(std::clamp<SInt32>(x, INT16_MIN, INT16_MAX)); }
 
-void walk_qd_outline(const SInt32 r[4], const DistortionRec* s, bool repair)
-{
-    const bool parallel = s->parallelCharacters();
-    const SInt16 side = parallel ? qd_walk_side(s) : 1;
-    auto map = [&](QDOutlineNode* n) {
-        Point p { n->v, n->h };
-        if (parallel)
-            MapPointIntoDistortionParallel(&p, r, s, side);
-        else
-            MapPointIntoDistortionLong(&p, r, s);
-        n->v = p.v;
-        n->h = p.h;
-    };
-    SInt32 impliedEnd = kNoPathNode;
-    Point secondControl {};
-    for (SInt32 i = FirstQDOutlineNode(); i >= 0; i = QDOutlineNext(i)) {
-        QDOutlineNode* n = GetQDOutlineNode(i);
-        if (!n)
-            break;
-        if (repair && (n->flags & kPathNodeSmooth)) {
-            if (n->kind == kPathCurveEnd) {
-                impliedEnd = i;
-                continue;
-            }
-            if (n->kind == kPathControl2) {
-                map(n);
-                secondControl = { n->v, n->h };
-                continue;
-            }
-            if (n->kind == kPathControl1) {
-                map(n);
-                if (QDOutlineNode* end = GetQDOutlineNode(impliedEnd)) {
-                    end->h = SInt16((SInt32(n->h) + secondControl.h) >> 1);
-                    end->v = SInt16((SInt32(n->v) + secondControl.v) >> 1);
-                    impliedEnd = kNoPathNode;
-                }
-                continue;
-            }
-        }
-        map(n);
+struct QDOutline : lv::IntegerNodeList {
+    using Frame = const SInt32*;
+    using Rec = DistortionRec;
+    static SInt16 midpoint(SInt16 a, SInt16 b) { return SInt16((SInt32(a) + b) >> 1); }
+    static bool straight(const Node* s, const Node* c1, const Node* c2, const Node* e)
+    {
+        return IsQDCubicStraight({ s->v, s->h }, { c1->v, c1->h }, { c2->v, c2->h }, { e->v, e->h });
     }
-    StraightenFlatQDCurves();
-}
+    static SInt16 side(const Rec* s) { return qd_walk_side(s); }
+    static void map(Pt* p, Frame r, const Rec* s) { MapPointIntoDistortionLong(p, r, s); }
+    static void map_parallel(Pt* p, Frame r, const Rec* s, SInt16 side)
+    {
+        MapPointIntoDistortionParallel(p, r, s, side);
+    }
+};
 
 } // namespace
+
+void StraightenFlatQDCurves() { straighten_flat_curves<QDOutline>(); }
 
 void MapPointIntoDistortion(Point* p, Rect r, const DistortionRec* shape)
 {
@@ -458,15 +420,9 @@ void MapPointIntoDistortionParallel(Point* p, const SInt32 r[4], const Distortio
 
 void MapQDOutlineListIntoDistortion(Rect r, const DistortionRec* shape)
 {
-    for (SInt32 i = FirstQDOutlineNode(); i >= 0; i = QDOutlineNext(i)) {
-        QDOutlineNode* n = GetQDOutlineNode(i);
-        if (!n)
-            break;
-        Point p { n->v, n->h };
-        MapPointIntoDistortion(&p, r, shape);
-        n->v = p.v;
-        n->h = p.h;
-    }
+    lv::for_each_node<QDOutline>([&](SInt32, QDOutlineNode* n) {
+        lv::map_node_point<QDOutline>(n, [&](Point* p) { MapPointIntoDistortion(p, r, shape); });
+    });
 }
 
 void MapQDOutlineListIntoCurrentDistortion(const SInt32 r[4])
@@ -479,12 +435,12 @@ void MapQDOutlineListIntoCurrentDistortion(const SInt32 r[4])
         MapQDOutlineIntoCurrentDistortionPlain(r);
 }
 
-void WarpQDOutlineIntoDistortion(const SInt32 r[4], const DistortionRec* shape) { walk_qd_outline(r, shape, true); }
+void WarpQDOutlineIntoDistortion(const SInt32 r[4], const DistortionRec* shape) { walk_outline<QDOutline>(r, shape, true); }
 
 void MapQDOutlineIntoCurrentDistortionPlain(const SInt32 r[4])
 {
     if (gCurWarpRec)
-        walk_qd_outline(r, gCurWarpRec, false);
+        walk_outline<QDOutline>(r, gCurWarpRec, false);
 }
 
 void GetDistortionQuadOfRect(const DistortionRec* shape, MyFixedRect rect, MyFixedRect ref, Point* topLeft,

@@ -3,9 +3,9 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/MacErrors.h"
 #include "platform/files/CoreEndian.h"
-#include "recordtest/RecordTestHelpers.h"
 #include "styles/ColorListRecord.h"
 #include "styles/StyleRecord.h"
+#include "support/RecordTestHelpers.h"
 
 #include <gtest/gtest.h>
 

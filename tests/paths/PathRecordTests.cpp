@@ -2,7 +2,7 @@
 #include "paths/DistortionRec.h"
 #include "paths/PathRecordLayouts.h"
 #include "paths/PathRecords.h"
-#include "recordtest/RecordTestHelpers.h"
+#include "support/RecordTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,30 +11,11 @@ using lv::test::hex;
 
 namespace {
 
-struct LayoutSize {
-    const lv::RecordLayout* layout;
-    UInt32 size;
-};
+using lv::test::LayoutSize;
 
-class PathRecordLayouts : public ::testing::TestWithParam<LayoutSize> { };
-
-TEST_P(PathRecordLayouts, HaveTheirSizeAndCoverEveryByteOnce)
-{
-    EXPECT_EQ(GetParam().layout->size, GetParam().size);
-    EXPECT_EQ(lv::CheckRecordLayout(*GetParam().layout), "");
-}
-
-TEST_P(PathRecordLayouts, RoundTripThroughStoredOrder)
-{
-    for (std::uint32_t seed = 1; seed <= 4; ++seed)
-        lv::test::expect_round_trip(*GetParam().layout, seed);
-}
-
-INSTANTIATE_TEST_SUITE_P(All, PathRecordLayouts,
-    ::testing::Values(LayoutSize { &lv::kDistortionRecLayout, 98 }, LayoutSize { &lv::kDistortionRecFLayout, 184 },
+LV_RECORD_LAYOUT_SUITE(PathRecordLayouts, LayoutSize { &lv::kDistortionRecLayout, 98 }, LayoutSize { &lv::kDistortionRecFLayout, 184 },
         LayoutSize { &lv::kPathNodeLayout, 20 }, LayoutSize { &lv::kQDOutlineNodeLayout, 16 },
-        LayoutSize { &lv::kStoredPathNodeLayout, 12 }, LayoutSize { &lv::kCustomPathHeaderLayout, 70 }),
-    [](const auto& info) { return lv::test::layout_test_name(*info.param.layout, info.index); });
+        LayoutSize { &lv::kStoredPathNodeLayout, 12 }, LayoutSize { &lv::kCustomPathHeaderLayout, 70 });
 
 TEST(PathRecordLayouts, FieldsSitAtTheirStoredOffsets)
 {

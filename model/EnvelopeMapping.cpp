@@ -172,6 +172,32 @@ Fixed reduce_angle(Fixed angle)
     return angle;
 }
 
+// Where a circle record's quadrilateral sits: P and Q, the inner and the outer circle at
+// the middle angle m; u, the unit vector from the centre c towards P; t, the tangent
+// along the arc; d, the depth across it.
+struct ArcFrame {
+    MyFixedPoint P, Q, u, t;
+    Fixed d;
+};
+
+ArcFrame arc_frame(MyFixedPoint c, Fixed top, Fixed R, Fixed b, Fixed m, Boolean parallel)
+{
+    ArcFrame f {};
+    f.P = { add(top, b), c.h };
+    RotateFixedPointAboutCenter(&f.P, c.v, c.h, m);
+    f.Q = { top, c.h };
+    RotateFixedPointAboutCenter(&f.Q, c.v, c.h, m);
+    const Fixed inner = sub(R, b);
+    f.u = { lv::fixed_quotient(sub(f.P.v, c.v), inner), lv::fixed_quotient(sub(f.P.h, c.h), inner) };
+    f.t = { clamp_fixed(-SInt64(f.u.h)), f.u.v };
+    f.d = b;
+    if (!parallel) {
+        SInt32 den = gTextHeightRatioDenominator ? gTextHeightRatioDenominator : 100;
+        f.d = clamp_fixed(SInt64(b / den) * gTextHeightRatioNumerator);
+    }
+    return f;
+}
+
 } // namespace
 
 void MapPointIntoShape(MyFixedPoint* p, MyFixedRect r, const DistortionRecF* shape)
@@ -298,22 +324,10 @@ void GetShapeQuadOfRect(const DistortionRecF* shape, MyFixedRect rect, MyFixedRe
     const Fixed s = X2Fix(Fix2X(sub(W, clamp_fixed(2 * SInt64(b)))) * 3.141592653589793 * (Fix2X(sub(a2, a1)) / 360.0));
     const Fixed half = s >> 1;
 
-    MyFixedPoint P { add(shape->boundsF.top, b), c.h };
-    RotateFixedPointAboutCenter(&P, c.v, c.h, m);
-    MyFixedPoint Q { shape->boundsF.top, c.h };
-    RotateFixedPointAboutCenter(&Q, c.v, c.h, m);
-    const Fixed inner = sub(R, b);
-    const MyFixedPoint u { lv::fixed_quotient(sub(P.v, c.v), inner), lv::fixed_quotient(sub(P.h, c.h), inner) };
-    const MyFixedPoint t { clamp_fixed(-SInt64(u.h)), u.v };
-
-    Fixed d = b;
-    if (!parallel) {
-        SInt32 den = gTextHeightRatioDenominator ? gTextHeightRatioDenominator : 100;
-        d = clamp_fixed(SInt64(b / den) * gTextHeightRatioNumerator);
-    }
-    const MyFixedPoint base = gBuildFromTop ? P : Q;
+    const ArcFrame f = arc_frame(c, shape->boundsF.top, R, b, m, parallel);
+    const MyFixedPoint base = gBuildFromTop ? f.P : f.Q;
     auto times = [](Fixed k, MyFixedPoint v) { return MyFixedPoint { lv::fixed_product(k, v.v), lv::fixed_product(k, v.h) }; };
-    const MyFixedPoint halfT = times(half, t), fullT = times(s, t), depthU = times(d, u);
+    const MyFixedPoint halfT = times(half, f.t), fullT = times(s, f.t), depthU = times(f.d, f.u);
     *bottomLeft = { add(base.v, halfT.v), add(base.h, halfT.h) };
     *bottomRight = { sub(bottomLeft->v, fullT.v), sub(bottomLeft->h, fullT.h) };
     if (gBuildFromTop)
@@ -481,28 +495,15 @@ void GetDistortionQuadOfRect(const DistortionRec* shape, MyFixedRect rect, MyFix
         lv::fixed_product(X2Fix(3.141592653589793), sub(W, clamp_fixed(2 * SInt64(b)))));
     const Fixed half = lv::fixed_quotient(s, Long2Fix(2));
 
-    const Fixed top = Long2Fix(shape->boundsR.top);
-    MyFixedPoint P { add(top, b), c.h };
-    RotateFixedPointAboutCenter(&P, c.v, c.h, m);
-    MyFixedPoint Q { top, c.h };
-    RotateFixedPointAboutCenter(&Q, c.v, c.h, m);
-    const Fixed inner = sub(R, b);
-    const MyFixedPoint u { lv::fixed_quotient(sub(P.v, c.v), inner), lv::fixed_quotient(sub(P.h, c.h), inner) };
-    const MyFixedPoint t { clamp_fixed(-SInt64(u.h)), u.v };
-
-    Fixed d = b;
-    if (!parallel) {
-        SInt32 den = gTextHeightRatioDenominator ? gTextHeightRatioDenominator : 100;
-        d = clamp_fixed(SInt64(b / den) * gTextHeightRatioNumerator);
-    }
-    const MyFixedPoint base = gBuildFromTop ? P : Q;
-    const MyFixedPoint blF { add(base.v, lv::fixed_product(half, t.v)), add(base.h, lv::fixed_product(half, t.h)) };
+    const ArcFrame f = arc_frame(c, Long2Fix(shape->boundsR.top), R, b, m, parallel);
+    const MyFixedPoint base = gBuildFromTop ? f.P : f.Q;
+    const MyFixedPoint blF { add(base.v, lv::fixed_product(half, f.t.v)), add(base.h, lv::fixed_product(half, f.t.h)) };
     *bottomLeft = { clamp16(Fix2Long(blF.v)), clamp16(Fix2Long(blF.h)) };
     auto offset = [](Point from, Fixed dv, Fixed dh, int sign) {
         return Point { clamp16(from.v + sign * Fix2Long(dv)), clamp16(from.h + sign * Fix2Long(dh)) };
     };
-    const Fixed sv = lv::fixed_product(s, t.v), sh = lv::fixed_product(s, t.h);
+    const Fixed sv = lv::fixed_product(s, f.t.v), sh = lv::fixed_product(s, f.t.h);
     *bottomRight = offset(*bottomLeft, sv, sh, -1);
-    *topRight = offset(*bottomRight, lv::fixed_product(d, u.v), lv::fixed_product(d, u.h), gBuildFromTop ? 1 : -1);
+    *topRight = offset(*bottomRight, lv::fixed_product(f.d, f.u.v), lv::fixed_product(f.d, f.u.h), gBuildFromTop ? 1 : -1);
     *topLeft = offset(*topRight, sv, sh, 1);
 }

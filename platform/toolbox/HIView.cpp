@@ -1528,9 +1528,13 @@ OSStatus CreatePushButtonControl(WindowRef w, const Rect* r, CFStringRef title, 
     return err;
 }
 
-OSStatus CreateCheckBoxControl(WindowRef w, const Rect* r, CFStringRef title, SInt32 value, Boolean autoToggle, ControlRef* out)
+namespace {
+
+// Check boxes and radio buttons: off, on or mixed (0-2), toggled by a click when asked.
+OSStatus create_toggle(WindowRef w, const Rect* r, const char* classID, StandardKind kind, CFStringRef title,
+    SInt32 value, Boolean autoToggle, ControlRef* out)
 {
-    OSStatus err = create_standard(w, r, "com.apple.HICheckBox", StandardKind::CheckBox, out);
+    OSStatus err = create_standard(w, r, classID, kind, out);
     if (!err) {
         SetControl32BitMaximum(*out, 2);
         SetControl32BitValue(*out, value);
@@ -1541,17 +1545,16 @@ OSStatus CreateCheckBoxControl(WindowRef w, const Rect* r, CFStringRef title, SI
     return err;
 }
 
+}
+
+OSStatus CreateCheckBoxControl(WindowRef w, const Rect* r, CFStringRef title, SInt32 value, Boolean autoToggle, ControlRef* out)
+{
+    return create_toggle(w, r, "com.apple.HICheckBox", StandardKind::CheckBox, title, value, autoToggle, out);
+}
+
 OSStatus CreateRadioButtonControl(WindowRef w, const Rect* r, CFStringRef title, SInt32 value, Boolean autoToggle, ControlRef* out)
 {
-    OSStatus err = create_standard(w, r, "com.apple.HIRadioButton", StandardKind::RadioButton, out);
-    if (!err) {
-        SetControl32BitMaximum(*out, 2);
-        SetControl32BitValue(*out, value);
-        (*out)->autoToggle = autoToggle;
-        if (title)
-            SetControlTitleWithCFString(*out, title);
-    }
-    return err;
+    return create_toggle(w, r, "com.apple.HIRadioButton", StandardKind::RadioButton, title, value, autoToggle, out);
 }
 
 OSStatus CreateSliderControl(WindowRef w, const Rect* r, SInt32 value, SInt32 minimum, SInt32 maximum, UInt16 orientation,

@@ -1277,19 +1277,31 @@ OSErr FSpMakeFSRef(const FSSpec* source, FSRef* newRef)
     return lv::ref_from_path(path, newRef);
 }
 
-OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name, TextEncoding,
-    FSRef* newRef)
+// The path of the item `name` (UTF-16) in the folder `parentRef`. A slash in the name is
+// the colon of a Mac name; a name that is empty, "." or "..", or holds a NUL, is refused
+// (bdNamErr), so the path never leaves the folder.
+static OSErr child_path(const FSRef& parentRef, UniCharCount nameLength, const UniChar* name, std::string* path)
 {
-    if (!parentRef || !newRef || (nameLength && !name))
-        return paramErr;
-    std::string parent = lv::path_from_ref(*parentRef);
+    std::string parent = lv::path_from_ref(parentRef);
     if (parent.empty())
         return errFSBadFSRef;
     std::string diskName = lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
     std::replace(diskName.begin(), diskName.end(), '/', ':');
     if (diskName.empty() || diskName == "." || diskName == ".." || diskName.find('\0') != std::string::npos)
         return bdNamErr;
-    return lv::ref_from_path(join(parent, diskName), newRef);
+    *path = join(parent, diskName);
+    return noErr;
+}
+
+OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name, TextEncoding,
+    FSRef* newRef)
+{
+    if (!parentRef || !newRef || (nameLength && !name))
+        return paramErr;
+    std::string path;
+    if (OSErr err = child_path(*parentRef, nameLength, name, &path))
+        return err;
+    return lv::ref_from_path(path, newRef);
 }
 
 OSErr GetUTCDateTime(UTCDateTime* out)
@@ -1435,14 +1447,9 @@ OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, 
 {
     if (!parentRef || (nameLength && !name))
         return paramErr;
-    std::string parent = lv::path_from_ref(*parentRef);
-    if (parent.empty())
-        return errFSBadFSRef;
-    std::string diskName = lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
-    std::replace(diskName.begin(), diskName.end(), '/', ':');
-    if (diskName.empty() || diskName == "." || diskName == ".." || diskName.find('\0') != std::string::npos)
-        return bdNamErr;
-    std::string path = join(parent, diskName);
+    std::string path;
+    if (OSErr err = child_path(*parentRef, nameLength, name, &path))
+        return err;
     if (::mkdir(path.c_str(), 0755) != 0)
         return lv::os_error_from_errno(errno);
     if (newRef)

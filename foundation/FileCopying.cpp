@@ -94,6 +94,15 @@ OSErr GetDirectoryIDOfItem(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, 
     return noErr;
 }
 
+OSErr lv::folder_id_of_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, SInt32* folderID)
+{
+    Boolean isFolder;
+    OSErr err = GetDirectoryIDOfItem(vRefNum, dirID, name, folderID, &isFolder);
+    if (err == noErr && !isFolder)
+        err = dirNFErr;
+    return err;
+}
+
 OSErr GetRealVolumeRefNum(SInt16, SInt16* realVRefNum)
 {
     *realVRefNum = kLVVolumeRefNum;
@@ -414,16 +423,11 @@ OSErr CopyFolderTreeByName(SInt16 srcVRefNum, SInt32 srcDirID, ConstStr255Param 
     if (dstDirID == fsRtParID && (!dstName || dstName[0] == 0))
         return paramErr; // never rename or fill a whole volume
     SInt32 sourceID, destID;
-    Boolean isFolder;
-    OSErr err = GetDirectoryIDOfItem(srcVRefNum, srcDirID, srcName, &sourceID, &isFolder);
+    OSErr err = lv::folder_id_of_item(srcVRefNum, srcDirID, srcName, &sourceID);
     if (err != noErr)
         return err;
-    if (!isFolder)
-        return dirNFErr;
-    if ((err = GetDirectoryIDOfItem(dstVRefNum, dstDirID, dstName, &destID, &isFolder)))
+    if ((err = lv::folder_id_of_item(dstVRefNum, dstDirID, dstName, &destID)))
         return err;
-    if (!isFolder)
-        return dirNFErr;
 
     CopyBuffer owner;
     if (!owner.supply(&buffer, &bufferSize))

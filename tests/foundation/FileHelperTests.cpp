@@ -259,6 +259,20 @@ TEST(FileCopying, NoBufferToBeHadStopsTheCopyBeforeItStarts)
     EXPECT_EQ(t.read("dst/doc"), "data");
 }
 
+TEST(FileCopying, FolderTreeCopyNeedsFoldersAtBothEnds)
+{
+    TempTree t;
+    t.write("src/doc", "data");
+    t.write("file", "x");
+    fs::create_directory(t / "dst");
+    FSSpec folder = t.fileSpec("src"), file = t.fileSpec("file"), dst = t.fileSpec("dst");
+    EXPECT_EQ(CopyFolderTreeBySpec(&file, &dst, nullptr, nullptr, 0, false), dirNFErr);
+    EXPECT_EQ(CopyFolderTreeBySpec(&folder, &file, nullptr, nullptr, 0, false), dirNFErr);
+    FSSpec missing = t.fileSpec("missing");
+    EXPECT_EQ(CopyFolderTreeBySpec(&folder, &missing, nullptr, nullptr, 0, false), fnfErr);
+    EXPECT_TRUE(fs::is_empty(t / "dst"));
+}
+
 TEST(FileCopying, PathComponentsAndNameCuts)
 {
     Str255 name;

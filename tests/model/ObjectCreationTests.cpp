@@ -188,4 +188,22 @@ TEST_F(ObjectCreationTest, AlignmentTestObject)
     EXPECT_EQ((*h)->rect.right, gDocPageRect.right);
 }
 
+TEST_F(ObjectCreationTest, AlignmentTestObjectIsOpaqueStrokedAndNamed)
+{
+    NewAlignmentTestObject();
+    ObjectRecHandle h = gTopObjectHandle;
+    EXPECT_TRUE(gAlignmentTestObjectExists);
+    EXPECT_EQ((*h)->opacity(), 100u);
+    EXPECT_TRUE((*h)->active());
+    const ExtraStyleInfo& extra = lv::panel_data(h)->style.extraStyleInfo;
+    EXPECT_EQ(extra.outlineIsStroke(), 1u);
+    EXPECT_EQ(extra.shadowOutlineIsStroke(), 1u);
+    EXPECT_EQ(extra.shadowFillIsStroke(), 1u);
+    EXPECT_EQ(extra.inlineStrokeType(), 1u);
+    EXPECT_EQ(extra.shadowInlineStrokeType(), 1u);
+    Str255 name;
+    GetObjectNamePString(h, name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Alignment Test");
+}
+
 }

@@ -1033,13 +1033,29 @@ OSErr PBHDeleteSync(HParmBlkPtr pb)
     return pb->ioResult = err;
 }
 
+// The item a catalog block names, with what the disk says of it.
+static OSErr catalog_item(ParamBlockRec* pb, std::string* path, lv::ItemInfo* info)
+{
+    OSErr err = catalog_target(pb, path);
+    if (err == noErr)
+        err = lv::item_info(*path, info);
+    return err;
+}
+
+static OSErr set_lock_of_block(HParmBlkPtr pb, bool locked)
+{
+    std::string path;
+    OSErr err = pb_path(pb, &path);
+    if (err == noErr)
+        err = set_lock(path, locked);
+    return pb->ioResult = err;
+}
+
 OSErr PBHGetFInfoSync(HParmBlkPtr pb)
 {
     std::string path;
-    OSErr err = catalog_target(pb, &path);
     lv::ItemInfo info;
-    if (err == noErr)
-        err = lv::item_info(path, &info);
+    OSErr err = catalog_item(pb, &path, &info);
     if (err == noErr && info.isDirectory)
         err = fnfErr;
     if (err == noErr)
@@ -1047,31 +1063,15 @@ OSErr PBHGetFInfoSync(HParmBlkPtr pb)
     return pb->ioResult = err;
 }
 
-OSErr PBHSetFLockSync(HParmBlkPtr pb)
-{
-    std::string path;
-    OSErr err = pb_path(pb, &path);
-    if (err == noErr)
-        err = set_lock(path, true);
-    return pb->ioResult = err;
-}
+OSErr PBHSetFLockSync(HParmBlkPtr pb) { return set_lock_of_block(pb, true); }
 
-OSErr PBHRstFLockSync(HParmBlkPtr pb)
-{
-    std::string path;
-    OSErr err = pb_path(pb, &path);
-    if (err == noErr)
-        err = set_lock(path, false);
-    return pb->ioResult = err;
-}
+OSErr PBHRstFLockSync(HParmBlkPtr pb) { return set_lock_of_block(pb, false); }
 
 OSErr PBGetCatInfoSync(CInfoPBPtr pb)
 {
     std::string path;
-    OSErr err = catalog_target(pb, &path);
     lv::ItemInfo info;
-    if (err == noErr)
-        err = lv::item_info(path, &info);
+    OSErr err = catalog_item(pb, &path, &info);
     if (err == noErr)
         fill_from_info(pb, path, info);
     return pb->ioResult = err;
@@ -1080,10 +1080,8 @@ OSErr PBGetCatInfoSync(CInfoPBPtr pb)
 OSErr PBSetCatInfoSync(CInfoPBPtr pb)
 {
     std::string path;
-    OSErr err = catalog_target(pb, &path);
     lv::ItemInfo info;
-    if (err == noErr)
-        err = lv::item_info(path, &info);
+    OSErr err = catalog_item(pb, &path, &info);
     if (err == noErr && !info.isDirectory && !info.isSymlink)
         err = set_finder_info(path, pb->ioFlFndrInfo);
     if (err == noErr && pb->ioFlMdDat != 0)

@@ -122,6 +122,35 @@ TEST(FileManager, LockedFilesCannotBeWrittenRenamedOrDeleted)
     EXPECT_FALSE(std::filesystem::exists(dir / "f"));
 }
 
+TEST(FileManager, ParameterBlocksLockAndUnlockAndReportInIoResult)
+{
+    TempFolder dir;
+    lv::test::write_text(dir / "f", "x");
+    FSSpec fileSpec = dir.fileSpec("f");
+    auto block = [&](ConstStr255Param name) {
+        HParamBlockRec pb {};
+        pb.ioNamePtr = const_cast<StringPtr>(name);
+        pb.ioDirID = dir.id();
+        return pb;
+    };
+    auto locked = [&] {
+        CInfoPBRec pb = block(fileSpec.name);
+        return PBGetCatInfoSync(&pb) == noErr && (pb.ioFlAttrib & kioFlAttribLockedMask);
+    };
+    HParamBlockRec pb = block(fileSpec.name);
+    EXPECT_EQ(PBHSetFLockSync(&pb), noErr);
+    EXPECT_EQ(pb.ioResult, noErr);
+    EXPECT_TRUE(locked());
+    pb = block(fileSpec.name);
+    EXPECT_EQ(PBHRstFLockSync(&pb), noErr);
+    EXPECT_FALSE(locked());
+    HParamBlockRec missing = block(pstr("none"));
+    EXPECT_EQ(PBHSetFLockSync(&missing), fnfErr);
+    EXPECT_EQ(missing.ioResult, fnfErr);
+    missing = block(pstr("none"));
+    EXPECT_EQ(PBHRstFLockSync(&missing), fnfErr);
+}
+
 TEST(FileManager, RenameDeleteAndExchangeCarryTheSidecar)
 {
     TempFolder dir;

@@ -18,18 +18,17 @@
 using lv::test::expect_offsets;
 using lv::test::first_difference;
 using lv::test::hex;
+using lv::test::LayoutSize;
 
 namespace {
 
-using lv::test::LayoutSize;
-
 LV_RECORD_LAYOUT_SUITE(DocumentRecordLayouts, LayoutSize { &lv::kDocumentFileHeaderLayout, 512 }, LayoutSize { &lv::kStoredTextEditStateLayout, 32 },
-        LayoutSize { &lv::kRenderCacheHeaderLayout, 22 }, LayoutSize { &lv::kDataChunkHeaderLayout, 16 },
-        LayoutSize { &lv::kDocumentFontListHeaderLayout, 10 }, LayoutSize { &lv::kDocumentFontListEntryLayout, 260 },
-        LayoutSize { &lv::kConstructionDescriptionLayout, 140 }, LayoutSize { &lv::kDocTemplateLayout, 1332 },
-        LayoutSize { &lv::kOldDocTemplateLayout, 52 }, LayoutSize { &lv::kVisualizerSettingsLayout, 326 },
-        LayoutSize { &lv::ObjectFileBlockLayout(kFrameObject), 220 }, LayoutSize { &lv::ObjectFileBlockLayout(kTextObject), 1816 },
-        LayoutSize { &lv::ObjectFileBlockLayout(kPanelObject), 1436 }, LayoutSize { &lv::ObjectFileBlockLayout(kImageObjectB), 488 });
+    LayoutSize { &lv::kRenderCacheHeaderLayout, 22 }, LayoutSize { &lv::kDataChunkHeaderLayout, 16 },
+    LayoutSize { &lv::kDocumentFontListHeaderLayout, 10 }, LayoutSize { &lv::kDocumentFontListEntryLayout, 260 },
+    LayoutSize { &lv::kConstructionDescriptionLayout, 140 }, LayoutSize { &lv::kDocTemplateLayout, 1332 },
+    LayoutSize { &lv::kOldDocTemplateLayout, 52 }, LayoutSize { &lv::kVisualizerSettingsLayout, 326 },
+    LayoutSize { &lv::ObjectFileBlockLayout(kFrameObject), 220 }, LayoutSize { &lv::ObjectFileBlockLayout(kTextObject), 1816 },
+    LayoutSize { &lv::ObjectFileBlockLayout(kPanelObject), 1436 }, LayoutSize { &lv::ObjectFileBlockLayout(kImageObjectB), 488 });
 
 TEST(DocumentRecordLayouts, StaticSizesMatchTheStoredFormats)
 {

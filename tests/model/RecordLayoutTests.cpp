@@ -11,16 +11,15 @@
 
 using lv::test::expect_offsets;
 using lv::test::hex;
+using lv::test::LayoutSize;
 
 namespace {
 
-using lv::test::LayoutSize;
-
 LV_RECORD_LAYOUT_SUITE(ModelRecordLayouts, LayoutSize { &lv::kObjectRecStyledLayout, 212 }, LayoutSize { &lv::kObjectRecPlainLayout, 212 },
-        LayoutSize { &lv::kObjectRecFileStyledLayout, 212 }, LayoutSize { &lv::kObjectRecFilePlainLayout, 212 },
-        LayoutSize { &lv::kZQObjAuxInfoLayout, 16 }, LayoutSize { &lv::kAlternateStateRecTop96BitsLayout, 12 },
-        LayoutSize { &lv::kAlternateStateRecHeaderLayout, 22 }, LayoutSize { &lv::kTextObjectDataLayout, 1546 },
-        LayoutSize { &lv::kPanelObjectDataLayout, 1216 }, LayoutSize { &lv::kUndoRecordLayout, 1174 });
+    LayoutSize { &lv::kObjectRecFileStyledLayout, 212 }, LayoutSize { &lv::kObjectRecFilePlainLayout, 212 },
+    LayoutSize { &lv::kZQObjAuxInfoLayout, 16 }, LayoutSize { &lv::kAlternateStateRecTop96BitsLayout, 12 },
+    LayoutSize { &lv::kAlternateStateRecHeaderLayout, 22 }, LayoutSize { &lv::kTextObjectDataLayout, 1546 },
+    LayoutSize { &lv::kPanelObjectDataLayout, 1216 }, LayoutSize { &lv::kUndoRecordLayout, 1174 });
 
 TEST(ModelRecordLayouts, StaticSizesMatchTheStoredFormats)
 {

@@ -8,14 +8,13 @@
 
 using lv::test::expect_offsets;
 using lv::test::hex;
+using lv::test::LayoutSize;
 
 namespace {
 
-using lv::test::LayoutSize;
-
 LV_RECORD_LAYOUT_SUITE(PathRecordLayouts, LayoutSize { &lv::kDistortionRecLayout, 98 }, LayoutSize { &lv::kDistortionRecFLayout, 184 },
-        LayoutSize { &lv::kPathNodeLayout, 20 }, LayoutSize { &lv::kQDOutlineNodeLayout, 16 },
-        LayoutSize { &lv::kStoredPathNodeLayout, 12 }, LayoutSize { &lv::kCustomPathHeaderLayout, 70 });
+    LayoutSize { &lv::kPathNodeLayout, 20 }, LayoutSize { &lv::kQDOutlineNodeLayout, 16 },
+    LayoutSize { &lv::kStoredPathNodeLayout, 12 }, LayoutSize { &lv::kCustomPathHeaderLayout, 70 });
 
 TEST(PathRecordLayouts, FieldsSitAtTheirStoredOffsets)
 {

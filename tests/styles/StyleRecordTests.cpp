@@ -12,18 +12,17 @@
 
 using lv::test::expect_offsets;
 using lv::test::hex;
+using lv::test::LayoutSize;
 
 namespace {
 
-using lv::test::LayoutSize;
-
 LV_RECORD_LAYOUT_SUITE(StyleRecordLayouts, LayoutSize { &lv::kStyleRecordLayout, 812 }, LayoutSize { &lv::kStarTweenDataLayout, 6 },
-        LayoutSize { &lv::kAuxStyleInfoLayout, 4 }, LayoutSize { &lv::kLightingRecBezierLayout, 58 },
-        LayoutSize { &lv::kLightingRecTextureLayout, 58 }, LayoutSize { &lv::kLightingRecGlossLayout, 58 },
-        LayoutSize { &lv::kExtraStyleInfoLayout, 240 }, LayoutSize { &lv::kOpacityInfoLayout, 4 },
-        LayoutSize { &lv::kShaderFillInfoLayout, 16 }, LayoutSize { &lv::kTileInfoLayout, 28 },
-        LayoutSize { &lv::kZQXColorSpecLayout, 8 }, LayoutSize { &lv::kDesignerExtraDataLayout, 4 },
-        LayoutSize { &lv::kColorListRecordLayout, 44 });
+    LayoutSize { &lv::kAuxStyleInfoLayout, 4 }, LayoutSize { &lv::kLightingRecBezierLayout, 58 },
+    LayoutSize { &lv::kLightingRecTextureLayout, 58 }, LayoutSize { &lv::kLightingRecGlossLayout, 58 },
+    LayoutSize { &lv::kExtraStyleInfoLayout, 240 }, LayoutSize { &lv::kOpacityInfoLayout, 4 },
+    LayoutSize { &lv::kShaderFillInfoLayout, 16 }, LayoutSize { &lv::kTileInfoLayout, 28 },
+    LayoutSize { &lv::kZQXColorSpecLayout, 8 }, LayoutSize { &lv::kDesignerExtraDataLayout, 4 },
+    LayoutSize { &lv::kColorListRecordLayout, 44 });
 
 TEST(StyleRecordLayouts, FieldsSitAtTheirStoredOffsets)
 {

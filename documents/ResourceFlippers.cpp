@@ -111,11 +111,51 @@ constexpr FieldSpec kFillSeriesEntryFields[] = {
 };
 constexpr RecordLayout kFillSeriesEntryLayout { "FillSeriesEntry", kFillSeriesEntrySize, kFillSeriesEntryFields };
 
+// 'CUCL': the count word heads the entries.
+constexpr FieldSpec kColorListHeaderFields[] = {
+    FieldSpec { "count", 0, 2, 1, FieldKind::Integer },
+};
+constexpr RecordLayout kColorListHeaderLayout { "ColorList", kColorListHeaderSize, kColorListHeaderFields };
+
 // Converts `count` records of `layout` laid out back to back from `p`.
 void convert_array(const RecordLayout& layout, UInt8* p, UInt32 count, ByteOrderTarget target)
 {
     for (UInt32 i = 0; i < count; ++i)
         lv::ConvertRecord(layout, p + i * layout.size, target);
+}
+
+constexpr SInt32 kFixedCount = -1;
+
+// A resource made of a header (none when null) followed by records of `entry` (none when
+// null): as many as the header's 16-bit count at `countAt` says, or `fixedCount`.
+struct RecordTable {
+    const RecordLayout* header;
+    const RecordLayout* entry;
+    SInt32 countAt;
+    UInt32 fixedCount;
+};
+
+OSStatus flip_table(const RecordTable& table, void* data, ByteCount size, Boolean currentlyNative)
+{
+    auto* p = static_cast<UInt8*>(data);
+    ByteOrderTarget target = target_of(currentlyNative);
+    const UInt32 headerSize = table.header ? table.header->size : 0;
+    if (!p || size < headerSize)
+        return errCoreEndianDataTooShortForFormat;
+    SInt32 count = table.countAt == kFixedCount ? SInt32(table.fixedCount) : host_count16(p + table.countAt, target);
+    if (table.entry && (count < 0 || UInt32(count) > (size - headerSize) / table.entry->size))
+        return errCoreEndianDataTooShortForFormat;
+    if (table.header)
+        lv::ConvertRecord(*table.header, p, target);
+    if (table.entry)
+        convert_array(*table.entry, p + headerSize, UInt32(count), target);
+    return noErr;
+}
+
+// One record of `layout`.
+OSStatus flip_record(const RecordLayout& layout, void* data, ByteCount size, Boolean currentlyNative)
+{
+    return flip_table({ &layout, nullptr, kFixedCount, 0 }, data, size, currentlyNative);
 }
 
 // 'imgL': walks the list without changing it and answers whether every entry, with its
@@ -147,38 +187,17 @@ bool image_list_fits(const UInt8* p, UInt32 size, ByteOrderTarget target, UInt32
 
 OSStatus FlipColorListResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
 {
-    auto* p = static_cast<UInt8*>(data);
-    ByteOrderTarget target = target_of(currentlyNative);
-    if (!p || size < kColorListHeaderSize)
-        return errCoreEndianDataTooShortForFormat;
-    SInt32 count = host_count16(p, target);
-    if (count < 0 || UInt32(count) > (size - kColorListHeaderSize) / kColorListRecordSize)
-        return errCoreEndianDataTooShortForFormat;
-    swap16(p);
-    convert_array(lv::kColorListRecordLayout, p + kColorListHeaderSize, UInt32(count), target);
-    return noErr;
+    return flip_table({ &kColorListHeaderLayout, &lv::kColorListRecordLayout, 0, 0 }, data, size, currentlyNative);
 }
 
 OSStatus FlipShapeLibraryResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
 {
-    if (!data || size < kShapeLibraryCount * sizeof(DistortionRec))
-        return errCoreEndianDataTooShortForFormat;
-    convert_array(lv::kDistortionRecLayout, static_cast<UInt8*>(data), kShapeLibraryCount, target_of(currentlyNative));
-    return noErr;
+    return flip_table({ nullptr, &lv::kDistortionRecLayout, kFixedCount, kShapeLibraryCount }, data, size, currentlyNative);
 }
 
 OSStatus FlipStyleLibraryResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
 {
-    auto* p = static_cast<UInt8*>(data);
-    ByteOrderTarget target = target_of(currentlyNative);
-    if (!p || size < kStyleLibraryHeaderSize)
-        return errCoreEndianDataTooShortForFormat;
-    SInt32 count = host_count16(p + 2, target);
-    if (count < 0 || UInt32(count) > (size - kStyleLibraryHeaderSize) / kStyleRecordSize)
-        return errCoreEndianDataTooShortForFormat;
-    lv::ConvertRecord(kStyleLibraryHeaderLayout, p, target);
-    convert_array(lv::kStyleRecordLayout, p + kStyleLibraryHeaderSize, UInt32(count), target);
-    return noErr;
+    return flip_table({ &kStyleLibraryHeaderLayout, &lv::kStyleRecordLayout, 2, 0 }, data, size, currentlyNative);
 }
 
 OSStatus FlipLibraryVersionResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean, void*)
@@ -191,26 +210,17 @@ OSStatus FlipLibraryVersionResource(OSType, OSType, SInt16, void* data, ByteCoun
 
 OSStatus FlipPreferencesResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
 {
-    if (!data || size < kPreferencesRecordSize)
-        return errCoreEndianDataTooShortForFormat;
-    lv::ConvertRecord(kPreferencesLayout, data, target_of(currentlyNative));
-    return noErr;
+    return flip_record(kPreferencesLayout, data, size, currentlyNative);
 }
 
 OSStatus FlipDocTemplateResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
 {
-    if (!data || size < kDocTemplateSize)
-        return errCoreEndianDataTooShortForFormat;
-    lv::ConvertRecord(lv::kDocTemplateLayout, data, target_of(currentlyNative));
-    return noErr;
+    return flip_record(lv::kDocTemplateLayout, data, size, currentlyNative);
 }
 
 OSStatus FlipOldDocTemplateResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
 {
-    if (!data || size < kOldDocTemplateSize)
-        return errCoreEndianDataTooShortForFormat;
-    lv::ConvertRecord(lv::kOldDocTemplateLayout, data, target_of(currentlyNative));
-    return noErr;
+    return flip_record(lv::kOldDocTemplateLayout, data, size, currentlyNative);
 }
 
 OSStatus FlipImageListResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
@@ -241,16 +251,7 @@ OSStatus FlipImageListResource(OSType, OSType, SInt16, void* data, ByteCount siz
 
 OSStatus FlipObjectPresetResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
 {
-    auto* p = static_cast<UInt8*>(data);
-    ByteOrderTarget target = target_of(currentlyNative);
-    if (!p || size < kObjectPresetHeaderSize)
-        return errCoreEndianDataTooShortForFormat;
-    SInt32 count = host_count16(p + 8, target);
-    if (count < 0 || UInt32(count) > (size - kObjectPresetHeaderSize) / kObjectPresetRecordSize)
-        return errCoreEndianDataTooShortForFormat;
-    lv::ConvertRecord(kObjectPresetHeaderLayout, p, target);
-    convert_array(kObjectPresetRecordLayout, p + kObjectPresetHeaderSize, UInt32(count), target);
-    return noErr;
+    return flip_table({ &kObjectPresetHeaderLayout, &kObjectPresetRecordLayout, 8, 0 }, data, size, currentlyNative);
 }
 
 OSStatus FlipDistortionLibraryResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
@@ -274,15 +275,10 @@ OSStatus FlipDistortionLibraryResource(OSType, OSType, SInt16, void* data, ByteC
 
 OSStatus FlipFillSeriesResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
 {
-    auto* p = static_cast<UInt8*>(data);
-    if (!p || size < kFillSeriesRecordSize)
-        return errCoreEndianDataTooShortForFormat;
-    ByteOrderTarget target = target_of(currentlyNative);
-    lv::ConvertRecord(kFillSeriesHeaderLayout, p, target);
     // Every one of the fifteen entries is read whatever the count says, so all of them
     // are converted; the count never reaches past the record.
-    convert_array(kFillSeriesEntryLayout, p + kFillSeriesHeaderSize, kFillSeriesMaxEntries, target);
-    return noErr;
+    return flip_table({ &kFillSeriesHeaderLayout, &kFillSeriesEntryLayout, kFixedCount, kFillSeriesMaxEntries }, data, size,
+        currentlyNative);
 }
 
 void InstallResourceTypeFlippers()

@@ -1,4 +1,5 @@
 #include "foundation/ColorAdditions.h"
+#include "foundation/HexDigits.h"
 #include "platform/cf/NSLog.h"
 #include "platform/core/MacRoman.h"
 
@@ -24,16 +25,8 @@ std::u16string lower(std::u16string_view s)
 
 std::u16string ascii(const std::string& s) { return lv::utf8_to_utf16(s); }
 
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0; // anything else (the zero fill too) counts as 0
-}
+// Anything but a digit (the zero fill too) counts as 0.
+int hex_digit(char c) { return std::max(lv::hex_digit_value(static_cast<unsigned char>(c)), 0); }
 
 std::string describe(const std::optional<NSColor>& c)
 {

@@ -14,6 +14,45 @@ constexpr SInt32 kTransferUnit = 512;
 
 UInt64 rounded_up(UInt64 bytes, UInt64 unit) { return unit ? (bytes + unit - 1) / unit * unit : bytes; }
 
+// Supplies a copy buffer when the caller gives none: the default size, else the minimum;
+// released when the copy ends.
+class CopyBuffer {
+public:
+    CopyBuffer() = default;
+    CopyBuffer(const CopyBuffer&) = delete;
+    CopyBuffer& operator=(const CopyBuffer&) = delete;
+    ~CopyBuffer()
+    {
+        if (m_own)
+            DisposePtr(m_own);
+    }
+    // False when no buffer was given and none could be had.
+    bool supply(void** buffer, SInt32* size)
+    {
+        if (*buffer)
+            return true;
+        for (SInt32 tried : { kDefaultCopyBufferSize, kMinimumCopyBufferSize }) {
+            if ((m_own = NewPtr(tried))) {
+                *buffer = m_own;
+                *size = tried;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    Ptr m_own = nullptr;
+};
+
+// The room a file takes on a volume of `blockSize` blocks, each fork rounded up to whole
+// transfer units, then to whole blocks.
+UInt64 size_on_disk(UInt64 dataLength, UInt64 resourceLength, UInt32 blockSize)
+{
+    return rounded_up(rounded_up(dataLength, kTransferUnit), blockSize)
+        + rounded_up(rounded_up(resourceLength, kTransferUnit), blockSize);
+}
+
 struct OpenForks {
     SInt16 srcData = 0, srcRsrc = 0, dstData = 0, dstRsrc = 0;
     ~OpenForks()
@@ -53,6 +92,15 @@ OSErr GetDirectoryIDOfItem(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, 
     *isFolder = (pb.ioFlAttrib & kioFlAttribDirMask) != 0;
     *itemDirID = *isFolder ? pb.ioDirID : pb.ioFlParID;
     return noErr;
+}
+
+OSErr lv::folder_id_of_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, SInt32* folderID)
+{
+    Boolean isFolder;
+    OSErr err = GetDirectoryIDOfItem(vRefNum, dirID, name, folderID, &isFolder);
+    if (err == noErr && !isFolder)
+        err = dirNFErr;
+    return err;
 }
 
 OSErr GetRealVolumeRefNum(SInt16, SInt16* realVRefNum)
@@ -161,8 +209,7 @@ OSErr CopyFileEngine(SInt16 srcVRefNum, SInt32 srcDirID, ConstStr255Param srcNam
             return err;
         if ((err = PBHGetFInfoSync(&info)))
             return err;
-        UInt64 need = rounded_up(rounded_up(UInt64(info.ioFlLgLen), kTransferUnit), blockSize)
-            + rounded_up(rounded_up(UInt64(info.ioFlRLgLen), kTransferUnit), blockSize);
+        UInt64 need = size_on_disk(UInt64(info.ioFlLgLen), UInt64(info.ioFlRLgLen), blockSize);
         if (freeBytes / kTransferUnit < need / kTransferUnit)
             return dskFulErr;
     }
@@ -173,26 +220,9 @@ OSErr CopyFileEngine(SInt16 srcVRefNum, SInt32 srcDirID, ConstStr255Param srcNam
     if (!(folder.ioFlAttrib & kioFlAttribDirMask))
         return dirNFErr;
 
-    Ptr ownBuffer = nullptr;
-    if (!buffer) {
-        bufferSize = kDefaultCopyBufferSize;
-        ownBuffer = NewPtr(bufferSize);
-        if (!ownBuffer) {
-            bufferSize = kMinimumCopyBufferSize;
-            ownBuffer = NewPtr(bufferSize);
-        }
-        if (!ownBuffer)
-            return memFullErr;
-        buffer = ownBuffer;
-    }
-    struct BufferOwner {
-        Ptr p;
-        ~BufferOwner()
-        {
-            if (p)
-                DisposePtr(p);
-        }
-    } owner { ownBuffer };
+    CopyBuffer owner;
+    if (!owner.supply(&buffer, &bufferSize))
+        return memFullErr;
 
     FSSpec srcSpec;
     if ((err = FSMakeFSSpec(srcVRefNum, srcDirID, sourceName, &srcSpec)))
@@ -380,8 +410,7 @@ UInt64 tree_size(SInt32 dirID, UInt32 blockSize)
         if (pb.ioFlAttrib & kioFlAttribDirMask)
             total += tree_size(pb.ioDirID, blockSize);
         else
-            total += rounded_up(rounded_up(UInt64(pb.ioFlLgLen), kTransferUnit), blockSize)
-                + rounded_up(rounded_up(UInt64(pb.ioFlRLgLen), kTransferUnit), blockSize);
+            total += size_on_disk(UInt64(pb.ioFlLgLen), UInt64(pb.ioFlRLgLen), blockSize);
     }
 }
 
@@ -394,37 +423,15 @@ OSErr CopyFolderTreeByName(SInt16 srcVRefNum, SInt32 srcDirID, ConstStr255Param 
     if (dstDirID == fsRtParID && (!dstName || dstName[0] == 0))
         return paramErr; // never rename or fill a whole volume
     SInt32 sourceID, destID;
-    Boolean isFolder;
-    OSErr err = GetDirectoryIDOfItem(srcVRefNum, srcDirID, srcName, &sourceID, &isFolder);
+    OSErr err = lv::folder_id_of_item(srcVRefNum, srcDirID, srcName, &sourceID);
     if (err != noErr)
         return err;
-    if (!isFolder)
-        return dirNFErr;
-    if ((err = GetDirectoryIDOfItem(dstVRefNum, dstDirID, dstName, &destID, &isFolder)))
+    if ((err = lv::folder_id_of_item(dstVRefNum, dstDirID, dstName, &destID)))
         return err;
-    if (!isFolder)
-        return dirNFErr;
 
-    Ptr ownBuffer = nullptr;
-    if (!buffer) {
-        bufferSize = kDefaultCopyBufferSize;
-        ownBuffer = NewPtr(bufferSize);
-        if (!ownBuffer) {
-            bufferSize = kMinimumCopyBufferSize;
-            ownBuffer = NewPtr(bufferSize);
-        }
-        if (!ownBuffer)
-            return memFullErr;
-        buffer = ownBuffer;
-    }
-    struct BufferOwner {
-        Ptr p;
-        ~BufferOwner()
-        {
-            if (p)
-                DisposePtr(p);
-        }
-    } owner { ownBuffer };
+    CopyBuffer owner;
+    if (!owner.supply(&buffer, &bufferSize))
+        return memFullErr;
 
     if (preflight) {
         UInt64 freeBytes;

@@ -22,6 +22,10 @@ OSErr CopyCatalogAttributes(SInt16 srcVRefNum, SInt32 srcDirID, ConstStr255Param
     SInt32 dstDirID, ConstStr255Param dstName, Boolean copyLock);
 OSErr GetItemCatalogInfo(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, CInfoPBRec* pb);
 OSErr GetDirectoryIDOfItem(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, SInt32* itemDirID, Boolean* isFolder);
+namespace lv {
+// The directory ID of an item that must be a folder (dirNFErr for a file).
+OSErr folder_id_of_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, SInt32* folderID);
+}
 OSErr GetRealVolumeRefNum(SInt16 vRefNum, SInt16* realVRefNum);
 OSErr CreateFileMinimal(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name);
 // The last component of a colon path ("a:b:" gives "b"); notAFileErr for an absent or

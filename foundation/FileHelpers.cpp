@@ -1,5 +1,6 @@
 #include "foundation/FileHelpers.h"
 
+#include "foundation/FileCopying.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/Time.h"
@@ -142,19 +143,7 @@ Boolean IsFolderSpec(const FSSpec* fileSpec)
 
 OSErr GetSpecDirectoryID(const FSSpec* fileSpec, SInt32* dirID, Boolean* isFolder)
 {
-    CInfoPBRec pb;
-    Str63 name;
-    std::memcpy(name, fileSpec->name, sizeof name);
-    pb.ioNamePtr = name;
-    pb.ioVRefNum = fileSpec->vRefNum;
-    pb.ioDirID = fileSpec->parID;
-    pb.ioFDirIndex = fileSpec->name[0] == 0 ? -1 : 0;
-    OSErr err = PBGetCatInfoSync(&pb);
-    if (err != noErr)
-        return err;
-    *isFolder = (pb.ioFlAttrib & kioFlAttribDirMask) != 0;
-    *dirID = *isFolder ? pb.ioDirID : pb.ioFlParID;
-    return noErr;
+    return GetDirectoryIDOfItem(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, dirID, isFolder);
 }
 
 OSErr GetForkLengths(const FSSpec* fileSpec, SInt32* dataLength, SInt32* rsrcLength)

@@ -33,12 +33,8 @@ OSErr unlock_and_delete(const FSRef* ref)
 OSErr folder_path_by_name(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std::string* path)
 {
     SInt32 folderID;
-    Boolean isFolder;
-    OSErr err = GetDirectoryIDOfItem(vRefNum, dirID, name, &folderID, &isFolder);
-    if (err != noErr)
+    if (OSErr err = lv::folder_id_of_item(vRefNum, dirID, name, &folderID))
         return err;
-    if (!isFolder)
-        return dirNFErr;
     *path = lv::path_of_directory_id(folderID);
     return noErr;
 }

@@ -39,12 +39,8 @@ OSErr IterateFolderTreeByName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param nam
     if (!proc)
         return paramErr;
     SInt32 folderID;
-    Boolean isFolder;
-    OSErr err = GetDirectoryIDOfItem(vRefNum, dirID, name, &folderID, &isFolder);
-    if (err != noErr)
+    if (OSErr err = lv::folder_id_of_item(vRefNum, dirID, name, &folderID))
         return err;
-    if (!isFolder)
-        return dirNFErr;
     FolderWalkState state;
     state.filterProc = proc;
     state.maxLevels = maxLevels;

@@ -1,6 +1,7 @@
 #include "foundation/KeyboardAndStringUtilities.h"
 
 #include "foundation/FixedPoint.h"
+#include "foundation/HexDigits.h"
 #include "platform/core/Memory.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Events.h"
@@ -116,15 +117,7 @@ Boolean IsNumericString(ConstStr255Param text, Boolean allowDecimalPoint, Boolea
 
 short ParseHexPair(const unsigned char* characters)
 {
-    auto hex = [](unsigned char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return 0;
-    };
+    auto hex = [](unsigned char c) { return std::max(lv::hex_digit_value(c), 0); };
     if (characters[0] == '=')
         return characters[1];
     if (characters[0] == 0xC5) {

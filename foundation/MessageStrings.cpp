@@ -1,5 +1,6 @@
 #include "foundation/MessageStrings.h"
 
+#include "foundation/HexDigits.h"
 #include "platform/core/MacRoman.h"
 #include "platform/files/Resources.h"
 
@@ -63,8 +64,7 @@ SInt32 HexStringToLong(const char* text)
 {
     UInt32 value = 0;
     for (; *text; ++text) {
-        char c = *text;
-        int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int digit = lv::hex_digit_value(static_cast<unsigned char>(*text));
         if (digit < 0)
             break;
         value = (value << 4) | UInt32(digit);

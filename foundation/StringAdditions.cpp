@@ -1,4 +1,5 @@
 #include "foundation/StringAdditions.h"
+#include "foundation/HexDigits.h"
 #include "platform/cf/NSLog.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/Time.h"
@@ -22,17 +23,6 @@ std::u16string ascii(std::string_view s) { return lv::utf8_to_utf16(s); }
 bool strict_utf8(std::string_view bytes, std::u16string& out)
 {
     return lv::decode_bytes(bytes, kCFStringEncodingUTF8, out);
-}
-
-int hex_value(char16_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 }
@@ -144,8 +134,8 @@ UInt32 intValueFromHex(std::u16string_view s)
     if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X'))
         i += 2;
     UInt64 value = 0;
-    for (; i < s.size() && hex_value(s[i]) >= 0; ++i)
-        value = std::min<UInt64>(0xFFFFFFFFu, value * 16 + UInt64(hex_value(s[i])));
+    for (; i < s.size() && lv::hex_digit_value(s[i]) >= 0; ++i)
+        value = std::min<UInt64>(0xFFFFFFFFu, value * 16 + UInt64(lv::hex_digit_value(s[i])));
     return UInt32(value);
 }
 
@@ -245,8 +235,8 @@ std::u16string stringByDecodingURLEscapes(std::u16string_view s)
     for (size_t i = 0; i < bytes.size();) {
         char c = bytes[i];
         if (c == '%') {
-            int hi = i + 1 < bytes.size() ? hex_value(char16_t(UInt8(bytes[i + 1]))) : -1;
-            int lo = i + 2 < bytes.size() ? hex_value(char16_t(UInt8(bytes[i + 2]))) : -1;
+            int hi = i + 1 < bytes.size() ? lv::hex_digit_value(char16_t(UInt8(bytes[i + 1]))) : -1;
+            int lo = i + 2 < bytes.size() ? lv::hex_digit_value(char16_t(UInt8(bytes[i + 2]))) : -1;
             out += char((std::max(hi, 0) << 4) | std::max(lo, 0));
             i += 3;
             continue;

@@ -21,30 +21,10 @@
 
 void NewBoxFaceImageObject()
 {
-    SelectAllObjects(false);
-    gCurPanelShapeKind = 0;
     RecomputePageViewRects();
-    if (!NewObject(gDocPageRect, kPanelObject, nullptr, true, 0))
+    static const lv::PageObjectKind kind { 0, 50, "Box Face Image", &gBoxFaceImageObjectExists };
+    if (!lv::new_page_object(kind))
         return;
-    ObjectRecHandle h = gTopObjectHandle;
-    PanelObjectData* p = lv::panel_data(h);
-    StyleRecord entry;
-    CopyStyleLibraryEntry(0, &entry);
-    ConvertStyleRecordToCurrent(&p->style, &entry);
-    ExtraStyleInfo& extra = p->style.extraStyleInfo;
-    extra.set_outlineIsStroke(1);
-    extra.set_shadowOutlineIsStroke(1);
-    extra.set_fillIsStroke(1);
-    extra.set_shadowFillIsStroke(1);
-    extra.set_inlineStrokeType(1);
-    extra.set_shadowInlineStrokeType(1);
-    (*h)->set_opacity(50);
-    (*h)->set_marked(1);
-    gBoxFaceImageObjectExists = true;
-    static const char name[] = "Box Face Image";
-    (*h)->objectName.length = sizeof name - 1;
-    for (size_t i = 0; i + 1 < sizeof name; ++i)
-        (*h)->objectName.unicode[i] = UInt8(name[i]);
     SendSelectionToBack();
     SaveDocStateToControlBlock(gCurDocControlBlock);
 }

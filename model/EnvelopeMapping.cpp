@@ -4,6 +4,7 @@
 #include "model/CurrentObject.h"
 #include "model/ShapeConversions.h"
 #include "paths/PathGeometry.h"
+#include "paths/NodeListWalk.h"
 #include "paths/PathNodeList.h"
 #include "paths/SampledEdges.h"
 #include "platform/core/FixMath.h"
@@ -80,52 +81,88 @@ SInt16 walk_side(const DistortionRecF* s)
     return PointSideOfLineSign(s->topPt2.v, s->topPt2.h, s->topPt1.v, s->topPt1.h, s->botPt1.v, s->botPt1.h);
 }
 
-Fixed midpoint_coordinate(Fixed a, Fixed b) { return X2Fix((Fix2X(a) + Fix2X(b)) * 0.5); }
+// The two lists as the envelope walks see them: how points are compared and mapped.
+struct FixedOutline : lv::FixedNodeList {
+    using Frame = const MyFixedRect*;
+    using Rec = DistortionRecF;
+    static Fixed midpoint(Fixed a, Fixed b) { return X2Fix((Fix2X(a) + Fix2X(b)) * 0.5); }
+    static bool straight(const Node* s, const Node* c1, const Node* c2, const Node* e)
+    {
+        return IsCubicStraight({ s->v, s->h }, { c1->v, c1->h }, { c2->v, c2->h }, { e->v, e->h });
+    }
+    static SInt16 side(const Rec* s) { return walk_side(s); }
+    static void map(Pt* p, Frame r, const Rec* s) { MapScaledPointIntoShape(p, r, s); }
+    static void map_parallel(Pt* p, Frame r, const Rec* s, SInt16 side)
+    {
+        MapScaledPointIntoShapeParallel(p, r, s, side);
+    }
+};
 
-void walk_outline(const MyFixedRect* r, const DistortionRecF* s, bool repair)
+// Cubics whose control points lie on their chord become lines.
+template <class List>
+void straighten_flat_curves()
+{
+    for (SInt32 i = 0; i < List::count(); ++i) {
+        typename List::Node* end = List::node(i);
+        if (!end || end->kind != kPathCurveEnd)
+            continue;
+        SInt32 c2 = List::prev(i), c1 = List::prev(c2), start = List::prev(c1);
+        typename List::Node* n2 = List::node(c2);
+        typename List::Node* n1 = List::node(c1);
+        typename List::Node* s = List::node(start);
+        // Only a well-formed cubic (start, first control, second control, end) is touched.
+        if (!n1 || !n2 || !s || n1->kind != kPathControl1 || n2->kind != kPathControl2)
+            continue;
+        if (!List::straight(s, n1, n2, end))
+            continue;
+        end->kind = kPathLine;
+        n1->kind = n2->kind = decltype(end->kind)(kPathNodeRemoved);
+        end->prev = PathNodeLink(start);
+        s->next = PathNodeLink(i);
+    }
+}
+
+template <class List>
+void walk_outline(typename List::Frame r, const typename List::Rec* s, bool repair)
 {
     const bool parallel = s->parallelCharacters();
-    const SInt16 side = parallel ? walk_side(s) : 1;
-    auto map = [&](PathNode* n) {
-        MyFixedPoint p { n->v, n->h };
-        if (parallel)
-            MapScaledPointIntoShapeParallel(&p, r, s, side);
-        else
-            MapScaledPointIntoShape(&p, r, s);
-        n->v = p.v;
-        n->h = p.h;
+    const SInt16 side = parallel ? List::side(s) : 1;
+    auto map = [&](typename List::Node* n) {
+        lv::map_node_point<List>(n, [&](typename List::Pt* p) {
+            if (parallel)
+                List::map_parallel(p, r, s, side);
+            else
+                List::map(p, r, s);
+        });
     };
     SInt32 impliedEnd = kNoPathNode;
-    MyFixedPoint secondControl {};
-    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
-        PathNode* n = GetPathNode(i);
-        if (!n)
-            break;
+    typename List::Pt secondControl {};
+    lv::for_each_node<List>([&](SInt32 i, typename List::Node* n) {
         if (repair && (n->flags & kPathNodeSmooth)) {
             if (n->kind == kPathCurveEnd) {
                 impliedEnd = i;
-                continue;
+                return;
             }
             if (n->kind == kPathControl2) {
                 map(n);
                 secondControl = { n->v, n->h };
-                continue;
+                return;
             }
             if (n->kind == kPathControl1) {
                 map(n);
-                if (PathNode* end = GetPathNode(impliedEnd)) {
-                    end->h = midpoint_coordinate(n->h, secondControl.h);
-                    end->v = midpoint_coordinate(n->v, secondControl.v);
+                if (typename List::Node* end = List::node(impliedEnd)) {
+                    end->h = List::midpoint(n->h, secondControl.h);
+                    end->v = List::midpoint(n->v, secondControl.v);
                     // Each implied point is placed once: a later flagged control point of an
                     // ordinary smooth curve must not move it again.
                     impliedEnd = kNoPathNode;
                 }
-                continue;
+                return;
             }
         }
         map(n);
-    }
-    StraightenFlatPathCurves();
+    });
+    straighten_flat_curves<List>();
 }
 
 Fixed reduce_angle(Fixed angle)
@@ -133,6 +170,32 @@ Fixed reduce_angle(Fixed angle)
     while ((angle >> 16) > 719)
         angle = sub(angle, Long2Fix(360));
     return angle;
+}
+
+// Where a circle record's quadrilateral sits: P and Q, the inner and the outer circle at
+// the middle angle m; u, the unit vector from the centre c towards P; t, the tangent
+// along the arc; d, the depth across it.
+struct ArcFrame {
+    MyFixedPoint P, Q, u, t;
+    Fixed d;
+};
+
+ArcFrame arc_frame(MyFixedPoint c, Fixed top, Fixed R, Fixed b, Fixed m, Boolean parallel)
+{
+    ArcFrame f {};
+    f.P = { add(top, b), c.h };
+    RotateFixedPointAboutCenter(&f.P, c.v, c.h, m);
+    f.Q = { top, c.h };
+    RotateFixedPointAboutCenter(&f.Q, c.v, c.h, m);
+    const Fixed inner = sub(R, b);
+    f.u = { lv::fixed_quotient(sub(f.P.v, c.v), inner), lv::fixed_quotient(sub(f.P.h, c.h), inner) };
+    f.t = { clamp_fixed(-SInt64(f.u.h)), f.u.v };
+    f.d = b;
+    if (!parallel) {
+        SInt32 den = gTextHeightRatioDenominator ? gTextHeightRatioDenominator : 100;
+        f.d = clamp_fixed(SInt64(b / den) * gTextHeightRatioNumerator);
+    }
+    return f;
 }
 
 } // namespace
@@ -146,15 +209,9 @@ void MapPointIntoShape(MyFixedPoint* p, MyFixedRect r, const DistortionRecF* sha
 
 void MapPathNodeListIntoShape(MyFixedRect r, const DistortionRecF* shape)
 {
-    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
-        PathNode* n = GetPathNode(i);
-        if (!n)
-            break;
-        MyFixedPoint p { n->v, n->h };
-        MapPointIntoShape(&p, r, shape);
-        n->v = p.v;
-        n->h = p.h;
-    }
+    lv::for_each_node<FixedOutline>([&](SInt32, PathNode* n) {
+        lv::map_node_point<FixedOutline>(n, [&](MyFixedPoint* p) { MapPointIntoShape(p, r, shape); });
+    });
 }
 
 void MapPathNodeRangeIntoShape(MyFixedRect r, const DistortionRecF* shape, SInt32 first, SInt32 last)
@@ -163,10 +220,7 @@ void MapPathNodeRangeIntoShape(MyFixedRect r, const DistortionRecF* shape, SInt3
         PathNode* n = GetPathNode(i);
         if (!n)
             break;
-        MyFixedPoint p { n->v, n->h };
-        MapPointIntoShape(&p, r, shape);
-        n->v = p.v;
-        n->h = p.h;
+        lv::map_node_point<FixedOutline>(n, [&](MyFixedPoint* p) { MapPointIntoShape(p, r, shape); });
     }
     if (gPathNodeList.inHandleNode != -1)
         MapPointIntoShape(&gPathNodeList.inHandle, r, shape);
@@ -198,57 +252,17 @@ void MapGlyphOutlineIntoShape(const MyFixedRect* r)
         MapPathNodeListIntoShapeScaled(r, gCurWarpRecF);
 }
 
-void WarpPathNodeListIntoShape(const MyFixedRect* r, const DistortionRecF* shape) { walk_outline(r, shape, true); }
+void WarpPathNodeListIntoShape(const MyFixedRect* r, const DistortionRecF* shape)
+{
+    walk_outline<FixedOutline>(r, shape, true);
+}
 
 void MapPathNodeListIntoShapeScaled(const MyFixedRect* r, const DistortionRecF* shape)
 {
-    walk_outline(r, shape, false);
+    walk_outline<FixedOutline>(r, shape, false);
 }
 
-void StraightenFlatPathCurves()
-{
-    for (SInt32 i = 0; i < gPathNodeCount; ++i) {
-        PathNode* end = GetPathNode(i);
-        if (!end || end->kind != kPathCurveEnd)
-            continue;
-        SInt32 c2 = PathNodePrev(i), c1 = PathNodePrev(c2), start = PathNodePrev(c1);
-        PathNode* n2 = GetPathNode(c2);
-        PathNode* n1 = GetPathNode(c1);
-        PathNode* s = GetPathNode(start);
-        // Only a well-formed cubic (start, first control, second control, end) is touched.
-        if (!n1 || !n2 || !s || n1->kind != kPathControl1 || n2->kind != kPathControl2)
-            continue;
-        if (!IsCubicStraight({ s->v, s->h }, { n1->v, n1->h }, { n2->v, n2->h }, { end->v, end->h }))
-            continue;
-        end->kind = kPathLine;
-        n1->kind = n2->kind = kPathNodeRemoved;
-        end->prev = PathNodeLink(start);
-        s->next = PathNodeLink(i);
-    }
-}
-
-void StraightenFlatQDCurves()
-{
-    for (SInt32 i = 0; i < gQDOutlineCount; ++i) {
-        QDOutlineNode* end = GetQDOutlineNode(i);
-        if (!end || end->kind != kPathCurveEnd)
-            continue;
-        SInt32 c2 = SInt32(end->prev);
-        QDOutlineNode* n2 = GetQDOutlineNode(c2);
-        SInt32 c1 = n2 ? SInt32(n2->prev) : kNoPathNode;
-        QDOutlineNode* n1 = GetQDOutlineNode(c1);
-        SInt32 start = n1 ? SInt32(n1->prev) : kNoPathNode;
-        QDOutlineNode* s = GetQDOutlineNode(start);
-        if (!n1 || !n2 || !s || n1->kind != kPathControl1 || n2->kind != kPathControl2)
-            continue;
-        if (!IsQDCubicStraight({ s->v, s->h }, { n1->v, n1->h }, { n2->v, n2->h }, { end->v, end->h }))
-            continue;
-        end->kind = kPathLine;
-        n1->kind = n2->kind = SInt16(kPathNodeRemoved);
-        end->prev = PathNodeLink(start);
-        s->next = PathNodeLink(i);
-    }
-}
+void StraightenFlatPathCurves() { straighten_flat_curves<FixedOutline>(); }
 
 void GetShapeAngleAtPoint(MyFixedPoint p, const MyFixedRect* r, const DistortionRecF* shape, Fixed* angle,
     Boolean fromTop)
@@ -310,22 +324,10 @@ void GetShapeQuadOfRect(const DistortionRecF* shape, MyFixedRect rect, MyFixedRe
     const Fixed s = X2Fix(Fix2X(sub(W, clamp_fixed(2 * SInt64(b)))) * 3.141592653589793 * (Fix2X(sub(a2, a1)) / 360.0));
     const Fixed half = s >> 1;
 
-    MyFixedPoint P { add(shape->boundsF.top, b), c.h };
-    RotateFixedPointAboutCenter(&P, c.v, c.h, m);
-    MyFixedPoint Q { shape->boundsF.top, c.h };
-    RotateFixedPointAboutCenter(&Q, c.v, c.h, m);
-    const Fixed inner = sub(R, b);
-    const MyFixedPoint u { lv::fixed_quotient(sub(P.v, c.v), inner), lv::fixed_quotient(sub(P.h, c.h), inner) };
-    const MyFixedPoint t { clamp_fixed(-SInt64(u.h)), u.v };
-
-    Fixed d = b;
-    if (!parallel) {
-        SInt32 den = gTextHeightRatioDenominator ? gTextHeightRatioDenominator : 100;
-        d = clamp_fixed(SInt64(b / den) * gTextHeightRatioNumerator);
-    }
-    const MyFixedPoint base = gBuildFromTop ? P : Q;
+    const ArcFrame f = arc_frame(c, shape->boundsF.top, R, b, m, parallel);
+    const MyFixedPoint base = gBuildFromTop ? f.P : f.Q;
     auto times = [](Fixed k, MyFixedPoint v) { return MyFixedPoint { lv::fixed_product(k, v.v), lv::fixed_product(k, v.h) }; };
-    const MyFixedPoint halfT = times(half, t), fullT = times(s, t), depthU = times(d, u);
+    const MyFixedPoint halfT = times(half, f.t), fullT = times(s, f.t), depthU = times(f.d, f.u);
     *bottomLeft = { add(base.v, halfT.v), add(base.h, halfT.h) };
     *bottomRight = { sub(bottomLeft->v, fullT.v), sub(bottomLeft->h, fullT.h) };
     if (gBuildFromTop)
@@ -382,51 +384,25 @@ SInt16 qd_walk_side(const DistortionRec* s) { return PointSideOfLine(s->topPt2, 
 
 SInt16 clamp16(SInt32 x) { return SInt16(std::clamp<SInt32>(x, INT16_MIN, INT16_MAX)); }
 
-void walk_qd_outline(const SInt32 r[4], const DistortionRec* s, bool repair)
-{
-    const bool parallel = s->parallelCharacters();
-    const SInt16 side = parallel ? qd_walk_side(s) : 1;
-    auto map = [&](QDOutlineNode* n) {
-        Point p { n->v, n->h };
-        if (parallel)
-            MapPointIntoDistortionParallel(&p, r, s, side);
-        else
-            MapPointIntoDistortionLong(&p, r, s);
-        n->v = p.v;
-        n->h = p.h;
-    };
-    SInt32 impliedEnd = kNoPathNode;
-    Point secondControl {};
-    for (SInt32 i = FirstQDOutlineNode(); i >= 0; i = QDOutlineNext(i)) {
-        QDOutlineNode* n = GetQDOutlineNode(i);
-        if (!n)
-            break;
-        if (repair && (n->flags & kPathNodeSmooth)) {
-            if (n->kind == kPathCurveEnd) {
-                impliedEnd = i;
-                continue;
-            }
-            if (n->kind == kPathControl2) {
-                map(n);
-                secondControl = { n->v, n->h };
-                continue;
-            }
-            if (n->kind == kPathControl1) {
-                map(n);
-                if (QDOutlineNode* end = GetQDOutlineNode(impliedEnd)) {
-                    end->h = SInt16((SInt32(n->h) + secondControl.h) >> 1);
-                    end->v = SInt16((SInt32(n->v) + secondControl.v) >> 1);
-                    impliedEnd = kNoPathNode;
-                }
-                continue;
-            }
-        }
-        map(n);
+struct QDOutline : lv::IntegerNodeList {
+    using Frame = const SInt32*;
+    using Rec = DistortionRec;
+    static SInt16 midpoint(SInt16 a, SInt16 b) { return SInt16((SInt32(a) + b) >> 1); }
+    static bool straight(const Node* s, const Node* c1, const Node* c2, const Node* e)
+    {
+        return IsQDCubicStraight({ s->v, s->h }, { c1->v, c1->h }, { c2->v, c2->h }, { e->v, e->h });
     }
-    StraightenFlatQDCurves();
-}
+    static SInt16 side(const Rec* s) { return qd_walk_side(s); }
+    static void map(Pt* p, Frame r, const Rec* s) { MapPointIntoDistortionLong(p, r, s); }
+    static void map_parallel(Pt* p, Frame r, const Rec* s, SInt16 side)
+    {
+        MapPointIntoDistortionParallel(p, r, s, side);
+    }
+};
 
 } // namespace
+
+void StraightenFlatQDCurves() { straighten_flat_curves<QDOutline>(); }
 
 void MapPointIntoDistortion(Point* p, Rect r, const DistortionRec* shape)
 {
@@ -458,15 +434,9 @@ void MapPointIntoDistortionParallel(Point* p, const SInt32 r[4], const Distortio
 
 void MapQDOutlineListIntoDistortion(Rect r, const DistortionRec* shape)
 {
-    for (SInt32 i = FirstQDOutlineNode(); i >= 0; i = QDOutlineNext(i)) {
-        QDOutlineNode* n = GetQDOutlineNode(i);
-        if (!n)
-            break;
-        Point p { n->v, n->h };
-        MapPointIntoDistortion(&p, r, shape);
-        n->v = p.v;
-        n->h = p.h;
-    }
+    lv::for_each_node<QDOutline>([&](SInt32, QDOutlineNode* n) {
+        lv::map_node_point<QDOutline>(n, [&](Point* p) { MapPointIntoDistortion(p, r, shape); });
+    });
 }
 
 void MapQDOutlineListIntoCurrentDistortion(const SInt32 r[4])
@@ -479,12 +449,12 @@ void MapQDOutlineListIntoCurrentDistortion(const SInt32 r[4])
         MapQDOutlineIntoCurrentDistortionPlain(r);
 }
 
-void WarpQDOutlineIntoDistortion(const SInt32 r[4], const DistortionRec* shape) { walk_qd_outline(r, shape, true); }
+void WarpQDOutlineIntoDistortion(const SInt32 r[4], const DistortionRec* shape) { walk_outline<QDOutline>(r, shape, true); }
 
 void MapQDOutlineIntoCurrentDistortionPlain(const SInt32 r[4])
 {
     if (gCurWarpRec)
-        walk_qd_outline(r, gCurWarpRec, false);
+        walk_outline<QDOutline>(r, gCurWarpRec, false);
 }
 
 void GetDistortionQuadOfRect(const DistortionRec* shape, MyFixedRect rect, MyFixedRect ref, Point* topLeft,
@@ -525,29 +495,16 @@ void GetDistortionQuadOfRect(const DistortionRec* shape, MyFixedRect rect, MyFix
         lv::fixed_product(X2Fix(3.141592653589793), sub(W, clamp_fixed(2 * SInt64(b)))));
     const Fixed half = lv::fixed_quotient(s, Long2Fix(2));
 
-    const Fixed top = Long2Fix(shape->boundsR.top);
-    MyFixedPoint P { add(top, b), c.h };
-    RotateFixedPointAboutCenter(&P, c.v, c.h, m);
-    MyFixedPoint Q { top, c.h };
-    RotateFixedPointAboutCenter(&Q, c.v, c.h, m);
-    const Fixed inner = sub(R, b);
-    const MyFixedPoint u { lv::fixed_quotient(sub(P.v, c.v), inner), lv::fixed_quotient(sub(P.h, c.h), inner) };
-    const MyFixedPoint t { clamp_fixed(-SInt64(u.h)), u.v };
-
-    Fixed d = b;
-    if (!parallel) {
-        SInt32 den = gTextHeightRatioDenominator ? gTextHeightRatioDenominator : 100;
-        d = clamp_fixed(SInt64(b / den) * gTextHeightRatioNumerator);
-    }
-    const MyFixedPoint base = gBuildFromTop ? P : Q;
-    const MyFixedPoint blF { add(base.v, lv::fixed_product(half, t.v)), add(base.h, lv::fixed_product(half, t.h)) };
+    const ArcFrame f = arc_frame(c, Long2Fix(shape->boundsR.top), R, b, m, parallel);
+    const MyFixedPoint base = gBuildFromTop ? f.P : f.Q;
+    const MyFixedPoint blF { add(base.v, lv::fixed_product(half, f.t.v)), add(base.h, lv::fixed_product(half, f.t.h)) };
     *bottomLeft = { clamp16(Fix2Long(blF.v)), clamp16(Fix2Long(blF.h)) };
     auto offset = [](Point from, Fixed dv, Fixed dh, int sign) {
         return Point { clamp16(from.v + sign * Fix2Long(dv)), clamp16(from.h + sign * Fix2Long(dh)) };
     };
-    const Fixed sv = lv::fixed_product(s, t.v), sh = lv::fixed_product(s, t.h);
+    const Fixed sv = lv::fixed_product(s, f.t.v), sh = lv::fixed_product(s, f.t.h);
     *bottomRight = offset(*bottomLeft, sv, sh, -1);
-    *topRight = offset(*bottomRight, lv::fixed_product(d, u.v), lv::fixed_product(d, u.h), gBuildFromTop ? 1 : -1);
+    *topRight = offset(*bottomRight, lv::fixed_product(f.d, f.u.v), lv::fixed_product(f.d, f.u.h), gBuildFromTop ? 1 : -1);
     *topLeft = offset(*topRight, sv, sh, 1);
 }
 

@@ -17,15 +17,8 @@ bool is_marker(unsigned k) { return k == kGroupBeginMarker || k == kGroupEndMark
 
 void copy_to_states(ObjectRecHandle h)
 {
-    if (!IsDrawableKind(kind_of(h)))
-        return;
-    lv::for_each_state(h, [h](ObjectRecHandle s) {
-        (*s)->set_groupingLevel((*h)->groupingLevel());
-        (*s)->set_active((*h)->active());
-        (*s)->set_hidden((*h)->hidden());
-        (*s)->set_locked((*h)->locked());
-        (*s)->set_deleted((*h)->deleted());
-    });
+    if (IsDrawableKind(kind_of(h)))
+        lv::copy_list_flags_to_states(h);
 }
 
 ObjectRecHandle first_selected_from_head()

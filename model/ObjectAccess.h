@@ -66,6 +66,19 @@ void for_each_state(ObjectRecHandle h, Fn&& fn)
     }
 }
 
+// The alternate states follow their object's grouping level and its active, hidden,
+// locked and deleted flags.
+inline void copy_list_flags_to_states(ObjectRecHandle h)
+{
+    for_each_state(h, [h](ObjectRecHandle s) {
+        (*s)->set_groupingLevel((*h)->groupingLevel());
+        (*s)->set_active((*h)->active());
+        (*s)->set_hidden((*h)->hidden());
+        (*s)->set_locked((*h)->locked());
+        (*s)->set_deleted((*h)->deleted());
+    });
+}
+
 }
 
 namespace lv {

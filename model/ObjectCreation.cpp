@@ -11,6 +11,7 @@
 #include "model/ObjectRegions.h"
 #include "model/ShapeConversions.h"
 #include "model/ShapeOperations.h"
+#include "platform/core/PascalStrings.h"
 #include "platform/core/TextEdit.h"
 #include "render/ObjectRendering.h"
 #include "shell/WindowTable.h"
@@ -399,29 +400,45 @@ void UpdateObjectRectsFromShape(ObjectRecHandle h)
     FixedRectToRect(&bounds, &(*h)->actualRect);
 }
 
-void NewAlignmentTestObject()
+void lv::copy_library_style(ObjectRecHandle h, SInt32 entryIndex, Boolean stroke)
+{
+    PanelObjectData* content = lv::styled_prefix(h);
+    if (!content)
+        return;
+    StyleRecord* style = &content->style;
+    StyleRecord entry;
+    CopyStyleLibraryEntry(entryIndex, &entry);
+    ConvertStyleRecordToCurrent(style, &entry);
+    if (!stroke)
+        return;
+    ExtraStyleInfo& extra = style->extraStyleInfo;
+    extra.set_outlineIsStroke(1);
+    extra.set_shadowOutlineIsStroke(1);
+    extra.set_fillIsStroke(1);
+    extra.set_shadowFillIsStroke(1);
+    extra.set_inlineStrokeType(1);
+    extra.set_shadowInlineStrokeType(1);
+}
+
+ObjectRecHandle lv::new_page_object(const PageObjectKind& kind)
 {
     SelectAllObjects(false);
     gCurPanelShapeKind = 0;
     if (!NewObject(gDocPageRect, kPanelObject, nullptr, true, 0))
-        return;
+        return nullptr;
     ObjectRecHandle h = gTopObjectHandle;
-    PanelObjectData* p = lv::panel_data(h);
-    StyleRecord entry;
-    CopyStyleLibraryEntry(3, &entry);
-    ConvertStyleRecordToCurrent(&p->style, &entry);
-    ExtraStyleInfo& extra = p->style.extraStyleInfo;
-    extra.set_outlineIsStroke(1);
-    extra.set_shadowOutlineIsStroke(1);
-    extra.set_inlineStrokeType(1);
-    extra.set_shadowInlineStrokeType(1);
-    extra.set_fillIsStroke(1);
-    extra.set_shadowFillIsStroke(1);
-    (*h)->set_opacity(100);
+    copy_library_style(h, kind.libraryEntry, true);
+    (*h)->set_opacity(kind.opacity);
     (*h)->set_marked(1);
-    gAlignmentTestObjectExists = true;
-    const char* name = "Alignment Test";
-    (*h)->objectName.length = 14;
-    for (int i = 0; i < 14; ++i)
-        (*h)->objectName.unicode[i] = UInt8(name[i]);
+    *kind.flag = true;
+    Str255 name;
+    lv::set_pstring(name, kind.name);
+    SetObjectName(h, name);
+    return h;
+}
+
+void NewAlignmentTestObject()
+{
+    static const lv::PageObjectKind kind { 3, 100, "Alignment Test", &gAlignmentTestObjectExists };
+    lv::new_page_object(kind);
 }

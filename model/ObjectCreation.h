@@ -15,3 +15,23 @@ void DisposeObject(ObjectRecHandle h);
 void UpdateObjectDocumentGeometry(ObjectRecHandle h);
 void UpdateObjectRectsFromShape(ObjectRecHandle h);
 void NewAlignmentTestObject();
+
+namespace lv {
+
+// Gives a styled object the style of a library entry; with `stroke`, its outline, fill and
+// inline (and their shadows) become strokes.
+void copy_library_style(ObjectRecHandle h, SInt32 entryIndex, Boolean stroke);
+
+// The page-wide helper objects (box face, alignment test, page size dummy, template).
+struct PageObjectKind {
+    SInt32 libraryEntry;
+    UInt8 opacity;
+    const char* name;
+    Boolean* flag; // set once the object exists
+};
+
+// A new panel over the page at the head of the list, active and alone selected, marked,
+// stroked in the kind's library style and named; null when memory runs out.
+ObjectRecHandle new_page_object(const PageObjectKind& kind);
+
+}

@@ -530,13 +530,7 @@ void ShiftSelectedGroupingLevels(SInt32 n)
         if (level < 0)
             level = 0;
         (*h)->set_groupingLevel(unsigned(level) & 0xFF);
-        lv::for_each_state(h, [h](ObjectRecHandle s) {
-            (*s)->set_groupingLevel((*h)->groupingLevel());
-            (*s)->set_active((*h)->active());
-            (*s)->set_hidden((*h)->hidden());
-            (*s)->set_locked((*h)->locked());
-            (*s)->set_deleted((*h)->deleted());
-        });
+        lv::copy_list_flags_to_states(h);
     }
 }
 

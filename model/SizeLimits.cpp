@@ -86,26 +86,6 @@ UInt8 gKeepStyleStrokeSettings;
 
 namespace {
 
-void copy_library_style(ObjectRecHandle h, SInt32 entryIndex, Boolean stroke)
-{
-    PanelObjectData* content = lv::styled_prefix(h);
-    if (!content)
-        return;
-    StyleRecord* style = &content->style;
-    StyleRecord entry;
-    CopyStyleLibraryEntry(entryIndex, &entry);
-    ConvertStyleRecordToCurrent(style, &entry);
-    if (!stroke)
-        return;
-    ExtraStyleInfo& extra = style->extraStyleInfo;
-    extra.set_outlineIsStroke(1);
-    extra.set_shadowOutlineIsStroke(1);
-    extra.set_fillIsStroke(1);
-    extra.set_shadowFillIsStroke(1);
-    extra.set_inlineStrokeType(1);
-    extra.set_shadowInlineStrokeType(1);
-}
-
 void set_name(ObjectRecHandle h, const char* text)
 {
     Str255 name;
@@ -115,25 +95,11 @@ void set_name(ObjectRecHandle h, const char* text)
     SetObjectName(h, name);
 }
 
-struct PageObjectKind {
-    SInt32 libraryEntry;
-    UInt8 opacity;
-    const char* name;
-    Boolean* flag;
-};
-
-SInt16 new_page_object(const PageObjectKind& k, Boolean putAtBack)
+SInt16 new_page_object(const lv::PageObjectKind& k, Boolean putAtBack)
 {
-    SelectAllObjects(false);
-    gCurPanelShapeKind = 0;
-    if (!NewObject(gDocPageRect, kPanelObject, nullptr, true, 0))
+    ObjectRecHandle h = lv::new_page_object(k);
+    if (!h)
         return 0;
-    ObjectRecHandle h = gTopObjectHandle;
-    copy_library_style(h, k.libraryEntry, true);
-    (*h)->set_opacity(k.opacity);
-    (*h)->set_marked(1);
-    *k.flag = true;
-    set_name(h, k.name);
     ObjectRecHandle next = (*h)->NextObjectRecH;
     if (putAtBack && next) {
         ObjectRecHandle last = GetLastObject();
@@ -178,7 +144,7 @@ Boolean NewPathObject()
     if (PanelObjectData* p = lv::panel_data(h))
         p->panelShapeKind = 10;
     set_name(h, "Path Object");
-    copy_library_style(h, gCurStyleIndex, !gKeepStyleStrokeSettings);
+    lv::copy_library_style(h, gCurStyleIndex, !gKeepStyleStrokeSettings);
     gObjectCreationInProgress = 1;
     PrepareUndo(21, 0, 0, 0);
     ApplyObjectTransformToSelection(gCurShapeIndex, true);
@@ -190,13 +156,13 @@ Boolean NewPathObject()
 
 SInt16 NewPageSizeDummyObject(Boolean putAtBack)
 {
-    static const PageObjectKind kind { 1, 10, "Page Size Dummy Object", &gPageSizeDummyExists };
+    static const lv::PageObjectKind kind { 1, 10, "Page Size Dummy Object", &gPageSizeDummyExists };
     return new_page_object(kind, putAtBack);
 }
 
 SInt16 NewDocTemplateObject(Boolean putAtBack)
 {
-    static const PageObjectKind kind { 3, 50, "ZQX Document Template", &gDocTemplateObjectExists };
+    static const lv::PageObjectKind kind { 3, 50, "ZQX Document Template", &gDocTemplateObjectExists };
     return new_page_object(kind, putAtBack);
 }
 

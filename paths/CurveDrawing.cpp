@@ -1,6 +1,7 @@
 #include "paths/CurveDrawing.h"
 
 #include "paths/CurveSubdivision.h"
+#include "paths/NodeListWalk.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "platform/core/SafeMath.h"
@@ -40,39 +41,21 @@ void cross_at(Fixed h, Fixed v, SInt16 arm)
     PenNormal();
 }
 
-void frame_range(SInt32 first, SInt32 last)
-{
-    MyFixedPoint c1 {}, c2 {};
-    for (SInt32 i = first; i >= 0; i = PathNodeNext(i)) {
-        const PathNode* n = GetPathNode(i);
-        switch (n->kind) {
-        case kPathMove:
-            FixedMoveTo(n->h, n->v);
-            gPathNodeList.subpathStartNode = i;
-            break;
-        case kPathLine:
-            FixedLineTo(n->h, n->v);
-            break;
-        case kPathClose:
-            if (const PathNode* s = GetPathNode(gPathNodeList.subpathStartNode))
-                FixedLineTo(s->h, s->v);
-            break;
-        case kPathControl1:
-            c1 = { n->v, n->h };
-            break;
-        case kPathControl2:
-            c2 = { n->v, n->h };
-            break;
-        case kPathCurveEnd:
-            FixedCurveTo(n->v, n->h, c1.v, c1.h, c2.v, c2.h);
-            break;
-        default:
-            break;
-        }
-        if (i == last)
-            break;
+// Pens for the node walk: the Fixed working list and the integer list.
+struct FixedPen {
+    void move_to(Fixed h, Fixed v) { FixedMoveTo(h, v); }
+    void line_to(Fixed h, Fixed v) { FixedLineTo(h, v); }
+    void curve_to(MyFixedPoint end, MyFixedPoint c1, MyFixedPoint c2)
+    {
+        FixedCurveTo(end.v, end.h, c1.v, c1.h, c2.v, c2.h);
     }
-}
+};
+
+struct TrackedPen {
+    void move_to(SInt16 h, SInt16 v) { TrackedMoveTo(h, v); }
+    void line_to(SInt16 h, SInt16 v) { TrackedLineTo(h, v); }
+    void curve_to(Point end, Point c1, Point c2) { DrawCubicCurveTo(end, c1, c2); }
+};
 
 }
 
@@ -134,34 +117,7 @@ void DrawCubicFixedSteps(Point start, Point end, Point c1, Point c2)
 
 void DrawQDOutlineList()
 {
-    Point c1 {}, c2 {};
-    for (SInt32 i = FirstQDOutlineNode(); i >= 0; i = QDOutlineNext(i)) {
-        const QDOutlineNode* n = GetQDOutlineNode(i);
-        switch (n->kind) {
-        case kPathMove:
-            TrackedMoveTo(n->h, n->v);
-            gQDOutlineList.subpathStartNode = i;
-            break;
-        case kPathLine:
-            TrackedLineTo(n->h, n->v);
-            break;
-        case kPathClose:
-            if (const QDOutlineNode* s = GetQDOutlineNode(gQDOutlineList.subpathStartNode))
-                TrackedLineTo(s->h, s->v);
-            break;
-        case kPathControl1:
-            c1 = { n->v, n->h };
-            break;
-        case kPathControl2:
-            c2 = { n->v, n->h };
-            break;
-        case kPathCurveEnd:
-            DrawCubicCurveTo({ n->v, n->h }, c1, c2);
-            break;
-        default:
-            break;
-        }
-    }
+    lv::walk_segments<lv::IntegerNodeList>(TrackedPen {});
 }
 
 void FixedMoveTo(Fixed h, Fixed v)
@@ -191,12 +147,12 @@ void FixedCurveTo(Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c2v, Fixed
 
 void FramePathNodeList()
 {
-    frame_range(FirstPathNode(), kNoPathNode);
+    lv::walk_segments<lv::FixedNodeList>(FixedPen {});
 }
 
 void FramePathNodeRange(SInt32 first, SInt32 last)
 {
-    frame_range(first, last);
+    lv::walk_segments<lv::FixedNodeList>(FixedPen {}, first, last);
 }
 
 void DrawPathNodeMarkers()

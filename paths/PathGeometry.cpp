@@ -1,6 +1,7 @@
 #include "paths/PathGeometry.h"
 
 #include "paths/NeighbourServices.h"
+#include "paths/NodeListWalk.h"
 #include "paths/SampledEdges.h"
 #include "platform/core/SafeMath.h"
 
@@ -49,46 +50,39 @@ double bernstein(double p0, double p1, double p2, double p3, double t)
     return u * u * u * p0 + 3.0 * u * u * t * p1 + 3.0 * u * t * t * p2 + t * t * t * p3;
 }
 
-// Walks nodes from `first` to `last` (inclusive) and adds them to the bounds; curves are
-// sampled unless `controlsAsPoints`.
+// Bounds sinks for the node walk: the Fixed working list and the integer list.
+struct PathBoundsSink {
+    void move_to(Fixed h, Fixed v) { AddPointToPathBounds(h, v); }
+    void line_to(Fixed h, Fixed v) { AddPointToPathBounds(h, v); }
+    void curve_to(MyFixedPoint end, MyFixedPoint c1, MyFixedPoint c2)
+    {
+        AddCurveToPathBounds(end.v, end.h, c1.v, c1.h, c2.v, c2.h);
+    }
+};
+
+struct ShortBoundsSink {
+    void move_to(SInt16 h, SInt16 v) { AddPointToShortBounds(h, v); }
+    void line_to(SInt16 h, SInt16 v) { AddPointToShortBounds(h, v); }
+    void curve_to(Point end, Point c1, Point c2) { AddCurveToShortBounds(end, c1, c2); }
+};
+
+// Bounds of the nodes from `first` through `last` (to the end of the list when `last` is
+// kNoPathNode); curves are sampled unless `controlsAsPoints`. An empty or invalid start
+// leaves empty bounds.
 void bounds_of_range(SInt32 first, SInt32 last, bool controlsAsPoints)
 {
-    MyFixedPoint c1 {}, c2 {};
-    for (SInt32 i = first; i != kPathListHead && i != kNoPathNode; i = PathNodeNext(i)) {
-        const PathNode* n = GetPathNode(i);
-        if (!n)
-            break;
-        if (controlsAsPoints) {
-            AddPointToPathBounds(n->h, n->v);
-        } else {
-            switch (n->kind) {
-            case kPathMove:
-                AddPointToPathBounds(n->h, n->v);
-                gPathNodeList.subpathStartNode = i;
-                break;
-            case kPathLine:
-                AddPointToPathBounds(n->h, n->v);
-                break;
-            case kPathClose:
-                if (const PathNode* s = GetPathNode(gPathNodeList.subpathStartNode))
-                    AddPointToPathBounds(s->h, s->v);
-                break;
-            case kPathControl1:
-                c1 = { n->v, n->h };
-                break;
-            case kPathControl2:
-                c2 = { n->v, n->h };
-                break;
-            case kPathCurveEnd:
-                AddCurveToPathBounds(n->v, n->h, c1.v, c1.h, c2.v, c2.h);
-                break;
-            default:
-                break;
-            }
-        }
-        if (i == last)
-            break;
+    const PathNode* n = GetPathNode(first);
+    if (!n) {
+        PathBounds = PathBoundsRec {};
+        return;
     }
+    start_bounds(n->h, n->v);
+    if (controlsAsPoints)
+        lv::for_each_node<lv::FixedNodeList>([](SInt32, const PathNode* p) { AddPointToPathBounds(p->h, p->v); },
+            first, last);
+    else
+        lv::walk_segments<lv::FixedNodeList>(PathBoundsSink {}, first, last);
+    finish_bounds();
 }
 
 }
@@ -117,39 +111,17 @@ void AddCurveToPathBounds(Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c2
 
 void ComputePathBounds()
 {
-    SInt32 first = FirstPathNode();
-    if (first == kPathListHead) {
-        PathBounds = PathBoundsRec {};
-        return;
-    }
-    const PathNode* n = GetPathNode(first);
-    start_bounds(n->h, n->v);
-    bounds_of_range(first, kNoPathNode, false);
-    finish_bounds();
+    bounds_of_range(FirstPathNode(), kNoPathNode, false);
 }
 
 void ComputePathRangeBounds(SInt32 first, SInt32 last)
 {
-    const PathNode* n = GetPathNode(first);
-    if (!n) {
-        PathBounds = PathBoundsRec {};
-        return;
-    }
-    start_bounds(n->h, n->v);
     bounds_of_range(first, last, false);
-    finish_bounds();
 }
 
 void ComputePathRangeControlBounds(SInt32 first, SInt32 last)
 {
-    const PathNode* n = GetPathNode(first);
-    if (!n) {
-        PathBounds = PathBoundsRec {};
-        return;
-    }
-    start_bounds(n->h, n->v);
     bounds_of_range(first, last, true);
-    finish_bounds();
 }
 
 // ---- Bounds of the integer list ------------------------------------------------------
@@ -194,34 +166,7 @@ Rect GetQDOutlineBounds()
         return Rect { 0, 0, 0, 0 };
     const QDOutlineNode* f = GetQDOutlineNode(first);
     gShortBounds = { f->h, f->v, f->h, f->v, { f->v, f->h } };
-    Point c1 {}, c2 {};
-    for (SInt32 i = first; i >= 0; i = QDOutlineNext(i)) {
-        const QDOutlineNode* n = GetQDOutlineNode(i);
-        switch (n->kind) {
-        case kPathMove:
-            gQDOutlineList.subpathStartNode = i;
-            AddPointToShortBounds(n->h, n->v);
-            break;
-        case kPathLine:
-            AddPointToShortBounds(n->h, n->v);
-            break;
-        case kPathClose:
-            if (const QDOutlineNode* s = GetQDOutlineNode(gQDOutlineList.subpathStartNode))
-                AddPointToShortBounds(s->h, s->v);
-            break;
-        case kPathControl1:
-            c1 = { n->v, n->h };
-            break;
-        case kPathControl2:
-            c2 = { n->v, n->h };
-            break;
-        case kPathCurveEnd:
-            AddCurveToShortBounds({ n->v, n->h }, c1, c2);
-            break;
-        default:
-            break;
-        }
-    }
+    lv::walk_segments<lv::IntegerNodeList>(ShortBoundsSink {}, first);
     return Rect { gShortBounds.minV, gShortBounds.minH, SInt16(gShortBounds.maxV + 1), SInt16(gShortBounds.maxH + 1) };
 }
 

@@ -161,13 +161,18 @@ bool has_mac_roman(char32_t ch)
     return ch < 0x80 || unicode_to_mac_roman(ch, 0) != 0;
 }
 
-std::string utf8_to_mac_roman(std::string_view utf8, unsigned char fallback, bool* lossless)
+namespace {
+
+// Mac Roman from a run of Unicode text that `decode` reads one character at a time; a
+// character with no Mac Roman byte becomes `fallback` and clears *lossless.
+template <class Text, class Decode>
+std::string to_mac_roman(Text text, Decode decode, unsigned char fallback, bool* lossless)
 {
     std::string out;
-    out.reserve(utf8.size());
+    out.reserve(text.size());
     bool exact = true;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t ch = decode_utf8(utf8, i);
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t ch = decode(text, i);
         unsigned char b = unicode_to_mac_roman(ch, 0);
         if (ch != 0 && b == 0) {
             b = fallback;
@@ -178,6 +183,13 @@ std::string utf8_to_mac_roman(std::string_view utf8, unsigned char fallback, boo
     if (lossless)
         *lossless = exact;
     return out;
+}
+
+}
+
+std::string utf8_to_mac_roman(std::string_view utf8, unsigned char fallback, bool* lossless)
+{
+    return to_mac_roman(utf8, decode_utf8, fallback, lossless);
 }
 
 std::string mac_roman_to_utf8(std::string_view macRoman)
@@ -200,20 +212,7 @@ std::u16string mac_roman_to_utf16(std::string_view macRoman)
 
 std::string utf16_to_mac_roman(std::u16string_view utf16, unsigned char fallback, bool* lossless)
 {
-    std::string out;
-    bool exact = true;
-    for (std::size_t i = 0; i < utf16.size();) {
-        char32_t ch = decode_utf16(utf16, i);
-        unsigned char b = unicode_to_mac_roman(ch, 0);
-        if (ch != 0 && b == 0) {
-            b = fallback;
-            exact = false;
-        }
-        out += static_cast<char>(b);
-    }
-    if (lossless)
-        *lossless = exact;
-    return out;
+    return to_mac_roman(utf16, decode_utf16, fallback, lossless);
 }
 
 std::u16string utf8_to_utf16(std::string_view utf8)

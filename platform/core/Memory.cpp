@@ -76,6 +76,15 @@ HandleEntry* live_entry(Handle h)
     return e;
 }
 
+// Sets or clears one of the handle's state bits (purgeable, resource).
+void set_state_bit(Handle h, UInt8 bit, bool on)
+{
+    if (HandleEntry* e = live_entry(h)) {
+        e->flags = on ? UInt8(e->flags | bit) : UInt8(e->flags & ~bit);
+        t_memError = noErr;
+    }
+}
+
 Handle new_handle_with_block(char* block, Size size)
 {
     auto& t = table();
@@ -346,21 +355,9 @@ void HUnlock(Handle h)
     }
 }
 
-void HPurge(Handle h)
-{
-    if (HandleEntry* e = live_entry(h)) {
-        e->flags |= kPurgeableBit;
-        t_memError = noErr;
-    }
-}
+void HPurge(Handle h) { set_state_bit(h, kPurgeableBit, true); }
 
-void HNoPurge(Handle h)
-{
-    if (HandleEntry* e = live_entry(h)) {
-        e->flags &= ~kPurgeableBit;
-        t_memError = noErr;
-    }
-}
+void HNoPurge(Handle h) { set_state_bit(h, kPurgeableBit, false); }
 
 SInt8 HGetState(Handle h)
 {
@@ -384,21 +381,9 @@ void HSetState(Handle h, SInt8 flags)
     }
 }
 
-void HSetRBit(Handle h)
-{
-    if (HandleEntry* e = live_entry(h)) {
-        e->flags |= kResourceBit;
-        t_memError = noErr;
-    }
-}
+void HSetRBit(Handle h) { set_state_bit(h, kResourceBit, true); }
 
-void HClrRBit(Handle h)
-{
-    if (HandleEntry* e = live_entry(h)) {
-        e->flags &= ~kResourceBit;
-        t_memError = noErr;
-    }
-}
+void HClrRBit(Handle h) { set_state_bit(h, kResourceBit, false); }
 
 void MoveHHi(Handle h)
 {

@@ -1033,13 +1033,29 @@ OSErr PBHDeleteSync(HParmBlkPtr pb)
     return pb->ioResult = err;
 }
 
+// The item a catalog block names, with what the disk says of it.
+static OSErr catalog_item(ParamBlockRec* pb, std::string* path, lv::ItemInfo* info)
+{
+    OSErr err = catalog_target(pb, path);
+    if (err == noErr)
+        err = lv::item_info(*path, info);
+    return err;
+}
+
+static OSErr set_lock_of_block(HParmBlkPtr pb, bool locked)
+{
+    std::string path;
+    OSErr err = pb_path(pb, &path);
+    if (err == noErr)
+        err = set_lock(path, locked);
+    return pb->ioResult = err;
+}
+
 OSErr PBHGetFInfoSync(HParmBlkPtr pb)
 {
     std::string path;
-    OSErr err = catalog_target(pb, &path);
     lv::ItemInfo info;
-    if (err == noErr)
-        err = lv::item_info(path, &info);
+    OSErr err = catalog_item(pb, &path, &info);
     if (err == noErr && info.isDirectory)
         err = fnfErr;
     if (err == noErr)
@@ -1047,31 +1063,15 @@ OSErr PBHGetFInfoSync(HParmBlkPtr pb)
     return pb->ioResult = err;
 }
 
-OSErr PBHSetFLockSync(HParmBlkPtr pb)
-{
-    std::string path;
-    OSErr err = pb_path(pb, &path);
-    if (err == noErr)
-        err = set_lock(path, true);
-    return pb->ioResult = err;
-}
+OSErr PBHSetFLockSync(HParmBlkPtr pb) { return set_lock_of_block(pb, true); }
 
-OSErr PBHRstFLockSync(HParmBlkPtr pb)
-{
-    std::string path;
-    OSErr err = pb_path(pb, &path);
-    if (err == noErr)
-        err = set_lock(path, false);
-    return pb->ioResult = err;
-}
+OSErr PBHRstFLockSync(HParmBlkPtr pb) { return set_lock_of_block(pb, false); }
 
 OSErr PBGetCatInfoSync(CInfoPBPtr pb)
 {
     std::string path;
-    OSErr err = catalog_target(pb, &path);
     lv::ItemInfo info;
-    if (err == noErr)
-        err = lv::item_info(path, &info);
+    OSErr err = catalog_item(pb, &path, &info);
     if (err == noErr)
         fill_from_info(pb, path, info);
     return pb->ioResult = err;
@@ -1080,10 +1080,8 @@ OSErr PBGetCatInfoSync(CInfoPBPtr pb)
 OSErr PBSetCatInfoSync(CInfoPBPtr pb)
 {
     std::string path;
-    OSErr err = catalog_target(pb, &path);
     lv::ItemInfo info;
-    if (err == noErr)
-        err = lv::item_info(path, &info);
+    OSErr err = catalog_item(pb, &path, &info);
     if (err == noErr && !info.isDirectory && !info.isSymlink)
         err = set_finder_info(path, pb->ioFlFndrInfo);
     if (err == noErr && pb->ioFlMdDat != 0)
@@ -1277,19 +1275,31 @@ OSErr FSpMakeFSRef(const FSSpec* source, FSRef* newRef)
     return lv::ref_from_path(path, newRef);
 }
 
-OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name, TextEncoding,
-    FSRef* newRef)
+// The path of the item `name` (UTF-16) in the folder `parentRef`. A slash in the name is
+// the colon of a Mac name; a name that is empty, "." or "..", or holds a NUL, is refused
+// (bdNamErr), so the path never leaves the folder.
+static OSErr child_path(const FSRef& parentRef, UniCharCount nameLength, const UniChar* name, std::string* path)
 {
-    if (!parentRef || !newRef || (nameLength && !name))
-        return paramErr;
-    std::string parent = lv::path_from_ref(*parentRef);
+    std::string parent = lv::path_from_ref(parentRef);
     if (parent.empty())
         return errFSBadFSRef;
     std::string diskName = lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
     std::replace(diskName.begin(), diskName.end(), '/', ':');
     if (diskName.empty() || diskName == "." || diskName == ".." || diskName.find('\0') != std::string::npos)
         return bdNamErr;
-    return lv::ref_from_path(join(parent, diskName), newRef);
+    *path = join(parent, diskName);
+    return noErr;
+}
+
+OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name, TextEncoding,
+    FSRef* newRef)
+{
+    if (!parentRef || !newRef || (nameLength && !name))
+        return paramErr;
+    std::string path;
+    if (OSErr err = child_path(*parentRef, nameLength, name, &path))
+        return err;
+    return lv::ref_from_path(path, newRef);
 }
 
 OSErr GetUTCDateTime(UTCDateTime* out)
@@ -1435,14 +1445,9 @@ OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, 
 {
     if (!parentRef || (nameLength && !name))
         return paramErr;
-    std::string parent = lv::path_from_ref(*parentRef);
-    if (parent.empty())
-        return errFSBadFSRef;
-    std::string diskName = lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), nameLength));
-    std::replace(diskName.begin(), diskName.end(), '/', ':');
-    if (diskName.empty() || diskName == "." || diskName == ".." || diskName.find('\0') != std::string::npos)
-        return bdNamErr;
-    std::string path = join(parent, diskName);
+    std::string path;
+    if (OSErr err = child_path(*parentRef, nameLength, name, &path))
+        return err;
     if (::mkdir(path.c_str(), 0755) != 0)
         return lv::os_error_from_errno(errno);
     if (newRef)

@@ -127,6 +127,22 @@ Entry* entry_of(Handle h)
     return it == state().handles.end() ? nullptr : it->second;
 }
 
+// The entry of a resource handle; none, with `notFound` set, for a handle that is no
+// resource, and none, with `refusedErr` set, for a resource with a `refused` attribute.
+Entry* entry_for(Handle h, ResAttributes refused = 0, OSErr refusedErr = resAttrErr, OSErr notFound = resNotFound)
+{
+    Entry* e = entry_of(h);
+    if (!e) {
+        set_res_error(notFound);
+        return nullptr;
+    }
+    if (e->rec.attributes & refused) {
+        set_res_error(refusedErr);
+        return nullptr;
+    }
+    return e;
+}
+
 void forget_handle(Entry* e)
 {
     if (e->handle) {
@@ -411,11 +427,9 @@ void UseResFile(ResFileRefNum refNum)
 
 ResFileRefNum HomeResFile(Handle theResource)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    Entry* e = entry_for(theResource);
+    if (!e)
         return kResFileNotOpened;
-    }
     set_res_error(noErr);
     return e->file->refNum;
 }
@@ -541,11 +555,9 @@ ResID Unique1ID(ResType theType)
 
 void GetResInfo(Handle theResource, ResID* theID, ResType* theType, Str255 name)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    Entry* e = entry_for(theResource);
+    if (!e)
         return;
-    }
     if (theID)
         *theID = e->rec.id;
     if (theType)
@@ -557,15 +569,9 @@ void GetResInfo(Handle theResource, ResID* theID, ResType* theType, Str255 name)
 
 void SetResInfo(Handle theResource, ResID theID, ConstStr255Param name)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    Entry* e = entry_for(theResource, resProtected);
+    if (!e)
         return;
-    }
-    if (e->rec.attributes & resProtected) {
-        set_res_error(resAttrErr);
-        return;
-    }
     e->rec.id = theID;
     if (name) {
         e->rec.hasName = true;
@@ -577,22 +583,18 @@ void SetResInfo(Handle theResource, ResID theID, ConstStr255Param name)
 
 ResAttributes GetResAttrs(Handle theResource)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    Entry* e = entry_for(theResource);
+    if (!e)
         return 0;
-    }
     set_res_error(noErr);
     return e->rec.attributes;
 }
 
 void SetResAttrs(Handle theResource, ResAttributes attrs)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    Entry* e = entry_for(theResource);
+    if (!e)
         return;
-    }
     e->rec.attributes = UInt8(attrs);
     e->file->changed = true;
     set_res_error(noErr);
@@ -600,22 +602,18 @@ void SetResAttrs(Handle theResource, ResAttributes attrs)
 
 long GetResourceSizeOnDisk(Handle theResource)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    Entry* e = entry_for(theResource);
+    if (!e)
         return -1;
-    }
     set_res_error(noErr);
     return long(e->rec.data.size());
 }
 
 long GetMaxResourceSize(Handle theResource)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    Entry* e = entry_for(theResource);
+    if (!e)
         return -1;
-    }
     set_res_error(noErr);
     long inMemory = *theResource ? long(GetHandleSize(theResource)) : 0;
     return std::max(inMemory, long(e->rec.data.size()));
@@ -623,11 +621,9 @@ long GetMaxResourceSize(Handle theResource)
 
 void LoadResource(Handle theResource)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    Entry* e = entry_for(theResource);
+    if (!e)
         return;
-    }
     if (*theResource) {
         set_res_error(noErr);
         return;
@@ -649,16 +645,10 @@ void LoadResource(Handle theResource)
 
 void ReleaseResource(Handle theResource)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    // A changed resource stays: releasing it would lose the change before it is written.
+    Entry* e = entry_for(theResource, resChanged);
+    if (!e)
         return;
-    }
-    if (e->rec.attributes & resChanged) {
-        // Releasing would lose the change: keep it until it is written.
-        set_res_error(resAttrErr);
-        return;
-    }
     forget_handle(e);
     DisposeHandle(theResource);
     set_res_error(noErr);
@@ -666,15 +656,9 @@ void ReleaseResource(Handle theResource)
 
 void DetachResource(Handle theResource)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    Entry* e = entry_for(theResource, resChanged);
+    if (!e)
         return;
-    }
-    if (e->rec.attributes & resChanged) {
-        set_res_error(resAttrErr);
-        return;
-    }
     forget_handle(e);
     set_res_error(noErr);
 }
@@ -711,15 +695,9 @@ void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param 
 
 void ChangedResource(Handle theResource)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    Entry* e = entry_for(theResource, resProtected);
+    if (!e)
         return;
-    }
-    if (e->rec.attributes & resProtected) {
-        set_res_error(resAttrErr);
-        return;
-    }
     e->rec.attributes |= resChanged;
     e->file->changed = true;
     set_res_error(noErr);
@@ -727,15 +705,9 @@ void ChangedResource(Handle theResource)
 
 void RemoveResource(Handle theResource)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(rmvResFailed);
+    Entry* e = entry_for(theResource, resProtected, rmvResFailed, rmvResFailed);
+    if (!e)
         return;
-    }
-    if (e->rec.attributes & resProtected) {
-        set_res_error(rmvResFailed);
-        return;
-    }
     ResFile* f = e->file;
     forget_handle(e);
     f->entries.erase(std::find_if(f->entries.begin(), f->entries.end(), [&](auto& p) { return p.get() == e; }));
@@ -745,11 +717,9 @@ void RemoveResource(Handle theResource)
 
 void WriteResource(Handle theResource)
 {
-    Entry* e = entry_of(theResource);
-    if (!e) {
-        set_res_error(resNotFound);
+    Entry* e = entry_for(theResource);
+    if (!e)
         return;
-    }
     if (!(e->rec.attributes & resChanged) || !*theResource) {
         set_res_error(noErr);
         return;

@@ -96,6 +96,19 @@ void notify(ControlRef c, UInt32 kind)
         HIViewSetNeedsDisplay(c, true);
 }
 
+// Sets one of the control's on/off states; only a change tells the control's handlers
+// (event `kind`) and redraws it.
+OSStatus set_state(ControlRef c, bool OpaqueControlRef::*state, bool on, UInt32 kind)
+{
+    if (!c)
+        return paramErr;
+    if (c->*state != on) {
+        c->*state = on;
+        notify(c, kind);
+    }
+    return noErr;
+}
+
 bool is_horizontal(ControlRef c) { return c->frame.size.width >= c->frame.size.height; }
 
 constexpr float kThumbLength = 16;
@@ -1225,50 +1238,23 @@ ControlPartCode GetControlHilite(ControlRef c) { return c ? c->hilite : 0; }
 Boolean IsControlHilited(ControlRef c) { return c && c->hilite != 0 && c->hilite != kControlInactivePart && c->hilite != kControlDisabledPart; }
 Boolean IsControlActive(ControlRef c) { return c && c->active; }
 
-OSStatus ActivateControl(ControlRef c)
-{
-    if (!c)
-        return paramErr;
-    if (!c->active) {
-        c->active = true;
-        notify(c, kEventControlActivate);
-    }
-    return noErr;
-}
+OSStatus ActivateControl(ControlRef c) { return set_state(c, &OpaqueControlRef::active, true, kEventControlActivate); }
 
 OSStatus DeactivateControl(ControlRef c)
 {
-    if (!c)
-        return paramErr;
-    if (c->active) {
-        c->active = false;
-        notify(c, kEventControlDeactivate);
-    }
-    return noErr;
+    return set_state(c, &OpaqueControlRef::active, false, kEventControlDeactivate);
 }
 
 Boolean IsControlEnabled(ControlRef c) { return c && c->enabled; }
 
 OSStatus EnableControl(ControlRef c)
 {
-    if (!c)
-        return paramErr;
-    if (!c->enabled) {
-        c->enabled = true;
-        notify(c, kEventControlEnabledStateChanged);
-    }
-    return noErr;
+    return set_state(c, &OpaqueControlRef::enabled, true, kEventControlEnabledStateChanged);
 }
 
 OSStatus DisableControl(ControlRef c)
 {
-    if (!c)
-        return paramErr;
-    if (c->enabled) {
-        c->enabled = false;
-        notify(c, kEventControlEnabledStateChanged);
-    }
-    return noErr;
+    return set_state(c, &OpaqueControlRef::enabled, false, kEventControlEnabledStateChanged);
 }
 
 Boolean IsControlVisible(ControlRef c) { return c && c->visible; }
@@ -1542,9 +1528,13 @@ OSStatus CreatePushButtonControl(WindowRef w, const Rect* r, CFStringRef title, 
     return err;
 }
 
-OSStatus CreateCheckBoxControl(WindowRef w, const Rect* r, CFStringRef title, SInt32 value, Boolean autoToggle, ControlRef* out)
+namespace {
+
+// Check boxes and radio buttons: off, on or mixed (0-2), toggled by a click when asked.
+OSStatus create_toggle(WindowRef w, const Rect* r, const char* classID, StandardKind kind, CFStringRef title,
+    SInt32 value, Boolean autoToggle, ControlRef* out)
 {
-    OSStatus err = create_standard(w, r, "com.apple.HICheckBox", StandardKind::CheckBox, out);
+    OSStatus err = create_standard(w, r, classID, kind, out);
     if (!err) {
         SetControl32BitMaximum(*out, 2);
         SetControl32BitValue(*out, value);
@@ -1555,17 +1545,16 @@ OSStatus CreateCheckBoxControl(WindowRef w, const Rect* r, CFStringRef title, SI
     return err;
 }
 
+}
+
+OSStatus CreateCheckBoxControl(WindowRef w, const Rect* r, CFStringRef title, SInt32 value, Boolean autoToggle, ControlRef* out)
+{
+    return create_toggle(w, r, "com.apple.HICheckBox", StandardKind::CheckBox, title, value, autoToggle, out);
+}
+
 OSStatus CreateRadioButtonControl(WindowRef w, const Rect* r, CFStringRef title, SInt32 value, Boolean autoToggle, ControlRef* out)
 {
-    OSStatus err = create_standard(w, r, "com.apple.HIRadioButton", StandardKind::RadioButton, out);
-    if (!err) {
-        SetControl32BitMaximum(*out, 2);
-        SetControl32BitValue(*out, value);
-        (*out)->autoToggle = autoToggle;
-        if (title)
-            SetControlTitleWithCFString(*out, title);
-    }
-    return err;
+    return create_toggle(w, r, "com.apple.HIRadioButton", StandardKind::RadioButton, title, value, autoToggle, out);
 }
 
 OSStatus CreateSliderControl(WindowRef w, const Rect* r, SInt32 value, SInt32 minimum, SInt32 maximum, UInt16 orientation,

@@ -6,8 +6,8 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectRecordLayouts.h"
 #include "paths/PathRecordLayouts.h"
-#include "recordtest/RecordTestHelpers.h"
 #include "shell/WindowControlBlock.h"
+#include "support/RecordTestHelpers.h"
 #include "visualizer/VisualizerSettingsDefaults.h"
 #include "visualizer/VisualizerSettingsLayout.h"
 
@@ -18,37 +18,17 @@
 using lv::test::expect_offsets;
 using lv::test::first_difference;
 using lv::test::hex;
+using lv::test::LayoutSize;
 
 namespace {
 
-struct LayoutSize {
-    const lv::RecordLayout* layout;
-    UInt32 size;
-};
-
-class DocumentRecordLayouts : public ::testing::TestWithParam<LayoutSize> { };
-
-TEST_P(DocumentRecordLayouts, HaveTheirSizeAndCoverEveryByteOnce)
-{
-    EXPECT_EQ(GetParam().layout->size, GetParam().size);
-    EXPECT_EQ(lv::CheckRecordLayout(*GetParam().layout), "");
-}
-
-TEST_P(DocumentRecordLayouts, RoundTripThroughStoredOrder)
-{
-    for (std::uint32_t seed = 1; seed <= 4; ++seed)
-        lv::test::expect_round_trip(*GetParam().layout, seed);
-}
-
-INSTANTIATE_TEST_SUITE_P(All, DocumentRecordLayouts,
-    ::testing::Values(LayoutSize { &lv::kDocumentFileHeaderLayout, 512 }, LayoutSize { &lv::kStoredTextEditStateLayout, 32 },
-        LayoutSize { &lv::kRenderCacheHeaderLayout, 22 }, LayoutSize { &lv::kDataChunkHeaderLayout, 16 },
-        LayoutSize { &lv::kDocumentFontListHeaderLayout, 10 }, LayoutSize { &lv::kDocumentFontListEntryLayout, 260 },
-        LayoutSize { &lv::kConstructionDescriptionLayout, 140 }, LayoutSize { &lv::kDocTemplateLayout, 1332 },
-        LayoutSize { &lv::kOldDocTemplateLayout, 52 }, LayoutSize { &lv::kVisualizerSettingsLayout, 326 },
-        LayoutSize { &lv::ObjectFileBlockLayout(kFrameObject), 220 }, LayoutSize { &lv::ObjectFileBlockLayout(kTextObject), 1816 },
-        LayoutSize { &lv::ObjectFileBlockLayout(kPanelObject), 1436 }, LayoutSize { &lv::ObjectFileBlockLayout(kImageObjectB), 488 }),
-    [](const auto& info) { return lv::test::layout_test_name(*info.param.layout, info.index); });
+LV_RECORD_LAYOUT_SUITE(DocumentRecordLayouts, LayoutSize { &lv::kDocumentFileHeaderLayout, 512 }, LayoutSize { &lv::kStoredTextEditStateLayout, 32 },
+    LayoutSize { &lv::kRenderCacheHeaderLayout, 22 }, LayoutSize { &lv::kDataChunkHeaderLayout, 16 },
+    LayoutSize { &lv::kDocumentFontListHeaderLayout, 10 }, LayoutSize { &lv::kDocumentFontListEntryLayout, 260 },
+    LayoutSize { &lv::kConstructionDescriptionLayout, 140 }, LayoutSize { &lv::kDocTemplateLayout, 1332 },
+    LayoutSize { &lv::kOldDocTemplateLayout, 52 }, LayoutSize { &lv::kVisualizerSettingsLayout, 326 },
+    LayoutSize { &lv::ObjectFileBlockLayout(kFrameObject), 220 }, LayoutSize { &lv::ObjectFileBlockLayout(kTextObject), 1816 },
+    LayoutSize { &lv::ObjectFileBlockLayout(kPanelObject), 1436 }, LayoutSize { &lv::ObjectFileBlockLayout(kImageObjectB), 488 });
 
 TEST(DocumentRecordLayouts, StaticSizesMatchTheStoredFormats)
 {

@@ -1,11 +1,13 @@
 #include "documents/DocTemplate.h"
+#include "documents/DocumentRecordLayouts.h"
 #include "documents/ResourceFlippers.h"
+#include "paths/PathRecordLayouts.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/MacErrors.h"
 #include "platform/files/CoreEndian.h"
-#include "recordtest/RecordTestHelpers.h"
 #include "styles/ColorListRecord.h"
 #include "styles/StyleRecord.h"
+#include "support/RecordTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +258,35 @@ TEST(SmallResourceFlippers, ConvertTheirFields)
     EXPECT_EQ(host16(fill, 12), 1000);
     EXPECT_EQ(hex(fill.data() + 16, 4), "09 80 CD AB");
     EXPECT_EQ(host16(fill, 16 + 14 * 12 + 10), 300);
+}
+
+// Flippers of resources that are whole records, or arrays of them, convert exactly as
+// their field tables say.
+TEST(RecordResourceFlippers, ConvertAsTheirFieldTablesSay)
+{
+    struct Case {
+        const char* name;
+        CoreEndianFlipProc proc;
+        const lv::RecordLayout& layout;
+        UInt32 count;
+    };
+    const Case cases[] = {
+        { "SHAP", FlipShapeLibraryResource, lv::kDistortionRecLayout, kShapeLibraryCount },
+        { "docX", FlipDocTemplateResource, lv::kDocTemplateLayout, 1 },
+        { "docC", FlipOldDocTemplateResource, lv::kOldDocTemplateLayout, 1 },
+    };
+    std::uint32_t seed = 40;
+    for (const Case& c : cases) {
+        const std::vector<UInt8> stored = lv::test::random_bytes(c.layout.size * c.count, ++seed);
+        std::vector<UInt8> expected = stored;
+        for (UInt32 i = 0; i < c.count; ++i)
+            lv::ConvertRecord(c.layout, expected.data() + i * c.layout.size, lv::ByteOrderTarget::ToHost);
+        std::vector<UInt8> d = stored;
+        ASSERT_EQ(flip(c.proc, d, kStored), noErr) << c.name;
+        EXPECT_EQ(lv::test::first_difference(d, expected), -1) << c.name;
+        ASSERT_EQ(flip(c.proc, d, kNative), noErr) << c.name;
+        EXPECT_EQ(d, stored) << c.name;
+    }
 }
 
 TEST(DocTemplateFlipper, KeepsSingleBytesAndConvertsNames)

@@ -4,6 +4,7 @@
 #include "foundation/FolderWalk.h"
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/Memory.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/AppleDouble.h"
 #include "platform/files/Files.h"
@@ -237,6 +238,39 @@ TEST(FileCopying, EmptyForksMakeAnEmptyCopyUnderANewName)
     ASSERT_EQ(CopyFileToFolder(&src, &dst, p("renamed"), nullptr, 0, false), noErr);
     EXPECT_TRUE(fs::exists(t / "dst/renamed"));
     EXPECT_EQ(fs::file_size(t / "dst/renamed"), 0u);
+}
+
+TEST(FileCopying, NoBufferToBeHadStopsTheCopyBeforeItStarts)
+{
+    TempTree t;
+    t.write("src/doc", "data");
+    fs::create_directory(t / "dst");
+    FSSpec src = t.fileSpec("src/doc"), srcFolder = t.fileSpec("src"), dst = t.fileSpec("dst");
+    {
+        lv::FailAllocationsScope noMemory;
+        EXPECT_EQ(CopyFileToFolder(&src, &dst, nullptr, nullptr, 0, false), memFullErr);
+        EXPECT_EQ(CopyFolderTreeBySpec(&srcFolder, &dst, p("tree"), nullptr, 0, false), memFullErr);
+    }
+    EXPECT_FALSE(fs::exists(t / "dst/doc"));
+    EXPECT_FALSE(fs::exists(t / "dst/tree"));
+    // With a buffer of the caller's own, nothing needs to be allocated for the copy itself.
+    char buffer[512];
+    EXPECT_EQ(CopyFileToFolder(&src, &dst, nullptr, buffer, sizeof buffer, false), noErr);
+    EXPECT_EQ(t.read("dst/doc"), "data");
+}
+
+TEST(FileCopying, FolderTreeCopyNeedsFoldersAtBothEnds)
+{
+    TempTree t;
+    t.write("src/doc", "data");
+    t.write("file", "x");
+    fs::create_directory(t / "dst");
+    FSSpec folder = t.fileSpec("src"), file = t.fileSpec("file"), dst = t.fileSpec("dst");
+    EXPECT_EQ(CopyFolderTreeBySpec(&file, &dst, nullptr, nullptr, 0, false), dirNFErr);
+    EXPECT_EQ(CopyFolderTreeBySpec(&folder, &file, nullptr, nullptr, 0, false), dirNFErr);
+    FSSpec missing = t.fileSpec("missing");
+    EXPECT_EQ(CopyFolderTreeBySpec(&folder, &missing, nullptr, nullptr, 0, false), fnfErr);
+    EXPECT_TRUE(fs::is_empty(t / "dst"));
 }
 
 TEST(FileCopying, PathComponentsAndNameCuts)

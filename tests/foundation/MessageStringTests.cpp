@@ -1,3 +1,4 @@
+#include "foundation/HexDigits.h"
 #include "foundation/MeasurementUnits.h"
 #include "foundation/MessageStrings.h"
 
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 std::string ps(ConstStr255Param s) { return lv::pstring_to_std(s); }
@@ -47,6 +51,15 @@ TEST(MessageStrings, AppendStopsAt255Bytes)
     // Overlapping copy.
     CopyPString(dest, dest + 1);
     EXPECT_EQ(dest[1], 3);
+}
+
+TEST(HexDigits, EveryCharacterAgainstTheCLibrary)
+{
+    for (char32_t c = 0; c < 0x180; ++c) {
+        const bool digit = c < 0x80 && std::isxdigit(int(c));
+        const int expected = digit ? int(std::strtol(std::string(1, char(c)).c_str(), nullptr, 16)) : -1;
+        EXPECT_EQ(lv::hex_digit_value(c), expected) << unsigned(c);
+    }
 }
 
 TEST(MessageStrings, HexConversions)

@@ -7,6 +7,7 @@
 #include "paths/PathNodeList.h"
 #include "paths/SampledEdges.h"
 #include "platform/core/FixMath.h"
+#include "styles/TextHeightRatio.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,30 @@ TEST_F(EnvelopeMappingTest, CircleQuadSitsOnTheInnerCircleWhenBuiltFromTop)
     // The rectangle grows outwards by the band depth.
     double th = (X(tl.h) + X(tr.h)) / 2, tv = (X(tl.v) + X(tr.v)) / 2;
     EXPECT_NEAR(std::hypot(th - cx, tv - cy), 100, 0.1);
+}
+
+TEST_F(EnvelopeMappingTest, CircleQuadOfCharactersTakesTheTextHeightRatioAsDepth)
+{
+    DistortionRecF d {};
+    d.IsCircleRec = 1;
+    d.boundsF = { F(0), F(0), F(200), F(200) };
+    d.arcExtent = 90;
+    d.arcThickness = 2000; // band 20 % of the radius
+    const MyFixedRect ref { F(0), F(0), F(10), F(90) };
+    const MyFixedRect rect { F(0), F(30), F(10), F(60) };
+    const UInt8 savedFromTop = gBuildFromTop;
+    const SInt16 savedNum = gTextHeightRatioNumerator, savedDen = gTextHeightRatioDenominator;
+    gBuildFromTop = 1;
+    gTextHeightRatioNumerator = 50;
+    gTextHeightRatioDenominator = 100;
+    MyFixedPoint tl, bl, tr, br;
+    GetShapeQuadOfRect(&d, rect, ref, &tl, &bl, &tr, &br, false);
+    gBuildFromTop = savedFromTop;
+    gTextHeightRatioNumerator = savedNum;
+    gTextHeightRatioDenominator = savedDen;
+    // Half the band deep: the far edge's midpoint sits 10 units outside the inner circle.
+    double th = (X(tl.h) + X(tr.h)) / 2, tv = (X(tl.v) + X(tr.v)) / 2;
+    EXPECT_NEAR(std::hypot(th - 100, tv - 100), 90, 0.1);
 }
 
 TEST_F(EnvelopeMappingTest, FixedRectIntoRectWithAThinFrame)

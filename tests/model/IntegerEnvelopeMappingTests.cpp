@@ -7,6 +7,7 @@
 #include "paths/SampledEdges.h"
 #include "paths/ShapeEnvelopes.h"
 #include "platform/core/FixMath.h"
+#include "styles/TextHeightRatio.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,30 @@ TEST_F(IntegerEnvelopeTest, RectCornersIntoDistortion)
     EXPECT_EQ(tr.h, 210);
     EXPECT_EQ(br.v, 120);
     EXPECT_EQ(br.h, 190);
+}
+
+TEST_F(IntegerEnvelopeTest, CircleQuadOfCharactersTakesTheTextHeightRatioAsDepth)
+{
+    DistortionRec d {};
+    d.IsCircleRec = 1;
+    d.boundsR = { 0, 0, 200, 200 };
+    d.topPt1 = { 0, 90 };
+    d.topPt2 = { 2000, 0 }; // band 20
+    const MyFixedRect ref { 0, 0, Long2Fix(100), Long2Fix(100) };
+    const MyFixedRect piece { 0, Long2Fix(40), Long2Fix(100), Long2Fix(60) };
+    const SInt16 savedNum = gTextHeightRatioNumerator, savedDen = gTextHeightRatioDenominator;
+    gTextHeightRatioNumerator = 50;
+    gTextHeightRatioDenominator = 100;
+    gBuildFromTop = 1;
+    Point tl {}, bl {}, tr {}, br {};
+    GetDistortionQuadOfRect(&d, piece, ref, &tl, &bl, &tr, &br, false);
+    gBuildFromTop = 0;
+    gTextHeightRatioNumerator = savedNum;
+    gTextHeightRatioDenominator = savedDen;
+    // Half the band deep: the far corners sit 10 units outside the inner circle.
+    auto radius = [](Point p) { return std::hypot(p.v - 100.0, p.h - 100.0); };
+    EXPECT_NEAR(radius(tl), 90, 2.5);
+    EXPECT_NEAR(radius(tr), 90, 2.5);
 }
 
 } // namespace

@@ -213,10 +213,10 @@ TEST_F(ObjectCreationTest, DefaultNamesComeFromTheMessageList)
 
     std::string tmpl = (std::filesystem::temp_directory_path() / "lv-names-XXXXXX").string();
     std::string dir = ::mkdtemp(tmpl.data());
-    FSSpec spec;
-    lv::spec_from_path(dir + "/messages", &spec);
-    FSpCreateResFile(&spec, 0, 0, 0);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    FSSpec fileSpec;
+    lv::spec_from_path(dir + "/messages", &fileSpec);
+    FSpCreateResFile(&fileSpec, 0, 0, 0);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_NE(ref, kResFileNotOpened);
     // A list whose items 1-425 are empty and 426 (rectangles) is "Box".
     std::string list;
@@ -240,6 +240,24 @@ TEST_F(ObjectCreationTest, DefaultNamesComeFromTheMessageList)
     EXPECT_EQ(name_of(star), "Star") << "an empty item falls back too";
     CloseResFile(ref);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(ObjectCreationTest, AlignmentTestObjectIsOpaqueStrokedAndNamed)
+{
+    NewAlignmentTestObject();
+    ObjectRecHandle h = gTopObjectHandle;
+    EXPECT_TRUE(gAlignmentTestObjectExists);
+    EXPECT_EQ((*h)->opacity(), 100u);
+    EXPECT_TRUE((*h)->active());
+    const ExtraStyleInfo& extra = lv::panel_data(h)->style.extraStyleInfo;
+    EXPECT_EQ(extra.outlineIsStroke(), 1u);
+    EXPECT_EQ(extra.shadowOutlineIsStroke(), 1u);
+    EXPECT_EQ(extra.shadowFillIsStroke(), 1u);
+    EXPECT_EQ(extra.inlineStrokeType(), 1u);
+    EXPECT_EQ(extra.shadowInlineStrokeType(), 1u);
+    Str255 name;
+    GetObjectNamePString(h, name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Alignment Test");
 }
 
 }

@@ -3,7 +3,7 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectRecordLayouts.h"
 #include "model/UndoRecord.h"
-#include "recordtest/RecordTestHelpers.h"
+#include "support/RecordTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,35 +11,15 @@
 
 using lv::test::expect_offsets;
 using lv::test::hex;
+using lv::test::LayoutSize;
 
 namespace {
 
-struct LayoutSize {
-    const lv::RecordLayout* layout;
-    UInt32 size;
-};
-
-class ModelRecordLayouts : public ::testing::TestWithParam<LayoutSize> { };
-
-TEST_P(ModelRecordLayouts, HaveTheirSizeAndCoverEveryByteOnce)
-{
-    EXPECT_EQ(GetParam().layout->size, GetParam().size);
-    EXPECT_EQ(lv::CheckRecordLayout(*GetParam().layout), "");
-}
-
-TEST_P(ModelRecordLayouts, RoundTripThroughStoredOrder)
-{
-    for (std::uint32_t seed = 1; seed <= 4; ++seed)
-        lv::test::expect_round_trip(*GetParam().layout, seed);
-}
-
-INSTANTIATE_TEST_SUITE_P(All, ModelRecordLayouts,
-    ::testing::Values(LayoutSize { &lv::kObjectRecStyledLayout, 212 }, LayoutSize { &lv::kObjectRecPlainLayout, 212 },
-        LayoutSize { &lv::kObjectRecFileStyledLayout, 212 }, LayoutSize { &lv::kObjectRecFilePlainLayout, 212 },
-        LayoutSize { &lv::kZQObjAuxInfoLayout, 16 }, LayoutSize { &lv::kAlternateStateRecTop96BitsLayout, 12 },
-        LayoutSize { &lv::kAlternateStateRecHeaderLayout, 22 }, LayoutSize { &lv::kTextObjectDataLayout, 1546 },
-        LayoutSize { &lv::kPanelObjectDataLayout, 1216 }, LayoutSize { &lv::kUndoRecordLayout, 1174 }),
-    [](const auto& info) { return lv::test::layout_test_name(*info.param.layout, info.index); });
+LV_RECORD_LAYOUT_SUITE(ModelRecordLayouts, LayoutSize { &lv::kObjectRecStyledLayout, 212 }, LayoutSize { &lv::kObjectRecPlainLayout, 212 },
+    LayoutSize { &lv::kObjectRecFileStyledLayout, 212 }, LayoutSize { &lv::kObjectRecFilePlainLayout, 212 },
+    LayoutSize { &lv::kZQObjAuxInfoLayout, 16 }, LayoutSize { &lv::kAlternateStateRecTop96BitsLayout, 12 },
+    LayoutSize { &lv::kAlternateStateRecHeaderLayout, 22 }, LayoutSize { &lv::kTextObjectDataLayout, 1546 },
+    LayoutSize { &lv::kPanelObjectDataLayout, 1216 }, LayoutSize { &lv::kUndoRecordLayout, 1174 });
 
 TEST(ModelRecordLayouts, StaticSizesMatchTheStoredFormats)
 {

@@ -2,39 +2,19 @@
 #include "paths/DistortionRec.h"
 #include "paths/PathRecordLayouts.h"
 #include "paths/PathRecords.h"
-#include "recordtest/RecordTestHelpers.h"
+#include "support/RecordTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 using lv::test::expect_offsets;
 using lv::test::hex;
+using lv::test::LayoutSize;
 
 namespace {
 
-struct LayoutSize {
-    const lv::RecordLayout* layout;
-    UInt32 size;
-};
-
-class PathRecordLayouts : public ::testing::TestWithParam<LayoutSize> { };
-
-TEST_P(PathRecordLayouts, HaveTheirSizeAndCoverEveryByteOnce)
-{
-    EXPECT_EQ(GetParam().layout->size, GetParam().size);
-    EXPECT_EQ(lv::CheckRecordLayout(*GetParam().layout), "");
-}
-
-TEST_P(PathRecordLayouts, RoundTripThroughStoredOrder)
-{
-    for (std::uint32_t seed = 1; seed <= 4; ++seed)
-        lv::test::expect_round_trip(*GetParam().layout, seed);
-}
-
-INSTANTIATE_TEST_SUITE_P(All, PathRecordLayouts,
-    ::testing::Values(LayoutSize { &lv::kDistortionRecLayout, 98 }, LayoutSize { &lv::kDistortionRecFLayout, 184 },
-        LayoutSize { &lv::kPathNodeLayout, 20 }, LayoutSize { &lv::kQDOutlineNodeLayout, 16 },
-        LayoutSize { &lv::kStoredPathNodeLayout, 12 }, LayoutSize { &lv::kCustomPathHeaderLayout, 70 }),
-    [](const auto& info) { return lv::test::layout_test_name(*info.param.layout, info.index); });
+LV_RECORD_LAYOUT_SUITE(PathRecordLayouts, LayoutSize { &lv::kDistortionRecLayout, 98 }, LayoutSize { &lv::kDistortionRecFLayout, 184 },
+    LayoutSize { &lv::kPathNodeLayout, 20 }, LayoutSize { &lv::kQDOutlineNodeLayout, 16 },
+    LayoutSize { &lv::kStoredPathNodeLayout, 12 }, LayoutSize { &lv::kCustomPathHeaderLayout, 70 });
 
 TEST(PathRecordLayouts, FieldsSitAtTheirStoredOffsets)
 {

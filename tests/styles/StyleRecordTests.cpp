@@ -1,10 +1,10 @@
 #include "documents/StoredRecordConverters.h"
 #include "model/ObjectKinds.h"
-#include "recordtest/RecordTestHelpers.h"
 #include "styles/ColorListRecord.h"
 #include "styles/ColorListRecordLayout.h"
 #include "styles/StyleRecordLayout.h"
 #include "styles/StyleRecordRepair.h"
+#include "support/RecordTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,37 +12,17 @@
 
 using lv::test::expect_offsets;
 using lv::test::hex;
+using lv::test::LayoutSize;
 
 namespace {
 
-struct LayoutSize {
-    const lv::RecordLayout* layout;
-    UInt32 size;
-};
-
-class StyleRecordLayouts : public ::testing::TestWithParam<LayoutSize> { };
-
-TEST_P(StyleRecordLayouts, HaveTheirSizeAndCoverEveryByteOnce)
-{
-    EXPECT_EQ(GetParam().layout->size, GetParam().size);
-    EXPECT_EQ(lv::CheckRecordLayout(*GetParam().layout), "");
-}
-
-TEST_P(StyleRecordLayouts, RoundTripThroughStoredOrder)
-{
-    for (std::uint32_t seed = 1; seed <= 4; ++seed)
-        lv::test::expect_round_trip(*GetParam().layout, seed);
-}
-
-INSTANTIATE_TEST_SUITE_P(All, StyleRecordLayouts,
-    ::testing::Values(LayoutSize { &lv::kStyleRecordLayout, 812 }, LayoutSize { &lv::kStarTweenDataLayout, 6 },
-        LayoutSize { &lv::kAuxStyleInfoLayout, 4 }, LayoutSize { &lv::kLightingRecBezierLayout, 58 },
-        LayoutSize { &lv::kLightingRecTextureLayout, 58 }, LayoutSize { &lv::kLightingRecGlossLayout, 58 },
-        LayoutSize { &lv::kExtraStyleInfoLayout, 240 }, LayoutSize { &lv::kOpacityInfoLayout, 4 },
-        LayoutSize { &lv::kShaderFillInfoLayout, 16 }, LayoutSize { &lv::kTileInfoLayout, 28 },
-        LayoutSize { &lv::kZQXColorSpecLayout, 8 }, LayoutSize { &lv::kDesignerExtraDataLayout, 4 },
-        LayoutSize { &lv::kColorListRecordLayout, 44 }),
-    [](const auto& info) { return lv::test::layout_test_name(*info.param.layout, info.index); });
+LV_RECORD_LAYOUT_SUITE(StyleRecordLayouts, LayoutSize { &lv::kStyleRecordLayout, 812 }, LayoutSize { &lv::kStarTweenDataLayout, 6 },
+    LayoutSize { &lv::kAuxStyleInfoLayout, 4 }, LayoutSize { &lv::kLightingRecBezierLayout, 58 },
+    LayoutSize { &lv::kLightingRecTextureLayout, 58 }, LayoutSize { &lv::kLightingRecGlossLayout, 58 },
+    LayoutSize { &lv::kExtraStyleInfoLayout, 240 }, LayoutSize { &lv::kOpacityInfoLayout, 4 },
+    LayoutSize { &lv::kShaderFillInfoLayout, 16 }, LayoutSize { &lv::kTileInfoLayout, 28 },
+    LayoutSize { &lv::kZQXColorSpecLayout, 8 }, LayoutSize { &lv::kDesignerExtraDataLayout, 4 },
+    LayoutSize { &lv::kColorListRecordLayout, 44 });
 
 TEST(StyleRecordLayouts, FieldsSitAtTheirStoredOffsets)
 {

@@ -65,6 +65,29 @@ TEST(Handles, LockedBlockNeverMoves)
     DisposeHandle(h);
 }
 
+TEST(Handles, PurgeableAndResourceBitsSetAndClearAlone)
+{
+    Handle h = NewHandle(8);
+    HLock(h);
+    struct Case {
+        void (*set)(Handle);
+        void (*clear)(Handle);
+        SInt8 bit;
+    } cases[] = { { HPurge, HNoPurge, 0x40 }, { HSetRBit, HClrRBit, 0x20 } };
+    for (const Case& c : cases) {
+        c.set(h);
+        EXPECT_EQ(MemError(), noErr);
+        EXPECT_EQ(HGetState(h) & 0xE0, 0x80 | c.bit);
+        c.clear(h);
+        EXPECT_EQ(MemError(), noErr);
+        EXPECT_EQ(HGetState(h) & 0xE0, 0x80) << "the lock stays";
+        c.set(nullptr);
+        EXPECT_EQ(MemError(), nilHandleErr);
+    }
+    HUnlock(h);
+    DisposeHandle(h);
+}
+
 TEST(Handles, RecoverHandleFindsTheBlock)
 {
     Handle h = NewHandle(10);

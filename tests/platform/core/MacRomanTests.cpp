@@ -24,6 +24,15 @@ TEST(MacRoman, UnmappableAndMalformedTextBecomesTheFallback)
     EXPECT_EQ(lv::utf8_to_utf16("\xF0\x9F\x98\x80").size(), 2u);
 }
 
+TEST(MacRoman, Utf16WithoutMacRomanBecomesTheFallback)
+{
+    bool lossless = false;
+    EXPECT_EQ(lv::utf16_to_mac_roman(u"a\u20AC\u00E9", '?', &lossless), "a\xDB\x8E");
+    EXPECT_TRUE(lossless);
+    EXPECT_EQ(lv::utf16_to_mac_roman(u"a\u4E2D\U0001F600", '#', &lossless), "a##");
+    EXPECT_FALSE(lossless);
+}
+
 TEST(MacRoman, RelStringOrdersByLetterThenAccentThenCase)
 {
     auto rel = [](const char* a, const char* b, bool caseSens, bool diacSens) {

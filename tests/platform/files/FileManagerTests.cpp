@@ -122,6 +122,35 @@ TEST(FileManager, LockedFilesCannotBeWrittenRenamedOrDeleted)
     EXPECT_FALSE(std::filesystem::exists(dir / "f"));
 }
 
+TEST(FileManager, ParameterBlocksLockAndUnlockAndReportInIoResult)
+{
+    TempFolder dir;
+    lv::test::write_text(dir / "f", "x");
+    FSSpec fileSpec = dir.fileSpec("f");
+    auto block = [&](ConstStr255Param name) {
+        HParamBlockRec pb {};
+        pb.ioNamePtr = const_cast<StringPtr>(name);
+        pb.ioDirID = dir.id();
+        return pb;
+    };
+    auto locked = [&] {
+        CInfoPBRec pb = block(fileSpec.name);
+        return PBGetCatInfoSync(&pb) == noErr && (pb.ioFlAttrib & kioFlAttribLockedMask);
+    };
+    HParamBlockRec pb = block(fileSpec.name);
+    EXPECT_EQ(PBHSetFLockSync(&pb), noErr);
+    EXPECT_EQ(pb.ioResult, noErr);
+    EXPECT_TRUE(locked());
+    pb = block(fileSpec.name);
+    EXPECT_EQ(PBHRstFLockSync(&pb), noErr);
+    EXPECT_FALSE(locked());
+    HParamBlockRec missing = block(pstr("none"));
+    EXPECT_EQ(PBHSetFLockSync(&missing), fnfErr);
+    EXPECT_EQ(missing.ioResult, fnfErr);
+    missing = block(pstr("none"));
+    EXPECT_EQ(PBHRstFLockSync(&missing), fnfErr);
+}
+
 TEST(FileManager, RenameDeleteAndExchangeCarryTheSidecar)
 {
     TempFolder dir;
@@ -191,6 +220,46 @@ TEST(FileManager, RefsCatalogInfoAndPaths)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(path)), dir.path());
     FSRef missing;
     EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>((dir / "nothing").c_str()), &missing, nullptr), fnfErr);
+}
+
+TEST(FileManager, UnicodeNamesInAFolderStayInIt)
+{
+    TempFolder dir;
+    lv::test::write_text(dir / "a:b", "x");
+    FSRef parent;
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(dir.path().c_str()), &parent, nullptr), noErr);
+    auto path_of = [](const FSRef& r) {
+        UInt8 path[1024];
+        return FSRefMakePath(&r, path, sizeof path) == noErr ? std::string(reinterpret_cast<char*>(path)) : std::string();
+    };
+
+    // A slash in a Mac name is a colon on disk.
+    FSRef child;
+    const std::u16string slashed = u"a/b";
+    ASSERT_EQ(FSMakeFSRefUnicode(&parent, slashed.size(), reinterpret_cast<const UniChar*>(slashed.data()), 0, &child), noErr);
+    EXPECT_EQ(path_of(child), dir / "a:b");
+    FSRef folder;
+    UInt32 folderID = 0;
+    const std::u16string sub = u"sub";
+    ASSERT_EQ(FSCreateDirectoryUnicode(&parent, sub.size(), reinterpret_cast<const UniChar*>(sub.data()), 0, nullptr,
+                  &folder, nullptr, &folderID),
+        noErr);
+    EXPECT_EQ(path_of(folder), dir / "sub");
+    EXPECT_EQ(SInt32(folderID), lv::directory_id_of_path(dir / "sub"));
+
+    for (const std::u16string& bad : { std::u16string(), std::u16string(u"."), std::u16string(u".."),
+             std::u16string(u"a\0b", 3) }) {
+        const auto* name = reinterpret_cast<const UniChar*>(bad.data());
+        EXPECT_EQ(FSMakeFSRefUnicode(&parent, bad.size(), name, 0, &child), bdNamErr) << bad.size();
+        EXPECT_EQ(FSCreateDirectoryUnicode(&parent, bad.size(), name, 0, nullptr, nullptr, nullptr, nullptr), bdNamErr)
+            << bad.size();
+    }
+    EXPECT_EQ(FSCreateDirectoryUnicode(&parent, 1, nullptr, 0, nullptr, nullptr, nullptr, nullptr), paramErr);
+    EXPECT_EQ(FSMakeFSRefUnicode(nullptr, sub.size(), reinterpret_cast<const UniChar*>(sub.data()), 0, &child), paramErr);
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2) << "refused names create nothing";
 }
 
 TEST(FileManager, FoldersFollowTheOverridesAndTheTemporaryFolderIsPrivate)

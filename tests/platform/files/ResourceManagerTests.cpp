@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 using lv::test::pstr;
@@ -204,6 +205,50 @@ TEST(ResourceManager, ReleaseKeepsUnwrittenChanges)
     ReleaseResource(one);
     EXPECT_EQ(ResError(), resAttrErr);
     EXPECT_TRUE(lv::is_live_handle(one));
+    CloseResFile(ref);
+}
+
+TEST(ResourceManager, CallsOnNoResourceOrARefusedOneChangeNothing)
+{
+    TempFolder dir;
+    FSSpec fileSpec = dir.fileSpec("doc");
+    make_sample_file(fileSpec);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
+    Handle one = Get1Resource(kTest, 128);
+    Handle two = Get1Resource(kTest, 129);
+    ASSERT_TRUE(one && two);
+    Handle plain = NewHandle(4);
+    struct Case {
+        const char* name;
+        std::function<void(Handle)> call;
+        OSErr notResource;
+        OSErr refused; // on a protected resource, or a changed one for release and detach
+    } cases[] = {
+        { "SetResInfo", [](Handle h) { SetResInfo(h, 300, pstr("x")); }, resNotFound, resAttrErr },
+        { "ChangedResource", [](Handle h) { ChangedResource(h); }, resNotFound, resAttrErr },
+        { "RemoveResource", [](Handle h) { RemoveResource(h); }, rmvResFailed, rmvResFailed },
+        { "ReleaseResource", [](Handle h) { ReleaseResource(h); }, resNotFound, resAttrErr },
+        { "DetachResource", [](Handle h) { DetachResource(h); }, resNotFound, resAttrErr },
+    };
+    SetResAttrs(one, resProtected);
+    ChangedResource(two);
+    SetResAttrs(two, resChanged);
+    for (const Case& c : cases) {
+        c.call(plain);
+        EXPECT_EQ(ResError(), c.notResource) << c.name;
+        bool changing = c.name == std::string("ReleaseResource") || c.name == std::string("DetachResource");
+        Handle refusedOne = changing ? two : one;
+        c.call(refusedOne);
+        EXPECT_EQ(ResError(), c.refused) << c.name;
+        ResID id = 0;
+        GetResInfo(refusedOne, &id, nullptr, nullptr);
+        EXPECT_EQ(ResError(), noErr) << c.name << ": still a resource";
+        EXPECT_EQ(id, changing ? 129 : 128) << c.name;
+        EXPECT_EQ(GetResAttrs(refusedOne), changing ? resChanged : resProtected) << c.name;
+    }
+    SetResAttrs(one, 0);
+    SetResAttrs(two, 0);
+    DisposeHandle(plain);
     CloseResFile(ref);
 }
 

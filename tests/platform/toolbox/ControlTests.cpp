@@ -279,6 +279,31 @@ TEST_F(ControlState, ValuesClampAndChangesNotify)
     EXPECT_FALSE(IsControlEnabled(c));
 }
 
+TEST_F(ControlState, EnabledAndActiveNotifyOnlyWhenTheyChange)
+{
+    ControlRef c = nullptr;
+    Rect r { 10, 10, 30, 30 };
+    CreateLittleArrowsControl(window, &r, 5, 0, 10, 1, &c);
+    Notes notes;
+    for (UInt32 k : { kEventControlEnabledStateChanged, kEventControlActivate, kEventControlDeactivate })
+        on(GetControlEventTarget(c), kEventClassControl, k, note, &notes);
+    EXPECT_EQ(EnableControl(c), noErr); // already enabled and active: no change
+    EXPECT_EQ(ActivateControl(c), noErr);
+    EXPECT_TRUE(notes.kinds.empty());
+    DisableControl(c);
+    DisableControl(c);
+    EnableControl(c);
+    DeactivateControl(c);
+    DeactivateControl(c);
+    ActivateControl(c);
+    EXPECT_EQ(notes.kinds, (std::vector<UInt32> { kEventControlEnabledStateChanged, kEventControlEnabledStateChanged,
+                               kEventControlDeactivate, kEventControlActivate }));
+    EXPECT_TRUE(IsControlEnabled(c));
+    EXPECT_TRUE(IsControlActive(c));
+    for (auto* set : { EnableControl, DisableControl, ActivateControl, DeactivateControl })
+        EXPECT_EQ(set(nullptr), paramErr);
+}
+
 TEST_F(ControlState, CheckBoxAndRadioToggleOnRelease)
 {
     ControlRef box = nullptr, radio = nullptr;

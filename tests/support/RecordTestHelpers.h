@@ -123,9 +123,6 @@ inline void expect_offsets(const RecordLayout& layout, const OffsetTable& expect
     }
 }
 
-}
-
-namespace lv::test {
 // A test name from a layout's name: letters and digits only, with the case index.
 inline std::string layout_test_name(const RecordLayout& layout, std::size_t index)
 {
@@ -136,4 +133,28 @@ inline std::string layout_test_name(const RecordLayout& layout, std::size_t inde
     }
     return name + "_" + std::to_string(index);
 }
-}
+
+// A field table and the size of the stored record it describes.
+struct LayoutSize {
+    const RecordLayout* layout;
+    UInt32 size;
+};
+
+} // namespace lv::test
+
+// Defines the parameterised suite `suite` over the LayoutSize cases given: each table has
+// its record's size, covers every byte once, and round-trips through stored order.
+#define LV_RECORD_LAYOUT_SUITE(suite, ...)                                                             \
+    class suite : public ::testing::TestWithParam<::lv::test::LayoutSize> { };                         \
+    TEST_P(suite, HaveTheirSizeAndCoverEveryByteOnce)                                                  \
+    {                                                                                                  \
+        EXPECT_EQ(GetParam().layout->size, GetParam().size);                                           \
+        EXPECT_EQ(::lv::CheckRecordLayout(*GetParam().layout), "");                                    \
+    }                                                                                                  \
+    TEST_P(suite, RoundTripThroughStoredOrder)                                                         \
+    {                                                                                                  \
+        for (std::uint32_t seed = 1; seed <= 4; ++seed)                                                \
+            ::lv::test::expect_round_trip(*GetParam().layout, seed);                                   \
+    }                                                                                                  \
+    INSTANTIATE_TEST_SUITE_P(All, suite, ::testing::Values(__VA_ARGS__),                               \
+        [](const auto& info) { return ::lv::test::layout_test_name(*info.param.layout, info.index); })

@@ -226,7 +226,7 @@ SInt16 DuplicateAlternateStates(ObjectRecHandle source, ObjectRecHandle copy, SI
         SInt32 count = slot_count(from);
         TypedHandle<AlternateStateRec> r(NewHandleClear(Size(AlternateStateRecSize(UInt32(count > 0 ? count : 0)))));
         if (r) {
-            std::memcpy(*r, *from, kAlternateStateRecHeaderSize);
+            std::memcpy(static_cast<void*>(*r), *from, kAlternateStateRecHeaderSize);
             (*copy)->alternateStatesH = r;
             unsigned type = (*r)->imageSeriesType();
             if (type == 3 || (*copy)->imageSeriesType() == 3) {

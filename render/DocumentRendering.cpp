@@ -19,7 +19,7 @@ OSErr RenderDocumentToPort(GWorldPtr* world, SInt32 scalePercent, SInt16 depth)
     GWorldPtr made = nullptr;
     QDErr err = NewGWorld(&made, depth, &page, nullptr, nullptr, 0);
     if (err != noErr || !made)
-        return err != noErr ? err : memFullErr;
+        return err != noErr ? err : OSErr(memFullErr);
     CGrafPtr savedPort;
     GDHandle savedDevice;
     GetGWorld(&savedPort, &savedDevice);

@@ -148,7 +148,7 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr, GWorldPtr, SInt32, SInt32, S
     SetActiveObject(h);
     (*h)->set_needsCacheReMade(0);
     (*h)->set_needsShadowCacheReMade(0);
-    return g_drawObserver ? g_drawObserver(h, g_drawObserverContext) : noErr;
+    return g_drawObserver ? g_drawObserver(h, g_drawObserverContext) : OSErr(noErr);
 }
 
 #include "foundation/PlaneGeometry.h"

@@ -380,7 +380,7 @@ ColorListHandle ReadColorListResource(ResID id, OSErr* err)
 {
     Handle h = GetResource(kCUCLType, id);
     if (!h) {
-        *err = ResError() ? ResError() : resNotFound;
+        *err = ResError() ? ResError() : OSErr(resNotFound);
         return nullptr;
     }
     DetachResource(h);
@@ -415,7 +415,7 @@ OSErr LoadDocumentColorList()
     OSErr err;
     ColorListHandle stored = ReadColorListResource(kCUCLDocumentID, &err);
     if (!stored)
-        return err == resNotFound ? noErr : err;
+        return err == resNotFound ? OSErr(noErr) : err;
     SInt16 count = (*stored)->count;
     std::vector<SInt16> map(std::size_t(std::max<SInt16>(count, 1)));
     OSErr result = MergeDocumentColorList(stored, map.data());
@@ -455,7 +455,7 @@ OSErr BuildUsedColorList(ColorListHandle* block)
     MarkColorListUsage();
     ColorListHandle used(NewHandleClear(Size(ColorListSize(0))));
     if (!used)
-        return MemError() ? MemError() : memFullErr;
+        return MemError() ? MemError() : OSErr(memFullErr);
     SInt16 count = ColorListCount(gColorList);
     for (SInt16 i = 0; i < count; ++i) {
         ColorListRecord entry = (*gColorList)->entries[i];

@@ -147,7 +147,7 @@ OSStatus get_value(const AttributeMap* map, ATSUAttributeTag tag, ByteCount expe
         *actualSize = ByteCount(v.size());
     if (value && expectedSize)
         std::memcpy(value, v.data(), std::min<std::size_t>(expectedSize, v.size()));
-    return found ? noErr : kATSUNotSetErr;
+    return found ? OSStatus(noErr) : OSStatus(kATSUNotSetErr);
 }
 
 template <typename T> T style_value(ATSUStyle style, ATSUAttributeTag tag)
@@ -893,7 +893,7 @@ OSStatus ATSUClearSoftLineBreaks(ATSUTextLayout layout)
 OSStatus ATSUOffsetToPosition(ATSUTextLayout layout, UniCharArrayOffset offset, ATSUTextMeasurement* position)
 {
     if (!valid(layout) || !position)
-        return valid(layout) ? paramErr : kATSUInvalidTextLayoutErr;
+        return valid(layout) ? OSStatus(paramErr) : OSStatus(kATSUInvalidTextLayoutErr);
     if (offset < layout->offset || offset > layout->offset + layout->length)
         return kATSUInvalidTextRangeErr;
     // The line holding the offset starts at the soft break before it.

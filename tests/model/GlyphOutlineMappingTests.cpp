@@ -309,8 +309,9 @@ TEST(DistortionRecordFrames, NeverCountPastTheBlock)
             (*record)[i] = char(random());
         const SInt32 frames = CountDistortionRecordFrames(record);
         EXPECT_GE(frames, 0);
-        if (frames > 0)
+        if (frames > 0) {
             EXPECT_LE(kDistortionRecordHeaderSize + frames * kDistortionRecordFrameSize, size);
+        }
         if (size >= 2) {
             SInt16 count;
             std::memcpy(&count, *record, 2);

@@ -58,8 +58,9 @@ TEST(ATSFontList, EveryRealFaceOnceWithItsOwnNames)
     }
     // DejaVu Sans has four faces of its own; the lone face of Z003 is one font, not four.
     EXPECT_EQ(styles["DejaVu Sans"], (std::set<std::string> { "Book", "Bold", "Oblique", "Bold Oblique" }));
-    if (styles.count("Z003"))
+    if (styles.count("Z003")) {
         EXPECT_EQ(styles["Z003"].size(), 1u);
+    }
 }
 
 TEST(ATSFontList, NameRecordsByIndexAndBySearch)

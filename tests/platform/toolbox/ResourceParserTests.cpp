@@ -115,8 +115,9 @@ TEST(ResourceParsers, SeededMutationsNeverReadOutside)
             EXPECT_LE(total, list.size());
         }
         lv::MenuSource m;
-        if (lv::parse_menu(menu, m))
+        if (lv::parse_menu(menu, m)) {
             EXPECT_LE(m.title.size(), menu.size());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "paths/TESelectionStyles.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -45,8 +46,13 @@ void GetTESelectionStyleSummary(TESelectionStyleSummary* summary, TEHandle te)
         return;
     }
     const TEStyleRec* rec = *styles;
+    // Only runs whose closing entry lies inside the block are read, whatever the count says.
+    const Size size = GetHandleSize(styles);
+    const Size runsOffset = Size(offsetof(TEStyleRec, runs));
+    const Size entries = size > runsOffset ? (size - runsOffset) / Size(sizeof(TERunStyle)) : 0;
+    const SInt32 runs = entries > 0 ? std::min<SInt32>(rec->nRuns, SInt32(entries - 1)) : 0;
     bool first = true;
-    for (SInt16 i = 0; i < rec->nRuns; ++i) {
+    for (SInt32 i = 0; i < runs; ++i) {
         const SInt32 runStart = rec->runs[i].startChar, runEnd = rec->runs[i + 1].startChar;
         if (runEnd <= start || runStart >= end)
             continue;

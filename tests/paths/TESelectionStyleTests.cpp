@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -125,4 +126,23 @@ TEST_F(SelectionSummaryTest, PlainRecordGivesAnEmptySummary)
     EXPECT_EQ(s.fontCount, 0);
     EXPECT_EQ(s.sizeCount, 0);
     TEDispose(plain);
+}
+
+TEST_F(SelectionSummaryTest, RunCountBeyondTheStyleBlockReadsOnlyTheRunsThere)
+{
+    style_range(0, 50, 20, 1, 12);
+    style_range(50, 100, 21, 0, 18);
+    TEStyleHandle styles = TEGetStyleHandle(te);
+    ASSERT_TRUE(styles);
+    ASSERT_EQ((*styles)->nRuns, 2);
+    // A count far past the block's end: the summary stops at the last whole run.
+    (*styles)->nRuns = 0x7FFF;
+    TESelectionStyleSummary s = summary_of(0, 100);
+    EXPECT_EQ(s.fontCount, 2);
+    EXPECT_EQ(s.sizeCount, 2);
+    // A block cut short of its closing entry holds one run fewer.
+    SetHandleSize(styles, Size(offsetof(TEStyleRec, runs) + 2 * sizeof(TERunStyle)));
+    s = summary_of(0, 100);
+    EXPECT_EQ(s.fontCount, 1);
+    EXPECT_EQ(s.fonts[0], 20);
 }

@@ -218,19 +218,24 @@ void OffsetSelectedPathNodes(Fixed dh, Fixed dv)
     }
 }
 
+namespace {
+
+// Maps every node of the working list, and the handles of the nodes being edited, by `map`.
+template <class MapPoint>
+void map_path_node_list(MapPoint&& map)
+{
+    lv::for_each_node<lv::FixedNodeList>([&](SInt32, PathNode* n) { lv::map_node_point<lv::FixedNodeList>(n, map); });
+    if (gPathNodeList.inHandleNode != -1)
+        map(&gPathNodeList.inHandle);
+    if (gPathNodeList.outHandleNode != -1)
+        map(&gPathNodeList.outHandle);
+}
+
+}
+
 void MapPathNodeListRect(const MyFixedRect* src, const MyFixedRect* dst)
 {
-    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
-        PathNode* n = GetPathNode(i);
-        MyFixedPoint p { n->v, n->h };
-        MapFixedPoint(&p, src, dst);
-        n->v = p.v;
-        n->h = p.h;
-    }
-    if (gPathNodeList.inHandleNode != -1)
-        MapFixedPoint(&gPathNodeList.inHandle, src, dst);
-    if (gPathNodeList.outHandleNode != -1)
-        MapFixedPoint(&gPathNodeList.outHandle, src, dst);
+    map_path_node_list([&](MyFixedPoint* p) { MapFixedPoint(p, src, dst); });
 }
 
 // ---- Rectangles and points -----------------------------------------------------------
@@ -740,17 +745,7 @@ Boolean IsQDCubicStraight(Point p0, Point p1, Point p2, Point p3)
 
 void MapPathNodeListRectQD(const Rect* src, const Rect* dst)
 {
-    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
-        PathNode* n = GetPathNode(i);
-        MyFixedPoint p { n->v, n->h };
-        MapFixedPointRect(&p, src, dst);
-        n->v = p.v;
-        n->h = p.h;
-    }
-    if (gPathNodeList.inHandleNode != -1)
-        MapFixedPointRect(&gPathNodeList.inHandle, src, dst);
-    if (gPathNodeList.outHandleNode != -1)
-        MapFixedPointRect(&gPathNodeList.outHandle, src, dst);
+    map_path_node_list([&](MyFixedPoint* p) { MapFixedPointRect(p, src, dst); });
 }
 
 Boolean ProjectLongPointOntoLine(MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint c, MyFixedPoint* out)

@@ -147,6 +147,28 @@ TEST(LongProjection, FootOfThePerpendicularIn32BitCoordinates)
     }
 }
 
+TEST(FixedRectMapping, MapsEveryNodeAndOnlyTheHandlesInUse)
+{
+    AllocatePathNodeArrays();
+    ResetPathNodeList();
+    AppendPathNode(Long2Fix(10), Long2Fix(20), kPathMove, false);
+    AppendPathNode(Long2Fix(50), Long2Fix(100), kPathLine, false);
+    gPathNodeList.inHandleNode = -1;
+    gPathNodeList.inHandle = { Long2Fix(7), Long2Fix(7) };
+    gPathNodeList.outHandleNode = 0;
+    gPathNodeList.outHandle = { Long2Fix(100), Long2Fix(0) };
+    MyFixedRect src { 0, 0, Long2Fix(100), Long2Fix(100) };
+    MyFixedRect dst { Long2Fix(100), Long2Fix(50), Long2Fix(150), Long2Fix(250) }; // top, left, bottom, right
+    MapPathNodeListRect(&src, &dst);
+    EXPECT_EQ(GetPathNode(0)->v, Long2Fix(110));
+    EXPECT_EQ(GetPathNode(0)->h, Long2Fix(70));
+    EXPECT_EQ(GetPathNode(1)->v, Long2Fix(150));
+    EXPECT_EQ(GetPathNode(1)->h, Long2Fix(150));
+    EXPECT_EQ(gPathNodeList.outHandle.v, Long2Fix(150));
+    EXPECT_EQ(gPathNodeList.outHandle.h, Long2Fix(50));
+    EXPECT_EQ(gPathNodeList.inHandle.v, Long2Fix(7));
+}
+
 TEST(IntegerRectMapping, MapsNodesInListOrderAndOnlyTheHandlesInUse)
 {
     AllocatePathNodeArrays();

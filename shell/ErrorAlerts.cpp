@@ -12,13 +12,13 @@ SInt16 lv::alert_for_os_error(OSErr err)
     switch (err) {
     case noErr:
         return 0;
-    case -34: // disk full
+    case dskFulErr:
         return 356;
-    case -43: // file not found
+    case fnfErr:
         return 357;
-    case -44: // volume locked
+    case wPrErr: // volume locked
         return 358;
-    case -108: // out of memory
+    case memFullErr:
         return 365;
     case -4101:
         return 364;

@@ -6,7 +6,6 @@
 #include "platform/quartz/QuartzPorts.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 OSStatus DrawLayoutInBox(ATSUTextLayout layout, const Rect* box)
@@ -154,9 +153,6 @@ OSStatus match_fonts(ATSUTextLayout layout, ATSUStyle base, UniCharCount length,
     return unmatched ? ATSUSetTransientFontMatching(layout, true) : noErr;
 }
 
-// The box is drawn through a Quartz context of the current port.
-constexpr bool kDrawWithQuartz = true;
-
 // A Quartz context over the current port for the duration, synchronised with its origin
 // and clipped to its clip region; none when the port cannot have one.
 class PortContext {
@@ -239,10 +235,10 @@ OSStatus DrawUniTextInBox(const UniChar* text, UniCharCount length, const Rect* 
     }
     if (err == noErr) {
         {
-            std::optional<PortContext> quartz;
-            if (kDrawWithQuartz)
-                quartz.emplace();
-            if (CGContextRef context = quartz ? quartz->context() : nullptr) {
+            // The box is drawn through a Quartz context of the current port, ended before
+            // the frame is drawn.
+            PortContext quartz;
+            if (CGContextRef context = quartz.context()) {
                 ATSUAttributeTag tag = kATSUCGContextTag;
                 ByteCount size = sizeof context;
                 ATSUAttributeValuePtr value = &context;

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 using namespace lv::test;
@@ -253,7 +255,7 @@ TEST(PictureDamage, CorruptedLengthsAndCountsAreRefused)
 {
     auto v2 = [](std::vector<UInt8> body) {
         std::vector<UInt8> p = { 0, 0, 0, 0, 0, 0, 0, 10, 0, 10, 0x00, 0x11, 0x02, 0xFF };
-        p.insert(p.end(), body.begin(), body.end());
+        std::copy(body.begin(), body.end(), std::back_inserter(p));
         return p;
     };
     const std::vector<std::vector<UInt8>> bad = {

@@ -4,6 +4,8 @@
 #include "paths/PathNodeList.h"
 #include "platform/core/SafeMath.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 
 using lv::fixed_product;
@@ -136,7 +138,9 @@ void ScalePointFromCorner(Point* p, Point o, Point a, Point b)
         SInt32 span = SInt32(a) - o;
         if (span == 0)
             return o;
-        return SInt16(o + (SInt32(b) - o) * (SInt32(x) - o) / span);
+        // The product of two 16-bit spans can pass 32 bits.
+        const SInt64 scaled = SInt64(o) + (SInt64(b) - o) * (SInt64(x) - o) / span;
+        return SInt16(std::clamp<SInt64>(scaled, INT16_MIN, INT16_MAX));
     };
     p->h = scale(p->h, o.h, a.h, b.h);
     p->v = scale(p->v, o.v, a.v, b.v);

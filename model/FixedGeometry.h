@@ -33,8 +33,9 @@ void MapRectCornersThroughQuad(Point* newTopLeft, Point* newBottomRight, Rect r,
 // The Fixed form: fractions by the quotient rule, interpolation by the product rule.
 void MapFixedPointToQuad(MyFixedPoint* pt, MyFixedRect r, MyFixedPoint topLeft, MyFixedPoint bottomLeft,
     MyFixedPoint topRight, MyFixedPoint bottomRight);
-// Each coordinate of p becomes o + (b − o)·(p − o)/(a − o) (truncating), or o where a
-// equals o: p scaled about the corner o so that a would land on b.
+// Each coordinate of p becomes o + (b − o)·(p − o)/(a − o) (truncating, held to the
+// 16-bit range), or o where a equals o: p scaled about the corner o so that a would land
+// on b.
 void ScalePointFromCorner(Point* p, Point o, Point a, Point b);
 
 struct DistortionRecF;

@@ -200,6 +200,10 @@ TEST(FixedGeometry, ScalePointFromCorner)
         { { -7, 7 }, { 0, 0 }, { 3, 3 }, { 2, 2 }, { -4, 4 } },
         // Where a equals o in a coordinate, that coordinate becomes o's.
         { { 50, 60 }, { 4, 8 }, { 4, 16 }, { 9, 24 }, { 4, 112 } },
+        // Spans across the whole 16-bit range: the product passes 32 bits and the result
+        // stops at the range's ends.
+        { { 32767, 32767 }, { -32768, -32768 }, { -32767, -32767 }, { 32767, 32767 }, { 32767, 32767 } },
+        { { -32768, -32768 }, { 32767, 32767 }, { 32766, 32766 }, { -32768, -32768 }, { -32768, -32768 } },
     };
     for (const Case& c : cases) {
         Point p = c.p;

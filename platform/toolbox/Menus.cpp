@@ -98,6 +98,16 @@ SInt16 style_bit(char c)
     }
 }
 
+// A hierarchical item names its submenu in the mark byte, marked by its key equivalent.
+void take_submenu_from_mark(MenuItem& item)
+{
+    if (item.key != kHierarchicalKey)
+        return;
+    item.submenuID = MenuID(item.mark);
+    item.key = 0;
+    item.mark = 0;
+}
+
 MenuItem parse_item(const std::string& text)
 {
     MenuItem item;
@@ -119,12 +129,7 @@ MenuItem parse_item(const std::string& text)
     }
     if (item.text == "-")
         item.enabled = false;
-    // A hierarchical item names its submenu in the mark byte.
-    if (item.key == kHierarchicalKey) {
-        item.submenuID = MenuID(item.mark);
-        item.key = 0;
-        item.mark = 0;
-    }
+    take_submenu_from_mark(item);
     item.text = lv::mac_roman_to_utf8(item.text);
     return item;
 }
@@ -307,11 +312,7 @@ MenuRef GetMenu(short resourceID)
         item.text = lv::mac_roman_to_utf8(it.text);
         item.key = it.key;
         item.mark = it.mark;
-        if (it.key == kHierarchicalKey) {
-            item.submenuID = MenuID(it.mark);
-            item.key = 0;
-            item.mark = 0;
-        }
+        take_submenu_from_mark(item);
         item.style = it.style;
         // A separator line is never chosen, also past the 31 items the enable bits cover.
         item.enabled = it.enabled && it.text != "-";

@@ -142,3 +142,19 @@ TEST_F(MenusFixture, ItemTextReadsAndWritesInTheItemsEncoding)
     EXPECT_EQ(lv::pstring_to_std(back), lv::pstring_to_std(utf8));
     EXPECT_EQ(SetMenuItemTextEncoding(m, 2, kCFStringEncodingUTF8), menuItemNotFoundErr);
 }
+
+TEST_F(MenusFixture, AnItemWithTheSubmenuKeyNamesItsSubmenuInItsMark)
+{
+    // "/" then the submenu key, "!" then the submenu's ID (5) as the mark byte.
+    MenuRef m = make(610, "Outer", std::string("Plain;Sub/\x1B!\x05"));
+    MenuID id = 0;
+    ASSERT_EQ(GetMenuItemHierarchicalID(m, 2, &id), noErr);
+    EXPECT_EQ(id, 5);
+    ASSERT_EQ(GetMenuItemHierarchicalID(m, 1, &id), noErr);
+    EXPECT_EQ(id, 0);
+    // The key and mark bytes went to the submenu: the item has neither.
+    CharParameter mark = 1;
+    GetItemMark(m, 2, &mark);
+    EXPECT_EQ(mark, 0);
+    EXPECT_EQ(cf_text(m, 2), "Sub");
+}

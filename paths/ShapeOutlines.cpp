@@ -442,12 +442,8 @@ SInt32 BuildShapeOutline(DistortionRecF* recF, SInt32 multiplier, SInt32 polygon
 
 Boolean BuildGlyphSampleOutline(UInt32 charCode, Boolean subdivide)
 {
-    if (!gGlyphSampleFallback && gGlyphOutlineSource == kGlyphSourceATSUI) {
-        if (!GetGlyphOutlinesOfText(charCode, subdivide))
-            return false;
-        gLastOutlinedCharacter = SInt16(charCode);
-        return PathHasSegments();
-    }
+    if (!gGlyphSampleFallback && gGlyphOutlineSource == kGlyphSourceATSUI)
+        return GlyphHasSegments(charCode, subdivide);
     DistortionRec rec;
     DistortionRecF recF;
     Rect box { 0, 0, 1000, 1000 };

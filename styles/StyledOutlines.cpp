@@ -78,14 +78,10 @@ Boolean BuildGlyphSampleQDOutline(UInt32 charCode, Boolean subdivideCurves)
         gLastOutlinedCharacter = SInt16(charCode);
         return qd_outline_has_segments();
     }
-    DistortionRec rec;
-    DistortionRecF recF;
-    Rect box { 0, 0, 1000, 1000 };
-    NewDistortionRecs(&rec, &recF, gCurrentArcRecord != nullptr, &box);
-    BuildShapeOutline(&recF, 1, 0);
+    // No font outline is asked for: the working list gets the fallback shape, copied over.
+    BuildGlyphSampleOutline(charCode, subdivideCurves);
     ResetQDOutlineList();
     CopyPathNodesToQDOutline();
-    gGlyphOutlineSource = kGlyphSourceFallback;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "styles/StyledOutlines.h"
 
 #include "paths/GlyphOutlines.h"
+#include "paths/NodeListWalk.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
@@ -55,17 +56,16 @@ SInt16 gGlyphSampleSize[2] = { 100, 100 };
 
 namespace {
 
+// Whether a node after the first draws a line or a curve; the walk stops at a link to no
+// node.
 Boolean qd_outline_has_segments()
 {
-    SInt32 first = FirstQDOutlineNode();
-    if (first < 0)
-        return false;
-    for (SInt32 i = QDOutlineNext(first); i >= 0; i = QDOutlineNext(i)) {
-        SInt16 kind = GetQDOutlineNode(i)->kind;
-        if (kind == kPathLine || kind == kPathCurveEnd)
-            return true;
-    }
-    return false;
+    const SInt32 first = FirstQDOutlineNode();
+    bool found = false;
+    lv::for_each_node<lv::IntegerNodeList>([&](SInt32 i, const QDOutlineNode* n) {
+        found = found || (i != first && (n->kind == kPathLine || n->kind == kPathCurveEnd));
+    });
+    return found;
 }
 
 }

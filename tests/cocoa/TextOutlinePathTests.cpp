@@ -13,26 +13,15 @@
 
 namespace {
 
-using lv::test::DocumentTest;
-
-class TextOutlinePathTest : public DocumentTest {
+class TextOutlinePathTest : public lv::test::PathDocumentTest {
 protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        AllocatePathNodeArrays();
-        ResetPathNodeList();
-        gCurWarpRec = nullptr;
-        gCurWarpRecF = nullptr;
-    }
     void TearDown() override
     {
         gIsolateOneGlyph = 0;
         gIsolatedGlyphIndex = 0;
         for (Handle h : m_paths)
             DisposeHandle(h);
-        ReleasePathNodeArrays();
-        DocumentTest::TearDown();
+        PathDocumentTest::TearDown();
     }
 
     ObjectRecHandle text_object(std::u16string_view characters)

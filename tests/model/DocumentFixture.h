@@ -11,6 +11,8 @@
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
+#include "model/ShapeConversions.h"
+#include "paths/PathNodeList.h"
 #include "render/ObjectRendering.h"
 #include "shell/PageViewState.h"
 #include "shell/WindowControlBlock.h"
@@ -162,6 +164,25 @@ protected:
     std::vector<std::unique_ptr<WindowControlBlock>> m_others;
     std::size_t m_handles = 0;
     std::size_t m_storages = 0;
+};
+
+// A document whose tests build outlines: the working node list allocated and empty, and
+// no warp records in force.
+class PathDocumentTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        AllocatePathNodeArrays();
+        ResetPathNodeList();
+        gCurWarpRec = nullptr;
+        gCurWarpRecF = nullptr;
+    }
+    void TearDown() override
+    {
+        ReleasePathNodeArrays();
+        DocumentTest::TearDown();
+    }
 };
 
 inline void DocumentTest::SetKernPairForTest(ObjectRecHandle h)

@@ -21,8 +21,6 @@
 
 namespace {
 
-using lv::test::DocumentTest;
-
 constexpr Fixed F(double x) { return Fixed(x * 65536.0); }
 
 MyFixedPoint node_point(SInt32 i)
@@ -37,22 +35,13 @@ void expect_point_near(MyFixedPoint actual, MyFixedPoint expected, const char* w
     EXPECT_NEAR(Fix2X(actual.h), Fix2X(expected.h), 0.01) << what << " h";
 }
 
-class GlyphOutlineMappingTest : public DocumentTest {
+class GlyphOutlineMappingTest : public lv::test::PathDocumentTest {
 protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        AllocatePathNodeArrays();
-        ResetPathNodeList();
-        gCurWarpRec = nullptr;
-        gCurWarpRecF = nullptr;
-    }
     void TearDown() override
     {
-        ReleasePathNodeArrays();
         gPostScriptOutputActive = 0;
         lv::reset_object_postscript();
-        DocumentTest::TearDown();
+        PathDocumentTest::TearDown();
     }
 
     // A glyph-like square over the layout box 0..10 wide, 0..20 high.

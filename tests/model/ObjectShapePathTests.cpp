@@ -13,24 +13,7 @@
 
 namespace {
 
-using lv::test::DocumentTest;
-
-class ObjectShapePathTest : public DocumentTest {
-protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        AllocatePathNodeArrays();
-        ResetPathNodeList();
-        gCurWarpRec = nullptr;
-        gCurWarpRecF = nullptr;
-    }
-    void TearDown() override
-    {
-        ReleasePathNodeArrays();
-        DocumentTest::TearDown();
-    }
-};
+using ObjectShapePathTest = lv::test::PathDocumentTest;
 
 TEST_F(ObjectShapePathTest, PlainPanelOutlineCoversItsBoxAndIsStored)
 {

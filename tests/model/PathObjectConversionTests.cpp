@@ -18,26 +18,19 @@
 
 namespace {
 
-using lv::test::DocumentTest;
-
-class PathObjectConversionTest : public DocumentTest {
+class PathObjectConversionTest : public lv::test::PathDocumentTest {
 protected:
     void SetUp() override
     {
-        DocumentTest::SetUp();
-        AllocatePathNodeArrays();
-        ResetPathNodeList();
-        gCurWarpRec = nullptr;
-        gCurWarpRecF = nullptr;
+        PathDocumentTest::SetUp();
         m_savedShapeKind = gCurShapeKind;
     }
     void TearDown() override
     {
-        ReleasePathNodeArrays();
         gCurShapeKind = m_savedShapeKind;
         lv::set_image_list_ids(false, {});
         lv::set_image_list_ids(true, {});
-        DocumentTest::TearDown();
+        PathDocumentTest::TearDown();
     }
 
     ObjectRecHandle text_object(unsigned kind, std::u16string_view characters, Rect r = { 20, 20, 120, 320 })

@@ -12,23 +12,8 @@
 
 namespace {
 
-using lv::test::DocumentTest;
-
-class PathRebuildTest : public DocumentTest {
+class PathRebuildTest : public lv::test::PathDocumentTest {
 protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        AllocatePathNodeArrays();
-        ResetPathNodeList();
-        gCurWarpRec = nullptr;
-        gCurWarpRecF = nullptr;
-    }
-    void TearDown() override
-    {
-        ReleasePathNodeArrays();
-        DocumentTest::TearDown();
-    }
 
     ObjectRecHandle panel(unsigned kind, SInt16 shapeKind, Rect r)
     {

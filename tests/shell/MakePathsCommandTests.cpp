@@ -12,23 +12,7 @@
 
 namespace {
 
-using lv::test::DocumentTest;
-
-class MakePathsCommandTest : public DocumentTest {
-protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        AllocatePathNodeArrays();
-        gCurWarpRec = nullptr;
-        gCurWarpRecF = nullptr;
-    }
-    void TearDown() override
-    {
-        ReleasePathNodeArrays();
-        DocumentTest::TearDown();
-    }
-};
+using MakePathsCommandTest = lv::test::PathDocumentTest;
 
 TEST_F(MakePathsCommandTest, SelectedStyledObjectsWithoutPathsBecomePathObjects)
 {

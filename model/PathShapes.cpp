@@ -256,6 +256,19 @@ SInt32 RebuildObjectPathGeometry(ObjectRecHandle object, Boolean resetUndo, SInt
     return result;
 }
 
+void lv::rebuild_selected_object_paths(Boolean resetUndo)
+{
+    for (ObjectRecHandle h = GetLastObject(); h && *h;) {
+        ObjectRecHandle front = (*h)->PrevObjectRecH;
+        if ((*h)->active() && IsStyledKind((*h)->type()) && !(*h)->customPathHandle) {
+            RebuildObjectPathGeometry(h, resetUndo, 0);
+            MarkObjectChanged(h, true);
+            InvalidateFrontDocumentWindow(0);
+        }
+        h = front;
+    }
+}
+
 namespace {
 
 void for_every_object_and_state(void (*fn)(ObjectRecHandle))

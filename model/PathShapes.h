@@ -22,6 +22,12 @@ extern UInt8 gIsolateOneGlyph;
 // path, 0 when its outline is empty (then nothing changed); 1 untouched for other kinds.
 SInt32 RebuildObjectPathGeometry(ObjectRecHandle object, Boolean resetUndo, SInt32 extra);
 
+namespace lv {
+// Every selected styled object without a stored path becomes a path object, from the back
+// of the list to the front, each marked changed and the window invalidated.
+void rebuild_selected_object_paths(Boolean resetUndo);
+}
+
 // Breaks a text object into one path object per glyph that has an outline, the pieces
 // selected. 0 when refused (contained pure-type text, grouped text, text that already
 // has a path), else 1.

@@ -333,15 +333,7 @@ void CloseOpenSubpaths(ObjectRecHandle object)
 void JoinSelectedPathObjects()
 {
     // Selected styled objects without a stored path join with their outlines.
-    for (ObjectRecHandle o = GetLastObject(); o && *o;) {
-        ObjectRecHandle front = (*o)->PrevObjectRecH;
-        if ((*o)->active() && IsStyledKind((*o)->type()) && !HasCustomPath(o)) {
-            RebuildObjectPathGeometry(o, false, 0);
-            MarkObjectChanged(o, true);
-            InvalidateFrontDocumentWindow(0);
-        }
-        o = front;
-    }
+    lv::rebuild_selected_object_paths(false);
     SetAllTempFlags(false);
     if (CountSelectedPathObjects() < 2)
         return;

@@ -17,15 +17,7 @@ SInt32 s_last = 0;
 void make_paths_of_selection()
 {
     CloseCocoaTextEditor(true);
-    for (ObjectRecHandle h = GetLastObject(); h && *h;) {
-        ObjectRecHandle front = (*h)->PrevObjectRecH;
-        if ((*h)->active() && IsStyledKind((*h)->type()) && !(*h)->customPathHandle) {
-            RebuildObjectPathGeometry(h, true, 0);
-            MarkObjectChanged(h, true);
-            InvalidateFrontDocumentWindow(0);
-        }
-        h = front;
-    }
+    lv::rebuild_selected_object_paths(true);
 }
 }
 

@@ -165,6 +165,8 @@ char16_t capital_of(char16_t c)
         return char16_t(c - 0x20);
     if (c == 0xFF)
         return 0x178;
+    if (c == 0x131)
+        return u'I'; // the dotless i is the small letter of the plain I, not of the dotted one
     // Latin Extended-A pairs capitals and small letters as even and odd neighbours,
     // with a shifted run in its middle.
     if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))

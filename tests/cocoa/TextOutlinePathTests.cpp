@@ -124,16 +124,16 @@ TEST_F(TextOutlinePathTest, NothingIsStoredForOtherObjects)
 
 TEST_F(TextOutlinePathTest, CapitalsAreSwappedInOnceAndPutBack)
 {
-    ObjectRecHandle text = text_object(u"ab\u00e9\u00ff\u0101z1");
+    ObjectRecHandle text = text_object(u"ab\u00e9\u00ff\u0101\u0131z1");
     EXPECT_FALSE(ApplyCapsToObjectText(text)) << "neither all-caps nor small-caps";
     (*text)->set_smallCaps(1);
     EXPECT_TRUE(ApplyCapsToObjectText(text));
-    EXPECT_EQ(lv::object_text(text), u"AB\u00c9\u0178\u0100Z1");
+    EXPECT_EQ(lv::object_text(text), u"AB\u00c9\u0178\u0100IZ1");
     EXPECT_FALSE(ApplyCapsToObjectText(text)) << "a second call swaps nothing";
     RestoreObjectTextAfterCaps(text);
-    EXPECT_EQ(lv::object_text(text), u"ab\u00e9\u00ff\u0101z1");
+    EXPECT_EQ(lv::object_text(text), u"ab\u00e9\u00ff\u0101\u0131z1");
     RestoreObjectTextAfterCaps(text);
-    EXPECT_EQ(lv::object_text(text), u"ab\u00e9\u00ff\u0101z1");
+    EXPECT_EQ(lv::object_text(text), u"ab\u00e9\u00ff\u0101\u0131z1");
 }
 
 } // namespace

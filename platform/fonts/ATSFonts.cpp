@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -163,6 +165,15 @@ bool names_of(ATSUFontID font, std::vector<lv::FontNameEntry>& out)
             return true;
         }
     }
+    // An installed font's names never change while the program runs, and the font menu
+    // asks for them many times over: read each name table once.
+    static std::mutex cacheMutex;
+    static std::map<ATSUFontID, std::vector<lv::FontNameEntry>> cache;
+    std::lock_guard lock(cacheMutex);
+    if (auto hit = cache.find(font); hit != cache.end()) {
+        out = hit->second;
+        return true;
+    }
     if (!in_list(font))
         return false;
     short family = 0;
@@ -174,6 +185,7 @@ bool names_of(ATSUFontID font, std::vector<lv::FontNameEntry>& out)
     for (const lv::SfntName& n : face_font->names())
         out.push_back({ n.nameID, n.platform, n.encoding, n.language, n.bytes });
     add_macintosh_names(out);
+    cache.emplace(font, out);
     return true;
 }
 

@@ -20,6 +20,7 @@
 
 #include "model/KernPairs.h"
 #include "model/ObjectAccess.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        lv::reset_object_model_globals();
+        lv::test::reset_program_state();
         // New objects take their names from the message list, which stays loaded once read.
         GetMessageString(419);
         m_handles = lv::live_handle_count();
@@ -96,7 +97,7 @@ protected:
         EXPECT_EQ(lv::live_text_storage_count(), m_storages);
         gZoomPercent = 100;
         RecomputePageViewRects();
-        lv::reset_object_model_globals();
+        lv::test::reset_program_state();
         gCurrentWindow = nullptr;
     }
 

@@ -8,6 +8,7 @@
 #include "paths/SampledEdges.h"
 #include "platform/core/FixMath.h"
 #include "styles/TextHeightRatio.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ class EnvelopeMappingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         gEdgeSampleCount = 40;
         AllocatePathNodeArrays();
         ResetPathNodeList();

@@ -4,6 +4,7 @@
 #include "model/SizeLimits.h"
 #include "model/Undo.h"
 #include "tools/ToolState.h"
+#include "support/ProgramState.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ class ObjectTransformsTest : public DocumentTest {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         // The size alerts name the measurement unit from the message list, which stays
         // loaded once read.
         GetMessageString(85);

@@ -10,6 +10,7 @@
 #include "paths/ShapeOutlines.h"
 #include "paths/StoredPaths.h"
 #include "styles/CurrentStyleSettings.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,7 @@ std::string read_file(const std::string& path)
 
 void reset_state()
 {
+    lv::test::reset_program_state();
     AllocatePathNodeArrays();
     ResetCurrentStyleSettings();
     gCurCornerRadius = 16;

@@ -1,5 +1,5 @@
 # make run: install what is missing, build and start Lettrovane.
-# make test: install what is missing, build, run every test
+# make test: install what is missing, build, check the folder fences, run every test
 # through ctest, then run each test program once whole in random order.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -20,6 +20,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
+	@scripts/check-layout
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@scripts/run-shuffled $(BUILD) $(JOBS)
 

@@ -1,6 +1,10 @@
 #include "cocoa/ObjectTextBridge.h"
+#include "model/ObjectAccess.h"
+#include "platform/core/TextEdit.h"
 
 #include <unordered_map>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -87,8 +91,6 @@ std::u16string object_text(ObjectRecHandle h)
 ObjectRecHandle gEditorTargetObject;
 ObjectRecHandle gCurrentContainerPanel;
 
-#include "model/ObjectAccess.h"
-
 void GetCocoaTextFixedBounds(ObjectRecHandle h, MyFixedRect* bounds)
 {
     if (DistortionRecF* f = lv::shape_f_of(h))
@@ -96,9 +98,6 @@ void GetCocoaTextFixedBounds(ObjectRecHandle h, MyFixedRect* bounds)
 }
 
 void SyncDrawingContainerWithEditor() { }
-
-#include <cstring>
-#include <string>
 
 Ptr FlattenObjectTextToRTFD(ObjectRecHandle h)
 {
@@ -126,8 +125,6 @@ Ptr FlattenObjectTextToRTFD(ObjectRecHandle h)
         std::memcpy(p, rtf.data(), rtf.size());
     return p;
 }
-
-#include "platform/core/TextEdit.h"
 
 namespace {
 std::unordered_map<UInt32, SInt16>& applied_fonts()

@@ -3,6 +3,11 @@
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "platform/core/SafeMath.h"
+#include "paths/DistortionRec.h"
+#include "model/ObjectAccess.h"
+#include "model/ShapeConversions.h"
+#include "render/ObjectRendering.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -146,9 +151,6 @@ void ScalePointFromCorner(Point* p, Point o, Point a, Point b)
     p->v = scale(p->v, o.v, a.v, b.v);
 }
 
-#include "paths/DistortionRec.h"
-#include "paths/PathGeometry.h"
-
 void MapFixedShape(DistortionRecF* r, const MyFixedRect* src, const MyFixedRect* dst)
 {
     if (EqualFixedRect(src, dst) || IsFixedRectEmpty(src) || IsFixedRectEmpty(dst))
@@ -168,12 +170,6 @@ void MapFixedShape(DistortionRecF* r, const MyFixedRect* src, const MyFixedRect*
     }
     MapFixedRect(&r->boundsF, src, dst);
 }
-
-#include "model/ObjectAccess.h"
-#include "model/ShapeConversions.h"
-#include "render/ObjectRendering.h"
-
-#include "platform/quickdraw/Quickdraw.h"
 
 void MapDistortion(DistortionRec* r, Rect src, Rect dst)
 {

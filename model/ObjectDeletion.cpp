@@ -12,6 +12,10 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
+#include "model/Undo.h"
+#include "shell/WindowTable.h"
+#include "tools/ToolState.h"
+#include "shell/PaletteRefresh.h"
 
 Boolean gPageSizeDummyExists;
 
@@ -283,11 +287,6 @@ SInt16 DeleteTextObjectWithContainer(ObjectRecHandle text)
         gCurObjectHandle = lv::list_is_empty() ? ObjectRecHandle() : gTopObjectHandle;
     return result;
 }
-
-#include "model/Undo.h"
-#include "shell/WindowTable.h"
-#include "tools/ToolState.h"
-#include "shell/PaletteRefresh.h"
 
 void ClearSelectedObjects(Boolean toMover)
 {

@@ -5,6 +5,8 @@
 #include "foundation/FixedPoint.h"
 #include "platform/core/Memory.h"
 #include "render/OutlinePointList.h"
+#include "model/ObjectKinds.h"
+#include "paths/PathRecords.h"
 
 // +1 appended, -1 a close removed the empty subpath's move instead, 0 out of memory.
 SInt32 AppendPointListRecord(Handle list, const OutlinePointRecord* record);
@@ -31,9 +33,6 @@ void DisposeSavedNodeArray(SavedNodeList* saved);
 // Draws nodes with the Fixed pen: moves, lines, cubics (the last first and second control
 // nodes before a curve end) and closes back to the subpath's start.
 void ReplayPathNodes(SInt32 count, const PathNode* nodes);
-
-#include "model/ObjectKinds.h"
-#include "paths/PathRecords.h"
 
 // The object's shape outline into the node list (and, when a point list is being built,
 // into gOutlinePointList); `flags` selects the polygon variant of the outline generator.

@@ -8,6 +8,9 @@
 #include "model/ShapeOperations.h"
 #include "render/ObjectRendering.h"
 #include "styles/ShapeRecords.h"
+#include "model/Undo.h"
+#include "shell/WindowTable.h"
+#include "tools/ToolState.h"
 
 using lv::kind_of;
 using lv::next_of;
@@ -136,11 +139,6 @@ void SyncContainedTextRects()
             adopt_partner_rect(h);
     }
 }
-
-#include "model/Undo.h"
-#include "shell/WindowTable.h"
-#include "styles/ShapeRecords.h"
-#include "tools/ToolState.h"
 
 RgnHandle gInvalRgn;
 RgnHandle gPreviousSelectionRgn;

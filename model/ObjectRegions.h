@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/ObjectKinds.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 // Recomputes actualRect (and the shape bounds of styled objects) from the view geometry,
 // stored in document space: the view shape and rectangle are mapped from the view page
@@ -17,8 +18,6 @@ void SyncContainedTextRects();
 // Moves the selection (and, unless currentStateOnly, its alternate states) by (dh, dv);
 // with startUndo it records undo operation 0, else it adds to the recorded offset.
 void MoveSelectedObjects(SInt16 dh, SInt16 dv, Boolean currentStateOnly, Boolean startUndo);
-
-#include "platform/quickdraw/Quickdraw.h"
 
 extern RgnHandle gInvalRgn;
 extern RgnHandle gPreviousSelectionRgn;

@@ -1,8 +1,17 @@
 #include "render/ObjectRendering.h"
 
 #include <initializer_list>
+#include <algorithm>
 #include "model/ObjectRegions.h"
 #include "shell/PageViewState.h"
+#include "model/AlternateStates.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ActiveObject.h"
+#include "foundation/PlaneGeometry.h"
+#include "model/ShapeConversions.h"
+#include "styles/ShapeRecords.h"
+#include "tools/ToolState.h"
 
 Rect gDocPageRect;
 Rect gViewPageRect;
@@ -41,10 +50,6 @@ void MarkObjectChanged(ObjectRecHandle h, Boolean recompute)
 void UpdatePageGeometryFromSetup() { RecomputePageViewRects(); }
 
 void OffsetObjectCaches(ObjectRecHandle, SInt16, SInt16) { }
-
-#include "model/AlternateStates.h"
-#include "model/CurrentObject.h"
-#include "model/ObjectAccess.h"
 
 void UndeleteClearedObjects()
 {
@@ -119,8 +124,6 @@ Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scr
 void InvalidateDocumentRectRegion(RgnHandle) { }
 void InvalidateDocumentRect(const Rect*) { }
 
-#include "model/ActiveObject.h"
-
 UInt8 gObjectCreationInProgress;
 UInt8 gCopyEachObjectToWindow;
 UInt8 gRenderAborted;
@@ -151,11 +154,6 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr, GWorldPtr, SInt32, SInt32, S
     return g_drawObserver ? g_drawObserver(h, g_drawObserverContext) : OSErr(noErr);
 }
 
-#include "foundation/PlaneGeometry.h"
-#include "model/ShapeConversions.h"
-#include "styles/ShapeRecords.h"
-#include "tools/ToolState.h"
-
 void RotateObjectShape(ObjectRecHandle h, float degrees)
 {
     PanelObjectData* d = lv::styled_prefix(h);
@@ -172,8 +170,6 @@ void RotateObjectShape(ObjectRecHandle h, float degrees)
     ConvertDistortionRecFToRec(f, &d->shape);
     GetDistortionRecBounds(&d->shape, &d->shape.boundsR);
 }
-
-#include <algorithm>
 
 SInt32 GetObjectCacheMemoryInUse()
 {

@@ -1,12 +1,15 @@
 // What the object model needs of the renderer: page rectangles, object hit tests and the
 // change marks of the render caches.
 //
-// FIXME: the least the object model needs; the rendering subsystem completes these
+// LV_STANDIN("render") FIXME: the least the object model needs; the rendering subsystem completes these
 // (render caches, pixel hit tests, drawing through offscreen worlds).
 #pragma once
 
 #include "foundation/FixedPoint.h"
 #include "model/ObjectRecords.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/quartz/CGContext.h"
+#include "render/RenderScale.h"
 
 // The page at 100 % and at the current zoom, kept by RecomputePageViewRects.
 extern Rect gDocPageRect;
@@ -34,8 +37,6 @@ void RedeleteClearedObjects();
 // Extends gSelectionRect over the bounds of the (selected) objects.
 void ComputeAllObjectsBounds(Boolean selectedOnly, Boolean unused);
 
-#include "platform/quickdraw/Quickdraw.h"
-
 // The object's rectangle outset by 36, its top raised by 22 % and its bottom lowered by
 // 16 % of its height.
 void GetPaddedObjectRect(ObjectRecHandle h, Rect* padded);
@@ -46,9 +47,6 @@ Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scr
 // Invalidate a region or an (outset) rectangle of the document window.
 void InvalidateDocumentRectRegion(RgnHandle region);
 void InvalidateDocumentRect(const Rect* r);
-
-#include "platform/quartz/CGContext.h"
-#include "render/RenderScale.h"
 
 extern UInt8 gObjectCreationInProgress;
 extern UInt8 gCopyEachObjectToWindow;

@@ -1,6 +1,7 @@
 #include "shell/WindowTable.h"
 #include "cocoa/DelayedAlerts.h"
 #include "model/CurrentObject.h"
+#include "foundation/FixedPoint.h"
 
 WindowControlBlock* gCurrentWindow;
 Ref32<OpaqueWindowPtr> gFrontDocumentWindow;
@@ -14,8 +15,6 @@ void BumpDocumentChangeCount()
 void DiscardCachedSelectionRegions() { }
 
 void InvalidateWindowContent(Ref32<OpaqueWindowPtr>) { }
-
-#include "foundation/FixedPoint.h"
 
 void FixedScaleRect(const Rect* shapeBounds, MyFixedRect* bounds) { RectToFixedRect(shapeBounds, bounds); }
 

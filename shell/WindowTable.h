@@ -1,11 +1,12 @@
 // The window records and the change count of the current document, as the object model
 // reaches them.
 //
-// FIXME: the least the object model needs; the application shell completes the window
+// LV_STANDIN("shell") FIXME: the least the object model needs; the application shell completes the window
 // table, invalidation and the document window's views.
 #pragma once
 
 #include "shell/WindowControlBlock.h"
+#include "platform/toolbox/MacWindows.h"
 
 extern WindowControlBlock* gCurrentWindow;
 extern Ref32<OpaqueWindowPtr> gFrontDocumentWindow;
@@ -36,8 +37,6 @@ void note_alert_shown(SInt16 alertID);
 
 // The window table: one record per managed window; a record whose wWindow is 0 is free.
 extern WindowControlBlock gWindowTable[kWindowTableSize];
-
-#include "platform/toolbox/MacWindows.h"
 
 // The record of the window; for a null window or one not in the table, the record of
 // the front document window (null when there is none).

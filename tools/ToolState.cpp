@@ -1,19 +1,17 @@
 #include "tools/ToolState.h"
+#include "model/Undo.h"
+#include "model/CurrentObject.h"
+#include "styles/CurrentStyle.h"
 
 SInt32 gCurrentTool = kMoverTool;
 SInt32 gEffectiveTool = kMoverTool;
 Point gRotationCenter;
-
-#include "model/Undo.h"
 
 void RestorePathEditFromUndo(TypedHandle<ObjectRec> h, const UndoRecord* record)
 {
     if (h && *h && (*h)->customPathHandle)
         RestorePathObjectFromUndo(h, record);
 }
-
-#include "model/CurrentObject.h"
-#include "styles/CurrentStyle.h"
 
 namespace {
 struct SavedObjectSettings {

@@ -1,5 +1,6 @@
 #include "foundation/CFStringFormatting.h"
 #include "platform/core/PascalStrings.h"
+#include "foundation/ControlThrdData.h"
 
 #include <cstring>
 #include <ctime>
@@ -63,8 +64,6 @@ TEST(CFStringFormatting, DatesUseTheLongDateText)
 }
 
 }
-
-#include "foundation/ControlThrdData.h"
 
 namespace {
 

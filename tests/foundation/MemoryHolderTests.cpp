@@ -1,6 +1,11 @@
 #include "foundation/MemoryHolders.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
+#include <filesystem>
 
 TEST(MemoryHolders, HandleLockRestoresTheStateItFound)
 {
@@ -71,13 +76,6 @@ TEST(MemoryHolders, BStackReportsOverflowAndUnderflow)
     BStack none(0);
     EXPECT_FALSE(none.Push(1));
 }
-
-#include "platform/core/PascalStrings.h"
-#include "platform/files/Files.h"
-#include "platform/files/Resources.h"
-
-#include <cstring>
-#include <filesystem>
 
 TEST(MemoryHolders, LoadedResourceIsReleasedAndDetachedOneIsKept)
 {

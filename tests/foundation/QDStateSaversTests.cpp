@@ -1,6 +1,9 @@
 // The QuickDraw state savers put back what they saved, on every exit.
 #include "foundation/QDStateSavers.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
+#include "support/ImagePredicate.h"
 
 #include <gtest/gtest.h>
 
@@ -287,10 +290,6 @@ TEST(RegionConstructors, RectCopyAndBounds)
 }
 
 }
-
-#include "platform/files/Files.h"
-#include "platform/files/Resources.h"
-#include "support/ImagePredicate.h"
 
 namespace {
 

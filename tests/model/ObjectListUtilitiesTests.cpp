@@ -12,6 +12,8 @@
 #include "platform/core/TextEdit.h"
 
 #include "DocumentFixture.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/MacWindows.h"
 
 #include <cstring>
 
@@ -392,9 +394,6 @@ TEST_F(ShadowNudgeTest, NudgeWithoutAStyledActiveObjectChangesNothing)
         EXPECT_EQ(gCurrentStyleSettings.shadowVertOffset, 4) << withImage;
     }
 }
-
-#include "platform/quickdraw/QDOffscreen.h"
-#include "platform/toolbox/MacWindows.h"
 
 TEST_F(ObjectListUtilitiesTest, ShadowSplitRectsAreMappedAndSqueezedByTheShadowOffset)
 {

@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <vector>
 #include <fcntl.h>
-
-using namespace std::string_literals;
-
 #include <spawn.h>
 #include <sys/wait.h>
+
+using namespace std::string_literals;
 
 using lv::test::TempFolder;
 

@@ -2,6 +2,8 @@
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/TextUtilities.h"
+#include "platform/core/MacErrors.h"
+#include "platform/fonts/ATSFonts.h"
 
 #include <algorithm>
 #include <ctime>
@@ -176,9 +178,6 @@ TEST(TextUtilities, IdenticalStringAndDates)
 }
 
 }
-
-#include "platform/core/MacErrors.h"
-#include "platform/fonts/ATSFonts.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "QDTestSupport.h"
 
 #include "platform/quickdraw/QDTextSupport.h"
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -364,9 +366,6 @@ TEST(PictureInterchange, ImageMagickDecodesOurIndexedBits)
 }
 
 }
-
-#include "platform/files/Files.h"
-#include "platform/files/Resources.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The cursors of the Cocoa layer that cursor adjustment defers to.
 //
-// FIXME: the least cursor adjustment needs; the Cocoa text editor completes them.
+// LV_STANDIN("cocoa") FIXME: the least cursor adjustment needs; the Cocoa text editor completes them.
 #pragma once
 
 #include "platform/core/MacTypes.h"

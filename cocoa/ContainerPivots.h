@@ -1,7 +1,7 @@
 // The pivot of a text container panel: the point the pair turns about and the angle it
 // had when the pivot was set. Held in the panel's temporary data slot.
 //
-// FIXME: the least the object model needs; the text container code creates and frees
+// LV_STANDIN("cocoa") FIXME: the least the object model needs; the text container code creates and frees
 // the pivots.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Alerts that the Cocoa controller shows after the current event has been handled.
 //
-// FIXME: the least the object model needs; the Cocoa controller shows the pending alert
+// LV_STANDIN("cocoa") FIXME: the least the object model needs; the Cocoa controller shows the pending alert
 // from its event loop.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The text storage of text objects, as the object model reaches it through the Cocoa
 // bridge: default text, copies, release and the characters.
 //
-// FIXME: the least the object model needs (plain characters); the text engine and
+// LV_STANDIN("cocoa") FIXME: the least the object model needs (plain characters); the text engine and
 // editor complete it with styled text and layout.
 #pragma once
 

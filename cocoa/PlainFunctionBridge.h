@@ -1,7 +1,7 @@
 // The plain functions through which the rest of the program asks the Cocoa side about
 // its windows.
 //
-// FIXME: the least the foundation needs; the Cocoa controller completes it.
+// LV_STANDIN("cocoa") FIXME: the least the foundation needs; the Cocoa controller completes it.
 #pragma once
 
 #include "platform/core/MacTypes.h"

@@ -1,7 +1,7 @@
 // The Cocoa text editor window as the object model reaches it: whether it is shown,
 // following the current object, and closing it.
 //
-// FIXME: the least the object model needs; the Cocoa text editor completes the window.
+// LV_STANDIN("cocoa") FIXME: the least the object model needs; the Cocoa text editor completes the window.
 #pragma once
 
 #include "platform/core/MacTypes.h"

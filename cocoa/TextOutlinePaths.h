@@ -1,6 +1,6 @@
 // Outline paths of a text object built by the Cocoa text layout.
 //
-// FIXME: the least the object model needs: the object's plain characters in its text
+// LV_STANDIN("cocoa") FIXME: the least the object model needs: the object's plain characters in its text
 // record's font, one line per paragraph, without letter, word or line spacing, letter
 // shapes or library distortion. The Cocoa text issue lays styled text out in the
 // object's container.

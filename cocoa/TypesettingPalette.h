@@ -1,6 +1,6 @@
 // The typesetting palette as the object model reaches it.
 //
-// FIXME: the least the object model needs; the Cocoa controller completes the palette.
+// LV_STANDIN("cocoa") FIXME: the least the object model needs; the Cocoa controller completes the palette.
 #pragma once
 
 // Puts the typesetting palette into its no-active-object state.

@@ -1,7 +1,7 @@
 // Services of the native document code that the object model calls: the disposal of
 // render caches.
 //
-// FIXME: the least the object model needs; the document code completes them.
+// LV_STANDIN("documents") FIXME: the least the object model needs; the document code completes them.
 #pragma once
 
 #include "model/ObjectRecords.h"

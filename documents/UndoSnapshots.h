@@ -1,6 +1,6 @@
 // Whole-document undo snapshots in two temporary slots.
 //
-// FIXME: the least the object model needs: no snapshot is written yet, so both calls
+// LV_STANDIN("documents") FIXME: the least the object model needs: no snapshot is written yet, so both calls
 // report unimpErr until the document writer provides them.
 #pragma once
 

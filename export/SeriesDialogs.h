@@ -2,7 +2,7 @@
 // button states, animation frames and target series. Each returns whether the user
 // confirmed, with the state to show and the states to add and remove (slots 1-3).
 //
-// FIXME: the least the object model needs; the export settings build the dialogs.
+// LV_STANDIN("export") FIXME: the least the object model needs; the export settings build the dialogs.
 #pragma once
 
 #include "model/ObjectRecords.h"

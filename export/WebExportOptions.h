@@ -1,6 +1,6 @@
 // Options of the web export that the object model reads while it numbers button series.
 //
-// FIXME: the least the object model needs; the web export's option dialog sets it.
+// LV_STANDIN("export") FIXME: the least the object model needs; the web export's option dialog sets it.
 #pragma once
 
 #include "platform/core/MacTypes.h"

@@ -5,7 +5,7 @@
 #include "model/ObjectRecords.h"
 #include "paths/PathGeometry.h"
 #include "render/GuideLines.h"
-#include "shell/HandleHitTest.h"
+#include "shell/HandleHitTests.h"
 #include "shell/PixelHitTest.h"
 #include "tools/ShaperHandleState.h"
 

@@ -1,7 +1,7 @@
 // The floating palette windows that cursor adjustment tells apart, and the colour
 // palettes' own cursors.
 //
-// FIXME: the least cursor adjustment needs; the palettes fill in their windows and
+// LV_STANDIN("palettes") FIXME: the least cursor adjustment needs; the palettes fill in their windows and
 // colour areas when they are built.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Redraw requests to the palettes.
 //
-// FIXME: the least the object model needs; the palettes complete it.
+// LV_STANDIN("palettes") FIXME: the least the object model needs; the palettes complete it.
 #pragma once
 
 #include "platform/core/MacTypes.h"

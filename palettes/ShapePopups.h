@@ -1,7 +1,7 @@
 // The shape popups of the panel tool: one for panel shapes 1 and 11-13, one for shape 3,
 // one for shape 5 and one for circle panels. A popup is visible while it runs.
 //
-// FIXME: the least the object model needs; the palettes complete the popup windows.
+// LV_STANDIN("palettes") FIXME: the least the object model needs; the palettes complete the popup windows.
 #pragma once
 
 #include "platform/core/MacTypes.h"

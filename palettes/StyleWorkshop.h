@@ -1,7 +1,7 @@
 // The style workshop's chosen element and its fill-type buttons, as the object model
 // reaches them.
 //
-// FIXME: the least the object model needs; the style workshop completes it.
+// LV_STANDIN("palettes") FIXME: the least the object model needs; the style workshop completes it.
 #pragma once
 
 #include "platform/core/MacTypes.h"

@@ -1,7 +1,7 @@
 // The style part of PostScript font names: a QuickDraw face reduced to the compact style
 // set, and the set written as the words of font names.
 //
-// FIXME: the least the object model needs; the PostScript writer completes its
+// LV_STANDIN("postscript") FIXME: the least the object model needs; the PostScript writer completes its
 // font-naming routines.
 #pragma once
 

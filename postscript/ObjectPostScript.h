@@ -1,6 +1,6 @@
 // Writing the path engine's node list into the PostScript being produced.
 //
-// FIXME: the least the object model needs: path operators into an in-memory stream.
+// LV_STANDIN("postscript") FIXME: the least the object model needs: path operators into an in-memory stream.
 // The PostScript writer completes it (the output stream, the program's procedure set,
 // paint operators from the two flags, the page transform).
 #pragma once

@@ -1,7 +1,7 @@
 // The printing state that the object model reads: whether printing is under way, the
 // printing session and whether its printer takes PostScript, and the template-only pass.
 //
-// FIXME: the least the object model needs; the printing code of the output subsystem
+// LV_STANDIN("postscript") FIXME: the least the object model needs; the printing code of the output subsystem
 // sets these and sends PostScript to the printer.
 #pragma once
 

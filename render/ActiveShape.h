@@ -1,6 +1,6 @@
 // The active object's Fixed shape record, kept in step with its integer record.
 //
-// FIXME: the least the object model needs; the renderer completes it with its shape
+// LV_STANDIN("render") FIXME: the least the object model needs; the renderer completes it with its shape
 // caches.
 #pragma once
 

@@ -1,7 +1,7 @@
 // Rendering the whole current document into an offscreen world, as the exports and the
 // pre-rendering pass ask for it.
 //
-// FIXME: the least the object model needs (the page at the scale, objects drawn back to
+// LV_STANDIN("render") FIXME: the least the object model needs (the page at the scale, objects drawn back to
 // front); the rendering subsystem completes it with the page background and templates.
 #pragma once
 

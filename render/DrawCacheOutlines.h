@@ -1,7 +1,7 @@
 // The outline list of an object's draw cache: one entry per outline part of a rendered
 // text, each with two position numbers (the glyph's place in its word and in its line).
 //
-// FIXME: the least the object model needs. Render caches are not made yet, so no object
+// LV_STANDIN("render") FIXME: the least the object model needs. Render caches are not made yet, so no object
 // has an outline list unless one is registered by code; the renderer completes it.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The edges of a shape record drawn as guide lines into the current QuickDraw port.
 //
-// FIXME: the least the object model needs; the renderer completes the guide drawing
+// LV_STANDIN("render") FIXME: the least the object model needs; the renderer completes the guide drawing
 // (colours, handles).
 #pragma once
 

@@ -1,6 +1,6 @@
 // Finding an image of the application's or the library's image list by its identifier.
 //
-// FIXME: the least the object model needs: lists registered by code. The rendering
+// LV_STANDIN("render") FIXME: the least the object model needs: lists registered by code. The rendering
 // subsystem reads them from the 'imgL' resources of the image libraries.
 #pragma once
 

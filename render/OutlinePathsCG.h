@@ -1,6 +1,6 @@
 // The working path drawn into Quartz contexts.
 //
-// FIXME: the least glyph outlines need (preview drawing); the Quartz outline drawing
+// LV_STANDIN("render") FIXME: the least glyph outlines need (preview drawing); the Quartz outline drawing
 // completes it with the zoom of the page view and flipped contexts.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The flat outline point list the Quartz drawing code consumes: a handle with a cleared
 // 4128-byte header followed by 28-byte point records, grouped into outline parts.
 //
-// FIXME: the least the object outlines need; the renderer completes the part records
+// LV_STANDIN("render") FIXME: the least the object outlines need; the renderer completes the part records
 // (bounds and centres) and the drawing from the list.
 #pragma once
 

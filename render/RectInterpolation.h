@@ -1,7 +1,7 @@
 // Rectangle helpers of the renderer that the object model calls: interpolating two
 // rectangles and fitting one rectangle proportionally into another.
 //
-// FIXME: the least the object model needs; the rendering subsystem completes its
+// LV_STANDIN("render") FIXME: the least the object model needs; the rendering subsystem completes its
 // rectangle helpers (long rectangles, centring).
 #pragma once
 

@@ -1,6 +1,6 @@
 // The oversampling level an object is rendered at.
 //
-// FIXME: the least the memory estimates need; the renderer completes it (dropping the
+// LV_STANDIN("render") FIXME: the least the memory estimates need; the renderer completes it (dropping the
 // object's render caches when the level changes).
 #pragma once
 

@@ -1,6 +1,6 @@
 // Where an object was last rendered, as the image-fill placement reads it.
 //
-// FIXME: the least the object model needs; the render caches complete it.
+// LV_STANDIN("render") FIXME: the least the object model needs; the render caches complete it.
 #pragma once
 
 #include "model/ObjectRecords.h"

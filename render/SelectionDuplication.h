@@ -1,6 +1,6 @@
 // Duplicating the selection in place, as the glyph break-up needs it.
 //
-// FIXME: the least the object model needs; the rendering subsystem's duplication also
+// LV_STANDIN("render") FIXME: the least the object model needs; the rendering subsystem's duplication also
 // carries render caches and alternate states over to the copies.
 #pragma once
 

@@ -1,7 +1,7 @@
 // Selection changes that the renderer makes on behalf of the object model: selecting or
 // deselecting everything, and refreshing the selection after an edit.
 //
-// FIXME: the least the object model needs; the renderer completes the refresh with the
+// LV_STANDIN("render") FIXME: the least the object model needs; the renderer completes the refresh with the
 // marquee's path point selection.
 #pragma once
 

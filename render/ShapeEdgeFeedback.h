@@ -1,6 +1,6 @@
 // Drawing helpers of the renderer that the foundation's shape feedback uses.
 //
-// FIXME: the least the foundation needs: the rendering subsystem owns the full arc
+// LV_STANDIN("render") FIXME: the least the foundation needs: the rendering subsystem owns the full arc
 // feedback (handles, radials, shading) and the edge paths of its Parts.
 #pragma once
 

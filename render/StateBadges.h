@@ -1,7 +1,7 @@
 // The alternate-state badge drawn on an object with states: a popup part showing the
 // state number and two arrows stepping to the previous and next state.
 //
-// FIXME: the least the object model needs (the badge's geometry); the renderer completes
+// LV_STANDIN("render") FIXME: the least the object model needs (the badge's geometry); the renderer completes
 // the badge's drawing.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The back buffer of the front document window: a world the size of the window's content
 // into which objects are rendered, copied to the window object by object when asked.
 //
-// FIXME: the least the object model needs; the rendering subsystem completes the buffer
+// LV_STANDIN("render") FIXME: the least the object model needs; the rendering subsystem completes the buffer
 // slots (ensuring, locking, saving from the window, disposal at shut-down).
 #pragma once
 

@@ -1,6 +1,6 @@
 // Making a window's port the current graphics world.
 //
-// FIXME: the least the object model needs; the renderer completes it with the screen
+// LV_STANDIN("render") FIXME: the least the object model needs; the renderer completes it with the screen
 // device that shows most of the window.
 #pragma once
 

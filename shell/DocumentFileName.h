@@ -1,6 +1,6 @@
 // The file name of a document window's document.
 //
-// FIXME: the least the foundation needs: the name the document was saved under; the
+// LV_STANDIN("shell") FIXME: the least the foundation needs: the name the document was saved under; the
 // document windows complete it from the document's file reference.
 #pragma once
 

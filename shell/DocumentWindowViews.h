@@ -1,7 +1,7 @@
 // The views of a document window as the object model reaches them: their layout and the
 // drawable document area.
 //
-// FIXME: the least the object model needs; the application shell completes the views.
+// LV_STANDIN("shell") FIXME: the least the object model needs; the application shell completes the views.
 #pragma once
 
 #include "shell/WindowControlBlock.h"

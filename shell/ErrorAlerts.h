@@ -1,6 +1,6 @@
 // The alerts that report a failed file, resource or memory operation to the user.
 //
-// FIXME: the least the styles need; no alert windows exist yet, so the alert that would
+// LV_STANDIN("shell") FIXME: the least the styles need; no alert windows exist yet, so the alert that would
 // be shown is written to the standard error stream instead. The shell's dialog code
 // completes it.
 #pragma once

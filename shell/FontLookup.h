@@ -1,6 +1,6 @@
 // Looking a font name up among the installed fonts, as the font menu code does.
 //
-// FIXME: the least the object model needs; the font menu code of the application shell
+// LV_STANDIN("shell") FIXME: the least the object model needs; the font menu code of the application shell
 // completes it.
 #pragma once
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 SInt16 gHitHandle = 0;
+Point gHitHandlePoint;
+Point gHitHandleOffset;
 
 namespace {
 
@@ -63,4 +65,15 @@ Boolean HitTestRectEdges(const Point* pt, Rect r, Point* opposite, SInt16* handl
         }
     }
     return false;
+}
+
+Boolean PointNearPoint(Point mouse, Point handle)
+{
+    gHandleTolerance = std::clamp<SInt16>(gHandleTolerance, 3, 8);
+    if (std::abs(SInt32(mouse.h) - handle.h) > gHandleTolerance
+        || std::abs(SInt32(mouse.v) - handle.v) > gHandleTolerance)
+        return false;
+    gHitHandlePoint = handle;
+    gHitHandleOffset = { SInt16(mouse.v - handle.v), SInt16(mouse.h - handle.h) };
+    return true;
 }

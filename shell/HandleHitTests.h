@@ -1,4 +1,7 @@
-// Hit tests of the eight handles of a rectangle (a selection or an object's image).
+// Hit tests of the small square handles the document window draws: the eight handles of
+// a rectangle (a selection or an object's image) and single handles on shapes and paths.
+//
+// LV_STANDIN("shell") FIXME: the least the shape handles need; the document window code completes it.
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -13,3 +16,10 @@ Boolean HitTestRectHandles(const Point* pt, Rect r, Point* opposite);
 // Non-zero when the point lies on the middle handle of an edge of r; records the handle
 // (6-9) in *handle and gives the middle of the opposite edge.
 Boolean HitTestRectEdges(const Point* pt, Rect r, Point* opposite, SInt16* handle);
+
+extern Point gHitHandlePoint;  // the handle last hit by PointNearPoint
+extern Point gHitHandleOffset; // mouse minus that handle
+
+// True when both coordinate differences of mouse and handle are at most the handle
+// tolerance (kept within 3..8 pixels); a hit records the handle and the offset.
+Boolean PointNearPoint(Point mouse, Point handle);

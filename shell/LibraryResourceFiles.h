@@ -1,7 +1,7 @@
 // The program's six library resource files (styles, pictures, fills and distortions,
 // images and rendering resources), open for the whole run.
 //
-// FIXME: the least the styles need: the reference numbers and the flush. Opening,
+// LV_STANDIN("shell") FIXME: the least the styles need: the reference numbers and the flush. Opening,
 // testing and closing the libraries come with the application shell's start-up.
 #pragma once
 

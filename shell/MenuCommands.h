@@ -1,6 +1,6 @@
 // The menu command dispatcher as the object model reaches it.
 //
-// FIXME: the least the object model needs (the Object-states stepping commands and the
+// LV_STANDIN("shell") FIXME: the least the object model needs (the Object-states stepping commands and the
 // Object menu's path conversion); the application shell completes the dispatcher over
 // every menu.
 #pragma once

@@ -1,7 +1,7 @@
 // Shape services of the application shell that the object model calls when it makes
 // objects by code: the change marks of the list and fitting the current shape preset.
 //
-// FIXME: the least the object model needs; the application shell completes them.
+// LV_STANDIN("shell") FIXME: the least the object model needs; the application shell completes them.
 #pragma once
 
 #include "platform/core/MacTypes.h"

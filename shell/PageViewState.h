@@ -1,7 +1,7 @@
 // The page view state of the current document that the object model reads: the page
 // size at 100 % and the zoom.
 //
-// FIXME: the least the object model needs; the page view and zoom code of the
+// LV_STANDIN("shell") FIXME: the least the object model needs; the page view and zoom code of the
 // application shell completes it.
 #pragma once
 

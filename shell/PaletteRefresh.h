@@ -1,7 +1,7 @@
 // Bringing the floating palettes and Cocoa panels up to date after the active object or
 // the document changed.
 //
-// FIXME: the least the object model needs; the application shell completes it with every
+// LV_STANDIN("shell") FIXME: the least the object model needs; the application shell completes it with every
 // palette and panel.
 #pragma once
 

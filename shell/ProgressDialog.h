@@ -2,7 +2,7 @@
 // value for each step, and the user's cancel key (Escape or Command-period), which can
 // be latched so that every later check reports the cancel at once.
 //
-// FIXME: the least the object model needs; the application shell completes it with the
+// LV_STANDIN("shell") FIXME: the least the object model needs; the application shell completes it with the
 // dialog itself (its window, message line and bar control).
 #pragma once
 

@@ -1,6 +1,6 @@
 // The page view's zoom and scroll record of a document window.
 //
-// FIXME: the least the object model needs; the page view code completes it.
+// LV_STANDIN("shell") FIXME: the least the object model needs; the page view code completes it.
 #pragma once
 
 #include "shell/WindowControlBlock.h"

@@ -1,6 +1,6 @@
 // The system version as the start-up survey records it.
 //
-// FIXME: the least the object model needs; the start-up survey of the application shell
+// LV_STANDIN("shell") FIXME: the least the object model needs; the start-up survey of the application shell
 // sets it.
 #pragma once
 

@@ -2,7 +2,7 @@
 // page view's own invalidation: the front document window as a whole and the cached
 // screen depth.
 //
-// FIXME: the least the object model needs; the application shell completes them with
+// LV_STANDIN("shell") FIXME: the least the object model needs; the application shell completes them with
 // its windows and screens.
 #pragma once
 

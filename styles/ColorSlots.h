@@ -6,7 +6,7 @@
 
 // Program-wide switches read here: colour drawing, the main screen's depth and whether a
 // print job is running.
-// FIXME: owned by the shell and the printing code; kept here until they exist.
+// LV_STANDIN("shell") FIXME: owned by the shell and the printing code; kept here until they exist.
 extern Boolean gColorDrawingEnabled;
 extern SInt16 gScreenDepth;
 extern Boolean gPrintingActive;

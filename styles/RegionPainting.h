@@ -1,7 +1,7 @@
 // Region painting of styled objects: the state the outline builders read while an object
 // is painted through QuickDraw regions.
 //
-// FIXME: the least the outline builders need; the region painter (DrawObjectWithRegions)
+// LV_STANDIN("styles") FIXME: the least the outline builders need; the region painter (DrawObjectWithRegions)
 // comes with styled drawing and sets the record for the duration of one object.
 #pragma once
 

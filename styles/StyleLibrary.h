@@ -1,6 +1,6 @@
 // The loaded style library: 812-byte style records, entry i at byte 1686 + 812 × i.
 //
-// FIXME: the least the object model needs; the styles and library code load it.
+// LV_STANDIN("styles") FIXME: the least the object model needs; the styles and library code load it.
 #pragma once
 
 #include "styles/StyleRecord.h"

@@ -1,7 +1,7 @@
 // The object options dialog (dialog 419), which edits one line of text for an object
 // (its web link).
 //
-// FIXME: the least the object model needs; the canvas tools complete the dialog.
+// LV_STANDIN("tools") FIXME: the least the object model needs; the canvas tools complete the dialog.
 #pragma once
 
 #include "model/ObjectRecords.h"

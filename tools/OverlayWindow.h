@@ -1,6 +1,6 @@
 // The document's overlay window, in which the canvas tools draw live feedback.
 //
-// FIXME: the least the object model needs; the canvas tools complete it.
+// LV_STANDIN("tools") FIXME: the least the object model needs; the canvas tools complete it.
 #pragma once
 
 // Hides and shows the front document's overlay window with screen updates disabled.

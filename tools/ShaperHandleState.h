@@ -1,6 +1,6 @@
 // The shaper tool's handle state that the object model reads while it edits shapes.
 //
-// FIXME: the least the object model needs; the canvas tools complete the shaper tool.
+// LV_STANDIN("tools") FIXME: the least the object model needs; the canvas tools complete the shaper tool.
 #pragma once
 
 #include "platform/core/MacTypes.h"

@@ -1,6 +1,6 @@
 // The tool numbers of the canvas tools that the object model reads and saves.
 //
-// FIXME: the least the object model needs; the canvas tools complete them.
+// LV_STANDIN("tools") FIXME: the least the object model needs; the canvas tools complete them.
 #pragma once
 
 #include "platform/core/MacTypes.h"

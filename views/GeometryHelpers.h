@@ -1,6 +1,6 @@
 // Small geometry helpers of the view framework that the object model uses.
 //
-// FIXME: the least the object model needs; the view framework completes its helpers.
+// LV_STANDIN("views") FIXME: the least the object model needs; the view framework completes its helpers.
 #pragma once
 
 #include "platform/quartz/CGGeometry.h"

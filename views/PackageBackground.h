@@ -1,6 +1,6 @@
 // The document package's background file, copied from an image of the image library.
 //
-// FIXME: the least the object model needs; the view framework completes the copy once
+// LV_STANDIN("views") FIXME: the least the object model needs; the view framework completes the copy once
 // the image library and the package writer exist.
 #pragma once
 

@@ -1,6 +1,6 @@
 // What the object model asks of the 3D visualizer.
 //
-// FIXME: the least the object model needs; the visualizer completes it.
+// LV_STANDIN("visualizer") FIXME: the least the object model needs; the visualizer completes it.
 #pragma once
 
 struct WindowControlBlock;

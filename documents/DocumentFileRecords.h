@@ -7,7 +7,7 @@
 #include "foundation/BitWord.h"
 #include "model/ObjectRecords.h"
 #include "platform/core/MacTypes.h"
-#include "visualizer/VisualizerSettings.h"
+#include "visualizer/VisualizerTypes.h"
 
 #include <cstddef>
 

@@ -5,7 +5,7 @@
 #include "foundation/CommonRecordLayouts.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectRecordLayouts.h"
-#include "visualizer/VisualizerSettingsLayout.h"
+#include "visualizer/VisualizerServices.h"
 
 namespace lv {
 

@@ -4,6 +4,13 @@
 // LV_STANDIN("documents") FIXME: the least the object model needs; the document code completes them.
 #pragma once
 
+#include "documents/DocumentTypes.h"
+#include "documents/DistortionLibrary.h"
+#include "documents/StoredRecordConverters.h"
+#include "documents/StyleRecordUpgrade.h"
+#include "documents/SupportFolder.h"
+#include "documents/UndoSnapshots.h"
+
 #include "model/ObjectRecords.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).

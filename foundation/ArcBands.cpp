@@ -1,9 +1,9 @@
 #include "foundation/ArcBands.h"
 #include "foundation/PlaneGeometry.h"
-#include "model/CurrentObject.h"
-#include "paths/CurveDrawing.h"
+#include "model/ModelServices.h"
+#include "paths/PathServices.h"
 #include "platform/core/FixMath.h"
-#include "render/ShapeEdgeFeedback.h"
+#include "render/RenderServices.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -4,7 +4,7 @@
 // feedback drawn over a shape record.
 #pragma once
 
-#include "paths/DistortionRec.h"
+#include "paths/PathTypes.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
 

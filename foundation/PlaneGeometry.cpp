@@ -1,5 +1,5 @@
 #include "foundation/PlaneGeometry.h"
-#include "model/ObjectBounds.h"
+#include "model/ModelServices.h"
 #include "platform/core/SafeMath.h"
 
 #include <algorithm>

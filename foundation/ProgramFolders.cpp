@@ -2,9 +2,9 @@
 
 #include "foundation/FileHelpers.h"
 
-#include "documents/SupportFolder.h"
-#include "palettes/PingSound.h"
-#include "shell/Keyboard.h"
+#include "documents/DocumentServices.h"
+#include "palettes/PaletteServices.h"
+#include "shell/ShellServices.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/PascalStrings.h"

@@ -1,13 +1,12 @@
 #include "foundation/SmallStateRoutines.h"
 
-#include "cocoa/PlainFunctionBridge.h"
-#include "model/CurrentObject.h"
-#include "model/ObjectList.h"
+#include "cocoa/CocoaServices.h"
+#include "model/ModelServices.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/LowMem.h"
 #include "platform/quickdraw/QDOffscreen.h"
-#include "shell/DocumentFileName.h"
-#include "visualizer/VisualizerBridge.h"
+#include "shell/ShellServices.h"
+#include "visualizer/VisualizerServices.h"
 
 #include <algorithm>
 #include <cstring>

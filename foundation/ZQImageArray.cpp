@@ -1,6 +1,6 @@
 #include "foundation/ZQImageArray.h"
 
-#include "render/GWorldTempFile.h"
+#include "render/RenderServices.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "platform/core/TextEdit.h"
-#include "styles/CurrentStyle.h"
-#include "shell/FontLookup.h"
+#include "styles/StyleServices.h"
+#include "shell/ShellServices.h"
 
 using lv::kind_of;
 

@@ -4,8 +4,8 @@
 #include "model/ImageSeries.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
-#include "shell/WindowTable.h"
-#include "styles/CurrentStyle.h"
+#include "shell/ShellServices.h"
+#include "styles/StyleServices.h"
 
 SInt16 gFlattenDepth;
 UInt8 gFlattenActive;

@@ -1,6 +1,6 @@
 #include "model/BoxFaceAndPrerender.h"
 
-#include "documents/StyleRecordUpgrade.h"
+#include "documents/DocumentServices.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
@@ -9,12 +9,10 @@
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
 #include "model/StackingOrder.h"
-#include "render/DocumentRendering.h"
-#include "render/ObjectRendering.h"
-#include "shell/PageViewState.h"
-#include "styles/StyleLibrary.h"
-#include "tools/OverlayWindow.h"
-#include "render/SelectionServices.h"
+#include "render/RenderServices.h"
+#include "shell/ShellServices.h"
+#include "styles/StyleServices.h"
+#include "tools/ToolServices.h"
 
 #include <algorithm>
 #include <cstdint>

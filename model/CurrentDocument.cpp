@@ -1,14 +1,11 @@
 #include "model/CurrentDocument.h"
-#include "shell/DocumentWindowViews.h"
+#include "shell/ShellServices.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
-#include "render/ObjectRendering.h"
-#include "shell/PageViewState.h"
-#include "shell/ScalingScroller.h"
-#include "shell/WindowTable.h"
-#include "tools/ToolState.h"
-#include "visualizer/VisualizerBridge.h"
+#include "render/RenderServices.h"
+#include "tools/ToolServices.h"
+#include "visualizer/VisualizerServices.h"
 
 #include <cstring>
 #include <vector>

@@ -7,7 +7,7 @@
 // save on some path cannot lose that document's objects.
 #pragma once
 
-#include "documents/DocTemplate.h"
+#include "documents/DocumentTypes.h"
 #include "model/ObjectKinds.h"
 
 struct WindowControlBlock;

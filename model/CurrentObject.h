@@ -3,10 +3,9 @@
 // the active object. They mirror the current document's stored state.
 #pragma once
 
-#include "paths/ShapeEnvelopes.h"
+#include "paths/PathTypes.h"
 
 #include "model/ObjectKinds.h"
-#include "paths/DistortionRec.h"
 
 struct WindowControlBlock;
 

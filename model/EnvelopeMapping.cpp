@@ -3,13 +3,10 @@
 #include "foundation/PlaneGeometry.h"
 #include "model/CurrentObject.h"
 #include "model/ShapeConversions.h"
-#include "paths/PathGeometry.h"
-#include "paths/NodeListWalk.h"
-#include "paths/PathNodeList.h"
-#include "paths/SampledEdges.h"
+#include "paths/PathServices.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/SafeMath.h"
-#include "styles/TextHeightRatio.h"
+#include "styles/StyleServices.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "foundation/FixedPoint.h"
-#include "paths/DistortionRec.h"
+#include "paths/PathTypes.h"
 
 // A node taken out of the list by the straight-curve clean-up; it stays in the array.
 constexpr UInt16 kPathNodeRemoved = 7;

@@ -1,12 +1,11 @@
 #include "model/FixedGeometry.h"
 #include "foundation/PlaneGeometry.h"
-#include "paths/PathGeometry.h"
-#include "paths/PathNodeList.h"
+#include "paths/PathServices.h"
 #include "platform/core/SafeMath.h"
-#include "paths/DistortionRec.h"
+#include "paths/PathTypes.h"
 #include "model/ObjectAccess.h"
 #include "model/ShapeConversions.h"
-#include "render/ObjectRendering.h"
+#include "render/RenderServices.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 #include <algorithm>

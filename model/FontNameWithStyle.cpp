@@ -4,7 +4,7 @@
 
 #include "foundation/MessageStrings.h"
 #include "platform/fonts/Fonts.h"
-#include "postscript/FontStyleNames.h"
+#include "postscript/PostScriptServices.h"
 
 void AppendFontNameWithStyle(SInt16 fontNumber, Str255 name, SInt16 face)
 {

@@ -5,7 +5,7 @@
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "render/ObjectRendering.h"
+#include "render/RenderServices.h"
 
 using lv::kind_of;
 using lv::next_of;

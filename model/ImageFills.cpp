@@ -1,16 +1,15 @@
 #include "model/ImageFills.h"
 
-#include "cocoa/ObjectTextBridge.h"
-#include "documents/StyleRecordUpgrade.h"
+#include "cocoa/CocoaServices.h"
+#include "documents/DocumentServices.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ShapeConversions.h"
-#include "palettes/StyleWorkshop.h"
+#include "palettes/PaletteServices.h"
 #include "platform/core/TextEdit.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "render/RenderedBounds.h"
-#include "styles/ShapeRecords.h"
-#include "styles/StyleLibrary.h"
+#include "render/RenderServices.h"
+#include "styles/StyleServices.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "platform/core/TextEdit.h"
-#include "render/RenderLevel.h"
-#include "styles/CurrentStyle.h"
+#include "render/RenderServices.h"
+#include "styles/StyleServices.h"
 
 #include <algorithm>
 #include <cstdint>

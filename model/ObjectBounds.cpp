@@ -3,7 +3,7 @@
 #include "model/FixedGeometry.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
-#include "render/ObjectRendering.h"
+#include "render/RenderServices.h"
 
 #include <algorithm>
 

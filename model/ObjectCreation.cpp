@@ -1,7 +1,6 @@
 #include "model/ObjectCreation.h"
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
-#include "documents/StyleRecordUpgrade.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/FixedGeometry.h"
@@ -13,11 +12,9 @@
 #include "model/ShapeOperations.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/TextEdit.h"
-#include "render/ObjectRendering.h"
-#include "shell/WindowTable.h"
-#include "styles/ShapeRecords.h"
-#include "styles/StyleLibrary.h"
-#include "render/SelectionServices.h"
+#include "render/RenderServices.h"
+#include "shell/ShellServices.h"
+#include "styles/StyleServices.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 #include "documents/DocumentServices.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
-#include "styles/CurrentStyleSettings.h"
-#include "views/PackageBackground.h"
-#include "cocoa/ObjectTextBridge.h"
+#include "styles/StyleServices.h"
+#include "views/ViewServices.h"
+#include "cocoa/CocoaServices.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
@@ -13,9 +13,8 @@
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
 #include "model/Undo.h"
-#include "shell/WindowTable.h"
-#include "tools/ToolState.h"
-#include "shell/PaletteRefresh.h"
+#include "shell/ShellServices.h"
+#include "tools/ToolServices.h"
 
 Boolean gPageSizeDummyExists;
 

@@ -8,13 +8,11 @@
 #include "model/ObjectRegions.h"
 #include "model/ShapeConversions.h"
 #include "model/ShapeOperations.h"
-#include "paths/PathGeometry.h"
+#include "paths/PathServices.h"
 #include "platform/toolbox/Events.h"
-#include "render/ObjectRendering.h"
-#include "render/RectInterpolation.h"
-#include "shell/Keyboard.h"
-#include "shell/WindowRefresh.h"
-#include "styles/ShapeRecords.h"
+#include "render/RenderServices.h"
+#include "shell/ShellServices.h"
+#include "styles/StyleServices.h"
 
 #include <cmath>
 

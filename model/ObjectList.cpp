@@ -1,10 +1,8 @@
 #include "model/ObjectList.h"
 
-#include "render/WindowPort.h"
-#include "shell/DocumentWindowViews.h"
-#include "shell/WindowTable.h"
+#include "render/RenderServices.h"
+#include "shell/ShellServices.h"
 #include "model/ObjectAccess.h"
-#include "render/ObjectRendering.h"
 
 using lv::kind_of;
 using lv::list_is_empty;

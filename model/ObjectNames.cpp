@@ -1,5 +1,5 @@
 #include "model/ObjectNames.h"
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/CocoaServices.h"
 #include "foundation/MessageStrings.h"
 #include "model/ObjectAccess.h"
 #include "platform/core/MacRoman.h"

@@ -1,7 +1,7 @@
 #include "model/ObjectPictureComments.h"
 
-#include "cocoa/ObjectTextBridge.h"
-#include "documents/StoredRecordConverters.h"
+#include "cocoa/CocoaServices.h"
+#include "documents/DocumentServices.h"
 #include "foundation/StoredRecordFields.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectAccess.h"
@@ -9,8 +9,8 @@
 #include "model/ObjectRecordLayouts.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "postscript/PrintingState.h"
-#include "shell/PageViewState.h"
+#include "postscript/PostScriptServices.h"
+#include "shell/ShellServices.h"
 
 #include <cstring>
 

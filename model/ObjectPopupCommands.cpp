@@ -9,8 +9,8 @@
 #include "model/StackingOrder.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
-#include "shell/MenuCommands.h"
-#include "tools/OptionsDialog.h"
+#include "shell/ShellServices.h"
+#include "tools/ToolServices.h"
 
 Str255 gWebLinkBuffer;
 UInt8 gWebLinkAttached;

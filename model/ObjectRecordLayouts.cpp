@@ -3,8 +3,8 @@
 #include "foundation/CommonRecordLayouts.h"
 #include "model/ObjectKinds.h"
 #include "model/UndoRecord.h"
-#include "paths/PathRecordLayouts.h"
-#include "styles/StyleRecordLayout.h"
+#include "paths/PathServices.h"
+#include "styles/StyleServices.h"
 
 #include <array>
 

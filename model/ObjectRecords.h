@@ -8,10 +8,10 @@
 #include "foundation/FixedTypes.h"
 #include "foundation/RecordRef.h"
 #include "model/AlternateStateRec.h"
-#include "paths/DistortionRec.h"
+#include "paths/PathTypes.h"
 #include "platform/core/MacTypes.h"
 #include "platform/core/Memory.h"
-#include "styles/StyleRecord.h"
+#include "styles/StyleTypes.h"
 
 #include <cstddef>
 

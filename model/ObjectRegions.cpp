@@ -6,11 +6,11 @@
 #include "model/ObjectList.h"
 #include "model/ShapeConversions.h"
 #include "model/ShapeOperations.h"
-#include "render/ObjectRendering.h"
-#include "styles/ShapeRecords.h"
+#include "render/RenderServices.h"
+#include "styles/StyleServices.h"
 #include "model/Undo.h"
-#include "shell/WindowTable.h"
-#include "tools/ToolState.h"
+#include "shell/ShellServices.h"
+#include "tools/ToolServices.h"
 
 using lv::kind_of;
 using lv::next_of;

@@ -5,9 +5,9 @@
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
 #include "model/ShapeConversions.h"
-#include "render/ObjectRendering.h"
-#include "shell/PageViewState.h"
-#include "styles/ShapeRecords.h"
+#include "render/RenderServices.h"
+#include "shell/ShellServices.h"
+#include "styles/StyleServices.h"
 
 using lv::kind_of;
 

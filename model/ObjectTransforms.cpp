@@ -1,11 +1,9 @@
 #include "model/ObjectTransforms.h"
-#include "cocoa/ContainerPivots.h"
-#include "views/GeometryHelpers.h"
+#include "cocoa/CocoaServices.h"
+#include "views/ViewServices.h"
 #include "platform/core/SafeMath.h"
 
 #include <cmath>
-#include "cocoa/ObjectTextBridge.h"
-#include "cocoa/TypesettingPalette.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectAccess.h"
@@ -18,13 +16,10 @@
 #include "model/SizeLimits.h"
 #include "model/Undo.h"
 #include "foundation/PlaneGeometry.h"
-#include "render/ObjectRendering.h"
-#include "shell/UndoServices.h"
-#include "shell/WindowTable.h"
-#include "styles/ShapeRecords.h"
-#include "tools/ToolState.h"
-#include "render/ActiveShape.h"
-#include "render/SelectionServices.h"
+#include "render/RenderServices.h"
+#include "shell/ShellServices.h"
+#include "styles/StyleServices.h"
+#include "tools/ToolServices.h"
 
 using lv::kind_of;
 using lv::next_of;

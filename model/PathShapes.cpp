@@ -1,8 +1,6 @@
 #include "model/PathShapes.h"
 
-#include "cocoa/ObjectTextBridge.h"
-#include "cocoa/TextEditorWindow.h"
-#include "cocoa/TextOutlinePaths.h"
+#include "cocoa/CocoaServices.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -10,19 +8,13 @@
 #include "model/ObjectOutlines.h"
 #include "model/StackingOrder.h"
 #include "model/Undo.h"
-#include "paths/ShapeOutlines.h"
-#include "render/DrawCacheOutlines.h"
-#include "render/ImageListLookup.h"
-#include "render/SelectionDuplication.h"
+#include "paths/PathServices.h"
+#include "render/RenderServices.h"
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
 #include "model/ShapeConversions.h"
-#include "render/ObjectRendering.h"
-#include "shell/ObjectShapeServices.h"
-#include "shell/WindowRefresh.h"
-#include "paths/PathNodeList.h"
-#include "paths/ShapeEnvelopes.h"
-#include "paths/StoredPaths.h"
+#include "shell/ShellServices.h"
+#include "paths/PathTypes.h"
 
 #include <cstddef>
 #include <cstring>

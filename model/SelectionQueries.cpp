@@ -2,16 +2,12 @@
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
-#include "render/ObjectRendering.h"
-#include "shell/WindowTable.h"
-#include "palettes/ShapePopups.h"
+#include "render/RenderServices.h"
+#include "shell/ShellServices.h"
+#include "palettes/PaletteServices.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "render/RenderedBounds.h"
-#include "styles/CurrentStyleSettings.h"
-#include "styles/StyleSettingsRules.h"
-#include "styles/StyleWidthScaling.h"
-#include "cocoa/TextEditorWindow.h"
-#include "cocoa/TypesettingPalette.h"
+#include "styles/StyleServices.h"
+#include "cocoa/CocoaServices.h"
 
 SInt16 gDefaultStyleIndex;
 SInt16 gDefaultShapeIndex;

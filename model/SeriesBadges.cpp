@@ -1,6 +1,6 @@
 #include "model/SeriesBadges.h"
 
-#include "export/WebExportOptions.h"
+#include "export/ExportServices.h"
 #include "foundation/MessageStrings.h"
 #include "model/AlternateStates.h"
 #include "model/ImageSeries.h"
@@ -9,8 +9,8 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Menus.h"
-#include "render/StateBadges.h"
-#include "shell/MenuCommands.h"
+#include "render/RenderServices.h"
+#include "shell/ShellServices.h"
 
 #include <cstring>
 #include <string>

@@ -1,15 +1,12 @@
 #include "model/ShapeConversions.h"
 #include "foundation/PlaneGeometry.h"
 #include "model/CurrentObject.h"
-#include "paths/PathGeometry.h"
-#include "paths/SampledEdges.h"
+#include "paths/PathServices.h"
 #include "foundation/ArcBands.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ShapeOperations.h"
-#include "paths/ShapeEnvelopes.h"
-#include "paths/PathNodeList.h"
-#include "paths/StoredPaths.h"
+#include "paths/PathTypes.h"
 #include "platform/core/SafeMath.h"
 
 using lv::fixed_product;

@@ -3,7 +3,7 @@
 // conversions between them, the sampling of curved edges and the character-warp switches.
 #pragma once
 
-#include "paths/DistortionRec.h"
+#include "paths/PathTypes.h"
 #include "model/ObjectKinds.h"
 
 // The records being rendered and whether characters are warped.

@@ -3,11 +3,10 @@
 #include "foundation/PlaneGeometry.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectRecords.h"
-#include "paths/PathGeometry.h"
-#include "render/GuideLines.h"
-#include "shell/HandleHitTests.h"
-#include "shell/PixelHitTest.h"
-#include "tools/ShaperHandleState.h"
+#include "paths/PathServices.h"
+#include "render/RenderServices.h"
+#include "shell/ShellServices.h"
+#include "tools/ToolServices.h"
 
 #include <cmath>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // parallel or square after a drag. All points are view coordinates of a DistortionRec.
 #pragma once
 
-#include "paths/DistortionRec.h"
+#include "paths/PathTypes.h"
 #include "platform/core/MacTypes.h"
 #include "platform/core/Memory.h"
 

@@ -1,9 +1,9 @@
 #include "model/ShapeOperations.h"
 #include "foundation/PlaneGeometry.h"
 #include "model/CurrentObject.h"
-#include "paths/PathGeometry.h"
+#include "paths/PathServices.h"
 #include "platform/core/SafeMath.h"
-#include "tools/ShaperHandleState.h"
+#include "tools/ToolServices.h"
 
 #include <cmath>
 

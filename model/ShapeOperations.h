@@ -3,7 +3,7 @@
 // that serve them.
 #pragma once
 
-#include "paths/DistortionRec.h"
+#include "paths/PathTypes.h"
 
 // Set by the last circle conversion: 1 when its arc was 360 degrees or more.
 extern UInt8 gCircleWasFullCircle;

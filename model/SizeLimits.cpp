@@ -1,6 +1,6 @@
 #include "model/SizeLimits.h"
 
-#include "documents/StyleRecordUpgrade.h"
+#include "documents/DocumentServices.h"
 #include "foundation/FixedPoint.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -10,19 +10,15 @@
 #include "model/ObjectNames.h"
 #include "model/ObjectRegions.h"
 #include "model/Undo.h"
-#include "paths/PathNodeList.h"
-#include "paths/StoredPaths.h"
-#include "render/ObjectRendering.h"
-#include "shell/ObjectShapeServices.h"
-#include "styles/StyleLibrary.h"
+#include "paths/PathServices.h"
+#include "render/RenderServices.h"
+#include "shell/ShellServices.h"
+#include "styles/StyleServices.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "platform/core/SafeMath.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowTable.h"
 #include "platform/toolbox/Dialogs.h"
-#include "render/SelectionServices.h"
 
 #include <cstring>
 

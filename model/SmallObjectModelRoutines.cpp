@@ -2,7 +2,7 @@
 
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "styles/CurrentStyle.h"
+#include "styles/StyleServices.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
 #include "model/Undo.h"
-#include "shell/WindowTable.h"
-#include "render/SelectionServices.h"
+#include "shell/ShellServices.h"
+#include "render/RenderServices.h"
 
 using lv::kind_of;
 using lv::next_of;

@@ -7,10 +7,10 @@
 #include "model/ObjectList.h"
 #include "model/ImageSeries.h"
 #include "model/MemoryEstimates.h"
-#include "export/SeriesDialogs.h"
+#include "export/ExportServices.h"
 #include "model/Grouping.h"
-#include "shell/WindowTable.h"
-#include "cocoa/DelayedAlerts.h"
+#include "shell/ShellServices.h"
+#include "cocoa/CocoaServices.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "model/TextObjectFonts.h"
 
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/CocoaServices.h"
 #include "foundation/MessageStrings.h"
 #include "foundation/StringLists.h"
 #include "model/AlternateStates.h"
@@ -12,8 +12,7 @@
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "shell/ApplicationResourceFile.h"
-#include "shell/FontLookup.h"
+#include "shell/ShellServices.h"
 
 #include <algorithm>
 #include <cstring>

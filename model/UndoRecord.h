@@ -2,8 +2,8 @@
 #pragma once
 
 #include "model/ObjectRecords.h"
-#include "paths/DistortionRec.h"
-#include "styles/StyleRecord.h"
+#include "paths/PathTypes.h"
+#include "styles/StyleTypes.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
 #include "platform/core/SafeMath.h"
-#include "styles/CurrentStyleSettings.h"
+#include "styles/StyleServices.h"
 
 #include <cmath>
 

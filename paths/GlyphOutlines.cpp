@@ -9,11 +9,11 @@
 #include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/MacRoman.h"
-#include "styles/StyledOutlines.h"
+#include "styles/StyleServices.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/quartz/CGPath.h"
-#include "render/OutlinePathsCG.h"
+#include "render/RenderServices.h"
 
 #include <string>
 

@@ -14,4 +14,4 @@
 #include "model/ShapeConversions.h"
 #include "paths/EnvelopeEdges.h"
 #include "paths/SampledEdges.h"
-#include "tools/PathPointSelection.h"
+#include "tools/ToolTypes.h"

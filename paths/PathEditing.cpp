@@ -4,7 +4,7 @@
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
-#include "render/ObjectRendering.h"
+#include "render/RenderServices.h"
 #include "shell/WindowRefresh.h"
 
 #include <cstring>

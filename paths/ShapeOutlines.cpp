@@ -1,7 +1,7 @@
 #include "paths/ShapeOutlines.h"
 
 #include "foundation/ArcBands.h"
-#include "palettes/PolygonShape.h"
+#include "palettes/PaletteServices.h"
 #include "paths/CurveSubdivision.h"
 #include "paths/GlyphOutlines.h"
 #include "paths/PathGeometry.h"
@@ -10,11 +10,8 @@
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/SafeMath.h"
-#include "render/ArcBandOutline.h"
-#include "render/RenderScale.h"
-#include "styles/CurrentStyleSettings.h"
-#include "styles/RegionPainting.h"
-#include "styles/StyleSettingsRules.h"
+#include "render/RenderServices.h"
+#include "styles/StyleServices.h"
 
 #include <algorithm>
 #include <cmath>

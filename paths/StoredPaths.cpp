@@ -6,7 +6,7 @@
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
 #include "platform/core/FixMath.h"
-#include "styles/StyledOutlines.h"
+#include "styles/StyleServices.h"
 
 #include <cstring>
 #include <limits>

@@ -11,7 +11,7 @@
 #include "foundation/PlaneGeometry.h"
 #include "model/ShapeConversions.h"
 #include "styles/ShapeRecords.h"
-#include "tools/ToolState.h"
+#include "tools/ToolServices.h"
 
 Rect gDocPageRect;
 Rect gViewPageRect;

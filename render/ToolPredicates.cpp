@@ -1,6 +1,6 @@
 #include "render/ToolPredicates.h"
 
-#include "tools/ToolState.h"
+#include "tools/ToolServices.h"
 
 Boolean IsPathEditingTool()
 {

@@ -1,6 +1,6 @@
 #include "shell/DocumentWindowViews.h"
 
-#include "render/ObjectRendering.h"
+#include "render/RenderServices.h"
 
 namespace {
 unsigned s_layouts;

@@ -1,6 +1,6 @@
 #include "shell/HandleHitTests.h"
 
-#include "tools/ShaperHandleState.h"
+#include "tools/ToolServices.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,12 +1,12 @@
 #include "shell/MenuCommands.h"
 
-#include "cocoa/TextEditorWindow.h"
+#include "cocoa/CocoaServices.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "model/PathShapes.h"
 #include "model/StateSeriesEditing.h"
-#include "render/ObjectRendering.h"
+#include "render/RenderServices.h"
 #include "shell/WindowRefresh.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/PaletteRefresh.h"
 
-#include "palettes/PaletteRedraw.h"
+#include "palettes/PaletteServices.h"
 
 namespace {
 unsigned g_refreshes;

@@ -4,13 +4,13 @@
 // Pointer-sized members are 32-bit references, so the record keeps its size.
 #pragma once
 
-#include "documents/DocTemplate.h"
+#include "documents/DocumentTypes.h"
 #include "foundation/RecordRef.h"
 #include "model/ObjectRecords.h"
 #include "model/UndoRecord.h"
 #include "platform/core/MacTypes.h"
 #include "platform/core/Memory.h"
-#include "visualizer/VisualizerSettings.h"
+#include "visualizer/VisualizerTypes.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 #include "shell/WindowTable.h"
-#include "cocoa/DelayedAlerts.h"
+#include "cocoa/CocoaServices.h"
 #include "model/CurrentObject.h"
 #include "foundation/FixedPoint.h"
 

@@ -1,6 +1,6 @@
 #include "styles/ColorSlots.h"
 
-#include "render/ColorTableEntry.h"
+#include "render/RenderServices.h"
 #include "styles/DocumentColorList.h"
 
 #include <algorithm>

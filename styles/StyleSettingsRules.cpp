@@ -1,12 +1,10 @@
 #include "styles/StyleSettingsRules.h"
 
-#include "palettes/ClassicColors.h"
-#include "palettes/PolygonShape.h"
-#include "palettes/StyleWorkshop.h"
+#include "palettes/PaletteServices.h"
 #include "platform/core/SafeMath.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyle.h"
-#include "documents/StyleRecordUpgrade.h"
+#include "documents/DocumentServices.h"
 #include "styles/StyleRecordRepair.h"
 
 #include <algorithm>

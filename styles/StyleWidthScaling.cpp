@@ -1,7 +1,7 @@
 #include "styles/StyleWidthScaling.h"
 
-#include "postscript/PrintingState.h"
-#include "render/RenderScale.h"
+#include "postscript/PostScriptServices.h"
+#include "render/RenderServices.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>

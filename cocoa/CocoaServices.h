@@ -1,0 +1,12 @@
+// What earlier folders may call in cocoa/. A folder earlier in the subsystem order
+// includes this header (or CocoaTypes.h for record types), never the inner headers.
+#pragma once
+
+#include "cocoa/CocoaCursors.h"
+#include "cocoa/ContainerPivots.h"
+#include "cocoa/DelayedAlerts.h"
+#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/TextEditorWindow.h"
+#include "cocoa/TextOutlinePaths.h"
+#include "cocoa/TypesettingPalette.h"

@@ -1,0 +1,6 @@
+// What earlier folders may call in export/. A folder earlier in the subsystem order
+// includes this header (or ExportTypes.h for record types), never the inner headers.
+#pragma once
+
+#include "export/SeriesDialogs.h"
+#include "export/WebExportOptions.h"

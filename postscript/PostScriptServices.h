@@ -1,0 +1,7 @@
+// What earlier folders may call in postscript/. A folder earlier in the subsystem order
+// includes this header (or PostScriptTypes.h for record types), never the inner headers.
+#pragma once
+
+#include "postscript/FontStyleNames.h"
+#include "postscript/ObjectPostScript.h"
+#include "postscript/PrintingState.h"

@@ -1,0 +1,27 @@
+// What earlier folders may call in render/. A folder earlier in the subsystem order
+// includes this header (or RenderTypes.h for record types), never the inner headers.
+#pragma once
+
+#include "render/RenderTypes.h"
+#include "render/ActiveShape.h"
+#include "render/ArcBandOutline.h"
+#include "render/ColorTableEntry.h"
+#include "render/DocumentRendering.h"
+#include "render/DrawCacheOutlines.h"
+#include "render/GWorldTempFile.h"
+#include "render/GuideLines.h"
+#include "render/ImageListLookup.h"
+#include "render/ObjectRendering.h"
+#include "render/OutlinePathsCG.h"
+#include "render/PictureRegions.h"
+#include "render/RectInterpolation.h"
+#include "render/RenderLevel.h"
+#include "render/RenderScale.h"
+#include "render/RenderedBounds.h"
+#include "render/SelectionDuplication.h"
+#include "render/SelectionServices.h"
+#include "render/ShapeEdgeFeedback.h"
+#include "render/StateBadges.h"
+#include "render/ToolPredicates.h"
+#include "render/WindowBackWorld.h"
+#include "render/WindowPort.h"

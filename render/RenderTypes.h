@@ -1,0 +1,4 @@
+// What earlier folders may use of render/ in their own headers: its record types.
+#pragma once
+
+#include "render/OutlinePointList.h"

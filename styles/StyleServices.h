@@ -1,0 +1,15 @@
+// What earlier folders may call in styles/. A folder earlier in the subsystem order
+// includes this header (or StyleTypes.h for record types), never the inner headers.
+#pragma once
+
+#include "styles/StyleTypes.h"
+#include "styles/CurrentStyle.h"
+#include "styles/CurrentStyleSettings.h"
+#include "styles/RegionPainting.h"
+#include "styles/ShapeRecords.h"
+#include "styles/StyleLibrary.h"
+#include "styles/StyleRecordLayout.h"
+#include "styles/StyleSettingsRules.h"
+#include "styles/StyleWidthScaling.h"
+#include "styles/StyledOutlines.h"
+#include "styles/TextHeightRatio.h"

@@ -1,0 +1,10 @@
+// What earlier folders may call in tools/. A folder earlier in the subsystem order
+// includes this header (or ToolTypes.h for record types), never the inner headers.
+#pragma once
+
+#include "tools/ToolTypes.h"
+#include "tools/AlignObjects.h"
+#include "tools/OptionsDialog.h"
+#include "tools/OverlayWindow.h"
+#include "tools/ShaperHandleState.h"
+#include "tools/ToolState.h"

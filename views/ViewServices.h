@@ -1,0 +1,6 @@
+// What earlier folders may call in views/. A folder earlier in the subsystem order
+// includes this header (or ViewTypes.h for record types), never the inner headers.
+#pragma once
+
+#include "views/GeometryHelpers.h"
+#include "views/PackageBackground.h"

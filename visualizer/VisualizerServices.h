@@ -1,0 +1,7 @@
+// What earlier folders may call in visualizer/. A folder earlier in the subsystem order
+// includes this header (or VisualizerTypes.h for record types), never the inner headers.
+#pragma once
+
+#include "visualizer/VisualizerTypes.h"
+#include "visualizer/VisualizerBridge.h"
+#include "visualizer/VisualizerSettingsLayout.h"

@@ -1,7 +1,7 @@
 #include "paths/GlyphOutlines.h"
 
 #include "foundation/PlaneGeometry.h"
-#include "paths/ATSUIAttributes.h"
+#include "text/TextServices.h"
 #include "paths/CurveDrawing.h"
 #include "paths/CurveSubdivision.h"
 #include "paths/PathGeometry.h"

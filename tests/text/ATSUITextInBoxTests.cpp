@@ -1,7 +1,7 @@
 // Text drawn in a framed box in the port's style: font fallback for characters the
 // port's font lacks, justified lines flush with the box's edge but the last, and
 // vertical text running down the box.
-#include "paths/ATSUITextBoxes.h"
+#include "text/ATSUITextBoxes.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/FontRegistry.h"

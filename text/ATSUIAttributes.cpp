@@ -1,4 +1,4 @@
-#include "paths/ATSUIAttributes.h"
+#include "text/ATSUIAttributes.h"
 #include "platform/toolbox/Appearance.h"
 
 #include "platform/core/MacErrors.h"

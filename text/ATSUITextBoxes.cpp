@@ -1,6 +1,6 @@
-#include "paths/ATSUITextBoxes.h"
+#include "text/ATSUITextBoxes.h"
 
-#include "paths/ATSUIAttributes.h"
+#include "text/ATSUIAttributes.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/quartz/QuartzPorts.h"

@@ -1,6 +1,6 @@
 // One-attribute setters and getters, styles made from ports and font names.
-#include "paths/ATSUIAttributes.h"
-#include "paths/FontInstances.h"
+#include "text/ATSUIAttributes.h"
+#include "text/FontInstances.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"

@@ -1,6 +1,6 @@
 // Style summaries of styled TextEdit selections: ORed and ANDed faces (plain as 128),
 // distinct fonts and sizes up to 30, and the look-ups including the overflow rule.
-#include "paths/TESelectionStyles.h"
+#include "text/TESelectionStyles.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Layouts drawn in boxes into a Quartz bitmap: lines stay inside the box, centred lines
 // sit in the middle, and rotations other than 0 and -90 degrees draw nothing.
-#include "paths/ATSUIAttributes.h"
-#include "paths/ATSUITextBoxes.h"
+#include "text/ATSUIAttributes.h"
+#include "text/ATSUITextBoxes.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"

@@ -1,6 +1,6 @@
-#include "paths/FontMenuMap.h"
+#include "text/FontMenuMap.h"
 
-#include "paths/FontNameRecords.h"
+#include "text/FontNameRecords.h"
 #include "platform/fonts/TextUtilities.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/MacErrors.h"

@@ -1,6 +1,6 @@
-#include "paths/FontInstances.h"
+#include "text/FontInstances.h"
 
-#include "paths/ATSUIAttributes.h"
+#include "text/ATSUIAttributes.h"
 #include "platform/core/MacErrors.h"
 
 OSStatus ApplyFontInstance(ATSUStyle style, ATSUFontID font, SInt16)

@@ -1,4 +1,4 @@
-#include "paths/ScriptTextMeasures.h"
+#include "text/ScriptTextMeasures.h"
 
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"

@@ -1,7 +1,7 @@
 // Wrapped text: bounds against the font's metrics and HarfBuzz widths, termination with
 // widths narrower than any letter, and drawing into a Quartz context.
-#include "paths/ATSUIAttributes.h"
-#include "paths/ATSUIWrappedText.h"
+#include "text/ATSUIAttributes.h"
+#include "text/ATSUIWrappedText.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"

@@ -2,7 +2,7 @@
 // with the font menu map).
 #pragma once
 
-#include "paths/FontMenuMap.h"
+#include "text/FontMenuMap.h"
 #include "platform/core/TextEdit.h"
 
 // Fills the summary for the record's selection: the faces of the styles of every run it

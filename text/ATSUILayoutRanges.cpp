@@ -1,6 +1,6 @@
-#include "paths/ATSUILayoutRanges.h"
+#include "text/ATSUILayoutRanges.h"
 
-#include "paths/ATSUIAttributes.h"
+#include "text/ATSUIAttributes.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 

@@ -1,6 +1,6 @@
 // Font name records and the font menu built from the font list.
-#include "paths/FontMenuMap.h"
-#include "paths/FontNameRecords.h"
+#include "text/FontMenuMap.h"
+#include "text/FontNameRecords.h"
 
 #include "platform/cf/CFString.h"
 #include "platform/core/MacRoman.h"

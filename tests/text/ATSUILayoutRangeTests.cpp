@@ -1,6 +1,6 @@
 // Copies of layout ranges and corners of rotated text images.
-#include "paths/ATSUIAttributes.h"
-#include "paths/ATSUILayoutRanges.h"
+#include "text/ATSUIAttributes.h"
+#include "text/ATSUILayoutRanges.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"

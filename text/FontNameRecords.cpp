@@ -1,4 +1,4 @@
-#include "paths/FontNameRecords.h"
+#include "text/FontNameRecords.h"
 
 #include "platform/core/MacErrors.h"
 #include "platform/fonts/TextUtilities.h"

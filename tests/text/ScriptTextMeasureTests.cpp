@@ -1,5 +1,5 @@
 // Counting two-byte characters and measuring styled runs.
-#include "paths/ScriptTextMeasures.h"
+#include "text/ScriptTextMeasures.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/QDOffscreen.h"
 

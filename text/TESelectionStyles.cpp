@@ -1,4 +1,4 @@
-#include "paths/TESelectionStyles.h"
+#include "text/TESelectionStyles.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,7 @@
 // Packed outlines with a component library.
 #include "paths/PackedOutlines.h"
 #include "paths/PathNodeList.h"
+#include "paths/PathEngineReset.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ std::vector<UInt8> library()
 
 TEST(PackedOutlines, TransformTurnsOffAfterEachComponentAndEmptyComponentsAddNothing)
 {
+    lv::reset_path_engine_globals();
     AllocatePathNodeArrays();
     std::vector<UInt8> lib = library();
     // Matrix: scale by 2 (M1 = M4 = 2.0), then component 0 twice, then the empty one.
@@ -66,6 +68,7 @@ TEST(PackedOutlines, TransformTurnsOffAfterEachComponentAndEmptyComponentsAddNot
 
 TEST(PackedOutlines, DamagedBlocksEndTheLoadWithoutReadingPastThem)
 {
+    lv::reset_path_engine_globals();
     AllocatePathNodeArrays();
     std::vector<UInt8> lib = library();
     std::vector<UInt8> good = outline({ { 0, 0, 1 }, { 0, 0, 17 }, { 3, 0, 17 }, { -1, 0, 17 } });

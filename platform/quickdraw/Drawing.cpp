@@ -3,6 +3,7 @@
 #include "platform/quickdraw/Pictures_p.h"
 #include "platform/quickdraw/QDTextSupport.h"
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace lv;
@@ -159,9 +160,10 @@ void StdOval(GrafVerb verb, const Rect* r)
         p->rgnSave->add_region(oval_region(*r));
     if (!drawing_visible(p))
         return;
-    Region shape = oval_region(*r);
+    Box limit = drawing_limit(p);
+    Region shape = oval_region(*r, limit);
     if (verb == kQDGrafVerbFrame)
-        shape.subtract(oval_region(inset_by_pen(*r, p->pnSize)));
+        shape.subtract(oval_region(inset_by_pen(*r, p->pnSize), limit));
     draw_verb(p, verb, shape);
 }
 
@@ -176,9 +178,10 @@ void StdRRect(GrafVerb verb, const Rect* r, short ow, short oh)
         p->rgnSave->add_region(round_rect_region(*r, ow, oh));
     if (!drawing_visible(p))
         return;
-    Region shape = round_rect_region(*r, ow, oh);
+    Box limit = drawing_limit(p);
+    Region shape = round_rect_region(*r, ow, oh, limit);
     if (verb == kQDGrafVerbFrame)
-        shape.subtract(round_rect_region(inset_by_pen(*r, p->pnSize), ow - 2 * p->pnSize.h, oh - 2 * p->pnSize.v));
+        shape.subtract(round_rect_region(inset_by_pen(*r, p->pnSize), ow - 2 * p->pnSize.h, oh - 2 * p->pnSize.v, limit));
     draw_verb(p, verb, shape);
 }
 
@@ -191,9 +194,10 @@ void StdArc(GrafVerb verb, const Rect* r, short start, short arc)
         p->picSave->op_arc(verb, *r, start, arc);
     if (!drawing_visible(p))
         return;
-    Region shape = wedge_region(*r, start, arc);
+    Box limit = drawing_limit(p);
+    Region shape = wedge_region(*r, start, arc, limit);
     if (verb == kQDGrafVerbFrame)
-        shape.subtract(oval_region(inset_by_pen(*r, p->pnSize)));
+        shape.subtract(oval_region(inset_by_pen(*r, p->pnSize), limit));
     draw_verb(p, verb, shape);
 }
 
@@ -210,14 +214,15 @@ void StdPoly(GrafVerb verb, PolyHandle poly)
             p->rgnSave->add_edge(pts[i].h, pts[i].v, pts[i + 1].h, pts[i + 1].v);
     if (!drawing_visible(p) || pts.empty())
         return;
+    Box limit = drawing_limit(p);
     if (verb == kQDGrafVerbFrame) {
         Region shape;
         for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-            shape.unite(line_region(pts[i], pts[i + 1], p->pnSize));
+            shape.unite(line_region(pts[i], pts[i + 1], p->pnSize, limit));
         draw_verb(p, verb, shape);
         return;
     }
-    draw_verb(p, verb, polygon_fill_region(pts));
+    draw_verb(p, verb, polygon_fill_region(pts, limit));
 }
 
 void StdRgn(GrafVerb verb, RgnHandle rgn)
@@ -232,13 +237,18 @@ void StdRgn(GrafVerb verb, RgnHandle rgn)
         p->rgnSave->add_region(shape);
     if (!drawing_visible(p))
         return;
+    Box limit = drawing_limit(p);
     if (verb == kQDGrafVerbFrame) {
+        // Only pixels within the pen's reach of the limit bear on the frame inside it.
+        int mh = std::abs(int(p->pnSize.h)) + 1, mv = std::abs(int(p->pnSize.v)) + 1;
+        shape.intersect_rect(limit.x1 - mh, limit.y1 - mv, limit.x2 + mh, limit.y2 + mv);
         RgnHandle inner = NewRgn();
-        CopyRgn(rgn, inner);
+        shape.store(inner);
         InsetRgn(inner, p->pnSize.h, p->pnSize.v);
         shape.subtract(Region::from_handle(inner));
         DisposeRgn(inner);
     }
+    shape.intersect_rect(limit.x1, limit.y1, limit.x2, limit.y2);
     draw_verb(p, verb, shape);
 }
 
@@ -255,7 +265,7 @@ void StdLine(Point newPt)
         p->polySave->vertices.push_back(newPt);
     if (!drawing_visible(p))
         return;
-    draw_verb(p, kQDGrafVerbFrame, line_region(p->pnLoc, newPt, p->pnSize));
+    draw_verb(p, kQDGrafVerbFrame, line_region(p->pnLoc, newPt, p->pnSize, drawing_limit(p)));
 }
 
 void StdBits(const BitMap* srcBits, const Rect* srcRect, const Rect* dstRect, short mode, RgnHandle maskRgn)

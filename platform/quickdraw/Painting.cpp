@@ -15,6 +15,12 @@ Region port_clip(CGrafPort* port)
     return r;
 }
 
+Box drawing_limit(CGrafPort* port)
+{
+    Region r = port_clip(port);
+    return r.empty() ? Box { 0, 0, 0, 0 } : r.extents();
+}
+
 namespace {
     struct PatternPixels {
         PixView view;

@@ -111,11 +111,19 @@ private:
     std::vector<pixman_box32_t> m_boxes;
 };
 
+// A box in local coordinates that limits scan conversion: a shape built within it holds
+// exactly the pixels of the whole shape inside the box, at a cost that follows the box's
+// rows rather than the shape's size.
+using Box = pixman_box32_t;
+constexpr Box kUnlimited = { -(1 << 30), -(1 << 30), 1 << 30, 1 << 30 };
+
 // Parity fill of recorded outlines: each outline adds inversion points (x on row y).
 class OutlineRecorder {
 public:
     void add_point(int y, int x) { m_points.push_back({ y, x }); }
-    void add_edge(int h0, int v0, int h1, int v1);
+    // Only the rows within the limit are recorded, with x held to its columns (which keeps
+    // every span's part inside the limit).
+    void add_edge(int h0, int v0, int h1, int v1, const Box& limit = kUnlimited);
     void add_region(const Region& r);
     Region build() const;
     // Polygon recording keeps the vertices too.
@@ -130,11 +138,11 @@ private:
 
 // ---- Shapes as pixel sets ------------------------------------------------------------
 
-Region oval_region(const Rect& r);
-Region round_rect_region(const Rect& r, int ovalWidth, int ovalHeight);
-Region wedge_region(const Rect& r, int startAngle, int arcAngle);
-Region line_region(Point from, Point to, Point penSize);
-Region polygon_fill_region(const std::vector<Point>& pts);
+Region oval_region(const Rect& r, const Box& limit = kUnlimited);
+Region round_rect_region(const Rect& r, int ovalWidth, int ovalHeight, const Box& limit = kUnlimited);
+Region wedge_region(const Rect& r, int startAngle, int arcAngle, const Box& limit = kUnlimited);
+Region line_region(Point from, Point to, Point penSize, const Box& limit = kUnlimited);
+Region polygon_fill_region(const std::vector<Point>& pts, const Box& limit = kUnlimited);
 // The pixel x on row y where an edge between lattice points crosses the row's centre.
 int edge_x_at_row(int h0, int v0, int h1, int v1, int y);
 
@@ -252,6 +260,8 @@ struct PaintSource {
 
 // The current port's drawable area (clip ∩ visible ∩ pixel map) in local coordinates.
 Region port_clip(CGrafPort* port);
+// Its extent: nothing outside it can be drawn, so shapes are built within it.
+Box drawing_limit(CGrafPort* port);
 // Fills the region (local coordinates) through the port's clip with the source and mode.
 void paint_region(CGrafPort* port, const Region& rgn, const PaintSource& src, int mode);
 void draw_verb(CGrafPort* port, GrafVerb verb, const Region& shape, const Pattern* fillPat = nullptr,

@@ -124,13 +124,13 @@ int edge_x_at_row(int h0, int v0, int h1, int v1, int y)
     return int(x);
 }
 
-void OutlineRecorder::add_edge(int h0, int v0, int h1, int v1)
+void OutlineRecorder::add_edge(int h0, int v0, int h1, int v1, const Box& limit)
 {
     if (v0 == v1)
         return;
-    int top = std::min(v0, v1), bottom = std::max(v0, v1);
+    int top = std::max(std::min(v0, v1), limit.y1), bottom = std::min(std::max(v0, v1), limit.y2);
     for (int y = top; y < bottom; ++y)
-        add_point(y, edge_x_at_row(h0, v0, h1, v1, y));
+        add_point(y, std::clamp(edge_x_at_row(h0, v0, h1, v1, y), limit.x1, limit.x2));
 }
 
 void OutlineRecorder::add_region(const Region& r)
@@ -162,13 +162,13 @@ Region OutlineRecorder::build() const
     return spans.build();
 }
 
-Region polygon_fill_region(const std::vector<Point>& pts)
+Region polygon_fill_region(const std::vector<Point>& pts, const Box& limit)
 {
     OutlineRecorder rec;
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const Point& a = pts[i];
         const Point& b = pts[(i + 1) % pts.size()];
-        rec.add_edge(a.h, a.v, b.h, b.v);
+        rec.add_edge(a.h, a.v, b.h, b.v, limit);
     }
     return rec.build();
 }

@@ -157,14 +157,18 @@ void StdOval(GrafVerb verb, const Rect* r)
     if (recording_picture(p))
         p->picSave->op_oval(verb, *r);
     if (p->rgnSave && verb == kQDGrafVerbFrame)
-        p->rgnSave->add_region(oval_region(*r));
+        p->rgnSave->add_region(oval_spans(*r).build());
     if (!drawing_visible(p))
         return;
-    Box limit = drawing_limit(p);
-    Region shape = oval_region(*r, limit);
-    if (verb == kQDGrafVerbFrame)
-        shape.subtract(oval_region(inset_by_pen(*r, p->pnSize), limit));
-    draw_verb(p, verb, shape);
+    DrawingArea area = drawing_area(p);
+    SpanBuilder shape = oval_spans(*r, area.limit);
+    if (verb != kQDGrafVerbFrame) {
+        draw_verb(p, verb, shape, area);
+        return;
+    }
+    Region frame = shape.build();
+    frame.subtract(oval_spans(inset_by_pen(*r, p->pnSize), area.limit).build());
+    draw_verb(p, verb, frame);
 }
 
 void StdRRect(GrafVerb verb, const Rect* r, short ow, short oh)
@@ -175,14 +179,18 @@ void StdRRect(GrafVerb verb, const Rect* r, short ow, short oh)
     if (recording_picture(p))
         p->picSave->op_rrect(verb, *r, ow, oh);
     if (p->rgnSave && verb == kQDGrafVerbFrame)
-        p->rgnSave->add_region(round_rect_region(*r, ow, oh));
+        p->rgnSave->add_region(round_rect_spans(*r, ow, oh).build());
     if (!drawing_visible(p))
         return;
-    Box limit = drawing_limit(p);
-    Region shape = round_rect_region(*r, ow, oh, limit);
-    if (verb == kQDGrafVerbFrame)
-        shape.subtract(round_rect_region(inset_by_pen(*r, p->pnSize), ow - 2 * p->pnSize.h, oh - 2 * p->pnSize.v, limit));
-    draw_verb(p, verb, shape);
+    DrawingArea area = drawing_area(p);
+    SpanBuilder shape = round_rect_spans(*r, ow, oh, area.limit);
+    if (verb != kQDGrafVerbFrame) {
+        draw_verb(p, verb, shape, area);
+        return;
+    }
+    Region frame = shape.build();
+    frame.subtract(round_rect_spans(inset_by_pen(*r, p->pnSize), ow - 2 * p->pnSize.h, oh - 2 * p->pnSize.v, area.limit).build());
+    draw_verb(p, verb, frame);
 }
 
 void StdArc(GrafVerb verb, const Rect* r, short start, short arc)
@@ -194,11 +202,15 @@ void StdArc(GrafVerb verb, const Rect* r, short start, short arc)
         p->picSave->op_arc(verb, *r, start, arc);
     if (!drawing_visible(p))
         return;
-    Box limit = drawing_limit(p);
-    Region shape = wedge_region(*r, start, arc, limit);
-    if (verb == kQDGrafVerbFrame)
-        shape.subtract(oval_region(inset_by_pen(*r, p->pnSize), limit));
-    draw_verb(p, verb, shape);
+    DrawingArea area = drawing_area(p);
+    SpanBuilder shape = wedge_spans(*r, start, arc, area.limit);
+    if (verb != kQDGrafVerbFrame) {
+        draw_verb(p, verb, shape, area);
+        return;
+    }
+    Region frame = shape.build();
+    frame.subtract(oval_spans(inset_by_pen(*r, p->pnSize), area.limit).build());
+    draw_verb(p, verb, frame);
 }
 
 void StdPoly(GrafVerb verb, PolyHandle poly)
@@ -214,15 +226,15 @@ void StdPoly(GrafVerb verb, PolyHandle poly)
             p->rgnSave->add_edge(pts[i].h, pts[i].v, pts[i + 1].h, pts[i + 1].v);
     if (!drawing_visible(p) || pts.empty())
         return;
-    Box limit = drawing_limit(p);
+    DrawingArea area = drawing_area(p);
     if (verb == kQDGrafVerbFrame) {
         Region shape;
         for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-            shape.unite(line_region(pts[i], pts[i + 1], p->pnSize, limit));
+            shape.unite(line_spans(pts[i], pts[i + 1], p->pnSize, area.limit).build());
         draw_verb(p, verb, shape);
         return;
     }
-    draw_verb(p, verb, polygon_fill_region(pts, limit));
+    draw_verb(p, verb, polygon_fill_spans(pts, area.limit), area);
 }
 
 void StdRgn(GrafVerb verb, RgnHandle rgn)
@@ -237,7 +249,7 @@ void StdRgn(GrafVerb verb, RgnHandle rgn)
         p->rgnSave->add_region(shape);
     if (!drawing_visible(p))
         return;
-    Box limit = drawing_limit(p);
+    Box limit = drawing_area(p).limit;
     if (verb == kQDGrafVerbFrame) {
         // Only pixels within the pen's reach of the limit bear on the frame inside it.
         int mh = std::abs(int(p->pnSize.h)) + 1, mv = std::abs(int(p->pnSize.v)) + 1;
@@ -265,7 +277,8 @@ void StdLine(Point newPt)
         p->polySave->vertices.push_back(newPt);
     if (!drawing_visible(p))
         return;
-    draw_verb(p, kQDGrafVerbFrame, line_region(p->pnLoc, newPt, p->pnSize, drawing_limit(p)));
+    DrawingArea area = drawing_area(p);
+    draw_verb(p, kQDGrafVerbFrame, line_spans(p->pnLoc, newPt, p->pnSize, area.limit), area);
 }
 
 void StdBits(const BitMap* srcBits, const Rect* srcRect, const Rect* dstRect, short mode, RgnHandle maskRgn)

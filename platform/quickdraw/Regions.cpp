@@ -41,16 +41,21 @@ void Region::intersect_rect(int l, int t, int r, int b)
 Region Region::from_boxes(const std::vector<pixman_box32_t>& boxes)
 {
     // pixman validates any list of rectangles (overlaps included) into a banded region.
-    Region out;
     std::vector<pixman_box32_t> valid;
     valid.reserve(boxes.size());
     for (const auto& b : boxes)
         if (b.x2 > b.x1 && b.y2 > b.y1)
             valid.push_back(b);
-    if (valid.empty())
+    return from_nonempty_boxes(valid);
+}
+
+Region Region::from_nonempty_boxes(const std::vector<pixman_box32_t>& boxes)
+{
+    Region out;
+    if (boxes.empty())
         return out;
     pixman_region32_fini(&out.m_r);
-    if (!pixman_region32_init_rects(&out.m_r, valid.data(), int(valid.size())))
+    if (!pixman_region32_init_rects(&out.m_r, boxes.data(), int(boxes.size())))
         pixman_region32_init(&out.m_r);
     return out;
 }
@@ -144,7 +149,7 @@ void OutlineRecorder::add_region(const Region& r)
         }
 }
 
-Region OutlineRecorder::build() const
+SpanBuilder OutlineRecorder::spans() const
 {
     std::vector<Inv> pts = m_points;
     std::sort(pts.begin(), pts.end(), [](const Inv& a, const Inv& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
@@ -159,10 +164,10 @@ Region OutlineRecorder::build() const
             spans.add(pts[i].y, pts[k].x, pts[k + 1].x);
         i = j;
     }
-    return spans.build();
+    return spans;
 }
 
-Region polygon_fill_region(const std::vector<Point>& pts, const Box& limit)
+SpanBuilder polygon_fill_spans(const std::vector<Point>& pts, const Box& limit)
 {
     OutlineRecorder rec;
     for (std::size_t i = 0; i < pts.size(); ++i) {
@@ -170,7 +175,7 @@ Region polygon_fill_region(const std::vector<Point>& pts, const Box& limit)
         const Point& b = pts[(i + 1) % pts.size()];
         rec.add_edge(a.h, a.v, b.h, b.v, limit);
     }
-    return rec.build();
+    return rec.spans();
 }
 
 namespace {

@@ -17,18 +17,20 @@ namespace {
 
     // For an oval w×h: on row j, the pixel columns [xmin, xmax] whose centres lie inside
     // or on the inscribed ellipse: (2x+1−w)²·h² + (2j+1−h)²·w² ≤ w²·h². False when none.
-    bool oval_row(int w, int h, int j, int& xmin, int& xmax)
+    // I is wide enough for w²·h² (64 bits while both sides are below 2^15).
+    template <class I>
+    bool oval_row_in(int w, int h, int j, int& xmin, int& xmax)
     {
-        i128 W = w, H = h;
-        i128 dy = 2 * j + 1 - h;
-        i128 lim = W * W * (H * H - dy * dy); // k²·h² ≤ lim, k = |2x+1−w|
+        I W = w, H = h;
+        I dy = 2 * j + 1 - h;
+        I lim = W * W * (H * H - dy * dy); // k²·h² ≤ lim, k = |2x+1−w|
         if (lim < 0)
             return false;
-        i128 h2 = H * H;
-        long long k = (long long)std::sqrt((long double)lim / (long double)h2);
-        while (k > 0 && i128(k) * k * h2 > lim)
+        I h2 = H * H;
+        long long k = (long long)std::sqrt(double(lim) / double(h2));
+        while (k > 0 && I(k) * k * h2 > lim)
             --k;
-        while (i128(k + 1) * (k + 1) * h2 <= lim)
+        while (I(k + 1) * (k + 1) * h2 <= lim)
             ++k;
         if (((k - (w - 1)) & 1) != 0)
             --k;
@@ -37,6 +39,13 @@ namespace {
         xmin = int((w - 1 - k) / 2);
         xmax = int((w - 1 + k) / 2);
         return true;
+    }
+
+    bool oval_row(int w, int h, int j, int& xmin, int& xmax)
+    {
+        if (w < 32768 && h < 32768)
+            return oval_row_in<long long>(w, h, j, xmin, xmax);
+        return oval_row_in<i128>(w, h, j, xmin, xmax);
     }
 
     // The pixel centre's angle from the top, clockwise, in degrees rounded to micro-degrees:
@@ -88,11 +97,11 @@ namespace {
     }
 }
 
-Region oval_region(const Rect& r, const Box& limit)
+SpanBuilder oval_spans(const Rect& r, const Box& limit)
 {
     int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0)
-        return Region();
+        return {};
     Box b = limited(limit, r.left, r.top, r.right, r.bottom);
     SpanBuilder spans;
     for (int y = b.y1; y < b.y2; ++y) {
@@ -100,20 +109,22 @@ Region oval_region(const Rect& r, const Box& limit)
         if (oval_row(w, h, y - r.top, a, e))
             spans.add(y, std::max(r.left + a, b.x1), std::min(r.left + e + 1, b.x2));
     }
-    return spans.build();
+    return spans;
 }
 
-Region round_rect_region(const Rect& r, int ow, int oh, const Box& limit)
+SpanBuilder round_rect_spans(const Rect& r, int ow, int oh, const Box& limit)
 {
     int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0)
-        return Region();
+        return {};
     Box b = limited(limit, r.left, r.top, r.right, r.bottom);
     ow = std::min(ow, w);
     oh = std::min(oh, h);
-    if (ow <= 0 || oh <= 0)
-        return Region(b.x1, b.y1, b.x2, b.y2);
     SpanBuilder spans;
+    if (ow <= 0 || oh <= 0) {
+        spans.add_box(b);
+        return spans;
+    }
     for (int y = b.y1; y < b.y2; ++y) {
         int rr = y - r.top;
         int j = -1;
@@ -130,7 +141,7 @@ Region round_rect_region(const Rect& r, int ow, int oh, const Box& limit)
         }
         spans.add(y, std::max(r.left + inset, b.x1), std::min(r.right - inset, b.x2));
     }
-    return spans.build();
+    return spans;
 }
 
 namespace {
@@ -181,17 +192,17 @@ namespace {
     }
 }
 
-Region wedge_region(const Rect& r, int start, int arc, const Box& limit)
+SpanBuilder wedge_spans(const Rect& r, int start, int arc, const Box& limit)
 {
     if (arc < 0) {
         start += arc;
         arc = -arc;
     }
     if (arc >= 360)
-        return oval_region(r, limit);
+        return oval_spans(r, limit);
     int w = r.right - r.left, h = r.bottom - r.top;
     if (arc == 0 || w <= 0 || h <= 0)
-        return Region();
+        return {};
     start %= 360;
     if (start < 0)
         start += 360;
@@ -214,14 +225,14 @@ Region wedge_region(const Rect& r, int start, int arc, const Box& limit)
             spans.add(y, mid, mid + 1);
         wedge_runs(r, y, start, arc, std::max(x0, rightStart), x1, spans);
     }
-    return spans.build();
+    return spans;
 }
 
-Region line_region(Point from, Point to, Point pen, const Box& limit)
+SpanBuilder line_spans(Point from, Point to, Point pen, const Box& limit)
 {
     int pw = pen.h, ph = pen.v;
     if (pw <= 0 || ph <= 0)
-        return Region();
+        return {};
     int x0 = from.h, y0 = from.v, x1 = to.h, y1 = to.v;
     int top = std::min(y0, y1), bottom = std::max(y0, y1); // rows the line's points lie on
     // Output rows: the pen hangs ph rows below each point.
@@ -229,7 +240,7 @@ Region line_region(Point from, Point to, Point pen, const Box& limit)
     int outTop = std::max(top, limit.y1);
     int outBottom = int(std::min<long long>(rowsEnd, limit.y2));
     if (outBottom <= outTop)
-        return Region();
+        return {};
     // Points on rows [needTop, needBottom] can reach an output row.
     int needTop = int(std::max<long long>(top, (long long)outTop - ph + 1));
     int needBottom = std::min(bottom, outBottom - 1);
@@ -272,7 +283,7 @@ Region line_region(Point from, Point to, Point pen, const Box& limit)
         long long rgt = (long long)std::max(hi[ia], hi[ib]) + pw;
         spans.add(yy, std::max(l, limit.x1), int(std::min<long long>(rgt, limit.x2)));
     }
-    return spans.build();
+    return spans;
 }
 
 // ---- The obvious versions, for the tests -------------------------------------------------
@@ -288,7 +299,7 @@ namespace {
 
 void wedge_pixels(const Rect& r, short start, short arc, const Rect* limit, RgnHandle out)
 {
-    store_region(wedge_region(r, start, arc, box_of(limit)), out);
+    store_region(wedge_spans(r, start, arc, box_of(limit)).build(), out);
 }
 
 void wedge_pixels_reference(const Rect& r, short startIn, short arcIn, RgnHandle out)
@@ -298,7 +309,7 @@ void wedge_pixels_reference(const Rect& r, short startIn, short arcIn, RgnHandle
         start += arc;
         arc = -arc;
     }
-    Region oval = oval_region(r);
+    Region oval = oval_spans(r).build();
     if (arc >= 360 || arc == 0) {
         store_region(arc == 0 ? Region() : oval, out);
         return;
@@ -320,7 +331,7 @@ void wedge_pixels_reference(const Rect& r, short startIn, short arcIn, RgnHandle
 
 void line_pixels(Point from, Point to, Point pen, const Rect* limit, RgnHandle out)
 {
-    store_region(line_region(from, to, pen, box_of(limit)), out);
+    store_region(line_spans(from, to, pen, box_of(limit)).build(), out);
 }
 
 void line_pixels_reference(Point from, Point to, Point pen, RgnHandle out)

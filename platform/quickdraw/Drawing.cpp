@@ -36,6 +36,21 @@ Rect inset_by_pen(const Rect& r, Point pen)
 
 bool drawing_visible(CGrafPort* p) { return p->pnVis >= 0; }
 
+// A shape built within the port's drawing area; framing takes away the inner shape the pen
+// leaves (both built by the given functions of the limit).
+template <class Shape, class Inner>
+void draw_outlined(CGrafPort* p, GrafVerb verb, Shape&& shape, Inner&& inner)
+{
+    DrawingArea area = drawing_area(p);
+    if (verb != kQDGrafVerbFrame) {
+        draw_verb(p, verb, shape(area.limit), area);
+        return;
+    }
+    Region frame = shape(area.limit).build();
+    frame.subtract(inner(area.limit).build());
+    draw_verb(p, verb, frame);
+}
+
 // Outlines that only define a region or polygon are not drawn, so a picture open at the
 // same time does not record them either: playing it gives what was drawn.
 bool recording_picture(CGrafPort* p) { return p->picSave && !p->rgnSave && !p->polySave; }
@@ -160,15 +175,8 @@ void StdOval(GrafVerb verb, const Rect* r)
         p->rgnSave->add_region(oval_spans(*r).build());
     if (!drawing_visible(p))
         return;
-    DrawingArea area = drawing_area(p);
-    SpanBuilder shape = oval_spans(*r, area.limit);
-    if (verb != kQDGrafVerbFrame) {
-        draw_verb(p, verb, shape, area);
-        return;
-    }
-    Region frame = shape.build();
-    frame.subtract(oval_spans(inset_by_pen(*r, p->pnSize), area.limit).build());
-    draw_verb(p, verb, frame);
+    draw_outlined(p, verb, [&](const Box& limit) { return oval_spans(*r, limit); },
+        [&](const Box& limit) { return oval_spans(inset_by_pen(*r, p->pnSize), limit); });
 }
 
 void StdRRect(GrafVerb verb, const Rect* r, short ow, short oh)
@@ -182,15 +190,10 @@ void StdRRect(GrafVerb verb, const Rect* r, short ow, short oh)
         p->rgnSave->add_region(round_rect_spans(*r, ow, oh).build());
     if (!drawing_visible(p))
         return;
-    DrawingArea area = drawing_area(p);
-    SpanBuilder shape = round_rect_spans(*r, ow, oh, area.limit);
-    if (verb != kQDGrafVerbFrame) {
-        draw_verb(p, verb, shape, area);
-        return;
-    }
-    Region frame = shape.build();
-    frame.subtract(round_rect_spans(inset_by_pen(*r, p->pnSize), ow - 2 * p->pnSize.h, oh - 2 * p->pnSize.v, area.limit).build());
-    draw_verb(p, verb, frame);
+    draw_outlined(p, verb, [&](const Box& limit) { return round_rect_spans(*r, ow, oh, limit); },
+        [&](const Box& limit) {
+            return round_rect_spans(inset_by_pen(*r, p->pnSize), ow - 2 * p->pnSize.h, oh - 2 * p->pnSize.v, limit);
+        });
 }
 
 void StdArc(GrafVerb verb, const Rect* r, short start, short arc)
@@ -202,15 +205,8 @@ void StdArc(GrafVerb verb, const Rect* r, short start, short arc)
         p->picSave->op_arc(verb, *r, start, arc);
     if (!drawing_visible(p))
         return;
-    DrawingArea area = drawing_area(p);
-    SpanBuilder shape = wedge_spans(*r, start, arc, area.limit);
-    if (verb != kQDGrafVerbFrame) {
-        draw_verb(p, verb, shape, area);
-        return;
-    }
-    Region frame = shape.build();
-    frame.subtract(oval_spans(inset_by_pen(*r, p->pnSize), area.limit).build());
-    draw_verb(p, verb, frame);
+    draw_outlined(p, verb, [&](const Box& limit) { return wedge_spans(*r, start, arc, limit); },
+        [&](const Box& limit) { return oval_spans(inset_by_pen(*r, p->pnSize), limit); });
 }
 
 void StdPoly(GrafVerb verb, PolyHandle poly)

@@ -91,6 +91,28 @@ namespace {
         return a < arc ? 2 : 3;
     }
 
+    // The points of a line from `from` to `to`, both ends included, until visit says stop.
+    template <class Visit>
+    void walk_line(Point from, Point to, Visit&& visit)
+    {
+        int x0 = from.h, y0 = from.v, x1 = to.h, y1 = to.v;
+        int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+        int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int err = dx - dy;
+        int x = x0, y = y0;
+        while (visit(x, y) && (x != x1 || y != y1)) {
+            int e2 = 2 * err;
+            if (e2 > -dy) {
+                err -= dy;
+                x += sx;
+            }
+            if (e2 < dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+
     Box limited(const Box& limit, int left, int top, int right, int bottom)
     {
         return { std::max(limit.x1, left), std::max(limit.y1, top), std::min(limit.x2, right), std::min(limit.y2, bottom) };
@@ -233,7 +255,7 @@ SpanBuilder line_spans(Point from, Point to, Point pen, const Box& limit)
     int pw = pen.h, ph = pen.v;
     if (pw <= 0 || ph <= 0)
         return {};
-    int x0 = from.h, y0 = from.v, x1 = to.h, y1 = to.v;
+    int y0 = from.v, y1 = to.v;
     int top = std::min(y0, y1), bottom = std::max(y0, y1); // rows the line's points lie on
     // Output rows: the pen hangs ph rows below each point.
     long long rowsEnd = (long long)bottom + ph;
@@ -246,30 +268,16 @@ SpanBuilder line_spans(Point from, Point to, Point pen, const Box& limit)
     int needBottom = std::min(bottom, outBottom - 1);
     std::size_t n = std::size_t(needBottom - needTop + 1);
     std::vector<int> lo(n, 1 << 30), hi(n, -(1 << 30));
-    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx - dy;
-    int x = x0, y = y0;
-    for (;;) {
+    bool down = y0 < y1;
+    walk_line(from, to, [&](int x, int y) {
         if (y >= needTop && y <= needBottom) {
             std::size_t i = std::size_t(y - needTop);
             lo[i] = std::min(lo[i], x);
             hi[i] = std::max(hi[i], x);
-        } else if ((sy > 0 && y > needBottom) || (sy < 0 && y < needTop)) {
-            break; // past the rows that matter
+            return true;
         }
-        if (x == x1 && y == y1)
-            break;
-        int e2 = 2 * err;
-        if (e2 > -dy) {
-            err -= dy;
-            x += sx;
-        }
-        if (e2 < dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+        return down ? y < needTop : y > needBottom; // false once past the rows that matter
+    });
     // The line's x moves one way only, so over a window of point rows the extremes lie in
     // the window's first or last row.
     SpanBuilder spans;
@@ -342,26 +350,11 @@ void line_pixels_reference(Point from, Point to, Point pen, RgnHandle out)
         store_region(Region(), out);
         return;
     }
-    int x0 = from.h, y0 = from.v, x1 = to.h, y1 = to.v;
-    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx - dy;
-    int x = x0, y = y0;
     Region all;
-    for (;;) {
+    walk_line(from, to, [&](int x, int y) {
         all.unite(Region(x, y, x + pw, y + ph));
-        if (x == x1 && y == y1)
-            break;
-        int e2 = 2 * err;
-        if (e2 > -dy) {
-            err -= dy;
-            x += sx;
-        }
-        if (e2 < dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+        return true;
+    });
     store_region(all, out);
 }
 

@@ -18,6 +18,8 @@ Region port_clip(CGrafPort* port)
 
 DrawingArea drawing_area(CGrafPort* port)
 {
+    if (!port || !port->portPixMap)
+        return { Box { 0, 0, 0, 0 }, true };
     Region r = port_clip(port);
     int n = 0;
     r.boxes(&n);

@@ -130,6 +130,7 @@ constexpr Box kUnlimited = { -(1 << 30), -(1 << 30), 1 << 30, 1 << 30 };
 class OutlineRecorder {
 public:
     void add_point(int y, int x) { m_points.push_back({ y, x }); }
+    void reserve(std::size_t points) { m_points.reserve(points); }
     // Only the rows within the limit are recorded, with x held to its columns (which keeps
     // every span's part inside the limit).
     void add_edge(int h0, int v0, int h1, int v1, const Box& limit = kUnlimited);

@@ -151,18 +151,28 @@ void OutlineRecorder::add_region(const Region& r)
 
 SpanBuilder OutlineRecorder::spans() const
 {
-    std::vector<Inv> pts = m_points;
-    std::sort(pts.begin(), pts.end(), [](const Inv& a, const Inv& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     SpanBuilder spans;
-    std::size_t i = 0;
-    while (i < pts.size()) {
-        std::size_t j = i;
-        while (j < pts.size() && pts[j].y == pts[i].y)
-            ++j;
+    if (m_points.empty())
+        return spans;
+    // Rows are few next to points (an outline crosses each row it spans): gather the x
+    // values row by row, then sort each row.
+    auto [lo, hi] = std::minmax_element(m_points.begin(), m_points.end(), [](const Inv& a, const Inv& b) { return a.y < b.y; });
+    int top = lo->y, rows = hi->y - lo->y + 1;
+    std::vector<std::size_t> start(std::size_t(rows) + 1, 0);
+    for (const Inv& p : m_points)
+        ++start[std::size_t(p.y - top) + 1];
+    for (int r = 0; r < rows; ++r)
+        start[std::size_t(r) + 1] += start[std::size_t(r)];
+    std::vector<int> xs(m_points.size());
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (const Inv& p : m_points)
+        xs[fill[std::size_t(p.y - top)]++] = p.x;
+    for (int r = 0; r < rows; ++r) {
+        auto first = xs.begin() + long(start[std::size_t(r)]), last = xs.begin() + long(start[std::size_t(r) + 1]);
+        std::sort(first, last);
         // Pairs of inversion points bound the inside; equal points cancel.
-        for (std::size_t k = i; k + 1 < j; k += 2)
-            spans.add(pts[i].y, pts[k].x, pts[k + 1].x);
-        i = j;
+        for (auto k = first; k + 1 < last; k += 2)
+            spans.add(top + r, *k, *(k + 1));
     }
     return spans;
 }
@@ -170,6 +180,12 @@ SpanBuilder OutlineRecorder::spans() const
 SpanBuilder polygon_fill_spans(const std::vector<Point>& pts, const Box& limit)
 {
     OutlineRecorder rec;
+    std::size_t count = 0; // one inversion point per edge and row within the limit
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        int v0 = pts[i].v, v1 = pts[(i + 1) % pts.size()].v;
+        count += std::size_t(std::max(0, std::min(std::max(v0, v1), limit.y2) - std::max(std::min(v0, v1), limit.y1)));
+    }
+    rec.reserve(count);
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const Point& a = pts[i];
         const Point& b = pts[(i + 1) % pts.size()];

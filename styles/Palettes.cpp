@@ -249,9 +249,10 @@ Boolean AddUniqueBlendPair(BlendPairListHandle list, const RGBColor* low, const 
     SetHandleSize(list, Size(sizeof(SInt16) + sizeof(BlendPair) * size_t(count + 1)));
     if (MemError() != noErr)
         return false;
-    BlendPair& p = (*list)->pairs[count];
-    p = BlendPair { *low, *high, 0, 0 };
-    RGBColorDistance(low, high, &p.distance);
+    // The packed record leaves the distance unaligned: measure into a local first.
+    SInt32 distance = 0;
+    RGBColorDistance(low, high, &distance);
+    (*list)->pairs[count] = BlendPair { *low, *high, distance, 0 };
     (*list)->count = SInt16(count + 1);
     return true;
 }

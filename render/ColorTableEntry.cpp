@@ -1,12 +1,18 @@
 #include "render/ColorTableEntry.h"
 
 #include "platform/quickdraw/Quickdraw.h"
+#include "styles/Palettes.h"
 
 SInt16 gQuickDrawError = 0;
 
-SInt16 GetCustomColorTableEntry(RGBColor*, SInt16)
+SInt16 GetCustomColorTableEntry(RGBColor* rgb, SInt16 n)
 {
-    return -2;
+    if (!gScreenColorTable || !*gScreenColorTable)
+        return -2;
+    if (n < 0 || n > (*gScreenColorTable)->ctSize)
+        return -1;
+    *rgb = (*gScreenColorTable)->ctTable[n].rgb;
+    return 0;
 }
 
 SInt16 ColorToIndexWithError(const RGBColor* rgb)

@@ -63,7 +63,7 @@ CTabHandle table_for_depth(SInt16 depth)
     if (depth == 8)
         return GetGreyRampTable();
     if (depth == 4)
-        return GetCTable(36);
+        return GetGreyTable4();
     return nullptr;
 }
 

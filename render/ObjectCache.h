@@ -33,7 +33,7 @@ struct MaskRenderOptions {
 class CObjectCache {
 public:
     CObjectCache() = default;
-    ~CObjectCache();
+    virtual ~CObjectCache();
     CObjectCache(const CObjectCache&) = delete;
     CObjectCache& operator=(const CObjectCache&) = delete;
 

@@ -17,3 +17,11 @@ CTabHandle GetGreyRampTable()
     gGreyRampTable = table;
     return table;
 }
+
+CTabHandle GetGreyTable4()
+{
+    static CTabHandle table;
+    if (!table)
+        table = GetCTable(36);
+    return table;
+}

@@ -10,3 +10,5 @@
 // level; made on first use.
 extern CTabHandle gGreyRampTable;
 CTabHandle GetGreyRampTable();
+// The 16 greys of 4-bit worlds (index 0 white, 15 black); made on first use.
+CTabHandle GetGreyTable4();

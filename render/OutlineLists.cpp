@@ -5,6 +5,11 @@
 #include "model/ActiveObject.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectOutlines.h"
+#include "cocoa/TextOutlinePaths.h"
+#include "paths/PathNodeList.h"
+#include "paths/PathRecords.h"
+#include "paths/ShapeEnvelopes.h"
+#include "paths/StoredPaths.h"
 #include "platform/core/FixMath.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/ObjectCache.h"
@@ -22,6 +27,25 @@ constexpr std::size_t kListBoundsOffset = 2;
 Point integer_point(const OutlinePointRecord* p) { return { FixRound(p->point.v), FixRound(p->point.h) }; }
 
 SInt32 clamp_last(Handle list, SInt32 last) { return std::min(last, OutlineLastIndex(list)); }
+
+// The glyph outlines of a text whose layout builds no outline list of its own: its stored
+// glyph path loaded through the node list, as one part.
+bool append_text_glyph_path(ObjectRecHandle h)
+{
+    auto record = TypedHandle<CustomPathRecord>(NewHandleClear(CustomPathRecordSize(0)));
+    if (!record)
+        return false;
+    MakeCustomPathFromCocoaText(h, record, false);
+    bool ok = true;
+    if ((*record)->nodeCount > 0) {
+        DistortionRecF envelope {};
+        InitDistortionRecF(&envelope, &(*record)->bounds);
+        ResetPathNodeList();
+        ok = LoadCustomPath(record, &envelope, h) && NodeListToPointList(gOutlinePointList);
+    }
+    DisposeHandle(record);
+    return ok;
+}
 
 } // namespace
 
@@ -80,6 +104,8 @@ Handle BuildObjectOutlineList(ObjectRecHandle h, SInt32 a, SInt32 b, SInt32 c, S
         if (IsTextKind(kind)) {
             SetActiveObject(h);
             ok = MakeFlatPathFromCocoaTextChecked(h);
+            if (ok && OutlineLastIndex(built) < 0)
+                ok = append_text_glyph_path(h);
         } else if (IsPanelKind(kind)) {
             SetActiveObject(h);
             ok = BuildObjectShapePath(h, a);

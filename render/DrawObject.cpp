@@ -283,6 +283,8 @@ OSErr CDrawObject::RenderObject()
     pinStripeWidth = std::max<SInt32>(1, s.scaledMainPinStripeWidth);
     fillWidth = std::max<SInt32>(1, s.scaledMainFillWidth);
     worldMargin = ComputeStyleOutset(nullptr);
+    savedLineScalePercent = s.lineWidthPercent;
+    savedShadowScalePercent = s.shadowOffsetPercent;
 
     OSErr err = MakeCachedWorlds();
     if (err != noErr)

@@ -50,6 +50,8 @@ public:
     UInt8 drawMainFill = 0;
     UInt8 drawMainPinStripe = 0;
     UInt8 drawMainOutline = 0;
+    SInt16 savedShadowScalePercent = 100;
+    SInt16 savedLineScalePercent = 100;
 
 protected:
     OSErr RenderPartMasks(Boolean shadow);

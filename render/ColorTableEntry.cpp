@@ -1,6 +1,13 @@
 #include "render/ColorTableEntry.h"
 
-SInt16 GetCustomColorTableEntry(RGBColor*, SInt16)
+#include "styles/Palettes.h"
+
+SInt16 GetCustomColorTableEntry(RGBColor* rgb, SInt16 n)
 {
-    return -2;
+    if (!gScreenColorTable || !*gScreenColorTable)
+        return -2;
+    if (n < 0 || n > (*gScreenColorTable)->ctSize)
+        return -1;
+    *rgb = (*gScreenColorTable)->ctTable[n].rgb;
+    return 0;
 }

@@ -4,7 +4,6 @@
 
 #include "platform/core/MacTypes.h"
 
-// Copies entry n into rgb: 0, or -2 without a table and -1 past its last entry (rgb is
+// Copies entry n of the screen colour table (gScreenColorTable) into rgb: 0, or -2 without a table and -1 past its last entry (rgb is
 // then left unchanged).
-// FIXME: the screen colour table is built with the palettes; until then there is none.
 SInt16 GetCustomColorTableEntry(RGBColor* rgb, SInt16 n);

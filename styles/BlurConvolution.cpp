@@ -50,20 +50,41 @@ void spin_cursor()
         SpinBusyCursor();
 }
 
-// The rounded quotients of a row of weighted sums (all non-negative), through a
-// reciprocal with a correction step instead of a division per sample.
-template <typename T>
-void store_rounded(const SInt32* acc, T* out, SInt32 count, SInt32 scale)
-{
-    const double inverse = 1.0 / scale;
-    const SInt32 half = scale / 2;
-    for (SInt32 x = 0; x < count; ++x) {
-        const SInt64 r = SInt64(acc[x]) + half;
-        SInt64 q = SInt64(double(r) * inverse);
-        q -= (q * scale > r);
-        q += ((q + 1) * scale <= r);
-        out[x] = T(q);
+// Hot loops get an AVX2 version beside the baseline one, picked at load time.
+#define LV_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
+
+// Division by the kernel scale as a multiply and shift, exact for the sums a blur makes
+// (0 ≤ r < 2^31): m = ⌈2^(31+ℓ) / scale⌉ with ℓ the bit length of scale.
+struct Reciprocal {
+    UInt64 multiplier = 0;
+    unsigned shift = 0;
+    explicit Reciprocal(SInt32 scale)
+    {
+        unsigned bits = 0;
+        while ((SInt64(1) << bits) < scale)
+            ++bits;
+        shift = 31 + bits;
+        multiplier = ((UInt64(1) << shift) + UInt64(scale) - 1) / UInt64(scale);
     }
+};
+
+// Rounds each weighted sum (r + scale / 2) / scale into a sample.
+template <typename T>
+LV_VECTOR_LOOP void store_rounded(const SInt32* acc, T* out, SInt32 count, SInt32 scale)
+{
+    const Reciprocal reciprocal(scale);
+    const UInt32 half = UInt32(scale / 2);
+    const UInt64 m = reciprocal.multiplier;
+    const unsigned shift = reciprocal.shift;
+    for (SInt32 x = 0; x < count; ++x)
+        out[x] = T((UInt64(UInt32(acc[x]) + half) * m) >> shift);
+}
+
+template <typename T>
+LV_VECTOR_LOOP void multiply_add(SInt32* acc, const T* src, SInt32 tap, SInt32 count)
+{
+    for (SInt32 x = 0; x < count; ++x)
+        acc[x] += tap * SInt32(src[x]);
 }
 
 // acc[x] = Σ taps[k] · src[x + k] over a padded line.
@@ -72,12 +93,8 @@ void convolve_line(const T* src, SInt32* acc, SInt32 count, const lv::BlurKernel
 {
     std::fill(acc, acc + count, 0);
     const SInt32 n = SInt32(kernel.taps.size());
-    for (SInt32 k = 0; k < n; ++k) {
-        const SInt32 tap = kernel.taps[size_t(k)];
-        const T* s = src + k;
-        for (SInt32 x = 0; x < count; ++x)
-            acc[x] += tap * SInt32(s[x]);
-    }
+    for (SInt32 k = 0; k < n; ++k)
+        multiply_add(acc, src + k, kernel.taps[size_t(k)], count);
 }
 
 template <typename T>
@@ -129,13 +146,8 @@ void vertical_pass(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         spin_cursor();
         load(y - half + n - 1);
         std::fill(acc.begin(), acc.end(), 0);
-        for (SInt32 k = 0; k < n; ++k) {
-            const SInt32 tap = kernel.taps[size_t(k)];
-            const T* s = slot(y - half + k);
-            SInt32* a = acc.data();
-            for (size_t x = 0; x < w; ++x)
-                a[x] += tap * SInt32(s[x]);
-        }
+        for (SInt32 k = 0; k < n; ++k)
+            multiply_add(acc.data(), slot(y - half + k), kernel.taps[size_t(k)], p.width);
         store_rounded(acc.data(), p.row(y), p.width, kernel.scale);
     }
 }

@@ -452,7 +452,7 @@ Boolean RGBColorsWithinTolerance(SInt32 tolerance, const RGBColor* a, const RGBC
 OSErr BuildUsedColorList(ColorListHandle* block)
 {
     *block = nullptr;
-    MarkColorListUsage();
+    MarkColorListUsage(TintedColorListHandle(), false);
     ColorListHandle used(NewHandleClear(Size(ColorListSize(0))));
     if (!used)
         return MemError() ? MemError() : OSErr(memFullErr);

@@ -81,7 +81,6 @@ struct Document {
             UnlinkObject(h);
             DisposeObject(h);
         }
-        gRenderScalePercent = 100;
     }
     std::unique_ptr<WindowControlBlock> block;
 };
@@ -111,7 +110,7 @@ void mark_all()
 void word_page(benchmark::State& state, bool warm)
 {
     Document doc({ 3300, 2550 });
-    gRenderScalePercent = 417;
+    lv::ScopedRenderScale scale(417, true);
     Page page(2550, 3300);
     NewObject(Rect { 1200, 300, 1600, 2250 }, kTextObject, nullptr, false, 0);
     style(gTopObjectHandle, 3, 6, 8);

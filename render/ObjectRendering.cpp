@@ -1,6 +1,7 @@
 #include "render/ObjectRendering.h"
 
 #include <initializer_list>
+#include "model/ObjectKinds.h"
 #include "model/ObjectRegions.h"
 #include "shell/PageViewState.h"
 
@@ -25,8 +26,12 @@ void MarkObjectChanged(ObjectRecHandle h, Boolean recompute)
     if (!h || !*h)
         return;
     (*h)->set_needsPictMade(1);
-    (*h)->set_needsCacheReMade(1);
-    (*h)->set_needsShadowCacheReMade(1);
+    // Only styled objects have render caches; the record of any other kind is never read
+    // as a styled one.
+    if (IsStyledKind((*h)->type())) {
+        (*h)->set_needsCacheReMade(1);
+        (*h)->set_needsShadowCacheReMade(1);
+    }
     if (recompute)
         RecalcObjectBounds(h);
 }

@@ -103,7 +103,7 @@ TEST_F(RecipeMatrix, EveryFillKindAndPartMixAt100Percent)
 TEST_F(RecipeMatrix, TheSameStylesAtThe300DpiOutputScale)
 {
     // 300 dpi: geometry and every width, offset and blur at 300 / 72 of their size.
-    gRenderScalePercent = 417;
+    lv::ScopedRenderScale scale(417, true);
     auto at = [](SInt32 v) { return SInt16(v * 417 / 100); };
     PageWorld page({ 0, 0, at(44 * 2), at(70 * 5) });
     for (int col = 0; col < 5; ++col) {
@@ -115,6 +115,7 @@ TEST_F(RecipeMatrix, TheSameStylesAtThe300DpiOutputScale)
     }
     draw_all(page.world);
     compare_with_golden("matrix-300dpi", page.image());
+    EXPECT_EQ(gCurrentStyleSettings.lineWidthPercent, 100) << "rendering leaves the style scale as it was";
 }
 
 } // namespace

@@ -378,19 +378,25 @@ void ExpandPlane4To16(const CObjectCache* c, const UInt8* s, UInt16* d, Boolean 
 }
 
 namespace {
+// Walks a 16- or 32-bit plane (its row bytes from slot 25 or slot 10) beside the 8-bit
+// planes: f(index in the wide plane, index in the 8-bit plane).
 template<typename F>
-void each16(const CObjectCache* c, F f)
+void each_wide(const CObjectCache* c, int slot, int bytesPerPixel, F f)
 {
     Geometry g = plane8(c);
-    SInt32 rb16 = c->SlotRowBytes(25) / 2;
-    if (g.width > rb16)
+    SInt32 rowPixels = c->SlotRowBytes(slot) / bytesPerPixel;
+    if (g.width > rowPixels)
         return;
     for (SInt32 y = 0; y < g.height; ++y) {
         spin();
         for (SInt32 x = 0; x < g.width; ++x)
-            f(std::size_t(y) * std::size_t(rb16) + std::size_t(x), std::size_t(y) * std::size_t(g.rowBytes) + std::size_t(x));
+            f(std::size_t(y) * std::size_t(rowPixels) + std::size_t(x), std::size_t(y) * std::size_t(g.rowBytes) + std::size_t(x));
     }
 }
+template<typename F>
+void each16(const CObjectCache* c, F f) { each_wide(c, 25, 2, f); }
+template<typename F>
+void each32(const CObjectCache* c, F f) { each_wide(c, 10, 4, f); }
 }
 
 void ReducePlane16To8(const CObjectCache* c, const UInt16* s, UInt8* d)
@@ -424,22 +430,6 @@ void BlendHeightPlaneByMask(const CObjectCache* c, UInt16* h, const UInt8* m)
         SInt32 v = ((255 - m[i8]) * (65534 - SInt32(h[i16]))) / 255 + (m[i8] * SInt32(h[i16])) / 255;
         h[i16] = UInt16(std::max(v, 0));
     });
-}
-
-namespace {
-template<typename F>
-void each32(const CObjectCache* c, F f)
-{
-    Geometry g = plane8(c);
-    SInt32 rb32 = c->SlotRowBytes(10) / 4;
-    if (g.width > rb32)
-        return;
-    for (SInt32 y = 0; y < g.height; ++y) {
-        spin();
-        for (SInt32 x = 0; x < g.width; ++x)
-            f(std::size_t(y) * std::size_t(rb32) + std::size_t(x), std::size_t(y) * std::size_t(g.rowBytes) + std::size_t(x));
-    }
-}
 }
 
 void ExtractChannel(const CObjectCache* c, const UInt32* p, UInt8* d, SInt32 channel, Boolean invert)
@@ -649,15 +639,10 @@ void InvertLevelTable(const CObjectCache*, UInt8 table[256])
 void AddNoiseToMask(const CObjectCache* c, UInt8* mask, SInt32 percent)
 {
     Geometry g = plane8(c);
-    std::size_t size = std::max<std::size_t>(512, 2 * std::size_t(std::max(g.width, g.height)));
-    std::vector<UInt8> buffer;
-    try {
-        buffer.resize(size);
-    } catch (const std::bad_alloc&) {
+    std::vector<UInt8> buffer = lv::noise_buffer(g.width, g.height);
+    if (buffer.empty())
         return;
-    }
-    for (UInt8& b : buffer)
-        b = UInt8(RandomInRange(0, 255));
+    const std::size_t size = buffer.size();
     SInt32 strength = (std::clamp<SInt32>(percent, 0, 100) * 255) / 100;
     for (SInt32 y = 0; y < g.height; ++y) {
         spin();

@@ -300,16 +300,10 @@ void AddNoise32(PixMapHandle p, const Rect* rIn, SInt32 percent)
         return;
     SInt32 width = r.right - r.left, height = r.bottom - r.top;
     UInt32 strength = UInt8((std::clamp<SInt32>(percent, 0, 100) * 255) / 100);
-    // 32-bit length: wide worlds get a buffer that covers their rows and columns.
-    std::size_t size = std::max<std::size_t>(512, 2 * std::size_t(std::max(width, height)));
-    std::vector<UInt8> buffer;
-    try {
-        buffer.resize(size);
-    } catch (const std::bad_alloc&) {
+    std::vector<UInt8> buffer = lv::noise_buffer(width, height);
+    if (buffer.empty())
         return;
-    }
-    for (UInt8& b : buffer)
-        b = UInt8((UInt32(UInt16(Random())) * 255) >> 16);
+    const std::size_t size = buffer.size();
     for (SInt32 y = 0; y < height; ++y) {
         spin();
         std::size_t at = buffer[std::size_t(y) % size];
@@ -352,6 +346,21 @@ OSErr ExtractInvertedAlpha(GWorldPtr world, const Rect* r, GWorldPtr mask)
             mr[x] = UInt8(255 - ch(wr[x], 24));
     }
     return noErr;
+}
+
+std::vector<UInt8> lv::noise_buffer(SInt32 width, SInt32 height)
+{
+    // 32-bit length: wide worlds get a buffer that covers their rows and columns.
+    std::size_t size = std::max<std::size_t>(512, 2 * std::size_t(std::max({ width, height, SInt32(0) })));
+    std::vector<UInt8> buffer;
+    try {
+        buffer.resize(size);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    for (UInt8& b : buffer)
+        b = UInt8(RandomInRange(0, 255));
+    return buffer;
 }
 
 SInt16 RandomInRange(SInt16 lo, SInt16 hi)

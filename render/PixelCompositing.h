@@ -8,6 +8,8 @@
 
 #include "platform/quickdraw/QDOffscreen.h"
 
+#include <vector>
+
 // Two-map operations: sr in the source's coordinates, dr in the destination's; rectangles
 // of different sizes do nothing, and both are clipped to their maps together.
 void CompositeThroughMask32(PixMapHandle src, PixMapHandle mask, PixMapHandle dst, const Rect* sr, const Rect* dr);
@@ -33,6 +35,13 @@ void AddNoise32(PixMapHandle p, const Rect* r, SInt32 percent);
 OSErr ExtractInvertedAlpha(GWorldPtr world, const Rect* r, GWorldPtr mask);
 // lo + (hi - lo) x r / 65536 with r the next 16 random bits: lo up to, not including, hi.
 SInt16 RandomInRange(SInt16 lo, SInt16 hi);
+namespace lv {
+// The noise bytes of a plane: 2 x max(width, height) of them, at least 512, each
+// (random x 255) >> 16; empty when memory is short. Row r starts reading at index
+// buffer[r] and wraps round the end.
+std::vector<UInt8> noise_buffer(SInt32 width, SInt32 height);
+}
+
 // Fills the scratch world's bounds except rect with the pattern.
 void FillWorldExceptRect(const Pattern* pattern, const Rect* rect);
 extern GWorldPtr gFillExceptScratchWorld;

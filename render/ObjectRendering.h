@@ -1,8 +1,9 @@
 // What the object model needs of the renderer: page rectangles, object hit tests and the
 // change marks of the render caches.
 //
-// FIXME: the least the object model needs; the rendering subsystem completes these
-// (render caches, pixel hit tests, drawing through offscreen worlds).
+// FIXME: styled drawing, pixel hit tests and change marks are the renderer's own; the
+// page geometry, invalidation and object frame regions are still the least the object
+// model needs.
 #pragma once
 
 #include "foundation/FixedPoint.h"

@@ -66,7 +66,7 @@ void RecomputeOutlineListBounds(Handle list)
         return;
     MyFixedRect u = OutlinePart(list, 0)->bounds;
     for (SInt32 i = 1; i < parts; ++i) {
-        const MyFixedRect& b = OutlinePart(list, i)->bounds;
+        const MyFixedRect b = OutlinePart(list, i)->bounds; // a copy: part fields are not aligned
         u.top = std::min(u.top, b.top);
         u.left = std::min(u.left, b.left);
         u.bottom = std::max(u.bottom, b.bottom);

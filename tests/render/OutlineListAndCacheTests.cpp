@@ -53,25 +53,28 @@ TEST_F(OutlineListTest, PartsKeepTheirOwnBoundsAndTheListUnitesThem)
     add_polygon({ { 50, 40 }, { 60, 40 }, { 55, 70 } });
     FinishCurrentOutline();
     ASSERT_EQ(OutlinePartCount(gOutlinePointList), 2);
-    const OutlinePartRecord* a = OutlinePart(gOutlinePointList, 0);
-    const OutlinePartRecord* b = OutlinePart(gOutlinePointList, 1);
-    EXPECT_EQ(a->bounds.left, F(10));
-    EXPECT_EQ(a->bounds.right, F(30));
-    EXPECT_EQ(a->centre.h, F(20));
-    EXPECT_EQ(b->bounds.top, F(40));
-    EXPECT_EQ(b->bounds.bottom, F(70));
+    // Copies: the part records' fields are not aligned for references.
+    const OutlinePartRecord a = *OutlinePart(gOutlinePointList, 0);
+    const OutlinePartRecord b = *OutlinePart(gOutlinePointList, 1);
+    const MyFixedRect ab = a.bounds, bb = b.bounds;
+    const MyFixedPoint ac = a.centre;
+    EXPECT_EQ(ab.left, F(10));
+    EXPECT_EQ(ab.right, F(30));
+    EXPECT_EQ(ac.h, F(20));
+    EXPECT_EQ(bb.top, F(40));
+    EXPECT_EQ(bb.bottom, F(70));
     MyFixedRect u = OutlineListBounds(gOutlinePointList);
     EXPECT_EQ(u.top, F(10));
     EXPECT_EQ(u.right, F(60));
-    EXPECT_TRUE(IsSubpathClosed(a->firstIndex, a->firstIndex, a->lastIndex, gOutlinePointList));
-    EXPECT_FALSE(IsSubpathClosed(a->firstIndex, a->firstIndex, a->lastIndex - 1, gOutlinePointList))
+    EXPECT_TRUE(IsSubpathClosed(a.firstIndex, a.firstIndex, a.lastIndex, gOutlinePointList));
+    EXPECT_FALSE(IsSubpathClosed(a.firstIndex, a.firstIndex, a.lastIndex - 1, gOutlinePointList))
         << "a subpath that runs to the range end unclosed";
     Point end;
-    ASSERT_TRUE(FindFirstSegmentEnd(gOutlinePointList, 0, a->lastIndex, &end));
+    ASSERT_TRUE(FindFirstSegmentEnd(gOutlinePointList, 0, a.lastIndex, &end));
     EXPECT_EQ(end.h, 30);
     EXPECT_EQ(OutlineListSize(nullptr), 0u);
     EXPECT_EQ(OutlineListSize(gOutlinePointList), UInt32(GetHandleSize(gOutlinePointList)) + 2 * 56u);
-    EXPECT_FLOAT_EQ(MeasureOutlineLength(gOutlinePointList, a->firstIndex, a->lastIndex, nullptr, 0), 60.0f);
+    EXPECT_FLOAT_EQ(MeasureOutlineLength(gOutlinePointList, a.firstIndex, a.lastIndex, nullptr, 0), 60.0f);
 }
 
 TEST_F(OutlineListTest, ThePartTableRefusesInsteadOfOverrunning)

@@ -44,12 +44,6 @@ BlurKernel make_blur_kernel(SInt32 n, SInt32 kind, SInt32 top)
 
 namespace {
 
-void spin_cursor()
-{
-    if (gBusyCursorActive)
-        SpinBusyCursor();
-}
-
 // Hot loops get an AVX2 version beside the baseline one, picked at load time.
 #define LV_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
 
@@ -114,7 +108,7 @@ void horizontal_pass(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     std::vector<T> line(size_t(n + p.width), top);
     std::vector<SInt32> acc(size_t(p.width));
     for (SInt32 y = 0; y < p.height; ++y) {
-        spin_cursor();
+        lv::spin_busy_cursor();
         std::memcpy(line.data() + half, p.row(y), size_t(p.width) * sizeof(T));
         convolve_line(line.data(), acc.data(), p.width, kernel);
         store_rounded(acc.data(), p.row(y), p.width, kernel.scale);
@@ -143,7 +137,7 @@ void vertical_pass(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     for (SInt32 r = -half; r < n - half - 1; ++r)
         load(r);
     for (SInt32 y = 0; y < p.height; ++y) {
-        spin_cursor();
+        lv::spin_busy_cursor();
         load(y - half + n - 1);
         std::fill(acc.begin(), acc.end(), 0);
         for (SInt32 k = 0; k < n; ++k)

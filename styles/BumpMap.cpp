@@ -1,6 +1,7 @@
 #include "styles/BumpMap.h"
 
 #include "foundation/BusyCursor.h"
+#include "styles/MaskReduction.h"
 #include "platform/core/Memory.h"
 
 #include <algorithm>
@@ -8,12 +9,6 @@
 #include <cstring>
 
 namespace {
-
-void spin_cursor()
-{
-    if (gBusyCursorActive)
-        SpinBusyCursor();
-}
 
 template <typename T>
 void free_buffers(T*& a, T*& b)
@@ -44,7 +39,7 @@ void shade_rows(T* image, long pitch, SInt32 width, SInt32 height, T* above, T* 
         return;
     std::memcpy(above, image, size_t(width) * sizeof(T));
     for (SInt32 y = 1; y < height - 1; ++y) {
-        spin_cursor();
+        lv::spin_busy_cursor();
         T* row = image + long(y) * pitch;
         const T* below = row + pitch;
         std::memcpy(middle, row, size_t(width) * sizeof(T));

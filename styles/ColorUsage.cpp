@@ -15,69 +15,6 @@ SInt16 gCurColorListIndex = 0;
 
 namespace {
 
-constexpr Size kStyleOffsetInContent = 2;
-constexpr Size kLibraryCountOffset = 2;
-constexpr Size kLibraryLeadingRecord = 874;
-constexpr int kObjectWalkLimit = 1000000;
-
-StyleRecord* style_of(ObjectRecHandle object)
-{
-    // The handle field sits at an offset the record's packing leaves unaligned.
-    Handle data;
-    std::memcpy(&data, &(*object)->dataHandle, sizeof data);
-    if (!data || !*data || GetHandleSize(data) < Size(kStyleOffsetInContent + sizeof(StyleRecord)))
-        return nullptr;
-    return reinterpret_cast<StyleRecord*>(*data + kStyleOffsetInContent);
-}
-
-// Calls fn(object, style) for every styled object of the current document.
-template <typename Fn>
-void for_each_styled_object(Fn fn)
-{
-    int guard = 0;
-    for (ObjectRecHandle o = gTopObjectHandle; o && *o && guard < kObjectWalkLimit; o = (*o)->NextObjectRecH, ++guard) {
-        if (!IsStyledKind((*o)->type()))
-            continue;
-        Handle data;
-        std::memcpy(&data, &(*o)->dataHandle, sizeof data);
-        StyleRecord* style = style_of(o);
-        if (!style)
-            continue;
-        const SInt8 state = HGetState(data);
-        HLock(data);
-        fn(o, style);
-        HSetState(data, state);
-    }
-}
-
-bool has_objects() { return bool(gTopObjectHandle); }
-
-SInt32 library_count()
-{
-    if (!gStyleLibrary || GetHandleSize(gStyleLibrary) < kStyleLibraryFirstEntry)
-        return 0;
-    SInt16 count;
-    std::memcpy(&count, *gStyleLibrary + kLibraryCountOffset, sizeof count);
-    const SInt32 room = SInt32((GetHandleSize(gStyleLibrary) - kStyleLibraryFirstEntry) / sizeof(StyleRecord));
-    return std::clamp<SInt32>(count, 0, room);
-}
-
-// Calls fn(style) for the leading record (when asked) and every library entry.
-template <typename Fn>
-void for_each_library_style(bool withLeading, Fn fn)
-{
-    if (!gStyleLibrary)
-        return;
-    const SInt8 state = HGetState(gStyleLibrary);
-    HLock(gStyleLibrary);
-    if (withLeading && GetHandleSize(gStyleLibrary) >= Size(kLibraryLeadingRecord + sizeof(StyleRecord)))
-        fn(reinterpret_cast<StyleRecord*>(*gStyleLibrary + kLibraryLeadingRecord));
-    const SInt32 count = library_count();
-    for (SInt32 i = 0; i < count; ++i)
-        fn(reinterpret_cast<StyleRecord*>(*gStyleLibrary + kStyleLibraryFirstEntry + Size(i) * sizeof(StyleRecord)));
-    HSetState(gStyleLibrary, state);
-}
-
 // Calls fn(slot) for the visited slots: the main fill pair always, the other pairs while
 // their part is on.
 template <typename Fn>
@@ -160,7 +97,7 @@ void MarkStyleColorUsage(StyleRecord* style, TintedColorListHandle tints)
 
 void MarkLibraryColorUsage(Boolean withLeading, TintedColorListHandle tints)
 {
-    for_each_library_style(withLeading, [&](StyleRecord* s) { MarkStyleColorUsage(s, tints); });
+    lv::for_each_library_style(withLeading, [&](StyleRecord* s) { MarkStyleColorUsage(s, tints); });
 }
 
 void ClearColorListMarks(Boolean alsoKept)
@@ -176,7 +113,7 @@ void ClearColorListMarks(Boolean alsoKept)
 void MarkColorListUsage(TintedColorListHandle tints, Boolean keep)
 {
     ClearColorListMarks(keep);
-    for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) { MarkStyleColorUsage(s, tints); });
+    lv::for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) { MarkStyleColorUsage(s, tints); });
     if (keep) {
         const SInt16 count = ColorListCount(gColorList);
         for (SInt16 i = 0; i < count; ++i)
@@ -206,12 +143,12 @@ void MarkStyleTableColors(StyleRecord* style, TableColorSet set)
 
 void MarkLibraryTableColors(TableColorSet set, Boolean withLeading)
 {
-    for_each_library_style(withLeading, [&](StyleRecord* s) { MarkStyleTableColors(s, set); });
+    lv::for_each_library_style(withLeading, [&](StyleRecord* s) { MarkStyleTableColors(s, set); });
 }
 
 void MarkObjectTableColors(TableColorSet set, Boolean onlyDirty)
 {
-    for_each_styled_object([&](ObjectRecHandle o, StyleRecord* s) {
+    lv::for_each_styled_object([&](ObjectRecHandle o, StyleRecord* s) {
         if (!onlyDirty || (*o)->dirty())
             MarkStyleTableColors(s, set);
     });
@@ -248,10 +185,10 @@ void RemapStyleColorSlots(ColorListHandle oldList, ColorListHandle newList, Bool
 
 void RemapObjectColorSlots(ColorListHandle oldList, ColorListHandle newList, Boolean onlyNew, const SInt16* indexMap)
 {
-    if (!has_objects())
+    if (!gTopObjectHandle)
         return;
     SetObjectsDirty(false, false);
-    for_each_styled_object([&](ObjectRecHandle o, StyleRecord* s) {
+    lv::for_each_styled_object([&](ObjectRecHandle o, StyleRecord* s) {
         if (!onlyNew || (*o)->undoApplies())
             RemapStyleColorSlots(oldList, newList, onlyNew, indexMap, s, o);
     });
@@ -259,7 +196,7 @@ void RemapObjectColorSlots(ColorListHandle oldList, ColorListHandle newList, Boo
 
 void RemapLibraryColorSlots(ColorListHandle oldList, ColorListHandle newList, Boolean byLink, const SInt16* indexMap)
 {
-    for_each_library_style(false,
+    lv::for_each_library_style(false,
         [&](StyleRecord* s) { RemapStyleColorSlots(oldList, newList, byLink, indexMap, s, ObjectRecHandle()); });
 }
 
@@ -284,9 +221,9 @@ void LinkColorLists(ColorListHandle oldList, ColorListHandle newList)
 void RemapColorSlotsAfterListEdit(ColorListHandle oldList, ColorListHandle newList)
 {
     LinkColorLists(oldList, newList);
-    if (has_objects()) {
+    if (gTopObjectHandle) {
         SetObjectsDirty(false, false);
-        for_each_styled_object(
+        lv::for_each_styled_object(
             [&](ObjectRecHandle o, StyleRecord* s) { RemapStyleColorSlots(oldList, newList, false, nullptr, s, o); });
     }
     RemapLibraryColorSlots(oldList, newList, false, nullptr);
@@ -305,7 +242,7 @@ void LookUpLinkedIndex(SInt16* newIndex, const SInt16* indexMap, SInt16* index, 
 
 void ReferTableColorToList(SInt16 colourNumber, SInt16 listIndex)
 {
-    for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) {
+    lv::for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) {
         for_each_visited_slot(s, [&](int slot) {
             if (is_spot(s, slot) || s->slotColorIndex(slot) != colourNumber)
                 return;
@@ -317,7 +254,7 @@ void ReferTableColorToList(SInt16 colourNumber, SInt16 listIndex)
 
 void ReferListColorToTable(SInt16 listIndex, SInt16 tableIndex)
 {
-    for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) {
+    lv::for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) {
         for_each_visited_slot(s, [&](int slot) {
             if (!is_spot(s, slot) || s->slotColorIndex(slot) != listIndex)
                 return;
@@ -330,7 +267,7 @@ void ReferListColorToTable(SInt16 listIndex, SInt16 tableIndex)
 void ConvertTableColorsToList()
 {
     TableColorSet used {};
-    for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) { MarkStyleTableColors(s, used); });
+    lv::for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) { MarkStyleTableColors(s, used); });
     for (int b = 0; b < 256; ++b) {
         RGBColor c;
         if (!test_bit(used, b) || GetCustomColorTableEntry(&c, SInt16(b)) != 0 || is_classic_colour(c))
@@ -369,7 +306,7 @@ void ConvertTableLinkedColorsBack()
 void RemoveUnusedTableColors()
 {
     ClearColorListMarks(false);
-    for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) { MarkStyleColorUsage(s, TintedColorListHandle()); });
+    lv::for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) { MarkStyleColorUsage(s, TintedColorListHandle()); });
     Handle copy = gColorList;
     if (HandToHand(&copy) != noErr)
         return;

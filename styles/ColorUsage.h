@@ -8,9 +8,15 @@
 // is set, a table slot otherwise.
 #pragma once
 
+#include "model/CurrentObject.h"
+#include "model/ObjectKinds.h"
 #include "model/ObjectRecords.h"
+#include "styles/StyleLibrary.h"
 #include "styles/DocumentColorList.h"
 #include "styles/StyleRecord.h"
+
+#include <algorithm>
+#include <cstring>
 
 #pragma pack(push, 2)
 struct TintedColorList {
@@ -28,6 +34,73 @@ extern SInt16 gCurColorListIndex;
 
 // An empty tinted-colour list (null when memory is short).
 TintedColorListHandle NewTintedColorList();
+
+// ---- Walks over the styles of the document and the library ------------------------------
+
+namespace lv {
+
+constexpr Size kStyleOffsetInContent = 2;
+constexpr Size kLibraryCountOffset = 2;
+constexpr Size kLibraryLeadingRecord = 874;
+constexpr int kObjectWalkLimit = 1000000;
+
+inline StyleRecord* style_of(ObjectRecHandle object)
+{
+    // The handle field sits at an offset the record's packing leaves unaligned.
+    Handle data;
+    std::memcpy(&data, &(*object)->dataHandle, sizeof data);
+    if (!data || !*data || GetHandleSize(data) < Size(kStyleOffsetInContent + sizeof(StyleRecord)))
+        return nullptr;
+    return reinterpret_cast<StyleRecord*>(*data + kStyleOffsetInContent);
+}
+
+// Calls fn(object, style) for every styled object of the current document.
+template <typename Fn>
+void for_each_styled_object(Fn fn)
+{
+    int guard = 0;
+    for (ObjectRecHandle o = gTopObjectHandle; o && *o && guard < kObjectWalkLimit; o = (*o)->NextObjectRecH, ++guard) {
+        if (!IsStyledKind((*o)->type()))
+            continue;
+        Handle data;
+        std::memcpy(&data, &(*o)->dataHandle, sizeof data);
+        StyleRecord* style = style_of(o);
+        if (!style)
+            continue;
+        const SInt8 state = HGetState(data);
+        HLock(data);
+        fn(o, style);
+        HSetState(data, state);
+    }
+}
+
+inline SInt32 library_count()
+{
+    if (!gStyleLibrary || GetHandleSize(gStyleLibrary) < kStyleLibraryFirstEntry)
+        return 0;
+    SInt16 count;
+    std::memcpy(&count, *gStyleLibrary + kLibraryCountOffset, sizeof count);
+    const SInt32 room = SInt32((GetHandleSize(gStyleLibrary) - kStyleLibraryFirstEntry) / sizeof(StyleRecord));
+    return std::clamp<SInt32>(count, 0, room);
+}
+
+// Calls fn(style) for the leading record (when asked) and every library entry.
+template <typename Fn>
+void for_each_library_style(bool withLeading, Fn fn)
+{
+    if (!gStyleLibrary)
+        return;
+    const SInt8 state = HGetState(gStyleLibrary);
+    HLock(gStyleLibrary);
+    if (withLeading && GetHandleSize(gStyleLibrary) >= Size(kLibraryLeadingRecord + sizeof(StyleRecord)))
+        fn(reinterpret_cast<StyleRecord*>(*gStyleLibrary + kLibraryLeadingRecord));
+    const SInt32 count = library_count();
+    for (SInt32 i = 0; i < count; ++i)
+        fn(reinterpret_cast<StyleRecord*>(*gStyleLibrary + kStyleLibraryFirstEntry + Size(i) * sizeof(StyleRecord)));
+    HSetState(gStyleLibrary, state);
+}
+
+}
 
 // ---- Usage of list colours ---------------------------------------------------------
 // Spot slots at a tint other than 100 add their tinted colour to `tints` (once); the

@@ -21,24 +21,6 @@ namespace {
 
 constexpr std::size_t kOutlineBoundsOffset = 2;
 
-void spin_cursor()
-{
-    if (gBusyCursorActive)
-        SpinBusyCursor();
-}
-
-class PortSaver {
-public:
-    PortSaver() { GetGWorld(&m_port, &m_device); }
-    ~PortSaver() { SetGWorld(m_port, m_device); }
-    PortSaver(const PortSaver&) = delete;
-    PortSaver& operator=(const PortSaver&) = delete;
-
-private:
-    CGrafPtr m_port = nullptr;
-    GDHandle m_device;
-};
-
 Rect outline_bounds(Handle outline)
 {
     MyFixedRect fr {};
@@ -128,8 +110,8 @@ OSErr CFillMask::BuildMask(UInt8 hasOutline, PicHandle picture, UInt8 makeTransp
     UInt8 blockSweep, CDrawObject* drawObject, CDrawObject* sourceDrawObject)
 {
     const UInt8 savedSwitch = gFillMaskUsesQuartz;
-    spin_cursor();
-    PortSaver port;
+    lv::spin_busy_cursor();
+    lv::PortSaver port;
     if (picture)
         gFillMaskUsesQuartz = 0;
     const lv::MaskPixels target = lv::mask_pixels(targetWorld);
@@ -240,7 +222,7 @@ void CFillMask::paint_subpaths(GWorldPtr scratch, SInt16 dh, SInt16 dv)
                 EraseRect(&overlap);
             }
         }
-        spin_cursor();
+        lv::spin_busy_cursor();
         SetGWorld(into, nullptr);
         PenMode(patCopy);
         SetGWorld(targetWorld, nullptr);
@@ -270,7 +252,7 @@ void CFillMask::sweep_block(const Rect& sweepRect, Fixed stepH, Fixed stepV, SIn
         copy_or(targetWorld, targetWorld, &src, &dst);
     };
     for (int guard = 0; guard < 64; ++guard) {
-        spin_cursor();
+        lv::spin_busy_cursor();
         const Fixed s2H = 2 * sH, s2V = 2 * sV;
         if (std::abs(s2H) <= std::abs(fullH) && std::abs(s2V) <= std::abs(fullV)) {
             copy_by(FixRound(sH), FixRound(sV), FixRound(s2H), FixRound(s2V));
@@ -290,7 +272,7 @@ void CFillMask::draw_image_mask(PicHandle picture, CDrawObject* drawObject)
     DrawObjectMaskFields* fields = GetDrawObjectMaskFields(drawObject);
     if (!fields)
         return;
-    spin_cursor();
+    lv::spin_busy_cursor();
     Rect r = outline_bounds(fields->baseOutline);
     lv::erase_mask_world(outputWorld);
     if (tileImage)

@@ -33,6 +33,12 @@ private:
 
 namespace lv {
 
+void spin_busy_cursor()
+{
+    if (gBusyCursorActive)
+        SpinBusyCursor();
+}
+
 MaskPixels mask_pixels(GWorldPtr world)
 {
     MaskPixels m;
@@ -114,12 +120,6 @@ void render_outline_mask(Handle outline, GWorldPtr output, const Rect& d, float 
 
 namespace {
 
-void spin_cursor()
-{
-    if (gBusyCursorActive)
-        SpinBusyCursor();
-}
-
 // fold(n) merges counts 7 and 8 so that the 17 counts of a block fit 16 levels.
 constexpr int fold(int n) { return n - n / 8 + n / 16; }
 
@@ -147,7 +147,7 @@ const ReductionTables& tables()
 void ReduceSupersampledMask(GWorldPtr source, GWorldPtr destination, Boolean alreadyLocked)
 {
     const ReductionTables& t = tables();
-    spin_cursor();
+    lv::spin_busy_cursor();
     PixMapHandle srcPM = source ? GetGWorldPixMap(source) : PixMapHandle();
     PixMapHandle dstPM = destination ? GetGWorldPixMap(destination) : PixMapHandle();
     if (!srcPM || !dstPM)
@@ -170,7 +170,7 @@ void ReduceSupersampledMask(GWorldPtr source, GWorldPtr destination, Boolean alr
             d[i] = t.level[size_t((sum >> 5) * 17 + (sum & 31))];
         }
     }
-    spin_cursor();
+    lv::spin_busy_cursor();
     if (!alreadyLocked) {
         UnlockPixels(srcPM);
         UnlockPixels(dstPM);

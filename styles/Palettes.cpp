@@ -22,43 +22,7 @@ SInt32 gPaletteColorPart = 0;
 
 namespace {
 
-constexpr Size kStyleOffsetInContent = 2;
-constexpr Size kLibraryLeadingRecord = 874;
 constexpr short kTolerantExplicit = pmTolerant | pmExplicit;
-
-StyleRecord* style_of(ObjectRecHandle object)
-{
-    Handle data;
-    std::memcpy(&data, &(*object)->dataHandle, sizeof data);
-    if (!data || !*data || GetHandleSize(data) < Size(kStyleOffsetInContent + sizeof(StyleRecord)))
-        return nullptr;
-    return reinterpret_cast<StyleRecord*>(*data + kStyleOffsetInContent);
-}
-
-template <typename Fn>
-void for_each_styled_object(Fn fn)
-{
-    int guard = 0;
-    for (ObjectRecHandle o = gTopObjectHandle; o && *o && guard < 1000000; o = (*o)->NextObjectRecH, ++guard)
-        if (IsStyledKind((*o)->type()))
-            if (StyleRecord* s = style_of(o))
-                fn(o, s);
-}
-
-template <typename Fn>
-void for_each_library_style(bool withLeading, Fn fn)
-{
-    if (!gStyleLibrary)
-        return;
-    const Size size = GetHandleSize(gStyleLibrary);
-    if (withLeading && size >= Size(kLibraryLeadingRecord + sizeof(StyleRecord)))
-        fn(reinterpret_cast<StyleRecord*>(*gStyleLibrary + kLibraryLeadingRecord));
-    SInt16 count = 0;
-    if (size >= kStyleLibraryFirstEntry)
-        std::memcpy(&count, *gStyleLibrary + 2, sizeof count);
-    for (SInt32 i = 0; i < count && kStyleLibraryFirstEntry + Size(i + 1) * sizeof(StyleRecord) <= size; ++i)
-        fn(reinterpret_cast<StyleRecord*>(*gStyleLibrary + kStyleLibraryFirstEntry + Size(i) * sizeof(StyleRecord)));
-}
 
 int table_size(CTabHandle t) { return t && *t ? (*t)->ctSize + 1 : 0; }
 
@@ -186,7 +150,7 @@ void MergeDocumentColorTable(CTabHandle documentTable, CTabHandle screenTable, B
             (*screenTable)->ctTable[chosen].rgb = c;
     }
     (*screenTable)->ctSeed = SInt32(GetCTSeed());
-    for_each_styled_object([&](ObjectRecHandle o, StyleRecord* s) {
+    lv::for_each_styled_object([&](ObjectRecHandle o, StyleRecord* s) {
         if (!onlyDirty || (*o)->dirty())
             RenumberStyleTableColors(documentTable, s);
     });
@@ -209,12 +173,12 @@ void RenumberStyleTableColors(CTabHandle documentTable, StyleRecord* style)
 
 void RenumberLibraryTableColors(CTabHandle documentTable, Boolean withLeading)
 {
-    for_each_library_style(withLeading, [&](StyleRecord* s) { RenumberStyleTableColors(documentTable, s); });
+    lv::for_each_library_style(withLeading, [&](StyleRecord* s) { RenumberStyleTableColors(documentTable, s); });
 }
 
 void RenumberObjectTableColors(CTabHandle documentTable, Boolean onlyDirty)
 {
-    for_each_styled_object([&](ObjectRecHandle o, StyleRecord* s) {
+    lv::for_each_styled_object([&](ObjectRecHandle o, StyleRecord* s) {
         if (!onlyDirty || (*o)->dirty())
             RenumberStyleTableColors(documentTable, s);
     });
@@ -222,8 +186,8 @@ void RenumberObjectTableColors(CTabHandle documentTable, Boolean onlyDirty)
 
 void MarkObjectsWithChangedTableColors(CTabHandle oldTable, CTabHandle newTable)
 {
-    for_each_styled_object([&](ObjectRecHandle o, StyleRecord*) { (*o)->set_dirty(0); });
-    for_each_styled_object([&](ObjectRecHandle o, StyleRecord* s) {
+    lv::for_each_styled_object([&](ObjectRecHandle o, StyleRecord*) { (*o)->set_dirty(0); });
+    lv::for_each_styled_object([&](ObjectRecHandle o, StyleRecord* s) {
         TableColorSet used {};
         MarkStyleTableColors(s, used);
         for (int slot = 0; slot < 12; ++slot) {
@@ -285,9 +249,10 @@ Boolean AddUniqueBlendPair(BlendPairListHandle list, const RGBColor* low, const 
     SetHandleSize(list, Size(sizeof(SInt16) + sizeof(BlendPair) * size_t(count + 1)));
     if (MemError() != noErr)
         return false;
-    BlendPair& p = (*list)->pairs[count];
-    p = BlendPair { *low, *high, 0, 0 };
-    RGBColorDistance(low, high, &p.distance);
+    // The packed record leaves the distance unaligned: measure into a local first.
+    SInt32 distance = 0;
+    RGBColorDistance(low, high, &distance);
+    (*list)->pairs[count] = BlendPair { *low, *high, distance, 0 };
     (*list)->count = SInt16(count + 1);
     return true;
 }
@@ -328,12 +293,12 @@ void CollectStyleBlendPairs(BlendPairListHandle list, const StyleRecord* style)
 
 void CollectObjectBlendPairs(BlendPairListHandle list)
 {
-    for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) { CollectStyleBlendPairs(list, s); });
+    lv::for_each_styled_object([&](ObjectRecHandle, StyleRecord* s) { CollectStyleBlendPairs(list, s); });
 }
 
 void CollectLibraryBlendPairs(BlendPairListHandle list, Boolean withLeading)
 {
-    for_each_library_style(withLeading, [&](StyleRecord* s) { CollectStyleBlendPairs(list, s); });
+    lv::for_each_library_style(withLeading, [&](StyleRecord* s) { CollectStyleBlendPairs(list, s); });
 }
 
 namespace {

@@ -16,22 +16,9 @@ namespace {
 
 void spin_cursor(bool spin)
 {
-    if (spin && gBusyCursorActive)
-        SpinBusyCursor();
+    if (spin)
+        lv::spin_busy_cursor();
 }
-
-// Makes `world` current and restores the previous port on every path.
-class PortSaver {
-public:
-    PortSaver() { GetGWorld(&m_port, &m_device); }
-    ~PortSaver() { SetGWorld(m_port, m_device); }
-    PortSaver(const PortSaver&) = delete;
-    PortSaver& operator=(const PortSaver&) = delete;
-
-private:
-    CGrafPtr m_port = nullptr;
-    GDHandle m_device;
-};
 
 void clear_bits(GWorldPtr world)
 {
@@ -96,7 +83,7 @@ OSErr CStrokeMask::BuildMask()
 {
     if (!gStrokeMaskUsesQuartz)
         return build_with_brush(true, memFullErr);
-    PortSaver port;
+    lv::PortSaver port;
     lv::MaskPixels target = lv::mask_pixels(targetWorld);
     Rect d = target.bounds;
     d.bottom = SInt16(d.top + target.height() / supersample);
@@ -106,7 +93,7 @@ OSErr CStrokeMask::BuildMask()
 
 OSErr CStrokeMask::BuildMaskWithQuartz(const Rect* destination)
 {
-    PortSaver port;
+    lv::PortSaver port;
     lv::render_outline_mask(outline, outputWorld, *destination, float(penSize), supersample, false, true);
     return noErr;
 }
@@ -147,7 +134,7 @@ OSErr CStrokeMask::make_brush_strip(bool spin, OSErr lockFailure)
         return lockFailure;
     }
     spin_cursor(spin);
-    PortSaver port;
+    lv::PortSaver port;
     SetGWorld(stripWorld, nullptr);
     EraseRect(&stripRect);
     PaintOval(&penRect);
@@ -164,7 +151,7 @@ OSErr CStrokeMask::build_with_brush(bool spin, OSErr lockFailure)
 {
     if (OSErr err = make_brush_strip(spin, lockFailure); err || !stripWorld)
         return err;
-    PortSaver port;
+    lv::PortSaver port;
     if (outline) {
         const SInt8 state = HGetState(outline);
         HLock(outline);

@@ -51,6 +51,9 @@ OSErr WriteDocumentFile(const FSSpec* fileSpec, Boolean storeCaches, Boolean alt
 OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge);
 
 namespace lv {
+// Writes the contents file of a package (type 'ZQDX', creator 'ZQLX') safely with its
+// resources; selection modes 1 and 2 write only the selection and no thumbnail.
+OSErr write_contents_file(const FSSpec* fileSpec, SInt16 selectionMode);
 // The data fork of the current document as it is stored (fails with -108 when memory
 // runs out or paramErr when there are more records than the format counts).
 OSErr build_document_contents(std::string* out, Boolean storeCaches, SInt16 selectionMode);

@@ -138,6 +138,9 @@ OSErr write_object(std::string& out, ObjectRecHandle h, Boolean storeCaches, UIn
         tb->fontListLength = fontListLength;
         tb->legacyPartLength = 0;
         rtfd = FlattenObjectTextToRTFD(h);
+        // A text whose styled text could not be flattened is not saved as an empty one.
+        if (!rtfd && !lv::object_text(h).empty())
+            return memFullErr;
         rtfdLength = rtfd ? UInt32(GetPtrSize(rtfd)) : 0;
         tb->rtfdLength = rtfdLength;
         std::memcpy(block.data() + 192, &rtfdLength, 4); // `extraData`: the RTFD length
@@ -276,6 +279,30 @@ OSErr WriteDocumentDataFork(SInt16 refNum, Boolean storeCaches, Boolean resource
     if (selectionMode == 1 || selectionMode == 2)
         gWriteThumbnailOnSave = 0;
     OSErr err = WriteDocumentResourceFile(resourceOptions);
+    gWriteThumbnailOnSave = savedThumbnail;
+    return err;
+}
+
+OSErr lv::write_contents_file(const FSSpec* fileSpec, SInt16 selectionMode)
+{
+    if (!fileSpec)
+        return paramErr;
+    std::string bytes;
+    if (OSErr err = lv::build_document_contents(&bytes, false, selectionMode))
+        return err;
+    const std::string path = lv::path_from_spec(*fileSpec);
+    if (OSErr err = lv::write_file_atomically(path, bytes))
+        return err;
+    FInfo info {};
+    info.fdType = FOUR_CHAR_CODE("ZQDX");
+    info.fdCreator = FOUR_CHAR_CODE("ZQLX");
+    if (OSErr err = FSpSetFInfo(fileSpec, &info))
+        return err;
+    gCurrentFileSpec = *fileSpec;
+    UInt8 savedThumbnail = gWriteThumbnailOnSave;
+    if (selectionMode == 1 || selectionMode == 2)
+        gWriteThumbnailOnSave = 0;
+    OSErr err = WriteDocumentResourceFile(0);
     gWriteThumbnailOnSave = savedThumbnail;
     return err;
 }

@@ -455,7 +455,7 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
     const std::string wc = parent + "/" + packageName;
     OSErr err = noErr;
     if (folder) {
-        err = lv::copy_folder_synced(path, wc);
+        err = lv::copy_folder_synced(path, wc, false); // a scratch copy: no flushes
     } else {
         err = make_folder(wc);
         if (!err)

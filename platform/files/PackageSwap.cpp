@@ -55,7 +55,7 @@ int flush_folder(const std::string& path)
     return e;
 }
 
-int copy_file(const std::string& from, const std::string& to, mode_t mode)
+int copy_file(const std::string& from, const std::string& to, mode_t mode, bool flush)
 {
     int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0)
@@ -93,7 +93,7 @@ int copy_file(const std::string& from, const std::string& to, mode_t mode)
         if (e)
             break;
     }
-    if (!e)
+    if (!e && flush)
         e = flush_fd(out, to);
     if (::close(out) != 0 && !e)
         e = errno;
@@ -101,7 +101,7 @@ int copy_file(const std::string& from, const std::string& to, mode_t mode)
     return e;
 }
 
-int copy_tree(const std::string& from, const std::string& to)
+int copy_tree(const std::string& from, const std::string& to, bool flush)
 {
     struct stat st;
     if (::lstat(from.c_str(), &st) != 0)
@@ -129,14 +129,16 @@ int copy_tree(const std::string& from, const std::string& to)
             return errno;
         int e = 0;
         if (S_ISDIR(s.st_mode))
-            e = copy_tree(a, b);
+            e = copy_tree(a, b, flush);
         else if (S_ISREG(s.st_mode))
-            e = copy_file(a, b, s.st_mode);
+            e = copy_file(a, b, s.st_mode, flush);
         // Links and special files stay behind: a package never reaches outside itself.
         if (e)
             return e;
     }
-    return flush_folder(to);
+    // An empty folder has no entries of its own to make durable: its parent's flush
+    // records it.
+    return flush && !names.empty() ? flush_folder(to) : 0;
 }
 
 }
@@ -158,9 +160,9 @@ OSErr lv::delete_item_recursively(const std::string& path)
     return ::unlink(path.c_str()) == 0 ? OSErr(noErr) : os_error_from_errno(errno);
 }
 
-OSErr lv::copy_folder_synced(const std::string& from, const std::string& to)
+OSErr lv::copy_folder_synced(const std::string& from, const std::string& to, bool flush)
 {
-    if (int e = copy_tree(from, to)) {
+    if (int e = copy_tree(from, to, flush)) {
         struct stat st;
         if (::lstat(to.c_str(), &st) == 0)
             delete_item_recursively(to);

@@ -19,9 +19,10 @@ using FileFaultHook = std::function<int(FileStep step, const std::string& path)>
 void set_file_fault_hook(FileFaultHook hook);
 
 // Copies a folder tree into `to` (which must not exist). Regular files are copied with
-// their bytes and flushed; symbolic links and special files inside are not followed and
-// not copied. On failure the partial copy is removed.
-OSErr copy_folder_synced(const std::string& from, const std::string& to);
+// their bytes and, unless `flush` is false (a scratch copy), flushed to the disk;
+// symbolic links and special files inside are not followed and not copied. On failure
+// the partial copy is removed.
+OSErr copy_folder_synced(const std::string& from, const std::string& to, bool flush = true);
 
 // Makes `destination` a copy of the folder `source`: the copy is made beside the
 // destination, flushed, and exchanged with the old item in one rename (the old item,

@@ -4,7 +4,11 @@
 #include "model/ObjectList.h"
 #include "platform/core/ByteOrder.h"
 
+#include <dirent.h>
+
+#include <fstream>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -258,4 +262,27 @@ TEST_F(ContentsFile, SeededMutationsNeverBreakTheReader)
     EXPECT_GT(refused, 500);
 }
 
+// The seed corpus of the contents-reader fuzz target reads back as the documents it holds.
+TEST_F(ContentsFile, FuzzSeedsReadBack)
+{
+    const std::string folder = std::string(LV_TEST_FIXTURES) + "/../../fuzz/corpus/DocumentContentsFuzz";
+    DIR* dir = ::opendir(folder.c_str());
+    ASSERT_TRUE(dir) << folder;
+    int seeds = 0;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.size() < 4 || name.substr(name.size() - 4) != ".zqx")
+            continue;
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_EQ(reopen(bytes.str()), kReadSucceeded) << name << ": " << lv::last_contents_error();
+        EXPECT_EQ(gDocPageSize.h, 612) << name;
+        ++seeds;
+    }
+    ::closedir(dir);
+    EXPECT_GE(seeds, 2);
 }
+
+}
+

@@ -60,6 +60,9 @@ OSErr build_document_contents(std::string* out, Boolean storeCaches, SInt16 sele
 // Reads a whole data fork from memory into the current document; results as
 // ReadDocumentBody. On any failure the objects read so far are gone again.
 SInt16 read_document_contents(std::string_view bytes, Boolean merge);
+// Reads a whole data fork into an empty list and, only when the read succeeded, gives
+// up the document's previous objects; on failure the document keeps them.
+SInt16 replace_document_contents(std::string_view bytes);
 // The reason of the last format failure, for messages and tests.
 const char* last_contents_error();
 }

@@ -18,6 +18,7 @@
 #include "render/ObjectRendering.h"
 #include "shell/PageViewState.h"
 #include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
 #include "platform/files/Resources.h"
 #include "styles/DocumentColorList.h"
 #include "styles/StyleLibrary.h"
@@ -552,6 +553,25 @@ SInt16 lv::read_document_contents(std::string_view bytes, Boolean merge)
     return kReadSucceeded;
 }
 
+SInt16 lv::replace_document_contents(std::string_view bytes)
+{
+    ObjectRecHandle oldHead = gTopObjectHandle, oldCurrent = gCurObjectHandle;
+    gTopObjectHandle = nullptr;
+    gCurObjectHandle = nullptr;
+    StoreListInControlBlock();
+    SInt16 result = read_document_contents(bytes, false);
+    ObjectRecHandle newHead = gTopObjectHandle, newCurrent = gCurObjectHandle;
+    gTopObjectHandle = oldHead;
+    gCurObjectHandle = oldCurrent;
+    if (result == kReadSucceeded) {
+        DeleteAllObjects();
+        gTopObjectHandle = newHead;
+        gCurObjectHandle = newCurrent;
+    }
+    StoreListInControlBlock();
+    return result;
+}
+
 OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
 {
     if (!fileSpec)
@@ -560,8 +580,11 @@ OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
     if (OSErr err = lv::read_whole_file(lv::path_from_spec(*fileSpec), &bytes))
         return err;
     SInt16 result = lv::read_document_contents(bytes, merge);
-    if (result != kReadSucceeded)
+    if (result != kReadSucceeded) {
+        // The document could not be read (damaged), or memory ran out.
+        ShowAlertDelayed(result == kReadOutOfMemory ? (merge ? 397 : 396) : (merge ? 400 : 399), 0);
         return memFullErr;
+    }
     gCurrentFileSpec = *fileSpec;
     // The resources: the document template and the colour list. A missing or damaged
     // fork leaves the current ones.

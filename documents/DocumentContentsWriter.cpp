@@ -152,6 +152,14 @@ OSErr write_object(std::string& out, ObjectRecHandle h, Boolean storeCaches, UIn
     }
 
     if (IsStyledKind(kind)) {
+        // A positive image field names a picture of this process: the file records only
+        // that there was one (the picture itself travels in the image chunk).
+        StyleRecord& style = IsTextKind(kind) ? reinterpret_cast<TextObjectFileBlock*>(block.data())->content.style
+                                              : reinterpret_cast<PanelObjectFileBlock*>(block.data())->content.style;
+        for (SInt32* image : { &style.mainFillImage, &style.mainOutlineImage, &style.mainPinStripeImage, &style.shadowFillImage,
+                 &style.shadowOutlineImage, &style.shadowPinStripeImage })
+            if (*image > 0)
+                *image = 1;
         r.customPathHandle = TypedHandle<CustomPathRecord>(Handle::from_ref(UInt32(handle_size(path))));
         // Stored caches are rebuilt on every read of this version; only the image of a
         // converted picture travels, because it is that panel's only copy of its picture.

@@ -2,6 +2,7 @@
 
 #include "documents/DocumentContentsFile.h"
 #include "documents/ImageCatalog.h"
+#include "documents/PackageThumbnail.h"
 #include "foundation/DocumentResourceFile.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -163,6 +164,9 @@ OSErr write_package_at(const std::string& package, SInt16 selectionMode)
     for (const char* folder : { kQuickLookFolderName, kTemplateFolderName })
         if (OSErr err = make_folder(package + "/" + folder))
             return err;
+    // The thumbnail is a preview: a document whose preview cannot be drawn is still saved.
+    if (selectionMode == 0 && gWriteThumbnailOnSave)
+        WritePackageThumbnail(package + "/" + kQuickLookFolderName);
     return noErr;
 }
 

@@ -4,6 +4,7 @@
 #include "documents/ImageCatalog.h"
 #include "platform/files/PackageSwap.h"
 #include "platform/files/Resources.h"
+#include "support/ImagePredicate.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -143,6 +145,14 @@ TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
     ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
     EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("ZQDX"));
     EXPECT_EQ(info.fdCreator, FOUR_CHAR_CODE("ZQLX"));
+
+    // libpng decodes the thumbnail: the page at 100 percent with the objects on it.
+    lv::test::Image thumbnail;
+    ASSERT_TRUE(lv::test::read_png(package + "/QuickLook/Thumbnail.png", thumbnail));
+    EXPECT_EQ(thumbnail.width, 500);
+    EXPECT_EQ(thumbnail.height, 700);
+    EXPECT_TRUE(std::any_of(thumbnail.pixels.begin(), thumbnail.pixels.end(), [](UInt32 p) { return p != 0xFFFFFFFFu; }));
+    lv::test::write_png(lv::test::test_output_dir() + "/package-thumbnail.png", thumbnail.view());
 
     // Python's plistlib reads the catalogue.
     std::string command = "python3 -c \"import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "

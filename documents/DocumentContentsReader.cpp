@@ -1,6 +1,7 @@
 #include "documents/DocumentContentsFile.h"
 
 #include "cocoa/ObjectTextBridge.h"
+#include "documents/RecordUpgrade.h"
 #include "documents/RenderCacheRestore.h"
 #include "documents/StoredRecordConverters.h"
 #include "foundation/DocumentResourceFile.h"
@@ -23,6 +24,7 @@
 #include "styles/DocumentColorList.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRecordRepair.h"
+#include "visualizer/VisualizerSettingsDefaults.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,7 +201,7 @@ public:
     SInt16 read_all(std::size_t start);
 
 private:
-    SInt16 read_one(std::size_t pos, UInt32 recordLength, unsigned kind);
+    SInt16 read_one(const char* rec, UInt32 recordLength, unsigned kind);
     SInt16 read_text(ObjectRecHandle h, const char* rec, const std::vector<UInt8>& block, UInt32 path, UInt32 kindData);
     SInt16 read_panel(ObjectRecHandle h, const char* rec, const std::vector<UInt8>& block, UInt32 path, UInt32 kindData);
     SInt16 read_path(ObjectRecHandle h, const char* at, UInt32 length);
@@ -221,6 +223,21 @@ SInt16 RecordReader::read_all(std::size_t pos)
     if (m_header.fileVersion <= kDocumentFileVersion || m_header.cachesNotStored())
         m_rebuildCaches = 1;
     const UInt32 count = UInt32(m_header.objectCount);
+    if (m_header.fileVersion < 821) {
+        // Older records are rebuilt in the current layout, one at a time.
+        std::string current;
+        for (UInt32 i = 0; i < count; ++i) {
+            UInt32 consumed = 0;
+            if (const char* why = lv::upgrade_object_record(m_header.fileVersion, m_bytes.data() + pos, m_bytes.size() - pos, &current, &consumed))
+                return format_failure(why);
+            if (SInt16 result = read_one(current.data(), UInt32(current.size()), UInt8(current[1])); result != kReadSucceeded)
+                return result;
+            pos += consumed;
+        }
+        if (m_groupDepth != 0)
+            DeleteGroupMarkers();
+        return kReadSucceeded;
+    }
     for (UInt32 i = 0; i < count; ++i) {
         if (m_bytes.size() - pos < kObjectFileBlockCommonSize)
             return format_failure("an object record is cut short");
@@ -231,7 +248,7 @@ SInt16 RecordReader::read_all(std::size_t pos)
         UInt32 length = be32(rec + 212);
         if (length < ObjectFileBlockSize(kind) || length > m_bytes.size() - pos || length > kMaxPartRead)
             return format_failure("an object record's length does not fit the file");
-        if (SInt16 result = read_one(pos, length, kind); result != kReadSucceeded)
+        if (SInt16 result = read_one(rec, length, kind); result != kReadSucceeded)
             return result;
         pos += length;
     }
@@ -279,9 +296,8 @@ SInt16 RecordReader::read_path(ObjectRecHandle h, const char* at, UInt32 length)
     return kReadSucceeded;
 }
 
-SInt16 RecordReader::read_one(std::size_t pos, UInt32 recordLength, unsigned kind)
+SInt16 RecordReader::read_one(const char* rec, UInt32 recordLength, unsigned kind)
 {
-    const char* rec = m_bytes.data() + pos;
     const UInt32 blockSize = ObjectFileBlockSize(kind);
     std::vector<UInt8> block(rec, rec + blockSize);
     ObjectBlockFromDisk(block.data(), kind);
@@ -363,6 +379,10 @@ SInt16 RecordReader::read_one(std::size_t pos, UInt32 recordLength, unsigned kin
     if (result != kReadSucceeded)
         return result;
 
+    if (!lv::apply_version_defaults(h, m_header.fileVersion)) {
+        DeleteObject(h);
+        return kReadSucceeded;
+    }
     if (kind == kImageObjectA)
         ConvertImageObjectToPanel(h, 0);
     (*h)->set_tempFlag(m_rebuildCaches ? 1 : 0);
@@ -501,7 +521,7 @@ SInt16 lv::read_document_contents(std::string_view bytes, Boolean merge)
     DocumentHeaderFromDisk(&header);
     if (header.fileVersion < kOldestReadableVersion || header.fileVersion > kNewestReadableVersion)
         return format_failure("the file version is not one this program reads");
-    if (header.fileVersion < 821)
+    if (header.fileVersion < kOldestUpgradableVersion)
         return format_failure("documents of this older version cannot be read yet");
     if (header.objectCount < 0)
         return format_failure("the object count is negative");
@@ -545,8 +565,12 @@ SInt16 lv::read_document_contents(std::string_view bytes, Boolean merge)
             saved.restore();
         return result;
     }
-    if (!merge && gCurDocControlBlock && gCurDocControlBlock->wWindowKind == kDocumentWindowKind)
-        gCurDocControlBlock->wDocumentWindow.wVisualizerSettings = header.visualizerSettings;
+    if (!merge && gCurDocControlBlock && gCurDocControlBlock->wWindowKind == kDocumentWindowKind) {
+        if (header.fileVersion >= 820)
+            gCurDocControlBlock->wDocumentWindow.wVisualizerSettings = header.visualizerSettings;
+        else
+            InitDefaultVisualizerSettings(gCurDocControlBlock);
+    }
     for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
         (*h)->set_dirty((*h)->tempFlag());
     StoreListInControlBlock();

@@ -24,6 +24,7 @@
 #include "styles/DocumentColorList.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRecordRepair.h"
+#include "visualizer/FoldUpTemplateGeometry.h"
 #include "visualizer/VisualizerSettingsDefaults.h"
 
 #include <algorithm>
@@ -618,8 +619,11 @@ OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
         UseResFile(file);
         if (!merge) {
             Handle tmpl = Get1Resource(FOUR_CHAR_CODE("docX"), 257);
-            if (tmpl && *tmpl && GetHandleSize(tmpl) >= Size(sizeof(DocTemplate)))
+            if (tmpl && *tmpl && GetHandleSize(tmpl) >= Size(sizeof(DocTemplate))) {
                 std::memcpy(&gCurDocTemplate, *tmpl, sizeof(DocTemplate));
+                // Stored geometry is derived data: it is computed again from the choices.
+                ComputeFoldUpTemplateGeometry();
+            }
         }
         LoadDocumentColorList();
         CloseResFile(file);

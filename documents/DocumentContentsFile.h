@@ -63,6 +63,8 @@ SInt16 read_document_contents(std::string_view bytes, Boolean merge);
 // Reads a whole data fork into an empty list and, only when the read succeeded, gives
 // up the document's previous objects; on failure the document keeps them.
 SInt16 replace_document_contents(std::string_view bytes);
+// The same for a contents file (ReadDocumentFile, not merging).
+OSErr replace_document_from_file(const FSSpec* fileSpec);
 // The reason of the last format failure, for messages and tests.
 const char* last_contents_error();
 }

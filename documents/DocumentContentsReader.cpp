@@ -578,23 +578,44 @@ SInt16 lv::read_document_contents(std::string_view bytes, Boolean merge)
     return kReadSucceeded;
 }
 
-SInt16 lv::replace_document_contents(std::string_view bytes)
+namespace {
+
+// Runs a read into an empty list; the document's previous objects go only when the read
+// succeeded and come back when it failed.
+template<typename Read>
+bool read_into_empty_list(Read&& read)
 {
     ObjectRecHandle oldHead = gTopObjectHandle, oldCurrent = gCurObjectHandle;
     gTopObjectHandle = nullptr;
     gCurObjectHandle = nullptr;
     StoreListInControlBlock();
-    SInt16 result = read_document_contents(bytes, false);
+    const bool succeeded = read();
     ObjectRecHandle newHead = gTopObjectHandle, newCurrent = gCurObjectHandle;
     gTopObjectHandle = oldHead;
     gCurObjectHandle = oldCurrent;
-    if (result == kReadSucceeded) {
+    if (succeeded) {
         DeleteAllObjects();
         gTopObjectHandle = newHead;
         gCurObjectHandle = newCurrent;
     }
     StoreListInControlBlock();
+    return succeeded;
+}
+
+}
+
+SInt16 lv::replace_document_contents(std::string_view bytes)
+{
+    SInt16 result = kReadFormatFailure;
+    read_into_empty_list([&] { return (result = read_document_contents(bytes, false)) == kReadSucceeded; });
     return result;
+}
+
+OSErr lv::replace_document_from_file(const FSSpec* fileSpec)
+{
+    OSErr err = noErr;
+    read_into_empty_list([&] { return (err = ReadDocumentFile(fileSpec, false)) == noErr; });
+    return err;
 }
 
 OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)

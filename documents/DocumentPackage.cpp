@@ -389,27 +389,6 @@ bool is_native(const std::string& path, bool folder)
     return info.fdType == FOUR_CHAR_CODE("ZQDC") || info.fdType == FOUR_CHAR_CODE("ZQDX");
 }
 
-// Reads a contents file into an empty list; the document's previous objects go only
-// when the read succeeded, and come back when it failed.
-OSErr read_replacing_objects(const FSSpec* spec)
-{
-    ObjectRecHandle oldHead = gTopObjectHandle, oldCurrent = gCurObjectHandle;
-    gTopObjectHandle = nullptr;
-    gCurObjectHandle = nullptr;
-    StoreListInControlBlock();
-    OSErr err = ReadDocumentFile(spec, false);
-    ObjectRecHandle newHead = gTopObjectHandle, newCurrent = gCurObjectHandle;
-    gTopObjectHandle = oldHead;
-    gCurObjectHandle = oldCurrent;
-    if (!err) {
-        DeleteAllObjects();
-        gTopObjectHandle = newHead;
-        gCurObjectHandle = newCurrent;
-    }
-    StoreListInControlBlock();
-    return err;
-}
-
 }
 
 OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace, Boolean revert, Boolean quiet)
@@ -471,7 +450,7 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
     if (!err)
         err = lv::spec_from_path(wc + "/" + kContentsFolderName + "/" + kContentsFileName, &wcSpec);
     if (!err)
-        err = read_replacing_objects(&wcSpec);
+        err = lv::replace_document_from_file(&wcSpec);
     if (err) {
         lv::delete_item_recursively(parent);
         return err;

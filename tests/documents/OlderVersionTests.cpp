@@ -135,8 +135,9 @@ TEST_F(OlderVersions, EachUpgradableVersionReadsIntoCurrentRecords)
         h = (*h)->NextObjectRecH;
         ASSERT_EQ((*h)->type(), kPanelObject);
         EXPECT_EQ(lv::panel_data(h)->style.mainFill, 7);
-        if (version < 808) // converted from the 516-byte style form
+        if (version < 808) { // converted from the 516-byte style form
             EXPECT_EQ(lv::panel_data(h)->style.styleVersion, 2013);
+        }
         ASSERT_TRUE(HasAlternateStates(h));
         EXPECT_EQ((*(*h)->alternateStatesH)->stateCount(), 3);
         EXPECT_EQ((*(*h)->alternateStatesH)->imageSeriesType(), 2u);
@@ -190,8 +191,9 @@ TEST_F(OlderVersions, MutatedOlderFilesNeverBreakTheUpgrade)
             }
             SInt16 result = lv::read_document_contents(bad, false);
             ASSERT_TRUE(result == kReadSucceeded || result == kReadFormatFailure) << version << " mutation " << i;
-            if (result != kReadSucceeded)
+            if (result != kReadSucceeded) {
                 ASSERT_EQ(CountObjects(), 0);
+            }
             lv::test::dispose_current_list();
             ASSERT_EQ(lv::live_handle_count(), handles) << version << " mutation " << i;
         }

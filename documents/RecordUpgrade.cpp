@@ -6,6 +6,7 @@
 #include "documents/StyleRecordUpgrade.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectNames.h"
+#include "model/ShapeConversions.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/TextEdit.h"
 
@@ -25,7 +26,8 @@ struct OldLayout {
 constexpr UInt32 kText516Form = 2 + 516 + 424;
 constexpr UInt32 kPanel516Form = 2 + 516 + 402;
 
-// 710-800: a 104-byte object record; 801-802: the full record, content in the 516-byte
+// 575-800: a 104-byte object record (before 710 the style is in the very old form,
+// which the style upgrade recognises by its version); 801-802: the full record, content in the 516-byte
 // style form; 808-820: the 1238-byte text content and its edit state before the parts.
 constexpr OldLayout kRow710 { 104, 108, 104, 114, kText516Form, 1056, 1088, 1092, 1096, 0, 1104, kPanel516Form, 1032, 112, 380, 112 };
 constexpr OldLayout kRow801 { 212, 216, 212, 222, kText516Form, 1164, 1196, 1200, 1204, 0, 1212, kPanel516Form, 1140, 220, 488, 220 };
@@ -96,7 +98,7 @@ void unpack_alternate_states(char* block, UInt32 version)
 const char* lv::upgrade_object_record(UInt32 version, const char* rec, std::size_t available, std::string* out, UInt32* consumed)
 {
     const OldLayout& row = version >= 808 ? kRow808 : (version >= 801 ? kRow801 : kRow710);
-    if (version < kOldestUpgradableVersion || version > 820)
+    if (version < kOldestUpgradableVersion || version == 574 || version > 820)
         return "documents of this older version cannot be read yet";
     if (available < row.lengthAt + 8)
         return "an object record is cut short";
@@ -169,6 +171,30 @@ bool lv::apply_version_defaults(ObjectRecHandle h, UInt32 version)
         return true;
     const unsigned kind = (*h)->type();
     ObjectRec& o = **h;
+    if (version < 701) {
+        o.set_convertedPictObject(0);
+        o.set_makeTransparentPict(0);
+        o.set_allCaps(0);
+        o.set_smallCaps(0);
+        o.set_overSampleRate(4);
+        if (IsStyledKind(kind)) {
+            o.zqExtraInfo.staticWackyResID = 0;
+            o.zqExtraInfo.wackyOffsetSetting = 0;
+            o.zqExtraInfo.wackyLevelSetting = 100;
+        }
+    }
+    if (PanelObjectData* p = lv::styled_prefix(h)) {
+        if (version < 702)
+            p->style.set_shadowOnOffSwitch(p->style.ShadowFill != 0);
+        if (version < 705)
+            ConvertDistortionRecToF(&p->shape, lv::shape_f_of(h), nullptr);
+        if (version < 715 && IsTextKind(kind)) {
+            GlossInfo& gloss = p->style.extraStyleInfo.glossRecord.glossInfo;
+            gloss.glossWidth = 10;
+            gloss.gleamWidth = 3;
+            gloss.glossSoftness = 12;
+        }
+    }
     if (version < 804)
         o.set_opacity(100);
     if (version < 809)

@@ -119,7 +119,7 @@ TEST_F(OlderVersions, EachUpgradableVersionReadsIntoCurrentRecords)
     build();
     const std::string current = save();
     lv::test::dispose_current_list();
-    for (UInt32 version : { 710u, 729u, 750u, 801u, 802u, 808u, 815u, 820u }) {
+    for (UInt32 version : { 575u, 600u, 704u, 710u, 729u, 750u, 801u, 802u, 808u, 815u, 820u }) {
         SCOPED_TRACE(version);
         ASSERT_EQ(lv::read_document_contents(older_file(current, version), false), kReadSucceeded) << lv::last_contents_error();
         EXPECT_EQ(gDocumentFileVersion, version);
@@ -160,9 +160,9 @@ TEST_F(OlderVersions, RefusedOlderRecords)
     build();
     const std::string current = save();
     lv::test::dispose_current_list();
-    // Texts of 803-807 keep their edit state past their block; versions before 710 are
-    // not read yet. Both are refused whole.
-    for (UInt32 version : { 805u, 709u, 600u }) {
+    // Texts of 803-807 keep their edit state past their block; versions before 575 (and
+    // 574, laid out apart) are not read yet. All are refused whole.
+    for (UInt32 version : { 805u, 574u, 560u }) {
         SCOPED_TRACE(version);
         std::string file = older_file(current, version >= 808 ? 808 : (version >= 801 ? 801 : 710));
         put32(file, 8, version);

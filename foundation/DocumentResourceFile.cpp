@@ -18,22 +18,32 @@ namespace {
 constexpr ResID kDocumentColorListID = 19524;
 constexpr ResID kDocumentTemplateID = 257;
 
-// Adds the new copy first; only then does the file's old copy go.
+// An existing resource of the file takes the new bytes in place; nothing is removed
+// first, so a failure leaves the old resource as it was. Takes `data` over.
 OSErr replace_resource(Handle data, ResType type, ResID id, ResFileRefNum file)
 {
     Handle old = Get1Resource(type, id);
-    if (old && HomeResFile(old) != file)
-        old = nullptr;
-    if (old) {
-        RemoveResource(old);
-        if (OSErr err = ResError())
+    if (old && HomeResFile(old) == file) {
+        const Size size = GetHandleSize(data);
+        SetHandleSize(old, size);
+        OSErr err = MemError();
+        if (!err)
+            std::memcpy(*old, *data, std::size_t(size));
+        DisposeHandle(data);
+        if (err)
             return err;
-        DisposeHandle(old);
+        ChangedResource(old);
+        if ((err = ResError()))
+            return err;
+        WriteResource(old);
+        return ResError();
     }
     static const UInt8 kNoName[1] = { 0 };
     AddResource(data, type, id, kNoName);
-    if (OSErr err = ResError())
+    if (OSErr err = ResError()) {
+        DisposeHandle(data);
         return err;
+    }
     WriteResource(data);
     return ResError();
 }
@@ -66,8 +76,6 @@ OSErr WriteDocumentResourceFile(Boolean)
         } else {
             std::memcpy(*tmpl, &gCurDocTemplate, sizeof(DocTemplate));
             err = replace_resource(tmpl, FOUR_CHAR_CODE("docX"), kDocumentTemplateID, file);
-            if (err)
-                DisposeHandle(tmpl);
         }
     }
     CloseResFile(file);

@@ -163,6 +163,13 @@ TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
     ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
     EXPECT_EQ(read_file(contents + "/PkgInfo"), "????????");
     EXPECT_EQ(tree(m_dir).size(), tree(package).size() + 1);
+    // The second save replaced the template in place: still exactly one.
+    fork = lv::open_resource_file(contents + "/ZQDoc.zqx", false, fsRdPerm);
+    ASSERT_GE(fork, 0);
+    UseResFile(fork);
+    EXPECT_EQ(Count1Resources(FOUR_CHAR_CODE("docX")), 1);
+    CloseResFile(fork);
+    UseResFile(saved);
 }
 
 TEST_F(DocumentPackage, ReopenedPackageSavesAByteIdenticalContentsFile)

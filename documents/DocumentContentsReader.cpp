@@ -179,10 +179,18 @@ void validate_read_style(StyleRecord* style, unsigned kind)
     StyleRecord first;
     const bool haveFirst = CopyStyleLibraryEntry(0, &first);
     RepairStyleRecord(style, kind, SInt32(gDocumentFileVersion), haveFirst ? &first : nullptr);
-    for (SInt32* image : { &style->mainFillImage, &style->mainOutlineImage, &style->mainPinStripeImage,
-             &style->shadowFillImage, &style->shadowOutlineImage, &style->shadowPinStripeImage })
-        if (*image > 0)
-            *image = kImageToRebuild;
+    // The fields lie on 2-byte boundaries (the record is packed): read and written as bytes.
+    auto* bytes = reinterpret_cast<char*>(style);
+    for (std::size_t field : { offsetof(StyleRecord, mainFillImage), offsetof(StyleRecord, mainOutlineImage),
+             offsetof(StyleRecord, mainPinStripeImage), offsetof(StyleRecord, shadowFillImage),
+             offsetof(StyleRecord, shadowOutlineImage), offsetof(StyleRecord, shadowPinStripeImage) }) {
+        SInt32 image;
+        std::memcpy(&image, bytes + field, 4);
+        if (image > 0) {
+            image = kImageToRebuild;
+            std::memcpy(bytes + field, &image, 4);
+        }
+    }
 }
 
 void mark_path_customized(PanelObjectData* prefix, DistortionRecF* shapeF)

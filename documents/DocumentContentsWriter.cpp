@@ -16,6 +16,7 @@
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowRefresh.h"
 
+#include <cstddef>
 #include <cstring>
 
 UInt32 gDocumentFileVersion = kDocumentFileVersion;
@@ -154,12 +155,19 @@ OSErr write_object(std::string& out, ObjectRecHandle h, Boolean storeCaches, UIn
     if (IsStyledKind(kind)) {
         // A positive image field names a picture of this process: the file records only
         // that there was one (the picture itself travels in the image chunk).
-        StyleRecord& style = IsTextKind(kind) ? reinterpret_cast<TextObjectFileBlock*>(block.data())->content.style
-                                              : reinterpret_cast<PanelObjectFileBlock*>(block.data())->content.style;
-        for (SInt32* image : { &style.mainFillImage, &style.mainOutlineImage, &style.mainPinStripeImage, &style.shadowFillImage,
-                 &style.shadowOutlineImage, &style.shadowPinStripeImage })
-            if (*image > 0)
-                *image = 1;
+        // (The fields lie on 2-byte boundaries in the block: read and written as bytes.)
+        char* style = block.data() + (IsTextKind(kind) ? offsetof(TextObjectFileBlock, content) : offsetof(PanelObjectFileBlock, content))
+            + offsetof(TextObjectData, style);
+        for (std::size_t field : { offsetof(StyleRecord, mainFillImage), offsetof(StyleRecord, mainOutlineImage),
+                 offsetof(StyleRecord, mainPinStripeImage), offsetof(StyleRecord, shadowFillImage),
+                 offsetof(StyleRecord, shadowOutlineImage), offsetof(StyleRecord, shadowPinStripeImage) }) {
+            SInt32 image;
+            std::memcpy(&image, style + field, 4);
+            if (image > 0) {
+                image = 1;
+                std::memcpy(style + field, &image, 4);
+            }
+        }
         r.customPathHandle = TypedHandle<CustomPathRecord>(Handle::from_ref(UInt32(handle_size(path))));
         // Stored caches are rebuilt on every read of this version; only the image of a
         // converted picture travels, because it is that panel's only copy of its picture.

@@ -140,16 +140,17 @@ void for_each_image_field(ObjectRecHandle h, Fn&& fn)
     if (!p)
         return;
     StyleRecord& s = p->style;
-    for (SInt16* f : { &s.mainFill, &s.mainOutline, &s.mainPinStripe, &s.ShadowFill, &s.ShadowOutline, &s.ShadowPinStripe }) {
-        SInt32 v = *f;
+    for (SInt16 StyleRecord::*f : { &StyleRecord::mainFill, &StyleRecord::mainOutline, &StyleRecord::mainPinStripe,
+             &StyleRecord::ShadowFill, &StyleRecord::ShadowOutline, &StyleRecord::ShadowPinStripe }) {
+        SInt32 v = s.*f;
         if (fn(v))
-            *f = SInt16(v);
+            s.*f = SInt16(v);
     }
     if (TextObjectData* t = lv::text_data(h)) {
-        for (UInt32& image : t->fillSeriesImages) {
-            SInt32 v = SInt32(image);
+        for (int i = 0; i < 15; ++i) {
+            SInt32 v = SInt32(t->fillSeriesImages[i]);
             if (fn(v))
-                image = UInt32(v);
+                t->fillSeriesImages[i] = UInt32(v);
         }
     }
 }

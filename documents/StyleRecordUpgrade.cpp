@@ -70,7 +70,10 @@ void ConvertVeryOldStyleRecord(StyleRecord* dest, const StyleRecord* source)
     SInt16* fills[6] = { &out.mainFill, &out.mainOutline, &out.mainPinStripe, &out.ShadowFill, &out.ShadowOutline, &out.ShadowPinStripe };
     for (int i = 0; i < 6; ++i)
         *fills[i] = SInt16(be32(4 * i) & 0xFFFF);
-    ShadowOffsetToPolar(SInt16(be32(48)), SInt16(be32(52)), &out.shadowOffsetAngle, &out.shadowOffsetDistance);
+    Float32 angle = 0, distance = 0;
+    ShadowOffsetToPolar(SInt16(be32(48)), SInt16(be32(52)), &angle, &distance);
+    out.shadowOffsetAngle = angle;
+    out.shadowOffsetDistance = distance;
     out.mainFillThickness = be16(24);
     out.mainOutlineThickness = be16(26);
     out.mainPinStripeThickness = be16(30);
@@ -104,7 +107,11 @@ void ConvertStyleRecordToCurrent(StyleRecord* dest, StyleRecord* source)
         if (dest == source)
             std::memset(reinterpret_cast<UInt8*>(dest) + kOldStyleRecordSize, 0, kStyleRecordSize - kOldStyleRecordSize);
         dest->styleVersion = kCurrentStyleVersion;
-        ShadowOffsetToPolar(h, v, &dest->shadowOffsetAngle, &dest->shadowOffsetDistance);
+        // Through locals: the record's floats lie on 2-byte boundaries.
+        Float32 angle = 0, distance = 0;
+        ShadowOffsetToPolar(h, v, &angle, &distance);
+        dest->shadowOffsetAngle = angle;
+        dest->shadowOffsetDistance = distance;
         InitStyleRecordExtension(dest);
     } else {
         source->styleVersion = kCurrentStyleVersion;

@@ -75,6 +75,16 @@ UInt32 previous_word_boundary(std::u16string_view text, UInt32 index)
     return b == icu::BreakIterator::DONE ? 0 : UInt32(b);
 }
 
+bool is_alphanumeric(char16_t c) { return u_isalnum(c); }
+bool is_lowercase(char16_t c) { return u_islower(c); }
+
+std::u16string uppercase(std::u16string_view text)
+{
+    icu::UnicodeString s(text.data(), int32_t(text.size()));
+    s.toUpper(icu::Locale::getEnglish());
+    return std::u16string(reinterpret_cast<const char16_t*>(s.getBuffer()), std::size_t(s.length()));
+}
+
 std::vector<UInt32> hyphenation_points(std::u16string_view word)
 {
     static HyphenDict* dict = [] {

@@ -2,6 +2,7 @@
 // 612 × 792 points, and a check that disposing of every object frees every handle.
 #pragma once
 
+#include "cocoa/CocoaController.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "foundation/MessageStrings.h"
 #include "model/ActiveObject.h"
@@ -70,6 +71,8 @@ protected:
         lv::reset_object_model_globals();
         // New objects take their names from the message list, which stays loaded once read.
         GetMessageString(419);
+        // Text objects are laid out by the Cocoa layer's drawing text system.
+        StartCocoaLayer();
         m_handles = lv::live_handle_count();
         m_storages = lv::live_text_storage_count();
         gDocPageSize = { 792, 612 };
@@ -92,6 +95,7 @@ protected:
                 DisposeRgn(*rgn);
             *rgn = nullptr;
         }
+        lv::reset_cocoa_layer();
         EXPECT_EQ(lv::live_handle_count(), m_handles) << "handles left after disposing the documents";
         EXPECT_EQ(lv::live_text_storage_count(), m_storages);
         gZoomPercent = 100;

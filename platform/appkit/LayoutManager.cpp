@@ -218,7 +218,17 @@ private:
             bool ended = false;
             for (int attempt = 0; attempt < 2; ++attempt) {
                 placed.clear();
+                m_wordDidNotFit = false;
                 next = set_line(items, idx, m_y + before, height, style, first, placed, ended);
+                // A word too wide for every part of this line goes to a lower one; after
+                // many tries it is broken where it stands.
+                for (int down = 0; placed.empty() && m_wordDidNotFit && down < 400; ++down) {
+                    m_y += std::max(1.f, height / 4);
+                    m_wordDidNotFit = false;
+                    m_forceWrap = down + 1 == 400;
+                    next = set_line(items, idx, m_y + before, height, style, first, placed, ended);
+                }
+                m_forceWrap = false;
                 if (placed.empty())
                     break;
                 const float needed = placed_height(items, placed, style);
@@ -350,8 +360,10 @@ private:
                         end = lastBreak;
                     else if (more)
                         end = idx; // nothing fits here: try the rest of the line
-                    else if (placed.empty())
+                    else if (placed.empty() && (m_forceWrap || frag.size.width >= m_container->containerSize().width))
                         end = std::max(k, idx + 1); // a word wider than the line breaks anywhere
+                    else if (placed.empty())
+                        m_wordDidNotFit = true; // try the line below
                     else
                         end = idx;
                 }
@@ -503,6 +515,8 @@ private:
     float m_y = 0;
     float m_bottom = 0;
     bool m_stopped = false;
+    bool m_wordDidNotFit = false;
+    bool m_forceWrap = false;
 };
 
 NSLayoutManager::NSLayoutManager() = default;

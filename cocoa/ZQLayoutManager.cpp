@@ -183,6 +183,7 @@ void ZQATSTypesetter::willSetLineFragmentRect(NSLayoutManager& manager, NSRect* 
     // Each line starts without a top annotation's room; one that has an annotation gets it.
     gTopAnnotationExtra = 0;
     const ObjectRecHandle object = typeset_object();
+
     if (!object)
         return;
     ZQController* controller = ZQController::sharedZQController();

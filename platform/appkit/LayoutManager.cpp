@@ -477,7 +477,6 @@ private:
             float baseline = ascent;
             const UInt32 firstGlyph = UInt32(m_lm.m_glyphs.size());
             const UInt32 count = UInt32(p.end - p.first) + (p.hyphen ? 1 : 0);
-            m_ts.willSetLineFragmentRect(m_lm, &rect, { firstGlyph, count }, &used, &baseline);
             const SInt32 fi = SInt32(m_lm.m_fragments.size());
             m_lm.m_fragments.push_back({ rect, used, { firstGlyph, count } });
             float pen = p.x0 + shift - rect.origin.x;
@@ -492,6 +491,15 @@ private:
             if (p.hyphen)
                 m_lm.m_glyphs.push_back({ hyphenGlyph, items[p.end - 1].ch, items[p.end - 1].font, false, true, fi, pen,
                     baseline, hyphenWidth });
+            // The typesetter sees the fragment with its glyphs in place and may give it
+            // more height and move its baseline.
+            const float setBaseline = baseline;
+            m_ts.willSetLineFragmentRect(m_lm, &rect, { firstGlyph, count }, &used, &baseline);
+            m_lm.m_fragments[std::size_t(fi)].rect = rect;
+            m_lm.m_fragments[std::size_t(fi)].used = used;
+            if (baseline != setBaseline)
+                for (UInt32 g = firstGlyph; g < firstGlyph + count; ++g)
+                    m_lm.m_glyphs[g].y += baseline - setBaseline;
             m_bottom = std::max(m_bottom, rect.origin.y + rect.size.height);
             m_lm.m_used = m_lm.m_fragments.size() == 1 ? used : union_rect(m_lm.m_used, used);
         }
@@ -629,7 +637,10 @@ NSRange NSLayoutManager::characterRangeForGlyphRange(NSRange glyphs)
     const UInt32 last = std::min<UInt32>(glyphs.end(), UInt32(m_glyphs.size())) - 1;
     const UInt32 from = m_glyphs[glyphs.location].charIndex;
     // The range ends where the glyph after the last one starts.
-    UInt32 to = last + 1 < m_glyphs.size() ? m_glyphs[last + 1].charIndex : (m_storage ? m_storage->length() : 0);
+    // While a line is being set the glyphs after it do not exist yet.
+    UInt32 to = last + 1 < m_glyphs.size() ? m_glyphs[last + 1].charIndex
+        : m_laying                         ? m_glyphs[last].charIndex + 1
+                                           : (m_storage ? m_storage->length() : 0);
     to = std::max(to, m_glyphs[last].charIndex + 1);
     return { from, to - from };
 }

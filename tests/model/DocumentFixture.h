@@ -4,6 +4,7 @@
 
 #include "cocoa/CocoaController.h"
 #include "cocoa/ObjectTextBridge.h"
+#include "foundation/BusyCursor.h"
 #include "foundation/MessageStrings.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
@@ -71,6 +72,10 @@ protected:
         lv::reset_object_model_globals();
         // New objects take their names from the message list, which stays loaded once read.
         GetMessageString(419);
+        // So does the busy cursor that Clear shows, and the screen devices, made on first
+        // use (storing a style looks its colours up in the screen's table).
+        GetCursor(SInt16(kCyclingBusyCursorFirst + 7));
+        GetMainDevice();
         // Text objects are laid out by the Cocoa layer's drawing text system.
         StartCocoaLayer();
         m_handles = lv::live_handle_count();

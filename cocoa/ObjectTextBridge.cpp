@@ -109,17 +109,17 @@ Ptr FlattenObjectTextToRTFD(ObjectRecHandle h)
     return p;
 }
 
-void UnflattenObjectTextFromRTFD(ObjectRecHandle h, const void* bytes, Size count, UInt32 documentVersion)
+Boolean UnflattenObjectTextFromRTFD(ObjectRecHandle h, const void* bytes, Size count, UInt32 documentVersion)
 {
     if (!IsTextKind(lv::kind_of(h)) || !bytes || count <= 0)
-        return;
+        return false;
     // Archived strings of the oldest files have no reader: such text reads as RTFD when it
     // is RTFD and otherwise keeps what the object has (its TextEdit text).
     (void)kArchivedTextVersion;
     (void)documentVersion;
     auto text = lv::attributed_string_from_rtfd(std::string_view(static_cast<const char*>(bytes), std::size_t(count)));
     if (!text)
-        return;
+        return false;
     if (!(*h)->nsTextStorage)
         (*h)->nsTextStorage = lv::register_text_storage(std::make_unique<ZQTextStorage>());
     ZQTextStorage* s = lv::text_storage((*h)->nsTextStorage);
@@ -128,6 +128,7 @@ void UnflattenObjectTextFromRTFD(ObjectRecHandle h, const void* bytes, Size coun
     s->setAttributedString(*text);
     s->endEditing();
     gSuspendFillSeriesColoring = 0;
+    return true;
 }
 
 Boolean CopyObjectText(ObjectRecHandle copy, ObjectRecHandle source)

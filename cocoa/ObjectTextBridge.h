@@ -26,8 +26,8 @@ SInt32 LoadEmptyTextRTF(ObjectRecHandle h);
 // for a non-text object, one without storage or when the block can't be had.
 Ptr FlattenObjectTextToRTFD(ObjectRecHandle h);
 // Reads stored text into the object's storage (made when missing), keeping its colours.
-// Bytes that are not RTFD leave the object as it was.
-void UnflattenObjectTextFromRTFD(ObjectRecHandle h, const void* bytes, Size count,
+// Bytes that are not RTFD leave the object as it was and answer false.
+Boolean UnflattenObjectTextFromRTFD(ObjectRecHandle h, const void* bytes, Size count,
     UInt32 documentVersion = kDocumentFileVersion);
 // Gives the copy its own storage with the source's text; false when the source is not text.
 Boolean CopyObjectText(ObjectRecHandle copy, ObjectRecHandle source);

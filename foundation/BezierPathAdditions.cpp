@@ -3,6 +3,7 @@
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/quartz/CGShading.h"
 #include "platform/fonts/FontRegistry.h"
+#include "render/RectUtilities.h"
 #include "shell/Keyboard.h"
 #include "styles/CurrentStyleSettings.h"
 
@@ -11,8 +12,6 @@
 
 UInt8 gStyleDrawingEnabled = 0;
 SInt32 gStyleDrawingPart = 0;
-const Pattern* gPatternTable = nullptr;
-SInt32 gPatternTableCount = 0;
 
 namespace {
 
@@ -114,7 +113,7 @@ RGBColor StylePartColor(SInt32 part)
 {
     const CurrentStylePart& p = part_settings(part < 0 || part > 5 ? 0 : part);
     int clear = 0; // percentage of clear bits of the pattern
-    if (gPatternTable && p.partValue >= 1 && p.partValue <= gPatternTableCount) {
+    if (gPatternTable && p.partValue >= 1 && p.partValue <= kPatternTableEntries) {
         int set = 0;
         for (UInt8 row : gPatternTable[p.partValue - 1].pat)
             set += std::popcount(unsigned(row));

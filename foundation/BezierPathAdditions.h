@@ -11,11 +11,6 @@
 // fill … 5 shadow outline).
 extern UInt8 gStyleDrawingEnabled;
 extern SInt32 gStyleDrawingPart;
-// The 8 × 8 one-bit patterns that style part pattern indices select (index 1 is entry 0).
-// FIXME: stand-in until the styles code installs the program's pattern table; without
-// one every non-zero index counts as solid.
-extern const Pattern* gPatternTable;
-extern SInt32 gPatternTableCount;
 
 // Lays the string out in the font on one line and appends its glyph outlines (nothing for
 // an empty string).

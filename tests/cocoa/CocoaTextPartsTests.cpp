@@ -8,6 +8,7 @@
 #include "model/CurrentObject.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/core/TextEdit.h"
+#include "render/RectUtilities.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <gtest/gtest.h>
@@ -302,8 +303,8 @@ TEST_F(CocoaTextTest, StylePartWidthsAndColours)
 
     Pattern patterns[3] = { { { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } }, { { 0, 0, 0, 0, 0, 0, 0, 0 } },
         { { 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0 } } };
+    Pattern* const programTable = gPatternTable;
     gPatternTable = patterns;
-    gPatternTableCount = 3;
     CurrentStylePart& fill = gCurrentStyleSettings.parts[kPartMainFill];
     fill.fore.rgb = { 60000, 0, 1000 };
     fill.back.rgb = { 0, 40000, 1001 };
@@ -318,8 +319,7 @@ TEST_F(CocoaTextTest, StylePartWidthsAndColours)
         EXPECT_EQ(got.green, c.colour.green) << c.pattern;
         EXPECT_EQ(got.blue, c.colour.blue) << c.pattern;
     }
-    gPatternTable = nullptr;
-    gPatternTableCount = 0;
+    gPatternTable = programTable;
     gCurrentStyleSettings = saved;
 }
 

@@ -81,14 +81,57 @@ LV_VECTOR_LOOP void multiply_add(SInt32* acc, const T* src, SInt32 tap, SInt32 c
         acc[x] += tap * SInt32(src[x]);
 }
 
+// Two mirrored pairs of samples at once: acc += tap1 · (a + b) + tap2 · (c + d).
+template <typename T>
+LV_VECTOR_LOOP void multiply_add_pairs(
+    SInt32* acc, const T* a, const T* b, const T* c, const T* d, SInt32 tap1, SInt32 tap2, SInt32 count)
+{
+    for (SInt32 x = 0; x < count; ++x)
+        acc[x] += tap1 * (SInt32(a[x]) + SInt32(b[x])) + tap2 * (SInt32(c[x]) + SInt32(d[x]));
+}
+
+template <typename T>
+LV_VECTOR_LOOP void multiply_add_pair(SInt32* acc, const T* a, const T* b, SInt32 tap, SInt32 count)
+{
+    for (SInt32 x = 0; x < count; ++x)
+        acc[x] += tap * (SInt32(a[x]) + SInt32(b[x]));
+}
+
+bool symmetric(const lv::BlurKernel& kernel)
+{
+    return std::equal(kernel.taps.begin(), kernel.taps.end(), kernel.taps.rbegin());
+}
+
+// acc[x] = Σ taps[k] · source(k)[x], source(k) being the k-th line of the window. A
+// symmetric kernel (every kind the blur makes) adds mirrored lines before multiplying,
+// two pairs a sweep, so the accumulator row is swept a quarter as often. The sums are
+// the same integers either way.
+template <typename T, typename Source>
+void convolve(SInt32* acc, SInt32 count, const lv::BlurKernel& kernel, Source source)
+{
+    std::fill(acc, acc + count, 0);
+    const SInt32 n = SInt32(kernel.taps.size());
+    const auto& t = kernel.taps;
+    if (!symmetric(kernel)) {
+        for (SInt32 k = 0; k < n; ++k)
+            multiply_add(acc, source(k), t[size_t(k)], count);
+        return;
+    }
+    SInt32 k = 0;
+    for (; k + 1 < n / 2; k += 2)
+        multiply_add_pairs(acc, source(k), source(n - 1 - k), source(k + 1), source(n - 2 - k), t[size_t(k)],
+            t[size_t(k + 1)], count);
+    if (k < n / 2)
+        multiply_add_pair(acc, source(k), source(n - 1 - k), t[size_t(k)], count);
+    if (n % 2)
+        multiply_add(acc, source(n / 2), t[size_t(n / 2)], count);
+}
+
 // acc[x] = Σ taps[k] · src[x + k] over a padded line.
 template <typename T>
 void convolve_line(const T* src, SInt32* acc, SInt32 count, const lv::BlurKernel& kernel)
 {
-    std::fill(acc, acc + count, 0);
-    const SInt32 n = SInt32(kernel.taps.size());
-    for (SInt32 k = 0; k < n; ++k)
-        multiply_add(acc, src + k, kernel.taps[size_t(k)], count);
+    convolve<T>(acc, count, kernel, [src](SInt32 k) { return src + k; });
 }
 
 template <typename T>
@@ -139,9 +182,7 @@ void vertical_pass(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     for (SInt32 y = 0; y < p.height; ++y) {
         lv::spin_busy_cursor();
         load(y - half + n - 1);
-        std::fill(acc.begin(), acc.end(), 0);
-        for (SInt32 k = 0; k < n; ++k)
-            multiply_add(acc.data(), slot(y - half + k), kernel.taps[size_t(k)], p.width);
+        convolve<T>(acc.data(), p.width, kernel, [&](SInt32 k) -> const T* { return slot(y - half + k); });
         store_rounded(acc.data(), p.row(y), p.width, kernel.scale);
     }
 }

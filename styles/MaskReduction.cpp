@@ -159,16 +159,40 @@ void ReduceSupersampledMask(GWorldPtr source, GWorldPtr destination, Boolean alr
     const int rows = std::min(src.height() / 4, dst.height());
     // Whole 32-bit words of the source, clipped to what both rows hold.
     const long words = std::min<long>({ (src.width() + 31) / 32, src.rowBytes / 4, dst.rowBytes / 4 });
+    auto level_of = [&t](UInt8 byte) {
+        const int sum = 4 * t.nibble[byte];
+        return t.level[size_t((sum >> 5) * 17 + (sum & 31))];
+    };
+    const UInt8 clear = level_of(0), full = level_of(0xFF);
     for (int r = 0; r < rows; ++r) {
         const UInt8* s0 = src.row(4 * r);
         const UInt8* s1 = s0 + src.rowBytes;
         const UInt8* s2 = s1 + src.rowBytes;
         const UInt8* s3 = s2 + src.rowBytes;
         UInt8* d = dst.row(r);
-        for (long i = 0; i < 4 * words; ++i) {
+        auto reduce = [&](long i) {
             const int sum = t.nibble[s0[i]] + t.nibble[s1[i]] + t.nibble[s2[i]] + t.nibble[s3[i]];
             d[i] = t.level[size_t((sum >> 5) * 17 + (sum & 31))];
+        };
+        // Most of a mask is wholly outside or wholly inside: eight bytes of four rows that
+        // are all clear or all set give one known output byte, written without lookups.
+        long i = 0;
+        for (; i + 8 <= 4 * words; i += 8) {
+            UInt64 q[4];
+            std::memcpy(&q[0], s0 + i, 8);
+            std::memcpy(&q[1], s1 + i, 8);
+            std::memcpy(&q[2], s2 + i, 8);
+            std::memcpy(&q[3], s3 + i, 8);
+            if ((q[0] | q[1] | q[2] | q[3]) == 0)
+                std::memset(d + i, clear, 8);
+            else if ((q[0] & q[1] & q[2] & q[3]) == ~UInt64(0))
+                std::memset(d + i, full, 8);
+            else
+                for (long j = i; j < i + 8; ++j)
+                    reduce(j);
         }
+        for (; i < 4 * words; ++i)
+            reduce(i);
     }
     lv::spin_busy_cursor();
     if (!alreadyLocked) {

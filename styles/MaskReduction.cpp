@@ -54,6 +54,29 @@ MaskPixels mask_pixels(GWorldPtr world)
     return m;
 }
 
+namespace {
+
+__attribute__((target_clones("avx2", "default"), optimize("tree-vectorize"))) void invert_row(
+    UInt8* __restrict dst, const UInt8* __restrict src, int count)
+{
+    for (int x = 0; x < count; ++x)
+        dst[x] = UInt8(255 - src[x]);
+}
+
+// Coverage 0…255 to the nearest of the sixteen levels of a 4-bit mask.
+const std::array<UInt8, 256>& nibble_levels()
+{
+    static const std::array<UInt8, 256> table = [] {
+        std::array<UInt8, 256> t {};
+        for (int v = 0; v < 256; ++v)
+            t[size_t(v)] = UInt8((v * 15 + 127) / 255);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 void store_coverage(const UInt8* coverage, long coverageRowBytes, int w, int h, GWorldPtr output, int left, int top)
 {
     MaskPixels out = mask_pixels(output);
@@ -69,15 +92,22 @@ void store_coverage(const UInt8* coverage, long coverageRowBytes, int w, int h, 
         const UInt8* src = coverage + long(y - sy) * coverageRowBytes - sx;
         UInt8* dst = out.row(y);
         if (out.depth == 8) {
-            for (int x = x0; x < x1; ++x)
-                dst[x] = UInt8(255 - src[x]);
+            if (x1 > x0)
+                invert_row(dst + x0, src + x0, x1 - x0);
             continue;
         }
-        for (int x = x0; x < x1; ++x) {
-            const UInt8 level = UInt8((src[x] * 15 + 127) / 255);
-            UInt8& b = dst[x >> 1];
-            b = (x & 1) ? UInt8((b & 0xF0) | level) : UInt8((b & 0x0F) | (level << 4));
+        // Whole bytes take two levels at once; only a first odd or last even pixel merges
+        // into the byte it shares.
+        const std::array<UInt8, 256>& levels = nibble_levels();
+        int x = x0;
+        if (x < x1 && (x & 1)) {
+            dst[x >> 1] = UInt8((dst[x >> 1] & 0xF0) | levels[src[x]]);
+            ++x;
         }
+        for (; x + 1 < x1; x += 2)
+            dst[x >> 1] = UInt8(levels[src[x]] << 4 | levels[src[x + 1]]);
+        if (x < x1)
+            dst[x >> 1] = UInt8((dst[x >> 1] & 0x0F) | levels[src[x]] << 4);
     }
 }
 

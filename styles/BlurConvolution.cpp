@@ -47,31 +47,22 @@ namespace {
 // Hot loops get an AVX2 version beside the baseline one, picked at load time.
 #define LV_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
 
-// Division by the kernel scale as a multiply and shift, exact for the sums a blur makes
-// (0 ≤ r < 2^31): m = ⌈2^(31+ℓ) / scale⌉ with ℓ the bit length of scale.
-struct Reciprocal {
-    UInt64 multiplier = 0;
-    unsigned shift = 0;
-    explicit Reciprocal(SInt32 scale)
-    {
-        unsigned bits = 0;
-        while ((SInt64(1) << bits) < scale)
-            ++bits;
-        shift = 31 + bits;
-        multiplier = ((UInt64(1) << shift) + UInt64(scale) - 1) / UInt64(scale);
-    }
-};
-
 // Rounds each weighted sum (r + scale / 2) / scale into a sample.
+// The quotient comes from a single-precision estimate, which is at most one off for sums
+// below 2^31, and is then put right by two integer comparisons: no 64-bit lanes.
 template <typename T>
 LV_VECTOR_LOOP void store_rounded(const SInt32* acc, T* out, SInt32 count, SInt32 scale)
 {
-    const Reciprocal reciprocal(scale);
     const UInt32 half = UInt32(scale / 2);
-    const UInt64 m = reciprocal.multiplier;
-    const unsigned shift = reciprocal.shift;
-    for (SInt32 x = 0; x < count; ++x)
-        out[x] = T((UInt64(UInt32(acc[x]) + half) * m) >> shift);
+    const float inverse = 1.0f / float(scale);
+    const UInt32 s = UInt32(scale);
+    for (SInt32 x = 0; x < count; ++x) {
+        const UInt32 r = UInt32(acc[x]) + half;
+        UInt32 q = UInt32(SInt32(float(SInt32(r)) * inverse));
+        q += UInt32((q + 1) * s <= r);
+        q -= UInt32(q * s > r);
+        out[x] = T(q);
+    }
 }
 
 template <typename T>

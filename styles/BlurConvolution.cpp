@@ -65,27 +65,28 @@ LV_VECTOR_LOOP void store_rounded(const SInt32* acc, T* out, SInt32 count, SInt3
     }
 }
 
-template <typename T>
+// Each sweep adds into the accumulator row, or starts it when first.
+template <bool first, typename T>
 LV_VECTOR_LOOP void multiply_add(SInt32* acc, const T* src, SInt32 tap, SInt32 count)
 {
     for (SInt32 x = 0; x < count; ++x)
-        acc[x] += tap * SInt32(src[x]);
+        acc[x] = (first ? 0 : acc[x]) + tap * SInt32(src[x]);
 }
 
 // Two mirrored pairs of samples at once: acc += tap1 · (a + b) + tap2 · (c + d).
-template <typename T>
+template <bool first, typename T>
 LV_VECTOR_LOOP void multiply_add_pairs(
     SInt32* acc, const T* a, const T* b, const T* c, const T* d, SInt32 tap1, SInt32 tap2, SInt32 count)
 {
     for (SInt32 x = 0; x < count; ++x)
-        acc[x] += tap1 * (SInt32(a[x]) + SInt32(b[x])) + tap2 * (SInt32(c[x]) + SInt32(d[x]));
+        acc[x] = (first ? 0 : acc[x]) + tap1 * (SInt32(a[x]) + SInt32(b[x])) + tap2 * (SInt32(c[x]) + SInt32(d[x]));
 }
 
-template <typename T>
+template <bool first, typename T>
 LV_VECTOR_LOOP void multiply_add_pair(SInt32* acc, const T* a, const T* b, SInt32 tap, SInt32 count)
 {
     for (SInt32 x = 0; x < count; ++x)
-        acc[x] += tap * (SInt32(a[x]) + SInt32(b[x]));
+        acc[x] = (first ? 0 : acc[x]) + tap * (SInt32(a[x]) + SInt32(b[x]));
 }
 
 bool symmetric(const lv::BlurKernel& kernel)
@@ -100,22 +101,25 @@ bool symmetric(const lv::BlurKernel& kernel)
 template <typename T, typename Source>
 void convolve(SInt32* acc, SInt32 count, const lv::BlurKernel& kernel, Source source)
 {
-    std::fill(acc, acc + count, 0);
     const SInt32 n = SInt32(kernel.taps.size());
     const auto& t = kernel.taps;
-    if (!symmetric(kernel)) {
-        for (SInt32 k = 0; k < n; ++k)
-            multiply_add(acc, source(k), t[size_t(k)], count);
+    if (!symmetric(kernel) || n < 2) {
+        multiply_add<true>(acc, source(0), t[0], count);
+        for (SInt32 k = 1; k < n; ++k)
+            multiply_add<false>(acc, source(k), t[size_t(k)], count);
         return;
     }
     SInt32 k = 0;
-    for (; k + 1 < n / 2; k += 2)
-        multiply_add_pairs(acc, source(k), source(n - 1 - k), source(k + 1), source(n - 2 - k), t[size_t(k)],
-            t[size_t(k + 1)], count);
+    for (; k + 1 < n / 2; k += 2) {
+        auto sweep = k == 0 ? multiply_add_pairs<true, T> : multiply_add_pairs<false, T>;
+        sweep(acc, source(k), source(n - 1 - k), source(k + 1), source(n - 2 - k), t[size_t(k)], t[size_t(k + 1)],
+            count);
+    }
     if (k < n / 2)
-        multiply_add_pair(acc, source(k), source(n - 1 - k), t[size_t(k)], count);
+        (k == 0 ? multiply_add_pair<true, T> : multiply_add_pair<false, T>)(
+            acc, source(k), source(n - 1 - k), t[size_t(k)], count);
     if (n % 2)
-        multiply_add(acc, source(n / 2), t[size_t(n / 2)], count);
+        multiply_add<false>(acc, source(n / 2), t[size_t(n / 2)], count);
 }
 
 // acc[x] = Σ taps[k] · src[x + k] over a padded line.

@@ -13,12 +13,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string file = [] {
-        char tmpl[] = "/tmp/lv-fuzz-pict-XXXXXX";
-        int fd = mkstemp(tmpl);
+        // The file is rewritten for every input: a memory file system keeps that cheap.
+        std::string tmpl = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/lv-fuzz-pict-XXXXXX";
+        int fd = mkstemp(tmpl.data());
         if (fd < 0)
             std::abort();
         ::close(fd);
-        return std::string(tmpl);
+        return tmpl;
     }();
     int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0 || (size && ::write(fd, data, size) != ssize_t(size)))

@@ -28,10 +28,11 @@ void write_file(const std::string& path, const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string folder = [] {
-        char tmpl[] = "/tmp/lv-fuzz-sidecar-XXXXXX";
-        if (!mkdtemp(tmpl))
+        // Files are written for every input: a memory file system keeps that cheap.
+        std::string tmpl = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/lv-fuzz-sidecar-XXXXXX";
+        if (!mkdtemp(tmpl.data()))
             std::abort();
-        return std::string(tmpl);
+        return tmpl;
     }();
     if (size == 0)
         return 0;

@@ -72,9 +72,12 @@ void leave_series(ObjectRecHandle h)
     DisposeHandle(record);
 }
 
-void make_active_object_valid()
+// `activeGone` says that the active object was deleted: the handle left in
+// gCurObjectHandle (the list head, filled in by the document-state save) is then no
+// choice of the user's and the fallback order applies.
+void make_active_object_valid(bool activeGone)
 {
-    if (gCurObjectHandle && ObjectIsInList(gCurObjectHandle))
+    if (!activeGone && gCurObjectHandle && ObjectIsInList(gCurObjectHandle))
         return;
     ObjectRecHandle selected;
     if (GetFirstSelectedObject(&selected))
@@ -88,6 +91,7 @@ template<typename Test>
 void delete_while(Test&& test)
 {
     FlattenAlternateStates();
+    bool activeGone = false;
     for (;;) {
         ObjectRecHandle found = nullptr;
         if (!lv::list_is_empty()) {
@@ -98,9 +102,11 @@ void delete_while(Test&& test)
         }
         if (!found)
             break;
+        if (found == gCurObjectHandle)
+            activeGone = true;
         DeleteObject(found);
     }
-    make_active_object_valid();
+    make_active_object_valid(activeGone);
     RestoreAlternateStates();
     StoreListInControlBlock();
 }
@@ -284,13 +290,18 @@ SInt16 DeleteTextObjectWithContainer(ObjectRecHandle text)
     return result;
 }
 
+#include "foundation/BusyCursor.h"
 #include "model/Undo.h"
+#include "palettes/HIObjectList.h"
+#include "palettes/PaletteRedraw.h"
+#include "paths/PathNodeList.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolState.h"
 #include "shell/PaletteRefresh.h"
 
 void ClearSelectedObjects(Boolean toMover)
 {
+    StartBusyCursor();
     FlattenAlternateStates();
     PrepareUndo(kUndoClear, 0, 8, 0);
     ExtendSelectionToTextContainers();
@@ -300,18 +311,29 @@ void ClearSelectedObjects(Boolean toMover)
         r->set_active(0);
         r->set_deleted(clear);
         r->set_undoApplies(clear);
+        if (clear && gPathNodeList.loadedObject == Handle(h)) {
+            // The path engine must not go on naming an object that a purge will dispose.
+            ResetPathNodeList();
+            gPathNodeList.loadedObject = nullptr;
+            gPathNodeList.stateFlags &= UInt16(~0x7000);
+        }
     }
     if (toMover) {
         if (gCurrentTool != kMoverTool) {
             gCurrentTool = kMoverTool;
             gEffectiveTool = kMoverTool;
+            DrawToolPalette();
         }
         RefreshAllPalettes();
+        InvalidateWindowContent(gFrontDocumentWindow);
     }
-    InvalidateWindowContent(gFrontDocumentWindow);
     RestoreAlternateStates();
     SaveDocStateToControlBlock(gCurDocControlBlock);
-    BumpDocumentChangeCount();
+    StopBusyCursor();
+    if (gObjectListView) {
+        BumpDocumentChangeCount();
+        gObjectListView->needsRebuild = true;
+    }
 }
 
 SInt16 AdoptPanelAsDocumentBackground(ObjectRecHandle h)

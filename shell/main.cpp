@@ -1,5 +1,7 @@
 // Lettrovane's entry point. The application shell is not built yet: the program
 // starts, reports that, and ends cleanly.
+#include "shell/StartupSequence.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +13,7 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    RunStartupSequence();
     std::puts("Lettrovane: the document window is not available yet; nothing to show.");
     return 0;
 }

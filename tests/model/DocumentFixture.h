@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cocoa/ObjectTextBridge.h"
+#include "foundation/BusyCursor.h"
 #include "foundation/MessageStrings.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
@@ -70,6 +71,10 @@ protected:
         lv::reset_object_model_globals();
         // New objects take their names from the message list, which stays loaded once read.
         GetMessageString(419);
+        // So does the busy cursor that Clear shows, and the screen devices, made on first
+        // use (storing a style looks its colours up in the screen's table).
+        GetCursor(SInt16(kCyclingBusyCursorFirst + 7));
+        GetMainDevice();
         m_handles = lv::live_handle_count();
         m_storages = lv::live_text_storage_count();
         gDocPageSize = { 792, 612 };

@@ -127,6 +127,64 @@ Ptr FlattenObjectTextToRTFD(ObjectRecHandle h)
     return p;
 }
 
+Boolean UnflattenObjectTextFromRTFD(ObjectRecHandle h, const void* bytes, Size length)
+{
+    if (!h || !*h || !IsTextKind((*h)->type()) || !bytes || length < 0)
+        return false;
+    std::string_view rtf(static_cast<const char*>(bytes), std::size_t(length));
+    constexpr std::string_view kOpen = "{\\rtf1\\ansi ";
+    if (rtf.size() < kOpen.size() + 1 || rtf.substr(0, kOpen.size()) != kOpen || rtf.back() != '}')
+        return false;
+    rtf = rtf.substr(kOpen.size(), rtf.size() - kOpen.size() - 1);
+    std::u16string text;
+    for (std::size_t i = 0; i < rtf.size();) {
+        char c = rtf[i];
+        if (c != '\\') {
+            if (c == '{' || c == '}')
+                return false;
+            text += char16_t(UInt8(c));
+            ++i;
+            continue;
+        }
+        if (i + 1 >= rtf.size())
+            return false;
+        char n = rtf[i + 1];
+        if (n == '\\' || n == '{' || n == '}') {
+            text += char16_t(n);
+            i += 2;
+        } else if (rtf.substr(i, 5) == "\\par ") {
+            text += u'\r';
+            i += 5;
+        } else if (n == 'u') {
+            std::size_t j = i + 2;
+            bool negative = j < rtf.size() && rtf[j] == '-';
+            if (negative)
+                ++j;
+            long value = 0;
+            std::size_t digits = 0;
+            while (j < rtf.size() && rtf[j] >= '0' && rtf[j] <= '9' && digits < 6) {
+                value = value * 10 + (rtf[j] - '0');
+                ++j;
+                ++digits;
+            }
+            if (!digits || j >= rtf.size() || rtf[j] != '?' || value > 32768)
+                return false;
+            text += char16_t(UInt16(SInt16(negative ? -value : value)));
+            i = j + 1;
+        } else {
+            return false;
+        }
+    }
+    lv::set_object_text(h, text);
+    return true;
+}
+
+void LoadEmptyTextRTF(ObjectRecHandle h)
+{
+    if (h && *h && IsTextKind((*h)->type()))
+        lv::set_object_text(h, u"");
+}
+
 #include "platform/core/TextEdit.h"
 
 namespace {

@@ -44,6 +44,13 @@ void SyncDrawingContainerWithEditor();
 // FIXME: plain characters in an RTF body until the text engine's RTFD codec exists.
 Ptr FlattenObjectTextToRTFD(ObjectRecHandle h);
 
+// Rebuilds a text object's styled text from RTFD bytes (as FlattenObjectTextToRTFD
+// makes them); false, and the text unchanged, for bytes it cannot read.
+// FIXME: plain characters from an RTF body until the text engine's RTFD codec exists.
+Boolean UnflattenObjectTextFromRTFD(ObjectRecHandle h, const void* bytes, Size length);
+// Gives a text object the empty default text.
+void LoadEmptyTextRTF(ObjectRecHandle h);
+
 // Applies the PostScript font of the object's QuickDraw font (its text record's font) to
 // its text storage.
 // FIXME: records the family number until the text engine holds fonts in styled text.

@@ -1,5 +1,7 @@
 #include "model/CurrentObject.h"
 
+#include "documents/UndoSnapshots.h"
+
 ObjectRecHandle gTopObjectHandle;
 ObjectRecHandle gCurObjectHandle;
 Handle gCurDataHandle;
@@ -55,6 +57,7 @@ namespace lv {
 
 void reset_object_model_globals()
 {
+    lv::reset_undo_snapshots();
     gTopObjectHandle = nullptr;
     gCurObjectHandle = nullptr;
     gCurDataHandle = nullptr;

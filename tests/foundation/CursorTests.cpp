@@ -17,6 +17,7 @@ struct Cursors : ::testing::Test {
     void SetUp() override
     {
         lv::input::begin_script();
+        lv::set_manual_ticks(true);
         lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
         lv::reopen_application_resources();
         ASSERT_NE(lv::application_resource_file(), kResFileNotOpened);
@@ -27,6 +28,7 @@ struct Cursors : ::testing::Test {
         StopAnimatedCursor();
         gBusyCursorActive = 0;
         gBusyCursorEnabled = 1;
+        lv::set_manual_ticks(false);
         lv::input::end_script();
     }
     // True when the cursor on show is 'CURS' id.

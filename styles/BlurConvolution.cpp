@@ -44,8 +44,13 @@ BlurKernel make_blur_kernel(SInt32 n, SInt32 kind, SInt32 top)
 
 namespace {
 
-// Hot loops get an AVX2 version beside the baseline one, picked at load time.
+// Hot loops get an AVX2 version beside the baseline one, picked at load time. clang (the
+// fuzz build) cannot clone templates and vectorises these loops on its own.
+#if defined(__clang__)
+#define LV_VECTOR_LOOP
+#else
 #define LV_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
+#endif
 
 // Rounds each weighted sum (r + scale / 2) / scale into a sample.
 // The quotient comes from a single-precision estimate, which is at most one off for sums

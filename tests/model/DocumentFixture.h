@@ -22,6 +22,7 @@
 
 #include "model/KernPairs.h"
 #include "model/ObjectAccess.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        lv::reset_object_model_globals();
+        lv::test::reset_program_state();
         // New objects take their names from the message list, which stays loaded once read.
         GetMessageString(419);
         // So does the busy cursor that Clear shows, and the screen devices, made on first
@@ -105,7 +106,7 @@ protected:
         EXPECT_EQ(lv::live_text_storage_count(), m_storages);
         gZoomPercent = 100;
         RecomputePageViewRects();
-        lv::reset_object_model_globals();
+        lv::test::reset_program_state();
         gCurrentWindow = nullptr;
     }
 

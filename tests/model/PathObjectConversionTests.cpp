@@ -8,6 +8,7 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/TextEdit.h"
 #include "render/ImageListLookup.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 

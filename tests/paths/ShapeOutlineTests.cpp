@@ -11,6 +11,7 @@
 #include "paths/ShapeOutlines.h"
 #include "paths/StoredPaths.h"
 #include "styles/CurrentStyleSettings.h"
+#include "support/ProgramState.h"
 
 #include "platform/core/Time.h"
 
@@ -132,6 +133,7 @@ std::string read_file(const std::string& path)
 
 void reset_state()
 {
+    lv::test::reset_program_state();
     AllocatePathNodeArrays();
     ResetCurrentStyleSettings();
     gCurCornerRadius = 16;

@@ -1,12 +1,13 @@
 # make run: install what is missing, build and start Lettrovane.
 # make test: install what is missing, build, check the folder fences, run every test
 # through ctest, then run each test program once whole in random order.
+# make fuzz: install clang if missing and build the libFuzzer targets in build-fuzz.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run asan clean
+.PHONY: all deps configure build test run asan fuzz clean
 
 all: build
 
@@ -30,5 +31,11 @@ run: build
 asan:
 	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_FLAGS="-DLV_SANITIZE=ON -DLV_BENCH=OFF"
 
+fuzz:
+	@LV_FUZZ=1 scripts/install-deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DLV_FUZZ=ON -DLV_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz
+
 clean:
-	@rm -rf $(BUILD) build-asan
+	@rm -rf $(BUILD) build-asan build-fuzz

@@ -1,15 +1,12 @@
 #include "documents/DocumentServices.h"
 
+#include "render/DrawObject.h"
+
 #include <initializer_list>
 
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache)
 {
-    if (!h || !*h)
-        return;
-    if (drawCache)
-        (*h)->objectCache = {};
-    if (shadowCache)
-        (*h)->shadowCache = {};
+    DeleteObjectRenderCachesNow(h, drawCache, shadowCache);
 }
 
 SInt32 CountImageUsesInStyle(ObjectRecHandle h, SInt32 imageID)

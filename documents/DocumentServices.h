@@ -12,6 +12,9 @@
 #include "documents/UndoSnapshots.h"
 
 #include "model/ObjectRecords.h"
+#include "documents/DocTemplate.h"
+#include "documents/ResourceFlippers.h"
+#include "documents/CommandLineDocuments.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

@@ -4,3 +4,4 @@
 
 #include "export/SeriesDialogs.h"
 #include "export/WebExportOptions.h"
+#include "export/PackBitsChunks.h"

@@ -1,5 +1,7 @@
 #include "model/CurrentObject.h"
 
+#include "documents/DocumentServices.h"
+
 CurrentListState gCurrentList;
 ActivationSettings gActivationSettings;
 DocumentSelectionState gDocumentSelection;
@@ -8,6 +10,7 @@ namespace lv {
 
 void reset_object_model_globals()
 {
+    lv::reset_undo_snapshots();
     gCurrentList = CurrentListState {};
     gActivationSettings = ActivationSettings {};
     gDocumentSelection = DocumentSelectionState {};

@@ -26,6 +26,14 @@ Fixed clamp_fixed(SInt64 x)
 }
 
 Fixed add(Fixed a, Fixed b) { return clamp_fixed(SInt64(a) + b); }
+
+// How far `at` lies from `from` toward `to`, as a Fixed fraction of the whole extent.
+// Both differences are taken in 64 bits: a stored path may span the whole Fixed range,
+// and its fractions must come out right, not wrapped.
+Fixed fraction_along(Fixed at, Fixed from, Fixed to)
+{
+    return lv::saturating_trunc<SInt32>(double(SInt64(at) - from) / double(SInt64(to) - from) * 65536.0);
+}
 Fixed sub(Fixed a, Fixed b) { return clamp_fixed(SInt64(a) - b); }
 
 const MyFixedPoint& top_far(const DistortionRecF* s) { return s->doubleBeziers() ? s->topPt2_B : s->topPt2; }
@@ -199,8 +207,8 @@ ArcFrame arc_frame(MyFixedPoint c, Fixed top, Fixed R, Fixed b, Fixed m, Boolean
 
 void MapPointIntoShape(MyFixedPoint* p, MyFixedRect r, const DistortionRecF* shape)
 {
-    Fixed th = lv::fixed_quotient(p->h - r.left, r.right - r.left);
-    Fixed tv = lv::fixed_quotient(p->v - r.top, r.bottom - r.top);
+    Fixed th = fraction_along(p->h, r.left, r.right);
+    Fixed tv = fraction_along(p->v, r.top, r.bottom);
     map_at_fractions(p, th, tv, shape);
 }
 
@@ -227,15 +235,15 @@ void MapPathNodeRangeIntoShape(MyFixedRect r, const DistortionRecF* shape, SInt3
 
 void MapScaledPointIntoShape(MyFixedPoint* p, const MyFixedRect* r, const DistortionRecF* shape)
 {
-    Fixed th = lv::fixed_quotient(sub(p->h >> 8, r->left), sub(r->right, r->left));
-    Fixed tv = lv::fixed_quotient(sub(p->v >> 8, r->top), sub(r->bottom, r->top));
+    Fixed th = fraction_along(p->h >> 8, r->left, r->right);
+    Fixed tv = fraction_along(p->v >> 8, r->top, r->bottom);
     map_at_fractions(p, th, tv, shape);
 }
 
 void MapScaledPointIntoShapeParallel(MyFixedPoint* p, const MyFixedRect* r, const DistortionRecF* shape, SInt16 side)
 {
-    Fixed th = lv::fixed_quotient(sub(p->h >> 8, r->left), sub(r->right, r->left));
-    Fixed tv = lv::fixed_quotient(sub(p->v >> 8, r->top), sub(r->bottom, r->top));
+    Fixed th = fraction_along(p->h >> 8, r->left, r->right);
+    Fixed tv = fraction_along(p->v >> 8, r->top, r->bottom);
     map_parallel_at_fractions(p, th, tv, shape, side);
 }
 
@@ -297,8 +305,8 @@ void GetShapeQuadOfRect(const DistortionRecF* shape, MyFixedRect rect, MyFixedRe
         for (int i = 0; i < 4; ++i) {
             MyFixedPoint p = corners[i];
             if (useParallel) {
-                Fixed th = lv::fixed_quotient(sub(p.h, ref.left), sub(ref.right, ref.left));
-                Fixed tv = lv::fixed_quotient(sub(p.v, ref.top), sub(ref.bottom, ref.top));
+                Fixed th = fraction_along(p.h, ref.left, ref.right);
+                Fixed tv = fraction_along(p.v, ref.top, ref.bottom);
                 map_parallel_at_fractions(&p, th, tv, shape, side);
             } else {
                 MapPointIntoShape(&p, ref, shape);
@@ -552,8 +560,8 @@ void extended_edge_point(MyFixedPoint* out, const Fixed* lengths, const MyFixedP
 
 void MapPointIntoExtendedShape(MyFixedPoint* p, MyFixedRect r)
 {
-    Fixed th = lv::fixed_quotient(p->h - r.left, r.right - r.left);
-    Fixed tv = lv::fixed_quotient(p->v - r.top, r.bottom - r.top);
+    Fixed th = fraction_along(p->h, r.left, r.right);
+    Fixed tv = fraction_along(p->v, r.top, r.bottom);
     MyFixedPoint top {}, bottom {};
     extended_edge_point(&top, gTopEdgeLengths, gTopEdgePoints, th);
     extended_edge_point(&bottom, gBottomEdgeLengths, gBottomEdgePoints, th);

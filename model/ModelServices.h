@@ -6,3 +6,4 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
+#include "model/CurrentDocument.h"

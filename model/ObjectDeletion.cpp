@@ -12,7 +12,10 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
+#include "foundation/BusyCursor.h"
 #include "model/Undo.h"
+#include "palettes/PaletteServices.h"
+#include "paths/PathServices.h"
 #include "shell/ShellServices.h"
 #include "tools/ToolServices.h"
 
@@ -75,9 +78,12 @@ void leave_series(ObjectRecHandle h)
     DisposeHandle(record);
 }
 
-void make_active_object_valid()
+// `activeGone` says that the active object was deleted: the handle left in
+// gCurObjectHandle (the list head, filled in by the document-state save) is then no
+// choice of the user's and the fallback order applies.
+void make_active_object_valid(bool activeGone)
 {
-    if (gCurObjectHandle && ObjectIsInList(gCurObjectHandle))
+    if (!activeGone && gCurObjectHandle && ObjectIsInList(gCurObjectHandle))
         return;
     ObjectRecHandle selected;
     if (GetFirstSelectedObject(&selected))
@@ -91,6 +97,7 @@ template<typename Test>
 void delete_while(Test&& test)
 {
     FlattenAlternateStates();
+    bool activeGone = false;
     for (;;) {
         ObjectRecHandle found = nullptr;
         if (!lv::list_is_empty()) {
@@ -101,9 +108,11 @@ void delete_while(Test&& test)
         }
         if (!found)
             break;
+        if (found == gCurObjectHandle)
+            activeGone = true;
         DeleteObject(found);
     }
-    make_active_object_valid();
+    make_active_object_valid(activeGone);
     RestoreAlternateStates();
     StoreListInControlBlock();
 }
@@ -289,6 +298,7 @@ SInt16 DeleteTextObjectWithContainer(ObjectRecHandle text)
 
 void ClearSelectedObjects(Boolean toMover)
 {
+    StartBusyCursor();
     FlattenAlternateStates();
     PrepareUndo(kUndoClear, 0, 8, 0);
     ExtendSelectionToTextContainers();
@@ -298,18 +308,29 @@ void ClearSelectedObjects(Boolean toMover)
         r->set_active(0);
         r->set_deleted(clear);
         r->set_undoApplies(clear);
+        if (clear && gPathNodeList.loadedObject == Handle(h)) {
+            // The path engine must not go on naming an object that a purge will dispose.
+            ResetPathNodeList();
+            gPathNodeList.loadedObject = nullptr;
+            gPathNodeList.stateFlags &= UInt16(~0x7000);
+        }
     }
     if (toMover) {
         if (gCurrentTool != kMoverTool) {
             gCurrentTool = kMoverTool;
             gEffectiveTool = kMoverTool;
+            DrawToolPalette();
         }
         RefreshAllPalettes();
+        InvalidateWindowContent(gFrontDocumentWindow);
     }
-    InvalidateWindowContent(gFrontDocumentWindow);
     RestoreAlternateStates();
     SaveDocStateToControlBlock(gCurDocControlBlock);
-    BumpDocumentChangeCount();
+    StopBusyCursor();
+    if (gObjectListView) {
+        BumpDocumentChangeCount();
+        gObjectListView->needsRebuild = true;
+    }
 }
 
 SInt16 AdoptPanelAsDocumentBackground(ObjectRecHandle h)

@@ -9,6 +9,7 @@
 #include "model/ShapeConversions.h"
 #include "model/ShapeOperations.h"
 #include "paths/PathServices.h"
+#include "platform/core/SafeMath.h"
 #include "platform/toolbox/Events.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
@@ -40,10 +41,13 @@ void blend_opacity(OpacityInfo& r, const OpacityInfo& a, const OpacityInfo& b, S
     r.set_direction(unsigned(blend_int(SInt32(a.direction()), SInt32(b.direction()), num, den)));
 }
 
-// The fraction of the way in floating point, so a fractional difference is not lost.
+// The difference is taken whole (truncated toward zero) and scaled with integer division,
+// as stored animations were made: 1.5 to 4.0 halfway gives 2.5. Computed in 64 bits so
+// that extreme stored values cannot overflow.
 Float32 blend_float(Float32 a, Float32 b, SInt32 num, SInt32 den)
 {
-    return Float32(double(a) + (double(b) - double(a)) * double(num) / double(den));
+    SInt64 whole = lv::saturating_trunc<SInt32>(double(b) - double(a));
+    return Float32(double(a) + double(whole * num / den));
 }
 
 StyleRecord* style_of(ObjectRecHandle h)

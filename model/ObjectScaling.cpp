@@ -5,6 +5,7 @@
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
 #include "model/ShapeConversions.h"
+#include "model/ShapeHandles.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "styles/StyleServices.h"
@@ -27,6 +28,8 @@ void ScaleObjectBetweenRects(ObjectRecHandle h, Rect dst, Rect src)
                 GetFixedShapeBounds(f, &fsrc);
             MapFixedShape(f, &fsrc, &fdst);
             ConvertDistortionRecFToRec(f, &d->shape);
+            if (kind == kTextObject)
+                ConstrainShapeHandleDrag(true, (*h)->dataHandle);
             GetFixedShapeBounds(f, &f->boundsF);
             GetDistortionRecBounds(&d->shape, &d->shape.boundsR);
             (*h)->rect = d->shape.boundsR;

@@ -11,6 +11,8 @@
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
 #include "model/ObjectScaling.h"
+#include "model/PathShapes.h"
+#include "model/ShapeHandles.h"
 #include "model/ShapeConversions.h"
 #include "model/ShapeOperations.h"
 #include "model/SizeLimits.h"
@@ -169,6 +171,9 @@ void RotateSelectedObjects(float degrees, Boolean containerMode)
             }
         } else if (!(containerMode && IsContainedPureTypeText(h))) {
             RotateObjectShape(h, degrees);
+            unsigned kind = kind_of(h);
+            if (kind == kTextObject || kind == kPanelObject)
+                ConstrainShapeHandleDrag(true, (*h)->dataHandle);
         }
         RecalcObjectBounds(h);
         if (DistortionRecF* f = lv::shape_f_of(h))
@@ -178,6 +183,18 @@ void RotateSelectedObjects(float degrees, Boolean containerMode)
         Rect r = (*h)->rect;
         InsetRect(&r, -36, -36);
         (*h)->totalImageRect = r;
+    }
+    if (containerMode) {
+        // The container panels keep their turned outline as a path of their own.
+        for (ObjectRecHandle h = GetLastObject(); h;) {
+            ObjectRecHandle front = prev_of(h);
+            if ((*h)->active() && IsGroupedContainerPanel(h)) {
+                RebuildObjectPathGeometry(h, true, 0);
+                MarkObjectChanged(h, true);
+                InvalidateWindowContent(gFrontDocumentWindow);
+            }
+            h = front;
+        }
     }
     for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
         if (IsTextKind(kind_of(h)) && (*h)->containerPartner)

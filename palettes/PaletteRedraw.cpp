@@ -1,3 +1,4 @@
 #include "palettes/PaletteRedraw.h"
 
 void SendControlRedrawEvent(SInt32) { }
+void DrawToolPalette() { }

@@ -7,3 +7,5 @@
 
 // Sends the custom redraw event to a palette control (1: the object palette's list).
 void SendControlRedrawEvent(SInt32 selector);
+// Redraws the tool palette with the current tool highlighted.
+void DrawToolPalette();

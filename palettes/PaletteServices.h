@@ -9,3 +9,5 @@
 #include "palettes/PolygonShape.h"
 #include "palettes/ShapePopups.h"
 #include "palettes/StyleWorkshop.h"
+#include "palettes/HIObjectList.h"
+#include "palettes/StyledRegionPainting.h"

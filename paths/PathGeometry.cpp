@@ -39,9 +39,12 @@ void start_bounds(Fixed h, Fixed v)
     PathBounds.boundsPoint = { v, h };
 }
 
+// One unit past the largest point, stopping at the top of the Fixed range.
+Fixed one_past(Fixed x) { return x > INT32_MAX - fixed1 ? Fixed(INT32_MAX) : Fixed(x + fixed1); }
+
 void finish_bounds()
 {
-    PathBounds.boundsRect = { PathBounds.minV, PathBounds.minH, PathBounds.maxV + fixed1, PathBounds.maxH + fixed1 };
+    PathBounds.boundsRect = { PathBounds.minV, PathBounds.minH, one_past(PathBounds.maxV), one_past(PathBounds.maxH) };
 }
 
 double bernstein(double p0, double p1, double p2, double p3, double t)

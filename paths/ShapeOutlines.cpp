@@ -1,6 +1,7 @@
 #include "paths/ShapeOutlines.h"
 
 #include "foundation/ArcBands.h"
+#include "foundation/BusyCursor.h"
 #include "palettes/PaletteServices.h"
 #include "paths/CurveSubdivision.h"
 #include "paths/GlyphOutlines.h"
@@ -358,7 +359,7 @@ void build_star(const DistortionRecF* r, MyFixedRect box)
     AppendStarEdgeCurves(spikes.data(), n - 1, 0);
     close(pt(outer[0]), false);
     ComputePathBounds();
-    gStarSourceBox = outerBox;
+    gStarSourceBox = box;
     gStarBounds = PathBounds.boundsRect;
     MapPathNodeListIntoShape(outerBox, r);
 }
@@ -367,6 +368,8 @@ void build_star(const DistortionRecF* r, MyFixedRect box)
 
 SInt32 BuildShapeOutline(DistortionRecF* recF, SInt32 multiplier, SInt32 polygonSelector)
 {
+    if (gBusyCursorActive)
+        SpinBusyCursor();
     ResetPathNodeList();
     bool requested = gArcOutlineRequest != 0;
     SInt32 savedKind = gCurShapeKind;

@@ -30,7 +30,8 @@ extern SInt32 gCurShapeKind;
 extern UInt8 gArcOutlineRequest;
 extern SInt16 gShapeOutlineSense;
 extern UInt8 gCurCornerRadius;
-// Bounds of the last star and the box its outer points came from.
+// Bounds of the last star and the canonical box it was laid out in (with a wacky value
+// of 0 or below the outer points come from a box shrunk inside it).
 extern MyFixedRect gStarBounds;
 extern MyFixedRect gStarSourceBox;
 

@@ -3,6 +3,7 @@
 #include "model/DrawObjects.h"
 #include "platform/core/SafeMath.h"
 #include "render/ObjectRendering.h"
+#include "shell/DeviceWorlds.h"
 
 namespace {
 unsigned s_renders = 0;
@@ -11,6 +12,9 @@ unsigned s_renders = 0;
 OSErr RenderDocumentToPort(GWorldPtr* world, SInt32 scalePercent, SInt16 depth)
 {
     *world = nullptr;
+    // The mask worlds' grey tables live as long as the program.
+    GetGreyRampTable();
+    GetGreyTable4();
     RecomputePageViewRects();
     Rect bounds = gDocPageRect;
     SInt32 w = SInt32(bounds.right - bounds.left) * scalePercent / 100;

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <algorithm>
+#include "model/ObjectKinds.h"
 #include "model/ObjectRegions.h"
 #include "shell/PageViewState.h"
 #include "model/AlternateStates.h"
@@ -28,21 +29,17 @@ void RecomputePageViewRects()
     RectToFixedRect(&gViewPageRect, &gViewPageRectF);
 }
 
-Boolean HitTestObjectPixels(ObjectRecHandle h, Point pt)
-{
-    if (!h || !*h)
-        return false;
-    const Rect& r = (*h)->totalImageRect;
-    return pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right;
-}
-
 void MarkObjectChanged(ObjectRecHandle h, Boolean recompute)
 {
     if (!h || !*h)
         return;
     (*h)->set_needsPictMade(1);
-    (*h)->set_needsCacheReMade(1);
-    (*h)->set_needsShadowCacheReMade(1);
+    // Only styled objects have render caches; the record of any other kind is never read
+    // as a styled one.
+    if (IsStyledKind((*h)->type())) {
+        (*h)->set_needsCacheReMade(1);
+        (*h)->set_needsShadowCacheReMade(1);
+    }
     if (recompute)
         RecalcObjectBounds(h);
 }
@@ -123,36 +120,6 @@ Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scr
 
 void InvalidateDocumentRectRegion(RgnHandle) { }
 void InvalidateDocumentRect(const Rect*) { }
-
-UInt8 gObjectCreationInProgress;
-UInt8 gCopyEachObjectToWindow;
-UInt8 gRenderAborted;
-UInt8 gLastDrawComplete;
-UInt8 gCacheRenderOption;
-
-namespace {
-lv::DrawObserver g_drawObserver;
-void* g_drawObserverContext;
-}
-
-namespace lv {
-void set_draw_observer(DrawObserver observer, void* context)
-{
-    g_drawObserver = observer;
-    g_drawObserverContext = context;
-}
-}
-
-OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr, GWorldPtr, SInt32, SInt32, SInt32, SInt32, SInt32, Boolean,
-    Boolean, SInt32, SInt32, SInt32, SInt32, UInt8, CGContextRef)
-{
-    if (!h || !*h)
-        return paramErr;
-    SetActiveObject(h);
-    (*h)->set_needsCacheReMade(0);
-    (*h)->set_needsShadowCacheReMade(0);
-    return g_drawObserver ? g_drawObserver(h, g_drawObserverContext) : OSErr(noErr);
-}
 
 void RotateObjectShape(ObjectRecHandle h, float degrees)
 {

@@ -1,8 +1,9 @@
 // What the object model needs of the renderer: page rectangles, object hit tests and the
 // change marks of the render caches.
 //
-// LV_STANDIN("render") FIXME: the least the object model needs; the rendering subsystem completes these
-// (render caches, pixel hit tests, drawing through offscreen worlds).
+// FIXME: styled drawing, pixel hit tests and change marks are the renderer's own; the
+// page geometry, invalidation and object frame regions are still the least the object
+// model needs.
 #pragma once
 
 #include "foundation/FixedPoint.h"
@@ -20,8 +21,8 @@ extern SInt32 gObjectCacheMode;
 
 // Recomputes the four page rectangles from the page size and the zoom percentage.
 void RecomputePageViewRects();
-// True when the pixel under the point in the object's rendering is not transparent.
-// Until render caches exist the object's totalImageRect stands for its pixels.
+// True when the pixel under the point in the object's rendering is covered (its finished
+// image or its shadow's); an object not rendered yet answers by its totalImageRect.
 Boolean HitTestObjectPixels(ObjectRecHandle h, Point pt);
 // Asks for the object to be rendered again; with `recompute` its bounds are recomputed.
 void MarkObjectChanged(ObjectRecHandle h, Boolean recompute);
@@ -55,15 +56,17 @@ extern UInt8 gLastDrawComplete;
 // The output option the render caches are made with; 0 renders for the screen.
 extern UInt8 gCacheRenderOption;
 
-// Renders a styled object through its render caches into the port; may make it the active
-// object. 0 on success, non-zero when rendering failed or was cancelled.
-// Until the renderer exists it marks the caches made and reports to the draw observer.
+// Renders a styled object through its render caches into the port (shadow first) and makes
+// it the active object. An unchanged object with a finished image is copied without
+// rendering. 0 on success; an error when rendering failed, in which case nothing is drawn.
 OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SInt32 unused1, SInt32 renderOption,
     SInt32 unused2, SInt32 unused3, SInt32 unused4, Boolean remakeCache, Boolean remakeShadowCache, SInt32 unused5,
     SInt32 unused6, SInt32 unused7, SInt32 unused8, UInt8 renderFlag, CGContextRef context);
 
 namespace lv {
-// Tests see every DrawStyledObject call; the observer's result is the call's result.
+// Tests of the object model see every DrawStyledObject call instead of a rendering: while
+// an observer is set the call renders nothing, marks the caches made and returns the
+// observer's result.
 using DrawObserver = OSErr (*)(ObjectRecHandle h, void* context);
 void set_draw_observer(DrawObserver observer, void* context);
 }

@@ -1,7 +1,13 @@
 #include "render/OutlinePathsCG.h"
 
 #include "paths/PathNodeList.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectRecords.h"
 #include "platform/core/FixMath.h"
+#include "render/OutlinePointList.h"
+#include "styles/CurrentStyleSettings.h"
+
+#include <algorithm>
 
 void DrawOutlinePathCG(CGContextRef context, Boolean, Boolean, Boolean fill, Boolean emphasis)
 {
@@ -55,6 +61,95 @@ void DrawOutlinePathCG(CGContextRef context, Boolean, Boolean, Boolean fill, Boo
             CGContextSetRGBStrokeColor(context, 0, 0, 0, 0.6);
             CGContextStrokePath(context);
         }
+    }
+    CGContextRestoreGState(context);
+}
+
+namespace {
+
+void add_outline_part(CGContextRef context, Handle outline, SInt32 first, SInt32 last)
+{
+    CGContextBeginPath(context);
+    bool open = false;
+    for (SInt32 i = first; i <= last; ++i) {
+        const OutlinePointRecord* p = OutlineRecord(outline, i);
+        if (!p)
+            break;
+        const double h = Fix2X(p->point.h), v = Fix2X(p->point.v);
+        if (p->kind() == 1 || !open) {
+            if (open)
+                CGContextClosePath(context);
+            CGContextMoveToPoint(context, h, v);
+            open = true;
+        } else {
+            CGContextAddLineToPoint(context, h, v);
+        }
+    }
+    if (open)
+        CGContextClosePath(context);
+}
+
+void paint_outline_parts(CGContextRef context, Handle outline, bool strokeParts)
+{
+    const SInt32 lastIndex = OutlineLastIndex(outline);
+    const SInt32 parts = OutlinePartCount(outline);
+    // A list without parts is one part over all its points.
+    const SInt32 count = parts > 0 ? parts : 1;
+    for (SInt32 i = 0; i < count; ++i) {
+        const OutlinePartRecord* part = parts > 0 ? OutlinePart(outline, i) : nullptr;
+        const SInt32 first = part ? part->firstIndex : 0;
+        const SInt32 last = part ? std::min(part->lastIndex, lastIndex) : lastIndex;
+        if (first >= last)
+            continue;
+        add_outline_part(context, outline, first, last);
+        if (strokeParts)
+            CGContextStrokePath(context);
+        else
+            CGContextFillPath(context);
+    }
+}
+
+} // namespace
+
+void RenderOutlineIntoMaskCG(CGContextRef context, Handle outline, Point origin, float lineWidth, SInt32 scale,
+    SInt32, Boolean fill, Boolean stroke, Boolean opaque)
+{
+    if (!context || !outline)
+        return;
+    CGContextSaveGState(context);
+    switch (gCurrentStyleSettings.lineJoinType) {
+    case 0:
+        CGContextSetLineJoin(context, kCGLineJoinMiter);
+        CGContextSetMiterLimit(context, gCurrentStyleSettings.miterLimit / 10.0);
+        CGContextSetLineCap(context, kCGLineCapSquare);
+        break;
+    case 2:
+        CGContextSetLineJoin(context, kCGLineJoinBevel);
+        CGContextSetLineCap(context, kCGLineCapSquare);
+        break;
+    default:
+        CGContextSetLineJoin(context, kCGLineJoinRound);
+        CGContextSetLineCap(context, kCGLineCapRound);
+        CGContextSetMiterLimit(context, 4.0);
+        break;
+    }
+    CGContextSetShouldAntialias(context, gCurObjectHandle && (*gCurObjectHandle)->overSampleRate() >= 2);
+    // Top-left origin, y down, as the mask worlds are laid out.
+    CGContextTranslateCTM(context, 0, double(CGBitmapContextGetHeight(context)));
+    CGContextScaleCTM(context, 1, -1);
+    const double s = scale > 0 ? 1.0 / scale : 1.0;
+    CGContextScaleCTM(context, s, s);
+    CGContextTranslateCTM(context, -double(origin.h), -double(origin.v));
+    CGContextSetLineWidth(context, lineWidth);
+    const double alpha = opaque ? 1.0 : 0.6;
+    if (fill) {
+        CGContextSetGrayFillColor(context, 0, alpha);
+        paint_outline_parts(context, outline, false);
+    }
+    if (stroke) {
+        CGContextSetGrayFillColor(context, 0, alpha);
+        CGContextSetGrayStrokeColor(context, 0, alpha);
+        paint_outline_parts(context, outline, true);
     }
     CGContextRestoreGState(context);
 }

@@ -7,6 +7,7 @@
 Handle gOutlinePointList;
 SInt32 gPointListCount;
 UInt8 gOutlineContourAttribute;
+UInt16 gOutlinePartAttributes[3];
 Fixed gPointListMinV, gPointListMinH, gPointListMaxV, gPointListMaxH;
 
 namespace {
@@ -84,6 +85,7 @@ Boolean BeginOutlinePart(SInt32 firstIndex)
     auto* rec = reinterpret_cast<OutlinePartRecord*>(*part);
     rec->firstIndex = firstIndex;
     rec->lastIndex = -1;
+    std::memcpy(rec->attributes, gOutlinePartAttributes, sizeof rec->attributes);
     write_i32(gOutlinePointList, kOutlinePartHandlesOffset + 4 * std::size_t(parts), SInt32(part.ref()));
     write_i32(gOutlinePointList, kOutlinePartCountOffset, parts + 1);
     return true;
@@ -95,8 +97,26 @@ Boolean FinishOutlinePart(SInt32 part)
     if (!rec)
         return false;
     rec->lastIndex = OutlineLastIndex(gOutlinePointList);
-    rec->bounds = { gPointListMinV, gPointListMinH, gPointListMaxV, gPointListMaxH };
-    rec->centre = { Fixed((SInt64(gPointListMinV) + gPointListMaxV) / 2),
-        Fixed((SInt64(gPointListMinH) + gPointListMaxH) / 2) };
+    // The bounds come from the part's own points: the running bounds of the appender
+    // span every part built since they were last reset.
+    Fixed minV = std::numeric_limits<Fixed>::max(), minH = minV;
+    Fixed maxV = std::numeric_limits<Fixed>::min(), maxH = maxV;
+    for (SInt32 i = rec->firstIndex; i <= rec->lastIndex; ++i) {
+        const OutlinePointRecord* p = OutlineRecord(gOutlinePointList, i);
+        if (!p)
+            break;
+        minV = std::min(minV, p->point.v);
+        minH = std::min(minH, p->point.h);
+        maxV = std::max(maxV, p->point.v);
+        maxH = std::max(maxH, p->point.h);
+    }
+    if (minV > maxV) {
+        minV = gPointListMinV;
+        minH = gPointListMinH;
+        maxV = gPointListMaxV;
+        maxH = gPointListMaxH;
+    }
+    rec->bounds = { minV, minH, maxV, maxH };
+    rec->centre = { Fixed((SInt64(minV) + maxV) >> 1), Fixed((SInt64(minH) + maxH) >> 1) };
     return true;
 }

@@ -1,8 +1,7 @@
-// The flat outline point list the Quartz drawing code consumes: a handle with a cleared
-// 4128-byte header followed by 28-byte point records, grouped into outline parts.
-//
-// LV_STANDIN("render") FIXME: the least the object outlines need; the renderer completes the part records
-// (bounds and centres) and the drawing from the list.
+// The flat outline point list (an object's outline list): a handle with a cleared 4128-byte
+// header followed by 28-byte point records, grouped into outline parts. The renderer, the
+// Quartz path builders and the output code read it; the building, measuring and painting
+// operations are in render/OutlineLists.h.
 #pragma once
 
 #include "foundation/FixedPoint.h"
@@ -37,16 +36,28 @@ struct OutlinePointRecord {
     UInt8 kind() const { return UInt8(head >> 24); }
 };
 
-// One outline part: its first and last record index, bounds and centre.
+// One outline part (a glyph of a text, a piece of a shape): its record range, the
+// builder's three attributes (for text: glyph index, word and line number), bounds and
+// centre.
 struct OutlinePartRecord {
+    UInt32 flags;
     SInt32 firstIndex;
     SInt32 lastIndex;
+    UInt32 unused12;
+    Rect rect;
+    UInt16 attributes[3];
     MyFixedRect bounds;
     MyFixedPoint centre;
+    UInt16 unused54;
 };
 #pragma pack(pop)
 static_assert(sizeof(OutlinePointRecord) == kOutlinePointRecordSize);
-static_assert(sizeof(OutlinePartRecord) == 32);
+static_assert(sizeof(OutlinePartRecord) == 56);
+
+// A hidden part is skipped by the mask and path painters (one glyph rendered at a time).
+constexpr UInt32 kOutlinePartHidden = 0x10000000u;
+// The attributes the next BeginOutlinePart copies into its part.
+extern UInt16 gOutlinePartAttributes[3];
 
 extern Handle gOutlinePointList;
 extern SInt32 gPointListCount;
@@ -64,7 +75,8 @@ OutlinePartRecord* OutlinePart(Handle list, SInt32 part);
 OutlinePointRecord* OutlineRecord(Handle list, SInt32 index);
 void ResetPointListBounds();
 
-// Adds a part starting at `firstIndex` to gOutlinePointList; false when it cannot.
+// Adds a part starting at `firstIndex` to gOutlinePointList; false when it cannot: out of
+// memory, or the part table (kMaxOutlineParts) is full; a list never holds more.
 Boolean BeginOutlinePart(SInt32 firstIndex);
 // Records the last index, bounds and centre of part `part` of gOutlinePointList.
 Boolean FinishOutlinePart(SInt32 part);

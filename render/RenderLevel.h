@@ -1,7 +1,5 @@
-// The oversampling level an object is rendered at.
-//
-// LV_STANDIN("render") FIXME: the least the memory estimates need; the renderer completes it (dropping the
-// object's render caches when the level changes).
+// The oversampling level an object is rendered at; a new level drops the object's render
+// caches, which the next draw makes again at that level.
 #pragma once
 
 #include "model/ObjectRecords.h"

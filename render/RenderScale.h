@@ -7,3 +7,31 @@
 extern SInt16 gRenderScalePercent;
 // Set while the document is drawn for printing, PostScript or image export.
 extern UInt8 gDrawingForOutput;
+
+namespace lv {
+
+// The output scale and output flag of a drawing, put back on every way out of it.
+class ScopedRenderScale {
+public:
+    ScopedRenderScale(SInt16 percent, UInt8 forOutput)
+        : m_percent(gRenderScalePercent)
+        , m_forOutput(gDrawingForOutput)
+    {
+        // A scale of 0 or less would divide widths to nothing; 1 % is the least.
+        gRenderScalePercent = percent > 0 ? percent : SInt16(1);
+        gDrawingForOutput = forOutput;
+    }
+    ~ScopedRenderScale()
+    {
+        gRenderScalePercent = m_percent;
+        gDrawingForOutput = m_forOutput;
+    }
+    ScopedRenderScale(const ScopedRenderScale&) = delete;
+    ScopedRenderScale& operator=(const ScopedRenderScale&) = delete;
+
+private:
+    SInt16 m_percent;
+    UInt8 m_forOutput;
+};
+
+}

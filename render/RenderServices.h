@@ -25,3 +25,8 @@
 #include "render/ToolPredicates.h"
 #include "render/WindowBackWorld.h"
 #include "render/WindowPort.h"
+#include "render/RectUtilities.h"
+#include "render/DrawObjectMaskFields.h"
+#include "render/OutlineNodePainting.h"
+#include "render/OutlinePointList.h"
+#include "render/BlendFills.h"

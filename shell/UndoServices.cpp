@@ -31,7 +31,9 @@ void SaveObjectShapeForUndo(ObjectRecHandle h)
     Handle copy = NewHandle(sizeof(DistortionRec));
     if (!copy)
         return;
-    std::memcpy(*copy, &lv::styled_prefix(h)->shape, sizeof(DistortionRec));
+    // The page shape, not the view shape: the undo maps it back into whatever view is
+    // current then, so zooming in between cannot change what comes back.
+    std::memcpy(*copy, &lv::styled_prefix(h)->docShape, sizeof(DistortionRec));
     if ((*h)->undoHandle)
         DisposeHandle((*h)->undoHandle);
     (*h)->undoHandle = copy;

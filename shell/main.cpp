@@ -1,5 +1,9 @@
-// Lettrovane's entry point. The application shell is not built yet: the program
-// starts, reports that, and ends cleanly.
+// Lettrovane's entry point. The application shell is not built yet: after the start-up
+// steps, files given on the command line are opened as documents and reported; otherwise
+// the program says so and ends cleanly.
+#include "documents/DocumentServices.h"
+#include "shell/StartupSequence.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +15,9 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    RunStartupSequence();
+    if (argc > 1)
+        return lv::open_command_line_documents(argc - 1, argv + 1, stdout);
     std::puts("Lettrovane: the document window is not available yet; nothing to show.");
     return 0;
 }

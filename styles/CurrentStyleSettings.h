@@ -125,6 +125,11 @@ struct CurrentStyleSettings {
     SInt16 scaledShadowPinStripeWidth = 0;
     SInt16 scaledShadowHorOffset = 0;
     SInt16 scaledShadowVertOffset = 0;
+    // The stroke split of the last SplitMainStrokeWidth or SplitShadowStrokeWidth.
+    SInt16 pinStripeOuter = 0; // pin stripe width beyond the shape's edge
+    SInt16 pinStripeInner = 0; // pin stripe width within it
+    SInt16 outlineReach = 0;   // outline width plus pinStripeOuter; 0 with the outline off
+    SInt16 strokeReach = 0;    // outlineReach when above 0, else pinStripeOuter (main split)
 };
 
 extern CurrentStyleSettings gCurrentStyleSettings;

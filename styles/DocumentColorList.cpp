@@ -1,4 +1,5 @@
 #include "styles/DocumentColorList.h"
+#include "styles/ResourceReplacement.h"
 
 #include "platform/core/MacRoman.h"
 #include "platform/files/Resources.h"
@@ -319,46 +320,7 @@ namespace {
 
 OSErr write_color_list_resource(ColorListHandle block, ResID id)
 {
-    Handle copy = block;
-    if (OSErr err = HandToHand(&copy))
-        return err;
-    // The old resource steps aside under a spare ID until the new one is written.
-    Handle old = Get1Resource(kCUCLType, id);
-    ResID spare = id;
-    if (old) {
-        spare = Unique1ID(kCUCLType);
-        SetResInfo(old, spare, nullptr);
-        if (OSErr err = ResError()) {
-            DisposeHandle(copy);
-            return err;
-        }
-    }
-    auto restore_old = [&]() {
-        if (old)
-            SetResInfo(old, id, nullptr);
-    };
-    AddResource(copy, kCUCLType, id, reinterpret_cast<ConstStr255Param>("\0"));
-    if (OSErr err = ResError()) {
-        DisposeHandle(copy);
-        restore_old();
-        return err;
-    }
-    WriteResource(copy);
-    if (OSErr err = ResError()) {
-        RemoveResource(copy);
-        DisposeHandle(copy);
-        restore_old();
-        return err;
-    }
-    if (old) {
-        RemoveResource(old);
-        DisposeHandle(old);
-    }
-    UpdateResFile(CurResFile());
-    OSErr err = ResError();
-    DetachResource(copy);
-    DisposeHandle(copy);
-    return err;
+    return lv::replace_resource_with_copy(block, kCUCLType, id);
 }
 
 }
@@ -452,7 +414,7 @@ Boolean RGBColorsWithinTolerance(SInt32 tolerance, const RGBColor* a, const RGBC
 OSErr BuildUsedColorList(ColorListHandle* block)
 {
     *block = nullptr;
-    MarkColorListUsage();
+    MarkColorListUsage(TintedColorListHandle(), false);
     ColorListHandle used(NewHandleClear(Size(ColorListSize(0))));
     if (!used)
         return MemError() ? MemError() : OSErr(memFullErr);

@@ -13,3 +13,4 @@
 #include "styles/StyleWidthScaling.h"
 #include "styles/StyledOutlines.h"
 #include "styles/TextHeightRatio.h"
+#include "styles/DocumentColorList.h"

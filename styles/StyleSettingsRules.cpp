@@ -2,6 +2,7 @@
 
 #include "palettes/PaletteServices.h"
 #include "platform/core/SafeMath.h"
+#include "render/RenderServices.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyle.h"
 #include "documents/DocumentServices.h"
@@ -277,8 +278,9 @@ void StoreCurrentStyleInRecord(StyleRecord* r)
             info.set_tint(ClampTint(c.tint));
         } else {
             info.set_spotColor(0);
-            // FIXME: the screen colour table index of the RGB needs the palettes.
-            r->slotColorIndex(slot) = colour ? c.colorIndex : SInt16(ClassicNumberForQDColor(c.qdColor));
+            // Indexes 0-7 are the classic colours; the screen's table follows from 8.
+            r->slotColorIndex(slot) = colour ? SInt16(ColorToIndexWithError(&c.rgb) + 8)
+                                             : SInt16(ClassicNumberForQDColor(c.qdColor));
         }
         info.set_isSpecColor(c.isSpec);
         info.set_colorSpecType(c.specType);

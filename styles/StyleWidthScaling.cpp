@@ -1,11 +1,15 @@
 #include "styles/StyleWidthScaling.h"
 
+#include "model/CurrentObject.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectRecords.h"
 #include "postscript/PostScriptServices.h"
 #include "render/RenderServices.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -55,4 +59,67 @@ void ScaleCurrentStyleWidths()
     for (SInt16* w : { &s.scaledMainFillWidth, &s.scaledMainOutlineWidth, &s.scaledMainPinStripeWidth,
              &s.scaledShadowFillWidth, &s.scaledShadowOutlineWidth, &s.scaledShadowPinStripeWidth })
         *w = std::max<SInt16>(*w, 1);
+}
+
+namespace {
+
+// The text setting that puts the whole pin stripe beyond the glyphs' edges: bit 15 of the
+// word at offset 1036 of the active text's content record.
+bool pin_stripe_beyond_edge()
+{
+    constexpr Size kTextFlagsOffset = 1036;
+    if (!gCurObjectHandle || !IsTextKind((*gCurObjectHandle)->type()) || !gCurDataHandle
+        || GetHandleSize(gCurDataHandle) < Size(kTextFlagsOffset + 2))
+        return false;
+    UInt16 word;
+    std::memcpy(&word, *gCurDataHandle + kTextFlagsOffset, sizeof word);
+    return word & 0x8000;
+}
+
+struct Split {
+    SInt16 outer = 0, inner = 0, reach = 0;
+};
+
+Split split(bool pinStripeOn, bool outlineOn, SInt32 inlineStrokeType, bool beyondEdge, SInt32 o, SInt32 w)
+{
+    Split r;
+    if (pinStripeOn) {
+        w = std::clamp<SInt32>(w, 1, INT16_MAX);
+        if (beyondEdge)
+            r.outer = SInt16(w);
+        else if (inlineStrokeType == 1)
+            r.outer = SInt16(w / 2), r.inner = SInt16(w - w / 2);
+        else
+            r.inner = SInt16(w);
+    }
+    if (outlineOn)
+        r.reach = SInt16(std::clamp<SInt32>(std::max<SInt32>(o, 1) + r.outer, INT16_MIN, INT16_MAX));
+    return r;
+}
+
+} // namespace
+
+void SplitMainStrokeWidth(SInt32 outlineWidth, SInt32 pinStripeWidth)
+{
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    const bool full = gCurPaintType == 3;
+    const Split r = split(full && s.parts[kPartMainPinStripe].partValue != 0,
+        full && s.parts[kPartMainOutline].partValue != 0, s.inlineStrokeType, pin_stripe_beyond_edge(), outlineWidth,
+        pinStripeWidth);
+    s.pinStripeOuter = r.outer;
+    s.pinStripeInner = r.inner;
+    s.outlineReach = r.reach;
+    s.strokeReach = r.reach > 0 ? r.reach : r.outer;
+}
+
+void SplitShadowStrokeWidth(SInt32 outlineWidth, SInt32 pinStripeWidth)
+{
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    const bool block = s.shadowFillType == 5;
+    const Split r = split(!block && s.parts[kPartShadowPinStripe].partValue != 0,
+        !block && s.parts[kPartShadowOutline].partValue != 0, s.shadowInlineStrokeType, false, outlineWidth,
+        pinStripeWidth);
+    s.pinStripeOuter = r.outer;
+    s.pinStripeInner = r.inner;
+    s.outlineReach = r.reach;
 }

@@ -7,7 +7,18 @@
 #include "paths/PathRecords.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/ShapeOutlines.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "model/ShapeConversions.h"
+#include "paths/StoredPaths.h"
+#include "paths/SampledEdges.h"
+#include "postscript/PostScriptServices.h"
 #include "styles/RegionPainting.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -96,4 +107,138 @@ Boolean TestGlyphSampleOutline()
         gGlyphSampleRemembered = 0;
     gGlyphSampleSize[0] = gGlyphSampleSize[1] = 100;
     return false;
+}
+
+// ---- Object outlines -------------------------------------------------------------------
+
+SInt32 gOutlineMode = 0;
+Rect gDrawingRect = {};
+
+namespace {
+
+void sample_curved_edges(const DistortionRecF& recF)
+{
+    if (recF.IsCircleRec)
+        return;
+    if (recF.curveTop)
+        FlattenDistortionRecFEdge(&recF, true, gTopEdgePoints, gTopEdgeLengths);
+    if (recF.curveBottom)
+        FlattenDistortionRecFEdge(&recF, false, gBottomEdgePoints, gBottomEdgeLengths);
+}
+
+}
+
+void BuildObjectOutlines(void*, SInt32 multiplier)
+{
+    ResetQDOutlineList();
+    gOutlineMode = 2;
+    ObjectRecHandle object = gCurObjectHandle;
+    const DistortionRecF* stored = object ? lv::shape_f_of(object) : nullptr;
+    if (!stored)
+        return;
+    DistortionRecF recF = *stored;
+    SInt32 built = 0;
+    if (HasCustomPath(object)) {
+        sample_curved_edges(recF);
+        ResetPathNodeList();
+        built = LoadActiveObjectPath(&recF);
+    } else {
+        const SInt32 kind = gCurShapeKind;
+        if (kind == 8 || kind == 10 || kind > 13)
+            return;
+        sample_curved_edges(recF);
+        ResetPathNodeList();
+        built = BuildShapeOutline(&recF, gTenfoldOutputScale ? multiplier * 10 : multiplier, 0);
+    }
+    if (built) {
+        ResetQDOutlineList();
+        CopyPathNodesToQDOutline();
+    }
+}
+
+Boolean AppendMarkedQDOutlinePoint(SInt32 h, SInt32 v, SInt32 kind)
+{
+    const Point start = gQDSubpathStart;
+    if (!AddQDOutlinePoint(SInt16(h), SInt16(v), SInt16(kind)))
+        return false;
+    gQDSubpathStart = start;
+    GetQDOutlineNode(gQDOutlineCount - 1)->flags |= kPathNodeSmooth;
+    return true;
+}
+
+namespace {
+
+struct SavedQDOutline {
+    std::vector<QDOutlineNode> nodes;
+    SInt32 count = 0;
+    bool saved = false;
+};
+
+SavedQDOutline& saved_outline()
+{
+    static SavedQDOutline s;
+    return s;
+}
+
+}
+
+void SaveQDOutlineList()
+{
+    SavedQDOutline& s = saved_outline();
+    s.count = gQDOutlineCount;
+    s.nodes.assign(size_t(std::max<SInt32>(gQDOutlineCount, 0)), QDOutlineNode {});
+    for (SInt32 i = 0; i < gQDOutlineCount; ++i)
+        s.nodes[size_t(i)] = *GetQDOutlineNode(i);
+    s.saved = true;
+}
+
+void RestoreQDOutlineList(Boolean release)
+{
+    SavedQDOutline& s = saved_outline();
+    if (!s.saved || s.count > gNodeArraySize)
+        return;
+    gQDOutlineCount = s.count;
+    for (SInt32 i = 0; i < s.count; ++i)
+        *GetQDOutlineNode(i) = s.nodes[size_t(i)];
+    if (release)
+        ReleaseSavedQDOutlineList();
+}
+
+void ReleaseSavedQDOutlineList()
+{
+    saved_outline() = SavedQDOutline {};
+}
+
+void SetDrawRectFromQDOutline(Rect* r)
+{
+    if (gQDOutlineCount == 0) {
+        *r = Rect {};
+        return;
+    }
+    *r = GetQDOutlineBounds();
+    ++r->right;
+    ++r->bottom;
+}
+
+Boolean QDOutlineHasSegments()
+{
+    bool found = false;
+    lv::for_each_node<lv::IntegerNodeList>([&](SInt32, const QDOutlineNode* n) {
+        found = found || n->kind == kPathLine || n->kind == kPathCurveEnd;
+    });
+    return found;
+}
+
+Boolean AddQDOutlinePointKeepingFlags(SInt16 h, SInt16 v, SInt16 kind, UInt16 flags)
+{
+    if (!AddQDOutlinePoint(h, v, kind))
+        return false;
+    GetQDOutlineNode(gQDOutlineCount - 1)->flags = flags;
+    return true;
+}
+
+SInt16 LimitStarValue(SInt32 value, SInt32 spikes)
+{
+    const SInt32 limit = std::clamp<SInt32>(spikes > 0 ? 600 / spikes : 90, 10, 90);
+    return SInt16(std::clamp<SInt32>(limit * value / 90, 2, std::max<SInt32>(limit, 2)));
 }

@@ -1,7 +1,5 @@
-// Styled outlines: operations on the integer outline list that styled drawing fills.
-//
-// FIXME: the line subdivider and the glyph sample outlines so far; the object outline
-// builder (BuildObjectOutlines) comes with styled drawing.
+// Styled outlines: the integer outline list filled with the active styled object's
+// outline or a sample glyph, and the small list operations styled drawing uses.
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -26,3 +24,29 @@ Boolean BuildGlyphSampleQDOutline(UInt32 charCode, Boolean subdivideCurves);
 // Outlines gGlyphSampleChar and records its bounds; false for character 0 or without an
 // outline.
 Boolean TestGlyphSampleOutline();
+
+// The active styled object's outline (its stored path, else its shape kind, bent by its
+// envelope) in the integer list; kinds 8, 10 and above 13 without a stored path build
+// nothing. The multiplier is passed to the shape builder (ten times it while output is
+// at tenfold scale). Sets the outline mode marker to 2.
+// FIXME: the envelope is used where it lies; the renderer's mapping from the object's
+// frame into its drawing rectangle comes with the renderer.
+void BuildObjectOutlines(void* unused, SInt32 multiplier);
+// Appends a node as AddQDOutlinePoint does, with the smooth flag set and without
+// recording a subpath start.
+Boolean AppendMarkedQDOutlinePoint(SInt32 h, SInt32 v, SInt32 kind);
+
+// ---- List operations kept for completeness ------------------------------------------
+// A copy of the integer list's nodes and count, put back (and released) on restore.
+void SaveQDOutlineList();
+void RestoreQDOutlineList(Boolean release);
+void ReleaseSavedQDOutlineList();
+// The rectangle from the smallest to the largest h and v of the list, plus one; empty
+// for an empty list.
+void SetDrawRectFromQDOutline(Rect* r);
+Boolean QDOutlineHasSegments();
+// AddQDOutlinePoint that leaves the node's flags as the list held them.
+Boolean AddQDOutlinePointKeepingFlags(SInt16 h, SInt16 v, SInt16 kind, UInt16 flags);
+// A star value held within 600 / spikes (itself within 10..90): limit × v / 90, at most
+// the limit and at least 2.
+SInt16 LimitStarValue(SInt32 value, SInt32 spikes);

@@ -8,3 +8,4 @@
 #include "tools/OverlayWindow.h"
 #include "tools/ShaperHandleState.h"
 #include "tools/ToolState.h"
+#include "tools/AnchorAngle.h"

@@ -5,3 +5,5 @@
 #include "visualizer/VisualizerTypes.h"
 #include "visualizer/VisualizerBridge.h"
 #include "visualizer/VisualizerSettingsLayout.h"
+#include "visualizer/FoldUpTemplateGeometry.h"
+#include "visualizer/VisualizerSettingsDefaults.h"

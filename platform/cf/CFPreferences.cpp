@@ -47,20 +47,45 @@ std::string application_name(CFStringRef applicationID)
 
 std::filesystem::path domain_file(const std::string& name) { return std::filesystem::path(preferences_folder()) / (name + ".plist"); }
 
+// Larger files are not preferences we wrote; they are set aside unread.
+constexpr std::uintmax_t kMaxPreferencesFileSize = 16 << 20;
+
+// A file that does not read as a dictionary is renamed "<file>.damaged" (or
+// ".damaged-2" and so on, never over an earlier one), so the defaults used in its place
+// are not later written over it and the user can still look at it.
+void set_aside(const std::filesystem::path& file)
+{
+    for (int n = 1; n < 1000; ++n) {
+        std::filesystem::path aside = file;
+        aside += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec)))
+            continue;
+        std::filesystem::rename(file, aside, ec);
+        return;
+    }
+}
+
 Domain& load_domain(CFStringRef applicationID)
 {
     std::string name = application_name(applicationID);
     Domain& d = domains()[name];
     if (d.values)
         return d;
-    std::ifstream in(domain_file(name), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    CFPropertyListRef plist = bytes.empty()
-        ? nullptr
-        : read_property_list({ reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() });
+    std::filesystem::path file = domain_file(name);
+    std::error_code ec;
+    bool present = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+    CFPropertyListRef plist = nullptr;
+    if (present && std::filesystem::file_size(file, ec) <= kMaxPreferencesFileSize && !ec) {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        plist = read_property_list({ reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() });
+    }
     if (plist && CFGetTypeID(plist) == CFDictionaryGetTypeID()) {
         d.values = CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(plist));
     } else {
+        if (present)
+            set_aside(file);
         d.values = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
     }
     CFRelease(plist);

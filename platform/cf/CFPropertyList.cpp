@@ -13,9 +13,13 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 using namespace lv;
 
@@ -27,15 +31,272 @@ struct PlistDeleter {
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
 constexpr int kMaxDepth = 512;
+// The most values a list read from outside may expand to. Binary lists may share one
+// object from many places, and the reader copies it into each: a few hundred bytes
+// could otherwise stand for billions of values.
+constexpr std::uint64_t kMaxExpandedValues = 250000;
+
+// Reads a big-endian unsigned integer of `width` (1..8) bytes.
+std::uint64_t read_be(const std::uint8_t* p, unsigned width)
+{
+    std::uint64_t v = 0;
+    for (unsigned i = 0; i < width; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// Our own bounded walk over a binary list, before libplist sees it: libplist's reader
+// recurses without a depth limit, copies shared objects without a size limit, and
+// asserts on strings that hold a NUL. The walk checks the trailer, the offset table,
+// every object's extent and references, refuses cycles and non-string keys, and bounds
+// the nesting depth and the number of values the tree expands to. It keeps its own
+// stack, so a deep file cannot exhaust the thread's.
+class BinaryListScan {
+public:
+    explicit BinaryListScan(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes)
+    {
+    }
+
+    bool acceptable()
+    {
+        constexpr std::size_t kHeader = 8, kTrailer = 32;
+        if (bytes_.size() < kHeader + kTrailer + 1)
+            return false;
+        const std::uint8_t* t = bytes_.data() + bytes_.size() - kTrailer;
+        offsetSize_ = t[6];
+        refSize_ = t[7];
+        std::uint64_t count = read_be(t + 8, 8), top = read_be(t + 16, 8), table = read_be(t + 24, 8);
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8)
+            return false;
+        objectsEnd_ = bytes_.size() - kTrailer;
+        if (count == 0 || top >= count || table < kHeader + 1 || table > objectsEnd_
+            || count > (objectsEnd_ - table) / offsetSize_)
+            return false;
+        if (refSize_ < 8 && count > (std::uint64_t(1) << (8 * refSize_)))
+            return false;
+        objectsEnd_ = table;
+        table_ = bytes_.data() + table;
+        count_ = count;
+        return walk(top);
+    }
+
+private:
+    struct Object {
+        std::uint8_t type = 0;        // marker's high nibble
+        std::uint64_t refs = 0;       // references that follow
+        const std::uint8_t* first = nullptr;
+    };
+
+    // The extent of object `index`; false for anything damaged.
+    bool describe(std::uint64_t index, Object& o) const
+    {
+        std::uint64_t at = read_be(table_ + index * offsetSize_, offsetSize_);
+        if (at < 8 || at >= objectsEnd_)
+            return false;
+        const std::uint8_t* p = bytes_.data() + at;
+        std::uint64_t room = objectsEnd_ - at - 1;
+        std::uint8_t marker = *p++;
+        o.type = marker >> 4;
+        std::uint64_t n = marker & 0x0F;
+        auto counted = [&]() {
+            if (n != 0x0F)
+                return true;
+            if (room < 1 || (*p >> 4) != 0x1 || (*p & 0x0F) > 3)
+                return false;
+            unsigned width = 1u << (*p & 0x0F);
+            if (room - 1 < width)
+                return false;
+            n = read_be(p + 1, width);
+            p += 1 + width;
+            room -= 1 + width;
+            return true;
+        };
+        std::uint64_t payload = 0;
+        switch (o.type) {
+        case 0x0:
+            return n == 0x0 || n == 0x8 || n == 0x9 || n == 0xF;
+        case 0x1:
+            if (n > 4)
+                return false;
+            payload = std::uint64_t(1) << n;
+            break;
+        case 0x2:
+            if (n != 2 && n != 3)
+                return false;
+            payload = std::uint64_t(1) << n;
+            break;
+        case 0x3:
+            if (n != 3)
+                return false;
+            payload = 8;
+            break;
+        case 0x4:
+        case 0x5:
+            if (!counted())
+                return false;
+            payload = n;
+            break;
+        case 0x6:
+            if (!counted() || n > room / 2)
+                return false;
+            payload = n * 2;
+            break;
+        case 0x8:
+            payload = n + 1;
+            break;
+        case 0xA:
+        case 0xD:
+            if (!counted())
+                return false;
+            o.refs = o.type == 0xD ? n * 2 : n;
+            if (o.type == 0xD && n > room / 2)
+                return false;
+            if (o.refs > room / refSize_)
+                return false;
+            o.first = p;
+            return true;
+        default:
+            return false; // sets and unknown markers are not property lists we read
+        }
+        if (payload > room)
+            return false;
+        if (o.type == 0x5 && std::memchr(p, 0, payload))
+            return false;
+        if (o.type == 0x6)
+            for (std::uint64_t i = 0; i < n; ++i)
+                if (p[2 * i] == 0 && p[2 * i + 1] == 0)
+                    return false;
+        return true;
+    }
+
+    std::uint64_t reference(const Object& o, std::uint64_t i) const { return read_be(o.first + i * refSize_, refSize_); }
+
+    bool is_string(std::uint64_t index) const
+    {
+        Object o;
+        return describe(index, o) && (o.type == 0x5 || o.type == 0x6);
+    }
+
+    // Depth-first over the references with an explicit stack; each object's expanded
+    // size is worked out once, after its children.
+    bool walk(std::uint64_t top)
+    {
+        enum : std::uint8_t { kUnseen, kOpen, kDone };
+        std::vector<std::uint8_t> state(count_, kUnseen);
+        std::vector<std::uint64_t> expanded(count_, 0);
+        struct Frame {
+            std::uint64_t index;
+            Object object;
+            std::uint64_t next;
+        };
+        std::vector<Frame> stack;
+        auto open = [&](std::uint64_t index) {
+            if (state[index] == kOpen)
+                return false; // a cycle
+            if (state[index] == kDone)
+                return true;
+            Frame f { index, {}, 0 };
+            if (!describe(index, f.object) || stack.size() >= std::size_t(kMaxDepth))
+                return false;
+            state[index] = kOpen;
+            stack.push_back(f);
+            return true;
+        };
+        if (!open(top))
+            return false;
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.next < f.object.refs) {
+                std::uint64_t child = reference(f.object, f.next);
+                bool key = f.object.type == 0xD && f.next < f.object.refs / 2;
+                ++f.next;
+                if (child >= count_ || (key && !is_string(child)))
+                    return false;
+                if (!open(child))
+                    return false;
+                continue;
+            }
+            std::uint64_t total = 1;
+            for (std::uint64_t i = 0; i < f.object.refs; ++i) {
+                total += expanded[reference(f.object, i)];
+                if (total > kMaxExpandedValues)
+                    return false;
+            }
+            expanded[f.index] = total;
+            state[f.index] = kDone;
+            stack.pop_back();
+        }
+        return true;
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    const std::uint8_t* table_ = nullptr;
+    std::uint64_t objectsEnd_ = 0, count_ = 0;
+    unsigned offsetSize_ = 0, refSize_ = 0;
+};
+
+// The XML form cannot share objects, so its size bounds its values; what libplist
+// cannot take is nesting deeper than we read and a NUL character, raw or as a
+// character reference, which its string calls assert on (XML allows neither).
+bool acceptable_xml(std::string_view text)
+{
+    if (text.find('\0') != std::string_view::npos)
+        return false;
+    int depth = 0;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        std::string_view rest = text.substr(at + 1);
+        bool closing = rest.starts_with('/');
+        if (closing)
+            rest.remove_prefix(1);
+        bool container = rest.starts_with("array") || rest.starts_with("dict");
+        if (!container)
+            continue;
+        std::size_t end = rest.find('>');
+        if (end != std::string_view::npos && end > 0 && rest[end - 1] == '/')
+            continue;
+        depth += closing ? -1 : 1;
+        if (depth > kMaxDepth)
+            return false;
+    }
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        std::size_t i = at + 2;
+        bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        if (hex)
+            ++i;
+        bool digits = false, nonzero = false;
+        for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i) {
+            if (!hex && !std::isdigit(static_cast<unsigned char>(text[i])))
+                break;
+            digits = true;
+            nonzero = nonzero || text[i] != '0';
+        }
+        if (digits && !nonzero)
+            return false;
+    }
+    return true;
+}
+
+// A string libplist hands back through its asserting getters must be free of NULs.
+bool string_without_nul(plist_t node)
+{
+    uint64_t length = 0;
+    const char* p = plist_get_string_ptr(node, &length);
+    return p && !std::memchr(p, 0, length);
+}
 
 plist_t to_plist(CFTypeRef ref, int depth);
+
+// libplist keeps strings as C strings: one holding a NUL would be cut short, so such a
+// tree is not written at all.
+bool has_nul(const __CFString* s) { return std::find(s->chars.begin(), s->chars.end(), 0) != s->chars.end(); }
 
 plist_t dictionary_to_plist(const __CFDictionary* d, int depth)
 {
     plist_t node = plist_new_dict();
     for (auto& e : d->entries) {
         auto* key = cf_cast<__CFString>(e.key, CFKind::String);
-        plist_t value = key ? to_plist(e.value, depth + 1) : nullptr;
+        plist_t value = key && !has_nul(key) ? to_plist(e.value, depth + 1) : nullptr;
         if (!value) {
             plist_free(node);
             return nullptr;
@@ -52,6 +313,8 @@ plist_t to_plist(CFTypeRef ref, int depth)
         return nullptr;
     switch (o->kind()) {
     case CFKind::String:
+        if (has_nul(static_cast<const __CFString*>(o)))
+            return nullptr;
         return plist_new_string(utf16_to_utf8(static_cast<const __CFString*>(o)->chars).c_str());
     case CFKind::Boolean:
         return plist_new_bool(static_cast<const __CFBoolean*>(o)->value);
@@ -95,6 +358,8 @@ CFTypeRef from_plist(plist_t node, int depth, bool mutableLeaves)
     switch (plist_get_node_type(node)) {
     case PLIST_STRING:
     case PLIST_KEY: {
+        if (plist_get_node_type(node) == PLIST_STRING && !string_without_nul(node))
+            return nullptr;
         char* text = nullptr;
         plist_get_string_val(node, &text);
         CFTypeRef s = text ? cfstring_create_utf8(text) : nullptr;
@@ -205,11 +470,13 @@ CFPropertyListRef read_property_list(std::span<const std::uint8_t> bytes, CFProp
     bool binary = looks_binary(bytes);
     plist_t root = nullptr;
     if (binary) {
+        if (!BinaryListScan(bytes).acceptable())
+            return nullptr;
         plist_from_bin(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()), &root);
     } else {
         // libplist's XML reader wants the text to end inside its buffer.
         std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (text.find("<plist") == std::string::npos)
+        if (text.find("<plist") == std::string::npos || !acceptable_xml(text))
             return nullptr;
         plist_from_xml(text.c_str(), uint32_t(text.size()), &root);
     }

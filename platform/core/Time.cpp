@@ -7,16 +7,35 @@
 namespace {
 const auto g_start = std::chrono::steady_clock::now();
 SInt32 g_randSeed = 1;
+bool g_manualTicks = false;
+UInt32 g_manualTickCount = 0;
+}
+
+namespace lv {
+void set_manual_ticks(bool on)
+{
+    g_manualTicks = on;
+    g_manualTickCount = 0;
+}
+void advance_ticks(UInt32 ticks) { g_manualTickCount += ticks; }
 }
 
 UInt32 TickCount()
 {
+    if (g_manualTicks)
+        return g_manualTickCount;
     auto elapsed = std::chrono::steady_clock::now() - g_start;
     return UInt32(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * 60 / 1000000);
 }
 
 void Delay(UInt32 numTicks, UInt32* finalTicks)
 {
+    if (g_manualTicks) {
+        lv::advance_ticks(numTicks);
+        if (finalTicks)
+            *finalTicks = TickCount();
+        return;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(UInt64(numTicks) * 1000000 / 60));
     if (finalTicks)
         *finalTicks = TickCount();

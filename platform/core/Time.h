@@ -14,3 +14,10 @@ void GetDateTime(UInt32* secs);
 short Random();
 SInt32 GetQDGlobalsRandomSeed();
 void SetQDGlobalsRandomSeed(SInt32 seed);
+
+namespace lv {
+// A test clock: while it is on, TickCount answers a counter that only Delay and
+// advance_ticks move, so tick-driven behaviour does not depend on how busy the machine is.
+void set_manual_ticks(bool on);
+void advance_ticks(UInt32 ticks);
+}

@@ -1,5 +1,6 @@
 #include "platform/files/AppleDouble.h"
 #include "platform/files/Files.h"
+#include "platform/files/ResourceFork.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/MacErrors.h"
@@ -76,7 +77,7 @@ OSErr read_sidecar(const std::string& dataPath, AppleDoubleContents* out)
 {
     *out = {};
     std::string bytes;
-    OSErr err = read_whole_file(sidecar_path(dataPath), &bytes);
+    OSErr err = read_whole_file(sidecar_path(dataPath), &bytes, false, kMaxSidecarSize);
     if (err != noErr)
         return err;
     return parse_apple_double({ reinterpret_cast<const UInt8*>(bytes.data()), bytes.size() }, out);

@@ -21,7 +21,8 @@ struct AppleDoubleContents {
 OSErr parse_apple_double(std::span<const UInt8> bytes, AppleDoubleContents* out);
 std::string build_apple_double(const AppleDoubleContents& contents);
 
-// The sidecar of a data file: fnfErr when there is none (out is then empty).
+// The sidecar of a data file: fnfErr when there is none (out is then empty); ioErr for a
+// damaged one or one larger than kMaxSidecarSize, which is refused unread.
 OSErr read_sidecar(const std::string& dataPath, AppleDoubleContents* out);
 // Writes the sidecar safely; an empty one (no fork, no Finder information) is removed.
 OSErr write_sidecar(const std::string& dataPath, const AppleDoubleContents& contents);

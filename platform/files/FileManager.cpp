@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -100,6 +101,19 @@ bool is_directory_nofollow(const std::string& path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_symlink(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Volume names compare as the Mac compares them: without regard to case.
+bool same_volume_name(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(UInt8(x)) == std::tolower(UInt8(y)); });
 }
 
 bool is_sidecar_name(std::string_view name) { return name.size() >= 2 && name.substr(0, 2) == "._"; }
@@ -257,8 +271,12 @@ OSErr lv::resolve_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std:
     std::string macName = name ? pstring_to_std(name) : std::string();
     std::string base;
     std::size_t colon = macName.find(':');
-    if (colon != std::string::npos && colon != 0) {
-        // A full path: the volume name, then folders from the root.
+    bool fullPath = colon != std::string::npos && colon != 0;
+    if (fullPath) {
+        // A full path: the volume name, then folders from the root. There is one volume;
+        // any other name is a volume that is not mounted.
+        if (!same_volume_name(macName.substr(0, colon), kLVVolumeName))
+            return nsvErr;
         base = "/";
         macName = macName.substr(colon + 1);
     } else {
@@ -281,9 +299,14 @@ OSErr lv::resolve_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std:
         std::string part = macName.substr(i, j - i);
         if (part == "." || part == ".." || part.find('\0') != std::string::npos)
             return bdNamErr;
-        if (!part.empty())
+        if (!part.empty()) {
+            // Below a folder given by its ID (a document package, one of the program's
+            // folders) every folder a partial path names must be a real folder: a link
+            // there would lead the item out of the folder.
+            if (!fullPath && j < macName.size() && is_symlink(join(path, disk_name_from_mac(part))))
+                return dirNFErr;
             path = join(path, disk_name_from_mac(part));
-        else if (i > 0 && j < macName.size())
+        } else if (i > 0 && j < macName.size())
             return bdNamErr; // "::" (the parent folder) is not followed
         if (j == macName.size())
             break;
@@ -344,7 +367,7 @@ OSErr lv::ref_from_path(const std::string& input, FSRef* ref)
     return noErr;
 }
 
-OSErr lv::read_whole_file(const std::string& path, std::string* out, bool followLinks)
+OSErr lv::read_whole_file(const std::string& path, std::string* out, bool followLinks, std::size_t maxSize)
 {
     out->clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
@@ -354,6 +377,10 @@ OSErr lv::read_whole_file(const std::string& path, std::string* out, bool follow
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return S_ISDIR(st.st_mode) ? notAFileErr : ioErr;
+    }
+    if (std::uintmax_t(st.st_size) > maxSize) {
+        ::close(fd);
+        return ioErr;
     }
     char chunk[65536];
     for (;;) {
@@ -367,6 +394,11 @@ OSErr lv::read_whole_file(const std::string& path, std::string* out, bool follow
         }
         if (n == 0)
             break;
+        if (std::size_t(n) > maxSize - out->size()) { // the file grew while it was read
+            ::close(fd);
+            out->clear();
+            return ioErr;
+        }
         out->append(chunk, std::size_t(n));
     }
     ::close(fd);
@@ -612,7 +644,8 @@ OSErr open_fork(const std::string& path, SInt8 permission, bool resource, SInt16
         fork.buffer = std::move(sidecar.resourceFork);
     } else {
         // Non-blocking so that a FIFO cannot stall the open; only regular files are forks.
-        fork.fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+        // A link is not followed: reads and writes stay inside the item's folder.
+        fork.fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
         if (fork.fd < 0)
             return lv::os_error_from_errno(errno);
         struct stat st;
@@ -1123,10 +1156,15 @@ OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSp
     return lv::spec_from_path(path, fileSpec);
 }
 
+// An FSSpec names one item of its parent folder: its name is a single name, never a
+// path (the specs this layer makes hold a colon of a disk name as '/').
 static OSErr spec_path(const FSSpec* fileSpec, std::string* path)
 {
     if (!fileSpec)
         return paramErr;
+    const UInt8* name = fileSpec->name + 1;
+    if (std::find(name, name + fileSpec->name[0], ':') != name + fileSpec->name[0])
+        return bdNamErr;
     return lv::resolve_item(fileSpec->vRefNum, fileSpec->parID, fileSpec->name, path);
 }
 

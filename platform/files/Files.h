@@ -298,8 +298,10 @@ void set_folder_override(OSType folderType, const std::string& path);
 // Writes bytes to a file safely: a temporary file in the same folder, flushed, then
 // renamed over the old one. A failure leaves the old file as it was.
 OSErr write_file_atomically(const std::string& path, std::string_view bytes);
-// Reads a whole regular file; a final symbolic link is followed only when asked.
-OSErr read_whole_file(const std::string& path, std::string* out, bool followLinks = false);
+// Reads a whole regular file; a final symbolic link is followed only when asked. A file
+// larger than maxSize is refused with ioErr from its size, before anything is read.
+OSErr read_whole_file(const std::string& path, std::string* out, bool followLinks = false,
+    std::size_t maxSize = std::size_t(-1));
 }
 
 namespace lv {

@@ -23,7 +23,7 @@ OSErr parse_resource_fork(std::span<const UInt8> bytes, ResourceForkImage* out)
     *out = {};
     if (bytes.empty())
         return eofErr;
-    if (bytes.size() < kHeaderSize)
+    if (bytes.size() < kHeaderSize || bytes.size() > kMaxResourceForkSize)
         return mapReadErr;
     const UInt8* p = bytes.data();
     UInt64 dataOffset = load_be32(p), mapOffset = load_be32(p + 4);
@@ -118,7 +118,7 @@ OSErr build_resource_fork(const ResourceForkImage& image, std::string* out)
                 store_be16(ref + 2, 0xFFFF);
             }
             std::size_t at = data.size();
-            if (at > 0xFFFFFF || rec->data.size() > 0xFFFFFFFFu)
+            if (rec->data.size() > kMaxResourceData || at + 4 + rec->data.size() > kMaxResourceData)
                 return addResFailed;
             ref[4] = char(rec->attributes & ~kMemoryOnlyAttributes);
             ref[5] = char(at >> 16);

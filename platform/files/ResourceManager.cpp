@@ -241,8 +241,10 @@ Handle get_result(Entry* e)
 
 OSErr read_fork_bytes(const std::string& path, bool dataFork, std::string* bytes)
 {
-    if (dataFork)
-        return lv::read_whole_file(path, bytes, true);
+    if (dataFork) {
+        OSErr err = lv::read_whole_file(path, bytes, false, lv::kMaxResourceForkSize);
+        return err == ioErr ? mapReadErr : err;
+    }
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return fnfErr;

@@ -99,6 +99,21 @@ cairo_status_t read_png_bytes(void* closure, unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
+// The dimensions a PNG states in its header chunk, which must come first; false when
+// the bytes do not start as a PNG does.
+bool png_dimensions(const std::vector<UInt8>& bytes, size_t* width, size_t* height)
+{
+    static const UInt8 kSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    *width = be32(16);
+    *height = be32(20);
+    return true;
+}
+
 }
 
 CGImageRef CGImageCreate(size_t width, size_t height, size_t bpc, size_t bpp, size_t bytesPerRow, CGColorSpaceRef space,
@@ -133,7 +148,9 @@ CGImageRef CGImageCreate(size_t width, size_t height, size_t bpc, size_t bpp, si
 CGImageRef CGImageCreateWithPNGDataProvider(CGDataProviderRef source, const CGFloat*, bool shouldInterpolate,
     CGColorRenderingIntent)
 {
-    if (!source)
+    size_t width = 0, height = 0;
+    if (!source || !png_dimensions(source->bytes, &width, &height) || width == 0 || height == 0
+        || width > kMaxDecodedImageSide || height > kMaxDecodedImageSide || width * height > kMaxDecodedImagePixels)
         return nullptr;
     PngReader reader { &source->bytes };
     cairo_surface_t* png = cairo_image_surface_create_from_png_stream(read_png_bytes, &reader);

@@ -64,7 +64,12 @@ void CGDataProviderRelease(CGDataProviderRef provider);
 CGImageRef CGImageCreate(size_t width, size_t height, size_t bitsPerComponent, size_t bitsPerPixel, size_t bytesPerRow,
     CGColorSpaceRef space, CGBitmapInfo bitmapInfo, CGDataProviderRef provider, const CGFloat* decode,
     bool shouldInterpolate, CGColorRenderingIntent intent);
-// A PNG image; null for damaged data.
+// The largest image a file may decode to: at most kMaxDecodedImageSide pixels a side and
+// kMaxDecodedImagePixels in all (256 MB as 32-bit pixels). A file's stated size is
+// checked against these before anything is allocated for it.
+inline constexpr size_t kMaxDecodedImageSide = 32767;
+inline constexpr size_t kMaxDecodedImagePixels = size_t(1) << 26;
+// A PNG image; null for damaged data or an image larger than the limits above.
 CGImageRef CGImageCreateWithPNGDataProvider(CGDataProviderRef source, const CGFloat* decode, bool shouldInterpolate,
     CGColorRenderingIntent intent);
 CGImageRef CGImageCreateWithImageInRect(CGImageRef image, CGRect rect);

@@ -7,6 +7,7 @@
 // depth srcCopy, 32-bit blend, 32-bit copies through an 8-bit mask) must give the same
 // bytes, which the tests check on seeded random input.
 #include "platform/quickdraw/QDInternal_p.h"
+#include "platform/quickdraw/PixelLoops_p.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -267,107 +268,70 @@ namespace {
             }
     }
 
-    // Per channel, the blended byte of every (destination, source) byte pair for one
-    // weight: mix16 of the bytes expanded by 257, then the high byte.
-    struct BlendTable {
-        UInt16 weight[3] = { 0, 0, 0 };
-        bool ready = false;
-        std::vector<UInt8> lut = std::vector<UInt8>(3 * 65536);
-    };
-
-    const BlendTable& blend_table(const Rgb16& op)
+    // The source pixels of destination columns [x0, x1) on one row: the row itself when
+    // unscaled, else gathered through the column map.
+    const UInt32* source_run(const Prepared& p, const CopyRequest& r, const UInt32* srow, int x0, int x1, bool same,
+        std::vector<UInt32>& gathered)
     {
-        static BlendTable t;
-        const UInt16 w[3] = { op.r, op.g, op.b };
-        if (t.ready && std::equal(w, w + 3, t.weight))
-            return t;
-        for (int c = 0; c < 3; ++c) {
-            UInt8* lut = &t.lut[std::size_t(c) * 65536];
-            if (c > 0 && w[c] == w[0]) {
-                t.weight[c] = w[c];
-                continue; // the run uses the first table for every channel of equal weight
-            }
-            for (UInt32 d = 0; d < 256; ++d)
-                for (UInt32 sv = 0; sv < 256; ++sv)
-                    lut[(d << 8) | sv] = UInt8(mix16(d * 257u, sv * 257u, w[c]) >> 8);
-            t.weight[c] = w[c];
-        }
-        t.ready = true;
-        return t;
+        const int* xmap = p.xmap.data() - r.dstRect.left;
+        if (same)
+            return srow + xmap[x0];
+        gathered.resize(std::size_t(x1 - x0));
+        for (int x = x0; x < x1; ++x)
+            gathered[std::size_t(x - x0)] = srow[xmap[x]];
+        return gathered.data();
     }
 
     void run_blend32(const Prepared& p, const CopyRequest& r)
     {
-        const BlendTable& t = blend_table(p.m.op);
-        const UInt8* lr = &t.lut[0];
-        const UInt8* lg = p.m.op.g == p.m.op.r ? lr : &t.lut[65536];
-        const UInt8* lb = p.m.op.b == p.m.op.r ? lr : &t.lut[2 * 65536];
+        const UInt16 weight[3] = { p.m.op.r, p.m.op.g, p.m.op.b };
+        bool same = unscaled(r);
+        std::vector<UInt32> gathered;
         int n = 0;
         const pixman_box32_t* b = p.area.boxes(&n);
-        const Rect& dr = r.dstRect;
         for (int i = 0; i < n; ++i)
             for (int y = b[i].y1; y < b[i].y2; ++y) {
                 auto* drow = reinterpret_cast<UInt32*>(p.dst.row(y - p.dst.bounds.top));
-                const auto* srow = reinterpret_cast<const UInt32*>(p.src.row(p.ymap[std::size_t(y - dr.top)]));
-                const int* xmap = p.xmap.data() - dr.left;
-                for (int x = b[i].x1; x < b[i].x2; ++x) {
-                    UInt32 s = srow[xmap[x]];
-                    UInt32& d = drow[x - p.dst.bounds.left];
-                    UInt32 dv = d;
-                    UInt32 rr = lr[((dv >> 8) & 0xFF00) | ((s >> 16) & 0xFF)];
-                    UInt32 gg = lg[(dv & 0xFF00) | ((s >> 8) & 0xFF)];
-                    UInt32 bb = lb[((dv << 8) & 0xFF00) | (s & 0xFF)];
-                    d = 0xFF000000u | (rr << 16) | (gg << 8) | bb;
-                }
+                const auto* srow = reinterpret_cast<const UInt32*>(p.src.row(p.ymap[std::size_t(y - r.dstRect.top)]));
+                const UInt32* s = source_run(p, r, srow, b[i].x1, b[i].x2, same, gathered);
+                blend_run32(drow + (b[i].x1 - p.dst.bounds.left), s, std::size_t(b[i].x2 - b[i].x1), weight);
             }
-    }
-
-    // mix16(d·257, s·257, w·257) >> 8 depends only on X = d·(255 − w) + s·w.
-    const UInt8* deep_mask_table()
-    {
-        static UInt8 table[65026];
-        static bool ready = false;
-        if (!ready) {
-            for (UInt32 x = 0; x <= 65025; ++x)
-                table[x] = UInt8(((257u * x + 127u) / 255u) >> 8);
-            ready = true;
-        }
-        return table;
     }
 
     void run_deep_mask32(const Prepared& p, const CopyRequest& r)
     {
-        const UInt8* T = deep_mask_table();
+        // Black applies the source: a grey entry's weight is its darkness.
         UInt8 weight[256];
+        bool identity = true;
         for (int i = 0; i < 256; ++i) {
             int idx = std::min(i, int(p.mask.table->ctSize));
             weight[i] = UInt8(255 - (p.mask.table->ctTable[idx].rgb.red >> 8));
+            identity = identity && weight[i] == i;
         }
+        const Rect& dr = r.dstRect;
+        bool same = unscaled(r);
+        bool maskSame = r.maskRect.right - r.maskRect.left == dr.right - dr.left
+            && r.maskRect.bottom - r.maskRect.top == dr.bottom - dr.top;
+        std::vector<UInt32> gathered;
+        std::vector<UInt8> weights;
         int n = 0;
         const pixman_box32_t* b = p.area.boxes(&n);
-        const Rect& dr = r.dstRect;
         for (int i = 0; i < n; ++i)
             for (int y = b[i].y1; y < b[i].y2; ++y) {
-                int dyi = y - dr.top;
+                int dyi = y - dr.top, x0 = b[i].x1, x1 = b[i].x2;
+                std::size_t len = std::size_t(x1 - x0);
                 auto* drow = reinterpret_cast<UInt32*>(p.dst.row(y - p.dst.bounds.top));
                 const auto* srow = reinterpret_cast<const UInt32*>(p.src.row(p.ymap[std::size_t(dyi)]));
                 const UInt8* mrow = p.mask.row(p.mymap[std::size_t(dyi)]);
-                for (int x = b[i].x1; x < b[i].x2; ++x) {
-                    int dxi = x - dr.left;
-                    UInt32 w = weight[mrow[p.mxmap[std::size_t(dxi)]]];
-                    UInt32 s = srow[p.xmap[std::size_t(dxi)]];
-                    UInt32& d = drow[x - p.dst.bounds.left];
-                    if (w == 255) {
-                        d = s;
-                        continue;
-                    }
-                    if (w == 0)
-                        continue;
-                    UInt32 iw = 255 - w, dv = d, out = 0;
-                    for (int sh = 0; sh < 32; sh += 8)
-                        out |= UInt32(T[((dv >> sh) & 255) * iw + ((s >> sh) & 255) * w]) << sh;
-                    d = out;
+                const int* mxmap = p.mxmap.data() - dr.left;
+                const UInt8* w = mrow + mxmap[x0];
+                if (!maskSame || !identity) {
+                    weights.resize(len);
+                    for (int x = x0; x < x1; ++x)
+                        weights[std::size_t(x - x0)] = weight[maskSame ? w[x - x0] : mrow[mxmap[x]]];
+                    w = weights.data();
                 }
+                weighted_copy_run32(drow + (x0 - p.dst.bounds.left), source_run(p, r, srow, x0, x1, same, gathered), w, len);
             }
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/quickdraw/Pictures_p.h"
 #include "platform/quickdraw/QDTextSupport.h"
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace lv;
@@ -34,6 +35,21 @@ Rect inset_by_pen(const Rect& r, Point pen)
 }
 
 bool drawing_visible(CGrafPort* p) { return p->pnVis >= 0; }
+
+// A shape built within the port's drawing area; framing takes away the inner shape the pen
+// leaves (both built by the given functions of the limit).
+template <class Shape, class Inner>
+void draw_outlined(CGrafPort* p, GrafVerb verb, Shape&& shape, Inner&& inner)
+{
+    DrawingArea area = drawing_area(p);
+    if (verb != kQDGrafVerbFrame) {
+        draw_verb(p, verb, shape(area.limit), area);
+        return;
+    }
+    Region frame = shape(area.limit).build();
+    frame.subtract(inner(area.limit).build());
+    draw_verb(p, verb, frame);
+}
 
 // Outlines that only define a region or polygon are not drawn, so a picture open at the
 // same time does not record them either: playing it gives what was drawn.
@@ -156,13 +172,11 @@ void StdOval(GrafVerb verb, const Rect* r)
     if (recording_picture(p))
         p->picSave->op_oval(verb, *r);
     if (p->rgnSave && verb == kQDGrafVerbFrame)
-        p->rgnSave->add_region(oval_region(*r));
+        p->rgnSave->add_region(oval_spans(*r).build());
     if (!drawing_visible(p))
         return;
-    Region shape = oval_region(*r);
-    if (verb == kQDGrafVerbFrame)
-        shape.subtract(oval_region(inset_by_pen(*r, p->pnSize)));
-    draw_verb(p, verb, shape);
+    draw_outlined(p, verb, [&](const Box& limit) { return oval_spans(*r, limit); },
+        [&](const Box& limit) { return oval_spans(inset_by_pen(*r, p->pnSize), limit); });
 }
 
 void StdRRect(GrafVerb verb, const Rect* r, short ow, short oh)
@@ -173,13 +187,13 @@ void StdRRect(GrafVerb verb, const Rect* r, short ow, short oh)
     if (recording_picture(p))
         p->picSave->op_rrect(verb, *r, ow, oh);
     if (p->rgnSave && verb == kQDGrafVerbFrame)
-        p->rgnSave->add_region(round_rect_region(*r, ow, oh));
+        p->rgnSave->add_region(round_rect_spans(*r, ow, oh).build());
     if (!drawing_visible(p))
         return;
-    Region shape = round_rect_region(*r, ow, oh);
-    if (verb == kQDGrafVerbFrame)
-        shape.subtract(round_rect_region(inset_by_pen(*r, p->pnSize), ow - 2 * p->pnSize.h, oh - 2 * p->pnSize.v));
-    draw_verb(p, verb, shape);
+    draw_outlined(p, verb, [&](const Box& limit) { return round_rect_spans(*r, ow, oh, limit); },
+        [&](const Box& limit) {
+            return round_rect_spans(inset_by_pen(*r, p->pnSize), ow - 2 * p->pnSize.h, oh - 2 * p->pnSize.v, limit);
+        });
 }
 
 void StdArc(GrafVerb verb, const Rect* r, short start, short arc)
@@ -191,10 +205,8 @@ void StdArc(GrafVerb verb, const Rect* r, short start, short arc)
         p->picSave->op_arc(verb, *r, start, arc);
     if (!drawing_visible(p))
         return;
-    Region shape = wedge_region(*r, start, arc);
-    if (verb == kQDGrafVerbFrame)
-        shape.subtract(oval_region(inset_by_pen(*r, p->pnSize)));
-    draw_verb(p, verb, shape);
+    draw_outlined(p, verb, [&](const Box& limit) { return wedge_spans(*r, start, arc, limit); },
+        [&](const Box& limit) { return oval_spans(inset_by_pen(*r, p->pnSize), limit); });
 }
 
 void StdPoly(GrafVerb verb, PolyHandle poly)
@@ -210,14 +222,15 @@ void StdPoly(GrafVerb verb, PolyHandle poly)
             p->rgnSave->add_edge(pts[i].h, pts[i].v, pts[i + 1].h, pts[i + 1].v);
     if (!drawing_visible(p) || pts.empty())
         return;
+    DrawingArea area = drawing_area(p);
     if (verb == kQDGrafVerbFrame) {
         Region shape;
         for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-            shape.unite(line_region(pts[i], pts[i + 1], p->pnSize));
+            shape.unite(line_spans(pts[i], pts[i + 1], p->pnSize, area.limit).build());
         draw_verb(p, verb, shape);
         return;
     }
-    draw_verb(p, verb, polygon_fill_region(pts));
+    draw_verb(p, verb, polygon_fill_spans(pts, area.limit), area);
 }
 
 void StdRgn(GrafVerb verb, RgnHandle rgn)
@@ -232,13 +245,18 @@ void StdRgn(GrafVerb verb, RgnHandle rgn)
         p->rgnSave->add_region(shape);
     if (!drawing_visible(p))
         return;
+    Box limit = drawing_area(p).limit;
     if (verb == kQDGrafVerbFrame) {
+        // Only pixels within the pen's reach of the limit bear on the frame inside it.
+        int mh = std::abs(int(p->pnSize.h)) + 1, mv = std::abs(int(p->pnSize.v)) + 1;
+        shape.intersect_rect(limit.x1 - mh, limit.y1 - mv, limit.x2 + mh, limit.y2 + mv);
         RgnHandle inner = NewRgn();
-        CopyRgn(rgn, inner);
+        shape.store(inner);
         InsetRgn(inner, p->pnSize.h, p->pnSize.v);
         shape.subtract(Region::from_handle(inner));
         DisposeRgn(inner);
     }
+    shape.intersect_rect(limit.x1, limit.y1, limit.x2, limit.y2);
     draw_verb(p, verb, shape);
 }
 
@@ -255,7 +273,8 @@ void StdLine(Point newPt)
         p->polySave->vertices.push_back(newPt);
     if (!drawing_visible(p))
         return;
-    draw_verb(p, kQDGrafVerbFrame, line_region(p->pnLoc, newPt, p->pnSize));
+    DrawingArea area = drawing_area(p);
+    draw_verb(p, kQDGrafVerbFrame, line_spans(p->pnLoc, newPt, p->pnSize, area.limit), area);
 }
 
 void StdBits(const BitMap* srcBits, const Rect* srcRect, const Rect* dstRect, short mode, RgnHandle maskRgn)

@@ -79,6 +79,8 @@ public:
     ~Region() { pixman_region32_fini(&m_r); }
     static Region from_handle(RgnHandle h);
     static Region from_boxes(const std::vector<pixman_box32_t>& boxes);
+    // The same for boxes known to be non-empty.
+    static Region from_nonempty_boxes(const std::vector<pixman_box32_t>& boxes);
     // Writes the region into the handle (clamped to 16-bit coordinates); false on memFullErr.
     bool store(RgnHandle h) const;
 
@@ -97,7 +99,7 @@ private:
     pixman_region32_t m_r;
 };
 
-// Builds regions from horizontal spans, one row at a time.
+// Builds regions from horizontal spans, one row at a time (spans never overlap).
 class SpanBuilder {
 public:
     void add(int y, int x0, int x1)
@@ -105,19 +107,36 @@ public:
         if (x1 > x0)
             m_boxes.push_back({ x0, y, x1, y + 1 });
     }
-    Region build() const { return Region::from_boxes(m_boxes); }
+    void add_box(const pixman_box32_t& b)
+    {
+        if (b.x2 > b.x1 && b.y2 > b.y1)
+            m_boxes.push_back(b);
+    }
+    Region build() const { return Region::from_nonempty_boxes(m_boxes); }
+    // Disjoint boxes, row by row.
+    const std::vector<pixman_box32_t>& boxes() const { return m_boxes; }
 
 private:
     std::vector<pixman_box32_t> m_boxes;
 };
 
+// A box in local coordinates that limits scan conversion: a shape built within it holds
+// exactly the pixels of the whole shape inside the box, at a cost that follows the box's
+// rows rather than the shape's size.
+using Box = pixman_box32_t;
+constexpr Box kUnlimited = { -(1 << 30), -(1 << 30), 1 << 30, 1 << 30 };
+
 // Parity fill of recorded outlines: each outline adds inversion points (x on row y).
 class OutlineRecorder {
 public:
     void add_point(int y, int x) { m_points.push_back({ y, x }); }
-    void add_edge(int h0, int v0, int h1, int v1);
+    void reserve(std::size_t points) { m_points.reserve(points); }
+    // Only the rows within the limit are recorded, with x held to its columns (which keeps
+    // every span's part inside the limit).
+    void add_edge(int h0, int v0, int h1, int v1, const Box& limit = kUnlimited);
     void add_region(const Region& r);
-    Region build() const;
+    Region build() const { return spans().build(); }
+    SpanBuilder spans() const;
     // Polygon recording keeps the vertices too.
     std::vector<Point> vertices;
 
@@ -130,11 +149,11 @@ private:
 
 // ---- Shapes as pixel sets ------------------------------------------------------------
 
-Region oval_region(const Rect& r);
-Region round_rect_region(const Rect& r, int ovalWidth, int ovalHeight);
-Region wedge_region(const Rect& r, int startAngle, int arcAngle);
-Region line_region(Point from, Point to, Point penSize);
-Region polygon_fill_region(const std::vector<Point>& pts);
+SpanBuilder oval_spans(const Rect& r, const Box& limit = kUnlimited);
+SpanBuilder round_rect_spans(const Rect& r, int ovalWidth, int ovalHeight, const Box& limit = kUnlimited);
+SpanBuilder wedge_spans(const Rect& r, int startAngle, int arcAngle, const Box& limit = kUnlimited);
+SpanBuilder line_spans(Point from, Point to, Point penSize, const Box& limit = kUnlimited);
+SpanBuilder polygon_fill_spans(const std::vector<Point>& pts, const Box& limit = kUnlimited);
 // The pixel x on row y where an edge between lattice points crosses the row's centre.
 int edge_x_at_row(int h0, int v0, int h1, int v1, int y);
 
@@ -252,10 +271,20 @@ struct PaintSource {
 
 // The current port's drawable area (clip ∩ visible ∩ pixel map) in local coordinates.
 Region port_clip(CGrafPort* port);
+// Its extent: nothing outside it can be drawn, so shapes are built within it. When the
+// area is that one rectangle, spans built within it need no further clipping.
+struct DrawingArea {
+    Box limit;
+    bool rectangular;
+};
+DrawingArea drawing_area(CGrafPort* port);
 // Fills the region (local coordinates) through the port's clip with the source and mode.
 void paint_region(CGrafPort* port, const Region& rgn, const PaintSource& src, int mode);
 void draw_verb(CGrafPort* port, GrafVerb verb, const Region& shape, const Pattern* fillPat = nullptr,
     PixPatHandle fillPixPat = nullptr);
+// A shape built within the drawing area: painted from its spans when the area is one
+// rectangle, else through the clip region.
+void draw_verb(CGrafPort* port, GrafVerb verb, const SpanBuilder& shape, const DrawingArea& area);
 
 // ---- Colour tables and devices ---------------------------------------------------------
 

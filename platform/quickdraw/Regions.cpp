@@ -41,16 +41,21 @@ void Region::intersect_rect(int l, int t, int r, int b)
 Region Region::from_boxes(const std::vector<pixman_box32_t>& boxes)
 {
     // pixman validates any list of rectangles (overlaps included) into a banded region.
-    Region out;
     std::vector<pixman_box32_t> valid;
     valid.reserve(boxes.size());
     for (const auto& b : boxes)
         if (b.x2 > b.x1 && b.y2 > b.y1)
             valid.push_back(b);
-    if (valid.empty())
+    return from_nonempty_boxes(valid);
+}
+
+Region Region::from_nonempty_boxes(const std::vector<pixman_box32_t>& boxes)
+{
+    Region out;
+    if (boxes.empty())
         return out;
     pixman_region32_fini(&out.m_r);
-    if (!pixman_region32_init_rects(&out.m_r, valid.data(), int(valid.size())))
+    if (!pixman_region32_init_rects(&out.m_r, boxes.data(), int(boxes.size())))
         pixman_region32_init(&out.m_r);
     return out;
 }
@@ -124,13 +129,13 @@ int edge_x_at_row(int h0, int v0, int h1, int v1, int y)
     return int(x);
 }
 
-void OutlineRecorder::add_edge(int h0, int v0, int h1, int v1)
+void OutlineRecorder::add_edge(int h0, int v0, int h1, int v1, const Box& limit)
 {
     if (v0 == v1)
         return;
-    int top = std::min(v0, v1), bottom = std::max(v0, v1);
+    int top = std::max(std::min(v0, v1), limit.y1), bottom = std::min(std::max(v0, v1), limit.y2);
     for (int y = top; y < bottom; ++y)
-        add_point(y, edge_x_at_row(h0, v0, h1, v1, y));
+        add_point(y, std::clamp(edge_x_at_row(h0, v0, h1, v1, y), limit.x1, limit.x2));
 }
 
 void OutlineRecorder::add_region(const Region& r)
@@ -144,33 +149,49 @@ void OutlineRecorder::add_region(const Region& r)
         }
 }
 
-Region OutlineRecorder::build() const
+SpanBuilder OutlineRecorder::spans() const
 {
-    std::vector<Inv> pts = m_points;
-    std::sort(pts.begin(), pts.end(), [](const Inv& a, const Inv& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     SpanBuilder spans;
-    std::size_t i = 0;
-    while (i < pts.size()) {
-        std::size_t j = i;
-        while (j < pts.size() && pts[j].y == pts[i].y)
-            ++j;
+    if (m_points.empty())
+        return spans;
+    // Rows are few next to points (an outline crosses each row it spans): gather the x
+    // values row by row, then sort each row.
+    auto [lo, hi] = std::minmax_element(m_points.begin(), m_points.end(), [](const Inv& a, const Inv& b) { return a.y < b.y; });
+    int top = lo->y, rows = hi->y - lo->y + 1;
+    std::vector<std::size_t> start(std::size_t(rows) + 1, 0);
+    for (const Inv& p : m_points)
+        ++start[std::size_t(p.y - top) + 1];
+    for (int r = 0; r < rows; ++r)
+        start[std::size_t(r) + 1] += start[std::size_t(r)];
+    std::vector<int> xs(m_points.size());
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (const Inv& p : m_points)
+        xs[fill[std::size_t(p.y - top)]++] = p.x;
+    for (int r = 0; r < rows; ++r) {
+        auto first = xs.begin() + long(start[std::size_t(r)]), last = xs.begin() + long(start[std::size_t(r) + 1]);
+        std::sort(first, last);
         // Pairs of inversion points bound the inside; equal points cancel.
-        for (std::size_t k = i; k + 1 < j; k += 2)
-            spans.add(pts[i].y, pts[k].x, pts[k + 1].x);
-        i = j;
+        for (auto k = first; k + 1 < last; k += 2)
+            spans.add(top + r, *k, *(k + 1));
     }
-    return spans.build();
+    return spans;
 }
 
-Region polygon_fill_region(const std::vector<Point>& pts)
+SpanBuilder polygon_fill_spans(const std::vector<Point>& pts, const Box& limit)
 {
     OutlineRecorder rec;
+    std::size_t count = 0; // one inversion point per edge and row within the limit
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        int v0 = pts[i].v, v1 = pts[(i + 1) % pts.size()].v;
+        count += std::size_t(std::max(0, std::min(std::max(v0, v1), limit.y2) - std::max(std::min(v0, v1), limit.y1)));
+    }
+    rec.reserve(count);
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const Point& a = pts[i];
         const Point& b = pts[(i + 1) % pts.size()];
-        rec.add_edge(a.h, a.v, b.h, b.v);
+        rec.add_edge(a.h, a.v, b.h, b.v, limit);
     }
-    return rec.build();
+    return rec.spans();
 }
 
 namespace {

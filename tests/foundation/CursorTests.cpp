@@ -19,6 +19,7 @@ struct Cursors : ::testing::Test {
     {
         lv::test::reset_program_state();
         lv::input::begin_script();
+        lv::set_manual_ticks(true);
         lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
         lv::reopen_application_resources();
         ASSERT_NE(lv::application_resource_file(), kResFileNotOpened);
@@ -29,6 +30,7 @@ struct Cursors : ::testing::Test {
         StopAnimatedCursor();
         gBusyCursorActive = 0;
         gBusyCursorEnabled = 1;
+        lv::set_manual_ticks(false);
         lv::input::end_script();
     }
     // True when the cursor on show is 'CURS' id.

@@ -6,6 +6,7 @@
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/SampledEdges.h"
+#include "paths/StoredPaths.h"
 #include "platform/core/FixMath.h"
 #include "styles/TextHeightRatio.h"
 #include "support/ProgramState.h"
@@ -86,6 +87,35 @@ TEST_F(EnvelopeMappingTest, IdentityEnvelopeAndCorners)
     MapPointIntoShape(&p, ref, &d);
     EXPECT_NEAR(X(p.v), 130, 0.001);
     EXPECT_NEAR(X(p.h), 260, 0.001);
+}
+
+// A stored path may span the whole Fixed range (a damaged or hostile document): loading it
+// through an envelope still places every point by its true fraction of the path's bounds.
+TEST_F(EnvelopeMappingTest, StoredPathSpanningTheWholeFixedRangeLoadsWithoutOverflow)
+{
+    constexpr Fixed kLow = -0x7FFF0000, kHigh = 0x7FFF0000;
+    ResetPathNodeList();
+    AppendPathNode(kLow, kLow, kPathMove, false);
+    AppendPathNode(0, 0, kPathLine, false); // the middle of the bounds
+    AppendPathNode(kHigh, kHigh, kPathLine, false);
+    AppendPathNode(kHigh, kLow, kPathLine, false);
+    AppendPathNode(kLow, kLow, kPathClose, false);
+    auto record = TypedHandle<CustomPathRecord>(NewHandle(0));
+    ASSERT_EQ(StoreNodeListInCustomPath(record), 1);
+    (*record)->bounds = { kLow, kLow, kHigh, kHigh }; // as a damaged document may hold them
+
+    const DistortionRecF envelope = box(0, 0, 100, 200);
+    ResetPathNodeList();
+    ASSERT_EQ(LoadCustomPath(record, &envelope, nullptr), 1);
+    const double expected[][2] = { { 0, 0 }, { 50, 100 }, { 100, 200 }, { 0, 200 }, { 0, 0 } };
+    SInt32 i = FirstPathNode();
+    for (const auto& e : expected) {
+        ASSERT_GE(i, 0);
+        EXPECT_NEAR(X(GetPathNode(i)->v), e[0], 0.01);
+        EXPECT_NEAR(X(GetPathNode(i)->h), e[1], 0.01);
+        i = PathNodeNext(i);
+    }
+    DisposeHandle(record);
 }
 
 TEST_F(EnvelopeMappingTest, CurvedTopFollowsArcLength)

@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
 #include "model/ObjectDeletion.h"
+#include "model/Undo.h"
+#include "palettes/HIObjectList.h"
 
 #include <cstring>
 
@@ -67,6 +69,85 @@ TEST_F(ObjectDeletionTest, PurgeKeepsAValidActiveObject)
     EXPECT_EQ(CountObjects(), 1);
     EXPECT_TRUE(gCurObjectHandle == b);
     EXPECT_TRUE(m_block->wDocumentWindow.wDocumentState.wTopObjectHandle == b);
+}
+
+// When the active object is purged, the first selected object from the head takes its
+// place, and the head only when nothing is selected.
+TEST_F(ObjectDeletionTest, PurgedActiveObjectFallsBackToTheFirstSelectedThenTheHead)
+{
+    struct Case {
+        bool selected;
+        const char* expect;
+    };
+    for (Case c : { Case { true, "selected" }, Case { false, "head" } }) {
+        ObjectRecHandle gone = make(kPanelObject, { 0, 0, 5, 5 }, false);
+        ObjectRecHandle selected = make(kPanelObject, { 0, 0, 5, 5 }, c.selected);
+        ObjectRecHandle head = make(kTextObject, { 0, 0, 5, 5 }, false);
+        (*gone)->set_deleted(1);
+        gCurObjectHandle = gone;
+        PurgeDeletedObjects();
+        ASSERT_EQ(CountObjects(), 2);
+        EXPECT_TRUE(gCurObjectHandle == (c.selected ? selected : head)) << "expected the " << c.expect;
+        EXPECT_TRUE(gCurDataHandle == (*gCurObjectHandle)->dataHandle);
+        EXPECT_TRUE(m_block->wDocumentWindow.wDocumentState.wCurObjectHandle == gCurObjectHandle);
+        lv::test::dispose_current_list();
+    }
+}
+
+// Clearing the object whose path the path engine holds empties the engine's list, so the
+// path commands never compare a disposed object with live ones; clearing another object
+// leaves the engine alone.
+TEST_F(ObjectDeletionTest, ClearingThePathOwnerResetsThePathEngine)
+{
+    ObjectRecHandle other = make(kPanelObject, { 0, 0, 5, 5 }, false);
+    ObjectRecHandle owner = make(kPanelObject, { 0, 0, 5, 5 }, false);
+    auto load_path_of = [](ObjectRecHandle h) {
+        ResetPathNodeList();
+        AppendPathNode(0, 0, kPathMove, false);
+        AppendPathNode(Long2Fix(5), Long2Fix(5), kPathLine, false);
+        gPathNodeList.loadedObject = Handle(h);
+        gPathNodeList.stateFlags |= 0x7000;
+    };
+    struct Case {
+        ObjectRecHandle loaded;
+        bool reset;
+    };
+    for (Case c : { Case { other, false }, Case { owner, true } }) {
+        load_path_of(c.loaded);
+        SetAllObjectsSelected(false);
+        (*owner)->set_active(1);
+        ClearSelectedObjects(false);
+        EXPECT_EQ((*owner)->deleted(), 1u);
+        if (c.reset) {
+            EXPECT_TRUE(gPathNodeList.loadedObject == nullptr);
+            EXPECT_EQ(CountPathNodes(), 0);
+            EXPECT_EQ(gPathNodeList.stateFlags & 0x7000, 0);
+        } else {
+            EXPECT_TRUE(gPathNodeList.loadedObject == Handle(other));
+            EXPECT_EQ(CountPathNodes(), 2);
+            EXPECT_EQ(gPathNodeList.stateFlags & 0x7000, 0x7000);
+        }
+        PerformUndo(); // the next case clears the owner again
+    }
+    ResetPathNodeList();
+}
+
+// Clear counts as a change of the document only for the object list window, which it
+// also asks to rebuild; without that window the count stays.
+TEST_F(ObjectDeletionTest, ClearBumpsTheChangeCountOnlyForTheObjectList)
+{
+    ObjectRecHandle h = make(kPanelObject, { 0, 0, 5, 5 }, true);
+    const SInt32 before = m_block->wChangeCount;
+    ClearSelectedObjects(false);
+    EXPECT_EQ(m_block->wChangeCount, before);
+    PerformUndo();
+    ASSERT_EQ((*h)->active(), 1u);
+    HIObjectList list;
+    gObjectListView = &list;
+    ClearSelectedObjects(false);
+    gObjectListView = nullptr;
+    EXPECT_EQ(m_block->wChangeCount, before + 1);
+    EXPECT_TRUE(list.needsRebuild);
 }
 
 TEST_F(ObjectDeletionTest, DeleteByFlagFamily)

@@ -85,6 +85,8 @@ TEST(StyleInterpolation, BlendedFieldsAndCopies)
     a.mainFillOpacityInfo.set_useTransparency(1);
     a.shadowOffsetAngle = 10.0f;
     b.shadowOffsetAngle = 11.0f;
+    a.shadowOffsetDistance = 1.5f;
+    b.shadowOffsetDistance = 4.0f;
     a.mainFill = 7;
     b.mainFill = 9;
     StyleRecord r {};
@@ -95,7 +97,9 @@ TEST(StyleInterpolation, BlendedFieldsAndCopies)
     EXPECT_EQ(r.mainFillOpacityInfo.direction(), 150u);
     EXPECT_EQ(r.mainFillOpacityInfo.useTransparency(), 1u) << "other bits of the opacity record stay A's";
     EXPECT_EQ(r.mainFill, 7) << "unblended fields are A's";
-    EXPECT_FLOAT_EQ(r.shadowOffsetAngle, 10.5f) << "a fractional difference of the floats is not lost";
+    // The floats blend by their whole difference, scaled with integer division.
+    EXPECT_FLOAT_EQ(r.shadowOffsetDistance, 2.5f);
+    EXPECT_FLOAT_EQ(r.shadowOffsetAngle, 10.0f);
 
     StyleRecord copy {};
     InterpolateStyleRecords(&a, &b, &copy, 5, 0);

@@ -3,6 +3,7 @@
 #include "model/ObjectRegions.h"
 #include "model/ObjectScaling.h"
 #include "model/Undo.h"
+#include "platform/files/Files.h"
 #include "shell/UndoServices.h"
 
 #include <cstring>
@@ -142,7 +143,10 @@ TEST_F(UndoTest, FailedSnapshotInvalidatesTheRecord)
     ObjectRecHandle a = make(kPanelObject, { 0, 0, 5, 5 }, true);
     MoveSelectedObjects(2, 2, false, true);
     EXPECT_EQ(record().undoIsValid, 1);
-    PrepareUndo(kUndoSnapshot, 0, 0, 0); // the snapshot cannot be written
+    // The snapshot cannot be written: there is no temporary folder.
+    lv::set_folder_override(kTemporaryFolderType, "/proc/lettrovane-no-temporary-folder");
+    PrepareUndo(kUndoSnapshot, 0, 0, 0);
+    lv::set_folder_override(kTemporaryFolderType, "");
     EXPECT_EQ(record().undoIsValid, 0);
     PerformUndo();
     EXPECT_EQ((*a)->rect.left, 2); // nothing restored from an older state

@@ -39,6 +39,17 @@ TEST_F(PathGeometryTest, BoundsOfASingleMoveAndOfAnEmptyList)
     EXPECT_EQ(PathBounds.boundsRect.right, F(21));
 }
 
+// The bounds reach one unit past the largest point; at the top of the Fixed range they
+// stop at its largest value instead of wrapping to the most negative one.
+TEST_F(PathGeometryTest, BoundsAtTheTopOfTheFixedRangeSaturate)
+{
+    AppendPathNode(0x7FFF8000, 0x7FFFFFFF, kPathMove, false);
+    ComputePathBounds();
+    EXPECT_EQ(PathBounds.boundsRect.bottom, 0x7FFFFFFF);
+    EXPECT_EQ(PathBounds.boundsRect.right, 0x7FFFFFFF);
+    EXPECT_EQ(PathBounds.boundsRect.left, 0x7FFF8000);
+}
+
 TEST_F(PathGeometryTest, IntegerBoundsOfALine)
 {
     Rect empty = GetQDOutlineBounds();

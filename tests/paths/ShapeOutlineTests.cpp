@@ -2,6 +2,7 @@
 // the filled outline, and Ghostscript's rendering of the same path as an outside check.
 #include "OutlineRaster.h"
 
+#include "foundation/BusyCursor.h"
 #include "palettes/PolygonShape.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
@@ -11,6 +12,8 @@
 #include "paths/StoredPaths.h"
 #include "styles/CurrentStyleSettings.h"
 #include "support/ProgramState.h"
+
+#include "platform/core/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -326,6 +329,44 @@ TEST(ShapeOutlineEdgeCases, WackyStarOfFiveSpikesIsBuiltWithSixAndZeroPercentAsO
     EXPECT_EQ(gCurrentStyleSettings.numOfSpikes, 6);
     // A move, two cubics (six nodes) per spike, a close.
     EXPECT_EQ(CountPathNodes(), 1 + 6 * 6 + 1);
+}
+
+// A negative wacky value takes the outer points from a shrunk box; the box recorded as
+// the star's source stays the canonical one.
+TEST(ShapeOutlineEdgeCases, NegativeWackyStarRecordsTheCanonicalSourceBox)
+{
+    for (SInt8 wacky : { SInt8(-40), SInt8(0), SInt8(30) }) {
+        reset_state();
+        gCurrentStyleSettings.spikeWackyPercent = wacky;
+        DistortionRecF recF = rect_envelope(0, 0, 100, 100);
+        gCurShapeKind = kShapeStar;
+        BuildShapeOutline(&recF, 1, 0);
+        EXPECT_EQ(gStarSourceBox.top, 0) << int(wacky);
+        EXPECT_EQ(gStarSourceBox.left, 0) << int(wacky);
+        EXPECT_EQ(gStarSourceBox.bottom, Long2Fix(1000)) << int(wacky);
+        EXPECT_EQ(gStarSourceBox.right, Long2Fix(1000)) << int(wacky);
+    }
+}
+
+// Building an outline inside a long operation keeps its busy cursor turning.
+TEST(ShapeOutlineEdgeCases, BuildingAdvancesARunningBusyCursor)
+{
+    reset_state();
+    lv::set_manual_ticks(true);
+    lv::advance_ticks(100);
+    DistortionRecF recF = rect_envelope(0, 0, 100, 200);
+    gBusyCursorActive = 1;
+    gBusyCursorStyle = 0;
+    gBusyCycleFrame = 3;
+    gBusyCursorNextTick = 0;
+    BuildShapeOutline(&recF, 1, 0);
+    EXPECT_EQ(gBusyCycleFrame, 4);
+    gBusyCursorActive = 0;
+    gBusyCursorNextTick = 0;
+    BuildShapeOutline(&recF, 1, 0);
+    EXPECT_EQ(gBusyCycleFrame, 4) << "no busy cursor, no turn";
+    gBusyCycleFrame = 0;
+    lv::set_manual_ticks(false);
 }
 
 TEST(ShapeOutlineEdgeCases, PathObjectWithoutStoredPathGivesTheEnvelope)

@@ -1,5 +1,7 @@
 // Making a style record current, storing it back, and resolving its colour slots.
 #include "palettes/StyleWorkshop.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/DocumentColorList.h"
@@ -125,6 +127,36 @@ TEST_F(StyleSettingsTest, ClassicSlotBecomesASpecSlotOfItsColour)
     StoreCurrentStyleInRecord(&record);
     EXPECT_EQ(record.slotColorInfo(0).isSpecColor(), 1u);
     EXPECT_EQ(record.slotColorSpec(0).rgbColor.red, 0xDD6B);
+}
+
+// With colour drawing on, an ordinary slot is stored by where its colour sits in the
+// screen's colour table, after the eight classic colours.
+TEST_F(StyleSettingsTest, ColourSlotStoresItsScreenTableIndexAfterTheClassicColours)
+{
+    GWorldPtr screen = nullptr;
+    Rect bounds { 0, 0, 4, 4 };
+    ASSERT_EQ(NewGWorld(&screen, 8, &bounds, nullptr, nullptr, 0), noErr);
+    CGrafPtr savedPort;
+    GDHandle savedDevice;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(screen, nullptr);
+    // In the standard 8-bit table white is entry 0 and pure red entry 35.
+    const RGBColor red { 0xFFFF, 0, 0 }, white { 0xFFFF, 0xFFFF, 0xFFFF };
+    ASSERT_EQ(Color2Index(&red), 35);
+    ASSERT_EQ(Color2Index(&white), 0);
+    CurrentColorSlot& fore = gCurrentStyleSettings.parts[kPartMainFill].fore;
+    CurrentColorSlot& back = gCurrentStyleSettings.parts[kPartMainFill].back;
+    fore = {};
+    fore.rgb = red;
+    fore.colorIndex = 77; // left from an earlier colour
+    back = {};
+    back.rgb = white;
+    StoreCurrentStyleInRecord(&record);
+    EXPECT_EQ(record.slotColorIndex(0), 35 + 8);
+    EXPECT_EQ(record.slotColorIndex(1), 0 + 8);
+    EXPECT_EQ(record.slotColorInfo(0).spotColor(), 0u);
+    SetGWorld(savedPort, savedDevice);
+    DisposeGWorld(screen);
 }
 
 TEST_F(StyleSettingsTest, ClassicConstantsWithoutColourDrawing)

@@ -288,7 +288,8 @@ TEST_F(ColorListTest, OpeningADocumentNeverTakesADifferentLocalColourOfTheSameNa
     EXPECT_EQ(rgb.green, 65535) << "the document's own Red stays green";
     EXPECT_EQ(spot_index(a), 2);
     EXPECT_EQ(spot_index(b), 1) << "the same colour under another name is shared";
-    EXPECT_TRUE((*a)->dirty());
+    // Renumbered, but showing the colour it was saved with: nothing to draw again.
+    EXPECT_FALSE((*a)->dirty());
     EXPECT_NE((*gColorList)->entries[2].colorID, 0);
 
     CloseResFile(ref);

@@ -3,6 +3,7 @@
 #include "QDTestSupport.h"
 
 #include "platform/quickdraw/CopyBits_p.h"
+#include "platform/quickdraw/PixelLoops_p.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +379,137 @@ TEST(CopyBitsDither, ReducingAveragesTheSourceBox)
     WorldScope same(4, 4, 1);
     CopyBits(src.bits(), same.bits(), &sr, &sr, ditherCopy, nullptr);
     EXPECT_TRUE(WorldMatches("DitherSameSize", same.world(), { "#.##", "#.##", "....", "...." }));
+}
+
+}
+
+// ---- The vector loops against the per-channel formula ----------------------------------------
+
+namespace {
+
+// The obvious channel mix: both bytes widened to 16 bits, weighted, the high byte kept.
+UInt32 mix_byte(UInt32 d, UInt32 s, UInt32 w)
+{
+    return UInt32((UInt64(d) * 257 * (65535 - w) + UInt64(s) * 257 * w + 32767) / 65535) >> 8;
+}
+
+TEST(PixelLoops, BlendOfEveryBytePairAtAwkwardWeights)
+{
+    const UInt16 weights[][3] = { { 0, 0, 0 }, { 65535, 65535, 65535 }, { 0x8000, 0x8080, 0x7FFF }, { 1, 256, 257 },
+        { 0xFFFE, 0x00FF, 0x0100 }, { 12345, 54321, 40000 } };
+    std::vector<UInt32> src(65536), dst(65536), fast, portable;
+    for (UInt32 i = 0; i < 65536; ++i) {
+        // Every (destination, source) byte pair in each channel, alpha arbitrary.
+        src[i] = (i * 0x9E3779B9u & 0xFF000000u) | ((i & 255) << 16) | ((i >> 8) << 8) | ((i * 7) & 255);
+        dst[i] = (i * 0x85EBCA6Bu & 0xFF000000u) | ((i >> 8) << 16) | ((i & 255) << 8) | ((i * 13 + 5) & 255);
+    }
+    for (const auto& w : weights) {
+        // Odd starts and lengths reach the scalar edges of the vector loop.
+        for (std::size_t start : { 0, 1, 3 }) {
+            fast = dst;
+            portable = dst;
+            std::size_t n = src.size() - start - 2;
+            lv::blend_run32(fast.data() + start, src.data() + start, n, w);
+            lv::blend_run32_portable(portable.data() + start, src.data() + start, n, w);
+            ASSERT_EQ(fast, portable) << w[0] << " " << w[1] << " " << w[2];
+            for (std::size_t i = start; i < start + n; ++i) {
+                UInt32 d = dst[i], s = src[i];
+                UInt32 want = 0xFF000000u | mix_byte((d >> 16) & 255, (s >> 16) & 255, w[0]) << 16
+                    | mix_byte((d >> 8) & 255, (s >> 8) & 255, w[1]) << 8 | mix_byte(d & 255, s & 255, w[2]);
+                ASSERT_EQ(fast[i], want) << "pixel " << i << " weights " << w[0] << " " << w[1] << " " << w[2];
+            }
+            ASSERT_EQ(fast[start + n], dst[start + n]) << "wrote past the run";
+        }
+    }
+}
+
+TEST(PixelLoops, WeightedCopyOfEveryBytePair)
+{
+    std::mt19937 rng(5);
+    const std::size_t n = 65536 + 2;
+    std::vector<UInt32> src(n), dst(n);
+    std::vector<UInt8> weight(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        // Each channel meets every (destination, source) byte pair once.
+        UInt32 lo = UInt32(i & 255), hi = UInt32((i >> 8) & 255);
+        src[i] = lo << 24 | hi << 16 | lo << 8 | ((lo * 7 + hi) & 255);
+        dst[i] = hi << 24 | lo << 16 | ((hi * 3 + lo) & 255) << 8 | hi;
+    }
+    for (UInt32 w : { 0, 1, 2, 64, 127, 128, 129, 200, 253, 254, 255 }) {
+        // Runs of one weight (the all-keep and all-take blocks) and runs of random weights.
+        for (std::size_t i = 0; i < n; ++i)
+            weight[i] = UInt8(i % 8 < 4 ? w : rng());
+        std::vector<UInt32> fast = dst, portable = dst;
+        lv::weighted_copy_run32(fast.data() + 1, src.data() + 1, weight.data() + 1, n - 2);
+        lv::weighted_copy_run32_portable(portable.data() + 1, src.data() + 1, weight.data() + 1, n - 2);
+        ASSERT_EQ(fast, portable) << "weight " << w;
+        for (std::size_t i = 1 + w % 4; i + 1 < n; i += 4) {
+            UInt32 out = 0, ww = weight[i];
+            for (int sh = 0; sh < 32; sh += 8)
+                out |= mix_byte((dst[i] >> sh) & 255, (src[i] >> sh) & 255, ww * 257) << sh;
+            ASSERT_EQ(fast[i], out) << "pixel " << i << " weight " << ww;
+        }
+        EXPECT_EQ(fast[0], dst[0]);
+        EXPECT_EQ(fast[n - 1], dst[n - 1]);
+    }
+}
+
+// Pattern fills of regions and shapes against a per-pixel model: inside the shape and the
+// clip, the pattern bit of the pixel's place in the map picks the fore or back colour.
+TEST(PixelLoops, PatternFillsMatchThePerPixelModel)
+{
+    std::mt19937 rng(17);
+    auto rnd = [&](int lo, int hi) { return short(lo + int(rng() % unsigned(hi - lo + 1))); };
+    for (int iter = 0; iter < 60; ++iter) {
+        WorldScope w(rnd(1, 70), rnd(1, 50));
+        SetOrigin(rnd(-20, 20), rnd(-20, 20));
+        Rect bounds;
+        GetPortBounds(w.world(), &bounds);
+        Pattern pat;
+        for (auto& row : pat.pat)
+            row = rng() % 3 == 0 ? UInt8(rng() % 2 ? 0xFF : 0) : UInt8(rng());
+        RGBColor fore = { UInt16(rng()), UInt16(rng()), UInt16(rng()) }, back = { UInt16(rng()), UInt16(rng()), UInt16(rng()) };
+        RGBForeColor(&fore);
+        RGBBackColor(&back);
+        Rect a = { rnd(-30, 40), rnd(-30, 60), 0, 0 };
+        a.bottom = short(a.top + rnd(0, 60));
+        a.right = short(a.left + rnd(0, 80));
+        // A rectangular clip paints spans directly; a ring-shaped one goes through regions.
+        RgnHandle clip = NewRgn();
+        Rect c = { rnd(-30, 30), rnd(-30, 50), 0, 0 };
+        c.bottom = short(c.top + rnd(0, 60));
+        c.right = short(c.left + rnd(0, 80));
+        OpenRgn();
+        FrameRect(&c);
+        if (iter % 2) {
+            Rect hole = c;
+            InsetRect(&hole, 3, 2);
+            FrameRect(&hole);
+        }
+        CloseRgn(clip);
+        SetClip(clip);
+        RgnHandle shape = NewRgn();
+        OpenRgn();
+        FrameOval(&a);
+        CloseRgn(shape);
+        if (iter % 3 == 0)
+            FillRgn(shape, &pat);
+        else
+            FillOval(&a, &pat);
+        Image got = image_of(w.world());
+        for (int y = 0; y < got.height; ++y)
+            for (int x = 0; x < got.width; ++x) {
+                Point pt { short(bounds.top + y), short(bounds.left + x) };
+                UInt32 want = kWhite;
+                if (PtInRgn(pt, shape) && PtInRgn(pt, clip)) {
+                    const RGBColor& col = (pat.pat[y & 7] & (0x80 >> (x & 7))) ? fore : back;
+                    want = 0xFF000000u | UInt32(col.red >> 8) << 16 | UInt32(col.green >> 8) << 8 | UInt32(col.blue >> 8);
+                }
+                ASSERT_EQ(got.at(x, y), want) << "iteration " << iter << " pixel " << x << "," << y;
+            }
+        DisposeRgn(shape);
+        DisposeRgn(clip);
+    }
 }
 
 }

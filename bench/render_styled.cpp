@@ -1,0 +1,158 @@
+// Rendering styled objects through DrawAllObjects: a letter page at 300 dpi holding one
+// large styled word (blend fill, 3-point outline, blurred drop shadow), rendered cold (every
+// cache made) and redrawn warm (the finished images copied), and a page of 200 styled
+// panels at 100 %.
+#include "foundation/MessageStrings.h"
+#include "model/CurrentDocument.h"
+#include "model/DrawObjects.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "render/DrawObject.h"
+#include "render/ObjectRendering.h"
+#include "render/RenderScale.h"
+#include "shell/PageViewState.h"
+#include "shell/WindowControlBlock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+void set_slot(StyleRecord& s, int slot, RGBColor rgb)
+{
+    ColorInfo& info = s.slotColorInfo(slot);
+    info.bits = 0;
+    info.set_isSpecColor(1);
+    info.set_colorSpecType(1);
+    info.set_tint(100);
+    s.slotColorSpec(slot).rgbColor = rgb;
+}
+
+// Gradient fill, outline of `outline` points, drop shadow blurred by `fuzz`.
+void style(ObjectRecHandle h, SInt16 outline, SInt16 fuzz, float distance)
+{
+    StyleRecord& s = lv::styled_prefix(h)->style;
+    s.styleVersion = kCurrentStyleVersion;
+    SInt16* selectors = &s.mainFill;
+    SInt16* thickness = &s.mainFillThickness;
+    for (int p = 0; p < 6; ++p) {
+        selectors[p] = 0;
+        thickness[p] = 0;
+    }
+    selectors[0] = 1;
+    selectors[1] = 1;
+    selectors[3] = 1;
+    thickness[1] = outline;
+    set_slot(s, 0, { 0xE000, 0x2000, 0x2000 });
+    set_slot(s, 1, { 0xF000, 0xC000, 0x3000 });
+    set_slot(s, 2, { 0x1000, 0x2000, 0x7000 });
+    set_slot(s, 6, { 0x5000, 0x5000, 0x5000 });
+    s.set_mainFillType(2);
+    s.mainFillDirection = 180;
+    s.set_ShadowFillType(1);
+    s.ShadowFillFuzziness = fuzz;
+    s.shadowOffsetAngle = 135;
+    s.shadowOffsetDistance = distance;
+    s.set_shadowOnOffSwitch(1);
+    (*h)->set_overSampleRate(4);
+    MarkObjectChanged(h, true);
+}
+
+struct Document {
+    explicit Document(Point pageSize)
+    {
+        lv::reset_object_model_globals();
+        GetMessageString(419);
+        gDocPageSize = pageSize;
+        gZoomPercent = 100;
+        RecomputePageViewRects();
+        block = std::make_unique<WindowControlBlock>();
+        block->wWindowKind = kDocumentWindowKind;
+        MakeDocumentCurrent(block.get(), false);
+    }
+    ~Document()
+    {
+        while (gTopObjectHandle && *gTopObjectHandle) {
+            ObjectRecHandle h = gTopObjectHandle;
+            UnlinkObject(h);
+            DisposeObject(h);
+        }
+    }
+    std::unique_ptr<WindowControlBlock> block;
+};
+
+struct Page {
+    Page(SInt16 width, SInt16 height)
+    {
+        Rect r { 0, 0, height, width };
+        NewGWorld(&world, 32, &r, nullptr, nullptr, 0);
+        SetGWorld(world, nullptr);
+        EraseRect(&r);
+    }
+    ~Page() { DisposeGWorld(world); }
+    GWorldPtr world = nullptr;
+};
+
+void draw(GWorldPtr world) { DrawAllObjects(0, 0, world, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr); }
+
+void mark_all()
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        MarkObjectChanged(h, false);
+}
+
+// One 96-point word on a letter page at 300 dpi: 2550 x 3300 pixels, every width at
+// 300 / 72 of its size.
+void word_page(benchmark::State& state, bool warm)
+{
+    Document doc({ 3300, 2550 });
+    lv::ScopedRenderScale scale(417, true);
+    Page page(2550, 3300);
+    NewObject(Rect { 1200, 300, 1600, 2250 }, kTextObject, nullptr, false, 0);
+    style(gTopObjectHandle, 3, 6, 8);
+    draw(page.world);
+    for (auto _ : state) {
+        if (!warm)
+            mark_all();
+        draw(page.world);
+    }
+    // The size of the rendered image, so a run shows that the word was really drawn.
+    if (CDrawObject* d = GetObjectDrawObject(gTopObjectHandle)) {
+        state.counters["image_w"] = d->finishedImageRect.right - d->finishedImageRect.left;
+        state.counters["image_h"] = d->finishedImageRect.bottom - d->finishedImageRect.top;
+    }
+}
+
+void BM_WordAt300DpiCold(benchmark::State& state) { word_page(state, false); }
+void BM_WordAt300DpiWarm(benchmark::State& state) { word_page(state, true); }
+
+void panels_page(benchmark::State& state, bool warm)
+{
+    Document doc({ 792, 612 });
+    Page page(612, 792);
+    for (int i = 0; i < 200; ++i) {
+        SInt16 left = SInt16(10 + (i % 10) * 60), top = SInt16(10 + (i / 10) * 38);
+        NewObject(Rect { top, left, SInt16(top + 28), SInt16(left + 48) }, kPanelObject, nullptr, false, 0);
+        style(gTopObjectHandle, 2, 2, 3);
+    }
+    draw(page.world);
+    for (auto _ : state) {
+        if (!warm)
+            mark_all();
+        draw(page.world);
+    }
+}
+
+void BM_200PanelsCold(benchmark::State& state) { panels_page(state, false); }
+void BM_200PanelsWarm(benchmark::State& state) { panels_page(state, true); }
+
+} // namespace
+
+BENCHMARK(BM_WordAt300DpiCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordAt300DpiWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_200PanelsCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_200PanelsWarm)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,201 @@
+// Mask building for one 2000 × 2000 styled object (a ring and a star, oversampled 4×):
+// the fill mask, a Gaussian blur of it and the bevel (edge mask plus brush stamps into
+// the height field), each timed beside memcpy of the bytes it produces in the same run
+// (goal: every pass at least 0.25 of the memcpy rate).
+#include "model/CurrentObject.h"
+#include "model/ObjectRecords.h"
+#include "render/DrawObjectMaskFields.h"
+#include "render/OutlinePointList.h"
+#include "styles/BevelBrush.h"
+#include "styles/BlurConvolution.h"
+#include "styles/FillMask.h"
+#include "styles/StrokeMask.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 2000, kFactor = 4;
+
+GWorldPtr new_world(short depth, int side)
+{
+    Rect r = { 0, 0, SInt16(side), SInt16(side) };
+    GWorldPtr w = nullptr;
+    NewGWorld(&w, depth, &r, nullptr, nullptr, 0);
+    return w;
+}
+
+char* base(GWorldPtr w) { return GetPixBaseAddr(GetGWorldPixMap(w)); }
+std::size_t bytes(GWorldPtr w) { return std::size_t(GetPixRowBytes(GetGWorldPixMap(w))) * kSide; }
+
+// Appends one contour at the supersampled scale.
+void append_contour(Handle list, const std::vector<std::pair<double, double>>& points)
+{
+    for (std::size_t i = 0; i <= points.size(); ++i) {
+        const SInt32 index = OutlineLastIndex(list) + 1;
+        SetHandleSize(list, kOutlinePointListHeaderSize + Size(index + 1) * kOutlinePointRecordSize);
+        OutlinePointRecord* r = OutlineRecord(list, index);
+        std::memset(r, 0, sizeof *r);
+        r->head = UInt32(i == 0 ? 1 : 2) << 24;
+        const auto& p = points[i % points.size()];
+        r->point = MyFixedPoint { Fixed(p.second * kFactor * 65536), Fixed(p.first * kFactor * 65536) };
+        SetOutlineLastIndex(list, index);
+    }
+}
+
+struct Scene {
+    Handle outline;
+    GWorldPtr target = new_world(1, kSide * kFactor);
+    GWorldPtr mask = new_world(8, kSide);
+    GWorldPtr edge = new_world(4, kSide);
+    GWorldPtr field = new_world(16, kSide);
+    GWorldPtr copy = new_world(16, kSide);
+    ObjectRecHandle object = ObjectRecHandle(NewHandleClear(sizeof(ObjectRec)));
+    CDrawObject* drawObject = reinterpret_cast<CDrawObject*>(this);
+
+    Scene()
+    {
+        (*object)->set_overSampleRate(kFactor);
+        gCurObjectHandle = object;
+        outline = NewOutlinePointList();
+        std::vector<std::pair<double, double>> ring, hole, star;
+        for (int i = 0; i < 720; ++i) {
+            const double a = 2 * M_PI * i / 720;
+            ring.emplace_back(700 + 600 * std::cos(a), 700 + 600 * std::sin(a));
+            hole.emplace_back(700 + 250 * std::cos(-a), 700 + 250 * std::sin(-a));
+        }
+        for (int i = 0; i < 10; ++i) {
+            const double a = M_PI * i / 5 - M_PI / 2, r = i % 2 ? 250 : 600;
+            star.emplace_back(1350 + r * std::cos(a), 1350 + r * std::sin(a));
+        }
+        append_contour(outline, ring);
+        append_contour(outline, hole);
+        append_contour(outline, star);
+    }
+    ~Scene()
+    {
+        for (GWorldPtr w : { target, mask, edge, field, copy })
+            DisposeGWorld(w);
+        DisposeOutlinePointList(outline);
+        ForgetDrawObjectMaskFields(drawObject);
+        gCurObjectHandle = ObjectRecHandle();
+        DisposeHandle(object);
+    }
+
+    void fill()
+    {
+        CFillMask m;
+        m.Make(outline, target, mask, drawObject, nullptr, 1, PicHandle(), 0, kFactor, 0, 0, 0, 0);
+    }
+    void blur()
+    {
+        CBlurMask b;
+        b.Init(mask, nullptr);
+        b.Blur(8, kBlurGaussian);
+    }
+    void bevel()
+    {
+        CBevelMask m;
+        m.Make(1, 4, nullptr, outline, target, nullptr, nullptr, nullptr, edge, kFactor, 0);
+        const long pitch = GetPixRowBytes(GetGWorldPixMap(field)) / 2;
+        auto* heights = reinterpret_cast<UInt16*>(base(field));
+        std::fill(heights, heights + pitch * kSide, UInt16(0xFFFF));
+        BevelBrush brush;
+        Rect r = { 0, 0, kSide, kSide };
+        InitBevelBrush(&brush, 6, 100, nullptr, heights, SInt32(pitch * 2), &r);
+        if (LockBevelBrush(&brush)) {
+            const long edgeRow = GetPixRowBytes(GetGWorldPixMap(edge));
+            const auto* e = reinterpret_cast<const UInt8*>(base(edge));
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; x += 2) {
+                    const UInt8 b = e[y * edgeRow + x / 2];
+                    if (!b)
+                        continue;
+                    if (b >> 4)
+                        StampBevelBrushMin(&brush, x, y, 15 - (b >> 4));
+                    if (b & 15)
+                        StampBevelBrushMin(&brush, x + 1, y, 15 - (b & 15));
+                }
+            UnlockBevelBrush(&brush);
+        }
+        DisposeBevelBrushWorld(&brush);
+    }
+};
+
+Scene& scene()
+{
+    static Scene s;
+    return s;
+}
+
+double seconds_of(auto&& fn)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The best memcpy time of n bytes (between the two 16-bit worlds), measured once per size.
+double memcpy_seconds(std::size_t n)
+{
+    Scene& s = scene();
+    double best = 1e9;
+    for (int i = 0; i < 8; ++i)
+        best = std::min(best, seconds_of([&] {
+            std::memcpy(base(s.copy), base(s.field), n);
+            benchmark::ClobberMemory();
+        }));
+    return best;
+}
+
+void run(benchmark::State& state, std::size_t produced, auto&& op)
+{
+    const double mc = memcpy_seconds(produced);
+    double best = 1e9;
+    for (auto _ : state) {
+        const double t = seconds_of([&] {
+            op(scene());
+            benchmark::ClobberMemory();
+        });
+        state.SetIterationTime(t);
+        best = std::min(best, t);
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(produced));
+    state.counters["memcpy_ms"] = mc * 1e3;
+    state.counters["ratio_to_memcpy"] = mc / best;
+}
+
+void BM_MemcpyMask(benchmark::State& state)
+{
+    const std::size_t n = bytes(scene().mask);
+    run(state, n, [n](Scene& s) { std::memcpy(base(s.copy), base(s.field), n); });
+}
+
+void BM_FillMask(benchmark::State& state)
+{
+    run(state, bytes(scene().mask), [](Scene& s) { s.fill(); });
+}
+
+void BM_BlurMask(benchmark::State& state)
+{
+    scene().fill();
+    run(state, bytes(scene().mask), [](Scene& s) { s.blur(); });
+}
+
+void BM_Bevel(benchmark::State& state)
+{
+    run(state, bytes(scene().field), [](Scene& s) { s.bevel(); });
+}
+
+BENCHMARK(BM_MemcpyMask)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_FillMask)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_BlurMask)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Bevel)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+}

@@ -1,0 +1,478 @@
+#include "documents/DocumentPackage.h"
+
+#include "documents/DocumentContentsFile.h"
+#include "documents/ImageCatalog.h"
+#include "documents/PackageThumbnail.h"
+#include "foundation/DocumentResourceFile.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/MemoryEstimates.h"
+#include "model/ObjectDeletion.h"
+#include "model/TextObjectFonts.h"
+#include "platform/core/MacErrors.h"
+#include "platform/files/PackageSwap.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+ProgramFolderRef gTempFolderRef {};
+UInt8 gImportIntoCurrentDocument = 0;
+
+namespace {
+
+int g_tempLock = -1;
+std::string g_tempFolder;
+
+std::string parent_of(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string name_of(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool is_folder(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+OSErr make_folder(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && is_folder(path)))
+        return noErr;
+    return errno == EEXIST ? OSErr(dupFNErr) : (errno == ENOSPC ? OSErr(dskFulErr) : OSErr(ioErr));
+}
+
+void store_ref(FSRefStorage& storage, const std::string& path)
+{
+    FSRef ref {};
+    if (path.empty() || lv::ref_from_path(path, &ref) != noErr)
+        ref = {};
+    std::memcpy(&storage, &ref, sizeof storage);
+}
+
+std::string ref_path(const FSRefStorage& storage)
+{
+    static const FSRefStorage kEmpty {};
+    if (std::memcmp(&storage, &kEmpty, sizeof storage) == 0)
+        return {};
+    FSRef ref;
+    std::memcpy(&ref, &storage, sizeof ref);
+    return lv::path_from_ref(ref);
+}
+
+void store_saved_refs(DocumentWindowInfo& info, const std::string& package)
+{
+    store_ref(info.wDocOverallFileFSRef, package);
+    store_ref(info.wDocBundleFileContentsFSRef, package + "/" + kContentsFolderName);
+    store_ref(info.wDocMasterZQXDocFileFSRef, package + "/" + kContentsFolderName + "/" + kContentsFileName);
+    store_ref(info.wDocBundleFileQuickLookFSRef, package + "/" + kQuickLookFolderName);
+    store_ref(info.wDocBundleFileTemplateFSRef, package + "/" + kTemplateFolderName);
+}
+
+void store_working_refs(DocumentWindowInfo& info, const std::string& package)
+{
+    store_ref(info.wTempDocOverallFileFSRef, package);
+    store_ref(info.wTempDocBundleFileContentsFSRef, package + "/" + kContentsFolderName);
+    store_ref(info.wTempDocMasterZQXDocFileFSRef, package + "/" + kContentsFolderName + "/" + kContentsFileName);
+    store_ref(info.wTempDocBundleFileQuickLookFSRef, package + "/" + kQuickLookFolderName);
+    store_ref(info.wTempDocBundleFileTemplateFSRef, package + "/" + kTemplateFolderName);
+}
+
+// A document name for the title: the item's name, at most `limit` characters.
+void set_document_name(DocumentWindowInfo& info, const std::string& name, std::size_t limit)
+{
+    std::string mac = lv::mac_name_from_disk(name);
+    std::size_t n = std::min<std::size_t>({ mac.size(), limit, 63 });
+    info.wDocumentName[0] = UInt8(n);
+    std::memcpy(info.wDocumentName + 1, mac.data(), n);
+}
+
+// A private folder of its own for each working copy: two documents whose packages share
+// a name never share a working copy.
+OSErr make_working_copy_parent(std::string* out)
+{
+    if (g_tempFolder.empty() && !CreateTemporaryFolder())
+        return dirNFErr;
+    std::string tmpl = g_tempFolder + "/doc-XXXXXX";
+    if (!::mkdtemp(tmpl.data()))
+        return errno == ENOSPC ? OSErr(dskFulErr) : OSErr(ioErr);
+    *out = tmpl;
+    return noErr;
+}
+
+// Removes a working copy and its private folder.
+void discard_working_copy(const std::string& package)
+{
+    if (package.empty())
+        return;
+    lv::delete_item_recursively(package);
+    std::string parent = parent_of(package);
+    if (!g_tempFolder.empty() && parent_of(parent) == g_tempFolder)
+        ::rmdir(parent.c_str());
+}
+
+// The document of `block` as a package in place.
+OSErr write_package_at(const std::string& package, SInt16 selectionMode)
+{
+    for (const std::string& folder : { package, package + "/" + kContentsFolderName })
+        if (OSErr err = make_folder(folder))
+            return err;
+    const std::string contents = package + "/" + kContentsFolderName;
+    // The free-space check of the writer: a document that cannot fit is not started.
+    UInt32 free = GetVolumeFreeBytes(contents.c_str());
+    SInt32 estimate = EstimateDocumentMemory();
+    if (free != 0xFFFFFFFFu && estimate > 0 && free < UInt32(estimate))
+        return dskFulErr;
+    if (!gUsedFontTable)
+        gUsedFontTable = NewHandleClear(kEmptyUsedFontTableSize);
+    if (!gUsedFontTable)
+        return memFullErr;
+    CollectUsedFonts(gUsedFontTable, false, true);
+    FSSpec spec;
+    // The file need not exist yet (fnfErr still fills the specification).
+    if (OSErr err = lv::spec_from_path(contents + "/" + kContentsFileName, &spec); err && err != fnfErr)
+        return err;
+    if (OSErr err = lv::write_contents_file(&spec, selectionMode))
+        return err;
+    FSRef contentsRef;
+    if (OSErr err = lv::ref_from_path(contents, &contentsRef))
+        return err;
+    if (OSErr err = WritePkgInfoFile(&contentsRef))
+        return err;
+    if (OSErr err = ReconcileImageCatalog(contents, true))
+        return err;
+    for (const char* folder : { kQuickLookFolderName, kTemplateFolderName })
+        if (OSErr err = make_folder(package + "/" + folder))
+            return err;
+    // The thumbnail is a preview: a document whose preview cannot be drawn is still saved.
+    if (selectionMode == 0 && gWriteThumbnailOnSave)
+        WritePackageThumbnail(package + "/" + kQuickLookFolderName);
+    return noErr;
+}
+
+}
+
+SInt32 CreateTemporaryFolder()
+{
+    lv::release_temporary_folder();
+    SInt16 vRefNum;
+    SInt32 dirID;
+    if (FindFolder(kUserDomain, kTemporaryFolderType, kCreateFolder, &vRefNum, &dirID) != noErr)
+        return 0;
+    const std::string base = lv::path_of_directory_id(dirID);
+    if (base.empty())
+        return 0;
+    for (int attempt = 0; attempt <= 26; ++attempt) {
+        std::string name = "LettrovaneTemp";
+        if (attempt > 0)
+            name += std::string("_") + char('A' + attempt - 1);
+        int fd = ::open((base + "/." + name + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            continue;
+        // Another instance holds this folder: its working copies are not ours to delete.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        const std::string folder = base + "/" + name;
+        if (exists(folder) && lv::delete_item_recursively(folder) != noErr) {
+            ::close(fd);
+            continue;
+        }
+        if (::mkdir(folder.c_str(), 0700) != 0) {
+            ::close(fd);
+            return 0;
+        }
+        g_tempLock = fd;
+        g_tempFolder = folder;
+        lv::ref_from_path(folder, &gTempFolderRef.ref);
+        lv::spec_from_path(folder, &gTempFolderRef.fileSpec);
+        gTempFolderRef.dirID = lv::directory_id_of_path(folder);
+        return 1;
+    }
+    return 0;
+}
+
+void lv::release_temporary_folder()
+{
+    if (g_tempLock >= 0) {
+        if (!g_tempFolder.empty())
+            delete_item_recursively(g_tempFolder);
+        ::close(g_tempLock);
+    }
+    g_tempLock = -1;
+    g_tempFolder.clear();
+    gTempFolderRef = {};
+}
+
+OSErr WritePkgInfoFile(const FSRef* folder)
+{
+    if (!folder)
+        return paramErr;
+    const std::string path = lv::path_from_ref(*folder) + "/" + kPkgInfoName;
+    if (exists(path))
+        return noErr;
+    return lv::write_file_atomically(path, "????????");
+}
+
+std::string lv::native_package_name(const std::string& typedName)
+{
+    std::string base = typedName;
+    std::size_t dot = base.find_last_of('.');
+    auto ends_with_extension = [](const std::string& s) {
+        if (s.size() < 5)
+            return false;
+        std::string tail = s.substr(s.size() - 5);
+        std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return char(std::tolower(UInt8(c))); });
+        return tail == kPackageExtension;
+    };
+    if (ends_with_extension(base))
+        return base.size() > 255 ? base.substr(0, 250) + kPackageExtension : base;
+    if (dot != std::string::npos)
+        base.resize(dot);
+    if (base.empty())
+        return {};
+    if (base.size() > 250)
+        base.resize(250);
+    return base + kPackageExtension;
+}
+
+std::string lv::saved_package_path(const WindowControlBlock* block)
+{
+    return block ? ref_path(block->wDocumentWindow.wDocOverallFileFSRef) : std::string();
+}
+
+std::string lv::working_copy_path(const WindowControlBlock* block)
+{
+    return block ? ref_path(block->wDocumentWindow.wTempDocOverallFileFSRef) : std::string();
+}
+
+OSErr WriteDocumentPackage(const std::string& packagePath, SInt16 selectionMode)
+{
+    if (packagePath.empty())
+        return bdNamErr;
+    return write_package_at(packagePath, selectionMode);
+}
+
+OSErr WriteDocumentContentsFile(WindowControlBlock* block)
+{
+    const std::string wc = lv::working_copy_path(block);
+    if (wc.empty() || !is_folder(wc))
+        return fnfErr;
+    OSErr err = write_package_at(wc, 0);
+    if (!err)
+        store_working_refs(block->wDocumentWindow, wc);
+    return err;
+}
+
+OSErr InitNewDocumentPackage(ConstStr255Param name)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    if (!block || !name || name[0] == 0)
+        return paramErr;
+    std::string parent;
+    if (OSErr err = make_working_copy_parent(&parent))
+        return err;
+    const std::string package = parent + "/" + lv::native_package_name(lv::disk_name_from_mac(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])));
+    if (OSErr err = write_package_at(package, 0)) {
+        lv::delete_item_recursively(parent);
+        return err;
+    }
+    discard_working_copy(lv::working_copy_path(block));
+    store_working_refs(block->wDocumentWindow, package);
+    set_document_name(block->wDocumentWindow, name_of(package).substr(0, name_of(package).size() - 5), 63);
+    gFileIsDirty = 0;
+    block->wDocumentWindow.wDocumentState.wFileIsDirty = 0;
+    return noErr;
+}
+
+OSErr SaveDocumentPackage(WindowControlBlock* block, const std::string& destination)
+{
+    if (!block || destination.empty() || name_of(destination).empty())
+        return paramErr;
+    std::string wc = lv::working_copy_path(block);
+    if (wc.empty())
+        return fnfErr;
+    if (OSErr err = WriteDocumentContentsFile(block))
+        return err;
+    // The working copy takes the saved name inside its own private folder.
+    const std::string renamed = parent_of(wc) + "/" + name_of(destination);
+    if (renamed != wc) {
+        if (::rename(wc.c_str(), renamed.c_str()) != 0)
+            return ioErr;
+        wc = renamed;
+        store_working_refs(block->wDocumentWindow, wc);
+    }
+    if (OSErr err = lv::save_folder_atomically(wc, destination))
+        return err;
+    DocumentWindowInfo& info = block->wDocumentWindow;
+    store_saved_refs(info, destination);
+    std::string shown = name_of(destination);
+    set_document_name(info, shown.substr(0, shown.size() >= 5 ? shown.size() - 5 : shown.size()), 63);
+    // An older flat document goes only once its package is safely in place.
+    std::string flat = ref_path(info.wOrigFileToDeleteFSRef);
+    if (!flat.empty() && !is_folder(flat) && ::unlink(flat.c_str()) == 0) {
+        ::unlink(lv::sidecar_path(flat).c_str());
+        info.wOrigFileToDeleteFSRef = {};
+    }
+    info.wDocumentState.wFileIsDirty = 0;
+    info.wDocumentState.wFileHasBeenSaved = 1;
+    if (block == gCurDocControlBlock)
+        gFileIsDirty = 0;
+    return noErr;
+}
+
+OSErr DeleteDocumentWorkingCopy(WindowControlBlock* block)
+{
+    const std::string wc = lv::working_copy_path(block);
+    if (wc.empty())
+        return fnfErr;
+    discard_working_copy(wc);
+    block->wDocumentWindow.wTempDocOverallFileFSRef = {};
+    return noErr;
+}
+
+namespace {
+
+bool same_item(const FSRefStorage& stored, const std::string& path)
+{
+    std::string p = ref_path(stored);
+    return !p.empty() && p == path;
+}
+
+// An item already open in a window, as its saved package or as its working copy.
+bool open_elsewhere(const std::string& path, const WindowControlBlock* except)
+{
+    for (const WindowControlBlock& w : gWindowTable) {
+        if (&w == except || w.wWindowKind != kDocumentWindowKind || !w.wWindow)
+            continue;
+        if (same_item(w.wDocumentWindow.wDocOverallFileFSRef, path) || same_item(w.wDocumentWindow.wTempDocOverallFileFSRef, path))
+            return true;
+    }
+    return false;
+}
+
+bool is_native(const std::string& path, bool folder)
+{
+    std::string name = name_of(path);
+    std::size_t dot = name.find_last_of('.');
+    std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) { return char(std::tolower(UInt8(c))); });
+    if (ext == kPackageExtension)
+        return true;
+    if (folder)
+        return false;
+    FSSpec spec;
+    FInfo info {};
+    if (lv::spec_from_path(path, &spec) != noErr || FSpGetFInfo(&spec, &info) != noErr)
+        return false;
+    return info.fdType == FOUR_CHAR_CODE("ZQDC") || info.fdType == FOUR_CHAR_CODE("ZQDX");
+}
+
+}
+
+OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace, Boolean revert, Boolean quiet)
+{
+    (void)quiet;
+    (void)reopenInPlace;
+    const Boolean importing = gImportIntoCurrentDocument;
+    gImportIntoCurrentDocument = 0;
+    if (!item)
+        return paramErr;
+    WindowControlBlock* block = gCurDocControlBlock;
+    const std::string path = lv::path_from_ref(*item);
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+        return fnfErr;
+    if (S_ISLNK(st.st_mode))
+        return paramErr;
+    const bool folder = S_ISDIR(st.st_mode);
+    if (!revert && !importing && open_elsewhere(path, block))
+        return noErr;
+    if (!is_native(path, folder))
+        return paramErr; // placed-file import and image documents are other routes
+    const std::string contentsFile = folder ? path + "/" + kContentsFolderName + "/" + kContentsFileName : path;
+    FSSpec spec;
+    if (OSErr err = lv::spec_from_path(contentsFile, &spec))
+        return err;
+    if (!exists(contentsFile))
+        return fnfErr;
+    if (result)
+        *result = spec;
+
+    if (importing) {
+        OSErr err = ReadDocumentFile(&spec, true);
+        if (!err && folder)
+            MergeImageCatalogFrom(path + "/" + kContentsFolderName);
+        return err;
+    }
+    if (!block || block->wWindowKind != kDocumentWindowKind)
+        return paramErr;
+
+    // A fresh working copy first: the document's current one is given up only after the
+    // new one was read.
+    std::string parent;
+    if (OSErr err = make_working_copy_parent(&parent))
+        return err;
+    const std::string packageName = folder ? name_of(path) : lv::native_package_name(name_of(path));
+    const std::string wc = parent + "/" + packageName;
+    OSErr err = noErr;
+    if (folder) {
+        err = lv::copy_folder_synced(path, wc, false); // a scratch copy: no flushes
+    } else {
+        err = make_folder(wc);
+        if (!err)
+            err = make_folder(wc + "/" + kContentsFolderName);
+        if (!err)
+            err = lv::copy_file_with_forks(path, wc + "/" + kContentsFolderName + "/" + kContentsFileName);
+    }
+    FSSpec wcSpec;
+    if (!err)
+        err = lv::spec_from_path(wc + "/" + kContentsFolderName + "/" + kContentsFileName, &wcSpec);
+    if (!err)
+        err = lv::replace_document_from_file(&wcSpec);
+    if (err) {
+        lv::delete_item_recursively(parent);
+        return err;
+    }
+    DocumentWindowInfo& info = block->wDocumentWindow;
+    discard_working_copy(lv::working_copy_path(block));
+    store_working_refs(info, wc);
+    if (folder) {
+        store_saved_refs(info, path);
+        ReadImageCatalog(wc + "/" + kContentsFolderName);
+        info.wOrigFileToDeleteFSRef = {};
+    } else {
+        info.wDocOverallFileFSRef = {};
+        store_ref(info.wOrigFileToDeleteFSRef, path);
+    }
+    set_document_name(info, name_of(path), 62);
+    // A failed font mapping keeps the objects (they draw in the default font).
+    RemapDocumentFonts(SInt32(gDocumentFileVersion));
+    SaveDocStateToControlBlock(block);
+    gFileIsDirty = 0;
+    info.wDocumentState.wFileIsDirty = 0;
+    if (result)
+        *result = wcSpec;
+    return noErr;
+}

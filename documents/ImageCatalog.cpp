@@ -1,0 +1,392 @@
+#include "documents/ImageCatalog.h"
+
+#include "documents/DocumentPackage.h"
+#include "model/AlternateStates.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "platform/cf/CoreFoundation.h"
+#include "platform/core/MacErrors.h"
+#include "platform/files/Files.h"
+#include "platform/files/PackageSwap.h"
+#include "shell/WindowControlBlock.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<const WindowControlBlock*, ImageCatalog>& catalogues()
+{
+    static std::unordered_map<const WindowControlBlock*, ImageCatalog> all;
+    return all;
+}
+
+SInt32 file_size(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return st.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : SInt32(st.st_size);
+}
+
+bool same_name(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(UInt8(a[i])) != std::tolower(UInt8(b[i])))
+            return false;
+    return true;
+}
+
+CFStringRef make_string(const std::string& utf8) { return lv::cfstring_create_utf8(utf8); }
+
+CFNumberRef make_number(SInt32 v) { return CFNumberCreate(nullptr, kCFNumberSInt32Type, &v); }
+
+void set(CFMutableDictionaryRef dict, const char* key, CFTypeRef value)
+{
+    CFStringRef k = make_string(key);
+    CFDictionarySetValue(dict, k, value);
+    CFRelease(k);
+    CFRelease(value);
+}
+
+SInt32 get_long(CFDictionaryRef dict, const char* key)
+{
+    CFStringRef k = make_string(key);
+    CFTypeRef v = CFDictionaryGetValue(dict, k);
+    CFRelease(k);
+    SInt32 out = -1;
+    if (!v || CFGetTypeID(v) != CFNumberGetTypeID() || !CFNumberGetValue(CFNumberRef(v), kCFNumberSInt32Type, &out))
+        return -1;
+    return out;
+}
+
+std::string get_string(CFDictionaryRef dict, const char* key)
+{
+    CFStringRef k = make_string(key);
+    CFTypeRef v = CFDictionaryGetValue(dict, k);
+    CFRelease(k);
+    if (!v || CFGetTypeID(v) != CFStringGetTypeID())
+        return {};
+    return lv::cfstring_utf8(CFStringRef(v));
+}
+
+std::string serialise(const ImageCatalog& catalog)
+{
+    CFMutableDictionaryRef root = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    CFMutableDictionaryRef images = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    for (const auto& [id, e] : catalog.images) {
+        CFMutableDictionaryRef entry = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+        set(entry, "ImageID", make_number(e.imageID));
+        set(entry, "Name", make_string(e.name));
+        set(entry, "Use Count", make_number(e.useCount));
+        set(entry, "File Size", make_number(e.fileSize));
+        set(images, std::to_string(id).c_str(), entry);
+    }
+    set(root, "Application Version", make_string("10.0"));
+    set(root, "images", images);
+    CFDataRef data = CFPropertyListCreateData(nullptr, root, kCFPropertyListXMLFormat_v1_0, 0, nullptr);
+    CFRelease(root);
+    std::string out;
+    if (data) {
+        out.assign(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), std::size_t(CFDataGetLength(data)));
+        CFRelease(data);
+    }
+    return out;
+}
+
+struct ParseContext {
+    ImageCatalog* catalog;
+};
+
+void parse_entry(const void* key, const void* value, void* context)
+{
+    auto* c = static_cast<ParseContext*>(context);
+    if (!key || !value || CFGetTypeID(CFTypeRef(key)) != CFStringGetTypeID() || CFGetTypeID(CFTypeRef(value)) != CFDictionaryGetTypeID())
+        return;
+    auto dict = CFDictionaryRef(value);
+    ImageCatalogEntry e;
+    e.imageID = get_long(dict, "ImageID");
+    e.name = get_string(dict, "Name");
+    e.useCount = get_long(dict, "Use Count");
+    e.fileSize = get_long(dict, "File Size");
+    const std::string k = lv::cfstring_utf8(CFStringRef(key));
+    // The key is the id's decimal text; entries that disagree or name no plain file in
+    // the package are dropped.
+    if (e.imageID < kLowestImageID || e.imageID > kHighestImageID || k != std::to_string(e.imageID))
+        return;
+    if (!lv::is_safe_package_name(e.name))
+        return;
+    c->catalog->images[e.imageID] = e;
+}
+
+ImageCatalog* current() { return DocumentImageCatalog(gCurDocControlBlock); }
+
+std::string working_contents()
+{
+    std::string wc = lv::working_copy_path(gCurDocControlBlock);
+    return wc.empty() ? wc : wc + "/" + kContentsFolderName;
+}
+
+// Calls fn on every image-id field of the object.
+template<typename Fn>
+void for_each_image_field(ObjectRecHandle h, Fn&& fn)
+{
+    PanelObjectData* p = lv::styled_prefix(h);
+    if (!p)
+        return;
+    StyleRecord& s = p->style;
+    for (SInt16 StyleRecord::*f : { &StyleRecord::mainFill, &StyleRecord::mainOutline, &StyleRecord::mainPinStripe,
+             &StyleRecord::ShadowFill, &StyleRecord::ShadowOutline, &StyleRecord::ShadowPinStripe }) {
+        SInt32 v = s.*f;
+        if (fn(v))
+            s.*f = SInt16(v);
+    }
+    if (TextObjectData* t = lv::text_data(h)) {
+        for (int i = 0; i < 15; ++i) {
+            SInt32 v = SInt32(t->fillSeriesImages[i]);
+            if (fn(v))
+                t->fillSeriesImages[i] = UInt32(v);
+        }
+    }
+}
+
+SInt32 free_id(const ImageCatalog& catalog, const ImageCatalog* other)
+{
+    for (SInt32 id = kHighestImageID; id >= kLowestImageID; --id)
+        if (!catalog.images.count(id) && (!other || !other->images.count(id)))
+            return id;
+    return -1;
+}
+
+}
+
+bool lv::is_safe_package_name(const std::string& name)
+{
+    return !name.empty() && name.size() <= 255 && name != "." && name != ".." && name.find('/') == std::string::npos
+        && name.find('\0') == std::string::npos;
+}
+
+std::string lv::unique_name_in_folder(const std::string& folder, const std::string& name)
+{
+    std::string stem = name, ext;
+    std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) {
+        stem = name.substr(0, dot);
+        ext = name.substr(dot);
+    }
+    // Room for the two added characters within 255.
+    if (stem.size() + ext.size() > 253)
+        stem.resize(253 > ext.size() ? 253 - ext.size() : 0);
+    for (char c : std::string("123456789ABCDEF")) {
+        std::string candidate = stem + " " + c + ext;
+        struct stat st;
+        if (::lstat((folder + "/" + candidate).c_str(), &st) != 0 && errno == ENOENT)
+            return candidate;
+    }
+    return {};
+}
+
+ImageCatalog* DocumentImageCatalog(WindowControlBlock* block) { return block ? &catalogues()[block] : nullptr; }
+
+void NewImageCatalog(WindowControlBlock* block)
+{
+    if (block)
+        catalogues()[block] = {};
+}
+
+void DisposeImageCatalog(WindowControlBlock* block) { catalogues().erase(block); }
+
+OSErr WriteImageCatalog(const std::string& contentsFolder)
+{
+    static const ImageCatalog kEmpty;
+    const ImageCatalog* catalog = gCurDocControlBlock ? current() : &kEmpty;
+    std::string xml = serialise(*catalog);
+    if (xml.empty())
+        return memFullErr;
+    return lv::write_file_atomically(contentsFolder + "/" + kImageCatalogFileName, xml);
+}
+
+OSErr ReadImageCatalog(const std::string& contentsFolder)
+{
+    ImageCatalog* catalog = current();
+    if (!catalog)
+        return paramErr;
+    catalog->images.clear();
+    std::string bytes;
+    if (OSErr err = lv::read_whole_file(contentsFolder + "/" + kImageCatalogFileName, &bytes))
+        return err;
+    CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size()));
+    CFPropertyListRef root = CFPropertyListCreateWithData(nullptr, data, kCFPropertyListImmutable, nullptr, nullptr);
+    CFRelease(data);
+    if (!root)
+        return coreFoundationUnknownErr;
+    OSErr err = noErr;
+    if (CFGetTypeID(root) != CFDictionaryGetTypeID()) {
+        err = coreFoundationUnknownErr;
+    } else {
+        CFStringRef k = lv::cfstring_create_utf8("images");
+        CFTypeRef images = CFDictionaryGetValue(CFDictionaryRef(root), k);
+        CFRelease(k);
+        if (!images || CFGetTypeID(images) != CFDictionaryGetTypeID()) {
+            err = coreFoundationUnknownErr;
+        } else {
+            ParseContext context { catalog };
+            CFDictionaryApplyFunction(CFDictionaryRef(images), parse_entry, &context);
+        }
+    }
+    CFRelease(root);
+    return err;
+}
+
+SInt32 CountImageUsesInObject(ObjectRecHandle h, SInt32 imageID)
+{
+    SInt32 count = 0;
+    for_each_image_field(h, [&](SInt32& v) {
+        if (v == imageID)
+            ++count;
+        return false;
+    });
+    return count;
+}
+
+SInt32 CountImageUses(SInt32 imageID, Boolean selectedOnly)
+{
+    SInt32 count = 0;
+    FlattenAlternateStates();
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        if (!selectedOnly || ((*h)->active() && !(*h)->deleted()))
+            count += CountImageUsesInObject(h, imageID);
+    RestoreAlternateStates();
+    return count;
+}
+
+SInt16 RegisterImageInCatalog(ImageCatalog* catalog, std::string* name, SInt32 fileSize, SInt32* imageID, Boolean* added,
+    const std::string& folder)
+{
+    *added = 0;
+    if (!catalog || !lv::is_safe_package_name(*name))
+        return 0;
+    for (auto& [id, e] : catalog->images) {
+        if (!same_name(e.name, *name))
+            continue;
+        if (e.fileSize == fileSize) {
+            e.useCount = (e.useCount < 0 ? 0 : e.useCount) + 1;
+            *imageID = e.imageID;
+            return 1;
+        }
+        std::string other = lv::unique_name_in_folder(folder, *name);
+        if (other.empty())
+            return 0;
+        *name = other;
+        break;
+    }
+    SInt32 id = (*imageID >= kLowestImageID && *imageID <= kHighestImageID && !catalog->images.count(*imageID)) ? *imageID : free_id(*catalog, nullptr);
+    if (id < 0) {
+        // No id is free: the caller must not point an object at someone else's image.
+        *imageID = -1;
+        return 0;
+    }
+    catalog->images[id] = ImageCatalogEntry { id, *name, 1, fileSize };
+    *imageID = id;
+    *added = 1;
+    return 1;
+}
+
+OSErr AddImageFileToPackage(const std::string& sourcePath, SInt32* imageID)
+{
+    const std::string contents = working_contents();
+    if (contents.empty())
+        return fnfErr;
+    std::size_t slash = sourcePath.find_last_of('/');
+    std::string name = slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1);
+    Boolean added = 0;
+    if (!RegisterImageInCatalog(current(), &name, file_size(sourcePath), imageID, &added, contents))
+        return dupFNErr;
+    if (!added)
+        return noErr;
+    OSErr err = lv::copy_file_with_forks(sourcePath, contents + "/" + name);
+    if (err == dupFNErr)
+        err = noErr;
+    if (err)
+        current()->images.erase(*imageID);
+    return err;
+}
+
+OSErr ReconcileImageCatalog(const std::string& contentsFolder, Boolean write)
+{
+    ImageCatalog* catalog = current();
+    if (!catalog)
+        return write ? WriteImageCatalog(contentsFolder) : OSErr(noErr);
+    for (auto it = catalog->images.begin(); it != catalog->images.end();) {
+        SInt32 uses = CountImageUses(it->first, false);
+        if (uses == 0) {
+            std::string file = contentsFolder + "/" + it->second.name;
+            if (lv::is_safe_package_name(it->second.name) && ::unlink(file.c_str()) == 0) {
+                ::unlink(lv::sidecar_path(file).c_str());
+                it = catalog->images.erase(it);
+                continue;
+            }
+        } else {
+            it->second.useCount = uses;
+        }
+        ++it;
+    }
+    return write ? WriteImageCatalog(contentsFolder) : OSErr(noErr);
+}
+
+OSErr MergeImageCatalogFrom(const std::string& otherContentsFolder)
+{
+    ImageCatalog* catalog = current();
+    const std::string contents = working_contents();
+    if (!catalog || contents.empty())
+        return coreFoundationUnknownErr;
+    // Read the other catalogue through the same checks as our own.
+    ImageCatalog saved = *catalog;
+    OSErr err = ReadImageCatalog(otherContentsFolder);
+    ImageCatalog other = *catalog;
+    *catalog = saved;
+    if (err)
+        return err;
+    OSErr result = noErr;
+    std::map<SInt32, SInt32> renumbered;
+    for (const auto& [requested, e] : other.images) {
+        SInt32 id = requested;
+        std::string name = e.name;
+        Boolean added = 0;
+        const std::string source = otherContentsFolder + "/" + e.name;
+        if (!RegisterImageInCatalog(catalog, &name, file_size(source), &id, &added, contents)) {
+            result = dupFNErr;
+            continue;
+        }
+        if (added) {
+            if (OSErr copy = lv::copy_file_with_forks(source, contents + "/" + name); copy && copy != dupFNErr) {
+                catalog->images.erase(id);
+                result = copy;
+                continue;
+            }
+        }
+        if (id != requested)
+            renumbered[requested] = id;
+    }
+    // The merged objects (tempFlag) follow their images to the ids they have here: style
+    // fills and the fill-series images of texts alike, each field renumbered once.
+    if (!renumbered.empty()) {
+        FlattenAlternateStates();
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if ((*h)->tempFlag())
+                for_each_image_field(h, [&](SInt32& v) {
+                    auto it = renumbered.find(v);
+                    if (it == renumbered.end())
+                        return false;
+                    v = it->second;
+                    return true;
+                });
+        RestoreAlternateStates();
+    }
+    return result;
+}

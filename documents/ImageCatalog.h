@@ -1,0 +1,70 @@
+// The image catalogue of a document package: "Lettrovane Document.xml" in the contents
+// folder, a property list mapping each image id (32765 downwards to 32500) to the file
+// copied into the package, its size and its use count. Style fills, text content and
+// the visualizer refer to images by these ids.
+//
+// Names read from a catalogue are outside input: a name that is not a single plain path
+// component ("/", NUL, "." or "..") is dropped when the catalogue is read, so a document
+// never reaches outside its package.
+#pragma once
+
+#include "model/ObjectKinds.h"
+#include "platform/core/MacTypes.h"
+
+#include <map>
+#include <string>
+
+struct WindowControlBlock;
+
+constexpr const char* kImageCatalogFileName = "Lettrovane Document.xml";
+constexpr SInt32 kHighestImageID = 32765;
+constexpr SInt32 kLowestImageID = 32500;
+
+struct ImageCatalogEntry {
+    SInt32 imageID = -1;
+    std::string name; // UTF-8, one path component
+    SInt32 useCount = -1;
+    SInt32 fileSize = -1;
+};
+
+struct ImageCatalog {
+    std::map<SInt32, ImageCatalogEntry> images;
+};
+
+// The catalogue of a document (created empty on first use); null for no document.
+ImageCatalog* DocumentImageCatalog(WindowControlBlock* block);
+void NewImageCatalog(WindowControlBlock* block);
+void DisposeImageCatalog(WindowControlBlock* block);
+
+// Writes the current document's catalogue into `contentsFolder` (safely). A document
+// without one writes an empty catalogue.
+OSErr WriteImageCatalog(const std::string& contentsFolder);
+// Replaces the current document's catalogue with the one in `contentsFolder`; a missing
+// or damaged file leaves an empty catalogue and answers its error.
+OSErr ReadImageCatalog(const std::string& contentsFolder);
+// Adds the images of another package's catalogue to the current document's: the files
+// are copied into the working copy and the objects just read (tempFlag) follow the new ids.
+OSErr MergeImageCatalogFrom(const std::string& otherContentsFolder);
+
+// The number of the object's fields that name the image: six style fills, and for texts
+// the fifteen fill-series images.
+SInt32 CountImageUsesInObject(ObjectRecHandle h, SInt32 imageID);
+SInt32 CountImageUses(SInt32 imageID, Boolean selectedOnly);
+
+// Registers the file `name` of `fileSize` bytes: the entry of the same name and size is
+// reused (its count raised); a name taken by another image gets a free suffix; a new id
+// is the requested one when free, else the highest free one. 1 when an entry was found or
+// added, 0 when no id is free (nothing changes, the id becomes -1).
+SInt16 RegisterImageInCatalog(ImageCatalog* catalog, std::string* name, SInt32 fileSize, SInt32* imageID,
+    Boolean* added, const std::string& folder);
+// Copies an image file into the working copy's contents folder and registers it.
+OSErr AddImageFileToPackage(const std::string& sourcePath, SInt32* imageID);
+// Recounts the entries; unused entries and their files go. With `write`, writes it.
+OSErr ReconcileImageCatalog(const std::string& contentsFolder, Boolean write);
+
+namespace lv {
+// True for a name that may be used inside the package: one plain path component.
+bool is_safe_package_name(const std::string& name);
+// A free name in the folder: "photo.tif" gives "photo 1.tif" ... "photo F.tif".
+std::string unique_name_in_folder(const std::string& folder, const std::string& name);
+}

@@ -1,0 +1,68 @@
+#include "export/PackBitsChunks.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+void pack_chunk(const UInt8* src, std::size_t n, std::vector<UInt8>& out)
+{
+    std::size_t i = 0;
+    while (i < n) {
+        // A run of three or more equal bytes packs as a repeat.
+        std::size_t run = 1;
+        while (i + run < n && run < 128 && src[i + run] == src[i])
+            ++run;
+        if (run >= 3) {
+            out.push_back(UInt8(257 - run));
+            out.push_back(src[i]);
+            i += run;
+            continue;
+        }
+        // Literal bytes up to the next run of three.
+        std::size_t start = i, count = 0;
+        while (i < n && count < 128) {
+            if (i + 2 < n && src[i] == src[i + 1] && src[i] == src[i + 2])
+                break;
+            ++i;
+            ++count;
+        }
+        out.push_back(UInt8(count - 1));
+        out.insert(out.end(), src + start, src + start + count);
+    }
+}
+
+} // namespace
+
+void PackBitsInChunks(const UInt8* src, std::size_t n, std::vector<UInt8>& out)
+{
+    for (std::size_t at = 0; at < n; at += kPackBitsChunk)
+        pack_chunk(src + at, std::min(kPackBitsChunk, n - at), out);
+}
+
+Boolean UnpackBitsInChunks(const UInt8* src, std::size_t available, UInt8* out, std::size_t want, std::size_t* used)
+{
+    std::size_t in = 0, produced = 0;
+    while (produced < want) {
+        if (in >= available)
+            return false;
+        SInt8 header = SInt8(src[in++]);
+        if (header >= 0) {
+            std::size_t count = std::size_t(header) + 1;
+            if (in + count > available || produced + count > want)
+                return false;
+            std::memcpy(out + produced, src + in, count);
+            in += count;
+            produced += count;
+        } else if (header != -128) {
+            std::size_t count = std::size_t(1 - header);
+            if (in >= available || produced + count > want)
+                return false;
+            std::memset(out + produced, src[in++], count);
+            produced += count;
+        }
+    }
+    if (used)
+        *used = in;
+    return true;
+}

@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Writes the small seed inputs under fuzz/corpus/<target>/ (run from anywhere).
+
+Each seed is a well-formed example of what its target parses, built here from the
+format's layout; the fuzzer mutates them. Regression inputs for faults a fuzzer once
+found are stored beside the seeds by hand and are not touched by this script."""
+import os
+import plistlib
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+
+
+def write(target, name, data):
+    folder = os.path.join(ROOT, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# ---- property lists -------------------------------------------------------------------
+def property_lists():
+    tree = {"GridSize": 12, "ShowRulers": True, "Name": "Gr\u00fc\u00dfe", "Ratio": 0.5,
+            "Colours": [[1, 2, 3], {"a": b"\x00\x01"}], "Empty": {}}
+    write("PropertyListFuzz", "dict.xml", plistlib.dumps(tree, fmt=plistlib.FMT_XML))
+    write("PropertyListFuzz", "dict.bplist", plistlib.dumps(tree, fmt=plistlib.FMT_BINARY))
+    write("PropertyListFuzz", "array.bplist", plistlib.dumps(["x", "x", -1, 1 << 40], fmt=plistlib.FMT_BINARY))
+    write("PropertyListFuzz", "string.xml", b'<?xml version="1.0"?><plist version="1.0"><string>a&#65;b</string></plist>')
+
+
+# ---- resource forks and sidecars ------------------------------------------------------
+def resource_fork(resources):
+    """resources: list of (type, id, name or None, attributes, data)."""
+    types = []
+    for r in resources:
+        if r[0] not in types:
+            types.append(r[0])
+    data, refs, names = b"", b"", b""
+    type_list = struct.pack(">H", len(types) - 1)
+    ref_base = 2 + 8 * len(types)
+    for t in types:
+        mine = [r for r in resources if r[0] == t]
+        type_list += t + struct.pack(">HH", len(mine) - 1, ref_base + len(refs))
+        for (_, rid, name, attrs, body) in mine:
+            name_off = 0xFFFF
+            if name is not None:
+                name_off = len(names)
+                names += bytes([len(name)]) + name
+            at = len(data)
+            refs += struct.pack(">hHB", rid, name_off, attrs) + at.to_bytes(3, "big") + b"\0\0\0\0"
+            data += struct.pack(">I", len(body)) + body
+    map_body = type_list + refs
+    map_len = 28 + len(map_body) + len(names)
+    data_off = 256
+    map_off = data_off + len(data)
+    header = struct.pack(">IIII", data_off, map_off, len(data), map_len)
+    map_header = header + b"\0" * 6 + struct.pack(">HHH", 0, 28, 28 + len(map_body))
+    return header + b"\0" * 240 + data + map_header + map_body + names
+
+
+def apple_double(finder_info, fork):
+    header = struct.pack(">II", 0x00051607, 0x00020000) + b"\0" * 16 + struct.pack(">H", 2)
+    finder_at = len(header) + 24
+    entries = struct.pack(">III", 9, finder_at, 32) + struct.pack(">III", 2, finder_at + 32, len(fork))
+    return header + entries + finder_info.ljust(32, b"\0") + fork
+
+
+FORK = resource_fork([
+    (b"STR#", 128, b"Messages", 0, struct.pack(">H", 2) + b"\x05Hello" + b"\x03One"),
+    (b"STR#", 129, None, 0x20, struct.pack(">H", 0)),
+    (b"CUCL", 19523, None, 0, b"\0\x01" + b"\x80\0" * 22),
+    (b"TEXT", 1, b"t", 0, b"plain text"),
+])
+
+
+def forks():
+    write("ResourceForkFuzz", "four-resources.rsrc", FORK)
+    write("ResourceForkFuzz", "empty-map.rsrc", resource_fork([(b"none", 0, None, 0, b"")]))
+    write("AppleDoubleFuzz", "fork-and-info.adouble", apple_double(b"TEXTLtrv", FORK))
+    write("AppleDoubleFuzz", "info-only.adouble", apple_double(b"PICTLtrv\x01\x00", b""))
+    # The sidecar reader sees a data file and its "._" file: one byte says how many
+    # bytes of the rest are the data file.
+    write("SidecarFuzz", "fork-and-info", bytes([4]) + b"data" + apple_double(b"TEXTLtrv", FORK))
+    write("SidecarFuzz", "no-fork", bytes([0]) + apple_double(b"PICTLtrv", b""))
+
+
+# ---- pictures -------------------------------------------------------------------------
+def pict(ops, frame=(0, 0, 40, 40)):
+    body = struct.pack(">4h", *frame) + struct.pack(">HH", 0x0011, 0x02FF)
+    body += struct.pack(">Hhh", 0x0C00, -2, 0) + struct.pack(">ii", 72 << 16, 72 << 16)
+    body += struct.pack(">4h", *frame) + b"\0\0\0\0"
+    body += struct.pack(">H", 0x001E) + struct.pack(">HH4h", 0x0001, 10, *frame)
+    for op in ops:
+        body += op
+        if len(body) % 2:
+            body += b"\0"
+    body += struct.pack(">H", 0x00FF)
+    return struct.pack(">H", (len(body) + 2) & 0xFFFF) + body
+
+
+def op(code, fmt="", *args):
+    return struct.pack(">H" + fmt, code, *args)
+
+
+SHAPES = pict([
+    op(0x001A, "3H", 0xFFFF, 0, 0),                      # foreground red
+    op(0x0031, "4h", 2, 2, 20, 30),                      # paint rect
+    op(0x0007, "2h", 2, 3),                              # pen size
+    op(0x0050, "4h", 5, 5, 35, 35),                      # frame oval
+    op(0x0060, "4h2h", 0, 0, 40, 40, 45, 90),            # frame arc
+    op(0x0020, "4h", 1, 1, 38, 30),                      # line
+    op(0x0022, "2h2b", 10, 10, 5, -3),                   # short line
+    op(0x0070, "h4h6h", 22, 0, 0, 30, 30, 0, 0, 30, 10, 10, 30),  # frame polygon
+    op(0x0041, "4h2h", 3, 3, 30, 30, 8, 8),              # paint round rect
+    op(0x00A1, "2h", 100, 4) + b"abcd",                  # long comment
+    op(0x00A0, "h", 130),                                # short comment
+    op(0x0009) + b"\xAA\x55" * 4,                        # pen pattern
+    op(0x0081, "h4h", 10, 4, 4, 20, 20),                 # paint region
+])
+
+ROWS = [bytes([0x01, 0xF0]) for _ in range(4)]           # PackBits: 2 literal bytes
+BITS = pict([
+    op(0x0090) + struct.pack(">H4h", 2, 0, 0, 4, 16)     # BitsRect, 1-bit bitmap
+    + struct.pack(">4h4hh", 0, 0, 4, 16, 0, 0, 4, 16, 0) + b"\xF0\x0F" * 4,
+])
+
+
+def pictures():
+    write("pict_player_fuzz", "shapes.pict", SHAPES)
+    write("pict_player_fuzz", "bits.pict", BITS)
+    write("PictFileFuzz", "shapes.pict", b"\0" * 512 + SHAPES)
+    write("PictFileFuzz", "bare-bits.pict", BITS)
+
+
+# ---- PNG ------------------------------------------------------------------------------
+def png(width, height, colour_type, depth, rows, extra=b""):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    ihdr = struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0)
+    raw = b"".join(b"\0" + r for r in rows)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + extra + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+
+
+def pngs():
+    write("PngFuzz", "rgba-3x2.png", png(3, 2, 6, 8, [bytes(range(12)), bytes(range(12, 24))]))
+    write("PngFuzz", "gray1-16x2.png", png(16, 2, 0, 1, [b"\xF0\x0F", b"\x0F\xF0"]))
+    plte = struct.pack(">I", 6) + b"PLTE" + b"\xFF\0\0\0\0\xFF"
+    plte += struct.pack(">I", zlib.crc32(b"PLTE\xFF\0\0\0\0\xFF") & 0xFFFFFFFF)
+    write("PngFuzz", "palette-2x2.png", png(2, 2, 3, 8, [b"\0\1", b"\1\0"], plte))
+
+
+# ---- records of the program -----------------------------------------------------------
+def colour_entry(in_use, model, components, name, link=0):
+    word0 = (0x8000 if in_use else 0) | link
+    name_bytes = bytes([len(name)]) + name
+    return struct.pack("<HH4H", word0, model, *components) + name_bytes.ljust(28, b"\0") + struct.pack("<BBH", 0, 0, 0)
+
+
+def records():
+    write("ColorListFuzz", "three.cucl", struct.pack("<h", 3)
+          + colour_entry(True, 0, (0xFFFF, 0, 0, 0), b"Red")
+          + colour_entry(True, 2, (0, 0x8000, 0xFFFF, 0x1000), b"Process", 1)
+          + colour_entry(False, 1, (1, 2, 3, 0), b"Unused"))
+    write("ColorListFuzz", "empty.cucl", struct.pack("<h", 0))
+
+    def path(nodes, version=2000):
+        header = struct.pack("<iH", len(nodes), version) + struct.pack("<6i", 0, 0, 0, 0, 0, 0)
+        header += struct.pack("<ii", -1, -1) + b"\0" * 16 + struct.pack("<4i", 0, 0, 100 << 16, 100 << 16)
+        return header + b"".join(struct.pack("<iihH", v << 16, h << 16, k, f) for (v, h, k, f) in nodes)
+    write("CustomPathFuzz", "square.path", path([(0, 0, 1, 0x4000), (0, 50, 2, 0), (50, 50, 2, 0), (50, 0, 2, 0), (0, 0, 6, 0)]))
+    write("CustomPathFuzz", "curve.path", path([(0, 0, 1, 0x4000), (10, 0, 4, 0), (20, 30, 5, 0), (40, 40, 3, 0x8000)]))
+
+
+def styles():
+    # A kind byte, the file version, one stored style record (812 bytes), then an
+    # optional library block (count at offset 2, entries from offset 1686).
+    record = bytearray(812)
+    record[0:4] = b"\x10\x21\x00\x08"
+    record[144:148] = struct.pack(">hh", 1, 400)
+    library = bytearray(1686)
+    library[2:4] = struct.pack("<h", 1)
+    write("StyleRecordFuzz", "panel-no-library", bytes([9]) + struct.pack(">i", 700) + bytes(812))
+    write("StyleRecordFuzz", "text-with-library", bytes([8]) + struct.pack(">i", 800) + bytes(record)
+          + bytes(library) + bytes(record))
+
+
+def texts():
+    for name, text in [("hash-rgb", "#ff8000"), ("hash-rgba", "#1a2b3c80"), ("short", "#abc"),
+                       ("name", "navyblue"), ("grey", "Grey"), ("triple", "12,200,255"), ("quad", "1,2,3,0.5")]:
+        write("ColorStringFuzz", name, b"\x00" + text.encode())
+    write("ColorStringFuzz", "rgb.txt", b"\x01! comment\n255 250 250\t\tsnow\n  0   0 128 navy blue\n# x\n")
+
+
+def font_names():
+    # A 'name' table: format 0, its records, then the strings.
+    def table(entries):
+        strings, records_ = b"", b""
+        for (platform, encoding, language, name_id, text) in entries:
+            records_ += struct.pack(">6H", platform, encoding, language, name_id, len(text), len(strings))
+            strings += text
+        return struct.pack(">3H", 0, len(entries), 6 + len(records_)) + records_ + strings
+    write("FontNameFuzz", "mac-and-windows.name", table([
+        (1, 0, 0, 1, b"Lettro Sans"), (1, 0, 0, 2, b"Bold"), (1, 0, 0, 4, b"Lettro Sans Bold"),
+        (3, 1, 0x409, 1, "Lettro Sans".encode("utf-16-be")), (3, 1, 0x409, 2, "Bold".encode("utf-16-be")),
+        (0, 3, 0, 6, "LettroSans-Bold".encode("utf-16-be"))]))
+    write("FontNameFuzz", "unicode-only.name", table([
+        (0, 3, 0, 1, "\u00c9cole".encode("utf-16-be")), (0, 3, 0, 2, "Regular".encode("utf-16-be"))]))
+    write("FontNameFuzz", "hidden.name", table([(1, 0, 0, 1, b".Hidden"), (1, 0, 0, 2, b"Plain")]))
+
+
+def kerning():
+    # A table: style word and count (native order), then pairs of first, second, width.
+    def table(pairs):
+        return struct.pack("<Hh", 0, len(pairs)) + b"".join(struct.pack("<BBh", a, b, w) for (a, b, w) in pairs)
+    write("KernPairFuzz", "three.kern", table([(65, 86, -120), (84, 111, -80), (86, 65, -120)]))
+    write("KernPairFuzz", "empty.kern", table([]))
+
+
+if __name__ == "__main__":
+    property_lists()
+    forks()
+    pictures()
+    pngs()
+    records()
+    styles()
+    texts()
+    font_names()
+    kerning()

@@ -1,0 +1,3 @@
+#include "palettes/HIObjectList.h"
+
+HIObjectList* gObjectListView = nullptr;

@@ -1,0 +1,200 @@
+#include "platform/files/PackageSwap.h"
+
+#include "platform/files/FileManager_p.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+lv::FileFaultHook& fault_hook()
+{
+    static lv::FileFaultHook hook;
+    return hook;
+}
+
+int injected(lv::FileStep step, const std::string& path)
+{
+    return fault_hook() ? fault_hook()(step, path) : 0;
+}
+
+std::string parent_of(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int flush_fd(int fd, const std::string& path)
+{
+    if (int e = injected(lv::FileStep::Flush, path))
+        return e;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int flush_folder(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int e = flush_fd(fd, path);
+    ::close(fd);
+    return e;
+}
+
+int copy_file(const std::string& from, const std::string& to, mode_t mode, bool flush)
+{
+    int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
+    if (out < 0) {
+        int e = errno;
+        ::close(in);
+        return e;
+    }
+    int e = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            e = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        if ((e = injected(lv::FileStep::Write, to)))
+            break;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                e = w < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += w;
+        }
+        if (e)
+            break;
+    }
+    if (!e && flush)
+        e = flush_fd(out, to);
+    if (::close(out) != 0 && !e)
+        e = errno;
+    ::close(in);
+    return e;
+}
+
+int copy_tree(const std::string& from, const std::string& to, bool flush)
+{
+    struct stat st;
+    if (::lstat(from.c_str(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    if (int e = injected(lv::FileStep::MakeFolder, to))
+        return e;
+    if (::mkdir(to.c_str(), (st.st_mode & 0777) | 0700) != 0)
+        return errno;
+    DIR* dir = ::opendir(from.c_str());
+    if (!dir)
+        return errno;
+    std::vector<std::string> names;
+    while (dirent* d = ::readdir(dir)) {
+        std::string n = d->d_name;
+        if (n != "." && n != "..")
+            names.push_back(n);
+    }
+    ::closedir(dir);
+    for (const std::string& n : names) {
+        std::string a = from + "/" + n, b = to + "/" + n;
+        struct stat s;
+        if (::lstat(a.c_str(), &s) != 0)
+            return errno;
+        int e = 0;
+        if (S_ISDIR(s.st_mode))
+            e = copy_tree(a, b, flush);
+        else if (S_ISREG(s.st_mode))
+            e = copy_file(a, b, s.st_mode, flush);
+        // Links and special files stay behind: a package never reaches outside itself.
+        if (e)
+            return e;
+    }
+    // An empty folder has no entries of its own to make durable: its parent's flush
+    // records it.
+    return flush && !names.empty() ? flush_folder(to) : 0;
+}
+
+}
+
+void lv::set_file_fault_hook(FileFaultHook hook) { fault_hook() = std::move(hook); }
+
+OSErr lv::delete_item_recursively(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return os_error_from_errno(errno);
+    if (S_ISDIR(st.st_mode)) {
+        if (OSErr err = delete_folder_contents(path))
+            return err;
+        if (::rmdir(path.c_str()) != 0)
+            return os_error_from_errno(errno);
+        return noErr;
+    }
+    return ::unlink(path.c_str()) == 0 ? OSErr(noErr) : os_error_from_errno(errno);
+}
+
+OSErr lv::copy_folder_synced(const std::string& from, const std::string& to, bool flush)
+{
+    if (int e = copy_tree(from, to, flush)) {
+        struct stat st;
+        if (::lstat(to.c_str(), &st) == 0)
+            delete_item_recursively(to);
+        return os_error_from_errno(e);
+    }
+    return noErr;
+}
+
+OSErr lv::save_folder_atomically(const std::string& source, const std::string& destination)
+{
+    const std::string parent = parent_of(destination);
+    std::string staged = parent + "/." + name_of(destination).substr(0, 180) + ".lv-save-XXXXXX";
+    if (!::mkdtemp(staged.data()))
+        return os_error_from_errno(errno);
+    ::rmdir(staged.c_str());
+    if (OSErr err = copy_folder_synced(source, staged))
+        return err;
+    struct stat st;
+    const bool replacing = ::lstat(destination.c_str(), &st) == 0;
+    int e = injected(FileStep::Rename, destination);
+    if (!e) {
+        int flags = replacing ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+        if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, destination.c_str(), unsigned(flags)) != 0)
+            e = errno;
+    }
+    if (e) {
+        delete_item_recursively(staged);
+        return os_error_from_errno(e);
+    }
+    flush_folder(parent);
+    // The old item now sits under the private name: only now does it go.
+    if (replacing)
+        delete_item_recursively(staged);
+    return noErr;
+}

@@ -1,0 +1,528 @@
+#include "render/DrawObject.h"
+
+#include "model/ActiveObject.h"
+#include "model/MemoryEstimates.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
+#include "model/ShapeOperations.h"
+#include "platform/core/FixMath.h"
+#include "render/DrawObjectMaskFields.h"
+#include "render/DrawObjectRegistry.h"
+#include "render/MaskOperations.h"
+#include "render/OutlineLists.h"
+#include "render/PixelCompositing.h"
+#include "render/RectUtilities.h"
+#include "render/RenderScale.h"
+#include "render/StyledLayers.h"
+#include "shell/DeviceWorlds.h"
+#include "styles/BlurConvolution.h"
+#include "styles/CurrentStyleSettings.h"
+#include "styles/FillMask.h"
+#include "styles/StrokeMask.h"
+#include "styles/StyleWidthScaling.h"
+
+#include <algorithm>
+#include <cstring>
+
+SInt32 ScaleByRenderPercent(SInt32 value) { return SInt32(SInt64(value) * gRenderScalePercent / 100); }
+
+namespace {
+
+// The current port and device, put back on every way out.
+class SavedPort {
+public:
+    SavedPort() { GetGWorld(&m_port, &m_device); }
+    ~SavedPort() { SetGWorld(m_port, m_device); }
+    SavedPort(const SavedPort&) = delete;
+    SavedPort& operator=(const SavedPort&) = delete;
+
+private:
+    CGrafPtr m_port;
+    GDHandle m_device;
+};
+
+bool part_on(int part) { return gCurrentStyleSettings.parts[part].partValue != 0; }
+
+UInt8* base8(const CObjectCache* c, int slot) { return reinterpret_cast<UInt8*>(c->SlotBase(slot)); }
+
+GWorldPtr new_world(SInt16 depth, const Rect& r, OSErr* err)
+{
+    GWorldPtr w = nullptr;
+    CTabHandle table = depth == 8 ? GetGreyRampTable() : nullptr;
+    *err = NewGWorldIfMemory(&w, depth, &r, table, nullptr, noNewDevice);
+    if (*err == noErr && w && !LockPixels(GetGWorldPixMap(w))) {
+        DisposeGWorld(w);
+        w = nullptr;
+        *err = memFullErr;
+    }
+    return *err == noErr ? w : nullptr;
+}
+
+// Copies an 8-bit plane of the cache into an 8-bit world of the same size.
+void copy_plane_into(const CObjectCache* c, const UInt8* plane, GWorldPtr world)
+{
+    PixMapHandle pm = GetGWorldPixMap(world);
+    UInt8* dst = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+    long rb = GetPixRowBytes(pm);
+    for (SInt32 y = 0; y < c->PlaneHeight(); ++y)
+        std::memcpy(dst + y * rb, plane + std::size_t(y) * std::size_t(c->rowBytes8), std::size_t(c->PlaneWidth()));
+}
+
+} // namespace
+
+// ---- Life --------------------------------------------------------------------------------
+
+CDrawObject::~CDrawObject()
+{
+    DisposeFinishedImagePair();
+    if (scratchTarget)
+        DisposeGWorld(scratchTarget);
+    ForgetDrawObjectMaskFields(this);
+}
+
+Boolean CDrawObject::Init(ObjectRecHandle object, Boolean buildOutline, GWorldPtr, SInt16 dh, SInt16 dv)
+{
+    CObjectCache::Init(object);
+    DisposeFinishedImagePair();
+    if (!buildOutline)
+        return true;
+    // The outline is made with the shape moved by (-dh, -dv); the record is put back.
+    ObjectRenderSnapshot snapshot(object, true);
+    if (DistortionRecF* f = lv::shape_f_of(object); f && (dh || dv)) {
+        OffsetFixedShape(f, -Long2Fix(dh), -Long2Fix(dv));
+    }
+    return MakeOutline(0, 1, 0);
+}
+
+void CDrawObject::DisposeFinishedImagePair()
+{
+    if (finishedImageWorld)
+        DisposeGWorld(finishedImageWorld);
+    if (finishedMaskWorld)
+        DisposeGWorld(finishedMaskWorld);
+    finishedImageWorld = finishedMaskWorld = nullptr;
+    finishedImageBase = finishedMaskBase = nullptr;
+}
+
+void CDrawObject::DisposeWorlds(Boolean disposeFinishedImage)
+{
+    CObjectCache::DisposeWorlds(disposeFinishedImage);
+    cachedSourceWorld = cachedMaskWorld = workingSourceWorld = workingMaskWorld = nullptr;
+    if (disposeFinishedImage)
+        DisposeFinishedImagePair();
+}
+
+Boolean CDrawObject::LockWorlds(Boolean onlyInUse)
+{
+    if (HasFinishedImage() && !finishedImageNeedsMasks)
+        cachedSourceWorld = cachedMaskWorld = workingSourceWorld = workingMaskWorld = nullptr;
+    return CObjectCache::LockWorlds(onlyInUse);
+}
+
+OSErr CDrawObject::RenderBasicMasks(Boolean, const MaskRenderOptions&) { return RenderPartMasks(false); }
+OSErr CDrawObject::RerenderBasicMasks(Boolean full, const MaskRenderOptions& options)
+{
+    return RenderBasicMasks(full, options);
+}
+
+// ---- Worlds ---------------------------------------------------------------------------
+
+void CDrawObject::DecideNeededWorlds()
+{
+    worldWanted.fill(0);
+    for (int slot : { 0, 1, 2, 3, 7, 8, 9, 10, 11 })
+        SetSlotWanted(slot, true);
+}
+
+void CDrawObject::NoteKeptWorlds()
+{
+    for (int slot : { 7, 8, 9 })
+        SetSlotInUse(slot, SlotWanted(slot));
+}
+
+void CDrawObject::NoteValidWorlds()
+{
+    worldInUse.fill(0);
+    NoteKeptWorlds();
+}
+
+OSErr CDrawObject::MakeCachedWorlds()
+{
+    DecideNeededWorlds();
+    return AllocateWorlds(false, false, 0, 0, false, 0, true, true, true, false);
+}
+
+void CDrawObject::SelectWorkingWorlds(Boolean secondPass, Boolean fillOnly)
+{
+    cachedSourceWorld = worldSlot[10];
+    workingSourceWorld = worldSlot[11];
+    cachedMaskWorld = secondPass ? worldSlot[2] : worldSlot[0];
+    workingMaskWorld = secondPass ? worldSlot[0] : worldSlot[2];
+    if (fillOnly && !secondPass && drawMainFill) {
+        cachedSourceWorld = worldSlot[11];
+        cachedMaskWorld = worldSlot[1];
+        workingSourceWorld = worldSlot[10];
+        workingMaskWorld = worldSlot[2];
+    }
+}
+
+SInt32 CDrawObject::ComputeStyleOutset(const StyleRecord*)
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    SInt32 outset = 2;
+    if (part_on(kPartMainOutline))
+        outset += std::max<SInt32>(1, s.scaledMainOutlineWidth);
+    return outset;
+}
+
+void CDrawObject::GetRenderedBounds(Rect* bounds)
+{
+    *bounds = objectBounds;
+    if ((drawMainFill || drawMainOutline || drawMainPinStripe) && !EmptyRect(&maskContentBounds))
+        *bounds = maskContentBounds;
+    OffsetRect(bounds, placeOffsetH, placeOffsetV);
+}
+
+// ---- Masks -----------------------------------------------------------------------------
+
+Handle CDrawObject::MakeScaledOutline(SInt32 rate)
+{
+    // The outline at the supersampled scale about the world's top-left, as the mask
+    // classes read it.
+    if (!outlineList)
+        return nullptr;
+    Handle scaled = outlineList;
+    if (HandToHand(&scaled) != noErr || !scaled)
+        return nullptr;
+    SInt32 parts = std::clamp<SInt32>(OutlinePartCount(scaled), 0, kMaxOutlineParts);
+    for (SInt32 i = 0; i < parts; ++i) {
+        // The copy shares nothing with the original: its part records are copied too.
+        OutlinePartRecord* src = OutlinePart(outlineList, i);
+        Handle part = NewHandle(sizeof(OutlinePartRecord));
+        if (!part) {
+            std::memset(*scaled + 32 + 4 * std::size_t(i), 0, 4 * std::size_t(parts - i));
+            std::memcpy(*scaled + 28, &i, 4);
+            DisposeOutlineList(scaled);
+            return nullptr;
+        }
+        std::memcpy(*part, src, sizeof(OutlinePartRecord));
+        UInt32 ref = part.ref();
+        std::memcpy(*scaled + 32 + 4 * std::size_t(i), &ref, 4);
+    }
+    const Fixed oh = Long2Fix(worldRect.left), ov = Long2Fix(worldRect.top);
+    for (SInt32 i = 0; i <= OutlineLastIndex(scaled); ++i) {
+        OutlinePointRecord* p = OutlineRecord(scaled, i);
+        if (!p)
+            break;
+        p->point.h = Fixed(oh + SInt64(p->point.h - oh) * rate);
+        p->point.v = Fixed(ov + SInt64(p->point.v - ov) * rate);
+    }
+    return scaled;
+}
+
+OSErr CDrawObject::RenderPartMasks(Boolean)
+{
+    if (!outlineList)
+        return memFullErr;
+    const SInt32 rate = std::clamp<SInt32>(overSampleRate, 1, 4);
+    DisposeOutlineList(scaledOutlineList);
+    scaledOutlineList = MakeScaledOutline(rate);
+    if (!scaledOutlineList)
+        return memFullErr;
+    if (scratchTarget)
+        DisposeGWorld(scratchTarget);
+    scratchTarget = nullptr;
+    Rect target = { worldRect.top, worldRect.left, SInt16(worldRect.top + PlaneHeight() * rate),
+        SInt16(worldRect.left + PlaneWidth() * rate) };
+    OSErr err = noErr;
+    scratchTarget = new_world(1, target, &err);
+    if (!scratchTarget)
+        return err;
+    SavedPort port;
+    if (DrawObjectMaskFields* fields = GetDrawObjectMaskFields(this)) {
+        fields->baseOutline = outlineList;
+        fields->outlineWidth = outlineWidth;
+        fields->pinStripeWidth = pinStripeWidth;
+    }
+    {
+        CFillMask fill;
+        fill.Make(scaledOutlineList, scratchTarget, worldSlot[7], this, nullptr, drawMainOutline, nullptr, 0, rate, 0, 0,
+            0, 0);
+        if (fill.maskRegion)
+            DisposeRgn(fill.maskRegion);
+    }
+    if (drawMainOutline) {
+        CStrokeMask stroke;
+        stroke.Make(1, 2 * outlineWidth * rate, this, scaledOutlineList, scratchTarget, nullptr, nullptr, nullptr,
+            worldSlot[9], rate, 0);
+    }
+    if (drawMainPinStripe) {
+        CStrokeMask stroke;
+        stroke.Make(1, 2 * pinStripeWidth * rate, this, scaledOutlineList, scratchTarget, nullptr, nullptr, nullptr,
+            worldSlot[8], rate, 0);
+    }
+    return noErr;
+}
+
+// ---- Rendering ---------------------------------------------------------------------------
+
+void CDrawObject::PaintPartLayer(int part, GWorldPtr world)
+{
+    PaintPartColourLayer(part, world, objectBounds);
+}
+
+OSErr CDrawObject::RenderObject()
+{
+    ++lv::render_counters().objectsRendered;
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    ScaleCurrentStyleWidths();
+    drawMainFill = part_on(kPartMainFill);
+    drawMainOutline = part_on(kPartMainOutline);
+    drawMainPinStripe = part_on(kPartMainPinStripe);
+    outlineWidth = std::max<SInt32>(1, s.scaledMainOutlineWidth);
+    pinStripeWidth = std::max<SInt32>(1, s.scaledMainPinStripeWidth);
+    fillWidth = std::max<SInt32>(1, s.scaledMainFillWidth);
+    worldMargin = ComputeStyleOutset(nullptr);
+    savedLineScalePercent = s.lineWidthPercent;
+    savedShadowScalePercent = s.shadowOffsetPercent;
+
+    OSErr err = MakeCachedWorlds();
+    if (err != noErr)
+        return err;
+    NoteValidWorlds();
+    for (int slot : { 0, 1, 2, 3, 10, 11 })
+        SetSlotInUse(slot, true);
+    if (!CObjectCache::LockWorlds(true))
+        return memFullErr;
+    err = RenderBasicMasks(true, {});
+    if (err == noErr)
+        err = CompositeObject();
+    UnlockWorlds();
+    return err;
+}
+
+OSErr CDrawObject::CompositeObject()
+{
+    UInt8* fill = base8(this, 1);
+    UInt8* outline = base8(this, 2);
+    UInt8* pin = base8(this, 0);
+    UInt8* work = base8(this, 3);
+    ExpandPlane4To8(this, base8(this, 7), fill, false, false);
+    if (drawMainOutline) {
+        ExpandPlane4To8(this, base8(this, 9), outline, false, false);
+        MinPlanes(this, fill, outline); // the outline band and everything inside it
+    }
+    if (drawMainPinStripe) {
+        ExpandPlane4To8(this, base8(this, 8), pin, false, false);
+        MaxPlanes(this, fill, pin); // the stripe along the inside of the edge
+    }
+
+    // The bottom layer is painted straight into the image, so its colours stay unmatted
+    // wherever it covers; the other layers are composited over it through their masks.
+    GWorldPtr image = worldSlot[10];
+    GWorldPtr layer = worldSlot[11];
+    PixMapHandle imagePm = GetGWorldPixMap(image), layerPm = GetGWorldPixMap(layer);
+    UInt8* finalMask = fill;
+    if (drawMainOutline) {
+        PaintPartLayer(kPartMainOutline, image);
+        finalMask = outline;
+    } else if (drawMainFill) {
+        PaintPartLayer(kPartMainFill, image);
+    } else if (drawMainPinStripe) {
+        PaintPartLayer(kPartMainPinStripe, image);
+        finalMask = pin;
+    }
+
+    // The fill mask and the pin stripe mask as 8-bit worlds for the pixel-map composites.
+    OSErr err = noErr;
+    GWorldPtr maskWorld = new_world(8, worldRect, &err);
+    if (!maskWorld)
+        return err;
+    if (drawMainPinStripe && (drawMainOutline || drawMainFill)) {
+        PaintPartLayer(kPartMainPinStripe, layer);
+        copy_plane_into(this, pin, maskWorld);
+        CompositeThroughMask32(layerPm, GetGWorldPixMap(maskWorld), imagePm, &worldRect, &worldRect);
+    }
+    if (drawMainFill && drawMainOutline) {
+        PaintPartLayer(kPartMainFill, layer);
+        CopyPlane(this, fill, work);
+        if (drawMainPinStripe)
+            AddInverseProduct(this, pin, work); // the stripe is cut from the fill
+        copy_plane_into(this, work, maskWorld);
+        CompositeThroughMask32(layerPm, GetGWorldPixMap(maskWorld), imagePm, &worldRect, &worldRect);
+    } else if (drawMainFill && drawMainPinStripe) {
+        // The fill was the bottom layer; the stripe went over it above.
+    }
+
+    // The finished pair: the image and the mask that puts it onto the destination.
+    copy_plane_into(this, finalMask, maskWorld);
+    DisposeFinishedImagePair();
+    finishedMaskWorld = maskWorld;
+    finishedImageWorld = new_world(32, worldRect, &err);
+    if (!finishedImageWorld) {
+        DisposeFinishedImagePair();
+        return err;
+    }
+    {
+        SavedPort port;
+        SetGWorld(finishedImageWorld, nullptr);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        CopyBits(GetPortBitMapForCopyBits(image), GetPortBitMapForCopyBits(finishedImageWorld), &worldRect, &worldRect,
+            srcCopy, nullptr);
+    }
+    MaskToAlpha32(GetGWorldPixMap(finishedImageWorld), GetGWorldPixMap(finishedMaskWorld), &worldRect, false);
+    finishedImageRect = worldRect;
+    FindMaskContentBounds(this, finalMask, &maskContentBounds, 2, rowBytes8, &worldRect);
+    return noErr;
+}
+
+OSErr CDrawObject::MakeFinishedImagePair() { return noErr; }
+
+void CDrawObject::DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld)
+{
+    if (!HasFinishedImage() || !port)
+        return;
+    Rect src = finishedImageRect;
+    Rect dst = src;
+    OffsetRect(&dst, placeOffsetH, placeOffsetV);
+    SavedPort saved;
+    SetGWorld(port, nullptr);
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+    CopyDeepMask(GetPortBitMapForCopyBits(finishedImageWorld), GetPortBitMapForCopyBits(finishedMaskWorld),
+        GetPortBitMapForCopyBits(port), &src, &src, &dst, srcCopy, nullptr);
+    if (maskWorld && GetPixDepth(GetGWorldPixMap(maskWorld)) == 32) {
+        // The coverage darkens the caller's mask world towards black.
+        PixMapHandle mp = GetGWorldPixMap(maskWorld);
+        Rect mb = (*mp)->bounds;
+        Rect area;
+        if (SectRect(&dst, &mb, &area)) {
+            PixMapHandle fm = GetGWorldPixMap(finishedMaskWorld);
+            for (SInt32 y = area.top; y < area.bottom; ++y) {
+                UInt32* row = reinterpret_cast<UInt32*>(GetPixBaseAddr(mp) + (y - mb.top) * GetPixRowBytes(mp));
+                const UInt8* m = reinterpret_cast<const UInt8*>(GetPixBaseAddr(fm))
+                    + (y - dst.top) * GetPixRowBytes(fm);
+                for (SInt32 x = area.left; x < area.right; ++x) {
+                    UInt32 keep = m[x - dst.left];
+                    UInt32 px = row[x - mb.left];
+                    auto dim = [&](int sh) { return (((px >> sh) & 0xFF) * keep / 255) << sh; };
+                    row[x - mb.left] = 0xFF000000u | dim(16) | dim(8) | dim(0);
+                }
+            }
+        }
+    }
+}
+
+Boolean CDrawObject::CoversPoint(Point pt) const
+{
+    if (!HasFinishedImage())
+        return false;
+    Rect r = finishedImageRect;
+    OffsetRect(&r, placeOffsetH, placeOffsetV);
+    if (!PtInRect(pt, &r))
+        return false;
+    PixMapHandle pm = GetGWorldPixMap(finishedMaskWorld);
+    const UInt8* row = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm)) + (pt.v - r.top) * GetPixRowBytes(pm);
+    return row[pt.h - r.left] < 128;
+}
+
+// ---- Shadow object -------------------------------------------------------------------------
+
+SInt16 CShadowObject::CurrentShadowKind()
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    if (!s.shadowOn || !part_on(kPartShadowFill))
+        return kShadowNone;
+    if (s.castShadow)
+        return kShadowCast;
+    if (s.shadowFillType == 5)
+        return kShadowBlock;
+    if (s.shadowFillType >= 6)
+        return kShadowZoom;
+    return kShadowDrop;
+}
+
+void CShadowObject::DecideNeededWorlds() { worldWanted.fill(0); }
+
+SInt32 CShadowObject::ComputeStyleOutset(const StyleRecord*)
+{
+    return 2 + 2 * std::max<SInt32>(0, ScaleByRenderPercent(gCurrentStyleSettings.parts[kPartShadowFill].fuzziness));
+}
+
+OSErr CShadowObject::RenderObject()
+{
+    ++lv::render_counters().shadowsRendered;
+    if (!mainDrawObject || !mainDrawObject->HasFinishedImage())
+        return memFullErr;
+    ScaleCurrentStyleWidths();
+    shadowOffsetH = gCurrentStyleSettings.scaledShadowHorOffset;
+    shadowOffsetV = gCurrentStyleSettings.scaledShadowVertOffset;
+    worldMargin = ComputeStyleOutset(nullptr);
+    objectBounds = mainDrawObject->objectBounds;
+    Rect r = mainDrawObject->finishedImageRect;
+    OffsetRect(&r, shadowOffsetH, shadowOffsetV);
+    InsetRect(&r, SInt16(-worldMargin), SInt16(-worldMargin));
+    worldRect = r;
+    worldBounds = { 0, 0, SInt16(r.bottom - r.top), SInt16(r.right - r.left) };
+    return CompositeObject();
+}
+
+OSErr CShadowObject::CompositeObject()
+{
+    OSErr err = noErr;
+    DisposeFinishedImagePair();
+    GWorldPtr mask = new_world(8, worldRect, &err);
+    if (!mask)
+        return err;
+    GWorldPtr image = new_world(32, worldRect, &err);
+    if (!image) {
+        DisposeGWorld(mask);
+        return err;
+    }
+    finishedMaskWorld = mask;
+    finishedImageWorld = image;
+    finishedImageRect = worldRect;
+    {
+        SavedPort port;
+        SetGWorld(mask, nullptr);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        EraseRect(&worldRect);
+        // The silhouette of the object, moved by the shadow offset.
+        Rect src = mainDrawObject->finishedImageRect;
+        Rect dst = src;
+        OffsetRect(&dst, shadowOffsetH, shadowOffsetV);
+        CopyBits(GetPortBitMapForCopyBits(mainDrawObject->finishedMaskWorld), GetPortBitMapForCopyBits(mask), &src,
+            &dst, srcCopy, nullptr);
+    }
+    SInt32 fuzz = ScaleByRenderPercent(gCurrentStyleSettings.parts[kPartShadowFill].fuzziness);
+    if (fuzz > 0) {
+        CBlurMask blur;
+        if (blur.Init(mask, nullptr) == noErr)
+            blur.Blur(fuzz, kBlurGaussian);
+    }
+    PaintPartColourLayer(kPartShadowFill, image, worldRect);
+    MaskToAlpha32(GetGWorldPixMap(image), GetGWorldPixMap(mask), &worldRect, false);
+    maskContentBounds = worldRect;
+    return noErr;
+}
+
+// ---- Registry access -------------------------------------------------------------------------
+
+CDrawObject* GetObjectDrawObject(ObjectRecHandle h) { return static_cast<CDrawObject*>(lv::draw_cache_of(h)); }
+CShadowObject* GetObjectShadowObject(ObjectRecHandle h) { return static_cast<CShadowObject*>(lv::shadow_cache_of(h)); }
+
+void DeleteObjectRenderCachesNow(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache)
+{
+    if (!h || !*h)
+        return;
+    if (drawCache) {
+        lv::delete_cache((*h)->objectCache.ref);
+        (*h)->objectCache = {};
+    }
+    if (shadowCache) {
+        lv::delete_cache((*h)->shadowCache.ref);
+        (*h)->shadowCache = {};
+    }
+}

@@ -1,0 +1,85 @@
+// The draw object and the shadow object: the render caches of one styled object. The
+// draw object renders the object's fill, outline and pin stripe into its cached worlds
+// and keeps the finished image and its mask, so that an unchanged object is redrawn by
+// one masked copy; the shadow object renders the object's shadow from the draw object's
+// silhouette and is drawn first.
+#pragma once
+
+#include "render/ObjectCache.h"
+
+// value x output scale / 100, truncated toward zero.
+SInt32 ScaleByRenderPercent(SInt32 value);
+
+class CDrawObject : public CObjectCache {
+public:
+    CDrawObject() = default;
+    ~CDrawObject() override;
+
+    // Slots 0 to 3 and 5 to 13.
+    OSErr RenderBasicMasks(Boolean full, const MaskRenderOptions& options) override;
+    OSErr RerenderBasicMasks(Boolean full, const MaskRenderOptions& options) override;
+    void DisposeWorlds(Boolean disposeFinishedImage) override;
+    Boolean LockWorlds(Boolean onlyInUse) override;
+    virtual void DecideNeededWorlds();
+    virtual void NoteKeptWorlds();
+    virtual void NoteValidWorlds();
+    virtual OSErr MakeCachedWorlds();
+    virtual void SelectWorkingWorlds(Boolean secondPass, Boolean fillOnly);
+    virtual OSErr RenderObject();
+    virtual OSErr CompositeObject();
+    virtual SInt32 ComputeStyleOutset(const StyleRecord* style);
+    virtual void GetRenderedBounds(Rect* bounds);
+
+    // False when the outline asked for could not be made.
+    Boolean Init(ObjectRecHandle object, Boolean buildOutline, GWorldPtr saveAreaWorld, SInt16 dh, SInt16 dv);
+    void DisposeFinishedImagePair();
+    // Copies the finished image onto the current port through its mask, moved by the
+    // placement offset.
+    void DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld);
+    Boolean HasFinishedImage() const { return finishedImageWorld && finishedMaskWorld; }
+    // True when the finished mask covers the page point.
+    Boolean CoversPoint(Point pt) const;
+
+    GWorldPtr cachedSourceWorld = nullptr;
+    GWorldPtr cachedMaskWorld = nullptr;
+    GWorldPtr workingSourceWorld = nullptr;
+    GWorldPtr workingMaskWorld = nullptr;
+    SInt32 fillWidth = 1;
+    SInt32 outlineWidth = 1;
+    SInt32 pinStripeWidth = 1;
+    UInt8 drawMainFill = 0;
+    UInt8 drawMainPinStripe = 0;
+    UInt8 drawMainOutline = 0;
+    SInt16 savedShadowScalePercent = 100;
+    SInt16 savedLineScalePercent = 100;
+
+protected:
+    OSErr RenderPartMasks(Boolean shadow);
+    OSErr MakeFinishedImagePair();
+    Handle MakeScaledOutline(SInt32 rate);
+    void PaintPartLayer(int part, GWorldPtr world);
+    GWorldPtr scratchTarget = nullptr; // the supersampled 1-bit target of the mask classes
+};
+
+enum : SInt16 { kShadowNone = 0, kShadowDrop = 1, kShadowBlock = 2, kShadowCast = 3, kShadowZoom = 4 };
+
+class CShadowObject : public CDrawObject {
+public:
+    OSErr RenderObject() override;
+    OSErr CompositeObject() override;
+    SInt32 ComputeStyleOutset(const StyleRecord* style) override;
+    void DecideNeededWorlds() override;
+
+    // The kind of shadow the current style draws (kShadowNone without one).
+    static SInt16 CurrentShadowKind();
+
+    CDrawObject* mainDrawObject = nullptr;
+    SInt16 shadowOffsetH = 0;
+    SInt16 shadowOffsetV = 0;
+};
+
+// The object's draw and shadow objects (null when it has none).
+CDrawObject* GetObjectDrawObject(ObjectRecHandle h);
+CShadowObject* GetObjectShadowObject(ObjectRecHandle h);
+// Deletes the object's render caches and clears its references.
+void DeleteObjectRenderCachesNow(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

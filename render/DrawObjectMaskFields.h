@@ -1,0 +1,25 @@
+// The fields of a draw object that the mask classes read and write.
+//
+// FIXME: kept beside the draw object, keyed by its address, until the draw object class
+// holds them itself; the renderer then answers GetDrawObjectMaskFields from its object.
+#pragma once
+
+#include "platform/quickdraw/QDOffscreen.h"
+
+class CDrawObject;
+
+struct DrawObjectMaskFields {
+    Rect frameRect {};            // the rectangle the block-shadow sweep centres on
+    Rect maskRegionRect {};       // set empty by the fill mask
+    SInt32 fillStrokeWidth = 0;   // target pixels
+    SInt32 pinStripeWidth = 0;
+    SInt32 outlineWidth = 0;
+    SInt32 shadowStrokeWidth = 0; // written by the fill mask's Quartz build
+    Handle baseOutline;           // outline list at unit scale
+    GWorldPtr pictureWorld = nullptr;
+};
+
+// The fields of `object` (created cleared on first use); null for a null object.
+DrawObjectMaskFields* GetDrawObjectMaskFields(CDrawObject* object);
+// Forgets the fields of `object` (tests; the renderer when it deletes the object).
+void ForgetDrawObjectMaskFields(CDrawObject* object);

@@ -1,0 +1,14 @@
+// The colour tables the offscreen worlds of each depth are made with.
+//
+// LV_STANDIN("shell") FIXME: the least the renderer needs (the 8-bit grey ramp of its masks); the application
+// start-up completes the device worlds of every depth.
+#pragma once
+
+#include "platform/quickdraw/Quickdraw.h"
+
+// 256 greys with index 0 black and 255 white, so an 8-bit pixel value is its own grey
+// level; made on first use.
+extern CTabHandle gGreyRampTable;
+CTabHandle GetGreyRampTable();
+// The 16 greys of 4-bit worlds (index 0 white, 15 black); made on first use.
+CTabHandle GetGreyTable4();

@@ -1,0 +1,19 @@
+// The shell's preferences record and the settings that are folded into it when it is
+// saved.
+//
+// LV_STANDIN("shell") FIXME: the least the preferences writer needs; the shell loads the record at start-up,
+// owns the settings below and the two size menus.
+#pragma once
+
+#include "platform/toolbox/ToolboxTypes.h"
+
+constexpr Size kPreferencesRecordBytes = 108;
+
+// Host byte order in memory; the resource flipper stores it big-endian as 'PRFS' 257.
+extern UInt8 gPreferencesRecord[kPreferencesRecordBytes];
+extern SInt32 gSavePanelFormatChoice; // the save panel's five-way radio choice (0-4)
+extern UInt8 gSavePanelOptionBox;     // the save panel's check box
+extern UInt8 gStartupFlagHigh;        // the two flags the start-up sequence sets
+extern UInt8 gStartupFlagLow;
+extern UInt8 gDocumentFileOption;     // the option of the document reader and writer
+extern MenuRef gSecondSizeMenu;

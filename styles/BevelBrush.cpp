@@ -1,0 +1,217 @@
+#include "styles/BevelBrush.h"
+
+#include "styles/BlurConvolution.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr UInt16 kTop = 0xFFFF;
+
+// dst = min(dst, src) along one brush row, with an AVX2 version picked at load time.
+__attribute__((target_clones("avx2", "default"), optimize("tree-vectorize"))) void lower_row(
+    UInt16* __restrict dst, const UInt16* __restrict src, SInt32 count)
+{
+    for (SInt32 x = 0; x < count; ++x)
+        dst[x] = std::min(dst[x], src[x]);
+}
+
+// The eight mirror points of (x, y) on a ring about the centre between samples R − 1
+// and R of the 2R × 2R square.
+void write_ring_points(const std::vector<UInt16*>& rows, SInt32 R, SInt32 x, SInt32 y, UInt16 value)
+{
+    const SInt32 c = R - 1;
+    const SInt32 near[2] = { R - x, c + x };
+    const SInt32 far[2] = { R - y, c + y };
+    auto put = [&](SInt32 column, SInt32 row) {
+        if (row >= 0 && row < 2 * R && column >= 0 && column < 2 * R)
+            rows[size_t(row)][column] = value;
+    };
+    for (SInt32 a : near)
+        for (SInt32 b : far) {
+            put(a, b);
+            put(b, a);
+        }
+}
+
+// A midpoint circle of radius r.
+void write_ring(const std::vector<UInt16*>& rows, SInt32 R, SInt32 r, UInt16 value)
+{
+    SInt32 x = 0, y = r, d = 3 - 2 * r;
+    while (x < y) {
+        write_ring_points(rows, R, x, y, value);
+        if (d < 0) {
+            d += 4 * x + 6;
+        } else {
+            d += 4 * (x - y) + 10;
+            --y;
+        }
+        ++x;
+    }
+    if (x == y)
+        write_ring_points(rows, R, x, y, value);
+}
+
+} // namespace
+
+void InitBevelBrush(BevelBrush* brush, SInt32 radius, SInt32 rampPercent, CTabHandle table, UInt16* destPixels,
+    SInt32 destRowBytes, const Rect* destRect)
+{
+    brush->brushWorld = nullptr;
+    brush->brushPixMap = PixMapHandle();
+    brush->brushPixels = nullptr;
+    // A profile curve of the lighting interpolation's shape in a 300-unit square: from the
+    // bottom left to the top right, the first control point 27.61 % of the way along.
+    brush->profileCurve[0] = Point { 300, 0 };
+    brush->profileCurve[3] = Point { 0, 300 };
+    brush->profileCurve[1] = Point { SInt16(300 + (0 - 300) * 2761 / 10000), SInt16(0 + (300 - 0) * 2761 / 10000) };
+    brush->profileCurve[2] = Point { 0, 0 };
+    brush->destPixels = destPixels;
+    brush->destRowBytes = destRowBytes;
+    brush->destPitch = destRowBytes / 2;
+    brush->destRect = destRect ? *destRect : Rect {};
+    brush->innerOffset = 0;
+    ResetBevelBrush(brush, radius, rampPercent, table);
+}
+
+void ResetBevelBrush(BevelBrush* brush, SInt32 radius, SInt32 rampPercent, CTabHandle table)
+{
+    DisposeBevelBrushWorld(brush);
+    brush->radius = std::clamp<SInt32>(radius, 1, 1022);
+    brush->frameRect = Rect { 0, 0, SInt16(2 * brush->radius), SInt16(2 * brush->radius) };
+    brush->rampPercent = rampPercent;
+    BuildBevelBrushWorld(brush, table);
+}
+
+void BuildBevelBrushWorld(BevelBrush* brush, CTabHandle table)
+{
+    Rect& f = brush->frameRect;
+    f.right = SInt16(f.left + (f.right - f.left + 3) / 4 * 4);
+    f.bottom = SInt16(f.top + (f.bottom - f.top + 3) / 4 * 4);
+    brush->frameWidth = f.right - f.left;
+    brush->frameHeight = f.bottom - f.top;
+    brush->worldRect = f;
+    brush->worldRect.right = SInt16(std::min<SInt32>(f.left + 16 * brush->frameWidth, 32767));
+    GDHandle device;
+    GetGWorld(&brush->savedPort, &device);
+    if (NewGWorld(&brush->brushWorld, 16, &brush->worldRect, table, nullptr, useTempMem) != noErr) {
+        brush->brushWorld = nullptr;
+        return;
+    }
+    brush->brushPixMap = GetGWorldPixMap(brush->brushWorld);
+    if (!LockBevelBrush(brush))
+        return;
+    SetGWorld(brush->brushWorld, nullptr);
+    std::fill(brush->brushPixels, brush->brushPixels + size_t(brush->brushPitch) * size_t(brush->frameHeight), kTop);
+    BuildBevelBrushProfile(brush);
+    SetGWorld(brush->savedPort, device);
+    UnlockBevelBrush(brush);
+}
+
+void BuildBevelBrushProfile(BevelBrush* brush)
+{
+    const SInt32 R = brush->radius;
+    brush->diameter = 2 * R;
+    if (!brush->brushPixels || brush->frameHeight < 2 * R || brush->frameWidth < 2 * R)
+        return;
+    std::vector<UInt16*> rows(size_t(2 * R));
+    for (SInt32 i = 0; i < 2 * R; ++i)
+        rows[size_t(i)] = brush->brushPixels + size_t(i) * size_t(brush->brushPitch);
+
+    const SInt32 ramp = R * brush->rampPercent / 100;
+    if (ramp > 0) {
+        const SInt32 hi = R - brush->innerOffset, lo = R - ramp;
+        for (SInt32 r = hi; r >= lo; --r)
+            write_ring(rows, R, r, UInt16(SInt64(kTop) * (r - lo) / std::max(hi - lo, 1)));
+    }
+    if (ramp < R - 1)
+        for (SInt32 r = R - ramp - 1; r >= 1; --r)
+            write_ring(rows, R, r, 0);
+
+    // Circles of consecutive radii leave gaps: fill them from their neighbours.
+    for (SInt32 i = 1; i < R; ++i)
+        for (SInt32 j = 1; j < R; ++j) {
+            UInt16* row = rows[size_t(i)];
+            if (row[j] != kTop || row[j - 1] == kTop)
+                continue;
+            const UInt16 v = UInt16((SInt32(row[j - 1]) + row[j + 1]) / 2);
+            const SInt32 mi = 2 * R - 1 - i, mj = 2 * R - 1 - j;
+            row[j] = rows[size_t(i)][mj] = rows[size_t(mi)][j] = rows[size_t(mi)][mj] = v;
+        }
+
+    // Frames 1..15, each raised by a sixteenth of the height step of one pixel more. A
+    // brush of radius 1 has no step to divide: its frames stay level.
+    const SInt32 step = R > 1 ? (SInt32(kTop) / (R - 1)) / 16 : 0;
+    for (SInt32 k = 1; k < 16; ++k)
+        for (SInt32 y = 0; y < brush->frameHeight; ++y) {
+            const UInt16* from = brush->brushPixels + size_t(y) * size_t(brush->brushPitch);
+            UInt16* to = const_cast<UInt16*>(from) + size_t(k) * size_t(brush->frameWidth);
+            for (SInt32 x = 0; x < brush->frameWidth; ++x)
+                to[x] = from[x] == kTop ? kTop : UInt16(std::min<SInt32>(from[x] + k * step, kTop));
+        }
+
+    CBlurDeepMask blur;
+    blur.Init(brush->brushWorld, nullptr);
+    blur.Blur(3, kBlurGaussian);
+
+    // Frame 0 onto 0x8000..0xFFFF; a flat frame 0 maps to 0x8000 wholly.
+    UInt16 lo = kTop, hi = 0;
+    for (SInt32 y = 0; y < brush->frameHeight; ++y)
+        for (SInt32 x = 0; x < brush->frameWidth; ++x) {
+            const UInt16 v = brush->brushPixels[size_t(y) * size_t(brush->brushPitch) + size_t(x)];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    const SInt64 factor = hi > lo ? 0x7FFF0000LL / (hi - lo) : 0;
+    for (SInt32 y = 0; y < brush->frameHeight; ++y) {
+        UInt16* row = brush->brushPixels + size_t(y) * size_t(brush->brushPitch);
+        for (SInt32 x = 0; x < brush->brushPitch; ++x)
+            row[x] = UInt16(std::clamp<SInt64>(factor * (SInt64(row[x]) - lo) / 65536 + 0x8000, 0x8000, kTop));
+    }
+}
+
+Boolean LockBevelBrush(BevelBrush* brush)
+{
+    brush->brushPixels = nullptr;
+    if (!brush->brushWorld)
+        return false;
+    brush->brushPixMap = GetGWorldPixMap(brush->brushWorld);
+    brush->brushRowBytes = SInt32(GetPixRowBytes(brush->brushPixMap));
+    brush->brushPitch = brush->brushRowBytes / 2;
+    if (!LockPixels(brush->brushPixMap))
+        return false;
+    brush->brushPixels = reinterpret_cast<UInt16*>(GetPixBaseAddr(brush->brushPixMap));
+    return brush->brushPixels != nullptr;
+}
+
+void UnlockBevelBrush(BevelBrush* brush)
+{
+    if (brush->brushWorld)
+        UnlockPixels(brush->brushPixMap);
+}
+
+void DisposeBevelBrushWorld(BevelBrush* brush)
+{
+    if (brush->brushWorld)
+        DisposeGWorld(brush->brushWorld);
+    brush->brushWorld = nullptr;
+    brush->brushPixels = nullptr;
+}
+
+void StampBevelBrushMin(BevelBrush* brush, SInt32 h, SInt32 v, SInt32 frame)
+{
+    if (!brush->brushPixels || !brush->destPixels || frame < 0 || frame > 15)
+        return;
+    const SInt32 R = brush->radius;
+    const SInt32 fieldWidth = brush->destRect.right - brush->destRect.left;
+    const SInt32 fieldHeight = brush->destRect.bottom - brush->destRect.top;
+    const SInt32 top = v - R, left = h - R;
+    const SInt32 y0 = std::max(0, -top), y1 = std::min(brush->frameHeight, fieldHeight - top);
+    const SInt32 x0 = std::max(0, -left), x1 = std::min(brush->frameWidth, fieldWidth - left);
+    for (SInt32 y = y0; y < y1; ++y) {
+        const UInt16* src = brush->brushPixels + size_t(y) * size_t(brush->brushPitch) + size_t(frame) * size_t(brush->frameWidth);
+        UInt16* dst = brush->destPixels + size_t(top + y) * size_t(brush->destPitch) + left;
+        lower_row(dst + x0, src + x0, x1 - x0);
+    }
+}

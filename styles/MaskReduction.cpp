@@ -1,0 +1,263 @@
+#include "styles/MaskReduction.h"
+
+#include "foundation/BusyCursor.h"
+#include "platform/quartz/CGContext.h"
+#include "render/RenderServices.h"
+#include "styles/CurrentStyleSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The current style's line join set for one mask build and put back afterwards, so that
+// drawing never changes what a later store writes into the style.
+class LineJoinOverride {
+public:
+    explicit LineJoinOverride(SInt16 join)
+        : m_saved(gCurrentStyleSettings.lineJoinType)
+    {
+        gCurrentStyleSettings.lineJoinType = join;
+    }
+    ~LineJoinOverride() { gCurrentStyleSettings.lineJoinType = m_saved; }
+    LineJoinOverride(const LineJoinOverride&) = delete;
+    LineJoinOverride& operator=(const LineJoinOverride&) = delete;
+
+private:
+    SInt16 m_saved;
+};
+
+} // namespace
+
+namespace lv {
+
+void spin_busy_cursor()
+{
+    if (gBusyCursorActive)
+        SpinBusyCursor();
+}
+
+MaskPixels mask_pixels(GWorldPtr world)
+{
+    MaskPixels m;
+    if (!world)
+        return m;
+    PixMapHandle pm = GetGWorldPixMap(world);
+    if (!pm)
+        return m;
+    m.base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+    m.rowBytes = GetPixRowBytes(pm);
+    m.bounds = (**pm).bounds;
+    m.depth = int(GetPixDepth(pm));
+    return m;
+}
+
+namespace {
+
+__attribute__((target_clones("avx2", "default"), optimize("tree-vectorize"))) void invert_row(
+    UInt8* __restrict dst, const UInt8* __restrict src, int count)
+{
+    for (int x = 0; x < count; ++x)
+        dst[x] = UInt8(255 - src[x]);
+}
+
+// Coverage 0…255 to the nearest of the sixteen levels of a 4-bit mask.
+const std::array<UInt8, 256>& nibble_levels()
+{
+    static const std::array<UInt8, 256> table = [] {
+        std::array<UInt8, 256> t {};
+        for (int v = 0; v < 256; ++v)
+            t[size_t(v)] = UInt8((v * 15 + 127) / 255);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+void store_coverage(const UInt8* coverage, long coverageRowBytes, int w, int h, GWorldPtr output, int left, int top)
+{
+    MaskPixels out = mask_pixels(output);
+    if (!out.base || (out.depth != 4 && out.depth != 8))
+        return;
+    const int x0 = std::max(0, left - out.bounds.left);
+    const int y0 = std::max(0, top - out.bounds.top);
+    const int x1 = std::min(out.width(), left - out.bounds.left + w);
+    const int y1 = std::min(out.height(), top - out.bounds.top + h);
+    const int sx = left - out.bounds.left;
+    const int sy = top - out.bounds.top;
+    for (int y = y0; y < y1; ++y) {
+        const UInt8* src = coverage + long(y - sy) * coverageRowBytes - sx;
+        UInt8* dst = out.row(y);
+        if (out.depth == 8) {
+            if (x1 > x0)
+                invert_row(dst + x0, src + x0, x1 - x0);
+            continue;
+        }
+        // Whole bytes take two levels at once; only a first odd or last even pixel merges
+        // into the byte it shares.
+        const std::array<UInt8, 256>& levels = nibble_levels();
+        int x = x0;
+        if (x < x1 && (x & 1)) {
+            dst[x >> 1] = UInt8((dst[x >> 1] & 0xF0) | levels[src[x]]);
+            ++x;
+        }
+        for (; x + 1 < x1; x += 2)
+            dst[x >> 1] = UInt8(levels[src[x]] << 4 | levels[src[x + 1]]);
+        if (x < x1)
+            dst[x >> 1] = UInt8((dst[x >> 1] & 0x0F) | levels[src[x]] << 4);
+    }
+}
+
+void erase_mask_world(GWorldPtr world)
+{
+    MaskPixels m = mask_pixels(world);
+    if (!m.base)
+        return;
+    const int fill = m.depth == 8 ? 0xFF : 0x00;
+    for (int y = 0; y < m.height(); ++y)
+        std::memset(m.row(y), fill, size_t(m.rowBytes));
+}
+
+
+// The Quartz mask of both mask kinds: the outline filled and/or stroked antialiased into
+// an alpha buffer of the destination's size, stored into the output world as coverage.
+void render_outline_mask(Handle outline, GWorldPtr output, const Rect& d, float lineWidth, SInt32 divisor,
+    bool fill, bool stroke)
+{
+    LineJoinOverride join(1);
+    const int w = d.right - d.left;
+    const int h = d.bottom - d.top;
+    if (w <= 0 || h <= 0)
+        return;
+    const long rowBytes = (long(w) + 15) & ~15L;
+    std::vector<UInt8> buffer(size_t(rowBytes) * size_t(h), 0);
+    CGContextRef context = CGBitmapContextCreate(buffer.data(), size_t(w), size_t(h), 8, size_t(rowBytes), nullptr,
+        CGBitmapInfo(kCGImageAlphaOnly));
+    if (context) {
+        RenderOutlineIntoMaskCG(context, outline, Point { d.top, d.left }, lineWidth, divisor, 0, fill, stroke, true);
+        CGContextRelease(context);
+    }
+    lv::MaskPixels out = lv::mask_pixels(output);
+    if (!EqualRect(&out.bounds, &d))
+        erase_mask_world(output);
+    store_coverage(buffer.data(), rowBytes, w, h, output, d.left, d.top);
+}
+
+} // namespace lv
+
+namespace {
+
+// fold(n) merges counts 7 and 8 so that the 17 counts of a block fit 16 levels.
+constexpr int fold(int n) { return n - n / 8 + n / 16; }
+
+struct ReductionTables {
+    std::array<SInt16, 256> nibble {};
+    std::array<UInt8, 17 * 17> level {};
+    ReductionTables()
+    {
+        for (int b = 0; b < 256; ++b)
+            nibble[size_t(b)] = SInt16(__builtin_popcount(unsigned(b) & 0x0F) + 32 * __builtin_popcount(unsigned(b) >> 4));
+        for (int l = 0; l <= 16; ++l)
+            for (int r = 0; r <= 16; ++r)
+                level[size_t(l * 17 + r)] = UInt8(fold(l) * 16 + fold(r));
+    }
+};
+
+const ReductionTables& tables()
+{
+    static const ReductionTables t;
+    return t;
+}
+
+} // namespace
+
+void ReduceSupersampledMask(GWorldPtr source, GWorldPtr destination, Boolean alreadyLocked)
+{
+    const ReductionTables& t = tables();
+    lv::spin_busy_cursor();
+    PixMapHandle srcPM = source ? GetGWorldPixMap(source) : PixMapHandle();
+    PixMapHandle dstPM = destination ? GetGWorldPixMap(destination) : PixMapHandle();
+    if (!srcPM || !dstPM)
+        return;
+    if (!alreadyLocked && (!LockPixels(srcPM) || !LockPixels(dstPM)))
+        return;
+    const lv::MaskPixels src = lv::mask_pixels(source);
+    const lv::MaskPixels dst = lv::mask_pixels(destination);
+    const int rows = std::min(src.height() / 4, dst.height());
+    // Whole 32-bit words of the source, clipped to what both rows hold.
+    const long words = std::min<long>({ (src.width() + 31) / 32, src.rowBytes / 4, dst.rowBytes / 4 });
+    auto level_of = [&t](UInt8 byte) {
+        const int sum = 4 * t.nibble[byte];
+        return t.level[size_t((sum >> 5) * 17 + (sum & 31))];
+    };
+    const UInt8 clear = level_of(0), full = level_of(0xFF);
+    for (int r = 0; r < rows; ++r) {
+        const UInt8* s0 = src.row(4 * r);
+        const UInt8* s1 = s0 + src.rowBytes;
+        const UInt8* s2 = s1 + src.rowBytes;
+        const UInt8* s3 = s2 + src.rowBytes;
+        UInt8* d = dst.row(r);
+        auto reduce = [&](long i) {
+            const int sum = t.nibble[s0[i]] + t.nibble[s1[i]] + t.nibble[s2[i]] + t.nibble[s3[i]];
+            d[i] = t.level[size_t((sum >> 5) * 17 + (sum & 31))];
+        };
+        // Most of a mask is wholly outside or wholly inside: eight bytes of four rows that
+        // are all clear or all set give one known output byte, written without lookups.
+        long i = 0;
+        for (; i + 8 <= 4 * words; i += 8) {
+            UInt64 q[4];
+            std::memcpy(&q[0], s0 + i, 8);
+            std::memcpy(&q[1], s1 + i, 8);
+            std::memcpy(&q[2], s2 + i, 8);
+            std::memcpy(&q[3], s3 + i, 8);
+            if ((q[0] | q[1] | q[2] | q[3]) == 0)
+                std::memset(d + i, clear, 8);
+            else if ((q[0] & q[1] & q[2] & q[3]) == ~UInt64(0))
+                std::memset(d + i, full, 8);
+            else
+                for (long j = i; j < i + 8; ++j)
+                    reduce(j);
+        }
+        for (; i < 4 * words; ++i)
+            reduce(i);
+    }
+    lv::spin_busy_cursor();
+    if (!alreadyLocked) {
+        UnlockPixels(srcPM);
+        UnlockPixels(dstPM);
+    }
+}
+
+void ReduceMaskIntoOutput(GWorldPtr target, GWorldPtr output, SInt32 factor, Boolean forceDither)
+{
+    const lv::MaskPixels out = lv::mask_pixels(output);
+    if (factor == 4 && !forceDither && out.depth == 4) {
+        ReduceSupersampledMask(target, output, true);
+        return;
+    }
+    const lv::MaskPixels src = lv::mask_pixels(target);
+    if (!src.base || !out.base || factor < 1)
+        return;
+    if (forceDither)
+        lv::erase_mask_world(output);
+    // The mean of each factor × factor block, as a reducing dithered copy gives it.
+    const int w = src.width() / factor;
+    const int h = src.height() / factor;
+    const int area = factor * factor;
+    std::vector<UInt8> coverage(size_t(std::max(w, 1)));
+    std::vector<int> counts(size_t(std::max(w, 1)));
+    for (int y = 0; y < h; ++y) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (int k = 0; k < factor; ++k) {
+            const UInt8* row = src.row(y * factor + k);
+            for (int x = 0; x < w * factor; ++x)
+                counts[size_t(x / factor)] += (row[x >> 3] >> (7 - (x & 7))) & 1;
+        }
+        for (int x = 0; x < w; ++x)
+            coverage[size_t(x)] = UInt8((counts[size_t(x)] * 255 + area / 2) / area);
+        lv::store_coverage(coverage.data(), 0, w, 1, output, out.bounds.left, out.bounds.top + y);
+    }
+}

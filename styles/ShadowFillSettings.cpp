@@ -1,0 +1,30 @@
+#include "styles/ShadowFillSettings.h"
+
+#include "styles/CurrentStyleSettings.h"
+
+#include <algorithm>
+
+void AdjustShadowFillSettings(SInt16 previousType)
+{
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    const SInt16 t = s.shadowFillType;
+    if (previousType < 1 || previousType > 8)
+        return;
+    if (previousType <= 4) {
+        if (t == 5)
+            s.threeDKind = s.shadowInOut == 2 ? 2 : 3;
+        else if (t >= 6 && t <= 8)
+            s.threeDKind = s.shadowInOut == 2 ? 5 : 6;
+        return;
+    }
+    if (t >= 1 && t <= 4)
+        s.shadowInOut = std::clamp<SInt16>(s.shadowInOut, 1, 2);
+    else if (t == 5 && s.threeDKind > 3)
+        s.threeDKind = SInt16(s.threeDKind - 3);
+    else if (t > 5 && s.threeDKind < 4)
+        s.threeDKind = SInt16(s.threeDKind + 3);
+    if (s.parts[kPartShadowFill].partValue == 0)
+        s.shadowFillType = 1;
+    if (s.shadowFillIsStroke && s.shadowFillType >= 5)
+        s.shadowFillType = 1;
+}

@@ -1,0 +1,319 @@
+#include "styles/StrokeMask.h"
+
+#include "foundation/BusyCursor.h"
+#include "foundation/FixedPoint.h"
+#include "model/MemoryEstimates.h"
+#include "render/RenderServices.h"
+#include "styles/MaskReduction.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+UInt8 gStrokeMaskUsesQuartz = 1;
+
+namespace {
+
+void spin_cursor(bool spin)
+{
+    if (spin)
+        lv::spin_busy_cursor();
+}
+
+void clear_bits(GWorldPtr world)
+{
+    lv::MaskPixels m = lv::mask_pixels(world);
+    if (m.base)
+        std::memset(m.base, 0, size_t(m.rowBytes) * size_t(std::max(m.height(), 0)));
+}
+
+void clear_bits(GWorldPtr world, Rect r)
+{
+    lv::MaskPixels m = lv::mask_pixels(world);
+    Rect clipped;
+    if (!m.base || !SectRect(&r, &m.bounds, &clipped))
+        return;
+    for (int y = clipped.top; y < clipped.bottom; ++y) {
+        UInt8* row = m.row(y - m.bounds.top);
+        for (int x = clipped.left - m.bounds.left; x < clipped.right - m.bounds.left; ++x)
+            row[x >> 3] &= UInt8(~(0x80u >> (x & 7)));
+    }
+}
+
+void copy_bits(GWorldPtr from, GWorldPtr to, const Rect* r, short transferMode, RgnHandle maskRegion = nullptr)
+{
+    CopyBits(GetPortBitMapForCopyBits(from), GetPortBitMapForCopyBits(to), r, r, transferMode, maskRegion);
+}
+
+} // namespace
+
+
+CStrokeMask::~CStrokeMask() { dispose_brush_worlds(); }
+
+void CStrokeMask::dispose_brush_worlds()
+{
+    if (brushWorld)
+        DisposeGWorld(brushWorld);
+    if (stripWorld)
+        DisposeGWorld(stripWorld);
+    brushWorld = stripWorld = nullptr;
+}
+
+void CStrokeMask::Make(SInt32 aMode, SInt32 aPenSize, CDrawObject* drawObject, Handle anOutline, GWorldPtr target,
+    GWorldPtr spare, GWorldPtr subpath, GWorldPtr unionMask, GWorldPtr output, SInt32 factor, UInt8 forceDither)
+{
+    mode = aMode;
+    penSize = aPenSize;
+    m_drawObject = drawObject;
+    outline = anOutline;
+    targetWorld = target;
+    spareWorld = spare;
+    subpathWorld = subpath;
+    unionWorld = unionMask;
+    stampTarget = target;
+    outputWorld = output;
+    supersample = std::clamp<SInt32>(factor, 1, 4);
+    forceDitherReduction = forceDither;
+    penRect = Rect { 0, 0, SInt16(std::clamp<SInt32>(penSize, 0, 32767)), SInt16(std::clamp<SInt32>(penSize, 0, 32767)) };
+    brushWorld = stripWorld = nullptr;
+    BuildMask();
+}
+
+OSErr CStrokeMask::BuildMask()
+{
+    if (!gStrokeMaskUsesQuartz)
+        return build_with_brush(true, memFullErr);
+    lv::PortSaver port;
+    lv::MaskPixels target = lv::mask_pixels(targetWorld);
+    Rect d = target.bounds;
+    d.bottom = SInt16(d.top + target.height() / supersample);
+    d.right = SInt16(d.left + target.width() / supersample);
+    return BuildMaskWithQuartz(&d);
+}
+
+OSErr CStrokeMask::BuildMaskWithQuartz(const Rect* destination)
+{
+    lv::PortSaver port;
+    lv::render_outline_mask(outline, outputWorld, *destination, float(penSize), supersample, false, true);
+    return noErr;
+}
+
+Boolean CStrokeMask::LockBrushPixels()
+{
+    if (!brushWorld || !stripWorld)
+        return false;
+    return LockPixels(GetGWorldPixMap(brushWorld)) && LockPixels(GetGWorldPixMap(stripWorld));
+}
+
+void CStrokeMask::UnlockBrushPixels()
+{
+    if (brushWorld)
+        UnlockPixels(GetGWorldPixMap(brushWorld));
+    if (stripWorld)
+        UnlockPixels(GetGWorldPixMap(stripWorld));
+}
+
+OSErr CStrokeMask::make_brush_strip(bool spin, OSErr lockFailure)
+{
+    if (penSize < 1)
+        return paramErr;
+    OSErr err = NewGWorldIfMemory(&brushWorld, 1, &penRect, nullptr, nullptr, noNewDevice);
+    if (err)
+        return err;
+    // 32 cells, each the pen disc shifted right by its number of bits.
+    cellWidth = (penSize + 31 + 31) / 32 * 32;
+    stripRect = penRect;
+    stripRect.right = SInt16(std::min<SInt32>(stripRect.left + 32 * cellWidth, 32767));
+    err = NewGWorldIfMemory(&stripWorld, 1, &stripRect, nullptr, nullptr, noNewDevice);
+    if (err) {
+        dispose_brush_worlds();
+        return err;
+    }
+    if (!LockBrushPixels()) {
+        dispose_brush_worlds();
+        return lockFailure;
+    }
+    spin_cursor(spin);
+    lv::PortSaver port;
+    SetGWorld(stripWorld, nullptr);
+    EraseRect(&stripRect);
+    PaintOval(&penRect);
+    for (SInt32 i = 1; i < 32; ++i) {
+        Rect to = penRect;
+        OffsetRect(&to, SInt16(i * cellWidth + i), 0);
+        CopyBits(GetPortBitMapForCopyBits(stripWorld), GetPortBitMapForCopyBits(stripWorld), &penRect, &to, srcCopy, nullptr);
+    }
+    spin_cursor(spin);
+    return noErr;
+}
+
+OSErr CStrokeMask::build_with_brush(bool spin, OSErr lockFailure)
+{
+    if (OSErr err = make_brush_strip(spin, lockFailure); err || !stripWorld)
+        return err;
+    lv::PortSaver port;
+    if (outline) {
+        const SInt8 state = HGetState(outline);
+        HLock(outline);
+        if (!subpathWorld || !unionWorld) {
+            stampTarget = targetWorld;
+            clear_bits(targetWorld);
+            stamp_node_range(0, OutlineLastIndex(outline), spin);
+        } else {
+            clear_bits(unionWorld);
+            clear_bits(targetWorld);
+            const SInt32 parts = OutlinePartCount(outline);
+            for (SInt32 s = 0; s < parts; ++s) {
+                const OutlinePartRecord* part = OutlinePart(outline, s);
+                if (!part)
+                    continue;
+                spin_cursor(spin);
+                stampTarget = subpathWorld;
+                Rect r;
+                FixedRectToRect(&part->bounds, &r);
+                InsetRect(&r, SInt16(-(penSize / 2)), SInt16(-(penSize / 2)));
+                clear_bits(subpathWorld, r);
+                stamp_node_range(part->firstIndex, part->lastIndex, false);
+                spin_cursor(spin);
+                copy_bits(subpathWorld, targetWorld, &r, srcOr);
+                // The outline list carries no subpath regions, so nothing is cut from the
+                // union here; the union world stays as erased.
+            }
+            Rect all = lv::mask_pixels(targetWorld).bounds;
+            copy_bits(unionWorld, targetWorld, &all, srcBic);
+            stampTarget = targetWorld;
+        }
+        spin_cursor(spin);
+        ReduceMaskIntoOutput(targetWorld, outputWorld, supersample, forceDitherReduction);
+        HSetState(outline, state);
+    }
+    UnlockBrushPixels();
+    dispose_brush_worlds();
+    return noErr;
+}
+
+void CStrokeMask::stamp_node_range(SInt32 first, SInt32 last, bool spin)
+{
+    last = std::min(last, OutlineLastIndex(outline));
+    for (SInt32 i = std::max(first, 0); i <= last; ++i) {
+        const OutlinePointRecord* node = OutlineRecord(outline, i);
+        if (!node)
+            break;
+        Point p;
+        FixedPointToPoint(&node->point, &p);
+        if (node->kind() == 1) {
+            spin_cursor(spin);
+            MoveBrushTo(p.h, p.v);
+        } else {
+            LineBrushTo(p.h, p.v);
+        }
+    }
+}
+
+void CStrokeMask::StampBrush(SInt16 h, SInt16 v)
+{
+    const lv::MaskPixels target = lv::mask_pixels(stampTarget);
+    const lv::MaskPixels strip = lv::mask_pixels(stripWorld);
+    if (!target.base || !strip.base)
+        return;
+    const SInt32 half = penSize / 2;
+    // Floor division keeps stamps that reach past the left edge in place, clipped.
+    const SInt32 x = SInt32(h) - half - target.bounds.left;
+    const SInt32 word = x >= 0 ? x / 32 : -((31 - x) / 32);
+    const SInt32 shift = x - 32 * word;
+    SInt32 words = cellWidth / 32;
+    if ((cellWidth - penSize) - shift > 31)
+        --words;
+    const UInt8* source = strip.base + shift * (cellWidth / 8);
+    const SInt32 top = SInt32(v) - half - target.bounds.top;
+    // Clip the run of bytes to the target's rows and row bytes.
+    const long firstByte = std::max<long>(0, 4L * word);
+    const long endByte = std::min<long>(target.rowBytes, 4L * (word + words));
+    if (firstByte >= endByte)
+        return;
+    const SInt32 rowFrom = std::max<SInt32>(0, -top);
+    const SInt32 rowTo = std::min<SInt32>(penSize, target.height() - top);
+    for (SInt32 r = rowFrom; r < rowTo; ++r) {
+        const UInt8* src = source + long(r) * strip.rowBytes - 4L * word;
+        UInt8* dst = target.row(top + r);
+        for (long b = firstByte; b < endByte; ++b)
+            dst[b] |= src[b];
+    }
+}
+
+void CStrokeMask::MoveBrushTo(SInt16 h, SInt16 v)
+{
+    penH = h;
+    penV = v;
+    StampBrush(h, v);
+}
+
+void CStrokeMask::LineBrushTo(SInt16 h, SInt16 v)
+{
+    const SInt32 dx = SInt32(h) - penH;
+    const SInt32 dy = SInt32(v) - penV;
+    const bool alongX = std::abs(dy) < std::abs(dx);
+    // Major and minor coordinates of both ends, walked from the smaller major end.
+    SInt32 a0 = alongX ? penH : penV, b0 = alongX ? penV : penH;
+    SInt32 a1 = alongX ? h : v, b1 = alongX ? v : h;
+    if (a1 < a0) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+    const SInt32 major = a1 - a0;
+    const SInt32 minor = std::abs(b1 - b0);
+    const bool up = b1 >= b0;
+    SInt32 e = 2 * minor - major;
+    SInt32 b = b0;
+    for (SInt32 a = a0; a <= a1; ++a) {
+        if (alongX)
+            StampBrush(SInt16(a), SInt16(b));
+        else
+            StampBrush(SInt16(b), SInt16(a));
+        if (up ? e >= 0 : e > 0) {
+            b += up ? 1 : -1;
+            e += 2 * (minor - major);
+        } else {
+            e += 2 * minor;
+        }
+    }
+    penH = h;
+    penV = v;
+}
+
+CBevelMask::~CBevelMask() = default;
+
+OSErr CBevelMask::BuildMask() { return build_with_brush(false, noErr); }
+
+CExpandMask::~CExpandMask() = default;
+
+void CExpandMask::Make(SInt32 aPenSize, GWorldPtr sourceWorld, GWorldPtr target)
+{
+    brushWorld = stripWorld = nullptr;
+    if (!sourceWorld || !target)
+        return;
+    penSize = aPenSize;
+    penRect = Rect { 0, 0, SInt16(std::clamp<SInt32>(penSize, 0, 32767)), SInt16(std::clamp<SInt32>(penSize, 0, 32767)) };
+    m_sourceWorld = sourceWorld;
+    targetWorld = stampTarget = target;
+    BuildMask();
+}
+
+OSErr CExpandMask::BuildMask()
+{
+    if (OSErr err = make_brush_strip(false, memFullErr); err || !stripWorld)
+        return err;
+    const lv::MaskPixels source = lv::mask_pixels(m_sourceWorld);
+    const lv::MaskPixels target = lv::mask_pixels(targetWorld);
+    const SInt32 half = penSize / 2;
+    const Rect& b = target.bounds;
+    for (SInt32 y = b.top + half; y < b.bottom - half && y - b.top < source.height(); ++y) {
+        const UInt8* row = source.row(y - b.top);
+        for (SInt32 x = b.left + half; x < b.right - half && (x - b.left) / 8 < source.rowBytes; ++x)
+            if ((row[(x - b.left) >> 3] >> (7 - ((x - b.left) & 7))) & 1)
+                StampBrush(SInt16(x), SInt16(y));
+    }
+    UnlockBrushPixels();
+    dispose_brush_worlds();
+    return noErr;
+}

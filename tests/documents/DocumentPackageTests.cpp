@@ -1,0 +1,313 @@
+#include "ContentsDocumentFixture.h"
+
+#include "documents/DocumentPackage.h"
+#include "documents/ImageCatalog.h"
+#include "platform/files/PackageSwap.h"
+#include "platform/files/Resources.h"
+#include "support/ImagePredicate.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using lv::test::ContentsDocumentTest;
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every item under a folder: files with their bytes, folders and links marked.
+std::map<std::string, std::string> tree(const std::string& root)
+{
+    std::map<std::string, std::string> out;
+    std::vector<std::string> pending { "" };
+    while (!pending.empty()) {
+        std::string rel = pending.back();
+        pending.pop_back();
+        DIR* d = ::opendir((root + rel).c_str());
+        if (!d)
+            continue;
+        while (dirent* e = ::readdir(d)) {
+            std::string n = e->d_name;
+            if (n == "." || n == "..")
+                continue;
+            std::string item = rel + "/" + n;
+            struct stat st;
+            ::lstat((root + item).c_str(), &st);
+            if (S_ISDIR(st.st_mode)) {
+                out[item] = "<folder>";
+                pending.push_back(item);
+            } else if (S_ISLNK(st.st_mode)) {
+                out[item] = "<link>";
+            } else {
+                out[item] = read_file(root + item);
+            }
+        }
+        ::closedir(d);
+    }
+    return out;
+}
+
+FSRef ref_of(const std::string& path)
+{
+    FSRef ref {};
+    EXPECT_EQ(lv::ref_from_path(path, &ref), noErr) << path;
+    return ref;
+}
+
+class DocumentPackage : public ContentsDocumentTest {
+protected:
+    void SetUp() override
+    {
+        ContentsDocumentTest::SetUp();
+        ASSERT_EQ(CreateTemporaryFolder(), 1);
+        char tmpl[] = "/tmp/lv-package-test-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(tmpl));
+        m_dir = tmpl;
+        m_block->wWindow = Ref32<OpaqueWindowPtr> { 1 };
+        NewImageCatalog(m_block.get());
+    }
+    void TearDown() override
+    {
+        lv::set_file_fault_hook(nullptr);
+        for (auto& other : m_others)
+            DisposeImageCatalog(other.get());
+        DisposeImageCatalog(m_block.get());
+        lv::release_temporary_folder();
+        lv::delete_item_recursively(m_dir);
+        ContentsDocumentTest::TearDown();
+    }
+
+    // A new document with the full contents, saved as `name` in the test folder.
+    std::string save_new_document(const std::string& name)
+    {
+        build_full_document();
+        static const UInt8 kUntitled[] = "\x0aUntitled-1";
+        EXPECT_EQ(InitNewDocumentPackage(kUntitled), noErr);
+        std::string package = m_dir + "/" + name;
+        EXPECT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+        return package;
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
+{
+    EXPECT_EQ(lv::native_package_name("Brochure.final"), "Brochure.zqdx");
+    EXPECT_EQ(lv::native_package_name("Brochure.zqdx"), "Brochure.zqdx");
+    EXPECT_EQ(lv::native_package_name(std::string(251, 'a')), std::string(250, 'a') + ".zqdx");
+
+    const std::string package = save_new_document("Brochure.zqdx");
+    const std::string contents = package + "/contents";
+    for (const char* folder : { "", "/contents", "/QuickLook", "/Template" }) {
+        struct stat st;
+        EXPECT_TRUE(::stat((package + folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) << folder;
+    }
+    EXPECT_EQ(read_file(contents + "/PkgInfo"), "????????");
+    EXPECT_EQ(read_file(contents + "/ZQDoc.zqx").substr(8, 4), std::string("\0\0\x03\x36", 4));
+    EXPECT_EQ(m_block->wDocumentWindow.wDocumentName[0], 8);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(m_block->wDocumentWindow.wDocumentName + 1), 8), "Brochure");
+
+    // The sidecar is a resource fork the Resource Manager reads: the document template.
+    ResFileRefNum fork = lv::open_resource_file(contents + "/ZQDoc.zqx", false, fsRdPerm);
+    ASSERT_GE(fork, 0);
+    ResFileRefNum saved = CurResFile();
+    UseResFile(fork);
+    Handle tmpl = Get1Resource(FOUR_CHAR_CODE("docX"), 257);
+    ASSERT_TRUE(tmpl);
+    EXPECT_EQ(reinterpret_cast<DocTemplate*>(*tmpl)->docSetupDocKind, 6);
+    EXPECT_FLOAT_EQ(reinterpret_cast<DocTemplate*>(*tmpl)->foldUpDescription.foldUpWidth, 3.5f);
+    CloseResFile(fork);
+    UseResFile(saved);
+    FSSpec spec;
+    FInfo info {};
+    ASSERT_EQ(lv::spec_from_path(contents + "/ZQDoc.zqx", &spec), noErr);
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("ZQDX"));
+    EXPECT_EQ(info.fdCreator, FOUR_CHAR_CODE("ZQLX"));
+
+    // libpng decodes the thumbnail: the page at 100 percent with the objects on it.
+    lv::test::Image thumbnail;
+    ASSERT_TRUE(lv::test::read_png(package + "/QuickLook/Thumbnail.png", thumbnail));
+    EXPECT_EQ(thumbnail.width, 500);
+    EXPECT_EQ(thumbnail.height, 700);
+    EXPECT_TRUE(std::any_of(thumbnail.pixels.begin(), thumbnail.pixels.end(), [](UInt32 p) { return p != 0xFFFFFFFFu; }));
+    lv::test::write_png(lv::test::test_output_dir() + "/package-thumbnail.png", thumbnail.view());
+
+    // Python's plistlib reads the catalogue.
+    std::string command = "python3 -c \"import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "
+                          "sys.exit(0 if d['Application Version']=='10.0' and d['images']=={} else 1)\" '"
+        + contents + "/Lettrovane Document.xml'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    // Saving twice writes PkgInfo once and leaves no staging folder behind.
+    ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+    EXPECT_EQ(read_file(contents + "/PkgInfo"), "????????");
+    EXPECT_EQ(tree(m_dir).size(), tree(package).size() + 1);
+    // The second save replaced the template in place: still exactly one.
+    fork = lv::open_resource_file(contents + "/ZQDoc.zqx", false, fsRdPerm);
+    ASSERT_GE(fork, 0);
+    UseResFile(fork);
+    EXPECT_EQ(Count1Resources(FOUR_CHAR_CODE("docX")), 1);
+    CloseResFile(fork);
+    UseResFile(saved);
+}
+
+TEST_F(DocumentPackage, ReopenedPackageSavesAByteIdenticalContentsFile)
+{
+    const std::string package = save_new_document("Round.zqdx");
+    const std::string first = read_file(package + "/contents/ZQDoc.zqx");
+    lv::test::dispose_current_list();
+    FSRef item = ref_of(package);
+    FSSpec read;
+    ASSERT_EQ(OpenDocumentFile(&read, &item, false, true, false), noErr);
+    EXPECT_EQ(CountObjects(), 10);
+    EXPECT_EQ(lv::saved_package_path(m_block.get()), package);
+    EXPECT_NE(lv::working_copy_path(m_block.get()), package);
+    ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+    EXPECT_TRUE(read_file(package + "/contents/ZQDoc.zqx") == first);
+}
+
+TEST_F(DocumentPackage, FailedSaveLeavesTheSavedPackageByteIdentical)
+{
+    const std::string package = save_new_document("Safe.zqdx");
+    const auto before = tree(package);
+    const auto outside = tree(m_dir);
+    make(kFrameObject, { 1, 1, 9, 9 });
+    gFileIsDirty = 1;
+
+    struct Fault {
+        const char* name;
+        lv::FileStep step;
+        int error;
+    };
+    const Fault faults[] = {
+        { "disk full while copying", lv::FileStep::Write, ENOSPC },
+        { "flush fails", lv::FileStep::Flush, EIO },
+        { "folder cannot be made", lv::FileStep::MakeFolder, EACCES },
+        { "swap rename fails", lv::FileStep::Rename, EXDEV },
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        lv::set_file_fault_hook([&](lv::FileStep step, const std::string&) { return step == f.step ? f.error : 0; });
+        EXPECT_NE(SaveDocumentPackage(m_block.get(), package), noErr);
+        lv::set_file_fault_hook(nullptr);
+        EXPECT_TRUE(tree(package) == before);
+        EXPECT_TRUE(tree(m_dir) == outside) << "a staging copy was left beside the package";
+        EXPECT_EQ(gFileIsDirty, 1);
+    }
+    {
+        SCOPED_TRACE("allocation fails");
+        lv::FailAllocationsScope failing;
+        EXPECT_NE(SaveDocumentPackage(m_block.get(), package), noErr);
+    }
+    EXPECT_TRUE(tree(package) == before);
+    EXPECT_TRUE(tree(m_dir) == outside);
+    // A save that goes through afterwards replaces it.
+    ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+    EXPECT_FALSE(tree(package) == before);
+    EXPECT_EQ(gFileIsDirty, 0);
+}
+
+TEST_F(DocumentPackage, DocumentsWithTheSamePackageNameHaveTheirOwnWorkingCopies)
+{
+    const std::string a = save_new_document("Same.zqdx");
+    ::mkdir((m_dir + "/other").c_str(), 0755);
+    const std::string b = m_dir + "/other/Same.zqdx";
+    ASSERT_EQ(lv::copy_folder_synced(a, b), noErr);
+
+    WindowControlBlock* second = another_document();
+    second->wWindow = Ref32<OpaqueWindowPtr> { 2 };
+    MakeDocumentCurrent(second, false);
+    NewImageCatalog(second);
+    FSRef item = ref_of(b);
+    ASSERT_EQ(OpenDocumentFile(nullptr, &item, false, false, false), noErr);
+    const std::string wcA = lv::working_copy_path(m_block.get()), wcB = lv::working_copy_path(second);
+    EXPECT_NE(wcA, wcB);
+    EXPECT_EQ(wcA.substr(wcA.find_last_of('/')), "/Same.zqdx");
+    EXPECT_EQ(wcB.substr(wcB.find_last_of('/')), "/Same.zqdx");
+
+    // Saving the second writes its own package only.
+    make(kFrameObject, { 2, 2, 8, 8 });
+    const auto firstPackage = tree(a);
+    ASSERT_EQ(SaveDocumentPackage(second, b), noErr);
+    EXPECT_TRUE(tree(a) == firstPackage);
+    EXPECT_FALSE(tree(b) == firstPackage);
+    MakeDocumentCurrent(m_block.get(), false);
+}
+
+TEST_F(DocumentPackage, HostilePackagesTouchNothingOutside)
+{
+    const std::string package = save_new_document("Hostile.zqdx");
+    const std::string contents = package + "/contents";
+    write_file(m_dir + "/victim.txt", "keep me");
+    ::mkdir((m_dir + "/secret").c_str(), 0755);
+    write_file(m_dir + "/secret/data.png", "secret");
+    // A catalogue that names files outside the package, and a link out of it.
+    write_file(contents + "/Lettrovane Document.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>Application Version</key><string>10.0</string><key>images</key><dict>"
+        "<key>32765</key><dict><key>ImageID</key><integer>32765</integer><key>Name</key><string>../../victim.txt</string>"
+        "<key>Use Count</key><integer>0</integer><key>File Size</key><integer>7</integer></dict>"
+        "<key>32764</key><dict><key>ImageID</key><integer>32764</integer><key>Name</key><string>..</string>"
+        "<key>Use Count</key><integer>0</integer><key>File Size</key><integer>7</integer></dict>"
+        "<key>32763</key><dict><key>ImageID</key><integer>32763</integer><key>Name</key><string>" + m_dir + "/secret/data.png</string>"
+        "<key>Use Count</key><integer>0</integer><key>File Size</key><integer>6</integer></dict>"
+        "</dict></dict></plist>\n");
+    ASSERT_EQ(::symlink((m_dir + "/secret").c_str(), (contents + "/link").c_str()), 0);
+    const auto outsideBefore = tree(m_dir + "/secret");
+
+    FSRef item = ref_of(package);
+    ASSERT_EQ(OpenDocumentFile(nullptr, &item, false, true, false), noErr);
+    EXPECT_TRUE(DocumentImageCatalog(m_block.get())->images.empty());
+    const std::string wc = lv::working_copy_path(m_block.get());
+    struct stat st;
+    EXPECT_NE(::lstat((wc + "/contents/link").c_str(), &st), 0) << "a link out of the package was copied";
+    ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+    EXPECT_EQ(read_file(m_dir + "/victim.txt"), "keep me");
+    EXPECT_TRUE(tree(m_dir + "/secret") == outsideBefore);
+
+    // A damaged contents file is refused and the open document keeps its objects.
+    std::string bytes = read_file(contents + "/ZQDoc.zqx");
+    bytes.resize(bytes.size() / 2);
+    write_file(contents + "/ZQDoc.zqx", bytes);
+    const SInt32 count = CountObjects();
+    const std::string wcBefore = lv::working_copy_path(m_block.get());
+    EXPECT_NE(OpenDocumentFile(nullptr, &item, false, true, false), noErr);
+    EXPECT_EQ(CountObjects(), count);
+    EXPECT_EQ(lv::working_copy_path(m_block.get()), wcBefore);
+    EXPECT_EQ(::lstat(wcBefore.c_str(), &st), 0);
+}
+
+TEST_F(DocumentPackage, TheTemporaryFolderIsHeldByOneInstance)
+{
+    SInt16 vRefNum;
+    SInt32 dirID;
+    ASSERT_EQ(FindFolder(kUserDomain, kTemporaryFolderType, kCreateFolder, &vRefNum, &dirID), noErr);
+    const std::string lock = lv::path_of_directory_id(dirID) + "/.LettrovaneTemp.lock";
+    int fd = ::open(lock.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "a second instance could take the folder";
+    ::close(fd);
+}
+
+}

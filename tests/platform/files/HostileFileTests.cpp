@@ -1,0 +1,162 @@
+// Files planted to hurt the reader: forks far larger than the format allows, colon paths
+// that name other volumes, names that are paths, and links that lead out of a folder.
+#include "TempFolder.h"
+
+#include "platform/core/PascalStrings.h"
+#include "platform/files/AppleDouble.h"
+#include "platform/files/Files.h"
+#include "platform/files/ResourceFork.h"
+#include "platform/files/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+using lv::test::pstr;
+using lv::test::TempFolder;
+
+namespace {
+
+std::string small_fork()
+{
+    lv::ResourceForkImage image;
+    image.resources.push_back({ FOUR_CHAR_CODE("TEXT"), 128, false, "", 0, "hello" });
+    std::string bytes;
+    EXPECT_EQ(lv::build_resource_fork(image, &bytes), noErr);
+    return bytes;
+}
+
+// Writes bytes, then extends the file (sparsely) to `size`.
+void write_sparse(const std::string& path, const std::string& bytes, off_t size)
+{
+    lv::test::write_text(path, bytes);
+    ASSERT_EQ(::truncate(path.c_str(), size), 0);
+}
+
+FSRef ref_of(const std::string& path)
+{
+    FSRef ref {};
+    EXPECT_EQ(lv::ref_from_path(path, &ref), noErr);
+    return ref;
+}
+
+constexpr off_t kOneGigabyte = off_t(1) << 30;
+
+}
+
+TEST(HostileFiles, ForksLargerThanTheFormatAllowsAreRefusedFromTheirSize)
+{
+    TempFolder dir;
+    lv::AppleDoubleContents contents;
+    contents.resourceFork = small_fork();
+    std::string sidecar = lv::build_apple_double(contents);
+
+    // The sidecar's entries name a sound fork at its start; the file goes on to 1 GB.
+    lv::test::write_text(dir / "doc", "data");
+    write_sparse(dir / "._doc", sidecar, kOneGigabyte);
+    lv::AppleDoubleContents read;
+    EXPECT_EQ(lv::read_sidecar(dir / "doc", &read), ioErr);
+    FSSpec spec = dir.fileSpec("doc");
+    EXPECT_EQ(FSpOpenResFile(&spec, fsRdPerm), kResFileNotOpened);
+    EXPECT_NE(ResError(), noErr);
+    SInt16 fork = 0;
+    EXPECT_NE(FSpOpenRF(&spec, fsRdPerm, &fork), noErr);
+    // Nor is it replaced by a write that would have started from nothing.
+    FInfo info { FOUR_CHAR_CODE("TEXT"), FOUR_CHAR_CODE("Ltrv") };
+    EXPECT_NE(FSpSetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(std::filesystem::file_size(dir / "._doc"), std::uintmax_t(kOneGigabyte));
+
+    // A resource file in a data fork, likewise.
+    write_sparse(dir / "data.rsrc", small_fork(), kOneGigabyte);
+    FSRef ref = ref_of(dir / "data.rsrc");
+    ResFileRefNum refNum = kResFileNotOpened;
+    EXPECT_EQ(FSOpenResourceFile(&ref, 0, nullptr, fsRdPerm, &refNum), mapReadErr);
+
+    // The same forks at their true size read.
+    lv::test::write_text(dir / "._doc", sidecar);
+    EXPECT_EQ(lv::read_sidecar(dir / "doc", &read), noErr);
+    EXPECT_EQ(read.resourceFork, contents.resourceFork);
+    lv::test::write_text(dir / "data.rsrc", small_fork());
+    ASSERT_EQ(FSOpenResourceFile(&ref, 0, nullptr, fsRdPerm, &refNum), noErr);
+    CloseResFile(refNum);
+}
+
+TEST(HostileFiles, ResourceDataEndsWithinTheFormatsSixteenMegabytes)
+{
+    lv::ResourceForkImage image;
+    image.resources.push_back({ FOUR_CHAR_CODE("DATA"), 1, false, "", 0, std::string(lv::kMaxResourceData - 4, 'x') });
+    std::string bytes;
+    ASSERT_EQ(lv::build_resource_fork(image, &bytes), noErr);
+    lv::ResourceForkImage back;
+    EXPECT_EQ(lv::parse_resource_fork({ reinterpret_cast<const UInt8*>(bytes.data()), bytes.size() }, &back), noErr);
+    // One byte more and the image cannot be written (nor would it be read back).
+    image.resources[0].data += 'x';
+    EXPECT_EQ(lv::build_resource_fork(image, &bytes), addResFailed);
+}
+
+TEST(HostileFiles, ColonPathsNameOnlyTheOneVolumeAndSpecNamesAreSingleNames)
+{
+    TempFolder dir;
+    FSSpec spec;
+    EXPECT_EQ(FSMakeFSSpec(0, 0, pstr("AnyVolume:etc:passwd"), &spec), nsvErr);
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("Other:etc:passwd"), &spec), nsvErr);
+    // The one volume answers to its name in any case.
+    EXPECT_EQ(FSMakeFSSpec(0, 0, pstr("rOOT:etc:passwd"), &spec), noErr);
+    EXPECT_EQ(lv::path_from_spec(spec), "/etc/passwd");
+
+    // A spec's name is one item of its folder: a path there is refused, whatever the
+    // volume it names.
+    for (const char* name : { "AnyVolume:etc:passwd", "Root:etc:passwd", ":sub:file" }) {
+        FSSpec planted {};
+        planted.vRefNum = spec.vRefNum;
+        planted.parID = dir.id();
+        lv::set_pstring(planted.name, name, 63);
+        SInt16 refNum = 0;
+        EXPECT_EQ(FSpOpenDF(&planted, fsRdPerm, &refNum), bdNamErr) << name;
+        FInfo info;
+        EXPECT_EQ(FSpGetFInfo(&planted, &info), bdNamErr) << name;
+    }
+}
+
+TEST(HostileFiles, PlantedLinksAreNotFollowedOutOfAFolder)
+{
+    TempFolder outside, package;
+    lv::test::write_text(outside / "target", "outside");
+    ASSERT_EQ(::symlink((outside / "target").c_str(), (package / "doc").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.path().c_str(), (package / "sub").c_str()), 0);
+    lv::test::write_text(package / "other", "inside");
+    ASSERT_EQ(::symlink((outside / "target").c_str(), (package / "._other").c_str()), 0);
+
+    // The data fork of a link opens neither for writing nor for reading.
+    FSSpec doc = package.fileSpec("doc");
+    for (SInt8 permission : { SInt8(fsRdWrPerm), SInt8(fsWrPerm), SInt8(fsRdPerm) }) {
+        SInt16 refNum = 0;
+        OSErr err = FSpOpenDF(&doc, permission, &refNum);
+        EXPECT_NE(err, noErr);
+        if (err == noErr) {
+            SInt32 count = 6;
+            FSWrite(refNum, &count, "inside");
+            FSClose(refNum);
+        }
+    }
+    // Nor as a resource file in its data fork.
+    FSRef ref = ref_of(package / "doc");
+    ResFileRefNum resFile = kResFileNotOpened;
+    EXPECT_NE(FSOpenResourceFile(&ref, 0, nullptr, fsRdWrPerm, &resFile), noErr);
+
+    // A sidecar that is a link is neither read nor written through.
+    FSSpec other = package.fileSpec("other");
+    FInfo info { FOUR_CHAR_CODE("TEXT"), FOUR_CHAR_CODE("Ltrv") };
+    EXPECT_NE(FSpSetFInfo(&other, &info), noErr);
+    SInt16 fork = 0;
+    EXPECT_NE(FSpOpenRF(&other, fsRdWrPerm, &fork), noErr);
+
+    // A folder below the package's folder that is a link is not entered.
+    FSSpec through;
+    EXPECT_EQ(FSMakeFSSpec(0, package.id(), pstr(":sub:target"), &through), dirNFErr);
+
+    EXPECT_EQ(lv::test::read_text(outside / "target"), "outside");
+    EXPECT_TRUE(std::filesystem::is_symlink(package / "doc"));
+}

@@ -1,0 +1,155 @@
+// A document for the rendering tests: the object-model document fixture with the
+// renderer's process-wide tables made before handles are counted, styled panels made by
+// code, and a page world to draw into.
+#pragma once
+
+#include "model/DocumentFixture.h"
+#include "model/DrawObjects.h"
+#include "render/DrawObjectRegistry.h"
+#include "render/RectUtilities.h"
+#include "render/RenderScale.h"
+#include "shell/DeviceWorlds.h"
+#include "styles/CurrentStyleSettings.h"
+#include "support/ImagePredicate.h"
+
+#include <cstring>
+
+namespace lv::test {
+
+// One part of a test style: selector (pattern table entry; 0 off), colours, thickness.
+struct PartSpec {
+    SInt16 selector = 0;
+    RGBColor fore {};
+    RGBColor back { 0xFFFF, 0xFFFF, 0xFFFF };
+    SInt16 thickness = 0;
+};
+
+struct StyleSpec {
+    PartSpec fill, outline, pin, shadow;
+    UInt16 fillType = 1; // 1 pattern, 2 linear, 3 radial, 4 mirrored blend
+    SInt32 fillDirection = 0;
+    UInt16 shadowFillType = 1;
+    SInt16 shadowFuzz = 0;
+    float shadowAngle = 135;
+    float shadowDistance = 0;
+};
+
+inline void set_slot(StyleRecord& s, int slot, const RGBColor& rgb)
+{
+    ColorInfo& info = s.slotColorInfo(slot);
+    info.bits = 0;
+    info.set_isSpecColor(1);
+    info.set_colorSpecType(1);
+    info.set_tint(100);
+    s.slotColorIndex(slot) = 0;
+    s.slotColorSpec(slot).rgbColor = rgb;
+}
+
+inline void apply_style(ObjectRecHandle h, const StyleSpec& spec)
+{
+    StyleRecord& s = lv::styled_prefix(h)->style;
+    s.styleVersion = kCurrentStyleVersion;
+    const PartSpec* parts[6] = { &spec.fill, &spec.outline, &spec.pin, &spec.shadow, nullptr, nullptr };
+    SInt16* selectors = &s.mainFill;
+    SInt16* thickness = &s.mainFillThickness;
+    for (int p = 0; p < 6; ++p) {
+        PartSpec none;
+        const PartSpec& part = parts[p] ? *parts[p] : none;
+        selectors[p] = part.selector;
+        thickness[p] = part.thickness;
+        set_slot(s, p * 2, part.fore);
+        set_slot(s, p * 2 + 1, part.back);
+    }
+    s.set_mainFillType(spec.fillType);
+    s.mainFillDirection = spec.fillDirection;
+    s.set_ShadowFillType(spec.shadowFillType);
+    s.ShadowFillFuzziness = spec.shadowFuzz;
+    s.shadowOffsetAngle = spec.shadowAngle;
+    s.shadowOffsetDistance = spec.shadowDistance;
+    s.set_shadowOnOffSwitch(spec.shadow.selector != 0 ? 1 : 0);
+    s.set_castShadow(0);
+    s.extraStyleInfo.word232 = 0;
+    MarkObjectChanged(h, true);
+}
+
+// A 32-bit world erased white, made current while it lives.
+struct PageWorld {
+    explicit PageWorld(Rect r)
+    {
+        GetGWorld(&savedPort, &savedDevice);
+        EXPECT_EQ(NewGWorld(&world, 32, &r, nullptr, nullptr, 0), noErr);
+        SetGWorld(world, nullptr);
+        EraseRect(&r);
+    }
+    ~PageWorld()
+    {
+        SetGWorld(savedPort, savedDevice);
+        DisposeGWorld(world);
+    }
+    Image image() const
+    {
+        PixMapHandle pm = GetGWorldPixMap(world);
+        Rect b = (*pm)->bounds;
+        Image img(b.right - b.left, b.bottom - b.top);
+        for (int y = 0; y < img.height; ++y)
+            std::memcpy(&img.pixels[std::size_t(y * img.width)], GetPixBaseAddr(pm) + y * GetPixRowBytes(pm),
+                std::size_t(img.width) * 4);
+        return img;
+    }
+    GWorldPtr world = nullptr;
+    CGrafPtr savedPort;
+    GDHandle savedDevice;
+};
+
+class RenderTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        GetGreyRampTable();
+        GetGreyTable4();
+        InitPatternTable();
+        DocumentTest::SetUp();
+        warm_up();
+        lv::render_counters() = {};
+        m_scale = gRenderScalePercent;
+    }
+    void TearDown() override
+    {
+        gRenderScalePercent = m_scale;
+        DocumentTest::TearDown();
+        EXPECT_EQ(lv::live_cache_count(), 0u) << "render caches outlive their objects";
+    }
+    // One render before handles are counted: the drawing layers keep some state of their
+    // own from their first use.
+    void warm_up()
+    {
+        {
+            PageWorld page({ 0, 0, 40, 40 });
+            StyleSpec spec;
+            spec.fill = { 1, {}, {}, 0 };
+            spec.outline = { 1, {}, {}, 2 };
+            spec.pin = { 1, {}, {}, 1 };
+            spec.shadow = { 1, {}, {}, 0 };
+            spec.shadowDistance = 3;
+            spec.shadowFuzz = 2;
+            panel({ 5, 5, 30, 30 }, spec);
+            draw_all(page.world);
+        }
+        dispose_current_list();
+        m_handles = lv::live_handle_count();
+    }
+    ObjectRecHandle panel(Rect r, const StyleSpec& spec)
+    {
+        ObjectRecHandle h = make(kPanelObject, r, false);
+        (*h)->set_overSampleRate(4);
+        apply_style(h, spec);
+        return h;
+    }
+    void draw_all(GWorldPtr world)
+    {
+        DrawAllObjects(0, 0, world, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
+    }
+    SInt16 m_scale = 100;
+};
+
+}

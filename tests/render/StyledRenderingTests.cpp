@@ -1,0 +1,133 @@
+#include "render/DrawObject.h"
+#include "render/ObjectRendering.h"
+#include "render/RenderFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lv::test;
+
+constexpr RGBColor kRed { 0xE000, 0x2000, 0x2000 };
+constexpr RGBColor kNavy { 0x1000, 0x2000, 0x7000 };
+constexpr RGBColor kGold { 0xF000, 0xC000, 0x3000 };
+constexpr RGBColor kGrey { 0x6000, 0x6000, 0x6000 };
+
+class StyledRendering : public RenderTest { };
+
+TEST_F(StyledRendering, APanelWithFillOutlineAndShadowIsDrawn)
+{
+    PageWorld page({ 0, 0, 120, 200 });
+    StyleSpec spec;
+    spec.fill = { 1, kRed, kGold, 0 };
+    spec.outline = { 1, kNavy, kNavy, 4 };
+    spec.pin = { 1, kGold, kGold, 2 };
+    spec.shadow = { 1, kGrey, kGrey, 0 };
+    spec.shadowDistance = 8;
+    spec.shadowFuzz = 3;
+    spec.fillType = 2;
+    spec.fillDirection = 90;
+    panel({ 20, 30, 80, 150 }, spec);
+    draw_all(page.world);
+    Image img = page.image();
+    write_png(test_output_dir() + "/panel.png", img.view());
+    EXPECT_EQ(lv::render_counters().objectsRendered, 1u);
+}
+
+}
+
+namespace {
+
+using namespace lv::test;
+
+StyleSpec ring_style()
+{
+    StyleSpec s;
+    s.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+    s.outline = { 1, { 0x1000, 0x2000, 0x7000 }, {}, 3 };
+    s.shadow = { 1, { 0x5000, 0x5000, 0x5000 }, {}, 0 };
+    s.shadowDistance = 10;
+    s.shadowAngle = 135;
+    return s;
+}
+
+class CacheReuse : public RenderTest { };
+
+TEST_F(CacheReuse, AnUnchangedRedrawRendersNothingAndAChangedStyleOnlyItsObject)
+{
+    PageWorld page({ 0, 0, 100, 240 });
+    ObjectRecHandle a = panel({ 20, 20, 70, 100 }, ring_style());
+    ObjectRecHandle b = panel({ 20, 130, 70, 210 }, ring_style());
+    draw_all(page.world);
+    EXPECT_EQ(lv::render_counters().objectsRendered, 2u);
+    EXPECT_EQ(lv::render_counters().shadowsRendered, 2u);
+    const Image first = page.image();
+
+    UInt32 worlds = lv::render_counters().worldsCreated;
+    EraseRect(&(*GetGWorldPixMap(page.world))->bounds);
+    draw_all(page.world);
+    EXPECT_EQ(lv::render_counters().objectsRendered, 2u) << "nothing rendered again";
+    EXPECT_EQ(lv::render_counters().shadowsRendered, 2u);
+    EXPECT_EQ(lv::render_counters().worldsCreated, worlds);
+    EXPECT_EQ(lv::render_counters().cachedImageDraws, 2u);
+    EXPECT_TRUE(ImagesMatch("cached-redraw", page.image().view(), first.view()));
+
+    // A changed style marks its object; only that one renders again.
+    StyleSpec changed = ring_style();
+    changed.fill.fore = { 0x2000, 0xA000, 0x2000 };
+    apply_style(b, changed);
+    draw_all(page.world);
+    EXPECT_EQ(lv::render_counters().objectsRendered, 3u);
+    EXPECT_EQ(lv::render_counters().cachedImageDraws, 3u);
+    EXPECT_EQ(GetObjectDrawObject(a)->placeOffsetH, 0);
+
+    // Moving an object moves its cached image without rendering.
+    MoveObjectCaches(a, 5, 0);
+    draw_all(page.world);
+    EXPECT_EQ(lv::render_counters().objectsRendered, 3u);
+}
+
+TEST_F(CacheReuse, HitTestingReadsTheRenderedPixels)
+{
+    PageWorld page({ 0, 0, 100, 140 });
+    StyleSpec s = ring_style();
+    ObjectRecHandle h = panel({ 20, 20, 70, 100 }, s);
+    draw_all(page.world);
+    struct Probe {
+        const char* name;
+        Point pt;
+        bool hit;
+    };
+    const Probe probes[] = {
+        { "inside the fill", { 45, 60 }, true },
+        { "on the outline band outside the shape", { 45, 21 - 2 }, true },
+        { "in the drop shadow", { 77, 100 }, true },
+        { "outside everything", { 5, 5 }, false },
+        { "beyond the outline", { 45, 12 }, false },
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(bool(HitTestObjectPixels(h, p.pt)), p.hit) << p.name;
+    Rect bounds = (*h)->totalImageRect;
+    EXPECT_LE(bounds.left, 17);
+    EXPECT_GE(bounds.bottom, 77);
+}
+
+TEST_F(CacheReuse, ARenderThatCannotGetMemoryReportsFailureAndDrawsNothing)
+{
+    PageWorld page({ 0, 0, 100, 140 });
+    const Image blank = page.image();
+    ObjectRecHandle h = panel({ 20, 20, 70, 100 }, ring_style());
+    struct Fail {
+        static bool big(std::size_t bytes, void*) { return bytes > 4000; }
+    };
+    lv::set_allocation_failure_hook(&Fail::big, nullptr);
+    OSErr err = DrawStyledObject(h, page.world, nullptr, 0, 0, 0, 0, 0, true, true, 0, 0, 0, 0, 0, nullptr);
+    lv::set_allocation_failure_hook(nullptr, nullptr);
+    EXPECT_NE(err, noErr);
+    EXPECT_TRUE(ImagesMatch("failed-render", page.image().view(), blank.view())) << "no black blobs";
+    // The next draw renders it properly.
+    EXPECT_EQ(DrawStyledObject(h, page.world, nullptr, 0, 0, 0, 0, 0, false, false, 0, 0, 0, 0, 0, nullptr), noErr);
+    EXPECT_TRUE(HitTestObjectPixels(h, { 45, 60 }));
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// What the program's start-up puts in place before resource files are used.
+#include "platform/files/Resources.h"
+#include "platform/files/TempFolder.h"
+#include "shell/StartupSequence.h"
+#include "styles/ColorListRecord.h"
+#include "styles/DocumentColorList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<UInt8> resource_fork_of(const FSSpec& spec)
+{
+    SInt16 ref = 0;
+    if (FSpOpenRF(&spec, fsRdPerm, &ref) != noErr)
+        return {};
+    SInt32 size = 0;
+    GetEOF(ref, &size);
+    std::vector<UInt8> bytes(std::size_t(size > 0 ? size : 0));
+    SInt32 count = size;
+    if (size > 0)
+        FSRead(ref, &count, bytes.data());
+    FSClose(ref);
+    bytes.resize(std::size_t(count > 0 ? count : 0));
+    return bytes;
+}
+
+UInt32 be32(const std::vector<UInt8>& b, std::size_t at)
+{
+    return UInt32(b[at]) << 24 | UInt32(b[at + 1]) << 16 | UInt32(b[at + 2]) << 8 | b[at + 3];
+}
+
+// A colour list written after start-up is stored big-endian, whatever the host's order:
+// the first word of the stored data is its count, high byte first.
+TEST(StartupSequence, ColourListIsWrittenBigEndianAfterStartUp)
+{
+    RunStartupSequence();
+    RunStartupSequence(); // a second call changes nothing
+    lv::test::TempFolder dir;
+    FSSpec spec = dir.fileSpec("prefs");
+    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("pref"), 0);
+    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_NE(ref, kResFileNotOpened);
+    Handle block = NewHandleClear(Size(ColorListSize(2)));
+    auto list = ColorListHandle(block);
+    (*list)->count = 2;
+    for (int i = 0; i < 2; ++i) {
+        ColorListRecord& e = (*list)->entries[i];
+        e.colorName[0] = 1;
+        e.colorName[1] = UInt8('A' + i);
+        e.components[0] = 0x1234;
+        e.colorID = UInt8(i + 1);
+    }
+    ASSERT_EQ(WriteColorListResource(list, kCUCLPreferencesID), noErr);
+    CloseResFile(ref);
+    DisposeHandle(block);
+
+    std::vector<UInt8> fork = resource_fork_of(spec);
+    ASSERT_GE(fork.size(), 16u);
+    const UInt32 dataStart = be32(fork, 0);
+    ASSERT_LE(std::size_t(dataStart) + 4 + ColorListSize(2), fork.size());
+    EXPECT_EQ(be32(fork, dataStart), ColorListSize(2));
+    const UInt8* data = fork.data() + dataStart + 4;
+    EXPECT_EQ(data[0], 0x00);
+    EXPECT_EQ(data[1], 0x02) << "the count is stored high byte first";
+    EXPECT_EQ(data[2 + 4], 0x12);
+    EXPECT_EQ(data[2 + 5], 0x34) << "the first component is stored high byte first";
+
+    // Read back through the Resource Manager, the list is in host order again.
+    ref = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_NE(ref, kResFileNotOpened);
+    OSErr err = noErr;
+    ColorListHandle back = ReadColorListResource(kCUCLPreferencesID, &err);
+    ASSERT_TRUE(back) << err;
+    EXPECT_EQ((*back)->count, 2);
+    EXPECT_EQ((*back)->entries[1].components[0], 0x1234);
+    CloseResFile(ref);
+    DisposeHandle(back);
+}
+
+}

@@ -1,0 +1,269 @@
+// Coverage masks of styled objects: the 4 × 4 reduction, pen strokes stamped with the
+// brush and stroked through Quartz, fills with holes and united subpaths, block-shadow
+// sweeps, and golden masks of every mask class on one shape set.
+#include "styles/MaskTestHelpers.h"
+
+#include "render/DrawObjectMaskFields.h"
+#include "styles/BevelBrush.h"
+#include "styles/BlurConvolution.h"
+#include "styles/BumpMap.h"
+#include "styles/MaskReduction.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace lv::test;
+
+namespace {
+
+void set_bit(GWorldPtr w, int x, int y) { row_of(w, y)[x >> 3] |= UInt8(0x80u >> (x & 7)); }
+
+class MaskTest : public MaskStateTest {
+protected:
+    void TearDown() override
+    {
+        ForgetDrawObjectMaskFields(m_drawObject);
+        MaskStateTest::TearDown();
+    }
+    // The fill mask draws only for a draw object; any distinct address serves.
+    CDrawObject* m_drawObject = reinterpret_cast<CDrawObject*>(&m_drawObject);
+};
+
+// The pixels PaintOval sets for a pen disc of diameter p: centres inside or on the
+// inscribed ellipse.
+std::vector<std::pair<int, int>> disc(int p)
+{
+    std::vector<std::pair<int, int>> pixels;
+    const double r = p / 2.0;
+    for (int y = 0; y < p; ++y)
+        for (int x = 0; x < p; ++x) {
+            const double dx = (x + 0.5 - r) / r, dy = (y + 0.5 - r) / r;
+            if (dx * dx + dy * dy <= 1.0 + 1e-9)
+                pixels.emplace_back(x, y);
+        }
+    return pixels;
+}
+
+// The points the brush visits on a line: one per step along the longer axis (along y
+// when both are equal), the other coordinate following the error-term rule, from the end
+// with the smaller major coordinate.
+std::vector<std::pair<int, int>> line_points(int h0, int v0, int h1, int v1)
+{
+    const bool alongX = std::abs(v1 - v0) < std::abs(h1 - h0);
+    int a0 = alongX ? h0 : v0, b0 = alongX ? v0 : h0, a1 = alongX ? h1 : v1, b1 = alongX ? v1 : h1;
+    if (a1 < a0) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+    const int major = a1 - a0, minor = std::abs(b1 - b0);
+    const bool up = b1 >= b0;
+    std::vector<std::pair<int, int>> points;
+    for (int a = a0, b = b0, e = 2 * minor - major; a <= a1; ++a) {
+        points.emplace_back(alongX ? a : b, alongX ? b : a);
+        if (up ? e >= 0 : e > 0) {
+            b += up ? 1 : -1;
+            e += 2 * (minor - major);
+        } else {
+            e += 2 * minor;
+        }
+    }
+    return points;
+}
+
+} // namespace
+
+TEST(MaskReductionTest, BlockCountsFoldOntoSixteenLevels)
+{
+    // Block counts 0..16 and the level each gives: 7 and 8 share level 7.
+    const int counts[] = { 0, 1, 6, 7, 8, 9, 15, 16 };
+    const int levels[] = { 0, 1, 6, 7, 7, 8, 14, 15 };
+    const int blocks = int(std::size(counts));
+    World src = new_world(1, 4 * blocks, 4 * 1 + 2); // two spare rows below the last block row
+    World dst = new_world(4, blocks, 1);
+    for (int b = 0; b < blocks; ++b)
+        for (int i = 0; i < counts[b]; ++i)
+            set_bit(src.get(), 4 * b + i % 4, i / 4);
+    for (int x = 0; x < 4 * blocks; ++x)
+        set_bit(src.get(), x, 5); // unread: the height is not a multiple of 4
+    ReduceSupersampledMask(src.get(), dst.get(), false);
+    for (int b = 0; b < blocks; ++b)
+        EXPECT_EQ(coverage_at(dst.get(), b, 0), levels[b] * 17) << "count " << counts[b];
+    // The leftmost source pixels land in the high nibble of an output byte.
+    EXPECT_EQ(row_of(dst.get(), 0)[0], UInt8(levels[0] << 4 | levels[1]));
+}
+
+TEST_F(MaskTest, BrushStrokeStampsTheDiscAtEveryLinePointAndClipsAtTheEdges)
+{
+    struct Case {
+        int pen;
+        std::vector<std::pair<int, int>> nodes; // first node starts the contour
+    };
+    const Case cases[] = {
+        { 1, { { 5, 5 }, { 40, 12 }, { 40, 40 }, { 10, 10 } } }, // shallow, vertical, 45° lines
+        { 2, { { 3, 30 }, { 60, 33 } } },                         // shifts that need both words
+        { 4, { { 20, 20 } } },                                    // a single node leaves one disc
+        { 7, { { -3, 5 }, { 70, 60 }, { 66, -4 } } },             // stamps over every edge
+    };
+    for (const Case& c : cases) {
+        OutlineList list;
+        Contour contour;
+        for (auto [h, v] : c.nodes)
+            contour.emplace_back(h, v);
+        // One contour, not closed back to its start.
+        list.add_part({ contour });
+        SetOutlineLastIndex(list.handle(), SInt32(c.nodes.size()) - 1);
+        World target = new_world(1, 64, 48);
+        World output = new_world(8, 64, 48);
+        CBevelMask mask;
+        mask.Make(1, c.pen, nullptr, list.handle(), target.get(), nullptr, nullptr, nullptr, output.get(), 1, 0);
+
+        std::set<std::pair<int, int>> expected;
+        std::vector<std::pair<int, int>> stamps { c.nodes[0] };
+        for (size_t i = 1; i < c.nodes.size(); ++i) {
+            auto pts = line_points(c.nodes[i - 1].first, c.nodes[i - 1].second, c.nodes[i].first, c.nodes[i].second);
+            stamps.insert(stamps.end(), pts.begin(), pts.end());
+        }
+        for (auto [h, v] : stamps)
+            for (auto [dx, dy] : disc(c.pen)) {
+                const int x = h - c.pen / 2 + dx, y = v - c.pen / 2 + dy;
+                if (x >= 0 && x < 64 && y >= 0 && y < 48)
+                    expected.insert({ x, y });
+            }
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool want = expected.count({ x, y }) > 0;
+                wrong += bit_at(target.get(), x, y) != want;
+                wrong += (coverage_at(output.get(), x, y) == 255) != want;
+            }
+        EXPECT_EQ(wrong, 0) << "pen " << c.pen;
+    }
+}
+
+TEST_F(MaskTest, SupersampleFactorIsClampedAndForcedDitherErasesTheOutput)
+{
+    struct Case {
+        SInt32 factor;
+        SInt32 used;
+        UInt8 forceDither;
+    };
+    for (Case c : { Case { 0, 1, 0 }, Case { -2, 1, 0 }, Case { 3, 3, 0 }, Case { 9, 4, 0 }, Case { 4, 4, 1 } }) {
+        OutlineList list;
+        list.add_part({ polygon({ { 8, 8 }, { 8, 8 } }) });
+        World target = new_world(1, 48, 48);
+        World output = new_world(4, 48, 48);
+        std::memset(row_of(output.get(), 47), 0xFF, 24); // stale coverage in the last row
+        CBevelMask mask;
+        mask.Make(1, 4, nullptr, list.handle(), target.get(), nullptr, nullptr, nullptr, output.get(), c.factor,
+            c.forceDither);
+        // The disc covers target pixels 6..9: output pixels 6 / factor .. 9 / factor.
+        for (int x = 0; x < 12; ++x)
+            EXPECT_EQ(coverage_at(output.get(), x, 8 / c.used) > 0, x >= 6 / c.used && x <= 9 / c.used)
+                << "factor " << c.factor << " x " << x;
+        // Output pixels beyond the reduced size keep their coverage unless the dither erased them.
+        EXPECT_EQ(coverage_at(output.get(), 47, 47), c.forceDither || c.used == 1 ? 0 : 255) << c.factor;
+    }
+}
+
+TEST_F(MaskTest, QuartzStrokeIsRoundJoinedAndLeavesTheStylesJoinAlone)
+{
+    gCurrentStyleSettings.lineJoinType = 0;
+    gCurrentStyleSettings.miterLimit = 100;
+    OutlineList list;
+    list.add_part({ polygon({ { 64, 64 }, { 192, 64 }, { 192, 192 }, { 64, 192 } }) });
+    World target = new_world(1, 256, 256);
+    World output = new_world(8, 64, 64);
+    CStrokeMask mask;
+    mask.Make(1, 32, nullptr, list.handle(), target.get(), nullptr, nullptr, nullptr, output.get(), 4, 0);
+    EXPECT_EQ(gCurrentStyleSettings.lineJoinType, 0);
+    // The stroke is 8 output pixels wide about the square's edges at 16 and 48.
+    EXPECT_EQ(coverage_at(output.get(), 32, 16), 255);
+    EXPECT_EQ(coverage_at(output.get(), 13, 32), 255);
+    EXPECT_EQ(coverage_at(output.get(), 32, 32), 0);
+    // A round join leaves the outer corner of the miter square empty.
+    EXPECT_EQ(coverage_at(output.get(), 12, 12), 0);
+    EXPECT_EQ(coverage_at(output.get(), 51, 51), 0);
+}
+
+TEST_F(MaskTest, FillsCutHolesWithinASubpathAndUniteSubpaths)
+{
+    for (UInt8 quartz : { UInt8(1), UInt8(0) }) {
+        gFillMaskUsesQuartz = quartz;
+        OutlineList list;
+        add_shape_set(list, 4);
+        World target = new_world(1, 768, 256);
+        World output = new_world(quartz ? 8 : 4, 192, 64);
+        CFillMask mask;
+        mask.Make(list.handle(), target.get(), output.get(), m_drawObject, nullptr, 1, PicHandle(), 0, 4, 0, 0, 0, 0);
+        EXPECT_EQ(gFillMaskUsesQuartz, quartz);
+        EXPECT_EQ(coverage_at(output.get(), 32, 32), 0) << "ring hole, quartz " << int(quartz);
+        EXPECT_EQ(coverage_at(output.get(), 32, 14), 255) << "ring body";
+        EXPECT_EQ(coverage_at(output.get(), 158, 33), 255) << "overlap of two subpaths";
+        EXPECT_EQ(coverage_at(output.get(), 140, 50), 0) << "outside both squares";
+        EXPECT_EQ(coverage_at(output.get(), 98, 40), 255) << "triangle";
+    }
+}
+
+TEST_F(MaskTest, BlockSweepExtrudesTheShapeAcrossTheShadowOffset)
+{
+    gFillMaskUsesQuartz = 0;
+    gCurrentStyleSettings.scaledShadowHorOffset = 7;
+    CDrawObject* object = m_drawObject;
+    DrawObjectMaskFields* fields = GetDrawObjectMaskFields(object);
+    fields->frameRect = Rect { 20, 20, 30, 30 };
+    fields->maskRegionRect = Rect { 1, 1, 5, 5 };
+    OutlineList list;
+    list.add_part({ polygon({ { 20, 20 }, { 30, 20 }, { 30, 30 }, { 20, 30 } }) });
+    World target = new_world(1, 64, 64);
+    World output = new_world(8, 64, 64);
+    CFillMask mask;
+    mask.Make(list.handle(), target.get(), output.get(), object, nullptr, 1, PicHandle(), 0, 1, 0, 1, 0, 0);
+    // Painted 3 pixels right of the frame and swept back 6: columns 17..32.
+    for (int x = 10; x < 40; ++x)
+        EXPECT_EQ(coverage_at(output.get(), x, 25), x >= 17 && x < 33 ? 255 : 0) << x;
+    EXPECT_TRUE(EmptyRect(&fields->maskRegionRect));
+    EXPECT_EQ(gFillMaskUsesQuartz, 0);
+}
+
+TEST_F(MaskTest, ShadowFillWidensByTheMainObjectsStroke)
+{
+    gRenderScalePercent = 200;
+    gCurrentStyleSettings.parts[kPartShadowFill].partValue = 1;
+    gCurrentStyleSettings.parts[kPartMainOutline].partValue = 1;
+    CDrawObject* object = m_drawObject;
+    GetDrawObjectMaskFields(object)->outlineWidth = 8;
+    OutlineList list;
+    list.add_part({ polygon({ { 80, 80 }, { 176, 80 }, { 176, 176 }, { 80, 176 } }) });
+    World target = new_world(1, 256, 256);
+    World output = new_world(8, 64, 64);
+    CFillMask mask;
+    mask.Make(list.handle(), target.get(), output.get(), object, nullptr, 1, PicHandle(), 0, 4, 1, 0, 0, 0);
+    EXPECT_EQ(GetDrawObjectMaskFields(object)->shadowStrokeWidth, 16);
+    // 16 target pixels wide about the edge: 2 output pixels beyond the fill at 20..44.
+    EXPECT_EQ(coverage_at(output.get(), 19, 32), 255);
+    EXPECT_EQ(coverage_at(output.get(), 16, 32), 0);
+}
+
+TEST_F(MaskTest, RegionFromMaskCoversEveryPixelWithCoverage)
+{
+    for (short depth : { short(4), short(8) }) {
+        World grey = new_world(depth, 32, 16);
+        lv::erase_mask_world(grey.get());
+        const UInt8 faint[1] = { 20 };
+        lv::store_coverage(faint, 1, 1, 1, grey.get(), 3, 2);
+        const UInt8 full[1] = { 255 };
+        lv::store_coverage(full, 1, 1, 1, grey.get(), 20, 9);
+        RgnHandle region = nullptr;
+        EXPECT_EQ(MakeRegionFromMask(grey.get(), &region, false), noErr);
+        Rect b;
+        GetRegionBounds(region, &b);
+        EXPECT_EQ(b.left, 3);
+        EXPECT_EQ(b.top, 2);
+        EXPECT_EQ(b.right, 21);
+        EXPECT_EQ(b.bottom, 10);
+        EXPECT_EQ(MakeRegionFromMask(grey.get(), &region, true), noErr);
+        EXPECT_TRUE(PtInRgn(Point { 0, 0 }, region));
+        EXPECT_FALSE(PtInRgn(Point { 9, 20 }, region));
+        DisposeRgn(region);
+    }
+}

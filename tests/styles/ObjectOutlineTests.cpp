@@ -1,0 +1,83 @@
+// The active styled object's outline in the integer list, and the small list operations.
+#include "model/DocumentFixture.h"
+
+#include "model/ObjectCreation.h"
+#include "paths/PathGeometry.h"
+#include "paths/PathNodeList.h"
+#include "paths/ShapeOutlines.h"
+#include "styles/RegionPainting.h"
+#include "styles/StyledOutlines.h"
+
+namespace {
+
+class ObjectOutlineTest : public lv::test::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        AllocatePathNodeArrays();
+        m_kind = gCurShapeKind;
+    }
+    void TearDown() override
+    {
+        gCurShapeKind = m_kind;
+        ResetQDOutlineList();
+        ResetPathNodeList();
+        DocumentTest::TearDown();
+    }
+    SInt32 m_kind = 0;
+};
+
+} // namespace
+
+TEST_F(ObjectOutlineTest, ShapeKindsBuildInsideTheEnvelopeOrNothing)
+{
+    ASSERT_EQ(NewObject(Rect { 100, 200, 220, 440 }, kPanelObject, Handle(), true, 0), 1);
+    struct Case {
+        SInt32 kind;
+        bool builds;
+    };
+    for (Case c : { Case { kShapeEnvelope, true }, Case { kShapeOval, true }, Case { 5, true }, Case { 8, false },
+             Case { 10, false }, Case { 14, false } }) {
+        gCurShapeKind = c.kind;
+        gOutlineMode = 0;
+        BuildObjectOutlines(nullptr, 1);
+        EXPECT_EQ(gOutlineMode, 2);
+        EXPECT_EQ(gQDOutlineCount > 0, c.builds) << "kind " << c.kind;
+        if (!c.builds)
+            continue;
+        EXPECT_TRUE(QDOutlineHasSegments()) << "kind " << c.kind;
+        const Rect b = GetQDOutlineBounds();
+        EXPECT_GE(b.left, 199) << c.kind;
+        EXPECT_GE(b.top, 99) << c.kind;
+        EXPECT_LE(b.right, 441) << c.kind;
+        EXPECT_LE(b.bottom, 221) << c.kind;
+        Rect draw;
+        SetDrawRectFromQDOutline(&draw);
+        EXPECT_EQ(draw.right, b.right + 1);
+    }
+}
+
+TEST_F(ObjectOutlineTest, ListOperations)
+{
+    ResetQDOutlineList();
+    AddQDOutlinePoint(5, 6, kPathMove);
+    ASSERT_TRUE(AppendMarkedQDOutlinePoint(9, 10, kPathMove));
+    EXPECT_EQ(gQDSubpathStart.h, 5) << "a marked point starts no subpath";
+    EXPECT_TRUE(GetQDOutlineNode(1)->flags & kPathNodeSmooth);
+    EXPECT_FALSE(QDOutlineHasSegments());
+
+    SaveQDOutlineList();
+    AddQDOutlinePoint(20, 20, kPathLine);
+    EXPECT_TRUE(QDOutlineHasSegments());
+    RestoreQDOutlineList(true);
+    EXPECT_EQ(gQDOutlineCount, 2);
+
+    struct Case {
+        SInt32 value, spikes;
+        SInt16 limited;
+    };
+    // limit = 600 / spikes within 10..90; limit × value / 90, within 2..limit.
+    for (Case c : { Case { 90, 5, 90 }, Case { 45, 12, 25 }, Case { 90, 100, 10 }, Case { 0, 5, 2 }, Case { 500, 20, 30 } })
+        EXPECT_EQ(LimitStarValue(c.value, c.spikes), c.limited) << c.value << "/" << c.spikes;
+}

@@ -1,5 +1,6 @@
 # make run: install what is missing, build and start Lettrovane.
-# make test: install what is missing, build and run every test.
+# make test: install what is missing, build, run every test
+# through ctest, then run each test program once whole in random order.
 # make fuzz: install clang if missing and build the libFuzzer targets in build-fuzz.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -21,6 +22,7 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@scripts/run-shuffled $(BUILD) $(JOBS)
 
 run: build
 	@$(BUILD)/lettrovane

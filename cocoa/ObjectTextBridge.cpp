@@ -1,211 +1,352 @@
 #include "cocoa/ObjectTextBridge.h"
 
+#include "cocoa/CocoaController.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectList.h"
+#include "platform/appkit/FontManager.h"
+#include "platform/appkit/LineBreaking.h"
+#include "platform/appkit/RTFCodec.h"
+#include "platform/core/MacRoman.h"
+#include "platform/core/TextEdit.h"
+#include "platform/files/Resources.h"
+#include "platform/fonts/FontRegistry.h"
+#include "styles/CurrentStyleSettings.h"
+
+#include <cstring>
 #include <unordered_map>
+
+std::optional<std::u16string> gPendingObjectText;
+UInt8 gFontInCapsList = 0;
+ObjectRecHandle gEditorTargetObject;
+ObjectRecHandle gCurrentContainerPanel;
 
 namespace {
 
-std::unordered_map<UInt32, std::u16string>& storages()
-{
-    static std::unordered_map<UInt32, std::u16string> s;
-    return s;
-}
-UInt32 g_next_storage = 1;
+constexpr SInt16 kDefaultTextList = 303;
+constexpr SInt16 kDefaultTextItem = 47;
+constexpr UInt32 kArchivedTextVersion = 814;
 
-// Originals of the texts whose capitalised copies are in place, by storage.
-std::unordered_map<UInt32, std::u16string>& caps_originals()
+ZQTextStorage* storage_of(ObjectRecHandle h)
 {
-    static std::unordered_map<UInt32, std::u16string> originals;
+    return IsTextKind(lv::kind_of(h)) ? lv::text_storage((*h)->nsTextStorage) : nullptr;
+}
+
+// The storages kept aside while a capitalised copy stands in, by the copy's reference.
+std::unordered_map<UInt32, Ref32<ZQTextStorage>>& caps_originals()
+{
+    static std::unordered_map<UInt32, Ref32<ZQTextStorage>> originals;
     return originals;
 }
 
-Ref32<ZQTextStorage> new_storage(std::u16string text)
+std::unordered_map<UInt32, SInt16>& applied_fonts()
 {
-    UInt32 ref = g_next_storage++;
-    storages()[ref] = std::move(text);
-    return { ref };
+    static std::unordered_map<UInt32, SInt16> fonts;
+    return fonts;
 }
 
+NSColor main_fill_color()
+{
+    const CurrentStylePart& fill = gCurrentStyleSettings.parts[kPartMainFill];
+    const RGBColor c = gCurrentStyleSettings.mainFillType == 2 ? fill.back.rgb : fill.fore.rgb;
+    return { c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1.0 };
 }
 
-Ref32<ZQTextStorage> MakeDefaultObjectText(SInt16, SInt32) { return new_storage(u"Text"); }
+std::u16string pstring(const unsigned char* s) { return lv::mac_roman_to_utf16(std::string_view(reinterpret_cast<const char*>(s + 1), s[0])); }
 
-void CopyObjectText(ObjectRecHandle copy, ObjectRecHandle source)
+}
+
+Ref32<ZQTextStorage> MakeDefaultObjectText(SInt16 item, SInt32 colorFlag)
 {
-    if (!copy || !*copy || !source || !*source)
-        return;
-    auto it = storages().find((*source)->nsTextStorage.ref);
-    std::u16string text = it == storages().end() ? std::u16string() : it->second;
-    if ((*copy)->nsTextStorage && (*copy)->nsTextStorage != (*source)->nsTextStorage)
-        storages().erase((*copy)->nsTextStorage.ref);
-    (*copy)->nsTextStorage = new_storage(std::move(text));
+    std::u16string text;
+    if (gPendingObjectText) {
+        text = std::move(*gPendingObjectText);
+        gPendingObjectText.reset();
+    } else {
+        Str255 s = { 0 };
+        GetIndString(s, kDefaultTextList, item <= 0 ? kDefaultTextItem : item);
+        text = s[0] ? pstring(s) : u"Your Text";
+    }
+    auto storage = std::make_unique<ZQTextStorage>(text);
+    const UInt32 n = storage->length();
+    std::optional<NSFont> font;
+    if (n && storage->attributesAtIndex(0).font)
+        font = storage->attributesAtIndex(0).font;
+    else
+        font = NSFontManager::sharedFontManager().selectedFont();
+    NSParagraphStyle justified;
+    justified.alignment = NSJustifiedTextAlignment;
+    const NSColor colour = main_fill_color();
+    storage->modifyAttributes({ 0, n }, [&](TextAttributes& a) {
+        if (font)
+            a.font = font;
+        if (colorFlag)
+            a.foregroundColor = colour;
+        a.paragraphStyle = justified;
+    });
+    return lv::register_text_storage(std::move(storage));
+}
+
+SInt32 LoadEmptyTextRTF(ObjectRecHandle h)
+{
+    if (ZQTextStorage* s = storage_of(h)) {
+        // The bundled "EmptyText.rtf": an empty text.
+        if (auto empty = lv::attributed_string_from_rtf("{\\rtf1\\ansi }"))
+            s->setAttributedString(*empty);
+    }
+    return 1;
+}
+
+Ptr FlattenObjectTextToRTFD(ObjectRecHandle h)
+{
+    ZQTextStorage* s = storage_of(h);
+    if (!s || s->length() == 0)
+        return nullptr;
+    const std::string bytes = lv::rtfd_from_attributed_string(s->attributedString());
+    Ptr p = NewPtr(Size(bytes.size()));
+    if (p)
+        std::memcpy(p, bytes.data(), bytes.size());
+    return p;
+}
+
+Boolean UnflattenObjectTextFromRTFD(ObjectRecHandle h, const void* bytes, Size count, UInt32 documentVersion)
+{
+    if (!IsTextKind(lv::kind_of(h)) || !bytes || count <= 0)
+        return false;
+    // Archived strings of the oldest files have no reader: such text reads as RTFD when it
+    // is RTFD and otherwise keeps what the object has (its TextEdit text).
+    (void)kArchivedTextVersion;
+    (void)documentVersion;
+    auto text = lv::attributed_string_from_rtfd(std::string_view(static_cast<const char*>(bytes), std::size_t(count)));
+    if (!text)
+        return false;
+    if (!(*h)->nsTextStorage)
+        (*h)->nsTextStorage = lv::register_text_storage(std::make_unique<ZQTextStorage>());
+    ZQTextStorage* s = lv::text_storage((*h)->nsTextStorage);
+    gSuspendFillSeriesColoring = 1;
+    s->beginEditing();
+    s->setAttributedString(*text);
+    s->endEditing();
+    gSuspendFillSeriesColoring = 0;
+    return true;
+}
+
+Boolean CopyObjectText(ObjectRecHandle copy, ObjectRecHandle source)
+{
+    if (!IsTextKind(lv::kind_of(source)) || !copy || !*copy)
+        return false;
+    ZQTextStorage* from = storage_of(source);
+    const Ref32<ZQTextStorage> old = (*copy)->nsTextStorage;
+    (*copy)->nsTextStorage = lv::register_text_storage(
+        std::make_unique<ZQTextStorage>(from ? from->attributedString() : NSAttributedString(), from ? from->wordCount() : 0));
+    if (old && old != (*source)->nsTextStorage)
+        lv::release_text_storage(old);
+    return true;
 }
 
 void ReleaseObjectText(ObjectRecHandle h)
 {
-    if (!h || !*h)
+    if (!h || !*h || !(*h)->nsTextStorage)
         return;
-    storages().erase((*h)->nsTextStorage.ref);
-    caps_originals().erase((*h)->nsTextStorage.ref);
+    const Ref32<ZQTextStorage> ref = (*h)->nsTextStorage;
+    auto saved = caps_originals().find(ref.ref);
+    if (saved != caps_originals().end()) {
+        lv::release_text_storage(saved->second);
+        caps_originals().erase(saved);
+    }
+    applied_fonts().erase(ref.ref);
+    lv::release_text_storage(ref);
+    // The record may live on (images taken from text): leave no dangling reference.
     (*h)->nsTextStorage = {};
+}
+
+UInt32 GetObjectTextLength(ObjectRecHandle h)
+{
+    ZQTextStorage* s = storage_of(h);
+    return s ? s->length() : 0;
 }
 
 std::u16string GetObjectTextCharacters(ObjectRecHandle h)
 {
-    if (!h || !*h)
+    ZQTextStorage* s = storage_of(h);
+    if (!s)
         return {};
-    auto it = storages().find((*h)->nsTextStorage.ref);
-    std::u16string text = it == storages().end() ? std::u16string() : it->second;
+    const std::u16string& text = s->string();
     UniStr23& name = (*h)->objectName;
-    name.length = UInt16(text.size() < 23 ? text.size() : 23);
+    name.length = UInt16(std::min<std::size_t>(text.size(), 23));
     for (UInt16 i = 0; i < name.length; ++i) {
-        char16_t c = text[i];
+        const char16_t c = text[i];
         name.unicode[i] = (c == 13 || c == 10) ? 32 : c;
     }
     return text;
+}
+
+std::optional<NSAttributedString> CopyObjectTextSubstring(ObjectRecHandle h, UInt32 location, UInt32 length)
+{
+    ZQTextStorage* s = storage_of(h);
+    if (!s)
+        return std::nullopt;
+    return s->attributedString().attributedSubstring({ location, length });
+}
+
+Boolean ReplaceObjectTextString(ObjectRecHandle h)
+{
+    ZQTextStorage* s = storage_of(h);
+    if (!s)
+        return false;
+    TEHandle te(gCurTEHandle);
+    std::u16string text;
+    SInt16 just = 0;
+    if (te && *te && (*te)->hText) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(*(*te)->hText);
+        const std::size_t n = std::min<std::size_t>(std::size_t(std::max<SInt16>((*te)->teLength, 0)),
+            std::size_t(GetHandleSize((*te)->hText)));
+        just = (*te)->just;
+        // Older text is Mac Roman, or UTF-16 where it was stored so (a byte-order mark).
+        if (n >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE))) {
+            const bool big = bytes[0] == 0xFE;
+            for (std::size_t i = 2; i + 1 < n; i += 2)
+                text += char16_t(big ? (bytes[i] << 8 | bytes[i + 1]) : (bytes[i + 1] << 8 | bytes[i]));
+        } else {
+            text = lv::mac_roman_to_utf16(std::string_view(reinterpret_cast<const char*>(bytes), n));
+        }
+    }
+    s->replaceCharactersInRange({ 0, s->length() }, text);
+    NSParagraphStyle p;
+    p.alignment = just == 1 ? NSCenterTextAlignment : just == -1 ? NSRightTextAlignment : NSLeftTextAlignment;
+    s->modifyAttributes({ 0, s->length() }, [&](TextAttributes& a) { a.paragraphStyle = p; });
+    return true;
+}
+
+void ApplyQuickDrawFontToObjectText(ObjectRecHandle h)
+{
+    ZQTextStorage* s = storage_of(h);
+    TextObjectData* t = lv::text_data(h);
+    if (!s || !t || !t->teHandle)
+        return;
+    TEHandle te(t->teHandle);
+    if (!*te)
+        return;
+    const SInt16 number = (*te)->txFont;
+    std::string name = number == 2002 ? std::string("Helvetica") : lv::font_name(number);
+    if (name.empty() || lv::font_number(name) < 0)
+        name = "Helvetica";
+    auto face = lv::font_for_number(lv::font_number(name), 0);
+    if (!face)
+        return;
+    const NSFont font { face, 18.0 };
+    s->beginEditing();
+    s->modifyAttributes({ 0, s->length() }, [&](TextAttributes& a) { a.font = font; });
+    s->endEditing();
+    applied_fonts()[(*h)->nsTextStorage.ref] = number;
+}
+
+void SetObjectTextColor(ObjectRecHandle h)
+{
+    ZQTextStorage* s = storage_of(h);
+    if (!s || !IsContainedPureTypeText(h))
+        return;
+    const NSColor c = main_fill_color();
+    s->modifyAttributes({ 0, s->length() }, [&](TextAttributes& a) { a.foregroundColor = c; });
+    // FIXME: a fill series in use is applied again by the document code's series routine.
+}
+
+Boolean GetObjectTextColorAtIndex(ObjectRecHandle h, UInt32 index, RGBColor* color)
+{
+    ZQTextStorage* s = storage_of(h);
+    if (!s || s->length() == 0 || !color)
+        return false;
+    const auto& c = s->attributesAtIndex(std::min(index, s->length() - 1)).foregroundColor;
+    if (!c)
+        return false;
+    *color = { UInt16(c->red * 65535), UInt16(c->green * 65535), UInt16(c->blue * 65535) };
+    return true;
+}
+
+Boolean GetObjectTextColorAttribute(ObjectRecHandle h)
+{
+    ZQTextStorage* s = storage_of(h);
+    if (!s || (*h)->canBeRenderedWithPureType())
+        return false;
+    bool any = false;
+    s->attributedString().enumerateRuns([&](NSRange, const TextAttributes& a) { any = any || a.foregroundColor.has_value(); });
+    return any;
+}
+
+Boolean ApplyCapsToObjectText(ObjectRecHandle h)
+{
+    ZQTextStorage* s = storage_of(h);
+    if (!s || !((*h)->allCaps() || (*h)->smallCaps() || gFontInCapsList))
+        return false;
+    const Ref32<ZQTextStorage> original = (*h)->nsTextStorage;
+    if (caps_originals().count(original.ref))
+        return false;
+    for (auto& [copy, kept] : caps_originals())
+        if (kept == original)
+            return false; // already swapped
+    SInt16& percent = (*h)->zqExtraInfo.smallCapsHeightPerCent;
+    double ratio;
+    if (percent < 40 || percent > 100) {
+        percent = 78;
+        ratio = 0.78;
+    } else {
+        ratio = percent / 100.0;
+    }
+    // Upper-case run by run; a character whose capital is longer (ß → SS) grows its run,
+    // and the small-capital sizes follow the characters they came from.
+    NSAttributedString caps;
+    const NSAttributedString& text = s->attributedString();
+    const bool small = (*h)->smallCaps();
+    text.enumerateRuns([&](NSRange run, const TextAttributes& a) {
+        const std::u16string_view chars = std::u16string_view(text.string()).substr(run.location, run.length);
+        for (std::size_t i = 0; i < chars.size();) {
+            // A stretch of lower-case letters, or of anything else.
+            const bool lower = lv::is_lowercase(chars[i]);
+            std::size_t j = i;
+            while (j < chars.size() && lv::is_lowercase(chars[j]) == lower)
+                ++j;
+            TextAttributes b = a;
+            if (small && lower && b.font)
+                b.font = NSFontManager::convertFontToSize(*b.font, b.font->pointSize * ratio);
+            caps.append(NSAttributedString(lv::uppercase(chars.substr(i, j - i)), std::move(b)));
+            i = j;
+        }
+    });
+    const Ref32<ZQTextStorage> copy = lv::register_text_storage(std::make_unique<ZQTextStorage>(caps, s->wordCount()));
+    caps_originals()[copy.ref] = original;
+    (*h)->nsTextStorage = copy;
+    return true;
+}
+
+Boolean RestoreObjectTextAfterCaps(ObjectRecHandle h)
+{
+    if (!storage_of(h) || !((*h)->allCaps() || (*h)->smallCaps() || gFontInCapsList))
+        return false;
+    auto it = caps_originals().find((*h)->nsTextStorage.ref);
+    if (it == caps_originals().end())
+        return false;
+    const Ref32<ZQTextStorage> copy = (*h)->nsTextStorage;
+    (*h)->nsTextStorage = it->second;
+    caps_originals().erase(it);
+    lv::release_text_storage(copy);
+    return true;
 }
 
 namespace lv {
 
 void set_object_text(ObjectRecHandle h, std::u16string_view text)
 {
-    if (h && *h && (*h)->nsTextStorage)
-        storages()[(*h)->nsTextStorage.ref] = std::u16string(text);
+    if (ZQTextStorage* s = h && *h ? lv::text_storage((*h)->nsTextStorage) : nullptr)
+        s->replaceCharactersInRange({ 0, s->length() }, text);
 }
-
-std::size_t live_text_storage_count() { return storages().size(); }
 
 std::u16string object_text(ObjectRecHandle h)
 {
-    if (!h || !*h)
-        return {};
-    auto it = storages().find((*h)->nsTextStorage.ref);
-    return it == storages().end() ? std::u16string() : it->second;
+    ZQTextStorage* s = h && *h ? lv::text_storage((*h)->nsTextStorage) : nullptr;
+    return s ? s->string() : std::u16string();
 }
 
-}
-
-ObjectRecHandle gEditorTargetObject;
-ObjectRecHandle gCurrentContainerPanel;
-
-#include "model/ObjectAccess.h"
-
-void GetCocoaTextFixedBounds(ObjectRecHandle h, MyFixedRect* bounds)
-{
-    if (DistortionRecF* f = lv::shape_f_of(h))
-        *bounds = f->boundsF;
-}
-
-void SyncDrawingContainerWithEditor() { }
-
-#include <cstring>
-#include <string>
-
-Ptr FlattenObjectTextToRTFD(ObjectRecHandle h)
-{
-    if (!h || !*h || !IsTextKind((*h)->type()))
-        return nullptr;
-    auto it = storages().find((*h)->nsTextStorage.ref);
-    if (it == storages().end() || it->second.empty())
-        return nullptr;
-    std::string rtf = "{\\rtf1\\ansi ";
-    for (char16_t c : it->second) {
-        if (c == u'\\' || c == u'{' || c == u'}') {
-            rtf += '\\';
-            rtf += char(c);
-        } else if (c == 13 || c == 10) {
-            rtf += "\\par ";
-        } else if (c >= 32 && c < 127) {
-            rtf += char(c);
-        } else {
-            rtf += "\\u" + std::to_string(SInt16(c)) + "?";
-        }
-    }
-    rtf += "}";
-    Ptr p = NewPtr(Size(rtf.size()));
-    if (p)
-        std::memcpy(p, rtf.data(), rtf.size());
-    return p;
-}
-
-Boolean UnflattenObjectTextFromRTFD(ObjectRecHandle h, const void* bytes, Size length)
-{
-    if (!h || !*h || !IsTextKind((*h)->type()) || !bytes || length < 0)
-        return false;
-    std::string_view rtf(static_cast<const char*>(bytes), std::size_t(length));
-    constexpr std::string_view kOpen = "{\\rtf1\\ansi ";
-    if (rtf.size() < kOpen.size() + 1 || rtf.substr(0, kOpen.size()) != kOpen || rtf.back() != '}')
-        return false;
-    rtf = rtf.substr(kOpen.size(), rtf.size() - kOpen.size() - 1);
-    std::u16string text;
-    for (std::size_t i = 0; i < rtf.size();) {
-        char c = rtf[i];
-        if (c != '\\') {
-            if (c == '{' || c == '}')
-                return false;
-            text += char16_t(UInt8(c));
-            ++i;
-            continue;
-        }
-        if (i + 1 >= rtf.size())
-            return false;
-        char n = rtf[i + 1];
-        if (n == '\\' || n == '{' || n == '}') {
-            text += char16_t(n);
-            i += 2;
-        } else if (rtf.substr(i, 5) == "\\par ") {
-            text += u'\r';
-            i += 5;
-        } else if (n == 'u') {
-            std::size_t j = i + 2;
-            bool negative = j < rtf.size() && rtf[j] == '-';
-            if (negative)
-                ++j;
-            long value = 0;
-            std::size_t digits = 0;
-            while (j < rtf.size() && rtf[j] >= '0' && rtf[j] <= '9' && digits < 6) {
-                value = value * 10 + (rtf[j] - '0');
-                ++j;
-                ++digits;
-            }
-            if (!digits || j >= rtf.size() || rtf[j] != '?' || value > 32768)
-                return false;
-            text += char16_t(UInt16(SInt16(negative ? -value : value)));
-            i = j + 1;
-        } else {
-            return false;
-        }
-    }
-    lv::set_object_text(h, text);
-    return true;
-}
-
-void LoadEmptyTextRTF(ObjectRecHandle h)
-{
-    if (h && *h && IsTextKind((*h)->type()))
-        lv::set_object_text(h, u"");
-}
-
-#include "platform/core/TextEdit.h"
-
-namespace {
-std::unordered_map<UInt32, SInt16>& applied_fonts()
-{
-    static std::unordered_map<UInt32, SInt16> fonts;
-    return fonts;
-}
-}
-
-void ApplyQuickDrawFontToObjectText(ObjectRecHandle h)
-{
-    if (!h || !*h || !IsTextKind((*h)->type()) || !(*h)->nsTextStorage || !(*h)->dataHandle)
-        return;
-    TEHandle te(reinterpret_cast<TextObjectData*>(*(*h)->dataHandle)->teHandle);
-    if (!te || !*te)
-        return;
-    applied_fonts()[(*h)->nsTextStorage.ref] = (*te)->txFont;
-}
-
-SInt16 lv::object_text_font(ObjectRecHandle h)
+SInt16 object_text_font(ObjectRecHandle h)
 {
     if (!h || !*h)
         return -1;
@@ -213,55 +354,4 @@ SInt16 lv::object_text_font(ObjectRecHandle h)
     return it == applied_fonts().end() ? SInt16(-1) : it->second;
 }
 
-namespace {
-
-char16_t capital_of(char16_t c)
-{
-    if (c >= u'a' && c <= u'z')
-        return char16_t(c - 0x20);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return char16_t(c - 0x20);
-    if (c == 0xFF)
-        return 0x178;
-    if (c == 0x131)
-        return u'I'; // the dotless i is the small letter of the plain I, not of the dotted one
-    // Latin Extended-A pairs capitals and small letters as even and odd neighbours,
-    // with a shifted run in its middle.
-    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-        return (c & 1) ? char16_t(c - 1) : c;
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
-        return (c & 1) ? c : char16_t(c - 1);
-    return c;
-}
-
-}
-
-Boolean ApplyCapsToObjectText(ObjectRecHandle h)
-{
-    if (!h || !*h || !IsTextKind((*h)->type()) || !(*h)->nsTextStorage)
-        return false;
-    if (!(*h)->allCaps() && !(*h)->smallCaps())
-        return false;
-    const UInt32 ref = (*h)->nsTextStorage.ref;
-    auto it = storages().find(ref);
-    if (it == storages().end() || caps_originals().count(ref))
-        return false;
-    caps_originals()[ref] = it->second;
-    for (char16_t& c : it->second)
-        c = capital_of(c);
-    return true;
-}
-
-void RestoreObjectTextAfterCaps(ObjectRecHandle h)
-{
-    if (!h || !*h)
-        return;
-    const UInt32 ref = (*h)->nsTextStorage.ref;
-    auto saved = caps_originals().find(ref);
-    if (saved == caps_originals().end())
-        return;
-    auto it = storages().find(ref);
-    if (it != storages().end())
-        it->second = std::move(saved->second);
-    caps_originals().erase(saved);
 }

@@ -1,118 +1,39 @@
 #include "cocoa/TextOutlinePaths.h"
 
-#include "cocoa/ObjectTextBridge.h"
-#include "model/CurrentObject.h"
+#include "cocoa/CocoaController.h"
+#include "cocoa/PlainFunctionBridge.h"
 #include "model/ObjectAccess.h"
+#include "model/ObjectList.h"
 #include "model/ObjectOutlines.h"
 #include "model/PathShapes.h"
-#include "paths/GlyphOutlines.h"
+#include "model/ShapeConversions.h"
+#include "paths/CurveSubdivision.h"
+#include "paths/PathEditing.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/FixMath.h"
-#include "platform/core/TextEdit.h"
-#include "platform/fonts/FontRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
 
-constexpr SInt32 kMaxLaidOutGlyphs = 1024;
-constexpr double kOutlineFontSize = 1000.0; // the size glyph outlines are taken at
+constexpr UInt32 kMaxGlyphs = 1024;
+constexpr double kE = 2.718281828459045;
+constexpr float kSmallestOutlineSize = 12.0f;
 
-struct LaidOutGlyph {
-    UInt32 glyph;
-    double x;       // pen position on the line
-    double advance;
-    double lineTop; // top of the glyph's line
-};
+bool is_white(char16_t c) { return c == 32 || c == 13 || c == 10; }
 
-struct TextLayout {
-    SInt16 font = 0;
-    Style face = 0;
-    double size = 12;
-    double ascent = 0;
-    double lineHeight = 0;
-    double width = 0;
-    int lines = 0;
-    std::vector<LaidOutGlyph> glyphs;
-};
-
-// The object's characters in its text record's font, a line per paragraph.
-bool lay_out_text(ObjectRecHandle h, TextLayout* layout)
+MyFixedRect fixed_box(const NSRect& r)
 {
-    if (!IsTextKind(lv::kind_of(h)))
-        return false;
-    layout->font = gCurTextFont;
-    layout->face = Style(gCurTextFace);
-    layout->size = gCurTextSize > 0 ? gCurTextSize : 12;
-    if (TextObjectData* t = lv::text_data(h)) {
-        TEHandle te(t->teHandle);
-        if (te && *te) {
-            layout->font = (*te)->txFont;
-            layout->face = Style((*te)->txFace);
-            if ((*te)->txSize > 0)
-                layout->size = (*te)->txSize;
-        }
-    }
-    auto font = lv::font_for_number(layout->font, layout->face);
-    if (!font)
-        return false;
-    const lv::FontMetrics& m = font->metrics();
-    const double unit = layout->size / std::max(m.unitsPerEm, 1);
-    layout->ascent = m.ascent * unit;
-    layout->lineHeight = std::max((m.ascent - m.descent + m.lineGap) * unit, 1.0);
-    const std::u16string text = lv::object_text(h);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of(u"\r\n", start);
-        if (end == std::u16string::npos)
-            end = text.size();
-        const double lineTop = layout->lines * layout->lineHeight;
-        double x = 0;
-        const std::u16string_view line = std::u16string_view(text).substr(start, end - start);
-        for (const lv::ShapedGlyph& g : font->shape(line, layout->size)) {
-            if (layout->glyphs.size() < std::size_t(kMaxLaidOutGlyphs))
-                layout->glyphs.push_back({ g.glyph, x + g.xOffset, g.xAdvance, lineTop });
-            x += g.xAdvance;
-        }
-        layout->width = std::max(layout->width, x);
-        ++layout->lines;
-        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
-            ++end;
-        start = end + 1;
-    }
-    return true;
-}
-
-// The glyph's outline into the node list at its place on its line (layout coordinates,
-// v down); false when the glyph has no outline.
-bool outline_glyph_at(const TextLayout& layout, const LaidOutGlyph& g)
-{
-    const SInt16 savedFont = gCurTextFont, savedFace = gCurTextFace;
-    gCurTextFont = layout.font;
-    gCurTextFace = layout.face;
-    GetGlyphOutlineOfGlyph(g.glyph, false);
-    gCurTextFont = savedFont;
-    gCurTextFace = savedFace;
-    if (!PathHasSegments())
-        return false;
-    const double k = layout.size / kOutlineFontSize;
-    const double baseline = g.lineTop + layout.ascent;
-    for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
-        PathNode* n = GetPathNode(i);
-        if (!n)
-            break;
-        n->h = X2Fix(Fix2X(n->h) * k + g.x);
-        n->v = X2Fix(Fix2X(n->v) * k + baseline);
-    }
-    return true;
-}
-
-MyFixedRect fixed_rect(double left, double top, double right, double bottom)
-{
-    return { X2Fix(top), X2Fix(left), X2Fix(bottom), X2Fix(right) };
+    MyFixedRect f;
+    f.top = X2Fix(r.origin.y);
+    f.left = X2Fix(r.origin.x);
+    f.bottom = f.top + X2Fix(r.size.height);
+    f.right = f.left + X2Fix(r.size.width);
+    return f;
 }
 
 void unite(MyFixedRect& into, const MyFixedRect& r)
@@ -123,46 +44,243 @@ void unite(MyFixedRect& into, const MyFixedRect& r)
     into.right = std::max(into.right, r.right);
 }
 
+// Small text is laid out for its outlines at twice its size, in a copy: the object's
+// own sizes stay as the user set them.
+std::unique_ptr<ZQTextStorage> enlarged_copy(const ZQTextStorage& s)
+{
+    float smallest = 100.0f;
+    s.attributedString().enumerateRuns([&](NSRange, const TextAttributes& a) {
+        smallest = std::min(smallest, float(a.font ? a.font->pointSize : 12.0));
+    });
+    if (smallest >= kSmallestOutlineSize)
+        return nullptr;
+    auto copy = std::make_unique<ZQTextStorage>(s.attributedString(), s.wordCount());
+    NSAttributedString doubled = s.attributedString();
+    doubled.modifyAttributes({ 0, doubled.length() }, [](TextAttributes& a) {
+        if (a.font)
+            a.font->pointSize *= 2;
+    });
+    gSuspendFillSeriesColoring = 1;
+    copy->setAttributedString(doubled);
+    gSuspendFillSeriesColoring = 0;
+    return copy;
 }
 
-void MakeFlatPathFromCocoaText(ObjectRecHandle) { }
+}
+
+Boolean ZQController::convertNSBezierPathToRefinedZQPath_F(const NSBezierPath& path)
+{
+    const std::size_t n = path.elementCount();
+    ResetPathNodeList();
+    while (SInt32(n) >= gNodeArraySize && EnsurePathNodeCapacity()) { }
+    Fixed curH = 0, curV = 0, startH = 0, startV = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const NSBezierPath::Element& e = path.elementAtIndex(i);
+        auto fx = [](float v) { return X2Fix(v); };
+        switch (e.type) {
+        case NSMoveToBezierPathElement:
+            curH = startH = fx(e.points[0].x);
+            curV = startV = fx(e.points[0].y);
+            if (i + 1 < n) // a trailing move is dropped
+                AppendPathNode(curH, curV, 1, false);
+            break;
+        case NSLineToBezierPathElement:
+            curH = fx(e.points[0].x);
+            curV = fx(e.points[0].y);
+            if (gWarpCharacters)
+                AppendSubdividedLine(curH, curV);
+            else
+                AppendPathNode(curH, curV, 2, false);
+            break;
+        case NSCurveToBezierPathElement: {
+            const Fixed c1h = fx(e.points[0].x), c1v = fx(e.points[0].y), c2h = fx(e.points[1].x),
+                        c2v = fx(e.points[1].y), h = fx(e.points[2].x), v = fx(e.points[2].y);
+            if (gWarpCharacters) {
+                AppendSubdividedCubic(v, h, c1v, c1h, c2v, c2h);
+            } else {
+                AppendPathNode(c1h, c1v, 4, false);
+                AppendPathNode(c2h, c2v, 5, false);
+                AppendPathNode(h, v, 3, false);
+            }
+            curH = h;
+            curV = v;
+            break;
+        }
+        case NSClosePathBezierPathElement:
+            if (gWarpCharacters)
+                AppendSubdividedLine(startH, startV);
+            AppendPathNode(startH, startV, 6, false);
+            curH = startH;
+            curV = startV;
+            break;
+        }
+    }
+    return true;
+}
+
+NSBezierPath ZQController::makeCachedObjectPath(ObjectRecHandle h, Boolean flat, Boolean custom, Handle customPath)
+{
+    NSBezierPath all;
+    all.moveToPoint({ 0, 0 });
+    ZQTextStorage* storage = attach(h);
+    SyncDrawingContainerToObject(h, nullptr, false, true);
+    std::unique_ptr<ZQTextStorage> enlarged = enlarged_copy(*storage);
+    ZQLayoutManager* lm = sharedZQDrawingLayoutManager();
+    if (enlarged) {
+        lm->replaceTextStorage(enlarged.get());
+        storage = enlarged.get();
+    }
+    gContainerLinePadding = 0;
+    lm->firstTextContainer()->setLineFragmentPadding(0);
+    NSTextContainer* container = lm->firstTextContainer();
+    const UInt32 L = storage->length();
+    const NSRange laid = lm->glyphRangeForTextContainer(container);
+    const NSRect U = lm->usedRectForTextContainer(container);
+    const UInt32 n = std::min<UInt32>(laid.length, kMaxGlyphs);
+
+    std::vector<NSRange> lineRanges;
+    NSRect firstRect {}, lastRect {};
+    NSPoint firstLoc {}, lastLoc {};
+    for (UInt32 g = 0; g < n;) {
+        NSRange r;
+        const NSRect rect = lm->lineFragmentRectForGlyphAtIndex(g, &r);
+        if (r.length == 0)
+            break;
+        if (lineRanges.empty()) {
+            firstRect = rect;
+            firstLoc = lm->locationForGlyphAtIndex(0);
+        }
+        lastRect = rect;
+        lastLoc = lm->locationForGlyphAtIndex(r.location);
+        lineRanges.push_back(r);
+        g = r.end();
+    }
+    const UInt32 k = UInt32(lineRanges.size());
+    double T = 0;
+    if (lm->isValidGlyphIndex(0) && lm->characterIndexForGlyphAtIndex(0) < L)
+        if (const NSFont* f = lm->fontForGlyphAtIndex(0))
+            T = firstLoc.y - f->capTop();
+
+    MyFixedRect bounds {};
+    bool stored = false, firstFlat = true;
+    if (L > 0 && k > 0) {
+        const float x0 = std::max(U.origin.x, std::min(firstRect.origin.x, lastRect.origin.x));
+        const float y0 = std::max(U.origin.y, std::min(firstRect.origin.y, lastRect.origin.y));
+        const float x1 = std::min(U.origin.x + U.size.width,
+            std::max(firstRect.origin.x + firstRect.size.width, lastRect.origin.x + lastRect.size.width));
+        const float y1 = std::min(U.origin.y + U.size.height,
+            std::max(firstRect.origin.y + firstRect.size.height, lastRect.origin.y + lastRect.size.height));
+        MyFixedRect textBox;
+        textBox.top = X2Fix(y0);
+        textBox.left = X2Fix(x0);
+        textBox.bottom = textBox.top + X2Fix(std::max(0.f, y1 - y0)) - X2Fix(lastRect.size.height - lastLoc.y);
+        textBox.right = textBox.left + X2Fix(std::max(0.f, x1 - x0));
+        textBox.top += X2Fix(T);
+        TextObjectData* data = lv::text_data(h);
+        SInt32 whiteSpace = 0;
+        UInt32 line = 0;
+        for (UInt32 i = 0; i < n; ++i) {
+            const bool skip = gIsolateOneGlyph && SInt32(i) != gIsolatedGlyphIndex;
+            const bool target = gIsolateOneGlyph && SInt32(i) == gIsolatedGlyphIndex;
+            const UInt32 ch = lm->characterIndexForGlyphAtIndex(i);
+            const bool isWhite = ch < L && is_white(storage->string()[ch]);
+            if (lm->notShownAttributeForGlyphAtIndex(i) || skip) {
+                if (isWhite)
+                    ++whiteSpace;
+                continue;
+            }
+            if (target && isWhite) {
+                // A break on a space moves to the neighbouring glyph, and the scan starts
+                // over from the first glyph so that a move back to it is found too.
+                gIsolatedGlyphIndex += data && data->frontToBack ? 1 : -1;
+                i = UInt32(-1);
+                continue;
+            }
+            NSRange lineRange;
+            const NSRect rect = lm->lineFragmentRectForGlyphAtIndex(i, &lineRange);
+            const NSPoint loc = lm->locationForGlyphAtIndex(i);
+            const NSPoint origin = { rect.origin.x + loc.x, rect.origin.y + loc.y };
+            if (!lm->isValidGlyphIndex(i) || ch >= L)
+                continue;
+            if (isWhite) {
+                ++whiteSpace;
+                continue;
+            }
+            const NSFont* font = lm->fontForGlyphAtIndex(i);
+            const NSRect B = lm->boundingRectForGlyphRange({ i, 1 }, container);
+            NSBezierPath glyph;
+            glyph.moveToPoint(origin);
+            glyph.appendBezierPathWithGlyph(lm->glyphAtIndex(i), *font);
+            const auto& expansion = storage->attributesAtIndex(ch).expansion;
+            const double E = expansion ? *expansion : 0.0;
+            const double sx = E == 0 ? 1.0 : std::pow(kE, E);
+            // Turned over about the glyph's baseline (and widened from its origin).
+            glyph.transform({ sx, 0, 0, -1, origin.x - sx * origin.x, 2 * origin.y });
+            if (E != 0) {
+                const NSRect nb = glyph.bounds();
+                glyph.transform({ 1, 0, 0, 1, -(nb.origin.x - origin.x), 0 });
+            }
+            all.appendBezierPath(glyph);
+            if (line < k && i >= lineRanges[line].end())
+                ++line;
+            MyFixedRect glyphBox = fixed_box(B);
+            if (glyphBox.right - glyphBox.left <= 0)
+                continue;
+            if (!convertNSBezierPathToRefinedZQPath_F(glyph))
+                continue;
+            if (!MapGlyphPathIntoObjectShape(h, &glyphBox, &textBox, 0))
+                continue;
+            if (!custom) {
+                if (firstFlat) {
+                    bounds = PathBounds.boundsRect;
+                    firstFlat = false;
+                } else {
+                    unite(bounds, PathBounds.boundsRect);
+                }
+                continue;
+            }
+            auto record = TypedHandle<CustomPathRecord>(customPath);
+            if (!record)
+                continue;
+            CloseOpenSubpathsInList();
+            if (!stored) {
+                if (StoreNodeListInCustomPath(record)) {
+                    stored = true;
+                    bounds = (*record)->bounds;
+                }
+            } else if (AppendNodeListToCustomPath(record)) {
+                unite(bounds, PathBounds.boundsRect);
+            }
+        }
+        (void)whiteSpace;
+    }
+    if (IsTextObject(h))
+        (*h)->numLines = UInt8(std::min<UInt32>(k, 255));
+    if (custom && stored)
+        (*TypedHandle<CustomPathRecord>(customPath))->bounds = bounds;
+    (void)flat;
+    detach();
+    return all;
+}
+
+int ZQController::MakeCachedPathFromCocoaText(ObjectRecHandle h, Boolean flat, Boolean custom, Handle customPath)
+{
+    if (IsContainedPureTypeText(h) || !IsTextObject(h))
+        return 0;
+    makeCachedObjectPath(h, flat, custom, customPath);
+    return 0;
+}
+
+void MakeFlatPathFromCocoaText(ObjectRecHandle h)
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->MakeCachedPathFromCocoaText(h, 1, 0, nullptr);
+}
 
 void MakeCustomPathFromCocoaText(ObjectRecHandle h, Handle path, Boolean)
 {
-    TextLayout layout;
-    if (!path || !lay_out_text(h, &layout) || layout.glyphs.empty())
+    if (!path)
         return;
-    auto record = TypedHandle<CustomPathRecord>(path);
-    const MyFixedRect textRect = fixed_rect(0, 0, std::max(layout.width, 1.0), layout.lines * layout.lineHeight);
-    bool stored = false;
-    MyFixedRect bounds {};
-    for (std::size_t i = 0; i < layout.glyphs.size(); ++i) {
-        if (gIsolateOneGlyph && SInt32(i) != gIsolatedGlyphIndex)
-            continue;
-        const LaidOutGlyph& g = layout.glyphs[i];
-        if (!outline_glyph_at(layout, g))
-            continue; // spaces and other glyphs without contours add nothing
-        const MyFixedRect cell = fixed_rect(g.x, g.lineTop, g.x + g.advance, g.lineTop + layout.lineHeight);
-        if (!MapGlyphPathIntoObjectShape(h, &cell, &textRect, 0))
-            return;
-        // A failed store leaves the next glyph to start the record again.
-        if (!stored) {
-            if (!StoreNodeListInCustomPath(record))
-                continue;
-            stored = true;
-            bounds = (*record)->bounds;
-        } else if (AppendNodeListToCustomPath(record)) {
-            unite(bounds, PathBounds.boundsRect);
-        }
-    }
-    if (stored)
-        (*record)->bounds = bounds;
-}
-
-SInt32 CountGlyphsInTextObject(ObjectRecHandle h)
-{
-    TextLayout layout;
-    if (!lay_out_text(h, &layout))
-        return 0;
-    return SInt32(layout.glyphs.size());
+    if (ZQController* c = ZQController::sharedZQController())
+        c->MakeCachedPathFromCocoaText(h, 0, 1, path);
 }

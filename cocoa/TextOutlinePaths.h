@@ -1,20 +1,16 @@
-// Outline paths of a text object built by the Cocoa text layout.
-//
-// FIXME: the least the object model needs: the object's plain characters in its text
-// record's font, one line per paragraph, without letter, word or line spacing, letter
-// shapes or library distortion. The Cocoa text issue lays styled text out in the
-// object's container.
+// Outline paths of text objects from their laid-out Cocoa text: each visible glyph's
+// outline turned to the program's orientation, widened by the text's expansion, mapped
+// through the object's envelope and appended to the node list or a custom path.
 #pragma once
 
 #include "model/ObjectKinds.h"
 #include "platform/core/Memory.h"
 
-// The cached outline path of a text object from its laid-out text.
+// The flat outline of the text, glyph by glyph, through the node list.
 void MakeFlatPathFromCocoaText(ObjectRecHandle h);
-// The outlines of the text's glyphs, each placed in the object's shape, stored into `path`
-// (a CustomPathRecord handle) with the bounds of them all. While a glyph break is in
-// progress only the glyph at the break's index is laid out. `path` is left as it was when
-// no glyph has an outline (spaces only, empty text, no font).
+// The outlines of the text's glyphs stored into `path` (a CustomPathRecord handle) with the
+// bounds of them all. While a glyph break is in progress only the glyph at the break's
+// index is built. `path` is left as it was when no glyph has an outline.
 void MakeCustomPathFromCocoaText(ObjectRecHandle h, Handle path, Boolean flag);
 // The number of glyphs laid out for a text object (at most 1024); 0 for other objects.
 SInt32 CountGlyphsInTextObject(ObjectRecHandle h);

@@ -69,8 +69,8 @@ constexpr RecordSlot kRecords[] = {
 // The largest world a stored cache may ask for: bigger than any object the page allows.
 constexpr SInt64 kMaxStoredWorldPixels = SInt64(16384) * 16384;
 
-UInt16& word_of(RenderCacheHeader& h, int word) { return word == 0 ? h.flagsA : word == 1 ? h.flagsB : h.flagsC; }
-UInt16 word_of(const RenderCacheHeader& h, int word) { return word == 0 ? h.flagsA : word == 1 ? h.flagsB : h.flagsC; }
+UInt16& word_of(SavedRenderCacheHeader& h, int word) { return word == 0 ? h.flagsA : word == 1 ? h.flagsB : h.flagsC; }
+UInt16 word_of(const SavedRenderCacheHeader& h, int word) { return word == 0 ? h.flagsA : word == 1 ? h.flagsB : h.flagsC; }
 
 void put16(std::vector<UInt8>& out, UInt16 v)
 {
@@ -155,7 +155,7 @@ void put_pixmap_record(std::vector<UInt8>& out, GWorldPtr world, const Pixels& p
 
 // ---- Header ------------------------------------------------------------------------------
 
-void FillRenderCacheHeader(CDrawObject* draw, CShadowObject* shadow, RenderCacheHeader* header)
+void FillRenderCacheHeader(CDrawObject* draw, CShadowObject* shadow, SavedRenderCacheHeader* header)
 {
     if (draw) {
         header->drawOffsetH = draw->placeOffsetH;
@@ -182,14 +182,14 @@ void FillRenderCacheHeader(CDrawObject* draw, CShadowObject* shadow, RenderCache
     }
 }
 
-SInt32 ComputeRenderCacheSize(ObjectRecHandle h, RenderCacheHeader* header)
+SInt32 ComputeRenderCacheSize(ObjectRecHandle h, SavedRenderCacheHeader* header)
 {
     CDrawObject* draw = GetObjectDrawObject(h);
     if (!draw)
-        return SInt32(kRenderCacheHeaderSize);
+        return SInt32(kSavedRenderCacheHeaderSize);
     CShadowObject* shadow = GetObjectShadowObject(h);
     FillRenderCacheHeader(draw, shadow, header);
-    SInt64 size = SInt64(kRenderCacheHeaderSize);
+    SInt64 size = SInt64(kSavedRenderCacheHeaderSize);
     for (const RecordSlot& r : kRecords) {
         if (!(word_of(*header, r.word) & r.bit))
             continue;
@@ -202,7 +202,7 @@ SInt32 ComputeRenderCacheSize(ObjectRecHandle h, RenderCacheHeader* header)
     return SInt32(std::min<SInt64>(size, INT32_MAX));
 }
 
-void EncodeRenderCacheHeader(const RenderCacheHeader& h, std::vector<UInt8>& out)
+void EncodeRenderCacheHeader(const SavedRenderCacheHeader& h, std::vector<UInt8>& out)
 {
     for (UInt16 v : { h.flagsA, h.flagsB, h.flagsC })
         put16(out, v);
@@ -211,9 +211,9 @@ void EncodeRenderCacheHeader(const RenderCacheHeader& h, std::vector<UInt8>& out
         put16(out, UInt16(v));
 }
 
-Boolean DecodeRenderCacheHeader(std::span<const UInt8> in, RenderCacheHeader* h)
+Boolean DecodeRenderCacheHeader(std::span<const UInt8> in, SavedRenderCacheHeader* h)
 {
-    if (in.size() < kRenderCacheHeaderSize)
+    if (in.size() < kSavedRenderCacheHeaderSize)
         return false;
     const UInt8* p = in.data();
     h->flagsA = get16(p);
@@ -363,7 +363,7 @@ OSErr ReadRenderCacheWorld(GWorldPtr world, UInt8 expectedKind, std::span<const 
 
 // ---- Objects -------------------------------------------------------------------------------
 
-OSErr WriteObjectRenderCache(ObjectRecHandle h, std::vector<UInt8>& out, const RenderCacheHeader& header)
+OSErr WriteObjectRenderCache(ObjectRecHandle h, std::vector<UInt8>& out, const SavedRenderCacheHeader& header)
 {
     CDrawObject* draw = GetObjectDrawObject(h);
     CShadowObject* shadow = GetObjectShadowObject(h);
@@ -388,7 +388,7 @@ OSErr WriteObjectRenderCache(ObjectRecHandle h, std::vector<UInt8>& out, const R
 
 OSErr SaveObjectRenderCache(ObjectRecHandle h, std::vector<UInt8>& out)
 {
-    RenderCacheHeader header;
+    SavedRenderCacheHeader header;
     ComputeRenderCacheSize(h, &header);
     EncodeRenderCacheHeader(header, out);
     return WriteObjectRenderCache(h, out, header);
@@ -420,10 +420,10 @@ private:
 
 OSErr restore(ObjectRecHandle h, std::span<const UInt8> data)
 {
-    RenderCacheHeader header;
+    SavedRenderCacheHeader header;
     if (!DecodeRenderCacheHeader(data, &header))
         return paramErr;
-    std::size_t cursor = kRenderCacheHeaderSize;
+    std::size_t cursor = kSavedRenderCacheHeaderSize;
     if (header.flagsA & 0x8000) {
         // The image block belongs to the panel's image fill, which the document reader
         // restores; here it is only stepped over.

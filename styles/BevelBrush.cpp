@@ -9,6 +9,14 @@ namespace {
 
 constexpr UInt16 kTop = 0xFFFF;
 
+// dst = min(dst, src) along one brush row, with an AVX2 version picked at load time.
+__attribute__((target_clones("avx2", "default"), optimize("tree-vectorize"))) void lower_row(
+    UInt16* __restrict dst, const UInt16* __restrict src, SInt32 count)
+{
+    for (SInt32 x = 0; x < count; ++x)
+        dst[x] = std::min(dst[x], src[x]);
+}
+
 // The eight mirror points of (x, y) on a ring about the centre between samples R − 1
 // and R of the 2R × 2R square.
 void write_ring_points(const std::vector<UInt16*>& rows, SInt32 R, SInt32 x, SInt32 y, UInt16 value)
@@ -204,7 +212,6 @@ void StampBevelBrushMin(BevelBrush* brush, SInt32 h, SInt32 v, SInt32 frame)
     for (SInt32 y = y0; y < y1; ++y) {
         const UInt16* src = brush->brushPixels + size_t(y) * size_t(brush->brushPitch) + size_t(frame) * size_t(brush->frameWidth);
         UInt16* dst = brush->destPixels + size_t(top + y) * size_t(brush->destPitch) + left;
-        for (SInt32 x = x0; x < x1; ++x)
-            dst[x] = std::min(dst[x], src[x]);
+        lower_row(dst + x0, src + x0, x1 - x0);
     }
 }

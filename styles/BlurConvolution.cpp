@@ -52,48 +52,86 @@ namespace {
 #define LV_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
 #endif
 
-// Division by the kernel scale as a multiply and shift, exact for the sums a blur makes
-// (0 ≤ r < 2^31): m = ⌈2^(31+ℓ) / scale⌉ with ℓ the bit length of scale.
-struct Reciprocal {
-    UInt64 multiplier = 0;
-    unsigned shift = 0;
-    explicit Reciprocal(SInt32 scale)
-    {
-        unsigned bits = 0;
-        while ((SInt64(1) << bits) < scale)
-            ++bits;
-        shift = 31 + bits;
-        multiplier = ((UInt64(1) << shift) + UInt64(scale) - 1) / UInt64(scale);
-    }
-};
-
 // Rounds each weighted sum (r + scale / 2) / scale into a sample.
+// The quotient comes from a single-precision estimate, which is at most one off for sums
+// below 2^31, and is then put right by two integer comparisons: no 64-bit lanes.
 template <typename T>
 LV_VECTOR_LOOP void store_rounded(const SInt32* acc, T* out, SInt32 count, SInt32 scale)
 {
-    const Reciprocal reciprocal(scale);
     const UInt32 half = UInt32(scale / 2);
-    const UInt64 m = reciprocal.multiplier;
-    const unsigned shift = reciprocal.shift;
-    for (SInt32 x = 0; x < count; ++x)
-        out[x] = T((UInt64(UInt32(acc[x]) + half) * m) >> shift);
+    const float inverse = 1.0f / float(scale);
+    const UInt32 s = UInt32(scale);
+    for (SInt32 x = 0; x < count; ++x) {
+        const UInt32 r = UInt32(acc[x]) + half;
+        UInt32 q = UInt32(SInt32(float(SInt32(r)) * inverse));
+        q += UInt32((q + 1) * s <= r);
+        q -= UInt32(q * s > r);
+        out[x] = T(q);
+    }
 }
 
-template <typename T>
+// Each sweep adds into the accumulator row, or starts it when first.
+template <bool first, typename T>
 LV_VECTOR_LOOP void multiply_add(SInt32* acc, const T* src, SInt32 tap, SInt32 count)
 {
     for (SInt32 x = 0; x < count; ++x)
-        acc[x] += tap * SInt32(src[x]);
+        acc[x] = (first ? 0 : acc[x]) + tap * SInt32(src[x]);
+}
+
+// Two mirrored pairs of samples at once: acc += tap1 · (a + b) + tap2 · (c + d).
+template <bool first, typename T>
+LV_VECTOR_LOOP void multiply_add_pairs(
+    SInt32* acc, const T* a, const T* b, const T* c, const T* d, SInt32 tap1, SInt32 tap2, SInt32 count)
+{
+    for (SInt32 x = 0; x < count; ++x)
+        acc[x] = (first ? 0 : acc[x]) + tap1 * (SInt32(a[x]) + SInt32(b[x])) + tap2 * (SInt32(c[x]) + SInt32(d[x]));
+}
+
+template <bool first, typename T>
+LV_VECTOR_LOOP void multiply_add_pair(SInt32* acc, const T* a, const T* b, SInt32 tap, SInt32 count)
+{
+    for (SInt32 x = 0; x < count; ++x)
+        acc[x] = (first ? 0 : acc[x]) + tap * (SInt32(a[x]) + SInt32(b[x]));
+}
+
+bool symmetric(const lv::BlurKernel& kernel)
+{
+    return std::equal(kernel.taps.begin(), kernel.taps.end(), kernel.taps.rbegin());
+}
+
+// acc[x] = Σ taps[k] · source(k)[x], source(k) being the k-th line of the window. A
+// symmetric kernel (every kind the blur makes) adds mirrored lines before multiplying,
+// two pairs a sweep, so the accumulator row is swept a quarter as often. The sums are
+// the same integers either way.
+template <typename T, typename Source>
+void convolve(SInt32* acc, SInt32 count, const lv::BlurKernel& kernel, Source source)
+{
+    const SInt32 n = SInt32(kernel.taps.size());
+    const auto& t = kernel.taps;
+    if (!symmetric(kernel) || n < 2) {
+        multiply_add<true>(acc, source(0), t[0], count);
+        for (SInt32 k = 1; k < n; ++k)
+            multiply_add<false>(acc, source(k), t[size_t(k)], count);
+        return;
+    }
+    SInt32 k = 0;
+    for (; k + 1 < n / 2; k += 2) {
+        auto sweep = k == 0 ? multiply_add_pairs<true, T> : multiply_add_pairs<false, T>;
+        sweep(acc, source(k), source(n - 1 - k), source(k + 1), source(n - 2 - k), t[size_t(k)], t[size_t(k + 1)],
+            count);
+    }
+    if (k < n / 2)
+        (k == 0 ? multiply_add_pair<true, T> : multiply_add_pair<false, T>)(
+            acc, source(k), source(n - 1 - k), t[size_t(k)], count);
+    if (n % 2)
+        multiply_add<false>(acc, source(n / 2), t[size_t(n / 2)], count);
 }
 
 // acc[x] = Σ taps[k] · src[x + k] over a padded line.
 template <typename T>
 void convolve_line(const T* src, SInt32* acc, SInt32 count, const lv::BlurKernel& kernel)
 {
-    std::fill(acc, acc + count, 0);
-    const SInt32 n = SInt32(kernel.taps.size());
-    for (SInt32 k = 0; k < n; ++k)
-        multiply_add(acc, src + k, kernel.taps[size_t(k)], count);
+    convolve<T>(acc, count, kernel, [src](SInt32 k) { return src + k; });
 }
 
 template <typename T>
@@ -144,9 +182,7 @@ void vertical_pass(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     for (SInt32 y = 0; y < p.height; ++y) {
         lv::spin_busy_cursor();
         load(y - half + n - 1);
-        std::fill(acc.begin(), acc.end(), 0);
-        for (SInt32 k = 0; k < n; ++k)
-            multiply_add(acc.data(), slot(y - half + k), kernel.taps[size_t(k)], p.width);
+        convolve<T>(acc.data(), p.width, kernel, [&](SInt32 k) -> const T* { return slot(y - half + k); });
         store_rounded(acc.data(), p.row(y), p.width, kernel.scale);
     }
 }

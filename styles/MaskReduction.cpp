@@ -54,6 +54,29 @@ MaskPixels mask_pixels(GWorldPtr world)
     return m;
 }
 
+namespace {
+
+__attribute__((target_clones("avx2", "default"), optimize("tree-vectorize"))) void invert_row(
+    UInt8* __restrict dst, const UInt8* __restrict src, int count)
+{
+    for (int x = 0; x < count; ++x)
+        dst[x] = UInt8(255 - src[x]);
+}
+
+// Coverage 0…255 to the nearest of the sixteen levels of a 4-bit mask.
+const std::array<UInt8, 256>& nibble_levels()
+{
+    static const std::array<UInt8, 256> table = [] {
+        std::array<UInt8, 256> t {};
+        for (int v = 0; v < 256; ++v)
+            t[size_t(v)] = UInt8((v * 15 + 127) / 255);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 void store_coverage(const UInt8* coverage, long coverageRowBytes, int w, int h, GWorldPtr output, int left, int top)
 {
     MaskPixels out = mask_pixels(output);
@@ -69,15 +92,22 @@ void store_coverage(const UInt8* coverage, long coverageRowBytes, int w, int h, 
         const UInt8* src = coverage + long(y - sy) * coverageRowBytes - sx;
         UInt8* dst = out.row(y);
         if (out.depth == 8) {
-            for (int x = x0; x < x1; ++x)
-                dst[x] = UInt8(255 - src[x]);
+            if (x1 > x0)
+                invert_row(dst + x0, src + x0, x1 - x0);
             continue;
         }
-        for (int x = x0; x < x1; ++x) {
-            const UInt8 level = UInt8((src[x] * 15 + 127) / 255);
-            UInt8& b = dst[x >> 1];
-            b = (x & 1) ? UInt8((b & 0xF0) | level) : UInt8((b & 0x0F) | (level << 4));
+        // Whole bytes take two levels at once; only a first odd or last even pixel merges
+        // into the byte it shares.
+        const std::array<UInt8, 256>& levels = nibble_levels();
+        int x = x0;
+        if (x < x1 && (x & 1)) {
+            dst[x >> 1] = UInt8((dst[x >> 1] & 0xF0) | levels[src[x]]);
+            ++x;
         }
+        for (; x + 1 < x1; x += 2)
+            dst[x >> 1] = UInt8(levels[src[x]] << 4 | levels[src[x + 1]]);
+        if (x < x1)
+            dst[x >> 1] = UInt8((dst[x >> 1] & 0x0F) | levels[src[x]] << 4);
     }
 }
 
@@ -159,16 +189,40 @@ void ReduceSupersampledMask(GWorldPtr source, GWorldPtr destination, Boolean alr
     const int rows = std::min(src.height() / 4, dst.height());
     // Whole 32-bit words of the source, clipped to what both rows hold.
     const long words = std::min<long>({ (src.width() + 31) / 32, src.rowBytes / 4, dst.rowBytes / 4 });
+    auto level_of = [&t](UInt8 byte) {
+        const int sum = 4 * t.nibble[byte];
+        return t.level[size_t((sum >> 5) * 17 + (sum & 31))];
+    };
+    const UInt8 clear = level_of(0), full = level_of(0xFF);
     for (int r = 0; r < rows; ++r) {
         const UInt8* s0 = src.row(4 * r);
         const UInt8* s1 = s0 + src.rowBytes;
         const UInt8* s2 = s1 + src.rowBytes;
         const UInt8* s3 = s2 + src.rowBytes;
         UInt8* d = dst.row(r);
-        for (long i = 0; i < 4 * words; ++i) {
+        auto reduce = [&](long i) {
             const int sum = t.nibble[s0[i]] + t.nibble[s1[i]] + t.nibble[s2[i]] + t.nibble[s3[i]];
             d[i] = t.level[size_t((sum >> 5) * 17 + (sum & 31))];
+        };
+        // Most of a mask is wholly outside or wholly inside: eight bytes of four rows that
+        // are all clear or all set give one known output byte, written without lookups.
+        long i = 0;
+        for (; i + 8 <= 4 * words; i += 8) {
+            UInt64 q[4];
+            std::memcpy(&q[0], s0 + i, 8);
+            std::memcpy(&q[1], s1 + i, 8);
+            std::memcpy(&q[2], s2 + i, 8);
+            std::memcpy(&q[3], s3 + i, 8);
+            if ((q[0] | q[1] | q[2] | q[3]) == 0)
+                std::memset(d + i, clear, 8);
+            else if ((q[0] & q[1] & q[2] & q[3]) == ~UInt64(0))
+                std::memset(d + i, full, 8);
+            else
+                for (long j = i; j < i + 8; ++j)
+                    reduce(j);
         }
+        for (; i < 4 * words; ++i)
+            reduce(i);
     }
     lv::spin_busy_cursor();
     if (!alreadyLocked) {

@@ -1,6 +1,7 @@
 #include "model/DocumentFixture.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/TextOutlinePaths.h"
+#include "cocoa/CocoaController.h"
 #include "model/PathShapes.h"
 #include "model/ShapeConversions.h"
 #include "paths/PathNodeList.h"
@@ -28,8 +29,8 @@ protected:
     {
         ObjectRecHandle h = make(kTextObject, { 0, 0, 100, 400 });
         lv::set_object_text(h, characters);
-        TEHandle te(lv::text_data(h)->teHandle);
-        (*te)->txSize = 36;
+        ZQTextStorage* s = lv::text_storage((*h)->nsTextStorage);
+        s->modifyAttributes({ 0, s->length() }, [](TextAttributes& a) { a.font = NSFont::named("Helvetica", 36); });
         return h;
     }
 
@@ -55,8 +56,8 @@ TEST_F(TextOutlinePathTest, GlyphsAreCountedAsLaidOut)
     };
     const Case cases[] = {
         { u"A B", 3 },
-        { u"AB\rC", 3 },
-        { u"A\r\nB", 2 },
+        { u"AB\rC", 4 }, // line ends are glyphs too, never shown
+        { u"A\r\nB", 4 },
         { u"", 0 },
         { std::u16string(1100, u'x'), 1024 },
     };
@@ -91,7 +92,10 @@ TEST_F(TextOutlinePathTest, DuringABreakOnlyTheIsolatedGlyphIsBuilt)
     gIsolatedGlyphIndex = 2;
     auto last = outline_of(text);
     gIsolatedGlyphIndex = 1;
-    EXPECT_FALSE(outline_of(text)) << "a space gives no path";
+    auto moved = outline_of(text);
+    ASSERT_TRUE(moved) << "a break on a space moves to the glyph before it";
+    EXPECT_EQ(gIsolatedGlyphIndex, 0);
+    EXPECT_EQ((*moved)->nodeCount, (*first)->nodeCount);
     gIsolatedGlyphIndex = 3;
     EXPECT_FALSE(outline_of(text)) << "no glyph past the text";
     gIsolateOneGlyph = 0;
@@ -109,7 +113,7 @@ TEST_F(TextOutlinePathTest, LinesStackDownTheShape)
     gIsolateOneGlyph = 1;
     gIsolatedGlyphIndex = 0;
     auto top = outline_of(text);
-    gIsolatedGlyphIndex = 1;
+    gIsolatedGlyphIndex = 2;
     auto bottom = outline_of(text);
     ASSERT_TRUE(top && bottom);
     EXPECT_LT(Fixed((*top)->bounds.bottom), Fixed((*bottom)->bounds.top));

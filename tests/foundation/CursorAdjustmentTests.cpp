@@ -12,6 +12,7 @@
 #include "shell/PageViewState.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolState.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ struct CursorAdjustment : ::testing::Test {
 
     void SetUp() override
     {
+        lv::test::reset_program_state();
         lv::input::begin_script();
         lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
         lv::reopen_application_resources();

@@ -5,6 +5,7 @@
 #include "platform/files/Bundle.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/InputScript.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ namespace {
 struct Cursors : ::testing::Test {
     void SetUp() override
     {
+        lv::test::reset_program_state();
         lv::input::begin_script();
         lv::set_manual_ticks(true);
         lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");

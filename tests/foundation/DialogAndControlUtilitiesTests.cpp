@@ -9,6 +9,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "shell/ApplicationResourceFile.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ struct WindowWithControls : ::testing::Test {
     ControlRef field = nullptr, box = nullptr;
     void SetUp() override
     {
+        lv::test::reset_program_state();
         lv::input::begin_script();
         Rect r { 100, 100, 300, 400 };
         CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &r, &window);

@@ -1,5 +1,6 @@
 #include "foundation/FixedMatrix.h"
 #include "foundation/FloatVectors.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 class FixedMatrixTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitMatrixGlobals(); }
+    void SetUp() override { lv::test::reset_program_state(); InitMatrixGlobals(); }
 };
 
 TEST_F(FixedMatrixTest, RotationByZeroFormsNoProduct)

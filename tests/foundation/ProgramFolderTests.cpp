@@ -8,6 +8,9 @@
 #include "platform/files/Bundle.h"
 #include "platform/files/ResourceFork.h"
 #include "platform/files/Resources.h"
+#include "support/ProgramState.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/FolderWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,7 @@ class ProgramFolders : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         std::string tmpl = (fs::temp_directory_path() / "lv-folders-XXXXXX").string();
         root = ::mkdtemp(tmpl.data());
         bundle = root / "share/lettrovane";
@@ -193,9 +197,6 @@ TEST_F(ProgramFolders, ShortBaseNameAndBundleName)
     DisposePtr(reinterpret_cast<Ptr>(bundleName));
     EXPECT_EQ(OpenFileBesideBundle("../escape", "r"), nullptr);
 }
-
-#include "foundation/FileHelpers.h"
-#include "foundation/FolderWalk.h"
 
 TEST_F(ProgramFolders, FolderButtonsShowEightSubfoldersWithShortTitles)
 {

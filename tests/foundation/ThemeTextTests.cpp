@@ -3,6 +3,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/WindowHost.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ struct ThemeTextPort : ::testing::Test {
     Rect bounds { 0, 0, 60, 300 };
     void SetUp() override
     {
+        lv::test::reset_program_state();
         ASSERT_TRUE(lv::host_available());
         ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
         GetGWorld(&savedPort, &savedDevice);

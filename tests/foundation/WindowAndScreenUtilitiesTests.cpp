@@ -3,6 +3,7 @@
 
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/InputScript.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ struct Screens : ::testing::Test {
     Rect screen {};
     void SetUp() override
     {
+        lv::test::reset_program_state();
         lv::input::begin_script();
         screen = GetMainDevice()->gdRect;
     }

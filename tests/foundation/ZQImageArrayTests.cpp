@@ -2,6 +2,7 @@
 #include "foundation/ZQImageArray.h"
 
 #include "support/ImagePredicate.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ class ZQImageArrayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         m_dir = lv::test::test_output_dir() + "/temp-folder";
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);

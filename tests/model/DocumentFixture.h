@@ -2,6 +2,7 @@
 // 612 × 792 points, and a check that disposing of every object frees every handle.
 #pragma once
 
+#include "cocoa/CocoaController.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "foundation/BusyCursor.h"
 #include "foundation/MessageStrings.h"
@@ -21,6 +22,7 @@
 
 #include "model/KernPairs.h"
 #include "model/ObjectAccess.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +70,15 @@ class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        lv::reset_object_model_globals();
+        lv::test::reset_program_state();
         // New objects take their names from the message list, which stays loaded once read.
         GetMessageString(419);
         // So does the busy cursor that Clear shows, and the screen devices, made on first
         // use (storing a style looks its colours up in the screen's table).
         GetCursor(SInt16(kCyclingBusyCursorFirst + 7));
         GetMainDevice();
+        // Text objects are laid out by the Cocoa layer's drawing text system.
+        StartCocoaLayer();
         m_handles = lv::live_handle_count();
         m_storages = lv::live_text_storage_count();
         gDocPageSize = { 792, 612 };
@@ -97,11 +101,12 @@ protected:
                 DisposeRgn(*rgn);
             *rgn = nullptr;
         }
+        lv::reset_cocoa_layer();
         EXPECT_EQ(lv::live_handle_count(), m_handles) << "handles left after disposing the documents";
         EXPECT_EQ(lv::live_text_storage_count(), m_storages);
         gZoomPercent = 100;
         RecomputePageViewRects();
-        lv::reset_object_model_globals();
+        lv::test::reset_program_state();
         gCurrentWindow = nullptr;
     }
 

@@ -13,6 +13,7 @@
 #include "shell/ScalingScroller.h"
 #include "tests/support/ImagePredicate.h"
 #include "tools/ToolState.h"
+#include "support/ProgramState.h"
 
 #include <cstring>
 #include <functional>

@@ -9,6 +9,7 @@
 #include "paths/StoredPaths.h"
 #include "platform/core/FixMath.h"
 #include "styles/TextHeightRatio.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ class EnvelopeMappingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         gEdgeSampleCount = 40;
         AllocatePathNodeArrays();
         ResetPathNodeList();

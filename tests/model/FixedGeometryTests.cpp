@@ -68,7 +68,14 @@ TEST(FixedGeometry, ZeroSourceExtentSaturatesWithoutTrapping)
     MapFixedPointRect(&q, &isrc, &idst);
     Point pt { 7, 7 };
     MapPointToQuad(&pt, isrc, Point { 0, 0 }, Point { 10, 0 }, Point { 0, 10 }, Point { 10, 10 });
-    SUCCEED();
+    // A zero extent makes the scale the largest Fixed, and the mapped point saturates
+    // with it; the quad mapping's zero divisions leave the top-left corner.
+    EXPECT_EQ(p.h, Fixed(0x7FFFFFFF));
+    EXPECT_EQ(p.v, Fixed(0x7FFFFFFF));
+    EXPECT_EQ(q.h, Fixed(0x7FFFFFFF));
+    EXPECT_EQ(q.v, Fixed(0x7FFFFFFF));
+    EXPECT_EQ(pt.h, 0);
+    EXPECT_EQ(pt.v, 0);
 }
 
 TEST(FixedGeometry, FloatMappings)

@@ -11,6 +11,7 @@
 #include "platform/files/TempFolder.h"
 #include "postscript/ObjectPostScript.h"
 #include "render/OutlinePointList.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 

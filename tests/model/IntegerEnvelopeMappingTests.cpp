@@ -8,6 +8,7 @@
 #include "paths/ShapeEnvelopes.h"
 #include "platform/core/FixMath.h"
 #include "styles/TextHeightRatio.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ class IntegerEnvelopeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         gEdgeSampleCount = 40;
         AllocatePathNodeArrays();
         ResetPathNodeList();

@@ -5,6 +5,7 @@
 #include "foundation/MessageStrings.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ class ModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        lv::reset_object_model_globals();
+        lv::test::reset_program_state();
         // Object names come from the message list, which stays loaded once read.
         GetMessageString(419);
         m_baseline = lv::live_handle_count();
@@ -28,7 +29,7 @@ protected:
             if (lv::is_live_handle(h))
                 DisposeHandle(h);
         }
-        lv::reset_object_model_globals();
+        lv::test::reset_program_state();
     }
 
     // A record of the kind, linked at the tail; content records for kinds 7-10.

@@ -4,6 +4,7 @@
 #include "platform/core/FixMath.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ class NodeArraySnapshotTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         ResetPathNodeList();
     }

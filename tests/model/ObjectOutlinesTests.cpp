@@ -2,6 +2,7 @@
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
 #include "platform/core/FixMath.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ class ObjectOutlinesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         ResetPathNodeList();
         gPointListCount = 0;

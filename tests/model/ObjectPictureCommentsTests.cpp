@@ -5,6 +5,7 @@
 #include "postscript/PrintingState.h"
 
 #include "DocumentFixture.h"
+#include "support/ProgramState.h"
 
 #include <cstring>
 #include <vector>

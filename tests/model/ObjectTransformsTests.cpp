@@ -7,6 +7,7 @@
 #include "model/Undo.h"
 #include "paths/ShapeOutlines.h"
 #include "tools/ToolState.h"
+#include "support/ProgramState.h"
 
 #include <cmath>
 
@@ -17,6 +18,7 @@ class ObjectTransformsTest : public DocumentTest {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         // The size alerts name the measurement unit from the message list, which stays
         // loaded once read.
         GetMessageString(85);

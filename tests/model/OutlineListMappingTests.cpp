@@ -1,6 +1,7 @@
 #include "model/FixedGeometry.h"
 #include "paths/PathNodeList.h"
 #include "platform/core/FixMath.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ class OutlineListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         ResetPathNodeList();
         ResetQDOutlineList();

@@ -8,6 +8,7 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/TextEdit.h"
 #include "render/ImageListLookup.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,10 @@ TEST_F(PathObjectConversionTest, CircleTextBecomesAPathTextWithShapeIndexZero)
     FixedRectToRect(&boundsF, &bounds);
     EXPECT_EQ(std::memcmp(&(*text)->rect, &bounds, sizeof bounds), 0);
     EXPECT_EQ(Fixed(t->shapeF.boundsF.left), Fixed(path->bounds.left));
-    // The glyphs were placed in the circle shape, not left at the layout's origin.
+    // The glyphs were placed in the circle shape, not left at the layout's origin (their
+    // cells reach from the line's top, a little beyond the cap-height text box).
     EXPECT_GT(Fixed(path->bounds.left), Long2Fix(10));
-    EXPECT_LT(Fixed(path->bounds.right), Long2Fix(230));
+    EXPECT_LT(Fixed(path->bounds.right), Long2Fix(240));
     EXPECT_TRUE(gCurObjectHandle == text);
     EXPECT_EQ((*other)->dirty(), 0u) << "marks follow the selection";
     EXPECT_EQ((*text)->dirty(), 1u);

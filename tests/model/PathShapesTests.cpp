@@ -2,6 +2,7 @@
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
 #include "tests/model/ModelFixture.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include "tools/OptionsDialog.h"
 
 #include "DocumentFixture.h"
+#include "support/ProgramState.h"
 
 #include <cstring>
 #include <string>
@@ -58,6 +59,7 @@ class SeriesBadgesTest : public DocumentTest {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
         lv::reopen_application_resources();
         DocumentTest::SetUp();

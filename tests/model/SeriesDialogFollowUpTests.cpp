@@ -3,6 +3,10 @@
 #include "model/ImageSeries.h"
 #include "model/MemoryEstimates.h"
 #include "model/StateSeriesEditing.h"
+#include "support/ProgramState.h"
+#include "export/SeriesDialogs.h"
+#include "shell/MenuCommands.h"
+#include "cocoa/DelayedAlerts.h"
 
 #include <cstring>
 
@@ -180,10 +184,6 @@ TEST_F(SeriesFollowUpTest, AChoiceOnAOneStateSeriesDissolvesIt)
 }
 
 }
-
-#include "export/SeriesDialogs.h"
-#include "shell/MenuCommands.h"
-#include "cocoa/DelayedAlerts.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "model/ImageSeries.h"
 #include "model/SelectionQueries.h"
 #include "palettes/ShapePopups.h"
+#include "support/ProgramState.h"
 
 #include <cstring>
 

@@ -1,6 +1,7 @@
 #include "model/CurrentObject.h"
 #include "model/ShapeConversions.h"
 #include "paths/SampledEdges.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST(ShapeConversions, StraightEdgeSamplesEvenly)
 
 TEST(ShapeConversions, WarpSwitches)
 {
-    lv::reset_object_model_globals();
+    lv::test::reset_program_state();
     DistortionRec r = straight_rec();
     DistortionRecF f {};
     gCurveStraightLines = 1;
@@ -123,7 +124,7 @@ TEST(ShapeConversions, WarpSwitches)
     gSuppressPreciseWarp = 0;
     SetCharWarpFlags(&r, &f);
     EXPECT_EQ(gWarpCharacters, 0);
-    lv::reset_object_model_globals();
+    lv::test::reset_program_state();
 }
 
 TEST(ShapeConversions, SquareShapeSidesOnCurvedBottomEdge)

@@ -3,6 +3,7 @@
 #include "model/ShapeHandles.h"
 #include "tests/model/ModelFixture.h"
 #include "tools/ShaperHandleState.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 

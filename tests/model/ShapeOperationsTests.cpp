@@ -1,6 +1,7 @@
 #include "model/CurrentObject.h"
 #include "model/ShapeConversions.h"
 #include "model/ShapeOperations.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,8 @@ DistortionRec circle_rec(SInt16 start, SInt16 sweep, SInt16 band, bool fromTop)
 
 class ShapeOperationsTest : public ::testing::Test {
 protected:
-    void SetUp() override { lv::reset_object_model_globals(); }
-    void TearDown() override { lv::reset_object_model_globals(); }
+    void SetUp() override { lv::test::reset_program_state(); }
+    void TearDown() override { lv::test::reset_program_state(); }
 };
 
 TEST_F(ShapeOperationsTest, OffsetMovesBothEdgesWhateverTheMirrorSetting)

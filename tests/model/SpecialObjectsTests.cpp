@@ -7,6 +7,9 @@
 #include "paths/PathNodeList.h"
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/Dialogs.h"
+#include "support/ProgramState.h"
+#include "model/ShapeConversions.h"
+#include "paths/SampledEdges.h"
 
 #include <string>
 
@@ -18,6 +21,7 @@ class SpecialObjectsTest : public DocumentTest {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         GetMessageString(85); // the unit names stay loaded once read
         DocumentTest::SetUp();
     }
@@ -165,9 +169,6 @@ TEST_F(SpecialObjectsTest, LockedBlocksAreFreedByAddress)
 }
 
 }
-
-#include "model/ShapeConversions.h"
-#include "paths/SampledEdges.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "shell/ApplicationResourceFile.h"
 
 #include "DocumentFixture.h"
+#include "support/ProgramState.h"
 
 #include <string>
 
@@ -101,6 +102,7 @@ class TextFontsTest : public DocumentTest {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
         lv::reopen_application_resources();
         gAppResFile = lv::application_resource_file();
@@ -294,5 +296,5 @@ TEST(PortText, MetricsAndLineWidths)
     TEDispose(te);
     SetGWorld(saved, device);
     DisposeGWorld(world);
-    lv::reset_object_model_globals();
+    lv::test::reset_program_state();
 }

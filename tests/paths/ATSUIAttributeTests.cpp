@@ -6,6 +6,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 class ATSUIAttributeTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(ATSUCreateStyle(&style), noErr); }
+    void SetUp() override { lv::test::reset_program_state(); ASSERT_EQ(ATSUCreateStyle(&style), noErr); }
     void TearDown() override { ATSUDisposeStyle(style); }
     ATSUStyle style = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ class LayoutRangeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         Str255 name;
         CopyCStringToPascal("DejaVu Sans", name);
         ASSERT_EQ(NewStyleFromFontName(name, 20, 0, nullptr, &plain), noErr);

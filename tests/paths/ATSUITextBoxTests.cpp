@@ -8,6 +8,7 @@
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGImage.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ class TextBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         Str255 name;
         CopyCStringToPascal("DejaVu Sans", name);
         ASSERT_EQ(NewStyleFromFontName(name, 16, 0, nullptr, &style), noErr);

@@ -8,6 +8,7 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "support/ImagePredicate.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ class TextInBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         Rect bounds { 0, 0, kHeight, kWidth };
         ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
         GetGWorld(&savedPort, &savedDevice);

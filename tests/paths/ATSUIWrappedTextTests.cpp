@@ -7,6 +7,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ class WrappedTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         Str255 name;
         CopyCStringToPascal("DejaVu Sans", name);
         ASSERT_EQ(NewStyleFromFontName(name, 20, 0, nullptr, &style), noErr);

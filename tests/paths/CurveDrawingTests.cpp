@@ -9,6 +9,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "styles/CurrentStyleSettings.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ class CurveDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         ResetPathNodeList();
         gFastCurveDrawing = false;

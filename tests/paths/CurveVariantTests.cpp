@@ -8,6 +8,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/InputScript.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ class CurveVariantDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         ResetPathNodeList();
         gFastCurveDrawing = false;

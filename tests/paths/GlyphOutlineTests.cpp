@@ -11,6 +11,7 @@
 #include "platform/fonts/ATSFonts.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/quartz/CGPath.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,7 @@ class GlyphOutlineTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         gSubdivideStraightSegments = false;
         SInt16 number = lv::font_number(GetParam());

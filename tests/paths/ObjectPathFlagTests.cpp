@@ -5,6 +5,7 @@
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
 #include "platform/fonts/FontRegistry.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ class ObjectPathFlagTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         ResetPathNodeList();
         gSubdivideStraightSegments = false;

@@ -5,6 +5,7 @@
 #include "paths/NeighbourServices.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ class PathEditingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         ResetPathNodeList();
         gSubdivideStraightSegments = false;

@@ -2,6 +2,7 @@
 #include "paths/CurveSubdivision.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ class PathGeometryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         ResetPathNodeList();
         ResetQDOutlineList();

@@ -1,6 +1,7 @@
 // The working path: appends, growth, removal, subpath walks, selection partners,
 // snapshots and the integer copy.
 #include "paths/PathNodeList.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ class PathNodeListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         ResetPathNodeList();
     }

@@ -11,6 +11,9 @@
 #include "paths/ShapeOutlines.h"
 #include "paths/StoredPaths.h"
 #include "styles/CurrentStyleSettings.h"
+#include "support/ProgramState.h"
+
+#include "platform/core/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,7 @@ std::string read_file(const std::string& path)
 
 void reset_state()
 {
+    lv::test::reset_program_state();
     AllocatePathNodeArrays();
     ResetCurrentStyleSettings();
     gCurCornerRadius = 16;
@@ -348,6 +352,8 @@ TEST(ShapeOutlineEdgeCases, NegativeWackyStarRecordsTheCanonicalSourceBox)
 TEST(ShapeOutlineEdgeCases, BuildingAdvancesARunningBusyCursor)
 {
     reset_state();
+    lv::set_manual_ticks(true);
+    lv::advance_ticks(100);
     DistortionRecF recF = rect_envelope(0, 0, 100, 200);
     gBusyCursorActive = 1;
     gBusyCursorStyle = 0;
@@ -360,6 +366,7 @@ TEST(ShapeOutlineEdgeCases, BuildingAdvancesARunningBusyCursor)
     BuildShapeOutline(&recF, 1, 0);
     EXPECT_EQ(gBusyCycleFrame, 4) << "no busy cursor, no turn";
     gBusyCycleFrame = 0;
+    lv::set_manual_ticks(false);
 }
 
 TEST(ShapeOutlineEdgeCases, PathObjectWithoutStoredPathGivesTheEnvelope)

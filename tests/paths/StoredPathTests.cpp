@@ -6,6 +6,7 @@
 #include "paths/NeighbourServices.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ class StoredPathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         ResetPathNodeList();
         gSubdivideStraightSegments = false;

@@ -1,6 +1,7 @@
 // Style summaries of styled TextEdit selections: ORed and ANDed faces (plain as 128),
 // distinct fonts and sizes up to 30, and the look-ups including the overflow rule.
 #include "paths/TESelectionStyles.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ class SelectionSummaryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         Rect r { 0, 0, 100, 200 };
         te = TEStyleNew(&r, &r);
         ASSERT_TRUE(te);

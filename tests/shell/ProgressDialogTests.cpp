@@ -1,6 +1,7 @@
 #include "shell/ProgressDialog.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/InputScript.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         lv::reset_progress();
         lv::input::begin_script();
     }

@@ -6,6 +6,7 @@
 #include "styles/CurrentStyleSettings.h"
 #include "styles/DocumentColorList.h"
 #include "styles/StyleSettingsRules.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ class StyleSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         ResetCurrentStyleSettings();
         std::memset(&record, 0, sizeof record);
         record.styleVersion = 2013;

@@ -2,6 +2,7 @@
 #include "render/RenderScale.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleWidthScaling.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace {
 
 class StyleWidthScalingTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetCurrentStyleSettings(); }
+    void SetUp() override { lv::test::reset_program_state(); ResetCurrentStyleSettings(); }
     void TearDown() override { ResetCurrentStyleSettings(); }
 };
 

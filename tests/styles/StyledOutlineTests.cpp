@@ -11,6 +11,7 @@
 #include "paths/ShapeEnvelopes.h"
 #include "styles/RegionPainting.h"
 #include "styles/StyledOutlines.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ class GlyphSampleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        lv::test::reset_program_state();
         AllocatePathNodeArrays();
         ResetPathNodeList();
         ResetQDOutlineList();

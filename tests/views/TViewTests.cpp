@@ -2,6 +2,7 @@
 
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Sound.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,7 @@ struct TViewTest : ::testing::Test {
     TTestView* object = nullptr;
     void SetUp() override
     {
+        lv::test::reset_program_state();
         lv::input::begin_script();
         Rect r { 100, 100, 300, 400 };
         CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &r, &window);

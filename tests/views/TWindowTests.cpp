@@ -3,6 +3,7 @@
 #include "platform/toolbox/InputScript.h"
 #include "model/CurrentObject.h"
 #include "shell/WindowControlBlock.h"
+#include "support/ProgramState.h"
 
 #include <memory>
 
@@ -46,6 +47,7 @@ struct TWindowTest : ::testing::Test {
     std::vector<std::string> log;
     void SetUp() override
     {
+        lv::test::reset_program_state();
         lv::input::begin_script();
         TTestWindow::log = &log;
     }

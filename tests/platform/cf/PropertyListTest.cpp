@@ -98,15 +98,22 @@ TEST(PropertyList, DamagedInputGivesNullNotACrash)
         "",
         "bplist00",
         "bplist00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
-        "<plist><dict><key>a</key></dict></plist>",
         "<plist><array><string>unterminated",
         "not a plist at all",
     };
     for (auto& input : inputs) {
         CFPropertyListRef p = lv::read_property_list({ reinterpret_cast<const std::uint8_t*>(input.data()), input.size() });
-        CFRelease(p);
+        EXPECT_EQ(p, nullptr) << "input: " << input;
+        if (p)
+            CFRelease(p);
     }
-    SUCCEED();
+    // The XML parser drops a key that has no value: the dictionary reads as empty.
+    std::string dangling = "<plist><dict><key>a</key></dict></plist>";
+    CFPropertyListRef p = lv::read_property_list({ reinterpret_cast<const std::uint8_t*>(dangling.data()), dangling.size() });
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(CFGetTypeID(p), CFDictionaryGetTypeID());
+    EXPECT_EQ(CFDictionaryGetCount(static_cast<CFDictionaryRef>(p)), 0);
+    CFRelease(p);
 }
 
 // Seeded random mutations of valid lists must never crash the reader.

@@ -1,0 +1,229 @@
+#include "cocoa/ZQLayoutManager.h"
+
+#include "cocoa/CocoaController.h"
+#include "cocoa/ZQTextContainer.h"
+#include "foundation/BezierPathAdditions.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectList.h"
+#include "platform/appkit/GraphicsContext.h"
+#include "platform/cf/CFString.h"
+#include "platform/fonts/ATSFonts.h"
+#include "styles/StyleLibrary.h"
+#include "styles/StyleSettingsRules.h"
+
+#include <cmath>
+#include <cstring>
+
+const char* const LettrovaneStyleAttribute = "LettrovaneStyleAttribute";
+const char* const TopAnnotationAttribute = "TopAnnotationAttribute";
+const char* const BottomAnnotationAttribute = "BottomAnnotationAttribute";
+const char* const RightAnnotationAttribute = "RightAnnotationAttribute";
+const char* const ToneAttribute = "ToneAttribute";
+const char* const ZQLineTightnessAttribute = "ZQLineTightnessAttribute";
+const char* const LettrovaneStringPboardType = "LettrovaneString";
+
+UInt8 gStyledGlyphDrawing = 0;
+float gLineTightnessExtra = 0;
+float gTopAnnotationExtra = 0;
+SInt32 gChosenLibraryStyleIndex = 0;
+
+namespace {
+
+// Makes the style stored in the attribute current; false when it holds no whole record.
+bool make_style_current(const std::string& bytes)
+{
+    if (bytes.size() != sizeof(StyleRecord))
+        return false;
+    StyleRecord record;
+    std::memcpy(&record, bytes.data(), sizeof record);
+    MakeStyleRecordCurrent(&record);
+    return true;
+}
+
+}
+
+void ZQLayoutManager::drawGlyphsForGlyphRange(NSRange glyphs, NSPoint origin)
+{
+    NSTextStorage* storage = textStorage();
+    if (!storage)
+        return;
+    gStyleDrawingEnabled = 1;
+    const NSRange chars = characterRangeForGlyphRange(glyphs);
+    for (SInt32 pass = 5; pass >= 0; --pass) {
+        gStyleDrawingPart = pass;
+        if (pass == 0) {
+            gStyledGlyphDrawing = 0;
+            NSLayoutManager::drawGlyphsForGlyphRange(glyphs, origin);
+        }
+        for (UInt32 i = chars.location; i < chars.end() && i < storage->length();) {
+            NSRange effective;
+            const TextAttributes& a = storage->attributesAtIndex(i, &effective);
+            auto style = a.program.find(LettrovaneStyleAttribute);
+            if (style == a.program.end() || !make_style_current(style->second)) {
+                gStyledGlyphDrawing = 0;
+                ++i;
+                continue;
+            }
+            gStyledGlyphDrawing = 1;
+            NSRange g = glyphRangeForCharacterRange(effective);
+            // Only the glyphs asked for.
+            const UInt32 from = std::max(g.location, glyphs.location), to = std::min(g.end(), glyphs.end());
+            if (to > from)
+                NSLayoutManager::drawGlyphsForGlyphRange({ from, to - from }, origin);
+            i = std::max(effective.end(), i + 1);
+        }
+    }
+    gStyledGlyphDrawing = 0;
+}
+
+void ZQLayoutManager::drawGlyphsForFusedGlyphRange(NSRange glyphs, NSPoint origin)
+{
+    NSTextStorage* storage = textStorage();
+    if (!storage)
+        return;
+    gStyleDrawingEnabled = 1;
+    const NSRange chars = characterRangeForGlyphRange(glyphs);
+    for (SInt32 pass = 5; pass >= 0; --pass) {
+        gStyleDrawingPart = pass;
+        if (pass == 5)
+            NSLayoutManager::drawGlyphsForGlyphRange(glyphs, origin);
+        UInt32 runStart = 0;
+        bool open = false;
+        auto draw = [&](UInt32 end) {
+            gStyledGlyphDrawing = 1;
+            NSLayoutManager::drawGlyphsForGlyphRange(glyphRangeForCharacterRange({ runStart, end - runStart }), origin);
+            open = false;
+        };
+        for (UInt32 i = chars.location; i < chars.end() && i < storage->length(); ++i) {
+            const auto& p = storage->attributesAtIndex(i).program;
+            auto style = p.find(LettrovaneStyleAttribute);
+            const bool styled = style != p.end();
+            if (styled && !open) {
+                open = make_style_current(style->second);
+                runStart = i;
+            } else if (!styled && open) {
+                draw(i);
+            }
+        }
+        if (open)
+            draw(std::min(chars.end(), storage->length()));
+    }
+    gStyledGlyphDrawing = 0;
+}
+
+void ZQLayoutManager::showPackedGlyphs(const UInt32* glyphs, const NSPoint* positions, std::size_t count, NSRange range,
+    const NSFont& font, const NSColor& color)
+{
+    NSGraphicsContext* ctx = NSGraphicsContext::currentContext();
+    if (!ctx)
+        return;
+    ctx->saveGraphicsState();
+    if (gStyledGlyphDrawing) {
+        NSBezierPath path = pathForPackedGlyphs(glyphs, positions, count, font, ctx->isFlipped());
+        path.setLineJoinStyle(NSRoundLineJoinStyle);
+        renderWithZQStyleGlobals(path, ctx->graphicsPort());
+    } else {
+        NSLayoutManager::showPackedGlyphs(glyphs, positions, count, range, font, color);
+    }
+    ctx->restoreGraphicsState();
+}
+
+void ZQLayoutManager::setZQStyleOnRange(NSRange range)
+{
+    NSTextStorage* storage = textStorage();
+    if (!storage || range.length == 0)
+        return;
+    StyleRecord style;
+    CopyStyleLibraryEntry(gChosenLibraryStyleIndex, &style);
+    const std::string bytes(reinterpret_cast<const char*>(&style), sizeof style);
+    storage->beginEditing();
+    storage->modifyAttributes(range, [&](TextAttributes& a) { a.program[LettrovaneStyleAttribute] = bytes; });
+    storage->endEditing();
+}
+
+UInt32 ZQLayoutManager::nsFontToATSFont(const NSFont& font)
+{
+    if (!font.face)
+        return 0;
+    CFStringRef name = CFStringCreateWithCString(nullptr, font.fontName().c_str(), kCFStringEncodingUTF8);
+    ATSFontRef ref = ATSFontFindFromPostScriptName(name, 0);
+    CFRelease(name);
+    if (ref)
+        return ref;
+    name = CFStringCreateWithCString(nullptr, font.familyName().c_str(), kCFStringEncodingUTF8);
+    ref = ATSFontFindFromPostScriptName(name, 0);
+    CFRelease(name);
+    return ref;
+}
+
+namespace {
+
+// The text object whose lines are being set: the target object when it is text; for a
+// grouped container panel the contained text before it; for a group start the one after.
+ObjectRecHandle typeset_object()
+{
+    ObjectRecHandle h = gContainerTextObject ? gContainerTextObject : gCurObjectHandle;
+    if (!h || !*h)
+        return nullptr;
+    if (IsTextObject(h))
+        return h;
+    if (IsGroupedContainerPanel(h) && IsContainedPureTypeText((*h)->PrevObjectRecH))
+        return (*h)->PrevObjectRecH;
+    if (lv::kind_of(h) == kGroupBeginMarker && IsContainedPureTypeText((*h)->NextObjectRecH))
+        return (*h)->NextObjectRecH;
+    return nullptr;
+}
+
+}
+
+void ZQATSTypesetter::willSetLineFragmentRect(NSLayoutManager& manager, NSRect* rect, NSRange glyphRange, NSRect* used,
+    float* baselineOffset)
+{
+    // Each line starts without a top annotation's room; one that has an annotation gets it.
+    gTopAnnotationExtra = 0;
+    const ObjectRecHandle object = typeset_object();
+
+    if (!object)
+        return;
+    ZQController* controller = ZQController::sharedZQController();
+    NSLayoutManager* expected = controller && controller->textEditorIsOpening && !controller->textEditingWindowIsVisible()
+        ? ZQController::sharedZQTextEditBasedLayoutManager()
+        : ZQController::sharedZQDrawingLayoutManager();
+    if (&manager != expected || !manager.textStorage())
+        return;
+    NSTextStorage& storage = *manager.textStorage();
+    const NSRange chars = manager.characterRangeForGlyphRange(glyphRange);
+    for (UInt32 i = chars.location; i < chars.end() && i < storage.length(); ++i) {
+        const TextAttributes& a = storage.attributesAtIndex(i);
+        const NSFont font = a.font && a.font->face ? *a.font : NSFont::named("Helvetica", 12).value_or(NSFont {});
+        const double boxHeight = font.ascender() - font.descender();
+        const float q = std::floor(float(boxHeight * 0.25));
+        gLineTightnessExtra = float(font.pointSize * (*object)->adjustedLineTightness / 10000.0);
+        if (a.program.count(TopAnnotationAttribute) && q > gTopAnnotationExtra)
+            gTopAnnotationExtra = q;
+        if (a.program.count(BottomAnnotationAttribute) && q > gLineTightnessExtra)
+            gLineTightnessExtra = q;
+    }
+    rect->size.height += gTopAnnotationExtra + gLineTightnessExtra;
+    used->size.height += gTopAnnotationExtra + gLineTightnessExtra;
+    *baselineOffset += gTopAnnotationExtra;
+}
+
+void ZQATSTypesetter::getLineFragmentRect(NSLayoutManager& manager, UInt32 startGlyph, NSRect proposed,
+    float* lineSpacing, float* paragraphSpacingBefore, float*)
+{
+    const ObjectRecHandle object = gContainerTextObject ? gContainerTextObject : gCurObjectHandle;
+    if (!IsContainedPureTypeText(object))
+        return;
+    *lineSpacing = lineSpacingAfterGlyphAtIndex(manager, startGlyph, proposed);
+    *paragraphSpacingBefore = paragraphSpacingBeforeGlyphAtIndex(manager, startGlyph, proposed);
+}
+
+SInt32 ZQATSTypesetter::actionForControlCharacterAtIndex(NSLayoutManager& manager, UInt32 charIndex)
+{
+    NSTextStorage* s = manager.textStorage();
+    if (s && charIndex < s->length() && s->string()[charIndex] == 11)
+        return NSTypesetterLineBreakAction;
+    return NSTypesetter::actionForControlCharacterAtIndex(manager, charIndex);
+}

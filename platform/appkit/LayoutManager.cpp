@@ -1,0 +1,801 @@
+#include "platform/appkit/LayoutManager.h"
+
+#include "platform/appkit/GraphicsContext.h"
+#include "platform/appkit/LineBreaking.h"
+#include "platform/fonts/FontRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kDefaultTabInterval = 28;
+constexpr int kMaxFragmentsPerLine = 256;
+
+bool is_paragraph_separator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2029; }
+bool is_space(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000; }
+
+const NSFont& default_font()
+{
+    static const NSFont font = NSFont::named("Helvetica", 12).value_or(NSFont {});
+    return font;
+}
+
+const NSParagraphStyle& default_paragraph_style()
+{
+    static const NSParagraphStyle style;
+    return style;
+}
+
+}
+
+float NSTypesetter::lineSpacingAfterGlyphAtIndex(NSLayoutManager& m, UInt32 glyph, NSRect)
+{
+    NSTextStorage* s = m.textStorage();
+    if (!s || s->length() == 0)
+        return 0;
+    const UInt32 ch = std::min(m.characterIndexForGlyphAtIndex(glyph), s->length() - 1);
+    const auto& p = s->attributesAtIndex(ch).paragraphStyle;
+    return p ? float(p->lineSpacing) : 0.f;
+}
+
+float NSTypesetter::paragraphSpacingBeforeGlyphAtIndex(NSLayoutManager& m, UInt32 glyph, NSRect)
+{
+    NSTextStorage* s = m.textStorage();
+    if (!s || s->length() == 0)
+        return 0;
+    const UInt32 ch = std::min(m.characterIndexForGlyphAtIndex(glyph), s->length() - 1);
+    const auto& p = s->attributesAtIndex(ch).paragraphStyle;
+    return p ? float(p->paragraphSpacingBefore) : 0.f;
+}
+
+SInt32 NSTypesetter::actionForControlCharacterAtIndex(NSLayoutManager& m, UInt32 charIndex)
+{
+    NSTextStorage* s = m.textStorage();
+    const char16_t c = s && charIndex < s->length() ? s->string()[charIndex] : 0;
+    if (c == u'\t')
+        return NSTypesetterHorizontalTabAction;
+    if (is_paragraph_separator(c))
+        return NSTypesetterParagraphBreakAction;
+    if (c == 0x2028)
+        return NSTypesetterLineBreakAction;
+    return NSTypesetterZeroAdvancementAction;
+}
+
+// Lays the whole storage out into the manager's glyph and fragment arrays.
+class LayoutBuilder {
+public:
+    using Glyph = NSLayoutManager::Glyph;
+    using Fragment = NSLayoutManager::Fragment;
+
+    explicit LayoutBuilder(NSLayoutManager& m)
+        : m_lm(m)
+        , m_text(m.m_storage->attributedString())
+        , m_chars(m_text.string())
+        , m_container(m.m_container)
+        , m_ts(*m.m_typesetter)
+    {
+    }
+
+    void run()
+    {
+        m_lm.m_glyphs.clear();
+        m_lm.m_fragments.clear();
+        m_lm.m_fonts.clear();
+        m_lm.m_used = NSMakeRect(0, 0, 0, 0);
+        const UInt32 n = UInt32(m_chars.size());
+        UInt32 p0 = 0;
+        while (p0 < n) {
+            UInt32 pe = p0;
+            while (pe < n && !is_paragraph_separator(m_chars[pe]))
+                ++pe;
+            if (pe < n) {
+                ++pe;
+                if (m_chars[pe - 1] == u'\r' && pe < n && m_chars[pe] == u'\n')
+                    ++pe;
+            }
+            paragraph(p0, pe);
+            p0 = pe;
+        }
+        m_lm.m_laidOut = 0;
+        for (const Glyph& g : m_lm.m_glyphs)
+            if (g.fragment >= 0)
+                ++m_lm.m_laidOut;
+    }
+
+private:
+    struct Item {
+        UInt32 glyph;
+        UInt32 ch;
+        UInt16 font;
+        SInt32 action; // 0 for ordinary glyphs
+        float advance;
+        float xOffset;
+        float yOffset; // up
+    };
+    struct Placed {
+        std::size_t first, end; // items
+        bool hyphen;
+        NSRect rect;
+        float x0, x1;           // usable span in container coordinates
+    };
+
+    UInt16 intern(const NSFont& f)
+    {
+        for (std::size_t i = 0; i < m_lm.m_fonts.size(); ++i)
+            if (m_lm.m_fonts[i] == f)
+                return UInt16(i);
+        m_lm.m_fonts.push_back(f);
+        return UInt16(m_lm.m_fonts.size() - 1);
+    }
+
+    const NSFont& font_at(UInt32 ch) const
+    {
+        const auto& f = m_text.attributesAtIndex(ch).font;
+        return f && f->face ? *f : default_font();
+    }
+
+    void shape(UInt32 p0, UInt32 pe, std::vector<Item>& items)
+    {
+        UInt32 i = p0;
+        while (i < pe) {
+            NSRange run;
+            const TextAttributes& a = m_text.attributesAtIndex(i, &run);
+            const UInt32 runEnd = std::min(run.end(), pe);
+            const NSFont& font = a.font && a.font->face ? *a.font : default_font();
+            const UInt16 fi = intern(font);
+            const float kern = a.kern ? float(*a.kern) : 0.f;
+            const float scale = a.expansion ? float(std::exp(*a.expansion)) : 1.f;
+            const float rise = a.baselineOffset ? float(*a.baselineOffset) : 0.f;
+            while (i < runEnd) {
+                if (m_chars[i] < 32 || m_chars[i] == 0x2028 || m_chars[i] == 0x2029) {
+                    SInt32 action = m_ts.actionForControlCharacterAtIndex(m_lm, i);
+                    items.push_back({ 0, i, fi, action ? action : NSTypesetterZeroAdvancementAction, 0, 0, 0 });
+                    ++i;
+                    continue;
+                }
+                UInt32 j = i;
+                while (j < runEnd && !(m_chars[j] < 32 || m_chars[j] == 0x2028 || m_chars[j] == 0x2029))
+                    ++j;
+                if (!font.face) {
+                    for (UInt32 k = i; k < j; ++k)
+                        items.push_back({ 0, k, fi, 0, float(font.pointSize * 0.5), 0, 0 });
+                } else {
+                    auto shaped = font.face->shape(std::u16string_view(m_chars).substr(i, j - i), font.pointSize);
+                    for (std::size_t g = 0; g < shaped.size(); ++g) {
+                        const auto& s = shaped[g];
+                        float adv = float(s.xAdvance) * scale;
+                        if (g + 1 == shaped.size() || shaped[g + 1].cluster != s.cluster)
+                            adv += kern;
+                        items.push_back({ s.glyph, i + s.cluster, fi, 0, adv, float(s.xOffset), float(s.yOffset) + rise });
+                    }
+                }
+                i = j;
+            }
+        }
+    }
+
+    void keep_unplaced(const std::vector<Item>& items, std::size_t from)
+    {
+        for (std::size_t k = from; k < items.size(); ++k)
+            m_lm.m_glyphs.push_back({ items[k].glyph, items[k].ch, items[k].font, items[k].action != 0, false, -1, 0, 0,
+                items[k].advance });
+    }
+
+    void paragraph(UInt32 p0, UInt32 pe)
+    {
+        std::vector<Item> items;
+        items.reserve(pe - p0);
+        shape(p0, pe, items);
+        if (m_stopped || !m_container) {
+            keep_unplaced(items, 0);
+            return;
+        }
+        const auto& ps = m_text.attributesAtIndex(p0).paragraphStyle;
+        const NSParagraphStyle& style = ps ? *ps : default_paragraph_style();
+        const std::u16string_view ptext = std::u16string_view(m_chars).substr(p0, pe - p0);
+        std::vector<bool> breaks = lv::line_break_opportunities(ptext);
+        m_breaks.assign(items.size(), false);
+        for (std::size_t k = 1; k < items.size(); ++k)
+            m_breaks[k] = items[k].ch != items[k - 1].ch && breaks[items[k].ch - p0];
+        m_p0 = p0;
+
+        std::size_t idx = 0;
+        bool first = true;
+        do {
+            const NSFont& f = m_lm.m_fonts[items.empty() ? intern(font_at(p0)) : items[std::min(idx, items.size() - 1)].font];
+            float height = line_height(f.ascender(), f.descender(), f.leading(), style);
+            const UInt32 startGlyph = UInt32(m_lm.m_glyphs.size());
+            float lineSpacing = float(style.lineSpacing);
+            float before = first ? float(style.paragraphSpacingBefore) : 0.f;
+            float after = float(style.paragraphSpacing);
+            const NSRect proposed0 = NSMakeRect(0, m_y, m_container->containerSize().width, height);
+            m_ts.getLineFragmentRect(m_lm, startGlyph, proposed0, &lineSpacing, &before, &after);
+            if (!first)
+                before = 0;
+            std::vector<Placed> placed;
+            std::size_t next = idx;
+            bool ended = false;
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                placed.clear();
+                m_wordDidNotFit = false;
+                next = set_line(items, idx, m_y + before, height, style, first, placed, ended);
+                // A word too wide for every part of this line goes to a lower one; after
+                // many tries it is broken where it stands.
+                for (int down = 0; placed.empty() && m_wordDidNotFit && down < 400; ++down) {
+                    m_y += std::max(1.f, height / 4);
+                    m_wordDidNotFit = false;
+                    m_forceWrap = down + 1 == 400;
+                    next = set_line(items, idx, m_y + before, height, style, first, placed, ended);
+                }
+                m_forceWrap = false;
+                if (placed.empty())
+                    break;
+                const float needed = placed_height(items, placed, style);
+                if (needed <= height + 0.01f)
+                    break;
+                height = needed;
+            }
+            if (placed.empty()) {
+                m_stopped = true;
+                keep_unplaced(items, idx);
+                return;
+            }
+            const bool lastOfParagraph = next >= items.size();
+            commit(items, placed, style, lastOfParagraph || ended);
+            idx = next;
+            first = false;
+            m_y = m_bottom + lineSpacing;
+            if (lastOfParagraph)
+                m_y += after;
+        } while (idx < items.size());
+    }
+
+    float line_height(float ascent, float descent, float leading, const NSParagraphStyle& style) const
+    {
+        float h = ascent - descent + leading;
+        if (style.minimumLineHeight > 0)
+            h = std::max(h, float(style.minimumLineHeight));
+        if (style.maximumLineHeight > 0)
+            h = std::min(h, float(style.maximumLineHeight));
+        return std::max(h, 1.f);
+    }
+
+    void metrics(const std::vector<Item>& items, const std::vector<Placed>& placed, float* ascent, float* descent,
+        float* leading) const
+    {
+        *ascent = *descent = *leading = 0;
+        bool any = false;
+        for (const Placed& p : placed)
+            for (std::size_t k = p.first; k < p.end; ++k) {
+                const NSFont& f = m_lm.m_fonts[items[k].font];
+                const float rise = items[k].yOffset;
+                if (!any || f.ascender() + rise > *ascent)
+                    *ascent = float(f.ascender()) + std::max(rise, 0.f);
+                *descent = std::min(*descent, float(f.descender()) + std::min(rise, 0.f));
+                *leading = std::max(*leading, float(f.leading()));
+                any = true;
+            }
+        if (!any && !placed.empty()) {
+            const NSFont& f = m_lm.m_fonts[items.empty() ? 0 : items[std::min(placed[0].first, items.size() - 1)].font];
+            *ascent = float(f.ascender());
+            *descent = float(f.descender());
+            *leading = float(f.leading());
+        }
+    }
+
+    float placed_height(const std::vector<Item>& items, const std::vector<Placed>& placed, const NSParagraphStyle& s) const
+    {
+        float a, d, l;
+        metrics(items, placed, &a, &d, &l);
+        return line_height(a, d, l, s);
+    }
+
+    float tab_advance(float pen, float x0, const NSParagraphStyle& style) const
+    {
+        const float rel = pen - x0;
+        for (double stop : style.tabStops)
+            if (stop > rel + 0.01)
+                return float(stop) - rel;
+        const float next = (std::floor(rel / kDefaultTabInterval) + 1) * kDefaultTabInterval;
+        return next - rel;
+    }
+
+    float hyphen_advance(UInt16 font, UInt32* glyph) const
+    {
+        const NSFont& f = m_lm.m_fonts[font];
+        *glyph = f.face ? f.face->glyph_for(U'-') : 0;
+        if (!f.face || !*glyph)
+            return 0;
+        return float(f.face->advance(*glyph) * f.pointSize / std::max(f.face->metrics().unitsPerEm, 1));
+    }
+
+    // Lays one line from item `idx` into as many fragments as the container gives;
+    // answers the first item of the next line.
+    std::size_t set_line(const std::vector<Item>& items, std::size_t idx, float top, float height,
+        const NSParagraphStyle& style, bool firstLine, std::vector<Placed>& placed, bool& ended)
+    {
+        ended = false;
+        NSRect proposed = NSMakeRect(0, top, m_container->containerSize().width, height);
+        const float pad = m_container->lineFragmentPadding();
+        const float indent = float(firstLine ? style.firstLineHeadIndent : style.headIndent);
+        for (int n = 0; n < kMaxFragmentsPerLine; ++n) {
+            NSRect remaining;
+            const NSRect frag = m_container->lineFragmentRectForProposedRect(proposed, &remaining);
+            if (frag.size.width <= 0)
+                break;
+            float x0 = frag.origin.x + pad + (placed.empty() ? indent : 0.f);
+            float x1 = frag.origin.x + frag.size.width - pad;
+            if (style.tailIndent > 0)
+                x1 = std::min(x1, float(style.tailIndent));
+            else
+                x1 += float(style.tailIndent);
+            const bool more = remaining.size.width > 0;
+            float pen = x0;
+            std::size_t k = idx, lastBreak = idx;
+            bool overflow = false;
+            while (k < items.size()) {
+                const Item& it = items[k];
+                if (it.action == NSTypesetterLineBreakAction || it.action == NSTypesetterParagraphBreakAction) {
+                    ++k;
+                    ended = true;
+                    break;
+                }
+                if (k > idx && m_breaks[k])
+                    lastBreak = k;
+                const float adv = it.action == NSTypesetterHorizontalTabAction ? tab_advance(pen, x0, style) : it.advance;
+                if (!is_space(m_chars[it.ch]) && pen + adv > x1 + 0.001f) {
+                    overflow = true;
+                    break;
+                }
+                pen += adv;
+                ++k;
+            }
+            std::size_t end = k;
+            bool hyphen = false;
+            if (overflow) {
+                const std::size_t wordStart = lastBreak;
+                if (!hyphenate(items, idx, wordStart, k, x0, x1, &end, &hyphen)) {
+                    if (lastBreak > idx)
+                        end = lastBreak;
+                    else if (more)
+                        end = idx; // nothing fits here: try the rest of the line
+                    else if (placed.empty() && (m_forceWrap || frag.size.width >= m_container->containerSize().width))
+                        end = std::max(k, idx + 1); // a word wider than the line breaks anywhere
+                    else if (placed.empty())
+                        m_wordDidNotFit = true; // try the line below
+                    else
+                        end = idx;
+                }
+            }
+            if (end > idx)
+                placed.push_back({ idx, end, hyphen, frag, x0, x1 });
+            idx = end;
+            if (ended || idx >= items.size() || !more)
+                break;
+            proposed = remaining; // the line goes on in the rest of the band
+
+        }
+        return idx;
+    }
+
+    // Breaks the word that overflows at item `k` with a hyphen when the line without it
+    // fills less than the hyphenation factor of the span.
+    bool hyphenate(const std::vector<Item>& items, std::size_t lineStart, std::size_t wordStart, std::size_t k,
+        float x0, float x1, std::size_t* end, bool* hyphen)
+    {
+        const float factor = m_lm.m_hyphenation;
+        if (factor <= 0 || k >= items.size())
+            return false;
+        const float span = x1 - x0;
+        float before = 0;
+        for (std::size_t i = lineStart; i < wordStart; ++i)
+            if (!is_space(m_chars[items[i].ch]) || i + 1 < wordStart)
+                before += items[i].advance;
+        if (span <= 0 || before / span >= factor)
+            return false;
+        std::size_t wordEnd = k;
+        while (wordEnd < items.size() && !m_breaks[wordEnd] && items[wordEnd].action == 0)
+            ++wordEnd;
+        // The letters of the word, without trailing spaces and punctuation.
+        const UInt32 c0 = items[wordStart].ch;
+        UInt32 c1 = wordEnd < items.size() ? items[wordEnd].ch : items.back().ch + 1;
+        while (c1 > c0 && !((m_chars[c1 - 1] | 0x20) >= u'a' && (m_chars[c1 - 1] | 0x20) <= u'z'))
+            --c1;
+        if (c1 <= c0)
+            return false;
+        const auto points = lv::hyphenation_points(std::u16string_view(m_chars).substr(c0, c1 - c0));
+        for (auto p = points.rbegin(); p != points.rend(); ++p) {
+            const UInt32 splitChar = c0 + *p;
+            float w = before;
+            std::size_t s = wordStart;
+            for (; s < items.size() && items[s].ch < splitChar; ++s)
+                w += items[s].advance;
+            if (s <= wordStart || items[s - 1].ch >= splitChar)
+                continue;
+            UInt32 g;
+            const float h = hyphen_advance(items[s - 1].font, &g);
+            if (w + h <= span + 0.001f) {
+                *end = s;
+                *hyphen = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void commit(const std::vector<Item>& items, const std::vector<Placed>& placed, const NSParagraphStyle& style,
+        bool lastLine)
+    {
+        float ascent, descent, leading;
+        metrics(items, placed, &ascent, &descent, &leading);
+        const float height = line_height(ascent, descent, leading, style);
+        m_bottom = 0;
+        for (std::size_t pi = 0; pi < placed.size(); ++pi) {
+            const Placed& p = placed[pi];
+            const bool lastFragment = pi + 1 == placed.size();
+            // Widths, without trailing spaces and line ends.
+            std::size_t visibleEnd = p.end;
+            while (visibleEnd > p.first
+                && (is_space(m_chars[items[visibleEnd - 1].ch]) || items[visibleEnd - 1].action != 0))
+                --visibleEnd;
+            std::vector<float> advances(p.end - p.first);
+            float width = 0;
+            int spaces = 0;
+            for (std::size_t k = p.first; k < p.end; ++k) {
+                const float adv = items[k].action == NSTypesetterHorizontalTabAction
+                    ? tab_advance(p.x0 + width, p.x0, style)
+                    : items[k].action ? 0.f : items[k].advance;
+                advances[k - p.first] = adv;
+                if (k < visibleEnd) {
+                    width += adv;
+                    if (m_chars[items[k].ch] == u' ')
+                        ++spaces;
+                }
+            }
+            UInt32 hyphenGlyph = 0;
+            const float hyphenWidth = p.hyphen ? hyphen_advance(items[p.end - 1].font, &hyphenGlyph) : 0.f;
+            width += hyphenWidth;
+            const float slack = std::max(0.f, (p.x1 - p.x0) - width);
+            float shift = 0, perSpace = 0;
+            switch (style.alignment) {
+            case NSRightTextAlignment:
+                shift = slack;
+                break;
+            case NSCenterTextAlignment:
+                shift = slack / 2;
+                break;
+            case NSJustifiedTextAlignment:
+                if (!(lastLine && lastFragment) && spaces > 0)
+                    perSpace = slack / float(spaces);
+                break;
+            default:
+                break;
+            }
+            NSRect rect = NSMakeRect(p.rect.origin.x, p.rect.origin.y, p.rect.size.width, height);
+            NSRect used = NSMakeRect(p.x0 + shift, rect.origin.y, width + (perSpace * float(spaces)), height);
+            float baseline = ascent;
+            const UInt32 firstGlyph = UInt32(m_lm.m_glyphs.size());
+            const UInt32 count = UInt32(p.end - p.first) + (p.hyphen ? 1 : 0);
+            const SInt32 fi = SInt32(m_lm.m_fragments.size());
+            m_lm.m_fragments.push_back({ rect, used, { firstGlyph, count } });
+            float pen = p.x0 + shift - rect.origin.x;
+            for (std::size_t k = p.first; k < p.end; ++k) {
+                const Item& it = items[k];
+                m_lm.m_glyphs.push_back({ it.glyph, it.ch, it.font, it.action != 0, false, fi, pen + it.xOffset,
+                    baseline - it.yOffset, advances[k - p.first] });
+                pen += advances[k - p.first];
+                if (k < visibleEnd && m_chars[it.ch] == u' ')
+                    pen += perSpace;
+            }
+            if (p.hyphen)
+                m_lm.m_glyphs.push_back({ hyphenGlyph, items[p.end - 1].ch, items[p.end - 1].font, false, true, fi, pen,
+                    baseline, hyphenWidth });
+            // The typesetter sees the fragment with its glyphs in place and may give it
+            // more height and move its baseline.
+            const float setBaseline = baseline;
+            m_ts.willSetLineFragmentRect(m_lm, &rect, { firstGlyph, count }, &used, &baseline);
+            m_lm.m_fragments[std::size_t(fi)].rect = rect;
+            m_lm.m_fragments[std::size_t(fi)].used = used;
+            if (baseline != setBaseline)
+                for (UInt32 g = firstGlyph; g < firstGlyph + count; ++g)
+                    m_lm.m_glyphs[g].y += baseline - setBaseline;
+            m_bottom = std::max(m_bottom, rect.origin.y + rect.size.height);
+            m_lm.m_used = m_lm.m_fragments.size() == 1 ? used : union_rect(m_lm.m_used, used);
+        }
+    }
+
+    static NSRect union_rect(NSRect a, NSRect b)
+    {
+        const float x0 = std::min(a.origin.x, b.origin.x), y0 = std::min(a.origin.y, b.origin.y);
+        const float x1 = std::max(a.origin.x + a.size.width, b.origin.x + b.size.width);
+        const float y1 = std::max(a.origin.y + a.size.height, b.origin.y + b.size.height);
+        return NSMakeRect(x0, y0, x1 - x0, y1 - y0);
+    }
+
+    NSLayoutManager& m_lm;
+    const NSAttributedString& m_text;
+    const std::u16string& m_chars;
+    NSTextContainer* m_container;
+    NSTypesetter& m_ts;
+    std::vector<bool> m_breaks; // per item of the paragraph being set
+    UInt32 m_p0 = 0;
+    float m_y = 0;
+    float m_bottom = 0;
+    bool m_stopped = false;
+    bool m_wordDidNotFit = false;
+    bool m_forceWrap = false;
+};
+
+NSLayoutManager::NSLayoutManager() = default;
+
+NSLayoutManager::~NSLayoutManager()
+{
+    if (m_storage)
+        m_storage->removeLayoutManager(this);
+    if (m_container)
+        m_container->setLayoutManager(nullptr);
+}
+
+void NSLayoutManager::setTextStorage(NSTextStorage* storage)
+{
+    m_storage = storage;
+    m_valid = false;
+}
+
+void NSLayoutManager::replaceTextStorage(NSTextStorage* storage)
+{
+    if (m_storage == storage)
+        return;
+    if (m_storage)
+        m_storage->removeLayoutManager(this);
+    if (storage)
+        storage->addLayoutManager(this);
+    m_valid = false;
+}
+
+void NSLayoutManager::addTextContainer(NSTextContainer* container)
+{
+    m_container = container;
+    if (container)
+        container->setLayoutManager(this);
+    m_valid = false;
+}
+
+void NSLayoutManager::setHyphenationFactor(float f)
+{
+    if (f != m_hyphenation)
+        m_valid = false;
+    m_hyphenation = f;
+}
+
+void NSLayoutManager::ensureLayout()
+{
+    if (m_valid || m_laying)
+        return;
+    m_laying = true;
+    if (m_storage) {
+        LayoutBuilder(*this).run();
+    } else {
+        m_glyphs.clear();
+        m_fragments.clear();
+        m_laidOut = 0;
+        m_used = NSMakeRect(0, 0, 0, 0);
+    }
+    m_laying = false;
+    m_valid = true;
+}
+
+UInt32 NSLayoutManager::numberOfGlyphs()
+{
+    ensureLayout();
+    return UInt32(m_glyphs.size());
+}
+
+NSRange NSLayoutManager::glyphRangeForTextContainer(NSTextContainer* container)
+{
+    ensureLayout();
+    return container && container == m_container ? NSRange { 0, m_laidOut } : NSRange {};
+}
+
+NSRect NSLayoutManager::usedRectForTextContainer(NSTextContainer* container)
+{
+    ensureLayout();
+    return container && container == m_container ? m_used : NSMakeRect(0, 0, 0, 0);
+}
+
+bool NSLayoutManager::isValidGlyphIndex(UInt32 glyph)
+{
+    ensureLayout();
+    return glyph < m_glyphs.size();
+}
+
+UInt32 NSLayoutManager::glyphAtIndex(UInt32 glyph) { return isValidGlyphIndex(glyph) ? m_glyphs[glyph].glyph : 0; }
+
+UInt32 NSLayoutManager::characterIndexForGlyphAtIndex(UInt32 glyph)
+{
+    ensureLayout();
+    if (glyph < m_glyphs.size())
+        return m_glyphs[glyph].charIndex;
+    return m_storage ? m_storage->length() : 0;
+}
+
+UInt32 NSLayoutManager::glyphIndexForCharacterAtIndex(UInt32 charIndex)
+{
+    ensureLayout();
+    for (UInt32 i = 0; i < m_glyphs.size(); ++i)
+        if (m_glyphs[i].charIndex >= charIndex && !m_glyphs[i].hyphen)
+            return i;
+    return UInt32(m_glyphs.size());
+}
+
+NSRange NSLayoutManager::characterRangeForGlyphRange(NSRange glyphs)
+{
+    ensureLayout();
+    if (glyphs.length == 0 || glyphs.location >= m_glyphs.size())
+        return { characterIndexForGlyphAtIndex(glyphs.location), 0 };
+    const UInt32 last = std::min<UInt32>(glyphs.end(), UInt32(m_glyphs.size())) - 1;
+    const UInt32 from = m_glyphs[glyphs.location].charIndex;
+    // The range ends where the glyph after the last one starts.
+    // While a line is being set the glyphs after it do not exist yet.
+    UInt32 to = last + 1 < m_glyphs.size() ? m_glyphs[last + 1].charIndex
+        : m_laying                         ? m_glyphs[last].charIndex + 1
+                                           : (m_storage ? m_storage->length() : 0);
+    to = std::max(to, m_glyphs[last].charIndex + 1);
+    return { from, to - from };
+}
+
+NSRange NSLayoutManager::glyphRangeForCharacterRange(NSRange chars)
+{
+    const UInt32 from = glyphIndexForCharacterAtIndex(chars.location);
+    const UInt32 to = chars.length ? glyphIndexForCharacterAtIndex(chars.end()) : from;
+    return { from, to - from };
+}
+
+bool NSLayoutManager::notShownAttributeForGlyphAtIndex(UInt32 glyph)
+{
+    return isValidGlyphIndex(glyph) ? m_glyphs[glyph].notShown : false;
+}
+
+NSRect NSLayoutManager::lineFragmentRectForGlyphAtIndex(UInt32 glyph, NSRange* effectiveRange)
+{
+    ensureLayout();
+    if (glyph >= m_glyphs.size() || m_glyphs[glyph].fragment < 0) {
+        if (effectiveRange)
+            *effectiveRange = { glyph, 0 };
+        return NSMakeRect(0, 0, 0, 0);
+    }
+    const Fragment& f = m_fragments[std::size_t(m_glyphs[glyph].fragment)];
+    if (effectiveRange)
+        *effectiveRange = f.glyphs;
+    return f.rect;
+}
+
+NSRect NSLayoutManager::lineFragmentUsedRectForGlyphAtIndex(UInt32 glyph, NSRange* effectiveRange)
+{
+    lineFragmentRectForGlyphAtIndex(glyph, effectiveRange);
+    if (glyph >= m_glyphs.size() || m_glyphs[glyph].fragment < 0)
+        return NSMakeRect(0, 0, 0, 0);
+    return m_fragments[std::size_t(m_glyphs[glyph].fragment)].used;
+}
+
+NSPoint NSLayoutManager::locationForGlyphAtIndex(UInt32 glyph)
+{
+    ensureLayout();
+    if (glyph >= m_glyphs.size())
+        return { 0, 0 };
+    return { m_glyphs[glyph].x, m_glyphs[glyph].y };
+}
+
+NSRect NSLayoutManager::boundingRectForGlyphRange(NSRange glyphs, NSTextContainer* container)
+{
+    ensureLayout();
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (UInt32 i = glyphs.location; i < glyphs.end() && i < m_glyphs.size(); ++i) {
+        const Glyph& g = m_glyphs[i];
+        if (g.fragment < 0)
+            continue;
+        const NSRect r = m_fragments[std::size_t(g.fragment)].rect;
+        const float gx0 = r.origin.x + g.x, gx1 = gx0 + g.advance;
+        if (!any) {
+            x0 = gx0, x1 = gx1, y0 = r.origin.y, y1 = r.origin.y + r.size.height;
+            any = true;
+        }
+        x0 = std::min(x0, gx0), x1 = std::max(x1, gx1);
+        y0 = std::min(y0, r.origin.y), y1 = std::max(y1, r.origin.y + r.size.height);
+    }
+    return NSMakeRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+const NSFont* NSLayoutManager::fontForGlyphAtIndex(UInt32 glyph)
+{
+    ensureLayout();
+    return glyph < m_glyphs.size() ? &m_fonts[m_glyphs[glyph].font] : nullptr;
+}
+
+float NSLayoutManager::advanceForGlyphAtIndex(UInt32 glyph)
+{
+    ensureLayout();
+    return glyph < m_glyphs.size() ? m_glyphs[glyph].advance : 0.f;
+}
+
+std::size_t NSLayoutManager::numberOfLineFragments()
+{
+    ensureLayout();
+    return m_fragments.size();
+}
+
+void NSLayoutManager::drawGlyphsForGlyphRange(NSRange range, NSPoint origin)
+{
+    ensureLayout();
+    if (!m_storage)
+        return;
+    std::vector<UInt32> glyphs;
+    std::vector<NSPoint> positions;
+    UInt16 font = 0;
+    NSColor color;
+    UInt32 runStart = range.location;
+    auto flush = [&](UInt32 end) {
+        if (!glyphs.empty())
+            showPackedGlyphs(glyphs.data(), positions.data(), glyphs.size(), { runStart, end - runStart }, m_fonts[font], color);
+        glyphs.clear();
+        positions.clear();
+    };
+    const UInt32 end = std::min<UInt32>(range.end(), UInt32(m_glyphs.size()));
+    for (UInt32 i = range.location; i < end; ++i) {
+        const Glyph& g = m_glyphs[i];
+        if (g.fragment < 0 || g.notShown)
+            continue;
+        const auto& c = m_storage->attributesAtIndex(std::min(g.charIndex, m_storage->length() - 1)).foregroundColor;
+        const NSColor gc = c ? *c : NSColor {};
+        if (!glyphs.empty() && (g.font != font || !(gc == color))) {
+            flush(i);
+            runStart = i;
+        }
+        if (glyphs.empty())
+            runStart = i;
+        font = g.font;
+        color = gc;
+        const NSRect r = m_fragments[std::size_t(g.fragment)].rect;
+        glyphs.push_back(g.glyph);
+        positions.push_back({ origin.x + r.origin.x + g.x, origin.y + r.origin.y + g.y });
+    }
+    flush(end);
+}
+
+NSBezierPath NSLayoutManager::pathForPackedGlyphs(const UInt32* glyphs, const NSPoint* positions, std::size_t count,
+    const NSFont& font, bool flipped)
+{
+    NSBezierPath path;
+    if (!font.face)
+        return path;
+    CGMutablePathRef all = CGPathCreateMutable();
+    for (std::size_t i = 0; i < count; ++i) {
+        CGMutablePathRef one = CGPathCreateMutable();
+        font.face->append_outline(glyphs[i], font.pointSize, 0, 0, one);
+        // Outlines are y up about the baseline; a flipped context turns them over there,
+        // an unflipped one shows them at the point with its y negated.
+        const CGAffineTransform t = flipped ? CGAffineTransform { 1, 0, 0, -1, positions[i].x, positions[i].y }
+                                            : CGAffineTransform { 1, 0, 0, 1, positions[i].x, -positions[i].y };
+        CGPathAddPath(all, &t, one);
+        CGPathRelease(one);
+    }
+    path = NSBezierPath::fromQuartzPath(all);
+    CGPathRelease(all);
+    return path;
+}
+
+void NSLayoutManager::showPackedGlyphs(const UInt32* glyphs, const NSPoint* positions, std::size_t count, NSRange,
+    const NSFont& font, const NSColor& color)
+{
+    NSGraphicsContext* ctx = NSGraphicsContext::currentContext();
+    if (!ctx)
+        return;
+    const NSBezierPath path = pathForPackedGlyphs(glyphs, positions, count, font, ctx->isFlipped());
+    CGContextRef c = ctx->graphicsPort();
+    CGContextSaveGState(c);
+    CGContextSetRGBFillColor(c, color.red, color.green, color.blue, color.alpha);
+    path.fill();
+    CGContextRestoreGState(c);
+}

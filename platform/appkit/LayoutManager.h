@@ -1,0 +1,134 @@
+// The layout manager and typesetter: glyphs shaped by HarfBuzz (through the font
+// registry) per attribute run, lines broken at ICU's opportunities and hyphenated by
+// the hyphenation factor, laid into the fragments the text container answers, aligned
+// and spaced by the paragraph style. Layout is in points and never depends on how the
+// result is drawn (zoom is the context's transform).
+#pragma once
+
+#include "platform/appkit/BezierPath.h"
+#include "platform/appkit/TextContainer.h"
+#include "platform/appkit/TextStorage.h"
+
+#include <vector>
+
+enum NSTypesetterControlCharacterAction : SInt32 {
+    NSTypesetterZeroAdvancementAction = 1,
+    NSTypesetterWhitespaceAction = 2,
+    NSTypesetterHorizontalTabAction = 4,
+    NSTypesetterLineBreakAction = 8,
+    NSTypesetterParagraphBreakAction = 16,
+};
+
+// The hooks through which a subclass changes lines as they are set.
+class NSTypesetter {
+public:
+    virtual ~NSTypesetter() = default;
+    // Called once per line fragment before it is stored; may change its heights and
+    // baseline (distance of the baseline below the rect's top).
+    virtual void willSetLineFragmentRect(NSLayoutManager& manager, NSRect* rect, NSRange glyphRange, NSRect* usedRect,
+        float* baselineOffset)
+    {
+    }
+    // Spacing after a line and before a paragraph; the defaults answer the paragraph style.
+    virtual float lineSpacingAfterGlyphAtIndex(NSLayoutManager& manager, UInt32 glyph, NSRect proposed);
+    virtual float paragraphSpacingBeforeGlyphAtIndex(NSLayoutManager& manager, UInt32 glyph, NSRect proposed);
+    // Asked for the fragment of a line before the container is; may replace the spacing.
+    virtual void getLineFragmentRect(NSLayoutManager& manager, UInt32 startGlyph, NSRect proposed, float* lineSpacing,
+        float* paragraphSpacingBefore, float* paragraphSpacingAfter)
+    {
+    }
+    virtual SInt32 actionForControlCharacterAtIndex(NSLayoutManager& manager, UInt32 charIndex);
+};
+
+class NSLayoutManager {
+public:
+    NSLayoutManager();
+    virtual ~NSLayoutManager();
+    NSLayoutManager(const NSLayoutManager&) = delete;
+    NSLayoutManager& operator=(const NSLayoutManager&) = delete;
+
+    NSTextStorage* textStorage() const { return m_storage; }
+    // Called by the storage when the manager is added or removed.
+    void setTextStorage(NSTextStorage* storage);
+    // Moves the manager from its storage to `storage`.
+    void replaceTextStorage(NSTextStorage* storage);
+    void addTextContainer(NSTextContainer* container);
+    NSTextContainer* firstTextContainer() const { return m_container; }
+    void setTypesetter(NSTypesetter* typesetter) { m_typesetter = typesetter; }
+    NSTypesetter* typesetter() const { return m_typesetter; }
+    float hyphenationFactor() const { return m_hyphenation; }
+    void setHyphenationFactor(float f);
+    void setUsesScreenFonts(bool) { }
+    void setBackgroundLayoutEnabled(bool) { }
+
+    void invalidateLayout() { m_valid = false; }
+    void invalidateGlyphsAndLayout() { m_valid = false; }
+    void ensureLayout();
+
+    // Glyph queries (all lay the text out first).
+    UInt32 numberOfGlyphs();
+    NSRange glyphRangeForTextContainer(NSTextContainer* container);
+    NSRect usedRectForTextContainer(NSTextContainer* container);
+    bool isValidGlyphIndex(UInt32 glyph);
+    UInt32 glyphAtIndex(UInt32 glyph);
+    UInt32 characterIndexForGlyphAtIndex(UInt32 glyph);
+    UInt32 glyphIndexForCharacterAtIndex(UInt32 charIndex);
+    NSRange characterRangeForGlyphRange(NSRange glyphs);
+    NSRange glyphRangeForCharacterRange(NSRange chars);
+    bool notShownAttributeForGlyphAtIndex(UInt32 glyph);
+    // The fragment holding the glyph and its glyph range; the zero rect for a glyph that
+    // was not laid out.
+    NSRect lineFragmentRectForGlyphAtIndex(UInt32 glyph, NSRange* effectiveRange);
+    NSRect lineFragmentUsedRectForGlyphAtIndex(UInt32 glyph, NSRange* effectiveRange);
+    // The glyph's origin on its baseline, relative to its fragment's top left.
+    NSPoint locationForGlyphAtIndex(UInt32 glyph);
+    // The glyphs' boxes (advance by line height) united, in container coordinates.
+    NSRect boundingRectForGlyphRange(NSRange glyphs, NSTextContainer* container);
+    // The font the glyph is drawn in (a hyphen takes its word's font).
+    const NSFont* fontForGlyphAtIndex(UInt32 glyph);
+    float advanceForGlyphAtIndex(UInt32 glyph);
+    std::size_t numberOfLineFragments();
+
+    // Draws the glyphs into the current graphics context with their fragments' origins
+    // offset by `origin`. Runs of one font and colour go to showPackedGlyphs.
+    virtual void drawGlyphsForGlyphRange(NSRange glyphs, NSPoint origin);
+    // Glyph output: `positions` are baseline points in the context's coordinates (y down
+    // in a flipped context). The default fills the outlines in the colour.
+    virtual void showPackedGlyphs(const UInt32* glyphs, const NSPoint* positions, std::size_t count, NSRange glyphRange,
+        const NSFont& font, const NSColor& color);
+    // The outline path of the glyphs as drawn at `positions` into the current context.
+    static NSBezierPath pathForPackedGlyphs(const UInt32* glyphs, const NSPoint* positions, std::size_t count,
+        const NSFont& font, bool flipped);
+
+private:
+    struct Glyph {
+        UInt32 glyph;
+        UInt32 charIndex;
+        UInt16 font;     // into m_fonts
+        bool notShown;
+        bool hyphen;
+        SInt32 fragment; // -1: not laid out
+        float x;         // location in the fragment
+        float y;
+        float advance;
+    };
+    struct Fragment {
+        NSRect rect;
+        NSRect used;
+        NSRange glyphs;
+    };
+    friend class LayoutBuilder;
+
+    NSTextStorage* m_storage = nullptr;
+    NSTextContainer* m_container = nullptr;
+    NSTypesetter m_defaultTypesetter;
+    NSTypesetter* m_typesetter = &m_defaultTypesetter;
+    float m_hyphenation = 0;
+    bool m_valid = false;
+    bool m_laying = false;
+    std::vector<Glyph> m_glyphs;
+    std::vector<Fragment> m_fragments;
+    std::vector<NSFont> m_fonts;
+    UInt32 m_laidOut = 0; // glyphs that got a fragment, from the start
+    NSRect m_used {};
+};

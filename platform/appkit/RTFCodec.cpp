@@ -1,0 +1,824 @@
+#include "platform/appkit/RTFCodec.h"
+
+#include "platform/core/MacRoman.h"
+#include "platform/fonts/FontRegistry.h"
+
+#include <array>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace lv {
+namespace {
+
+constexpr int kMaxDepth = 100;
+constexpr std::size_t kMaxTableEntries = 4096;
+constexpr std::size_t kMaxNameLength = 255;
+constexpr std::size_t kMaxRTFDEntries = 64;
+constexpr char kRTFDMagic[8] = { 'L', 'V', 'R', 'T', 'F', 'D', '0', '1' };
+
+// ---- writing ----
+
+long twips(double points) { return std::lround(points * 20); }
+long half_points(double points) { return std::lround(points * 2); }
+
+std::string number(double v)
+{
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, v); // locale-independent, shortest round trip
+    return std::string(buf, r.ptr);
+}
+
+std::string hex_bytes(const std::string& bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+void write_paragraph_style(std::string& out, const NSParagraphStyle& p)
+{
+    static const char* align[] = { "\\ql", "\\qr", "\\qc", "\\qj", "\\qnatural" };
+    out += align[(p.alignment >= 0 && p.alignment <= 4) ? p.alignment : 4];
+    if (p.headIndent)
+        out += "\\li" + std::to_string(twips(p.headIndent));
+    if (p.firstLineHeadIndent != p.headIndent)
+        out += "\\fi" + std::to_string(twips(p.firstLineHeadIndent - p.headIndent));
+    if (p.tailIndent < 0)
+        out += "\\ri" + std::to_string(twips(-p.tailIndent));
+    else if (p.tailIndent > 0)
+        out += "\\lvtail" + std::to_string(twips(p.tailIndent));
+    if (p.paragraphSpacingBefore)
+        out += "\\sb" + std::to_string(twips(p.paragraphSpacingBefore));
+    if (p.paragraphSpacing)
+        out += "\\sa" + std::to_string(twips(p.paragraphSpacing));
+    if (p.lineSpacing)
+        out += "\\slleading" + std::to_string(twips(p.lineSpacing));
+    if (p.minimumLineHeight)
+        out += "\\slminimum" + std::to_string(twips(p.minimumLineHeight));
+    if (p.maximumLineHeight)
+        out += "\\slmaximum" + std::to_string(twips(p.maximumLineHeight));
+    for (double t : p.tabStops)
+        out += "\\tx" + std::to_string(twips(t));
+}
+
+void write_text(std::string& out, std::u16string_view s)
+{
+    for (char16_t c : s) {
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += char(c);
+        } else if (c == u'\n') {
+            out += "\\par\n";
+        } else if (c == u'\r') {
+            out += "\\lvcr\\par\n";
+        } else if (c == u'\t') {
+            out += "\\tab ";
+        } else if (c == 0x2028) {
+            out += "\\line ";
+        } else if (c >= 32 && c < 127) {
+            out += char(c);
+        } else {
+            out += "\\u" + std::to_string(SInt16(c)) + ' ';
+        }
+    }
+}
+
+// ---- reading ----
+
+struct State {
+    int font = -1;         // font table number; -1: no font
+    int size = 24;         // half-points
+    int color = 0;         // colour table index; 0: automatic
+    std::optional<int> kernTwips;
+    std::optional<int> rise; // half-points, up
+    std::optional<double> expansion;
+    std::map<std::string, std::string> program;
+    int uc = 1;
+    bool crNext = false;
+    // Paragraph properties.
+    bool para = false;
+    NSParagraphStyle style;
+    int firstIndentTwips = 0;
+    enum Destination { Text, FontTable, ColorTable, Skip, ProgramAttribute, Expansion } dest = Text;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view in) : m_in(in) { }
+
+    std::optional<NSAttributedString> read(std::string* error)
+    {
+        if (m_in.substr(0, 5) != "{\\rtf") {
+            fail("not RTF");
+        } else {
+            parse();
+            finish();
+        }
+        if (!m_error.empty()) {
+            if (error)
+                *error = m_error;
+            return std::nullopt;
+        }
+        return std::move(m_out);
+    }
+
+private:
+    void fail(const std::string& why)
+    {
+        if (m_error.empty())
+            m_error = why;
+    }
+
+    void parse()
+    {
+        std::vector<State> stack;
+        State st;
+        bool closed = false;
+        bool ignorableNext = false;
+        while (m_pos < m_in.size() && m_error.empty()) {
+            const char c = m_in[m_pos];
+            if (closed) {
+                if (c != ' ' && c != '\r' && c != '\n' && c != '\0')
+                    fail("data after the end of the document");
+                ++m_pos;
+                continue;
+            }
+            if (c == '{') {
+                ++m_pos;
+                if (stack.size() >= std::size_t(kMaxDepth))
+                    return fail("groups nested too deeply");
+                flush(st);
+                stack.push_back(st);
+                // A destination group starts fresh for table entries.
+                continue;
+            }
+            if (c == '}') {
+                ++m_pos;
+                if (stack.empty())
+                    return fail("unbalanced group");
+                end_group(st);
+                flush(st);
+                st = stack.back();
+                stack.pop_back();
+                if (stack.empty())
+                    closed = true;
+                continue;
+            }
+            if (c == '\\') {
+                control(st, stack, ignorableNext);
+                continue;
+            }
+            ++m_pos;
+            if (c == '\r' || c == '\n')
+                continue;
+            if (stack.empty())
+                return fail("text outside the document group");
+            byte_char(st, static_cast<unsigned char>(c));
+        }
+        if (m_error.empty() && !closed)
+            fail("truncated document");
+    }
+
+    void control(State& st, std::vector<State>& stack, bool& ignorableNext)
+    {
+        ++m_pos; // the backslash
+        if (m_pos >= m_in.size())
+            return fail("truncated control word");
+        const char c = m_in[m_pos];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+            ++m_pos;
+            switch (c) {
+            case '\\':
+            case '{':
+            case '}':
+                return text_char(st, char16_t(c));
+            case '~':
+                return text_char(st, 0xA0);
+            case '_':
+                return text_char(st, 0x2011);
+            case '-':
+                return; // optional hyphen
+            case '*':
+                ignorableNext = true;
+                return;
+            case '\n':
+            case '\r':
+                return paragraph_break(st);
+            case '\'': {
+                if (m_pos + 2 > m_in.size())
+                    return fail("truncated hex character");
+                int v = 0;
+                for (int i = 0; i < 2; ++i) {
+                    const char h = m_in[m_pos++];
+                    const int d = (h >= '0' && h <= '9') ? h - '0' : (h >= 'a' && h <= 'f') ? h - 'a' + 10 : (h >= 'A' && h <= 'F') ? h - 'A' + 10 : -1;
+                    if (d < 0)
+                        return fail("bad hex character");
+                    v = v * 16 + d;
+                }
+                if (m_skip > 0) {
+                    --m_skip;
+                    return;
+                }
+                return byte_char(st, static_cast<unsigned char>(v), true);
+            }
+            default:
+                return; // other control symbols carry nothing we keep
+            }
+        }
+        std::size_t start = m_pos;
+        while (m_pos < m_in.size() && ((m_in[m_pos] >= 'a' && m_in[m_pos] <= 'z') || (m_in[m_pos] >= 'A' && m_in[m_pos] <= 'Z')))
+            ++m_pos;
+        if (m_pos - start > 32)
+            return fail("control word too long");
+        const std::string word(m_in.substr(start, m_pos - start));
+        bool hasParam = false;
+        long param = 0;
+        if (m_pos < m_in.size() && (m_in[m_pos] == '-' || (m_in[m_pos] >= '0' && m_in[m_pos] <= '9'))) {
+            const bool negative = m_in[m_pos] == '-';
+            if (negative)
+                ++m_pos;
+            std::size_t digits = 0;
+            while (m_pos < m_in.size() && m_in[m_pos] >= '0' && m_in[m_pos] <= '9') {
+                if (++digits > 10)
+                    return fail("number too long");
+                param = param * 10 + (m_in[m_pos++] - '0');
+            }
+            if (digits == 0)
+                return fail("missing number");
+            if (param > 2147483647L)
+                return fail("number out of range");
+            param = negative ? -param : param;
+            hasParam = true;
+        }
+        if (m_pos < m_in.size() && m_in[m_pos] == ' ')
+            ++m_pos;
+        else if (m_pos >= m_in.size())
+            return fail("truncated control word");
+        const bool ignorable = ignorableNext;
+        ignorableNext = false;
+        word_(st, stack, word, hasParam, param, ignorable);
+    }
+
+    void word_(State& st, std::vector<State>& stack, const std::string& w, bool hasParam, long p, bool ignorable)
+    {
+        if (st.dest == State::Skip)
+            return;
+        if (w == "bin")
+            return fail("binary data is not accepted");
+        if (st.dest == State::FontTable) {
+            if (w == "f" && hasParam) {
+                if (p < 0 || p > 65535)
+                    return fail("font number out of range");
+                m_tableFont = int(p);
+            }
+            return;
+        }
+        if (st.dest == State::ColorTable) {
+            const int v = int(std::clamp<long>(p, 0, 255));
+            if (w == "red")
+                m_color.red = v / 255.0;
+            else if (w == "green")
+                m_color.green = v / 255.0;
+            else if (w == "blue")
+                m_color.blue = v / 255.0;
+            return;
+        }
+        if (st.dest != State::Text)
+            return;
+        // Destinations.
+        if (w == "fonttbl") {
+            st.dest = State::FontTable;
+            m_tableFont = -1;
+            m_name.clear();
+            return;
+        }
+        if (w == "colortbl") {
+            st.dest = State::ColorTable;
+            m_color = NSColor {};
+            m_colorSet = false;
+            return;
+        }
+        if (ignorable && w == "lvattr") {
+            st.dest = State::ProgramAttribute;
+            m_name.clear();
+            return;
+        }
+        if (ignorable && w == "lvexpansion") {
+            st.dest = State::Expansion;
+            m_name.clear();
+            return;
+        }
+        static const char* const skipped[] = { "info", "stylesheet", "pict", "object", "header", "footer", "headerl",
+            "headerr", "footerl", "footerr", "footnote", "field", "fldinst", "listtable", "listoverridetable",
+            "expandedcolortbl", "generator", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl",
+            "rsidtbl", "NeXTGraphic", "shp", "nonshppict" };
+        if (ignorable) {
+            st.dest = State::Skip;
+            return;
+        }
+        for (const char* s : skipped)
+            if (w == s) {
+                st.dest = State::Skip;
+                return;
+            }
+        const auto pint = [&](long lo, long hi) { return int(std::clamp(p, lo, hi)); };
+        if (w == "par")
+            paragraph_break(st);
+        else if (w == "line")
+            text_char(st, 0x2028);
+        else if (w == "tab")
+            text_char(st, u'\t');
+        else if (w == "lvcr")
+            st.crNext = true;
+        else if (w == "u" && hasParam) {
+            if (p < -32768 || p > 65535)
+                return fail("character out of range");
+            text_char(st, char16_t(p < 0 ? p + 65536 : p));
+            m_skip = st.uc;
+        } else if (w == "uc" && hasParam)
+            st.uc = pint(0, 8);
+        else if (w == "mac")
+            m_mac = true;
+        else if (w == "ansi")
+            m_mac = false;
+        else if (w == "plain") {
+            flush(st);
+            st.font = -1, st.size = 24, st.color = 0, st.kernTwips.reset(), st.rise.reset(), st.expansion.reset();
+            st.program.clear();
+        } else if (w == "f" && hasParam) {
+            flush(st);
+            st.font = pint(0, 65535);
+        } else if (w == "fs" && hasParam) {
+            flush(st);
+            st.size = pint(1, 20000);
+        } else if (w == "cf" && hasParam) {
+            flush(st);
+            st.color = pint(0, 65535);
+        } else if (w == "expndtw" && hasParam) {
+            flush(st);
+            st.kernTwips = pint(-200000, 200000);
+        } else if (w == "up" && hasParam) {
+            flush(st);
+            st.rise = pint(-20000, 20000);
+        } else if (w == "dn" && hasParam) {
+            flush(st);
+            st.rise = -pint(-20000, 20000);
+        } else if (w == "pard") {
+            flush(st);
+            st.para = false;
+            st.style = NSParagraphStyle {};
+            st.firstIndentTwips = 0;
+        } else {
+            paragraph_word(st, w, hasParam, p);
+        }
+        (void)stack;
+    }
+
+    void paragraph_word(State& st, const std::string& w, bool hasParam, long p)
+    {
+        const double pts = double(std::clamp(p, -2000000L, 2000000L)) / 20.0;
+        auto set = [&](auto f) {
+            flush(st);
+            st.para = true;
+            f();
+        };
+        if (w == "ql")
+            set([&] { st.style.alignment = NSLeftTextAlignment; });
+        else if (w == "qr")
+            set([&] { st.style.alignment = NSRightTextAlignment; });
+        else if (w == "qc")
+            set([&] { st.style.alignment = NSCenterTextAlignment; });
+        else if (w == "qj")
+            set([&] { st.style.alignment = NSJustifiedTextAlignment; });
+        else if (w == "qnatural")
+            set([&] { st.style.alignment = NSNaturalTextAlignment; });
+        else if (!hasParam)
+            return;
+        else if (w == "li")
+            set([&] { st.style.headIndent = pts; });
+        else if (w == "fi")
+            set([&] { st.firstIndentTwips = int(std::clamp(p, -2000000L, 2000000L)); });
+        else if (w == "ri")
+            set([&] { st.style.tailIndent = -pts; });
+        else if (w == "lvtail")
+            set([&] { st.style.tailIndent = pts; });
+        else if (w == "sb")
+            set([&] { st.style.paragraphSpacingBefore = pts; });
+        else if (w == "sa")
+            set([&] { st.style.paragraphSpacing = pts; });
+        else if (w == "slleading")
+            set([&] { st.style.lineSpacing = pts; });
+        else if (w == "slminimum")
+            set([&] { st.style.minimumLineHeight = pts; });
+        else if (w == "slmaximum")
+            set([&] { st.style.maximumLineHeight = pts; });
+        else if (w == "tx") {
+            if (st.style.tabStops.size() >= 256)
+                return fail("too many tab stops");
+            set([&] { st.style.tabStops.push_back(pts); });
+        }
+    }
+
+    void end_group(State& st)
+    {
+        switch (st.dest) {
+        case State::FontTable:
+            if (!m_name.empty())
+                font_entry();
+            break;
+        case State::ProgramAttribute: {
+            // "NAME HEX" of the enclosing group's text.
+            const auto space = m_name.find(' ');
+            const std::string name = m_name.substr(0, space);
+            const std::string hex = space == std::string::npos ? std::string() : m_name.substr(space + 1);
+            std::string bytes;
+            if (name.empty() || name.size() > kMaxNameLength || hex.size() % 2)
+                return fail("bad program attribute");
+            for (std::size_t i = 0; i < hex.size(); i += 2) {
+                int v = 0;
+                for (int k = 0; k < 2; ++k) {
+                    const char h = hex[i + std::size_t(k)];
+                    const int d = (h >= '0' && h <= '9') ? h - '0' : (h >= 'a' && h <= 'f') ? h - 'a' + 10 : -1;
+                    if (d < 0)
+                        return fail("bad program attribute");
+                    v = v * 16 + d;
+                }
+                bytes += char(v);
+            }
+            m_pendingProgram[name] = std::move(bytes);
+            break;
+        }
+        case State::Expansion: {
+            double v = 0;
+            auto r = std::from_chars(m_name.data(), m_name.data() + m_name.size(), v);
+            if (r.ec != std::errc() || !std::isfinite(v) || std::fabs(v) > 10)
+                return fail("bad expansion");
+            m_pendingExpansion = v;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void font_entry()
+    {
+        std::string name = m_name;
+        while (!name.empty() && (name.back() == ';' || name.back() == ' '))
+            name.pop_back();
+        while (!name.empty() && name.front() == ' ')
+            name.erase(0, 1);
+        if (m_tableFont >= 0 && !name.empty()) {
+            if (m_fonts.size() >= kMaxTableEntries)
+                return fail("font table too large");
+            m_fonts[m_tableFont] = name;
+        }
+        m_tableFont = -1;
+        m_name.clear();
+    }
+
+    void byte_char(State& st, unsigned char b, bool escaped = false)
+    {
+        if (st.dest == State::FontTable) {
+            if (m_name.size() > kMaxNameLength)
+                return fail("font name too long");
+            m_name += char(b);
+            if (b == ';')
+                font_entry();
+            return;
+        }
+        if (st.dest == State::ColorTable) {
+            if (b == ';') {
+                if (m_colors.size() >= kMaxTableEntries)
+                    return fail("colour table too large");
+                m_colors.push_back(m_color);
+                m_color = NSColor {};
+            }
+            return;
+        }
+        if (st.dest == State::ProgramAttribute || st.dest == State::Expansion) {
+            if (m_name.size() > 1 << 20)
+                return fail("program attribute too long");
+            m_name += char(b);
+            return;
+        }
+        if (st.dest != State::Text)
+            return;
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        if (b < 0x80)
+            return text_char(st, char16_t(b));
+        if (m_mac)
+            return text_char(st, char16_t(mac_roman_to_unicode(b)));
+        static const char16_t cp1252[32] = { 0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+            0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178 };
+        text_char(st, b < 0xA0 ? cp1252[b - 0x80] : char16_t(b));
+        (void)escaped;
+    }
+
+    void text_char(State& st, char16_t c)
+    {
+        if (st.dest == State::FontTable || st.dest == State::ColorTable || st.dest == State::ProgramAttribute
+            || st.dest == State::Expansion) {
+            if (c < 128)
+                byte_char(st, static_cast<unsigned char>(c));
+            return;
+        }
+        if (st.dest != State::Text)
+            return;
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        if (!m_pendingProgram.empty() || m_pendingExpansion) {
+            // An ignorable attribute group applies to the text of the group holding it.
+            flush(st);
+            for (auto& [k, v] : m_pendingProgram)
+                st.program[k] = v;
+            if (m_pendingExpansion)
+                st.expansion = m_pendingExpansion;
+            m_pendingProgram.clear();
+            m_pendingExpansion.reset();
+        }
+        m_run += c;
+        m_runState = st;
+    }
+
+    void paragraph_break(State& st)
+    {
+        const bool cr = st.crNext;
+        st.crNext = false;
+        text_char(st, cr ? u'\r' : u'\n');
+        // The paragraph's properties belong to all of its characters, the break included.
+        flush(st);
+        apply_paragraph(st);
+    }
+
+    void apply_paragraph(const State& st)
+    {
+        if (m_out.length() > m_paragraphStart && st.para) {
+            NSParagraphStyle style = st.style;
+            style.firstLineHeadIndent = style.headIndent + st.firstIndentTwips / 20.0;
+            m_out.addParagraphStyle(style, { m_paragraphStart, m_out.length() - m_paragraphStart });
+        }
+        m_paragraphStart = m_out.length();
+    }
+
+    const NSFont* font_for(int number, int halfPoints)
+    {
+        auto it = m_fonts.find(number);
+        if (it == m_fonts.end())
+            return nullptr;
+        const auto key = std::make_pair(it->second, halfPoints);
+        auto cached = m_fontCache.find(key);
+        if (cached == m_fontCache.end()) {
+            auto f = NSFont::named(it->second, halfPoints / 2.0);
+            cached = m_fontCache.emplace(key, f).first;
+        }
+        return cached->second ? &*cached->second : nullptr;
+    }
+
+    void flush(const State&)
+    {
+        if (m_run.empty())
+            return;
+        const State& st = m_runState;
+        TextAttributes a;
+        if (st.font >= 0)
+            if (const NSFont* f = font_for(st.font, st.size))
+                a.font = *f;
+        if (st.color > 0 && std::size_t(st.color) < m_colors.size())
+            a.foregroundColor = m_colors[std::size_t(st.color)];
+        if (st.kernTwips)
+            a.kern = *st.kernTwips / 20.0;
+        if (st.rise)
+            a.baselineOffset = *st.rise / 2.0;
+        a.expansion = st.expansion;
+        a.program = st.program;
+        m_out.append(NSAttributedString(std::move(m_run), std::move(a)));
+        m_run.clear();
+        // Paragraph style of a paragraph still open is applied at its end, or here when
+        // the document ends without a final break.
+        m_lastState = st;
+    }
+
+    // The last paragraph may end without a break.
+    void finish()
+    {
+        if (m_error.empty() && m_out.length() > m_paragraphStart)
+            apply_paragraph(m_lastState);
+    }
+
+    std::string_view m_in;
+    std::size_t m_pos = 0;
+    std::string m_error;
+    NSAttributedString m_out;
+    std::u16string m_run;
+    State m_runState;
+    State m_lastState;
+    UInt32 m_paragraphStart = 0;
+    int m_skip = 0;
+    bool m_mac = false;
+    std::map<int, std::string> m_fonts;
+    std::map<std::pair<std::string, int>, std::optional<NSFont>> m_fontCache;
+    std::vector<NSColor> m_colors;
+    NSColor m_color;
+    bool m_colorSet = false;
+    int m_tableFont = -1;
+    std::string m_name;
+    std::map<std::string, std::string> m_pendingProgram;
+    std::optional<double> m_pendingExpansion;
+};
+
+UInt32 get32(const unsigned char* p) { return UInt32(p[0]) << 24 | UInt32(p[1]) << 16 | UInt32(p[2]) << 8 | p[3]; }
+void put32(std::string& out, UInt32 v)
+{
+    for (int s = 24; s >= 0; s -= 8)
+        out += char((v >> s) & 0xFF);
+}
+
+}
+
+UInt32 crc32(std::string_view bytes)
+{
+    static const std::array<UInt32, 256> table = [] {
+        std::array<UInt32, 256> t {};
+        for (UInt32 i = 0; i < 256; ++i) {
+            UInt32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    UInt32 c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes)
+        c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string rtf_from_attributed_string(const NSAttributedString& text)
+{
+    std::vector<std::string> fonts;
+    std::vector<NSColor> colors;
+    auto font_index = [&](const std::string& name) {
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i] == name)
+                return i;
+        fonts.push_back(name);
+        return fonts.size() - 1;
+    };
+    auto color_index = [&](const NSColor& c) {
+        for (std::size_t i = 0; i < colors.size(); ++i)
+            if (colors[i] == c)
+                return i + 1;
+        colors.push_back(c);
+        return colors.size();
+    };
+    // Body first, so the tables hold what it uses.
+    std::string body;
+    const std::u16string& s = text.string();
+    UInt32 i = 0;
+    while (i < s.size()) {
+        UInt32 pe = i;
+        while (pe < s.size() && s[pe] != u'\n' && s[pe] != u'\r' && s[pe] != 0x2029)
+            ++pe;
+        if (pe < s.size())
+            ++pe;
+        body += "\\pard";
+        if (const auto& p = text.attributesAtIndex(i).paragraphStyle)
+            write_paragraph_style(body, *p);
+        body += ' ';
+        while (i < pe) {
+            NSRange run;
+            const TextAttributes& a = text.attributesAtIndex(i, &run);
+            const UInt32 end = std::min(run.end(), pe);
+            body += '{';
+            const std::size_t groupStart = body.size();
+            if (a.font && a.font->face) {
+                body += "\\f" + std::to_string(font_index(a.font->fontName()));
+                body += "\\fs" + std::to_string(half_points(a.font->pointSize));
+                const std::string style = a.font->face->style_name();
+                if (style.find("Bold") != std::string::npos)
+                    body += "\\b";
+                if (style.find("Italic") != std::string::npos || style.find("Oblique") != std::string::npos)
+                    body += "\\i";
+            }
+            if (a.foregroundColor)
+                body += "\\cf" + std::to_string(color_index(*a.foregroundColor));
+            if (a.kern)
+                body += "\\expnd" + std::to_string(std::lround(*a.kern * 4)) + "\\expndtw" + std::to_string(twips(*a.kern));
+            if (a.baselineOffset) {
+                const long hp = half_points(*a.baselineOffset);
+                body += hp >= 0 ? "\\up" + std::to_string(hp) : "\\dn" + std::to_string(-hp);
+            }
+            if (body.size() > groupStart)
+                body += ' '; // ends the last control word
+            if (a.expansion)
+                body += "{\\*\\lvexpansion " + number(*a.expansion) + "}";
+            for (const auto& [name, value] : a.program)
+                body += "{\\*\\lvattr " + name + ' ' + hex_bytes(value) + "}";
+            write_text(body, std::u16string_view(s).substr(i, end - i));
+            body += '}';
+            i = end;
+        }
+        body += '\n';
+    }
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\uc0\\deff0\n{\\fonttbl";
+    for (std::size_t f = 0; f < fonts.size(); ++f)
+        out += "\\f" + std::to_string(f) + "\\fnil\\fcharset0 " + fonts[f] + ";";
+    out += "}\n{\\colortbl;";
+    for (const NSColor& c : colors)
+        out += "\\red" + std::to_string(std::lround(c.red * 255)) + "\\green" + std::to_string(std::lround(c.green * 255))
+            + "\\blue" + std::to_string(std::lround(c.blue * 255)) + ";";
+    out += "}\n" + body + "}\n";
+    return out;
+}
+
+std::optional<NSAttributedString> attributed_string_from_rtf(std::string_view rtf, std::string* error)
+{
+    Reader reader(rtf);
+    return reader.read(error);
+}
+
+std::string rtfd_from_attributed_string(const NSAttributedString& text)
+{
+    const std::string rtf = rtf_from_attributed_string(text);
+    std::string out(kRTFDMagic, sizeof kRTFDMagic);
+    put32(out, 1);
+    const std::string name = "TXT.rtf";
+    out += char(0);
+    out += char(name.size());
+    out += name;
+    put32(out, UInt32(rtf.size()));
+    out += rtf;
+    put32(out, crc32(out));
+    return out;
+}
+
+std::optional<NSAttributedString> attributed_string_from_rtfd(std::string_view bytes, std::string* error)
+{
+    auto refuse = [&](const char* why) -> std::optional<NSAttributedString> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (bytes.substr(0, 5) == "{\\rtf")
+        return attributed_string_from_rtf(bytes, error);
+    if (bytes.size() < sizeof kRTFDMagic + 8 || std::memcmp(bytes.data(), kRTFDMagic, sizeof kRTFDMagic) != 0)
+        return refuse("not RTFD data");
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    if (get32(p + n - 4) != crc32(bytes.substr(0, n - 4)))
+        return refuse("RTFD data is damaged");
+    std::size_t pos = sizeof kRTFDMagic;
+    const UInt32 count = get32(p + pos);
+    pos += 4;
+    if (count == 0 || count > kMaxRTFDEntries)
+        return refuse("bad RTFD entry count");
+    std::optional<std::string_view> rtf;
+    std::vector<std::string_view> names;
+    for (UInt32 e = 0; e < count; ++e) {
+        if (n - 4 - pos < 2)
+            return refuse("truncated RTFD entry");
+        const std::size_t nameLen = std::size_t(p[pos]) << 8 | p[pos + 1];
+        pos += 2;
+        if (nameLen == 0 || nameLen > kMaxNameLength || n - 4 - pos < nameLen + 4)
+            return refuse("bad RTFD entry name");
+        const std::string_view name = bytes.substr(pos, nameLen);
+        pos += nameLen;
+        if (name == "." || name == ".." || name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+            return refuse("bad RTFD entry name");
+        for (auto seen : names)
+            if (seen == name)
+                return refuse("repeated RTFD entry");
+        names.push_back(name);
+        const UInt32 len = get32(p + pos);
+        pos += 4;
+        if (len > n - 4 - pos)
+            return refuse("truncated RTFD entry");
+        if (name == "TXT.rtf")
+            rtf = bytes.substr(pos, len);
+        pos += len;
+    }
+    if (pos != n - 4)
+        return refuse("bytes after the RTFD entries");
+    if (!rtf)
+        return refuse("RTFD data without text");
+    return attributed_string_from_rtf(*rtf, error);
+}
+
+}

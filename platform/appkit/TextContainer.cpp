@@ -1,0 +1,14 @@
+#include "platform/appkit/TextContainer.h"
+
+#include <algorithm>
+
+NSRect NSTextContainer::lineFragmentRectForProposedRect(NSRect proposed, NSRect* remaining)
+{
+    if (remaining)
+        *remaining = NSMakeRect(0, 0, 0, 0);
+    if (proposed.origin.y + proposed.size.height > m_size.height)
+        return NSMakeRect(proposed.origin.x, proposed.origin.y, 0, proposed.size.height);
+    const float left = std::max(proposed.origin.x, 0.f);
+    const float right = std::min(proposed.origin.x + proposed.size.width, m_size.width);
+    return NSMakeRect(left, proposed.origin.y, std::max(right - left, 0.f), proposed.size.height);
+}

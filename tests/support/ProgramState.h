@@ -1,0 +1,28 @@
+// The one reset of program-wide state between tests. Every fixture of a program test
+// calls it in SetUp (and in TearDown when it leaves objects behind), so a test program
+// passes whole and in any order. A global that tests can change belongs to one of the
+// resets called here, never to a test's own clean-up.
+#pragma once
+
+#include "model/CurrentObject.h"
+#include "paths/PathEngineReset.h"
+#include "postscript/ObjectPostScript.h"
+#include "postscript/PrintingState.h"
+#include "render/WindowBackWorld.h"
+#include "shell/ProgressDialog.h"
+#include "styles/CurrentStyleSettings.h"
+
+namespace lv::test {
+
+inline void reset_program_state()
+{
+    lv::reset_object_model_globals();
+    lv::reset_path_engine_globals();
+    ResetCurrentStyleSettings();
+    lv::reset_progress();
+    lv::reset_copied_object_areas();
+    lv::reset_object_postscript();
+    lv::reset_printed_postscript();
+}
+
+}

@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (fd < 0)
             std::abort();
         ::close(fd);
+        static std::string made = tmpl;
+        std::atexit([] { ::unlink(made.c_str()); });
         return tmpl;
     }();
     int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

@@ -7,6 +7,7 @@
 #include "platform/files/Resources.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -32,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string tmpl = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/lv-fuzz-sidecar-XXXXXX";
         if (!mkdtemp(tmpl.data()))
             std::abort();
+        static std::string made = tmpl;
+        std::atexit([] { std::filesystem::remove_all(made); });
         return tmpl;
     }();
     if (size == 0)

@@ -31,3 +31,14 @@ OSStatus PMSessionPostScriptHandle(UInt32 session, Handle postScript)
 
 const std::string& lv::printed_postscript() { return printed(); }
 void lv::reset_printed_postscript() { printed().clear(); }
+
+void lv::reset_printing_state()
+{
+    gPrintingInProgress = gTemplateOnlyPrintPass = gPrinterAcceptsPostScript = 0;
+    gPrintSession = 0;
+    gTenfoldOutputScale = gEPSOutput = 0;
+    gPrintSourceRect = gPrintDestRect = Rect {};
+    gPrintKeepsObjectRects = gTiledPrinting = gPictureDrawnToOutput = 0;
+    gPrintTileOffset = Point {};
+    printed().clear();
+}

@@ -38,4 +38,6 @@ namespace lv {
 // The PostScript handed to the printing session so far, for tests.
 const std::string& printed_postscript();
 void reset_printed_postscript();
+// Back to no printing under way: every flag above cleared and nothing printed.
+void reset_printing_state();
 }

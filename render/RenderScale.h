@@ -10,6 +10,13 @@ extern UInt8 gDrawingForOutput;
 
 namespace lv {
 
+// Full size, drawing for the screen.
+inline void reset_render_scale()
+{
+    gRenderScalePercent = 100;
+    gDrawingForOutput = 0;
+}
+
 // The output scale and output flag of a drawing, put back on every way out of it.
 class ScopedRenderScale {
 public:

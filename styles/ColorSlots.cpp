@@ -9,6 +9,13 @@ Boolean gColorDrawingEnabled = true;
 SInt16 gScreenDepth = 32;
 Boolean gPrintingActive = false;
 
+void lv::reset_colour_switches()
+{
+    gColorDrawingEnabled = true;
+    gScreenDepth = 32;
+    gPrintingActive = false;
+}
+
 namespace {
 
 struct ClassicColor {

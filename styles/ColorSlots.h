@@ -11,6 +11,11 @@ extern Boolean gColorDrawingEnabled;
 extern SInt16 gScreenDepth;
 extern Boolean gPrintingActive;
 
+namespace lv {
+// Colour drawing on a 32-bit screen, no print job: the switches as the program starts.
+void reset_colour_switches();
+}
+
 // Tints are percentages 1-100; a stored byte outside that range is clamped on reading.
 constexpr UInt16 ClampTint(unsigned tint) { return UInt16(tint < 1 ? 1 : (tint > 100 ? 100 : tint)); }
 

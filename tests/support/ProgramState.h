@@ -8,8 +8,10 @@
 #include "paths/PathEngineReset.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
+#include "render/RenderScale.h"
 #include "render/WindowBackWorld.h"
 #include "shell/ProgressDialog.h"
+#include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 
 namespace lv::test {
@@ -19,10 +21,12 @@ inline void reset_program_state()
     lv::reset_object_model_globals();
     lv::reset_path_engine_globals();
     ResetCurrentStyleSettings();
+    lv::reset_colour_switches();
     lv::reset_progress();
     lv::reset_copied_object_areas();
     lv::reset_object_postscript();
-    lv::reset_printed_postscript();
+    lv::reset_printing_state();
+    lv::reset_render_scale();
 }
 
 }

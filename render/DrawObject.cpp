@@ -137,6 +137,15 @@ void CDrawObject::DecideNeededWorlds()
     worldWanted.fill(0);
     for (int slot : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 })
         SetSlotWanted(slot, true);
+    // The height map and the mask pair of each lighting effect switched on.
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const bool lit = s.doEmboss || s.doBevel || s.doTexture || s.doGloss;
+    SetSlotWanted(25, lit);
+    const UInt8 on[4] = { s.doEmboss, s.doBevel, s.doTexture, s.doGloss };
+    for (int effect = 0; effect < 4; ++effect) {
+        SetSlotWanted(16 + 2 * effect, on[effect] != 0);
+        SetSlotWanted(17 + 2 * effect, on[effect] != 0);
+    }
 }
 
 void CDrawObject::NoteKeptWorlds()
@@ -320,8 +329,9 @@ OSErr CDrawObject::RenderObject()
     if (err != noErr)
         return err;
     NoteValidWorlds();
-    for (int slot : { 0, 1, 2, 3, 4, 5, 6, 10, 11 })
-        SetSlotInUse(slot, true);
+    for (int slot : { 0, 1, 2, 3, 4, 5, 6, 10, 11, 16, 17, 18, 19, 20, 21, 22, 23, 25 })
+        SetSlotInUse(slot, SlotWanted(slot));
+    std::fill(std::begin(lightingBuilt), std::end(lightingBuilt), 0);
     if (!CObjectCache::LockWorlds(true))
         return memFullErr;
     err = RenderBasicMasks(true, {});

@@ -63,6 +63,8 @@ public:
     // for the fill, pinstripe and outline, so that every piece of an object drawn in
     // pieces stretches alike.
     UInt8 levelRanges[5][2] {};
+    // Lighting masks built in this render: emboss, bevel, texture, gloss.
+    UInt8 lightingBuilt[4] {};
     // The recipe of the last composite (null before the first).
     const CompositeRecipe* lastRecipe = nullptr;
     SInt16 savedShadowScalePercent = 100;

@@ -222,6 +222,13 @@ OSErr CDrawObject::CompositeObject(Boolean recomposite)
     SelectWorkingWorlds(recipe->resultMask == 2, drawn == 1);
     cachedSourceWorld = worldSlot[recipe->resultColour];
     cachedMaskWorld = worldSlot[recipe->resultMask];
+    // Lighting goes onto the composed colour, by priority; the masks are built once a
+    // render and reused when recompositing.
+    if (s.doEmboss || s.doBevel || s.doTexture || s.doGloss) {
+        EnsureLightingDrawPriorities(this);
+        for (SInt16 priority = 1; priority <= 4; ++priority)
+            ApplyLightingEffectsOfPriority(this, cachedSourceWorld, nullptr, worldRect, priority, true);
+    }
     return MakeFinishedImagePair();
 }
 

@@ -73,8 +73,7 @@ TEST(CompositeRecipeTable, OnlyRecipeHHasATwoMaskOpacityStep)
 {
     for (const CompositeRecipe& r : CompositeRecipes()) {
         for (const RecipeStep& s : r.steps) {
-            if (s.op == RecipeOp::Opacity && s.twoMasks)
-                EXPECT_STREQ(r.name, "H");
+            EXPECT_FALSE(s.op == RecipeOp::Opacity && s.twoMasks && std::string(r.name) != "H") << r.name;
         }
     }
 }

@@ -202,6 +202,33 @@ TEST_F(RecipeMatrix, EveryRecipeOfThePartMixesAndStrokeModes)
     compare_with_golden("recipes-100", page.image());
 }
 
+TEST_F(RecipeMatrix, EmbossBevelTextureAndGlossLighting)
+{
+    // Panels and a text lit by each effect alone, then by all four in their priorities.
+    PageWorld page({ 0, 0, 44 * 2, 70 * 5 });
+    for (int effect = 0; effect < 5; ++effect) {
+        StyleSpec s;
+        s.fill = { 1, kRed, kGold, 0 };
+        s.outline = { 1, kNavy, kNavy, 2 };
+        s.fillType = 2;
+        s.fillDirection = 90;
+        for (int i = 0; i < 4; ++i)
+            s.lighting[i] = effect == 4 || i == effect;
+        s.embossType = 0;
+        SInt16 left = SInt16(effect * 70 + 8);
+        panel({ 8, left, 36, SInt16(left + 54) }, s);
+    }
+    StyleSpec t;
+    t.fill = { 1, kRed, kGold, 0 };
+    t.fillType = 2;
+    t.lighting[1] = true;
+    t.lighting[3] = true;
+    ObjectRecHandle text = text_object({ 50, 8, 82, 200 });
+    apply_style(text, t);
+    draw_all(page.world);
+    compare_with_golden("lighting-100", page.image());
+}
+
 TEST_F(RecipeMatrix, StrokeModeRecipesAtThe300DpiOutputScale)
 {
     // The recipes whose strokes reach beyond the shape by widths and blurs that scale.

@@ -42,6 +42,9 @@ struct StyleSpec {
     UInt8 opacityEnd[3] { 100, 100, 100 };
     UInt8 opacityRamp[3] {};
     UInt8 noise[3] {};
+    // Lighting: emboss, bevel, texture, gloss switched on, with the new-style defaults.
+    bool lighting[4] {};
+    SInt16 embossType = 1;
 };
 
 inline void set_slot(StyleRecord& s, int slot, const RGBColor& rgb)
@@ -102,6 +105,28 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& spec)
         noise[p]->set_noiseValue(spec.noise[p]);
         noise[p]->set_useNoise(spec.noise[p] != 0);
     }
+    LightingRec* lights[4] = { &s.extraStyleInfo.embossRecord, &s.extraStyleInfo.bevelRecord,
+        &s.extraStyleInfo.textureRecord, &s.extraStyleInfo.glossRecord };
+    const unsigned priority[4] = { 4, 3, 1, 2 };
+    for (int i = 0; i < 4; ++i) {
+        LightingRec& l = *lights[i];
+        std::memset(&l, 0, sizeof l);
+        l.elevation = 30 << 16;
+        l.azimuth = 135 << 16;
+        l.hiLightColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+        l.loLightColor = { 0, 0, 0 };
+        l.hiLightWidth = l.loLightWidth = 6 << 16;
+        l.hiLightSaturation = l.loLightSaturation = 100;
+        l.set_bevelShapeIndex(2);
+        l.set_embossType(unsigned(spec.embossType));
+        l.set_creaseLocation(1);
+        l.set_drawPriority(priority[i]);
+    }
+    s.extraStyleInfo.glossRecord.glossInfo = { 6, 4, 4, 0, 0, 0 };
+    s.extraStyleInfo.set_doEmboss(spec.lighting[0]);
+    s.extraStyleInfo.set_doBevel(spec.lighting[1]);
+    s.extraStyleInfo.set_doTexture(spec.lighting[2]);
+    s.extraStyleInfo.set_doGloss(spec.lighting[3]);
     MarkObjectChanged(h, true);
 }
 

@@ -23,6 +23,7 @@
 #include "styles/StyleWidthScaling.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 SInt32 ScaleByRenderPercent(SInt32 value) { return SInt32(SInt64(value) * gRenderScalePercent / 100); }
@@ -424,6 +425,9 @@ OSErr CShadowObject::RenderObject()
     objectBounds = mainDrawObject->objectBounds;
     Rect r = mainDrawObject->finishedImageRect;
     OffsetRect(&r, shadowOffsetH, shadowOffsetV);
+    // A block or zoom shadow reaches from the object itself to its offset copy.
+    if (SInt16 kind = CurrentShadowKind(); kind == kShadowBlock || kind == kShadowZoom)
+        UnionRect(&r, &mainDrawObject->finishedImageRect, &r);
     InsetRect(&r, SInt16(-worldMargin), SInt16(-worldMargin));
     worldRect = r;
     worldBounds = { 0, 0, SInt16(r.bottom - r.top), SInt16(r.right - r.left) };
@@ -451,13 +455,8 @@ OSErr CShadowObject::CompositeObject(Boolean)
         ForeColor(blackColor);
         BackColor(whiteColor);
         EraseRect(&worldRect);
-        // The silhouette of the object, moved by the shadow offset.
-        Rect src = mainDrawObject->finishedImageRect;
-        Rect dst = src;
-        OffsetRect(&dst, shadowOffsetH, shadowOffsetV);
-        CopyBits(GetPortBitMapForCopyBits(mainDrawObject->finishedMaskWorld), GetPortBitMapForCopyBits(mask), &src,
-            &dst, srcCopy, nullptr);
     }
+    StampShadowSilhouettes(mask);
     SInt32 fuzz = ScaleByRenderPercent(gCurrentStyleSettings.parts[kPartShadowFill].fuzziness);
     if (fuzz > 0) {
         CBlurMask blur;
@@ -468,6 +467,77 @@ OSErr CShadowObject::CompositeObject(Boolean)
     MaskToAlpha32(GetGWorldPixMap(image), GetGWorldPixMap(mask), &worldRect, false);
     maskContentBounds = worldRect;
     return noErr;
+}
+
+void CShadowObject::StampShadowSilhouettes(GWorldPtr mask)
+{
+    // The object's silhouette stamped into the mask (coverage is the smaller value) at
+    // rectangles from the object's own to its offset copy: one for a drop shadow, one a
+    // pixel of the offset for a block, the zoom steps for a zoom shadow.
+    const Rect from = mainDrawObject->finishedImageRect;
+    Rect to = from;
+    OffsetRect(&to, shadowOffsetH, shadowOffsetV);
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const SInt16 kind = CurrentShadowKind();
+    SInt32 steps = 0;
+    if (kind == kShadowBlock) {
+        steps = std::max(std::abs(SInt32(shadowOffsetH)), std::abs(SInt32(shadowOffsetV)));
+    } else if (kind == kShadowZoom) {
+        // The far copy is scaled by the shadow scale about its centre; the step count
+        // follows the corner distance and the density, at most kMaxShadowSteps.
+        const SInt32 scale = s.shadowScale > 0 ? s.shadowScale : 100;
+        const SInt32 dw = (to.right - to.left) * (scale - 100) / 200, dh = (to.bottom - to.top) * (scale - 100) / 200;
+        InsetRect(&to, SInt16(-dw), SInt16(-dh));
+        SInt32 n = 0;
+        for (int corner = 0; corner < 4; ++corner) {
+            SInt32 x0 = corner & 1 ? from.right : from.left, y0 = corner & 2 ? from.bottom : from.top;
+            SInt32 x1 = corner & 1 ? to.right : to.left, y1 = corner & 2 ? to.bottom : to.top;
+            n = std::max<SInt32>(n, SInt32(std::hypot(double(x1 - x0), double(y1 - y0))));
+        }
+        const SInt32 density = s.shadowDensity > 0 ? s.shadowDensity : 100;
+        steps = n * density / 100 * 100 / std::max<SInt32>(gRenderScalePercent, 1);
+    }
+    steps = std::clamp<SInt32>(steps, 0, kMaxShadowSteps);
+    PixMapHandle mpm = GetGWorldPixMap(mask);
+    OSErr err = noErr;
+    GWorldPtr stamp = steps > 0 ? lv::new_cache_world(8, worldRect, &err) : nullptr;
+    for (SInt32 i = steps; i >= 0; --i) {
+        Rect r = to;
+        if (steps > 0) {
+            r.left = SInt16(from.left + (to.left - from.left) * i / steps);
+            r.top = SInt16(from.top + (to.top - from.top) * i / steps);
+            r.right = SInt16(from.right + (to.right - from.right) * i / steps);
+            r.bottom = SInt16(from.bottom + (to.bottom - from.bottom) * i / steps);
+        }
+        GWorldPtr target = stamp ? stamp : mask;
+        SavedPort port;
+        SetGWorld(target, nullptr);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        if (stamp)
+            EraseRect(&worldRect);
+        CopyBits(GetPortBitMapForCopyBits(mainDrawObject->finishedMaskWorld), GetPortBitMapForCopyBits(target), &from,
+            &r, srcCopy, nullptr);
+        if (!stamp)
+            break;
+        // Fading zoom shadows: type 7 fades the near copies, type 8 the far ones.
+        UInt32 fade = 0;
+        if (kind == kShadowZoom && s.shadowFillType == 7)
+            fade = UInt32(255 - i * 255 / steps);
+        else if (kind == kShadowZoom && s.shadowFillType == 8)
+            fade = UInt32(i * 255 / steps);
+        PixMapHandle spm = GetGWorldPixMap(stamp);
+        for (SInt32 y = 0; y < PlaneHeight(); ++y) {
+            UInt8* out = reinterpret_cast<UInt8*>(GetPixBaseAddr(mpm)) + y * GetPixRowBytes(mpm);
+            const UInt8* in = reinterpret_cast<const UInt8*>(GetPixBaseAddr(spm)) + y * GetPixRowBytes(spm);
+            for (SInt32 x = 0; x < PlaneWidth(); ++x) {
+                UInt32 v = in[x] + ((255 - in[x]) * fade) / 255;
+                out[x] = UInt8(std::min<UInt32>(out[x], v));
+            }
+        }
+    }
+    if (stamp)
+        DisposeGWorld(stamp);
 }
 
 // ---- Registry access -------------------------------------------------------------------------

@@ -98,6 +98,9 @@ void ApplyPartOpacity(CDrawObject* drawObject, const OpacityInfo& opacity, UInt8
 void CopyMaskedToPort(GWorldPtr source, GWorldPtr mask, CGrafPtr destination, const Rect* sourceRect,
     const Rect* maskRect, const Rect* destRect, SInt16 mode, RgnHandle maskRegion);
 
+// The most silhouette copies a block or zoom shadow is made of.
+constexpr SInt32 kMaxShadowSteps = 64;
+
 enum : SInt16 { kShadowNone = 0, kShadowDrop = 1, kShadowBlock = 2, kShadowCast = 3, kShadowZoom = 4 };
 
 class CShadowObject : public CDrawObject {
@@ -109,6 +112,9 @@ public:
 
     // The kind of shadow the current style draws (kShadowNone without one).
     static SInt16 CurrentShadowKind();
+
+    // The silhouettes of the object that make the shadow's mask.
+    void StampShadowSilhouettes(GWorldPtr mask);
 
     CDrawObject* mainDrawObject = nullptr;
     SInt16 shadowOffsetH = 0;

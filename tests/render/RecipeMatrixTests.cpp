@@ -229,6 +229,23 @@ TEST_F(RecipeMatrix, EmbossBevelTextureAndGlossLighting)
     compare_with_golden("lighting-100", page.image());
 }
 
+TEST_F(RecipeMatrix, BlockAndZoomShadows)
+{
+    // A drop, a block, a zoom and the two fading zooms: the silhouette swept or stepped
+    // from the object to its offset copy.
+    PageWorld page({ 0, 0, 60, 70 * 5 });
+    const UInt16 types[] = { 1, 5, 6, 7, 8 };
+    for (int i = 0; i < 5; ++i) {
+        StyleSpec s = matrix_style(kFills[0], kMixes[3], 0, 12);
+        s.shadowFillType = types[i];
+        SInt16 left = SInt16(i * 70 + 8);
+        panel({ 8, left, 36, SInt16(left + 44) }, s);
+    }
+    draw_all(page.world);
+    EXPECT_EQ(lv::render_counters().shadowsRendered, 5u);
+    compare_with_golden("shadows-100", page.image());
+}
+
 TEST_F(RecipeMatrix, StrokeModeRecipesAtThe300DpiOutputScale)
 {
     // The recipes whose strokes reach beyond the shape by widths and blurs that scale.

@@ -12,6 +12,12 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "model/ShapeConversions.h"
+#include "model/ObjectRegions.h"
+#include "model/Undo.h"
+#include "model/CurrentDocument.h"
+#include "foundation/SmallStateRoutines.h"
+#include "render/RenderServices.h"
+#include "shell/WindowTable.h"
 #include "paths/StoredPaths.h"
 #include "paths/SampledEdges.h"
 #include "postscript/PostScriptServices.h"
@@ -241,4 +247,38 @@ SInt16 LimitStarValue(SInt32 value, SInt32 spikes)
 {
     const SInt32 limit = std::clamp<SInt32>(spikes > 0 ? 600 / spikes : 90, 10, 90);
     return SInt16(std::clamp<SInt32>(limit * value / 90, 2, std::max<SInt32>(limit, 2)));
+}
+
+SInt32 FlipActiveObject(SInt32 flipHorizontal, SInt32 flipVertical, SInt32 passedOn)
+{
+    const ObjectRecHandle h = gCurObjectHandle;
+    const PanelObjectData* d = lv::styled_prefix(h);
+    if (!d || d->shape.IsCircleRec || !IsSingleStyledSelection())
+        return 0;
+    // The area the object covers now is redrawn together with the flipped one.
+    RgnHandle before = NewRgn();
+    if (before)
+        MakeObjectRegion(before, false, false, 1, 1, false);
+    PrepareUndo(kUndoShape, 0, 8, 0);
+    if (flipHorizontal)
+        MirrorEnvelopeHorizontally(passedOn);
+    if (flipVertical)
+        MirrorEnvelopeVertically(passedOn);
+    const unsigned kind = lv::kind_of(h);
+    if (kind >= kCircleTextObject && kind <= kCirclePanelObject)
+        MarkObjectChanged(h, true);
+    RecalcObjectBounds(h);
+    if (before) {
+        RgnHandle after = NewRgn();
+        if (after) {
+            MakeObjectRegion(after, false, false, 1, 1, false);
+            UnionRgn(before, after, before);
+            DisposeRgn(after);
+        }
+        if (gFrontDocumentWindow)
+            InvalidateDocumentRectRegion(before);
+        DisposeRgn(before);
+    }
+    gFileIsDirty = 1;
+    return 1;
 }

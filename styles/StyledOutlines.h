@@ -36,6 +36,11 @@ void BuildObjectOutlines(void* unused, SInt32 multiplier);
 // recording a subpath start.
 Boolean AppendMarkedQDOutlinePoint(SInt32 h, SInt32 v, SInt32 kind);
 
+// Mirrors the active styled object's envelope left to right and/or top to bottom about
+// the centre of its bounds, with undo, and redraws what it covered and covers. Nothing
+// (0) for an arc record or unless exactly one styled object is selected.
+SInt32 FlipActiveObject(SInt32 flipHorizontal, SInt32 flipVertical, SInt32 passedOn);
+
 // ---- List operations kept for completeness ------------------------------------------
 // A copy of the integer list's nodes and count, put back (and released) on restore.
 void SaveQDOutlineList();

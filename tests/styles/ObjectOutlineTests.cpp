@@ -1,12 +1,17 @@
 // The active styled object's outline in the integer list, and the small list operations.
 #include "model/DocumentFixture.h"
 
+#include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"
+#include "model/ObjectList.h"
+#include "model/Undo.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/ShapeOutlines.h"
 #include "styles/RegionPainting.h"
 #include "styles/StyledOutlines.h"
+
+#include <cstring>
 
 namespace {
 
@@ -80,4 +85,47 @@ TEST_F(ObjectOutlineTest, ListOperations)
     // limit = 600 / spikes within 10..90; limit × value / 90, within 2..limit.
     for (Case c : { Case { 90, 5, 90 }, Case { 45, 12, 25 }, Case { 90, 100, 10 }, Case { 0, 5, 2 }, Case { 500, 20, 30 } })
         EXPECT_EQ(LimitStarValue(c.value, c.spikes), c.limited) << c.value << "/" << c.spikes;
+}
+
+TEST_F(ObjectOutlineTest, FlipMirrorsTheEnvelopeAboutItsCentreAndUndoes)
+{
+    ASSERT_EQ(NewObject(Rect { 100, 200, 220, 440 }, kPanelObject, Handle(), true, 0), 1);
+    ObjectRecHandle h = gCurObjectHandle;
+    DistortionRec& shape = lv::styled_prefix(h)->shape;
+    // A skewed envelope, so that a mirror shows in every point.
+    shape.topPt1 = Point { 110, 210 };
+    shape.botPt2 = Point { 215, 430 };
+    const DistortionRec before = shape;
+    const Rect b = before.boundsR;
+
+    EXPECT_EQ(FlipActiveObject(1, 0, 0), 1);
+    const DistortionRec& flipped = lv::styled_prefix(h)->shape;
+    EXPECT_EQ(flipped.topPt1.h, b.left + b.right - 210);
+    EXPECT_EQ(flipped.topPt1.v, 110);
+    EXPECT_EQ(flipped.botPt2.h, b.left + b.right - 430);
+    EXPECT_EQ(lv::shape_f_of(h)->topPt1.h >> 16, flipped.topPt1.h);
+
+    FlipActiveObject(0, 1, 0);
+    EXPECT_EQ(lv::styled_prefix(h)->shape.topPt1.v, b.top + b.bottom - 110);
+
+    PerformUndo();
+    EXPECT_EQ(lv::styled_prefix(h)->shape.topPt1.h, b.left + b.right - 210) << "undo takes back the last flip";
+    EXPECT_EQ(lv::styled_prefix(h)->shape.topPt1.v, 110);
+}
+
+TEST_F(ObjectOutlineTest, FlipLeavesArcRecordsAndOtherSelectionsAlone)
+{
+    ASSERT_EQ(NewObject(Rect { 100, 200, 220, 440 }, kCirclePanelObject, Handle(), true, 0), 1);
+    const DistortionRec arc = lv::styled_prefix(gCurObjectHandle)->shape;
+    ASSERT_TRUE(arc.IsCircleRec);
+    EXPECT_EQ(FlipActiveObject(1, 1, 0), 0);
+    EXPECT_EQ(std::memcmp(&lv::styled_prefix(gCurObjectHandle)->shape, &arc, sizeof arc), 0);
+
+    ASSERT_EQ(NewObject(Rect { 300, 200, 320, 440 }, kPanelObject, Handle(), true, 0), 1);
+    ASSERT_EQ(NewObject(Rect { 400, 200, 420, 440 }, kPanelObject, Handle(), true, 0), 1);
+    for (ObjectRecHandle o = GetLastObject(); o; o = lv::prev_of(o))
+        (*o)->set_active(1);
+    const DistortionRec panel = lv::styled_prefix(gCurObjectHandle)->shape;
+    EXPECT_EQ(FlipActiveObject(1, 0, 0), 0);
+    EXPECT_EQ(std::memcmp(&lv::styled_prefix(gCurObjectHandle)->shape, &panel, sizeof panel), 0);
 }

@@ -385,4 +385,19 @@ TEST(BumpMapTest, FlatAreasTakeTheBackgroundAndSlopesFollowTheLight)
     UInt16 background;
     bump.Shade(pi, pi / 4, 4, &background);
     EXPECT_GT(ramp[size_t(2 * w + 4)], background);
+
+    // The 8-bit twin: integer light, z component 1530 / width45.
+    std::vector<UInt8> bytes(size_t(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bytes[size_t(y * w + x)] = UInt8(10 + 20 * x);
+    CBumpMap small;
+    ASSERT_EQ(small.SetImage(bytes.data(), &r, w), noErr);
+    UInt8 flat = 0;
+    small.Shade(0, pi / 6, 5, &flat);
+    const SInt32 lx = SInt32(std::cos(pi / 6) * 255.9), lz = SInt32(std::sin(pi / 6) * 255.9), nz = 1530 / 5;
+    EXPECT_EQ(flat, UInt8(lz));
+    const SInt32 d = -120 * lx + nz * lz;
+    EXPECT_EQ(bytes[size_t(2 * w + 3)], UInt8(std::max(0.0, d / std::hypot(120.0, double(nz)))));
+    EXPECT_EQ(bytes[size_t(w)], 10) << "border column";
 }

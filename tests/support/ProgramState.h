@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/CurrentObject.h"
-#include "paths/PathEngineReset.h"
+#include "paths/PathEngineState.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/RenderScale.h"

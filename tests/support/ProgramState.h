@@ -13,6 +13,7 @@
 #include "shell/ProgressDialog.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/FlipDialogs.h"
 
 namespace lv::test {
 
@@ -27,6 +28,7 @@ inline void reset_program_state()
     lv::reset_object_postscript();
     lv::reset_printing_state();
     lv::reset_render_scale();
+    lv::reset_option_dialog_globals();
 }
 
 }

@@ -107,7 +107,7 @@ TEST_F(CocoaTextTest, ContainerRunsSkipNarrowPartsAndNeverReadPastTheStoredRuns)
     ASSERT_TRUE(container.changeTextContainerRegion(nullptr, comb));
     EXPECT_FALSE(container.changeTextContainerRegion(nullptr, comb)) << "an equal region changes nothing";
     EXPECT_FALSE(FindBandFragments(0, 14, &gDrawingContainerInfo));
-    EXPECT_EQ(gDrawingContainerInfo.fragmentCount, 150) << "every run is counted, 128 stored";
+    EXPECT_EQ(SInt32(gDrawingContainerInfo.fragmentCount), 150) << "every run is counted, 128 stored";
     // The rest of a line scans the stored runs only; none fits, so the line starts again
     // lower down, where the wide part is.
     NSRect rest = NSMakeRect(300, 0, 1e6f, 14);

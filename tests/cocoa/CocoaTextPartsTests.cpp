@@ -8,6 +8,9 @@
 #include "model/CurrentObject.h"
 #include "model/SelectionQueries.h"
 #include "platform/appkit/FontManager.h"
+#include "platform/cf/CFArray.h"
+#include "platform/cf/CFNumber.h"
+#include "platform/cf/CFPreferences.h"
 #include "platform/core/TextEdit.h"
 #include "render/RectUtilities.h"
 #include "styles/CurrentStyleSettings.h"
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -359,6 +363,51 @@ TEST_F(CocoaTextTest, FillSeriesOfTheSelectedTextsAndTheirColours)
     for (UInt32 i = 0; i < storage(plain)->length(); ++i)
         EXPECT_FALSE(storage(plain)->attributesAtIndex(i).foregroundColor) << i;
     EXPECT_TRUE(storage(other)->attributesAtIndex(0).foregroundColor);
+}
+
+// The guides colour comes from the defaults; a missing or short entry is replaced by the
+// default colour, which is written back.
+TEST_F(CocoaTextTest, GuidesColourComesFromTheDefaults)
+{
+    char folder[] = "/tmp/lv-cocoa-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const char* previous = getenv("XDG_CONFIG_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    lv::preferences_reset_cache();
+
+    auto start = [] {
+        lv::reset_cocoa_layer();
+        StartCocoaLayer();
+        return std::vector<float>(gGuidesColor, gGuidesColor + 4);
+    };
+    const std::vector<float> fallback { 0.7f, 0.0f, 0.0f, 0.5f };
+    EXPECT_EQ(start(), fallback) << "nothing stored";
+    ASSERT_TRUE(ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"))) << "the default is written";
+
+    ZQController::userDefaultsSetColor({ 0.25, 0.5, 0.75, 1.0 }, CFSTR("GuidesColor"));
+    EXPECT_EQ(start(), (std::vector<float> { 0.25f, 0.5f, 0.75f, 1.0f }));
+
+    double three[3] = { 1, 1, 1 };
+    const void* numbers[3];
+    for (int i = 0; i < 3; ++i)
+        numbers[i] = CFNumberCreate(nullptr, kCFNumberDoubleType, &three[i]);
+    CFArrayRef shortArray = CFArrayCreate(nullptr, numbers, 3, &kCFTypeArrayCallBacks);
+    CFPreferencesSetAppValue(CFSTR("GuidesColor"), shortArray, kCFPreferencesCurrentApplication);
+    EXPECT_FALSE(ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"))) << "three numbers are no colour";
+    EXPECT_EQ(start(), fallback);
+    CFPreferencesSetAppValue(CFSTR("GuidesColor"), CFSTR("red"), kCFPreferencesCurrentApplication);
+    EXPECT_FALSE(ZQController::userDefaultsColorForKey(CFSTR("GuidesColor")));
+    CFRelease(shortArray);
+    for (const void* n : numbers)
+        CFRelease(n);
+
+    if (previous)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    lv::preferences_reset_cache();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CocoaTextTest, BeforeTheLayerStartsEveryCallIsNeutral)

@@ -184,6 +184,9 @@ void lv::reset_cocoa_layer()
     gCurGlyphIndex = 0;
     gCurLineIndex = 0;
     gWhiteSpaceGlyphCount = 0;
+    gCocoaScreenUpdateNesting = 0;
+    gCompositionRenderingSuspended = 0;
+    gColorPanelTarget = 0;
     ZQController::setSharedFontForGlyphPaths(nullptr);
 }
 

@@ -410,6 +410,42 @@ TEST_F(CocoaTextTest, GuidesColourComesFromTheDefaults)
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(CocoaTextTest, BridgeServicesBesideTheText)
+{
+    // Suspensions nest; an unmatched enable never takes the count below 0.
+    DisableAllScreenUpdates();
+    DisableAllScreenUpdates();
+    EXPECT_EQ(gCocoaScreenUpdateNesting, 2);
+    EnableAllScreenUpdates();
+    EnableAllScreenUpdates();
+    EnableAllScreenUpdates();
+    EXPECT_EQ(gCocoaScreenUpdateNesting, 0);
+
+    SuspendCompositionRendering();
+    EXPECT_EQ(gCompositionRenderingSuspended, 1);
+    ResumeCompositionRendering();
+    EXPECT_EQ(gCompositionRenderingSuspended, 0);
+
+    EXPECT_EQ(PlainStringFromRTF("{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 Caf\\'e9 {\\b bold}\\par next}"),
+        u"Caf\u00e9 bold\nnext");
+    EXPECT_EQ(PlainStringFromRTF("not rtf"), u"");
+    EXPECT_EQ(PlainStringFromRTF("{\\rtf1 cut"), u"") << "truncated data reads as nothing";
+
+    CGColorRef colour = CreateCGColorFromNSColor({ 0.25, 0.5, 0.75, 0.5 });
+    const CGFloat* c = CGColorGetComponents(colour);
+    EXPECT_EQ(std::vector<CGFloat>(c, c + 4), (std::vector<CGFloat> { 0.25, 0.5, 0.75, 0.5 }));
+    CGColorRelease(colour);
+
+    EXPECT_NE(GetATSFontForNSFont(font("Helvetica", 12)), 0u);
+
+    ObjectRecHandle h = text_object(u"coloured");
+    storage(h)->modifyAttributes({ 0, 8 }, [](TextAttributes& a) { a.foregroundColor = NSColor { 0, 1, 0, 1 }; });
+    (*h)->set_active(1);
+    RemoveTextColorAttributes();
+    EXPECT_FALSE(storage(h)->attributesAtIndex(3).foregroundColor);
+    EXPECT_EQ(ChangeCocoaText(u"ignored"), 0);
+}
+
 TEST_F(CocoaTextTest, BeforeTheLayerStartsEveryCallIsNeutral)
 {
     ObjectRecHandle h = text_object(u"Text", 12);
@@ -423,6 +459,12 @@ TEST_F(CocoaTextTest, BeforeTheLayerStartsEveryCallIsNeutral)
     MakeCustomPathFromCocoaText(h, path, false);
     EXPECT_EQ(GetHandleSize(path), 0);
     DisposeHandle(path);
+    storage(h)->modifyAttributes({ 0, 4 }, [](TextAttributes& a) { a.foregroundColor = NSColor { 0, 1, 0, 1 }; });
+    (*h)->set_active(1);
+    RemoveTextColorAttributes();
+    ApplyPendingFontSizeChange(40);
+    EXPECT_TRUE(storage(h)->attributesAtIndex(0).foregroundColor) << "no controller, no change";
+    EXPECT_EQ(storage(h)->attributesAtIndex(0).font->pointSize, 12);
     StartCocoaLayer();
     EXPECT_EQ(CountGlyphsInTextObject(h), 4) << "the text system needs no editor window";
 }

@@ -4,6 +4,7 @@
 // resets called here, never to a test's own clean-up.
 #pragma once
 
+#include "documents/PageSetupRecord.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
 #include "postscript/ObjectPostScript.h"
@@ -29,6 +30,7 @@ inline void reset_program_state()
     lv::reset_printing_state();
     lv::reset_render_scale();
     lv::reset_option_dialog_globals();
+    lv::reset_page_setup_globals();
 }
 
 }

@@ -131,7 +131,13 @@ void lv::reset_cocoa_layer()
     gTopAnnotationExtra = 0;
     gStyledGlyphDrawing = 0;
     gSuspendFillSeriesColoring = 0;
+    gFillSeriesUnit = 0;
     gPendingFontPanelAction = 0;
+    gCurTextBox = {};
+    gCurGlyphBox = {};
+    gCurGlyphIndex = 0;
+    gCurLineIndex = 0;
+    gWhiteSpaceGlyphCount = 0;
     ZQController::setSharedFontForGlyphPaths(nullptr);
 }
 

@@ -52,6 +52,8 @@ public:
     void forceLayout();
     static float heightOfAttributedString(const NSAttributedString& text, float width);
     void forceTextUpdate();
+    // Takes the foreground colours out of the first selected text object's text.
+    void removeTextColorAttributes();
 
     // Outlines of laid-out text.
     int MakeCachedPathFromCocoaText(ObjectRecHandle text, Boolean flat, Boolean custom, Handle customPath);

@@ -6,6 +6,7 @@
 #include "foundation/BezierPathAdditions.h"
 #include "model/DocumentFixture.h"
 #include "model/CurrentObject.h"
+#include "model/SelectionQueries.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/core/TextEdit.h"
 #include "render/RectUtilities.h"
@@ -321,6 +322,43 @@ TEST_F(CocoaTextTest, StylePartWidthsAndColours)
     }
     gPatternTable = programTable;
     gCurrentStyleSettings = saved;
+}
+
+// Switching the fill series of the selected texts: a series set on each selected text
+// (unselected ones untouched); switching it off also takes the colours out of the text.
+TEST_F(CocoaTextTest, FillSeriesOfTheSelectedTextsAndTheirColours)
+{
+    ObjectRecHandle first = text_object(u"red text");
+    ObjectRecHandle second = text_object(u"more");
+    ObjectRecHandle other = text_object(u"left alone");
+    for (ObjectRecHandle h : { first, second, other })
+        storage(h)->modifyAttributes({ 0, storage(h)->length() }, [](TextAttributes& a) {
+            a.foregroundColor = NSColor { 1, 0, 0, 1 };
+        });
+    (*first)->set_active(1);
+    (*second)->set_active(1);
+    (*other)->set_active(0);
+
+    ASSERT_TRUE(ClearTextColorAndRefresh(true, 5, true));
+    for (ObjectRecHandle h : { first, second }) {
+        const StyleRecord& style = lv::text_data(h)->style;
+        EXPECT_EQ(style.useFillSeriesSpec(), 1);
+        EXPECT_EQ(style.fillSeriesType, 5);
+        EXPECT_EQ(style.fillSeriesRepeat(), 1);
+        EXPECT_EQ(style.mainFillTextureType.fillKind(), 1);
+        EXPECT_EQ(style.mainFill, 1);
+        EXPECT_TRUE(storage(h)->attributesAtIndex(0).foregroundColor) << "colours stay while a series is on";
+    }
+    EXPECT_EQ(lv::text_data(other)->style.useFillSeriesSpec(), 0);
+
+    ASSERT_TRUE(ClearTextColorAndRefresh(false, 1, false));
+    EXPECT_EQ(lv::text_data(first)->style.useFillSeriesSpec(), 0);
+    EXPECT_EQ(lv::text_data(second)->style.fillSeriesType, 1);
+    ObjectRecHandle plain;
+    ASSERT_TRUE(GetFirstSelectedPlainText(&plain));
+    for (UInt32 i = 0; i < storage(plain)->length(); ++i)
+        EXPECT_FALSE(storage(plain)->attributesAtIndex(i).foregroundColor) << i;
+    EXPECT_TRUE(storage(other)->attributesAtIndex(0).foregroundColor);
 }
 
 TEST_F(CocoaTextTest, BeforeTheLayerStartsEveryCallIsNeutral)

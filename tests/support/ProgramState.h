@@ -11,6 +11,10 @@
 #include "postscript/PrintingState.h"
 #include "render/RenderScale.h"
 #include "render/WindowBackWorld.h"
+#include "shell/AppleEventHandlers.h"
+#include "shell/ErrorAlerts.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuEnabling.h"
 #include "shell/ProgressDialog.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
@@ -31,6 +35,10 @@ inline void reset_program_state()
     lv::reset_render_scale();
     lv::reset_option_dialog_globals();
     lv::reset_page_setup_globals();
+    lv::reset_menu_bar();
+    lv::reset_menu_enabling();
+    lv::reset_error_alerts();
+    lv::reset_apple_event_handlers();
 }
 
 }

@@ -11,6 +11,45 @@ resource 'MENU' 299 "Saved Setups" {
     item "-"
 }
 
+# The units of the setup dialog: item n shows sizes in setup unit n - 1.
+resource 'MENU' 370 "Setup Units" {
+    title "Units"
+    item "Screen Units"
+    item "Inches"
+    item "Centimetres"
+    item "Picas"
+    item "Points"
+}
+
+# The construction templates of the setup dialog. Item 1 is no template; the template
+# types sit at fixed items between separators, and only those a document kind can carry
+# are enabled.
+resource 'MENU' 309 "Construction Templates" {
+    title "Template"
+    item "None"
+    item "-"
+    item "Fold-Up Box"
+    item "Type 2" disabled
+    item "Type 3" disabled
+    item "Type 4" disabled
+    item "-"
+    item "Type 5" disabled
+    item "Type 6" disabled
+    item "Type 7" disabled
+    item "Type 8" disabled
+    item "Type 9" disabled
+    item "-"
+    item "Type 10" disabled
+    item "Type 11" disabled
+    item "-"
+    item "Gift Bag"
+    item "Gift Bag with Gusset"
+    item "-"
+    item "Type 14" disabled
+    item "Type 15" disabled
+    item "Type 16" disabled
+}
+
 resource 'docX' 257 {
     page { 0, 0, 792, 612 }
     kind 1

@@ -500,27 +500,6 @@ resource 'MENU' 141 "Style Kinds" {
     item "Panel Styles"
 }
 
-resource 'MENU' 299 "Palette Sizes" {
-    title "Size"
-    item "Small"
-    item "Medium"
-    item "Large"
-}
-
-resource 'MENU' 370 "Sort Order" {
-    title "Sort"
-    item "By Name"
-    item "By Date"
-    item "By Kind"
-}
-
-resource 'MENU' 309 "Thumbnail Sizes" {
-    title "Thumbnails"
-    item "Small"
-    item "Medium"
-    item "Large"
-}
-
 resource 'MENU' 302 "Stroke Widths" {
     title "Stroke Widths"
     item "Thin"

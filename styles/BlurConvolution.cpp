@@ -185,8 +185,10 @@ T uniform_result(const lv::BlurKernel& kernel, SInt64 tapSum, T value)
 template <typename T>
 class Runs {
 public:
-    Runs(T* out, std::function<void(SInt32, SInt32)> convolveRange)
+    // `fills` false: uniform blocks already hold their value and are left as they are.
+    Runs(T* out, bool fills, std::function<void(SInt32, SInt32)> convolveRange)
         : m_out(out)
+        , m_fills(fills)
         , m_convolve(std::move(convolveRange))
     {
     }
@@ -210,7 +212,7 @@ public:
     }
     void finish()
     {
-        if (m_fill >= 0)
+        if (m_fill >= 0 && m_fills)
             std::fill(m_out + m_fill, m_out + m_end, m_value);
         if (m_mixed >= 0)
             m_convolve(m_mixed, m_end);
@@ -219,6 +221,7 @@ public:
 
 private:
     T* m_out;
+    bool m_fills;
     std::function<void(SInt32, SInt32)> m_convolve;
     SInt32 m_fill = -1;
     SInt32 m_mixed = -1;
@@ -241,6 +244,11 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     SInt64 tapSum = 0;
     for (SInt32 t : kernel.taps)
         tapSum += t;
+    // Whether a plane of any value blurs to itself (so for 8-bit samples, whose taps lose
+    // far less than half a level): then uniform stretches keep the samples they have.
+    bool identity = true;
+    for (SInt64 c = 0; c <= SInt64(top) && identity; ++c)
+        identity = uniform_result(kernel, tapSum, T(c)) == T(c);
 
     std::vector<T> line(size_t(n + w), top);
     std::vector<SInt32> acc(static_cast<size_t>(w));
@@ -260,7 +268,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             return;
         }
         std::memcpy(line.data() + half, p.row(r), size_t(w) * sizeof(T));
-        Runs<T> runs(out, [&](SInt32 a, SInt32 e) {
+        if (identity)
+            std::memcpy(out, line.data() + half, size_t(w) * sizeof(T));
+        Runs<T> runs(out, !identity, [&](SInt32 a, SInt32 e) {
             convolve_line(line.data() + a, acc.data() + a, e - a, kernel);
             store_rounded(acc.data() + a, out + a, e - a, kernel.scale);
         });
@@ -287,7 +297,8 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         T* out = p.row(y);
         for (SInt32 k = 0; k < n; ++k)
             window[size_t(k)] = slot(y - half + k);
-        Runs<T> runs(out, [&](SInt32 a, SInt32 e) {
+        // Output row y is one of the n rows: where they are all v, it holds v already.
+        Runs<T> runs(out, !identity, [&](SInt32 a, SInt32 e) {
             convolve<T>(acc.data() + a, e - a, kernel,
                 [&](SInt32 k) -> const T* { return ring.data() + window[size_t(k)] * size_t(w) + a; });
             store_rounded(acc.data() + a, out + a, e - a, kernel.scale);

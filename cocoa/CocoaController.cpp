@@ -188,6 +188,8 @@ void lv::reset_cocoa_layer()
     gCompositionRenderingSuspended = 0;
     gColorPanelTarget = 0;
     ZQController::setSharedFontForGlyphPaths(nullptr);
+    // Start-up reads the defaults: a new start reads them afresh.
+    lv::preferences_reset_cache();
 }
 
 void ZQController::initializeContainerTextDrawingSystem()

@@ -383,9 +383,10 @@ TEST_F(CocoaTextTest, GuidesColourComesFromTheDefaults)
     };
     const std::vector<float> fallback { 0.7f, 0.0f, 0.0f, 0.5f };
     EXPECT_EQ(start(), fallback) << "nothing stored";
-    ASSERT_TRUE(ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"))) << "the default is written";
+    ASSERT_TRUE(ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"))) << "the default is set";
 
     ZQController::userDefaultsSetColor({ 0.25, 0.5, 0.75, 1.0 }, CFSTR("GuidesColor"));
+    ASSERT_TRUE(CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication)); // a new start reads the file
     EXPECT_EQ(start(), (std::vector<float> { 0.25f, 0.5f, 0.75f, 1.0f }));
 
     double three[3] = { 1, 1, 1 };
@@ -395,6 +396,7 @@ TEST_F(CocoaTextTest, GuidesColourComesFromTheDefaults)
     CFArrayRef shortArray = CFArrayCreate(nullptr, numbers, 3, &kCFTypeArrayCallBacks);
     CFPreferencesSetAppValue(CFSTR("GuidesColor"), shortArray, kCFPreferencesCurrentApplication);
     EXPECT_FALSE(ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"))) << "three numbers are no colour";
+    ASSERT_TRUE(CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication));
     EXPECT_EQ(start(), fallback);
     CFPreferencesSetAppValue(CFSTR("GuidesColor"), CFSTR("red"), kCFPreferencesCurrentApplication);
     EXPECT_FALSE(ZQController::userDefaultsColorForKey(CFSTR("GuidesColor")));

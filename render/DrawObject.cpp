@@ -7,6 +7,7 @@
 #include "model/ObjectList.h"
 #include "model/ShapeOperations.h"
 #include "platform/core/FixMath.h"
+#include "render/CastShadow.h"
 #include "render/DrawObjectMaskFields.h"
 #include "render/DrawObjectRegistry.h"
 #include "render/MaskOperations.h"
@@ -426,8 +427,26 @@ OSErr CShadowObject::RenderObject()
     Rect r = mainDrawObject->finishedImageRect;
     OffsetRect(&r, shadowOffsetH, shadowOffsetV);
     // A block or zoom shadow reaches from the object itself to its offset copy.
-    if (SInt16 kind = CurrentShadowKind(); kind == kShadowBlock || kind == kShadowZoom)
+    if (SInt16 kind = CurrentShadowKind(); kind == kShadowBlock || kind == kShadowZoom) {
         UnionRect(&r, &mainDrawObject->finishedImageRect, &r);
+    } else if (kind == kShadowCast) {
+        // The object's bounds with their top edge thrown onto the page.
+        const Rect& ob = mainDrawObject->objectBounds;
+        Point corners[4] = { { ob.top, ob.left }, { ob.top, ob.right }, { ob.bottom, ob.left }, { ob.bottom, ob.right } };
+        const CurrentStyleSettings& s = gCurrentStyleSettings;
+        ProjectCastShadowCorners(corners, s.castShadowElevation, s.castShadowAzimuth, s.lightDistance,
+            s.perspectiveBalance);
+        castTop[0] = corners[0];
+        castTop[1] = corners[1];
+        r = ob;
+        for (const Point& p : castTop) {
+            Rect dot { p.v, p.h, SInt16(p.v + 1), SInt16(p.h + 1) };
+            UnionRect(&r, &dot, &r);
+        }
+        // Silhouettes reach as far past the corners as the image reaches past the bounds.
+        const Rect& image = mainDrawObject->finishedImageRect;
+        InsetRect(&r, SInt16(image.left - ob.left), SInt16(image.top - ob.top));
+    }
     InsetRect(&r, SInt16(-worldMargin), SInt16(-worldMargin));
     worldRect = r;
     worldBounds = { 0, 0, SInt16(r.bottom - r.top), SInt16(r.right - r.left) };
@@ -474,6 +493,10 @@ void CShadowObject::StampShadowSilhouettes(GWorldPtr mask)
     // The object's silhouette stamped into the mask (coverage is the smaller value) at
     // rectangles from the object's own to its offset copy: one for a drop shadow, one a
     // pixel of the offset for a block, the zoom steps for a zoom shadow.
+    if (CurrentShadowKind() == kShadowCast) {
+        StampCastSilhouette(mask);
+        return;
+    }
     const Rect from = mainDrawObject->finishedImageRect;
     Rect to = from;
     OffsetRect(&to, shadowOffsetH, shadowOffsetV);
@@ -538,6 +561,43 @@ void CShadowObject::StampShadowSilhouettes(GWorldPtr mask)
     }
     if (stamp)
         DisposeGWorld(stamp);
+}
+
+void CShadowObject::StampCastSilhouette(GWorldPtr mask)
+{
+    // Each source pixel goes where its row's place between the bottom edge (0) and the top
+    // edge (1) puts it on the page, sampled twice as densely as the longer of source and
+    // shadow so that a stretched shadow has no gaps.
+    const Rect& ob = mainDrawObject->objectBounds;
+    const Rect from = mainDrawObject->finishedImageRect;
+    PixMapHandle spm = GetGWorldPixMap(mainDrawObject->finishedMaskWorld), dpm = GetGWorldPixMap(mask);
+    const double height = std::max(1, ob.bottom - ob.top), width = std::max(1, ob.right - ob.left);
+    const double reach = std::max({ height, std::hypot(castTop[0].h - ob.left, castTop[0].v - ob.bottom),
+        std::hypot(castTop[1].h - ob.right, castTop[1].v - ob.bottom) });
+    const SInt32 rows = SInt32(2 * reach * (from.bottom - from.top) / height) + 1;
+    const double span = std::max(width, std::hypot(castTop[1].h - castTop[0].h, castTop[1].v - castTop[0].v));
+    const SInt32 cols = SInt32(2 * span * (from.right - from.left) / width) + 1;
+    for (SInt32 j = 0; j < rows; ++j) {
+        const double y = from.top + (j + 0.5) * (from.bottom - from.top) / rows;
+        const double f = (ob.bottom - y) / height;
+        const double lh = ob.left + (castTop[0].h - ob.left) * f, lv = ob.bottom + (castTop[0].v - ob.bottom) * f;
+        const double rh = ob.right + (castTop[1].h - ob.right) * f, rv = ob.bottom + (castTop[1].v - ob.bottom) * f;
+        const UInt8* in = reinterpret_cast<const UInt8*>(GetPixBaseAddr(spm))
+            + SInt32(y - from.top) * GetPixRowBytes(spm);
+        for (SInt32 i = 0; i < cols; ++i) {
+            const double x = from.left + (i + 0.5) * (from.right - from.left) / cols;
+            const UInt8 v = in[SInt32(x - from.left)];
+            if (v == 255)
+                continue;
+            const double g = (x - ob.left) / width;
+            const SInt32 h = SInt32(std::floor(lh + (rh - lh) * g)), vv = SInt32(std::floor(lv + (rv - lv) * g));
+            if (h < worldRect.left || h >= worldRect.right || vv < worldRect.top || vv >= worldRect.bottom)
+                continue;
+            UInt8& out = reinterpret_cast<UInt8*>(GetPixBaseAddr(dpm))[(vv - worldRect.top) * GetPixRowBytes(dpm)
+                + (h - worldRect.left)];
+            out = std::min(out, v);
+        }
+    }
 }
 
 // ---- Registry access -------------------------------------------------------------------------

@@ -115,6 +115,10 @@ public:
 
     // The silhouettes of the object that make the shadow's mask.
     void StampShadowSilhouettes(GWorldPtr mask);
+    // The silhouette thrown onto the page by the light of a cast shadow.
+    void StampCastSilhouette(GWorldPtr mask);
+    // Where a cast shadow's top corners fall (left, right), page points.
+    Point castTop[2] {};
 
     CDrawObject* mainDrawObject = nullptr;
     SInt16 shadowOffsetH = 0;

@@ -232,17 +232,21 @@ TEST_F(RecipeMatrix, EmbossBevelTextureAndGlossLighting)
 TEST_F(RecipeMatrix, BlockAndZoomShadows)
 {
     // A drop, a block, a zoom and the two fading zooms: the silhouette swept or stepped
-    // from the object to its offset copy.
-    PageWorld page({ 0, 0, 60, 70 * 5 });
-    const UInt16 types[] = { 1, 5, 6, 7, 8 };
-    for (int i = 0; i < 5; ++i) {
+    // from the object to its offset copy; then a cast shadow.
+    PageWorld page({ 0, 0, 110, 70 * 6 });
+    const UInt16 types[] = { 1, 5, 6, 7, 8, 1 };
+    for (int i = 0; i < 6; ++i) {
         StyleSpec s = matrix_style(kFills[0], kMixes[3], 0, 12);
         s.shadowFillType = types[i];
+        // The last is a cast shadow, thrown by a light low at the right.
+        s.castShadow = i == 5;
+        s.castElevation = 40;
+        s.castAzimuth = 20;
         SInt16 left = SInt16(i * 70 + 8);
         panel({ 8, left, 36, SInt16(left + 44) }, s);
     }
     draw_all(page.world);
-    EXPECT_EQ(lv::render_counters().shadowsRendered, 5u);
+    EXPECT_EQ(lv::render_counters().shadowsRendered, 6u);
     compare_with_golden("shadows-100", page.image());
 }
 

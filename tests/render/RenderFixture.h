@@ -45,6 +45,10 @@ struct StyleSpec {
     // Lighting: emboss, bevel, texture, gloss switched on, with the new-style defaults.
     bool lighting[4] {};
     SInt16 embossType = 1;
+    // A cast shadow: light elevation and azimuth in degrees.
+    bool castShadow = false;
+    SInt32 castElevation = 45;
+    SInt32 castAzimuth = 60;
 };
 
 inline void set_slot(StyleRecord& s, int slot, const RGBColor& rgb)
@@ -80,7 +84,9 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& spec)
     s.shadowOffsetAngle = spec.shadowAngle;
     s.shadowOffsetDistance = spec.shadowDistance;
     s.set_shadowOnOffSwitch(spec.shadow.selector != 0 ? 1 : 0);
-    s.set_castShadow(0);
+    s.set_castShadow(spec.castShadow);
+    s.castShadowElevation = spec.castElevation << 16;
+    s.castShadowAzimuth = spec.castAzimuth << 16;
     s.extraStyleInfo.word232 = 0;
     s.extraStyleInfo.set_fillIsStroke(spec.fillIsStroke);
     s.extraStyleInfo.set_outlineIsStroke(spec.outlineIsStroke);

@@ -1,15 +1,14 @@
 #include "documents/PackageThumbnail.h"
 
 #include "platform/core/MacErrors.h"
+#include "platform/files/SafeWrite.h"
 #include "platform/quartz/CGImage.h"
 #include "model/AlternateStates.h"
 #include "model/ObjectList.h"
 #include "shell/PageViewState.h"
 
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 OSErr WritePackageThumbnail(const std::string& quickLookFolder)
@@ -40,13 +39,10 @@ OSErr WritePackageThumbnail(const std::string& quickLookFolder)
     CGDataProviderRelease(provider);
     if (!image)
         return memFullErr;
-    const std::string path = quickLookFolder + "/" + kThumbnailFileName;
-    const std::string temporary = quickLookFolder + "/.Thumbnail.png.new";
-    bool written = lv::write_image_png(image, temporary.c_str());
+    lv::SafeFileWrite file(quickLookFolder + "/" + kThumbnailFileName);
+    bool written = file.status() == noErr && lv::write_image_png(image, file.temporary_path().c_str());
     CGImageRelease(image);
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (!written || file.commit() != noErr)
         return ioErr;
-    }
     return noErr;
 }

@@ -2,11 +2,10 @@
 
 #include "platform/core/MacErrors.h"
 #include "platform/files/SafeWrite.h"
-#include "platform/quartz/CGImage.h"
+#include "platform/quartz/FastPng.h"
 #include "model/AlternateStates.h"
 #include "model/ObjectList.h"
 #include "shell/PageViewState.h"
-
 
 #include <algorithm>
 #include <vector>
@@ -31,17 +30,10 @@ OSErr WritePackageThumbnail(const std::string& quickLookFolder)
                 page[size_t(y) * width + size_t(x)] = shade;
     }
     RestoreAlternateStates();
-    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, page.data(), page.size() * 4, nullptr);
-    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
-    CGImageRef image = CGImageCreate(width, height, 8, 32, width * 4, space, kCGImageAlphaNoneSkipFirst | kCGBitmapByteOrder32Host,
-        provider, nullptr, false, kCGRenderingIntentDefault);
-    CGColorSpaceRelease(space);
-    CGDataProviderRelease(provider);
-    if (!image)
-        return memFullErr;
     lv::SafeFileWrite file(quickLookFolder + "/" + kThumbnailFileName);
-    bool written = file.status() == noErr && lv::write_image_png(image, file.temporary_path().c_str());
-    CGImageRelease(image);
+    // Written straight from the page buffer: the thumbnail is made on every save.
+    bool written = file.status() == noErr
+        && lv::write_pixels_png_fast(page.data(), width, height, width, file.temporary_path().c_str());
     if (!written || file.commit() != noErr)
         return ioErr;
     return noErr;

@@ -11,6 +11,8 @@ struct ScalingScrollerData {
     UInt8 rulersShown;
     Rect pageViewBounds;
     Point scrollOrigin;
+    // The video template picture drawn over the page, loaded once (owned; null when none).
+    struct CGImage* templateImage;
 };
 
 // The record a window block refers to, or null when it has none.

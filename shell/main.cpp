@@ -2,6 +2,7 @@
 // steps, files given on the command line are opened as documents and reported; otherwise
 // the program says so and ends cleanly.
 #include "documents/DocumentServices.h"
+#include "shell/AppleEventHandlers.h"
 #include "shell/StartupSequence.h"
 
 #include <cstdio>
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    if (argc > 1 && lv::hand_over_to_running_program(argc - 1, argv + 1))
+        return 0;
     RunStartupSequence();
     if (argc > 1)
         return lv::open_command_line_documents(argc - 1, argv + 1, stdout);

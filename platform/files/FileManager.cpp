@@ -2,6 +2,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/AppleDouble.h"
 #include "platform/files/FileManager_p.h"
+#include "platform/files/FlushPolicy.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/MacRoman.h"
@@ -411,6 +412,14 @@ OSErr lv::write_file_atomically(const std::string& input, std::string_view bytes
     file.write(bytes);
     return file.commit();
 }
+
+namespace {
+int g_unflushedScopes = 0;
+}
+
+lv::UnflushedWritesScope::UnflushedWritesScope() { ++g_unflushedScopes; }
+lv::UnflushedWritesScope::~UnflushedWritesScope() { --g_unflushedScopes; }
+bool lv::writes_are_flushed() { return g_unflushedScopes == 0; }
 
 // ---- Catalog information -------------------------------------------------------------------
 

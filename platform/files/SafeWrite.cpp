@@ -1,6 +1,7 @@
 #include "platform/files/SafeWrite.h"
 
 #include "platform/files/FileManager_p.h"
+#include "platform/files/FlushPolicy.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,8 +103,9 @@ OSErr lv::SafeFileWrite::commit()
     mode_t mode = 0644;
     if (::lstat(m_path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 07777;
+    const bool flush = writes_are_flushed();
     int e = ::fchmod(m_fd, mode) == 0 ? 0 : errno;
-    if (!e)
+    if (!e && flush)
         e = flush_descriptor(m_fd, m_path);
     if (::close(m_fd) != 0 && !e)
         e = errno;
@@ -118,6 +120,7 @@ OSErr lv::SafeFileWrite::commit()
     }
     m_committed = true;
     // The rename is in place; a folder that cannot be flushed does not undo it.
-    sync_folder(folder_of(m_path));
+    if (flush)
+        sync_folder(folder_of(m_path));
     return noErr;
 }

@@ -126,7 +126,7 @@ void discard_working_copy(const std::string& package)
 {
     if (package.empty())
         return;
-    lv::delete_item_recursively(package);
+    (void)lv::delete_item_recursively(package); // a scratch copy: what stays goes with the folder
     std::string parent = parent_of(package);
     if (!g_tempFolder.empty() && parent_of(parent) == g_tempFolder)
         ::rmdir(parent.c_str());
@@ -204,10 +204,15 @@ SInt32 CreateTemporaryFolder()
             ::close(fd);
             return 0;
         }
+        if (lv::ref_from_path(folder, &gTempFolderRef.ref) != noErr
+            || lv::spec_from_path(folder, &gTempFolderRef.fileSpec) != noErr) {
+            gTempFolderRef = {};
+            ::rmdir(folder.c_str());
+            ::close(fd);
+            return 0;
+        }
         g_tempLock = fd;
         g_tempFolder = folder;
-        lv::ref_from_path(folder, &gTempFolderRef.ref);
-        lv::spec_from_path(folder, &gTempFolderRef.fileSpec);
         gTempFolderRef.dirID = lv::directory_id_of_path(folder);
         return 1;
     }
@@ -218,7 +223,7 @@ void lv::release_temporary_folder()
 {
     if (g_tempLock >= 0) {
         if (!g_tempFolder.empty())
-            delete_item_recursively(g_tempFolder);
+            (void)delete_item_recursively(g_tempFolder); // best effort at quitting
         ::close(g_tempLock);
     }
     g_tempLock = -1;
@@ -296,7 +301,7 @@ OSErr InitNewDocumentPackage(ConstStr255Param name)
         return err;
     const std::string package = parent + "/" + lv::native_package_name(lv::disk_name_from_mac(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])));
     if (OSErr err = write_package_at(package, 0)) {
-        lv::delete_item_recursively(parent);
+        (void)lv::delete_item_recursively(parent); // the error that matters is err
         return err;
     }
     discard_working_copy(lv::working_copy_path(block));
@@ -457,7 +462,7 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
     if (!err)
         err = lv::replace_document_from_file(&wcSpec);
     if (err) {
-        lv::delete_item_recursively(parent);
+        (void)lv::delete_item_recursively(parent); // the error that matters is err
         return err;
     }
     DocumentWindowInfo& info = block->wDocumentWindow;

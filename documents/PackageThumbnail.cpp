@@ -1,15 +1,13 @@
 #include "documents/PackageThumbnail.h"
 
 #include "platform/core/MacErrors.h"
+#include "platform/files/SafeWrite.h"
 #include "platform/quartz/FastPng.h"
 #include "model/AlternateStates.h"
 #include "model/ObjectList.h"
 #include "shell/PageViewState.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 OSErr WritePackageThumbnail(const std::string& quickLookFolder)
@@ -32,13 +30,11 @@ OSErr WritePackageThumbnail(const std::string& quickLookFolder)
                 page[size_t(y) * width + size_t(x)] = shade;
     }
     RestoreAlternateStates();
-    const std::string path = quickLookFolder + "/" + kThumbnailFileName;
-    const std::string temporary = quickLookFolder + "/.Thumbnail.png.new";
+    lv::SafeFileWrite file(quickLookFolder + "/" + kThumbnailFileName);
     // Written straight from the page buffer: the thumbnail is made on every save.
-    bool written = lv::write_pixels_png_fast(page.data(), width, height, width, temporary.c_str());
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    bool written = file.status() == noErr
+        && lv::write_pixels_png_fast(page.data(), width, height, width, file.temporary_path().c_str());
+    if (!written || file.commit() != noErr)
         return ioErr;
-    }
     return noErr;
 }

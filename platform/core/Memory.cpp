@@ -58,19 +58,19 @@ char* allocate_block(std::size_t bytes, bool clear)
 
 OSErr fail(OSErr err)
 {
-    t_memError = err;
+    lv::set_mem_error(err);
     return err;
 }
 
 HandleEntry* live_entry(Handle h)
 {
     if (!h) {
-        t_memError = nilHandleErr;
+        lv::set_mem_error(nilHandleErr);
         return nullptr;
     }
     HandleEntry* e = handle_entry(h.ref());
     if (!e || !e->live) {
-        t_memError = memWZErr;
+        lv::set_mem_error(memWZErr);
         return nullptr;
     }
     return e;
@@ -81,7 +81,7 @@ void set_state_bit(Handle h, UInt8 bit, bool on)
 {
     if (HandleEntry* e = live_entry(h)) {
         e->flags = on ? UInt8(e->flags | bit) : UInt8(e->flags & ~bit);
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
     }
 }
 
@@ -145,7 +145,7 @@ Handle new_handle(Size byteCount, bool clear)
         fail(memFullErr);
         return nullptr;
     }
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return h;
 }
 
@@ -199,6 +199,7 @@ bool is_live_handle(Handle h)
     return e && e->live;
 }
 
+// The one place the Memory Manager records its result.
 void set_mem_error(OSErr err) { t_memError = err; }
 
 } // namespace lv
@@ -211,7 +212,7 @@ Handle NewHandleClear(Size byteCount) { return new_handle(byteCount, true); }
 Handle NewEmptyHandle()
 {
     Handle h = new_handle_with_block(nullptr, 0);
-    t_memError = h ? noErr : memFullErr;
+    lv::set_mem_error(h ? noErr : memFullErr);
     return h;
 }
 
@@ -236,7 +237,7 @@ void DisposeHandle(Handle h)
     *e = HandleEntry {};
     t.freeRefs.push_back(h.ref());
     --t.live;
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 void TempDisposeHandle(Handle h, OSErr* resultCode)
@@ -251,7 +252,7 @@ Size GetHandleSize(Handle h)
     HandleEntry* e = live_entry(h);
     if (!e)
         return 0;
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return e->ptr ? e->size : 0;
 }
 
@@ -269,7 +270,7 @@ void SetHandleSize(Handle h, Size newSize)
         return;
     }
     if (newSize == e->size) {
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
         return;
     }
     std::size_t bytes = std::max<std::size_t>(std::size_t(newSize), 1);
@@ -279,7 +280,7 @@ void SetHandleSize(Handle h, Size newSize)
             return;
         }
         e->size = newSize;
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
         return;
     }
     char* block;
@@ -297,7 +298,7 @@ void SetHandleSize(Handle h, Size newSize)
     if (g_moveOnResize)
         std::free(e->ptr);
     rebind_block(h.ref(), *e, block, newSize);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 void EmptyHandle(Handle h)
@@ -312,7 +313,7 @@ void EmptyHandle(Handle h)
     char* old = e->ptr;
     rebind_block(h.ref(), *e, nullptr, 0);
     std::free(old);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 void ReallocateHandle(Handle h, Size byteCount)
@@ -332,7 +333,7 @@ void ReallocateHandle(Handle h, Size byteCount)
     char* old = e->ptr;
     rebind_block(h.ref(), *e, block, byteCount);
     std::free(old);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 void HLock(Handle h)
@@ -340,7 +341,7 @@ void HLock(Handle h)
     if (HandleEntry* e = live_entry(h)) {
         e->flags |= kLockedBit;
         ++e->lockDepth;
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
     }
 }
 
@@ -351,7 +352,7 @@ void HUnlock(Handle h)
     if (HandleEntry* e = live_entry(h)) {
         e->flags &= ~kLockedBit;
         e->lockDepth = 0;
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
     }
 }
 
@@ -364,7 +365,7 @@ SInt8 HGetState(Handle h)
     HandleEntry* e = live_entry(h);
     if (!e)
         return 0;
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return SInt8(e->flags);
 }
 
@@ -377,7 +378,7 @@ void HSetState(Handle h, SInt8 flags)
         if (!(f & kLockedBit))
             e->lockDepth = 0;
         e->flags = f;
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
     }
 }
 
@@ -388,7 +389,7 @@ void HClrRBit(Handle h) { set_state_bit(h, kResourceBit, false); }
 void MoveHHi(Handle h)
 {
     if (HandleEntry* e = live_entry(h))
-        t_memError = (e->flags & kLockedBit) ? memLockedErr : noErr;
+        lv::set_mem_error((e->flags & kLockedBit) ? memLockedErr : noErr);
 }
 
 Handle RecoverHandle(Ptr p)
@@ -397,10 +398,10 @@ Handle RecoverHandle(Ptr p)
     std::lock_guard lock(t.mutex);
     auto it = p ? t.byAddress.find(p) : t.byAddress.end();
     if (it == t.byAddress.end()) {
-        t_memError = memWZErr;
+        lv::set_mem_error(memWZErr);
         return nullptr;
     }
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return Handle::from_ref(it->second);
 }
 
@@ -425,7 +426,7 @@ long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2
             }
         }
         if (!found) {
-            t_memError = noErr;
+            lv::set_mem_error(noErr);
             return -1;
         }
         at = long(found - *h);
@@ -433,7 +434,7 @@ long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2
         len1 = size - offset;
     }
     if (!ptr2) {
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
         return at; // search only
     }
     if (len2 < 0)
@@ -449,7 +450,7 @@ long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2
     std::memmove(base + at, ptr2, std::size_t(len2));
     if (newSize < size)
         SetHandleSize(h, Size(newSize));
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return at + len2;
 }
 
@@ -540,7 +541,7 @@ Ptr NewPtr(Size byteCount)
         return nullptr;
     }
     std::memcpy(block, &byteCount, sizeof byteCount);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return block + kPtrHeader;
 }
 
@@ -556,7 +557,7 @@ void DisposePtr(Ptr p)
 {
     if (p)
         std::free(p - kPtrHeader);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 Size GetPtrSize(Ptr p)
@@ -567,7 +568,7 @@ Size GetPtrSize(Ptr p)
     }
     Size size;
     std::memcpy(&size, p - kPtrHeader, sizeof size);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return size;
 }
 
@@ -583,7 +584,7 @@ void SetPtrSize(Ptr p, Size newSize)
         return;
     }
     std::memcpy(p - kPtrHeader, &newSize, sizeof newSize);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 void BlockMove(const void* srcPtr, void* destPtr, Size byteCount)
@@ -625,5 +626,5 @@ long MaxMem(Size* grow)
 }
 
 Size CompactMem(Size) { return Size(FreeMem()); }
-void ReserveMem(Size) { t_memError = noErr; }
-void MoreMasters() { t_memError = noErr; }
+void ReserveMem(Size) { lv::set_mem_error(noErr); }
+void MoreMasters() { lv::set_mem_error(noErr); }

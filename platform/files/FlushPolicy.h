@@ -6,8 +6,8 @@
 
 namespace lv {
 
-// While one lives, write_file_atomically (and with it the resource-fork sidecars)
-// writes and renames without fsync. Scopes nest.
+// While one lives, SafeFileWrite (and with it write_file_atomically and the resource-fork
+// sidecars) writes and renames without fsync. Scopes nest.
 class UnflushedWritesScope {
 public:
     UnflushedWritesScope();

@@ -592,6 +592,6 @@ namespace lv {
 // The picture player's entry points over a byte span (the bytes of a picture handle, from
 // its size word on). play_picture_bytes draws into the current port; check_picture_bytes
 // only parses. Both return noErr, or pictureDataErr for damaged or truncated data.
-OSErr play_picture_bytes(const UInt8* data, std::size_t size, const Rect* dstRect);
-OSErr check_picture_bytes(const UInt8* data, std::size_t size);
+[[nodiscard]] OSErr play_picture_bytes(const UInt8* data, std::size_t size, const Rect* dstRect);
+[[nodiscard]] OSErr check_picture_bytes(const UInt8* data, std::size_t size);
 }

@@ -93,7 +93,7 @@ protected:
             DisposeImageCatalog(other.get());
         DisposeImageCatalog(m_block.get());
         lv::release_temporary_folder();
-        lv::delete_item_recursively(m_dir);
+        EXPECT_EQ(lv::delete_item_recursively(m_dir), noErr);
         ContentsDocumentTest::TearDown();
     }
 

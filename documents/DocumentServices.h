@@ -15,6 +15,7 @@
 #include "documents/DocTemplate.h"
 #include "documents/ResourceFlippers.h"
 #include "documents/CommandLineDocuments.h"
+#include "documents/UntitledDocuments.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

@@ -11,6 +11,7 @@
 #include "render/RenderScale.h"
 #include "render/WindowBackWorld.h"
 #include "shell/ProgressDialog.h"
+#include "shell/ShellReset.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 
@@ -18,6 +19,7 @@ namespace lv::test {
 
 inline void reset_program_state()
 {
+    lv::reset_shell_globals();
     lv::reset_object_model_globals();
     lv::reset_path_engine_globals();
     ResetCurrentStyleSettings();

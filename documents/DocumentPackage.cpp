@@ -11,6 +11,7 @@
 #include "model/TextObjectFonts.h"
 #include "platform/core/MacErrors.h"
 #include "platform/files/PackageSwap.h"
+#include "platform/files/FlushPolicy.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 
@@ -313,8 +314,12 @@ OSErr SaveDocumentPackage(WindowControlBlock* block, const std::string& destinat
     std::string wc = lv::working_copy_path(block);
     if (wc.empty())
         return fnfErr;
-    if (OSErr err = WriteDocumentContentsFile(block))
-        return err;
+    {
+        // The working copy is private: the package made from it below is what is flushed.
+        lv::UnflushedWritesScope unflushed;
+        if (OSErr err = WriteDocumentContentsFile(block))
+            return err;
+    }
     // The working copy takes the saved name inside its own private folder.
     const std::string renamed = parent_of(wc) + "/" + name_of(destination);
     if (renamed != wc) {

@@ -1,7 +1,7 @@
 #include "documents/PackageThumbnail.h"
 
 #include "platform/core/MacErrors.h"
-#include "platform/quartz/CGImage.h"
+#include "platform/quartz/FastPng.h"
 #include "model/AlternateStates.h"
 #include "model/ObjectList.h"
 #include "shell/PageViewState.h"
@@ -32,18 +32,10 @@ OSErr WritePackageThumbnail(const std::string& quickLookFolder)
                 page[size_t(y) * width + size_t(x)] = shade;
     }
     RestoreAlternateStates();
-    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, page.data(), page.size() * 4, nullptr);
-    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
-    CGImageRef image = CGImageCreate(width, height, 8, 32, width * 4, space, kCGImageAlphaNoneSkipFirst | kCGBitmapByteOrder32Host,
-        provider, nullptr, false, kCGRenderingIntentDefault);
-    CGColorSpaceRelease(space);
-    CGDataProviderRelease(provider);
-    if (!image)
-        return memFullErr;
     const std::string path = quickLookFolder + "/" + kThumbnailFileName;
     const std::string temporary = quickLookFolder + "/.Thumbnail.png.new";
-    bool written = lv::write_image_png(image, temporary.c_str());
-    CGImageRelease(image);
+    // Written straight from the page buffer: the thumbnail is made on every save.
+    bool written = lv::write_pixels_png_fast(page.data(), width, height, width, temporary.c_str());
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return ioErr;

@@ -4,6 +4,8 @@
 
 #include "platform/core/MacTypes.h"
 
+// Set when the main loop is to end after the current event.
+extern UInt8 gQuitRequested;
 // noErr when the program may quit; userCanceledErr when a document stayed open.
 OSErr QuitApplication();
 void ShutdownApplication();

@@ -40,6 +40,8 @@ struct ScalingScrollerData {
     CGRect wScaledPasteBoardBounds;
     // The page view's frame in window coordinates, kept by the layout.
     Rect pageViewBounds;
+    // The video template picture drawn over the page, loaded once (owned; null when none).
+    struct CGImage* templateImage;
 };
 
 // The record a window block refers to, or null when it has none.

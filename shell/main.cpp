@@ -3,6 +3,7 @@
 // are opened and reported.
 #include "documents/DocumentServices.h"
 #include "platform/core/Memory.h"
+#include "shell/AppleEventHandlers.h"
 #include "shell/MainEventLoop.h"
 #include "shell/PageZoom.h"
 #include "shell/QuitApplication.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    if (argc > 1 && lv::hand_over_to_running_program(argc - 1, argv + 1))
+        return 0;
     // A write to a closed pipe (a child process, the second-instance socket) is an error
     // the caller sees, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);

@@ -2,6 +2,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/AppleDouble.h"
 #include "platform/files/FileManager_p.h"
+#include "platform/files/FlushPolicy.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/MacRoman.h"
@@ -431,7 +432,8 @@ OSErr lv::write_file_atomically(const std::string& input, std::string_view bytes
     mode_t mode = 0644;
     if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 07777;
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+    const bool flush = lv::writes_are_flushed();
+    if (::fchmod(fd, mode) != 0 || (flush && ::fsync(fd) != 0))
         return fail(errno);
     if (::close(fd) != 0) {
         int e = errno;
@@ -443,13 +445,21 @@ OSErr lv::write_file_atomically(const std::string& input, std::string_view bytes
         ::unlink(tmpl.c_str());
         return os_error_from_errno(e);
     }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = flush ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     return noErr;
 }
+
+namespace {
+int g_unflushedScopes = 0;
+}
+
+lv::UnflushedWritesScope::UnflushedWritesScope() { ++g_unflushedScopes; }
+lv::UnflushedWritesScope::~UnflushedWritesScope() { --g_unflushedScopes; }
+bool lv::writes_are_flushed() { return g_unflushedScopes == 0; }
 
 // ---- Catalog information -------------------------------------------------------------------
 

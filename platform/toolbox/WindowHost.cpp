@@ -307,6 +307,12 @@ bool compose_shown(WindowRef w, QImage& out)
 
 bool render_shown(WindowRef w, QImage& out) { return render_content(w, out) && compose_shown(w, out); }
 
+// Document windows carry the menu bar under their title bar (unless the desktop shows
+// it in a global menu); defined with the menu bar below.
+QMenuBar* attach_window_menu_bar(QWidget* owner);
+void detach_window_menu_bar(QMenuBar* bar);
+void place_main_menu_bar();
+
 class WindowWidget final : public QWidget {
 public:
     explicit WindowWidget(WindowRef w)
@@ -316,6 +322,14 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);
+        if (w->cls == kDocumentWindowClass)
+            m_bar = attach_window_menu_bar(this);
+    }
+    ~WindowWidget() override
+    {
+        detach_window_menu_bar(m_bar);
+        m_bar = nullptr;
+        place_main_menu_bar();
     }
 
     WindowRef window() const { return m_window; }
@@ -323,8 +337,12 @@ public:
     void sync()
     {
         content_changed();
+        // The content keeps its place; the menu bar sits above it, under the title bar.
         const Rect& r = m_window->content;
-        setGeometry(r.left, r.top, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top));
+        const int bar = bar_height();
+        setGeometry(r.left, r.top - bar, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top) + bar);
+        if (m_bar)
+            m_bar->setGeometry(0, 0, std::max(1, r.right - r.left), bar);
         setWindowTitle(QString::fromLatin1(m_window->title.c_str()));
         if (m_window->visible && !isVisible())
             show();
@@ -332,7 +350,10 @@ public:
             hide();
         if (m_window->visible && m_window->active && QGuiApplication::platformName() != QLatin1String("offscreen"))
             raise();
+        place_main_menu_bar();
     }
+
+    int bar_height() const { return m_bar ? m_bar->sizeHint().height() : 0; }
 
     // The next paint only shows a changed overlay (unless anything else asks for one).
     void overlay_changed()
@@ -355,7 +376,7 @@ protected:
         QImage image;
         bool ok = m_overlayOnly && m_drawnOnce ? compose_shown(m_window, image) : render_shown(m_window, image);
         if (ok) {
-            QPainter(this).drawImage(0, 0, image);
+            QPainter(this).drawImage(0, bar_height(), image);
             if (!m_overlayOnly)
                 m_drawnOnce = true;
         }
@@ -388,7 +409,7 @@ private:
     {
         if (e->button() != Qt::LeftButton && kind != 1)
             return;
-        QPoint local = e->position().toPoint();
+        QPoint local = e->position().toPoint() - QPoint(0, bar_height());
         Point global = lv::window_local_to_global(m_window, Point { SInt16(local.y()), SInt16(local.x()) });
         UInt16 mods = mac_modifiers(e->modifiers());
         if (kind == 0)
@@ -414,6 +435,7 @@ private:
     }
 
     WindowRef m_window;
+    QMenuBar* m_bar = nullptr;
     bool m_overlayOnly = false;
     bool m_contentPending = true;
     bool m_drawnOnce = false;
@@ -702,23 +724,30 @@ bool lv::composed_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& w
 
 // ---- The menu bar --------------------------------------------------------------------
 //
-// One application-level Qt menu bar along the top of the main screen (the Mac's place for
-// it), rebuilt from the Menu Manager's list when the bar is drawn. A menu's items are
-// rebuilt each time it opens, so item text, marks and enabling are always current.
-// Choosing an item sends its menu command.
+// The Menu Manager's one bar, shown the Linux way: in the desktop's global menu where it
+// offers one; otherwise under the title bar of every document window, and while none is
+// shown, in a small main window of its own. Every shown bar is rebuilt from the Menu
+// Manager's list when the bar is drawn, and a menu's items each time it opens, so text,
+// marks and enabling are always current. Choosing an item sends its menu command.
 
 namespace {
 
 class MenuBarHost final : public QMenuBar {
 public:
-    MenuBarHost()
-        : QMenuBar(nullptr)
+    // Without an owner: the main bar (global menu, or the small main window).
+    explicit MenuBarHost(QWidget* owner = nullptr)
+        : QMenuBar(owner)
     {
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-        setNativeMenuBar(false);
+        if (!owner) {
+            setWindowFlags(Qt::Window);
+            setWindowTitle(QStringLiteral("Lettrovane"));
+        }
+        setNativeMenuBar(!owner);
         setStyle(fixed_style());
         setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     }
+
+    bool is_main() const { return !parentWidget(); }
 
     void rebuild()
     {
@@ -788,20 +817,16 @@ private:
         }
     }
 
-    void place()
-    {
-        Rect screen = lv::screen_rects().front();
-        setGeometry(screen.left, screen.top, screen.right - screen.left, GetMBarHeight());
-        if (m_menus.empty())
-            hide();
-        else
-            show();
-    }
+public:
+    void place();
+
+private:
 
     std::vector<std::pair<MenuID, QMenu*>> m_menus;
 };
 
 MenuBarHost* g_menuBar = nullptr;
+std::vector<MenuBarHost*> g_windowBars;
 
 MenuBarHost* menu_bar_host()
 {
@@ -810,19 +835,53 @@ MenuBarHost* menu_bar_host()
     return g_menuBar;
 }
 
+bool global_menu() { return g_menuBar && g_menuBar->isNativeMenuBar(); }
+
+void MenuBarHost::place()
+{
+    if (!is_main()) {
+        setVisible(!m_menus.empty());
+        return;
+    }
+    bool windowShowsBar = std::any_of(g_windowBars.begin(), g_windowBars.end(),
+        [](MenuBarHost* b) { return b->parentWidget()->isVisible(); });
+    if (m_menus.empty() || isNativeMenuBar() || windowShowsBar) {
+        hide();
+        return;
+    }
+    // The small main window: at the top left of the main screen's work area.
+    if (!isVisible()) {
+        QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QSize size = sizeHint().expandedTo(QSize(360, 0));
+        setGeometry(area.left() + 40, area.top() + 40, size.width(), size.height());
+        show();
+    }
 }
 
-void lv::host_menu_bar_changed()
+QMenuBar* attach_window_menu_bar(QWidget* owner)
 {
-    if (auto* bar = menu_bar_host())
-        bar->rebuild();
+    MenuBarHost* main = menu_bar_host();
+    if (!main || global_menu())
+        return nullptr;
+    auto* bar = new MenuBarHost(owner);
+    g_windowBars.push_back(bar);
+    bar->rebuild();
+    return bar;
 }
 
-int lv::host_menu_bar_title_at(Point global, Point* below)
+void detach_window_menu_bar(QMenuBar* bar)
 {
-    auto* bar = g_menuBar;
-    if (!bar || !bar->isVisible())
-        return -1;
+    std::erase(g_windowBars, static_cast<MenuBarHost*>(bar));
+}
+
+void place_main_menu_bar()
+{
+    if (g_menuBar)
+        g_menuBar->place();
+}
+
+int menu_bar_title_at(MenuBarHost* bar, Point global, Point* below)
+{
     QPoint local = bar->mapFromGlobal(QPoint(global.h, global.v));
     const auto& menus = bar->menus();
     for (std::size_t i = 0; i < menus.size(); ++i) {
@@ -837,12 +896,39 @@ int lv::host_menu_bar_title_at(Point global, Point* below)
     return -1;
 }
 
+}
+
+void lv::host_menu_bar_changed()
+{
+    for (MenuBarHost* bar : g_windowBars)
+        bar->rebuild();
+    if (auto* bar = menu_bar_host())
+        bar->rebuild();
+}
+
+int lv::host_menu_bar_title_at(Point global, Point* below)
+{
+    std::vector<MenuBarHost*> bars = g_windowBars;
+    if (g_menuBar)
+        bars.push_back(g_menuBar);
+    for (MenuBarHost* bar : bars) {
+        if (!bar->isVisible())
+            continue;
+        QPoint local = bar->mapFromGlobal(QPoint(global.h, global.v));
+        if (bar->rect().contains(local))
+            return menu_bar_title_at(bar, global, below);
+    }
+    return -1;
+}
+
 bool lv::host_menu_bar(std::vector<ShownMenu>& out)
 {
     auto* bar = g_menuBar;
     out.clear();
     if (!bar)
         return false;
+    // Shown wherever the desktop puts it: global menu, window bars or the main window.
+    const bool shown = !bar->menus().empty();
     bar->refresh_items();
     for (const auto& [id, qm] : bar->menus()) {
         ShownMenu menu;
@@ -868,7 +954,7 @@ bool lv::host_menu_bar(std::vector<ShownMenu>& out)
         }
         out.push_back(std::move(menu));
     }
-    return bar->isVisible();
+    return shown;
 }
 
 bool lv::host_menu_bar_trigger(int menuIndex, int itemIndex)

@@ -32,6 +32,19 @@ struct StyleSpec {
     SInt16 shadowFuzz = 0;
     float shadowAngle = 135;
     float shadowDistance = 0;
+    // Stroke mode, fuzz, opacity (start and end percent, ramp index) and noise of the
+    // main parts, in the order fill, outline, pinstripe.
+    bool fillIsStroke = false;
+    bool outlineIsStroke = false;
+    UInt8 inlineStrokeType = 0;
+    SInt16 fuzz[3] {};
+    UInt8 opacityStart[3] { 100, 100, 100 };
+    UInt8 opacityEnd[3] { 100, 100, 100 };
+    UInt8 opacityRamp[3] {};
+    UInt8 noise[3] {};
+    // Lighting: emboss, bevel, texture, gloss switched on, with the new-style defaults.
+    bool lighting[4] {};
+    SInt16 embossType = 1;
 };
 
 inline void set_slot(StyleRecord& s, int slot, const RGBColor& rgb)
@@ -69,6 +82,51 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& spec)
     s.set_shadowOnOffSwitch(spec.shadow.selector != 0 ? 1 : 0);
     s.set_castShadow(0);
     s.extraStyleInfo.word232 = 0;
+    s.extraStyleInfo.set_fillIsStroke(spec.fillIsStroke);
+    s.extraStyleInfo.set_outlineIsStroke(spec.outlineIsStroke);
+    s.extraStyleInfo.set_inlineStrokeType(spec.inlineStrokeType);
+    s.mainFillFuzziness = spec.fuzz[0];
+    s.mainOutlineFuzziness = spec.fuzz[1];
+    s.mainPinStripeFuzziness = spec.fuzz[2];
+    // Every shadow part fully opaque, as a new style starts.
+    for (OpacityInfo* o : { &s.shadowFillOpacityInfo, &s.shadowOutlineOpacityInfo, &s.shadowPinStripeOpacityInfo }) {
+        *o = {};
+        o->set_startValue(100);
+        o->set_endValue(100);
+    }
+    OpacityInfo* main[3] = { &s.mainFillOpacityInfo, &s.mainOutlineOpacityInfo, &s.mainPinStripeOpacityInfo };
+    NoiseInfo* noise[3] = { &s.mainFillNoiseInfo, &s.mainOutlineNoiseInfo, &s.mainPinStripeNoiseInfo };
+    for (int p = 0; p < 3; ++p) {
+        *main[p] = {};
+        main[p]->set_startValue(spec.opacityStart[p]);
+        main[p]->set_endValue(spec.opacityEnd[p]);
+        main[p]->set_maskIndex(spec.opacityRamp[p]);
+        *noise[p] = {};
+        noise[p]->set_noiseValue(spec.noise[p]);
+        noise[p]->set_useNoise(spec.noise[p] != 0);
+    }
+    LightingRec* lights[4] = { &s.extraStyleInfo.embossRecord, &s.extraStyleInfo.bevelRecord,
+        &s.extraStyleInfo.textureRecord, &s.extraStyleInfo.glossRecord };
+    const unsigned priority[4] = { 4, 3, 1, 2 };
+    for (int i = 0; i < 4; ++i) {
+        LightingRec& l = *lights[i];
+        std::memset(&l, 0, sizeof l);
+        l.elevation = 30 << 16;
+        l.azimuth = 135 << 16;
+        l.hiLightColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+        l.loLightColor = { 0, 0, 0 };
+        l.hiLightWidth = l.loLightWidth = 6 << 16;
+        l.hiLightSaturation = l.loLightSaturation = 100;
+        l.set_bevelShapeIndex(2);
+        l.set_embossType(unsigned(spec.embossType));
+        l.set_creaseLocation(1);
+        l.set_drawPriority(priority[i]);
+    }
+    s.extraStyleInfo.glossRecord.glossInfo = { 6, 4, 4, 0, 0, 0 };
+    s.extraStyleInfo.set_doEmboss(spec.lighting[0]);
+    s.extraStyleInfo.set_doBevel(spec.lighting[1]);
+    s.extraStyleInfo.set_doTexture(spec.lighting[2]);
+    s.extraStyleInfo.set_doGloss(spec.lighting[3]);
     MarkObjectChanged(h, true);
 }
 
@@ -143,6 +201,13 @@ protected:
         ObjectRecHandle h = make(kPanelObject, r, false);
         (*h)->set_overSampleRate(4);
         apply_style(h, spec);
+        return h;
+    }
+    // A text object with its overSampleRate at 4 (its style still to be applied).
+    ObjectRecHandle text_object(Rect r)
+    {
+        ObjectRecHandle h = make(kTextObject, r, false);
+        (*h)->set_overSampleRate(4);
         return h;
     }
     void draw_all(GWorldPtr world)

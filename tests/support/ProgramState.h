@@ -4,16 +4,22 @@
 // resets called here, never to a test's own clean-up.
 #pragma once
 
+#include "documents/PageSetupRecord.h"
 #include "model/CurrentObject.h"
-#include "paths/PathEngineReset.h"
+#include "paths/PathEngineState.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/RenderScale.h"
 #include "render/WindowBackWorld.h"
+#include "shell/AppleEventHandlers.h"
+#include "shell/ErrorAlerts.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuEnabling.h"
 #include "shell/ProgressDialog.h"
 #include "shell/ShellReset.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/FlipDialogs.h"
 
 namespace lv::test {
 
@@ -29,6 +35,12 @@ inline void reset_program_state()
     lv::reset_object_postscript();
     lv::reset_printing_state();
     lv::reset_render_scale();
+    lv::reset_option_dialog_globals();
+    lv::reset_page_setup_globals();
+    lv::reset_menu_bar();
+    lv::reset_menu_enabling();
+    lv::reset_error_alerts();
+    lv::reset_apple_event_handlers();
 }
 
 }

@@ -15,6 +15,7 @@
 #include "documents/DocTemplate.h"
 #include "documents/ResourceFlippers.h"
 #include "documents/CommandLineDocuments.h"
+#include "documents/UntitledDocuments.h"
 #include "documents/DocumentPackage.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).

@@ -2,4 +2,5 @@
 
 Point gDocPageSize = { 792, 612 };
 SInt32 gZoomPercent = 100;
-UInt8 gRulersVisible;
+UInt8 gRulersVisible = 1;
+Point gTrackingReferencePoint;

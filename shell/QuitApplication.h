@@ -1,12 +1,14 @@
-// Quitting: the main loop's quit flag and the shut-down that closes the documents.
-//
-// LV_STANDIN("shell") FIXME: the least the quit Apple event needs; the main loop and the
-// shut-down sequence of the application shell complete it.
+// Quitting: the documents are closed (a refused close keeps the program running), then,
+// after the event loop, what start-up made is released.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
 // Set when the main loop is to end after the current event.
 extern UInt8 gQuitRequested;
-// Closes every document (a cancel answers userCanceledErr) and saves the preferences.
+// noErr when the program may quit; userCanceledErr when a document stayed open.
 OSErr QuitApplication();
+void ShutdownApplication();
+void DisposeApplicationResources();
+// The quit request of the application: QuitApplication, then the loop ends.
+OSErr RequestQuit();

@@ -128,13 +128,29 @@ void rebind_block(UInt32 ref, HandleEntry& e, char* block, Size size)
     e.size = size;
 }
 
+GrowZoneUPP g_growZone = nullptr;
+bool g_inGrowZone = false;
+
+// A failed handle allocation asks the grow-zone procedure once for memory; when it gave
+// some back the allocation is tried again.
+char* allocate_with_grow_zone(std::size_t byteCount, bool clear)
+{
+    char* block = allocate_block(byteCount, clear);
+    if (block || !g_growZone || g_inGrowZone)
+        return block;
+    g_inGrowZone = true;
+    const long freed = g_growZone(Size(byteCount));
+    g_inGrowZone = false;
+    return freed ? allocate_block(byteCount, clear) : nullptr;
+}
+
 Handle new_handle(Size byteCount, bool clear)
 {
     if (byteCount < 0) {
         fail(paramErr);
         return nullptr;
     }
-    char* block = allocate_block(std::size_t(byteCount), clear);
+    char* block = allocate_with_grow_zone(std::size_t(byteCount), clear);
     if (!block) {
         fail(memFullErr);
         return nullptr;
@@ -205,6 +221,8 @@ void set_mem_error(OSErr err) { t_memError = err; }
 } // namespace lv
 
 using namespace lv;
+
+void SetGrowZone(GrowZoneUPP growZone) { g_growZone = growZone; }
 
 Handle NewHandle(Size byteCount) { return new_handle(byteCount, false); }
 Handle NewHandleClear(Size byteCount) { return new_handle(byteCount, true); }

@@ -36,6 +36,46 @@ QApplication* g_app = nullptr;
 std::optional<QCursor> g_current;
 bool g_appTried = false;
 
+Rect qd_rect(const QRect& r)
+{
+    return Rect { SInt16(r.top()), SInt16(r.left()), SInt16(r.top() + r.height()), SInt16(r.left() + r.width()) };
+}
+
+// The screens of the display, the primary one first, as the QuickDraw devices and their
+// work areas. The offscreen platform has no real display: it keeps the fixed screen.
+void sync_screens()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    std::vector<Rect> screens, work;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) {
+        screens.push_back(qd_rect(primary->geometry()));
+        work.push_back(qd_rect(primary->availableGeometry()));
+    }
+    for (QScreen* s : QGuiApplication::screens()) {
+        if (s == primary)
+            continue;
+        screens.push_back(qd_rect(s->geometry()));
+        work.push_back(qd_rect(s->availableGeometry()));
+    }
+    lv::set_screens(screens, work);
+}
+
+void watch_screens(QApplication* app)
+{
+    sync_screens();
+    auto watch = [](QScreen* s) {
+        QObject::connect(s, &QScreen::geometryChanged, [] { sync_screens(); });
+        QObject::connect(s, &QScreen::availableGeometryChanged, [] { sync_screens(); });
+    };
+    for (QScreen* s : QGuiApplication::screens())
+        watch(s);
+    QObject::connect(app, &QGuiApplication::screenAdded, [watch](QScreen* s) { watch(s); sync_screens(); });
+    QObject::connect(app, &QGuiApplication::screenRemoved, [] { sync_screens(); });
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, [] { sync_screens(); });
+}
+
 QApplication* application()
 {
     if (g_app || g_appTried)
@@ -43,6 +83,8 @@ QApplication* application()
     g_appTried = true;
     if (QApplication::instance()) {
         g_app = qobject_cast<QApplication*>(QApplication::instance());
+        if (g_app)
+            watch_screens(g_app);
         return g_app;
     }
     // Without a display or a chosen platform plugin the toolbox runs headless.
@@ -52,6 +94,7 @@ QApplication* application()
     static char name[] = "lettrovane";
     static char* argv[] = { name, nullptr };
     g_app = new QApplication(argc, argv);
+    watch_screens(g_app);
     return g_app;
 }
 
@@ -78,8 +121,8 @@ const KeyMapping kKeys[] = {
     { Qt::Key_Apostrophe, 0x27 }, { Qt::Key_K, 0x28 }, { Qt::Key_Semicolon, 0x29 }, { Qt::Key_Backslash, 0x2A },
     { Qt::Key_Comma, 0x2B }, { Qt::Key_Slash, 0x2C }, { Qt::Key_N, 0x2D }, { Qt::Key_M, 0x2E },
     { Qt::Key_Period, 0x2F }, { Qt::Key_Tab, 0x30 }, { Qt::Key_Space, 0x31 }, { Qt::Key_QuoteLeft, 0x32 },
-    { Qt::Key_Backspace, 0x33 }, { Qt::Key_Escape, 0x35 }, { Qt::Key_Meta, 0x37 }, { Qt::Key_Shift, 0x38 },
-    { Qt::Key_CapsLock, 0x39 }, { Qt::Key_Alt, 0x3A }, { Qt::Key_Control, 0x3B }, { Qt::Key_Enter, 0x4C },
+    { Qt::Key_Backspace, 0x33 }, { Qt::Key_Escape, 0x35 }, { Qt::Key_Control, 0x37 }, { Qt::Key_Shift, 0x38 },
+    { Qt::Key_CapsLock, 0x39 }, { Qt::Key_Alt, 0x3A }, { Qt::Key_Meta, 0x3B }, { Qt::Key_Enter, 0x4C },
     { Qt::Key_Home, 0x73 }, { Qt::Key_PageUp, 0x74 }, { Qt::Key_Delete, 0x75 }, { Qt::Key_End, 0x77 },
     { Qt::Key_PageDown, 0x79 }, { Qt::Key_Left, 0x7B }, { Qt::Key_Right, 0x7C }, { Qt::Key_Down, 0x7D },
     { Qt::Key_Up, 0x7E },
@@ -103,7 +146,8 @@ int qt_key_for(UInt16 mac)
     return 0;
 }
 
-// On Linux the Control key plays the Command key's part, and Meta the Control key's.
+// On Linux the Control key plays the Command key's part, Alt the Option key's and Meta
+// the Control key's, in the modifiers and in the key map alike (kKeys above).
 UInt16 mac_modifiers(Qt::KeyboardModifiers m)
 {
     UInt16 r = 0;

@@ -16,6 +16,7 @@
 #include "shell/MenuBar.h"
 #include "shell/MenuEnabling.h"
 #include "shell/ProgressDialog.h"
+#include "shell/ShellReset.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/FlipDialogs.h"
@@ -24,6 +25,7 @@ namespace lv::test {
 
 inline void reset_program_state()
 {
+    lv::reset_shell_globals();
     lv::reset_object_model_globals();
     lv::reset_path_engine_globals();
     ResetCurrentStyleSettings();

@@ -6,6 +6,7 @@
 #include "shell/PageViewDrawing.h"
 #include "shell/ShellReset.h"
 #include "shell/StartupSequence.h"
+#include "model/CurrentObject.h"
 #include "shell/WindowTable.h"
 
 #include <benchmark/benchmark.h>

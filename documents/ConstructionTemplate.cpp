@@ -464,7 +464,7 @@ Boolean MakePackageTemplateFileURL(const HFSUniStr255& name, CFURLRef* url)
     return *url != nullptr;
 }
 
-Boolean TemplateImageFileExists(ConstStr255Param name, FSSpec* spec)
+Boolean TemplateImageFileExists(ConstStr255Param name, FSSpec* file)
 {
     CFURLRef url = nullptr;
     if (!MakeTemplateImageURL(name, &url))
@@ -475,7 +475,7 @@ Boolean TemplateImageFileExists(ConstStr255Param name, FSSpec* spec)
     struct stat info;
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || lv::spec_from_path(path, &found) != noErr)
         return false;
-    if (spec)
-        *spec = found;
+    if (file)
+        *file = found;
     return true;
 }

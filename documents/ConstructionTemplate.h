@@ -26,8 +26,8 @@ void FillBagDieCutHolesCG(float lineWidth, float scale, ScalingScrollerData* pag
 Boolean MakeTemplateImageURL(ConstStr255Param name, CFURLRef* url);
 // The file `name` in the Template folder of the current document's working copy.
 Boolean MakePackageTemplateFileURL(const HFSUniStr255& name, CFURLRef* url);
-// Whether the template picture `name` exists, with its file specification.
-Boolean TemplateImageFileExists(ConstStr255Param name, FSSpec* spec);
+// Whether the template picture `name` exists, with its FSSpec.
+Boolean TemplateImageFileExists(ConstStr255Param name, FSSpec* file);
 
 namespace lv {
 

@@ -149,11 +149,11 @@ OSErr write_package_at(const std::string& package, SInt16 selectionMode)
     if (!gUsedFontTable)
         return memFullErr;
     CollectUsedFonts(gUsedFontTable, false, true);
-    FSSpec spec;
-    // The file need not exist yet (fnfErr still fills the specification).
-    if (OSErr err = lv::spec_from_path(contents + "/" + kContentsFileName, &spec); err && err != fnfErr)
+    FSSpec fileSpec;
+    // The file need not exist yet (fnfErr still fills the FSSpec).
+    if (OSErr err = lv::spec_from_path(contents + "/" + kContentsFileName, &fileSpec); err && err != fnfErr)
         return err;
-    if (OSErr err = lv::write_contents_file(&spec, selectionMode))
+    if (OSErr err = lv::write_contents_file(&fileSpec, selectionMode))
         return err;
     FSRef contentsRef;
     if (OSErr err = lv::ref_from_path(contents, &contentsRef))
@@ -392,9 +392,9 @@ bool is_native(const std::string& path, bool folder)
         return true;
     if (folder)
         return false;
-    FSSpec spec;
+    FSSpec fileSpec;
     FInfo info {};
-    if (lv::spec_from_path(path, &spec) != noErr || FSpGetFInfo(&spec, &info) != noErr)
+    if (lv::spec_from_path(path, &fileSpec) != noErr || FSpGetFInfo(&fileSpec, &info) != noErr)
         return false;
     return info.fdType == FOUR_CHAR_CODE("ZQDC") || info.fdType == FOUR_CHAR_CODE("ZQDX");
 }
@@ -422,16 +422,16 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
     if (!is_native(path, folder))
         return paramErr; // placed-file import and image documents are other routes
     const std::string contentsFile = folder ? path + "/" + kContentsFolderName + "/" + kContentsFileName : path;
-    FSSpec spec;
-    if (OSErr err = lv::spec_from_path(contentsFile, &spec))
+    FSSpec fileSpec;
+    if (OSErr err = lv::spec_from_path(contentsFile, &fileSpec))
         return err;
     if (!exists(contentsFile))
         return fnfErr;
     if (result)
-        *result = spec;
+        *result = fileSpec;
 
     if (importing) {
-        OSErr err = ReadDocumentFile(&spec, true);
+        OSErr err = ReadDocumentFile(&fileSpec, true);
         if (!err && folder)
             MergeImageCatalogFrom(path + "/" + kContentsFolderName);
         return err;

@@ -10,19 +10,19 @@ namespace {
 
 std::vector<std::string> g_lastSpawned;
 
-std::string path_of(const FSSpec* spec)
+std::string path_of(const FSSpec* file)
 {
     FSRef ref {};
     UInt8 path[4096] {};
-    if (!spec || FSpMakeFSRef(spec, &ref) != noErr || FSRefMakePath(&ref, path, sizeof path) != noErr)
+    if (!file || FSpMakeFSRef(file, &ref) != noErr || FSRefMakePath(&ref, path, sizeof path) != noErr)
         return {};
     return reinterpret_cast<const char*>(path);
 }
 
-OSErr paths_of(const FSSpec* specs, SInt16 count, std::vector<std::string>& out)
+OSErr paths_of(const FSSpec* files, SInt16 count, std::vector<std::string>& out)
 {
     for (SInt16 i = 0; i < count; ++i) {
-        std::string p = path_of(&specs[i]);
+        std::string p = path_of(&files[i]);
         if (p.empty())
             return fnfErr;
         out.push_back(p);
@@ -51,16 +51,16 @@ OSErr lv::spawn_program(const std::vector<std::string>& argv)
 
 const std::vector<std::string>& lv::last_spawned_program() { return g_lastSpawned; }
 
-OSErr SendOpenDocumentsEvent(const ProcessSerialNumber*, const FSSpec* specs, SInt16 count)
+OSErr SendOpenDocumentsEvent(const ProcessSerialNumber*, const FSSpec* files, SInt16 count)
 {
     std::vector<std::string> paths;
-    if (OSErr err = paths_of(specs, count, paths))
+    if (OSErr err = paths_of(files, count, paths))
         return err;
     lv::post_apple_event(kCoreEventClass, kAEOpenDocuments, std::move(paths));
     return noErr;
 }
 
-OSErr SendOpenDocumentToSelf(const FSSpec* spec) { return SendOpenDocumentsEvent(&kCurrentProcessPSN, spec, 1); }
+OSErr SendOpenDocumentToSelf(const FSSpec* file) { return SendOpenDocumentsEvent(&kCurrentProcessPSN, file, 1); }
 
 OSErr SendQuitToSelf()
 {
@@ -92,7 +92,7 @@ OSStatus OpenWithWebViewer(const FSSpec* document)
     return lv::spawn_program({ "xdg-open", path });
 }
 
-OSErr GetFSSpecFromDesc(FSSpec* spec, const AEDescList* list, long index)
+OSErr GetFSSpecFromDesc(FSSpec* file, const AEDescList* list, long index)
 {
-    return AEGetNthPtr(list, index, typeFSS, nullptr, nullptr, spec, sizeof *spec, nullptr);
+    return AEGetNthPtr(list, index, typeFSS, nullptr, nullptr, file, sizeof *file, nullptr);
 }

@@ -16,8 +16,8 @@ struct ProcessSerialNumber {
 constexpr ProcessSerialNumber kCurrentProcessPSN { 0, 2 };
 
 // An 'odoc' event to the program for the files, in array order (none: an empty list).
-OSErr SendOpenDocumentsEvent(const ProcessSerialNumber* target, const FSSpec* specs, SInt16 count);
-OSErr SendOpenDocumentToSelf(const FSSpec* spec);
+OSErr SendOpenDocumentsEvent(const ProcessSerialNumber* target, const FSSpec* fileSpecs, SInt16 count);
+OSErr SendOpenDocumentToSelf(const FSSpec* fileSpec);
 OSErr SendQuitToSelf();
 // Starts the program at the application's path with the documents as its arguments, and
 // goes on running.
@@ -26,7 +26,7 @@ OSErr LaunchApplicationWithDocument(const FSSpec* application, const FSSpec* doc
 // Opens the document with the desktop's viewer (xdg-open).
 OSStatus OpenWithWebViewer(const FSSpec* document);
 // Item `index` of a file list as an FSSpec.
-OSErr GetFSSpecFromDesc(FSSpec* spec, const AEDescList* list, long index);
+OSErr GetFSSpecFromDesc(FSSpec* fileSpec, const AEDescList* list, long index);
 
 namespace lv {
 // Starts the program with this argument vector (argv[0] is looked up on the PATH),

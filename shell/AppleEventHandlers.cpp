@@ -44,12 +44,12 @@ OSErr open_or_print(const AppleEvent* event, bool print)
     AECountItems(&list, &count);
     for (long i = 1; i <= count; ++i) {
         FSRef ref {};
-        FSSpec spec {};
+        FSSpec fileSpec {};
         OSErr itemErr = AEGetNthPtr(&list, i, typeFSRef, nullptr, nullptr, &ref, sizeof ref, nullptr);
         if (!itemErr)
-            itemErr = AEGetNthPtr(&list, i, typeFSS, nullptr, nullptr, &spec, sizeof spec, nullptr);
+            itemErr = AEGetNthPtr(&list, i, typeFSS, nullptr, nullptr, &fileSpec, sizeof fileSpec, nullptr);
         if (!itemErr)
-            itemErr = OpenDocumentFile(&spec, &ref, false, false, false);
+            itemErr = OpenDocumentFile(&fileSpec, &ref, false, false, false);
         UInt8 path[4096] {};
         FSRefMakePath(&ref, path, sizeof path);
         std::string name = reinterpret_cast<const char*>(path);

@@ -195,8 +195,8 @@ void BuildMenus()
     // 13-14.
     BuildPopupMenus();
     if (!g_menuCommandHandler) {
-        const EventTypeSpec spec { kEventClassCommand, kEventCommandProcess };
-        InstallApplicationEventHandler(dispatch_menu_command, 1, &spec, nullptr, &g_menuCommandHandler);
+        const EventTypeSpec commandEvent { kEventClassCommand, kEventCommandProcess };
+        InstallApplicationEventHandler(dispatch_menu_command, 1, &commandEvent, nullptr, &g_menuCommandHandler);
     }
     DrawMenuBar();
 }

@@ -1128,7 +1128,7 @@ OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSp
 }
 
 // An FSSpec names one item of its parent folder: its name is a single name, never a
-// path (the specs this layer makes hold a colon of a disk name as '/').
+// path (the FSSpecs this layer makes hold a colon of a disk name as '/').
 static OSErr spec_path(const FSSpec* fileSpec, std::string* path)
 {
     if (!fileSpec)

@@ -241,7 +241,7 @@ enum : OptionBits {
 OSErr FSOpenIterator(const FSRef* container, OptionBits iteratorFlags, FSIterator* iterator);
 OSErr FSCloseIterator(FSIterator iterator);
 OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCount* actualObjects,
-    Boolean* containerChanged, UInt32 whichInfo, FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* specs,
+    Boolean* containerChanged, UInt32 whichInfo, FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* fileSpecs,
     HFSUniStr255* names);
 
 // Current UTC time as an UTCDateTime (seconds since 1904, 1/65536 second fractions).

@@ -115,15 +115,15 @@ OSErr AEGetNthPtr(const AEDescList* list, long index, DescType desiredType, AEKe
         if (maximumSize < Size(sizeof(FSSpec)))
             return paramErr;
         FSRef ref {};
-        FSSpec spec {};
+        FSSpec fileSpec {};
         OSErr err = FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr);
         if (!err)
-            err = FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr);
+            err = FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &fileSpec, nullptr);
         if (err)
             return err;
-        std::memcpy(dataPtr, &spec, sizeof spec);
+        std::memcpy(dataPtr, &fileSpec, sizeof fileSpec);
         if (actualSize)
-            *actualSize = sizeof spec;
+            *actualSize = sizeof fileSpec;
     } else {
         return errAECoercionFail;
     }

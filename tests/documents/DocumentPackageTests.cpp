@@ -139,10 +139,10 @@ TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
     EXPECT_FLOAT_EQ(reinterpret_cast<DocTemplate*>(*tmpl)->foldUpDescription.foldUpWidth, 3.5f);
     CloseResFile(fork);
     UseResFile(saved);
-    FSSpec spec;
+    FSSpec fileSpec;
     FInfo info {};
-    ASSERT_EQ(lv::spec_from_path(contents + "/ZQDoc.zqx", &spec), noErr);
-    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    ASSERT_EQ(lv::spec_from_path(contents + "/ZQDoc.zqx", &fileSpec), noErr);
+    ASSERT_EQ(FSpGetFInfo(&fileSpec, &info), noErr);
     EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("ZQDX"));
     EXPECT_EQ(info.fdCreator, FOUR_CHAR_CODE("ZQLX"));
 

@@ -62,11 +62,11 @@ inline void set_slot(StyleRecord& s, int slot, const RGBColor& rgb)
     s.slotColorSpec(slot).rgbColor = rgb;
 }
 
-inline void apply_style(ObjectRecHandle h, const StyleSpec& spec)
+inline void apply_style(ObjectRecHandle h, const StyleSpec& styling)
 {
     StyleRecord& s = lv::styled_prefix(h)->style;
     s.styleVersion = kCurrentStyleVersion;
-    const PartSpec* parts[6] = { &spec.fill, &spec.outline, &spec.pin, &spec.shadow, nullptr, nullptr };
+    const PartSpec* parts[6] = { &styling.fill, &styling.outline, &styling.pin, &styling.shadow, nullptr, nullptr };
     SInt16* selectors = &s.mainFill;
     SInt16* thickness = &s.mainFillThickness;
     for (int p = 0; p < 6; ++p) {
@@ -77,23 +77,23 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& spec)
         set_slot(s, p * 2, part.fore);
         set_slot(s, p * 2 + 1, part.back);
     }
-    s.set_mainFillType(spec.fillType);
-    s.mainFillDirection = spec.fillDirection;
-    s.set_ShadowFillType(spec.shadowFillType);
-    s.ShadowFillFuzziness = spec.shadowFuzz;
-    s.shadowOffsetAngle = spec.shadowAngle;
-    s.shadowOffsetDistance = spec.shadowDistance;
-    s.set_shadowOnOffSwitch(spec.shadow.selector != 0 ? 1 : 0);
-    s.set_castShadow(spec.castShadow);
-    s.castShadowElevation = spec.castElevation << 16;
-    s.castShadowAzimuth = spec.castAzimuth << 16;
+    s.set_mainFillType(styling.fillType);
+    s.mainFillDirection = styling.fillDirection;
+    s.set_ShadowFillType(styling.shadowFillType);
+    s.ShadowFillFuzziness = styling.shadowFuzz;
+    s.shadowOffsetAngle = styling.shadowAngle;
+    s.shadowOffsetDistance = styling.shadowDistance;
+    s.set_shadowOnOffSwitch(styling.shadow.selector != 0 ? 1 : 0);
+    s.set_castShadow(styling.castShadow);
+    s.castShadowElevation = styling.castElevation << 16;
+    s.castShadowAzimuth = styling.castAzimuth << 16;
     s.extraStyleInfo.word232 = 0;
-    s.extraStyleInfo.set_fillIsStroke(spec.fillIsStroke);
-    s.extraStyleInfo.set_outlineIsStroke(spec.outlineIsStroke);
-    s.extraStyleInfo.set_inlineStrokeType(spec.inlineStrokeType);
-    s.mainFillFuzziness = spec.fuzz[0];
-    s.mainOutlineFuzziness = spec.fuzz[1];
-    s.mainPinStripeFuzziness = spec.fuzz[2];
+    s.extraStyleInfo.set_fillIsStroke(styling.fillIsStroke);
+    s.extraStyleInfo.set_outlineIsStroke(styling.outlineIsStroke);
+    s.extraStyleInfo.set_inlineStrokeType(styling.inlineStrokeType);
+    s.mainFillFuzziness = styling.fuzz[0];
+    s.mainOutlineFuzziness = styling.fuzz[1];
+    s.mainPinStripeFuzziness = styling.fuzz[2];
     // Every shadow part fully opaque, as a new style starts.
     for (OpacityInfo* o : { &s.shadowFillOpacityInfo, &s.shadowOutlineOpacityInfo, &s.shadowPinStripeOpacityInfo }) {
         *o = {};
@@ -104,12 +104,12 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& spec)
     NoiseInfo* noise[3] = { &s.mainFillNoiseInfo, &s.mainOutlineNoiseInfo, &s.mainPinStripeNoiseInfo };
     for (int p = 0; p < 3; ++p) {
         *main[p] = {};
-        main[p]->set_startValue(spec.opacityStart[p]);
-        main[p]->set_endValue(spec.opacityEnd[p]);
-        main[p]->set_maskIndex(spec.opacityRamp[p]);
+        main[p]->set_startValue(styling.opacityStart[p]);
+        main[p]->set_endValue(styling.opacityEnd[p]);
+        main[p]->set_maskIndex(styling.opacityRamp[p]);
         *noise[p] = {};
-        noise[p]->set_noiseValue(spec.noise[p]);
-        noise[p]->set_useNoise(spec.noise[p] != 0);
+        noise[p]->set_noiseValue(styling.noise[p]);
+        noise[p]->set_useNoise(styling.noise[p] != 0);
     }
     LightingRec* lights[4] = { &s.extraStyleInfo.embossRecord, &s.extraStyleInfo.bevelRecord,
         &s.extraStyleInfo.textureRecord, &s.extraStyleInfo.glossRecord };
@@ -124,15 +124,15 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& spec)
         l.hiLightWidth = l.loLightWidth = 6 << 16;
         l.hiLightSaturation = l.loLightSaturation = 100;
         l.set_bevelShapeIndex(2);
-        l.set_embossType(unsigned(spec.embossType));
+        l.set_embossType(unsigned(styling.embossType));
         l.set_creaseLocation(1);
         l.set_drawPriority(priority[i]);
     }
     s.extraStyleInfo.glossRecord.glossInfo = { 6, 4, 4, 0, 0, 0 };
-    s.extraStyleInfo.set_doEmboss(spec.lighting[0]);
-    s.extraStyleInfo.set_doBevel(spec.lighting[1]);
-    s.extraStyleInfo.set_doTexture(spec.lighting[2]);
-    s.extraStyleInfo.set_doGloss(spec.lighting[3]);
+    s.extraStyleInfo.set_doEmboss(styling.lighting[0]);
+    s.extraStyleInfo.set_doBevel(styling.lighting[1]);
+    s.extraStyleInfo.set_doTexture(styling.lighting[2]);
+    s.extraStyleInfo.set_doGloss(styling.lighting[3]);
     MarkObjectChanged(h, true);
 }
 
@@ -189,24 +189,24 @@ protected:
     {
         {
             PageWorld page({ 0, 0, 40, 40 });
-            StyleSpec spec;
-            spec.fill = { 1, {}, {}, 0 };
-            spec.outline = { 1, {}, {}, 2 };
-            spec.pin = { 1, {}, {}, 1 };
-            spec.shadow = { 1, {}, {}, 0 };
-            spec.shadowDistance = 3;
-            spec.shadowFuzz = 2;
-            panel({ 5, 5, 30, 30 }, spec);
+            StyleSpec styling;
+            styling.fill = { 1, {}, {}, 0 };
+            styling.outline = { 1, {}, {}, 2 };
+            styling.pin = { 1, {}, {}, 1 };
+            styling.shadow = { 1, {}, {}, 0 };
+            styling.shadowDistance = 3;
+            styling.shadowFuzz = 2;
+            panel({ 5, 5, 30, 30 }, styling);
             draw_all(page.world);
         }
         dispose_current_list();
         m_handles = lv::live_handle_count();
     }
-    ObjectRecHandle panel(Rect r, const StyleSpec& spec)
+    ObjectRecHandle panel(Rect r, const StyleSpec& styling)
     {
         ObjectRecHandle h = make(kPanelObject, r, false);
         (*h)->set_overSampleRate(4);
-        apply_style(h, spec);
+        apply_style(h, styling);
         return h;
     }
     // A text object with its overSampleRate at 4 (its style still to be applied).

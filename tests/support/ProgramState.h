@@ -7,6 +7,7 @@
 #include "documents/PageSetupRecord.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
+#include "platform/toolbox/Dialogs.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/RenderScale.h"
@@ -19,6 +20,7 @@
 #include "shell/ShellReset.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/DistortionOptionsSheet.h"
 #include "styles/FlipDialogs.h"
 
 namespace lv::test {
@@ -36,6 +38,8 @@ inline void reset_program_state()
     lv::reset_printing_state();
     lv::reset_render_scale();
     lv::reset_option_dialog_globals();
+    lv::reset_dialog_shown_hook();
+    lv::reset_distortion_sheet_globals();
     lv::reset_page_setup_globals();
     lv::reset_menu_bar();
     lv::reset_menu_enabling();

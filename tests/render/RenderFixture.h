@@ -45,6 +45,9 @@ struct StyleSpec {
     // Lighting: emboss, bevel, texture, gloss switched on, with the new-style defaults.
     bool lighting[4] {};
     SInt16 embossType = 1;
+    // Their light: azimuth counter-clockwise from the right, elevation above the page.
+    SInt32 lightAzimuth = 135;
+    SInt32 lightElevation = 30;
     // A cast shadow: light elevation and azimuth in degrees.
     bool castShadow = false;
     SInt32 castElevation = 45;
@@ -117,8 +120,8 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& styling)
     for (int i = 0; i < 4; ++i) {
         LightingRec& l = *lights[i];
         std::memset(&l, 0, sizeof l);
-        l.elevation = 30 << 16;
-        l.azimuth = 135 << 16;
+        l.elevation = styling.lightElevation << 16;
+        l.azimuth = styling.lightAzimuth << 16;
         l.hiLightColor = { 0xFFFF, 0xFFFF, 0xFFFF };
         l.loLightColor = { 0, 0, 0 };
         l.hiLightWidth = l.loLightWidth = 6 << 16;

@@ -90,6 +90,7 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& styling)
     s.set_castShadow(styling.castShadow);
     s.castShadowElevation = styling.castElevation << 16;
     s.castShadowAzimuth = styling.castAzimuth << 16;
+    s.auxInfo.set_perspectiveBalance(100);
     s.extraStyleInfo.word232 = 0;
     s.extraStyleInfo.set_fillIsStroke(styling.fillIsStroke);
     s.extraStyleInfo.set_outlineIsStroke(styling.outlineIsStroke);

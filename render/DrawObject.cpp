@@ -310,7 +310,7 @@ OSErr CDrawObject::RenderPartMasks(Boolean)
 
 void CDrawObject::PaintPartLayer(int part, GWorldPtr world)
 {
-    PaintPartColourLayer(part, world, objectBounds);
+    PaintPartColourLayer(part, world, objectBounds, this);
 }
 
 OSErr CDrawObject::RenderObject()

@@ -28,6 +28,8 @@ struct StyleSpec {
     PartSpec fill, outline, pin, shadow;
     UInt16 fillType = 1; // 1 pattern, 2 linear, 3 radial, 4 mirrored blend
     SInt32 fillDirection = 0;
+    // Mirrored blends: 2 puts the background colour at both ends (0 is a plain ramp).
+    UInt16 fillInOut = 2;
     UInt16 shadowFillType = 1;
     SInt16 shadowFuzz = 0;
     float shadowAngle = 135;
@@ -82,6 +84,7 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& styling)
     }
     s.set_mainFillType(styling.fillType);
     s.mainFillDirection = styling.fillDirection;
+    s.set_mainInOut(styling.fillInOut);
     s.set_ShadowFillType(styling.shadowFillType);
     s.ShadowFillFuzziness = styling.shadowFuzz;
     s.shadowOffsetAngle = styling.shadowAngle;

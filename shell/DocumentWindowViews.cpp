@@ -14,7 +14,7 @@ void LayoutDocumentWindowViews(WindowControlBlock* block, Boolean)
 
 void GetDocumentContentRect(Ref32<OpaqueWindowPtr>, Rect* r)
 {
-    *r = gViewPageRect;
+    *r = gPageViewRect;
 }
 
 namespace lv {

@@ -7,6 +7,11 @@
 
 #include "platform/core/MacTypes.h"
 
-extern Point gDocPageSize;   // page size at 100 %: v = height, h = width
+extern Point gPageSize;   // page size at 100 %: v = height, h = width
 extern SInt32 gZoomPercent;  // zoom of the page view in percent
 extern UInt8 gRulersVisible;
+
+// Zooms the page view to `percent`: every object is mapped from the page at the old zoom
+// to the page at the new one and the page rectangles are recomputed. The flag is not read.
+// FIXME: the view is not scrolled to show the page or the objects yet.
+void ScrollToShowRect(SInt32 percent, Boolean flag);

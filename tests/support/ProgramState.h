@@ -8,7 +8,11 @@
 #include "paths/PathEngineReset.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
+#include "render/ClipboardPicture.h"
+#include "render/OutputRenderState.h"
+#include "render/PageGeometry.h"
 #include "render/RenderScale.h"
+#include "render/SelectionFeedback.h"
 #include "render/WindowBackWorld.h"
 #include "shell/ProgressDialog.h"
 #include "styles/ColorSlots.h"
@@ -27,6 +31,10 @@ inline void reset_program_state()
     lv::reset_object_postscript();
     lv::reset_printing_state();
     lv::reset_render_scale();
+    lv::reset_output_render_state();
+    lv::reset_page_geometry();
+    lv::reset_selection_feedback();
+    lv::reset_clipboard_picture();
 }
 
 }

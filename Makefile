@@ -26,6 +26,7 @@ test: build
 	@scripts/run-shuffled $(BUILD) $(JOBS)
 
 run: build
+	@scripts/install-desktop-entry $(BUILD)
 	@$(BUILD)/lettrovane
 
 asan:

@@ -60,7 +60,7 @@ struct Document {
     ~Document()
     {
         lv::release_temporary_folder();
-        lv::delete_item_recursively(folder);
+        (void)lv::delete_item_recursively(folder); // a scratch folder: what stays is harmless
     }
 };
 
@@ -75,7 +75,8 @@ void BM_BuildContentsFile(benchmark::State& state)
     document();
     std::string bytes;
     for (auto _ : state) {
-        lv::build_document_contents(&bytes, false, 0);
+        if (lv::build_document_contents(&bytes, false, 0) != noErr)
+            state.SkipWithError("build failed");
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
@@ -85,7 +86,10 @@ void BM_ReadContentsFile(benchmark::State& state)
 {
     document();
     std::string bytes;
-    lv::build_document_contents(&bytes, false, 0);
+    if (lv::build_document_contents(&bytes, false, 0) != noErr) {
+        state.SkipWithError("build failed");
+        return;
+    }
     WindowControlBlock other {};
     other.wWindowKind = kDocumentWindowKind;
     for (auto _ : state) {
@@ -110,9 +114,11 @@ void BM_OpenPackage(benchmark::State& state)
 {
     Document& d = document();
     const std::string package = d.folder + "/Bench.zqdx";
-    SaveDocumentPackage(&d.block, package);
     FSRef item;
-    lv::ref_from_path(package, &item);
+    if (SaveDocumentPackage(&d.block, package) != noErr || lv::ref_from_path(package, &item) != noErr) {
+        state.SkipWithError("no package to open");
+        return;
+    }
     for (auto _ : state)
         if (OpenDocumentFile(nullptr, &item, false, true, true) != noErr)
             state.SkipWithError("open failed");

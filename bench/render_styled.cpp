@@ -1,5 +1,5 @@
 // Rendering styled objects through DrawAllObjects: a letter page at 300 dpi holding one
-// large styled word (blend fill, 3-point outline, blurred drop shadow), rendered cold (every
+// large styled word (blend fill, 3-point outline, bevel, blurred drop shadow), rendered cold (every
 // cache made) and redrawn warm (the finished images copied), and a page of 200 styled
 // panels at 100 %.
 #include "foundation/MessageStrings.h"
@@ -32,7 +32,7 @@ void set_slot(StyleRecord& s, int slot, RGBColor rgb)
     s.slotColorSpec(slot).rgbColor = rgb;
 }
 
-// Gradient fill, outline of `outline` points, drop shadow blurred by `fuzz`.
+// Gradient fill, outline of `outline` points, a bevel, drop shadow blurred by `fuzz`.
 void style(ObjectRecHandle h, SInt16 outline, SInt16 fuzz, float distance)
 {
     StyleRecord& s = lv::styled_prefix(h)->style;
@@ -58,6 +58,23 @@ void style(ObjectRecHandle h, SInt16 outline, SInt16 fuzz, float distance)
     s.shadowOffsetAngle = 135;
     s.shadowOffsetDistance = distance;
     s.set_shadowOnOffSwitch(1);
+    for (OpacityInfo* o = &s.mainFillOpacityInfo; o <= &s.shadowPinStripeOpacityInfo; ++o) {
+        *o = {};
+        o->set_startValue(100);
+        o->set_endValue(100);
+    }
+    LightingRec& bevel = s.extraStyleInfo.bevelRecord;
+    bevel.elevation = 30 << 16;
+    bevel.azimuth = 135 << 16;
+    bevel.hiLightColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+    bevel.loLightColor = { 0, 0, 0 };
+    bevel.hiLightWidth = 4 << 16;
+    bevel.hiLightSaturation = bevel.loLightSaturation = 80;
+    s.extraStyleInfo.embossRecord.set_drawPriority(4);
+    bevel.set_drawPriority(3);
+    s.extraStyleInfo.glossRecord.set_drawPriority(2);
+    s.extraStyleInfo.textureRecord.set_drawPriority(1);
+    s.extraStyleInfo.set_doBevel(1);
     (*h)->set_overSampleRate(4);
     MarkObjectChanged(h, true);
 }
@@ -105,7 +122,7 @@ void mark_all()
         MarkObjectChanged(h, false);
 }
 
-// One 96-point word on a letter page at 300 dpi: 2550 x 3300 pixels, every width at
+// One 96-point bold word on a letter page at 300 dpi: 2550 x 3300 pixels, every width at
 // 300 / 72 of its size.
 void word_page(benchmark::State& state, bool warm)
 {

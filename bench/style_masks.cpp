@@ -154,11 +154,12 @@ double memcpy_seconds(std::size_t n)
     return best;
 }
 
-void run(benchmark::State& state, std::size_t produced, auto&& op)
+void run(benchmark::State& state, std::size_t produced, auto&& op, auto&& prepare)
 {
     const double mc = memcpy_seconds(produced);
     double best = 1e9;
     for (auto _ : state) {
+        prepare(scene());
         const double t = seconds_of([&] {
             op(scene());
             benchmark::ClobberMemory();
@@ -169,6 +170,11 @@ void run(benchmark::State& state, std::size_t produced, auto&& op)
     state.SetBytesProcessed(state.iterations() * std::int64_t(produced));
     state.counters["memcpy_ms"] = mc * 1e3;
     state.counters["ratio_to_memcpy"] = mc / best;
+}
+
+void run(benchmark::State& state, std::size_t produced, auto&& op)
+{
+    run(state, produced, op, [](Scene&) {});
 }
 
 void BM_MemcpyMask(benchmark::State& state)
@@ -184,8 +190,13 @@ void BM_FillMask(benchmark::State& state)
 
 void BM_BlurMask(benchmark::State& state)
 {
-    scene().fill();
-    run(state, bytes(scene().mask), [](Scene& s) { s.blur(); });
+    // Each run blurs the same fill mask, not the blur of the run before.
+    Scene& scene0 = scene();
+    scene0.fill();
+    std::vector<char> filled(base(scene0.mask), base(scene0.mask) + bytes(scene0.mask));
+    run(
+        state, bytes(scene0.mask), [](Scene& s) { s.blur(); },
+        [&filled](Scene& s) { std::memcpy(base(s.mask), filled.data(), filled.size()); });
 }
 
 void BM_Bevel(benchmark::State& state)

@@ -9,6 +9,9 @@
 #include "model/ObjectList.h"
 #include "model/SelectionQueries.h"
 #include "platform/appkit/GraphicsContext.h"
+#include "platform/cf/CFArray.h"
+#include "platform/cf/CFNumber.h"
+#include "platform/cf/CFPreferences.h"
 #include "platform/core/FixMath.h"
 #include "render/ObjectRendering.h"
 #include "shell/PageViewState.h"
@@ -88,9 +91,52 @@ SInt32 InitializeCocoaController(CocoaCallBackProc callBack)
     // The drawing text system does not wait for the editor window: text objects are laid
     // out and drawn without it.
     c->initializeContainerTextDrawingSystem();
-    const float guides[4] = { 0.7f, 0.0f, 0.0f, 0.5f };
-    std::copy(std::begin(guides), std::end(guides), gGuidesColor);
+    std::optional<NSColor> guides = ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"));
+    if (!guides) {
+        ZQController::userDefaultsSetColor({ 0.7, 0.0, 0.0, 0.5 }, CFSTR("GuidesColor"));
+        guides = ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"));
+    }
+    const NSColor g = guides.value_or(NSColor { 0.7, 0.0, 0.0, 0.5 });
+    gGuidesColor[0] = float(g.red);
+    gGuidesColor[1] = float(g.green);
+    gGuidesColor[2] = float(g.blue);
+    gGuidesColor[3] = float(g.alpha);
     return 0;
+}
+
+std::optional<NSColor> ZQController::userDefaultsColorForKey(CFStringRef key)
+{
+    CFPropertyListRef value = CFPreferencesCopyAppValue(key, kCFPreferencesCurrentApplication);
+    if (!value)
+        return std::nullopt;
+    std::optional<NSColor> colour;
+    if (CFGetTypeID(value) == CFArrayGetTypeID() && CFArrayGetCount(CFArrayRef(value)) >= 4) {
+        double c[4];
+        bool numbers = true;
+        for (CFIndex i = 0; i < 4 && numbers; ++i) {
+            const void* item = CFArrayGetValueAtIndex(CFArrayRef(value), i);
+            numbers = item && CFGetTypeID(item) == CFNumberGetTypeID()
+                && CFNumberGetValue(CFNumberRef(item), kCFNumberDoubleType, &c[i]) && std::isfinite(c[i]);
+        }
+        if (numbers) // components out of range are held to it
+            colour = NSColor { std::clamp(c[0], 0.0, 1.0), std::clamp(c[1], 0.0, 1.0), std::clamp(c[2], 0.0, 1.0),
+                std::clamp(c[3], 0.0, 1.0) };
+    }
+    CFRelease(value);
+    return colour;
+}
+
+void ZQController::userDefaultsSetColor(const NSColor& color, CFStringRef key)
+{
+    const double c[4] = { color.red, color.green, color.blue, color.alpha };
+    const void* numbers[4];
+    for (int i = 0; i < 4; ++i)
+        numbers[i] = CFNumberCreate(nullptr, kCFNumberDoubleType, &c[i]);
+    CFArrayRef array = CFArrayCreate(nullptr, numbers, 4, &kCFTypeArrayCallBacks);
+    CFPreferencesSetAppValue(key, array, kCFPreferencesCurrentApplication);
+    CFRelease(array);
+    for (const void* n : numbers)
+        CFRelease(n);
 }
 
 SInt32 HandleCocoaCallBack(SInt32 code)
@@ -131,8 +177,19 @@ void lv::reset_cocoa_layer()
     gTopAnnotationExtra = 0;
     gStyledGlyphDrawing = 0;
     gSuspendFillSeriesColoring = 0;
+    gFillSeriesUnit = 0;
     gPendingFontPanelAction = 0;
+    gCurTextBox = {};
+    gCurGlyphBox = {};
+    gCurGlyphIndex = 0;
+    gCurLineIndex = 0;
+    gWhiteSpaceGlyphCount = 0;
+    gCocoaScreenUpdateNesting = 0;
+    gCompositionRenderingSuspended = 0;
+    gColorPanelTarget = 0;
     ZQController::setSharedFontForGlyphPaths(nullptr);
+    // Start-up reads the defaults: a new start reads them afresh.
+    lv::preferences_reset_cache();
 }
 
 void ZQController::initializeContainerTextDrawingSystem()

@@ -9,9 +9,11 @@
 #include "foundation/FixedTypes.h"
 #include "model/ObjectRecords.h"
 #include "platform/appkit/BezierPath.h"
+#include "platform/cf/CFString.h"
 #include "platform/quartz/CGContext.h"
 
 #include <memory>
+#include <optional>
 
 using CocoaCallBackProc = SInt32 (*)(SInt32 code);
 
@@ -28,6 +30,10 @@ public:
     static NSLayoutManager* sharedZQTextEditBasedLayoutManager();
 
     void setCallBack(CocoaCallBackProc callBack) { m_callBack = callBack; }
+    // Colours in the application's defaults, as arrays of red, green, blue and alpha; none
+    // for a missing key or an array of fewer than four numbers.
+    static std::optional<NSColor> userDefaultsColorForKey(CFStringRef key);
+    static void userDefaultsSetColor(const NSColor& color, CFStringRef key);
     void buttonPressed();
     void changeText(std::u16string_view) { }
     bool textEditingWindowIsVisible() const;
@@ -52,6 +58,8 @@ public:
     void forceLayout();
     static float heightOfAttributedString(const NSAttributedString& text, float width);
     void forceTextUpdate();
+    // Takes the foreground colours out of the first selected text object's text.
+    void removeTextColorAttributes();
 
     // Outlines of laid-out text.
     int MakeCachedPathFromCocoaText(ObjectRecHandle text, Boolean flat, Boolean custom, Handle customPath);

@@ -2,22 +2,28 @@
 
 #include "shell/WindowTable.h"
 
+#include <deque>
+
 namespace {
-SInt16 g_pending;
+std::deque<SInt16> g_pending;
 }
 
 void ShowCocoaAlertDelayed(SInt16 alertID, SInt32)
 {
-    g_pending = alertID;
+    if (alertID == 0)
+        return;
+    g_pending.push_back(alertID);
     lv::note_alert_shown(alertID);
 }
 
 namespace lv {
-SInt16 pending_cocoa_alert() { return g_pending; }
+SInt16 pending_cocoa_alert() { return g_pending.empty() ? 0 : g_pending.front(); }
 SInt16 take_pending_cocoa_alert()
 {
-    SInt16 id = g_pending;
-    g_pending = 0;
+    if (g_pending.empty())
+        return 0;
+    SInt16 id = g_pending.front();
+    g_pending.pop_front();
     return id;
 }
 }

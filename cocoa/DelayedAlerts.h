@@ -6,12 +6,12 @@
 
 #include "platform/core/MacTypes.h"
 
-// Has the alert shown after the current event; a later request before it is shown
-// replaces the pending alert. No result.
+// Has the alert shown after the current event. Every request is kept, in order, and each
+// is shown once. No result.
 void ShowCocoaAlertDelayed(SInt16 alertID, SInt32 unused);
 
 namespace lv {
-// The alert waiting to be shown (0 when none); taking it clears it.
+// The first alert waiting to be shown (0 when none); taking it removes it.
 SInt16 pending_cocoa_alert();
 SInt16 take_pending_cocoa_alert();
 }

@@ -1,9 +1,12 @@
 #include "cocoa/ObjectTextBridge.h"
 
 #include "cocoa/CocoaController.h"
+#include "cocoa/TypesettingPalette.h"
+#include "documents/FillSeriesStyles.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
+#include "model/SelectionQueries.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/appkit/LineBreaking.h"
 #include "platform/appkit/RTFCodec.h"
@@ -11,6 +14,7 @@
 #include "platform/core/TextEdit.h"
 #include "platform/files/Resources.h"
 #include "platform/fonts/FontRegistry.h"
+#include "render/ObjectRendering.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <cstring>
@@ -354,4 +358,50 @@ SInt16 object_text_font(ObjectRecHandle h)
     return it == applied_fonts().end() ? SInt16(-1) : it->second;
 }
 
+}
+
+void ZQController::removeTextColorAttributes()
+{
+    // The editor's own text is recoloured by the editor; here the selected text object's.
+    if (textEditingWindowIsVisible())
+        return;
+    ObjectRecHandle h;
+    if (!GetFirstSelectedPlainText(&h) || !h)
+        return;
+    if (ZQTextStorage* s = lv::text_storage((*h)->nsTextStorage))
+        s->removeTextColorAattributesInRange({ 0, s->length() });
+}
+
+Boolean ClearTextColorAndRefresh(Boolean useSeries, SInt16 seriesType, Boolean repeat)
+{
+    const Boolean ok = CheckTextSelection(true, false);
+    if (!ok)
+        return ok;
+    ZQController* c = ZQController::sharedZQController();
+    for (ObjectRecHandle h = gTopObjectHandle; h; h = (*h)->NextObjectRecH) {
+        if (!IsTextKind(lv::kind_of(h)) || !(*h)->active() || (*h)->deleted() || !(*h)->dataHandle)
+            continue;
+        StyleRecord& style = lv::text_data(h)->style;
+        const bool wasUsed = style.useFillSeriesSpec();
+        const bool wasOther = SInt16(style.fillSeriesType) > 3;
+        style.set_useFillSeriesSpec(useSeries ? 1 : 0);
+        style.fillSeriesType = UInt16(seriesType);
+        style.set_fillSeriesRepeat(repeat ? 1 : 0);
+        style.mainFillTextureType.set_fillKind(1);
+        style.set_mainFillType(1);
+        style.mainFill = 1;
+        if (useSeries) {
+            if (!wasUsed || wasOther != (seriesType > 3))
+                ApplyFillSeriesToStyle((*h)->dataHandle, seriesType);
+            lv::text_data(h)->style.shaderFillInfo.set_fillShader_OnOff(0);
+        } else if (c) {
+            c->removeTextColorAttributes();
+        }
+        lv::set_typesetting_palette_object_shown();
+        if (c)
+            c->forceTextUpdate();
+        MarkObjectChanged(h, true);
+        InvalidateDocumentWindow(0);
+    }
+    return ok;
 }

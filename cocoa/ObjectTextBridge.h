@@ -47,6 +47,9 @@ void SetObjectTextColor(ObjectRecHandle h);
 Boolean GetObjectTextColorAtIndex(ObjectRecHandle h, UInt32 index, RGBColor* color);
 Boolean GetObjectTextColorAttribute(ObjectRecHandle h);
 Boolean ApplyCapsToObjectText(ObjectRecHandle h);
+// Gives every selected text object the fill series (or none, which also takes the colours
+// out of the first selected text) and redraws them; the text-selection check's answer.
+Boolean ClearTextColorAndRefresh(Boolean useSeries, SInt16 seriesType, Boolean repeat);
 Boolean RestoreObjectTextAfterCaps(ObjectRecHandle h);
 
 namespace lv {

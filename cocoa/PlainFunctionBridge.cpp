@@ -1,6 +1,11 @@
 #include "cocoa/PlainFunctionBridge.h"
 
+#include "cocoa/CocoaController.h"
+#include "platform/appkit/GraphicsContext.h"
+#include "platform/appkit/RTFCodec.h"
+#include "platform/cf/NSLog.h"
 #include "platform/core/FixMath.h"
+#include "platform/toolbox/MacWindows.h"
 
 #include <cmath>
 #include <cstring>
@@ -49,3 +54,71 @@ Boolean HostIsLittleEndian()
     std::memcpy(&first, &one, 1);
     return first == 1;
 }
+
+SInt32 gCocoaScreenUpdateNesting = 0;
+UInt8 gCompositionRenderingSuspended = 0;
+UInt32 gColorPanelTarget = 0;
+
+// The Cocoa layer draws into the program's own windows, so suspending the Carbon updates
+// suspends them all.
+void DisableAllScreenUpdates()
+{
+    ++gCocoaScreenUpdateNesting;
+    DisableScreenUpdates();
+}
+
+void EnableAllScreenUpdates()
+{
+    EnableScreenUpdates();
+    if (gCocoaScreenUpdateNesting > 0)
+        --gCocoaScreenUpdateNesting;
+}
+
+void SuspendCompositionRendering() { gCompositionRenderingSuspended = 1; }
+void ResumeCompositionRendering() { gCompositionRenderingSuspended = 0; }
+
+SInt32 ChangeCocoaText(std::u16string_view text)
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->changeText(text);
+    return 0;
+}
+
+void ApplyPendingFontSizeChange(SInt32 size)
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->handleZQDocChangeFontSizeIfAppropriate(size);
+}
+
+void RemoveTextColorAttributes()
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->removeTextColorAttributes();
+}
+
+UInt32 GetATSFontForNSFont(const NSFont& font) { return ZQLayoutManager::nsFontToATSFont(font); }
+
+CGColorRef CreateCGColorFromNSColor(const NSColor& color)
+{
+    const CGFloat components[4] = { color.red, color.green, color.blue, color.alpha };
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGColorRef c = CGColorCreate(rgb, components);
+    CGColorSpaceRelease(rgb);
+    return c;
+}
+
+std::u16string PlainStringFromRTF(std::string_view rtf)
+{
+    const std::optional<NSAttributedString> text = lv::attributed_string_from_rtf(rtf);
+    return text ? std::u16string(text->string()) : std::u16string();
+}
+
+void FillPathInQuartzContext(CGContextRef context, const NSBezierPath& path)
+{
+    if (!context)
+        return;
+    CurrentGraphicsContext current(NSGraphicsContext::graphicsContextWithGraphicsPort(context, false));
+    path.fill();
+}
+
+void LogDebugLocation(SInt32 location) { NSLog(CFSTR("Debug Location = %d"), int(location)); }

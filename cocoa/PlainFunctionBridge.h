@@ -4,9 +4,14 @@
 
 #include "foundation/FixedTypes.h"
 #include "model/ObjectRecords.h"
+#include "platform/appkit/BezierPath.h"
 #include "platform/cf/NSValues.h"
+#include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
+
+#include <string>
+#include <string_view>
 
 // Whether the 3D visualizer is shown; false while there is no visualizer.
 Boolean GetVisualizerVisibility();
@@ -28,3 +33,31 @@ MyFixedRect* NSRectToFixedRect(MyFixedRect* out, float x, float y, float width, 
 MyFixedRect* NSRectToFixedValues(MyFixedRect* out, float x, float y, float width, float height);
 MyFixedPoint* NSPointToFixedPoint(MyFixedPoint* out, float x, float y);
 Boolean HostIsLittleEndian();
+
+// Screen updates suspended by nested calls: every suspension is counted, and an
+// enable with none outstanding leaves the count at 0.
+extern SInt32 gCocoaScreenUpdateNesting;
+void DisableAllScreenUpdates();
+void EnableAllScreenUpdates();
+// While set, the visualizer's composition sources report no new frame.
+extern UInt8 gCompositionRenderingSuspended;
+void SuspendCompositionRendering();
+void ResumeCompositionRendering();
+// Which element the colour panel edits.
+extern UInt32 gColorPanelTarget;
+
+// Messages passed on to the controller.
+SInt32 ChangeCocoaText(std::u16string_view text);
+void ApplyPendingFontSizeChange(SInt32 size);
+void RemoveTextColorAttributes();
+
+// Conversions and small services.
+// The ATS font of the font's PostScript name; 0 when none has it.
+UInt32 GetATSFontForNSFont(const NSFont& font);
+// A device RGB Quartz colour of the four components; the caller releases it.
+CGColorRef CreateCGColorFromNSColor(const NSColor& color);
+// The characters of RTF data; empty for data that does not read as RTF.
+std::u16string PlainStringFromRTF(std::string_view rtf);
+// Fills the path into the Quartz context (y up), the current context restored afterwards.
+void FillPathInQuartzContext(CGContextRef context, const NSBezierPath& path);
+void LogDebugLocation(SInt32 location);

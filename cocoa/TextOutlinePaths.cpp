@@ -2,12 +2,16 @@
 
 #include "cocoa/CocoaController.h"
 #include "cocoa/PlainFunctionBridge.h"
+#include "documents/DistortionLibrary.h"
+#include "platform/files/Resources.h"
+#include "model/EnvelopeMapping.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/ObjectOutlines.h"
 #include "model/PathShapes.h"
 #include "model/ShapeConversions.h"
 #include "paths/CurveSubdivision.h"
+#include "paths/GlyphOutlines.h"
 #include "paths/PathEditing.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
@@ -17,6 +21,12 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+MyFixedRect gCurTextBox;
+MyFixedRect gCurGlyphBox;
+SInt16 gCurGlyphIndex = 0;
+SInt16 gCurLineIndex = 0;
+SInt16 gWhiteSpaceGlyphCount = 0;
 
 namespace {
 
@@ -65,6 +75,42 @@ std::unique_ptr<ZQTextStorage> enlarged_copy(const ZQTextStorage& s)
     gSuspendFillSeriesColoring = 0;
     return copy;
 }
+
+// Letter shapes replace the glyphs of objects whose shape number lies past the plain
+// distortions; the frames are taken in turn from the object's offset on.
+constexpr UInt16 kFirstLetterShapeID = 1000;
+
+class LetterShapes {
+public:
+    explicit LetterShapes(ObjectRecHandle h)
+    {
+        const ZQObjAuxInfo& aux = (*h)->zqExtraInfo;
+        if (aux.staticWackyResID <= kFirstLetterShapeID)
+            return;
+        m_on = true;
+        Handle record = nullptr;
+        GetDistortionLibraryRecord(SInt16(aux.staticWackyResID), &record);
+        const SInt32 frames = record ? CountDistortionRecordFrames(record) : 0;
+        if (record)
+            ReleaseResource(record);
+        m_frames = frames;
+        m_index = frames > 0 ? SInt16(((aux.wackyOffsetSetting % frames) + frames) % frames) : 0;
+    }
+    bool on() const { return m_on; }
+    // Shapes the glyph in the node list and moves on to the next frame.
+    void apply(ObjectRecHandle h, SInt32 slot, const MyFixedRect& box, MyFixedPoint corners[4], float size)
+    {
+        MapGlyphPathToLibraryDistortion(&m_index, h, slot, &box, corners, size);
+        ComputePathBounds();
+        if (m_frames > 0)
+            m_index = SInt16((m_index + 1) % m_frames);
+    }
+
+private:
+    bool m_on = false;
+    SInt32 m_frames = 0;
+    SInt16 m_index = 0;
+};
 
 }
 
@@ -176,9 +222,14 @@ NSBezierPath ZQController::makeCachedObjectPath(ObjectRecHandle h, Boolean flat,
         textBox.bottom = textBox.top + X2Fix(std::max(0.f, y1 - y0)) - X2Fix(lastRect.size.height - lastLoc.y);
         textBox.right = textBox.left + X2Fix(std::max(0.f, x1 - x0));
         textBox.top += X2Fix(T);
+        gCurTextBox = textBox;
         TextObjectData* data = lv::text_data(h);
-        SInt32 whiteSpace = 0;
-        UInt32 line = 0;
+        DistortionRec shape;
+        DistortionRecF recF;
+        const bool hasShape = PrepareObjectShapeRecords(h, &shape, &recF);
+        LetterShapes letterShapes(h);
+        gWhiteSpaceGlyphCount = 0;
+        gCurLineIndex = 0;
         for (UInt32 i = 0; i < n; ++i) {
             const bool skip = gIsolateOneGlyph && SInt32(i) != gIsolatedGlyphIndex;
             const bool target = gIsolateOneGlyph && SInt32(i) == gIsolatedGlyphIndex;
@@ -186,7 +237,7 @@ NSBezierPath ZQController::makeCachedObjectPath(ObjectRecHandle h, Boolean flat,
             const bool isWhite = ch < L && is_white(storage->string()[ch]);
             if (lm->notShownAttributeForGlyphAtIndex(i) || skip) {
                 if (isWhite)
-                    ++whiteSpace;
+                    ++gWhiteSpaceGlyphCount;
                 continue;
             }
             if (target && isWhite) {
@@ -203,7 +254,7 @@ NSBezierPath ZQController::makeCachedObjectPath(ObjectRecHandle h, Boolean flat,
             if (!lm->isValidGlyphIndex(i) || ch >= L)
                 continue;
             if (isWhite) {
-                ++whiteSpace;
+                ++gWhiteSpaceGlyphCount;
                 continue;
             }
             const NSFont* font = lm->fontForGlyphAtIndex(i);
@@ -221,16 +272,32 @@ NSBezierPath ZQController::makeCachedObjectPath(ObjectRecHandle h, Boolean flat,
                 glyph.transform({ 1, 0, 0, 1, -(nb.origin.x - origin.x), 0 });
             }
             all.appendBezierPath(glyph);
-            if (line < k && i >= lineRanges[line].end())
-                ++line;
+            if (UInt32(gCurLineIndex) < k && i >= lineRanges[gCurLineIndex].end())
+                ++gCurLineIndex;
             MyFixedRect glyphBox = fixed_box(B);
+            gCurGlyphBox = glyphBox;
             if (glyphBox.right - glyphBox.left <= 0)
                 continue;
             if (!convertNSBezierPathToRefinedZQPath_F(glyph))
                 continue;
-            if (!MapGlyphPathIntoObjectShape(h, &glyphBox, &textBox, 0))
-                continue;
+            gCurGlyphIndex = SInt16(i);
+            const SInt32 source = gGlyphOutlineSource;
+            gGlyphOutlineSource = kGlyphSourceCocoaPath;
+            MyFixedPoint corners[4] {};
+            if (hasShape)
+                GetShapeQuadOfRect(&recF, glyphBox, textBox, &corners[0], &corners[1], &corners[2], &corners[3],
+                    gParallelCharacters);
+            if (letterShapes.on() && hasShape) {
+                letterShapes.apply(h, SInt32(i), glyphBox, corners, float(font->pointSize));
+            } else {
+                if (!MapGlyphPathIntoObjectShape(h, &glyphBox, &textBox, 0)) {
+                    gGlyphOutlineSource = source;
+                    continue;
+                }
+                RecordGlyphQuad(h, SInt32(i), &glyphBox, corners);
+            }
             if (!custom) {
+                gGlyphOutlineSource = source;
                 if (firstFlat) {
                     bounds = PathBounds.boundsRect;
                     firstFlat = false;
@@ -252,7 +319,6 @@ NSBezierPath ZQController::makeCachedObjectPath(ObjectRecHandle h, Boolean flat,
                 unite(bounds, PathBounds.boundsRect);
             }
         }
-        (void)whiteSpace;
     }
     if (IsTextObject(h))
         (*h)->numLines = UInt8(std::min<UInt32>(k, 255));

@@ -3,8 +3,18 @@
 // through the object's envelope and appended to the node list or a custom path.
 #pragma once
 
+#include "foundation/FixedTypes.h"
 #include "model/ObjectKinds.h"
 #include "platform/core/Memory.h"
+
+// What the last outline build left for the per-character commands: the text box (from
+// the cap top of the first line to the last baseline), the box of the glyph converted
+// last, its index and line, and how many spaces, returns and line feeds it met.
+extern MyFixedRect gCurTextBox;
+extern MyFixedRect gCurGlyphBox;
+extern SInt16 gCurGlyphIndex;
+extern SInt16 gCurLineIndex;
+extern SInt16 gWhiteSpaceGlyphCount;
 
 // The flat outline of the text, glyph by glyph, through the node list.
 void MakeFlatPathFromCocoaText(ObjectRecHandle h);

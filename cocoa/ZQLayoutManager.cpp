@@ -12,6 +12,7 @@
 #include "styles/StyleLibrary.h"
 #include "styles/StyleSettingsRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -43,71 +44,54 @@ bool make_style_current(const std::string& bytes)
 
 }
 
-void ZQLayoutManager::drawGlyphsForGlyphRange(NSRange glyphs, NSPoint origin)
+void ZQLayoutManager::drawGlyphsForGlyphRange(NSRange glyphs, NSPoint origin) { drawStyledPasses(glyphs, origin, false); }
+
+void ZQLayoutManager::drawGlyphsForFusedGlyphRange(NSRange glyphs, NSPoint origin) { drawStyledPasses(glyphs, origin, true); }
+
+void ZQLayoutManager::drawStyledPasses(NSRange glyphs, NSPoint origin, bool fused)
 {
     NSTextStorage* storage = textStorage();
     if (!storage)
         return;
     gStyleDrawingEnabled = 1;
     const NSRange chars = characterRangeForGlyphRange(glyphs);
+    const UInt32 end = std::min(chars.end(), storage->length());
+    auto style_of = [&](UInt32 i, NSRange* effective) -> const std::string* {
+        const auto& p = storage->attributesAtIndex(i, effective).program;
+        auto style = p.find(LettrovaneStyleAttribute);
+        return style == p.end() ? nullptr : &style->second;
+    };
+    // The plain glyphs lie above the styled parts of the outer passes and below the main
+    // fills; fused text has them below everything.
+    const SInt32 plainPass = fused ? 5 : 0;
     for (SInt32 pass = 5; pass >= 0; --pass) {
         gStyleDrawingPart = pass;
-        if (pass == 0) {
-            gStyledGlyphDrawing = 0;
+        if (pass == plainPass) {
+            if (!fused)
+                gStyledGlyphDrawing = 0;
             NSLayoutManager::drawGlyphsForGlyphRange(glyphs, origin);
         }
-        for (UInt32 i = chars.location; i < chars.end() && i < storage->length();) {
+        for (UInt32 i = chars.location; i < end;) {
             NSRange effective;
-            const TextAttributes& a = storage->attributesAtIndex(i, &effective);
-            auto style = a.program.find(LettrovaneStyleAttribute);
-            if (style == a.program.end() || !make_style_current(style->second)) {
-                gStyledGlyphDrawing = 0;
+            const std::string* style = style_of(i, &effective);
+            if (!style || !make_style_current(*style)) {
                 ++i;
                 continue;
             }
+            UInt32 runEnd = std::max(effective.end(), i + 1);
+            // Fused letters are one shape: a run goes on over every styled character,
+            // drawn with the style of its first.
+            while (fused && runEnd < end && style_of(runEnd, &effective))
+                runEnd = std::max(effective.end(), runEnd + 1);
+            runEnd = fused ? std::min(runEnd, end) : runEnd;
             gStyledGlyphDrawing = 1;
-            NSRange g = glyphRangeForCharacterRange(effective);
+            const NSRange g = glyphRangeForCharacterRange({ i, runEnd - i });
             // Only the glyphs asked for.
             const UInt32 from = std::max(g.location, glyphs.location), to = std::min(g.end(), glyphs.end());
             if (to > from)
                 NSLayoutManager::drawGlyphsForGlyphRange({ from, to - from }, origin);
-            i = std::max(effective.end(), i + 1);
+            i = runEnd;
         }
-    }
-    gStyledGlyphDrawing = 0;
-}
-
-void ZQLayoutManager::drawGlyphsForFusedGlyphRange(NSRange glyphs, NSPoint origin)
-{
-    NSTextStorage* storage = textStorage();
-    if (!storage)
-        return;
-    gStyleDrawingEnabled = 1;
-    const NSRange chars = characterRangeForGlyphRange(glyphs);
-    for (SInt32 pass = 5; pass >= 0; --pass) {
-        gStyleDrawingPart = pass;
-        if (pass == 5)
-            NSLayoutManager::drawGlyphsForGlyphRange(glyphs, origin);
-        UInt32 runStart = 0;
-        bool open = false;
-        auto draw = [&](UInt32 end) {
-            gStyledGlyphDrawing = 1;
-            NSLayoutManager::drawGlyphsForGlyphRange(glyphRangeForCharacterRange({ runStart, end - runStart }), origin);
-            open = false;
-        };
-        for (UInt32 i = chars.location; i < chars.end() && i < storage->length(); ++i) {
-            const auto& p = storage->attributesAtIndex(i).program;
-            auto style = p.find(LettrovaneStyleAttribute);
-            const bool styled = style != p.end();
-            if (styled && !open) {
-                open = make_style_current(style->second);
-                runStart = i;
-            } else if (!styled && open) {
-                draw(i);
-            }
-        }
-        if (open)
-            draw(std::min(chars.end(), storage->length()));
     }
     gStyledGlyphDrawing = 0;
 }

@@ -35,6 +35,11 @@ public:
     void setZQStyleOnRange(NSRange range);
     // The ATS font of a font, 0 when none is found.
     static UInt32 nsFontToATSFont(const NSFont& font);
+
+private:
+    // The six passes of styled drawing, the outermost style part first: each draws the
+    // styled runs with their style current.
+    void drawStyledPasses(NSRange glyphs, NSPoint origin, bool fused);
 };
 
 class ZQATSTypesetter : public NSTypesetter {

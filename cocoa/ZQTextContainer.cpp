@@ -20,7 +20,11 @@ namespace {
 constexpr int kMaxAttempts = 100;
 constexpr SInt32 kStoredRuns = 128;
 
-SInt32 stored_runs(const ContainerInfoBlock& b) { return std::clamp<SInt32>(b.fragmentCount, 0, kStoredRuns); }
+SInt32 stored_runs(const ContainerInfoBlock& b)
+{
+    const SInt32 count = b.fragmentCount; // a packed field: copied before it is bound to a reference
+    return std::clamp<SInt32>(count, 0, kStoredRuns);
+}
 
 // The band from y to y + height, whole points covering the asked span.
 bool compute_band(ContainerInfoBlock& b, float y, float height)

@@ -53,10 +53,10 @@ OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge);
 namespace lv {
 // Writes the contents file of a package (type 'ZQDX', creator 'ZQLX') safely with its
 // resources; selection modes 1 and 2 write only the selection and no thumbnail.
-OSErr write_contents_file(const FSSpec* fileSpec, SInt16 selectionMode);
+[[nodiscard]] OSErr write_contents_file(const FSSpec* fileSpec, SInt16 selectionMode);
 // The data fork of the current document as it is stored (fails with -108 when memory
 // runs out or paramErr when there are more records than the format counts).
-OSErr build_document_contents(std::string* out, Boolean storeCaches, SInt16 selectionMode);
+[[nodiscard]] OSErr build_document_contents(std::string* out, Boolean storeCaches, SInt16 selectionMode);
 // Reads a whole data fork from memory into the current document; results as
 // ReadDocumentBody. On any failure the objects read so far are gone again.
 SInt16 read_document_contents(std::string_view bytes, Boolean merge);
@@ -64,7 +64,7 @@ SInt16 read_document_contents(std::string_view bytes, Boolean merge);
 // up the document's previous objects; on failure the document keeps them.
 SInt16 replace_document_contents(std::string_view bytes);
 // The same for a contents file (ReadDocumentFile, not merging).
-OSErr replace_document_from_file(const FSSpec* fileSpec);
+[[nodiscard]] OSErr replace_document_from_file(const FSSpec* fileSpec);
 // The reason of the last format failure, for messages and tests.
 const char* last_contents_error();
 }

@@ -1,6 +1,7 @@
 #include "documents/DocumentContentsFile.h"
 
 #include "cocoa/CocoaServices.h"
+#include "documents/PageSetupRecord.h"
 #include "documents/RecordUpgrade.h"
 #include "documents/RenderCacheRestore.h"
 #include "documents/StoredRecordConverters.h"
@@ -645,14 +646,10 @@ OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
     ResFileRefNum file = FSpOpenResFile(fileSpec, fsRdPerm);
     if (file >= 0) {
         UseResFile(file);
-        if (!merge) {
-            Handle tmpl = Get1Resource(FOUR_CHAR_CODE("docX"), 257);
-            if (tmpl && *tmpl && GetHandleSize(tmpl) >= Size(sizeof(DocTemplate))) {
-                std::memcpy(&gCurDocTemplate, *tmpl, sizeof(DocTemplate));
-                // Stored geometry is derived data: it is computed again from the choices.
-                ComputeFoldUpTemplateGeometry();
-            }
-        }
+        // The page setup: the document's own, converted from the older form, or the
+        // application's when the document has none it can trust.
+        if (!merge)
+            LoadDocTemplate(false);
         LoadDocumentColorList();
         CloseResFile(file);
     }

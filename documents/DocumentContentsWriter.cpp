@@ -175,7 +175,7 @@ OSErr write_object(std::string& out, ObjectRecHandle h, Boolean storeCaches, UIn
             RenderCacheHeader cache {};
             DataChunkHeader chunk {};
             if (image) {
-                cache.flags[0] = 0x8000;
+                cache.flagsA = 0x8000;
                 chunk.dataLength = UInt32(GetHandleSize(image));
             }
             RenderCacheHeaderToDisk(&cache);

@@ -7,6 +7,7 @@
 #include "foundation/BitWord.h"
 #include "model/ObjectRecords.h"
 #include "platform/core/MacTypes.h"
+#include "render/RenderTypes.h"
 #include "visualizer/VisualizerTypes.h"
 
 #include <cstddef>
@@ -20,7 +21,6 @@ constexpr UInt32 kTextObjectFileBlockSize = 1816;
 constexpr UInt32 kPanelObjectFileBlockSize = 1436;
 constexpr UInt32 kImageObjectFileBlockSize = 488;
 
-constexpr UInt32 kRenderCacheHeaderSize = 22;
 constexpr UInt32 kDataChunkHeaderSize = 16;
 constexpr UInt32 kDocumentFontListHeaderSize = 10;
 constexpr UInt32 kDocumentFontListEntrySize = 260;
@@ -100,19 +100,6 @@ struct ImageObjectFileBlock {
     UInt32 reserved484;
 };
 
-// Kind data of styled objects starts with this (eleven 16-bit words).
-struct RenderCacheHeader {
-    UInt16 flags[3]; // 0x8000 of the first: an image chunk follows
-    SInt16 mainOriginH;
-    SInt16 mainOriginV;
-    SInt16 shadowOriginH;
-    SInt16 shadowOriginV;
-    SInt16 extentH;
-    SInt16 extentV;
-    SInt16 mainBuild;
-    SInt16 shadowBuild;
-};
-
 struct DataChunkHeader {
     UInt8 reserved[12];
     UInt32 dataLength;
@@ -170,7 +157,6 @@ static_assert(offsetof(PanelObjectFileBlock, content) == 220);
 static_assert(sizeof(ImageObjectFileBlock) == kImageObjectFileBlockSize);
 static_assert(offsetof(ImageObjectFileBlock, name) == 224);
 static_assert(offsetof(ImageObjectFileBlock, reserved480) == 480);
-static_assert(sizeof(RenderCacheHeader) == kRenderCacheHeaderSize);
 static_assert(sizeof(DataChunkHeader) == kDataChunkHeaderSize);
 static_assert(sizeof(DocumentFontListEntry) == kDocumentFontListEntrySize);
 static_assert(offsetof(DocumentFontList, entries) == kDocumentFontListHeaderSize);

@@ -11,6 +11,7 @@
 #include "model/TextObjectFonts.h"
 #include "platform/core/MacErrors.h"
 #include "platform/files/PackageSwap.h"
+#include "platform/files/FlushPolicy.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 
@@ -125,7 +126,7 @@ void discard_working_copy(const std::string& package)
 {
     if (package.empty())
         return;
-    lv::delete_item_recursively(package);
+    (void)lv::delete_item_recursively(package); // a scratch copy: what stays goes with the folder
     std::string parent = parent_of(package);
     if (!g_tempFolder.empty() && parent_of(parent) == g_tempFolder)
         ::rmdir(parent.c_str());
@@ -148,11 +149,11 @@ OSErr write_package_at(const std::string& package, SInt16 selectionMode)
     if (!gUsedFontTable)
         return memFullErr;
     CollectUsedFonts(gUsedFontTable, false, true);
-    FSSpec spec;
-    // The file need not exist yet (fnfErr still fills the specification).
-    if (OSErr err = lv::spec_from_path(contents + "/" + kContentsFileName, &spec); err && err != fnfErr)
+    FSSpec fileSpec;
+    // The file need not exist yet (fnfErr still fills the FSSpec).
+    if (OSErr err = lv::spec_from_path(contents + "/" + kContentsFileName, &fileSpec); err && err != fnfErr)
         return err;
-    if (OSErr err = lv::write_contents_file(&spec, selectionMode))
+    if (OSErr err = lv::write_contents_file(&fileSpec, selectionMode))
         return err;
     FSRef contentsRef;
     if (OSErr err = lv::ref_from_path(contents, &contentsRef))
@@ -203,10 +204,15 @@ SInt32 CreateTemporaryFolder()
             ::close(fd);
             return 0;
         }
+        if (lv::ref_from_path(folder, &gTempFolderRef.ref) != noErr
+            || lv::spec_from_path(folder, &gTempFolderRef.fileSpec) != noErr) {
+            gTempFolderRef = {};
+            ::rmdir(folder.c_str());
+            ::close(fd);
+            return 0;
+        }
         g_tempLock = fd;
         g_tempFolder = folder;
-        lv::ref_from_path(folder, &gTempFolderRef.ref);
-        lv::spec_from_path(folder, &gTempFolderRef.fileSpec);
         gTempFolderRef.dirID = lv::directory_id_of_path(folder);
         return 1;
     }
@@ -217,7 +223,7 @@ void lv::release_temporary_folder()
 {
     if (g_tempLock >= 0) {
         if (!g_tempFolder.empty())
-            delete_item_recursively(g_tempFolder);
+            (void)delete_item_recursively(g_tempFolder); // best effort at quitting
         ::close(g_tempLock);
     }
     g_tempLock = -1;
@@ -295,7 +301,7 @@ OSErr InitNewDocumentPackage(ConstStr255Param name)
         return err;
     const std::string package = parent + "/" + lv::native_package_name(lv::disk_name_from_mac(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])));
     if (OSErr err = write_package_at(package, 0)) {
-        lv::delete_item_recursively(parent);
+        (void)lv::delete_item_recursively(parent); // the error that matters is err
         return err;
     }
     discard_working_copy(lv::working_copy_path(block));
@@ -313,8 +319,12 @@ OSErr SaveDocumentPackage(WindowControlBlock* block, const std::string& destinat
     std::string wc = lv::working_copy_path(block);
     if (wc.empty())
         return fnfErr;
-    if (OSErr err = WriteDocumentContentsFile(block))
-        return err;
+    {
+        // The working copy is private: the package made from it below is what is flushed.
+        lv::UnflushedWritesScope unflushed;
+        if (OSErr err = WriteDocumentContentsFile(block))
+            return err;
+    }
     // The working copy takes the saved name inside its own private folder.
     const std::string renamed = parent_of(wc) + "/" + name_of(destination);
     if (renamed != wc) {
@@ -382,9 +392,9 @@ bool is_native(const std::string& path, bool folder)
         return true;
     if (folder)
         return false;
-    FSSpec spec;
+    FSSpec fileSpec;
     FInfo info {};
-    if (lv::spec_from_path(path, &spec) != noErr || FSpGetFInfo(&spec, &info) != noErr)
+    if (lv::spec_from_path(path, &fileSpec) != noErr || FSpGetFInfo(&fileSpec, &info) != noErr)
         return false;
     return info.fdType == FOUR_CHAR_CODE("ZQDC") || info.fdType == FOUR_CHAR_CODE("ZQDX");
 }
@@ -412,16 +422,16 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
     if (!is_native(path, folder))
         return paramErr; // placed-file import and image documents are other routes
     const std::string contentsFile = folder ? path + "/" + kContentsFolderName + "/" + kContentsFileName : path;
-    FSSpec spec;
-    if (OSErr err = lv::spec_from_path(contentsFile, &spec))
+    FSSpec fileSpec;
+    if (OSErr err = lv::spec_from_path(contentsFile, &fileSpec))
         return err;
     if (!exists(contentsFile))
         return fnfErr;
     if (result)
-        *result = spec;
+        *result = fileSpec;
 
     if (importing) {
-        OSErr err = ReadDocumentFile(&spec, true);
+        OSErr err = ReadDocumentFile(&fileSpec, true);
         if (!err && folder)
             MergeImageCatalogFrom(path + "/" + kContentsFolderName);
         return err;
@@ -452,7 +462,7 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
     if (!err)
         err = lv::replace_document_from_file(&wcSpec);
     if (err) {
-        lv::delete_item_recursively(parent);
+        (void)lv::delete_item_recursively(parent); // the error that matters is err
         return err;
     }
     DocumentWindowInfo& info = block->wDocumentWindow;

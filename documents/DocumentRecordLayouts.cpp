@@ -51,15 +51,17 @@ constexpr FieldSpec kStoredTextEditStateFields[] = {
 #undef T
 
 constexpr FieldSpec kRenderCacheHeaderFields[] = {
-    LV_FIELD(RenderCacheHeader, flags, 2, 3, BitWord),
-    LV_FIELD(RenderCacheHeader, mainOriginH, 2, 1, Integer),
-    LV_FIELD(RenderCacheHeader, mainOriginV, 2, 1, Integer),
-    LV_FIELD(RenderCacheHeader, shadowOriginH, 2, 1, Integer),
-    LV_FIELD(RenderCacheHeader, shadowOriginV, 2, 1, Integer),
-    LV_FIELD(RenderCacheHeader, extentH, 2, 1, Integer),
-    LV_FIELD(RenderCacheHeader, extentV, 2, 1, Integer),
-    LV_FIELD(RenderCacheHeader, mainBuild, 2, 1, Integer),
-    LV_FIELD(RenderCacheHeader, shadowBuild, 2, 1, Integer),
+    LV_FIELD(RenderCacheHeader, flagsA, 2, 1, BitWord),
+    LV_FIELD(RenderCacheHeader, flagsB, 2, 1, BitWord),
+    LV_FIELD(RenderCacheHeader, flagsC, 2, 1, BitWord),
+    LV_FIELD(RenderCacheHeader, drawOffsetH, 2, 1, Integer),
+    LV_FIELD(RenderCacheHeader, drawOffsetV, 2, 1, Integer),
+    LV_FIELD(RenderCacheHeader, shadowOffsetH, 2, 1, Integer),
+    LV_FIELD(RenderCacheHeader, shadowOffsetV, 2, 1, Integer),
+    LV_FIELD(RenderCacheHeader, savedLineScalePercent, 2, 1, Integer),
+    LV_FIELD(RenderCacheHeader, savedShadowScalePercent, 2, 1, Integer),
+    LV_FIELD(RenderCacheHeader, drawBoundsWidth, 2, 1, Integer),
+    LV_FIELD(RenderCacheHeader, shadowBoundsWidth, 2, 1, Integer),
 };
 
 constexpr FieldSpec kDataChunkHeaderFields[] = {

@@ -5,6 +5,7 @@
 #include "model/ObjectList.h"
 #include "render/ObjectRendering.h"
 #include "render/OutputRenderState.h"
+#include "shell/DocumentCommands.h"
 #include "shell/PageViewState.h"
 
 Boolean SetDocumentRenderScale(SInt32 percent, SInt16 progressStart, SInt16 progressEnd, Boolean selectedOnly,

@@ -17,6 +17,8 @@
 #include "documents/DocTemplate.h"
 #include "documents/ResourceFlippers.h"
 #include "documents/CommandLineDocuments.h"
+#include "documents/UntitledDocuments.h"
+#include "documents/DocumentPackage.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

@@ -23,7 +23,7 @@ SInt16 RestoreObjectRenderCache(ObjectRecHandle h, const void* kindData, UInt32 
     RenderCacheHeader header;
     std::memcpy(&header, bytes, sizeof header);
     RenderCacheHeaderFromDisk(&header);
-    if (!(header.flags[0] & 0x8000) || length - kRenderCacheHeaderSize < kDataChunkHeaderSize)
+    if (!(header.flagsA & 0x8000) || length - kRenderCacheHeaderSize < kDataChunkHeaderSize)
         return 1;
     DataChunkHeader chunk;
     std::memcpy(&chunk, bytes + kRenderCacheHeaderSize, sizeof chunk);

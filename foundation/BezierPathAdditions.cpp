@@ -7,6 +7,7 @@
 #include "shell/ShellServices.h"
 #include "styles/StyleServices.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -25,43 +26,65 @@ NSColor ns(const RGBColor& c) { return { c.red / 65535.0, c.green / 65535.0, c.b
 
 struct Gradient {
     NSColor c0, c1;
+    bool gaussian = false; // c0 fading to c1 along a bell curve rather than evenly
 };
 
 void evaluate(void* info, const CGFloat* in, CGFloat* out)
 {
     const auto* g = static_cast<const Gradient*>(info);
-    const double t = in[0];
+    double t = in[0];
+    if (g->gaussian) // normalised so that the edge still reaches c1
+        t = (1 - std::exp(-4.5 * t * t)) / (1 - std::exp(-4.5));
     out[0] = g->c0.red + (g->c1.red - g->c0.red) * t;
     out[1] = g->c0.green + (g->c1.green - g->c0.green) * t;
     out[2] = g->c0.blue + (g->c1.blue - g->c0.blue) * t;
     out[3] = g->c0.alpha + (g->c1.alpha - g->c0.alpha) * t;
 }
 
-// Draws an axial gradient from p0 to p1 clipped to the path.
-void axial(const NSBezierPath& path, NSColor c0, NSColor c1, CGPoint p0, CGPoint p1)
+// Runs `draw` in the current context with the path as the clip; nothing without a
+// context or for an empty path.
+template <class Draw> void clipped_to(const NSBezierPath& path, Draw draw)
 {
     NSGraphicsContext* ctx = NSGraphicsContext::currentContext();
     if (!ctx || path.isEmpty())
         return;
     CGContextRef c = ctx->graphicsPort();
-    Gradient g { c0, c1 };
-    const CGFloat domain[2] = { 0, 1 };
-    const CGFloat range[8] = { 0, 1, 0, 1, 0, 1, 0, 1 };
-    CGFunctionCallbacks callbacks = { 0, evaluate, nullptr };
-    CGFunctionRef f = CGFunctionCreate(&g, 1, domain, 4, range, &callbacks);
-    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
-    CGShadingRef shading = CGShadingCreateAxial(rgb, p0, p1, f, true, true);
     CGContextSaveGState(c);
     CGMutablePathRef q = path.quartzPath();
     CGContextBeginPath(c);
     CGContextAddPath(c, q);
     CGContextClip(c);
-    CGContextDrawShading(c, shading);
+    draw(c);
     CGContextRestoreGState(c);
     CGPathRelease(q);
-    CGShadingRelease(shading);
-    CGColorSpaceRelease(rgb);
-    CGFunctionRelease(f);
+}
+
+// Fills the path with a shading of the gradient: axial from p0 to p1 (and beyond p1 only
+// with `extendEnd`), or radial about p0 out to `radius` when that is positive.
+void shade(const NSBezierPath& path, const Gradient& g, CGPoint p0, CGPoint p1, double radius = 0, bool extendEnd = true)
+{
+    clipped_to(path, [&](CGContextRef c) {
+        const CGFloat domain[2] = { 0, 1 };
+        const CGFloat range[8] = { 0, 1, 0, 1, 0, 1, 0, 1 };
+        CGFunctionCallbacks callbacks = { 0, evaluate, nullptr };
+        Gradient copy = g;
+        CGFunctionRef f = CGFunctionCreate(&copy, 1, domain, 4, range, &callbacks);
+        CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+        CGShadingRef shading = radius > 0 ? CGShadingCreateRadial(rgb, p0, 0, p0, radius, f, true, true)
+                                          : CGShadingCreateAxial(rgb, p0, p1, f, true, extendEnd);
+        CGContextDrawShading(c, shading);
+        CGShadingRelease(shading);
+        CGColorSpaceRelease(rgb);
+        CGFunctionRelease(f);
+    });
+}
+
+// The centre of the path's bounds and the distance from their corner to it.
+void centre_and_radius(const NSBezierPath& path, CGPoint& centre, double& radius)
+{
+    const NSRect b = path.bounds();
+    centre = { b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2 };
+    radius = std::hypot(b.size.width / 2, b.size.height / 2);
 }
 
 void stroke_part(const NSBezierPath& path, SInt32 part)
@@ -149,47 +172,57 @@ void renderWithZQStyleGlobals(const NSBezierPath& path, CGContextRef)
 void fillGradientFrom(const NSBezierPath& path, const NSColor& c0, const NSColor& c1, float)
 {
     const NSRect b = path.bounds();
-    axial(path, c0, c1, { b.origin.x, b.origin.y }, { b.origin.x + b.size.width, b.origin.y });
+    shade(path, { c0, c1 }, { b.origin.x, b.origin.y }, { b.origin.x + b.size.width, b.origin.y });
 }
 
 void fillDualBlendGradientFrom(const NSBezierPath& path, const NSColor& c0, const NSColor& c1, float)
 {
     const NSRect b = path.bounds();
-    NSColor a0 = c0, a1 = c1;
-    a0.alpha = a1.alpha = 0.5;
+    Gradient g { c0, c1 };
+    g.c0.alpha = g.c1.alpha = 0.5;
     const CGPoint left { b.origin.x, b.origin.y }, mid { b.origin.x + b.size.width / 2, b.origin.y },
         right { b.origin.x + b.size.width, b.origin.y };
-    axial(path, a0, a1, left, mid);
-    axial(path, a0, a1, right, mid);
+    // Each half is drawn by its own blend, so that both sides show c0 alike; carried on
+    // past the middle, the second blend would cover the first half.
+    shade(path, g, left, mid, 0, false);
+    shade(path, g, right, mid, 0, false);
 }
 
 void fillRadialGradientFrom(const NSBezierPath& path, const NSColor& c0, const NSColor& c1, NSPoint)
 {
-    NSGraphicsContext* ctx = NSGraphicsContext::currentContext();
-    if (!ctx || path.isEmpty())
+    CGPoint centre;
+    double radius;
+    centre_and_radius(path, centre, radius);
+    shade(path, { c0, c1 }, centre, centre, radius);
+}
+
+void fillGaussianGradientFrom(const NSBezierPath& path, const NSColor& c0, const NSColor& c1, NSPoint)
+{
+    CGPoint centre;
+    double radius;
+    centre_and_radius(path, centre, radius);
+    shade(path, { c0, c1, true }, centre, centre, radius);
+}
+
+void fillWithImage(const NSBezierPath& path, CGImageRef image, Boolean stretchToFit)
+{
+    if (!image)
         return;
     const NSRect b = path.bounds();
-    const CGPoint centre { b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2 };
-    const double radius = std::hypot(b.size.width / 2, b.size.height / 2);
-    Gradient g { c0, c1 };
-    const CGFloat domain[2] = { 0, 1 };
-    const CGFloat range[8] = { 0, 1, 0, 1, 0, 1, 0, 1 };
-    CGFunctionCallbacks callbacks = { 0, evaluate, nullptr };
-    CGFunctionRef f = CGFunctionCreate(&g, 1, domain, 4, range, &callbacks);
-    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
-    CGShadingRef shading = CGShadingCreateRadial(rgb, centre, 0, centre, radius, f, true, true);
-    CGContextRef c = ctx->graphicsPort();
-    CGContextSaveGState(c);
-    CGMutablePathRef q = path.quartzPath();
-    CGContextBeginPath(c);
-    CGContextAddPath(c, q);
-    CGContextClip(c);
-    CGContextDrawShading(c, shading);
-    CGContextRestoreGState(c);
-    CGPathRelease(q);
-    CGShadingRelease(shading);
-    CGColorSpaceRelease(rgb);
-    CGFunctionRelease(f);
+    const double w = double(CGImageGetWidth(image)), h = double(CGImageGetHeight(image));
+    // The source is measured from the image's lower-left corner, as the drawing's y runs
+    // up; rows of the image's data run down from its top.
+    const double sw = std::min(w, stretchToFit ? 128.0 : std::floor(b.size.width));
+    const double sh = std::min(h, stretchToFit ? 128.0 : std::floor(b.size.height));
+    if (sw <= 0 || sh <= 0)
+        return;
+    CGImageRef part = CGImageCreateWithImageInRect(image, { { 0, h - sh }, { sw, sh } });
+    if (!part)
+        return;
+    const CGRect to = stretchToFit ? CGRect { { b.origin.x, b.origin.y }, { b.size.width, b.size.height } }
+                                   : CGRect { { b.origin.x, b.origin.y }, { sw, sh } };
+    clipped_to(path, [&](CGContextRef c) { CGContextDrawImage(c, to, part); });
+    CGImageRelease(part);
 }
 
 NSBezierPath strokedPath(const NSBezierPath& path)

@@ -5,6 +5,7 @@
 
 #include "platform/appkit/BezierPath.h"
 #include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGImage.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 // Set by the layout manager while it draws styled text, with the part being drawn (0 main
@@ -28,6 +29,11 @@ void renderWithZQStyleGlobals(const NSBezierPath& path, CGContextRef unused);
 void fillGradientFrom(const NSBezierPath& path, const NSColor& c0, const NSColor& c1, float angle);
 void fillDualBlendGradientFrom(const NSBezierPath& path, const NSColor& c0, const NSColor& c1, float angle);
 void fillRadialGradientFrom(const NSBezierPath& path, const NSColor& c0, const NSColor& c1, NSPoint unused);
+// From c0 at the centre of the bounds to c1 at their corners along a bell curve.
+void fillGaussianGradientFrom(const NSBezierPath& path, const NSColor& c0, const NSColor& c1, NSPoint unused);
+// Draws the image clipped to the path: its lower-left 128 by 128 pixels stretched over the
+// path's bounds, or unscaled from its lower-left corner at the bounds' origin.
+void fillWithImage(const NSBezierPath& path, CGImageRef image, Boolean stretchToFit);
 // The outline of the path stroked with its own line width; the path itself on failure.
 NSBezierPath strokedPath(const NSBezierPath& path);
 NSBezierPath strokedPathWithStrokeWidth(NSBezierPath path, float width);

@@ -76,6 +76,16 @@ OSErr WriteDocumentResourceFile(Boolean)
             std::memcpy(*tmpl, &gCurDocTemplate, sizeof(DocTemplate));
             err = replace_resource(tmpl, FOUR_CHAR_CODE("docX"), kDocumentTemplateID, file);
         }
+        // The older form of the page setup goes once the current one is written.
+        while (!err) {
+            Handle old = Get1Resource(FOUR_CHAR_CODE("docC"), kDocumentTemplateID);
+            if (!old)
+                break;
+            RemoveResource(old);
+            if ((err = ResError()))
+                break;
+            DisposeHandle(old);
+        }
     }
     CloseResFile(file);
     if (!err)

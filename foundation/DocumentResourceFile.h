@@ -15,5 +15,5 @@ extern FSSpec gCurrentFileSpec;
 OSErr WriteDocumentResourceFile(Boolean options);
 // Free bytes of the volume that holds `path`, saturated at 0xFFFFFFFF; 0 when unknown.
 UInt32 GetVolumeFreeBytes(const char* path);
-// Fills gCurrentFileSpec from the reply's file specification.
+// Fills gCurrentFileSpec from the reply's FSSpec.
 OSErr MakeFSSpecFromReply(const FileReplyRec* reply);

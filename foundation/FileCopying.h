@@ -24,7 +24,7 @@ OSErr GetItemCatalogInfo(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, CI
 OSErr GetDirectoryIDOfItem(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, SInt32* itemDirID, Boolean* isFolder);
 namespace lv {
 // The directory ID of an item that must be a folder (dirNFErr for a file).
-OSErr folder_id_of_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, SInt32* folderID);
+[[nodiscard]] OSErr folder_id_of_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, SInt32* folderID);
 }
 OSErr GetRealVolumeRefNum(SInt16 vRefNum, SInt16* realVRefNum);
 OSErr CreateFileMinimal(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name);

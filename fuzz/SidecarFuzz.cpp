@@ -47,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     lv::AppleDoubleContents contents;
     lv::read_sidecar(file, &contents);
 
-    FSSpec spec;
-    if (lv::spec_from_path(file, &spec) != noErr)
+    FSSpec fileSpec;
+    if (lv::spec_from_path(file, &fileSpec) != noErr)
         return 0;
     FInfo info;
-    FSpGetFInfo(&spec, &info);
+    FSpGetFInfo(&fileSpec, &info);
     SInt16 fork = 0;
-    if (FSpOpenRF(&spec, fsRdPerm, &fork) == noErr) {
+    if (FSpOpenRF(&fileSpec, fsRdPerm, &fork) == noErr) {
         SInt32 length = 0;
         GetEOF(fork, &length);
         char buffer[256];
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FSRead(fork, &count, buffer);
         FSClose(fork);
     }
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdPerm);
     if (ref > 0) {
         for (SInt16 t = 1; t <= Count1Types(); ++t) {
             ResType type = 0;

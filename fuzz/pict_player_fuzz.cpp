@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     SetGWorld(world, nullptr);
     Rect dst = { 0, 0, 64, 64 };
-    lv::check_picture_bytes(data, size);
-    lv::play_picture_bytes(data, size, &dst);
+    // Any answer is fine here: the harness looks for crashes and reads past the end.
+    (void)lv::check_picture_bytes(data, size);
+    (void)lv::play_picture_bytes(data, size, &dst);
     return 0;
 }

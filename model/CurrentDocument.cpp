@@ -114,9 +114,9 @@ void SaveDocStateToControlBlock(WindowControlBlock* block)
         s.wVertGuides[i] = gVertGuides[i];
     }
     if (ScalingScrollerData* scroller = ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)) {
-        scroller->rulersShown = gRulersVisible;
-        scroller->zoomPercent = gZoomPercent;
-        scroller->zoomFactor = gZoomPercent / 100.0;
+        scroller->wRulersShown = gRulersVisible;
+        scroller->wZoomPercent = gZoomPercent;
+        scroller->wPageZoomFactor = gZoomPercent / 100.0;
     }
     block->wDocumentWindow.wDocTemplate = gCurDocTemplate;
 }
@@ -152,8 +152,8 @@ void LoadDocStateFromControlBlock(WindowControlBlock* block)
         gVertGuides[i] = s.wVertGuides[i];
     }
     if (ScalingScrollerData* scroller = ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)) {
-        gZoomPercent = scroller->zoomPercent;
-        gRulersVisible = scroller->rulersShown;
+        gZoomPercent = scroller->wZoomPercent;
+        gRulersVisible = scroller->wRulersShown;
     }
     UpdatePageGeometryFromSetup();
     SetVisualizerFromDocWindowControlBlock(block);

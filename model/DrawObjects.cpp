@@ -87,7 +87,7 @@ void draw_image_into_context(PicHandle pic, const Rect& r, CGContextRef context)
     SInt32 scrollH = 0, scrollV = 0;
     if (gCurDocControlBlock) {
         if (ScalingScrollerData* view = ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData)) {
-            zoom = view->zoomFactor;
+            zoom = view->wPageZoomFactor;
             viewBounds = view->pageViewBounds;
             ReadScrollerControlValues(view, &scrollH, &scrollV);
         }

@@ -14,19 +14,22 @@ inline unsigned kind_of(ObjectRecHandle h) { return h && *h ? (*h)->type() : 0; 
 // An empty document: no head, or a head whose master pointer is 0.
 inline bool list_is_empty() { return !gTopObjectHandle || !*gTopObjectHandle; }
 
-inline TextObjectData* text_data(ObjectRecHandle h)
+// The content record of an object of the right kind whose content block is there and
+// large enough to hold the record; otherwise null.
+template<typename Data>
+inline Data* content_record(ObjectRecHandle h, bool rightKind)
 {
-    if (!IsTextKind(kind_of(h)) || !(*h)->dataHandle)
+    if (!rightKind)
         return nullptr;
-    return reinterpret_cast<TextObjectData*>(*(*h)->dataHandle);
+    Handle data = (*h)->dataHandle;
+    if (!data || !*data || GetHandleSize(data) < Size(sizeof(Data)))
+        return nullptr;
+    return reinterpret_cast<Data*>(*data);
 }
 
-inline PanelObjectData* panel_data(ObjectRecHandle h)
-{
-    if (!IsPanelKind(kind_of(h)) || !(*h)->dataHandle)
-        return nullptr;
-    return reinterpret_cast<PanelObjectData*>(*(*h)->dataHandle);
-}
+inline TextObjectData* text_data(ObjectRecHandle h) { return content_record<TextObjectData>(h, IsTextKind(kind_of(h))); }
+
+inline PanelObjectData* panel_data(ObjectRecHandle h) { return content_record<PanelObjectData>(h, IsPanelKind(kind_of(h))); }
 
 // The common prefix of both content records (style and shape records).
 inline PanelObjectData* styled_prefix(ObjectRecHandle h)
@@ -36,6 +39,7 @@ inline PanelObjectData* styled_prefix(ObjectRecHandle h)
     return reinterpret_cast<PanelObjectData*>(*(*h)->dataHandle);
 }
 
+// The Fixed shape of a text or panel object, or null (checked like text_data and panel_data).
 inline DistortionRecF* shape_f_of(ObjectRecHandle h)
 {
     if (TextObjectData* t = text_data(h))

@@ -402,9 +402,11 @@ Fixed add_saturating(Fixed a, Fixed b)
     return Fixed(std::clamp<SInt64>(SInt64(a) + b, INT32_MIN, INT32_MAX));
 }
 
-void record_glyph_corners(SInt32 slot, const MyFixedRect* cellRect, const MyFixedPoint corners[4])
+} // namespace
+
+void RecordGlyphQuad(ObjectRecHandle, SInt32 slot, const MyFixedRect* cellRect, const MyFixedPoint corners[4])
 {
-    if (!gRecordGlyphCorners || !gGlyphCornerTable || !*gGlyphCornerTable || slot < 0)
+    if (!gRecordGlyphCorners || !gGlyphCornerTable || !*gGlyphCornerTable || slot < 0 || !cellRect || !corners)
         return;
     const Size end = (Size(slot) + 1) * Size(sizeof(GlyphCornerEntry));
     if (end > GetHandleSize(gGlyphCornerTable))
@@ -413,8 +415,6 @@ void record_glyph_corners(SInt32 slot, const MyFixedRect* cellRect, const MyFixe
     entry->glyphBox = *cellRect;
     std::memcpy(entry->corners, corners, sizeof entry->corners);
 }
-
-} // namespace
 
 void MapGlyphPathToLibraryDistortion(SInt16* charIndex, ObjectRecHandle h, SInt32 slot, const MyFixedRect* cellRect,
     MyFixedPoint corners[4], float scale)
@@ -440,7 +440,7 @@ void MapGlyphPathToLibraryDistortion(SInt16* charIndex, ObjectRecHandle h, SInt3
         ReleaseResource(record);
     }
     MapPathNodeListToQuad(*cellRect, corners[0], corners[1], corners[2], corners[3]);
-    record_glyph_corners(slot, cellRect, corners);
+    RecordGlyphQuad(h, slot, cellRect, corners);
 }
 
 Boolean BuildFixedShapeOutlinePoints(DistortionRecF* recF)

@@ -76,6 +76,10 @@ extern Handle gGlyphCornerTable;
 // While set, MapGlyphPathToLibraryDistortion records its corners in the table.
 extern UInt8 gRecordGlyphCorners;
 
+// Records a glyph's box and its four corners in slot `slot` of gGlyphCornerTable while
+// gRecordGlyphCorners is set and the slot lies inside the table.
+void RecordGlyphQuad(ObjectRecHandle h, SInt32 slot, const MyFixedRect* cellRect, const MyFixedPoint corners[4]);
+
 // Shakes the glyph in the node list with the object's distortion library record ('WaCk'
 // `staticWackyResID`): frame *charIndex's eight offsets, scaled by the object's
 // `wackyLevelSetting` x scale / 200000, move the four corners (top-left, bottom-left,

@@ -11,3 +11,4 @@
 #include "palettes/StyleWorkshop.h"
 #include "palettes/HIObjectList.h"
 #include "palettes/StyledRegionPainting.h"
+#include "palettes/WindowContentClicks.h"

@@ -8,13 +8,6 @@
 
 #include <cmath>
 
-Boolean gFastCurveDrawing = false;
-UInt32 gCurveStepBeepCount = 0;
-double gStarEdgeLength = 0;
-double gStarInnerEdgeLength = 0;
-double gStarOuterEdgeLength = 0;
-Fixed gStarWackyFraction = 0;
-
 namespace {
 
 SInt32 point_distance(Point a, Point b)

@@ -3,12 +3,7 @@
 #pragma once
 
 #include "foundation/FixedPoint.h"
-
-// Set while a distortion drag is tracked: halves the integer drawing step count.
-extern Boolean gFastCurveDrawing;
-// Beeps requested by the step rule (a curve of more than 200 steps); counted so that
-// tests can see them without a sound device.
-extern UInt32 gCurveStepBeepCount;
+#include "paths/PathEngineState.h"
 
 // The integer step rule: one step per 64 units of control polygon plus 13, halved while
 // dragging; a count above 200 beeps once. The polygon length is summed in 32 bits so that
@@ -29,12 +24,6 @@ struct StarVertex {
     MyFixedPoint p3; // midpoint to the next outer point
     MyFixedPoint p4; // midpoint to the next inner point
 };
-// The edge length the star builder sets before the first edge.
-extern double gStarEdgeLength;
-extern double gStarInnerEdgeLength;
-extern double gStarOuterEdgeLength;
-// The wacky fraction (Fixed) the star builder stores for the edges.
-extern Fixed gStarWackyFraction;
 void AppendStarEdgeCurves(const StarVertex* vertices, SInt32 i, SInt32 j);
 
 // ---- Alternatives kept with the step rules and appends (nothing in the application

@@ -17,12 +17,6 @@
 
 #include <string>
 
-SInt32 gGlyphOutlineSource = 1;
-SInt16 gLastOutlinedCharacter = 0;
-Boolean gGlyphSampleFallback = false;
-Boolean gSubdivideGlyphCurves = false;
-SInt16 gGlyphSampleChar = 0;
-
 ATSUStyle gGlyphStyle = nullptr;
 
 namespace {

@@ -3,6 +3,7 @@
 // through the platform's font faces (FreeType outlines, HarfBuzz glyph choice).
 #pragma once
 
+#include "paths/PathEngineState.h"
 #include "platform/core/MacTypes.h"
 #include "platform/fonts/ATSUnicode.h"
 #include "platform/quartz/CGContext.h"
@@ -12,16 +13,6 @@ enum : SInt32 {
     kGlyphSourceATSUI = 8,    // the program's own glyph outlines
     kGlyphSourceCocoaPath = 9,
 };
-// Which technology supplies glyph outlines; 1 at start.
-extern SInt32 gGlyphOutlineSource;
-// The last character a sample outline was built for (a text setting of the object model).
-extern SInt16 gLastOutlinedCharacter;
-// Set when sample outlines are to take the default shape instead of a glyph (a text
-// setting of the object model).
-extern Boolean gGlyphSampleFallback;
-extern Boolean gSubdivideGlyphCurves;
-// The character the outline set-up tests with.
-extern SInt16 gGlyphSampleChar;
 // The style outline extraction uses (font, face and size 1000); made by the first
 // SetUpGlyphOutlineFont and kept for the run.
 extern ATSUStyle gGlyphStyle;

@@ -1,6 +1,7 @@
 #include "paths/PathEditing.h"
 
 #include "foundation/ArcBands.h"
+#include "model/ObjectAccess.h"
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
@@ -179,29 +180,12 @@ bool object_holds_list(ObjectRecHandle object)
     return k == rec->nodeCount;
 }
 
-DistortionRecF* content_shapeF(ObjectRecHandle o)
-{
-    Handle data;
-    std::memcpy(&data, &(*o)->dataHandle, sizeof data);
-    unsigned kind = (*o)->type();
-    if (!data || !*data)
-        return nullptr;
-    if ((kind == 9 || kind == 10) && GetHandleSize(data) >= Size(sizeof(PanelObjectData)))
-        return &reinterpret_cast<PanelObjectData*>(*data)->shapeF;
-    if ((kind == 7 || kind == 8) && GetHandleSize(data) >= Size(sizeof(TextObjectData)))
-        return &reinterpret_cast<TextObjectData*>(*data)->shapeF;
-    return nullptr;
-}
-
 void clear_shape_index(ObjectRecHandle o)
 {
-    Handle data;
-    std::memcpy(&data, &(*o)->dataHandle, sizeof data);
-    unsigned kind = (*o)->type();
-    if (data && *data && (kind == 9 || kind == 10) && GetHandleSize(data) >= Size(sizeof(PanelObjectData)))
-        reinterpret_cast<PanelObjectData*>(*data)->shapeIndex = 0;
-    else if (data && *data && (kind == 7 || kind == 8) && GetHandleSize(data) >= Size(sizeof(TextObjectData)))
-        reinterpret_cast<TextObjectData*>(*data)->shapeIndex = 0;
+    if (PanelObjectData* p = lv::panel_data(o))
+        p->shapeIndex = 0;
+    else if (TextObjectData* t = lv::text_data(o))
+        t->shapeIndex = 0;
 }
 
 // Reloads the working list from the object alone, through its envelope.
@@ -218,7 +202,7 @@ bool reload(ObjectRecHandle object)
 
 Boolean DeriveObjectEnvelope(ObjectRecHandle object, DistortionRecF* envelope)
 {
-    DistortionRecF* shapeF = object ? content_shapeF(object) : nullptr;
+    DistortionRecF* shapeF = object ? lv::shape_f_of(object) : nullptr;
     // FIXME: arc records need their Bezier form from the object model first.
     if (!shapeF || shapeF->IsCircleRec)
         return false;

@@ -9,10 +9,6 @@
 #include <cmath>
 #include <vector>
 
-PathBoundsRec PathBounds {};
-ShortBoundsRec gShortBounds {};
-UInt16 gCubicStepCount = 16;
-
 namespace {
 
 Fixed to_fixed_trunc(double x)

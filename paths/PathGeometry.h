@@ -3,30 +3,9 @@
 #pragma once
 
 #include "foundation/FixedPoint.h"
+#include "paths/PathEngineState.h"
 #include "paths/PathNodeList.h"
 #include "paths/SampledEdges.h"
-
-struct PathBoundsRec {
-    Fixed maxH;
-    Fixed maxV;
-    Fixed minH;
-    Fixed minV;
-    MyFixedPoint boundsPoint;
-    MyFixedRect boundsRect;
-};
-extern PathBoundsRec PathBounds;
-
-struct ShortBoundsRec {
-    SInt16 maxH;
-    SInt16 maxV;
-    SInt16 minH;
-    SInt16 minV;
-    Point current;
-};
-extern ShortBoundsRec gShortBounds;
-
-// Steps used when a cubic is sampled; left set by the last curve drawn or measured.
-extern UInt16 gCubicStepCount;
 
 void AddPointToPathBounds(Fixed h, Fixed v);
 void AddCurveToPathBounds(Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c2v, Fixed c2h);

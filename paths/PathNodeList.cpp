@@ -6,20 +6,6 @@
 #include <new>
 #include <vector>
 
-PathNodeListHead gPathNodeList;
-QDOutlineListHead gQDOutlineList;
-SInt32 gPathNodeCount = 0;
-SInt32 gQDOutlineCount = 0;
-SInt32 gNodeArraySize = 0;
-SInt32 gNodeGrowthLimit = 0;
-MyFixedPoint gPathCurrentPoint {};
-MyFixedPoint gPathSubpathStart {};
-UInt16 gLastAppendedKind = 0;
-SInt32 gPathFillRule = 2;
-Point gQDCurrentPoint {};
-Point gQDSubpathStart {};
-Boolean gPathNodeAppendFailed = false;
-
 namespace {
 
 std::vector<PathNode> s_nodes;

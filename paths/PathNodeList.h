@@ -11,30 +11,14 @@
 #pragma once
 
 #include "foundation/FixedPoint.h"
+#include "paths/PathEngineState.h"
 #include "paths/PathNodeTypes.h"
 #include "platform/core/MacTypes.h"
 #include "platform/core/Memory.h"
 
 #include <cstdint>
 
-// ---- Process-wide state --------------------------------------------------------------
-
-extern PathNodeListHead gPathNodeList;
-extern QDOutlineListHead gQDOutlineList;
-
-extern SInt32 gPathNodeCount;   // entries handed out since the last reset
-extern SInt32 gQDOutlineCount;  // the same for the integer list
-extern SInt32 gNodeArraySize;   // entries allocated in each array (both always equal)
-extern SInt32 gNodeGrowthLimit; // gNodeArraySize - 1000
-extern MyFixedPoint gPathCurrentPoint;
-extern MyFixedPoint gPathSubpathStart;
-extern UInt16 gLastAppendedKind;
-extern SInt32 gPathFillRule; // 1 non-zero winding, 2 even-odd
-extern Point gQDCurrentPoint;
-extern Point gQDSubpathStart;
-// Set when an append was refused because no more entries could be had; cleared by a
-// reset of the working list.
-extern Boolean gPathNodeAppendFailed;
+// The list heads, counters and pen are in paths/PathEngineState.h.
 
 constexpr SInt32 kInitialNodeArraySize = 24800;
 constexpr SInt32 kNodeArrayHeadroom = 1000;

@@ -12,3 +12,4 @@
 #include "paths/SampledEdges.h"
 #include "paths/ShapeOutlines.h"
 #include "paths/StoredPaths.h"
+#include "paths/PathEditing.h"

@@ -8,11 +8,6 @@
 #include <cstddef>
 #include <cstring>
 
-UInt8 gArcReversed = 1;
-SInt16 gArcStartAngle = 225;
-SInt16 gArcExtent = 270;
-SInt16 gArcThickness = 3000;
-
 namespace {
 
 SInt16 point_distance16(Point a, Point b)

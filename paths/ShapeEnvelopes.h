@@ -4,12 +4,7 @@
 
 #include "foundation/FixedPoint.h"
 #include "paths/DistortionRec.h"
-
-// The current arc settings an arc record is initialised from.
-extern UInt8 gArcReversed;
-extern SInt16 gArcStartAngle;
-extern SInt16 gArcExtent;
-extern SInt16 gArcThickness;
+#include "paths/PathEngineState.h"
 
 // Resets the record for the box; `IsCircleRec` is set by the caller. An arc record keeps
 // the bytes of its Bezier points (offsets 20 to 45), as an existing record re-initialised

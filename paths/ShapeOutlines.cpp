@@ -19,13 +19,6 @@
 #include <new>
 #include <vector>
 
-SInt32 gCurShapeKind = 0;
-UInt8 gArcOutlineRequest = 0;
-SInt16 gShapeOutlineSense = -1;
-UInt8 gCurCornerRadius = 16;
-MyFixedRect gStarBounds {};
-MyFixedRect gStarSourceBox {};
-
 namespace {
 
 // The canonical box and the Fixed constants that follow from kappa = 36188/65536.

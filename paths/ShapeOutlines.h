@@ -4,6 +4,7 @@
 
 #include "foundation/FixedPoint.h"
 #include "paths/DistortionRec.h"
+#include "paths/PathEngineState.h"
 
 // The shape kinds.
 enum : SInt32 {
@@ -25,15 +26,6 @@ enum : SInt32 {
 };
 
 constexpr Fixed kCanonicalBoxSize = 1000 * 65536;
-
-extern SInt32 gCurShapeKind;
-extern UInt8 gArcOutlineRequest;
-extern SInt16 gShapeOutlineSense;
-extern UInt8 gCurCornerRadius;
-// Bounds of the last star and the canonical box it was laid out in (with a wacky value
-// of 0 or below the outer points come from a box shrunk inside it).
-extern MyFixedRect gStarBounds;
-extern MyFixedRect gStarSourceBox;
 
 // The working path gets the outline of gCurShapeKind in the envelope. Curved edges must
 // have been sampled into the edge tables first (see FlattenDistortionRecFEdge). Returns 1.

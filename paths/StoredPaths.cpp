@@ -11,8 +11,6 @@
 #include <cstring>
 #include <limits>
 
-Boolean gSubdivideStraightSegments = false;
-
 namespace {
 
 constexpr SInt32 kMaxStoredNodes = std::numeric_limits<SInt16>::max();

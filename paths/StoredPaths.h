@@ -10,14 +10,11 @@
 
 #include "model/ObjectRecords.h"
 #include "paths/DistortionRec.h"
+#include "paths/PathEngineState.h"
 #include "paths/PathRecords.h"
 
 #include <cstdint>
 #include <span>
-
-// Loads straight segments as four straight cubics each (set when an envelope with curved
-// edges distorts characters).
-extern Boolean gSubdivideStraightSegments;
 
 // noErr, or paramErr for a record that does not hold what its header claims.
 OSErr ValidateCustomPathBytes(std::span<const UInt8> bytes);

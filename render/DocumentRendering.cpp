@@ -18,6 +18,7 @@
 #include "render/PixelCompositing.h"
 #include "render/RenderedBounds.h"
 #include "shell/DeviceWorlds.h"
+#include "shell/DocumentCommands.h"
 #include "shell/ProgressDialog.h"
 #include "styles/ColorSlots.h"
 

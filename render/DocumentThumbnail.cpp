@@ -2,11 +2,14 @@
 
 #include "documents/DocumentServices.h"
 #include "model/DrawObjects.h"
+#include "model/ObjectAccess.h"
 #include "model/ObjectBounds.h"
 #include "platform/core/MacErrors.h"
-#include "platform/media/ImageIO.h"
+#include "platform/files/SafeWrite.h"
 #include "platform/quartz/CGContext.h"
+#include "platform/quartz/FastPng.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "render/DrawObject.h"
 #include "shell/DeviceWorlds.h"
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -58,16 +62,48 @@ private:
     GDHandle m_device;
 };
 
-CGImageRef image_over(UInt8* pixels, SInt32 width, SInt32 height, SInt32 rowBytes)
-{
-    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
-    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, pixels, std::size_t(height) * std::size_t(rowBytes), nullptr);
-    CGImageRef image = CGImageCreate(std::size_t(width), std::size_t(height), 8, 32, std::size_t(rowBytes), space,
-        kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host, provider, nullptr, false, kCGRenderingIntentDefault);
-    CGDataProviderRelease(provider);
-    CGColorSpaceRelease(space);
-    return image;
-}
+// What a draw writes into the objects it draws: their cache flags, rendered bounds and
+// render caches. The thumbnail is drawn while a document is saved, and saving must not
+// change the document: every object gets these back as they were, and caches made only
+// for the thumbnail go again.
+class ObjectDrawState {
+public:
+    ObjectDrawState()
+    {
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            m_saved.push_back({ h, **h });
+    }
+    ~ObjectDrawState()
+    {
+        for (const Saved& s : m_saved) {
+            ObjectRec& o = **s.h;
+            const bool newDraw = !s.rec.objectCache.ref && o.objectCache.ref;
+            const bool newShadow = !s.rec.shadowCache.ref && o.shadowCache.ref;
+            if (newDraw || newShadow)
+                DeleteObjectRenderCachesNow(s.h, newDraw, newShadow);
+            ObjectRec& r = **s.h;
+            r.word0 = s.rec.word0;
+            r.word2 = s.rec.word2;
+            r.word4 = s.rec.word4;
+            r.word26 = s.rec.word26;
+            r.word60 = s.rec.word60;
+            r.word62 = s.rec.word62;
+            r.word128 = s.rec.word128;
+            r.word130 = s.rec.word130;
+            r.rect = s.rec.rect;
+            r.totalImageRect = s.rec.totalImageRect;
+        }
+    }
+    ObjectDrawState(const ObjectDrawState&) = delete;
+    ObjectDrawState& operator=(const ObjectDrawState&) = delete;
+
+private:
+    struct Saved {
+        ObjectRecHandle h;
+        ObjectRec rec;
+    };
+    std::vector<Saved> m_saved;
+};
 
 }
 
@@ -113,6 +149,7 @@ OSErr lv::write_document_thumbnail(const std::string& packagePath)
         Rect placed = bounds;
         SetOrigin(bounds.left, bounds.top);
         ClipRect(&placed);
+        ObjectDrawState unchanged;
         DrawAllObjects(0, 0, drawn.world(), nullptr, 0, false, false, nullptr, Point {}, 0, ctx);
         if (ctx)
             CGContextRelease(ctx);
@@ -152,12 +189,15 @@ OSErr lv::write_document_thumbnail(const std::string& packagePath)
     const std::filesystem::path folder = std::filesystem::path(packagePath) / kThumbnailFolderName;
     if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directory(folder, ec))
         return dirNFErr;
-    CGImageRef image = image_over(full.get(), outWidth, outHeight, outRowBytes);
-    if (!image)
-        return memFullErr;
-    const bool written = lv::write_png_file(image, (folder / kThumbnailFileName).c_str());
-    CGImageRelease(image);
-    return written ? noErr : ioErr;
+    // Written straight from the buffer at zlib's fastest level (a thumbnail is made on
+    // every save), through a temporary file: a failed write leaves the old thumbnail.
+    lv::SafeFileWrite file((folder / kThumbnailFileName).string());
+    if (file.status() != noErr)
+        return file.status();
+    if (!lv::write_pixels_png_fast(reinterpret_cast<const uint32_t*>(full.get()), std::size_t(outWidth),
+            std::size_t(outHeight), std::size_t(outRowBytes / 4), file.temporary_path().c_str(), true))
+        return ioErr;
+    return file.commit();
 }
 
 void WriteDocumentThumbnail(WindowControlBlock* block)

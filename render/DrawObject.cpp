@@ -4,8 +4,10 @@
 #include "model/MemoryEstimates.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
 #include "model/ShapeOperations.h"
 #include "platform/core/FixMath.h"
+#include "render/CastShadow.h"
 #include "render/DrawObjectMaskFields.h"
 #include "render/DrawObjectRegistry.h"
 #include "render/MaskOperations.h"
@@ -22,6 +24,7 @@
 #include "styles/StyleWidthScaling.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 SInt32 ScaleByRenderPercent(SInt32 value) { return SInt32(SInt64(value) * gRenderScalePercent / 100); }
@@ -45,7 +48,11 @@ bool part_on(int part) { return gCurrentStyleSettings.parts[part].partValue != 0
 
 UInt8* base8(const CObjectCache* c, int slot) { return reinterpret_cast<UInt8*>(c->SlotBase(slot)); }
 
-GWorldPtr new_world(SInt16 depth, const Rect& r, OSErr* err)
+} // namespace
+
+namespace lv {
+
+GWorldPtr new_cache_world(SInt16 depth, const Rect& r, OSErr* err)
 {
     GWorldPtr w = nullptr;
     CTabHandle table = depth == 8 ? GetGreyRampTable() : nullptr;
@@ -59,7 +66,7 @@ GWorldPtr new_world(SInt16 depth, const Rect& r, OSErr* err)
 }
 
 // Copies an 8-bit plane of the cache into an 8-bit world of the same size.
-void copy_plane_into(const CObjectCache* c, const UInt8* plane, GWorldPtr world)
+void copy_plane_into_world(const CObjectCache* c, const UInt8* plane, GWorldPtr world)
 {
     PixMapHandle pm = GetGWorldPixMap(world);
     UInt8* dst = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
@@ -68,7 +75,7 @@ void copy_plane_into(const CObjectCache* c, const UInt8* plane, GWorldPtr world)
         std::memcpy(dst + y * rb, plane + std::size_t(y) * std::size_t(c->rowBytes8), std::size_t(c->PlaneWidth()));
 }
 
-} // namespace
+} // namespace lv
 
 // ---- Life --------------------------------------------------------------------------------
 
@@ -130,8 +137,17 @@ OSErr CDrawObject::RerenderBasicMasks(Boolean full, const MaskRenderOptions& opt
 void CDrawObject::DecideNeededWorlds()
 {
     worldWanted.fill(0);
-    for (int slot : { 0, 1, 2, 3, 7, 8, 9, 10, 11 })
+    for (int slot : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 })
         SetSlotWanted(slot, true);
+    // The height map and the mask pair of each lighting effect switched on.
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const bool lit = s.doEmboss || s.doBevel || s.doTexture || s.doGloss;
+    SetSlotWanted(25, lit);
+    const UInt8 on[4] = { s.doEmboss, s.doBevel, s.doTexture, s.doGloss };
+    for (int effect = 0; effect < 4; ++effect) {
+        SetSlotWanted(16 + 2 * effect, on[effect] != 0);
+        SetSlotWanted(17 + 2 * effect, on[effect] != 0);
+    }
 }
 
 void CDrawObject::NoteKeptWorlds()
@@ -164,15 +180,6 @@ void CDrawObject::SelectWorkingWorlds(Boolean secondPass, Boolean fillOnly)
         workingSourceWorld = worldSlot[10];
         workingMaskWorld = worldSlot[2];
     }
-}
-
-SInt32 CDrawObject::ComputeStyleOutset(const StyleRecord*)
-{
-    const CurrentStyleSettings& s = gCurrentStyleSettings;
-    SInt32 outset = 2;
-    if (part_on(kPartMainOutline))
-        outset += std::max<SInt32>(1, s.scaledMainOutlineWidth);
-    return outset;
 }
 
 void CDrawObject::GetRenderedBounds(Rect* bounds)
@@ -224,6 +231,8 @@ OSErr CDrawObject::RenderPartMasks(Boolean)
 {
     if (!outlineList)
         return memFullErr;
+    if (!base8(this, 1) || !base8(this, 7))
+        return memFullErr;
     const SInt32 rate = std::clamp<SInt32>(overSampleRate, 1, 4);
     DisposeOutlineList(scaledOutlineList);
     scaledOutlineList = MakeScaledOutline(rate);
@@ -235,7 +244,7 @@ OSErr CDrawObject::RenderPartMasks(Boolean)
     Rect target = { worldRect.top, worldRect.left, SInt16(worldRect.top + PlaneHeight() * rate),
         SInt16(worldRect.left + PlaneWidth() * rate) };
     OSErr err = noErr;
-    scratchTarget = new_world(1, target, &err);
+    scratchTarget = lv::new_cache_world(1, target, &err);
     if (!scratchTarget)
         return err;
     SavedPort port;
@@ -244,23 +253,53 @@ OSErr CDrawObject::RenderPartMasks(Boolean)
         fields->outlineWidth = outlineWidth;
         fields->pinStripeWidth = pinStripeWidth;
     }
-    {
+    // Pen widths at the supersampled scale: a fill drawn as a stroke, and the pinstripe
+    // and outline reaching past it (or past the edge) by their widths.
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const bool fused = objectHandle && IsFusedTextObject(objectHandle);
+    const SInt32 type = s.inlineStrokeType == 3 ? 0 : s.inlineStrokeType;
+    fillMargin = s.fillIsStroke && drawMainFill ? fillWidth * rate : 0;
+    pinStripeMargin = 0;
+    if (drawMainPinStripe) {
+        if (fused)
+            pinStripeMargin = pinStripeWidth * rate * 2 + fillMargin;
+        else if (type == 1)
+            pinStripeMargin = fillMargin <= 0 ? pinStripeWidth * rate : fillMargin + pinStripeWidth * rate * 2;
+        else
+            pinStripeMargin = pinStripeWidth * rate * 2;
+    }
+    outlineMargin = 0;
+    if (drawMainOutline) {
+        if (!drawMainPinStripe && s.outlineIsStroke)
+            outlineMargin = fillMargin <= 0 ? outlineWidth * rate : fillMargin + outlineWidth * rate * 2;
+        else if (drawMainPinStripe && (fused || type == 1 || type == 2))
+            outlineMargin = outlineWidth * rate * 2 + pinStripeMargin;
+        else
+            outlineMargin = outlineWidth * rate * 2;
+    }
+    if (fillMargin > 0) {
+        CStrokeMask stroke;
+        stroke.Make(1, fillMargin, this, scaledOutlineList, scratchTarget, nullptr, nullptr, nullptr, worldSlot[7],
+            rate, 0);
+    } else {
         CFillMask fill;
         fill.Make(scaledOutlineList, scratchTarget, worldSlot[7], this, nullptr, drawMainOutline, nullptr, 0, rate, 0, 0,
             0, 0);
         if (fill.maskRegion)
             DisposeRgn(fill.maskRegion);
     }
-    if (drawMainOutline) {
+    if (outlineMargin > 0) {
         CStrokeMask stroke;
-        stroke.Make(1, 2 * outlineWidth * rate, this, scaledOutlineList, scratchTarget, nullptr, nullptr, nullptr,
-            worldSlot[9], rate, 0);
+        stroke.Make(1, outlineMargin, this, scaledOutlineList, scratchTarget, nullptr, nullptr, nullptr, worldSlot[9],
+            rate, 0);
     }
-    if (drawMainPinStripe) {
+    if (pinStripeMargin > 0) {
         CStrokeMask stroke;
-        stroke.Make(1, 2 * pinStripeWidth * rate, this, scaledOutlineList, scratchTarget, nullptr, nullptr, nullptr,
+        stroke.Make(1, pinStripeMargin, this, scaledOutlineList, scratchTarget, nullptr, nullptr, nullptr,
             worldSlot[8], rate, 0);
     }
+    // The fill mask as an 8-bit plane, which the composite starts from.
+    ExpandPlane4To8(this, base8(this, 7), base8(this, 1), false, false);
     return noErr;
 }
 
@@ -286,98 +325,23 @@ OSErr CDrawObject::RenderObject()
     savedLineScalePercent = s.lineWidthPercent;
     savedShadowScalePercent = s.shadowOffsetPercent;
 
+    // The finished pair is made again; while it exists the worlds would not be locked.
+    DisposeFinishedImagePair();
     OSErr err = MakeCachedWorlds();
     if (err != noErr)
         return err;
     NoteValidWorlds();
-    for (int slot : { 0, 1, 2, 3, 10, 11 })
-        SetSlotInUse(slot, true);
+    for (int slot : { 0, 1, 2, 3, 4, 5, 6, 10, 11, 16, 17, 18, 19, 20, 21, 22, 23, 25 })
+        SetSlotInUse(slot, SlotWanted(slot));
+    std::fill(std::begin(lightingBuilt), std::end(lightingBuilt), 0);
     if (!CObjectCache::LockWorlds(true))
         return memFullErr;
     err = RenderBasicMasks(true, {});
     if (err == noErr)
-        err = CompositeObject();
+        err = CompositeObject(false);
     UnlockWorlds();
     return err;
 }
-
-OSErr CDrawObject::CompositeObject()
-{
-    UInt8* fill = base8(this, 1);
-    UInt8* outline = base8(this, 2);
-    UInt8* pin = base8(this, 0);
-    UInt8* work = base8(this, 3);
-    ExpandPlane4To8(this, base8(this, 7), fill, false, false);
-    if (drawMainOutline) {
-        ExpandPlane4To8(this, base8(this, 9), outline, false, false);
-        MinPlanes(this, fill, outline); // the outline band and everything inside it
-    }
-    if (drawMainPinStripe) {
-        ExpandPlane4To8(this, base8(this, 8), pin, false, false);
-        MaxPlanes(this, fill, pin); // the stripe along the inside of the edge
-    }
-
-    // The bottom layer is painted straight into the image, so its colours stay unmatted
-    // wherever it covers; the other layers are composited over it through their masks.
-    GWorldPtr image = worldSlot[10];
-    GWorldPtr layer = worldSlot[11];
-    PixMapHandle imagePm = GetGWorldPixMap(image), layerPm = GetGWorldPixMap(layer);
-    UInt8* finalMask = fill;
-    if (drawMainOutline) {
-        PaintPartLayer(kPartMainOutline, image);
-        finalMask = outline;
-    } else if (drawMainFill) {
-        PaintPartLayer(kPartMainFill, image);
-    } else if (drawMainPinStripe) {
-        PaintPartLayer(kPartMainPinStripe, image);
-        finalMask = pin;
-    }
-
-    // The fill mask and the pin stripe mask as 8-bit worlds for the pixel-map composites.
-    OSErr err = noErr;
-    GWorldPtr maskWorld = new_world(8, worldRect, &err);
-    if (!maskWorld)
-        return err;
-    if (drawMainPinStripe && (drawMainOutline || drawMainFill)) {
-        PaintPartLayer(kPartMainPinStripe, layer);
-        copy_plane_into(this, pin, maskWorld);
-        CompositeThroughMask32(layerPm, GetGWorldPixMap(maskWorld), imagePm, &worldRect, &worldRect);
-    }
-    if (drawMainFill && drawMainOutline) {
-        PaintPartLayer(kPartMainFill, layer);
-        CopyPlane(this, fill, work);
-        if (drawMainPinStripe)
-            AddInverseProduct(this, pin, work); // the stripe is cut from the fill
-        copy_plane_into(this, work, maskWorld);
-        CompositeThroughMask32(layerPm, GetGWorldPixMap(maskWorld), imagePm, &worldRect, &worldRect);
-    } else if (drawMainFill && drawMainPinStripe) {
-        // The fill was the bottom layer; the stripe went over it above.
-    }
-
-    // The finished pair: the image and the mask that puts it onto the destination.
-    copy_plane_into(this, finalMask, maskWorld);
-    DisposeFinishedImagePair();
-    finishedMaskWorld = maskWorld;
-    finishedImageWorld = new_world(32, worldRect, &err);
-    if (!finishedImageWorld) {
-        DisposeFinishedImagePair();
-        return err;
-    }
-    {
-        SavedPort port;
-        SetGWorld(finishedImageWorld, nullptr);
-        ForeColor(blackColor);
-        BackColor(whiteColor);
-        CopyBits(GetPortBitMapForCopyBits(image), GetPortBitMapForCopyBits(finishedImageWorld), &worldRect, &worldRect,
-            srcCopy, nullptr);
-    }
-    MaskToAlpha32(GetGWorldPixMap(finishedImageWorld), GetGWorldPixMap(finishedMaskWorld), &worldRect, false);
-    finishedImageRect = worldRect;
-    FindMaskContentBounds(this, finalMask, &maskContentBounds, 2, rowBytes8, &worldRect);
-    return noErr;
-}
-
-OSErr CDrawObject::MakeFinishedImagePair() { return noErr; }
 
 void CDrawObject::DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld)
 {
@@ -462,20 +426,41 @@ OSErr CShadowObject::RenderObject()
     objectBounds = mainDrawObject->objectBounds;
     Rect r = mainDrawObject->finishedImageRect;
     OffsetRect(&r, shadowOffsetH, shadowOffsetV);
+    // A block or zoom shadow reaches from the object itself to its offset copy.
+    if (SInt16 kind = CurrentShadowKind(); kind == kShadowBlock || kind == kShadowZoom) {
+        UnionRect(&r, &mainDrawObject->finishedImageRect, &r);
+    } else if (kind == kShadowCast) {
+        // The object's bounds with their top edge thrown onto the page.
+        const Rect& ob = mainDrawObject->objectBounds;
+        Point corners[4] = { { ob.top, ob.left }, { ob.top, ob.right }, { ob.bottom, ob.left }, { ob.bottom, ob.right } };
+        const CurrentStyleSettings& s = gCurrentStyleSettings;
+        ProjectCastShadowCorners(corners, s.castShadowElevation, s.castShadowAzimuth, s.lightDistance,
+            s.perspectiveBalance);
+        castTop[0] = corners[0];
+        castTop[1] = corners[1];
+        r = ob;
+        for (const Point& p : castTop) {
+            Rect dot { p.v, p.h, SInt16(p.v + 1), SInt16(p.h + 1) };
+            UnionRect(&r, &dot, &r);
+        }
+        // Silhouettes reach as far past the corners as the image reaches past the bounds.
+        const Rect& image = mainDrawObject->finishedImageRect;
+        InsetRect(&r, SInt16(image.left - ob.left), SInt16(image.top - ob.top));
+    }
     InsetRect(&r, SInt16(-worldMargin), SInt16(-worldMargin));
     worldRect = r;
     worldBounds = { 0, 0, SInt16(r.bottom - r.top), SInt16(r.right - r.left) };
-    return CompositeObject();
+    return CompositeObject(false);
 }
 
-OSErr CShadowObject::CompositeObject()
+OSErr CShadowObject::CompositeObject(Boolean)
 {
     OSErr err = noErr;
     DisposeFinishedImagePair();
-    GWorldPtr mask = new_world(8, worldRect, &err);
+    GWorldPtr mask = lv::new_cache_world(8, worldRect, &err);
     if (!mask)
         return err;
-    GWorldPtr image = new_world(32, worldRect, &err);
+    GWorldPtr image = lv::new_cache_world(32, worldRect, &err);
     if (!image) {
         DisposeGWorld(mask);
         return err;
@@ -489,13 +474,8 @@ OSErr CShadowObject::CompositeObject()
         ForeColor(blackColor);
         BackColor(whiteColor);
         EraseRect(&worldRect);
-        // The silhouette of the object, moved by the shadow offset.
-        Rect src = mainDrawObject->finishedImageRect;
-        Rect dst = src;
-        OffsetRect(&dst, shadowOffsetH, shadowOffsetV);
-        CopyBits(GetPortBitMapForCopyBits(mainDrawObject->finishedMaskWorld), GetPortBitMapForCopyBits(mask), &src,
-            &dst, srcCopy, nullptr);
     }
+    StampShadowSilhouettes(mask);
     SInt32 fuzz = ScaleByRenderPercent(gCurrentStyleSettings.parts[kPartShadowFill].fuzziness);
     if (fuzz > 0) {
         CBlurMask blur;
@@ -506,6 +486,118 @@ OSErr CShadowObject::CompositeObject()
     MaskToAlpha32(GetGWorldPixMap(image), GetGWorldPixMap(mask), &worldRect, false);
     maskContentBounds = worldRect;
     return noErr;
+}
+
+void CShadowObject::StampShadowSilhouettes(GWorldPtr mask)
+{
+    // The object's silhouette stamped into the mask (coverage is the smaller value) at
+    // rectangles from the object's own to its offset copy: one for a drop shadow, one a
+    // pixel of the offset for a block, the zoom steps for a zoom shadow.
+    if (CurrentShadowKind() == kShadowCast) {
+        StampCastSilhouette(mask);
+        return;
+    }
+    const Rect from = mainDrawObject->finishedImageRect;
+    Rect to = from;
+    OffsetRect(&to, shadowOffsetH, shadowOffsetV);
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const SInt16 kind = CurrentShadowKind();
+    SInt32 steps = 0;
+    if (kind == kShadowBlock) {
+        steps = std::max(std::abs(SInt32(shadowOffsetH)), std::abs(SInt32(shadowOffsetV)));
+    } else if (kind == kShadowZoom) {
+        // The far copy is scaled by the shadow scale about its centre; the step count
+        // follows the corner distance and the density, at most kMaxShadowSteps.
+        const SInt32 scale = s.shadowScale > 0 ? s.shadowScale : 100;
+        const SInt32 dw = (to.right - to.left) * (scale - 100) / 200, dh = (to.bottom - to.top) * (scale - 100) / 200;
+        InsetRect(&to, SInt16(-dw), SInt16(-dh));
+        SInt32 n = 0;
+        for (int corner = 0; corner < 4; ++corner) {
+            SInt32 x0 = corner & 1 ? from.right : from.left, y0 = corner & 2 ? from.bottom : from.top;
+            SInt32 x1 = corner & 1 ? to.right : to.left, y1 = corner & 2 ? to.bottom : to.top;
+            n = std::max<SInt32>(n, SInt32(std::hypot(double(x1 - x0), double(y1 - y0))));
+        }
+        const SInt32 density = s.shadowDensity > 0 ? s.shadowDensity : 100;
+        steps = n * density / 100 * 100 / std::max<SInt32>(gRenderScalePercent, 1);
+    }
+    steps = std::clamp<SInt32>(steps, 0, kMaxShadowSteps);
+    PixMapHandle mpm = GetGWorldPixMap(mask);
+    OSErr err = noErr;
+    GWorldPtr stamp = steps > 0 ? lv::new_cache_world(8, worldRect, &err) : nullptr;
+    for (SInt32 i = steps; i >= 0; --i) {
+        Rect r = to;
+        if (steps > 0) {
+            r.left = SInt16(from.left + (to.left - from.left) * i / steps);
+            r.top = SInt16(from.top + (to.top - from.top) * i / steps);
+            r.right = SInt16(from.right + (to.right - from.right) * i / steps);
+            r.bottom = SInt16(from.bottom + (to.bottom - from.bottom) * i / steps);
+        }
+        GWorldPtr target = stamp ? stamp : mask;
+        SavedPort port;
+        SetGWorld(target, nullptr);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        if (stamp)
+            EraseRect(&worldRect);
+        CopyBits(GetPortBitMapForCopyBits(mainDrawObject->finishedMaskWorld), GetPortBitMapForCopyBits(target), &from,
+            &r, srcCopy, nullptr);
+        if (!stamp)
+            break;
+        // Fading zoom shadows: type 7 fades the near copies, type 8 the far ones.
+        UInt32 fade = 0;
+        if (kind == kShadowZoom && s.shadowFillType == 7)
+            fade = UInt32(255 - i * 255 / steps);
+        else if (kind == kShadowZoom && s.shadowFillType == 8)
+            fade = UInt32(i * 255 / steps);
+        PixMapHandle spm = GetGWorldPixMap(stamp);
+        for (SInt32 y = 0; y < PlaneHeight(); ++y) {
+            UInt8* out = reinterpret_cast<UInt8*>(GetPixBaseAddr(mpm)) + y * GetPixRowBytes(mpm);
+            const UInt8* in = reinterpret_cast<const UInt8*>(GetPixBaseAddr(spm)) + y * GetPixRowBytes(spm);
+            for (SInt32 x = 0; x < PlaneWidth(); ++x) {
+                UInt32 v = in[x] + ((255 - in[x]) * fade) / 255;
+                out[x] = UInt8(std::min<UInt32>(out[x], v));
+            }
+        }
+    }
+    if (stamp)
+        DisposeGWorld(stamp);
+}
+
+void CShadowObject::StampCastSilhouette(GWorldPtr mask)
+{
+    // Each source pixel goes where its row's place between the bottom edge (0) and the top
+    // edge (1) puts it on the page, sampled twice as densely as the longer of source and
+    // shadow so that a stretched shadow has no gaps.
+    const Rect& ob = mainDrawObject->objectBounds;
+    const Rect from = mainDrawObject->finishedImageRect;
+    PixMapHandle spm = GetGWorldPixMap(mainDrawObject->finishedMaskWorld), dpm = GetGWorldPixMap(mask);
+    const double height = std::max(1, ob.bottom - ob.top), width = std::max(1, ob.right - ob.left);
+    const double reach = std::max({ height, std::hypot(castTop[0].h - ob.left, castTop[0].v - ob.bottom),
+        std::hypot(castTop[1].h - ob.right, castTop[1].v - ob.bottom) });
+    const SInt32 rows = SInt32(2 * reach * (from.bottom - from.top) / height) + 1;
+    const double span = std::max(width, std::hypot(castTop[1].h - castTop[0].h, castTop[1].v - castTop[0].v));
+    const SInt32 cols = SInt32(2 * span * (from.right - from.left) / width) + 1;
+    for (SInt32 j = 0; j < rows; ++j) {
+        const double y = from.top + (j + 0.5) * (from.bottom - from.top) / rows;
+        const double f = (ob.bottom - y) / height;
+        const double lh = ob.left + (castTop[0].h - ob.left) * f, lv = ob.bottom + (castTop[0].v - ob.bottom) * f;
+        const double rh = ob.right + (castTop[1].h - ob.right) * f, rv = ob.bottom + (castTop[1].v - ob.bottom) * f;
+        const UInt8* in = reinterpret_cast<const UInt8*>(GetPixBaseAddr(spm))
+            + SInt32(y - from.top) * GetPixRowBytes(spm);
+        for (SInt32 i = 0; i < cols; ++i) {
+            const double x = from.left + (i + 0.5) * (from.right - from.left) / cols;
+            const UInt8 v = in[SInt32(x - from.left)];
+            if (v == 255)
+                continue;
+            const double g = (x - ob.left) / width;
+            const SInt32 h = SInt32(std::floor(lh + (rh - lh) * g)), vv = SInt32(std::floor(lv + (rv - lv) * g));
+            if (h < worldRect.left || h >= worldRect.right || vv < worldRect.top || vv >= worldRect.bottom)
+                continue;
+            UInt8& out = reinterpret_cast<UInt8*>(GetPixBaseAddr(dpm))[(vv - worldRect.top) * GetPixRowBytes(dpm)
+                + (h - worldRect.left)];
+            out = std::min(out, v);
+        }
+    }
 }
 
 // ---- Registry access -------------------------------------------------------------------------

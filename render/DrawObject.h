@@ -7,6 +7,8 @@
 
 #include "render/ObjectCache.h"
 
+struct CompositeRecipe;
+
 // value x output scale / 100, truncated toward zero.
 SInt32 ScaleByRenderPercent(SInt32 value);
 
@@ -26,7 +28,8 @@ public:
     virtual OSErr MakeCachedWorlds();
     virtual void SelectWorkingWorlds(Boolean secondPass, Boolean fillOnly);
     virtual OSErr RenderObject();
-    virtual OSErr CompositeObject();
+    // Recompositing reuses the blurred part masks kept in planes 4 to 6.
+    virtual OSErr CompositeObject(Boolean recomposite);
     virtual SInt32 ComputeStyleOutset(const StyleRecord* style);
     virtual void GetRenderedBounds(Rect* bounds);
 
@@ -50,6 +53,20 @@ public:
     UInt8 drawMainFill = 0;
     UInt8 drawMainPinStripe = 0;
     UInt8 drawMainOutline = 0;
+    // Fuzz widths of the parts at the render scale (0 for a part not drawn), and the ramp
+    // extent the last opacity step painted its ramp with.
+    SInt16 fillFuzz = 0;
+    SInt16 outlineFuzz = 0;
+    SInt16 pinStripeFuzz = 0;
+    SInt16 opacityRampExtent = 0;
+    // Lowest and highest level of each blur's stretch: the current one and the ones kept
+    // for the fill, pinstripe and outline, so that every piece of an object drawn in
+    // pieces stretches alike.
+    UInt8 levelRanges[5][2] {};
+    // Lighting masks built in this render: emboss, bevel, texture, gloss.
+    UInt8 lightingBuilt[4] {};
+    // The recipe of the last composite (null before the first).
+    const CompositeRecipe* lastRecipe = nullptr;
     SInt16 savedShadowScalePercent = 100;
     SInt16 savedLineScalePercent = 100;
 
@@ -61,17 +78,47 @@ protected:
     GWorldPtr scratchTarget = nullptr; // the supersampled 1-bit target of the mask classes
 };
 
+namespace lv {
+// A locked world of the cache's kind (8-bit worlds on the grey ramp); null with *err set
+// when it cannot be made.
+GWorldPtr new_cache_world(SInt16 depth, const Rect& r, OSErr* err);
+// Copies an 8-bit plane of the cache into an 8-bit world of the same size.
+void copy_plane_into_world(const CObjectCache* c, const UInt8* plane, GWorldPtr world);
+}
+
+enum : int { kCurrentLevelRange = 0, kFillLevelRange, kPinStripeLevelRange, kOutlineLevelRange };
+
+// One opacity step of a part on 8-bit planes: the part's ramp (with the object's ramp
+// extent) or its start opacity brought through mask a (and b) into d. Without force a
+// part at full opacity without a ramp is skipped.
+void ApplyPartOpacity(CDrawObject* drawObject, const OpacityInfo& opacity, UInt8* a, UInt8* b, UInt8* d,
+    Boolean twoMasks, Boolean force);
+// The final copy: 32-bit source through the 8-bit mask, blended directly when the
+// geometry allows, else by CopyDeepMask.
+void CopyMaskedToPort(GWorldPtr source, GWorldPtr mask, CGrafPtr destination, const Rect* sourceRect,
+    const Rect* maskRect, const Rect* destRect, SInt16 mode, RgnHandle maskRegion);
+
+// The most silhouette copies a block or zoom shadow is made of.
+constexpr SInt32 kMaxShadowSteps = 64;
+
 enum : SInt16 { kShadowNone = 0, kShadowDrop = 1, kShadowBlock = 2, kShadowCast = 3, kShadowZoom = 4 };
 
 class CShadowObject : public CDrawObject {
 public:
     OSErr RenderObject() override;
-    OSErr CompositeObject() override;
+    OSErr CompositeObject(Boolean recomposite) override;
     SInt32 ComputeStyleOutset(const StyleRecord* style) override;
     void DecideNeededWorlds() override;
 
     // The kind of shadow the current style draws (kShadowNone without one).
     static SInt16 CurrentShadowKind();
+
+    // The silhouettes of the object that make the shadow's mask.
+    void StampShadowSilhouettes(GWorldPtr mask);
+    // The silhouette thrown onto the page by the light of a cast shadow.
+    void StampCastSilhouette(GWorldPtr mask);
+    // Where a cast shadow's top corners fall (left, right), page points.
+    Point castTop[2] {};
 
     CDrawObject* mainDrawObject = nullptr;
     SInt16 shadowOffsetH = 0;

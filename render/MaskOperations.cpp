@@ -2,6 +2,7 @@
 
 #include "foundation/BusyCursor.h"
 #include "paths/PathGeometry.h"
+#include "paths/SampledEdges.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/Time.h"
 #include "render/ObjectCache.h"
@@ -104,6 +105,11 @@ int shift_of(SInt32 channel)
 
 Fixed curve(Fixed t)
 {
+    // An edge profile without height (none drawn yet) would flatten every ramp to its
+    // start level; such a profile reshapes nothing.
+    const SInt16 n = std::clamp<SInt16>(gEdgeSampleCount, 1, kMaxEdgeSamples);
+    if (gTopEdgePoints[0].v == gTopEdgePoints[n].v)
+        return t;
     Fixed r = t;
     EdgeCrossingRatio(t, &r);
     return r;

@@ -12,12 +12,10 @@
 
 #include <algorithm>
 
-Point gScaledPageSize;
 Rect gPageRect;
 Rect gPageViewRect;
 MyFixedRect gPageFixedRect;
 MyFixedRect gPageViewFixedRect;
-Rect gPageSetupRect;
 Point gPageAreaSize;
 Point gPageAreaOffset;
 Rect gPageAreaRect;
@@ -25,7 +23,6 @@ Rect gPageAreaViewRect;
 Point gPageAreaViewSize;
 Rect gBackgroundRect;
 Rect gBackgroundViewRect;
-Rect gDocumentContentRect;
 
 namespace {
 
@@ -52,10 +49,10 @@ void UpdatePageGeometryFromSetup()
 void RecomputePageViewRects()
 {
     // The scaled size follows the zoom whichever way the page size was set.
-    gScaledPageSize = { scaled(gPageSize.v), scaled(gPageSize.h) };
+    gZoomedPageSize = { scaled(gPageSize.v), scaled(gPageSize.h) };
     if (gPageAreaSize.v == 0 && gPageAreaSize.h == 0)
         gPageAreaSize = gPageSize;
-    gPageViewRect = { 0, 0, gScaledPageSize.v, gScaledPageSize.h };
+    gPageViewRect = { 0, 0, gZoomedPageSize.v, gZoomedPageSize.h };
     gPageRect = { 0, 0, gPageSize.v, gPageSize.h };
     gPageAreaRect = { 0, 0, gPageAreaSize.v, gPageAreaSize.h };
     OffsetRect(&gPageAreaRect, gPageAreaOffset.h, gPageAreaOffset.v);
@@ -161,9 +158,9 @@ SInt32 LimitOutputScale(SInt32 scale, Boolean allObjects)
 
 void lv::reset_page_geometry()
 {
-    gScaledPageSize = {};
-    gPageRect = gPageViewRect = gPageSetupRect = gPageAreaRect = gPageAreaViewRect = {};
+    gZoomedPageSize = {};
+    gPageRect = gPageViewRect = gPageAreaRect = gPageAreaViewRect = {};
     gPageFixedRect = gPageViewFixedRect = {};
     gPageAreaSize = gPageAreaOffset = gPageAreaViewSize = {};
-    gBackgroundRect = gBackgroundViewRect = gDocumentContentRect = {};
+    gBackgroundRect = gBackgroundViewRect = {};
 }

@@ -9,15 +9,16 @@
 #include "foundation/FixedPoint.h"
 #include "model/ObjectRecords.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "shell/DocumentWindowViews.h"
 #include "shell/PageViewState.h"
+#include "shell/PageZoom.h"
 
-// Sizes are (v = height, h = width).
-extern Point gScaledPageSize;          // gPageSize at gZoomPercent
+// Sizes are (v = height, h = width). The page size, its size at the zoom (gZoomedPageSize),
+// the page setup rectangle and the content rectangle belong to the page view.
 extern Rect gPageRect;                 // (0, 0, page height, page width)
 extern Rect gPageViewRect;             // (0, 0, scaled height, scaled width)
 extern MyFixedRect gPageFixedRect;
 extern MyFixedRect gPageViewFixedRect;
-extern Rect gPageSetupRect;            // businessBounds of the current template
 extern Point gPageAreaSize;
 extern Point gPageAreaOffset;
 extern Rect gPageAreaRect;
@@ -25,12 +26,11 @@ extern Rect gPageAreaViewRect;
 extern Point gPageAreaViewSize;
 extern Rect gBackgroundRect;
 extern Rect gBackgroundViewRect;
-extern Rect gDocumentContentRect;      // drawable content of the front document window
 
 // Reads the current template's page setup and recomputes every page rectangle of
 // gPageSize at the zoom.
 void UpdatePageGeometryFromSetup();
-// Recomputes the view, area and background rectangles from gPageSize, gScaledPageSize,
+// Recomputes the view, area and background rectangles from gPageSize, gZoomedPageSize,
 // gPageAreaSize and gPageAreaOffset.
 void RecomputePageViewRects();
 

@@ -2,3 +2,4 @@
 #pragma once
 
 #include "render/OutlinePointList.h"
+#include "render/RenderCacheHeader.h"

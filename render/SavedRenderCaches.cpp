@@ -69,8 +69,8 @@ constexpr RecordSlot kRecords[] = {
 // The largest world a stored cache may ask for: bigger than any object the page allows.
 constexpr SInt64 kMaxStoredWorldPixels = SInt64(16384) * 16384;
 
-UInt16& word_of(SavedRenderCacheHeader& h, int word) { return word == 0 ? h.flagsA : word == 1 ? h.flagsB : h.flagsC; }
-UInt16 word_of(const SavedRenderCacheHeader& h, int word) { return word == 0 ? h.flagsA : word == 1 ? h.flagsB : h.flagsC; }
+UInt16& word_of(RenderCacheHeader& h, int word) { return word == 0 ? h.flagsA : word == 1 ? h.flagsB : h.flagsC; }
+UInt16 word_of(const RenderCacheHeader& h, int word) { return word == 0 ? h.flagsA : word == 1 ? h.flagsB : h.flagsC; }
 
 void put16(std::vector<UInt8>& out, UInt16 v)
 {
@@ -155,8 +155,9 @@ void put_pixmap_record(std::vector<UInt8>& out, GWorldPtr world, const Pixels& p
 
 // ---- Header ------------------------------------------------------------------------------
 
-void FillRenderCacheHeader(CDrawObject* draw, CShadowObject* shadow, SavedRenderCacheHeader* header)
+void FillRenderCacheHeader(CDrawObject* draw, CShadowObject* shadow, RenderCacheHeader* header)
 {
+    header->savedLineScalePercent = header->savedShadowScalePercent = 100;
     if (draw) {
         header->drawOffsetH = draw->placeOffsetH;
         header->drawOffsetV = draw->placeOffsetV;
@@ -182,14 +183,14 @@ void FillRenderCacheHeader(CDrawObject* draw, CShadowObject* shadow, SavedRender
     }
 }
 
-SInt32 ComputeRenderCacheSize(ObjectRecHandle h, SavedRenderCacheHeader* header)
+SInt32 ComputeRenderCacheSize(ObjectRecHandle h, RenderCacheHeader* header)
 {
     CDrawObject* draw = GetObjectDrawObject(h);
     if (!draw)
-        return SInt32(kSavedRenderCacheHeaderSize);
+        return SInt32(kRenderCacheHeaderSize);
     CShadowObject* shadow = GetObjectShadowObject(h);
     FillRenderCacheHeader(draw, shadow, header);
-    SInt64 size = SInt64(kSavedRenderCacheHeaderSize);
+    SInt64 size = SInt64(kRenderCacheHeaderSize);
     for (const RecordSlot& r : kRecords) {
         if (!(word_of(*header, r.word) & r.bit))
             continue;
@@ -202,7 +203,7 @@ SInt32 ComputeRenderCacheSize(ObjectRecHandle h, SavedRenderCacheHeader* header)
     return SInt32(std::min<SInt64>(size, INT32_MAX));
 }
 
-void EncodeRenderCacheHeader(const SavedRenderCacheHeader& h, std::vector<UInt8>& out)
+void EncodeRenderCacheHeader(const RenderCacheHeader& h, std::vector<UInt8>& out)
 {
     for (UInt16 v : { h.flagsA, h.flagsB, h.flagsC })
         put16(out, v);
@@ -211,9 +212,9 @@ void EncodeRenderCacheHeader(const SavedRenderCacheHeader& h, std::vector<UInt8>
         put16(out, UInt16(v));
 }
 
-Boolean DecodeRenderCacheHeader(std::span<const UInt8> in, SavedRenderCacheHeader* h)
+Boolean DecodeRenderCacheHeader(std::span<const UInt8> in, RenderCacheHeader* h)
 {
-    if (in.size() < kSavedRenderCacheHeaderSize)
+    if (in.size() < kRenderCacheHeaderSize)
         return false;
     const UInt8* p = in.data();
     h->flagsA = get16(p);
@@ -363,7 +364,7 @@ OSErr ReadRenderCacheWorld(GWorldPtr world, UInt8 expectedKind, std::span<const 
 
 // ---- Objects -------------------------------------------------------------------------------
 
-OSErr WriteObjectRenderCache(ObjectRecHandle h, std::vector<UInt8>& out, const SavedRenderCacheHeader& header)
+OSErr WriteObjectRenderCache(ObjectRecHandle h, std::vector<UInt8>& out, const RenderCacheHeader& header)
 {
     CDrawObject* draw = GetObjectDrawObject(h);
     CShadowObject* shadow = GetObjectShadowObject(h);
@@ -388,7 +389,7 @@ OSErr WriteObjectRenderCache(ObjectRecHandle h, std::vector<UInt8>& out, const S
 
 OSErr SaveObjectRenderCache(ObjectRecHandle h, std::vector<UInt8>& out)
 {
-    SavedRenderCacheHeader header;
+    RenderCacheHeader header {};
     ComputeRenderCacheSize(h, &header);
     EncodeRenderCacheHeader(header, out);
     return WriteObjectRenderCache(h, out, header);
@@ -420,10 +421,10 @@ private:
 
 OSErr restore(ObjectRecHandle h, std::span<const UInt8> data)
 {
-    SavedRenderCacheHeader header;
+    RenderCacheHeader header {};
     if (!DecodeRenderCacheHeader(data, &header))
         return paramErr;
-    std::size_t cursor = kSavedRenderCacheHeaderSize;
+    std::size_t cursor = kRenderCacheHeaderSize;
     if (header.flagsA & 0x8000) {
         // The image block belongs to the panel's image fill, which the document reader
         // restores; here it is only stepped over.

@@ -9,37 +9,23 @@
 #pragma once
 
 #include "render/DrawObject.h"
+#include "render/RenderCacheHeader.h"
 
 #include <span>
 #include <vector>
 
-constexpr std::size_t kSavedRenderCacheHeaderSize = 22;
 constexpr std::size_t kRenderCacheRecordHeaderSize = 16;
 constexpr std::size_t kStoredPixMapSize = 50;
 
 enum : UInt8 { kCacheRecord4Bit = 2, kCacheRecord8Bit = 3, kCacheRecord32Bit = 6 };
 enum : UInt8 { kCacheRecordHasPixMap = 0x80, kCacheRecordHasPixels = 0x40 };
 
-struct SavedRenderCacheHeader {
-    UInt16 flagsA = 0;
-    UInt16 flagsB = 0;
-    UInt16 flagsC = 0;
-    SInt16 drawOffsetH = 0;
-    SInt16 drawOffsetV = 0;
-    SInt16 shadowOffsetH = 0;
-    SInt16 shadowOffsetV = 0;
-    SInt16 savedLineScalePercent = 100;
-    SInt16 savedShadowScalePercent = 100;
-    SInt16 drawBoundsWidth = 0;
-    SInt16 shadowBoundsWidth = 0;
-};
-
-void FillRenderCacheHeader(CDrawObject* draw, CShadowObject* shadow, SavedRenderCacheHeader* header);
+void FillRenderCacheHeader(CDrawObject* draw, CShadowObject* shadow, RenderCacheHeader* header);
 // Bytes of the object's render data before packing (22 for an object without caches).
-SInt32 ComputeRenderCacheSize(ObjectRecHandle h, SavedRenderCacheHeader* header);
-void EncodeRenderCacheHeader(const SavedRenderCacheHeader& header, std::vector<UInt8>& out);
+SInt32 ComputeRenderCacheSize(ObjectRecHandle h, RenderCacheHeader* header);
+void EncodeRenderCacheHeader(const RenderCacheHeader& header, std::vector<UInt8>& out);
 // False when fewer than 22 bytes are given or reserved bits are set.
-Boolean DecodeRenderCacheHeader(std::span<const UInt8> in, SavedRenderCacheHeader* header);
+Boolean DecodeRenderCacheHeader(std::span<const UInt8> in, RenderCacheHeader* header);
 
 // One world record appended to out; -108 without memory for the buffers.
 OSErr WriteRenderCacheWorld(std::vector<UInt8>& out, UInt8 kind, GWorldPtr world, const Rect* rect, SInt16 shift);
@@ -50,7 +36,7 @@ OSErr ReadRenderCacheWorld(GWorldPtr world, UInt8 expectedKind, std::span<const 
     Rect* rectOut, SInt16* shiftOut);
 
 // The records the header announces, in the stored order.
-OSErr WriteObjectRenderCache(ObjectRecHandle h, std::vector<UInt8>& out, const SavedRenderCacheHeader& header);
+OSErr WriteObjectRenderCache(ObjectRecHandle h, std::vector<UInt8>& out, const RenderCacheHeader& header);
 // Header and records of the object's caches.
 OSErr SaveObjectRenderCache(ObjectRecHandle h, std::vector<UInt8>& out);
 // Recreates the object's caches from the stored data. On any damage the caches are

@@ -54,7 +54,7 @@ bool rulers_shown()
     if (!gCurDocControlBlock)
         return false;
     const ScalingScrollerData* view = ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData);
-    return view && view->rulersShown;
+    return view && view->wRulersShown;
 }
 
 // A 7 x 7 handle centred on the point: painted, then erased inside 1 pixel.

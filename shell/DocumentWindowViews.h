@@ -1,15 +1,22 @@
-// The views of a document window as the object model reaches them: their layout and the
-// drawable document area.
-//
-// LV_STANDIN("shell") FIXME: the least the object model needs; the application shell completes the views.
+// The layout of a document window's views (the scroll view with the page view and its
+// bars, the two rulers and their corner) and the window's drawable content rectangle with
+// the three ruler rectangles computed beside it.
 #pragma once
 
 #include "shell/WindowControlBlock.h"
 
-// Positions and shows or hides the page view, rulers, scroll bars and object list.
+extern Rect gDocumentContentRect;
+extern Rect gHorizRulerRect;
+extern Rect gVertRulerRect;
+extern Rect gRulerCornerRect;
+// The ruler thickness in effect (15, or 0 with the rulers hidden), set by every layout.
+extern SInt16 gRulerThicknessInEffect;
+
+// Lays out the window's views and makes its document the current one. Nested calls (from
+// the events the document switch sends) return at once.
 void LayoutDocumentWindowViews(WindowControlBlock* block, Boolean flag);
-// The drawable document area in the window's local coordinates. The least form is the
-// page at the current zoom.
+// The drawable document area in window coordinates: the port less the scroll bars and,
+// with rulers shown, less the rulers. Recomputes the three ruler rectangles.
 void GetDocumentContentRect(Ref32<OpaqueWindowPtr> window, Rect* r);
 
 namespace lv {

@@ -14,6 +14,7 @@
 #include "shell/PaletteRefresh.h"
 #include "shell/PixelHitTest.h"
 #include "shell/ProgressDialog.h"
+#include "shell/Rulers.h"
 #include "shell/ScalingScroller.h"
 #include "shell/SystemVersion.h"
 #include "shell/UndoServices.h"

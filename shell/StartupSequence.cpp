@@ -1,14 +1,58 @@
 #include "shell/StartupSequence.h"
+#include "model/CurrentObject.h"
 
 #include "documents/DocumentServices.h"
+#include "render/RenderServices.h"
+#include "shell/ApplicationEvents.h"
+#include "shell/ApplicationResourceFile.h"
+#include "shell/DocumentWindow.h"
+#include "platform/toolbox/Events.h"
+#include "shell/Keyboard.h"
+#include "shell/PageZoom.h"
+#include "shell/Rulers.h"
+#include "shell/SystemSurvey.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
 
+namespace {
+bool s_done = false;
+
+void note_keys_held_at_launch()
+{
+    gVisualizerDisabledByKeys = IsKeyDown(kVK_Control) && IsKeyDown(kVK_Command) && !IsKeyDown(kVK_Option)
+        && !IsKeyDown(kVK_Shift);
+}
+}
+
+// TODO(shellb): the library files and their requirement alerts, the preferences (read
+// twice), the menus and the splash screen take their places between these steps.
 void RunStartupSequence()
 {
-    static bool done = false;
-    if (done)
+    if (s_done)
         return;
-    done = true;
+    s_done = true;
+    gAppResFile = lv::application_resource_file();
     // Resources of the program's own types are stored big-endian: the Resource Manager
     // converts them through these flippers on every read and write.
     InstallResourceTypeFlippers();
+    ResetDragLimitRect();
+    SurveySystemCapabilities();
+    note_keys_held_at_launch();
+    LoadCursors();
+    InstallApplicationEventHandlers();
+    LoadMeasurementUnit();
+    ClearAllGuides();
+    // No toolbar window is built yet, so it takes no room at the top of the screen.
+    gToolbarShown = 0;
+    gToolbarHeight = 0;
+    ComputeScreenRects();
+    CreateDocumentWindow(kDocumentWindowKind, false);
+    if (gCurDocControlBlock) {
+        gFrontDocumentWindow = gCurDocControlBlock->wWindow;
+        ShowWindow(WindowOfBlock(gCurDocControlBlock));
+        UpdatePageGeometryFromSetup();
+        InvalidateWindowContent(gCurDocControlBlock->wWindow);
+    }
 }
+
+void lv::reset_startup_sequence() { s_done = false; }

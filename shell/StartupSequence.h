@@ -1,8 +1,12 @@
-// The program's start-up: what must be in place before the event loop runs and before any
-// resource file is read or written.
+// The program's start-up: the byte-order flippers of the program's resource types, the
+// survey of the machine, the cursors and screens, the application handlers, and the first
+// document window, shown with its page.
 #pragma once
 
 // Runs the start-up steps once; later calls do nothing.
-// FIXME: only the byte-order flippers so far; the system survey, folders, libraries,
-// requirement checks, splash and windows follow in their order as the shell grows.
 void RunStartupSequence();
+
+namespace lv {
+// Start-up may run again (tests that start the program more than once).
+void reset_startup_sequence();
+}

@@ -37,7 +37,7 @@ struct FSRefStorage {
     UInt8 hidden[80];
 };
 
-// Storage of a file specification inside the record (the layout of an FSSpec).
+// Storage of a file location inside the record (the layout of an FSSpec).
 struct FSSpecStorage {
     SInt16 vRefNum;
     SInt32 parID;

@@ -1,8 +1,6 @@
-// The window records and the change count of the current document, as the object model
-// reaches them.
-//
-// LV_STANDIN("shell") FIXME: the least the object model needs; the application shell completes the window
-// table, invalidation and the document window's views.
+// The window table: one record per managed window (a document window's record is the
+// document), the lookups that find, allocate, count and check records, and the change
+// count of the current document.
 #pragma once
 
 #include "shell/WindowControlBlock.h"
@@ -15,8 +13,9 @@ extern Ref32<OpaqueWindowPtr> gFrontDocumentWindow;
 void BumpDocumentChangeCount();
 // Empties the cached selection regions (called when a document becomes current).
 void DiscardCachedSelectionRegions();
-// Marks the window's content view for redisplay.
+// Marks the window's content view for redisplay: the program's common redraw request.
 void InvalidateWindowContent(Ref32<OpaqueWindowPtr> window);
+void InvalidateWindowContent(WindowRef window);
 
 struct MyFixedRect;
 // Fits a circle text's Fixed bounds to the shape record's bounds.
@@ -38,10 +37,28 @@ void note_alert_shown(SInt16 alertID);
 // The window table: one record per managed window; a record whose wWindow is 0 is free.
 extern WindowControlBlock gWindowTable[kWindowTableSize];
 
+// The record at hand: the one a creator just allocated or the one an event handler works on.
+extern WindowControlBlock* gWorkControlBlock;
+
 // The record of the window; for a null window or one not in the table, the record of
 // the front document window (null when there is none).
 WindowControlBlock* GetWindowControlBlock(WindowRef window);
-// Draws the mouse-position markers on the current document's rulers.
-//
-// FIXME: no rulers are drawn yet; nothing happens.
-void UpdateRulerMarkers(SInt16 flag);
+// The record whose window is this one; null for a null window or one without a record.
+WindowControlBlock* FindWindowControlBlock(WindowRef window);
+// The first free slot, zeroed whole; null when all are in use.
+WindowControlBlock* AllocateWindowControlBlock();
+Boolean IsControlBlockInUse(const WindowControlBlock* block);
+// A document with this name is open (letter case and diacritics ignored).
+Boolean IsDocumentNameInUse(ConstStr255Param name);
+Boolean AreAllTableWindowsValid();
+SInt16 CountVisibleDocumentWindows();
+void InvalidateVisibleDocumentWindows();
+// The window of a record as a WindowRef (null for a free slot or a disposed window).
+WindowRef WindowOfBlock(const WindowControlBlock* block);
+void NoOpFileHook(SInt32, SInt32);
+void NoOpPageOffsetHook(Point, Boolean);
+
+namespace lv {
+// Frees every slot and forgets the current and front documents (tests).
+void reset_window_table();
+}

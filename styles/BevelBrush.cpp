@@ -9,12 +9,12 @@ namespace {
 
 constexpr UInt16 kTop = 0xFFFF;
 
-// dst = min(dst, src) along one brush row, with an AVX2 version picked at load time.
-__attribute__((target_clones("avx2", "default"), optimize("tree-vectorize"))) void lower_row(
-    UInt16* __restrict dst, const UInt16* __restrict src, SInt32 count)
+// dst = min(dst, src) along one brush row. Brush rows are short (a frame is the brush's
+// diameter rounded up to 4), so the loop stays inline rather than behind a call.
+inline void lower_row(UInt16* __restrict dst, const UInt16* __restrict src, SInt32 count)
 {
     for (SInt32 x = 0; x < count; ++x)
-        dst[x] = std::min(dst[x], src[x]);
+        dst[x] = src[x] < dst[x] ? src[x] : dst[x];
 }
 
 // The eight mirror points of (x, y) on a ring about the centre between samples R − 1

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace lv {
 
@@ -143,47 +144,177 @@ struct Plane {
     T* row(SInt32 y) const { return reinterpret_cast<T*>(base + long(y) * rowBytes); }
 };
 
+// Masks are mostly wholly empty or wholly covered: a block of output whose inputs are all
+// one value c takes the value a blurred plane of c has, without multiplying. Blocks are
+// this many samples wide.
+constexpr SInt32 kBlock = 32;
+
+// Whether count samples from p on are all p[0], eight bytes at a time.
 template <typename T>
-void horizontal_pass(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
+inline bool all_equal(const T* p, SInt32 count)
 {
-    const SInt32 n = SInt32(kernel.taps.size());
-    const SInt32 half = n / 2;
-    std::vector<T> line(size_t(n + p.width), top);
-    std::vector<SInt32> acc(size_t(p.width));
-    for (SInt32 y = 0; y < p.height; ++y) {
-        lv::spin_busy_cursor();
-        std::memcpy(line.data() + half, p.row(y), size_t(p.width) * sizeof(T));
-        convolve_line(line.data(), acc.data(), p.width, kernel);
-        store_rounded(acc.data(), p.row(y), p.width, kernel.scale);
+    const UInt8* bytes = reinterpret_cast<const UInt8*>(p);
+    const size_t total = size_t(count) * sizeof(T);
+    UInt64 pattern;
+    if constexpr (sizeof(T) == 1)
+        pattern = 0x0101010101010101ULL * p[0];
+    else
+        pattern = 0x0001000100010001ULL * p[0];
+    size_t i = 0;
+    for (; i + 8 <= total; i += 8) {
+        UInt64 q;
+        std::memcpy(&q, bytes + i, 8);
+        if (q != pattern)
+            return false;
     }
+    for (size_t k = i / sizeof(T); k < size_t(count); ++k)
+        if (p[k] != p[0])
+            return false;
+    return true;
 }
 
-// Columns run through a ring of the last n unchanged rows, so each row is read once
-// and written once.
+// The blurred value of a plane of `value`: the same sum the taps make, rounded the same way.
 template <typename T>
-void vertical_pass(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
+T uniform_result(const lv::BlurKernel& kernel, SInt64 tapSum, T value)
+{
+    return T((tapSum * value + kernel.scale / 2) / kernel.scale);
+}
+
+// Collects the blocks of one output row into runs: neighbouring uniform blocks of one
+// value are written with one fill, neighbouring mixed blocks convolved in one call.
+template <typename T>
+class Runs {
+public:
+    // `fills` false: uniform blocks already hold their value and are left as they are.
+    Runs(T* out, bool fills, std::function<void(SInt32, SInt32)> convolveRange)
+        : m_out(out)
+        , m_fills(fills)
+        , m_convolve(std::move(convolveRange))
+    {
+    }
+    void uniform(SInt32 x0, SInt32 x1, T v)
+    {
+        if (m_mixed >= 0 || (m_fill >= 0 && m_value != v))
+            finish();
+        if (m_fill < 0) {
+            m_fill = x0;
+            m_value = v;
+        }
+        m_end = x1;
+    }
+    void mixed(SInt32 x0, SInt32 x1)
+    {
+        if (m_fill >= 0)
+            finish();
+        if (m_mixed < 0)
+            m_mixed = x0;
+        m_end = x1;
+    }
+    void finish()
+    {
+        if (m_fill >= 0 && m_fills)
+            std::fill(m_out + m_fill, m_out + m_end, m_value);
+        if (m_mixed >= 0)
+            m_convolve(m_mixed, m_end);
+        m_fill = m_mixed = -1;
+    }
+
+private:
+    T* m_out;
+    bool m_fills;
+    std::function<void(SInt32, SInt32)> m_convolve;
+    SInt32 m_fill = -1;
+    SInt32 m_mixed = -1;
+    SInt32 m_end = 0;
+    T m_value = 0;
+};
+
+// Both passes in one sweep down the image, in place. Row r is blurred across into a ring
+// of the last n such rows as soon as it is needed, before the sweep overwrites it; the
+// ring gives row y its blur down. Each block of each ring row keeps its value when it is
+// uniform (−1 otherwise), so a block of output whose n rows are all one value is written
+// without touching the ring.
+template <typename T>
+void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
 {
     const SInt32 n = SInt32(kernel.taps.size());
     const SInt32 half = n / 2;
-    const size_t w = size_t(p.width);
-    std::vector<T> ring(size_t(n) * w);
-    std::vector<SInt32> acc(w);
-    // Ring slot of source row r (r from -half up).
-    auto slot = [&](SInt32 r) { return ring.data() + size_t((r + half) % n) * w; };
-    auto load = [&](SInt32 r) {
-        T* s = slot(r);
-        if (r >= 0 && r < p.height)
-            std::memcpy(s, p.row(r), w * sizeof(T));
-        else
-            std::fill(s, s + w, top);
+    const SInt32 w = p.width;
+    const SInt32 blocks = (w + kBlock - 1) / kBlock;
+    SInt64 tapSum = 0;
+    for (SInt32 t : kernel.taps)
+        tapSum += t;
+    // Whether a plane of any value blurs to itself (so for 8-bit samples, whose taps lose
+    // far less than half a level): then uniform stretches keep the samples they have.
+    bool identity = true;
+    for (SInt64 c = 0; c <= SInt64(top) && identity; ++c)
+        identity = uniform_result(kernel, tapSum, T(c)) == T(c);
+
+    std::vector<T> line(size_t(n + w), top);
+    std::vector<SInt32> acc(static_cast<size_t>(w));
+    std::vector<T> ring(size_t(n) * size_t(w));
+    std::vector<SInt32> uniform(size_t(n) * size_t(blocks));
+    auto slot = [&](SInt32 r) { return size_t((r + half) % n); };
+    // Ring slots of the n rows the current output row reads.
+    std::vector<size_t> window(static_cast<size_t>(n));
+
+    // Ring entry of row r: its blur across; rows outside the image count as the top value.
+    auto across = [&](SInt32 r) {
+        T* out = ring.data() + slot(r) * size_t(w);
+        SInt32* sig = uniform.data() + slot(r) * size_t(blocks);
+        if (r < 0 || r >= p.height) {
+            std::fill(out, out + w, top);
+            std::fill(sig, sig + blocks, SInt32(top));
+            return;
+        }
+        std::memcpy(line.data() + half, p.row(r), size_t(w) * sizeof(T));
+        if (identity)
+            std::memcpy(out, line.data() + half, size_t(w) * sizeof(T));
+        Runs<T> runs(out, !identity, [&](SInt32 a, SInt32 e) {
+            convolve_line(line.data() + a, acc.data() + a, e - a, kernel);
+            store_rounded(acc.data() + a, out + a, e - a, kernel.scale);
+        });
+        for (SInt32 b = 0; b < blocks; ++b) {
+            const SInt32 x0 = b * kBlock, x1 = std::min(w, x0 + kBlock);
+            // Output x reads line[x .. x + n − 1].
+            if (all_equal(line.data() + x0, x1 - x0 + n - 1)) {
+                const T v = uniform_result(kernel, tapSum, line[size_t(x0)]);
+                runs.uniform(x0, x1, v);
+                sig[b] = v;
+            } else {
+                runs.mixed(x0, x1);
+                sig[b] = -1;
+            }
+        }
+        runs.finish();
     };
+
     for (SInt32 r = -half; r < n - half - 1; ++r)
-        load(r);
+        across(r);
     for (SInt32 y = 0; y < p.height; ++y) {
         lv::spin_busy_cursor();
-        load(y - half + n - 1);
-        convolve<T>(acc.data(), p.width, kernel, [&](SInt32 k) -> const T* { return slot(y - half + k); });
-        store_rounded(acc.data(), p.row(y), p.width, kernel.scale);
+        across(y - half + n - 1);
+        T* out = p.row(y);
+        for (SInt32 k = 0; k < n; ++k)
+            window[size_t(k)] = slot(y - half + k);
+        // Output row y is one of the n rows: where they are all v, it holds v already.
+        Runs<T> runs(out, !identity, [&](SInt32 a, SInt32 e) {
+            convolve<T>(acc.data() + a, e - a, kernel,
+                [&](SInt32 k) -> const T* { return ring.data() + window[size_t(k)] * size_t(w) + a; });
+            store_rounded(acc.data() + a, out + a, e - a, kernel.scale);
+        });
+        for (SInt32 b = 0; b < blocks; ++b) {
+            const SInt32 x0 = b * kBlock, x1 = std::min(w, x0 + kBlock);
+            const SInt32 v = uniform[window[0] * size_t(blocks) + size_t(b)];
+            bool same = v >= 0;
+            for (SInt32 k = 1; k < n && same; ++k)
+                same = uniform[window[size_t(k)] * size_t(blocks) + size_t(b)] == v;
+            if (same)
+                runs.uniform(x0, x1, uniform_result(kernel, tapSum, T(v)));
+            else
+                runs.mixed(x0, x1);
+        }
+        runs.finish();
     }
 }
 
@@ -328,8 +459,7 @@ void CBlurMask::Blur(SInt32 n, SInt32 kind)
     const lv::BlurKernel kernel = lv::make_blur_kernel(n, kind, 255);
     if (edgeTable)
         build_edge_table(edgeTable, kernel);
-    horizontal_pass<UInt8>(p, kernel, 255);
-    vertical_pass<UInt8>(p, kernel, 255);
+    blur_plane<UInt8>(p, kernel, 255);
 }
 
 CBlurDeepMask::~CBlurDeepMask() { free_line_buffers(lineBuffer1, lineBuffer2); }
@@ -355,6 +485,5 @@ void CBlurDeepMask::Blur(SInt32 n, SInt32 kind)
     if (!plane_of(imageWorld, p))
         return;
     const lv::BlurKernel kernel = lv::make_blur_kernel(n, kind, 65535);
-    horizontal_pass<UInt16>(p, kernel, 0xFFFF);
-    vertical_pass<UInt16>(p, kernel, 0xFFFF);
+    blur_plane<UInt16>(p, kernel, 0xFFFF);
 }

@@ -7,49 +7,44 @@
 
 #include "platform/core/MacTypes.h"
 
-class CBumpMap {
+// What both depths share: the image, its two line buffers and the walk over its rows.
+template <typename T>
+class CBumpMapOf {
 public:
-    CBumpMap() = default;
-    ~CBumpMap();
-    CBumpMap(const CBumpMap&) = delete;
-    CBumpMap& operator=(const CBumpMap&) = delete;
+    CBumpMapOf() = default;
+    ~CBumpMapOf();
+    CBumpMapOf(const CBumpMapOf&) = delete;
+    CBumpMapOf& operator=(const CBumpMapOf&) = delete;
 
     virtual SInt32 GetImageWidth();
     virtual SInt32 GetImageHeight();
-    // Stores the image (base, bounds, row bytes) and allocates the two line buffers:
+    // Stores the image (base, bounds, samples a row) and allocates the two line buffers:
     // memFullErr when they cannot be had (Shade then writes only the background).
-    virtual OSErr SetImage(UInt8* base, const Rect* bounds, SInt32 rowBytes);
+    virtual OSErr SetImage(T* base, const Rect* bounds, SInt32 pitch);
     // Azimuth and elevation in radians; width45 sets the normal's z component (larger
     // makes slopes shade more strongly). Writes the shade of a flat area to *background.
-    virtual void Shade(double azimuth, double elevation, SInt32 width45, UInt8* background);
+    virtual void Shade(double azimuth, double elevation, SInt32 width45, T* background) = 0;
     virtual OSErr AllocateLineBuffers();
 
-private:
-    UInt8* m_above = nullptr;
-    UInt8* m_middle = nullptr;
-    UInt8* m_image = nullptr;
+protected:
+    // Rewrites rows 1 .. height − 2 with shade(Nx, Ny) while the line buffers keep the
+    // unshaded row above and the row itself.
+    template <typename Shader>
+    void shade_rows(Shader shade);
+
+    T* m_above = nullptr;
+    T* m_middle = nullptr;
+    T* m_image = nullptr;
     Rect m_bounds {};
-    SInt32 m_rowBytes = 0;
+    SInt32 m_pitch = 0;
 };
 
-class CBumpMapDeep {
+class CBumpMap : public CBumpMapOf<UInt8> {
 public:
-    CBumpMapDeep() = default;
-    ~CBumpMapDeep();
-    CBumpMapDeep(const CBumpMapDeep&) = delete;
-    CBumpMapDeep& operator=(const CBumpMapDeep&) = delete;
+    void Shade(double azimuth, double elevation, SInt32 width45, UInt8* background) override;
+};
 
-    virtual SInt32 GetImageWidth();
-    virtual SInt32 GetImageHeight();
-    // `pitch` is in samples.
-    virtual OSErr SetImage(UInt16* base, const Rect* bounds, SInt32 pitch);
-    virtual void Shade(double azimuth, double elevation, SInt32 width45, UInt16* background);
-    virtual OSErr AllocateLineBuffers();
-
-private:
-    UInt16* m_above = nullptr;
-    UInt16* m_middle = nullptr;
-    UInt16* m_image = nullptr;
-    Rect m_bounds {};
-    SInt16 m_pitch = 0;
+class CBumpMapDeep : public CBumpMapOf<UInt16> {
+public:
+    void Shade(double azimuth, double elevation, SInt32 width45, UInt16* background) override;
 };

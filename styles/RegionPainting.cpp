@@ -2,6 +2,7 @@
 
 #include "foundation/ArcBands.h"
 #include "foundation/PlaneGeometry.h"
+#include "shell/ProgressDialog.h"
 #include "model/CurrentObject.h"
 #include "model/FixedGeometry.h"
 #include "palettes/PaletteServices.h"
@@ -166,6 +167,10 @@ void run_in_targets(const std::function<void(const Pattern*)>& op, const Pattern
 void PaintToTargets(RgnHandle region, const Rect* oval, const Pattern* pattern, SInt32 playMain, SInt32 playShadow,
     SInt32 frame)
 {
+    // A cancel request (command-period or escape while progress shows) stops every paint
+    // before it starts; the painter's callers go on and return normally.
+    if (CheckForUserCancel(true))
+        return;
     run_in_targets(
         [&](const Pattern* p) {
             if (region) {

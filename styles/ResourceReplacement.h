@@ -9,6 +9,6 @@ namespace lv {
 // Stores a copy of `block` as (type, id) of the current resource file and writes it; the
 // old resource of that id stays until the new one is on disk. 0 or the resource error
 // (the file then keeps the old resource).
-OSErr replace_resource_with_copy(Handle block, ResType type, ResID id);
+[[nodiscard]] OSErr replace_resource_with_copy(Handle block, ResType type, ResID id);
 
 }

@@ -52,6 +52,7 @@ CStrokeMask::~CStrokeMask() { dispose_brush_worlds(); }
 
 void CStrokeMask::dispose_brush_worlds()
 {
+    m_targetPixels = m_stripPixels = StampPixels {};
     if (brushWorld)
         DisposeGWorld(brushWorld);
     if (stripWorld)
@@ -212,10 +213,11 @@ void CStrokeMask::stamp_node_range(SInt32 first, SInt32 last, bool spin)
 
 void CStrokeMask::StampBrush(SInt16 h, SInt16 v)
 {
-    const lv::MaskPixels target = lv::mask_pixels(stampTarget);
-    const lv::MaskPixels strip = lv::mask_pixels(stripWorld);
+    const StampPixels& target = pixels_of(m_targetPixels, stampTarget);
+    const StampPixels& strip = pixels_of(m_stripPixels, stripWorld);
     if (!target.base || !strip.base)
         return;
+    const SInt32 targetHeight = target.bounds.bottom - target.bounds.top;
     const SInt32 half = penSize / 2;
     // Floor division keeps stamps that reach past the left edge in place, clipped.
     const SInt32 x = SInt32(h) - half - target.bounds.left;
@@ -232,13 +234,22 @@ void CStrokeMask::StampBrush(SInt16 h, SInt16 v)
     if (firstByte >= endByte)
         return;
     const SInt32 rowFrom = std::max<SInt32>(0, -top);
-    const SInt32 rowTo = std::min<SInt32>(penSize, target.height() - top);
+    const SInt32 rowTo = std::min<SInt32>(penSize, targetHeight - top);
     for (SInt32 r = rowFrom; r < rowTo; ++r) {
         const UInt8* src = source + long(r) * strip.rowBytes - 4L * word;
-        UInt8* dst = target.row(top + r);
+        UInt8* dst = target.base + long(top + r) * target.rowBytes;
         for (long b = firstByte; b < endByte; ++b)
             dst[b] |= src[b];
     }
+}
+
+const CStrokeMask::StampPixels& CStrokeMask::pixels_of(StampPixels& cache, GWorldPtr world)
+{
+    if (cache.world != world || !cache.base) {
+        const lv::MaskPixels m = lv::mask_pixels(world);
+        cache = StampPixels { world, m.base, m.rowBytes, m.bounds };
+    }
+    return cache;
 }
 
 void CStrokeMask::MoveBrushTo(SInt16 h, SInt16 v)

@@ -46,6 +46,17 @@ protected:
     OSErr build_with_brush(bool spinCursor, OSErr lockFailure);
     void stamp_node_range(SInt32 first, SInt32 last, bool spinCursor);
     void dispose_brush_worlds();
+    // The pixels of the stamp target and of the strip, looked up again only when the
+    // world changes: a stroke stamps tens of thousands of times.
+    struct StampPixels {
+        GWorldPtr world = nullptr;
+        UInt8* base = nullptr;
+        long rowBytes = 0;
+        Rect bounds {};
+    };
+    const StampPixels& pixels_of(StampPixels& cache, GWorldPtr world);
+    StampPixels m_targetPixels;
+    StampPixels m_stripPixels;
 
     CDrawObject* m_drawObject = nullptr;
     Handle outline;

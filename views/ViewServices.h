@@ -4,3 +4,4 @@
 
 #include "views/GeometryHelpers.h"
 #include "views/PackageBackground.h"
+#include "views/ScrollerExtraView.h"

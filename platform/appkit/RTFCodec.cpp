@@ -45,30 +45,47 @@ std::string hex_bytes(const std::string& bytes)
     return out;
 }
 
+// The paragraph control words, written and read through the same tables: the alignment
+// words by alignment value, and the measures that are one word in twips each.
+constexpr const char* kAlignmentWords[] = { "ql", "qr", "qc", "qj", "qnatural" };
+
+struct MeasureWord {
+    const char* word;
+    double NSParagraphStyle::*field;
+};
+constexpr MeasureWord kMeasureWords[] = {
+    { "li", &NSParagraphStyle::headIndent },
+    { "sb", &NSParagraphStyle::paragraphSpacingBefore },
+    { "sa", &NSParagraphStyle::paragraphSpacing },
+    { "slleading", &NSParagraphStyle::lineSpacing },
+    { "slminimum", &NSParagraphStyle::minimumLineHeight },
+    { "slmaximum", &NSParagraphStyle::maximumLineHeight },
+};
+
+void write_word(std::string& out, const char* word, double points)
+{
+    out += '\\';
+    out += word;
+    out += std::to_string(twips(points));
+}
+
 void write_paragraph_style(std::string& out, const NSParagraphStyle& p)
 {
-    static const char* align[] = { "\\ql", "\\qr", "\\qc", "\\qj", "\\qnatural" };
-    out += align[(p.alignment >= 0 && p.alignment <= 4) ? p.alignment : 4];
-    if (p.headIndent)
-        out += "\\li" + std::to_string(twips(p.headIndent));
+    out += '\\';
+    out += kAlignmentWords[(p.alignment >= 0 && p.alignment <= 4) ? p.alignment : 4];
+    for (const MeasureWord& m : kMeasureWords)
+        if (p.*m.field)
+            write_word(out, m.word, p.*m.field);
+    // The first line's indent is stored relative to the others; a tail indent counts from
+    // the trailing edge when negative ("ri") and from the leading edge otherwise.
     if (p.firstLineHeadIndent != p.headIndent)
-        out += "\\fi" + std::to_string(twips(p.firstLineHeadIndent - p.headIndent));
+        write_word(out, "fi", p.firstLineHeadIndent - p.headIndent);
     if (p.tailIndent < 0)
-        out += "\\ri" + std::to_string(twips(-p.tailIndent));
+        write_word(out, "ri", -p.tailIndent);
     else if (p.tailIndent > 0)
-        out += "\\lvtail" + std::to_string(twips(p.tailIndent));
-    if (p.paragraphSpacingBefore)
-        out += "\\sb" + std::to_string(twips(p.paragraphSpacingBefore));
-    if (p.paragraphSpacing)
-        out += "\\sa" + std::to_string(twips(p.paragraphSpacing));
-    if (p.lineSpacing)
-        out += "\\slleading" + std::to_string(twips(p.lineSpacing));
-    if (p.minimumLineHeight)
-        out += "\\slminimum" + std::to_string(twips(p.minimumLineHeight));
-    if (p.maximumLineHeight)
-        out += "\\slmaximum" + std::to_string(twips(p.maximumLineHeight));
+        write_word(out, "lvtail", p.tailIndent);
     for (double t : p.tabStops)
-        out += "\\tx" + std::to_string(twips(t));
+        write_word(out, "tx", t);
 }
 
 void write_text(std::string& out, std::u16string_view s)
@@ -392,36 +409,20 @@ private:
             st.para = true;
             f();
         };
-        if (w == "ql")
-            set([&] { st.style.alignment = NSLeftTextAlignment; });
-        else if (w == "qr")
-            set([&] { st.style.alignment = NSRightTextAlignment; });
-        else if (w == "qc")
-            set([&] { st.style.alignment = NSCenterTextAlignment; });
-        else if (w == "qj")
-            set([&] { st.style.alignment = NSJustifiedTextAlignment; });
-        else if (w == "qnatural")
-            set([&] { st.style.alignment = NSNaturalTextAlignment; });
-        else if (!hasParam)
+        for (std::size_t a = 0; a < std::size(kAlignmentWords); ++a)
+            if (w == kAlignmentWords[a])
+                return set([&] { st.style.alignment = SInt32(a); });
+        if (!hasParam)
             return;
-        else if (w == "li")
-            set([&] { st.style.headIndent = pts; });
-        else if (w == "fi")
+        for (const MeasureWord& m : kMeasureWords)
+            if (w == m.word)
+                return set([&] { st.style.*m.field = pts; });
+        if (w == "fi")
             set([&] { st.firstIndentTwips = int(std::clamp(p, -2000000L, 2000000L)); });
         else if (w == "ri")
             set([&] { st.style.tailIndent = -pts; });
         else if (w == "lvtail")
             set([&] { st.style.tailIndent = pts; });
-        else if (w == "sb")
-            set([&] { st.style.paragraphSpacingBefore = pts; });
-        else if (w == "sa")
-            set([&] { st.style.paragraphSpacing = pts; });
-        else if (w == "slleading")
-            set([&] { st.style.lineSpacing = pts; });
-        else if (w == "slminimum")
-            set([&] { st.style.minimumLineHeight = pts; });
-        else if (w == "slmaximum")
-            set([&] { st.style.maximumLineHeight = pts; });
         else if (w == "tx") {
             if (st.style.tabStops.size() >= 256)
                 return fail("too many tab stops");

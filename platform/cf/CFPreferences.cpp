@@ -3,6 +3,7 @@
 #include "platform/cf/CFNumber.h"
 #include "platform/cf/CFPropertyList.h"
 #include "platform/cf/CFString.h"
+#include "platform/files/SafeWrite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <unistd.h>
 
 const CFStringRef kCFPreferencesCurrentApplication = CFSTR("kCFPreferencesCurrentApplication");
 
@@ -96,17 +96,9 @@ bool write_file_safely(const std::filesystem::path& path, const std::string& byt
 {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    std::string tmpl = (path.parent_path() / ".prefs-XXXXXX").string();
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0)
-        return false;
-    bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmpl.c_str());
-    return ok;
+    lv::SafeFileWrite file(path.string());
+    file.write(bytes);
+    return file.commit() == noErr;
 }
 
 }

@@ -58,19 +58,19 @@ char* allocate_block(std::size_t bytes, bool clear)
 
 OSErr fail(OSErr err)
 {
-    t_memError = err;
+    lv::set_mem_error(err);
     return err;
 }
 
 HandleEntry* live_entry(Handle h)
 {
     if (!h) {
-        t_memError = nilHandleErr;
+        lv::set_mem_error(nilHandleErr);
         return nullptr;
     }
     HandleEntry* e = handle_entry(h.ref());
     if (!e || !e->live) {
-        t_memError = memWZErr;
+        lv::set_mem_error(memWZErr);
         return nullptr;
     }
     return e;
@@ -81,7 +81,7 @@ void set_state_bit(Handle h, UInt8 bit, bool on)
 {
     if (HandleEntry* e = live_entry(h)) {
         e->flags = on ? UInt8(e->flags | bit) : UInt8(e->flags & ~bit);
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
     }
 }
 
@@ -128,13 +128,29 @@ void rebind_block(UInt32 ref, HandleEntry& e, char* block, Size size)
     e.size = size;
 }
 
+GrowZoneUPP g_growZone = nullptr;
+bool g_inGrowZone = false;
+
+// A failed handle allocation asks the grow-zone procedure once for memory; when it gave
+// some back the allocation is tried again.
+char* allocate_with_grow_zone(std::size_t byteCount, bool clear)
+{
+    char* block = allocate_block(byteCount, clear);
+    if (block || !g_growZone || g_inGrowZone)
+        return block;
+    g_inGrowZone = true;
+    const long freed = g_growZone(Size(byteCount));
+    g_inGrowZone = false;
+    return freed ? allocate_block(byteCount, clear) : nullptr;
+}
+
 Handle new_handle(Size byteCount, bool clear)
 {
     if (byteCount < 0) {
         fail(paramErr);
         return nullptr;
     }
-    char* block = allocate_block(std::size_t(byteCount), clear);
+    char* block = allocate_with_grow_zone(std::size_t(byteCount), clear);
     if (!block) {
         fail(memFullErr);
         return nullptr;
@@ -145,7 +161,7 @@ Handle new_handle(Size byteCount, bool clear)
         fail(memFullErr);
         return nullptr;
     }
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return h;
 }
 
@@ -199,11 +215,14 @@ bool is_live_handle(Handle h)
     return e && e->live;
 }
 
+// The one place the Memory Manager records its result.
 void set_mem_error(OSErr err) { t_memError = err; }
 
 } // namespace lv
 
 using namespace lv;
+
+void SetGrowZone(GrowZoneUPP growZone) { g_growZone = growZone; }
 
 Handle NewHandle(Size byteCount) { return new_handle(byteCount, false); }
 Handle NewHandleClear(Size byteCount) { return new_handle(byteCount, true); }
@@ -211,7 +230,7 @@ Handle NewHandleClear(Size byteCount) { return new_handle(byteCount, true); }
 Handle NewEmptyHandle()
 {
     Handle h = new_handle_with_block(nullptr, 0);
-    t_memError = h ? noErr : memFullErr;
+    lv::set_mem_error(h ? noErr : memFullErr);
     return h;
 }
 
@@ -236,7 +255,7 @@ void DisposeHandle(Handle h)
     *e = HandleEntry {};
     t.freeRefs.push_back(h.ref());
     --t.live;
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 void TempDisposeHandle(Handle h, OSErr* resultCode)
@@ -251,7 +270,7 @@ Size GetHandleSize(Handle h)
     HandleEntry* e = live_entry(h);
     if (!e)
         return 0;
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return e->ptr ? e->size : 0;
 }
 
@@ -269,7 +288,7 @@ void SetHandleSize(Handle h, Size newSize)
         return;
     }
     if (newSize == e->size) {
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
         return;
     }
     std::size_t bytes = std::max<std::size_t>(std::size_t(newSize), 1);
@@ -279,7 +298,7 @@ void SetHandleSize(Handle h, Size newSize)
             return;
         }
         e->size = newSize;
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
         return;
     }
     char* block;
@@ -297,7 +316,7 @@ void SetHandleSize(Handle h, Size newSize)
     if (g_moveOnResize)
         std::free(e->ptr);
     rebind_block(h.ref(), *e, block, newSize);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 void EmptyHandle(Handle h)
@@ -312,7 +331,7 @@ void EmptyHandle(Handle h)
     char* old = e->ptr;
     rebind_block(h.ref(), *e, nullptr, 0);
     std::free(old);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 void ReallocateHandle(Handle h, Size byteCount)
@@ -332,7 +351,7 @@ void ReallocateHandle(Handle h, Size byteCount)
     char* old = e->ptr;
     rebind_block(h.ref(), *e, block, byteCount);
     std::free(old);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 void HLock(Handle h)
@@ -340,7 +359,7 @@ void HLock(Handle h)
     if (HandleEntry* e = live_entry(h)) {
         e->flags |= kLockedBit;
         ++e->lockDepth;
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
     }
 }
 
@@ -351,7 +370,7 @@ void HUnlock(Handle h)
     if (HandleEntry* e = live_entry(h)) {
         e->flags &= ~kLockedBit;
         e->lockDepth = 0;
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
     }
 }
 
@@ -364,7 +383,7 @@ SInt8 HGetState(Handle h)
     HandleEntry* e = live_entry(h);
     if (!e)
         return 0;
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return SInt8(e->flags);
 }
 
@@ -377,7 +396,7 @@ void HSetState(Handle h, SInt8 flags)
         if (!(f & kLockedBit))
             e->lockDepth = 0;
         e->flags = f;
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
     }
 }
 
@@ -388,7 +407,7 @@ void HClrRBit(Handle h) { set_state_bit(h, kResourceBit, false); }
 void MoveHHi(Handle h)
 {
     if (HandleEntry* e = live_entry(h))
-        t_memError = (e->flags & kLockedBit) ? memLockedErr : noErr;
+        lv::set_mem_error((e->flags & kLockedBit) ? memLockedErr : noErr);
 }
 
 Handle RecoverHandle(Ptr p)
@@ -397,10 +416,10 @@ Handle RecoverHandle(Ptr p)
     std::lock_guard lock(t.mutex);
     auto it = p ? t.byAddress.find(p) : t.byAddress.end();
     if (it == t.byAddress.end()) {
-        t_memError = memWZErr;
+        lv::set_mem_error(memWZErr);
         return nullptr;
     }
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return Handle::from_ref(it->second);
 }
 
@@ -425,7 +444,7 @@ long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2
             }
         }
         if (!found) {
-            t_memError = noErr;
+            lv::set_mem_error(noErr);
             return -1;
         }
         at = long(found - *h);
@@ -433,7 +452,7 @@ long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2
         len1 = size - offset;
     }
     if (!ptr2) {
-        t_memError = noErr;
+        lv::set_mem_error(noErr);
         return at; // search only
     }
     if (len2 < 0)
@@ -449,7 +468,7 @@ long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2
     std::memmove(base + at, ptr2, std::size_t(len2));
     if (newSize < size)
         SetHandleSize(h, Size(newSize));
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return at + len2;
 }
 
@@ -540,7 +559,7 @@ Ptr NewPtr(Size byteCount)
         return nullptr;
     }
     std::memcpy(block, &byteCount, sizeof byteCount);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return block + kPtrHeader;
 }
 
@@ -556,7 +575,7 @@ void DisposePtr(Ptr p)
 {
     if (p)
         std::free(p - kPtrHeader);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 Size GetPtrSize(Ptr p)
@@ -567,7 +586,7 @@ Size GetPtrSize(Ptr p)
     }
     Size size;
     std::memcpy(&size, p - kPtrHeader, sizeof size);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
     return size;
 }
 
@@ -583,7 +602,7 @@ void SetPtrSize(Ptr p, Size newSize)
         return;
     }
     std::memcpy(p - kPtrHeader, &newSize, sizeof newSize);
-    t_memError = noErr;
+    lv::set_mem_error(noErr);
 }
 
 void BlockMove(const void* srcPtr, void* destPtr, Size byteCount)
@@ -625,5 +644,5 @@ long MaxMem(Size* grow)
 }
 
 Size CompactMem(Size) { return Size(FreeMem()); }
-void ReserveMem(Size) { t_memError = noErr; }
-void MoreMasters() { t_memError = noErr; }
+void ReserveMem(Size) { lv::set_mem_error(noErr); }
+void MoreMasters() { lv::set_mem_error(noErr); }

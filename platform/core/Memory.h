@@ -142,6 +142,12 @@ long MaxMem(Size* grow);
 Size CompactMem(Size cbNeeded);
 void ReserveMem(Size cbNeeded);
 void MoreMasters();
+// The procedure a failed handle allocation calls once with the bytes it needs; when it
+// answers non-zero (it released memory) the allocation is tried again. Null removes it.
+using GrowZoneProcPtr = long (*)(Size cbNeeded);
+using GrowZoneUPP = GrowZoneProcPtr;
+inline GrowZoneUPP NewGrowZoneUPP(GrowZoneProcPtr proc) { return proc; }
+void SetGrowZone(GrowZoneUPP growZone);
 
 namespace lv {
 // Allocation-failure hook for tests: called with the byte count of every allocation

@@ -2,6 +2,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/AppleDouble.h"
 #include "platform/files/FileManager_p.h"
+#include "platform/files/FlushPolicy.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/MacRoman.h"
@@ -407,49 +408,18 @@ OSErr lv::read_whole_file(const std::string& path, std::string* out, bool follow
 
 OSErr lv::write_file_atomically(const std::string& input, std::string_view bytes)
 {
-    std::string path = normalise(input);
-    std::string dir = parent_path(path);
-    std::string tmpl = join(dir, ".lv-save-XXXXXX");
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        return os_error_from_errno(errno);
-    auto fail = [&](int e) {
-        ::close(fd);
-        ::unlink(tmpl.c_str());
-        return os_error_from_errno(e);
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(n < 0 ? errno : ENOSPC);
-        done += std::size_t(n);
-    }
-    struct stat old;
-    mode_t mode = 0644;
-    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        mode = old.st_mode & 07777;
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        int e = errno;
-        ::unlink(tmpl.c_str());
-        return os_error_from_errno(e);
-    }
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        int e = errno;
-        ::unlink(tmpl.c_str());
-        return os_error_from_errno(e);
-    }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return noErr;
+    SafeFileWrite file(normalise(input));
+    file.write(bytes);
+    return file.commit();
 }
+
+namespace {
+int g_unflushedScopes = 0;
+}
+
+lv::UnflushedWritesScope::UnflushedWritesScope() { ++g_unflushedScopes; }
+lv::UnflushedWritesScope::~UnflushedWritesScope() { --g_unflushedScopes; }
+bool lv::writes_are_flushed() { return g_unflushedScopes == 0; }
 
 // ---- Catalog information -------------------------------------------------------------------
 
@@ -566,7 +536,8 @@ void fill_from_info(ParamBlockRec* pb, const std::string& path, const lv::ItemIn
         if (path == "/")
             pb->ioFlParID = fsRtParID;
         std::vector<std::string> names;
-        lv::list_folder(path, &names);
+        if (lv::list_folder(path, &names) != noErr)
+            names.clear(); // an unreadable folder shows no items
         pb->ioDrNmFls = UInt16(std::min<std::size_t>(names.size(), 0xFFFF));
         pb->ioFlLgLen = pb->ioFlRLgLen = 0;
         pb->ioFlFndrInfo = {};
@@ -1157,7 +1128,7 @@ OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSp
 }
 
 // An FSSpec names one item of its parent folder: its name is a single name, never a
-// path (the specs this layer makes hold a colon of a disk name as '/').
+// path (the FSSpecs this layer makes hold a colon of a disk name as '/').
 static OSErr spec_path(const FSSpec* fileSpec, std::string* path)
 {
     if (!fileSpec)
@@ -1399,8 +1370,10 @@ OSErr FSGetCatalogInfo(const FSRef* ref, UInt32 whichInfo, FSCatalogInfo* catalo
         if (err != noErr)
             return err;
     }
-    if (parentRef && path != "/")
-        lv::ref_from_path(parent_path(path), parentRef);
+    if (parentRef && path != "/") {
+        if (OSErr err = lv::ref_from_path(parent_path(path), parentRef))
+            return err;
+    }
     return noErr;
 }
 
@@ -1488,10 +1461,14 @@ OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, 
         return err;
     if (::mkdir(path.c_str(), 0755) != 0)
         return lv::os_error_from_errno(errno);
-    if (newRef)
-        lv::ref_from_path(path, newRef);
-    if (newSpec)
-        lv::spec_from_path(path, newSpec);
+    if (newRef) {
+        if (OSErr err = lv::ref_from_path(path, newRef))
+            return err;
+    }
+    if (newSpec) {
+        if (OSErr err = lv::spec_from_path(path, newSpec))
+            return err;
+    }
     if (newDirID)
         *newDirID = UInt32(lv::directory_id_of_path(path));
     return noErr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/files/Files.h"
+#include "platform/files/SafeWrite.h"
 
 #include <string>
 #include <vector>
@@ -14,8 +15,15 @@ constexpr const char* kLVVolumeName = "Root";
 // The one place errno values become OSErr codes.
 OSErr os_error_from_errno(int e);
 
+// The fault a test's hook asks of a step (an errno), or 0.
+int injected_file_fault(FileStep step, const std::string& path);
+// fsync of an open file or folder, through the fault hook; an errno or 0.
+int flush_descriptor(int fd, const std::string& path);
+// The same for a folder by path.
+int sync_folder(const std::string& path);
+
 // A folder ID plus a Mac name (a colon path is allowed) as a path.
-OSErr resolve_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std::string* out);
+[[nodiscard]] OSErr resolve_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std::string* out);
 
 struct ItemInfo {
     bool isDirectory = false;
@@ -29,8 +37,8 @@ struct ItemInfo {
     UInt8 finderInfo[16] {};
 };
 // Catalog facts of an item, without following a final symbolic link.
-OSErr item_info(const std::string& path, ItemInfo* info);
+[[nodiscard]] OSErr item_info(const std::string& path, ItemInfo* info);
 // The names in a folder, in order, without sidecars; afpAccessDenied when unreadable.
-OSErr list_folder(const std::string& path, std::vector<std::string>* names);
+[[nodiscard]] OSErr list_folder(const std::string& path, std::vector<std::string>* names);
 
 }

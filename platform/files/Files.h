@@ -241,7 +241,7 @@ enum : OptionBits {
 OSErr FSOpenIterator(const FSRef* container, OptionBits iteratorFlags, FSIterator* iterator);
 OSErr FSCloseIterator(FSIterator iterator);
 OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCount* actualObjects,
-    Boolean* containerChanged, UInt32 whichInfo, FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* specs,
+    Boolean* containerChanged, UInt32 whichInfo, FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* fileSpecs,
     HFSUniStr255* names);
 
 // Current UTC time as an UTCDateTime (seconds since 1904, 1/65536 second fractions).
@@ -281,9 +281,9 @@ namespace lv {
 // The path of an item named by a fileSpec (the item need not exist).
 std::string path_from_spec(const FSSpec& fileSpec);
 // The FSSpec of a path (the item need not exist, its folder must): noErr, fnfErr or dirNFErr.
-OSErr spec_from_path(const std::string& path, FSSpec* fileSpec);
+[[nodiscard]] OSErr spec_from_path(const std::string& path, FSSpec* fileSpec);
 std::string path_from_ref(const FSRef& ref);
-OSErr ref_from_path(const std::string& path, FSRef* ref);
+[[nodiscard]] OSErr ref_from_path(const std::string& path, FSRef* ref);
 // The path of a folder ID, or "" when unknown.
 std::string path_of_directory_id(SInt32 dirID);
 // The ID of a folder path (registered on first use).
@@ -297,10 +297,10 @@ std::string mac_name_from_disk(std::string_view diskName);
 void set_folder_override(OSType folderType, const std::string& path);
 // Writes bytes to a file safely: a temporary file in the same folder, flushed, then
 // renamed over the old one. A failure leaves the old file as it was.
-OSErr write_file_atomically(const std::string& path, std::string_view bytes);
+[[nodiscard]] OSErr write_file_atomically(const std::string& path, std::string_view bytes);
 // Reads a whole regular file; a final symbolic link is followed only when asked. A file
 // larger than maxSize is refused with ioErr from its size, before anything is read.
-OSErr read_whole_file(const std::string& path, std::string* out, bool followLinks = false,
+[[nodiscard]] OSErr read_whole_file(const std::string& path, std::string* out, bool followLinks = false,
     std::size_t maxSize = std::size_t(-1));
 }
 
@@ -308,8 +308,8 @@ namespace lv {
 // Deletes everything inside a folder, depth first, never following a symbolic link (a
 // link is removed, not its target). Locked items are unlocked first. Stops at the first
 // item that cannot be deleted and answers its error; what was deleted stays deleted.
-OSErr delete_folder_contents(const std::string& folderPath);
+[[nodiscard]] OSErr delete_folder_contents(const std::string& folderPath);
 // Copies a file's data, resource fork and Finder information to a new path, writing
 // each safely; the destination must not exist (dupFNErr).
-OSErr copy_file_with_forks(const std::string& from, const std::string& to);
+[[nodiscard]] OSErr copy_file_with_forks(const std::string& from, const std::string& to);
 }

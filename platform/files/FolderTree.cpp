@@ -129,7 +129,7 @@ OSErr FSCloseIterator(FSIterator iterator)
 }
 
 OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCount* actualObjects,
-    Boolean* containerChanged, UInt32 whichInfo, FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* specs,
+    Boolean* containerChanged, UInt32 whichInfo, FSCatalogInfo* catalogInfos, FSRef* refs, FSSpec* fileSpecs,
     HFSUniStr255* names)
 {
     if (!iterator || !actualObjects)
@@ -149,7 +149,7 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCo
         if (refs)
             refs[i] = ref;
         FSGetCatalogInfo(&ref, whichInfo, catalogInfos ? &catalogInfos[i] : nullptr, names ? &names[i] : nullptr,
-            specs ? &specs[i] : nullptr, nullptr);
+            fileSpecs ? &fileSpecs[i] : nullptr, nullptr);
     }
     return iterator->next >= iterator->names.size() ? OSErr(errFSNoMoreItems) : OSErr(noErr);
 }

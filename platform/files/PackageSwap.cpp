@@ -13,16 +13,7 @@
 
 namespace {
 
-lv::FileFaultHook& fault_hook()
-{
-    static lv::FileFaultHook hook;
-    return hook;
-}
-
-int injected(lv::FileStep step, const std::string& path)
-{
-    return fault_hook() ? fault_hook()(step, path) : 0;
-}
+int injected(lv::FileStep step, const std::string& path) { return lv::injected_file_fault(step, path); }
 
 std::string parent_of(const std::string& path)
 {
@@ -36,23 +27,6 @@ std::string name_of(const std::string& path)
 {
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-int flush_fd(int fd, const std::string& path)
-{
-    if (int e = injected(lv::FileStep::Flush, path))
-        return e;
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-int flush_folder(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int e = flush_fd(fd, path);
-    ::close(fd);
-    return e;
 }
 
 int copy_file(const std::string& from, const std::string& to, mode_t mode, bool flush)
@@ -94,7 +68,7 @@ int copy_file(const std::string& from, const std::string& to, mode_t mode, bool 
             break;
     }
     if (!e && flush)
-        e = flush_fd(out, to);
+        e = lv::flush_descriptor(out, to);
     if (::close(out) != 0 && !e)
         e = errno;
     ::close(in);
@@ -138,12 +112,10 @@ int copy_tree(const std::string& from, const std::string& to, bool flush)
     }
     // An empty folder has no entries of its own to make durable: its parent's flush
     // records it.
-    return flush && !names.empty() ? flush_folder(to) : 0;
+    return flush && !names.empty() ? lv::sync_folder(to) : 0;
 }
 
 }
-
-void lv::set_file_fault_hook(FileFaultHook hook) { fault_hook() = std::move(hook); }
 
 OSErr lv::delete_item_recursively(const std::string& path)
 {
@@ -165,7 +137,7 @@ OSErr lv::copy_folder_synced(const std::string& from, const std::string& to, boo
     if (int e = copy_tree(from, to, flush)) {
         struct stat st;
         if (::lstat(to.c_str(), &st) == 0)
-            delete_item_recursively(to);
+            (void)delete_item_recursively(to); // the copy's own error is the one to report
         return os_error_from_errno(e);
     }
     return noErr;
@@ -189,12 +161,12 @@ OSErr lv::save_folder_atomically(const std::string& source, const std::string& d
             e = errno;
     }
     if (e) {
-        delete_item_recursively(staged);
+        (void)delete_item_recursively(staged); // the swap's error is the one to report
         return os_error_from_errno(e);
     }
-    flush_folder(parent);
+    lv::sync_folder(parent); // the swap stands either way
     // The old item now sits under the private name: only now does it go.
     if (replacing)
-        delete_item_recursively(staged);
+        (void)delete_item_recursively(staged); // the save is done; a leftover is only clutter
     return noErr;
 }

@@ -5,30 +5,23 @@
 #pragma once
 
 #include "platform/files/Files.h"
+#include "platform/files/SafeWrite.h"
 
-#include <functional>
 #include <string>
 
 namespace lv {
-
-// The steps a test can make fail.
-enum class FileStep { MakeFolder, Write, Flush, Rename };
-
-// A hook consulted before each step: a non-zero errno makes that step fail with it.
-using FileFaultHook = std::function<int(FileStep step, const std::string& path)>;
-void set_file_fault_hook(FileFaultHook hook);
 
 // Copies a folder tree into `to` (which must not exist). Regular files are copied with
 // their bytes and, unless `flush` is false (a scratch copy), flushed to the disk;
 // symbolic links and special files inside are not followed and not copied. On failure
 // the partial copy is removed.
-OSErr copy_folder_synced(const std::string& from, const std::string& to, bool flush = true);
+[[nodiscard]] OSErr copy_folder_synced(const std::string& from, const std::string& to, bool flush = true);
 
 // Makes `destination` a copy of the folder `source`: the copy is made beside the
 // destination, flushed, and exchanged with the old item in one rename (the old item,
 // file or folder, is deleted only afterwards).
-OSErr save_folder_atomically(const std::string& source, const std::string& destination);
+[[nodiscard]] OSErr save_folder_atomically(const std::string& source, const std::string& destination);
 
 // Deletes an item: a folder with its contents (never following a link), or a file.
-OSErr delete_item_recursively(const std::string& path);
+[[nodiscard]] OSErr delete_item_recursively(const std::string& path);
 }

@@ -110,7 +110,7 @@ void ensure_application_file()
     OSErr saved = s.error;
     if (open_file(path, true, fsRdPerm, &ref, true) == noErr)
         s.applicationRefNum = ref;
-    s.error = saved;
+    set_res_error(saved);
 }
 
 ResFile* current_file()
@@ -820,10 +820,14 @@ OSErr FSCreateResourceFile(const FSRef* parentRef, UniCharCount nameLength, cons
     create_res_file(path, 0, 0, is_data_fork_name(forkNameLength, forkName));
     if (ResError() != noErr)
         return ResError();
-    if (newRef)
-        lv::ref_from_path(path, newRef);
-    if (newSpec)
-        lv::spec_from_path(path, newSpec);
+    if (newRef) {
+        if (OSErr err = lv::ref_from_path(path, newRef))
+            return err;
+    }
+    if (newSpec) {
+        if (OSErr err = lv::spec_from_path(path, newSpec))
+            return err;
+    }
     return noErr;
 }
 

@@ -3,11 +3,6 @@
 
 #include <cairo-pdf.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 using namespace lv;
 
 namespace {
@@ -29,11 +24,10 @@ void finish(CGContext* c)
     cairo_surface_destroy(c->surface);
     c->surface = nullptr;
     c->closed = true;
-    // Only a complete file replaces the destination.
-    if (c->pdfOk && std::rename(c->tempPath.c_str(), c->finalPath.c_str()) == 0)
-        return;
-    c->pdfOk = false;
-    ::unlink(c->tempPath.c_str());
+    // Only a complete file replaces the destination; otherwise the temporary goes.
+    if (c->pdfOk)
+        c->pdfOk = c->pdfFile->commit() == noErr;
+    c->pdfFile.reset();
 }
 
 }
@@ -44,25 +38,19 @@ CGContextRef pdf_context_create(const char* path, const CGRect* mediaBox)
 {
     if (!path || !*path)
         return nullptr;
-    std::filesystem::path dest(path);
-    std::filesystem::path folder = dest.has_parent_path() ? dest.parent_path() : std::filesystem::path(".");
-    std::string tmpl = (folder / ".pdf-XXXXXX").string();
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0)
+    auto file = std::make_unique<SafeFileWrite>(path);
+    if (file->status() != noErr)
         return nullptr;
-    ::close(fd);
     CGRect box = mediaBox ? CGRectStandardize(*mediaBox) : kLetter;
     if (CGRectIsEmpty(box))
         box = kLetter;
-    cairo_surface_t* surface = cairo_pdf_surface_create(tmpl.c_str(), box.size.width, box.size.height);
+    cairo_surface_t* surface = cairo_pdf_surface_create(file->temporary_path().c_str(), box.size.width, box.size.height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        ::unlink(tmpl.c_str());
         return nullptr;
     }
     CGContextRef c = context_create(CGContext::Kind::PDF, surface, box.size.width, box.size.height);
-    c->finalPath = dest.string();
-    c->tempPath = tmpl;
+    c->pdfFile = std::move(file);
     c->mediaBox = box;
     c->onFinish = finish;
     return c;

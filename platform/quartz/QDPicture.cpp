@@ -83,7 +83,8 @@ OSStatus QDPictDrawToCGContext(CGContextRef ctx, CGRect rect, QDPictRef pict)
     GDHandle savedDevice;
     GetGWorld(&savedPort, &savedDevice);
     SetGWorld(world, nullptr);
-    lv::play_picture_bytes(pict->bytes.data(), pict->bytes.size(), &bounds);
+    // A damaged picture still shows what played before the damage, and says so.
+    const OSErr played = lv::play_picture_bytes(pict->bytes.data(), pict->bytes.size(), &bounds);
     SetGWorld(savedPort, savedDevice);
     PixMapHandle pm = GetGWorldPixMap(world);
     CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, GetPixBaseAddr(pm), size_t(GetPixRowBytes(pm)) * size_t(h), nullptr);
@@ -96,5 +97,5 @@ OSStatus QDPictDrawToCGContext(CGContextRef ctx, CGRect rect, QDPictRef pict)
     CGColorSpaceRelease(rgb);
     CGDataProviderRelease(provider);
     DisposeGWorld(world);
-    return noErr;
+    return played;
 }

@@ -4,6 +4,7 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/PathData_p.h"
 #include "platform/quartz/QuartzTextState.h"
+#include "platform/files/SafeWrite.h"
 
 #include <cairo.h>
 
@@ -102,7 +103,7 @@ struct CGContext {
     std::vector<uint32_t> shadow; // the 32-bit copy for layouts cairo cannot draw into
 
     // PDF contexts.
-    std::string finalPath, tempPath;
+    std::unique_ptr<lv::SafeFileWrite> pdfFile; // cairo writes its temporary file
     bool pageOpen = false, closed = false, pdfOk = true;
     CGRect mediaBox {};
 

@@ -86,8 +86,13 @@ namespace {
         return m;
     }
 
+    // Devices 0-5 stand for the offscreen depths; from 6 on the screens, the main one first,
+    // linked through gdNextGD.
+    constexpr int kFirstScreen = 6;
+    constexpr int kMaxScreens = 8;
+
     struct DeviceSet {
-        GDevice devices[7] {};
+        GDevice devices[kFirstScreen + kMaxScreens] {};
         GDHandle current = nullptr;
         bool ready = false;
     };
@@ -98,8 +103,8 @@ namespace {
         if (!s.ready) {
             s.ready = true;
             const int depths[6] = { 1, 2, 4, 8, 16, 32 };
-            for (int i = 0; i < 7; ++i) {
-                int depth = i < 6 ? depths[i] : 32;
+            for (int i = 0; i < kFirstScreen + kMaxScreens; ++i) {
+                int depth = i < kFirstScreen ? depths[i] : 32;
                 GDevice& gd = s.devices[i];
                 gd.gdType = depth >= 16 ? directType : clutType;
                 gd.gdPMap = NewPixMap();
@@ -115,6 +120,8 @@ namespace {
                     (*gd.gdPMap)->pmTable = t;
                 }
                 gd.gdFlags = i == 6 ? (1 << screenDevice) | (1 << mainScreen) | (1 << screenActive) : (1 << noDriver);
+                if (i > kFirstScreen)
+                    gd.gdFlags = 1 << screenDevice;
             }
             s.current = &s.devices[6];
         }
@@ -318,10 +325,40 @@ void SetGDevice(GDHandle gd)
     if (gd)
         device_set().current = gd;
 }
-GDHandle GetMainDevice() { return &device_set().devices[6]; }
-GDHandle GetDeviceList() { return &device_set().devices[6]; }
-GDHandle GetNextDevice(GDHandle) { return nullptr; }
-GDHandle GetMaxDevice(const Rect*) { return GetMainDevice(); }
+GDHandle GetMainDevice() { return &device_set().devices[kFirstScreen]; }
+GDHandle GetDeviceList() { return &device_set().devices[kFirstScreen]; }
+GDHandle GetNextDevice(GDHandle gd) { return gd ? gd->gdNextGD : nullptr; }
+
+GDHandle GetMaxDevice(const Rect* r)
+{
+    GDHandle best = GetMainDevice();
+    long bestArea = 0;
+    for (GDHandle d = GetDeviceList(); d && r; d = d->gdNextGD) {
+        Rect common;
+        if (!SectRect(r, &d->gdRect, &common))
+            continue;
+        long area = long(common.right - common.left) * long(common.bottom - common.top);
+        if (area > bestArea) {
+            bestArea = area;
+            best = d;
+        }
+    }
+    return best;
+}
+
+void lv::set_screen_devices(const std::vector<Rect>& screens)
+{
+    DeviceSet& s = device_set();
+    const std::size_t count = std::min<std::size_t>(std::max<std::size_t>(screens.size(), 1), kMaxScreens);
+    for (std::size_t i = 0; i < std::size_t(kMaxScreens); ++i) {
+        GDevice& gd = s.devices[kFirstScreen + i];
+        const bool used = i < count;
+        gd.gdRect = used ? (screens.empty() ? Rect { 0, 0, 1200, 1920 } : screens[i]) : Rect { 0, 0, 0, 0 };
+        (*gd.gdPMap)->bounds = gd.gdRect;
+        gd.gdFlags = (1 << screenDevice) | (used ? 1 << screenActive : 0) | (i == 0 ? 1 << mainScreen : 0);
+        gd.gdNextGD = used && i + 1 < count ? &s.devices[kFirstScreen + i + 1] : nullptr;
+    }
+}
 Boolean TestDeviceAttribute(GDHandle gd, short attribute)
 {
     if (!gd)

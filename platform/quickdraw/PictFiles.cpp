@@ -1,10 +1,10 @@
 // "PICT" files: a 512-byte header (ignored), then the picture.
 #include "platform/quickdraw/Pictures_p.h"
+#include "platform/files/SafeWrite.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 using namespace lv;
 
@@ -39,22 +39,12 @@ OSErr ReadPictFile(const char* path, PicHandle* outPic)
 
 OSErr WritePictFile(const char* path, PicHandle pic)
 {
-    if (!pic || !*pic)
+    if (!path || !*path || !pic || !*pic)
         return paramErr;
     // Written beside the target and renamed over it, so a failure leaves the old file.
-    std::string tmp = std::string(path) + ".XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0)
-        return ioErr;
-    std::vector<UInt8> header(512, 0);
-    bool ok = ::write(fd, header.data(), header.size()) == ssize_t(header.size());
-    Size size = GetHandleSize(pic);
-    ok = ok && ::write(fd, *pic, std::size_t(size)) == ssize_t(size);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path) != 0) {
-        ::unlink(tmp.c_str());
-        return ioErr;
-    }
-    return noErr;
+    lv::SafeFileWrite file(path);
+    const std::string header(512, '\0');
+    file.write(header);
+    file.write(std::string_view(reinterpret_cast<const char*>(*pic), std::size_t(GetHandleSize(pic))));
+    return file.commit() == noErr ? OSErr(noErr) : OSErr(ioErr);
 }

@@ -28,6 +28,8 @@
 #include "platform/core/Memory.h"
 #include "platform/quickdraw/QDTextStyle.h"
 
+#include <vector>
+
 // ---- Records ---------------------------------------------------------------------
 
 struct Pattern {
@@ -533,6 +535,8 @@ void SetGDevice(GDHandle gd);
 GDHandle GetMainDevice();
 GDHandle GetDeviceList();
 GDHandle GetNextDevice(GDHandle gd);
+// The screen device sharing the largest area with the rectangle (the first on a tie);
+// the main device when none does.
 GDHandle GetMaxDevice(const Rect* globalRect);
 Boolean TestDeviceAttribute(GDHandle gd, short attribute);
 PixMapHandle GetGDevPixMap(GDHandle gd);
@@ -592,6 +596,13 @@ namespace lv {
 // The picture player's entry points over a byte span (the bytes of a picture handle, from
 // its size word on). play_picture_bytes draws into the current port; check_picture_bytes
 // only parses. Both return noErr, or pictureDataErr for damaged or truncated data.
-OSErr play_picture_bytes(const UInt8* data, std::size_t size, const Rect* dstRect);
-OSErr check_picture_bytes(const UInt8* data, std::size_t size);
+[[nodiscard]] OSErr play_picture_bytes(const UInt8* data, std::size_t size, const Rect* dstRect);
+[[nodiscard]] OSErr check_picture_bytes(const UInt8* data, std::size_t size);
+}
+
+namespace lv {
+// The screens the devices stand for, in global coordinates, the main screen first (at
+// most eight; an empty list gives the one 1920 x 1200 screen of a run without a display).
+// The window layer sets them from the display.
+void set_screen_devices(const std::vector<Rect>& screens);
 }

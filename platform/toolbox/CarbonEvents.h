@@ -156,6 +156,7 @@ enum : UInt32 {
     kEventControlBoundsChanged = 154, kEventControlVisibilityChanged = 157, kEventControlTitleChanged = 158,
     kEventControlOwningWindowChanged = 159, kEventControlHiliteChanged = 160,
     kEventControlEnabledStateChanged = 161,
+    kEventScrollableGetInfo = 1, kEventScrollableInfoChanged = 2, kEventScrollableScrollTo = 10,
 };
 
 // Parameter names.
@@ -201,6 +202,10 @@ enum : OSType {
     kEventParamDragRef = FOUR_CHAR_CODE("drag"),
     kEventParamHIObjectInstance = FOUR_CHAR_CODE("hioi"),
     kEventParamHICommand = FOUR_CHAR_CODE("hcmd"),
+    kEventParamImageSize = FOUR_CHAR_CODE("imsz"),
+    kEventParamViewSize = FOUR_CHAR_CODE("vwsz"),
+    kEventParamLineSize = FOUR_CHAR_CODE("lnsz"),
+    kEventParamOrigin = FOUR_CHAR_CODE("orgn"),
 };
 
 // Parameter types.

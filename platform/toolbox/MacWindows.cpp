@@ -261,6 +261,48 @@ std::vector<Rect> lv::screen_rects()
     return out;
 }
 
+namespace {
+// The part of each screen that windows may use (panels and docks left out), in the order
+// of lv::screen_rects(); empty until the display reports them.
+std::vector<Rect> g_workAreas;
+}
+
+void lv::set_screens(const std::vector<Rect>& screens, const std::vector<Rect>& workAreas)
+{
+    set_screen_devices(screens);
+    g_workAreas = workAreas;
+}
+
+std::vector<Rect> lv::screen_work_rects()
+{
+    std::vector<Rect> screens = screen_rects();
+    std::vector<Rect> out;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        Rect work = screens[i];
+        if (i < g_workAreas.size() && !EmptyRect(&g_workAreas[i]))
+            SectRect(&screens[i], &g_workAreas[i], &work);
+        out.push_back(work);
+    }
+    return out;
+}
+
+OSStatus GetAvailableWindowPositioningBounds(GDHandle inDevice, Rect* outAvailableRect)
+{
+    if (!outAvailableRect)
+        return paramErr;
+    std::vector<Rect> screens = lv::screen_rects();
+    std::vector<Rect> work = lv::screen_work_rects();
+    Rect target = inDevice ? inDevice->gdRect : screens.front();
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        if (EqualRect(&screens[i], &target)) {
+            *outAvailableRect = work[i];
+            return noErr;
+        }
+    }
+    *outAvailableRect = target;
+    return noErr;
+}
+
 RgnHandle GetGrayRgn()
 {
     static RgnHandle gray = NewRgn();
@@ -706,6 +748,74 @@ WindowPartCode FindWindow(Point p, WindowRef* out)
     return inDesk;
 }
 
+namespace {
+std::vector<std::pair<WindowRef, Rect>> g_userStates;
+
+// Follows the mouse until the button is released; the release point, global.
+Point track_to_release(Point start)
+{
+    Point at = start;
+    MouseTrackingResult result = kMouseTrackingMouseDragged;
+    while (result != kMouseTrackingMouseUp && result != kMouseTrackingUserCancelled) {
+        if (TrackMouseLocation(nullptr, &at, &result) != noErr)
+            break;
+    }
+    return at;
+}
+}
+
+void DragWindow(WindowRef w, Point start, const Rect* limit)
+{
+    if (!valid(w))
+        return;
+    SelectWindow(w);
+    const Rect origin = w->content;
+    Point at = start;
+    MouseTrackingResult result = kMouseTrackingMouseDragged;
+    while (result != kMouseTrackingMouseUp && result != kMouseTrackingUserCancelled) {
+        if (TrackMouseLocation(nullptr, &at, &result) != noErr)
+            break;
+        if (limit && !PtInRect(at, limit))
+            continue;
+        MoveWindow(w, SInt16(origin.left + at.h - start.h), SInt16(origin.top + at.v - start.v), false);
+    }
+}
+
+long GrowWindow(WindowRef, Point, const Rect*) { return 0; }
+
+Boolean TrackGoAway(WindowRef w, Point start)
+{
+    if (!valid(w))
+        return false;
+    const Point end = track_to_release(start);
+    const Rect s = structure_of(w);
+    return PtInRect(end, &s);
+}
+
+Boolean TrackBox(WindowRef w, Point start, WindowPartCode) { return TrackGoAway(w, start); }
+
+void ZoomWindow(WindowRef w, WindowPartCode part, Boolean front)
+{
+    if (!valid(w))
+        return;
+    auto it = std::find_if(g_userStates.begin(), g_userStates.end(), [w](const auto& e) { return e.first == w; });
+    if (part == inZoomIn) {
+        if (it != g_userStates.end()) {
+            SetWindowBounds(w, kWindowContentRgn, &it->second);
+            g_userStates.erase(it);
+        }
+    } else {
+        if (it == g_userStates.end())
+            g_userStates.push_back({ w, w->content });
+        Rect area;
+        GetAvailableWindowPositioningBounds(GetMaxDevice(&w->content), &area);
+        area.top = SInt16(area.top + (w->content.top - structure_of(w).top));
+        SetWindowBounds(w, kWindowContentRgn, &area);
+    }
+    if (front)
+        SelectWindow(w);
+}
+
 // ---- Bounds ------------------------------------------------------------------------
 
 void MoveWindow(WindowRef w, SInt16 h, SInt16 v, Boolean front)
@@ -817,9 +927,10 @@ OSStatus ConstrainWindowToScreen(WindowRef w, WindowRegionCode, UInt32, const Re
     if (screenRect) {
         screen = *screenRect;
     } else {
-        auto screens = lv::screen_rects();
-        screen = screens.empty() ? Rect { 0, 0, 768, 1024 } : screens.front();
-        screen.top = SInt16(screen.top + GetMBarHeight());
+        // The usable area of the screen the window is on: the desktop's panels are left
+        // out, and the menu bar lives in the window, not at the top of the screen.
+        Rect structure = structure_of(w);
+        GetAvailableWindowPositioningBounds(GetMaxDevice(&structure), &screen);
     }
     Rect s = structure_of(w);
     int dh = 0, dv = 0;
@@ -1035,6 +1146,17 @@ OSStatus GetWindowRegion(WindowRef w, WindowRegionCode code, RgnHandle rgn)
         return err;
     RectRgn(rgn, &r);
     return noErr;
+}
+
+void BeginUpdate(WindowRef) { }
+
+void EndUpdate(WindowRef w)
+{
+    if (!valid(w))
+        return;
+    Rect bounds;
+    GetWindowPortBounds(w, &bounds);
+    ValidWindowRect(w, &bounds);
 }
 
 void DisableScreenUpdates() { ++g_screenUpdatesDisabled; }

@@ -169,6 +169,18 @@ WindowRef GetPreviousWindow(WindowRef window);
 WindowRef GetFrontWindowOfClass(WindowClass inWindowClass, Boolean mustBeVisible);
 WindowRef GetNextWindowOfClass(WindowRef inWindow, WindowClass inWindowClass, Boolean mustBeVisible);
 WindowPartCode FindWindow(Point thePoint, WindowRef* window);
+// Moves the window with the mouse while the button is down (from the global start point),
+// keeping the mouse inside the limit rectangle; brings it to the front first.
+void DragWindow(WindowRef window, Point startPt, const Rect* boundsRect);
+// The window system sizes windows itself: a classic grow box is never tracked, so the
+// answer is 0 (no new size).
+long GrowWindow(WindowRef window, Point startPt, const Rect* sizeConstraints);
+// Follow the mouse until the button is released; true when it is released over the window.
+Boolean TrackGoAway(WindowRef window, Point thePt);
+Boolean TrackBox(WindowRef window, Point thePt, WindowPartCode partCode);
+// inZoomOut: the standard state (the usable area of the window's screen); inZoomIn: the
+// size and place the window had before.
+void ZoomWindow(WindowRef window, WindowPartCode partCode, Boolean front);
 
 void MoveWindow(WindowRef window, SInt16 hGlobal, SInt16 vGlobal, Boolean front);
 void SizeWindow(WindowRef window, SInt16 w, SInt16 h, Boolean fUpdate);
@@ -179,6 +191,11 @@ Rect* GetWindowPortBounds(WindowRef window, Rect* bounds);
 OSStatus SetWindowResizeLimits(WindowRef inWindow, const HISize* inMinLimits, const HISize* inMaxLimits);
 OSStatus GetWindowResizeLimits(WindowRef inWindow, HISize* outMinLimits, HISize* outMaxLimits);
 SInt16 GetMBarHeight();
+// The part of the device's screen that windows may use: the screen less the desktop's
+// panels and docks (the whole screen when the display does not say). paramErr without
+// an output; the main screen for a null device.
+struct GDevice;
+OSStatus GetAvailableWindowPositioningBounds(GDevice* inDevice, Rect* outAvailableRect);
 // The union of the screens (the desktop), owned by the toolbox.
 RgnHandle GetGrayRgn();
 OSStatus ConstrainWindowToScreen(WindowRef inWindowRef, WindowRegionCode inRegionCode, UInt32 inOptions,
@@ -199,6 +216,10 @@ OSStatus GetSheetWindowParent(WindowRef inSheet, WindowRef* outParentWindow);
 
 // Updates: invalid areas in window-local coordinates, drawn on the next update.
 OSStatus InvalWindowRect(WindowRef window, const Rect* bounds);
+// The classic update bracket: what is drawn between them answers the window's update;
+// EndUpdate leaves the window with no invalid area. Nothing for a null window.
+void BeginUpdate(WindowRef window);
+void EndUpdate(WindowRef window);
 OSStatus ValidWindowRect(WindowRef window, const Rect* bounds);
 Boolean IsWindowUpdatePending(WindowRef window);
 // Regions are invalidated by their bounds (never less than asked) and validated rectangle
@@ -240,6 +261,12 @@ inline UInt32 window_event_message(WindowRef window) { return window_reference(w
 inline WindowRef window_from_event_message(UInt32 message) { return window_from_reference(message); }
 // The screens, main screen first, in global coordinates, and the menu bar's height.
 std::vector<Rect> screen_rects();
+// The usable part of each screen, in the order of screen_rects().
+std::vector<Rect> screen_work_rects();
+// Sets the screens and their usable parts (global coordinates, the main screen first).
+// The Qt windows take them from the display; tests set a layout of their own, and an
+// empty list restores the one screen of a run without a display.
+void set_screens(const std::vector<Rect>& screens, const std::vector<Rect>& workAreas);
 int screen_update_disable_count();
 // The window's pending invalid rectangles (window-local), for tests.
 int invalid_rect_count(WindowRef window);

@@ -23,6 +23,7 @@ struct MenuItem {
     MenuID submenuID = 0;
     MenuRef submenu = nullptr;  // given by reference (else found by its ID)
     UInt8 key = 0;
+    UInt8 modifiers = kMenuNoModifiers;
     UInt8 mark = 0;
     SInt16 style = 0;
     bool enabled = true;
@@ -169,6 +170,21 @@ MenuRef submenu_of(const MenuItem& it)
 // Submenus nest at most this deep; a menu that is its own submenu stops there too.
 constexpr int kMaxMenuDepth = 5;
 
+// How a command key reads on Linux: Command is Ctrl, Option is Alt, Control is Meta.
+std::string shortcut_text(UInt8 key, UInt8 modifiers)
+{
+    std::string text;
+    if (modifiers & kMenuControlModifier)
+        text += "Meta+";
+    if (!(modifiers & kMenuNoCommandModifier))
+        text += "Ctrl+";
+    if (modifiers & kMenuOptionModifier)
+        text += "Alt+";
+    if (modifiers & kMenuShiftModifier)
+        text += "Shift+";
+    return text + char(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
+}
+
 // A menu's items as the host shows them. The command key is shown as Qt writes it
 // (Control plays the Command key's part); Qt does not act on it, MenuKey does.
 std::vector<lv::HostMenuItem> host_items(const MenuData& d, int depth = 0)
@@ -177,7 +193,7 @@ std::vector<lv::HostMenuItem> host_items(const MenuData& d, int depth = 0)
     for (const auto& it : d.items) {
         lv::HostMenuItem h { it.text, it.enabled && d.enabled, it.mark != 0, it.text == "-" };
         if (it.key > ' ' && it.key < 0x7F)
-            h.shortcut = std::string("Ctrl+") + char(it.key >= 'a' && it.key <= 'z' ? it.key - 'a' + 'A' : it.key);
+            h.shortcut = shortcut_text(it.key, it.modifiers);
         h.menuID = d.id;
         if (MenuData* sub = data_of(submenu_of(it)); sub && sub != &d && depth + 1 < kMaxMenuDepth) {
             h.submenuID = sub->id;
@@ -278,6 +294,18 @@ void lv::menu_bar_item_chosen(MenuID id, MenuItemIndex item)
     ProcessHICommand(&command);
 }
 
+void lv::reset_menus()
+{
+    bool hadBar = !g_menuBar.empty();
+    g_menus.clear();
+    g_menuBar.clear();
+    g_hierMenus.clear();
+    g_scriptedChoices.clear();
+    g_lastPopUpItem = 0;
+    if (hadBar)
+        lv::host_menu_bar_changed();
+}
+
 void lv::input::menu_choice(MenuID menu, MenuItemIndex item) { g_scriptedChoices.push_back({ menu, item }); }
 
 MenuItemIndex lv::input::last_popup_item() { return g_lastPopUpItem; }
@@ -327,8 +355,10 @@ MenuRef GetMenu(short resourceID)
             std::size_t count = lv::load_be16(q + 2);
             for (std::size_t i = 0; i < count && 4 + (i + 1) * 28 <= xs && i < d.items.size(); ++i) {
                 const UInt8* e = q + 4 + i * 28;
-                if (lv::load_be16(e) == 1)
+                if (lv::load_be16(e) == 1) {
                     d.items[i].command = lv::load_be32(e + 2);
+                    d.items[i].modifiers = e[6];
+                }
             }
         }
         ReleaseResource(x);
@@ -603,6 +633,99 @@ OSStatus GetIndMenuItemWithCommandID(MenuRef m, MenuCommand cmd, UInt32 index, M
     return menuItemNotFoundErr;
 }
 
+OSStatus SetMenuItemModifiers(MenuRef m, MenuItemIndex i, UInt8 modifiers)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it)
+        return menuItemNotFoundErr;
+    it->modifiers = modifiers;
+    return noErr;
+}
+
+OSStatus GetMenuItemModifiers(MenuRef m, MenuItemIndex i, UInt8* modifiers)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it || !modifiers)
+        return menuItemNotFoundErr;
+    *modifiers = it->modifiers;
+    return noErr;
+}
+
+void AppendResMenu(MenuRef m, ResType type)
+{
+    MenuData* d = data_of(m);
+    if (!d)
+        return;
+    std::set<std::string> names;
+    for (SInt16 i = 1, n = CountResources(type); i <= n; ++i) {
+        SetResLoad(false);
+        Handle h = GetIndResource(type, i);
+        SetResLoad(true);
+        if (!h)
+            continue;
+        ResID id = 0;
+        ResType t = 0;
+        Str255 name {};
+        GetResInfo(h, &id, &t, name);
+        std::string text = lv::pstring_to_std(name);
+        if (!text.empty() && text[0] != '.' && text[0] != '%')
+            names.insert(text);
+    }
+    for (const auto& text : names) {
+        MenuItem item;
+        item.text = lv::mac_roman_to_utf8(text);
+        d->items.push_back(item);
+    }
+}
+
+OSStatus CopyMenuItems(MenuRef source, MenuItemIndex first, UInt32 count, MenuRef dest, MenuItemIndex after)
+{
+    MenuData* from = data_of(source);
+    MenuData* to = data_of(dest);
+    if (!from || !to)
+        return menuInvalidErr;
+    if (first < 1 || std::size_t(first) - 1 + count > from->items.size() || after > to->items.size())
+        return menuItemNotFoundErr;
+    std::vector<MenuItem> copied(from->items.begin() + (first - 1), from->items.begin() + (first - 1 + count));
+    to->items.insert(to->items.begin() + after, copied.begin(), copied.end());
+    return noErr;
+}
+
+OSStatus SetMenuID(MenuRef m, MenuID id)
+{
+    MenuData* d = data_of(m);
+    if (!d)
+        return menuInvalidErr;
+    d->id = id;
+    return noErr;
+}
+
+OSStatus CreateStandardWindowMenu(UInt32, MenuRef* out)
+{
+    if (!out)
+        return paramErr;
+    *out = make_menu(0, "Window");
+    return noErr;
+}
+
+OSStatus HMGetHelpMenu(MenuRef* out, MenuItemIndex* firstCustom)
+{
+    constexpr MenuID kHelpMenuID = -16490;
+    MenuRef help = GetMenuHandle(kHelpMenuID);
+    if (!help) {
+        help = make_menu(kHelpMenuID, "Help");
+        InsertMenu(help, 0);
+    }
+    if (out)
+        *out = help;
+    if (firstCustom)
+        *firstCustom = MenuItemIndex(CountMenuItems(help) + 1);
+    return noErr;
+}
+
+// Qt unhighlights a title itself when its menu closes.
+void HiliteMenu(MenuID) { }
+
 void SetMenuFont(MenuRef m, SInt16 font, UInt16 size)
 {
     if (MenuData* d = data_of(m)) {
@@ -630,14 +753,20 @@ void InsertMenu(MenuRef m, MenuID beforeID)
         g_hierMenus.push_back(m);
         return;
     }
+    // The Help menu stays last, as it does on the Mac.
+    constexpr MenuID kHelpMenuID = -16490;
+    if (beforeID == 0 && GetMenuID(m) != kHelpMenuID && GetMenuHandle(kHelpMenuID))
+        beforeID = kHelpMenuID;
     auto it = std::find_if(g_menuBar.begin(), g_menuBar.end(), [&](MenuRef o) { return GetMenuID(o) == beforeID; });
-    g_menuBar.insert(it, m);    lv::host_menu_bar_changed();
+    g_menuBar.insert(it, m);
+    lv::host_menu_bar_changed();
 }
 
 void DeleteMenu(MenuID id)
 {
     std::erase_if(g_menuBar, [&](MenuRef m) { return GetMenuID(m) == id; });
-    std::erase_if(g_hierMenus, [&](MenuRef m) { return GetMenuID(m) == id; });    lv::host_menu_bar_changed();
+    std::erase_if(g_hierMenus, [&](MenuRef m) { return GetMenuID(m) == id; });
+    lv::host_menu_bar_changed();
 }
 
 MenuRef GetMenuHandle(MenuID id)
@@ -678,7 +807,10 @@ long MenuSelect(Point startPt)
     return choose(g_menuBar[std::size_t(at)], below, 0);
 }
 
-long MenuKey(CharParameter ch)
+namespace {
+// The enabled item of the bar whose command key is the character with exactly these
+// modifiers; a character typed with Shift also matches its own case.
+long menu_key_with(CharParameter ch, UInt8 modifiers)
 {
     auto upper = [](int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; };
     for (MenuRef m : g_menuBar) {
@@ -687,18 +819,36 @@ long MenuKey(CharParameter ch)
             continue;
         for (std::size_t i = 0; i < d->items.size(); ++i) {
             const MenuItem& it = d->items[i];
-            if (it.key && upper(it.key) == upper(UInt8(ch)) && it.enabled)
+            if (it.key && it.key != kHierarchicalKey && upper(it.key) == upper(UInt8(ch)) && it.enabled
+                && it.modifiers == modifiers)
                 return result_for(m, MenuItemIndex(i + 1));
+            if (MenuData* sub = data_of(submenu_of(it)); sub && sub != d && sub->enabled) {
+                for (std::size_t j = 0; j < sub->items.size(); ++j) {
+                    const MenuItem& si = sub->items[j];
+                    if (si.key && upper(si.key) == upper(UInt8(ch)) && si.enabled && si.modifiers == modifiers)
+                        return (long(UInt16(sub->id)) << 16) | long(j + 1);
+                }
+            }
         }
     }
     return 0;
 }
+}
+
+long MenuKey(CharParameter ch) { return menu_key_with(ch, kMenuNoModifiers); }
 
 UInt32 MenuEvent(const EventRecord* e)
 {
-    if (!e || e->what != keyDown || !(e->modifiers & cmdKey))
+    if (!e || (e->what != keyDown && e->what != autoKey) || !(e->modifiers & cmdKey))
         return 0;
-    return UInt32(MenuKey(CharParameter(e->message & charCodeMask)));
+    UInt8 modifiers = kMenuNoModifiers;
+    if (e->modifiers & shiftKey)
+        modifiers |= kMenuShiftModifier;
+    if (e->modifiers & optionKey)
+        modifiers |= kMenuOptionModifier;
+    if (e->modifiers & controlKey)
+        modifiers |= kMenuControlModifier;
+    return UInt32(menu_key_with(CharParameter(e->message & charCodeMask), modifiers));
 }
 
 long PopUpMenuSelect(MenuRef m, short top, short left, short popUpItem)

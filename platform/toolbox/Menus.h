@@ -22,6 +22,21 @@ enum : MenuID {
     kInsertHierarchicalMenu = -1,
 };
 
+// The modifier keys an item's command key needs besides Command (Ctrl on Linux):
+// Shift, Option (Alt) and Control (Meta); kMenuNoCommandModifier drops Command itself.
+enum : UInt8 {
+    kMenuNoModifiers = 0,
+    kMenuShiftModifier = 1 << 0,
+    kMenuOptionModifier = 1 << 1,
+    kMenuControlModifier = 1 << 2,
+    kMenuNoCommandModifier = 1 << 3,
+};
+
+// The standard Window menu's attributes (none is used by the program).
+enum : UInt32 {
+    kWindowMenuIncludeRotate = 1 << 0,
+};
+
 MenuRef NewMenu(MenuID menuID, ConstStr255Param menuTitle);
 OSStatus CreateNewMenu(MenuID inMenuID, MenuAttributes inMenuAttributes, MenuRef* outMenuRef);
 // The 'MENU' resource (stored order) and its 'xmnu'; null when missing or damaged.
@@ -72,6 +87,22 @@ OSStatus SetMenuItemCommandID(MenuRef inMenu, MenuItemIndex inItem, MenuCommand 
 OSStatus GetMenuItemCommandID(MenuRef inMenu, MenuItemIndex inItem, MenuCommand* outCommandID);
 OSStatus GetIndMenuItemWithCommandID(MenuRef inMenu, MenuCommand inCommandID, UInt32 inItemIndex, MenuRef* outMenu,
     MenuItemIndex* outIndex);
+OSStatus SetMenuItemModifiers(MenuRef inMenu, MenuItemIndex inItem, UInt8 inModifiers);
+OSStatus GetMenuItemModifiers(MenuRef inMenu, MenuItemIndex inItem, UInt8* outModifiers);
+// Appends one item per resource of the type, named by the resource's name.
+void AppendResMenu(MenuRef theMenu, ResType theType);
+// Copies items first..first+count-1 of the source after item `after` of the destination
+// (0: at the top), with their text, keys, modifiers, marks, enabling and commands.
+OSStatus CopyMenuItems(MenuRef inSourceMenu, MenuItemIndex inFirstItem, UInt32 inNumItems, MenuRef inDestMenu,
+    MenuItemIndex inInsertAfter);
+OSStatus SetMenuID(MenuRef menu, MenuID menuID);
+// The Window menu: its own items (Minimize, Bring All to Front) below a line; the
+// program's items go above. Its ID is 0 until the program gives it one.
+OSStatus CreateStandardWindowMenu(UInt32 inOptions, MenuRef* outMenu);
+// No system Help menu on Linux: the program appends its help items to a Help menu of its
+// own, which this makes on first use and places last in the bar.
+OSStatus HMGetHelpMenu(MenuRef* outHelpMenu, MenuItemIndex* outFirstCustomItemIndex);
+void HiliteMenu(MenuID menuID);
 void SetMenuFont(MenuRef menu, SInt16 inFontID, UInt16 inFontSize);
 void GetMenuFont(MenuRef menu, SInt16* outFontID, UInt16* outFontSize);
 
@@ -89,6 +120,11 @@ long MenuSelect(Point startPt);
 long MenuKey(CharParameter ch);
 UInt32 MenuEvent(const EventRecord* inEvent);
 long PopUpMenuSelect(MenuRef menu, short top, short left, short popUpItem);
+
+namespace lv {
+// Disposes of every menu and empties the bar (the reset between tests).
+void reset_menus();
+}
 
 namespace lv::input {
 // The next choice a menu shown under the script makes: (menu ID, item); item 0 cancels.

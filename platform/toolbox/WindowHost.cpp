@@ -36,6 +36,46 @@ QApplication* g_app = nullptr;
 std::optional<QCursor> g_current;
 bool g_appTried = false;
 
+Rect qd_rect(const QRect& r)
+{
+    return Rect { SInt16(r.top()), SInt16(r.left()), SInt16(r.top() + r.height()), SInt16(r.left() + r.width()) };
+}
+
+// The screens of the display, the primary one first, as the QuickDraw devices and their
+// work areas. The offscreen platform has no real display: it keeps the fixed screen.
+void sync_screens()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    std::vector<Rect> screens, work;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) {
+        screens.push_back(qd_rect(primary->geometry()));
+        work.push_back(qd_rect(primary->availableGeometry()));
+    }
+    for (QScreen* s : QGuiApplication::screens()) {
+        if (s == primary)
+            continue;
+        screens.push_back(qd_rect(s->geometry()));
+        work.push_back(qd_rect(s->availableGeometry()));
+    }
+    lv::set_screens(screens, work);
+}
+
+void watch_screens(QApplication* app)
+{
+    sync_screens();
+    auto watch = [](QScreen* s) {
+        QObject::connect(s, &QScreen::geometryChanged, [] { sync_screens(); });
+        QObject::connect(s, &QScreen::availableGeometryChanged, [] { sync_screens(); });
+    };
+    for (QScreen* s : QGuiApplication::screens())
+        watch(s);
+    QObject::connect(app, &QGuiApplication::screenAdded, [watch](QScreen* s) { watch(s); sync_screens(); });
+    QObject::connect(app, &QGuiApplication::screenRemoved, [] { sync_screens(); });
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, [] { sync_screens(); });
+}
+
 QApplication* application()
 {
     if (g_app || g_appTried)
@@ -43,6 +83,8 @@ QApplication* application()
     g_appTried = true;
     if (QApplication::instance()) {
         g_app = qobject_cast<QApplication*>(QApplication::instance());
+        if (g_app)
+            watch_screens(g_app);
         return g_app;
     }
     // Without a display or a chosen platform plugin the toolbox runs headless.
@@ -52,6 +94,7 @@ QApplication* application()
     static char name[] = "lettrovane";
     static char* argv[] = { name, nullptr };
     g_app = new QApplication(argc, argv);
+    watch_screens(g_app);
     return g_app;
 }
 
@@ -78,8 +121,8 @@ const KeyMapping kKeys[] = {
     { Qt::Key_Apostrophe, 0x27 }, { Qt::Key_K, 0x28 }, { Qt::Key_Semicolon, 0x29 }, { Qt::Key_Backslash, 0x2A },
     { Qt::Key_Comma, 0x2B }, { Qt::Key_Slash, 0x2C }, { Qt::Key_N, 0x2D }, { Qt::Key_M, 0x2E },
     { Qt::Key_Period, 0x2F }, { Qt::Key_Tab, 0x30 }, { Qt::Key_Space, 0x31 }, { Qt::Key_QuoteLeft, 0x32 },
-    { Qt::Key_Backspace, 0x33 }, { Qt::Key_Escape, 0x35 }, { Qt::Key_Meta, 0x37 }, { Qt::Key_Shift, 0x38 },
-    { Qt::Key_CapsLock, 0x39 }, { Qt::Key_Alt, 0x3A }, { Qt::Key_Control, 0x3B }, { Qt::Key_Enter, 0x4C },
+    { Qt::Key_Backspace, 0x33 }, { Qt::Key_Escape, 0x35 }, { Qt::Key_Control, 0x37 }, { Qt::Key_Shift, 0x38 },
+    { Qt::Key_CapsLock, 0x39 }, { Qt::Key_Alt, 0x3A }, { Qt::Key_Meta, 0x3B }, { Qt::Key_Enter, 0x4C },
     { Qt::Key_Home, 0x73 }, { Qt::Key_PageUp, 0x74 }, { Qt::Key_Delete, 0x75 }, { Qt::Key_End, 0x77 },
     { Qt::Key_PageDown, 0x79 }, { Qt::Key_Left, 0x7B }, { Qt::Key_Right, 0x7C }, { Qt::Key_Down, 0x7D },
     { Qt::Key_Up, 0x7E },
@@ -103,7 +146,8 @@ int qt_key_for(UInt16 mac)
     return 0;
 }
 
-// On Linux the Control key plays the Command key's part, and Meta the Control key's.
+// On Linux the Control key plays the Command key's part, Alt the Option key's and Meta
+// the Control key's, in the modifiers and in the key map alike (kKeys above).
 UInt16 mac_modifiers(Qt::KeyboardModifiers m)
 {
     UInt16 r = 0;
@@ -263,6 +307,12 @@ bool compose_shown(WindowRef w, QImage& out)
 
 bool render_shown(WindowRef w, QImage& out) { return render_content(w, out) && compose_shown(w, out); }
 
+// Document windows carry the menu bar under their title bar (unless the desktop shows
+// it in a global menu); defined with the menu bar below.
+QMenuBar* attach_window_menu_bar(QWidget* owner);
+void detach_window_menu_bar(QMenuBar* bar);
+void place_main_menu_bar();
+
 class WindowWidget final : public QWidget {
 public:
     explicit WindowWidget(WindowRef w)
@@ -272,6 +322,14 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);
+        if (w->cls == kDocumentWindowClass)
+            m_bar = attach_window_menu_bar(this);
+    }
+    ~WindowWidget() override
+    {
+        detach_window_menu_bar(m_bar);
+        m_bar = nullptr;
+        place_main_menu_bar();
     }
 
     WindowRef window() const { return m_window; }
@@ -279,8 +337,12 @@ public:
     void sync()
     {
         content_changed();
+        // The content keeps its place; the menu bar sits above it, under the title bar.
         const Rect& r = m_window->content;
-        setGeometry(r.left, r.top, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top));
+        const int bar = bar_height();
+        setGeometry(r.left, r.top - bar, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top) + bar);
+        if (m_bar)
+            m_bar->setGeometry(0, 0, std::max(1, r.right - r.left), bar);
         setWindowTitle(QString::fromLatin1(m_window->title.c_str()));
         if (m_window->visible && !isVisible())
             show();
@@ -288,7 +350,10 @@ public:
             hide();
         if (m_window->visible && m_window->active && QGuiApplication::platformName() != QLatin1String("offscreen"))
             raise();
+        place_main_menu_bar();
     }
+
+    int bar_height() const { return m_bar ? m_bar->sizeHint().height() : 0; }
 
     // The next paint only shows a changed overlay (unless anything else asks for one).
     void overlay_changed()
@@ -311,7 +376,7 @@ protected:
         QImage image;
         bool ok = m_overlayOnly && m_drawnOnce ? compose_shown(m_window, image) : render_shown(m_window, image);
         if (ok) {
-            QPainter(this).drawImage(0, 0, image);
+            QPainter(this).drawImage(0, bar_height(), image);
             if (!m_overlayOnly)
                 m_drawnOnce = true;
         }
@@ -344,7 +409,7 @@ private:
     {
         if (e->button() != Qt::LeftButton && kind != 1)
             return;
-        QPoint local = e->position().toPoint();
+        QPoint local = e->position().toPoint() - QPoint(0, bar_height());
         Point global = lv::window_local_to_global(m_window, Point { SInt16(local.y()), SInt16(local.x()) });
         UInt16 mods = mac_modifiers(e->modifiers());
         if (kind == 0)
@@ -370,6 +435,7 @@ private:
     }
 
     WindowRef m_window;
+    QMenuBar* m_bar = nullptr;
     bool m_overlayOnly = false;
     bool m_contentPending = true;
     bool m_drawnOnce = false;
@@ -658,23 +724,30 @@ bool lv::composed_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& w
 
 // ---- The menu bar --------------------------------------------------------------------
 //
-// One application-level Qt menu bar along the top of the main screen (the Mac's place for
-// it), rebuilt from the Menu Manager's list when the bar is drawn. A menu's items are
-// rebuilt each time it opens, so item text, marks and enabling are always current.
-// Choosing an item sends its menu command.
+// The Menu Manager's one bar, shown the Linux way: in the desktop's global menu where it
+// offers one; otherwise under the title bar of every document window, and while none is
+// shown, in a small main window of its own. Every shown bar is rebuilt from the Menu
+// Manager's list when the bar is drawn, and a menu's items each time it opens, so text,
+// marks and enabling are always current. Choosing an item sends its menu command.
 
 namespace {
 
 class MenuBarHost final : public QMenuBar {
 public:
-    MenuBarHost()
-        : QMenuBar(nullptr)
+    // Without an owner: the main bar (global menu, or the small main window).
+    explicit MenuBarHost(QWidget* owner = nullptr)
+        : QMenuBar(owner)
     {
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-        setNativeMenuBar(false);
+        if (!owner) {
+            setWindowFlags(Qt::Window);
+            setWindowTitle(QStringLiteral("Lettrovane"));
+        }
+        setNativeMenuBar(!owner);
         setStyle(fixed_style());
         setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     }
+
+    bool is_main() const { return !parentWidget(); }
 
     void rebuild()
     {
@@ -744,20 +817,16 @@ private:
         }
     }
 
-    void place()
-    {
-        Rect screen = lv::screen_rects().front();
-        setGeometry(screen.left, screen.top, screen.right - screen.left, GetMBarHeight());
-        if (m_menus.empty())
-            hide();
-        else
-            show();
-    }
+public:
+    void place();
+
+private:
 
     std::vector<std::pair<MenuID, QMenu*>> m_menus;
 };
 
 MenuBarHost* g_menuBar = nullptr;
+std::vector<MenuBarHost*> g_windowBars;
 
 MenuBarHost* menu_bar_host()
 {
@@ -766,19 +835,53 @@ MenuBarHost* menu_bar_host()
     return g_menuBar;
 }
 
+bool global_menu() { return g_menuBar && g_menuBar->isNativeMenuBar(); }
+
+void MenuBarHost::place()
+{
+    if (!is_main()) {
+        setVisible(!m_menus.empty());
+        return;
+    }
+    bool windowShowsBar = std::any_of(g_windowBars.begin(), g_windowBars.end(),
+        [](MenuBarHost* b) { return b->parentWidget()->isVisible(); });
+    if (m_menus.empty() || isNativeMenuBar() || windowShowsBar) {
+        hide();
+        return;
+    }
+    // The small main window: at the top left of the main screen's work area.
+    if (!isVisible()) {
+        QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QSize size = sizeHint().expandedTo(QSize(360, 0));
+        setGeometry(area.left() + 40, area.top() + 40, size.width(), size.height());
+        show();
+    }
 }
 
-void lv::host_menu_bar_changed()
+QMenuBar* attach_window_menu_bar(QWidget* owner)
 {
-    if (auto* bar = menu_bar_host())
-        bar->rebuild();
+    MenuBarHost* main = menu_bar_host();
+    if (!main || global_menu())
+        return nullptr;
+    auto* bar = new MenuBarHost(owner);
+    g_windowBars.push_back(bar);
+    bar->rebuild();
+    return bar;
 }
 
-int lv::host_menu_bar_title_at(Point global, Point* below)
+void detach_window_menu_bar(QMenuBar* bar)
 {
-    auto* bar = g_menuBar;
-    if (!bar || !bar->isVisible())
-        return -1;
+    std::erase(g_windowBars, static_cast<MenuBarHost*>(bar));
+}
+
+void place_main_menu_bar()
+{
+    if (g_menuBar)
+        g_menuBar->place();
+}
+
+int menu_bar_title_at(MenuBarHost* bar, Point global, Point* below)
+{
     QPoint local = bar->mapFromGlobal(QPoint(global.h, global.v));
     const auto& menus = bar->menus();
     for (std::size_t i = 0; i < menus.size(); ++i) {
@@ -793,12 +896,39 @@ int lv::host_menu_bar_title_at(Point global, Point* below)
     return -1;
 }
 
+}
+
+void lv::host_menu_bar_changed()
+{
+    for (MenuBarHost* bar : g_windowBars)
+        bar->rebuild();
+    if (auto* bar = menu_bar_host())
+        bar->rebuild();
+}
+
+int lv::host_menu_bar_title_at(Point global, Point* below)
+{
+    std::vector<MenuBarHost*> bars = g_windowBars;
+    if (g_menuBar)
+        bars.push_back(g_menuBar);
+    for (MenuBarHost* bar : bars) {
+        if (!bar->isVisible())
+            continue;
+        QPoint local = bar->mapFromGlobal(QPoint(global.h, global.v));
+        if (bar->rect().contains(local))
+            return menu_bar_title_at(bar, global, below);
+    }
+    return -1;
+}
+
 bool lv::host_menu_bar(std::vector<ShownMenu>& out)
 {
     auto* bar = g_menuBar;
     out.clear();
     if (!bar)
         return false;
+    // Shown wherever the desktop puts it: global menu, window bars or the main window.
+    const bool shown = !bar->menus().empty();
     bar->refresh_items();
     for (const auto& [id, qm] : bar->menus()) {
         ShownMenu menu;
@@ -824,7 +954,7 @@ bool lv::host_menu_bar(std::vector<ShownMenu>& out)
         }
         out.push_back(std::move(menu));
     }
-    return bar->isVisible();
+    return shown;
 }
 
 bool lv::host_menu_bar_trigger(int menuIndex, int itemIndex)

@@ -12,6 +12,7 @@
 #include "platform/files/ResourceFork.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -765,6 +766,82 @@ std::string write_control(Parser& p)
         + be32(refcon) + pstring(title);
 }
 
+// 'docX' and 'docZ': the 1332-byte page setup record. Lengths of the fold-up template are
+// given in thousandths of an inch and its ratios in thousandths, since the lexer knows
+// only integers; everything not given is zero.
+std::string bef32(double v)
+{
+    float f = float(v);
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return be32(long(bits));
+}
+
+std::string write_page_setup(Parser& p)
+{
+    std::string out(1332, '\0');
+    auto put = [&](size_t at, const std::string& bytes) { out.replace(at, bytes.size(), bytes); };
+    auto thousandths = [&](const char* what) { return double(p.expect_number(0, 1000000, what)) / 1000.0; };
+    static const std::map<std::string, int> kFlags = {
+        { "printable", 12 }, { "exported", 11 }, { "printed", 10 }, { "safeareas", 9 }, { "custom", 8 },
+        { "centermarks", 7 }, { "grid", 6 }, { "video", 5 }, { "overlay", 2 }, { "default", 1 }, { "hidden", 0 },
+    };
+    long flags = 0, opacity = 100;
+    put(16, be16(822));
+    put(44, be32(6));
+    while (!p.at_punct("}")) {
+        std::string key = expect_word(p);
+        if (key == "page") {
+            std::string r = expect_rect(p);
+            put(0, r);
+            put(8, r);
+        } else if (key == "kind") {
+            out[28] = char(p.expect_number(1, 8, "document kind"));
+        } else if (key == "unit") {
+            out[26] = char(p.expect_number(0, 4, "unit"));
+        } else if (key == "item") {
+            out[27] = char(p.expect_number(0, 255, "menu item"));
+        } else if (key == "columns") {
+            out[24] = char(p.expect_number(0, 64, "grid columns"));
+            p.expect_punct(",");
+            out[25] = char(p.expect_number(0, 64, "grid rows"));
+        } else if (key == "background") {
+            for (int i = 0; i < 3; ++i) {
+                put(38 + 2 * i, be16(p.expect_number(0, 65535, "colour component")));
+                if (i < 2)
+                    p.expect_punct(",");
+            }
+        } else if (key == "template") {
+            put(1080, be32(p.expect_number(0, 106, "template type")));
+        } else if (key == "fold") {
+            for (int i = 0; i < 3; ++i) {
+                put(1088 + 4 * i, bef32(thousandths("fold-up length")));
+                if (i < 2)
+                    p.expect_punct(",");
+            }
+        } else if (key == "opacity") {
+            opacity = p.expect_number(1, 100, "opacity");
+        } else if (key == "bag") {
+            // top fold-over, opening, handle width, handle thickness, hole centre
+            const size_t at[] = { 1152, 1168, 1172, 1176, 1180 };
+            for (int i = 0; i < 5; ++i) {
+                put(at[i], bef32(thousandths("bag ratio")));
+                if (i < 4)
+                    p.expect_punct(",");
+            }
+        } else if (key == "holes") {
+            out[1184] = char(p.expect_number(0, 3, "die-cut hole kind"));
+        } else if (auto flag = kFlags.find(key); flag != kFlags.end()) {
+            flags |= 1L << flag->second;
+        } else {
+            p.fail("unknown page setup field '" + key + "'");
+        }
+    }
+    put(20, be16(flags));
+    put(1148, be32(opacity));
+    return out;
+}
+
 const std::map<std::string, Writer>& writers()
 {
     static const std::map<std::string, Writer> kWriters = {
@@ -780,6 +857,8 @@ const std::map<std::string, Writer>& writers()
         { "acur", write_animated_cursor },
         { "crsr", write_colour_cursor },
         { "CNTL", write_control },
+        { "docX", write_page_setup },
+        { "docZ", write_page_setup },
     };
     return kWriters;
 }

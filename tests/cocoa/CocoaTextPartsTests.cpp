@@ -6,7 +6,11 @@
 #include "foundation/BezierPathAdditions.h"
 #include "model/DocumentFixture.h"
 #include "model/CurrentObject.h"
+#include "model/SelectionQueries.h"
 #include "platform/appkit/FontManager.h"
+#include "platform/cf/CFArray.h"
+#include "platform/cf/CFNumber.h"
+#include "platform/cf/CFPreferences.h"
 #include "platform/core/TextEdit.h"
 #include "render/RectUtilities.h"
 #include "styles/CurrentStyleSettings.h"
@@ -17,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -106,7 +111,7 @@ TEST_F(CocoaTextTest, ContainerRunsSkipNarrowPartsAndNeverReadPastTheStoredRuns)
     ASSERT_TRUE(container.changeTextContainerRegion(nullptr, comb));
     EXPECT_FALSE(container.changeTextContainerRegion(nullptr, comb)) << "an equal region changes nothing";
     EXPECT_FALSE(FindBandFragments(0, 14, &gDrawingContainerInfo));
-    EXPECT_EQ(gDrawingContainerInfo.fragmentCount, 150) << "every run is counted, 128 stored";
+    EXPECT_EQ(SInt32(gDrawingContainerInfo.fragmentCount), 150) << "every run is counted, 128 stored";
     // The rest of a line scans the stored runs only; none fits, so the line starts again
     // lower down, where the wide part is.
     NSRect rest = NSMakeRect(300, 0, 1e6f, 14);
@@ -323,6 +328,126 @@ TEST_F(CocoaTextTest, StylePartWidthsAndColours)
     gCurrentStyleSettings = saved;
 }
 
+// Switching the fill series of the selected texts: a series set on each selected text
+// (unselected ones untouched); switching it off also takes the colours out of the text.
+TEST_F(CocoaTextTest, FillSeriesOfTheSelectedTextsAndTheirColours)
+{
+    ObjectRecHandle first = text_object(u"red text");
+    ObjectRecHandle second = text_object(u"more");
+    ObjectRecHandle other = text_object(u"left alone");
+    for (ObjectRecHandle h : { first, second, other })
+        storage(h)->modifyAttributes({ 0, storage(h)->length() }, [](TextAttributes& a) {
+            a.foregroundColor = NSColor { 1, 0, 0, 1 };
+        });
+    (*first)->set_active(1);
+    (*second)->set_active(1);
+    (*other)->set_active(0);
+
+    ASSERT_TRUE(ClearTextColorAndRefresh(true, 5, true));
+    for (ObjectRecHandle h : { first, second }) {
+        const StyleRecord& style = lv::text_data(h)->style;
+        EXPECT_EQ(style.useFillSeriesSpec(), 1);
+        EXPECT_EQ(style.fillSeriesType, 5);
+        EXPECT_EQ(style.fillSeriesRepeat(), 1);
+        EXPECT_EQ(style.mainFillTextureType.fillKind(), 1);
+        EXPECT_EQ(style.mainFill, 1);
+        EXPECT_TRUE(storage(h)->attributesAtIndex(0).foregroundColor) << "colours stay while a series is on";
+    }
+    EXPECT_EQ(lv::text_data(other)->style.useFillSeriesSpec(), 0);
+
+    ASSERT_TRUE(ClearTextColorAndRefresh(false, 1, false));
+    EXPECT_EQ(lv::text_data(first)->style.useFillSeriesSpec(), 0);
+    EXPECT_EQ(lv::text_data(second)->style.fillSeriesType, 1);
+    ObjectRecHandle plain;
+    ASSERT_TRUE(GetFirstSelectedPlainText(&plain));
+    for (UInt32 i = 0; i < storage(plain)->length(); ++i)
+        EXPECT_FALSE(storage(plain)->attributesAtIndex(i).foregroundColor) << i;
+    EXPECT_TRUE(storage(other)->attributesAtIndex(0).foregroundColor);
+}
+
+// The guides colour comes from the defaults; a missing or short entry is replaced by the
+// default colour, which is written back.
+TEST_F(CocoaTextTest, GuidesColourComesFromTheDefaults)
+{
+    char folder[] = "/tmp/lv-cocoa-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const char* previous = getenv("XDG_CONFIG_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    lv::preferences_reset_cache();
+
+    auto start = [] {
+        lv::reset_cocoa_layer();
+        StartCocoaLayer();
+        return std::vector<float>(gGuidesColor, gGuidesColor + 4);
+    };
+    const std::vector<float> fallback { 0.7f, 0.0f, 0.0f, 0.5f };
+    EXPECT_EQ(start(), fallback) << "nothing stored";
+    ASSERT_TRUE(ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"))) << "the default is set";
+
+    ZQController::userDefaultsSetColor({ 0.25, 0.5, 0.75, 1.0 }, CFSTR("GuidesColor"));
+    ASSERT_TRUE(CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication)); // a new start reads the file
+    EXPECT_EQ(start(), (std::vector<float> { 0.25f, 0.5f, 0.75f, 1.0f }));
+
+    double three[3] = { 1, 1, 1 };
+    const void* numbers[3];
+    for (int i = 0; i < 3; ++i)
+        numbers[i] = CFNumberCreate(nullptr, kCFNumberDoubleType, &three[i]);
+    CFArrayRef shortArray = CFArrayCreate(nullptr, numbers, 3, &kCFTypeArrayCallBacks);
+    CFPreferencesSetAppValue(CFSTR("GuidesColor"), shortArray, kCFPreferencesCurrentApplication);
+    EXPECT_FALSE(ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"))) << "three numbers are no colour";
+    ASSERT_TRUE(CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication));
+    EXPECT_EQ(start(), fallback);
+    CFPreferencesSetAppValue(CFSTR("GuidesColor"), CFSTR("red"), kCFPreferencesCurrentApplication);
+    EXPECT_FALSE(ZQController::userDefaultsColorForKey(CFSTR("GuidesColor")));
+    CFRelease(shortArray);
+    for (const void* n : numbers)
+        CFRelease(n);
+
+    if (previous)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    lv::preferences_reset_cache();
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(CocoaTextTest, BridgeServicesBesideTheText)
+{
+    // Suspensions nest; an unmatched enable never takes the count below 0.
+    DisableAllScreenUpdates();
+    DisableAllScreenUpdates();
+    EXPECT_EQ(gCocoaScreenUpdateNesting, 2);
+    EnableAllScreenUpdates();
+    EnableAllScreenUpdates();
+    EnableAllScreenUpdates();
+    EXPECT_EQ(gCocoaScreenUpdateNesting, 0);
+
+    SuspendCompositionRendering();
+    EXPECT_EQ(gCompositionRenderingSuspended, 1);
+    ResumeCompositionRendering();
+    EXPECT_EQ(gCompositionRenderingSuspended, 0);
+
+    EXPECT_EQ(PlainStringFromRTF("{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 Caf\\'e9 {\\b bold}\\par next}"),
+        u"Caf\u00e9 bold\nnext");
+    EXPECT_EQ(PlainStringFromRTF("not rtf"), u"");
+    EXPECT_EQ(PlainStringFromRTF("{\\rtf1 cut"), u"") << "truncated data reads as nothing";
+
+    CGColorRef colour = CreateCGColorFromNSColor({ 0.25, 0.5, 0.75, 0.5 });
+    const CGFloat* c = CGColorGetComponents(colour);
+    EXPECT_EQ(std::vector<CGFloat>(c, c + 4), (std::vector<CGFloat> { 0.25, 0.5, 0.75, 0.5 }));
+    CGColorRelease(colour);
+
+    EXPECT_NE(GetATSFontForNSFont(font("Helvetica", 12)), 0u);
+
+    ObjectRecHandle h = text_object(u"coloured");
+    storage(h)->modifyAttributes({ 0, 8 }, [](TextAttributes& a) { a.foregroundColor = NSColor { 0, 1, 0, 1 }; });
+    (*h)->set_active(1);
+    RemoveTextColorAttributes();
+    EXPECT_FALSE(storage(h)->attributesAtIndex(3).foregroundColor);
+    EXPECT_EQ(ChangeCocoaText(u"ignored"), 0);
+}
+
 TEST_F(CocoaTextTest, BeforeTheLayerStartsEveryCallIsNeutral)
 {
     ObjectRecHandle h = text_object(u"Text", 12);
@@ -336,6 +461,12 @@ TEST_F(CocoaTextTest, BeforeTheLayerStartsEveryCallIsNeutral)
     MakeCustomPathFromCocoaText(h, path, false);
     EXPECT_EQ(GetHandleSize(path), 0);
     DisposeHandle(path);
+    storage(h)->modifyAttributes({ 0, 4 }, [](TextAttributes& a) { a.foregroundColor = NSColor { 0, 1, 0, 1 }; });
+    (*h)->set_active(1);
+    RemoveTextColorAttributes();
+    ApplyPendingFontSizeChange(40);
+    EXPECT_TRUE(storage(h)->attributesAtIndex(0).foregroundColor) << "no controller, no change";
+    EXPECT_EQ(storage(h)->attributesAtIndex(0).font->pointSize, 12);
     StartCocoaLayer();
     EXPECT_EQ(CountGlyphsInTextObject(h), 4) << "the text system needs no editor window";
 }

@@ -5,18 +5,14 @@
 #include "paths/PathRecords.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -210,26 +206,6 @@ TEST_F(TextDrawingTest, ContainedTextIsDrawnThroughThePlainFunctionAtItsPanel)
     (*panel)->containerPartner = nullptr;
 }
 
-// Runs a program with an argument vector; true when it exits 0.
-bool run(const std::vector<std::string>& argv)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 1;
-    if (rc == 0)
-        waitpid(pid, &status, 0);
-    return rc == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST_F(TextDrawingTest, OutlinesWrittenAsPostScriptRenderInGhostscriptAsWeRasteriseThem)
 {
     // The laid-out outlines of a styled text as one path, y down in page points.
@@ -279,8 +255,8 @@ TEST_F(TextDrawingTest, OutlinesWrittenAsPostScriptRenderInGhostscriptAsWeRaster
     const std::string dir = testing::TempDir();
     const std::string psPath = dir + "outlines.ps", pngPath = dir + "outlines_gs.png";
     std::ofstream(psPath) << ps;
-    ASSERT_TRUE(run({ "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-dGraphicsAlphaBits=4",
-        "-sOutputFile=" + pngPath, psPath }));
+    ASSERT_EQ(lv::test::run_program({ "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-dGraphicsAlphaBits=4",
+        "-sOutputFile=" + pngPath, psPath }), 0);
     lv::test::Image theirs;
     ASSERT_TRUE(lv::test::read_png(pngPath, theirs));
 

@@ -2,8 +2,10 @@
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/TextOutlinePaths.h"
 #include "cocoa/CocoaController.h"
+#include "model/ObjectOutlines.h"
 #include "model/PathShapes.h"
 #include "model/ShapeConversions.h"
+#include "paths/GlyphOutlines.h"
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
 #include "platform/core/TextEdit.h"
@@ -20,6 +22,10 @@ protected:
     {
         gIsolateOneGlyph = 0;
         gIsolatedGlyphIndex = 0;
+        gRecordGlyphCorners = 0;
+        if (gGlyphCornerTable)
+            DisposeHandle(gGlyphCornerTable);
+        gGlyphCornerTable = nullptr;
         for (Handle h : m_paths)
             DisposeHandle(h);
         PathDocumentTest::TearDown();
@@ -117,6 +123,61 @@ TEST_F(TextOutlinePathTest, LinesStackDownTheShape)
     auto bottom = outline_of(text);
     ASSERT_TRUE(top && bottom);
     EXPECT_LT(Fixed((*top)->bounds.bottom), Fixed((*bottom)->bounds.top));
+}
+
+// Spaces, returns and line feeds are counted, never outlined; every outlined glyph leaves
+// its box and four corners in the corner table at its own glyph index.
+TEST_F(TextOutlinePathTest, WhiteSpaceIsCountedAndEachGlyphLeavesItsCorners)
+{
+    struct Case {
+        std::u16string text;
+        SInt16 whiteSpace;
+        SInt16 lastGlyph;
+        SInt16 lastLine;
+    };
+    const Case cases[] = {
+        { u"AB", 0, 1, 0 },
+        { u"A B  C", 3, 5, 0 },
+        { u"A\rB\nC", 2, 4, 2 },
+        { u"A \r\n B", 4, 5, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        ObjectRecHandle text = text_object(c.text);
+        gGlyphCornerTable = NewHandleClear(8 * sizeof(GlyphCornerEntry));
+        gRecordGlyphCorners = 1;
+        const SInt32 source = gGlyphOutlineSource;
+        auto path = outline_of(text);
+        ASSERT_TRUE(path);
+        EXPECT_EQ(gWhiteSpaceGlyphCount, c.whiteSpace);
+        EXPECT_EQ(gCurGlyphIndex, c.lastGlyph);
+        EXPECT_EQ(gCurLineIndex, c.lastLine);
+        EXPECT_EQ(gGlyphOutlineSource, kGlyphSourceCocoaPath) << "custom paths keep the Cocoa source";
+        gGlyphOutlineSource = source;
+        MakeFlatPathFromCocoaText(text);
+        EXPECT_EQ(gGlyphOutlineSource, source) << "a flat path puts the source back";
+        EXPECT_LT(gCurTextBox.top, gCurTextBox.bottom);
+        const auto* entries = reinterpret_cast<const GlyphCornerEntry*>(*gGlyphCornerTable);
+        for (std::size_t i = 0; i < c.text.size(); ++i) {
+            const GlyphCornerEntry& e = entries[i];
+            const bool white = c.text[i] == u' ' || c.text[i] == u'\r' || c.text[i] == u'\n';
+            SCOPED_TRACE(i);
+            if (white) {
+                EXPECT_EQ(e.glyphBox.right, 0) << "no corners for white space";
+                continue;
+            }
+            EXPECT_LT(e.glyphBox.left, e.glyphBox.right);
+            EXPECT_LT(e.glyphBox.top, e.glyphBox.bottom);
+            // Top-left, bottom-left, top-right, bottom-right: a quad the right way round.
+            EXPECT_LT(e.corners[0].h, e.corners[2].h);
+            EXPECT_LT(e.corners[0].v, e.corners[1].v);
+            EXPECT_LT(e.corners[1].h, e.corners[3].h);
+        }
+        gRecordGlyphCorners = 0;
+        DisposeHandle(gGlyphCornerTable);
+        gGlyphCornerTable = nullptr;
+        gGlyphOutlineSource = source;
+    }
 }
 
 TEST_F(TextOutlinePathTest, NothingIsStoredForOtherObjects)

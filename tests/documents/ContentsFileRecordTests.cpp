@@ -247,14 +247,14 @@ TEST(RecordConversion, StoredTextEditStateKeepsItsFaceByte)
 TEST(RecordConversion, SmallHeadersAndLongs)
 {
     RenderCacheHeader cache {};
-    cache.flags[0] = 0x8003;
-    cache.shadowBuild = -2;
+    cache.flagsA = 0x8003;
+    cache.shadowBoundsWidth = -2;
     RenderCacheHeaderToDisk(&cache);
     const auto* c = reinterpret_cast<const UInt8*>(&cache);
     EXPECT_EQ(hex(c, 2), "80 03");
     EXPECT_EQ(hex(c + 20, 2), "FF FE");
     RenderCacheHeaderFromDisk(&cache);
-    EXPECT_EQ(cache.flags[0], 0x8003);
+    EXPECT_EQ(cache.flagsA, 0x8003);
 
     DataChunkHeader chunk {};
     chunk.reserved[3] = 9;

@@ -94,7 +94,7 @@ protected:
             DisposeImageCatalog(other.get());
         DisposeImageCatalog(m_block.get());
         lv::release_temporary_folder();
-        lv::delete_item_recursively(m_dir);
+        EXPECT_EQ(lv::delete_item_recursively(m_dir), noErr);
         ContentsDocumentTest::TearDown();
     }
 
@@ -140,10 +140,10 @@ TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
     EXPECT_FLOAT_EQ(reinterpret_cast<DocTemplate*>(*tmpl)->foldUpDescription.foldUpWidth, 3.5f);
     CloseResFile(fork);
     UseResFile(saved);
-    FSSpec spec;
+    FSSpec fileSpec;
     FInfo info {};
-    ASSERT_EQ(lv::spec_from_path(contents + "/ZQDoc.zqx", &spec), noErr);
-    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    ASSERT_EQ(lv::spec_from_path(contents + "/ZQDoc.zqx", &fileSpec), noErr);
+    ASSERT_EQ(FSpGetFInfo(&fileSpec, &info), noErr);
     EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("ZQDX"));
     EXPECT_EQ(info.fdCreator, FOUR_CHAR_CODE("ZQLX"));
 

@@ -15,7 +15,7 @@ TEST(WholeFiles, HandleWrittenWithPictureHeaderReadsBackWhole)
     ASSERT_TRUE(::mkdtemp(tmpl));
     const std::string path = std::string(tmpl) + "/picture.pict";
     FileReplyRec reply {};
-    lv::spec_from_path(path, &reply.sfFile);
+    ASSERT_EQ(lv::spec_from_path(path, &reply.sfFile), fnfErr) << "not written yet";
     Handle h = NewHandle(100);
     for (int i = 0; i < 100; ++i)
         (*h)[i] = char(i);
@@ -34,14 +34,14 @@ TEST(WholeFiles, HandleWrittenWithPictureHeaderReadsBackWhole)
 
     // A file that is missing answers its error and leaves the handle alone.
     FileReplyRec missing {};
-    lv::spec_from_path(std::string(tmpl) + "/missing", &missing.sfFile);
+    EXPECT_EQ(lv::spec_from_path(std::string(tmpl) + "/missing", &missing.sfFile), fnfErr);
     EXPECT_EQ(GetReplyFileLength(&missing, &length), fnfErr);
     EXPECT_EQ(length, 0);
     EXPECT_NE(ReadWholeFileFromReply(back, &missing), noErr);
     EXPECT_EQ(GetHandleSize(back), 612);
     DisposeHandle(h);
     DisposeHandle(back);
-    lv::delete_item_recursively(tmpl);
+    EXPECT_EQ(lv::delete_item_recursively(tmpl), noErr);
 }
 
 }

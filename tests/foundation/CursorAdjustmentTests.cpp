@@ -251,11 +251,9 @@ TEST_F(CursorAdjustment, ArrowOutsideTheContentAndOverOtherWindows)
     EXPECT_TRUE(showing_arrow());
     adjust(Point { 700, 900 });  // outside the window
     EXPECT_TRUE(showing_arrow());
-    gPageViewRect = Rect { 0, 0, 100, 100 };
     SetCursor(*GetCursor(7021));
-    adjust();  // in the window, beyond the page
+    adjust(Point { 103, 300 });  // in the window, over the horizontal ruler: outside the content
     EXPECT_TRUE(showing_arrow());
-    gPageViewRect = Rect { 0, 0, 300, 400 };
 
     // A window of another kind: the arrow, but a running busy cursor stays.
     block->wWindowKind = 2;

@@ -42,13 +42,14 @@ public:
     FSSpec fileSpec(const std::string& name) const
     {
         FSSpec s {};
-        lv::spec_from_path(*this / name, &s);
+        const OSErr err = lv::spec_from_path(*this / name, &s);
+        EXPECT_TRUE(err == noErr || err == fnfErr) << name << ": " << err;
         return s;
     }
     FSRef ref(const std::string& name) const
     {
         FSRef r {};
-        lv::ref_from_path(*this / name, &r);
+        EXPECT_EQ(lv::ref_from_path(*this / name, &r), noErr) << name;
         return r;
     }
     void write(const std::string& name, const std::string& text) const

@@ -82,7 +82,7 @@ TEST(MemoryHolders, LoadedResourceIsReleasedAndDetachedOneIsKept)
     std::string tmpl = (std::filesystem::temp_directory_path() / "lv-holders-XXXXXX").string();
     std::string dir = ::mkdtemp(tmpl.data());
     FSSpec fileSpec;
-    lv::spec_from_path(dir + "/res", &fileSpec);
+    ASSERT_EQ(lv::spec_from_path(dir + "/res", &fileSpec), fnfErr);
     FSpCreateResFile(&fileSpec, 0, 0, 0);
     ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_NE(ref, kResFileNotOpened);

@@ -176,7 +176,7 @@ TEST_F(ProgramFolders, FullPathsOfItemsThatDoNotExistYet)
     DisposeHandle(path);
 
     FSSpec folder;
-    lv::spec_from_path((root / "a b").string(), &folder);
+    ASSERT_EQ(lv::spec_from_path((root / "a b").string(), &folder), noErr);
     ASSERT_EQ(GetFullPathOfSpec(&folder, &length, &path), noErr);
     EXPECT_EQ(std::string(*path, std::size_t(length)).back(), ':') << "a folder's path ends in a colon";
     DisposeHandle(path);

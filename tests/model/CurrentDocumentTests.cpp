@@ -100,7 +100,7 @@ TEST_F(CurrentDocumentTest, ZoomTravelsWithTheScrollerRecord)
     ScalingScrollerData scroller {};
     WindowControlBlock* other = another_document();
     other->wDocumentWindow.wScalingScrollerData = lv::register_scaling_scroller(&scroller);
-    scroller.zoomPercent = 250;
+    scroller.wZoomPercent = 250;
     gZoomPercent = 100;
     MakeDocumentCurrent(other, false);
     EXPECT_EQ(gZoomPercent, 250);
@@ -108,8 +108,8 @@ TEST_F(CurrentDocumentTest, ZoomTravelsWithTheScrollerRecord)
     gZoomPercent = 300;
     MakeDocumentCurrent(m_block.get(), false); // no scroller: the zoom stays
     EXPECT_EQ(gZoomPercent, 300);
-    EXPECT_EQ(scroller.zoomPercent, 300); // saved on the switch
-    EXPECT_DOUBLE_EQ(scroller.zoomFactor, 3.0);
+    EXPECT_EQ(scroller.wZoomPercent, 300); // saved on the switch
+    EXPECT_DOUBLE_EQ(scroller.wPageZoomFactor, 3.0);
     lv::unregister_scaling_scroller(other->wDocumentWindow.wScalingScrollerData);
     other->wDocumentWindow.wScalingScrollerData = {};
 }

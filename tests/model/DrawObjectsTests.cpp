@@ -499,9 +499,11 @@ TEST_F(DrawObjectsTest, ImageObjectInAQuartzContextLandsWhereQuickDrawPutsIt)
         { "image-scrolled", 1.0, { 6, 10 }, { 18, 18, 38, 38 } },
     };
     for (const Case& c : cases) {
-        view.zoomPercent = SInt32(c.zoom * 100);
-        view.zoomFactor = c.zoom;
-        view.scrollOrigin = c.scroll;
+        view.wZoomPercent = SInt32(c.zoom * 100);
+        view.wPageZoomFactor = c.zoom;
+        // The page offset is the pasteboard margin less the scroll values.
+        view.wCurHVal = kPasteboardMargin - c.scroll.h;
+        view.wCurVVal = kPasteboardMargin - c.scroll.v;
         World expected(Rect { 0, 0, 70, 70 });
         DrawPicture(PicHandle((*h)->thePicHandle), &c.expectedPlace);
 

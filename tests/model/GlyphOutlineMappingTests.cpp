@@ -145,9 +145,9 @@ protected:
     {
         GlyphOutlineMappingTest::SetUp();
         m_savedFile = CurResFile();
-        FSSpec spec = m_folder.fileSpec("Effects");
-        FSpCreateResFile(&spec, 0, 0, 0);
-        m_file = FSpOpenResFile(&spec, fsRdWrPerm);
+        FSSpec fileSpec = m_folder.fileSpec("Effects");
+        FSpCreateResFile(&fileSpec, 0, 0, 0);
+        m_file = FSpOpenResFile(&fileSpec, fsRdWrPerm);
         ASSERT_NE(m_file, kResFileNotOpened) << ResError();
         add_record(kHonestRecord, 2, 2);
         add_record(kOverclaimingRecord, 5, 2);

@@ -9,6 +9,7 @@
 #include "platform/core/FixMath.h"
 #include "styles/TextHeightRatio.h"
 #include "support/ProgramState.h"
+#include "support/ShapeRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,7 @@
 namespace {
 
 // Integer envelope on the sides of (t, l, b, r); control points a third of the way in.
-DistortionRec box(SInt16 t, SInt16 l, SInt16 b, SInt16 r)
-{
-    DistortionRec d {};
-    d.boundsR = { t, l, b, r };
-    d.topPt1 = { t, l };
-    d.topPt2 = { t, r };
-    d.botPt1 = { b, l };
-    d.botPt2 = { b, r };
-    d.topCtlPt1 = { t, SInt16(l + (r - l) / 3) };
-    d.topCtlPt2 = { t, SInt16(r - (r - l) / 3) };
-    d.botCtlPt1 = { b, SInt16(l + (r - l) / 3) };
-    d.botCtlPt2 = { b, SInt16(r - (r - l) / 3) };
-    return d;
-}
+DistortionRec box(SInt16 t, SInt16 l, SInt16 b, SInt16 r) { return lv::test::rect_shape(t, l, b, r, lv::test::kInsetThirds); }
 
 void sample(const DistortionRec& d)
 {

@@ -3,23 +3,18 @@
 #include "DocumentFixture.h"
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/TypesettingPalette.h"
-#include "model/Grouping.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectTransforms.h"
 #include "model/SelectionQueries.h"
 #include "model/StackingOrder.h"
 #include "model/Undo.h"
-#include "render/ActiveShape.h"
-#include "render/SelectionServices.h"
 #include "shell/FontLookup.h"
 #include "shell/PaletteRefresh.h"
-#include "tools/AlignObjects.h"
 #include "tools/ToolState.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Menus.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -35,30 +30,6 @@ protected:
         DocumentTest::TearDown();
     }
 };
-
-TEST_F(ServiceCallsTest, SelectAllSkipsHiddenLockedAndDeletedAndDeselectAllReachesStates)
-{
-    ObjectRecHandle plain = make(kPanelObject, { 0, 0, 10, 10 }, false);
-    ObjectRecHandle hidden = make(kPanelObject, { 0, 20, 10, 30 }, true);
-    ObjectRecHandle locked = make(kPanelObject, { 0, 40, 10, 50 }, true);
-    ObjectRecHandle deleted = make(kPanelObject, { 0, 60, 10, 70 }, false);
-    (*hidden)->set_hidden(1);
-    (*locked)->set_locked(1);
-    (*deleted)->set_deleted(1);
-    auto series = make_series(plain, 1, { true, true });
-    ObjectRecHandle state = (*series)->states[1];
-
-    SelectAllObjects(true);
-    EXPECT_EQ((*plain)->active(), 1);
-    EXPECT_EQ((*state)->active(), 1) << "a series is selected with its states";
-    EXPECT_EQ((*hidden)->active(), 0);
-    EXPECT_EQ((*locked)->active(), 0);
-    EXPECT_EQ((*deleted)->active(), 0);
-
-    SelectAllObjects(false);
-    for (ObjectRecHandle h : { plain, state, hidden, locked, deleted })
-        EXPECT_EQ((*h)->active(), 0);
-}
 
 TEST_F(ServiceCallsTest, UnlockingSelectsTheFreedObjectsAndRefreshesTheActiveOne)
 {
@@ -88,56 +59,6 @@ TEST_F(ServiceCallsTest, PageObjectsStartFromAnEmptySelection)
     EXPECT_EQ((*gTopObjectHandle)->active(), 1);
 }
 
-TEST_F(ServiceCallsTest, UndoOfAnAlignmentMovesGroupsWithTheirMembersAndOnlyTheLastMoves)
-{
-    ObjectRecHandle lone = make(kPanelObject, { 100, 10, 120, 30 }, true);
-    ObjectRecHandle m1 = make(kPanelObject, { 10, 50, 30, 70 }, true);
-    ObjectRecHandle m2 = make(kPanelObject, { 40, 60, 60, 80 }, true);
-    SetAllObjectsSelected(false);
-    (*m1)->set_active(1);
-    (*m2)->set_active(1);
-    GroupSelection();
-    SetAllObjectsSelected(true);
-
-    AlignSelectedObjects(false, 1, 8); // left edges: the group moves 40 to the left
-    ASSERT_EQ((*m1)->totalImageRect.left, 10);
-    ASSERT_EQ((*m2)->totalImageRect.left, 20);
-    PerformUndo();
-    EXPECT_EQ((*m1)->totalImageRect.left, 50) << "the members come back with their group";
-    EXPECT_EQ((*m2)->totalImageRect.left, 60);
-    EXPECT_EQ((*lone)->totalImageRect.left, 10);
-    PerformUndo(); // redo
-    EXPECT_EQ((*m1)->totalImageRect.left, 10);
-
-    // A later alignment of other objects: taking it back leaves the earlier one alone.
-    ObjectRecHandle x = make(kPanelObject, { 200, 0, 210, 10 }, false);
-    ObjectRecHandle y = make(kPanelObject, { 220, 30, 230, 40 }, false);
-    SetAllObjectsSelected(false);
-    (*x)->set_active(1);
-    (*y)->set_active(1);
-    AlignSelectedObjects(false, 0, 9); // tops
-    ASSERT_EQ((*x)->totalImageRect.top, 200);
-    PerformUndo();
-    EXPECT_EQ((*x)->totalImageRect.top, 200);
-    EXPECT_EQ((*y)->totalImageRect.top, 220);
-    EXPECT_EQ((*m1)->totalImageRect.left, 10) << "an older alignment is not taken back twice";
-}
-
-TEST_F(ServiceCallsTest, RevertLastAlignmentTakesSelectedOrAllAndClearsTheOffset)
-{
-    ObjectRecHandle a = make(kPanelObject, { 0, 0, 10, 10 }, false);
-    ObjectRecHandle b = make(kPanelObject, { 0, 40, 10, 50 }, true);
-    (*a)->curLastAlign = { 5, 7 };
-    (*b)->curLastAlign = { 0, 10 };
-    RevertLastAlignment(false, false);
-    EXPECT_EQ((*b)->totalImageRect.left, 30);
-    EXPECT_EQ((*a)->totalImageRect.left, 0) << "not selected";
-    RevertLastAlignment(true, true);
-    EXPECT_EQ((*a)->totalImageRect.left, -7);
-    EXPECT_EQ((*a)->totalImageRect.top, -5);
-    EXPECT_EQ((*b)->totalImageRect.left, 30) << "its offset was used up";
-}
-
 TEST_F(ServiceCallsTest, SecondSingleObjectBracketKeepsItsOwnSaves)
 {
     ObjectRecHandle a = make(kPanelObject);
@@ -160,22 +81,6 @@ TEST_F(ServiceCallsTest, SecondSingleObjectBracketKeepsItsOwnSaves)
     EXPECT_TRUE(gTopObjectHandle == c);
     EXPECT_EQ(gSingleObjectContextActiveB, 0);
     expect_equal_list_block();
-}
-
-TEST_F(ServiceCallsTest, ActiveShapeFFollowsTheIntegerRecord)
-{
-    ObjectRecHandle h = make(kPanelObject, { 10, 20, 60, 120 }, true);
-    SetActiveObject(h);
-    PanelObjectData* d = lv::styled_prefix(h);
-    OffsetRect(&d->shape.boundsR, 5, 7);
-    d->shape.topPt1 = { 17, 25 };
-    RefreshActiveShapeF();
-    DistortionRecF* f = lv::shape_f_of(h);
-    EXPECT_EQ(f->boundsF.top, Long2Fix(d->shape.boundsR.top));
-    EXPECT_EQ(f->boundsF.left, Long2Fix(d->shape.boundsR.left));
-    EXPECT_EQ(f->topPt1.v, Long2Fix(17));
-    EXPECT_EQ(f->topPt1.h, Long2Fix(25));
-    EXPECT_EQ(std::memcmp(&gCurDistortionF, f, sizeof(DistortionRecF)), 0);
 }
 
 TEST_F(ServiceCallsTest, NothingSelectedEmptiesTheTypesettingPalette)

@@ -214,7 +214,7 @@ TEST_F(ObjectCreationTest, DefaultNamesComeFromTheMessageList)
     std::string tmpl = (std::filesystem::temp_directory_path() / "lv-names-XXXXXX").string();
     std::string dir = ::mkdtemp(tmpl.data());
     FSSpec fileSpec;
-    lv::spec_from_path(dir + "/messages", &fileSpec);
+    ASSERT_EQ(lv::spec_from_path(dir + "/messages", &fileSpec), fnfErr);
     FSpCreateResFile(&fileSpec, 0, 0, 0);
     ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_NE(ref, kResFileNotOpened);

@@ -2,6 +2,7 @@
 #include "model/ShapeConversions.h"
 #include "paths/SampledEdges.h"
 #include "support/ProgramState.h"
+#include "support/ShapeRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,7 @@ MyFixedPoint fp(double v, double h) { return { X2Fix(v), X2Fix(h) }; }
 
 DistortionRec straight_rec()
 {
-    DistortionRec r {};
-    r.boundsR = { 0, 0, 30, 90 };
-    r.topPt1 = { 0, 0 };
-    r.topPt2 = { 0, 90 };
-    r.topCtlPt1 = { 0, 30 };
-    r.topCtlPt2 = { 0, 60 };
-    r.botPt1 = { 30, 0 };
-    r.botPt2 = { 30, 90 };
-    r.botCtlPt1 = { 30, 30 };
-    r.botCtlPt2 = { 30, 60 };
+    DistortionRec r = lv::test::rect_shape(0, 0, 30, 90, lv::test::kInsetThirds);
     r.distortChars = 1;
     r.curveTop = 1;
     r.set_precisionMapping(1);

@@ -4,6 +4,7 @@
 #include "tests/model/ModelFixture.h"
 #include "tools/ShaperHandleState.h"
 #include "support/ProgramState.h"
+#include "support/ShapeRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,8 @@ namespace {
 // A rectangle-shaped record: straight edges, every control point on its edge.
 DistortionRec rect_rec(SInt16 t, SInt16 l, SInt16 b, SInt16 r)
 {
-    DistortionRec d {};
-    d.boundsR = { t, l, b, r };
-    d.topPt1 = { t, l };
-    d.topPt2 = { t, r };
-    d.botPt1 = { b, l };
-    d.botPt2 = { b, r };
+    DistortionRec d = lv::test::rect_shape(t, l, b, r, 30);
     d.topCtlPt1 = d.topPt1; // coincides with the corner on purpose
-    d.topCtlPt2 = { t, SInt16(r - 30) };
-    d.botCtlPt1 = { b, SInt16(l + 30) };
-    d.botCtlPt2 = { b, SInt16(r - 30) };
     return d;
 }
 

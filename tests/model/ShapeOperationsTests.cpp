@@ -2,6 +2,7 @@
 #include "model/ShapeConversions.h"
 #include "model/ShapeOperations.h"
 #include "support/ProgramState.h"
+#include "support/ShapeRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,7 @@
 
 namespace {
 
-DistortionRec rect_rec(SInt16 t, SInt16 l, SInt16 b, SInt16 r)
-{
-    DistortionRec d {};
-    d.boundsR = { t, l, b, r };
-    d.topPt1 = { t, l };
-    d.topPt2 = { t, r };
-    d.botPt1 = { b, l };
-    d.botPt2 = { b, r };
-    d.topCtlPt1 = { t, SInt16(l + 10) };
-    d.topCtlPt2 = { t, SInt16(r - 10) };
-    d.botCtlPt1 = { b, SInt16(l + 10) };
-    d.botCtlPt2 = { b, SInt16(r - 10) };
-    return d;
-}
+DistortionRec rect_rec(SInt16 t, SInt16 l, SInt16 b, SInt16 r) { return lv::test::rect_shape(t, l, b, r, 10); }
 
 DistortionRec circle_rec(SInt16 start, SInt16 sweep, SInt16 band, bool fromTop)
 {

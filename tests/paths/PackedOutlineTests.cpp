@@ -1,7 +1,7 @@
 // Packed outlines with a component library.
 #include "paths/PackedOutlines.h"
 #include "paths/PathNodeList.h"
-#include "paths/PathEngineReset.h"
+#include "paths/PathEngineState.h"
 
 #include <gtest/gtest.h>
 

@@ -34,8 +34,8 @@ TEST_F(PageGeometry, ThePageFollowsTheSetupAndTheZoom)
         gZoomPercent = c.zoom;
         UpdatePageGeometryFromSetup();
         EXPECT_EQ(str(gPageViewRect), str(c.view)) << c.zoom;
-        EXPECT_EQ(gScaledPageSize.v, c.view.bottom);
-        EXPECT_EQ(gScaledPageSize.h, c.view.right);
+        EXPECT_EQ(gZoomedPageSize.v, c.view.bottom);
+        EXPECT_EQ(gZoomedPageSize.h, c.view.right);
         EXPECT_EQ(str(gPageRect), str((Rect { 0, 0, SInt16(c.business.bottom - c.business.top), SInt16(c.business.right - c.business.left) })));
         EXPECT_EQ(str(gPageSetupRect), str(c.business));
         EXPECT_EQ(gPageFixedRect.right, Fixed(gPageRect.right) << 16);

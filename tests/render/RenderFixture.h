@@ -32,6 +32,23 @@ struct StyleSpec {
     SInt16 shadowFuzz = 0;
     float shadowAngle = 135;
     float shadowDistance = 0;
+    // Stroke mode, fuzz, opacity (start and end percent, ramp index) and noise of the
+    // main parts, in the order fill, outline, pinstripe.
+    bool fillIsStroke = false;
+    bool outlineIsStroke = false;
+    UInt8 inlineStrokeType = 0;
+    SInt16 fuzz[3] {};
+    UInt8 opacityStart[3] { 100, 100, 100 };
+    UInt8 opacityEnd[3] { 100, 100, 100 };
+    UInt8 opacityRamp[3] {};
+    UInt8 noise[3] {};
+    // Lighting: emboss, bevel, texture, gloss switched on, with the new-style defaults.
+    bool lighting[4] {};
+    SInt16 embossType = 1;
+    // A cast shadow: light elevation and azimuth in degrees.
+    bool castShadow = false;
+    SInt32 castElevation = 45;
+    SInt32 castAzimuth = 60;
 };
 
 inline void set_slot(StyleRecord& s, int slot, const RGBColor& rgb)
@@ -45,11 +62,11 @@ inline void set_slot(StyleRecord& s, int slot, const RGBColor& rgb)
     s.slotColorSpec(slot).rgbColor = rgb;
 }
 
-inline void apply_style(ObjectRecHandle h, const StyleSpec& spec)
+inline void apply_style(ObjectRecHandle h, const StyleSpec& styling)
 {
     StyleRecord& s = lv::styled_prefix(h)->style;
     s.styleVersion = kCurrentStyleVersion;
-    const PartSpec* parts[6] = { &spec.fill, &spec.outline, &spec.pin, &spec.shadow, nullptr, nullptr };
+    const PartSpec* parts[6] = { &styling.fill, &styling.outline, &styling.pin, &styling.shadow, nullptr, nullptr };
     SInt16* selectors = &s.mainFill;
     SInt16* thickness = &s.mainFillThickness;
     for (int p = 0; p < 6; ++p) {
@@ -60,15 +77,62 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& spec)
         set_slot(s, p * 2, part.fore);
         set_slot(s, p * 2 + 1, part.back);
     }
-    s.set_mainFillType(spec.fillType);
-    s.mainFillDirection = spec.fillDirection;
-    s.set_ShadowFillType(spec.shadowFillType);
-    s.ShadowFillFuzziness = spec.shadowFuzz;
-    s.shadowOffsetAngle = spec.shadowAngle;
-    s.shadowOffsetDistance = spec.shadowDistance;
-    s.set_shadowOnOffSwitch(spec.shadow.selector != 0 ? 1 : 0);
-    s.set_castShadow(0);
+    s.set_mainFillType(styling.fillType);
+    s.mainFillDirection = styling.fillDirection;
+    s.set_ShadowFillType(styling.shadowFillType);
+    s.ShadowFillFuzziness = styling.shadowFuzz;
+    s.shadowOffsetAngle = styling.shadowAngle;
+    s.shadowOffsetDistance = styling.shadowDistance;
+    s.set_shadowOnOffSwitch(styling.shadow.selector != 0 ? 1 : 0);
+    s.set_castShadow(styling.castShadow);
+    s.castShadowElevation = styling.castElevation << 16;
+    s.castShadowAzimuth = styling.castAzimuth << 16;
     s.extraStyleInfo.word232 = 0;
+    s.extraStyleInfo.set_fillIsStroke(styling.fillIsStroke);
+    s.extraStyleInfo.set_outlineIsStroke(styling.outlineIsStroke);
+    s.extraStyleInfo.set_inlineStrokeType(styling.inlineStrokeType);
+    s.mainFillFuzziness = styling.fuzz[0];
+    s.mainOutlineFuzziness = styling.fuzz[1];
+    s.mainPinStripeFuzziness = styling.fuzz[2];
+    // Every shadow part fully opaque, as a new style starts.
+    for (OpacityInfo* o : { &s.shadowFillOpacityInfo, &s.shadowOutlineOpacityInfo, &s.shadowPinStripeOpacityInfo }) {
+        *o = {};
+        o->set_startValue(100);
+        o->set_endValue(100);
+    }
+    OpacityInfo* main[3] = { &s.mainFillOpacityInfo, &s.mainOutlineOpacityInfo, &s.mainPinStripeOpacityInfo };
+    NoiseInfo* noise[3] = { &s.mainFillNoiseInfo, &s.mainOutlineNoiseInfo, &s.mainPinStripeNoiseInfo };
+    for (int p = 0; p < 3; ++p) {
+        *main[p] = {};
+        main[p]->set_startValue(styling.opacityStart[p]);
+        main[p]->set_endValue(styling.opacityEnd[p]);
+        main[p]->set_maskIndex(styling.opacityRamp[p]);
+        *noise[p] = {};
+        noise[p]->set_noiseValue(styling.noise[p]);
+        noise[p]->set_useNoise(styling.noise[p] != 0);
+    }
+    LightingRec* lights[4] = { &s.extraStyleInfo.embossRecord, &s.extraStyleInfo.bevelRecord,
+        &s.extraStyleInfo.textureRecord, &s.extraStyleInfo.glossRecord };
+    const unsigned priority[4] = { 4, 3, 1, 2 };
+    for (int i = 0; i < 4; ++i) {
+        LightingRec& l = *lights[i];
+        std::memset(&l, 0, sizeof l);
+        l.elevation = 30 << 16;
+        l.azimuth = 135 << 16;
+        l.hiLightColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+        l.loLightColor = { 0, 0, 0 };
+        l.hiLightWidth = l.loLightWidth = 6 << 16;
+        l.hiLightSaturation = l.loLightSaturation = 100;
+        l.set_bevelShapeIndex(2);
+        l.set_embossType(unsigned(styling.embossType));
+        l.set_creaseLocation(1);
+        l.set_drawPriority(priority[i]);
+    }
+    s.extraStyleInfo.glossRecord.glossInfo = { 6, 4, 4, 0, 0, 0 };
+    s.extraStyleInfo.set_doEmboss(styling.lighting[0]);
+    s.extraStyleInfo.set_doBevel(styling.lighting[1]);
+    s.extraStyleInfo.set_doTexture(styling.lighting[2]);
+    s.extraStyleInfo.set_doGloss(styling.lighting[3]);
     MarkObjectChanged(h, true);
 }
 
@@ -125,24 +189,31 @@ protected:
     {
         {
             PageWorld page({ 0, 0, 40, 40 });
-            StyleSpec spec;
-            spec.fill = { 1, {}, {}, 0 };
-            spec.outline = { 1, {}, {}, 2 };
-            spec.pin = { 1, {}, {}, 1 };
-            spec.shadow = { 1, {}, {}, 0 };
-            spec.shadowDistance = 3;
-            spec.shadowFuzz = 2;
-            panel({ 5, 5, 30, 30 }, spec);
+            StyleSpec styling;
+            styling.fill = { 1, {}, {}, 0 };
+            styling.outline = { 1, {}, {}, 2 };
+            styling.pin = { 1, {}, {}, 1 };
+            styling.shadow = { 1, {}, {}, 0 };
+            styling.shadowDistance = 3;
+            styling.shadowFuzz = 2;
+            panel({ 5, 5, 30, 30 }, styling);
             draw_all(page.world);
         }
         dispose_current_list();
         m_handles = lv::live_handle_count();
     }
-    ObjectRecHandle panel(Rect r, const StyleSpec& spec)
+    ObjectRecHandle panel(Rect r, const StyleSpec& styling)
     {
         ObjectRecHandle h = make(kPanelObject, r, false);
         (*h)->set_overSampleRate(4);
-        apply_style(h, spec);
+        apply_style(h, styling);
+        return h;
+    }
+    // A text object with its overSampleRate at 4 (its style still to be applied).
+    ObjectRecHandle text_object(Rect r)
+    {
+        ObjectRecHandle h = make(kTextObject, r, false);
+        (*h)->set_overSampleRate(4);
         return h;
     }
     void draw_all(GWorldPtr world)

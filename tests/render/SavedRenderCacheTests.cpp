@@ -35,13 +35,13 @@ TEST_F(SavedRenderCache, ARestoredObjectIsDrawnWithoutRenderingAgain)
 
     std::vector<UInt8> bytes;
     ASSERT_EQ(SaveObjectRenderCache(h, bytes), noErr);
-    SavedRenderCacheHeader header;
+    RenderCacheHeader header {};
     ASSERT_TRUE(DecodeRenderCacheHeader(bytes, &header));
     EXPECT_EQ(header.flagsC, 0x3000) << "the finished pair alone, no shadow records";
-    EXPECT_EQ(bytes[kSavedRenderCacheHeaderSize], kCacheRecord8Bit);
+    EXPECT_EQ(bytes[kRenderCacheHeaderSize], kCacheRecord8Bit);
     // The pixel-map record holds no memory address.
-    EXPECT_EQ(bytes[kSavedRenderCacheHeaderSize + 16], 0);
-    EXPECT_EQ(bytes[kSavedRenderCacheHeaderSize + 19], 0);
+    EXPECT_EQ(bytes[kRenderCacheHeaderSize + 16], 0);
+    EXPECT_EQ(bytes[kRenderCacheHeaderSize + 19], 0);
 
     DeleteObjectRenderCachesNow(h, true, true);
     ASSERT_EQ(RestoreObjectRenderCache(h, bytes), noErr);
@@ -128,7 +128,7 @@ TEST_F(SavedRenderCache, SeededMutationsAreRefusedWithoutHarm)
             bad.resize(random() % bad.size());
             break;
         case 2: { // a count or size field made huge or small
-            std::size_t at = kSavedRenderCacheHeaderSize + 12 + (random() % 2) * 0;
+            std::size_t at = kRenderCacheHeaderSize + 12 + (random() % 2) * 0;
             if (random() % 2)
                 at = random() % (bad.size() - 4);
             UInt32 v = UInt32(random());
@@ -137,10 +137,10 @@ TEST_F(SavedRenderCache, SeededMutationsAreRefusedWithoutHarm)
             break;
         }
         case 3: // header flags and widths
-            bad[random() % kSavedRenderCacheHeaderSize] = UInt8(random());
+            bad[random() % kRenderCacheHeaderSize] = UInt8(random());
             break;
         default: // bytes inserted into the packed data
-            bad.insert(bad.begin() + std::ptrdiff_t(kSavedRenderCacheHeaderSize + random() % (bad.size() - kSavedRenderCacheHeaderSize)),
+            bad.insert(bad.begin() + std::ptrdiff_t(kRenderCacheHeaderSize + random() % (bad.size() - kRenderCacheHeaderSize)),
                 std::size_t(1 + random() % 8), UInt8(random()));
             break;
         }

@@ -18,16 +18,16 @@ class StyledRendering : public RenderTest { };
 TEST_F(StyledRendering, APanelWithFillOutlineAndShadowIsDrawn)
 {
     PageWorld page({ 0, 0, 120, 200 });
-    StyleSpec spec;
-    spec.fill = { 1, kRed, kGold, 0 };
-    spec.outline = { 1, kNavy, kNavy, 4 };
-    spec.pin = { 1, kGold, kGold, 2 };
-    spec.shadow = { 1, kGrey, kGrey, 0 };
-    spec.shadowDistance = 8;
-    spec.shadowFuzz = 3;
-    spec.fillType = 2;
-    spec.fillDirection = 90;
-    panel({ 20, 30, 80, 150 }, spec);
+    StyleSpec styling;
+    styling.fill = { 1, kRed, kGold, 0 };
+    styling.outline = { 1, kNavy, kNavy, 4 };
+    styling.pin = { 1, kGold, kGold, 2 };
+    styling.shadow = { 1, kGrey, kGrey, 0 };
+    styling.shadowDistance = 8;
+    styling.shadowFuzz = 3;
+    styling.fillType = 2;
+    styling.fillDirection = 90;
+    panel({ 20, 30, 80, 150 }, styling);
     draw_all(page.world);
     Image img = page.image();
     write_png(test_output_dir() + "/panel.png", img.view());

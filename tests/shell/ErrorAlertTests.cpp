@@ -1,22 +1,125 @@
-// Which alert reports which operating-system error.
+// Which alert reports which operating-system or file error, with the program's own text,
+// and how notes asked for during an event are shown after it.
+#include "cocoa/DelayedAlerts.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
+#include "platform/toolbox/InputScript.h"
 #include "shell/ErrorAlerts.h"
+#include "tests/support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
-TEST(OSErrorAlerts, EachErrorHasItsAlertAndNoErrorShowsNothing)
+namespace {
+
+class ErrorAlertTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv::test::reset_program_state();
+        lv::reopen_application_resources();
+        lv::input::begin_script();
+    }
+    void TearDown() override
+    {
+        lv::input::end_script();
+        lv::test::reset_program_state();
+    }
+};
+
+// The bytes of an alert or dialog's item list, where its message texts are stored.
+std::string message_of(SInt16 id)
+{
+    Handle items = GetResource(FOUR_CHAR_CODE("DITL"), id);
+    if (!items)
+        return {};
+    return std::string(reinterpret_cast<const char*>(*items), std::size_t(GetHandleSize(items)));
+}
+
+TEST_F(ErrorAlertTest, EachOSErrorShowsItsAlertWithOurText)
 {
     struct Case {
         OSErr err;
         SInt16 alert;
+        const char* words; // in the message the user reads
     };
-    const Case cases[] = { { 0, 0 }, { -34, 356 }, { -43, 357 }, { -44, 358 }, { -108, 365 }, { -4101, 364 },
-        { -39, 261 }, { -192, 261 }, { 1, 261 } };
-    for (const Case& c : cases)
-        EXPECT_EQ(lv::alert_for_os_error(c.err), c.alert) << c.err;
+    const Case cases[] = { { -34, 356, "disk is full" }, { -43, 357, "could not be found" },
+        { -44, 358, "locked" }, { -108, 365, "not enough memory" }, { -4101, 364, "damaged" },
+        { -39, 261, "could not be completed" }, { -192, 261, "could not be completed" }, { 1, 261, "" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        EXPECT_EQ(lv::alert_for_os_error(c.err), c.alert);
+        EXPECT_NE(GetResource(FOUR_CHAR_CODE(c.alert == 261 ? "DLOG" : "ALRT"), c.alert), nullptr);
+        EXPECT_NE(message_of(c.alert).find(c.words), std::string::npos) << message_of(c.alert);
+        unsigned count = lv::os_error_alert_count();
+        ShowOSErrorAlert(c.err);
+        EXPECT_EQ(lv::os_error_alert_count(), count + 1);
+        EXPECT_EQ(lv::last_os_error_alert(), c.err);
+    }
     unsigned count = lv::os_error_alert_count();
     ShowOSErrorAlert(noErr);
     EXPECT_EQ(lv::os_error_alert_count(), count);
-    ShowOSErrorAlert(-39);
-    EXPECT_EQ(lv::os_error_alert_count(), count + 1);
-    EXPECT_EQ(lv::last_os_error_alert(), -39);
 }
+
+TEST_F(ErrorAlertTest, GenericErrorDialogEndsWithTheNumber)
+{
+    ShowOSErrorAlert(-39);
+    std::string text = lv::last_error_dialog_text();
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text.substr(text.size() - 3), "-39");
+}
+
+TEST_F(ErrorAlertTest, FileErrorsByOperation)
+{
+    struct Case {
+        OSErr err;
+        short operation;
+        SInt16 id;
+        bool delayed;
+    };
+    const Case cases[] = { { 0, 0, 0, false }, { -34, 0, 484, true }, { -34, 1, 483, true }, { -34, 2, 485, true },
+        { -34, 3, 356, false }, { -108, 0, 481, true }, { -108, 1, 480, true }, { -108, 2, 482, true },
+        { -108, 7, 365, false }, { -45, 0, 489, true }, { -45, 9, 489, true }, { -43, 1, 357, false },
+        { -44, 0, 358, false }, { -4101, 2, 364, false }, { -39, 0, 261, false } };
+    for (const Case& c : cases) {
+        lv::FileErrorAlert a = lv::alert_for_file_error(c.err, c.operation);
+        EXPECT_EQ(a.id, c.id) << c.err << " operation " << c.operation;
+        EXPECT_EQ(a.delayed, c.delayed) << c.err << " operation " << c.operation;
+        if (c.delayed) {
+            EXPECT_FALSE(message_of(c.id).empty()) << "dialog " << c.id;
+        }
+    }
+}
+
+// Two requests before the first is shown: both are kept and shown in order.
+TEST_F(ErrorAlertTest, EveryDelayedRequestIsKept)
+{
+    ShowFileErrorAlert(-34, 0, true);
+    ShowFileErrorAlert(-45, 1, false);
+    EXPECT_EQ(lv::take_pending_cocoa_alert(), 484);
+    EXPECT_EQ(lv::take_pending_cocoa_alert(), 489);
+    EXPECT_EQ(lv::take_pending_cocoa_alert(), 0);
+    ShowDelayedAlert(484, false);
+    ShowDelayedAlert(472, false);
+    lv::show_pending_delayed_alerts();
+    EXPECT_EQ(lv::pending_cocoa_alert(), 0);
+}
+
+TEST_F(ErrorAlertTest, LocalizedAlertFormatsTheCode)
+{
+    ShowLocalizedAlert(128, "Print error format");
+    ShowLocalizedAlert(0, "Print error format");
+    EXPECT_EQ(lv::last_localized_alert_text(), "");
+    ShowLocalizedAlert(-50, "Print error format");
+    EXPECT_EQ(lv::last_localized_alert_text(), "The document could not be printed (error -50).");
+    ShowLocalizedAlert(-50, "Unknown key %d");
+    EXPECT_EQ(lv::last_localized_alert_text(), "Unknown key -50");
+}
+
+TEST_F(ErrorAlertTest, QuestionsThatCannotBeAnsweredCancel)
+{
+    EXPECT_FALSE(RunConfirmDialog(4242)) << "a missing dialog answers Cancel";
+    EXPECT_EQ(RunThreeButtonDialog(4242), 2);
+    EXPECT_FALSE(RunConfirmDialog(484)) << "a script that runs out answers Cancel, never loops";
+}
+
+} // namespace

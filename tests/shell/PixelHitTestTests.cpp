@@ -2,25 +2,11 @@
 #include "shell/PixelHitTest.h"
 
 #include "platform/quickdraw/QDOffscreen.h"
+#include "support/ShapeRecords.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-DistortionRec rect_shape(SInt16 top, SInt16 left, SInt16 bottom, SInt16 right)
-{
-    DistortionRec d {};
-    d.boundsR = { top, left, bottom, right };
-    d.topPt1 = { top, left };
-    d.topPt2 = { top, right };
-    d.botPt1 = { bottom, left };
-    d.botPt2 = { bottom, right };
-    d.topCtlPt1 = d.topPt1;
-    d.topCtlPt2 = d.topPt2;
-    d.botCtlPt1 = d.botPt1;
-    d.botCtlPt2 = d.botPt2;
-    return d;
-}
 
 bool hit(const DistortionRec& d, Point pt, bool top)
 {
@@ -34,7 +20,7 @@ TEST(PixelHitTest, SquareAroundThePointSeesOnlyWhatIsDrawnIntoIt)
     CGrafPtr before;
     GDHandle device;
     GetGWorld(&before, &device);
-    DistortionRec d = rect_shape(0, 0, 100, 100);
+    DistortionRec d = lv::test::rect_shape(0, 0, 100, 100);
     gDrawGuidesPatterned = 0;
     struct Case {
         Point pt;
@@ -70,7 +56,7 @@ TEST(GuideLines, PatternedGuidesLeaveGapsAndSolidOnesDoNot)
     GDHandle savedDevice;
     GetGWorld(&savedPort, &savedDevice);
     SetGWorld(world, nullptr);
-    DistortionRec d = rect_shape(4, 0, 12, 32);
+    DistortionRec d = lv::test::rect_shape(4, 0, 12, 32);
     PixMapHandle pm = GetGWorldPixMap(world);
     auto row_bits = [&](int row) {
         const UInt8* p = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm)) + row * GetPixRowBytes(pm);

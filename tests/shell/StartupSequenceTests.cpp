@@ -12,10 +12,10 @@
 
 namespace {
 
-std::vector<UInt8> resource_fork_of(const FSSpec& spec)
+std::vector<UInt8> resource_fork_of(const FSSpec& fileSpec)
 {
     SInt16 ref = 0;
-    if (FSpOpenRF(&spec, fsRdPerm, &ref) != noErr)
+    if (FSpOpenRF(&fileSpec, fsRdPerm, &ref) != noErr)
         return {};
     SInt32 size = 0;
     GetEOF(ref, &size);
@@ -40,9 +40,9 @@ TEST(StartupSequence, ColourListIsWrittenBigEndianAfterStartUp)
     RunStartupSequence();
     RunStartupSequence(); // a second call changes nothing
     lv::test::TempFolder dir;
-    FSSpec spec = dir.fileSpec("prefs");
-    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("pref"), 0);
-    ResFileRefNum ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    FSSpec fileSpec = dir.fileSpec("prefs");
+    FSpCreateResFile(&fileSpec, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("pref"), 0);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_NE(ref, kResFileNotOpened);
     Handle block = NewHandleClear(Size(ColorListSize(2)));
     auto list = ColorListHandle(block);
@@ -58,7 +58,7 @@ TEST(StartupSequence, ColourListIsWrittenBigEndianAfterStartUp)
     CloseResFile(ref);
     DisposeHandle(block);
 
-    std::vector<UInt8> fork = resource_fork_of(spec);
+    std::vector<UInt8> fork = resource_fork_of(fileSpec);
     ASSERT_GE(fork.size(), 16u);
     const UInt32 dataStart = be32(fork, 0);
     ASSERT_LE(std::size_t(dataStart) + 4 + ColorListSize(2), fork.size());
@@ -70,7 +70,7 @@ TEST(StartupSequence, ColourListIsWrittenBigEndianAfterStartUp)
     EXPECT_EQ(data[2 + 5], 0x34) << "the first component is stored high byte first";
 
     // Read back through the Resource Manager, the list is in host order again.
-    ref = FSpOpenResFile(&spec, fsRdPerm);
+    ref = FSpOpenResFile(&fileSpec, fsRdPerm);
     ASSERT_NE(ref, kResFileNotOpened);
     OSErr err = noErr;
     ColorListHandle back = ReadColorListResource(kCUCLPreferencesID, &err);

@@ -44,6 +44,28 @@ std::vector<long> fill_random(GWorldPtr w, int width, int height, unsigned seed)
     return values;
 }
 
+// Flat rectangles of the extremes and a few greys on an empty plane, as masks are: wide
+// uniform stretches with edges between them, across several blocks of a row.
+template <typename T>
+std::vector<long> fill_blocky(GWorldPtr w, int width, int height, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const long top = sizeof(T) == 1 ? 255 : 65535;
+    std::vector<long> values(size_t(width) * size_t(height), top);
+    for (int k = 0; k < 6; ++k) {
+        const int x0 = int(rng() % unsigned(width)), y0 = int(rng() % unsigned(height));
+        const int x1 = std::min(width, x0 + 5 + int(rng() % 80)), y1 = std::min(height, y0 + 3 + int(rng() % 30));
+        const long v = k % 3 == 0 ? 0 : k % 3 == 1 ? long(rng() % unsigned(top + 1)) : top / 2;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                values[size_t(y * width + x)] = v;
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            put<T>(w, x, y, T(values[size_t(y * width + x)]));
+    return values;
+}
+
 // The separable blur from its definition: kernel weights from the formula, integer taps
 // scaled by S, each pass rounding to nearest, samples outside the image at the top value.
 std::vector<long> reference_blur(std::vector<long> img, int w, int h, int n, int kind, long top)
@@ -120,12 +142,20 @@ TEST(BlurTest, SeparableBlurMatchesTheDefinitionOnAnySize)
         { 8, 16, kBlurGaussian, 41, 9 }, { 8, 4, kBlurTent, 3, 5 }, { 16, 3, kBlurGaussian, 21, 19 },
         { 16, 8, kBlurGaussian, 30, 30 }, { 16, 6, kBlurTent, 7, 40 },
     };
-    for (const Case& c : cases) {
+    // Random samples, then flat shapes on wide planes (where whole stretches are uniform).
+    for (const bool blocky : { false, true })
+    for (Case c : cases) {
+        if (blocky) {
+            c.width = c.width * 5 + 3;
+            c.height += 20;
+        }
         World world = new_world(c.depth, c.width, c.height);
         const unsigned seed = unsigned(c.length * 131 + c.width);
         const long top = c.depth == 8 ? 255 : 65535;
-        std::vector<long> input = c.depth == 8 ? fill_random<UInt8>(world.get(), c.width, c.height, seed)
-                                               : fill_random<UInt16>(world.get(), c.width, c.height, seed);
+        std::vector<long> input = blocky ? (c.depth == 8 ? fill_blocky<UInt8>(world.get(), c.width, c.height, seed)
+                                                         : fill_blocky<UInt16>(world.get(), c.width, c.height, seed))
+            : c.depth == 8 ? fill_random<UInt8>(world.get(), c.width, c.height, seed)
+                           : fill_random<UInt16>(world.get(), c.width, c.height, seed);
         if (c.depth == 8) {
             CBlurMask blur;
             ASSERT_EQ(blur.Init(world.get(), nullptr), noErr);
@@ -138,7 +168,7 @@ TEST(BlurTest, SeparableBlurMatchesTheDefinitionOnAnySize)
         const std::vector<long> actual = c.depth == 8 ? read_all<UInt8>(world.get(), c.width, c.height)
                                                       : read_all<UInt16>(world.get(), c.width, c.height);
         EXPECT_EQ(count_differences(actual, reference_blur(input, c.width, c.height, c.length, c.kind, top)), 0)
-            << "depth " << c.depth << " length " << c.length << " kind " << c.kind << " " << c.width << "×"
+            << (blocky ? "blocky " : "") << "depth " << c.depth << " length " << c.length << " kind " << c.kind << " " << c.width << "×"
             << c.height;
     }
 }
@@ -355,4 +385,19 @@ TEST(BumpMapTest, FlatAreasTakeTheBackgroundAndSlopesFollowTheLight)
     UInt16 background;
     bump.Shade(pi, pi / 4, 4, &background);
     EXPECT_GT(ramp[size_t(2 * w + 4)], background);
+
+    // The 8-bit twin: integer light, z component 1530 / width45.
+    std::vector<UInt8> bytes(size_t(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bytes[size_t(y * w + x)] = UInt8(10 + 20 * x);
+    CBumpMap small;
+    ASSERT_EQ(small.SetImage(bytes.data(), &r, w), noErr);
+    UInt8 flat = 0;
+    small.Shade(0, pi / 6, 5, &flat);
+    const SInt32 lx = SInt32(std::cos(pi / 6) * 255.9), lz = SInt32(std::sin(pi / 6) * 255.9), nz = 1530 / 5;
+    EXPECT_EQ(flat, UInt8(lz));
+    const SInt32 d = -120 * lx + nz * lz;
+    EXPECT_EQ(bytes[size_t(2 * w + 3)], UInt8(std::max(0.0, d / std::hypot(120.0, double(nz)))));
+    EXPECT_EQ(bytes[size_t(w)], 10) << "border column";
 }

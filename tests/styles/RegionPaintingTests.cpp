@@ -10,6 +10,7 @@
 #include "paths/ShapeOutlines.h"
 #include "postscript/PrintingState.h"
 #include "styles/CurrentStyleSettings.h"
+#include "shell/ProgressDialog.h"
 #include "styles/RegionPainting.h"
 
 #include <cstring>
@@ -205,4 +206,16 @@ TEST_F(RegionPaintingTest, SizePercentagesFollowTheEnvelopeAndTheResolution)
     gCurrentStyleSettings.scaleLinesWithObject = 1;
     DrawObjectWithRegions(&arc, 1, 0, 1, 0);
     EXPECT_EQ(gCurrentStyleSettings.lineWidthPercent, 100);
+}
+
+TEST_F(RegionPaintingTest, ACancelRequestStopsEveryPaintBeforeItStarts)
+{
+    gCancelLatched = 1;
+    DrawObjectWithRegions(&m_envelope, 1, 0, 0, 0);
+    EXPECT_EQ(pixel(m_world, 50, 40), kWhite) << "no fill";
+    EXPECT_EQ(pixel(m_world, 50, 18), kWhite) << "no outline band";
+    lv::reset_progress();
+    DrawObjectWithRegions(&m_envelope, 1, 0, 0, 0);
+    EXPECT_EQ(pixel(m_world, 50, 40), kRed);
+    EXPECT_EQ(pixel(m_world, 50, 18), kBlue);
 }

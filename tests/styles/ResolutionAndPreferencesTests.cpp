@@ -24,9 +24,9 @@ TEST(ResolutionMenuTest, ItemsAndResolutionsMapBothWays)
 TEST(PreferencesRecordTest, SavingFoldsTheSettingsInAndLeavesOneResource)
 {
     lv::test::TempFolder dir;
-    FSSpec spec = dir.fileSpec("prefs");
-    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQXP"), FOUR_CHAR_CODE("pref"), 0);
-    const ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    FSSpec fileSpec = dir.fileSpec("prefs");
+    FSpCreateResFile(&fileSpec, FOUR_CHAR_CODE("ZQXP"), FOUR_CHAR_CODE("pref"), 0);
+    const ResFileRefNum file = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_NE(file, kResFileNotOpened);
     std::memset(gPreferencesRecord, 0xAB, sizeof gPreferencesRecord);
     std::memcpy(gPreferencesRecord + 12, "junk", 4);

@@ -104,6 +104,31 @@ Image image_from_art(const std::vector<std::string>& rows, const std::vector<std
     return img;
 }
 
+Image box_blur(const Image& in)
+{
+    Image out(in.width, in.height);
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            unsigned sum[4] = { 0, 0, 0, 0 };
+            unsigned n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int xx = x + dx, yy = y + dy;
+                    if (xx < 0 || yy < 0 || xx >= in.width || yy >= in.height)
+                        continue;
+                    std::uint32_t p = in.pixels[std::size_t(yy) * std::size_t(in.width) + std::size_t(xx)];
+                    for (int k = 0; k < 4; ++k)
+                        sum[k] += (p >> (8 * k)) & 0xFF;
+                    ++n;
+                }
+            std::uint32_t p = 0;
+            for (int k = 0; k < 4; ++k)
+                p |= ((sum[k] + n / 2) / n) << (8 * k);
+            out.at(x, y) = p;
+        }
+    return out;
+}
+
 bool write_png(const std::string& path, const ImageView& image)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);

@@ -42,6 +42,10 @@ struct Image {
 // Builds an image from rows of characters through a legend ('#' → black, '.' → white, ...).
 Image image_from_art(const std::vector<std::string>& rows, const std::vector<std::pair<char, std::uint32_t>>& legend);
 
+// 3x3 box average of every channel, to compare renderings whose anti-aliasing differs
+// (poppler against cairo, say).
+Image box_blur(const Image& in);
+
 // PNG files through libpng (8-bit RGBA). read_png returns false on any decode error.
 bool write_png(const std::string& path, const ImageView& image);
 bool read_png(const std::string& path, Image& out);

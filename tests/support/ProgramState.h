@@ -4,8 +4,9 @@
 // resets called here, never to a test's own clean-up.
 #pragma once
 
+#include "documents/PageSetupRecord.h"
 #include "model/CurrentObject.h"
-#include "paths/PathEngineReset.h"
+#include "paths/PathEngineState.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/ClipboardPicture.h"
@@ -14,14 +15,21 @@
 #include "render/RenderScale.h"
 #include "render/SelectionFeedback.h"
 #include "render/WindowBackWorld.h"
+#include "shell/AppleEventHandlers.h"
+#include "shell/ErrorAlerts.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuEnabling.h"
 #include "shell/ProgressDialog.h"
+#include "shell/ShellReset.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/FlipDialogs.h"
 
 namespace lv::test {
 
 inline void reset_program_state()
 {
+    lv::reset_shell_globals();
     lv::reset_object_model_globals();
     lv::reset_path_engine_globals();
     ResetCurrentStyleSettings();
@@ -35,6 +43,12 @@ inline void reset_program_state()
     lv::reset_page_geometry();
     lv::reset_selection_feedback();
     lv::reset_clipboard_picture();
+    lv::reset_option_dialog_globals();
+    lv::reset_page_setup_globals();
+    lv::reset_menu_bar();
+    lv::reset_menu_enabling();
+    lv::reset_error_alerts();
+    lv::reset_apple_event_handlers();
 }
 
 }

@@ -1,18 +1,14 @@
 #include "platform/appkit/RTFCodec.h"
 #include "platform/fonts/FontRegistry.h"
+#include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <regex>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -79,36 +75,6 @@ TEST(RTFCodec, WhatWeWriteReadsBackIdentically)
     }
 }
 
-// Runs a program with an argument vector and answers its standard output.
-std::string run(const std::vector<std::string>& argv)
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; rc == 0 && (n = read(out[0], buf, sizeof buf)) > 0;)
-        text.append(buf, std::size_t(n));
-    close(out[0]);
-    int status = 0;
-    if (rc == 0)
-        waitpid(pid, &status, 0);
-    return text;
-}
-
 TEST(RTFCodec, UnrtfReadsTheSameTextFontsAndStyles)
 {
     NSAttributedString s;
@@ -121,7 +87,8 @@ TEST(RTFCodec, UnrtfReadsTheSameTextFontsAndStyles)
 
     const std::string path = testing::TempDir() + "unrtf_check.rtf";
     std::ofstream(path, std::ios::binary) << lv::rtf_from_attributed_string(s);
-    const std::string html = run({ "unrtf", "--html", path });
+    std::string html;
+    lv::test::run_program({ "unrtf", "--html", path }, &html);
     ASSERT_NE(html.find("</body>"), std::string::npos) << "unrtf did not convert the file";
 
     // The text, tags and line breaks taken out.

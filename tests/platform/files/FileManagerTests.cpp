@@ -3,6 +3,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/AppleDouble.h"
 #include "platform/files/Files.h"
+#include "platform/files/FlushPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -287,5 +288,16 @@ TEST(FileManager, SafeWriteReplacesWholeFilesOnly)
     EXPECT_EQ(lv::test::read_text(dir / "f"), "new contents");
     // A folder that does not exist: nothing is written anywhere.
     EXPECT_NE(lv::write_file_atomically(dir / "missing/f", "x"), noErr);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    // Without the flushes (a private working copy) the replacement is the same; the
+    // policy is back once the last scope ends.
+    {
+        lv::UnflushedWritesScope outer;
+        lv::UnflushedWritesScope inner;
+        EXPECT_FALSE(lv::writes_are_flushed());
+        ASSERT_EQ(lv::write_file_atomically(dir / "f", "unflushed"), noErr);
+    }
+    EXPECT_TRUE(lv::writes_are_flushed());
+    EXPECT_EQ(lv::test::read_text(dir / "f"), "unflushed");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

@@ -58,14 +58,14 @@ TEST(HostileFiles, ForksLargerThanTheFormatAllowsAreRefusedFromTheirSize)
     write_sparse(dir / "._doc", sidecar, kOneGigabyte);
     lv::AppleDoubleContents read;
     EXPECT_EQ(lv::read_sidecar(dir / "doc", &read), ioErr);
-    FSSpec spec = dir.fileSpec("doc");
-    EXPECT_EQ(FSpOpenResFile(&spec, fsRdPerm), kResFileNotOpened);
+    FSSpec fileSpec = dir.fileSpec("doc");
+    EXPECT_EQ(FSpOpenResFile(&fileSpec, fsRdPerm), kResFileNotOpened);
     EXPECT_NE(ResError(), noErr);
     SInt16 fork = 0;
-    EXPECT_NE(FSpOpenRF(&spec, fsRdPerm, &fork), noErr);
+    EXPECT_NE(FSpOpenRF(&fileSpec, fsRdPerm, &fork), noErr);
     // Nor is it replaced by a write that would have started from nothing.
     FInfo info { FOUR_CHAR_CODE("TEXT"), FOUR_CHAR_CODE("Ltrv") };
-    EXPECT_NE(FSpSetFInfo(&spec, &info), noErr);
+    EXPECT_NE(FSpSetFInfo(&fileSpec, &info), noErr);
     EXPECT_EQ(std::filesystem::file_size(dir / "._doc"), std::uintmax_t(kOneGigabyte));
 
     // A resource file in a data fork, likewise.
@@ -99,18 +99,18 @@ TEST(HostileFiles, ResourceDataEndsWithinTheFormatsSixteenMegabytes)
 TEST(HostileFiles, ColonPathsNameOnlyTheOneVolumeAndSpecNamesAreSingleNames)
 {
     TempFolder dir;
-    FSSpec spec;
-    EXPECT_EQ(FSMakeFSSpec(0, 0, pstr("AnyVolume:etc:passwd"), &spec), nsvErr);
-    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("Other:etc:passwd"), &spec), nsvErr);
+    FSSpec fileSpec;
+    EXPECT_EQ(FSMakeFSSpec(0, 0, pstr("AnyVolume:etc:passwd"), &fileSpec), nsvErr);
+    EXPECT_EQ(FSMakeFSSpec(0, dir.id(), pstr("Other:etc:passwd"), &fileSpec), nsvErr);
     // The one volume answers to its name in any case.
-    EXPECT_EQ(FSMakeFSSpec(0, 0, pstr("rOOT:etc:passwd"), &spec), noErr);
-    EXPECT_EQ(lv::path_from_spec(spec), "/etc/passwd");
+    EXPECT_EQ(FSMakeFSSpec(0, 0, pstr("rOOT:etc:passwd"), &fileSpec), noErr);
+    EXPECT_EQ(lv::path_from_spec(fileSpec), "/etc/passwd");
 
-    // A spec's name is one item of its folder: a path there is refused, whatever the
+    // An FSSpec's name is one item of its folder: a path there is refused, whatever the
     // volume it names.
     for (const char* name : { "AnyVolume:etc:passwd", "Root:etc:passwd", ":sub:file" }) {
         FSSpec planted {};
-        planted.vRefNum = spec.vRefNum;
+        planted.vRefNum = fileSpec.vRefNum;
         planted.parID = dir.id();
         lv::set_pstring(planted.name, name, 63);
         SInt16 refNum = 0;

@@ -2,20 +2,17 @@
 
 #include "platform/core/ByteOrder.h"
 #include "platform/files/ResourceFork.h"
+#include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 using namespace std::string_literals;
 
 using lv::test::TempFolder;
 
-extern char** environ;
 
 namespace {
 
@@ -24,25 +21,12 @@ int compile(const TempFolder& dir, const std::vector<std::string>& sources, lv::
 {
     std::string compiler = LV_BUILD_DIR "/resources/lvrez";
     std::string output = dir / "out.rsrc";
-    std::vector<std::string> inputs;
-    std::vector<const char*> argv = { compiler.c_str(), "-o", output.c_str() };
+    std::vector<std::string> argv = { compiler, "-o", output };
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        inputs.push_back(dir / ("in" + std::to_string(i) + ".r"));
-        lv::test::write_text(inputs.back(), sources[i]);
+        argv.push_back(dir / ("in" + std::to_string(i) + ".r"));
+        lv::test::write_text(argv.back(), sources[i]);
     }
-    for (auto& input : inputs)
-        argv.push_back(input.c_str());
-    argv.push_back(nullptr);
-    pid_t pid;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid, compiler.c_str(), &actions, nullptr, const_cast<char**>(argv.data()), environ) != 0)
-        return -1;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int code = lv::test::run_program(argv);
     if (code == 0 && out) {
         std::string bytes = lv::test::read_text(output);
         lv::parse_resource_fork({ reinterpret_cast<const UInt8*>(bytes.data()), bytes.size() }, out);

@@ -541,9 +541,9 @@ TEST(ApplicationResources, CompiledFileReadsBackWithAnIndependentReader)
     }
     ASSERT_NE(list, nullptr);
     EXPECT_GE(lv::load_be16(list), 10);
-    // Items 1-5 are empty, item 6 is "inches".
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(list + 2), 5), std::string(5, '\0'));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(list + 7), 7), "\x06inches");
+    // Items 1, 2, 4 and 5 are empty, item 3 names untitled documents, item 6 is "inches".
+    const std::string head(reinterpret_cast<const char*>(list + 2), 2 + 9 + 2 + 7);
+    EXPECT_EQ(head, std::string("\0\0\x08Untitled\0\0\x06inches", 20));
 }
 
 TEST(AppleDouble, SeededMutationsNeverCrashTheParser)

@@ -3,6 +3,8 @@
 
 #include "platform/files/Files.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,7 +36,8 @@ public:
     FSSpec fileSpec(const std::string& name) const
     {
         FSSpec s {};
-        lv::spec_from_path(*this / name, &s);
+        const OSErr err = lv::spec_from_path(*this / name, &s);
+        EXPECT_TRUE(err == noErr || err == fnfErr) << name << ": " << err;
         return s;
     }
     SInt32 id() const { return lv::directory_id_of_path(m_path); }

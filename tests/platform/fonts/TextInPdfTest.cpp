@@ -2,50 +2,13 @@
 #include "platform/quartz/CGPDFContext.h"
 #include "platform/quartz/CGShading.h"
 #include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
 
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace lv::test;
 
 namespace {
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::array<char, 256> buffer;
-    while (pipe && fgets(buffer.data(), int(buffer.size()), pipe.get()))
-        out += buffer.data();
-    return out;
-}
-
-Image box_blur(const Image& in)
-{
-    Image out(in.width, in.height);
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) {
-            unsigned sum[4] = {};
-            unsigned n = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int xx = x + dx, yy = y + dy;
-                    if (xx < 0 || yy < 0 || xx >= in.width || yy >= in.height)
-                        continue;
-                    uint32_t p = in.pixels[size_t(yy) * size_t(in.width) + size_t(xx)];
-                    for (int k = 0; k < 4; ++k)
-                        sum[k] += (p >> (8 * k)) & 0xFF;
-                    ++n;
-                }
-            uint32_t p = 0;
-            for (int k = 0; k < 4; ++k)
-                p |= ((sum[k] + n / 2) / n) << (8 * k);
-            out.at(x, y) = p;
-        }
-    return out;
-}
 
 void ramp(void*, const CGFloat* in, CGFloat* out)
 {
@@ -107,13 +70,12 @@ TEST(TextInPdf, SceneWithTextRendersInPopplerLikeInABitmap)
     CGContextEndPage(c);
     ASSERT_TRUE(lv::pdf_context_close(c));
     CGContextRelease(c);
-    std::string info = run("pdfinfo " + pdf + " 2>&1");
+    std::string info = shell_output("pdfinfo " + pdf + " 2>&1");
     EXPECT_NE(info.find("240 x 160 pts"), std::string::npos) << info;
     // Text went in as outlines: the file embeds no font.
-    EXPECT_EQ(run("pdffonts " + pdf + " 2>&1 | tail -n +3"), "");
-    ASSERT_EQ(std::system(("pdftoppm -r 72 -png -singlefile " + pdf + " " + dir + "/text-scene").c_str()), 0);
+    EXPECT_EQ(shell_output("pdffonts " + pdf + " 2>&1 | tail -n +3"), "");
     Image rendered;
-    ASSERT_TRUE(read_png(dir + "/text-scene.png", rendered));
+    ASSERT_TRUE(rasterise_pdf(pdf, dir + "/text-scene", rendered));
 
     Image bitmap(240, 160);
     CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();

@@ -1,28 +1,16 @@
 #include "QuartzTestSupport.h"
 #include "platform/quartz/CGPDFContext.h"
 #include "platform/quartz/CGShading.h"
+#include "support/OutsideTools.h"
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <memory>
 #include <numbers>
 
 using namespace lv::test;
 
 namespace {
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::array<char, 256> buffer;
-    while (pipe && fgets(buffer.data(), int(buffer.size()), pipe.get()))
-        out += buffer.data();
-    return out;
-}
 
 void ramp(void*, const CGFloat* in, CGFloat* out)
 {
@@ -93,15 +81,14 @@ TEST(PdfContext, PageOpensInPopplerAndRendersLikeTheBitmap)
     ASSERT_TRUE(lv::pdf_context_close(c));
     CGContextRelease(c);
 
-    std::string info = run("pdfinfo " + pdf + " 2>&1");
+    std::string info = shell_output("pdfinfo " + pdf + " 2>&1");
     auto pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
     EXPECT_NE(info.find("200 x 150 pts"), std::string::npos) << info;
 
-    ASSERT_EQ(std::system(("pdftoppm -r 72 -png -singlefile " + pdf + " " + dir + "/scene-poppler").c_str()), 0);
     Image rendered;
-    ASSERT_TRUE(read_png(dir + "/scene-poppler.png", rendered));
+    ASSERT_TRUE(rasterise_pdf(pdf, dir + "/scene-poppler", rendered));
     ASSERT_EQ(rendered.width, 200);
     ASSERT_EQ(rendered.height, 150);
 

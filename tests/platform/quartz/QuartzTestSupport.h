@@ -16,30 +16,4 @@ inline CGContextRef context_over(Image& image)
     return c;
 }
 
-// 3x3 box average, to compare renderings whose anti-aliasing differs.
-inline Image box_blur(const Image& in)
-{
-    Image out(in.width, in.height);
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) {
-            unsigned sum[4] = { 0, 0, 0, 0 };
-            int n = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int xx = x + dx, yy = y + dy;
-                    if (xx < 0 || yy < 0 || xx >= in.width || yy >= in.height)
-                        continue;
-                    uint32_t p = in.pixels[size_t(yy) * size_t(in.width) + size_t(xx)];
-                    for (int k = 0; k < 4; ++k)
-                        sum[k] += (p >> (8 * k)) & 0xFF;
-                    ++n;
-                }
-            uint32_t p = 0;
-            for (int k = 0; k < 4; ++k)
-                p |= ((sum[k] + unsigned(n) / 2) / unsigned(n)) << (8 * k);
-            out.at(x, y) = p;
-        }
-    return out;
-}
-
 }

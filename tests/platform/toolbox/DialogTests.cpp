@@ -7,15 +7,14 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Sound.h"
 
+#include "support/OutsideTools.h"
+
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
-extern char** environ;
 
 namespace {
 
@@ -34,12 +33,7 @@ struct DialogFixture : ::testing::Test {
         path = tmpl;
         std::string compiler = LV_BUILD_DIR "/resources/lvrez";
         std::string source = LV_TEST_FIXTURES "/toolbox/TestDialogs.r";
-        char* argv[] = { compiler.data(), const_cast<char*>("-o"), path.data(), source.data(), nullptr };
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, compiler.c_str(), nullptr, nullptr, argv, environ), 0);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(lv::test::run_program({ compiler, "-o", path, source }, nullptr, true), 0);
         file = lv::open_resource_file(path, true, fsRdPerm);
         ASSERT_NE(file, kResFileNotOpened);
     }

@@ -12,17 +12,16 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 
+#include "support/OutsideTools.h"
+
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <random>
 #include <string>
 
-extern char** environ;
 
 namespace {
 
@@ -142,12 +141,7 @@ struct ResourceItems : ::testing::Test {
         std::fputs(text.c_str(), f);
         std::fclose(f);
         std::string compiler = LV_BUILD_DIR "/resources/lvrez";
-        char* argv[] = { compiler.data(), const_cast<char*>("-o"), path.data(), source.data(), nullptr };
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, compiler.c_str(), nullptr, nullptr, argv, environ), 0);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(lv::test::run_program({ compiler, "-o", path, source }, nullptr, true), 0);
         file = lv::open_resource_file(path, true, fsRdPerm);
         ASSERT_NE(file, kResFileNotOpened);
     }

@@ -49,11 +49,11 @@ TEST_F(Windows, LayersOrderAndActivation)
     WindowRef doc2 = make(kDocumentWindowClass, { 80, 80, 280, 380 });
     WindowRef palette = make(kFloatingWindowClass, { 60, 400, 200, 500 });
     ActivationLog log;
-    const EventTypeSpec specs[] = { { kEventClassWindow, kEventWindowActivated }, { kEventClassWindow, kEventWindowDeactivated } };
+    const EventTypeSpec activationEvents[] = { { kEventClassWindow, kEventWindowActivated }, { kEventClassWindow, kEventWindowDeactivated } };
     std::vector<EventHandlerRef> hs(3);
-    InstallWindowEventHandler(doc1, log_activation, 2, specs, &log, &hs[0]);
-    InstallWindowEventHandler(doc2, log_activation, 2, specs, &log, &hs[1]);
-    InstallWindowEventHandler(palette, log_activation, 2, specs, &log, &hs[2]);
+    InstallWindowEventHandler(doc1, log_activation, 2, activationEvents, &log, &hs[0]);
+    InstallWindowEventHandler(doc2, log_activation, 2, activationEvents, &log, &hs[1]);
+    InstallWindowEventHandler(palette, log_activation, 2, activationEvents, &log, &hs[2]);
 
     ShowWindow(palette);
     ShowWindow(doc1);

@@ -1,11 +1,8 @@
-#include "DocumentFixture.h"
-#include "documents/DocTemplate.h"
-#include "model/ObjectDeletion.h"
+// Aligning and distributing the selection, with undo, redo and taking an alignment back.
+#include "model/DocumentFixture.h"
+#include "model/Grouping.h"
 #include "model/Undo.h"
-#include "render/WindowPort.h"
-#include "shell/DocumentWindowViews.h"
 #include "tools/AlignObjects.h"
-#include "views/PackageBackground.h"
 
 namespace {
 
@@ -14,11 +11,6 @@ using lv::test::DocumentTest;
 class AlignUndoTest : public DocumentTest {
 protected:
     UndoRecord& record() { return m_block->wDocumentWindow.wUndoRecord; }
-    void TearDown() override
-    {
-        lv::set_package_background_copy_result(-4960);
-        DocumentTest::TearDown();
-    }
 };
 
 TEST_F(AlignUndoTest, AlignmentCodesMoveToTheSharedEdge)
@@ -85,49 +77,54 @@ TEST_F(AlignUndoTest, UndoAndRedoOfAnAlignmentApplyToTheAlignedObjects)
     EXPECT_EQ((*b)->totalImageRect.left, 40);
 }
 
-TEST_F(AlignUndoTest, DocumentWindowInvalidationAndLayout)
+TEST_F(AlignUndoTest, UndoOfAnAlignmentMovesGroupsWithTheirMembersAndOnlyTheLastMoves)
 {
-    m_block->wWindow.ref = 77;
-    unsigned before = lv::document_window_invalidation_count();
-    InvalidateDocumentWindow(0);
-    EXPECT_EQ(lv::document_window_invalidation_count(), before + 1);
-    EXPECT_EQ(gFrontDocumentWindow.ref, 77u);
-    EXPECT_EQ(lv::last_port_window().ref, 77u);
+    ObjectRecHandle lone = make(kPanelObject, { 100, 10, 120, 30 }, true);
+    ObjectRecHandle m1 = make(kPanelObject, { 10, 50, 30, 70 }, true);
+    ObjectRecHandle m2 = make(kPanelObject, { 40, 60, 60, 80 }, true);
+    SetAllObjectsSelected(false);
+    (*m1)->set_active(1);
+    (*m2)->set_active(1);
+    GroupSelection();
+    SetAllObjectsSelected(true);
 
-    unsigned layouts = lv::document_layout_count();
-    gCurrentWindow = m_block.get();
-    RelayoutFrontDocumentWindow();
-    EXPECT_EQ(lv::document_layout_count(), layouts + 1);
-    m_block->wWindowKind = 0;
-    RelayoutFrontDocumentWindow();
-    EXPECT_EQ(lv::document_layout_count(), layouts + 1) << "not a document window";
-    m_block->wWindowKind = kDocumentWindowKind;
+    AlignSelectedObjects(false, 1, 8); // left edges: the group moves 40 to the left
+    ASSERT_EQ((*m1)->totalImageRect.left, 10);
+    ASSERT_EQ((*m2)->totalImageRect.left, 20);
+    PerformUndo();
+    EXPECT_EQ((*m1)->totalImageRect.left, 50) << "the members come back with their group";
+    EXPECT_EQ((*m2)->totalImageRect.left, 60);
+    EXPECT_EQ((*lone)->totalImageRect.left, 10);
+    PerformUndo(); // redo
+    EXPECT_EQ((*m1)->totalImageRect.left, 10);
+
+    // A later alignment of other objects: taking it back leaves the earlier one alone.
+    ObjectRecHandle x = make(kPanelObject, { 200, 0, 210, 10 }, false);
+    ObjectRecHandle y = make(kPanelObject, { 220, 30, 230, 40 }, false);
+    SetAllObjectsSelected(false);
+    (*x)->set_active(1);
+    (*y)->set_active(1);
+    AlignSelectedObjects(false, 0, 9); // tops
+    ASSERT_EQ((*x)->totalImageRect.top, 200);
+    PerformUndo();
+    EXPECT_EQ((*x)->totalImageRect.top, 200);
+    EXPECT_EQ((*y)->totalImageRect.top, 220);
+    EXPECT_EQ((*m1)->totalImageRect.left, 10) << "an older alignment is not taken back twice";
 }
 
-TEST_F(AlignUndoTest, PanelBecomesTheBackgroundOnlyWhenItsImageIsCopied)
+TEST_F(AlignUndoTest, RevertLastAlignmentTakesSelectedOrAllAndClearsTheOffset)
 {
-    ObjectRecHandle text = make(kTextObject, { 0, 0, 10, 10 }, false);
-    ObjectRecHandle panel = make(kPanelObject, { 0, 0, 50, 50 }, false);
-    lv::panel_data(panel)->style.mainFillImage = 42;
-    EXPECT_EQ(AdoptPanelAsDocumentBackground(text), 1);
-    EXPECT_FALSE((*text)->deleted());
-
-    lv::set_package_background_copy_result(-4960);
-    EXPECT_EQ(AdoptPanelAsDocumentBackground(panel), 1);
-    EXPECT_FALSE((*panel)->deleted()) << "a failed copy keeps the panel";
-
-    lv::panel_data(panel)->style.shadowFillImage = 42; // two uses: not a plain background
-    lv::set_package_background_copy_result(noErr);
-    AdoptPanelAsDocumentBackground(panel);
-    EXPECT_FALSE((*panel)->deleted());
-
-    lv::panel_data(panel)->style.shadowFillImage = 0;
-    AdoptPanelAsDocumentBackground(panel);
-    EXPECT_FALSE(ObjectIsInList(panel));
-    EXPECT_TRUE(ObjectIsInList(text));
-    EXPECT_EQ(gCurDocTemplate.docSetupDocKind, 8);
-    EXPECT_TRUE(gCurDocTemplate.useTemplateFile());
-    EXPECT_EQ(m_block->wDocumentWindow.wDocTemplate.docSetupDocKind, 8);
+    ObjectRecHandle a = make(kPanelObject, { 0, 0, 10, 10 }, false);
+    ObjectRecHandle b = make(kPanelObject, { 0, 40, 10, 50 }, true);
+    (*a)->curLastAlign = { 5, 7 };
+    (*b)->curLastAlign = { 0, 10 };
+    RevertLastAlignment(false, false);
+    EXPECT_EQ((*b)->totalImageRect.left, 30);
+    EXPECT_EQ((*a)->totalImageRect.left, 0) << "not selected";
+    RevertLastAlignment(true, true);
+    EXPECT_EQ((*a)->totalImageRect.left, -7);
+    EXPECT_EQ((*a)->totalImageRect.top, -5);
+    EXPECT_EQ((*b)->totalImageRect.left, 30) << "its offset was used up";
 }
 
 }

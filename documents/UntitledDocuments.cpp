@@ -1,0 +1,39 @@
+#include "documents/UntitledDocuments.h"
+
+#include "documents/DocTemplate.h"
+#include "foundation/MessageStrings.h"
+#include "foundation/SmallStateRoutines.h"
+#include "model/CurrentDocument.h"
+#include "platform/core/PascalStrings.h"
+#include "shell/ShellServices.h"
+
+#include <string>
+
+void LoadDocTemplate(SInt16)
+{
+    gCurDocTemplate = DocTemplate {};
+    GetDefaultPageRect(&gCurDocTemplate.overallBounds);
+    gCurDocTemplate.businessBounds = gCurDocTemplate.overallBounds;
+    gCurDocTemplate.version = 822;
+    gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+}
+
+void MakeUntitledDocumentName(Str255 name)
+{
+    GetMessageString(3);
+    const std::string base = gMessageString[0] ? std::string(reinterpret_cast<const char*>(gMessageString + 1), gMessageString[0])
+                                               : std::string("Untitled");
+    for (int n = 1;; ++n) {
+        lv::set_pstring(name, base + "-" + std::to_string(n));
+        if (!IsDocumentNameInUse(name))
+            return;
+    }
+}
+
+void PrepareUntitledDocument(ConstStr255Param)
+{
+    for (int i = 0; i < 36; ++i)
+        gHorGuides[i] = gVertGuides[i] = -1;
+    gActualRulerOriginOffset = {};
+    gGuidesAreVisible = 1;
+}

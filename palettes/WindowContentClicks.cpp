@@ -1,0 +1,19 @@
+#include "palettes/WindowContentClicks.h"
+
+void HandleWindowContentClick(WindowRef window, const EventRecord* event)
+{
+    if (!window || !event)
+        return;
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassMouse, kEventMouseDown, GetCurrentEventTime(), kEventAttributeUserEvent, &e);
+    const HIPoint where { float(event->where.h), float(event->where.v) };
+    const UInt32 modifiers = event->modifiers;
+    const UInt16 button = kEventMouseButtonPrimary;
+    const UInt32 clicks = 1;
+    SetEventParameter(e, kEventParamMouseLocation, typeHIPoint, sizeof where, &where);
+    SetEventParameter(e, kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers);
+    SetEventParameter(e, kEventParamMouseButton, typeMouseButton, sizeof button, &button);
+    SetEventParameter(e, kEventParamClickCount, typeUInt32, sizeof clicks, &clicks);
+    SendEventToEventTarget(e, GetWindowEventTarget(window));
+    ReleaseEvent(e);
+}

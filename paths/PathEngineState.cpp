@@ -1,0 +1,20 @@
+#include "paths/PathEngineState.h"
+
+#include "paths/PathNodeList.h"
+
+constinit WorkingPathLists gWorkingPathLists;
+constinit WorkingPathPen gWorkingPathPen;
+constinit CurveSettings gCurveSettings;
+constinit GlyphOutlineSettings gGlyphOutlineSettings;
+constinit ShapeOutlineSettings gShapeOutlineSettings;
+
+void lv::reset_path_engine_globals()
+{
+    if (gNodeArraySize > 0)
+        ResetPathNodeList();
+    gPathNodeList.loadedObject = nullptr;
+    gWorkingPathPen = WorkingPathPen {};
+    gCurveSettings = CurveSettings {};
+    gGlyphOutlineSettings = GlyphOutlineSettings {};
+    gShapeOutlineSettings = ShapeOutlineSettings {};
+}

@@ -1,0 +1,236 @@
+// The per-user instance socket.
+#include "platform/toolbox/InstanceSocket.h"
+
+#include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/CarbonEvents.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+int g_server = -1;
+EventLoopTimerRef g_timer = nullptr;
+constexpr std::size_t kMaxRequestBytes = 1 << 20;
+
+const char* verb_of(lv::InstanceRequest r)
+{
+    switch (r) {
+    case lv::InstanceRequest::Open: return "open";
+    case lv::InstanceRequest::Print: return "print";
+    case lv::InstanceRequest::Quit: return "quit";
+    }
+    return "";
+}
+
+bool make_address(sockaddr_un& addr)
+{
+    std::string path = lv::instance_socket_path();
+    if (path.empty() || path.size() >= sizeof addr.sun_path)
+        return false;
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool peer_is_this_user(int fd)
+{
+    ucred cred {};
+    socklen_t len = sizeof cred;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
+}
+
+void handle_connection(int fd)
+{
+    if (!peer_is_this_user(fd))
+        return;
+    std::string bytes;
+    char buffer[4096];
+    // The sender writes its request and shuts its side: read to the end, within a bound.
+    pollfd p { fd, POLLIN, 0 };
+    while (bytes.size() < kMaxRequestBytes && poll(&p, 1, 2000) > 0) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, std::size_t(n));
+    }
+    lv::InstanceRequest request;
+    std::vector<std::string> files;
+    bool ok = lv::decode_instance_request(bytes, request, files);
+    if (ok) {
+        switch (request) {
+        case lv::InstanceRequest::Open:
+            lv::post_apple_event(kCoreEventClass, kAEOpenDocuments, files);
+            break;
+        case lv::InstanceRequest::Print:
+            lv::post_apple_event(kCoreEventClass, kAEPrintDocuments, files);
+            break;
+        case lv::InstanceRequest::Quit:
+            lv::post_apple_event(kCoreEventClass, kAEQuitApplication);
+            break;
+        }
+    }
+    const char answer = ok ? 'y' : 'n';
+    (void)!write(fd, &answer, 1);
+}
+
+void on_timer(EventLoopTimerRef, void*) { lv::poll_instance_server(); }
+
+}
+
+std::string lv::instance_socket_path()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+        return std::string(runtime) + "/lettrovane.socket";
+    // No runtime folder: a folder of our own, private to the user.
+    std::string folder = std::filesystem::temp_directory_path().string() + "/lettrovane-" + std::to_string(getuid());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077))
+        return {};
+    return folder + "/lettrovane.socket";
+}
+
+std::string lv::encode_instance_request(InstanceRequest request, const std::vector<std::string>& files)
+{
+    std::string out = verb_of(request);
+    out += '\0';
+    for (const auto& f : files) {
+        out += f;
+        out += '\0';
+    }
+    return out;
+}
+
+bool lv::decode_instance_request(const std::string& bytes, InstanceRequest& request, std::vector<std::string>& files)
+{
+    files.clear();
+    if (bytes.empty() || bytes.back() != '\0')
+        return false;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0') {
+            parts.emplace_back(bytes, start, i - start);
+            start = i + 1;
+        }
+    }
+    const std::string& verb = parts.front();
+    if (verb == "open")
+        request = InstanceRequest::Open;
+    else if (verb == "print")
+        request = InstanceRequest::Print;
+    else if (verb == "quit")
+        request = InstanceRequest::Quit;
+    else
+        return false;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (parts[i].empty() || parts[i][0] != '/')
+            return false;
+        files.push_back(parts[i]);
+    }
+    return request == InstanceRequest::Quit ? files.empty() : !files.empty();
+}
+
+bool lv::send_to_running_instance(InstanceRequest request, const std::vector<std::string>& files)
+{
+    sockaddr_un addr {};
+    if (!make_address(addr))
+        return false;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool sent = false;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && peer_is_this_user(fd)) {
+        std::string bytes = encode_instance_request(request, files);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += std::size_t(n);
+        }
+        shutdown(fd, SHUT_WR);
+        char answer = 0;
+        pollfd p { fd, POLLIN, 0 };
+        sent = done == bytes.size() && poll(&p, 1, 10000) > 0 && read(fd, &answer, 1) == 1 && answer == 'y';
+    }
+    close(fd);
+    return sent;
+}
+
+bool lv::start_instance_server()
+{
+    if (g_server >= 0)
+        return true;
+    sockaddr_un addr {};
+    if (!make_address(addr))
+        return false;
+    // A socket left by a program that ended without removing it answers no connection.
+    int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe >= 0) {
+        bool alive = connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        close(probe);
+        if (alive)
+            return false;
+    }
+    unlink(addr.sun_path);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    mode_t old = umask(0177);
+    bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    umask(old);
+    if (ok)
+        ok = chmod(addr.sun_path, 0600) == 0 && listen(fd, 8) == 0;
+    if (!ok) {
+        close(fd);
+        return false;
+    }
+    g_server = fd;
+    InstallEventLoopTimer(GetMainEventLoop(), 0.25, 0.25, on_timer, nullptr, &g_timer);
+    return true;
+}
+
+int lv::poll_instance_server()
+{
+    if (g_server < 0)
+        return 0;
+    int count = 0;
+    for (;;) {
+        int fd = accept4(g_server, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            break;
+        // Blocking reads with a time-out: a slow sender cannot stall the program long.
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        handle_connection(fd);
+        close(fd);
+        ++count;
+    }
+    return count;
+}
+
+void lv::stop_instance_server()
+{
+    if (g_timer) {
+        RemoveEventLoopTimer(g_timer);
+        g_timer = nullptr;
+    }
+    if (g_server < 0)
+        return;
+    close(g_server);
+    g_server = -1;
+    sockaddr_un addr {};
+    if (make_address(addr))
+        unlink(addr.sun_path);
+}

@@ -1,0 +1,17 @@
+// The geometry of a cast shadow: the light's offset from the object and the shadow the
+// object's top edge throws on the page when the object stands up on its bottom edge.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+// length x (cos e cos a, cos e sin a, sin e) for tilt 0 (angles in Fixed degrees): the
+// elevation above the page and the azimuth from the horizontal axis towards the page top.
+void ComputeCastLightVector(double out[3], double length, Fixed tilt, Fixed elevation, Fixed azimuth);
+
+// The corners of an upright quadrilateral (top-left, top-right, bottom-left, bottom-right,
+// page points) with its top edge replaced by its shadow: the light stands `distance` times
+// the object's height away. False, and the corners left as they were, for a bottom edge
+// of no length. A corner whose ray runs parallel to the page keeps its place; one thrown
+// further than 8 times the object's size from its base is brought back to that distance.
+Boolean ProjectCastShadowCorners(Point corners[4], Fixed elevation, Fixed azimuth, Fixed distance,
+    UInt16 perspectiveBalance);

@@ -1,0 +1,15 @@
+// The flag raised while output is rendered at a temporary zoom and the selection colour,
+// as the construction template drawing reads them.
+//
+// LV_STANDIN("render") FIXME: the least the template drawing needs; the output zoom code completes it.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+#include "render/SelectionFeedback.h"
+
+// Raised while the view zoom is changed temporarily to render output.
+extern UInt8 gOutputZoomActive;
+
+namespace lv {
+void reset_template_drawing_globals();
+}

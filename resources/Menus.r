@@ -1,0 +1,589 @@
+# The menus: the menu bar's menus (by the item numbers the menu command dispatcher and the
+# menu enabling rely on), their hierarchical submenus and the popup menus of the palettes
+# and dialogs. Command-key modifiers and command IDs are given by the code that builds the
+# bar; a separator keeps its item number so the numbers after it stay fixed.
+
+resource 'MENU' 1 "Application" {
+    title "Lettrovane"
+    item "About Lettrovane..."
+    item "Lettrovane on the Web"
+    item "-"
+    item "Preferences..." key ","
+    item "-"
+    item "Tutorials Online"
+    item "Support Online"
+    item "-"
+    item "Check for Updates..."
+    item "-"
+    item "Quit Lettrovane" key "Q"
+}
+
+resource 'MENU' 128 "File" {
+    title "File"
+    item "New..." key "N"
+    item "Open..." key "O"
+    item "-"
+    item "Open as Template..." key "O"
+    item "-"
+    item "Media Browser"
+    item "-"
+    item "Close" key "W"
+    item "Save" key "S"
+    item "Save As..." key "S"
+    item "Revert to Saved"
+    item "-"
+    item "Import..." key "I"
+    item "-"
+    item "Save a Copy..."
+    item "Save as PDF..."
+    item "Export EPS..."
+    item "Export JPEG..."
+    item "Export PNG..."
+    item "Export TIFF..."
+    item "Export PICT..."
+    item "Export GIF..."
+    item "-"
+    item "Page Setup..." key "P"
+    item "Print..." key "P"
+    item "-"
+    item "Document Setup..." key "D"
+}
+
+resource 'MENU' 129 "Edit" {
+    title "Edit"
+    item "Undo" key "Z"
+    item "Redo" key "Z"
+    item "-"
+    item "Cut" key "X"
+    item "Copy" key "C"
+    item "Paste" key "V"
+    item "Clear"
+    item "-"
+    item "Select All" key "A"
+    item "Select None" key "A"
+    item "Duplicate" key "D"
+    item "-"
+    item "Edit Text..." key "E"
+    item "-"
+    item "Copy Style" key "C"
+    item "Paste Style" key "V"
+    item "-"
+    item "Special Characters..."
+}
+
+resource 'MENU' 130 "Object" {
+    title "Object"
+    item "Show Object List"
+    item "Transform..."
+    item "Picture Options..." key "I"
+    item "-"
+    item "Bring to Front" key "F"
+    item "Bring Forward" key "F"
+    item "Send Backward" key "B"
+    item "Send to Back" key "B"
+    item "-"
+    item "Group" key "G"
+    item "Ungroup" key "U"
+    item "-"
+    item "Lock" key "L"
+    item "Unlock All" key "L"
+    item "Hide" key "H"
+    item "Show All" key "H"
+    item "-"
+    item "Shape Arrangement..."
+    item "Path Parameters..."
+    item "-"
+    item "Make Paths" key "M"
+    item "Flatten Path"
+    item "-"
+    item "Convert Text to Outlines"
+    item "-"
+    item "Unite Paths"
+    item "Combine Groups"
+    item "Subtract Front"
+    item "Intersect Paths"
+    item "Exclude Overlaps"
+    item "Divide Paths"
+    item "Trim Paths"
+    item "Rebuild Paths"
+}
+
+resource 'MENU' 131 "View" {
+    title "View"
+    item "Tile Windows"
+    item "Stack Windows"
+    item "-"
+    item "Zoom In" key "="
+    item "Zoom Out" key "-"
+    item "Fit in Window" key "0"
+    item "Actual Size" key "1"
+    item "Zoom" key "\x1B" mark 134
+    item "-"
+    item "Show Tool Palette"
+    item "-"
+    item "Show Rulers" key "R"
+    item "Units..."
+    item "-"
+    item "Show Guides" key ";"
+    item "Snap to Guides"
+    item "Lock Guides"
+    item "Clear Guides"
+}
+
+resource 'MENU' 132 "Shape" {
+    title "Shape"
+    item "Shape Options..."
+    item "Envelope" key "\x1B" mark 139
+    item "-"
+    item "Rectangle"
+    item "Arch Up"
+    item "Arch Down"
+    item "Bulge"
+    item "Pinch"
+    item "Wave"
+    item "Flag"
+    item "Rise"
+    item "Fish"
+    item "Slant Up"
+    item "Slant Down"
+    item "Perspective Left"
+    item "Perspective Right"
+    item "Fan"
+    item "Cone"
+    item "Diamond"
+    item "Pennant"
+    item "Shield"
+    item "Circle"
+    item "Oval"
+}
+
+resource 'MENU' 134 "Zoom" {
+    title "Zoom"
+    item "25%"
+    item "50%"
+    item "75%"
+    item "100%"
+    item "150%"
+    item "200%"
+    item "250%"
+    item "300%"
+    item "350%"
+    item "400%"
+    item "450%"
+    item "500%"
+    item "550%"
+    item "600%"
+    item "650%"
+    item "700%"
+    item "750%"
+    item "800%"
+}
+
+resource 'MENU' 136 "Style Library" {
+    title "Styles"
+    item "Style Library..."
+    item "Add Current Style"
+    item "-"
+}
+
+resource 'MENU' 139 "Shape Options" {
+    title "Envelope"
+    item "No Linking" key "1"
+    item "Link Top and Bottom" key "2"
+    item "Mirror Top and Bottom" key "3"
+    item "Link Left and Right" key "4"
+    item "Mirror Left and Right" key "5"
+    item "-"
+    item "Curve Top" key "["
+    item "Curve Bottom" key "]"
+    item "-"
+    item "Double Bezier"
+    item "Smooth Joins"
+    item "-"
+    item "Options..."
+}
+
+resource 'MENU' 140 "Font" {
+    title "Font"
+}
+
+resource 'MENU' 144 "Text Effects" {
+    title "Text"
+    item "Show Fonts" key "T"
+    item "Special Characters..."
+    item "Typesetting Palette"
+    item "Text Attributes..."
+    item "-"
+    item "-"
+    item "-"
+    item "Normal Case"
+    item "All Capitals"
+    item "Small Capitals"
+    item "-"
+    item "Plain Shape"
+    item "Variant 1"
+    item "Variant 2"
+    item "Variant 3"
+    item "Variant 4"
+    item "Variant 5"
+    item "Variant 6"
+    item "-"
+    item "No Effect"
+    item "Wave"
+    item "Bounce"
+    item "Jitter"
+    item "Tilt"
+    item "Grow"
+    item "Shrink"
+    item "Ripple"
+    item "Stagger"
+}
+
+resource 'MENU' 167 "Text Alignment" {
+    title "Alignment"
+    item "Left"
+    item "Centre"
+    item "Right"
+    item "Justified"
+    item "Force Justified"
+}
+
+resource 'MENU' 168 "Text Spacing" {
+    title "Spacing"
+    item "Tight"
+    item "Normal"
+    item "Loose"
+    item "Very Loose"
+}
+
+resource 'MENU' 169 "Text Direction" {
+    title "Direction"
+    item "Left to Right"
+    item "Right to Left"
+    item "Top to Bottom"
+}
+
+resource 'MENU' 293 "Panel Kinds" {
+    title "Panels"
+    item "Straight Text"
+    item "Circle Text"
+    item "Straight Panel"
+    item "Circle Panel"
+    item "Picture"
+    item "Path"
+    item "Group"
+}
+
+resource 'MENU' 368 "Object Names" {
+    title "Names"
+    item "Untitled Object"
+}
+
+resource 'MENU' 193 "Fill Types" {
+    title "Fill"
+    item "None"
+    item "Solid Colour"
+    item "Gradient"
+    item "Radial Gradient"
+    item "Pattern"
+    item "Picture"
+    item "Texture"
+}
+
+resource 'MENU' 194 "Shadow Fill Types" {
+    title "Shadow Fill"
+    item "None"
+    item "Solid Colour"
+    item "Gradient"
+    item "Soft"
+}
+
+resource 'MENU' 195 "Bevel Kinds" {
+    title "Bevel"
+    item "None"
+    item "Flat"
+    item "Rounded"
+    item "Chiselled"
+    item "Pillow"
+    item "Gloss"
+}
+
+resource 'MENU' 196 "Outline Kinds" {
+    title "Outline"
+    item "None"
+    item "Single"
+    item "Double"
+    item "Triple"
+}
+
+resource 'MENU' 197 "Line Joins" {
+    title "Joins"
+    item "Mitred"
+    item "Round"
+    item "Bevelled"
+}
+
+resource 'MENU' 198 "Gradient Directions" {
+    title "Direction"
+    item "Top to Bottom"
+    item "Left to Right"
+    item "Diagonal Down"
+    item "Diagonal Up"
+    item "From Centre"
+}
+
+resource 'MENU' 260 "Shadow Kinds" {
+    title "Shadow"
+    item "None"
+    item "Drop"
+    item "Cast"
+    item "Perspective"
+    item "Glow"
+}
+
+resource 'MENU' 261 "Shadow Directions" {
+    title "Direction"
+    item "Down Right"
+    item "Down Left"
+    item "Up Right"
+    item "Up Left"
+}
+
+resource 'MENU' 262 "Blend Modes" {
+    title "Blend"
+    item "Normal"
+    item "Multiply"
+    item "Screen"
+    item "Overlay"
+}
+
+resource 'MENU' 153 "Measurement Units" {
+    title "Units"
+    item "Inches"
+    item "Centimeters"
+    item "Picas"
+    item "Points"
+}
+
+resource 'MENU' 160 "Fill Options" {
+    title "Fill Options"
+    item "Tile"
+    item "Scale to Fit"
+    item "Centre"
+    item "Stretch"
+}
+
+resource 'MENU' 143 "Resolution" {
+    title "Resolution"
+    item "72 dpi"
+    item "144 dpi"
+    item "150 dpi"
+    item "300 dpi"
+    item "600 dpi"
+}
+
+resource 'MENU' 149 "Fill Library" {
+    title "Fills"
+    item "Solid Fills"
+    item "Gradients"
+    item "Patterns"
+    item "Pictures"
+}
+
+resource 'MENU' 161 "Line Widths" {
+    title "Width"
+    item "Hairline"
+    item "1 pt"
+    item "2 pt"
+    item "4 pt"
+    item "8 pt"
+}
+
+resource 'MENU' 162 "Line Styles" {
+    title "Line"
+    item "Solid"
+    item "Dashed"
+    item "Dotted"
+}
+
+resource 'MENU' 163 "Corner Kinds" {
+    title "Corners"
+    item "Square"
+    item "Rounded"
+    item "Notched"
+}
+
+resource 'MENU' 164 "Texture Kinds" {
+    title "Texture"
+    item "None"
+    item "Grain"
+    item "Canvas"
+    item "Noise"
+}
+
+resource 'MENU' 165 "Light Directions" {
+    title "Light"
+    item "Top Left"
+    item "Top"
+    item "Top Right"
+    item "Left"
+    item "Right"
+    item "Bottom Left"
+    item "Bottom"
+    item "Bottom Right"
+}
+
+resource 'MENU' 166 "Render Levels" {
+    title "Render"
+    item "Draft"
+    item "Normal"
+    item "High Quality"
+}
+
+resource 'MENU' 294 "Colour Tables" {
+    title "Colour Tables"
+}
+
+resource 'MENU' 295 "Colour Lists" {
+    title "Colour Lists"
+    item "Default Colours"
+}
+
+resource 'MENU' 297 "Colour Depths" {
+    title "Depth"
+    item "Black and White"
+    item "16 Grays"
+    item "256 Colours"
+    item "Thousands"
+    item "Millions"
+}
+
+resource 'MENU' 298 "Colour Models" {
+    title "Model"
+    item "RGB"
+    item "CMYK"
+    item "Gray"
+}
+
+resource 'MENU' 292 "Tool Icons" {
+    title "Tools"
+    item "Arrow"
+    item "Text"
+    item "Shape"
+}
+
+resource 'MENU' 296 "Object Icons" {
+    title "Objects"
+    item "Text"
+    item "Panel"
+    item "Picture"
+}
+
+resource 'MENU' 363 "Export Sizes" {
+    title "Size"
+    item "Actual Size"
+    item "Fit Width"
+    item "Fit Height"
+}
+
+resource 'MENU' 202 "Compression" {
+    title "Compression"
+    item "None"
+    item "Low"
+    item "Medium"
+    item "High"
+}
+
+resource 'MENU' 141 "Style Kinds" {
+    title "Style Kinds"
+    item "Text Styles"
+    item "Panel Styles"
+}
+
+resource 'MENU' 302 "Stroke Widths" {
+    title "Stroke Widths"
+    item "Thin"
+    item "Medium"
+    item "Thick"
+}
+
+resource 'MENU' 303 "Stroke Caps" {
+    title "Stroke Caps"
+    item "Butt"
+    item "Round"
+    item "Square"
+}
+
+resource 'MENU' 304 "Dash Patterns" {
+    title "Dash Patterns"
+    item "Solid"
+    item "Dash"
+    item "Dot"
+    item "Dash Dot"
+}
+
+resource 'MENU' 305 "Arrow Heads" {
+    title "Arrow Heads"
+    item "None"
+    item "Arrow"
+    item "Circle"
+    item "Square"
+}
+
+resource 'MENU' 306 "Arrow Tails" {
+    title "Arrow Tails"
+    item "None"
+    item "Arrow"
+    item "Circle"
+    item "Square"
+}
+
+resource 'MENU' 307 "Gradient Steps" {
+    title "Gradient Steps"
+    item "Smooth"
+    item "8 Steps"
+    item "16 Steps"
+}
+
+resource 'MENU' 308 "Gradient Shapes" {
+    title "Gradient Shapes"
+    item "Linear"
+    item "Radial"
+    item "Square"
+    item "Conical"
+}
+
+resource 'MENU' 147 "Image Formats" {
+    title "Format"
+    item "PNG"
+    item "JPEG"
+    item "TIFF"
+    item "GIF"
+}
+
+resource 'MENU' 201 "JPEG Quality" {
+    title "Quality"
+    item "Low"
+    item "Medium"
+    item "High"
+    item "Maximum"
+}
+
+resource 'MENU' 204 "Web Page Layout" {
+    title "Layout"
+    item "Single Image"
+    item "Sliced Image"
+}
+
+resource 'MENU' 205 "Movie Formats" {
+    title "Movie"
+    item "QuickTime"
+    item "MPEG-4"
+}
+
+resource 'MENU' 150 "Paste Options" {
+    title "Paste"
+    item "Paste as Object"
+    item "Paste as Picture"
+    item "Paste Text"
+}

@@ -1,0 +1,170 @@
+#include "shell/AppleEventHandlers.h"
+
+#include "documents/DocumentServices.h"
+#include "platform/toolbox/InstanceSocket.h"
+#include "shell/QuitApplication.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+UInt8 gAppleEventsAvailable;
+UInt8 gCreatedByAppleEventClient;
+
+namespace {
+
+lv::OpenEventOutcome g_outcome;
+
+OSErr open_application(const AppleEvent*, AppleEvent*, SRefCon) { return noErr; }
+
+std::string absolute(const char* path)
+{
+    char resolved[PATH_MAX];
+    if (realpath(path, resolved))
+        return resolved;
+    if (path[0] == '/')
+        return path;
+    char cwd[PATH_MAX];
+    return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : std::string(path);
+}
+
+// Opens each file of the event in order; a file that cannot be read or opened is reported
+// and the rest still open. Printing prints only what this event opened.
+OSErr open_or_print(const AppleEvent* event, bool print)
+{
+    g_outcome = {};
+    AEInteractWithUser(-2, nullptr, nullptr);
+    AEDescList list {};
+    OSErr err = AEGetParamDesc(event, keyDirectObject, typeAEList, &list);
+    if (err)
+        return err;
+    long count = 0;
+    AECountItems(&list, &count);
+    for (long i = 1; i <= count; ++i) {
+        FSRef ref {};
+        FSSpec fileSpec {};
+        OSErr itemErr = AEGetNthPtr(&list, i, typeFSRef, nullptr, nullptr, &ref, sizeof ref, nullptr);
+        if (!itemErr)
+            itemErr = AEGetNthPtr(&list, i, typeFSS, nullptr, nullptr, &fileSpec, sizeof fileSpec, nullptr);
+        if (!itemErr)
+            itemErr = OpenDocumentFile(&fileSpec, &ref, false, false, false);
+        UInt8 path[4096] {};
+        FSRefMakePath(&ref, path, sizeof path);
+        std::string name = reinterpret_cast<const char*>(path);
+        if (itemErr) {
+            g_outcome.failed.push_back(name);
+            std::fprintf(stderr, "Lettrovane: %s could not be opened (error %d).\n", name.c_str(), int(itemErr));
+            if (!err)
+                err = itemErr;
+            continue;
+        }
+        g_outcome.opened.push_back(name);
+        if (print) {
+            // FIXME: printing the front document comes with the printing subsystem; the
+            // document is opened and left for the user to print.
+            g_outcome.printed = false;
+        }
+    }
+    AEDisposeDesc(&list);
+    return err;
+}
+
+}
+
+void InstallAppleEventHandlers()
+{
+    gAppleEventsAvailable = 1;
+    OSErr err = AEInstallEventHandler(kCoreEventClass, kAEOpenApplication, open_application, 0, false);
+    if (!err)
+        err = AEInstallEventHandler(kCoreEventClass, kAEOpenDocuments, HandleOpenDocumentsAppleEvent, 0, false);
+    if (!err)
+        err = AEInstallEventHandler(kCoreEventClass, kAEPrintDocuments, HandlePrintDocumentsAppleEvent, 0, false);
+    if (!err)
+        AEInstallEventHandler(kCoreEventClass, kAEQuitApplication, HandleQuitAppleEvent, 0, false);
+    // Other programs reach these three only: creating, saving and closing by event from
+    // outside would let any process write the user's documents where it likes.
+    lv::start_instance_server();
+}
+
+void HandleHighLevelEvent(EventRecord event) { AEProcessAppleEvent(&event); }
+
+OSErr HandleOpenDocumentsAppleEvent(const AppleEvent* event, AppleEvent*, SRefCon)
+{
+    open_or_print(event, false);
+    return noErr;
+}
+
+OSErr HandlePrintDocumentsAppleEvent(const AppleEvent* event, AppleEvent*, SRefCon)
+{
+    open_or_print(event, true);
+    return noErr;
+}
+
+OSErr HandleQuitAppleEvent(const AppleEvent*, AppleEvent* reply, SRefCon)
+{
+    OSErr err = QuitApplication();
+    if (err == userCanceledErr) {
+        SInt32 number = userCanceledErr;
+        AEPutParamPtr(reply, keyErrorNumber, typeSInt32, &number, sizeof number);
+        AEPutParamPtr(reply, keyErrorString, typeChar, "User canceled", 13);
+        return userCanceledErr;
+    }
+    gQuitRequested = 1;
+    return noErr;
+}
+
+SInt16 NotifyAppleEventClientOfSave() { return gCreatedByAppleEventClient ? 1 : 0; }
+
+Boolean ConfirmQuitWithAppleEventClient() { return true; }
+
+// No program creates documents in this one by event on Linux: there is no client.
+OSErr SendResultEventToClient(Boolean) { return errAEEventNotHandled; }
+
+void DisposeAppEventPointer(Ptr pointer)
+{
+    if (pointer)
+        DisposePtr(pointer);
+}
+
+void lv::post_command_line_documents(int count, const char* const* arguments)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < count; ++i)
+        if (arguments[i][0] != '-')
+            files.push_back(absolute(arguments[i]));
+    if (!files.empty())
+        lv::post_apple_event(kCoreEventClass, kAEOpenDocuments, std::move(files));
+}
+
+bool lv::hand_over_to_running_program(int count, const char* const* arguments)
+{
+    lv::InstanceRequest request = lv::InstanceRequest::Open;
+    std::vector<std::string> files;
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(arguments[i], "--print") == 0)
+            request = lv::InstanceRequest::Print;
+        else if (std::strcmp(arguments[i], "--quit") == 0)
+            request = lv::InstanceRequest::Quit;
+        else if (arguments[i][0] != '-')
+            files.push_back(absolute(arguments[i]));
+    }
+    if (request == lv::InstanceRequest::Quit)
+        files.clear();
+    else if (files.empty())
+        return false;
+    return lv::send_to_running_instance(request, files);
+}
+
+const lv::OpenEventOutcome& lv::last_open_event_outcome() { return g_outcome; }
+
+void lv::reset_apple_event_handlers()
+{
+    lv::stop_instance_server();
+    lv::reset_apple_events();
+    g_outcome = {};
+    gAppleEventsAvailable = 0;
+    gCreatedByAppleEventClient = 0;
+    gQuitRequested = 0;
+}

@@ -1,0 +1,38 @@
+// The Apple events the program answers: open, print and quit from the desktop and from a
+// second start of the program, and the program's own events to itself.
+#pragma once
+
+#include "platform/toolbox/AppleEvents.h"
+
+extern UInt8 gAppleEventsAvailable;
+extern UInt8 gCreatedByAppleEventClient;
+
+// Installs the handlers (start-up). Also starts listening for a second start of the
+// program unless another one listens already.
+void InstallAppleEventHandlers();
+// A high-level event from the main loop: the front queued Apple event is handled.
+void HandleHighLevelEvent(EventRecord event);
+OSErr HandleOpenDocumentsAppleEvent(const AppleEvent* event, AppleEvent* reply, SRefCon refcon);
+OSErr HandlePrintDocumentsAppleEvent(const AppleEvent* event, AppleEvent* reply, SRefCon refcon);
+OSErr HandleQuitAppleEvent(const AppleEvent* event, AppleEvent* reply, SRefCon refcon);
+// After a document was written: 1 when a client program is waiting for the answer
+// (never on Linux, where no program creates documents in ours), else 0.
+SInt16 NotifyAppleEventClientOfSave();
+Boolean ConfirmQuitWithAppleEventClient();
+OSErr SendResultEventToClient(Boolean flag);
+void DisposeAppEventPointer(Ptr pointer);
+
+namespace lv {
+// Files named on the command line arrive as one open-documents event.
+void post_command_line_documents(int count, const char* const* arguments);
+// A second start of the program: hands the files (or a print or quit request) to the
+// running program. True when it took them (this start then ends with status 0).
+bool hand_over_to_running_program(int count, const char* const* arguments);
+// The files the last open or print event opened, and those it could not (tests).
+struct OpenEventOutcome {
+    std::vector<std::string> opened, failed;
+    bool printed;
+};
+const OpenEventOutcome& last_open_event_outcome();
+void reset_apple_event_handlers();
+}

@@ -1,0 +1,73 @@
+#include "shell/ApplicationEvents.h"
+
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "shell/DocumentCommands.h"
+#include "shell/PageViewLayout.h"
+#include "shell/QuitApplication.h"
+#include "shell/WindowTable.h"
+
+EventLoopTimerRef gApplicationTimer;
+UInt8 gMenuTrackingActive;
+
+namespace {
+
+const EventTypeSpec kApplicationEvents[] = { { kEventClassCommand, kEventCommandProcess } };
+const EventTypeSpec kWindowEvents[] = {
+    { kEventClassWindow, kEventWindowBoundsChanged },
+    { kEventClassWindow, kEventWindowFocusAcquired },
+};
+
+}
+
+OSStatus InstallApplicationEventHandlers()
+{
+    InstallApplicationEventHandler(HandleApplicationEvent, 1, kApplicationEvents, nullptr, nullptr);
+    InstallEventLoopTimer(GetMainEventLoop(), 0, 0.3, ApplicationTimerProc, nullptr, &gApplicationTimer);
+    return InstallApplicationEventHandler(HandleApplicationWindowEvent, 2, kWindowEvents, nullptr, nullptr);
+}
+
+// TODO(shellb): New, Close and Quit come here from the window's own keys until the menu
+// dispatcher and the quit Apple event take them.
+OSStatus HandleApplicationEvent(EventHandlerCallRef, EventRef event, void*)
+{
+    HICommand command {};
+    if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command))
+        return eventNotHandledErr;
+    switch (command.commandID) {
+    case kHICommandQuit:
+        RequestQuit();
+        return noErr;
+    case kHICommandNew:
+        NewDocument(false);
+        return noErr;
+    case kHICommandClose:
+        CloseFrontDocument();
+        return noErr;
+    default:
+        return eventNotHandledErr;
+    }
+}
+
+OSStatus HandleApplicationWindowEvent(EventHandlerCallRef, EventRef event, void*)
+{
+    WindowRef window = nullptr;
+    if (OSStatus err = GetEventParameter(event, kEventParamDirectObject, typeWindowRef, nullptr, sizeof window, nullptr, &window))
+        return err;
+    if (GetEventKind(event) == kEventWindowFocusAcquired)
+        return HandleWindowFocusAcquired(window);
+    return eventNotHandledErr;
+}
+
+OSStatus HandleWindowFocusAcquired(WindowRef window)
+{
+    WindowControlBlock* block = FindWindowControlBlock(window);
+    if (!block)
+        return eventNotHandledErr;
+    if (block->wWindowKind == kDocumentWindowKind || block->wWindowKind == 0)
+        MakeDocumentCurrent(block, true);
+    return eventNotHandledErr;
+}
+
+// The font generation and the animated previews join as the font menus and previews do.
+void ApplicationTimerProc(EventLoopTimerRef, void*) { }

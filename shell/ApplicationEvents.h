@@ -1,0 +1,15 @@
+// The handlers on the application target: commands that reach the application (quit, new,
+// close), the document window that gains the focus becomes the current document, and the
+// application timer.
+#pragma once
+
+#include "platform/toolbox/CarbonEvents.h"
+
+extern EventLoopTimerRef gApplicationTimer;
+extern UInt8 gMenuTrackingActive;
+
+OSStatus InstallApplicationEventHandlers();
+OSStatus HandleApplicationEvent(EventHandlerCallRef call, EventRef event, void* userData);
+OSStatus HandleApplicationWindowEvent(EventHandlerCallRef call, EventRef event, void* userData);
+OSStatus HandleWindowFocusAcquired(WindowRef window);
+void ApplicationTimerProc(EventLoopTimerRef timer, void* userData);

@@ -1,0 +1,129 @@
+#include "shell/DocumentCommands.h"
+
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectDeletion.h"
+#include "model/Undo.h"
+#include "platform/toolbox/Sound.h"
+#include "render/RenderServices.h"
+#include "shell/DocumentWindow.h"
+#include "shell/DocumentWindowViews.h"
+#include "shell/PageViewLayout.h"
+#include "shell/PageViewState.h"
+#include "shell/PageZoom.h"
+#include "shell/Rulers.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowCommands.h"
+#include "shell/WindowTable.h"
+
+#include <algorithm>
+
+namespace {
+constexpr SInt32 kFitSteps[] = { 25, 50, 75, 100, 150, 200, 250, 300, 350, 400, 450, 500 };
+}
+
+WindowControlBlock* GetFrontDocControlBlock()
+{
+    for (WindowRef w = FrontNonFloatingWindow(); w; w = GetNextWindow(w)) {
+        WindowControlBlock* block = FindWindowControlBlock(w);
+        if (block && block->wWindowKind == kDocumentWindowKind) {
+            MakeDocumentCurrent(block, true);
+            return block;
+        }
+    }
+    for (auto& block : gWindowTable) {
+        if (block.wWindow.ref && block.wWindowKind == kDocumentWindowKind) {
+            MakeDocumentCurrent(&block, true);
+            return &block;
+        }
+    }
+    gCurDocControlBlock = nullptr;
+    gFrontDocumentWindow = {};
+    gTopObjectHandle = nullptr;
+    gCurObjectHandle = nullptr;
+    return nullptr;
+}
+
+SInt16 CloseFrontDocument()
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    if (!IsControlBlockInUse(block) || block->wOverlayHideCount > 0)
+        return 0;
+    LoadDocStateFromControlBlock(block);
+    if (gFileIsDirty) {
+        SysBeep(1);
+        return 0;
+    }
+    ResetUndo();
+    ClearAllGuides();
+    DeleteAllObjects();
+    WindowRef window = WindowOfBlock(block);
+    block->wWindow = {};
+    block->wSavedWindow = {};
+    if (gFrontDocumentWindow.ref == lv::window_reference(window))
+        gFrontDocumentWindow = {};
+    gCurDocControlBlock = nullptr;
+    DisposeWindow(window);
+    GetFrontDocControlBlock();
+    return 1;
+}
+
+void NewDocument(Boolean askSetup)
+{
+    const SInt32 zoom = gZoomPercent;
+    CreateDocumentWindow(kDocumentWindowKind, true);
+    if (!gCurDocControlBlock || !gCurDocControlBlock->wWindow.ref) {
+        gZoomPercent = zoom;
+        return;
+    }
+    (void)askSetup;
+    InvalidateWindowContent(gCurDocControlBlock->wWindow);
+}
+
+void ScrollToShowRect(SInt32 percent, Boolean selectedOnly)
+{
+    if (gCurDocControlBlock) {
+        SetPortToWindow(gCurDocControlBlock->wWindow);
+        GetDocumentContentRect(gCurDocControlBlock->wWindow, &gDocumentContentRect);
+    }
+    ApplyZoomToDocument(percent, false, Point {}, Point {}, selectedOnly, false);
+}
+
+SInt32 FitZoomStep(SInt32 percent)
+{
+    SInt32 step = kFitSteps[0];
+    for (SInt32 s : kFitSteps)
+        if (percent >= s)
+            step = s;
+    return step;
+}
+
+Boolean ZoomToFitWindow(Boolean centreOnly, SInt32 maxPercent, const Rect* r, SInt32)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    ScalingScrollerData* data = block ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData) : nullptr;
+    if (!data)
+        return false;
+    GetDocumentContentRect(block->wWindow, &gDocumentContentRect);
+    const SInt32 areaW = gDocumentContentRect.right - gDocumentContentRect.left;
+    const SInt32 areaH = gDocumentContentRect.bottom - gDocumentContentRect.top;
+    const Rect fit = r ? *r : Rect { 0, 0, gPageSize.v, gPageSize.h };
+    const SInt32 w = std::max(fit.right - fit.left, 1), h = std::max(fit.bottom - fit.top, 1);
+    // The proportional fit, in integers: the smaller of the two scales wins.
+    const SInt32 fittedW = std::min<SInt32>(areaW, w * areaH / h);
+    SInt32 p = fittedW * 100 / w;
+    if (r)
+        p = p * data->wZoomPercent / 100;
+    if (maxPercent > 0 && maxPercent < p)
+        p = maxPercent;
+    const SInt32 step = FitZoomStep(p);
+    if (!r && centreOnly && data->wZoomPercent == step)
+        return false;
+    const UInt8 dirty = gFileIsDirty;
+    const SInt32 before = data->wZoomPercent;
+    Rect keep = gDocumentContentRect;
+    SetPageZoomCentered(block, step / 100.0, &keep);
+    ConvertDocumentRectToView(block, data);
+    gFileIsDirty = dirty;
+    return data->wZoomPercent != before;
+}

@@ -1,0 +1,69 @@
+#include "shell/PageViewDrawing.h"
+
+#include "foundation/QDStateSavers.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/DrawObjects.h"
+#include "model/ObjectBounds.h"
+#include "render/RenderServices.h"
+#include "shell/DocumentWindowViews.h"
+#include "shell/Rulers.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowCommands.h"
+
+namespace {
+unsigned s_draws;
+
+void draw_background(CGContextRef context, const ScalingScrollerData* data, SInt32 h, SInt32 v)
+{
+    const Rect& view = data->pageViewBounds;
+    // The pasteboard around the page.
+    CGContextSetRGBFillColor(context, 0.80, 0.80, 0.82, 1);
+    CGContextFillRect(context, CGRectMake(0, 0, view.right - view.left, view.bottom - view.top));
+    ForeColor(blackColor);
+    // The one-point frame falls on whole pixels: half a point out and one point wider.
+    CGRect page = CGRectMake(CGFloat(gPageViewRect.left + h - view.left) - CGFloat(0.5),
+        CGFloat(gPageViewRect.top + v - view.top) - CGFloat(0.5), CGFloat(gPageViewRect.right - gPageViewRect.left) + 1,
+        CGFloat(gPageViewRect.bottom - gPageViewRect.top) + 1);
+    DrawPageBackgroundCG(context, page);
+}
+}
+
+OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block, Boolean skipBackground)
+{
+    if (!block || block->wWindowKind != kDocumentWindowKind)
+        return noErr;
+    LayoutDocumentWindowViews(block, false);
+    const ScalingScrollerData* data = ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData);
+    if (!data)
+        return noErr;
+    ++s_draws;
+    SInt32 h = 0, v = 0;
+    ReadScrollerControlValues(data, &h, &v);
+    if (!skipBackground && context)
+        draw_background(context, data, h, v);
+    CGrafPtr port = nullptr;
+    GetPort(&port);
+    Rect portBounds {};
+    GetPortBounds(port, &portBounds);
+    {
+        // Local coordinates become page coordinates; the clip keeps the page view's pixels.
+        StSaveClip clip;
+        Rect viewRect = data->pageViewBounds;
+        SetOrigin(SInt16(portBounds.left - h), SInt16(portBounds.top - v));
+        OffsetRect(&viewRect, SInt16(-h), SInt16(-v));
+        ClipRect(&viewRect);
+        DrawAllObjects(0, 0, port, nullptr, 0, false, false, nullptr, Point {}, 0, context);
+        SetOrigin(portBounds.left, portBounds.top);
+    }
+    Rect selection {};
+    GetSelectedObjectsBounds(&selection);
+    block->wDocumentWindow.wDocumentState.wSelectionRect = selection;
+    if (!skipBackground && context)
+        DrawGuidesCG(context, CGPoint { CGFloat(h - data->pageViewBounds.left), CGFloat(v - data->pageViewBounds.top) },
+            CGSize { CGFloat(data->pageViewBounds.right - data->pageViewBounds.left),
+                CGFloat(data->pageViewBounds.bottom - data->pageViewBounds.top) });
+    return noErr;
+}
+
+unsigned lv::page_draw_count() { return s_draws; }

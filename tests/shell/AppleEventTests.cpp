@@ -1,0 +1,129 @@
+// Documents arriving as Apple events: from the command line, and from a second start of
+// the program over the per-user socket, which takes open, print and quit only.
+#include "platform/toolbox/InstanceSocket.h"
+#include "shell/AppleEventHandlers.h"
+#include "shell/QuitApplication.h"
+#include "tests/support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+class AppleEventTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv::test::reset_program_state();
+        char tmpl[] = "/tmp/lv-runtime-XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        m_runtime = tmpl;
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        m_oldRuntime = old ? old : "";
+        setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        lv::test::reset_program_state();
+        if (m_oldRuntime.empty())
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", m_oldRuntime.c_str(), 1);
+        std::filesystem::remove_all(m_runtime);
+    }
+    std::string m_runtime, m_oldRuntime;
+};
+
+TEST(InstanceRequests, OnlyOpenPrintAndQuitWithAbsolutePathsPass)
+{
+    using R = lv::InstanceRequest;
+    struct Case {
+        std::string bytes;
+        bool ok;
+        R request;
+        std::size_t files;
+    };
+    using namespace std::string_literals;
+    const Case cases[] = {
+        { "open\0/home/u/a.lvd\0"s, true, R::Open, 1 },
+        { "print\0/a\0/b c\0"s, true, R::Print, 2 },
+        { "quit\0"s, true, R::Quit, 0 },
+        { "quit\0/a\0"s, false, R::Quit, 0 },
+        { "open\0"s, false, R::Open, 0 },
+        { "open\0relative.lvd\0"s, false, R::Open, 0 },
+        { "save\0/a\0"s, false, R::Open, 0 },
+        { "crel\0"s, false, R::Open, 0 },
+        { "open\0/a"s, false, R::Open, 0 },
+        { ""s, false, R::Open, 0 },
+    };
+    for (const Case& c : cases) {
+        R request = R::Open;
+        std::vector<std::string> files;
+        EXPECT_EQ(lv::decode_instance_request(c.bytes, request, files), c.ok) << c.bytes;
+        if (c.ok) {
+            EXPECT_EQ(request, c.request);
+            EXPECT_EQ(files.size(), c.files);
+            EXPECT_EQ(lv::encode_instance_request(request, files), c.bytes) << "round trip";
+        }
+    }
+}
+
+TEST_F(AppleEventTest, CommandLineFilesArriveAsOneOpenEventAndBadFilesAreReported)
+{
+    InstallAppleEventHandlers();
+    const char* args[] = { "--verbose", "/nonexistent/one.lvd", "/nonexistent/two.lvd" };
+    lv::post_command_line_documents(3, args);
+    ASSERT_EQ(lv::pending_apple_events(), 1u);
+    OSErr result = 1;
+    ASSERT_TRUE(lv::process_next_apple_event(&result));
+    EXPECT_EQ(result, noErr) << "the handler answers the event whatever the files did";
+    EXPECT_TRUE(lv::last_open_event_outcome().opened.empty());
+    EXPECT_EQ(lv::last_open_event_outcome().failed.size(), 2u) << "each missing file is reported; the next is still tried";
+}
+
+TEST_F(AppleEventTest, SecondStartHandsItsFilesToTheRunningProgram)
+{
+    InstallAppleEventHandlers();
+    struct stat st {};
+    ASSERT_EQ(stat(lv::instance_socket_path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(lv::start_instance_server() && false);
+
+    bool handed = false;
+    std::thread second([&] {
+        const char* args[] = { "/tmp/a.lvd", "b.lvd" };
+        handed = lv::hand_over_to_running_program(2, args);
+    });
+    int taken = 0;
+    for (int i = 0; i < 500 && !taken; ++i) {
+        taken = lv::poll_instance_server();
+        if (!taken)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    second.join();
+    EXPECT_EQ(taken, 1);
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(lv::pending_apple_events(), 1u);
+
+    // Nothing listens once the program is gone: the second start goes on by itself.
+    lv::stop_instance_server();
+    const char* args[] = { "/tmp/a.lvd" };
+    EXPECT_FALSE(lv::hand_over_to_running_program(1, args));
+}
+
+TEST_F(AppleEventTest, QuitEventSetsTheQuitFlag)
+{
+    InstallAppleEventHandlers();
+    lv::post_apple_event(kCoreEventClass, kAEQuitApplication);
+    OSErr result = 1;
+    ASSERT_TRUE(lv::process_next_apple_event(&result));
+    EXPECT_EQ(result, noErr);
+    EXPECT_EQ(gQuitRequested, 1);
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+// Document windows: the window table, creation by kind, the page view's zoom and scroll,
+// the rulers, and what looking at a document never does (change it).
+#include "ShellTestSupport.h"
+
+#include "model/ObjectCreation.h"
+#include "platform/core/PascalStrings.h"
+#include "model/ObjectKinds.h"
+#include "render/RenderServices.h"
+#include "shell/DocumentCommands.h"
+#include "shell/DocumentWindowViews.h"
+#include "shell/PageViewLayout.h"
+#include "shell/PageViewState.h"
+#include "shell/PageZoom.h"
+#include "shell/Rulers.h"
+#include "shell/WindowCommands.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using lv::test::new_document;
+using lv::test::scroller;
+using lv::test::send_window_command;
+using lv::test::title_of;
+
+struct DocumentWindows : lv::test::ShellTest { };
+
+TEST_F(DocumentWindows, NewWindowsAreCurrentWithNumberedUntitledNames)
+{
+    WindowControlBlock* first = new_document();
+    ASSERT_TRUE(IsControlBlockInUse(first));
+    EXPECT_EQ(gCurDocControlBlock, first);
+    EXPECT_EQ(gFrontDocumentWindow.ref, first->wWindow.ref);
+    EXPECT_EQ(title_of(first), "Untitled-1 @ 100%");
+    WindowControlBlock* second = new_document(false);
+    EXPECT_EQ(title_of(second), "Untitled-2 @ 100%");
+    EXPECT_FALSE(IsWindowVisible(WindowOfBlock(second))) << "made hidden, yet current";
+    EXPECT_EQ(gCurDocControlBlock, second);
+    EXPECT_EQ(CountVisibleDocumentWindows(), 1);
+
+    MakeDocumentCurrent(first, false);
+    ASSERT_EQ(CloseFrontDocument(), 1);
+    EXPECT_FALSE(IsControlBlockInUse(first));
+    EXPECT_EQ(gCurDocControlBlock, second) << "the remaining document becomes current";
+    WindowControlBlock* third = new_document();
+    EXPECT_EQ(third, first) << "the lowest free slot again";
+    EXPECT_EQ(title_of(third), "Untitled-1 @ 100%");
+    Str255 name;
+    lv::set_pstring(name, "uNTITLED-2");
+    EXPECT_TRUE(IsDocumentNameInUse(name)) << "case is ignored";
+}
+
+TEST_F(DocumentWindows, LookupsFallBackToTheFrontDocumentOnly)
+{
+    EXPECT_EQ(GetWindowControlBlock(nullptr), nullptr) << "no front document: free slots never match";
+    WindowControlBlock* doc = new_document();
+    EXPECT_EQ(GetWindowControlBlock(nullptr), doc);
+    Rect r { 50, 50, 150, 250 };
+    WindowRef dialog = nullptr;
+    CreateNewWindow(kMovableModalWindowClass, 0, &r, &dialog);
+    EXPECT_EQ(GetWindowControlBlock(dialog), doc) << "a window without a record gets the front document's";
+    EXPECT_EQ(FindWindowControlBlock(dialog), nullptr);
+    DisposeWindow(dialog);
+}
+
+TEST_F(DocumentWindows, KindsThatMakeNothingAndAFullTableChangeNothing)
+{
+    WindowControlBlock* doc = new_document();
+    for (SInt16 kind : { 34, 45, 46, 51 }) {
+        CreateDocumentWindow(kind, true);
+        EXPECT_EQ(gCurDocControlBlock, doc) << kind;
+    }
+    int used = 0;
+    for (const auto& block : gWindowTable)
+        used += block.wWindow.ref != 0;
+    EXPECT_EQ(used, 1);
+    // Fill every other slot; the 101st window gets no record and the current document
+    // stays a document in use.
+    for (auto& block : gWindowTable)
+        if (!block.wWindow.ref)
+            block.wWindow.ref = 0xFFFF0000u + UInt32(&block - gWindowTable);
+    CreateDocumentWindow(kDocumentWindowKind, true);
+    EXPECT_EQ(gCurDocControlBlock, doc);
+    EXPECT_TRUE(IsControlBlockInUse(gCurDocControlBlock));
+    for (auto& block : gWindowTable)
+        if (&block != doc)
+            block.wWindow.ref = 0;
+}
+
+TEST_F(DocumentWindows, ZoomStepsEveryWayInAndOutWithoutChangingTheDocument)
+{
+    WindowControlBlock* doc = new_document();
+    ScalingScrollerData* data = scroller(doc);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(NewObject(Rect { 100, 72, 200, 300 }, kPanelObject, nullptr, false, 0), 1);
+    ObjectRecHandle h = gTopObjectHandle;
+    const Rect document = (*h)->actualRect;
+    const Rect view100 = (*h)->rect;
+    gFileIsDirty = 0;
+    const SInt32 changes = doc->wChangeCount;
+
+    std::vector<SInt32> seen { data->wZoomPercent };
+    while (data->wZoomPercent < 800) {
+        send_window_command(doc, kZoomInCommand);
+        seen.push_back(data->wZoomPercent);
+        EXPECT_EQ(gZoomPercent, data->wZoomPercent);
+        EXPECT_EQ((*h)->actualRect.left, document.left) << "document geometry is never rewritten";
+    }
+    send_window_command(doc, kZoomInCommand);
+    EXPECT_EQ(data->wZoomPercent, 800) << "the last step stays";
+    while (data->wZoomPercent > 25)
+        send_window_command(doc, kZoomOutCommand);
+    const std::vector<SInt32> expected(std::begin(kZoomSteps) + 4, std::end(kZoomSteps));
+    EXPECT_EQ(std::vector<SInt32>(seen.begin() + 1, seen.end()), expected);
+    EXPECT_EQ(title_of(doc), "Untitled-1 @ 25%");
+
+    // Back at 100 % after 75 %, 150 % and 25 %: the view geometry is regenerated from the
+    // document geometry each time, so nothing drifts.
+    for (SInt32 step : { 75, 150, 25, 100 })
+        send_window_command(doc, ZoomCommandForPercent(step));
+    EXPECT_TRUE(EqualRect(&(*h)->rect, &view100));
+    EXPECT_TRUE(EqualRect(&(*h)->actualRect, &document));
+    EXPECT_EQ(gFileIsDirty, 0) << "zooming is looking, not editing";
+    EXPECT_EQ(doc->wChangeCount, changes);
+}
+
+TEST_F(DocumentWindows, ZoomAtTwoHundredDoublesThePageAndTheObjects)
+{
+    WindowControlBlock* doc = new_document();
+    ASSERT_EQ(NewObject(Rect { 100, 72, 200, 300 }, kPanelObject, nullptr, false, 0), 1);
+    ObjectRecHandle h = gTopObjectHandle;
+    const Rect at100 = (*h)->rect;
+    send_window_command(doc, ZoomCommandForPercent(200));
+    EXPECT_EQ(gZoomedPageSize.v, 2 * 792);
+    EXPECT_EQ((*h)->rect.left, 2 * at100.left);
+    EXPECT_EQ((*h)->rect.bottom, 2 * at100.bottom);
+    Rect margin = gPageMarginRect;
+    EXPECT_EQ(margin.left, -400);
+}
+
+TEST_F(DocumentWindows, LargePagesKeepTheirZoomInsideTheCoordinateRange)
+{
+    gDefaultPageSetup.pageRect = { 0, 0, 5000, 3600 };
+    WindowControlBlock* doc = new_document();
+    ScalingScrollerData* data = scroller(doc);
+    send_window_command(doc, ZoomCommandForPercent(800));
+    EXPECT_EQ(data->wZoomPercent, 650) << "the largest step at which 5000 points still fit";
+    EXPECT_GT(gPageViewRect.bottom, 30000);
+    EXPECT_GT(gPageViewRect.right, 0);
+    // The scroll image (page and pasteboard) is wider than 16 bits can count.
+    ScrollPageViewTo(data, CGPoint { 1e6, 1e6 });
+    EXPECT_GT(data->wCurVVal, 32767);
+    SInt32 h = 0, v = 0;
+    ReadScrollerControlValues(data, &h, &v);
+    EXPECT_EQ(v, kPasteboardMargin - data->wCurVVal);
+    ScrollPageViewTo(data, CGPoint { -50, -50 });
+    EXPECT_EQ(data->wCurHVal, 0) << "a negative origin scrolls to 0";
+}
+
+TEST_F(DocumentWindows, RulersToggleMovesThePageView)
+{
+    WindowControlBlock* doc = new_document();
+    ScalingScrollerData* data = scroller(doc);
+    ASSERT_EQ(data->wRulersShown, 1);
+    EXPECT_EQ(data->pageViewBounds.left, kRulerThickness);
+    EXPECT_TRUE(HIViewIsVisible(data->wHorizRuler));
+    send_window_command(doc, kToggleRulersCommand);
+    EXPECT_EQ(data->wRulersShown, 0);
+    EXPECT_EQ(gRulersVisible, 0);
+    EXPECT_EQ(data->pageViewBounds.left, 0);
+    EXPECT_EQ(data->pageViewBounds.top, 0);
+    EXPECT_FALSE(HIViewIsVisible(data->wHorizRuler));
+    Rect content;
+    GetDocumentContentRect(doc->wWindow, &content);
+    EXPECT_EQ(content.left, 0) << "without rulers the content starts at the port's corner";
+    send_window_command(doc, kToggleRulersCommand2);
+    EXPECT_EQ(data->pageViewBounds.left, kRulerThickness);
+    GetDocumentContentRect(doc->wWindow, &content);
+    EXPECT_EQ(content.left, kRulerThickness);
+}
+
+TEST_F(DocumentWindows, PageIsCentredAndPointsConvertBothWays)
+{
+    WindowControlBlock* doc = new_document();
+    ScalingScrollerData* data = scroller(doc);
+    SInt32 h = 0, v = 0;
+    ReadScrollerControlValues(data, &h, &v);
+    const Rect& view = data->pageViewBounds;
+    const SInt32 viewW = view.right - view.left;
+    if (612 < viewW)
+        EXPECT_NEAR(h - view.left, (viewW - 612) / 2, 1) << "a narrower page is centred";
+    Point p { 300, 400 };
+    Point page = p;
+    ConvertViewPointToPage(doc, &page);
+    Rect r { page.v, page.h, page.v, page.h };
+    OffsetPageRectToWindow(WindowOfBlock(doc), &r);
+    EXPECT_EQ(r.top, p.v);
+    EXPECT_EQ(r.left, p.h);
+}
+
+TEST_F(DocumentWindows, CentredZoomPicksTheStepBelowTheFactor)
+{
+    WindowControlBlock* doc = new_document();
+    ScalingScrollerData* data = scroller(doc);
+    Rect keep = gDocumentContentRect;
+    struct Case {
+        double factor;
+        SInt32 percent;
+    };
+    for (const Case& c : { Case { 0.8, 100 }, Case { 0.79, 75 }, Case { 0.1, 25 }, Case { 3.3, 350 } }) {
+        SetPageZoomCentered(doc, c.factor, &keep);
+        EXPECT_EQ(data->wZoomPercent, c.percent) << c.factor;
+    }
+}
+
+TEST_F(DocumentWindows, FitInWindowFollowsTheScreenAndKeepsTheDocumentClean)
+{
+    struct Case {
+        Rect screen;
+        SInt32 fit;
+    };
+    // The window takes the usable area of the main screen; the page is 612 x 792.
+    const Case cases[] = { { { 0, 0, 1200, 1920 }, 100 }, { { 0, 0, 800, 1280 }, 75 } };
+    for (const Case& c : cases) {
+        lv::test::reset_program_state();
+        lv::set_screens({ c.screen }, { c.screen });
+        WindowControlBlock* doc = new_document();
+        Rect bounds;
+        GetWindowBounds(WindowOfBlock(doc), kWindowStructureRgn, &bounds);
+        EXPECT_LE(bounds.right, c.screen.right);
+        EXPECT_LE(bounds.bottom, c.screen.bottom);
+        gFileIsDirty = 0;
+        ZoomToFitWindow(false, 0, nullptr, 0);
+        EXPECT_EQ(scroller(doc)->wZoomPercent, c.fit) << c.screen.right;
+        EXPECT_EQ(gFileIsDirty, 0);
+    }
+}
+
+TEST_F(DocumentWindows, ScreensComeFromTheDisplayLayout)
+{
+    lv::set_screens({ Rect { 0, 0, 800, 1280 }, Rect { 0, 1280, 1080, 3200 } },
+        { Rect { 30, 0, 800, 1280 }, Rect { 0, 1280, 1040, 3200 } });
+    const auto screens = lv::screen_rects();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1].right, 3200);
+    Rect area;
+    GetAvailableWindowPositioningBounds(GetMainDevice(), &area);
+    EXPECT_EQ(area.top, 30) << "the panel at the top is left out";
+    Rect onSecond { 100, 2000, 300, 2400 };
+    EXPECT_EQ(GetMaxDevice(&onSecond)->gdRect.left, 1280);
+    lv::set_screens({}, {});
+    EXPECT_EQ(lv::screen_rects().front().right, 1920);
+}
+
+}

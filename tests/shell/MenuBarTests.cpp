@@ -1,0 +1,220 @@
+// The menu bar built from the program's resources, its command keys, and the enabling of
+// its items for the states a document can be in.
+#include "model/DocumentFixture.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
+#include "shell/MenuEnabling.h"
+#include "tools/ToolState.h"
+#include "model/Undo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string item_text(MenuRef m, MenuItemIndex i)
+{
+    Str255 text {};
+    GetMenuItemText(m, i, text);
+    return lv::pstring_to_std(text);
+}
+
+EventRecord command_key(char c, EventModifiers extra = 0)
+{
+    EventRecord e {};
+    e.what = keyDown;
+    e.message = UInt8(c);
+    e.modifiers = EventModifiers(cmdKey | extra);
+    return e;
+}
+
+class MenuBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv::test::reset_program_state();
+        lv::reopen_application_resources();
+        BuildMenus();
+    }
+    void TearDown() override { lv::test::reset_program_state(); }
+};
+
+TEST_F(MenuBarTest, EverySlotHoldsItsMenuFromTheResources)
+{
+    EXPECT_TRUE(lv::missing_menu_resources().empty()) << "first missing: " << lv::missing_menu_resources().front();
+    const std::pair<int, MenuID> slots[] = { { kAppleMenuSlot, 1 }, { kFileMenuSlot, 128 }, { kEditMenuSlot, 129 },
+        { kObjectMenuSlot, 130 }, { kFontMenuSlot, 140 }, { kTextEffectsMenuSlot, 144 }, { kShapeMenuSlot, 132 },
+        { kStyleLibraryMenuSlot, 136 }, { kViewMenuSlot, 131 }, { kShapeOptionsMenuSlot, 139 },
+        { kZoomMenuSlot, 134 }, { kObjectNamesMenuSlot, 368 } };
+    for (auto [slot, id] : slots) {
+        ASSERT_TRUE(gMenuHandles[slot]) << "slot " << slot;
+        EXPECT_EQ(GetMenuID(gMenuHandles[slot]), id) << "slot " << slot;
+    }
+    for (MenuRef m : gPopupMenus)
+        EXPECT_TRUE(m);
+    EXPECT_EQ(CountMenuItems(gMenuHandles[kFontMenuSlot]), 0) << "the font list fills the Font menu later";
+}
+
+TEST_F(MenuBarTest, ViewItemsKeepTheirNumbersInTheWindowMenu)
+{
+    MenuRef view = GetMenuHandle(kViewMenuID);
+    ASSERT_EQ(view, gMenuHandles[kViewMenuSlot]);
+    EXPECT_EQ(item_text(view, 4), "Zoom In");
+    EXPECT_EQ(item_text(view, 12), "Show Rulers");
+    EXPECT_EQ(item_text(view, 18), "Clear Guides");
+    MenuCommand command = 0;
+    GetMenuItemCommandID(view, 12, &command);
+    EXPECT_EQ(command, FOUR_CHAR_CODE("SHHD"));
+    EXPECT_EQ(GetMenuHandle(kHelpMenuID) != nullptr, gHelpItemWebPage != 0);
+}
+
+TEST_F(MenuBarTest, MissingMenuResourceIsReportedAndItsSlotHoldsAnEmptyMenu)
+{
+    lv::reset_menu_bar();
+    SetResLoad(true);
+    Handle zoom = GetResource(FOUR_CHAR_CODE("MENU"), kZoomMenuID);
+    ASSERT_TRUE(zoom);
+    RemoveResource(zoom);
+    BuildMenus();
+    lv::reopen_application_resources();
+    ASSERT_EQ(lv::missing_menu_resources(), std::vector<MenuID> { kZoomMenuID });
+    ASSERT_TRUE(gMenuHandles[kZoomMenuSlot]);
+    EXPECT_EQ(GetMenuID(gMenuHandles[kZoomMenuSlot]), kZoomMenuID);
+    EXPECT_EQ(CountMenuItems(gMenuHandles[kZoomMenuSlot]), 0);
+}
+
+// Command is Ctrl, Option is Alt and Control is Meta: the keys with their modifiers reach
+// the item the Parts give them, and the shown shortcut says so.
+TEST_F(MenuBarTest, CommandKeysFollowTheirModifiers)
+{
+    struct Case {
+        char key;
+        EventModifiers modifiers;
+        MenuID menu;
+        MenuItemIndex item;
+    };
+    const Case cases[] = {
+        { 's', 0, kFileMenuID, 9 },
+        { 'S', shiftKey, kFileMenuID, 10 },
+        { 'o', 0, kFileMenuID, 2 },
+        { 'O', shiftKey, kFileMenuID, 4 },
+        { 'z', 0, kEditMenuID, 1 },
+        { 'Z', shiftKey, kEditMenuID, 2 },
+        { 'c', 0, kEditMenuID, 5 },
+        { 'c', optionKey, kEditMenuID, 15 },
+        { 'r', shiftKey, kViewMenuID, 12 },
+        { 'r', 0, 0, 0 },
+        { 'f', shiftKey, kObjectMenuID, 5 },
+        { 'f', 0, kObjectMenuID, 6 },
+        { '1', 0, kViewMenuID, 7 },
+        { '[', shiftKey, kShapeOptionsMenuID, 7 },
+        { 'c', controlKey, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        EventRecord e = command_key(c.key, c.modifiers);
+        UInt32 result = MenuEvent(&e);
+        EXPECT_EQ(result, c.menu ? (UInt32(UInt16(c.menu)) << 16 | c.item) : 0u)
+            << "key " << c.key << " modifiers " << c.modifiers;
+    }
+    UInt8 modifiers = 0xFF;
+    GetMenuItemModifiers(gMenuHandles[kEditMenuSlot], 15, &modifiers);
+    EXPECT_EQ(modifiers, kMenuOptionModifier);
+}
+
+// ---- Enabling ---------------------------------------------------------------------------
+
+class MenuEnablingTest : public lv::test::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        BuildMenus();
+        gCurrentTool = 1;
+    }
+    void TearDown() override
+    {
+        DocumentTest::TearDown();
+    }
+    void adjust()
+    {
+        MenuSelectionState s = lv::menu_selection_state(true);
+        AdjustFileMenu(s.selectedCount, s.liveCount, s.selectionMode);
+        AdjustEditMenu(s.selectedCount, s.liveCount, s.selectionMode);
+        AdjustShapeOptionsMenu(s.selectedCount, s.liveCount, s.selectionMode);
+        AdjustObjectMenu(s.selectedCount, s.liveCount, s.selectionMode);
+        AdjustViewMenu(s.selectedCount, s.liveCount, s.selectionMode);
+        AdjustTextEffectsMenu(s.selectedCount, s.liveCount, s.selectionMode);
+    }
+};
+
+enum class Selection { NoSelection, OneObject, SeveralObjects, LockedObject };
+
+TEST_F(MenuEnablingTest, ItemsFollowTheSelection)
+{
+    struct Expect {
+        Selection setup;
+        SInt16 mode;
+        bool group, bringToFront, lock, unlockAll, hide, shapeArrangement, copyStyle;
+    };
+    const Expect table[] = {
+        { Selection::NoSelection, 0, false, false, false, false, false, false, false },
+        { Selection::OneObject, 1, false, true, true, false, true, true, true },
+        { Selection::SeveralObjects, 3, true, true, true, false, true, false, false },
+        { Selection::LockedObject, 1, false, true, true, true, true, true, true },
+    };
+    for (const Expect& row : table) {
+        SCOPED_TRACE(int(row.setup));
+        lv::test::dispose_current_list();
+        make(kPanelObject, { 0, 0, 50, 50 }, false);
+        ObjectRecHandle a = make(kPanelObject, { 60, 0, 110, 50 }, row.setup != Selection::NoSelection);
+        ObjectRecHandle b = make(kTextObject, { 120, 0, 170, 50 }, row.setup == Selection::SeveralObjects);
+        (void)b;
+        if (row.setup == Selection::LockedObject)
+            (*a)->set_locked(1);
+        adjust();
+        EXPECT_EQ(lv::menu_selection_state(true).selectionMode, row.mode);
+        MenuRef object = gMenuHandles[kObjectMenuSlot], edit = gMenuHandles[kEditMenuSlot];
+        EXPECT_EQ(IsMenuItemEnabled(object, 10), row.group);
+        EXPECT_EQ(IsMenuItemEnabled(object, 5), row.bringToFront);
+        EXPECT_EQ(IsMenuItemEnabled(object, 13), row.lock);
+        EXPECT_EQ(IsMenuItemEnabled(object, 14), row.unlockAll);
+        EXPECT_EQ(IsMenuItemEnabled(object, 15), row.hide);
+        EXPECT_EQ(IsMenuItemEnabled(object, 18), row.shapeArrangement);
+        EXPECT_EQ(IsMenuItemEnabled(edit, 15), row.copyStyle);
+        EXPECT_TRUE(IsMenuItemEnabled(edit, 6)) << "Paste never looks at the clipboard";
+        EXPECT_TRUE(IsMenuItemEnabled(edit, 9)) << "Select All with objects and a selecting tool";
+        EXPECT_FALSE(IsMenuItemEnabled(gMenuHandles[kFileMenuSlot], 11)) << "a never-saved document has no Revert";
+    }
+}
+
+TEST_F(MenuEnablingTest, ZoomStepIsCheckedOnlyForAStep)
+{
+    MenuRef zoom = gMenuHandles[kZoomMenuSlot];
+    const std::pair<SInt32, MenuItemIndex> cases[] = { { 25, 1 }, { 100, 4 }, { 800, 18 }, { 125, 0 } };
+    for (auto [percent, item] : cases) {
+        set_zoom(percent);
+        adjust();
+        for (MenuItemIndex i = 1; i <= 18; ++i) {
+            CharParameter mark = 0;
+            GetItemMark(zoom, i, &mark);
+            EXPECT_EQ(mark != 0, i == item) << percent << "% item " << i;
+        }
+    }
+}
+
+TEST_F(MenuEnablingTest, UndoItemNamesTheOperationOrIsDisabled)
+{
+    UndoRecord* undo = CurrentUndoRecord();
+    ASSERT_TRUE(undo);
+    const std::pair<UInt16, const char*> cases[] = { { 0, "Undo Move" }, { 1, "Redo Move" }, { 12, "Undo Rotate" },
+        { 15, "Redo Align" }, { 21, "Undo" }, { 17, "Undo" } };
+    for (auto [op, text] : cases) {
+        undo->operation = op;
+        UpdateUndoMenuItem(IsUndoAvailable());
+        EXPECT_EQ(item_text(gMenuHandles[kEditMenuSlot], 1), text) << op;
+        EXPECT_EQ(IsMenuItemEnabled(gMenuHandles[kEditMenuSlot], 1), op != 21 && op != 17) << op;
+    }
+}
+
+} // namespace

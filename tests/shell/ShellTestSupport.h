@@ -1,0 +1,75 @@
+// Shared set-up of the application shell's tests: a clean program state, a document
+// window made as New makes it, and commands sent to a window as the menus send them.
+#pragma once
+
+#include "foundation/SmallStateRoutines.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/InputScript.h"
+#include "shell/DocumentWindow.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowTable.h"
+#include "support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lv::test {
+
+struct ShellTest : ::testing::Test {
+    void SetUp() override
+    {
+        reset_program_state();
+        m_savedPage = gDefaultPageSetup.pageRect;
+        gDefaultPageSetup.pageRect = { 0, 0, 792, 612 };
+    }
+    void TearDown() override
+    {
+        if (lv::input::scripted())
+            lv::input::end_script();
+        reset_program_state();
+        gDefaultPageSetup.pageRect = m_savedPage;
+    }
+    Rect m_savedPage {};
+};
+
+inline WindowControlBlock* new_document(bool show = true)
+{
+    CreateDocumentWindow(kDocumentWindowKind, show);
+    return gCurDocControlBlock;
+}
+
+inline ScalingScrollerData* scroller(WindowControlBlock* block)
+{
+    return block ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData) : nullptr;
+}
+
+inline OSStatus send_command(EventTargetRef target, UInt32 id, const Rect* keep = nullptr)
+{
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(), 0, &e);
+    HICommand cmd {};
+    cmd.commandID = id;
+    SetEventParameter(e, kEventParamDirectObject, typeHICommand, sizeof cmd, &cmd);
+    if (keep)
+        SetEventParameter(e, FOUR_CHAR_CODE("zqNS"), typeQDRectangle, sizeof *keep, keep);
+    OSStatus err = SendEventToEventTarget(e, target);
+    ReleaseEvent(e);
+    return err;
+}
+
+inline OSStatus send_window_command(WindowControlBlock* block, UInt32 id, const Rect* keep = nullptr)
+{
+    return send_command(GetWindowEventTarget(WindowOfBlock(block)), id, keep);
+}
+
+inline std::string title_of(WindowControlBlock* block)
+{
+    Str255 title;
+    GetWTitle(WindowOfBlock(block), title);
+    return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+}
+
+}

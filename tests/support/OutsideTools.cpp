@@ -1,0 +1,73 @@
+#include "OutsideTools.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+extern char** environ;
+
+namespace lv::test {
+
+int run_program(const std::vector<std::string>& argv, std::string* output, bool showErrors)
+{
+    if (argv.empty())
+        return -1;
+    int out[2] = { -1, -1 };
+    if (output && pipe(out) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output) {
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addclose(&actions, out[1]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    if (!showErrors)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (output) {
+        close(out[1]);
+        char buffer[4096];
+        for (ssize_t n; rc == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            output->append(buffer, std::size_t(n));
+        close(out[0]);
+    }
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string shell_output(const std::string& command)
+{
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::array<char, 256> buffer;
+    while (pipe && fgets(buffer.data(), int(buffer.size()), pipe.get()))
+        out += buffer.data();
+    return out;
+}
+
+bool rasterise_pdf(const std::string& pdf, const std::string& pngStem, Image& out, int dpi)
+{
+    if (run_program({ "pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile", pdf, pngStem }, nullptr, true) != 0)
+        return false;
+    return read_png(pngStem + ".png", out);
+}
+
+}

@@ -1,0 +1,4 @@
+#include "tools/PenPaths.h"
+
+// No tool keeps a path in progress yet.
+void EndPendingPenPath() { }

@@ -89,7 +89,7 @@ struct Document {
         // object has no glyphs and only its empty box would be rendered.
         GetMainDevice();
         StartCocoaLayer();
-        gDocPageSize = pageSize;
+        gPageSize = pageSize;
         gZoomPercent = 100;
         RecomputePageViewRects();
         block = std::make_unique<WindowControlBlock>();

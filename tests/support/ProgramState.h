@@ -5,6 +5,7 @@
 #pragma once
 
 #include "documents/PageSetupRecord.h"
+#include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
 #include "postscript/ObjectPostScript.h"
@@ -49,6 +50,8 @@ inline void reset_program_state()
     lv::reset_menu_enabling();
     lv::reset_error_alerts();
     lv::reset_apple_event_handlers();
+    // Noise and other seeded drawing repeat from test to test, in any order.
+    SetQDGlobalsRandomSeed(1);
 }
 
 }

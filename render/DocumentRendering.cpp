@@ -1,5 +1,6 @@
 #include "render/DocumentRendering.h"
 
+#include "foundation/QDStateSavers.h"
 #include "model/DrawObjects.h"
 #include "platform/core/SafeMath.h"
 #include "render/ObjectRendering.h"
@@ -24,12 +25,10 @@ OSErr RenderDocumentToPort(GWorldPtr* world, SInt32 scalePercent, SInt16 depth)
     QDErr err = NewGWorld(&made, depth, &page, nullptr, nullptr, 0);
     if (err != noErr || !made)
         return err != noErr ? err : OSErr(memFullErr);
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(made, nullptr);
-    DrawAllObjects(0, 0, made, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
-    SetGWorld(savedPort, savedDevice);
+    {
+        StSaveGWorld saved(made);
+        DrawAllObjects(0, 0, made, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
+    }
     ++s_renders;
     *world = made;
     return noErr;

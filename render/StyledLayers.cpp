@@ -1,5 +1,6 @@
 #include "render/StyledLayers.h"
 
+#include "foundation/QDStateSavers.h"
 #include "render/RectUtilities.h"
 #include "styles/CurrentStyleSettings.h"
 
@@ -71,10 +72,7 @@ void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds)
         PaintBandBlend(world, blendBounds, fillType, direction, kBlendBands, p.fore.rgb, p.back.rgb);
         return;
     }
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(world, nullptr);
+    StSaveGWorld saved(world);
     RGBForeColor(&p.fore.rgb);
     RGBBackColor(&p.back.rgb);
     Rect r;
@@ -92,5 +90,4 @@ void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds)
     FillRect(&r, pattern);
     ForeColor(blackColor);
     BackColor(whiteColor);
-    SetGWorld(savedPort, savedDevice);
 }

@@ -1,3 +1,4 @@
+#include "cocoa/CocoaCursors.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/ZQTextStorage.h"
@@ -106,6 +107,7 @@ TEST_F(TextEditorBridgeTest, ZoomScalesTheOpenEditorByTheMenuFactors)
 
 TEST_F(TextEditorBridgeTest, ScreenRectDefaultsWithoutAnEditor)
 {
+    EXPECT_FALSE(AdjustCursorForCocoaTextEditor({ 5, 5 })) << "a closed editor leaves the cursor to the window";
     Rect r;
     GetCocoaTextEditorScreenRect(&r);
     EXPECT_TRUE(r.top == 0 && r.left == 0 && r.bottom == 400 && r.right == 400);
@@ -113,6 +115,8 @@ TEST_F(TextEditorBridgeTest, ScreenRectDefaultsWithoutAnEditor)
     ShowCocoaTextEditorForObject(text_object(u"a"), nullptr, true);
     GetCocoaTextEditorScreenRect(&r);
     EXPECT_TRUE(r.top == 10 && r.left == 20 && r.bottom == 30 && r.right == 40);
+    EXPECT_TRUE(AdjustCursorForCocoaTextEditor({ 15, 25 }));
+    EXPECT_TRUE(AdjustCursorForCocoaTextEditor({ 500, 500 }));
 }
 
 }

@@ -36,11 +36,3 @@ void ShutdownApplication()
 // cursors, buffers and tables join as start-up makes them.
 void DisposeApplicationResources() { }
 
-// TODO(shellb): reach this through the quit Apple event once its handler is installed.
-OSErr RequestQuit()
-{
-    const OSErr err = QuitApplication();
-    if (err == noErr)
-        gQuitRequested = 1;
-    return err;
-}

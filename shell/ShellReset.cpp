@@ -3,6 +3,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/MainEventLoop.h"
+#include "shell/MenuCommands.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
 #include "shell/Rulers.h"
@@ -24,6 +25,7 @@ void lv::reset_shell_globals()
     SetTrackingTimer(nullptr, false);
     reset_window_table();
     reset_event_loop();
+    reset_menu_commands();
     reset_page_zoom();
     reset_rulers();
     reset_startup_sequence();

@@ -12,6 +12,7 @@
 #include "shell/MenuBar.h"
 #include "shell/MenuEnabling.h"
 #include "shell/PageZoom.h"
+#include "shell/PreferencesFile.h"
 #include "shell/Rulers.h"
 #include "shell/SystemSurvey.h"
 #include "shell/WindowControlBlock.h"
@@ -27,8 +28,8 @@ void note_keys_held_at_launch()
 }
 }
 
-// FIXME: the library files and their requirement alerts, the preferences and the splash
-// screen take their places between these steps.
+// FIXME: the library files and their requirement alerts and the splash screen take their
+// places between these steps.
 void RunStartupSequence()
 {
     if (s_done)
@@ -46,6 +47,9 @@ void RunStartupSequence()
     note_keys_held_at_launch();
     LoadCursors();
     InstallApplicationEventHandlers();
+    // The preferences record, the document template and the colour list; nothing is
+    // written back at start-up (a first start writes the new file's defaults).
+    (void)OpenPreferencesFile(PreferenceParts::reading(true, true, true, true)); // runs on the defaults when it fails
     BuildMenus();
     LoadMeasurementUnit();
     ClearAllGuides();

@@ -7,6 +7,7 @@
 #include "documents/PageSetupRecord.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
+#include "platform/core/Time.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/ClipboardPicture.h"
@@ -14,6 +15,8 @@
 #include "render/PageGeometry.h"
 #include "render/RenderScale.h"
 #include "render/SelectionFeedback.h"
+#include "render/ShapeHandles.h"
+#include "render/TemplateDrawingGlobals.h"
 #include "render/WindowBackWorld.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/ErrorAlerts.h"
@@ -49,6 +52,10 @@ inline void reset_program_state()
     lv::reset_menu_enabling();
     lv::reset_error_alerts();
     lv::reset_apple_event_handlers();
+    lv::reset_template_drawing_globals();
+    lv::reset_shape_handles();
+    // Noise in the renders follows the generator: each test starts from the first seed.
+    SetQDGlobalsRandomSeed(1);
 }
 
 }

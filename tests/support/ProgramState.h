@@ -5,9 +5,9 @@
 #pragma once
 
 #include "documents/PageSetupRecord.h"
+#include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
-#include "platform/core/Time.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/ClipboardPicture.h"
@@ -54,7 +54,7 @@ inline void reset_program_state()
     lv::reset_apple_event_handlers();
     lv::reset_template_drawing_globals();
     lv::reset_shape_handles();
-    // Noise in the renders follows the generator: each test starts from the first seed.
+    // Noise and other seeded drawing repeat from test to test, in any order.
     SetQDGlobalsRandomSeed(1);
 }
 

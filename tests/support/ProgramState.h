@@ -16,6 +16,8 @@
 #include "render/PageGeometry.h"
 #include "render/RenderScale.h"
 #include "render/SelectionFeedback.h"
+#include "render/ShapeHandles.h"
+#include "render/TemplateDrawingGlobals.h"
 #include "render/WindowBackWorld.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/ErrorAlerts.h"
@@ -54,6 +56,8 @@ inline void reset_program_state()
     lv::reset_menu_enabling();
     lv::reset_error_alerts();
     lv::reset_apple_event_handlers();
+    lv::reset_template_drawing_globals();
+    lv::reset_shape_handles();
     // Noise and other seeded drawing repeat from test to test, in any order.
     SetQDGlobalsRandomSeed(1);
 }

@@ -4,7 +4,7 @@
 #include "cocoa/PlainFunctionBridge.h"
 #include "cocoa/TextOutlinePaths.h"
 #include "foundation/BezierPathAdditions.h"
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/CurrentObject.h"
 #include "model/SelectionQueries.h"
 #include "platform/appkit/FontManager.h"

@@ -7,6 +7,7 @@
 #include "documents/PageSetupRecord.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
+#include "platform/core/Time.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/RenderScale.h"
@@ -41,6 +42,8 @@ inline void reset_program_state()
     lv::reset_menu_enabling();
     lv::reset_error_alerts();
     lv::reset_apple_event_handlers();
+    // Noise and other pseudo-random drawing repeat from the same start in every test.
+    SetQDGlobalsRandomSeed(1);
 }
 
 }

@@ -35,7 +35,8 @@ void PrerenderAllObjects()
         StSaveGWorld saved;
         GWorldPtr world = nullptr;
         // A failed offscreen renders nothing; the caches are then made on demand.
-        RenderDocumentToPort(&world, 100, 32);
+        SInt32 scale = 100;
+        RenderDocumentToPort(&world, nullptr, &scale, true, 32, false, false);
         if (world)
             DisposeGWorld(world);
     }

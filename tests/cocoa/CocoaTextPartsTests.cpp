@@ -5,7 +5,7 @@
 #include "cocoa/TextOutlinePaths.h"
 #include "cocoa/ZQLayoutManager.h"
 #include "foundation/BezierPathAdditions.h"
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/CurrentObject.h"
 #include "model/SelectionQueries.h"
 #include "platform/appkit/FontManager.h"

@@ -1,7 +1,7 @@
 #include "cocoa/CocoaController.h"
 #include "cocoa/PlainFunctionBridge.h"
 #include "cocoa/TextOutlinePaths.h"
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "paths/PathRecords.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "support/ImagePredicate.h"

@@ -2,7 +2,7 @@
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/ZQTextStorage.h"
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/ObjectList.h"
 #include "platform/core/MacErrors.h"
 #include "shell/PageViewState.h"

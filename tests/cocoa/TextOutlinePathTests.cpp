@@ -1,4 +1,4 @@
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/TextOutlinePaths.h"
 #include "cocoa/CocoaController.h"

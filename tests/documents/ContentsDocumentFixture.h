@@ -7,7 +7,7 @@
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentRecordLayouts.h"
 #include "documents/StoredRecordConverters.h"
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/ImageFills.h"
 #include "model/TextObjectFonts.h"
 #include "paths/PathRecords.h"

@@ -1,4 +1,4 @@
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/AlternateStates.h"
 #include "model/ImageSeries.h"
 

@@ -6,7 +6,7 @@
 #include "render/DocumentRendering.h"
 #include "tools/OverlayWindow.h"
 
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 
 using lv::test::DocumentTest;
 

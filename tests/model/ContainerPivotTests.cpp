@@ -1,4 +1,4 @@
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "cocoa/ContainerPivots.h"
 #include "model/ObjectTransforms.h"
 #include "views/GeometryHelpers.h"

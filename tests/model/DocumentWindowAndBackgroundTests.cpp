@@ -1,6 +1,6 @@
 // The document window's invalidation and layout, and a panel adopted as the document's
 // background.
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "documents/DocTemplate.h"
 #include "model/ObjectDeletion.h"
 #include "render/WindowPort.h"

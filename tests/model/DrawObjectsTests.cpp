@@ -1,4 +1,4 @@
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "foundation/BusyCursor.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectAccess.h"

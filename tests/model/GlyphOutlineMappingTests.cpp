@@ -1,4 +1,4 @@
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "documents/DistortionLibrary.h"
 #include "model/ObjectOutlines.h"
 #include "model/ShapeConversions.h"

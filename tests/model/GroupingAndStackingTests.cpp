@@ -1,4 +1,4 @@
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/Grouping.h"
 #include "model/StackingOrder.h"
 

@@ -1,4 +1,4 @@
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/SelectionQueries.h"
 #include "render/RenderedBounds.h"
 #include "styles/CurrentStyleSettings.h"

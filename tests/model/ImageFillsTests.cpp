@@ -2,7 +2,7 @@
 #include "palettes/StyleWorkshop.h"
 #include "platform/quickdraw/QDOffscreen.h"
 
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectRegions.h"
 #include "platform/core/TextEdit.h"
-#include "tests/model/ModelFixture.h"
+#include "support/ModelFixture.h"
 
 #include <gtest/gtest.h>
 

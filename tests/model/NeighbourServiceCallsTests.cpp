@@ -1,6 +1,6 @@
 // The object model's calls into the services of the shell, renderer, tools and Cocoa
 // layer: that each editing path reaches the service, and what the service does.
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/TypesettingPalette.h"
 #include "model/ObjectDeletion.h"

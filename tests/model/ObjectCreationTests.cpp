@@ -1,4 +1,4 @@
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectNames.h"

@@ -3,7 +3,7 @@
 #include "paths/SampledEdges.h"
 #include "shell/WindowRefresh.h"
 
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 
 #include <cstring>
 

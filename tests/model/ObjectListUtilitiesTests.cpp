@@ -11,7 +11,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/core/TextEdit.h"
 
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/MacWindows.h"
 

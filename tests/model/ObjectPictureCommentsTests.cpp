@@ -4,7 +4,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "postscript/PrintingState.h"
 
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "support/ProgramState.h"
 
 #include <cstring>

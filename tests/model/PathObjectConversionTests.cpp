@@ -1,4 +1,4 @@
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/TextEditorWindow.h"
 #include "model/PathShapes.h"

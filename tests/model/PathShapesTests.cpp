@@ -1,7 +1,7 @@
 #include "model/PathShapes.h"
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
-#include "tests/model/ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "platform/toolbox/Menus.h"
 #include "tools/OptionsDialog.h"
 
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "support/ProgramState.h"
 
 #include <cstring>

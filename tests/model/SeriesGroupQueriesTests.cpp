@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "model/ImageSeries.h"
 #include "model/SelectionQueries.h"
 #include "palettes/ShapePopups.h"

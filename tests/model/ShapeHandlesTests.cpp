@@ -1,7 +1,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectRecords.h"
 #include "model/ShapeHandles.h"
-#include "tests/model/ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "tools/ShaperHandleState.h"
 #include "support/ProgramState.h"
 #include "support/ShapeRecords.h"

@@ -8,7 +8,7 @@
 #include "postscript/FontStyleNames.h"
 #include "shell/ApplicationResourceFile.h"
 
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "support/ProgramState.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectRegions.h"
 #include "model/ObjectScaling.h"

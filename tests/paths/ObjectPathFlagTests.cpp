@@ -5,47 +5,26 @@
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
 #include "platform/fonts/FontRegistry.h"
-#include "support/ProgramState.h"
+#include "support/DocumentFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
 
-class ObjectPathFlagTest : public ::testing::Test {
+class ObjectPathFlagTest : public lv::test::PathDocumentTest {
 protected:
     void SetUp() override
     {
-        lv::test::reset_program_state();
-        AllocatePathNodeArrays();
-        ResetPathNodeList();
+        PathDocumentTest::SetUp();
         gSubdivideStraightSegments = false;
     }
-    void TearDown() override
-    {
-        while (gTopObjectHandle)
-            DeleteObject(gTopObjectHandle);
-        gCurObjectHandle = nullptr;
-    }
-    // An object of the kind linked at the back of the list, with a stored triangle when
-    // asked; the stored nodes start with the focused flag on the first.
+    // An object of the kind, with a stored triangle when asked; the stored nodes start
+    // with the focused flag on the first.
     ObjectRecHandle add_object(unsigned kind, bool withPath)
     {
-        ObjectRecHandle o(NewHandleClear(sizeof(ObjectRec)));
-        (*o)->set_type(kind);
-        Handle data = NewHandleClear(IsTextKind(kind) ? sizeof(TextObjectData) : sizeof(PanelObjectData));
-        std::memcpy(&(*o)->dataHandle, &data, sizeof data);
-        if (!gTopObjectHandle) {
-            gTopObjectHandle = o;
-        } else {
-            ObjectRecHandle last = gTopObjectHandle;
-            while ((*last)->NextObjectRecH)
-                last = (*last)->NextObjectRecH;
-            (*last)->NextObjectRecH = o;
-            (*o)->PrevObjectRecH = last;
-        }
+        ObjectRecHandle o = make(kind, { 10, 20, 60, 120 }, false);
         if (withPath) {
             ResetPathNodeList();
             AppendPathNode(0, 0, kPathMove, false);
@@ -55,6 +34,8 @@ protected:
             GetPathNode(0)->flags |= kPathNodeFocused;
             auto record = TypedHandle<CustomPathRecord>(NewHandle(0));
             EXPECT_EQ(StoreNodeListInCustomPath(record), 1);
+            if ((*o)->customPathHandle)
+                DisposeHandle((*o)->customPathHandle);
             (*o)->customPathHandle = record;
         }
         return o;

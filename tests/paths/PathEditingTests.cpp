@@ -5,11 +5,10 @@
 #include "paths/NeighbourServices.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
-#include "support/ProgramState.h"
+#include "support/DocumentFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -32,39 +31,15 @@ SInt32 add(UInt16 kind, double v, double h)
     return gPathNodeCount - 1;
 }
 
-class PathEditingTest : public ::testing::Test {
+class PathEditingTest : public lv::test::PathDocumentTest {
 protected:
     void SetUp() override
     {
-        lv::test::reset_program_state();
-        AllocatePathNodeArrays();
-        ResetPathNodeList();
+        PathDocumentTest::SetUp();
         gSubdivideStraightSegments = false;
     }
-    void TearDown() override
-    {
-        while (gTopObjectHandle)
-            DeleteObject(gTopObjectHandle);
-        gCurObjectHandle = nullptr;
-    }
-    // A selected panel (kind 9) with a content record, linked at the back of the list.
-    ObjectRecHandle new_panel()
-    {
-        ObjectRecHandle o(NewHandleClear(sizeof(ObjectRec)));
-        (*o)->set_type(9);
-        Handle data = NewHandleClear(sizeof(PanelObjectData));
-        std::memcpy(&(*o)->dataHandle, &data, sizeof data);
-        if (!gTopObjectHandle) {
-            gTopObjectHandle = o;
-        } else {
-            ObjectRecHandle last = gTopObjectHandle;
-            while ((*last)->NextObjectRecH)
-                last = (*last)->NextObjectRecH;
-            (*last)->NextObjectRecH = o;
-            (*o)->PrevObjectRecH = last;
-        }
-        return o;
-    }
+    // A panel (kind 9), not selected.
+    ObjectRecHandle new_panel() { return make(9, { 10, 20, 60, 120 }, false); }
     SInt32 object_count()
     {
         SInt32 n = 0;

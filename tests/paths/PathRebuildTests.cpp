@@ -1,4 +1,4 @@
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/PathShapes.h"
 #include "model/ShapeConversions.h"
 #include "model/Undo.h"

@@ -1,5 +1,5 @@
 // The Fixed copy of the active object's shape kept beside its integer record.
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "render/ActiveShape.h"
 
 #include <cstring>

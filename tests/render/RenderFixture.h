@@ -3,7 +3,7 @@
 // code, and a page world to draw into.
 #pragma once
 
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/DrawObjects.h"
 #include "render/DrawObjectRegistry.h"
 #include "render/RectUtilities.h"

@@ -1,5 +1,5 @@
 // Selecting and deselecting every object of the document.
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "render/SelectionServices.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/TextEditorWindow.h"
 #include "model/PathShapes.h"

@@ -1,6 +1,6 @@
 // The menu bar built from the program's resources, its command keys, and the enabling of
 // its items for the states a document can be in.
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "shell/MenuBar.h"

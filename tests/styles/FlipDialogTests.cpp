@@ -1,6 +1,6 @@
 // The flip dialogs from their resources under the offscreen platform, driven by scripted
 // clicks and keys: the choice they return, the flip the command makes, and a screenshot.
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 
 #include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"

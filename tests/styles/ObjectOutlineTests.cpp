@@ -1,5 +1,5 @@
 // The active styled object's outline in the integer list, and the small list operations.
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 
 #include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"

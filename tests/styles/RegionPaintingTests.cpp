@@ -1,7 +1,7 @@
 // Painting a styled object through QuickDraw regions: part bands in their colours, the
 // shadow, the paint types, clipping to the update rectangle, the colour and mask worlds
 // and the size percentages.
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "support/ImagePredicate.h"
 
 #include "model/ObjectAccess.h"

@@ -1,5 +1,5 @@
 // Aligning and distributing the selection, with undo, redo and taking an alignment back.
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 #include "model/Grouping.h"
 #include "model/Undo.h"
 #include "tools/AlignObjects.h"

@@ -56,6 +56,6 @@ void PaintBlendFill(RgnHandle region, SInt32 direction, SInt32 bandCount, const 
 
 void PaintBlendFillPreservingWorld(RgnHandle region, SInt32 reverse, SInt32 bandCount, const Pattern* pattern)
 {
-    StSaveGWorldPlain saved;
+    StSaveGWorld saved;
     paint_region_blend(region, 3, 0, bandCount, pattern, reverse == 0);
 }

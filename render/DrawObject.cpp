@@ -1,5 +1,6 @@
 #include "render/DrawObject.h"
 
+#include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/MemoryEstimates.h"
 #include "model/ObjectAccess.h"
@@ -34,19 +35,6 @@
 SInt32 ScaleByRenderPercent(SInt32 value) { return SInt32(SInt64(value) * gRenderScalePercent / 100); }
 
 namespace {
-
-// The current port and device, put back on every way out.
-class SavedPort {
-public:
-    SavedPort() { GetGWorld(&m_port, &m_device); }
-    ~SavedPort() { SetGWorld(m_port, m_device); }
-    SavedPort(const SavedPort&) = delete;
-    SavedPort& operator=(const SavedPort&) = delete;
-
-private:
-    CGrafPtr m_port;
-    GDHandle m_device;
-};
 
 bool part_on(int part) { return gCurrentStyleSettings.parts[part].partValue != 0; }
 
@@ -251,7 +239,7 @@ OSErr CDrawObject::RenderPartMasks(Boolean)
     scratchTarget = lv::new_cache_world(1, target, &err);
     if (!scratchTarget)
         return err;
-    SavedPort port;
+    StSaveGWorld port;
     if (DrawObjectMaskFields* fields = GetDrawObjectMaskFields(this)) {
         fields->baseOutline = outlineList;
         fields->outlineWidth = outlineWidth;
@@ -365,7 +353,7 @@ void CDrawObject::DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld)
     Rect src = finishedImageRect;
     Rect dst = src;
     OffsetRect(&dst, placeOffsetH, placeOffsetV);
-    SavedPort saved;
+    StSaveGWorld saved;
     SetGWorld(port, nullptr);
     ForeColor(blackColor);
     BackColor(whiteColor);
@@ -476,7 +464,7 @@ OSErr CShadowObject::CompositeObject(Boolean)
     finishedImageWorld = image;
     finishedImageRect = worldRect;
     {
-        SavedPort port;
+        StSaveGWorld port;
         SetGWorld(mask, nullptr);
         ForeColor(blackColor);
         BackColor(whiteColor);
@@ -540,7 +528,7 @@ void CShadowObject::StampShadowSilhouettes(GWorldPtr mask)
             r.bottom = SInt16(from.bottom + (to.bottom - from.bottom) * i / steps);
         }
         GWorldPtr target = stamp ? stamp : mask;
-        SavedPort port;
+        StSaveGWorld port;
         SetGWorld(target, nullptr);
         ForeColor(blackColor);
         BackColor(whiteColor);

@@ -1,6 +1,7 @@
 #include "render/LightingEffects.h"
 
 #include "render/CastShadow.h"
+#include "foundation/QDStateSavers.h"
 #include "render/DrawObject.h"
 #include "render/MaskOperations.h"
 #include "render/OutlineLists.h"
@@ -52,15 +53,11 @@ void BlurMaskIntoWorld(CDrawObject* drawObject, GWorldPtr source, GWorldPtr dest
     if (GetPixDepth(GetGWorldPixMap(source)) == 4) {
         expand_world_4_to_8(source, destination);
     } else {
-        CGrafPtr port;
-        GDHandle device;
-        GetGWorld(&port, &device);
-        SetGWorld(destination, nullptr);
+        StSaveGWorld saved(destination);
         ForeColor(blackColor);
         BackColor(whiteColor);
         Rect r = drawObject->worldRect;
         CopyBits(GetPortBitMapForCopyBits(source), GetPortBitMapForCopyBits(destination), &r, &r, ditherCopy, nullptr);
-        SetGWorld(port, device);
     }
     if (!has_drawn_point(drawObject->outlineList))
         return;
@@ -155,15 +152,13 @@ OSErr BuildLightingMasks(CDrawObject* d, Boolean useBevelShape, const LightingRe
         // the texture library has no pattern for it.
         FillPlane(d, 255, scratch);
         if (PixPatHandle pattern = GetPixPat(SInt16(12000 + light.bumpTexture.imageID % 25))) {
-            CGrafPtr port;
-            GDHandle device;
-            GetGWorld(&port, &device);
-            SetGWorld(d->worldSlot[shadowSlot], nullptr);
-            Rect r;
-            GetPortBounds(d->worldSlot[shadowSlot], &r);
-            FillCRect(&r, pattern);
-            DisposePixPat(pattern);
-            SetGWorld(port, device);
+            {
+                StSaveGWorld saved(d->worldSlot[shadowSlot]);
+                Rect r;
+                GetPortBounds(d->worldSlot[shadowSlot], &r);
+                FillCRect(&r, pattern);
+                DisposePixPat(pattern);
+            }
             if (d->cachedMaskWorld)
                 CopyThroughMask(d, shadow, reinterpret_cast<const UInt8*>(GetPixBaseAddr(GetGWorldPixMap(d->cachedMaskWorld))),
                     scratch, false);
@@ -279,14 +274,12 @@ void CompositeLightingHighlights(CDrawObject* d, GWorldPtr destWorld, GWorldPtr 
         UInt8* mask = plane8(d, p.slot);
         if (!mask || p.saturation <= 0)
             continue;
-        CGrafPtr port;
-        GDHandle device;
-        GetGWorld(&port, &device);
-        SetGWorld(colour, nullptr);
-        RGBForeColor(p.colour);
-        PaintRect(&source);
-        ForeColor(blackColor);
-        SetGWorld(port, device);
+        {
+            StSaveGWorld saved(colour);
+            RGBForeColor(p.colour);
+            PaintRect(&source);
+            ForeColor(blackColor);
+        }
         GWorldPtr through = d->worldSlot[p.slot];
         if (p.saturation < 100) {
             CopyPlane(d, mask, plane8(d, scratchSlot));

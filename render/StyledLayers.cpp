@@ -288,8 +288,7 @@ void PaintMainFillLayer(CDrawObject* d, GWorldPtr world, Boolean useWorldRect)
 {
     const CurrentStyleSettings& s = gCurrentStyleSettings;
     const CurrentStylePart& part = s.parts[kPartMainFill];
-    StSaveGWorldPlain saved;
-    SetGWorld(world, nullptr);
+    StSaveGWorld saved(world);
     const SInt32 p = gRenderScalePercent;
     const bool stroked = s.fillIsStroke != 0;
     const Pattern* pattern = part_pattern(kPartMainFill);
@@ -444,8 +443,7 @@ void paint_plain_layer(int part, GWorldPtr world, const Rect& blendBounds, CDraw
         PaintBandBlend(world, blendBounds, fillType, direction, kBlendBands, p.fore.rgb, p.back.rgb);
         return;
     }
-    StSaveGWorldPlain saved;
-    SetGWorld(world, nullptr);
+    StSaveGWorld saved(world);
     RGBForeColor(&p.fore.rgb);
     RGBBackColor(&p.back.rgb);
     Rect r;
@@ -527,7 +525,7 @@ void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CD
         paint_plain_layer(part, world, blendBounds, d);
         return;
     }
-    StSaveGWorldPlain saved;
+    StSaveGWorld saved;
     Rect worldBounds;
     GetPortBounds(world, &worldBounds);
     if (!texture) {

@@ -85,7 +85,7 @@ void paint_outline_parts(CGContextRef context, Handle outline, bool strokeParts)
         if (part && (part->flags & kOutlinePartHidden))
             continue;
         const SInt32 first = part ? part->firstIndex : 0;
-        const SInt32 last = part ? std::min(part->lastIndex, lastIndex) : lastIndex;
+        const SInt32 last = part ? std::min(SInt32(part->lastIndex), lastIndex) : lastIndex;
         if (!AddOutlinePartToCGContext(context, false, 0, outline, first, last))
             continue;
         if (strokeParts)

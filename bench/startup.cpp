@@ -3,6 +3,7 @@
 // at most 300 ms. Run with QT_QPA_PLATFORM=offscreen (or on a display).
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/WindowHost.h"
 #include "shell/PageViewDrawing.h"
 #include "shell/ShellReset.h"
 #include "shell/StartupSequence.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -22,11 +24,14 @@ void BM_StartupToFirstPage(benchmark::State& state)
         const unsigned draws = lv::page_draw_count();
         RunStartupSequence();
         WindowRef window = WindowOfBlock(gCurDocControlBlock);
-        HIViewRef content = nullptr;
-        HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
-        HIViewRender(content);
-        if (lv::page_draw_count() == draws)
+        // The window drawn as the screen shows it: the page view and its rulers.
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        lv::render_window_pixels(window, pixels, width, height);
+        if (lv::page_draw_count() == draws) {
             state.SkipWithError("the page was not drawn");
+            break;
+        }
         state.PauseTiming();
         lv::reset_shell_globals();
         state.ResumeTiming();

@@ -20,7 +20,7 @@
 #include <vector>
 
 GWorldPtr gDialogOffscreenWorld = nullptr;
-std::array<Rect, 8> gDialogItemRects {};
+std::array<Rect, 18> gDialogItemRects {};
 SInt16 flipChoice = 1;
 UInt8 gCircleFlipKeepBounds = 0;
 
@@ -82,32 +82,13 @@ void draw_preview()
         nullptr);
 }
 
-// A group frame with the title of an item set into its top edge: the frame's top line
-// leaves a gap where the title item's text stands.
-void frame_item(const Rect& r, DialogItemIndex titleItem)
-{
-    Rect title {};
-    GetDialogItemRectByNumber(s_open.dialog, titleItem, &title);
-    Str255 text;
-    GetDialogItemTextByNumber(s_open.dialog, titleItem, text);
-    const SInt16 top = SInt16(r.top + 2), right = SInt16(r.right - 1), bottom = SInt16(r.bottom - 1);
-    const SInt16 gapFrom = SInt16(title.left - 3), gapTo = SInt16(title.left + TextWidth(text, 1, text[0]) + 3);
-    PenNormal();
-    MoveTo(gapTo, top);
-    LineTo(right, top);
-    LineTo(right, bottom);
-    LineTo(r.left, bottom);
-    LineTo(r.left, top);
-    LineTo(gapFrom, top);
-}
-
 // The user-item drawing: the option frame, and the preview frame with the preview.
 OSStatus draw_user_item(EventHandlerCallRef, EventRef, void* index)
 {
     if (!s_open.dialog)
         return noErr;
     const size_t i = reinterpret_cast<size_t>(index);
-    frame_item(gDialogItemRects[i], s_open.kind->frameTitles[i]);
+    FrameDialogItem(s_open.dialog, &gDialogItemRects[i], s_open.kind->frameTitles[i]);
     if (i == 1)
         draw_preview();
     return noErr;
@@ -252,8 +233,6 @@ Boolean run_flip_dialog(const FlipDialogKind& kind, SInt16* choice)
             show_keep_bounds();
         ShowWindow(GetDialogWindow(s_open.dialog));
         DrawDialog(s_open.dialog);
-        if (lv::g_option_dialog_shown)
-            lv::g_option_dialog_shown(s_open.dialog);
 
         DialogItemIndex hit = 0;
         do {
@@ -292,17 +271,32 @@ SInt16 step_flip_choice(SInt16 choice, bool forward, bool circle)
     return next;
 }
 
-void (*g_option_dialog_shown)(DialogRef) = nullptr;
-
 void reset_option_dialog_globals()
 {
-    g_option_dialog_shown = nullptr;
     flipChoice = 1;
     gCircleFlipKeepBounds = 0;
     gDialogItemRects = {};
 }
 
 } // namespace lv
+
+void FrameDialogItem(DialogRef dialog, const Rect* frame, DialogItemIndex titleItem)
+{
+    Rect title {};
+    GetDialogItemRectByNumber(dialog, titleItem, &title);
+    Str255 text;
+    GetDialogItemTextByNumber(dialog, titleItem, text);
+    const Rect& r = *frame;
+    const SInt16 top = SInt16(r.top + 2), right = SInt16(r.right - 1), bottom = SInt16(r.bottom - 1);
+    const SInt16 gapFrom = SInt16(title.left - 3), gapTo = SInt16(title.left + TextWidth(text, 1, text[0]) + 3);
+    PenNormal();
+    MoveTo(gapTo, top);
+    LineTo(right, top);
+    LineTo(right, bottom);
+    LineTo(r.left, bottom);
+    LineTo(r.left, top);
+    LineTo(gapFrom, top);
+}
 
 void ResetPortColors(CGrafPtr port)
 {

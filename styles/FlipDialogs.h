@@ -14,14 +14,17 @@ constexpr SInt16 kCircleFlipDialogID = 303;
 // 480 × 490, made when a dialog with a preview opens and disposed when it closes; it
 // uses the dialog's local coordinates.
 extern GWorldPtr gDialogOffscreenWorld;
-// The rectangles of the open dialog's user items, in item order.
-extern std::array<Rect, 8> gDialogItemRects;
+// The rectangles of the open dialog's user items, in item order (the largest table has 18).
+extern std::array<Rect, 18> gDialogItemRects;
 // The open flip dialog's choice: bit 0 item 4, bit 1 item 5, bit 2 item 6.
 extern SInt16 flipChoice;
 // After a circle flip the object is left where it falls (1) or moved back so that the
 // centre of its bounds stays (0). Kept for the whole run.
 extern UInt8 gCircleFlipKeepBounds;
 
+// A group frame round `frame` with the text of `titleItem` set into its top edge: the
+// top line leaves a gap where the title stands.
+void FrameDialogItem(DialogRef dialog, const Rect* frame, DialogItemIndex titleItem);
 // Black on white for the port and for the offscreen world.
 void ResetPortColors(CGrafPtr port);
 // True on OK, with the choice stored; false on Cancel or when the dialog cannot open.
@@ -32,9 +35,6 @@ void FlipObjectCommand();
 void FlipCircleObjectCommand();
 
 namespace lv {
-// Called with each option dialog once it is drawn, before it takes input (tests look at
-// it here); null normally.
-extern void (*g_option_dialog_shown)(DialogRef dialog);
 void reset_option_dialog_globals();
 // The next flip-dialog choice from `choice` stepping forward or back: 1..3 for the circle
 // dialog, 1..7 without 4 for the flip dialog, wrapping round.

@@ -98,8 +98,6 @@ SInt16 RunFontSizeEntryDialog(SInt16 dialogID, SInt16 current)
     DrawDialog(dialog);
     SelectDialogItemText(dialog, kSizeField, 0, 32767);
     s_wholeFieldSelected = true;
-    if (lv::g_option_dialog_shown)
-        lv::g_option_dialog_shown(dialog);
 
     DialogItemIndex hit = 0;
     do {

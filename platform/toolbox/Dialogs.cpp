@@ -74,6 +74,7 @@ struct DialogData {
     DialogItemIndex defaultItem = 0;
     DialogItemIndex cancelItem = 0;
     DialogItemIndex hit = 0;
+    bool shownReported = false;
 };
 
 std::map<WindowRef, DialogData> g_dialogs;
@@ -492,6 +493,10 @@ void DisposeDialog(DialogRef d)
     DisposeWindow(d);
 }
 
+void (*lv::g_dialog_shown)(DialogRef) = nullptr;
+
+void lv::reset_dialog_shown_hook() { g_dialog_shown = nullptr; }
+
 WindowRef GetDialogWindow(DialogRef d) { return d; }
 DialogRef GetDialogFromWindow(WindowRef w) { return data_of(w) ? w : nullptr; }
 
@@ -505,6 +510,14 @@ void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
     if (!data)
         return;
     data->hit = 0;
+    if (!data->shownReported) {
+        data->shownReported = true;
+        if (lv::g_dialog_shown)
+            lv::g_dialog_shown(d);
+        data = data_of(d);
+        if (!data)
+            return;
+    }
     for (;;) {
         EventRef e = nullptr;
         if (ReceiveNextEvent(0, nullptr, kEventDurationForever, true, &e) != noErr) {

@@ -86,3 +86,10 @@ DialogItemIndex Alert(SInt16 alertID, ModalFilterUPP modalFilter);
 DialogItemIndex StopAlert(SInt16 alertID, ModalFilterUPP modalFilter);
 DialogItemIndex NoteAlert(SInt16 alertID, ModalFilterUPP modalFilter);
 DialogItemIndex CautionAlert(SInt16 alertID, ModalFilterUPP modalFilter);
+
+namespace lv {
+// Called once for each dialog, the first time ModalDialog runs on it: the dialog is
+// drawn and has taken no input yet, so a test can look at it here. Null normally.
+extern void (*g_dialog_shown)(DialogRef dialog);
+void reset_dialog_shown_hook();
+}

@@ -1404,9 +1404,19 @@ OSStatus GetControlDataSize(ControlRef c, ControlPartCode part, ResType tag, Siz
     return data_event(c, kEventControlGetData, part, tag, 0, nullptr, outSize);
 }
 
+namespace {
+// A control takes clicks when it is visible, enabled and active; a hilite of 255 (or 254)
+// makes it inactive (or disabled) as well, as HiliteControl does on the Mac.
+bool takes_clicks(ControlRef c)
+{
+    return c && HIViewIsVisible(c) && c->enabled && c->active && c->hilite != kControlInactivePart
+        && c->hilite != kControlDisabledPart;
+}
+}
+
 ControlPartCode TestControl(ControlRef c, Point local)
 {
-    if (!c || !HIViewIsVisible(c) || !c->enabled || !c->active)
+    if (!takes_clicks(c))
         return kControlNoPart;
     return hit_test_event(c, view_point_from_local(c, local));
 }
@@ -1436,7 +1446,7 @@ ControlRef FindControlUnderMouse(Point local, WindowRef w, ControlPartCode* outP
 
 ControlPartCode HandleControlClick(ControlRef c, Point where, EventModifiers modifiers, ControlActionUPP action)
 {
-    if (!c || !c->enabled || !c->active || !HIViewIsVisible(c))
+    if (!takes_clicks(c))
         return kControlNoPart;
     HIPoint p = view_point_from_local(c, where);
     if (hit_test_event(c, p) == kControlNoPart)

@@ -110,7 +110,7 @@ TEST_F(FlipDialogTest, Screenshot)
     static std::vector<UInt32> pixels;
     static int width = 0, height = 0;
     pixels.clear();
-    lv::g_option_dialog_shown = [](DialogRef d) {
+    lv::g_dialog_shown = [](DialogRef d) {
         lv::grab_window_pixels(GetDialogWindow(d), pixels, width, height);
     };
     ok();

@@ -63,7 +63,7 @@ TEST_F(FontSizeEntryDialogTest, Screenshot)
     static std::vector<UInt32> pixels;
     static int width = 0, height = 0;
     pixels.clear();
-    lv::g_option_dialog_shown = [](DialogRef d) { lv::grab_window_pixels(GetDialogWindow(d), pixels, width, height); };
+    lv::g_dialog_shown = [](DialogRef d) { lv::grab_window_pixels(GetDialogWindow(d), pixels, width, height); };
     type("\r");
     EXPECT_EQ(RunFontSizeEntryDialog(kFontSizeEntryDialogID, 24), 24);
     ASSERT_FALSE(pixels.empty());

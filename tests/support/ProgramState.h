@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
+#include "platform/toolbox/Dialogs.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/ClipboardPicture.h"
@@ -24,6 +25,7 @@
 #include "shell/ShellReset.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/DistortionOptionsSheet.h"
 #include "styles/FlipDialogs.h"
 
 namespace lv::test {
@@ -45,6 +47,8 @@ inline void reset_program_state()
     lv::reset_selection_feedback();
     lv::reset_clipboard_picture();
     lv::reset_option_dialog_globals();
+    lv::reset_dialog_shown_hook();
+    lv::reset_distortion_sheet_globals();
     lv::reset_page_setup_globals();
     lv::reset_menu_bar();
     lv::reset_menu_enabling();

@@ -97,11 +97,24 @@ TEST_F(PushButton, ClickReachesTheWindowsCommandHandlerThroughTheChain)
     run();
     EXPECT_EQ(commands.ids.size(), 2u);
 
+    // Highlighted as inactive (255) or disabled (254), it ignores the click as well.
+    for (ControlPartCode off : { kControlInactivePart, kControlDisabledPart }) {
+        HiliteControl(button, off);
+        click(50, 30);
+        run();
+        EXPECT_EQ(commands.ids.size(), 2u) << off;
+        EXPECT_EQ(TestControl(button, Point { 30, 50 }), kControlNoPart) << off;
+    }
+    HiliteControl(button, 0);
+    click(50, 30);
+    run();
+    EXPECT_EQ(commands.ids.size(), 3u);
+
     // A disabled button ignores the click.
     DisableControl(button);
     click(50, 30);
     run();
-    EXPECT_EQ(commands.ids.size(), 2u);
+    EXPECT_EQ(commands.ids.size(), 3u);
 }
 
 struct HitLog {

@@ -4,7 +4,7 @@
 // (goal: every pass at least 0.25 of the memcpy rate).
 #include "model/CurrentObject.h"
 #include "model/ObjectRecords.h"
-#include "render/DrawObjectMaskFields.h"
+#include "render/DrawObject.h"
 #include "render/OutlinePointList.h"
 #include "styles/BevelBrush.h"
 #include "styles/BlurConvolution.h"
@@ -57,7 +57,8 @@ struct Scene {
     GWorldPtr field = new_world(16, kSide);
     GWorldPtr copy = new_world(16, kSide);
     ObjectRecHandle object = ObjectRecHandle(NewHandleClear(sizeof(ObjectRec)));
-    CDrawObject* drawObject = reinterpret_cast<CDrawObject*>(this);
+    CDrawObject owner;
+    CDrawObject* drawObject = &owner;
 
     Scene()
     {

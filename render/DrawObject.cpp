@@ -18,6 +18,7 @@
 #include "render/PixelCompositing.h"
 #include "render/RectUtilities.h"
 #include "render/RenderScale.h"
+#include "render/ShaderLayers.h"
 #include "render/StyledLayers.h"
 #include "shell/DeviceWorlds.h"
 #include "styles/BlurConvolution.h"
@@ -298,6 +299,17 @@ OSErr CDrawObject::RenderPartMasks(Boolean)
 
 void CDrawObject::PaintPartLayer(int part, GWorldPtr world)
 {
+    // Parts with a shader switched on show their shaded relief instead of a flat layer.
+    if (PartShaderIsOn(part)) {
+        const CurrentStyleSettings& s = gCurrentStyleSettings;
+        if (part == kPartMainFill)
+            RenderFillShader(this, world, 0);
+        else if (part == kPartMainOutline)
+            RenderOutlineShader(this, world, ScaleByRenderPercent(s.parts[part].thickness));
+        else
+            RenderInlineShader(this, world, ScaleByRenderPercent(s.parts[part].thickness));
+        return;
+    }
     PaintPartColourLayer(part, world, objectBounds, this);
 }
 

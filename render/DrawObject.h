@@ -5,6 +5,7 @@
 // silhouette and is drawn first.
 #pragma once
 
+#include "render/DrawObjectMaskFields.h"
 #include "render/ObjectCache.h"
 
 struct CompositeRecipe;
@@ -69,6 +70,8 @@ public:
     const CompositeRecipe* lastRecipe = nullptr;
     SInt16 savedShadowScalePercent = 100;
     SInt16 savedLineScalePercent = 100;
+    // What the mask classes read and write of this object.
+    DrawObjectMaskFields maskFields;
 
 protected:
     OSErr RenderPartMasks(Boolean shadow);

@@ -1,20 +1,11 @@
 #include "render/DrawObjectMaskFields.h"
 
-#include <map>
+#include "render/DrawObject.h"
 
-namespace {
+DrawObjectMaskFields* GetDrawObjectMaskFields(CDrawObject* object) { return object ? &object->maskFields : nullptr; }
 
-std::map<const CDrawObject*, DrawObjectMaskFields>& fields()
+void ForgetDrawObjectMaskFields(CDrawObject* object)
 {
-    static std::map<const CDrawObject*, DrawObjectMaskFields> table;
-    return table;
+    if (object)
+        object->maskFields = {};
 }
-
-} // namespace
-
-DrawObjectMaskFields* GetDrawObjectMaskFields(CDrawObject* object)
-{
-    return object ? &fields()[object] : nullptr;
-}
-
-void ForgetDrawObjectMaskFields(CDrawObject* object) { fields().erase(object); }

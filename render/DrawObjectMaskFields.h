@@ -1,7 +1,5 @@
-// The fields of a draw object that the mask classes read and write.
-//
-// FIXME: kept beside the draw object, keyed by its address, until the draw object class
-// holds them itself; the renderer then answers GetDrawObjectMaskFields from its object.
+// The fields of a draw object that the mask classes read and write; each draw object
+// holds its own.
 #pragma once
 
 #include "platform/quickdraw/QDOffscreen.h"
@@ -19,7 +17,7 @@ struct DrawObjectMaskFields {
     GWorldPtr pictureWorld = nullptr;
 };
 
-// The fields of `object` (created cleared on first use); null for a null object.
+// The fields of `object`; null for a null object.
 DrawObjectMaskFields* GetDrawObjectMaskFields(CDrawObject* object);
-// Forgets the fields of `object` (tests; the renderer when it deletes the object).
+// Clears the fields of `object`.
 void ForgetDrawObjectMaskFields(CDrawObject* object);

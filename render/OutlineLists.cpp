@@ -20,6 +20,8 @@
 
 UInt8 gOutlineAsPath;
 
+UInt8 gPaintOutlineByScanFill;
+
 namespace {
 
 constexpr std::size_t kListBoundsOffset = 2;

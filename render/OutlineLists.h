@@ -47,6 +47,8 @@ Boolean IsSubpathClosed(SInt32 index, SInt32 first, SInt32 last, Handle list);
 // Length of the range's segments; each run between path-node ends is written to runs
 // when given (runCapacity floats at most).
 float MeasureOutlineLength(Handle list, SInt32 first, SInt32 last, float* runs, SInt32 runCapacity);
+// While set, the fill mask asks for the scan-line fill instead of a region.
+extern UInt8 gPaintOutlineByScanFill;
 // Paints the even-odd fill of the points first..last moved by (dh, dv) with the current
 // pen: through a recorded region, or by scan lines (scanlineOnly, an empty region, or a
 // rectangular region of more than 1000 points). False when nothing could be painted.

@@ -67,41 +67,27 @@ void DrawOutlinePathCG(CGContextRef context, Boolean, Boolean, Boolean fill, Boo
 
 namespace {
 
-void add_outline_part(CGContextRef context, Handle outline, SInt32 first, SInt32 last)
-{
-    CGContextBeginPath(context);
-    bool open = false;
-    for (SInt32 i = first; i <= last; ++i) {
-        const OutlinePointRecord* p = OutlineRecord(outline, i);
-        if (!p)
-            break;
-        const double h = Fix2X(p->point.h), v = Fix2X(p->point.v);
-        if (p->kind() == 1 || !open) {
-            if (open)
-                CGContextClosePath(context);
-            CGContextMoveToPoint(context, h, v);
-            open = true;
-        } else {
-            CGContextAddLineToPoint(context, h, v);
-        }
-    }
-    if (open)
-        CGContextClosePath(context);
-}
+// Point kinds: a subpath starts, a subpath closes.
+constexpr UInt8 kOutlineMove = 1;
+constexpr UInt8 kOutlineClose = 6;
+
+bool same_point(const MyFixedPoint& a, const MyFixedPoint& b) { return a.h == b.h && a.v == b.v; }
 
 void paint_outline_parts(CGContextRef context, Handle outline, bool strokeParts)
 {
     const SInt32 lastIndex = OutlineLastIndex(outline);
     const SInt32 parts = OutlinePartCount(outline);
     // A list without parts is one part over all its points.
-    const SInt32 count = parts > 0 ? parts : 1;
+    const SInt32 count = parts > 0 ? std::min<SInt32>(parts, kMaxOutlineParts) : 1;
     for (SInt32 i = 0; i < count; ++i) {
         const OutlinePartRecord* part = parts > 0 ? OutlinePart(outline, i) : nullptr;
-        const SInt32 first = part ? part->firstIndex : 0;
-        const SInt32 last = part ? std::min(part->lastIndex, lastIndex) : lastIndex;
-        if (first >= last)
+        // A hidden part (the other glyphs while one glyph renders) is left out.
+        if (part && (part->flags & kOutlinePartHidden))
             continue;
-        add_outline_part(context, outline, first, last);
+        const SInt32 first = part ? part->firstIndex : 0;
+        const SInt32 last = part ? std::min(SInt32(part->lastIndex), lastIndex) : lastIndex;
+        if (!AddOutlinePartToCGContext(context, false, 0, outline, first, last))
+            continue;
         if (strokeParts)
             CGContextStrokePath(context);
         else
@@ -152,4 +138,55 @@ void RenderOutlineIntoMaskCG(CGContextRef context, Handle outline, Point origin,
         paint_outline_parts(context, outline, true);
     }
     CGContextRestoreGState(context);
+}
+
+Boolean AddOutlinePartToCGContext(CGContextRef context, Boolean flip, SInt32, Handle outline, SInt32 first, SInt32 last)
+{
+    if (!context || !outline || first >= last || first < 0)
+        return false;
+    last = std::min(last, OutlineLastIndex(outline));
+    const OutlinePointRecord* head = OutlineRecord(outline, first);
+    if (!head || first >= last)
+        return false;
+    // Closed when the part's first point is a close mark, or starts a subpath that a close
+    // mark ends before the next subpath.
+    bool closed = head->kind() == kOutlineClose;
+    if (head->kind() == kOutlineMove)
+        for (SInt32 i = first + 1; i <= last; ++i) {
+            const OutlinePointRecord* p = OutlineRecord(outline, i);
+            if (!p || p->kind() == kOutlineMove)
+                break;
+            if (p->kind() == kOutlineClose) {
+                closed = true;
+                break;
+            }
+        }
+    auto y = [flip](Fixed v) { return flip ? Fix2X(-v) : Fix2X(v); };
+    CGContextBeginPath(context);
+    bool open = false;
+    MyFixedPoint start {}, previous {};
+    for (SInt32 i = first; i <= last; ++i) {
+        const OutlinePointRecord* p = OutlineRecord(outline, i);
+        if (!p)
+            break;
+        if (p->kind() == kOutlineMove || !open) {
+            if (open) {
+                if (!same_point(previous, start))
+                    CGContextAddLineToPoint(context, Fix2X(start.h), y(start.v));
+                CGContextClosePath(context);
+            }
+            start = previous = p->point;
+            CGContextMoveToPoint(context, Fix2X(start.h), y(start.v));
+            open = true;
+            continue;
+        }
+        CGContextAddLineToPoint(context, Fix2X(p->point.h), y(p->point.v));
+        previous = p->point;
+    }
+    if (open && closed) {
+        if (!same_point(previous, start))
+            CGContextAddLineToPoint(context, Fix2X(start.h), y(start.v));
+        CGContextClosePath(context);
+    }
+    return true;
 }

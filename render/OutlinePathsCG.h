@@ -18,8 +18,14 @@ void DrawOutlinePathCG(CGContextRef context, Boolean zoomWidth, Boolean flip, Bo
 // caps, otherwise round with miter limit 4); antialiased when the active object
 // oversamples by 2 or more. Outline coordinates are moved by minus `origin` and divided
 // by `scale`; the context's top-left is (0, 0), y down. A null list draws nothing.
-// LV_STANDIN("render") FIXME: the least the mask classes need: every part is drawn as straight segments
-// closed back to its start; the hidden-part flag and the near-collinear point test come
-// with the renderer's outline paths.
+// Hidden parts are left out. FIXME: points on a short straight run are kept; the path
+// engine's near-collinear test is not built yet.
 void RenderOutlineIntoMaskCG(CGContextRef context, Handle outline, Point origin, float lineWidth, SInt32 scale,
     SInt32 unused, Boolean fill, Boolean stroke, Boolean opaque);
+
+// Begins a new path of points first..last of the outline list: a subpath at each start
+// point, closed back to its start when the part is closed (its first point a close mark,
+// or a start whose subpath a close mark ends). False, adding nothing, when first >= last
+// or there is no list. With flip, y is the negated v.
+Boolean AddOutlinePartToCGContext(CGContextRef context, Boolean flip, SInt32 unused, Handle outline, SInt32 first,
+    SInt32 last);

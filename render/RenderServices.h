@@ -31,6 +31,6 @@
 #include "render/WindowPort.h"
 #include "render/RectUtilities.h"
 #include "render/DrawObjectMaskFields.h"
-#include "render/OutlineNodePainting.h"
+#include "render/OutlineLists.h"
 #include "render/OutlinePointList.h"
 #include "render/BlendFills.h"

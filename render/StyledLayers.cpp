@@ -240,8 +240,8 @@ Rect part_box(Handle outline, const OutlinePartRecord& part)
 {
     Fixed top = 0, left = 0, bottom = 0, right = 0;
     bool any = false;
-    const SInt32 last = std::min(part.lastIndex, OutlineLastIndex(outline));
-    for (SInt32 i = std::max<SInt32>(0, part.firstIndex); i <= last; ++i) {
+    const SInt32 last = std::min(SInt32(part.lastIndex), OutlineLastIndex(outline));
+    for (SInt32 i = std::max<SInt32>(0, SInt32(part.firstIndex)); i <= last; ++i) {
         const OutlinePointRecord* p = OutlineRecord(outline, i);
         if (!p)
             break;
@@ -388,7 +388,7 @@ void DrawWorldTextured(GWorldPtr source, const Rect& sourceRect, const TileInfo&
         return;
     // One tile is the rectangle divided by the tile counts, then scaled; the bias moves
     // the tiles by a share of a tile; the whole is turned about the rectangle's centre.
-    const double columns = std::max<SInt32>(1, tile.numHorTiles), rows = std::max<SInt32>(1, tile.numVertTiles);
+    const double columns = std::max<SInt32>(1, SInt32(tile.numHorTiles)), rows = std::max<SInt32>(1, SInt32(tile.numVertTiles));
     const double scale = (tile.tileScale > 0 ? tile.tileScale : 100) / 100.0;
     const double tw = dw / columns * scale, th = dh / rows * scale;
     const double angle = -tile.tileRotationAngle * M_PI / 180.0;

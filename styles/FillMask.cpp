@@ -206,11 +206,11 @@ void CFillMask::paint_subpaths(GWorldPtr scratch, SInt16 dh, SInt16 dv)
             if (!p)
                 break;
             if (p->kind() == 1) {
-                PaintOutlineNodes(outline, contourStart, i - 1, 2, dh, dv, gPaintOutlineByScanFill);
+                PaintOutlinePoints(outline, contourStart, i - 1, 2, dh, dv, gPaintOutlineByScanFill);
                 contourStart = i;
             }
         }
-        PaintOutlineNodes(outline, contourStart, part->lastIndex, 2, dh, dv, gPaintOutlineByScanFill);
+        PaintOutlinePoints(outline, contourStart, part->lastIndex, 2, dh, dv, gPaintOutlineByScanFill);
         if (into == scratch) {
             // Subpaths unite: OR this one in, then clear what it left in the scratch world.
             copy_or(scratch, targetWorld, &bounds, &bounds);

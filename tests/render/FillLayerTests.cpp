@@ -156,6 +156,43 @@ TEST_F(FillLayers, EachGlyphOfATextTakesItsFillSeriesColour)
         EXPECT_TRUE(near(pixel(img, 25 + 40 * g, 25), expected[g], 3)) << g << ": " << std::hex << pixel(img, 25 + 40 * g, 25);
 }
 
+TEST_F(FillLayers, AShaderFillIsAReliefLitFromTheUpperLeftInThePartColour)
+{
+    struct Case {
+        const char* name;
+        bool fill, outline;
+    } cases[] = { { "fill", true, false }, { "outline", false, true } };
+    for (const Case& c : cases) {
+        PageWorld page({ 0, 0, 100, 160 });
+        StyleSpec s;
+        s.fill = { 1, { 0xC000, 0x2000, 0x2000 }, {}, 0 };
+        s.outline = { 1, { 0x2000, 0x4000, 0xC000 }, {}, 8 };
+        ObjectRecHandle h = panel({ 20, 30, 80, 130 }, s);
+        ShaderFillInfo& shader = lv::styled_prefix(h)->style.shaderFillInfo;
+        shader.set_fillShader_OnOff(c.fill);
+        shader.set_outlineShader_OnOff(c.outline);
+        MarkObjectChanged(h, true);
+        draw_all(page.world);
+        const Image img = page.image();
+        write_png(test_output_dir() + "/shader-" + c.name + ".png", img.view());
+        auto grey = [&](int x, int y) {
+            UInt32 p = pixel(img, x, y);
+            return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+        };
+        // Just inside the shaded part's upper-left and lower-right edges.
+        const int in = c.fill ? 3 : -4;
+        EXPECT_GT(grey(80, 20 + in), grey(80, 80 - in) + 60) << c.name;
+        EXPECT_GT(grey(30 + in, 50), grey(130 - in, 50) + 60) << c.name;
+        // The part keeps its hue in the middle of its slopes.
+        const UInt32 mid = c.fill ? pixel(img, 80, 50) : pixel(img, 80, 20 - 4);
+        if (c.fill)
+            EXPECT_GT((mid >> 16) & 0xFF, (mid & 0xFF) + 40) << c.name << std::hex << mid;
+        else
+            EXPECT_GT(mid & 0xFF, ((mid >> 16) & 0xFF) + 40) << c.name << std::hex << mid;
+        dispose_current_list();
+    }
+}
+
 TEST_F(FillLayers, PatternCellsGrowWithTheOutputScale)
 {
     // A checkerboard one pixel a cell at 100 %: at 250 % the runs along a row average 2.5.

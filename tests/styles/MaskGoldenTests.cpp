@@ -2,7 +2,7 @@
 // overlapping squares in separate subpaths), and a contact sheet of them all.
 #include "styles/MaskTestHelpers.h"
 
-#include "render/DrawObjectMaskFields.h"
+#include "render/DrawObject.h"
 #include "styles/BevelBrush.h"
 #include "styles/BlurConvolution.h"
 #include "styles/BumpMap.h"
@@ -28,7 +28,8 @@ protected:
         ForgetDrawObjectMaskFields(drawObject());
         MaskStateTest::TearDown();
     }
-    CDrawObject* drawObject() { return reinterpret_cast<CDrawObject*>(this); }
+    CDrawObject* drawObject() { return &m_object; }
+    CDrawObject m_object;
 
     World fill(bool quartz)
     {

@@ -3,7 +3,7 @@
 // sweeps, and golden masks of every mask class on one shape set.
 #include "styles/MaskTestHelpers.h"
 
-#include "render/DrawObjectMaskFields.h"
+#include "render/DrawObject.h"
 #include "styles/BevelBrush.h"
 #include "styles/BlurConvolution.h"
 #include "styles/BumpMap.h"
@@ -25,8 +25,9 @@ protected:
         ForgetDrawObjectMaskFields(m_drawObject);
         MaskStateTest::TearDown();
     }
-    // The fill mask draws only for a draw object; any distinct address serves.
-    CDrawObject* m_drawObject = reinterpret_cast<CDrawObject*>(&m_drawObject);
+    // The fill mask draws only for a draw object.
+    CDrawObject m_object;
+    CDrawObject* m_drawObject = &m_object;
 };
 
 // The pixels PaintOval sets for a pen disc of diameter p: centres inside or on the

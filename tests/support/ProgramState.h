@@ -5,6 +5,8 @@
 #pragma once
 
 #include "documents/PageSetupRecord.h"
+#include "documents/DocumentSetupDialog.h"
+#include "documents/StyleLibraryThumbnails.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
 #include "postscript/ObjectPostScript.h"
@@ -37,6 +39,8 @@ inline void reset_program_state()
     lv::reset_render_scale();
     lv::reset_option_dialog_globals();
     lv::reset_page_setup_globals();
+    lv::reset_setup_dialog_globals();
+    lv::reset_style_thumbnail_library();
     lv::reset_menu_bar();
     lv::reset_menu_enabling();
     lv::reset_error_alerts();

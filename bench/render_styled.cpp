@@ -84,7 +84,7 @@ struct Document {
     {
         lv::reset_object_model_globals();
         GetMessageString(419);
-        gDocPageSize = pageSize;
+        gPageSize = pageSize;
         gZoomPercent = 100;
         RecomputePageViewRects();
         block = std::make_unique<WindowControlBlock>();

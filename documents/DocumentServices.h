@@ -6,6 +6,8 @@
 
 #include "documents/DocumentTypes.h"
 #include "documents/DistortionLibrary.h"
+#include "documents/DocumentPackage.h"
+#include "documents/DocumentRenderScale.h"
 #include "documents/StoredRecordConverters.h"
 #include "documents/StyleRecordUpgrade.h"
 #include "documents/SupportFolder.h"

@@ -257,8 +257,8 @@ SInt32 selection_handle_code(Point mouse, WindowControlBlock* block)
         mouse.v = SInt16(mouse.v - v + scroller->pageViewBounds.top);
     }
     Rect selection = doc.wDocumentState.wSelectionRect;
-    if (!EmptyRect(&gDocPageRect) && !EmptyRect(&gViewPageRect))
-        MapRect(&selection, &gDocPageRect, &gViewPageRect);
+    if (!EmptyRect(&gPageRect) && !EmptyRect(&gPageViewRect))
+        MapRect(&selection, &gPageRect, &gPageViewRect);
     Point opposite;
     if (HitTestRectHandles(&mouse, selection, &opposite))
         return corner_code(gHitHandle);

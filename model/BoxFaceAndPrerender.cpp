@@ -34,8 +34,9 @@ void PrerenderAllObjects()
     GDHandle savedDevice;
     GetGWorld(&savedPort, &savedDevice);
     GWorldPtr world = nullptr;
+    SInt32 scale = 100;
     // A failed offscreen renders nothing; the caches are then made on demand.
-    RenderDocumentToPort(&world, 100, 32);
+    RenderDocumentToPort(&world, nullptr, &scale, true, 32, false, false);
     if (world)
         DisposeGWorld(world);
     SetGWorld(savedPort, savedDevice);

@@ -256,7 +256,7 @@ void DrawPictureObjectForOutput(ObjectRecHandle h, Boolean mapFlag)
     if (!styled && gPrintingInProgress && !gPrintKeepsObjectRects)
         MapRect(&r, &gPrintSourceRect, &gPrintDestRect);
     if (mapFlag || styled)
-        MapRect(&r, &gViewPageRect, &gDocPageRect);
+        MapRect(&r, &gPageViewRect, &gPageRect);
     OffsetRect(&r, SInt16(-r.left), SInt16(-r.top));
     OffsetRect(&r, place.left, place.top);
     if (gTiledPrinting)
@@ -275,7 +275,7 @@ void DrawObjectPicturesMapped(Boolean all)
         if (!pic || !*pic || (!all && !(*h)->needsPictMade()))
             continue;
         Rect r = (*h)->rect;
-        MapRect(&r, &gViewPageRect, &gDocPageRect);
+        MapRect(&r, &gPageViewRect, &gPageRect);
         DrawPicture(pic, &r);
     }
 }

@@ -194,9 +194,9 @@ void MapFixedRectToViewAt(Rect* out, const MyFixedRect* r, Point at)
     Rect rounded;
     FixedRectToRect(&corrected, &rounded);
     RecomputePageViewRects();
-    MapRect(&rounded, &gDocPageRect, &gViewPageRect);
+    MapRect(&rounded, &gPageRect, &gPageViewRect);
     OffsetRect(&rounded, SInt16(at.h - rounded.left), SInt16(at.v - rounded.top));
-    MoveRectInsideRect(&rounded, &gViewPageRect);
+    MoveRectInsideRect(&rounded, &gPageViewRect);
     *out = rounded;
 }
 

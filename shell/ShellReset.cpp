@@ -29,7 +29,7 @@ void lv::reset_shell_globals()
     reset_startup_sequence();
     set_screens({}, {});
     gZoomPercent = 100;
-    gDocPageSize = { 792, 612 };
+    gPageSize = { 792, 612 };
     gRulersVisible = 1;
     gTrackingReferencePoint = {};
 }

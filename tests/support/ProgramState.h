@@ -11,7 +11,11 @@
 #include "paths/PathEngineState.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
+#include "render/ClipboardPicture.h"
+#include "render/OutputRenderState.h"
+#include "render/PageGeometry.h"
 #include "render/RenderScale.h"
+#include "render/SelectionFeedback.h"
 #include "render/WindowBackWorld.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/ErrorAlerts.h"
@@ -37,6 +41,10 @@ inline void reset_program_state()
     lv::reset_object_postscript();
     lv::reset_printing_state();
     lv::reset_render_scale();
+    lv::reset_output_render_state();
+    lv::reset_page_geometry();
+    lv::reset_selection_feedback();
+    lv::reset_clipboard_picture();
     lv::reset_option_dialog_globals();
     lv::reset_page_setup_globals();
     lv::reset_setup_dialog_globals();

@@ -477,7 +477,7 @@ SInt16 RecordReader::read_text(ObjectRecHandle h, const char* rec, const std::ve
     part += tb.legacyPartLength;
     if (tb.rtfdLength == 0)
         LoadEmptyTextRTF(h);
-    else if (!UnflattenObjectTextFromRTFD(h, part, Size(tb.rtfdLength)))
+    else if (!UnflattenObjectTextFromRTFD(h, part, Size(tb.rtfdLength), gDocumentFileVersion))
         return format_failure("a text's styled text cannot be read");
     (*h)->lineFragmentPadding = tb.common.objectRec.lineFragmentPadding;
     (*h)->set_hyphenationRadioSetting(tb.common.objectRec.hyphenationRadioSetting());

@@ -314,7 +314,7 @@ void AdjustCursorForWindow(Point globalMouse, WindowRef window, SInt16 part)
         SetCocoaDropCursor();
         return;
     }
-    if (gCursorHeld || !window || AdjustCursorForCocoaTextEditor())
+    if (gCursorHeld || !window || AdjustCursorForCocoaTextEditor(globalMouse))
         return;
     WindowControlBlock* block = GetWindowControlBlock(window);
     const UInt32 ref = lv::window_reference(window);

@@ -14,6 +14,7 @@
 #include "shell/PageViewLayout.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
+#include "shell/PreferencesRecord.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolServices.h"
@@ -392,8 +393,8 @@ OSStatus BeginNewVertGuideDrag(WindowRef window, EventRef event, CGPoint pt)
     return begin_new_guide(window, event, pt, false);
 }
 
-// TODO(shellb): byte 2 of the preferences record once it is read; inches until then.
-void LoadMeasurementUnit() { gMeasurementUnit = 0; }
+// Byte 2 of the preferences record; a value the program does not know reads as inches.
+void LoadMeasurementUnit() { gMeasurementUnit = gPreferencesRecord[2] < 4 ? gPreferencesRecord[2] : 0; }
 
 void GetMouseForTracking(Point* pt) { GetMouse(pt); }
 

@@ -7,6 +7,7 @@
 #include "documents/PageSetupRecord.h"
 #include "documents/DocumentSetupDialog.h"
 #include "documents/StyleLibraryThumbnails.h"
+#include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
 #include "postscript/ObjectPostScript.h"
@@ -53,6 +54,8 @@ inline void reset_program_state()
     lv::reset_menu_enabling();
     lv::reset_error_alerts();
     lv::reset_apple_event_handlers();
+    // Noise and other seeded drawing repeat from test to test, in any order.
+    SetQDGlobalsRandomSeed(1);
 }
 
 }

@@ -21,33 +21,35 @@ resource 'MENU' 370 "Setup Units" {
     item "Points"
 }
 
-# The construction templates of the setup dialog. Item 1 is no template; the template
-# types sit at fixed items between separators, and only those a document kind can carry
-# are enabled.
+# The construction templates of the setup dialog. Item 1 is no template (also the video
+# templates, which come with the kind); each template type has a fixed item (type 1 the
+# box at item 3, types 12 and 13 the gift bags at items 17 and 18). The items between are
+# the places of types the program does not make: they are separators, which the menu
+# folds into one line.
 resource 'MENU' 309 "Construction Templates" {
     title "Template"
     item "None"
     item "-"
     item "Fold-Up Box"
-    item "Type 2" disabled
-    item "Type 3" disabled
-    item "Type 4" disabled
     item "-"
-    item "Type 5" disabled
-    item "Type 6" disabled
-    item "Type 7" disabled
-    item "Type 8" disabled
-    item "Type 9" disabled
     item "-"
-    item "Type 10" disabled
-    item "Type 11" disabled
+    item "-"
+    item "-"
+    item "-"
+    item "-"
+    item "-"
+    item "-"
+    item "-"
+    item "-"
+    item "-"
+    item "-"
     item "-"
     item "Gift Bag"
-    item "Gift Bag with Gusset"
+    item "Gift Bag with Winged Closure Flap"
     item "-"
-    item "Type 14" disabled
-    item "Type 15" disabled
-    item "Type 16" disabled
+    item "-"
+    item "-"
+    item "-"
 }
 
 resource 'docX' 257 {

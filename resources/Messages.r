@@ -10,3 +10,8 @@ resource 'STR#' 256 "Messages" purgeable {
     9: "picas"
     10: "points"
 }
+
+resource 'STR#' 256 "Messages" purgeable {
+    # The document setup dialog's screen unit (one a point).
+    467: "pixels"
+}

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -299,6 +300,59 @@ TEST_F(DocumentPackage, HostilePackagesTouchNothingOutside)
     EXPECT_EQ(CountObjects(), count);
     EXPECT_EQ(lv::working_copy_path(m_block.get()), wcBefore);
     EXPECT_EQ(::lstat(wcBefore.c_str(), &st), 0);
+}
+
+// Seeded damage to the saved files of a package (contents file, its resource sidecar,
+// image catalogue): every open either succeeds or reports an error that leaves the open
+// document as it was; no file on disk changes, none appears outside the package, and
+// the working copies of refused opens do not pile up. (Each open copies the package, so
+// the sweep is shorter than the reader's own 3,000 mutations of the contents file.)
+TEST_F(DocumentPackage, DamagedPackagesOpenCleanlyOrAreRefusedWithoutTouchingTheDisk)
+{
+    const std::string package = save_new_document("Damaged.zqdx");
+    const std::string contents = package + "/contents";
+    const std::string files[] = { contents + "/ZQDoc.zqx", contents + "/._ZQDoc.zqx", contents + "/Lettrovane Document.xml" };
+    std::string good[3];
+    for (int f = 0; f < 3; ++f) {
+        good[f] = read_file(files[f]);
+        ASSERT_FALSE(good[f].empty()) << files[f];
+    }
+    const std::string temporary = lv::working_copy_path(m_block.get()).substr(0, lv::working_copy_path(m_block.get()).rfind('/'));
+    const std::size_t workingCopies = tree(temporary).size();
+    FSRef item = ref_of(package);
+    std::mt19937 random(20261214);
+    int refused = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const int f = int(random() % 3);
+        std::string bad = good[f];
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits && !bad.empty(); ++e) {
+            switch (random() % 4) {
+            case 0: bad[random() % bad.size()] = char(random()); break;
+            case 1: bad[random() % bad.size()] ^= char(1u << (random() % 8)); break;
+            case 2: bad.resize(random() % bad.size()); break;
+            default:
+                if (bad.size() > 4) {
+                    const std::size_t at = random() % (bad.size() - 4);
+                    const UInt32 v = (random() & 1) ? 0xFFFFFFFFu - random() % 64 : random() % 4096;
+                    for (int k = 0; k < 4; ++k)
+                        bad[at + k] = char(v >> (24 - 8 * k));
+                }
+            }
+        }
+        write_file(files[f], bad);
+        const auto before = tree(m_dir);
+        const SInt32 count = CountObjects();
+        const OSErr err = OpenDocumentFile(nullptr, &item, false, true, true);
+        if (err != noErr) {
+            ++refused;
+            ASSERT_EQ(CountObjects(), count) << "mutation " << i << " of " << files[f];
+        }
+        ASSERT_TRUE(tree(m_dir) == before) << "mutation " << i << " of " << files[f] << " changed the disk";
+        write_file(files[f], good[f]);
+    }
+    EXPECT_GT(refused, 30);
+    EXPECT_LE(tree(temporary).size(), workingCopies + 16) << "working copies pile up";
 }
 
 TEST_F(DocumentPackage, TheTemporaryFolderIsHeldByOneInstance)

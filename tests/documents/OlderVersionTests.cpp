@@ -1,10 +1,16 @@
 #include "ContentsDocumentFixture.h"
 
+#include "documents/DocumentPackage.h"
+#include "documents/ImageCatalog.h"
 #include "documents/RecordUpgrade.h"
+#include "platform/files/PackageSwap.h"
 #include "model/ObjectList.h"
 #include "platform/core/TextEdit.h"
 
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +203,64 @@ TEST_F(OlderVersions, MutatedOlderFilesNeverBreakTheUpgrade)
             lv::test::dispose_current_list();
             ASSERT_EQ(lv::live_handle_count(), handles) << version << " mutation " << i;
         }
+    }
+}
+
+// A saved package whose contents file each older version wrote opens as the document it
+// holds, and saving it again stores the current version that reopens the same.
+TEST_F(OlderVersions, PackagesOfEachOlderVersionOpenAndSaveAsCurrent)
+{
+    ASSERT_EQ(CreateTemporaryFolder(), 1);
+    char tmpl[] = "/tmp/lv-older-test-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    m_block->wWindow = Ref32<OpaqueWindowPtr> { 1 };
+    NewImageCatalog(m_block.get());
+    // Given up however the test ends.
+    struct Cleanup {
+        WindowControlBlock* block;
+        std::string dir;
+        ~Cleanup()
+        {
+            DisposeImageCatalog(block);
+            lv::release_temporary_folder();
+            EXPECT_EQ(lv::delete_item_recursively(dir), noErr);
+        }
+    } cleanup { m_block.get(), dir };
+    build();
+    static const UInt8 kUntitled[] = "\x0aUntitled-1";
+    ASSERT_EQ(InitNewDocumentPackage(kUntitled), noErr);
+    const std::string package = dir + "/Older.zqdx", contents = package + "/contents/ZQDoc.zqx";
+    ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+    std::stringstream saved;
+    saved << std::ifstream(contents, std::ios::binary).rdbuf();
+    const std::string current = saved.str();
+    FSRef item {};
+    ASSERT_EQ(lv::ref_from_path(package, &item), noErr);
+
+    auto kinds = [] {
+        std::vector<int> out;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            out.push_back((*h)->type());
+        return out;
+    };
+    const std::vector<int> expected { kImageObjectB, kPictureObject, kPanelObject, kTextObject, kFrameObject };
+    for (UInt32 version : { 575u, 600u, 704u, 710u, 729u, 750u, 801u, 802u, 808u, 815u, 820u }) {
+        SCOPED_TRACE(version);
+        std::ofstream(contents, std::ios::binary | std::ios::trunc) << older_file(current, version);
+        ASSERT_EQ(OpenDocumentFile(nullptr, &item, false, true, true), noErr);
+        EXPECT_EQ(kinds(), expected);
+        ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+        std::stringstream again;
+        again << std::ifstream(contents, std::ios::binary).rdbuf();
+        EXPECT_EQ(be32(again.str(), 8), UInt32(kDocumentFileVersion));
+        ASSERT_EQ(OpenDocumentFile(nullptr, &item, false, true, true), noErr);
+        EXPECT_EQ(kinds(), expected);
+        ObjectRecHandle text = gTopObjectHandle;
+        while (text && *text && (*text)->type() != kTextObject)
+            text = (*text)->NextObjectRecH;
+        ASSERT_TRUE(text);
+        EXPECT_EQ(lv::object_text(text), u"Caf\u00e9 sign");
     }
 }
 

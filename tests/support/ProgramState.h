@@ -5,6 +5,8 @@
 #pragma once
 
 #include "documents/PageSetupRecord.h"
+#include "documents/DocumentSetupDialog.h"
+#include "documents/StyleLibraryThumbnails.h"
 #include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
@@ -52,6 +54,8 @@ inline void reset_program_state()
     lv::reset_dialog_shown_hook();
     lv::reset_distortion_sheet_globals();
     lv::reset_page_setup_globals();
+    lv::reset_setup_dialog_globals();
+    lv::reset_style_thumbnail_library();
     lv::reset_menu_bar();
     lv::reset_menu_enabling();
     lv::reset_error_alerts();

@@ -6,7 +6,9 @@ namespace {
 
 std::map<const CDrawObject*, DrawObjectMaskFields>& fields()
 {
-    static std::map<const CDrawObject*, DrawObjectMaskFields> table;
+    // Never destroyed: draw objects still cached at exit forget their fields from the
+    // destructors of other statics, which may run after this one's would.
+    static auto& table = *new std::map<const CDrawObject*, DrawObjectMaskFields>;
     return table;
 }
 

@@ -11,6 +11,7 @@
 #include "model/ObjectTransforms.h"
 #include "model/Undo.h"
 #include "platform/toolbox/Cursors.h"
+#include "render/ObjectRendering.h"
 #include "render/SelectionDuplication.h"
 #include "shell/ErrorAlerts.h"
 #include "shell/Keyboard.h"
@@ -73,6 +74,13 @@ Rect constrain_edge_drag(Rect r, SInt16 handle, const Rect& start)
         r.right = SInt16(r.left + w);
     }
     return r;
+}
+
+void mark_selection_changed()
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        if ((*h)->active())
+            MarkObjectChanged(h, false);
 }
 
 bool mover_tool() { return gCurrentTool == kMoverTool || gCurrentTool == 30 || gCurrentTool == 42; }
@@ -200,7 +208,7 @@ OSStatus TrackSelectionResizeWithOverlay(WindowRef window, SInt16 handleCode, Ev
             BumpDocumentChangeCount();
         }
         lv::clear_overlay(window, context);
-        lv::draw_page_into_overlay(block, context);
+        lv::redraw_page_now(block);
         lv::draw_rubber_band(context, lv::page_rect_to_window(block, gFeedbackRect), true);
         lv::show_overlay(window, context);
         lv::call_tracking_pass_hook(window, pass++);
@@ -263,12 +271,15 @@ OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef, float clickX, fl
             NudgeActiveObjectShadow(dh, dv);
         else if (!IsKeyDown(kVK_ANSI_F))
             MoveSelectedObjects(dh, dv, false, first);
+        // The caches follow the objects they draw.
+        if (dh || dv)
+            mark_selection_changed();
         // FIXME: F moves the active object's fill image frame once the style fills offer it.
         applied.h = SInt16(applied.h + dh);
         applied.v = SInt16(applied.v + dv);
         moved = moved || dh || dv;
         lv::clear_overlay(window, context);
-        lv::draw_page_into_overlay(block, context);
+        lv::redraw_page_now(block);
         lv::show_overlay(window, context);
         lv::call_tracking_pass_hook(window, pass++);
         first = false;

@@ -1,7 +1,6 @@
 #include "tools/TrackingSupport.h"
 
-#include "foundation/QDStateSavers.h"
-#include "shell/PageViewDrawing.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "shell/PageViewLayout.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
@@ -64,20 +63,12 @@ void draw_rubber_band(CGContextRef context, Rect r, bool fill)
     CGContextStrokeRect(context, band);
 }
 
-void draw_page_into_overlay(WindowControlBlock* block, CGContextRef context)
+void redraw_page_now(WindowControlBlock* block)
 {
-    WindowRef window = WindowOfBlock(block);
-    ScalingScrollerData* data = ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData);
-    CGrafPtr port = window_overlay_port(window);
-    if (!data || !port || !context)
-        return;
-    StSavePort save(port);
-    CGContextSaveGState(context);
-    const Rect& view = data->pageViewBounds;
-    CGContextClipToRect(context, CGRectMake(view.left, view.top, view.right - view.left, view.bottom - view.top));
-    CGContextTranslateCTM(context, view.left, view.top);
-    (void)PreparePageViewDrawing(context, block, false); // draws; its status is always noErr
-    CGContextRestoreGState(context);
+    // The page view draws the objects where they are now on the window's next paint,
+    // which the tracking loop's wait for the mouse lets happen.
+    if (WindowRef window = WindowOfBlock(block))
+        InvalidateWindowContent(window);
 }
 
 void show_overlay(WindowRef window, CGContextRef context)

@@ -37,9 +37,9 @@ Rect rect_from_points(Point a, Point b);
 // The rubber band: filled 0.0, 0.45, 0.95 at half alpha, stroked 0.4, 0.0, 1.0 at 1.5.
 void draw_rubber_band(CGContextRef context, Rect r, bool fill);
 
-// Draws the page (background and objects) into the overlay context of the window, as the
-// page view would draw it: the object drag's live feedback.
-void draw_page_into_overlay(WindowControlBlock* block, CGContextRef context);
+// The live feedback of the object drag and the resize: the page is drawn again with the
+// objects where the drag has put them, under the overlay.
+void redraw_page_now(WindowControlBlock* block);
 
 // Overlay pixels changed: the window composes them over its content.
 void show_overlay(WindowRef window, CGContextRef context);

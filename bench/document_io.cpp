@@ -32,7 +32,7 @@ struct Document {
         GetMessageString(419);
         block.wWindowKind = kDocumentWindowKind;
         block.wWindow = Ref32<OpaqueWindowPtr> { 1 };
-        gDocPageSize = { 792, 612 };
+        gPageSize = { 792, 612 };
         gZoomPercent = 100;
         RecomputePageViewRects();
         MakeDocumentCurrent(&block, false);

@@ -2,6 +2,7 @@
 // large styled word (blend fill, 3-point outline, bevel, blurred drop shadow), rendered cold (every
 // cache made) and redrawn warm (the finished images copied), and a page of 200 styled
 // panels at 100 %.
+#include "cocoa/CocoaController.h"
 #include "foundation/MessageStrings.h"
 #include "model/CurrentDocument.h"
 #include "model/DrawObjects.h"
@@ -84,7 +85,11 @@ struct Document {
     {
         lv::reset_object_model_globals();
         GetMessageString(419);
-        gDocPageSize = pageSize;
+        // Text objects are laid out by the Cocoa layer's text system; without it a text
+        // object has no glyphs and only its empty box would be rendered.
+        GetMainDevice();
+        StartCocoaLayer();
+        gPageSize = pageSize;
         gZoomPercent = 100;
         RecomputePageViewRects();
         block = std::make_unique<WindowControlBlock>();

@@ -188,6 +188,7 @@ void lv::reset_cocoa_layer()
     gCompositionRenderingSuspended = 0;
     gColorPanelTarget = 0;
     ZQController::setSharedFontForGlyphPaths(nullptr);
+    lv::reset_cocoa_text_editor();
     // Start-up reads the defaults: a new start reads them afresh.
     lv::preferences_reset_cache();
 }

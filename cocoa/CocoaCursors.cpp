@@ -1,5 +1,6 @@
 #include "cocoa/CocoaCursors.h"
 
+#include "cocoa/TextEditorWindow.h"
 #include "platform/toolbox/Cursors.h"
 
 void SetCocoaDropCursor()
@@ -11,4 +12,15 @@ void SetCocoaDropCursor()
     }
 }
 
-Boolean AdjustCursorForCocoaTextEditor() { return false; }
+Boolean AdjustCursorForCocoaTextEditor(Point globalMouse)
+{
+    if (!IsCocoaTextEditorVisible())
+        return false;
+    Rect r;
+    GetCocoaTextEditorScreenRect(&r);
+    if (PtInRect(globalMouse, &r))
+        (void)SetThemeCursor(kThemeIBeamCursor); // the theme cursors always exist
+    else
+        InitCursor();
+    return true;
+}

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 // Makes the Cocoa layer's drop cursor current (the stand-in is the black-and-white drop
 // cursor).
 void SetCocoaDropCursor();
-// Sets the I-beam or the arrow and answers non-zero when the visible text editor lies
-// under the mouse; 0 otherwise (no editor is shown yet).
-Boolean AdjustCursorForCocoaTextEditor();
+// While the text editor is visible: the I-beam over its text rectangle, else the arrow,
+// and true; false while it is closed.
+Boolean AdjustCursorForCocoaTextEditor(Point globalMouse);

@@ -2,11 +2,13 @@
 
 #include "cocoa/CocoaController.h"
 #include "cocoa/TypesettingPalette.h"
+#include "cocoa/ZQLayoutManager.h"
 #include "documents/FillSeriesStyles.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/SelectionQueries.h"
+#include "platform/appkit/ArchivedText.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/appkit/LineBreaking.h"
 #include "platform/appkit/RTFCodec.h"
@@ -19,6 +21,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 std::optional<std::u16string> gPendingObjectText;
 UInt8 gFontInCapsList = 0;
@@ -54,6 +57,40 @@ NSColor main_fill_color()
     const CurrentStylePart& fill = gCurrentStyleSettings.parts[kPartMainFill];
     const RGBColor c = gCurrentStyleSettings.mainFillType == 2 ? fill.back.rgb : fill.fore.rgb;
     return { c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1.0 };
+}
+
+// An archived text holds its style wrappers as their archive bytes: a filler word, then
+// the style record without its last four bytes (the polygon fields), which start cleared.
+constexpr std::size_t kArchivedStyleFiller = 4;
+constexpr std::size_t kArchivedStyleBytes = 808;
+static_assert(kArchivedStyleFiller + kArchivedStyleBytes == sizeof(StyleRecord));
+
+std::optional<NSAttributedString> archived_text(std::string_view data)
+{
+    std::optional<NSAttributedString> text = lv::attributed_string_from_archive(data);
+    if (!text)
+        return std::nullopt;
+    std::vector<std::pair<NSRange, std::string>> styled;
+    text->enumerateRuns([&](NSRange range, const TextAttributes& a) {
+        auto style = a.program.find(LettrovaneStyleAttribute);
+        if (style != a.program.end())
+            styled.emplace_back(range, style->second);
+    });
+    for (auto& [range, bytes] : styled) {
+        std::string record;
+        if (bytes.size() == kArchivedStyleFiller + kArchivedStyleBytes) {
+            record.assign(bytes, kArchivedStyleFiller, kArchivedStyleBytes);
+            record.resize(sizeof(StyleRecord), '\0');
+        }
+        // A wrapper of another size is not a style record: the range is drawn unstyled.
+        text->modifyAttributes(range, [&](TextAttributes& t) {
+            if (record.empty())
+                t.program.erase(LettrovaneStyleAttribute);
+            else
+                t.program[LettrovaneStyleAttribute] = record;
+        });
+    }
+    return text;
 }
 
 std::u16string pstring(const unsigned char* s) { return lv::mac_roman_to_utf16(std::string_view(reinterpret_cast<const char*>(s + 1), s[0])); }
@@ -117,11 +154,19 @@ Boolean UnflattenObjectTextFromRTFD(ObjectRecHandle h, const void* bytes, Size c
 {
     if (!IsTextKind(lv::kind_of(h)) || !bytes || count <= 0)
         return false;
-    // Archived strings of the oldest files have no reader: such text reads as RTFD when it
-    // is RTFD and otherwise keeps what the object has (its TextEdit text).
-    (void)kArchivedTextVersion;
-    (void)documentVersion;
-    auto text = lv::attributed_string_from_rtfd(std::string_view(static_cast<const char*>(bytes), std::size_t(count)));
+    const std::string_view data(static_cast<const char*>(bytes), std::size_t(count));
+    // Files up to version 814 mostly hold an archived string, later ones RTFD; each form is
+    // tried when the expected one fails.
+    std::optional<NSAttributedString> text;
+    if (documentVersion > kArchivedTextVersion) {
+        text = lv::attributed_string_from_rtfd(data);
+        if (!text)
+            text = archived_text(data);
+    } else {
+        text = archived_text(data);
+        if (!text)
+            text = lv::attributed_string_from_rtfd(data);
+    }
     if (!text)
         return false;
     if (!(*h)->nsTextStorage)

@@ -1,23 +1,59 @@
-// The Cocoa text editor window as the object model reaches it: whether it is shown,
-// following the current object, and closing it.
+// The Cocoa text editor as the rest of the program reaches it: opening it on a text
+// object or container panel, following the current object, editing commands, zoom,
+// the screen rectangle and closing it with or without writing the text back.
 //
-// LV_STANDIN("cocoa") FIXME: the least the object model needs; the Cocoa text editor completes the window.
+// LV_STANDIN("cocoa") FIXME: the editor keeps its text, selection and scale here without a
+// window; the Cocoa text editor window completes it with its view over the document.
 #pragma once
 
+#include "model/ObjectRecords.h"
+#include "platform/appkit/AttributedString.h"
 #include "platform/core/MacTypes.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/quickdraw/Quickdraw.h"
+
+class ZQTextStorage;
+
+// The container panel whose text the editor edits (none for free text), and an object
+// named for the next opening of the editor, used once.
+extern ObjectRecHandle gEditorContainerPanel;
+extern ObjectRecHandle gPendingEditorObject;
 
 // True while the Cocoa text editor is visible.
 Boolean IsCocoaTextEditorVisible();
+// Opens the editor on the text object (in `panel` when it flows in one): its text is
+// copied in, all of it selected with `selectAll`, else the caret put at its end.
+OSStatus ShowCocoaTextEditorForObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean selectAll);
+// Opens the editor on the pending object or the first selected plain text, or on the
+// text of the selected container panel; eventNotHandledErr when there is nothing to edit.
+OSStatus SyncCocoaTextEditorWindow();
 // With `saveText` the edited text goes back to the editor's target object first; then
-// the editor is hidden.
+// the editor is hidden. Without it the objects made for this editing are deleted.
 void CloseCocoaTextEditor(Boolean saveText);
 // Makes the visible editor follow the current object: a text object that is active
 // becomes the editor's target. The flag asks for the editor's text to be reloaded.
 void SyncCocoaTextEditor(Boolean reload);
+// The editor's commands ('CRW1', 'CRW2', 'COTE'); eventNotHandledErr for any other.
+OSStatus HandleCocoaTextEditorCommand(UInt32 command);
+// The same for a command-process event.
+OSStatus HandleCocoaTextEditorWindowEvent(EventHandlerCallRef call, EventRef event, void* data);
+SInt32 SelectAllInCocoaTextEditor();
+SInt32 DeleteInCocoaTextEditor();
+// Zoom menu item 1 to 18: the editor's scale while it is open, else the page view's.
+void ZoomCocoaTextEditor(SInt16 item);
+void RedrawCocoaTextEditor();
+// The editor's text rectangle on the screen; (0, 0, 400, 400) while it has none.
+void GetCocoaTextEditorScreenRect(Rect* out);
 
 namespace lv {
 // Shows or hides the editor (the editor's own code and tests).
 void set_cocoa_text_editor_visible(bool visible);
 // Times the editor was made to follow the current object, for tests.
 unsigned cocoa_text_editor_sync_count();
+// The text being edited (null while closed), its selection and the editor's scale.
+ZQTextStorage* cocoa_text_editor_text();
+NSRange cocoa_text_editor_selection();
+double cocoa_text_editor_scale();
+void set_cocoa_text_editor_screen_rect(const Rect& r);
+void reset_cocoa_text_editor();
 }

@@ -17,6 +17,7 @@
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/FixMath.h"
+#include "render/RenderServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,6 +288,12 @@ NSBezierPath ZQController::makeCachedObjectPath(ObjectRecHandle h, Boolean flat,
             if (hasShape)
                 GetShapeQuadOfRect(&recF, glyphBox, textBox, &corners[0], &corners[1], &corners[2], &corners[3],
                     gParallelCharacters);
+            if (gRecordGlyphCorners) {
+                if (GlyphCornerTableHead* head = GlyphCornerHead()) {
+                    head->textBox = textBox;
+                    head->glyphCount = SInt32(n);
+                }
+            }
             if (letterShapes.on() && hasShape) {
                 letterShapes.apply(h, SInt32(i), glyphBox, corners, float(font->pointSize));
             } else {
@@ -322,9 +329,10 @@ NSBezierPath ZQController::makeCachedObjectPath(ObjectRecHandle h, Boolean flat,
     }
     if (IsTextObject(h))
         (*h)->numLines = UInt8(std::min<UInt32>(k, 255));
+    if (flat && gOutlinePointList)
+        SetOutlineLineCount(gOutlinePointList, SInt32(k));
     if (custom && stored)
         (*TypedHandle<CustomPathRecord>(customPath))->bounds = bounds;
-    (void)flat;
     detach();
     return all;
 }

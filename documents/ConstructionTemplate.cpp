@@ -126,7 +126,7 @@ bool kind_is(UInt8 kind, std::initializer_list<UInt8> kinds)
 // window's overlay, which scrolls.
 CGPoint template_origin(float scale, ScalingScrollerData* pageView, SInt32 mode)
 {
-    CGPoint origin = { CGFloat(gViewPageRect.left), CGFloat(gViewPageRect.top) };
+    CGPoint origin = { CGFloat(gPageViewRect.left), CGFloat(gPageViewRect.top) };
     if (mode == 0) {
         if (gOutputZoomActive)
             origin.y -= 16 * scale;
@@ -423,7 +423,7 @@ void DrawVideoTemplateImageCG(float lineWidth, float scale, ScalingScrollerData*
     }
     if (!pageView->templateImage)
         return;
-    const CGFloat width = gDocPageRect.right - gDocPageRect.left, height = gDocPageRect.bottom - gDocPageRect.top;
+    const CGFloat width = gPageRect.right - gPageRect.left, height = gPageRect.bottom - gPageRect.top;
     CGContextSaveGState(c);
     CGContextTranslateCTM(c, origin.x, origin.y);
     CGContextScaleCTM(c, scale, scale);

@@ -49,7 +49,7 @@ UInt32 be32(const char* p)
 
 // The page state a non-merging read replaces, put back when the read fails.
 struct PageState {
-    Point pageSize = gDocPageSize;
+    Point pageSize = gPageSize;
     SInt32 zoom = gZoomPercent;
     Rect paper = gPaperRect;
     Point ruler = gActualRulerOriginOffset;
@@ -62,7 +62,7 @@ struct PageState {
     }
     void restore() const
     {
-        gDocPageSize = pageSize;
+        gPageSize = pageSize;
         gZoomPercent = zoom;
         gPaperRect = paper;
         gActualRulerOriginOffset = ruler;
@@ -76,7 +76,7 @@ struct PageState {
 
 void take_header_page_state(const DocumentFileHeader& h)
 {
-    gDocPageSize = { h.pageSize[0], h.pageSize[1] };
+    gPageSize = { h.pageSize[0], h.pageSize[1] };
     // A zoom outside the view's range opens at 100 percent.
     gZoomPercent = (h.zoomPercent >= 5 && h.zoomPercent <= 6400) ? SInt32(h.zoomPercent) : 100;
     gPaperRect = { h.paperOrigin[0], h.paperOrigin[1], SInt16(h.paperOrigin[0] + h.paperSize[0]), SInt16(h.paperOrigin[1] + h.paperSize[1]) };
@@ -477,7 +477,7 @@ SInt16 RecordReader::read_text(ObjectRecHandle h, const char* rec, const std::ve
     part += tb.legacyPartLength;
     if (tb.rtfdLength == 0)
         LoadEmptyTextRTF(h);
-    else if (!UnflattenObjectTextFromRTFD(h, part, Size(tb.rtfdLength)))
+    else if (!UnflattenObjectTextFromRTFD(h, part, Size(tb.rtfdLength), gDocumentFileVersion))
         return format_failure("a text's styled text cannot be read");
     (*h)->lineFragmentPadding = tb.common.objectRec.lineFragmentPadding;
     (*h)->set_hyphenationRadioSetting(tb.common.objectRec.hyphenationRadioSetting());

@@ -59,12 +59,12 @@ Handle converted_picture_image(ObjectRecHandle h)
 void fill_header(DocumentFileHeader* header, SInt32 count, Boolean storeCaches)
 {
     std::memset(header, 0, sizeof *header);
-    header->pageSize[0] = gDocPageSize.v;
-    header->pageSize[1] = gDocPageSize.h;
+    header->pageSize[0] = gPageSize.v;
+    header->pageSize[1] = gPageSize.h;
     header->objectCount = SInt16(count);
     header->fileVersion = kDocumentFileVersion;
-    header->scaledPageSize[0] = SInt16(gViewPageRect.bottom - gViewPageRect.top);
-    header->scaledPageSize[1] = SInt16(gViewPageRect.right - gViewPageRect.left);
+    header->scaledPageSize[0] = SInt16(gPageViewRect.bottom - gPageViewRect.top);
+    header->scaledPageSize[1] = SInt16(gPageViewRect.right - gPageViewRect.left);
     header->zoomPercent = UInt32(gZoomPercent);
     header->paperSize[0] = SInt16(gPaperRect.bottom - gPaperRect.top);
     header->paperSize[1] = SInt16(gPaperRect.right - gPaperRect.left);

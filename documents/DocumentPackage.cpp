@@ -2,7 +2,7 @@
 
 #include "documents/DocumentContentsFile.h"
 #include "documents/ImageCatalog.h"
-#include "documents/PackageThumbnail.h"
+#include "render/DocumentThumbnail.h"
 #include "foundation/DocumentResourceFile.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -167,7 +167,7 @@ OSErr write_package_at(const std::string& package, SInt16 selectionMode)
             return err;
     // The thumbnail is a preview: a document whose preview cannot be drawn is still saved.
     if (selectionMode == 0 && gWriteThumbnailOnSave)
-        WritePackageThumbnail(package + "/" + kQuickLookFolderName);
+        lv::write_document_thumbnail(package);
     return noErr;
 }
 

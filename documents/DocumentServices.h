@@ -6,6 +6,8 @@
 
 #include "documents/DocumentTypes.h"
 #include "documents/DistortionLibrary.h"
+#include "documents/DocumentPackage.h"
+#include "documents/DocumentRenderScale.h"
 #include "documents/StoredRecordConverters.h"
 #include "documents/StyleRecordUpgrade.h"
 #include "documents/SupportFolder.h"
@@ -17,6 +19,7 @@
 #include "documents/CommandLineDocuments.h"
 #include "documents/UntitledDocuments.h"
 #include "documents/DocumentPackage.h"
+#include "documents/PageSetupRecord.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

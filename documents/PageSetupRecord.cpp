@@ -244,7 +244,7 @@ void CycleLayoutDisplay(Boolean advance)
     const bool video = t.docIsVideoBased();
     unsigned state = (video ? t.showSafeAreas() : t.showPrintableArea()) | t.showCenterMarks() << 1 | t.showLayoutGrid() << 2;
     if (advance) {
-        const bool small = gDocPageSize.h < 120 || gDocPageSize.v < 120;
+        const bool small = gPageSize.h < 120 || gPageSize.v < 120;
         // Next state by current state, 0-7.
         static const UInt8 kPrint[8] = { 1, 3, 4, 5, 0, 2, 1, 1 };
         static const UInt8 kVideo[8] = { 1, 3, 4, 2, 0, 1, 1, 1 };

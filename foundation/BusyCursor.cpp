@@ -257,8 +257,8 @@ SInt32 selection_handle_code(Point mouse, WindowControlBlock* block)
         mouse.v = SInt16(mouse.v - v + scroller->pageViewBounds.top);
     }
     Rect selection = doc.wDocumentState.wSelectionRect;
-    if (!EmptyRect(&gDocPageRect) && !EmptyRect(&gViewPageRect))
-        MapRect(&selection, &gDocPageRect, &gViewPageRect);
+    if (!EmptyRect(&gPageRect) && !EmptyRect(&gPageViewRect))
+        MapRect(&selection, &gPageRect, &gPageViewRect);
     Point opposite;
     if (HitTestRectHandles(&mouse, selection, &opposite))
         return corner_code(gHitHandle);
@@ -314,7 +314,7 @@ void AdjustCursorForWindow(Point globalMouse, WindowRef window, SInt16 part)
         SetCocoaDropCursor();
         return;
     }
-    if (gCursorHeld || !window || AdjustCursorForCocoaTextEditor())
+    if (gCursorHeld || !window || AdjustCursorForCocoaTextEditor(globalMouse))
         return;
     WindowControlBlock* block = GetWindowControlBlock(window);
     const UInt32 ref = lv::window_reference(window);

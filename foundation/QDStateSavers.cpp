@@ -36,14 +36,6 @@ StSaveGWorld::~StSaveGWorld()
         SetGWorld(mSavedPort, mSavedDevice);
 }
 
-StSaveGWorldPlain::StSaveGWorldPlain() { GetGWorld(&mSavedPort, &mSavedDevice); }
-
-StSaveGWorldPlain::~StSaveGWorldPlain()
-{
-    if (mSavedPort)
-        SetGWorld(mSavedPort, mSavedDevice);
-}
-
 // ---- StRegion --------------------------------------------------------------------------
 
 StRegion::StRegion()

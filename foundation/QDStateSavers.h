@@ -21,26 +21,16 @@ private:
     SInt16 mSavedResFile;
 };
 
+// The one way program code saves the current graphics world around a block: the world
+// (and device) current at construction is current again on every way out, unless none was.
 class StSaveGWorld {
 public:
     StSaveGWorld();
+    // Saves, then makes `port` current.
     explicit StSaveGWorld(CGrafPtr port);
-    virtual ~StSaveGWorld();
+    ~StSaveGWorld();
     StSaveGWorld(const StSaveGWorld&) = delete;
     StSaveGWorld& operator=(const StSaveGWorld&) = delete;
-
-private:
-    CGrafPtr mSavedPort = nullptr;
-    GDHandle mSavedDevice = nullptr;
-};
-
-// The non-virtual twin of StSaveGWorld.
-class StSaveGWorldPlain {
-public:
-    StSaveGWorldPlain();
-    ~StSaveGWorldPlain();
-    StSaveGWorldPlain(const StSaveGWorldPlain&) = delete;
-    StSaveGWorldPlain& operator=(const StSaveGWorldPlain&) = delete;
 
 private:
     CGrafPtr mSavedPort = nullptr;

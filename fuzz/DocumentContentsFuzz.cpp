@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return b;
     }();
     (void)block;
-    gDocPageSize = { 792, 612 };
+    gPageSize = { 792, 612 };
     gZoomPercent = 100;
     RecomputePageViewRects();
     lv::read_document_contents(std::string_view(reinterpret_cast<const char*>(data), size), size % 2);

@@ -217,6 +217,86 @@ def kerning():
     write("KernPairFuzz", "empty.kern", table([]))
 
 
+# ---- archived attributed strings (the non-keyed archiver's "streamtyped" stream) ----------
+class Archive:
+    def __init__(self):
+        self.out = bytearray(b"\x04\x0bstreamtyped\x81\xe8\x03")
+        self.strings, self.classes, self.count = [], {}, 0
+
+    def integer(self, v):
+        if -110 <= v <= 127:
+            self.out += struct.pack("<b", v)
+        elif -32768 <= v <= 32767:
+            self.out += b"\x81" + struct.pack("<h", v)
+        else:
+            self.out += b"\x82" + struct.pack("<i", v)
+
+    def shared(self, s):
+        if s in self.strings:
+            return self.integer(self.strings.index(s) - 110)
+        self.out += b"\x84"
+        self.integer(len(s))
+        self.out += s
+        self.strings.append(s)
+
+    def begin(self, *chain):
+        self.out += b"\x84"
+        for name in chain:
+            if name in self.classes:
+                self.integer(self.classes[name] - 110)
+                break
+            self.out += b"\x84"
+            self.shared(name)
+            self.integer(0)
+            self.classes[name] = self.count
+            self.count += 1
+        else:
+            self.out += b"\x85"
+        self.count += 1
+
+    def end(self):
+        self.out += b"\x86"
+
+    def string(self, text):
+        self.shared(b"@")
+        self.begin(b"NSMutableString", b"NSString", b"NSObject")
+        self.shared(b"+")
+        data = text.encode("utf-8")
+        self.integer(len(data))
+        self.out += data
+        self.end()
+
+
+def archived_texts():
+    a = Archive()
+    a.shared(b"@")
+    a.begin(b"NSMutableAttributedString", b"NSAttributedString", b"NSObject")
+    a.string("Caf\u00e9 text")
+    a.shared(b"iI"); a.integer(1); a.integer(5)
+    a.shared(b"@"); a.begin(b"NSDictionary", b"NSObject")
+    a.shared(b"i"); a.integer(3)
+    a.string("NSFont"); a.shared(b"@"); a.begin(b"NSFont", b"NSObject"); a.string("Helvetica")
+    a.shared(b"f"); a.out += b"\x83" + struct.pack("<f", 18.0); a.end()
+    a.string("NSColor"); a.shared(b"@"); a.begin(b"NSColor", b"NSObject")
+    a.shared(b"c"); a.out += b"\x01"; a.shared(b"ffff")
+    for c in (1.0, 0.0, 0.5, 1.0):
+        a.out += b"\x83" + struct.pack("<f", c)
+    a.end()
+    a.string("LettrovaneStyleAttribute"); a.shared(b"@"); a.begin(b"ZQStyle", b"NSObject")
+    a.shared(b"I"); a.integer(1); a.shared(b"I"); a.integer(2); a.shared(b"[812C]")
+    a.out += bytes((i * 7 + 1) & 0xFF for i in range(812)); a.end()
+    a.end()
+    a.shared(b"iI"); a.integer(1); a.integer(4)
+    a.end()
+    write("ArchivedTextFuzz", "styled.archive", bytes(a.out))
+    plain = Archive()
+    plain.shared(b"@")
+    plain.begin(b"NSAttributedString", b"NSObject")
+    plain.string("plain")
+    plain.end()
+    write("ArchivedTextFuzz", "plain.archive", bytes(plain.out))
+
+
 if __name__ == "__main__":
     property_lists()
     forks()
@@ -227,3 +307,4 @@ if __name__ == "__main__":
     texts()
     font_names()
     kerning()
+    archived_texts()

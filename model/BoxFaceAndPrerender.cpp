@@ -1,6 +1,7 @@
 #include "model/BoxFaceAndPrerender.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
@@ -30,15 +31,15 @@ void NewBoxFaceImageObject()
 void PrerenderAllObjects()
 {
     FlattenAlternateStates();
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
-    GWorldPtr world = nullptr;
-    // A failed offscreen renders nothing; the caches are then made on demand.
-    RenderDocumentToPort(&world, 100, 32);
-    if (world)
-        DisposeGWorld(world);
-    SetGWorld(savedPort, savedDevice);
+    {
+        StSaveGWorld saved;
+        GWorldPtr world = nullptr;
+        // A failed offscreen renders nothing; the caches are then made on demand.
+        SInt32 scale = 100;
+        RenderDocumentToPort(&world, nullptr, &scale, true, 32, false, false);
+        if (world)
+            DisposeGWorld(world);
+    }
     RestoreAlternateStates();
 }
 

@@ -1,6 +1,7 @@
 #include "model/DrawObjects.h"
 #include "cocoa/CocoaServices.h"
 #include "foundation/BusyCursor.h"
+#include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/FixedGeometry.h"
@@ -111,16 +112,12 @@ void draw_image_into_context(PicHandle pic, const Rect& r, CGContextRef context)
 // The area the picture covers, painted into the mask world.
 void paint_picture_mask(GWorldPtr maskWorld, const Rect& r, PicHandle pic)
 {
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(maskWorld, nullptr);
+    StSaveGWorld saved(maskWorld);
     if (RgnHandle region = NewRgn()) {
         MakePictureRegion(&r, region, pic);
         PaintRgn(region);
         DisposeRgn(region);
     }
-    SetGWorld(savedPort, savedDevice);
 }
 
 }
@@ -256,7 +253,7 @@ void DrawPictureObjectForOutput(ObjectRecHandle h, Boolean mapFlag)
     if (!styled && gPrintingInProgress && !gPrintKeepsObjectRects)
         MapRect(&r, &gPrintSourceRect, &gPrintDestRect);
     if (mapFlag || styled)
-        MapRect(&r, &gViewPageRect, &gDocPageRect);
+        MapRect(&r, &gPageViewRect, &gPageRect);
     OffsetRect(&r, SInt16(-r.left), SInt16(-r.top));
     OffsetRect(&r, place.left, place.top);
     if (gTiledPrinting)
@@ -275,7 +272,7 @@ void DrawObjectPicturesMapped(Boolean all)
         if (!pic || !*pic || (!all && !(*h)->needsPictMade()))
             continue;
         Rect r = (*h)->rect;
-        MapRect(&r, &gViewPageRect, &gDocPageRect);
+        MapRect(&r, &gPageViewRect, &gPageRect);
         DrawPicture(pic, &r);
     }
 }

@@ -197,7 +197,7 @@ void MapObjectGeometry(ObjectRecHandle h, const Rect* src, const Rect* dst, cons
     MapRect(&o->rect, src, dst);
     if (!IsStyledKind(o->type())) {
         RectToFixedRect(&o->actualRect, &o->displayRect_F);
-        MapFixedRect(&o->displayRect_F, &gDocPageRectF, &gViewPageRectF);
+        MapFixedRect(&o->displayRect_F, &gPageFixedRect, &gPageViewFixedRect);
         FixedRectToRect(&o->displayRect_F, &o->rect);
         o->totalImageRect = o->rect;
         return;
@@ -209,7 +209,7 @@ void MapObjectGeometry(ObjectRecHandle h, const Rect* src, const Rect* dst, cons
         return;
     HLock(content);
     ConvertDistortionRecToF(&d->docShape, f, nullptr);
-    MapFixedShape(f, &gDocPageRectF, &gViewPageRectF);
+    MapFixedShape(f, &gPageFixedRect, &gPageViewFixedRect);
     ConvertDistortionRecFToRec(f, &d->shape);
     MapRect(&(*h)->totalImageRect, imageSrc, dst);
     HUnlock(content);

@@ -74,7 +74,7 @@ void set_marker_bounds(ObjectRecHandle m, const Rect& bounds)
     (*m)->rect = bounds;
     (*m)->totalImageRect = bounds;
     (*m)->actualRect = bounds;
-    MapRect(&(*m)->actualRect, &gViewPageRect, &gDocPageRect);
+    MapRect(&(*m)->actualRect, &gPageViewRect, &gPageRect);
 }
 
 }

@@ -1,5 +1,6 @@
 #include "model/MemoryEstimates.h"
 
+#include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -207,10 +208,7 @@ void copy_world_pixels(GWorldPtr source, GWorldPtr destination)
 {
     Rect bounds;
     GetPortBounds(source, &bounds);
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(destination, nullptr);
+    StSaveGWorld saved(destination);
     PixMapHandle sourcePixels = GetGWorldPixMap(source);
     PixMapHandle destinationPixels = GetGWorldPixMap(destination);
     LockPixels(sourcePixels);
@@ -219,7 +217,6 @@ void copy_world_pixels(GWorldPtr source, GWorldPtr destination)
         nullptr);
     UnlockPixels(destinationPixels);
     UnlockPixels(sourcePixels);
-    SetGWorld(savedPort, savedDevice);
 }
 
 } // namespace

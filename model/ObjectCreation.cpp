@@ -376,14 +376,14 @@ void UpdateObjectDocumentGeometry(ObjectRecHandle h)
 {
     DistortionRecF* f = lv::shape_f_of(h);
     MyFixedRect bounds = f ? f->boundsF : (*h)->displayRect_F;
-    MapFixedRect(&bounds, &gViewPageRectF, &gDocPageRectF);
+    MapFixedRect(&bounds, &gPageViewFixedRect, &gPageFixedRect);
     FixedRectToRect(&bounds, &(*h)->actualRect);
     if (!IsStyledKind(kind_of(h)) || !f)
         return;
     Handle content = (*h)->dataHandle;
     HLock(content);
     DistortionRecF docF = *lv::shape_f_of(h);
-    MapFixedShape(&docF, &gViewPageRectF, &gDocPageRectF);
+    MapFixedShape(&docF, &gPageViewFixedRect, &gPageFixedRect);
     ConvertDistortionRecFToRec(&docF, &lv::styled_prefix(h)->docShape);
     HUnlock(content);
 }
@@ -393,7 +393,7 @@ void UpdateObjectRectsFromShape(ObjectRecHandle h)
     DistortionRecF* f = lv::shape_f_of(h);
     MyFixedRect bounds = f ? f->boundsF : (*h)->displayRect_F;
     FixedRectToRect(&bounds, &(*h)->rect);
-    MapFixedRect(&bounds, &gViewPageRectF, &gDocPageRectF);
+    MapFixedRect(&bounds, &gPageViewFixedRect, &gPageFixedRect);
     FixedRectToRect(&bounds, &(*h)->actualRect);
 }
 
@@ -421,7 +421,7 @@ ObjectRecHandle lv::new_page_object(const PageObjectKind& kind)
 {
     SelectAllObjects(false);
     gCurPanelShapeKind = 0;
-    if (!NewObject(gDocPageRect, kPanelObject, nullptr, true, 0))
+    if (!NewObject(gPageRect, kPanelObject, nullptr, true, 0))
         return nullptr;
     ObjectRecHandle h = gTopObjectHandle;
     copy_library_style(h, kind.libraryEntry, true);

@@ -4,6 +4,7 @@
 #include "foundation/MeasurementUnits.h"
 #include "foundation/MessageStrings.h"
 #include "foundation/PlaneGeometry.h"
+#include "foundation/QDStateSavers.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
 #include "model/ActiveObject.h"
@@ -194,9 +195,9 @@ void MapFixedRectToViewAt(Rect* out, const MyFixedRect* r, Point at)
     Rect rounded;
     FixedRectToRect(&corrected, &rounded);
     RecomputePageViewRects();
-    MapRect(&rounded, &gDocPageRect, &gViewPageRect);
+    MapRect(&rounded, &gPageRect, &gPageViewRect);
     OffsetRect(&rounded, SInt16(at.h - rounded.left), SInt16(at.v - rounded.top));
-    MoveRectInsideRect(&rounded, &gViewPageRect);
+    MoveRectInsideRect(&rounded, &gPageViewRect);
     *out = rounded;
 }
 
@@ -759,9 +760,7 @@ void InvalidateStyledObjectsInUpdateRegion()
     WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref);
     if (!window)
         return;
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
+    StSaveGWorld saved;
     Rect content;
     GetDocumentContentRect(gFrontDocumentWindow, &content);
     SetPortToWindow(gFrontDocumentWindow);
@@ -786,7 +785,6 @@ void InvalidateStyledObjectsInUpdateRegion()
                 InvalWindowRect(window, &r);
         }
     }
-    SetGWorld(savedPort, savedDevice);
 }
 
 void SetSelectedContainerRotation(Float32 degrees)

@@ -404,14 +404,27 @@ Fixed add_saturating(Fixed a, Fixed b)
 
 } // namespace
 
+GlyphCornerTableHead* GlyphCornerHead()
+{
+    if (!gGlyphCornerTable || !*gGlyphCornerTable || GetHandleSize(gGlyphCornerTable) < GlyphCornerTableSize(0))
+        return nullptr;
+    return reinterpret_cast<GlyphCornerTableHead*>(*gGlyphCornerTable);
+}
+
+GlyphCornerEntry* GlyphCornerSlot(SInt32 slot)
+{
+    if (slot < 0 || !GlyphCornerHead() || GlyphCornerTableSize(slot) + Size(sizeof(GlyphCornerEntry)) > GetHandleSize(gGlyphCornerTable))
+        return nullptr; // a slot past the table is never written
+    return reinterpret_cast<GlyphCornerEntry*>(*gGlyphCornerTable + GlyphCornerTableSize(slot));
+}
+
 void RecordGlyphQuad(ObjectRecHandle, SInt32 slot, const MyFixedRect* cellRect, const MyFixedPoint corners[4])
 {
-    if (!gRecordGlyphCorners || !gGlyphCornerTable || !*gGlyphCornerTable || slot < 0 || !cellRect || !corners)
+    if (!gRecordGlyphCorners || !cellRect || !corners)
         return;
-    const Size end = (Size(slot) + 1) * Size(sizeof(GlyphCornerEntry));
-    if (end > GetHandleSize(gGlyphCornerTable))
-        return; // a slot past the table is never written
-    auto* entry = reinterpret_cast<GlyphCornerEntry*>(*gGlyphCornerTable + Size(slot) * Size(sizeof(GlyphCornerEntry)));
+    GlyphCornerEntry* entry = GlyphCornerSlot(slot);
+    if (!entry)
+        return;
     entry->glyphBox = *cellRect;
     std::memcpy(entry->corners, corners, sizeof entry->corners);
 }

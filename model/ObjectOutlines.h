@@ -62,19 +62,36 @@ enum : UInt16 {
 Boolean MapGlyphPathIntoObjectShape(ObjectRecHandle h, const MyFixedRect* cellRect, const MyFixedRect* textRect,
     UInt16 options);
 
-// The per-character table of glyph corners, 180 bytes a slot: the glyph box and its four
-// corners (top-left, bottom-left, top-right, bottom-right), the rest reserved.
+// The per-character table of glyph corners: a head (the text box of the text whose glyphs
+// fill it and the number of glyphs laid out) followed by 180-byte slots, each the glyph
+// box and its four corners (top-left, bottom-left, top-right, bottom-right), the rest
+// reserved.
 #pragma pack(push, 2)
+struct GlyphCornerTableHead {
+    MyFixedRect textBox;
+    SInt32 glyphCount;
+};
 struct GlyphCornerEntry {
     MyFixedRect glyphBox;
     MyFixedPoint corners[4];
     UInt8 reserved[132];
 };
 #pragma pack(pop)
+static_assert(sizeof(GlyphCornerTableHead) == 20);
 static_assert(sizeof(GlyphCornerEntry) == 180);
 extern Handle gGlyphCornerTable;
 // While set, MapGlyphPathToLibraryDistortion records its corners in the table.
 extern UInt8 gRecordGlyphCorners;
+
+// The bytes of a table of `slots` slots.
+constexpr Size GlyphCornerTableSize(SInt32 slots)
+{
+    return Size(sizeof(GlyphCornerTableHead)) + Size(slots) * Size(sizeof(GlyphCornerEntry));
+}
+// The head and slot `slot` of gGlyphCornerTable; null when there is no table or the
+// slot lies outside it. The pointers last until the handle moves.
+GlyphCornerTableHead* GlyphCornerHead();
+GlyphCornerEntry* GlyphCornerSlot(SInt32 slot);
 
 // Records a glyph's box and its four corners in slot `slot` of gGlyphCornerTable while
 // gRecordGlyphCorners is set and the slot lies inside the table.

@@ -40,7 +40,7 @@ void recalc_styled(ObjectRecHandle h)
     if (!d || !f)
         return;
     DistortionRecF docF = *f;
-    MapFixedShape(&docF, &gViewPageRectF, &gDocPageRectF);
+    MapFixedShape(&docF, &gPageViewFixedRect, &gPageFixedRect);
     ConvertDistortionRecFToRec(&docF, &d->docShape);
     GetFixedShapeBounds(f, &f->boundsF);
     GetDistortionRecBounds(&d->docShape, &d->docShape.boundsR);
@@ -61,7 +61,7 @@ void RecalcObjectBounds(ObjectRecHandle h)
         HUnlock(content);
     } else {
         MyFixedRect docRect = (*h)->displayRect_F;
-        MapFixedRect(&docRect, &gViewPageRectF, &gDocPageRectF);
+        MapFixedRect(&docRect, &gPageViewFixedRect, &gPageFixedRect);
         FixedRectToRect(&docRect, &(*h)->actualRect);
     }
     (*h)->actualLastAlign = (*h)->curLastAlign;

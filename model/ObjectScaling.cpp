@@ -68,10 +68,10 @@ void ScaleSelectedObjects(Rect src, Rect dst, Boolean currentStateOnly)
 
 void RescaleSelectedObjects(SInt32 fromPercent)
 {
-    Rect src { 0, 0, SInt16(SInt32(gDocPageSize.v) * fromPercent / 100),
-        SInt16(SInt32(gDocPageSize.h) * fromPercent / 100) };
-    Rect dst { 0, 0, SInt16(SInt32(gDocPageSize.v) * gZoomPercent / 100),
-        SInt16(SInt32(gDocPageSize.h) * gZoomPercent / 100) };
+    Rect src { 0, 0, SInt16(SInt32(gPageSize.v) * fromPercent / 100),
+        SInt16(SInt32(gPageSize.h) * fromPercent / 100) };
+    Rect dst { 0, 0, SInt16(SInt32(gPageSize.v) * gZoomPercent / 100),
+        SInt16(SInt32(gPageSize.h) * gZoomPercent / 100) };
     ScaleSelectedObjects(src, dst, false);
     if (gCurObjectHandle && *gCurObjectHandle)
         gSelectionRect = (*gCurObjectHandle)->totalImageRect;

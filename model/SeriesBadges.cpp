@@ -262,7 +262,7 @@ Boolean TrackAlternateStateBadge(ObjectRecHandle h, UInt16* item, Boolean* isBut
     SInt32 p = GetAlternateStateIndex(target, &count, &current);
     *isButtonSeries = (*(*target)->alternateStatesH)->imageSeriesType() == 1;
     Rect popup, previous, next;
-    GetStateBadgeRects(&r, p + 1, count, *isButtonSeries, &popup, &previous, &next, 0);
+    DrawAlternateStateTabs(&r, SInt16(p + 1), count, *isButtonSeries, &popup, &previous, &next, false);
     Point pt = *clickPoint;
     if (lv::point_in_rect(pt, popup)) {
         *item = UInt16(pop_up_badge_menu(h, popup, current));

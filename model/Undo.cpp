@@ -93,7 +93,7 @@ void restore_common(ObjectRecHandle h, const UndoRecord* record, bool followKind
 void finish_restore(ObjectRecHandle h, const DistortionRec& shape)
 {
     LoadShapeOptionFlags(&shape);
-    MapObjectGeometry(h, &gDocPageRect, &gViewPageRect, &gViewPageRect);
+    MapObjectGeometry(h, &gPageRect, &gPageViewRect, &gPageViewRect);
     gSelectionRect = (*h)->totalImageRect;
     if (IsStyledKind(kind_of(h)))
         MarkObjectChanged(h, true);

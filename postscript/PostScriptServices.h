@@ -4,4 +4,5 @@
 
 #include "postscript/FontStyleNames.h"
 #include "postscript/ObjectPostScript.h"
+#include "postscript/PostScriptPicture.h"
 #include "postscript/PrintingState.h"

@@ -1,13 +1,61 @@
 #include "render/BlendFills.h"
 
-void PaintBlendFill(RgnHandle region, SInt32, SInt32, const Pattern* pattern, SInt32)
+#include "foundation/QDStateSavers.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "render/StyledLayers.h"
+
+#include <algorithm>
+
+namespace {
+
+// The bands painted into a 32-bit world over the region's bounds, then copied into the
+// current port through the region. When no world can be made the region takes its
+// pattern in the foreground colour: never a black blob.
+void paint_region_blend(RgnHandle region, SInt16 kind, SInt32 direction, SInt32 bands, const Pattern* pattern,
+    bool foreFirst)
 {
-    if (region && pattern)
-        FillRgn(region, pattern);
+    if (!region)
+        return;
+    Rect bounds;
+    GetRegionBounds(region, &bounds);
+    if (EmptyRect(&bounds))
+        return;
+    RGBColor fore, back;
+    GetForeColor(&fore);
+    GetBackColor(&back);
+    GWorldPtr bandsWorld = nullptr;
+    if (NewGWorld(&bandsWorld, 32, &bounds, nullptr, nullptr, 0) != noErr || !bandsWorld) {
+        if (pattern)
+            FillRgn(region, pattern);
+        return;
+    }
+    PaintBandBlend(bandsWorld, bounds, kind, direction, std::max<SInt32>(bands, 2), foreFirst ? fore : back,
+        foreFirst ? back : fore);
+    CGrafPtr port;
+    GDHandle device;
+    GetGWorld(&port, &device);
+    {
+        StSaveColors colours;
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        CopyBits(GetPortBitMapForCopyBits(bandsWorld), GetPortBitMapForCopyBits(port), &bounds, &bounds, srcCopy,
+            region);
+    }
+    DisposeGWorld(bandsWorld);
 }
 
-void PaintBlendFillPreservingWorld(RgnHandle region, SInt32, SInt32, const Pattern* pattern)
+} // namespace
+
+void PaintBlendFill(RgnHandle region, SInt32 direction, SInt32 bandCount, const Pattern* pattern, SInt32 mode)
 {
-    if (region && pattern)
-        FillRgn(region, pattern);
+    if (mode == 0)
+        paint_region_blend(region, 2, direction, bandCount, pattern, true);
+    else
+        paint_region_blend(region, 4, direction, bandCount, pattern, mode == 1);
+}
+
+void PaintBlendFillPreservingWorld(RgnHandle region, SInt32 reverse, SInt32 bandCount, const Pattern* pattern)
+{
+    StSaveGWorld saved;
+    paint_region_blend(region, 3, 0, bandCount, pattern, reverse == 0);
 }

@@ -1,6 +1,9 @@
 #include "render/CastShadow.h"
 
+#include "model/EnvelopeTopEdge.h"
+#include "paths/DistortionRec.h"
 #include "platform/core/FixMath.h"
+#include "styles/CurrentStyleSettings.h"
 #include "platform/core/SafeMath.h"
 
 #include <algorithm>
@@ -91,4 +94,23 @@ Boolean ProjectCastShadowCorners(Point corners[4], Fixed elevation, Fixed azimut
     corners[0] = projected[0];
     corners[1] = projected[1];
     return true;
+}
+
+void ProjectCastShadowEnvelope(DistortionRec* envelope, Fixed, Fixed elevation, Fixed azimuth, Fixed distance)
+{
+    if (!envelope)
+        return;
+    DistortionRec e = *envelope;
+    const bool twoCurves = e.doubleBeziers();
+    Point corners[4] = { e.topPt1, twoCurves ? e.topPt2_B : e.topPt2, e.botPt1, twoCurves ? e.botPt2_B : e.botPt2 };
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    if (!ProjectCastShadowCorners(corners, elevation, azimuth, distance, s.perspectiveBalance))
+        return;
+    const Boolean flip = s.flipContour != 0;
+    if (twoCurves)
+        MoveDoubleEnvelopeTopEdge(&e.topPt1, &e.topCtlPt1, &e.topCtlPt2, &e.topPt2, &e.topCtlPt1_B, &e.topCtlPt2_B,
+            &e.topPt2_B, corners[0], corners[1], true, flip);
+    else
+        MoveEnvelopeTopEdge(&e.topPt1, &e.topPt2, &e.topCtlPt1, &e.topCtlPt2, corners[0], corners[1], true, flip);
+    *envelope = e;
 }

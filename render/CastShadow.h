@@ -15,3 +15,10 @@ void ComputeCastLightVector(double out[3], double length, Fixed tilt, Fixed elev
 // further than 8 times the object's size from its base is brought back to that distance.
 Boolean ProjectCastShadowCorners(Point corners[4], Fixed elevation, Fixed azimuth, Fixed distance,
     UInt16 perspectiveBalance);
+
+struct DistortionRec;
+// Replaces the envelope's top edge by its shadow on the page (its curve carried along,
+// mirrored with flipContour); the bottom edge stays, so the shadow keeps to the object's
+// base. The current style's perspective balance shortens one side. An envelope whose
+// bottom edge has no length is left as it is.
+void ProjectCastShadowEnvelope(DistortionRec* envelope, Fixed tilt, Fixed elevation, Fixed azimuth, Fixed distance);

@@ -1,11 +1,14 @@
 #include "render/DrawObject.h"
 
+#include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/MemoryEstimates.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "model/ShapeConversions.h"
 #include "model/ShapeOperations.h"
+#include "paths/ShapeEnvelopes.h"
 #include "platform/core/FixMath.h"
 #include "render/CastShadow.h"
 #include "render/DrawObjectMaskFields.h"
@@ -20,6 +23,7 @@
 #include "styles/BlurConvolution.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/FillMask.h"
+#include "styles/MaskReduction.h"
 #include "styles/StrokeMask.h"
 #include "styles/StyleWidthScaling.h"
 
@@ -30,19 +34,6 @@
 SInt32 ScaleByRenderPercent(SInt32 value) { return SInt32(SInt64(value) * gRenderScalePercent / 100); }
 
 namespace {
-
-// The current port and device, put back on every way out.
-class SavedPort {
-public:
-    SavedPort() { GetGWorld(&m_port, &m_device); }
-    ~SavedPort() { SetGWorld(m_port, m_device); }
-    SavedPort(const SavedPort&) = delete;
-    SavedPort& operator=(const SavedPort&) = delete;
-
-private:
-    CGrafPtr m_port;
-    GDHandle m_device;
-};
 
 bool part_on(int part) { return gCurrentStyleSettings.parts[part].partValue != 0; }
 
@@ -247,7 +238,7 @@ OSErr CDrawObject::RenderPartMasks(Boolean)
     scratchTarget = lv::new_cache_world(1, target, &err);
     if (!scratchTarget)
         return err;
-    SavedPort port;
+    StSaveGWorld port;
     if (DrawObjectMaskFields* fields = GetDrawObjectMaskFields(this)) {
         fields->baseOutline = outlineList;
         fields->outlineWidth = outlineWidth;
@@ -307,7 +298,7 @@ OSErr CDrawObject::RenderPartMasks(Boolean)
 
 void CDrawObject::PaintPartLayer(int part, GWorldPtr world)
 {
-    PaintPartColourLayer(part, world, objectBounds);
+    PaintPartColourLayer(part, world, objectBounds, this);
 }
 
 OSErr CDrawObject::RenderObject()
@@ -350,7 +341,7 @@ void CDrawObject::DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld)
     Rect src = finishedImageRect;
     Rect dst = src;
     OffsetRect(&dst, placeOffsetH, placeOffsetV);
-    SavedPort saved;
+    StSaveGWorld saved;
     SetGWorld(port, nullptr);
     ForeColor(blackColor);
     BackColor(whiteColor);
@@ -430,22 +421,14 @@ OSErr CShadowObject::RenderObject()
     if (SInt16 kind = CurrentShadowKind(); kind == kShadowBlock || kind == kShadowZoom) {
         UnionRect(&r, &mainDrawObject->finishedImageRect, &r);
     } else if (kind == kShadowCast) {
-        // The object's bounds with their top edge thrown onto the page.
-        const Rect& ob = mainDrawObject->objectBounds;
-        Point corners[4] = { { ob.top, ob.left }, { ob.top, ob.right }, { ob.bottom, ob.left }, { ob.bottom, ob.right } };
-        const CurrentStyleSettings& s = gCurrentStyleSettings;
-        ProjectCastShadowCorners(corners, s.castShadowElevation, s.castShadowAzimuth, s.lightDistance,
-            s.perspectiveBalance);
-        castTop[0] = corners[0];
-        castTop[1] = corners[1];
-        r = ob;
-        for (const Point& p : castTop) {
-            Rect dot { p.v, p.h, SInt16(p.v + 1), SInt16(p.h + 1) };
-            UnionRect(&r, &dot, &r);
-        }
-        // Silhouettes reach as far past the corners as the image reaches past the bounds.
-        const Rect& image = mainDrawObject->finishedImageRect;
-        InsetRect(&r, SInt16(image.left - ob.left), SInt16(image.top - ob.top));
+        // The shadow is the object itself laid into the projected envelope, as wide as
+        // the object's silhouette reaches past its shape.
+        if (!MakeCastOutline())
+            return memFullErr;
+        MyFixedRect fb = OutlineListBounds(outlineList);
+        FixedRectToRectMin(&fb, &r, true);
+        const SInt32 reach = (CastSilhouetteWidth() + 1) / 2 + 1;
+        InsetRect(&r, SInt16(-reach), SInt16(-reach));
     }
     InsetRect(&r, SInt16(-worldMargin), SInt16(-worldMargin));
     worldRect = r;
@@ -469,7 +452,7 @@ OSErr CShadowObject::CompositeObject(Boolean)
     finishedImageWorld = image;
     finishedImageRect = worldRect;
     {
-        SavedPort port;
+        StSaveGWorld port;
         SetGWorld(mask, nullptr);
         ForeColor(blackColor);
         BackColor(whiteColor);
@@ -533,7 +516,7 @@ void CShadowObject::StampShadowSilhouettes(GWorldPtr mask)
             r.bottom = SInt16(from.bottom + (to.bottom - from.bottom) * i / steps);
         }
         GWorldPtr target = stamp ? stamp : mask;
-        SavedPort port;
+        StSaveGWorld port;
         SetGWorld(target, nullptr);
         ForeColor(blackColor);
         BackColor(whiteColor);
@@ -563,41 +546,53 @@ void CShadowObject::StampShadowSilhouettes(GWorldPtr mask)
         DisposeGWorld(stamp);
 }
 
+SInt32 CShadowObject::CastSilhouetteWidth() const
+{
+    // The widest stroke of the object's masks, in page pixels: the silhouette reaches half
+    // of it past the shape.
+    const CDrawObject* main = mainDrawObject;
+    if (!main)
+        return 0;
+    const SInt32 rate = std::max<SInt32>(1, std::clamp<SInt32>(main->overSampleRate, 1, 4));
+    return std::max({ main->fillMargin, main->pinStripeMargin, main->outlineMargin, SInt32(0) }) / rate;
+}
+
+Boolean CShadowObject::MakeCastOutline()
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    PanelObjectData* prefix = lv::styled_prefix(objectHandle);
+    DistortionRecF* shapeF = lv::shape_f_of(objectHandle);
+    if (!prefix || !shapeF)
+        return false;
+    // The projected envelope lives in the record only while the outline is made.
+    struct ShapeRecordsRestorer {
+        ObjectRecHandle object;
+        DistortionRec shape;
+        DistortionRecF shapeF;
+        ~ShapeRecordsRestorer()
+        {
+            if (PanelObjectData* p = lv::styled_prefix(object))
+                p->shape = shape;
+            if (DistortionRecF* f = lv::shape_f_of(object))
+                *f = shapeF;
+        }
+    } restorer { objectHandle, prefix->shape, *shapeF };
+    DistortionRec envelope = prefix->shape;
+    envelope.set_parallelCharacters(0);
+    envelope.set_squareShapeSides(0);
+    ProjectCastShadowEnvelope(&envelope, 0, s.castShadowElevation, s.castShadowAzimuth, s.lightDistance);
+    prefix->shape = envelope;
+    ConvertDistortionRecToF(&envelope, shapeF, nullptr);
+    MyFixedRect bounds;
+    GetFixedShapeBounds(shapeF, &bounds);
+    shapeF->boundsF = bounds;
+    return MakeOutline(0, 1, 0);
+}
+
 void CShadowObject::StampCastSilhouette(GWorldPtr mask)
 {
-    // Each source pixel goes where its row's place between the bottom edge (0) and the top
-    // edge (1) puts it on the page, sampled twice as densely as the longer of source and
-    // shadow so that a stretched shadow has no gaps.
-    const Rect& ob = mainDrawObject->objectBounds;
-    const Rect from = mainDrawObject->finishedImageRect;
-    PixMapHandle spm = GetGWorldPixMap(mainDrawObject->finishedMaskWorld), dpm = GetGWorldPixMap(mask);
-    const double height = std::max(1, ob.bottom - ob.top), width = std::max(1, ob.right - ob.left);
-    const double reach = std::max({ height, std::hypot(castTop[0].h - ob.left, castTop[0].v - ob.bottom),
-        std::hypot(castTop[1].h - ob.right, castTop[1].v - ob.bottom) });
-    const SInt32 rows = SInt32(2 * reach * (from.bottom - from.top) / height) + 1;
-    const double span = std::max(width, std::hypot(castTop[1].h - castTop[0].h, castTop[1].v - castTop[0].v));
-    const SInt32 cols = SInt32(2 * span * (from.right - from.left) / width) + 1;
-    for (SInt32 j = 0; j < rows; ++j) {
-        const double y = from.top + (j + 0.5) * (from.bottom - from.top) / rows;
-        const double f = (ob.bottom - y) / height;
-        const double lh = ob.left + (castTop[0].h - ob.left) * f, lv = ob.bottom + (castTop[0].v - ob.bottom) * f;
-        const double rh = ob.right + (castTop[1].h - ob.right) * f, rv = ob.bottom + (castTop[1].v - ob.bottom) * f;
-        const UInt8* in = reinterpret_cast<const UInt8*>(GetPixBaseAddr(spm))
-            + SInt32(y - from.top) * GetPixRowBytes(spm);
-        for (SInt32 i = 0; i < cols; ++i) {
-            const double x = from.left + (i + 0.5) * (from.right - from.left) / cols;
-            const UInt8 v = in[SInt32(x - from.left)];
-            if (v == 255)
-                continue;
-            const double g = (x - ob.left) / width;
-            const SInt32 h = SInt32(std::floor(lh + (rh - lh) * g)), vv = SInt32(std::floor(lv + (rv - lv) * g));
-            if (h < worldRect.left || h >= worldRect.right || vv < worldRect.top || vv >= worldRect.bottom)
-                continue;
-            UInt8& out = reinterpret_cast<UInt8*>(GetPixBaseAddr(dpm))[(vv - worldRect.top) * GetPixRowBytes(dpm)
-                + (h - worldRect.left)];
-            out = std::min(out, v);
-        }
-    }
+    const SInt32 width = CastSilhouetteWidth();
+    lv::render_outline_mask(outlineList, mask, worldRect, float(std::max<SInt32>(width, 1)), 1, true, width > 0);
 }
 
 // ---- Registry access -------------------------------------------------------------------------

@@ -115,10 +115,12 @@ public:
 
     // The silhouettes of the object that make the shadow's mask.
     void StampShadowSilhouettes(GWorldPtr mask);
-    // The silhouette thrown onto the page by the light of a cast shadow.
+    // A cast shadow's outline: the object laid into its envelope with the top edge thrown
+    // onto the page by the light. The object's shape records are put back.
+    Boolean MakeCastOutline();
+    // The cast outline filled into the mask, as wide as the object's silhouette reaches.
     void StampCastSilhouette(GWorldPtr mask);
-    // Where a cast shadow's top corners fall (left, right), page points.
-    Point castTop[2] {};
+    SInt32 CastSilhouetteWidth() const;
 
     CDrawObject* mainDrawObject = nullptr;
     SInt16 shadowOffsetH = 0;

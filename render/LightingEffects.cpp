@@ -1,5 +1,7 @@
 #include "render/LightingEffects.h"
 
+#include "render/CastShadow.h"
+#include "foundation/QDStateSavers.h"
 #include "render/DrawObject.h"
 #include "render/MaskOperations.h"
 #include "render/OutlineLists.h"
@@ -51,15 +53,11 @@ void BlurMaskIntoWorld(CDrawObject* drawObject, GWorldPtr source, GWorldPtr dest
     if (GetPixDepth(GetGWorldPixMap(source)) == 4) {
         expand_world_4_to_8(source, destination);
     } else {
-        CGrafPtr port;
-        GDHandle device;
-        GetGWorld(&port, &device);
-        SetGWorld(destination, nullptr);
+        StSaveGWorld saved(destination);
         ForeColor(blackColor);
         BackColor(whiteColor);
         Rect r = drawObject->worldRect;
         CopyBits(GetPortBitMapForCopyBits(source), GetPortBitMapForCopyBits(destination), &r, &r, ditherCopy, nullptr);
-        SetGWorld(port, device);
     }
     if (!has_drawn_point(drawObject->outlineList))
         return;
@@ -145,40 +143,39 @@ OSErr BuildLightingMasks(CDrawObject* d, Boolean useBevelShape, const LightingRe
     const SInt32 w = std::max<SInt32>(2, FixRound(light.hiLightWidth) * gRenderScalePercent / 100);
     const SInt32 pitch = d->SlotRowBytes(25) / 2;
 
-    // The height map: high inside the shape, sloping over the effect's width.
+    // The height map: high inside the shape, sloping over the effect's width, so that the
+    // edges facing the light are the bright ones (the bump map's light comes from its
+    // azimuth counter-clockwise from the right, as the trackball shows it).
     const UInt8* fill4 = plane8(d, 7);
     if (mode == 0) {
         // The surface texture: the bump pattern through the object's mask, or flat when
         // the texture library has no pattern for it.
         FillPlane(d, 255, scratch);
         if (PixPatHandle pattern = GetPixPat(SInt16(12000 + light.bumpTexture.imageID % 25))) {
-            CGrafPtr port;
-            GDHandle device;
-            GetGWorld(&port, &device);
-            SetGWorld(d->worldSlot[shadowSlot], nullptr);
-            Rect r;
-            GetPortBounds(d->worldSlot[shadowSlot], &r);
-            FillCRect(&r, pattern);
-            DisposePixPat(pattern);
-            SetGWorld(port, device);
+            {
+                StSaveGWorld saved(d->worldSlot[shadowSlot]);
+                Rect r;
+                GetPortBounds(d->worldSlot[shadowSlot], &r);
+                FillCRect(&r, pattern);
+                DisposePixPat(pattern);
+            }
             if (d->cachedMaskWorld)
                 CopyThroughMask(d, shadow, reinterpret_cast<const UInt8*>(GetPixBaseAddr(GetGWorldPixMap(d->cachedMaskWorld))),
                     scratch, false);
         }
         ExpandPlane8To16(d, scratch, height);
     } else {
-        ExpandPlane4To16(d, fill4, height, false);
-        // A bevel rises over half the width from the edge; an emboss is the shape softened
-        // by the whole width.
+        ExpandPlane4To16(d, fill4, height, true);
+        // An emboss is the shape softened by the whole width, its slope straddling the
+        // edge. A bevel slopes inside the shape only, from the edge up to a flat top.
         CBlurDeepMask blur;
         if (blur.Init(d->worldSlot[25], nullptr) == noErr)
-            blur.Blur(useBevelShape ? std::max<SInt32>(2, w / 2) : w, kBlurGaussian);
-        if (useBevelShape && d->SlotBase(4)) {
-            // The bevel keeps a flat top: heights inside the shape level off.
+            blur.Blur(w, kBlurGaussian);
+        if (useBevelShape) {
             for (SInt32 y = 0; y < d->PlaneHeight(); ++y) {
                 UInt16* row = height + std::size_t(y) * std::size_t(pitch);
                 for (SInt32 x = 0; x < d->PlaneWidth(); ++x)
-                    row[x] = UInt16(std::min<UInt32>(65535, UInt32(row[x]) * 2));
+                    row[x] = UInt16(std::max<SInt32>(0, 2 * SInt32(row[x]) - 65535));
             }
         }
     }
@@ -213,8 +210,13 @@ OSErr BuildGlossMasks(CDrawObject* d, const LightingRec& light, int shadowSlot, 
         return memFullErr;
     const GlossInfo& g = light.glossInfo;
     const double s = gRenderScalePercent / 100.0;
-    const double az = Fix2X(light.azimuth) * kDegreesToRadians;
-    double ox = g.gleamWidth * std::sin(az), oy = -g.gleamWidth * std::cos(az);
+    // The gleam lies gleamWidth pixels from the edge towards the light: the light vector's
+    // direction on the page (its y points up the page, v down).
+    double towards[3];
+    ComputeCastLightVector(towards, 6.0, 0, light.elevation, light.azimuth);
+    const double across = std::hypot(towards[0], towards[1]);
+    double ox = across > 0 ? g.gleamWidth * towards[0] / across : 0;
+    double oy = across > 0 ? -g.gleamWidth * towards[1] / across : 0;
     SInt32 dx = SInt32(s * ox), dy = SInt32(s * oy);
     for (int tries = 0; dx == 0 && dy == 0 && tries < 64; ++tries) {
         ox *= 1.3, oy *= 1.3;
@@ -222,18 +224,18 @@ OSErr BuildGlossMasks(CDrawObject* d, const LightingRec& light, int shadowSlot, 
     }
     const SInt32 softness = std::max<SInt32>(1, SInt32(s * g.glossSoftness));
 
-    // The crescent between the blurred fill and its copy moved towards the light, kept
-    // inside the shape.
+    // The crescent where the blurred fill's copy moved away from the light is outside
+    // while the fill itself is still inside: it lies along the edges that face the light
+    // only (an absolute difference would light the far edges alike).
     BlurMaskIntoWorld(d, d->worldSlot[7], d->worldSlot[highlightSlot], softness, true, false);
-    FillPlane(d, 255, scratch);
     const SInt32 width = d->PlaneWidth(), heightRows = d->PlaneHeight(), rb = d->rowBytes8;
     for (SInt32 y = 0; y < heightRows; ++y)
         for (SInt32 x = 0; x < width; ++x) {
             SInt32 sx = x + dx, sy = y + dy;
             UInt8 moved = sx >= 0 && sy >= 0 && sx < width && sy < heightRows ? highlight[sy * rb + sx] : 255;
-            scratch[y * rb + x] = moved;
+            UInt8 here = highlight[y * rb + x];
+            scratch[y * rb + x] = moved > here ? UInt8(moved - here) : UInt8(0);
         }
-    DifferencePlanes(d, highlight, scratch, scratch);
     UInt32 counts[256];
     UInt8 lo = 0, hi = 255;
     BuildPlaneHistogram(d, scratch, counts, 4);
@@ -272,14 +274,12 @@ void CompositeLightingHighlights(CDrawObject* d, GWorldPtr destWorld, GWorldPtr 
         UInt8* mask = plane8(d, p.slot);
         if (!mask || p.saturation <= 0)
             continue;
-        CGrafPtr port;
-        GDHandle device;
-        GetGWorld(&port, &device);
-        SetGWorld(colour, nullptr);
-        RGBForeColor(p.colour);
-        PaintRect(&source);
-        ForeColor(blackColor);
-        SetGWorld(port, device);
+        {
+            StSaveGWorld saved(colour);
+            RGBForeColor(p.colour);
+            PaintRect(&source);
+            ForeColor(blackColor);
+        }
         GWorldPtr through = d->worldSlot[p.slot];
         if (p.saturation < 100) {
             CopyPlane(d, mask, plane8(d, scratchSlot));

@@ -2,6 +2,7 @@
 // object's colour image and mask by the recipe for its part mix and stroke mode, and the
 // finished pair that a redraw copies to the destination.
 #include "render/CompositeRecipes.h"
+#include "foundation/QDStateSavers.h"
 #include "render/DrawObject.h"
 #include "render/LightingEffects.h"
 #include "render/MaskOperations.h"
@@ -35,18 +36,6 @@ SInt16 limit_fuzz(SInt32 fuzz, SInt32 margin)
         fuzz = std::max<SInt32>(2 * margin - 4, 0);
     return SInt16(std::min<SInt32>(fuzz, 32767));
 }
-
-class PortGuard {
-public:
-    PortGuard() { GetGWorld(&m_port, &m_device); }
-    ~PortGuard() { SetGWorld(m_port, m_device); }
-    PortGuard(const PortGuard&) = delete;
-    PortGuard& operator=(const PortGuard&) = delete;
-
-private:
-    CGrafPtr m_port;
-    GDHandle m_device;
-};
 
 } // namespace
 
@@ -82,7 +71,7 @@ void CopyMaskedToPort(GWorldPtr source, GWorldPtr mask, CGrafPtr destination, co
         CompositeThroughMask32(s, m, d, sourceRect, destRect);
         return;
     }
-    PortGuard port;
+    StSaveGWorld port;
     SetGWorld(destination, nullptr);
     ForeColor(blackColor);
     BackColor(whiteColor);
@@ -249,7 +238,7 @@ OSErr CDrawObject::MakeFinishedImagePair()
         return err;
     }
     {
-        PortGuard port;
+        StSaveGWorld port;
         SetGWorld(finishedImageWorld, nullptr);
         ForeColor(blackColor);
         BackColor(whiteColor);

@@ -1,6 +1,7 @@
 #include "render/MaskOperations.h"
 
 #include "foundation/BusyCursor.h"
+#include "foundation/QDStateSavers.h"
 #include "paths/PathGeometry.h"
 #include "paths/SampledEdges.h"
 #include "platform/core/FixMath.h"
@@ -782,16 +783,14 @@ void PaintOpacityRamp(CObjectCache* c, const OpacityInfo* opacity, SInt32 margin
     } else if (blend.kind == RampBlend::Pattern) {
         gLastOpacityPattern = blend.patternID;
         if (PixPatHandle pp = GetPixPat(blend.patternID)) {
-            CGrafPtr savedPort;
-            GDHandle savedDevice;
-            GetGWorld(&savedPort, &savedDevice);
-            SetGWorld(world, nullptr);
-            Rect local = R;
-            OffsetRect(&local, c->worldRect.left, c->worldRect.top);
-            FillCRect(&local, pp);
-            ForeColor(blackColor);
-            BackColor(whiteColor);
-            SetGWorld(savedPort, savedDevice);
+            {
+                StSaveGWorld saved(world);
+                Rect local = R;
+                OffsetRect(&local, c->worldRect.left, c->worldRect.top);
+                FillCRect(&local, pp);
+                ForeColor(blackColor);
+                BackColor(whiteColor);
+            }
             DisposePixPat(pp);
             if (gMaskStartsBlack)
                 SwapBlackAndWhite(c, plane);

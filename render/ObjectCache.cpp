@@ -2,6 +2,7 @@
 
 #include "foundation/BusyCursor.h"
 #include "foundation/FixedPoint.h"
+#include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentObject.h"
@@ -264,9 +265,7 @@ OSErr CObjectCache::AllocateWorlds(Boolean unionWithOffset, Boolean expandForSha
 {
     if (!outlineList)
         return memFullErr;
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
+    StSaveGWorld saved;
     if (!rectsReady)
         ComputeWorldRects(unionWithOffset, expandForShape, dx, dy, 0, forcedWidth, inPieces);
     drawnInPieces = !EqualRect(&worldRect, &wholeWorldRect);
@@ -302,7 +301,6 @@ OSErr CObjectCache::AllocateWorlds(Boolean unionWithOffset, Boolean expandForSha
         if (gBusyCursorActive)
             SpinBusyCursor();
     }
-    SetGWorld(savedPort, savedDevice);
     return err;
 }
 

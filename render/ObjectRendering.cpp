@@ -14,20 +14,7 @@
 #include "styles/ShapeRecords.h"
 #include "tools/ToolServices.h"
 
-Rect gDocPageRect;
-Rect gViewPageRect;
-MyFixedRect gDocPageRectF;
-MyFixedRect gViewPageRectF;
 SInt32 gObjectCacheMode;
-
-void RecomputePageViewRects()
-{
-    gDocPageRect = { 0, 0, gDocPageSize.v, gDocPageSize.h };
-    gViewPageRect = { 0, 0, SInt16(SInt32(gDocPageSize.v) * gZoomPercent / 100),
-        SInt16(SInt32(gDocPageSize.h) * gZoomPercent / 100) };
-    RectToFixedRect(&gDocPageRect, &gDocPageRectF);
-    RectToFixedRect(&gViewPageRect, &gViewPageRectF);
-}
 
 void MarkObjectChanged(ObjectRecHandle h, Boolean recompute)
 {
@@ -43,8 +30,6 @@ void MarkObjectChanged(ObjectRecHandle h, Boolean recompute)
     if (recompute)
         RecalcObjectBounds(h);
 }
-
-void UpdatePageGeometryFromSetup() { RecomputePageViewRects(); }
 
 void OffsetObjectCaches(ObjectRecHandle, SInt16, SInt16) { }
 
@@ -117,9 +102,6 @@ Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scr
     }
     return true;
 }
-
-void InvalidateDocumentRectRegion(RgnHandle) { }
-void InvalidateDocumentRect(const Rect*) { }
 
 void RotateObjectShape(ObjectRecHandle h, float degrees)
 {

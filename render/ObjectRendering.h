@@ -2,32 +2,23 @@
 // change marks of the render caches.
 //
 // FIXME: styled drawing, pixel hit tests and change marks are the renderer's own; the
-// page geometry, invalidation and object frame regions are still the least the object
-// model needs.
+// object frame regions are still the least the object model needs.
 #pragma once
 
 #include "foundation/FixedPoint.h"
 #include "model/ObjectRecords.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/quartz/CGContext.h"
+#include "render/PageGeometry.h"
 #include "render/RenderScale.h"
 
-// The page at 100 % and at the current zoom, kept by RecomputePageViewRects.
-extern Rect gDocPageRect;
-extern Rect gViewPageRect;
-extern MyFixedRect gDocPageRectF;
-extern MyFixedRect gViewPageRectF;
 extern SInt32 gObjectCacheMode;
 
-// Recomputes the four page rectangles from the page size and the zoom percentage.
-void RecomputePageViewRects();
 // True when the pixel under the point in the object's rendering is covered (its finished
 // image or its shadow's); an object not rendered yet answers by its totalImageRect.
 Boolean HitTestObjectPixels(ObjectRecHandle h, Point pt);
 // Asks for the object to be rendered again; with `recompute` its bounds are recomputed.
 void MarkObjectChanged(ObjectRecHandle h, Boolean recompute);
-// Copies the page geometry from the document template and recomputes the view rectangles.
-void UpdatePageGeometryFromSetup();
 // Adds (dh, dv) to the cached positions of the object's draw and shadow caches.
 void OffsetObjectCaches(ObjectRecHandle h, SInt16 dh, SInt16 dv);
 // With the alternate states flattened, every deleted, unlocked, visible object is
@@ -45,9 +36,6 @@ void GetPaddedObjectRect(ObjectRecHandle h, Rect* padded);
 // false on failure.
 Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scratch, Boolean* isEmpty,
     SInt32 frameArg, Boolean cached, Boolean ringsOnly);
-// Invalidate a region or an (outset) rectangle of the document window.
-void InvalidateDocumentRectRegion(RgnHandle region);
-void InvalidateDocumentRect(const Rect* r);
 
 extern UInt8 gObjectCreationInProgress;
 extern UInt8 gCopyEachObjectToWindow;

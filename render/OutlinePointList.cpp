@@ -47,6 +47,13 @@ void DisposeOutlinePointList(Handle list)
 SInt32 OutlineLastIndex(Handle list) { return read_i32(list, kOutlineLastIndexOffset); }
 void SetOutlineLastIndex(Handle list, SInt32 index) { write_i32(list, kOutlineLastIndexOffset, index); }
 SInt32 OutlinePartCount(Handle list) { return read_i32(list, kOutlinePartCountOffset); }
+SInt32 OutlineLineCount(Handle list) { return list && *list ? read_i32(list, kOutlineLineCountOffset) : 0; }
+
+void SetOutlineLineCount(Handle list, SInt32 count)
+{
+    if (list && *list)
+        write_i32(list, kOutlineLineCountOffset, count);
+}
 
 OutlinePartRecord* OutlinePart(Handle list, SInt32 part)
 {

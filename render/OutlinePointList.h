@@ -15,6 +15,7 @@ constexpr SInt32 kMaxOutlineParts = SInt32((kOutlinePointListHeaderSize - 32) / 
 
 // Header words used by the object model.
 constexpr std::size_t kOutlineLastIndexOffset = 24; // i32: index of the last record, -1 when empty
+constexpr std::size_t kOutlineLineCountOffset = 20; // i32: lines of the laid-out text (text objects)
 constexpr std::size_t kOutlinePartCountOffset = 28; // i32: number of parts
 constexpr std::size_t kOutlinePartHandlesOffset = 32;
 
@@ -71,6 +72,9 @@ void DisposeOutlinePointList(Handle list);
 SInt32 OutlineLastIndex(Handle list);
 void SetOutlineLastIndex(Handle list, SInt32 index);
 SInt32 OutlinePartCount(Handle list);
+// The number of layout lines a text's outline was built from (0 for other objects).
+SInt32 OutlineLineCount(Handle list);
+void SetOutlineLineCount(Handle list, SInt32 count);
 OutlinePartRecord* OutlinePart(Handle list, SInt32 part);
 OutlinePointRecord* OutlineRecord(Handle list, SInt32 index);
 void ResetPointListBounds();

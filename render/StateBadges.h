@@ -1,16 +1,13 @@
-// The alternate-state badge drawn on an object with states: a popup part showing the
-// state number and two arrows stepping to the previous and next state.
-//
-// LV_STANDIN("render") FIXME: the least the object model needs (the badge's geometry); the renderer completes
-// the badge's drawing.
+// The alternate-state tabs drawn above an object with states: a label tab with the state
+// number (or the state's name in a named series) and, with two states or more, two arrow
+// tabs stepping to the previous and next state. The object model hit-tests the same
+// rectangles.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
-constexpr SInt16 kStateBadgeHeight = 16;
-constexpr SInt16 kStateBadgePopupWidth = 40;
-constexpr SInt16 kStateBadgeArrowWidth = 14;
-
-// The badge sits on the rectangle's top edge, from its left: popup, previous, next.
-void GetStateBadgeRects(const Rect* r, SInt32 state, SInt32 count, Boolean buttonSeries, Rect* popup,
-    Rect* previous, Rect* next, SInt32 unused);
+// Builds the tabs above `frame` for state `index` (1-based) of `count`; with `draw` they
+// are drawn in the current port's foreground colour. With a count below 2 the arrow tabs
+// are empty.
+void DrawAlternateStateTabs(const Rect* frame, SInt16 index, SInt16 count, Boolean isNamedSeries, Rect* labelTab,
+    Rect* leftTab, Rect* rightTab, Boolean draw);

@@ -1,10 +1,21 @@
 #include "render/StyledLayers.h"
 
+#include "foundation/QDStateSavers.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "platform/core/FixMath.h"
+#include "render/BlendFills.h"
+#include "render/DrawObject.h"
+#include "render/OutlineLists.h"
+#include "render/OutlinePointList.h"
 #include "render/RectUtilities.h"
+#include "render/RenderScale.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -54,10 +65,371 @@ void PaintBandBlend(GWorldPtr world, const Rect& bounds, SInt16 kind, SInt32 dir
     }
 }
 
-void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds)
+
+// ---- Patterns at the output scale ---------------------------------------------------------
+
+namespace {
+
+// The pattern's cells magnified by p / 100 into a 1-bit world of `r`, which then paints
+// its set bits in the foreground colour and the rest in the background colour.
+bool fill_magnified(const Rect& r, const Pattern* pattern, RgnHandle maskRegion)
+{
+    const SInt32 p = gRenderScalePercent;
+    const SInt32 W = r.right - r.left, H = r.bottom - r.top;
+    if (W <= 0 || H <= 0)
+        return true;
+    SInt32 w = std::max<SInt32>(1, W * 100 / p), h = std::max<SInt32>(1, H * 100 / p);
+    while (w * p / 100 < W)
+        ++w;
+    while (h * p / 100 < H)
+        ++h;
+    const Rect reduced { r.top, r.left, SInt16(r.top + h), SInt16(r.left + w) };
+    const Rect stretched { r.top, r.left, SInt16(r.top + h * p / 100), SInt16(r.left + w * p / 100) };
+    CGrafPtr port;
+    GDHandle device;
+    GetGWorld(&port, &device);
+    GWorldPtr a = nullptr, b = nullptr;
+    if (NewGWorld(&a, 1, &r, nullptr, nullptr, 0) != noErr || NewGWorld(&b, 1, &reduced, nullptr, nullptr, 0) != noErr) {
+        if (a)
+            DisposeGWorld(a);
+        SetGWorld(port, device);
+        return false;
+    }
+    SetGWorld(b, nullptr);
+    FillRect(&reduced, pattern);
+    SetGWorld(a, nullptr);
+    CopyBits(GetPortBitMapForCopyBits(b), GetPortBitMapForCopyBits(a), &reduced, &stretched, srcCopy, nullptr);
+    DisposeGWorld(b);
+    SetGWorld(port, device);
+    CopyBits(GetPortBitMapForCopyBits(a), GetPortBitMapForCopyBits(port), &r, &r, srcCopy, maskRegion);
+    DisposeGWorld(a);
+    return true;
+}
+
+// A pattern whose 64 bits are all set or all clear looks the same at any scale.
+bool uniform(const Pattern* pattern)
+{
+    const SInt32 clear = CountClearPatternBits(pattern);
+    return clear == 0 || clear == 64;
+}
+
+} // namespace
+
+void FillRectAtRenderScale(const Rect* r, const Pattern* pattern)
+{
+    if (!r || !pattern)
+        return;
+    if (gRenderScalePercent <= 100 || uniform(pattern) || !fill_magnified(*r, pattern, nullptr))
+        FillRect(r, pattern);
+}
+
+void FillRgnAtRenderScale(RgnHandle region, const Pattern* pattern)
+{
+    if (!region || !pattern)
+        return;
+    Rect bounds;
+    GetRegionBounds(region, &bounds);
+    if (gRenderScalePercent <= 100 || uniform(pattern) || !fill_magnified(bounds, pattern, region))
+        FillRgn(region, pattern);
+}
+
+// ---- Fill series ------------------------------------------------------------------------------
+
+SInt32 FillSeriesItemIndex(SInt32 n, SInt32 count, SInt32 start, SInt32 offset, Boolean repeat)
+{
+    if (count <= 0)
+        return 0;
+    if (!repeat && (n < start || n >= start + count))
+        return (count + offset - 1) % 15;
+    SInt32 k = n - start;
+    while (k < 0)
+        k += count;
+    return ((k % count) + offset) % 15;
+}
+
+namespace {
+
+// The preset colour series, percent of red, green and blue, by glyph index mod 14.
+constexpr UInt8 kPresetSeriesColours[14][3] = { { 85, 0, 14 }, { 0, 50, 20 }, { 50, 0, 60 }, { 85, 35, 0 },
+    { 45, 25, 85 }, { 95, 0, 25 }, { 0, 45, 45 }, { 55, 20, 0 }, { 50, 0, 75 }, { 0, 50, 20 }, { 100, 0, 15 },
+    { 45, 30, 80 }, { 85, 45, 0 }, { 25, 0, 40 } };
+
+UInt16 percent_component(UInt8 percent) { return UInt16(UInt32(percent) * 65535 / 100); }
+
+} // namespace
+
+void PaintFillSeriesGlyph(CDrawObject* drawObject, RgnHandle glyph, SInt16 n)
+{
+    if (!glyph)
+        return;
+    const StyleRecord* style = nullptr;
+    const TextObjectData* text = nullptr;
+    if (drawObject && drawObject->objectHandle) {
+        if (const PanelObjectData* prefix = lv::styled_prefix(drawObject->objectHandle))
+            style = &prefix->style;
+        text = lv::text_data(drawObject->objectHandle);
+    }
+    const UInt16 type = style ? style->fillSeriesType : 1;
+    if (type < 1 || type > 3) {
+        // Picture series draw images of the catalogue and the library, which these
+        // renders do not hold: the glyph stays unpainted, as for a missing picture.
+        return;
+    }
+    RGBColor colour;
+    const SInt32 count = text ? SInt32(text->fillSeriesCount()) : 0;
+    if (count > 0 && style) {
+        const SInt32 item = FillSeriesItemIndex(n, std::min<SInt32>(count, 15), style->fillSeriesStartPos(),
+            style->fillSeriesOffset(), style->fillSeriesRepeat());
+        colour = text->fillSeriesSwatches[item].rgb;
+    } else {
+        const UInt8* c = kPresetSeriesColours[((n % 14) + 14) % 14];
+        colour = { percent_component(c[0]), percent_component(c[1]), percent_component(c[2]) };
+    }
+    RGBColor fore;
+    GetForeColor(&fore);
+    RGBForeColor(&colour);
+    PaintRgn(glyph);
+    RGBForeColor(&fore);
+}
+
+// ---- The main fill --------------------------------------------------------------------------
+
+namespace {
+
+const Pattern* part_pattern(int part)
+{
+    InitPatternTable();
+    // Selectors index the pattern table; selectors beyond its grey ramp without a user
+    // pattern of their own paint solid.
+    const SInt32 index = gCurrentStyleSettings.parts[part].partValue;
+    if (index >= kGreyRampFirstEntry && index < kUserPatternFirstEntry)
+        return &gPatternTable[index];
+    if (index >= kUserPatternFirstEntry && index < kPatternTableEntries && CountClearPatternBits(&gPatternTable[index]) < 64)
+        return &gPatternTable[index];
+    return &gPatternTable[kBandPatternEntry];
+}
+
+// The blend dispatch: the region painted by the fill type in the port's colours.
+void paint_blend_dispatch(RgnHandle region, SInt16 fillType, const Pattern* pattern, SInt32 direction, SInt32 inOut)
+{
+    switch (fillType) {
+    case 1:
+        FillRgnAtRenderScale(region, pattern);
+        break;
+    case 2:
+        PaintBlendFill(region, direction, kBlendBands, pattern, 0);
+        break;
+    case 3:
+        PaintBlendFillPreservingWorld(region, inOut == 1, kBlendBands, pattern);
+        break;
+    case 4:
+        PaintBlendFill(region, direction, kBlendBands, pattern, inOut);
+        break;
+    default:
+        break;
+    }
+}
+
+Rect rounded_bounds(const MyFixedRect& f)
+{
+    return { SInt16(FixRound(f.top)), SInt16(FixRound(f.left)), SInt16(FixRound(f.bottom)), SInt16(FixRound(f.right)) };
+}
+
+// The bounds of one outline part's points (empty when it has none).
+Rect part_box(Handle outline, const OutlinePartRecord& part)
+{
+    Fixed top = 0, left = 0, bottom = 0, right = 0;
+    bool any = false;
+    const SInt32 last = std::min(part.lastIndex, OutlineLastIndex(outline));
+    for (SInt32 i = std::max<SInt32>(0, part.firstIndex); i <= last; ++i) {
+        const OutlinePointRecord* p = OutlineRecord(outline, i);
+        if (!p)
+            break;
+        if (!any) {
+            top = bottom = p->point.v;
+            left = right = p->point.h;
+            any = true;
+        }
+        top = std::min(top, p->point.v), bottom = std::max(bottom, p->point.v);
+        left = std::min(left, p->point.h), right = std::max(right, p->point.h);
+    }
+    if (!any)
+        return {};
+    return rounded_bounds({ top, left, bottom, right });
+}
+
+// The pixels of the world outside r repeat r's nearest edge pixel: the mask's softened
+// edges may reach past the painted area.
+void extend_edges(GWorldPtr world, Rect r)
+{
+    PixMapHandle pm = GetGWorldPixMap(world);
+    if (!pm || GetPixDepth(pm) != 32)
+        return;
+    const Rect b = (*pm)->bounds;
+    SectRect(&r, &b, &r);
+    if (EmptyRect(&r))
+        return;
+    auto row = [&](SInt32 y) { return reinterpret_cast<UInt32*>(GetPixBaseAddr(pm) + (y - b.top) * GetPixRowBytes(pm)); };
+    for (SInt32 y = r.top; y < r.bottom; ++y) {
+        UInt32* line = row(y);
+        std::fill(line, line + (r.left - b.left), line[r.left - b.left]);
+        std::fill(line + (r.right - b.left), line + (b.right - b.left), line[r.right - 1 - b.left]);
+    }
+    const std::size_t bytes = std::size_t(b.right - b.left) * 4;
+    for (SInt32 y = b.top; y < r.top; ++y)
+        std::memcpy(row(y), row(r.top), bytes);
+    for (SInt32 y = r.bottom; y < b.bottom; ++y)
+        std::memcpy(row(y), row(r.bottom - 1), bytes);
+}
+
+} // namespace
+
+void PaintMainFillLayer(CDrawObject* d, GWorldPtr world, Boolean useWorldRect)
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const CurrentStylePart& part = s.parts[kPartMainFill];
+    StSaveGWorld saved(world);
+    const SInt32 p = gRenderScalePercent;
+    const bool stroked = s.fillIsStroke != 0;
+    const Pattern* pattern = part_pattern(kPartMainFill);
+    Rect r = rounded_bounds(OutlineListBounds(d->outlineList));
+    if (stroked) {
+        const SInt16 g = SInt16(part.thickness * p / 100 / 2 + 1);
+        InsetRect(&r, SInt16(-g), SInt16(-g));
+    } else {
+        InsetRect(&r, -1, -1);
+        ++r.right;
+    }
+    if (!d->drawMainOutline && part.fuzziness > 0) {
+        const SInt16 g = SInt16(part.fuzziness / 2 * p / 100);
+        InsetRect(&r, SInt16(-g), SInt16(-g));
+    }
+    if (useWorldRect)
+        r = d->worldRect;
+    RGBForeColor(&part.fore.rgb);
+    RGBBackColor(&part.back.rgb);
+
+    const ObjectRecHandle h = d->objectHandle;
+    const PanelObjectData* prefix = h ? lv::styled_prefix(h) : nullptr;
+    const bool series = prefix && prefix->style.useFillSeriesSpec() && prefix->style.fillSeriesType >= 1
+        && prefix->style.fillSeriesType <= 6;
+    const bool text = h && IsTextKind((*h)->type());
+    const bool oneRegion = !text || IsFusedTextObject(h) || (stroked && !series) || useWorldRect;
+    RgnHandle region = NewRgn();
+    if (!region)
+        return;
+    Rect worldBounds;
+    GetPortBounds(world, &worldBounds);
+    if (oneRegion) {
+        RectRgn(region, &r);
+        paint_blend_dispatch(region, s.mainFillType, pattern, s.mainFillDirection, s.mainInOut);
+        extend_edges(world, r);
+    } else {
+        // Between and around the glyph boxes the layer holds the plain pattern, so that no
+        // edge of the mask ever shows what the world held before.
+        FillRectAtRenderScale(&worldBounds, pattern);
+        SInt16 g = 1;
+        if (stroked)
+            g = SInt16(part.thickness * p / 100 / 2 + p * (part.fuzziness / 2) / 100 + 1);
+        else if (!d->drawMainOutline && part.fuzziness > 0)
+            g = SInt16(part.fuzziness / 2 * p / 100);
+        const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(d->outlineList), 0, kMaxOutlineParts);
+        const UInt16 type = prefix ? prefix->style.fillSeriesType : 0;
+        for (SInt32 i = 0; i < parts; ++i) {
+            const OutlinePartRecord* glyph = OutlinePart(d->outlineList, i);
+            if (!glyph || (glyph->flags & kOutlinePartHidden))
+                continue;
+            Rect box = part_box(d->outlineList, *glyph);
+            if (EmptyRect(&box))
+                continue;
+            InsetRect(&box, SInt16(-g), SInt16(-g));
+            RectRgn(region, &box);
+            if (series) {
+                // Letters, words or lines take the series' colours in turn.
+                const SInt16 index = type == 2 || type == 5 ? SInt16(glyph->attributes[1])
+                    : type == 3 || type == 6                ? SInt16(glyph->attributes[2])
+                                                            : SInt16(i);
+                PaintFillSeriesGlyph(d, region, index);
+            } else {
+                paint_blend_dispatch(region, s.mainFillType, pattern, s.mainFillDirection, s.mainInOut);
+            }
+        }
+    }
+    DisposeRgn(region);
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+}
+
+// ---- Textures ---------------------------------------------------------------------------------
+
+Boolean PartTileSettingsNeedTexturing(int part)
+{
+    if (part < 0 || part >= kStylePartCount)
+        return false;
+    const TileInfo& t = gCurrentStyleSettings.parts[part].tile;
+    if (t.tilingMethod() < 2)
+        return false;
+    return t.tileRotationAngle != 0 || (t.tileScale != 100 && t.tileScale != 0) || t.numHorTiles > 1
+        || t.numVertTiles > 1 || t.horBias != 0 || t.vertBias != 0 || t.mirrorTiles();
+}
+
+void DrawWorldTextured(GWorldPtr source, const Rect& sourceRect, const TileInfo& tile, const Rect& destRect)
+{
+    CGrafPtr port;
+    GDHandle device;
+    GetGWorld(&port, &device);
+    PixMapHandle spm = GetGWorldPixMap(source), dpm = GetGWorldPixMap(reinterpret_cast<GWorldPtr>(port));
+    if (!spm || !dpm || GetPixDepth(spm) != 32 || GetPixDepth(dpm) != 32)
+        return;
+    const Rect sb = (*spm)->bounds, db = (*dpm)->bounds;
+    const double sw = sourceRect.right - sourceRect.left, sh = sourceRect.bottom - sourceRect.top;
+    const double dw = destRect.right - destRect.left, dh = destRect.bottom - destRect.top;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+        return;
+    // One tile is the rectangle divided by the tile counts, then scaled; the bias moves
+    // the tiles by a share of a tile; the whole is turned about the rectangle's centre.
+    const double columns = std::max<SInt32>(1, tile.numHorTiles), rows = std::max<SInt32>(1, tile.numVertTiles);
+    const double scale = (tile.tileScale > 0 ? tile.tileScale : 100) / 100.0;
+    const double tw = dw / columns * scale, th = dh / rows * scale;
+    const double angle = -tile.tileRotationAngle * M_PI / 180.0;
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    const double cx = destRect.left + dw / 2, cy = destRect.top + dh / 2;
+    const double bx = double(tile.horBias) * tw, by = double(tile.vertBias) * th;
+    const bool mirror = tile.mirrorTiles();
+    const Rect clip { std::max(destRect.top, db.top), std::max(destRect.left, db.left), std::min(destRect.bottom, db.bottom),
+        std::min(destRect.right, db.right) };
+    for (SInt32 y = clip.top; y < clip.bottom; ++y) {
+        UInt32* out = reinterpret_cast<UInt32*>(GetPixBaseAddr(dpm) + (y - db.top) * GetPixRowBytes(dpm));
+        for (SInt32 x = clip.left; x < clip.right; ++x) {
+            const double px = x + 0.5 - cx, py = y + 0.5 - cy;
+            // Back into the unturned frame, measured from the rectangle's top-left.
+            const double ux = ca * px - sa * py + dw / 2 - bx, uy = sa * px + ca * py + dh / 2 - by;
+            const double fx = std::floor(ux / tw), fy = std::floor(uy / th);
+            double tx = ux / tw - fx, ty = uy / th - fy;
+            if (mirror && (SInt64(fx) & 1))
+                tx = 1 - tx;
+            if (mirror && (SInt64(fy) & 1))
+                ty = 1 - ty;
+            const SInt32 sx = std::clamp<SInt32>(SInt32(sourceRect.left + tx * sw), sb.left, sb.right - 1);
+            const SInt32 sy = std::clamp<SInt32>(SInt32(sourceRect.top + ty * sh), sb.top, sb.bottom - 1);
+            out[x - db.left] = reinterpret_cast<const UInt32*>(GetPixBaseAddr(spm) + (sy - sb.top) * GetPixRowBytes(spm))[sx - sb.left];
+        }
+    }
+}
+
+// ---- The colour layer of a part ---------------------------------------------------------------
+
+namespace {
+
+// The plain layer: the fills with their blends, other parts with their pattern.
+void paint_plain_layer(int part, GWorldPtr world, const Rect& blendBounds, CDrawObject* d)
 {
     const CurrentStyleSettings& s = gCurrentStyleSettings;
     const CurrentStylePart& p = s.parts[part];
+    if (part == kPartMainFill && d && d->outlineList) {
+        PaintMainFillLayer(d, world, false);
+        return;
+    }
     SInt16 fillType = 1;
     SInt32 direction = 0;
     if (part == kPartMainFill) {
@@ -71,26 +443,125 @@ void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds)
         PaintBandBlend(world, blendBounds, fillType, direction, kBlendBands, p.fore.rgb, p.back.rgb);
         return;
     }
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(world, nullptr);
+    StSaveGWorld saved(world);
     RGBForeColor(&p.fore.rgb);
     RGBBackColor(&p.back.rgb);
     Rect r;
     GetPortBounds(world, &r);
-    InitPatternTable();
-    // Selectors index the pattern table; selectors beyond its grey ramp without a user
-    // pattern of their own paint solid.
-    SInt32 index = p.partValue;
-    const Pattern* pattern = &gPatternTable[kBandPatternEntry];
-    if (index >= kGreyRampFirstEntry && index < kUserPatternFirstEntry)
-        pattern = &gPatternTable[index];
-    else if (index >= kUserPatternFirstEntry && index < kPatternTableEntries
-        && CountClearPatternBits(&gPatternTable[index]) < 64)
-        pattern = &gPatternTable[index];
-    FillRect(&r, pattern);
+    FillRectAtRenderScale(&r, part_pattern(part));
     ForeColor(blackColor);
     BackColor(whiteColor);
-    SetGWorld(savedPort, savedDevice);
+}
+
+// Where a part's picture goes: the outline's bounds grown by the part's stroke reach.
+Rect picture_rect(int part, CDrawObject* d, const Rect& blendBounds)
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const SInt32 p = gRenderScalePercent;
+    Rect r = d && d->outlineList ? rounded_bounds(OutlineListBounds(d->outlineList)) : blendBounds;
+    SInt32 g = 0;
+    switch (part) {
+    case kPartMainFill:
+        if (s.fillIsStroke)
+            g = s.parts[part].thickness * p / 100 / 2 + 1;
+        else if (!(d && d->drawMainOutline) && s.parts[part].fuzziness > 0)
+            g = s.parts[part].fuzziness / 2;
+        break;
+    case kPartMainOutline:
+        g = (d ? d->outlineWidth : 0) + p / 100 + p * (s.parts[part].fuzziness / 2) / 100;
+        break;
+    case kPartMainPinStripe:
+        g = (d ? d->pinStripeWidth : 0) + s.parts[part].fuzziness / 2
+            + (s.fillIsStroke ? s.parts[kPartMainFill].thickness * p / 100 / 2 + 1 : 0);
+        break;
+    default:
+        g = s.parts[part].fuzziness / 2 + 1;
+        break;
+    }
+    InsetRect(&r, SInt16(-g), SInt16(-g));
+    return r;
+}
+
+// The picture drawn once stretched over r, or repeated at its own size (times the output
+// scale) from r's top-left.
+void draw_picture(PicHandle picture, const Rect& r, bool repeat)
+{
+    if (!repeat) {
+        DrawPicture(picture, &r);
+        return;
+    }
+    Rect frame;
+    QDGetPictureBounds(picture, &frame);
+    const SInt32 p = gRenderScalePercent;
+    const SInt32 w = std::max<SInt32>(1, (frame.right - frame.left) * p / 100);
+    const SInt32 h = std::max<SInt32>(1, (frame.bottom - frame.top) * p / 100);
+    StSaveClip clip(r);
+    for (SInt32 y = r.top; y < r.bottom; y += h)
+        for (SInt32 x = r.left; x < r.right; x += w) {
+            Rect tile { SInt16(y), SInt16(x), SInt16(y + h), SInt16(x + w) };
+            DrawPicture(picture, &tile);
+        }
+}
+
+} // namespace
+
+void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CDrawObject* d)
+{
+    if (part < 0 || part >= kStylePartCount || !world)
+        return;
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const CurrentStylePart& p = s.parts[part];
+    // An image fill shows the style's own picture; a library picture (a negative
+    // reference) is not held by these renders and leaves the plain layer.
+    PicHandle picture = nullptr;
+    if (p.fillInfo.fillKind() == 2 && p.imageID > 0) {
+        Handle h = Handle::from_ref(static_cast<UInt32>(p.imageID));
+        if (lv::is_live_handle(h) && GetHandleSize(h) >= Size(sizeof(Picture)))
+            picture = PicHandle(h);
+    }
+    const bool forcePlain = (part >= kPartShadowFill && s.shadowFillType >= 5) || s.useFillSeriesSpec;
+    const bool texture = !forcePlain && PartTileSettingsNeedTexturing(part);
+    if (!picture && !texture) {
+        paint_plain_layer(part, world, blendBounds, d);
+        return;
+    }
+    StSaveGWorld saved;
+    Rect worldBounds;
+    GetPortBounds(world, &worldBounds);
+    if (!texture) {
+        SetGWorld(world, nullptr);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        EraseRect(&worldBounds);
+        draw_picture(picture, picture_rect(part, d, blendBounds), p.fillInfo.tileKind() <= 1);
+        return;
+    }
+    // Texturing: the content (the plain layer, or the picture) made once in a world of
+    // its own, then laid over the layer by the tile settings.
+    GWorldPtr content = nullptr;
+    Rect r = worldBounds;
+    if (picture) {
+        QDGetPictureBounds(picture, &r);
+        OffsetRect(&r, SInt16(-r.left), SInt16(-r.top));
+        // A picture larger than the layer gains nothing from more pixels.
+        r.right = std::min(r.right, SInt16(worldBounds.right - worldBounds.left));
+        r.bottom = std::min(r.bottom, SInt16(worldBounds.bottom - worldBounds.top));
+    }
+    if (EmptyRect(&r) || NewGWorld(&content, 32, &r, nullptr, nullptr, 0) != noErr) {
+        paint_plain_layer(part, world, blendBounds, d);
+        return;
+    }
+    if (picture) {
+        SetGWorld(content, nullptr);
+        EraseRect(&r);
+        DrawPicture(picture, &r);
+    } else {
+        paint_plain_layer(part, content, blendBounds, d);
+    }
+    SetGWorld(world, nullptr);
+    EraseRect(&worldBounds);
+    DrawWorldTextured(content, r, p.tile, picture ? picture_rect(part, d, blendBounds) : worldBounds);
+    DisposeGWorld(content);
+    ForeColor(blackColor);
+    BackColor(whiteColor);
 }

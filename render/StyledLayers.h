@@ -1,13 +1,42 @@
 // The colour layer of one style part painted into a 32-bit world: the part's pattern in
-// its two colours, or for the fills a linear, radial or mirrored band blend between them.
+// its two colours (magnified with the output scale), for the fills a linear, radial or
+// mirrored band blend per object or per letter, a fill series, an image fill, and any of
+// them tiled, scaled, turned or mirrored by the part's tile settings.
 #pragma once
 
 #include "platform/quickdraw/QDOffscreen.h"
+#include "styles/StyleRecord.h"
+
+class CDrawObject;
 
 constexpr int kBlendBands = 64;
 
-// Paints the whole world; blends span `blendBounds` (the object's bounds).
-void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds);
+// Paints the whole world; blends span `blendBounds` (the object's bounds) when no draw
+// object is given, else the object's outline (each glyph's box for a text that is not
+// fused). Leaves the current world as it found it, colours black on white.
+void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CDrawObject* drawObject = nullptr);
+
+// The main fill's layer: one region for a panel or fused text, else glyph by glyph, each
+// glyph box with the whole blend or its fill series colour.
+void PaintMainFillLayer(CDrawObject* drawObject, GWorldPtr world, Boolean useWorldRect);
+
+// Fills with an 8-byte pattern in the port's colours, the pattern cells magnified by the
+// output scale when it exceeds 100 %.
+void FillRectAtRenderScale(const Rect* r, const Pattern* pattern);
+void FillRgnAtRenderScale(RgnHandle region, const Pattern* pattern);
+
+// One glyph's fill series colour (item of the text's series, or the preset series) in
+// its region; nothing for a picture series whose picture is missing.
+void PaintFillSeriesGlyph(CDrawObject* drawObject, RgnHandle glyph, SInt16 n);
+// The series item of glyph n for `count` items (start, offset and repeat of the style).
+SInt32 FillSeriesItemIndex(SInt32 n, SInt32 count, SInt32 start, SInt32 offset, Boolean repeat);
+
+// True when the part's tile settings move, scale, turn, repeat or mirror its content.
+Boolean PartTileSettingsNeedTexturing(int part);
+// The software texture path: `source` (a 32-bit world of `sourceRect`) drawn into the
+// current 32-bit world over `destRect`, tiled (counts, scale, bias), turned about the
+// rectangle's centre and mirrored by the tile settings.
+void DrawWorldTextured(GWorldPtr source, const Rect& sourceRect, const TileInfo& tile, const Rect& destRect);
 
 // Linear (kind 2), radial (3) or mirrored linear (4) blend of the two colours over the
 // world, `bands` flat bands across `bounds`; the direction in degrees, 0 pointing up and

@@ -1,5 +1,6 @@
 #include "render/WindowBackWorld.h"
 
+#include "foundation/QDStateSavers.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/WindowTable.h"
 
@@ -21,10 +22,7 @@ void CopyObjectAreaToWindow(const Rect* area, RgnHandle clip)
     CGrafPtr port = window ? GetWindowPort(window) : nullptr;
     if (!port)
         return;
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(port, nullptr);
+    StSaveGWorld saved(port);
     ForeColor(blackColor);
     BackColor(whiteColor);
     PixMapHandle pixels = GetGWorldPixMap(gWindowBackWorld);
@@ -32,7 +30,6 @@ void CopyObjectAreaToWindow(const Rect* area, RgnHandle clip)
     CopyBits(GetPortBitMapForCopyBits(gWindowBackWorld), GetPortBitMapForCopyBits(port), area, area, ditherCopy,
         clip);
     UnlockPixels(pixels);
-    SetGWorld(savedPort, savedDevice);
 }
 
 const std::vector<Rect>& lv::copied_object_areas() { return g_copied; }

@@ -4,7 +4,6 @@
 #include "model/CurrentObject.h"
 #include "shell/DocumentCommands.h"
 #include "shell/PageViewLayout.h"
-#include "shell/QuitApplication.h"
 #include "shell/WindowTable.h"
 
 EventLoopTimerRef gApplicationTimer;
@@ -27,17 +26,14 @@ OSStatus InstallApplicationEventHandlers()
     return InstallApplicationEventHandler(HandleApplicationWindowEvent, 2, kWindowEvents, nullptr, nullptr);
 }
 
-// TODO(shellb): New, Close and Quit come here from the window's own keys until the menu
-// dispatcher and the quit Apple event take them.
+// New and Close as HI commands (from the desktop or a script); Quit goes on to the
+// standard handler, which turns it into the quit Apple event.
 OSStatus HandleApplicationEvent(EventHandlerCallRef, EventRef event, void*)
 {
     HICommand command {};
     if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command))
         return eventNotHandledErr;
     switch (command.commandID) {
-    case kHICommandQuit:
-        RequestQuit();
-        return noErr;
     case kHICommandNew:
         NewDocument(false);
         return noErr;

@@ -10,6 +10,7 @@
 #include "shell/DocumentWindowViews.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PageViewState.h"
+#include "shell/PageZoom.h"
 #include "shell/Rulers.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowCommands.h"
@@ -79,6 +80,15 @@ void NewDocument(Boolean askSetup)
     InvalidateWindowContent(gCurDocControlBlock->wWindow);
 }
 
+void ScrollToShowRect(SInt32 percent, Boolean selectedOnly)
+{
+    if (gCurDocControlBlock) {
+        SetPortToWindow(gCurDocControlBlock->wWindow);
+        GetDocumentContentRect(gCurDocControlBlock->wWindow, &gDocumentContentRect);
+    }
+    ApplyZoomToDocument(percent, false, Point {}, Point {}, selectedOnly, false);
+}
+
 SInt32 FitZoomStep(SInt32 percent)
 {
     SInt32 step = kFitSteps[0];
@@ -97,7 +107,7 @@ Boolean ZoomToFitWindow(Boolean centreOnly, SInt32 maxPercent, const Rect* r, SI
     GetDocumentContentRect(block->wWindow, &gDocumentContentRect);
     const SInt32 areaW = gDocumentContentRect.right - gDocumentContentRect.left;
     const SInt32 areaH = gDocumentContentRect.bottom - gDocumentContentRect.top;
-    const Rect fit = r ? *r : Rect { 0, 0, gDocPageSize.v, gDocPageSize.h };
+    const Rect fit = r ? *r : Rect { 0, 0, gPageSize.v, gPageSize.h };
     const SInt32 w = std::max(fit.right - fit.left, 1), h = std::max(fit.bottom - fit.top, 1);
     // The proportional fit, in integers: the smaller of the two scales wins.
     const SInt32 fittedW = std::min<SInt32>(areaW, w * areaH / h);

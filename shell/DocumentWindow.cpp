@@ -174,7 +174,7 @@ void CreateDocumentWindow(SInt16 kind, Boolean show)
         SaveDocStateToControlBlock(previous);
     gCurDocControlBlock = block;
     gZoomPercent = 100;
-    LoadDocTemplate(1);
+    LoadDocTemplate(SInt16(1));
     gCurDocTemplate.set_useTemplateFile(0);
     RecomputeZoomedPageRects();
     UpdatePageGeometryFromSetup();

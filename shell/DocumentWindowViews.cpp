@@ -45,8 +45,8 @@ void place_rulers(ScalingScrollerData* data, const HIRect& page, float r)
 void lay_out(WindowControlBlock* block, ScalingScrollerData* data, HIViewRef content)
 {
     UpdateScrollerPageBounds(data);
-    block->wDocumentWindow.wDocTemplate.overallBounds = gDocPageRect;
-    block->wDocumentWindow.wDocTemplate.businessBounds = gDocPageRect;
+    block->wDocumentWindow.wDocTemplate.overallBounds = gPageRect;
+    block->wDocumentWindow.wDocTemplate.businessBounds = gPageRect;
     HIRect bounds {};
     HIViewGetBounds(content, &bounds);
     place(data->wScrollView, 0, 0, bounds.size.width, bounds.size.height);

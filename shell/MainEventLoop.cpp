@@ -12,6 +12,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Menus.h"
 #include "render/RenderServices.h"
+#include "shell/AppleEventHandlers.h"
 #include "shell/DocumentCommands.h"
 #include "shell/Keyboard.h"
 #include "shell/MenuCommands.h"
@@ -191,6 +192,10 @@ void DispatchClassicEvent(const EventRecord* event)
     case activateEvt:
         gEventWindow = lv::window_from_event_message(event->message);
         HandleActivateEvent(gEventWindow);
+        break;
+    case kHighLevelEvent:
+        // Open, print and quit from the command line, a second start or the Quit command.
+        HandleHighLevelEvent(gCurrentEvent);
         break;
     default:
         break;

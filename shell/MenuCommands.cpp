@@ -1,35 +1,208 @@
 #include "shell/MenuCommands.h"
 
 #include "cocoa/CocoaServices.h"
+#include "foundation/DialogAndControlUtilities.h"
+#include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
+#include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "model/PathShapes.h"
 #include "model/StateSeriesEditing.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Menus.h"
 #include "render/RenderServices.h"
+#include "shell/DocumentCommands.h"
+#include "shell/DocumentWindowViews.h"
+#include "shell/Keyboard.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuEnabling.h"
+#include "shell/PageViewLayout.h"
+#include "shell/PageZoom.h"
+#include "shell/Rulers.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowCommands.h"
 #include "shell/WindowRefresh.h"
+#include "shell/WindowTable.h"
+
+UInt8 gOptionKeyDown;
+UInt8 gOpenAsTemplateFlag;
+UInt8 gImportFlag;
+UInt8 gImportObjectsFlag;
 
 namespace {
 SInt32 s_last = 0;
+
+void close_editor() { CloseCocoaTextEditor(true); }
+
+ScalingScrollerData* current_scroller()
+{
+    return gCurDocControlBlock ? ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData)
+                               : nullptr;
+}
 
 // Make paths: every selected styled object without a stored path becomes a path object,
 // from the back of the list to the front.
 void make_paths_of_selection()
 {
-    CloseCocoaTextEditor(true);
+    close_editor();
     lv::rebuild_selected_object_paths(true);
 }
+
+void application_menu(SInt16 item)
+{
+    MenuCommand command = 0;
+    if (gMenuHandles[kAppleMenuSlot])
+        (void)GetMenuItemCommandID(gMenuHandles[kAppleMenuSlot], MenuItemIndex(item), &command);
+    if (item == 4 || command == kHICommandQuit) {
+        // Preferences and Quit are HI commands: the application handlers and the standard
+        // handler (which turns Quit into the quit Apple event) take them.
+        close_editor();
+        HICommand hi {};
+        hi.commandID = command ? command : FOUR_CHAR_CODE("pref");
+        ProcessHICommand(&hi);
+    }
+}
+
+void file_menu(SInt16 item)
+{
+    switch (item) {
+    case kFileNewItem:
+        close_editor();
+        NewDocument(true);
+        break;
+    case kFileCloseItem:
+        CloseFrontDocument();
+        break;
+    default:
+        break;
+    }
+}
+
+// A guide setting of the current document: its working global and its record agree.
+void toggle_guide_flag(UInt8& global, UInt8 DocumentState::*field)
+{
+    if (!gCurDocControlBlock)
+        return;
+    global = !global;
+    gCurDocControlBlock->wDocumentWindow.wDocumentState.*field = global;
+}
+
+// Zoom in or out about the centre of the front document window's view.
+void zoom_about_centre(UInt32 command)
+{
+    close_editor();
+    WindowControlBlock* block = gCurDocControlBlock;
+    if (!block)
+        return;
+    Rect bounds;
+    GetPortBounds(GetWindowPort(WindowOfBlock(block)), &bounds);
+    Point centre { SInt16((bounds.top + bounds.bottom) / 2), SInt16((bounds.left + bounds.right) / 2) };
+    ConvertViewPointToPage(block, &centre);
+    SendZoomCommandEvent(block, command, &centre);
+}
+
+void view_menu(SInt16 item)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    switch (item) {
+    case 1:
+        close_editor();
+        TileDocumentWindows(false);
+        break;
+    case 2:
+        close_editor();
+        StackDocumentWindows();
+        break;
+    case 4: zoom_about_centre(kZoomInCommand); break;
+    case 5: zoom_about_centre(kZoomOutCommand); break;
+    case 6:
+        close_editor();
+        if (!block)
+            break;
+        if (ZoomToFitWindow(true, 0, nullptr, 0))
+            GetDocumentContentRect(block->wWindow, &gDocumentContentRect);
+        else if (ScalingScrollerData* data = current_scroller())
+            ConvertDocumentRectToView(block, data);
+        break;
+    case 7:
+        close_editor();
+        if (block && current_scroller() && current_scroller()->wZoomPercent != 100) {
+            GetDocumentContentRect(block->wWindow, &gDocumentContentRect);
+            Rect keep = gDocumentContentRect;
+            SetPageZoomCentered(block, 1.0, &keep);
+        }
+        break;
+    case 12:
+        close_editor();
+        if (WindowControlBlock* front = FindWindowControlBlock(FrontNonFloatingWindow()))
+            SendCommandEvent(kToggleRulersCommand, WindowOfBlock(front));
+        break;
+    case 15:
+        close_editor();
+        toggle_guide_flag(gGuidesAreVisible, &DocumentState::wGuidesAreVisible);
+        if (block)
+            InvalidateWindowContent(block->wWindow);
+        break;
+    case 16: toggle_guide_flag(gSnapToGuides, &DocumentState::wSnapToGuides); break;
+    case 17: toggle_guide_flag(gGuidesAreLocked, &DocumentState::wGuidesAreLocked); break;
+    case 18:
+        ClearAllGuides();
+        if (block)
+            InvalidateWindowContent(block->wWindow);
+        break;
+    default:
+        break;
+    }
+}
+
+// The Zoom submenu: items 1-18 are the zoom steps; the step in effect does nothing.
+void zoom_menu(SInt16 item)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    ScalingScrollerData* data = current_scroller();
+    if (!block || !data || item < 1 || item > kZoomStepCount)
+        return;
+    const SInt32 percent = kZoomSteps[item - 1];
+    if (data->wZoomPercent != percent)
+        SendCommandEvent(ZoomCommandForPercent(percent), WindowOfBlock(block));
+}
+
 }
 
 void HandleMenuCommand(SInt32 menuResult)
 {
     s_last = menuResult;
-    SInt16 menu = SInt16(menuResult >> 16);
-    SInt16 item = SInt16(menuResult & 0xFFFF);
-    if (menu == kObjectStatesMenuID)
-        HandleObjectStatesMenu(item);
-    else if (menu == kObjectMenuID && item == kObjectMenuMakePathsItem)
-        make_paths_of_selection();
+    const SInt16 menu = SInt16(menuResult >> 16);
+    const SInt16 item = SInt16(menuResult & 0xFFFF);
+    gOptionKeyDown = IsKeyDown(kVK_Option) ? 1 : 0;
+    // The front document window's document becomes the current one (a list made without a
+    // window, as the palettes keep theirs, stays current).
+    if (gCurDocControlBlock && gCurDocControlBlock->wWindow.ref)
+        GetFrontDocControlBlock();
+    UpdateActiveContentHandle();
+    switch (menu) {
+    case kApplicationMenuID: application_menu(item); break;
+    case kFileMenuID: file_menu(item); break;
+    case kViewMenuID: view_menu(item); break;
+    case kZoomMenuID: zoom_menu(item); break;
+    case kObjectStatesMenuID: HandleObjectStatesMenu(item); break;
+    case kObjectMenuID:
+        if (item == kObjectMenuMakePathsItem)
+            make_paths_of_selection();
+        break;
+    default:
+        break;
+    }
+    HiliteMenu(0);
+    AdjustMenus();
 }
 
 SInt32 lv::last_menu_command() { return s_last; }
+
+void lv::reset_menu_commands()
+{
+    s_last = 0;
+    gOptionKeyDown = 0;
+    gOpenAsTemplateFlag = gImportFlag = gImportObjectsFlag = 0;
+}

@@ -1,15 +1,32 @@
-// The menu command dispatcher as the object model reaches it.
-//
-// LV_STANDIN("shell") FIXME: the least the object model needs (the Object-states stepping commands and the
-// Object menu's path conversion); the application shell completes the dispatcher over
-// every menu.
+// The menu command dispatcher: every menu choice, command key and synthesised command
+// becomes an action here, then the menu bar is unhighlighted and the menus adjusted.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
+constexpr SInt16 kApplicationMenuID = 1;
 constexpr SInt16 kObjectMenuID = 130;
 constexpr SInt16 kObjectMenuMakePathsItem = 21;
 constexpr SInt16 kObjectStatesMenuID = 135;
+
+// Items of the File menu (128) the dispatcher acts on.
+enum FileMenuItem : SInt16 {
+    kFileNewItem = 1,
+    kFileOpenItem = 2,
+    kFileOpenTemplateItem = 4,
+    kFileCloseItem = 8,
+    kFileSaveItem = 9,
+    kFileSaveAsItem = 10,
+    kFileRevertItem = 11,
+    kFileImportItem = 13,
+};
+
+// Set at the start of every command to whether Option is held.
+extern UInt8 gOptionKeyDown;
+// Open-mode flags read by the open path.
+extern UInt8 gOpenAsTemplateFlag;
+extern UInt8 gImportFlag;
+extern UInt8 gImportObjectsFlag;
 
 // The menu in the high 16 bits, the item in the low 16 bits.
 void HandleMenuCommand(SInt32 menuResult);
@@ -17,4 +34,5 @@ void HandleMenuCommand(SInt32 menuResult);
 namespace lv {
 // The last command dispatched (0 before any), for tests.
 SInt32 last_menu_command();
+void reset_menu_commands();
 }

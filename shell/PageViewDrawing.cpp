@@ -22,9 +22,9 @@ void draw_background(CGContextRef context, const ScalingScrollerData* data, SInt
     CGContextFillRect(context, CGRectMake(0, 0, view.right - view.left, view.bottom - view.top));
     ForeColor(blackColor);
     // The one-point frame falls on whole pixels: half a point out and one point wider.
-    CGRect page = CGRectMake(CGFloat(gViewPageRect.left + h - view.left) - CGFloat(0.5),
-        CGFloat(gViewPageRect.top + v - view.top) - CGFloat(0.5), CGFloat(gViewPageRect.right - gViewPageRect.left) + 1,
-        CGFloat(gViewPageRect.bottom - gViewPageRect.top) + 1);
+    CGRect page = CGRectMake(CGFloat(gPageViewRect.left + h - view.left) - CGFloat(0.5),
+        CGFloat(gPageViewRect.top + v - view.top) - CGFloat(0.5), CGFloat(gPageViewRect.right - gPageViewRect.left) + 1,
+        CGFloat(gPageViewRect.bottom - gPageViewRect.top) + 1);
     DrawPageBackgroundCG(context, page);
 }
 }

@@ -105,8 +105,8 @@ void OffsetPageRectToWindow(WindowRef window, Rect* r)
     OffsetRect(r, SInt16(h), SInt16(v));
 }
 
-void MapPointToPageView(Point* pt) { MapPt(pt, &gViewPageRect, &gDocPageRect); }
-void MapRectToPageView(Rect* r) { MapRect(r, &gDocPageRect, &gViewPageRect); }
+void MapPointToPageView(Point* pt) { MapPt(pt, &gPageViewRect, &gPageRect); }
+void MapRectToPageView(Rect* r) { MapRect(r, &gPageRect, &gPageViewRect); }
 
 void MapWindowRectToDocumentOffset(WindowRef window, Rect* r)
 {

@@ -4,7 +4,7 @@
 
 #include "platform/core/MacTypes.h"
 
-extern Point gDocPageSize;   // page size at 100 %: v = height, h = width
+extern Point gPageSize;      // page size at 100 %: v = height, h = width
 extern SInt32 gZoomPercent;  // zoom of the page view in percent
 extern UInt8 gRulersVisible;
 // The point the canvas tools keep while they track the mouse; scrolling moves it along.

@@ -21,7 +21,6 @@
 const SInt32 kZoomSteps[kZoomStepCount] = { 25, 50, 75, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600, 650,
     700, 750, 800 };
 
-Point gPageSize;
 Point gZoomedPageSize;
 Rect gPageSetupRect;
 Rect gDragLimitRect = { -900, -900, 1500, 1500 };
@@ -50,14 +49,13 @@ void set_page_size_from_setup(Rect* page)
 {
     GetDefaultPageRect(page);
     gPageSize = { SInt16(page->bottom - page->top), SInt16(page->right - page->left) };
-    gDocPageSize = gPageSize;
 }
 
 void map_object(ObjectRecHandle h, const Rect& imageSrc)
 {
     // The view geometry follows from the document geometry; recomputing the bounds from
     // the view would write rounded values back into the document.
-    MapObjectGeometry(h, &gDocPageRect, &gViewPageRect, &imageSrc);
+    MapObjectGeometry(h, &gPageRect, &gPageViewRect, &imageSrc);
     MarkObjectChanged(h, false);
 }
 
@@ -90,7 +88,7 @@ SInt32 ZoomStepAtOrBelow(SInt32 percent)
 
 SInt32 MaxZoomPercentForPage()
 {
-    const SInt32 largest = std::max<SInt32>({ gDocPageSize.h, gDocPageSize.v, 1 });
+    const SInt32 largest = std::max<SInt32>({ gPageSize.h, gPageSize.v, 1 });
     return kMaxCoordinate * 100 / largest;
 }
 
@@ -113,14 +111,14 @@ void RecomputeZoomedPageRects()
     RecomputePageViewRects();
     gDragLimitRect.bottom = SInt16(std::min<SInt32>(gDragLimitRect.top + SInt32(gZoomedPageSize.v) + 1800, kMaxCoordinate));
     gDragLimitRect.right = SInt16(std::min<SInt32>(gDragLimitRect.left + SInt32(gZoomedPageSize.h) + 1800, kMaxCoordinate));
-    gPageMarginRect = gViewPageRect;
+    gPageMarginRect = gPageViewRect;
     const SInt16 margin = page_margin(gZoomPercent);
     InsetRect(&gPageMarginRect, SInt16(-margin), SInt16(-margin));
 }
 
 void RegenerateObjectViewGeometry(Boolean selectedOnly)
 {
-    const Rect imageSrc = gViewPageRect;
+    const Rect imageSrc = gPageViewRect;
     for (ObjectRecHandle h = GetLastObject(); h && *h; h = (*h)->PrevObjectRecH) {
         if (selectedOnly && !(*h)->active())
             continue;
@@ -140,11 +138,11 @@ void RecalcPageZoom()
     if (!window)
         return;
     const UInt8 dirty = gFileIsDirty;
-    const Rect oldScaled = gViewPageRect;
+    const Rect oldScaled = gPageViewRect;
     Rect page;
     set_page_size_from_setup(&page);
     RecomputeZoomedPageRects();
-    if (!EqualRect(&oldScaled, &gViewPageRect))
+    if (!EqualRect(&oldScaled, &gPageViewRect))
         RegenerateObjectViewGeometry(false);
     gFileIsDirty = dirty;
     SaveDocStateToControlBlock(gCurDocControlBlock);
@@ -170,7 +168,6 @@ void ApplyZoomToDocument(SInt32 newPercent, Boolean, Point, Point, Boolean selec
 
 void lv::reset_page_zoom()
 {
-    gPageSize = {};
     gZoomedPageSize = {};
     gPageSetupRect = {};
     gPageMarginRect = {};

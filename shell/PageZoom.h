@@ -6,13 +6,13 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "shell/PageViewState.h"
 
 constexpr int kZoomStepCount = 18;
 // 25, 50, 75, 100, 150, 200 ... 750, 800.
 extern const SInt32 kZoomSteps[kZoomStepCount];
 
-extern Point gPageSize;       // v = height, h = width, at 100 %
-extern Point gZoomedPageSize; // the same at the current zoom
+extern Point gZoomedPageSize; // gPageSize at the current zoom
 extern Rect gPageSetupRect;
 extern Rect gDragLimitRect;
 extern Rect gPageMarginRect;

@@ -54,6 +54,8 @@ SInt16 CheckForUserCancel(Boolean latch)
     return 1;
 }
 
+void SetUserCancelCheckEnabled(Boolean on) { gCancelCheckEnabled = on ? 1 : 0; }
+
 SInt16 lv::progress_bar_value() { return g_barValue; }
 
 void lv::reset_progress()

@@ -29,6 +29,8 @@ void SetProgressRange(SInt32 start, SInt32 end);
 SInt16 UpdateProgressBar(SInt32 step, SInt32 total);
 // 1 when the user has asked to cancel; with `latch` the cancel is latched.
 SInt16 CheckForUserCancel(Boolean latch);
+// Switches the cancel test of CheckForUserCancel on or off.
+void SetUserCancelCheckEnabled(Boolean on);
 
 namespace lv {
 // The value the bar was last set to (0 when the dialog opened), for tests.

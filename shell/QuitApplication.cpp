@@ -7,7 +7,10 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
 #include "shell/MainEventLoop.h"
+#include "shell/PreferencesFile.h"
 #include "shell/WindowUpdates.h"
+
+#include <cstdio>
 
 OSErr QuitApplication()
 {
@@ -16,7 +19,9 @@ OSErr QuitApplication()
         return userCanceledErr;
     ResetUndo();
     InitCursor();
-    // TODO(shellb): save the preferences (and the style sets) here.
+    // FIXME: the style sets (part 8) are written back once the library files exist.
+    if (OSErr err = OpenPreferencesFile(PreferenceParts::writing(true, false, false, false)))
+        std::fprintf(stderr, "Lettrovane: the preferences could not be saved (error %d).\n", int(err));
     return noErr;
 }
 
@@ -36,11 +41,3 @@ void ShutdownApplication()
 // cursors, buffers and tables join as start-up makes them.
 void DisposeApplicationResources() { }
 
-// TODO(shellb): reach this through the quit Apple event once its handler is installed.
-OSErr RequestQuit()
-{
-    const OSErr err = QuitApplication();
-    if (err == noErr)
-        gQuitRequested = 1;
-    return err;
-}

@@ -10,5 +10,3 @@ extern UInt8 gQuitRequested;
 OSErr QuitApplication();
 void ShutdownApplication();
 void DisposeApplicationResources();
-// The quit request of the application: QuitApplication, then the loop ends.
-OSErr RequestQuit();

@@ -14,6 +14,7 @@
 #include "shell/PageViewLayout.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
+#include "shell/PreferencesRecord.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolServices.h"
@@ -196,8 +197,8 @@ void DrawRuler(WindowRef window, Rect ruler, SInt16 part)
         EraseRect(&ruler);
         SInt32 h = 0, v = 0;
         ReadScrollerControlValues(data, &h, &v);
-        const SInt32 zeroH = h + (gDocPageSize.h ? SInt32(gActualRulerOriginOffset.h) * gViewPageRect.right / gDocPageSize.h : 0);
-        const SInt32 zeroV = v + (gDocPageSize.v ? SInt32(gActualRulerOriginOffset.v) * gViewPageRect.bottom / gDocPageSize.v : 0);
+        const SInt32 zeroH = h + (gPageSize.h ? SInt32(gActualRulerOriginOffset.h) * gPageViewRect.right / gPageSize.h : 0);
+        const SInt32 zeroV = v + (gPageSize.v ? SInt32(gActualRulerOriginOffset.v) * gPageViewRect.bottom / gPageSize.v : 0);
         switch (part) {
         case kRulerCorner: draw_corner(ruler); break;
         case kHorizRuler: draw_horizontal(ruler, zeroH); break;
@@ -274,7 +275,7 @@ SInt32 DocumentToZoomedCoord(SInt32 x) { return gPageSize.v ? x * gZoomedPageSiz
 
 void ScaleGuidesToZoom()
 {
-    const SInt32 page = gDocPageSize.v, zoomedPage = gViewPageRect.bottom - gViewPageRect.top;
+    const SInt32 page = gPageSize.v, zoomedPage = gPageViewRect.bottom - gPageViewRect.top;
     for (int i = 0; i < kGuideSlots; ++i) {
         gHorGuidesZoomed[i] = gHorGuides[i] < 0 || !page ? kNoGuide : SInt16(SInt32(gHorGuides[i]) * zoomedPage / page);
         gVertGuidesZoomed[i] = gVertGuides[i] < 0 || !page ? kNoGuide : SInt16(SInt32(gVertGuides[i]) * zoomedPage / page);
@@ -392,8 +393,8 @@ OSStatus BeginNewVertGuideDrag(WindowRef window, EventRef event, CGPoint pt)
     return begin_new_guide(window, event, pt, false);
 }
 
-// TODO(shellb): byte 2 of the preferences record once it is read; inches until then.
-void LoadMeasurementUnit() { gMeasurementUnit = 0; }
+// Byte 2 of the preferences record; a value the program does not know reads as inches.
+void LoadMeasurementUnit() { gMeasurementUnit = gPreferencesRecord[2] < 4 ? gPreferencesRecord[2] : 0; }
 
 void GetMouseForTracking(Point* pt) { GetMouse(pt); }
 

@@ -310,8 +310,8 @@ void UpdateScrollerPageBounds(ScalingScrollerData* data)
 {
     if (!data)
         return;
-    const double w = gDocPageRect.right - gDocPageRect.left, h = gDocPageRect.bottom - gDocPageRect.top;
-    data->wPageBounds = rect_of(gDocPageRect.left, gDocPageRect.top, w, h);
+    const double w = gPageRect.right - gPageRect.left, h = gPageRect.bottom - gPageRect.top;
+    data->wPageBounds = rect_of(gPageRect.left, gPageRect.top, w, h);
     data->wScaledPageBounds = rect_of(0, 0, w * data->wPageZoomFactor, h * data->wPageZoomFactor);
 }
 

@@ -3,12 +3,17 @@
 #include "platform/toolbox/MacWindows.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/MainEventLoop.h"
+#include "shell/MenuCommands.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
+#include "shell/PreferencesFile.h"
+#include "shell/PreferencesRecord.h"
 #include "shell/Rulers.h"
 #include "shell/StartupSequence.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
+
+#include <cstring>
 
 void lv::reset_shell_globals()
 {
@@ -24,12 +29,15 @@ void lv::reset_shell_globals()
     SetTrackingTimer(nullptr, false);
     reset_window_table();
     reset_event_loop();
+    reset_menu_commands();
+    reset_preferences_file();
+    std::memset(gPreferencesRecord, 0, sizeof gPreferencesRecord);
     reset_page_zoom();
     reset_rulers();
     reset_startup_sequence();
     set_screens({}, {});
     gZoomPercent = 100;
-    gDocPageSize = { 792, 612 };
+    gPageSize = { 792, 612 };
     gRulersVisible = 1;
     gTrackingReferencePoint = {};
 }

@@ -3,12 +3,16 @@
 
 #include "documents/DocumentServices.h"
 #include "render/RenderServices.h"
+#include "shell/AppleEventHandlers.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/ApplicationResourceFile.h"
 #include "shell/DocumentWindow.h"
 #include "platform/toolbox/Events.h"
 #include "shell/Keyboard.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuEnabling.h"
 #include "shell/PageZoom.h"
+#include "shell/PreferencesFile.h"
 #include "shell/Rulers.h"
 #include "shell/SystemSurvey.h"
 #include "shell/WindowControlBlock.h"
@@ -24,8 +28,8 @@ void note_keys_held_at_launch()
 }
 }
 
-// TODO(shellb): the library files and their requirement alerts, the preferences (read
-// twice), the menus and the splash screen take their places between these steps.
+// FIXME: the library files and their requirement alerts and the splash screen take their
+// places between these steps.
 void RunStartupSequence()
 {
     if (s_done)
@@ -37,9 +41,16 @@ void RunStartupSequence()
     InstallResourceTypeFlippers();
     ResetDragLimitRect();
     SurveySystemCapabilities();
+    // Open, print and quit arrive as Apple events from here on (the command line's files
+    // wait on the queue until the event loop runs).
+    InstallAppleEventHandlers();
     note_keys_held_at_launch();
     LoadCursors();
     InstallApplicationEventHandlers();
+    // The preferences record, the document template and the colour list; nothing is
+    // written back at start-up (a first start writes the new file's defaults).
+    (void)OpenPreferencesFile(PreferenceParts::reading(true, true, true, true)); // runs on the defaults when it fails
+    BuildMenus();
     LoadMeasurementUnit();
     ClearAllGuides();
     // No toolbar window is built yet, so it takes no room at the top of the screen.
@@ -53,6 +64,7 @@ void RunStartupSequence()
         UpdatePageGeometryFromSetup();
         InvalidateWindowContent(gCurDocControlBlock->wWindow);
     }
+    AdjustMenus();
 }
 
 void lv::reset_startup_sequence() { s_done = false; }

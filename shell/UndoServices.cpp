@@ -67,7 +67,7 @@ void UnionOfSelectedPaths()
             (*m)->totalImageRect = bounds;
             MyFixedRect f;
             RectToFixedRect(&bounds, &f);
-            MapFixedRect(&f, &gViewPageRectF, &gDocPageRectF);
+            MapFixedRect(&f, &gPageViewFixedRect, &gPageFixedRect);
             FixedRectToRect(&f, &(*m)->actualRect);
         }
     }

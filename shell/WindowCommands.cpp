@@ -49,16 +49,16 @@ Point zoom_centre(Rect keep, UInt32 command, const Rect& oldScaled)
 {
     if (keep.bottom - keep.top <= 2 && keep.right - keep.left <= 2) {
         Point p = { keep.top, keep.left };
-        MapPt(&p, command == kZoomOutCommand ? &oldScaled : &gDocPageRect, &gViewPageRect);
+        MapPt(&p, command == kZoomOutCommand ? &oldScaled : &gPageRect, &gPageViewRect);
         return p;
     }
     if (EqualRect(&keep, &gDocumentContentRect)) {
         Rect bounds {};
         if (!gTopObjectHandle || !*gTopObjectHandle || !GetSelectedObjectsBounds(&bounds))
-            return centre_of(gViewPageRect);
+            return centre_of(gPageViewRect);
         return centre_of(bounds);
     }
-    MapRect(&keep, &gDocPageRect, &gViewPageRect);
+    MapRect(&keep, &gPageRect, &gPageViewRect);
     return centre_of(keep);
 }
 

@@ -1,7 +1,6 @@
 // Lettrovane's entry point: start-up, the event loop until the program is asked to quit,
 // then shut-down. `--version` answers without starting; files named on the command line
-// are opened and reported.
-#include "documents/DocumentServices.h"
+// are opened in document windows.
 #include "platform/core/Memory.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/MainEventLoop.h"
@@ -30,9 +29,10 @@ int main(int argc, char** argv)
     RunStartupSequence();
     SetGrowZone(NewGrowZoneUPP(GrowZoneProc));
     FindLetterKeyCodes();
-    // TODO(shellb): files on the command line arrive as an open-documents Apple event.
+    // Files named on the command line arrive as one open-documents Apple event, which the
+    // loop's first passes hand to the open handler.
     if (argc > 1)
-        lv::open_command_line_documents(argc - 1, argv + 1, stdout);
+        lv::post_command_line_documents(argc - 1, argv + 1);
     RunMainEventLoop();
     ShutdownApplication();
     return 0;

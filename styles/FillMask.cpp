@@ -2,6 +2,7 @@
 
 #include "foundation/BusyCursor.h"
 #include "foundation/FixedPoint.h"
+#include "foundation/QDStateSavers.h"
 #include "model/MemoryEstimates.h"
 #include "render/RenderServices.h"
 #include "styles/CurrentStyleSettings.h"
@@ -108,7 +109,7 @@ OSErr CFillMask::BuildMask(UInt8 hasOutline, PicHandle picture, UInt8 makeTransp
 {
     const UInt8 savedSwitch = gFillMaskUsesQuartz;
     lv::spin_busy_cursor();
-    lv::PortSaver port;
+    StSaveGWorld port;
     if (picture)
         gFillMaskUsesQuartz = 0;
     const lv::MaskPixels target = lv::mask_pixels(targetWorld);

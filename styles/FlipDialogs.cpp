@@ -2,6 +2,7 @@
 
 #include "foundation/DialogAndControlUtilities.h"
 #include "foundation/KeyboardAndStringUtilities.h"
+#include "foundation/QDStateSavers.h"
 #include "model/ObjectTransforms.h"
 #include "platform/files/Resources.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -69,14 +70,14 @@ void draw_preview()
     QDGetPictureBounds(picture, &frame);
     OffsetRect(&frame, SInt16(preview_rect().left + 16 - frame.left), SInt16(preview_rect().top + 17 - frame.top));
     CGrafPtr port;
-    GDHandle device;
-    GetGWorld(&port, &device);
-    SetGWorld(gDialogOffscreenWorld, nullptr);
-    ForeColor(blackColor);
-    BackColor(whiteColor);
-    EraseRect(&frame);
-    DrawPicture(picture, &frame);
-    SetGWorld(port, device);
+    GetGWorld(&port, nullptr);
+    {
+        StSaveGWorld saved(gDialogOffscreenWorld);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        EraseRect(&frame);
+        DrawPicture(picture, &frame);
+    }
     CopyBits(GetPortBitMapForCopyBits(gDialogOffscreenWorld), GetPortBitMapForCopyBits(port), &frame, &frame, srcCopy,
         nullptr);
 }
@@ -226,9 +227,7 @@ Boolean run_flip_dialog(const FlipDialogKind& kind, SInt16* choice)
         return false;
     }
     s_open.pictures = byChoice;
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
+    StSaveGWorld saved;
     s_open.dialog = GetNewDialog(kind.id, nullptr, WindowRef(-1));
     bool ok = false;
     if (s_open.dialog) {
@@ -277,7 +276,6 @@ Boolean run_flip_dialog(const FlipDialogKind& kind, SInt16* choice)
     gDialogOffscreenWorld = nullptr;
     release();
     s_open = OpenDialog {};
-    SetGWorld(savedPort, savedDevice);
     return ok;
 }
 
@@ -308,9 +306,7 @@ void reset_option_dialog_globals()
 
 void ResetPortColors(CGrafPtr port)
 {
-    CGrafPtr saved;
-    GDHandle device;
-    GetGWorld(&saved, &device);
+    StSaveGWorld saved;
     for (CGrafPtr p : { port, CGrafPtr(gDialogOffscreenWorld) }) {
         if (!p)
             continue;
@@ -318,7 +314,6 @@ void ResetPortColors(CGrafPtr port)
         ForeColor(blackColor);
         BackColor(whiteColor);
     }
-    SetGWorld(saved, device);
 }
 
 Boolean RunFlipDialog(SInt16* choice) { return run_flip_dialog(kFlip, choice); }

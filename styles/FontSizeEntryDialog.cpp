@@ -1,6 +1,7 @@
 #include "styles/FontSizeEntryDialog.h"
 
 #include "foundation/DialogAndControlUtilities.h"
+#include "foundation/QDStateSavers.h"
 #include "styles/FlipDialogs.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -81,9 +82,7 @@ Boolean NumericKeyFilter(DialogRef dialog, EventRecord* event, DialogItemIndex* 
 
 SInt16 RunFontSizeEntryDialog(SInt16 dialogID, SInt16 current)
 {
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
+    StSaveGWorld saved;
     DialogRef dialog = GetNewDialog(dialogID, nullptr, WindowRef(-1));
     if (!dialog)
         return current;
@@ -117,6 +116,5 @@ SInt16 RunFontSizeEntryDialog(SInt16 dialogID, SInt16 current)
     s_wholeFieldSelected = false;
     const SInt16 result = hit == kOK ? SInt16(std::clamp<SInt32>(field_number(dialog), 6, 200)) : current;
     DisposeDialog(dialog);
-    SetGWorld(savedPort, savedDevice);
     return result;
 }

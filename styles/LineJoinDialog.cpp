@@ -2,6 +2,7 @@
 
 #include "foundation/DialogAndControlUtilities.h"
 #include "foundation/PlaneGeometry.h"
+#include "foundation/QDStateSavers.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/toolbox/Cursors.h"
@@ -204,9 +205,7 @@ void TrackMiterAngleDial(Point where)
 
 Boolean RunLineJoinDialog()
 {
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
+    StSaveGWorld saved;
     s_dialog = GetNewDialog(kLineJoinDialogID, nullptr, WindowRef(-1));
     if (!s_dialog)
         return false;
@@ -255,6 +254,5 @@ Boolean RunLineJoinDialog()
     }
     DisposeDialog(s_dialog);
     s_dialog = nullptr;
-    SetGWorld(savedPort, savedDevice);
     return ok;
 }

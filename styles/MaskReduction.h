@@ -27,19 +27,6 @@ namespace lv {
 // Advances the busy cursor while one runs (long mask builds call it per row or pass).
 void spin_busy_cursor();
 
-// Remembers the current graphics world and makes it current again on every path.
-class PortSaver {
-public:
-    PortSaver() { GetGWorld(&m_port, &m_device); }
-    ~PortSaver() { SetGWorld(m_port, m_device); }
-    PortSaver(const PortSaver&) = delete;
-    PortSaver& operator=(const PortSaver&) = delete;
-
-private:
-    CGrafPtr m_port = nullptr;
-    GDHandle m_device;
-};
-
 // The pixel memory of a world as the mask code walks it.
 struct MaskPixels {
     UInt8* base = nullptr;

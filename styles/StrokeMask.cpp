@@ -2,6 +2,7 @@
 
 #include "foundation/BusyCursor.h"
 #include "foundation/FixedPoint.h"
+#include "foundation/QDStateSavers.h"
 #include "model/MemoryEstimates.h"
 #include "render/RenderServices.h"
 #include "styles/MaskReduction.h"
@@ -84,7 +85,7 @@ OSErr CStrokeMask::BuildMask()
 {
     if (!gStrokeMaskUsesQuartz)
         return build_with_brush(true, memFullErr);
-    lv::PortSaver port;
+    StSaveGWorld port;
     lv::MaskPixels target = lv::mask_pixels(targetWorld);
     Rect d = target.bounds;
     d.bottom = SInt16(d.top + target.height() / supersample);
@@ -94,7 +95,7 @@ OSErr CStrokeMask::BuildMask()
 
 OSErr CStrokeMask::BuildMaskWithQuartz(const Rect* destination)
 {
-    lv::PortSaver port;
+    StSaveGWorld port;
     lv::render_outline_mask(outline, outputWorld, *destination, float(penSize), supersample, false, true);
     return noErr;
 }
@@ -135,7 +136,7 @@ OSErr CStrokeMask::make_brush_strip(bool spin, OSErr lockFailure)
         return lockFailure;
     }
     spin_cursor(spin);
-    lv::PortSaver port;
+    StSaveGWorld port;
     SetGWorld(stripWorld, nullptr);
     EraseRect(&stripRect);
     PaintOval(&penRect);
@@ -152,7 +153,7 @@ OSErr CStrokeMask::build_with_brush(bool spin, OSErr lockFailure)
 {
     if (OSErr err = make_brush_strip(spin, lockFailure); err || !stripWorld)
         return err;
-    lv::PortSaver port;
+    StSaveGWorld port;
     if (outline) {
         const SInt8 state = HGetState(outline);
         HLock(outline);

@@ -14,3 +14,4 @@
 #include "styles/StyledOutlines.h"
 #include "styles/TextHeightRatio.h"
 #include "styles/DocumentColorList.h"
+#include "styles/ResolutionAndPreferences.h"

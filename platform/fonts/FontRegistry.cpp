@@ -2,17 +2,8 @@
 // are opened unscaled (outlines and advances in font units) and scaled by us, so
 // nothing depends on a resolution or on hinting.
 #include "platform/fonts/FontRegistry.h"
+#include "platform/fonts/FontLibraries_p.h"
 #include "platform/fonts/Fonts.h"
-
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_SFNT_NAMES_H
-#include FT_TRUETYPE_TABLES_H
-#include <hb-ft.h>
-#include <hb-ot.h>
-#include <hb.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,19 +118,15 @@ void Registry::load()
     FcInit();
     // Fontconfig keeps its configuration until told to let go; nothing uses it after exit.
     std::atexit(FcFini);
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    FcPatternOwner pattern(FcPatternCreate());
+    FcObjectSetOwner objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    FcFontSetOwner set(FcFontList(nullptr, pattern.get(), objects.get()));
     for (int i = 0; set && i < set->nfont; ++i) {
         FcChar8* family = nullptr;
         // The first family name of a face is its own; later ones are localised aliases.
         if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
             families.emplace_back(reinterpret_cast<const char*>(family));
     }
-    if (set)
-        FcFontSetDestroy(set);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
     std::sort(families.begin(), families.end());
     families.erase(std::unique(families.begin(), families.end()), families.end());
     for (auto& f : families)
@@ -166,19 +153,16 @@ void Registry::load()
 
 std::string fontconfig_match(std::string_view name)
 {
-    FcPattern* p = FcPatternCreate();
-    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(name).c_str()));
-    FcConfigSubstitute(nullptr, p, FcMatchPattern);
-    FcDefaultSubstitute(p);
+    FcPatternOwner p(FcPatternCreate());
+    FcPatternAddString(p.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(name).c_str()));
+    FcConfigSubstitute(nullptr, p.get(), FcMatchPattern);
+    FcDefaultSubstitute(p.get());
     FcResult result;
-    FcPattern* m = FcFontMatch(nullptr, p, &result);
+    FcPatternOwner m(FcFontMatch(nullptr, p.get(), &result));
     std::string family;
     FcChar8* f = nullptr;
-    if (m && FcPatternGetString(m, FC_FAMILY, 0, &f) == FcResultMatch)
+    if (m && FcPatternGetString(m.get(), FC_FAMILY, 0, &f) == FcResultMatch)
         family = reinterpret_cast<const char*>(f);
-    if (m)
-        FcPatternDestroy(m);
-    FcPatternDestroy(p);
     return family;
 }
 
@@ -186,12 +170,14 @@ std::string fontconfig_match(std::string_view name)
 
 class FtFont final : public Font {
 public:
-    FtFont(FT_Face face, std::string file, bool synthBold, bool synthItalic)
-        : m_face(face)
+    FtFont(FtFaceOwner owned, std::string file, bool synthBold, bool synthItalic)
+        : m_faceOwner(std::move(owned))
+        , m_face(m_faceOwner.get())
         , m_file(std::move(file))
         , m_synthBold(synthBold)
         , m_synthItalic(synthItalic)
     {
+        FT_Face face = m_face;
         m_family = face->family_name ? face->family_name : "";
         m_style = face->style_name ? face->style_name : "";
         const char* ps = FT_Get_Postscript_Name(face);
@@ -211,16 +197,10 @@ public:
             m_metrics.capHeight = glyph_top('H');
         if (m_metrics.xHeight == 0)
             m_metrics.xHeight = glyph_top('x');
-        hb_face_t* hbFace = hb_ft_face_create_referenced(face);
-        m_hb = hb_font_create(hbFace);
-        hb_face_destroy(hbFace);
-        hb_ot_font_set_funcs(m_hb);
-        hb_font_set_scale(m_hb, m_metrics.unitsPerEm, m_metrics.unitsPerEm);
-    }
-    ~FtFont() override
-    {
-        hb_font_destroy(m_hb);
-        FT_Done_Face(m_face);
+        HbFaceOwner hbFace(hb_ft_face_create_referenced(face));
+        m_hb.reset(hb_font_create(hbFace.get()));
+        hb_ot_font_set_funcs(m_hb.get());
+        hb_font_set_scale(m_hb.get(), m_metrics.unitsPerEm, m_metrics.unitsPerEm);
     }
 
     const std::string& family() const override { return m_family; }
@@ -268,8 +248,10 @@ private:
         return int(m_face->glyph->metrics.horiBearingY);
     }
 
+    // Declared first, released last: the HarfBuzz font holds a reference to the face.
+    FtFaceOwner m_faceOwner;
     FT_Face m_face;
-    hb_font_t* m_hb = nullptr;
+    HbFontOwner m_hb;
     std::string m_family, m_style, m_postscript, m_file;
     FontMetrics m_metrics;
     bool m_synthBold, m_synthItalic;
@@ -379,7 +361,8 @@ void FtFont::append_outline(UInt32 glyph, double size, double x, double y, CGMut
 std::vector<ShapedGlyph> FtFont::shape(std::u16string_view text, double size, bool kerning) const
 {
     std::lock_guard lock(m_mutex);
-    hb_buffer_t* buffer = hb_buffer_create();
+    HbBufferOwner owned(hb_buffer_create());
+    hb_buffer_t* buffer = owned.get();
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), 0, int(text.size()));
     hb_buffer_guess_segment_properties(buffer);
     hb_feature_t features[1];
@@ -388,7 +371,7 @@ std::vector<ShapedGlyph> FtFont::shape(std::u16string_view text, double size, bo
         hb_feature_from_string("-kern", -1, &features[0]);
         featureCount = 1;
     }
-    hb_shape(m_hb, buffer, features, featureCount);
+    hb_shape(m_hb.get(), buffer, features, featureCount);
     unsigned n = 0;
     hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
     hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
@@ -399,7 +382,6 @@ std::vector<ShapedGlyph> FtFont::shape(std::u16string_view text, double size, bo
     for (unsigned i = 0; i < n; ++i)
         out.push_back({ info[i].codepoint, info[i].cluster, (pos[i].x_advance + bolden) * k, pos[i].y_advance * k,
             pos[i].x_offset * k, pos[i].y_offset * k });
-    hb_buffer_destroy(buffer);
     return out;
 }
 
@@ -423,32 +405,31 @@ std::shared_ptr<const Font> open_face(const std::string& family, Style face)
     auto key = std::make_tuple(lower(family), int(face & (bold | italic)));
     if (auto it = r.byRequest.find(key); it != r.byRequest.end())
         return it->second;
-    FcPattern* p = FcPatternCreate();
-    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(p, FC_WEIGHT, (face & bold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(p, FC_SLANT, (face & italic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, p, FcMatchPattern);
-    FcDefaultSubstitute(p);
+    FcPatternOwner p(FcPatternCreate());
+    FcPatternAddString(p.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(p.get(), FC_WEIGHT, (face & bold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(p.get(), FC_SLANT, (face & italic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(p.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, p.get(), FcMatchPattern);
+    FcDefaultSubstitute(p.get());
     FcResult result;
-    FcPattern* m = FcFontMatch(nullptr, p, &result);
-    FcPatternDestroy(p);
+    FcPatternOwner m(FcFontMatch(nullptr, p.get(), &result));
     if (!m)
         return nullptr;
     FcChar8* file = nullptr;
     int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-    FcPatternGetString(m, FC_FILE, 0, &file);
-    FcPatternGetInteger(m, FC_INDEX, 0, &index);
-    FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(m, FC_SLANT, 0, &slant);
+    FcPatternGetString(m.get(), FC_FILE, 0, &file);
+    FcPatternGetInteger(m.get(), FC_INDEX, 0, &index);
+    FcPatternGetInteger(m.get(), FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(m.get(), FC_SLANT, 0, &slant);
     std::string path = file ? reinterpret_cast<const char*>(file) : "";
-    FcPatternDestroy(m);
-    FT_Face ftFace = nullptr;
-    if (path.empty() || FT_New_Face(r.ft, path.c_str(), index, &ftFace) != 0)
+    FT_Face opened = nullptr;
+    if (path.empty() || FT_New_Face(r.ft, path.c_str(), index, &opened) != 0)
         return nullptr;
+    FtFaceOwner ftFace(opened);
     bool synthBold = (face & bold) && weight < FC_WEIGHT_DEMIBOLD;
     bool synthItalic = (face & italic) && slant == FC_SLANT_ROMAN;
-    auto font = std::make_shared<FtFont>(ftFace, path, synthBold, synthItalic);
+    auto font = std::make_shared<FtFont>(std::move(ftFace), path, synthBold, synthItalic);
     r.byRequest[key] = font;
     return font;
 }
@@ -528,14 +509,14 @@ std::shared_ptr<const Font> font_covering(char32_t ch, Style face)
         if (it != families.end()) {
             family = it->second;
         } else {
-            FcPattern* p = FcPatternCreate();
-            FcCharSet* set = FcCharSetCreate();
-            FcCharSetAddChar(set, FcChar32(ch));
-            FcPatternAddCharSet(p, FC_CHARSET, set);
-            FcConfigSubstitute(nullptr, p, FcMatchPattern);
-            FcDefaultSubstitute(p);
+            FcPatternOwner p(FcPatternCreate());
+            FcCharSetOwner set(FcCharSetCreate());
+            FcCharSetAddChar(set.get(), FcChar32(ch));
+            FcPatternAddCharSet(p.get(), FC_CHARSET, set.get());
+            FcConfigSubstitute(nullptr, p.get(), FcMatchPattern);
+            FcDefaultSubstitute(p.get());
             FcResult result;
-            FcFontSet* sorted = FcFontSort(nullptr, p, FcFalse, nullptr, &result);
+            FcFontSetOwner sorted(FcFontSort(nullptr, p.get(), FcFalse, nullptr, &result));
             for (int i = 0; sorted && i < sorted->nfont; ++i) {
                 FcCharSet* has = nullptr;
                 FcChar8* name = nullptr;
@@ -546,10 +527,6 @@ std::shared_ptr<const Font> font_covering(char32_t ch, Style face)
                     break;
                 }
             }
-            if (sorted)
-                FcFontSetDestroy(sorted);
-            FcCharSetDestroy(set);
-            FcPatternDestroy(p);
             families[ch] = family;
         }
     }

@@ -62,28 +62,27 @@ CGContextRef CGBitmapContextCreate(void* data, size_t width, size_t height, size
                 }
         }
     }
-    cairo_surface_t* surface;
+    SurfaceOwner surface;
     std::vector<uint32_t> shadow;
     if (draws_directly(layout, bytesPerRow)) {
         cairo_format_t format = layout.kind == PixelLayout::Kind::Alpha8 ? CAIRO_FORMAT_A8
             : layout.hasAlpha                                            ? CAIRO_FORMAT_ARGB32
                                                                          : CAIRO_FORMAT_RGB24;
-        surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(data), format, int(width), int(height),
-            int(bytesPerRow));
+        surface.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(data), format, int(width),
+            int(height), int(bytesPerRow)));
     } else {
         shadow.resize(width * height);
         for (size_t y = 0; y < height; ++y)
             decode_row(layout, static_cast<UInt8*>(data) + y * bytesPerRow, shadow.data() + y * width, width);
-        surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(shadow.data()),
-            layout.hasAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, int(width), int(height), int(width * 4));
+        surface.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(shadow.data()),
+            layout.hasAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, int(width), int(height), int(width * 4)));
     }
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         if (owns)
             std::free(data);
         return nullptr;
     }
-    CGContextRef c = context_create(CGContext::Kind::Bitmap, surface, double(width), double(height));
+    CGContextRef c = context_create(CGContext::Kind::Bitmap, surface.release(), double(width), double(height));
     c->data = data;
     c->ownsData = owns;
     c->width = width;

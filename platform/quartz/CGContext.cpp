@@ -430,29 +430,28 @@ void paint(CGContextRef c, F draw)
     draw();
     cairo_new_path(cr);
     cairo_identity_matrix(cr);
-    cairo_pattern_t* drawn = cairo_pop_group(cr);
+    PatternOwner drawn(cairo_pop_group(cr));
     cairo_set_operator(cr, to_cairo(c->gs.blend));
     if (has_shadow(c)) {
         int w = int(std::ceil(c->deviceWidth)), h = int(std::ceil(c->deviceHeight));
-        cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-        cairo_t* m = cairo_create(a8);
-        cairo_set_source(m, drawn);
-        cairo_paint(m);
-        cairo_destroy(m);
+        SurfaceOwner a8(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+        {
+            CairoOwner m(cairo_create(a8.get()));
+            cairo_set_source(m.get(), drawn.get());
+            cairo_paint(m.get());
+        }
         if (c->gs.shadowBlur > 0)
-            blur_alpha(a8, c->gs.shadowBlur);
+            blur_alpha(a8.get(), c->gs.shadowBlur);
         auto& sc = c->gs.shadowColor;
         cairo_set_source_rgba(cr, sc.r, sc.g, sc.b, sc.a);
         // The offset is in the base space: unaffected by the CTM, y up.
-        cairo_mask_surface(cr, a8, c->gs.shadowOffset.width, -c->gs.shadowOffset.height);
-        cairo_surface_destroy(a8);
+        cairo_mask_surface(cr, a8.get(), c->gs.shadowOffset.width, -c->gs.shadowOffset.height);
     }
-    cairo_set_source(cr, drawn);
+    cairo_set_source(cr, drawn.get());
     if (c->gs.mask)
         cairo_mask_surface(cr, c->gs.mask.get(), 0, 0);
     else
         cairo_paint(cr);
-    cairo_pattern_destroy(drawn);
     c->after_paint();
 }
 
@@ -594,19 +593,18 @@ void CGContextDrawImage(CGContextRef c, CGRect rect, CGImageRef image)
         set_user_matrix(c);
         cairo_new_path(cr);
         cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image_surface(image));
+        PatternOwner pattern(cairo_pattern_create_for_surface(image_surface(image)));
         // Pattern space: image pixels with the first row at the rectangle's top.
         cairo_matrix_t m;
         double sx = double(image->width) / rect.size.width, sy = double(image->height) / rect.size.height;
         cairo_matrix_init(&m, sx, 0, 0, -sy, -rect.origin.x * sx, (rect.origin.y + rect.size.height) * sy);
-        cairo_pattern_set_matrix(pattern, &m);
-        cairo_pattern_set_filter(pattern, to_cairo(c->gs.interpolation, image->interpolate));
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_set_source(cr, pattern);
+        cairo_pattern_set_matrix(pattern.get(), &m);
+        cairo_pattern_set_filter(pattern.get(), to_cairo(c->gs.interpolation, image->interpolate));
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+        cairo_set_source(cr, pattern.get());
         cairo_clip(cr);
         cairo_paint_with_alpha(cr, c->gs.alpha);
         cairo_restore(cr);
-        cairo_pattern_destroy(pattern);
     });
 }
 
@@ -659,48 +657,46 @@ void CGContextClipToMask(CGContextRef c, CGRect rect, CGImageRef mask)
     if (!c || !mask || !c->cr)
         return;
     int w = int(std::ceil(c->deviceWidth)), h = int(std::ceil(c->deviceHeight));
-    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    cairo_t* m = cairo_create(coverage);
+    SurfaceOwner coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    CairoOwner m(cairo_create(coverage.get()));
     // The mask's coverage: its alpha when it has one, else its grey level.
     cairo_surface_t* source = image_surface(mask);
-    cairo_surface_t* converted = nullptr;
+    SurfaceOwner converted;
     if (!(CGImageGetAlphaInfo(mask) != kCGImageAlphaNone && CGImageGetAlphaInfo(mask) != kCGImageAlphaNoneSkipFirst
             && CGImageGetAlphaInfo(mask) != kCGImageAlphaNoneSkipLast)) {
-        converted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(mask->width), int(mask->height));
+        converted.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(mask->width), int(mask->height)));
         cairo_surface_flush(source);
-        cairo_surface_flush(converted);
+        cairo_surface_flush(converted.get());
         auto* s = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(source));
-        auto* d = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(converted));
+        auto* d = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(converted.get()));
         for (size_t i = 0; i < mask->width * mask->height; ++i)
             d[i] = uint32_t((((s[i] >> 16) & 0xFF) * 299 + ((s[i] >> 8) & 0xFF) * 587 + (s[i] & 0xFF) * 114 + 500) / 1000) << 24;
-        cairo_surface_mark_dirty(converted);
-        source = converted;
+        cairo_surface_mark_dirty(converted.get());
+        source = converted.get();
     }
     cairo_matrix_t um = to_cairo(c->user_to_device());
-    cairo_set_matrix(m, &um);
-    cairo_rectangle(m, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-    cairo_clip(m);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+    cairo_set_matrix(m.get(), &um);
+    cairo_rectangle(m.get(), rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_clip(m.get());
+    PatternOwner pattern(cairo_pattern_create_for_surface(source));
     cairo_matrix_t pm;
     double sx = double(mask->width) / rect.size.width, sy = double(mask->height) / rect.size.height;
     cairo_matrix_init(&pm, sx, 0, 0, -sy, -rect.origin.x * sx, (rect.origin.y + rect.size.height) * sy);
-    cairo_pattern_set_matrix(pattern, &pm);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_set_source(m, pattern);
-    cairo_paint(m);
-    cairo_pattern_destroy(pattern);
+    cairo_pattern_set_matrix(pattern.get(), &pm);
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+    cairo_set_source(m.get(), pattern.get());
+    cairo_paint(m.get());
     if (c->gs.mask) {
         // Intersect with the earlier masks.
-        cairo_reset_clip(m);
-        cairo_identity_matrix(m);
-        cairo_set_operator(m, CAIRO_OPERATOR_DEST_IN);
-        cairo_set_source_surface(m, c->gs.mask.get(), 0, 0);
-        cairo_paint(m);
+        cairo_reset_clip(m.get());
+        cairo_identity_matrix(m.get());
+        cairo_set_operator(m.get(), CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source_surface(m.get(), c->gs.mask.get(), 0, 0);
+        cairo_paint(m.get());
     }
-    cairo_destroy(m);
-    if (converted)
-        cairo_surface_destroy(converted);
-    c->gs.mask = std::shared_ptr<cairo_surface_t>(coverage, cairo_surface_destroy);
+    m.reset();
+    // Graphics states share the coverage when saved.
+    c->gs.mask = std::shared_ptr<cairo_surface_t>(coverage.release(), cairo_surface_destroy);
 }
 
 CGRect CGContextGetClipBoundingBox(CGContextRef c)

@@ -76,12 +76,10 @@ cairo_surface_t* new_argb_surface(size_t width, size_t height)
 {
     if (width == 0 || height == 0 || width > 32767 * 4 || height > 32767 * 4)
         return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
+    SurfaceOwner s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height)));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    return s;
+    return s.release();
 }
 
 struct PngReader {
@@ -153,24 +151,20 @@ CGImageRef CGImageCreateWithPNGDataProvider(CGDataProviderRef source, const CGFl
         || width > kMaxDecodedImageSide || height > kMaxDecodedImageSide || width * height > kMaxDecodedImagePixels)
         return nullptr;
     PngReader reader { &source->bytes };
-    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(read_png_bytes, &reader);
-    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(png);
+    SurfaceOwner png(cairo_image_surface_create_from_png_stream(read_png_bytes, &reader));
+    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
     // Bring every PNG to ARGB32 (cairo may give RGB24 or A8).
-    int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+    int w = cairo_image_surface_get_width(png.get()), h = cairo_image_surface_get_height(png.get());
     cairo_surface_t* surface = new_argb_surface(size_t(w), size_t(h));
-    if (!surface) {
-        cairo_surface_destroy(png);
+    if (!surface)
         return nullptr;
+    {
+        CairoOwner cr(cairo_create(surface));
+        cairo_set_source_surface(cr.get(), png.get(), 0, 0);
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr.get());
     }
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_surface(cr, png, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(png);
     CGImageRef image = image_from_surface(surface, nullptr, shouldInterpolate);
     image->provider = CGDataProviderRetain(source);
     return image;
@@ -186,11 +180,12 @@ CGImageRef CGImageCreateWithImageInRect(CGImageRef image, CGRect rect)
     cairo_surface_t* surface = new_argb_surface(size_t(r.size.width), size_t(r.size.height));
     if (!surface)
         return nullptr;
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_surface(cr, image->surface, -r.origin.x, -r.origin.y);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    {
+        CairoOwner cr(cairo_create(surface));
+        cairo_set_source_surface(cr.get(), image->surface, -r.origin.x, -r.origin.y);
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr.get());
+    }
     return image_from_surface(surface, image->space, image->interpolate);
 }
 

@@ -16,12 +16,10 @@ CGLayerRef CGLayerCreateWithContext(CGContextRef context, CGSize size, CFDiction
     if (!context || !(size.width > 0) || !(size.height > 0) || size.width > 131068 || size.height > 131068)
         return nullptr;
     int w = int(std::ceil(size.width)), h = int(std::ceil(size.height));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    SurfaceOwner surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    CGContextRef lc = context_create(CGContext::Kind::Layer, surface, w, h);
+    CGContextRef lc = context_create(CGContext::Kind::Layer, surface.release(), w, h);
     lc->width = size_t(w);
     lc->height = size_t(h);
     return new CGLayer { size, lc };
@@ -57,7 +55,8 @@ void CGContextDrawLayerInRect(CGContextRef c, CGRect rect, CGLayerRef layer)
     cairo_set_matrix(cr, &um);
     cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(cr);
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(layer->context->surface);
+    PatternOwner pattern(cairo_pattern_create_for_surface(layer->context->surface));
+    cairo_pattern_t* p = pattern.get();
     double sx = layer->context->deviceWidth / rect.size.width, sy = layer->context->deviceHeight / rect.size.height;
     cairo_matrix_t m;
     cairo_matrix_init(&m, sx, 0, 0, -sy, -rect.origin.x * sx, (rect.origin.y + rect.size.height) * sy);
@@ -67,7 +66,6 @@ void CGContextDrawLayerInRect(CGContextRef c, CGRect rect, CGLayerRef layer)
     cairo_set_source(cr, p);
     cairo_set_operator(cr, to_cairo(c->gs.blend));
     cairo_paint_with_alpha(cr, c->gs.alpha);
-    cairo_pattern_destroy(p);
     cairo_restore(cr);
     c->after_paint();
 }

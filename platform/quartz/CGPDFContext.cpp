@@ -44,12 +44,10 @@ CGContextRef pdf_context_create(const char* path, const CGRect* mediaBox)
     CGRect box = mediaBox ? CGRectStandardize(*mediaBox) : kLetter;
     if (CGRectIsEmpty(box))
         box = kLetter;
-    cairo_surface_t* surface = cairo_pdf_surface_create(file->temporary_path().c_str(), box.size.width, box.size.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    SurfaceOwner surface(cairo_pdf_surface_create(file->temporary_path().c_str(), box.size.width, box.size.height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
-    CGContextRef c = context_create(CGContext::Kind::PDF, surface, box.size.width, box.size.height);
+    CGContextRef c = context_create(CGContext::Kind::PDF, surface.release(), box.size.width, box.size.height);
     c->pdfFile = std::move(file);
     c->mediaBox = box;
     c->onFinish = finish;

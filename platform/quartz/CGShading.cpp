@@ -107,8 +107,9 @@ void draw_gradient(CGContextRef c, bool radial, CGPoint p0, CGFloat r0, CGPoint 
     cairo_save(cr);
     cairo_matrix_t m = to_cairo(c->user_to_device());
     cairo_set_matrix(cr, &m);
-    cairo_pattern_t* p = radial ? cairo_pattern_create_radial(p0.x, p0.y, r0, p1.x, p1.y, r1)
-                                : cairo_pattern_create_linear(p0.x, p0.y, p1.x, p1.y);
+    PatternOwner pattern(radial ? cairo_pattern_create_radial(p0.x, p0.y, r0, p1.x, p1.y, r1)
+                                : cairo_pattern_create_linear(p0.x, p0.y, p1.x, p1.y));
+    cairo_pattern_t* p = pattern.get();
     add_stops(p, stops);
     cairo_pattern_set_extend(p, (extendStart || extendEnd) ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
     if (!radial && extendStart != extendEnd) {
@@ -136,7 +137,6 @@ void draw_gradient(CGContextRef c, bool radial, CGPoint p0, CGFloat r0, CGPoint 
     } else {
         cairo_paint_with_alpha(cr, c->gs.alpha);
     }
-    cairo_pattern_destroy(p);
     cairo_restore(cr);
     c->after_paint();
 }

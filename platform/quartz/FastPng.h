@@ -1,6 +1,6 @@
 // A PNG writer for pictures written on every save and read rarely (document
-// thumbnails): opaque RGB, the "up" filter and zlib's fastest level, straight from a
-// pixel buffer without an image in between.
+// thumbnails): the "up" filter and zlib's fastest level, straight from a pixel buffer
+// without an image in between.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,9 @@
 namespace lv {
 
 // Writes premultiplied native 0xAARRGGBB pixels (rowWords words from one row to the
-// next) as an opaque RGB PNG, translucent pixels shown over white. False on failure.
-bool write_pixels_png_fast(const uint32_t* pixels, size_t width, size_t height, size_t rowWords, const char* path);
+// next) as an opaque RGB PNG, translucent pixels shown over white, or, with keepAlpha,
+// as an RGBA PNG with straight (not premultiplied) colour. False on failure.
+bool write_pixels_png_fast(const uint32_t* pixels, size_t width, size_t height, size_t rowWords, const char* path,
+    bool keepAlpha = false);
 
 }

@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -29,25 +30,46 @@ void opaque_rgb_row(const uint32_t* src, size_t width, png_byte* out)
     }
 }
 
-bool write_rows(FILE* file, const uint32_t* pixels, size_t width, size_t height, size_t strideWords)
+// RGBA of one row, the colour divided back out of the premultiplied alpha.
+void straight_rgba_row(const uint32_t* src, size_t width, png_byte* out)
+{
+    for (size_t x = 0; x < width; ++x) {
+        const uint32_t p = src[x];
+        const uint32_t a = p >> 24;
+        png_byte* o = out + 4 * x;
+        o[3] = png_byte(a);
+        if (a == 0) {
+            o[0] = o[1] = o[2] = 0;
+            continue;
+        }
+        const uint32_t c[3] = { (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF };
+        for (int i = 0; i < 3; ++i)
+            o[i] = png_byte(std::min<uint32_t>(255, (c[i] * 255 + a / 2) / a));
+    }
+}
+
+bool write_rows(FILE* file, const uint32_t* pixels, size_t width, size_t height, size_t strideWords, bool keepAlpha)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
-    std::vector<png_byte> row(width * 3);
+    std::vector<png_byte> row(width * (keepAlpha ? 4 : 3));
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, keepAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(png, 1);
     png_write_info(png, info);
     for (size_t y = 0; y < height; ++y) {
-        opaque_rgb_row(pixels + y * strideWords, width, row.data());
+        if (keepAlpha)
+            straight_rgba_row(pixels + y * strideWords, width, row.data());
+        else
+            opaque_rgb_row(pixels + y * strideWords, width, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, info);
@@ -59,14 +81,15 @@ bool write_rows(FILE* file, const uint32_t* pixels, size_t width, size_t height,
 
 namespace lv {
 
-bool write_pixels_png_fast(const uint32_t* pixels, size_t width, size_t height, size_t rowWords, const char* path)
+bool write_pixels_png_fast(const uint32_t* pixels, size_t width, size_t height, size_t rowWords, const char* path,
+    bool keepAlpha)
 {
     if (!pixels || !path || !width || !height || rowWords < width)
         return false;
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path, "wb"));
     if (!file)
         return false;
-    bool written = write_rows(file.get(), pixels, width, height, rowWords);
+    bool written = write_rows(file.get(), pixels, width, height, rowWords, keepAlpha);
     return std::fclose(file.release()) == 0 && written;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/PathData_p.h"
 #include "platform/quartz/QuartzTextState.h"
+#include "platform/core/LibraryOwner.h"
 #include "platform/files/SafeWrite.h"
 
 #include <cairo.h>
@@ -30,6 +31,11 @@ struct CGImage {
 };
 
 namespace lv {
+
+// Owners of cairo objects whose lifetime is local to one call.
+using CairoOwner = LibraryOwner<cairo_t, cairo_destroy>;
+using SurfaceOwner = LibraryOwner<cairo_surface_t, cairo_surface_destroy>;
+using PatternOwner = LibraryOwner<cairo_pattern_t, cairo_pattern_destroy>;
 
 // ---- Conversions between the Quartz and cairo models (QuartzCairoConvert.cpp) ----------
 

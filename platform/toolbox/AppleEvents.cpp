@@ -158,6 +158,17 @@ void lv::post_apple_event(AEEventClass c, AEEventID id, std::vector<std::string>
 
 std::size_t lv::pending_apple_events() { return g_queue.size(); }
 
+bool lv::front_apple_event(AEEventClass* eventClass, AEEventID* eventID)
+{
+    if (g_queue.empty())
+        return false;
+    if (eventClass)
+        *eventClass = g_queue.front().eventClass;
+    if (eventID)
+        *eventID = g_queue.front().eventID;
+    return true;
+}
+
 bool lv::process_next_apple_event(OSErr* result)
 {
     if (g_queue.empty())

@@ -82,6 +82,8 @@ namespace lv {
 // loop sees a high-level event for it.
 void post_apple_event(AEEventClass eventClass, AEEventID eventID, std::vector<std::string> paths = {});
 std::size_t pending_apple_events();
+// The class and ID of the front queued event (false when none waits).
+bool front_apple_event(AEEventClass* eventClass, AEEventID* eventID);
 // Runs the front event's handler (as AEProcessAppleEvent does); false when none waits.
 bool process_next_apple_event(OSErr* result = nullptr);
 // The error number a handler put into the last reply (0 when none).

@@ -1,6 +1,8 @@
 // Carbon Event Manager stand-in: events, handler chains, queue, loop and timers.
 #include "platform/toolbox/Toolbox_p.h"
 
+#include "platform/toolbox/AppleEvents.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -251,7 +253,9 @@ OSStatus application_standard(EventHandlerCallRef, EventRef event, void*)
         HICommand cmd {};
         GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof cmd, nullptr, &cmd);
         if (cmd.commandID == kHICommandQuit) {
-            QuitApplicationEventLoop();
+            // Quit becomes a quit Apple event to the program itself: its handler asks about
+            // unsaved documents and decides whether the program ends.
+            lv::post_apple_event(kCoreEventClass, kAEQuitApplication);
             return noErr;
         }
     }

@@ -37,6 +37,7 @@ enum : EventMask {
     autoKeyMask = 1 << autoKey,
     updateMask = 1 << updateEvt,
     activMask = 1 << activateEvt,
+    highLevelEventMask = 0x0400,
     osMask = 1 << osEvt,
     everyEvent = 0xFFFF,
 };

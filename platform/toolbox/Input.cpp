@@ -5,6 +5,7 @@
 
 #include "platform/core/PascalStrings.h"
 #include "platform/core/Time.h"
+#include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Debugging.h"
 #include "platform/toolbox/Sound.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -467,6 +468,24 @@ bool pending_activate(EventMask mask, EventRecord* r, bool remove)
     return true;
 }
 
+// An Apple event waiting on the queue: a high-level record whose message is the event
+// class and whose where holds the event ID, as the Event Manager gives them.
+bool pending_apple_event(EventMask mask, EventRecord* r)
+{
+    if (!(mask & highLevelEventMask) || lv::pending_apple_events() == 0)
+        return false;
+    AEEventClass eventClass = 0;
+    AEEventID eventID = 0;
+    lv::front_apple_event(&eventClass, &eventID);
+    *r = EventRecord {};
+    r->what = kHighLevelEvent;
+    r->message = eventClass;
+    r->where = { SInt16(eventID >> 16), SInt16(eventID & 0xFFFF) };
+    r->when = TickCount();
+    r->modifiers = lv::input_modifiers();
+    return true;
+}
+
 bool pending_update(EventMask mask, EventRecord* r)
 {
     if (!(mask & updateMask))
@@ -510,6 +529,8 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
             lv::input_next(0, &e);  // input the mask does not want is dropped
             continue;
         }
+        if (pending_apple_event(mask, theEvent))
+            return true;
         if (pending_update(mask, theEvent))
             return true;
         double now = lv::event_clock_now();
@@ -521,6 +542,9 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
             theEvent->modifiers = lv::input_modifiers();
             return false;
         }
+        // A wait that ends without input (a timer, a repaint) must not hand back the
+        // caller's previous record as a new event.
+        theEvent->what = nullEvent;
         lv::input_next(deadline - now, &e) && record_from_input(e, theEvent);
         if (theEvent->what != nullEvent && (mask & (1u << theEvent->what)))
             return true;

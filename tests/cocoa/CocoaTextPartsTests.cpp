@@ -3,6 +3,7 @@
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/PlainFunctionBridge.h"
 #include "cocoa/TextOutlinePaths.h"
+#include "cocoa/ZQLayoutManager.h"
 #include "foundation/BezierPathAdditions.h"
 #include "model/DocumentFixture.h"
 #include "model/CurrentObject.h"
@@ -14,6 +15,8 @@
 #include "platform/core/TextEdit.h"
 #include "render/RectUtilities.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/StyleRecord.h"
+#include "support/ArchivedTextWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +215,57 @@ TEST_F(CocoaTextTest, NewTextStoredTextAndOlderText)
         DisposeHandle(chars);
         DisposeHandle(te);
     }
+}
+
+// The oldest documents hold an archived string, whose style wrappers carry the record
+// after a filler word and without its last four bytes.
+TEST_F(CocoaTextTest, ArchivedTextOfOldDocumentsIsRead)
+{
+    std::string wrapper(812, '\0');
+    for (std::size_t i = 0; i < wrapper.size(); ++i)
+        wrapper[i] = char(i % 251 + 1);
+    lv::test::ArchiveWriter w;
+    w.type("@");
+    w.begin({ "NSMutableAttributedString", "NSAttributedString", "NSObject" });
+    w.string(u"Old caf\u00e9");
+    w.type("iI");
+    w.integer(1);
+    w.integer(8);
+    w.type("@");
+    w.begin({ "NSDictionary", "NSObject" });
+    w.type("i");
+    w.integer(2);
+    w.string(u"NSFont");
+    w.font("Helvetica", 20);
+    w.string(u"LettrovaneStyleAttribute");
+    w.style(wrapper);
+    w.end();
+    w.end();
+    const std::string archived = w.bytes();
+
+    for (UInt32 version : { 814u, 815u }) {
+        ObjectRecHandle h = text_object(u"before");
+        ASSERT_TRUE(UnflattenObjectTextFromRTFD(h, archived.data(), Size(archived.size()), version)) << version;
+        EXPECT_EQ(lv::object_text(h), u"Old caf\u00e9");
+        const TextAttributes& a = storage(h)->attributesAtIndex(0);
+        EXPECT_EQ(a.font, NSFont::named("Helvetica", 20));
+        const std::string& record = a.program.at(LettrovaneStyleAttribute);
+        ASSERT_EQ(record.size(), sizeof(StyleRecord));
+        EXPECT_EQ(record.substr(0, 808), wrapper.substr(4, 808));
+        EXPECT_EQ(record.substr(808), std::string(4, '\0')) << "the polygon fields are not archived";
+    }
+
+    // RTFD of a current document still reads when the version says archive, and a
+    // damaged archive leaves the text as it was.
+    ObjectRecHandle a = text_object(u"Stored", 30);
+    Ptr bytes = FlattenObjectTextToRTFD(a);
+    ASSERT_TRUE(bytes);
+    ObjectRecHandle b = text_object(u"kept");
+    EXPECT_TRUE(UnflattenObjectTextFromRTFD(b, bytes, GetPtrSize(bytes), 700));
+    EXPECT_EQ(lv::object_text(b), u"Stored");
+    DisposePtr(bytes);
+    EXPECT_FALSE(UnflattenObjectTextFromRTFD(b, archived.data(), Size(archived.size() - 3), 814));
+    EXPECT_EQ(lv::object_text(b), u"Stored");
 }
 
 TEST_F(CocoaTextTest, SmallCapitalsTakeTheirReducedSizeFromTheObject)

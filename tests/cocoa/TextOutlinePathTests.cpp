@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -144,7 +146,7 @@ TEST_F(TextOutlinePathTest, WhiteSpaceIsCountedAndEachGlyphLeavesItsCorners)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
         ObjectRecHandle text = text_object(c.text);
-        gGlyphCornerTable = NewHandleClear(8 * sizeof(GlyphCornerEntry));
+        gGlyphCornerTable = NewHandleClear(GlyphCornerTableSize(8));
         gRecordGlyphCorners = 1;
         const SInt32 source = gGlyphOutlineSource;
         auto path = outline_of(text);
@@ -154,12 +156,24 @@ TEST_F(TextOutlinePathTest, WhiteSpaceIsCountedAndEachGlyphLeavesItsCorners)
         EXPECT_EQ(gCurLineIndex, c.lastLine);
         EXPECT_EQ(gGlyphOutlineSource, kGlyphSourceCocoaPath) << "custom paths keep the Cocoa source";
         gGlyphOutlineSource = source;
+        const Handle savedList = gOutlinePointList;
+        gOutlinePointList = NewOutlinePointList();
         MakeFlatPathFromCocoaText(text);
         EXPECT_EQ(gGlyphOutlineSource, source) << "a flat path puts the source back";
         EXPECT_LT(gCurTextBox.top, gCurTextBox.bottom);
-        const auto* entries = reinterpret_cast<const GlyphCornerEntry*>(*gGlyphCornerTable);
+        EXPECT_EQ(OutlineLineCount(gOutlinePointList), SInt32((*text)->numLines));
+        EXPECT_EQ(OutlineLineCount(gOutlinePointList), SInt32(std::count_if(c.text.begin(), c.text.end(),
+            [](char16_t ch) { return ch == u'\r' || ch == u'\n'; }) + 1));
+        DisposeOutlinePointList(gOutlinePointList);
+        gOutlinePointList = savedList;
+        // The head describes the text whose glyphs fill the slots.
+        const GlyphCornerTableHead* head = GlyphCornerHead();
+        EXPECT_EQ(head->glyphCount, SInt32(c.text.size()));
+        EXPECT_EQ(head->textBox.top, gCurTextBox.top);
+        EXPECT_EQ(head->textBox.bottom, gCurTextBox.bottom);
+        EXPECT_EQ(head->textBox.right, gCurTextBox.right);
         for (std::size_t i = 0; i < c.text.size(); ++i) {
-            const GlyphCornerEntry& e = entries[i];
+            const GlyphCornerEntry& e = *GlyphCornerSlot(SInt32(i));
             const bool white = c.text[i] == u' ' || c.text[i] == u'\r' || c.text[i] == u'\n';
             SCOPED_TRACE(i);
             if (white) {

@@ -37,7 +37,7 @@ protected:
         m_block = std::make_unique<WindowControlBlock>();
         m_block->wWindowKind = kDocumentWindowKind;
         MakeDocumentCurrent(m_block.get(), false);
-        m_page = gDocPageSize;
+        m_page = gPageSize;
         gCurDocTemplate = lv::builtin_doc_template();
         CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
         m_context = CGBitmapContextCreate(nullptr, kSize, kSize, 8, kSize * 4, space,
@@ -52,7 +52,7 @@ protected:
         if (m_view.templateImage)
             CGImageRelease(m_view.templateImage);
         gCurDocTemplate = {};
-        gDocPageSize = m_page;
+        gPageSize = m_page;
         gCurrentWindow = nullptr;
         lv::test::reset_program_state();
     }

@@ -115,7 +115,7 @@ protected:
     // The document of the class comment, back-most object first.
     void build_full_document()
     {
-        gDocPageSize = { 700, 500 };
+        gPageSize = { 700, 500 };
         set_zoom(150);
         gPaperRect = { -20, -10, 740, 530 };
         gHorGuides[0] = 100;

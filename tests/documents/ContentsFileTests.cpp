@@ -21,7 +21,7 @@ protected:
     SInt16 reopen(const std::string& bytes)
     {
         lv::test::dispose_current_list();
-        gDocPageSize = { 11, 22 };
+        gPageSize = { 11, 22 };
         set_zoom(100);
         gPaperRect = {};
         std::fill(std::begin(gHorGuides), std::end(gHorGuides), SInt16(-1));
@@ -36,8 +36,8 @@ TEST_F(ContentsFile, FullDocumentReopensWithEqualRecordsAndSavesByteIdentical)
     const std::string first = save();
     ASSERT_EQ(reopen(first), kReadSucceeded) << lv::last_contents_error();
 
-    EXPECT_EQ(gDocPageSize.v, 700);
-    EXPECT_EQ(gDocPageSize.h, 500);
+    EXPECT_EQ(gPageSize.v, 700);
+    EXPECT_EQ(gPageSize.h, 500);
     EXPECT_EQ(gZoomPercent, 150);
     EXPECT_EQ(gPaperRect.top, -20);
     EXPECT_EQ(gPaperRect.right, 530);
@@ -277,7 +277,7 @@ TEST_F(ContentsFile, FuzzSeedsReadBack)
         std::stringstream bytes;
         bytes << in.rdbuf();
         EXPECT_EQ(reopen(bytes.str()), kReadSucceeded) << name << ": " << lv::last_contents_error();
-        EXPECT_EQ(gDocPageSize.h, 612) << name;
+        EXPECT_EQ(gPageSize.h, 612) << name;
         ++seeds;
     }
     ::closedir(dir);

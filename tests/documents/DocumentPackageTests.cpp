@@ -2,6 +2,7 @@
 
 #include "documents/DocumentPackage.h"
 #include "documents/ImageCatalog.h"
+#include "model/ObjectBounds.h"
 #include "platform/files/PackageSwap.h"
 #include "platform/files/Resources.h"
 #include "support/ImagePredicate.h"
@@ -146,11 +147,13 @@ TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
     EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("ZQDX"));
     EXPECT_EQ(info.fdCreator, FOUR_CHAR_CODE("ZQLX"));
 
-    // libpng decodes the thumbnail: the page at 100 percent with the objects on it.
+    // libpng decodes the thumbnail: the objects at 1:1, cut to their common bounds.
     lv::test::Image thumbnail;
     ASSERT_TRUE(lv::test::read_png(package + "/QuickLook/Thumbnail.png", thumbnail));
-    EXPECT_EQ(thumbnail.width, 500);
-    EXPECT_EQ(thumbnail.height, 700);
+    Rect bounds {};
+    UnionObjectBounds(&bounds, true, true);
+    EXPECT_EQ(thumbnail.width, bounds.right - bounds.left);
+    EXPECT_EQ(thumbnail.height, bounds.bottom - bounds.top);
     EXPECT_TRUE(std::any_of(thumbnail.pixels.begin(), thumbnail.pixels.end(), [](UInt32 p) { return p != 0xFFFFFFFFu; }));
     lv::test::write_png(lv::test::test_output_dir() + "/package-thumbnail.png", thumbnail.view());
 

@@ -95,7 +95,7 @@ class OlderVersions : public ContentsDocumentTest {
 protected:
     void build()
     {
-        gDocPageSize = { 700, 500 };
+        gPageSize = { 700, 500 };
         set_zoom(100);
         make(kFrameObject, { 5, 5, 40, 40 });
         ObjectRecHandle text = make(kTextObject, { 50, 60, 90, 260 });

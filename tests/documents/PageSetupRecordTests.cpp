@@ -34,7 +34,7 @@ protected:
         m_block->wWindowKind = kDocumentWindowKind;
         MakeDocumentCurrent(m_block.get(), false);
         m_saved = gCurDocTemplate;
-        m_page = gDocPageSize;
+        m_page = gPageSize;
         std::memset(gPreferencesRecord + 12, 0, 4);
         // The records below are written in host order and stored big-endian.
         InstallResourceTypeFlippers();
@@ -51,7 +51,7 @@ protected:
         CloseResFile(m_file);
         gAppResFile = kResFileNotOpened;
         gCurDocTemplate = m_saved;
-        gDocPageSize = m_page;
+        gPageSize = m_page;
         gCurrentWindow = nullptr;
         lv::test::reset_program_state();
     }
@@ -222,7 +222,7 @@ TEST_F(PageSetup, LayoutMarksCycleByDocument)
         SCOPED_TRACE(c.name);
         gCurDocTemplate.flags20 = 0;
         gCurDocTemplate.set_docIsVideoBased(c.video);
-        gDocPageSize = c.page;
+        gPageSize = c.page;
         for (size_t i = 1; i < c.sequence.size(); ++i) {
             CycleLayoutDisplay(true);
             EXPECT_EQ(state(), c.sequence[i]) << "step " << i;

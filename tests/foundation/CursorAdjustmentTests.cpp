@@ -48,7 +48,7 @@ struct CursorAdjustment : ::testing::Test {
         gTemporaryHandKey = kHandKey;
         gZoomPercent = 100;
         // The page fills the window.
-        gDocPageRect = gViewPageRect = Rect { 0, 0, 300, 400 };
+        gPageRect = gPageViewRect = Rect { 0, 0, 300, 400 };
         gCursorHeld = gDropCursorShown = gWatchCursorShown = 0;
         gBusyCursorActive = 0;
         InitCursor();
@@ -57,7 +57,7 @@ struct CursorAdjustment : ::testing::Test {
     {
         std::memset(static_cast<void*>(block), 0, sizeof(WindowControlBlock));
         gFrontDocumentWindow = {};
-        gDocPageRect = gViewPageRect = Rect {};
+        gPageRect = gPageViewRect = Rect {};
         gTemporaryHandKey = -1;
         gBusyCursorActive = 0;
         DisposeWindow(window);
@@ -187,7 +187,7 @@ TEST_F(CursorAdjustment, SelectionHandlesShowResizeCursors)
     hold({});
     // The selection at 100 % is 20..60 x 40..120; the page view shows it at 200 %.
     block->wDocumentWindow.wDocumentState.wSelectionRect = Rect { 20, 40, 60, 120 };
-    gDocPageRect = Rect { 0, 0, 150, 200 };
+    gPageRect = Rect { 0, 0, 150, 200 };
     struct Case {
         SInt32 tool;
         SInt16 v, h;

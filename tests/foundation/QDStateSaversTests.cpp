@@ -51,7 +51,7 @@ TEST(StSaveGWorldTests, RestoresWorldAndSkipsANullPort)
     GetGWorld(&now, nullptr);
     EXPECT_EQ(now, b.w);
     {
-        StSaveGWorldPlain plain;
+        StSaveGWorld save;
         SetGWorld(a.w, nullptr);
     }
     GetGWorld(&now, nullptr);

@@ -25,8 +25,8 @@ TEST_F(BoxFaceTest, BoxFacePanelGoesToTheBackSelectedAndMarked)
     EXPECT_TRUE((*last)->active());
     EXPECT_TRUE((*last)->marked());
     EXPECT_FALSE((*front)->active()) << "everything else was deselected";
-    EXPECT_EQ((*last)->rect.top, gDocPageRect.top);
-    EXPECT_EQ((*last)->rect.right, gDocPageRect.right);
+    EXPECT_EQ((*last)->rect.top, gPageRect.top);
+    EXPECT_EQ((*last)->rect.right, gPageRect.right);
     const ExtraStyleInfo& extra = lv::panel_data(last)->style.extraStyleInfo;
     EXPECT_TRUE(extra.fillIsStroke());
     EXPECT_EQ(extra.inlineStrokeType(), 1u);

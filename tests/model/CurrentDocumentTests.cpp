@@ -104,7 +104,7 @@ TEST_F(CurrentDocumentTest, ZoomTravelsWithTheScrollerRecord)
     gZoomPercent = 100;
     MakeDocumentCurrent(other, false);
     EXPECT_EQ(gZoomPercent, 250);
-    EXPECT_EQ(gViewPageRect.right, 612 * 250 / 100);
+    EXPECT_EQ(gPageViewRect.right, 612 * 250 / 100);
     gZoomPercent = 300;
     MakeDocumentCurrent(m_block.get(), false); // no scroller: the zoom stays
     EXPECT_EQ(gZoomPercent, 300);

@@ -2,6 +2,9 @@
 // 612 × 792 points, and a check that disposing of every object frees every handle.
 #pragma once
 
+#include "render/RectUtilities.h"
+#include "shell/DeviceWorlds.h"
+
 #include "cocoa/CocoaController.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "foundation/BusyCursor.h"
@@ -77,11 +80,16 @@ protected:
         // use (storing a style looks its colours up in the screen's table).
         GetCursor(SInt16(kCyclingBusyCursorFirst + 7));
         GetMainDevice();
+        // Saving draws the objects into the package thumbnail: the renderer's process-wide
+        // tables are made on that first drawing.
+        GetGreyRampTable();
+        GetGreyTable4();
+        InitPatternTable();
         // Text objects are laid out by the Cocoa layer's drawing text system.
         StartCocoaLayer();
         m_handles = lv::live_handle_count();
         m_storages = lv::live_text_storage_count();
-        gDocPageSize = { 792, 612 };
+        gPageSize = { 792, 612 };
         gZoomPercent = 100;
         RecomputePageViewRects();
         m_block = make_document_block();

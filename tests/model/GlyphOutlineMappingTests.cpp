@@ -264,7 +264,7 @@ TEST_F(LibraryDistortionTest, FrameOffsetsMoveTheCornersOnlyForFramesThatExist)
 // Corners are recorded only in slots that lie inside the table.
 TEST_F(LibraryDistortionTest, CornersAreRecordedOnlyInsideTheTable)
 {
-    gGlyphCornerTable = NewHandleClear(2 * sizeof(GlyphCornerEntry));
+    gGlyphCornerTable = NewHandleClear(GlyphCornerTableSize(2));
     ASSERT_TRUE(gGlyphCornerTable);
     gRecordGlyphCorners = 1;
     ObjectRecHandle text = make(kTextObject, { 0, 0, 50, 50 });
@@ -277,8 +277,9 @@ TEST_F(LibraryDistortionTest, CornersAreRecordedOnlyInsideTheTable)
         SInt16 index = 0;
         MapGlyphPathToLibraryDistortion(&index, text, slot, &cell, corners, 2000.0f);
     }
-    EXPECT_EQ(GetHandleSize(gGlyphCornerTable), Size(2 * sizeof(GlyphCornerEntry)));
-    auto* entries = reinterpret_cast<GlyphCornerEntry*>(*gGlyphCornerTable);
+    EXPECT_EQ(GetHandleSize(gGlyphCornerTable), GlyphCornerTableSize(2));
+    EXPECT_EQ(GlyphCornerHead()->glyphCount, 0) << "the head is not a slot";
+    GlyphCornerEntry* entries = GlyphCornerSlot(0);
     EXPECT_EQ(Fixed(entries[0].corners[0].v), 0) << "slot 0 untouched";
     EXPECT_EQ(Fixed(entries[1].glyphBox.bottom), F(20));
     expect_point_near(entries[1].corners[0], { F(1), F(2) }, "slot 1 top-left");

@@ -161,6 +161,10 @@ TEST_F(MemoryEstimatesTest, DuplicateWorldCopiesDepthBoundsAndPixels)
     GWorldPtr world = make_world(32, bounds);
     ASSERT_TRUE(world);
     paint_pattern(world, 6, 4);
+    // Some world is always current while the program runs.
+    GWorldPtr current = make_world(8, { 0, 0, 2, 2 });
+    ASSERT_TRUE(current);
+    SetGWorld(current, nullptr);
     CGrafPtr portBefore;
     GDHandle deviceBefore;
     GetGWorld(&portBefore, &deviceBefore);
@@ -180,6 +184,7 @@ TEST_F(MemoryEstimatesTest, DuplicateWorldCopiesDepthBoundsAndPixels)
     EXPECT_TRUE(same_pixels(world, copy, 6, 4));
     DisposeGWorld(copy);
     DisposeGWorld(world);
+    DisposeGWorld(current);
     EXPECT_EQ(DuplicateGWorld(nullptr), nullptr);
 }
 

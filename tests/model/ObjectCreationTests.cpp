@@ -193,7 +193,7 @@ TEST_F(ObjectCreationTest, AlignmentTestObject)
     EXPECT_TRUE(IsAlignmentTestObject(h));
     EXPECT_EQ((*h)->marked(), 1u);
     EXPECT_EQ(lv::panel_data(h)->style.extraStyleInfo.fillIsStroke(), 1u);
-    EXPECT_EQ((*h)->rect.right, gDocPageRect.right);
+    EXPECT_EQ((*h)->rect.right, gPageRect.right);
 }
 
 

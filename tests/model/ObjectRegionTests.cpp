@@ -17,7 +17,7 @@ TEST_F(ObjectRegionTest, NothingSelectedGivesAnEmptyRegion)
 {
     make(kPanelObject, { 10, 10, 20, 20 }, false);
     RgnHandle r = NewRgn();
-    RectRgn(r, &gDocPageRect);
+    RectRgn(r, &gPageRect);
     MakeObjectRegion(r, false, false, 1, 1, false);
     EXPECT_TRUE(EmptyRgn(r));
     DisposeRgn(r);

@@ -128,7 +128,7 @@ TEST_F(SeriesBadgesTest, BadgeClicksAtEveryZoom)
     make_series(h, 1, { true, false, true, true });
     const Rect r = (*h)->totalImageRect;
     Rect popup, previous, next;
-    GetStateBadgeRects(&r, 1, 3, true, &popup, &previous, &next, 0);
+    DrawAlternateStateTabs(&r, 1, 3, true, &popup, &previous, &next, false);
     UInt16 item = 99;
     Boolean button = false;
     Point outside { SInt16(r.bottom + 50), SInt16(r.right + 50) };

@@ -112,7 +112,7 @@ TEST_F(SpecialObjectsTest, PageSizeObjectAloneStaysAtTheHead)
     EXPECT_EQ((*h)->opacity(), 10);
     EXPECT_TRUE(gPageSizeDummyExists);
     EXPECT_EQ(lv::next_of(h), nullptr);
-    EXPECT_EQ((*h)->rect.bottom - (*h)->rect.top, gDocPageRect.bottom - gDocPageRect.top);
+    EXPECT_EQ((*h)->rect.bottom - (*h)->rect.top, gPageRect.bottom - gPageRect.top);
 }
 
 TEST_F(SpecialObjectsTest, PathObjectFromThePathEngine)

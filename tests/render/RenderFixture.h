@@ -28,6 +28,8 @@ struct StyleSpec {
     PartSpec fill, outline, pin, shadow;
     UInt16 fillType = 1; // 1 pattern, 2 linear, 3 radial, 4 mirrored blend
     SInt32 fillDirection = 0;
+    // Mirrored blends: 2 puts the background colour at both ends (0 is a plain ramp).
+    UInt16 fillInOut = 2;
     UInt16 shadowFillType = 1;
     SInt16 shadowFuzz = 0;
     float shadowAngle = 135;
@@ -45,6 +47,9 @@ struct StyleSpec {
     // Lighting: emboss, bevel, texture, gloss switched on, with the new-style defaults.
     bool lighting[4] {};
     SInt16 embossType = 1;
+    // Their light: azimuth counter-clockwise from the right, elevation above the page.
+    SInt32 lightAzimuth = 135;
+    SInt32 lightElevation = 30;
     // A cast shadow: light elevation and azimuth in degrees.
     bool castShadow = false;
     SInt32 castElevation = 45;
@@ -79,6 +84,7 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& styling)
     }
     s.set_mainFillType(styling.fillType);
     s.mainFillDirection = styling.fillDirection;
+    s.set_mainInOut(styling.fillInOut);
     s.set_ShadowFillType(styling.shadowFillType);
     s.ShadowFillFuzziness = styling.shadowFuzz;
     s.shadowOffsetAngle = styling.shadowAngle;
@@ -87,6 +93,7 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& styling)
     s.set_castShadow(styling.castShadow);
     s.castShadowElevation = styling.castElevation << 16;
     s.castShadowAzimuth = styling.castAzimuth << 16;
+    s.auxInfo.set_perspectiveBalance(100);
     s.extraStyleInfo.word232 = 0;
     s.extraStyleInfo.set_fillIsStroke(styling.fillIsStroke);
     s.extraStyleInfo.set_outlineIsStroke(styling.outlineIsStroke);
@@ -117,8 +124,8 @@ inline void apply_style(ObjectRecHandle h, const StyleSpec& styling)
     for (int i = 0; i < 4; ++i) {
         LightingRec& l = *lights[i];
         std::memset(&l, 0, sizeof l);
-        l.elevation = 30 << 16;
-        l.azimuth = 135 << 16;
+        l.elevation = styling.lightElevation << 16;
+        l.azimuth = styling.lightAzimuth << 16;
         l.hiLightColor = { 0xFFFF, 0xFFFF, 0xFFFF };
         l.loLightColor = { 0, 0, 0 };
         l.hiLightWidth = l.loLightWidth = 6 << 16;

@@ -146,8 +146,8 @@ TEST_F(DocumentWindows, LargePagesKeepTheirZoomInsideTheCoordinateRange)
     ScalingScrollerData* data = scroller(doc);
     send_window_command(doc, ZoomCommandForPercent(800));
     EXPECT_EQ(data->wZoomPercent, 650) << "the largest step at which 5000 points still fit";
-    EXPECT_GT(gViewPageRect.bottom, 30000);
-    EXPECT_GT(gViewPageRect.right, 0);
+    EXPECT_GT(gPageViewRect.bottom, 30000);
+    EXPECT_GT(gPageViewRect.right, 0);
     // The scroll image (page and pasteboard) is wider than 16 bits can count.
     ScrollPageViewTo(data, CGPoint { 1e6, 1e6 });
     EXPECT_GT(data->wCurVVal, 32767);

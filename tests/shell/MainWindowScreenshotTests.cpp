@@ -58,7 +58,7 @@ TEST_F(MainWindowScreenshot, StartUpShowsTheUntitledPageWithRulersOnEachScreenSi
         const ScalingScrollerData* data = lv::test::scroller(doc);
         SInt32 h = 0, v = 0;
         ReadScrollerControlValues(data, &h, &v);
-        const int cx = int(h) + gViewPageRect.right / 2, cy = int(v) + gViewPageRect.bottom / 2;
+        const int cx = int(h) + gPageViewRect.right / 2, cy = int(v) + gPageViewRect.bottom / 2;
         EXPECT_EQ(shot.at(cx, cy), 0xFFFFFFu) << c.name;
         EXPECT_NE(shot.at(data->pageViewBounds.left + 3, cy), 0xFFFFFFu) << "the pasteboard left of the page";
         EXPECT_EQ(shot.at(int(h) + 72, 14), 0x000000u) << "the one-inch tick of the horizontal ruler";

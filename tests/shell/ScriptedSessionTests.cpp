@@ -109,9 +109,11 @@ TEST_F(ScriptedSession, StartNewZoomRulersGuidesCloseQuit)
     EXPECT_FALSE(IsControlBlockInUse(doc));
     EXPECT_EQ(gCurDocControlBlock, first);
     send_command(GetApplicationEventTarget(), kHICommandQuit);
+    EXPECT_EQ(gQuitRequested, 0) << "Quit is a quit Apple event, handled by the loop";
+    for (int pass = 0; pass < 10 && !gQuitRequested; ++pass)
+        RunEventLoopPass(0);
     EXPECT_EQ(gQuitRequested, 1);
     EXPECT_EQ(CountVisibleDocumentWindows(), 0);
-    RunEventLoopPass(0);
 }
 
 TEST_F(ScriptedSession, ThirtySeventhGuideIsRefused)

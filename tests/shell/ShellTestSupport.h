@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace lv::test {
@@ -21,6 +23,19 @@ namespace lv::test {
 struct ShellTest : ::testing::Test {
     void SetUp() override
     {
+        // Start-up writes preferences and listens on the instance socket: both go into a
+        // folder of this test's own, never the user's.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "lv-shell-test-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(tmpl.data()));
+        m_folder = tmpl;
+        std::filesystem::create_directories(m_folder + "/config");
+        std::filesystem::create_directories(m_folder + "/runtime");
+        std::filesystem::permissions(m_folder + "/runtime", std::filesystem::perms::owner_all,
+            std::filesystem::perm_options::replace);
+        lv::set_folder_override(kPreferencesFolderType, m_folder + "/config");
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        m_savedRuntime = runtime ? runtime : "";
+        ::setenv("XDG_RUNTIME_DIR", (m_folder + "/runtime").c_str(), 1);
         reset_program_state();
         m_savedPage = gDefaultPageSetup.pageRect;
         gDefaultPageSetup.pageRect = { 0, 0, 792, 612 };
@@ -31,8 +46,17 @@ struct ShellTest : ::testing::Test {
             lv::input::end_script();
         reset_program_state();
         gDefaultPageSetup.pageRect = m_savedPage;
+        lv::set_folder_override(kPreferencesFolderType, "");
+        if (m_savedRuntime.empty())
+            ::unsetenv("XDG_RUNTIME_DIR");
+        else
+            ::setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
     }
+    std::string preferences_folder() const { return m_folder + "/config"; }
     Rect m_savedPage {};
+    std::string m_folder, m_savedRuntime;
 };
 
 inline WindowControlBlock* new_document(bool show = true)

@@ -5,11 +5,16 @@
 #pragma once
 
 #include "documents/PageSetupRecord.h"
+#include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
+#include "render/ClipboardPicture.h"
+#include "render/OutputRenderState.h"
+#include "render/PageGeometry.h"
 #include "render/RenderScale.h"
+#include "render/SelectionFeedback.h"
 #include "render/WindowBackWorld.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/ErrorAlerts.h"
@@ -38,12 +43,18 @@ inline void reset_program_state()
     lv::reset_object_postscript();
     lv::reset_printing_state();
     lv::reset_render_scale();
+    lv::reset_output_render_state();
+    lv::reset_page_geometry();
+    lv::reset_selection_feedback();
+    lv::reset_clipboard_picture();
     lv::reset_option_dialog_globals();
     lv::reset_page_setup_globals();
     lv::reset_menu_bar();
     lv::reset_menu_enabling();
     lv::reset_error_alerts();
     lv::reset_apple_event_handlers();
+    // Noise and other seeded drawing repeat from test to test, in any order.
+    SetQDGlobalsRandomSeed(1);
 }
 
 }

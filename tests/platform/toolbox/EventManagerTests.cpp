@@ -1,3 +1,4 @@
+#include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
@@ -201,18 +202,29 @@ OSStatus quit_on_command(EventHandlerCallRef, EventRef e, void* data)
     return eventNotHandledErr;
 }
 
-TEST_F(EventParameters, ProcessHICommandReachesTheApplicationAndQuitEndsTheLoop)
+TEST_F(EventParameters, ProcessHICommandReachesTheApplicationAndQuitBecomesAQuitAppleEvent)
 {
+    lv::reset_apple_events();
     UInt32 seen = 0;
     const EventTypeSpec typeSpec { kEventClassCommand, kEventCommandProcess };
     EventHandlerRef h;
     InstallApplicationEventHandler(quit_on_command, 1, &typeSpec, &seen, &h);
     HICommand cmd {};
     cmd.commandID = kHICommandQuit;
-    EXPECT_EQ(ProcessHICommand(&cmd), noErr);  // the standard application handler quits
+    EXPECT_EQ(ProcessHICommand(&cmd), noErr);  // the standard application handler takes it
     EXPECT_EQ(seen, kHICommandQuit);
-    EXPECT_EQ(RunCurrentEventLoop(1.0), eventLoopQuitErr);
+    AEEventClass eventClass = 0;
+    AEEventID eventID = 0;
+    ASSERT_TRUE(lv::front_apple_event(&eventClass, &eventID)) << "the quit handler decides";
+    EXPECT_EQ(eventClass, kCoreEventClass);
+    EXPECT_EQ(eventID, kAEQuitApplication);
+    EventRecord record {};
+    EXPECT_TRUE(WaitNextEvent(everyEvent, &record, 0, nullptr));
+    EXPECT_EQ(record.what, kHighLevelEvent) << "the event loop sees it";
+    EXPECT_EQ(record.message, kCoreEventClass);
+    EXPECT_EQ(RunCurrentEventLoop(0.05), eventLoopTimedOutErr) << "a later modal loop still runs";
     RemoveEventHandler(h);
+    lv::reset_apple_events();
 }
 
 }

@@ -1,0 +1,209 @@
+#include "render/ClipboardPicture.h"
+
+#include "cocoa/CocoaServices.h"
+#include "documents/DocumentServices.h"
+#include "foundation/MessageStrings.h"
+#include "foundation/StringLists.h"
+#include "model/CurrentObject.h"
+#include "model/ImageSeries.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectBounds.h"
+#include "model/ObjectDeletion.h"
+#include "model/ObjectList.h"
+#include "model/ObjectPictureComments.h"
+#include "model/ObjectRegions.h"
+#include "model/ObjectWebLinks.h"
+#include "model/TextObjectFonts.h"
+#include "platform/core/ByteOrder.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/Dialogs.h"
+#include "postscript/PostScriptServices.h"
+#include "render/DocumentRendering.h"
+#include "render/OutputRenderState.h"
+#include "render/ObjectRendering.h"
+#include "render/PageGeometry.h"
+#include "render/RenderScale.h"
+#include "shell/ProgressDialog.h"
+
+#include <algorithm>
+
+PicHandle gClipboardPicture;
+UInt8 gClipboardPictureIsOwn;
+SInt32 gPictureOutputOption;
+
+void lv::reset_clipboard_picture()
+{
+    if (gClipboardPicture)
+        KillPicture(gClipboardPicture);
+    gClipboardPicture = nullptr;
+    gClipboardPictureIsOwn = 0;
+    gPictureOutputOption = 0;
+}
+
+namespace {
+
+constexpr SInt16 kFontListComment = 0x4C56;
+constexpr SInt16 kSeriesGroupListComment = 0x4C5C;
+constexpr SInt16 kURLListComment = 0x4C5D;
+constexpr SInt16 kMessageAlert = 395;
+
+void show_message_alert(SInt16 message)
+{
+    GetMessageString(message);
+    ParamText(gMessageString, nullptr, nullptr, nullptr);
+    ShowCocoaAlertDelayed(kMessageAlert, 0);
+    ParamText(nullptr, nullptr, nullptr, nullptr);
+}
+
+// The font list of the selected texts travels big-endian: its count (offset 8) and
+// length (offset 2) say whether and how much of it is written.
+void emit_font_list()
+{
+    if (!gUsedFontTable)
+        return;
+    CollectUsedFonts(gUsedFontTable, true, true);
+    const Size size = GetHandleSize(gUsedFontTable);
+    if (size < 10)
+        return;
+    const UInt8* p = reinterpret_cast<const UInt8*>(*gUsedFontTable);
+    const UInt16 count = UInt16((p[8] << 8) | p[9]);
+    const UInt16 length = UInt16((p[2] << 8) | p[3]);
+    if (count == 0)
+        return;
+    EmitPostScriptHandle(kFontListComment, std::min<SInt32>(length, SInt32(size)), gUsedFontTable);
+}
+
+}
+
+void SetClipboardPicture(PicHandle picture)
+{
+    if (gClipboardPicture && gClipboardPicture != picture)
+        KillPicture(gClipboardPicture);
+    gClipboardPicture = picture;
+}
+
+void DisposeClipboardPicture()
+{
+    if (gClipboardPicture)
+        KillPicture(gClipboardPicture);
+    gClipboardPicture = nullptr;
+    // FIXME: the temporary package of a selection with catalogue images is not kept yet.
+}
+
+void MakeSelectionPicture(SInt16 mode)
+{
+    if (!ReserveMemoryForDocument()) {
+        show_message_alert(mode == 1 ? 93 : 94);
+        return;
+    }
+    if (CountSelectedObjects() == 0)
+        return;
+    DisposeClipboardPicture();
+    // FIXME: the system scrap's promises and the temporary package of a selection with
+    // catalogue images wait for the application's clipboard.
+    Rect frame {};
+    UnionObjectBounds(&frame, false, false);
+    Rect wide = { -32000, -32000, 32000, 32000 };
+    RgnHandle savedClip = NewRgn();
+    if (savedClip)
+        GetClip(savedClip);
+    ClipRect(&wide);
+    PicHandle picture = OpenPicture(&frame);
+    if (picture) {
+        for (ObjectRecHandle h = GetLastObject(); h; h = lv::prev_of(h))
+            if ((*h)->active())
+                WriteObjectPictComments(h);
+        emit_font_list();
+        if (CountImageSeriesType3Objects() > 0 && CountImageSeriesObjects() > 0 && gImageSeriesGroupList)
+            EmitPostScriptHandle(kSeriesGroupListComment, SInt32(GetHandleSize(gImageSeriesGroupList)), gImageSeriesGroupList);
+        if (gObjectURLList)
+            EmitPostScriptHandle(kURLListComment, SInt32(GetHandleSize(gObjectURLList)), gObjectURLList);
+        ClosePicture();
+        SetClipboardPicture(picture);
+        gClipboardPictureIsOwn = 1;
+    }
+    if (savedClip) {
+        SetClip(savedClip);
+        DisposeRgn(savedClip);
+    }
+    if (mode == 1)
+        ClearSelectedObjects(true);
+}
+
+SInt16 CopySelectionToScrap(PicHandle* picture, SInt32 optionA, SInt32 optionB, SInt32 scale, SInt32 optionC,
+    Boolean allObjects, Boolean showProgress, SInt16 progressStart, SInt16 progressEnd, Boolean clearClipboard)
+{
+    Rect before {};
+    UnionObjectBounds(&before, allObjects, false);
+    MarkObjectsForOutput(0, 0, allObjects);
+    if (clearClipboard)
+        DisposeClipboardPicture();
+
+    CGrafPtr port;
+    GDHandle device;
+    GetGWorld(&port, &device);
+    const SInt32 s = lv::limit_scale_for_dimension(scale, lv::largest_output_dimension(allObjects, false));
+    const SInt16 savedScale = gRenderScalePercent;
+    const SInt16 savedMode = gOutputMode;
+    const SInt32 savedZoom = gZoomPercent;
+    gRenderScalePercent = SInt16(std::clamp<SInt32>(s, 1, 32767));
+    gOutputRenderActive = 1;
+    gPictureOutputOption = optionB;
+    gOutputMode = 3;
+    const SInt32 range = SInt32(progressEnd) - progressStart;
+    const Boolean selectedOnly = !allObjects;
+    lv::GeometrySnapshot geometry;
+    geometry.take();
+    Boolean rendered = SetDocumentRenderScale(s, progressStart, SInt16(progressStart + range * 35 / 100), selectedOnly, 1, 1, 1);
+    gRenderScalePercent = 100;
+    gOutputRenderActive = 0;
+    gDocumentOutputActive = 1;
+
+    SInt16 result = 0;
+    bool cancelled = false;
+    if (gProgressShown) {
+        SetProgressRange(progressStart + range * 35 / 100, progressStart + range * 70 / 100);
+        cancelled = !rendered || CheckForUserCancel(true);
+    }
+    if (!cancelled) {
+        result = MakePostScriptPicture(picture, optionA, optionB, s, optionC, allObjects);
+        cancelled = CheckForUserCancel(true) != 0;
+    }
+
+    gDocumentOutputActive = 0;
+    gRenderAborted = 0;
+    gOutputMode = savedMode;
+    gRenderScalePercent = savedScale;
+    SetObjectsDirty(false, false);
+    SetObjectsDirty(true, true);
+    // The objects come back as they were before the caches are made again on the screen.
+    geometry.restore();
+    gZoomPercent = savedZoom;
+    RecomputePageViewRects();
+    DrawDocumentForOutput(true, SInt16(progressStart + range * 70 / 100), progressEnd, 0, selectedOnly);
+    gPictureOutputOption = 0;
+    SetGWorld(port, device);
+
+    if (showProgress) {
+        ParamText(nullptr, nullptr, nullptr, nullptr);
+        if (cancelled && picture && *picture)
+            SetHandleSize(Handle(*picture), 10);
+    }
+    if (optionC && (!picture || !*picture || GetHandleSize(Handle(*picture)) <= 10))
+        show_message_alert(118);
+    if (cancelled)
+        result = 0;
+
+    Rect after {};
+    UnionObjectBounds(&after, allObjects, false);
+    gObjectsBounds = after;
+    Rect changed = before;
+    if (EmptyRect(&changed))
+        changed = after;
+    else if (!EmptyRect(&after))
+        UnionRect(&changed, &after, &changed);
+    InsetRect(&changed, -5, -5);
+    InvalidateDocumentRect(&changed);
+    SetGWorld(port, device);
+    return result;
+}

@@ -1,0 +1,129 @@
+#include "render/PageBackground.h"
+
+#include "model/CurrentDocument.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "render/RenderScale.h"
+
+#include <optional>
+
+const RGBColor gGuideGrey = { 0x7D00, 0x7D00, 0x7D00 };
+const Pattern gDottedPenPattern = { { 0xEE, 0x77, 0xBB, 0xDD, 0xEE, 0x77, 0xBB, 0xDD } };
+
+namespace {
+
+// The clip region of the current port, put back on every way out.
+class SavedClip {
+public:
+    SavedClip() : m_clip(NewRgn())
+    {
+        if (m_clip)
+            GetClip(m_clip);
+    }
+    ~SavedClip()
+    {
+        if (m_clip) {
+            SetClip(m_clip);
+            DisposeRgn(m_clip);
+        }
+    }
+    SavedClip(const SavedClip&) = delete;
+    SavedClip& operator=(const SavedClip&) = delete;
+
+private:
+    RgnHandle m_clip;
+};
+
+SInt32 width_of(const Rect& r) { return SInt32(r.right) - r.left; }
+SInt32 height_of(const Rect& r) { return SInt32(r.bottom) - r.top; }
+
+}
+
+void DrawPictureInRect(PicHandle pic, Rect r, Boolean tile, Boolean erase, Boolean, Boolean clip, SInt16 scale)
+{
+    if (!pic || !*pic)
+        return;
+    if (erase) {
+        CGrafPtr port;
+        GDHandle device;
+        GetGWorld(&port, &device);
+        Rect bounds;
+        GetPortBounds(port, &bounds);
+        EraseRect(&bounds);
+    }
+    std::optional<SavedClip> saved;
+    if (clip) {
+        saved.emplace();
+        ClipRect(&r);
+    }
+    if (!tile) {
+        DrawPicture(pic, &r);
+        return;
+    }
+    Rect frame;
+    QDGetPictureBounds(pic, &frame);
+    SInt32 tw = width_of(frame), th = height_of(frame);
+    if (scale != 100) {
+        tw = tw * scale / 100;
+        th = th * scale / 100;
+    }
+    if (tw <= 0 || th <= 0)
+        return;
+    const SInt32 columns = (width_of(r) + tw - 1) / tw, rows = (height_of(r) + th - 1) / th;
+    for (SInt32 c = 0; c < columns; ++c)
+        for (SInt32 w = 0; w < rows; ++w) {
+            Rect t = { SInt16(r.top + w * th), SInt16(r.left + c * tw), SInt16(r.top + (w + 1) * th),
+                SInt16(r.left + (c + 1) * tw) };
+            DrawPicture(pic, &t);
+        }
+}
+
+void FitRectToCover(Rect* r, const Rect* f)
+{
+    const SInt32 w = width_of(*r), h = height_of(*r), W = width_of(*f), H = height_of(*f);
+    if (w <= 0 || h <= 0 || H <= 0)
+        return;
+    if (w * 100 / h < W * 100 / H) {
+        const SInt32 nh = h * W / w;
+        *r = { f->top, f->left, SInt16(f->top + nh), SInt16(f->left + W) };
+        OffsetRect(r, 0, SInt16((H - nh) >> 1));
+    } else {
+        const SInt32 nw = w * H / h;
+        *r = { f->top, f->left, SInt16(f->top + H), SInt16(f->left + nw) };
+        OffsetRect(r, SInt16((W - nw) >> 1), 0);
+    }
+}
+
+void DrawDocumentBackground(Rect background, Rect page, Boolean frameBackground, Boolean framePrintable,
+    SInt32, CGrafPtr)
+{
+    const DocTemplate& t = gCurDocTemplate;
+    Pattern black;
+    GetQDGlobalsBlack(&black);
+    if (t.imageType == 1 || t.imageType == 3) {
+        if (t.imageType == 1) {
+            RGBColor back = t.backColor;
+            RGBForeColor(&back);
+            PaintRect(&background);
+            ForeColor(blackColor);
+        } else if (PixPatHandle pp = GetPixPat(SInt16(t.imageID & 0xFFFF))) {
+            FillCRect(&background, pp);
+            DisposePixPat(pp);
+            ForeColor(blackColor);
+        }
+        PenNormal();
+        if (t.showPrintableArea() && framePrintable) {
+            PenPat(&gDottedPenPattern);
+            FrameRect(&page);
+        }
+    } else if (t.imageType == 2) {
+        // FIXME: picture backgrounds wait for the template's background picture loader of the
+        // document code; the page is then left as erased.
+    }
+    PenPat(&black);
+    if (frameBackground) {
+        PenNormal();
+        RGBForeColor(&gGuideGrey);
+        FrameRect(&background);
+        ForeColor(blackColor);
+    }
+}

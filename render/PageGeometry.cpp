@@ -1,0 +1,166 @@
+#include "render/PageGeometry.h"
+
+#include "foundation/FixedPoint.h"
+#include "model/CurrentDocument.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/MacWindows.h"
+#include "render/WindowPort.h"
+#include "shell/DocumentWindowViews.h"
+#include "shell/WindowTable.h"
+
+#include <algorithm>
+
+Rect gPageRect;
+Rect gPageViewRect;
+MyFixedRect gPageFixedRect;
+MyFixedRect gPageViewFixedRect;
+Point gPageAreaSize;
+Point gPageAreaOffset;
+Rect gPageAreaRect;
+Rect gPageAreaViewRect;
+Point gPageAreaViewSize;
+Rect gBackgroundRect;
+Rect gBackgroundViewRect;
+
+namespace {
+
+SInt16 scaled(SInt16 size) { return SInt16(SInt32(size) * gZoomPercent / 100); }
+
+// Restores the current port and device on every way out.
+struct SavedPort {
+    SavedPort() { GetGWorld(&port, &device); }
+    ~SavedPort() { SetGWorld(port, device); }
+    CGrafPtr port;
+    GDHandle device;
+};
+
+}
+
+void UpdatePageGeometryFromSetup()
+{
+    gPageSetupRect = gCurDocTemplate.businessBounds;
+    // FIXME: the page size stays the one the document stores (its reader and setup set
+    // it); taking it from the setup's business bounds changes documents on a round trip.
+    RecomputePageViewRects();
+}
+
+void RecomputePageViewRects()
+{
+    // The scaled size follows the zoom whichever way the page size was set.
+    gZoomedPageSize = { scaled(gPageSize.v), scaled(gPageSize.h) };
+    if (gPageAreaSize.v == 0 && gPageAreaSize.h == 0)
+        gPageAreaSize = gPageSize;
+    gPageViewRect = { 0, 0, gZoomedPageSize.v, gZoomedPageSize.h };
+    gPageRect = { 0, 0, gPageSize.v, gPageSize.h };
+    gPageAreaRect = { 0, 0, gPageAreaSize.v, gPageAreaSize.h };
+    OffsetRect(&gPageAreaRect, gPageAreaOffset.h, gPageAreaOffset.v);
+    gPageAreaViewRect = gPageAreaRect;
+    MapRect(&gPageAreaViewRect, &gPageRect, &gPageViewRect);
+    gBackgroundRect = gPageRect;
+    gPageAreaViewSize = { SInt16(gPageAreaViewRect.bottom - gPageAreaViewRect.top),
+        SInt16(gPageAreaViewRect.right - gPageAreaViewRect.left) };
+    gBackgroundViewRect = gBackgroundRect;
+    MapRect(&gBackgroundViewRect, &gPageRect, &gPageViewRect);
+    RectToFixedRect(&gPageViewRect, &gPageViewFixedRect);
+    RectToFixedRect(&gPageRect, &gPageFixedRect);
+}
+
+void InvalidateDocumentRectRegion(RgnHandle region)
+{
+    if (!region)
+        return;
+    SavedPort saved;
+    GetDocumentContentRect(gFrontDocumentWindow, &gDocumentContentRect);
+    RgnHandle content = NewRgn();
+    if (!content)
+        return;
+    RectRgn(content, &gDocumentContentRect);
+    SectRgn(region, content, region);
+    DisposeRgn(content);
+    SetPortToWindow(gFrontDocumentWindow);
+    if (WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref); window && !EmptyRgn(region))
+        InvalWindowRgn(window, region);
+}
+
+void InvalidateDocumentRect(Rect* r)
+{
+    if (!r)
+        return;
+    SavedPort saved;
+    GetDocumentContentRect(gFrontDocumentWindow, &gDocumentContentRect);
+    InsetRect(r, -7, -7);
+    SectRect(r, &gDocumentContentRect, r);
+    SetPortToWindow(gFrontDocumentWindow);
+    if (WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref); window && !EmptyRect(r))
+        InvalWindowRect(window, r);
+}
+
+void ResetDrawingColors()
+{
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+    PenMode(patCopy);
+}
+
+bool lv::is_output_kind(unsigned kind)
+{
+    return (kind >= kCircleTextObject && kind <= kPictureObject) || IsImageKind(kind);
+}
+
+void MarkObjectsForOutput(SInt32, SInt32, Boolean allObjects)
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+        (*h)->set_marked(0);
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+        if (lv::is_output_kind((*h)->type()))
+            (*h)->set_marked(allObjects ? 1 : (*h)->active());
+}
+
+SInt32 lv::largest_output_dimension(Boolean allObjects, Boolean)
+{
+    SInt32 maxDim = 0;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        const ObjectRec& o = **h;
+        if (!o.active() && !allObjects)
+            continue;
+        unsigned kind = o.type();
+        if (IsPanelKind(kind)) {
+            const StyleRecord& s = lv::styled_prefix(h)->style;
+            // A plain panel without a shadow fill draws without a render cache.
+            if (s.mainFillType() == 1 && (s.ShadowFill == 0 || s.ShadowFillType() == 1))
+                continue;
+        } else if (!IsTextKind(kind)) {
+            continue;
+        }
+        Rect r = o.totalImageRect;
+        MapRect(&r, &gPageViewRect, &gPageRect);
+        maxDim = std::max({ maxDim, SInt32(r.right) - r.left, SInt32(r.bottom) - r.top });
+    }
+    return maxDim;
+}
+
+SInt32 lv::limit_scale_for_dimension(SInt32 scale, SInt32 maxDim)
+{
+    if (scale <= 100 || SInt64(maxDim) * scale / 100 <= 2303)
+        return scale;
+    const SInt32 steps = (scale - 100 + 99) / 100;
+    for (SInt32 i = 0; i < steps && SInt64(maxDim) * scale / 100 > 2303; ++i)
+        scale -= 100;
+    return scale;
+}
+
+SInt32 LimitOutputScale(SInt32 scale, Boolean allObjects)
+{
+    return lv::limit_scale_for_dimension(scale, lv::largest_output_dimension(allObjects, false));
+}
+
+void lv::reset_page_geometry()
+{
+    gZoomedPageSize = {};
+    gPageRect = gPageViewRect = gPageAreaRect = gPageAreaViewRect = {};
+    gPageFixedRect = gPageViewFixedRect = {};
+    gPageAreaSize = gPageAreaOffset = gPageAreaViewSize = {};
+    gBackgroundRect = gBackgroundViewRect = {};
+}

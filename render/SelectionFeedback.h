@@ -1,0 +1,37 @@
+// The standing selection feedback of the page view, drawn into the document's overlay:
+// frames, handles and state tabs of the selected objects, the handles of the work
+// rectangle for the selection tools, and the rotation centre for the rotate tools.
+//
+// QuickDraw drawing goes to the current port (the overlay's), Quartz drawing to the
+// context passed in, which has QuickDraw's orientation (y down, one unit a pixel).
+#pragma once
+
+#include "platform/quartz/CGContext.h"
+#include "platform/quickdraw/Quickdraw.h"
+
+// The colour of all selection feedback.
+extern RGBColor gSelectionColor;
+// The colour of the highlighted selection frame.
+extern RGBColor gHighlightColor;
+// The work rectangle of the selection tools (the marquee, or the rectangle of the object
+// being worked on), in page-view coordinates.
+extern Rect gWorkRect;
+// The rotate tools' centre in page-view coordinates (rulers included).
+extern Point gRotationCentreInView;
+// The widths of the ruler strips that page-view coordinates include when rulers show.
+extern SInt16 gRulerWidthH;
+extern SInt16 gRulerWidthV;
+
+// Draws the feedback of the current tool for the current document; (dh, dv) moves the
+// objects' rectangles, the work rectangle and the rotation centre. The envelope flags are
+// passed to the shaper's envelope drawing.
+void DrawOverlayFeedback(CGContextRef context, SInt32 dh, SInt32 dv, Boolean envelopeFlagA, Boolean envelopeFlagB);
+// Frames the rectangle with the current pen, then paints its four corner handles (solid
+// squares when small, rings otherwise). Ends with PenNormal.
+void DrawSelectionFrameWithHandles(const Rect* rect, Boolean small);
+// The same over a thick frame in gHighlightColor. No caller.
+void DrawHighlightedSelectionFrame(const Rect* rect, Boolean small);
+
+namespace lv {
+void reset_selection_feedback();
+}

@@ -1,0 +1,99 @@
+#include "model/CurrentDocument.h"
+#include "render/ClipboardPicture.h"
+#include "render/DocumentRendering.h"
+#include "render/PageGeometry.h"
+#include "render/RenderFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lv::test;
+
+class ClipboardPicture : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+        gCurDocTemplate.imageType = 1;
+    }
+    void make_document()
+    {
+        StyleSpec a;
+        a.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+        a.outline = { 1, { 0x1000, 0x2000, 0x7000 }, {}, 3 };
+        a.shadow = { 1, { 0x6000, 0x6000, 0x6000 }, {}, 0 };
+        a.shadowDistance = 5;
+        m_first = panel({ 20, 20, 80, 120 }, a);
+        StyleSpec b;
+        b.fill = { 1, { 0xF000, 0xC000, 0x3000 }, {}, 0 };
+        m_second = panel({ 60, 100, 130, 200 }, b);
+        PageWorld page(gPageViewRect);
+        draw_all(page.world);
+    }
+    Image played(PicHandle pic)
+    {
+        Rect frame;
+        QDGetPictureBounds(pic, &frame);
+        PageWorld world(frame);
+        DrawPicture(pic, &frame);
+        return world.image();
+    }
+    ObjectRecHandle m_first = nullptr, m_second = nullptr;
+};
+
+TEST_F(ClipboardPicture, TheOutputPictureOfASelectionPlaysBackAsTheDirectRender)
+{
+    make_document();
+    (*m_first)->set_active(1);
+    (*m_second)->set_active(0);
+    for (SInt32 scale : { 100, 200 }) {
+        PicHandle pic = nullptr;
+        ASSERT_NE(CopySelectionToScrap(&pic, 0, 0, scale, 0, false, false, 0, 100, false), 0) << scale;
+        ASSERT_NE(pic, nullptr);
+        const Image shown = played(pic);
+        KillPicture(pic);
+
+        // The same selection rendered directly at the scale (the marks are the selection's).
+        MarkObjectsForOutput(0, 0, false);
+        GWorldPtr world = nullptr;
+        SInt32 s = scale;
+        ASSERT_TRUE(RenderDocumentToPort(&world, nullptr, &s, false, 32, false, false));
+        PixMapHandle pm = GetGWorldPixMap(world);
+        Rect b = (*pm)->bounds;
+        Image direct(b.right - b.left, b.bottom - b.top);
+        for (int y = 0; y < direct.height; ++y)
+            for (int x = 0; x < direct.width; ++x)
+                direct.at(x, y) = reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x];
+        DisposeGWorld(world);
+        write_png(test_output_dir() + "/clipboard-" + std::to_string(scale) + ".png", shown.view());
+        EXPECT_TRUE(ImagesMatch("clipboard-" + std::to_string(scale), shown.view(), direct.view(), 0, true)) << scale;
+    }
+    EXPECT_EQ(gZoomPercent, 100);
+    const Rect where { 20, 20, 80, 120 };
+    EXPECT_TRUE(EqualRect(&(*m_first)->rect, &where)) << "the object stays where it was";
+}
+
+TEST_F(ClipboardPicture, CopyKeepsOnePictureAndNothingWithoutASelection)
+{
+    make_document();
+    PageWorld port(gPageViewRect); // the picture is recorded in the current port
+    (*m_first)->set_active(0);
+    (*m_second)->set_active(0);
+    MakeSelectionPicture(0);
+    EXPECT_EQ(gClipboardPicture, nullptr) << "nothing selected: nothing kept";
+    (*m_first)->set_active(1);
+    MakeSelectionPicture(0);
+    ASSERT_NE(gClipboardPicture, nullptr);
+    EXPECT_EQ(gClipboardPictureIsOwn, 1);
+    const PicHandle first = gClipboardPicture;
+    EXPECT_GT(GetHandleSize(Handle(first)), 10) << "the object's records are in it";
+    MakeSelectionPicture(0);
+    EXPECT_NE(gClipboardPicture, nullptr);
+    DisposeClipboardPicture();
+    EXPECT_EQ(gClipboardPicture, nullptr);
+    EXPECT_EQ(CountObjects(), 2);
+}
+
+}

@@ -1,0 +1,84 @@
+#include "render/DocumentThumbnail.h"
+#include "render/RenderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace lv::test;
+
+class Thumbnail : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        m_package = test_output_dir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".zqdx";
+        std::filesystem::remove_all(m_package);
+        std::filesystem::create_directories(m_package);
+    }
+    std::string thumbnail() const { return m_package + "/QuickLook/Thumbnail.png"; }
+    ObjectRecHandle red_panel(Rect r)
+    {
+        StyleSpec spec;
+        spec.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+        return panel(r, spec);
+    }
+    std::string m_package;
+};
+
+TEST_F(Thumbnail, RowBytesAreSixteenAlignedAndNeverAPowerOfTwo)
+{
+    const std::pair<SInt32, SInt32> cases[] = { { 16, 80 }, { 25, 112 }, { 1, 48 }, { 3, 48 }, { 200, 800 }, { 256, 1040 } };
+    for (auto [width, rowBytes] : cases)
+        EXPECT_EQ(lv::thumbnail_row_bytes(width), rowBytes) << width;
+}
+
+TEST_F(Thumbnail, TheObjectsAtOneToOneOnATransparentBackground)
+{
+    ObjectRecHandle a = red_panel({ 10, 20, 110, 120 });
+    ObjectRecHandle b = red_panel({ 150, 200, 190, 260 });
+    draw_all(PageWorld({ 0, 0, 300, 300 }).world);
+    Rect total;
+    UnionRect(&(*a)->totalImageRect, &(*b)->totalImageRect, &total);
+    ASSERT_EQ(lv::write_document_thumbnail(m_package), noErr);
+    Image png;
+    ASSERT_TRUE(read_png(thumbnail(), png)) << "libpng decodes it";
+    EXPECT_EQ(png.width, total.right - total.left);
+    EXPECT_EQ(png.height, total.bottom - total.top);
+    // The first object's top-left corner is the image's; its red fill shows inside; the
+    // gap between the objects is transparent.
+    const std::uint32_t inside = png.at(50, 50);
+    EXPECT_EQ(inside >> 24, 0xFFu);
+    EXPECT_GT((inside >> 16) & 0xFF, 0xC0u);
+    EXPECT_EQ(png.at(3, 3) >> 24, 0xFFu) << "the first object starts at the corner";
+    EXPECT_EQ(png.at(png.width - 1, 0) >> 24, 0u);
+}
+
+TEST_F(Thumbnail, AVeryWideDocumentIsCappedKeepingItsProportions)
+{
+    ObjectRecHandle h = red_panel({ 10, 10, 110, 2410 });
+    (*h)->totalImageRect = { 10, 10, 110, 2410 };
+    ASSERT_EQ(lv::write_document_thumbnail(m_package), noErr);
+    Image png;
+    ASSERT_TRUE(read_png(thumbnail(), png));
+    EXPECT_EQ(png.width, kThumbnailMaxSide);
+    EXPECT_EQ(png.height, 100 * kThumbnailMaxSide / 2400);
+}
+
+TEST_F(Thumbnail, AnEmptyDocumentTouchesNoFileAndAFailureKeepsTheOldOne)
+{
+    EXPECT_EQ(lv::write_document_thumbnail(m_package), paramErr);
+    EXPECT_FALSE(std::filesystem::exists(m_package + "/QuickLook"));
+
+    red_panel({ 10, 10, 50, 50 });
+    ASSERT_EQ(lv::write_document_thumbnail(m_package), noErr);
+    const auto size = std::filesystem::file_size(thumbnail());
+    // A package folder that cannot take the folder: the old thumbnail elsewhere is untouched
+    // and the failure is reported.
+    EXPECT_NE(lv::write_document_thumbnail(m_package + "/missing/inner"), noErr);
+    EXPECT_EQ(std::filesystem::file_size(thumbnail()), size);
+}
+
+}

@@ -1,0 +1,162 @@
+// The preferences file: made from the defaults on a first start, read and written part by
+// part, replaced when its record is of an older format, and set aside (never lost, never
+// a crash) when it cannot be read.
+#include "ShellTestSupport.h"
+
+#include "documents/DocumentServices.h"
+#include "platform/files/Resources.h"
+#include "shell/PreferencesFile.h"
+#include "shell/PreferencesRecord.h"
+#include "shell/Rulers.h"
+#include "shell/StartupSequence.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+struct PreferencesFileTest : lv::test::ShellTest {
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // As start-up does first: the program's resource types are stored big-endian.
+        InstallResourceTypeFlippers();
+    }
+    std::string file_path() const { return preferences_folder() + "/Lettrovane Preferences"; }
+    std::string fork_path() const { return lv::sidecar_path(file_path()); }
+    static UInt16 word(std::size_t at)
+    {
+        UInt16 w;
+        std::memcpy(&w, gPreferencesRecord + at, 2);
+        return w;
+    }
+    static OSType tag()
+    {
+        OSType t;
+        std::memcpy(&t, gPreferencesRecord + 12, 4);
+        return t;
+    }
+    // Whether the file holds the resource (opened read-only, closed again).
+    bool file_has(ResType type, ResID id) const
+    {
+        FSSpec fileSpec;
+        EXPECT_EQ(lv::preferences_file_spec(&fileSpec), noErr);
+        ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdPerm);
+        if (ref == kResFileNotOpened)
+            return false;
+        const SInt16 saved = CurResFile();
+        UseResFile(ref);
+        Handle h = Get1Resource(type, id);
+        const bool found = h != nullptr;
+        if (h)
+            ReleaseResource(h);
+        UseResFile(saved);
+        CloseResFile(ref);
+        return found;
+    }
+    static std::string read_all(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(PreferencesFileTest, FirstStartMakesTheFileFromTheDefaultsOnce)
+{
+    ASSERT_FALSE(std::filesystem::exists(file_path()));
+    ASSERT_EQ(OpenPreferencesFile(PreferenceParts::reading(true, true, true, true)), noErr);
+    ASSERT_TRUE(std::filesystem::exists(file_path()));
+    EXPECT_EQ(gPreferencesFileCreated, 0) << "only the call that made the file writes the defaults";
+    EXPECT_EQ(tag(), kPreferencesTag);
+    EXPECT_EQ(gPreferencesRecord[1], 36) << "the program's own record";
+    EXPECT_EQ(word(42), 60) << "the halftone defaults were applied";
+    for (auto [type, id] : { std::pair { FOUR_CHAR_CODE("PRFS"), ResID(257) }, { FOUR_CHAR_CODE("docX"), ResID(257) },
+             { FOUR_CHAR_CODE("CUCL"), kPreferencesColorListID } })
+        EXPECT_TRUE(file_has(type, id)) << type;
+    FSSpec fileSpec;
+    ASSERT_EQ(lv::preferences_file_spec(&fileSpec), noErr);
+    FInfo info {};
+    ASSERT_EQ(FSpGetFInfo(&fileSpec, &info), noErr);
+    EXPECT_EQ(info.fdType, kPreferencesFileType);
+    EXPECT_EQ(info.fdCreator, kPreferencesCreator);
+
+    // Settings saved and read back are kept: a later call never applies the defaults again.
+    gPreferencesRecord[2] = 2;
+    std::memcpy(gPreferencesRecord + 42, "\x07\x00", 2);
+    const UInt16 changed = word(42);
+    ASSERT_EQ(OpenPreferencesFile(PreferenceParts::writing(true, false, false, false)), noErr);
+    std::memset(gPreferencesRecord, 0, sizeof gPreferencesRecord);
+    ASSERT_EQ(OpenPreferencesFile(PreferenceParts::reading(true, true, false, false)), noErr);
+    EXPECT_EQ(gPreferencesRecord[2], 2);
+    EXPECT_EQ(word(42), changed);
+    LoadMeasurementUnit();
+    EXPECT_EQ(gMeasurementUnit, 2);
+    gPreferencesRecord[2] = 9;
+    LoadMeasurementUnit();
+    EXPECT_EQ(gMeasurementUnit, 0) << "an unknown unit reads as inches";
+}
+
+TEST_F(PreferencesFileTest, DamagedFileIsSetAsideAndTheDefaultsAreUsed)
+{
+    struct Case {
+        const char* name;
+        std::string fork;
+    };
+    const Case cases[] = {
+        { "garbage", std::string(300, '\x5A') },
+        { "truncated map", std::string("\x00\x00\x01\x00\x00\x00\x01\x20\x00\x00\x00\x00\x00\x00\x00\x1E", 16) },
+        { "empty", std::string() },
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        std::filesystem::remove_all(preferences_folder(), ec);
+        std::filesystem::create_directories(preferences_folder());
+        { std::ofstream(file_path(), std::ios::binary); }
+        { std::ofstream(fork_path(), std::ios::binary) << c.fork; }
+        std::memset(gPreferencesRecord, 0, sizeof gPreferencesRecord);
+        EXPECT_EQ(OpenPreferencesFile(PreferenceParts::reading(true, true, false, false)), noErr) << c.name;
+        EXPECT_EQ(tag(), kPreferencesTag) << c.name << ": the defaults are in effect";
+        const std::string aside = preferences_folder() + "/Lettrovane Preferences (damaged)";
+        EXPECT_TRUE(std::filesystem::exists(aside)) << c.name << ": the damaged file is kept";
+        EXPECT_EQ(read_all(lv::sidecar_path(aside)), c.fork) << c.name << ": with its bytes";
+        EXPECT_TRUE(file_has(FOUR_CHAR_CODE("PRFS"), 257)) << c.name << ": a new file in its place";
+    }
+}
+
+TEST_F(PreferencesFileTest, OlderRecordIsReplacedOnlyWhenTheRecordIsRead)
+{
+    ASSERT_EQ(OpenPreferencesFile(PreferenceParts::reading(true, false, false, false)), noErr);
+    // An older program's record: another tag and a setting of its own.
+    const OSType old = FOUR_CHAR_CODE("ZQX1");
+    std::memcpy(gPreferencesRecord + 12, &old, 4);
+    gPreferencesRecord[1] = 99;
+    FSSpec fileSpec;
+    ASSERT_EQ(lv::preferences_file_spec(&fileSpec), noErr);
+    ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
+    ASSERT_NE(ref, kResFileNotOpened);
+    const SInt16 saved = CurResFile();
+    UseResFile(ref);
+    Handle h = Get1Resource(FOUR_CHAR_CODE("PRFS"), 257);
+    ASSERT_TRUE(h);
+    std::memcpy(*h, gPreferencesRecord, kPreferencesRecordBytes);
+    ChangedResource(h);
+    WriteResource(h);
+    UseResFile(saved);
+    CloseResFile(ref);
+
+    ASSERT_EQ(OpenPreferencesFile(PreferenceParts::reading(false, true, false, false)), noErr);
+    EXPECT_EQ(gPreferencesRecord[1], 99) << "without the record part the file is left as it is";
+    ASSERT_EQ(OpenPreferencesFile(PreferenceParts::reading(true, false, false, false)), noErr);
+    EXPECT_EQ(tag(), kPreferencesTag);
+    EXPECT_EQ(gPreferencesRecord[1], 36) << "made again from the defaults";
+}
+
+TEST_F(PreferencesFileTest, StartUpWithAnEmptyFolderMakesThePreferences)
+{
+    RunStartupSequence();
+    EXPECT_TRUE(std::filesystem::exists(file_path()));
+    EXPECT_EQ(tag(), kPreferencesTag);
+}
+
+}

@@ -22,7 +22,7 @@ OSStatus track(WindowRef window, EventRef event, Point start, SInt16 slot, bool 
         return eventNotHandledErr;
     SInt16* zoomed = horizontal ? gHorGuidesZoomed : gVertGuidesZoomed;
     SInt16* document = horizontal ? gHorGuides : gVertGuides;
-    const SInt32 pageEnd = horizontal ? gDocPageSize.v : gDocPageSize.h;
+    const SInt32 pageEnd = horizontal ? gPageSize.v : gPageSize.h;
     UInt8& active = horizontal ? gHorizontalGuideDragActive : gVerticalGuideDragActive;
     gAutoScrollSuppressed = isNew ? 1 : 0;
     gDraggedGuideIndex = slot;

@@ -145,7 +145,7 @@ OSStatus begin_new_guide(WindowRef window, EventRef event, CGPoint pt, bool hori
         return eventNotHandledErr;
     }
     const Point p { SInt16(pt.y), SInt16(pt.x) };
-    return horizontal ? TrackHorizGuideDrag(window, event, p, slot, true) : TrackVertGuideDrag(window, event, p, slot, true);
+    return horizontal ? TrackHorizontalGuideDrag(window, event, p, slot, true) : TrackVerticalGuideDrag(window, event, p, slot, true);
 }
 
 }
@@ -370,13 +370,13 @@ Boolean HandleGuideClick(WindowRef window, EventRef event, Point pt)
         return false;
     if (SInt16 slot = GuideNear(gHorGuidesZoomed, pt.v); slot >= 0) {
         gHorGuides[slot] = gHorGuidesZoomed[slot] = kNoGuide;
-        TrackHorizGuideDrag(window, event, pt, slot, false);
+        TrackHorizontalGuideDrag(window, event, pt, slot, false);
         mark_guides_changed();
         return true;
     }
     if (SInt16 slot = GuideNear(gVertGuidesZoomed, pt.h); slot >= 0) {
         gVertGuides[slot] = gVertGuidesZoomed[slot] = kNoGuide;
-        TrackVertGuideDrag(window, event, pt, slot, false);
+        TrackVerticalGuideDrag(window, event, pt, slot, false);
         mark_guides_changed();
         return true;
     }

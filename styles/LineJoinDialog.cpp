@@ -158,7 +158,7 @@ void DrawMiterAngleDial(SInt32 angle)
 {
     if (!s_dialog)
         return;
-    const Point centre = gTrackingAnchorPoint;
+    const Point centre = gRotationCenter;
     Rect square = { SInt16(centre.v - 50), SInt16(centre.h - 50), SInt16(centre.v + 50), SInt16(centre.h + 50) };
     Point first, second;
     MakeRotatedPoint(&first, centre, &square, 180 + angle / 2);
@@ -211,8 +211,8 @@ Boolean RunLineJoinDialog()
         return false;
     InitCursor();
     SetPort(GetWindowPort(GetDialogWindow(s_dialog)));
-    GetRectCenter(&gTrackingAnchorPoint, item_rect(kDial));
-    gTrackingAnchorPoint.v = SInt16(gTrackingAnchorPoint.v - 27);
+    GetRectCenter(&gRotationCenter, item_rect(kDial));
+    gRotationCenter.v = SInt16(gRotationCenter.v - 27);
     CurrentStyleSettings& s = gCurrentStyleSettings;
     SetDialogControlValue(s_dialog, kLinesKeep, s.scaleLinesWithObject == 0);
     SetDialogControlValue(s_dialog, kLinesScale, s.scaleLinesWithObject != 0);

@@ -1,12 +1,18 @@
 #include "tools/AnchorAngle.h"
 
-#include <cmath>
+#include "platform/core/FixMath.h"
+#include "tools/ToolState.h"
 
-Point gTrackingAnchorPoint = { 0, 0 };
+#include <cmath>
 
 SInt32 AngleFromAnchorPoint(Point point)
 {
-    const double degrees = std::atan2(double(gTrackingAnchorPoint.h - point.h), double(gTrackingAnchorPoint.v - point.v))
-        * 57.2957795;
-    return SInt32(degrees + 0.5);
+    const SInt16 dh = SInt16(gRotationCenter.h - point.h), dv = SInt16(gRotationCenter.v - point.v);
+    return SInt32(std::atan2(double(dh), double(dv)) * 57.2957795 + 0.5);
+}
+
+double AngleToRotateCenter(Fixed v, Fixed h)
+{
+    const double cv = Fix2X(Long2Fix(gRotationCenter.v)), ch = Fix2X(Long2Fix(gRotationCenter.h));
+    return std::atan2(ch - Fix2X(h), cv - Fix2X(v)) * 57.2957795 + 0.5;
 }

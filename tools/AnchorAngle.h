@@ -1,14 +1,12 @@
-// Angles measured about the tracking anchor while the mouse is tracked round a centre.
-//
-// LV_STANDIN("tools") FIXME: the least the miter dial needs; the canvas tools' arc and rotation tracking
-// completes it.
+// Angles of the tracking code, measured about the rotation centre gRotationCenter: 0
+// straight above it, 90 to its left, 180 below, -90 to its right.
 #pragma once
 
+#include "platform/core/FixMath.h"
 #include "platform/core/MacTypes.h"
 
-// The centre of angle tracking; callers set it before tracking.
-extern Point gTrackingAnchorPoint;
-
-// Whole degrees from the anchor to the point, rounded: 0 straight above the anchor, 90 to
-// its left, 180 below, -90 to its right.
+// Whole degrees from the centre to the point: atan2 in degrees plus 0.5, truncated
+// toward zero (so -89.6 gives -89 and 89.6 gives 90).
 SInt32 AngleFromAnchorPoint(Point point);
+// The same from the Fixed point (v, h), without the rounding.
+double AngleToRotateCenter(Fixed v, Fixed h);

@@ -3,60 +3,82 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "platform/toolbox/Events.h"
-#include "platform/toolbox/MacWindows.h"
-#include "shell/DocumentWindowViews.h"
-#include "shell/PageViewLayout.h"
+#include "platform/toolbox/Cursors.h"
+#include "shell/PageViewState.h"
 #include "shell/Rulers.h"
+#include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
+#include "tools/OverlayWindow.h"
+#include "tools/SelectionTracking.h"
+#include "tools/TrackingSupport.h"
 
 namespace {
 
-// Page coordinates of a window-local point.
-Point page_point(WindowRef window, Point local)
+OSStatus track(WindowRef window, EventRef event, Point start, SInt16 slot, bool isNew, bool horizontal)
 {
-    ConvertViewPointToPage(GetWindowControlBlock(window), &local);
-    return local;
-}
-
-OSStatus track(WindowRef window, Point start, SInt16 slot, bool horizontal)
-{
+    WindowControlBlock* block = nullptr;
+    Boolean created = false;
+    if (!CreateDocumentOverlay(window, &block, &created))
+        return eventNotHandledErr;
     SInt16* zoomed = horizontal ? gHorGuidesZoomed : gVertGuidesZoomed;
     SInt16* document = horizontal ? gHorGuides : gVertGuides;
+    const SInt32 pageEnd = horizontal ? gPageSize.v : gPageSize.h;
+    UInt8& active = horizontal ? gHorizontalGuideDragActive : gVerticalGuideDragActive;
+    gAutoScrollSuppressed = isNew ? 1 : 0;
+    gDraggedGuideIndex = slot;
+    active = 1;
     auto place = [&](Point page) {
         const SInt32 at = horizontal ? page.v : page.h;
         zoomed[slot] = SInt16(at);
         document[slot] = SInt16(ZoomedToDocumentCoord(at));
-        InvalidateWindowContent(window);
+        ClearDocumentOverlay(block, false);
     };
     place(start);
-    Point local = {};
-    MouseTrackingResult result = kMouseTrackingMouseDragged;
-    while (result != kMouseTrackingMouseUp && result != kMouseTrackingUserCancelled) {
-        if (TrackMouseLocation(GetWindowPort(window), &local, &result) != noErr)
-            break;
-        place(page_point(window, local));
+    const Rect inner = lv::auto_scroll_rect(window);
+    Point local = lv::page_to_window(block, start);
+    int pass = 0;
+    if (StillDown()) {
+        for (;;) {
+            const MouseTrackingResult r = lv::next_tracking_step(window, &local);
+            UpdateAutoScroll(window, local, &inner);
+            if (lv::ends_tracking(r))
+                break;
+            if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
+                continue;
+            place(lv::window_to_page(block, local));
+            lv::call_tracking_pass_hook(window, pass++);
+        }
+    } else if (event) {
+        const Rect at { start.v, start.h, start.v, start.h };
+        (void)SetEventParameter(event, kZoomRectParam, typeQDRectangle, sizeof at, &at); // the caller may not read it
     }
-    GetDocumentContentRect(lv::window_reference(window) ? Ref32<OpaqueWindowPtr> { lv::window_reference(window) }
-                                                        : Ref32<OpaqueWindowPtr> {},
-        &gDocumentContentRect);
-    // Let go outside the page view (back over a ruler, say), the guide is gone.
-    if (result == kMouseTrackingUserCancelled || !PtInRect(local, &gDocumentContentRect)) {
+    // Off the page on either side, the guide is gone.
+    if (document[slot] < 0 || document[slot] > pageEnd) {
         zoomed[slot] = kNoGuide;
         document[slot] = kNoGuide;
-        InvalidateWindowContent(window);
     }
+    active = 0;
+    gDraggedGuideIndex = -1;
+    gAutoScrollSuppressed = 0;
+    SetTrackingTimer(window, false);
+    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
+    if (created)
+        DisposeOverlayWindow(block);
+    else
+        ClearDocumentOverlay(block, false);
+    InvalidateWindowContent(window);
+    SetThemeCursor(kThemeArrowCursor);
     return noErr;
 }
 
 }
 
-OSStatus TrackHorizGuideDrag(WindowRef window, EventRef, Point start, SInt16 slot, Boolean)
+OSStatus TrackHorizontalGuideDrag(WindowRef window, EventRef event, Point start, SInt16 slot, Boolean isNew)
 {
-    return slot >= 0 && slot < kGuideSlots ? track(window, start, slot, true) : paramErr;
+    return slot >= 0 && slot < kGuideSlots ? track(window, event, start, slot, isNew, true) : paramErr;
 }
 
-OSStatus TrackVertGuideDrag(WindowRef window, EventRef, Point start, SInt16 slot, Boolean)
+OSStatus TrackVerticalGuideDrag(WindowRef window, EventRef event, Point start, SInt16 slot, Boolean isNew)
 {
-    return slot >= 0 && slot < kGuideSlots ? track(window, start, slot, false) : paramErr;
+    return slot >= 0 && slot < kGuideSlots ? track(window, event, start, slot, isNew, false) : paramErr;
 }

@@ -1,13 +1,14 @@
-// Dragging a guide of the front document window: the guide follows the mouse until the
-// button is released, snapping nowhere; released outside the page view it is removed.
-//
-// LV_STANDIN("tools") FIXME: the least the rulers need; the canvas tools complete it with
-// overlay feedback, the ruler marks and auto-scrolling near the edges.
+// Dragging a guide of the front document window: a new one out of a ruler, or an
+// existing one moved from the page. The guide follows the mouse in the overlay's standing
+// feedback; released above or left of the page, or past its bottom or right edge, it is
+// removed. A drag out of a ruler does not auto-scroll until the mouse has once been
+// inside the page area.
 #pragma once
 
 #include "platform/toolbox/CarbonEvents.h"
 
-// The slot's guide (a new one with isNew) follows the mouse; its position is stored in
-// the document and zoomed guide arrays. noErr.
-OSStatus TrackHorizGuideDrag(WindowRef window, EventRef event, Point start, SInt16 slot, Boolean isNew);
-OSStatus TrackVertGuideDrag(WindowRef window, EventRef event, Point start, SInt16 slot, Boolean isNew);
+// `start` is the page point of the click; the slot's guide (a new one with isNew) takes
+// the mouse's position in the document and zoomed guide arrays. noErr; paramErr for a
+// slot out of range.
+OSStatus TrackHorizontalGuideDrag(WindowRef window, EventRef event, Point start, SInt16 slot, Boolean isNew);
+OSStatus TrackVerticalGuideDrag(WindowRef window, EventRef event, Point start, SInt16 slot, Boolean isNew);

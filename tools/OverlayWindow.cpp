@@ -1,9 +1,316 @@
 #include "tools/OverlayWindow.h"
 
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "platform/quartz/QuartzPorts.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Cursors.h"
+#include "platform/toolbox/Events.h"
+#include "shell/DocumentWindowViews.h"
+#include "shell/PageViewLayout.h"
+#include "shell/Rulers.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowCommands.h"
+#include "shell/WindowTable.h"
+#include "tools/ToolState.h"
+
+#include <algorithm>
+#include <map>
+
+Point gTrackingAnchor;
+Point gTrackingPoint;
+Rect gFeedbackRect;
+UInt8 gOverlayTrackingActive;
+CGContextRef gTrackingOverlayContext;
+UInt8 gAutoScrollSuppressed;
+UInt8 gHorizontalGuideDragActive;
+UInt8 gVerticalGuideDragActive;
+SInt16 gDraggedGuideIndex = -1;
+UInt8 gTrackingLinesShown;
+UInt8 gStandingOverlayDisabled;
+
 namespace {
+
 unsigned s_refreshes = 0;
+// The per-document overlay contexts. The window record's own slot holds a 32-bit
+// reference, which a context pointer does not fit.
+std::map<WindowControlBlock*, CGContextRef> s_contexts;
+WindowRef s_trackingWindow = nullptr;
+
+ScalingScrollerData* scroller_of(WindowControlBlock* block)
+{
+    if (!block || block->wWindowKind != kDocumentWindowKind)
+        return nullptr;
+    return ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData);
 }
 
-void RefreshFrontOverlayWindow() { ++s_refreshes; }
+// A context over the window's overlay layer, flipped to window-local coordinates.
+CGContextRef make_overlay_context(WindowRef window)
+{
+    CGrafPtr port = lv::window_overlay_port(window);
+    if (!port)
+        return nullptr;
+    CGContextRef context = nullptr;
+    if (CreateCGContextForPort(port, &context) != noErr || !context)
+        return nullptr;
+    Rect bounds {};
+    GetPortBounds(port, &bounds);
+    CGContextTranslateCTM(context, 0, CGFloat(bounds.bottom - bounds.top));
+    CGContextScaleCTM(context, 1, -1);
+    return context;
+}
+
+void clear_context(WindowRef window, CGContextRef context)
+{
+    CGrafPtr port = lv::window_overlay_port(window);
+    if (!port || !context)
+        return;
+    Rect bounds {};
+    GetPortBounds(port, &bounds);
+    CGContextClearRect(context, CGRectMake(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top));
+}
+
+Point global_to_local(WindowRef window, Point global)
+{
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    return { SInt16(global.v - content.top), SInt16(global.h - content.left) };
+}
+
+void stroke_line(CGContextRef context, CGFloat x0, CGFloat y0, CGFloat x1, CGFloat y1)
+{
+    CGContextBeginPath(context);
+    CGContextMoveToPoint(context, x0, y0);
+    CGContextAddLineToPoint(context, x1, y1);
+    CGContextStrokePath(context);
+}
+
+}
+
+Boolean CreateDocumentOverlay(WindowRef window, WindowControlBlock** outBlock, Boolean* outCreated)
+{
+    if (outCreated)
+        *outCreated = false;
+    WindowControlBlock* block = FindWindowControlBlock(window);
+    if (outBlock)
+        *outBlock = block;
+    if (!block)
+        return false;
+    if (s_contexts.count(block))
+        return true;
+    if (!scroller_of(block))
+        return false;
+    CGContextRef context = make_overlay_context(window);
+    if (!context)
+        return false;
+    s_contexts[block] = context;
+    block->wOverlayWindow = block->wWindow;
+    Rect area {}, inner {};
+    GetWindowScrollArea(window, scroller_of(block), &area, &inner);
+    block->wOverlayBounds = area;
+    block->wOverlayInnerBounds = inner;
+    Point mouse {};
+    GetGlobalMouse(&mouse);
+    gTrackingAnchor = global_to_local(window, mouse);
+    if (outCreated)
+        *outCreated = true;
+    return true;
+}
+
+Boolean DisposeOverlayWindow(WindowControlBlock* block)
+{
+    if (!block)
+        return false;
+    auto it = s_contexts.find(block);
+    if (it != s_contexts.end()) {
+        WindowRef window = WindowOfBlock(block);
+        clear_context(window, it->second);
+        CGContextRelease(it->second);
+        s_contexts.erase(it);
+        if (window)
+            lv::window_overlay_changed(window);
+    }
+    block->wOverlayWindow = {};
+    return true;
+}
+
+CGContextRef DocumentOverlayContext(WindowControlBlock* block)
+{
+    auto it = s_contexts.find(block);
+    return it == s_contexts.end() ? nullptr : it->second;
+}
+
+void RebuildDocumentOverlay(WindowControlBlock* block)
+{
+    if (!block || block->wWindowKind != kDocumentWindowKind || !DocumentOverlayContext(block))
+        return;
+    DisposeOverlayWindow(block);
+    CreateDocumentOverlay(WindowOfBlock(block), nullptr, nullptr);
+    ClearDocumentOverlay(block, false);
+}
+
+void RedrawDocumentWindowAndOverlay(WindowControlBlock* block)
+{
+    if (!block || block->wWindowKind != kDocumentWindowKind)
+        return;
+    if (WindowRef window = WindowOfBlock(block))
+        InvalidateWindowContent(window);
+    RebuildDocumentOverlay(block);
+}
+
+void RefreshFrontOverlayWindow()
+{
+    ++s_refreshes;
+    if (gCurDocControlBlock && DocumentOverlayContext(gCurDocControlBlock))
+        ClearDocumentOverlay(gCurDocControlBlock, gOverlayTrackingActive);
+}
+
+void ClearDocumentOverlay(WindowControlBlock* block, Boolean tracking)
+{
+    CGContextRef context = DocumentOverlayContext(block);
+    if (!block || block->wOverlayHideCount > 0 || !context)
+        return;
+    WindowRef window = WindowOfBlock(block);
+    clear_context(window, context);
+    DrawStandingOverlayFeedback(block, context, true, tracking);
+    lv::window_overlay_changed(window);
+}
+
+void DrawStandingOverlayFeedback(WindowControlBlock* block, CGContextRef context, Boolean, Boolean)
+{
+    ScalingScrollerData* data = scroller_of(block);
+    if (gStandingOverlayDisabled || !data || !context)
+        return;
+    // One device pixel, centred on the pixel row or column the line covers.
+    const CGFloat h = 0.5;
+    CGContextSetLineWidth(context, 1.0);
+    const Rect& view = data->pageViewBounds;
+    SInt32 originH = 0, originV = 0;
+    ReadScrollerControlValues(data, &originH, &originV);
+    // The page view draws the standing guides; the one being dragged follows the mouse here.
+    if (gDraggedGuideIndex >= 0 && gDraggedGuideIndex < kGuideSlots) {
+        CGContextSetRGBStrokeColor(context, 0.0, 0.6, 1.0, 1.0);
+        if (gHorizontalGuideDragActive) {
+            const CGFloat y = CGFloat(gHorGuidesZoomed[gDraggedGuideIndex] + originV) + h;
+            stroke_line(context, view.left, y, view.right, y);
+        }
+        if (gVerticalGuideDragActive) {
+            const CGFloat x = CGFloat(gVertGuidesZoomed[gDraggedGuideIndex] + originH) + h;
+            stroke_line(context, x, view.top, x, view.bottom);
+        }
+    }
+    if (gTrackingLinesShown) {
+        CGContextSetRGBStrokeColor(context, 1.0, 0.0, 1.0, 0.5);
+        stroke_line(context, view.left, gTrackingPoint.v + h, view.right, gTrackingPoint.v + h);
+        stroke_line(context, gTrackingPoint.h + h, view.top, gTrackingPoint.h + h, view.bottom);
+    }
+    // FIXME: the selection outlines and handles join when the renderer's overlay feedback
+    // exists.
+}
+
+Boolean BeginOverlayTracking(WindowRef docWindow, Rect* outInnerRect, float startX, float startY)
+{
+    WindowControlBlock* block = FindWindowControlBlock(docWindow);
+    ScalingScrollerData* data = scroller_of(block);
+    if (!data || gOverlayTrackingActive)
+        return false;
+    CGContextRef context = make_overlay_context(docWindow);
+    if (!context)
+        return false;
+    SetThemeCursor(kThemeCrossCursor);
+    if (outInnerRect)
+        *outInnerRect = lv::auto_scroll_rect(docWindow);
+    gOverlayTrackingActive = 1;
+    gTrackingAnchor = { SInt16(startY), SInt16(startX) };
+    gTrackingOverlayContext = context;
+    s_trackingWindow = docWindow;
+    // The selection's handles disappear while it is dragged.
+    if (DocumentOverlayContext(block))
+        ClearDocumentOverlay(block, true);
+    return StillDown();
+}
+
+void EndOverlayTracking(WindowRef docWindow)
+{
+    if (!gOverlayTrackingActive)
+        return;
+    SetTrackingTimer(docWindow, false);
+    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
+    gOverlayTrackingActive = 0;
+    WindowRef window = s_trackingWindow ? s_trackingWindow : docWindow;
+    clear_context(window, gTrackingOverlayContext);
+    CGContextRelease(gTrackingOverlayContext);
+    gTrackingOverlayContext = nullptr;
+    s_trackingWindow = nullptr;
+    if (window) {
+        lv::window_overlay_changed(window);
+        InvalidateWindowContent(window);
+    }
+    if (WindowControlBlock* block = FindWindowControlBlock(window))
+        ClearDocumentOverlay(block, false);
+    SetThemeCursor(kThemeArrowCursor);
+}
+
+void UpdateAutoScroll(WindowRef window, Point mouse, const Rect* inner)
+{
+    if (!inner || PtInRect(mouse, inner)) {
+        gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
+        SetTrackingTimer(window, false);
+        gAutoScrollSuppressed = 0;
+        return;
+    }
+    if (gAutoScrollSuppressed) {
+        gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
+        SetTrackingTimer(window, false);
+        return;
+    }
+    SInt32 h = mouse.h < inner->left ? mouse.h - inner->left : mouse.h > inner->right ? mouse.h - inner->right : 0;
+    SInt32 v = mouse.v < inner->top ? mouse.v - inner->top : mouse.v > inner->bottom ? mouse.v - inner->bottom : 0;
+    gAutoScrollDeltaH = SInt16(std::clamp<SInt32>(h, -16, 16));
+    gAutoScrollDeltaV = SInt16(std::clamp<SInt32>(v, -16, 16));
+    SetTrackingTimer(window, true);
+}
+
+void PumpWindowEvents()
+{
+    EventRef event = nullptr;
+    while (ReceiveNextEvent(0, nullptr, kEventDurationNoWait, true, &event) == noErr && event) {
+        if (GetEventClass(event) == kEventClassWindow)
+            SendEventToEventTarget(event, GetEventDispatcherTarget());
+        ReleaseEvent(event);
+        event = nullptr;
+    }
+}
 
 unsigned lv::overlay_refresh_count() { return s_refreshes; }
+
+Rect lv::auto_scroll_rect(WindowRef window)
+{
+    WindowControlBlock* block = FindWindowControlBlock(window);
+    ScalingScrollerData* data = scroller_of(block);
+    if (!data)
+        return {};
+    // In window coordinates: the page view's area inset by 16 on every side.
+    Rect inner = data->pageViewBounds;
+    InsetRect(&inner, 16, 16);
+    return inner;
+}
+
+void lv::reset_canvas_tools()
+{
+    for (auto& [block, context] : s_contexts)
+        CGContextRelease(context);
+    s_contexts.clear();
+    if (gTrackingOverlayContext)
+        CGContextRelease(gTrackingOverlayContext);
+    gTrackingOverlayContext = nullptr;
+    s_trackingWindow = nullptr;
+    gTrackingAnchor = gTrackingPoint = {};
+    gFeedbackRect = {};
+    gOverlayTrackingActive = gAutoScrollSuppressed = 0;
+    gHorizontalGuideDragActive = gVerticalGuideDragActive = 0;
+    gDraggedGuideIndex = -1;
+    gTrackingLinesShown = gStandingOverlayDisabled = 0;
+    gCurrentTool = gEffectiveTool = gPaletteTool = kMoverTool;
+    gCurrentShapeVariant = kRectangleVariant;
+}

@@ -5,6 +5,8 @@
 
 SInt32 gCurrentTool = kMoverTool;
 SInt32 gEffectiveTool = kMoverTool;
+SInt32 gPaletteTool = kMoverTool;
+SInt32 gCurrentShapeVariant = kRectangleVariant;
 Point gRotationCenter;
 
 void RestorePathEditFromUndo(TypedHandle<ObjectRec> h, const UndoRecord* record)

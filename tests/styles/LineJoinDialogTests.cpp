@@ -5,6 +5,7 @@
 #include "styles/CurrentStyleSettings.h"
 #include "styles/LineJoinDialog.h"
 #include "tools/AnchorAngle.h"
+#include "tools/ToolState.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST_F(LineJoinDialogTest, ReturnActsAsOK)
 
 TEST(MiterDialTest, AnglesAndLimits)
 {
-    gTrackingAnchorPoint = Point { 100, 100 };
+    gRotationCenter = Point { 100, 100 };
     struct Case {
         SInt16 dh, dv; // from the centre
         SInt32 angle;

@@ -31,11 +31,14 @@
 #include "styles/CurrentStyleSettings.h"
 #include "styles/DistortionOptionsSheet.h"
 #include "styles/FlipDialogs.h"
+#include "tools/OverlayWindow.h"
 
 namespace lv::test {
 
 inline void reset_program_state()
 {
+    // Overlay contexts draw into windows: released before the shell closes the windows.
+    lv::reset_canvas_tools();
     lv::reset_shell_globals();
     lv::reset_object_model_globals();
     lv::reset_path_engine_globals();

@@ -128,3 +128,23 @@ TEST_F(AlignUndoTest, RevertLastAlignmentTakesSelectedOrAllAndClearsTheOffset)
 }
 
 }
+
+namespace {
+
+TEST_F(AlignUndoTest, UndoOfAnAlignmentMovesTheHiddenStatesBackToo)
+{
+    ObjectRecHandle a = make(kPanelObject, { 10, 10, 30, 30 }, true);
+    auto series = make_series(a, 2, { true, true, true });
+    ObjectRecHandle b = make(kPanelObject, { 40, 40, 60, 50 }, true);
+    (*a)->set_active(1);
+    (*b)->set_active(1);
+    AlignSelectedObjects(false, 3, 8); // right edges: a moves 20 to the right
+    for (UInt32 i = 1; i < 3; ++i)
+        EXPECT_EQ((*(*series)->states[i])->totalImageRect.left, 30) << "state " << i << " moved with the object";
+    PerformUndo();
+    EXPECT_EQ((*a)->totalImageRect.left, 10);
+    for (UInt32 i = 1; i < 3; ++i)
+        EXPECT_EQ((*(*series)->states[i])->totalImageRect.left, 10) << "state " << i << " back with the object";
+}
+
+}

@@ -1,0 +1,162 @@
+// The creation drags, the line tool, the hand and the magnifier, driven by scripted
+// drags in a real document window.
+#include "ToolTestSupport.h"
+
+#include "model/CurrentObject.h"
+#include "model/Undo.h"
+#include "paths/PathRecords.h"
+#include "platform/core/FixMath.h"
+#include "shell/PageZoom.h"
+#include "tools/CreationTracking.h"
+#include "tools/OverlayWindow.h"
+
+namespace {
+
+using lv::test::equal_rect;
+
+struct CreationTracking : lv::test::ToolTest { };
+
+TEST_F(CreationTracking, ShapeDragsLeaveTheFrameAndTheShapeKind)
+{
+    struct Case {
+        SInt32 tool, variant;
+        std::initializer_list<UInt16> keys;
+        Point to;
+        Rect expected;
+        SInt32 shapeKind;
+    } cases[] = {
+        { kShapeTool, kRectangleVariant, {}, { 130, 180 }, { 100, 100, 130, 180 }, 0 },
+        { kShapeTool, kOvalVariant, {}, { 180, 140 }, { 100, 100, 180, 140 }, 2 },
+        { kShapeTool, kPolygonVariant, {}, { 60, 40 }, { 60, 40, 100, 100 }, 3 }, // up and left
+        { kShapeTool, kStarVariant, {}, { 150, 150 }, { 100, 100, 150, 150 }, 5 },
+        { kShapeTool, kRectangleVariant, { kVK_Shift }, { 130, 180 }, { 100, 100, 180, 180 }, 0 }, // 30 x 80: a square
+        { kHeadlineTextTool, kOvalVariant, {}, { 130, 400 }, { 100, 100, 130, 400 }, 0 }, // text frames are rectangles
+        { kPlaceTool, kRectangleVariant, {}, { 300, 250 }, { 100, 100, 300, 250 }, 0 },
+    };
+    for (const Case& c : cases) {
+        gCurrentTool = c.tool;
+        gCurrentShapeVariant = c.variant;
+        gCurPanelShapeKind = 99;
+        press_and_script({ 100, 100 }, { { SInt16((100 + c.to.v) / 2), SInt16((100 + c.to.h) / 2) }, c.to }, c.keys);
+        EXPECT_EQ(TrackCreationDrag(window(), nullptr, local({ 100, 100 })), noErr);
+        release_keys();
+        EXPECT_TRUE(equal_rect(gFeedbackRect, c.expected)) << gFeedbackRect << " expected " << c.expected;
+        EXPECT_EQ(gCurPanelShapeKind, c.shapeKind) << "tool " << c.tool << " variant " << c.variant;
+        EXPECT_EQ(gCurrentShapeVariant, c.variant) << "a text drag gives the variant back";
+        EXPECT_EQ(gOverlayTrackingActive, 0);
+        // The object the dispatcher makes from the frame sits where it was dragged.
+        ASSERT_EQ(NewObject(gFeedbackRect, kPanelObject, nullptr, true, 0), 1);
+        EXPECT_TRUE(equal_rect((*gTopObjectHandle)->rect, c.expected)) << (*gTopObjectHandle)->rect;
+    }
+}
+
+TEST_F(CreationTracking, ACreationClickWithoutDragIsEmptyAtTheClick)
+{
+    gCurrentTool = kShapeTool;
+    press_and_script({ 80, 90 }, {});
+    EXPECT_EQ(TrackCreationDrag(window(), nullptr, local({ 80, 90 })), noErr);
+    EXPECT_TRUE(equal_rect(gFeedbackRect, { 80, 90, 80, 90 })) << gFeedbackRect;
+}
+
+TEST_F(CreationTracking, LineToolMakesASelectedPathFromItsEnds)
+{
+    gCurrentTool = kLineTool;
+    lv::input::set_mouse(global({ 50, 60 }));
+    press_and_script({ 50, 60 }, { { 80, 100 }, { 110, 160 } });
+    EXPECT_EQ(TrackLineTool(window(), nullptr), eventNotHandledErr);
+    ASSERT_TRUE(gTopObjectHandle);
+    ObjectRecHandle line = gTopObjectHandle;
+    EXPECT_TRUE((*line)->active());
+    ASSERT_TRUE((*line)->customPathHandle);
+    // In point editing: the working list holds a move and one curve whose control points
+    // lie on the ends.
+    struct Node {
+        UInt16 kind;
+        SInt16 v, h;
+    } const expected[] = { { kPathMove, 50, 60 }, { kPathControl1, 50, 60 }, { kPathControl2, 110, 160 },
+        { kPathCurveEnd, 110, 160 } };
+    ASSERT_EQ(CountPathNodes(), 4);
+    SInt32 n = FirstPathNode();
+    for (const Node& e : expected) {
+        const PathNode* node = GetPathNode(n);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->kind, e.kind);
+        EXPECT_NEAR(Fix2X(node->v), e.v, 0.01);
+        EXPECT_NEAR(Fix2X(node->h), e.h, 0.01);
+        n = PathNodeNext(n);
+    }
+    EXPECT_EQ(gFileIsDirty, 1);
+
+    // One that ends where it began, and one cancelled with Escape, make nothing.
+    ObjectRecHandle before = gTopObjectHandle;
+    press_and_script({ 200, 200 }, { { 230, 230 }, { 200, 200 } });
+    TrackLineTool(window(), nullptr);
+    EXPECT_EQ(gTopObjectHandle, before);
+    lv::input::mouse_down(global({ 200, 200 }));
+    EventRecord e {};
+    while (GetNextEvent(lv::test::kInputMask, &e) && e.what != mouseDown) { }
+    lv::input::mouse_move(global({ 260, 260 }));
+    lv::input::key_down(kVK_Escape, 0x1B);
+    lv::input::mouse_up(global({ 260, 260 }));
+    TrackLineTool(window(), nullptr);
+    EXPECT_EQ(gTopObjectHandle, before);
+}
+
+TEST_F(CreationTracking, HandScrollsByTheOffsetFromTheMouseDownOnly)
+{
+    ScalingScrollerData* data = lv::test::scroller(m_doc);
+    const SInt32 h0 = data->wCurHVal, v0 = data->wCurVVal;
+    gCurrentTool = kHandTool;
+    lv::input::set_mouse(global({ 200, 200 }));
+    lv::input::mouse_down(global({ 200, 200 }));
+    EventRecord e {};
+    while (GetNextEvent(lv::test::kInputMask, &e) && e.what != mouseDown) { }
+    // Global points: the window does not move with the page it scrolls.
+    const Point start = global({ 200, 200 });
+    lv::input::mouse_move({ SInt16(start.v - 10), SInt16(start.h - 15) });
+    lv::input::mouse_move({ SInt16(start.v - 20), SInt16(start.h - 30) });
+    // Resting away from the start: repeated reports must not scroll again.
+    for (int i = 0; i < 5; ++i) {
+        lv::input::pause(0.01);
+        lv::input::mouse_move({ SInt16(start.v - 20), SInt16(start.h - 30) });
+    }
+    lv::input::mouse_up({ SInt16(start.v - 20), SInt16(start.h - 30) });
+    EXPECT_EQ(TrackHandTool(window(), nullptr), noErr);
+    EXPECT_EQ(data->wCurHVal, h0 + 30);
+    EXPECT_EQ(data->wCurVVal, v0 + 20);
+}
+
+TEST_F(CreationTracking, MagnifierZoomsToARectangleOrByOneStep)
+{
+    ScalingScrollerData* data = lv::test::scroller(m_doc);
+    struct Case {
+        SInt32 tool;
+        Point from, to;
+        SInt32 startPercent, expected;
+    } cases[] = {
+        { kZoomInTool, { 100, 100 }, { 102, 140 }, 100, 150 },  // 2 x 40: one step in
+        { kZoomInTool, { 100, 100 }, { 100, 100 }, 100, 150 },  // a click: one step in
+        { kZoomInTool, { 100, 100 }, { 250, 300 }, 100, 0 },    // the rectangle fills the view
+        { kZoomOutTool, { 100, 100 }, { 100, 100 }, 100, 75 },  // one step out
+    };
+    for (const Case& c : cases) {
+        lv::test::send_window_command(m_doc, ZoomCommandForPercent(c.startPercent));
+        LayoutDocumentWindowViews(m_doc, true);
+        gCurrentTool = c.tool;
+        if (c.to.h == c.from.h && c.to.v == c.from.v)
+            press_and_script(c.from, {});
+        else
+            press_and_script(c.from, { c.to });
+        SInt32 expected = c.expected;
+        if (!expected) {
+            GetDocumentContentRect(m_doc->wWindow, &gDocumentContentRect);
+            const double fit = std::min(double(gDocumentContentRect.right - gDocumentContentRect.left) / (c.to.h - c.from.h),
+                double(gDocumentContentRect.bottom - gDocumentContentRect.top) / (c.to.v - c.from.v));
+            expected = ZoomStepAtOrBelow(SInt32((fit + 0.2) * 100));
+        }
+        TrackMagnifyTool(window(), nullptr, local(c.from));
+        EXPECT_EQ(data->wZoomPercent, expected) << "tool " << c.tool << " to " << c.to.v << "," << c.to.h;
+    }
+}
+
+}

@@ -1,0 +1,123 @@
+// What the window shows while a tool tracks the mouse: the overlay composed over the page
+// at two points of a drag, compared with stored goldens, and the page exactly as before
+// once the feedback is cleared.
+#include "ToolTestSupport.h"
+
+#include "platform/toolbox/WindowHost.h"
+#include "support/ImagePredicate.h"
+#include "tools/OverlayWindow.h"
+#include "tools/SelectionTracking.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using lv::test::Image;
+
+// The window's composed pixels of the page area 0..280 x 0..360 (page points).
+struct Capture {
+    static Capture* s_current;
+    WindowControlBlock* block = nullptr;
+    Rect area {};
+    std::vector<Image> shots;
+
+    Image take(WindowRef window) const
+    {
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(lv::composed_window_pixels(window, pixels, width, height));
+        Image out(area.right - area.left, area.bottom - area.top);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const int wx = area.left + x, wy = area.top + y;
+                if (wx >= 0 && wy >= 0 && wx < width && wy < height)
+                    out.at(x, y) = pixels[std::size_t(wy) * std::size_t(width) + std::size_t(wx)];
+            }
+        return out;
+    }
+    // The window paints between two passes of the loop, as the loop's wait for the mouse
+    // lets it: the page first, then the overlay over it.
+    static void hook(WindowRef window, int pass)
+    {
+        if (!s_current || (pass != 1 && pass != 3))
+            return;
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+        s_current->shots.push_back(s_current->take(window));
+    }
+};
+Capture* Capture::s_current = nullptr;
+
+struct OverlayFeedback : lv::test::ToolTest {
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        make_panel({ 40, 40, 120, 160 }, false);
+        make_panel({ 160, 200, 240, 320 }, false);
+        m_capture.block = m_doc;
+        const Point tl = local({ 0, 0 });
+        m_capture.area = { tl.v, tl.h, SInt16(tl.v + 280), SInt16(tl.h + 360) };
+        // The page drawn once, as the window shows it before the click.
+        std::vector<UInt32> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
+        Capture::s_current = &m_capture;
+        lv::set_tracking_pass_hook(&Capture::hook);
+    }
+    void TearDown() override
+    {
+        lv::set_tracking_pass_hook(nullptr);
+        Capture::s_current = nullptr;
+        ToolTest::TearDown();
+    }
+
+    // Compares with the stored golden; a missing golden is written for review.
+    static void expect_golden(const std::string& name, const Image& actual)
+    {
+        lv::test::write_png(lv::test::test_output_dir() + "/" + name + ".png", actual.view());
+        const std::string path = lv::test::fixture_path("tools/" + name + ".png");
+        Image expected;
+        if (!lv::test::read_png(path, expected)) {
+            lv::test::write_png(path, actual.view());
+            GTEST_SKIP() << "golden written: " << path;
+        }
+        // Anti-aliased edges may move by a shade across rasteriser builds.
+        EXPECT_TRUE(lv::test::ImagesMatch(name, actual.view(), expected.view(), 48, true));
+    }
+
+    Capture m_capture;
+};
+
+TEST_F(OverlayFeedback, MarqueeBandOverThePageAndThePageUnchangedAfterIt)
+{
+    const Image before = m_capture.take(window());
+    press_and_script({ 20, 20 }, { { 60, 80 }, { 100, 140 }, { 140, 200 }, { 180, 260 }, { 200, 300 } });
+    const Point click = local({ 20, 20 });
+    TrackMarqueeWithOverlay(window(), nullptr, &click, nullptr);
+    ASSERT_EQ(m_capture.shots.size(), 2u);
+    const Image after = m_capture.take(window());
+    EXPECT_TRUE(lv::test::ImagesMatch("marquee-after", after.view(), before.view())) << "the feedback is gone";
+    expect_golden("marquee-pass1", m_capture.shots[0]);
+    expect_golden("marquee-pass3", m_capture.shots[1]);
+}
+
+TEST_F(OverlayFeedback, ObjectDragShowsTheObjectsWhereTheyAreDragged)
+{
+    ObjectRecHandle h = make_panel({ 40, 200, 100, 300 });
+    std::vector<UInt32> pixels;
+    int w = 0, hgt = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, hgt));
+    press_and_script({ 60, 220 }, { { 80, 210 }, { 100, 200 }, { 120, 190 }, { 140, 180 }, { 150, 170 } });
+    TrackObjectDragWithOverlay(window(), nullptr, local({ 60, 220 }).h, local({ 60, 220 }).v);
+    ASSERT_EQ(m_capture.shots.size(), 2u);
+    EXPECT_EQ((*h)->rect.top, 130);
+    expect_golden("drag-pass1", m_capture.shots[0]);
+    expect_golden("drag-pass3", m_capture.shots[1]);
+    // Painted once more, the window shows the objects where the drag left them and no feedback.
+    ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, hgt));
+    expect_golden("drag-end", m_capture.take(window()));
+}
+
+}

@@ -1,0 +1,148 @@
+// The mover's loops driven by scripted mouse drags in a real document window: the
+// marquee's rectangle, the live move of the selection and the resize from each handle,
+// each compared with the expected geometry and taken back by undo.
+#include "ToolTestSupport.h"
+
+#include "model/ObjectScaling.h"
+#include "model/Undo.h"
+#include "render/SelectionServices.h"
+#include "tools/OverlayWindow.h"
+#include "tools/SelectionTracking.h"
+
+namespace {
+
+using lv::test::equal_rect;
+
+struct SelectionTracking : lv::test::ToolTest {
+    // Resizes a new square 100..200 by dragging `handle` from `grab` to `to` (the opposite
+    // point `anchor`): the loop's rectangle is `expected`, the object is scaled as a
+    // direct scaling to it would scale it, and undo scales it back.
+    void expect_resize(SInt16 handle, Point grab, Point anchor, Point to, std::initializer_list<UInt16> keys,
+        Rect expected)
+    {
+        const Rect start { 100, 100, 200, 200 };
+        SelectAllObjects(false);
+        ObjectRecHandle reference = make_panel(start, false);
+        ObjectRecHandle h = make_panel(start);
+        gFeedbackRect = start;
+        press_and_script(grab, { { SInt16((grab.v + to.v) / 2), SInt16((grab.h + to.h) / 2) }, to }, keys);
+        TrackSelectionResizeWithOverlay(window(), handle, nullptr, local(grab), local(anchor));
+        release_keys();
+        EXPECT_TRUE(equal_rect(gFeedbackRect, expected)) << gFeedbackRect << " expected " << expected;
+        ScaleObjectBetweenRects(reference, expected, start);
+        EXPECT_TRUE(equal_rect((*h)->rect, (*reference)->rect)) << (*h)->rect << " scaled directly " << (*reference)->rect;
+        PerformUndo();
+        ScaleObjectBetweenRects(reference, start, expected);
+        EXPECT_TRUE(equal_rect((*h)->rect, (*reference)->rect)) << "undo: " << (*h)->rect << " vs " << (*reference)->rect;
+        (*h)->set_active(0);
+    }
+};
+
+TEST_F(SelectionTracking, MarqueeLeavesTheDraggedRectangleOnTheEvent)
+{
+    struct Case {
+        Point from, to;
+        Rect expected;
+    } cases[] = {
+        { { 20, 30 }, { 120, 200 }, { 20, 30, 120, 200 } },
+        { { 120, 200 }, { 20, 30 }, { 20, 30, 120, 200 } }, // dragged up and left
+        { { 50, 50 }, { 50, 50 }, { 50, 50, 50, 50 } },     // a click: empty at the click
+    };
+    for (const Case& c : cases) {
+        if (c.to.h == c.from.h && c.to.v == c.from.v)
+            press_and_script(c.from, {});
+        else
+            press_and_script(c.from, { { SInt16((c.from.v + c.to.v) / 2), SInt16((c.from.h + c.to.h) / 2) }, c.to });
+        EventRef event = nullptr;
+        CreateEvent(nullptr, kEventClassMouse, kEventMouseDown, 0, 0, &event);
+        const Point click = local(c.from);
+        EXPECT_EQ(TrackMarqueeWithOverlay(window(), event, &click, nullptr), eventNotHandledErr);
+        EXPECT_TRUE(equal_rect(gFeedbackRect, c.expected)) << gFeedbackRect << " expected " << c.expected;
+        Rect onEvent {};
+        EXPECT_EQ(GetEventParameter(event, kZoomRectParam, typeQDRectangle, nullptr, sizeof onEvent, nullptr, &onEvent),
+            noErr);
+        EXPECT_TRUE(equal_rect(onEvent, c.expected));
+        ReleaseEvent(event);
+        EXPECT_EQ(DocumentOverlayContext(m_doc), nullptr) << "the overlay made for the marquee is gone again";
+    }
+}
+
+TEST_F(SelectionTracking, ObjectDragMovesTheSelectionLiveAndUndoPutsItBack)
+{
+    ObjectRecHandle moved = make_panel({ 100, 100, 150, 200 });
+    ObjectRecHandle still = make_panel({ 300, 300, 340, 340 }, false);
+    const Rect before = (*moved)->rect;
+    press_and_script({ 120, 120 }, { { 125, 130 }, { 140, 150 }, { 150, 170 } });
+    EXPECT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local({ 120, 120 }).h, local({ 120, 120 }).v), noErr);
+    EXPECT_TRUE(equal_rect((*moved)->rect, { 130, 150, 180, 250 })) << (*moved)->rect;
+    EXPECT_TRUE(equal_rect((*still)->rect, { 300, 300, 340, 340 }));
+    EXPECT_EQ(gObjectDragActive, 0);
+    EXPECT_EQ(gOverlayTrackingActive, 0);
+    EXPECT_EQ(gFileIsDirty, 1);
+    PerformUndo();
+    EXPECT_TRUE(equal_rect((*moved)->rect, before)) << "the whole drag is one undo step: " << (*moved)->rect;
+}
+
+TEST_F(SelectionTracking, ObjectDragFollowsTheMouseAtEveryZoom)
+{
+    // At 200 % a page point is half a document unit; the object keeps under the mouse.
+    lv::test::send_window_command(m_doc, ZoomCommandForPercent(200));
+    LayoutDocumentWindowViews(m_doc, true);
+    ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
+    press_and_script({ 110, 110 }, { { 111, 113 }, { 113, 117 } });
+    ASSERT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local({ 110, 110 }).h, local({ 110, 110 }).v), noErr);
+    EXPECT_TRUE(equal_rect((*h)->rect, { 103, 107, 153, 207 })) << (*h)->rect;
+}
+
+TEST_F(SelectionTracking, OptionDragMovesACopyAndLeavesTheOriginal)
+{
+    ObjectRecHandle original = make_panel({ 100, 100, 150, 200 });
+    press_and_script({ 120, 120 }, { { 160, 140 } }, { kVK_Option });
+    ASSERT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local({ 120, 120 }).h, local({ 120, 120 }).v), noErr);
+    release_keys();
+    EXPECT_TRUE(equal_rect((*original)->rect, { 100, 100, 150, 200 }));
+    ASSERT_NE(gTopObjectHandle, original);
+    EXPECT_TRUE(equal_rect((*gTopObjectHandle)->rect, { 140, 120, 190, 220 })) << (*gTopObjectHandle)->rect;
+}
+
+TEST_F(SelectionTracking, ResizeFromEachHandle)
+{
+    // The selection 100..200 square; each handle is dragged 20 out to the right and 10
+    // down from where it sits, the opposite point staying.
+    struct Case {
+        SInt16 handle;
+        Point grab, anchor;
+        Rect expected;
+    } cases[] = {
+        { 2, { 100, 100 }, { 200, 200 }, { 110, 120, 200, 200 } }, // top-left
+        { 3, { 100, 200 }, { 200, 100 }, { 110, 100, 200, 220 } }, // top-right
+        { 4, { 200, 100 }, { 100, 200 }, { 100, 120, 210, 200 } }, // bottom-left
+        { 5, { 200, 200 }, { 100, 100 }, { 100, 100, 210, 220 } }, // bottom-right
+        { 6, { 150, 100 }, { 150, 200 }, { 100, 120, 200, 200 } }, // left edge: only h
+        { 7, { 150, 200 }, { 150, 100 }, { 100, 100, 200, 220 } }, // right edge
+        { 8, { 100, 150 }, { 200, 150 }, { 110, 100, 200, 200 } }, // top edge: only v
+        { 9, { 200, 150 }, { 100, 150 }, { 100, 100, 210, 200 } }, // bottom edge
+    };
+    for (const Case& c : cases) {
+        expect_resize(c.handle, c.grab, c.anchor, { SInt16(c.grab.v + 10), SInt16(c.grab.h + 20) }, {}, c.expected);
+        EXPECT_FALSE(HasFailure()) << "handle " << c.handle;
+    }
+}
+
+TEST_F(SelectionTracking, ShiftKeepsTheProportionsAndOptionTheCentre)
+{
+    // The corner dragged from 200,200 to 210,240: 110 high, 140 wide unconstrained.
+    struct Case {
+        std::initializer_list<UInt16> keys;
+        Rect expected;
+    } cases[] = {
+        { {}, { 100, 100, 210, 240 } },
+        { { kVK_Shift }, { 100, 100, 210, 210 } },
+        { { kVK_Shift, kVK_Option }, { 100, 115, 210, 225 } }, // centred on the unconstrained one
+        { { kVK_Option }, { 100, 100, 210, 240 } },            // Option alone changes nothing
+    };
+    for (const Case& c : cases)
+        expect_resize(5, { 200, 200 }, { 100, 100 }, { 210, 240 }, c.keys, c.expected);
+}
+
+}

@@ -1,0 +1,119 @@
+// A document window for the canvas tools' tests: a page at 100 %, objects made by code,
+// and mouse drags scripted through the toolbox's input source in page points, the
+// space the objects' rectangles are kept in.
+#pragma once
+
+#include "shell/ShellTestSupport.h"
+#include "model/DocumentFixture.h"
+
+#include "model/ObjectCreation.h"
+#include "model/ObjectList.h"
+#include "paths/PathNodeList.h"
+#include "platform/toolbox/Events.h"
+#include "shell/DocumentWindowViews.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowCommands.h"
+#include "tools/ToolState.h"
+
+#include <initializer_list>
+
+namespace lv::test {
+
+// Input events only: update events of the window would come back for ever.
+constexpr EventMask kInputMask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
+
+struct ToolTest : ShellTest {
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        AllocatePathNodeArrays();
+        ResetPathNodeList();
+        m_doc = new_document();
+        ASSERT_TRUE(m_doc);
+        LayoutDocumentWindowViews(m_doc, true);
+        lv::input::begin_script();
+    }
+    void TearDown() override
+    {
+        // The objects go with their handles, so that later tests count handles from zero.
+        if (m_doc && IsControlBlockInUse(m_doc)) {
+            MakeDocumentCurrent(m_doc, false);
+            dispose_current_list();
+        }
+        for (RgnHandle* rgn : { &gInvalRgn, &gPreviousSelectionRgn }) {
+            if (*rgn)
+                DisposeRgn(*rgn);
+            *rgn = nullptr;
+        }
+        ReleasePathNodeArrays();
+        ShellTest::TearDown();
+    }
+
+    WindowRef window() const { return WindowOfBlock(m_doc); }
+
+    // Page point to window-local point and back.
+    Point local(Point page) const
+    {
+        SInt32 h = 0, v = 0;
+        ReadScrollerControlValues(scroller(m_doc), &h, &v);
+        return { SInt16(page.v + v), SInt16(page.h + h) };
+    }
+    Point global(Point page) const
+    {
+        Point l = local(page);
+        Rect content {};
+        GetWindowBounds(window(), kWindowContentRgn, &content);
+        return { SInt16(l.v + content.top), SInt16(l.h + content.left) };
+    }
+
+    // Holds the keys, presses the button at `from` and consumes the press as the event
+    // loop would, then scripts the moves through `path` and the release at its last point
+    // (the release at `from` when the path is empty). The loop under test runs next.
+    void press_and_script(Point from, std::initializer_list<Point> path, std::initializer_list<UInt16> keys = {})
+    {
+        for (UInt16 k : keys)
+            lv::input::key_down(k);
+        lv::input::mouse_down(global(from));
+        EventRecord e {};
+        while (GetNextEvent(kInputMask, &e) && e.what != mouseDown) { }
+        Point last = from;
+        for (Point p : path) {
+            lv::input::mouse_move(global(p));
+            last = p;
+        }
+        lv::input::mouse_up(global(last));
+        m_releaseKeys.assign(keys.begin(), keys.end());
+    }
+    // Lets go of the keys held by the last drag.
+    void release_keys()
+    {
+        for (UInt16 k : m_releaseKeys)
+            lv::input::key_up(k);
+        EventRecord e {};
+        while (GetNextEvent(kInputMask, &e)) { }
+        m_releaseKeys.clear();
+    }
+
+    ObjectRecHandle make_panel(Rect r, bool selected = true)
+    {
+        EXPECT_EQ(NewObject(r, kPanelObject, nullptr, selected, 0), 1);
+        ObjectRecHandle h = gTopObjectHandle;
+        (*h)->set_active(selected ? 1 : 0);
+        return h;
+    }
+
+    WindowControlBlock* m_doc = nullptr;
+    std::vector<UInt16> m_releaseKeys;
+};
+
+inline bool equal_rect(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+}
+
+inline std::ostream& operator<<(std::ostream& os, const Rect& r)
+{
+    return os << "{" << r.top << "," << r.left << "," << r.bottom << "," << r.right << "}";
+}

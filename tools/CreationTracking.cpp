@@ -1,0 +1,246 @@
+#include "tools/CreationTracking.h"
+
+#include "foundation/FixedPoint.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/SizeLimits.h"
+#include "paths/PathEngineState.h"
+#include "paths/PathNodeList.h"
+#include "paths/ShapeEnvelopes.h"
+#include "paths/ShapeOutlines.h"
+#include "platform/toolbox/Cursors.h"
+#include "render/OutlinePathsCG.h"
+#include "shell/Keyboard.h"
+#include "shell/PageViewLayout.h"
+#include "shell/Rulers.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowCommands.h"
+#include "shell/WindowTable.h"
+#include "tools/OverlayWindow.h"
+#include "tools/PathPointSelection.h"
+#include "tools/SelectionTracking.h"
+#include "tools/ToolState.h"
+#include "tools/TrackingSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+ScalingScrollerData* scroller_of(WindowControlBlock* block)
+{
+    return block && block->wWindowKind == kDocumentWindowKind
+        ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)
+        : nullptr;
+}
+
+// The panel shape the variant makes: 0 rectangle, 2 oval, 3 polygon, 5 star; the rounded
+// rectangle, arc, custom panel and glyph keep the kind their settings gave.
+void set_up_shape_variant()
+{
+    switch (gCurrentShapeVariant) {
+    case kRectangleVariant: gCurPanelShapeKind = 0; break;
+    case kOvalVariant: gCurPanelShapeKind = 2; break;
+    case kPolygonVariant: gCurPanelShapeKind = 3; break;
+    case kStarVariant: gCurPanelShapeKind = 5; break;
+    default: break;
+    }
+}
+
+// Fills the outline of the current panel shape in the rectangle (window-local) into the
+// overlay, grey and translucent.
+void draw_creation_outline(CGContextRef context, Rect r)
+{
+    // Too small a frame has no outline to show: it is widened as the shape needs.
+    if (r.right - r.left < 8)
+        r.right = SInt16(r.left + 8);
+    if (r.bottom - r.top < 8)
+        r.bottom = SInt16(r.top + 8);
+    MyFixedRect box {};
+    RectToFixedRect(&r, &box);
+    DistortionRecF envelope {};
+    InitDistortionRecF(&envelope, &box);
+    const SInt32 savedKind = gCurShapeKind;
+    gCurShapeKind = gCurPanelShapeKind;
+    BuildShapeOutline(&envelope, 1, 1);
+    gCurShapeKind = savedKind;
+    DrawOutlinePathCG(context, false, false, true, false);
+    ResetPathNodeList();
+}
+
+}
+
+OSStatus TrackCreationDrag(WindowRef window, EventRef, Point click)
+{
+    WindowControlBlock* block = FindWindowControlBlock(window);
+    if (!scroller_of(block))
+        return eventNotHandledErr;
+    const bool headline = gCurrentTool == kHeadlineTextTool || gCurrentTool == kBodyTextTool;
+    const SInt32 savedVariant = gCurrentShapeVariant;
+    // A text frame is dragged as a rectangle.
+    if (headline)
+        gCurrentShapeVariant = kRectangleVariant;
+    set_up_shape_variant();
+    Rect inner {};
+    const bool down = BeginOverlayTracking(window, &inner, click.h, click.v);
+    if (!gOverlayTrackingActive) {
+        gCurrentShapeVariant = savedVariant;
+        return eventNotHandledErr;
+    }
+    CGContextRef context = gTrackingOverlayContext;
+    const Point anchorPage = lv::window_to_page(block, click);
+    Point mouse = click;
+    Point lastPage = anchorPage;
+    bool dragged = false;
+    int pass = 0;
+    while (down) {
+        const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
+        UpdateAutoScroll(window, mouse, &inner);
+        if (lv::ends_tracking(r))
+            break;
+        if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
+            continue;
+        lastPage = lv::window_to_page(block, mouse);
+        SnapToGuideH(&lastPage);
+        Rect frame = lv::rect_from_points(anchorPage, lastPage);
+        if (IsKeyDown(kVK_Shift)) {
+            // A square on the larger side, growing away from the anchor.
+            const SInt16 side = SInt16(std::max(frame.right - frame.left, frame.bottom - frame.top));
+            frame.right = lastPage.h >= anchorPage.h ? SInt16(anchorPage.h + side) : anchorPage.h;
+            frame.left = SInt16(frame.right - side);
+            frame.bottom = lastPage.v >= anchorPage.v ? SInt16(anchorPage.v + side) : anchorPage.v;
+            frame.top = SInt16(frame.bottom - side);
+        }
+        gFeedbackRect = frame;
+        dragged = true;
+        lv::clear_overlay(window, context);
+        draw_creation_outline(context, lv::page_rect_to_window(block, frame));
+        lv::show_overlay(window, context);
+        lv::call_tracking_pass_hook(window, pass++);
+    }
+    if (!dragged)
+        gFeedbackRect = { anchorPage.v, anchorPage.h, anchorPage.v, anchorPage.h };
+    gCurrentShapeVariant = savedVariant;
+    EndOverlayTracking(window);
+    return noErr;
+}
+
+OSStatus TrackLineTool(WindowRef window, EventRef)
+{
+    WindowControlBlock* block = nullptr;
+    Boolean created = false;
+    if (!CreateDocumentOverlay(window, &block, &created))
+        return eventNotHandledErr;
+    CGContextRef context = DocumentOverlayContext(block);
+    Point start {};
+    GetGlobalMouse(&start);
+    start = lv::global_to_window(window, start);
+    gTrackingAnchor = start;
+    const Point anchorPage = lv::window_to_page(block, start);
+    const Rect inner = lv::auto_scroll_rect(window);
+    Point mouse = start;
+    bool cancelled = false;
+    const bool down = StillDown();
+    int pass = 0;
+    while (down) {
+        const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
+        UpdateAutoScroll(window, mouse, &inner);
+        if (r == kMouseTrackingUserCancelled)
+            cancelled = true;
+        if (lv::ends_tracking(r))
+            break;
+        if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
+            continue;
+        lv::clear_overlay(window, context);
+        DrawStandingOverlayFeedback(block, context, false, false);
+        const Point a = lv::page_to_window(block, anchorPage);
+        CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
+        CGContextSetLineWidth(context, 1.0);
+        CGContextBeginPath(context);
+        CGContextMoveToPoint(context, a.h + 0.5, a.v + 0.5);
+        CGContextAddLineToPoint(context, mouse.h + 0.5, mouse.v + 0.5);
+        CGContextStrokePath(context);
+        lv::show_overlay(window, context);
+        lv::call_tracking_pass_hook(window, pass++);
+    }
+    Point endPage = lv::window_to_page(block, mouse);
+    SnapToGuideH(&endPage);
+    SetTrackingTimer(window, false);
+    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
+    if (created)
+        DisposeOverlayWindow(block);
+    else
+        ClearDocumentOverlay(block, false);
+    SetThemeCursor(kThemeArrowCursor);
+    if (!down)
+        gFeedbackRect = { anchorPage.v, anchorPage.h, anchorPage.v, anchorPage.h };
+    if (cancelled || !down || (endPage.h == anchorPage.h && endPage.v == anchorPage.v))
+        return eventNotHandledErr;
+    // A line is a curve whose control points lie on its ends, so that point editing can
+    // bend it.
+    ResetPathNodeList();
+    const Fixed ah = Long2Fix(anchorPage.h), av = Long2Fix(anchorPage.v);
+    const Fixed eh = Long2Fix(endPage.h), ev = Long2Fix(endPage.v);
+    const bool made = AppendPathNodeWithFlags(ah, av, kPathMove, 0)
+        && AppendPathNodeWithFlags(ah, av, kPathControl1, kPathNodeSelected)
+        && AppendPathNodeWithFlags(eh, ev, kPathControl2, kPathNodeSelected)
+        && AppendPathNodeWithFlags(eh, ev, kPathCurveEnd, kPathNodeSelected);
+    if (made && NewPathObject()) {
+        gFileIsDirty = 1;
+        (void)BeginPathEditingOfObject(nullptr, false); // a path that cannot be loaded is simply not in editing
+    } else {
+        ResetPathNodeList();
+    }
+    return eventNotHandledErr;
+}
+
+OSStatus TrackHandTool(WindowRef window, EventRef)
+{
+    WindowControlBlock* block = FindWindowControlBlock(window);
+    ScalingScrollerData* data = scroller_of(block);
+    if (!data)
+        return eventNotHandledErr;
+    Point anchor {};
+    GetGlobalMouse(&anchor);
+    anchor = lv::global_to_window(window, anchor);
+    gTrackingAnchor = anchor;
+    // The scroll position at the mouse-down plus the offset of the mouse from there, so a
+    // mouse resting away from the start does not keep scrolling.
+    const SInt32 startH = data->wCurHVal, startV = data->wCurVVal;
+    Point mouse = anchor;
+    SetThemeCursor(kThemeClosedHandCursor);
+    while (StillDown()) {
+        const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
+        if (r == kMouseTrackingMouseUp || r == kMouseTrackingUserCancelled)
+            break;
+        if (r != kMouseTrackingMouseDragged)
+            continue;
+        const CGPoint origin { CGFloat(startH + anchor.h - mouse.h), CGFloat(startV + anchor.v - mouse.v) };
+        SendScrollEventToView(&origin, data->wPageView);
+    }
+    SetThemeCursor(kThemeOpenHandCursor);
+    return noErr;
+}
+
+OSStatus TrackMagnifyTool(WindowRef window, EventRef event, Point click)
+{
+    WindowControlBlock* block = FindWindowControlBlock(window);
+    if (!scroller_of(block))
+        return 0;
+    if (gCurrentTool == kZoomInTool) {
+        const OSStatus result = TrackMarqueeWithOverlay(window, event, &click, nullptr);
+        const Rect r = gFeedbackRect;
+        if (r.right - r.left > 2 && r.bottom - r.top > 2) {
+            ZoomPageViewToRect(&r, block);
+        } else {
+            Point centre { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) };
+            MapPointToPageView(&centre);
+            SendZoomCommandEvent(block, kZoomInCommand, &centre);
+        }
+        return result;
+    }
+    Point at = lv::window_to_page(block, click);
+    MapPointToPageView(&at);
+    SendZoomCommandEvent(block, kZoomOutCommand, &at);
+    return 0;
+}

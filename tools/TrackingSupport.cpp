@@ -1,0 +1,91 @@
+#include "tools/TrackingSupport.h"
+
+#include "platform/quickdraw/Quickdraw.h"
+#include "shell/PageViewLayout.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowTable.h"
+
+#include <algorithm>
+
+namespace lv {
+
+MouseTrackingResult next_tracking_step(WindowRef window, Point* mouse)
+{
+    MouseTrackingResult result = kMouseTrackingTimedOut;
+    UInt32 modifiers = 0;
+    if (TrackMouseLocationWithOptions(GetWindowPort(window), 0, 0.001, mouse, &modifiers, &result) != noErr)
+        return kMouseTrackingUserCancelled;
+    if (result == kMouseTrackingTimedOut && !Button())
+        return kMouseTrackingMouseUp;
+    return result;
+}
+
+Point window_to_page(WindowControlBlock* block, Point local)
+{
+    ConvertViewPointToPage(block, &local);
+    return local;
+}
+
+Point page_to_window(WindowControlBlock* block, Point page)
+{
+    Rect r { page.v, page.h, page.v, page.h };
+    OffsetPageRectToWindow(WindowOfBlock(block), &r);
+    return { r.top, r.left };
+}
+
+Rect page_rect_to_window(WindowControlBlock* block, Rect page)
+{
+    OffsetPageRectToWindow(WindowOfBlock(block), &page);
+    return page;
+}
+
+Point global_to_window(WindowRef window, Point global)
+{
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    return { SInt16(global.v - content.top), SInt16(global.h - content.left) };
+}
+
+Rect rect_from_points(Point a, Point b)
+{
+    return { std::min(a.v, b.v), std::min(a.h, b.h), std::max(a.v, b.v), std::max(a.h, b.h) };
+}
+
+void draw_rubber_band(CGContextRef context, Rect r, bool fill)
+{
+    const CGRect band = CGRectMake(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (fill) {
+        CGContextSetRGBFillColor(context, 0.0, 0.45, 0.95, 0.5);
+        CGContextFillRect(context, band);
+    }
+    CGContextSetRGBStrokeColor(context, 0.4, 0.0, 1.0, 1.0);
+    CGContextSetLineWidth(context, 1.5);
+    CGContextStrokeRect(context, band);
+}
+
+void redraw_page_now(WindowControlBlock* block)
+{
+    // The page view draws the objects where they are now on the window's next paint,
+    // which the tracking loop's wait for the mouse lets happen.
+    if (WindowRef window = WindowOfBlock(block))
+        InvalidateWindowContent(window);
+}
+
+void show_overlay(WindowRef window, CGContextRef context)
+{
+    if (context)
+        CGContextFlush(context);
+    window_overlay_changed(window);
+}
+
+void clear_overlay(WindowRef window, CGContextRef context)
+{
+    CGrafPtr port = window_overlay_port(window);
+    if (!port || !context)
+        return;
+    Rect bounds {};
+    GetPortBounds(port, &bounds);
+    CGContextClearRect(context, CGRectMake(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top));
+}
+
+}

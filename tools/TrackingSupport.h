@@ -1,0 +1,48 @@
+// What every tracking loop of the canvas tools shares: the mouse step with the loops'
+// time-out, the conversions between window-local points and page points, and the flipped
+// overlay drawing of rubber bands.
+//
+// Page points are the page view's: relative to the page's top-left at the current zoom,
+// the space the objects' rect and totalImageRect live in, so that a dragged object stays
+// under the mouse at every zoom. Keeping the anchor of a drag in page points lets it
+// follow the page when auto-scroll moves it.
+#pragma once
+
+#include "platform/quartz/CGContext.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/MacWindows.h"
+#include "shell/WindowControlBlock.h"
+
+namespace lv {
+
+// One pass of a loop: the next mouse (window-local) and result. A time-out with the
+// button already up (its release consumed elsewhere) reads as mouse-up, so that no loop
+// outlives the button.
+MouseTrackingResult next_tracking_step(WindowRef window, Point* mouse);
+
+// True for the results that end a loop: mouse-up, cancel, and a move without the button.
+inline bool ends_tracking(MouseTrackingResult r)
+{
+    return r == kMouseTrackingMouseUp || r == kMouseTrackingUserCancelled || r == kMouseTrackingMouseMoved;
+}
+
+Point window_to_page(WindowControlBlock* block, Point local);
+Point page_to_window(WindowControlBlock* block, Point page);
+Rect page_rect_to_window(WindowControlBlock* block, Rect page);
+Point global_to_window(WindowRef window, Point global);
+
+// The rectangle spanned by two points (either corner first).
+Rect rect_from_points(Point a, Point b);
+
+// The rubber band: filled 0.0, 0.45, 0.95 at half alpha, stroked 0.4, 0.0, 1.0 at 1.5.
+void draw_rubber_band(CGContextRef context, Rect r, bool fill);
+
+// The live feedback of the object drag and the resize: the page is drawn again with the
+// objects where the drag has put them, under the overlay.
+void redraw_page_now(WindowControlBlock* block);
+
+// Overlay pixels changed: the window composes them over its content.
+void show_overlay(WindowRef window, CGContextRef context);
+void clear_overlay(WindowRef window, CGContextRef context);
+
+}

@@ -1,7 +1,7 @@
 // The distortion options sheet from its resources under the offscreen platform, driven
 // by scripted clicks and keys: what OK writes into the active object and the envelope
 // option globals, what Cancel leaves, and a screenshot with its pictures.
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 
 #include "model/ObjectAccess.h"
 #include "platform/toolbox/Dialogs.h"

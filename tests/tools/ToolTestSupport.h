@@ -4,7 +4,7 @@
 #pragma once
 
 #include "shell/ShellTestSupport.h"
-#include "model/DocumentFixture.h"
+#include "support/DocumentFixture.h"
 
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"

@@ -339,20 +339,22 @@ void SnapPointToGuides(Point* pt)
 
 void SnapRectToGuides(Point* offset, Rect r)
 {
+    // One guide against one edge; the slot search of GuideNear would read past a single value.
+    const auto near = [](SInt16 g, SInt32 c) { return g - 4 < c && c < g + 4; };
     *offset = {};
     for (SInt16 g : gHorGuidesZoomed) {
         if (g == kNoGuide)
             continue;
-        if (GuideNear(&g, r.top) == 0 || GuideNear(&g, r.bottom - 1) == 0) {
-            offset->v = SInt16(g - (GuideNear(&g, r.top) == 0 ? r.top : r.bottom - 1));
+        if (near(g, r.top) || near(g, r.bottom - 1)) {
+            offset->v = SInt16(g - (near(g, r.top) ? r.top : r.bottom - 1));
             break;
         }
     }
     for (SInt16 g : gVertGuidesZoomed) {
         if (g == kNoGuide)
             continue;
-        if (GuideNear(&g, r.left) == 0 || GuideNear(&g, r.right - 1) == 0) {
-            offset->h = SInt16(g - (GuideNear(&g, r.left) == 0 ? r.left : r.right - 1));
+        if (near(g, r.left) || near(g, r.right - 1)) {
+            offset->h = SInt16(g - (near(g, r.left) ? r.left : r.right - 1));
             break;
         }
     }

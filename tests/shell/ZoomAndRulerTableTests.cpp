@@ -140,6 +140,14 @@ TEST_F(Guides, SnappingPointsAndRectangles)
     SnapRectToGuides(&offset, Rect { 10, 60, 48, 78 });
     EXPECT_EQ(offset.v, 3) << "bottom - 1 = 47 snaps to 50";
     EXPECT_EQ(offset.h, 3) << "right - 1 = 77 snaps to 80";
+
+    // Guides in later slots and none near: each guide is tested on its own value only.
+    gHorGuidesZoomed[0] = 500;
+    gHorGuidesZoomed[7] = 12;
+    gVertGuidesZoomed[0] = 900;
+    SnapRectToGuides(&offset, Rect { 10, 60, 48, 78 });
+    EXPECT_EQ(offset.v, 2) << "top 10 snaps to the guide at 12 in slot 7";
+    EXPECT_EQ(offset.h, 0);
 }
 
 TEST_F(Guides, FreeSlotsAndClearing)

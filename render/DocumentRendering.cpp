@@ -1,6 +1,7 @@
 #include "render/DocumentRendering.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/DrawObjects.h"
@@ -133,7 +134,6 @@ class ScreenStateGuard {
 public:
     ScreenStateGuard()
     {
-        GetGWorld(&m_port, &m_device);
         m_scale = gRenderScalePercent;
         m_forOutput = gDrawingForOutput;
         m_mode = gOutputMode;
@@ -156,7 +156,7 @@ public:
             SetObjectsDirty(true, true);
             DrawDocumentForOutput(false, 50, 75, 0, m_zoomFlag);
         }
-        SetGWorld(m_port, m_device);
+        // m_world, a member, puts the screen's world back after everything above.
     }
     void rerendered(Boolean zoomFlag)
     {
@@ -168,8 +168,7 @@ public:
     ScreenStateGuard& operator=(const ScreenStateGuard&) = delete;
 
 private:
-    CGrafPtr m_port;
-    GDHandle m_device;
+    StSaveGWorld m_world;
     SInt16 m_scale;
     UInt8 m_forOutput;
     SInt16 m_mode;
@@ -235,16 +234,12 @@ GWorldPtr new_mask_world(const Rect& r)
         DisposeGWorld(m);
         return nullptr;
     }
-    CGrafPtr port;
-    GDHandle device;
-    GetGWorld(&port, &device);
-    SetGWorld(m, nullptr);
+    StSaveGWorld saved(m);
     if (gMaskStartsBlack)
         PaintRect(&r);
     else
         EraseRect(&r);
     ClipRect(&r);
-    SetGWorld(port, device);
     return m;
 }
 
@@ -663,12 +658,10 @@ void RenderDocumentToBitmapContext(Boolean pageSized)
     CGContextRef ctx = CGBitmapContextCreate(buffer.data(), std::size_t(width), std::size_t(height), 8,
         std::size_t(width) * 4, space, kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
     CGColorSpaceRelease(space);
-    CGrafPtr port;
-    GDHandle device;
-    GetGWorld(&port, &device);
-    SetGWorld(world, nullptr);
-    DrawAllObjects(0, 0, world, nullptr, 0, false, false, nullptr, Point {}, 0, ctx);
-    SetGWorld(port, device);
+    {
+        StSaveGWorld saved(world);
+        DrawAllObjects(0, 0, world, nullptr, 0, false, false, nullptr, Point {}, 0, ctx);
+    }
     CGContextRelease(ctx);
     DisposeGWorld(world);
 }

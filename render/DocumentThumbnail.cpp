@@ -1,6 +1,7 @@
 #include "render/DocumentThumbnail.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/QDStateSavers.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectBounds.h"
@@ -37,7 +38,6 @@ class BufferWorld {
 public:
     BufferWorld(UInt8* pixels, SInt32 width, SInt32 height, SInt32 rowBytes)
     {
-        GetGWorld(&m_port, &m_device);
         Rect r = { 0, 0, SInt16(height), SInt16(width) };
         if (NewGWorldFromPtr(&m_world, 32, &r, nullptr, nullptr, 0x0C, Ptr(pixels), rowBytes) != noErr)
             m_world = nullptr;
@@ -46,9 +46,9 @@ public:
             SetGWorld(m_world, nullptr);
         }
     }
+    // The saved world comes back after the buffer's world is gone (members end last).
     ~BufferWorld()
     {
-        SetGWorld(m_port, m_device);
         if (m_world)
             DisposeGWorld(m_world);
     }
@@ -57,9 +57,8 @@ public:
     BufferWorld& operator=(const BufferWorld&) = delete;
 
 private:
+    StSaveGWorld m_saved;
     GWorldPtr m_world = nullptr;
-    CGrafPtr m_port;
-    GDHandle m_device;
 };
 
 // What a draw writes into the objects it draws: their cache flags, rendered bounds and

@@ -1,6 +1,7 @@
 #include "render/PageGeometry.h"
 
 #include "foundation/FixedPoint.h"
+#include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
@@ -28,13 +29,6 @@ namespace {
 
 SInt16 scaled(SInt16 size) { return SInt16(SInt32(size) * gZoomPercent / 100); }
 
-// Restores the current port and device on every way out.
-struct SavedPort {
-    SavedPort() { GetGWorld(&port, &device); }
-    ~SavedPort() { SetGWorld(port, device); }
-    CGrafPtr port;
-    GDHandle device;
-};
 
 }
 
@@ -71,7 +65,7 @@ void InvalidateDocumentRectRegion(RgnHandle region)
 {
     if (!region)
         return;
-    SavedPort saved;
+    StSaveGWorld saved;
     GetDocumentContentRect(gFrontDocumentWindow, &gDocumentContentRect);
     RgnHandle content = NewRgn();
     if (!content)
@@ -88,7 +82,7 @@ void InvalidateDocumentRect(Rect* r)
 {
     if (!r)
         return;
-    SavedPort saved;
+    StSaveGWorld saved;
     GetDocumentContentRect(gFrontDocumentWindow, &gDocumentContentRect);
     InsetRect(r, -7, -7);
     SectRect(r, &gDocumentContentRect, r);

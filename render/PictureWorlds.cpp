@@ -1,5 +1,6 @@
 #include "render/PictureWorlds.h"
 
+#include "foundation/QDStateSavers.h"
 #include "render/MaskOperations.h"
 #include "render/ObjectRendering.h"
 #include "shell/DeviceWorlds.h"
@@ -31,13 +32,11 @@ Boolean RenderPictureToWorld(GWorldPtr* world, GWorldPtr* mask, PicHandle pictur
         return false;
     Rect frame;
     QDGetPictureBounds(picture, &frame);
-    CGrafPtr port;
-    GDHandle device;
-    GetGWorld(&port, &device);
     GWorldPtr made = new_world(depth ? depth : gScreenDepth, frame, useTempMem, 0);
     GWorldPtr madeMask = nullptr;
     bool ok = made != nullptr;
     if (made) {
+        StSaveGWorld saved;
         if (!LockPixels(GetGWorldPixMap(made))) {
             DisposeGWorld(made);
             return false;
@@ -67,7 +66,6 @@ Boolean RenderPictureToWorld(GWorldPtr* world, GWorldPtr* mask, PicHandle pictur
             gRenderAborted = 0;
         }
     }
-    SetGWorld(port, device);
     const bool cancelled = !UpdateProgressBar(600, kProgressSteps);
     if (!ok || cancelled) {
         if (madeMask)
@@ -96,28 +94,26 @@ void RasterizePictureInPlace(PicHandle* picture)
             DisposeGWorld(first);
         return;
     }
-    CGrafPtr port;
-    GDHandle device;
-    GetGWorld(&port, &device);
-    SetGWorld(first, nullptr);
-    ForeColor(blackColor);
-    BackColor(whiteColor);
-    EraseRect(&frame);
-    DrawPicture(*picture, &frame);
-    SetGWorld(second, nullptr);
-    ForeColor(blackColor);
-    BackColor(whiteColor);
-    // The whole frame is copied (not only its top-left 128 x 128 pixels, which lost the
-    // rest of any larger picture).
-    CopyBits(GetPortBitMapForCopyBits(first), GetPortBitMapForCopyBits(second), &frame, &frame, srcCopy, nullptr);
-    PicHandle fresh = OpenPicture(&frame);
-    if (fresh) {
-        CopyBits(GetPortBitMapForCopyBits(second), GetPortBitMapForCopyBits(second), &frame, &frame, srcCopy, nullptr);
-        ClosePicture();
-        KillPicture(*picture);
-        *picture = fresh;
+    {
+        StSaveGWorld saved(first);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        EraseRect(&frame);
+        DrawPicture(*picture, &frame);
+        SetGWorld(second, nullptr);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        // The whole frame is copied (not only its top-left 128 x 128 pixels, which lost the
+        // rest of any larger picture).
+        CopyBits(GetPortBitMapForCopyBits(first), GetPortBitMapForCopyBits(second), &frame, &frame, srcCopy, nullptr);
+        PicHandle fresh = OpenPicture(&frame);
+        if (fresh) {
+            CopyBits(GetPortBitMapForCopyBits(second), GetPortBitMapForCopyBits(second), &frame, &frame, srcCopy, nullptr);
+            ClosePicture();
+            KillPicture(*picture);
+            *picture = fresh;
+        }
     }
-    SetGWorld(port, device);
     DisposeGWorld(second);
     DisposeGWorld(first);
 }

@@ -341,10 +341,13 @@ TEST(ShapeOutlineEdgeCases, NegativeWackyStarRecordsTheCanonicalSourceBox)
         DistortionRecF recF = rect_envelope(0, 0, 100, 100);
         gCurShapeKind = kShapeStar;
         BuildShapeOutline(&recF, 1, 0);
-        EXPECT_EQ(gStarSourceBox.top, 0) << int(wacky);
-        EXPECT_EQ(gStarSourceBox.left, 0) << int(wacky);
-        EXPECT_EQ(gStarSourceBox.bottom, Long2Fix(1000)) << int(wacky);
-        EXPECT_EQ(gStarSourceBox.right, Long2Fix(1000)) << int(wacky);
+        // A copy: the global is packed, and the matchers take their values by reference.
+        const auto box = gStarSourceBox;
+        const Fixed top = box.top, left = box.left, bottom = box.bottom, right = box.right;
+        EXPECT_EQ(top, 0) << int(wacky);
+        EXPECT_EQ(left, 0) << int(wacky);
+        EXPECT_EQ(bottom, Long2Fix(1000)) << int(wacky);
+        EXPECT_EQ(right, Long2Fix(1000)) << int(wacky);
     }
 }
 

@@ -151,9 +151,11 @@ OSErr CStrokeMask::make_brush_strip(bool spin, OSErr lockFailure)
 
 OSErr CStrokeMask::build_with_brush(bool spin, OSErr lockFailure)
 {
+    // Saved before the brush worlds exist: a saver made later could hold the strip world,
+    // which is disposed before the saver would make it current again.
+    StSaveGWorld port;
     if (OSErr err = make_brush_strip(spin, lockFailure); err || !stripWorld)
         return err;
-    StSaveGWorld port;
     if (outline) {
         const SInt8 state = HGetState(outline);
         HLock(outline);

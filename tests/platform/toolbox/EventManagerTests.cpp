@@ -221,7 +221,8 @@ TEST_F(EventParameters, ProcessHICommandReachesTheApplicationAndQuitBecomesAQuit
     EventRecord record {};
     EXPECT_TRUE(WaitNextEvent(everyEvent, &record, 0, nullptr));
     EXPECT_EQ(record.what, kHighLevelEvent) << "the event loop sees it";
-    EXPECT_EQ(record.message, kCoreEventClass);
+    const UInt32 message = record.message; // the record is packed: compare a copy
+    EXPECT_EQ(message, kCoreEventClass);
     EXPECT_EQ(RunCurrentEventLoop(0.05), eventLoopTimedOutErr) << "a later modal loop still runs";
     RemoveEventHandler(h);
     lv::reset_apple_events();

@@ -13,7 +13,7 @@ struct DrawObjectMaskFields {
     SInt32 pinStripeWidth = 0;
     SInt32 outlineWidth = 0;
     SInt32 shadowStrokeWidth = 0; // written by the fill mask's Quartz build
-    Handle baseOutline;           // outline list at unit scale
+    Handle baseOutline = nullptr; // outline list at unit scale
     GWorldPtr pictureWorld = nullptr;
 };
 

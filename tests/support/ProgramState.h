@@ -7,6 +7,7 @@
 #include "documents/PageSetupRecord.h"
 #include "documents/DocumentSetupDialog.h"
 #include "documents/StyleLibraryThumbnails.h"
+#include "export/AnimationTimeline.h"
 #include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
@@ -39,6 +40,7 @@ inline void reset_program_state()
 {
     // Overlay contexts draw into windows: released before the shell closes the windows.
     lv::reset_canvas_tools();
+    DisposeAnimationTimeline();
     lv::reset_shell_globals();
     lv::reset_object_model_globals();
     lv::reset_path_engine_globals();

@@ -12,6 +12,7 @@
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
 #include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/Navigation.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/ClipboardPicture.h"
@@ -57,6 +58,7 @@ inline void reset_program_state()
     lv::reset_clipboard_picture();
     lv::reset_option_dialog_globals();
     lv::reset_dialog_shown_hook();
+    lv::nav::reset_navigation();
     lv::reset_distortion_sheet_globals();
     lv::reset_page_setup_globals();
     lv::reset_setup_dialog_globals();

@@ -24,6 +24,7 @@
 #include "render/RenderedBounds.h"
 #include "render/SelectionDuplication.h"
 #include "render/SelectionServices.h"
+#include "render/SelectionFeedback.h"
 #include "render/ShapeEdgeFeedback.h"
 #include "render/StateBadges.h"
 #include "render/ToolPredicates.h"

@@ -25,6 +25,7 @@
 #include "render/SelectionDuplication.h"
 #include "render/SelectionServices.h"
 #include "render/ShapeEdgeFeedback.h"
+#include "render/QuartzPrimitives.h"
 #include "render/StateBadges.h"
 #include "render/ToolPredicates.h"
 #include "render/WindowBackWorld.h"

@@ -123,10 +123,15 @@ void place_text_view(ObjectRecHandle text, ObjectRecHandle panel)
     const Rect r = (*shape)->rect;
     const Point offset = page_offset();
     const double z = e.scale;
-    const double width = std::max(r.right - r.left, 8);
+    double width = std::max(r.right - r.left, 8);
     double height = std::max(r.bottom - r.top, 8);
-    if (!panel)
-        height = std::max(height, std::ceil(e.view->usedHeight() * z) + 2);
+    if (!panel) {
+        // Free text shows its editing box (in points) at the zoom, as tall as its text.
+        const Point box = (*text)->editorSize;
+        if (box.h > 0)
+            width = box.h * z;
+        height = std::max(std::max(double(box.v), 8.0) * z, std::ceil(e.view->usedHeight() * z) + 2);
+    }
     const HIRect frame = HIRectMake(float(r.left + offset.h), float(r.top + offset.v), float(width), float(height));
     e.view->SetFrame(frame);
     e.view->setScale(z);

@@ -4,7 +4,12 @@
 // resets called here, never to a test's own clean-up.
 #pragma once
 
+#include "cocoa/DistortionSettings.h"
+#include "documents/FillSeriesStyles.h"
 #include "documents/PageSetupRecord.h"
+#include "foundation/CatalogSearch.h"
+#include "foundation/PictureSpooling.h"
+#include "foundation/TemplatesFolder.h"
 #include "documents/DocumentSetupDialog.h"
 #include "documents/StyleLibraryThumbnails.h"
 #include "export/AnimationTimeline.h"
@@ -32,6 +37,7 @@
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/DistortionOptionsSheet.h"
+#include "styles/FillSeriesSettings.h"
 #include "styles/FlipDialogs.h"
 #include "tools/OverlayWindow.h"
 
@@ -68,6 +74,12 @@ inline void reset_program_state()
     lv::reset_error_alerts();
     lv::reset_apple_event_handlers();
     lv::reset_template_drawing_globals();
+    lv::reset_catalog_search();
+    lv::reset_picture_spooling();
+    lv::reset_templates_folder();
+    lv::reset_fill_series();
+    lv::reset_fill_series_settings();
+    lv::reset_distortion_settings();
     lv::reset_shape_handles();
     // Noise and other seeded drawing repeat from test to test, in any order.
     SetQDGlobalsRandomSeed(1);

@@ -32,6 +32,7 @@
 #include "styles/DistortionOptionsSheet.h"
 #include "styles/FlipDialogs.h"
 #include "tools/OverlayWindow.h"
+#include "views/ViewGlobals.h"
 
 namespace lv::test {
 
@@ -41,6 +42,7 @@ inline void reset_program_state()
     lv::reset_canvas_tools();
     lv::reset_shell_globals();
     lv::reset_object_model_globals();
+    lv::reset_view_globals();
     lv::reset_path_engine_globals();
     ResetCurrentStyleSettings();
     lv::reset_colour_switches();

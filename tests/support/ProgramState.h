@@ -40,6 +40,7 @@
 #include "styles/FillSeriesSettings.h"
 #include "styles/FlipDialogs.h"
 #include "tools/OverlayWindow.h"
+#include "views/ViewGlobals.h"
 
 namespace lv::test {
 
@@ -50,6 +51,7 @@ inline void reset_program_state()
     DisposeAnimationTimeline();
     lv::reset_shell_globals();
     lv::reset_object_model_globals();
+    lv::reset_view_globals();
     lv::reset_path_engine_globals();
     ResetCurrentStyleSettings();
     lv::reset_colour_switches();

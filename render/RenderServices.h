@@ -26,6 +26,7 @@
 #include "render/SelectionServices.h"
 #include "render/SelectionFeedback.h"
 #include "render/ShapeEdgeFeedback.h"
+#include "render/QuartzPrimitives.h"
 #include "render/StateBadges.h"
 #include "render/ToolPredicates.h"
 #include "render/WindowBackWorld.h"

@@ -69,6 +69,7 @@ void load_panel_settings(ObjectRecHandle h)
     gCurShapeIndex = p->shapeIndex;
     MakeStyleRecordCurrent(&p->style);
     gCurPanelShapeKind = p->panelShapeKind;
+    gCurShapeKind = p->panelShapeKind;
     if ((*h)->type() == kCirclePanelObject)
         load_circle_settings(p->shape);
     else

@@ -25,6 +25,7 @@
 #include "render/RenderedBounds.h"
 #include "render/SelectionDuplication.h"
 #include "render/SelectionServices.h"
+#include "render/SelectionFeedback.h"
 #include "render/ShapeEdgeFeedback.h"
 #include "render/QuartzPrimitives.h"
 #include "render/StateBadges.h"

@@ -108,23 +108,6 @@ Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scr
     return true;
 }
 
-void RotateObjectShape(ObjectRecHandle h, float degrees)
-{
-    PanelObjectData* d = lv::styled_prefix(h);
-    DistortionRecF* f = lv::shape_f_of(h);
-    if (!d || !f || f->IsCircleRec)
-        return;
-    Fixed angle = X2Fix(double(degrees));
-    Fixed cv = Long2Fix(gRotationCenter.v), ch = Long2Fix(gRotationCenter.h);
-    for (MyFixedPoint* p : { &f->topPt1, &f->topPt2, &f->topCtlPt1, &f->topCtlPt2, &f->botPt1, &f->botPt2,
-             &f->botCtlPt1, &f->botCtlPt2, &f->topPt2_B, &f->topCtlPt1_B, &f->topCtlPt2_B, &f->botPt2_B,
-             &f->botCtlPt1_B, &f->botCtlPt2_B })
-        RotateFixedPointAboutCenter(p, cv, ch, angle);
-    GetFixedShapeBounds(f, &f->boundsF);
-    ConvertDistortionRecFToRec(f, &d->shape);
-    GetDistortionRecBounds(&d->shape, &d->shape.boundsR);
-}
-
 SInt32 GetObjectCacheMemoryInUse()
 {
     if (!gCurDocControlBlock || lv::list_is_empty())

@@ -59,8 +59,6 @@ using DrawObserver = OSErr (*)(ObjectRecHandle h, void* context);
 void set_draw_observer(DrawObserver observer, void* context);
 }
 
-// Rotates the object's Fixed shape about the rotation centre and rewrites its view shape.
-void RotateObjectShape(ObjectRecHandle h, float degrees);
 // Bytes held by the render caches of all objects: both caches of each styled object and
 // 2000 for each other drawable object; 0 without a document.
 // FIXME: render caches are not made yet, so styled objects add nothing until they are.

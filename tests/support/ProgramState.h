@@ -21,6 +21,7 @@
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/ClipboardPicture.h"
+#include "render/EnvelopeTransforms.h"
 #include "render/OutputRenderState.h"
 #include "render/PageGeometry.h"
 #include "render/RenderScale.h"
@@ -83,6 +84,7 @@ inline void reset_program_state()
     lv::reset_fill_series_settings();
     lv::reset_distortion_settings();
     lv::reset_shape_handles();
+    lv::reset_envelope_transforms();
     // Noise and other seeded drawing repeat from test to test, in any order.
     SetQDGlobalsRandomSeed(1);
 }

@@ -13,11 +13,14 @@
 #include "platform/toolbox/Dialogs.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
+#include "render/CacheRegions.h"
 #include "render/ClipboardPicture.h"
+#include "render/LockedWorlds.h"
 #include "render/OutputRenderState.h"
 #include "render/PageGeometry.h"
 #include "render/RenderScale.h"
 #include "render/SelectionFeedback.h"
+#include "render/SharedWorlds.h"
 #include "render/ShapeHandles.h"
 #include "render/TemplateDrawingGlobals.h"
 #include "render/WindowBackWorld.h"
@@ -65,6 +68,9 @@ inline void reset_program_state()
     lv::reset_apple_event_handlers();
     lv::reset_template_drawing_globals();
     lv::reset_shape_handles();
+    lv::reset_shared_worlds();
+    lv::reset_locked_worlds();
+    lv::reset_cache_regions();
     // Noise and other seeded drawing repeat from test to test, in any order.
     SetQDGlobalsRandomSeed(1);
 }

@@ -148,6 +148,11 @@ TEST_F(SharedWorldsTest, BackWorldCopiesToTheWindowOnlyForANonEmptyRectangle)
 
 TEST_F(SharedWorldsTest, LockedWorldTakesTheScreenDepthAndDisposeClears)
 {
+    // On an 8-bit screen the world takes the current port's table: a port of the test's own.
+    GWorldPtr home = nullptr;
+    const Rect small { 0, 0, 4, 4 };
+    ASSERT_EQ(NewGWorld(&home, 8, &small, nullptr, nullptr, 0), noErr);
+    StSaveGWorld saved(home);
     for (SInt16 depth : { 32, 8 }) {
         gScreenDepth = depth;
         GWorldPtr world = nullptr;
@@ -165,6 +170,7 @@ TEST_F(SharedWorldsTest, LockedWorldTakesTheScreenDepthAndDisposeClears)
     EXPECT_NE(NewLockedHandle(64, &h), 0);
     ASSERT_TRUE(h);
     DisposeHandle(h);
+    DisposeGWorld(home);
 }
 
 TEST_F(SharedWorldsTest, PrivatePortRowBytesTableEntriesAndBracket)

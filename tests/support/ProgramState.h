@@ -20,12 +20,15 @@
 #include "platform/toolbox/Navigation.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
+#include "render/CacheRegions.h"
 #include "render/ClipboardPicture.h"
 #include "render/EnvelopeTransforms.h"
+#include "render/LockedWorlds.h"
 #include "render/OutputRenderState.h"
 #include "render/PageGeometry.h"
 #include "render/RenderScale.h"
 #include "render/SelectionFeedback.h"
+#include "render/SharedWorlds.h"
 #include "render/ShapeHandles.h"
 #include "render/TemplateDrawingGlobals.h"
 #include "render/WindowBackWorld.h"
@@ -85,6 +88,9 @@ inline void reset_program_state()
     lv::reset_distortion_settings();
     lv::reset_shape_handles();
     lv::reset_envelope_transforms();
+    lv::reset_shared_worlds();
+    lv::reset_locked_worlds();
+    lv::reset_cache_regions();
     // Noise and other seeded drawing repeat from test to test, in any order.
     SetQDGlobalsRandomSeed(1);
 }

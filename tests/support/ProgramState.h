@@ -6,6 +6,7 @@
 
 #include "cocoa/DistortionSettings.h"
 #include "documents/FillSeriesStyles.h"
+#include "documents/NavigationDialogs.h"
 #include "documents/PageSetupRecord.h"
 #include "foundation/CatalogSearch.h"
 #include "foundation/PictureSpooling.h"
@@ -84,6 +85,7 @@ inline void reset_program_state()
     lv::reset_picture_spooling();
     lv::reset_templates_folder();
     lv::reset_fill_series();
+    lv::reset_navigation_dialogs();
     lv::reset_fill_series_settings();
     lv::reset_distortion_settings();
     lv::reset_shape_handles();

@@ -1,5 +1,6 @@
 #include "paths/PathEngineState.h"
 
+#include "paths/BooleanEngine.h"
 #include "paths/PathNodeList.h"
 
 constinit WorkingPathLists gWorkingPathLists;
@@ -17,4 +18,5 @@ void lv::reset_path_engine_globals()
     gCurveSettings = CurveSettings {};
     gGlyphOutlineSettings = GlyphOutlineSettings {};
     gShapeOutlineSettings = ShapeOutlineSettings {};
+    lv::reset_boolean_engine();
 }

@@ -1,6 +1,7 @@
 #include "paths/PathEngineState.h"
 
 #include "paths/BooleanEngine.h"
+#include "paths/PathCombine.h"
 #include "paths/PathNodeList.h"
 
 constinit WorkingPathLists gWorkingPathLists;
@@ -19,4 +20,5 @@ void lv::reset_path_engine_globals()
     gGlyphOutlineSettings = GlyphOutlineSettings {};
     gShapeOutlineSettings = ShapeOutlineSettings {};
     lv::reset_boolean_engine();
+    lv::reset_path_combine();
 }

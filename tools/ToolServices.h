@@ -11,3 +11,4 @@
 #include "tools/ShaperHandleState.h"
 #include "tools/ToolState.h"
 #include "tools/AnchorAngle.h"
+#include "tools/PathOperationChecks.h"

@@ -30,7 +30,9 @@ StSaveGWorld::StSaveGWorld(CGrafPtr port)
     SetGWorld(port, nullptr);
 }
 
-StSaveGWorld::~StSaveGWorld()
+StSaveGWorld::~StSaveGWorld() { Restore(); }
+
+void StSaveGWorld::Restore() const
 {
     if (mSavedPort)
         SetGWorld(mSavedPort, mSavedDevice);

@@ -29,6 +29,10 @@ public:
     // Saves, then makes `port` current.
     explicit StSaveGWorld(CGrafPtr port);
     ~StSaveGWorld();
+    // Makes the saved world current now, for work that needs it before the block ends;
+    // the destructor restores it again.
+    void Restore() const;
+    CGrafPtr SavedPort() const { return mSavedPort; }
     StSaveGWorld(const StSaveGWorld&) = delete;
     StSaveGWorld& operator=(const StSaveGWorld&) = delete;
 

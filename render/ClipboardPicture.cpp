@@ -3,6 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "foundation/MessageStrings.h"
+#include "foundation/QDStateSavers.h"
 #include "foundation/StringLists.h"
 #include "model/CurrentObject.h"
 #include "model/ImageSeries.h"
@@ -139,9 +140,7 @@ SInt16 CopySelectionToScrap(PicHandle* picture, SInt32 optionA, SInt32 optionB, 
     if (clearClipboard)
         DisposeClipboardPicture();
 
-    CGrafPtr port;
-    GDHandle device;
-    GetGWorld(&port, &device);
+    StSaveGWorld savedWorld;
     const SInt32 s = lv::limit_scale_for_dimension(scale, lv::largest_output_dimension(allObjects, false));
     const SInt16 savedScale = gRenderScalePercent;
     const SInt16 savedMode = gOutputMode;
@@ -182,7 +181,8 @@ SInt16 CopySelectionToScrap(PicHandle* picture, SInt32 optionA, SInt32 optionB, 
     RecomputePageViewRects();
     DrawDocumentForOutput(true, SInt16(progressStart + range * 70 / 100), progressEnd, 0, selectedOnly);
     gPictureOutputOption = 0;
-    SetGWorld(port, device);
+    // The alerts and the invalidation below draw into the window the command came from.
+    savedWorld.Restore();
 
     if (showProgress) {
         ParamText(nullptr, nullptr, nullptr, nullptr);
@@ -204,6 +204,5 @@ SInt16 CopySelectionToScrap(PicHandle* picture, SInt32 optionA, SInt32 optionB, 
         UnionRect(&changed, &after, &changed);
     InsetRect(&changed, -5, -5);
     InvalidateDocumentRect(&changed);
-    SetGWorld(port, device);
     return result;
 }

@@ -85,22 +85,24 @@ bool fill_magnified(const Rect& r, const Pattern* pattern, RgnHandle maskRegion)
         ++h;
     const Rect reduced { r.top, r.left, SInt16(r.top + h), SInt16(r.left + w) };
     const Rect stretched { r.top, r.left, SInt16(r.top + h * p / 100), SInt16(r.left + w * p / 100) };
-    CGrafPtr port;
-    GDHandle device;
-    GetGWorld(&port, &device);
-    GWorldPtr a = nullptr, b = nullptr;
-    if (NewGWorld(&a, 1, &r, nullptr, nullptr, 0) != noErr || NewGWorld(&b, 1, &reduced, nullptr, nullptr, 0) != noErr) {
-        if (a)
-            DisposeGWorld(a);
-        SetGWorld(port, device);
-        return false;
+    GWorldPtr a = nullptr;
+    CGrafPtr port = nullptr;
+    {
+        // The saver comes before the scratch worlds, so it never outlives one it made current.
+        StSaveGWorld saved;
+        port = saved.SavedPort();
+        GWorldPtr b = nullptr;
+        if (NewGWorld(&a, 1, &r, nullptr, nullptr, 0) != noErr || NewGWorld(&b, 1, &reduced, nullptr, nullptr, 0) != noErr) {
+            if (a)
+                DisposeGWorld(a);
+            return false;
+        }
+        SetGWorld(b, nullptr);
+        FillRect(&reduced, pattern);
+        SetGWorld(a, nullptr);
+        CopyBits(GetPortBitMapForCopyBits(b), GetPortBitMapForCopyBits(a), &reduced, &stretched, srcCopy, nullptr);
+        DisposeGWorld(b);
     }
-    SetGWorld(b, nullptr);
-    FillRect(&reduced, pattern);
-    SetGWorld(a, nullptr);
-    CopyBits(GetPortBitMapForCopyBits(b), GetPortBitMapForCopyBits(a), &reduced, &stretched, srcCopy, nullptr);
-    DisposeGWorld(b);
-    SetGWorld(port, device);
     CopyBits(GetPortBitMapForCopyBits(a), GetPortBitMapForCopyBits(port), &r, &r, srcCopy, maskRegion);
     DisposeGWorld(a);
     return true;

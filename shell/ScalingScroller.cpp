@@ -221,15 +221,21 @@ OSStatus ScalingScrollerFactoryHandler(EventHandlerCallRef, EventRef event, void
     return err;
 }
 
-ControlRef make_bar(WindowRef window, HIViewRef scrollView, const WindowControlBlock* block)
+// The scroll view made its two scroll bars when the page view went into it: the page
+// view's own bar handling takes them over.
+ControlRef adopt_bar(HIViewRef scrollView, const WindowControlBlock* block, bool vertical)
 {
-    const Rect bounds { 0, 0, kScrollBarWidth, 100 };
-    ControlRef bar = nullptr;
-    if (CreateSliderControl(window, &bounds, 0, 0, 0, kControlSliderDoesNotPoint, 0, true, scroll_bar_moved, &bar) != noErr)
-        return nullptr;
-    HIViewAddSubview(scrollView, bar);
-    SetControlReference(bar, SInt32(block - gWindowTable) + 1);
-    return bar;
+    for (HIViewRef v = HIViewGetFirstSubview(scrollView); v; v = HIViewGetNextView(v)) {
+        ControlKind kind {};
+        HIRect frame {};
+        if (GetControlKind(v, &kind) != noErr || kind.kind != kControlKindScrollBar || HIViewGetFrame(v, &frame) != noErr
+            || (frame.size.height > frame.size.width) != vertical)
+            continue;
+        SetControlReference(v, SInt32(block - gWindowTable) + 1);
+        SetControlAction(v, scroll_bar_moved);
+        return v;
+    }
+    return nullptr;
 }
 
 }
@@ -290,10 +296,9 @@ OSStatus CreatePageScrollView(WindowControlBlock* block)
     ScalingScrollerData* data = ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData);
     if (!data)
         return noErr;
-    WindowRef window = WindowOfBlock(block);
     data->wPageView = pageView;
-    data->wHorizScrollBar = make_bar(window, scrollView, block);
-    data->wVertScrollBar = make_bar(window, scrollView, block);
+    data->wHorizScrollBar = adopt_bar(scrollView, block, false);
+    data->wVertScrollBar = adopt_bar(scrollView, block, true);
     data->wScrollView = scrollView;
     return noErr;
 }

@@ -1,6 +1,7 @@
 #include "styles/DistortionOptionsSheet.h"
 
 #include "foundation/DialogAndControlUtilities.h"
+#include "foundation/QDStateSavers.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
@@ -349,9 +350,7 @@ Boolean RunDistortionOptionsSheet()
         ShowDelayedAlert(kNoOffscreenWorldAlertID, true);
         return false;
     }
-    CGrafPtr savedPort;
-    GDHandle savedDevice;
-    GetGWorld(&savedPort, &savedDevice);
+    StSaveGWorld savedWorld;
     s_sheet = GetNewDialog(kDistortionOptionsDialogID, nullptr, WindowRef(-1));
     if (!s_sheet) {
         DisposeGWorld(gDialogOffscreenWorld);
@@ -414,7 +413,7 @@ Boolean RunDistortionOptionsSheet()
         HideSheetWindow(GetDialogWindow(s_sheet));
     DisposeDialog(s_sheet);
     s_sheet = nullptr;
-    SetGWorld(savedPort, savedDevice);
+    savedWorld.Restore();
     if (hit != kOK)
         return false;
     write_active_object();

@@ -12,3 +12,5 @@
 #include "tools/ToolState.h"
 #include "tools/AnchorAngle.h"
 #include "tools/PathOperationChecks.h"
+#include "tools/CreationTracking.h"
+#include "tools/SelectionTracking.h"

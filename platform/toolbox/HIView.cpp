@@ -147,6 +147,7 @@ ControlPartCode standard_hit_test(ControlRef c, HIPoint p)
     case StandardKind::PopupButton: return kControlMenuPart;
     case StandardKind::EditText: return kControlEditTextPart;
     case StandardKind::LittleArrows: return p.y < c->frame.size.height / 2 ? kControlUpButtonPart : kControlDownButtonPart;
+    case StandardKind::ScrollBar: return lv::scroll_bar_part_at(c, p);
     case StandardKind::Slider: {
         float along = is_horizontal(c) ? p.x : p.y;
         float start = thumb_start(c);
@@ -181,6 +182,11 @@ ControlPartCode hit_test_event(ControlRef c, HIPoint p)
 
 void step_value(ControlRef c, ControlPartCode part)
 {
+    if (c->kind == StandardKind::ScrollBar) {
+        SetControl32BitValue(c, SInt32(std::clamp<long long>(
+            (long long)c->value + lv::scroll_bar_step(c, part), INT32_MIN, INT32_MAX)));
+        return;
+    }
     SInt32 step = c->kind == StandardKind::LittleArrows ? c->increment
                                                         : std::max<SInt32>(1, (c->maximum - c->minimum) / 10);
     bool up = part == kControlUpButtonPart || part == kControlPageDownPart;
@@ -190,7 +196,9 @@ void step_value(ControlRef c, ControlPartCode part)
 ControlPartCode track_indicator(ControlRef c, Point startLocal, ControlActionUPP action)
 {
     HIPoint start = view_point_from_local(c, startLocal);
-    float grab = (is_horizontal(c) ? start.x : start.y) - thumb_start(c);
+    const bool bar = c->kind == StandardKind::ScrollBar;
+    const bool horizontal = bar ? lv::scroll_bar_geometry(c).horizontal : is_horizontal(c);
+    float grab = (horizontal ? start.x : start.y) - (bar ? lv::scroll_bar_geometry(c).thumbStart : thumb_start(c));
     GrafPtr port = c->window ? GetWindowPort(c->window) : nullptr;
     HiliteControl(c, kControlIndicatorPart);
     for (;;) {
@@ -201,7 +209,8 @@ ControlPartCode track_indicator(ControlRef c, Point startLocal, ControlActionUPP
             break;
         HIPoint p = view_point_from_local(c, pt);
         SInt32 before = c->value;
-        SetControl32BitValue(c, slider_value_at(c, (is_horizontal(c) ? p.x : p.y) - grab));
+        const float along = (horizontal ? p.x : p.y) - grab;
+        SetControl32BitValue(c, bar ? lv::scroll_bar_value_at(c, along) : slider_value_at(c, along));
         if (c->liveTracking && action && c->value != before)
             action(c, kControlIndicatorPart);
         if (result == kMouseTrackingMouseUp)
@@ -216,7 +225,8 @@ ControlPartCode track_indicator(ControlRef c, Point startLocal, ControlActionUPP
 ControlPartCode track_part(ControlRef c, ControlPartCode part, ControlActionUPP action)
 {
     GrafPtr port = c->window ? GetWindowPort(c->window) : nullptr;
-    bool repeats = c->kind == StandardKind::Slider || c->kind == StandardKind::LittleArrows;
+    bool repeats = c->kind == StandardKind::Slider || c->kind == StandardKind::LittleArrows
+        || c->kind == StandardKind::ScrollBar;
     HiliteControl(c, part);
     ControlPartCode current = part;
     auto act = [&] {
@@ -263,7 +273,7 @@ OSStatus default_track(ControlRef c, EventRef event)
     Point startLocal { SInt16(std::floor(local.y)), SInt16(std::floor(local.x)) };
     ControlPartCode part = hit_test_event(c, where);
     ControlPartCode result = 0;
-    if (part == kControlIndicatorPart && c->kind == StandardKind::Slider)
+    if (part == kControlIndicatorPart && (c->kind == StandardKind::Slider || c->kind == StandardKind::ScrollBar))
         result = track_indicator(c, startLocal, action);
     else if (part != 0)
         result = track_part(c, part, action);
@@ -306,6 +316,7 @@ ControlKind standard_kind_code(ControlRef c)
     case StandardKind::PopupButton: k = kControlKindPopupButton; break;
     case StandardKind::LittleArrows: k = kControlKindLittleArrows; break;
     case StandardKind::ScrollView: k = kControlKindHIScrollView; break;
+    case StandardKind::ScrollBar: k = kControlKindScrollBar; break;
     case StandardKind::EditText: k = kControlKindEditUnicodeText; break;
     default: break;
     }
@@ -464,6 +475,11 @@ OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner)
 {
     auto* c = static_cast<ControlRef>(owner);
     UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
+    if (c->kind == StandardKind::ScrollView) {
+        const OSStatus r = lv::scroll_view_event(c, event);
+        if (r != eventNotHandledErr)
+            return r;
+    }
     if (cls == kEventClassHIObject)
         return kind == kEventHIObjectConstruct ? OSStatus(eventNotHandledErr) : OSStatus(noErr);
     if (cls == kEventClassTextInput && kind == kEventTextInputUnicodeForKeyEvent && c->kind == StandardKind::EditText)
@@ -732,6 +748,8 @@ OSStatus HIViewAddSubview(HIViewRef parent, HIViewRef child)
     child->parent = parent;
     lv::view_attach_window(child, parent->window);
     HIViewSetNeedsDisplay(child, true);
+    if (parent->kind == StandardKind::ScrollView)
+        lv::scroll_view_subview_added(parent, child);
     return noErr;
 }
 
@@ -1629,6 +1647,32 @@ OSStatus CreateEditUnicodeTextControl(WindowRef w, const Rect* r, CFStringRef te
     if (!err)
         (*out)->text = text ? CFStringCreateCopy(nullptr, text) : nullptr;
     return err;
+}
+
+OSStatus CreateScrollBarControl(WindowRef w, const Rect* r, SInt32 value, SInt32 minimum, SInt32 maximum,
+    SInt32 viewSize, Boolean liveTracking, ControlActionUPP liveTrackingProc, ControlRef* out)
+{
+    OSStatus err = create_standard(w, r, "com.apple.HIScrollBar", StandardKind::ScrollBar, out);
+    if (err)
+        return err;
+    ControlRef c = *out;
+    c->minimum = minimum;
+    c->maximum = std::max(minimum, maximum);
+    c->value = clamp_value(c, value);
+    c->viewSize = std::max<SInt32>(0, viewSize);
+    c->increment = 16;
+    c->liveTracking = liveTracking;
+    c->action = liveTrackingProc;
+    return noErr;
+}
+
+OSStatus HIViewScrollRect(HIViewRef v, const HIRect* r, float, float)
+{
+    if (!v)
+        return paramErr;
+    // The window composes from its views each time, so moving the drawn pixels is
+    // the same as drawing the view (or the rect) again.
+    return r ? HIViewSetNeedsDisplayInRect(v, r, true) : HIViewSetNeedsDisplay(v, true);
 }
 
 OSStatus HIScrollViewCreate(OptionBits options, HIViewRef* out)

@@ -80,6 +80,7 @@ enum : OSType {
     kControlKindPopupButton = FOUR_CHAR_CODE("popb"),
     kControlKindLittleArrows = FOUR_CHAR_CODE("larr"),
     kControlKindHIScrollView = FOUR_CHAR_CODE("scrl"),
+    kControlKindScrollBar = FOUR_CHAR_CODE("sbar"),
     kControlKindEditUnicodeText = FOUR_CHAR_CODE("eutx"),
     kControlKindHIView = FOUR_CHAR_CODE("hivw"),
 };
@@ -307,7 +308,18 @@ OSStatus CreateLittleArrowsControl(WindowRef window, const Rect* boundsRect, SIn
     SInt32 maximum, SInt32 increment, ControlRef* outControl);
 OSStatus CreateEditUnicodeTextControl(WindowRef window, const Rect* boundsRect, CFStringRef text, Boolean isPassword,
     const void* style, ControlRef* outControl);
+// A scroll view keeps its first subview that is not one of its own bars as the
+// scrollable content: it asks the content for its sizes and origin ('scrl' 1) whenever
+// its bounds or the content's information ('scrl' 2) change, shows them in its scroll
+// bars, and tells the content where to scroll ('scrl' 10) as the bars move.
 OSStatus HIScrollViewCreate(OptionBits inOptions, HIViewRef* outView);
+// A scroll bar whose thumb length shows viewSize against the range. The arrows step by
+// the bar's increment (16 unless set), the page parts by the view size less one step;
+// the action procedure runs after each change, and while the thumb is dragged.
+OSStatus CreateScrollBarControl(WindowRef window, const Rect* boundsRect, SInt32 value, SInt32 minimum,
+    SInt32 maximum, SInt32 viewSize, Boolean liveTracking, ControlActionUPP liveTrackingProc, ControlRef* outControl);
+// Moves the drawn content of the view (or of the rect in it); the view draws again.
+OSStatus HIViewScrollRect(HIViewRef inView, const HIRect* inRect, float inDX, float inDY);
 // A control from a 'CNTL' resource: push button (definition 0), check box (1), radio
 // button (2), scroll bar or slider (16, 48-55), little arrows (96), edit text (272),
 // static text (288), popup button (400, 1008); any other definition is a user pane.

@@ -158,13 +158,28 @@ bool parse_control(std::span<const UInt8> bytes, ControlSource& out);
 
 enum class StandardKind {
     None, Root, Content, PushButton, CheckBox, RadioButton, Slider, StaticText, UserPane,
-    PopupButton, LittleArrows, ScrollView, EditText
+    PopupButton, LittleArrows, ScrollView, EditText, ScrollBar
 };
 
 void view_dispose_tree(ControlRef c);
 void view_attach_window(ControlRef c, WindowRef w);
 ControlRef make_root_views(WindowRef w, ControlRef* outContent);
 HIRect view_rect_in_window(ControlRef c);
+
+// Scroll bars: an arrow at each end, a thumb whose length shows the view size against
+// the whole, and the page parts between. Lengths along the bar's axis, from its start.
+struct ScrollBarGeometry {
+    bool horizontal;
+    float length, arrow, thumbStart, thumbLength;
+};
+ScrollBarGeometry scroll_bar_geometry(ControlRef bar);
+ControlPartCode scroll_bar_part_at(ControlRef bar, HIPoint p);
+SInt32 scroll_bar_value_at(ControlRef bar, float thumbStart);
+// The value change of an arrow or page part (negative toward the minimum).
+SInt32 scroll_bar_step(ControlRef bar, ControlPartCode part);
+// The scroll view's share of the standard handler, and its new content view.
+OSStatus scroll_view_event(ControlRef scrollView, EventRef event);
+void scroll_view_subview_added(ControlRef scrollView, ControlRef child);
 }
 
 struct OpaqueEventRef {

@@ -252,6 +252,36 @@ void paint_view(QImage& image, ControlRef c, QPoint origin)
             QString::fromStdU16String(lv::cfstring_utf16(c->text)));
         break;
     }
+    case lv::StandardKind::ScrollBar: {
+        const lv::ScrollBarGeometry g = lv::scroll_bar_geometry(c);
+        // A segment [start, start + length) along the bar's axis, across its breadth.
+        auto along = [&](float start, float length) {
+            return g.horizontal ? QRect(rect.left() + int(start), rect.top(), int(length), rect.height())
+                                : QRect(rect.left(), rect.top() + int(start), rect.width(), int(length));
+        };
+        p.fillRect(rect, QColor(0xDC, 0xDC, 0xDC));
+        p.setPen(QColor(0xA0, 0xA0, 0xA0));
+        p.drawRect(rect.adjusted(0, 0, -1, -1));
+        auto button = [&](QRect r, bool pressed, QStyle::PrimitiveElement arrow) {
+            QStyleOptionButton opt;
+            opt.rect = r;
+            opt.state = state | (pressed ? QStyle::State_Sunken : QStyle::State_Raised);
+            style->drawPrimitive(QStyle::PE_PanelButtonBevel, &opt, &p);
+            if (arrow != QStyle::PE_CustomBase) {
+                QStyleOption a;
+                a.rect = r.adjusted(3, 3, -3, -3);
+                a.state = state;
+                style->drawPrimitive(arrow, &a, &p);
+            }
+        };
+        button(along(0, g.arrow), c->hilite == kControlUpButtonPart,
+            g.horizontal ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowUp);
+        button(along(g.length - g.arrow, g.arrow), c->hilite == kControlDownButtonPart,
+            g.horizontal ? QStyle::PE_IndicatorArrowRight : QStyle::PE_IndicatorArrowDown);
+        if (c->maximum > c->minimum)
+            button(along(g.thumbStart, g.thumbLength), c->hilite == kControlIndicatorPart, QStyle::PE_CustomBase);
+        break;
+    }
     case lv::StandardKind::StaticText:
         p.setPen(QColor(0, 0, 0));
         p.drawText(rect, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap,

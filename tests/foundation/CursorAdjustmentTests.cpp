@@ -12,6 +12,7 @@
 #include "shell/PageViewState.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolState.h"
+#include "support/DetachedObjects.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,10 @@ struct CursorAdjustment : ::testing::Test {
         gBusyCursorActive = 0;
         DisposeWindow(window);
         lv::input::end_script();
+        gTopObjectHandle = ObjectRecHandle();
+        objects.dispose_all();
     }
+    lv::test::DetachedObjects objects;
     // Holds exactly the listed keys.
     static void hold(std::initializer_list<UInt16> keys)
     {
@@ -214,8 +218,8 @@ TEST_F(CursorAdjustment, SelectionHandlesShowResizeCursors)
 TEST_F(CursorAdjustment, DirectSelectionFindsCornersOfSelectedTopLevelObjects)
 {
     hold({});
-    ObjectRecHandle inner(NewHandleClear(sizeof(ObjectRec)));
-    ObjectRecHandle outer(NewHandleClear(sizeof(ObjectRec)));
+    ObjectRecHandle inner = objects.make();
+    ObjectRecHandle outer = objects.make();
     (*inner)->NextObjectRecH = outer;
     (*outer)->PrevObjectRecH = inner;
     // A selected object inside a group, then a selected top-level object.
@@ -239,8 +243,6 @@ TEST_F(CursorAdjustment, DirectSelectionFindsCornersOfSelectedTopLevelObjects)
     (*inner)->set_groupingLevel(1);
     EXPECT_EQ(CanvasCursorCode(Point { 50, 50 }, block), 9);
     gTopObjectHandle = ObjectRecHandle();
-    DisposeHandle(Handle(inner));
-    DisposeHandle(Handle(outer));
 }
 
 TEST_F(CursorAdjustment, ArrowOutsideTheContentAndOverOtherWindows)

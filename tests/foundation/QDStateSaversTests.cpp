@@ -56,6 +56,17 @@ TEST(StSaveGWorldTests, RestoresWorldAndSkipsANullPort)
     }
     GetGWorld(&now, nullptr);
     EXPECT_EQ(now, b.w);
+    {
+        // Restore() puts the saved world back early and the destructor does it again.
+        StSaveGWorld save(a.w);
+        EXPECT_EQ(save.SavedPort(), b.w);
+        save.Restore();
+        GetGWorld(&now, nullptr);
+        EXPECT_EQ(now, b.w);
+        SetGWorld(a.w, nullptr);
+    }
+    GetGWorld(&now, nullptr);
+    EXPECT_EQ(now, b.w);
     SetGWorld(nullptr, nullptr);
 }
 

@@ -22,10 +22,8 @@ TEST_F(ActiveObjectTest, ActivationFallsBackToTheHead)
     SetActiveObject(back);
     EXPECT_TRUE(gCurObjectHandle == back);
     EXPECT_TRUE(gCurDataHandle == (*back)->dataHandle);
-    ObjectRecHandle outside(NewHandleClear(sizeof(ObjectRec)));
-    SetActiveObject(outside);
+    SetActiveObject(detached());
     EXPECT_TRUE(gCurObjectHandle == front);
-    DisposeHandle(outside);
 }
 
 TEST_F(ActiveObjectTest, PictureActivationKeepsTheStyle)
@@ -146,11 +144,9 @@ TEST_F(ObjectNamesTest, DefaultNames)
     SetDefaultObjectName(text);
     EXPECT_EQ((*text)->objectName.unicode[0], u' ');
     EXPECT_EQ((*text)->objectName.length, 23);
-    ObjectRecHandle marker(NewHandleClear(sizeof(ObjectRec)));
-    (*marker)->set_type(kGroupBeginMarker);
+    ObjectRecHandle marker = detached(kGroupBeginMarker);
     SetInitialObjectName(marker);
     EXPECT_EQ((*marker)->objectName.length, 0);
-    DisposeHandle(marker);
     ObjectRecHandle panel = make(kPanelObject);
     EXPECT_GT((*panel)->objectName.length, 0);
 }

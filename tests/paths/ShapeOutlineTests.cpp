@@ -11,6 +11,7 @@
 #include "paths/ShapeOutlines.h"
 #include "paths/StoredPaths.h"
 #include "styles/CurrentStyleSettings.h"
+#include "support/DetachedObjects.h"
 #include "support/ProgramState.h"
 
 #include "platform/core/Time.h"
@@ -61,14 +62,12 @@ DistortionRecF envelope_named(const std::string& name)
 }
 
 struct ObjectFixture {
+    lv::test::DetachedObjects records;
     ObjectRecHandle object;
     ~ObjectFixture()
     {
-        if (object) {
-            if ((*object)->customPathHandle)
-                DisposeHandle((*object)->customPathHandle);
-            DisposeHandle(object);
-        }
+        if (object && (*object)->customPathHandle)
+            DisposeHandle((*object)->customPathHandle);
         gCurObjectHandle = nullptr;
     }
 };
@@ -77,8 +76,7 @@ struct ObjectFixture {
 // a box of 100 by 100.
 void make_active_path_object(ObjectFixture& fixture)
 {
-    fixture.object = ObjectRecHandle(NewHandleClear(sizeof(ObjectRec)));
-    (*fixture.object)->set_type(9);
+    fixture.object = fixture.records.make(9);
     ResetPathNodeList();
     AppendPathNode(F(0), F(0), kPathMove, false);
     AppendPathNode(F(100), F(0), kPathLine, false);
@@ -387,8 +385,7 @@ TEST(ShapeOutlineEnvelopeMapping, CurvedEnvelopeBendsAStraightOutlineOntoItsEdge
 {
     reset_state();
     ObjectFixture object;
-    object.object = ObjectRecHandle(NewHandleClear(sizeof(ObjectRec)));
-    (*object.object)->set_type(9);
+    object.object = object.records.make(9);
     ResetPathNodeList();
     AppendPathNode(F(0), F(0), kPathMove, false);
     AppendPathNode(F(100), F(0), kPathLine, false);

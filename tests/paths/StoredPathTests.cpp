@@ -6,6 +6,7 @@
 #include "paths/NeighbourServices.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
+#include "support/DetachedObjects.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ protected:
         return LoadCustomPath(record, &env, nullptr);
     }
     Record record;
+    lv::test::DetachedObjects objects;
 };
 
 }
@@ -155,7 +157,7 @@ TEST_F(StoredPathTest, SelectionSyncNeedsMatchingCounts)
 {
     square();
     ASSERT_EQ(StoreNodeListInCustomPath(record), 1);
-    ObjectRecHandle object(NewHandleClear(sizeof(ObjectRec)));
+    ObjectRecHandle object = objects.make();
     (*object)->customPathHandle = record;
     ASSERT_EQ(load(), 1);
     SetPathNodeSelected(1, true);
@@ -307,8 +309,7 @@ TEST_F(StoredPathTest, ActiveObjectPathCopiesStraightIntoTheIntegerList)
     AppendPathNode(F(0.4), F(-0.6), kPathClose, false);
     ASSERT_EQ(StoreNodeListInCustomPath(record), 1);
 
-    ObjectRecHandle object(NewHandleClear(sizeof(ObjectRec)));
-    (*object)->set_type(9);
+    ObjectRecHandle object = objects.make(9);
     (*object)->customPathHandle = record;
     gCurObjectHandle = object;
 

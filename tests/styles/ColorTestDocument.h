@@ -9,6 +9,7 @@
 #include "styles/Palettes.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRecord.h"
+#include "support/DetachedObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +62,7 @@ protected:
     void TearDownObjects()
     {
         gTopObjectHandle = ObjectRecHandle();
-        for (ObjectRecHandle o : m_objects) {
-            Handle data;
-            std::memcpy(&data, &(*o)->dataHandle, sizeof data);
-            DisposeHandle(data);
-            DisposeHandle(o);
-        }
+        m_records.dispose_all();
         m_objects.clear();
     }
     void TearDown() override
@@ -88,10 +84,8 @@ protected:
     // A panel object appended behind the others; its style is returned for filling in.
     StyleRecord* add_object()
     {
-        ObjectRecHandle o(NewHandleClear(sizeof(ObjectRec)));
-        (*o)->set_type(9);
-        Handle data = NewHandleClear(2 + sizeof(StyleRecord) + 400);
-        std::memcpy(&(*o)->dataHandle, &data, sizeof data);
+        ObjectRecHandle o = m_records.make(9);
+        m_records.content(o, 2 + sizeof(StyleRecord) + 400);
         if (m_objects.empty())
             gTopObjectHandle = o;
         else
@@ -124,6 +118,7 @@ protected:
         for (auto [i, c] : entries)
             (*gScreenColorTable)->ctTable[i].rgb = c;
     }
+    lv::test::DetachedObjects m_records;
     std::vector<ObjectRecHandle> m_objects;
     ColorListHandle m_savedList;
 };

@@ -8,6 +8,7 @@
 #include "shell/ErrorAlerts.h"
 #include "styles/DocumentColorList.h"
 #include "styles/StyleRecord.h"
+#include "support/DetachedObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,10 @@ protected:
         if (gColorList)
             DisposeHandle(gColorList);
         gColorList = nullptr;
+        gTopObjectHandle = nullptr;
+        objects.dispose_all();
     }
+    lv::test::DetachedObjects objects;
 };
 
 const unsigned char* pstr(const char* s)
@@ -241,16 +245,14 @@ Handle data_of(ObjectRecHandle o)
 }
 
 // One panel object whose main fill foreground is the spot colour at `index`.
-ObjectRecHandle spot_object(SInt16 index)
+ObjectRecHandle spot_object(lv::test::DetachedObjects& objects, SInt16 index)
 {
-    ObjectRecHandle o(NewHandleClear(sizeof(ObjectRec)));
-    (*o)->set_type(9);
+    ObjectRecHandle o = objects.make(9);
     (*o)->set_undoApplies(1);
-    Handle data = NewHandleClear(2 + sizeof(StyleRecord) + 400);
+    Handle data = objects.content(o, 2 + sizeof(StyleRecord) + 400);
     auto* style = reinterpret_cast<StyleRecord*>(*data + 2);
     style->slotColorInfo(0).set_spotColor(1);
     style->slotColorIndex(0) = index;
-    std::memcpy(&(*o)->dataHandle, &data, sizeof data);
     return o;
 }
 
@@ -278,7 +280,7 @@ TEST_F(ColorListTest, OpeningADocumentNeverTakesADifferentLocalColourOfTheSameNa
     ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_EQ(WriteColorListResource(stored, kCUCLDocumentID), noErr);
 
-    ObjectRecHandle a = spot_object(3), b = spot_object(5);
+    ObjectRecHandle a = spot_object(objects, 3), b = spot_object(objects, 5);
     std::memcpy(&(*a)->NextObjectRecH, &b, sizeof b);
     gTopObjectHandle = a;
     EXPECT_EQ(LoadDocumentColorList(), noErr);
@@ -294,10 +296,6 @@ TEST_F(ColorListTest, OpeningADocumentNeverTakesADifferentLocalColourOfTheSameNa
 
     CloseResFile(ref);
     gTopObjectHandle = nullptr;
-    for (ObjectRecHandle o : { a, b }) {
-        DisposeHandle(data_of(o));
-        DisposeHandle(o);
-    }
     DisposeHandle(stored);
 }
 
@@ -316,7 +314,7 @@ TEST(RGBColors, ComparisonsAndDistance)
 TEST_F(ColorListTest, SavingADocumentWritesTheColoursItUsesWithTheirPositions)
 {
     gColorList = make_list({ entry("a", 0, 1, 0, 0), entry("b", 0, 2, 0, 0), entry("c", 0, 3, 0, 0) });
-    ObjectRecHandle o = spot_object(2);
+    ObjectRecHandle o = spot_object(objects, 2);
     gTopObjectHandle = o;
     lv::test::TempFolder dir;
     FSSpec fileSpec = dir.fileSpec("doc");
@@ -339,6 +337,4 @@ TEST_F(ColorListTest, SavingADocumentWritesTheColoursItUsesWithTheirPositions)
     CloseResFile(ref);
     DisposeHandle(saved);
     gTopObjectHandle = nullptr;
-    DisposeHandle(data_of(o));
-    DisposeHandle(o);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/ImagePredicate.h"
+#include "support/DetachedObjects.h"
 #include "foundation/FixedPoint.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectRecords.h"
@@ -188,18 +189,19 @@ protected:
         gFillMaskUsesQuartz = 1;
         gRenderScalePercent = 100;
         m_savedObject = gCurObjectHandle;
-        m_object = ObjectRecHandle(NewHandleClear(sizeof(ObjectRec)));
+        m_object = m_records.make();
         (*m_object)->set_overSampleRate(4);
         gCurObjectHandle = m_object;
     }
     void TearDown() override
     {
         gCurObjectHandle = m_savedObject;
-        DisposeHandle(m_object);
+        m_records.dispose_all();
         ResetCurrentStyleSettings();
         gStrokeMaskUsesQuartz = 1;
         gFillMaskUsesQuartz = 1;
     }
+    lv::test::DetachedObjects m_records;
     ObjectRecHandle m_object;
     ObjectRecHandle m_savedObject;
 };

@@ -4,6 +4,7 @@
 #include "styles/ColorListRecordLayout.h"
 #include "styles/StyleRecordLayout.h"
 #include "styles/StyleRecordRepair.h"
+#include "support/DetachedObjects.h"
 #include "support/RecordTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -219,17 +220,14 @@ TEST(StyleRecordRepair, OldImageIdsAndPointinessAreMended)
 TEST(StyleRecordRepair, ObjectRepairReachesTheContentStyle)
 {
     StyleRecord library = default_style();
-    ObjectRecHandle obj(NewHandleClear(sizeof(ObjectRec)));
-    Handle content = NewHandleClear(sizeof(PanelObjectData));
-    (*obj)->set_type(kPanelObject);
-    (*obj)->dataHandle = content;
+    lv::test::DetachedObjects records;
+    ObjectRecHandle obj = records.make(kPanelObject);
+    Handle content = records.content(obj, sizeof(PanelObjectData));
     RepairObjectStyleRecord(obj, 822, &library);
     auto* panel = reinterpret_cast<PanelObjectData*>(*content);
     EXPECT_EQ(std::memcmp(&panel->style, &library, sizeof(StyleRecord)), 0);
     SetHandleSize(content, 100);
     RepairObjectStyleRecord(obj, 822, &library); // too short a content record: left alone
-    DisposeHandle(content);
-    DisposeHandle(obj);
 }
 
 TEST(StyleLibrary, EntriesAreBoundedByCountAndBlock)

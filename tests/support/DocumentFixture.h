@@ -25,6 +25,7 @@
 
 #include "model/KernPairs.h"
 #include "model/ObjectAccess.h"
+#include "support/DetachedObjects.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,7 @@ protected:
 
     void TearDown() override
     {
+        m_detached.dispose_all();
         for (auto& other : m_others) {
             MakeDocumentCurrent(other.get(), false);
             dispose_current_list();
@@ -135,6 +137,9 @@ protected:
         EXPECT_EQ(NewObject(r, kind, nullptr, active, 0), 1);
         return gTopObjectHandle;
     }
+
+    // A cleared record of the kind outside every list (a marker, an object no list holds).
+    ObjectRecHandle detached(unsigned kind = 0) { return m_detached.make(kind); }
 
     // The block names the list head and the active object.
     void expect_equal_list_block() const
@@ -182,6 +187,7 @@ protected:
     std::vector<std::unique_ptr<WindowControlBlock>> m_others;
     std::size_t m_handles = 0;
     std::size_t m_storages = 0;
+    DetachedObjects m_detached;
 };
 
 // A document whose tests build outlines: the working node list allocated and empty, and

@@ -5,6 +5,7 @@
 #include "foundation/MessageStrings.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
+#include "support/DetachedObjects.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -25,27 +26,21 @@ protected:
 
     void TearDown() override
     {
-        for (Handle h : m_owned) {
-            if (lv::is_live_handle(h))
-                DisposeHandle(h);
-        }
+        m_records.dispose_all();
         lv::test::reset_program_state();
     }
 
     // A record of the kind, linked at the tail; content records for kinds 7-10.
     ObjectRecHandle add(unsigned kind, Rect r = { 0, 0, 10, 10 }, unsigned level = 0, bool active = false)
     {
-        ObjectRecHandle h(NewHandleClear(sizeof(ObjectRec)));
-        m_owned.push_back(h);
+        ObjectRecHandle h = m_records.make(kind, r);
         ObjectRec* o = *h;
-        o->set_type(kind);
-        o->rect = o->actualRect = o->totalImageRect = r;
         o->set_groupingLevel(level);
         o->set_active(active);
         if (IsTextKind(kind))
-            own_content(h, sizeof(TextObjectData));
+            m_records.content(h, sizeof(TextObjectData));
         else if (IsPanelKind(kind))
-            own_content(h, sizeof(PanelObjectData));
+            m_records.content(h, sizeof(PanelObjectData));
         ObjectRecHandle tail = gTopObjectHandle;
         while (tail && (*tail)->NextObjectRecH)
             tail = (*tail)->NextObjectRecH;
@@ -61,17 +56,15 @@ protected:
     // A state object outside the list, and a series record holding the given slots.
     ObjectRecHandle state_object(unsigned kind, Rect r = { 0, 0, 10, 10 })
     {
-        ObjectRecHandle h(NewHandleClear(sizeof(ObjectRec)));
-        m_owned.push_back(h);
-        (*h)->set_type(kind);
-        (*h)->rect = (*h)->totalImageRect = r;
+        ObjectRecHandle h = m_records.make(kind, r);
+        (*h)->actualRect = Rect {};
         return h;
     }
 
     void give_states(ObjectRecHandle owner, std::vector<ObjectRecHandle> slots, unsigned seriesType = 1)
     {
         Handle s = NewHandleClear(AlternateStateRecSize(UInt32(slots.size())));
-        m_owned.push_back(s);
+        m_records.own(s);
         auto* rec = reinterpret_cast<AlternateStateRec*>(*s);
         rec->numOfAlternateStates = UInt32(slots.size());
         rec->set_imageSeriesType(seriesType);
@@ -99,18 +92,11 @@ protected:
         }
     }
 
-    void own(Handle h) { m_owned.push_back(h); }
+    void own(Handle h) { m_records.own(h); }
     std::size_t baseline() const { return m_baseline; }
 
 private:
-    void own_content(ObjectRecHandle h, size_t size)
-    {
-        Handle c = NewHandleClear(Size(size));
-        m_owned.push_back(c);
-        (*h)->dataHandle = c;
-    }
-
-    std::vector<Handle> m_owned;
+    DetachedObjects m_records;
     std::size_t m_baseline = 0;
 };
 

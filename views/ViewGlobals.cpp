@@ -1,0 +1,10 @@
+#include "views/ViewGlobals.h"
+
+#include "views/DirectionDial.h"
+#include "views/TScrollableView.h"
+
+void lv::reset_view_globals()
+{
+    TScrollableView::ResetSharedState();
+    reset_direction_dial_globals();
+}

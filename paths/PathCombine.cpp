@@ -121,7 +121,7 @@ void combine_pair(ObjectRecHandle front, ObjectRecHandle o, SInt32 operandSet, S
 // stored; otherwise it stays and the user is told why.
 void front_against_others(SInt32 operandSet, bool deleteFront, bool recordUndo)
 {
-    if (!CanCombineSelectedPaths(false))
+    if (!CanCombineSelectedPaths())
         return;
     ObjectRecHandle front = common_steps(recordUndo, false);
     if (!front)
@@ -224,7 +224,7 @@ void IntersectWithNextSelectedPath(ObjectRecHandle object)
 
 void IntersectSelectedPaths()
 {
-    if (!CanCombineSelectedPaths(false))
+    if (!CanCombineSelectedPaths())
         return;
     common_steps(true, true);
     ObjectRecHandle o;
@@ -317,7 +317,7 @@ void SubtractFrontFromUnion(Boolean storeResult, Boolean deleteFront)
 
 void KnockOutFrontPaths()
 {
-    if (!CanCombineSelectedPaths(false))
+    if (!CanCombineSelectedPaths())
         return;
     // One undo step for the whole knock-out, not one per inner subtraction.
     common_steps(true, false);

@@ -14,7 +14,9 @@
 #include "platform/cf/CFPreferences.h"
 #include "platform/core/FixMath.h"
 #include "render/ObjectRendering.h"
+#include "panels/PanelServices.h"
 #include "shell/PageViewState.h"
+#include "shell/SystemSurvey.h"
 #include "shell/WindowTable.h"
 
 #include <algorithm>
@@ -91,6 +93,13 @@ SInt32 InitializeCocoaController(CocoaCallBackProc callBack)
     // The drawing text system does not wait for the editor window: text objects are laid
     // out and drawn without it.
     c->initializeContainerTextDrawingSystem();
+    c->makeGlyphBrowser();
+    if (IsGPUCapable())
+        c->makeCocoaVisualizer();
+    c->makeStyleBrowser();
+    c->makeMediaBrowser();
+    c->loadGlyphToolPresets();
+    c->setSelectedGlyphToolPresetByIndex(SInt32(gGlyphToolPresetIndex), nullptr);
     std::optional<NSColor> guides = ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"));
     if (!guides) {
         ZQController::userDefaultsSetColor({ 0.7, 0.0, 0.0, 0.5 }, CFSTR("GuidesColor"));

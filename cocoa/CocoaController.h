@@ -11,11 +11,26 @@
 #include "platform/appkit/BezierPath.h"
 #include "platform/cf/CFString.h"
 #include "platform/quartz/CGContext.h"
+#include "platform/toolbox/MacWindows.h"
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 using CocoaCallBackProc = SInt32 (*)(SInt32 code);
+
+class ZQGlyphBrowser;
+class ZQStyleBrowser;
+class ZQVisualizer;
+class ZQMediaBrowserController;
+
+// One glyph-tool preset of the "GlyphToolPresets" bundle resource: a font by name and a
+// glyph index in it ("Helvetica" and 40 where the entry leaves them out).
+struct GlyphToolPreset {
+    std::string font = "Helvetica";
+    UInt16 glyph = 40;
+};
 
 class ZQController {
 public:
@@ -30,6 +45,32 @@ public:
     static NSLayoutManager* sharedZQTextEditBasedLayoutManager();
 
     void setCallBack(CocoaCallBackProc callBack) { m_callBack = callBack; }
+
+    // The browsers and panels made at start-up (the visualizer only when the graphics
+    // check passes), and their windows.
+    void makeGlyphBrowser();
+    void makeStyleBrowser();
+    void makeCocoaVisualizer();
+    void makeMediaBrowser();
+    ZQGlyphBrowser* glyphBrowserController = nullptr;
+    WindowRef glyphBrowserFloater = nullptr;
+    ZQStyleBrowser* styleBrowserController = nullptr;
+    WindowRef styleBrowserFloater = nullptr;
+    ZQVisualizer* zqVisualizer = nullptr;
+    WindowRef zqVisualizerFloater = nullptr;
+    ZQMediaBrowserController* newMediaBrowserWindowController = nullptr;
+    WindowRef newMediaBrowserFloater = nullptr;
+
+    // The glyph-tool presets read from the bundle at start-up (none when the resource is
+    // missing or damaged).
+    const std::vector<GlyphToolPreset>& glyphToolPresets() const { return m_glyphToolPresets; }
+    void loadGlyphToolPresets();
+    // Selects preset `index` (no preset outside the list): answers its font at 100
+    // points and stores its glyph; a missing preset answers the defaults' font and glyph.
+    std::optional<NSFont> setSelectedGlyphToolPresetByIndex(SInt32 index, UInt16* glyph);
+    std::optional<NSFont> glyphPresetFont(SInt32 index, UInt16* glyph) { return setSelectedGlyphToolPresetByIndex(index, glyph); }
+    // The selected preset, none before one is selected or when the index had none.
+    const GlyphToolPreset* selectedGlyphToolPresetDictionary() const;
     // Colours in the application's defaults, as arrays of red, green, blue and alpha; none
     // for a missing key or an array of fewer than four numbers.
     static std::optional<NSColor> userDefaultsColorForKey(CFStringRef key);
@@ -82,6 +123,8 @@ public:
 
 private:
     CocoaCallBackProc m_callBack = nullptr;
+    std::vector<GlyphToolPreset> m_glyphToolPresets;
+    SInt32 m_selectedPreset = -1;
 };
 
 // The text every text object without storage is laid out from ("ABCDEF", justified).

@@ -5,6 +5,7 @@
 #include "cocoa/CocoaCursors.h"
 #include "cocoa/ContainerPivots.h"
 #include "cocoa/DelayedAlerts.h"
+#include "cocoa/DistortionSettings.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/PlainFunctionBridge.h"
 #include "cocoa/TextEditorWindow.h"

@@ -67,11 +67,13 @@ void DisableAllScreenUpdates()
     DisableScreenUpdates();
 }
 
+// The count decides: an enable without a matching disable resumes nothing.
 void EnableAllScreenUpdates()
 {
+    if (gCocoaScreenUpdateNesting <= 0)
+        return;
+    --gCocoaScreenUpdateNesting;
     EnableScreenUpdates();
-    if (gCocoaScreenUpdateNesting > 0)
-        --gCocoaScreenUpdateNesting;
 }
 
 void SuspendCompositionRendering() { gCompositionRenderingSuspended = 1; }

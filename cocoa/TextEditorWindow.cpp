@@ -1,12 +1,20 @@
 #include "cocoa/TextEditorWindow.h"
 
+#include "cocoa/CocoaController.h"
+#include "cocoa/ContainerShapeTable.h"
 #include "cocoa/ObjectTextBridge.h"
+#include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/TypesettingPalette.h"
 #include "cocoa/ZQTextStorage.h"
+#include "cocoa/ZQTextView.h"
+#include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
+#include "model/ObjectCreation.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "model/PathShapes.h"
 #include "model/SelectionQueries.h"
 #include "model/StackingOrder.h"
 #include "platform/core/MacErrors.h"
@@ -14,11 +22,21 @@
 #include "render/ObjectRendering.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
+#include "shell/WindowUpdates.h"
+#include "styles/ColorUsage.h"
+#include "tools/ToolState.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 ObjectRecHandle gEditorContainerPanel;
 ObjectRecHandle gPendingEditorObject;
+WindowRef gCocoaTextEditingWindowRef = nullptr;
+Rect gEditorTextRect {};
 
 namespace {
 
@@ -27,9 +45,10 @@ struct Editor {
     unsigned syncs = 0;
     ObjectRecHandle target;
     std::unique_ptr<ZQTextStorage> text;
-    NSRange selection;
+    ZQTextView* view = nullptr;
     double scale = 1.0;
-    std::optional<Rect> screenRect;
+    // The document window the editor covers while it is open.
+    WindowRef covered = nullptr;
 };
 
 Editor& editor()
@@ -47,30 +66,304 @@ constexpr double kZoomFactors[18] = { 0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 2.5, 3.0, 
 constexpr UInt32 kCommandResyncReload = FOUR_CHAR_CODE("CRW1");
 constexpr UInt32 kCommandResync = FOUR_CHAR_CODE("CRW2");
 constexpr UInt32 kCommandOpenEditor = FOUR_CHAR_CODE("COTE");
+// The default text of a text made for an empty container panel.
+constexpr SInt16 kContainerDefaultTextItem = 46;
+
+// The hyphenation of a text object's setting: none, some, full (twice).
+float hyphenation_factor_for_setting(unsigned setting)
+{
+    switch (setting) {
+    case 0:
+        return 0.0f;
+    case 1:
+        return 0.9f;
+    default:
+        return 1.0f;
+    }
+}
+
+WindowRef current_document_window()
+{
+    if (!gCurDocControlBlock)
+        return nullptr;
+    WindowRef w = lv::window_from_reference(gCurDocControlBlock->wWindow.ref);
+    return w && IsValidWindowPtr(w) && w != gCocoaTextEditingWindowRef ? w : nullptr;
+}
+
+// Where the page's top left lies in the document window's content (the scroll offset).
+Point page_offset()
+{
+    SInt32 h = 0, v = 0;
+    if (gCurDocControlBlock && gCurDocControlBlock->wWindowKind == kDocumentWindowKind)
+        ReadScrollerControlValues(ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData),
+            &h, &v);
+    return { SInt16(std::clamp<SInt32>(v, -32000, 32000)), SInt16(std::clamp<SInt32>(h, -32000, 32000)) };
+}
+
+double page_zoom() { return gZoomPercent > 0 ? gZoomPercent / 100.0 : 1.0; }
+
+OSStatus editor_window_event(EventHandlerCallRef, EventRef event, void*)
+{
+    if (GetEventClass(event) == kEventClassWindow && GetEventKind(event) == kEventWindowClose) {
+        // The close box ends editing as Enter does: the text goes back to its object.
+        CloseCocoaTextEditor(1);
+        return noErr;
+    }
+    return eventNotHandledErr;
+}
+
+// Puts the text view over the object: its view rectangle on the page at the page's
+// offset, as tall as the laid-out text needs for free text.
+void place_text_view(ObjectRecHandle text, ObjectRecHandle panel)
+{
+    Editor& e = editor();
+    if (!e.view || !is_text(text))
+        return;
+    const ObjectRecHandle shape = panel && *panel ? panel : text;
+    const Rect r = (*shape)->rect;
+    const Point offset = page_offset();
+    const double z = e.scale;
+    double width = std::max(r.right - r.left, 8);
+    double height = std::max(r.bottom - r.top, 8);
+    if (!panel) {
+        // Free text shows its editing box (in points) at the zoom, as tall as its text.
+        const Point box = (*text)->editorSize;
+        if (box.h > 0)
+            width = box.h * z;
+        height = std::max(std::max(double(box.v), 8.0) * z, std::ceil(e.view->usedHeight() * z) + 2);
+    }
+    const HIRect frame = HIRectMake(float(r.left + offset.h), float(r.top + offset.v), float(width), float(height));
+    e.view->SetFrame(frame);
+    e.view->setScale(z);
+}
+
+// Lays the editor window over the document window: its bounds and title.
+void cover_document_window()
+{
+    Editor& e = editor();
+    WindowRef doc = current_document_window();
+    if (!doc || !gCocoaTextEditingWindowRef)
+        return;
+    Rect bounds;
+    if (GetWindowBounds(doc, kWindowStructureRgn, &bounds) == noErr)
+        SetWindowBounds(gCocoaTextEditingWindowRef, kWindowStructureRgn, &bounds);
+    CFStringRef title = nullptr;
+    if (CopyWindowTitleAsCFString(doc, &title) == noErr && title) {
+        SetWindowTitleWithCFString(gCocoaTextEditingWindowRef, title);
+        CFRelease(title);
+    }
+    e.covered = doc;
+}
+
+// The document window takes the editor window's bounds (the user may have moved or
+// resized it) and is shown again.
+void uncover_document_window()
+{
+    Editor& e = editor();
+    WindowRef doc = e.covered;
+    e.covered = nullptr;
+    if (!doc || !IsValidWindowPtr(doc))
+        return;
+    Rect bounds;
+    if (gCocoaTextEditingWindowRef && GetWindowBounds(gCocoaTextEditingWindowRef, kWindowStructureRgn, &bounds) == noErr)
+        SetWindowBounds(doc, kWindowStructureRgn, &bounds);
+    ShowWindow(doc);
+    InvalidateWindowContent(doc);
+    SelectWindow(doc);
+}
+
+// Makes the text that an empty container panel is to hold: a text of the panel's frame
+// bounds, linked to the panel, styled by the current container shape's library style.
+ObjectRecHandle make_container_text(ObjectRecHandle panel)
+{
+    if (!(*panel)->customPathHandle) {
+        RebuildObjectPathGeometry(panel, 1, 0);
+        MarkObjectChanged(panel, true);
+    }
+    RgnHandle frame = NewRgn();
+    RgnHandle scratch = NewRgn();
+    Boolean empty = true;
+    Rect bounds = (*panel)->rect;
+    if (MakeObjectFrameRegion(panel, frame, scratch, &empty, 0, false, false) && !EmptyRgn(frame))
+        GetRegionBounds(frame, &bounds);
+    DisposeRgn(scratch);
+    DisposeRgn(frame);
+    if (NewObject(bounds, kTextObject, nullptr, true, kContainerDefaultTextItem) != 1)
+        return nullptr;
+    ObjectRecHandle text = gCurObjectHandle;
+    if (!is_text(text))
+        return nullptr;
+    (*panel)->containerPartner = text;
+    (*text)->containerPartner = panel;
+    (*text)->set_objectWasJustGrown((*panel)->objectWasJustGrown());
+    SInt16 style = 0;
+    GetToolObjectDefaults(nullptr, nullptr, nullptr, &style, nullptr, nullptr, nullptr, nullptr);
+    if (style < 0 || style >= lv::library_count())
+        style = 0;
+    if (lv::library_count() > 0)
+        lv::copy_library_style(text, style, false);
+    (*text)->set_canBeRenderedWithPureType(1);
+    BringSelectionToFront();
+    if ((*text)->PrevObjectRecH && (*panel)->NextObjectRecH) {
+        const UInt8 grown = (*panel)->objectWasJustGrown();
+        (*(*text)->PrevObjectRecH)->set_objectWasJustGrown(grown);
+        (*(*panel)->NextObjectRecH)->set_objectWasJustGrown(grown);
+    }
+    if ((*text)->objectWasJustGrown()) {
+        SetActiveObject(text);
+        SetObjectTextColor(text);
+        lv::set_typesetting_palette_object_shown();
+    }
+    return text;
+}
 
 }
 
+SInt32 CreateCocoaEditorDocumentWindow()
+{
+    if (!gCocoaTextEditingWindowRef) {
+        Rect bounds { 80, 80, 680, 880 };
+        WindowRef w = nullptr;
+        if (CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes | kWindowCompositingAttribute,
+                &bounds, &w)
+            != noErr)
+            return 0;
+        ZQTextView* view = nullptr;
+        if (ZQTextView::Create(w, &view) != noErr) {
+            DisposeWindow(w);
+            return 0;
+        }
+        SetWindowTitleWithCFString(w, CFSTR("Text Editor"));
+        const EventTypeSpec close { kEventClassWindow, kEventWindowClose };
+        InstallWindowEventHandler(w, editor_window_event, 1, &close, nullptr, nullptr);
+        gCocoaTextEditingWindowRef = w;
+        editor().view = view;
+    }
+    if (ZQController* c = ZQController::sharedZQController())
+        c->initializeContainerTextDrawingSystem();
+    return 0;
+}
+
+WindowRef CreateCocoaTextEditingWindow()
+{
+    if (!gCocoaTextEditingWindowRef)
+        CreateCocoaEditorDocumentWindow();
+    return gCocoaTextEditingWindowRef;
+}
+
 Boolean IsCocoaTextEditorVisible() { return editor().visible; }
+
+Boolean SyncEditorContainerToObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean load)
+{
+    Editor& e = editor();
+    if (ZQController* c = ZQController::sharedZQController())
+        c->targetTextObject = text;
+    if (!is_text(text) || !e.view)
+        return false;
+    if (panel && !(*panel && IsPanelKind(lv::kind_of(panel))))
+        return false;
+    if (load && e.text) {
+        ZQTextStorage* source = lv::text_storage((*text)->nsTextStorage);
+        e.text->beginEditing();
+        e.text->setAttributedString(source ? source->attributedString() : NSAttributedString());
+        e.text->endEditing();
+    }
+    e.view->setCurContainerTextObject(text);
+    e.view->setCurContainerPanelObject(panel);
+    e.view->setLineFragmentPadding(float((*text)->lineFragmentPadding));
+    const float hyphenation = hyphenation_factor_for_setting((*text)->hyphenationRadioSetting());
+    gDrawingHyphenationFactor = hyphenation;
+    e.view->setHyphenationFactor(hyphenation);
+    if (panel) {
+        RgnHandle region = NewRgn();
+        RgnHandle scratch = NewRgn();
+        Boolean empty = true;
+        bool shaped = false;
+        if (MakeObjectFrameRegion(panel, region, scratch, &empty, 0, false, false) && !EmptyRgn(region)) {
+            // The frame region is in view pixels; the container works in points.
+            Rect bounds;
+            GetRegionBounds(region, &bounds);
+            const Rect view = (*panel)->rect, doc = (*panel)->actualRect;
+            const double k = double(std::max(1, doc.right - doc.left)) / std::max(1, view.right - view.left);
+            Rect to { 0, 0, SInt16(std::lround((bounds.bottom - bounds.top) * k)),
+                SInt16(std::lround((bounds.right - bounds.left) * k)) };
+            MapRgn(region, &bounds, &to);
+            ContainerInfoBlock* previous = gCurrentContainerInfo;
+            SelectContainerInfoBlock(1);
+            ZQTextContainer container;
+            container.changeTextContainerRegion(panel, region);
+            gCurrentContainerInfo = previous;
+            shaped = true;
+        }
+        DisposeRgn(scratch);
+        DisposeRgn(region);
+        e.view->setShapedContainer(shaped);
+        if (!shaped)
+            e.view->setContainerWidth(float(std::max(1, (*panel)->actualRect.right - (*panel)->actualRect.left)));
+    } else {
+        Point& box = (*text)->editorSize;
+        if (box.h <= 0)
+            box.h = SInt16(std::max(16, (*text)->actualRect.right - (*text)->actualRect.left));
+        if (box.v <= 0)
+            box.v = SInt16(std::max(16, (*text)->actualRect.bottom - (*text)->actualRect.top));
+        e.view->setShapedContainer(false);
+        e.view->setContainerWidth(float(box.h));
+        // The editing box grows to the height of its text.
+        const float used = e.view->usedHeight();
+        if (box.v < used)
+            box.v = SInt16(std::min(32000.0f, used));
+        gEditorTextRect = { 0, 0, box.v, box.h };
+    }
+    e.view->Invalidate();
+    return true;
+}
 
 OSStatus ShowCocoaTextEditorForObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean selectAll)
 {
     if (!is_text(text))
         return paramErr;
+    if (!CreateCocoaTextEditingWindow())
+        return eventNotHandledErr;
     Editor& e = editor();
+    if (e.text)
+        e.view->setTextStorage(nullptr);
     e.target = text;
     gEditorTargetObject = text;
     gEditorContainerPanel = panel;
     ZQTextStorage* source = lv::text_storage((*text)->nsTextStorage);
     e.text = std::make_unique<ZQTextStorage>(source ? source->attributedString() : NSAttributedString());
-    const UInt32 n = e.text->length();
-    e.selection = selectAll ? NSRange { 0, n } : NSRange { n, 0 };
+    e.view->setTextStorage(e.text.get());
+    if (ZQController* c = ZQController::sharedZQController())
+        c->textEditorIsOpening = true;
+    e.scale = page_zoom();
+    SyncEditorContainerToObject(text, panel, false);
+    cover_document_window();
+    place_text_view(text, panel);
+    if (ZQController* c = ZQController::sharedZQController())
+        c->textEditorIsOpening = false;
     e.visible = true;
-    // FIXME: the text tool is not chosen here; the tool palette's code selects it.
-    return HandleCocoaTextEditorCommand(kCommandResyncReload) == eventNotHandledErr ? eventNotHandledErr : noErr;
+    ShowWindow(gCocoaTextEditingWindowRef);
+    SelectWindow(gCocoaTextEditingWindowRef);
+    SetUserFocusWindow(gCocoaTextEditingWindowRef);
+    SetKeyboardFocus(gCocoaTextEditingWindowRef, e.view->GetViewRef(), kControlEditTextPart);
+    if (e.covered)
+        HideWindow(e.covered);
+    if (selectAll)
+        e.view->selectAll();
+    else
+        e.view->setSelectedRange({ e.text->length(), 0 });
+    HandleCocoaTextEditorCommand(kCommandResyncReload);
+    if (gCurrentTool != kBodyTextTool && gCurrentTool != kHeadlineTextTool)
+        SelectTextTool();
+    return noErr;
 }
 
 OSStatus SyncCocoaTextEditorWindow()
 {
+    DisableAllScreenUpdates();
+    struct Resume {
+        ~Resume() { EnableAllScreenUpdates(); }
+    } resume;
     ObjectRecHandle text;
     if (gPendingEditorObject && ObjectIsInList(gPendingEditorObject) && is_text(gPendingEditorObject))
         text = gPendingEditorObject;
@@ -100,9 +393,12 @@ OSStatus SyncCocoaTextEditorWindow()
     ObjectRecHandle held = (*panel)->containerPartner;
     if (is_text(held))
         return ShowCocoaTextEditorForObject(held, panel, false);
-    // FIXME: an empty container panel gets its text object from the editor window's
-    // opening code, which makes one of the panel's bounds.
-    return eventNotHandledErr;
+    ObjectRecHandle made = make_container_text(panel);
+    if (!made)
+        return memFullErr;
+    if (WindowRef doc = current_document_window())
+        InvalidateWindowContent(doc);
+    return ShowCocoaTextEditorForObject(made, panel, true);
 }
 
 void CloseCocoaTextEditor(Boolean saveText)
@@ -119,14 +415,24 @@ void CloseCocoaTextEditor(Boolean saveText)
         }
     }
     e.visible = false;
+    if (e.view) {
+        e.view->setTextStorage(nullptr);
+        e.view->setCurContainerTextObject(nullptr);
+        e.view->setCurContainerPanelObject(nullptr);
+    }
     e.text.reset();
     e.target = nullptr;
+    DisableAllScreenUpdates();
+    uncover_document_window();
+    if (gCocoaTextEditingWindowRef)
+        HideWindow(gCocoaTextEditingWindowRef);
+    EnableAllScreenUpdates();
     if (!saveText)
         DeleteJustGrownObjects();
     SetObjectsJustGrown(0);
 }
 
-void SyncCocoaTextEditor(Boolean)
+void SyncCocoaTextEditor(Boolean reload)
 {
     Editor& e = editor();
     if (!e.visible)
@@ -135,6 +441,8 @@ void SyncCocoaTextEditor(Boolean)
     ObjectRecHandle h = gCurObjectHandle;
     if (is_text(h))
         gEditorTargetObject = h;
+    if (reload && e.view && is_text(e.target) && ObjectIsInList(e.target))
+        place_text_view(e.target, gEditorContainerPanel);
 }
 
 OSStatus HandleCocoaTextEditorCommand(UInt32 command)
@@ -168,18 +476,16 @@ OSStatus HandleCocoaTextEditorWindowEvent(EventHandlerCallRef, EventRef event, v
 SInt32 SelectAllInCocoaTextEditor()
 {
     Editor& e = editor();
-    if (e.text)
-        e.selection = { 0, e.text->length() };
+    if (e.text && e.view)
+        e.view->selectAll();
     return 0;
 }
 
 SInt32 DeleteInCocoaTextEditor()
 {
     Editor& e = editor();
-    if (e.text && e.selection.length && e.selection.end() <= e.text->length()) {
-        e.text->replaceCharactersInRange(e.selection, u"");
-        e.selection.length = 0;
-    }
+    if (e.text && e.view && e.view->selectedRange().length)
+        e.view->deleteBackward();
     return 0;
 }
 
@@ -191,7 +497,20 @@ void ZoomCocoaTextEditor(SInt16 item)
     Editor& e = editor();
     if (e.visible) {
         SysBeep(1);
-        e.scale = factor;
+        if (e.scale != factor) {
+            e.scale = factor;
+            if (e.view) {
+                // The text view keeps its top left on the page and takes the new scale.
+                HIRect frame = e.view->Frame();
+                const double width = e.view->layoutManager().firstTextContainer()
+                    ? e.view->layoutManager().firstTextContainer()->containerSize().width
+                    : frame.size.width;
+                frame.size.width = float(std::min(width, 30000.0) * factor);
+                frame.size.height = std::max(frame.size.height, float(std::ceil(e.view->usedHeight() * factor) + 2));
+                e.view->SetFrame(frame);
+                e.view->setScale(factor);
+            }
+        }
         return;
     }
     const SInt32 percent = SInt32(factor * 100);
@@ -201,28 +520,56 @@ void ZoomCocoaTextEditor(SInt16 item)
 
 void RedrawCocoaTextEditor()
 {
-    // FIXME: the editor window redraws itself; without it there is nothing to draw.
+    Editor& e = editor();
+    if (!e.visible)
+        return;
+    DisableAllScreenUpdates();
+    if (WindowRef doc = current_document_window())
+        InvalidateWindowContent(doc);
+    if (e.view)
+        e.view->Invalidate();
+    EnableAllScreenUpdates();
 }
 
 void GetCocoaTextEditorScreenRect(Rect* out)
 {
     if (!out)
         return;
-    const std::optional<Rect>& r = editor().screenRect;
-    *out = editor().visible && r ? *r : Rect { 0, 0, 400, 400 };
+    Editor& e = editor();
+    *out = Rect { 0, 0, 400, 400 };
+    if (!e.visible || !e.view || !gCocoaTextEditingWindowRef)
+        return;
+    HIRect frame = e.view->Frame();
+    Rect content;
+    if (GetWindowBounds(gCocoaTextEditingWindowRef, kWindowContentRgn, &content) != noErr)
+        return;
+    out->left = SInt16(std::trunc(content.left + frame.origin.x));
+    out->top = SInt16(std::trunc(content.top + frame.origin.y));
+    out->right = SInt16(std::trunc(content.left + frame.origin.x + frame.size.width));
+    out->bottom = SInt16(std::trunc(content.top + frame.origin.y + frame.size.height));
 }
 
 namespace lv {
 void set_cocoa_text_editor_visible(bool visible) { editor().visible = visible; }
 unsigned cocoa_text_editor_sync_count() { return editor().syncs; }
 ZQTextStorage* cocoa_text_editor_text() { return editor().visible ? editor().text.get() : nullptr; }
-NSRange cocoa_text_editor_selection() { return editor().selection; }
+NSRange cocoa_text_editor_selection() { return editor().view ? editor().view->selectedRange() : NSRange {}; }
 double cocoa_text_editor_scale() { return editor().scale; }
-void set_cocoa_text_editor_screen_rect(const Rect& r) { editor().screenRect = r; }
+ZQTextView* cocoa_text_view() { return editor().view; }
+WindowRef cocoa_text_editor_covered_window() { return editor().covered; }
 void reset_cocoa_text_editor()
 {
-    editor() = Editor {};
+    Editor& e = editor();
+    if (e.view)
+        e.view->setTextStorage(nullptr);
+    if (e.covered && IsValidWindowPtr(e.covered))
+        ShowWindow(e.covered);
+    if (gCocoaTextEditingWindowRef && IsValidWindowPtr(gCocoaTextEditingWindowRef))
+        DisposeWindow(gCocoaTextEditingWindowRef);
+    gCocoaTextEditingWindowRef = nullptr;
+    e = Editor {};
     gEditorContainerPanel = nullptr;
     gPendingEditorObject = nullptr;
+    gEditorTextRect = {};
 }
 }

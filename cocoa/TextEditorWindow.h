@@ -1,9 +1,11 @@
-// The Cocoa text editor as the rest of the program reaches it: opening it on a text
+// The styled-text editor as the rest of the program reaches it: opening it on a text
 // object or container panel, following the current object, editing commands, zoom,
 // the screen rectangle and closing it with or without writing the text back.
 //
-// LV_STANDIN("cocoa") FIXME: the editor keeps its text, selection and scale here without a
-// window; the Cocoa text editor window completes it with its view over the document.
+// The editor is a window laid over the current document window (same bounds, title and
+// page position) with a text view where the object lies on the page, at the page's zoom.
+// While it is open the document window is hidden; closing gives the document window the
+// editor's bounds and shows it again.
 #pragma once
 
 #include "model/ObjectRecords.h"
@@ -13,11 +15,26 @@
 #include "platform/quickdraw/Quickdraw.h"
 
 class ZQTextStorage;
+class ZQTextView;
 
 // The container panel whose text the editor edits (none for free text), and an object
 // named for the next opening of the editor, used once.
 extern ObjectRecHandle gEditorContainerPanel;
 extern ObjectRecHandle gPendingEditorObject;
+// The editor's window once it is made; null before.
+extern WindowRef gCocoaTextEditingWindowRef;
+// The editing box of a free text in points (0, 0, height, width).
+extern Rect gEditorTextRect;
+
+// Makes the editor's window once (the text system's drawing half with it); 0.
+SInt32 CreateCocoaEditorDocumentWindow();
+// The editor's window, made when it does not exist yet; null when it cannot be made.
+WindowRef CreateCocoaTextEditingWindow();
+// Gives the editor the object's shape: the panel's shape for contained text, else a
+// rectangle of the text's editing box (grown to the text's height). With `load` the
+// object's text is taken into the editor again. False without a text object or for a
+// panel that is not a container panel.
+Boolean SyncEditorContainerToObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean load);
 
 // True while the Cocoa text editor is visible.
 Boolean IsCocoaTextEditorVisible();
@@ -41,6 +58,7 @@ SInt32 SelectAllInCocoaTextEditor();
 SInt32 DeleteInCocoaTextEditor();
 // Zoom menu item 1 to 18: the editor's scale while it is open, else the page view's.
 void ZoomCocoaTextEditor(SInt16 item);
+// Redraws the document window's content and the open editor.
 void RedrawCocoaTextEditor();
 // The editor's text rectangle on the screen; (0, 0, 400, 400) while it has none.
 void GetCocoaTextEditorScreenRect(Rect* out);
@@ -54,6 +72,9 @@ unsigned cocoa_text_editor_sync_count();
 ZQTextStorage* cocoa_text_editor_text();
 NSRange cocoa_text_editor_selection();
 double cocoa_text_editor_scale();
-void set_cocoa_text_editor_screen_rect(const Rect& r);
+// The editor's text view (null before the window is made).
+ZQTextView* cocoa_text_view();
+// The document window hidden while the editor is open (null while closed).
+WindowRef cocoa_text_editor_covered_window();
 void reset_cocoa_text_editor();
 }

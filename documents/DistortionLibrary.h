@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "model/ObjectRecords.h"
 #include "platform/core/Memory.h"
 
 constexpr ResType kDistortionLibraryType = FOUR_CHAR_CODE("WaCk");
@@ -21,3 +22,9 @@ OSErr GetDistortionLibraryRecord(SInt16 id, Handle* record);
 // The number of whole frames the record really holds: its count word, limited to what
 // the block's size has room for; 0 for a nil record or one without frames.
 SInt32 CountDistortionRecordFrames(Handle record);
+
+// Loads the object's distortion into the current distortion settings: its level and
+// offset, the menu item (1 for ids up to 1000, id - 999 above), the record's frame count
+// (1 when the record is missing) and the phase (offset modulo the count; 0 for a record
+// whose first word is below 1). Null selects menu item 1.
+void LoadWackySettingsFromObject(ObjectRecHandle object);

@@ -20,6 +20,7 @@
 #include "documents/UntitledDocuments.h"
 #include "documents/DocumentPackage.h"
 #include "documents/PageSetupRecord.h"
+#include "documents/SaveQuestions.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

@@ -1,9 +1,9 @@
-// The document setup dialog's sizes and popups: typed sizes in the dialog's unit applied
-// to the current page setup (gCurDocTemplate), sizes shown back in that unit, the preview
-// rectangles and the construction-template menu item of a template type.
+// The document setup dialog (DLOG 283) and its rules: typed sizes in the dialog's unit
+// applied to the current page setup (gCurDocTemplate), sizes shown back in that unit, the
+// preview rectangles and the construction-template menu item of a template type.
 //
-// FIXME: the dialog window itself (DLOG 283: the sheet, its filter and user items, the
-// colour picker and the screen eyedropper) is not built yet; these are the rules it runs on.
+// FIXME: the dialog's saved-setups, unit and construction-template popups, its colour
+// picker, the screen eyedropper and the kind icons are not built yet.
 #pragma once
 
 #include "documents/DocTemplate.h"
@@ -32,6 +32,16 @@ enum : SInt16 {
 
 // The dialog's unit while it is open.
 extern SInt16 gSetupDialogUnit;
+
+// Runs the dialog on the current document: true when OK ended it (the edited record is
+// kept and stored into the document's control block); Cancel puts back the record it
+// started from. A second request while it is open, or for a hidden document window,
+// beeps and answers false.
+Boolean DocumentSetupDialog();
+// Switches the edited setup to document kind 1-8 and its default saved setup.
+void SelectDocKindInSetupDialog(UInt8 kind);
+// Shows the current sizes and redraws the preview of the open dialog.
+void RefreshSetupDialog();
 
 // A typed value in `unit` as hundredths of a point, rounded; 0 for an unknown unit.
 SInt32 SetupValueToHundredths(double value, SInt16 unit);

@@ -1,6 +1,7 @@
 #include "documents/StyleLibraryThumbnails.h"
 
 #include "shell/LibraryResourceFiles.h"
+#include "shell/MenuBar.h"
 #include "styles/StyleLibrary.h"
 
 #include <algorithm>
@@ -161,4 +162,9 @@ void reset_style_thumbnail_library()
         DisposeHandle(gStyleThumbnailLibrary);
     gStyleThumbnailLibrary = nullptr;
 }
+}
+
+MenuRef GetStyleLibraryMenu()
+{
+    return gMenuHandles[kStyleLibraryMenuSlot];
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/Memory.h"
 #include "platform/files/Resources.h"
+#include "platform/toolbox/Menus.h"
 
 // The library as it was when each entry's thumbnails were made (the 'STYL' resource of
 // the library id plus 1000); its thumbnail ids decide which pictures are in use.
@@ -27,6 +28,9 @@ void PurgeUnusedStyleThumbnails();
 // True when `id` is not 0 and an entry of `library` other than `skip` (from the record
 // slot before entry 0 on) names it as a thumbnail.
 Boolean IsThumbnailIdInUse(Handle library, SInt32 skip, SInt16 id);
+// The style library menu (entries from item 3) that the style library popup shows and
+// whose item titles the style browser reads; null before the menu bar is built.
+MenuRef GetStyleLibraryMenu();
 // Removes and disposes of the resource when it belongs to file `refNum`.
 void RemoveResourceIfInFile(Handle resource, ResFileRefNum refNum);
 

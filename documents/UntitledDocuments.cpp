@@ -1,6 +1,7 @@
 #include "documents/UntitledDocuments.h"
 
 #include "documents/DocTemplate.h"
+#include "documents/DocumentPackage.h"
 #include "foundation/MessageStrings.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/CurrentDocument.h"
@@ -30,8 +31,12 @@ void MakeUntitledDocumentName(Str255 name)
     }
 }
 
-void PrepareUntitledDocument(ConstStr255Param)
+void PrepareUntitledDocument(ConstStr255Param name)
 {
+    // The working copy that Save writes from; without the temporary folder (a failed
+    // start-up step, already reported) the document is still made.
+    if (gTempFolderRef.dirID)
+        (void)InitNewDocumentPackage(name);
     for (int i = 0; i < 36; ++i)
         gHorGuides[i] = gVertGuides[i] = -1;
     gActualRulerOriginOffset = {};

@@ -216,30 +216,25 @@ CGMutablePathRef CreateArcBandPath(float centerH, float centerV, float innerRadi
         CGPathCloseSubpath(path);
         return path;
     }
-    // Round ends: the outline of the middle arc stroked with round caps and joins, as wide
-    // as the band. Our stroker needs no drawing context, so there is always a result.
-    CGPathAddArc(path, nullptr, centerH, centerV, (outerRadius + innerRadius) / 2, start, end, clockwise);
-    CGPathRef stroked = CGPathCreateCopyByStrokingPath(path, nullptr, outerRadius - innerRadius, kCGLineCapRound,
-        kCGLineJoinRound, 10);
-    CGPathRelease(path);
-    CGMutablePathRef result = CGPathCreateMutableCopy(stroked);
-    CGPathRelease(stroked);
-    return result;
+    // Round ends: the outline of the middle arc stroked with round caps, as wide as the
+    // band: the outer arc, a half circle round the end, the inner arc back and a half
+    // circle round the start. Built from its arcs, so the outline keeps few, smooth nodes.
+    const float middle = (outerRadius + innerRadius) / 2, half = (outerRadius - innerRadius) / 2;
+    const float turn180 = clockwise ? -float(std::numbers::pi) : float(std::numbers::pi);
+    CGPathMoveToPoint(path, nullptr, outerStart.x, outerStart.y);
+    CGPathAddArc(path, nullptr, centerH, centerV, outerRadius, start, end, clockwise);
+    CGPathAddArc(path, nullptr, centerH + middle * std::cos(end), centerV + middle * std::sin(end), half, end,
+        end + turn180, clockwise);
+    CGPathAddArc(path, nullptr, centerH, centerV, innerRadius, end, start, !clockwise);
+    CGPathAddArc(path, nullptr, centerH + middle * std::cos(start), centerV + middle * std::sin(start), half,
+        start + turn180, start + 2 * turn180, clockwise);
+    CGPathCloseSubpath(path);
+    return path;
 }
 
 namespace {
 
-void handle_square(CGContextRef ctx, Point p)
-{
-    CGRect r = CGRectMake(p.h - 2.5, p.v - 2.5, 5, 5);
-    CGContextSetRGBFillColor(ctx, 0.98, 0.86, 0.13, 1.0);
-    CGContextFillRect(ctx, r);
-    CGContextSetRGBStrokeColor(ctx, 0, 0, 0, 1);
-    CGContextSetLineWidth(ctx, 1);
-    CGContextStrokeRect(ctx, r);
-}
-
-void control_line(CGContextRef ctx, Point a, Point b) { StrokeLineCG(ctx, a.h, a.v, b.h, b.v, 0); }
+void control_line(CGContextRef ctx, Point a, Point b) { StrokeCGLine(ctx, a.h, a.v, b.h, b.v); }
 
 void edge_handles(CGContextRef ctx, bool curved, bool two, Point p1, Point c1, Point p2, Point c2, Point c1b, Point p2b,
     Point c2b)
@@ -252,13 +247,13 @@ void edge_handles(CGContextRef ctx, bool curved, bool two, Point p1, Point c1, P
             control_line(ctx, p2b, c2b);
         }
     }
-    handle_square(ctx, p1);
+    DrawSquareHandleCG(ctx, p1.h, p1.v);
     if (two) {
         if (curved)
-            handle_square(ctx, p2);
-        handle_square(ctx, p2b);
+            DrawSquareHandleCG(ctx, p2.h, p2.v);
+        DrawSquareHandleCG(ctx, p2b.h, p2b.v);
     } else {
-        handle_square(ctx, p2);
+        DrawSquareHandleCG(ctx, p2.h, p2.v);
     }
 }
 
@@ -270,12 +265,12 @@ void DrawShapeRecordFeedback(CGContextRef ctx, const DistortionRec* r, Boolean f
         return;
     if (r->IsCircleRec) {
         SInt32 width = r->boundsR.right - r->boundsR.left;
-        DrawArcBandFeedback(ctx, &r->boundsR, ArcStartOf(*r), ArcExtentOf(*r), r->buildFromTop,
-            SInt32(width * ArcThicknessOf(*r) / 20000), 1, 1, 1, 1);
+        DrawArcBandCG(ctx, &r->boundsR, ArcStartOf(*r), ArcExtentOf(*r), r->buildFromTop,
+            SInt16(width * ArcThicknessOf(*r) / 20000), 1, 1, 1, 1);
         return;
     }
     if (fill) {
-        AddShapeEdgesToPath(ctx, r, 1, 1);
+        BuildEnvelopePathCG(ctx, r, 1, 1);
         CGContextSetRGBFillColor(ctx, 0.59, 0.77, 0.76, 0.5);
         CGContextFillPath(ctx);
     }
@@ -286,7 +281,7 @@ void DrawShapeRecordFeedback(CGContextRef ctx, const DistortionRec* r, Boolean f
         static constexpr Pass passes[] = { { 6, 0.17, 0.17, 0.17 }, { 4, 0.3, 1.0, 0.7 }, { 2, 0.7, 1.0, 0.8 } };
         for (bool top : { true, false }) {
             for (auto& pass : passes) {
-                AddShapeEdgesToPath(ctx, r, top, !top);
+                BuildEnvelopePathCG(ctx, r, top, !top);
                 CGContextSetLineWidth(ctx, pass.width);
                 CGContextSetRGBStrokeColor(ctx, pass.red, pass.green, pass.blue, 1.0);
                 CGContextStrokePath(ctx);

@@ -1,5 +1,6 @@
 #include "foundation/FileCopying.h"
 
+#include "foundation/DesktopDatabase.h"
 #include "foundation/FileHelpers.h"
 
 #include "platform/core/Memory.h"
@@ -278,6 +279,8 @@ OSErr CopyFileEngine(SInt16 srcVRefNum, SInt32 srcDirID, ConstStr255Param srcNam
         if (err)
             return fail(err);
     }
+    // The comment and the attributes are best effort: the copy itself is complete.
+    (void)CopyFinderComment(srcVRefNum, srcDirID, sourceName, dstVRefNum, dstDirID, destName);
     CopyCatalogAttributes(srcVRefNum, srcDirID, sourceName, dstVRefNum, dstDirID, destName, true);
     return noErr;
 }
@@ -388,6 +391,7 @@ OSErr copy_folder_items(TreeCopy& copy, SInt32 srcDirID, SInt32 dstDirID)
         }
         if ((err = copy_folder_items(copy, childSrc, childDst)))
             return err;
+        (void)CopyFinderComment(kLVVolumeRefNum, srcDirID, name, kLVVolumeRefNum, dstDirID, name); // best effort
         err = CopyCatalogAttributes(kLVVolumeRefNum, srcDirID, name, kLVVolumeRefNum, dstDirID, name, true);
         if (err != noErr && !go_on_after(copy, err, kCopyErrorCopyDirectoryAttributes, srcDirID, name, dstDirID, name))
             return err;

@@ -1,6 +1,7 @@
 #include "foundation/ProgramFolders.h"
 
 #include "foundation/FileHelpers.h"
+#include "foundation/TemplatesFolder.h"
 
 #include "documents/DocumentServices.h"
 #include "palettes/PaletteServices.h"
@@ -261,7 +262,11 @@ SInt32 FindLibrarySubfolder10(FSSpec* libraryFolder)
 
 SInt32 FindLibrarySubfolder11(FSSpec* libraryFolder)
 {
-    return find_subfolder(kLibrarySubfolder11Item, libraryFolder, &gLibrarySubfolder11Ref, &gLibrarySubfolder11Spec);
+    const SInt32 id = find_subfolder(kLibrarySubfolder11Item, libraryFolder, &gLibrarySubfolder11Ref, &gLibrarySubfolder11Spec);
+    // The second subfolder holds the construction templates' pictures.
+    gTemplatesFolderFound = id >= 0;
+    gTemplatesFolderRef = id >= 0 ? gLibrarySubfolder11Ref : FSRef {};
+    return id;
 }
 
 // ---- Paths ----------------------------------------------------------------------------------

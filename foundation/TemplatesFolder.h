@@ -1,7 +1,6 @@
-// The folder of the video template pictures, found at start-up: STR# 271 item 11 inside
-// the program's support folder.
-//
-// LV_STANDIN("foundation") FIXME: the least the template drawing needs; start-up locates the folder.
+// The folder of the construction template pictures: the library folder's second
+// subfolder (STR# 271 item 11), set by FindLibrarySubfolder11 when start-up locates the
+// program's folders.
 #pragma once
 
 #include "platform/files/Files.h"

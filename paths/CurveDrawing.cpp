@@ -115,6 +115,16 @@ void DrawCubicFixedSteps(Point start, Point end, Point c1, Point c2)
     TrackedLineTo(end.h, end.v);
 }
 
+void DrawCubicBezierQD(Point p0, Point p3, Point c1, Point c2)
+{
+    MoveTo(p0.h, p0.v);
+    for (int i = 1; i < 16; ++i) {
+        double t = i / 16.0;
+        LineTo(to_short(bernstein(p0.h, c1.h, c2.h, p3.h, t)), to_short(bernstein(p0.v, c1.v, c2.v, p3.v, t)));
+    }
+    LineTo(p3.h, p3.v);
+}
+
 void DrawQDOutlineList()
 {
     lv::walk_segments<lv::IntegerNodeList>(TrackedPen {});

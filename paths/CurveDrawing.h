@@ -12,6 +12,8 @@ void DrawCubicCurve(Point start, Point end, Point c1, Point c2);
 void DrawCubicCurveFixedMath(Point start, Point end, Point c1, Point c2);
 // Always 16 steps, each marked with a zero-length line (curved guides).
 void DrawCubicFixedSteps(Point start, Point end, Point c1, Point c2);
+// MoveTo p0, then the cubic to p3 as 16 plain LineTo segments (the envelope feedback).
+void DrawCubicBezierQD(Point p0, Point p3, Point c1, Point c2);
 void DrawQDOutlineList();
 
 void FixedMoveTo(Fixed h, Fixed v);

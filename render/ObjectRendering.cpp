@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <algorithm>
 #include "model/ObjectKinds.h"
+#include "render/ObjectCache.h"
 #include "model/ObjectRegions.h"
 #include "shell/PageViewState.h"
 #include "model/AlternateStates.h"
@@ -31,7 +32,11 @@ void MarkObjectChanged(ObjectRecHandle h, Boolean recompute)
         RecalcObjectBounds(h);
 }
 
-void OffsetObjectCaches(ObjectRecHandle, SInt16, SInt16) { }
+void OffsetObjectCaches(ObjectRecHandle h, SInt16 dh, SInt16 dv)
+{
+    // A moved object's rendered image is still good: it is drawn at its new place.
+    MoveObjectCaches(h, dh, dv);
+}
 
 void UndeleteClearedObjects()
 {

@@ -1,8 +1,11 @@
 #include "render/SelectionServices.h"
 
+#include "foundation/PlaneGeometry.h"
 #include "model/CurrentObject.h"
+#include "model/Grouping.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
+#include "render/SelectionFeedback.h"
 
 namespace {
 
@@ -34,4 +37,27 @@ void ApplyMarqueeSelection()
         return;
     if (selectable(*h))
         (*h)->set_active(1);
+}
+
+void SelectObjectsInMarquee()
+{
+    if (lv::list_is_empty())
+        return;
+    for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h)) {
+        const unsigned kind = (*h)->type();
+        if (kind == kGroupBeginMarker || kind == kGroupEndMarker || !selectable(*h))
+            continue;
+        Rect meet {};
+        if (!SectRect(&(*h)->totalImageRect, &gWorkRect, &meet))
+            continue;
+        if (kind == kFrameObject) {
+            // A marquee in the middle of a line's box does not reach the line.
+            Rect inner = (*h)->totalImageRect;
+            InsetRect(&inner, 4, 4);
+            if (IsRectInsideRect(&gWorkRect, &inner))
+                continue;
+        }
+        (*h)->set_active(1);
+        SelectGroupMembers(h, true);
+    }
 }

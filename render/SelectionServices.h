@@ -13,3 +13,8 @@ void SelectAllObjects(Boolean select);
 // Refreshes the selection after a change: the active object becomes selected unless it
 // is hidden, locked or deleted.
 void ApplyMarqueeSelection();
+// Adds to the selection every selectable object (group markers excluded) whose
+// totalImageRect meets the marquee in gWorkRect, with the members of its group. A line
+// frame is reached only by a marquee that comes within 4 pixels of its box's edge or
+// beyond. Nothing is deselected.
+void SelectObjectsInMarquee();

@@ -1,8 +1,16 @@
 #include "shell/AppleEventHandlers.h"
 
 #include "documents/DocumentServices.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
 #include "platform/toolbox/InstanceSocket.h"
+#include "shell/DocumentCommands.h"
+#include "shell/DocumentSaving.h"
+#include "shell/MenuCommands.h"
 #include "shell/QuitApplication.h"
+#include "shell/WindowCommands.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
 
 #include <climits>
 #include <cstdio>
@@ -30,6 +38,36 @@ std::string absolute(const char* path)
     return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : std::string(path);
 }
 
+// A document already open comes to the front; an import goes into the current document;
+// anything else opens in a new window, which goes again when the open failed.
+OSErr open_item(FSSpec* fileSpec, FSRef* ref, const std::string& path)
+{
+    if (gImportFlag) {
+        gImportIntoCurrentDocument = 1;
+        OSErr err = OpenDocumentFile(fileSpec, ref, false, false, false);
+        gImportIntoCurrentDocument = 0;
+        InvalidateWindowContent(gFrontDocumentWindow);
+        return err;
+    }
+    if (FindOpenDocumentWindow(path))
+        return noErr;
+    NewDocument(false);
+    WindowControlBlock* made = gCurDocControlBlock;
+    if (!IsControlBlockInUse(made))
+        return memFullErr;
+    OSErr err = OpenDocumentFile(fileSpec, ref, false, false, false);
+    if (err) {
+        // The new window holds nothing yet: closing it asks nothing and loses nothing.
+        gFileIsDirty = 0;
+        SaveDocStateToControlBlock(made);
+        CloseFrontDocument();
+        return err;
+    }
+    SetWindowTitleWithZoom(made);
+    InvalidateWindowContent(made->wWindow);
+    return noErr;
+}
+
 // Opens each file of the event in order; a file that cannot be read or opened is reported
 // and the rest still open. Printing prints only what this event opened.
 OSErr open_or_print(const AppleEvent* event, bool print)
@@ -48,11 +86,11 @@ OSErr open_or_print(const AppleEvent* event, bool print)
         OSErr itemErr = AEGetNthPtr(&list, i, typeFSRef, nullptr, nullptr, &ref, sizeof ref, nullptr);
         if (!itemErr)
             itemErr = AEGetNthPtr(&list, i, typeFSS, nullptr, nullptr, &fileSpec, sizeof fileSpec, nullptr);
-        if (!itemErr)
-            itemErr = OpenDocumentFile(&fileSpec, &ref, false, false, false);
         UInt8 path[4096] {};
         FSRefMakePath(&ref, path, sizeof path);
         std::string name = reinterpret_cast<const char*>(path);
+        if (!itemErr)
+            itemErr = open_item(&fileSpec, &ref, name);
         if (itemErr) {
             g_outcome.failed.push_back(name);
             std::fprintf(stderr, "Lettrovane: %s could not be opened (error %d).\n", name.c_str(), int(itemErr));

@@ -1,11 +1,13 @@
 #include "shell/DocumentCommands.h"
 
+#include "documents/DocumentServices.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectDeletion.h"
 #include "model/Undo.h"
 #include "platform/toolbox/Sound.h"
 #include "render/RenderServices.h"
+#include "shell/DocumentSaving.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DocumentWindowViews.h"
 #include "shell/PageViewLayout.h"
@@ -49,11 +51,13 @@ SInt16 CloseFrontDocument()
     WindowControlBlock* block = gCurDocControlBlock;
     if (!IsControlBlockInUse(block) || block->wOverlayHideCount > 0)
         return 0;
+    // The working globals hold the current document's latest state (its changed flag
+    // among them): the record is brought up to date before it is read back.
+    SaveDocStateToControlBlock(block);
     LoadDocStateFromControlBlock(block);
-    if (gFileIsDirty) {
-        SysBeep(1);
+    // Cancelled, or a save that failed: the document stays open and unchanged.
+    if (!lv::settle_changes_before_closing(block))
         return 0;
-    }
     ResetUndo();
     ClearAllGuides();
     DeleteAllObjects();
@@ -64,6 +68,8 @@ SInt16 CloseFrontDocument()
         gFrontDocumentWindow = {};
     gCurDocControlBlock = nullptr;
     DisposeWindow(window);
+    // The private working copy goes with its window (a document never saved has one too).
+    (void)DeleteDocumentWorkingCopy(block); // nothing is left to lose when it fails
     GetFrontDocControlBlock();
     return 1;
 }

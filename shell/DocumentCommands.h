@@ -1,14 +1,14 @@
 // The document commands the windows need: New, Close and Fit in Window.
 //
-// FIXME: a document with unsaved changes is not closed (it beeps) until the save
-// question and Save As sheet exist; New does not ask for the document setup yet.
+// FIXME: New does not ask for the document setup yet.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
 struct WindowControlBlock;
 
-// 1 when the current document was closed, 0 otherwise (nothing closed, nothing lost).
+// 1 when the current document was closed, 0 otherwise (nothing closed, nothing lost). A
+// changed document is closed only after the user saved it or chose not to.
 SInt16 CloseFrontDocument();
 void NewDocument(Boolean askSetup);
 // Zooms the current document to the largest step (at most 500 %) at which the page, or the

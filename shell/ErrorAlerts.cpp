@@ -5,6 +5,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
+#include "shell/WindowTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +14,7 @@
 namespace {
 
 OSErr s_last = noErr;
+SInt16 s_alertAnswer = 0;
 unsigned s_count = 0;
 std::string s_errorText;
 std::string s_localizedText;
@@ -229,6 +231,24 @@ short RunThreeButtonDialog(short dialogID)
     return run_modal(dialogID, 2, [](DialogRef) { return modal_until(3, 2); });
 }
 
+SInt16 RunModalAlertDialog(SInt16 alertID)
+{
+    lv::note_alert_shown(alertID);
+    if (s_alertAnswer != 0)
+        return s_alertAnswer;
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    InitCursor();
+    DialogItemIndex item = Alert(alertID, nullptr);
+    SetPort(saved);
+    if (item < 0)
+        std::fprintf(stderr, "Lettrovane: the alert resource %d is missing or damaged.\n", int(alertID));
+    // Nothing chosen (a missing alert, or input that ran out) never counts as OK.
+    return item >= 1 ? item : 2;
+}
+
+void lv::set_alert_answer(SInt16 item) { s_alertAnswer = item; }
+
 Boolean ReturnKeyDialogFilter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
     if (!event || (event->what != keyDown && event->what != autoKey))
@@ -286,5 +306,7 @@ void lv::reset_error_alerts()
     s_count = 0;
     s_errorText.clear();
     s_localizedText.clear();
+    // Tests stand in for the user: a modal alert answers OK unless a test shows it.
+    s_alertAnswer = 1;
     while (lv::take_pending_cocoa_alert()) { }
 }

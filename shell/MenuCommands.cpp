@@ -13,10 +13,12 @@
 #include "platform/toolbox/Menus.h"
 #include "render/RenderServices.h"
 #include "shell/DocumentCommands.h"
+#include "shell/DocumentSaving.h"
 #include "shell/DocumentWindowViews.h"
 #include "shell/Keyboard.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuEnabling.h"
+#include "shell/OpenDialog.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PageZoom.h"
 #include "shell/Rulers.h"
@@ -71,8 +73,29 @@ void file_menu(SInt16 item)
         close_editor();
         NewDocument(true);
         break;
+    case kFileOpenItem:
+    case kFileOpenTemplateItem:
+    case kFileImportItem:
+        close_editor();
+        gOpenAsTemplateFlag = item == kFileOpenTemplateItem;
+        gImportFlag = item == kFileImportItem;
+        gImportObjectsFlag = 0;
+        (void)RunOpenDialog(); // a dialog that could not run has said why
+        break;
     case kFileCloseItem:
         CloseFrontDocument();
+        break;
+    case kFileSaveItem:
+        close_editor();
+        (void)SaveCurrentDocument(); // a failed save has been reported
+        break;
+    case kFileSaveAsItem:
+        close_editor();
+        (void)SaveCurrentDocumentAs();
+        break;
+    case kFileRevertItem:
+        close_editor();
+        (void)RevertCurrentDocument();
         break;
     default:
         break;

@@ -1,13 +1,13 @@
-// Clicks in a document window's content: the rulers make guides, a click near a guide
-// drags it.
-//
-// FIXME: only the ruler and guide clicks; the canvas tools' clicks (mover, creation,
-// point editing, hand, magnify, rotate) join as the tools are built.
+// Clicks in a document window's content: the rulers make guides; in the page view the
+// tool in effect (gEffectiveTool) decides: the mover selects, moves and resizes, the
+// creation tools make objects from their drags, the hand scrolls, the magnifier zooms,
+// the line tool draws a line. A click that changed the document marks it changed.
 #pragma once
 
 #include "shell/WindowControlBlock.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/CarbonEvents.h"
 
-// The point is in window coordinates.
+// The point is in window coordinates. noErr when the click changed the document, else
+// the tool loop's status (eventNotHandledErr outside the page view and rulers).
 OSStatus HandlePageViewContentClick(Point where, EventRef event, WindowControlBlock* block);

@@ -2,8 +2,10 @@
 
 #include "platform/toolbox/MacWindows.h"
 #include "shell/ApplicationEvents.h"
+#include "shell/CreationFromDrags.h"
 #include "shell/MainEventLoop.h"
 #include "shell/MenuCommands.h"
+#include "shell/MoverClicks.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
 #include "shell/PreferencesFile.h"
@@ -35,6 +37,8 @@ void lv::reset_shell_globals()
     reset_page_zoom();
     reset_rulers();
     reset_startup_sequence();
+    reset_creation_from_drags();
+    gClickPointInPage = {};
     set_screens({}, {});
     gZoomPercent = 100;
     gPageSize = { 792, 612 };

@@ -18,6 +18,8 @@
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 
+#include <cstdio>
+
 namespace {
 bool s_done = false;
 
@@ -39,6 +41,9 @@ void RunStartupSequence()
     // Resources of the program's own types are stored big-endian: the Resource Manager
     // converts them through these flippers on every read and write.
     InstallResourceTypeFlippers();
+    // The private folder of the documents' working copies: without it nothing can be saved.
+    if (!CreateTemporaryFolder())
+        std::fprintf(stderr, "Lettrovane: the temporary folder could not be made; documents cannot be saved.\n");
     ResetDragLimitRect();
     SurveySystemCapabilities();
     // Open, print and quit arrive as Apple events from here on (the command line's files

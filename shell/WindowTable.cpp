@@ -34,20 +34,12 @@ void InvalidateWindowContent(Ref32<OpaqueWindowPtr> window)
 void FixedScaleRect(const Rect* shapeBounds, MyFixedRect* bounds) { RectToFixedRect(shapeBounds, bounds); }
 
 namespace {
-SInt16 g_alertAnswer = 1;
 SInt16 g_lastAlert;
-}
-
-SInt16 RunModalAlertDialog(SInt16 alertID)
-{
-    g_lastAlert = alertID;
-    return g_alertAnswer;
 }
 
 void ShowAlertDelayed(SInt16 alertID, SInt32) { ShowCocoaAlertDelayed(alertID, 0); }
 
 namespace lv {
-void set_alert_answer(SInt16 item) { g_alertAnswer = item; }
 SInt16 last_alert_shown() { return g_lastAlert; }
 void note_alert_shown(SInt16 alertID) { g_lastAlert = alertID; }
 }

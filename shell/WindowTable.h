@@ -21,13 +21,15 @@ struct MyFixedRect;
 // Fits a circle text's Fixed bounds to the shape record's bounds.
 void FixedScaleRect(const Rect* shapeBounds, MyFixedRect* bounds);
 
-// Runs an alert as a modal dialog and returns the item hit (1 = OK).
+// Runs an alert as a modal dialog and returns the item hit (1 = OK). An alert that
+// cannot be shown (its resource is missing) is reported and answers 2, the cancel item.
 SInt16 RunModalAlertDialog(SInt16 alertID);
 // Has the Cocoa layer show the alert after the current event.
 void ShowAlertDelayed(SInt16 alertID, SInt32 unused);
 
 namespace lv {
-// The item the next alerts answer with (tests stand in for the user); 1 at start.
+// Modal alerts answer this item without being shown (tests stand in for the user); 0,
+// the program's setting, shows every alert and waits for the user.
 void set_alert_answer(SInt16 item);
 SInt16 last_alert_shown();
 // Records an alert shown (or queued to be shown) by any route.

@@ -4,6 +4,7 @@
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "palettes/PaletteServices.h"
 #include "platform/core/Time.h"
 #include "platform/toolbox/Cursors.h"
 #include "render/RenderServices.h"
@@ -62,6 +63,12 @@ void SelectBodyTextTool()
 {
     gCurrentTool = 7;
     gEffectiveTool = 7;
+}
+
+void SelectTextTool()
+{
+    gCurrentTool = gEffectiveTool = gPaletteTool = kBodyTextTool;
+    DrawToolPalette();
 }
 
 void FlashFrameRect(Rect r)

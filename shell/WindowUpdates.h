@@ -14,6 +14,8 @@ void SetUntitledWindowTitle(WindowRef window);
 // The mover (9) becomes the tool; the tool palette shows it.
 void InvalidateWholeWindow();
 void SelectBodyTextTool();
+// The text tool (7) becomes the current tool, and the tool palette shows it chosen.
+void SelectTextTool();
 // Frames the rectangle four times in XOR, two ticks apart: the screen is as it was after.
 void FlashFrameRect(Rect r);
 // Closes every document; false when a close was refused (the rest stay open).

@@ -76,13 +76,6 @@ Rect constrain_edge_drag(Rect r, SInt16 handle, const Rect& start)
     return r;
 }
 
-void mark_selection_changed()
-{
-    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
-        if ((*h)->active())
-            MarkObjectChanged(h, false);
-}
-
 bool mover_tool() { return gCurrentTool == kMoverTool || gCurrentTool == 30 || gCurrentTool == 42; }
 
 }
@@ -271,9 +264,6 @@ OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef, float clickX, fl
             NudgeActiveObjectShadow(dh, dv);
         else if (!IsKeyDown(kVK_ANSI_F))
             MoveSelectedObjects(dh, dv, false, first);
-        // The caches follow the objects they draw.
-        if (dh || dv)
-            mark_selection_changed();
         // FIXME: F moves the active object's fill image frame once the style fills offer it.
         applied.h = SInt16(applied.h + dh);
         applied.v = SInt16(applied.v + dv);

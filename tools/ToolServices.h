@@ -11,3 +11,5 @@
 #include "tools/ShaperHandleState.h"
 #include "tools/ToolState.h"
 #include "tools/AnchorAngle.h"
+#include "tools/CreationTracking.h"
+#include "tools/SelectionTracking.h"

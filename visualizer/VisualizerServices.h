@@ -7,3 +7,4 @@
 #include "visualizer/VisualizerSettingsLayout.h"
 #include "visualizer/FoldUpTemplateGeometry.h"
 #include "visualizer/VisualizerSettingsDefaults.h"
+#include "visualizer/ZQVisualizer.h"

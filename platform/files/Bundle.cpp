@@ -52,4 +52,17 @@ std::string application_resource_path()
     return dir.empty() ? "" : dir + "/" + kApplicationResourceFileName;
 }
 
+std::string bundle_resource_path(const std::string& name, const std::string& type)
+{
+    const std::string file = type.empty() ? name : name + "." + type;
+    if (name.empty() || file.find('/') != std::string::npos || file.find('\0') != std::string::npos || file[0] == '.')
+        return "";
+    const std::string dir = bundle_directory();
+    if (dir.empty())
+        return "";
+    const std::string path = dir + "/" + file;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? path : "";
+}
+
 }

@@ -15,4 +15,8 @@ std::string bundle_directory();
 void set_bundle_directory(const std::string& path);
 // The program's compiled resource file inside the bundle folder.
 std::string application_resource_path();
+// The bundle resource "name.type" as a path, "" when the bundle folder or the file does
+// not exist. The name is taken as one file name: a name with a folder separator or a
+// leading dot finds nothing.
+std::string bundle_resource_path(const std::string& name, const std::string& type);
 }

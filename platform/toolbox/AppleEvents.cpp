@@ -200,3 +200,16 @@ void lv::reset_apple_events()
     g_descs.clear();
     g_replyError = 0;
 }
+
+AEDescList lv::make_file_list(std::vector<std::string> paths)
+{
+    UInt32 ref = g_nextRef++;
+    g_descs[ref].paths = std::move(paths);
+    return AEDesc { typeAEList, ref };
+}
+
+std::vector<std::string> lv::file_list_paths(const AEDescList& list)
+{
+    EventData* data = desc_data(&list);
+    return data ? data->paths : std::vector<std::string>();
+}

@@ -82,6 +82,11 @@ namespace lv {
 // loop sees a high-level event for it.
 void post_apple_event(AEEventClass eventClass, AEEventID eventID, std::vector<std::string> paths = {});
 std::size_t pending_apple_events();
+// A list descriptor of these files (typeAEList), as an event's direct object would give;
+// the caller disposes of it with AEDisposeDesc.
+AEDescList make_file_list(std::vector<std::string> paths);
+// The files of a list descriptor (empty for anything else).
+std::vector<std::string> file_list_paths(const AEDescList& list);
 // The class and ID of the front queued event (false when none waits).
 bool front_apple_event(AEEventClass* eventClass, AEEventID* eventID);
 // Runs the front event's handler (as AEProcessAppleEvent does); false when none waits.

@@ -419,6 +419,9 @@ DialogItemIndex run_alert(SInt16 alertID, ModalFilterUPP filter)
         return -1;
     if ((stage & 8) && items.size() >= 2)
         SetDialogDefaultItem(d, 2);
+    // Escape and Command-period choose the other of the first two buttons.
+    if (items.size() >= 2 && (items[0].type & 127) == kButtonDialogItem && (items[1].type & 127) == kButtonDialogItem)
+        SetDialogCancelItem(d, GetDialogDefaultItem(d) == 2 ? 1 : 2);
     DialogItemIndex hit = 0;
     ModalDialog(filter, &hit);
     DisposeDialog(d);

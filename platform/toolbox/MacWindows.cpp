@@ -6,6 +6,7 @@
 #include "platform/core/PascalStrings.h"
 
 #include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/InputScript.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <set>
 
 namespace {
+std::set<WindowRef> g_modalQuits;  // windows whose application-modal loop is to end
 
 std::vector<WindowRef> g_windows;  // front to back
 std::map<UInt32, WindowRef> g_references;
@@ -450,6 +452,7 @@ void DisposeWindow(WindowRef w)
     if (!valid(w) || w->disposing)
         return;
     w->disposing = true;
+    g_modalQuits.erase(w);
     bool wasVisible = w->visible;
     w->visible = false;
     lv::send_window_event(w, kEventWindowClosed);
@@ -1047,6 +1050,35 @@ OSStatus GetSheetWindowParent(WindowRef sheet, WindowRef* out)
     if (!valid(sheet) || !out)
         return errInvalidWindowRef;
     *out = sheet->sheetParent;
+    return noErr;
+}
+
+// ---- Application-modal loops -------------------------------------------------------
+
+OSStatus RunAppModalLoopForWindow(WindowRef w)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    while (!g_modalQuits.count(w) && valid(w)) {
+        EventRef e = nullptr;
+        if (ReceiveNextEvent(0, nullptr, kEventDurationForever, true, &e) != noErr) {
+            // A script that has run out never answers: the loop ends instead of hanging.
+            if (lv::input_script_exhausted() || lv::input::scripted())
+                break;
+            continue;
+        }
+        SendEventToEventTarget(e, GetEventDispatcherTarget());
+        ReleaseEvent(e);
+    }
+    g_modalQuits.erase(w);
+    return noErr;
+}
+
+OSStatus QuitAppModalLoopForWindow(WindowRef w)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    g_modalQuits.insert(w);
     return noErr;
 }
 

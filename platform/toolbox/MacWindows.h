@@ -214,6 +214,18 @@ OSStatus ShowSheetWindow(WindowRef inSheet, WindowRef inParentWindow);
 OSStatus HideSheetWindow(WindowRef inSheet);
 OSStatus GetSheetWindowParent(WindowRef inSheet, WindowRef* outParentWindow);
 
+using WindowModality = UInt32;
+enum : WindowModality {
+    kWindowModalityNone = 0,
+    kWindowModalitySystemModal = 1,
+    kWindowModalityAppModal = 2,
+    kWindowModalityWindowModal = 3,
+};
+// Runs the event loop until QuitAppModalLoopForWindow for the window. A quit asked for
+// while no loop of the window runs is kept, and ends the next loop at once.
+OSStatus RunAppModalLoopForWindow(WindowRef inWindow);
+OSStatus QuitAppModalLoopForWindow(WindowRef inWindow);
+
 // Updates: invalid areas in window-local coordinates, drawn on the next update.
 OSStatus InvalWindowRect(WindowRef window, const Rect* bounds);
 // The classic update bracket: what is drawn between them answers the window's update;

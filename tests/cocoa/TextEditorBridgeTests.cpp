@@ -111,12 +111,17 @@ TEST_F(TextEditorBridgeTest, ScreenRectDefaultsWithoutAnEditor)
     Rect r;
     GetCocoaTextEditorScreenRect(&r);
     EXPECT_TRUE(r.top == 0 && r.left == 0 && r.bottom == 400 && r.right == 400);
-    lv::set_cocoa_text_editor_screen_rect({ 10, 20, 30, 40 });
-    ShowCocoaTextEditorForObject(text_object(u"a"), nullptr, true);
+    ObjectRecHandle h = text_object(u"a");
+    ShowCocoaTextEditorForObject(h, nullptr, true);
     GetCocoaTextEditorScreenRect(&r);
-    EXPECT_TRUE(r.top == 10 && r.left == 20 && r.bottom == 30 && r.right == 40);
-    EXPECT_TRUE(AdjustCursorForCocoaTextEditor({ 15, 25 }));
-    EXPECT_TRUE(AdjustCursorForCocoaTextEditor({ 500, 500 }));
+    Rect content;
+    ASSERT_EQ(GetWindowBounds(gCocoaTextEditingWindowRef, kWindowContentRgn, &content), noErr);
+    // The object lies at (0, 0) of the page; without a page view the page is at the window's corner.
+    EXPECT_EQ(r.top, content.top);
+    EXPECT_EQ(r.left, content.left);
+    EXPECT_EQ(r.right - r.left, (*h)->editorSize.h) << "the editing box at 100 percent";
+    EXPECT_TRUE(AdjustCursorForCocoaTextEditor({ SInt16(r.top + 5), SInt16(r.left + 5) }));
+    EXPECT_TRUE(AdjustCursorForCocoaTextEditor({ 5000, 5000 }));
 }
 
 }

@@ -1,6 +1,7 @@
 #include "documents/StyleLibraryThumbnails.h"
 
 #include "shell/LibraryResourceFiles.h"
+#include "shell/MenuBar.h"
 #include "styles/StyleLibrary.h"
 #include "support/ProgramState.h"
 #include "platform/files/TempFolder.h"
@@ -143,4 +144,15 @@ TEST_F(StyleThumbnails, SharedPicturesSurviveRemovalAndUnusedOnesArePurged)
     EXPECT_EQ(CurResFile(), m_file);
 }
 
+}
+
+TEST(StyleLibraryMenu, IsTheMenuBarsStyleLibraryMenu)
+{
+    lv::test::reset_program_state();
+    EXPECT_EQ(GetStyleLibraryMenu(), nullptr);
+    lv::reopen_application_resources();
+    BuildMenus();
+    ASSERT_NE(GetStyleLibraryMenu(), nullptr);
+    EXPECT_EQ(GetMenuID(GetStyleLibraryMenu()), kStyleLibraryMenuID);
+    lv::test::reset_program_state();
 }

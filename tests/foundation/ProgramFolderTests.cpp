@@ -1,4 +1,5 @@
 #include "foundation/ProgramFolders.h"
+#include "foundation/TemplatesFolder.h"
 
 #include "documents/SupportFolder.h"
 
@@ -118,6 +119,9 @@ TEST_F(ProgramFolders, MissingLibraryIsInstalledWithItsSubfolders)
     EXPECT_EQ(lv::path_of_directory_id(images), (library() / "Images").string());
     EXPECT_EQ(lv::path_of_directory_id(objects), (library() / "Objects").string());
     EXPECT_EQ(+lib.parID, id);
+    // The second subfolder is where the construction templates' pictures are looked up.
+    ASSERT_TRUE(gTemplatesFolderFound);
+    EXPECT_EQ(lv::path_from_ref(gTemplatesFolderRef), (library() / "Objects").string());
 }
 
 TEST_F(ProgramFolders, CurrentLibraryIsLeftAlone)

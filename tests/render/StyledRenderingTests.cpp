@@ -1,6 +1,8 @@
 #include "render/DrawObject.h"
 #include "render/ObjectRendering.h"
 #include "render/RenderFixture.h"
+#include "model/ObjectList.h"
+#include "model/ObjectRegions.h"
 
 #include <gtest/gtest.h>
 
@@ -131,3 +133,34 @@ TEST_F(CacheReuse, ARenderThatCannotGetMemoryReportsFailureAndDrawsNothing)
 }
 
 } // namespace
+
+namespace {
+
+using namespace lv::test;
+
+class MovedObjectCaches : public RenderTest { };
+
+// A moved object's cached image is drawn at its new place without rendering it again,
+// and looks as the object rendered afresh there.
+TEST_F(MovedObjectCaches, AMoveOffsetsTheCachedImage)
+{
+    PageWorld page({ 0, 0, 120, 240 });
+    ObjectRecHandle moved = panel({ 20, 20, 70, 100 }, ring_style());
+    draw_all(page.world);
+    const UInt32 rendered = lv::render_counters().objectsRendered;
+    SetAllObjectsSelected(false);
+    (*moved)->set_active(1);
+    MoveSelectedObjects(30, 15, false, true);
+    EraseRect(&(*GetGWorldPixMap(page.world))->bounds);
+    draw_all(page.world);
+    EXPECT_EQ(lv::render_counters().objectsRendered, rendered) << "the cached image is reused";
+    const Image offset = page.image();
+
+    PageWorld fresh({ 0, 0, 120, 240 });
+    MarkObjectChanged(moved, true);
+    draw_all(fresh.world);
+    EXPECT_GT(lv::render_counters().objectsRendered, rendered);
+    EXPECT_TRUE(ImagesMatch("moved-cache", offset.view(), fresh.image().view(), 0));
+}
+
+}

@@ -4,7 +4,9 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MacWindows.h"
 #include "shell/ErrorAlerts.h"
+#include "shell/WindowTable.h"
 #include "tests/support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,49 @@ TEST_F(ErrorAlertTest, QuestionsThatCannotBeAnsweredCancel)
     EXPECT_FALSE(RunConfirmDialog(4242)) << "a missing dialog answers Cancel";
     EXPECT_EQ(RunThreeButtonDialog(4242), 2);
     EXPECT_FALSE(RunConfirmDialog(484)) << "a script that runs out answers Cancel, never loops";
+}
+
+// The modal alert is a real dialog: the user's key or click chooses the item.
+std::string g_shownText;
+void click_cancel(DialogRef d)
+{
+    DialogItemType type = 0;
+    Handle item = nullptr;
+    Rect box {}, content {};
+    GetDialogItem(d, 3, &type, &item, &box);
+    Str255 text {};
+    GetDialogItemText(item, text);
+    g_shownText = lv::pstring_to_std(text);
+    GetDialogItem(d, 2, &type, &item, &box);
+    ASSERT_EQ(GetWindowBounds(d, kWindowContentRgn, &content), noErr);
+    Point at { SInt16(content.top + (box.top + box.bottom) / 2), SInt16(content.left + (box.left + box.right) / 2) };
+    lv::input::mouse_down(at);
+    lv::input::mouse_up(at);
+}
+
+TEST_F(ErrorAlertTest, ModalAlertShowsItsTextAndReturnsTheItemChosen)
+{
+    lv::set_alert_answer(0);
+    Str255 unit {};
+    lv::set_pstring(unit, "millimetres");
+    ParamText(unit, nullptr, nullptr, nullptr);
+
+    lv::input::key_down(kVK_Return, 13);
+    EXPECT_EQ(RunModalAlertDialog(410), 1);
+    lv::input::key_down(kVK_Escape, 27);
+    EXPECT_EQ(RunModalAlertDialog(410), 2);
+
+    lv::g_dialog_shown = click_cancel;
+    EXPECT_EQ(RunModalAlertDialog(410), 2);
+    EXPECT_NE(g_shownText.find("largest size in millimetres"), std::string::npos) << g_shownText;
+    lv::g_dialog_shown = nullptr;
+    EXPECT_EQ(FrontWindow(), nullptr) << "the alert is gone";
+
+    // Nothing chosen, or an alert that cannot be shown, never answers OK.
+    EXPECT_EQ(RunModalAlertDialog(410), 2);
+    EXPECT_EQ(RunModalAlertDialog(4242), 2);
+    EXPECT_EQ(lv::last_alert_shown(), 4242);
+    ParamText(nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace

@@ -4,13 +4,20 @@
 // resets called here, never to a test's own clean-up.
 #pragma once
 
+#include "cocoa/DistortionSettings.h"
+#include "documents/FillSeriesStyles.h"
 #include "documents/PageSetupRecord.h"
+#include "foundation/CatalogSearch.h"
+#include "foundation/PictureSpooling.h"
+#include "foundation/TemplatesFolder.h"
 #include "documents/DocumentSetupDialog.h"
 #include "documents/StyleLibraryThumbnails.h"
+#include "export/AnimationTimeline.h"
 #include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
 #include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/Navigation.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/ClipboardPicture.h"
@@ -30,6 +37,7 @@
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/DistortionOptionsSheet.h"
+#include "styles/FillSeriesSettings.h"
 #include "styles/FlipDialogs.h"
 #include "tools/OverlayWindow.h"
 #include "views/ViewGlobals.h"
@@ -40,6 +48,7 @@ inline void reset_program_state()
 {
     // Overlay contexts draw into windows: released before the shell closes the windows.
     lv::reset_canvas_tools();
+    DisposeAnimationTimeline();
     lv::reset_shell_globals();
     lv::reset_object_model_globals();
     lv::reset_view_globals();
@@ -57,6 +66,7 @@ inline void reset_program_state()
     lv::reset_clipboard_picture();
     lv::reset_option_dialog_globals();
     lv::reset_dialog_shown_hook();
+    lv::nav::reset_navigation();
     lv::reset_distortion_sheet_globals();
     lv::reset_page_setup_globals();
     lv::reset_setup_dialog_globals();
@@ -66,6 +76,12 @@ inline void reset_program_state()
     lv::reset_error_alerts();
     lv::reset_apple_event_handlers();
     lv::reset_template_drawing_globals();
+    lv::reset_catalog_search();
+    lv::reset_picture_spooling();
+    lv::reset_templates_folder();
+    lv::reset_fill_series();
+    lv::reset_fill_series_settings();
+    lv::reset_distortion_settings();
     lv::reset_shape_handles();
     // Noise and other seeded drawing repeat from test to test, in any order.
     SetQDGlobalsRandomSeed(1);

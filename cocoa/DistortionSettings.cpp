@@ -1,0 +1,8 @@
+#include "cocoa/DistortionSettings.h"
+
+DistortionSettings gDistortionSettings;
+
+void lv::reset_distortion_settings()
+{
+    gDistortionSettings = {};
+}

@@ -1,0 +1,601 @@
+#include "cocoa/ZQTextView.h"
+
+#include "cocoa/CocoaController.h"
+#include "cocoa/TextEditorWindow.h"
+#include "platform/appkit/GraphicsContext.h"
+#include "platform/core/MacErrors.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/Sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const CFStringRef kZQTextViewClassID = CFSTR("com.brellansoftware.lettrovane.ZQTextView");
+
+// Characters the keys give (Mac character codes as the key events carry them).
+enum : UniChar {
+    kHomeChar = 1,
+    kEnterChar = 3,
+    kEndChar = 4,
+    kBackspaceChar = 8,
+    kReturnChar = 13,
+    kEscapeChar = 27,
+    kLeftArrowChar = 28,
+    kRightArrowChar = 29,
+    kUpArrowChar = 30,
+    kDownArrowChar = 31,
+    kDeleteChar = 127,
+};
+
+// The selection colour of the editor.
+constexpr CGFloat kHighlight[3] = { 0.7098, 0.8353, 1.0 };
+
+bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}
+
+// The editor's text is laid out with the editor's container block current; the drawing
+// text system's state is put back afterwards.
+class ZQTextView::LayoutScope {
+public:
+    explicit LayoutScope(ZQTextView& view)
+        : m_block(gCurrentContainerInfo)
+        , m_object(gContainerTextObject)
+        , m_padding(gContainerLinePadding)
+        , m_margin(gContainerTopMargin)
+    {
+        if (view.m_shaped)
+            SelectContainerInfoBlock(1);
+        if (ObjectRecHandle h = view.m_textObject; h && *h) {
+            gContainerTextObject = h;
+            gContainerTopMargin = SInt32((*h)->topMarginInContainer());
+            gContainerLinePadding = float((*h)->lineFragmentPadding);
+        }
+    }
+    ~LayoutScope()
+    {
+        gCurrentContainerInfo = m_block;
+        gContainerTextObject = m_object;
+        gContainerLinePadding = m_padding;
+        gContainerTopMargin = m_margin;
+    }
+
+private:
+    ContainerInfoBlock* m_block;
+    ObjectRecHandle m_object;
+    float m_padding;
+    SInt32 m_margin;
+};
+
+OSStatus ZQTextView::Construct(HIViewRef view, TView** outInstance)
+{
+    *outInstance = new ZQTextView(view);
+    return noErr;
+}
+
+ZQTextView::ZQTextView(HIViewRef view)
+    : TView(view)
+{
+    m_manager.setTypesetter(&m_typesetter);
+    m_manager.addTextContainer(&m_rectContainer);
+    if (std::optional<NSFont> font = NSFont::named("Helvetica", 24))
+        m_typing.font = *font;
+}
+
+ZQTextView::~ZQTextView() { setTextStorage(nullptr); }
+
+OSStatus ZQTextView::Create(WindowRef window, ZQTextView** outView)
+{
+    static bool registered = false;
+    if (!registered) {
+        OSStatus err = RegisterSubclass(kZQTextViewClassID, Construct);
+        if (err && err != hiObjectClassExistsErr)
+            return err;
+        registered = true;
+    }
+    HIViewRef view = nullptr;
+    OSStatus err = HIObjectCreate(kZQTextViewClassID, nullptr, &view);
+    if (err)
+        return err;
+    HIViewRef content = nullptr;
+    HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
+    HIViewAddSubview(content, view);
+    HIViewSetVisible(view, true);
+    *outView = static_cast<ZQTextView*>(static_cast<TView*>(HIObjectDynamicCast(view, kZQTextViewClassID)));
+    if (!*outView)
+        return paramErr;
+    (*outView)->ActivateInterface(kInterfaceKeyboardFocus);
+    return noErr;
+}
+
+ControlKind ZQTextView::GetKind() { return { FOUR_CHAR_CODE("ZQtv"), FOUR_CHAR_CODE("ZQtv") }; }
+
+UInt32 ZQTextView::GetBehaviors() { return kControlSupportsFocus | kControlGetsFocusOnClick; }
+
+void ZQTextView::setTextStorage(ZQTextStorage* text)
+{
+    if (m_text == text)
+        return;
+    if (m_text)
+        m_text->removeLayoutManager(&m_manager);
+    m_text = text;
+    if (m_text)
+        m_text->addLayoutManager(&m_manager);
+    m_manager.invalidateLayout();
+    m_selection = { m_text ? m_text->length() : 0, 0 };
+    selection_changed();
+    Invalidate();
+}
+
+void ZQTextView::setCurContainerTextObject(ObjectRecHandle text)
+{
+    m_textObject = text;
+    gContainerTextObject = text;
+}
+
+void ZQTextView::setContainerWidth(float width)
+{
+    m_rectContainer.setContainerSize({ std::max(width, 1.0f), 1000000 });
+    m_manager.invalidateLayout();
+}
+
+void ZQTextView::setShapedContainer(bool shaped)
+{
+    m_shaped = shaped;
+    m_manager.addTextContainer(shaped ? static_cast<NSTextContainer*>(&m_shapedContainer) : &m_rectContainer);
+    Invalidate();
+}
+
+void ZQTextView::setLineFragmentPadding(float padding)
+{
+    m_rectContainer.setLineFragmentPadding(padding);
+    m_shapedContainer.setLineFragmentPadding(padding);
+    m_manager.invalidateLayout();
+}
+
+void ZQTextView::setHyphenationFactor(float factor) { m_manager.setHyphenationFactor(factor); }
+
+void ZQTextView::setScale(double scale)
+{
+    m_scale = scale > 0 && std::isfinite(scale) ? scale : 1.0;
+    Invalidate();
+}
+
+void ZQTextView::setSelectedRange(NSRange range)
+{
+    const UInt32 n = m_text ? m_text->length() : 0;
+    range.location = std::min(range.location, n);
+    range.length = std::min(range.length, n - range.location);
+    m_selection = range;
+    m_goalX = -1;
+    selection_changed();
+    Invalidate();
+}
+
+void ZQTextView::selectAll() { setSelectedRange({ 0, m_text ? m_text->length() : 0 }); }
+
+// Typing continues in the attributes of the character before the caret (the first
+// character at the start of the text).
+void ZQTextView::selection_changed()
+{
+    if (!m_text || m_text->length() == 0)
+        return;
+    const UInt32 at = m_selection.location > 0 ? m_selection.location - 1 : 0;
+    m_typing = m_text->attributesAtIndex(std::min(at, m_text->length() - 1));
+}
+
+void ZQTextView::replace_selection(std::u16string_view text)
+{
+    if (!m_text)
+        return;
+    const NSAttributedString insert { std::u16string(text), m_typing };
+    m_text->beginEditing();
+    m_text->replaceCharactersInRange(m_selection, insert);
+    m_text->endEditing();
+    m_selection = { m_selection.location + UInt32(text.size()), 0 };
+    m_goalX = -1;
+    Invalidate();
+}
+
+void ZQTextView::insertText(std::u16string_view text)
+{
+    if (!text.empty())
+        replace_selection(text);
+}
+
+void ZQTextView::deleteBackward()
+{
+    if (!m_text)
+        return;
+    if (m_selection.length == 0) {
+        if (m_selection.location == 0) {
+            SysBeep(1);
+            return;
+        }
+        UInt32 from = m_selection.location - 1;
+        if (from > 0 && is_low_surrogate(m_text->string()[from]))
+            --from;
+        m_selection = { from, m_selection.location - from };
+    }
+    replace_selection(u"");
+    selection_changed();
+}
+
+void ZQTextView::deleteForward()
+{
+    if (!m_text)
+        return;
+    if (m_selection.length == 0) {
+        const UInt32 n = m_text->length();
+        if (m_selection.location >= n) {
+            SysBeep(1);
+            return;
+        }
+        UInt32 to = m_selection.location + 1;
+        if (to < n && is_low_surrogate(m_text->string()[to]))
+            ++to;
+        m_selection.length = to - m_selection.location;
+    }
+    replace_selection(u"");
+    selection_changed();
+}
+
+void ZQTextView::moveLeft(bool extend)
+{
+    if (!m_text)
+        return;
+    UInt32 caret = m_selection.location;
+    if (extend || m_selection.length == 0) {
+        if (caret > 0)
+            --caret;
+        if (caret > 0 && is_low_surrogate(m_text->string()[caret]))
+            --caret;
+    }
+    if (extend)
+        setSelectedRange({ caret, m_selection.end() - caret });
+    else
+        setSelectedRange({ caret, 0 });
+}
+
+void ZQTextView::moveRight(bool extend)
+{
+    if (!m_text)
+        return;
+    const UInt32 n = m_text->length();
+    UInt32 caret = m_selection.end();
+    if (extend || m_selection.length == 0) {
+        if (caret < n)
+            ++caret;
+        if (caret < n && is_low_surrogate(m_text->string()[caret]))
+            ++caret;
+    }
+    if (extend)
+        setSelectedRange({ m_selection.location, caret - m_selection.location });
+    else
+        setSelectedRange({ caret, 0 });
+}
+
+void ZQTextView::moveUp(bool extend)
+{
+    if (!m_text)
+        return;
+    const NSRect caret = caretRectForCharacterIndex(m_selection.location);
+    const float goal = m_goalX >= 0 ? m_goalX : caret.origin.x;
+    const HIPoint above { float(goal * m_scale), float((caret.origin.y - 1) * m_scale) };
+    const UInt32 index = caret.origin.y <= 0 ? 0 : characterIndexForPoint(above);
+    const UInt32 end = m_selection.end();
+    setSelectedRange(extend ? NSRange { index, end - std::min(index, end) } : NSRange { index, 0 });
+    m_goalX = goal;
+}
+
+void ZQTextView::moveDown(bool extend)
+{
+    if (!m_text)
+        return;
+    const NSRect caret = caretRectForCharacterIndex(m_selection.end());
+    const float goal = m_goalX >= 0 ? m_goalX : caret.origin.x;
+    const HIPoint below { float(goal * m_scale), float((caret.origin.y + caret.size.height + 1) * m_scale) };
+    const UInt32 index = std::max(characterIndexForPoint(below), m_selection.end());
+    setSelectedRange(extend ? NSRange { m_selection.location, index - m_selection.location } : NSRange { index, 0 });
+    m_goalX = goal;
+}
+
+void ZQTextView::changeFont()
+{
+    ZQController* c = ZQController::sharedZQController();
+    if (!c || !m_text)
+        return;
+    if (m_selection.length == 0) {
+        m_typing = c->convertAttributes(m_typing);
+        return;
+    }
+    m_text->beginEditing();
+    for (UInt32 i = m_selection.location; i < m_selection.end();) {
+        NSRange run;
+        const TextAttributes converted = c->convertAttributes(m_text->attributesAtIndex(i, &run));
+        const NSRange r { i, std::min(run.end(), m_selection.end()) - i };
+        m_text->setAttributes(converted, r);
+        i = r.end();
+    }
+    m_text->endEditing();
+    selection_changed();
+    Invalidate();
+}
+
+NSRect ZQTextView::glyph_box(UInt32 glyph)
+{
+    NSRange lineGlyphs;
+    const NSRect fragment = m_manager.lineFragmentRectForGlyphAtIndex(glyph, &lineGlyphs);
+    const NSPoint at = m_manager.locationForGlyphAtIndex(glyph);
+    return { { fragment.origin.x + at.x, fragment.origin.y }, { m_manager.advanceForGlyphAtIndex(glyph), fragment.size.height } };
+}
+
+NSRect ZQTextView::caretRectForCharacterIndex(UInt32 index)
+{
+    LayoutScope scope(*this);
+    const UInt32 n = m_text ? m_text->length() : 0;
+    const NSFont font = m_typing.font ? *m_typing.font : NSFont {};
+    const float fallbackHeight = font.face ? float(font.ascender() - font.descender()) : 12.0f;
+    const float padding = m_manager.firstTextContainer() ? m_manager.firstTextContainer()->lineFragmentPadding() : 0;
+    if (!m_text || m_manager.numberOfGlyphs() == 0)
+        return { { padding, 0 }, { 1, fallbackHeight } };
+    const UInt32 glyphs = m_manager.numberOfGlyphs();
+    if (index < n) {
+        const UInt32 glyph = m_manager.glyphIndexForCharacterAtIndex(index);
+        if (glyph < glyphs) {
+            const NSRect box = glyph_box(glyph);
+            return { box.origin, { 1, box.size.height } };
+        }
+    }
+    // At the end: after the last glyph, or at the start of a new line after a line break.
+    const UInt32 last = glyphs - 1;
+    const NSRect box = glyph_box(last);
+    if (n > 0 && (m_text->string()[n - 1] == u'\n' || m_text->string()[n - 1] == u'\r'))
+        return { { padding, box.origin.y + box.size.height }, { 1, box.size.height } };
+    return { { box.origin.x + box.size.width, box.origin.y }, { 1, box.size.height } };
+}
+
+UInt32 ZQTextView::characterIndexForPoint(HIPoint where)
+{
+    if (!m_text || m_text->length() == 0)
+        return 0;
+    LayoutScope scope(*this);
+    const float x = float(where.x / m_scale), y = float(where.y / m_scale);
+    const UInt32 glyphs = m_manager.numberOfGlyphs();
+    // The line: the last fragment that starts at or above the point.
+    SInt32 best = -1;
+    float bestTop = -1e30f;
+    for (UInt32 g = 0; g < glyphs; ++g) {
+        NSRange range;
+        const NSRect f = m_manager.lineFragmentRectForGlyphAtIndex(g, &range);
+        if (range.length == 0)
+            break;
+        if (f.origin.y <= y && f.origin.y >= bestTop) {
+            bestTop = f.origin.y;
+            best = SInt32(g);
+        }
+        g = std::max(g, range.end() - 1);
+    }
+    if (best < 0)
+        return 0;
+    NSRange line;
+    m_manager.lineFragmentRectForGlyphAtIndex(UInt32(best), &line);
+    // Lines at the same height (fragments across holes) all count.
+    UInt32 answer = m_manager.characterIndexForGlyphAtIndex(line.location);
+    bool found = false;
+    for (UInt32 g = line.location; g < glyphs; ++g) {
+        NSRange range;
+        const NSRect f = m_manager.lineFragmentRectForGlyphAtIndex(g, &range);
+        if (range.length == 0 || f.origin.y != bestTop)
+            break;
+        const NSRect box = glyph_box(g);
+        if (m_manager.notShownAttributeForGlyphAtIndex(g)) {
+            answer = m_manager.characterIndexForGlyphAtIndex(g);
+            continue;
+        }
+        if (x < box.origin.x + box.size.width * 0.5f) {
+            answer = m_manager.characterIndexForGlyphAtIndex(g);
+            found = true;
+            break;
+        }
+        answer = m_manager.characterIndexForGlyphAtIndex(g) + 1;
+    }
+    if (!found && answer > 0 && answer <= m_text->length()) {
+        const char16_t c = m_text->string()[answer - 1];
+        if (c == u'\n' || c == u'\r')
+            --answer;  // the caret stays before the line's break
+    }
+    return std::min(answer, m_text->length());
+}
+
+UInt32 ZQTextView::numberOfLines()
+{
+    LayoutScope scope(*this);
+    const UInt32 lines = m_text && m_text->length() ? UInt32(m_manager.numberOfLineFragments()) : 0;
+    if (m_textObject && *m_textObject)
+        (*m_textObject)->numLines = UInt8(std::min<UInt32>(lines, 255));
+    return lines;
+}
+
+float ZQTextView::usedHeight()
+{
+    LayoutScope scope(*this);
+    if (!m_manager.firstTextContainer())
+        return 0;
+    const NSRect used = m_manager.usedRectForTextContainer(m_manager.firstTextContainer());
+    return used.origin.y + used.size.height;
+}
+
+void ZQTextView::Draw(RgnHandle, CGContextRef context)
+{
+    const HIRect b = Bounds();
+    const CGRect bounds = CGRectMake(b.origin.x, b.origin.y, b.size.width, b.size.height);
+    CGContextSaveGState(context);
+    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+    CGContextFillRect(context, bounds);
+    CGContextSetRGBStrokeColor(context, 0.55, 0.55, 0.6, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextStrokeRect(context, CGRectInset(bounds, 0.5, 0.5));
+    ControlRef focus = nullptr;
+    const bool focused = GetKeyboardFocus(GetOwner(), &focus) == noErr && focus == GetViewRef();
+    if (m_text) {
+        LayoutScope scope(*this);
+        CGContextClipToRect(context, bounds);
+        CGContextScaleCTM(context, m_scale, m_scale);
+        if (m_selection.length && focused) {
+            CGContextSetRGBFillColor(context, kHighlight[0], kHighlight[1], kHighlight[2], 1);
+            // Neighbouring glyph boxes of a line are filled as one band, without seams.
+            const NSRange glyphs = m_manager.glyphRangeForCharacterRange(m_selection);
+            std::optional<NSRect> band;
+            auto fill = [&] {
+                if (band)
+                    CGContextFillRect(context, CGRectMake(band->origin.x, band->origin.y, band->size.width,
+                                                   band->size.height));
+                band.reset();
+            };
+            for (UInt32 g = glyphs.location; g < glyphs.end() && g < m_manager.numberOfGlyphs(); ++g) {
+                NSRange line;
+                if (m_manager.lineFragmentRectForGlyphAtIndex(g, &line).size.height <= 0)
+                    continue;
+                const NSRect box = glyph_box(g);
+                if (band && band->origin.y == box.origin.y
+                    && std::fabs(band->origin.x + band->size.width - box.origin.x) < 0.5f) {
+                    band->size.width = box.origin.x + box.size.width - band->origin.x;
+                    continue;
+                }
+                fill();
+                band = box;
+            }
+            fill();
+        }
+        NSGraphicsContext* ctx = NSGraphicsContext::graphicsContextWithGraphicsPort(context, true);
+        if (ctx && m_manager.firstTextContainer()) {
+            CurrentGraphicsContext current(ctx);
+            const NSRange glyphs = m_manager.glyphRangeForTextContainer(m_manager.firstTextContainer());
+            if (glyphs.length)
+                m_manager.drawGlyphsForGlyphRange(glyphs, { 0, 0 });
+        }
+        if (m_selection.length == 0 && focused) {
+            const NSRect caret = caretRectForCharacterIndex(m_selection.location);
+            CGContextSetRGBFillColor(context, 0, 0, 0, 1);
+            CGContextFillRect(context,
+                CGRectMake(caret.origin.x, caret.origin.y, std::max(1.0, 1.0 / m_scale), caret.size.height));
+        }
+    }
+    CGContextRestoreGState(context);
+}
+
+ControlPartCode ZQTextView::HitTest(const HIPoint& where)
+{
+    const HIRect b = Bounds();
+    const bool inside = where.x >= b.origin.x && where.y >= b.origin.y && where.x < b.origin.x + b.size.width
+        && where.y < b.origin.y + b.size.height;
+    return inside ? kControlEditTextPart : kControlNoPart;
+}
+
+OSStatus ZQTextView::SetFocusPart(ControlPartCode wantedPart, RgnHandle, Boolean, ControlPartCode* outActualPart)
+{
+    *outActualPart = wantedPart != kControlFocusNoPart ? kControlEditTextPart : kControlFocusNoPart;
+    Invalidate();
+    return noErr;
+}
+
+// A click puts the caret at the character nearest to it; a drag selects from there; a
+// shift-click extends the selection.
+OSStatus ZQTextView::Track(TCarbonEvent& event, ControlPartCode* outPart)
+{
+    HIPoint where {};
+    event.GetHIPointParameter(kEventParamMouseLocation, &where);
+    UInt32 modifiers = 0;
+    event.GetUInt32Parameter(kEventParamKeyModifiers, &modifiers);
+    SetKeyboardFocus(GetOwner(), GetViewRef(), kControlEditTextPart);
+    const UInt32 hit = characterIndexForPoint(where);
+    UInt32 anchor = hit;
+    if (modifiers & shiftKey) {
+        anchor = hit < m_selection.location ? m_selection.end() : m_selection.location;
+        setSelectedRange({ std::min(anchor, hit), UInt32(std::abs(SInt32(hit) - SInt32(anchor))) });
+    } else {
+        setSelectedRange({ hit, 0 });
+    }
+    HIViewRef content = nullptr;
+    HIViewFindByID(HIViewGetRoot(GetOwner()), kHIViewWindowContentID, &content);
+    GrafPtr port = GetWindowPort(GetOwner());
+    for (;;) {
+        Point local {};
+        MouseTrackingResult result = kMouseTrackingMouseUp;
+        if (TrackMouseLocation(port, &local, &result) != noErr)
+            break;
+        HIPoint p { float(local.h), float(local.v) };
+        HIViewConvertPoint(&p, content, GetViewRef());
+        const UInt32 to = characterIndexForPoint(p);
+        setSelectedRange({ std::min(anchor, to), UInt32(std::abs(SInt32(to) - SInt32(anchor))) });
+        if (result == kMouseTrackingMouseUp || result == kMouseTrackingUserCancelled)
+            break;
+    }
+    *outPart = kControlEditTextPart;
+    return noErr;
+}
+
+OSStatus ZQTextView::TextInput(TCarbonEvent& event)
+{
+    if (event.GetKind() != kEventTextInputUnicodeForKeyEvent)
+        return eventNotHandledErr;
+    UniChar text[8] = {};
+    UInt32 size = 0;
+    if (GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, sizeof text, &size, text)
+            != noErr
+        || size < sizeof(UniChar))
+        return eventNotHandledErr;
+    UInt32 modifiers = 0;
+    EventRef raw = nullptr;
+    if (GetEventParameter(event, kEventParamTextInputSendKeyboardEvent, typeEventRef, nullptr, sizeof raw, nullptr, &raw)
+            == noErr
+        && raw)
+        GetEventParameter(raw, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
+    // Command keys belong to the menus.
+    if (modifiers & cmdKey)
+        return eventNotHandledErr;
+    const bool shift = modifiers & shiftKey;
+    switch (text[0]) {
+    case kEnterChar:
+        CloseCocoaTextEditor(1);
+        return noErr;
+    case kEscapeChar:
+        CloseCocoaTextEditor(0);
+        return noErr;
+    case kHomeChar:
+    case kEndChar:
+        SysBeep(1);
+        return noErr;
+    case kBackspaceChar:
+        deleteBackward();
+        return noErr;
+    case kDeleteChar:
+        deleteForward();
+        return noErr;
+    case kLeftArrowChar:
+        moveLeft(shift);
+        return noErr;
+    case kRightArrowChar:
+        moveRight(shift);
+        return noErr;
+    case kUpArrowChar:
+        moveUp(shift);
+        return noErr;
+    case kDownArrowChar:
+        moveDown(shift);
+        return noErr;
+    case kReturnChar:
+        insertText(u"\n");
+        return noErr;
+    default:
+        break;
+    }
+    if (text[0] < 0x20 && text[0] != u'\t')
+        return eventNotHandledErr;
+    insertText(std::u16string_view(reinterpret_cast<const char16_t*>(text), size / sizeof(UniChar)));
+    return noErr;
+}

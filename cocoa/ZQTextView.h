@@ -1,0 +1,101 @@
+// The text view of the styled-text editor: it lays out the text being edited in the
+// shape of the object (a rectangle of the object's width for free text, the container
+// panel's shape for contained text), draws it at the page's zoom with the selection and
+// the caret, and edits it from the keyboard and the mouse. Return starts a new line,
+// Enter closes the editor writing the text back, Escape closes it without.
+//
+// Layout is in points from the view's top left; the view shows it scaled by its zoom.
+#pragma once
+
+#include "cocoa/ZQLayoutManager.h"
+#include "cocoa/ZQTextContainer.h"
+#include "cocoa/ZQTextStorage.h"
+#include "model/ObjectRecords.h"
+#include "views/TView.h"
+
+class ZQTextView : public TView {
+public:
+    // Makes a text view in the window's content view (registering the class once).
+    static OSStatus Create(WindowRef window, ZQTextView** outView);
+    ~ZQTextView() override;
+
+    ControlKind GetKind() override;
+    UInt32 GetBehaviors() override;
+    void Draw(RgnHandle limitRegion, CGContextRef context) override;
+    ControlPartCode HitTest(const HIPoint& where) override;
+    OSStatus Track(TCarbonEvent& event, ControlPartCode* outPart) override;
+    OSStatus TextInput(TCarbonEvent& event) override;
+    OSStatus SetFocusPart(ControlPartCode wantedPart, RgnHandle invalidRegion, Boolean focusEverything,
+        ControlPartCode* outActualPart) override;
+
+    // The text being edited (not owned); null detaches the view from any text.
+    void setTextStorage(ZQTextStorage* text);
+    ZQTextStorage* textStorage() const { return m_text; }
+    ObjectRecHandle curContainerTextObject() const { return m_textObject; }
+    ObjectRecHandle curContainerPanelObject() const { return m_panelObject; }
+    // Setting the text object also makes it the text system's container text object.
+    void setCurContainerTextObject(ObjectRecHandle text);
+    void setCurContainerPanelObject(ObjectRecHandle panel) { m_panelObject = panel; }
+    // Lays lines into a rectangle of this width (free text) or, with `shaped`, into the
+    // editor's container-info block (the panel's shape).
+    void setContainerWidth(float width);
+    void setShapedContainer(bool shaped);
+    void setLineFragmentPadding(float padding);
+    void setHyphenationFactor(float factor);
+    float hyphenationFactor() const { return m_manager.hyphenationFactor(); }
+    NSLayoutManager& layoutManager() { return m_manager; }
+    // Page zoom: 1.0 shows one point as one pixel.
+    void setScale(double scale);
+    double scale() const { return m_scale; }
+
+    NSRange selectedRange() const { return m_selection; }
+    void setSelectedRange(NSRange range);
+    void selectAll();
+    const TextAttributes& typingAttributes() const { return m_typing; }
+    void setTypingAttributes(const TextAttributes& attributes) { m_typing = attributes; }
+
+    // Editing as the keys do it. Typed text takes the typing attributes.
+    void insertText(std::u16string_view text);
+    void deleteBackward();
+    void deleteForward();
+    void moveLeft(bool extend);
+    void moveRight(bool extend);
+    void moveUp(bool extend);
+    void moveDown(bool extend);
+    // The font manager's change (font panel or size) applied to the selection, or to the
+    // typing attributes when nothing is selected.
+    void changeFont();
+
+    // The character nearest to a point of the view (view pixels).
+    UInt32 characterIndexForPoint(HIPoint where);
+    // The caret's rectangle in layout points for an insertion point.
+    NSRect caretRectForCharacterIndex(UInt32 index);
+    // Number of line fragments of the whole text; stored in the text object as well.
+    UInt32 numberOfLines();
+    // The height in points of the laid-out text.
+    float usedHeight();
+
+private:
+    explicit ZQTextView(HIViewRef view);
+    static OSStatus Construct(HIViewRef view, TView** outInstance);
+    // Selects the editor's container block around the layout calls.
+    class LayoutScope;
+    void selection_changed();
+    void replace_selection(std::u16string_view text);
+    UInt32 line_start(UInt32 index);
+    NSRect glyph_box(UInt32 glyph);
+
+    ZQTextStorage* m_text = nullptr;
+    ZQLayoutManager m_manager;
+    ZQATSTypesetter m_typesetter;
+    NSTextContainer m_rectContainer { { 200, 1000000 } };
+    ZQTextContainer m_shapedContainer;
+    bool m_shaped = false;
+    ObjectRecHandle m_textObject;
+    ObjectRecHandle m_panelObject;
+    double m_scale = 1.0;
+    NSRange m_selection;
+    // Where up and down arrows aim, in points; negative when not set.
+    float m_goalX = -1;
+    TextAttributes m_typing;
+};

@@ -1,0 +1,444 @@
+// The document setup dialog window (DLOG 283): it edits gCurDocTemplate in place while it
+// is open and keeps the result on OK or puts back the record it started from on Cancel.
+#include "documents/DocumentSetupDialog.h"
+
+#include "documents/PageSetupRecord.h"
+#include "foundation/DialogAndControlUtilities.h"
+#include "foundation/MeasurementUnits.h"
+#include "foundation/MessageStrings.h"
+#include "foundation/ThemeText.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Cursors.h"
+#include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Sound.h"
+#include "shell/PreferencesRecord.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr SInt16 kSetupDialogID = 283;
+enum : DialogItemIndex {
+    kSetupOK = 1,
+    kSetupCancel = 2,
+    kFirstKindRadio = 3,
+    kLastKindRadio = 10,
+    kSizeCaption = 22,
+    kBackgroundButton = 30,
+    kSafeAreasBox = 31,
+    kCenterMarksBox = 32,
+    kShowAtStartupBox = 33,
+    kPreviewItem = 35,
+    kFirstKindIcon = 36,
+    kLastKindIcon = 43,
+    kSizeLabelItem = 47,
+    kSwatchItem = 48,
+    kFirstUserItem = 35,
+    kLastUserItem = 49,
+};
+// The kinds of radio buttons 3-10 (and icons 36-43), in dialog order.
+constexpr std::array<UInt8, 8> kKindOfItem = {1, 2, 3, 8, 5, 6, 7, 4};
+constexpr SInt16 kSafeAreasHiddenTitle = 231;
+constexpr SInt16 kSafeAreasTitle = 232;
+constexpr SInt16 kFoldUpCaption = 468;
+constexpr SInt16 kPageCaption = 469;
+// Bit 9 of the preferences' flag word at offset 40: show this dialog at start-up.
+constexpr Size kPreferenceFlagsOffset = 40;
+constexpr UInt16 kShowSetupAtStartupBit = 0x0200;
+constexpr SInt32 kSmallestSafeAreaPage = 120;
+
+DialogRef s_dialog = nullptr;
+WindowControlBlock* s_block = nullptr;
+SInt16 s_lastSavedSetupItem = 1;
+std::array<Rect, kLastUserItem - kFirstUserItem + 1> s_itemRects {};
+Rect s_previewPage {};
+Rect s_previewArtwork {};
+// What the size fields were last given, to tell typed changes from shown values.
+std::array<std::string, 3> s_fieldTexts;
+bool s_widthSelected = false;
+
+Rect item_rect(DialogItemIndex item) { return s_itemRects[size_t(item - kFirstUserItem)]; }
+
+bool fold_up(const DocTemplate& t) { return t.docSetupDocKind == kDocKindGiftBag || t.docSetupDocKind == kDocKindFoldUpBox; }
+
+UInt16 preference_flags()
+{
+    UInt16 flags;
+    std::memcpy(&flags, gPreferencesRecord + kPreferenceFlagsOffset, sizeof flags);
+    return flags;
+}
+
+void set_preference_flag(bool on)
+{
+    UInt16 flags = preference_flags();
+    flags = on ? UInt16(flags | kShowSetupAtStartupBit) : UInt16(flags & ~kShowSetupAtStartupBit);
+    std::memcpy(gPreferencesRecord + kPreferenceFlagsOffset, &flags, sizeof flags);
+}
+
+ControlRef control(DialogItemIndex item)
+{
+    ControlRef c = nullptr;
+    if (GetDialogItemAsControl(s_dialog, item, &c) != noErr)
+        return nullptr;
+    return c;
+}
+
+void set_value(DialogItemIndex item, bool on)
+{
+    if (ControlRef c = control(item))
+        SetControlValue(c, on ? 1 : 0);
+}
+
+bool value_of(DialogItemIndex item)
+{
+    ControlRef c = control(item);
+    return c && GetControlValue(c) != 0;
+}
+
+void set_item_text(DialogItemIndex item, ConstStr255Param text)
+{
+    DialogItemType type;
+    Handle h;
+    Rect r;
+    GetDialogItem(s_dialog, item, &type, &h, &r);
+    if (h)
+        SetDialogItemText(h, text);
+}
+
+std::string item_text(DialogItemIndex item)
+{
+    DialogItemType type;
+    Handle h;
+    Rect r;
+    GetDialogItem(s_dialog, item, &type, &h, &r);
+    Str255 text {};
+    if (h)
+        GetDialogItemText(h, text);
+    return lv::pstring_to_std(text);
+}
+
+void update_preview_geometry()
+{
+    lv::setup_preview_rects(item_rect(kPreviewItem), gCurDocTemplate, &s_previewPage, &s_previewArtwork);
+    InvalDialogItem(s_dialog, kPreviewItem);
+    InvalDialogItem(s_dialog, kSizeLabelItem);
+    InvalDialogItem(s_dialog, kSwatchItem);
+}
+
+// The size fields and their caption show the current sizes in the dialog's unit.
+void show_sizes()
+{
+    Str255 width, height, depth;
+    lv::setup_size_field_texts(gSetupDialogUnit, width, height, depth);
+    const std::array<const UInt8*, 3> texts = {width, height, depth};
+    for (int i = 0; i < 3; ++i) {
+        set_item_text(DialogItemIndex(kSetupWidthItem + i), texts[size_t(i)]);
+        s_fieldTexts[size_t(i)] = lv::pstring_to_std(texts[size_t(i)]);
+    }
+    GetMessageString(fold_up(gCurDocTemplate) ? kFoldUpCaption : kPageCaption);
+    if (gMessageString[0])
+        set_item_text(kSizeCaption, gMessageString);
+}
+
+void sync_kind_controls()
+{
+    DocTemplate& t = gCurDocTemplate;
+    if (t.docSetupDocKind < 1 || t.docSetupDocKind > 8)
+        t.docSetupDocKind = 1;
+    for (size_t i = 0; i < kKindOfItem.size(); ++i)
+        set_value(DialogItemIndex(kFirstKindRadio + i), kKindOfItem[i] == t.docSetupDocKind);
+    if (ControlRef box = control(kSafeAreasBox)) {
+        GetMessageString(t.docIsVideoBased() ? kSafeAreasTitle : kSafeAreasHiddenTitle);
+        if (gMessageString[0])
+            SetControlTitle(box, gMessageString);
+        if (t.docIsVideoBased())
+            ShowControl(box);
+        else
+            HideControl(box);
+    }
+    update_preview_geometry();
+}
+
+void sync_display_check_boxes()
+{
+    sync_kind_controls();
+    DocTemplate& t = gCurDocTemplate;
+    const Rect& page = t.overallBounds;
+    if (SInt32(page.right) - page.left < kSmallestSafeAreaPage || SInt32(page.bottom) - page.top < kSmallestSafeAreaPage)
+        t.set_showSafeAreas(0);
+    set_value(kSafeAreasBox, t.showSafeAreas());
+    set_value(kCenterMarksBox, t.showCenterMarks());
+    set_value(kShowAtStartupBox, (preference_flags() & kShowSetupAtStartupBit) != 0);
+}
+
+void read_display_check_boxes()
+{
+    gCurDocTemplate.set_showSafeAreas(value_of(kSafeAreasBox));
+    gCurDocTemplate.set_showCenterMarks(value_of(kCenterMarksBox));
+    set_preference_flag(value_of(kShowAtStartupBox));
+}
+
+void refresh()
+{
+    show_sizes();
+    update_preview_geometry();
+    DrawDialog(s_dialog);
+}
+
+// Applies what was typed into a size field since the fields were last shown.
+bool apply_typed_sizes()
+{
+    bool applied = false;
+    for (int i = 0; i < 3; ++i) {
+        const DialogItemIndex item = DialogItemIndex(kSetupWidthItem + i);
+        const std::string text = item_text(item);
+        if (text == s_fieldTexts[size_t(i)])
+            continue;
+        s_fieldTexts[size_t(i)] = text;
+        Str255 typed;
+        lv::set_pstring(typed, text);
+        applied |= ApplySetupSizeText(item, typed) != 0;
+    }
+    if (applied) {
+        update_preview_geometry();
+        show_sizes();
+    }
+    return applied;
+}
+
+void fill(const Rect& r, RGBColor colour)
+{
+    RGBForeColor(&colour);
+    PaintRect(&r);
+}
+
+void frame(const Rect& r, RGBColor colour)
+{
+    RGBForeColor(&colour);
+    FrameRect(&r);
+}
+
+void draw_preview()
+{
+    const RGBColor black {0, 0, 0}, grey {0x8000, 0x8000, 0x8000}, shadow {0x5000, 0x5000, 0x5000};
+    Rect page = s_previewPage;
+    Rect drop = page;
+    OffsetRect(&drop, 3, 3);
+    fill(drop, shadow);
+    fill(page, gCurDocTemplate.backColor);
+    frame(page, black);
+    if (!EqualRect(&s_previewArtwork, &s_previewPage)) {
+        PenPat(&GetQDGlobalsGray(nullptr)[0]);
+        frame(s_previewArtwork, grey);
+        PenNormal();
+    }
+    if (gCurDocTemplate.showCenterMarks()) {
+        const short h = short((page.left + page.right) / 2), v = short((page.top + page.bottom) / 2);
+        RGBForeColor(&black);
+        MoveTo(short(h - 8), v);
+        LineTo(short(h + 8), v);
+        MoveTo(h, short(v - 8));
+        LineTo(h, short(v + 8));
+    }
+    if (gCurDocTemplate.showSafeAreas()) {
+        Rect action = page, title = page;
+        InsetRect(&action, short((page.right - page.left) / 20), short((page.bottom - page.top) / 20));
+        InsetRect(&title, short((page.right - page.left) / 10), short((page.bottom - page.top) / 10));
+        frame(action, grey);
+        frame(title, grey);
+    }
+}
+
+void draw_swatch()
+{
+    Rect r = item_rect(kSwatchItem);
+    Rect inner = r;
+    InsetRect(&inner, 3, 3);
+    fill(inner, gCurDocTemplate.backColor);
+    frame(r, {0, 0, 0});
+    InsetRect(&r, 1, 1);
+    frame(r, {0xFFFF, 0xFFFF, 0xFFFF});
+    InsetRect(&r, 1, 1);
+    frame(r, {0, 0, 0});
+}
+
+void draw_size_label()
+{
+    const Rect r = item_rect(kSizeLabelItem);
+    EraseRect(&r);
+    Str255 label;
+    lv::setup_size_label(gSetupDialogUnit, label);
+    const RGBColor black {0, 0, 0};
+    RGBForeColor(&black);
+    MoveTo(r.left, short(r.bottom - 5));
+    // Drawn as it is when the theme cannot draw it: the label is only a reading aid.
+    (void)DrawThemeTextAtPen(label, kThemeSystemFont, kCFStringEncodingMacRoman);
+}
+
+OSStatus draw_item(EventHandlerCallRef, EventRef, void* data)
+{
+    if (!s_dialog)
+        return noErr;
+    const auto item = DialogItemIndex(reinterpret_cast<intptr_t>(data));
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPort(GetWindowPort(GetDialogWindow(s_dialog)));
+    if (item == kPreviewItem)
+        draw_preview();
+    else if (item == kSwatchItem)
+        draw_swatch();
+    else if (item == kSizeLabelItem)
+        draw_size_label();
+    // The kind icons, the popups and the eyedropper have no pictures of their own here.
+    SetPort(saved);
+    return noErr;
+}
+
+Boolean setup_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
+{
+    if (event->what != keyDown && event->what != autoKey)
+        return false;
+    const char c = char(event->message & charCodeMask);
+    if (c == '\r' || c == 3) {
+        *itemHit = kSetupOK;
+        return true;
+    }
+    if (event->modifiers & cmdKey)
+        return false;
+    if (c == '\t') {
+        s_widthSelected = false;
+        return false;
+    }
+    if ((c >= '0' && c <= '9') || c == '.' || c == 8) {
+        // The width field opens selected: the first key typed replaces its text.
+        if (s_widthSelected) {
+            s_widthSelected = false;
+            const UInt8 empty[1] = {0};
+            set_item_text(kSetupWidthItem, empty);
+        }
+        return false;
+    }
+    // Letters and other keys never reach the size fields.
+    *itemHit = kSizeCaption;
+    return true;
+}
+
+WindowRef document_window() { return WindowOfBlock(gCurDocControlBlock); }
+
+} // namespace
+
+void SelectDocKindInSetupDialog(UInt8 kind)
+{
+    if (!SetDocKind(kind))
+        return;
+    if (gCurDocControlBlock && gCurDocControlBlock->wWindowKind == kDocumentWindowKind)
+        gCurDocControlBlock->wDocumentWindow.wDocTemplate = gCurDocTemplate;
+    // The kind's default saved setup applies unless it is the first item.
+    s_lastSavedSetupItem = 1;
+    if (gCurDocTemplate.templateMenuItemNum != 1) {
+        ApplySavedSetup(gCurDocTemplate.templateMenuItemNum, true);
+        s_lastSavedSetupItem = gCurDocTemplate.templateMenuItemNum;
+    }
+    if (s_dialog) {
+        sync_display_check_boxes();
+        refresh();
+    }
+}
+
+void RefreshSetupDialog()
+{
+    if (s_dialog)
+        refresh();
+}
+
+Boolean DocumentSetupDialog()
+{
+    gSetupDialogUnit = SInt16(gMeasurementUnit + 1);
+    if (gSetupDialogUnit < kSetupUnitScreen || gSetupDialogUnit > kSetupUnitPoints)
+        gSetupDialogUnit = kSetupUnitInches;
+    if (s_dialog) {
+        SysBeep(1);
+        return false;
+    }
+    WindowRef parent = document_window();
+    if (parent && !IsWindowVisible(parent)) {
+        SysBeep(1);
+        return false;
+    }
+    s_block = gCurDocControlBlock;
+    const DocTemplate saved = gCurDocTemplate;
+    s_dialog = GetNewDialog(kSetupDialogID, nullptr, WindowRef(-1));
+    if (!s_dialog)
+        return false;
+    InitCursor();
+    SetPort(GetWindowPort(GetDialogWindow(s_dialog)));
+    for (DialogItemIndex item = kFirstUserItem; item <= kLastUserItem; ++item) {
+        GetDialogItemRectByNumber(s_dialog, item, &s_itemRects[size_t(item - kFirstUserItem)]);
+        ControlRef pane = control(item);
+        if (!pane)
+            continue;
+        HIViewSetZOrder(pane, kHIViewZOrderBelow, nullptr);
+        const EventTypeSpec draw {kEventClassControl, kEventControlDraw};
+        InstallControlEventHandler(pane, draw_item, 1, &draw, reinterpret_cast<void*>(intptr_t(item)), nullptr);
+    }
+    sync_display_check_boxes();
+    show_sizes();
+    if (!parent || ShowSheetWindow(GetDialogWindow(s_dialog), parent) != noErr) {
+        parent = nullptr;
+        ShowWindow(GetDialogWindow(s_dialog));
+    }
+    DrawDialog(s_dialog);
+    SelectDialogItemText(s_dialog, kSetupWidthItem, 0, 32767);
+    s_widthSelected = true;
+
+    DialogItemIndex hit = 0;
+    do {
+        if (gCurDocControlBlock != s_block && s_block)
+            MakeDocumentCurrent(s_block, false);
+        hit = 0;
+        ModalDialog(setup_filter, &hit);
+        apply_typed_sizes();
+        if (hit >= kFirstKindRadio && hit <= kLastKindRadio) {
+            SelectDocKindInSetupDialog(kKindOfItem[size_t(hit - kFirstKindRadio)]);
+        } else if (hit == kSafeAreasBox || hit == kCenterMarksBox || hit == kShowAtStartupBox) {
+            set_value(hit, !value_of(hit));
+            read_display_check_boxes();
+            if ((hit == kSafeAreasBox && gCurDocTemplate.docIsVideoBased() && gCurDocTemplate.showSafeAreas())
+                || (hit == kCenterMarksBox && gCurDocTemplate.showCenterMarks())) {
+                gCurDocTemplate.set_showLayoutGrid(0);
+                sync_display_check_boxes();
+            }
+            refresh();
+        }
+        // A script that runs dry answers no item: that closes as Cancel does.
+    } while (hit != kSetupOK && hit != kSetupCancel && hit != kNoItem);
+
+    const bool ok = hit == kSetupOK;
+    if (ok) {
+        read_display_check_boxes();
+        if (s_block) {
+            const DocTemplate edited = gCurDocTemplate;
+            MakeDocumentCurrent(s_block, false);
+            gCurDocTemplate = edited;
+            SaveDocStateToControlBlock(s_block);
+        }
+    } else if (gCurDocControlBlock == s_block) {
+        gCurDocTemplate = saved;
+    }
+    if (parent)
+        HideSheetWindow(GetDialogWindow(s_dialog));
+    DisposeDialog(s_dialog);
+    s_dialog = nullptr;
+    s_widthSelected = false;
+    s_block = nullptr;
+    if (parent)
+        SetPort(GetWindowPort(parent));
+    return ok;
+}

@@ -1,0 +1,52 @@
+// The animation timeline: the sorted set of every instant at which an animated object of
+// the current document changes state, in hundredths of a second from the start. Every
+// exporter of an animation reads its frames from it: frame k runs from item k to item
+// k + 1 (items count from 1), so the frame count is the item count minus one.
+#pragma once
+
+#include "model/ObjectAccess.h"
+#include "platform/core/MacTypes.h"
+
+#include <vector>
+
+class ZQArray;
+
+// Null before the first build; each build replaces it.
+extern ZQArray* gAnimationTimes;
+
+// Rebuilds gAnimationTimes from the current document. An empty list is a valid result;
+// false only when no list could be made.
+bool BuildAnimationTimeline(bool includeTweens);
+// Deletes the timeline (quit, and the tests' reset).
+void DisposeAnimationTimeline();
+// Adds value unless the list already holds it; true when added.
+bool AddTimeIfAbsent(ZQArray* list, SInt32 value);
+// The 0-based state of an animated object showing at `time`, its series laid end to end
+// and repeated at most 50 times; 0 when no state holds the time or the object is not an
+// animation.
+SInt32 GetAnimationStateAtTime(ObjectRecHandle object, SInt32 time);
+
+// The frames of an animation reduced to the distinct combinations of object states, so
+// that each combination needs rendering only once. The table takes the timeline it
+// builds over from gAnimationTimes, which is left empty.
+struct AnimationFrameTable {
+    ZQArray* times = nullptr;
+    ZQArray* frameCombinations = nullptr; // one 0-based combination index per frame
+    ZQArray* combinations = nullptr; // signatures: object count, then one state per object
+    SInt32 timeCount = 0;
+    SInt32 frameCount = 0;
+    SInt32 combinationCount = 0;
+    SInt32 currentTime = 0;
+    SInt32 objectCount = 0;
+    SInt32 signatureSize = 0;
+    std::vector<UInt8> signature;
+    std::vector<UInt8> scratchSignature;
+
+    explicit AnimationFrameTable(bool includeTweens);
+    ~AnimationFrameTable();
+    AnimationFrameTable(const AnimationFrameTable&) = delete;
+    AnimationFrameTable& operator=(const AnimationFrameTable&) = delete;
+
+    // The 0-based index of the signature in the combination list, added at the end when new.
+    SInt32 FindOrAddFrameSignature(const UInt8* candidate);
+};

@@ -1,0 +1,26 @@
+#include "panels/GlyphBrowser.h"
+#include "panels/MediaBrowser.h"
+#include "panels/StyleBrowser.h"
+
+UInt32 gGlyphToolPresetIndex = 0;
+UInt16 gGlyphToolGlyph = 0;
+
+ZQGlyphBrowser* ZQGlyphBrowser::sharedGlyphBrowser()
+{
+    static ZQGlyphBrowser browser;
+    return &browser;
+}
+
+ZQStyleBrowser* ZQStyleBrowser::sharedStyleBrowser()
+{
+    static ZQStyleBrowser browser;
+    return &browser;
+}
+
+ZQMediaBrowserController* ZQMediaBrowserController::sharedBrowserWithDelegate(void* delegate)
+{
+    static ZQMediaBrowserController controller;
+    if (!controller.m_delegate)
+        controller.m_delegate = delegate;
+    return &controller;
+}

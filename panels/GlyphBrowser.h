@@ -1,0 +1,18 @@
+// The glyph browser and the glyph tool's state as the Cocoa layer's start-up reaches them.
+//
+// LV_STANDIN("panels") FIXME: the least the Cocoa layer's start-up needs; the glyph browser completes its window, grid, popup and info box.
+#pragma once
+
+#include "platform/toolbox/MacWindows.h"
+
+// The current glyph-tool preset (0 to 30) and the glyph the glyph tool makes.
+extern UInt32 gGlyphToolPresetIndex;
+extern UInt16 gGlyphToolGlyph;
+
+class ZQGlyphBrowser {
+public:
+    // The one browser, made on first use.
+    static ZQGlyphBrowser* sharedGlyphBrowser();
+    // The browser's floating window; none until the browser has its window.
+    WindowRef window() const { return nullptr; }
+};

@@ -1,0 +1,512 @@
+// Navigation Services stand-in over QFileDialog and QMessageBox (never the desktop's
+// native dialogs: they cannot be driven the same way everywhere, nor under Xvfb).
+#include "platform/toolbox/Navigation.h"
+
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/Toolbox_p.h"
+#include "platform/toolbox/WindowHost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTimer>
+
+#include <cctype>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+namespace fs = std::filesystem;
+
+struct OpaqueNavDialogRef {
+    lv::nav::DialogKind kind = lv::nav::DialogKind::GetFile;
+    NavDialogOptionFlags flags = 0;
+    WindowModality modality = kWindowModalityAppModal;
+    WindowRef parent = nullptr;
+    std::string title, saveName, clientName;
+    std::vector<OSType> types;
+    OSType fileType = 0;
+    NavAskSaveChangesAction askAction = kNavSaveChangesOther;
+    NavEventUPP eventProc = nullptr;
+    NavObjectFilterUPP filterProc = nullptr;
+    void* client = nullptr;
+    NavUserAction action = kNavUserActionNone;
+    std::vector<std::string> chosen;  // open: the items; save: the full path
+    bool replacing = false;
+};
+
+namespace {
+
+std::set<NavDialogRef> g_live;
+std::deque<lv::nav::Answer> g_answers;
+lv::nav::ShownDialog g_shown;
+unsigned g_runs = 0;
+std::string g_lastDirectory;
+
+std::string utf8(CFStringRef s) { return s ? lv::cfstring_utf8(s) : std::string(); }
+
+bool live(NavDialogRef d) { return d && g_live.count(d); }
+
+struct TypeFilter {
+    OSType type;
+    const char* filter;
+};
+constexpr TypeFilter kTypeFilters[] = {
+    { FOUR_CHAR_CODE("ZQDX"), "Lettrovane document (*.zqdx)" },
+    { FOUR_CHAR_CODE("ZQDC"), "Lettrovane contents file (*.zqx)" },
+    { FOUR_CHAR_CODE("PNGf"), "PNG image (*.png)" },
+    { FOUR_CHAR_CODE("JPEG"), "JPEG image (*.jpg *.jpeg)" },
+    { FOUR_CHAR_CODE("TIFF"), "TIFF image (*.tif *.tiff)" },
+    { FOUR_CHAR_CODE("GIFf"), "GIF image (*.gif)" },
+    { FOUR_CHAR_CODE("BMPf"), "BMP image (*.bmp)" },
+    { FOUR_CHAR_CODE("8BPS"), "Photoshop image (*.psd)" },
+    { FOUR_CHAR_CODE("PICT"), "PICT picture (*.pict *.pct)" },
+    { FOUR_CHAR_CODE("PDF "), "PDF document (*.pdf)" },
+    { FOUR_CHAR_CODE("PDFf"), "PDF document (*.pdf)" },
+    { FOUR_CHAR_CODE("EPSF"), "EPS file (*.eps)" },
+    { FOUR_CHAR_CODE("ILLU"), "Illustrator file (*.ai)" },
+    { FOUR_CHAR_CODE("SGI "), "SGI image (*.sgi *.rgb)" },
+    { FOUR_CHAR_CODE("html"), "Web page (*.html *.htm)" },
+    { FOUR_CHAR_CODE("SWF "), "Flash file (*.swf)" },
+    { FOUR_CHAR_CODE("MooV"), "Movie (*.mov *.mp4)" },
+};
+
+std::string start_directory()
+{
+    if (!g_lastDirectory.empty() && fs::is_directory(g_lastDirectory))
+        return g_lastDirectory;
+    const char* home = std::getenv("HOME");
+    return home ? home : "/";
+}
+
+// The first extension of a filter ("PNG image (*.png)" gives "png").
+std::string first_extension(const std::string& filter)
+{
+    auto star = filter.find("*.");
+    if (star == std::string::npos)
+        return {};
+    auto end = filter.find_first_of(" )", star);
+    return filter.substr(star + 2, end - star - 2);
+}
+
+// Offers each item of the folder shown to the dialog's object filter.
+class ObjectFilterModel : public QSortFilterProxyModel {
+public:
+    explicit ObjectFilterModel(NavDialogRef d) : m_dialog(d) { }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        auto* model = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!model || !m_dialog->filterProc)
+            return true;
+        QModelIndex index = model->index(row, 0, parent);
+        std::string path = model->filePath(index).toStdString();
+        // Only the items of the folder shown are judged; the folders above it stay.
+        if (path.empty() || fs::path(path).parent_path() != fs::path(m_shownDirectory))
+            return true;
+        NavFileOrFolderInfo info;
+        info.isFolder = model->isDir(index) && !lv::nav::is_package_path(path);
+        AEDescList item = lv::make_file_list({ path });
+        bool accept = m_dialog->filterProc(&item, &info, m_dialog->client, kNavFilteringBrowserList);
+        AEDisposeDesc(&item);
+        return accept;
+    }
+
+public:
+    void set_shown_directory(const std::string& dir) { m_shownDirectory = dir; }
+
+private:
+    NavDialogRef m_dialog;
+    std::string m_shownDirectory;
+};
+
+bool can_show()
+{
+    return lv::host_available() && QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+QWidget* parent_widget(NavDialogRef d)
+{
+    if (d->modality == kWindowModalityWindowModal && d->parent && IsValidWindowPtr(d->parent))
+        return static_cast<QWidget*>(d->parent->host);
+    return nullptr;
+}
+
+// Applies a test's answer to the dialog's record.
+void take_answer(NavDialogRef d, const lv::nav::Answer& answer)
+{
+    d->action = answer.action;
+    d->chosen = answer.paths;
+    if (d->kind == lv::nav::DialogKind::PutFile && !d->chosen.empty())
+        d->replacing = fs::exists(d->chosen.front());
+}
+
+void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
+{
+    const bool put = d->kind == lv::nav::DialogKind::PutFile;
+    QFileDialog dialog(parent_widget(d), QString::fromStdString(d->title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(put ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(put ? QFileDialog::AnyFile
+                           : (d->flags & kNavAllowMultipleFiles) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (d->modality == kWindowModalityWindowModal && parent_widget(d))
+        dialog.setWindowModality(Qt::WindowModal);
+    QStringList filters;
+    for (const std::string& f : g_shown.nameFilters)
+        filters << QString::fromStdString(f);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (put && !g_shown.nameFilters.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(first_extension(g_shown.nameFilters.front())));
+    dialog.setDirectory(QString::fromStdString(g_shown.directory));
+    ObjectFilterModel* proxy = nullptr;
+    if (!put && d->filterProc) {
+        proxy = new ObjectFilterModel(d);
+        proxy->set_shown_directory(g_shown.directory);
+        dialog.setProxyModel(proxy);
+    }
+    if (put)
+        dialog.selectFile(QString::fromStdString(d->saveName));
+
+    std::string package;  // a package the user went into: it is the choice
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&](const QString& dir) {
+        std::string path = dir.toStdString();
+        if ((d->flags & kNavSupportPackages) && lv::nav::is_package_path(path)) {
+            package = path;
+            static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+            return;
+        }
+        if (proxy) {
+            proxy->set_shown_directory(path);
+            proxy->invalidate();
+        }
+    });
+    if (answer) {
+        QTimer::singleShot(0, &dialog, [&] {
+            g_shown.shownOnScreen = dialog.isVisible();
+            static_cast<QDialog&>(dialog).done(answer->action == kNavUserActionCancel ? QDialog::Rejected : QDialog::Accepted);
+        });
+    } else {
+        g_shown.shownOnScreen = true;
+    }
+    const int result = dialog.exec();
+    if (answer) {
+        take_answer(d, *answer);
+        return;
+    }
+    if (result != QDialog::Accepted) {
+        d->action = kNavUserActionCancel;
+        return;
+    }
+    d->action = put ? kNavUserActionSaveAs : kNavUserActionOpen;
+    if (!package.empty()) {
+        // Saving onto an existing package replaces it; opening one chooses it.
+        d->chosen = { package };
+        d->replacing = put;
+    } else {
+        for (const QString& f : dialog.selectedFiles())
+            d->chosen.push_back(f.toStdString());
+        if (put && !d->chosen.empty())
+            d->replacing = fs::exists(d->chosen.front());
+    }
+    g_lastDirectory = dialog.directory().absolutePath().toStdString();
+}
+
+void run_question(NavDialogRef d, const lv::nav::Answer* answer)
+{
+    const bool discard = d->kind == lv::nav::DialogKind::AskDiscardChanges;
+    QMessageBox box(parent_widget(d));
+    box.setWindowTitle(QString::fromStdString(d->clientName.empty() ? "Lettrovane" : d->clientName));
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QString::fromStdString(g_shown.message));
+    box.setInformativeText(discard ? QStringLiteral("The changes made since the document was last saved will be lost.")
+                                   : QStringLiteral("Your changes will be lost if you don't save them."));
+    QPushButton* save = nullptr;
+    QPushButton* dontSave = nullptr;
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    if (discard) {
+        save = box.addButton(QStringLiteral("Discard Changes"), QMessageBox::DestructiveRole);
+    } else {
+        dontSave = box.addButton(QStringLiteral("Don't Save"), QMessageBox::DestructiveRole);
+        save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
+    }
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    if (d->modality == kWindowModalityWindowModal && parent_widget(d))
+        box.setWindowModality(Qt::WindowModal);
+    if (answer) {
+        QTimer::singleShot(0, &box, [&] {
+            g_shown.shownOnScreen = box.isVisible();
+            box.done(0);
+        });
+    } else {
+        g_shown.shownOnScreen = true;
+    }
+    box.exec();
+    if (answer) {
+        take_answer(d, *answer);
+        return;
+    }
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked == save)
+        d->action = discard ? kNavUserActionDiscardChanges : kNavUserActionSaveChanges;
+    else if (clicked && clicked == dontSave)
+        d->action = kNavUserActionDontSaveChanges;
+    else
+        d->action = kNavUserActionCancel;
+}
+
+NavDialogRef make_dialog(lv::nav::DialogKind kind, const NavDialogCreationOptions* options, NavEventUPP proc,
+    void* client)
+{
+    auto* d = new OpaqueNavDialogRef;
+    d->kind = kind;
+    d->eventProc = proc;
+    d->client = client;
+    if (options) {
+        d->flags = options->optionFlags;
+        d->modality = options->modality;
+        d->parent = options->parentWindow;
+        d->title = utf8(options->windowTitle);
+        d->saveName = utf8(options->saveFileName);
+        d->clientName = utf8(options->clientName);
+    }
+    g_live.insert(d);
+    return d;
+}
+
+void callback(NavDialogRef d, NavEventCallbackMessage message)
+{
+    if (!live(d) || !d->eventProc)
+        return;
+    NavCBRec rec;
+    rec.context = d;
+    rec.window = d->parent;
+    rec.userAction = d->action;
+    d->eventProc(message, &rec, d->client);
+}
+
+std::string document_name(NavDialogRef d)
+{
+    if (!d->saveName.empty())
+        return d->saveName;
+    if (d->parent && IsValidWindowPtr(d->parent)) {
+        Str255 title {};
+        GetWTitle(d->parent, title);
+        if (title[0])
+            return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+    }
+    return "Untitled";
+}
+
+}
+
+OSStatus NavGetDefaultDialogCreationOptions(NavDialogCreationOptions* out)
+{
+    if (!out)
+        return paramErr;
+    *out = NavDialogCreationOptions {};
+    out->optionFlags = kNavAllowPreviews;
+    return noErr;
+}
+
+OSStatus NavCreateGetFileDialog(const NavDialogCreationOptions* options, NavTypeListHandle typeList,
+    NavEventUPP eventProc, NavPreviewUPP, NavObjectFilterUPP filterProc, void* client, NavDialogRef* out)
+{
+    if (!out)
+        return paramErr;
+    NavDialogRef d = make_dialog(lv::nav::DialogKind::GetFile, options, eventProc, client);
+    d->filterProc = filterProc;
+    if (typeList && *typeList) {
+        const NavTypeList* list = *typeList;
+        for (short i = 0; i < list->osTypeCount; ++i)
+            d->types.push_back(list->osType[i]);
+    }
+    *out = d;
+    return noErr;
+}
+
+OSStatus NavCreatePutFileDialog(const NavDialogCreationOptions* options, OSType fileType, OSType,
+    NavEventUPP eventProc, void* client, NavDialogRef* out)
+{
+    if (!out)
+        return paramErr;
+    NavDialogRef d = make_dialog(lv::nav::DialogKind::PutFile, options, eventProc, client);
+    d->fileType = fileType;
+    d->types = { fileType };
+    if (d->title.empty())
+        d->title = "Save";
+    *out = d;
+    return noErr;
+}
+
+OSStatus NavCreateAskSaveChangesDialog(const NavDialogCreationOptions* options, NavAskSaveChangesAction action,
+    NavEventUPP eventProc, void* client, NavDialogRef* out)
+{
+    if (!out)
+        return paramErr;
+    NavDialogRef d = make_dialog(lv::nav::DialogKind::AskSaveChanges, options, eventProc, client);
+    d->askAction = action;
+    *out = d;
+    return noErr;
+}
+
+OSStatus NavCreateAskDiscardChangesDialog(const NavDialogCreationOptions* options, NavEventUPP eventProc,
+    void* client, NavDialogRef* out)
+{
+    if (!out)
+        return paramErr;
+    *out = make_dialog(lv::nav::DialogKind::AskDiscardChanges, options, eventProc, client);
+    return noErr;
+}
+
+OSStatus NavDialogRun(NavDialogRef d)
+{
+    if (!live(d))
+        return paramErr;
+    ++g_runs;
+    d->action = kNavUserActionNone;
+    d->chosen.clear();
+    d->replacing = false;
+
+    g_shown = lv::nav::ShownDialog {};
+    g_shown.kind = d->kind;
+    g_shown.title = d->title;
+    g_shown.saveName = d->saveName;
+    g_shown.directory = start_directory();
+    for (OSType t : d->types)
+        if (std::string f = lv::nav::name_filter_for_type(t); !f.empty())
+            g_shown.nameFilters.push_back(f);
+    if (d->kind == lv::nav::DialogKind::AskSaveChanges) {
+        const char* when = d->askAction == kNavSaveChangesQuittingApplication ? "before quitting"
+                                                                               : "before closing";
+        g_shown.message = "Do you want to save the changes you made in the document \u201C" + document_name(d)
+            + "\u201D " + when + "?";
+    } else if (d->kind == lv::nav::DialogKind::AskDiscardChanges) {
+        g_shown.message = "Do you want to discard the changes you made in the document \u201C" + document_name(d)
+            + "\u201D and go back to the saved version?";
+    }
+
+    callback(d, kNavCBStart);
+    if (!live(d))
+        return noErr;
+
+    std::optional<lv::nav::Answer> answer;
+    if (!g_answers.empty()) {
+        answer = g_answers.front();
+        g_answers.pop_front();
+    }
+    const bool question = d->kind == lv::nav::DialogKind::AskSaveChanges
+        || d->kind == lv::nav::DialogKind::AskDiscardChanges;
+    if (lv::host_available() && (answer || (can_show() && !lv::input::scripted()))) {
+        if (question)
+            run_question(d, answer ? &*answer : nullptr);
+        else
+            run_file_dialog(d, answer ? &*answer : nullptr);
+    } else if (answer) {
+        take_answer(d, *answer);
+    } else {
+        // Nobody can answer: a display-less run, or a test that gave no answer.
+        d->action = kNavUserActionCancel;
+    }
+
+    callback(d, kNavCBUserAction);
+    // The callback may dispose of the dialog at its termination: nothing of it is read after.
+    callback(d, kNavCBTerminate);
+    if (live(d) && d->parent && d->modality == kWindowModalityWindowModal)
+        QuitAppModalLoopForWindow(d->parent);
+    return noErr;
+}
+
+void NavDialogDispose(NavDialogRef d)
+{
+    if (g_live.erase(d))
+        delete d;
+}
+
+NavUserAction NavDialogGetUserAction(NavDialogRef d) { return live(d) ? d->action : kNavUserActionNone; }
+
+WindowRef NavDialogGetWindow(NavDialogRef) { return nullptr; }
+
+OSStatus NavDialogGetReply(NavDialogRef d, NavReplyRecord* out)
+{
+    if (!live(d) || !out)
+        return paramErr;
+    *out = NavReplyRecord {};
+    const bool chose = d->action == kNavUserActionOpen || d->action == kNavUserActionSaveAs
+        || d->action == kNavUserActionChoose;
+    if (!chose || d->chosen.empty())
+        return noErr;
+    out->validRecord = true;
+    if (d->kind == lv::nav::DialogKind::PutFile) {
+        fs::path full(d->chosen.front());
+        out->selection = lv::make_file_list({ full.parent_path().string() });
+        out->saveFileName = lv::cfstring_create_utf8(full.filename().string());
+        out->replacing = d->replacing;
+    } else {
+        out->selection = lv::make_file_list(d->chosen);
+    }
+    return noErr;
+}
+
+OSStatus NavDisposeReply(NavReplyRecord* reply)
+{
+    if (!reply)
+        return paramErr;
+    AEDisposeDesc(&reply->selection);
+    if (reply->saveFileName)
+        CFRelease(reply->saveFileName);
+    *reply = NavReplyRecord {};
+    return noErr;
+}
+
+OSStatus NavCompleteSave(NavReplyRecord* reply, NavTranslationOptions)
+{
+    return reply ? noErr : paramErr;
+}
+
+void lv::nav::answer_next(Answer answer) { g_answers.push_back(std::move(answer)); }
+
+std::size_t lv::nav::pending_answers() { return g_answers.size(); }
+
+const lv::nav::ShownDialog& lv::nav::last_shown_dialog() { return g_shown; }
+
+unsigned lv::nav::dialogs_run() { return g_runs; }
+
+std::string lv::nav::name_filter_for_type(OSType type)
+{
+    for (const auto& f : kTypeFilters)
+        if (f.type == type)
+            return f.filter;
+    return {};
+}
+
+bool lv::nav::is_package_path(const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::is_directory(path, ec))
+        return false;
+    std::string ext = fs::path(path).extension().string();
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".zqdx";
+}
+
+void lv::nav::reset_navigation()
+{
+    for (NavDialogRef d : g_live)
+        delete d;
+    g_live.clear();
+    g_answers.clear();
+    g_shown = ShownDialog {};
+    g_runs = 0;
+    g_lastDirectory.clear();
+}

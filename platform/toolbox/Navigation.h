@@ -1,0 +1,222 @@
+// Navigation Services stand-in: the open and save file dialogs and the save-changes
+// questions, over Qt's own (non-native) file dialog and message box, so they look and
+// behave the same on every desktop and under Xvfb.
+//
+// A dialog runs to its end inside NavDialogRun, sheets too: the callback sees kNavCBStart,
+// then kNavCBUserAction with the user's choice, then kNavCBTerminate, all before
+// NavDialogRun returns. A caller written for sheets (run, then wait in the window's
+// modal loop for the callback to end it) works unchanged: the loop's end was requested
+// before it started, so RunAppModalLoopForWindow returns at once.
+//
+// A document package (a folder with a package extension) is chosen as one item: opening
+// it in the dialog chooses it instead of showing its inside.
+//
+// Tests answer a dialog before it runs (lv::nav::answer_next); the dialog is still made
+// and shown when a display is there. Without an answer and without a display, or while
+// the input is scripted, a dialog ends as cancelled.
+#pragma once
+
+#include "platform/cf/CFString.h"
+#include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/MacWindows.h"
+
+#include <string>
+#include <vector>
+
+struct OpaqueNavDialogRef;
+using NavDialogRef = OpaqueNavDialogRef*;
+
+using NavEventCallbackMessage = SInt32;
+enum : NavEventCallbackMessage {
+    kNavCBEvent = 0,
+    kNavCBCustomize = 1,
+    kNavCBStart = 2,
+    kNavCBTerminate = 3,
+    kNavCBAdjustRect = 4,
+    kNavCBNewLocation = 5,
+    kNavCBShowDesktop = 6,
+    kNavCBSelectEntry = 7,
+    kNavCBPopupMenuSelect = 8,
+    kNavCBAccept = 9,
+    kNavCBCancel = 10,
+    kNavCBAdjustPreview = 11,
+    kNavCBUserAction = 12,
+};
+
+using NavUserAction = UInt32;
+enum : NavUserAction {
+    kNavUserActionNone = 0,
+    kNavUserActionCancel = 1,
+    kNavUserActionOpen = 2,
+    kNavUserActionSaveAs = 3,
+    kNavUserActionChoose = 4,
+    kNavUserActionNewFolder = 5,
+    kNavUserActionSaveChanges = 6,
+    kNavUserActionDontSaveChanges = 7,
+    kNavUserActionDiscardChanges = 8,
+};
+
+using NavAskSaveChangesAction = UInt32;
+enum : NavAskSaveChangesAction {
+    kNavSaveChangesOther = 0,
+    kNavSaveChangesClosingDocument = 1,
+    kNavSaveChangesQuittingApplication = 2,
+};
+
+using NavDialogOptionFlags = UInt32;
+enum : NavDialogOptionFlags {
+    kNavNoTypePopup = 0x1,
+    kNavAllowPreviews = 0x40,
+    kNavAllowMultipleFiles = 0x80,
+    kNavAllowInvisibleFiles = 0x100,
+    kNavSupportPackages = 0x1000,
+    kNavAllowOpenPackages = 0x2000,
+    kNavDontConfirmReplacement = 0x10000,
+};
+
+using NavTranslationOptions = UInt32;
+enum : NavTranslationOptions { kNavTranslateInPlace = 0, kNavTranslateCopy = 1 };
+
+using NavFilterModes = SInt16;
+enum : NavFilterModes { kNavFilteringBrowserList = 0 };
+
+struct NavDialogCreationOptions {
+    UInt16 version = 0;
+    NavDialogOptionFlags optionFlags = 0;
+    Point location { -1, -1 };
+    CFStringRef clientName = nullptr;
+    CFStringRef windowTitle = nullptr;
+    CFStringRef actionButtonLabel = nullptr;
+    CFStringRef cancelButtonLabel = nullptr;
+    CFStringRef saveFileName = nullptr;  // the name a put dialog starts with
+    CFStringRef message = nullptr;
+    UInt32 preferenceKey = 0;
+    void* popupExtension = nullptr;
+    WindowModality modality = kWindowModalityAppModal;
+    WindowRef parentWindow = nullptr;
+};
+
+// The user's choice. `selection` lists the chosen items (typeFSRef): the files of an
+// open dialog; the folder to save in for a put dialog, whose file name is saveFileName.
+struct NavReplyRecord {
+    UInt16 version = 0;
+    Boolean validRecord = false;
+    Boolean replacing = false;
+    Boolean isStationery = false;
+    Boolean translationNeeded = false;
+    AEDescList selection {};
+    ScriptCode keyScript = 0;
+    Handle fileTranslation = nullptr;
+    UInt32 reserved1 = 0;
+    CFStringRef saveFileName = nullptr;
+    Boolean saveFileExtensionHidden = false;
+};
+
+struct NavEventData {
+    union {
+        EventRecord* event;
+        void* param;
+    } eventDataParms {};
+    SInt16 itemHit = 0;
+};
+
+struct NavCBRec {
+    UInt16 version = 0;
+    NavDialogRef context = nullptr;
+    WindowRef window = nullptr;
+    Rect customRect {};
+    Rect previewRect {};
+    NavEventData eventData {};
+    NavUserAction userAction = kNavUserActionNone;
+};
+using NavCBRecPtr = NavCBRec*;
+
+// What the object filter is told of an item besides its descriptor.
+struct NavFileOrFolderInfo {
+    UInt16 version = 0;
+    Boolean isFolder = false;
+    OSType fileType = 0;  // a file's Finder type, 0 when it has none
+};
+
+// The list of file types a dialog offers (a handle holding this record).
+struct NavTypeList {
+    OSType componentSignature = 0;
+    short reserved = 0;
+    short osTypeCount = 0;
+    OSType osType[1] {};
+};
+using NavTypeListHandle = NavTypeList**;
+
+using NavEventProcPtr = void (*)(NavEventCallbackMessage callBackSelector, NavCBRecPtr callBackParms, void* callBackUD);
+using NavEventUPP = NavEventProcPtr;
+using NavPreviewProcPtr = Boolean (*)(NavCBRecPtr callBackParms, void* callBackUD);
+using NavPreviewUPP = NavPreviewProcPtr;
+using NavObjectFilterProcPtr = Boolean (*)(AEDesc* theItem, void* info, void* callBackUD, NavFilterModes filterMode);
+using NavObjectFilterUPP = NavObjectFilterProcPtr;
+inline NavEventUPP NewNavEventUPP(NavEventProcPtr p) { return p; }
+inline void DisposeNavEventUPP(NavEventUPP) { }
+inline NavPreviewUPP NewNavPreviewUPP(NavPreviewProcPtr p) { return p; }
+inline void DisposeNavPreviewUPP(NavPreviewUPP) { }
+inline NavObjectFilterUPP NewNavObjectFilterUPP(NavObjectFilterProcPtr p) { return p; }
+inline void DisposeNavObjectFilterUPP(NavObjectFilterUPP) { }
+
+OSStatus NavGetDefaultDialogCreationOptions(NavDialogCreationOptions* outOptions);
+// An open dialog. The type list (or null) limits the files offered by their Finder type
+// or extension; the filter, when given, decides about every item shown. Previews are not
+// drawn: the preview procedure is kept but never called.
+OSStatus NavCreateGetFileDialog(const NavDialogCreationOptions* inOptions, NavTypeListHandle inTypeList,
+    NavEventUPP inEventProc, NavPreviewUPP inPreviewProc, NavObjectFilterUPP inFilterProc, void* inClientData,
+    NavDialogRef* outDialog);
+// A save dialog for a file of the type (the extension offered follows it).
+OSStatus NavCreatePutFileDialog(const NavDialogCreationOptions* inOptions, OSType inFileType, OSType inFileCreator,
+    NavEventUPP inEventProc, void* inClientData, NavDialogRef* outDialog);
+// "Save changes to ... before closing?" with Save, Don't Save and Cancel.
+OSStatus NavCreateAskSaveChangesDialog(const NavDialogCreationOptions* inOptions, NavAskSaveChangesAction inAction,
+    NavEventUPP inEventProc, void* inClientData, NavDialogRef* outDialog);
+// "Discard changes to ...?" with Discard (kNavUserActionDiscardChanges) and Cancel.
+OSStatus NavCreateAskDiscardChangesDialog(const NavDialogCreationOptions* inOptions, NavEventUPP inEventProc,
+    void* inClientData, NavDialogRef* outDialog);
+OSStatus NavDialogRun(NavDialogRef inDialog);
+void NavDialogDispose(NavDialogRef inDialog);
+NavUserAction NavDialogGetUserAction(NavDialogRef inDialog);
+WindowRef NavDialogGetWindow(NavDialogRef inDialog);
+// The reply of a dialog that has run (validRecord false when it was cancelled).
+OSStatus NavDialogGetReply(NavDialogRef inDialog, NavReplyRecord* outReply);
+OSStatus NavDisposeReply(NavReplyRecord* inReply);
+// Nothing to finish on Linux: the caller has written the file.
+OSStatus NavCompleteSave(NavReplyRecord* inReply, NavTranslationOptions inHowToTranslate);
+
+namespace lv::nav {
+
+enum class DialogKind { GetFile, PutFile, AskSaveChanges, AskDiscardChanges };
+
+// A test's answer to the next dialog.
+struct Answer {
+    NavUserAction action = kNavUserActionCancel;
+    std::vector<std::string> paths;  // open: the items chosen; save: the full path to save as
+};
+void answer_next(Answer answer);
+std::size_t pending_answers();
+
+// What the last dialog that ran showed (tests).
+struct ShownDialog {
+    DialogKind kind = DialogKind::GetFile;
+    std::string title;
+    std::string saveName;        // the name a put dialog started with
+    std::string directory;       // the folder it showed first
+    std::vector<std::string> nameFilters;
+    std::string message;         // the question of an ask dialog
+    bool shownOnScreen = false;  // a real dialog was on screen
+};
+const ShownDialog& last_shown_dialog();
+unsigned dialogs_run();
+
+// The name filter offered for a file type ("PNG image (*.png)"), or empty.
+std::string name_filter_for_type(OSType type);
+// A folder whose name has one of the program's package extensions.
+bool is_package_path(const std::string& path);
+
+void reset_navigation();
+
+}

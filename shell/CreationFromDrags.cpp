@@ -1,0 +1,152 @@
+#include "shell/CreationFromDrags.h"
+
+#include "foundation/PlaneGeometry.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectDeletion.h"
+#include "model/ObjectNames.h"
+#include "model/ObjectRegions.h"
+#include "model/StackingOrder.h"
+#include "model/Undo.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "palettes/PaletteServices.h"
+#include "render/RenderServices.h"
+#include "shell/MainEventLoop.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
+#include "shell/ObjectShapeServices.h"
+#include "shell/WindowTable.h"
+#include "styles/StyleServices.h"
+#include "tools/ToolServices.h"
+
+ObjectRecHandle gTextContainerObject;
+UInt8 gPlaceFileRequested;
+
+namespace {
+
+// Undo code of a creation: nothing to take back but the selection.
+constexpr UInt16 kUndoNone = 21;
+
+// A click (at most 11 x 11) takes the tool's default size from its top-left corner.
+bool is_click_sized(const Rect& r) { return r.bottom - r.top <= 11 && r.right - r.left <= 11; }
+
+void give_default_size(Rect* r, SInt16 width, SInt16 height)
+{
+    r->right = SInt16(r->left + width);
+    r->bottom = SInt16(r->top + height);
+}
+
+// The tool's library entry; one past the library falls back to the first.
+SInt32 tool_style_index()
+{
+    StyleRecord probe;
+    return CopyStyleLibraryEntry(gCurStyleIndex, &probe) ? gCurStyleIndex : 0;
+}
+
+// What both kinds of new object get once made: grown flag, library style, undo, bounds
+// and a name.
+void finish_new_object(ObjectRecHandle h)
+{
+    SetObjectsJustGrown(false);
+    (*h)->set_objectWasJustGrown(1);
+    gCurStyleIndex = SInt16(tool_style_index());
+    lv::copy_library_style(h, gCurStyleIndex, false);
+    if (lv::list_is_empty())
+        return;
+    PrepareUndo(kUndoNone, 0, 0, 0);
+    ApplyObjectTransformToSelection(gCurShapeIndex, true);
+    RecalcObjectBounds(h);
+    (*h)->rect = (*h)->actualRect;
+    SetDefaultObjectName(h);
+}
+
+// The tool's ending: the panel tools give the page back to the mover.
+void end_creation(SInt32 tool)
+{
+    if (tool != kBodyTextTool && tool != kHeadlineTextTool) {
+        gEffectiveTool = gCurrentTool = gPaletteTool = kMoverTool;
+        DrawToolPalette();
+    }
+    gFileIsDirty = 1;
+}
+
+}
+
+void lv::reset_creation_from_drags()
+{
+    gTextContainerObject = nullptr;
+    gPlaceFileRequested = 0;
+}
+
+void CreateTextFromDrag(WindowRef window, Boolean defaultSized)
+{
+    if (!GetWindowControlBlock(window) || EmptyRect(&gFeedbackRect))
+        return;
+    // The new object is the one selected object, as the tools that fill it expect.
+    SelectAllObjects(false);
+    // FIXME: the shape table's circle entries make circle texts (kind 7) once it is loaded.
+    if (!NewObject(gFeedbackRect, kTextObject, nullptr, true, 0))
+        return;
+    ObjectRecHandle h = gTopObjectHandle;
+    (*h)->set_matchSizeAsInTextEditor(defaultSized ? 1 : 0);
+    finish_new_object(h);
+}
+
+void CreatePanelFromDrag(WindowRef window)
+{
+    if (!GetWindowControlBlock(window) || EmptyRect(&gFeedbackRect))
+        return;
+    if (gCurrentShapeVariant == kArcVariant && gCurrentTool != kBodyTextTool)
+        SquareUpRect(&gFeedbackRect);
+    SelectAllObjects(false);
+    // FIXME: the shape table's circle entries make circle panels (kind 10) once it is loaded.
+    if (!NewObject(gFeedbackRect, kPanelObject, nullptr, true, 0))
+        return;
+    finish_new_object(gTopObjectHandle);
+}
+
+void CreateObjectFromDrag(WindowRef window, SInt32 tool)
+{
+    Rect& r = gFeedbackRect;
+    if (EmptyRect(&r) && tool == kBodyTextTool) {
+        gTextEditorCommandPending = 1;
+        return;
+    }
+    const bool clickSized = is_click_sized(r);
+    switch (tool) {
+    case kHeadlineTextTool:
+        if (clickSized)
+            give_default_size(&r, 300, 100);
+        CreateTextFromDrag(window, clickSized);
+        PurgeDeletedObjects();
+        gTextContainerObject = nullptr;
+        gTextEditorCommandPending = 1;
+        break;
+    case kBodyTextTool:
+        if (clickSized)
+            give_default_size(&r, 300, 200);
+        CreatePanelFromDrag(window);
+        PurgeDeletedObjects();
+        gTextContainerObject = lv::list_is_empty() ? nullptr : ObjectRecHandle(gTopObjectHandle);
+        gTextEditorCommandPending = 1;
+        break;
+    case kShapeTool:
+    case kPlaceTool:
+        if (clickSized)
+            give_default_size(&r, 200, 200);
+        CreatePanelFromDrag(window);
+        PurgeDeletedObjects();
+        SendControlRedrawEvent(1);
+        if (tool == kPlaceTool) {
+            gPlaceFileRequested = 1;
+            HandleMenuCommand(SInt32(kFileMenuID) << 16 | kFileImportItem);
+        }
+        break;
+    default:
+        return;
+    }
+    InvalidateWindowContent(window);
+    end_creation(tool);
+}

@@ -1,0 +1,26 @@
+// What a click in the page view does with the mover (the arrow): resize the selection by a
+// handle, pick and drag objects, or rubber-band a marquee; and the clicks of the rotate
+// tools and the Control-click object menu. The loops themselves are the canvas tools';
+// these decide which one runs and what the click leaves selected.
+//
+// Points are window-local (the page view's content), as the mouse comes in.
+#pragma once
+
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/MacWindows.h"
+#include "shell/WindowControlBlock.h"
+
+// The click in page coordinates (window point less the page offset).
+extern Point gClickPointInPage;
+
+// The whole selection: a handle of the selection's bounds resizes it; a click on a
+// selected object drags the selection. False when neither applies (no objects, nothing
+// selected under the click), and the object-by-object half runs next. *moreClicks says
+// whether a further mouse-down was waiting when the click ended.
+Boolean TrackMoverHandleClick(WindowRef window, EventRef event, Point local, WindowControlBlock* block,
+    Boolean* moreClicks);
+// One object at a time: a handle of a selected object resizes it; an unselected object is
+// selected (added with Shift) and dragged; a guide is dragged; anything else starts a
+// marquee. True when something changed.
+Boolean TrackMoverClick(WindowRef window, EventRef event, Point local, WindowControlBlock* block, Boolean* moreClicks);
+

@@ -1,0 +1,18 @@
+#include "styles/FillSeriesSettings.h"
+
+CTabHandle gPaletteColorTable;
+SInt16 gFillSeriesMenuItem = 1;
+SInt16 gFillSeriesSwatchCount = 0;
+SInt16 gFillSeriesLargestStartPos = 0;
+SInt16 gFillSeriesSwatchPosition = 0;
+RGBColor gCurrentSwatchColor {};
+
+void lv::reset_fill_series_settings()
+{
+    gPaletteColorTable = CTabHandle();
+    gFillSeriesMenuItem = 1;
+    gFillSeriesSwatchCount = 0;
+    gFillSeriesLargestStartPos = 0;
+    gFillSeriesSwatchPosition = 0;
+    gCurrentSwatchColor = {};
+}

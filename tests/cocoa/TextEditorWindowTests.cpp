@@ -1,0 +1,309 @@
+#include "cocoa/CocoaController.h"
+#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/TextEditorWindow.h"
+#include "cocoa/ZQTextStorage.h"
+#include "cocoa/ZQTextView.h"
+#include "model/ObjectList.h"
+#include "platform/cf/CFPreferences.h"
+#include "platform/core/MacErrors.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/WindowHost.h"
+#include "shell/PageViewState.h"
+#include "support/DocumentFixture.h"
+#include "support/ImagePredicate.h"
+#include "tools/ToolState.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Key codes and the characters their keys give.
+struct Key {
+    UInt16 code;
+    char ch;
+};
+constexpr Key kReturn { 36, 13 }, kEnter { 76, 3 }, kEscape { 53, 27 }, kBackspace { 51, 8 },
+    kForwardDelete { 117, 127 }, kLeft { 123, 28 }, kRight { 124, 29 }, kUp { 126, 30 }, kDown { 125, 31 };
+
+class TextEditorWindowTest : public lv::test::PathDocumentTest {
+protected:
+    ObjectRecHandle text_object(std::u16string_view characters, Rect r = { 40, 60, 140, 360 }, double size = 24)
+    {
+        ObjectRecHandle h = make(kTextObject, r, true);
+        ZQTextStorage* s = lv::text_storage((*h)->nsTextStorage);
+        TextAttributes a;
+        a.font = NSFont::named("DejaVu Sans", size);
+        s->setAttributedString(NSAttributedString(std::u16string(characters), a));
+        return h;
+    }
+
+    // A raw key press delivered to the editor window, as the window system gives it.
+    static void press(Key key, UInt32 modifiers = 0)
+    {
+        EventRef e = nullptr;
+        ASSERT_EQ(CreateEvent(nullptr, kEventClassKeyboard, kEventRawKeyDown, GetCurrentEventTime(), 0, &e), noErr);
+        UInt32 code = key.code;
+        SetEventParameter(e, kEventParamKeyCode, typeUInt32, sizeof code, &code);
+        SetEventParameter(e, kEventParamKeyMacCharCodes, typeChar, 1, &key.ch);
+        SetEventParameter(e, kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers);
+        SendEventToEventTarget(e, GetWindowEventTarget(gCocoaTextEditingWindowRef));
+        ReleaseEvent(e);
+    }
+    static void type(std::string_view text)
+    {
+        for (char c : text)
+            press({ 0, c });
+    }
+    static std::u16string editor_text()
+    {
+        ZQTextStorage* s = lv::cocoa_text_editor_text();
+        return s ? s->string() : u"<closed>";
+    }
+};
+
+// Typing, deleting, moving the caret and Return edit the copy; Enter writes it back.
+TEST_F(TextEditorWindowTest, KeysEditTheTextAndEnterWritesItBack)
+{
+    ObjectRecHandle h = text_object(u"Hello");
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, false), noErr);
+    ASSERT_TRUE(gCocoaTextEditingWindowRef);
+    EXPECT_TRUE(IsWindowVisible(gCocoaTextEditingWindowRef));
+    type(" world");
+    EXPECT_EQ(editor_text(), u"Hello world");
+    press(kBackspace);
+    press(kLeft);
+    press(kLeft);
+    type("X");
+    EXPECT_EQ(editor_text(), u"Hello woXrl");
+    press(kForwardDelete);
+    EXPECT_EQ(editor_text(), u"Hello woXl");
+    press(kLeft, shiftKey);
+    press(kLeft, shiftKey);
+    EXPECT_EQ(lv::cocoa_text_editor_selection(), (NSRange { 7, 2 }));
+    type("o");
+    EXPECT_EQ(editor_text(), u"Hello wol");
+    press(kRight);
+    press(kReturn);
+    type("Line");
+    EXPECT_EQ(editor_text(), u"Hello wol\nLine");
+    // Up from the second line lands on the first, down goes back.
+    press(kUp);
+    EXPECT_LT(lv::cocoa_text_editor_selection().location, 10u);
+    press(kDown);
+    EXPECT_GE(lv::cocoa_text_editor_selection().location, 10u);
+    // Typed text keeps the attributes of the text before it.
+    ZQTextStorage* s = lv::cocoa_text_editor_text();
+    ASSERT_TRUE(s->attributesAtIndex(11).font);
+    EXPECT_EQ(s->attributesAtIndex(11).font->pointSize, 24);
+    EXPECT_EQ(lv::object_text(h), u"Hello") << "the object keeps its text while editing";
+
+    press(kEnter);
+    EXPECT_FALSE(IsCocoaTextEditorVisible());
+    EXPECT_FALSE(IsWindowVisible(gCocoaTextEditingWindowRef));
+    EXPECT_EQ(lv::object_text(h), u"Hello wol\nLine");
+}
+
+TEST_F(TextEditorWindowTest, EscapeClosesWithoutWritingBack)
+{
+    ObjectRecHandle h = text_object(u"Keep me");
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, true), noErr);
+    type("gone");
+    EXPECT_EQ(editor_text(), u"gone");
+    press(kEscape);
+    EXPECT_FALSE(IsCocoaTextEditorVisible());
+    EXPECT_EQ(lv::object_text(h), u"Keep me");
+}
+
+// The editor window takes the document window's place: same bounds and title, the
+// document window hidden; closing gives the document window the editor's last bounds.
+TEST_F(TextEditorWindowTest, TheEditorCoversTheDocumentWindowAndHandsItsBoundsBack)
+{
+    WindowRef doc = nullptr;
+    Rect bounds { 100, 120, 500, 720 };
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds, &doc), noErr);
+    SetWindowTitleWithCFString(doc, CFSTR("Poster"));
+    ShowWindow(doc);
+    m_block->wWindow.ref = lv::window_reference(doc);
+    set_zoom(200);
+    ObjectRecHandle h = text_object(u"Zoomed", { 40, 60, 140, 360 });
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, true), noErr);
+
+    Rect docBounds, editorBounds;
+    GetWindowBounds(doc, kWindowStructureRgn, &docBounds);
+    GetWindowBounds(gCocoaTextEditingWindowRef, kWindowStructureRgn, &editorBounds);
+    EXPECT_EQ(editorBounds.top, docBounds.top);
+    EXPECT_EQ(editorBounds.left, docBounds.left);
+    EXPECT_EQ(editorBounds.right, docBounds.right);
+    EXPECT_EQ(editorBounds.bottom, docBounds.bottom);
+    CFStringRef title = nullptr;
+    CopyWindowTitleAsCFString(gCocoaTextEditingWindowRef, &title);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(CFStringCompare(title, CFSTR("Poster"), 0), kCFCompareEqualTo);
+    CFRelease(title);
+    EXPECT_FALSE(IsWindowVisible(doc));
+    EXPECT_TRUE(lv::cocoa_text_editor_covered_window() == doc);
+
+    // The text view lies over the object's view rectangle, at the page's zoom.
+    ZQTextView* view = lv::cocoa_text_view();
+    ASSERT_TRUE(view);
+    const HIRect frame = view->Frame();
+    const Rect r = (*h)->rect;
+    EXPECT_EQ(frame.origin.x, r.left);
+    EXPECT_EQ(frame.origin.y, r.top);
+    EXPECT_EQ(view->scale(), 2.0);
+
+    MoveWindow(gCocoaTextEditingWindowRef, 30, 60, false);
+    GetWindowBounds(gCocoaTextEditingWindowRef, kWindowStructureRgn, &editorBounds);
+    CloseCocoaTextEditor(true);
+    EXPECT_TRUE(IsWindowVisible(doc));
+    GetWindowBounds(doc, kWindowStructureRgn, &docBounds);
+    EXPECT_EQ(docBounds.top, editorBounds.top);
+    EXPECT_EQ(docBounds.left, editorBounds.left);
+    m_block->wWindow.ref = 0;
+    DisposeWindow(doc);
+}
+
+// Opening on a selected empty container panel makes its text: a text object of the
+// panel's bounds with the default text, linked both ways, all of it selected.
+TEST_F(TextEditorWindowTest, AnEmptyContainerPanelGetsATextToEdit)
+{
+    ObjectRecHandle panel = make(kPanelObject, { 50, 50, 250, 250 }, true);
+    (*panel)->set_objectWasJustGrown(1);
+    ASSERT_EQ(SyncCocoaTextEditorWindow(), noErr);
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    ObjectRecHandle text = (*panel)->containerPartner;
+    ASSERT_TRUE(text && IsTextKind(lv::kind_of(text)));
+    EXPECT_TRUE((*text)->containerPartner == panel);
+    EXPECT_TRUE((*text)->canBeRenderedWithPureType());
+    EXPECT_FALSE(lv::object_text(text).empty());
+    EXPECT_EQ(editor_text(), lv::object_text(text));
+    EXPECT_EQ(lv::cocoa_text_editor_selection(), (NSRange { 0, UInt32(editor_text().size()) }));
+    // The panel's shape holds the text: lines are laid into the editor's container block.
+    ZQTextView* view = lv::cocoa_text_view();
+    EXPECT_GT(view->numberOfLines(), 0u);
+
+    // Closing without saving takes the text made for this editing away again.
+    CloseCocoaTextEditor(false);
+    EXPECT_FALSE(ObjectIsInList(text));
+}
+
+TEST_F(TextEditorWindowTest, OpeningChoosesTheTextToolUnlessATextToolIsCurrent)
+{
+    struct Case {
+        SInt32 before, after;
+    };
+    for (const Case& c : { Case { kMoverTool, kBodyTextTool }, Case { kHeadlineTextTool, kHeadlineTextTool },
+             Case { kBodyTextTool, kBodyTextTool } }) {
+        gCurrentTool = gEffectiveTool = gPaletteTool = c.before;
+        ASSERT_EQ(ShowCocoaTextEditorForObject(text_object(u"t"), nullptr, true), noErr);
+        EXPECT_EQ(gCurrentTool, c.after) << c.before;
+        EXPECT_EQ(gPaletteTool, c.after) << c.before;
+        CloseCocoaTextEditor(true);
+    }
+    gCurrentTool = gEffectiveTool = gPaletteTool = kMoverTool;
+}
+
+// A size chosen while editing goes to the selected characters only; with nothing
+// selected it becomes the size of what is typed next.
+TEST_F(TextEditorWindowTest, FontSizeChangesApplyToTheSelection)
+{
+    ObjectRecHandle h = text_object(u"abcdef");
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, false), noErr);
+    ZQTextView* view = lv::cocoa_text_view();
+    view->setSelectedRange({ 2, 2 });
+    gEditorAttributeChange = { 2, 40 };
+    view->changeFont();
+    ZQTextStorage* s = lv::cocoa_text_editor_text();
+    EXPECT_EQ(s->attributesAtIndex(1).font->pointSize, 24);
+    EXPECT_EQ(s->attributesAtIndex(2).font->pointSize, 40);
+    EXPECT_EQ(s->attributesAtIndex(3).font->pointSize, 40);
+    EXPECT_EQ(s->attributesAtIndex(4).font->pointSize, 24);
+    view->setSelectedRange({ 6, 0 });
+    gEditorAttributeChange = { 2, 10 };
+    view->changeFont();
+    type("g");
+    EXPECT_EQ(s->attributesAtIndex(6).font->pointSize, 10);
+    gEditorAttributeChange = {};
+    press(kEnter);
+    EXPECT_EQ(lv::text_storage((*h)->nsTextStorage)->attributesAtIndex(2).font->pointSize, 40);
+}
+
+// Clicks find the character nearest to them, line by line, at the page's zoom.
+TEST_F(TextEditorWindowTest, PointsMapToCharactersAtTheZoom)
+{
+    set_zoom(200);
+    ObjectRecHandle h = text_object(u"one\ntwo", { 40, 60, 240, 660 });
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, false), noErr);
+    ZQTextView* view = lv::cocoa_text_view();
+    const NSRect second = view->caretRectForCharacterIndex(4);
+    EXPECT_GT(second.origin.y, 0);
+    EXPECT_EQ(view->characterIndexForPoint({ 0, 1 }), 0u);
+    EXPECT_EQ(view->characterIndexForPoint({ 2000, 1 }), 3u) << "past the end of a line: before its break";
+    EXPECT_EQ(view->characterIndexForPoint({ 0, float((second.origin.y + 2) * 2) }), 4u);
+    EXPECT_EQ(view->characterIndexForPoint({ 2000, float((second.origin.y + 2) * 2) }), 7u);
+    EXPECT_EQ(view->numberOfLines(), 2u);
+    EXPECT_EQ((*h)->numLines, 2);
+}
+
+// The editor window shows the text, the selection and nothing of a closed editor.
+TEST_F(TextEditorWindowTest, TheWindowShowsTheTextAndTheSelection)
+{
+    ASSERT_TRUE(lv::host_available());
+    ObjectRecHandle h = text_object(u"Edit me", { 20, 20, 120, 320 }, 36);
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, false), noErr);
+    lv::cocoa_text_view()->setSelectedRange({ 0, 4 });
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(gCocoaTextEditingWindowRef, pixels, width, height));
+    lv::test::ImageView image { pixels.data(), width, height, width };
+    lv::test::write_png(lv::test::test_output_dir() + "/text_editor_window.png", image);
+    int dark = 0, highlight = 0, darkOutside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const UInt32 p = pixels[std::size_t(y * width + x)];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const bool inView = x >= 20 && x < 320 && y >= 20 && y < 120;
+            if (r < 80 && g < 80 && b < 80)
+                (inView ? dark : darkOutside)++;
+            if (inView && b == 0xFF && r > 0xA0 && r < 0xC0)
+                ++highlight;
+        }
+    EXPECT_GT(dark, 100) << "glyphs are drawn";
+    EXPECT_GT(highlight, 100) << "the selection is shown";
+    EXPECT_EQ(darkOutside, 0);
+    CloseCocoaTextEditor(true);
+}
+
+// Screen-update suspensions are counted: an enable without a disable resumes nothing.
+TEST_F(TextEditorWindowTest, ScreenUpdateSuspensionsAreCounted)
+{
+    const int base = lv::screen_update_disable_count();
+    EnableAllScreenUpdates();
+    EXPECT_EQ(gCocoaScreenUpdateNesting, 0);
+    EXPECT_EQ(lv::screen_update_disable_count(), base);
+    DisableAllScreenUpdates();
+    DisableAllScreenUpdates();
+    EXPECT_EQ(lv::screen_update_disable_count(), base + 2);
+    EnableAllScreenUpdates();
+    EnableAllScreenUpdates();
+    EnableAllScreenUpdates();
+    EXPECT_EQ(gCocoaScreenUpdateNesting, 0);
+    EXPECT_EQ(lv::screen_update_disable_count(), base);
+}
+
+// Starting the layer leaves the user's appearance and language settings alone.
+TEST_F(TextEditorWindowTest, StartingTheLayerWritesNoAppearanceDefaults)
+{
+    lv::reset_cocoa_layer();
+    StartCocoaLayer();
+    for (CFStringRef key : { CFSTR("AppleLanguages"), CFSTR("AppleScrollBarVariant"), CFSTR("AppleFontSmoothing"),
+             CFSTR("AppleHighlightColor") }) {
+        CFPropertyListRef value = CFPreferencesCopyAppValue(key, kCFPreferencesCurrentApplication);
+        EXPECT_FALSE(value);
+        if (value)
+            CFRelease(value);
+    }
+}
+
+}

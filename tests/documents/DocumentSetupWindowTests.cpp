@@ -1,0 +1,149 @@
+// The document setup dialog from its resources under the offscreen platform, driven by
+// scripted clicks and keys: kinds, typed sizes, the layout check boxes, OK and Cancel,
+// and a screenshot of the preview.
+#include "documents/DocumentSetupDialog.h"
+
+#include "documents/PageSetupRecord.h"
+#include "foundation/MeasurementUnits.h"
+#include "model/CurrentDocument.h"
+#include "shell/ApplicationResourceFile.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
+#include "support/ImagePredicate.h"
+#include "support/ProgramState.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/WindowHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class SetupWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv::test::reset_program_state();
+        m_block = std::make_unique<WindowControlBlock>();
+        m_block->wWindowKind = kDocumentWindowKind;
+        MakeDocumentCurrent(m_block.get(), false);
+        lv::reopen_application_resources();
+        gAppResFile = lv::application_resource_file();
+        gCurDocTemplate = lv::builtin_doc_template();
+        gMeasurementUnit = 0; // inches
+        lv::input::begin_script();
+    }
+    void TearDown() override
+    {
+        lv::input::end_script();
+        gAppResFile = kResFileNotOpened;
+        gCurrentWindow = nullptr;
+        lv::test::reset_program_state();
+    }
+    // Without a visible document window the dialog stands as a window at (80, 80).
+    static void click(SInt16 h, SInt16 v)
+    {
+        const Point p {SInt16(v + 80), SInt16(h + 80)};
+        lv::input::mouse_down(p);
+        lv::input::mouse_up(p);
+    }
+    static void type(const char* keys)
+    {
+        for (const char* k = keys; *k; ++k) {
+            lv::input::key_down(UInt16(0x12), UInt8(*k));
+            lv::input::key_up(UInt16(0x12));
+        }
+    }
+    static void kind_radio(int index) { click(100, SInt16(39 + 24 * index)); }
+    static void centre_marks() { click(60, 397); }
+    static void ok() { click(520, 446); }
+    static void cancel() { click(420, 446); }
+    static std::string shown_width()
+    {
+        Str255 w, h, d;
+        lv::setup_size_field_texts(kSetupUnitInches, w, h, d);
+        return lv::pstring_to_std(w);
+    }
+
+    std::unique_ptr<WindowControlBlock> m_block;
+};
+
+} // namespace
+
+TEST_F(SetupWindowTest, KindChosenByItsRadioIsKeptOnOKAndStored)
+{
+    kind_radio(1); // Poster
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    EXPECT_EQ(lv::input::pending(), 0u);
+    EXPECT_EQ(gCurDocTemplate.docSetupDocKind, 2);
+    EXPECT_EQ(m_block->wDocumentWindow.wDocTemplate.docSetupDocKind, 2);
+}
+
+TEST_F(SetupWindowTest, CancelPutsBackKindSizeAndMarks)
+{
+    const DocTemplate before = gCurDocTemplate;
+    kind_radio(3); // Video
+    centre_marks();
+    type("\t20");
+    cancel();
+    EXPECT_FALSE(DocumentSetupDialog());
+    EXPECT_EQ(std::memcmp(&before, &gCurDocTemplate, sizeof before), 0);
+}
+
+TEST_F(SetupWindowTest, TypedWidthIsAppliedOnlyAboveTheMinimum)
+{
+    struct Case {
+        const char* keys;
+        const char* width;
+    } cases[] = {
+        {"10\r", "10.00"}, // the selected width is replaced
+        {"0.5\r", nullptr}, // 36 points: not applied
+        {"x\r", nullptr},   // letters never reach the field
+    };
+    for (const Case& c : cases) {
+        gCurDocTemplate = lv::builtin_doc_template();
+        const std::string before = shown_width();
+        type(c.keys);
+        ASSERT_TRUE(DocumentSetupDialog()) << c.keys;
+        EXPECT_EQ(shown_width(), c.width ? c.width : before) << c.keys;
+    }
+}
+
+TEST_F(SetupWindowTest, CentreMarksClearTheLayoutGrid)
+{
+    gCurDocTemplate.set_showCenterMarks(0);
+    gCurDocTemplate.set_showLayoutGrid(1);
+    centre_marks();
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    EXPECT_EQ(gCurDocTemplate.showCenterMarks(), 1u);
+    EXPECT_EQ(gCurDocTemplate.showLayoutGrid(), 0u);
+}
+
+TEST_F(SetupWindowTest, ScreenshotShowsThePageInItsBackgroundColour)
+{
+    gCurDocTemplate.backColor = {0xFFFF, 0xE000, 0x8000};
+    gCurDocTemplate.set_showCenterMarks(1);
+    static std::vector<UInt32> pixels;
+    static int width = 0, height = 0;
+    pixels.clear();
+    lv::g_dialog_shown = [](DialogRef d) { lv::grab_window_pixels(GetDialogWindow(d), pixels, width, height); };
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    // The offscreen platform cannot always grab a fresh window; under Xvfb (QT_QPA_PLATFORM=xcb) it can.
+    if (pixels.empty())
+        GTEST_SKIP() << "no window grab on this platform";
+    lv::test::write_png(lv::test::test_output_dir() + "/document-setup.png", {pixels.data(), width, height, width});
+    // The preview item (30, 270, 336, 560) holds the page in its background colour.
+    int page = 0;
+    for (int y = 30; y < 336 && y < height; ++y)
+        for (int x = 270; x < 560 && x < width; ++x)
+            page += (pixels[size_t(y * width + x)] & 0xFFFFFF) == 0xFFE080;
+    EXPECT_GT(page, 10000);
+}

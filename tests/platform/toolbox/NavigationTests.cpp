@@ -1,0 +1,214 @@
+// The file dialogs and save questions: what they show, the order of their callbacks, the
+// replies they give, and sheets whose caller waits in the window's modal loop.
+#include "platform/toolbox/Navigation.h"
+
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/WindowHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Record {
+    std::vector<NavEventCallbackMessage> messages;
+    NavUserAction action = kNavUserActionNone;
+    std::vector<std::string> selection;
+    std::string saveName;
+    bool replacing = false;
+    bool valid = false;
+    bool disposeAtEnd = false;
+};
+
+void record_callback(NavEventCallbackMessage message, NavCBRecPtr parms, void* ud)
+{
+    auto* r = static_cast<Record*>(ud);
+    r->messages.push_back(message);
+    if (message == kNavCBUserAction) {
+        r->action = NavDialogGetUserAction(parms->context);
+        EXPECT_EQ(parms->userAction, r->action);
+        NavReplyRecord reply;
+        ASSERT_EQ(NavDialogGetReply(parms->context, &reply), noErr);
+        r->valid = reply.validRecord;
+        r->selection = lv::file_list_paths(reply.selection);
+        r->saveName = reply.saveFileName ? lv::cfstring_utf8(reply.saveFileName) : "";
+        r->replacing = reply.replacing;
+        NavDisposeReply(&reply);
+    }
+    if (message == kNavCBTerminate && r->disposeAtEnd)
+        NavDialogDispose(parms->context);
+}
+
+class Navigation : public ::testing::Test {
+protected:
+    fs::path folder;
+    void SetUp() override
+    {
+        lv::nav::reset_navigation();
+        lv::input::begin_script();
+        char tmpl[] = "/tmp/lv-nav-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        folder = tmpl;
+    }
+    void TearDown() override
+    {
+        lv::input::end_script();
+        lv::nav::reset_navigation();
+        fs::remove_all(folder);
+    }
+};
+
+TEST_F(Navigation, PutDialogRepliesWithTheFolderAndTheName)
+{
+    NavDialogCreationOptions options;
+    ASSERT_EQ(NavGetDefaultDialogCreationOptions(&options), noErr);
+    options.optionFlags |= kNavSupportPackages;
+    options.windowTitle = lv::cfstring_create_utf8("Poster");
+    options.saveFileName = lv::cfstring_create_utf8("Poster.zqdx");
+    Record r;
+    r.disposeAtEnd = true;
+    NavDialogRef dialog = nullptr;
+    ASSERT_EQ(NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("ZQDX"), FOUR_CHAR_CODE("ZQLX"), record_callback, &r,
+                  &dialog),
+        noErr);
+    const std::string target = (folder / "Poster.zqdx").string();
+    lv::nav::answer_next({ kNavUserActionSaveAs, { target } });
+    ASSERT_EQ(NavDialogRun(dialog), noErr);
+
+    EXPECT_EQ(r.messages, (std::vector<NavEventCallbackMessage> { kNavCBStart, kNavCBUserAction, kNavCBTerminate }));
+    EXPECT_EQ(r.action, kNavUserActionSaveAs);
+    ASSERT_TRUE(r.valid);
+    EXPECT_EQ(r.selection, std::vector<std::string> { folder.string() });
+    EXPECT_EQ(r.saveName, "Poster.zqdx");
+    EXPECT_FALSE(r.replacing);
+    const auto& shown = lv::nav::last_shown_dialog();
+    EXPECT_EQ(shown.kind, lv::nav::DialogKind::PutFile);
+    EXPECT_EQ(shown.title, "Poster");
+    EXPECT_EQ(shown.saveName, "Poster.zqdx");
+    EXPECT_EQ(shown.nameFilters, std::vector<std::string> { "Lettrovane document (*.zqdx)" });
+    if (lv::host_available())
+        EXPECT_TRUE(shown.shownOnScreen) << "the Qt dialog itself was made and shown";
+
+    // Saving over an existing package says it replaces it.
+    fs::create_directories(target);
+    Record again;
+    ASSERT_EQ(NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("ZQDX"), 0, record_callback, &again, &dialog), noErr);
+    lv::nav::answer_next({ kNavUserActionSaveAs, { target } });
+    ASSERT_EQ(NavDialogRun(dialog), noErr);
+    EXPECT_TRUE(again.replacing);
+    NavDialogDispose(dialog);
+    CFRelease(options.windowTitle);
+    CFRelease(options.saveFileName);
+}
+
+TEST_F(Navigation, GetDialogRepliesWithEveryFileChosen)
+{
+    const std::string a = (folder / "a.png").string(), b = (folder / "b.png").string();
+    std::ofstream(a) << "x";
+    std::ofstream(b) << "y";
+    NavDialogCreationOptions options;
+    ASSERT_EQ(NavGetDefaultDialogCreationOptions(&options), noErr);
+    options.optionFlags |= kNavAllowMultipleFiles;
+    NavDialogRef dialog = nullptr;
+    ASSERT_EQ(NavCreateGetFileDialog(&options, nullptr, nullptr, nullptr, nullptr, nullptr, &dialog), noErr);
+    lv::nav::answer_next({ kNavUserActionOpen, { a, b } });
+    ASSERT_EQ(NavDialogRun(dialog), noErr);
+    EXPECT_EQ(NavDialogGetUserAction(dialog), kNavUserActionOpen);
+    NavReplyRecord reply;
+    ASSERT_EQ(NavDialogGetReply(dialog, &reply), noErr);
+    ASSERT_TRUE(reply.validRecord);
+    long count = 0;
+    ASSERT_EQ(AECountItems(&reply.selection, &count), noErr);
+    ASSERT_EQ(count, 2);
+    FSRef ref {};
+    ASSERT_EQ(AEGetNthPtr(&reply.selection, 2, typeFSRef, nullptr, nullptr, &ref, sizeof ref, nullptr), noErr);
+    EXPECT_EQ(lv::path_from_ref(ref), b);
+    NavDisposeReply(&reply);
+    EXPECT_EQ(reply.saveFileName, nullptr);
+
+    // Nobody to answer (scripted input, no answer given): the dialog ends cancelled.
+    ASSERT_EQ(NavDialogRun(dialog), noErr);
+    EXPECT_EQ(NavDialogGetUserAction(dialog), kNavUserActionCancel);
+    ASSERT_EQ(NavDialogGetReply(dialog, &reply), noErr);
+    EXPECT_FALSE(reply.validRecord);
+    NavDisposeReply(&reply);
+    NavDialogDispose(dialog);
+    NavDialogDispose(dialog);  // a second dispose is harmless
+}
+
+TEST_F(Navigation, SaveQuestionsNameTheDocumentAndGiveEachAnswer)
+{
+    for (NavUserAction answer : { kNavUserActionSaveChanges, kNavUserActionDontSaveChanges, kNavUserActionCancel }) {
+        NavDialogCreationOptions options;
+        ASSERT_EQ(NavGetDefaultDialogCreationOptions(&options), noErr);
+        options.saveFileName = lv::cfstring_create_utf8("Label");
+        Record r;
+        NavDialogRef dialog = nullptr;
+        ASSERT_EQ(NavCreateAskSaveChangesDialog(&options, kNavSaveChangesClosingDocument, record_callback, &r, &dialog),
+            noErr);
+        lv::nav::answer_next({ answer, {} });
+        ASSERT_EQ(NavDialogRun(dialog), noErr);
+        EXPECT_EQ(r.action, answer);
+        EXPECT_FALSE(r.valid) << "a question has no file reply";
+        EXPECT_NE(lv::nav::last_shown_dialog().message.find("\u201CLabel\u201D before closing"), std::string::npos)
+            << lv::nav::last_shown_dialog().message;
+        NavDialogDispose(dialog);
+        CFRelease(options.saveFileName);
+    }
+    NavDialogRef dialog = nullptr;
+    ASSERT_EQ(NavCreateAskDiscardChangesDialog(nullptr, nullptr, nullptr, &dialog), noErr);
+    lv::nav::answer_next({ kNavUserActionDiscardChanges, {} });
+    ASSERT_EQ(NavDialogRun(dialog), noErr);
+    EXPECT_EQ(NavDialogGetUserAction(dialog), kNavUserActionDiscardChanges);
+    EXPECT_EQ(lv::nav::last_shown_dialog().kind, lv::nav::DialogKind::AskDiscardChanges);
+    NavDialogDispose(dialog);
+}
+
+void end_window_loop(NavEventCallbackMessage message, NavCBRecPtr parms, void*)
+{
+    if (message == kNavCBUserAction)
+        QuitAppModalLoopForWindow(parms->window);
+}
+
+// A sheet's caller runs the window's modal loop after starting it; the sheet has ended
+// by then, and the loop returns at once instead of waiting for ever.
+TEST_F(Navigation, SheetCallerWaitingInTheWindowLoopReturns)
+{
+    Rect bounds { 100, 100, 300, 400 };
+    WindowRef window = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &bounds, &window), noErr);
+    NavDialogCreationOptions options;
+    ASSERT_EQ(NavGetDefaultDialogCreationOptions(&options), noErr);
+    options.modality = kWindowModalityWindowModal;
+    options.parentWindow = window;
+    NavDialogRef dialog = nullptr;
+    ASSERT_EQ(NavCreateAskSaveChangesDialog(&options, kNavSaveChangesClosingDocument, end_window_loop, nullptr, &dialog),
+        noErr);
+    lv::nav::answer_next({ kNavUserActionCancel, {} });
+    ASSERT_EQ(NavDialogRun(dialog), noErr);
+    // Input still waits, so only the request made by the sheet ends the loop.
+    lv::input::mouse_move(Point { 5, 5 });
+    EXPECT_EQ(RunAppModalLoopForWindow(window), noErr);
+    EXPECT_EQ(lv::input::pending(), 1u);
+    NavDialogDispose(dialog);
+    DisposeWindow(window);
+}
+
+TEST_F(Navigation, NameFiltersFollowTheFileType)
+{
+    EXPECT_EQ(lv::nav::name_filter_for_type(FOUR_CHAR_CODE("PNGf")), "PNG image (*.png)");
+    EXPECT_EQ(lv::nav::name_filter_for_type(FOUR_CHAR_CODE("JPEG")), "JPEG image (*.jpg *.jpeg)");
+    EXPECT_EQ(lv::nav::name_filter_for_type(FOUR_CHAR_CODE("????")), "");
+    fs::create_directories(folder / "Sign.ZQDX");
+    std::ofstream((folder / "flat.zqdx").string()) << "";
+    EXPECT_TRUE(lv::nav::is_package_path((folder / "Sign.ZQDX").string()));
+    EXPECT_FALSE(lv::nav::is_package_path((folder / "flat.zqdx").string())) << "a file is no package";
+    EXPECT_FALSE(lv::nav::is_package_path(folder.string()));
+}
+
+}

@@ -1,0 +1,239 @@
+// Clicks in the page view through the event loop, as a user makes them: the shape tool
+// draws a rectangle and an oval, the arrow picks, moves, resizes and rubber-bands them,
+// and the headline tool makes a default-sized text from a click. Each step is compared
+// with the expected geometry in page coordinates; the final window is written as a PNG.
+#include "ShellTestSupport.h"
+
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectRegions.h"
+#include "model/Undo.h"
+#include "platform/toolbox/WindowHost.h"
+#include "render/RenderServices.h"
+#include "shell/CreationFromDrags.h"
+#include "shell/DocumentWindowViews.h"
+#include "shell/MainEventLoop.h"
+#include "shell/PageZoom.h"
+#include "shell/StartupSequence.h"
+#include "shell/WindowCommands.h"
+#include "support/DocumentFixture.h"
+#include "support/ImagePredicate.h"
+#include "tools/ToolServices.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lv::test::scroller;
+
+std::string str(const Rect& r)
+{
+    return "{" + std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) + ","
+        + std::to_string(r.right) + "}";
+}
+
+bool same(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+struct ContentClicks : lv::test::ShellTest {
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        lv::input::begin_script();
+        RunStartupSequence();
+        m_doc = gCurDocControlBlock;
+        ASSERT_TRUE(m_doc);
+        lv::test::send_window_command(m_doc, ZoomCommandForPercent(100));
+        run();
+    }
+    void TearDown() override
+    {
+        // The objects go with their handles, so that later tests count handles from zero.
+        for (WindowControlBlock& block : gWindowTable) {
+            if (IsControlBlockInUse(&block) && block.wWindowKind == kDocumentWindowKind) {
+                MakeDocumentCurrent(&block, false);
+                lv::test::dispose_current_list();
+            }
+        }
+        for (RgnHandle* rgn : { &gInvalRgn, &gPreviousSelectionRgn }) {
+            if (*rgn)
+                DisposeRgn(*rgn);
+            *rgn = nullptr;
+        }
+        ShellTest::TearDown();
+    }
+    void run()
+    {
+        for (int pass = 0; pass < 200 && (lv::input::pending() > 0 || pass < 2); ++pass)
+            RunEventLoopPass(0);
+    }
+    // A page point as the global point the mouse is at.
+    Point global(Point page) const
+    {
+        SInt32 h = 0, v = 0;
+        ReadScrollerControlValues(scroller(m_doc), &h, &v);
+        Rect content;
+        GetWindowBounds(WindowOfBlock(m_doc), kWindowContentRgn, &content);
+        return { SInt16(page.v + v + content.top), SInt16(page.h + h + content.left) };
+    }
+    // Presses at `from`, moves through the points and lets go at the last, with the keys
+    // held; the event loop runs the click.
+    void drag(Point from, std::initializer_list<Point> path, std::initializer_list<UInt16> keys = {})
+    {
+        for (UInt16 k : keys)
+            lv::input::key_down(k);
+        lv::input::mouse_down(global(from));
+        Point last = from;
+        for (Point p : path) {
+            lv::input::mouse_move(global(p));
+            last = p;
+        }
+        lv::input::mouse_up(global(last));
+        for (UInt16 k : keys)
+            lv::input::key_up(k);
+        run();
+    }
+    void choose(SInt32 tool, SInt32 variant = kRectangleVariant)
+    {
+        gCurrentTool = gEffectiveTool = gPaletteTool = tool;
+        gCurrentShapeVariant = variant;
+    }
+    std::vector<ObjectRecHandle> objects() const
+    {
+        std::vector<ObjectRecHandle> all;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            all.push_back(h);
+        return all;
+    }
+    WindowControlBlock* m_doc = nullptr;
+};
+
+TEST_F(ContentClicks, DrawARectangleAndAnOvalThenMoveResizeAndSelectThem)
+{
+    choose(kShapeTool, kRectangleVariant);
+    drag({ 100, 100 }, { { 150, 160 }, { 200, 250 } });
+    ASSERT_EQ(objects().size(), 1u);
+    ObjectRecHandle rect = gTopObjectHandle;
+    EXPECT_TRUE(same((*rect)->rect, { 100, 100, 200, 250 })) << str((*rect)->rect);
+    EXPECT_EQ((*rect)->type(), kPanelObject);
+    EXPECT_EQ(lv::panel_data(rect)->panelShapeKind, 0);
+    EXPECT_EQ(gCurrentTool, kMoverTool) << "the shape tool hands over to the arrow";
+    EXPECT_EQ(gFileIsDirty, 1);
+
+    choose(kShapeTool, kOvalVariant);
+    drag({ 300, 100 }, { { 340, 160 }, { 380, 220 } });
+    ASSERT_EQ(objects().size(), 2u);
+    ObjectRecHandle oval = gTopObjectHandle;
+    EXPECT_TRUE(same((*oval)->rect, { 300, 100, 380, 220 })) << str((*oval)->rect);
+    EXPECT_EQ(lv::panel_data(oval)->panelShapeKind, 2);
+    EXPECT_EQ(gCurObjectHandle, oval);
+
+    // The arrow picks the rectangle (the oval is let go) and moves it.
+    drag({ 150, 150 }, { { 160, 170 }, { 170, 200 } });
+    EXPECT_TRUE(same((*rect)->rect, { 120, 150, 220, 300 })) << str((*rect)->rect);
+    EXPECT_TRUE(same((*oval)->rect, { 300, 100, 380, 220 })) << str((*oval)->rect);
+    EXPECT_TRUE((*rect)->active());
+    EXPECT_FALSE((*oval)->active());
+    EXPECT_EQ(gCurObjectHandle, rect);
+    PerformUndo();
+    EXPECT_TRUE(same((*rect)->rect, { 100, 100, 200, 250 })) << "undo puts it back: " << str((*rect)->rect);
+    PerformUndo(); // a second undo takes the undo back
+    EXPECT_TRUE(same((*rect)->rect, { 120, 150, 220, 300 })) << str((*rect)->rect);
+
+    // Its bottom-right handle makes it larger (the frame scales as the handle moves, to
+    // within the rounding of the scaling).
+    drag({ 220, 300 }, { { 240, 320 }, { 260, 350 } });
+    const Rect grown = (*rect)->rect;
+    EXPECT_TRUE(grown.top == 120 && grown.left == 150) << str(grown);
+    EXPECT_NEAR(grown.bottom, 260, 1) << str(grown);
+    EXPECT_NEAR(grown.right, 350, 1) << str(grown);
+
+    // A click on the empty page lets go of everything; a marquee over both picks both,
+    // and a drag of one moves both.
+    drag({ 600, 500 }, {});
+    EXPECT_FALSE((*rect)->active());
+    drag({ 90, 90 }, { { 200, 200 }, { 400, 400 } });
+    EXPECT_TRUE((*rect)->active());
+    EXPECT_TRUE((*oval)->active());
+    drag({ 340, 160 }, { { 350, 160 }, { 360, 170 } });
+    EXPECT_TRUE(same((*rect)->rect, { SInt16(grown.top + 20), SInt16(grown.left + 10), SInt16(grown.bottom + 20),
+        SInt16(grown.right + 10) })) << str((*rect)->rect);
+    EXPECT_TRUE(same((*oval)->rect, { 320, 110, 400, 230 })) << str((*oval)->rect);
+
+    // Shift-click on a selected object without moving takes it out of the selection.
+    drag({ 360, 170 }, {}, { kVK_Shift });
+    EXPECT_FALSE((*oval)->active());
+    EXPECT_TRUE((*rect)->active());
+
+    const WindowRef window = WindowOfBlock(m_doc);
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+    lv::test::write_png(lv::test::test_output_dir() + "/content-clicks.png",
+        lv::test::ImageView { pixels.data(), width, height, width });
+}
+
+TEST_F(ContentClicks, CreationClicksTakeTheToolsDefaultSizes)
+{
+    struct Case {
+        SInt32 tool;
+        Point at, to; // a drag of at most 11 points counts as a click
+        Rect expected;
+        unsigned kind;
+        SInt32 toolAfter;
+    } const cases[] = {
+        { kHeadlineTextTool, { 100, 100 }, { 100, 100 }, { 100, 100, 200, 400 }, kTextObject, kHeadlineTextTool },
+        { kBodyTextTool, { 300, 50 }, { 305, 56 }, { 300, 50, 500, 350 }, kPanelObject, kBodyTextTool },
+        { kShapeTool, { 500, 300 }, { 500, 300 }, { 500, 300, 700, 500 }, kPanelObject, kMoverTool },
+    };
+    for (const Case& c : cases) {
+        choose(c.tool);
+        gTextEditorCommandPending = 0;
+        ObjectRecHandle before = gTopObjectHandle;
+        lv::input::mouse_down(global(c.at));
+        lv::input::mouse_move(global(c.to));
+        lv::input::mouse_up(global(c.to));
+        // Only the click is run: the editor command waits for the next idle.
+        for (int pass = 0; pass < 10 && lv::input::pending() > 0; ++pass)
+            RunEventLoopPass(0);
+        ASSERT_NE(gTopObjectHandle, before) << "tool " << c.tool;
+        ObjectRecHandle h = gTopObjectHandle;
+        EXPECT_EQ((*h)->type(), c.kind) << "tool " << c.tool;
+        EXPECT_TRUE(same((*h)->rect, c.expected)) << "tool " << c.tool << ": " << str((*h)->rect);
+        EXPECT_EQ(gCurrentTool, c.toolAfter);
+        if (c.tool == kHeadlineTextTool)
+            EXPECT_TRUE((*h)->matchSizeAsInTextEditor()) << "a clicked headline follows the editor's size";
+        if (c.tool == kBodyTextTool)
+            EXPECT_EQ(gTextContainerObject, h);
+        EXPECT_EQ(gTextEditorCommandPending, c.tool == kShapeTool ? 0 : 1) << "the text tools open the editor";
+    }
+    // A body-text click that drags nothing makes nothing (it opens the editor on the
+    // active text).
+    choose(kBodyTextTool);
+    gTextEditorCommandPending = 0;
+    ObjectRecHandle before = gTopObjectHandle;
+    lv::input::mouse_down(global({ 600, 100 }));
+    lv::input::mouse_up(global({ 600, 100 }));
+    for (int pass = 0; pass < 10 && lv::input::pending() > 0; ++pass)
+        RunEventLoopPass(0);
+    EXPECT_EQ(gTopObjectHandle, before);
+}
+
+TEST_F(ContentClicks, LookingAroundLeavesTheDocumentUnchanged)
+{
+    const SInt32 zoom = scroller(m_doc)->wZoomPercent;
+    for (SInt32 tool : { kHandTool, kZoomInTool }) {
+        choose(tool);
+        gFileIsDirty = 0;
+        drag({ 200, 200 }, { { 180, 170 }, { 150, 150 } });
+        EXPECT_EQ(gFileIsDirty, 0) << "tool " << tool;
+    }
+    EXPECT_GT(scroller(m_doc)->wZoomPercent, zoom) << "the magnifier did zoom";
+}
+
+}

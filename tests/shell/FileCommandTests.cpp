@@ -1,0 +1,219 @@
+// File Open, Save, Save As, Revert and Close as the menus run them, with the dialogs
+// answered as a user would.
+#include "ShellTestSupport.h"
+#include "documents/DocumentServices.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "platform/files/SafeWrite.h"
+#include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/Navigation.h"
+#include "shell/AppleEventHandlers.h"
+#include "shell/DocumentCommands.h"
+#include "shell/DocumentSaving.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
+#include "shell/OpenDialog.h"
+#include "shell/StartupSequence.h"
+
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using lv::nav::Answer;
+
+class FileCommands : public lv::test::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        lv::input::begin_script();
+        ASSERT_EQ(CreateTemporaryFolder(), 1);
+        m_docs = m_folder + "/docs";
+        fs::create_directories(m_docs);
+        // The open-documents handler alone: the instance server's timer would keep the
+        // scripted modal loops waiting.
+        ASSERT_EQ(AEInstallEventHandler(kCoreEventClass, kAEOpenDocuments, HandleOpenDocumentsAppleEvent, 0, false), noErr);
+        m_block = lv::test::new_document();
+        ASSERT_TRUE(m_block);
+        ASSERT_FALSE(lv::working_copy_path(m_block).empty()) << "a new document has its working copy";
+    }
+    void TearDown() override
+    {
+        lv::set_file_fault_hook(nullptr);
+        lv::test::ShellTest::TearDown();
+        lv::release_temporary_folder();
+    }
+    void add_panel()
+    {
+        ASSERT_EQ(NewObject(Rect { 100, 72, 200, 300 }, kPanelObject, nullptr, false, 0), 1);
+        gFileIsDirty = 1;
+    }
+    static void file_command(SInt16 item) { HandleMenuCommand((SInt32(kFileMenuID) << 16) | item); }
+    static int open_documents()
+    {
+        int n = 0;
+        for (const auto& block : gWindowTable)
+            n += block.wWindow.ref && block.wWindowKind == kDocumentWindowKind;
+        return n;
+    }
+
+    std::string m_docs;
+    WindowControlBlock* m_block = nullptr;
+};
+
+TEST_F(FileCommands, SaveAsThenSaveThenOpenAgain)
+{
+    add_panel();
+    const std::string package = m_docs + "/Label.zqdx";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_docs + "/Label" } });
+    file_command(kFileSaveAsItem);
+    const auto& shown = lv::nav::last_shown_dialog();
+    EXPECT_EQ(shown.kind, lv::nav::DialogKind::PutFile);
+    EXPECT_EQ(shown.saveName, "Untitled-1.zqdx");
+    ASSERT_TRUE(fs::is_regular_file(package + "/contents/ZQDoc.zqx")) << "the typed name becomes a package";
+    EXPECT_EQ(gFileIsDirty, 0);
+    EXPECT_TRUE(DocumentFilesExist(m_block));
+    EXPECT_EQ(lv::test::title_of(m_block), "Label @ 100%");
+
+    // Save writes in place without asking.
+    ASSERT_EQ(NewObject(Rect { 300, 72, 400, 300 }, kPanelObject, nullptr, false, 0), 1);
+    gFileIsDirty = 1;
+    const unsigned asked = lv::nav::dialogs_run();
+    file_command(kFileSaveItem);
+    EXPECT_EQ(lv::nav::dialogs_run(), asked);
+    EXPECT_EQ(gFileIsDirty, 0);
+
+    // Closed, and opened again through the open dialog: two objects come back.
+    file_command(kFileCloseItem);
+    EXPECT_EQ(open_documents(), 0);
+    lv::nav::answer_next(Answer { kNavUserActionOpen, { package } });
+    file_command(kFileOpenItem);
+    ASSERT_EQ(lv::pending_apple_events(), 1u) << "the dialog hands the choice to the open-documents event";
+    OSErr err = noErr;
+    ASSERT_TRUE(lv::process_next_apple_event(&err));
+    EXPECT_EQ(err, noErr);
+    ASSERT_EQ(open_documents(), 1);
+    EXPECT_EQ(CountLiveObjects(), 2);
+    EXPECT_EQ(gFileIsDirty, 0);
+    EXPECT_EQ(lv::saved_package_path(gCurDocControlBlock), package);
+
+    // Opening it again brings the same window forward.
+    lv::post_apple_event(kCoreEventClass, kAEOpenDocuments, { package });
+    ASSERT_TRUE(lv::process_next_apple_event(&err));
+    EXPECT_EQ(open_documents(), 1);
+}
+
+TEST_F(FileCommands, ClosingAChangedDocumentAsks)
+{
+    add_panel();
+    // Cancel: the document stays open and changed.
+    lv::nav::answer_next(Answer { kNavUserActionCancel, {} });
+    EXPECT_EQ(CloseFrontDocument(), 0);
+    EXPECT_EQ(lv::nav::last_shown_dialog().kind, lv::nav::DialogKind::AskSaveChanges);
+    EXPECT_EQ(open_documents(), 1);
+    EXPECT_EQ(CountLiveObjects(), 1);
+    EXPECT_EQ(gFileIsDirty, 1);
+
+    // Save, then cancel the Save As sheet of the untitled document: still open, unchanged.
+    lv::nav::answer_next(Answer { kNavUserActionSaveChanges, {} });
+    lv::nav::answer_next(Answer { kNavUserActionCancel, {} });
+    EXPECT_EQ(CloseFrontDocument(), 0);
+    EXPECT_EQ(open_documents(), 1);
+    EXPECT_EQ(CountLiveObjects(), 1);
+    EXPECT_EQ(lv::nav::pending_answers(), 0u);
+
+    // Save into a folder that cannot be written: reported, asked once more, and after a
+    // second failure the document is kept rather than asked about for ever.
+    fs::create_directories(m_docs + "/locked");
+    fs::permissions(m_docs + "/locked", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    const bool canWriteAnyway = ::access((m_docs + "/locked").c_str(), W_OK) == 0;  // root
+    lv::set_file_fault_hook([](lv::FileStep, const std::string& path) {
+        return path.find("/locked/") != std::string::npos ? EACCES : 0;
+    });
+    for (int i = 0; i < 2; ++i) {
+        lv::nav::answer_next(Answer { kNavUserActionSaveChanges, {} });
+        lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_docs + "/locked/Kept.zqdx" } });
+    }
+    lv::nav::answer_next(Answer { kNavUserActionDontSaveChanges, {} });  // must not be reached
+    EXPECT_EQ(CloseFrontDocument(), 0);
+    EXPECT_EQ(lv::nav::pending_answers(), 1u) << "asked exactly twice";
+    EXPECT_EQ(open_documents(), 1);
+    EXPECT_EQ(CountLiveObjects(), 1);
+    EXPECT_FALSE(fs::exists(m_docs + "/locked/Kept.zqdx") && !canWriteAnyway);
+    lv::set_file_fault_hook(nullptr);
+
+    // Don't Save closes it, and its working copy goes with it.
+    const std::string workingCopy = lv::working_copy_path(m_block);
+    EXPECT_EQ(CloseFrontDocument(), 1);
+    EXPECT_EQ(open_documents(), 0);
+    EXPECT_FALSE(fs::exists(workingCopy));
+}
+
+TEST_F(FileCommands, RevertAsksAndAFailedOpenKeepsTheDocument)
+{
+    add_panel();
+    const std::string package = m_docs + "/Carton.zqdx";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { package } });
+    ASSERT_EQ(SaveCurrentDocumentAs(), noErr);
+    ASSERT_EQ(NewObject(Rect { 300, 72, 400, 300 }, kPanelObject, nullptr, false, 0), 1);
+    gFileIsDirty = 1;
+
+    lv::nav::answer_next(Answer { kNavUserActionCancel, {} });
+    file_command(kFileRevertItem);
+    EXPECT_EQ(lv::nav::last_shown_dialog().kind, lv::nav::DialogKind::AskDiscardChanges);
+    EXPECT_EQ(CountLiveObjects(), 2) << "kept";
+
+    // The saved file is damaged: the document stays as it was, still changed.
+    {
+        std::ofstream damaged(package + "/contents/ZQDoc.zqx", std::ios::trunc);
+        damaged << "not a document";
+    }
+    lv::nav::answer_next(Answer { kNavUserActionDiscardChanges, {} });
+    EXPECT_NE(RevertCurrentDocument(), noErr);
+    EXPECT_EQ(CountLiveObjects(), 2);
+    EXPECT_EQ(gFileIsDirty, 1) << "a failed revert never looks saved";
+}
+
+TEST_F(FileCommands, OpenDialogOffersFilesByTheirFirstBytes)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool offered;
+    };
+    const Case cases[] = {
+        { "photo.jpg", "\x89PNG\r\n\x1a\n", true },  // judged by content, not by name
+        { "scan.tif", std::string("II*\0", 4) + "xxxx", true },
+        { "page.pdf", "%PDF-1.4", true },
+        { "art.eps", "%!PS-Adobe-3.0 EPSF", true },
+        { "clip.mov", "anything at all", true },  // offered by name, never read
+        { "notes.txt", "hello world", false },
+        { "empty.png", "", false },
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_docs + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        EXPECT_EQ(lv::open_dialog_offers(path), c.offered) << c.name;
+        AEDescList item = lv::make_file_list({ path });
+        EXPECT_EQ(FilterOpenDialogItem(&item, nullptr, nullptr, 0), c.offered) << c.name;
+        AEDisposeDesc(&item);
+    }
+    fs::create_directories(m_docs + "/Folder");
+    EXPECT_TRUE(lv::open_dialog_offers(m_docs + "/Folder"));
+
+    // Cancelling the open dialog opens nothing.
+    lv::nav::answer_next(Answer { kNavUserActionCancel, {} });
+    file_command(kFileOpenItem);
+    EXPECT_EQ(lv::pending_apple_events(), 0u);
+    // A file that cannot be opened leaves no empty window behind.
+    lv::post_apple_event(kCoreEventClass, kAEOpenDocuments, { m_docs + "/notes.txt" });
+    OSErr err = noErr;
+    lv::process_next_apple_event(&err);
+    EXPECT_EQ(open_documents(), 1);
+}
+
+}

@@ -1,0 +1,7 @@
+#include "visualizer/ZQVisualizer.h"
+
+ZQVisualizer* ZQVisualizer::sharedZQVisualizer()
+{
+    static ZQVisualizer visualizer;
+    return &visualizer;
+}

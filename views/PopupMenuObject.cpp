@@ -184,26 +184,27 @@ void MyAGAPopupMenu::DrawNormal()
     SetControl32BitValue(systemControl, value);
 }
 
+// The system control drawn with the part hilited; false when the kit draws instead.
+bool MyAGAPopupMenu::DrawSystemHilited(ControlPartCode part)
+{
+    if (!gUseSystemControls || !systemControl)
+        return false;
+    HiliteControl(systemControl, part);
+    Draw1Control(systemControl);
+    HiliteControl(systemControl, part);
+    return true;
+}
+
 void MyAGAPopupMenu::DrawPressed()
 {
-    if (!gUseSystemControls || !systemControl) {
+    if (!DrawSystemHilited(kControlButtonPart))
         AGAPopupMenu::DrawPressed();
-        return;
-    }
-    HiliteControl(systemControl, kControlButtonPart);
-    Draw1Control(systemControl);
-    HiliteControl(systemControl, kControlButtonPart);
 }
 
 void MyAGAPopupMenu::DrawDisabled()
 {
-    if (!gUseSystemControls || !systemControl) {
+    if (!DrawSystemHilited(kControlInactivePart))
         AGAPopupMenu::DrawDisabled();
-        return;
-    }
-    HiliteControl(systemControl, kControlInactivePart);
-    Draw1Control(systemControl);
-    HiliteControl(systemControl, kControlInactivePart);
 }
 
 Boolean MyAGAPopupMenu::PopUp(Boolean below, Boolean markItems, SInt16 mark1, SInt16 mark2, SInt16 mark3,

@@ -70,6 +70,11 @@ public:
 
     ControlRef GetSystemControl() const { return systemControl; }
 
+private:
+    bool DrawSystemHilited(ControlPartCode part);
+
+public:
+
     Boolean useTitleAsText;
     WindowRef window;
     ControlRef systemControl = nullptr;

@@ -1,6 +1,7 @@
 // The browsers and panels the Cocoa layer makes at start-up, and the glyph-tool presets
 // read from the bundle.
 #include "cocoa/CocoaController.h"
+#include "cocoa/PlainFunctionBridge.h"
 
 #include "panels/PanelServices.h"
 #include "platform/cf/CFArray.h"
@@ -116,4 +117,18 @@ std::optional<NSFont> ZQController::setSelectedGlyphToolPresetByIndex(SInt32 ind
 const GlyphToolPreset* ZQController::selectedGlyphToolPresetDictionary() const
 {
     return m_selectedPreset >= 0 ? &m_glyphToolPresets[std::size_t(m_selectedPreset)] : nullptr;
+}
+
+std::optional<NSFont> GetGlyphPresetFont(UInt16* glyph)
+{
+    ZQController* c = ZQController::sharedZQController();
+    if (!c)
+        return std::nullopt;
+    return c->glyphPresetFont(SInt32(gGlyphToolPresetIndex), glyph);
+}
+
+void SelectGlyphToolPresetByIndex(SInt32 index)
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->setSelectedGlyphToolPresetByIndex(index, nullptr);
 }

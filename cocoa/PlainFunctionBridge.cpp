@@ -6,6 +6,10 @@
 #include "platform/cf/NSLog.h"
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/MacWindows.h"
+#include "model/CurrentObject.h"
+#include "shell/DocumentWindowViews.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -74,6 +78,32 @@ void EnableAllScreenUpdates()
         return;
     --gCocoaScreenUpdateNesting;
     EnableScreenUpdates();
+}
+
+Boolean AllDocumentWindowsUpdated()
+{
+    for (WindowRef w = GetFrontWindowOfClass(kDocumentWindowClass, true); w;
+         w = GetNextWindowOfClass(w, kDocumentWindowClass, true))
+        if (IsWindowUpdatePending(w))
+            return false;
+    return true;
+}
+
+void FlushPendingWindowUpdates()
+{
+    if (!AllDocumentWindowsUpdated() || !gCurDocControlBlock)
+        return;
+    WindowRef front = GetFrontWindowOfClass(kDocumentWindowClass, true);
+    if (front && front != lv::window_from_reference(gCurDocControlBlock->wWindow.ref))
+        if (WindowControlBlock* block = FindWindowControlBlock(front); block && block->wWindowKind == kDocumentWindowKind)
+            LayoutDocumentWindowViews(block, false);
+    if (gCocoaScreenUpdateNesting > 0) {
+        // A suspension still open while nothing waits to be drawn was never ended: it is
+        // ended here so the screen does not stay frozen, and logged so the unbalanced
+        // caller is found.
+        NSLog(CFSTR("screen updates left suspended (%d); one suspension ended"), int(gCocoaScreenUpdateNesting));
+        EnableAllScreenUpdates();
+    }
 }
 
 void SuspendCompositionRendering() { gCompositionRenderingSuspended = 1; }

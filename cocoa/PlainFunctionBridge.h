@@ -10,6 +10,7 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,16 @@ Boolean HostIsLittleEndian();
 extern SInt32 gCocoaScreenUpdateNesting;
 void DisableAllScreenUpdates();
 void EnableAllScreenUpdates();
+// True when no visible document window has an update pending.
+Boolean AllDocumentWindowsUpdated();
+// At the caret blink, when nothing waits to be drawn: lays out the front document window's
+// views when another document is current, and ends one suspension left open (logged).
+void FlushPendingWindowUpdates();
+
+// The glyph-tool presets: the current preset's font (at 100 points) with its glyph stored
+// in `glyph`; selecting a preset by index.
+std::optional<NSFont> GetGlyphPresetFont(UInt16* glyph);
+void SelectGlyphToolPresetByIndex(SInt32 index);
 // While set, the visualizer's composition sources report no new frame.
 extern UInt8 gCompositionRenderingSuspended;
 void SuspendCompositionRendering();

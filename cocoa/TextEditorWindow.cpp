@@ -14,6 +14,7 @@
 #include "model/ObjectDeletion.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "model/ObjectTransforms.h"
 #include "model/PathShapes.h"
 #include "model/SelectionQueries.h"
 #include "model/StackingOrder.h"
@@ -253,6 +254,20 @@ WindowRef CreateCocoaTextEditingWindow()
 
 Boolean IsCocoaTextEditorVisible() { return editor().visible; }
 
+Boolean ChangeTextEditorContainerRegion(ObjectRecHandle text, ObjectRecHandle panel, RgnHandle region)
+{
+    if (!is_text(text) || !region)
+        return false;
+    ContainerInfoBlock* previous = gCurrentContainerInfo;
+    SelectContainerInfoBlock(1);
+    ZQTextContainer container;
+    const Boolean changed = container.changeTextContainerRegion(panel, region);
+    gCurrentContainerInfo = previous;
+    if (Editor& e = editor(); e.view)
+        e.view->layoutManager().invalidateLayout();
+    return changed;
+}
+
 Boolean SyncEditorContainerToObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean load)
 {
     Editor& e = editor();
@@ -288,11 +303,7 @@ Boolean SyncEditorContainerToObject(ObjectRecHandle text, ObjectRecHandle panel,
             Rect to { 0, 0, SInt16(std::lround((bounds.bottom - bounds.top) * k)),
                 SInt16(std::lround((bounds.right - bounds.left) * k)) };
             MapRgn(region, &bounds, &to);
-            ContainerInfoBlock* previous = gCurrentContainerInfo;
-            SelectContainerInfoBlock(1);
-            ZQTextContainer container;
-            container.changeTextContainerRegion(panel, region);
-            gCurrentContainerInfo = previous;
+            ChangeTextEditorContainerRegion(text, panel, region);
             shaped = true;
         }
         DisposeRgn(scratch);
@@ -401,12 +412,10 @@ OSStatus SyncCocoaTextEditorWindow()
     return ShowCocoaTextEditorForObject(made, panel, true);
 }
 
-void CloseCocoaTextEditor(Boolean saveText)
+SInt32 SaveEditorTextToObject()
 {
     Editor& e = editor();
-    if (!e.visible)
-        return;
-    if (saveText && e.text && is_text(e.target) && ObjectIsInList(e.target)) {
+    if (e.visible && e.text && is_text(e.target) && ObjectIsInList(e.target)) {
         if (ZQTextStorage* s = lv::text_storage((*e.target)->nsTextStorage)) {
             s->beginEditing();
             s->setAttributedString(e.text->attributedString());
@@ -414,6 +423,27 @@ void CloseCocoaTextEditor(Boolean saveText)
             MarkObjectChanged(e.target, true);
         }
     }
+    return 0;
+}
+
+void CloseCocoaTextEditor(Boolean saveText)
+{
+    Editor& e = editor();
+    if (!e.visible)
+        return;
+    if (saveText)
+        SaveEditorTextToObject();
+    HideTextEditingWindow();
+    if (!saveText)
+        DeleteJustGrownObjects();
+    SetObjectsJustGrown(0);
+}
+
+SInt32 HideTextEditingWindow()
+{
+    Editor& e = editor();
+    if (!e.visible)
+        return 0;
     e.visible = false;
     if (e.view) {
         e.view->setTextStorage(nullptr);
@@ -427,9 +457,37 @@ void CloseCocoaTextEditor(Boolean saveText)
     if (gCocoaTextEditingWindowRef)
         HideWindow(gCocoaTextEditingWindowRef);
     EnableAllScreenUpdates();
-    if (!saveText)
-        DeleteJustGrownObjects();
-    SetObjectsJustGrown(0);
+    return 0;
+}
+
+void OpenCocoaEditorForPanelObject(SInt16 shapeIndex)
+{
+    // Container shapes 1 to 5 are the standard shapes; the others are custom paths.
+    struct Shape {
+        SInt32 value;
+        SInt32 variant;
+    };
+    static constexpr Shape kStandardShapes[6] = { { 7, 10 }, { 1, 1 }, { 3, 2 }, { 5, 3 }, { 4, 0 }, { 6, 5 } };
+    gCurContainerShape = shapeIndex;
+    const Shape shape = shapeIndex >= 1 && shapeIndex <= 5 ? kStandardShapes[shapeIndex] : kStandardShapes[0];
+    gCurrentShapeVariant = shape.value;
+    // FIXME: the custom path library and the variant's application to the selected panels
+    // come with the palettes' shape popup.
+    ObjectRecHandle panel = ContainerInfoPanel(gEditorContainerInfo);
+    Editor& e = editor();
+    if (!panel || !*panel || !ObjectIsInList(panel) || !e.visible)
+        return;
+    DisableAllScreenUpdates();
+    const Rect r = (*panel)->rect;
+    ResizeObjectWithUndo(panel, r, r, false);
+    if (WindowRef doc = current_document_window())
+        InvalidateWindowContent(doc);
+    SyncCocoaTextEditor(1);
+    if (is_text(e.target))
+        SyncEditorContainerToObject(e.target, panel, false);
+    if (e.view)
+        e.view->Invalidate();
+    EnableAllScreenUpdates();
 }
 
 void SyncCocoaTextEditor(Boolean reload)

@@ -35,6 +35,16 @@ WindowRef CreateCocoaTextEditingWindow();
 // object's text is taken into the editor again. False without a text object or for a
 // panel that is not a container panel.
 Boolean SyncEditorContainerToObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean load);
+// The editor's container shape becomes the region (container coordinates); false when
+// the block already held an equal region.
+Boolean ChangeTextEditorContainerRegion(ObjectRecHandle text, ObjectRecHandle panel, RgnHandle region);
+// Writes the edited text back into the editor's target object; the editor stays open. 0.
+SInt32 SaveEditorTextToObject();
+// Hides the editor and shows the document window again with the editor's bounds. 0.
+SInt32 HideTextEditingWindow();
+// Chooses container shape `shapeIndex` for the panel being edited: its shape is rebuilt
+// and the editor follows it.
+void OpenCocoaEditorForPanelObject(SInt16 shapeIndex);
 
 // True while the Cocoa text editor is visible.
 Boolean IsCocoaTextEditorVisible();

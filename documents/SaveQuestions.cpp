@@ -1,33 +1,21 @@
 #include "documents/SaveQuestions.h"
 
+#include "documents/NavigationDialogs.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 
+#include <memory>
 #include <string>
 
 namespace {
 
-struct QuestionRecord {
-    WindowControlBlock* block;
-    SInt16 result;
-};
-
-void question_callback(NavEventCallbackMessage message, NavCBRecPtr parms, void* userData)
+std::string document_name(const WindowControlBlock* block)
 {
-    auto* record = static_cast<QuestionRecord*>(userData);
-    if (message != kNavCBUserAction || !record)
-        return;
-    switch (NavDialogGetUserAction(parms->context)) {
-    case kNavUserActionSaveChanges: record->result = kAskAnswerSave; break;
-    case kNavUserActionDontSaveChanges:
-    case kNavUserActionDiscardChanges: record->result = kAskAnswerDontSave; break;
-    default: record->result = kAskAnswerCancel; break;
-    }
-    if (record->block && WindowOfBlock(record->block))
-        QuitAppModalLoopForWindow(WindowOfBlock(record->block));
+    const UInt8* name = block->wDocumentWindow.wDocumentName;
+    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
-}
+} // namespace
 
 OSErr AskSaveOrDiscardChanges(NavAskSaveChangesAction action, WindowControlBlock* block, SInt16* answer,
     Boolean discard)
@@ -41,24 +29,33 @@ OSErr AskSaveOrDiscardChanges(NavAskSaveChangesAction action, WindowControlBlock
     options.modality = window ? kWindowModalityWindowModal : kWindowModalityAppModal;
     options.parentWindow = window;
     options.clientName = lv::cfstring_create_utf8("Lettrovane");
-    if (block) {
-        const UInt8* name = block->wDocumentWindow.wDocumentName;
-        options.saveFileName = lv::cfstring_create_utf8(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
-    }
-    QuestionRecord record { block, kAskAnswerCancel };
+    if (block)
+        options.saveFileName = lv::cfstring_create_utf8(document_name(block));
+
+    auto context = std::make_unique<NavDialogContext>();
+    *context = {};
+    context->block = block;
+    context->eventProc = NewNavEventUPP(HandleNavDialogEvent);
+    // A question that ends without an answer changes nothing: neither saving nor throwing
+    // the changes away.
+    context->result = kAskAnswerCancel;
     NavDialogRef dialog = nullptr;
-    OSStatus err = discard ? NavCreateAskDiscardChangesDialog(&options, question_callback, &record, &dialog)
-                           : NavCreateAskSaveChangesDialog(&options, action, question_callback, &record, &dialog);
+    OSStatus err = discard
+        ? NavCreateAskDiscardChangesDialog(&options, context->eventProc, context.get(), &dialog)
+        : NavCreateAskSaveChangesDialog(&options, action, context->eventProc, context.get(), &dialog);
+    context->dialog = dialog;
     if (!err)
         err = NavDialogRun(dialog);
     if (!err && window)
         RunAppModalLoopForWindow(window);
-    NavDialogDispose(dialog);
+    if (dialog)
+        NavDialogDispose(dialog);
+    DisposeNavEventUPP(context->eventProc);
     CFRelease(options.clientName);
     if (options.saveFileName)
         CFRelease(options.saveFileName);
     if (err)
         return OSErr(err);
-    *answer = record.result;
+    *answer = gLastNavAnswer;
     return noErr;
 }

@@ -1,7 +1,5 @@
-// The questions asked before a changed document is closed or reverted.
-//
-// LV_STANDIN("documents") FIXME: the least the shell's Close and Revert need; the document
-// code completes the shared dialog callback and its record.
+// The questions asked before a changed document is closed or reverted, run through the
+// program's shared Navigation callback (NavigationDialogs.h).
 #pragma once
 
 #include "platform/toolbox/Navigation.h"

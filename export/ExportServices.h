@@ -5,3 +5,4 @@
 #include "export/SeriesDialogs.h"
 #include "export/WebExportOptions.h"
 #include "export/PackBitsChunks.h"
+#include "export/PhotoshopLayers.h"

@@ -233,6 +233,26 @@ OSErr run_search(CSParamPtr pb, ConstStr255Param volName, SInt16 vRefNum, SavedP
     return result;
 }
 
+// Files only (the folder bit in the attribute mask, clear in the value) matching `bits`.
+OSErr search_files(ConstStr255Param volName, SInt16 vRefNum, ConstStr255Param name, SInt32 bits, CInfoPBRec* low,
+    CInfoPBRec* mask, FSSpecPtr matches, SInt32 reqMatchCount, SInt32* actMatchCount, Boolean newSearch,
+    SavedPosition* saved)
+{
+    mask->ioFlAttrib = kioFlAttribDirMask;
+    low->ioFlAttrib = 0;
+    CSParam pb;
+    pb.ioNamePtr = const_cast<StringPtr>(name);
+    pb.ioMatchPtr = matches;
+    pb.ioReqMatchCount = reqMatchCount;
+    pb.ioSearchBits = fsSBFlAttrib | bits;
+    pb.ioSearchInfo1 = low;
+    pb.ioSearchInfo2 = mask;
+    const OSErr result = run_search(&pb, volName, vRefNum, saved, newSearch);
+    if (actMatchCount)
+        *actMatchCount = pb.ioActMatchCount;
+    return result;
+}
+
 } // namespace
 
 OSErr CatalogSearch(CSParamPtr pb)
@@ -322,18 +342,8 @@ OSErr SearchFilesByName(ConstStr255Param volName, SInt16 vRefNum, ConstStr255Par
 {
     CInfoPBRec low {};
     CInfoPBRec mask {};
-    mask.ioFlAttrib = kioFlAttribDirMask;
-    CSParam pb;
-    pb.ioNamePtr = const_cast<StringPtr>(fileName);
-    pb.ioMatchPtr = matches;
-    pb.ioReqMatchCount = reqMatchCount;
-    pb.ioSearchBits = fsSBFlAttrib | (partial ? fsSBPartialName : fsSBFullName);
-    pb.ioSearchInfo1 = &low;
-    pb.ioSearchInfo2 = &mask;
-    const OSErr result = run_search(&pb, volName, vRefNum, &nameSearch, newSearch);
-    if (actMatchCount)
-        *actMatchCount = pb.ioActMatchCount;
-    return result;
+    return search_files(volName, vRefNum, fileName, partial ? fsSBPartialName : fsSBFullName, &low, &mask, matches,
+        reqMatchCount, actMatchCount, newSearch, &nameSearch);
 }
 
 OSErr SearchFilesByCreatorAndType(ConstStr255Param volName, SInt16 vRefNum, OSType creator, OSType fileType,
@@ -341,21 +351,12 @@ OSErr SearchFilesByCreatorAndType(ConstStr255Param volName, SInt16 vRefNum, OSTy
 {
     CInfoPBRec low {};
     CInfoPBRec mask {};
-    mask.ioFlAttrib = kioFlAttribDirMask;
     low.ioFlFndrInfo.fdType = fileType;
     low.ioFlFndrInfo.fdCreator = creator;
     mask.ioFlFndrInfo.fdType = fileType ? 0xFFFFFFFF : 0;
     mask.ioFlFndrInfo.fdCreator = creator ? 0xFFFFFFFF : 0;
-    CSParam pb;
-    pb.ioMatchPtr = matches;
-    pb.ioReqMatchCount = reqMatchCount;
-    pb.ioSearchBits = fsSBFlAttrib | fsSBFlFndrInfo;
-    pb.ioSearchInfo1 = &low;
-    pb.ioSearchInfo2 = &mask;
-    const OSErr result = run_search(&pb, volName, vRefNum, &creatorTypeSearch, newSearch);
-    if (actMatchCount)
-        *actMatchCount = pb.ioActMatchCount;
-    return result;
+    return search_files(volName, vRefNum, nullptr, fsSBFlFndrInfo, &low, &mask, matches, reqMatchCount, actMatchCount,
+        newSearch, &creatorTypeSearch);
 }
 
 Ptr GetSearchBuffer(SInt32 wantedSize, SInt32* actualSize)

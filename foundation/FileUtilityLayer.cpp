@@ -70,6 +70,36 @@ OSErr free_temporary_name(SInt32 dirA, SInt32 dirB, Str255 name)
     return dupFNErr;
 }
 
+// Runs `f` on the FSSpec of a volume, folder and name triple.
+template <typename F> OSErr by_name(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, F f)
+{
+    FSSpec spec {};
+    if (OSErr err = spec_of(vRefNum, dirID, name, &spec))
+        return err;
+    return f(&spec);
+}
+
+// Changes the item's Finder information (files only when asked: notAFileErr for a
+// folder), then bumps the parent folder's date so that the Finder notices.
+template <typename Edit> OSErr edit_finder_info(const FSSpec* fileSpec, bool filesOnly, Edit edit)
+{
+    CInfoPBRec pb;
+    Str255 name;
+    if (OSErr err = catalog_of(fileSpec, &pb, name))
+        return err;
+    if (filesOnly && is_folder(pb))
+        return notAFileErr;
+    edit(pb.ioFlFndrInfo);
+    pb.ioNamePtr = name;
+    pb.ioDirID = fileSpec->parID;
+    pb.ioFDirIndex = 0;
+    if (OSErr err = PBSetCatInfoSync(&pb))
+        return err;
+    if (fileSpec->parID != fsRtParID)
+        (void)TouchParentFolder(fileSpec, false); // the Finder's hint only
+    return noErr;
+}
+
 OSErr set_flags(const FSSpec* spec, Boolean setBits, UInt16 bits)
 {
     return ChangeFinderFlags(spec, setBits, bits);
@@ -105,10 +135,7 @@ OSErr GetVolumeSpace32(ConstStr255Param volName, SInt16 vRefNum, SInt16* realVRe
 
 OSErr CheckItemUnlockedByName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name)
 {
-    FSSpec spec {};
-    if (OSErr err = spec_of(vRefNum, dirID, name, &spec))
-        return err;
-    return CheckItemUnlocked(&spec);
+    return by_name(vRefNum, dirID, name, [](const FSSpec* s) { return CheckItemUnlocked(s); });
 }
 
 OSErr CheckItemUnlocked(const FSSpec* fileSpec)
@@ -130,10 +157,7 @@ OSErr CheckVolumeWritable(ConstStr255Param, SInt16 vRefNum)
 
 OSErr BumpModDateByName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name)
 {
-    FSSpec spec {};
-    if (OSErr err = spec_of(vRefNum, dirID, name, &spec))
-        return err;
-    return BumpModDate(&spec);
+    return by_name(vRefNum, dirID, name, [](const FSSpec* s) { return BumpModDate(s); });
 }
 
 OSErr BumpModDate(const FSSpec* fileSpec)
@@ -146,58 +170,29 @@ OSErr BumpModDate(const FSSpec* fileSpec)
 
 OSErr SetTypeAndCreatorByName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, OSType creator, OSType fileType)
 {
-    FSSpec spec {};
-    if (OSErr err = spec_of(vRefNum, dirID, name, &spec))
-        return err;
-    return SetTypeAndCreator(&spec, creator, fileType);
+    return by_name(vRefNum, dirID, name, [&](const FSSpec* s) { return SetTypeAndCreator(s, creator, fileType); });
 }
 
 OSErr SetTypeAndCreator(const FSSpec* fileSpec, OSType creator, OSType fileType)
 {
-    CInfoPBRec pb;
-    Str255 name;
-    if (OSErr err = catalog_of(fileSpec, &pb, name))
-        return err;
-    if (is_folder(pb))
-        return notAFileErr;
-    FInfo info = pb.ioFlFndrInfo;
-    if (fileType)
-        info.fdType = fileType;
-    if (creator)
-        info.fdCreator = creator;
-    if (OSErr err = FSpSetFInfo(fileSpec, &info))
-        return err;
-    if (fileSpec->parID != fsRtParID)
-        (void)TouchParentFolder(fileSpec, false); // the Finder's hint only
-    return noErr;
+    return edit_finder_info(fileSpec, true, [&](FInfo& info) {
+        if (fileType)
+            info.fdType = fileType;
+        if (creator)
+            info.fdCreator = creator;
+    });
 }
 
 OSErr ChangeFinderFlagsByName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, Boolean setBits, UInt16 flagBits)
 {
-    FSSpec spec {};
-    if (OSErr err = spec_of(vRefNum, dirID, name, &spec))
-        return err;
-    return ChangeFinderFlags(&spec, setBits, flagBits);
+    return by_name(vRefNum, dirID, name, [&](const FSSpec* s) { return ChangeFinderFlags(s, setBits, flagBits); });
 }
 
 OSErr ChangeFinderFlags(const FSSpec* fileSpec, Boolean setBits, UInt16 flagBits)
 {
-    CInfoPBRec pb;
-    Str255 name;
-    if (OSErr err = catalog_of(fileSpec, &pb, name))
-        return err;
-    if (setBits)
-        pb.ioFlFndrInfo.fdFlags |= flagBits;
-    else
-        pb.ioFlFndrInfo.fdFlags &= UInt16(~flagBits);
-    pb.ioNamePtr = name;
-    pb.ioDirID = fileSpec->parID;
-    pb.ioFDirIndex = 0;
-    if (OSErr err = PBSetCatInfoSync(&pb))
-        return err;
-    if (fileSpec->parID != fsRtParID)
-        (void)TouchParentFolder(fileSpec, false); // the Finder's hint only
-    return noErr;
+    return edit_finder_info(fileSpec, false, [&](FInfo& info) {
+        info.fdFlags = setBits ? UInt16(info.fdFlags | flagBits) : UInt16(info.fdFlags & ~flagBits);
+    });
 }
 
 OSErr SetIsInvisible(const FSSpec* s) { return set_flags(s, true, kFinderFlagInvisible); }

@@ -26,6 +26,21 @@ std::vector<Handle> copies_in_current_file(ResType theType, ResID theID)
     return found;
 }
 
+// Writes a resource just added and, when asked, detaches it again for the caller to keep.
+OSErr write_added(Handle h, Boolean detach)
+{
+    WriteResource(h);
+    if (OSErr err = ResError())
+        return err;
+    if (detach) {
+        DetachResource(h);
+        if (OSErr err = ResError())
+            return err;
+        HNoPurge(h);
+    }
+    return noErr;
+}
+
 } // namespace
 
 OSErr ReplaceResource(Handle h, ResID theID, ResType theType, Boolean detach, ConstStr255Param name)
@@ -41,16 +56,7 @@ OSErr ReplaceResource(Handle h, ResID theID, ResType theType, Boolean detach, Co
             return err;
         DisposeHandle(r);
     }
-    WriteResource(h);
-    if (OSErr err = ResError())
-        return err;
-    if (detach) {
-        DetachResource(h);
-        if (OSErr err = ResError())
-            return err;
-        HNoPurge(h);
-    }
-    return noErr;
+    return write_added(h, detach);
 }
 
 OSErr UpdateOrAddResource(Handle h, ResID theID, ResType theType, Boolean detach)
@@ -61,16 +67,7 @@ OSErr UpdateOrAddResource(Handle h, ResID theID, ResType theType, Boolean detach
         AddResource(h, theType, theID, kEmptyName);
         if (OSErr err = ResError())
             return err;
-        WriteResource(h);
-        if (OSErr err = ResError())
-            return err;
-        if (detach) {
-            DetachResource(h);
-            if (OSErr err = ResError())
-                return err;
-            HNoPurge(h);
-        }
-        return noErr;
+        return write_added(h, detach);
     }
     const Size size = GetHandleSize(h);
     SetHandleSize(existing, size);

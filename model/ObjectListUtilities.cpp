@@ -763,7 +763,8 @@ void InvalidateStyledObjectsInUpdateRegion()
     StSaveGWorld saved;
     Rect content;
     GetDocumentContentRect(gFrontDocumentWindow, &content);
-    SetPortToWindow(gFrontDocumentWindow);
+    // InvalWindowRect names its window: the window's port need not become current, and a
+    // caller without a current port would not get its empty port back from the saver.
     RgnHandle update = NewRgn();
     Rect pending {};
     Rect windowBounds;

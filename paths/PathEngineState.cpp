@@ -1,5 +1,7 @@
 #include "paths/PathEngineState.h"
 
+#include "paths/BooleanEngine.h"
+#include "paths/PathCombine.h"
 #include "paths/PathNodeList.h"
 
 constinit WorkingPathLists gWorkingPathLists;
@@ -17,4 +19,6 @@ void lv::reset_path_engine_globals()
     gCurveSettings = CurveSettings {};
     gGlyphOutlineSettings = GlyphOutlineSettings {};
     gShapeOutlineSettings = ShapeOutlineSettings {};
+    lv::reset_boolean_engine();
+    lv::reset_path_combine();
 }

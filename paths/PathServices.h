@@ -13,3 +13,4 @@
 #include "paths/ShapeOutlines.h"
 #include "paths/StoredPaths.h"
 #include "paths/PathEditing.h"
+#include "paths/PathCombine.h"

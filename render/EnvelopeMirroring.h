@@ -1,13 +1,11 @@
-// Mirroring the active object's envelope about the centre of its bounds.
-//
-// LV_STANDIN("render") FIXME: the least the flip command needs (every point of the integer
-// record mirrored, the Fixed record refreshed); the renderer completes it with its shape
-// caches and the value it is passed.
+// Mirroring the active object's envelope about the middle of its bounds.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
-// Left to right: every h becomes left + right − h of the record's bounds.
-void MirrorEnvelopeHorizontally(SInt32 passedOn);
-// Top to bottom: every v becomes top + bottom − v.
-void MirrorEnvelopeVertically(SInt32 passedOn);
+// Top to bottom; with `exchangeEdges` the top and bottom edges also swap roles (points,
+// curve flags) and the build direction turns over, so the text stays on the top edge.
+void FlipActiveShapeVertically(Boolean exchangeEdges);
+// Left to right; with `reverseEdges` each edge also runs the other way (a two-segment
+// edge about its join), so it starts at the left again.
+void FlipActiveShapeHorizontally(Boolean reverseEdges);

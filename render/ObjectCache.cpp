@@ -98,6 +98,16 @@ void CObjectCache::ReleaseAll(Boolean disposeOutlineList)
 
 void CObjectCache::DisposeWorlds(Boolean disposeOutlineList) { ReleaseAll(disposeOutlineList); }
 
+void CObjectCache::DisposeSlot(int slot)
+{
+    if (slot < 0 || slot >= kCachedWorldSlots)
+        return;
+    if (worldSlot[slot])
+        DisposeGWorld(worldSlot[slot]);
+    worldSlot[slot] = nullptr;
+    slotBase[slot] = nullptr;
+}
+
 Boolean CObjectCache::SlotWanted(int slot) const
 {
     int f = kWorldSlots[slot].flagIndex;

@@ -113,6 +113,8 @@ public:
     void SetSlotWanted(int slot, Boolean wanted);
     Boolean SlotInUse(int slot) const;
     void SetSlotInUse(int slot, Boolean inUse);
+    // Disposes the slot's world (nothing when absent).
+    void DisposeSlot(int slot);
 
 protected:
     void ReleaseAll(Boolean disposeOutlineList);

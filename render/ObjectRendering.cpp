@@ -1,5 +1,8 @@
 #include "render/ObjectRendering.h"
 
+#include "render/CacheRegions.h"
+#include "render/DrawObject.h"
+
 #include <initializer_list>
 #include <algorithm>
 #include "model/ObjectKinds.h"
@@ -84,45 +87,79 @@ void GetPaddedObjectRect(ObjectRecHandle h, Rect* padded)
     *padded = r;
 }
 
-Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scratch, Boolean* isEmpty,
-    SInt32, Boolean, Boolean ringsOnly)
+namespace {
+// After a union: the region error is kept; an error or an empty result fails the call.
+bool union_failed(RgnHandle region)
 {
-    if (!h || !*h)
-        return false;
-    RectRgn(scratch, &(*h)->totalImageRect);
-    if (ringsOnly) {
-        RgnHandle inner = NewRgn();
-        if (!inner)
-            return false;
-        CopyRgn(scratch, inner);
-        InsetRgn(inner, 1, 1);
-        DiffRgn(scratch, inner, scratch);
-        DisposeRgn(inner);
-    }
-    if (*isEmpty) {
-        CopyRgn(scratch, region);
-        *isEmpty = false;
-    } else {
-        UnionRgn(region, scratch, region);
-    }
-    return true;
+    gLastRegionError = QDError();
+    return gLastRegionError != noErr || EmptyRgn(region);
+}
 }
 
-void RotateObjectShape(ObjectRecHandle h, float degrees)
+Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scratch, Boolean* isEmpty,
+    SInt32 includeObject, Boolean includeShadow, Boolean frameOnly)
 {
-    PanelObjectData* d = lv::styled_prefix(h);
-    DistortionRecF* f = lv::shape_f_of(h);
-    if (!d || !f || f->IsCircleRec)
-        return;
-    Fixed angle = X2Fix(double(degrees));
-    Fixed cv = Long2Fix(gRotationCenter.v), ch = Long2Fix(gRotationCenter.h);
-    for (MyFixedPoint* p : { &f->topPt1, &f->topPt2, &f->topCtlPt1, &f->topCtlPt2, &f->botPt1, &f->botPt2,
-             &f->botCtlPt1, &f->botCtlPt2, &f->topPt2_B, &f->topCtlPt1_B, &f->topCtlPt2_B, &f->botPt2_B,
-             &f->botCtlPt1_B, &f->botCtlPt2_B })
-        RotateFixedPointAboutCenter(p, cv, ch, angle);
-    GetFixedShapeBounds(f, &f->boundsF);
-    ConvertDistortionRecFToRec(f, &d->shape);
-    GetDistortionRecBounds(&d->shape, &d->shape.boundsR);
+    if (!h || !*h)
+        return true;
+    CDrawObject* draw = GetObjectDrawObject(h);
+    if (!draw) {
+        RgnHandle target = *isEmpty ? region : scratch;
+        RectRgn(target, &(*h)->totalImageRect);
+        if (frameOnly) {
+            RgnHandle inner = NewRgn();
+            if (!inner)
+                return false;
+            CopyRgn(target, inner);
+            InsetRgn(inner, 1, 1);
+            DiffRgn(target, inner, target);
+            DisposeRgn(inner);
+        }
+        if (*isEmpty) {
+            *isEmpty = false;
+            return true;
+        }
+        UnionRgn(region, scratch, region);
+        return !union_failed(region);
+    }
+    if (includeObject) {
+        if (BuildCacheOutlineRegion(draw, nullptr) == noErr && draw->outlineRegion) {
+            OffsetRgn(draw->outlineRegion, draw->placeOffsetH, draw->placeOffsetV);
+            if (*isEmpty) {
+                SafeCopyRgn(draw->outlineRegion, region);
+            } else {
+                UnionRgn(region, draw->outlineRegion, region);
+                if (union_failed(region))
+                    return false;
+            }
+        }
+    }
+    CShadowObject* shadow = GetObjectShadowObject(h);
+    if (shadow && includeShadow) {
+        GWorldPtr mask = shadow->worldSlot[1];
+        const bool fromOutline = shadow->shadowOffsetH == 0 || !mask;
+        OSErr err = -1;
+        if (shadow->outlineList || mask) {
+            err = BuildCacheOutlineRegion(shadow, fromOutline ? nullptr : mask);
+            if (err == noErr && shadow->outlineRegion) {
+                if (fromOutline)
+                    OffsetRgn(shadow->outlineRegion, shadow->shadowOffsetH, shadow->shadowOffsetV);
+                OffsetRgn(shadow->outlineRegion, shadow->placeOffsetH, shadow->placeOffsetV);
+            }
+        } else if (shadow->HasFinishedImage()) {
+            // A shadow drawn from its object's silhouette has no outline of its own: its
+            // finished mask is its shape.
+            if (!shadow->outlineRegion)
+                shadow->outlineRegion = NewRgn();
+            err = shadow->outlineRegion ? lv::finished_mask_region(shadow, shadow->outlineRegion) : OSErr(memFullErr);
+        }
+        if (err == noErr && shadow->outlineRegion) {
+            UnionRgn(region, shadow->outlineRegion, region);
+            if (union_failed(region))
+                return false;
+        }
+    }
+    *isEmpty = false;
+    return true;
 }
 
 SInt32 GetObjectCacheMemoryInUse()

@@ -1,8 +1,5 @@
 // What the object model needs of the renderer: page rectangles, object hit tests and the
 // change marks of the render caches.
-//
-// FIXME: styled drawing, pixel hit tests and change marks are the renderer's own; the
-// object frame regions are still the least the object model needs.
 #pragma once
 
 #include "foundation/FixedPoint.h"
@@ -14,8 +11,10 @@
 
 extern SInt32 gObjectCacheMode;
 
-// True when the pixel under the point in the object's rendering is covered (its finished
-// image or its shadow's); an object not rendered yet answers by its totalImageRect.
+// True when the point hits a visible pixel of the object: its finished image, a click
+// within two pixels of its totalImageRect's frame, or its shadow; an object not rendered
+// yet answers by its totalImageRect grown by 1, an unstyled object only when it is an
+// image.
 Boolean HitTestObjectPixels(ObjectRecHandle h, Point pt);
 // Asks for the object to be rendered again; with `recompute` its bounds are recomputed.
 void MarkObjectChanged(ObjectRecHandle h, Boolean recompute);
@@ -32,10 +31,12 @@ void ComputeAllObjectsBounds(Boolean selectedOnly, Boolean unused);
 // The object's rectangle outset by 36, its top raised by 22 % and its bottom lowered by
 // 16 % of its height.
 void GetPaddedObjectRect(ObjectRecHandle h, Rect* padded);
-// Adds the object's frame region to `region` (copies it while *isEmpty, then clears it);
-// false on failure.
+// Adds the object's frame region to `region` (copies it while *isEmpty, then clears it):
+// the outline region of its draw object and, when asked, its shadow's, or without render
+// caches its totalImageRect (only the one-pixel frame with `frameOnly`). False on a region
+// error (kept in gLastRegionError) or an empty result; a null object succeeds.
 Boolean MakeObjectFrameRegion(ObjectRecHandle h, RgnHandle region, RgnHandle scratch, Boolean* isEmpty,
-    SInt32 frameArg, Boolean cached, Boolean ringsOnly);
+    SInt32 includeObject, Boolean includeShadow, Boolean frameOnly);
 
 extern UInt8 gObjectCreationInProgress;
 extern UInt8 gCopyEachObjectToWindow;
@@ -59,8 +60,6 @@ using DrawObserver = OSErr (*)(ObjectRecHandle h, void* context);
 void set_draw_observer(DrawObserver observer, void* context);
 }
 
-// Rotates the object's Fixed shape about the rotation centre and rewrites its view shape.
-void RotateObjectShape(ObjectRecHandle h, float degrees);
 // Bytes held by the render caches of all objects: both caches of each styled object and
 // 2000 for each other drawable object; 0 without a document.
 // FIXME: render caches are not made yet, so styled objects add nothing until they are.

@@ -5,6 +5,7 @@
 #include "render/RenderTypes.h"
 #include "render/ActiveShape.h"
 #include "render/EnvelopeMirroring.h"
+#include "render/EnvelopeTransforms.h"
 #include "render/ArcBandOutline.h"
 #include "render/ColorTableEntry.h"
 #include "render/DocumentRendering.h"

@@ -4,7 +4,10 @@
 
 #include "model/ActiveObject.h"
 #include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "foundation/PlaneGeometry.h"
 
+#include <cmath>
 #include <memory>
 
 UInt8 gObjectCreationInProgress;
@@ -122,15 +125,52 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SI
     return noErr;
 }
 
+namespace {
+// The frame probe: a click within about two pixels of the rectangle's frame (the frame
+// drawn with a 2 × 2 pen, the click's 4 × 4 neighbourhood) counts as a hit.
+bool near_frame(Point pt, const Rect& r)
+{
+    const Rect probe { SInt16(pt.v - 2), SInt16(pt.h - 2), SInt16(pt.v + 2), SInt16(pt.h + 2) };
+    Rect inner = r;
+    InsetRect(&inner, 2, 2);
+    Rect common;
+    if (!SectRect(&probe, &r, &common))
+        return false;
+    // Some probe pixel inside r lies outside the frame's inner rectangle.
+    return EmptyRect(&inner) || common.top < inner.top || common.left < inner.left || common.bottom > inner.bottom
+        || common.right > inner.right;
+}
+}
+
 Boolean HitTestObjectPixels(ObjectRecHandle h, Point pt)
 {
     if (!h || !*h)
         return false;
-    CDrawObject* draw = GetObjectDrawObject(h);
-    if (draw && draw->HasFinishedImage()) {
-        CShadowObject* shadow = GetObjectShadowObject(h);
-        return draw->CoversPoint(pt) || (shadow && shadow->CoversPoint(pt));
+    Rect grown = (*h)->totalImageRect;
+    InsetRect(&grown, -1, -1);
+    CDrawObject* draw = IsStyledKind((*h)->type()) ? GetObjectDrawObject(h) : nullptr;
+    if (!draw)
+        return IsImageObject(h) || IsStyledKind((*h)->type()) ? PtInRect(pt, &grown) : false;
+
+    const Point asPassed = pt;
+    if (IsGroupedContainerPanel(h)) {
+        ObjectRecHandle partner = (*h)->containerPartner;
+        if (partner && *partner && IsContainedPureTypeText(partner)) {
+            Point centre;
+            GetRectCenter(&centre, (*partner)->totalImageRect);
+            SInt32 degrees = SInt32(std::lround((*partner)->rotateDegrees)) % 360;
+            RotatePointAboutCenter(&pt, centre, degrees);
+        }
     }
-    const Rect& r = (*h)->totalImageRect;
-    return pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right;
+    if (!PtInRect(pt, &grown))
+        return false;
+    if (draw->HasFinishedImage()) {
+        if (draw->CoversPoint(pt) || near_frame(pt, grown))
+            return true;
+    } else {
+        return true;
+    }
+    // A visible shadow pixel is a visible pixel of the object.
+    CShadowObject* shadow = GetObjectShadowObject(h);
+    return shadow && shadow->HasFinishedImage() && shadow->CoversPoint(asPassed);
 }

@@ -1,8 +1,5 @@
 // The back buffer of the front document window: a world the size of the window's content
-// into which objects are rendered, copied to the window object by object when asked.
-//
-// LV_STANDIN("render") FIXME: the least the object model needs; the rendering subsystem completes the buffer
-// slots (ensuring, locking, saving from the window, disposal at shut-down).
+// into which objects are rendered, copied to the window object by object or whole.
 #pragma once
 
 #include "platform/quickdraw/QDOffscreen.h"
@@ -11,6 +8,24 @@
 
 extern GWorldPtr gWindowBackWorld;
 extern UInt8 gWindowBackWorldValid;
+extern Rect gWindowBackWorldRect;
+
+// Makes the buffer the size of the front document's content rectangle (at once when the
+// size is unchanged); false when it cannot be made (the slot is then invalid).
+Boolean EnsureWindowBackWorld();
+// Ensures and, when asked, locks the buffer.
+Boolean PrepareWindowBackWorld(Boolean lock);
+// Unlocks, or with `dispose` disposes the buffer. Always true.
+Boolean ReleaseWindowBackWorld(Boolean dispose);
+void DisposeWindowBackWorld();
+// The buffer into the front document window (ditherCopy) over r (the window's port bounds
+// when null), inside the mask region when one is given; nothing for an empty rectangle or
+// an invalid buffer. The caller's world is current again afterwards.
+void CopyBackWorldToWindow(const Rect* r, RgnHandle mask);
+// The front document window into the buffer.
+void SaveWindowToBackWorld(const Rect* r);
+// Ensures and locks the buffer, then copies it to the window unmasked.
+void ShowWindowBackWorld(const Rect* r);
 
 // Copies the area (an object's totalImageRect) from the back buffer to the front document
 // window inside the clip region (none: no clip). Nothing while the buffer is not valid or

@@ -1,5 +1,8 @@
 #include "render/WindowPort.h"
 
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/MacWindows.h"
+
 namespace {
 Ref32<OpaqueWindowPtr> s_window {};
 }
@@ -7,6 +10,17 @@ Ref32<OpaqueWindowPtr> s_window {};
 void SetPortToWindow(Ref32<OpaqueWindowPtr> window)
 {
     s_window = window;
+    WindowRef w = lv::window_from_reference(window.ref);
+    if (!w)
+        return;
+    CGrafPtr port = GetWindowPort(w);
+    if (!port)
+        return;
+    Rect content {};
+    GDHandle device = nullptr;
+    if (GetWindowBounds(w, kWindowContentRgn, &content) == noErr)
+        device = GetMaxDevice(&content);
+    SetGWorld(port, device);
 }
 
 namespace lv {

@@ -1,7 +1,5 @@
-// Making a window's port the current graphics world.
-//
-// LV_STANDIN("render") FIXME: the least the object model needs; the renderer completes it with the screen
-// device that shows most of the window.
+// Making a window's port the current graphics world, with the screen device that shows
+// most of the window's content.
 #pragma once
 
 #include "shell/WindowControlBlock.h"

@@ -9,6 +9,7 @@
 #include "model/ObjectList.h"
 #include "model/PathShapes.h"
 #include "model/StateSeriesEditing.h"
+#include "paths/PathServices.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Menus.h"
 #include "render/RenderServices.h"
@@ -26,6 +27,7 @@
 #include "shell/WindowCommands.h"
 #include "shell/WindowRefresh.h"
 #include "shell/WindowTable.h"
+#include "tools/ToolServices.h"
 
 UInt8 gOptionKeyDown;
 UInt8 gOpenAsTemplateFlag;
@@ -179,6 +181,23 @@ void view_menu(SInt16 item)
     }
 }
 
+// Object menu items 26-32: the path combine commands, when the selection can take part.
+void path_combine_command(SInt16 item)
+{
+    if (!CanApplyPathOperationToSelection(true))
+        return;
+    switch (item) {
+    case 26: UniteSelectedPaths(true); SendCommandEvent('COCR', nullptr); break;
+    case 27: IntersectSelectedPaths(); break;
+    case 28: IntersectWithFrontPath(); break;
+    case 29: SubtractFrontPath(true); SendCommandEvent('COCR', nullptr); break;
+    case 30: SubtractFrontFromUnion(true, true); break;
+    case 31: KnockOutFrontPaths(); break;
+    case 32: SubtractFrontFromUnion(true, false); break;
+    default: break;
+    }
+}
+
 // The Zoom submenu: items 1-18 are the zoom steps; the step in effect does nothing.
 void zoom_menu(SInt16 item)
 {
@@ -213,6 +232,8 @@ void HandleMenuCommand(SInt32 menuResult)
     case kObjectMenuID:
         if (item == kObjectMenuMakePathsItem)
             make_paths_of_selection();
+        else if (item >= 26 && item <= 32)
+            path_combine_command(item);
         break;
     default:
         break;

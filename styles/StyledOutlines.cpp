@@ -263,9 +263,9 @@ SInt32 FlipActiveObject(SInt32 flipHorizontal, SInt32 flipVertical, SInt32 passe
         MakeObjectRegion(before, false, false, 1, 1, false);
     PrepareUndo(kUndoShape, 0, 8, 0);
     if (flipHorizontal)
-        MirrorEnvelopeHorizontally(passedOn);
+        FlipActiveShapeHorizontally(passedOn != 0);
     if (flipVertical)
-        MirrorEnvelopeVertically(passedOn);
+        FlipActiveShapeVertically(passedOn != 0);
     const unsigned kind = lv::kind_of(h);
     if (kind >= kCircleTextObject && kind <= kCirclePanelObject)
         MarkObjectChanged(h, true);

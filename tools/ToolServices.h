@@ -11,5 +11,6 @@
 #include "tools/ShaperHandleState.h"
 #include "tools/ToolState.h"
 #include "tools/AnchorAngle.h"
+#include "tools/SelectionPredicates.h"
 #include "tools/CreationTracking.h"
 #include "tools/SelectionTracking.h"

@@ -1,65 +1,189 @@
 #include "views/ScrollerExtraView.h"
 
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Events.h"
 #include "shell/Rulers.h"
-#include "views/PlainHIObjectView.h"
+#include "views/TView.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 
-struct ScrollerExtraViewData {
-    HIViewRef view;
-    SInt16 variant;
-};
+constexpr ResType kKindTag = FOUR_CHAR_CODE("rKnd");
+constexpr EventParamName kKindParam = FOUR_CHAR_CODE("sRVw");
+constexpr ControlPartCode kButtonPart = 10;
+constexpr ControlPartCode kWellPart = 26;
+bool g_registered = false;
 
-HIObjectClassRef g_class = nullptr;
-
-OSStatus instance_handler(EventHandlerCallRef call, EventRef event, void* userData)
+Rect truncated(const HIRect& b)
 {
-    auto* data = static_cast<ScrollerExtraViewData*>(userData);
-    const UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
-    if (cls == kEventClassHIObject && kind == kEventHIObjectInitialize)
-        return plain_view_initialize(call, event);
-    if (cls == kEventClassHIObject && kind == kEventHIObjectDestruct)
-        return plain_view_destruct(data);
-    if (cls == kEventClassControl && kind == kEventControlDraw) {
-        HIRect frame {};
-        HIViewGetFrame(data->view, &frame);
-        HIViewConvertRect(&frame, HIViewGetSuperview(data->view), nullptr);
-        const Rect ruler { SInt16(frame.origin.y), SInt16(frame.origin.x), SInt16(frame.origin.y + frame.size.height),
-            SInt16(frame.origin.x + frame.size.width) };
-        DrawRuler(GetControlOwner(data->view), ruler, data->variant);
+    return { SInt16(std::trunc(b.origin.y)), SInt16(std::trunc(b.origin.x)), SInt16(std::trunc(b.origin.y + b.size.height)),
+        SInt16(std::trunc(b.origin.x + b.size.width)) };
+}
+
+class ScrollerExtraView : public TView {
+public:
+    explicit ScrollerExtraView(HIViewRef view)
+        : TView(view)
+    {
+        ChangeAutoInvalidateFlags(kAutoInvalidateOnActivate | kAutoInvalidateOnHilite | kAutoInvalidateOnEnable, 0);
+    }
+
+    ControlKind GetKind() override { return { FOUR_CHAR_CODE("cSwh"), FOUR_CHAR_CODE("cSwh") }; }
+    // No keyboard focus: a ruler takes no keys and no drops.
+    UInt32 GetBehaviors() override { return TView::GetBehaviors(); }
+
+    OSStatus Initialize(TCarbonEvent& init) override
+    {
+        OSStatus err = TView::Initialize(init);
+        if (err == noErr)
+            err = init.GetParameter(kKindParam, kKindTag, sizeof kind, &kind);
+        return err;
+    }
+
+    OSStatus GetData(OSType tag, ControlPartCode part, Size bufferSize, Size* outSize, void* buffer) override
+    {
+        if (tag != kKindTag)
+            return TView::GetData(tag, part, bufferSize, outSize, buffer);
+        *outSize = sizeof kind;
+        if (!buffer)
+            return noErr;
+        if (bufferSize != Size(sizeof kind))
+            return errDataSizeMismatch;
+        std::memcpy(buffer, &kind, sizeof kind);
         return noErr;
     }
-    return eventNotHandledErr;
-}
 
-const EventTypeSpec kEvents[] = {
-    { kEventClassHIObject, kEventHIObjectInitialize },
-    { kEventClassHIObject, kEventHIObjectDestruct },
-    { kEventClassControl, kEventControlDraw },
+    OSStatus SetData(OSType tag, ControlPartCode part, Size size, const void* data) override
+    {
+        if (tag != kKindTag)
+            return TView::SetData(tag, part, size, data);
+        if (!data)
+            return noErr;
+        if (size != Size(sizeof kind))
+            return errDataSizeMismatch;
+        std::memcpy(&kind, data, sizeof kind);
+        return Invalidate();
+    }
+
+    OSStatus GetRegion(ControlPartCode part, RgnHandle outRegion) override
+    {
+        Rect r = truncated(Bounds());
+        if (part == kWellPart)
+            InsetRect(&r, 5, 5);
+        else if (part != kControlContentMetaPart && part != kControlStructureMetaPart && part != kButtonPart)
+            return errInvalidPartCode;
+        RectRgn(outRegion, &r);
+        return noErr;
+    }
+
+    ControlPartCode HitTest(const HIPoint& where) override
+    {
+        const HIRect b = Bounds();
+        const bool inside = where.x >= b.origin.x && where.y >= b.origin.y && where.x < b.origin.x + b.size.width
+            && where.y < b.origin.y + b.size.height;
+        return inside ? kButtonPart : kControlNoPart;
+    }
+
+    OSStatus GetOptimalBounds(HISize* outSize, float*) override
+    {
+        *outSize = { 30, 20 };
+        return noErr;
+    }
+    OSStatus GetSizeConstraints(HISize* outMinimum, HISize*) override
+    {
+        *outMinimum = { 20, 20 };
+        return noErr;
+    }
+    OSStatus BoundsChanged(UInt32, const HIRect&, const HIRect&, RgnHandle) override { return Invalidate(); }
+
+    // A press in the inner well that moves only lets go of the hilite; any other press
+    // goes to the standard tracking.
+    OSStatus Track(TCarbonEvent& event, ControlPartCode* outPart) override
+    {
+        HIPoint at {};
+        if (event.GetHIPointParameter(kEventParamMouseLocation, &at) != noErr)
+            return eventNotHandledErr;
+        const Point where { SInt16(std::trunc(at.y)), SInt16(std::trunc(at.x)) };
+        Rect well = truncated(Bounds());
+        InsetRect(&well, 5, 5);
+        *outPart = kButtonPart;
+        if (!PtInRect(where, &well))
+            return eventNotHandledErr;
+        Hilite(kButtonPart);
+        HIPoint global { float(where.h), float(where.v) };
+        HIViewConvertPoint(&global, GetViewRef(), nullptr);
+        Rect content {};
+        GetWindowBounds(GetOwner(), kWindowContentRgn, &content);
+        const Point start { SInt16(global.y + content.top), SInt16(global.x + content.left) };
+        if (!WaitMouseMoved(start))
+            return eventNotHandledErr;
+        Hilite(kControlNoPart);
+        *outPart = kControlNoPart;
+        return noErr;
+    }
+
+    // The rulers do their work in the content view's click interceptor; a click that
+    // ends here does nothing (and makes no sound).
+    OSStatus ControlHit(ControlPartCode, UInt32) override { return noErr; }
+
+    void Draw(RgnHandle, CGContextRef) override
+    {
+        // The shell's ruler drawing works in the window port's (window-local) coordinates.
+        HIRect frame = Bounds();
+        HIViewConvertRect(&frame, GetViewRef(), nullptr);
+        DrawRuler(GetOwner(), truncated(frame), SInt16(kind));
+    }
+
+    UInt32 kind = 0;
 };
 
-OSStatus factory(EventHandlerCallRef, EventRef event, void*);
-
-const PlainViewClass kClass { CFSTR("org.lettrovane.ScrollerExtraView"), "ScrollerExtraViewFactory",
-    sizeof(ScrollerExtraViewData), factory, instance_handler, kEvents, 3, &g_class, nullptr };
-
-OSStatus factory(EventHandlerCallRef, EventRef event, void*) { return plain_view_factory(kClass, event); }
-
-OSStatus settings(HIViewRef view, void* variant)
+OSStatus construct(HIViewRef view, TView** out)
 {
-    auto* data = static_cast<ScrollerExtraViewData*>(HIObjectDynamicCast(view, kClass.classID));
-    if (data)
-        data->variant = *static_cast<SInt16*>(variant);
-    SetControlCommandID(view, FOUR_CHAR_CODE("BEEP"));
-    HIViewSetVisible(view, true);
+    *out = new ScrollerExtraView(view);
     return noErr;
 }
+
+CFStringRef class_id() { return CFSTR("com.brellansoftware.scrollerextraview"); }
 
 }
 
 OSStatus CreateScrollerExtraView(WindowRef window, HIRect bounds, HIViewRef* outView, SInt16 variant)
 {
-    HIViewRef content = nullptr;
-    HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
-    return create_plain_view(kClass, window, content, &bounds, settings, &variant, outView);
+    *outView = nullptr;
+    EventRef init = TView::CreateInitializationEvent();
+    if (!init)
+        return eventInternalErr;
+    const UInt32 kind = UInt32(variant);
+    OSStatus err = SetEventParameter(init, kKindParam, kKindTag, sizeof kind, &kind);
+    if (err == noErr && !g_registered) {
+        err = TView::RegisterSubclass(class_id(), construct);
+        if (err == hiObjectClassExistsErr)
+            err = noErr;
+        g_registered = err == noErr;
+    }
+    if (err == noErr)
+        err = HIObjectCreate(class_id(), init, outView);
+    ReleaseEvent(init);
+    if (err != noErr)
+        return err;
+    if (window) {
+        HIViewRef content = nullptr;
+        HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
+        HIViewAddSubview(content, *outView);
+    }
+    HIViewSetFrame(*outView, &bounds);
+    SetControlCommandID(*outView, FOUR_CHAR_CODE("BEEP"));
+    HIViewSetVisible(*outView, true);
+    return noErr;
+}
+
+SInt32 GetScrollerExtraViewKind(HIViewRef view)
+{
+    UInt32 kind = 0;
+    Size size = 0;
+    if (GetControlData(view, 0, kKindTag, sizeof kind, &kind, &size) != noErr)
+        return -1;
+    return SInt32(kind);
 }

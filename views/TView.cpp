@@ -1,6 +1,5 @@
 #include "views/TView.h"
 
-#include "platform/toolbox/Sound.h"
 #include "platform/core/SafeMath.h"
 
 #include <cstring>
@@ -232,8 +231,7 @@ OSStatus TView::DispatchEvent(TView* view, EventHandlerCallRef callRef, TCarbonE
                                                        : view->UpdateCommandStatus(command);
     }
     case kEventClassMouse:
-        if (event.GetKind() == kEventMouseDown)
-            SysBeep(1);
+        // A press passes on to the standard click handling, silently.
         return eventNotHandledErr;
     case kEventClassTextInput:
         return view->TextInput(event);

@@ -1,5 +1,6 @@
 #include "views/ViewGlobals.h"
 
+#include "shell/SystemControls.h"
 #include "views/DirectionDial.h"
 #include "views/TScrollableView.h"
 
@@ -7,4 +8,5 @@ void lv::reset_view_globals()
 {
     TScrollableView::ResetSharedState();
     reset_direction_dial_globals();
+    gUseSystemControls = true;
 }

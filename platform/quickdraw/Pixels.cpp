@@ -51,12 +51,14 @@ UInt32 rgb_to_value(const PixView& v, Rgb16 c)
     for (ColorSearchProcPtr p : procs) {
         RGBColor rgb = to_rgbcolor(c);
         long position = 0;
-        if (p(&rgb, &position)) {
-            if (v.depth <= 8)
-                return UInt32(position) & ((1u << v.depth) - 1);
-            c = to_rgb16(rgb);
+        const bool handled = p(&rgb, &position);
+        if (handled && v.depth <= 8)
+            return UInt32(position) & ((1u << v.depth) - 1);
+        // A procedure that leaves the colour to QuickDraw may still have changed it: the
+        // matching that follows sees the changed colour.
+        c = to_rgb16(rgb);
+        if (handled)
             break;
-        }
     }
     switch (v.depth) {
     case 32:

@@ -401,7 +401,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (lv::screen_update_disable_count() > 0)
+        if (!m_window || lv::screen_update_disable_count() > 0)
             return;
         QImage image;
         bool ok = m_overlayOnly && m_drawnOnce ? compose_shown(m_window, image) : render_shown(m_window, image);
@@ -415,12 +415,22 @@ protected:
         m_window->invalid.clear();
     }
 
-    void mousePressEvent(QMouseEvent* e) override { push(e, 0); }
-    void mouseMoveEvent(QMouseEvent* e) override { push(e, 1); }
-    void mouseReleaseEvent(QMouseEvent* e) override { push(e, 2); }
+    void mousePressEvent(QMouseEvent* e) override { if (m_window) push(e, 0); }
+    void mouseMoveEvent(QMouseEvent* e) override { if (m_window) push(e, 1); }
+    void mouseReleaseEvent(QMouseEvent* e) override { if (m_window) push(e, 2); }
 
-    void keyPressEvent(QKeyEvent* e) override { key(e, true); }
-    void keyReleaseEvent(QKeyEvent* e) override { key(e, false); }
+    void keyPressEvent(QKeyEvent* e) override { if (m_window) key(e, true); }
+    void keyReleaseEvent(QKeyEvent* e) override { if (m_window) key(e, false); }
+
+public:
+    // The window is gone; the widget (and its menu bar, whose menu may be the one that
+    // chose the command that closed it) goes once the event being handled has returned.
+    void retire()
+    {
+        m_window = nullptr;
+        hide();
+        deleteLater();
+    }
 
 private:
     static Qt::WindowFlags flags_for(WindowClass c)
@@ -506,7 +516,8 @@ void lv::host_window_created(WindowRef w)
 
 void lv::host_window_disposed(WindowRef w)
 {
-    delete widget_of(w);
+    if (auto* widget = widget_of(w))
+        widget->retire();
     w->host = nullptr;
 }
 

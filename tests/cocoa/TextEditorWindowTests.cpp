@@ -4,7 +4,10 @@
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/ZQTextStorage.h"
 #include "cocoa/ZQTextView.h"
+#include "cocoa/ContainerShapeTable.h"
 #include "model/ObjectList.h"
+#include "panels/PanelServices.h"
+#include "platform/files/Bundle.h"
 #include "platform/cf/CFPreferences.h"
 #include "platform/core/MacErrors.h"
 #include "platform/toolbox/Events.h"
@@ -304,6 +307,79 @@ TEST_F(TextEditorWindowTest, StartingTheLayerWritesNoAppearanceDefaults)
         if (value)
             CFRelease(value);
     }
+}
+
+}
+
+namespace {
+
+// Saving writes the text back and leaves the editor open; a later hide keeps it.
+TEST_F(TextEditorWindowTest, SavingWithoutClosingAndHiding)
+{
+    ObjectRecHandle h = text_object(u"one");
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, false), noErr);
+    type(" two");
+    EXPECT_EQ(SaveEditorTextToObject(), 0);
+    EXPECT_TRUE(IsCocoaTextEditorVisible());
+    EXPECT_EQ(lv::object_text(h), u"one two");
+    EXPECT_EQ(HideTextEditingWindow(), 0);
+    EXPECT_FALSE(IsCocoaTextEditorVisible());
+    EXPECT_TRUE(ObjectIsInList(h));
+}
+
+// The caret blink ends a suspension nobody ended, once per blink, and leaves a balanced
+// count alone.
+TEST_F(TextEditorWindowTest, TheCaretBlinkEndsALeftoverSuspension)
+{
+    const int base = lv::screen_update_disable_count();
+    FlushPendingWindowUpdates();
+    EXPECT_EQ(gCocoaScreenUpdateNesting, 0);
+    DisableAllScreenUpdates();
+    DisableAllScreenUpdates();
+    FlushPendingWindowUpdates();
+    EXPECT_EQ(gCocoaScreenUpdateNesting, 1);
+    FlushPendingWindowUpdates();
+    EXPECT_EQ(gCocoaScreenUpdateNesting, 0);
+    EXPECT_EQ(lv::screen_update_disable_count(), base);
+}
+
+// Choosing a container shape while a panel's text is edited keeps the editor on it.
+TEST_F(TextEditorWindowTest, ChoosingAContainerShapeKeepsEditingThePanel)
+{
+    ObjectRecHandle panel = make(kPanelObject, { 50, 50, 250, 250 }, true);
+    ASSERT_EQ(SyncCocoaTextEditorWindow(), noErr);
+    struct Case {
+        SInt16 index;
+        SInt32 variant;
+    };
+    for (const Case& c : { Case { 2, 3 }, Case { 5, 6 }, Case { 0, 7 }, Case { 9, 7 } }) {
+        OpenCocoaEditorForPanelObject(c.index);
+        EXPECT_EQ(gCurContainerShape, c.index);
+        EXPECT_EQ(gCurrentShapeVariant, c.variant) << c.index;
+        EXPECT_TRUE(IsCocoaTextEditorVisible());
+        EXPECT_TRUE(lv::cocoa_text_view()->curContainerPanelObject() == panel);
+    }
+    CloseCocoaTextEditor(true);
+    gCurContainerShape = 1;
+    gCurrentShapeVariant = kRectangleVariant;
+}
+
+TEST_F(TextEditorWindowTest, GlyphPresetFontFollowsThePresetIndex)
+{
+    lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
+    lv::reset_cocoa_layer();
+    StartCocoaLayer();
+    gGlyphToolPresetIndex = 4;
+    UInt16 glyph = 0;
+    std::optional<NSFont> font = GetGlyphPresetFont(&glyph);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(glyph, 40);
+    EXPECT_EQ(font->familyName(), "DejaVu Serif");
+    SelectGlyphToolPresetByIndex(5);
+    ASSERT_TRUE(ZQController::sharedZQController()->selectedGlyphToolPresetDictionary());
+    EXPECT_EQ(ZQController::sharedZQController()->selectedGlyphToolPresetDictionary()->glyph, 41);
+    gGlyphToolPresetIndex = 0;
+    lv::set_bundle_directory("");
 }
 
 }

@@ -1,6 +1,13 @@
 #include "documents/NavigationDialogs.h"
 
+#include "documents/SaveQuestions.h"
+#include "platform/cf/CFString.h"
+#include "platform/toolbox/AppleEvents.h"
+#include "support/ProgramState.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -26,3 +33,75 @@ TEST(FitRectProportionally, ScalesDownOnlyAndCentres)
 }
 
 }
+
+namespace {
+
+class NavigationDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { lv::test::reset_program_state(); }
+    void TearDown() override { lv::test::reset_program_state(); }
+};
+
+TEST_F(NavigationDialogTest, QuestionsAnswerWhatTheUserChose)
+{
+    struct Case {
+        bool discard;
+        NavUserAction action;
+        SInt16 answer;
+    } cases[] = {
+        {false, kNavUserActionSaveChanges, kAskAnswerSave},
+        {false, kNavUserActionDontSaveChanges, kAskAnswerDontSave},
+        {false, kNavUserActionCancel, kAskAnswerCancel},
+        {true, kNavUserActionDiscardChanges, kAskAnswerDontSave},
+        {true, kNavUserActionCancel, kAskAnswerCancel},
+    };
+    for (const Case& c : cases) {
+        lv::nav::answer_next({c.action, {}});
+        SInt16 answer = 0;
+        ASSERT_EQ(AskSaveOrDiscardChanges(kNavSaveChangesClosingDocument, nullptr, &answer, c.discard), noErr);
+        EXPECT_EQ(answer, c.answer) << c.action;
+        EXPECT_EQ(gLastNavAnswer, c.answer);
+    }
+    EXPECT_EQ(AskSaveOrDiscardChanges(kNavSaveChangesOther, nullptr, nullptr, false), paramErr);
+}
+
+TEST_F(NavigationDialogTest, FilesChosenToOpenGoToTheProgramAsAnOpenEvent)
+{
+    NavDialogContext context {};
+    NavDialogCreationOptions options;
+    ASSERT_EQ(NavGetDefaultDialogCreationOptions(&options), noErr);
+    NavDialogRef dialog = nullptr;
+    ASSERT_EQ(NavCreateGetFileDialog(&options, nullptr, HandleNavDialogEvent, nullptr, nullptr, &context, &dialog), noErr);
+    lv::nav::answer_next({kNavUserActionOpen, {"/tmp/a.zqdx", "/tmp/b.png"}});
+    ASSERT_EQ(NavDialogRun(dialog), noErr);
+    NavDialogDispose(dialog);
+    AEEventClass eventClass = 0;
+    AEEventID eventID = 0;
+    ASSERT_TRUE(lv::front_apple_event(&eventClass, &eventID));
+    EXPECT_EQ(eventClass, kCoreEventClass);
+    EXPECT_EQ(eventID, kAEOpenDocuments);
+}
+
+TEST_F(NavigationDialogTest, ImporterTypesAndTypedNames)
+{
+    const OSType fixed[] = {FOUR_CHAR_CODE("ZQDC"), FOUR_CHAR_CODE("ZQDX"), FOUR_CHAR_CODE("EPSF")};
+    ASSERT_EQ(CollectGraphicsImporterTypes(3, fixed), noErr);
+    ASSERT_EQ(gImporterTypeCount, 4);
+    EXPECT_EQ(gImporterTypes[0], FOUR_CHAR_CODE("ZQDC"));
+    EXPECT_EQ(gImporterTypes[3], FOUR_CHAR_CODE("PICT"));
+    ASSERT_EQ(CollectGraphicsImporterTypes(0, nullptr), noErr); // replaces the list
+    EXPECT_EQ(gImporterTypeCount, 1);
+
+    NavReplyRecord reply;
+    reply.saveFileName = lv::cfstring_create_utf8("Caf\xC3\xA9 " + std::string(80, 'x'));
+    NavDialogContext context {};
+    Str255 name;
+    ASSERT_EQ(GetNavSaveFileName(nullptr, &context, &reply, name), noErr);
+    EXPECT_EQ(name[0], 63);
+    EXPECT_EQ(name[4], 0x8E); // é in Mac Roman
+    CFRelease(reply.saveFileName);
+    reply.saveFileName = nullptr;
+    EXPECT_EQ(GetNavSaveFileName(nullptr, &context, &reply, name), paramErr);
+}
+
+} // namespace

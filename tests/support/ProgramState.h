@@ -6,6 +6,7 @@
 
 #include "cocoa/DistortionSettings.h"
 #include "documents/FillSeriesStyles.h"
+#include "documents/NavigationDialogs.h"
 #include "documents/PageSetupRecord.h"
 #include "foundation/CatalogSearch.h"
 #include "foundation/PictureSpooling.h"
@@ -20,11 +21,15 @@
 #include "platform/toolbox/Navigation.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
+#include "render/CacheRegions.h"
 #include "render/ClipboardPicture.h"
+#include "render/EnvelopeTransforms.h"
+#include "render/LockedWorlds.h"
 #include "render/OutputRenderState.h"
 #include "render/PageGeometry.h"
 #include "render/RenderScale.h"
 #include "render/SelectionFeedback.h"
+#include "render/SharedWorlds.h"
 #include "render/ShapeHandles.h"
 #include "render/TemplateDrawingGlobals.h"
 #include "render/WindowBackWorld.h"
@@ -80,9 +85,14 @@ inline void reset_program_state()
     lv::reset_picture_spooling();
     lv::reset_templates_folder();
     lv::reset_fill_series();
+    lv::reset_navigation_dialogs();
     lv::reset_fill_series_settings();
     lv::reset_distortion_settings();
     lv::reset_shape_handles();
+    lv::reset_envelope_transforms();
+    lv::reset_shared_worlds();
+    lv::reset_locked_worlds();
+    lv::reset_cache_regions();
     // Noise and other seeded drawing repeat from test to test, in any order.
     SetQDGlobalsRandomSeed(1);
 }

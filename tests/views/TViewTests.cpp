@@ -169,7 +169,7 @@ TEST_F(TViewTest, DragEnterRefusedSetsNoAcceptance)
     EXPECT_TRUE(accepted);
 }
 
-TEST_F(TViewTest, ClickEventsAreNeverHandledAndMouseDownBeeps)
+TEST_F(TViewTest, ClickEventsAreNeverHandledAndMouseDownIsSilent)
 {
     for (UInt32 kind : { kEventControlClick, kEventControlInterceptSubviewClick, kEventControlGetClickActivation }) {
         TCarbonEvent e(kEventClassControl, kind);
@@ -180,7 +180,7 @@ TEST_F(TViewTest, ClickEventsAreNeverHandledAndMouseDownBeeps)
     lv::reset_beep_count();
     TCarbonEvent down(kEventClassMouse, kEventMouseDown);
     EXPECT_EQ(send(down), eventNotHandledErr);
-    EXPECT_EQ(lv::beep_count(), 1);
+    EXPECT_EQ(lv::beep_count(), 0);
 }
 
 TEST_F(TViewTest, ValueChangeRedrawsThroughTheAutoInvalidateBit)

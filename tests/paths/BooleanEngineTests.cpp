@@ -1,0 +1,278 @@
+// The path boolean engine: combinations checked against an independent coverage
+// computation, the exact rebuilding of input cubics, flattening, and random operands.
+#include "BooleanTestShapes.h"
+
+#include "paths/BooleanEngine.h"
+#include "paths/PathNodeList.h"
+#include "support/ImagePredicate.h"
+#include "support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+using namespace lv::test;
+
+namespace {
+
+class BooleanEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv::test::reset_program_state();
+        AllocatePathNodeArrays();
+    }
+    void TearDown() override { lv::test::reset_program_state(); }
+};
+
+struct Case {
+    const char* name;
+    Shape a, b;
+};
+
+std::vector<Case> cases()
+{
+    const Shape square = rect_shape_pts(10, 10, 60, 60);
+    const Shape ring = concat(rect_shape_pts(5, 5, 95, 95), rect_shape_pts(30, 30, 70, 70, false));
+    const Shape figure8 = polygon_shape({ { 10, 10 }, { 90, 90 }, { 90, 10 }, { 10, 90 } });
+    const Shape pentagram = polygon_shape({ { 50, 5 }, { 78, 90 }, { 5, 35 }, { 95, 35 }, { 22, 90 } });
+    return {
+        { "overlapping rectangles", square, rect_shape_pts(35, 30, 90, 85) },
+        { "rectangles opposite turn", square, rect_shape_pts(35, 30, 90, 85, false) },
+        { "ovals", oval_shape(40, 50, 32, 25), oval_shape(62, 45, 28, 36) },
+        { "stars", star_shape(45, 50, 40, 15, 5), star_shape(55, 50, 38, 20, 7) },
+        { "curve blobs", wavy_blob(45, 50, 30), wavy_blob(58, 45, 26) },
+        { "figure eight and oval", figure8, oval_shape(50, 50, 30, 18) },
+        { "pentagram and rectangle", pentagram, rect_shape_pts(40, 20, 80, 70) },
+        { "ring and star", ring, star_shape(50, 50, 45, 22, 6) },
+        { "square inside ring hole", ring, rect_shape_pts(40, 40, 60, 60) },
+        { "touching squares", rect_shape_pts(10, 10, 50, 50), rect_shape_pts(50, 20, 90, 70) },
+        { "corner touching", rect_shape_pts(10, 10, 50, 50), rect_shape_pts(50, 50, 90, 90) },
+        { "identical ovals", oval_shape(50, 50, 35, 25), oval_shape(50, 50, 35, 25) },
+        { "identical squares", square, square },
+        { "disjoint", rect_shape_pts(5, 5, 30, 30), oval_shape(70, 70, 20, 20) },
+        { "nested", rect_shape_pts(5, 5, 95, 95), oval_shape(50, 50, 20, 30) },
+        { "square sharing half an edge", square, rect_shape_pts(60, 30, 90, 90) },
+    };
+}
+
+}
+
+TEST_F(BooleanEngineTest, CombinationsMatchTheCoverageOfTheirOperands)
+{
+    std::vector<Panel> panels;
+    for (const Case& c : cases()) {
+        for (BoolOp op : { BoolOp::Union, BoolOp::Intersection, BoolOp::Difference, BoolOp::Exclusion }) {
+            SCOPED_TRACE(std::string(c.name) + ", " + op_name(op));
+            Shape result;
+            ASSERT_TRUE(combine_shapes(c.a, c.b, op, &result)) << "status " << gPathGeometryError;
+            std::string why;
+            EXPECT_TRUE(all_subpaths_closed(result, &why)) << why;
+            CoverageReport r = compare_coverage(c.a, c.b, op, result, 0, 0, 100, 100, 160, 0.3);
+            EXPECT_EQ(r.mismatched, 0) << r.firstMismatch << " of " << r.compared;
+            // Holes run against their region: either fill rule fills the result.
+            EXPECT_EQ(r.evenOddMismatched, 0);
+            panels.push_back({ c.a, c.b, result, c.name });
+        }
+    }
+    write_contact_sheet(test_output_dir() + "/boolean_cases.png", panels, 0, 0, 100, 100);
+}
+
+TEST_F(BooleanEngineTest, TextOutlinesCombineWithAStar)
+{
+    const Shape text = text_shape("DejaVu Sans", u"BOA", 0.05, 5, 70);
+    ASSERT_FALSE(text.empty());
+    const Shape star = star_shape(50, 50, 45, 20, 5);
+    std::vector<Panel> panels;
+    for (BoolOp op : { BoolOp::Union, BoolOp::Intersection, BoolOp::Difference, BoolOp::Exclusion }) {
+        SCOPED_TRACE(op_name(op));
+        Shape result;
+        ASSERT_TRUE(combine_shapes(text, star, op, &result)) << "status " << gPathGeometryError;
+        std::string why;
+        EXPECT_TRUE(all_subpaths_closed(result, &why)) << why;
+        CoverageReport r = compare_coverage(text, star, op, result, 0, 0, 100, 100, 160, 0.3);
+        EXPECT_EQ(r.mismatched, 0) << r.firstMismatch << " of " << r.compared;
+        panels.push_back({ text, star, result, op_name(op) });
+    }
+    write_contact_sheet(test_output_dir() + "/boolean_text.png", panels, 0, 0, 100, 100);
+}
+
+TEST_F(BooleanEngineTest, UnionOfOverlappingRectanglesIsOneLoopOfEightLines)
+{
+    Shape result;
+    ASSERT_TRUE(combine_shapes(rect_shape_pts(0, 0, 40, 40), rect_shape_pts(20, 20, 60, 60), BoolOp::Union, &result));
+    ASSERT_EQ(result.size(), 10u); // move, 8 lines, close
+    EXPECT_EQ(result.front().kind, kPathMove);
+    for (std::size_t i = 1; i < 9; ++i)
+        EXPECT_EQ(result[i].kind, kPathLine);
+    EXPECT_EQ(result.back().kind, kPathClose);
+}
+
+TEST_F(BooleanEngineTest, CurvesAreRebuiltFromTheInputCubics)
+{
+    // A loop following a whole input cubic writes its control points unchanged; the lens
+    // of two circles is written as cubic pieces only, each ending on the other circle.
+    const Shape a = oval_shape(40, 50, 30, 30), b = oval_shape(70, 50, 30, 30);
+    Shape result;
+    ASSERT_TRUE(combine_shapes(a, rect_shape_pts(0, 0, 100, 100), BoolOp::Intersection, &result));
+    ASSERT_EQ(result.size(), 14u);
+    int matched = 0;
+    for (const ShapeNode& n : result)
+        for (const ShapeNode& m : a)
+            if ((n.kind == m.kind || (n.kind >= kPathControl1 && m.kind >= kPathControl1 && m.kind <= kPathControl2))
+                && std::fabs(n.x - m.x) < 1e-4 && std::fabs(n.y - m.y) < 1e-4 && n.kind != kPathMove)
+                ++matched;
+    EXPECT_GE(matched, 12);
+
+    ASSERT_TRUE(combine_shapes(a, b, BoolOp::Intersection, &result));
+    int curves = 0, lines = 0;
+    for (const ShapeNode& n : result) {
+        curves += n.kind == kPathCurveEnd;
+        lines += n.kind == kPathLine;
+    }
+    EXPECT_EQ(lines, 0);
+    EXPECT_GE(curves, 2);
+    for (const ShapeNode& n : result)
+        if (n.kind == kPathCurveEnd) {
+            const double da = std::hypot(n.x - 40, n.y - 50), db = std::hypot(n.x - 70, n.y - 50);
+            EXPECT_TRUE(std::fabs(da - 30) < 0.2 || std::fabs(db - 30) < 0.2) << n.x << "," << n.y;
+        }
+}
+
+TEST_F(BooleanEngineTest, DifferenceThatCutsAHoleWritesItAgainstTheRegion)
+{
+    Shape result;
+    ASSERT_TRUE(combine_shapes(rect_shape_pts(0, 0, 90, 90), rect_shape_pts(30, 30, 60, 60), BoolOp::Difference,
+        &result));
+    int moves = 0;
+    for (const ShapeNode& n : result)
+        moves += n.kind == kPathMove;
+    EXPECT_EQ(moves, 2);
+    EXPECT_NEAR(shape_area(result, 0, 0, 90, 90, 180), 90 * 90 - 30 * 30, 1.0);
+}
+
+TEST_F(BooleanEngineTest, EmptyResultsLeaveTheListEmpty)
+{
+    Shape result;
+    ASSERT_TRUE(combine_shapes(rect_shape_pts(0, 0, 10, 10), rect_shape_pts(20, 20, 30, 30), BoolOp::Intersection,
+        &result));
+    EXPECT_TRUE(result.empty());
+    ASSERT_TRUE(combine_shapes(rect_shape_pts(20, 20, 30, 30), rect_shape_pts(0, 0, 90, 90), BoolOp::Difference,
+        &result));
+    EXPECT_TRUE(result.empty());
+}
+
+TEST_F(BooleanEngineTest, OperandBookkeeping)
+{
+    // Only moves add nothing; an empty list fails without a status; an operand number
+    // reused in operand-set mode fails with status 8.
+    BeginBooleanCombination(0, kBooleanOperandSetMode);
+    EXPECT_DOUBLE_EQ(gBooleanEngine.epsilon, 0.01);
+    EXPECT_DOUBLE_EQ(gBooleanEngine.probeOffsetBase, 0.0025);
+    ResetPathNodeList();
+    EXPECT_EQ(AddBooleanOperand(1, 0, 0), -1);
+    EXPECT_EQ(gPathGeometryError, 0);
+    load_shape({ { kPathMove, 1, 1 }, { kPathMove, 5, 5 } });
+    EXPECT_EQ(AddBooleanOperand(4, 0, 0), 0);
+    EXPECT_EQ(gBooleanEngine.operandCount, 0);
+    load_shape(rect_shape_pts(0, 0, 10, 10));
+    EXPECT_EQ(AddBooleanOperand(1, 0, 0), 0);
+    EXPECT_EQ(AddBooleanOperand(1, 0, 0), -1);
+    EXPECT_EQ(gPathGeometryError, kPathGeometryInconsistent);
+    gPathGeometryError = 0;
+    EXPECT_EQ(AddBooleanOperand(2, 0, 0), 0);
+    EXPECT_EQ(gBooleanEngine.operandCount, 2);
+    EndBooleanCombination();
+}
+
+TEST_F(BooleanEngineTest, FlatteningIsExactForLongCurves)
+{
+    // A 3000-point cubic: 32-bit forward differences overflow here; the flattened pieces
+    // must stay on the curve.
+    BeginBooleanCombination(0.004, kBooleanUnionMode);
+    load_shape({ { kPathMove, 0, 0 }, { kPathControl1, 0, 3000 }, { kPathControl2, 3000, 3000 },
+        { kPathCurveEnd, 3000, 0 }, { kPathClose, 0, 0 } });
+    ASSERT_EQ(AddBooleanOperand(1, 0, 0), 0);
+    gBooleanEngine.mergeLikeFaces = 1;
+    BuildBooleanResult(2);
+    const Shape result = working_shape();
+    EndBooleanCombination();
+    ASSERT_FALSE(result.empty());
+    EXPECT_NEAR(shape_area(result, -10, -10, 3010, 3010, 400), 3000.0 * 3000 * 0.6, 3000.0 * 3000 * 0.01);
+    // The curve comes back as cubic pieces whose ends lie on the input curve; only the
+    // chord is straight.
+    int lines = 0, curves = 0;
+    for (const ShapeNode& n : result) {
+        lines += n.kind == kPathLine;
+        if (n.kind != kPathCurveEnd)
+            continue;
+        ++curves;
+        double best = 1e9;
+        for (int k = 0; k <= 30000; ++k) {
+            const double t = k / 30000.0, u = 1 - t;
+            const double x = 3 * u * t * t * 3000 + t * t * t * 3000, y = 3 * u * u * t * 3000 + 3 * u * t * t * 3000;
+            best = std::min(best, std::hypot(x - n.x, y - n.y));
+        }
+        EXPECT_LT(best, 0.5) << n.x << "," << n.y;
+    }
+    EXPECT_LE(lines, 2);
+    EXPECT_GE(curves, 1);
+}
+
+TEST_F(BooleanEngineTest, PseudoAngleIsMonotoneAroundTheCircle)
+{
+    double last = -1;
+    for (int i = 0; i < 360; ++i) {
+        const double a = i * M_PI / 180;
+        const double p = PseudoAngle(std::sin(a), std::cos(a));
+        EXPECT_GT(p, last);
+        EXPECT_LT(p, 8);
+        last = p;
+    }
+    EXPECT_EQ(PseudoAngle(0, 1), 0);
+    EXPECT_EQ(PseudoAngle(1, 0), 2);
+    EXPECT_EQ(PseudoAngle(0, -1), 4);
+    EXPECT_EQ(PseudoAngle(-1, 0), 6);
+}
+
+TEST_F(BooleanEngineTest, RandomPolygonPairsGiveClosedResults)
+{
+    std::mt19937 rng(2026);
+    std::uniform_real_distribution<double> coord(0, 100);
+    std::uniform_int_distribution<int> count(3, 9);
+    int failures = 0, checked = 0, wrong = 0;
+    for (int k = 0; k < 3000; ++k) {
+        auto polygon = [&]() {
+            std::vector<std::pair<double, double>> p;
+            const int n = count(rng);
+            for (int i = 0; i < n; ++i) {
+                // Some points on a coarse lattice, so that edges overlap and points meet.
+                if (k % 3 == 0)
+                    p.emplace_back(std::round(coord(rng) / 10) * 10, std::round(coord(rng) / 10) * 10);
+                else
+                    p.emplace_back(coord(rng), coord(rng));
+            }
+            return polygon_shape(p);
+        };
+        const Shape a = polygon(), b = polygon();
+        const BoolOp op = BoolOp(k % 4);
+        Shape result;
+        if (!combine_shapes(a, b, op, &result)) {
+            ++failures;
+            continue;
+        }
+        std::string why;
+        ASSERT_TRUE(all_subpaths_closed(result, &why)) << "pair " << k << ": " << why;
+        if (k % 10 == 0) {
+            CoverageReport r = compare_coverage(a, b, op, result, 0, 0, 100, 100, 60, 0.3);
+            ++checked;
+            wrong += r.mismatched > 0;
+        }
+    }
+    // The engine may refuse degenerate geometry (and says so), but rarely.
+    EXPECT_LE(failures, 30);
+    // FIXME: nearly collinear edges meeting at a point can still be ordered wrongly
+    // around it; about one random pair in 300 then gets a wrong region.
+    EXPECT_LE(wrong, checked / 100);
+}

@@ -158,20 +158,20 @@ SInt16 ReadGifColorMap(CTabHandle colorTable, UInt8 flags)
                 return kGifTruncated;
         }
         if (colorTable) {
-            ColorSpec& spec = (*colorTable)->ctTable[i];
-            spec.value = SInt16(i);
-            spec.rgb = RGBColor { UInt16(rgb[0] << 8), UInt16(rgb[1] << 8), UInt16(rgb[2] << 8) };
+            ColorSpec& entry = (*colorTable)->ctTable[i];
+            entry.value = SInt16(i);
+            entry.rgb = RGBColor { UInt16(rgb[0] << 8), UInt16(rgb[1] << 8), UInt16(rgb[2] << 8) };
         }
     }
     gReader.hasColorMap = true;
     return 0;
 }
 
-SInt16 OpenGifFile(const FSSpec* spec, CTabHandle colorTable)
+SInt16 OpenGifFile(const FSSpec* fsSpec, CTabHandle colorTable)
 {
     CloseGifFile();
     gReader = GifReaderState {};
-    if (FSpOpenDF(spec, fsRdPerm, &gReader.refNum) != noErr)
+    if (FSpOpenDF(fsSpec, fsRdPerm, &gReader.refNum) != noErr)
         return kGifNotOpened;
     gReader.open = true;
     SInt32 length = 0;
@@ -420,10 +420,10 @@ SInt16 DecodeGifImage(CTabHandle colorTable, GWorldPtr* outWorld)
     return 0;
 }
 
-SInt16 CountGifImages(SInt32* outCount, const FSSpec* spec)
+SInt16 CountGifImages(SInt32* outCount, const FSSpec* fsSpec)
 {
     *outCount = 0;
-    const SInt16 opened = OpenGifFile(spec, nullptr);
+    const SInt16 opened = OpenGifFile(fsSpec, nullptr);
     if (opened == kGifNotOpened || opened == kGifNoLength) {
         CloseGifFile();
         return opened;

@@ -29,7 +29,7 @@ constexpr SInt64 kGifMaxPixels = SInt64(64) * 1024 * 1024;
 
 // Opens the file read-only and reads its signature, screen and global colour table into
 // `colorTable` (an 8-bit table, made large enough). 0 or a status.
-SInt16 OpenGifFile(const FSSpec* spec, CTabHandle colorTable);
+SInt16 OpenGifFile(const FSSpec* fsSpec, CTabHandle colorTable);
 // Closes what OpenGifFile opened.
 void CloseGifFile();
 // Reads up to the next image separator, taking the graphic control extensions on the
@@ -47,4 +47,4 @@ bool GifHasTransparency();
 UInt8 GifTransparentIndex();
 // The images of a file: 128 when it cannot be opened, 135 when its length cannot be
 // read, else 0 with the count (which stops at the first damaged block).
-SInt16 CountGifImages(SInt32* outCount, const FSSpec* spec);
+SInt16 CountGifImages(SInt32* outCount, const FSSpec* fsSpec);

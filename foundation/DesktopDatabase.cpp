@@ -10,9 +10,9 @@ namespace {
 
 constexpr const char* kCommentAttribute = "user.xdg.comment";
 
-OSErr spec_of(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FSSpec* spec)
+OSErr fs_spec_of(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FSSpec* fsSpec)
 {
-    return FSMakeFSSpec(vRefNum, dirID, name, spec);
+    return FSMakeFSSpec(vRefNum, dirID, name, fsSpec);
 }
 
 bool no_attributes(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
@@ -47,13 +47,13 @@ OSErr GetFinderComment(const FSSpec* fileSpec, Str255 comment)
 
 OSErr GetFinderCommentByName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, Str255 comment)
 {
-    FSSpec spec {};
+    FSSpec fsSpec {};
     if (!comment)
         return paramErr;
     comment[0] = 0;
-    if (spec_of(vRefNum, dirID, name, &spec) != noErr)
+    if (fs_spec_of(vRefNum, dirID, name, &fsSpec) != noErr)
         return afpItemNotFound;
-    return GetFinderComment(&spec, comment);
+    return GetFinderComment(&fsSpec, comment);
 }
 
 OSErr SetFinderComment(const FSSpec* fileSpec, ConstStr255Param comment)
@@ -77,10 +77,10 @@ OSErr SetFinderComment(const FSSpec* fileSpec, ConstStr255Param comment)
 
 OSErr SetFinderCommentByName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, ConstStr255Param comment)
 {
-    FSSpec spec {};
-    if (OSErr err = spec_of(vRefNum, dirID, name, &spec))
+    FSSpec fsSpec {};
+    if (OSErr err = fs_spec_of(vRefNum, dirID, name, &fsSpec))
         return err;
-    return SetFinderComment(&spec, comment);
+    return SetFinderComment(&fsSpec, comment);
 }
 
 OSErr CopyFinderCommentBySpec(const FSSpec* source, const FSSpec* dest)
@@ -98,9 +98,9 @@ OSErr CopyFinderComment(SInt16 srcVRefNum, SInt32 srcDirID, ConstStr255Param src
 {
     FSSpec source {};
     FSSpec dest {};
-    if (spec_of(srcVRefNum, srcDirID, srcName, &source) != noErr)
+    if (fs_spec_of(srcVRefNum, srcDirID, srcName, &source) != noErr)
         return afpItemNotFound;
-    if (OSErr err = spec_of(dstVRefNum, dstDirID, dstName, &dest))
+    if (OSErr err = fs_spec_of(dstVRefNum, dstDirID, dstName, &dest))
         return err;
     return CopyFinderCommentBySpec(&source, &dest);
 }

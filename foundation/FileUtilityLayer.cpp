@@ -11,23 +11,23 @@
 
 namespace {
 
-OSErr spec_of(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FSSpec* spec)
+OSErr fs_spec_of(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FSSpec* fsSpec)
 {
-    return FSMakeFSSpec(vRefNum, dirID, name, spec);
+    return FSMakeFSSpec(vRefNum, dirID, name, fsSpec);
 }
 
-OSErr spec_of_ref(const FSRef* ref, FSSpec* spec)
+OSErr fs_spec_of_ref(const FSRef* ref, FSSpec* fsSpec)
 {
-    return FSGetCatalogInfo(ref, kFSCatInfoNone, nullptr, nullptr, spec, nullptr);
+    return FSGetCatalogInfo(ref, kFSCatInfoNone, nullptr, nullptr, fsSpec, nullptr);
 }
 
-OSErr catalog_of(const FSSpec* spec, CInfoPBRec* pb, Str255 name)
+OSErr catalog_of(const FSSpec* fsSpec, CInfoPBRec* pb, Str255 name)
 {
-    PLstrcpy(name, spec->name);
+    PLstrcpy(name, fsSpec->name);
     *pb = {};
     pb->ioNamePtr = name;
-    pb->ioVRefNum = spec->vRefNum;
-    pb->ioDirID = spec->parID;
+    pb->ioVRefNum = fsSpec->vRefNum;
+    pb->ioDirID = fsSpec->parID;
     return PBGetCatInfoSync(pb);
 }
 
@@ -60,8 +60,8 @@ OSErr free_temporary_name(SInt32 dirA, SInt32 dirB, Str255 name)
         lv::set_pstring(name, text);
         FSSpec a {};
         FSSpec b {};
-        const OSErr ea = spec_of(kLVVolumeRefNum, dirA, name, &a);
-        const OSErr eb = spec_of(kLVVolumeRefNum, dirB, name, &b);
+        const OSErr ea = fs_spec_of(kLVVolumeRefNum, dirA, name, &a);
+        const OSErr eb = fs_spec_of(kLVVolumeRefNum, dirB, name, &b);
         if (ea == fnfErr && eb == fnfErr)
             return noErr;
         if ((ea != noErr && ea != fnfErr) || (eb != noErr && eb != fnfErr))
@@ -73,10 +73,10 @@ OSErr free_temporary_name(SInt32 dirA, SInt32 dirB, Str255 name)
 // Runs `f` on the FSSpec of a volume, folder and name triple.
 template <typename F> OSErr by_name(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, F f)
 {
-    FSSpec spec {};
-    if (OSErr err = spec_of(vRefNum, dirID, name, &spec))
+    FSSpec fsSpec {};
+    if (OSErr err = fs_spec_of(vRefNum, dirID, name, &fsSpec))
         return err;
-    return f(&spec);
+    return f(&fsSpec);
 }
 
 // Changes the item's Finder information (files only when asked: notAFileErr for a
@@ -100,9 +100,9 @@ template <typename Edit> OSErr edit_finder_info(const FSSpec* fileSpec, bool fil
     return noErr;
 }
 
-OSErr set_flags(const FSSpec* spec, Boolean setBits, UInt16 bits)
+OSErr set_flags(const FSSpec* fsSpec, Boolean setBits, UInt16 bits)
 {
-    return ChangeFinderFlags(spec, setBits, bits);
+    return ChangeFinderFlags(fsSpec, setBits, bits);
 }
 
 } // namespace
@@ -236,10 +236,10 @@ OSErr GetFolderItems(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, FSSpec
 
 OSErr GetParentIDOfItem(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, SInt32* parID)
 {
-    FSSpec spec {};
-    if (OSErr err = spec_of(vRefNum, dirID, name, &spec))
+    FSSpec fsSpec {};
+    if (OSErr err = fs_spec_of(vRefNum, dirID, name, &fsSpec))
         return err;
-    *parID = spec.parID;
+    *parID = fsSpec.parID;
     return noErr;
 }
 
@@ -247,9 +247,9 @@ OSErr MoveAndRename(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, SInt32 
 {
     FSSpec source {};
     FSSpec dest {};
-    if (OSErr err = spec_of(vRefNum, dirID, name, &source))
+    if (OSErr err = fs_spec_of(vRefNum, dirID, name, &source))
         return err;
-    if (OSErr err = spec_of(vRefNum, destDirID, nullptr, &dest))
+    if (OSErr err = fs_spec_of(vRefNum, destDirID, nullptr, &dest))
         return err;
     return MoveAndRenameSpecs(&source, &dest, newName);
 }
@@ -317,20 +317,20 @@ OSErr GetFinderInfoOfRef(const FSRef* ref, FInfo* finderInfo, Boolean* isFolder)
         *isFolder = folder;
     if (!finderInfo)
         return noErr;
-    FSSpec spec {};
-    if (OSErr err = spec_of_ref(ref, &spec))
+    FSSpec fsSpec {};
+    if (OSErr err = fs_spec_of_ref(ref, &fsSpec))
         return err;
-    return FSpGetFInfo(&spec, finderInfo);
+    return FSpGetFInfo(&fsSpec, finderInfo);
 }
 
 OSErr SetFinderInfoOfRef(const FSRef* ref, const FInfo* finderInfo)
 {
     if (!finderInfo)
         return noErr;
-    FSSpec spec {};
-    if (OSErr err = spec_of_ref(ref, &spec))
+    FSSpec fsSpec {};
+    if (OSErr err = fs_spec_of_ref(ref, &fsSpec))
         return err;
-    return FSpSetFInfo(&spec, finderInfo);
+    return FSpSetFInfo(&fsSpec, finderInfo);
 }
 
 OSErr CheckRefWritable(const FSRef* ref)
@@ -368,7 +368,7 @@ OSErr SpecFromPath(const char* path, FSSpec* fileSpec)
     FSRef ref {};
     if (OSErr err = FSPathMakeRef(reinterpret_cast<const UInt8*>(path), &ref, nullptr))
         return err;
-    return spec_of_ref(&ref, fileSpec);
+    return fs_spec_of_ref(&ref, fileSpec);
 }
 
 OSErr MakePathFromParts(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, char* path, UInt32 maxPathSize)
@@ -381,18 +381,18 @@ OSErr MakePathFromParts(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, cha
 
 OSErr SetTypeAndCreatorOfRef(const FSRef* ref, OSType creator, OSType fileType)
 {
-    FSSpec spec {};
-    if (OSErr err = spec_of_ref(ref, &spec))
+    FSSpec fsSpec {};
+    if (OSErr err = fs_spec_of_ref(ref, &fsSpec))
         return err;
-    return SetTypeAndCreator(&spec, creator, fileType);
+    return SetTypeAndCreator(&fsSpec, creator, fileType);
 }
 
 OSErr ChangeFinderFlagsOfRef(const FSRef* ref, Boolean setBits, UInt16 flagBits)
 {
-    FSSpec spec {};
-    if (OSErr err = spec_of_ref(ref, &spec))
+    FSSpec fsSpec {};
+    if (OSErr err = fs_spec_of_ref(ref, &fsSpec))
         return err;
-    return ChangeFinderFlags(&spec, setBits, flagBits);
+    return ChangeFinderFlags(&fsSpec, setBits, flagBits);
 }
 
 OSErr MoveRenameObjectByRef(const FSRef* source, const FSRef* destFolder, UniCharCount nameLength,
@@ -405,9 +405,9 @@ OSErr MoveRenameObjectByRef(const FSRef* source, const FSRef* destFolder, UniCha
     FSSpec folder {};
     SInt32 destID = 0;
     Boolean destIsFolder = false;
-    if (OSErr err = spec_of_ref(source, &from))
+    if (OSErr err = fs_spec_of_ref(source, &from))
         return err;
-    if (OSErr err = spec_of_ref(destFolder, &folder))
+    if (OSErr err = fs_spec_of_ref(destFolder, &folder))
         return err;
     if (OSErr err = GetSpecDirectoryID(&folder, &destID, &destIsFolder))
         return err;
@@ -422,7 +422,7 @@ OSErr MoveRenameObjectByRef(const FSRef* source, const FSRef* destFolder, UniCha
         if (OSErr err = UnicodeNameToPString(&uni, hint, finalName))
             return err;
         FSSpec taken {};
-        if (spec_of(kLVVolumeRefNum, destID, finalName, &taken) == noErr)
+        if (fs_spec_of(kLVVolumeRefNum, destID, finalName, &taken) == noErr)
             return dupFNErr;
         // Renamed through a temporary name free in both folders, so that neither the
         // item's own folder nor the destination sees a clash on the way.
@@ -432,15 +432,15 @@ OSErr MoveRenameObjectByRef(const FSRef* source, const FSRef* destFolder, UniCha
         if (OSErr err = FSpRename(&from, temporary))
             return err;
         FSSpec renamed {};
-        (void)spec_of(kLVVolumeRefNum, from.parID, temporary, &renamed);
+        (void)fs_spec_of(kLVVolumeRefNum, from.parID, temporary, &renamed);
         OSErr err = from.parID == destID ? OSErr(noErr) : FSpCatMove(&renamed, &folder);
         FSSpec moved {};
         if (err == noErr) {
-            (void)spec_of(kLVVolumeRefNum, destID, temporary, &moved);
+            (void)fs_spec_of(kLVVolumeRefNum, destID, temporary, &moved);
             err = FSpRename(&moved, finalName);
             if (err != noErr && from.parID != destID) {
                 FSSpec home {};
-                (void)spec_of(kLVVolumeRefNum, from.parID, nullptr, &home);
+                (void)fs_spec_of(kLVVolumeRefNum, from.parID, nullptr, &home);
                 (void)FSpCatMove(&moved, &home); // undoing; the first failure is reported
             }
         }
@@ -452,7 +452,7 @@ OSErr MoveRenameObjectByRef(const FSRef* source, const FSRef* destFolder, UniCha
         return err;
     }
     FSSpec result {};
-    (void)spec_of(kLVVolumeRefNum, destID, finalName, &result);
+    (void)fs_spec_of(kLVVolumeRefNum, destID, finalName, &result);
     return FSpMakeFSRef(&result, newRef);
 }
 
@@ -472,9 +472,9 @@ OSErr ExchangeObjectsByRef(const FSRef* a, const FSRef* b, FSRef* newA, FSRef* n
         return notAFileErr;
     FSSpec specA {};
     FSSpec specB {};
-    if (OSErr err = spec_of_ref(a, &specA))
+    if (OSErr err = fs_spec_of_ref(a, &specA))
         return err;
-    if (OSErr err = spec_of_ref(b, &specB))
+    if (OSErr err = fs_spec_of_ref(b, &specB))
         return err;
     // The contents swap places; the names stay, so each output names the other's data.
     if (OSErr err = FSpExchangeFiles(&specA, &specB))
@@ -492,9 +492,9 @@ OSErr CopyObjectByRef(const FSRef* source, const FSRef* destFolder, UniCharCount
     FSSpec from {};
     FSSpec folder {};
     Boolean isFolder = false;
-    if (OSErr err = spec_of_ref(source, &from))
+    if (OSErr err = fs_spec_of_ref(source, &from))
         return err;
-    if (OSErr err = spec_of_ref(destFolder, &folder))
+    if (OSErr err = fs_spec_of_ref(destFolder, &folder))
         return err;
     if (OSErr err = GetNodeIDAndKind(source, nullptr, &isFolder))
         return err;
@@ -530,7 +530,7 @@ OSErr CopyObjectByRef(const FSRef* source, const FSRef* destFolder, UniCharCount
     if ((err = GetSpecDirectoryID(&folder, &destID, &destIsFolder)))
         return err;
     FSSpec copy {};
-    if ((err = spec_of(kLVVolumeRefNum, destID, newName, &copy)))
+    if ((err = fs_spec_of(kLVVolumeRefNum, destID, newName, &copy)))
         return err;
     if (newSpec)
         *newSpec = copy;

@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     ::close(fd);
 
-    FSSpec spec {};
-    if (lv::spec_from_path(file, &spec) != noErr)
+    FSSpec fsSpec {};
+    if (lv::spec_from_path(file, &fsSpec) != noErr)
         std::abort();
     CTabHandle table = NewColorTable(256);
-    if (OpenGifFile(&spec, table) == 0) {
+    if (OpenGifFile(&fsSpec, table) == 0) {
         for (int images = 0; images < 64 && NextGifImage(nullptr) == 0; ++images) {
             GWorldPtr world = nullptr;
             const SInt16 status = DecodeGifImage(table, &world);
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CloseGifFile();
     SInt32 count = 0;
-    CountGifImages(&count, &spec);
+    CountGifImages(&count, &fsSpec);
     DisposeCTable(table);
     return 0;
 }

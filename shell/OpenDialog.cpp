@@ -41,9 +41,9 @@ bool has_known_signature(const std::string& path)
 
 bool has_native_type(const std::string& path)
 {
-    FSSpec spec {};
+    FSSpec fsSpec {};
     FInfo info {};
-    if (lv::spec_from_path(path, &spec) != noErr || FSpGetFInfo(&spec, &info) != noErr)
+    if (lv::spec_from_path(path, &fsSpec) != noErr || FSpGetFInfo(&fsSpec, &info) != noErr)
         return false;
     return info.fdType == FOUR_CHAR_CODE("ZQDC") || info.fdType == FOUR_CHAR_CODE("ZQDX")
         || info.fdType == FOUR_CHAR_CODE("EPSF") || info.fdType == FOUR_CHAR_CODE("SGI ");

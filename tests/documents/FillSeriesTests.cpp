@@ -24,9 +24,9 @@ protected:
         lv::test::reset_program_state();
         m_savedRef = gLibraryRefNum6;
         m_savedResFile = CurResFile();
-        FSSpec spec = m_folder.fileSpec("Effects.rsrc");
-        FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("rsrc"), 0);
-        m_file = FSpOpenResFile(&spec, fsRdWrPerm);
+        FSSpec fsSpec = m_folder.fileSpec("Effects.rsrc");
+        FSpCreateResFile(&fsSpec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("rsrc"), 0);
+        m_file = FSpOpenResFile(&fsSpec, fsRdWrPerm);
         ASSERT_GE(m_file, 0);
         gLibraryRefNum6 = m_file;
         m_content = NewHandleClear(Size(sizeof(TextObjectData)));

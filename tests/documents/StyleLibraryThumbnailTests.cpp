@@ -22,9 +22,9 @@ protected:
     {
         lv::test::reset_program_state();
         m_savedRef = gStyleLibraryRefNum;
-        FSSpec spec = m_folder.fileSpec("Styles.rsrc");
-        FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("rsrc"), 0);
-        m_file = FSpOpenResFile(&spec, fsRdWrPerm);
+        FSSpec fsSpec = m_folder.fileSpec("Styles.rsrc");
+        FSpCreateResFile(&fsSpec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("rsrc"), 0);
+        m_file = FSpOpenResFile(&fsSpec, fsRdWrPerm);
         ASSERT_GE(m_file, 0);
         UseResFile(m_file);
         gStyleLibraryRefNum = m_file;

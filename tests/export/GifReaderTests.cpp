@@ -87,10 +87,10 @@ protected:
     };
 
     // Reads every image of the file; stops at the first status that is not 0.
-    Decoded read(const FSSpec& spec)
+    Decoded read(const FSSpec& fsSpec)
     {
         Decoded d;
-        d.status = OpenGifFile(&spec, m_table);
+        d.status = OpenGifFile(&fsSpec, m_table);
         while (d.status == 0 && d.images < 100) {
             UInt16 delay = 0;
             const SInt16 next = NextGifImage(&delay);
@@ -161,10 +161,10 @@ TEST_F(GifReaderTest, ReadsBackWhatTheWriterWrote)
             state.blue[i] = (i * 3) & 0xFF;
         }
         const std::string name = "w" + std::to_string(c.width) + ".gif";
-        FSSpec spec = m_folder.fileSpec(name);
-        ASSERT_EQ(FSpCreate(&spec, FOUR_CHAR_CODE("8BIM"), FOUR_CHAR_CODE("GIFf"), 0), noErr);
+        FSSpec fsSpec = m_folder.fileSpec(name);
+        ASSERT_EQ(FSpCreate(&fsSpec, FOUR_CHAR_CODE("8BIM"), FOUR_CHAR_CODE("GIFf"), 0), noErr);
         SInt16 ref = 0;
-        ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), noErr);
+        ASSERT_EQ(FSpOpenDF(&fsSpec, fsRdWrPerm, &ref), noErr);
         SetGifOutputFile(ref);
         ASSERT_EQ(WriteGifFile(&state, c.width, c.height, c.interlace, 0, -1, c.bits, state.red, state.green, state.blue,
                       nullptr, nullptr),
@@ -172,7 +172,7 @@ TEST_F(GifReaderTest, ReadsBackWhatTheWriterWrote)
         FSClose(ref);
         DisposeGWorld(frame);
 
-        const Decoded d = read(spec);
+        const Decoded d = read(fsSpec);
         EXPECT_EQ(d.status, 0);
         ASSERT_EQ(d.images, 1);
         EXPECT_EQ(d.width, c.width);
@@ -180,7 +180,7 @@ TEST_F(GifReaderTest, ReadsBackWhatTheWriterWrote)
         EXPECT_EQ((*m_table)->ctSize, (1 << c.bits) - 1);
         EXPECT_EQ(entry(1).green, UInt16(254 << 8));
         SInt32 count = 0;
-        EXPECT_EQ(CountGifImages(&count, &spec), 0);
+        EXPECT_EQ(CountGifImages(&count, &fsSpec), 0);
         EXPECT_EQ(count, 1);
     }
 }
@@ -191,8 +191,8 @@ TEST_F(GifReaderTest, ReadsAnInterlacedAnimationMadeByImageMagick)
     ASSERT_EQ(lv::test::run_program({ "convert", "-delay", "7", "-size", "20x10", "xc:red", "-delay", "30", "-size", "20x10",
                   "gradient:blue-yellow", "-interlace", "GIF", "-loop", "0", path }),
         0);
-    FSSpec spec = m_folder.fileSpec("magick.gif");
-    const Decoded d = read(spec);
+    FSSpec fsSpec = m_folder.fileSpec("magick.gif");
+    const Decoded d = read(fsSpec);
     EXPECT_EQ(d.status, 0);
     ASSERT_EQ(d.images, 2);
     EXPECT_EQ(d.delays, (std::vector<UInt16> { 7, 30 }));
@@ -206,7 +206,7 @@ TEST_F(GifReaderTest, ReadsAnInterlacedAnimationMadeByImageMagick)
     EXPECT_EQ(red.red >> 8, 255);
     EXPECT_EQ(red.green >> 8, 0);
     SInt32 count = 0;
-    EXPECT_EQ(CountGifImages(&count, &spec), 0);
+    EXPECT_EQ(CountGifImages(&count, &fsSpec), 0);
     EXPECT_EQ(count, 2);
 }
 

@@ -54,10 +54,10 @@ protected:
         SInt32 transparent = -1, ObjectRecHandle settings = nullptr)
     {
         const std::string path = m_folder / ("out" + std::to_string(m_files++) + ".gif");
-        FSSpec spec = m_folder.fileSpec("out" + std::to_string(m_files - 1) + ".gif");
-        EXPECT_EQ(FSpCreate(&spec, FOUR_CHAR_CODE("8BIM"), FOUR_CHAR_CODE("GIFf"), 0), noErr);
+        FSSpec fsSpec = m_folder.fileSpec("out" + std::to_string(m_files - 1) + ".gif");
+        EXPECT_EQ(FSpCreate(&fsSpec, FOUR_CHAR_CODE("8BIM"), FOUR_CHAR_CODE("GIFf"), 0), noErr);
         SInt16 ref = 0;
-        EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), noErr);
+        EXPECT_EQ(FSpOpenDF(&fsSpec, fsRdWrPerm, &ref), noErr);
         SetGifOutputFile(ref);
         EXPECT_EQ(WriteGifFile(&state, width, height, interlace, 0, transparent, bits, state.red, state.green, state.blue,
                       settings, nullptr),

@@ -43,7 +43,7 @@ protected:
         EXPECT_EQ(lv::ref_from_path(at(name), &r), noErr) << name;
         return r;
     }
-    FSSpec spec(const std::string& name) const
+    FSSpec fs_spec(const std::string& name) const
     {
         FSSpec s {};
         EXPECT_EQ(lv::spec_from_path(at(name), &s), noErr) << name;
@@ -84,9 +84,9 @@ TEST_F(FileUtilityLayerTest, MoveWithRenameLandsUnderTheNewNameOrNotAtAll)
     // Only temporary names would be left behind by a half-done move: none are.
     EXPECT_EQ(std::distance(fs::directory_iterator(at("from")), {}), 1);
 
-    // The spec form, within one folder.
-    const FSSpec s = spec("from/second");
-    FSSpec here = spec("from");
+    // The FSSpec form, within one folder.
+    const FSSpec s = fs_spec("from/second");
+    FSSpec here = fs_spec("from");
     Str255 newName;
     lv::set_pstring(newName, "third");
     ASSERT_EQ(MoveAndRenameSpecs(&s, &here, newName), noErr);
@@ -141,7 +141,7 @@ TEST_F(FileUtilityLayerTest, FinderFlagsTypesAndChecks)
 {
     write("doc", "x");
     fs::create_directories(at("folder"));
-    const FSSpec doc = spec("doc");
+    const FSSpec doc = fs_spec("doc");
     ASSERT_EQ(SetTypeAndCreator(&doc, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("ZQDX")), noErr);
     ASSERT_EQ(SetTypeAndCreator(&doc, 0, FOUR_CHAR_CODE("TEXT")), noErr); // 0 keeps the creator
     FInfo info {};
@@ -151,7 +151,7 @@ TEST_F(FileUtilityLayerTest, FinderFlagsTypesAndChecks)
     EXPECT_EQ(info.fdType, OSType(FOUR_CHAR_CODE("TEXT")));
     EXPECT_EQ(info.fdCreator, OSType(FOUR_CHAR_CODE("ZQLX")));
     EXPECT_FALSE(isFolder);
-    const FSSpec folder = spec("folder");
+    const FSSpec folder = fs_spec("folder");
     EXPECT_EQ(SetTypeAndCreator(&folder, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("ZQDX")), notAFileErr);
 
     ASSERT_EQ(SetIsStationery(&doc), noErr);

@@ -151,6 +151,21 @@ void front_against_others(SInt32 operandSet, bool deleteFront, bool recordUndo)
     make_first_selected_current();
 }
 
+// The union of the selected paths, left in the working node list. False when the engine
+// failed; `added` says whether any selected path took part.
+bool unite_selected_operands(SInt32* count, ObjectRecHandle* last, bool* added)
+{
+    begin(kBooleanUnionMode);
+    *added = AddSelectedPathsAsOperands(count, last, kNonZero, 0);
+    if (*added) {
+        gBooleanEngine.mergeLikeFaces = 1;
+        BuildBooleanResult(*count + 1);
+    }
+    const bool failed = gPathGeometryError != 0;
+    EndBooleanCombination();
+    return !failed;
+}
+
 } // namespace
 
 Boolean AddSelectedPathsAsOperands(SInt32* count, ObjectRecHandle* last, SInt32 fillRule, SInt32 onePassPerContour)
@@ -195,14 +210,8 @@ void UniteSelectedPaths(Boolean storeResult)
         return;
     SInt32 count = 0;
     ObjectRecHandle last = nullptr;
-    begin(kBooleanUnionMode);
-    const bool added = AddSelectedPathsAsOperands(&count, &last, kNonZero, 0);
-    if (added) {
-        gBooleanEngine.mergeLikeFaces = 1;
-        BuildBooleanResult(count + 1);
-    }
-    const bool failed = gPathGeometryError != 0;
-    EndBooleanCombination();
+    bool added = false;
+    const bool failed = !unite_selected_operands(&count, &last, &added);
     if (failed || (added && FirstPathNode() < 0)) {
         SetAllTempFlags(false);
         say("The paths could not be united: the objects are unchanged.");
@@ -276,14 +285,8 @@ void SubtractFrontFromUnion(Boolean storeResult, Boolean deleteFront)
     }
     SInt32 count = 0;
     ObjectRecHandle last = nullptr;
-    begin(kBooleanUnionMode);
-    const bool added = AddSelectedPathsAsOperands(&count, &last, kNonZero, 0);
-    if (added) {
-        gBooleanEngine.mergeLikeFaces = 1;
-        BuildBooleanResult(count + 1);
-    }
-    bool failed = gPathGeometryError != 0;
-    EndBooleanCombination();
+    bool added = false;
+    bool failed = !unite_selected_operands(&count, &last, &added);
     (*front)->set_active(1);
     if (!added || failed || FirstPathNode() < 0) {
         SetAllTempFlags(false);

@@ -39,7 +39,7 @@ CGPoint at_angle(CGPoint centre, float distance, float radians)
     return { centre.x + distance * std::sin(radians), centre.y - distance * std::cos(radians) };
 }
 
-void draw_numbers(HIViewRef view, const Circle& c)
+void draw_numbers(HIViewRef view, const Circle& c, float labelDrop)
 {
     SInt16 font = 0, size = 0, face = 0;
     GetPortTextState(&font, &size, &face);
@@ -50,7 +50,7 @@ void draw_numbers(HIViewRef view, const Circle& c)
     const RGBColor blue { 0, 0, 0xFFFF };
     RGBForeColor(&blue);
     // Theme text draws in the window port: the label points go from the view to the window.
-    CGPoint label { c.centre.x, c.centre.y - c.radius + 10 + (std::trunc(c.radius) - 50) * 0.14285715f };
+    CGPoint label { c.centre.x, c.centre.y - c.radius + labelDrop + (std::trunc(c.radius) - 50) * 0.14285715f };
     for (int n = 12; n >= 1; --n) {
         char text[4];
         std::snprintf(text, sizeof text, "%d", n);
@@ -98,6 +98,11 @@ SInt16 DialAngleForPoint(HIViewRef view, HIPoint where)
 
 void DrawDialFace(HIViewRef view, CGContextRef context, float outlineGrey, float fillGrey)
 {
+    DrawRoundFace(view, context, outlineGrey, fillGrey, { 8, 0.7853982f, 40, 0.15707964f, 10 });
+}
+
+void DrawRoundFace(HIViewRef view, CGContextRef context, float outlineGrey, float fillGrey, const RoundFaceTicks& ticks)
+{
     CGContextSetGrayFillColor(context, fillGrey, 1);
     CGContextSetGrayStrokeColor(context, outlineGrey, 1);
     const Circle disc = circle_of(view, 0.5f);
@@ -115,8 +120,8 @@ void DrawDialFace(HIViewRef view, CGContextRef context, float outlineGrey, float
     }
     const CGPoint c = disc.centre;
     CGMutablePathRef major = CGPathCreateMutable();
-    for (int i = 0; i < 8; ++i) {
-        const float a = float(i) * 45 * kDegree;
+    for (int i = 0; i < ticks.majorCount; ++i) {
+        const float a = float(i) * ticks.majorStep;
         const CGPoint from = at_angle(c, r - 3, a), to = at_angle(c, r - 5 - r * 0.033333335f, a);
         AddLineSegmentToPath(major, &from, &to);
     }
@@ -125,10 +130,10 @@ void DrawDialFace(HIViewRef view, CGContextRef context, float outlineGrey, float
     CGPathRelease(major);
     if (r >= 25) {
         CGMutablePathRef minor = CGPathCreateMutable();
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < ticks.minorCount; ++i) {
             if (i % 5 == 0)
                 continue;
-            const float a = float(i) * 0.15707964f;
+            const float a = float(i) * ticks.minorStep;
             const CGPoint from = at_angle(c, r - 5, a), to = at_angle(c, r - 6, a);
             AddLineSegmentToPath(minor, &from, &to);
         }
@@ -136,7 +141,7 @@ void DrawDialFace(HIViewRef view, CGContextRef context, float outlineGrey, float
         CGPathRelease(minor);
     }
     if (r >= 50)
-        draw_numbers(view, { c, r });
+        draw_numbers(view, { c, r }, ticks.labelDrop);
 }
 
 void DrawDialPointer(HIViewRef view, CGContextRef context)

@@ -35,6 +35,17 @@ OSStatus CreateDialView(HIViewRef* outView, const HIRect* frame, WindowRef windo
 // The face: a disc, an inner ring when it is large enough, eight major ticks, minor
 // ticks from radius 25 and the numbers 12 to 1 from radius 50.
 void DrawDialFace(HIViewRef view, CGContextRef context, float outlineGrey, float fillGrey);
+// The face of the family's round views: the ticks every `majorStep` and `minorStep`
+// radians (every fifth minor position falls on a major tick and is left out), the
+// numbers `labelDrop` below the top.
+struct RoundFaceTicks {
+    int majorCount;
+    float majorStep;
+    int minorCount;
+    float minorStep;
+    float labelDrop;
+};
+void DrawRoundFace(HIViewRef view, CGContextRef context, float outlineGrey, float fillGrey, const RoundFaceTicks& ticks);
 // The needle at the view's value, with a pivot dot from radius 35.
 void DrawDialPointer(HIViewRef view, CGContextRef context);
 // The snapped dial angle (0..359) of a point in the view's coordinates.

@@ -2,6 +2,7 @@
 
 #include "palettes/PaletteServices.h"
 #include "shell/SystemControls.h"
+#include "views/ClockView.h"
 #include "views/CustomPopupButton.h"
 #include "views/GridPopups.h"
 #include "views/ListBoxes.h"
@@ -23,6 +24,7 @@ void lv::reset_view_globals()
     reset_shader_list_globals();
     set_shader_folder("");
     reset_tab_panes();
+    set_clock_time(-1, 0, 0);
     reset_list_boxes();
     set_key_threshold(30);
     reset_slider_popups();

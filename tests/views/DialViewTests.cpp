@@ -1,4 +1,5 @@
 // The workshop's direction dial: the angle a point maps to, a scripted drag, and the face.
+#include "views/ClockView.h"
 #include "views/DialView.h"
 
 #include "foundation/BusyCursor.h"
@@ -98,6 +99,52 @@ TEST_F(DialViews, TheNeedlePointsAtTheAngle)
     // The face is the light grey disc inside a dark outline.
     const UInt32 face = pixels[std::size_t((10 + 10) * width + 10 + 24)];
     EXPECT_NEAR(double(face & 0xFF), 0.9 * 255, 6);
+}
+
+}
+
+namespace {
+
+TEST(ClockView, HandsStandAtTheTimeAndTheClockAnswersOnlyInsideItsCircle)
+{
+    struct Case {
+        SInt32 hour, minute;
+        double second;
+        SInt32 h, m, s;
+    } cases[] = { { 3, 30, 0, 105, 180, 0 }, { 15, 30, 0, 465, 180, 0 }, { 0, 0, 59.9, 0, 5, 354 }, { 11, 59, 30, 359, 357, 180 } };
+    for (const Case& c : cases) {
+        const ClockHandAngles a = ClockHandAnglesAt(c.hour, c.minute, c.second);
+        EXPECT_EQ(a.hour, c.h);
+        EXPECT_EQ(a.minute, c.m);
+        EXPECT_EQ(a.second, c.s);
+    }
+}
+
+TEST_F(DialViews, AClockRedrawsEachSecondAndShowsTheTime)
+{
+    lv::set_clock_time(15, 30, 0);
+    const HIRect frame = HIRectMake(0, 0, 120, 120);
+    HIViewRef clock = nullptr;
+    ASSERT_EQ(CreateClockView(&clock, &frame, window), noErr);
+    HIViewSetVisible(clock, true);
+    HIViewSetVisible(dial, false);
+    auto* view = static_cast<TClockView*>(HIObjectDynamicCast(clock, CFSTR("com.brellansoftware.lettrovane.TClockView")));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->HitTest(HIPoint { 60, 60 }), 1);
+    EXPECT_EQ(view->HitTest(HIPoint { 2, 2 }), 0) << "a corner of the bounds lies outside the circle";
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+    lv::test::ImageView shot { pixels.data(), width, height, width };
+    lv::test::write_png(lv::test::test_output_dir() + "/clock_1530.png", shot);
+    // The minute hand points straight down at half past: purple below the centre.
+    const UInt32 below = pixels[std::size_t((60 + 30) * width + 60)];
+    EXPECT_GT(below & 0xFF, (below >> 16) & 0xFF) << "purple has more blue than red";
+    // Its timer marks it for redrawing every second.
+    EXPECT_NE(view->timer, nullptr);
+    ClockTimerProc(view->timer, clock);
+    EXPECT_TRUE(HIViewGetNeedsDisplay(clock));
+    DisposeControl(clock);
 }
 
 }

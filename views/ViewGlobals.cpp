@@ -2,7 +2,10 @@
 
 #include "palettes/PaletteServices.h"
 #include "shell/SystemControls.h"
+#include "platform/toolbox/ColorPicker.h"
+#include "platform/toolbox/Drag.h"
 #include "views/ClockView.h"
+#include "views/ColorSwatch.h"
 #include "views/CustomPopupButton.h"
 #include "views/GridPopups.h"
 #include "views/ListBoxes.h"
@@ -25,6 +28,9 @@ void lv::reset_view_globals()
     set_shader_folder("");
     reset_tab_panes();
     set_clock_time(-1, 0, 0);
+    reset_color_swatch_drag_cache();
+    clear_color_picker_answer();
+    forget_tracked_drag();
     reset_list_boxes();
     set_key_threshold(30);
     reset_slider_popups();

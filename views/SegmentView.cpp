@@ -15,6 +15,8 @@ CGImageRef* TSegmentView::sPieceImages = nullptr;
 SInt32 TSegmentView::sViewCount = 0;
 CGImageRef* THugeSegmentView::sPieceImages = nullptr;
 SInt32 THugeSegmentView::sViewCount = 0;
+CGImageRef* TBigSegmentView::sPieceImages = nullptr;
+SInt32 TBigSegmentView::sViewCount = 0;
 
 namespace {
 
@@ -26,8 +28,12 @@ enum { kFill = 0, kLeft = 6, kRight = 12, kSeparator = 18 };
 enum { kN, kD, kO, kOD, kP, kS };
 bool g_registered = false;
 bool g_hugeRegistered = false;
+bool g_bigRegistered = false;
+CFStringRef big_class_id() { return CFSTR("com.brellansoftware.lettrovane.TBigSegmentView"); }
+PanelShapeChooser g_chooser;
 
 const SegmentGeometry kSmall { 26, 10, 17, 21, 17, 17, 4, 2 + 17, 2, { 150, 32 } };
+const SegmentGeometry kBig { 32, 10, 25, 29, 25, 19, 6, 2 + 25, 2, { 133, 32 } };
 const SegmentGeometry kHuge { 75, 20, 44, 60, 48, 52, 8, 6 + 48 - 3, 6, { 270, 32 } };
 
 const char* const kPieceNames[kPieceCount] = {
@@ -314,6 +320,55 @@ void TSegmentView::ReleaseIcons()
     }
     iconCount = 0;
     icons = nullptr;
+}
+
+TBigSegmentView::TBigSegmentView(HIViewRef view)
+    : TSegmentView(view)
+{
+}
+
+OSStatus TBigSegmentView::Register() { return register_tview_once(&g_bigRegistered, big_class_id(), Construct); }
+
+OSStatus TBigSegmentView::Construct(HIViewRef view, TView** outInstance)
+{
+    *outInstance = new TBigSegmentView(view);
+    SetControl32BitMaximum(view, 5);
+    SetControl32BitValue(view, 1);
+    return noErr;
+}
+
+ControlKind TBigSegmentView::GetKind() { return { FOUR_CHAR_CODE("TbsV"), FOUR_CHAR_CODE("TbsV") }; }
+const SegmentGeometry& TBigSegmentView::Geometry() { return kBig; }
+CGImageRef*& TBigSegmentView::PieceTable() { return sPieceImages; }
+SInt32& TBigSegmentView::ViewCount() { return sViewCount; }
+
+// The pressed segment is redrawn by the hilite's own invalidation.
+OSStatus TBigSegmentView::HiliteChanged(ControlPartCode previous, ControlPartCode current, RgnHandle region)
+{
+    return TView::HiliteChanged(previous, current, region);
+}
+
+OSStatus TBigSegmentView::ControlHit(ControlPartCode part, UInt32)
+{
+    if (GetValue() == part) {
+        SetValue(0);
+        Invalidate();
+        if (g_chooser.hideToolPopup)
+            g_chooser.hideToolPopup();
+        return noErr;
+    }
+    SetValue(part);
+    if (g_chooser.choose)
+        g_chooser.choose(GetViewRef(), part);
+    Invalidate();
+    return noErr;
+}
+
+void SetPanelShapeChooser(const PanelShapeChooser& chooser) { g_chooser = chooser; }
+
+OSStatus CreateBigSegmentView(HIViewRef* outView, const HIRect* frame, WindowRef window)
+{
+    return create_tview(big_class_id(), TBigSegmentView::Register, frame, window, outView);
 }
 
 OSStatus CreateSegmentView(HIViewRef* outView, const HIRect* frame, WindowRef window)

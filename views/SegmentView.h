@@ -93,9 +93,42 @@ protected:
     explicit THugeSegmentView(HIViewRef view);
 };
 
+// The panel shape chooser of the panel palette's toolbar item: big segments for the
+// rounded rectangle, polygon, arc and star panels, none selected at first. Clicking the
+// selected segment again leaves none selected and hides the open tool popup; any other
+// click goes to the panel palette (SetPanelShapeChooser), which chooses the shape, opens
+// its popup and keeps the view's value in step with the selected panel.
+class TBigSegmentView : public TSegmentView {
+public:
+    static OSStatus Register();
+    static OSStatus Construct(HIViewRef view, TView** outInstance);
+
+    ControlKind GetKind() override;
+    OSStatus ControlHit(ControlPartCode part, UInt32 modifiers) override;
+    OSStatus HiliteChanged(ControlPartCode previousPart, ControlPartCode currentPart, RgnHandle invalidRegion) override;
+    const SegmentGeometry& Geometry() override;
+    CGImageRef*& PieceTable() override;
+    SInt32& ViewCount() override;
+
+    static CGImageRef* sPieceImages;
+    static SInt32 sViewCount;
+
+protected:
+    explicit TBigSegmentView(HIViewRef view);
+};
+
+// What a click on a big segment does beyond the view: the panel palette's shape choice
+// (view, part clicked) and the hiding of the open tool popup.
+struct PanelShapeChooser {
+    void (*choose)(HIViewRef view, ControlPartCode part) = nullptr;
+    void (*hideToolPopup)() = nullptr;
+};
+void SetPanelShapeChooser(const PanelShapeChooser& chooser);
+
 // The segment view in the window's root control (when a window is given) with the frame.
 OSStatus CreateSegmentView(HIViewRef* outView, const HIRect* frame, WindowRef window);
 OSStatus CreateHugeSegmentView(HIViewRef* outView, const HIRect* frame, WindowRef window);
+OSStatus CreateBigSegmentView(HIViewRef* outView, const HIRect* frame, WindowRef window);
 // Loads the named PNG icons of the bundle and hands them to the view; paramErr for a
 // missing file, memFullErr for one that does not decode.
 OSStatus SetSegmentViewIcons(HIViewRef view, const char* const* names, UInt8 count);

@@ -107,3 +107,38 @@ emboss_icon('Inside.png', lambda u: 0.3 + 0.7 * (1 - ramp(u)) if 0.1 < u < 0.9 e
 emboss_icon('Outside.png', lambda u: ramp(u) if 0.05 < u < 0.95 else 0.0)
 emboss_icon('Pillow.png', lambda u: math.sin(math.pi * u) ** 0.6)
 emboss_icon('Full.png', lambda u: min(1.0, 4 * u, 4 * (1 - u)) if 0.0 < u < 1.0 else 0.0)
+
+# Panel shapes for the panel palette's chooser, 25 x 19: outlines of the shapes.
+def shape_icon(name, inside):
+    def pixel(x, y):
+        edge = inside(x, y) and not all(inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+        return INK if edge else CLEAR
+    png(name, 25, 19, pixel)
+
+def round_rect(x, y):
+    if not (3 <= x <= 21 and 2 <= y <= 16):
+        return False
+    cx = min(max(x, 7), 17)
+    cy = min(max(y, 6), 12)
+    return math.hypot(x - cx, y - cy) <= 4.2
+
+def polygon(x, y, n=6, r=8.5):
+    a = math.atan2(y - 9, x - 12)
+    step = 2 * math.pi / n
+    edge = math.cos(math.pi / n) / math.cos((a % step) - step / 2)
+    return math.hypot(x - 12, y - 9) <= r * edge
+
+def arc(x, y):
+    d = math.hypot(x - 12, y - 15)
+    return 5 <= d <= 12 and y <= 15
+
+def star(x, y, n=5, outer=9.0, inner=4.0):
+    a = math.atan2(y - 9.5, x - 12) + math.pi / 2
+    step = 2 * math.pi / n
+    t = abs(((a % step) / step) * 2 - 1)
+    return math.hypot(x - 12, y - 9.5) <= inner + (outer - inner) * t
+
+shape_icon('RoundRectanglePP.png', round_rect)
+shape_icon('PolygonPP.png', polygon)
+shape_icon('ArcPP.png', arc)
+shape_icon('StarPP.png', star)

@@ -135,8 +135,8 @@ TEST_F(SegmentViews, AClickSelectsTheSegmentAndTellsTheFillTypePopup)
 TEST_F(SegmentViews, TheIconDataIsCheckedAndTheFaceShowsTheSelectedSegment)
 {
     SegmentViewIcons none { 0, nullptr };
-    EXPECT_EQ(SetControlData(view, 0, 'svic', sizeof none + 2, &none), errDataSizeMismatch);
-    EXPECT_EQ(SetControlData(view, 0, 'svic', sizeof none, nullptr), noErr);
+    EXPECT_EQ(SetControlData(view, 0, FOUR_CHAR_CODE("svic"), sizeof none + 2, &none), errDataSizeMismatch);
+    EXPECT_EQ(SetControlData(view, 0, FOUR_CHAR_CODE("svic"), sizeof none, nullptr), noErr);
     four_tiling_segments();
     EXPECT_EQ(object()->iconCount, 4);
     SetControl32BitValue(view, 2);
@@ -207,6 +207,53 @@ TEST_F(SegmentViews, TheHugeViewChoosesTheEmbossTypeOfTheShownEffectAndSwitchesI
     DisposeControl(huge);
     EXPECT_EQ(THugeSegmentView::sPieceImages, nullptr);
     EXPECT_NE(TSegmentView::sPieceImages, nullptr);
+}
+
+}
+
+namespace {
+
+std::vector<ControlPartCode> g_chosen;
+int g_hidden = 0;
+
+TEST_F(SegmentViews, TheBigViewHandsShapeChoicesToThePanelPaletteAndAReclickClearsIt)
+{
+    g_chosen.clear();
+    g_hidden = 0;
+    PanelShapeChooser chooser;
+    chooser.choose = [](HIViewRef, ControlPartCode part) { g_chosen.push_back(part); };
+    chooser.hideToolPopup = [] { ++g_hidden; };
+    SetPanelShapeChooser(chooser);
+    const HIRect frame = HIRectMake(0, 0, 133, 32);
+    HIViewRef big = nullptr;
+    ASSERT_EQ(CreateBigSegmentView(&big, &frame, window), noErr);
+    HIViewSetVisible(big, true);
+    static const char* const kIcons[] = { "RoundRectanglePP.png", "PolygonPP.png", "ArcPP.png", "StarPP.png" };
+    ASSERT_EQ(SetSegmentViewIcons(big, kIcons, 4), noErr);
+    SetControl32BitMaximum(big, 4);
+    SetControl32BitValue(big, 0);
+    auto* view = static_cast<TSegmentView*>(HIObjectDynamicCast(big, CFSTR("com.brellansoftware.lettrovane.TBigSegmentView")));
+    ASSERT_NE(view, nullptr);
+    struct Hit {
+        float x;
+        ControlPartCode part;
+    } hits[] = { { 0, 1 }, { 34, 1 }, { 35, 0 }, { 36, 2 }, { 64, 2 }, { 66, 3 }, { 96, 4 }, { 130, 4 }, { 131, 0 } };
+    for (const Hit& h : hits)
+        EXPECT_EQ(view->HitTest(HIPoint { h.x, 10 }), h.part) << h.x;
+    view->ControlHit(2, 0);
+    EXPECT_EQ(GetControl32BitValue(big), 2);
+    EXPECT_EQ(g_chosen, (std::vector<ControlPartCode> { 2 }));
+    view->ControlHit(2, 0);
+    EXPECT_EQ(GetControl32BitValue(big), 0) << "the selected segment clicked again leaves none";
+    EXPECT_EQ(g_hidden, 1);
+    EXPECT_EQ(g_chosen.size(), 1u);
+    view->ControlHit(4, 0);
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+    lv::test::ImageView shot { pixels.data(), width, height, width };
+    lv::test::write_png(lv::test::test_output_dir() + "/big_segments.png", shot);
+    DisposeControl(big);
 }
 
 }

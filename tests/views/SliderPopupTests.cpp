@@ -57,7 +57,7 @@ protected:
         ControlRef root = nullptr;
         GetRootControl(window, &root);
         const Rect bounds { 20, 20, 40, 70 };
-        button = CreateSliderPopupButton(&bounds, 'OFBL', root, true);
+        button = CreateSliderPopupButton(&bounds, FOUR_CHAR_CODE("OFBL"), root, true);
         ASSERT_NE(button, nullptr);
         SliderPopupBinding binding;
         binding.read = read_setting;
@@ -107,7 +107,7 @@ TEST_F(SliderPopups, ABoundButtonConfiguresTheSliderAndAnUnboundOneShows55)
     ControlRef root = nullptr;
     GetRootControl(window, &root);
     const Rect bounds { 50, 20, 70, 70 };
-    HIViewRef loose = CreateSliderPopupButton(&bounds, 'XXXX', root, true);
+    HIViewRef loose = CreateSliderPopupButton(&bounds, FOUR_CHAR_CODE("XXXX"), root, true);
     ConfigureSliderForButton(loose);
     EXPECT_EQ(GetControl32BitValue(gPrimarySlider), 55);
 }
@@ -234,7 +234,7 @@ TEST_F(SliderPopups, TheButtonShowsTheBoundNumberAndItsLinkedButtonRedraws)
     ControlRef root = nullptr;
     GetRootControl(window, &root);
     const Rect bounds { 50, 20, 70, 70 };
-    g_linked = CreateSliderPopupButton(&bounds, 'OOOO', root, true);
+    g_linked = CreateSliderPopupButton(&bounds, FOUR_CHAR_CODE("OOOO"), root, true);
     ConfigureSliderForButton(button);
     EXPECT_EQ(gLinkedSliderButton, g_linked);
     HIViewRender(g_linked);

@@ -9,6 +9,7 @@
 #include "views/CustomPopupButton.h"
 #include "views/GridPopups.h"
 #include "views/ListBoxes.h"
+#include "views/ObjectListRecord.h"
 #include "views/SegmentView.h"
 #include "views/ShaderFiles.h"
 #include "views/ShaderListView.h"
@@ -30,6 +31,7 @@ void lv::reset_view_globals()
     reset_tab_panes();
     set_clock_time(-1, 0, 0);
     SetPanelShapeChooser({});
+    reset_object_list_record();
     reset_color_swatch_drag_cache();
     clear_color_picker_answer();
     forget_tracked_drag();

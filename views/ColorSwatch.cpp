@@ -173,13 +173,7 @@ OSStatus ColorSwatch::Track(TCarbonEvent& event, ControlPartCode* outPart)
     *outPart = kButtonPart;
     if (!PtInRect(where, &well))
         return eventNotHandledErr;
-    Hilite(kButtonPart);
-    HIPoint global { float(where.h), float(where.v) };
-    HIViewConvertPoint(&global, GetViewRef(), nullptr);
-    Rect content {};
-    GetWindowBounds(GetOwner(), kWindowContentRgn, &content);
-    const Point start { SInt16(global.y + content.top), SInt16(global.x + content.left) };
-    if (!WaitMouseMoved(start))
+    if (!press_in_well_moves(GetViewRef(), where))
         return eventNotHandledErr;
     Hilite(kControlNoPart);
     DragColor(event);

@@ -139,14 +139,7 @@ OSStatus button_view_event(const ButtonBehaviour& behaviour, void* record, Event
     HIViewRef view = *static_cast<HIViewRef*>(record);
     switch (GetEventClass(event)) {
     case kEventClassHIObject:
-        if (GetEventKind(event) == kEventHIObjectInitialize)
-            return plain_view_initialize(callRef, event);
-        if (GetEventKind(event) == kEventHIObjectDestruct) {
-            if (behaviour.destroyed)
-                behaviour.destroyed(record);
-            return plain_view_destruct(record);
-        }
-        break;
+        return plain_view_lifecycle(callRef, event, record, nullptr, behaviour.destroyed);
     case kEventClassControl:
         switch (GetEventKind(event)) {
         case kEventControlDraw: {
@@ -208,6 +201,16 @@ bool follow_button_press(HIViewRef view, HIPoint start, double timeout, PressSte
     }
     gBusyCursorEnabled = 1;
     return in;
+}
+
+bool press_in_well_moves(HIViewRef view, Point where)
+{
+    HiliteControl(view, kControlButtonPart);
+    HIPoint global { float(where.h), float(where.v) };
+    HIViewConvertPoint(&global, view, nullptr);
+    Rect content {};
+    GetWindowBounds(GetControlOwner(view), kWindowContentRgn, &content);
+    return WaitMouseMoved(Point { SInt16(global.y + content.top), SInt16(global.x + content.left) });
 }
 
 OSStatus answer_release_part(EventRef event, bool inside)

@@ -59,5 +59,9 @@ OSStatus button_view_event(const ButtonBehaviour& behaviour, void* record, Event
 using PressStep = void (*)(void* data, MouseTrackingResult result, HIPoint where);
 bool follow_button_press(HIViewRef view, HIPoint start, double timeout, PressStep step, void* data,
     Point* outGlobal = nullptr);
+// A press in a view's inner well: hilites the button part and answers whether the mouse
+// moved away (a drag) before the button came up.
+bool press_in_well_moves(HIViewRef view, Point where);
+
 // Sets the event's part to 1 for a release over the button, 0 elsewhere.
 OSStatus answer_release_part(EventRef event, bool inside);

@@ -36,6 +36,13 @@ struct LabelStyle {
     RGBColor foreColor, backColor;
 };
 
+void three_positions(void* record)
+{
+    HIViewRef view = static_cast<CustomTrackingControlData*>(record)->view;
+    SetControl32BitMinimum(view, 0);
+    SetControl32BitMaximum(view, 2);
+}
+
 float side_of(float width) { return (width - kMiddle) / 2; }
 
 CGRect knob_rect(const HIRect& b, SInt32 value)
@@ -185,17 +192,7 @@ OSStatus CustomTrackingControlEventHandler(EventHandlerCallRef callRef, EventRef
     auto* data = static_cast<CustomTrackingControlData*>(userData);
     switch (GetEventClass(event)) {
     case kEventClassHIObject:
-        if (GetEventKind(event) == kEventHIObjectInitialize) {
-            const OSStatus err = plain_view_initialize(callRef, event);
-            if (err == noErr) {
-                SetControl32BitMinimum(data->view, 0);
-                SetControl32BitMaximum(data->view, 2);
-            }
-            return err;
-        }
-        if (GetEventKind(event) == kEventHIObjectDestruct)
-            return plain_view_destruct(data);
-        break;
+        return plain_view_lifecycle(callRef, event, data, three_positions, nullptr);
     case kEventClassControl:
         switch (GetEventKind(event)) {
         case kEventControlHitTest:

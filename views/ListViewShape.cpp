@@ -259,14 +259,7 @@ OSStatus list_view_event(const ListShape& shape, const ListBehaviour& behaviour,
 {
     switch (GetEventClass(event)) {
     case kEventClassHIObject:
-        if (GetEventKind(event) == kEventHIObjectInitialize)
-            return plain_view_initialize(callRef, event);
-        if (GetEventKind(event) == kEventHIObjectDestruct) {
-            if (behaviour.destroyed)
-                behaviour.destroyed(record);
-            return plain_view_destruct(record);
-        }
-        break;
+        return plain_view_lifecycle(callRef, event, record, nullptr, behaviour.destroyed);
     case kEventClassScrollable:
         if (GetEventKind(event) == kEventScrollableGetInfo)
             return list_get_info(shape, event);

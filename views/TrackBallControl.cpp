@@ -160,20 +160,17 @@ OSStatus TrackBallControlEventHandler(EventHandlerCallRef callRef, EventRef even
     auto* data = static_cast<TrackBallControlData*>(userData);
     switch (GetEventClass(event)) {
     case kEventClassHIObject:
-        if (GetEventKind(event) == kEventHIObjectInitialize) {
-            const OSStatus err = plain_view_initialize(callRef, event);
-            if (err == noErr) {
-                SetControl32BitMinimum(data->view, 0);
-                SetControl32BitMaximum(data->view, 2);
-            }
-            return err;
-        }
-        if (GetEventKind(event) == kEventHIObjectDestruct) {
-            if (gCastShadowTrackBallView == data->view)
-                gCastShadowTrackBallView = nullptr;
-            return plain_view_destruct(data);
-        }
-        break;
+        return plain_view_lifecycle(
+            callRef, event, data,
+            [](void* r) {
+                HIViewRef view = static_cast<TrackBallControlData*>(r)->view;
+                SetControl32BitMinimum(view, 0);
+                SetControl32BitMaximum(view, 2);
+            },
+            [](void* r) {
+                if (gCastShadowTrackBallView == static_cast<TrackBallControlData*>(r)->view)
+                    gCastShadowTrackBallView = nullptr;
+            });
     case kEventClassControl:
         switch (GetEventKind(event)) {
         case kEventControlHitTest: {

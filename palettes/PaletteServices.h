@@ -3,12 +3,18 @@
 #pragma once
 
 #include "palettes/ClassicColors.h"
+#include "palettes/FillTypeSegment.h"
 #include "palettes/PaletteCursors.h"
 #include "palettes/PaletteRedraw.h"
 #include "palettes/PingSound.h"
 #include "palettes/PolygonShape.h"
+#include "palettes/PopupWindows.h"
 #include "palettes/ShapePopups.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/HIObjectList.h"
 #include "palettes/StyledRegionPainting.h"
 #include "palettes/WindowContentClicks.h"
+#include "palettes/WorkshopDials.h"
+#include "palettes/WorkshopLighting.h"
+#include "palettes/WorkshopListServices.h"
+#include "palettes/WorkshopPopupState.h"

@@ -1,4 +1,4 @@
 #include "shell/SystemControls.h"
 
-// Every system the program runs on has the system controls.
-Boolean gUseSystemControls = true;
+// False until the start-up survey finds the system's controls.
+Boolean gUseSystemControls = false;

@@ -1,8 +1,5 @@
-// Whether the older dialogs show system controls in place of their own drawing. The
-// start-up survey of the system sets it; nothing clears it.
-//
-// LV_STANDIN("shell") FIXME: the least the dialogs' popup objects need; the start-up
-// survey completes it.
+// Whether the older dialogs pair their popup menus with system popup buttons in place of
+// their own drawing. The start-up survey of the system sets it; nothing clears it.
 #pragma once
 
 #include "platform/core/MacTypes.h"

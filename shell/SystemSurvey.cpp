@@ -6,6 +6,7 @@
 #include "platform/toolbox/WindowHost.h"
 #include "shell/ApplicationResourceFile.h"
 #include "shell/MainEventLoop.h"
+#include "shell/SystemControls.h"
 #include "shell/SystemVersion.h"
 
 #include <map>
@@ -61,6 +62,8 @@ void SurveySystemCapabilities()
     gTSMPresent = 0;
     gTSMTEPresent = 0;
     gMultipleScripts = 0;
+    // Every system the program runs on has the system controls.
+    gUseSystemControls = true;
     // Asking for a display here makes the screens known before any window is placed.
     lv::host_available();
 }

@@ -1,6 +1,6 @@
-// Small geometry helpers of the view framework that the object model uses.
-//
-// LV_STANDIN("views") FIXME: the least the object model needs; the view framework completes its helpers.
+// Small geometry helpers of the view framework that the object model uses. The turn is
+// worked in double precision: a container panel's pivot is turned again at each
+// rotation, and single-precision steps would drift.
 #pragma once
 
 #include "platform/quartz/CGGeometry.h"

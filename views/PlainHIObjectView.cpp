@@ -73,6 +73,25 @@ OSStatus plain_view_destruct(void* record)
     return noErr;
 }
 
+OSStatus plain_view_lifecycle(EventHandlerCallRef callRef, EventRef event, void* record, void (*initialized)(void*),
+    void (*destroyed)(void*))
+{
+    if (GetEventClass(event) != kEventClassHIObject)
+        return eventNotHandledErr;
+    if (GetEventKind(event) == kEventHIObjectInitialize) {
+        const OSStatus err = plain_view_initialize(callRef, event);
+        if (err == noErr && initialized)
+            initialized(record);
+        return err;
+    }
+    if (GetEventKind(event) == kEventHIObjectDestruct) {
+        if (destroyed)
+            destroyed(record);
+        return plain_view_destruct(record);
+    }
+    return eventNotHandledErr;
+}
+
 OSStatus plain_view_draw_context(EventRef event, CGContextRef* outContext)
 {
     OSStatus err = GetEventParameter(event, kEventParamCGContextRef, typeCGContextRef, nullptr, sizeof *outContext,

@@ -39,6 +39,12 @@ OSStatus plain_view_factory(const PlainViewClass& cls, EventRef event);
 OSStatus plain_view_initialize(EventHandlerCallRef callRef, EventRef event);
 OSStatus plain_view_destruct(void* record);
 
+// The 'hiob' events of an instance handler in one place: initialize (then `initialized`,
+// when given, once the base class succeeded) and destruct (`destroyed` first, then the
+// record is freed). Other events are not handled.
+OSStatus plain_view_lifecycle(EventHandlerCallRef callRef, EventRef event, void* record, void (*initialized)(void*),
+    void (*destroyed)(void*));
+
 // Reads the drawing context of a draw event; a failure is reported
 // ("GetEventParameter failed for kEventControlDraw") and answered.
 OSStatus plain_view_draw_context(EventRef event, CGContextRef* outContext);

@@ -3,6 +3,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Events.h"
 #include "shell/Rulers.h"
+#include "views/ControlSupport.h"
 #include "views/TView.h"
 
 #include <cmath>
@@ -15,12 +16,6 @@ constexpr EventParamName kKindParam = FOUR_CHAR_CODE("sRVw");
 constexpr ControlPartCode kButtonPart = 10;
 constexpr ControlPartCode kWellPart = 26;
 bool g_registered = false;
-
-Rect truncated(const HIRect& b)
-{
-    return { SInt16(std::trunc(b.origin.y)), SInt16(std::trunc(b.origin.x)), SInt16(std::trunc(b.origin.y + b.size.height)),
-        SInt16(std::trunc(b.origin.x + b.size.width)) };
-}
 
 class ScrollerExtraView : public TView {
 public:
@@ -69,7 +64,7 @@ public:
 
     OSStatus GetRegion(ControlPartCode part, RgnHandle outRegion) override
     {
-        Rect r = truncated(Bounds());
+        Rect r = truncated_rect(Bounds());
         if (part == kWellPart)
             InsetRect(&r, 5, 5);
         else if (part != kControlContentMetaPart && part != kControlStructureMetaPart && part != kButtonPart)
@@ -80,10 +75,7 @@ public:
 
     ControlPartCode HitTest(const HIPoint& where) override
     {
-        const HIRect b = Bounds();
-        const bool inside = where.x >= b.origin.x && where.y >= b.origin.y && where.x < b.origin.x + b.size.width
-            && where.y < b.origin.y + b.size.height;
-        return inside ? kButtonPart : kControlNoPart;
+        return rect_holds(Bounds(), where) ? kButtonPart : ControlPartCode(kControlNoPart);
     }
 
     OSStatus GetOptimalBounds(HISize* outSize, float*) override
@@ -106,18 +98,12 @@ public:
         if (event.GetHIPointParameter(kEventParamMouseLocation, &at) != noErr)
             return eventNotHandledErr;
         const Point where { SInt16(std::trunc(at.y)), SInt16(std::trunc(at.x)) };
-        Rect well = truncated(Bounds());
+        Rect well = truncated_rect(Bounds());
         InsetRect(&well, 5, 5);
         *outPart = kButtonPart;
         if (!PtInRect(where, &well))
             return eventNotHandledErr;
-        Hilite(kButtonPart);
-        HIPoint global { float(where.h), float(where.v) };
-        HIViewConvertPoint(&global, GetViewRef(), nullptr);
-        Rect content {};
-        GetWindowBounds(GetOwner(), kWindowContentRgn, &content);
-        const Point start { SInt16(global.y + content.top), SInt16(global.x + content.left) };
-        if (!WaitMouseMoved(start))
+        if (!press_in_well_moves(GetViewRef(), where))
             return eventNotHandledErr;
         Hilite(kControlNoPart);
         *outPart = kControlNoPart;
@@ -133,7 +119,7 @@ public:
         // The shell's ruler drawing works in the window port's (window-local) coordinates.
         HIRect frame = Bounds();
         HIViewConvertRect(&frame, GetViewRef(), nullptr);
-        DrawRuler(GetOwner(), truncated(frame), SInt16(kind));
+        DrawRuler(GetOwner(), truncated_rect(frame), SInt16(kind));
     }
 
     UInt32 kind = 0;

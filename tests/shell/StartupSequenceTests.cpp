@@ -2,6 +2,8 @@
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "shell/StartupSequence.h"
+#include "shell/SystemControls.h"
+#include "shell/SystemSurvey.h"
 #include "styles/ColorListRecord.h"
 #include "styles/DocumentColorList.h"
 
@@ -79,6 +81,19 @@ TEST(StartupSequence, ColourListIsWrittenBigEndianAfterStartUp)
     EXPECT_EQ((*back)->entries[1].components[0], 0x1234);
     CloseResFile(ref);
     DisposeHandle(back);
+}
+
+}
+
+namespace {
+
+// The older dialogs pair their popups with system popup buttons once the start-up survey
+// has found the system's controls.
+TEST(StartupSequence, TheSurveyTurnsOnTheSystemControls)
+{
+    gUseSystemControls = false;
+    SurveySystemCapabilities();
+    EXPECT_TRUE(gUseSystemControls);
 }
 
 }

@@ -1,0 +1,65 @@
+#include "palettes/WorkshopPopupState.h"
+
+TWindow* gFillTypePopup = nullptr;
+WindowRef gFillTypePopupWindow = nullptr;
+SInt32 gFillTypePopupSelection = 0;
+WindowRef gPopupMenuOwnerWindow = nullptr;
+Rect gFillTypePopupGridRect = { 0, 0, 0, 0 };
+WindowRef gColorPopupWindow = nullptr;
+UInt8 gPopupColorIsFore = 0;
+SInt16 gPopupColorIndex = -1;
+SInt16 gForeColorTint = 100, gBackColorTint = 100;
+UInt8 gForeColorHasTint = 0, gBackColorHasTint = 0;
+
+namespace {
+std::vector<SInt32> g_committed;
+int g_tracks = 0;
+}
+
+SInt16 GetCurrentForeColorIndex() { return 0; }
+SInt16 GetCurrentBackColorIndex() { return 1; }
+SInt16 GetCurrentEffectForeColorIndex() { return 0; }
+SInt16 GetCurrentEffectBackColorIndex() { return 1; }
+SInt16 GetCurrentElementSetting() { return 0; }
+void EnsureMainElementEnabled() { }
+void EnsureShadowElementEnabled() { }
+Boolean EnsureEffectOptionsBuilt(Boolean) { return false; }
+Boolean CurrentFillNeedsPreview() { return false; }
+
+// Without the workshop's previews a button shows the plain fill: mid grey.
+void DrawFillPreview(HIViewRef, const Rect* rect, CGContextRef context)
+{
+    if (!context || !rect)
+        return;
+    CGContextSetGrayFillColor(context, 0.5, 1);
+    CGContextFillRect(context, CGRectMake(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+}
+
+void TrackFillTypePopupClick(Point, SInt16, Boolean) { ++g_tracks; }
+Boolean FillTypePopupGridHidden() { return false; }
+void CommitFillTypeForElement0(SInt16, SInt16 kind) { g_committed.push_back(kind); }
+void CommitFillTypeForElement1(SInt16, SInt16 kind) { g_committed.push_back(100 + kind); }
+void CommitFillTypeForElement2(SInt16, SInt16 kind) { g_committed.push_back(200 + kind); }
+
+namespace lv {
+
+const std::vector<SInt32>& committed_fill_kinds() { return g_committed; }
+int fill_type_popup_tracks() { return g_tracks; }
+
+void reset_workshop_popup_state()
+{
+    gFillTypePopup = nullptr;
+    gFillTypePopupWindow = nullptr;
+    gFillTypePopupSelection = 0;
+    gPopupMenuOwnerWindow = nullptr;
+    gFillTypePopupGridRect = { 0, 0, 0, 0 };
+    gColorPopupWindow = nullptr;
+    gPopupColorIsFore = 0;
+    gPopupColorIndex = -1;
+    gForeColorTint = gBackColorTint = 100;
+    gForeColorHasTint = gBackColorHasTint = 0;
+    g_committed.clear();
+    g_tracks = 0;
+}
+
+}

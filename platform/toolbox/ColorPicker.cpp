@@ -1,0 +1,48 @@
+#include "platform/toolbox/ColorPicker.h"
+
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/WindowHost.h"
+
+#include <QColorDialog>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Answer {
+    bool chosen;
+    RGBColor color;
+};
+std::optional<Answer> g_answer;
+std::string g_prompt;
+
+}
+
+Boolean GetColor(Point, ConstStr255Param prompt, const RGBColor* inColor, RGBColor* outColor)
+{
+    g_prompt = prompt ? std::string(reinterpret_cast<const char*>(prompt + 1), prompt[0]) : std::string();
+    if (g_answer) {
+        if (g_answer->chosen && outColor)
+            *outColor = g_answer->color;
+        return g_answer->chosen;
+    }
+    // Scripted input has no one to answer a dialog.
+    if (lv::input::scripted() || !lv::host_available())
+        return false;
+    const QColor start = inColor ? QColor::fromRgb(inColor->red >> 8, inColor->green >> 8, inColor->blue >> 8) : QColor(Qt::white);
+    const QColor chosen = QColorDialog::getColor(start, nullptr, QString::fromUtf8(g_prompt.c_str()));
+    if (!chosen.isValid())
+        return false;
+    if (outColor)
+        *outColor = { UInt16(chosen.red() * 257), UInt16(chosen.green() * 257), UInt16(chosen.blue() * 257) };
+    return true;
+}
+
+namespace lv {
+
+void set_color_picker_answer(bool chosen, RGBColor color) { g_answer = Answer { chosen, color }; }
+void clear_color_picker_answer() { g_answer.reset(); }
+std::string last_color_picker_prompt() { return g_prompt; }
+
+}

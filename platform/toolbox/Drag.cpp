@@ -1,0 +1,189 @@
+#include "platform/toolbox/Drag.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <vector>
+
+struct OpaqueDragRef {
+    struct Flavor {
+        FlavorType type;
+        std::vector<UInt8> data;
+    };
+    struct Item {
+        DragItemRef reference;
+        std::vector<Flavor> flavors;
+    };
+    std::vector<Item> items;
+    Point imageOffset { 0, 0 };
+    bool hasImage = false;
+};
+
+namespace {
+
+std::set<DragRef> g_drags;
+OpaqueDragRef g_lastTracked;
+
+bool valid(DragRef d) { return d && g_drags.count(d); }
+
+OpaqueDragRef::Item* item_of(DragRef d, DragItemRef reference)
+{
+    for (auto& item : d->items)
+        if (item.reference == reference)
+            return &item;
+    return nullptr;
+}
+
+OpaqueDragRef::Flavor* flavor_of(OpaqueDragRef::Item* item, FlavorType type)
+{
+    for (auto& f : item->flavors)
+        if (f.type == type)
+            return &f;
+    return nullptr;
+}
+
+}
+
+OSErr NewDrag(DragRef* theDrag)
+{
+    if (!theDrag)
+        return paramErr;
+    *theDrag = new OpaqueDragRef;
+    g_drags.insert(*theDrag);
+    return noErr;
+}
+
+OSErr DisposeDrag(DragRef theDrag)
+{
+    if (!valid(theDrag))
+        return badDragRefErr;
+    g_drags.erase(theDrag);
+    delete theDrag;
+    return noErr;
+}
+
+OSErr AddDragItemFlavor(DragRef theDrag, DragItemRef theItemRef, FlavorType theType, const void* dataPtr, Size dataSize,
+    FlavorFlags)
+{
+    if (!valid(theDrag))
+        return badDragRefErr;
+    OpaqueDragRef::Item* item = item_of(theDrag, theItemRef);
+    if (!item) {
+        theDrag->items.push_back({ theItemRef, {} });
+        item = &theDrag->items.back();
+    }
+    if (flavor_of(item, theType))
+        return duplicateFlavorErr;
+    const auto* p = static_cast<const UInt8*>(dataPtr);
+    item->flavors.push_back({ theType, std::vector<UInt8>(p, p + (dataPtr ? std::max<Size>(0, dataSize) : 0)) });
+    return noErr;
+}
+
+OSErr CountDragItems(DragRef theDrag, UInt16* numItems)
+{
+    if (!valid(theDrag) || !numItems)
+        return badDragRefErr;
+    *numItems = UInt16(theDrag->items.size());
+    return noErr;
+}
+
+OSErr GetDragItemReferenceNumber(DragRef theDrag, UInt16 index, DragItemRef* theItemRef)
+{
+    if (!valid(theDrag))
+        return badDragRefErr;
+    if (index < 1 || index > theDrag->items.size() || !theItemRef)
+        return badDragItemErr;
+    *theItemRef = theDrag->items[index - 1].reference;
+    return noErr;
+}
+
+OSErr CountDragItemFlavors(DragRef theDrag, DragItemRef theItemRef, UInt16* numFlavors)
+{
+    if (!valid(theDrag))
+        return badDragRefErr;
+    OpaqueDragRef::Item* item = item_of(theDrag, theItemRef);
+    if (!item || !numFlavors)
+        return badDragItemErr;
+    *numFlavors = UInt16(item->flavors.size());
+    return noErr;
+}
+
+OSErr GetFlavorType(DragRef theDrag, DragItemRef theItemRef, UInt16 index, FlavorType* theType)
+{
+    if (!valid(theDrag))
+        return badDragRefErr;
+    OpaqueDragRef::Item* item = item_of(theDrag, theItemRef);
+    if (!item)
+        return badDragItemErr;
+    if (index < 1 || index > item->flavors.size() || !theType)
+        return badDragFlavorErr;
+    *theType = item->flavors[index - 1].type;
+    return noErr;
+}
+
+OSErr GetFlavorDataSize(DragRef theDrag, DragItemRef theItemRef, FlavorType theType, Size* dataSize)
+{
+    if (!valid(theDrag))
+        return badDragRefErr;
+    OpaqueDragRef::Item* item = item_of(theDrag, theItemRef);
+    if (!item)
+        return badDragItemErr;
+    OpaqueDragRef::Flavor* f = flavor_of(item, theType);
+    if (!f || !dataSize)
+        return badDragFlavorErr;
+    *dataSize = Size(f->data.size());
+    return noErr;
+}
+
+OSErr GetFlavorData(DragRef theDrag, DragItemRef theItemRef, FlavorType theType, void* dataPtr, Size* dataSize,
+    UInt32 dataOffset)
+{
+    if (!valid(theDrag))
+        return badDragRefErr;
+    OpaqueDragRef::Item* item = item_of(theDrag, theItemRef);
+    if (!item)
+        return badDragItemErr;
+    OpaqueDragRef::Flavor* f = flavor_of(item, theType);
+    if (!f || !dataSize)
+        return badDragFlavorErr;
+    if (dataOffset > f->data.size())
+        return cantGetFlavorErr;
+    const Size n = std::min<Size>(std::max<Size>(0, *dataSize), Size(f->data.size() - dataOffset));
+    if (dataPtr && n > 0)
+        std::memcpy(dataPtr, f->data.data() + dataOffset, std::size_t(n));
+    *dataSize = n;
+    return noErr;
+}
+
+OSErr SetDragImage(DragRef theDrag, PixMapHandle imagePixMap, RgnHandle, Point imageOffsetPt, DragImageFlags)
+{
+    if (!valid(theDrag))
+        return badDragRefErr;
+    theDrag->hasImage = imagePixMap != nullptr;
+    theDrag->imageOffset = imageOffsetPt;
+    return noErr;
+}
+
+OSErr TrackDrag(DragRef theDrag, const EventRecord*, RgnHandle)
+{
+    if (!valid(theDrag))
+        return badDragRefErr;
+    g_lastTracked = *theDrag;
+    return noErr;
+}
+
+namespace lv {
+
+std::vector<UInt8> last_tracked_flavor(FlavorType type)
+{
+    if (g_lastTracked.items.empty())
+        return {};
+    const OpaqueDragRef::Flavor* f = flavor_of(&g_lastTracked.items.front(), type);
+    return f ? f->data : std::vector<UInt8>();
+}
+
+Point last_tracked_image_offset() { return g_lastTracked.imageOffset; }
+
+void forget_tracked_drag() { g_lastTracked = {}; }
+
+}

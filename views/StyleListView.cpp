@@ -1,0 +1,211 @@
+#include "views/StyleListView.h"
+
+#include "documents/StyleLibraryThumbnails.h"
+#include "palettes/PaletteServices.h"
+#include "platform/files/Resources.h"
+#include "platform/fonts/QuartzText.h"
+#include "platform/quartz/CGImage.h"
+#include "platform/quartz/QDPicture.h"
+#include "shell/LibraryResourceFiles.h"
+#include "styles/ColorUsage.h"
+#include "views/ListViewShape.h"
+#include "views/PlainHIObjectView.h"
+
+#include <algorithm>
+
+HIObjectClassRef gStyleListClass = nullptr;
+StyleListData* gStyleListData = nullptr;
+HIViewRef gStyleListView = nullptr;
+
+namespace {
+
+constexpr OSType kCountTag = FOUR_CHAR_CODE("SNST");
+constexpr float kCellWidth = 82, kCellHeight = 80;
+constexpr float kPictureWidth = 136, kPictureHeight = 116;
+
+const EventTypeSpec kEvents[] = {
+    { kEventClassHIObject, kEventHIObjectInitialize },
+    { kEventClassHIObject, kEventHIObjectDestruct },
+    { kEventClassScrollable, kEventScrollableGetInfo },
+    { kEventClassScrollable, kEventScrollableScrollTo },
+    { kEventClassControl, kEventControlHitTest },
+    { kEventClassControl, kEventControlHit },
+    { kEventClassControl, kEventControlClick },
+    { kEventClassControl, kEventControlHiliteChanged },
+    { kEventClassControl, kEventControlValueFieldChanged },
+    { kEventClassControl, kEventControlDraw },
+    { kEventClassControl, kEventControlSetData },
+    { kEventClassControl, kEventControlBoundsChanged },
+    { kEventClassControl, kEventControlTrack },
+};
+
+const PlainViewClass kClass { CFSTR("com.brellansoftware.HIStyleList"), "StyleListFactoryHandler", sizeof(StyleListData),
+    StyleListFactoryHandler, StyleListEventHandler, kEvents, UInt32(std::size(kEvents)), &gStyleListClass, nullptr };
+
+UInt32 library_entries() { return UInt32(lv::library_count()); }
+
+// An entry the library has: a press below the last thumbnail chooses the last one.
+SInt16 clamped_entry(SInt32 n)
+{
+    const SInt32 count = SInt32(library_entries());
+    return SInt16(count == 0 ? 0 : std::clamp<SInt32>(n, 0, count - 1));
+}
+
+OSStatus click(void* record, EventRef event)
+{
+    const SInt16 chosen
+        = TrackStyleLibraryPopupClick(static_cast<StyleListData*>(record), event, gCurrentLibraryStyle, false);
+    if (chosen >= 0)
+        gStyleLibraryChoice = clamped_entry(chosen);
+    RedrawWorkshopPreview(false);
+    return noErr;
+}
+
+void hit(void* record)
+{
+    auto* data = static_cast<StyleListData*>(record);
+    data->hitIndex = clamped_entry(data->hitIndex);
+    gStyleListData = data;
+    gStyleLibraryChoice = SInt16(data->hitIndex);
+    RedrawWorkshopPreview(false);
+}
+
+void draw_thumbnail(CGContextRef context, SInt32 entry, const CGRect& picture, const CGRect& visible)
+{
+    if (gStyleLibraryRefNum < 0)
+        return;
+    const SInt32 id = GetLibraryStyleThumbnailID(entry, true);
+    if (id == 0)
+        return;
+    const ResFileRefNum previous = CurResFile();
+    UseResFile(gStyleLibraryRefNum);
+    Handle pict = Get1Resource(FOUR_CHAR_CODE("PICT"), ResID(id));
+    UseResFile(previous);
+    if (!pict)
+        return;
+    HLock(pict);
+    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, *pict, size_t(GetHandleSize(pict)), nullptr);
+    if (QDPictRef qd = provider ? QDPictCreateWithProvider(provider) : nullptr) {
+        CGContextSaveGState(context);
+        CGContextClipToRect(context, visible);
+        QDPictDrawToCGContext(context, picture, qd);
+        CGContextRestoreGState(context);
+        QDPictRelease(qd);
+    }
+    if (provider)
+        CGDataProviderRelease(provider);
+    HUnlock(pict);
+    ReleaseResource(pict);
+}
+
+// A destroyed list leaves no record behind for the popup to reach.
+void destroyed(void* record)
+{
+    if (gStyleListData == record) {
+        gStyleListData = nullptr;
+        gStyleListView = nullptr;
+    }
+}
+
+}
+
+CFStringRef RegisterStyleListClass() { return register_plain_view_class(kClass); }
+
+OSStatus StyleListFactoryHandler(EventHandlerCallRef, EventRef event, void*)
+{
+    const OSStatus err = plain_view_factory(kClass, event);
+    if (err || GetEventKind(event) != kEventHIObjectConstruct)
+        return err;
+    StyleListData* data = nullptr;
+    GetEventParameter(event, kEventParamHIObjectInstance, typeVoidPtr, nullptr, sizeof data, nullptr, &data);
+    data->rowHeight = kCellHeight;
+    data->cellWidth = kCellWidth;
+    data->cellHeight = kCellHeight;
+    data->itemCount = library_entries();
+    data->columnCount = 1;
+    data->rowCount = data->itemCount;
+    data->hitIndex = 4;
+    gStyleListData = data;
+    gStyleListView = data->view;
+    set_list_control_id(data->view, FOUR_CHAR_CODE("ZQSL"), FOUR_CHAR_CODE("HICL"));
+    return noErr;
+}
+
+OSStatus StyleListEventHandler(EventHandlerCallRef callRef, EventRef event, void* userData)
+{
+    static const ListBehaviour kBehaviour { kCountTag,
+        [](CGContextRef c, const HIRect* b, void* r) { DrawStyleList(c, b, static_cast<StyleListData*>(r)); }, click,
+        hit, destroyed };
+    auto* data = static_cast<StyleListData*>(userData);
+    return list_view_event(grid_shape_of(data), kBehaviour, data, callRef, event);
+}
+
+OSStatus StyleListCommandHandler(EventHandlerCallRef, EventRef event, void* userData)
+{
+    return list_count_command(event, static_cast<HIViewRef>(userData), kClass.classID, kCountTag);
+}
+
+OSStatus DrawStyleList(CGContextRef context, const HIRect* bounds, StyleListData* data)
+{
+    const ListShape shape = grid_shape_of(data);
+    data->lineWidth = bounds->size.width;
+    data->cellWidth = kCellWidth;
+    data->cellHeight = kCellHeight;
+    data->itemCount = library_entries();
+    layout_grid(shape, data->lineWidth);
+    draw_grid_cells(shape, context, *bounds, 0,
+        [](CGContextRef c, UInt32 n, CGRect cell, void* b) {
+            const HIRect& view = *static_cast<const HIRect*>(b);
+            const CGRect inner = CGRectInset(cell, 4, 4);
+            const CGRect picture = CGRectMake(inner.origin.x - (kPictureWidth - inner.size.width) / 2,
+                inner.origin.y - (kPictureHeight - inner.size.height) / 2, kPictureWidth, kPictureHeight);
+            const CGRect visible = CGRectIntersection(inner,
+                CGRectMake(view.origin.x, view.origin.y, view.size.width, view.size.height));
+            if (!CGRectIsEmpty(visible))
+                draw_thumbnail(c, SInt32(n), picture, visible);
+        },
+        const_cast<HIRect*>(bounds));
+    return noErr;
+}
+
+OSStatus CreateStyleListScrollView(HIViewRef* outView)
+{
+    RegisterStyleListClass();
+    return create_list_scroll_view(kClass.classID, false, outView);
+}
+
+HIViewRef CreateStyleListView(WindowRef window, HIViewRef parent)
+{
+    return create_list_in_window(window, parent, CreateStyleListScrollView, StyleListCommandHandler, 0);
+}
+
+void ResizeStyleListView(WindowRef window)
+{
+    if (gStyleListData)
+        gStyleListData->itemCount = library_entries();
+    HIViewRef content = nullptr;
+    if (!window || HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content) != noErr || !content)
+        return;
+    HIViewRef pane = HIViewGetFirstSubview(content);
+    if (!pane)
+        return;
+    HIRect bounds {};
+    HIViewGetBounds(content, &bounds);
+    HIViewSetFrame(pane, &bounds);
+    HIViewGetBounds(pane, &bounds);
+    if (HIViewRef scroll = HIViewGetFirstSubview(pane)) {
+        const HIRect frame = HIRectMake(bounds.origin.x + 10, bounds.origin.y + 10, bounds.size.width - 42,
+            bounds.size.height - 20);
+        HIViewSetFrame(scroll, &frame);
+    }
+}
+
+namespace lv {
+
+void reset_style_list_globals()
+{
+    gStyleListData = nullptr;
+    gStyleListView = nullptr;
+}
+
+}

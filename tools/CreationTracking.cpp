@@ -94,11 +94,10 @@ OSStatus TrackCreationDrag(WindowRef window, EventRef, Point click)
     bool dragged = false;
     int pass = 0;
     while (down) {
-        const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
-        UpdateAutoScroll(window, mouse, &inner);
-        if (lv::ends_tracking(r))
+        const lv::DragStep step = lv::next_drag_step(window, &mouse, &inner);
+        if (step == lv::DragStep::End)
             break;
-        if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
+        if (step == lv::DragStep::Wait)
             continue;
         lastPage = lv::window_to_page(block, mouse);
         SnapToGuideH(&lastPage);
@@ -143,13 +142,12 @@ OSStatus TrackLineTool(WindowRef window, EventRef)
     const bool down = StillDown();
     int pass = 0;
     while (down) {
-        const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
-        UpdateAutoScroll(window, mouse, &inner);
-        if (r == kMouseTrackingUserCancelled)
-            cancelled = true;
-        if (lv::ends_tracking(r))
+        MouseTrackingResult r = kMouseTrackingTimedOut;
+        const lv::DragStep step = lv::next_drag_step(window, &mouse, &inner, &r);
+        cancelled = r == kMouseTrackingUserCancelled;
+        if (step == lv::DragStep::End)
             break;
-        if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
+        if (step == lv::DragStep::Wait)
             continue;
         lv::clear_overlay(window, context);
         DrawStandingOverlayFeedback(block, context, false, false);

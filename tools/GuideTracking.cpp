@@ -4,6 +4,7 @@
 #include "model/CurrentObject.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Cursors.h"
+#include "render/PageGeometry.h"
 #include "shell/PageViewState.h"
 #include "shell/Rulers.h"
 #include "shell/WindowCommands.h"
@@ -39,11 +40,10 @@ OSStatus track(WindowRef window, EventRef event, Point start, SInt16 slot, bool 
     int pass = 0;
     if (StillDown()) {
         for (;;) {
-            const MouseTrackingResult r = lv::next_tracking_step(window, &local);
-            UpdateAutoScroll(window, local, &inner);
-            if (lv::ends_tracking(r))
+            const lv::DragStep step = lv::next_drag_step(window, &local, &inner);
+            if (step == lv::DragStep::End)
                 break;
-            if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
+            if (step == lv::DragStep::Wait)
                 continue;
             place(lv::window_to_page(block, local));
             lv::call_tracking_pass_hook(window, pass++);
@@ -71,6 +71,51 @@ OSStatus track(WindowRef window, EventRef event, Point start, SInt16 slot, bool 
     return noErr;
 }
 
+}
+
+OSStatus TrackRulerOriginDrag(WindowRef window, Point start)
+{
+    WindowControlBlock* block = nullptr;
+    Boolean created = false;
+    if (!CreateDocumentOverlay(window, &block, &created))
+        return eventNotHandledErr;
+    gTrackingAnchor = start;
+    gTrackingPoint = start;
+    gTrackingLinesShown = 1;
+    ClearDocumentOverlay(block, false);
+    const Rect inner = lv::auto_scroll_rect(window);
+    Point mouse = start;
+    int pass = 0;
+    if (StillDown()) {
+        for (;;) {
+            const lv::DragStep step = lv::next_drag_step(window, &mouse, &inner);
+            if (step == lv::DragStep::End)
+                break;
+            if (step == lv::DragStep::Wait)
+                continue;
+            gTrackingPoint = mouse;
+            ClearDocumentOverlay(block, false);
+            lv::call_tracking_pass_hook(window, pass++);
+        }
+        // The rulers count from the crosshair's place on the page, in document units (the
+        // inverse of the rulers' own mapping of the zero point into the page view).
+        const Point page = lv::window_to_page(block, mouse);
+        if (gPageViewRect.right > 0 && gPageViewRect.bottom > 0) {
+            gActualRulerOriginOffset.h = SInt16(SInt32(page.h) * gPageSize.h / gPageViewRect.right);
+            gActualRulerOriginOffset.v = SInt16(SInt32(page.v) * gPageSize.v / gPageViewRect.bottom);
+        }
+    }
+    gTrackingLinesShown = 0;
+    gAutoScrollSuppressed = 0;
+    SetTrackingTimer(window, false);
+    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
+    if (created)
+        DisposeOverlayWindow(block);
+    else
+        ClearDocumentOverlay(block, false);
+    InvalidateWindowContent(window);
+    SetThemeCursor(kThemeArrowCursor);
+    return eventNotHandledErr;
 }
 
 OSStatus TrackHorizontalGuideDrag(WindowRef window, EventRef event, Point start, SInt16 slot, Boolean isNew)

@@ -111,11 +111,10 @@ OSStatus TrackMarqueeWithOverlay(WindowRef window, EventRef event, const Point* 
     int pass = 0;
     if (StillDown()) {
         for (;;) {
-            const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
-            UpdateAutoScroll(window, mouse, &inner);
-            if (lv::ends_tracking(r))
+            const lv::DragStep step = lv::next_drag_step(window, &mouse, &inner);
+            if (step == lv::DragStep::End)
                 break;
-            if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
+            if (step == lv::DragStep::Wait)
                 continue;
             lv::clear_overlay(window, context);
             DrawStandingOverlayFeedback(block, context, false, false);
@@ -157,12 +156,11 @@ OSStatus TrackSelectionResizeWithOverlay(WindowRef window, SInt16 handleCode, Ev
     int pass = 0;
     Point mouse = clickPoint;
     while (down) {
-        const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
+        const lv::DragStep step = lv::next_drag_step(window, &mouse, &inner);
         gTrackingPoint = mouse;
-        UpdateAutoScroll(window, mouse, &inner);
-        if (lv::ends_tracking(r))
+        if (step == lv::DragStep::End)
             break;
-        if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
+        if (step == lv::DragStep::Wait)
             continue;
         Point m = lv::window_to_page(block, mouse);
         SnapToGuideH(&m);
@@ -246,11 +244,10 @@ OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef, float clickX, fl
     int pass = 0;
     Point mouse = click;
     while (down) {
-        const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
-        UpdateAutoScroll(window, mouse, &inner);
-        if (lv::ends_tracking(r))
+        const lv::DragStep step = lv::next_drag_step(window, &mouse, &inner);
+        if (step == lv::DragStep::End)
             break;
-        if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
+        if (step == lv::DragStep::Wait)
             continue;
         const Point m = lv::window_to_page(block, mouse);
         // The selection's top-left corner snaps to the guides it comes near.

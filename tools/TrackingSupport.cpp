@@ -4,6 +4,7 @@
 #include "shell/PageViewLayout.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
+#include "tools/OverlayWindow.h"
 
 #include <algorithm>
 
@@ -18,6 +19,18 @@ MouseTrackingResult next_tracking_step(WindowRef window, Point* mouse)
     if (result == kMouseTrackingTimedOut && !Button())
         return kMouseTrackingMouseUp;
     return result;
+}
+
+DragStep next_drag_step(WindowRef window, Point* mouse, const Rect* inner, MouseTrackingResult* result)
+{
+    const MouseTrackingResult r = next_tracking_step(window, mouse);
+    if (result)
+        *result = r;
+    if (inner)
+        UpdateAutoScroll(window, *mouse, inner);
+    if (ends_tracking(r))
+        return DragStep::End;
+    return r == kMouseTrackingMouseDragged || r == kMouseTrackingTimedOut ? DragStep::Step : DragStep::Wait;
 }
 
 Point window_to_page(WindowControlBlock* block, Point local)

@@ -26,6 +26,18 @@ inline bool ends_tracking(MouseTrackingResult r)
     return r == kMouseTrackingMouseUp || r == kMouseTrackingUserCancelled || r == kMouseTrackingMouseMoved;
 }
 
+// What one pass of a drag loop does next.
+enum class DragStep {
+    End,  // mouse-up, cancel or a move without the button: the loop is over
+    Wait, // a report that changes nothing (a key, a second press): wait again
+    Step, // the mouse was dragged or the wait timed out: redraw for the mouse
+};
+
+// The pass every drag loop shares: the next mouse (window-local), the auto-scroll kept
+// going from it when `inner` is given, and what to do with it. `result`, when given,
+// receives the tracking result (a loop that tells cancel from mouse-up reads it).
+DragStep next_drag_step(WindowRef window, Point* mouse, const Rect* inner, MouseTrackingResult* result = nullptr);
+
 Point window_to_page(WindowControlBlock* block, Point local);
 Point page_to_window(WindowControlBlock* block, Point page);
 Rect page_rect_to_window(WindowControlBlock* block, Rect page);

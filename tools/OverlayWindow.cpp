@@ -15,6 +15,7 @@
 #include "shell/ScalingScroller.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
+#include "tools/OptionsDialog.h"
 #include "tools/RotateAngleDialog.h"
 #include "tools/RotateTracking.h"
 #include "tools/ToolState.h"
@@ -330,4 +331,5 @@ void lv::reset_canvas_tools()
     gCurrentShapeVariant = kRectangleVariant;
     lv::reset_rotate_tracking();
     lv::reset_rotate_angle_dialog();
+    lv::reset_web_link_dialog();
 }

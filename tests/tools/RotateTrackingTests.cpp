@@ -8,8 +8,8 @@
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
 #include "platform/core/FixMath.h"
-#include "foundation/DialogAndControlUtilities.h"
 #include "platform/toolbox/WindowHost.h"
+#include "support/ImagePredicate.h"
 #include "tools/OverlayWindow.h"
 #include "tools/RotateAngleDialog.h"
 #include "tools/RotateTracking.h"
@@ -116,50 +116,14 @@ TEST_F(RotateTracking, AClickNearTheCentreMovesTheCentreInsteadOfTurning)
 }
 
 struct RotateAngleDialog : RotateTracking {
-    void SetUp() override
-    {
-        RotateTracking::SetUp();
-        lv::g_dialog_shown = [](DialogRef d) { s_shown = d; };
-    }
     void TearDown() override
     {
-        lv::g_dialog_shown = nullptr;
-        s_shown = nullptr;
+        lv::test::end_dialog_scripts();
         RotateTracking::TearDown();
     }
-    static void type(const char* keys)
-    {
-        for (const char* k = keys; *k; ++k) {
-            const UInt16 code = *k == 8 ? kVK_Delete : UInt16(0x12);
-            lv::input::key_down(code, UInt8(*k));
-            lv::input::key_up(code);
-        }
-    }
-    // A click on an item of the dialog: its place is known once the dialog is shown, so
-    // the script runs from there.
-    static void click(DialogItemIndex item)
-    {
-        Rect r {};
-        GetDialogItemRectByNumber(s_shown, item, &r);
-        Rect content {};
-        GetWindowBounds(GetDialogWindow(s_shown), kWindowContentRgn, &content);
-        const Point at { SInt16(content.top + (r.top + r.bottom) / 2), SInt16(content.left + r.left + 6) };
-        lv::input::mouse_down(at);
-        lv::input::mouse_up(at);
-    }
-    // Runs `script` (keys and clicks) once the dialog is on the screen.
-    static void when_shown(void (*script)())
-    {
-        s_script = script;
-        lv::g_dialog_shown = [](DialogRef d) {
-            s_shown = d;
-            if (s_script)
-                s_script();
-            s_script = nullptr;
-        };
-    }
-    static inline DialogRef s_shown = nullptr;
-    static inline void (*s_script)() = nullptr;
+    static void type(const char* keys) { lv::test::type_keys(keys); }
+    static void click(DialogItemIndex item) { lv::test::click_dialog_item(item); }
+    static void when_shown(void (*script)()) { lv::test::when_dialog_shown(script); }
 };
 
 TEST_F(RotateAngleDialog, TheAngleIsHeldWithinATurnAndOnlyDigitsAreTyped)
@@ -236,6 +200,46 @@ TEST_F(RotateAngleDialog, WithOptionTheAngleBecomesTheRotationSettingAndTheDocum
     EXPECT_TRUE(equal_rect((*m_object)->rect, kStart));
     EXPECT_TRUE(gFileIsDirty);
     lv::input::key_up(kVK_Option);
+}
+
+}
+
+namespace {
+
+TEST_F(RotateAngleDialog, Screenshot)
+{
+    static std::vector<UInt32> pixels;
+    static int width = 0, height = 0;
+    pixels.clear();
+    when_shown([] {
+        lv::grab_window_pixels(GetDialogWindow(lv::test::g_shownDialog), pixels, width, height);
+        type("\r");
+    });
+    EXPECT_EQ(RunRotateAngleDialog(nullptr), 1);
+    ASSERT_FALSE(pixels.empty());
+    lv::test::write_png(lv::test::test_output_dir() + "/rotate-dialog.png", { pixels.data(), width, height, width });
+}
+
+// The standing overlay of a rotate tool: the selection's frame and the centre mark.
+TEST_F(RotateTracking, TheOverlayShowsTheRotationCentre)
+{
+    ResetRotateCenter();
+    WindowControlBlock* block = nullptr;
+    Boolean created = false;
+    ASSERT_TRUE(CreateDocumentOverlay(window(), &block, &created));
+    ClearDocumentOverlay(block, false);
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::composed_window_pixels(window(), pixels, width, height));
+    lv::test::write_png(lv::test::test_output_dir() + "/rotate-centre.png", { pixels.data(), width, height, width });
+    const Point c = local(gRotationCenter);
+    // The dot at the centre and the cross's arm ends 6 pixels away are drawn in the
+    // selection colour; the ring around the dot is erased inside.
+    auto at = [&](SInt32 h, SInt32 v) { return pixels[std::size_t(v) * std::size_t(width) + std::size_t(h)] & 0xFFFFFF; };
+    for (Point p : { c, Point { c.v, SInt16(c.h + 6) }, Point { SInt16(c.v - 6), c.h } })
+        EXPECT_NE(at(p.h, p.v), 0xFFFFFFu) << p.h << "," << p.v;
+    EXPECT_EQ(at(c.h + 1, c.v + 1), 0xFFFFFFu);
+    DisposeOverlayWindow(block);
 }
 
 }

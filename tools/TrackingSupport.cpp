@@ -3,6 +3,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "shell/PageViewLayout.h"
 #include "shell/ScalingScroller.h"
+#include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
 #include "tools/OverlayWindow.h"
 
@@ -26,8 +27,13 @@ DragStep next_drag_step(WindowRef window, Point* mouse, const Rect* inner, Mouse
     const MouseTrackingResult r = next_tracking_step(window, mouse);
     if (result)
         *result = r;
-    if (inner)
+    if (inner) {
         UpdateAutoScroll(window, *mouse, inner);
+        // The tracking timer fires from the event loop, which a drag does not run: each
+        // pass of the drag takes the timer's scroll step itself.
+        if (gAutoScrollDeltaH || gAutoScrollDeltaV)
+            TrackingTimerProc(nullptr, window);
+    }
     if (ends_tracking(r))
         return DragStep::End;
     return r == kMouseTrackingMouseDragged || r == kMouseTrackingTimedOut ? DragStep::Step : DragStep::Wait;

@@ -39,18 +39,12 @@ OSStatus track(WindowRef window, EventRef event, Point start, SInt16 slot, bool 
     Point local = lv::page_to_window(block, start);
     int pass = 0;
     if (StillDown()) {
-        for (;;) {
-            const lv::DragStep step = lv::next_drag_step(window, &local, &inner);
-            if (step == lv::DragStep::End)
-                break;
-            if (step == lv::DragStep::Wait)
-                continue;
+        lv::track_drag(window, &local, &inner, [&] {
             place(lv::window_to_page(block, local));
             lv::call_tracking_pass_hook(window, pass++);
-        }
-    } else if (event) {
-        const Rect at { start.v, start.h, start.v, start.h };
-        (void)SetEventParameter(event, kZoomRectParam, typeQDRectangle, sizeof at, &at); // the caller may not read it
+        });
+    } else {
+        lv::put_feedback_rect(event, { start.v, start.h, start.v, start.h });
     }
     // Off the page on either side, the guide is gone.
     if (document[slot] < 0 || document[slot] > pageEnd) {
@@ -60,14 +54,8 @@ OSStatus track(WindowRef window, EventRef event, Point start, SInt16 slot, bool 
     active = 0;
     gDraggedGuideIndex = -1;
     gAutoScrollSuppressed = 0;
-    SetTrackingTimer(window, false);
-    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
-    if (created)
-        DisposeOverlayWindow(block);
-    else
-        ClearDocumentOverlay(block, false);
+    lv::end_overlay_drag(window, block, created);
     InvalidateWindowContent(window);
-    SetThemeCursor(kThemeArrowCursor);
     return noErr;
 }
 
@@ -87,16 +75,11 @@ OSStatus TrackRulerOriginDrag(WindowRef window, Point start)
     Point mouse = start;
     int pass = 0;
     if (StillDown()) {
-        for (;;) {
-            const lv::DragStep step = lv::next_drag_step(window, &mouse, &inner);
-            if (step == lv::DragStep::End)
-                break;
-            if (step == lv::DragStep::Wait)
-                continue;
+        lv::track_drag(window, &mouse, &inner, [&] {
             gTrackingPoint = mouse;
             ClearDocumentOverlay(block, false);
             lv::call_tracking_pass_hook(window, pass++);
-        }
+        });
         // The rulers count from the crosshair's place on the page, in document units (the
         // inverse of the rulers' own mapping of the zero point into the page view).
         const Point page = lv::window_to_page(block, mouse);
@@ -107,14 +90,8 @@ OSStatus TrackRulerOriginDrag(WindowRef window, Point start)
     }
     gTrackingLinesShown = 0;
     gAutoScrollSuppressed = 0;
-    SetTrackingTimer(window, false);
-    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
-    if (created)
-        DisposeOverlayWindow(block);
-    else
-        ClearDocumentOverlay(block, false);
+    lv::end_overlay_drag(window, block, created);
     InvalidateWindowContent(window);
-    SetThemeCursor(kThemeArrowCursor);
     return eventNotHandledErr;
 }
 

@@ -29,12 +29,6 @@ namespace {
 
 bool s_centerPlaced = false;
 
-void put_rect_on_event(EventRef event, const Rect& r)
-{
-    if (event)
-        (void)SetEventParameter(event, kZoomRectParam, typeQDRectangle, sizeof r, &r); // the caller may not read it
-}
-
 bool rulers_shown(WindowControlBlock* block)
 {
     if (!block || block->wWindowKind != kDocumentWindowKind)
@@ -116,7 +110,7 @@ OSStatus TrackRotateSelectionDrag(WindowRef window, EventRef event, WindowContro
     const bool down = BeginOverlayTracking(window, &inner, click.h, click.v);
     if (!gOverlayTrackingActive) {
         const Point at = block ? lv::window_to_page(block, click) : click;
-        put_rect_on_event(event, { at.v, at.h, at.v, at.h });
+        lv::put_feedback_rect(event, { at.v, at.h, at.v, at.h });
         return eventNotHandledErr;
     }
     CGContextRef context = gTrackingOverlayContext;
@@ -129,39 +123,35 @@ OSStatus TrackRotateSelectionDrag(WindowRef window, EventRef event, WindowContro
     bool first = true;
     std::vector<RotationStartState> startStates;
     int pass = 0;
-    while (down) {
-        const lv::DragStep step = lv::next_drag_step(window, &mouse, &inner);
-        gTrackingPoint = mouse;
-        if (step == lv::DragStep::End)
-            break;
-        if (step == lv::DragStep::Wait)
-            continue;
-        const Point m = lv::window_to_page(block, mouse);
-        if (!first && m.h == previous.h && m.v == previous.v && !gAutoScrollDeltaH && !gAutoScrollDeltaV)
-            continue;
-        // The model turns clockwise for a positive angle, the angles here grow
-        // counter-clockwise: the selection follows the mouse.
-        double turn = angle_of(previous) - angle_of(m);
-        // The short way round: crossing the 0/360 line is a small turn, not almost a whole one.
-        if (turn > 180)
-            turn -= 360;
-        else if (turn <= -180)
-            turn += 360;
-        if (turn != 0) {
-            RotateSelectedObjects(float(turn), containers);
-            if (total == 0 && startStates.empty())
-                startStates = save_rotation_start_states();
-            total += turn;
-            BumpDocumentChangeCount();
-        }
-        lv::clear_overlay(window, context);
-        lv::redraw_page_now(block);
-        lv::show_overlay(window, context);
-        lv::call_tracking_pass_hook(window, pass++);
-        previous = m;
-        first = false;
-    }
-    put_rect_on_event(event, lv::rect_from_points(anchorPage, lv::window_to_page(block, mouse)));
+    if (down)
+        lv::track_drag(window, &mouse, &inner, [&] {
+            gTrackingPoint = mouse;
+            const Point m = lv::window_to_page(block, mouse);
+            if (!first && m.h == previous.h && m.v == previous.v && !gAutoScrollDeltaH && !gAutoScrollDeltaV)
+                return;
+            // The model turns clockwise for a positive angle, the angles here grow
+            // counter-clockwise: the selection follows the mouse.
+            double turn = angle_of(previous) - angle_of(m);
+            // The short way round: crossing the 0/360 line is a small turn, not almost a whole one.
+            if (turn > 180)
+                turn -= 360;
+            else if (turn <= -180)
+                turn += 360;
+            if (turn != 0) {
+                RotateSelectedObjects(float(turn), containers);
+                if (total == 0 && startStates.empty())
+                    startStates = save_rotation_start_states();
+                total += turn;
+                BumpDocumentChangeCount();
+            }
+            lv::clear_overlay(window, context);
+            lv::redraw_page_now(block);
+            lv::show_overlay(window, context);
+            lv::call_tracking_pass_hook(window, pass++);
+            previous = m;
+            first = false;
+        });
+    lv::put_feedback_rect(event, lv::rect_from_points(anchorPage, lv::window_to_page(block, mouse)));
     if (total != 0) {
         restore_rotation_start_states(startStates, float(total));
         gFileIsDirty = 1;
@@ -186,12 +176,7 @@ OSStatus TrackRotateCenterDrag(WindowRef window, EventRef event, WindowControlBl
     Point mouse = click;
     int pass = 0;
     if (StillDown()) {
-        for (;;) {
-            const lv::DragStep step = lv::next_drag_step(window, &mouse, &inner);
-            if (step == lv::DragStep::End)
-                break;
-            if (step == lv::DragStep::Wait)
-                continue;
+        lv::track_drag(window, &mouse, &inner, [&] {
             const Point m = lv::window_to_page(block, mouse);
             gRotationCenter.h = SInt16(remembered.h + m.h - anchorPage.h);
             gRotationCenter.v = SInt16(remembered.v + m.v - anchorPage.v);
@@ -199,18 +184,12 @@ OSStatus TrackRotateCenterDrag(WindowRef window, EventRef event, WindowControlBl
             ClearDocumentOverlay(block, false);
             lv::show_overlay(window, context);
             lv::call_tracking_pass_hook(window, pass++);
-        }
+        });
     }
     gFeedbackRect = lv::rect_from_points(anchorPage, lv::window_to_page(block, mouse));
-    put_rect_on_event(event, gFeedbackRect);
-    SetTrackingTimer(window, false);
-    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
-    if (created)
-        DisposeOverlayWindow(block);
-    else
-        ClearDocumentOverlay(block, false);
+    lv::put_feedback_rect(event, gFeedbackRect);
+    lv::end_overlay_drag(window, block, created);
     InvalidateWindowContent(window);
-    SetThemeCursor(kThemeArrowCursor);
     return eventNotHandledErr;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/TrackingSupport.h"
 
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Cursors.h"
 #include "shell/PageViewLayout.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowCommands.h"
@@ -37,6 +38,23 @@ DragStep next_drag_step(WindowRef window, Point* mouse, const Rect* inner, Mouse
     if (ends_tracking(r))
         return DragStep::End;
     return r == kMouseTrackingMouseDragged || r == kMouseTrackingTimedOut ? DragStep::Step : DragStep::Wait;
+}
+
+void end_overlay_drag(WindowRef window, WindowControlBlock* block, bool created)
+{
+    SetTrackingTimer(window, false);
+    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
+    if (created)
+        DisposeOverlayWindow(block);
+    else
+        ClearDocumentOverlay(block, false);
+    SetThemeCursor(kThemeArrowCursor);
+}
+
+void put_feedback_rect(EventRef event, const Rect& r)
+{
+    if (event)
+        (void)SetEventParameter(event, kZoomRectParam, typeQDRectangle, sizeof r, &r); // the caller may not read it
 }
 
 Point window_to_page(WindowControlBlock* block, Point local)

@@ -18,6 +18,7 @@
 #include "tools/OptionsDialog.h"
 #include "tools/RotateAngleDialog.h"
 #include "tools/RotateTracking.h"
+#include "tools/ShaperHandleState.h"
 #include "tools/ToolState.h"
 
 #include <algorithm>
@@ -332,4 +333,5 @@ void lv::reset_canvas_tools()
     lv::reset_rotate_tracking();
     lv::reset_rotate_angle_dialog();
     lv::reset_web_link_dialog();
+    lv::reset_shaper_tool();
 }

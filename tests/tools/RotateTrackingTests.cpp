@@ -9,6 +9,8 @@
 #include "model/Undo.h"
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/WindowHost.h"
+#include "render/SelectionServices.h"
+#include "shell/PageViewClicks.h"
 #include "support/ImagePredicate.h"
 #include "tools/OverlayWindow.h"
 #include "tools/RotateAngleDialog.h"
@@ -240,6 +242,26 @@ TEST_F(RotateTracking, TheOverlayShowsTheRotationCentre)
         EXPECT_NE(at(p.h, p.v), 0xFFFFFFu) << p.h << "," << p.v;
     EXPECT_EQ(at(c.h + 1, c.v + 1), 0xFFFFFFu);
     DisposeOverlayWindow(block);
+}
+
+}
+
+namespace {
+
+// Through the page view's click dispatcher: a rotate click without a selection selects the
+// object under it and puts the centre in its middle; the next drag turns it.
+TEST_F(RotateTracking, ARotateClickSelectsFirstThenTurns)
+{
+    SelectAllObjects(false);
+    gRotationCenter = { 0, 0 };
+    press_and_script({ 150, 200 }, {});
+    HandlePageViewContentClick(local({ 150, 200 }), nullptr, m_doc);
+    EXPECT_TRUE((*m_object)->active());
+    EXPECT_EQ(gRotationCenter.h, 200);
+    EXPECT_EQ(gRotationCenter.v, 150);
+    press_and_script({ 50, 200 }, { { 80, 270 }, { 150, 300 } });
+    HandlePageViewContentClick(local({ 50, 200 }), nullptr, m_doc);
+    EXPECT_NEAR((*m_object)->rect.right - (*m_object)->rect.left, 100, 1) << (*m_object)->rect;
 }
 
 }

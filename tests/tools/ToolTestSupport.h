@@ -117,7 +117,7 @@ inline void (*g_dialogScript)() = nullptr;
 inline void type_keys(const char* keys)
 {
     for (const char* k = keys; *k; ++k) {
-        const UInt16 code = *k == 8 ? kVK_Delete : UInt16(0x12); // the code does not matter to a field
+        const UInt16 code = *k == 8 ? UInt16(kVK_Delete) : UInt16(0x12); // the code does not matter to a field
         lv::input::key_down(code, UInt8(*k));
         lv::input::key_up(code);
     }

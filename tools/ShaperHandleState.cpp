@@ -1,5 +1,6 @@
 #include "tools/ShaperHandleState.h"
 
+#include "foundation/PlaneGeometry.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -8,10 +9,12 @@
 #include "model/ObjectRegions.h"
 #include "model/SelectionQueries.h"
 #include "model/ShapeHandles.h"
+#include "model/ShapeOperations.h"
 #include "model/Undo.h"
 #include "paths/ShapeEnvelopes.h"
 #include "render/ActiveShape.h"
 #include "render/ObjectRendering.h"
+#include "shell/HandleHitTests.h"
 #include "shell/Keyboard.h"
 #include "shell/PageViewState.h"
 #include "shell/WindowCommands.h"
@@ -57,7 +60,11 @@ void store_shape(ObjectRecHandle h, const DistortionRec& shape, bool render)
 
 }
 
-OSStatus TrackShapeDistortDrag(WindowRef window, EventRef event, WindowControlBlock* block, Point click)
+namespace {
+
+// The loops of the shaper's handles: every step starts again from the shape at the click,
+// so no rounding adds up; `move` offsets the whole shape (a circle's centre handle).
+OSStatus track_shape_drag(WindowRef window, EventRef event, WindowControlBlock* block, Point click, bool move)
 {
     ObjectRecHandle h = gCurObjectHandle;
     if (!h || !*h || !lv::styled_prefix(h))
@@ -82,9 +89,10 @@ OSStatus TrackShapeDistortDrag(WindowRef window, EventRef event, WindowControlBl
             const Point m = lv::window_to_page(block, mouse);
             if (m.h == last.h && m.v == last.v && !gAutoScrollDeltaH && !gAutoScrollDeltaV)
                 return;
-            // Every step starts again from the shape at the click, so no rounding adds up.
             DistortionRec working = start;
-            if (code == kTopCurveHandle || code == kBottomCurveHandle)
+            if (move)
+                OffsetDistortion(&working, SInt16(m.h - anchorPage.h), SInt16(m.v - anchorPage.v));
+            else if (code == kTopCurveHandle || code == kBottomCurveHandle)
                 DragShapeEdges(&working, &start, anchorPage, m, code == kTopCurveHandle);
             else
                 DragShapeHandle(&working, &start, SInt16(m.h - anchorPage.h), SInt16(m.v - anchorPage.v), false);
@@ -104,29 +112,53 @@ OSStatus TrackShapeDistortDrag(WindowRef window, EventRef event, WindowControlBl
     return eventNotHandledErr;
 }
 
+}
+
+OSStatus TrackShapeDistortDrag(WindowRef window, EventRef event, WindowControlBlock* block, Point click)
+{
+    return track_shape_drag(window, event, block, click, false);
+}
+
+OSStatus TrackShapeMoveDrag(WindowRef window, EventRef event, WindowControlBlock* block, Point click)
+{
+    return track_shape_drag(window, event, block, click, true);
+}
+
 void TrackShaperTool(WindowRef window, EventRef event, WindowControlBlock* block, Point click)
 {
     if (CountSelectedObjects() != 1)
         return;
     ActivateFirstSelectedObject();
     ObjectRecHandle h = gCurObjectHandle;
-    if (!h || !*h || !IsStyledKind(lv::kind_of(h)) || !lv::styled_prefix(h) || circle_shape(h))
+    if (!h || !*h || !IsStyledKind(lv::kind_of(h)) || !lv::styled_prefix(h))
         return;
     const SInt16 savedTolerance = gHandleTolerance;
     gHandleTolerance = SInt16(300 / (gZoomPercent > 0 ? gZoomPercent : 100));
     DistortionRec shape = lv::styled_prefix(h)->shape;
     const Point p = lv::window_to_page(block, click);
-    Point* field = nullptr;
-    SInt16 code = HitTestShapeHandles(p, &field, &shape);
-    if (code == kNoShapeHandle)
-        code = HitTestShapeCurves(p, &field, &shape);
-    if (code != kNoShapeHandle && StillDown()) {
+    SInt16 code = kNoShapeHandle;
+    bool move = false;
+    if (circle_shape(h)) {
+        Point centre {};
+        GetRectCenter(&centre, shape.boundsR);
+        move = PointNearPoint(p, centre);
+    } else {
+        Point* field = nullptr;
+        code = HitTestShapeHandles(p, &field, &shape);
+        if (code == kNoShapeHandle)
+            code = HitTestShapeCurves(p, &field, &shape);
+    }
+    if ((move || code != kNoShapeHandle) && StillDown()) {
         gShaperHandleCode = code;
         gControlPointsOnly = IsKeyDown(kVK_Shift) ? 1 : 0;
         // One undo for the drag: the shape as it was at the click.
         PrepareUndo(kUndoShape, 0, 0, 0);
         gCurrentTool = gPaletteTool = kShaperHandleDragTool;
-        TrackShapeDistortDrag(window, event, block, click);
+        // A moved circle is a changed shape too: it is drawn again and the document marked.
+        if (move)
+            TrackShapeMoveDrag(window, event, block, click);
+        else
+            TrackShapeDistortDrag(window, event, block, click);
         gCurrentTool = gPaletteTool = kShaperTool;
         gControlPointsOnly = 0;
     }

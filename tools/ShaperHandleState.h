@@ -16,11 +16,15 @@ extern UInt8 gRenderDeferred;
 // The page view's click with the shaper: the handle or edge under the click (page
 // coordinates of the window-local `click`) is dragged; a click that hits none changes
 // nothing.
-// FIXME: circle shapes (the centre, the band edges and the arc's end angles) are not
-// tracked yet, nor the Control-click menu and the Shift-click on a circle text's centre.
+// A circle shape moves by its centre handle.
+// FIXME: the band edges and the arc's end angles of a circle are not tracked yet, nor the
+// Control-click menu, the link and mirror letter keys and the Shift-click on a circle
+// text's centre.
 void TrackShaperTool(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
 // The drag of one handle (gShaperHandleCode) of the active object's non-circle shape.
 OSStatus TrackShapeDistortDrag(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
+// The drag of the active object's whole shape (a circle's centre handle).
+OSStatus TrackShapeMoveDrag(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
 
 namespace lv {
 void reset_shaper_tool();

@@ -3,9 +3,11 @@
 // the drag back, and a click that hits no handle changes nothing.
 #include "ToolTestSupport.h"
 
+#include "foundation/PlaneGeometry.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
+#include "render/SelectionServices.h"
 #include "shell/PageViewClicks.h"
 #include "tools/OverlayWindow.h"
 #include "tools/ShaperHandleState.h"
@@ -82,6 +84,28 @@ TEST_F(ShaperTool, AClickOnNoHandleChangesNothing)
     EXPECT_FALSE(gFileIsDirty);
     EXPECT_EQ(std::memcmp(&m_start, &lv::styled_prefix(m_object)->shape, sizeof m_start), 0);
     EXPECT_EQ(CurrentUndoRecord()->operation, before.operation);
+}
+
+}
+
+namespace {
+
+TEST_F(ShaperTool, ACircleMovesByItsCentre)
+{
+    SelectAllObjects(false);
+    ASSERT_EQ(NewObject({ 300, 100, 400, 200 }, kCirclePanelObject, nullptr, true, 0), 1);
+    ObjectRecHandle circle = gTopObjectHandle;
+    (*circle)->set_active(1);
+    const Rect before = lv::styled_prefix(circle)->shape.boundsR;
+    Point centre {};
+    GetRectCenter(&centre, before);
+    drag(centre, { { SInt16(centre.v + 10), SInt16(centre.h + 20) }, { SInt16(centre.v + 20), SInt16(centre.h + 40) } });
+    Rect moved = before;
+    OffsetRect(&moved, 40, 20);
+    EXPECT_TRUE(equal_rect(lv::styled_prefix(circle)->shape.boundsR, moved)) << lv::styled_prefix(circle)->shape.boundsR;
+    EXPECT_TRUE(gFileIsDirty);
+    PerformUndo();
+    EXPECT_TRUE(equal_rect(lv::styled_prefix(circle)->shape.boundsR, before)) << lv::styled_prefix(circle)->shape.boundsR;
 }
 
 }

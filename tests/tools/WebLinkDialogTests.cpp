@@ -5,10 +5,13 @@
 
 #include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/toolbox/WindowHost.h"
 #include "shell/PreferencesFile.h"
+#include "support/ImagePredicate.h"
 #include "tools/OptionsDialog.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,5 +119,24 @@ TEST_F(WebLinkDialog, TheDefaultLinkIsRecalledFromAndStoredInThePreferences)
     EXPECT_EQ(ps(gDefaultWebLink), "http://c.example/mine");
 }
 
+
+}
+
+namespace {
+
+TEST_F(WebLinkDialog, Screenshot)
+{
+    static std::vector<UInt32> pixels;
+    static int width = 0, height = 0;
+    pixels.clear();
+    lv::test::when_dialog_shown([] {
+        lv::grab_window_pixels(GetDialogWindow(lv::test::g_shownDialog), pixels, width, height);
+        lv::test::type_keys("\r");
+    });
+    std::string text;
+    EXPECT_EQ(run("http://www.example.org/a-page.html", &text), 1);
+    ASSERT_FALSE(pixels.empty());
+    lv::test::write_png(lv::test::test_output_dir() + "/web-link-dialog.png", { pixels.data(), width, height, width });
+}
 
 }

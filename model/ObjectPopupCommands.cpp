@@ -26,7 +26,7 @@ void edit_web_link(ObjectRecHandle h)
     if (!gWebLinkAttached)
         GetIndString(gWebLinkBuffer, kWebLinkStringListID, kDefaultWebLinkItem);
     CompactURLList();
-    if (!RunOptionsDialog(h, gWebLinkBuffer, 0))
+    if (!RunWebLinkDialog(h, gWebLinkBuffer, nullptr))
         return;
     gWebLinkAttached = SetObjectURL(h, gWebLinkBuffer) ? 1 : 0;
     if (!gWebLinkAttached) {

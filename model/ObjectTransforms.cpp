@@ -129,6 +129,19 @@ void FlipCircleObject(Boolean flipSide, Boolean turn, Boolean keepPosition)
     InvalidateWindowContent(gFrontDocumentWindow);
 }
 
+void SetSelectedObjectsRotation(float degrees)
+{
+    for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
+        ObjectRec* r = *h;
+        if (!r->active() || !IsStyledKind(r->type()))
+            continue;
+        r->rotateDegrees = degrees;
+        r->set_dirty(1);
+        r->set_needsCacheReMade(1);
+        r->set_needsShadowCacheReMade(1);
+    }
+}
+
 void RotateSelectedObjects(float degrees, Boolean containerMode)
 {
     UndoRecord* undo = CurrentUndoRecord();

@@ -314,6 +314,12 @@ void RevertSelectionRotation(float degrees)
         DistortionRec shape;
         std::memcpy(&shape, *(*h)->undoHandle, sizeof(shape));
         RestoreObjectShapeFromUndo(h, shape);
+        // The object's rectangles come back with its shape, as the rotation set them;
+        // without this the selection frame and clicks kept the turned place.
+        (*h)->rect = lv::styled_prefix(h)->shape.boundsR;
+        Rect image = (*h)->rect;
+        InsetRect(&image, -36, -36);
+        (*h)->totalImageRect = image;
     }
     UnionOfSelectedPaths();
 }

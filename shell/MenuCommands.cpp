@@ -234,6 +234,8 @@ void HandleMenuCommand(SInt32 menuResult)
             make_paths_of_selection();
         else if (item >= 26 && item <= 32)
             path_combine_command(item);
+        else if (item == kObjectMenuRotateItem && SelectionHasOnlyPathKinds())
+            RunSelectionParameterDialog(nullptr);
         break;
     default:
         break;

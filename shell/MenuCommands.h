@@ -6,6 +6,7 @@
 
 constexpr SInt16 kApplicationMenuID = 1;
 constexpr SInt16 kObjectMenuID = 130;
+constexpr SInt16 kObjectMenuRotateItem = 19; // turns the selection by a typed angle
 constexpr SInt16 kObjectMenuMakePathsItem = 21;
 constexpr SInt16 kObjectStatesMenuID = 135;
 

@@ -94,6 +94,11 @@ OSStatus ruler_click(WindowRef window, EventRef event, WindowControlBlock* block
     Point page = where;
     ConvertViewPointToPage(block, &page);
     const CGPoint at { CGFloat(page.h), CGFloat(page.v) };
+    if (gRulerThicknessInEffect && PtInRect(where, &gRulerCornerRect)) {
+        // The crosshair starts in the corner: no scrolling until it has been over the page.
+        gAutoScrollSuppressed = 1;
+        return TrackRulerOriginDrag(window, where);
+    }
     if (gRulerThicknessInEffect && PtInRect(where, &gHorizRulerRect))
         return BeginNewHorizGuideDrag(window, event, at);
     if (gRulerThicknessInEffect && PtInRect(where, &gVertRulerRect))
@@ -143,9 +148,29 @@ OSStatus HandlePageViewContentClick(Point where, EventRef event, WindowControlBl
     case kZoomOutTool:
         status = TrackMagnifyTool(window, event, where);
         break;
+    case kShaperTool:
+        // The shaper reshapes the one selected object; otherwise a click selects.
+        if (CountSelectedObjects() == 1)
+            TrackShaperTool(window, event, block, where);
+        else
+            end_mover(toolBefore, run_mover(window, event, where, block));
+        break;
+    case kRotateTool:
+    case kRotateTool + 1:
+    case kRotateContainerTool:
+    case kRotateContainerTool + 1:
+        // Without a selection a rotate click selects, as the mover does, and the centre
+        // goes to the middle of what it selected; with one it turns the selection or
+        // moves the rotation centre.
+        if (CountSelectedObjects() == 0) {
+            end_mover(toolBefore, run_mover(window, event, where, block));
+            ResetRotateCenter();
+        } else
+            TrackRotateToolClick(window, event, block, where);
+        break;
     default:
-        // FIXME: the shaper, direct selection, pen, path, cutting and rotate tools join as
-        // their loops are built.
+        // FIXME: the direct selection, pen, path and cutting tools join as their loops are
+        // built.
         break;
     }
     gBusyCursorEnabled = 1;

@@ -6,6 +6,7 @@
 #include "shell/ApplicationResourceFile.h"
 #include "shell/PreferencesRecord.h"
 #include "styles/StyleServices.h"
+#include "tools/ToolServices.h"
 
 #include <cstdio>
 #include <cstring>
@@ -196,8 +197,10 @@ OSErr ReadPreferenceParts(SInt16 refNum, const PreferenceParts& parts)
         if (err && !result)
             result = err;
     };
-    if (parts.has(1))
+    if (parts.has(1)) {
         LoadPreferencesRecord();
+        GetDefaultWebLink(gDefaultWebLink, false);
+    }
     if (parts.has(2))
         LoadColorListPreference();
     // FIXME: parts 3 and 8 (the style sets of the style library) and 4 and 9 (the pattern
@@ -205,6 +208,7 @@ OSErr ReadPreferenceParts(SInt16 refNum, const PreferenceParts& parts)
     if (parts.has(6)) {
         note(WritePreferencesRecordResource());
         note(WriteDocTemplateResource());
+        note(SaveDefaultWebLink(gDefaultWebLink));
     }
     if (parts.has(7) && gColorList)
         note(WriteColorListResource(gColorList, kPreferencesColorListID));

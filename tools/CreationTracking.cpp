@@ -93,31 +93,26 @@ OSStatus TrackCreationDrag(WindowRef window, EventRef, Point click)
     Point lastPage = anchorPage;
     bool dragged = false;
     int pass = 0;
-    while (down) {
-        const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
-        UpdateAutoScroll(window, mouse, &inner);
-        if (lv::ends_tracking(r))
-            break;
-        if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
-            continue;
-        lastPage = lv::window_to_page(block, mouse);
-        SnapToGuideH(&lastPage);
-        Rect frame = lv::rect_from_points(anchorPage, lastPage);
-        if (IsKeyDown(kVK_Shift)) {
-            // A square on the larger side, growing away from the anchor.
-            const SInt16 side = SInt16(std::max(frame.right - frame.left, frame.bottom - frame.top));
-            frame.right = lastPage.h >= anchorPage.h ? SInt16(anchorPage.h + side) : anchorPage.h;
-            frame.left = SInt16(frame.right - side);
-            frame.bottom = lastPage.v >= anchorPage.v ? SInt16(anchorPage.v + side) : anchorPage.v;
-            frame.top = SInt16(frame.bottom - side);
-        }
-        gFeedbackRect = frame;
-        dragged = true;
-        lv::clear_overlay(window, context);
-        draw_creation_outline(context, lv::page_rect_to_window(block, frame));
-        lv::show_overlay(window, context);
-        lv::call_tracking_pass_hook(window, pass++);
-    }
+    if (down)
+        lv::track_drag(window, &mouse, &inner, [&] {
+            lastPage = lv::window_to_page(block, mouse);
+            SnapToGuideH(&lastPage);
+            Rect frame = lv::rect_from_points(anchorPage, lastPage);
+            if (IsKeyDown(kVK_Shift)) {
+                // A square on the larger side, growing away from the anchor.
+                const SInt16 side = SInt16(std::max(frame.right - frame.left, frame.bottom - frame.top));
+                frame.right = lastPage.h >= anchorPage.h ? SInt16(anchorPage.h + side) : anchorPage.h;
+                frame.left = SInt16(frame.right - side);
+                frame.bottom = lastPage.v >= anchorPage.v ? SInt16(anchorPage.v + side) : anchorPage.v;
+                frame.top = SInt16(frame.bottom - side);
+            }
+            gFeedbackRect = frame;
+            dragged = true;
+            lv::clear_overlay(window, context);
+            draw_creation_outline(context, lv::page_rect_to_window(block, frame));
+            lv::show_overlay(window, context);
+            lv::call_tracking_pass_hook(window, pass++);
+        });
     if (!dragged)
         gFeedbackRect = { anchorPage.v, anchorPage.h, anchorPage.v, anchorPage.h };
     gCurrentShapeVariant = savedVariant;
@@ -143,13 +138,12 @@ OSStatus TrackLineTool(WindowRef window, EventRef)
     const bool down = StillDown();
     int pass = 0;
     while (down) {
-        const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
-        UpdateAutoScroll(window, mouse, &inner);
-        if (r == kMouseTrackingUserCancelled)
-            cancelled = true;
-        if (lv::ends_tracking(r))
+        MouseTrackingResult r = kMouseTrackingTimedOut;
+        const lv::DragStep step = lv::next_drag_step(window, &mouse, &inner, &r);
+        cancelled = r == kMouseTrackingUserCancelled;
+        if (step == lv::DragStep::End)
             break;
-        if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
+        if (step == lv::DragStep::Wait)
             continue;
         lv::clear_overlay(window, context);
         DrawStandingOverlayFeedback(block, context, false, false);
@@ -165,13 +159,7 @@ OSStatus TrackLineTool(WindowRef window, EventRef)
     }
     Point endPage = lv::window_to_page(block, mouse);
     SnapToGuideH(&endPage);
-    SetTrackingTimer(window, false);
-    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
-    if (created)
-        DisposeOverlayWindow(block);
-    else
-        ClearDocumentOverlay(block, false);
-    SetThemeCursor(kThemeArrowCursor);
+    lv::end_overlay_drag(window, block, created);
     if (!down)
         gFeedbackRect = { anchorPage.v, anchorPage.h, anchorPage.v, anchorPage.h };
     if (cancelled || !down || (endPage.h == anchorPage.h && endPage.v == anchorPage.v))

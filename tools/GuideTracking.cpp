@@ -4,6 +4,7 @@
 #include "model/CurrentObject.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Cursors.h"
+#include "render/PageGeometry.h"
 #include "shell/PageViewState.h"
 #include "shell/Rulers.h"
 #include "shell/WindowCommands.h"
@@ -38,19 +39,12 @@ OSStatus track(WindowRef window, EventRef event, Point start, SInt16 slot, bool 
     Point local = lv::page_to_window(block, start);
     int pass = 0;
     if (StillDown()) {
-        for (;;) {
-            const MouseTrackingResult r = lv::next_tracking_step(window, &local);
-            UpdateAutoScroll(window, local, &inner);
-            if (lv::ends_tracking(r))
-                break;
-            if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
-                continue;
+        lv::track_drag(window, &local, &inner, [&] {
             place(lv::window_to_page(block, local));
             lv::call_tracking_pass_hook(window, pass++);
-        }
-    } else if (event) {
-        const Rect at { start.v, start.h, start.v, start.h };
-        (void)SetEventParameter(event, kZoomRectParam, typeQDRectangle, sizeof at, &at); // the caller may not read it
+        });
+    } else {
+        lv::put_feedback_rect(event, { start.v, start.h, start.v, start.h });
     }
     // Off the page on either side, the guide is gone.
     if (document[slot] < 0 || document[slot] > pageEnd) {
@@ -60,17 +54,45 @@ OSStatus track(WindowRef window, EventRef event, Point start, SInt16 slot, bool 
     active = 0;
     gDraggedGuideIndex = -1;
     gAutoScrollSuppressed = 0;
-    SetTrackingTimer(window, false);
-    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
-    if (created)
-        DisposeOverlayWindow(block);
-    else
-        ClearDocumentOverlay(block, false);
+    lv::end_overlay_drag(window, block, created);
     InvalidateWindowContent(window);
-    SetThemeCursor(kThemeArrowCursor);
     return noErr;
 }
 
+}
+
+OSStatus TrackRulerOriginDrag(WindowRef window, Point start)
+{
+    WindowControlBlock* block = nullptr;
+    Boolean created = false;
+    if (!CreateDocumentOverlay(window, &block, &created))
+        return eventNotHandledErr;
+    gTrackingAnchor = start;
+    gTrackingPoint = start;
+    gTrackingLinesShown = 1;
+    ClearDocumentOverlay(block, false);
+    const Rect inner = lv::auto_scroll_rect(window);
+    Point mouse = start;
+    int pass = 0;
+    if (StillDown()) {
+        lv::track_drag(window, &mouse, &inner, [&] {
+            gTrackingPoint = mouse;
+            ClearDocumentOverlay(block, false);
+            lv::call_tracking_pass_hook(window, pass++);
+        });
+        // The rulers count from the crosshair's place on the page, in document units (the
+        // inverse of the rulers' own mapping of the zero point into the page view).
+        const Point page = lv::window_to_page(block, mouse);
+        if (gPageViewRect.right > 0 && gPageViewRect.bottom > 0) {
+            gActualRulerOriginOffset.h = SInt16(SInt32(page.h) * gPageSize.h / gPageViewRect.right);
+            gActualRulerOriginOffset.v = SInt16(SInt32(page.v) * gPageSize.v / gPageViewRect.bottom);
+        }
+    }
+    gTrackingLinesShown = 0;
+    gAutoScrollSuppressed = 0;
+    lv::end_overlay_drag(window, block, created);
+    InvalidateWindowContent(window);
+    return eventNotHandledErr;
 }
 
 OSStatus TrackHorizontalGuideDrag(WindowRef window, EventRef event, Point start, SInt16 slot, Boolean isNew)

@@ -7,6 +7,12 @@
 
 #include "platform/toolbox/CarbonEvents.h"
 
+// Dragging the crosshair out of the ruler corner: the tracking lines follow the mouse
+// (window-local `start`), and where it is let go becomes the rulers' zero point
+// (gActualRulerOriginOffset, in document units). A drag that started in the corner does
+// not auto-scroll until the mouse has once been inside the page area.
+OSStatus TrackRulerOriginDrag(WindowRef window, Point start);
+
 // `start` is the page point of the click; the slot's guide (a new one with isNew) takes
 // the mouse's position in the document and zoomed guide arrays. noErr; paramErr for a
 // slot out of range.

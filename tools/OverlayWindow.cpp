@@ -2,7 +2,10 @@
 
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "foundation/QDStateSavers.h"
 #include "platform/quartz/QuartzPorts.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "render/SelectionFeedback.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
@@ -12,6 +15,10 @@
 #include "shell/ScalingScroller.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
+#include "tools/OptionsDialog.h"
+#include "tools/RotateAngleDialog.h"
+#include "tools/RotateTracking.h"
+#include "tools/ShaperHandleState.h"
 #include "tools/ToolState.h"
 
 #include <algorithm>
@@ -176,7 +183,7 @@ void ClearDocumentOverlay(WindowControlBlock* block, Boolean tracking)
     lv::window_overlay_changed(window);
 }
 
-void DrawStandingOverlayFeedback(WindowControlBlock* block, CGContextRef context, Boolean, Boolean)
+void DrawStandingOverlayFeedback(WindowControlBlock* block, CGContextRef context, Boolean, Boolean tracking)
 {
     ScalingScrollerData* data = scroller_of(block);
     if (gStandingOverlayDisabled || !data || !context)
@@ -204,8 +211,18 @@ void DrawStandingOverlayFeedback(WindowControlBlock* block, CGContextRef context
         stroke_line(context, view.left, gTrackingPoint.v + h, view.right, gTrackingPoint.v + h);
         stroke_line(context, gTrackingPoint.h + h, view.top, gTrackingPoint.h + h, view.bottom);
     }
-    // FIXME: the selection outlines and handles join when the renderer's overlay feedback
-    // exists.
+    // The rotate tools see the selection's frames and the rotation centre while no drag
+    // hides them.
+    // FIXME: the other tools' selection outlines and handles join here once the page view
+    // no longer draws them itself.
+    if ((!tracking || gCurrentTool == kShaperHandleDragTool) && gCurrentTool >= kRotateTool
+        && gCurrentTool <= kRotateContainerTool + 1) {
+        if (CGrafPtr port = lv::window_overlay_port(WindowOfBlock(block))) {
+            StSaveGWorld saved;
+            SetGWorld(port, nullptr);
+            DrawOverlayFeedback(context, originH, originV, false, true);
+        }
+    }
 }
 
 Boolean BeginOverlayTracking(WindowRef docWindow, Rect* outInnerRect, float startX, float startY)
@@ -313,4 +330,8 @@ void lv::reset_canvas_tools()
     gTrackingLinesShown = gStandingOverlayDisabled = 0;
     gCurrentTool = gEffectiveTool = gPaletteTool = kMoverTool;
     gCurrentShapeVariant = kRectangleVariant;
+    lv::reset_rotate_tracking();
+    lv::reset_rotate_angle_dialog();
+    lv::reset_web_link_dialog();
+    lv::reset_shaper_tool();
 }

@@ -30,12 +30,6 @@ namespace {
 
 lv::TrackingPassHook s_passHook = nullptr;
 
-void put_rect_on_event(EventRef event, const Rect& r)
-{
-    if (event)
-        (void)SetEventParameter(event, kZoomRectParam, typeQDRectangle, sizeof r, &r); // the caller may not read it
-}
-
 bool same_rect(const Rect& a, const Rect& b)
 {
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
@@ -110,30 +104,18 @@ OSStatus TrackMarqueeWithOverlay(WindowRef window, EventRef event, const Point* 
     Point mouse = start;
     int pass = 0;
     if (StillDown()) {
-        for (;;) {
-            const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
-            UpdateAutoScroll(window, mouse, &inner);
-            if (lv::ends_tracking(r))
-                break;
-            if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
-                continue;
+        lv::track_drag(window, &mouse, &inner, [&] {
             lv::clear_overlay(window, context);
             DrawStandingOverlayFeedback(block, context, false, false);
             gFeedbackRect = lv::rect_from_points(lv::page_to_window(block, anchorPage), mouse);
             lv::draw_rubber_band(context, gFeedbackRect, true);
             lv::show_overlay(window, context);
             lv::call_tracking_pass_hook(window, pass++);
-        }
+        });
     }
     gFeedbackRect = lv::rect_from_points(anchorPage, lv::window_to_page(block, mouse));
-    put_rect_on_event(event, gFeedbackRect);
-    SetTrackingTimer(window, false);
-    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
-    if (created)
-        DisposeOverlayWindow(block);
-    else
-        ClearDocumentOverlay(block, false);
-    SetThemeCursor(kThemeArrowCursor);
+    lv::put_feedback_rect(event, gFeedbackRect);
+    lv::end_overlay_drag(window, block, created);
     return eventNotHandledErr;
 }
 
@@ -156,59 +138,54 @@ OSStatus TrackSelectionResizeWithOverlay(WindowRef window, SInt16 handleCode, Ev
     bool first = true, changed = false;
     int pass = 0;
     Point mouse = clickPoint;
-    while (down) {
-        const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
-        gTrackingPoint = mouse;
-        UpdateAutoScroll(window, mouse, &inner);
-        if (lv::ends_tracking(r))
-            break;
-        if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
-            continue;
-        Point m = lv::window_to_page(block, mouse);
-        SnapToGuideH(&m);
-        if (!first && m.h == last.h && m.v == last.v && gAutoScrollDeltaH == 0 && gAutoScrollDeltaV == 0)
-            continue;
-        Rect next = rect_for_handle(anchorPage, m, handleCode, start);
-        if (keep && !EmptyRect(&next)) {
-            Point centre {};
-            GetRectCenter(&centre, next);
-            if (handleCode >= 6)
-                next = constrain_edge_drag(next, handleCode, start);
-            else
-                ConstrainRectToAspect(&next, &start, anchorPage, m);
-            if (centred)
-                CenterRectOnPoint(&next, centre);
-        }
-        gFeedbackRect = next;
-        if (!same_rect(next, previous)) {
-            EnsureRectNotEmpty(&next);
-            gFeedbackRect = next;
-            if (mover_tool()) {
-                // One undo step for the whole drag: from the rectangle at the start to the last.
-                if (!changed)
-                    PrepareUndo(kUndoResize, 0, 0, 1);
-                ScaleSelectedObjects(previous, next, false);
-                if (UndoRecord* undo = CurrentUndoRecord()) {
-                    undo->startRect = start;
-                    undo->endRect = next;
-                }
-                gSelectionRect = next;
-            } else if (gCurObjectHandle) {
-                ResizeObjectWithUndo(gCurObjectHandle, previous, next, false);
+    if (down)
+        lv::track_drag(window, &mouse, &inner, [&] {
+            gTrackingPoint = mouse;
+            Point m = lv::window_to_page(block, mouse);
+            SnapToGuideH(&m);
+            if (!first && m.h == last.h && m.v == last.v && gAutoScrollDeltaH == 0 && gAutoScrollDeltaV == 0)
+                return;
+            Rect next = rect_for_handle(anchorPage, m, handleCode, start);
+            if (keep && !EmptyRect(&next)) {
+                Point centre {};
+                GetRectCenter(&centre, next);
+                if (handleCode >= 6)
+                    next = constrain_edge_drag(next, handleCode, start);
+                else
+                    ConstrainRectToAspect(&next, &start, anchorPage, m);
+                if (centred)
+                    CenterRectOnPoint(&next, centre);
             }
-            previous = next;
-            changed = true;
-            BumpDocumentChangeCount();
-        }
-        lv::clear_overlay(window, context);
-        lv::redraw_page_now(block);
-        lv::draw_rubber_band(context, lv::page_rect_to_window(block, gFeedbackRect), true);
-        lv::show_overlay(window, context);
-        lv::call_tracking_pass_hook(window, pass++);
-        last = m;
-        first = false;
-    }
-    put_rect_on_event(event, lv::rect_from_points(anchorPage, lv::window_to_page(block, mouse)));
+            gFeedbackRect = next;
+            if (!same_rect(next, previous)) {
+                EnsureRectNotEmpty(&next);
+                gFeedbackRect = next;
+                if (mover_tool()) {
+                    // One undo step for the whole drag: from the rectangle at the start to the last.
+                    if (!changed)
+                        PrepareUndo(kUndoResize, 0, 0, 1);
+                    ScaleSelectedObjects(previous, next, false);
+                    if (UndoRecord* undo = CurrentUndoRecord()) {
+                        undo->startRect = start;
+                        undo->endRect = next;
+                    }
+                    gSelectionRect = next;
+                } else if (gCurObjectHandle) {
+                    ResizeObjectWithUndo(gCurObjectHandle, previous, next, false);
+                }
+                previous = next;
+                changed = true;
+                BumpDocumentChangeCount();
+            }
+            lv::clear_overlay(window, context);
+            lv::redraw_page_now(block);
+            lv::draw_rubber_band(context, lv::page_rect_to_window(block, gFeedbackRect), true);
+            lv::show_overlay(window, context);
+            lv::call_tracking_pass_hook(window, pass++);
+            last = m;
+            first = false;
+        });
+    lv::put_feedback_rect(event, lv::rect_from_points(anchorPage, lv::window_to_page(block, mouse)));
     if (changed)
         gFileIsDirty = 1;
     EndOverlayTracking(window);
@@ -245,35 +222,30 @@ OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef, float clickX, fl
     bool first = true, moved = false;
     int pass = 0;
     Point mouse = click;
-    while (down) {
-        const MouseTrackingResult r = lv::next_tracking_step(window, &mouse);
-        UpdateAutoScroll(window, mouse, &inner);
-        if (lv::ends_tracking(r))
-            break;
-        if (r != kMouseTrackingMouseDragged && r != kMouseTrackingTimedOut)
-            continue;
-        const Point m = lv::window_to_page(block, mouse);
-        // The selection's top-left corner snaps to the guides it comes near.
-        Point corner { SInt16(startBounds.top + m.v - anchorPage.v), SInt16(startBounds.left + m.h - anchorPage.h) };
-        SnapToGuideH(&corner);
-        const SInt16 dh = SInt16(corner.h - startBounds.left - applied.h);
-        const SInt16 dv = SInt16(corner.v - startBounds.top - applied.v);
-        if (!dh && !dv && !first && !gAutoScrollDeltaH && !gAutoScrollDeltaV)
-            continue;
-        if (IsKeyDown(kVK_ANSI_S))
-            NudgeActiveObjectShadow(dh, dv);
-        else if (!IsKeyDown(kVK_ANSI_F))
-            MoveSelectedObjects(dh, dv, false, first);
-        // FIXME: F moves the active object's fill image frame once the style fills offer it.
-        applied.h = SInt16(applied.h + dh);
-        applied.v = SInt16(applied.v + dv);
-        moved = moved || dh || dv;
-        lv::clear_overlay(window, context);
-        lv::redraw_page_now(block);
-        lv::show_overlay(window, context);
-        lv::call_tracking_pass_hook(window, pass++);
-        first = false;
-    }
+    if (down)
+        lv::track_drag(window, &mouse, &inner, [&] {
+            const Point m = lv::window_to_page(block, mouse);
+            // The selection's top-left corner snaps to the guides it comes near.
+            Point corner { SInt16(startBounds.top + m.v - anchorPage.v), SInt16(startBounds.left + m.h - anchorPage.h) };
+            SnapToGuideH(&corner);
+            const SInt16 dh = SInt16(corner.h - startBounds.left - applied.h);
+            const SInt16 dv = SInt16(corner.v - startBounds.top - applied.v);
+            if (!dh && !dv && !first && !gAutoScrollDeltaH && !gAutoScrollDeltaV)
+                return;
+            if (IsKeyDown(kVK_ANSI_S))
+                NudgeActiveObjectShadow(dh, dv);
+            else if (!IsKeyDown(kVK_ANSI_F))
+                MoveSelectedObjects(dh, dv, false, first);
+            // FIXME: F moves the active object's fill image frame once the style fills offer it.
+            applied.h = SInt16(applied.h + dh);
+            applied.v = SInt16(applied.v + dv);
+            moved = moved || dh || dv;
+            lv::clear_overlay(window, context);
+            lv::redraw_page_now(block);
+            lv::show_overlay(window, context);
+            lv::call_tracking_pass_hook(window, pass++);
+            first = false;
+        });
     gObjectDragActive = 0;
     if (moved)
         gFileIsDirty = 1;

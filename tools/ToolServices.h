@@ -8,6 +8,8 @@
 #include "tools/GuideTracking.h"
 #include "tools/OverlayWindow.h"
 #include "tools/PenPaths.h"
+#include "tools/RotateAngleDialog.h"
+#include "tools/RotateTracking.h"
 #include "tools/ShaperHandleState.h"
 #include "tools/ToolState.h"
 #include "tools/AnchorAngle.h"

@@ -1,9 +1,12 @@
 #include "tools/TrackingSupport.h"
 
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Cursors.h"
 #include "shell/PageViewLayout.h"
 #include "shell/ScalingScroller.h"
+#include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
+#include "tools/OverlayWindow.h"
 
 #include <algorithm>
 
@@ -18,6 +21,40 @@ MouseTrackingResult next_tracking_step(WindowRef window, Point* mouse)
     if (result == kMouseTrackingTimedOut && !Button())
         return kMouseTrackingMouseUp;
     return result;
+}
+
+DragStep next_drag_step(WindowRef window, Point* mouse, const Rect* inner, MouseTrackingResult* result)
+{
+    const MouseTrackingResult r = next_tracking_step(window, mouse);
+    if (result)
+        *result = r;
+    if (inner) {
+        UpdateAutoScroll(window, *mouse, inner);
+        // The tracking timer fires from the event loop, which a drag does not run: each
+        // pass of the drag takes the timer's scroll step itself.
+        if (gAutoScrollDeltaH || gAutoScrollDeltaV)
+            TrackingTimerProc(nullptr, window);
+    }
+    if (ends_tracking(r))
+        return DragStep::End;
+    return r == kMouseTrackingMouseDragged || r == kMouseTrackingTimedOut ? DragStep::Step : DragStep::Wait;
+}
+
+void end_overlay_drag(WindowRef window, WindowControlBlock* block, bool created)
+{
+    SetTrackingTimer(window, false);
+    gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
+    if (created)
+        DisposeOverlayWindow(block);
+    else
+        ClearDocumentOverlay(block, false);
+    SetThemeCursor(kThemeArrowCursor);
+}
+
+void put_feedback_rect(EventRef event, const Rect& r)
+{
+    if (event)
+        (void)SetEventParameter(event, kZoomRectParam, typeQDRectangle, sizeof r, &r); // the caller may not read it
 }
 
 Point window_to_page(WindowControlBlock* block, Point local)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/quartz/CGContext.h"
+#include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/WindowControlBlock.h"
@@ -25,6 +26,40 @@ inline bool ends_tracking(MouseTrackingResult r)
 {
     return r == kMouseTrackingMouseUp || r == kMouseTrackingUserCancelled || r == kMouseTrackingMouseMoved;
 }
+
+// What one pass of a drag loop does next.
+enum class DragStep {
+    End,  // mouse-up, cancel or a move without the button: the loop is over
+    Wait, // a report that changes nothing (a key, a second press): wait again
+    Step, // the mouse was dragged or the wait timed out: redraw for the mouse
+};
+
+// The pass every drag loop shares: the next mouse (window-local), the auto-scroll kept
+// going from it when `inner` is given, and what to do with it. `result`, when given,
+// receives the tracking result (a loop that tells cancel from mouse-up reads it).
+DragStep next_drag_step(WindowRef window, Point* mouse, const Rect* inner, MouseTrackingResult* result = nullptr);
+
+// Runs a drag loop: `step` is called for every pass that should redraw for the mouse,
+// until the mouse is let go (or the drag cancelled).
+template<typename Step>
+void track_drag(WindowRef window, Point* mouse, const Rect* inner, Step&& step)
+{
+    for (;;) {
+        const DragStep next = next_drag_step(window, mouse, inner);
+        if (next == DragStep::End)
+            return;
+        if (next == DragStep::Step)
+            step();
+    }
+}
+
+// The end of a drag drawn in the per-document overlay: the auto-scroll stops, the overlay
+// goes when the drag made it (else only the drag's feedback leaves it), the arrow again.
+void end_overlay_drag(WindowRef window, WindowControlBlock* block, bool created);
+
+// Leaves a loop's final rectangle on its mouse event ('zqNS'), for the page view's
+// handler that reads it after the click.
+void put_feedback_rect(EventRef event, const Rect& r);
 
 Point window_to_page(WindowControlBlock* block, Point local);
 Point page_to_window(WindowControlBlock* block, Point page);

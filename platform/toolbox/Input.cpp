@@ -566,16 +566,27 @@ Boolean EventAvail(EventMask mask, EventRecord* theEvent)
     return false;
 }
 
+// Flushing drops the events, not what they did: a release taken off the queue still lets
+// go of the button (else Button and StillDown would report it held until the next press,
+// and a drag loop would go on after the release), and the keys keep their state. Input
+// after a pause in a script has not happened yet and stays.
 void FlushEvents(EventMask whichMask, EventMask)
 {
-    std::erase_if(g_in.queue, [&](const lv::InputEvent& e) {
-        EventKind what = e.kind == lv::InputEvent::MouseDown ? mouseDown
-            : e.kind == lv::InputEvent::MouseUp              ? mouseUp
-            : e.kind == lv::InputEvent::KeyDown              ? keyDown
-            : e.kind == lv::InputEvent::KeyUp                ? keyUp
-                                                             : nullEvent;
-        return what != nullEvent && (whichMask & (1u << what));
-    });
+    std::deque<lv::InputEvent> kept;
+    bool paused = false;
+    for (const lv::InputEvent& e : g_in.queue) {
+        paused = paused || e.kind == lv::InputEvent::Pause;
+        const EventKind what = e.kind == lv::InputEvent::MouseDown ? mouseDown
+            : e.kind == lv::InputEvent::MouseUp                    ? mouseUp
+            : e.kind == lv::InputEvent::KeyDown                    ? keyDown
+            : e.kind == lv::InputEvent::KeyUp                      ? keyUp
+                                                                   : nullEvent;
+        if (paused || what == nullEvent || !(whichMask & (1u << what)))
+            kept.push_back(e);
+        else
+            apply(e);
+    }
+    g_in.queue.swap(kept);
 }
 
 // ---- Beeps and debugger messages ---------------------------------------------------

@@ -13,6 +13,8 @@
 #include "shell/MenuCommands.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Menus.h"
+#include "foundation/DialogAndControlUtilities.h"
+#include "platform/toolbox/WindowHost.h"
 #include "tools/OptionsDialog.h"
 
 #include "support/DocumentFixture.h"
@@ -27,15 +29,30 @@ namespace {
 
 std::string ps(ConstStr255Param s) { return lv::pstring_to_std(s); }
 
+// What the web link dialog's field showed when it opened.
 std::string g_dialog_text;
-std::string g_dialog_reply;
-bool g_dialog_confirms = true;
 
-bool scripted_dialog(StringPtr text)
+void note_dialog_text(DialogRef dialog)
 {
+    Str255 text;
+    GetDialogItemTextByNumber(dialog, 7, text);
     g_dialog_text = ps(text);
-    lv::set_pstring(text, g_dialog_reply);
-    return g_dialog_confirms;
+}
+
+// The user's part in the web link dialog (its window opens at 100, 100): keys typed into
+// the field, clicks on its items.
+void type_into_dialog(const char* keys)
+{
+    for (const char* k = keys; *k; ++k) {
+        lv::input::key_down(0x12, UInt8(*k));
+        lv::input::key_up(0x12);
+    }
+}
+
+void click_dialog(SInt16 h, SInt16 v)
+{
+    lv::input::mouse_down(Point { SInt16(v + 100), SInt16(h + 100) });
+    lv::input::mouse_up(Point { SInt16(v + 100), SInt16(h + 100) });
 }
 
 // The badge menu as it was last filled.
@@ -68,13 +85,13 @@ protected:
         Str255 s;
         GetIndString(s, kWebLinkStringListID, kDefaultWebLinkItem);
         m_handles = lv::live_handle_count();
-        lv::set_options_dialog_answerer(scripted_dialog);
+        lv::g_dialog_shown = note_dialog_text;
         lv::input::begin_script();
     }
 
     void TearDown() override
     {
-        lv::set_options_dialog_answerer(nullptr);
+        lv::g_dialog_shown = nullptr;
         lv::input::end_script();
         if (gObjectURLList)
             DisposeStringList(gObjectURLList);
@@ -265,29 +282,31 @@ TEST_F(SeriesBadgesTest, ImportWithEveryEntryInUseGivesNoGroup)
 TEST_F(SeriesBadgesTest, PopupEditsTheWebLink)
 {
     ObjectRecHandle h = make(kPanelObject);
-    g_dialog_reply = "www.example.net/mine";
-    g_dialog_confirms = true;
+    type_into_dialog("www.example.net/mine\r");
     HandleObjectPopupItem(h, 1, 0);
-    EXPECT_EQ(g_dialog_text, "http://www.example.com/page.html") << "an object without a link starts from the default";
+    EXPECT_EQ(g_dialog_text, "") << "an object without a link starts with none";
     Str255 s;
     ASSERT_TRUE(GetObjectURL(h, s));
     EXPECT_EQ(ps(s), "www.example.net/mine");
     EXPECT_EQ(gWebLinkAttached, 1);
 
-    // A refused link leaves none, and the next edit starts from the default again.
-    g_dialog_reply = "";
+    // "No link" leaves none, and the next edit starts empty again.
+    click_dialog(220, 20);
+    type_into_dialog("\r");
     HandleObjectPopupItem(h, 1, 0);
+    EXPECT_EQ(g_dialog_text, "www.example.net/mine") << "a linked object shows its link";
     EXPECT_FALSE((*h)->urlIsAttached());
     EXPECT_NE(ps(gWebLinkBuffer), "");
+    type_into_dialog("\r");
     HandleObjectPopupItem(h, 1, 0);
-    EXPECT_EQ(g_dialog_text, "http://www.example.com/page.html");
+    EXPECT_EQ(g_dialog_text, "");
+    EXPECT_FALSE((*h)->urlIsAttached());
 
     // Cancelling changes nothing.
-    g_dialog_confirms = false;
-    g_dialog_reply = "ignored";
+    type_into_dialog("ignored");
+    click_dialog(260, 130);
     HandleObjectPopupItem(h, 1, 0);
     EXPECT_FALSE((*h)->urlIsAttached());
-    g_dialog_confirms = true;
 }
 
 TEST_F(SeriesBadgesTest, GroupLinkReachesEveryMember)
@@ -300,7 +319,7 @@ TEST_F(SeriesBadgesTest, GroupLinkReachesEveryMember)
     while (begin && lv::kind_of(begin) != kGroupBeginMarker)
         begin = lv::next_of(begin);
     ASSERT_TRUE(begin);
-    g_dialog_reply = "example.org/group";
+    type_into_dialog("example.org/group\r");
     HandleObjectPopupItem(begin, 1, 0);
     EXPECT_TRUE((*a)->urlIsAttached());
     EXPECT_TRUE((*b)->urlIsAttached());

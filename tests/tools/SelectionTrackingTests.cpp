@@ -8,6 +8,7 @@
 #include "render/SelectionServices.h"
 #include "tools/OverlayWindow.h"
 #include "tools/SelectionTracking.h"
+#include "tools/TrackingSupport.h"
 
 namespace {
 
@@ -88,10 +89,15 @@ TEST_F(SelectionTracking, ObjectDragFollowsTheMouseAtEveryZoom)
     // At 200 % a page point is half a document unit; the object keeps under the mouse.
     lv::test::send_window_command(m_doc, ZoomCommandForPercent(200));
     LayoutDocumentWindowViews(m_doc, true);
-    ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
-    press_and_script({ 110, 110 }, { { 111, 113 }, { 113, 117 } });
-    ASSERT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local({ 110, 110 }).h, local({ 110, 110 }).v), noErr);
-    EXPECT_TRUE(equal_rect((*h)->rect, { 103, 107, 153, 207 })) << (*h)->rect;
+    // The drag stays inside the page view, where it does not scroll.
+    const Rect inner = lv::auto_scroll_rect(window());
+    const Point at = lv::window_to_page(m_doc, { SInt16(inner.top + 40), SInt16(inner.left + 40) });
+    auto page = [&](SInt32 v, SInt32 h) { return Point { SInt16(at.v + v), SInt16(at.h + h) }; };
+    ObjectRecHandle h = make_panel({ page(-10, -10).v, page(-10, -10).h, page(40, 90).v, page(40, 90).h });
+    press_and_script(at, { page(1, 3), page(3, 7) });
+    ASSERT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local(at).h, local(at).v), noErr);
+    const Rect expected { page(-7, -3).v, page(-7, -3).h, page(43, 97).v, page(43, 97).h };
+    EXPECT_TRUE(equal_rect((*h)->rect, expected)) << (*h)->rect << " expected " << expected;
 }
 
 TEST_F(SelectionTracking, OptionDragMovesACopyAndLeavesTheOriginal)
@@ -143,6 +149,43 @@ TEST_F(SelectionTracking, ShiftKeepsTheProportionsAndOptionTheCentre)
     };
     for (const Case& c : cases)
         expect_resize(5, { 200, 200 }, { 100, 100 }, { 210, 240 }, c.keys, c.expected);
+}
+
+}
+
+namespace {
+
+// Held past the page view's inner rectangle, a drag scrolls the page by up to 16 pixels a
+// step on each axis, and the marquee follows the page as it scrolls.
+TEST_F(SelectionTracking, AMarqueeHeldPastTheEdgeScrollsThePage)
+{
+    SInt32 h0 = 0, v0 = 0;
+    ReadScrollerControlValues(lv::test::scroller(m_doc), &h0, &v0);
+    const Rect inner = lv::auto_scroll_rect(window());
+    Rect content {};
+    GetWindowBounds(window(), kWindowContentRgn, &content);
+    const Point from { SInt16(inner.top + 40), SInt16(inner.left + 40) };
+    // 3 pixels below the inner rectangle and 40 to its right: steps of (16, 3).
+    const Point outside { SInt16(inner.bottom + 3), SInt16(inner.right + 40) };
+    auto global_of = [&](Point local) { return Point { SInt16(local.v + content.top), SInt16(local.h + content.left) }; };
+    lv::input::mouse_down(global_of(from));
+    EventRecord e {};
+    while (GetNextEvent(lv::test::kInputMask, &e) && e.what != mouseDown) { }
+    lv::input::mouse_move(global_of(outside));
+    lv::input::pause(0.02);
+    lv::input::mouse_up(global_of(outside));
+    const Point anchorPage = lv::window_to_page(m_doc, from);
+    TrackMarqueeWithOverlay(window(), nullptr, &from, nullptr);
+    SInt32 h1 = 0, v1 = 0;
+    ReadScrollerControlValues(lv::test::scroller(m_doc), &h1, &v1);
+    // The page moved up and left under the window (its offset in the window shrank).
+    EXPECT_LT(h1, h0);
+    EXPECT_LT(v1, v0);
+    EXPECT_LE(v0 - v1, h0 - h1) << "the vertical steps are the smaller";
+    // The marquee spans from where the drag started on the page to where the mouse is now.
+    EXPECT_EQ(gFeedbackRect.left, anchorPage.h);
+    EXPECT_EQ(gFeedbackRect.right, lv::window_to_page(m_doc, outside).h);
+    EXPECT_EQ(gAutoScrollDeltaH, 0);
 }
 
 }

@@ -14,6 +14,9 @@
 #include "shell/ScalingScroller.h"
 #include "shell/WindowCommands.h"
 #include "tools/ToolState.h"
+#include "foundation/DialogAndControlUtilities.h"
+#include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/InputScript.h"
 
 #include <initializer_list>
 
@@ -105,6 +108,51 @@ struct ToolTest : ShellTest {
     WindowControlBlock* m_doc = nullptr;
     std::vector<UInt16> m_releaseKeys;
 };
+
+// The user's part in a modal dialog: keys typed, and clicks on its items. An item's place
+// is known once the dialog is on the screen, so a script of clicks runs from there.
+inline DialogRef g_shownDialog = nullptr;
+inline void (*g_dialogScript)() = nullptr;
+
+inline void type_keys(const char* keys)
+{
+    for (const char* k = keys; *k; ++k) {
+        const UInt16 code = *k == 8 ? UInt16(kVK_Delete) : UInt16(0x12); // the code does not matter to a field
+        lv::input::key_down(code, UInt8(*k));
+        lv::input::key_up(code);
+    }
+}
+
+inline void click_dialog_item(DialogItemIndex item)
+{
+    Rect r {};
+    GetDialogItemRectByNumber(g_shownDialog, item, &r);
+    Rect content {};
+    GetWindowBounds(GetDialogWindow(g_shownDialog), kWindowContentRgn, &content);
+    const Point at { SInt16(content.top + (r.top + r.bottom) / 2), SInt16(content.left + r.left + 6) };
+    lv::input::mouse_down(at);
+    lv::input::mouse_up(at);
+}
+
+// Runs `script` when the next dialog is shown.
+inline void when_dialog_shown(void (*script)())
+{
+    g_dialogScript = script;
+    lv::g_dialog_shown = [](DialogRef d) {
+        g_shownDialog = d;
+        if (auto run = g_dialogScript) {
+            g_dialogScript = nullptr;
+            run();
+        }
+    };
+}
+
+inline void end_dialog_scripts()
+{
+    lv::g_dialog_shown = nullptr;
+    g_shownDialog = nullptr;
+    g_dialogScript = nullptr;
+}
 
 inline bool equal_rect(const Rect& a, const Rect& b)
 {

@@ -168,3 +168,31 @@ TEST_F(Tracking, EventRecordsAndUpdates)
 }
 
 }
+
+namespace {
+
+// A release flushed from the queue has still happened: the button is up, and a tracking
+// loop started after the flush ends at once instead of dragging on with the next moves.
+TEST_F(Tracking, AFlushedReleaseStillLetsGoOfTheButton)
+{
+    lv::input::mouse_down({ 150, 250 });
+    lv::input::mouse_up({ 150, 250 });
+    lv::input::key_down(kVK_Shift);
+    lv::input::mouse_move({ 170, 290 });
+    lv::input::pause(0.5);
+    lv::input::mouse_up({ 180, 300 }); // after the pause: not happened yet, so it stays
+    EventRecord down;
+    ASSERT_TRUE(WaitNextEvent(mDownMask, &down, 0, nullptr));
+    ASSERT_TRUE(Button());
+    FlushEvents(mUpMask | keyDownMask, 0);
+    EXPECT_FALSE(Button());
+    EXPECT_FALSE(StillDown());
+    EXPECT_TRUE(GetCurrentKeyModifiers() & shiftKey) << "a flushed key press still holds the key";
+    Point at {};
+    MouseTrackingResult result = kMouseTrackingTimedOut;
+    ASSERT_EQ(TrackMouseLocationWithOptions(GetWindowPort(window), 0, 0.001, &at, nullptr, &result), noErr);
+    EXPECT_EQ(result, kMouseTrackingMouseMoved) << "a move without the button, not a drag";
+    EXPECT_EQ(lv::input::pending(), 2u) << "the pause and the release after it";
+}
+
+}

@@ -1,0 +1,111 @@
+// The shaper tool driven by scripted drags through the page view's click dispatcher: a
+// corner handle follows the mouse, an edge moves (or with Shift only bends), undo takes
+// the drag back, and a click that hits no handle changes nothing.
+#include "ToolTestSupport.h"
+
+#include "foundation/PlaneGeometry.h"
+#include "model/CurrentDocument.h"
+#include "model/ObjectAccess.h"
+#include "model/Undo.h"
+#include "render/SelectionServices.h"
+#include "shell/PageViewClicks.h"
+#include "tools/OverlayWindow.h"
+#include "tools/ShaperHandleState.h"
+
+#include <cstring>
+
+namespace {
+
+using lv::test::equal_rect;
+
+constexpr Rect kStart { 100, 100, 200, 300 };
+
+struct ShaperTool : lv::test::ToolTest {
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        gCurrentTool = gEffectiveTool = gPaletteTool = kShaperTool;
+        m_object = make_panel(kStart);
+        m_start = shape();
+        gFileIsDirty = 0;
+    }
+    DistortionRec shape() const { return lv::styled_prefix(m_object)->shape; }
+    void drag(Point from, std::initializer_list<Point> path)
+    {
+        press_and_script(from, path);
+        HandlePageViewContentClick(local(from), nullptr, m_doc);
+    }
+    ObjectRecHandle m_object = nullptr;
+    DistortionRec m_start {};
+};
+
+bool same(Point a, Point b) { return a.v == b.v && a.h == b.h; }
+
+TEST_F(ShaperTool, ACornerFollowsTheMouseAndUndoPutsItBack)
+{
+    drag({ 100, 100 }, { { 95, 95 }, { 80, 90 } });
+    EXPECT_TRUE(gFileIsDirty);
+    EXPECT_EQ(gCurrentTool, kShaperTool) << "tool 41 only while the drag runs";
+    const DistortionRec s = shape();
+    EXPECT_EQ(s.topPt1.v, 80);
+    EXPECT_EQ(s.topPt1.h, 90);
+    EXPECT_TRUE(same(s.botPt2, m_start.botPt2)) << "the opposite corner stays";
+    EXPECT_EQ((*m_object)->rect.top, 80);
+    EXPECT_EQ((*m_object)->rect.left, 90);
+    PerformUndo();
+    EXPECT_TRUE(same(shape().topPt1, m_start.topPt1));
+    EXPECT_TRUE(equal_rect((*m_object)->rect, kStart)) << (*m_object)->rect;
+}
+
+TEST_F(ShaperTool, TheTopEdgeMovesWholeAndWithShiftOnlyBends)
+{
+    // Without Shift the edge's corners go with it; with Shift only its control points.
+    for (bool shift : { false, true }) {
+        SCOPED_TRACE(shift ? "shift" : "plain");
+        press_and_script({ 100, 200 }, { { 110, 200 }, { 130, 200 } }, shift ? std::initializer_list<UInt16> { kVK_Shift }
+                                                                             : std::initializer_list<UInt16> {});
+        HandlePageViewContentClick(local({ 100, 200 }), nullptr, m_doc);
+        release_keys();
+        const DistortionRec s = shape();
+        EXPECT_EQ(same(s.topPt1, m_start.topPt1), shift) << s.topPt1.v;
+        EXPECT_EQ(same(s.topPt2, m_start.topPt2), shift) << s.topPt2.v;
+        EXPECT_TRUE(same(s.botPt1, m_start.botPt1));
+        EXPECT_GT(s.topCtlPt1.v + s.topCtlPt2.v, m_start.topCtlPt1.v + m_start.topCtlPt2.v) << "pulled down";
+        PerformUndo();
+        EXPECT_TRUE(same(shape().topCtlPt1, m_start.topCtlPt1));
+        EXPECT_TRUE(same(shape().topPt1, m_start.topPt1));
+    }
+}
+
+TEST_F(ShaperTool, AClickOnNoHandleChangesNothing)
+{
+    const UndoRecord before = *CurrentUndoRecord();
+    drag({ 150, 200 }, { { 160, 220 } });
+    EXPECT_FALSE(gFileIsDirty);
+    EXPECT_EQ(std::memcmp(&m_start, &lv::styled_prefix(m_object)->shape, sizeof m_start), 0);
+    EXPECT_EQ(CurrentUndoRecord()->operation, before.operation);
+}
+
+}
+
+namespace {
+
+TEST_F(ShaperTool, ACircleMovesByItsCentre)
+{
+    SelectAllObjects(false);
+    ASSERT_EQ(NewObject({ 300, 100, 400, 200 }, kCirclePanelObject, nullptr, true, 0), 1);
+    ObjectRecHandle circle = gTopObjectHandle;
+    (*circle)->set_active(1);
+    const Rect before = lv::styled_prefix(circle)->shape.boundsR;
+    Point centre {};
+    GetRectCenter(&centre, before);
+    drag(centre, { { SInt16(centre.v + 10), SInt16(centre.h + 20) }, { SInt16(centre.v + 20), SInt16(centre.h + 40) } });
+    Rect moved = before;
+    OffsetRect(&moved, 40, 20);
+    EXPECT_TRUE(equal_rect(lv::styled_prefix(circle)->shape.boundsR, moved)) << lv::styled_prefix(circle)->shape.boundsR;
+    EXPECT_TRUE(gFileIsDirty);
+    PerformUndo();
+    EXPECT_TRUE(equal_rect(lv::styled_prefix(circle)->shape.boundsR, before)) << lv::styled_prefix(circle)->shape.boundsR;
+}
+
+}

@@ -2,13 +2,13 @@
 // includes this header (or PaletteTypes.h for record types), never the inner headers.
 #pragma once
 
-#include "palettes/ClassicColors.h"
+#include "palettes/HIObjectList.h"
+#include "palettes/InterfaceSounds.h"
 #include "palettes/PaletteCursors.h"
 #include "palettes/PaletteRedraw.h"
-#include "palettes/PingSound.h"
 #include "palettes/PolygonShape.h"
 #include "palettes/ShapePopups.h"
 #include "palettes/StyleWorkshop.h"
-#include "palettes/HIObjectList.h"
 #include "palettes/StyledRegionPainting.h"
+#include "palettes/ToolPalette.h"
 #include "palettes/WindowContentClicks.h"

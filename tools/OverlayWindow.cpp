@@ -311,6 +311,6 @@ void lv::reset_canvas_tools()
     gHorizontalGuideDragActive = gVerticalGuideDragActive = 0;
     gDraggedGuideIndex = -1;
     gTrackingLinesShown = gStandingOverlayDisabled = 0;
-    gCurrentTool = gEffectiveTool = gPaletteTool = kMoverTool;
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kMoverTool;
     gCurrentShapeVariant = kRectangleVariant;
 }

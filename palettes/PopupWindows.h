@@ -1,0 +1,37 @@
+// The transient windows of the palettes (slider popups, the opacity-mask and bump-map
+// popups, the colour and fill-type drawers, the opacity toolbar popup) and the floating
+// palettes, with the common calls that hide them when the user turns to something else.
+#pragma once
+
+#include "platform/toolbox/MacWindows.h"
+
+// The windows, each null until its own code makes it.
+struct PopupWindowSet {
+    WindowRef primarySliderPopup;
+    WindowRef secondarySliderPopup;
+    WindowRef opacityMaskPopup;
+    WindowRef bumpMapPopup;
+    WindowRef colorPopup;
+    WindowRef fillTypePopup;
+    WindowRef opacityToolbarPopup;
+    WindowRef objectPalette;
+    // The floating palettes in the order they are tested: the corner, star, arc and
+    // polygon palettes, the style library popup and two spare places.
+    WindowRef floatingPalettes[7];
+};
+extern PopupWindowSet gPopupWindows;
+
+// True when any of the windows above is visible.
+Boolean AnyPopupWindowVisible();
+// Hides every visible transient window and floating palette except `except`; true when
+// `window` was among those hidden. The first palette hidden goes to *outHidden.
+Boolean HidePopupWindowsExcept(WindowRef window, WindowRef except, WindowRef* outHidden);
+// With a document open and the window visible: the document window hides every popup;
+// the object palette hides the primary slider popup.
+void HidePopupWindowIfFront(WindowRef window);
+// Hides the fill-type drawer and closes the colour drawer.
+void CloseWorkshopDrawers();
+
+namespace lv {
+void reset_popup_windows();
+}

@@ -1,6 +1,7 @@
 #include "palettes/PaletteReset.h"
 
 #include "palettes/LibraryApply.h"
+#include "palettes/PolygonShape.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleLibraryResources.h"
 #include "palettes/StyleWorkshop.h"
@@ -19,4 +20,5 @@ void lv::reset_palette_globals()
     reset_style_library_blocks();
     gStyledRegionSelector = 0;
     reset_workshop_live_apply();
+    gPolygonTween = { 0, 0, 0, 0, 0, 6, 6, 7 };
 }

@@ -241,7 +241,7 @@ void MakeStyleRecordCurrent(StyleRecord* r)
         s.numOfSides = UInt8(r->numOfSides());
         s.polygonTweenIndex = SInt16(r->designerExtraData.polygonTweenIndex());
         s.polygonRotation = SInt16(r->designerExtraData.polygonRotation());
-        SetPolygonTween(s.polygonTweenIndex, Long2Fix(s.polygonRotation));
+        ComputePolygonTween(s.polygonTweenIndex, Long2Fix(s.polygonRotation));
         s.starTweenIndex = SInt16(r->starTweenData.tweenIndex());
         s.spikeWackyPercent = r->starTweenData.spikeWackyPercent;
         s.innerPointiness = r->starTweenData.innerPointiness;

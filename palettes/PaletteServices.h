@@ -6,6 +6,7 @@
 #include "palettes/InterfaceSounds.h"
 #include "palettes/PaletteCursors.h"
 #include "palettes/PaletteRedraw.h"
+#include "palettes/PaletteReset.h"
 #include "palettes/PolygonShape.h"
 #include "palettes/ShapePopups.h"
 #include "palettes/StyleWorkshop.h"

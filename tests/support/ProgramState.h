@@ -16,7 +16,6 @@
 #include "export/AnimationTimeline.h"
 #include "platform/core/Time.h"
 #include "model/CurrentObject.h"
-#include "palettes/PaletteReset.h"
 #include "paths/PathEngineState.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Navigation.h"
@@ -60,7 +59,6 @@ inline void reset_program_state()
     lv::reset_view_globals();
     lv::reset_path_engine_globals();
     ResetCurrentStyleSettings();
-    lv::reset_palette_globals();
     lv::reset_colour_switches();
     lv::reset_progress();
     lv::reset_copied_object_areas();

@@ -11,6 +11,8 @@
 #include "palettes/PopupWindows.h"
 #include "palettes/ToolGestures.h"
 #include "platform/files/Resources.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Events.h"
 #include "render/WindowPort.h"
 #include "shell/ApplicationResourceFile.h"
@@ -22,6 +24,7 @@
 #include "shell/WindowTable.h"
 #include "tools/SelectionPredicates.h"
 #include "tools/ToolState.h"
+#include "tools/TrackingSupport.h"
 
 UInt32 gCurrentPathToolVariant = 0;
 SInt16 gToolDefaultDistortionIndex = 32;
@@ -143,6 +146,8 @@ bool single_text_or_panel_selected()
     return selected == 1 && styled;
 }
 
+OSStatus draw_palette_pane(EventHandlerCallRef, EventRef, void*);
+
 void front_document_port()
 {
     if (gCurDocControlBlock)
@@ -158,6 +163,12 @@ OSStatus CreateToolPaletteWindow(WindowRef* outWindow)
     if (err)
         return err;
     gToolPaletteWindow = window;
+    const Rect paneBounds { 0, 0, kToolPaletteHeight, kToolPaletteWidth };
+    ControlRef pane = nullptr;
+    if (CreateUserPaneControl(window, &paneBounds, 0, &pane) == noErr && pane) {
+        const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
+        (void)InstallControlEventHandler(pane, draw_palette_pane, 1, &draw, nullptr, nullptr); // without it the window stays blank, nothing worse
+    }
     if (outWindow)
         *outWindow = window;
     return noErr;
@@ -254,11 +265,10 @@ const char* ToolPaletteHelpKey(Point where)
     return nullptr;
 }
 
-void DrawToolPalette()
+namespace {
+// Draws the palette into its window's port.
+void draw_palette(WindowRef window)
 {
-    WindowRef window = gToolPaletteWindow;
-    if (!window)
-        return;
     StSaveGWorld savedWorld;
     SetPort(GetWindowPort(window));
     StSaveResFile savedResFile;
@@ -299,8 +309,27 @@ void DrawToolPalette()
     DisposeRgn(saved);
     ForeColor(blackColor);
     QDFlushPortBuffer(GetWindowPort(window), nullptr);
+}
+
+// The window composes its content from its views: the pane over the whole content
+// draws the palette whenever the window is drawn.
+OSStatus draw_palette_pane(EventHandlerCallRef, EventRef, void*)
+{
+    if (gToolPaletteWindow)
+        draw_palette(gToolPaletteWindow);
+    return noErr;
+}
+}
+
+void DrawToolPalette()
+{
+    WindowRef window = gToolPaletteWindow;
+    if (!window)
+        return;
+    draw_palette(window);
     InvalidateWindowContent(window);
 }
+
 
 void DrawToolPaletteInRect(const Rect* r)
 {
@@ -467,8 +496,8 @@ void HandleFloatingWindowClick(WindowRef window, Point where, EventModifiers mod
         return;
     StSaveGWorld saved;
     SetPort(GetWindowPort(window));
-    Point local = where;
-    GlobalToLocal(&local);
+    // Window coordinates: the palettes take their points relative to their content.
+    const Point local = lv::global_to_window(window, where);
     gFloatingClickOptionDown = (modifiers & optionKey) ? 1 : 0;
     HidePopupWindowsExcept(window, window, nullptr);
     const WindowControlBlock* block = FindWindowControlBlock(window);

@@ -1,12 +1,11 @@
 #include "palettes/StyledRegionPainting.h"
 
-#include "foundation/QDStateSavers.h"
+#include "palettes/FillPreview.h"
 #include "render/BlendFills.h"
 #include "render/RectUtilities.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/PartColors.h"
-#include "styles/RegionPainting.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,17 +14,6 @@ SInt16 gStyledRegionSelector = 0;
 
 namespace {
 SInt32 s_lastSteps = 0;
-
-Pattern pattern_number(SInt32 n)
-{
-    Pattern p;
-    if (!gPatternList || n < 0 || Size(n + 1) * 8 > GetHandleSize(gPatternList)) {
-        GetQDGlobalsBlack(&p);
-        return p;
-    }
-    std::copy_n(reinterpret_cast<const UInt8*>(*gPatternList + Size(n) * 8), 8, p.pat);
-    return p;
-}
 
 Pattern pattern_and(const Pattern& a, const Pattern& b)
 {
@@ -58,7 +46,7 @@ void PaintRegionWithCurrentFill(RgnHandle region, SInt32 level, const Pattern* p
     const CurrentStyleSettings& s = gCurrentStyleSettings;
     SetShadowFillColors();
     const SInt16 fill = s.parts[kPartShadowFill].partValue;
-    const Pattern fillPattern = pattern_number(fill);
+    const Pattern fillPattern = PartPattern(fill);
     switch (s.shadowFillType) {
     case 1:
         FillRgn(region, pattern);
@@ -82,7 +70,7 @@ void PaintRegionWithCurrentFill(RgnHandle region, SInt32 level, const Pattern* p
         case 3:
         case 5:
         case 6: {
-            const Pattern stepped = pattern_and(fillPattern, pattern_number(level));
+            const Pattern stepped = pattern_and(fillPattern, PartPattern(level));
             FillRgn(region, &stepped);
             break;
         }
@@ -118,7 +106,7 @@ void PaintStyledRegion(RgnHandle region, SInt32 blend, SInt32)
     if (dh == 0 && dv == 0)
         return;
     const SInt16 fill = gCurrentStyleSettings.parts[kPartShadowFill].partValue;
-    const Pattern fillPattern = pattern_number(fill);
+    const Pattern fillPattern = PartPattern(fill);
     Pattern black;
     GetQDGlobalsBlack(&black);
     const SInt32 n = std::max(std::abs(dh), std::abs(dv));

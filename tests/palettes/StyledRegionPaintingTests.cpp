@@ -2,50 +2,20 @@
 // count, its direction and its blend from the fore to the back colour.
 #include "palettes/StyledRegionPainting.h"
 
-#include "foundation/QDStateSavers.h"
-#include "styles/ColorSlots.h"
+#include "palettes/OffscreenWorldFixture.h"
 #include "styles/CurrentStyleSettings.h"
-#include "support/ImagePredicate.h"
-#include "support/ProgramState.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
-struct StyledRegionTest : ::testing::Test {
+struct StyledRegionTest : lv::test::OffscreenWorldTest {
     void SetUp() override
     {
-        lv::test::reset_program_state();
-        const Rect bounds { 0, 0, 80, 80 };
-        ASSERT_EQ(NewGWorld(&m_world, 32, &bounds, nullptr, nullptr, 0), noErr);
-        m_saved = std::make_unique<StSaveGWorld>(m_world);
-        EraseRect(&bounds);
+        make_world(80, 80);
         CurrentStyleSettings& s = gCurrentStyleSettings;
         s.shadowFillType = 5;
         s.threeDKind = 2;
         s.parts[kPartShadowFill].partValue = 1;
     }
-    void TearDown() override
-    {
-        m_saved.reset();
-        DisposeGWorld(m_world);
-        lv::test::reset_program_state();
-    }
-    UInt32 pixel(int x, int y)
-    {
-        PixMapHandle pm = GetGWorldPixMap(m_world);
-        return reinterpret_cast<UInt32*>((*pm)->baseAddr + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
-    }
-    void save(const char* name)
-    {
-        lv::test::Image shot(80, 80);
-        for (int y = 0; y < 80; ++y)
-            for (int x = 0; x < 80; ++x)
-                shot.at(x, y) = pixel(x, y) | 0xFF000000u;
-        lv::test::write_png(lv::test::test_output_dir() + "/" + name, shot.view());
-    }
-    GWorldPtr m_world = nullptr;
-    std::unique_ptr<StSaveGWorld> m_saved;
 };
 
 TEST_F(StyledRegionTest, StepsRunFromTheFarEndToTheObjectAndLeaveTheRegionAtTheOffset)

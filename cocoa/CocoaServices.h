@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cocoa/CocoaCursors.h"
+#include "cocoa/ColorPanelBridge.h"
 #include "cocoa/ContainerPivots.h"
 #include "cocoa/DelayedAlerts.h"
 #include "cocoa/DistortionSettings.h"

@@ -1,4 +1,35 @@
 #include "palettes/PaletteRedraw.h"
 
-void SendControlRedrawEvent(SInt32) { }
-void DrawToolPalette() { }
+#include "model/CurrentObject.h"
+#include "model/ObjectList.h"
+#include "palettes/HIObjectList.h"
+#include "platform/toolbox/CarbonEvents.h"
+
+void SendControlRedrawEvent(Boolean deferred)
+{
+    HIObjectList* list = gObjectListView;
+    if (!list)
+        return;
+    if (deferred) {
+        list->needsRebuild = true;
+        return;
+    }
+    list->rowCount = UInt32(std::max<SInt32>(CountObjects(), 0));
+    const float total = float(list->rowCount) * list->rowHeight;
+    if (total < list->viewHeight + list->scrollV)
+        list->scrollV = total - list->viewHeight;
+    if (list->scrollV < 0)
+        list->scrollV = 0;
+    if (list->view) {
+        EventRef event = nullptr;
+        if (CreateEvent(nullptr, kEventClassScrollable, kEventScrollableInfoChanged, GetCurrentEventTime(),
+                kEventAttributeUserEvent, &event)
+            == noErr) {
+            (void)SendEventToEventTarget(event, GetControlEventTarget(list->view)); // the list draws either way
+            ReleaseEvent(event);
+        }
+        HIViewSetNeedsDisplay(list->view, true);
+    }
+    list->document = gCurDocControlBlock;
+    list->needsRebuild = false;
+}

@@ -1,11 +1,10 @@
-// Redraw requests to the palettes.
-//
-// LV_STANDIN("palettes") FIXME: the least the object model needs; the palettes complete it.
+// Bringing the object palette's list up to date after the document's objects changed.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
-// Sends the custom redraw event to a palette control (1: the object palette's list).
-void SendControlRedrawEvent(SInt32 selector);
-// Redraws the tool palette with the current tool highlighted.
-void DrawToolPalette();
+// Deferred: marks the list stale, to be rebuilt before its next drawing. Otherwise the
+// list takes the document's object count now, its scroll offset is kept within the
+// rows, its scroll view is told and it is redrawn. A redraw never counts as a change of
+// the document: whoever changed it bumps its change count.
+void SendControlRedrawEvent(Boolean deferred);

@@ -1,21 +1,31 @@
-// The current polygon preset and the star interpolation that the shape palettes set.
+// The polygon tween: one index from 0 to 899 describes every regular polygon from a
+// triangle to 18 sides, morphing from one side count to the next, and the outline
+// builder draws the polygon the record describes.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
-struct PolygonShapeRec {
-    SInt16 tweenIndex;
-    Fixed t;        // tween value within the segment, 0 .. 100.0
-    Fixed rotation; // degrees
-    UInt8 secondMode;
+struct PolygonTweenRec {
+    SInt16 tweenIndex;  // the index last computed
+    Fixed fraction;     // between lowerSides and upperSides: 0 to just below 1
+    Fixed rotation;     // degrees
+    UInt8 flag;
     UInt8 pad;
-    SInt16 pointCount;
-    SInt16 firstVertexCount;
-    SInt16 secondVertexCount;
+    UInt16 sides;       // lowerSides when fraction is 0, else upperSides
+    UInt16 lowerSides;  // side count at the start of the morph step
+    UInt16 upperSides;  // lowerSides + 1
 };
-extern PolygonShapeRec gPolygonShape;
+extern PolygonTweenRec gPolygonTween;
 
-// FIXME: the key polygons and stars of the palettes are not built yet; these keep the
-// tween index and rotation and leave a plain polygon (a 900 or more index does nothing).
-void SetPolygonTween(SInt16 tweenIndex, Fixed rotation);
+// The nine key shapes of the tween: side count n at index 100 k.
+constexpr int kPolygonTweenKeyCount = 9;
+constexpr UInt8 kPolygonTweenKeySides[kPolygonTweenKeyCount] = { 3, 4, 5, 6, 7, 8, 10, 12, 18 };
+
+// Computes gPolygonTween for the index: segment k (100 k .. 100 k + 99) morphs from key
+// k to key k + 1 (the last segment back to the triangle). An index outside 0-899 only
+// sets tweenIndex. The current settings' numOfSides becomes the record's sides.
+void ComputePolygonTween(SInt16 tweenIndex, Fixed rotation);
+
+// FIXME: the star palette's key shapes are not built yet; this keeps the star tween
+// index in the current settings.
 void SetStarTween(SInt16 tweenIndex);

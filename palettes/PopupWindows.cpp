@@ -1,9 +1,12 @@
 #include "palettes/PopupWindows.h"
 
+#include "model/CurrentObject.h"
 #include "palettes/WorkshopPopupState.h"
+#include "shell/WindowControlBlock.h"
 #include "views/GridPopups.h"
 #include "views/SliderPopups.h"
 
+PopupWindowSet gPopupWindows {};
 WindowGroupRef gPopupWindowGroup = nullptr;
 UInt32 gPopupOpenTicks = 0;
 
@@ -18,33 +21,96 @@ void EnsurePopupWindowGroup()
         SetWindowGroupParent(gPopupWindowGroup, GetWindowGroupOfClass(kFloatingWindowClass));
 }
 
-Boolean HidePopupWindowsExcept(WindowRef target, WindowRef except, WindowRef* outHidden)
+namespace {
+// The slider, grid and drawer popups are made by their views, which keep their own
+// references; the set follows them.
+PopupWindowSet& popups()
 {
-    if (gSecondarySliderPopupWindow && gSecondarySliderPopupWindow != except)
-        HideSecondarySliderPopupWindow();
-    if (gPrimarySliderPopupWindow && gPrimarySliderPopupWindow != except)
-        HidePrimarySliderPopupWindow();
-    WindowRef hidden = nullptr;
-    for (WindowRef popup : { gBumpMapPopupWindow, gOpacityMaskPopupWindow, gFillTypePopupWindow, gColorPopupWindow }) {
-        if (popup && popup != except && IsWindowVisible(popup)) {
-            HideWindow(popup);
-            if (!hidden)
-                hidden = popup;
-        }
-    }
-    if (outHidden)
-        *outHidden = hidden;
-    return target && target == hidden;
+    PopupWindowSet& p = gPopupWindows;
+    p.primarySliderPopup = gPrimarySliderPopupWindow;
+    p.secondarySliderPopup = gSecondarySliderPopupWindow;
+    p.opacityMaskPopup = gOpacityMaskPopupWindow;
+    p.bumpMapPopup = gBumpMapPopupWindow;
+    p.fillTypePopup = gFillTypePopupWindow;
+    p.colorPopup = gColorPopupWindow;
+    return p;
 }
 
-namespace lv {
+bool visible(WindowRef w) { return w && IsWindowVisible(w); }
 
-void reset_popup_windows()
+bool hide_unless(WindowRef w, WindowRef except)
 {
+    if (!visible(w) || w == except)
+        return false;
+    HideWindow(w);
+    return true;
+}
+}
+
+Boolean AnyPopupWindowVisible()
+{
+    const PopupWindowSet& p = popups();
+    const WindowRef order[] = { p.opacityToolbarPopup, p.floatingPalettes[0], p.colorPopup, p.primarySliderPopup,
+        p.secondarySliderPopup, p.fillTypePopup, p.opacityMaskPopup, p.bumpMapPopup };
+    for (WindowRef w : order)
+        if (visible(w))
+            return true;
+    for (int i = 1; i < 7; ++i)
+        if (visible(p.floatingPalettes[i]))
+            return true;
+    return false;
+}
+
+Boolean HidePopupWindowsExcept(WindowRef window, WindowRef except, WindowRef* outHidden)
+{
+    PopupWindowSet& p = popups();
+    bool hitGiven = false;
+    auto hide = [&](WindowRef w) {
+        if (hide_unless(w, except) && w == window)
+            hitGiven = true;
+    };
+    hide(p.secondarySliderPopup);
+    hide(p.primarySliderPopup);
+    hide(p.bumpMapPopup);
+    hide(p.opacityMaskPopup);
+    // The first visible floating palette, the opacity toolbar popup tested first.
+    WindowRef hidden = nullptr;
+    if (hide_unless(p.opacityToolbarPopup, except))
+        hidden = p.opacityToolbarPopup;
+    for (int i = 0; i < 7 && !hidden; ++i)
+        if (hide_unless(p.floatingPalettes[i], except))
+            hidden = p.floatingPalettes[i];
+    if (outHidden)
+        *outHidden = hidden;
+    return hitGiven || (hidden && hidden == window);
+}
+
+void HidePopupWindowIfFront(WindowRef window)
+{
+    if (!gCurDocControlBlock || !visible(window))
+        return;
+    popups();
+    if (window == lv::window_from_reference(gCurDocControlBlock->wWindow.ref))
+        HidePopupWindowsExcept(nullptr, nullptr, nullptr);
+    else if (window == gPopupWindows.objectPalette && visible(gPopupWindows.primarySliderPopup))
+        HideWindow(gPopupWindows.primarySliderPopup);
+}
+
+void CloseWorkshopDrawers()
+{
+    // Closing a drawer changes nothing in the document: no media import runs here.
+    popups();
+    if (visible(gPopupWindows.fillTypePopup))
+        HideWindow(gPopupWindows.fillTypePopup);
+    if (visible(gPopupWindows.colorPopup))
+        HideWindow(gPopupWindows.colorPopup);
+}
+
+void lv::reset_popup_windows()
+{
+    gPopupWindows = {};
     if (gPopupWindowGroup)
         ReleaseWindowGroup(gPopupWindowGroup);
     gPopupWindowGroup = nullptr;
     gPopupOpenTicks = 0;
-}
-
 }

@@ -1,21 +1,42 @@
-// The popup windows' window group and their hiding, as the popup views use them.
-//
-// LV_STANDIN("palettes") FIXME: the least the popup views need; the palettes complete it with their own popup windows (mask, bump, tool and palette popups).
+// The transient windows of the palettes (slider popups, the opacity-mask and bump-map
+// popups, the colour and fill-type drawers, the opacity toolbar popup) and the floating
+// palettes, with the common calls that hide them when the user turns to something else.
 #pragma once
 
-#include "platform/core/MacTypes.h"
 #include "platform/toolbox/MacWindows.h"
+
+// The windows, each null until its own code makes it.
+struct PopupWindowSet {
+    WindowRef primarySliderPopup;
+    WindowRef secondarySliderPopup;
+    WindowRef opacityMaskPopup;
+    WindowRef bumpMapPopup;
+    WindowRef colorPopup;
+    WindowRef fillTypePopup;
+    WindowRef opacityToolbarPopup;
+    WindowRef objectPalette;
+    // The floating palettes in the order they are tested: the corner, star, arc and
+    // polygon palettes, the style library popup and two spare places.
+    WindowRef floatingPalettes[7];
+};
+extern PopupWindowSet gPopupWindows;
 
 // The group of every popup window; null until EnsurePopupWindowGroup makes it.
 extern WindowGroupRef gPopupWindowGroup;
 // TickCount at the last opening of a popup window.
 extern UInt32 gPopupOpenTicks;
-
 void EnsurePopupWindowGroup();
-// Hides the slider popups (except `except`), then the bump-map and opacity-mask popups and
-// the fill-type and colour popups; true when `target` was the popup hidden first (never
-// for a slider popup).
-Boolean HidePopupWindowsExcept(WindowRef target, WindowRef except, WindowRef* outHidden);
+
+// True when any of the windows above is visible.
+Boolean AnyPopupWindowVisible();
+// Hides every visible transient window and floating palette except `except`; true when
+// `window` was among those hidden. The first palette hidden goes to *outHidden.
+Boolean HidePopupWindowsExcept(WindowRef window, WindowRef except, WindowRef* outHidden);
+// With a document open and the window visible: the document window hides every popup;
+// the object palette hides the primary slider popup.
+void HidePopupWindowIfFront(WindowRef window);
+// Hides the fill-type drawer and closes the colour drawer.
+void CloseWorkshopDrawers();
 
 namespace lv {
 void reset_popup_windows();

@@ -1,9 +1,18 @@
 #include "palettes/WindowContentClicks.h"
 
+#include "palettes/ToolPalette.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
+
 void HandleWindowContentClick(WindowRef window, const EventRecord* event)
 {
     if (!window || !event)
         return;
+    const WindowControlBlock* block = FindWindowControlBlock(window);
+    if (block && block->wWindowKind != kDocumentWindowKind) {
+        HandleFloatingWindowClick(window, event->where, event->modifiers);
+        return;
+    }
     EventRef e = nullptr;
     CreateEvent(nullptr, kEventClassMouse, kEventMouseDown, GetCurrentEventTime(), kEventAttributeUserEvent, &e);
     const HIPoint where { float(event->where.h), float(event->where.v) };

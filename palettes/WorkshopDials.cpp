@@ -1,5 +1,7 @@
 #include "palettes/WorkshopDials.h"
 
+#include "palettes/WorkshopLiveApply.h"
+
 namespace {
 int g_applications = 0;
 int g_final = 0;
@@ -18,6 +20,7 @@ void ApplyTileSettingsToActiveObject(SInt32, Boolean final)
     ++g_applications;
     if (final)
         ++g_final;
+    ApplyTileSettingsToActiveObject(final);
 }
 
 namespace lv {

@@ -2,7 +2,6 @@
 
 Fixed gLightAzimuth = 225 << 16;
 Fixed gLightElevation = 60 << 16;
-SInt32 gWorkshopEffectKind = 1;
 
 Boolean UpdateCastShadowFromLight() { return false; }
 void RefreshEffectsPageControls() { }
@@ -13,7 +12,6 @@ void reset_workshop_lighting()
 {
     gLightAzimuth = 225 << 16;
     gLightElevation = 60 << 16;
-    gWorkshopEffectKind = 1;
 }
 
 }

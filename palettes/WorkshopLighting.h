@@ -3,14 +3,14 @@
 // LV_STANDIN("palettes") FIXME: the least the trackball views need; the style workshop completes them (ResetLightingDefaults, the cast-shadow update and the effect pages).
 #pragma once
 
+#include "palettes/StyleWorkshop.h"
+
 #include "platform/core/FixMath.h"
 #include "platform/core/MacTypes.h"
 
 // 16.16 Fixed degrees.
 extern Fixed gLightAzimuth;
 extern Fixed gLightElevation;
-// The effect the workshop's effects page shows: 1 emboss, 2 bevel, 3 texture, 4 gloss.
-extern SInt32 gWorkshopEffectKind;
 
 // When the cast shadow is on, raises the elevation to 30 degrees at least and brings the
 // shadow up to date; answers whether it changed anything.

@@ -20,8 +20,6 @@ void SetWorkshopElementShader(SInt32 index, SInt32 shader)
     g_calls.shader = shader;
 }
 
-void RedrawWorkshopPreview(Boolean) { ++g_calls.previewRedraws; }
-
 // Without the popup's own tracking the choice is the one the press landed on.
 SInt32 TrackShaderListClick(ShaderListData*, EventRef, SInt32 current, SInt32) { return current; }
 

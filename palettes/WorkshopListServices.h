@@ -4,6 +4,8 @@
 // LV_STANDIN("palettes") FIXME: the least the list views need; the style workshop completes them (choosing applies the image, shader or library style to the element and redraws the preview).
 #pragma once
 
+#include "palettes/WorkshopLiveApply.h"
+
 #include "platform/core/MacTypes.h"
 #include "platform/toolbox/CarbonEvents.h"
 
@@ -21,7 +23,6 @@ void SetWorkshopElementImage(SInt32 index, SInt32 imageID);
 // Makes the shader the current element's shader.
 void SetWorkshopElementShader(SInt32 index, SInt32 shader);
 // Redraws the preview of the current workshop page.
-void RedrawWorkshopPreview(Boolean force);
 // Follows the mouse in the shader list and answers the chosen shader index.
 SInt32 TrackShaderListClick(ShaderListData* list, EventRef event, SInt32 current, SInt32 reserved);
 // Follows a click in the style library popup, applies the chosen library style and answers

@@ -8,7 +8,6 @@ Rect gFillTypePopupGridRect = { 0, 0, 0, 0 };
 WindowRef gColorPopupWindow = nullptr;
 UInt8 gPopupColorIsFore = 0;
 SInt16 gPopupColorIndex = -1;
-SInt16 gForeColorTint = 100, gBackColorTint = 100;
 UInt8 gForeColorHasTint = 0, gBackColorHasTint = 0;
 
 namespace {
@@ -20,7 +19,6 @@ SInt16 GetCurrentForeColorIndex() { return 0; }
 SInt16 GetCurrentBackColorIndex() { return 1; }
 SInt16 GetCurrentEffectForeColorIndex() { return 0; }
 SInt16 GetCurrentEffectBackColorIndex() { return 1; }
-SInt16 GetCurrentElementSetting() { return 0; }
 void EnsureMainElementEnabled() { }
 void EnsureShadowElementEnabled() { }
 Boolean EnsureEffectOptionsBuilt(Boolean) { return false; }
@@ -56,7 +54,6 @@ void reset_workshop_popup_state()
     gColorPopupWindow = nullptr;
     gPopupColorIsFore = 0;
     gPopupColorIndex = -1;
-    gForeColorTint = gBackColorTint = 100;
     gForeColorHasTint = gBackColorHasTint = 0;
     g_committed.clear();
     g_tracks = 0;

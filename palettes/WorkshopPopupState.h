@@ -5,6 +5,8 @@
 // LV_STANDIN("palettes") FIXME: the least the swatch buttons need; the style workshop and its popups complete them.
 #pragma once
 
+#include "palettes/StyleWorkshop.h"
+
 #include "platform/core/MacTypes.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/HIView.h"
@@ -24,14 +26,12 @@ extern Rect gFillTypePopupGridRect;
 extern WindowRef gColorPopupWindow;
 extern UInt8 gPopupColorIsFore;
 extern SInt16 gPopupColorIndex;
-extern SInt16 gForeColorTint, gBackColorTint;
 extern UInt8 gForeColorHasTint, gBackColorHasTint;
 
 SInt16 GetCurrentForeColorIndex();
 SInt16 GetCurrentBackColorIndex();
 SInt16 GetCurrentEffectForeColorIndex();
 SInt16 GetCurrentEffectBackColorIndex();
-SInt16 GetCurrentElementSetting();
 void EnsureMainElementEnabled();
 void EnsureShadowElementEnabled();
 Boolean EnsureEffectOptionsBuilt(Boolean build);

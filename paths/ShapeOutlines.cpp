@@ -262,29 +262,26 @@ void BuildRoundRectOutline(const DistortionRecF* r, Fixed radius, SInt32 multipl
 
 void BuildPolygonPresetOutline(const DistortionRecF* r)
 {
-    const PolygonShapeRec& shape = gPolygonShape;
-    SInt16 n1 = std::clamp<SInt16>(shape.firstVertexCount, 3, 64);
-    SInt16 n2 = std::clamp<SInt16>(shape.secondVertexCount, 3, 64);
+    const PolygonTweenRec& shape = gPolygonTween;
+    SInt16 n1 = std::clamp<SInt16>(SInt16(shape.lowerSides), 3, 64);
+    SInt16 n2 = std::clamp<SInt16>(SInt16(shape.upperSides), 3, 64);
     std::vector<MyFixedPoint> a(std::size_t(std::max(n1, n2)) + 2), b(a.size());
-    const Fixed kHundred = 100 * fixed1;
     SInt16 available;
-    if (shape.t <= 0) {
-        RegularPolygonVertices(a.data(), n1, shape.rotation, 0, shape.secondMode);
+    if (shape.fraction <= 0) {
+        RegularPolygonVertices(a.data(), n1, shape.rotation, 0, shape.flag);
         available = n1;
-    } else if (shape.t >= kHundred) {
-        RegularPolygonVertices(a.data(), n2, shape.rotation, 0, shape.secondMode);
+    } else if (shape.fraction >= fixed1) {
+        RegularPolygonVertices(a.data(), n2, shape.rotation, 0, shape.flag);
         available = n2;
     } else {
-        // The first polygon with one vertex inserted morphs into the second; the tween
-        // value runs 0 .. 100.0 across the segment.
-        RegularPolygonVertices(a.data(), n1, shape.rotation, 1, shape.secondMode);
-        RegularPolygonVertices(b.data(), n2, shape.rotation, 0, shape.secondMode);
-        Fixed t = lv::fixed_quotient(shape.t, kHundred);
+        // The first polygon with one vertex inserted morphs into the second.
+        RegularPolygonVertices(a.data(), n1, shape.rotation, 1, shape.flag);
+        RegularPolygonVertices(b.data(), n2, shape.rotation, 0, shape.flag);
         available = std::min<SInt16>(SInt16(n1 + 1), n2);
         for (SInt16 i = 0; i < available; ++i)
-            InterpolateFixedPoint(a[i].v, a[i].h, b[i].v, b[i].h, &a[i], t);
+            InterpolateFixedPoint(a[i].v, a[i].h, b[i].v, b[i].h, &a[i], shape.fraction);
     }
-    SInt16 count = std::clamp<SInt16>(shape.pointCount, 3, available);
+    SInt16 count = std::clamp<SInt16>(SInt16(shape.sides), 3, available);
     move(pt(a[0]), true);
     for (SInt16 i = 1; i < count; ++i)
         line(pt(a[i]), false);

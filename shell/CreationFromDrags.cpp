@@ -66,7 +66,7 @@ void finish_new_object(ObjectRecHandle h)
 void end_creation(SInt32 tool)
 {
     if (tool != kBodyTextTool && tool != kHeadlineTextTool) {
-        gEffectiveTool = gCurrentTool = gPaletteTool = kMoverTool;
+        gEffectiveTool = gCurrentTool = gSelectedPaletteTool = kMoverTool;
         DrawToolPalette();
     }
     gFileIsDirty = 1;

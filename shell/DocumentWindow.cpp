@@ -4,6 +4,7 @@
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "palettes/PaletteServices.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Debugging.h"
 #include "render/RenderServices.h"
@@ -164,8 +165,15 @@ void CreateDocumentWindow(SInt16 kind, Boolean show)
     gWorkControlBlock = block;
     block->wOverlayHideCount = 0;
     block->wWindowKind = kind;
-    // FIXME: the palettes, popups, toolbar and Cocoa-backed windows are built by their own
-    // code as it comes; until then only document windows are made here.
+    if (kind == kToolPaletteWindowKind) {
+        WindowRef palette = nullptr;
+        if (CreateToolPaletteWindow(&palette) == noErr && palette) {
+            block->wWindow = { lv::window_reference(palette) };
+            return;
+        }
+    }
+    // FIXME: the other palettes, popups, toolbar and Cocoa-backed windows are built by
+    // their own code as it comes; until then only these are made here.
     if (kind != kDocumentWindowKind) {
         std::memset(static_cast<void*>(block), 0, sizeof *block);
         return;

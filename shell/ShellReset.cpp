@@ -1,5 +1,6 @@
 #include "shell/ShellReset.h"
 
+#include "palettes/PaletteServices.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/CreationFromDrags.h"
@@ -44,4 +45,6 @@ void lv::reset_shell_globals()
     gPageSize = { 792, 612 };
     gRulersVisible = 1;
     gTrackingReferencePoint = {};
+    // The palettes' state (their windows went with the window table above).
+    lv::reset_palette_globals();
 }

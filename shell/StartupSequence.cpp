@@ -2,6 +2,7 @@
 #include "model/CurrentObject.h"
 
 #include "documents/DocumentServices.h"
+#include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/ApplicationEvents.h"
@@ -68,6 +69,12 @@ void RunStartupSequence()
         ShowWindow(WindowOfBlock(gCurDocControlBlock));
         UpdatePageGeometryFromSetup();
         InvalidateWindowContent(gCurDocControlBlock->wWindow);
+    }
+    CreateDocumentWindow(kToolPaletteWindowKind, false);
+    gWorkControlBlock = gCurDocControlBlock;
+    if (gToolPaletteWindow) {
+        ShowWindow(gToolPaletteWindow);
+        DrawToolPalette();
     }
     AdjustMenus();
 }

@@ -36,6 +36,8 @@ void DrawWindowContent(WindowRef window, CGContextRef)
     if (!block)
         return;
     StSaveGWorld saved(GetWindowPort(window));
+    if (block->wWindowKind == kToolPaletteWindowKind)
+        DrawToolPalette();
 }
 
 void HandleActivateEvent(WindowRef window)
@@ -67,7 +69,7 @@ void SelectBodyTextTool()
 
 void SelectTextTool()
 {
-    gCurrentTool = gEffectiveTool = gPaletteTool = kBodyTextTool;
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kBodyTextTool;
     DrawToolPalette();
 }
 

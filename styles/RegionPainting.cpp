@@ -330,11 +330,15 @@ void PaintStyledRegions(SInt32 drawMain, SInt32 drawShadow, SInt32 offsetShadow,
                 const Pattern* pattern = part_pattern(part_value(kPartShadowFill));
                 if (s.shadowFillType == 5) {
                     InsetRgn(region, SInt16(-s.strokeReach), SInt16(-s.strokeReach));
-                    if (s.threeDKind == 2 || s.threeDKind == 3) {
-                        gStyledRegionSelector = s.threeDKind == 2 ? 0 : 1;
-                        PaintStyledRegion(region, 1, 0);
-                    } else if (s.threeDKind == 1) {
-                        PaintStyledRegion(region, 0, 0);
+                    if (s.threeDKind >= 1 && s.threeDKind <= 3) {
+                        // The extrusion runs from the object to the shadow's place, where
+                        // the painter leaves the region.
+                        if (offsetShadow)
+                            OffsetRgn(region, SInt16(-s.scaledShadowHorOffset), SInt16(-s.scaledShadowVertOffset));
+                        gStyledRegionSelector = s.threeDKind == 3 ? 1 : 0;
+                        PaintStyledRegion(region, s.threeDKind != 1, 0);
+                        if (!offsetShadow)
+                            OffsetRgn(region, SInt16(-s.scaledShadowHorOffset), SInt16(-s.scaledShadowVertOffset));
                     } else {
                         PaintRegionWithCurrentFill(region, 64, pattern);
                     }

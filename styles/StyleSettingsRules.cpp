@@ -21,7 +21,7 @@ void LoadPartTileInfoForEditing(SInt32 remember)
     };
     int part = kPartMainFill;
     if (gWorkshopPage == 0 || gWorkshopPage == 1) {
-        if (gWorkshopElement < 0 || gWorkshopElement > 2)
+        if (gWorkshopElement > 2)
             return;
         part = kPartOfElement[gWorkshopPage][gWorkshopElement];
     }
@@ -241,7 +241,7 @@ void MakeStyleRecordCurrent(StyleRecord* r)
         s.numOfSides = UInt8(r->numOfSides());
         s.polygonTweenIndex = SInt16(r->designerExtraData.polygonTweenIndex());
         s.polygonRotation = SInt16(r->designerExtraData.polygonRotation());
-        SetPolygonTween(s.polygonTweenIndex, Long2Fix(s.polygonRotation));
+        ComputePolygonTween(s.polygonTweenIndex, Long2Fix(s.polygonRotation));
         s.starTweenIndex = SInt16(r->starTweenData.tweenIndex());
         s.spikeWackyPercent = r->starTweenData.spikeWackyPercent;
         s.innerPointiness = r->starTweenData.innerPointiness;
@@ -280,7 +280,7 @@ void StoreCurrentStyleInRecord(StyleRecord* r)
             info.set_spotColor(0);
             // Indexes 0-7 are the classic colours; the screen's table follows from 8.
             r->slotColorIndex(slot) = colour ? SInt16(ColorToIndexWithError(&c.rgb) + 8)
-                                             : SInt16(ClassicNumberForQDColor(c.qdColor));
+                                             : SInt16(ClassicColorToColorNumber(c.qdColor));
         }
         info.set_isSpecColor(c.isSpec);
         info.set_colorSpecType(c.specType);

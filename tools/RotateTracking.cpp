@@ -116,7 +116,7 @@ OSStatus TrackRotateSelectionDrag(WindowRef window, EventRef event, WindowContro
     CGContextRef context = gTrackingOverlayContext;
     const Point anchorPage = lv::window_to_page(block, click);
     // The rotate-container tool turns container panels as a whole; Option inverts it.
-    const bool containers = (gPaletteTool == kRotateContainerTool) != bool(IsKeyDown(kVK_Option));
+    const bool containers = (gSelectedPaletteTool == kRotateContainerTool) != bool(IsKeyDown(kVK_Option));
     Point previous = anchorPage;
     Point mouse = click;
     double total = 0;

@@ -153,13 +153,13 @@ void TrackShaperTool(WindowRef window, EventRef event, WindowControlBlock* block
         gControlPointsOnly = IsKeyDown(kVK_Shift) ? 1 : 0;
         // One undo for the drag: the shape as it was at the click.
         PrepareUndo(kUndoShape, 0, 0, 0);
-        gCurrentTool = gPaletteTool = kShaperHandleDragTool;
+        gCurrentTool = gSelectedPaletteTool = kShaperHandleDragTool;
         // A moved circle is a changed shape too: it is drawn again and the document marked.
         if (move)
             TrackShapeMoveDrag(window, event, block, click);
         else
             TrackShapeDistortDrag(window, event, block, click);
-        gCurrentTool = gPaletteTool = kShaperTool;
+        gCurrentTool = gSelectedPaletteTool = kShaperTool;
         gControlPointsOnly = 0;
     }
     // A click that hits no handle changes nothing and does not mark the document.

@@ -5,7 +5,7 @@
 
 SInt32 gCurrentTool = kMoverTool;
 SInt32 gEffectiveTool = kMoverTool;
-SInt32 gPaletteTool = kMoverTool;
+SInt32 gSelectedPaletteTool = kMoverTool;
 SInt32 gCurrentShapeVariant = kRectangleVariant;
 Point gRotationCenter;
 

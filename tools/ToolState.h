@@ -38,7 +38,7 @@ enum : SInt32 {
 extern SInt32 gCurrentTool;
 extern SInt32 gEffectiveTool;
 // The tool drawn as chosen in the tool palette; the palette keeps it equal to gCurrentTool.
-extern SInt32 gPaletteTool;
+extern SInt32 gSelectedPaletteTool;
 extern SInt32 gCurrentShapeVariant;
 // The point about which the rotate tools turn the selection.
 extern Point gRotationCenter;

@@ -198,13 +198,13 @@ TEST_F(TextEditorWindowTest, OpeningChoosesTheTextToolUnlessATextToolIsCurrent)
     };
     for (const Case& c : { Case { kMoverTool, kBodyTextTool }, Case { kHeadlineTextTool, kHeadlineTextTool },
              Case { kBodyTextTool, kBodyTextTool } }) {
-        gCurrentTool = gEffectiveTool = gPaletteTool = c.before;
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = c.before;
         ASSERT_EQ(ShowCocoaTextEditorForObject(text_object(u"t"), nullptr, true), noErr);
         EXPECT_EQ(gCurrentTool, c.after) << c.before;
-        EXPECT_EQ(gPaletteTool, c.after) << c.before;
+        EXPECT_EQ(gSelectedPaletteTool, c.after) << c.before;
         CloseCocoaTextEditor(true);
     }
-    gCurrentTool = gEffectiveTool = gPaletteTool = kMoverTool;
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kMoverTool;
 }
 
 // A size chosen while editing goes to the selected characters only; with nothing

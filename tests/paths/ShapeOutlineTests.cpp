@@ -138,7 +138,7 @@ void reset_state()
     gSubdivideStraightSegments = false;
     gArcOutlineRequest = 0;
     gCurShapeKind = 0;
-    gPolygonShape = { 0, 0, 0, 0, 0, 5, 5, 5 };
+    gPolygonTween = { 0, 0, 0, 0, 0, 5, 5, 5 };
     gCurrentStyleSettings.numOfSpikes = 7;
     gCurrentStyleSettings.spikePerCent = 50;
     gCurrentStyleSettings.spikeWackyPercent = 0;

@@ -48,6 +48,9 @@ TEST_F(PanelShapeKinds, EachKindFillsItsOwnOutlineInsideItsFrame)
         Rect frame { top, left, SInt16(top + 60), SInt16(left + 100) };
         ObjectRecHandle h = panel(frame, red_fill());
         lv::panel_data(h)->panelShapeKind = cases[i].kind;
+        // The polygon's side count comes from its tween index: 300 is the hexagon.
+        if (cases[i].kind == kShapePolygon)
+            lv::panel_data(h)->style.designerExtraData.set_polygonTweenIndex(300);
         frames.push_back(frame);
     }
     draw_all(page.world);

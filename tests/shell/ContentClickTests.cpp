@@ -100,7 +100,7 @@ struct ContentClicks : lv::test::ShellTest {
     }
     void choose(SInt32 tool, SInt32 variant = kRectangleVariant)
     {
-        gCurrentTool = gEffectiveTool = gPaletteTool = tool;
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = tool;
         gCurrentShapeVariant = variant;
     }
     std::vector<ObjectRecHandle> objects() const

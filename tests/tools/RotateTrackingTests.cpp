@@ -28,7 +28,7 @@ struct RotateTracking : lv::test::ToolTest {
     void SetUp() override
     {
         ToolTest::SetUp();
-        gCurrentTool = gEffectiveTool = gPaletteTool = kRotateTool;
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kRotateTool;
         m_object = make_panel(kStart);
         gFileIsDirty = 0;
     }

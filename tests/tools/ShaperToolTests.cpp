@@ -24,7 +24,7 @@ struct ShaperTool : lv::test::ToolTest {
     void SetUp() override
     {
         ToolTest::SetUp();
-        gCurrentTool = gEffectiveTool = gPaletteTool = kShaperTool;
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShaperTool;
         m_object = make_panel(kStart);
         m_start = shape();
         gFileIsDirty = 0;

@@ -249,7 +249,6 @@ TEST_F(ListViews, GridHitTestsFindTheCellUnderThePoint)
     // A press below the last thumbnail chooses the last entry the library has.
     click_at(list, { 250, 170 });
     EXPECT_EQ(gStyleLibraryChoice, 9);
-    EXPECT_EQ(lv::workshop_list_calls().previewRedraws, 1);
     DisposeHandle(gStyleLibrary);
     gStyleLibrary = Handle();
 }

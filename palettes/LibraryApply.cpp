@@ -1,0 +1,181 @@
+#include "palettes/LibraryApply.h"
+
+#include "cocoa/CocoaServices.h"
+#include "documents/StyleRecordUpgrade.h"
+#include "model/ActiveObject.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectList.h"
+#include "model/Undo.h"
+#include "palettes/PaletteRedraw.h"
+#include "palettes/StyleLibraryResources.h"
+#include "palettes/StyleWorkshop.h"
+#include "render/ObjectRendering.h"
+#include "render/SelectionServices.h"
+#include "render/WindowPort.h"
+#include "shell/PaletteRefresh.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
+#include "styles/Palettes.h"
+#include "styles/StyleLibrary.h"
+#include "styles/StyleRecordRepair.h"
+
+SInt16 gToolShapeIndex = 0;
+SInt16 gStyleListSelectedRow = -1;
+
+namespace {
+// What an object's own style keeps of its geometry when a library style replaces it.
+struct KeptShape {
+    UInt8 numOfSides;
+    UInt8 numOfSpikes;
+    StarTweenData star;
+    DesignerExtraData designer;
+    bool oldFillIsStroke;
+    SInt16 mainFillThickness;
+    SInt16 shadowFillThickness;
+};
+
+KeptShape keep(const StyleRecord& s)
+{
+    KeptShape k {};
+    k.numOfSides = UInt8(s.numOfSides());
+    k.numOfSpikes = s.numOfSpikes;
+    k.star = s.starTweenData;
+    k.designer = s.designerExtraData;
+    k.oldFillIsStroke = s.extraStyleInfo.fillIsStroke() != 0;
+    k.mainFillThickness = s.mainFillThickness;
+    k.shadowFillThickness = s.shadowFillThickness;
+    return k;
+}
+
+void put_back(StyleRecord& s, const KeptShape& k, const StyleRecord& old)
+{
+    s.set_numOfSides(k.numOfSides);
+    s.numOfSpikes = k.numOfSpikes;
+    s.spikePerCent = old.spikePerCent;
+    s.starTweenData.set_tweenIndex(k.star.tweenIndex());
+    s.starTweenData.spikeWackyPercent = k.star.spikeWackyPercent;
+    s.starTweenData.innerPointiness = k.star.innerPointiness;
+    s.starTweenData.set_outerPointiness(k.star.outerPointiness());
+    s.designerExtraData.set_polygonTweenIndex(k.designer.polygonTweenIndex());
+    s.designerExtraData.set_polygonRotation(k.designer.polygonRotation());
+}
+
+Rect grown(Rect r, SInt16 by)
+{
+    InsetRect(&r, SInt16(-by), SInt16(-by));
+    return r;
+}
+}
+
+void ApplyLibraryStyleToSelection()
+{
+    if (IsCocoaTextEditorVisible()) {
+        SetColorPanelTarget(1);
+        RedrawCocoaTextEditor();
+        return;
+    }
+    SetColorPanelTarget(0);
+    const SInt16 count = StyleLibraryCount(gStyleLibrary);
+    if (count <= 0)
+        return;
+    bool anySelected = false;
+    for (ObjectRecHandle o = GetLastObject(); o && *o; o = (*o)->PrevObjectRecH)
+        if ((*o)->active() && IsStyledKind((*o)->type()))
+            anySelected = true;
+    if (!anySelected)
+        return;
+    // One step of undo for the whole application, taken before anything changes.
+    PrepareUndo(kUndoSnapshot, 0, 0, 0);
+
+    bool changed = false;
+    for (ObjectRecHandle o = GetLastObject(); o && *o; o = (*o)->PrevObjectRecH) {
+        if (!(*o)->active() || !IsStyledKind((*o)->type()))
+            continue;
+        PanelObjectData* prefix = lv::styled_prefix(o);
+        if (!prefix)
+            continue;
+        const Rect oldBounds = (*o)->totalImageRect;
+        const bool customPanel = (*o)->type() == 9 && (*o)->customPathHandle;
+        if (gCurStyleIndex < 0 || gCurStyleIndex >= count)
+            gCurStyleIndex = 0;
+
+        Handle data = (*o)->dataHandle;
+        const SInt8 state = HGetState(data);
+        HLock(data);
+        prefix = lv::styled_prefix(o);
+        const StyleRecord old = prefix->style;
+        const KeptShape kept = keep(old);
+        StyleRecord entry = *StyleLibraryEntry(gStyleLibrary, gCurStyleIndex);
+        ConvertStyleRecordToCurrent(&prefix->style, &entry);
+        prefix->styleIndex = gCurStyleIndex;
+        StyleRecord& s = prefix->style;
+        if (customPanel && (s.extraStyleInfo.fillIsStroke() || kept.oldFillIsStroke)) {
+            ExtraStyleInfo& x = s.extraStyleInfo;
+            x.set_outlineIsStroke(1);
+            x.set_shadowOutlineIsStroke(1);
+            x.set_fillIsStroke(1);
+            x.set_shadowFillIsStroke(1);
+            x.set_inlineStrokeType(1);
+            x.set_shadowInlineStrokeType(1);
+            if (kept.oldFillIsStroke) {
+                s.mainFillThickness = kept.mainFillThickness;
+                s.shadowFillThickness = kept.shadowFillThickness;
+            }
+        }
+        put_back(s, kept, old);
+        HSetState(data, state);
+
+        SetActiveObject(o);
+        MarkObjectChanged(o, true);
+        if (gCurDocControlBlock) {
+            WindowRef window = lv::window_from_reference(gCurDocControlBlock->wWindow.ref);
+            Rect area = oldBounds;
+            if (window && gCurrentStyleSettings.castShadow)
+                GetPortBounds(GetWindowPort(window), &area);
+            area = grown(area, 200);
+            if (window) {
+                SetPortToWindow(gCurDocControlBlock->wWindow);
+                (void)InvalWindowRect(window, &area); // the content view is invalidated below in any case
+                InvalidateWindowContent(window);
+            }
+        }
+        changed = true;
+    }
+    if (!changed)
+        return;
+    BumpDocumentChangeCount();
+    gFileIsDirty = 1;
+    SyncPalettesToColorList();
+    RefreshAllPalettes();
+    ResetStyleWorkshop();
+    SendControlRedrawEvent(true);
+    RedrawCocoaTextEditor();
+}
+
+void SelectLibraryStyleForTool()
+{
+    SelectAllObjects(false);
+    SetColorPanelTarget(0);
+    const SInt16 row = gStyleListSelectedRow;
+    if (row >= 0 && row < StyleLibraryCount(gStyleLibrary)) {
+        ResetStyleWorkshop();
+        gCurrentStyleSettings.keepShapeSettings = 1;
+        gCurStyleIndex = row;
+        StyleRecord entry = *StyleLibraryEntry(gStyleLibrary, row);
+        StyleRecord current;
+        ConvertStyleRecordToCurrent(&current, &entry);
+        RefreshWorkshopFromStyle(&current);
+        gCurrentStyleSettings.keepShapeSettings = 0;
+    }
+    // FIXME: the shape library is not loaded yet; the tool's shape would be copied into
+    // its working slot 45 here.
+    gCurShapeIndex = gToolShapeIndex;
+}
+
+void lv::reset_library_apply_globals()
+{
+    gToolShapeIndex = 0;
+    gStyleListSelectedRow = -1;
+}

@@ -1,0 +1,102 @@
+#include "palettes/PaletteGeometry.h"
+
+#include "platform/core/SafeMath.h"
+#include "platform/files/Resources.h"
+
+void RectToCGRect(const Rect* r, CGRect* out)
+{
+    *out = CGRectMake(r->left, r->top, r->right - r->left, r->bottom - r->top);
+}
+
+void CGRectToRect(const CGRect* r, Rect* out)
+{
+    out->top = lv::saturating_trunc<SInt16>(r->origin.y);
+    out->left = lv::saturating_trunc<SInt16>(r->origin.x);
+    out->bottom = lv::saturating_trunc<SInt16>(double(out->top) + r->size.height);
+    out->right = lv::saturating_trunc<SInt16>(double(out->left) + r->size.width);
+}
+
+void CGPointToPoint(const CGPoint* p, Point* out)
+{
+    out->h = lv::saturating_trunc<SInt16>(p->x);
+    out->v = lv::saturating_trunc<SInt16>(p->y);
+}
+
+void PointToCGPoint(const Point* p, CGPoint* out)
+{
+    out->x = p->h;
+    out->y = p->v;
+}
+
+void CopyPortRect(const Rect* source, const Rect* destination, CGrafPtr destinationPort, CGrafPtr sourcePort)
+{
+    if (!destinationPort || !sourcePort)
+        return;
+    CopyBits(GetPortBitMapForCopyBits(sourcePort), GetPortBitMapForCopyBits(destinationPort), source, destination,
+        srcCopy, nullptr);
+}
+
+void DrawPictureResource(const Rect* r, SInt16 id)
+{
+    PicHandle picture = GetPicture(id);
+    if (!picture)
+        return;
+    DrawPicture(picture, r);
+    ReleaseResource(Handle(picture));
+}
+
+void DrawEngravedLine(SInt16 startH, SInt16 startV, SInt16 endH, SInt16 endV)
+{
+    RGBColor saved;
+    GetForeColor(&saved);
+    const RGBColor light { 0xCCCC, 0xCCCC, 0xCCCC }, dark { 0x8888, 0x8888, 0x8888 };
+    if (startH == endH) {
+        RGBForeColor(&light);
+        MoveTo(SInt16(endH - 1), startV);
+        LineTo(SInt16(endH - 1), endV);
+        RGBForeColor(&dark);
+        MoveTo(endH, startV);
+        LineTo(endH, endV);
+    } else {
+        RGBForeColor(&light);
+        MoveTo(startH, SInt16(startV - 1));
+        LineTo(endH, SInt16(startV - 1));
+        RGBForeColor(&dark);
+        MoveTo(startH, startV);
+        LineTo(endH, startV);
+    }
+    RGBForeColor(&saved);
+}
+
+void DrawTabUnderlines(CGContextRef context, const Rect* a, const Rect* b, Boolean aSelected)
+{
+    if (!context)
+        return;
+    auto underline = [&](const Rect* r) {
+        CGContextMoveToPoint(context, r->left, r->bottom + 0.5);
+        CGContextAddLineToPoint(context, r->right - 1, r->bottom + 0.5);
+        CGContextStrokePath(context);
+    };
+    CGContextSetLineWidth(context, 1);
+    CGContextSetGrayStrokeColor(context, 0.922, 1);
+    underline(a);
+    underline(b);
+    CGContextSetGrayStrokeColor(context, 0.1, 1);
+    underline(aSelected ? a : b);
+}
+
+void PaintStateRect(const Rect* r, const SInt16* state)
+{
+    RgnHandle saved = NewRgn();
+    GetClip(saved);
+    ClipRect(r);
+    const SInt16 s = state ? *state : 0;
+    const RGBColor colour = s == 2 ? RGBColor { 0xFFFF, 0xFFFF, 0xFFFF }
+        : s == 1                   ? RGBColor { 0, 0, 0 }
+                                   : RGBColor { 0xDDDD, 0xDDDD, 0xDDDD };
+    RGBForeColor(&colour);
+    PaintRect(r);
+    SetClip(saved);
+    DisposeRgn(saved);
+    ForeColor(blackColor);
+}

@@ -1,0 +1,25 @@
+// Conversions between QuickDraw and Quartz geometry, and small QuickDraw drawing helpers
+// of the palettes (engraved lines, tab underlines, state swatches, pictures by id).
+#pragma once
+
+#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGGeometry.h"
+#include "platform/quickdraw/Quickdraw.h"
+
+void RectToCGRect(const Rect* r, CGRect* out);
+// Each edge truncated toward zero: bottom = trunc(top + height), right = trunc(left + width).
+void CGRectToRect(const CGRect* r, Rect* out);
+void CGPointToPoint(const CGPoint* p, Point* out);
+void PointToCGPoint(const Point* p, CGPoint* out);
+// CopyBits between the ports' bit maps, srcCopy, no mask.
+void CopyPortRect(const Rect* source, const Rect* destination, CGrafPtr destinationPort, CGrafPtr sourcePort);
+
+// Draws picture `id` of the resource chain into the rectangle; nothing when it is missing.
+void DrawPictureResource(const Rect* r, SInt16 id);
+// A horizontal or vertical groove: a light line (grey 0xCCCC) one pixel before a dark
+// one (grey 0x8888). Vertical when startH equals endH.
+void DrawEngravedLine(SInt16 startH, SInt16 startV, SInt16 endH, SInt16 endV);
+// Light underlines under both tab rectangles, then the selected one's again in dark grey.
+void DrawTabUnderlines(CGContextRef context, const Rect* a, const Rect* b, Boolean aSelected);
+// White for state 2, black for 1, light grey otherwise; leaves black as fore colour.
+void PaintStateRect(const Rect* r, const SInt16* state);

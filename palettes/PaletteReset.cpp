@@ -1,0 +1,24 @@
+#include "palettes/PaletteReset.h"
+
+#include "palettes/LibraryApply.h"
+#include "palettes/PolygonShape.h"
+#include "palettes/PopupWindows.h"
+#include "palettes/StyleLibraryResources.h"
+#include "palettes/StyleWorkshop.h"
+#include "palettes/StyledRegionPainting.h"
+#include "palettes/ToolPalette.h"
+#include "palettes/WorkshopColorExchange.h"
+#include "palettes/WorkshopLiveApply.h"
+
+void lv::reset_palette_globals()
+{
+    reset_style_workshop_globals();
+    reset_color_exchange_globals();
+    reset_popup_windows();
+    reset_library_apply_globals();
+    reset_tool_palette_globals();
+    reset_style_library_blocks();
+    gStyledRegionSelector = 0;
+    reset_workshop_live_apply();
+    gPolygonTween = { 0, 0, 0, 0, 0, 6, 6, 7 };
+}

@@ -1,0 +1,524 @@
+#include "palettes/ToolPalette.h"
+
+#include "cocoa/CocoaServices.h"
+#include "foundation/QDStateSavers.h"
+#include "model/BoxFaceAndPrerender.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "palettes/InterfaceSounds.h"
+#include "palettes/LibraryApply.h"
+#include "palettes/PopupWindows.h"
+#include "palettes/ToolGestures.h"
+#include "platform/files/Resources.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/Events.h"
+#include "render/WindowPort.h"
+#include "shell/ApplicationResourceFile.h"
+#include "shell/Keyboard.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
+#include "shell/MenuEnabling.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
+#include "tools/SelectionPredicates.h"
+#include "tools/ToolState.h"
+#include "tools/TrackingSupport.h"
+
+UInt32 gCurrentPathToolVariant = 0;
+SInt16 gToolDefaultDistortionIndex = 32;
+SInt16 gToolDistortionIndex = 0;
+SInt16 gToolContainerIndex = 0;
+UInt8 gRotateContainerMode = 0;
+UInt8 gPaletteClicksEnabled = 1;
+UInt8 gFloatingClickOptionDown = 0;
+Point gLastFloatingClickPoint {};
+
+namespace {
+constexpr SInt16 kGridTop = 32;
+constexpr SInt16 kGridLeft = 4;
+constexpr SInt16 kRowOffsets[10] = { 0, 26, 54, 78, 102, 126, 154, 182, 210, 238 };
+constexpr Rect kHelpArea { 4, 4, 28, 63 };
+constexpr UInt16 kOptionKey = 0x3A;
+constexpr SInt32 kPathTools[5] = { kPenTool, 26, 28, 44, 31 };
+
+struct ToolButton {
+    SInt16 column, row;
+    const char* helpKey;
+};
+
+// In the order hit testing tries them.
+constexpr ToolButton kButtons[20] = {
+    { 0, 0, "MOVERTOOLHELP" }, { 1, 0, "DIRECTSELECTIONTOOLHELP" }, { 0, 1, "HEADLINETEXTTOOLHELP" },
+    { 1, 1, "BODYTEXTTOOLHELP" }, { 0, 7, "PLACETOOLHELP" }, { 1, 7, "SHAPERTOOLHELP" },
+    { 0, 2, "RECTANGLETOOLHELP" }, { 1, 3, "ARCTOOLHELP" }, { 1, 4, "STARTOOLHELP" },
+    { 1, 2, "ROUNDEDRECTTOOLHELP" }, { 0, 3, "OVALTOOLHELP" }, { 0, 4, "POLYGONTOOLHELP" },
+    { 0, 5, "CUSTOMPANELTOOLHELP" }, { 1, 5, "GLYPHTOOLHELP" }, { 0, 6, "LINETOOLHELP" },
+    { 1, 6, "PENTOOLHELP" }, { 0, 8, "ROTATECONTAINERTOOLHELP" }, { 1, 8, "ROTATETOOLHELP" },
+    { 0, 9, "HANDTOOLHELP" }, { 1, 9, "MAGNIFYTOOLHELP" },
+};
+
+Rect button_rect(SInt16 column, SInt16 row)
+{
+    const SInt16 top = SInt16(kGridTop + kRowOffsets[row]);
+    const SInt16 left = SInt16(kGridLeft + column * kToolButtonWidth);
+    return { top, left, SInt16(top + kToolButtonHeight), SInt16(left + kToolButtonWidth) };
+}
+
+bool same_rect(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+bool point_in(Point p, const Rect& r) { return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom; }
+
+void clip_to(const Rect& r, RgnHandle saved)
+{
+    RgnHandle clip = NewRgn();
+    RectRgn(clip, &r);
+    SectRgn(clip, saved, clip);
+    SetClip(clip);
+    DisposeRgn(clip);
+}
+
+// A small triangle at the bottom right of the inset button: the button has a popup.
+void draw_popup_mark(const Rect& r)
+{
+    MoveTo(SInt16(r.right - 2), SInt16(r.bottom - 3));
+    LineTo(SInt16(r.right - 2), SInt16(r.bottom - 3));
+    MoveTo(SInt16(r.right - 3), SInt16(r.bottom - 2));
+    LineTo(SInt16(r.right - 2), SInt16(r.bottom - 2));
+    MoveTo(SInt16(r.right - 4), SInt16(r.bottom - 1));
+    LineTo(SInt16(r.right - 2), SInt16(r.bottom - 1));
+}
+
+// One cell of an icon strip onto its button, only the inset part showing.
+void draw_strip_cell(SInt16 normalID, SInt16 hiID, const Rect& button, bool chosen, UInt32 cell, RgnHandle saved)
+{
+    PicHandle strip = GetPicture(chosen ? hiID : normalID);
+    if (!strip)
+        return;
+    Rect frame;
+    QDGetPictureBounds(strip, &frame);
+    OffsetRect(&frame, SInt16(-frame.left), SInt16(-frame.top));
+    OffsetRect(&frame, SInt16(-SInt32(kToolButtonWidth) * SInt32(cell)), 0);
+    Rect inset = button;
+    InsetRect(&inset, 2, 2);
+    clip_to(inset, saved);
+    OffsetRect(&frame, SInt16(inset.left - 3), SInt16(inset.top - 2));
+    DrawPicture(strip, &frame);
+    SetClip(saved);
+    draw_popup_mark(inset);
+    ReleaseResource(Handle(strip));
+}
+
+bool is_shaper(SInt32 tool) { return tool == kShaperTool; }
+
+void choose(SInt32 tool)
+{
+    gCurrentTool = gSelectedPaletteTool = tool;
+}
+
+void shape_button(SInt32 variant, ToolGesture gesture, bool byCode)
+{
+    gCurrentShapeVariant = variant;
+    gToolDefaultDistortionIndex = variant == kArcVariant ? 1 : 0;
+    SelectLibraryStyleForTool();
+    choose(kShapeTool);
+    if (!byCode)
+        (void)RunToolGesture(gesture); // the popups' choices come with the gestures
+}
+
+void text_ending() { AdjustMenus(); }
+
+// Exactly one object selected, ungrouped, and a text or panel.
+bool single_text_or_panel_selected()
+{
+    int selected = 0;
+    bool styled = false;
+    for (ObjectRecHandle o = gTopObjectHandle; o && *o; o = (*o)->NextObjectRecH) {
+        if (!(*o)->active())
+            continue;
+        ++selected;
+        styled = IsStyledKind((*o)->type()) && (*o)->groupingLevel() == 0;
+    }
+    return selected == 1 && styled;
+}
+
+OSStatus draw_palette_pane(EventHandlerCallRef, EventRef, void*);
+
+void front_document_port()
+{
+    if (gCurDocControlBlock)
+        SetPortToWindow(gCurDocControlBlock->wWindow);
+}
+}
+
+OSStatus CreateToolPaletteWindow(WindowRef* outWindow)
+{
+    const Rect content { 100, 100, 100 + kToolPaletteHeight, 100 + kToolPaletteWidth };
+    WindowRef window = nullptr;
+    const OSStatus err = CreateNewWindow(kFloatingWindowClass, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute, &content, &window);
+    if (err)
+        return err;
+    gToolPaletteWindow = window;
+    const Rect paneBounds { 0, 0, kToolPaletteHeight, kToolPaletteWidth };
+    ControlRef pane = nullptr;
+    if (CreateUserPaneControl(window, &paneBounds, 0, &pane) == noErr && pane) {
+        const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
+        (void)InstallControlEventHandler(pane, draw_palette_pane, 1, &draw, nullptr, nullptr); // without it the window stays blank, nothing worse
+    }
+    if (outWindow)
+        *outWindow = window;
+    return noErr;
+}
+
+Rect GetToolButtonRect(SInt32 tool, SInt32 variant)
+{
+    SInt16 column = 0, row = 0;
+    switch (tool) {
+    case -1:
+        return kHelpArea;
+    case -5: {
+        const SInt16 top = SInt16(kGridTop + 240);
+        return { top, kGridLeft, SInt16(top + kToolButtonHeight), SInt16(kGridLeft + kToolButtonWidth) };
+    }
+    case kDirectSelectionTool:
+        column = 1;
+        break;
+    case kHeadlineTextTool:
+        row = 1;
+        break;
+    case kBodyTextTool:
+        column = 1, row = 1;
+        break;
+    case kShapeTool: {
+        static const SInt16 kCells[9][2] = { { 0, 2 }, { 1, 2 }, { 0, 0 }, { 0, 3 }, { 1, 3 }, { 0, 4 }, { 1, 4 }, { 0, 5 }, { 1, 5 } };
+        if (variant < 0 || variant > 8 || variant == 2)
+            break;
+        column = kCells[variant][0], row = kCells[variant][1];
+        break;
+    }
+    case kLineTool:
+        row = 6;
+        break;
+    case kPenTool:
+    case 26:
+    case 28:
+    case 31:
+    case 44:
+        column = 1, row = 6;
+        break;
+    case kPlaceTool:
+        row = 7;
+        break;
+    case kShaperTool:
+        column = 1, row = 7;
+        break;
+    case kRotateContainerTool:
+    case 39:
+        row = 8;
+        break;
+    case kRotateTool:
+    case 37:
+        column = 1, row = 8;
+        break;
+    case kHandTool:
+        row = 9;
+        break;
+    case kZoomLimitTool:
+    case kZoomInTool:
+    case kZoomOutTool:
+        column = 1, row = 9;
+        break;
+    default:
+        break;
+    }
+    return button_rect(column, row);
+}
+
+Boolean HitTestToolPalette(Point where, Rect* button, SInt16* column, SInt16* row)
+{
+    for (const ToolButton& b : kButtons) {
+        const Rect r = button_rect(b.column, b.row);
+        if (!point_in(where, r))
+            continue;
+        if (button)
+            *button = r;
+        if (column)
+            *column = b.column;
+        if (row)
+            *row = b.row;
+        return true;
+    }
+    return false;
+}
+
+const char* ToolPaletteHelpKey(Point where)
+{
+    if (point_in(where, kHelpArea))
+        return "ZQONLINETOOLHELP";
+    for (const ToolButton& b : kButtons)
+        if (point_in(where, button_rect(b.column, b.row)))
+            return b.helpKey;
+    return nullptr;
+}
+
+namespace {
+// Draws the palette into its window's port.
+void draw_palette(WindowRef window)
+{
+    StSaveGWorld savedWorld;
+    SetPort(GetWindowPort(window));
+    StSaveResFile savedResFile;
+    if (gAppResFile != kResFileNotOpened)
+        UseResFile(gAppResFile);
+
+    Rect bounds;
+    GetWindowPortBounds(window, &bounds);
+    RgnHandle saved = NewRgn();
+    GetClip(saved);
+    PicHandle normal = GetPicture(kToolPalettePicture);
+    PicHandle highlighted = GetPicture(kToolPaletteHiPicture);
+    if (normal)
+        DrawPicture(normal, &bounds);
+    else
+        EraseRect(&bounds);
+    const Rect chosen = GetToolButtonRect(SInt32(gCurrentTool & 0xFFFF), gCurrentShapeVariant);
+    if (highlighted) {
+        clip_to(chosen, saved);
+        DrawPicture(highlighted, &bounds);
+        SetClip(saved);
+    }
+    const Rect pen = GetToolButtonRect(kPenTool, 0);
+    draw_strip_cell(kPathToolStripPicture, kPathToolStripHiPicture, pen, same_rect(pen, chosen), gCurrentPathToolVariant % 5, saved);
+    if (gCurrentShapeVariant != kGlyphVariant) {
+        const Rect shape = GetToolButtonRect(kShapeTool, gCurrentShapeVariant);
+        draw_strip_cell(kShapeStripPicture, kShapeStripHiPicture, shape, same_rect(shape, chosen), UInt32(gCurrentShapeVariant), saved);
+    }
+    // FIXME: the glyph button shows the current glyph once the Cocoa glyph renderer can
+    // draw into a port; until then it keeps its picture, with its popup mark.
+    Rect glyph = GetToolButtonRect(kShapeTool, kGlyphVariant);
+    InsetRect(&glyph, 2, 2);
+    draw_popup_mark(glyph);
+    if (normal)
+        ReleaseResource(Handle(normal));
+    if (highlighted)
+        ReleaseResource(Handle(highlighted));
+    DisposeRgn(saved);
+    ForeColor(blackColor);
+    QDFlushPortBuffer(GetWindowPort(window), nullptr);
+}
+
+// The window composes its content from its views: the pane over the whole content
+// draws the palette whenever the window is drawn.
+OSStatus draw_palette_pane(EventHandlerCallRef, EventRef, void*)
+{
+    if (gToolPaletteWindow)
+        draw_palette(gToolPaletteWindow);
+    return noErr;
+}
+}
+
+void DrawToolPalette()
+{
+    WindowRef window = gToolPaletteWindow;
+    if (!window)
+        return;
+    draw_palette(window);
+    InvalidateWindowContent(window);
+}
+
+
+void DrawToolPaletteInRect(const Rect* r)
+{
+    WindowRef window = gToolPaletteWindow;
+    if (!window || !r)
+        return;
+    StSaveGWorld savedWorld;
+    SetPort(GetWindowPort(window));
+    RgnHandle saved = NewRgn();
+    GetClip(saved);
+    clip_to(*r, saved);
+    DrawToolPalette();
+    SetClip(saved);
+    DisposeRgn(saved);
+}
+
+void RedrawToolPalette()
+{
+    if (!gToolPaletteWindow)
+        return;
+    Rect bounds;
+    GetWindowPortBounds(gToolPaletteWindow, &bounds);
+    DrawToolPaletteInRect(&bounds);
+}
+
+void HandleToolPaletteClick(Point where, Boolean byCode, SInt16 column, SInt16 row, Boolean optionDown)
+{
+    const SInt32 previous = gSelectedPaletteTool;
+    if (!byCode) {
+        optionDown = IsKeyDown(kOptionKey);
+        if (point_in(where, kHelpArea)) {
+            PlayTabClickSound();
+            if (gHelpItemWebPage)
+                HandleMenuCommand(SInt32(UInt32(UInt16(kHelpMenuID)) << 16 | gHelpItemWebPage));
+            front_document_port();
+            return;
+        }
+        Rect button;
+        if (!HitTestToolPalette(where, &button, &column, &row)) {
+            front_document_port();
+            return;
+        }
+        PlayTabClickSound();
+    }
+    front_document_port();
+
+    auto front_invalidate = [] {
+        if (WindowRef front = FrontNonFloatingWindow())
+            InvalidateWindowContent(front);
+    };
+    const int key = row >= 0 && row <= 9 ? column * 10 + row : -1;
+    switch (key) {
+    case 0: // mover
+        choose(kMoverTool);
+        RefreshDocumentOverlay();
+        break;
+    case 10: // direct selection
+        choose(kDirectSelectionTool);
+        RefreshDocumentOverlay();
+        break;
+    case 6: // line
+        choose(kLineTool);
+        RefreshDocumentOverlay();
+        break;
+    case 1: // headline text
+        front_invalidate();
+        gToolDefaultDistortionIndex = 0;
+        SelectLibraryStyleForTool();
+        gSelectedPaletteTool = kHeadlineTextTool;
+        if (!byCode)
+            (void)RunToolGesture(ToolGesture::DistortionsMenu);
+        text_ending();
+        break;
+    case 11: // body text
+        front_invalidate();
+        gToolDefaultDistortionIndex = 0;
+        SelectLibraryStyleForTool();
+        gSelectedPaletteTool = kBodyTextTool;
+        if (!byCode)
+            (void)RunToolGesture(ToolGesture::ContainersMenu);
+        SelectLibraryStyleForTool();
+        text_ending();
+        break;
+    case 2: // rectangle
+    case 7: // place
+        gCurrentShapeVariant = kRectangleVariant;
+        front_invalidate();
+        gToolDefaultDistortionIndex = 0;
+        SelectLibraryStyleForTool();
+        choose(key == 2 ? kShapeTool : kPlaceTool);
+        if (!byCode)
+            (void)RunToolGesture(ToolGesture::DistortionsMenu);
+        break;
+    case 3:
+        shape_button(kOvalVariant, ToolGesture::OvalPopup, byCode);
+        break;
+    case 4:
+        shape_button(kPolygonVariant, ToolGesture::PolygonPopup, byCode);
+        break;
+    case 5:
+        shape_button(kCustomPanelVariant, ToolGesture::CustomShapePopup, byCode);
+        break;
+    case 12:
+        shape_button(kRoundedRectVariant, ToolGesture::RoundedRectPopup, byCode);
+        break;
+    case 13:
+        shape_button(kArcVariant, ToolGesture::ArcPopup, byCode);
+        break;
+    case 14:
+        shape_button(kStarVariant, ToolGesture::StarPopup, byCode);
+        break;
+    case 15:
+        shape_button(kGlyphVariant, ToolGesture::GlyphMenu, byCode);
+        break;
+    case 16: // pen: the path tool of the current variant
+        gCurrentPathToolVariant %= 5;
+        choose(kPathTools[gCurrentPathToolVariant]);
+        if (StillDown()) {
+            const SInt32 chosen = RunToolGesture(ToolGesture::PathToolPopup);
+            if (chosen >= 0 && chosen < 5) {
+                gCurrentPathToolVariant = UInt32(chosen);
+                choose(kPathTools[chosen]);
+            }
+        }
+        break;
+    case 17: // shaper
+        if (single_text_or_panel_selected())
+            choose(kShaperTool);
+        break;
+    case 8: // rotate container
+    case 18: // rotate
+        if (SelectionHasOnlyPathKinds()) {
+            choose(key == 8 ? kRotateContainerTool : kRotateTool);
+            gRotateContainerMode = key == 8 ? 1 : 0;
+            RefreshDocumentOverlay();
+            // FIXME: Option-click asks for the rotation parameter once the selection
+            // parameter dialog exists.
+            (void)optionDown;
+        }
+        break;
+    case 9: // hand
+        gSelectedPaletteTool = kHandTool;
+        break;
+    case 19: // magnify
+        gSelectedPaletteTool = kZoomInTool;
+        break;
+    default:
+        break;
+    }
+
+    const bool shaperSwitched = is_shaper(previous) != is_shaper(gSelectedPaletteTool);
+    gCurrentTool = gSelectedPaletteTool;
+    DrawToolPalette();
+    if (previous != gSelectedPaletteTool)
+        CloseCocoaTextEditor(true);
+    if (shaperSwitched)
+        InvalidateDocumentWindow(0);
+    front_document_port();
+}
+
+void HandleFloatingWindowClick(WindowRef window, Point where, EventModifiers modifiers)
+{
+    if (!window)
+        return;
+    StSaveGWorld saved;
+    SetPort(GetWindowPort(window));
+    // Window coordinates: the palettes take their points relative to their content.
+    const Point local = lv::global_to_window(window, where);
+    gFloatingClickOptionDown = (modifiers & optionKey) ? 1 : 0;
+    HidePopupWindowsExcept(window, window, nullptr);
+    const WindowControlBlock* block = FindWindowControlBlock(window);
+    const SInt16 kind = block ? block->wWindowKind : (window == gToolPaletteWindow ? kToolPaletteWindowKind : 0);
+    if (kind == kToolPaletteWindowKind && gPaletteClicksEnabled) {
+        HandleToolPaletteClick(local, false, 0, 0, false);
+        return;
+    }
+    // FIXME: the shape palettes, slider popups and popup buttons take their clicks here
+    // once they are built.
+    gLastFloatingClickPoint = local;
+}
+
+void lv::reset_tool_palette_globals()
+{
+    gCurrentPathToolVariant = 0;
+    gToolDefaultDistortionIndex = 32;
+    gToolDistortionIndex = 0;
+    gToolContainerIndex = 0;
+    gRotateContainerMode = 0;
+    gPaletteClicksEnabled = 1;
+    gFloatingClickOptionDown = 0;
+    gLastFloatingClickPoint = {};
+}

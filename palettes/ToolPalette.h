@@ -1,0 +1,67 @@
+// The tool palette: the floating window of twenty tool buttons (two columns of ten) with
+// a help area above them, through which the user chooses the canvas tool and the shape
+// variant. Holding a button opens its menu or option popup. Also the dispatcher of
+// content clicks in the program's floating windows.
+#pragma once
+
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/MacWindows.h"
+
+constexpr SInt16 kToolPaletteWindowKind = 1;
+constexpr SInt16 kToolButtonWidth = 29;
+constexpr SInt16 kToolButtonHeight = 24;
+constexpr SInt16 kToolPaletteWidth = 65;
+constexpr SInt16 kToolPaletteHeight = 298;
+// Pictures of the application's resource file: the whole palette normal and highlighted,
+// the five path-tool icons and the shape icons (29-pixel cells), normal and highlighted.
+enum : SInt16 {
+    kToolPalettePicture = 520,
+    kToolPaletteHiPicture = 521,
+    kPathToolStripPicture = 522,
+    kPathToolStripHiPicture = 523,
+    kShapeStripPicture = 540,
+    kShapeStripHiPicture = 541,
+};
+
+// Which of the five path tools the pen button stands for: 0 pen (24), 1 tool 26, 2 tool
+// 28, 3 tool 44, 4 tool 31. Back to 0 whenever a document is read.
+extern UInt32 gCurrentPathToolVariant;
+// The shape preset SelectLibraryStyleForTool copies into the working slot.
+extern SInt16 gToolDefaultDistortionIndex;
+extern SInt16 gToolDistortionIndex;
+extern SInt16 gToolContainerIndex;
+// 1 when the rotate-container tool was chosen, 0 for the rotate tool.
+extern UInt8 gRotateContainerMode;
+// The palette takes clicks only while this is set.
+extern UInt8 gPaletteClicksEnabled;
+// The Option key was down at the last floating-window click.
+extern UInt8 gFloatingClickOptionDown;
+// The last content click in a floating window other than the palette, window-local.
+extern Point gLastFloatingClickPoint;
+
+// Creates the palette window (hidden); 0, or the window manager's error.
+OSStatus CreateToolPaletteWindow(WindowRef* outWindow);
+// The button of a tool and shape variant, in palette coordinates. Tool -1 gives the help
+// area; tools without a button give the mover's.
+Rect GetToolButtonRect(SInt32 tool, SInt32 variant);
+// True when the point lies in a button: its rectangle, column (0-1) and row (0-9).
+Boolean HitTestToolPalette(Point where, Rect* button, SInt16* column, SInt16* row);
+// The help key of the button or help area under the point; null elsewhere.
+const char* ToolPaletteHelpKey(Point where);
+
+// Draws the whole palette, the current tool highlighted, into its window.
+void DrawToolPalette();
+void DrawToolPaletteInRect(const Rect* r);
+void RedrawToolPalette();
+
+// The palette's click: with byCode false the button under `where` (palette coordinates)
+// is pressed; with byCode true the button at column and row (a row outside 0-9 only
+// brings gCurrentTool in line and redraws).
+void HandleToolPaletteClick(Point where, Boolean byCode, SInt16 column, SInt16 row, Boolean optionDown);
+// A content click in one of the program's floating windows, dispatched by window kind.
+// `where` is the click in global coordinates.
+void HandleFloatingWindowClick(WindowRef window, Point where, EventModifiers modifiers);
+
+namespace lv {
+void reset_tool_palette_globals();
+}

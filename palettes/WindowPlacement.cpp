@@ -1,0 +1,37 @@
+#include "palettes/WindowPlacement.h"
+
+#include "foundation/WindowAndScreenUtilities.h"
+
+OSStatus PlaceWindow(WindowRef window, WindowRef parent, UInt32 method, SInt16 dh, SInt16 dv)
+{
+    if (!IsValidWindowPtr(window))
+        return errInvalidWindowRef;
+    if (method >= kWindowCenterOnMainScreen && method <= kWindowAlertPositionOnParentWindowScreen)
+        return RepositionWindowByMethod(window, parent, WindowPositionMethod(method));
+    const bool own = method >= kWindowCenterOnParentOffset && method <= kWindowAtParentTopLeftOffset2;
+    if (own && !IsValidWindowPtr(parent))
+        return errInvalidWindowRef;
+
+    Rect structure, content;
+    GetWindowStructureRect(&structure, window);
+    GetWindowContentRect(&content, window);
+    const SInt16 borderLeft = SInt16(content.left - structure.left);
+    const SInt16 borderTop = SInt16(content.top - structure.top);
+
+    Rect placed = structure;
+    GDHandle device = GetMainDevice();
+    if (own) {
+        Rect parentStructure;
+        GetWindowStructureRect(&parentStructure, parent);
+        if (method == kWindowCenterOnParentOffset) {
+            CenterRectInRect(&placed, &parentStructure);
+            OffsetRect(&placed, dh, dv);
+        } else {
+            OffsetRect(&placed, SInt16(parentStructure.left + dh - placed.left), SInt16(parentStructure.top + dv - placed.top));
+        }
+        device = GetDeviceForRect(&parentStructure);
+    }
+    ConstrainRectToDevice(&placed, device);
+    MoveWindow(window, SInt16(placed.left + borderLeft), SInt16(placed.top + borderTop), false);
+    return noErr;
+}

@@ -1,0 +1,17 @@
+// Placing the popup windows: the Carbon positioning methods 1-9 (centre, cascade, alert
+// position on the main screen, the parent window or the parent's screen) and three
+// placements of our own relative to a parent window.
+#pragma once
+
+#include "platform/toolbox/MacWindows.h"
+
+enum : UInt32 {
+    kWindowCenterOnParentOffset = 2541,   // centred on the parent, then moved by (dh, dv)
+    kWindowAtParentTopLeftOffset = 2542,  // top-left at the parent's top-left + (dh, dv)
+    kWindowAtParentTopLeftOffset2 = 2543, // the same
+};
+
+// 0, or -5600 when the window, or a parent the method needs, is not a window (the window
+// then keeps its place). dh and dv are used by the three own methods only. Any other
+// method keeps the window where it is, moved onto the main screen when it is off it.
+OSStatus PlaceWindow(WindowRef window, WindowRef parent, UInt32 method, SInt16 dh, SInt16 dv);

@@ -1,0 +1,24 @@
+// Pushing a workshop edit into the active object at once: its style takes the current
+// settings, its render caches are rebuilt and the document window redraws. The first
+// edit of a run of edits on one object is one step of undo, and every edit marks the
+// document changed; only a selected object is ever edited.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+// Writes the tile editing copy back into its tile record and the current settings into
+// the active object's style; its caches are rebuilt.
+void ApplyTileSettingsToActiveObject(Boolean redraw);
+// Re-renders the active object with the current settings (the flags ask for the main
+// and shadow basic renders).
+void LiveApplyWorkshopToActiveObject(Boolean mainRender, Boolean shadowRender);
+// Redraws the workshop after a control changed and applies the settings to the active
+// object when it is selected. Unless `final`, previews wait for the mouse's release
+// while the preferences ask for that.
+void RedrawWorkshopPreview(Boolean final);
+// The next live edit starts a new step of undo (a new object or style was loaded).
+void EndWorkshopEditRun();
+
+namespace lv {
+void reset_workshop_live_apply();
+}

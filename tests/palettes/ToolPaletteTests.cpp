@@ -1,0 +1,153 @@
+// The tool palette: button geometry and hit testing, the tool each button chooses (by a
+// click and by code), and the palette as it draws with the chosen tool highlighted.
+#include "palettes/ToolPalette.h"
+
+#include "palettes/LibraryApply.h"
+#include "shell/MenuEnabling.h"
+#include "palettes/PaletteDocumentFixture.h"
+#include "support/ImagePredicate.h"
+#include "tools/ToolState.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ButtonCase {
+    SInt16 column, row;
+    SInt32 tool, variant; // variant -1: left as it was
+};
+
+// Every button with the tool (and shape variant) its click chooses.
+const ButtonCase kButtonCases[] = {
+    { 0, 0, kMoverTool, -1 }, { 1, 0, kDirectSelectionTool, -1 }, { 0, 1, kHeadlineTextTool, -1 },
+    { 1, 1, kBodyTextTool, -1 }, { 0, 2, kShapeTool, kRectangleVariant }, { 1, 2, kShapeTool, kRoundedRectVariant },
+    { 0, 3, kShapeTool, kOvalVariant }, { 1, 3, kShapeTool, kArcVariant }, { 0, 4, kShapeTool, kPolygonVariant },
+    { 1, 4, kShapeTool, kStarVariant }, { 0, 5, kShapeTool, kCustomPanelVariant }, { 1, 5, kShapeTool, kGlyphVariant },
+    { 0, 6, kLineTool, -1 }, { 1, 6, kPenTool, -1 }, { 0, 7, kPlaceTool, kRectangleVariant },
+    { 0, 9, kHandTool, -1 }, { 1, 9, kZoomInTool, -1 },
+};
+
+Point centre(const Rect& r) { return { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) }; }
+
+struct ToolPaletteTest : lv::test::PaletteDocumentTest {
+    void TearDown() override
+    {
+        if (gToolPaletteWindow)
+            DisposeWindow(gToolPaletteWindow);
+        gToolPaletteWindow = nullptr;
+        PaletteDocumentTest::TearDown();
+    }
+};
+
+TEST_F(ToolPaletteTest, EveryButtonIsHitAtItsOwnRectangleAndMapsBackFromItsTool)
+{
+    for (const ButtonCase& c : kButtonCases) {
+        const Rect r = GetToolButtonRect(c.tool, c.variant < 0 ? 0 : c.variant);
+        if (c.tool == kPlaceTool || c.tool == kShapeTool || c.column * 10 + c.row != 0) {
+            Rect hit;
+            SInt16 column = -1, row = -1;
+            ASSERT_TRUE(HitTestToolPalette(centre(r), &hit, &column, &row)) << c.tool;
+            EXPECT_EQ(column, c.column) << c.tool << "/" << c.variant;
+            EXPECT_EQ(row, c.row) << c.tool << "/" << c.variant;
+            EXPECT_EQ(hit.right - hit.left, kToolButtonWidth);
+            EXPECT_EQ(hit.bottom - hit.top, kToolButtonHeight);
+        }
+    }
+    // Shared buttons, the help area and tools without a button.
+    const Rect pen = GetToolButtonRect(kPenTool, 0);
+    for (SInt32 tool : { 26, 28, 31, 44 })
+        EXPECT_EQ(GetToolButtonRect(tool, 0).top, pen.top) << tool;
+    EXPECT_EQ(GetToolButtonRect(kZoomOutTool, 0).left, GetToolButtonRect(kZoomInTool, 0).left);
+    EXPECT_EQ(GetToolButtonRect(-1, 0).bottom, 28);
+    EXPECT_EQ(GetToolButtonRect(99, 0).top, GetToolButtonRect(kMoverTool, 0).top);
+    EXPECT_EQ(GetToolButtonRect(kShapeTool, 2).top, GetToolButtonRect(kMoverTool, 0).top);
+    EXPECT_FALSE(HitTestToolPalette(Point { 10, 10 }, nullptr, nullptr, nullptr)) << "the help area is no button";
+    EXPECT_STREQ(ToolPaletteHelpKey(Point { 10, 10 }), "ZQONLINETOOLHELP");
+    EXPECT_STREQ(ToolPaletteHelpKey(centre(GetToolButtonRect(kShapeTool, kStarVariant))), "STARTOOLHELP");
+    EXPECT_EQ(ToolPaletteHelpKey(Point { 2, 2 }), nullptr);
+}
+
+TEST_F(ToolPaletteTest, ClicksAndCodeChooseTheButtonsTool)
+{
+    for (const ButtonCase& c : kButtonCases) {
+        for (bool byCode : { false, true }) {
+            gCurrentTool = gSelectedPaletteTool = kMoverTool;
+            gCurrentShapeVariant = kOvalVariant;
+            const Point where = centre(GetToolButtonRect(c.tool, c.variant < 0 ? 0 : c.variant));
+            HandleToolPaletteClick(where, byCode, c.column, c.row, false);
+            EXPECT_EQ(gCurrentTool, c.tool) << c.column << "," << c.row << (byCode ? " by code" : "");
+            EXPECT_EQ(gSelectedPaletteTool, c.tool);
+            EXPECT_EQ(gCurrentShapeVariant, c.variant < 0 ? kOvalVariant : c.variant);
+        }
+    }
+    // A row outside the palette only brings the current tool in line with the palette's.
+    gCurrentTool = kHandTool;
+    gSelectedPaletteTool = kLineTool;
+    HandleToolPaletteClick(Point {}, true, 1, 20, false);
+    EXPECT_EQ(gCurrentTool, kLineTool);
+    // A click beside every button chooses nothing.
+    HandleToolPaletteClick(Point { 3, 1 }, false, 0, 0, false);
+    EXPECT_EQ(gCurrentTool, kLineTool);
+}
+
+TEST_F(ToolPaletteTest, ShaperAndRotateToolsNeedAFittingSelection)
+{
+    gCurrentTool = gSelectedPaletteTool = kMoverTool;
+    HandleToolPaletteClick(Point {}, true, 1, 7, false);
+    EXPECT_EQ(gCurrentTool, kMoverTool) << "no selection: the shaper is refused";
+    HandleToolPaletteClick(Point {}, true, 1, 8, false);
+    EXPECT_EQ(gCurrentTool, kMoverTool) << "no selection: the rotate tool is refused";
+
+    make(9);
+    HandleToolPaletteClick(Point {}, true, 1, 7, false);
+    EXPECT_EQ(gCurrentTool, kShaperTool);
+    HandleToolPaletteClick(Point {}, true, 0, 8, false);
+    EXPECT_EQ(gCurrentTool, kRotateContainerTool);
+    EXPECT_EQ(gRotateContainerMode, 1);
+    HandleToolPaletteClick(Point {}, true, 1, 8, false);
+    EXPECT_EQ(gCurrentTool, kRotateTool);
+    EXPECT_EQ(gRotateContainerMode, 0);
+
+    make(8);
+    gCurrentTool = gSelectedPaletteTool = kMoverTool;
+    HandleToolPaletteClick(Point {}, true, 1, 7, false);
+    EXPECT_EQ(gCurrentTool, kMoverTool) << "two objects selected: no shaper";
+}
+
+TEST_F(ToolPaletteTest, ThePaletteDrawsTheChosenToolHighlighted)
+{
+    WindowRef window = nullptr;
+    ASSERT_EQ(CreateToolPaletteWindow(&window), noErr);
+    ASSERT_EQ(gToolPaletteWindow, window);
+    gCurrentTool = gSelectedPaletteTool = kShapeTool;
+    gCurrentShapeVariant = kStarVariant;
+    DrawToolPalette();
+
+    PixMapHandle pm = GetPortPixMap(GetWindowPort(window));
+    ASSERT_TRUE(pm && (*pm)->baseAddr);
+    const Rect& b = (*pm)->bounds;
+    lv::test::Image shot(kToolPaletteWidth, kToolPaletteHeight);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            shot.at(x, y) = reinterpret_cast<UInt32*>((*pm)->baseAddr + (y - b.top) * GetPixRowBytes(pm))[x - b.left] | 0xFF000000u;
+    lv::test::write_png(lv::test::test_output_dir() + "/tool-palette-star.png", shot.view());
+
+    // The chosen button's face is the highlight blue, the others light grey.
+    auto face = [&](SInt32 tool, SInt32 variant) {
+        const Rect r = GetToolButtonRect(tool, variant);
+        return shot.at(r.left + 3, r.top + 3) & 0xFFFFFF;
+    };
+    EXPECT_EQ(face(kShapeTool, kStarVariant), 0x5C80C4u);
+    EXPECT_EQ(face(kMoverTool, 0), 0xECECECu);
+    EXPECT_EQ(face(kShapeTool, kOvalVariant), 0xECECECu);
+
+    // Choosing the mover moves the highlight.
+    HandleToolPaletteClick(Point {}, true, 0, 0, false);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            shot.at(x, y) = reinterpret_cast<UInt32*>((*pm)->baseAddr + (y - b.top) * GetPixRowBytes(pm))[x - b.left] | 0xFF000000u;
+    EXPECT_EQ(face(kMoverTool, 0), 0x5C80C4u);
+    EXPECT_EQ(face(kShapeTool, kStarVariant), 0xECECECu);
+}
+
+}

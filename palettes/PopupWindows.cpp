@@ -27,12 +27,16 @@ namespace {
 PopupWindowSet& popups()
 {
     PopupWindowSet& p = gPopupWindows;
-    p.primarySliderPopup = gPrimarySliderPopupWindow;
-    p.secondarySliderPopup = gSecondarySliderPopupWindow;
-    p.opacityMaskPopup = gOpacityMaskPopupWindow;
-    p.bumpMapPopup = gBumpMapPopupWindow;
-    p.fillTypePopup = gFillTypePopupWindow;
-    p.colorPopup = gColorPopupWindow;
+    auto follow = [](WindowRef& slot, WindowRef made) {
+        if (made)
+            slot = made;
+    };
+    follow(p.primarySliderPopup, gPrimarySliderPopupWindow);
+    follow(p.secondarySliderPopup, gSecondarySliderPopupWindow);
+    follow(p.opacityMaskPopup, gOpacityMaskPopupWindow);
+    follow(p.bumpMapPopup, gBumpMapPopupWindow);
+    follow(p.fillTypePopup, gFillTypePopupWindow);
+    follow(p.colorPopup, gColorPopupWindow);
     return p;
 }
 
@@ -73,6 +77,8 @@ Boolean HidePopupWindowsExcept(WindowRef window, WindowRef except, WindowRef* ou
     hide(p.primarySliderPopup);
     hide(p.bumpMapPopup);
     hide(p.opacityMaskPopup);
+    hide(p.fillTypePopup);
+    hide(p.colorPopup);
     // The first visible floating palette, the opacity toolbar popup tested first.
     WindowRef hidden = nullptr;
     if (hide_unless(p.opacityToolbarPopup, except))

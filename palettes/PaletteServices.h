@@ -12,3 +12,5 @@
 #include "palettes/HIObjectList.h"
 #include "palettes/StyledRegionPainting.h"
 #include "palettes/WindowContentClicks.h"
+#include "palettes/StyleLibraryContents.h"
+#include "palettes/PatternListStorage.h"

@@ -3,6 +3,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/CreationFromDrags.h"
+#include "shell/LibraryResourceFiles.h"
 #include "shell/MainEventLoop.h"
 #include "shell/MenuCommands.h"
 #include "shell/MoverClicks.h"
@@ -33,6 +34,7 @@ void lv::reset_shell_globals()
     reset_event_loop();
     reset_menu_commands();
     reset_preferences_file();
+    reset_library_resource_files();
     std::memset(gPreferencesRecord, 0, sizeof gPreferencesRecord);
     reset_page_zoom();
     reset_rulers();

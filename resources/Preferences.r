@@ -24,3 +24,7 @@ resource 'halF' 1999 "Halftone defaults" hex {
 resource 'STR#' 256 "Messages" purgeable {
     109: "Lettrovane Preferences"
 }
+
+# The factory default web link ('STR ' 1000): the address the web link dialog offers until
+# the user stores one of their own.
+resource 'STR ' 1000 "Default web link" { "https://www.example.com/" }

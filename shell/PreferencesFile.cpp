@@ -3,7 +3,12 @@
 #include "documents/DocumentServices.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
+#include "palettes/PaletteServices.h"
+#include "render/RenderServices.h"
 #include "shell/ApplicationResourceFile.h"
+#include "shell/PatternTables.h"
+#include "tools/ToolServices.h"
+#include "shell/LibraryResourceFiles.h"
 #include "shell/PreferencesRecord.h"
 #include "styles/StyleServices.h"
 
@@ -200,14 +205,26 @@ OSErr ReadPreferenceParts(SInt16 refNum, const PreferenceParts& parts)
         LoadPreferencesRecord();
     if (parts.has(2))
         LoadColorListPreference();
-    // FIXME: parts 3 and 8 (the style sets of the style library) and 4 and 9 (the pattern
-    // tables) join with the library files and the pattern tables.
+    if (parts.has(3))
+        LoadPreferenceStyles(gStyleSetID);
+    if (parts.has(4))
+        LoadPatternTablesPreference();
     if (parts.has(6)) {
         note(WritePreferencesRecordResource());
         note(WriteDocTemplateResource());
+        SaveDefaultWebLink(gDefaultWebLink);
     }
     if (parts.has(7) && gColorList)
         note(WriteColorListResource(gColorList, kPreferencesColorListID));
+    // The style sets live in the style library, not in this file; without an open library
+    // there is nothing to write.
+    if (parts.has(8) && gStyleLibraryRefNum != -1) {
+        UseResFile(saved);
+        note(LoadStyleResource(true, true));
+        UseResFile(refNum);
+    }
+    if (parts.has(9))
+        note(SavePatternTables());
     UseResFile(saved);
     return result;
 }
@@ -236,6 +253,7 @@ SInt16 LoadPreferencesRecord()
     }
     if (CurResFile() != application_file())
         load_doc_template();
+    GetDefaultWebLink(gDefaultWebLink, false);
     return 1;
 }
 
@@ -251,6 +269,13 @@ SInt16 LoadColorListPreference()
         DisposeHandle(gColorList);
     gColorList = list;
     ValidateColorListScreens(gColorList);
+    return 1;
+}
+
+SInt16 LoadPatternTablesPreference()
+{
+    InitPatternTable();
+    LoadPatternTables(gPatternTable, 0);
     return 1;
 }
 
@@ -277,4 +302,5 @@ void lv::reset_preferences_file()
 {
     gPreferencesRefNum = 0;
     gPreferencesFileCreated = 0;
+    lv::reset_default_web_link();
 }

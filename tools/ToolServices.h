@@ -14,3 +14,4 @@
 #include "tools/SelectionPredicates.h"
 #include "tools/CreationTracking.h"
 #include "tools/SelectionTracking.h"
+#include "tools/DefaultWebLink.h"

@@ -1,6 +1,11 @@
 // The shell's small routines: screen depths, named and unique temporary files, purging
 // object pictures and the stored preview choice.
+#include "shell/BezierSegments.h"
 #include "shell/DrawingStateRoutines.h"
+#include "paths/SampledEdges.h"
+#include "platform/core/FixMath.h"
+
+#include <cmath>
 #include "shell/PreferencesRecord.h"
 #include "shell/ShellUtilities.h"
 #include "shell/SystemSurvey.h"
@@ -123,6 +128,28 @@ TEST_F(ShellUtilities, TheSavedWorldIsOneSlotAndAMissingPictureIsACrossedFrame)
     SetGWorld(port, device);
     DisposeGWorld(world);
     DisposeGWorld(other);
+}
+
+TEST_F(ShellUtilities, ARectanglesStraightSegmentIsSampledAlongItsDiagonal)
+{
+    const Rect r { 0, 0, 100, 200 };
+    Point segment[4];
+    RectToPointPair(segment, &r);
+    EXPECT_EQ(segment[0].v, 100);
+    EXPECT_EQ(segment[0].h, 0);
+    EXPECT_EQ(segment[3].v, 0);
+    EXPECT_EQ(segment[3].h, 200);
+    // The control points a little over a quarter of the way from each end.
+    EXPECT_NEAR(segment[1].h, 55, 1);
+    EXPECT_NEAR(segment[1].v, 72, 1);
+    EXPECT_NEAR(segment[2].h, 145, 1);
+    EXPECT_NEAR(segment[2].v, 28, 1);
+    const Fixed length = RectToDrawRect(segment);
+    EXPECT_NEAR(Fix2X(length), std::hypot(100.0, 200.0), 1.0);
+    for (int i = 0; i <= gEdgeSampleCount; ++i) {
+        const double h = Fix2X(gTopEdgePoints[i].h), v = Fix2X(gTopEdgePoints[i].v);
+        EXPECT_NEAR(v, 100 - h / 2, 0.6) << "sample " << i << " lies on the diagonal";
+    }
 }
 
 }

@@ -1,6 +1,7 @@
 // The shell's small routines: screen depths, named and unique temporary files, purging
 // object pictures and the stored preview choice.
 #include "shell/BezierSegments.h"
+#include "shell/DialogFields.h"
 #include "shell/DrawingStateRoutines.h"
 #include "paths/SampledEdges.h"
 #include "platform/core/FixMath.h"
@@ -150,6 +151,39 @@ TEST_F(ShellUtilities, ARectanglesStraightSegmentIsSampledAlongItsDiagonal)
         const double h = Fix2X(gTopEdgePoints[i].h), v = Fix2X(gTopEdgePoints[i].v);
         EXPECT_NEAR(v, 100 - h / 2, 0.6) << "sample " << i << " lies on the diagonal";
     }
+}
+
+TEST_F(ShellUtilities, ANumberFieldErasesTheOldValueBeforeDrawingTheNew)
+{
+    Str255 text;
+    FormatFixed3(X2Fix(-2.5), text);
+    EXPECT_EQ(lv::pstring_to_std(text), "-2.500");
+    GWorldPtr world = nullptr;
+    Rect bounds { 0, 0, 20, 120 };
+    ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    SetGWorld(world, nullptr);
+    EraseRect(&bounds);
+    PixMapHandle pm = GetGWorldPixMap(world);
+    auto dark = [&] {
+        int count = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 120; ++x)
+                count += (reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFF) < 128;
+        return count;
+    };
+    DrawNumberAt(4, 15, 11111111);
+    const int ones = dark();
+    EXPECT_GT(ones, 0);
+    EraseRect(&bounds);
+    DrawNumberAt(4, 15, 88888888);
+    EXPECT_GT(dark(), ones);
+    DrawNumberAt(4, 15, 11111111);
+    EXPECT_EQ(dark(), ones) << "a value of the same width replaces the old one";
+    SetGWorld(port, device);
+    DisposeGWorld(world);
 }
 
 }

@@ -19,3 +19,5 @@
 #include "palettes/WorkshopLighting.h"
 #include "palettes/WorkshopListServices.h"
 #include "palettes/WorkshopPopupState.h"
+#include "palettes/StyleLibraryContents.h"
+#include "palettes/PatternListStorage.h"

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstring>
 
-Handle gParallelStyleLibrary = nullptr;
 
 namespace {
 constexpr Size kEntryBytes = Size(sizeof(StyleRecord));

@@ -9,6 +9,8 @@
 // The style menu shows entry i as item i + 4, the style popup menu as item i + 3.
 #pragma once
 
+#include "shell/LibraryResourceFiles.h"
+
 #include "platform/core/Memory.h"
 #include "platform/toolbox/Menus.h"
 #include "styles/StyleRecord.h"
@@ -26,7 +28,8 @@ constexpr SInt16 kStylePopupMenuFirstEntryItem = 3;
 // The slot of gPopupMenus that holds the style popup menu (196).
 constexpr int kStylePopupMenuSlot = 9;
 
-extern Handle gParallelStyleLibrary;
+// gParallelStyleLibrary, the thumbnail block kept in step with the style library, is
+// declared with the library files.
 
 // The number of valid entries of a library block (0 for none), never more than it holds.
 SInt16 StyleLibraryCount(Handle library);

@@ -52,10 +52,10 @@ SInt32 PatternWhitePercent(const Pattern* pattern);
 // The background share as a Fixed percentage: 0 for solid, 100.0 for empty.
 Fixed PatternToGrayLevel(const Pattern* pattern);
 
-// The pattern table: entry 0 the band pattern of blends, entries 2 + L the grey of
-// darkness L (0 lightest, 63 solid), user patterns from entry 66 on.
+// The pattern table: entry 0 white, entry 1 solid (the band pattern of blends), entries
+// 2 + L the grey of darkness L (0 lightest, 63 solid), user patterns from entry 66 on.
 constexpr int kPatternTableEntries = 194;
-constexpr int kBandPatternEntry = 0;
+constexpr int kBandPatternEntry = 1;
 constexpr int kGreyRampFirstEntry = 2;
 constexpr int kGreyRampLevels = 64;
 constexpr int kUserPatternFirstEntry = 66;

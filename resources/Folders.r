@@ -1,6 +1,6 @@
 # Folder and library names (STR# 271). Items 1-8, 10 and 11 also head the start-up
 # message shown when that folder or library cannot be opened; item 9 follows the
-# folder names 1 and 2 in that message.
+# folder names 1 and 2 in that message, item 12 the library names 3-8.
 
 resource 'STR#' 271 "Folders and Libraries" purgeable {
     1: "Lettrovane"                 # the program's folder in Documents
@@ -14,4 +14,5 @@ resource 'STR#' 271 "Folders and Libraries" purgeable {
     9: " could not be found or installed. Reinstalling Lettrovane puts it back."
     10: "Images"                    # first subfolder of the library folder
     11: "Objects"                   # second subfolder of the library folder
+    12: " is missing, damaged or made by a newer version of Lettrovane. Reinstalling Lettrovane puts the library back."
 }

@@ -15,3 +15,7 @@ resource 'STR#' 256 "Messages" purgeable {
     # The document setup dialog's screen unit (one a point).
     467: "pixels"
 }
+
+resource 'STR#' 256 "Messages" purgeable {
+    241: "Lettrovane Temporary"
+}

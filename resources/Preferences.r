@@ -24,3 +24,4 @@ resource 'halF' 1999 "Halftone defaults" hex {
 resource 'STR#' 256 "Messages" purgeable {
     109: "Lettrovane Preferences"
 }
+

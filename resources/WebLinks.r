@@ -7,7 +7,7 @@ resource 'STR#' 273 "Web Links" purgeable {
 
 # The default web link: the factory default here, the user's own in the preferences file.
 resource 'STR ' 1000 {
-    "http://www.example.com/"
+    "https://www.example.com/"
 }
 
 # The web link of an object (Edit Object URL): the address, or no link at all; the

@@ -1,11 +1,10 @@
 // The program's six library resource files (styles, pictures, fills and distortions,
-// images and rendering resources), open for the whole run.
-//
-// LV_STANDIN("shell") FIXME: the least the styles need: the reference numbers and the flush. Opening,
-// testing and closing the libraries come with the application shell's start-up.
+// images and rendering resources), open read/write for the whole run, and the two style
+// sets of the style library loaded into memory.
 #pragma once
 
-#include "platform/core/MacTypes.h"
+#include "platform/core/Memory.h"
+#include "platform/files/Files.h"
 
 // -1 while the file is not open.
 extern SInt16 gStyleLibraryRefNum;
@@ -14,6 +13,52 @@ extern SInt16 gLibraryRefNum6;
 extern SInt16 gImageLibraryRefNum2;
 extern SInt16 gLibraryRefNum8;
 extern SInt16 gImageLibraryRefNum;
+// The style library file as found in the library folder.
+extern FSSpec gStyleLibrarySpec;
+// The working style set's resource id; the parallel set is this id plus 1000.
+extern SInt16 gStyleSetID;
+// The parallel style library: entry i holds the thumbnail ids of entry i of gStyleLibrary
+// as the library file keeps them (the same block the thumbnail code reads).
+extern Handle& gParallelStyleLibrary;
+// The program's default style set, detached, kept for the style workshop.
+extern Handle gDefaultStyleSet;
 
+constexpr ResType kStyleSetType = FOUR_CHAR_CODE("STYL");
+constexpr ResType kLibraryVersionType = FOUR_CHAR_CODE("LVer");
+constexpr ResID kLibraryVersionID = 128;
+constexpr SInt16 kFirstStyleSetID = 27000;
+constexpr SInt16 kParallelStyleSetOffset = 1000;
+// The style format stamp in the preferences record once the sets were tested or rebuilt.
+constexpr SInt32 kStyleFormatStamp = 9803;
+constexpr std::size_t kStyleFormatStampOffset = 20;
+// Style records a library may hold: older or newer versions are not ours to read.
+constexpr SInt16 kOldestLibraryStyleVersion = 2005;
+constexpr SInt16 kNewestLibraryStyleVersion = 2203;
+
+// Finds (or installs) the program's folders and opens the six libraries. 0 on success;
+// 1, 2, 10, 11 a folder could be neither found nor made; 3-8 the library of that
+// STR# 271 item is missing, unreadable or too old; opWrErr or permErr the picture
+// library (item 5) is in use or locked. The first problem ends the walk.
+SInt16 OpenLibraryResourceFiles();
 // Flushes each open library file, then the application's volume.
 void FlushOpenResourceFiles();
+// Closes the open libraries (items 4, 5, 6, 7, 8, 3) and marks them closed.
+void CloseLibraryResourceFiles();
+// True when the style library is open and its 'LVer' 128 is at least 5.
+Boolean IsStyleLibraryCopyValid(const FSSpec* copySpec);
+// Loads both style sets of the style library (set `setID` and setID + 1000), making them
+// from the program's defaults where missing or outdated. 1; a library whose styles
+// cannot be read by this program shows alert 424 and ends the program.
+SInt16 LoadPreferenceStyles(SInt16 setID);
+// Shows the alert of an OpenLibraryResourceFiles result (nothing for 0): 492 for a
+// library in use or locked, else 424 naming the folder or library.
+void ReportLibraryProblem(SInt16 code);
+
+namespace lv {
+// The text alert 424 shows for a folder or library problem.
+void library_problem_message(SInt16 code, Str255 message);
+// The check LoadPreferenceStyles makes of a set before it uses it: false when the set's
+// first entry has a version outside what this program reads.
+bool style_set_is_readable(Handle set);
+void reset_library_resource_files();
+}

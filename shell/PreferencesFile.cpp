@@ -3,7 +3,11 @@
 #include "documents/DocumentServices.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
+#include "palettes/PaletteServices.h"
+#include "render/RenderServices.h"
 #include "shell/ApplicationResourceFile.h"
+#include "shell/LibraryResourceFiles.h"
+#include "shell/PatternTables.h"
 #include "shell/PreferencesRecord.h"
 #include "styles/StyleServices.h"
 #include "tools/ToolServices.h"
@@ -203,8 +207,10 @@ OSErr ReadPreferenceParts(SInt16 refNum, const PreferenceParts& parts)
     }
     if (parts.has(2))
         LoadColorListPreference();
-    // FIXME: parts 3 and 8 (the style sets of the style library) and 4 and 9 (the pattern
-    // tables) join with the library files and the pattern tables.
+    if (parts.has(3))
+        LoadPreferenceStyles(gStyleSetID);
+    if (parts.has(4))
+        LoadPatternTablesPreference();
     if (parts.has(6)) {
         note(WritePreferencesRecordResource());
         note(WriteDocTemplateResource());
@@ -212,6 +218,15 @@ OSErr ReadPreferenceParts(SInt16 refNum, const PreferenceParts& parts)
     }
     if (parts.has(7) && gColorList)
         note(WriteColorListResource(gColorList, kPreferencesColorListID));
+    // The style sets live in the style library, not in this file; without an open library
+    // there is nothing to write.
+    if (parts.has(8) && gStyleLibraryRefNum != -1) {
+        UseResFile(saved);
+        note(LoadStyleResource(true, true));
+        UseResFile(refNum);
+    }
+    if (parts.has(9))
+        note(SavePatternTables());
     UseResFile(saved);
     return result;
 }
@@ -255,6 +270,13 @@ SInt16 LoadColorListPreference()
         DisposeHandle(gColorList);
     gColorList = list;
     ValidateColorListScreens(gColorList);
+    return 1;
+}
+
+SInt16 LoadPatternTablesPreference()
+{
+    InitPatternTable();
+    LoadPatternTables(gPatternTable, 0);
     return 1;
 }
 

@@ -36,6 +36,8 @@ OSErr OpenPreferencesFile(const PreferenceParts& parts);
 OSErr ReadPreferenceParts(SInt16 refNum, const PreferenceParts& parts);
 SInt16 LoadPreferencesRecord();
 SInt16 LoadColorListPreference();
+// Fills gPatternTable from the program's grey ramp and the user's pattern lists.
+SInt16 LoadPatternTablesPreference();
 // Copies the application's 'halF' 1999 defaults into the preferences record.
 void ApplyHalftoneDefaults();
 

@@ -7,6 +7,8 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
 #include "shell/MainEventLoop.h"
+#include "foundation/ProgramFolders.h"
+#include "shell/LibraryResourceFiles.h"
 #include "shell/PreferencesFile.h"
 #include "shell/WindowUpdates.h"
 
@@ -19,8 +21,9 @@ OSErr QuitApplication()
         return userCanceledErr;
     ResetUndo();
     InitCursor();
-    // FIXME: the style sets (part 8) are written back once the library files exist.
-    if (OSErr err = OpenPreferencesFile(PreferenceParts::writing(true, false, false, false)))
+    // The style sets go back into the style library only after the library folder was
+    // installed in this run; otherwise they are written whenever they are edited.
+    if (OSErr err = OpenPreferencesFile(PreferenceParts::writing(true, false, gLibraryFolderInstalled != 0, false)))
         std::fprintf(stderr, "Lettrovane: the preferences could not be saved (error %d).\n", int(err));
     return noErr;
 }
@@ -34,6 +37,7 @@ void ShutdownApplication()
     gMemoryReserve = nullptr;
     gMemoryReserveSize = 0;
     DisposeApplicationResources();
+    CloseLibraryResourceFiles();
     FlushEvents(everyEvent, 0);
 }
 

@@ -3,7 +3,9 @@
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/ApplicationEvents.h"
+#include "shell/DrawingStateRoutines.h"
 #include "shell/CreationFromDrags.h"
+#include "shell/LibraryResourceFiles.h"
 #include "shell/MainEventLoop.h"
 #include "shell/MenuCommands.h"
 #include "shell/MoverClicks.h"
@@ -12,6 +14,7 @@
 #include "shell/PreferencesFile.h"
 #include "shell/PreferencesRecord.h"
 #include "shell/Rulers.h"
+#include "shell/ShellUtilities.h"
 #include "shell/StartupSequence.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
@@ -34,6 +37,9 @@ void lv::reset_shell_globals()
     reset_event_loop();
     reset_menu_commands();
     reset_preferences_file();
+    reset_library_resource_files();
+    reset_shell_utilities();
+    reset_drawing_state_routines();
     std::memset(gPreferencesRecord, 0, sizeof gPreferencesRecord);
     reset_page_zoom();
     reset_rulers();

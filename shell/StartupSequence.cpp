@@ -10,6 +10,8 @@
 #include "shell/DocumentWindow.h"
 #include "platform/toolbox/Events.h"
 #include "shell/Keyboard.h"
+#include "shell/LibraryResourceFiles.h"
+#include "platform/toolbox/Processes.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuEnabling.h"
 #include "shell/PageZoom.h"
@@ -31,8 +33,8 @@ void note_keys_held_at_launch()
 }
 }
 
-// FIXME: the library files and their requirement alerts and the splash screen take their
-// places between these steps.
+// FIXME: the style library's working copy, the remaining requirement alerts and the
+// splash screen take their places between these steps.
 void RunStartupSequence()
 {
     if (s_done)
@@ -47,6 +49,13 @@ void RunStartupSequence()
         std::fprintf(stderr, "Lettrovane: the temporary folder could not be made; documents cannot be saved.\n");
     ResetDragLimitRect();
     SurveySystemCapabilities();
+    // The program's folders and its six libraries; without them it cannot run.
+    if (!CreateSupportFolder())
+        std::fprintf(stderr, "Lettrovane: the support folder could not be made.\n");
+    if (const SInt16 problem = OpenLibraryResourceFiles()) {
+        ReportLibraryProblem(problem);
+        ExitToShell();
+    }
     // Open, print and quit arrive as Apple events from here on (the command line's files
     // wait on the queue until the event loop runs).
     InstallAppleEventHandlers();

@@ -8,6 +8,7 @@
 #include "styles/RegionPainting.h"
 #include "styles/ShapeRecords.h"
 #include "styles/StyleLibrary.h"
+#include "styles/DefaultStyleSet.h"
 #include "styles/StyleRecordLayout.h"
 #include "styles/StyleSettingsRules.h"
 #include "styles/StyleWidthScaling.h"

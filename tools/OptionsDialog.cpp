@@ -31,7 +31,7 @@ enum : DialogItemIndex {
 
 constexpr ResType kStringType = FOUR_CHAR_CODE("STR ");
 // When neither file has a default link.
-constexpr const char* kBuiltInWebLink = "http://www.example.com/";
+constexpr const char* kBuiltInWebLink = "https://www.example.com/";
 
 void copy_pstring(StringPtr to, ConstStr255Param from) { std::memcpy(to, from, std::size_t(from[0]) + 1); }
 

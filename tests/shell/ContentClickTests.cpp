@@ -236,4 +236,40 @@ TEST_F(ContentClicks, LookingAroundLeavesTheDocumentUnchanged)
     EXPECT_GT(scroller(m_doc)->wZoomPercent, zoom) << "the magnifier did zoom";
 }
 
+TEST_F(ContentClicks, ANewRectangleAndTextTakeTheFirstLibraryStyle)
+{
+    choose(kShapeTool, kRectangleVariant);
+    drag({ 80, 80 }, { { 150, 200 }, { 200, 300 } });
+    choose(kHeadlineTextTool);
+    lv::input::mouse_down(global({ 260, 80 }));
+    lv::input::mouse_up(global({ 260, 80 }));
+    for (int pass = 0; pass < 10 && lv::input::pending() > 0; ++pass)
+        RunEventLoopPass(0);
+    const std::vector<ObjectRecHandle> made = objects();
+    ASSERT_EQ(made.size(), 2u);
+    for (ObjectRecHandle h : made) {
+        const StyleRecord& style = lv::styled_prefix(h)->style;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(style.styleName + 1), style.styleName[0]), "Ocean Blue");
+        EXPECT_NE(style.mainFill, 0) << "a visible fill, never every part off";
+    }
+    InvalidateWindowContent(m_doc->wWindow);
+    run();
+    // On a real display (QT_QPA_PLATFORM=xcb under Xvfb) the window as the screen shows it.
+    const WindowRef window = WindowOfBlock(m_doc);
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    if (!lv::grab_window_pixels(window, pixels, width, height))
+        ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+    lv::test::write_png(lv::test::test_output_dir() + "/new-objects.png",
+        lv::test::ImageView { pixels.data(), width, height, width });
+    // The rectangle's inside shows the style's blue, not black.
+    const Point inside = global({ 140, 190 });
+    Rect frame;
+    GetWindowBounds(window, kWindowStructureRgn, &frame);
+    const int x = inside.h - frame.left, y = inside.v - frame.top;
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < width && y < height);
+    const UInt32 p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    EXPECT_GT(int(p & 0xFF), int((p >> 16) & 0xFF) + 40) << std::hex << p << ": blue over red";
+}
+
 }

@@ -9,6 +9,11 @@
 #include "shell/PreferencesRecord.h"
 #include "shell/Rulers.h"
 #include "shell/StartupSequence.h"
+#include "shell/PatternTables.h"
+#include "platform/core/PascalStrings.h"
+#include "render/RectUtilities.h"
+#include "styles/DocumentColorList.h"
+#include "tools/OptionsDialog.h"
 
 #include <cstring>
 #include <fstream>
@@ -72,8 +77,13 @@ TEST_F(PreferencesFileTest, FirstStartMakesTheFileFromTheDefaultsOnce)
     EXPECT_EQ(gPreferencesRecord[1], 36) << "the program's own record";
     EXPECT_EQ(word(42), 60) << "the halftone defaults were applied";
     for (auto [type, id] : { std::pair { FOUR_CHAR_CODE("PRFS"), ResID(257) }, { FOUR_CHAR_CODE("docX"), ResID(257) },
-             { FOUR_CHAR_CODE("CUCL"), kPreferencesColorListID } })
-        EXPECT_TRUE(file_has(type, id)) << type;
+             { FOUR_CHAR_CODE("CUCL"), kPreferencesColorListID }, { FOUR_CHAR_CODE("STR "), ResID(1000) },
+             { FOUR_CHAR_CODE("PAT#"), ResID(100) }, { FOUR_CHAR_CODE("PAT#"), ResID(103) } })
+        EXPECT_TRUE(file_has(type, id)) << type << " " << id;
+    EXPECT_EQ(lv::pstring_to_std(gDefaultWebLink), "https://www.example.com/");
+    // The program's own colour list: named colours, the process inks among them.
+    ASSERT_GE(ColorListCount(gColorList), 20);
+    EXPECT_EQ(lv::pstring_to_std((*gColorList)->entries[0].colorName), "Black");
     FSSpec fileSpec;
     ASSERT_EQ(lv::preferences_file_spec(&fileSpec), noErr);
     FInfo info {};
@@ -157,6 +167,47 @@ TEST_F(PreferencesFileTest, StartUpWithAnEmptyFolderMakesThePreferences)
     RunStartupSequence();
     EXPECT_TRUE(std::filesystem::exists(file_path()));
     EXPECT_EQ(tag(), kPreferencesTag);
+}
+
+TEST_F(PreferencesFileTest, TheWebLinkAndPatternListsAreTheUsersOnceSaved)
+{
+    ASSERT_EQ(OpenPreferencesFile(PreferenceParts::reading(true, true, false, true)), noErr);
+    ASSERT_TRUE(gPatternTable);
+    EXPECT_FALSE(PatternTablesDiffer()) << "a first start has the factory patterns";
+    // White, solid, the grey ramp (darkness grows), then the user lists.
+    EXPECT_EQ(CountClearPatternBits(&gPatternTable[0]), 64);
+    EXPECT_EQ(CountClearPatternBits(&gPatternTable[1]), 0);
+    EXPECT_GT(CountClearPatternBits(&gPatternTable[2]), CountClearPatternBits(&gPatternTable[40]));
+    for (int i = kUserPatternFirstEntry; i < kPatternTableEntries; ++i)
+        EXPECT_LT(CountClearPatternBits(&gPatternTable[i]), 64) << "user pattern " << i << " is not empty";
+
+    // Edited and saved, both the pattern and the link come back from the file.
+    std::memset(gPatternTable[kUserPatternFirstEntry + 5].pat, 0x5A, 8);
+    EXPECT_TRUE(PatternTablesDiffer());
+    lv::set_pstring(gDefaultWebLink, "https://example.org/mine");
+    PreferenceParts save = PreferenceParts::writing(true, false, false, true);
+    ASSERT_EQ(OpenPreferencesFile(save), noErr);
+    std::memset(gPatternTable[kUserPatternFirstEntry + 5].pat, 0, 8);
+    gDefaultWebLink[0] = 0;
+    ASSERT_EQ(OpenPreferencesFile(PreferenceParts::reading(true, false, false, true)), noErr);
+    EXPECT_EQ(gPatternTable[kUserPatternFirstEntry + 5].pat[3], 0x5A);
+    EXPECT_EQ(lv::pstring_to_std(gDefaultWebLink), "https://example.org/mine");
+    Str255 factory;
+    GetDefaultWebLink(factory, true);
+    EXPECT_EQ(lv::pstring_to_std(factory), "https://www.example.com/");
+}
+
+TEST(PatternTables, ArrayComparisonsStopAtTheFirstDifferenceAndTakeNothingAsEqual)
+{
+    const SInt32 a[] = { 1, 2, 3 }, b[] = { 1, 2, 4 };
+    const SInt16 c[] = { -1, 5 }, d[] = { -1, 6 };
+    EXPECT_TRUE(EqualLongArrays(a, b, 2));
+    EXPECT_FALSE(EqualLongArrays(a, b, 3));
+    EXPECT_TRUE(EqualLongArrays(nullptr, nullptr, 0));
+    EXPECT_TRUE(EqualLongArrays(nullptr, nullptr, -4));
+    EXPECT_TRUE(EqualShortArrays(c, d, 1));
+    EXPECT_FALSE(EqualShortArrays(c, d, 2));
+    EXPECT_TRUE(EqualShortArrays(nullptr, nullptr, -1));
 }
 
 }

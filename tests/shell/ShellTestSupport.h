@@ -23,8 +23,9 @@ namespace lv::test {
 struct ShellTest : ::testing::Test {
     void SetUp() override
     {
-        // Start-up writes preferences and listens on the instance socket: both go into a
-        // folder of this test's own, never the user's.
+        // Start-up writes preferences, installs the program's folders and libraries and
+        // listens on the instance socket: all of it goes into a folder of this test's
+        // own, never the user's.
         std::string tmpl = (std::filesystem::temp_directory_path() / "lv-shell-test-XXXXXX").string();
         ASSERT_TRUE(::mkdtemp(tmpl.data()));
         m_folder = tmpl;
@@ -33,6 +34,8 @@ struct ShellTest : ::testing::Test {
         std::filesystem::permissions(m_folder + "/runtime", std::filesystem::perms::owner_all,
             std::filesystem::perm_options::replace);
         lv::set_folder_override(kPreferencesFolderType, m_folder + "/config");
+        lv::set_folder_override(kDocumentsFolderType, m_folder + "/Documents");
+        lv::set_folder_override(kApplicationSupportFolderType, m_folder + "/share");
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         m_savedRuntime = runtime ? runtime : "";
         ::setenv("XDG_RUNTIME_DIR", (m_folder + "/runtime").c_str(), 1);
@@ -47,6 +50,8 @@ struct ShellTest : ::testing::Test {
         reset_program_state();
         gDefaultPageSetup.pageRect = m_savedPage;
         lv::set_folder_override(kPreferencesFolderType, "");
+        lv::set_folder_override(kDocumentsFolderType, "");
+        lv::set_folder_override(kApplicationSupportFolderType, "");
         if (m_savedRuntime.empty())
             ::unsetenv("XDG_RUNTIME_DIR");
         else
@@ -55,6 +60,7 @@ struct ShellTest : ::testing::Test {
         std::filesystem::remove_all(m_folder, ec);
     }
     std::string preferences_folder() const { return m_folder + "/config"; }
+    std::string library_folder() const { return m_folder + "/share/Lettrovane/Lettrovane Library"; }
     Rect m_savedPage {};
     std::string m_folder, m_savedRuntime;
 };

@@ -1,4 +1,6 @@
 // What the program's start-up puts in place before resource files are used.
+#include "ShellTestSupport.h"
+
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "shell/StartupSequence.h"
@@ -37,7 +39,9 @@ UInt32 be32(const std::vector<UInt8>& b, std::size_t at)
 
 // A colour list written after start-up is stored big-endian, whatever the host's order:
 // the first word of the stored data is its count, high byte first.
-TEST(StartupSequence, ColourListIsWrittenBigEndianAfterStartUp)
+struct StartupSequence : lv::test::ShellTest { };
+
+TEST_F(StartupSequence, ColourListIsWrittenBigEndianAfterStartUp)
 {
     RunStartupSequence();
     RunStartupSequence(); // a second call changes nothing

@@ -84,7 +84,7 @@ TEST_F(WebLinkDialog, TheDefaultLinkIsRecalledFromAndStoredInThePreferences)
 {
     // A first start: the factory default from the program's own resources.
     ASSERT_EQ(OpenPreferencesFile(PreferenceParts::reading(true, false, false, false)), noErr);
-    EXPECT_EQ(ps(gDefaultWebLink), "http://www.example.com/");
+    EXPECT_EQ(ps(gDefaultWebLink), "https://www.example.com/");
 
     std::string text;
     lv::test::when_dialog_shown([] {

@@ -1,0 +1,326 @@
+// lvlibraries: writes the program's default resources that are made by code as a source
+// for lvrez (the default style set 'STYL' 26000, the default colour list 'CUCL' 19523 and
+// the pattern lists 'PAT#' 105, 103 and 100), and the library files a first start
+// installs into the user's library folder.
+//
+//   lvlibraries <defaults.r> [<library file> <format version>]...
+//
+// The styles are made by the program's own code (styles/DefaultStyleSet), so the set the
+// program ships is the one its tests draw; the grey ramp of 'PAT#' 105 is the renderer's
+// own. Each library file is an empty data fork with a resource fork holding its 'LVer'
+// 128 format version.
+#include "documents/ResourceFlippers.h"
+#include "platform/core/PascalStrings.h"
+#include "render/RectUtilities.h"
+#include "styles/DocumentColorList.h"
+#include "platform/core/ByteOrder.h"
+#include "platform/files/AppleDouble.h"
+#include "platform/files/ResourceFork.h"
+#include "platform/files/Files.h"
+#include "styles/DefaultStyleSet.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "lvlibraries: %s\n", message.c_str());
+    return 1;
+}
+
+using Flipper = OSStatus (*)(OSType, OSType, SInt16, void*, ByteCount, Boolean, void*);
+
+// Stored (big-endian) bytes as an lvrez hex resource; the flipper converts host order.
+bool hex_resource(std::string* text, const char* type, ResID id, const char* name, std::string bytes, Flipper flip)
+{
+    if (flip && flip(FOUR_CHAR_CODE("rsrc"), 0, id, bytes.data(), ByteCount(bytes.size()), true, nullptr) != noErr)
+        return false;
+    *text += std::string("resource '") + type + "' " + std::to_string(id) + " \"" + name + "\" hex {\n";
+    static const char* digits = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = UInt8(bytes[i]);
+        *text += i % 32 == 0 ? "    " : (i % 2 == 0 ? " " : "");
+        *text += digits[b >> 4];
+        *text += digits[b & 15];
+        if (i % 32 == 31 || i + 1 == bytes.size())
+            *text += "\n";
+    }
+    *text += "}\n\n";
+    return true;
+}
+
+std::string handle_bytes(Handle h)
+{
+    std::string bytes(*h, std::size_t(GetHandleSize(h)));
+    DisposeHandle(h);
+    return bytes;
+}
+
+// The colours a new user starts with: neutrals, a spectrum, the process inks and the
+// colours of the default styles.
+struct NamedColour {
+    const char* name;
+    SInt16 model;
+    UInt16 c[4];
+};
+const NamedColour kDefaultColours[] = {
+    { "Black", kColorModelRGB, { 0, 0, 0, 0 } },
+    { "White", kColorModelRGB, { 0xFFFF, 0xFFFF, 0xFFFF, 0 } },
+    { "Charcoal", kColorModelRGB, { 0x3333, 0x3636, 0x3B3B, 0 } },
+    { "Slate Grey", kColorModelRGB, { 0x8A8A, 0x8A8A, 0x9292, 0 } },
+    { "Silver", kColorModelRGB, { 0xC8C8, 0xCCCC, 0xD0D0, 0 } },
+    { "Cherry", kColorModelRGB, { 0xC8C8, 0x1010, 0x2E2E, 0 } },
+    { "Tangerine", kColorModelRGB, { 0xFFFF, 0x8C8C, 0x2B2B, 0 } },
+    { "Sunflower", kColorModelRGB, { 0xFFFF, 0xD5D5, 0x3030, 0 } },
+    { "Lime", kColorModelRGB, { 0x8C8C, 0xD4D4, 0x3A3A, 0 } },
+    { "Emerald", kColorModelRGB, { 0x1515, 0x9A9A, 0x6B6B, 0 } },
+    { "Turquoise", kColorModelRGB, { 0x1C1C, 0xB5B5, 0xC2C2, 0 } },
+    { "Sky", kColorModelRGB, { 0x7E7E, 0xC8C8, 0xF2F2, 0 } },
+    { "Ocean", kColorModelRGB, { 0x1E1E, 0x5B5B, 0xB8B8, 0 } },
+    { "Navy", kColorModelRGB, { 0x0B0B, 0x2A2A, 0x5C5C, 0 } },
+    { "Plum", kColorModelRGB, { 0x7B7B, 0x2D2D, 0x9E9E, 0 } },
+    { "Magenta Rose", kColorModelRGB, { 0xD6D6, 0x2424, 0x6E6E, 0 } },
+    { "Candy Pink", kColorModelRGB, { 0xFFFF, 0x9E9E, 0xC4C4, 0 } },
+    { "Gold", kColorModelRGB, { 0xF6F6, 0xD3D3, 0x6565, 0 } },
+    { "Bronze", kColorModelRGB, { 0xA8A8, 0x7474, 0x1A1A, 0 } },
+    { "Copper", kColorModelRGB, { 0xD9D9, 0x8A8A, 0x4E4E, 0 } },
+    { "Chocolate", kColorModelRGB, { 0x5C5C, 0x3B3B, 0x0A0A, 0 } },
+    { "Cream", kColorModelRGB, { 0xFFFF, 0xFDFD, 0xF6F6, 0 } },
+    { "Process Cyan", kColorModelCMYK, { 0xFFFF, 0, 0, 0 } },
+    { "Process Magenta", kColorModelCMYK, { 0, 0xFFFF, 0, 0 } },
+    { "Process Yellow", kColorModelCMYK, { 0, 0, 0xFFFF, 0 } },
+    { "Process Black", kColorModelCMYK, { 0, 0, 0, 0xFFFF } },
+};
+
+bool add_colour_list(std::string* text)
+{
+    gColorList = ColorListHandle(NewHandleClear(Size(ColorListSize(0))));
+    if (!gColorList)
+        return false;
+    for (const NamedColour& c : kDefaultColours) {
+        Str255 name;
+        lv::set_pstring(name, c.name, 27);
+        if (AppendColorListRecord(0, c.model, c.c[0], c.c[1], c.c[2], c.c[3], name) != noErr)
+            return false;
+    }
+    Handle list = Handle(gColorList);
+    gColorList = nullptr;
+    return hex_resource(text, "CUCL", kCUCLPreferencesID, "Colour list", handle_bytes(list), FlipColorListResource);
+}
+
+// A 'PAT#' list: a big-endian count, then 8-byte patterns (bytes, no byte order).
+bool add_pattern_list(std::string* text, ResID id, const char* name, const std::vector<Pattern>& patterns)
+{
+    std::string bytes(2, '\0');
+    bytes[0] = char(patterns.size() >> 8);
+    bytes[1] = char(patterns.size() & 0xFF);
+    for (const Pattern& p : patterns)
+        bytes.append(reinterpret_cast<const char*>(p.pat), 8);
+    return hex_resource(text, "PAT#", id, name, bytes, nullptr);
+}
+
+Pattern from_rows(std::initializer_list<UInt8> rows)
+{
+    Pattern p {};
+    int i = 0;
+    for (UInt8 r : rows)
+        p.pat[i++ % 8] = r;
+    return p;
+}
+
+UInt8 rotate(UInt8 b, int n)
+{
+    n &= 7;
+    return UInt8((b >> n) | (b << (8 - n)));
+}
+
+// Lines and weaves: stripes of each spacing and width in four directions.
+std::vector<Pattern> line_patterns()
+{
+    std::vector<Pattern> list;
+    const std::pair<int, int> stripes[] = { { 2, 1 }, { 4, 1 }, { 4, 2 }, { 8, 1 }, { 8, 2 }, { 8, 3 }, { 8, 4 },
+        { 8, 6 } };
+    for (auto [period, width] : stripes) {
+        Pattern horizontal {}, vertical {}, rising {}, falling {};
+        UInt8 columns = 0;
+        for (int x = 0; x < 8; ++x)
+            if (x % period < width)
+                columns = UInt8(columns | (0x80 >> x));
+        for (int y = 0; y < 8; ++y) {
+            horizontal.pat[y] = y % period < width ? 0xFF : 0x00;
+            vertical.pat[y] = columns;
+            rising.pat[y] = rotate(columns, -y);
+            falling.pat[y] = rotate(columns, y);
+        }
+        for (const Pattern& p : { horizontal, vertical, rising, falling })
+            list.push_back(p);
+    }
+    // Grids and hatches: each stripe set crossed with its turn.
+    for (std::size_t i = 0; i + 3 < 32 && list.size() < 64; i += 4) {
+        Pattern grid {}, hatch {};
+        for (int y = 0; y < 8; ++y) {
+            grid.pat[y] = UInt8(list[i].pat[y] | list[i + 1].pat[y]);
+            hatch.pat[y] = UInt8(list[i + 2].pat[y] | list[i + 3].pat[y]);
+        }
+        list.push_back(grid);
+        list.push_back(hatch);
+    }
+    // Weaves, zigzags and waves.
+    const Pattern extra[] = {
+        from_rows({ 0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F }),
+        from_rows({ 0x81, 0x42, 0x24, 0x18, 0x81, 0x42, 0x24, 0x18 }),
+        from_rows({ 0x18, 0x24, 0x42, 0x81, 0x18, 0x24, 0x42, 0x81 }),
+        from_rows({ 0x08, 0x14, 0x22, 0x41, 0x80, 0x00, 0x00, 0x00 }),
+        from_rows({ 0x11, 0x22, 0x44, 0x88, 0x44, 0x22, 0x11, 0x00 }),
+        from_rows({ 0x0C, 0x12, 0x21, 0xC0, 0x0C, 0x12, 0x21, 0xC0 }),
+        from_rows({ 0xE0, 0x1C, 0x03, 0x00, 0xE0, 0x1C, 0x03, 0x00 }),
+        from_rows({ 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33 }),
+        from_rows({ 0x88, 0x88, 0xF8, 0x88, 0x88, 0x8F, 0x88, 0x88 }),
+        from_rows({ 0xF8, 0x74, 0x22, 0x47, 0x8F, 0x17, 0x22, 0x71 }),
+        from_rows({ 0x80, 0x80, 0x41, 0x3E, 0x08, 0x08, 0x14, 0xE3 }),
+        from_rows({ 0xBF, 0x00, 0xBF, 0xBF, 0xB0, 0xB0, 0xB0, 0xB0 }),
+        from_rows({ 0x3E, 0x41, 0x80, 0x80, 0xE3, 0x14, 0x08, 0x08 }),
+        from_rows({ 0x77, 0x89, 0x8F, 0x8F, 0x77, 0x98, 0xF8, 0xF8 }),
+        from_rows({ 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80 }),
+        from_rows({ 0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01 }),
+    };
+    for (const Pattern& p : extra)
+        if (list.size() < 64)
+            list.push_back(p);
+    list.resize(64, from_rows({ 0xFF }));
+    return list;
+}
+
+// Dots, checks and tiles: dot grids of each spacing and size, checks of each size,
+// bricks, scales and diamonds.
+std::vector<Pattern> tile_patterns()
+{
+    std::vector<Pattern> list;
+    for (int period : { 2, 4, 8 })
+        for (int size = 1; size <= period / 2 + (period == 8 ? 2 : 0); ++size)
+            for (bool offset : { false, true }) {
+                Pattern p {};
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x) {
+                        const int shift = offset && (y / period) % 2 ? period / 2 : 0;
+                        if (y % period < size && (x + shift) % period < size)
+                            p.pat[y] = UInt8(p.pat[y] | (0x80 >> x));
+                    }
+                list.push_back(p);
+            }
+    for (int size : { 1, 2, 4 }) {
+        Pattern check {};
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if ((x / size + y / size) % 2 == 0)
+                    check.pat[y] = UInt8(check.pat[y] | (0x80 >> x));
+        Pattern inverse {};
+        for (int y = 0; y < 8; ++y)
+            inverse.pat[y] = UInt8(~check.pat[y]);
+        list.push_back(check);
+        list.push_back(inverse);
+    }
+    const Pattern shapes[] = {
+        from_rows({ 0xFF, 0x80, 0x80, 0x80, 0xFF, 0x08, 0x08, 0x08 }),
+        from_rows({ 0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88 }),
+        from_rows({ 0x18, 0x3C, 0x7E, 0xFF, 0x7E, 0x3C, 0x18, 0x00 }),
+        from_rows({ 0x10, 0x28, 0x44, 0x82, 0x44, 0x28, 0x10, 0x00 }),
+        from_rows({ 0x3C, 0x42, 0x81, 0x81, 0x81, 0x81, 0x42, 0x3C }),
+        from_rows({ 0x00, 0x3C, 0x7E, 0x7E, 0x7E, 0x7E, 0x3C, 0x00 }),
+        from_rows({ 0x81, 0x42, 0x3C, 0x18, 0x18, 0x3C, 0x42, 0x81 }),
+        from_rows({ 0x10, 0x10, 0x10, 0xFF, 0x10, 0x10, 0x10, 0x10 }),
+        from_rows({ 0x88, 0x54, 0x22, 0x54, 0x88, 0x45, 0x22, 0x45 }),
+        from_rows({ 0xC3, 0x81, 0x00, 0x00, 0x00, 0x00, 0x81, 0xC3 }),
+        from_rows({ 0x22, 0x77, 0x22, 0x00, 0x22, 0x77, 0x22, 0x00 }),
+        from_rows({ 0x70, 0x88, 0x88, 0x88, 0x07, 0x08, 0x08, 0x08 }),
+        from_rows({ 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00 }),
+        from_rows({ 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55 }),
+        from_rows({ 0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00 }),
+        from_rows({ 0x82, 0x44, 0x39, 0x44, 0x82, 0x01, 0x01, 0x01 }),
+        from_rows({ 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0 }),
+        from_rows({ 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00 }),
+        from_rows({ 0xE7, 0xE7, 0x00, 0xE7, 0xE7, 0xE7, 0xE7, 0xE7 }),
+        from_rows({ 0x7F, 0xBF, 0xDF, 0xEF, 0xF7, 0xFB, 0xFD, 0xFE }),
+    };
+    for (const Pattern& p : shapes)
+        list.push_back(p);
+    // Scattered dots for speckled fills, from a fixed seed so the list never changes.
+    UInt32 seed = 0x2545F491u;
+    while (list.size() < 64) {
+        Pattern p {};
+        const int dots = 4 + int(list.size() % 12);
+        for (int d = 0; d < dots; ++d) {
+            seed = seed * 1664525u + 1013904223u;
+            const int cell = int(seed >> 26);
+            p.pat[cell / 8] = UInt8(p.pat[cell / 8] | (0x80 >> (cell % 8)));
+        }
+        list.push_back(p);
+    }
+    list.resize(64);
+    return list;
+}
+
+// The grey ramp the renderer draws blends and tints with: darkness 0 (white) to 63.
+std::vector<Pattern> grey_patterns()
+{
+    std::vector<Pattern> list;
+    for (SInt32 level = 0; level < kGreyRampLevels; ++level)
+        list.push_back(*GreyRampPattern(level));
+    return list;
+}
+
+bool write_defaults(const std::string& path)
+{
+    std::string text = "# Made by lvlibraries from the program's own code; do not edit.\n\n";
+    Handle set = NewDefaultStyleSet();
+    if (!set || !hex_resource(&text, "STYL", kDefaultStyleSetID, "Default Styles", handle_bytes(set),
+            FlipStyleLibraryResource))
+        return false;
+    if (!add_colour_list(&text))
+        return false;
+    if (!add_pattern_list(&text, 105, "Grey ramp", grey_patterns())
+        || !add_pattern_list(&text, 103, "Lines and weaves", line_patterns())
+        || !add_pattern_list(&text, 100, "Dots and tiles", tile_patterns()))
+        return false;
+    return lv::write_file_atomically(path, text) == noErr;
+}
+
+bool write_library(const std::string& path, SInt32 version)
+{
+    lv::ResourceRecord record;
+    record.type = FOUR_CHAR_CODE("LVer");
+    record.id = 128;
+    record.data.resize(4);
+    lv::store_be32(record.data.data(), UInt32(version));
+    lv::ResourceForkImage image;
+    image.resources.push_back(record);
+    lv::AppleDoubleContents sidecar;
+    if (lv::build_resource_fork(image, &sidecar.resourceFork) != noErr)
+        return false;
+    // Finder information: type 'rsrc', creator 'ZQLR'.
+    lv::store_be32(sidecar.finderInfo.data(), FOUR_CHAR_CODE("rsrc"));
+    lv::store_be32(sidecar.finderInfo.data() + 4, FOUR_CHAR_CODE("ZQLR"));
+    return lv::write_file_atomically(path, "") == noErr && lv::write_sidecar(path, sidecar) == noErr;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc % 2 != 0)
+        return fail("usage: lvlibraries <defaults.r> [<library file> <format version>]...");
+    if (!write_defaults(argv[1]))
+        return fail(std::string("could not write ") + argv[1]);
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const long version = std::strtol(argv[i + 1], nullptr, 10);
+        if (!write_library(argv[i], SInt32(version)))
+            return fail(std::string("could not write ") + argv[i]);
+    }
+    return 0;
+}

@@ -1,0 +1,94 @@
+#include "shell/DialogFields.h"
+
+#include "platform/core/FixMath.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/fonts/QuickDrawText.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void draw_number_text(SInt16 h, SInt16 v, const std::string& text)
+{
+    Str255 s;
+    lv::set_pstring(s, text);
+    const Rect field { SInt16(v - 12), h, v, SInt16(h + StringWidth(s) + 10) };
+    EraseRect(&field);
+    MoveTo(h, v);
+    DrawString(s);
+}
+
+SInt16 field_height()
+{
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    const SInt16 size = port ? GetPortTextSize(port) : 0;
+    return size ? size : 12;
+}
+
+void erase_field(SInt16 h, SInt16 v, SInt16 width)
+{
+    const Rect field { SInt16(v - field_height()), h, v, SInt16(h + width) };
+    EraseRect(&field);
+}
+
+std::string format(const char* pattern, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+}
+
+void DrawNumberAt(SInt16 h, SInt16 v, SInt32 n) { draw_number_text(h, v, std::to_string(n)); }
+
+void DrawHexNumberAt(SInt16 h, SInt16 v, UInt32 n)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%#4lx", static_cast<unsigned long>(n));
+    draw_number_text(h, v, text);
+}
+
+void DrawDoubleAt(SInt16 h, SInt16 v, double d) { draw_number_text(h, v, format("%f", d)); }
+
+void DrawFixedAt(SInt16 h, SInt16 v, Fixed f) { draw_number_text(h, v, format("%.3f", Fix2X(f))); }
+
+void FormatFixed3(Fixed value, Str255 out) { lv::set_pstring(out, format("%.3f", Fix2X(value))); }
+
+void DrawRectNumbers(SInt16 h, SInt16 v, Rect r)
+{
+    DrawNumberAt(h, v, r.top);
+    DrawNumberAt(SInt16(h + 50), v, r.left);
+    DrawNumberAt(SInt16(h + 100), v, r.bottom);
+    DrawNumberAt(SInt16(h + 150), v, r.right);
+}
+
+void DrawRightAlignedNumber(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width)
+{
+    erase_field(h, v, width);
+    DrawRightAlignedText(h, v, text, width);
+}
+
+void DrawTextInField(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width)
+{
+    erase_field(h, v, SInt16(width + 1));
+    DrawDialogTextAt(h, v, text);
+}
+
+void DrawRightAlignedText(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width)
+{
+    DrawDialogTextAt(SInt16(h + width - StringWidth(text)), v, text);
+}
+
+void DrawDialogTextAt(SInt16 h, SInt16 v, ConstStr255Param text)
+{
+    MoveTo(h, v);
+    DrawString(text);
+}
+
+void DrawDialogTextInRect(SInt16 h, SInt16 v, ConstStr255Param text) { DrawDialogTextAt(h, v, text); }

@@ -1,0 +1,23 @@
+// Numbers and short texts drawn into a field of a dialog or readout, the old value erased
+// first. Points are the current port's local coordinates; v is the text baseline. Only
+// the pen location of the port changes.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+// Each erases (h, v - 12)-(h + text width + 10, v) and draws at (h, v).
+void DrawNumberAt(SInt16 h, SInt16 v, SInt32 n);
+void DrawHexNumberAt(SInt16 h, SInt16 v, UInt32 n);
+void DrawDoubleAt(SInt16 h, SInt16 v, double d);
+void DrawFixedAt(SInt16 h, SInt16 v, Fixed f);
+// The value as "%.3f" into `out`; draws nothing.
+void FormatFixed3(Fixed value, Str255 out);
+// r.top, r.left, r.bottom and r.right 50 pixels apart from h.
+void DrawRectNumbers(SInt16 h, SInt16 v, Rect r);
+
+// Text fields; their height is the port's text size (12 when it is 0).
+void DrawRightAlignedNumber(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width);
+void DrawTextInField(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width);
+void DrawRightAlignedText(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width);
+void DrawDialogTextAt(SInt16 h, SInt16 v, ConstStr255Param text);
+void DrawDialogTextInRect(SInt16 h, SInt16 v, ConstStr255Param text);

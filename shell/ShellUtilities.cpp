@@ -1,0 +1,90 @@
+#include "shell/ShellUtilities.h"
+
+#include "cocoa/CocoaServices.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "platform/core/Memory.h"
+#include "platform/files/Resources.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "postscript/PostScriptServices.h"
+#include "shell/MainEventLoop.h"
+#include "shell/SystemSurvey.h"
+
+UInt8 gPicturesPurged = 0;
+
+namespace {
+
+constexpr SInt8 kDefaultPreviewChoice = 3;
+
+SInt16 depth_of(GDHandle device)
+{
+    if (!gColorQuickDraw)
+        return 1;
+    if (!device || !device->gdPMap || !*device->gdPMap)
+        return 1;
+    return (*device->gdPMap)->pixelSize;
+}
+
+}
+
+SInt16 GetMainScreenDepth() { return depth_of(GetMainDevice()); }
+
+SInt16 GetCurrentDeviceDepth() { return depth_of(GetGDevice()); }
+
+void ShowDelayedAlertWithDeactivate(SInt16 alertID) { ShowCocoaAlertDelayed(alertID, true); }
+
+SInt16 ReleaseMemoryReserve()
+{
+    if (gMemoryReserve)
+        DisposeHandle(gMemoryReserve);
+    gMemoryReserve = nullptr;
+    gMemoryReserveSize = 0;
+    return 1;
+}
+
+SInt32 PurgeObjectPictures(Boolean selectedOnly)
+{
+    SInt32 freed = 0;
+    for (ObjectRecHandle h = GetLastObject(); h && *h; h = (*h)->PrevObjectRecH) {
+        if (!IsStyledKind((*h)->type()) || !(*h)->thePicHandle)
+            continue;
+        if (selectedOnly && !(*h)->active())
+            continue;
+        freed += SInt32(GetHandleSize((*h)->thePicHandle));
+        KillPicture(PicHandle((*h)->thePicHandle));
+        (*h)->thePicHandle = nullptr;
+        gPicturesPurged = 1;
+    }
+    return freed;
+}
+
+SInt16 CompactMemoryBeforeDraw(SInt32, SInt32)
+{
+    PenNormal();
+    CompactMem(-1);
+    return 1;
+}
+
+UInt8 IsPrinting() { return gPrintingInProgress; }
+
+SInt8 GetSavedPreviewChoice()
+{
+    SetResLoad(false);
+    Handle h = GetResource(FOUR_CHAR_CODE("ZQPC"), 3);
+    SetResLoad(true);
+    if (!h)
+        return kDefaultPreviewChoice;
+    LoadResource(h);
+    const SInt8 choice = *h && GetHandleSize(h) >= 2 ? SInt8((*h)[1]) : kDefaultPreviewChoice;
+    ReleaseResource(h);
+    return choice;
+}
+
+SInt8 GetDefaultPreviewChoice() { return kDefaultPreviewChoice; }
+
+SInt16 AlwaysTrue(SInt32) { return 1; }
+
+SInt16 AlwaysTrueNoArgs() { return 1; }
+
+void lv::reset_shell_utilities() { gPicturesPurged = 0; }

@@ -1,0 +1,15 @@
+// Where dialogs and small windows are placed on the main screen. Each takes the port of
+// the window (or dialog) and moves its window without bringing it to the front.
+#pragma once
+
+#include "platform/toolbox/Dialogs.h"
+
+// Centred across the main screen (starting on an even pixel), one third of the free
+// height down below the menu bar.
+void CenterWindowOnScreen(CGrafPtr port);
+// Centred both ways, 10 pixels higher.
+void CenterWindowOnScreenMiddle(CGrafPtr port);
+// 12 pixels in from the top right of the screen, below the menu bar.
+void PlaceWindowAtScreenTopRight(CGrafPtr port);
+// Dialogs call it with item 1 once they are shown; it does nothing.
+void NoOpDialogHook(DialogRef dialog, SInt16 item);

@@ -1,0 +1,246 @@
+// The library files: installed and opened at start-up, refused with the code of the
+// first problem, and the style sets loaded from the style library (made from the
+// program's defaults where missing, a user's own sets kept).
+#include "ShellTestSupport.h"
+
+#include "documents/DocumentServices.h"
+#include "palettes/PaletteServices.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
+#include "shell/LibraryResourceFiles.h"
+#include "shell/PreferencesRecord.h"
+#include "shell/StartupSequence.h"
+#include "styles/DefaultStyleSet.h"
+#include "styles/StyleLibrary.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string entry_name(Handle block, SInt16 index)
+{
+    StyleRecord s;
+    std::memcpy(&s, *block + kStyleSetHeaderBytes + Size(index) * 812, sizeof s);
+    return std::string(reinterpret_cast<const char*>(s.styleName + 1), s.styleName[0]);
+}
+
+SInt16 block_count(Handle block)
+{
+    SInt16 count;
+    std::memcpy(&count, *block + 2, sizeof count);
+    return count;
+}
+
+// A set of `count` styles of the given record version, named "Mine 0", "Mine 1", ...
+Handle user_set(SInt16 count, SInt16 version)
+{
+    Handle h = NewHandleClear(kStyleSetHeaderBytes + Size(count) * 812);
+    std::memcpy(*h, &count, 2);
+    std::memcpy(*h + 2, &count, 2);
+    std::memcpy(*h + 4, &count, 2);
+    for (SInt16 i = 0; i < count; ++i) {
+        StyleRecord s;
+        MakeDefaultStyle(i, &s);
+        s.styleVersion = version;
+        lv::set_pstring(s.styleName, "Mine " + std::to_string(i), 31);
+        std::memcpy(*h + kStyleSetHeaderBytes + Size(i) * 812, &s, sizeof s);
+    }
+    return h;
+}
+
+void set_stamp(SInt32 stamp) { std::memcpy(gPreferencesRecord + kStyleFormatStampOffset, &stamp, 4); }
+
+struct LibraryFiles : lv::test::ShellTest {
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        InstallResourceTypeFlippers();
+        ASSERT_EQ(CreateSupportFolder(), 1);
+    }
+    // Replaces (or with null removes) a resource of an open library file.
+    static void put(SInt16 refNum, ResType type, ResID id, Handle data)
+    {
+        const SInt16 saved = CurResFile();
+        UseResFile(refNum);
+        while (Handle old = Get1Resource(type, id)) {
+            RemoveResource(old);
+            DisposeHandle(old);
+        }
+        if (data) {
+            AddResource(data, type, id, reinterpret_cast<const UInt8*>("\0"));
+            WriteResource(data);
+            ReleaseResource(data);
+        }
+        UpdateResFile(refNum);
+        UseResFile(saved);
+    }
+    static Handle version(SInt32 v)
+    {
+        Handle h = NewHandle(4);
+        std::memcpy(*h, &v, 4);
+        return h;
+    }
+};
+
+TEST_F(LibraryFiles, AFirstStartInstallsAndOpensEveryLibraryAndLoadsTheDefaultStyles)
+{
+    ASSERT_EQ(OpenLibraryResourceFiles(), 0);
+    for (SInt16 ref : { gStyleLibraryRefNum, gLibraryRefNum5, gLibraryRefNum6, gImageLibraryRefNum2, gLibraryRefNum8,
+             gImageLibraryRefNum })
+        EXPECT_NE(ref, -1);
+    for (const char* name : { "Style Library", "Picture Library", "Fill Library", "Background Library",
+             "Render Library", "Image Library" })
+        EXPECT_TRUE(fs::exists(fs::path(library_folder()) / name)) << name;
+
+    LoadPreferenceStyles(kFirstStyleSetID);
+    ASSERT_TRUE(gStyleLibrary && gParallelStyleLibrary);
+    EXPECT_EQ(block_count(gStyleLibrary), DefaultStyleCount());
+    EXPECT_EQ(block_count(gParallelStyleLibrary), DefaultStyleCount());
+    EXPECT_EQ(GetHandleSize(gStyleLibrary), kStyleSetHeaderBytes + Size(DefaultStyleCount() + 10) * 812)
+        << "ten spare entries";
+    EXPECT_EQ(entry_name(gStyleLibrary, 0), "Ocean Blue");
+    // New objects take entry 0: a visible style, never a record with every part off.
+    StyleRecord first;
+    ASSERT_TRUE(CopyStyleLibraryEntry(0, &first));
+    EXPECT_EQ(first.mainFill, 1);
+    EXPECT_GT(first.mainOutlineThickness, 0);
+
+    // The library file now holds both sets, and the next load keeps them.
+    const SInt16 saved = CurResFile();
+    UseResFile(gStyleLibraryRefNum);
+    for (ResID id : { 27000, 28000 }) {
+        Handle h = Get1Resource(kStyleSetType, id);
+        ASSERT_TRUE(h) << id;
+        EXPECT_EQ(block_count(h), DefaultStyleCount());
+        ReleaseResource(h);
+    }
+    UseResFile(saved);
+    SInt32 stamp;
+    std::memcpy(&stamp, gPreferencesRecord + kStyleFormatStampOffset, 4);
+    EXPECT_EQ(stamp, kStyleFormatStamp);
+}
+
+TEST_F(LibraryFiles, EachLibraryProblemGivesTheCodeOfItsLibrary)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        SInt32 version; // 0: the file is removed
+        SInt16 code;
+    } cases[] = {
+        { "a fill library of format 6", "Fill Library", 6, 6 },
+        { "a fill library of format 7", "Fill Library", 7, 0 },
+        { "a picture library of format 5", "Picture Library", 5, 0 },
+        { "a style library of format 4", "Style Library", 4, 4 },
+        { "an image library of format 4", "Image Library", 4, 3 },
+        { "a missing render library", "Render Library", 0, 8 },
+        { "a missing background library", "Background Library", 0, 7 },
+    };
+    for (const Case& c : cases) {
+        // Installed afresh each time: the folder is made again from the bundle.
+        CloseLibraryResourceFiles();
+        std::error_code ec;
+        fs::remove_all(fs::path(library_folder()), ec);
+        ASSERT_EQ(OpenLibraryResourceFiles(), 0) << c.what;
+        CloseLibraryResourceFiles();
+        const fs::path file = fs::path(library_folder()) / c.file;
+        if (c.version == 0) {
+            fs::remove(file);
+            fs::remove(lv::sidecar_path(file.string()));
+        } else {
+            FSSpec fileSpec;
+            ASSERT_EQ(lv::spec_from_path(file.string(), &fileSpec), noErr);
+            const ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
+            ASSERT_NE(ref, kResFileNotOpened) << c.what;
+            put(ref, kLibraryVersionType, kLibraryVersionID, version(c.version));
+            CloseResFile(ref);
+        }
+        EXPECT_EQ(OpenLibraryResourceFiles(), c.code) << c.what;
+    }
+}
+
+TEST_F(LibraryFiles, TheProblemMessageNamesTheFolderOrLibrary)
+{
+    Str255 message;
+    lv::library_problem_message(2, message);
+    EXPECT_EQ(lv::pstring_to_std(message).rfind("Lettrovane Library could not be found", 0), 0u)
+        << lv::pstring_to_std(message);
+    lv::library_problem_message(6, message);
+    EXPECT_EQ(lv::pstring_to_std(message).rfind("Fill Library is missing", 0), 0u) << lv::pstring_to_std(message);
+}
+
+TEST_F(LibraryFiles, AUsersCurrentSetsAreKeptAndOlderOnesRebuiltUntilTested)
+{
+    struct Case {
+        const char* what;
+        SInt16 version;
+        SInt32 stamp;
+        bool kept;
+    } cases[] = {
+        { "current sets, untested preferences", kCurrentStyleVersion, 0, true },
+        { "older sets, untested preferences", 2010, 0, false },
+        { "older sets, tested preferences", 2005, kStyleFormatStamp, true },
+    };
+    for (const Case& c : cases) {
+        CloseLibraryResourceFiles();
+        ASSERT_EQ(OpenLibraryResourceFiles(), 0);
+        put(gStyleLibraryRefNum, kStyleSetType, 27000, user_set(3, c.version));
+        put(gStyleLibraryRefNum, kStyleSetType, 28000, user_set(3, c.version));
+        set_stamp(c.stamp);
+        LoadPreferenceStyles(kFirstStyleSetID);
+        ASSERT_TRUE(gStyleLibrary);
+        if (c.kept) {
+            EXPECT_EQ(block_count(gStyleLibrary), 3) << c.what;
+            EXPECT_EQ(entry_name(gStyleLibrary, 2), "Mine 2") << c.what;
+        } else {
+            EXPECT_EQ(block_count(gStyleLibrary), DefaultStyleCount()) << c.what;
+            EXPECT_EQ(entry_name(gStyleLibrary, 0), "Ocean Blue") << c.what;
+        }
+        EXPECT_EQ(block_count(gParallelStyleLibrary), block_count(gStyleLibrary)) << c.what;
+    }
+}
+
+TEST_F(LibraryFiles, AShortParallelSetIsFilledFromTheMainSetAndWrittenBack)
+{
+    ASSERT_EQ(OpenLibraryResourceFiles(), 0);
+    put(gStyleLibraryRefNum, kStyleSetType, 27000, user_set(4, kCurrentStyleVersion));
+    put(gStyleLibraryRefNum, kStyleSetType, 28000, user_set(2, kCurrentStyleVersion));
+    set_stamp(kStyleFormatStamp);
+    LoadPreferenceStyles(kFirstStyleSetID);
+    ASSERT_EQ(block_count(gParallelStyleLibrary), 4);
+    EXPECT_EQ(entry_name(gParallelStyleLibrary, 3), "Mine 3");
+
+    // An edited library goes back into the file and comes back the same.
+    StyleRecord* second = reinterpret_cast<StyleRecord*>(*gStyleLibrary + kStyleSetHeaderBytes + 812);
+    lv::set_pstring(second->styleName, "Edited", 31);
+    ASSERT_EQ(LoadStyleResource(true, true), noErr);
+    LoadPreferenceStyles(kFirstStyleSetID);
+    EXPECT_EQ(entry_name(gStyleLibrary, 1), "Edited");
+    EXPECT_EQ(block_count(gStyleLibrary), 4);
+}
+
+TEST_F(LibraryFiles, OnlySetsOfReadableVersionsAreUsed)
+{
+    for (auto [version, readable] : { std::pair { 2004, false }, { 2005, true }, { 2203, true }, { 2204, false } }) {
+        Handle set = user_set(1, SInt16(version));
+        EXPECT_EQ(lv::style_set_is_readable(set), readable) << version;
+        DisposeHandle(set);
+    }
+    Handle tiny = NewHandleClear(100);
+    EXPECT_FALSE(lv::style_set_is_readable(tiny)) << "a block too short to hold an entry";
+    DisposeHandle(tiny);
+}
+
+TEST_F(LibraryFiles, WithoutAStyleLibraryTheProgramsOwnDefaultsAreUsed)
+{
+    LoadPreferenceStyles(kFirstStyleSetID);
+    ASSERT_TRUE(gStyleLibrary);
+    EXPECT_EQ(block_count(gStyleLibrary), DefaultStyleCount());
+    EXPECT_EQ(entry_name(gStyleLibrary, 0), "Ocean Blue");
+}
+
+}

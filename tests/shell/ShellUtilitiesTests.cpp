@@ -1,0 +1,189 @@
+// The shell's small routines: screen depths, named and unique temporary files, purging
+// object pictures and the stored preview choice.
+#include "shell/BezierSegments.h"
+#include "shell/DialogFields.h"
+#include "shell/DrawingStateRoutines.h"
+#include "paths/SampledEdges.h"
+#include "platform/core/FixMath.h"
+
+#include <cmath>
+#include "shell/PreferencesRecord.h"
+#include "shell/ShellUtilities.h"
+#include "shell/SystemSurvey.h"
+#include "shell/UniqueTempFile.h"
+
+#include "platform/core/PascalStrings.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "support/DocumentFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+struct ShellUtilities : lv::test::DocumentTest { };
+
+TEST_F(ShellUtilities, WithoutColourDrawingEveryScreenIsOneBitDeep)
+{
+    const UInt8 saved = gColorQuickDraw;
+    gColorQuickDraw = 1;
+    EXPECT_EQ(GetMainScreenDepth(), (*GetMainDevice()->gdPMap)->pixelSize);
+    gColorQuickDraw = 0;
+    EXPECT_EQ(GetMainScreenDepth(), 1);
+    EXPECT_EQ(GetCurrentDeviceDepth(), 1);
+    gColorQuickDraw = saved;
+}
+
+TEST_F(ShellUtilities, TemporaryFilesGetFreshNamesOrReplaceTheirOldFile)
+{
+    FSSpec a, b;
+    ASSERT_EQ(CreateUniqueTempFile(&a, FOUR_CHAR_CODE("ZQTT"), FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("TEXT")), noErr);
+    ASSERT_EQ(CreateUniqueTempFile(&b, FOUR_CHAR_CODE("ZQTT"), FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("TEXT")), noErr);
+    EXPECT_NE(lv::pstring_to_std(a.name), lv::pstring_to_std(b.name));
+    FSSpec named, again;
+    ASSERT_EQ(CreateNamedTempFile(&named, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("TEXT"), true), noErr);
+    EXPECT_EQ(lv::pstring_to_std(named.name), "Lettrovane Temporary2");
+    ASSERT_EQ(CreateNamedTempFile(&again, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("TEXT"), true), noErr)
+        << "an old file of that name is replaced";
+    for (FSSpec* f : { &a, &b, &named })
+        EXPECT_EQ(FSpDelete(f), noErr);
+}
+
+TEST_F(ShellUtilities, PurgingPicturesOfTheSelectionLeavesTheOthers)
+{
+    ObjectRecHandle selected = make(kPanelObject, { 10, 10, 50, 50 }, true);
+    ObjectRecHandle other = make(kTextObject, { 60, 10, 90, 50 }, false);
+    (*selected)->thePicHandle = NewHandle(300);
+    (*other)->thePicHandle = NewHandle(500);
+    gPicturesPurged = 0;
+    EXPECT_EQ(PurgeObjectPictures(true), 300);
+    EXPECT_EQ((*selected)->thePicHandle, nullptr);
+    EXPECT_NE((*other)->thePicHandle, nullptr);
+    EXPECT_EQ(gPicturesPurged, 1);
+    EXPECT_EQ(PurgeObjectPictures(false), 500);
+    EXPECT_EQ(PurgeObjectPictures(false), 0);
+}
+
+TEST_F(ShellUtilities, ThePreviewChoiceDefaultsToThree)
+{
+    EXPECT_EQ(GetSavedPreviewChoice(), GetDefaultPreviewChoice());
+    EXPECT_EQ(GetDefaultPreviewChoice(), 3);
+    EXPECT_EQ(AlwaysTrue(-5), 1);
+    EXPECT_EQ(AlwaysTrueNoArgs(), 1);
+}
+
+TEST_F(ShellUtilities, SizeMenuItemsAndSizesMapBothWays)
+{
+    struct Case {
+        SInt16 size, item, back;
+    } const cases[] = {
+        { 9, 5, 9 }, { 10, 6, 10 }, { 11, 7, 24 }, { 12, 8, 12 }, { 13, 9, 24 }, { 14, 10, 14 }, { 18, 11, 18 },
+        { 24, 12, 24 }, { 36, 13, 36 }, { 48, 14, 48 }, { 72, 16, 72 }, { 96, 17, 96 }, { 144, 18, 24 },
+        { 288, 19, 24 }, { 50, 20, 36 },
+    };
+    gDefaultFontSize = 24;
+    gOtherFontSize = 36;
+    for (const Case& c : cases) {
+        EXPECT_EQ(FontSizeToMenuItem(c.size), c.item) << c.size;
+        EXPECT_EQ(MenuItemToFontSize(c.item, false), c.back) << "item " << c.item;
+    }
+    gPreferencesRecord[1] = 60;
+    EXPECT_EQ(MenuItemToFontSize(20, true), 60) << "Other from the preferences";
+    EXPECT_EQ(MenuItemToFontSize(15, false), 24) << "the separator gives the default size";
+}
+
+TEST_F(ShellUtilities, TheSavedWorldIsOneSlotAndAMissingPictureIsACrossedFrame)
+{
+    GWorldPtr world = nullptr, other = nullptr;
+    Rect bounds { 0, 0, 20, 30 };
+    ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+    ASSERT_EQ(NewGWorld(&other, 32, &bounds, nullptr, nullptr, 0), noErr);
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    SetGWorld(world, nullptr);
+    SaveCurrentGWorld();
+    SetGWorld(other, nullptr);
+    SaveCurrentGWorld(); // overwrites the slot
+    SetGWorld(world, nullptr);
+    RestoreSavedGWorld();
+    CGrafPtr now = nullptr;
+    GDHandle nowDevice = nullptr;
+    GetGWorld(&now, &nowDevice);
+    EXPECT_EQ(now, other);
+
+    SetGWorld(world, nullptr);
+    EraseRect(&bounds);
+    EXPECT_FALSE(DrawLibraryPicture(&bounds, 7)) << "no picture library is open";
+    EXPECT_EQ(gLastLibraryPicture, 7);
+    PixMapHandle pm = GetGWorldPixMap(world);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(0, 10), 0u) << "the frame";
+    // Each diagonal crosses column 6 near row 4 (from the top left) and row 15.
+    for (int row : { 4, 15 })
+        EXPECT_TRUE(at(6, row - 1) == 0 || at(6, row) == 0 || at(6, row + 1) == 0) << "a diagonal near row " << row;
+    EXPECT_EQ(at(6, 10), 0xFFFFFFu) << "nothing else";
+    SetGWorld(port, device);
+    DisposeGWorld(world);
+    DisposeGWorld(other);
+}
+
+TEST_F(ShellUtilities, ARectanglesStraightSegmentIsSampledAlongItsDiagonal)
+{
+    const Rect r { 0, 0, 100, 200 };
+    Point segment[4];
+    RectToPointPair(segment, &r);
+    EXPECT_EQ(segment[0].v, 100);
+    EXPECT_EQ(segment[0].h, 0);
+    EXPECT_EQ(segment[3].v, 0);
+    EXPECT_EQ(segment[3].h, 200);
+    // The control points a little over a quarter of the way from each end.
+    EXPECT_NEAR(segment[1].h, 55, 1);
+    EXPECT_NEAR(segment[1].v, 72, 1);
+    EXPECT_NEAR(segment[2].h, 145, 1);
+    EXPECT_NEAR(segment[2].v, 28, 1);
+    const Fixed length = RectToDrawRect(segment);
+    EXPECT_NEAR(Fix2X(length), std::hypot(100.0, 200.0), 1.0);
+    for (int i = 0; i <= gEdgeSampleCount; ++i) {
+        const double h = Fix2X(gTopEdgePoints[i].h), v = Fix2X(gTopEdgePoints[i].v);
+        EXPECT_NEAR(v, 100 - h / 2, 0.6) << "sample " << i << " lies on the diagonal";
+    }
+}
+
+TEST_F(ShellUtilities, ANumberFieldErasesTheOldValueBeforeDrawingTheNew)
+{
+    Str255 text;
+    FormatFixed3(X2Fix(-2.5), text);
+    EXPECT_EQ(lv::pstring_to_std(text), "-2.500");
+    GWorldPtr world = nullptr;
+    Rect bounds { 0, 0, 20, 120 };
+    ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    SetGWorld(world, nullptr);
+    EraseRect(&bounds);
+    PixMapHandle pm = GetGWorldPixMap(world);
+    auto dark = [&] {
+        int count = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 120; ++x)
+                count += (reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFF) < 128;
+        return count;
+    };
+    DrawNumberAt(4, 15, 11111111);
+    const int ones = dark();
+    EXPECT_GT(ones, 0);
+    EraseRect(&bounds);
+    DrawNumberAt(4, 15, 88888888);
+    EXPECT_GT(dark(), ones);
+    DrawNumberAt(4, 15, 11111111);
+    EXPECT_EQ(dark(), ones) << "a value of the same width replaces the old one";
+    SetGWorld(port, device);
+    DisposeGWorld(world);
+}
+
+}

@@ -1,5 +1,8 @@
 #include "render/StyledLayers.h"
 
+#include "platform/files/Resources.h"
+#include "render/LibraryPictures.h"
+
 #include "foundation/QDStateSavers.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
@@ -505,6 +508,35 @@ void draw_picture(PicHandle picture, const Rect& r, bool repeat)
         }
 }
 
+// A picture of the image libraries held for one layer: for a reference n up to 27 the
+// program library's picture n - 1, beyond it the secondary library's picture n - 28.
+struct LibraryPicture {
+    PicHandle picture = nullptr;
+    SInt16 kind = 0;
+    LibraryPicture() = default;
+    LibraryPicture(const LibraryPicture&) = delete;
+    LibraryPicture& operator=(const LibraryPicture&) = delete;
+    ~LibraryPicture()
+    {
+        if (!picture)
+            return;
+        if (HGetState(Handle(picture)) & 0x20)
+            ReleaseResource(Handle(picture));
+        else
+            KillPicture(picture);
+    }
+    bool load(SInt32 n)
+    {
+        const bool secondary = n >= 28;
+        picture = GetLibraryPicture(secondary ? n - 28 : n - 1, false, secondary, &kind, nullptr, nullptr);
+        if (picture && GetHandleSize(Handle(picture)) < Size(sizeof(Picture))) {
+            ReleaseResource(Handle(picture));
+            picture = nullptr;
+        }
+        return picture != nullptr;
+    }
+};
+
 } // namespace
 
 void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CDrawObject* d)
@@ -513,13 +545,18 @@ void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CD
         return;
     const CurrentStyleSettings& s = gCurrentStyleSettings;
     const CurrentStylePart& p = s.parts[part];
-    // An image fill shows the style's own picture; a library picture (a negative
-    // reference) is not held by these renders and leaves the plain layer.
+    // An image fill shows the style's own picture, or a picture of the image libraries
+    // (a negative reference), which repeats at its own size when its kind is 0 or 1.
     PicHandle picture = nullptr;
+    LibraryPicture library;
+    bool repeat = p.fillInfo.tileKind() <= 1;
     if (p.fillInfo.fillKind() == 2 && p.imageID > 0) {
         Handle h = Handle::from_ref(static_cast<UInt32>(p.imageID));
         if (lv::is_live_handle(h) && GetHandleSize(h) >= Size(sizeof(Picture)))
             picture = PicHandle(h);
+    } else if (p.fillInfo.fillKind() == 2 && p.imageID < 0 && library.load(-p.imageID)) {
+        picture = library.picture;
+        repeat = library.kind <= 1;
     }
     const bool forcePlain = (part >= kPartShadowFill && s.shadowFillType >= 5) || s.useFillSeriesSpec;
     const bool texture = !forcePlain && PartTileSettingsNeedTexturing(part);
@@ -535,7 +572,7 @@ void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CD
         ForeColor(blackColor);
         BackColor(whiteColor);
         EraseRect(&worldBounds);
-        draw_picture(picture, picture_rect(part, d, blendBounds), p.fillInfo.tileKind() <= 1);
+        draw_picture(picture, picture_rect(part, d, blendBounds), repeat);
         return;
     }
     // Texturing: the content (the plain layer, or the picture) made once in a world of

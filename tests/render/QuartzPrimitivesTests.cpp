@@ -1,6 +1,7 @@
 #include "render/QuartzPrimitives.h"
 
 #include "paths/PathNodeList.h"
+#include "render/GBuffer.h"
 #include "render/OutlinePathsCG.h"
 
 #include "platform/files/Bundle.h"
@@ -196,6 +197,39 @@ TEST(OutlinePathsCG, TheWorkingPathIsDrawnFlippedForContextsWhoseYPointsUp)
         for (int x = 0; x < 40; ++x)
             ASSERT_FALSE(empty.dark(x, y));
     lv::test::reset_program_state();
+}
+
+}
+
+namespace {
+
+// Pixels painted through the GWorld are the context's pixels, and a copy scales them over
+// the whole target.
+TEST(GBufferPair, TheGWorldAndTheContextShareOneBufferAndACopyFillsTheTarget)
+{
+    lv::test::reset_program_state();
+    auto source = GBuffer::Create(CGSizeMake(8, 8), 32);
+    auto target = GBuffer::Create(CGSizeMake(16, 16), 32);
+    ASSERT_TRUE(source && target);
+    EXPECT_EQ(source->buffer_memory_size, 8u * 8u * 4u);
+    EXPECT_FALSE(GBuffer::Create(CGSizeMake(0, 8), 32)) << "an empty buffer is refused";
+    CGrafPtr port;
+    GDHandle device;
+    GetGWorld(&port, &device);
+    SetGWorld(source->gworld_ptr, nullptr);
+    const RGBColor red { 0xFFFF, 0, 0 };
+    RGBForeColor(&red);
+    Rect all { 0, 0, 8, 8 };
+    PaintRect(&all);
+    ForeColor(blackColor);
+    SetGWorld(port, device);
+    const UInt32* pixels = reinterpret_cast<const UInt32*>(source->buffer_ptr);
+    EXPECT_EQ(pixels[9] & 0xFFFFFF, 0xFF0000u);
+    ASSERT_TRUE(source->CreateCGContext());
+    source->copyTo(*target);
+    const UInt32* copied = reinterpret_cast<const UInt32*>(target->buffer_ptr);
+    EXPECT_EQ(copied[8 * 16 + 8] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(copied[15 * 16 + 15] & 0xFFFFFF, 0xFF0000u);
 }
 
 }

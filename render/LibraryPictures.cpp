@@ -57,7 +57,10 @@ public:
     {
         return m_list && lv::read_image_list_entry(reinterpret_cast<const UInt8*>(*m_list), m_size, index, e);
     }
-    SInt32 count() const { return m_list ? lv::image_list_count(reinterpret_cast<const UInt8*>(*m_list), m_size) : 0; }
+    SInt32 find(UInt32 imageID) const
+    {
+        return m_list ? lv::find_image_list_entry_in(reinterpret_cast<const UInt8*>(*m_list), m_size, imageID) : -1;
+    }
     bool present() const { return m_list != nullptr; }
 
 private:
@@ -80,24 +83,58 @@ SInt32 image_list_count(const UInt8* bytes, std::size_t size)
     return count > 32767 ? 32767 : SInt32(count);
 }
 
-bool read_image_list_entry(const UInt8* bytes, std::size_t size, SInt32 index, ImageListEntry* entry)
+// Walks the entries in one pass until `stop` answers true for one; false when the list
+// ends or is damaged first.
+template <typename Stop>
+bool walk_image_list(const UInt8* bytes, std::size_t size, Stop stop)
 {
-    if (!bytes || index < 0 || index >= image_list_count(bytes, size))
-        return false;
+    const SInt32 count = image_list_count(bytes, size);
     std::size_t at = entries_start(bytes, size);
-    for (SInt32 i = 0;; ++i) {
+    for (SInt32 i = 0; i < count; ++i) {
         if (at + 19 > size)
             return false;
         const std::size_t length = 19 + std::size_t(bytes[at + 18]);
         if (at + length > size)
             return false;
-        if (i == index) {
-            if (entry)
-                *entry = { bytes[at + 2], be32(bytes + at + 4), be32(bytes + at + 8) };
+        if (stop(i, ImageListEntry { bytes[at + 2], be32(bytes + at + 4), be32(bytes + at + 8) }))
             return true;
-        }
         at += length;
     }
+    return false;
+}
+
+bool read_image_list_entry(const UInt8* bytes, std::size_t size, SInt32 index, ImageListEntry* entry)
+{
+    if (!bytes || index < 0)
+        return false;
+    return walk_image_list(bytes, size, [&](SInt32 i, const ImageListEntry& e) {
+        if (i != index)
+            return false;
+        if (entry)
+            *entry = e;
+        return true;
+    });
+}
+
+SInt32 find_image_list_entry_in(const UInt8* bytes, std::size_t size, UInt32 imageID)
+{
+    SInt32 found = -1;
+    if (bytes)
+        walk_image_list(bytes, size, [&](SInt32 i, const ImageListEntry& e) {
+            if (e.imageID != imageID)
+                return false;
+            found = i;
+            return true;
+        });
+    return found;
+}
+
+bool image_list_is_open(Boolean secondary) { return library_file(secondary) != kResFileNotOpened; }
+
+SInt32 find_image_list_entry(UInt32 imageID, Boolean secondary)
+{
+    ImageList list(secondary);
+    return list.find(imageID);
 }
 
 } // namespace lv

@@ -31,6 +31,12 @@ struct ImageListEntry {
 // Entry `index` of an 'imgL' list in `bytes` (big-endian); false when the list ends or is
 // damaged before it.
 bool read_image_list_entry(const UInt8* bytes, std::size_t size, SInt32 index, ImageListEntry* entry);
+// The index of the first entry with the image id in the list; -1 for none.
+SInt32 find_image_list_entry_in(const UInt8* bytes, std::size_t size, UInt32 imageID);
 // The number of entries the list claims (0 for a damaged header).
 SInt32 image_list_count(const UInt8* bytes, std::size_t size);
+// True when the primary (secondary false) or secondary library file is open.
+bool image_list_is_open(Boolean secondary);
+// The index of the first entry with the image id in the file's list; -1 for none.
+SInt32 find_image_list_entry(UInt32 imageID, Boolean secondary);
 }

@@ -1,7 +1,9 @@
 #include "render/StyledLayers.h"
 
 #include "platform/files/Resources.h"
+#include "render/ImageListLookup.h"
 #include "render/LibraryPictures.h"
+#include "render/PageBackground.h"
 
 #include "foundation/QDStateSavers.h"
 #include "model/ObjectAccess.h"
@@ -161,6 +163,61 @@ constexpr UInt8 kPresetSeriesColours[14][3] = { { 85, 0, 14 }, { 0, 50, 20 }, { 
 
 UInt16 percent_component(UInt8 percent) { return UInt16(UInt32(percent) * 65535 / 100); }
 
+// The preset picture series, by glyph index mod 11: image-list id and whether it is the
+// library's (secondary) list.
+constexpr struct {
+    SInt32 id;
+    bool library;
+} kPresetSeriesPictures[11] = { { 23, false }, { 7, true }, { 5, true }, { 22, false }, { 6, true }, { 24, false },
+    { 9, true }, { 25, false }, { 13, true }, { 4, true }, { 26, false } };
+
+constexpr SInt16 kMissingPicture = 12001;
+
+// One glyph of a picture series: the item's picture (or the preset's) drawn into the
+// glyph's box, clipped to the glyph; pictures of kind 0 and 1 repeat at their own size
+// over the box grown by 1. Nothing when the picture cannot be had.
+void paint_picture_series_glyph(RgnHandle glyph, SInt16 n, const StyleRecord* style, const TextObjectData* text,
+    SInt32 count)
+{
+    SInt32 id = 0;
+    bool library = false;
+    if (count > 0 && style && text) {
+        const SInt32 item = FillSeriesItemIndex(n, std::min<SInt32>(count, 15), style->fillSeriesStartPos(),
+            style->fillSeriesOffset(), style->fillSeriesRepeat());
+        id = SInt32(text->fillSeriesImages[item]);
+        library = (text->textFlags & (0x4000u >> item)) != 0;
+    } else {
+        const auto& preset = kPresetSeriesPictures[((n % 11) + 11) % 11];
+        id = preset.id;
+        library = preset.library;
+    }
+    PicHandle picture = nullptr;
+    SInt16 kind = 2;
+    SInt16 index = 0;
+    if (id > 2000) {
+        // The document's catalogue images are not held by the renderer: the missing
+        // picture stands in, as for a catalogue image that cannot be read.
+        picture = GetPicture(kMissingPicture);
+    } else if (FindImageListIndexByID(id, &index, library)) {
+        picture = GetLibraryPicture(index, false, library, &kind, nullptr, nullptr);
+    }
+    if (!picture || GetHandleSize(Handle(picture)) < Size(sizeof(Picture))) {
+        if (picture)
+            ReleaseResource(Handle(picture));
+        return;
+    }
+    Rect box;
+    GetRegionBounds(glyph, &box);
+    if (kind < 2)
+        InsetRect(&box, -1, -1);
+    {
+        StSaveClip clip(glyph);
+        EraseRect(&box);
+        DrawPictureInRect(picture, box, kind < 2, false, false, false, gRenderScalePercent);
+    }
+    ReleaseResource(Handle(picture));
+}
+
 } // namespace
 
 void PaintFillSeriesGlyph(CDrawObject* drawObject, RgnHandle glyph, SInt16 n)
@@ -175,13 +232,14 @@ void PaintFillSeriesGlyph(CDrawObject* drawObject, RgnHandle glyph, SInt16 n)
         text = lv::text_data(drawObject->objectHandle);
     }
     const UInt16 type = style ? style->fillSeriesType : 1;
-    if (type < 1 || type > 3) {
-        // Picture series draw images of the catalogue and the library, which these
-        // renders do not hold: the glyph stays unpainted, as for a missing picture.
+    const SInt32 count = text ? SInt32(text->fillSeriesCount()) : 0;
+    if (type >= 4 && type <= 6) {
+        paint_picture_series_glyph(glyph, n, style, text, count);
         return;
     }
+    if (type < 1 || type > 3)
+        return;
     RGBColor colour;
-    const SInt32 count = text ? SInt32(text->fillSeriesCount()) : 0;
     if (count > 0 && style) {
         const SInt32 item = FillSeriesItemIndex(n, std::min<SInt32>(count, 15), style->fillSeriesStartPos(),
             style->fillSeriesOffset(), style->fillSeriesRepeat());

@@ -1,5 +1,8 @@
 #include "render/LibraryPictures.h"
 #include "render/RenderFixture.h"
+#include "render/DrawObject.h"
+#include "render/ImageListLookup.h"
+#include "render/StyledLayers.h"
 
 #include "model/ObjectAccess.h"
 #include "platform/files/Resources.h"
@@ -218,6 +221,46 @@ TEST_F(LibraryPictures, AnImageFillNamingALibraryPictureShowsIt)
     const UInt32 centre = img.pixels[std::size_t(40 * img.width + 70)] & 0xFFFFFF;
     EXPECT_EQ(centre >> 16, 0x80u) << std::hex << centre;
     EXPECT_EQ(centre & 0xFF, 0x60u) << std::hex << centre;
+    EXPECT_EQ(CurResFile(), m_saved);
+}
+
+// A picture series paints each glyph with its item's library picture, found by its
+// image id; an item whose picture cannot be had leaves the glyph unpainted.
+TEST_F(LibraryPictures, APictureSeriesPaintsEachGlyphWithItsItemsPicture)
+{
+    PageWorld page({ 0, 0, 60, 120 });
+    StyleSpec s;
+    s.fill = { 1, { 0, 0, 0 }, {}, 0 };
+    ObjectRecHandle h = text_object({ 10, 8, 50, 110 });
+    apply_style(h, s);
+    draw_all(page.world);
+    CDrawObject* d = GetObjectDrawObject(h);
+    ASSERT_TRUE(d);
+    StyleRecord& style = lv::styled_prefix(h)->style;
+    style.set_useFillSeriesSpec(1);
+    style.fillSeriesType = 4;
+    TextObjectData* text = lv::text_data(h);
+    text->setFillSeriesCount(2);
+    text->fillSeriesImages[0] = 300;     // the plum picture of the application list
+    text->fillSeriesImages[1] = 0x7777;  // no such image
+    text->textFlags = UInt16(text->textFlags & ~0x6000u);
+
+    PageWorld layer({ 0, 0, 40, 100 });
+    RgnHandle glyph = NewRgn();
+    const Rect first { 5, 5, 35, 45 }, second { 5, 55, 35, 95 };
+    RectRgn(glyph, &first);
+    PaintFillSeriesGlyph(d, glyph, 0);
+    RectRgn(glyph, &second);
+    PaintFillSeriesGlyph(d, glyph, 1);
+    DisposeRgn(glyph);
+    const Image img = layer.image();
+    write_png(test_output_dir() + "/picture-series.png", img.view());
+    EXPECT_EQ(img.pixels[std::size_t(20 * img.width + 25)] & 0xFFFFFF, 0x802060u) << "the first glyph shows its picture";
+    EXPECT_EQ(img.pixels[std::size_t(2 * img.width + 25)] & 0xFFFFFF, 0xFFFFFFu) << "nothing beyond the glyph";
+    EXPECT_EQ(img.pixels[std::size_t(20 * img.width + 75)] & 0xFFFFFF, 0xFFFFFFu) << "a missing picture paints nothing";
+    SInt16 index = -1;
+    EXPECT_TRUE(FindImageListIndexByID(0x00070000 + 301, &index, false));
+    EXPECT_EQ(index, 1) << "ids are found in the open library's list";
     EXPECT_EQ(CurResFile(), m_saved);
 }
 

@@ -2,6 +2,9 @@
 #include "render/PictureWorlds.h"
 #include "render/RenderFixture.h"
 
+#include "platform/files/Resources.h"
+#include "platform/files/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -104,6 +107,51 @@ TEST(GWorldTempFile, RowsComeBackExactlyAndAWrongSizedFileIsRefused)
     DisposeGWorld(shorter);
     DisposeGWorld(back);
     DisposeGWorld(world);
+}
+
+}
+
+namespace {
+
+TEST(LoadPictureIntoWorld, APictureResourceBecomesAWorldOfItsFrame)
+{
+    lv::test::reset_program_state();
+    lv::test::TempFolder folder;
+    FSSpec fsSpec = folder.fileSpec("Pictures.rsrc");
+    FSpCreateResFile(&fsSpec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("rsrc"), 0);
+    const ResFileRefNum saved = CurResFile();
+    const ResFileRefNum file = FSpOpenResFile(&fsSpec, fsRdWrPerm);
+    ASSERT_GE(file, 0);
+    {
+        Rect frame { 20, 30, 40, 70 };
+        lv::test::PageWorld scratch({ 0, 0, 80, 80 });
+        OpenCPicParams params { frame, 72 << 16, 72 << 16, -2, 0, 0 };
+        PicHandle pic = OpenCPicture(&params);
+        const RGBColor green { 0, 0x8000, 0 };
+        RGBForeColor(&green);
+        PaintRect(&frame);
+        ForeColor(blackColor);
+        ClosePicture();
+        UseResFile(file);
+        const unsigned char noName[1] = { 0 };
+        AddResource(Handle(pic), FOUR_CHAR_CODE("PICT"), 700, noName);
+        ASSERT_EQ(ResError(), noErr);
+        WriteResource(Handle(pic));
+        ReleaseResource(Handle(pic));
+    }
+    GWorldPtr world = LoadPictureIntoWorld(700);
+    ASSERT_NE(world, nullptr);
+    PixMapHandle pm = GetGWorldPixMap(world);
+    const Rect bounds = (*pm)->bounds;
+    EXPECT_EQ(bounds.top, 0);
+    EXPECT_EQ(bounds.left, 0);
+    EXPECT_EQ(bounds.bottom, 20);
+    EXPECT_EQ(bounds.right, 40);
+    EXPECT_EQ(reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + 10 * GetPixRowBytes(pm))[20] & 0xFFFFFF, 0x008000u);
+    DisposeGWorld(world);
+    EXPECT_EQ(LoadPictureIntoWorld(701), nullptr) << "no such picture";
+    CloseResFile(file);
+    UseResFile(saved);
 }
 
 }

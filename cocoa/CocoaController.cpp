@@ -296,7 +296,7 @@ SInt32 SyncDrawingContainerToObject(ObjectRecHandle text, ObjectRecHandle panel,
     if (panel && *panel) {
         RgnHandle scratch = NewRgn();
         Boolean empty = true;
-        if (MakeObjectFrameRegion(panel, region, scratch, &empty, 0, false, false) && !EmptyRgn(region)) {
+        if (MakeObjectFrameRegion(panel, region, scratch, &empty, 1, false, false) && !EmptyRgn(region)) {
             // The frame region is in view space; the container works in document points.
             Rect view = (*panel)->rect, doc = (*panel)->actualRect;
             Rect bounds;

@@ -185,7 +185,7 @@ ObjectRecHandle make_container_text(ObjectRecHandle panel)
     RgnHandle scratch = NewRgn();
     Boolean empty = true;
     Rect bounds = (*panel)->rect;
-    if (MakeObjectFrameRegion(panel, frame, scratch, &empty, 0, false, false) && !EmptyRgn(frame))
+    if (MakeObjectFrameRegion(panel, frame, scratch, &empty, 1, false, false) && !EmptyRgn(frame))
         GetRegionBounds(frame, &bounds);
     DisposeRgn(scratch);
     DisposeRgn(frame);
@@ -294,7 +294,7 @@ Boolean SyncEditorContainerToObject(ObjectRecHandle text, ObjectRecHandle panel,
         RgnHandle scratch = NewRgn();
         Boolean empty = true;
         bool shaped = false;
-        if (MakeObjectFrameRegion(panel, region, scratch, &empty, 0, false, false) && !EmptyRgn(region)) {
+        if (MakeObjectFrameRegion(panel, region, scratch, &empty, 1, false, false) && !EmptyRgn(region)) {
             // The frame region is in view pixels; the container works in points.
             Rect bounds;
             GetRegionBounds(region, &bounds);

@@ -1,8 +1,5 @@
 // The constraint steps of an envelope after one of its handles was dragged: points that
 // depend on the moved ones are recomputed and a curved edge refitted.
-//
-// LV_STANDIN("model") FIXME: the least the handle constraints of the renderer need: the joins keep
-// their smoothness; the P and C constraint routines leave the envelope as it is.
 #pragma once
 
 #include "paths/PathTypes.h"
@@ -13,15 +10,21 @@
 void KeepJoinSmooth(Point* adjust, Point savedAdjust, Point savedNeighbour, Point savedJoin, Point neighbour,
     Point join);
 
-// Envelopes whose characters are kept parallel.
-void EnvelopeConstraintP1(DistortionRec* envelope);
-void EnvelopeConstraintP2(DistortionRec* envelope);
-void EnvelopeConstraintP3(DistortionRec* envelope);
-void EnvelopeConstraintP4(DistortionRec* envelope);
-// Curved envelopes.
-void EnvelopeConstraintC1(DistortionRec* envelope);
-void EnvelopeConstraintC2(DistortionRec* envelope);
-void EnvelopeConstraintC3(DistortionRec* envelope);
-void EnvelopeConstraintC4(DistortionRec* envelope);
-void EnvelopeConstraintC5(DistortionRec* envelope, Boolean flag);
-void EnvelopeConstraintC6(DistortionRec* envelope, Boolean flag);
+// Envelopes whose characters are kept parallel: one side is made parallel to the other
+// again, its free corner sliding along the edge the drag left alone. Nothing unless the
+// envelope keeps its characters parallel.
+void EnvelopeConstraintP1(DistortionRec* envelope); // the left side follows, along the bottom edge
+void EnvelopeConstraintP2(DistortionRec* envelope); // the right side follows, along the bottom edge
+void EnvelopeConstraintP3(DistortionRec* envelope); // the left side follows, along the top edge
+void EnvelopeConstraintP4(DistortionRec* envelope); // the right side follows, along the top edge
+// Curved and square envelopes. With square sides, the sides are made square to the
+// straight edge again, keeping the two corners of one diagonal (the dragged corner and
+// the one opposite); every curved edge then keeps its controls between the sides.
+void EnvelopeConstraintC1(DistortionRec* envelope); // square to the top, top-left and bottom-right kept
+void EnvelopeConstraintC2(DistortionRec* envelope); // square to the top, top-right and bottom-left kept
+void EnvelopeConstraintC3(DistortionRec* envelope); // square to the bottom, bottom-left and top-right kept
+void EnvelopeConstraintC4(DistortionRec* envelope); // square to the bottom, bottom-right and top-left kept
+// A whole edge was moved: the bottom (C5) or the top (C6) follows it so that the sides
+// stay square; carry moves the followers' controls with their ends.
+void EnvelopeConstraintC5(DistortionRec* envelope, Boolean carry);
+void EnvelopeConstraintC6(DistortionRec* envelope, Boolean carry);

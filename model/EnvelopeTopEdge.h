@@ -1,9 +1,5 @@
 // Moving an envelope's top edge to new end points, its control points carried along so
 // that the edge keeps its curve (the cast-shadow projection stands the edge on the page).
-//
-// LV_STANDIN("model") FIXME: the least the cast-shadow projection needs; the envelope
-// editing of the object model completes the edge movers (MoveEnvelopeEdge and the handle
-// drags) beside these.
 #pragma once
 
 #include "platform/core/MacTypes.h"

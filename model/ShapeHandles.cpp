@@ -468,6 +468,24 @@ void DragShapeEdges(DistortionRec* w, const DistortionRec* o, Point previous, Po
     move_edge(false);
 }
 
+void MoveEnvelopeHandle(DistortionRec* envelope, const DistortionRec* saved, Point start, Point mouse, Boolean linked)
+{
+    if (!envelope || !saved)
+        return;
+    const UInt8 keep = gLinkTopAndBot;
+    if (linked)
+        gLinkTopAndBot = 1;
+    DragShapeHandle(envelope, saved, low16(SInt32(mouse.h) - start.h), low16(SInt32(mouse.v) - start.v), false);
+    gLinkTopAndBot = keep;
+}
+
+void MoveEnvelopeWholeEdge(DistortionRec* envelope, const DistortionRec* saved, Point start, Point mouse,
+    Boolean topEdge)
+{
+    if (envelope && saved)
+        DragShapeEdges(envelope, saved, start, mouse, topEdge);
+}
+
 void ConstrainShapeHandleDrag(Boolean carryControls, Handle content)
 {
     // Text and panel content keep their view shape at the same offset.

@@ -31,6 +31,13 @@ void MoveAlongShapeAxes(Point* result, Point origin, SInt32 a, SInt32 b);
 void DragShapeHandle(DistortionRec* working, const DistortionRec* start, SInt16 dh, SInt16 dv, Boolean verticalLock);
 void DragShapeEdges(DistortionRec* working, const DistortionRec* start, Point previous, Point current, Boolean topEdge);
 void ConstrainShapeHandleDrag(Boolean carryControls, Handle content);
+// The envelope tool's moves, from the envelope as the drag found it: the handle
+// gShaperHandleCode follows the mouse's offset from the start (with its linked and
+// mirrored partners; `linked` links top and bottom for this move), or the top (topEdge)
+// or bottom edge moves whole.
+void MoveEnvelopeHandle(DistortionRec* envelope, const DistortionRec* saved, Point start, Point mouse, Boolean linked);
+void MoveEnvelopeWholeEdge(DistortionRec* envelope, const DistortionRec* saved, Point start, Point mouse,
+    Boolean topEdge);
 
 void ParallelRightSideByTop(DistortionRec* d);
 void ParallelRightSideByBottom(DistortionRec* d);

@@ -18,6 +18,7 @@
 #include "render/PageGeometry.h"
 #include "render/PixelCompositing.h"
 #include "render/RenderedBounds.h"
+#include "render/TemplateDrawingGlobals.h"
 #include "shell/DeviceWorlds.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ProgressDialog.h"
@@ -149,6 +150,7 @@ public:
         if (m_rerendered) {
             // The objects come back to their screen geometry before the caches are made
             // again there.
+            gOutputZoomActive = m_zoomActive;
             m_geometry.restore();
             gZoomPercent = m_zoom;
             RecomputePageViewRects();
@@ -163,6 +165,10 @@ public:
         m_geometry.take();
         m_rerendered = true;
         m_zoomFlag = zoomFlag;
+        // Drawings placed by the page view's origin (the construction template) follow
+        // the output's zoom until the screen's comes back.
+        m_zoomActive = gOutputZoomActive;
+        gOutputZoomActive = 1;
     }
     ScreenStateGuard(const ScreenStateGuard&) = delete;
     ScreenStateGuard& operator=(const ScreenStateGuard&) = delete;
@@ -176,6 +182,7 @@ private:
     lv::GeometrySnapshot m_geometry;
     bool m_rerendered = false;
     Boolean m_zoomFlag = false;
+    UInt8 m_zoomActive = 0;
 };
 
 // The selection of every object, as it was before a one-object render changed it.

@@ -2,6 +2,7 @@
 
 #include "foundation/PlaneGeometry.h"
 #include "model/ActiveObject.h"
+#include "render/ActiveShape.h"
 #include "model/CurrentObject.h"
 #include "model/EnvelopeConstraints.h"
 #include "model/ObjectAccess.h"
@@ -237,7 +238,8 @@ void RefreshActiveShapeGeometry()
     DistortionRecF* f = lv::shape_f_of(h);
     if (!d || !f)
         return;
-    ConvertDistortionRecToF(&d->shape, f, nullptr);
+    RefreshActiveShapeF();
+    // The Fixed bounds follow the points, not the integer record's bounds.
     GetFixedShapeBounds(f, &f->boundsF);
     gCurDistortionF = *f;
     GetDistortionRecBounds(&d->shape, &d->shape.boundsR);

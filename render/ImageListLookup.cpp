@@ -1,5 +1,7 @@
 #include "render/ImageListLookup.h"
 
+#include "render/LibraryPictures.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,11 +14,20 @@ std::vector<SInt32>& list_of(Boolean library)
 
 Boolean FindImageListIndexByID(SInt32 imageID, SInt16* index, Boolean libraryList)
 {
-    const std::vector<SInt32>& ids = list_of(libraryList);
-    auto it = std::find(ids.begin(), ids.end(), imageID);
-    if (it == ids.end() || !index)
+    if (!index)
         return false;
-    *index = SInt16(it - ids.begin());
+    SInt32 found = -1;
+    if (lv::image_list_is_open(libraryList)) {
+        found = lv::find_image_list_entry(UInt32(imageID), libraryList);
+    } else {
+        const std::vector<SInt32>& ids = list_of(libraryList);
+        auto it = std::find(ids.begin(), ids.end(), imageID);
+        if (it != ids.end())
+            found = SInt32(it - ids.begin());
+    }
+    if (found < 0 || found > 32767)
+        return false;
+    *index = SInt16(found);
     return true;
 }
 

@@ -1,7 +1,6 @@
-// Finding an image of the application's or the library's image list by its identifier.
-//
-// LV_STANDIN("render") FIXME: the least the object model needs: lists registered by code. The rendering
-// subsystem reads them from the 'imgL' resources of the image libraries.
+// Finding an image of the application's (primary) or the library's (secondary) image
+// list by its identifier. The lists are the 'imgL' 256 resources of the two image library
+// files; while a file is not open, a list registered by code takes its place.
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -13,6 +12,7 @@
 Boolean FindImageListIndexByID(SInt32 imageID, SInt16* index, Boolean libraryList);
 
 namespace lv {
-// Sets the identifiers of a list, in list order.
+// Sets the identifiers of a list that stands in for a library file not open, in list
+// order.
 void set_image_list_ids(Boolean libraryList, std::vector<SInt32> ids);
 }

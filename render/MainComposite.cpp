@@ -37,6 +37,16 @@ SInt16 limit_fuzz(SInt32 fuzz, SInt32 margin)
     return SInt16(std::min<SInt32>(fuzz, 32767));
 }
 
+// Every pixel of a 32-bit world made transparent black.
+void clear_world32(GWorldPtr world)
+{
+    PixMapHandle pm = GetGWorldPixMap(world);
+    const Rect b = (*pm)->bounds;
+    const long rowBytes = GetPixRowBytes(pm);
+    for (SInt32 y = 0; y < b.bottom - b.top; ++y)
+        std::fill_n(reinterpret_cast<UInt32*>(GetPixBaseAddr(pm) + y * rowBytes), b.right - b.left, 0u);
+}
+
 } // namespace
 
 void ApplyPartOpacity(CDrawObject* drawObject, const OpacityInfo& opacity, UInt8* a, UInt8* b, UInt8* d,
@@ -211,6 +221,14 @@ OSErr CDrawObject::CompositeObject(Boolean recomposite)
     SelectWorkingWorlds(recipe->resultMask == 2, drawn == 1);
     cachedSourceWorld = worldSlot[recipe->resultColour];
     cachedMaskWorld = worldSlot[recipe->resultMask];
+    if (drawn == 0) {
+        // Nothing is drawn: the fill mask is kept in plane 4 for the passes that read it,
+        // and the result covers nothing. The planes and the colour world start with
+        // whatever the worlds held, which must never reach the destination as a box.
+        FillPlane(this, 255, plane_of(this, recipe->resultMask));
+        clear_world32(cachedSourceWorld);
+        return MakeFinishedImagePair();
+    }
     // Lighting goes onto the composed colour, by priority; the masks are built once a
     // render and reused when recompositing.
     if (s.doEmboss || s.doBevel || s.doTexture || s.doGloss) {

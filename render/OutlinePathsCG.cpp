@@ -3,26 +3,45 @@
 #include "paths/PathNodeList.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectRecords.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowControlBlock.h"
 #include "platform/core/FixMath.h"
 #include "render/OutlinePointList.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>
 
-void DrawOutlinePathCG(CGContextRef context, Boolean, Boolean, Boolean fill, Boolean emphasis)
+namespace {
+
+// The page view's zoom factor (1 without a current document window).
+double page_view_zoom()
+{
+    if (!gCurDocControlBlock)
+        return 1.0;
+    const ScalingScrollerData* view
+        = ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData);
+    return view && view->wPageZoomFactor > 0 ? view->wPageZoomFactor : 1.0;
+}
+
+// A Fixed coordinate as a Quartz one, v negated first in a flipped context.
+CGFloat cg_h(Fixed h) { return CGFloat(float(Fix2X(h))); }
+CGFloat cg_v(Fixed v, bool flip) { return CGFloat(float(Fix2X(flip ? -v : v))); }
+
+} // namespace
+
+void AddPathNodeListToCGContext(CGContextRef context, Boolean flip)
 {
     if (!context)
         return;
-    CGContextSaveGState(context);
-    CGContextSetLineJoin(context, kCGLineJoinRound);
-    CGContextSetLineWidth(context, 1.0);
-    CGContextSetMiterLimit(context, 20.0);
-    CGContextBeginPath(context);
+    if (FirstPathNode() < 0) {
+        CGContextMoveToPoint(context, 0, 0);
+        return;
+    }
     const PathNode* c1 = nullptr;
     const PathNode* c2 = nullptr;
     for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
         const PathNode* n = GetPathNode(i);
-        double h = Fix2X(n->h), v = Fix2X(n->v);
+        const CGFloat h = cg_h(n->h), v = cg_v(n->v, flip);
         switch (n->kind) {
         case kPathMove:
             CGContextMoveToPoint(context, h, v);
@@ -38,7 +57,8 @@ void DrawOutlinePathCG(CGContextRef context, Boolean, Boolean, Boolean fill, Boo
             break;
         case kPathCurveEnd:
             if (c1 && c2)
-                CGContextAddCurveToPoint(context, Fix2X(c1->h), Fix2X(c1->v), Fix2X(c2->h), Fix2X(c2->v), h, v);
+                CGContextAddCurveToPoint(
+                    context, cg_h(c1->h), cg_v(c1->v, flip), cg_h(c2->h), cg_v(c2->v, flip), h, v);
             else
                 CGContextAddLineToPoint(context, h, v);
             c1 = c2 = nullptr;
@@ -50,6 +70,19 @@ void DrawOutlinePathCG(CGContextRef context, Boolean, Boolean, Boolean fill, Boo
             break;
         }
     }
+}
+
+void DrawOutlinePathCG(CGContextRef context, Boolean zoomWidth, Boolean flip, Boolean fill, Boolean emphasis)
+{
+    if (!context)
+        return;
+    CGContextSaveGState(context);
+    CGContextSetLineJoin(context, kCGLineJoinRound);
+    // With zoomWidth the line stays one screen pixel wide at any zoom of the page view.
+    CGContextSetLineWidth(context, zoomWidth ? 1.0 / page_view_zoom() : 1.0);
+    CGContextSetMiterLimit(context, 20.0);
+    CGContextBeginPath(context);
+    AddPathNodeListToCGContext(context, flip);
     if (!CGRectIsEmpty(CGContextGetPathBoundingBox(context))) {
         if (fill) {
             if (emphasis)

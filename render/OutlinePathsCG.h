@@ -1,15 +1,16 @@
-// The working path drawn into Quartz contexts.
-//
-// LV_STANDIN("render") FIXME: the least glyph outlines need (preview drawing); the Quartz outline drawing
-// completes it with the zoom of the page view and flipped contexts.
+// The working path and outline lists drawn into Quartz contexts. A Fixed point (v, h)
+// becomes the Quartz point (h, v); in a flipped context, whose y axis points up, (h, -v).
 #pragma once
 
 #include "platform/core/Memory.h"
 #include "platform/quartz/CGContext.h"
 
+// Adds the whole working path to the context's path; an empty path only moves the
+// current point to (0, 0).
+void AddPathNodeListToCGContext(CGContextRef context, Boolean flip);
 // Fills (even-odd, grey; darker with emphasis) or strokes (black, alpha 0.6) the
-// working path with round joins, line width 1 and miter limit 20. An empty path draws
-// nothing. The zoom-width and flip flags are not applied yet.
+// working path with round joins, line width 1 (1 / the page view's zoom with zoomWidth,
+// one screen pixel) and miter limit 20. An empty path draws nothing.
 void DrawOutlinePathCG(CGContextRef context, Boolean zoomWidth, Boolean flip, Boolean fill, Boolean emphasis);
 
 // Paints the outline list's parts into a mask context: filled (non-zero winding) and/or

@@ -1,6 +1,7 @@
 #include "render/PictureWorlds.h"
 
 #include "foundation/QDStateSavers.h"
+#include "platform/files/Resources.h"
 #include "render/MaskOperations.h"
 #include "render/ObjectRendering.h"
 #include "shell/DeviceWorlds.h"
@@ -78,6 +79,29 @@ Boolean RenderPictureToWorld(GWorldPtr* world, GWorldPtr* mask, PicHandle pictur
     if (mask)
         *mask = madeMask;
     return true;
+}
+
+GWorldPtr LoadPictureIntoWorld(SInt16 pictureID)
+{
+    PicHandle picture = GetPicture(pictureID);
+    if (!picture)
+        return nullptr;
+    GWorldPtr world = nullptr;
+    if (GetHandleSize(Handle(picture)) >= Size(sizeof(Picture))) {
+        Rect frame;
+        QDGetPictureBounds(picture, &frame);
+        OffsetRect(&frame, SInt16(-frame.left), SInt16(-frame.top));
+        world = EmptyRect(&frame) ? nullptr : new_world(32, frame, 0, 0);
+        if (world) {
+            StSaveGWorld saved(world);
+            ForeColor(blackColor);
+            BackColor(whiteColor);
+            EraseRect(&frame);
+            DrawPicture(picture, &frame);
+        }
+    }
+    ReleaseResource(Handle(picture));
+    return world;
 }
 
 void RasterizePictureInPlace(PicHandle* picture)

@@ -12,5 +12,8 @@ Boolean RenderPictureToWorld(GWorldPtr* world, GWorldPtr* mask, PicHandle pictur
     SInt16 depth);
 // Replaces the picture by one holding its rendering as pixels, over its whole frame.
 void RasterizePictureInPlace(PicHandle* picture);
+// A 32-bit world of the application's 'PICT' id, its frame moved to (0, 0), with the
+// picture drawn in it; null when the picture or the world cannot be had.
+GWorldPtr LoadPictureIntoWorld(SInt16 pictureID);
 // value / 125, truncating.
 SInt32 DivideBy125(SInt32 value);

@@ -1,8 +1,6 @@
 // Rectangle helpers of the renderer that the object model calls: interpolating two
-// rectangles and fitting one rectangle proportionally into another.
-//
-// LV_STANDIN("render") FIXME: the least the object model needs; the rendering subsystem completes its
-// rectangle helpers (long rectangles, centring).
+// rectangles and fitting one rectangle proportionally into another. The long-rectangle
+// and centring helpers are in RectUtilities.h.
 #pragma once
 
 #include "platform/core/MacTypes.h"

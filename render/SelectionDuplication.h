@@ -1,11 +1,9 @@
-// Duplicating the selection in place, as the glyph break-up needs it.
-//
-// LV_STANDIN("render") FIXME: the least the object model needs; the rendering subsystem's duplication also
-// carries render caches and alternate states over to the copies.
+// Duplicating the selection in place.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
-// Copies every selected object (unmoved) to the front of the list, keeping their order;
-// the originals are deselected and the copies selected. Nothing for an empty list.
-void DuplicateSelectedObjects();
+// Copies every selected object except lines (unmoved) to the front of the list, keeping
+// their order, each with its alternate states; then the copies alone are selected and the
+// first of them becomes the active object. False without an object list.
+Boolean DuplicateSelectedObjects();

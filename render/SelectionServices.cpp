@@ -6,10 +6,13 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "render/SelectionFeedback.h"
+#include "shell/WindowTable.h"
 
 namespace {
 
 bool selectable(const ObjectRec* r) { return !r->hidden() && !r->locked() && !r->deleted(); }
+
+enum : SInt16 { kNothingSelectedAlert = 431, kSeveralSelectedAlert = 432, kEmptyDocumentAlert = 433 };
 
 }
 
@@ -60,4 +63,17 @@ void SelectObjectsInMarquee()
         (*h)->set_active(1);
         SelectGroupMembers(h, true);
     }
+}
+
+void ExplainSingleSelectionRequired()
+{
+    SInt16 alert = 0;
+    if (lv::list_is_empty())
+        alert = kEmptyDocumentAlert;
+    else if (const SInt32 count = CountSelectedObjects(); count == 0)
+        alert = kNothingSelectedAlert;
+    else if (count > 1)
+        alert = kSeveralSelectedAlert;
+    if (alert)
+        ShowAlertDelayed(alert, 0);
 }

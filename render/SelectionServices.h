@@ -18,3 +18,7 @@ void ApplyMarqueeSelection();
 // frame is reached only by a marquee that comes within 4 pixels of its box's edge or
 // beyond. Nothing is deselected.
 void SelectObjectsInMarquee();
+// Tells why a command that needs exactly one selected object cannot run: alert 433 for
+// an empty document, 431 with nothing selected, 432 with more than one; nothing when one
+// object is selected.
+void ExplainSingleSelectionRequired();

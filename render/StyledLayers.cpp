@@ -1,5 +1,10 @@
 #include "render/StyledLayers.h"
 
+#include "platform/files/Resources.h"
+#include "render/ImageListLookup.h"
+#include "render/LibraryPictures.h"
+#include "render/PageBackground.h"
+
 #include "foundation/QDStateSavers.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
@@ -158,6 +163,61 @@ constexpr UInt8 kPresetSeriesColours[14][3] = { { 85, 0, 14 }, { 0, 50, 20 }, { 
 
 UInt16 percent_component(UInt8 percent) { return UInt16(UInt32(percent) * 65535 / 100); }
 
+// The preset picture series, by glyph index mod 11: image-list id and whether it is the
+// library's (secondary) list.
+constexpr struct {
+    SInt32 id;
+    bool library;
+} kPresetSeriesPictures[11] = { { 23, false }, { 7, true }, { 5, true }, { 22, false }, { 6, true }, { 24, false },
+    { 9, true }, { 25, false }, { 13, true }, { 4, true }, { 26, false } };
+
+constexpr SInt16 kMissingPicture = 12001;
+
+// One glyph of a picture series: the item's picture (or the preset's) drawn into the
+// glyph's box, clipped to the glyph; pictures of kind 0 and 1 repeat at their own size
+// over the box grown by 1. Nothing when the picture cannot be had.
+void paint_picture_series_glyph(RgnHandle glyph, SInt16 n, const StyleRecord* style, const TextObjectData* text,
+    SInt32 count)
+{
+    SInt32 id = 0;
+    bool library = false;
+    if (count > 0 && style && text) {
+        const SInt32 item = FillSeriesItemIndex(n, std::min<SInt32>(count, 15), style->fillSeriesStartPos(),
+            style->fillSeriesOffset(), style->fillSeriesRepeat());
+        id = SInt32(text->fillSeriesImages[item]);
+        library = (text->textFlags & (0x4000u >> item)) != 0;
+    } else {
+        const auto& preset = kPresetSeriesPictures[((n % 11) + 11) % 11];
+        id = preset.id;
+        library = preset.library;
+    }
+    PicHandle picture = nullptr;
+    SInt16 kind = 2;
+    SInt16 index = 0;
+    if (id > 2000) {
+        // The document's catalogue images are not held by the renderer: the missing
+        // picture stands in, as for a catalogue image that cannot be read.
+        picture = GetPicture(kMissingPicture);
+    } else if (FindImageListIndexByID(id, &index, library)) {
+        picture = GetLibraryPicture(index, false, library, &kind, nullptr, nullptr);
+    }
+    if (!picture || GetHandleSize(Handle(picture)) < Size(sizeof(Picture))) {
+        if (picture)
+            ReleaseResource(Handle(picture));
+        return;
+    }
+    Rect box;
+    GetRegionBounds(glyph, &box);
+    if (kind < 2)
+        InsetRect(&box, -1, -1);
+    {
+        StSaveClip clip(glyph);
+        EraseRect(&box);
+        DrawPictureInRect(picture, box, kind < 2, false, false, false, gRenderScalePercent);
+    }
+    ReleaseResource(Handle(picture));
+}
+
 } // namespace
 
 void PaintFillSeriesGlyph(CDrawObject* drawObject, RgnHandle glyph, SInt16 n)
@@ -172,13 +232,14 @@ void PaintFillSeriesGlyph(CDrawObject* drawObject, RgnHandle glyph, SInt16 n)
         text = lv::text_data(drawObject->objectHandle);
     }
     const UInt16 type = style ? style->fillSeriesType : 1;
-    if (type < 1 || type > 3) {
-        // Picture series draw images of the catalogue and the library, which these
-        // renders do not hold: the glyph stays unpainted, as for a missing picture.
+    const SInt32 count = text ? SInt32(text->fillSeriesCount()) : 0;
+    if (type >= 4 && type <= 6) {
+        paint_picture_series_glyph(glyph, n, style, text, count);
         return;
     }
+    if (type < 1 || type > 3)
+        return;
     RGBColor colour;
-    const SInt32 count = text ? SInt32(text->fillSeriesCount()) : 0;
     if (count > 0 && style) {
         const SInt32 item = FillSeriesItemIndex(n, std::min<SInt32>(count, 15), style->fillSeriesStartPos(),
             style->fillSeriesOffset(), style->fillSeriesRepeat());
@@ -505,6 +566,35 @@ void draw_picture(PicHandle picture, const Rect& r, bool repeat)
         }
 }
 
+// A picture of the image libraries held for one layer: for a reference n up to 27 the
+// program library's picture n - 1, beyond it the secondary library's picture n - 28.
+struct LibraryPicture {
+    PicHandle picture = nullptr;
+    SInt16 kind = 0;
+    LibraryPicture() = default;
+    LibraryPicture(const LibraryPicture&) = delete;
+    LibraryPicture& operator=(const LibraryPicture&) = delete;
+    ~LibraryPicture()
+    {
+        if (!picture)
+            return;
+        if (HGetState(Handle(picture)) & 0x20)
+            ReleaseResource(Handle(picture));
+        else
+            KillPicture(picture);
+    }
+    bool load(SInt32 n)
+    {
+        const bool secondary = n >= 28;
+        picture = GetLibraryPicture(secondary ? n - 28 : n - 1, false, secondary, &kind, nullptr, nullptr);
+        if (picture && GetHandleSize(Handle(picture)) < Size(sizeof(Picture))) {
+            ReleaseResource(Handle(picture));
+            picture = nullptr;
+        }
+        return picture != nullptr;
+    }
+};
+
 } // namespace
 
 void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CDrawObject* d)
@@ -513,13 +603,18 @@ void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CD
         return;
     const CurrentStyleSettings& s = gCurrentStyleSettings;
     const CurrentStylePart& p = s.parts[part];
-    // An image fill shows the style's own picture; a library picture (a negative
-    // reference) is not held by these renders and leaves the plain layer.
+    // An image fill shows the style's own picture, or a picture of the image libraries
+    // (a negative reference), which repeats at its own size when its kind is 0 or 1.
     PicHandle picture = nullptr;
+    LibraryPicture library;
+    bool repeat = p.fillInfo.tileKind() <= 1;
     if (p.fillInfo.fillKind() == 2 && p.imageID > 0) {
         Handle h = Handle::from_ref(static_cast<UInt32>(p.imageID));
         if (lv::is_live_handle(h) && GetHandleSize(h) >= Size(sizeof(Picture)))
             picture = PicHandle(h);
+    } else if (p.fillInfo.fillKind() == 2 && p.imageID < 0 && library.load(-p.imageID)) {
+        picture = library.picture;
+        repeat = library.kind <= 1;
     }
     const bool forcePlain = (part >= kPartShadowFill && s.shadowFillType >= 5) || s.useFillSeriesSpec;
     const bool texture = !forcePlain && PartTileSettingsNeedTexturing(part);
@@ -535,7 +630,7 @@ void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CD
         ForeColor(blackColor);
         BackColor(whiteColor);
         EraseRect(&worldBounds);
-        draw_picture(picture, picture_rect(part, d, blendBounds), p.fillInfo.tileKind() <= 1);
+        draw_picture(picture, picture_rect(part, d, blendBounds), repeat);
         return;
     }
     // Texturing: the content (the plain layer, or the picture) made once in a world of

@@ -1,7 +1,6 @@
 // The flag raised while output is rendered at a temporary zoom and the selection colour,
-// as the construction template drawing reads them.
-//
-// LV_STANDIN("render") FIXME: the least the template drawing needs; the output zoom code completes it.
+// as the construction template drawing reads them. The document renderers raise the flag
+// while the objects are laid out at the output's zoom and put it back with the screen's.
 #pragma once
 
 #include "platform/core/MacTypes.h"

@@ -2,8 +2,10 @@
 
 #include "tools/ToolServices.h"
 
-Boolean IsPathEditingTool()
-{
-    const SInt32 t = gCurrentTool;
-    return t == 12 || (t >= 21 && t <= 29) || t == 31 || (t >= 43 && t <= 45);
+namespace {
+bool edits_paths(SInt32 t) { return t == 12 || (t >= 21 && t <= 29) || t == 31 || (t >= 43 && t <= 45); }
 }
+
+Boolean IsPathEditingTool() { return edits_paths(gCurrentTool); }
+
+Boolean IsEffectiveToolPathEditing() { return edits_paths(gEffectiveTool); }

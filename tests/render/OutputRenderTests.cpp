@@ -4,6 +4,8 @@
 #include "model/ObjectList.h"
 #include "platform/quartz/CGPDFContext.h"
 #include "render/DocumentRendering.h"
+#include "render/ObjectRendering.h"
+#include "render/TemplateDrawingGlobals.h"
 #include "render/OutputRenderState.h"
 #include "render/PageGeometry.h"
 #include "render/RenderFixture.h"
@@ -312,6 +314,32 @@ TEST_F(OutputRender, APDFOfTheImageHasThePageSizeAndRendersLikeTheBitmap)
     // Stated tolerance: as the bitmap renders at other resolutions.
     EXPECT_LT(g.meanDifference, 4.0);
     EXPECT_LT(g.farShare, 0.03);
+}
+
+}
+
+namespace {
+
+// The objects laid out at the output's zoom see the output-zoom flag raised; the screen's
+// redraw afterwards sees it down again.
+TEST_F(OutputRender, TheOutputZoomFlagIsRaisedOnlyWhileTheObjectsAreAtTheOutputsZoom)
+{
+    make_document();
+    struct Seen {
+        std::vector<UInt8> flags;
+        static OSErr record(ObjectRecHandle, void* context)
+        {
+            static_cast<Seen*>(context)->flags.push_back(gOutputZoomActive);
+            return noErr;
+        }
+    } seen;
+    lv::set_draw_observer(&Seen::record, &seen);
+    render_page(300);
+    lv::set_draw_observer(nullptr, nullptr);
+    ASSERT_FALSE(seen.flags.empty());
+    EXPECT_EQ(seen.flags.front(), 1) << "drawn at the output's zoom";
+    EXPECT_EQ(seen.flags.back(), 0) << "the screen's redraw";
+    EXPECT_EQ(gOutputZoomActive, 0);
 }
 
 }

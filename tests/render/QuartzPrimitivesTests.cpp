@@ -1,5 +1,9 @@
 #include "render/QuartzPrimitives.h"
 
+#include "paths/PathNodeList.h"
+#include "render/GBuffer.h"
+#include "render/OutlinePathsCG.h"
+
 #include "platform/files/Bundle.h"
 #include "platform/quartz/CGGeometry.h"
 #include "support/ImagePredicate.h"
@@ -157,3 +161,75 @@ TEST(QuartzPrimitives, ImagesFromWorldsScaledAndMirrored)
 }
 
 } // namespace
+
+
+namespace {
+
+// The working path drawn flipped lands where a y-up context with its origin moved to the
+// top shows the page's v downwards; unflipped it stands upside down.
+TEST(OutlinePathsCG, TheWorkingPathIsDrawnFlippedForContextsWhoseYPointsUp)
+{
+    lv::test::reset_program_state();
+    ResetPathNodeList();
+    // A rectangle h 10..30, v 5..15 of the page.
+    const int corners[][2] = { { 10, 5 }, { 30, 5 }, { 30, 15 }, { 10, 15 } };
+    ASSERT_TRUE(AppendPathNode(Long2Fix(corners[0][0]), Long2Fix(corners[0][1]), kPathMove, false));
+    for (int i = 1; i < 4; ++i)
+        ASSERT_TRUE(AppendPathNode(Long2Fix(corners[i][0]), Long2Fix(corners[i][1]), kPathLine, false));
+    ASSERT_TRUE(AppendPathNode(Long2Fix(corners[0][0]), Long2Fix(corners[0][1]), kPathClose, false));
+
+    Canvas flipped(40, 40);
+    CGContextTranslateCTM(flipped.context, 0, 40);
+    DrawOutlinePathCG(flipped.context, false, true, true, true);
+    EXPECT_TRUE(flipped.dark(20, 40 - 10)) << "page v 10 is 10 below the top";
+    EXPECT_FALSE(flipped.dark(20, 10));
+
+    Canvas upright(40, 40);
+    DrawOutlinePathCG(upright.context, true, false, true, true);
+    EXPECT_TRUE(upright.dark(20, 10));
+    EXPECT_FALSE(upright.dark(20, 40 - 10));
+
+    // An empty path draws nothing and leaves the context's path at the origin.
+    ResetPathNodeList();
+    Canvas empty(40, 40);
+    DrawOutlinePathCG(empty.context, false, false, true, true);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_FALSE(empty.dark(x, y));
+    lv::test::reset_program_state();
+}
+
+}
+
+namespace {
+
+// Pixels painted through the GWorld are the context's pixels, and a copy scales them over
+// the whole target.
+TEST(GBufferPair, TheGWorldAndTheContextShareOneBufferAndACopyFillsTheTarget)
+{
+    lv::test::reset_program_state();
+    auto source = GBuffer::Create(CGSizeMake(8, 8), 32);
+    auto target = GBuffer::Create(CGSizeMake(16, 16), 32);
+    ASSERT_TRUE(source && target);
+    EXPECT_EQ(source->buffer_memory_size, 8u * 8u * 4u);
+    EXPECT_FALSE(GBuffer::Create(CGSizeMake(0, 8), 32)) << "an empty buffer is refused";
+    CGrafPtr port;
+    GDHandle device;
+    GetGWorld(&port, &device);
+    SetGWorld(source->gworld_ptr, nullptr);
+    const RGBColor red { 0xFFFF, 0, 0 };
+    RGBForeColor(&red);
+    Rect all { 0, 0, 8, 8 };
+    PaintRect(&all);
+    ForeColor(blackColor);
+    SetGWorld(port, device);
+    const UInt32* pixels = reinterpret_cast<const UInt32*>(source->buffer_ptr);
+    EXPECT_EQ(pixels[9] & 0xFFFFFF, 0xFF0000u);
+    ASSERT_TRUE(source->CreateCGContext());
+    source->copyTo(*target);
+    const UInt32* copied = reinterpret_cast<const UInt32*>(target->buffer_ptr);
+    EXPECT_EQ(copied[8 * 16 + 8] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(copied[15 * 16 + 15] & 0xFFFFFF, 0xFF0000u);
+}
+
+}

@@ -1,3 +1,4 @@
+#include "render/RectInterpolation.h"
 #include "render/OffscreenWorlds.h"
 #include "render/RectUtilities.h"
 
@@ -146,3 +147,27 @@ TEST(OffscreenWorlds, BracketDrawsIntoTheWorldAndCopiesBack)
 }
 
 } // namespace
+
+
+namespace {
+
+TEST(RectFitting, ARectangleFitsItsBoundsKeepingItsProportionsCentred)
+{
+    struct Case {
+        Rect r, bounds, want;
+    };
+    const Case cases[] = {
+        { { 0, 0, 100, 200 }, { 10, 20, 110, 120 }, { 35, 20, 85, 120 } },  // wide: the width fills
+        { { 0, 0, 200, 100 }, { 10, 20, 110, 120 }, { 10, 45, 110, 95 } },  // tall: the height fills
+        { { 5, 5, 55, 55 }, { 0, 0, 40, 40 }, { 0, 0, 40, 40 } },           // same shape
+        { { 0, 0, 0, 50 }, { 0, 0, 40, 40 }, { 0, 0, 0, 50 } },             // empty: unchanged
+        { { 0, 0, 10, 50 }, { 0, 0, 0, 40 }, { 0, 0, 10, 50 } },            // bounds without height
+    };
+    for (const Case& c : cases) {
+        Rect r = c.r;
+        FitRectProportionallyInRect(&r, &c.bounds);
+        EXPECT_TRUE(EqualRect(&r, &c.want)) << r.top << "," << r.left << "," << r.bottom << "," << r.right;
+    }
+}
+
+}

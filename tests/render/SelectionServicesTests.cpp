@@ -1,6 +1,13 @@
 // Selecting and deselecting every object of the document.
 #include "support/DocumentFixture.h"
 #include "render/SelectionServices.h"
+#include "render/DragRectangles.h"
+#include "render/SelectionDuplication.h"
+#include "render/ToolPredicates.h"
+#include "shell/WindowTable.h"
+#include "tools/ToolState.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,6 +35,120 @@ TEST_F(SelectAllTest, SelectAllSkipsHiddenLockedAndDeletedAndDeselectAllReachesS
     SelectAllObjects(false);
     for (ObjectRecHandle h : { plain, state, hidden, locked, deleted })
         EXPECT_EQ((*h)->active(), 0);
+}
+
+}
+
+
+namespace {
+
+using SelectionRoutinesTest = lv::test::DocumentTest;
+
+TEST_F(SelectionRoutinesTest, DuplicationCopiesAllButLinesAndLeavesOnlyTheCopiesSelected)
+{
+    ObjectRecHandle back = make(kPanelObject, { 0, 0, 10, 10 }, true);
+    ObjectRecHandle line = make(kFrameObject, { 0, 20, 10, 30 }, true);
+    ObjectRecHandle front = make(kPanelObject, { 0, 40, 10, 50 }, true);
+    ObjectRecHandle unselected = make(kPanelObject, { 0, 60, 10, 70 }, false);
+    EXPECT_TRUE(DuplicateSelectedObjects());
+    // The two copies stand in front, in the originals' order, and alone selected.
+    ObjectRecHandle first = gTopObjectHandle;
+    ObjectRecHandle second = (*first)->NextObjectRecH;
+    EXPECT_EQ((*second)->NextObjectRecH, unselected);
+    EXPECT_TRUE(EqualRect(&(*first)->rect, &(*back)->rect) || EqualRect(&(*first)->rect, &(*front)->rect));
+    EXPECT_EQ((*first)->type(), kPanelObject);
+    EXPECT_EQ((*second)->type(), kPanelObject);
+    for (ObjectRecHandle h : { back, line, front, unselected })
+        EXPECT_EQ((*h)->active(), 0);
+    EXPECT_EQ((*first)->active(), 1);
+    EXPECT_EQ((*second)->active(), 1);
+    EXPECT_EQ(gCurObjectHandle, first) << "the first copy is the active object";
+}
+
+TEST_F(SelectionRoutinesTest, TheSingleSelectionExplanationNamesWhatIsWrong)
+{
+    lv::set_alert_answer(1);
+    ExplainSingleSelectionRequired();
+    EXPECT_EQ(lv::last_alert_shown(), 433) << "an empty document";
+    ObjectRecHandle a = make(kPanelObject, { 0, 0, 10, 10 }, false);
+    ObjectRecHandle b = make(kPanelObject, { 0, 20, 10, 30 }, false);
+    ExplainSingleSelectionRequired();
+    EXPECT_EQ(lv::last_alert_shown(), 431) << "nothing selected";
+    (*a)->set_active(1);
+    (*b)->set_active(1);
+    ExplainSingleSelectionRequired();
+    EXPECT_EQ(lv::last_alert_shown(), 432) << "two selected";
+    lv::set_alert_answer(0);
+}
+
+TEST(DragRectangles, BandsFromDragPointsAndFramesFittedByKind)
+{
+    const Rect limit { 0, 0, 200, 300 };
+    struct Case {
+        SInt16 kind;
+        Point p1, p2;
+        Rect want;
+    };
+    const Case cases[] = {
+        { 7, { 10, 50 }, { 90, 20 }, { 0, 20, 200, 50 } },
+        { 6, { 10, 20 }, { 90, 50 }, { 0, 20, 200, 50 } },
+        { 9, { 90, 50 }, { 10, 20 }, { 10, 0, 90, 300 } },
+        { 3, { 90, 50 }, { 10, 20 }, { 10, 20, 90, 50 } },
+    };
+    for (const Case& c : cases) {
+        Rect out;
+        RectFromDragPointsForKind(c.p1, c.p2, c.kind, &limit, &out);
+        EXPECT_TRUE(EqualRect(&out, &c.want)) << c.kind;
+    }
+    // A narrower frame takes r fitted inside it; a wider one r grown to cover it.
+    Rect frame { 0, 0, 100, 50 };
+    ConstrainDragRectForKind(7, { 0, 0, 100, 100 }, &frame);
+    EXPECT_EQ(frame.right - frame.left, 50);
+    EXPECT_EQ(frame.bottom - frame.top, 50);
+    frame = { 0, 0, 100, 200 };
+    ConstrainDragRectForKind(7, { 0, 0, 100, 100 }, &frame);
+    EXPECT_GE(frame.right - frame.left, 200);
+    EXPECT_GE(frame.bottom - frame.top, 200);
+    frame = { 1, 2, 3, 4 };
+    ConstrainDragRectForKind(5, { 0, 0, 100, 100 }, &frame);
+    const Rect unchanged { 1, 2, 3, 4 };
+    EXPECT_TRUE(EqualRect(&frame, &unchanged)) << "other kinds leave the frame alone";
+
+    // Tool predicates: 30 edits no paths, 31 does.
+    const SInt32 tool = gCurrentTool, effective = gEffectiveTool;
+    gCurrentTool = gEffectiveTool = 30;
+    EXPECT_FALSE(IsPathEditingTool());
+    EXPECT_FALSE(IsEffectiveToolPathEditing());
+    gCurrentTool = gEffectiveTool = 31;
+    EXPECT_TRUE(IsPathEditingTool());
+    EXPECT_TRUE(IsEffectiveToolPathEditing());
+    gCurrentTool = tool;
+    gEffectiveTool = effective;
+}
+
+TEST(DragRectangles, TheCrossRegionIsTheRectangleLessFourTriangles)
+{
+    GWorldPtr world = nullptr;
+    Rect bounds { 0, 0, 60, 60 };
+    ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+    CGrafPtr port;
+    GDHandle device;
+    GetGWorld(&port, &device);
+    SetGWorld(world, nullptr);
+    RgnHandle region = NewRgn();
+    SubtractCrossTriangles(region, { 10, 10, 50, 50 });
+    Point inDiagonal { 20, 20 }, inTopTriangle { 14, 30 }, centre { 30, 30 };
+    EXPECT_TRUE(PtInRgn(inDiagonal, region)) << "the diagonal bands remain";
+    EXPECT_TRUE(PtInRgn(centre, region));
+    EXPECT_FALSE(PtInRgn(inTopTriangle, region)) << "the top triangle is cut out";
+    SubtractCrossTriangles(region, { 10, 10, 18, 50 });
+    Rect small;
+    GetRegionBounds(region, &small);
+    const Rect whole { 10, 10, 18, 50 };
+    EXPECT_TRUE(EqualRect(&small, &whole)) << "too small for a cross: the whole rectangle";
+    DisposeRgn(region);
+    SetGWorld(port, device);
+    DisposeGWorld(world);
 }
 
 }

@@ -164,3 +164,87 @@ TEST_F(MovedObjectCaches, AMoveOffsetsTheCachedImage)
 }
 
 }
+
+namespace {
+
+using namespace lv::test;
+
+class EmptyAndTightRendering : public RenderTest { };
+
+// Pixels of the page that are not white, outside the rectangle allowed.
+int marked_outside(const ImageView& img, const Rect& allowed)
+{
+    int count = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const bool inside = x >= allowed.left && x < allowed.right && y >= allowed.top && y < allowed.bottom;
+            if (!inside && (img.at(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                ++count;
+        }
+    return count;
+}
+
+// A style with every part off, the first entry a new object gets from the style library,
+// paints nothing at all: no black box over the cache area.
+TEST_F(EmptyAndTightRendering, AStyleWithEveryPartOffDrawsNothing)
+{
+    PageWorld page({ 0, 0, 120, 160 });
+    const Image blank = page.image();
+    StyleSpec none;
+    none.outline.thickness = 3;
+    none.pin.thickness = 2;
+    none.fuzz[1] = 4;
+    ObjectRecHandle h = panel({ 20, 30, 80, 120 }, none);
+    draw_all(page.world);
+    // Drawn twice: the second time from the cache.
+    draw_all(page.world);
+    write_png(test_output_dir() + "/parts-off.png", page.image().view());
+    EXPECT_TRUE(ImagesMatch("parts-off", page.image().view(), blank.view(), 0));
+    EXPECT_FALSE(HitTestObjectPixels(h, { 50, 75 }));
+
+    // A shadow part alone draws nothing either: there is no artwork to cast it.
+    none.shadow = { 1, { 0x5000, 0x5000, 0x5000 }, {}, 0 };
+    none.shadowDistance = 6;
+    apply_style(h, none);
+    draw_all(page.world);
+    EXPECT_TRUE(ImagesMatch("parts-off-shadow", page.image().view(), blank.view(), 0));
+}
+
+// Every part mix draws only its artwork: nothing beyond the frame and the outline band
+// that the outline and pinstripe reach, whatever the cache world's margin.
+TEST_F(EmptyAndTightRendering, AStyledPanelDrawsOnlyItsArtwork)
+{
+    struct Mix {
+        const char* name;
+        bool fill, outline, pin;
+    };
+    const Mix mixes[] = { { "fill", true, false, false }, { "outline", false, true, false },
+        { "pinstripe", false, false, true }, { "fill-outline", true, true, false }, { "all", true, true, true } };
+    const Rect frame { 30, 40, 90, 130 };
+    for (const Mix& m : mixes) {
+        PageWorld page({ 0, 0, 140, 180 });
+        StyleSpec s;
+        if (m.fill)
+            s.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+        if (m.outline)
+            s.outline = { 1, { 0x1000, 0x2000, 0x7000 }, {}, 4 };
+        if (m.pin)
+            s.pin = { 1, { 0x0000, 0x9000, 0x9000 }, {}, 2 };
+        panel(frame, s);
+        draw_all(page.world);
+        const Image img = page.image();
+        write_png(test_output_dir() + "/artwork-" + m.name + ".png", img.view());
+        Rect reach = frame;
+        InsetRect(&reach, -6, -6);
+        EXPECT_EQ(marked_outside(img.view(), reach), 0) << m.name << ": marks beyond the artwork";
+        // The centre is the fill's colour, or the page's when there is no fill.
+        const UInt32 centre = img.view().at(60, 85) & 0xFFFFFF;
+        if (m.fill)
+            EXPECT_EQ(centre >> 16, 0xE0u) << m.name;
+        else
+            EXPECT_EQ(centre, 0xFFFFFFu) << m.name;
+        dispose_current_list();
+    }
+}
+
+}

@@ -2,7 +2,9 @@
 
 #include "platform/toolbox/MacWindows.h"
 #include "shell/ApplicationEvents.h"
+#include "shell/ClipboardPromises.h"
 #include "shell/CreationFromDrags.h"
+#include "shell/EditCommands.h"
 #include "shell/MainEventLoop.h"
 #include "shell/MenuCommands.h"
 #include "shell/MoverClicks.h"
@@ -38,6 +40,8 @@ void lv::reset_shell_globals()
     reset_rulers();
     reset_startup_sequence();
     reset_creation_from_drags();
+    reset_edit_commands();
+    reset_clipboard_promises();
     gClickPointInPage = {};
     set_screens({}, {});
     gZoomPercent = 100;

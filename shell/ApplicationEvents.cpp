@@ -1,5 +1,6 @@
 #include "shell/ApplicationEvents.h"
 
+#include "cocoa/CocoaServices.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "shell/DocumentCommands.h"
@@ -26,8 +27,9 @@ OSStatus InstallApplicationEventHandlers()
     return InstallApplicationEventHandler(HandleApplicationWindowEvent, 2, kWindowEvents, nullptr, nullptr);
 }
 
-// New and Close as HI commands (from the desktop or a script); Quit goes on to the
-// standard handler, which turns it into the quit Apple event.
+// New and Close as HI commands (from the desktop or a script); the text editor's own
+// commands ('COTE' opens it on the new or selected text) go to the editor; Quit goes on
+// to the standard handler, which turns it into the quit Apple event.
 OSStatus HandleApplicationEvent(EventHandlerCallRef, EventRef event, void*)
 {
     HICommand command {};
@@ -41,7 +43,7 @@ OSStatus HandleApplicationEvent(EventHandlerCallRef, EventRef event, void*)
         CloseFrontDocument();
         return noErr;
     default:
-        return eventNotHandledErr;
+        return HandleCocoaTextEditorCommand(command.commandID);
     }
 }
 

@@ -5,10 +5,12 @@
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
+#include "platform/core/MacRoman.h"
 #include "platform/quartz/FastPng.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/RenderServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,47 +29,6 @@ std::string g_text;  // UTF-8
 
 // The largest picture rendered for other programs, on each side.
 constexpr SInt32 kMaxPNGSide = 8000;
-
-std::string utf8_of(const std::u16string& s)
-{
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c == u'\r')
-            c = u'\n';
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-// Text offered as Mac Roman: only what is plain ASCII survives unchanged; the desktop
-// reads the UTF-8 flavour.
-std::string ascii_of(const std::string& utf8)
-{
-    std::string out;
-    for (unsigned char c : utf8)
-        if (c < 0x80)
-            out += char(c);
-        else if ((c & 0xC0) != 0x80)
-            out += '?';
-    return out;
-}
 
 // Guides of the source document stay with it: the copy's header names none.
 void clear_header_guides(std::string& bytes)
@@ -93,7 +54,9 @@ void CaptureSelectionForClipboard()
     for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
         if (!(*h)->active() || !lv::text_data(h))
             continue;
-        std::string text = utf8_of(lv::object_text(h));
+        std::u16string chars = lv::object_text(h);
+        std::replace(chars.begin(), chars.end(), u'\r', u'\n');
+        std::string text = lv::utf16_to_utf8(chars);
         if (text.empty())
             continue;
         g_text = g_text.empty() ? text : text + "\n" + g_text;
@@ -155,8 +118,8 @@ OSStatus ScrapPromiseKeeper(ScrapRef scrap, ScrapFlavorType flavor, void*)
     } else if (flavor == kUTF8Flavor) {
         (void)PutScrapFlavor(scrap, kUTF8Flavor, kScrapFlavorMaskNone, Size(g_text.size()), g_text.data());
     } else if (flavor == kTextFlavor) {
-        const std::string ascii = ascii_of(g_text);
-        (void)PutScrapFlavor(scrap, kTextFlavor, kScrapFlavorMaskNone, Size(ascii.size()), ascii.data());
+        const std::string roman = lv::utf8_to_mac_roman(g_text);
+        (void)PutScrapFlavor(scrap, kTextFlavor, kScrapFlavorMaskNone, Size(roman.size()), roman.data());
     }
     return noErr;
 }

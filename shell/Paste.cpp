@@ -12,6 +12,7 @@
 #include "model/ObjectRegions.h"
 #include "model/Undo.h"
 #include "palettes/PaletteServices.h"
+#include "platform/core/MacRoman.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGImage.h"
@@ -70,9 +71,9 @@ std::vector<ObjectRecHandle> current_objects()
     return all;
 }
 
-// Objects in the contents format, merged into the document; the new ones are selected.
-// The reader checks every count and length, and a failed read adds nothing.
-bool paste_objects(const std::string& bytes)
+}
+
+bool lv::merge_clipboard_objects(const std::string& bytes, const Point* topLeft)
 {
     const std::vector<ObjectRecHandle> before = current_objects();
     SelectAllObjects(false);
@@ -88,6 +89,19 @@ bool paste_objects(const std::string& bytes)
                 first = h;
         }
     }
+    if (first && topLeft) {
+        // The new objects move together so that their bounds start at the point.
+        Rect bounds = (*first)->rect;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if (!contains(before, h))
+                UnionRect(&bounds, &(*h)->rect, &bounds);
+        const SInt16 dh = SInt16(topLeft->h - bounds.left), dv = SInt16(topLeft->v - bounds.top);
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if (!contains(before, h)) {
+                OffsetObject(h, dh, dv);
+                RecalcObjectBounds(h);
+            }
+    }
     if (first) {
         gCurObjectHandle = first;
         gSelectionRect = (*first)->totalImageRect;
@@ -95,9 +109,11 @@ bool paste_objects(const std::string& bytes)
     return true;
 }
 
-// A picture that draws the PNG image, its frame at the placement point; null for data
-// that is not a readable PNG or an image too large to take.
-PicHandle picture_from_png(const std::string& png)
+namespace {
+
+}
+
+PicHandle lv::picture_from_png(const std::string& png, Point topLeft)
 {
     CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, png.data(), png.size(), nullptr);
     CGImageRef image = provider ? CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault)
@@ -123,7 +139,7 @@ PicHandle picture_from_png(const std::string& png)
             CGContextDrawImage(context, CGRectMake(0, 0, w, h), image);
             CGContextRelease(context);
             Rect frame = bounds;
-            OffsetRect(&frame, lv::kPastePlacement.h, lv::kPastePlacement.v);
+            OffsetRect(&frame, topLeft.h, topLeft.v);
             StSaveGWorld saved;
             picture = OpenPicture(&frame);
             if (picture) {
@@ -138,8 +154,7 @@ PicHandle picture_from_png(const std::string& png)
     return picture;
 }
 
-// Makes the picture a picture object (or a panel); the picture is the object's now.
-bool paste_picture(PicHandle picture)
+bool lv::place_picture_object(PicHandle picture)
 {
     Rect frame {};
     if (!picture || !QDGetPictureBounds(picture, &frame) || EmptyRect(&frame)) {
@@ -161,38 +176,16 @@ bool paste_picture(PicHandle picture)
     return true;
 }
 
-// Text from another program: a headline holding it.
-bool paste_text(const std::string& utf8)
+bool lv::place_text_object(const std::string& utf8, Point topLeft)
 {
-    std::u16string text;
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char c = utf8[i];
-        char32_t u = 0xFFFD;
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (n == 1 && c < 0x80)
-            u = c;
-        else if (n > 1 && i + n <= utf8.size()) {
-            u = c & (0x7F >> n);
-            for (std::size_t k = 1; k < n; ++k)
-                u = u << 6 | (utf8[i + k] & 0x3F);
-        }
-        i += n;
-        if (u == '\n')
-            u = '\r';
-        if (u >= 0x10000) {
-            text += char16_t(0xD800 + ((u - 0x10000) >> 10));
-            text += char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
-        } else {
-            text += char16_t(u);
-        }
-    }
+    std::u16string text = lv::utf8_to_utf16(utf8);
+    std::replace(text.begin(), text.end(), u'\n', u'\r');
     while (!text.empty() && text.back() == u'\r')
         text.pop_back();
     if (text.empty())
         return false;
     SelectAllObjects(false);
-    Rect r { lv::kPastePlacement.v, lv::kPastePlacement.h, SInt16(lv::kPastePlacement.v + 100),
-        SInt16(lv::kPastePlacement.h + 300) };
+    Rect r { topLeft.v, topLeft.h, SInt16(topLeft.v + 100), SInt16(topLeft.h + 300) };
     if (!NewObject(r, kTextObject, nullptr, true, 0))
         return false;
     ObjectRecHandle h = gTopObjectHandle;
@@ -203,6 +196,8 @@ bool paste_text(const std::string& utf8)
     gSelectionRect = (*h)->totalImageRect;
     return true;
 }
+
+namespace {
 
 void show_unreadable()
 {
@@ -221,31 +216,31 @@ Outcome paste_from_sources()
             show_unreadable();
             return Outcome::Stopped;
         }
-        if (!lv::clipboard_objects().empty() && paste_objects(lv::clipboard_objects()))
+        if (!lv::clipboard_objects().empty() && lv::merge_clipboard_objects(lv::clipboard_objects(), nullptr))
             return Outcome::Pasted;
         Handle copy = Handle(gClipboardPicture);
         if (HandToHand(&copy) != noErr)
             return Outcome::Nothing;
-        return paste_picture(PicHandle(copy)) ? Outcome::Pasted : Outcome::Nothing;
+        return lv::place_picture_object(PicHandle(copy)) ? Outcome::Pasted : Outcome::Nothing;
     }
     // The desktop's clipboard: another copy of the program's objects first.
     if (has_flavor(scrap, kOwnObjectsFlavor)) {
         const std::string bytes = flavor_bytes(scrap, kOwnObjectsFlavor);
-        if (!bytes.empty() && paste_objects(bytes))
+        if (!bytes.empty() && lv::merge_clipboard_objects(bytes, nullptr))
             return Outcome::Pasted;
         show_unreadable();
         return Outcome::Stopped;
     }
     if (has_flavor(scrap, kPNGFlavor)) {
-        PicHandle picture = picture_from_png(flavor_bytes(scrap, kPNGFlavor));
+        PicHandle picture = lv::picture_from_png(flavor_bytes(scrap, kPNGFlavor), lv::kPastePlacement);
         if (!picture) {
             show_unreadable();
             return Outcome::Stopped;
         }
-        return paste_picture(picture) ? Outcome::Pasted : Outcome::Nothing;
+        return lv::place_picture_object(picture) ? Outcome::Pasted : Outcome::Nothing;
     }
     if (has_flavor(scrap, kUTF8Flavor))
-        return paste_text(flavor_bytes(scrap, kUTF8Flavor)) ? Outcome::Pasted : Outcome::Nothing;
+        return lv::place_text_object(flavor_bytes(scrap, kUTF8Flavor), lv::kPastePlacement) ? Outcome::Pasted : Outcome::Nothing;
     return Outcome::Nothing;
 }
 
@@ -262,20 +257,26 @@ void PasteFromScrap(Boolean selectResult)
     const Outcome outcome = paste_from_sources();
     if (outcome == Outcome::Stopped)
         return;
-    if (outcome == Outcome::Pasted) {
-        // Undo takes the pasted objects away again; Redo brings them back.
-        PrepareUndo(kUndoPaste, 0, 0, 0);
-        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
-            (*h)->set_undoApplies(!contains(before, h));
-        const SInt32 previous = gCurrentTool;
-        gCurrentTool = gEffectiveTool = gPaletteTool = kMoverTool;
-        if (selectResult) {
-            SetActiveObject(gCurObjectHandle);
-            InvalidateDocumentWindow(0);
-            if (previous != kMoverTool)
-                DrawToolPalette();
-            gFileIsDirty = 1;
-        }
-    }
+    if (outcome == Outcome::Pasted)
+        lv::finish_placing(before, selectResult);
     ValidateImageSeriesStates();
+}
+
+std::vector<ObjectRecHandle> lv::list_objects() { return current_objects(); }
+
+void lv::finish_placing(const std::vector<ObjectRecHandle>& before, Boolean select)
+{
+    // Undo takes the placed objects away again; Redo brings them back.
+    PrepareUndo(kUndoPaste, 0, 0, 0);
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        (*h)->set_undoApplies(!contains(before, h));
+    const SInt32 previous = gCurrentTool;
+    gCurrentTool = gEffectiveTool = gPaletteTool = kMoverTool;
+    if (select) {
+        SetActiveObject(gCurObjectHandle);
+        InvalidateDocumentWindow(0);
+        if (previous != kMoverTool)
+            DrawToolPalette();
+        gFileIsDirty = 1;
+    }
 }

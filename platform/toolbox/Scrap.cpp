@@ -1,5 +1,7 @@
 #include "platform/toolbox/Scrap.h"
 
+#include "platform/core/MacRoman.h"
+#include "platform/toolbox/Clipboard_p.h"
 #include "platform/toolbox/WindowHost.h"
 
 #include <QClipboard>
@@ -7,6 +9,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,42 +59,9 @@ std::optional<ScrapFlavorType> flavor_of_own_type(const QString& type)
     return ScrapFlavorType(value);
 }
 
-// Mac Roman text as UTF-8 and back, for the plain-text flavour; characters outside
-// ASCII that Mac Roman lacks become '?'.
-const char16_t kRomanHigh[128] = { 0xC4, 0xC5, 0xC7, 0xC9, 0xD1, 0xD6, 0xDC, 0xE1, 0xE0, 0xE2, 0xE4, 0xE3, 0xE5,
-    0xE7, 0xE9, 0xE8, 0xEA, 0xEB, 0xED, 0xEC, 0xEE, 0xEF, 0xF1, 0xF3, 0xF2, 0xF4, 0xF6, 0xF5, 0xFA, 0xF9, 0xFB, 0xFC,
-    0x2020, 0xB0, 0xA2, 0xA3, 0xA7, 0x2022, 0xB6, 0xDF, 0xAE, 0xA9, 0x2122, 0xB4, 0xA8, 0x2260, 0xC6, 0xD8, 0x221E,
-    0xB1, 0x2264, 0x2265, 0xA5, 0xB5, 0x2202, 0x2211, 0x220F, 0x3C0, 0x222B, 0xAA, 0xBA, 0x3A9, 0xE6, 0xF8, 0xBF,
-    0xA1, 0xAC, 0x221A, 0x192, 0x2248, 0x2206, 0xAB, 0xBB, 0x2026, 0xA0, 0xC0, 0xC3, 0xD5, 0x152, 0x153, 0x2013,
-    0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0xF7, 0x25CA, 0xFF, 0x178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01,
-    0xFB02, 0x2021, 0xB7, 0x201A, 0x201E, 0x2030, 0xC2, 0xCA, 0xC1, 0xCB, 0xC8, 0xCD, 0xCE, 0xCF, 0xCC, 0xD3, 0xD4,
-    0xF8FF, 0xD2, 0xDA, 0xDB, 0xD9, 0x131, 0x2C6, 0x2DC, 0xAF, 0x2D8, 0x2D9, 0x2DA, 0xB8, 0x2DD, 0x2DB, 0x2C7 };
+QString from_roman(const std::string& bytes) { return QString::fromStdString(lv::mac_roman_to_utf8(bytes)); }
 
-QString from_roman(const std::string& bytes)
-{
-    QString s;
-    for (unsigned char c : bytes)
-        s += c < 0x80 ? QChar(c) : QChar(kRomanHigh[c - 0x80]);
-    return s;
-}
-
-std::string to_roman(const QString& s)
-{
-    std::string out;
-    for (QChar ch : s) {
-        char16_t u = ch.unicode();
-        if (u < 0x80) {
-            out += char(u);
-            continue;
-        }
-        char b = '?';
-        for (int i = 0; i < 128; ++i)
-            if (kRomanHigh[i] == u)
-                b = char(0x80 + i);
-        out += b;
-    }
-    return out;
-}
+std::string to_roman(const QString& s) { return lv::utf8_to_mac_roman(s.toStdString()); }
 
 bool keep_promise(ScrapFlavorType flavor);
 
@@ -243,6 +213,33 @@ bool keep_promise(ScrapFlavorType flavor)
 
 bool valid(ScrapRef scrap) { return scrap == ref_of(g_scrap.generation); }
 
+}
+
+std::string lv::mac_roman_from(const QString& text) { return to_roman(text); }
+
+std::vector<lv::DropItem> lv::drop_items_from_mime(const QMimeData& data, Point global)
+{
+    std::vector<DropItem> items;
+    const Rect at { global.v, global.h, SInt16(global.v + 1), SInt16(global.h + 1) };
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QByteArray path = url.toLocalFile().toUtf8();
+        items.push_back(DropItem { { { FOUR_CHAR_CODE("furl"), std::string(path.constData(), std::size_t(path.size())) } }, at });
+    }
+    if (!items.empty())
+        return items;
+    if (data.hasFormat("image/png")) {
+        const QByteArray png = data.data("image/png");
+        items.push_back(DropItem { { { kPNG, std::string(png.constData(), std::size_t(png.size())) } }, at });
+    } else if (data.hasText()) {
+        const QString text = data.text();
+        const QByteArray utf8 = text.toUtf8();
+        items.push_back(DropItem { { { kUTF8, std::string(utf8.constData(), std::size_t(utf8.size())) },
+                                       { kText, to_roman(text) } },
+            at });
+    }
+    return items;
 }
 
 std::string lv::scrap_mime_type(ScrapFlavorType flavor)

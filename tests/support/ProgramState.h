@@ -5,7 +5,6 @@
 #pragma once
 
 #include "cocoa/DistortionSettings.h"
-#include "cocoa/CocoaController.h"
 #include "documents/FillSeriesStyles.h"
 #include "documents/NavigationDialogs.h"
 #include "documents/PageSetupRecord.h"
@@ -70,7 +69,6 @@ inline void reset_program_state()
     lv::reset_page_geometry();
     lv::reset_selection_feedback();
     lv::reset_clipboard_picture();
-    lv::reset_cocoa_layer();
     lv::reset_option_dialog_globals();
     lv::reset_dialog_shown_hook();
     lv::nav::reset_navigation();

@@ -104,6 +104,24 @@ TEST_F(EditCommands, CopyPasteUndoRedoGiveIndependentObjects)
     EXPECT_EQ(live().size(), 4u);
 }
 
+TEST_F(EditCommands, ItemsChosenInTheMenuBarRunAsMenuCommands)
+{
+    ObjectRecHandle a = draw_rectangle({ 100, 100 }, { 200, 200 });
+    ObjectRecHandle b = draw_rectangle({ 300, 300 }, { 400, 400 });
+    HICommand command {};
+    command.attributes = kHICommandFromMenu;
+    command.commandID = FOUR_CHAR_CODE("sall");
+    command.menu.menuRef = gMenuHandles[kEditMenuSlot];
+    command.menu.menuItemIndex = kEditSelectAllItem;
+    ASSERT_TRUE(command.menu.menuRef);
+    EXPECT_EQ(ProcessHICommand(&command), noErr);
+    EXPECT_TRUE((*a)->active() && (*b)->active());
+    command.commandID = kHICommandCopy;
+    command.menu.menuItemIndex = kEditCopyItem;
+    EXPECT_EQ(ProcessHICommand(&command), noErr);
+    EXPECT_FALSE(lv::clipboard_objects().empty());
+}
+
 TEST_F(EditCommands, CutRemovesAndPasteRestoresWithItsContent)
 {
     ObjectRecHandle rect = draw_rectangle({ 300, 100 }, { 380, 220 });

@@ -141,9 +141,12 @@ PicHandle lv::picture_from_png(const std::string& png, Point topLeft)
             Rect frame = bounds;
             OffsetRect(&frame, topLeft.h, topLeft.v);
             StSaveGWorld saved;
+            // The picture records what is drawn into the current port.
+            GrafPtr port = nullptr;
+            GetPort(&port);
             picture = OpenPicture(&frame);
             if (picture) {
-                CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(world), &bounds, &frame, srcCopy,
+                CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(port), &bounds, &frame, srcCopy,
                     nullptr);
                 ClosePicture();
             }

@@ -15,6 +15,8 @@
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "shell/Paste.h"
+#include "foundation/QDStateSavers.h"
+#include "platform/quickdraw/QDOffscreen.h"
 #include "support/ImagePredicate.h"
 
 #include <algorithm>
@@ -243,6 +245,21 @@ TEST_F(EditCommands, ImagesAndTextFromOtherProgramsPasteAsObjects)
     const Rect expected { lv::kPastePlacement.v, lv::kPastePlacement.h, SInt16(lv::kPastePlacement.v + 30),
         SInt16(lv::kPastePlacement.h + 40) };
     EXPECT_TRUE(same((*picture)->rect, expected)) << str((*picture)->rect);
+    {
+        // The picture draws the image.
+        Rect bounds { 0, 0, 30, 40 };
+        GWorldPtr world = nullptr;
+        ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+        {
+            StSaveGWorld saved(world);
+            EraseRect(&bounds);
+            DrawPicture(PicHandle((*picture)->thePicHandle), &bounds);
+            const auto* pixels = reinterpret_cast<const UInt32*>(GetPixBaseAddr(GetGWorldPixMap(world)));
+            const long row = GetPixRowBytes(GetGWorldPixMap(world)) / 4;
+            EXPECT_EQ(pixels[15 * row + 20] & 0xFFFFFF, 0x2060C0u);
+        }
+        DisposeGWorld(world);
+    }
 
     other_program_puts({ { kUTF8Flavor, "Caf\xC3\xA9 menu\n" } });
     edit(kEditPasteItem);

@@ -531,11 +531,15 @@ OSStatus HandleCocoaTextEditorWindowEvent(EventHandlerCallRef, EventRef event, v
     return HandleCocoaTextEditorCommand(command.commandID);
 }
 
-SInt32 SelectAllInCocoaTextEditor()
+SInt32 SelectAllInCocoaTextEditor(Boolean select)
 {
     Editor& e = editor();
-    if (e.text && e.view)
-        e.view->selectAll();
+    if (e.text && e.view) {
+        if (select)
+            e.view->selectAll();
+        else
+            e.view->setSelectedRange(NSRange { e.view->selectedRange().location, 0 });
+    }
     return 0;
 }
 

@@ -64,7 +64,8 @@ void SyncCocoaTextEditor(Boolean reload);
 OSStatus HandleCocoaTextEditorCommand(UInt32 command);
 // The same for a command-process event.
 OSStatus HandleCocoaTextEditorWindowEvent(EventHandlerCallRef call, EventRef event, void* data);
-SInt32 SelectAllInCocoaTextEditor();
+// 1 selects the whole text; 0 selects nothing (the caret stays where the selection began).
+SInt32 SelectAllInCocoaTextEditor(Boolean select = true);
 SInt32 DeleteInCocoaTextEditor();
 // Zoom menu item 1 to 18: the editor's scale while it is open, else the page view's.
 void ZoomCocoaTextEditor(SInt16 item);

@@ -22,6 +22,7 @@
 #include "documents/PageSetupRecord.h"
 #include "documents/SaveQuestions.h"
 #include "documents/StyleLibraryThumbnails.h"
+#include "documents/DocumentContentsFile.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

@@ -121,7 +121,7 @@ void PrepareUndo(UInt16 operation, SInt32 horAlignCode, SInt32 vertAlignCode, UI
     UndoRecord* undo = CurrentUndoRecord();
     if (!undo)
         return;
-    if (operation != kUndoClear && operation != kRedoClear)
+    if (operation != kUndoClear && operation != kRedoClear && operation != kUndoPaste && operation != kRedoPaste)
         PurgeDeletedObjects();
     if (list_empty())
         return;
@@ -200,6 +200,14 @@ void PerformUndo()
     case kRedoClear:
         RedeleteClearedObjects();
         PrepareUndo(kUndoClear, 0, 0, copy.doAllObjects);
+        break;
+    case kUndoPaste:
+        RedeleteClearedObjects();
+        PrepareUndo(kRedoPaste, 0, 0, copy.doAllObjects);
+        break;
+    case kRedoPaste:
+        UndeleteClearedObjects();
+        PrepareUndo(kUndoPaste, 0, 0, copy.doAllObjects);
         break;
     case kUndoShape:
     case kRedoShape:

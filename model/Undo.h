@@ -27,6 +27,10 @@ enum : UInt16 {
     kRedoAlign = 15,
     kUndoSnapshot = 19,
     kUndoNone = 21,
+    // A paste is undone by deleting the pasted objects (marked undoApplies) and redone by
+    // bringing them back.
+    kUndoPaste = 22,
+    kRedoPaste = 23,
 };
 
 // The current document's record, or null without a current document.

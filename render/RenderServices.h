@@ -37,3 +37,4 @@
 #include "render/OutlineLists.h"
 #include "render/OutlinePointList.h"
 #include "render/BlendFills.h"
+#include "render/ClipboardPicture.h"

@@ -221,3 +221,16 @@ resource 'DITL' 472 "Shape options" {
     static disabled { 12, 64, 68, 368 } "Select one text or panel object that is not in a group to change its shape."
     icon disabled { 12, 16, 44, 48 } 1
 }
+
+resource 'ALRT' 361 "Clipboard unreadable" {
+    bounds { 0, 0, 120, 400 }
+    items 361
+    stages 0x5555
+    position 0x300A
+}
+
+resource 'DITL' 361 "Clipboard unreadable" {
+    button { 88, 310, 108, 388 } "OK"
+    static disabled { 12, 64, 76, 388 } "The clipboard holds a picture that cannot be read, so nothing was pasted."
+    icon disabled { 12, 16, 44, 48 } 0
+}

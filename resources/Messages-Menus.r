@@ -19,6 +19,7 @@ resource 'STR#' 256 "Messages" purgeable {
     71: ""
     72: "Resize"
     73: "Rotate"
+    74: "Paste"
 }
 
 resource 'STR#' 256 "Messages" purgeable {

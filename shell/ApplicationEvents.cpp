@@ -1,8 +1,11 @@
 #include "shell/ApplicationEvents.h"
 
+#include "cocoa/CocoaServices.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "platform/toolbox/Menus.h"
 #include "shell/DocumentCommands.h"
+#include "shell/MenuCommands.h"
 #include "shell/PageViewLayout.h"
 #include "shell/WindowTable.h"
 
@@ -26,8 +29,10 @@ OSStatus InstallApplicationEventHandlers()
     return InstallApplicationEventHandler(HandleApplicationWindowEvent, 2, kWindowEvents, nullptr, nullptr);
 }
 
-// New and Close as HI commands (from the desktop or a script); Quit goes on to the
-// standard handler, which turns it into the quit Apple event.
+// New and Close as HI commands (from the desktop or a script); the text editor's own
+// commands ('COTE' opens it on the new or selected text) go to the editor; other items of
+// the menu bar run as menu commands; Quit goes on to the standard handler, which turns
+// it into the quit Apple event.
 OSStatus HandleApplicationEvent(EventHandlerCallRef, EventRef event, void*)
 {
     HICommand command {};
@@ -41,8 +46,16 @@ OSStatus HandleApplicationEvent(EventHandlerCallRef, EventRef event, void*)
         CloseFrontDocument();
         return noErr;
     default:
-        return eventNotHandledErr;
+        break;
     }
+    if (HandleCocoaTextEditorCommand(command.commandID) == noErr)
+        return noErr;
+    // A menu item chosen in the menu bar (or by its key there) is the menu command it names.
+    if (command.menu.menuRef && command.menu.menuItemIndex) {
+        HandleMenuCommand(SInt32(GetMenuID(command.menu.menuRef)) << 16 | command.menu.menuItemIndex);
+        return noErr;
+    }
+    return eventNotHandledErr;
 }
 
 OSStatus HandleApplicationWindowEvent(EventHandlerCallRef, EventRef event, void*)

@@ -8,6 +8,12 @@
 #include "platform/toolbox/Sound.h"
 #include "render/RenderServices.h"
 #include "shell/DocumentSaving.h"
+#include "foundation/MessageStrings.h"
+#include "model/ObjectBounds.h"
+#include "model/ObjectList.h"
+#include "platform/toolbox/Menus.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuEnabling.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DocumentWindowViews.h"
 #include "shell/PageViewLayout.h"
@@ -20,9 +26,91 @@
 
 #include <algorithm>
 
+UInt8 gToolPaletteShown = 1;
+
 namespace {
 constexpr SInt32 kFitSteps[] = { 25, 50, 75, 100, 150, 200, 250, 300, 350, 400, 450, 500 };
+constexpr MenuItemIndex kToolPaletteItem = 10;
+constexpr SInt16 kShowToolPaletteMessage = 32;
+constexpr SInt16 kHideToolPaletteMessage = 33;
+// How far past an object's image a cache-mode change redraws.
+constexpr SInt16 kCacheRedrawMargin = 32;
+
+void name_tool_palette_item(SInt16 message)
+{
+    if (MenuRef view = gMenuHandles[kViewMenuSlot]) {
+        GetMessageString(message);
+        SetMenuItemText(view, kToolPaletteItem, gMessageString);
+    }
 }
+}
+
+SInt32 SnapToZoomStep(SInt32* percent)
+{
+    *percent = FitZoomStep(*percent);
+    return *percent;
+}
+
+void ToggleToolPaletteWindow()
+{
+    WindowRef front = FrontNonFloatingWindow();
+    if (!front || !FindWindowControlBlock(front) || !gToolPaletteWindow)
+        return;
+    if (!IsWindowVisible(gToolPaletteWindow)) {
+        gToolPaletteShown = 1;
+        ShowWindow(gToolPaletteWindow);
+        BringToFront(gToolPaletteWindow);
+        name_tool_palette_item(kHideToolPaletteMessage);
+    } else {
+        gToolPaletteShown = 0;
+        HideWindow(gToolPaletteWindow);
+        name_tool_palette_item(kShowToolPaletteMessage);
+    }
+}
+
+void SetObjectCacheMode(SInt32 mode)
+{
+    if (mode == gObjectCacheMode)
+        return;
+    gObjectCacheMode = mode;
+    for (ObjectRecHandle h = GetLastObject(); h && *h; h = (*h)->PrevObjectRecH) {
+        if (!IsStyledKind((*h)->type()))
+            continue;
+        if (!IsCacheBypassMode() && (*h)->objectCache && !(*h)->needsCacheReMade())
+            MarkObjectChanged(h, true);
+        Rect around = (*h)->totalImageRect;
+        InsetRect(&around, -kCacheRedrawMargin, -kCacheRedrawMargin);
+        InvalidateDocumentRect(&around);
+    }
+    if (gCurDocControlBlock)
+        InvalidateWindowContent(gCurDocControlBlock->wWindow);
+}
+
+void ToggleBackgroundObject()
+{
+    ObjectRecHandle h = GetLastObject();
+    if (!h || !*h)
+        return;
+    if ((*h)->locked() && (*h)->isBackgroundObject()) {
+        (*h)->set_locked(0);
+        SelectAllObjects(false);
+    } else {
+        (*h)->set_locked(1);
+        (*h)->set_active(0);
+        (*h)->set_isBackgroundObject(1);
+        (*h)->set_backgroundObjectPrints(1);
+        (*h)->set_isDieCutObject(0);
+        (*h)->set_dieCutObjectPrints(0);
+    }
+    if (WindowControlBlock* front = FindWindowControlBlock(FrontNonFloatingWindow()))
+        InvalidateWindowContent(front->wWindow);
+}
+
+void NoOpExportHook(SInt32) { }
+void NoOpStartupHookA() { }
+void NoOpStartupHookB() { }
+void NoOpStartupHookC() { }
+void ResetUndoForwarder() { ResetUndo(); }
 
 WindowControlBlock* GetFrontDocControlBlock()
 {

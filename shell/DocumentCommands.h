@@ -20,5 +20,24 @@ Boolean ZoomToFitWindow(Boolean centreOnly, SInt32 maxPercent, const Rect* r, SI
 void ScrollToShowRect(SInt32 percent, Boolean selectedOnly);
 // The step of ZoomToFitWindow for a fitting percentage.
 SInt32 FitZoomStep(SInt32 percent);
+// Replaces the percentage by its step of ZoomToFitWindow and returns it.
+SInt32 SnapToZoomStep(SInt32* percent);
+// View menu item 10: shows or hides the tool palette window (with a front document
+// window) and names the item for what it will do next.
+void ToggleToolPaletteWindow();
+// Set while the tool palette window is to be shown.
+extern UInt8 gToolPaletteShown;
+// Switches the object-cache mode; a change marks the styled objects whose cache is not
+// rendered yet for rebuilding and redraws the front document.
+void SetObjectCacheMode(SInt32 mode);
+// The bottom-most object becomes the locked page background, or stops being it.
+void ToggleBackgroundObject();
+// Hooks called around exports, document reading and start-up; they do nothing.
+void NoOpExportHook(SInt32 unused);
+void NoOpStartupHookA();
+void NoOpStartupHookB();
+void NoOpStartupHookC();
+// ResetUndo, for callers that take it by this name.
+void ResetUndoForwarder();
 // The current document after a close: the front document window's record, or none.
 WindowControlBlock* GetFrontDocControlBlock();

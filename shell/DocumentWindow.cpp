@@ -10,6 +10,7 @@
 #include "render/RenderServices.h"
 #include "shell/ApplicationResourceFile.h"
 #include "shell/DocumentWindowViews.h"
+#include "shell/DragAndDrop.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
@@ -120,6 +121,7 @@ WindowRef CreateDocumentWindowForBlock(WindowControlBlock* block, const DocTempl
     InstallWindowEventHandler(window, HandleDocumentWindowEvent, sizeof kWindowEvents / sizeof kWindowEvents[0],
         kWindowEvents, block, nullptr);
     InstallWindowEventHandler(window, HandleDocumentWindowCommand, 1, kCommandEvents, block, nullptr);
+    (void)InstallDragHandlers(window, true); // a window without drops still works
     ScalingScrollerData* data = nullptr;
     if (CreatePageScrollView(block) != noErr
         || !(data = ResolveScalingScrollerData(doc.wScalingScrollerData))) {

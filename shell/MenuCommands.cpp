@@ -16,6 +16,7 @@
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentSaving.h"
 #include "shell/DocumentWindowViews.h"
+#include "shell/EditCommands.h"
 #include "shell/Keyboard.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuEnabling.h"
@@ -226,6 +227,7 @@ void HandleMenuCommand(SInt32 menuResult)
     switch (menu) {
     case kApplicationMenuID: application_menu(item); break;
     case kFileMenuID: file_menu(item); break;
+    case kEditMenuID: HandleEditCommand(item); break;
     case kViewMenuID: view_menu(item); break;
     case kZoomMenuID: zoom_menu(item); break;
     case kObjectStatesMenuID: HandleObjectStatesMenu(item); break;

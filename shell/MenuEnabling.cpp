@@ -16,6 +16,8 @@
 #include "shell/WindowTable.h"
 #include "tools/ToolServices.h"
 
+#include <iterator>
+
 UInt8 gShaperEditing;
 WindowRef gToolPaletteWindow;
 
@@ -205,8 +207,10 @@ void UpdateUndoMenuItem(Boolean available)
     }
     // The prefix says whether the operation is undone (even codes) or redone (odd).
     static const SInt16 kOperationMessages[] = { 69, 69, 72, 72, 68, 68, 70, 70, 196, 196, 197, 197, 73, 73, 125, 125,
-        0, 0, 0, 196, 196 };
+        0, 0, 0, 196, 196, 0, 74, 74 };
     UInt16 op = CurrentUndoRecord()->operation;
+    if (op >= std::size(kOperationMessages))
+        return;
     set_text(edit, 1, message(op % 2 ? 67 : 66) + " " + message(kOperationMessages[op]));
     EnableMenuItem(edit, 1);
 }

@@ -1,10 +1,14 @@
 #include "shell/ShellReset.h"
 
+#include "cocoa/CocoaServices.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/ApplicationEvents.h"
-#include "shell/DrawingStateRoutines.h"
+#include "shell/ClipboardPromises.h"
 #include "shell/CreationFromDrags.h"
+#include "shell/DragAndDrop.h"
+#include "shell/DrawingStateRoutines.h"
+#include "shell/EditCommands.h"
 #include "shell/LibraryResourceFiles.h"
 #include "shell/MainEventLoop.h"
 #include "shell/MenuCommands.h"
@@ -33,6 +37,9 @@ void lv::reset_shell_globals()
         gApplicationTimer = nullptr;
     }
     SetTrackingTimer(nullptr, false);
+    // The Cocoa layer start-up began goes with it, its text editor and the text it held
+    // among them.
+    reset_cocoa_layer();
     reset_window_table();
     reset_event_loop();
     reset_menu_commands();
@@ -45,6 +52,9 @@ void lv::reset_shell_globals()
     reset_rulers();
     reset_startup_sequence();
     reset_creation_from_drags();
+    reset_edit_commands();
+    reset_clipboard_promises();
+    reset_drag_and_drop();
     gClickPointInPage = {};
     set_screens({}, {});
     gZoomPercent = 100;

@@ -16,3 +16,5 @@
 #include "tools/SelectionPredicates.h"
 #include "tools/CreationTracking.h"
 #include "tools/SelectionTracking.h"
+#include "tools/PasteAttributes.h"
+#include "tools/PathPointSelection.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -13,10 +14,13 @@ struct OpaqueDragRef {
     struct Item {
         DragItemRef reference;
         std::vector<Flavor> flavors;
+        Rect bounds {}; // global
     };
     std::vector<Item> items;
     Point imageOffset { 0, 0 };
     bool hasImage = false;
+    Point mouse {};
+    DragAttributes attributes = 0;
 };
 
 namespace {
@@ -172,7 +176,147 @@ OSErr TrackDrag(DragRef theDrag, const EventRecord*, RgnHandle)
     return noErr;
 }
 
+namespace {
+
+struct Handlers {
+    std::vector<std::pair<DragTrackingHandlerUPP, void*>> tracking;
+    std::vector<std::pair<DragReceiveHandlerUPP, void*>> receive;
+};
+
+std::map<WindowRef, Handlers>& handlers()
+{
+    static std::map<WindowRef, Handlers> all;
+    return all;
+}
+
+}
+
+OSErr InstallTrackingHandler(DragTrackingHandlerUPP handler, WindowRef window, void* refCon)
+{
+    if (!handler)
+        return paramErr;
+    handlers()[window].tracking.emplace_back(handler, refCon);
+    return noErr;
+}
+
+OSErr InstallReceiveHandler(DragReceiveHandlerUPP handler, WindowRef window, void* refCon)
+{
+    if (!handler)
+        return paramErr;
+    handlers()[window].receive.emplace_back(handler, refCon);
+    return noErr;
+}
+
+OSErr RemoveTrackingHandler(DragTrackingHandlerUPP handler, WindowRef window)
+{
+    auto it = handlers().find(window);
+    if (it == handlers().end())
+        return paramErr;
+    std::erase_if(it->second.tracking, [&](const auto& h) { return h.first == handler; });
+    return noErr;
+}
+
+OSErr RemoveReceiveHandler(DragReceiveHandlerUPP handler, WindowRef window)
+{
+    auto it = handlers().find(window);
+    if (it == handlers().end())
+        return paramErr;
+    std::erase_if(it->second.receive, [&](const auto& h) { return h.first == handler; });
+    return noErr;
+}
+
+OSErr GetFlavorFlags(DragRef drag, DragItemRef item, FlavorType type, FlavorFlags* flags)
+{
+    if (!valid(drag))
+        return badDragRefErr;
+    OpaqueDragRef::Item* i = item_of(drag, item);
+    if (!i)
+        return badDragItemErr;
+    if (!flavor_of(i, type))
+        return badDragFlavorErr;
+    if (flags)
+        *flags = 0;
+    return noErr;
+}
+
+OSErr GetDragItemBounds(DragRef drag, DragItemRef item, Rect* itemBounds)
+{
+    if (!valid(drag))
+        return badDragRefErr;
+    OpaqueDragRef::Item* i = item_of(drag, item);
+    if (!i || !itemBounds)
+        return badDragItemErr;
+    *itemBounds = i->bounds;
+    return noErr;
+}
+
+OSErr GetDragMouse(DragRef drag, Point* mouse, Point* globalPinnedMouse)
+{
+    if (!valid(drag))
+        return badDragRefErr;
+    if (mouse)
+        *mouse = drag->mouse;
+    if (globalPinnedMouse)
+        *globalPinnedMouse = drag->mouse;
+    return noErr;
+}
+
+OSErr GetDragOrigin(DragRef drag, Point* globalInitialMouse)
+{
+    if (!valid(drag))
+        return badDragRefErr;
+    if (globalInitialMouse)
+        *globalInitialMouse = drag->mouse;
+    return noErr;
+}
+
+OSErr GetDragAttributes(DragRef drag, DragAttributes* flags)
+{
+    if (!valid(drag) || !flags)
+        return badDragRefErr;
+    *flags = drag->attributes;
+    return noErr;
+}
+
 namespace lv {
+
+OSErr deliver_drop(WindowRef window, Point global, const std::vector<DropItem>& items, DragAttributes attributes)
+{
+    auto found = handlers().find(window);
+    if (found == handlers().end() || items.empty())
+        return dragNotAcceptedErr;
+    // Copies: a handler may remove handlers (or the window) while it runs.
+    const Handlers h = found->second;
+    OpaqueDragRef drag;
+    drag.mouse = global;
+    drag.attributes = attributes;
+    DragItemRef reference = 0;
+    for (const DropItem& item : items) {
+        OpaqueDragRef::Item made { ++reference, {}, item.bounds };
+        for (const auto& [type, data] : item.flavors)
+            made.flavors.push_back({ type, std::vector<UInt8>(data.begin(), data.end()) });
+        drag.items.push_back(std::move(made));
+    }
+    g_drags.insert(&drag);
+    for (const auto& [proc, ref] : h.tracking)
+        (void)proc(kDragTrackingEnterHandler, window, ref, &drag); // tracking only gives feedback
+    for (DragTrackingMessage m : { kDragTrackingEnterWindow, kDragTrackingInWindow })
+        for (const auto& [proc, ref] : h.tracking)
+            (void)proc(m, window, ref, &drag);
+    OSErr result = dragNotAcceptedErr;
+    for (const auto& [proc, ref] : h.receive) {
+        result = proc(window, ref, &drag);
+        if (result != dragNotAcceptedErr)
+            break;
+    }
+    for (DragTrackingMessage m : { kDragTrackingLeaveWindow, kDragTrackingLeaveHandler })
+        for (const auto& [proc, ref] : h.tracking)
+            (void)proc(m, window, ref, &drag);
+    g_drags.erase(&drag);
+    return result;
+}
+
+void forget_drag_handlers(WindowRef window) { handlers().erase(window); }
 
 std::vector<UInt8> last_tracked_flavor(FlavorType type)
 {

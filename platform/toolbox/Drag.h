@@ -1,6 +1,11 @@
 // Drag Manager: drags made of items, each holding flavours of typed data, with an image
 // that follows the mouse. A drag started in the program is kept as the last tracked drag
 // (the views' drag events deliver it to the views it passes over).
+//
+// The receiving side: windows install tracking and receive handlers, and a drop from the
+// desktop (or from this program) reaches them as a drag of items numbered from 1. A
+// desktop drop offers, per item: a dropped file as 'furl' (its path, UTF-8), a PNG image as
+// 'PNGf', text as 'utf8' and 'TEXT' (Mac Roman).
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -8,12 +13,30 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/ToolboxTypes.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 using DragItemRef = UInt32;
 using FlavorType = OSType;
 using FlavorFlags = UInt32;
 using DragImageFlags = UInt32;
+using DragAttributes = UInt32;
+using DragTrackingMessage = SInt16;
+
+enum : DragAttributes {
+    kDragHasLeftSenderWindow = 1u << 0,
+    kDragInsideSenderApplication = 1u << 1,
+    kDragInsideSenderWindow = 1u << 2,
+};
+
+enum : DragTrackingMessage {
+    kDragTrackingEnterHandler = 1,
+    kDragTrackingEnterWindow = 2,
+    kDragTrackingInWindow = 3,
+    kDragTrackingLeaveWindow = 4,
+    kDragTrackingLeaveHandler = 5,
+};
 
 enum : OSErr {
     badDragRefErr = -1850,
@@ -47,7 +70,33 @@ OSErr SetDragImage(DragRef theDrag, PixMapHandle imagePixMap, RgnHandle imageRgn
     DragImageFlags theImageFlags);
 OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle theRegion);
 
+using DragTrackingHandlerUPP = OSErr (*)(DragTrackingMessage message, WindowRef window, void* refCon, DragRef drag);
+using DragReceiveHandlerUPP = OSErr (*)(WindowRef window, void* refCon, DragRef drag);
+
+OSErr InstallTrackingHandler(DragTrackingHandlerUPP handler, WindowRef window, void* refCon);
+OSErr InstallReceiveHandler(DragReceiveHandlerUPP handler, WindowRef window, void* refCon);
+OSErr RemoveTrackingHandler(DragTrackingHandlerUPP handler, WindowRef window);
+OSErr RemoveReceiveHandler(DragReceiveHandlerUPP handler, WindowRef window);
+OSErr GetFlavorFlags(DragRef drag, DragItemRef item, FlavorType type, FlavorFlags* flags);
+OSErr GetDragItemBounds(DragRef drag, DragItemRef item, Rect* itemBounds);
+// The pointer at the drop, global.
+OSErr GetDragMouse(DragRef drag, Point* mouse, Point* globalPinnedMouse);
+OSErr GetDragOrigin(DragRef drag, Point* globalInitialMouse);
+OSErr GetDragAttributes(DragRef drag, DragAttributes* flags);
+
 namespace lv {
+struct DropItem {
+    std::vector<std::pair<FlavorType, std::string>> flavors;
+    Rect bounds {}; // global
+};
+// Runs a drop of the items at the global point on the window as the Drag Manager does:
+// the tracking handlers enter and follow the pointer, then the receive handlers take the
+// drop (their first answer that is not dragNotAcceptedErr), then the tracking ends.
+// dragNotAcceptedErr when no handler took it.
+OSErr deliver_drop(WindowRef window, Point global, const std::vector<DropItem>& items, DragAttributes attributes);
+// The handlers of a window go with it.
+void forget_drag_handlers(WindowRef window);
+
 // What the last drag given to TrackDrag carried (kept after the drag is disposed of): the
 // data of a flavour of its first item (empty when it had none) and its image's offset.
 std::vector<UInt8> last_tracked_flavor(FlavorType type);

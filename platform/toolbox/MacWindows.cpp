@@ -6,6 +6,7 @@
 #include "platform/core/PascalStrings.h"
 
 #include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/Drag.h"
 #include "platform/toolbox/InputScript.h"
 
 #include <algorithm>
@@ -452,6 +453,7 @@ void DisposeWindow(WindowRef w)
     if (!valid(w) || w->disposing)
         return;
     w->disposing = true;
+    lv::forget_drag_handlers(w);
     g_modalQuits.erase(w);
     bool wasVisible = w->visible;
     w->visible = false;

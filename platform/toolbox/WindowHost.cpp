@@ -3,13 +3,17 @@
 // the Fusion style, fixed so renderings are the same on every desktop.
 #include "platform/toolbox/WindowHost.h"
 
+#include "platform/toolbox/Clipboard_p.h"
 #include "platform/toolbox/Cursors.h"
+#include "platform/toolbox/Drag.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
@@ -352,8 +356,10 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);
-        if (w->cls == kDocumentWindowClass)
+        if (w->cls == kDocumentWindowClass) {
             m_bar = attach_window_menu_bar(this);
+            setAcceptDrops(true);
+        }
     }
     ~WindowWidget() override
     {
@@ -421,6 +427,34 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override { if (m_window) key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { if (m_window) key(e, false); }
+
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        const QMimeData* data = e->mimeData();
+        if (m_window && data && (data->hasUrls() || data->hasText() || data->hasFormat("image/png")))
+            e->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override { e->acceptProposedAction(); }
+    void dropEvent(QDropEvent* e) override
+    {
+        if (e->mimeData() && drop(*e->mimeData(), e->position().toPoint()))
+            e->acceptProposedAction();
+    }
+
+public:
+    // A drop at a point of the widget (its menu bar included): the data as drag items to
+    // the window's drag handlers.
+    bool drop(const QMimeData& data, QPoint at)
+    {
+        if (!m_window)
+            return false;
+        QPoint local = at - QPoint(0, bar_height());
+        Point global = lv::window_local_to_global(m_window, Point { SInt16(local.y()), SInt16(local.x()) });
+        std::vector<lv::DropItem> items = lv::drop_items_from_mime(data, global);
+        return lv::deliver_drop(m_window, global, items, kDragHasLeftSenderWindow) == noErr;
+    }
+
+protected:
 
 public:
     // The window is gone; the widget (and its menu bar, whose menu may be the one that
@@ -711,6 +745,19 @@ bool lv::host_send_key(WindowRef w, bool press, UInt16 mac, char text)
     QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, qt_key_for(mac), Qt::NoModifier,
         text ? QString(QChar(text)) : QString());
     QCoreApplication::sendEvent(widget, &e);
+    return true;
+}
+
+bool lv::host_send_drop(WindowRef w, Point local, const std::vector<std::pair<std::string, std::string>>& typesAndData)
+{
+    auto* widget = widget_of(w);
+    if (!widget)
+        return false;
+    QMimeData data;
+    for (const auto& [type, bytes] : typesAndData)
+        data.setData(QString::fromStdString(type), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    // Qt routes a drop event only inside its own drag; the widget's drop is what it runs.
+    (void)widget->drop(data, QPoint(local.h, local.v + widget->bar_height())); // the test reads the outcome
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/toolbox/ToolboxTypes.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lv {
@@ -23,6 +24,10 @@ enum class HostMouse { Press, Move, Release };
 bool host_send_mouse(WindowRef w, HostMouse kind, Point local);
 // Delivers a key press or release (a Mac virtual key code) to the window's widget.
 bool host_send_key(WindowRef w, bool press, UInt16 macKeyCode, char text);
+
+// Drops data of the given desktop types (file lists as "text/uri-list") on the window's
+// widget at a window-local point, as another program's drag does. False without a widget.
+bool host_send_drop(WindowRef w, Point local, const std::vector<std::pair<std::string, std::string>>& typesAndData);
 
 // Renders the window's content area: the background and the standard control faces
 // painted through one fixed Qt style. Pixels are 0xAARRGGBB words, row by row.

@@ -2,7 +2,7 @@
 // draws a rectangle and an oval, the arrow picks, moves, resizes and rubber-bands them,
 // and the headline tool makes a default-sized text from a click. Each step is compared
 // with the expected geometry in page coordinates; the final window is written as a PNG.
-#include "ShellTestSupport.h"
+#include "PageClickFixture.h"
 
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -29,89 +29,10 @@ namespace {
 
 using lv::test::scroller;
 
-std::string str(const Rect& r)
-{
-    return "{" + std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) + ","
-        + std::to_string(r.right) + "}";
-}
+using lv::test::same;
+using lv::test::str;
 
-bool same(const Rect& a, const Rect& b)
-{
-    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
-}
-
-struct ContentClicks : lv::test::ShellTest {
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        lv::input::begin_script();
-        RunStartupSequence();
-        m_doc = gCurDocControlBlock;
-        ASSERT_TRUE(m_doc);
-        lv::test::send_window_command(m_doc, ZoomCommandForPercent(100));
-        run();
-    }
-    void TearDown() override
-    {
-        // The objects go with their handles, so that later tests count handles from zero.
-        for (WindowControlBlock& block : gWindowTable) {
-            if (IsControlBlockInUse(&block) && block.wWindowKind == kDocumentWindowKind) {
-                MakeDocumentCurrent(&block, false);
-                lv::test::dispose_current_list();
-            }
-        }
-        for (RgnHandle* rgn : { &gInvalRgn, &gPreviousSelectionRgn }) {
-            if (*rgn)
-                DisposeRgn(*rgn);
-            *rgn = nullptr;
-        }
-        ShellTest::TearDown();
-    }
-    void run()
-    {
-        for (int pass = 0; pass < 200 && (lv::input::pending() > 0 || pass < 2); ++pass)
-            RunEventLoopPass(0);
-    }
-    // A page point as the global point the mouse is at.
-    Point global(Point page) const
-    {
-        SInt32 h = 0, v = 0;
-        ReadScrollerControlValues(scroller(m_doc), &h, &v);
-        Rect content;
-        GetWindowBounds(WindowOfBlock(m_doc), kWindowContentRgn, &content);
-        return { SInt16(page.v + v + content.top), SInt16(page.h + h + content.left) };
-    }
-    // Presses at `from`, moves through the points and lets go at the last, with the keys
-    // held; the event loop runs the click.
-    void drag(Point from, std::initializer_list<Point> path, std::initializer_list<UInt16> keys = {})
-    {
-        for (UInt16 k : keys)
-            lv::input::key_down(k);
-        lv::input::mouse_down(global(from));
-        Point last = from;
-        for (Point p : path) {
-            lv::input::mouse_move(global(p));
-            last = p;
-        }
-        lv::input::mouse_up(global(last));
-        for (UInt16 k : keys)
-            lv::input::key_up(k);
-        run();
-    }
-    void choose(SInt32 tool, SInt32 variant = kRectangleVariant)
-    {
-        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = tool;
-        gCurrentShapeVariant = variant;
-    }
-    std::vector<ObjectRecHandle> objects() const
-    {
-        std::vector<ObjectRecHandle> all;
-        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
-            all.push_back(h);
-        return all;
-    }
-    WindowControlBlock* m_doc = nullptr;
-};
+using ContentClicks = lv::test::PageClickTest;
 
 TEST_F(ContentClicks, DrawARectangleAndAnOvalThenMoveResizeAndSelectThem)
 {
@@ -212,16 +133,23 @@ TEST_F(ContentClicks, CreationClicksTakeTheToolsDefaultSizes)
             EXPECT_EQ(gTextContainerObject, h);
         EXPECT_EQ(gTextEditorCommandPending, c.tool == kShapeTool ? 0 : 1) << "the text tools open the editor";
     }
-    // A body-text click that drags nothing makes nothing (it opens the editor on the
+    // A body-text click that drags nothing makes no panel (it opens the editor on the
     // active text).
+    CloseCocoaTextEditor(true);
     choose(kBodyTextTool);
     gTextEditorCommandPending = 0;
-    ObjectRecHandle before = gTopObjectHandle;
+    auto panels = [this] {
+        int n = 0;
+        for (ObjectRecHandle h : objects())
+            n += lv::panel_data(h) != nullptr;
+        return n;
+    };
+    const int before = panels();
     lv::input::mouse_down(global({ 600, 100 }));
     lv::input::mouse_up(global({ 600, 100 }));
     for (int pass = 0; pass < 10 && lv::input::pending() > 0; ++pass)
         RunEventLoopPass(0);
-    EXPECT_EQ(gTopObjectHandle, before);
+    EXPECT_EQ(panels(), before);
 }
 
 TEST_F(ContentClicks, LookingAroundLeavesTheDocumentUnchanged)

@@ -1,0 +1,41 @@
+// Drops into the program's windows. A document window takes: objects dragged within the
+// program ('ZQLR': only where they landed is recorded, the tool that started the drag
+// moves or copies them), pictures and PNG images (a picture object at the drop point),
+// files (a document of the program adds its objects there, a PNG image file becomes a
+// picture object) and text (a headline at the drop point).
+#pragma once
+
+#include "platform/toolbox/Drag.h"
+
+#include <string>
+
+// The drag in progress carries a flavour every item has.
+extern UInt8 gDragAcceptable;
+extern UInt8 gDragHiliteShown;
+// The window whose selection is being dragged out (set by the tools' drag-out).
+extern WindowRef gDragSourceWindow;
+
+// Where the last drop of the program's own objects landed; valid while
+// gDropInDocumentWindow is set.
+extern UInt8 gDropInDocumentWindow;
+extern WindowRef gDropTargetWindow;
+extern Point gDropPointLocal;   // window-local less the page view's scroll values
+extern Point gDropPointGlobal;
+extern Rect gDropItemBounds;    // global
+
+// Always true here: the Drag Manager is part of the toolbox.
+Boolean IsDragManagerPresent();
+OSErr InstallDragHandlers(WindowRef window, Boolean install);
+OSErr DragTrackingHandler(DragTrackingMessage message, WindowRef window, void* refCon, DragRef drag);
+OSErr DragReceiveHandler(WindowRef window, void* refCon, DragRef drag);
+// The drop into the document of a visible document window (its first item only).
+OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag);
+// The window's port less 15 pixels on each side (rulers and scroll bars); empty for nil.
+void GetDocumentDropRect(WindowRef window, Rect* r);
+// A document of this program: a package folder whose name ends in ".zqdx" (any case), or
+// a contents file that starts like one.
+Boolean IsNativeDocumentPath(const std::string& path);
+
+namespace lv {
+void reset_drag_and_drop();
+}

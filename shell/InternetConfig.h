@@ -1,0 +1,47 @@
+// Opening web addresses in the user's browser, and the web addresses of the program.
+// A connection is started under the program's signature; on Linux the desktop's opener
+// (xdg-open) is run with the address as its one argument, never through a shell, and
+// only web and mail addresses are opened. The file-name mapping and the preferred
+// application lookups of the classic connection have no counterpart here: they answer
+// "not available".
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+#include <string>
+
+class CInternetConfig {
+public:
+    explicit CInternetConfig(OSType signature);
+    virtual ~CInternetConfig();
+    OSStatus Start();
+    OSStatus Stop();
+    // The whole length-prefixed address; -1 when not started, paramErr for an address that
+    // is not http, https or mailto.
+    OSStatus LaunchURL(ConstStr255Param address);
+    OSStatus BeginMappingEnumeration();
+    Boolean NextMappingEntry(void* entry);
+    OSStatus EndMappingEnumeration();
+    Boolean started() const { return m_started; }
+
+private:
+    bool m_started = false;
+    SInt32 m_nextMappingIndex = 1;
+    OSType m_signature;
+};
+
+// The web address slots (STR# 273 items 1-14, item 11 unused), 63 characters at most.
+constexpr SInt16 kWebLinkCount = 14;
+extern Str63 gWebLinks[kWebLinkCount];
+void LoadWebLinkStrings();
+// Opens the address through a connection under 'ZQLR'; 1.
+SInt16 OpenWebLink(ConstStr255Param address);
+
+// The size of small capitals in percent of the text size, 40 to 100: the argument when
+// it is above 0, else the preference (an unset preference becomes 78).
+SInt16 SmallCapsPercent(SInt16 value);
+
+namespace lv {
+// True for the addresses the browser may be given.
+bool is_web_or_mail_address(const std::string& address);
+}

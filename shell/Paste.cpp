@@ -1,0 +1,285 @@
+#include "shell/Paste.h"
+
+#include "cocoa/CocoaServices.h"
+#include "documents/DocumentServices.h"
+#include "model/ActiveObject.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ImageFills.h"
+#include "model/ImageSeries.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectList.h"
+#include "model/ObjectRegions.h"
+#include "model/Undo.h"
+#include "palettes/PaletteServices.h"
+#include "platform/core/MacRoman.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGColor.h"
+#include "platform/quartz/CGImage.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/Dialogs.h"
+#include "render/RenderServices.h"
+#include "shell/ClipboardPromises.h"
+#include "shell/PreferencesRecord.h"
+#include "shell/WindowTable.h"
+#include "tools/ToolServices.h"
+#include "foundation/QDStateSavers.h"
+
+#include <algorithm>
+#include <vector>
+#include <string>
+
+namespace {
+
+// The largest image taken from the clipboard, on each side.
+constexpr SInt32 kMaxImageSide = 8000;
+
+// Bit 9 of the 16-bit word at byte 10 of the preferences: pictures become panels.
+bool pictures_become_panels()
+{
+    return ((UInt16(gPreferencesRecord[10]) << 8 | gPreferencesRecord[11]) & 0x0200) != 0;
+}
+
+std::string flavor_bytes(ScrapRef scrap, ScrapFlavorType flavor)
+{
+    Size size = 0;
+    if (GetScrapFlavorSize(scrap, flavor, &size) != noErr || size <= 0)
+        return {};
+    std::string bytes(std::size_t(size), '\0');
+    if (GetScrapFlavorData(scrap, flavor, &size, bytes.data()) != noErr)
+        return {};
+    bytes.resize(std::size_t(size));
+    return bytes;
+}
+
+bool has_flavor(ScrapRef scrap, ScrapFlavorType flavor)
+{
+    ScrapFlavorFlags flags = 0;
+    return GetScrapFlavorFlags(scrap, flavor, &flags) == noErr;
+}
+
+bool contains(const std::vector<ObjectRecHandle>& list, ObjectRecHandle h)
+{
+    return std::find(list.begin(), list.end(), h) != list.end();
+}
+
+std::vector<ObjectRecHandle> current_objects()
+{
+    std::vector<ObjectRecHandle> all;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        all.push_back(h);
+    return all;
+}
+
+}
+
+bool lv::merge_clipboard_objects(const std::string& bytes, const Point* topLeft)
+{
+    const std::vector<ObjectRecHandle> before = current_objects();
+    SelectAllObjects(false);
+    if (lv::read_document_contents(bytes, true) != kReadSucceeded)
+        return false;
+    ObjectRecHandle first = nullptr;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        const bool fresh = !contains(before, h);
+        (*h)->set_active(fresh);
+        if (fresh) {
+            RecalcObjectBounds(h);
+            if (!first)
+                first = h;
+        }
+    }
+    if (first && topLeft) {
+        // The new objects move together so that their bounds start at the point.
+        Rect bounds = (*first)->rect;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if (!contains(before, h))
+                UnionRect(&bounds, &(*h)->rect, &bounds);
+        const SInt16 dh = SInt16(topLeft->h - bounds.left), dv = SInt16(topLeft->v - bounds.top);
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if (!contains(before, h)) {
+                OffsetObject(h, dh, dv);
+                RecalcObjectBounds(h);
+            }
+    }
+    if (first) {
+        gCurObjectHandle = first;
+        gSelectionRect = (*first)->totalImageRect;
+    }
+    return true;
+}
+
+namespace {
+
+}
+
+PicHandle lv::picture_from_png(const std::string& png, Point topLeft)
+{
+    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, png.data(), png.size(), nullptr);
+    CGImageRef image = provider ? CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault)
+                                : nullptr;
+    if (provider)
+        CGDataProviderRelease(provider);
+    if (!image)
+        return nullptr;
+    const SInt32 w = SInt32(CGImageGetWidth(image)), h = SInt32(CGImageGetHeight(image));
+    PicHandle picture = nullptr;
+    GWorldPtr world = nullptr;
+    Rect bounds { 0, 0, SInt16(h), SInt16(w) };
+    if (w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide
+        && NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) == noErr && world) {
+        PixMapHandle pm = GetGWorldPixMap(world);
+        CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+        CGContextRef context = CGBitmapContextCreate(GetPixBaseAddr(pm), std::size_t(w), std::size_t(h), 8,
+            std::size_t(GetPixRowBytes(pm)), space, kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
+        CGColorSpaceRelease(space);
+        if (context) {
+            CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+            CGContextFillRect(context, CGRectMake(0, 0, w, h));
+            CGContextDrawImage(context, CGRectMake(0, 0, w, h), image);
+            CGContextRelease(context);
+            Rect frame = bounds;
+            OffsetRect(&frame, topLeft.h, topLeft.v);
+            StSaveGWorld saved;
+            // The picture records what is drawn into the current port.
+            GrafPtr port = nullptr;
+            GetPort(&port);
+            picture = OpenPicture(&frame);
+            if (picture) {
+                CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(port), &bounds, &frame, srcCopy,
+                    nullptr);
+                ClosePicture();
+            }
+        }
+        DisposeGWorld(world);
+    }
+    CGImageRelease(image);
+    return picture;
+}
+
+bool lv::place_picture_object(PicHandle picture)
+{
+    Rect frame {};
+    if (!picture || !QDGetPictureBounds(picture, &frame) || EmptyRect(&frame)) {
+        if (picture)
+            KillPicture(picture);
+        return false;
+    }
+    SelectAllObjects(false);
+    if (!NewObject(frame, kPictureObject, Handle(picture), true, 0)) {
+        KillPicture(picture);
+        return false;
+    }
+    ObjectRecHandle h = gTopObjectHandle;
+    if (pictures_become_panels())
+        ConvertPictureToPanel(h, true, false);
+    RecomputePageViewRects();
+    RecalcObjectBounds(gTopObjectHandle);
+    gSelectionRect = (*gTopObjectHandle)->totalImageRect;
+    return true;
+}
+
+bool lv::place_text_object(const std::string& utf8, Point topLeft)
+{
+    std::u16string text = lv::utf8_to_utf16(utf8);
+    std::replace(text.begin(), text.end(), u'\n', u'\r');
+    while (!text.empty() && text.back() == u'\r')
+        text.pop_back();
+    if (text.empty())
+        return false;
+    SelectAllObjects(false);
+    Rect r { topLeft.v, topLeft.h, SInt16(topLeft.v + 100), SInt16(topLeft.h + 300) };
+    if (!NewObject(r, kTextObject, nullptr, true, 0))
+        return false;
+    ObjectRecHandle h = gTopObjectHandle;
+    lv::copy_library_style(h, gCurStyleIndex, false);
+    lv::set_object_text(h, text);
+    MarkObjectChanged(h, true);
+    RecalcObjectBounds(h);
+    gSelectionRect = (*h)->totalImageRect;
+    return true;
+}
+
+namespace {
+
+void show_unreadable()
+{
+    (void)RunModalAlertDialog(kClipboardUnreadableAlert); // the only answer is OK
+}
+
+enum class Outcome { Pasted, Nothing, Stopped };
+
+Outcome paste_from_sources()
+{
+    ScrapRef scrap = nullptr;
+    (void)GetCurrentScrap(&scrap); // never fails with a place to put it
+    // The program's own last copy, while it is still what the clipboard holds.
+    if (gClipboardPicture && scrap == gKnownScrap) {
+        if (GetHandleSize(Handle(gClipboardPicture)) <= Size(sizeof(Picture))) {
+            show_unreadable();
+            return Outcome::Stopped;
+        }
+        if (!lv::clipboard_objects().empty() && lv::merge_clipboard_objects(lv::clipboard_objects(), nullptr))
+            return Outcome::Pasted;
+        Handle copy = Handle(gClipboardPicture);
+        if (HandToHand(&copy) != noErr)
+            return Outcome::Nothing;
+        return lv::place_picture_object(PicHandle(copy)) ? Outcome::Pasted : Outcome::Nothing;
+    }
+    // The desktop's clipboard: another copy of the program's objects first.
+    if (has_flavor(scrap, kOwnObjectsFlavor)) {
+        const std::string bytes = flavor_bytes(scrap, kOwnObjectsFlavor);
+        if (!bytes.empty() && lv::merge_clipboard_objects(bytes, nullptr))
+            return Outcome::Pasted;
+        show_unreadable();
+        return Outcome::Stopped;
+    }
+    if (has_flavor(scrap, kPNGFlavor)) {
+        PicHandle picture = lv::picture_from_png(flavor_bytes(scrap, kPNGFlavor), lv::kPastePlacement);
+        if (!picture) {
+            show_unreadable();
+            return Outcome::Stopped;
+        }
+        return lv::place_picture_object(picture) ? Outcome::Pasted : Outcome::Nothing;
+    }
+    if (has_flavor(scrap, kUTF8Flavor))
+        return lv::place_text_object(flavor_bytes(scrap, kUTF8Flavor), lv::kPastePlacement) ? Outcome::Pasted : Outcome::Nothing;
+    return Outcome::Nothing;
+}
+
+}
+
+void PasteFromScrap(Boolean selectResult)
+{
+    ResetUndo();
+    if (!gCurDocControlBlock)
+        return;
+    if (WindowRef front = FrontNonFloatingWindow())
+        InvalidateWindowContent(front);
+    const std::vector<ObjectRecHandle> before = current_objects();
+    const Outcome outcome = paste_from_sources();
+    if (outcome == Outcome::Stopped)
+        return;
+    if (outcome == Outcome::Pasted)
+        lv::finish_placing(before, selectResult);
+    ValidateImageSeriesStates();
+}
+
+std::vector<ObjectRecHandle> lv::list_objects() { return current_objects(); }
+
+void lv::finish_placing(const std::vector<ObjectRecHandle>& before, Boolean select)
+{
+    // Undo takes the placed objects away again; Redo brings them back.
+    PrepareUndo(kUndoPaste, 0, 0, 0);
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        (*h)->set_undoApplies(!contains(before, h));
+    const SInt32 previous = gCurrentTool;
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kMoverTool;
+    if (select) {
+        SetActiveObject(gCurObjectHandle);
+        InvalidateDocumentWindow(0);
+        if (previous != kMoverTool)
+            DrawToolPalette();
+        gFileIsDirty = 1;
+    }
+}

@@ -1,0 +1,301 @@
+// The Edit menu through the menu dispatcher, on objects drawn with the tools: Copy and
+// Paste bring back independent objects, Undo and Redo take a paste away and back, Cut,
+// Duplicate and the selection items; the desktop clipboard carries the objects, a PNG
+// and the text, and images and text from other programs paste as objects.
+#include "PageClickFixture.h"
+
+#include "cocoa/CocoaServices.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectList.h"
+#include "model/Undo.h"
+#include "platform/toolbox/Scrap.h"
+#include "render/RenderServices.h"
+#include "shell/ClipboardPromises.h"
+#include "shell/EditCommands.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
+#include "shell/Paste.h"
+#include "foundation/QDStateSavers.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "support/ImagePredicate.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using lv::test::same;
+using lv::test::str;
+
+struct EditCommands : lv::test::PageClickTest {
+    static void edit(SInt16 item) { HandleMenuCommand(SInt32(kEditMenuID) << 16 | item); }
+    // A rectangle drawn with the shape tool.
+    ObjectRecHandle draw_rectangle(Point from, Point to)
+    {
+        choose(kShapeTool, kRectangleVariant);
+        drag(from, { to });
+        return gTopObjectHandle;
+    }
+    static std::vector<ObjectRecHandle> live()
+    {
+        std::vector<ObjectRecHandle> all;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if (!(*h)->deleted())
+                all.push_back(h);
+        return all;
+    }
+    static std::string png_of(const lv::test::Image& image)
+    {
+        const std::string path = lv::test::test_output_dir() + "/clipboard-source.png";
+        lv::test::write_png(path, image.view());
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static bool decode_png(const std::string& bytes, lv::test::Image& out, const std::string& name)
+    {
+        const std::string path = lv::test::test_output_dir() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return lv::test::read_png(path, out);
+    }
+    // Another program takes the clipboard and puts these flavours on it.
+    static void other_program_puts(std::initializer_list<std::pair<ScrapFlavorType, std::string>> flavors)
+    {
+        ASSERT_EQ(ClearCurrentScrap(), noErr);
+        ScrapRef scrap = nullptr;
+        ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
+        for (const auto& [type, bytes] : flavors)
+            ASSERT_EQ(PutScrapFlavor(scrap, type, 0, Size(bytes.size()), bytes.data()), noErr);
+    }
+};
+
+TEST_F(EditCommands, CopyPasteUndoRedoGiveIndependentObjects)
+{
+    ObjectRecHandle rect = draw_rectangle({ 100, 100 }, { 200, 250 });
+    edit(kEditCopyItem);
+    ASSERT_NE(gClipboardPicture, nullptr);
+    EXPECT_FALSE(lv::clipboard_objects().empty());
+
+    edit(kEditPasteItem);
+    std::vector<ObjectRecHandle> after = live();
+    ASSERT_EQ(after.size(), 2u);
+    ObjectRecHandle pasted = after[0] == rect ? after[1] : after[0];
+    EXPECT_TRUE(same((*pasted)->rect, (*rect)->rect)) << str((*pasted)->rect);
+    EXPECT_TRUE((*pasted)->active()) << "the pasted object is the selection";
+    EXPECT_FALSE((*rect)->active());
+    EXPECT_EQ((*pasted)->type(), kPanelObject);
+    EXPECT_EQ(gCurrentTool, kMoverTool);
+    EXPECT_EQ(gFileIsDirty, 1);
+
+    // A second paste is one more copy; moving a copy leaves the others where they are.
+    edit(kEditPasteItem);
+    ASSERT_EQ(live().size(), 3u);
+    drag({ 150, 150 }, { { 170, 190 } });
+    int moved = 0;
+    for (ObjectRecHandle h : live())
+        moved += !same((*h)->rect, { 100, 100, 200, 250 });
+    EXPECT_EQ(moved, 1);
+
+    // Undo of a paste takes the pasted object away; Redo brings it back.
+    edit(kEditPasteItem);
+    ASSERT_EQ(live().size(), 4u);
+    EXPECT_EQ(CurrentUndoRecord()->operation, kUndoPaste);
+    edit(kEditUndoItem);
+    EXPECT_EQ(live().size(), 3u);
+    edit(kEditUndoItem);
+    EXPECT_EQ(live().size(), 4u);
+}
+
+TEST_F(EditCommands, ItemsChosenInTheMenuBarRunAsMenuCommands)
+{
+    ObjectRecHandle a = draw_rectangle({ 100, 100 }, { 200, 200 });
+    ObjectRecHandle b = draw_rectangle({ 300, 300 }, { 400, 400 });
+    HICommand command {};
+    command.attributes = kHICommandFromMenu;
+    command.commandID = FOUR_CHAR_CODE("sall");
+    command.menu.menuRef = gMenuHandles[kEditMenuSlot];
+    command.menu.menuItemIndex = kEditSelectAllItem;
+    ASSERT_TRUE(command.menu.menuRef);
+    EXPECT_EQ(ProcessHICommand(&command), noErr);
+    EXPECT_TRUE((*a)->active() && (*b)->active());
+    command.commandID = kHICommandCopy;
+    command.menu.menuItemIndex = kEditCopyItem;
+    EXPECT_EQ(ProcessHICommand(&command), noErr);
+    EXPECT_FALSE(lv::clipboard_objects().empty());
+}
+
+TEST_F(EditCommands, CutRemovesAndPasteRestoresWithItsContent)
+{
+    ObjectRecHandle rect = draw_rectangle({ 300, 100 }, { 380, 220 });
+    const Rect where = (*rect)->rect;
+    const SInt16 kind = lv::panel_data(rect)->panelShapeKind;
+    edit(kEditCutItem);
+    EXPECT_TRUE(live().empty());
+    edit(kEditPasteItem);
+    ASSERT_EQ(live().size(), 1u);
+    ObjectRecHandle back = live()[0];
+    EXPECT_TRUE(same((*back)->rect, where)) << str((*back)->rect);
+    EXPECT_EQ(lv::panel_data(back)->panelShapeKind, kind);
+}
+
+TEST_F(EditCommands, DuplicateOffsetsByTheZoomAndSelectionItemsFollowTheTool)
+{
+    for (auto [zoom, offset] : { std::pair { 100, 12 }, { 50, 6 }, { 75, 9 }, { 200, 24 }, { 25, 3 } })
+        EXPECT_EQ(DuplicateOffsetForZoom(zoom), offset) << zoom;
+
+    ObjectRecHandle a = draw_rectangle({ 100, 100 }, { 200, 200 });
+    ObjectRecHandle b = draw_rectangle({ 300, 300 }, { 400, 400 });
+    edit(kEditDuplicateItem);
+    ASSERT_EQ(live().size(), 3u);
+    ObjectRecHandle copy = gTopObjectHandle;
+    EXPECT_TRUE(same((*copy)->rect, { 312, 312, 412, 412 })) << str((*copy)->rect);
+
+    choose(kHeadlineTextTool);
+    edit(kEditSelectAllItem);
+    EXPECT_FALSE((*a)->active()) << "the text tool does not select objects";
+    choose(kMoverTool);
+    edit(kEditSelectAllItem);
+    EXPECT_TRUE((*a)->active() && (*b)->active() && (*copy)->active());
+    edit(kEditSelectNoneItem);
+    EXPECT_EQ(CountSelectedObjects(), 0);
+
+    // Clear deletes the selection undoably.
+    (*a)->set_active(true);
+    edit(kEditClearItem);
+    EXPECT_EQ(live().size(), 2u);
+    edit(kEditUndoItem);
+    EXPECT_EQ(live().size(), 3u);
+}
+
+TEST_F(EditCommands, CopyStyleAndPasteStyle)
+{
+    ObjectRecHandle a = draw_rectangle({ 100, 100 }, { 200, 200 });
+    ObjectRecHandle b = draw_rectangle({ 300, 300 }, { 400, 400 });
+    lv::panel_data(a)->style.styleVersion = 2203;
+    lv::panel_data(a)->style.mainFill = 77;
+    SelectAllObjects(false);
+    (*a)->set_active(true);
+    gCurObjectHandle = a;
+    edit(kEditCopyStyleItem);
+    EXPECT_EQ(gStyleClipboard.styleValid, 1);
+    EXPECT_EQ(gStyleClipboard.fromText, 0);
+    EXPECT_TRUE(same(gStyleClipboard.bounds, (*a)->totalImageRect));
+    SelectAllObjects(false);
+    (*b)->set_active(true);
+    edit(kEditPasteStyleItem);
+    EXPECT_EQ(lv::panel_data(b)->style.mainFill, 77);
+}
+
+// The desktop's clipboard after a Copy, as another Qt program reads it: the program's
+// own objects, a PNG of the picture and the text of the selection.
+TEST_F(EditCommands, CopyOffersObjectsPngAndTextToOtherPrograms)
+{
+    draw_rectangle({ 100, 100 }, { 160, 220 });
+    choose(kHeadlineTextTool);
+    drag({ 300, 100 }, {});
+    ObjectRecHandle text = gTopObjectHandle;
+    ASSERT_TRUE(lv::text_data(text));
+    lv::set_object_text(text, u"Hello clipboard");
+    choose(kMoverTool);
+    edit(kEditSelectAllItem);
+    edit(kEditCopyItem);
+
+    ScrapRef scrap = nullptr;
+    ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
+    EXPECT_EQ(scrap, gKnownScrap);
+    EXPECT_EQ(gScrapPromisePending, 1) << "nothing is rendered before someone asks";
+    Size size = 0;
+    ASSERT_EQ(GetScrapFlavorSize(scrap, kPNGFlavor, &size), noErr);
+    EXPECT_EQ(gScrapPromisePending, 0);
+    std::string png(std::size_t(size), '\0');
+    ASSERT_EQ(GetScrapFlavorData(scrap, kPNGFlavor, &size, png.data()), noErr);
+    lv::test::Image image;
+    ASSERT_TRUE(decode_png(png, image, "copied.png"));
+    Rect frame {};
+    QDGetPictureBounds(gClipboardPicture, &frame);
+    EXPECT_EQ(image.width, frame.right - frame.left);
+    EXPECT_EQ(image.height, frame.bottom - frame.top);
+
+    ASSERT_EQ(GetScrapFlavorSize(scrap, kUTF8Flavor, &size), noErr);
+    std::string utf8(std::size_t(size), '\0');
+    ASSERT_EQ(GetScrapFlavorData(scrap, kUTF8Flavor, &size, utf8.data()), noErr);
+    EXPECT_EQ(utf8, "Hello clipboard");
+
+    if (!lv::put_foreign_clipboard({})) // probes for a window system
+        GTEST_SKIP() << "no window system: the desktop clipboard is not there";
+    edit(kEditCopyItem);
+    const std::vector<std::string> types = lv::desktop_clipboard_types();
+    for (const char* want : { "image/png", "text/plain", "application/x-lettrovane-scrap-5a514c52" })
+        EXPECT_NE(std::find(types.begin(), types.end(), want), types.end()) << want;
+    EXPECT_EQ(lv::desktop_clipboard_data("text/plain"), "Hello clipboard");
+    lv::test::Image desktop;
+    ASSERT_TRUE(decode_png(lv::desktop_clipboard_data("image/png"), desktop, "desktop.png"));
+    EXPECT_EQ(desktop.width, image.width);
+}
+
+TEST_F(EditCommands, ImagesAndTextFromOtherProgramsPasteAsObjects)
+{
+    lv::test::Image source(40, 30, 0xFF2060C0);
+    const std::string png = png_of(source);
+    other_program_puts({ { kPNGFlavor, png } });
+    edit(kEditPasteItem);
+    ASSERT_EQ(live().size(), 1u);
+    ObjectRecHandle picture = gTopObjectHandle;
+    EXPECT_EQ((*picture)->type(), kPictureObject);
+    const Rect expected { lv::kPastePlacement.v, lv::kPastePlacement.h, SInt16(lv::kPastePlacement.v + 30),
+        SInt16(lv::kPastePlacement.h + 40) };
+    EXPECT_TRUE(same((*picture)->rect, expected)) << str((*picture)->rect);
+    {
+        // The picture draws the image.
+        Rect bounds { 0, 0, 30, 40 };
+        GWorldPtr world = nullptr;
+        ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+        {
+            StSaveGWorld saved(world);
+            EraseRect(&bounds);
+            DrawPicture(PicHandle((*picture)->thePicHandle), &bounds);
+            const auto* pixels = reinterpret_cast<const UInt32*>(GetPixBaseAddr(GetGWorldPixMap(world)));
+            const long row = GetPixRowBytes(GetGWorldPixMap(world)) / 4;
+            EXPECT_EQ(pixels[15 * row + 20] & 0xFFFFFF, 0x2060C0u);
+        }
+        DisposeGWorld(world);
+    }
+
+    other_program_puts({ { kUTF8Flavor, "Caf\xC3\xA9 menu\n" } });
+    edit(kEditPasteItem);
+    ASSERT_EQ(live().size(), 2u);
+    ObjectRecHandle text = gTopObjectHandle;
+    ASSERT_TRUE(lv::text_data(text));
+    EXPECT_EQ(lv::object_text(text), u"Caf\u00E9 menu");
+
+    // Data that does not read is reported and adds nothing.
+    struct Bad {
+        ScrapFlavorType flavor;
+        std::string bytes;
+    } const bad[] = {
+        { kPNGFlavor, png.substr(0, png.size() / 2) },
+        { kOwnObjectsFlavor, std::string(600, '\x01') },
+        { kOwnObjectsFlavor, lv::clipboard_objects() + "x" },
+    };
+    lv::set_alert_answer(1);
+    for (const Bad& b : bad) {
+        lv::note_alert_shown(0);
+        other_program_puts({ { b.flavor, b.bytes } });
+        edit(kEditPasteItem);
+        EXPECT_EQ(live().size(), 2u);
+        EXPECT_EQ(lv::last_alert_shown(), kClipboardUnreadableAlert);
+    }
+}
+
+TEST_F(EditCommands, ANewerClipboardOfAnotherProgramWinsOverTheOwnCopy)
+{
+    draw_rectangle({ 100, 100 }, { 200, 200 });
+    edit(kEditCopyItem);
+    other_program_puts({ { kUTF8Flavor, "from elsewhere" } });
+    edit(kEditPasteItem);
+    ObjectRecHandle h = gTopObjectHandle;
+    ASSERT_TRUE(lv::text_data(h));
+    EXPECT_EQ(lv::object_text(h), u"from elsewhere");
+}
+
+}

@@ -1,5 +1,8 @@
 // The raster exports of a letter page: the page's styled panels written at 300 dpi as a
-// layered Photoshop file and as a PNG image of the composited layers.
+// layered Photoshop file and as a PNG image of the composited layers; and a 30-frame
+// animation of the page exported as a movie.
+#include "export/AnimationMovie.h"
+#include "export/FrameTiming.h"
 #include "export/PhotoshopLayers.h"
 #include "export/RasterExport.h"
 #include "foundation/MessageStrings.h"
@@ -134,7 +137,53 @@ void BM_LetterPagePhotoshopAt300Dpi(benchmark::State& state)
     state.counters["bytes"] = double(std::filesystem::file_size(page.folder / "page.psd"));
 }
 
+// Two panels of the page made animations: the first flips between two states every
+// tenth of a second, the second holds one state for three seconds, so the first repeats
+// and the timeline has 31 instants: 30 frames.
+void make_animations()
+{
+    ObjectRecHandle owners[2] = { gTopObjectHandle, lv::next_of(gTopObjectHandle) };
+    const int stateCount[2] = { 2, 1 };
+    const SInt16 durations[2] = { 10, 300 };
+    for (int a = 0; a < 2; ++a) {
+        Handle series = NewHandleClear(AlternateStateRecSize(UInt32(stateCount[a])));
+        auto* rec = reinterpret_cast<AlternateStateRec*>(*series);
+        rec->numOfAlternateStates = UInt32(stateCount[a]);
+        rec->set_imageSeriesType(2);
+        rec->states[0] = owners[a];
+        if (stateCount[a] == 2) {
+            // The second state: a copy of the panel with another outline width.
+            const Rect r = (*owners[a])->rect;
+            NewObject(r, kPanelObject, nullptr, false, 0);
+            ObjectRecHandle copy = gTopObjectHandle;
+            style(copy);
+            lv::styled_prefix(copy)->style.mainOutlineThickness = 8;
+            UnlinkObject(copy);
+            rec->states[1] = copy;
+        }
+        for (int i = 0; i < stateCount[a]; ++i) {
+            ObjectRecHandle h = rec->states[i];
+            (*h)->alternateStatesH = TypedHandle<AlternateStateRec>(series);
+            (*h)->set_imageSeriesType(2);
+            (*h)->set_durationSliderVal(UInt16(SliderFromDuration(durations[a])));
+        }
+    }
+}
+
+void BM_ThirtyFrameAnimationMovie(benchmark::State& state)
+{
+    LetterPage page;
+    make_animations();
+    const FSSpec fsSpec = page.spec("animation.mp4");
+    for (auto _ : state) {
+        if (ExportAnimationMovie(&fsSpec, lv::MovieCodec::H264, 100) != noErr)
+            state.SkipWithError("export failed");
+    }
+    state.counters["bytes"] = double(std::filesystem::file_size(page.folder / "animation.mp4"));
+}
+
 } // namespace
 
+BENCHMARK(BM_ThirtyFrameAnimationMovie)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LetterPagePngAt300Dpi)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LetterPagePhotoshopAt300Dpi)->Unit(benchmark::kMillisecond)->Iterations(2);

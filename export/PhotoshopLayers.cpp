@@ -9,6 +9,7 @@
 #include "platform/media/RasterFiles.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/DocumentRendering.h"
+#include "render/ObjectRendering.h"
 #include "render/PageGeometry.h"
 #include "shell/ProgressDialog.h"
 #include "styles/ColorUsage.h"
@@ -327,6 +328,61 @@ void write_layer_record(std::string& out, const Layer& layer)
     out += name;
 }
 
+
+// One object rendered into a new world at the scale; null with err set when it failed.
+GWorldPtr render_object(ObjectRecHandle h, SInt32 percent, bool force, OSErr& err)
+{
+    GWorldPtr world = nullptr;
+    SInt32 scale = percent;
+    const bool rendered = RenderDocumentToCGContext(&world, nullptr, &scale, h, 32, force, true, true);
+    if (gCancelLatched)
+        err = userCanceledErr;
+    else if (!rendered || !world)
+        err = memFullErr;
+    if (err != noErr && world) {
+        DisposeGWorld(world);
+        world = nullptr;
+    }
+    return world;
+}
+
+// The shadow of an object: the whole render with the render without the shadow taken
+// out (straight colours: whole = main over shadow). Where the object covers its shadow
+// fully, the shadow is not seen and stays empty.
+OSErr add_shadow_layer(GWorldPtr whole, GWorldPtr main, ObjectRecHandle h)
+{
+    WorldPixels wp, mp;
+    Rect wr, mr;
+    if (!world_pixels(whole, wp, wr) || !world_pixels(main, mp, mr))
+        return paramErr;
+    GWorldPtr shadow = nullptr;
+    if (NewGWorld(&shadow, 32, &wr, nullptr, nullptr, 0) != noErr || !shadow)
+        return memFullErr;
+    PixMapHandle pm = GetGWorldPixMap(shadow);
+    auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+    const SInt32 rowBytes = GetPixRowBytes(pm);
+    for (SInt32 y = 0; y < wp.height; ++y)
+        for (SInt32 x = 0; x < wp.width; ++x) {
+            const UInt32 f = wp.at(x, y);
+            const SInt32 mx = x + wr.left - mr.left, my = y + wr.top - mr.top;
+            const UInt32 m = (mx >= 0 && my >= 0 && mx < mp.width && my < mp.height) ? mp.at(mx, my) : 0;
+            const double af = (f >> 24) / 255.0, am = (m >> 24) / 255.0;
+            UInt32 out = 0;
+            if (am < 1.0 && af > am) {
+                const double as = (af - am) / (1.0 - am);
+                out = UInt32(std::lround(as * 255)) << 24;
+                for (int c = 1; c < kChannels; ++c) {
+                    const double cf = (f >> kChannelShift[c]) & 0xFF, cm = (m >> kChannelShift[c]) & 0xFF;
+                    const double cs = (cf * af - cm * am) / (as * (1.0 - am));
+                    out |= UInt32(std::lround(std::clamp(cs, 0.0, 255.0))) << kChannelShift[c];
+                }
+            }
+            std::memcpy(base + std::size_t(y) * std::size_t(rowBytes) + std::size_t(x) * 4, &out, 4);
+        }
+    const OSErr err = add_layer(shadow, true, 0, 0, 1, 0, nullptr, h);
+    DisposeGWorld(shadow);
+    return err;
+}
 }
 
 SInt16 CountPhotoshopLayers(Boolean markedOnly)
@@ -371,21 +427,27 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
     for (ObjectRecHandle h = GetLastObject(); err == noErr && h && *h; h = lv::prev_of(h)) {
         if (skipped(h, markedOnly))
             continue;
-        // The shadow lies below its object.
-        const bool shadow = ObjectHasShadowLayer(h);
-        for (int part = shadow ? 0 : 1; err == noErr && part < 2; ++part) {
-            GWorldPtr world = nullptr;
-            SInt32 scale = *percent;
-            const bool rendered = RenderDocumentToCGContext(&world, nullptr, &scale, h, 32, false, part == 1, part == 0);
-            if (gCancelLatched)
-                err = userCanceledErr;
-            else if (!rendered)
-                err = memFullErr;
-            else if (world)
-                err = add_layer(world, part == 0, 0, 0, 1, 0, nullptr, h);
-            if (world)
-                DisposeGWorld(world);
+        GWorldPtr whole = render_object(h, *percent, false, err);
+        GWorldPtr main = nullptr;
+        // The renderer draws an object whole, its shadow included: the shadow layer is
+        // what the whole object has beyond a render without the shadow, and lies below.
+        if (whole && ObjectHasShadowLayer(h)) {
+            StyleRecord* style = lv::style_of(h);
+            style->set_shadowOnOffSwitch(0);
+            MarkObjectChanged(h, true);
+            main = render_object(h, *percent, true, err);
+            style = lv::style_of(h);
+            style->set_shadowOnOffSwitch(1);
+            MarkObjectChanged(h, true);
+            if (main)
+                err = add_shadow_layer(whole, main, h);
         }
+        if (err == noErr && whole)
+            err = add_layer(main ? main : whole, false, 0, 0, 1, 0, nullptr, h);
+        if (main)
+            DisposeGWorld(main);
+        if (whole)
+            DisposeGWorld(whole);
     }
     gExportRenderFlag = 0;
     if (err == noErr && g_export.layers.empty())

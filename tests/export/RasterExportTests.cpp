@@ -309,6 +309,18 @@ TEST_F(RasterExport, PhotoshopFileOpensInImageMagickWithItsLayersAndComposite)
     EXPECT_EQ(inGold >> 24, 0xFFu);
     EXPECT_GT((inGold >> 8) & 0xFF, 0xA0u);
 
+    // The shadow layer holds the shadow alone: empty where the panel covers it, grey
+    // where it shows beyond the panel's lower right corner.
+    const Rect& sb = f.bounds[0];
+    Image shadow;
+    ASSERT_TRUE(magick_pixels(path + "[1]", sb.right - sb.left, sb.bottom - sb.top, shadow));
+    write_png(out("document-shadow-layer.png"), shadow.view());
+    EXPECT_EQ(shadow.at((sb.right - sb.left) / 2, (sb.bottom - sb.top) / 2) >> 24, 0u) << "under the panel";
+    const Rect& mb = f.bounds[1];
+    const UInt32 corner = shadow.at(mb.right - sb.left + 4, mb.bottom - sb.top + 4);
+    EXPECT_EQ(corner >> 24, 0xFFu);
+    EXPECT_NEAR(int((corner >> 16) & 0xFF), 0x60, 8);
+
     // The document is as it was.
     std::size_t i = 0;
     for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h), ++i) {

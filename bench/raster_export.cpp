@@ -103,7 +103,7 @@ struct LetterPage {
         }
         std::filesystem::remove_all(folder);
     }
-    FSSpec spec(const char* name) const
+    FSSpec file_spec(const char* name) const
     {
         FSSpec fsSpec {};
         (void)lv::spec_from_path((folder / name).string(), &fsSpec);
@@ -116,7 +116,7 @@ struct LetterPage {
 void BM_LetterPagePngAt300Dpi(benchmark::State& state)
 {
     LetterPage page;
-    const FSSpec fsSpec = page.spec("page.png");
+    const FSSpec fsSpec = page.file_spec("page.png");
     for (auto _ : state) {
         const OSErr err = ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &fsSpec, false, 300,
             MapResolutionToScalePercent(300), 0);
@@ -129,7 +129,7 @@ void BM_LetterPagePngAt300Dpi(benchmark::State& state)
 void BM_LetterPagePhotoshopAt300Dpi(benchmark::State& state)
 {
     LetterPage page;
-    const FSSpec fsSpec = page.spec("page.psd");
+    const FSSpec fsSpec = page.file_spec("page.psd");
     for (auto _ : state) {
         if (ExportPhotoshopDocument(&fsSpec, MapResolutionToScalePercent(300), 300, 1) != noErr)
             state.SkipWithError("export failed");
@@ -174,7 +174,7 @@ void BM_ThirtyFrameAnimationMovie(benchmark::State& state)
 {
     LetterPage page;
     make_animations();
-    const FSSpec fsSpec = page.spec("animation.mp4");
+    const FSSpec fsSpec = page.file_spec("animation.mp4");
     for (auto _ : state) {
         if (ExportAnimationMovie(&fsSpec, lv::MovieCodec::H264, 100) != noErr)
             state.SkipWithError("export failed");

@@ -1,8 +1,5 @@
 // PackBits compression of long buffers in chunks of at most 32767 source bytes, as the
 // raster exports and the saved render caches store pixels.
-//
-// LV_STANDIN("export") FIXME: the least the saved render caches need; the raster export completes its writers
-// around it.
 #pragma once
 
 #include "platform/core/MacTypes.h"

@@ -1,18 +1,645 @@
 #include "export/PhotoshopLayers.h"
 
+#include "export/PackBitsChunks.h"
+#include "foundation/MessageStrings.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "platform/files/Resources.h"
+#include "platform/media/RasterFiles.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "render/DocumentRendering.h"
+#include "render/ObjectRendering.h"
+#include "render/PageGeometry.h"
+#include "shell/ProgressDialog.h"
+#include "styles/ColorUsage.h"
+#include "styles/StyleRecord.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+SInt16 gPhotoshopLayerCount = 0;
+Rect gPhotoshopDocBounds {};
+UInt8 gPhotoshopCompressLayers = 1;
+UInt8 gExportRenderFlag = 0;
+
 namespace {
-unsigned g_layers;
+
+// The channel selectors in file order and where each sits in a 0xAARRGGBB word.
+constexpr int kChannels = 4;
+constexpr SInt16 kChannelIds[kChannels] = { -1, 0, 1, 2 };
+constexpr int kChannelShift[kChannels] = { 24, 16, 8, 0 };
+// The largest side a Photoshop file of this version holds.
+constexpr SInt32 kMaxPhotoshopSide = 30000;
+constexpr ResType kImageResourcesType = FOUR_CHAR_CODE("irBK");
+constexpr ResID kImageResourcesID = 1000;
+constexpr SInt16 kShadowSuffixMessage = 227;
+
+struct Layer {
+    PhotoshopLayerRecord record;
+    std::vector<UInt8> data[kChannels]; // compression word, count table, rows
+};
+
+// One band of a layer rendered in several: the packed rows it contributes, per channel.
+struct Band {
+    Rect bandRect {};
+    std::vector<std::vector<UInt8>> rows[kChannels];
+};
+
+struct LayeredExport {
+    bool open = false;
+    std::vector<Layer> layers;
+    std::vector<PhotoshopLayerRecord> records;
+    std::vector<Band> bands;
+    SInt16 bandCount = 0;
+};
+
+LayeredExport g_export;
+unsigned g_accepted = 0;
+
+SInt32 width_of(const Rect& r) { return SInt32(r.right) - r.left; }
+SInt32 height_of(const Rect& r) { return SInt32(r.bottom) - r.top; }
+
+void put16(std::string& out, UInt32 v)
+{
+    out.push_back(char(v >> 8));
+    out.push_back(char(v));
 }
 
-OSErr WritePhotoshopLayer(GWorldPtr world, SInt16, SInt16, SInt16, SInt16, SInt16, const Rect*, ObjectRecHandle)
+void put32(std::string& out, UInt32 v)
 {
-    if (!world)
-        return paramErr;
-    ++g_layers;
+    put16(out, v >> 16);
+    put16(out, v & 0xFFFF);
+}
+
+void put_bytes(std::vector<UInt8>& out, const std::vector<UInt8>& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+// The pixels of a 32-bit world, row by row.
+struct WorldPixels {
+    const UInt8* base = nullptr;
+    SInt32 rowBytes = 0, width = 0, height = 0;
+    UInt32 at(SInt32 x, SInt32 y) const
+    {
+        UInt32 p;
+        std::memcpy(&p, base + std::size_t(y) * rowBytes + std::size_t(x) * 4, 4);
+        return p;
+    }
+};
+
+bool world_pixels(GWorldPtr world, WorldPixels& out, Rect& bounds)
+{
+    PixMapHandle pm = GetGWorldPixMap(world);
+    if (!pm || !*pm || (*pm)->pixelSize != 32 || !GetPixBaseAddr(pm))
+        return false;
+    GetPortBounds(world, &bounds);
+    out.base = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm));
+    out.rowBytes = GetPixRowBytes(pm);
+    out.width = width_of(bounds);
+    out.height = height_of(bounds);
+    return out.width > 0 && out.height > 0 && out.width <= kMaxPhotoshopSide && out.height <= kMaxPhotoshopSide;
+}
+
+// Byte c of each pixel of row y, packed.
+void pack_row(const WorldPixels& px, int c, SInt32 y, std::vector<UInt8>& row, std::vector<UInt8>& packed)
+{
+    row.resize(std::size_t(px.width));
+    for (SInt32 x = 0; x < px.width; ++x)
+        row[std::size_t(x)] = UInt8(px.at(x, y) >> kChannelShift[c]);
+    packed.clear();
+    PackBitsInChunks(row.data(), row.size(), packed);
+}
+
+// A channel from rows already packed: compression 1, the count table, the rows.
+std::vector<UInt8> packed_channel(const std::vector<std::vector<UInt8>>& rows)
+{
+    std::vector<UInt8> out { 0, 1 };
+    std::size_t total = 0;
+    for (const auto& r : rows) {
+        out.push_back(UInt8(r.size() >> 8));
+        out.push_back(UInt8(r.size()));
+        total += r.size();
+    }
+    out.reserve(out.size() + total);
+    for (const auto& r : rows)
+        put_bytes(out, r);
+    return out;
+}
+
+// Channel c of rows [top, bottom) of the world.
+std::vector<UInt8> write_channel(const WorldPixels& px, int c, SInt32 top, SInt32 bottom, bool packed)
+{
+    std::vector<UInt8> row, pack;
+    if (!packed) {
+        std::vector<UInt8> out { 0, 0 };
+        for (SInt32 y = top; y < bottom; ++y) {
+            for (SInt32 x = 0; x < px.width; ++x)
+                out.push_back(UInt8(px.at(x, y) >> kChannelShift[c]));
+        }
+        return out;
+    }
+    std::vector<std::vector<UInt8>> rows;
+    for (SInt32 y = top; y < bottom; ++y) {
+        pack_row(px, c, y, row, pack);
+        rows.push_back(pack);
+    }
+    return packed_channel(rows);
+}
+
+// Channel data back into a plane of width x height bytes; false when it is damaged.
+bool read_channel(const std::vector<UInt8>& data, SInt32 width, SInt32 height, std::vector<UInt8>& plane)
+{
+    const std::size_t w = std::size_t(width), h = std::size_t(height);
+    plane.assign(w * h, 0);
+    if (data.size() < 2)
+        return false;
+    const UInt16 compression = UInt16(data[0] << 8 | data[1]);
+    if (compression == 0) {
+        if (data.size() != 2 + w * h)
+            return false;
+        std::memcpy(plane.data(), data.data() + 2, w * h);
+        return true;
+    }
+    if (compression != 1 || data.size() < 2 + 2 * h)
+        return false;
+    std::size_t at = 2 + 2 * h;
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::size_t count = std::size_t(data[2 + 2 * y] << 8 | data[3 + 2 * y]);
+        std::size_t used = 0;
+        if (count > data.size() - at || !UnpackBitsInChunks(data.data() + at, count, plane.data() + y * w, w, &used))
+            return false;
+        at += count;
+    }
+    return true;
+}
+
+// Keeps a finished layer: its record and the four channels.
+OSErr keep_layer(const Rect& bounds, ObjectRecHandle object, bool isShadow, SInt16 bandCount,
+    std::vector<UInt8> (&channels)[kChannels])
+{
+    Layer layer;
+    layer.record.bounds = bounds;
+    layer.record.object = object;
+    layer.record.isShadow = isShadow ? 1 : 0;
+    layer.record.bandCount = std::max<SInt16>(bandCount, 1);
+    for (int c = 0; c < kChannels; ++c) {
+        layer.record.channelLength[c] = UInt32(channels[c].size());
+        layer.data[c] = std::move(channels[c]);
+    }
+    g_export.records.push_back(layer.record);
+    g_export.layers.push_back(std::move(layer));
+    gPhotoshopLayerCount = SInt16(g_export.layers.size());
     return noErr;
 }
 
+OSErr add_whole_layer(const WorldPixels& px, const Rect& bounds, ObjectRecHandle object, bool isShadow)
+{
+    std::vector<UInt8> channels[kChannels];
+    for (int c = 0; c < kChannels; ++c)
+        channels[c] = write_channel(px, c, 0, px.height, gPhotoshopCompressLayers != 0);
+    return keep_layer(bounds, object, isShadow, 1, channels);
+}
+
+OSErr add_band(const WorldPixels& px, const Rect& port, SInt16 bandCount, SInt16 bandIndex, const Rect& bandRect,
+    ObjectRecHandle object, bool isShadow)
+{
+    // Bands are always packed; they come in order, each inside its world.
+    if (bandIndex == 0) {
+        g_export.bands.assign(std::size_t(bandCount), Band {});
+        g_export.bandCount = bandCount;
+    }
+    if (g_export.bandCount != bandCount || bandIndex < 0 || bandIndex >= bandCount
+        || std::size_t(bandIndex) >= g_export.bands.size() || bandRect.top < port.top || bandRect.bottom > port.bottom
+        || bandRect.left != port.left || bandRect.right != port.right || bandRect.bottom <= bandRect.top)
+        return paramErr;
+    if (bandIndex > 0 && g_export.bands[std::size_t(bandIndex - 1)].bandRect.bottom != bandRect.top)
+        return paramErr;
+    Band& band = g_export.bands[std::size_t(bandIndex)];
+    band.bandRect = bandRect;
+    std::vector<UInt8> row, pack;
+    for (int c = 0; c < kChannels; ++c)
+        for (SInt32 y = bandRect.top - port.top; y < bandRect.bottom - port.top; ++y) {
+            pack_row(px, c, y, row, pack);
+            band.rows[c].push_back(pack);
+        }
+    if (bandIndex != bandCount - 1)
+        return noErr;
+    // The last band joins them all, channel by channel, into one layer.
+    Rect bounds = g_export.bands.front().bandRect;
+    bounds.bottom = bandRect.bottom;
+    std::vector<UInt8> channels[kChannels];
+    for (int c = 0; c < kChannels; ++c) {
+        std::vector<std::vector<UInt8>> rows;
+        for (Band& b : g_export.bands)
+            for (auto& r : b.rows[c])
+                rows.push_back(std::move(r));
+        channels[c] = packed_channel(rows);
+    }
+    g_export.bands.clear();
+    g_export.bandCount = 0;
+    return keep_layer(bounds, object, isShadow, bandCount, channels);
+}
+
+OSErr add_layer(GWorldPtr world, bool isShadow, SInt16 dx, SInt16 dy, SInt16 bandCount, SInt16 bandIndex,
+    const Rect* bandRect, ObjectRecHandle object)
+{
+    WorldPixels px;
+    Rect port;
+    if (!world || !world_pixels(world, px, port))
+        return paramErr;
+    ++g_accepted;
+    if (!g_export.open)
+        return noErr;
+    try {
+        if (bandCount <= 1) {
+            Rect bounds = port;
+            if (isShadow)
+                OffsetRect(&bounds, dx, dy);
+            return add_whole_layer(px, bounds, object, isShadow);
+        }
+        if (!bandRect)
+            return paramErr;
+        return add_band(px, port, bandCount, bandIndex, *bandRect, object, isShadow);
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+}
+
+bool skipped(ObjectRecHandle h, bool markedOnly)
+{
+    const unsigned kind = lv::kind_of(h);
+    return kind == kGroupBeginMarker || kind == kGroupEndMarker || (*h)->deleted() || (markedOnly && !(*h)->marked());
+}
+
+// The image resources section: the template with the resolution put in, and the block
+// of two bytes a layer that ends it. An empty section without the template.
+void write_image_resources(std::string& out, double resolution, UInt32 layerCount)
+{
+    Handle h = GetResource(kImageResourcesType, kImageResourcesID);
+    const Size size = h ? GetHandleSize(h) : 0;
+    if (!h || !*h || size < 4) {
+        put32(out, 0);
+        return;
+    }
+    std::string section(*h, *h + size);
+    ReleaseResource(h);
+    const UInt32 length = UInt32(size) + 2 * layerCount;
+    for (int i = 0; i < 4; ++i)
+        section[std::size_t(i)] = char(length >> (24 - 8 * i));
+    static const char kResolutionInfo[] = { '8', 'B', 'I', 'M', 0x03, char(0xED) };
+    const std::size_t o = section.find(std::string(kResolutionInfo, 6));
+    if (o != std::string::npos && o + 24 <= section.size()) {
+        const UInt32 fixed = UInt32(std::lround(std::clamp(resolution, 1.0, 32767.0) * 65536.0));
+        for (std::size_t at : { o + 12, o + 20 })
+            for (int i = 0; i < 4; ++i)
+                section[at + std::size_t(i)] = char(fixed >> (24 - 8 * i));
+    }
+    out += section;
+    put32(out, 2 * layerCount);
+    for (UInt32 i = 0; i < layerCount; ++i)
+        put16(out, 0);
+}
+
+void write_layer_record(std::string& out, const Layer& layer)
+{
+    const Rect& b = layer.record.bounds;
+    const Rect& d = gPhotoshopDocBounds;
+    put32(out, UInt32(SInt32(b.top) - d.top));
+    put32(out, UInt32(SInt32(b.left) - d.left));
+    put32(out, UInt32(SInt32(b.bottom) - d.top));
+    put32(out, UInt32(SInt32(b.right) - d.left));
+    put16(out, kChannels);
+    for (int c = 0; c < kChannels; ++c) {
+        put16(out, UInt16(kChannelIds[c]));
+        put32(out, layer.record.channelLength[c]);
+    }
+    out += "8BIMnorm";
+    out.push_back(char(255)); // opacity
+    out.push_back(0); // clipping
+    out.push_back(0); // flags
+    out.push_back(0); // filler
+    const std::string name = lv::photoshop_layer_name(layer.record.object, layer.record.isShadow != 0);
+    put32(out, UInt32(48 + name.size()));
+    put32(out, 0); // no layer mask
+    put32(out, 40);
+    for (int i = 0; i < 10; ++i)
+        put32(out, 0x0000FFFF);
+    out += name;
+}
+
+
+// One object rendered into a new world at the scale; null with err set when it failed.
+GWorldPtr render_object(ObjectRecHandle h, SInt32 percent, bool force, OSErr& err)
+{
+    GWorldPtr world = nullptr;
+    SInt32 scale = percent;
+    const bool rendered = RenderDocumentToCGContext(&world, nullptr, &scale, h, 32, force, true, true);
+    if (gCancelLatched)
+        err = userCanceledErr;
+    else if (!rendered || !world)
+        err = memFullErr;
+    if (err != noErr && world) {
+        DisposeGWorld(world);
+        world = nullptr;
+    }
+    return world;
+}
+
+// The shadow of an object: the whole render with the render without the shadow taken
+// out (straight colours: whole = main over shadow). Where the object covers its shadow
+// fully, the shadow is not seen and stays empty.
+OSErr add_shadow_layer(GWorldPtr whole, GWorldPtr main, ObjectRecHandle h)
+{
+    WorldPixels wp, mp;
+    Rect wr, mr;
+    if (!world_pixels(whole, wp, wr) || !world_pixels(main, mp, mr))
+        return paramErr;
+    GWorldPtr shadow = nullptr;
+    if (NewGWorld(&shadow, 32, &wr, nullptr, nullptr, 0) != noErr || !shadow)
+        return memFullErr;
+    PixMapHandle pm = GetGWorldPixMap(shadow);
+    auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+    const SInt32 rowBytes = GetPixRowBytes(pm);
+    for (SInt32 y = 0; y < wp.height; ++y)
+        for (SInt32 x = 0; x < wp.width; ++x) {
+            const UInt32 f = wp.at(x, y);
+            const SInt32 mx = x + wr.left - mr.left, my = y + wr.top - mr.top;
+            const UInt32 m = (mx >= 0 && my >= 0 && mx < mp.width && my < mp.height) ? mp.at(mx, my) : 0;
+            const double af = (f >> 24) / 255.0, am = (m >> 24) / 255.0;
+            UInt32 out = 0;
+            if (am < 1.0 && af > am) {
+                const double as = (af - am) / (1.0 - am);
+                out = UInt32(std::lround(as * 255)) << 24;
+                for (int c = 1; c < kChannels; ++c) {
+                    const double cf = (f >> kChannelShift[c]) & 0xFF, cm = (m >> kChannelShift[c]) & 0xFF;
+                    const double cs = (cf * af - cm * am) / (as * (1.0 - am));
+                    out |= UInt32(std::lround(std::clamp(cs, 0.0, 255.0))) << kChannelShift[c];
+                }
+            }
+            std::memcpy(base + std::size_t(y) * std::size_t(rowBytes) + std::size_t(x) * 4, &out, 4);
+        }
+    const OSErr err = add_layer(shadow, true, 0, 0, 1, 0, nullptr, h);
+    DisposeGWorld(shadow);
+    return err;
+}
+}
+
+SInt16 CountPhotoshopLayers(Boolean markedOnly)
+{
+    SInt32 count = 0;
+    for (ObjectRecHandle h = GetLastObject(); h && *h; h = lv::prev_of(h)) {
+        if (skipped(h, markedOnly))
+            continue;
+        count += ObjectHasShadowLayer(h) ? 2 : 1;
+    }
+    return SInt16(std::min<SInt32>(count, 32767));
+}
+
+Boolean ObjectHasShadowLayer(ObjectRecHandle h)
+{
+    if (!h || !*h || !IsStyledObject(h) || IsContainedPureTypeText(h))
+        return false;
+    const StyleRecord* style = lv::style_of(h);
+    return style && style->shadowOnOffSwitch()
+        && (style->ShadowFill != 0 || style->ShadowOutline != 0 || style->ShadowPinStripe != 0);
+}
+
+OSErr WritePhotoshopLayer(GWorldPtr world, SInt16 isShadow, SInt16 dx, SInt16 dy, SInt16 bandCount,
+    SInt16 bandIndex, const Rect* bandRect, ObjectRecHandle object)
+{
+    return add_layer(world, isShadow != 0, dx, dy, bandCount, bandIndex, bandRect, object);
+}
+
+OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
+{
+    EndPhotoshopLayers();
+    if (!percent || *percent <= 0 || CountPhotoshopLayers(markedOnly) == 0)
+        return paramErr;
+    if (gCancelLatched)
+        return userCanceledErr;
+    // One scale for every layer: the one at which the largest object stays within the
+    // output limit.
+    *percent = LimitOutputScale(*percent, true);
+    BeginPhotoshopLayers();
+    gExportRenderFlag = 1;
+    OSErr err = noErr;
+    for (ObjectRecHandle h = GetLastObject(); err == noErr && h && *h; h = lv::prev_of(h)) {
+        if (skipped(h, markedOnly))
+            continue;
+        GWorldPtr whole = render_object(h, *percent, false, err);
+        GWorldPtr main = nullptr;
+        // The renderer draws an object whole, its shadow included: the shadow layer is
+        // what the whole object has beyond a render without the shadow, and lies below.
+        if (whole && ObjectHasShadowLayer(h)) {
+            StyleRecord* style = lv::style_of(h);
+            style->set_shadowOnOffSwitch(0);
+            MarkObjectChanged(h, true);
+            main = render_object(h, *percent, true, err);
+            style = lv::style_of(h);
+            style->set_shadowOnOffSwitch(1);
+            MarkObjectChanged(h, true);
+            if (main)
+                err = add_shadow_layer(whole, main, h);
+        }
+        if (err == noErr && whole)
+            err = add_layer(main ? main : whole, false, 0, 0, 1, 0, nullptr, h);
+        if (main)
+            DisposeGWorld(main);
+        if (whole)
+            DisposeGWorld(whole);
+    }
+    gExportRenderFlag = 0;
+    if (err == noErr && g_export.layers.empty())
+        err = paramErr;
+    if (err != noErr)
+        EndPhotoshopLayers();
+    return err;
+}
+
+void BeginPhotoshopLayers()
+{
+    EndPhotoshopLayers();
+    g_export.open = true;
+}
+
+void EndPhotoshopLayers()
+{
+    g_export = LayeredExport {};
+    gPhotoshopLayerCount = 0;
+    gExportRenderFlag = 0;
+}
+
+const std::vector<PhotoshopLayerRecord>& PhotoshopLayerRecords() { return g_export.records; }
+
+OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels)
+{
+    if (g_export.layers.empty())
+        return paramErr;
+    gPhotoshopDocBounds = g_export.layers.front().record.bounds;
+    for (const Layer& layer : g_export.layers)
+        UnionRect(&gPhotoshopDocBounds, &layer.record.bounds, &gPhotoshopDocBounds);
+    const Rect& d = gPhotoshopDocBounds;
+    const SInt32 w = width_of(d), h = height_of(d);
+    if (w <= 0 || h <= 0 || w > kMaxPhotoshopSide || h > kMaxPhotoshopSide)
+        return paramErr;
+    try {
+        // Transparent white, as the blend expects below the first layer.
+        pixels.assign(std::size_t(w) * std::size_t(h), 0x00FFFFFFu);
+        std::vector<UInt8> planes[kChannels];
+        for (const Layer& layer : g_export.layers) {
+            const Rect& b = layer.record.bounds;
+            const SInt32 lw = width_of(b), lh = height_of(b);
+            for (int c = 0; c < kChannels; ++c)
+                if (!read_channel(layer.data[c], lw, lh, planes[c]))
+                    return codecBadDataErr;
+            for (SInt32 y = 0; y < lh; ++y) {
+                const SInt32 dy = SInt32(b.top) - d.top + y;
+                for (SInt32 x = 0; x < lw; ++x) {
+                    const std::size_t i = std::size_t(y) * std::size_t(lw) + std::size_t(x);
+                    const UInt32 at = planes[0][i];
+                    if (at == 0)
+                        continue;
+                    UInt32& dst = pixels[std::size_t(dy) * std::size_t(w) + std::size_t(SInt32(b.left) - d.left + x)];
+                    const UInt32 ab = dst >> 24;
+                    UInt32 out = ((at * 255 + (255 - at) * ab + 127) / 255) << 24;
+                    for (int c = 1; c < kChannels; ++c) {
+                        const UInt32 top = planes[c][i], bottom = (dst >> kChannelShift[c]) & 0xFF;
+                        out |= ((top * at + (255 - at) * bottom + 127) / 255) << kChannelShift[c];
+                    }
+                    dst = out;
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+    // The blend leaves the colours premultiplied over white; take the white out again.
+    for (UInt32& p : pixels) {
+        const UInt32 a = p >> 24;
+        if (a == 0 || a == 255)
+            continue;
+        UInt32 out = a << 24;
+        for (int c = 1; c < kChannels; ++c) {
+            const double x = (p >> kChannelShift[c]) & 0xFF;
+            const double v = std::trunc(x * 255.0 / a + 255.0 - 65025.0 / a);
+            out |= UInt32(std::clamp(v, 0.0, 255.0)) << kChannelShift[c];
+        }
+        p = out;
+    }
+    return noErr;
+}
+
+OSErr BuildPhotoshopFile(double resolution, std::string& bytes)
+{
+    bytes.clear();
+    std::vector<UInt32> merged;
+    OSErr err = CompositePhotoshopLayers(merged);
+    if (err != noErr)
+        return err;
+    const Rect& d = gPhotoshopDocBounds;
+    const SInt32 w = width_of(d), h = height_of(d);
+    const UInt32 layerCount = UInt32(g_export.layers.size());
+    try {
+        bytes += "8BPS";
+        put16(bytes, 1);
+        bytes.append(6, '\0');
+        put16(bytes, kChannels);
+        put32(bytes, UInt32(h));
+        put32(bytes, UInt32(w));
+        put16(bytes, 8);
+        put16(bytes, 3); // RGB
+        put32(bytes, 0); // no colour mode data
+        write_image_resources(bytes, resolution, layerCount);
+
+        // Layer and mask section; the layer info is padded to an even length.
+        std::string info;
+        put16(info, layerCount);
+        for (const Layer& layer : g_export.layers)
+            write_layer_record(info, layer);
+        for (const Layer& layer : g_export.layers)
+            for (const auto& channel : layer.data)
+                info.append(channel.begin(), channel.end());
+        if (info.size() % 2)
+            info.push_back('\0');
+        put32(bytes, UInt32(4 + info.size() + 4));
+        put32(bytes, UInt32(info.size()));
+        bytes += info;
+        put32(bytes, 0); // global layer mask info
+
+        // The merged image: red, green, blue, then transparency, packed.
+        put16(bytes, 1);
+        std::vector<std::vector<UInt8>> rows;
+        std::vector<UInt8> row(std::size_t(w), 0);
+        constexpr int kMergedOrder[kChannels] = { 1, 2, 3, 0 };
+        for (int c : kMergedOrder)
+            for (SInt32 y = 0; y < h; ++y) {
+                for (SInt32 x = 0; x < w; ++x)
+                    row[std::size_t(x)] = UInt8(merged[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> kChannelShift[c]);
+                std::vector<UInt8> pack;
+                PackBitsInChunks(row.data(), row.size(), pack);
+                rows.push_back(std::move(pack));
+            }
+        for (const auto& r : rows)
+            put16(bytes, UInt32(r.size()));
+        for (const auto& r : rows)
+            bytes.append(r.begin(), r.end());
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        return memFullErr;
+    }
+    return noErr;
+}
+
+OSErr WritePhotoshopFile(const FSSpec* fsSpec, SInt32 resolution, SInt32 percent, Boolean markedOnly)
+{
+    if (!fsSpec || resolution <= 0 || percent <= 0)
+        return paramErr;
+    const SInt32 asked = percent;
+    OSErr err = RenderPhotoshopLayers(&percent, markedOnly);
+    if (err == noErr) {
+        // A lowered scale has fewer pixels to the inch: the file says so.
+        const double dpi = double(resolution) * percent / asked;
+        std::string bytes;
+        err = BuildPhotoshopFile(dpi, bytes);
+        if (err == noErr)
+            err = lv::write_file_atomically(lv::path_from_spec(*fsSpec), bytes);
+    }
+    EndPhotoshopLayers();
+    return err;
+}
+
 namespace lv {
-unsigned photoshop_layer_count() { return g_layers; }
-void reset_photoshop_layers() { g_layers = 0; }
+
+unsigned photoshop_layer_count() { return g_accepted; }
+
+void reset_photoshop_layers()
+{
+    EndPhotoshopLayers();
+    g_accepted = 0;
+    gPhotoshopDocBounds = {};
+    gPhotoshopCompressLayers = 1;
+}
+
+std::string photoshop_layer_name(ObjectRecHandle object, bool isShadow)
+{
+    std::string name;
+    if (object && *object) {
+        const UniStr23& n = (*object)->objectName;
+        const int length = std::min<int>(n.length, kUniStr23Capacity);
+        for (int i = 0; i < length; ++i)
+            name.push_back(char(n.unicode[i] & 0xFF));
+    }
+    name.push_back(' ');
+    if (isShadow) {
+        GetMessageString(kShadowSuffixMessage);
+        name.append(reinterpret_cast<const char*>(gMessageString + 1), gMessageString[0]);
+        name.push_back(' ');
+    }
+    name.resize(std::min<std::size_t>(name.size(), 251));
+    while ((name.size() + 1) % 4)
+        name.push_back(' ');
+    return char(name.size()) + name;
+}
+
 }

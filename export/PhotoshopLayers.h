@@ -1,20 +1,88 @@
-// Layers of the layered Photoshop export: each object's main part and shadow written as
-// one layer of the open export.
+// The layered Photoshop file: RGB, 8 bits a channel, four channels (transparency, red,
+// green, blue). Every exported object becomes one layer named after it, and an object
+// whose style casts a shadow gives a second layer for the shadow, below its own.
 //
-// LV_STANDIN("export") FIXME: the least the renderer's layer output needs: the layers are
-// counted, not written; the raster export writes them into its open layered file.
+// A layered export is opened, the objects are rendered one by one and each rendered
+// world is handed to WritePhotoshopLayer, which packs its channels into the export;
+// then the file is built in memory — the layer records, the channel data and the merged
+// image composited from the layers — and written through a temporary file, so a failed
+// or cancelled export never leaves a malformed file or replaces a good one. The
+// document is rendered as it stands: nothing is deleted or read back.
 #pragma once
 
 #include "model/ObjectRecords.h"
+#include "platform/files/Files.h"
 #include "platform/quickdraw/QDOffscreen.h"
 
-// kind 0 the object's main layer, 1 its shadow; (dh, dv) the layer's offset. noErr, or
-// paramErr without a world.
-OSErr WritePhotoshopLayer(GWorldPtr world, SInt16 kind, SInt16 dh, SInt16 dv, SInt16 pieceCount, SInt16 pieceIndex,
-    const Rect* pieceRect, ObjectRecHandle object);
+#include <string>
+#include <vector>
+
+// One layer of the file, bottom layer first.
+struct PhotoshopLayerRecord {
+    Rect bounds {}; // document pixels at the export scale
+    UInt32 channelLength[4] {}; // transparency, red, green, blue; each with its compression word
+    ObjectRecHandle object = nullptr;
+    UInt8 isShadow = 0;
+    SInt16 bandCount = 1;
+};
+
+// Layers written to the open export so far.
+extern SInt16 gPhotoshopLayerCount;
+// The union of the layer bounds once the export is complete.
+extern Rect gPhotoshopDocBounds;
+// 1: layer channels are packed with PackBits; 0: raw rows (single-band layers only).
+extern UInt8 gPhotoshopCompressLayers;
+// Raised while the layers of an export are being rendered.
+extern UInt8 gExportRenderFlag;
+
+// The layers the objects of the current document give: one per object (group markers
+// skipped; with markedOnly only objects marked for output), plus one per styled object
+// whose style casts a shadow.
+SInt16 CountPhotoshopLayers(Boolean markedOnly);
+// Whether the object gives a shadow layer.
+Boolean ObjectHasShadowLayer(ObjectRecHandle h);
+
+// Adds one rendered object (or one horizontal band of it) to the open layered export.
+// world: 32 bits, straight alpha; isShadow 1 for a shadow layer; (dx, dy) the shadow
+// displacement the renderer used (the layer is moved by the current shadow type's rule);
+// bandCount 0 or 1 for a whole layer, else the bands come in order 0 .. bandCount-1 with
+// bandRect the part of the layer each covers. paramErr without a world or with bands out
+// of order; memFullErr when the channel data cannot be kept. Without an open export the
+// layer is only counted.
+OSErr WritePhotoshopLayer(GWorldPtr world, SInt16 isShadow, SInt16 dx, SInt16 dy, SInt16 bandCount,
+    SInt16 bandIndex, const Rect* bandRect, ObjectRecHandle object);
+
+// Renders every layer of the current document at `percent` (lowered to the common
+// scale at which the largest object stays within the output limit; the scale used is
+// written back) into a new open export. userCanceledErr when the user cancelled,
+// memFullErr when a render failed, paramErr when nothing is exportable.
+OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly);
+// Opens an empty export that WritePhotoshopLayer adds to.
+void BeginPhotoshopLayers();
+// Discards the open export.
+void EndPhotoshopLayers();
+// The records of the open export, for tests.
+const std::vector<PhotoshopLayerRecord>& PhotoshopLayerRecords();
+
+// The merged image of the open export: straight 0xAARRGGBB words over
+// gPhotoshopDocBounds (made the union of the layers), the layers blended bottom to top
+// over transparent white, the white matte then taken out. paramErr without layers.
+OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels);
+// The whole file of the open export, tagged with `resolution` dpi.
+OSErr BuildPhotoshopFile(double resolution, std::string& bytes);
+
+// Renders the current document as layers at `percent` and writes the file at fsSpec,
+// tagged with the resolution the pixels were rendered at. noErr, userCanceledErr (no
+// file written), or the first error; the old file is then as it was.
+OSErr WritePhotoshopFile(const FSSpec* fsSpec, SInt32 resolution, SInt32 percent, Boolean markedOnly);
 
 namespace lv {
 // Layers accepted since the last reset, for tests.
 unsigned photoshop_layer_count();
+// Back to no open export and the initial settings.
 void reset_photoshop_layers();
+// A layer name field as stored: the object's name (the low byte of at most 23 units),
+// a space, for a shadow layer the suffix and another space, then spaces until the
+// length byte and the text fill a multiple of 4 bytes.
+std::string photoshop_layer_name(ObjectRecHandle object, bool isShadow);
 }

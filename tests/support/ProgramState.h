@@ -14,6 +14,7 @@
 #include "documents/DocumentSetupDialog.h"
 #include "documents/StyleLibraryThumbnails.h"
 #include "export/AnimationTimeline.h"
+#include "export/PhotoshopLayers.h"
 #include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
@@ -54,6 +55,7 @@ inline void reset_program_state()
     // Overlay contexts draw into windows: released before the shell closes the windows.
     lv::reset_canvas_tools();
     DisposeAnimationTimeline();
+    lv::reset_photoshop_layers();
     lv::reset_shell_globals();
     lv::reset_object_model_globals();
     lv::reset_view_globals();

@@ -1,0 +1,189 @@
+// The raster exports of a letter page: the page's styled panels written at 300 dpi as a
+// layered Photoshop file and as a PNG image of the composited layers; and a 30-frame
+// animation of the page exported as a movie.
+#include "export/AnimationMovie.h"
+#include "export/FrameTiming.h"
+#include "export/PhotoshopLayers.h"
+#include "export/RasterExport.h"
+#include "foundation/MessageStrings.h"
+#include "model/CurrentDocument.h"
+#include "model/DrawObjects.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "render/ObjectRendering.h"
+#include "shell/PageViewState.h"
+#include "shell/WindowControlBlock.h"
+#include "styles/StyleRecord.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+void set_slot(StyleRecord& s, int slot, RGBColor rgb)
+{
+    ColorInfo& info = s.slotColorInfo(slot);
+    info.bits = 0;
+    info.set_isSpecColor(1);
+    info.set_colorSpecType(1);
+    info.set_tint(100);
+    s.slotColorSpec(slot).rgbColor = rgb;
+}
+
+// A blend fill, an outline of two points and a drop shadow.
+void style(ObjectRecHandle h)
+{
+    StyleRecord& s = lv::styled_prefix(h)->style;
+    s.styleVersion = kCurrentStyleVersion;
+    SInt16* selectors = &s.mainFill;
+    SInt16* thickness = &s.mainFillThickness;
+    for (int p = 0; p < 6; ++p) {
+        selectors[p] = 0;
+        thickness[p] = 0;
+    }
+    selectors[0] = 1;
+    selectors[1] = 1;
+    selectors[3] = 1;
+    thickness[1] = 2;
+    set_slot(s, 0, { 0xE000, 0x2000, 0x2000 });
+    set_slot(s, 1, { 0xF000, 0xC000, 0x3000 });
+    set_slot(s, 2, { 0x1000, 0x2000, 0x7000 });
+    set_slot(s, 6, { 0x5000, 0x5000, 0x5000 });
+    s.set_mainFillType(2);
+    s.mainFillDirection = 180;
+    s.set_ShadowFillType(1);
+    s.shadowOffsetAngle = 135;
+    s.shadowOffsetDistance = 4;
+    s.set_shadowOnOffSwitch(1);
+    for (OpacityInfo* o = &s.mainFillOpacityInfo; o <= &s.shadowPinStripeOpacityInfo; ++o) {
+        *o = {};
+        o->set_startValue(100);
+        o->set_endValue(100);
+    }
+    (*h)->set_overSampleRate(4);
+    MarkObjectChanged(h, true);
+}
+
+struct LetterPage {
+    LetterPage()
+    {
+        lv::reset_object_model_globals();
+        GetMessageString(419);
+        GetMainDevice();
+        gPageSize = { 792, 612 };
+        gZoomPercent = 100;
+        RecomputePageViewRects();
+        block = std::make_unique<WindowControlBlock>();
+        block->wWindowKind = kDocumentWindowKind;
+        MakeDocumentCurrent(block.get(), false);
+        // Six panels over the page, each within the renderer's output limit at 300 dpi.
+        for (int i = 0; i < 6; ++i) {
+            const SInt16 top = SInt16(40 + (i / 2) * 240), left = SInt16(40 + (i % 2) * 280);
+            NewObject(Rect { top, left, SInt16(top + 200), SInt16(left + 250) }, kPanelObject, nullptr, false, 0);
+            style(gTopObjectHandle);
+        }
+        Rect r = gPageViewRect;
+        GWorldPtr world = nullptr;
+        NewGWorld(&world, 32, &r, nullptr, nullptr, 0);
+        DrawAllObjects(0, 0, world, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
+        DisposeGWorld(world);
+        folder = std::filesystem::temp_directory_path() / "lettrovane-bench-raster";
+        std::filesystem::create_directories(folder);
+    }
+    ~LetterPage()
+    {
+        while (gTopObjectHandle && *gTopObjectHandle) {
+            ObjectRecHandle h = gTopObjectHandle;
+            UnlinkObject(h);
+            DisposeObject(h);
+        }
+        std::filesystem::remove_all(folder);
+    }
+    FSSpec file_spec(const char* name) const
+    {
+        FSSpec fsSpec {};
+        (void)lv::spec_from_path((folder / name).string(), &fsSpec);
+        return fsSpec;
+    }
+    std::unique_ptr<WindowControlBlock> block;
+    std::filesystem::path folder;
+};
+
+void BM_LetterPagePngAt300Dpi(benchmark::State& state)
+{
+    LetterPage page;
+    const FSSpec fsSpec = page.file_spec("page.png");
+    for (auto _ : state) {
+        const OSErr err = ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &fsSpec, false, 300,
+            MapResolutionToScalePercent(300), 0);
+        if (err != noErr)
+            state.SkipWithError("export failed");
+    }
+    state.counters["bytes"] = double(std::filesystem::file_size(page.folder / "page.png"));
+}
+
+void BM_LetterPagePhotoshopAt300Dpi(benchmark::State& state)
+{
+    LetterPage page;
+    const FSSpec fsSpec = page.file_spec("page.psd");
+    for (auto _ : state) {
+        if (ExportPhotoshopDocument(&fsSpec, MapResolutionToScalePercent(300), 300, 1) != noErr)
+            state.SkipWithError("export failed");
+    }
+    state.counters["bytes"] = double(std::filesystem::file_size(page.folder / "page.psd"));
+}
+
+// Two panels of the page made animations: the first flips between two states every
+// tenth of a second, the second holds one state for three seconds, so the first repeats
+// and the timeline has 31 instants: 30 frames.
+void make_animations()
+{
+    ObjectRecHandle owners[2] = { gTopObjectHandle, lv::next_of(gTopObjectHandle) };
+    const int stateCount[2] = { 2, 1 };
+    const SInt16 durations[2] = { 10, 300 };
+    for (int a = 0; a < 2; ++a) {
+        Handle series = NewHandleClear(AlternateStateRecSize(UInt32(stateCount[a])));
+        auto* rec = reinterpret_cast<AlternateStateRec*>(*series);
+        rec->numOfAlternateStates = UInt32(stateCount[a]);
+        rec->set_imageSeriesType(2);
+        rec->states[0] = owners[a];
+        if (stateCount[a] == 2) {
+            // The second state: a copy of the panel with another outline width.
+            const Rect r = (*owners[a])->rect;
+            NewObject(r, kPanelObject, nullptr, false, 0);
+            ObjectRecHandle copy = gTopObjectHandle;
+            style(copy);
+            lv::styled_prefix(copy)->style.mainOutlineThickness = 8;
+            UnlinkObject(copy);
+            rec->states[1] = copy;
+        }
+        for (int i = 0; i < stateCount[a]; ++i) {
+            ObjectRecHandle h = rec->states[i];
+            (*h)->alternateStatesH = TypedHandle<AlternateStateRec>(series);
+            (*h)->set_imageSeriesType(2);
+            (*h)->set_durationSliderVal(UInt16(SliderFromDuration(durations[a])));
+        }
+    }
+}
+
+void BM_ThirtyFrameAnimationMovie(benchmark::State& state)
+{
+    LetterPage page;
+    make_animations();
+    const FSSpec fsSpec = page.file_spec("animation.mp4");
+    for (auto _ : state) {
+        if (ExportAnimationMovie(&fsSpec, lv::MovieCodec::H264, 100) != noErr)
+            state.SkipWithError("export failed");
+    }
+    state.counters["bytes"] = double(std::filesystem::file_size(page.folder / "animation.mp4"));
+}
+
+} // namespace
+
+BENCHMARK(BM_ThirtyFrameAnimationMovie)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LetterPagePngAt300Dpi)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LetterPagePhotoshopAt300Dpi)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,0 +1,161 @@
+#include "export/GifExport.h"
+
+#include "export/GifExportSettings.h"
+#include "foundation/QDStateSavers.h"
+#include "platform/files/SafeWrite.h"
+#include "platform/quickdraw/PictUtils.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "model/CurrentDocument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxColors = 256;
+
+SInt32 bits_for(SInt32 colorCount)
+{
+    SInt32 bits = 1;
+    while ((1 << bits) < colorCount && bits < 8)
+        ++bits;
+    return bits;
+}
+
+UInt32 distance(const RGBColor& a, const RGBColor& b)
+{
+    const auto d = [](UInt16 x, UInt16 y) { return UInt32(std::abs(SInt32(x >> 8) - SInt32(y >> 8))); };
+    return d(a.red, b.red) + d(a.green, b.green) + d(a.blue, b.blue);
+}
+
+CTabHandle build_palette(GWorldPtr source, bool roomForTransparent)
+{
+    PictInfo info {};
+    const SInt16 colours = SInt16(std::clamp<SInt32>(gGifColorCount - (roomForTransparent ? 1 : 0), 2, kMaxColors));
+    if (GetPixMapInfo(GetGWorldPixMap(source), &info, returnColorTable, colours, popularMethod, 0) != noErr)
+        return nullptr;
+    return info.theColorTable;
+}
+
+}
+
+void SortColorTableByBrightness(CTabHandle colorTable)
+{
+    if (!colorTable || !*colorTable)
+        return;
+    const SInt32 n = (*colorTable)->ctSize + 1;
+    std::vector<RGBColor> colours(std::size_t(std::max<SInt32>(n, 0)));
+    for (SInt32 i = 0; i < n; ++i)
+        colours[std::size_t(i)] = (*colorTable)->ctTable[i].rgb;
+    const auto key = [](const RGBColor& c) { return UInt32(c.red) + c.green + c.blue; };
+    std::stable_sort(colours.begin(), colours.end(), [&](const RGBColor& a, const RGBColor& b) { return key(a) > key(b); });
+    for (SInt32 i = 0; i < n; ++i)
+        (*colorTable)->ctTable[i].rgb = colours[std::size_t(i)];
+    (*colorTable)->ctSeed = GetCTSeed();
+}
+
+OSErr ExportGWorldAsGifFile(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
+    Boolean transparent)
+{
+    if (!sourceWorld || !fsSpec)
+        return memFullErr;
+    StSaveGWorld saved;
+    Rect bounds;
+    GetPortBounds(sourceWorld, &bounds);
+    const SInt32 width = SInt32(bounds.right) - bounds.left, height = SInt32(bounds.bottom) - bounds.top;
+    if (width <= 0 || height <= 0)
+        return paramErr;
+    CTabHandle built = nullptr;
+    if (!colorTable) {
+        built = build_palette(sourceWorld, transparent);
+        if (!built)
+            return memFullErr;
+        SortColorTableByBrightness(built);
+        colorTable = built;
+    }
+    GWorldPtr frame = nullptr;
+    OSErr err = NewGWorld(&frame, 8, &bounds, colorTable, nullptr, 0);
+    if (err == noErr && !frame)
+        err = memFullErr;
+    GifWriterState state;
+    SInt32 colorCount = 0, transparentIndex = -1, background = 0;
+    if (err == noErr) {
+        PixMapHandle pm = GetGWorldPixMap(frame);
+        state.frameWorld = frame;
+        state.framePixMap = pm;
+        state.frameBase = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+        state.rowBytes = SInt32(GetPixRowBytes(pm));
+        state.sourceRect = bounds;
+        state.sourcePort = sourceWorld;
+        state.width = width;
+        state.height = height;
+        colorCount = (*colorTable)->ctSize + 1;
+        SetGWorld(frame, nullptr);
+        MakeITable(nullptr, nullptr, 5);
+        CopyBits(GetPortBitMapForCopyBits(sourceWorld), GetPortBitMapForCopyBits(frame), &bounds, &bounds,
+            gGifDither ? ditherCopy : srcCopy, nullptr);
+        // The entry nearest the page's background colour is the GIF's background.
+        UInt32 best = 0xFFFF;
+        for (SInt32 i = 0; i < colorCount; ++i)
+            if (const UInt32 d = distance((*colorTable)->ctTable[i].rgb, gCurDocTemplate.backColor); d < best) {
+                best = d;
+                background = i;
+            }
+        for (SInt32 i = 0; i < colorCount; ++i) {
+            state.red[i] = (*colorTable)->ctTable[i].rgb.red >> 8;
+            state.green[i] = (*colorTable)->ctTable[i].rgb.green >> 8;
+            state.blue[i] = (*colorTable)->ctTable[i].rgb.blue >> 8;
+        }
+        if (transparent && colorCount < kMaxColors && maskWorld) {
+            // One more entry, of a colour no other entry has, for the pixels outside the
+            // artwork.
+            transparentIndex = colorCount++;
+            state.red[transparentIndex] = state.green[transparentIndex] = state.blue[transparentIndex] = 254;
+            for (SInt32 i = 0; i < transparentIndex; ++i)
+                if (state.red[i] == 254 && state.green[i] == 254 && state.blue[i] == state.blue[transparentIndex]) {
+                    state.blue[transparentIndex] = (state.blue[transparentIndex] + 1) % 256;
+                    i = -1;
+                }
+            PixMapHandle mask = GetGWorldPixMap(maskWorld);
+            const auto* maskBase = reinterpret_cast<const UInt8*>(GetPixBaseAddr(mask));
+            const SInt32 maskRow = SInt32(GetPixRowBytes(mask));
+            for (SInt32 y = 0; y < height; ++y)
+                for (SInt32 x = 0; x < width; ++x)
+                    if (maskBase[std::size_t(y) * std::size_t(maskRow) + std::size_t(x)] == 255)
+                        state.frameBase[std::size_t(y) * std::size_t(state.rowBytes) + std::size_t(x)] = UInt8(transparentIndex);
+        }
+        state.colorCount = colorCount;
+        state.transparentIndex = transparentIndex;
+    }
+    if (err == noErr) {
+        lv::SafeFileWrite file(lv::path_from_spec(*fsSpec));
+        err = file.status();
+        FSSpec temporary {};
+        SInt16 refNum = 0;
+        if (err == noErr) {
+            const OSErr specErr = lv::spec_from_path(file.temporary_path(), &temporary);
+            err = specErr == fnfErr ? OSErr(noErr) : specErr;
+        }
+        if (err == noErr)
+            err = FSpOpenDF(&temporary, fsRdWrPerm, &refNum);
+        if (err == noErr) {
+            SetGifOutputFile(refNum);
+            err = WriteGifFile(&state, width, height, 1, background, transparentIndex, bits_for(colorCount), state.red,
+                state.green, state.blue, nullptr, nullptr);
+            SInt32 length = 0;
+            if (err == noErr && GetEOF(refNum, &length) == noErr)
+                gGifLastFileSize = length;
+            const OSErr closeErr = FSClose(refNum);
+            if (err == noErr)
+                err = closeErr;
+        }
+        if (err == noErr)
+            err = file.commit();
+    }
+    if (frame)
+        DisposeGWorld(frame);
+    if (built)
+        DisposeCTable(built);
+    return err;
+}

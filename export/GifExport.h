@@ -1,0 +1,21 @@
+// GIF export of a rendered graphics world: the picture reduced to an 8-bit palette (built
+// from its colours when the caller gives none, sorted by brightness), the background
+// index nearest the document's background colour, an optional transparent index for the
+// pixels outside the artwork, and the file written through the GIF writer into a
+// temporary file that replaces the destination only when it is complete.
+#pragma once
+
+#include "export/GifWriter.h"
+#include "platform/files/Files.h"
+
+// sourceWorld: the rendered artwork; maskWorld (may be null): 8 bits a pixel, 255 where
+// no artwork was drawn (as the image export renderer makes it); colorTable (may be null):
+// the palette to use, else one is built with gGifColorCount colours; transparent: pixels
+// outside the artwork get a transparent index (dropped when the palette has 256 colours).
+// memFullErr without a source or a destination; the writer's or the file step's error.
+OSErr ExportGWorldAsGifFile(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
+    Boolean transparent);
+
+// Reorders the entries' colours by descending brightness (red + green + blue; equal
+// keys keep their order) and gives the table a new seed.
+void SortColorTableByBrightness(CTabHandle colorTable);

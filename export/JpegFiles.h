@@ -1,0 +1,24 @@
+// JPEG files: a rendered graphics world written as a JFIF file, and JPEG files (or any
+// PNG or TIFF image) read back into new 32-bit graphics worlds for placement. Files come
+// from outside: the reader checks sizes before allocating and a damaged file is an error.
+#pragma once
+
+#include "platform/files/Files.h"
+#include "platform/quickdraw/QDOffscreen.h"
+
+// The encoder quality of a quality level: 2 best (100), 3 high (90), 4 normal (75),
+// 5 low (50); any other level is the best (100).
+SInt16 JpegQualityForLevel(SInt16 qualityLevel);
+
+// Writes the world (its alpha ignored) as a JPEG file tagged with `dpi`. memFullErr
+// without a world or a destination, the file step's error otherwise (the old file is
+// then untouched).
+OSErr WriteJpegFile(GWorldPtr world, const FSSpec* fsSpec, SInt16 qualityLevel, SInt32 dpi = 72);
+
+// Reads a JPEG file into a new 32-bit world of (0, 0, height, width); outWorld gets it
+// only on success. paramErr without outWorld, fnfErr, codecBadDataErr for a damaged or
+// oversized file, memFullErr.
+OSErr ImportJpegFile(const FSSpec* fsSpec, GWorldPtr* outWorld);
+// The same for any PNG, TIFF or JPEG file, into a world of `depth` bits (32 keeps alpha).
+// *outWorld is null on failure.
+OSErr DrawFileIntoNewGWorld(const FSSpec* fsSpec, GWorldPtr* outWorld, SInt16 depth);

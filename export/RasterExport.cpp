@@ -1,0 +1,124 @@
+#include "export/RasterExport.h"
+
+#include "export/PhotoshopLayers.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectList.h"
+#include "platform/media/RasterFiles.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "render/PageGeometry.h"
+#include "render/RenderScale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr OSType kPNGType = FOUR_CHAR_CODE("PNGf");
+constexpr OSType kTIFFType = FOUR_CHAR_CODE("TIFF");
+constexpr OSType kJPEGType = FOUR_CHAR_CODE("JPEG");
+
+// The output marks of every object as they were; they come back when the export ends.
+class OutputMarksGuard {
+public:
+    OutputMarksGuard()
+    {
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+            m_marks.emplace_back(h, (*h)->marked() != 0);
+    }
+    ~OutputMarksGuard()
+    {
+        for (auto& [h, marked] : m_marks)
+            if (h && *h)
+                (*h)->set_marked(marked ? 1 : 0);
+    }
+    OutputMarksGuard(const OutputMarksGuard&) = delete;
+    OutputMarksGuard& operator=(const OutputMarksGuard&) = delete;
+
+private:
+    std::vector<std::pair<ObjectRecHandle, bool>> m_marks;
+};
+
+void mark_for_output(Boolean visibleOnly)
+{
+    MarkObjectsForOutput(0, 0, true);
+    if (visibleOnly) {
+        // Objects wholly outside the page view are not exported.
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+            Rect r = (*h)->totalImageRect, common;
+            if (!SectRect(&r, &gPageViewRect, &common))
+                (*h)->set_marked(0);
+        }
+    }
+    UnmarkHiddenObjects();
+}
+
+}
+
+SInt32 MapResolutionToScalePercent(SInt32 dpi)
+{
+    if (dpi <= 0)
+        return 100;
+    return std::clamp<SInt32>(SInt32(std::lround(dpi * 100.0 / 72.0)), 1, kMaxExportScalePercent);
+}
+
+OSErr ExportPhotoshopDocument(const FSSpec* fsSpec, SInt32 percent, SInt32 resolution, UInt8 compress)
+{
+    if (!fsSpec)
+        return paramErr;
+    const UInt8 savedCompress = gPhotoshopCompressLayers;
+    const SInt16 savedScale = gRenderScalePercent;
+    gPhotoshopCompressLayers = compress;
+    OSErr err;
+    {
+        OutputMarksGuard marks;
+        mark_for_output(false);
+        err = WritePhotoshopFile(fsSpec, resolution, percent, true);
+    }
+    gRenderScalePercent = savedScale;
+    gPhotoshopCompressLayers = savedCompress;
+    return err;
+}
+
+OSErr ExportImageFileViaImageIO(OSType fileType, const FSSpec* fsSpec, Boolean markVisibleOnly, SInt32 resolution,
+    SInt32 percent, SInt16 jpegQuality)
+{
+    lv::RasterFormat format;
+    if (fileType == kPNGType)
+        format = lv::RasterFormat::PNG;
+    else if (fileType == kTIFFType)
+        format = lv::RasterFormat::TIFF;
+    else if (fileType == kJPEGType)
+        format = lv::RasterFormat::JPEG;
+    else
+        return paramErr;
+    if (!fsSpec || resolution <= 0 || percent <= 0)
+        return paramErr;
+    const SInt16 savedScale = gRenderScalePercent;
+    const UInt8 savedCompress = gPhotoshopCompressLayers;
+    gPhotoshopCompressLayers = 1;
+    OSErr err;
+    {
+        OutputMarksGuard marks;
+        mark_for_output(markVisibleOnly);
+        const SInt32 asked = percent;
+        err = RenderPhotoshopLayers(&percent, true);
+        std::vector<UInt32> pixels;
+        if (err == noErr)
+            err = CompositePhotoshopLayers(pixels);
+        if (err == noErr) {
+            const Rect& d = gPhotoshopDocBounds;
+            const std::size_t w = std::size_t(SInt32(d.right) - d.left), h = std::size_t(SInt32(d.bottom) - d.top);
+            lv::RasterWriteOptions options;
+            options.dpi = double(resolution) * percent / asked;
+            options.jpegQuality = jpegQuality > 0 ? std::min<SInt16>(jpegQuality, 100) : 90;
+            err = lv::write_raster_file(format, { pixels.data(), w, h, w }, options, lv::path_from_spec(*fsSpec));
+        }
+        EndPhotoshopLayers();
+    }
+    gPhotoshopCompressLayers = savedCompress;
+    gRenderScalePercent = savedScale;
+    return err;
+}

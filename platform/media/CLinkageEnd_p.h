@@ -1,0 +1,2 @@
+// Closes the C linkage CLinkageBegin_p.h opened.
+}

@@ -1,0 +1,9 @@
+// The codec errors of the media layer, with their QuickTime numbers.
+#pragma once
+
+#include "platform/core/MacErrors.h"
+
+enum : OSErr {
+    codecErr = -8960, // an encoder or decoder that cannot be opened or fails
+    codecBadDataErr = -8969, // data that cannot be decoded
+};

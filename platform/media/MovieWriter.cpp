@@ -1,0 +1,176 @@
+#include "platform/media/MovieWriter.h"
+
+#include "platform/files/SafeWrite.h"
+
+#include "platform/media/FFmpeg_p.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace lv {
+
+namespace {
+constexpr std::size_t kMaxMovieSide = 8192;
+// Times are hundredths of a second, as the animation timeline keeps them.
+constexpr AVRational kTimeBase { 1, 100 };
+}
+
+struct MovieWriter::State {
+    std::optional<SafeFileWrite> file;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    SwsContext* scaler = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    std::size_t width = 0, height = 0; // of the frames handed in
+    std::vector<uint32_t> padded; // a frame at the encoder's size
+    int64_t next = 0; // presentation time of the next frame
+    // How long each frame sent shows, by its time: the encoder may hand packets back in
+    // another order, and a packet without a duration would make the last frame vanish.
+    std::map<int64_t, int64_t> durations;
+    int frames = 0;
+    bool headerWritten = false;
+
+    ~State()
+    {
+        if (format) {
+            if (format->pb)
+                avio_closep(&format->pb);
+            avformat_free_context(format);
+        }
+        avcodec_free_context(&codec);
+        sws_freeContext(scaler);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+    }
+
+    // Sends a frame (null: the end) and writes every packet the encoder gives back.
+    bool encode(AVFrame* f)
+    {
+        if (avcodec_send_frame(codec, f) < 0)
+            return false;
+        for (;;) {
+            const int r = avcodec_receive_packet(codec, packet);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
+                return true;
+            if (r < 0)
+                return false;
+            if (auto d = durations.find(packet->pts); d != durations.end()) {
+                packet->duration = d->second;
+                durations.erase(d);
+            }
+            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            if (av_interleaved_write_frame(format, packet) < 0)
+                return false;
+        }
+    }
+};
+
+MovieWriter::MovieWriter() = default;
+MovieWriter::~MovieWriter() = default;
+
+OSErr MovieWriter::open(const std::string& path, MovieCodec codec, std::size_t width, std::size_t height)
+{
+    m_state.reset();
+    if (!width || !height || width > kMaxMovieSide || height > kMaxMovieSide || path.empty())
+        return paramErr;
+    auto s = std::make_unique<State>();
+    s->file.emplace(path);
+    if (s->file->status() != noErr)
+        return s->file->status();
+    const bool h264 = codec == MovieCodec::H264;
+    const AVCodec* encoder = h264 ? avcodec_find_encoder_by_name("libx264") : avcodec_find_encoder(AV_CODEC_ID_QTRLE);
+    if (!encoder)
+        encoder = h264 ? avcodec_find_encoder(AV_CODEC_ID_H264) : nullptr;
+    if (!encoder || avformat_alloc_output_context2(&s->format, nullptr, h264 ? "mp4" : "mov", s->file->temporary_path().c_str()) < 0)
+        return codecErr;
+    s->stream = avformat_new_stream(s->format, nullptr);
+    s->codec = avcodec_alloc_context3(encoder);
+    s->frame = av_frame_alloc();
+    s->packet = av_packet_alloc();
+    if (!s->stream || !s->codec || !s->frame || !s->packet)
+        return memFullErr;
+    s->width = width;
+    s->height = height;
+    // 4:2:0 pictures need even sides.
+    const std::size_t w = h264 ? (width + 1) & ~std::size_t(1) : width;
+    const std::size_t h = h264 ? (height + 1) & ~std::size_t(1) : height;
+    const AVPixelFormat pixels = h264 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_ARGB;
+    s->codec->width = int(w);
+    s->codec->height = int(h);
+    s->codec->pix_fmt = pixels;
+    s->codec->time_base = kTimeBase;
+    s->codec->framerate = { 100, 1 };
+    s->codec->gop_size = 30;
+    if (s->format->oformat->flags & AVFMT_GLOBALHEADER)
+        s->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (h264)
+        av_opt_set(s->codec->priv_data, "preset", "medium", 0);
+    if (avcodec_open2(s->codec, encoder, nullptr) < 0 || avcodec_parameters_from_context(s->stream->codecpar, s->codec) < 0)
+        return codecErr;
+    s->stream->time_base = kTimeBase;
+    s->frame->format = pixels;
+    s->frame->width = int(w);
+    s->frame->height = int(h);
+    if (av_frame_get_buffer(s->frame, 0) < 0)
+        return memFullErr;
+    // Native 0xAARRGGBB words lie in memory as B, G, R, A.
+    s->scaler = sws_getContext(int(w), int(h), AV_PIX_FMT_BGRA, int(w), int(h), pixels, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!s->scaler)
+        return codecErr;
+    s->padded.assign(w * h, 0xFFFFFFFFu);
+    if (avio_open(&s->format->pb, s->file->temporary_path().c_str(), AVIO_FLAG_WRITE) < 0)
+        return ioErr;
+    if (avformat_write_header(s->format, nullptr) < 0)
+        return codecErr;
+    s->headerWritten = true;
+    m_state = std::move(s);
+    return noErr;
+}
+
+OSErr MovieWriter::add_frame(const uint32_t* words, std::size_t rowWords, int hundredths)
+{
+    State* s = m_state.get();
+    if (!s || !words || rowWords < s->width)
+        return paramErr;
+    const std::size_t w = std::size_t(s->codec->width);
+    for (std::size_t y = 0; y < s->height; ++y)
+        std::memcpy(s->padded.data() + y * w, words + y * rowWords, s->width * 4);
+    if (av_frame_make_writable(s->frame) < 0)
+        return memFullErr;
+    const uint8_t* src[1] = { reinterpret_cast<const uint8_t*>(s->padded.data()) };
+    const int srcStride[1] = { int(w * 4) };
+    sws_scale(s->scaler, src, srcStride, 0, s->codec->height, s->frame->data, s->frame->linesize);
+    s->frame->pts = s->next;
+    s->durations[s->next] = std::max(hundredths, 1);
+    s->next += std::max(hundredths, 1);
+    if (!s->encode(s->frame))
+        return codecErr;
+    ++s->frames;
+    return noErr;
+}
+
+OSErr MovieWriter::finish()
+{
+    State* s = m_state.get();
+    if (!s || s->frames == 0) {
+        m_state.reset();
+        return paramErr;
+    }
+    OSErr err = noErr;
+    if (!s->encode(nullptr) || av_write_trailer(s->format) < 0)
+        err = codecErr;
+    if (avio_closep(&s->format->pb) < 0 && err == noErr)
+        err = ioErr;
+    if (err == noErr)
+        err = s->file->commit();
+    m_state.reset();
+    return err;
+}
+
+}

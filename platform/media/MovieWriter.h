@@ -1,0 +1,40 @@
+// Movie files through FFmpeg: H.264 in an MP4 file, or the QuickTime animation codec
+// (run-length RGB with alpha) in a MOV file. Frames are 0xAARRGGBB words, each shown for
+// its own duration in hundredths of a second. The movie is written to a temporary file
+// beside the destination (made with mkstemp) and takes its place only when finished; a
+// writer destroyed before finish() leaves nothing behind.
+#pragma once
+
+#include "platform/media/MediaErrors.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lv {
+
+enum class MovieCodec { H264, Animation };
+
+class MovieWriter {
+public:
+    MovieWriter();
+    ~MovieWriter();
+    MovieWriter(const MovieWriter&) = delete;
+    MovieWriter& operator=(const MovieWriter&) = delete;
+
+    // Starts a movie of width x height pixels (H.264 rounds odd sizes up by a white row or
+    // column). paramErr for an empty or oversized frame, codecErr when the encoder cannot
+    // be opened, or the file step's error.
+    [[nodiscard]] OSErr open(const std::string& path, MovieCodec codec, std::size_t width, std::size_t height);
+    // Adds a frame of the movie's size shown for `hundredths` (at least 1).
+    [[nodiscard]] OSErr add_frame(const uint32_t* words, std::size_t rowWords, int hundredths);
+    // Ends the movie and puts it in the destination's place; paramErr without frames.
+    [[nodiscard]] OSErr finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}

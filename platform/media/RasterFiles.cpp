@@ -1,0 +1,455 @@
+#include "platform/media/RasterFiles.h"
+
+#include "platform/files/SafeWrite.h"
+
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace lv {
+
+namespace {
+
+constexpr double kInchesPerMetre = 39.3700787;
+
+bool view_ok(const RasterView& v)
+{
+    return v.pixels && v.width && v.height && v.rowWords >= v.width && v.width <= kMaxRasterSide
+        && v.height <= kMaxRasterSide && v.width * v.height <= kMaxRasterPixels;
+}
+
+bool size_ok(std::size_t w, std::size_t h)
+{
+    return w && h && w <= kMaxRasterSide && h <= kMaxRasterSide && w * h <= kMaxRasterPixels;
+}
+
+// One row as bytes: R, G, B (and A) per pixel; without alpha the colour is put on white.
+void row_bytes(const RasterView& v, std::size_t y, bool alpha, std::vector<uint8_t>& out)
+{
+    const uint32_t* row = v.pixels + y * v.rowWords;
+    const std::size_t n = alpha ? 4 : 3;
+    out.resize(v.width * n);
+    for (std::size_t x = 0; x < v.width; ++x) {
+        const uint32_t p = row[x];
+        const unsigned a = p >> 24;
+        unsigned c[3] = { (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF };
+        if (!alpha)
+            for (unsigned& k : c)
+                k = (k * a + 255 * (255 - a) + 127) / 255;
+        uint8_t* d = out.data() + x * n;
+        d[0] = uint8_t(c[0]);
+        d[1] = uint8_t(c[1]);
+        d[2] = uint8_t(c[2]);
+        if (alpha)
+            d[3] = uint8_t(a);
+    }
+}
+
+// ---- PNG ----
+
+bool encode_png(const RasterView& v, const RasterWriteOptions& o, FILE* file)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<uint8_t> row;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(v.width), png_uint_32(v.height), 8,
+        o.keepAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    const auto ppm = png_uint_32(std::lround(o.dpi * kInchesPerMetre));
+    png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    for (std::size_t y = 0; y < v.height; ++y) {
+        row_bytes(v, y, o.keepAlpha, row);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+struct MemoryReader {
+    const uint8_t* data;
+    std::size_t size, at;
+};
+
+void png_read_memory(png_structp png, png_bytep out, png_size_t n)
+{
+    auto* m = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (m->size - m->at < n)
+        png_error(png, "truncated");
+    std::memcpy(out, m->data + m->at, n);
+    m->at += n;
+}
+
+void png_quiet(png_structp, png_const_charp) {}
+
+[[noreturn]] void png_fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+OSErr decode_png(const uint8_t* data, std::size_t size, RasterImage& out)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
+    if (!png)
+        return memFullErr;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return memFullErr;
+    }
+    MemoryReader m { data, size, 0 };
+    // Everything the decoder touches lives before the jump point, so a jump back skips no
+    // destructor.
+    std::vector<uint8_t> all;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return codecBadDataErr;
+    }
+    png_set_read_fn(png, &m, png_read_memory);
+    png_read_info(png, info);
+    const std::size_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (!size_ok(w, h)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return codecBadDataErr;
+    }
+    const int colourType = png_get_color_type(png, info);
+    out.components = (colourType & PNG_COLOR_MASK_COLOR) ? 3 : 1;
+    if ((colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS))
+        ++out.components;
+    png_uint_32 rx = 0, ry = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &rx, &ry, &unit) && unit == PNG_RESOLUTION_METER && rx && ry) {
+        out.dpiX = rx / kInchesPerMetre;
+        out.dpiY = ry / kInchesPerMetre;
+    }
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    // Interlaced files need every row in memory at once.
+    all.resize(w * h * 4);
+    rows.resize(h);
+    for (std::size_t y = 0; y < h; ++y)
+        rows[y] = all.data() + y * w * 4;
+    png_read_image(png, rows.data());
+    // A file that ends before its end chunk is damaged, however many rows it gave.
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    out.pixels.resize(w * h);
+    for (std::size_t i = 0; i < w * h; ++i) {
+        const uint8_t* s = all.data() + i * 4;
+        out.pixels[i] = uint32_t(s[3]) << 24 | uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2];
+    }
+    out.width = w;
+    out.height = h;
+    return noErr;
+}
+
+// ---- JPEG ----
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void jpeg_fail(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+// Warnings are counted, not printed: a counted warning marks the data as damaged.
+void jpeg_quiet(j_common_ptr info, int level)
+{
+    if (level < 0)
+        ++info->err->num_warnings;
+}
+
+bool encode_jpeg(const RasterView& v, const RasterWriteOptions& o, FILE* file)
+{
+    jpeg_compress_struct c {};
+    JpegError err {};
+    c.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpeg_fail;
+    std::vector<uint8_t> row;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&c);
+        return false;
+    }
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, file);
+    c.image_width = JDIMENSION(v.width);
+    c.image_height = JDIMENSION(v.height);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, std::clamp(o.jpegQuality, 1, 100), TRUE);
+    c.write_JFIF_header = TRUE;
+    c.density_unit = 1;
+    c.X_density = c.Y_density = UINT16(std::clamp<long>(std::lround(o.dpi), 1, 65535));
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        row_bytes(v, c.next_scanline, false, row);
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&c, &p, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    return true;
+}
+
+OSErr decode_jpeg(const uint8_t* data, std::size_t size, RasterImage& out)
+{
+    jpeg_decompress_struct d {};
+    JpegError err {};
+    d.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpeg_fail;
+    err.mgr.emit_message = jpeg_quiet;
+    std::vector<uint8_t> row;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&d);
+        return codecBadDataErr;
+    }
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK || !size_ok(d.image_width, d.image_height)) {
+        jpeg_destroy_decompress(&d);
+        return codecBadDataErr;
+    }
+    out.components = d.num_components;
+    if (d.saw_JFIF_marker && d.X_density && d.Y_density && (d.density_unit == 1 || d.density_unit == 2)) {
+        const double k = d.density_unit == 2 ? 2.54 : 1.0;
+        out.dpiX = d.X_density * k;
+        out.dpiY = d.Y_density * k;
+    }
+    d.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&d);
+    const std::size_t w = d.output_width, h = d.output_height;
+    out.pixels.assign(w * h, 0);
+    row.resize(w * 3);
+    while (d.output_scanline < d.output_height) {
+        const std::size_t y = d.output_scanline;
+        JSAMPROW p = row.data();
+        if (jpeg_read_scanlines(&d, &p, 1) != 1)
+            break;
+        for (std::size_t x = 0; x < w; ++x)
+            out.pixels[y * w + x] = 0xFF000000u | uint32_t(row[x * 3]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3 + 2];
+    }
+    // A stream that ends early is padded by the library with a warning; it is damaged.
+    const bool damaged = err.mgr.num_warnings != 0;
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    if (damaged)
+        return codecBadDataErr;
+    out.width = w;
+    out.height = h;
+    return noErr;
+}
+
+// ---- TIFF ----
+
+void tiff_quiet(const char*, const char*, va_list) {}
+
+void quiet_tiff()
+{
+    TIFFSetErrorHandler(tiff_quiet);
+    TIFFSetWarningHandler(tiff_quiet);
+}
+
+bool encode_tiff(const RasterView& v, const RasterWriteOptions& o, const std::string& path)
+{
+    quiet_tiff();
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    if (!t)
+        return false;
+    const uint16_t samples = o.keepAlpha ? 4 : 3;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(v.width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(v.height));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, float(o.dpi));
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, float(o.dpi));
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    if (o.keepAlpha) {
+        const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    std::vector<uint8_t> row;
+    bool ok = true;
+    for (std::size_t y = 0; ok && y < v.height; ++y) {
+        row_bytes(v, y, o.keepAlpha, row);
+        ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) == 1;
+    }
+    TIFFClose(t);
+    return ok;
+}
+
+struct TiffMemory {
+    const uint8_t* data;
+    toff_t size, at;
+};
+
+tsize_t tiff_read(thandle_t h, tdata_t buf, tsize_t n)
+{
+    auto* m = static_cast<TiffMemory*>(h);
+    const toff_t left = m->at < m->size ? m->size - m->at : 0;
+    const toff_t k = std::min<toff_t>(left, toff_t(std::max<tsize_t>(n, 0)));
+    std::memcpy(buf, m->data + m->at, k);
+    m->at += k;
+    return tsize_t(k);
+}
+tsize_t tiff_write(thandle_t, tdata_t, tsize_t) { return -1; }
+toff_t tiff_seek(thandle_t h, toff_t off, int whence)
+{
+    auto* m = static_cast<TiffMemory*>(h);
+    toff_t base = whence == SEEK_CUR ? m->at : whence == SEEK_END ? m->size : 0;
+    m->at = base + off;
+    return m->at;
+}
+int tiff_close(thandle_t) { return 0; }
+toff_t tiff_size(thandle_t h) { return static_cast<TiffMemory*>(h)->size; }
+int tiff_map(thandle_t, tdata_t*, toff_t*) { return 0; }
+void tiff_unmap(thandle_t, tdata_t, toff_t) {}
+
+OSErr decode_tiff(const uint8_t* data, std::size_t size, RasterImage& out)
+{
+    quiet_tiff();
+    TiffMemory m { data, toff_t(size), 0 };
+    TIFF* t = TIFFClientOpen("memory", "rm", &m, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size, tiff_map,
+        tiff_unmap);
+    if (!t)
+        return codecBadDataErr;
+    uint32_t w = 0, h = 0;
+    uint16_t samples = 0, unit = RESUNIT_INCH;
+    float rx = 0, ry = 0;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (!size_ok(w, h)) {
+        TIFFClose(t);
+        return codecBadDataErr;
+    }
+    out.components = samples;
+    TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (TIFFGetField(t, TIFFTAG_XRESOLUTION, &rx) && TIFFGetField(t, TIFFTAG_YRESOLUTION, &ry) && rx > 0 && ry > 0
+        && unit != RESUNIT_NONE) {
+        const double k = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
+        out.dpiX = rx * k;
+        out.dpiY = ry * k;
+    }
+    std::vector<uint32_t> raster(std::size_t(w) * h);
+    const int ok = TIFFReadRGBAImageOriented(t, w, h, raster.data(), ORIENTATION_TOPLEFT, 1);
+    TIFFClose(t);
+    if (!ok)
+        return codecBadDataErr;
+    // The library gives premultiplied ABGR words; alpha is taken back out.
+    out.pixels.resize(raster.size());
+    for (std::size_t i = 0; i < raster.size(); ++i) {
+        const uint32_t p = raster[i];
+        const unsigned a = TIFFGetA(p);
+        unsigned c[3] = { TIFFGetR(p), TIFFGetG(p), TIFFGetB(p) };
+        if (a && a != 255)
+            for (unsigned& k : c)
+                k = std::min(255u, (k * 255 + a / 2) / a);
+        out.pixels[i] = uint32_t(a) << 24 | c[0] << 16 | c[1] << 8 | c[2];
+    }
+    out.width = w;
+    out.height = h;
+    return noErr;
+}
+
+bool write_stdio(const std::string& path, bool (*encoder)(const RasterView&, const RasterWriteOptions&, FILE*),
+    const RasterView& v, const RasterWriteOptions& o)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = encoder(v, o, file);
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+}
+
+OSErr write_raster_file(RasterFormat format, const RasterView& view, const RasterWriteOptions& options,
+    const std::string& path)
+{
+    if (!view_ok(view) || path.empty() || !(options.dpi > 0))
+        return paramErr;
+    SafeFileWrite file(path);
+    if (file.status() != noErr)
+        return file.status();
+    bool ok = false;
+    switch (format) {
+    case RasterFormat::PNG:
+        ok = write_stdio(file.temporary_path(), encode_png, view, options);
+        break;
+    case RasterFormat::JPEG:
+        ok = write_stdio(file.temporary_path(), encode_jpeg, view, options);
+        break;
+    case RasterFormat::TIFF:
+        ok = encode_tiff(view, options, file.temporary_path());
+        break;
+    }
+    if (!ok)
+        return ioErr;
+    return file.commit();
+}
+
+OSErr read_raster_bytes(const uint8_t* data, std::size_t size, RasterImage& out)
+{
+    out = RasterImage {};
+    if (!data || size < 8)
+        return codecBadDataErr;
+    OSErr err;
+    try {
+        if (std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0)
+            err = decode_png(data, size, out);
+        else if (data[0] == 0xFF && data[1] == 0xD8)
+            err = decode_jpeg(data, size, out);
+        else if (std::memcmp(data, "II*\0", 4) == 0 || std::memcmp(data, "MM\0*", 4) == 0)
+            err = decode_tiff(data, size, out);
+        else
+            err = codecBadDataErr;
+    } catch (const std::bad_alloc&) {
+        err = memFullErr;
+    }
+    if (err != noErr)
+        out = RasterImage {};
+    return err;
+}
+
+OSErr read_raster_file(const std::string& path, RasterImage& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return fnfErr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return read_raster_bytes(bytes.data(), bytes.size(), out);
+}
+
+}

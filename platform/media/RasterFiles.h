@@ -1,0 +1,55 @@
+// Raster image files by format: PNG (libpng), TIFF (libtiff) and JPEG (libjpeg-turbo),
+// written from and read into straight (not premultiplied) 0xAARRGGBB words. A written
+// file carries its resolution (PNG pHYs, TIFF XResolution/YResolution, JFIF density) and
+// goes through a temporary file that replaces the destination only when it is complete.
+#pragma once
+
+#include "platform/media/MediaErrors.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lv {
+
+enum class RasterFormat { PNG, TIFF, JPEG };
+
+// A view of pixels the caller owns: rows of `rowWords` words, top row first.
+struct RasterView {
+    const uint32_t* pixels = nullptr;
+    std::size_t width = 0, height = 0, rowWords = 0;
+};
+
+// Pixels a reader made.
+struct RasterImage {
+    std::size_t width = 0, height = 0;
+    std::vector<uint32_t> pixels; // width * height, straight alpha
+    double dpiX = 72, dpiY = 72; // 72 when the file gives none
+    int components = 0; // as stored: 1 grey, 3 RGB, 4 with alpha
+};
+
+// The largest width and height a reader accepts, and the largest pixel count; files that
+// claim more are refused before anything is allocated.
+constexpr std::size_t kMaxRasterSide = 30000;
+constexpr std::size_t kMaxRasterPixels = std::size_t(1) << 26;
+
+struct RasterWriteOptions {
+    double dpi = 72;
+    int jpegQuality = 90; // 1-100
+    bool keepAlpha = true; // PNG and TIFF; JPEG has none and is flattened on white
+};
+
+// noErr, paramErr for an empty or oversized view or a bad path, ioErr when the encoder
+// fails, or the file step's error. A failure leaves any old file as it was.
+[[nodiscard]] OSErr write_raster_file(RasterFormat format, const RasterView& view, const RasterWriteOptions& options,
+    const std::string& path);
+
+// Reads the first image of a PNG, TIFF or JPEG file (the format is taken from its first
+// bytes). fnfErr when the file cannot be opened, codecBadDataErr for anything not decodable,
+// truncated or beyond the size limits, memFullErr when its pixels cannot be allocated.
+[[nodiscard]] OSErr read_raster_file(const std::string& path, RasterImage& out);
+// The same from bytes in memory.
+[[nodiscard]] OSErr read_raster_bytes(const uint8_t* data, std::size_t size, RasterImage& out);
+
+}

@@ -1,0 +1,145 @@
+#include "export/AnimationMovie.h"
+#include "export/FrameTiming.h"
+#include "foundation/SmallStateRoutines.h"
+#include "model/ObjectList.h"
+#include "render/PageGeometry.h"
+#include "render/RenderFixture.h"
+#include "support/OutsideTools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace lv::test;
+
+class AnimationMovie : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        m_savedSetupPage = gDefaultPageSetup.pageRect;
+        gDefaultPageSetup.pageRect = { 0, 0, 120, 160 };
+        gPageSize = { 120, 160 };
+        gZoomPercent = 100;
+        RecomputePageViewRects();
+        gCurDocTemplate.overallBounds = gPageRect;
+        gCurDocTemplate.imageType = 1;
+        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+    }
+    void TearDown() override
+    {
+        // The state that is not shown belongs to no list: it goes here, its series record
+        // with the shown object.
+        if (m_state && *m_state) {
+            (*m_state)->alternateStatesH = nullptr;
+            DisposeObject(m_state);
+        }
+        gDefaultPageSetup.pageRect = m_savedSetupPage;
+        RenderTest::TearDown();
+    }
+    // A red panel animated into a gold one: 30 hundredths, then 20.
+    ObjectRecHandle make_animation()
+    {
+        StyleSpec red, gold;
+        red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+        gold.fill = { 1, { 0xF000, 0xC000, 0x3000 }, {}, 0 };
+        const Rect r { 20, 30, 90, 130 };
+        ObjectRecHandle first = panel(r, red);
+        m_state = panel(r, gold);
+        UnlinkObject(m_state);
+        Handle series = NewHandleClear(AlternateStateRecSize(2));
+        auto* rec = reinterpret_cast<AlternateStateRec*>(*series);
+        rec->numOfAlternateStates = 2;
+        rec->set_imageSeriesType(2);
+        rec->states[0] = first;
+        rec->states[1] = m_state;
+        const SInt16 durations[2] = { 30, 20 };
+        for (int i = 0; i < 2; ++i) {
+            ObjectRecHandle h = rec->states[i];
+            (*h)->alternateStatesH = TypedHandle<AlternateStateRec>(series);
+            (*h)->set_imageSeriesType(2);
+            (*h)->set_durationSliderVal(UInt16(SliderFromDuration(durations[i])));
+        }
+        PageWorld page(gPageViewRect);
+        draw_all(page.world);
+        return first;
+    }
+    std::string out(const std::string& name) { return test_output_dir() + "/" + name; }
+    ObjectRecHandle m_state = nullptr;
+    Rect m_savedSetupPage {};
+};
+
+std::map<std::string, std::string> probe(const std::string& path)
+{
+    std::string text;
+    run_program({ "ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                    "stream=codec_name,width,height,nb_read_frames:format=duration", "-of", "default=noprint_wrappers=1", path },
+        &text);
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (auto eq = line.find('='); eq != std::string::npos)
+            out[line.substr(0, eq)] = line.substr(eq + 1);
+    return out;
+}
+
+TEST_F(AnimationMovie, EachSpanOfTheTimelineIsAFrameShowingItsStates)
+{
+    ObjectRecHandle first = make_animation();
+    const struct {
+        lv::MovieCodec codec;
+        const char* name;
+        const char* codecName;
+    } cases[] = { { lv::MovieCodec::H264, "animation.mp4", "h264" }, { lv::MovieCodec::Animation, "animation.mov", "qtrle" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FSSpec fsSpec {};
+        const OSErr specErr = lv::spec_from_path(out(c.name), &fsSpec);
+        ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
+        ASSERT_EQ(ExportAnimationMovie(&fsSpec, c.codec, 100), noErr);
+        const auto info = probe(out(c.name));
+        EXPECT_EQ(info.at("codec_name"), c.codecName);
+        EXPECT_EQ(info.at("nb_read_frames"), "2");
+        EXPECT_NEAR(std::stod(info.at("duration")), 0.5, 0.02);
+        EXPECT_EQ(info.at("width"), "160");
+        EXPECT_EQ(info.at("height"), "120");
+        // Frame 1 (from 0 s) shows red, frame 2 (from 0.3 s) gold; the page around them white.
+        for (const auto& [at, stem] : { std::pair { "0", "first" }, std::pair { "0.3", "second" } }) {
+            const std::string png = out(std::string(c.name) + "-" + stem + ".png");
+            ASSERT_EQ(run_program({ "ffmpeg", "-v", "error", "-y", "-ss", at, "-i", out(c.name), "-frames:v", "1", png }), 0);
+            Image frame;
+            ASSERT_TRUE(read_png(png, frame));
+            const UInt32 inside = frame.at(80, 55), outside = frame.at(5, 5);
+            if (std::string(stem) == "first") {
+                EXPECT_GT(int((inside >> 16) & 0xFF), 0xC0);
+                EXPECT_LT(int((inside >> 8) & 0xFF), 0x50);
+            } else {
+                EXPECT_GT(int((inside >> 8) & 0xFF), 0xA0);
+            }
+            EXPECT_GT(int(outside & 0xFF), 0xF0);
+        }
+    }
+    // The first state shows again.
+    EXPECT_EQ(gTopObjectHandle, first);
+    EXPECT_EQ(CountLiveObjects(), 1);
+}
+
+TEST_F(AnimationMovie, ADocumentWithoutAnimationWritesNoMovie)
+{
+    StyleSpec red;
+    red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+    panel({ 20, 30, 90, 130 }, red);
+    FSSpec fsSpec {};
+    std::filesystem::remove(out("still.mp4"));
+    const OSErr specErr = lv::spec_from_path(out("still.mp4"), &fsSpec);
+    ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
+    EXPECT_EQ(ExportAnimationMovie(&fsSpec, lv::MovieCodec::H264, 100), paramErr);
+    EXPECT_FALSE(std::filesystem::exists(out("still.mp4")));
+}
+
+}

@@ -1,0 +1,138 @@
+#include "export/GifExport.h"
+#include "export/GifExportSettings.h"
+#include "foundation/WorldPixels.h"
+#include "model/CurrentDocument.h"
+#include "platform/files/SafeWrite.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
+#include "support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace lv::test;
+
+class GifExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv::test::reset_program_state();
+        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+    }
+    void TearDown() override
+    {
+        ResetGifExportSettings();
+        lv::test::reset_program_state();
+    }
+    FSSpec spec_for(const std::string& name)
+    {
+        FSSpec fsSpec {};
+        const OSErr err = lv::spec_from_path(path(name), &fsSpec);
+        EXPECT_TRUE(err == noErr || err == fnfErr);
+        return fsSpec;
+    }
+    std::string path(const std::string& name) { return test_output_dir() + "/" + name; }
+};
+
+// Three flat colours on white: red left, blue right, a green bar, 48 x 30.
+std::vector<UInt32> artwork()
+{
+    std::vector<UInt32> words(48 * 30, 0xFFFFFFFFu);
+    for (int y = 4; y < 26; ++y)
+        for (int x = 4; x < 44; ++x)
+            words[std::size_t(y * 48 + x)] = x < 24 ? 0xFFE02020u : 0xFF2040C0u;
+    for (int y = 12; y < 16; ++y)
+        for (int x = 10; x < 38; ++x)
+            words[std::size_t(y * 48 + x)] = 0xFF20A040u;
+    return words;
+}
+
+bool magick_rgba(const std::string& file, int width, int height, Image& out)
+{
+    std::string raw;
+    if (run_program({ "convert", file, "-depth", "8", "rgba:-" }, &raw) != 0 || raw.size() != std::size_t(width * height * 4))
+        return false;
+    out = Image(width, height);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        const auto* p = reinterpret_cast<const UInt8*>(raw.data()) + i * 4;
+        out.pixels[i] = UInt32(p[3]) << 24 | UInt32(p[0]) << 16 | UInt32(p[1]) << 8 | p[2];
+    }
+    return true;
+}
+
+TEST_F(GifExport, AWorldBecomesAGifOfItsColoursInImageMagick)
+{
+    const std::vector<UInt32> words = artwork();
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(lv::new_world_from_words(words.data(), 48, 30, &world), noErr);
+    const FSSpec fsSpec = spec_for("flat.gif");
+    ASSERT_EQ(ExportGWorldAsGifFile(world, nullptr, &fsSpec, nullptr, false), noErr);
+    EXPECT_EQ(gGifLastFileSize, SInt32(std::filesystem::file_size(path("flat.gif"))));
+    std::string text;
+    ASSERT_EQ(run_program({ "identify", "-format", "%m %w %h %n\n", path("flat.gif") }, &text), 0);
+    EXPECT_EQ(text, "GIF 48 30 1\n");
+    Image back;
+    ASSERT_TRUE(magick_rgba(path("flat.gif"), 48, 30, back));
+    Image expected(48, 30);
+    expected.pixels = words;
+    // Four flat colours fit the palette exactly.
+    EXPECT_TRUE(ImagesMatch("flat", back.view(), expected.view(), 0));
+    DisposeGWorld(world);
+}
+
+TEST_F(GifExport, PixelsOutsideTheArtworkBecomeTransparent)
+{
+    const std::vector<UInt32> words = artwork();
+    GWorldPtr world = nullptr, mask = nullptr;
+    ASSERT_EQ(lv::new_world_from_words(words.data(), 48, 30, &world), noErr);
+    const Rect r { 0, 0, 30, 48 };
+    ASSERT_EQ(NewGWorld(&mask, 8, &r, nullptr, nullptr, 0), noErr);
+    PixMapHandle pm = GetGWorldPixMap(mask);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 48; ++x)
+            GetPixBaseAddr(pm)[y * GetPixRowBytes(pm) + x] = char(words[std::size_t(y * 48 + x)] == 0xFFFFFFFFu ? 255 : 0);
+    const FSSpec fsSpec = spec_for("cut.gif");
+    ASSERT_EQ(ExportGWorldAsGifFile(world, mask, &fsSpec, nullptr, true), noErr);
+    Image back;
+    ASSERT_TRUE(magick_rgba(path("cut.gif"), 48, 30, back));
+    EXPECT_EQ(back.at(1, 1) >> 24, 0u) << "outside";
+    EXPECT_EQ(back.at(8, 8), 0xFFE02020u) << "inside";
+    EXPECT_EQ(back.at(40, 20), 0xFF2040C0u);
+    DisposeGWorld(mask);
+    DisposeGWorld(world);
+}
+
+TEST_F(GifExport, PalettesSortByBrightnessAndFailuresKeepTheOldFile)
+{
+    CTabHandle table = NewColorTable(4);
+    const RGBColor colours[4] = { { 0, 0, 0 }, { 0xFFFF, 0xFFFF, 0xFFFF }, { 0x8000, 0, 0 }, { 0, 0x8000, 0 } };
+    for (int i = 0; i < 4; ++i)
+        (*table)->ctTable[i].rgb = colours[i];
+    SortColorTableByBrightness(table);
+    EXPECT_EQ((*table)->ctTable[0].rgb.red, 0xFFFF);
+    EXPECT_EQ((*table)->ctTable[1].rgb.red, 0x8000) << "equal keys keep their order";
+    EXPECT_EQ((*table)->ctTable[2].rgb.green, 0x8000);
+    EXPECT_EQ((*table)->ctTable[3].rgb.red, 0);
+    DisposeCTable(table);
+
+    const FSSpec fsSpec = spec_for("kept.gif");
+    ASSERT_EQ(lv::write_file_atomically(path("kept.gif"), "old"), noErr);
+    EXPECT_EQ(ExportGWorldAsGifFile(nullptr, nullptr, &fsSpec, nullptr, false), memFullErr);
+    std::vector<UInt32> words(4, 0xFF000000u);
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(lv::new_world_from_words(words.data(), 2, 2, &world), noErr);
+    lv::set_file_fault_hook([](lv::FileStep step, const std::string&) { return step == lv::FileStep::Rename ? 28 : 0; });
+    EXPECT_NE(ExportGWorldAsGifFile(world, nullptr, &fsSpec, nullptr, false), noErr);
+    lv::set_file_fault_hook(nullptr);
+    EXPECT_EQ(std::filesystem::file_size(path("kept.gif")), 3u);
+    DisposeGWorld(world);
+}
+
+}

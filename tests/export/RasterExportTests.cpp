@@ -1,0 +1,479 @@
+#include "export/PhotoshopLayers.h"
+#include "export/RasterExport.h"
+#include "foundation/SmallStateRoutines.h"
+#include "model/ObjectBounds.h"
+#include "model/ObjectList.h"
+#include "platform/files/SafeWrite.h"
+#include "platform/media/RasterFiles.h"
+#include "render/DocumentRendering.h"
+#include "render/PageGeometry.h"
+#include "render/RenderFixture.h"
+#include "shell/ProgressDialog.h"
+#include "support/OutsideTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace lv::test;
+
+constexpr RGBColor kRed { 0xE000, 0x2000, 0x2000 };
+constexpr RGBColor kNavy { 0x1000, 0x2000, 0x7000 };
+constexpr RGBColor kGold { 0xF000, 0xC000, 0x3000 };
+constexpr RGBColor kGrey { 0x6000, 0x6000, 0x6000 };
+
+std::string file_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+UInt32 be32(const std::string& b, std::size_t at)
+{
+    return UInt32(UInt8(b[at])) << 24 | UInt32(UInt8(b[at + 1])) << 16 | UInt32(UInt8(b[at + 2])) << 8 | UInt8(b[at + 3]);
+}
+UInt16 be16(const std::string& b, std::size_t at) { return UInt16(UInt8(b[at]) << 8 | UInt8(b[at + 1])); }
+
+// What a Photoshop file says of itself, read by its published layout.
+struct PsdFacts {
+    UInt32 rows = 0, columns = 0;
+    double resolution = 0;
+    SInt16 layerCount = 0;
+    std::vector<Rect> bounds;
+    std::vector<std::string> names;
+    std::vector<UInt32> channelTotal; // bytes of each layer's channel data
+    bool layerInfoEven = false;
+    bool ok = false;
+};
+
+PsdFacts read_psd(const std::string& b)
+{
+    PsdFacts f;
+    if (b.size() < 34 || b.compare(0, 4, "8BPS") != 0 || be16(b, 4) != 1 || be16(b, 12) != 4)
+        return f;
+    f.rows = be32(b, 14);
+    f.columns = be32(b, 18);
+    std::size_t at = 26;
+    at += 4 + be32(b, at); // colour mode data
+    const UInt32 resources = be32(b, at);
+    const std::size_t resourcesEnd = at + 4 + resources;
+    for (std::size_t r = at + 4; r + 12 <= resourcesEnd;) {
+        const UInt16 id = be16(b, r + 4);
+        const UInt32 size = be32(b, r + 8);
+        if (id == 0x03ED)
+            f.resolution = be32(b, r + 12) / 65536.0;
+        r += 12 + size + (size & 1);
+    }
+    at = resourcesEnd;
+    const UInt32 sectionLength = be32(b, at);
+    const UInt32 infoLength = be32(b, at + 4);
+    f.layerInfoEven = infoLength % 2 == 0 && sectionLength == infoLength + 8;
+    f.layerCount = SInt16(be16(b, at + 8));
+    std::size_t r = at + 10;
+    for (int i = 0; i < f.layerCount; ++i) {
+        Rect rect { SInt16(be32(b, r)), SInt16(be32(b, r + 4)), SInt16(be32(b, r + 8)), SInt16(be32(b, r + 12)) };
+        f.bounds.push_back(rect);
+        const UInt16 channels = be16(b, r + 16);
+        UInt32 total = 0;
+        for (int c = 0; c < channels; ++c)
+            total += be32(b, r + 18 + 6 * std::size_t(c) + 2);
+        f.channelTotal.push_back(total);
+        r += 18 + 6 * std::size_t(channels);
+        if (b.compare(r, 8, "8BIMnorm") != 0)
+            return f;
+        const UInt32 extra = be32(b, r + 12);
+        const std::size_t nameAt = r + 16 + 4 + 4 + 40;
+        f.names.push_back(b.substr(nameAt + 1, UInt8(b[nameAt])));
+        r += 16 + extra;
+    }
+    f.ok = true;
+    return f;
+}
+
+// ImageMagick's view of a file: one line per image, "width height label".
+std::vector<std::string> magick_lines(const std::string& path, const std::string& format)
+{
+    std::string text;
+    if (run_program({ "identify", "-format", format, path }, &text) != 0)
+        return {};
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Image `index` of a file as ImageMagick decodes it (RGBA).
+bool magick_pixels(const std::string& path, int width, int height, Image& out)
+{
+    std::string raw;
+    if (run_program({ "convert", path, "-depth", "8", "rgba:-" }, &raw) != 0 || raw.size() != std::size_t(width * height * 4))
+        return false;
+    out = Image(width, height);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        const auto* p = reinterpret_cast<const UInt8*>(raw.data()) + i * 4;
+        out.pixels[i] = UInt32(p[3]) << 24 | UInt32(p[0]) << 16 | UInt32(p[1]) << 8 | p[2];
+    }
+    return true;
+}
+
+Image clear_transparent_colour(Image img)
+{
+    for (auto& p : img.pixels)
+        if ((p >> 24) == 0)
+            p = 0;
+    return img;
+}
+
+void set_name(ObjectRecHandle h, const std::u16string& name)
+{
+    UniStr23& n = (*h)->objectName;
+    n.length = UInt16(std::min<std::size_t>(name.size(), kUniStr23Capacity));
+    for (int i = 0; i < n.length; ++i)
+        n.unicode[i] = name[std::size_t(i)];
+}
+
+// A 32-bit world of the rectangle filled with one straight-alpha colour.
+GWorldPtr flat_world(Rect r, UInt32 pixel)
+{
+    GWorldPtr w = nullptr;
+    EXPECT_EQ(NewGWorld(&w, 32, &r, nullptr, nullptr, 0), noErr);
+    PixMapHandle pm = GetGWorldPixMap(w);
+    for (SInt32 y = 0; y < r.bottom - r.top; ++y)
+        for (SInt32 x = 0; x < r.right - r.left; ++x)
+            std::memcpy(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm) + x * 4, &pixel, 4);
+    return w;
+}
+
+class RasterExport : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        lv::reset_photoshop_layers();
+        m_savedSetupPage = gDefaultPageSetup.pageRect;
+        gDefaultPageSetup.pageRect = { 0, 0, 160, 240 };
+        gPageSize = { 160, 240 };
+        gZoomPercent = 100;
+        RecomputePageViewRects();
+        gCurDocTemplate.overallBounds = gPageRect;
+        gCurDocTemplate.imageType = 1;
+        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+    }
+    void TearDown() override
+    {
+        lv::set_file_fault_hook(nullptr);
+        gCancelLatched = 0;
+        lv::reset_photoshop_layers();
+        gDefaultPageSetup.pageRect = m_savedSetupPage;
+        RenderTest::TearDown();
+    }
+    // Two panels: the lower with a shadow, the upper overlapping it.
+    void make_document()
+    {
+        StyleSpec a;
+        a.fill = { 1, kRed, kGold, 0 };
+        a.outline = { 1, kNavy, kNavy, 4 };
+        a.shadow = { 1, kGrey, kGrey, 0 };
+        a.shadowDistance = 6;
+        set_name(panel({ 20, 20, 90, 130 }, a), u"Crimson");
+        StyleSpec b;
+        b.fill = { 1, kGold, kGold, 0 };
+        b.outline = { 1, kRed, kRed, 2 };
+        set_name(panel({ 70, 120, 140, 220 }, b), u"Gold");
+        PageWorld page(gPageViewRect);
+        draw_all(page.world);
+    }
+    FSSpec spec_for(const std::string& name)
+    {
+        FSSpec fsSpec {};
+        // A file not made yet is named all the same.
+        const OSErr err = lv::spec_from_path(out(name), &fsSpec);
+        EXPECT_TRUE(err == noErr || err == fnfErr) << err;
+        return fsSpec;
+    }
+    std::string out(const std::string& name) { return test_output_dir() + "/" + name; }
+    Rect m_savedSetupPage {};
+};
+
+TEST(PhotoshopLayerNames, PaddedWithSpacesToAMultipleOfFour)
+{
+    DetachedObjects objects;
+    ObjectRecHandle h = objects.make(kPanelObject);
+    const struct {
+        std::u16string name;
+        bool shadow;
+        std::string expected;
+    } cases[] = {
+        { u"Ab", false, std::string("\x03" "Ab ") },
+        { u"Abc", false, std::string("\x07" "Abc    ") },
+        { u"", false, std::string("\x03" "   ") },
+        { u"Ab", true, std::string("\x0B" "Ab shadow  ") },
+        // Past 23 units the rest is dropped; other characters keep their low byte.
+        { u"abcdefghijklmnopqrstuvwxyz", false, std::string("\x1B" "abcdefghijklmnopqrstuvw    ") },
+        { u"\u0141\u00e9", false, std::string("\x03" "A\xe9 ") },
+    };
+    for (const auto& c : cases) {
+        set_name(h, c.name);
+        const std::string field = lv::photoshop_layer_name(h, c.shadow);
+        EXPECT_EQ(field, c.expected);
+        EXPECT_EQ(field.size() % 4, 0u);
+    }
+}
+
+TEST(RasterExportScale, ResolutionGivesThePercentThatRendersIt)
+{
+    const struct {
+        SInt32 dpi, percent;
+    } cases[] = { { 72, 100 }, { 144, 200 }, { 150, 208 }, { 216, 300 }, { 300, 417 }, { 360, 500 }, { 96, 133 },
+        { 0, 100 }, { -5, 100 }, { 2400, kMaxExportScalePercent } };
+    for (const auto& c : cases)
+        EXPECT_EQ(MapResolutionToScalePercent(c.dpi), c.percent) << c.dpi;
+}
+
+TEST_F(RasterExport, LayersAreCountedWithTheirShadows)
+{
+    make_document();
+    EXPECT_EQ(CountPhotoshopLayers(false), 3);
+    // Marked only: nothing is marked yet.
+    EXPECT_EQ(CountPhotoshopLayers(true), 0);
+    MarkObjectsForOutput(0, 0, true);
+    EXPECT_EQ(CountPhotoshopLayers(true), 3);
+}
+
+TEST_F(RasterExport, PhotoshopFileOpensInImageMagickWithItsLayersAndComposite)
+{
+    make_document();
+    std::vector<Rect> rects;
+    for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h))
+        rects.push_back((*h)->rect);
+    const FSSpec fsSpec = spec_for("document.psd");
+    ASSERT_EQ(ExportPhotoshopDocument(&fsSpec, MapResolutionToScalePercent(144), 144, 1), noErr);
+    const std::string path = out("document.psd");
+    const PsdFacts f = read_psd(file_bytes(path));
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(f.layerCount, 3);
+    EXPECT_TRUE(f.layerInfoEven);
+    EXPECT_NEAR(f.resolution, 144, 0.01);
+    const std::vector<std::string> names { "Crimson shadow  ", "Crimson ", "Gold" };
+    ASSERT_EQ(f.names.size(), 3u);
+    EXPECT_EQ(f.names[1], "Crimson    ") << "name, space, padding to a multiple of four";
+    EXPECT_EQ(f.names[0].rfind("Crimson shadow", 0), 0u);
+    EXPECT_EQ(f.names[2].rfind("Gold", 0), 0u);
+    // The top-left-most layer starts at the origin; every layer lies in the image.
+    SInt16 top = 32767, left = 32767;
+    for (const Rect& r : f.bounds) {
+        top = std::min(top, r.top);
+        left = std::min(left, r.left);
+        EXPECT_LE(UInt32(r.bottom), f.rows);
+        EXPECT_LE(UInt32(r.right), f.columns);
+    }
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(left, 0);
+    // At 200 % the two panels cover about twice their 200 x 120 point union.
+    EXPECT_NEAR(double(f.columns), 400, 30);
+    EXPECT_NEAR(double(f.rows), 240, 30);
+
+    // ImageMagick: the composite and three layers, with their names and sizes.
+    const std::vector<std::string> lines = magick_lines(path, "%w %h %l\n");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind(std::to_string(f.columns) + " " + std::to_string(f.rows), 0), 0u);
+    for (int i = 0; i < 3; ++i) {
+        const Rect& r = f.bounds[std::size_t(i)];
+        EXPECT_EQ(lines[std::size_t(i) + 1].rfind(std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top), 0), 0u)
+            << lines[std::size_t(i) + 1];
+        EXPECT_NE(lines[std::size_t(i) + 1].find(names[std::size_t(i)].substr(0, 4)), std::string::npos);
+    }
+    // ImageMagick's composite of the file is our merged image: opaque red inside the
+    // first panel, gold inside the second, transparent outside both.
+    Image merged;
+    ASSERT_TRUE(magick_pixels(path + "[0]", int(f.columns), int(f.rows), merged));
+    write_png(out("document-merged.png"), merged.view());
+    const auto at = [&](int x, int y) { return merged.at(x, y); };
+    // Outside the panels the merged colour is white (transparent in our composite; the
+    // positive layer count leaves the fourth merged channel to readers as a plain one).
+    EXPECT_EQ(at(int(f.columns) - 1, 0) & 0xFFFFFF, 0xFFFFFFu) << "outside the panels";
+    const UInt32 inRed = at(60, 60), inGold = at(int(f.columns) - 60, int(f.rows) - 40);
+    EXPECT_EQ(inRed >> 24, 0xFFu);
+    EXPECT_GT((inRed >> 16) & 0xFF, 0xC0u);
+    EXPECT_LT((inRed >> 8) & 0xFF, 0x40u);
+    EXPECT_EQ(inGold >> 24, 0xFFu);
+    EXPECT_GT((inGold >> 8) & 0xFF, 0xA0u);
+
+    // The shadow layer holds the shadow alone: empty where the panel covers it, grey
+    // where it shows beyond the panel's lower right corner.
+    const Rect& sb = f.bounds[0];
+    Image shadow;
+    ASSERT_TRUE(magick_pixels(path + "[1]", sb.right - sb.left, sb.bottom - sb.top, shadow));
+    write_png(out("document-shadow-layer.png"), shadow.view());
+    EXPECT_EQ(shadow.at((sb.right - sb.left) / 2, (sb.bottom - sb.top) / 2) >> 24, 0u) << "under the panel";
+    const Rect& mb = f.bounds[1];
+    const UInt32 corner = shadow.at(mb.right - sb.left + 4, mb.bottom - sb.top + 4);
+    EXPECT_EQ(corner >> 24, 0xFFu);
+    EXPECT_NEAR(int((corner >> 16) & 0xFF), 0x60, 8);
+
+    // The document is as it was.
+    std::size_t i = 0;
+    for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h), ++i) {
+        EXPECT_TRUE(EqualRect(&(*h)->rect, &rects[i]));
+        EXPECT_EQ((*h)->marked(), 0);
+    }
+    EXPECT_EQ(i, rects.size());
+    EXPECT_EQ(gRenderScalePercent, 100);
+    EXPECT_EQ(gPhotoshopLayerCount, 0) << "the export is closed";
+}
+
+TEST_F(RasterExport, ImageFilesAreTheCompositeTaggedWithTheirResolution)
+{
+    make_document();
+    const SInt32 dpi = 150, percent = MapResolutionToScalePercent(dpi);
+    const struct {
+        OSType type;
+        const char* name;
+        int tolerance;
+        bool alpha;
+    } formats[] = { { FOUR_CHAR_CODE("PNGf"), "document.png", 0, true }, { FOUR_CHAR_CODE("TIFF"), "document.tif", 1, true },
+        { FOUR_CHAR_CODE("JPEG"), "document.jpg", 40, false } };
+    Image reference;
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.name);
+        const FSSpec fsSpec = spec_for(f.name);
+        ASSERT_EQ(ExportImageFileViaImageIO(f.type, &fsSpec, false, dpi, percent, 0), noErr);
+        lv::RasterImage img;
+        ASSERT_EQ(lv::read_raster_file(out(f.name), img), noErr);
+        EXPECT_NEAR(img.dpiX, dpi, 0.5);
+        // 200 x 120 points of objects, plus the shadow, at 208 %.
+        EXPECT_NEAR(double(img.width), 200 * 2.08, 30);
+        EXPECT_NEAR(double(img.height), 120 * 2.08, 30);
+        const std::vector<std::string> info = magick_lines(out(f.name), "%w %h\n");
+        ASSERT_EQ(info.size(), 1u);
+        EXPECT_EQ(info[0], std::to_string(img.width) + " " + std::to_string(img.height));
+        Image mine(int(img.width), int(img.height));
+        mine.pixels = img.pixels;
+        if (f.alpha) {
+            if (reference.pixels.empty())
+                reference = clear_transparent_colour(mine);
+            EXPECT_TRUE(ImagesMatch(std::string("composite-") + f.name, clear_transparent_colour(mine).view(),
+                reference.view(), f.tolerance));
+        } else {
+            // JPEG: flattened on white, within the codec's error inside the panels.
+            EXPECT_EQ(mine.at(int(img.width) - 1, 0) & 0xFFFFFF, 0xFFFFFFu & mine.at(int(img.width) - 1, 0));
+            EXPECT_GT((mine.at(int(img.width) - 1, 0) >> 16) & 0xFF, 0xF0u) << "white where nothing is drawn";
+            const UInt32 a = mine.at(60, 60), b = reference.at(60, 60);
+            for (int shift : { 16, 8, 0 })
+                EXPECT_NEAR(int((a >> shift) & 0xFF), int((b >> shift) & 0xFF), f.tolerance);
+        }
+    }
+    write_png(out("composite.png"), reference.view());
+    // The composite covers the page render of the same objects where they are opaque.
+    EXPECT_EQ(gRenderScalePercent, 100);
+}
+
+TEST_F(RasterExport, UnknownTypesEmptyDocumentsAndCancelsWriteNothing)
+{
+    const FSSpec fsSpec = spec_for("nothing.png");
+    std::filesystem::remove(out("nothing.png"));
+    EXPECT_EQ(ExportImageFileViaImageIO(FOUR_CHAR_CODE("GIFf"), &fsSpec, false, 72, 100, 0), paramErr);
+    EXPECT_EQ(ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &fsSpec, false, 72, 100, 0), paramErr) << "no objects";
+    make_document();
+    gCancelLatched = 1;
+    EXPECT_EQ(ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &fsSpec, false, 72, 100, 0), userCanceledErr);
+    EXPECT_EQ(ExportPhotoshopDocument(&fsSpec, 100, 72, 1), userCanceledErr);
+    gCancelLatched = 0;
+    EXPECT_FALSE(std::filesystem::exists(out("nothing.png")));
+    EXPECT_EQ(CountLiveObjects(), 2);
+}
+
+TEST_F(RasterExport, AFailedWriteKeepsTheOldFile)
+{
+    make_document();
+    const FSSpec fsSpec = spec_for("kept.psd");
+    ASSERT_EQ(lv::write_file_atomically(out("kept.psd"), "old contents"), noErr);
+    lv::set_file_fault_hook([](lv::FileStep step, const std::string&) { return step == lv::FileStep::Rename ? 28 : 0; });
+    EXPECT_NE(ExportPhotoshopDocument(&fsSpec, 100, 72, 1), noErr);
+    lv::set_file_fault_hook(nullptr);
+    EXPECT_EQ(file_bytes(out("kept.psd")), "old contents");
+    EXPECT_EQ(CountLiveObjects(), 2);
+}
+
+// Layers handed in by hand: the blend of straight colours, bands and raw channels.
+TEST_F(RasterExport, CompositeBlendsStraightLayersAndKeepsTransparentWhite)
+{
+    BeginPhotoshopLayers();
+    GWorldPtr bottom = flat_world({ 0, 0, 4, 8 }, 0x00000000u);
+    GWorldPtr half = flat_world({ 0, 4, 4, 8 }, 0x80FF0000u);
+    ASSERT_EQ(WritePhotoshopLayer(bottom, 0, 0, 0, 1, 0, nullptr, nullptr), noErr);
+    ASSERT_EQ(WritePhotoshopLayer(half, 0, 0, 0, 1, 0, nullptr, nullptr), noErr);
+    std::vector<UInt32> pixels;
+    ASSERT_EQ(CompositePhotoshopLayers(pixels), noErr);
+    ASSERT_EQ(pixels.size(), 32u);
+    EXPECT_EQ(pixels[0], 0x00FFFFFFu) << "untouched pixels stay transparent white";
+    EXPECT_EQ(pixels[5], 0x80FF0000u) << "alpha 128 keeps red 255";
+    DisposeGWorld(bottom);
+    DisposeGWorld(half);
+    EndPhotoshopLayers();
+}
+
+TEST_F(RasterExport, BandsJoinIntoTheLayerAWholeWorldGives)
+{
+    // A world of 9 rows with a pattern, given whole and as three bands of 3 rows each
+    // (each band's world is the whole layer; the band rectangle says which rows count).
+    const Rect r { 10, 5, 19, 25 };
+    GWorldPtr w = flat_world(r, 0);
+    PixMapHandle pm = GetGWorldPixMap(w);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const UInt32 p = 0xFF000000u | UInt32(x * 12) << 16 | UInt32(y * 25) << 8 | UInt32((x ^ y) & 1 ? 255 : 0);
+            std::memcpy(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm) + x * 4, &p, 4);
+        }
+    std::vector<UInt32> whole, banded;
+    BeginPhotoshopLayers();
+    ASSERT_EQ(WritePhotoshopLayer(w, 0, 0, 0, 1, 0, nullptr, nullptr), noErr);
+    ASSERT_EQ(CompositePhotoshopLayers(whole), noErr);
+    const Rect wholeBounds = PhotoshopLayerRecords().front().bounds;
+    BeginPhotoshopLayers();
+    for (SInt16 i = 0; i < 3; ++i) {
+        const Rect band { SInt16(10 + 3 * i), 5, SInt16(13 + 3 * i), 25 };
+        ASSERT_EQ(WritePhotoshopLayer(w, 0, 0, 0, 3, i, &band, nullptr), noErr);
+        EXPECT_EQ(PhotoshopLayerRecords().size(), i == 2 ? 1u : 0u);
+    }
+    ASSERT_EQ(CompositePhotoshopLayers(banded), noErr);
+    EXPECT_TRUE(EqualRect(&PhotoshopLayerRecords().front().bounds, &wholeBounds));
+    EXPECT_EQ(PhotoshopLayerRecords().front().bandCount, 3);
+    EXPECT_EQ(banded, whole);
+    // Bands out of order are refused.
+    BeginPhotoshopLayers();
+    const Rect second { 13, 5, 16, 25 };
+    EXPECT_EQ(WritePhotoshopLayer(w, 0, 0, 0, 3, 1, &second, nullptr), paramErr);
+    EndPhotoshopLayers();
+    DisposeGWorld(w);
+}
+
+TEST_F(RasterExport, RawChannelsHoldRowsOfTheLayerWidth)
+{
+    gPhotoshopCompressLayers = 0;
+    BeginPhotoshopLayers();
+    GWorldPtr w = flat_world({ 0, 0, 3, 7 }, 0xFF102030u);
+    ASSERT_EQ(WritePhotoshopLayer(w, 0, 0, 0, 1, 0, nullptr, nullptr), noErr);
+    for (UInt32 length : PhotoshopLayerRecords().front().channelLength)
+        EXPECT_EQ(length, 2u + 3 * 7);
+    std::string bytes;
+    ASSERT_EQ(BuildPhotoshopFile(72, bytes), noErr);
+    ASSERT_EQ(lv::write_file_atomically(out("raw.psd"), bytes), noErr);
+    Image merged;
+    ASSERT_TRUE(magick_pixels(out("raw.psd") + "[0]", 7, 3, merged));
+    EXPECT_EQ(merged.at(3, 1), 0xFF102030u);
+    EndPhotoshopLayers();
+    DisposeGWorld(w);
+}
+
+}

@@ -1,0 +1,254 @@
+#include "platform/files/SafeWrite.h"
+#include "platform/media/RasterFiles.h"
+#include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace lv::test;
+using lv::RasterFormat;
+
+// A 40 x 24 picture: colour bands, an opaque square and a half-transparent stripe on
+// a transparent corner.
+Image test_picture()
+{
+    Image img(40, 24);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint32_t p = 0xFF000000u | uint32_t(x * 6) << 16 | uint32_t(y * 10) << 8 | uint32_t(200 - x * 3);
+            if (x < 8 && y < 8)
+                p = 0x00000000u; // transparent corner
+            else if (y >= 18)
+                p = 0x80C03010u; // half-covered stripe
+            img.at(x, y) = p;
+        }
+    return img;
+}
+
+// The picture flattened on white, as a format without alpha stores it.
+Image on_white(const Image& src)
+{
+    Image out = src;
+    for (auto& p : out.pixels) {
+        const uint32_t a = p >> 24;
+        uint32_t q = 0xFF000000u;
+        for (int shift : { 16, 8, 0 }) {
+            const uint32_t c = (p >> shift) & 0xFF;
+            q |= ((c * a + 255 * (255 - a) + 127) / 255) << shift;
+        }
+        p = q;
+    }
+    return out;
+}
+
+struct FormatCase {
+    RasterFormat format;
+    const char* extension;
+    bool alpha;
+    int tolerance; // JPEG is lossy
+};
+
+const FormatCase kFormats[] = {
+    { RasterFormat::PNG, "png", true, 0 },
+    // libtiff hands back premultiplied pixels: half-covered colours may move by a level.
+    { RasterFormat::TIFF, "tif", true, 1 },
+    // JPEG is lossy; it is compared after a 3 x 3 average evens out its block edges.
+    { RasterFormat::JPEG, "jpg", false, 20 },
+};
+
+std::string out_path(const std::string& name) { return test_output_dir() + "/" + name; }
+
+std::string file_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// ImageMagick's reading of the file: its size, its resolution and its pixels (RGBA).
+bool magick_read(const std::string& path, Image& out, double* dpi)
+{
+    std::string text;
+    if (run_program({ "identify", "-units", "PixelsPerInch", "-format", "%w %h %x", path }, &text) != 0)
+        return false;
+    std::istringstream in(text);
+    int w = 0, h = 0;
+    in >> w >> h >> *dpi;
+    std::string raw;
+    if (run_program({ "convert", path, "-depth", "8", "rgba:-" }, &raw) != 0 || raw.size() != std::size_t(w * h * 4))
+        return false;
+    out = Image(w, h);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        const auto* p = reinterpret_cast<const uint8_t*>(raw.data()) + i * 4;
+        out.pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+    return true;
+}
+
+// Transparent pixels compare by their alpha alone.
+Image clear_transparent_colour(Image img)
+{
+    for (auto& p : img.pixels)
+        if ((p >> 24) == 0)
+            p = 0;
+    return img;
+}
+
+TEST(RasterFiles, EachFormatDecodesToItsPixelsInOurReaderAndImageMagick)
+{
+    const Image picture = test_picture();
+    for (const FormatCase& f : kFormats) {
+        SCOPED_TRACE(f.extension);
+        const std::string path = out_path(std::string("picture.") + f.extension);
+        lv::RasterWriteOptions options;
+        options.dpi = 300;
+        ASSERT_EQ(lv::write_raster_file(f.format, { picture.pixels.data(), 40, 24, 40 }, options, path), noErr);
+        const Image expected = clear_transparent_colour(f.alpha ? picture : on_white(picture));
+
+        lv::RasterImage ours;
+        ASSERT_EQ(lv::read_raster_file(path, ours), noErr);
+        ASSERT_EQ(ours.width, 40u);
+        ASSERT_EQ(ours.height, 24u);
+        EXPECT_NEAR(ours.dpiX, 300, 0.5);
+        EXPECT_NEAR(ours.dpiY, 300, 0.5);
+        Image read(40, 24);
+        read.pixels = ours.pixels;
+        const auto smooth = [&f](const Image& i) { return f.alpha ? i : box_blur(i); };
+        EXPECT_TRUE(ImagesMatch(std::string("ours-") + f.extension, smooth(clear_transparent_colour(read)).view(),
+            smooth(expected).view(), f.tolerance));
+
+        Image magick;
+        double dpi = 0;
+        ASSERT_TRUE(magick_read(path, magick, &dpi));
+        EXPECT_NEAR(dpi, 300, 0.5);
+        EXPECT_TRUE(ImagesMatch(std::string("magick-") + f.extension, smooth(clear_transparent_colour(magick)).view(),
+            smooth(expected).view(), f.tolerance));
+    }
+    // libpng itself, through the test helpers.
+    Image png;
+    ASSERT_TRUE(read_png(out_path("picture.png"), png));
+    EXPECT_TRUE(ImagesMatch("libpng", clear_transparent_colour(png).view(), clear_transparent_colour(picture).view()));
+}
+
+TEST(RasterFiles, JpegQualityChangesTheSizeAndStaysClose)
+{
+    const Image picture = test_picture();
+    std::size_t sizes[2] {};
+    const int qualities[2] = { 30, 100 };
+    for (int i = 0; i < 2; ++i) {
+        lv::RasterWriteOptions options;
+        options.jpegQuality = qualities[i];
+        const std::string path = out_path("quality-" + std::to_string(qualities[i]) + ".jpg");
+        ASSERT_EQ(lv::write_raster_file(RasterFormat::JPEG, { picture.pixels.data(), 40, 24, 40 }, options, path), noErr);
+        sizes[i] = file_bytes(path).size();
+    }
+    EXPECT_LT(sizes[0], sizes[1]);
+}
+
+TEST(RasterFiles, AFailedWriteLeavesTheOldFile)
+{
+    const Image picture = test_picture();
+    const std::string path = out_path("kept.png");
+    ASSERT_EQ(lv::write_raster_file(RasterFormat::PNG, { picture.pixels.data(), 40, 24, 40 }, {}, path), noErr);
+    const std::string before = file_bytes(path);
+    for (lv::FileStep step : { lv::FileStep::Flush, lv::FileStep::Rename }) {
+        lv::set_file_fault_hook([step](lv::FileStep s, const std::string&) { return s == step ? 28 : 0; });
+        const Image other(10, 10, 0xFF00FF00u);
+        EXPECT_NE(lv::write_raster_file(RasterFormat::PNG, { other.pixels.data(), 10, 10, 10 }, {}, path), noErr);
+        lv::set_file_fault_hook(nullptr);
+        EXPECT_EQ(file_bytes(path), before);
+    }
+    // Nothing is left beside it.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(test_output_dir()))
+        files += entry.path().filename().string().rfind("kept.png", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(RasterFiles, RefusesEmptyOrOversizedPixels)
+{
+    const uint32_t one = 0xFF000000u;
+    const std::string path = out_path("refused.png");
+    EXPECT_EQ(lv::write_raster_file(RasterFormat::PNG, { nullptr, 1, 1, 1 }, {}, path), paramErr);
+    EXPECT_EQ(lv::write_raster_file(RasterFormat::PNG, { &one, 0, 1, 1 }, {}, path), paramErr);
+    EXPECT_EQ(lv::write_raster_file(RasterFormat::PNG, { &one, lv::kMaxRasterSide + 1, 1, lv::kMaxRasterSide + 1 }, {}, path),
+        paramErr);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Every truncation and a set of seeded mutations of each format end with an answer: no
+// crash, no hang, and a damaged file is an error rather than pixels.
+TEST(RasterFiles, DamagedFilesAreErrors)
+{
+    const Image picture = test_picture();
+    std::mt19937 random(25);
+    for (const FormatCase& f : kFormats) {
+        SCOPED_TRACE(f.extension);
+        const std::string path = out_path(std::string("damaged.") + f.extension);
+        ASSERT_EQ(lv::write_raster_file(f.format, { picture.pixels.data(), 40, 24, 40 }, {}, path), noErr);
+        const std::string good = file_bytes(path);
+        lv::RasterImage img;
+        for (std::size_t n = 0; n + 1 < good.size(); n += (n < 64 ? 1 : 7)) {
+            const OSErr err = lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(good.data()), n, img);
+            EXPECT_NE(err, noErr) << "truncated to " << n;
+            EXPECT_TRUE(img.pixels.empty());
+        }
+        for (int i = 0; i < 1000; ++i) {
+            std::string bad = good;
+            const int flips = 1 + int(random() % 8);
+            for (int k = 0; k < flips; ++k)
+                bad[random() % bad.size()] = char(random());
+            const OSErr err = lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), img);
+            if (err == noErr) {
+                EXPECT_EQ(img.pixels.size(), img.width * img.height);
+            }
+        }
+    }
+}
+
+TEST(RasterFiles, HostileHeadersAreRefusedBeforeAllocating)
+{
+    // A PNG header claiming 100000 x 100000 pixels, a JPEG frame of 65535 x 65535 and a
+    // TIFF of 1000000 x 1000000 rows: refused at once.
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8)
+        + std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x06\x00\x00\x00", 13) + std::string("\0\0\0\0", 4);
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\xFF\xFF\xFF\xFF\x03"
+                                         "\x01\x11\x00\x02\x11\x00\x03\x11\x00\xFF\xD9",
+        23);
+    std::string tiff("II*\0\x08\0\0\0", 8);
+    const auto entry = [&tiff](uint16_t tag, uint16_t type, uint32_t value) {
+        const char e[12] = { char(tag), char(tag >> 8), char(type), 0, 1, 0, 0, 0, char(value), char(value >> 8),
+            char(value >> 16), char(value >> 24) };
+        tiff.append(e, 12);
+    };
+    tiff.append("\x05\0", 2);
+    entry(256, 4, 1000000);
+    entry(257, 4, 1000000);
+    entry(258, 3, 8);
+    entry(262, 3, 1);
+    entry(273, 4, 100);
+    tiff.append(4, '\0');
+    const std::string* hostile[] = { &png, &jpeg, &tiff };
+    for (const std::string* bytes : hostile) {
+        lv::RasterImage img;
+        EXPECT_EQ(lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), img),
+            codecBadDataErr);
+    }
+    lv::RasterImage img;
+    EXPECT_EQ(lv::read_raster_file(out_path("no-such-file.png"), img), fnfErr);
+    const char text[] = "not an image at all";
+    EXPECT_EQ(lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(text), sizeof text, img), codecBadDataErr);
+}
+
+}

@@ -12,7 +12,7 @@ void AppendFontNameWithStyle(SInt16 fontNumber, Str255 name, SInt16 face)
     if (face == 0)
         return;
     Str255 words;
-    StyleSuffixWords(StyleSuffixForFace(face), words);
+    FontStyleSuffix(words, QDStyleToSuffixStyle(face));
     static const UInt8 colon[] = { 1, ':' };
     static const UInt8 tabs[] = { 2, '\t', '\t' };
     AppendPString(name, colon);

@@ -376,7 +376,7 @@ Boolean MapGlyphPathIntoObjectShape(ObjectRecHandle h, const MyFixedRect* cellRe
     }
     if (!(options & kGlyphMapKeepBounds))
         ComputePathBounds();
-    if (gPostScriptOutputActive)
+    if (gPSOutputActive)
         WriteObjectAsPostScript(true, false, 0, 0);
     if (options & kGlyphMapToPointList)
         NodeListToPointList(gOutlinePointList);

@@ -1,8 +1,6 @@
 // The style part of PostScript font names: a QuickDraw face reduced to the compact style
-// set, and the set written as the words of font names.
-//
-// LV_STANDIN("postscript") FIXME: the least the object model needs; the PostScript writer completes its
-// font-naming routines.
+// set, the set written as the words of font lists, and the abbreviated printer-font file
+// name of a style (first word five letters, later words three: TimesBolIta).
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -17,7 +15,17 @@ enum : UInt8 {
 };
 
 // The compact set of a QuickDraw face; underline is dropped.
-UInt8 StyleSuffixForFace(SInt16 face);
+UInt8 QDStyleToSuffixStyle(SInt16 face);
 // The words "Bold", "Ital", "Out", "Shad", "Cond", "Ext" for the bits present, in that
-// order, as a length-prefixed string.
-void StyleSuffixWords(UInt8 styleSet, Str255 words);
+// order and run together, as a length-prefixed string.
+void FontStyleSuffix(Str255 out, UInt8 styleBits);
+// The printer-font base name: a word starts at a capital (or, before the first word, a
+// digit); the first word keeps five characters, later words three; other characters go.
+void AbbreviateFontBaseName(ConstStr255Param name, Str255 out);
+// The suffix rule over a whole string: each capitalised word keeps three characters.
+void AbbreviateFontSuffix(ConstStr255Param name, Str255 out);
+// The printer-font file name of `style` from a family's style-mapping data (`fond`, its
+// `fondSize` bytes): 0 when there is no table or the style is beyond 47, else 1 with `out`
+// the name and `flag` the table's flag bit. Every offset is checked against the data.
+SInt16 PrinterFontFileName(Str255 out, SInt16 style, UInt8* flag, Boolean convertStyle, const UInt8* fond,
+    Size fondSize);

@@ -1,25 +1,37 @@
-// Writing the path engine's node list into the PostScript being produced.
-//
-// LV_STANDIN("postscript") FIXME: the least the object model needs: path operators into an in-memory stream.
-// The PostScript writer completes it (the output stream, the program's procedure set,
-// paint operators from the two flags, the page transform).
+// The per-object PostScript writer: the current object, as the current style settings
+// describe it, written as layered strokes and fills of its outline (main fill, outline,
+// pinstripe, and the shadow's three parts) so that paper shows what the region painter
+// draws on screen: a wide outline stroke under the fill shows only its outer half,
+// pinstripes lie on the outline, stroke-type parts are centred strokes on top.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
 #include <string>
 
-// Set while PostScript output is being produced (export or printing): outlines built for
-// drawing are then written out as they are made.
-extern UInt8 gPostScriptOutputActive;
+// Set while PostScript output is being produced: painting code of earlier subsystems
+// then writes objects through WriteObjectAsPostScript instead of drawing them.
+extern UInt8 gPSOutputActive;
 
-// Writes the current node list as PostScript path operators (moveto, lineto, curveto,
-// closepath) while gPostScriptOutputActive is set; nothing otherwise. The flags choose
-// how the path is painted; the two other arguments are zero.
-void WriteObjectAsPostScript(Boolean fillFlag, Boolean strokeFlag, SInt32 zero1, SInt32 zero2);
+// Writes the current object (its main parts, its shadow or both); endFlag is passed to
+// every path written; clipOnly writes the outline as a clip and paints nothing.
+void WriteObjectAsPostScript(Boolean drawMain, Boolean drawShadow, Boolean endFlag, Boolean clipOnly);
+// Objects whose outline is open: only strokes.
+void WriteOpenPathStrokes(Boolean drawMain, Boolean drawShadow);
+void WriteShadowFillPaint();
+void WriteSoftShadowFill();
+void FormatSoftShadowFillCall(std::string& text, SInt32 width);
+// "S", "F" or "B" for an open path, "s", "f" or "b" for a closed one, by paint kind
+// (1 stroke, 3 fill and stroke, others fill).
+void WriteIllustratorPaintOperator(SInt32 paintKind, Boolean shadowFlag, Boolean closed);
+// The offsets that put page coordinates into Illustrator's (y up against the page
+// height); all 0 in the program's own form.
+void GetIllustratorPageOrigin(SInt32* h, SInt32* v, SInt32* pageHeight, Boolean forShadow);
+void WriteGlowMiterLimit(SInt32 width);
+void BeginObjectDictBlock();
 
 namespace lv {
-// The PostScript written so far, for tests.
-const std::string& object_postscript();
+// The PostScript collected since the stream was last emptied, for tests.
+std::string object_postscript();
 void reset_object_postscript();
 }

@@ -1,10 +1,17 @@
 #include "postscript/PrintingState.h"
 
+#include "postscript/PostScriptOutputState.h"
+#include "postscript/PostScriptStream.h"
+#include "postscript/PrintLayout.h"
+
 UInt8 gPrintingInProgress;
 UInt8 gTemplateOnlyPrintPass;
 UInt8 gPrinterAcceptsPostScript;
 UInt32 gPrintSession;
+UInt8& gPrintJobActive = gPrintingInProgress;
 UInt8 gTenfoldOutputScale;
+UInt8& gPSTenthsUnits = gTenfoldOutputScale;
+UInt8 gIllustratorForm;
 UInt8 gEPSOutput;
 Rect gPrintSourceRect;
 Rect gPrintDestRect;
@@ -36,9 +43,12 @@ void lv::reset_printing_state()
 {
     gPrintingInProgress = gTemplateOnlyPrintPass = gPrinterAcceptsPostScript = 0;
     gPrintSession = 0;
-    gTenfoldOutputScale = gEPSOutput = 0;
+    gTenfoldOutputScale = gEPSOutput = gIllustratorForm = 0;
     gPrintSourceRect = gPrintDestRect = Rect {};
     gPrintKeepsObjectRects = gTiledPrinting = gPictureDrawnToOutput = 0;
     gPrintTileOffset = Point {};
     printed().clear();
+    lv::reset_postscript_stream();
+    lv::reset_postscript_output_state();
+    lv::reset_print_layout();
 }

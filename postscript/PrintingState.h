@@ -11,12 +11,20 @@
 #include <string>
 
 extern UInt8 gPrintingInProgress;
+// The print job's name for it: set while a print job writes or sends its PostScript; the
+// output stream then keeps its file for the job to send.
+extern UInt8& gPrintJobActive;
 extern UInt8 gTemplateOnlyPrintPass;
 extern UInt8 gPrinterAcceptsPostScript;
 // The printing session (a reference into the printing layer; 0 when none).
 extern UInt32 gPrintSession;
-// Set while the PostScript picture output works in tenths of a point.
+// Set while the PostScript output works in tenths of a point (gPSTenthsUnits is the
+// PostScript writer's name for it).
 extern UInt8 gTenfoldOutputScale;
+extern UInt8& gPSTenthsUnits;
+// The Illustrator 5 form of the PostScript writer (set by the export for the Illustrator
+// file types) instead of the program's own form.
+extern UInt8 gIllustratorForm;
 // Set while EPS or Illustrator clipboard data is written.
 extern UInt8 gEPSOutput;
 // While printing, object rectangles are mapped from the source rectangle (the page as the

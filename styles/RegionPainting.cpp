@@ -35,7 +35,6 @@ Rect gUpdateRect = { -32767, -32767, 32767, 32767 };
 UInt8 gPortDrawingSuppressed = 0;
 UInt8 gPortDrawingForced = 0;
 Handle gPatternList;
-UInt8 gIllustratorExport = 0;
 SInt16 gOutputResolutionPercent = 100;
 
 namespace {
@@ -283,10 +282,10 @@ void PlayQDOutlineList(SInt32 playMain, SInt32 playShadow)
         offset_outline(SInt16(-s.scaledShadowHorOffset), SInt16(-s.scaledShadowVertOffset));
     }
     if (playMain) {
-        if (gIllustratorExport)
+        if (gIllustratorForm)
             PenSize(2, 2);
         draw_outline();
-        if (gIllustratorExport)
+        if (gIllustratorForm)
             PenSize(1, 1);
     }
     black_on_white();
@@ -464,14 +463,14 @@ void DrawObjectWithRegions(const DistortionRec* e, SInt32 drawMain, SInt32 drawS
         shadowDrawn = !clipToUpdate || SectRect(&shadowRect, &gUpdateRect, &scratch);
     }
     if (mainDrawn || shadowDrawn) {
-        if ((!gPrintingInProgress && gCurPaintType == 1) || (gIllustratorExport && !gPostScriptOutputActive))
+        if ((!gPrintingInProgress && gCurPaintType == 1) || (gIllustratorForm && !gPSOutputActive))
             gOutlineMode = 0;
         if (gOutlineMode != 0) {
-            if (gPostScriptOutputActive)
+            if (gPSOutputActive)
                 WriteObjectAsPostScript(mainDrawn, shadowDrawn, 1, 0);
             else
                 PaintStyledRegions(mainDrawn, shadowDrawn, 1, 0);
-        } else if (gPostScriptOutputActive) {
+        } else if (gPSOutputActive) {
             WriteObjectAsPostScript(false, true, 0, 0);
         } else {
             draw_wireframe(mainDrawn, shadowDrawn);

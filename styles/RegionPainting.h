@@ -30,13 +30,12 @@ extern GWorldPtr gRegionPaintSavedWorld;
 extern SInt16 gRegionSizeLimit;
 
 // FIXME: owned by the renderer and the object model (the update rectangle, the port
-// drawing flags, the part pattern list) and by the output code (Illustrator export, the
-// output resolution); kept here until they exist.
+// drawing flags, the part pattern list) and by the output code (the output resolution);
+// kept here until they exist.
 extern Rect gUpdateRect;
 extern UInt8 gPortDrawingSuppressed;
 extern UInt8 gPortDrawingForced;
 extern Handle gPatternList; // pattern n is the 8 bytes at n × 8
-extern UInt8 gIllustratorExport;
 extern SInt16 gOutputResolutionPercent;
 
 void DrawObjectWithRegions(const DistortionRec* envelope, SInt32 drawMain, SInt32 drawShadow, SInt32 clipToUpdate,

@@ -360,6 +360,31 @@ std::string write_string(Parser& p)
     return std::string(1, char(s.size())) + s;
 }
 
+// 'TEXT': its strings, each one line ended by a carriage return (the line end of the
+// PostScript and text the program writes from these resources).
+std::string text_lines(Parser& p)
+{
+    std::string out;
+    while (!p.at_punct("}")) {
+        out += p.expect_string();
+        out += '\r';
+    }
+    return out;
+}
+
+std::string write_text(Parser& p) { return text_lines(p); }
+
+// 'WSTR': the same text after a 16-bit length word.
+std::string write_wide_string(Parser& p)
+{
+    std::string text = text_lines(p);
+    if (text.size() > 0xFFFF)
+        p.fail("'WSTR' text longer than 65535 bytes");
+    std::string out(2, '\0');
+    lv::store_be16(out.data(), UInt16(text.size()));
+    return out + text;
+}
+
 
 // ---- Dialog, alert, menu and cursor writers --------------------------------------------------
 
@@ -847,6 +872,8 @@ const std::map<std::string, Writer>& writers()
     static const std::map<std::string, Writer> kWriters = {
         { "STR#", write_string_list },
         { "STR ", write_string },
+        { "TEXT", write_text },
+        { "WSTR", write_wide_string },
         { "DLOG", write_dialog },
         { "ALRT", write_alert },
         { "DITL", write_item_list },

@@ -51,7 +51,7 @@ TEST(FontNames, NameWithStyleSuffix)
     EXPECT_EQ(ps(name), "Helvetica:BoldItal\t\t");
     AppendFontNameWithStyle(kFontIDHelvetica, name, underline);
     EXPECT_EQ(ps(name), "Helvetica:\t\t") << "underline only: an empty suffix";
-    EXPECT_EQ(StyleSuffixForFace(bold | underline | extend), kStyleSuffixBold | kStyleSuffixExtend);
+    EXPECT_EQ(QDStyleToSuffixStyle(bold | underline | extend), kStyleSuffixBold | kStyleSuffixExtend);
 }
 
 TEST(SmallObjectRoutines, ParentFolderPathAndWatchedRanges)

@@ -1,0 +1,61 @@
+#include "platform/print/PostScriptConversion.h"
+
+#include "platform/files/SafeWrite.h"
+#include "platform/print/ChildProcess.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace lv {
+
+namespace {
+
+constexpr int kConversionTimeLimit = 300;
+
+// Ghostscript reads "%d" in an output file name as a page number: a literal "%" is doubled.
+std::string output_file_argument(const std::string& path)
+{
+    std::string escaped;
+    for (char c : path) {
+        escaped += c;
+        if (c == '%')
+            escaped += '%';
+    }
+    return "-sOutputFile=" + escaped;
+}
+
+}
+
+OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pdfPath, PDFPageSize page,
+    std::string* log)
+{
+    std::error_code ec;
+    const std::filesystem::path input = std::filesystem::absolute(psPath, ec);
+    if (ec || !std::filesystem::is_regular_file(input, ec))
+        return fnfErr;
+    SafeFileWrite out(pdfPath);
+    if (out.status() != noErr)
+        return out.status();
+    std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=pdfwrite" };
+    if (page.width > 0 && page.height > 0) {
+        argv.push_back("-dDEVICEWIDTHPOINTS=" + std::to_string(std::lround(page.width)));
+        argv.push_back("-dDEVICEHEIGHTPOINTS=" + std::to_string(std::lround(page.height)));
+        argv.push_back("-dFIXEDMEDIA");
+    }
+    argv.push_back(output_file_argument(out.temporary_path()));
+    // The input after "-f": a name can never be read as an option.
+    argv.push_back("-f");
+    argv.push_back(input.string());
+    const ChildResult run = run_child(argv, kConversionTimeLimit);
+    if (log)
+        *log = run.output;
+    if (!run.started)
+        return fnfErr;
+    if (run.timedOut || run.exitCode != 0)
+        return ioErr;
+    if (std::filesystem::file_size(out.temporary_path(), ec) == 0 || ec)
+        return ioErr;
+    return out.commit();
+}
+
+}

@@ -1,0 +1,22 @@
+// PostScript and EPS to PDF through Ghostscript, run as a child process with -dSAFER and
+// an argument vector. The PDF is written beside its destination and renamed into place
+// only when Ghostscript succeeded: a failed conversion never damages the old file.
+#pragma once
+
+#include "platform/core/MacErrors.h"
+
+#include <string>
+
+namespace lv {
+
+struct PDFPageSize {
+    double width = 0;  // points; 0 leaves the page size to the PostScript
+    double height = 0;
+};
+
+// noErr; fnfErr when Ghostscript is not installed or the input is missing; ioErr when it
+// failed or ran past its time limit (its messages in *log when given).
+OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pdfPath, PDFPageSize page = {},
+    std::string* log = nullptr);
+
+}

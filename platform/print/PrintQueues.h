@@ -1,0 +1,40 @@
+// The printers of this machine through CUPS: the destinations and their papers, and the
+// sending of a PostScript file to one of them as a job.
+#pragma once
+
+#include "platform/core/MacErrors.h"
+
+#include <string>
+#include <vector>
+
+namespace lv {
+
+struct PrinterDestination {
+    std::string name;
+    bool isDefault = false;
+};
+
+struct PrinterMedia {
+    std::string name;        // the CUPS media name, e.g. "na_letter_8.5x11in"
+    double width = 0;        // points
+    double height = 0;
+};
+
+// Empty when CUPS cannot be reached or has no printers.
+std::vector<PrinterDestination> printer_destinations();
+// The papers the printer offers; empty when it cannot be asked.
+std::vector<PrinterMedia> printer_media(const std::string& printer);
+
+struct PrintJobRequest {
+    std::string printer;     // empty: the default printer
+    std::string file;        // a PostScript file
+    std::string title;
+    int copies = 1;
+    std::string media;       // empty: the printer's default paper
+};
+
+// noErr with the job's id, or an error with a message for the user (no printer, CUPS not
+// running, the job refused).
+OSErr print_postscript_file(const PrintJobRequest& request, int* jobId, std::string* message);
+
+}

@@ -1,0 +1,51 @@
+#include "postscript/PostScriptOutputState.h"
+
+UInt8 gPSForPicture;
+UInt8 gPrintSeparations;
+SInt16 gSeparationPlate;
+UInt8 gPrintSpotSeparation;
+SInt16 gSpotPlateIndex;
+UInt8 gTintsDisabled;
+UInt8 gCropMarks;
+UInt8 gRegistrationMarks;
+Point gPictureOrigin;
+SInt32 gEPSBBoxOffset;
+SInt32 gTranslateFileOffset;
+SInt32 gTranslateStreamOffset;
+UInt8 gPSProcOpen;
+SInt32 gPSProcStart;
+UInt8 gPSUntenthedTranslate;
+SInt32 gPSCurrentPart;
+UInt8 gPartForeIsSpot;
+UInt8 gPartBackIsSpot;
+UInt8 gPartColorIsSpot;
+UInt8 gPSFillPartOn = 1;
+UInt8 gPSOutlinePartOn = 1;
+UInt8 gPSPinStripePartOn = 1;
+UInt8 gPSPaintSuppressed;
+Fixed gPSFillPatternLevel;
+UInt8 gPSShadowGlow;
+UInt8 gPSShadowInPlace;
+UInt8 gPSMainPass = 1;
+UInt8 gPSShadowPassOn = 1;
+UInt8 gPSPictureDrawn;
+
+void lv::reset_postscript_output_state()
+{
+    gPSForPicture = gPrintSeparations = gPrintSpotSeparation = gTintsDisabled = 0;
+    gSeparationPlate = gSpotPlateIndex = 0;
+    gCropMarks = gRegistrationMarks = 0;
+    gPictureOrigin = Point {};
+    gEPSBBoxOffset = gTranslateFileOffset = gTranslateStreamOffset = 0;
+    gPSProcOpen = 0;
+    gPSProcStart = 0;
+    gPSUntenthedTranslate = 0;
+    gPSCurrentPart = 0;
+    gPartForeIsSpot = gPartBackIsSpot = gPartColorIsSpot = 0;
+    gPSFillPartOn = gPSOutlinePartOn = gPSPinStripePartOn = 1;
+    gPSPaintSuppressed = 0;
+    gPSFillPatternLevel = 0;
+    gPSShadowGlow = gPSShadowInPlace = 0;
+    gPSMainPass = gPSShadowPassOn = 1;
+    gPSPictureDrawn = 0;
+}

@@ -1,0 +1,278 @@
+#include "postscript/PostScriptPage.h"
+
+#include "model/ActiveObject.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectList.h"
+#include "model/SelectionQueries.h"
+#include "platform/core/FixMath.h"
+#include "platform/core/SafeMath.h"
+#include "platform/toolbox/Sound.h"
+#include "postscript/ObjectPostScript.h"
+#include "postscript/PostScriptColors.h"
+#include "postscript/PostScriptDocument.h"
+#include "postscript/PostScriptOperators.h"
+#include "postscript/PostScriptOutputState.h"
+#include "postscript/PostScriptStream.h"
+#include "postscript/PrintLayout.h"
+#include "postscript/PrintingState.h"
+#include "render/PageGeometry.h"
+#include "styles/CurrentStyleSettings.h"
+#include "styles/RegionPainting.h"
+
+#include <algorithm>
+
+Rect gOutputBoundsRect;
+Rect gPageObjectsRect;
+
+namespace {
+
+// The largest artwork side, in points, written in tenths: ten times it stays in 16 bits.
+constexpr SInt32 kTenthsLimit = 3200;
+
+SInt16 scale_coordinate(SInt32 value, SInt32 origin, SInt32 k)
+{
+    return SInt16(std::clamp<SInt64>(SInt64(value - origin) * k, -32767, 32767));
+}
+
+Fixed scale_fixed(Fixed value, SInt32 origin, SInt32 k)
+{
+    const SInt64 moved = (SInt64(value) - SInt64(origin) * 65536) * k;
+    return Fixed(std::clamp<SInt64>(moved, -0x7FFFFFFFLL, 0x7FFFFFFFLL));
+}
+
+// The output geometry of one object: its shapes moved so that the artwork's top-left
+// corner is the origin and, in tenths, scaled by ten; put back when the object is done.
+class OutputShape {
+public:
+    OutputShape(ObjectRecHandle h, Point origin, SInt32 k)
+        : m_h(h)
+    {
+        PanelObjectData* prefix = lv::styled_prefix(h);
+        DistortionRecF* shapeF = lv::shape_f_of(h);
+        if (!prefix || !shapeF)
+            return;
+        m_shape = prefix->shape;
+        m_shapeF = *shapeF;
+        m_active = true;
+        map(prefix->shape, origin, k);
+        map(*shapeF, origin, k);
+    }
+    ~OutputShape()
+    {
+        if (!m_active)
+            return;
+        if (PanelObjectData* prefix = lv::styled_prefix(m_h))
+            prefix->shape = m_shape;
+        if (DistortionRecF* shapeF = lv::shape_f_of(m_h))
+            *shapeF = m_shapeF;
+    }
+    OutputShape(const OutputShape&) = delete;
+    OutputShape& operator=(const OutputShape&) = delete;
+
+    const DistortionRec* shape() const
+    {
+        PanelObjectData* prefix = lv::styled_prefix(m_h);
+        return prefix ? &prefix->shape : nullptr;
+    }
+
+private:
+    static void map(DistortionRec& r, Point o, SInt32 k)
+    {
+        auto rect = [&](Rect& x) {
+            x.left = scale_coordinate(x.left, o.h, k);
+            x.right = scale_coordinate(x.right, o.h, k);
+            x.top = scale_coordinate(x.top, o.v, k);
+            x.bottom = scale_coordinate(x.bottom, o.v, k);
+        };
+        auto point = [&](Point& p) {
+            p.h = scale_coordinate(p.h, o.h, k);
+            p.v = scale_coordinate(p.v, o.v, k);
+        };
+        rect(r.boundsR);
+        // An arc record keeps its angles and band thickness in the first two points.
+        if (!r.IsCircleRec) {
+            point(r.topPt1);
+            point(r.topPt2);
+        }
+        for (Point* p : { &r.topCtlPt1, &r.topCtlPt2, &r.botPt1, &r.botPt2, &r.botCtlPt1, &r.botCtlPt2, &r.extraPt1,
+                 &r.topPt2_B, &r.topCtlPt1_B, &r.topCtlPt2_B, &r.extraPt2, &r.botPt2_B, &r.botCtlPt1_B,
+                 &r.botCtlPt2_B })
+            point(*p);
+    }
+    static void map(DistortionRecF& r, Point o, SInt32 k)
+    {
+        r.boundsF.left = scale_fixed(r.boundsF.left, o.h, k);
+        r.boundsF.right = scale_fixed(r.boundsF.right, o.h, k);
+        r.boundsF.top = scale_fixed(r.boundsF.top, o.v, k);
+        r.boundsF.bottom = scale_fixed(r.boundsF.bottom, o.v, k);
+        for (MyFixedPoint* p : { &r.topPt1, &r.topPt2, &r.topCtlPt1, &r.topCtlPt2, &r.botPt1, &r.botPt2,
+                 &r.botCtlPt1, &r.botCtlPt2, &r.extraPt1, &r.topPt2_B, &r.topCtlPt1_B, &r.topCtlPt2_B, &r.extraPt2,
+                 &r.botPt2_B, &r.botCtlPt1_B, &r.botCtlPt2_B }) {
+            p->h = scale_fixed(p->h, o.h, k);
+            p->v = scale_fixed(p->v, o.v, k);
+        }
+    }
+
+    ObjectRecHandle m_h;
+    DistortionRec m_shape {};
+    DistortionRecF m_shapeF {};
+    bool m_active = false;
+};
+
+bool skipped(ObjectRecHandle h, Boolean markedOnly)
+{
+    return (*h)->hidden() || (*h)->deleted() || (markedOnly && !(*h)->marked());
+}
+
+void write_print_transformation()
+{
+    const PrintTileLayout& t = gPrintTileLayout;
+    if (t.mirror)
+        lv::ps_line("clippath pathbbox newpath pop 0 translate pop pop -1 1 scale");
+    if (t.landscape) {
+        lv::ps_line("90 rotate ");
+        WriteTranslateLine(t.tileTranslateX, -((t.tileRow + 1) * t.pageWidth - t.tileTranslateY), 40);
+    } else {
+        WriteTranslateLine(t.tileTranslateX, t.tileTranslateY, 40);
+    }
+    WriteFixedScale(t.printScale, t.printScale);
+}
+
+// The screen of the plate being separated (process plates use the conventional angles).
+void write_plate_screen()
+{
+    if (gIllustratorForm || !gPrintSeparations)
+        return;
+    static const double angles[] = { 15, 75, 0, 45 };
+    const SInt16 plate = std::clamp<SInt16>(gSeparationPlate, 0, 3);
+    WriteHalftoneScreen(60, angles[plate], 0);
+}
+
+}
+
+// Exports in the program's own form start the artwork at the origin; the Illustrator form
+// and print jobs keep the objects where they lie on the page.
+namespace {
+bool moved_to_origin() { return !gIllustratorForm && (gPSToExportFile || !gPrintJobActive); }
+}
+
+void SetupObjectOutputUnits()
+{
+    const Rect& r = gOutputBoundsRect;
+    const SInt32 right = moved_to_origin() ? r.right - r.left : r.right;
+    const SInt32 bottom = moved_to_origin() ? r.bottom - r.top : r.bottom;
+    gPSTenthsUnits = (right <= kTenthsLimit && bottom <= kTenthsLimit && r.left > -kTenthsLimit
+                         && r.top > -kTenthsLimit && r.right >= r.left && r.bottom >= r.top)
+        ? 1
+        : 0;
+}
+
+Boolean WritePageObject(ObjectRecHandle object, SInt32, SInt32)
+{
+    const unsigned kind = lv::kind_of(object);
+    if (!IsDrawableObject(object) && kind != 21)
+        return true;
+    if (kind == 20 || kind == 21) {
+        if (!gIllustratorForm)
+            WriteEmbeddedEPS(object);
+        return true;
+    }
+    // FIXME: image objects (kind 11) are not written yet.
+    if (kind == 11)
+        return true;
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    WriteLineJoin(s.lineJoinType, s.miterLimit);
+    if (s.fillIsStroke)
+        WriteLineCap(s.lineJoinType);
+    const bool shadowWanted = s.shadowOn && s.parts[kPartShadowFill].partValue && gPSShadowPassOn;
+    const Point origin = moved_to_origin() ? Point { gOutputBoundsRect.top, gOutputBoundsRect.left } : Point {};
+    OutputShape shape(object, origin, gPSTenthsUnits ? 10 : 1);
+    if (!shape.shape())
+        return true;
+    // FIXME: text objects are written as panels of their outline; the text system's own
+    // glyph path is not used yet.
+    BeginObjectDictBlock();
+    DrawObjectWithRegions(shape.shape(), 1, shadowWanted ? 1 : 0, 0, 0);
+    if (gIllustratorForm)
+        return gRasterFileError == noErr && DeliverPSOutput() == noErr;
+    return WritePSObjectEnd(gPSForPicture) != 0;
+}
+
+Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean markedOnly)
+{
+    if (gPSForPicture)
+        WriteZQMatrixSetup();
+    Boolean result = true;
+    ObjectRecHandle saved = gCurObjectHandle;
+    for (ObjectRecHandle object = GetLastObject(); object && *object && result;) {
+        ObjectRecHandle previous = (*object)->PrevObjectRecH;
+        if (!skipped(object, markedOnly) && IsStyledKind(lv::kind_of(object))) {
+            SetupObjectOutputUnits();
+            SetActiveObject(object);
+            if (gCropMarks) {
+                Rect r = (*object)->totalImageRect;
+                if (EmptyRect(&gPageObjectsRect))
+                    gPageObjectsRect = r;
+                else
+                    UnionRect(&gPageObjectsRect, &r, &gPageObjectsRect);
+            }
+            result = WritePageObject(object, h, v);
+            gPSShadowGlow = 0;
+        } else if (!skipped(object, markedOnly)) {
+            result = WritePageObject(object, h, v);
+        }
+        object = previous;
+    }
+    if (saved && *saved)
+        SetActiveObject(saved);
+    return result && gRasterFileError == noErr;
+}
+
+Boolean WritePostScriptPage(CGrafPtr, Boolean selectionOnly, SInt32 progressA, SInt32 progressB, SInt32 progressC)
+{
+    Boolean result = true;
+    const Rect savedObjectsRect = gPageObjectsRect;
+    gPSPictureDrawn = 0;
+    if (gPSOutputActive) {
+        if (OpenPSOutput(kPSFileMode) != noErr) {
+            SysBeep(5);
+            return false;
+        }
+        WriteEPSHeader(true);
+        write_plate_screen();
+        const OSErr err = WritePSPageEnd(true);
+        gRasterFileError = err;
+        result = err == noErr;
+    }
+    if (result) {
+        MarkObjectsForOutput(0, 0, !selectionOnly);
+        if (gPrintJobActive)
+            write_print_transformation();
+        result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
+    }
+    if (gPSOutputActive) {
+        if (result) {
+            const OSErr err = WritePSPageEnd(false);
+            gRasterFileError = err;
+            result = err == noErr;
+        }
+        const OSErr closed = ClosePSOutput(gPSForPicture || !gPrintJobActive);
+        if (result && closed != noErr) {
+            gRasterFileError = closed;
+            result = false;
+        }
+    }
+    gPageObjectsRect = savedObjectsRect;
+    gPSTenthsUnits = 0;
+    return result;
+}
+
+Boolean WriteDocumentAsPostScript(Boolean selectionOnly, SInt32 progressA, SInt32 progressB, SInt32 progressC)
+{
+    gOutputBoundsRect = lv::output_objects_rect();
+    gPSOutputActive = 1;
+    const Boolean result = WritePostScriptPage(nullptr, selectionOnly, progressA, progressB, progressC);
+    gPSOutputActive = 0;
+    return result;
+}

@@ -1,0 +1,92 @@
+# The PostScript the writer includes: the path brackets and the program's procedure set
+# "Lettrovane_header" (its head, its body and the separation variant of its head).
+#
+# An object's outline is written once as an array of path procedures, curcharprocs;
+# curchar rebuilds the path from it, and each style part paints that path:
+#   /curcharprocs [{ x y m x y l ... closepath }{ ... }] def
+#   curchar fill      curchar stroke      curchar OutStroke
+
+resource 'STR#' 270 "PostScript path brackets" purgeable {
+    1: "/curcharprocs [{"
+    2: "] def"
+    3: "}"
+    # Between the arcs of a full ring: drop the lone inner point, then close the outer circle.
+    4: "newpath"
+    5: "closepath"
+}
+
+# Head of the procedure set: opens the program's dictionary (the header closes it with
+# "end") and sets the values a picture's placement adjusts.
+resource 'WSTR' 270 "Lettrovane_header head" purgeable {
+    "/LettrovaneDict 300 dict def LettrovaneDict begin"
+    "/picOriginX 0 def /picOriginY 0 def /newXScale 1 def /newYScale 1 def /DoAdjust false def"
+}
+
+# The separation variant of the head: items 1 to 3 around the black generation and
+# undercolour removal percentages, then 'WSTR' 273, then item 8.
+resource 'STR#' 276 "Separation head" purgeable {
+    1: "/LettrovaneDict 300 dict def LettrovaneDict begin /sepBG "
+    2: " 100 div def /sepUCR "
+    3: " 100 div def"
+    8: "/DoAdjust false def /picOriginX 0 def /picOriginY 0 def /newXScale 1 def /newYScale 1 def"
+}
+
+# The separation rules: every colour operator is turned into the grey of the current
+# plate's ink (the plate is chosen by executing cyan, magenta, yellow or black).
+resource 'WSTR' 273 "Separation rules" purgeable {
+    " /sepPlate 3 def"
+    "/cyan {/sepPlate 0 def} def /magenta {/sepPlate 1 def} def /yellow {/sepPlate 2 def} def /black {/sepPlate 3 def} def"
+    "/sepInk {4 array astore sepPlate get 1 exch sub systemdict /setgray get exec} def"
+    "/setcmykcolor {sepInk} def"
+    "/setrgbcolor {/sb exch def /sg exch def /sr exch def /sc 1 sr sub def /sm 1 sg sub def /sy 1 sb sub def"
+    " /sk sc sm lt {sc} {sm} ifelse dup sy gt {pop sy} if sepBG mul def /su sk sepUCR mul def"
+    " sc su sub sm su sub sy su sub sk sepInk} def"
+    "/setgray {dup dup setrgbcolor} def"
+}
+
+# The body of the procedure set: path, paint, blend and placement procedures.
+resource 'WSTR' 271 "Lettrovane_header body" purgeable {
+    "/bdef {bind def} bind def /xdf {exch def} bdef"
+    "/m {moveto} bdef /l {lineto} bdef /c {curveto} bdef /EXEC {exec} bdef"
+    "/curcharprocs [] def /curchar {newpath curcharprocs {exec} forall} bdef"
+    "/mymatrix matrix currentmatrix def /zqmatrix matrix currentmatrix def"
+    # A stroke that shows only outside the outline: twice the width, clipped to the outside.
+    "/OutStroke {gsave -32000 -32000 moveto 32000 -32000 lineto 32000 32000 lineto -32000 32000 lineto closepath"
+    " eoclip curchar currentlinewidth 2 mul setlinewidth stroke grestore newpath} bdef"
+    "/AvoidLimit {pop cvx exec} bdef"
+    "/sop {pop} bdef /setrgbproc {} bdef /setpattern {pop pop pop pop} bdef"
+    # Colour procedures of the blends: the position t (0 to 1) lies below their arguments.
+    "/setforlog {} bdef"
+    "/setrgb {/rd xdf /rs xdf /bd xdf /bs xdf /gd xdf /gs xdf /bt xdf"
+    " rs rd bt mul add gs gd bt mul add bs bd bt mul add setrgbcolor} bdef"
+    # Custom colours: their process components times the tint (a value of 1 is no ink).
+    "/spotink {/st xdf pop /sk xdf /sy xdf /sm xdf /sc xdf sc st mul sm st mul sy st mul sk st mul setcmykcolor} bdef"
+    "/setcmyk {/v2 xdf /v1 xdf 6 -1 roll /bt xdf 1 v1 v2 v1 sub bt mul add sub spotink} bdef"
+    "/setspotcolor {1 exch sub spotink} bdef"
+    # Linear blends: clip to the outline, turn about the origin, paint bands across the
+    # area from the first colour to the second (gradfill: there and back again).
+    "/blendsetup {/bm xdf /bn xdf /bproc xdf /bb xdf /br xdf /bt2 xdf /bl xdf /bang xdf /boy xdf /box xdf"
+    " /bd bl box sub dup mul bt2 boy sub dup mul add sqrt br box sub dup mul bt2 boy sub dup mul add sqrt 2 copy lt {exch} if pop"
+    " bl box sub dup mul bb boy sub dup mul add sqrt br box sub dup mul bb boy sub dup mul add sqrt 2 copy lt {exch} if pop"
+    " 2 copy lt {exch} if pop 1 add def box boy translate bang rotate} bdef"
+    "/blendbands {/bmirror xdf 0 1 bm {/bi xdf bi bm div bmirror {2 mul dup 1 gt {2 exch sub} if} if bproc"
+    " bd neg bd neg 2 bd mul bi mul bm 1 add div add 2 bd mul 2 bd mul bm 1 add div 1.5 mul rectfill} for} bdef"
+    "/dualfill {gsave blendsetup clip newpath false blendbands grestore newpath} bdef"
+    "/eodualfill {gsave blendsetup eoclip newpath false blendbands grestore newpath} bdef"
+    "/gradfill {gsave blendsetup clip newpath true blendbands grestore newpath} bdef"
+    "/eogradfill {gsave blendsetup eoclip newpath true blendbands grestore newpath} bdef"
+    # Radial blends: circles from the radius (first colour) in to the centre (second).
+    "/burstsetup {/bm xdf /bn xdf /bproc xdf /brad xdf /boy xdf /box xdf} bdef"
+    "/burstrings {0 1 bm {/bi xdf bi bm div bproc newpath box boy brad 1 bi bm div sub mul 0.5 add 0 360 arc fill} for} bdef"
+    "/starburst {gsave burstsetup clip newpath burstrings grestore newpath} bdef"
+    "/eostarburst {gsave burstsetup eoclip newpath burstrings grestore newpath} bdef"
+    # Zoom and soft shadows: the outline filled in the blend's middle colour.
+    "/zfill {pop pop pop pop pop 0.5 exch exec curchar fill} bdef"
+    "/dfill {pop pop pop 0.5 exch exec curchar fill} bdef"
+    "/sfill {pop pop pop 0.5 exch exec curchar gsave fill grestore stroke} bdef"
+    # A placed EPS file: ` begins it with its matrix, ~ ends it.
+    "/` {/b4_Inc_state save def concat /dict_count countdictstack def /op_count count 1 sub def"
+    " userdict begin /showpage {} def 0 setgray 0 setlinecap 1 setlinewidth 0 setlinejoin 10 setmiterlimit"
+    " [] 0 setdash newpath false setoverprint} bdef"
+    "/~ {count op_count sub {pop} repeat countdictstack dict_count sub {end} repeat b4_Inc_state restore} bdef"
+}

@@ -1,0 +1,105 @@
+// The print job's PostScript sent to a printer or turned into a PDF file: Save as PDF
+// gives a PDF of the page's size that poppler renders as the program draws the page; a
+// machine without a printer gets a clear error, never a silent success.
+#include "render/RenderFixture.h"
+
+#include "platform/files/Resources.h"
+#include "platform/files/TempFolder.h"
+#include "platform/print/PostScriptConversion.h"
+#include "platform/print/PrintQueues.h"
+#include "postscript/PrintJob.h"
+#include "render/PageGeometry.h"
+#include "shell/WindowTable.h"
+#include "support/OutsideTools.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace lv::test;
+
+class PrintJobTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        Str255 item;
+        GetIndString(item, 270, 1);
+        RenderTest::SetUp();
+        m_page = gPageRect;
+        lv::set_alert_answer(1);
+        StyleSpec red;
+        red.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
+        red.outline = { 1, { 0, 0, 0 }, {}, 2 };
+        panel({ 50, 40, 150, 200 }, red);
+    }
+    void TearDown() override
+    {
+        gPageRect = m_page;
+        RenderTest::TearDown();
+    }
+    Rect m_page {};
+    TempFolder m_folder;
+};
+
+TEST_F(PrintJobTest, SaveAsPDFGivesThePageAsDrawn)
+{
+    // The PDF has the document's page size.
+    const int width = gPageRect.right - gPageRect.left, height = gPageRect.bottom - gPageRect.top;
+    ASSERT_GT(width, 0);
+    PageWorld page({ 0, 0, SInt16(height), SInt16(width) });
+    draw_all(page.world);
+    const Image ours = page.image();
+
+    const std::string pdf = m_folder / "page.pdf";
+    std::ofstream(pdf) << "an older file";
+    ASSERT_EQ(SavePrintJobAsPDF(pdf), noErr) << lv::last_print_message();
+    std::string info;
+    ASSERT_EQ(run_program({ "pdfinfo", pdf }, &info), 0);
+    EXPECT_NE(info.find("Page size:       " + std::to_string(width) + " x " + std::to_string(height) + " pts"),
+        std::string::npos)
+        << info;
+
+    Image theirs;
+    ASSERT_TRUE(rasterise_pdf(pdf, m_folder / "page", theirs, 72));
+    ASSERT_EQ(theirs.width, width);
+    ASSERT_EQ(theirs.height, height);
+    write_png(test_output_dir() + "/pdf-poppler.png", theirs.view());
+    const Image a = box_blur(theirs), b = box_blur(ours);
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        for (int shift : { 0, 8, 16 })
+            if (std::abs(int((a.pixels[i] >> shift) & 0xFF) - int((b.pixels[i] >> shift) & 0xFF)) > 40) {
+                ++differing;
+                break;
+            }
+    EXPECT_LT(differing, int(a.pixels.size() / 50)) << "at most 2 percent of the page differs";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 2) << "the PDF and its PNG";
+}
+
+TEST_F(PrintJobTest, AFailedConversionKeepsTheOldPDF)
+{
+    const std::string pdf = m_folder / "kept.pdf";
+    std::ofstream(pdf) << "the user's good file";
+    std::string log;
+    EXPECT_NE(lv::convert_postscript_to_pdf(m_folder / "missing.ps", pdf, {}, &log), noErr);
+    const std::string broken = m_folder / "broken.ps";
+    std::ofstream(broken) << "%!PS\n/undefinedthing load exec\n";
+    EXPECT_NE(lv::convert_postscript_to_pdf(broken, pdf, {}, &log), noErr);
+    std::ifstream in(pdf);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "the user's good file");
+}
+
+TEST_F(PrintJobTest, PrintingWithoutAPrinterReportsAClearError)
+{
+    if (!lv::printer_destinations().empty())
+        GTEST_SKIP() << "this machine has printers";
+    int job = -1;
+    std::string message;
+    EXPECT_NE(lv::print_postscript_file({ "", m_folder / "none.ps", "test page", 2, "" }, &job, &message), noErr);
+    EXPECT_EQ(job, 0);
+    EXPECT_NE(message.find("print"), std::string::npos) << message;
+}
+
+}

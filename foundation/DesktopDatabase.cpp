@@ -147,9 +147,16 @@ OSErr FindApplicationByCreatorOnVolume(ConstStr255Param volName, SInt16 vRefNum,
 
 Boolean FindApplicationOnVolume(OSType creator, SInt16 vRefNum, FSSpec* application)
 {
-    return FindApplicationByCreatorOnVolume(nullptr, vRefNum, creator, true, &application->vRefNum,
-               &application->parID, application->name)
-        == noErr;
+    // FSSpec is packed: its fields are read through aligned locals, never by address.
+    SInt16 foundVRefNum = 0;
+    SInt32 foundParID = 0;
+    if (FindApplicationByCreatorOnVolume(nullptr, vRefNum, creator, true, &foundVRefNum, &foundParID,
+            application->name)
+        != noErr)
+        return false;
+    application->vRefNum = foundVRefNum;
+    application->parID = foundParID;
+    return true;
 }
 
 Boolean FindApplicationOnAllVolumes(OSType creator, FSSpec* application)

@@ -34,8 +34,9 @@ StSaveGWorld::~StSaveGWorld() { Restore(); }
 
 void StSaveGWorld::Restore() const
 {
-    if (mSavedPort)
-        SetGWorld(mSavedPort, mSavedDevice);
+    // With no world current before, none is current after: a scratch world made current
+    // inside the block must not outlive it as the current port once it is disposed of.
+    SetGWorld(mSavedPort, mSavedDevice);
 }
 
 // ---- StRegion --------------------------------------------------------------------------

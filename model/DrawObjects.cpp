@@ -18,7 +18,6 @@
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "styles/StyleServices.h"
-#include "tools/ToolTypes.h"
 #include "tools/ToolServices.h"
 
 #include <cstdlib>

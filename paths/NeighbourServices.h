@@ -1,5 +1,5 @@
-// The services of the object model and the tools that the path builders and commands
-// call, in one place.
+// The services of the object model that the path builders and commands call, in one
+// place.
 #pragma once
 
 #include "foundation/PlaneGeometry.h"
@@ -14,4 +14,3 @@
 #include "model/ShapeConversions.h"
 #include "paths/EnvelopeEdges.h"
 #include "paths/SampledEdges.h"
-#include "tools/ToolTypes.h"

@@ -7,6 +7,7 @@
 #include "paths/StoredPaths.h"
 #include "render/RenderServices.h"
 #include "shell/WindowRefresh.h"
+#include "tools/ToolServices.h"
 
 #include <cstring>
 #include <limits>

@@ -19,6 +19,7 @@ UInt8 gPrintKeepsObjectRects;
 UInt8 gTiledPrinting;
 Point gPrintTileOffset;
 UInt8 gPictureDrawnToOutput;
+SInt16 gOutputErrorCode;
 
 namespace {
 std::string& printed()
@@ -46,6 +47,7 @@ void lv::reset_printing_state()
     gTenfoldOutputScale = gEPSOutput = gIllustratorForm = 0;
     gPrintSourceRect = gPrintDestRect = Rect {};
     gPrintKeepsObjectRects = gTiledPrinting = gPictureDrawnToOutput = 0;
+    gOutputErrorCode = 0;
     gPrintTileOffset = Point {};
     printed().clear();
     lv::reset_postscript_stream();

@@ -36,6 +36,9 @@ extern UInt8 gPrintKeepsObjectRects;
 // Tiled printing: each tile is drawn moved back by the tile's offset on the page.
 extern UInt8 gTiledPrinting;
 extern Point gPrintTileOffset;
+// The output writers' shared error code; the raster outline tracer sets 2 when it could
+// not follow a mask's contours.
+extern SInt16 gOutputErrorCode;
 // Raised when a picture has been drawn into the output; the page writer clears it.
 extern UInt8 gPictureDrawnToOutput;
 

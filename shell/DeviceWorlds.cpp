@@ -1,6 +1,7 @@
 #include "shell/DeviceWorlds.h"
 
 CTabHandle gGreyRampTable;
+UInt8 gEightBitBlackIsFF = 1;
 
 CTabHandle GetGreyRampTable()
 {

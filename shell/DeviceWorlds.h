@@ -6,6 +6,9 @@
 
 #include "platform/quickdraw/Quickdraw.h"
 
+// Set when 8-bit worlds made with the default colour table store black as 0xFF (ours do:
+// index 0 is white, 255 black); it decides how the tracer copies mask rows.
+extern UInt8 gEightBitBlackIsFF;
 // 256 greys with index 0 black and 255 white, so an 8-bit pixel value is its own grey
 // level; made on first use.
 extern CTabHandle gGreyRampTable;

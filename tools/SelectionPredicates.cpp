@@ -1,9 +1,9 @@
 #include "tools/SelectionPredicates.h"
 
-#include "cocoa/CocoaServices.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "model/SelectionQueries.h"
+#include "shell/WindowTable.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ Boolean CanApplyPathOperationToSelection(Boolean showAlert)
     const SInt32 count = CountSelectedObjects();
     if (count > kMaxPathOperationObjects) {
         if (showAlert)
-            ShowCocoaAlertDelayed(kTooManyPathObjectsAlert, 0);
+            ShowAlertDelayed(kTooManyPathObjectsAlert, 0);
         return false;
     }
     return count >= 1 && selection_is_path_capable();

@@ -1,8 +1,8 @@
 // What earlier folders may call in tools/. A folder earlier in the subsystem order
-// includes this header (or ToolTypes.h for record types), never the inner headers.
+// includes this header, never the inner headers.
 #pragma once
 
-#include "tools/ToolTypes.h"
+#include "tools/PathPointSelection.h"
 #include "tools/AlignObjects.h"
 #include "tools/OptionsDialog.h"
 #include "tools/GuideTracking.h"

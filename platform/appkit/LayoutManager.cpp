@@ -556,6 +556,10 @@ void NSLayoutManager::replaceTextStorage(NSTextStorage* storage)
 
 void NSLayoutManager::addTextContainer(NSTextContainer* container)
 {
+    // The container given up forgets this manager, so that neither keeps a link to
+    // the other once one of them is gone.
+    if (m_container && m_container != container && m_container->layoutManager() == this)
+        m_container->setLayoutManager(nullptr);
     m_container = container;
     if (container)
         container->setLayoutManager(this);

@@ -1,6 +1,14 @@
 #include "platform/appkit/TextContainer.h"
 
+#include "platform/appkit/LayoutManager.h"
+
 #include <algorithm>
+
+NSTextContainer::~NSTextContainer()
+{
+    if (m_manager && m_manager->firstTextContainer() == this)
+        m_manager->addTextContainer(nullptr);
+}
 
 NSRect NSTextContainer::lineFragmentRectForProposedRect(NSRect proposed, NSRect* remaining)
 {

@@ -10,7 +10,9 @@ class NSLayoutManager;
 class NSTextContainer {
 public:
     explicit NSTextContainer(NSSize size) : m_size(size) { }
-    virtual ~NSTextContainer() = default;
+    // A container that goes first takes itself out of its layout manager, so the
+    // manager never reaches back into a container that is gone.
+    virtual ~NSTextContainer();
 
     NSSize containerSize() const { return m_size; }
     void setContainerSize(NSSize size) { m_size = size; }

@@ -28,7 +28,7 @@ Rect clip_bounds()
 
 bool same(const Rect& a, const Rect& b) { return EqualRect(&a, &b); }
 
-TEST(StSaveGWorldTests, RestoresWorldAndSkipsANullPort)
+TEST(StSaveGWorldTests, RestoresWorldIncludingNoWorld)
 {
     World a, b;
     SetGWorld(nullptr, nullptr);
@@ -38,10 +38,10 @@ TEST(StSaveGWorldTests, RestoresWorldAndSkipsANullPort)
         GetGWorld(&now, nullptr);
         EXPECT_EQ(now, a.w);
     }
-    // No world was current: nothing is restored, the inner world stays.
+    // No world was current: none is current afterwards.
     CGrafPtr now;
     GetGWorld(&now, nullptr);
-    EXPECT_EQ(now, a.w);
+    EXPECT_EQ(now, nullptr);
     SetGWorld(b.w, nullptr);
     try {
         StSaveGWorld save(a.w);

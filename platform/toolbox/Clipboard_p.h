@@ -2,7 +2,7 @@
 // toolbox only).
 #pragma once
 
-#include "platform/toolbox/Drag.h"
+#include "platform/toolbox/DragTypes.h"
 
 #include <string>
 #include <vector>

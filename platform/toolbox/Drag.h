@@ -11,32 +11,12 @@
 #include "platform/core/MacTypes.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/DragTypes.h"
 #include "platform/toolbox/ToolboxTypes.h"
 
 #include <string>
 #include <utility>
 #include <vector>
-
-using DragItemRef = UInt32;
-using FlavorType = OSType;
-using FlavorFlags = UInt32;
-using DragImageFlags = UInt32;
-using DragAttributes = UInt32;
-using DragTrackingMessage = SInt16;
-
-enum : DragAttributes {
-    kDragHasLeftSenderWindow = 1u << 0,
-    kDragInsideSenderApplication = 1u << 1,
-    kDragInsideSenderWindow = 1u << 2,
-};
-
-enum : DragTrackingMessage {
-    kDragTrackingEnterHandler = 1,
-    kDragTrackingEnterWindow = 2,
-    kDragTrackingInWindow = 3,
-    kDragTrackingLeaveWindow = 4,
-    kDragTrackingLeaveHandler = 5,
-};
 
 enum : OSErr {
     badDragRefErr = -1850,
@@ -85,17 +65,6 @@ OSErr GetDragOrigin(DragRef drag, Point* globalInitialMouse);
 OSErr GetDragAttributes(DragRef drag, DragAttributes* flags);
 
 namespace lv {
-struct DropItem {
-    std::vector<std::pair<FlavorType, std::string>> flavors;
-    Rect bounds {}; // global
-};
-// Runs a drop of the items at the global point on the window as the Drag Manager does:
-// the tracking handlers enter and follow the pointer, then the receive handlers take the
-// drop (their first answer that is not dragNotAcceptedErr), then the tracking ends.
-// dragNotAcceptedErr when no handler took it.
-OSErr deliver_drop(WindowRef window, Point global, const std::vector<DropItem>& items, DragAttributes attributes);
-// The handlers of a window go with it.
-void forget_drag_handlers(WindowRef window);
 
 // What the last drag given to TrackDrag carried (kept after the drag is disposed of): the
 // data of a flavour of its first item (empty when it had none) and its image's offset.

@@ -5,7 +5,7 @@
 
 #include "platform/toolbox/Clipboard_p.h"
 #include "platform/toolbox/Cursors.h"
-#include "platform/toolbox/Drag.h"
+#include "platform/toolbox/DragTypes.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 

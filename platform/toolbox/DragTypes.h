@@ -1,0 +1,45 @@
+// The Drag Manager's types and the drop entry point the window host uses, without the
+// QuickDraw declarations (the host's toolkit headers clash with some of their names).
+#pragma once
+
+#include "platform/core/MacTypes.h"
+#include "platform/toolbox/ToolboxTypes.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using DragItemRef = UInt32;
+using FlavorType = OSType;
+using FlavorFlags = UInt32;
+using DragImageFlags = UInt32;
+using DragAttributes = UInt32;
+using DragTrackingMessage = SInt16;
+
+enum : DragAttributes {
+    kDragHasLeftSenderWindow = 1u << 0,
+    kDragInsideSenderApplication = 1u << 1,
+    kDragInsideSenderWindow = 1u << 2,
+};
+
+enum : DragTrackingMessage {
+    kDragTrackingEnterHandler = 1,
+    kDragTrackingEnterWindow = 2,
+    kDragTrackingInWindow = 3,
+    kDragTrackingLeaveWindow = 4,
+    kDragTrackingLeaveHandler = 5,
+};
+
+namespace lv {
+struct DropItem {
+    std::vector<std::pair<FlavorType, std::string>> flavors;
+    Rect bounds {}; // global
+};
+// Runs a drop of the items at the global point on the window as the Drag Manager does:
+// the tracking handlers enter and follow the pointer, then the receive handlers take the
+// drop (their first answer that is not dragNotAcceptedErr), then the tracking ends.
+// dragNotAcceptedErr when no handler took it.
+OSErr deliver_drop(WindowRef window, Point global, const std::vector<DropItem>& items, DragAttributes attributes);
+// The handlers of a window go with it.
+void forget_drag_handlers(WindowRef window);
+}

@@ -44,6 +44,7 @@
 #include "styles/DistortionOptionsSheet.h"
 #include "styles/FillSeriesSettings.h"
 #include "styles/FlipDialogs.h"
+#include "text/FontUtilities.h"
 #include "tools/OverlayWindow.h"
 #include "views/ViewGlobals.h"
 
@@ -55,6 +56,7 @@ inline void reset_program_state()
     lv::reset_canvas_tools();
     DisposeAnimationTimeline();
     lv::reset_shell_globals();
+    lv::reset_font_utility_globals();
     lv::reset_object_model_globals();
     lv::reset_view_globals();
     lv::reset_path_engine_globals();

@@ -11,6 +11,7 @@
 #include "shell/PreferencesFile.h"
 #include "shell/PreferencesRecord.h"
 #include "shell/Rulers.h"
+#include "shell/SplashWindow.h"
 #include "shell/StartupSequence.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
@@ -29,6 +30,10 @@ void lv::reset_shell_globals()
         gApplicationTimer = nullptr;
     }
     SetTrackingTimer(nullptr, false);
+    if (gSplashWindow) {
+        DisposeWindow(gSplashWindow);
+        gSplashWindow = nullptr;
+    }
     reset_window_table();
     reset_event_loop();
     reset_menu_commands();

@@ -2,12 +2,16 @@
 
 #include "foundation/FileHelpers.h"
 #include "foundation/MemoryRoutines.h"
+#include "foundation/QDStateSavers.h"
 #include "platform/core/MacErrors.h"
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/Fonts.h"
+#include "platform/fonts/QuickDrawText.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "shell/ErrorAlerts.h"
+#include "shell/SplashWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -225,6 +229,33 @@ Boolean ReadFontsFolderFile(ConstStr255Param fileName, SInt16 vRefNum, SInt32 di
     if (!fileName || !dest || FSMakeFSSpec(vRefNum, dirID, fileName, &fsSpec) != noErr)
         return false;
     return read_data_fork(fsSpec, dest, 0) == noErr;
+}
+
+void DrawStatusTextInPort(ConstStr255Param text, Boolean leftColumn, Boolean)
+{
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (!port || !text)
+        return;
+    TextFace(0);
+    TextSize(9);
+    // Every family here is of the Roman script, whose status lines use font 3 whether or
+    // not the text names a font.
+    TextFont(3);
+    Rect status {303, SInt16(leftColumn ? 14 : 116), 315, SInt16(leftColumn ? 214 : 316)};
+    EraseRect(&status);
+    MoveTo(SInt16(leftColumn ? 16 : 118), 313);
+    DrawString(text);
+    StRegion flushed(status);
+    QDFlushPortBuffer(port, flushed.Get());
+}
+
+void DrawSplashStatusText(ConstStr255Param text, Boolean leftColumn, Boolean fontScript)
+{
+    if (!gSplashWindow || !IsWindowVisible(gSplashWindow))
+        return;
+    StSaveGWorld saved(GetWindowPort(gSplashWindow));
+    DrawStatusTextInPort(text, leftColumn, fontScript);
 }
 
 namespace lv {

@@ -62,3 +62,11 @@ namespace lv {
 int family_fond_loads();
 void reset_font_utility_globals();
 }
+
+// Draws a start-up status line (9-point plain, font 3) into the splash window when it
+// exists and is visible; the current graphics world is kept.
+void DrawSplashStatusText(ConstStr255Param text, Boolean leftColumn, Boolean fontScript);
+// The same drawing into the current port: the status rectangle (top 303, bottom 315;
+// left 14 to 214 with the left-column flag, else 116 to 316) is erased and the text drawn
+// on the baseline 313, then flushed.
+void DrawStatusTextInPort(ConstStr255Param text, Boolean leftColumn, Boolean fontScript);

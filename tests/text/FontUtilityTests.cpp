@@ -3,10 +3,14 @@
 // kind of any font name.
 #include "text/FontUtilities.h"
 #include "platform/fonts/Fonts.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -155,6 +159,76 @@ TEST_F(FontUtilityTest, EveryFontIsAnOutlineFont)
     EXPECT_EQ(GetFontOutlineKind(empty), 8);
     EXPECT_EQ(GetFontOutlineKind(helvetica), 8);
     EXPECT_EQ(GetFontOutlineKind(nullptr), 8);
+}
+
+}
+
+namespace {
+
+// The status line of a 400 by 330 port: drawn inside its rectangle only.
+class StatusTextTest : public FontUtilityTest {
+protected:
+    void SetUp() override
+    {
+        FontUtilityTest::SetUp();
+        Rect bounds {0, 0, 330, 400};
+        ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+        GetGWorld(&savedPort, &savedDevice);
+        SetGWorld(world, nullptr);
+        PixMapHandle pm = GetGWorldPixMap(world);
+        base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
+        rowWords = int(GetPixRowBytes(pm) / 4);
+        EraseRect(&bounds);
+    }
+    void TearDown() override
+    {
+        SetGWorld(savedPort, savedDevice);
+        DisposeGWorld(world);
+        FontUtilityTest::TearDown();
+    }
+    // Dark pixels inside and outside the rectangle.
+    std::pair<int, int> ink(const Rect& r) const
+    {
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 330; ++y)
+            for (int x = 0; x < 400; ++x)
+                if ((base[y * rowWords + x] & 0xFF) < 0x80)
+                    ++((x >= r.left && x < r.right && y >= r.top && y < r.bottom) ? inside : outside);
+        return {inside, outside};
+    }
+    lv::test::ImageView view() const { return {base, 400, 330, rowWords}; }
+    GWorldPtr world = nullptr;
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    const std::uint32_t* base = nullptr;
+    int rowWords = 0;
+};
+
+TEST_F(StatusTextTest, DrawsTheLineInItsColumn)
+{
+    const unsigned char text[] = "\x14Opening Libraries...";
+    DrawStatusTextInPort(text, true, false);
+    auto [inside, outside] = ink(Rect {303, 14, 315, 214});
+    EXPECT_GT(inside, 40);
+    EXPECT_EQ(outside, 0);
+    lv::test::write_png(lv::test::test_output_dir() + "/status-line-left.png", view());
+
+    // The next line replaces it; the right column is 102 points further on.
+    DrawStatusTextInPort(reinterpret_cast<const unsigned char*>("\x10" "Building Menus.."), false, false);
+    auto [right, elsewhere] = ink(Rect {303, 116, 315, 316});
+    EXPECT_GT(right, 40);
+    EXPECT_GT(elsewhere, 0); // the left line's start, left of 116, stays
+}
+
+TEST_F(StatusTextTest, SplashLineNeedsAVisibleSplashWindow)
+{
+    const unsigned char text[] = "\x13" "Finishing Startup..";
+    DrawSplashStatusText(text, true, false);
+    EXPECT_EQ(ink(Rect {0, 0, 330, 400}).first, 0);
+    CGrafPtr current = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&current, &device);
+    EXPECT_EQ(current, world);
 }
 
 }

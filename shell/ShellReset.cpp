@@ -19,6 +19,7 @@
 #include "shell/PreferencesRecord.h"
 #include "shell/Rulers.h"
 #include "shell/ShellUtilities.h"
+#include "shell/SplashWindow.h"
 #include "shell/StartupSequence.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
@@ -40,6 +41,10 @@ void lv::reset_shell_globals()
     // The Cocoa layer start-up began goes with it, its text editor and the text it held
     // among them.
     reset_cocoa_layer();
+    if (gSplashWindow) {
+        DisposeWindow(gSplashWindow);
+        gSplashWindow = nullptr;
+    }
     reset_window_table();
     reset_event_loop();
     reset_menu_commands();

@@ -5,10 +5,6 @@
 
 #include <string>
 
-namespace {
-constexpr OSStatus fmInvalidFontFamilyErr = -981;
-}
-
 void GetFontName(short familyID, Str255 name)
 {
     if (name)

@@ -27,6 +27,8 @@ enum : SInt16 {
     kFontIDSymbol = 23,
 };
 inline constexpr FMFontFamily kInvalidFontFamily = -1;
+// The Font Manager's answer for a family number it does not know.
+inline constexpr OSStatus fmInvalidFontFamilyErr = -981;
 
 // QuickDraw text face bits: platform/quickdraw/QDTextStyle.h.
 

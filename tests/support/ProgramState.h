@@ -45,6 +45,7 @@
 #include "styles/DistortionOptionsSheet.h"
 #include "styles/FillSeriesSettings.h"
 #include "styles/FlipDialogs.h"
+#include "text/FontUtilities.h"
 #include "tools/OverlayWindow.h"
 #include "views/ViewGlobals.h"
 
@@ -57,6 +58,7 @@ inline void reset_program_state()
     DisposeAnimationTimeline();
     lv::reset_photoshop_layers();
     lv::reset_shell_globals();
+    lv::reset_font_utility_globals();
     lv::reset_object_model_globals();
     lv::reset_view_globals();
     lv::reset_path_engine_globals();

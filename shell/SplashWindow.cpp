@@ -1,0 +1,3 @@
+#include "shell/SplashWindow.h"
+
+WindowRef gSplashWindow = nullptr;

@@ -93,7 +93,7 @@ namespace {
 
 // The older dialogs pair their popups with system popup buttons once the start-up survey
 // has found the system's controls.
-TEST(StartupSequence, TheSurveyTurnsOnTheSystemControls)
+TEST_F(StartupSequence, TheSurveyTurnsOnTheSystemControls)
 {
     gUseSystemControls = false;
     SurveySystemCapabilities();

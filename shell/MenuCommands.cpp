@@ -188,10 +188,10 @@ void path_combine_command(SInt16 item)
     if (!CanApplyPathOperationToSelection(true))
         return;
     switch (item) {
-    case 26: UniteSelectedPaths(true); SendCommandEvent('COCR', nullptr); break;
+    case 26: UniteSelectedPaths(true); SendCommandEvent(FOUR_CHAR_CODE("COCR"), nullptr); break;
     case 27: IntersectSelectedPaths(); break;
     case 28: IntersectWithFrontPath(); break;
-    case 29: SubtractFrontPath(true); SendCommandEvent('COCR', nullptr); break;
+    case 29: SubtractFrontPath(true); SendCommandEvent(FOUR_CHAR_CODE("COCR"), nullptr); break;
     case 30: SubtractFrontFromUnion(true, true); break;
     case 31: KnockOutFrontPaths(); break;
     case 32: SubtractFrontFromUnion(true, false); break;

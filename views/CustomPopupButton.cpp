@@ -93,7 +93,7 @@ OSStatus click(HIViewRef button)
     HidePopupWindowsExcept(nullptr, nullptr, nullptr);
     const CustomPopupButtonRole role = role_of(button);
     // Only the buttons of the page on show react.
-    if (role.page != gWorkshopPage)
+    if (role.page != SInt32(gWorkshopPage))
         return eventNotHandledErr;
     if (role.page != 2 && opens_fill_type_popup(role)) {
         // A second press on an open fill-type popup only closes it.
@@ -113,7 +113,7 @@ OSStatus click(HIViewRef button)
 void follow_press(HIViewRef button)
 {
     const CustomPopupButtonRole role = role_of(button);
-    if (role.page != gWorkshopPage)
+    if (role.page != SInt32(gWorkshopPage))
         return;
     switch (gWorkshopPage) {
     case 0:

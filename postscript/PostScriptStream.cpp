@@ -48,6 +48,8 @@ OSErr file_write(const void* bytes, SInt32 count)
 {
     if (!gFileWriter.block)
         return fnOpnErr;
+    if (count <= 0)
+        return noErr;
     OSErr err = noErr;
     if (gFileWriter.fill + count > kFileBlockSize)
         err = flush_file_writer();

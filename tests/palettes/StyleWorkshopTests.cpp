@@ -134,7 +134,7 @@ TEST_F(StyleWorkshopTest, TileCopyTruncatesAndNeverLandsInAnotherPart)
     LoadTileInfoForEditing(&fill, true, true);
     gTileEditingCopy.numHorTiles = 2.9f;
     StoreTileInfoFromEditing(gEditedTileInfoPtr, true);
-    EXPECT_EQ(fill.tileScale, 150);
+    EXPECT_EQ(+fill.tileScale, 150);
     EXPECT_EQ(fill.numHorTiles, 2) << "tile counts are truncated toward zero";
 
     // The copy refilled from the outline, the remembered pointer still on the fill: the
@@ -178,7 +178,7 @@ TEST_F(StyleWorkshopTest, FillPreviewShadowKindAndLightingDefaults)
     EXPECT_EQ(s.shadowHorOffset, 10);
     EXPECT_EQ(s.shadowVertOffset, -10);
     ResetLightingDefaults(true, true);
-    EXPECT_EQ(s.castShadowAzimuth, 225 << 16);
+    EXPECT_EQ(+s.castShadowAzimuth, 225 << 16);
     EXPECT_EQ(s.castShadowElevation, 60 << 16);
     EXPECT_EQ(s.perspectiveBalance, 100);
     EXPECT_EQ(s.shadowHorOffset, 0);

@@ -144,10 +144,10 @@ TEST_F(Trackball, ADragTurnsTheLightAndTheReleaseStoresItInTheShownEffect)
         EXPECT_NE(gLightAzimuth, before);
         const ExtraStyleInfo& extra = gCurrentStyleSettings.extraStyleInfo;
         if (kind == 1) {
-            EXPECT_EQ(extra.embossRecord.azimuth, gLightAzimuth);
+            EXPECT_EQ(+extra.embossRecord.azimuth, gLightAzimuth);
             EXPECT_EQ(extra.embossRecord.elevation, 0) << "emboss lights take only the azimuth";
         } else {
-            EXPECT_EQ(extra.glossRecord.azimuth, gLightAzimuth);
+            EXPECT_EQ(+extra.glossRecord.azimuth, gLightAzimuth);
             EXPECT_EQ(extra.glossRecord.elevation, gLightElevation);
         }
     }

@@ -188,7 +188,7 @@ TEST_F(StyleLibraryTest, OlderEntriesAreUpgradedWhenLoadedNotRelabelled)
     const StyleRecord* loaded = StyleLibraryEntry(gStyleLibrary, 1);
     EXPECT_EQ(loaded->styleVersion, kCurrentStyleVersion);
     EXPECT_EQ(+loaded->mainFillTileInfo.tileScale, 100);
-    EXPECT_EQ(loaded->mainFillTileInfo.numHorTiles, 1);
+    EXPECT_EQ(+loaded->mainFillTileInfo.numHorTiles, 1);
     EXPECT_EQ(loaded->mainFill, 3);
 }
 

@@ -135,18 +135,18 @@ TEST_F(StyleWorkshopTest, TileCopyTruncatesAndNeverLandsInAnotherPart)
     gTileEditingCopy.numHorTiles = 2.9f;
     StoreTileInfoFromEditing(gEditedTileInfoPtr, true);
     EXPECT_EQ(+fill.tileScale, 150);
-    EXPECT_EQ(fill.numHorTiles, 2) << "tile counts are truncated toward zero";
+    EXPECT_EQ(+fill.numHorTiles, 2) << "tile counts are truncated toward zero";
 
     // The copy refilled from the outline, the remembered pointer still on the fill: the
     // store must not move the outline's tiling into the fill.
     LoadTileEditCopyForPart(kPartMainOutline);
     StoreTileInfoFromEditing(gEditedTileInfoPtr, true);
-    EXPECT_EQ(fill.numHorTiles, 2);
+    EXPECT_EQ(+fill.numHorTiles, 2);
     StoreTileInfoFromEditing(&outline, true);
-    EXPECT_EQ(outline.numHorTiles, 4);
+    EXPECT_EQ(+outline.numHorTiles, 4);
     StoreTileInfoFromEditing(nullptr, true);
     StoreTileInfoFromEditing(&fill, false);
-    EXPECT_EQ(fill.numHorTiles, 2);
+    EXPECT_EQ(+fill.numHorTiles, 2);
 }
 
 TEST_F(StyleWorkshopTest, FillPreviewShadowKindAndLightingDefaults)

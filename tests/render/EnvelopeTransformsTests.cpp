@@ -88,7 +88,7 @@ TEST_F(EnvelopeTransforms, RotatingAnObjectTurnsItsShapeAndFillDirections)
     gRotationCenter = { 150, 200 };
     RotateObjectShape(h, 90);
     EXPECT_EQ(+style.mainFillDirection, 30);
-    EXPECT_EQ(style.ShadowFillDirection, 100);
+    EXPECT_EQ(+style.ShadowFillDirection, 100);
     EXPECT_EQ(gCurMainFillDirection, 30);
     // A 200 x 100 rectangle turned a quarter about its centre stands 100 x 200.
     const Rect r = (*h)->rect;

@@ -145,7 +145,7 @@ TEST_F(Trackball, ADragTurnsTheLightAndTheReleaseStoresItInTheShownEffect)
         const ExtraStyleInfo& extra = gCurrentStyleSettings.extraStyleInfo;
         if (kind == 1) {
             EXPECT_EQ(+extra.embossRecord.azimuth, gLightAzimuth);
-            EXPECT_EQ(extra.embossRecord.elevation, 0) << "emboss lights take only the azimuth";
+            EXPECT_EQ(+extra.embossRecord.elevation, 0) << "emboss lights take only the azimuth";
         } else {
             EXPECT_EQ(+extra.glossRecord.azimuth, gLightAzimuth);
             EXPECT_EQ(extra.glossRecord.elevation, gLightElevation);

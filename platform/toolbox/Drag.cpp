@@ -38,6 +38,15 @@ OpaqueDragRef::Item* item_of(DragRef d, DragItemRef reference)
     return nullptr;
 }
 
+// The item of a valid drag, or the error the Drag Manager answers.
+OSErr find_item(DragRef d, DragItemRef reference, OpaqueDragRef::Item** item)
+{
+    if (!valid(d))
+        return badDragRefErr;
+    *item = item_of(d, reference);
+    return *item ? OSErr(noErr) : OSErr(badDragItemErr);
+}
+
 OpaqueDragRef::Flavor* flavor_of(OpaqueDragRef::Item* item, FlavorType type)
 {
     for (auto& f : item->flavors)
@@ -103,10 +112,10 @@ OSErr GetDragItemReferenceNumber(DragRef theDrag, UInt16 index, DragItemRef* the
 
 OSErr CountDragItemFlavors(DragRef theDrag, DragItemRef theItemRef, UInt16* numFlavors)
 {
-    if (!valid(theDrag))
-        return badDragRefErr;
-    OpaqueDragRef::Item* item = item_of(theDrag, theItemRef);
-    if (!item || !numFlavors)
+    OpaqueDragRef::Item* item = nullptr;
+    if (OSErr err = find_item(theDrag, theItemRef, &item))
+        return err;
+    if (!numFlavors)
         return badDragItemErr;
     *numFlavors = UInt16(item->flavors.size());
     return noErr;
@@ -114,11 +123,9 @@ OSErr CountDragItemFlavors(DragRef theDrag, DragItemRef theItemRef, UInt16* numF
 
 OSErr GetFlavorType(DragRef theDrag, DragItemRef theItemRef, UInt16 index, FlavorType* theType)
 {
-    if (!valid(theDrag))
-        return badDragRefErr;
-    OpaqueDragRef::Item* item = item_of(theDrag, theItemRef);
-    if (!item)
-        return badDragItemErr;
+    OpaqueDragRef::Item* item = nullptr;
+    if (OSErr err = find_item(theDrag, theItemRef, &item))
+        return err;
     if (index < 1 || index > item->flavors.size() || !theType)
         return badDragFlavorErr;
     *theType = item->flavors[index - 1].type;
@@ -127,11 +134,9 @@ OSErr GetFlavorType(DragRef theDrag, DragItemRef theItemRef, UInt16 index, Flavo
 
 OSErr GetFlavorDataSize(DragRef theDrag, DragItemRef theItemRef, FlavorType theType, Size* dataSize)
 {
-    if (!valid(theDrag))
-        return badDragRefErr;
-    OpaqueDragRef::Item* item = item_of(theDrag, theItemRef);
-    if (!item)
-        return badDragItemErr;
+    OpaqueDragRef::Item* item = nullptr;
+    if (OSErr err = find_item(theDrag, theItemRef, &item))
+        return err;
     OpaqueDragRef::Flavor* f = flavor_of(item, theType);
     if (!f || !dataSize)
         return badDragFlavorErr;
@@ -142,11 +147,9 @@ OSErr GetFlavorDataSize(DragRef theDrag, DragItemRef theItemRef, FlavorType theT
 OSErr GetFlavorData(DragRef theDrag, DragItemRef theItemRef, FlavorType theType, void* dataPtr, Size* dataSize,
     UInt32 dataOffset)
 {
-    if (!valid(theDrag))
-        return badDragRefErr;
-    OpaqueDragRef::Item* item = item_of(theDrag, theItemRef);
-    if (!item)
-        return badDragItemErr;
+    OpaqueDragRef::Item* item = nullptr;
+    if (OSErr err = find_item(theDrag, theItemRef, &item))
+        return err;
     OpaqueDragRef::Flavor* f = flavor_of(item, theType);
     if (!f || !dataSize)
         return badDragFlavorErr;
@@ -227,11 +230,9 @@ OSErr RemoveReceiveHandler(DragReceiveHandlerUPP handler, WindowRef window)
 
 OSErr GetFlavorFlags(DragRef drag, DragItemRef item, FlavorType type, FlavorFlags* flags)
 {
-    if (!valid(drag))
-        return badDragRefErr;
-    OpaqueDragRef::Item* i = item_of(drag, item);
-    if (!i)
-        return badDragItemErr;
+    OpaqueDragRef::Item* i = nullptr;
+    if (OSErr err = find_item(drag, item, &i))
+        return err;
     if (!flavor_of(i, type))
         return badDragFlavorErr;
     if (flags)
@@ -241,10 +242,10 @@ OSErr GetFlavorFlags(DragRef drag, DragItemRef item, FlavorType type, FlavorFlag
 
 OSErr GetDragItemBounds(DragRef drag, DragItemRef item, Rect* itemBounds)
 {
-    if (!valid(drag))
-        return badDragRefErr;
-    OpaqueDragRef::Item* i = item_of(drag, item);
-    if (!i || !itemBounds)
+    OpaqueDragRef::Item* i = nullptr;
+    if (OSErr err = find_item(drag, item, &i))
+        return err;
+    if (!itemBounds)
         return badDragItemErr;
     *itemBounds = i->bounds;
     return noErr;

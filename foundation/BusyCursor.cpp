@@ -6,7 +6,7 @@
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 
 #include "platform/core/Time.h"
 #include "platform/quickdraw/QDOffscreen.h"

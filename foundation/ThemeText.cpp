@@ -1,7 +1,7 @@
 #include "foundation/ThemeText.h"
 
 #include "platform/core/PascalStrings.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 
 #include <algorithm>
 

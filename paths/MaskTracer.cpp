@@ -8,7 +8,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
-#include "postscript/PostScriptServices.h"
+#include "foundation/OutputState.h"
 #include "shell/DeviceWorlds.h"
 
 #include <cmath>

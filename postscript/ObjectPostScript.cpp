@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-UInt8 gPSOutputActive;
 
 namespace {
 

@@ -5,13 +5,13 @@
 // pinstripes lie on the outline, stroke-type parts are centred strokes on top.
 #pragma once
 
+#include "foundation/OutputState.h"
 #include "platform/core/MacTypes.h"
 
 #include <string>
 
-// Set while PostScript output is being produced: painting code of earlier subsystems
-// then writes objects through WriteObjectAsPostScript instead of drawing them.
-extern UInt8 gPSOutputActive;
+// While gPSOutputActive (foundation/OutputState.h) is set, painting code of earlier
+// subsystems writes objects through WriteObjectAsPostScript instead of drawing them.
 
 // Writes the current object (its main parts, its shadow or both); endFlag is passed to
 // every path written; clipOnly writes the outline as a clip and paints nothing.

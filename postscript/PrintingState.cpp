@@ -4,23 +4,6 @@
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
 
-UInt8 gPrintingInProgress;
-UInt8 gTemplateOnlyPrintPass;
-UInt8 gPrinterAcceptsPostScript;
-UInt32 gPrintSession;
-UInt8& gPrintJobActive = gPrintingInProgress;
-UInt8 gTenfoldOutputScale;
-UInt8& gPSTenthsUnits = gTenfoldOutputScale;
-UInt8 gIllustratorForm;
-UInt8 gEPSOutput;
-Rect gPrintSourceRect;
-Rect gPrintDestRect;
-UInt8 gPrintKeepsObjectRects;
-UInt8 gTiledPrinting;
-Point gPrintTileOffset;
-UInt8 gPictureDrawnToOutput;
-SInt16 gOutputErrorCode;
-
 namespace {
 std::string& printed()
 {
@@ -42,13 +25,7 @@ void lv::reset_printed_postscript() { printed().clear(); }
 
 void lv::reset_printing_state()
 {
-    gPrintingInProgress = gTemplateOnlyPrintPass = gPrinterAcceptsPostScript = 0;
-    gPrintSession = 0;
-    gTenfoldOutputScale = gEPSOutput = gIllustratorForm = 0;
-    gPrintSourceRect = gPrintDestRect = Rect {};
-    gPrintKeepsObjectRects = gTiledPrinting = gPictureDrawnToOutput = 0;
-    gOutputErrorCode = 0;
-    gPrintTileOffset = Point {};
+    lv::reset_output_state();
     printed().clear();
     lv::reset_postscript_stream();
     lv::reset_postscript_output_state();

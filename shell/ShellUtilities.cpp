@@ -7,7 +7,7 @@
 #include "platform/core/Memory.h"
 #include "platform/files/Resources.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "postscript/PostScriptServices.h"
+#include "foundation/OutputState.h"
 #include "shell/MainEventLoop.h"
 #include "shell/SystemSurvey.h"
 

@@ -1,7 +1,7 @@
 #include "styles/PartColors.h"
 
 #include "platform/quickdraw/Quickdraw.h"
-#include "postscript/PostScriptServices.h"
+#include "foundation/OutputState.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/Palettes.h"

@@ -3,7 +3,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectRecords.h"
-#include "postscript/PostScriptServices.h"
+#include "foundation/OutputState.h"
 #include "render/RenderServices.h"
 #include "styles/CurrentStyleSettings.h"
 

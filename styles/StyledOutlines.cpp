@@ -22,7 +22,7 @@
 #include "shell/WindowTable.h"
 #include "paths/StoredPaths.h"
 #include "paths/SampledEdges.h"
-#include "postscript/PostScriptServices.h"
+#include "foundation/OutputState.h"
 #include "styles/RegionPainting.h"
 
 #include <algorithm>

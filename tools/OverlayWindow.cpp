@@ -328,8 +328,7 @@ void lv::reset_canvas_tools()
     gHorizontalGuideDragActive = gVerticalGuideDragActive = 0;
     gDraggedGuideIndex = -1;
     gTrackingLinesShown = gStandingOverlayDisabled = 0;
-    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kMoverTool;
-    gCurrentShapeVariant = kRectangleVariant;
+    lv::reset_tool_selection();
     lv::reset_rotate_tracking();
     lv::reset_rotate_angle_dialog();
     lv::reset_web_link_dialog();

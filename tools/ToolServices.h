@@ -17,4 +17,3 @@
 #include "tools/CreationTracking.h"
 #include "tools/SelectionTracking.h"
 #include "tools/PasteAttributes.h"
-#include "tools/PathPointSelection.h"

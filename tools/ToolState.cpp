@@ -3,12 +3,6 @@
 #include "model/CurrentObject.h"
 #include "styles/CurrentStyle.h"
 
-SInt32 gCurrentTool = kMoverTool;
-SInt32 gEffectiveTool = kMoverTool;
-SInt32 gSelectedPaletteTool = kMoverTool;
-SInt32 gCurrentShapeVariant = kRectangleVariant;
-Point gRotationCenter;
-
 void RestorePathEditFromUndo(TypedHandle<ObjectRec> h, const UndoRecord* record)
 {
     if (h && *h && (*h)->customPathHandle)

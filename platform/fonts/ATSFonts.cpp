@@ -272,6 +272,34 @@ OSStatus ATSUFindFontName(ATSUFontID font, FontNameCode code, FontPlatformCode p
     return kATSUNoFontNameErr;
 }
 
+OSStatus ATSUFindFontFromName(const void* name, ByteCount length, FontNameCode code, FontPlatformCode platform,
+    FontScriptCode script, FontLanguageCode language, ATSUFontID* font)
+{
+    if (!font || (!name && length))
+        return paramErr;
+    *font = kATSUInvalidFontID;
+    ItemCount count = 0;
+    if (ATSUFontCount(&count) != noErr)
+        return kATSUInvalidFontErr;
+    std::vector<ATSUFontID> ids(count);
+    ATSUGetFontIDs(ids.data(), count, &count);
+    const std::string wanted(static_cast<const char*>(name), length);
+    std::vector<lv::FontNameEntry> names;
+    for (ATSUFontID id : ids) {
+        names.clear();
+        if (!names_of(id, names))
+            continue;
+        for (const lv::FontNameEntry& n : names) {
+            if (n.bytes == wanted && matches(code, n.code) && matches(platform, n.platform) && matches(script, n.script)
+                && matches(language, n.language)) {
+                *font = id;
+                return noErr;
+            }
+        }
+    }
+    return kATSUInvalidFontErr;
+}
+
 OSStatus ATSUCountFontInstances(ATSUFontID font, ItemCount* count)
 {
     if (!in_list(font))

@@ -84,6 +84,11 @@ OSStatus ATSUGetIndFontName(ATSUFontID font, ItemCount index, ByteCount maxLengt
 OSStatus ATSUFindFontName(ATSUFontID font, FontNameCode code, FontPlatformCode platform, FontScriptCode script,
     FontLanguageCode language, ByteCount maxLength, Ptr outName, ByteCount* actualLength, ItemCount* index);
 
+// The first font in list order with a name record matching the bytes and the codes
+// (kFontNo... matches any); kATSUInvalidFontErr and kATSUInvalidFontID when none has it.
+OSStatus ATSUFindFontFromName(const void* name, ByteCount length, FontNameCode code, FontPlatformCode platform,
+    FontScriptCode script, FontLanguageCode language, ATSUFontID* font);
+
 // Named instances of a font's variations: none for the installed fonts.
 OSStatus ATSUCountFontInstances(ATSUFontID font, ItemCount* count);
 // The name code of instance `index`; paramErr for an index past the font's instances.

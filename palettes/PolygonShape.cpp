@@ -4,8 +4,6 @@
 #include "platform/core/SafeMath.h"
 #include "styles/CurrentStyleSettings.h"
 
-PolygonTweenRec gPolygonTween { 0, 0, 0, 0, 0, 6, 6, 7 };
-
 namespace {
 // a ÷ b as 16.16, truncated toward zero (b is 16.16; a a whole number).
 Fixed fixed_quotient_of(SInt32 a, Fixed b)

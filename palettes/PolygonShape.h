@@ -3,19 +3,9 @@
 // builder draws the polygon the record describes.
 #pragma once
 
+#include "paths/PolygonTween.h"
 #include "platform/core/MacTypes.h"
 
-struct PolygonTweenRec {
-    SInt16 tweenIndex;  // the index last computed
-    Fixed fraction;     // between lowerSides and upperSides: 0 to just below 1
-    Fixed rotation;     // degrees
-    UInt8 flag;
-    UInt8 pad;
-    UInt16 sides;       // lowerSides when fraction is 0, else upperSides
-    UInt16 lowerSides;  // side count at the start of the morph step
-    UInt16 upperSides;  // lowerSides + 1
-};
-extern PolygonTweenRec gPolygonTween;
 
 // The nine key shapes of the tween: side count n at index 100 k.
 constexpr int kPolygonTweenKeyCount = 9;

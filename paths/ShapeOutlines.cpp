@@ -2,11 +2,11 @@
 
 #include "foundation/ArcBands.h"
 #include "foundation/BusyCursor.h"
-#include "palettes/PaletteServices.h"
 #include "paths/CurveSubdivision.h"
 #include "paths/GlyphOutlines.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
+#include "paths/PolygonTween.h"
 #include "paths/NeighbourServices.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"

@@ -290,6 +290,11 @@ void WriteObjectAsPostScript(Boolean drawMain, Boolean drawShadow, Boolean endFl
     const UInt8 savedTenths = gPSTenthsUnits;
     ObjectRecHandle object = gCurObjectHandle;
     const bool plainText = object && IsTextObject(object) && !HasCustomPath(object);
+    if (plainText && gPSUntenthedTranslate) {
+        // The text's shadow pass: the glyphs' shadow parts instead of their faces.
+        drawShadow = drawMain;
+        drawMain = false;
+    }
     if (plainText) {
         gPSTenthsUnits = 0;
         settings().lineWidthPercent = settings().shadowOffsetPercent = 100;

@@ -102,6 +102,9 @@ void GetPartColors(RGBColor* fore, RGBColor* back)
         return;
     // An overprinting colour that puts no ink on the current plate must not knock out
     // what lies under it there: its paint is left out.
+    // A custom colour puts no ink on a process plate.
+    if (gPrintSeparations && part.fore.isSpot && !gTintsDisabled)
+        gPSPaintSuppressed = 1;
     if (gPrintSeparations && !part.fore.isSpot) {
         const auto inks = process_inks(*fore);
         const SInt16 plate = std::clamp<SInt16>(gSeparationPlate, 0, 3);
@@ -123,7 +126,9 @@ void WritePartColor(Fixed position, Boolean stroke, Boolean swap)
     const double p = Fix2X(position);
     const bool illustrator = gIllustratorForm != 0;
     const CurrentStylePart& part = current_part();
-    if (!gTintsDisabled && !gPrintSeparations && (gPartForeIsSpot || gPartBackIsSpot)) {
+    // Custom colours keep their names while separating: the separation rules put their
+    // ink on their own plate only, never on the process plates as well.
+    if (!gTintsDisabled && (gPartForeIsSpot || gPartBackIsSpot)) {
         const CurrentColorSlot& spot = gPartForeIsSpot ? (swap ? part.back : part.fore) : (swap ? part.fore : part.back);
         UInt16 components[4];
         GetColorListComponents(components, spot.colorIndex);

@@ -29,6 +29,9 @@ UInt8 gPSShadowInPlace;
 UInt8 gPSMainPass = 1;
 UInt8 gPSShadowPassOn = 1;
 UInt8 gPSPictureDrawn;
+UInt8 gPSImageHexData = 1;
+UInt8 gImageCMYK;
+UInt8 gImagePlanar;
 
 void lv::reset_postscript_output_state()
 {
@@ -48,4 +51,6 @@ void lv::reset_postscript_output_state()
     gPSShadowGlow = gPSShadowInPlace = 0;
     gPSMainPass = gPSShadowPassOn = 1;
     gPSPictureDrawn = 0;
+    gPSImageHexData = 1;
+    gImageCMYK = gImagePlanar = 0;
 }

@@ -4,12 +4,16 @@
 #include "platform/print/PostScriptConversion.h"
 #include "platform/print/PrintQueues.h"
 #include "postscript/ObjectPostScript.h"
+#include "platform/core/PascalStrings.h"
+#include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptPage.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintingState.h"
 #include "render/PageGeometry.h"
 #include "shell/ErrorAlerts.h"
+#include "styles/ColorUsage.h"
+#include "styles/DocumentColorList.h"
 
 #include <cstdio>
 
@@ -45,6 +49,60 @@ private:
     PrintTileLayout m_layout;
 };
 
+// The plate being written, for one plate's file.
+class PlateScope {
+public:
+    explicit PlateScope(const SeparationPlate& plate)
+        : m_process(gPrintSeparations)
+        , m_spot(gPrintSpotSeparation)
+        , m_ink(gSeparationPlate)
+        , m_index(gSpotPlateIndex)
+    {
+        gPrintSeparations = plate.processInk >= 0 ? 1 : 0;
+        gPrintSpotSeparation = plate.processInk >= 0 ? 0 : 1;
+        gSeparationPlate = plate.processInk >= 0 ? plate.processInk : 0;
+        gSpotPlateIndex = plate.colorIndex;
+    }
+    ~PlateScope()
+    {
+        gPrintSeparations = m_process;
+        gPrintSpotSeparation = m_spot;
+        gSeparationPlate = m_ink;
+        gSpotPlateIndex = m_index;
+    }
+    PlateScope(const PlateScope&) = delete;
+    PlateScope& operator=(const PlateScope&) = delete;
+
+private:
+    UInt8 m_process, m_spot;
+    SInt16 m_ink, m_index;
+};
+
+}
+
+std::vector<SeparationPlate> DocumentSeparationPlates()
+{
+    std::vector<SeparationPlate> plates;
+    static const char* const inks[] = { "Cyan", "Magenta", "Yellow", "Black" };
+    for (SInt16 i = 0; i < 4; ++i)
+        plates.push_back({ i, -1, inks[i] });
+    if (!gColorList || !*gColorList)
+        return plates;
+    MarkColorListUsage(nullptr, false);
+    const SInt16 count = ColorListCount(gColorList);
+    for (SInt16 i = 0; i < count; ++i) {
+        if (!(*gColorList)->entries[i].inUse())
+            continue;
+        Str255 name;
+        plates.push_back({ -1, i, GetColorListName(i, name) ? lv::pstring_to_std(name) : std::string() });
+    }
+    return plates;
+}
+
+OSErr WriteSeparationPlateFile(const SeparationPlate& plate, std::string* path)
+{
+    PlateScope scope(plate);
+    return WriteJobPostScriptFile(path);
 }
 
 const std::string& lv::last_print_message() { return gLastPrintMessage; }
@@ -68,13 +126,24 @@ OSErr WriteJobPostScriptFile(std::string* path)
 OSErr RunPrintJob(const PrintJobOptions& options)
 {
     gLastPrintMessage.clear();
-    std::string file;
-    OSErr err = WriteJobPostScriptFile(&file);
-    if (err == noErr) {
+    std::vector<SeparationPlate> plates;
+    if (options.separations)
+        plates = DocumentSeparationPlates();
+    else
+        plates.push_back({});
+    OSErr err = noErr;
+    for (const SeparationPlate& plate : plates) {
+        std::string file;
+        err = options.separations ? WriteSeparationPlateFile(plate, &file) : WriteJobPostScriptFile(&file);
+        if (err != noErr)
+            break;
         int job = 0;
-        err = lv::print_postscript_file({ options.printer, file, options.title, options.copies, options.media }, &job,
+        const std::string title = options.separations ? options.title + " (" + plate.name + ")" : options.title;
+        err = lv::print_postscript_file({ options.printer, file, title, options.copies, options.media }, &job,
             &gLastPrintMessage);
         std::remove(file.c_str());
+        if (err != noErr)
+            break;
     }
     if (err != noErr)
         ShowLocalizedAlert(err, "Print error format");

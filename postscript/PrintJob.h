@@ -6,17 +6,34 @@
 #include "platform/core/MacTypes.h"
 
 #include <string>
+#include <vector>
 
 struct PrintJobOptions {
     std::string printer; // empty: the default printer
     int copies = 1;
     std::string media;   // empty: the printer's default paper
     std::string title;
+    // Each ink on its own page: the four process plates, then one for each custom colour
+    // the document uses, each sent as its own job.
+    bool separations = false;
 };
+
+// One plate of a separated job: a process ink (0 cyan, 1 magenta, 2 yellow, 3 black) or
+// a custom colour of the document colour list.
+struct SeparationPlate {
+    SInt16 processInk = -1;
+    SInt16 colorIndex = -1;
+    std::string name;
+};
+
+// The four process plates, then the custom colours the document's objects use.
+std::vector<SeparationPlate> DocumentSeparationPlates();
 
 // The page's PostScript in a new temporary file that the caller sends and deletes.
 // noErr with its path, or the error of writing it (no file is left behind).
 OSErr WriteJobPostScriptFile(std::string* path);
+// The same for one plate of the page: every colour becomes the grey of that plate's ink.
+OSErr WriteSeparationPlateFile(const SeparationPlate& plate, std::string* path);
 // Prints the page; a failure is shown once ("Print error format") and answered.
 OSErr RunPrintJob(const PrintJobOptions& options);
 // Writes the page as a PDF file of the document's page size; the old file stays until

@@ -32,16 +32,22 @@ resource 'STR#' 276 "Separation head" purgeable {
 }
 
 # The separation rules: every colour operator is turned into the grey of the current
-# plate's ink (the plate is chosen by executing cyan, magenta, yellow or black).
+# plate's ink (the plate is chosen by executing cyan, magenta, yellow or black, or, for
+# the plate of one custom colour, its name and spotplate). Custom colours put ink only on
+# their own plate and knock out on the others; process colours put none on a custom plate.
 resource 'WSTR' 273 "Separation rules" purgeable {
-    " /sepPlate 3 def"
+    " /sepPlate 3 def /sepSpot () def /sepSpotPlate false def"
     "/cyan {/sepPlate 0 def} def /magenta {/sepPlate 1 def} def /yellow {/sepPlate 2 def} def /black {/sepPlate 3 def} def"
-    "/sepInk {4 array astore sepPlate get 1 exch sub systemdict /setgray get exec} def"
+    "/spotplate {/sepSpot exch def /sepSpotPlate true def} def"
+    "/sepGray {systemdict /setgray get exec} def"
+    "/sepInk {sepSpotPlate {pop pop pop pop 1 sepGray} {4 array astore sepPlate get 1 exch sub sepGray} ifelse} def"
     "/setcmykcolor {sepInk} def"
     "/setrgbcolor {/sb exch def /sg exch def /sr exch def /sc 1 sr sub def /sm 1 sg sub def /sy 1 sb sub def"
     " /sk sc sm lt {sc} {sm} ifelse dup sy gt {pop sy} if sepBG mul def /su sk sepUCR mul def"
     " sc su sub sm su sub sy su sub sk sepInk} def"
     "/setgray {dup dup setrgbcolor} def"
+    "/spotink {/sst exch def /ssn exch def pop pop pop pop"
+    " sepSpotPlate ssn sepSpot eq and {1 sst sub sepGray} {1 sepGray} ifelse} def"
 }
 
 # The body of the procedure set: path, paint, blend and placement procedures.
@@ -60,7 +66,9 @@ resource 'WSTR' 271 "Lettrovane_header body" purgeable {
     "/setrgb {/rd xdf /rs xdf /bd xdf /bs xdf /gd xdf /gs xdf /bt xdf"
     " rs rd bt mul add gs gd bt mul add bs bd bt mul add setrgbcolor} bdef"
     # Custom colours: their process components times the tint (a value of 1 is no ink).
-    "/spotink {/st xdf pop /sk xdf /sy xdf /sm xdf /sc xdf sc st mul sm st mul sy st mul sk st mul setcmykcolor} bdef"
+    # (The separation rules define their own spotink first.)
+    "currentdict /spotink known not {/spotink {/st xdf pop /sk xdf /sy xdf /sm xdf /sc xdf"
+    " sc st mul sm st mul sy st mul sk st mul setcmykcolor} bdef} if"
     "/setcmyk {/v2 xdf /v1 xdf 6 -1 roll /bt xdf 1 v1 v2 v1 sub bt mul add sub spotink} bdef"
     "/setspotcolor {1 exch sub spotink} bdef"
     # Linear blends: clip to the outline, turn about the origin, paint bands across the

@@ -3,7 +3,9 @@
 // artwork; the EPS runs placed inside another page; a failed export leaves the old file.
 #include "render/RenderFixture.h"
 
+#include "cocoa/ObjectTextBridge.h"
 #include "model/ObjectAccess.h"
+#include "platform/core/TextEdit.h"
 #include "paths/ShapeOutlines.h"
 #include "platform/files/Resources.h"
 #include "platform/files/SafeWrite.h"
@@ -163,6 +165,66 @@ TEST_F(EPSExportTest, GhostscriptRendersTheEPSAsTheProgramDrawsThePage)
     Image fine;
     ASSERT_TRUE(ghostscript(eps, path("artwork-150.png"), 150, fine, &log)) << log;
     EXPECT_NEAR(fine.width, (art.right - art.left + 4) * 150.0 / 72.0, 2);
+}
+
+// Text objects are written as the outlines of their glyphs and picture objects as images
+// of their pictures: Ghostscript shows them where the program draws them.
+TEST_F(EPSExportTest, TextAndPicturesAreWrittenAsTheProgramDrawsThem)
+{
+    StyleSpec dark;
+    dark.fill = { 1, { 0, 0, 0x8000 }, {}, 0 };
+    ObjectRecHandle text = text_object({ 20, 20, 100, 260 });
+    lv::set_object_text(text, u"LVH");
+    TEHandle te(lv::text_data(text)->teHandle);
+    (*te)->txSize = 60;
+    apply_style(text, dark);
+    MarkObjectChanged(text, true);
+
+    // A picture of a red square with a green bar.
+    const Rect frame { 0, 0, 40, 60 };
+    PicHandle picture;
+    {
+    PageWorld port(frame);
+    picture = OpenPicture(&frame);
+    ASSERT_TRUE(picture);
+    const RGBColor red { 0xFFFF, 0, 0 }, green { 0, 0xC000, 0 };
+    RGBForeColor(&red);
+    PaintRect(&frame);
+    RGBForeColor(&green);
+    const Rect bar { 10, 0, 20, 60 };
+    PaintRect(&bar);
+    ForeColor(blackColor);
+    ClosePicture();
+    }
+    ObjectRecHandle image = make(kPictureObject, { 120, 40, 200, 160 }, false);
+    (*image)->thePicHandle = Handle(picture);
+    (*image)->totalImageRect = (*image)->rect;
+
+    PageWorld page({ 0, 0, 240, 300 });
+    draw_all(page.world);
+    const Image ours = page.image();
+
+    const std::string eps = path("text.eps");
+    ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
+    const std::string text_ps = read_file(eps);
+    std::ofstream(test_output_dir() + "/text.eps", std::ios::binary) << text_ps;
+    EXPECT_NE(text_ps.find("colorimage"), std::string::npos);
+    std::string log;
+    Image theirs;
+    ASSERT_TRUE(ghostscript(eps, path("text.png"), 72, theirs, &log)) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    Rect art = lv::output_objects_rect();
+    InsetRect(&art, -2, -2);
+    const Image expected = crop(ours, art);
+    write_png(test_output_dir() + "/text-ghostscript.png", theirs.view());
+    write_png(test_output_dir() + "/text-ours.png", expected.view());
+    ASSERT_EQ(theirs.width, expected.width);
+    ASSERT_EQ(theirs.height, expected.height);
+    // The screen lays the glyphs about two points lower in their box than their outlines
+    // say: at most 5 percent of the pixels differ, all along the letters' edges.
+    EXPECT_LT(differing_share(theirs, expected, 40), 0.05);
+    (*image)->thePicHandle = nullptr;
+    KillPicture(picture);
 }
 
 TEST_F(EPSExportTest, TheEPSRunsPlacedInsideAnotherPage)

@@ -60,14 +60,15 @@ OSErr WritePSImageData(GWorldPtr world, const Rect* rect)
     gRasterFileError = noErr;
     if (!world || !rect)
         return paramErr;
-    PixMapHandle pixels = GetGWorldPixMap(world);
-    const Rect bounds = (*pixels)->bounds;
-    Rect r;
-    if (!SectRect(rect, &bounds, &r) || !EqualRect(&r, rect))
-        return paramErr; // a rectangle outside the world would promise pixels it has not
+    const Rect r = *rect;
     const SInt32 W = r.right - r.left, H = r.bottom - r.top;
     if (W <= 0 || H <= 0)
         return noErr;
+    PixMapHandle pixels = GetGWorldPixMap(world);
+    const Rect bounds = (*pixels)->bounds;
+    Rect inside;
+    if (!SectRect(rect, &bounds, &inside) || !EqualRect(&inside, rect))
+        return paramErr; // a rectangle outside the world would promise pixels it has not
     const SInt32 perPixel = gImageCMYK ? (gImagePlanar ? 5 : 4) : 3;
     std::vector<UInt8> row;
     std::string text;
@@ -85,7 +86,8 @@ OSErr WritePSImageData(GWorldPtr world, const Rect* rect)
     OSErr first = noErr;
     for (SInt32 line = 0; line < H; ++line) {
         if (gProgressShown && !UpdateProgressBar(line + 1, H)) {
-            first = first ? first : userCanceledErr;
+            if (first == noErr)
+                first = userCanceledErr;
             break;
         }
         const SInt32 v = r.bottom - 1 - line - bounds.top;

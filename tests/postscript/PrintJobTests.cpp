@@ -23,8 +23,11 @@ class PrintJobTest : public RenderTest {
 protected:
     void SetUp() override
     {
+        // Resources that stay loaded once read (procedure set, separation head): before
+        // handles are counted.
         Str255 item;
         GetIndString(item, 270, 1);
+        GetIndString(item, 276, 1);
         RenderTest::SetUp();
         m_page = gPageRect;
         lv::set_alert_answer(1);
@@ -89,6 +92,43 @@ TEST_F(PrintJobTest, AFailedConversionKeepsTheOldPDF)
     std::ifstream in(pdf);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "the user's good file");
+}
+
+// The PDF follows the document's page when its size changes, and the objects stay at
+// their places on it.
+TEST_F(PrintJobTest, ThePDFPageFollowsAChangedPageSize)
+{
+    for (const Rect page : { Rect { 0, 0, 400, 300 }, Rect { 0, 0, 300, 500 } }) {
+        gPageRect = page;
+        const std::string pdf = m_folder / "sized.pdf";
+        ASSERT_EQ(SavePrintJobAsPDF(pdf), noErr) << lv::last_print_message();
+        std::string info;
+        ASSERT_EQ(run_program({ "pdfinfo", pdf }, &info), 0);
+        const std::string size = std::to_string(page.right) + " x " + std::to_string(page.bottom) + " pts";
+        EXPECT_NE(info.find("Page size:       " + size), std::string::npos) << info;
+        Image theirs;
+        ASSERT_TRUE(rasterise_pdf(pdf, m_folder / "sized", theirs, 72));
+        ASSERT_EQ(theirs.width, page.right);
+        ASSERT_EQ(theirs.height, page.bottom);
+        // The red panel (50, 40) to (150, 200) at its place from the top-left corner.
+        EXPECT_EQ(theirs.pixels[std::size_t(100 * theirs.width + 100)] & 0xFFFFFF, 0xFF0000u) << size;
+        EXPECT_EQ(theirs.pixels[std::size_t(20 * theirs.width + 20)] & 0xFFFFFF, 0xFFFFFFu) << size;
+    }
+}
+
+// Without a printer the job fails with a clear error, and its alert is answered rather
+// than left waiting (the test's answer stands in for the user).
+TEST_F(PrintJobTest, APrintJobWithoutAPrinterFailsOnce)
+{
+    if (!lv::printer_destinations().empty())
+        GTEST_SKIP() << "this machine has printers";
+    PrintJobOptions options;
+    options.title = "no printer";
+    for (bool separations : { false, true }) {
+        options.separations = separations;
+        EXPECT_NE(RunPrintJob(options), noErr);
+        EXPECT_FALSE(lv::last_print_message().empty());
+    }
 }
 
 TEST_F(PrintJobTest, PrintingWithoutAPrinterReportsAClearError)

@@ -1,5 +1,7 @@
 #include "postscript/PostScriptOutputState.h"
 
+#include "postscript/IllustratorGradients.h"
+
 UInt8 gPSForPicture;
 UInt8 gPrintSeparations;
 SInt16 gSeparationPlate;
@@ -53,4 +55,5 @@ void lv::reset_postscript_output_state()
     gPSPictureDrawn = 0;
     gPSImageHexData = 1;
     gImageCMYK = gImagePlanar = 0;
+    lv::reset_gradient_table();
 }

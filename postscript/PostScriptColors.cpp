@@ -7,9 +7,11 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
 #include "postscript/PostScriptDocument.h"
+#include "postscript/PostScriptImages.h"
 #include "postscript/PostScriptNumbers.h"
 #include "postscript/PostScriptOperators.h"
 #include "postscript/PostScriptOutputState.h"
+#include "postscript/PostScriptPage.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintingState.h"
 #include "styles/CurrentStyleSettings.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -325,6 +328,55 @@ void WriteCustomColorsComments()
     lv::ps_write(values);
 }
 
-void WriteEmbeddedEPS(ObjectRecHandle)
+namespace {
+
+// The EPS text a placed picture carries in its data: text that starts as PostScript does.
+Handle placed_eps_text(ObjectRecHandle picture)
 {
+    Handle text = (*picture)->dataHandle;
+    if (!text || !*text || GetHandleSize(text) < 4 || std::memcmp(*text, "%!", 2) != 0)
+        return nullptr;
+    return text;
+}
+
+}
+
+void WriteEmbeddedEPS(ObjectRecHandle picture)
+{
+    if (!picture || !*picture || !IsImageKind(lv::kind_of(picture)))
+        return;
+    const Point origin = OutputArtworkOrigin();
+    Handle eps = placed_eps_text(picture);
+    MyFixedRect box;
+    const bool boxed = eps && ReadEPSBoundingBox(eps, &box);
+    const double llx = Fix2X(box.left), lly = Fix2X(box.top), urx = Fix2X(box.right), ury = Fix2X(box.bottom);
+    const Rect place = (*picture)->rect;
+    const double width = place.right - place.left, height = place.bottom - place.top;
+    // Without its text or a box of some size the picture is written as an image of its
+    // preview: a scale of the placement over nothing is never computed.
+    if (!boxed || urx - llx < 0.001 || ury - lly < 0.001 || width <= 0 || height <= 0) {
+        (void)WritePictureObjectImage(picture, origin); // a failed write is in gRasterFileError
+        return;
+    }
+    // EPS space, y up, onto the placement on the page, y down.
+    const double sx = width / (urx - llx), sy = height / (ury - lly);
+    double tx = place.left - sx * llx, ty = place.top + sy * ury;
+    if (gPSForPicture) {
+        tx -= place.left;
+        ty -= place.top;
+    } else {
+        tx -= origin.h;
+        ty -= origin.v;
+    }
+    lv::ps_line("LettrovaneDict begin");
+    lv::ps_line("[" + lv::ps_number(sx) + " 0 0 " + lv::ps_number(-sy) + " " + lv::ps_number(tx) + " "
+        + lv::ps_number(ty) + "] `");
+    lv::ps_line("%%BeginDocument:Lettrovane Document");
+    HLock(eps);
+    WritePSLine(*eps, SInt32(GetHandleSize(eps)));
+    HUnlock(eps);
+    lv::ps_line("");
+    lv::ps_line("%%EndDocument ");
+    lv::ps_line("~");
+    lv::ps_line("end");
 }

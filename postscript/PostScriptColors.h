@@ -30,8 +30,9 @@ void WriteHexBytes8(const UInt8 bytes[8]);
 void WriteGradientColorPair(Boolean swap, Boolean useLevel, Boolean noLog, Boolean startOnly);
 void WriteProcessColorsComment(Boolean all);
 void WriteCustomColorsComments();
-// A placed EPS picture written whole inside the output, scaled into its rectangle.
-// FIXME: placed pictures carry no EPS text yet; nothing is written for them.
+// A placed EPS picture (kinds 20 and 21, its EPS text in its data) written whole inside
+// the output, scaled from its bounding box into its rectangle; one without EPS text or a
+// readable box of some size is written as an image of its preview picture.
 void WriteEmbeddedEPS(ObjectRecHandle picture);
 
 namespace lv {

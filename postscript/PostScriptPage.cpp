@@ -183,6 +183,11 @@ namespace {
 bool moved_to_origin() { return !gIllustratorForm && (gPSToExportFile || !gPrintJobActive); }
 }
 
+Point OutputArtworkOrigin()
+{
+    return moved_to_origin() ? Point { gOutputBoundsRect.top, gOutputBoundsRect.left } : Point {};
+}
+
 void SetupObjectOutputUnits()
 {
     const Rect& r = gOutputBoundsRect;
@@ -202,11 +207,10 @@ Boolean WritePageObject(ObjectRecHandle object, SInt32, SInt32)
     if (kind == 20 || kind == 21) {
         if (!gIllustratorForm)
             WriteEmbeddedEPS(object);
-        return true;
+        return gRasterFileError == noErr;
     }
     if (kind == kPictureObject)
-        return WritePictureObjectImage(object, moved_to_origin() ? Point { gOutputBoundsRect.top, gOutputBoundsRect.left }
-                                                                 : Point {});
+        return WritePictureObjectImage(object, OutputArtworkOrigin());
     CurrentStyleSettings& s = gCurrentStyleSettings;
     WriteLineJoin(s.lineJoinType, s.miterLimit);
     if (s.fillIsStroke)

@@ -117,7 +117,7 @@ OSErr WriteJobPostScriptFile(std::string* path)
     const std::string file = lv::path_from_spec(gPSOutputStream.fileSpec);
     if (!written) {
         std::remove(file.c_str());
-        return gRasterFileError != noErr ? gRasterFileError : ioErr;
+        return gRasterFileError != noErr ? gRasterFileError : OSErr(ioErr);
     }
     *path = file;
     return noErr;

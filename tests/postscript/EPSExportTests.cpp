@@ -17,6 +17,7 @@
 #include "support/OutsideTools.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -225,6 +226,59 @@ TEST_F(EPSExportTest, TextAndPicturesAreWrittenAsTheProgramDrawsThem)
     EXPECT_LT(differing_share(theirs, expected, 40), 0.05);
     (*image)->thePicHandle = nullptr;
     KillPicture(picture);
+}
+
+// A placed EPS is embedded whole, scaled from its box into its place; one whose box is
+// missing or empty is written as an image of its preview, never scaled by a zero box.
+TEST_F(EPSExportTest, PlacedEPSIsEmbeddedIntoItsPlace)
+{
+    // Blue on the left half of its box, red on the right.
+    const std::string placed = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 10 10 110 60\n"
+                               "0 0 1 setrgbcolor 10 10 50 50 rectfill 1 0 0 setrgbcolor 60 10 50 50 rectfill\n"
+                               "showpage\n";
+    const std::string boxless = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 0 0\n0 setgray 0 0 10 10 rectfill\n";
+    // Its preview: green.
+    const Rect frame { 0, 0, 10, 10 };
+    PicHandle preview;
+    {
+        PageWorld port(frame);
+        preview = OpenPicture(&frame);
+        const RGBColor green { 0, 0xFFFF, 0 };
+        RGBForeColor(&green);
+        PaintRect(&frame);
+        ForeColor(blackColor);
+        ClosePicture();
+    }
+    auto place = [&](Rect r, const std::string& text, Handle picture) {
+        ObjectRecHandle h = make(kImageObjectA, r, false);
+        Handle data = (*h)->dataHandle;
+        SetHandleSize(data, Size(text.size()));
+        std::memcpy(*data, text.data(), text.size());
+        (*h)->thePicHandle = picture;
+        (*h)->totalImageRect = r;
+        return h;
+    };
+    // Twice the box's size, and a boxless one beside it.
+    ObjectRecHandle big = place({ 0, 0, 100, 200 }, placed, nullptr);
+    ObjectRecHandle other = place({ 120, 0, 160, 40 }, boxless, Handle(preview));
+    const std::string eps = path("placed-inside.eps");
+    ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
+    const std::string text = read_file(eps);
+    std::ofstream(test_output_dir() + "/placed-inside.eps", std::ios::binary) << text;
+    EXPECT_NE(text.find("%%BeginDocument:Lettrovane Document\r%!PS-Adobe-3.0"), std::string::npos);
+    std::string log;
+    Image theirs;
+    ASSERT_TRUE(ghostscript(eps, path("placed-inside.png"), 72, theirs, &log)) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    write_png(test_output_dir() + "/placed-inside.png", theirs.view());
+    // The image starts 2 points outside the artwork.
+    auto at = [&](int h, int v) { return theirs.pixels[std::size_t((v + 2) * theirs.width + h + 2)] & 0xFFFFFF; };
+    EXPECT_EQ(at(50, 50), 0x0000FFu) << "the left half, blue";
+    EXPECT_EQ(at(150, 50), 0xFF0000u) << "the right half, red";
+    EXPECT_EQ(at(20, 140), 0x00FF00u) << "the boxless one as its preview";
+    (*big)->thePicHandle = nullptr;
+    (*other)->thePicHandle = nullptr;
+    KillPicture(preview);
 }
 
 TEST_F(EPSExportTest, TheEPSRunsPlacedInsideAnotherPage)

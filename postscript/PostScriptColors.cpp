@@ -233,6 +233,59 @@ void WriteLinearBlendFill(SInt32 angle, Boolean doubleBlend, Boolean colourOrder
         lv::ps_line(std::string("} 200 199 ") + fill_rule_suffix() + (doubleBlend ? "gradfill" : "dualfill"));
 }
 
+void WriteZoomFill()
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const Rect from = part_bounds();
+    const SInt32 fw = from.right - from.left, fh = from.bottom - from.top;
+    gPSCurrentPart = kPartShadowFill;
+    RGBColor fore, back;
+    GetPartColors(&fore, &back);
+    if (fw <= 0 || fh <= 0) {
+        // Nothing to sweep: the outline in the shadow's colour, never a scale by zero.
+        WritePartColor(0, false, false);
+        if (!gPSPaintSuppressed)
+            lv::ps_line("curchar fill");
+        return;
+    }
+    // The far copy: the outline moved by the shadow offset and scaled about its centre
+    // by the shadow scale; the copies between are swept as the screen stamps them.
+    Rect to = from;
+    OffsetRect(&to, s.scaledShadowHorOffset, s.scaledShadowVertOffset);
+    const SInt32 scale = s.shadowScale > 0 ? s.shadowScale : 100;
+    const SInt32 dw = fw * (scale - 100) / 200, dh = fh * (scale - 100) / 200;
+    to.left = SInt16(std::clamp<SInt32>(to.left - dw, -32767, 32767));
+    to.right = SInt16(std::clamp<SInt32>(to.right + dw, -32767, 32767));
+    to.top = SInt16(std::clamp<SInt32>(to.top - dh, -32767, 32767));
+    to.bottom = SInt16(std::clamp<SInt32>(to.bottom + dh, -32767, 32767));
+    double n = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double x0 = corner & 1 ? from.right : from.left, y0 = corner & 2 ? from.bottom : from.top;
+        const double x1 = corner & 1 ? to.right : to.left, y1 = corner & 2 ? to.bottom : to.top;
+        n = std::max(n, std::hypot(x1 - x0, y1 - y0));
+    }
+    if (gPSTenthsUnits)
+        n /= 10;
+    const SInt32 density = s.shadowDensity > 0 ? s.shadowDensity : 100;
+    const SInt32 steps = std::clamp<SInt32>(SInt32(n) * density / 100, 0, 64);
+    // Fading toward the paper: type 7 the near copies, type 8 the far ones.
+    const int fade = s.shadowFillType == 7 ? 1 : s.shadowFillType == 8 ? 2 : 0;
+    const RGBColor c = fore;
+    auto channel = [](UInt16 v) { return lv::ps_number(v / 65535.0); };
+    std::string proc = "{/zc exch def";
+    for (UInt16 v : { c.red, c.green, c.blue })
+        proc += " " + channel(v) + " 1 " + channel(v) + " sub zc mul add";
+    proc += " setrgbcolor}";
+    if (gPSPaintSuppressed) {
+        lv::ps_line("newpath");
+        return;
+    }
+    lv::ps_line(proc + " " + lv::ps_units(from.left) + " " + lv::ps_units(from.top) + " " + lv::ps_units(from.right)
+        + " " + lv::ps_units(from.bottom) + " " + lv::ps_units(to.left) + " " + lv::ps_units(to.top) + " "
+        + lv::ps_units(to.right) + " " + lv::ps_units(to.bottom) + " " + std::to_string(steps) + " "
+        + std::to_string(fade) + " zfill");
+}
+
 namespace {
 
 std::string hex_bytes8(const UInt8 bytes[8])

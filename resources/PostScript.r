@@ -89,7 +89,16 @@ resource 'WSTR' 271 "Lettrovane_header body" purgeable {
     "/starburst {gsave burstsetup clip newpath burstrings grestore newpath} bdef"
     "/eostarburst {gsave burstsetup eoclip newpath burstrings grestore newpath} bdef"
     # Zoom and soft shadows: the outline filled in the blend's middle colour.
-    "/zfill {pop pop pop pop pop 0.5 exch exec curchar fill} bdef"
+    # Zoom shadows: copies of the outline mapped from the object's box to boxes between
+    # it and the far box, the palest first so that the darkest copy shows where they
+    # overlap; the colour procedure takes the fade (0 the shadow colour, 1 the paper).
+    "/zfill {/zfade xdf /zn xdf /zb2 xdf /zr2 xdf /zt2 xdf /zl2 xdf /zb1 xdf /zr1 xdf /zt1 xdf /zl1 xdf /zproc xdf"
+    " zn 0 lt {/zn 0 def} if zfade 1 eq {0 1 zn} {zn -1 0} ifelse {/zi xdf /zt zn 0 eq {1} {zi zn div} ifelse def gsave"
+    " zl1 zl2 zl1 sub zt mul add zt1 zt2 zt1 sub zt mul add translate"
+    " zr1 zr2 zr1 sub zt mul add zl1 zl2 zl1 sub zt mul add sub zr1 zl1 sub div"
+    " zb1 zb2 zb1 sub zt mul add zt1 zt2 zt1 sub zt mul add sub zb1 zt1 sub div scale"
+    " zl1 neg zt1 neg translate"
+    " zfade 1 eq {1 zt sub} {zfade 2 eq {zt} {0} ifelse} ifelse zproc curchar fill grestore} for newpath} bdef"
     "/dfill {pop pop pop 0.5 exch exec curchar fill} bdef"
     "/sfill {pop pop pop 0.5 exch exec curchar gsave fill grestore stroke} bdef"
     # A placed EPS file: ` begins it with its matrix, ~ ends it.

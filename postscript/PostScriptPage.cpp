@@ -16,6 +16,7 @@
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
+#include "postscript/PrintMarks.h"
 #include "postscript/PrintingState.h"
 #include "render/OutlineLists.h"
 #include "render/PageGeometry.h"
@@ -282,6 +283,9 @@ Boolean WritePostScriptPage(CGrafPtr, Boolean selectionOnly, SInt32 progressA, S
         if (gPrintJobActive)
             write_print_transformation();
         result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
+        if (result && gPSOutputActive && gPrintJobActive && !gIllustratorForm
+            && (gCropMarks || gRegistrationMarks || gPrintSeparations || gPrintSpotSeparation))
+            WritePrintMarks(gPageRect);
     }
     if (gPSOutputActive) {
         if (result) {

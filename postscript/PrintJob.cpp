@@ -179,6 +179,7 @@ OSErr WriteTiledJobPostScriptFile(const PrintJobOptions& options, std::string* p
     PrintTileLayout& t = gPrintTileLayout;
     t.scalePercent = ClampPrintScale(options.scalePercent);
     t.printScale = X2Fix(t.scalePercent / 100.0);
+    t.centre = options.centre ? 1 : 0;
     // FIXME: sheets turned to landscape are not written yet; tiles are portrait.
     OSErr err = ComputePrintLayout(pageWidth * t.scalePercent / 100.0, pageHeight * t.scalePercent / 100.0, false);
     if (err != noErr)

@@ -22,6 +22,8 @@ struct PrintJobOptions {
     double paperWidth = 0;
     double paperHeight = 0;
     SInt32 scalePercent = 100;
+    // The artwork centred on the sheets (else at their top-left corner).
+    bool centre = false;
 };
 
 // One plate of a separated job: a process ink (0 cyan, 1 magenta, 2 yellow, 3 black) or

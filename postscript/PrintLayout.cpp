@@ -96,6 +96,10 @@ OSErr ComputePrintLayout(double artWidth, double artHeight, Boolean allowLandsca
     t.tilesAcross = turned ? acrossL.count : acrossP.count;
     t.tilesDown = turned ? downL.count : downP.count;
     t.tileCount = t.tilesAcross * t.tilesDown;
+    const double coveredW = turned ? acrossL.covered : acrossP.covered;
+    const double coveredH = turned ? downL.covered : downP.covered;
+    t.centringMarginH = (coveredW - artWidth) * 0.5;
+    t.centringMarginV = (coveredH - artHeight) * 0.5;
     t.multiPage = t.tileCount > 1 ? 1 : 0;
     return noErr;
 }
@@ -109,8 +113,8 @@ void PlaceTileForPage(SInt32 page)
     t.tileColumn = index - t.tileRow * across;
     const double stepX = (t.landscape ? t.pageHeight : t.pageWidth) - t.tileOverlap;
     const double stepY = (t.landscape ? t.pageWidth : t.pageHeight) - t.tileOverlap;
-    t.tileTranslateX = -t.tileColumn * stepX;
-    t.tileTranslateY = -t.tileRow * stepY;
+    t.tileTranslateX = -t.tileColumn * stepX + (t.centre ? t.centringMarginH : 0);
+    t.tileTranslateY = -t.tileRow * stepY + (t.centre ? t.centringMarginV : 0);
 }
 
 Boolean IsTileEnabled(SInt32 column, SInt32 row)

@@ -37,6 +37,10 @@ struct PrintTileLayout {
     SInt32 tilesDown;
     SInt32 tileCount;
     SInt32 tileColumn;
+    // The artwork centred on the sheets it covers (half their spare width and height).
+    UInt8 centre;
+    double centringMarginH;
+    double centringMarginV;
     std::array<std::array<UInt8, 40>, 40> tileEnabled;
 };
 

@@ -107,3 +107,11 @@ resource 'WSTR' 271 "Lettrovane_header body" purgeable {
     " [] 0 setdash newpath false setoverprint} bdef"
     "/~ {count op_count sub {pop} repeat countdictstack dict_count sub {end} repeat b4_Inc_state restore} bdef"
 }
+
+# The starts of the plate and file labels of printed separations; each opens the string
+# that the writer closes after the plate or file name.
+resource 'STR#' 256 "Messages" purgeable {
+    111: "(Plate: "
+    112: "(Custom colour plate: "
+    113: "(Document: "
+}

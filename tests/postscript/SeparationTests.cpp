@@ -8,6 +8,7 @@
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "postscript/PrintJob.h"
+#include "postscript/PostScriptOutputState.h"
 #include "postscript/PrintLayout.h"
 #include "render/PageGeometry.h"
 #include "styles/DocumentColorList.h"
@@ -148,6 +149,63 @@ TEST_F(SeparationTest, ThePlatesLeaveTheJobSettingsAsTheyWere)
     std::remove(file.c_str());
     EXPECT_EQ(text.str().find("spotplate\r"), std::string::npos);
     EXPECT_NE(text.str().find("setspotcolor"), std::string::npos);
+}
+
+// A page smaller than the paper is centred on it, with crop marks at its corners,
+// registration marks beside its edges and the plate's label below it.
+TEST_F(SeparationTest, APlateCarriesItsMarksAroundTheCentredPage)
+{
+    gPageRect = { 0, 0, 400, 300 };
+    gCropMarks = gRegistrationMarks = 1;
+    PrintJobOptions options;
+    options.paperWidth = 612;
+    options.paperHeight = 792;
+    options.centre = true;
+    const std::vector<SeparationPlate> plates = DocumentSeparationPlates();
+    gPrintSpotSeparation = 1;
+    gSpotPlateIndex = plates.back().colorIndex;
+    std::string file;
+    const OSErr err = WriteTiledJobPostScriptFile(options, &file);
+    gPrintSpotSeparation = 0;
+    gCropMarks = gRegistrationMarks = 0;
+    lv::reset_print_layout();
+    ASSERT_EQ(err, noErr);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    EXPECT_NE(text.str().find("(Custom colour plate: Spot \\(Orange\\)) show"), std::string::npos);
+    const std::string png = m_folder / "marks.png";
+    std::string log;
+    const int rc = run_program(
+        { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72", "-sOutputFile=" + png, file }, &log,
+        true);
+    std::remove(file.c_str());
+    ASSERT_EQ(rc, 0) << log;
+    Image sheet;
+    ASSERT_TRUE(read_png(png, sheet));
+    write_png(test_output_dir() + "/marks.png", sheet.view());
+    ASSERT_EQ(sheet.width, 612);
+    // Dark pixels in a small box around a point of the sheet.
+    auto marked = [&](int h, int v, int r) {
+        for (int y = v - r; y <= v + r; ++y)
+            for (int x = h - r; x <= h + r; ++x)
+                if ((sheet.pixels[std::size_t(y * sheet.width + x)] & 0xFF) < 128)
+                    return true;
+        return false;
+    };
+    // The page lies at (156, 196) to (456, 596).
+    EXPECT_TRUE(marked(156 - 30, 196, 1)) << "top-left crop mark";
+    EXPECT_TRUE(marked(456, 596 + 30, 1)) << "bottom-right crop mark";
+    EXPECT_FALSE(marked(156 - 8, 196, 1)) << "the marks keep clear of the corner";
+    // A page side of 180 points or more gets two registration marks, 45 points in.
+    EXPECT_TRUE(marked(156 + 45, 196 - 25, 2)) << "registration mark above";
+    EXPECT_TRUE(marked(456 - 45, 596 + 25, 2)) << "registration mark below";
+    EXPECT_TRUE(marked(156 - 25, 196 + 45, 2)) << "registration mark on the left";
+    EXPECT_FALSE(marked(306, 196 - 25, 2)) << "none in the middle";
+    EXPECT_TRUE(marked(190, 596 + 15 + 25, 4)) << "the plate's label";
+    // The custom colour's object at 60 percent, moved with the page.
+    EXPECT_NEAR(ink_at(sheet, 156 + 160, 196 + 130), 0.6, 0.03);
 }
 
 }

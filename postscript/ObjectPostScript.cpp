@@ -66,8 +66,13 @@ PartSet shadow_set()
         s.shadowOutlineIsStroke != 0, s.shadowFillType, s.shadowFillDirection, s.shadowInOut, s.shadowTaper };
 }
 
+bool zoom_shadow() { return settings().shadowFillType >= 6 && settings().shadowFillType <= 8; }
+
 void shadow_translate(const PartSet& set)
 {
+    // A zoom shadow's fill sweeps from the object to its offset itself.
+    if (set.shadow && set.fill_present() && zoom_shadow() && !set.fillIsStroke)
+        return;
     if (set.shadow && !gPSShadowInPlace)
         WriteTranslate(settings().scaledShadowHorOffset, settings().scaledShadowVertOffset);
 }
@@ -289,6 +294,11 @@ void WriteObjectAsPostScript(Boolean drawMain, Boolean drawShadow, Boolean endFl
     const UInt8 savedTenths = gPSTenthsUnits;
     ObjectRecHandle object = gCurObjectHandle;
     const bool plainText = object && IsTextObject(object) && !HasCustomPath(object);
+    if (plainText && gPSUntenthedTranslate) {
+        // The text's shadow pass: the glyphs' shadow parts instead of their faces.
+        drawShadow = drawMain;
+        drawMain = false;
+    }
     if (plainText) {
         gPSTenthsUnits = 0;
         settings().lineWidthPercent = settings().shadowOffsetPercent = 100;
@@ -382,6 +392,11 @@ void WriteShadowFillPaint()
         break;
     case 5:
         WriteSoftShadowFill();
+        break;
+    case 6:
+    case 7:
+    case 8:
+        WriteZoomFill();
         break;
     default:
         lv::ps_line("curchar eofill");

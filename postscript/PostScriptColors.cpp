@@ -7,9 +7,11 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
 #include "postscript/PostScriptDocument.h"
+#include "postscript/PostScriptImages.h"
 #include "postscript/PostScriptNumbers.h"
 #include "postscript/PostScriptOperators.h"
 #include "postscript/PostScriptOutputState.h"
+#include "postscript/PostScriptPage.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintingState.h"
 #include "styles/CurrentStyleSettings.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -102,6 +105,9 @@ void GetPartColors(RGBColor* fore, RGBColor* back)
         return;
     // An overprinting colour that puts no ink on the current plate must not knock out
     // what lies under it there: its paint is left out.
+    // A custom colour puts no ink on a process plate.
+    if (gPrintSeparations && part.fore.isSpot && !gTintsDisabled)
+        gPSPaintSuppressed = 1;
     if (gPrintSeparations && !part.fore.isSpot) {
         const auto inks = process_inks(*fore);
         const SInt16 plate = std::clamp<SInt16>(gSeparationPlate, 0, 3);
@@ -123,7 +129,9 @@ void WritePartColor(Fixed position, Boolean stroke, Boolean swap)
     const double p = Fix2X(position);
     const bool illustrator = gIllustratorForm != 0;
     const CurrentStylePart& part = current_part();
-    if (!gTintsDisabled && !gPrintSeparations && (gPartForeIsSpot || gPartBackIsSpot)) {
+    // Custom colours keep their names while separating: the separation rules put their
+    // ink on their own plate only, never on the process plates as well.
+    if (!gTintsDisabled && (gPartForeIsSpot || gPartBackIsSpot)) {
         const CurrentColorSlot& spot = gPartForeIsSpot ? (swap ? part.back : part.fore) : (swap ? part.fore : part.back);
         UInt16 components[4];
         GetColorListComponents(components, spot.colorIndex);
@@ -225,6 +233,59 @@ void WriteLinearBlendFill(SInt32 angle, Boolean doubleBlend, Boolean colourOrder
         lv::ps_line(std::string("} 200 199 ") + fill_rule_suffix() + (doubleBlend ? "gradfill" : "dualfill"));
 }
 
+void WriteZoomFill()
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const Rect from = part_bounds();
+    const SInt32 fw = from.right - from.left, fh = from.bottom - from.top;
+    gPSCurrentPart = kPartShadowFill;
+    RGBColor fore, back;
+    GetPartColors(&fore, &back);
+    if (fw <= 0 || fh <= 0) {
+        // Nothing to sweep: the outline in the shadow's colour, never a scale by zero.
+        WritePartColor(0, false, false);
+        if (!gPSPaintSuppressed)
+            lv::ps_line("curchar fill");
+        return;
+    }
+    // The far copy: the outline moved by the shadow offset and scaled about its centre
+    // by the shadow scale; the copies between are swept as the screen stamps them.
+    Rect to = from;
+    OffsetRect(&to, s.scaledShadowHorOffset, s.scaledShadowVertOffset);
+    const SInt32 scale = s.shadowScale > 0 ? s.shadowScale : 100;
+    const SInt32 dw = fw * (scale - 100) / 200, dh = fh * (scale - 100) / 200;
+    to.left = SInt16(std::clamp<SInt32>(to.left - dw, -32767, 32767));
+    to.right = SInt16(std::clamp<SInt32>(to.right + dw, -32767, 32767));
+    to.top = SInt16(std::clamp<SInt32>(to.top - dh, -32767, 32767));
+    to.bottom = SInt16(std::clamp<SInt32>(to.bottom + dh, -32767, 32767));
+    double n = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double x0 = corner & 1 ? from.right : from.left, y0 = corner & 2 ? from.bottom : from.top;
+        const double x1 = corner & 1 ? to.right : to.left, y1 = corner & 2 ? to.bottom : to.top;
+        n = std::max(n, std::hypot(x1 - x0, y1 - y0));
+    }
+    if (gPSTenthsUnits)
+        n /= 10;
+    const SInt32 density = s.shadowDensity > 0 ? s.shadowDensity : 100;
+    const SInt32 steps = std::clamp<SInt32>(SInt32(n) * density / 100, 0, 64);
+    // Fading toward the paper: type 7 the near copies, type 8 the far ones.
+    const int fade = s.shadowFillType == 7 ? 1 : s.shadowFillType == 8 ? 2 : 0;
+    const RGBColor c = fore;
+    auto channel = [](UInt16 v) { return lv::ps_number(v / 65535.0); };
+    std::string proc = "{/zc exch def";
+    for (UInt16 v : { c.red, c.green, c.blue })
+        proc += " " + channel(v) + " 1 " + channel(v) + " sub zc mul add";
+    proc += " setrgbcolor}";
+    if (gPSPaintSuppressed) {
+        lv::ps_line("newpath");
+        return;
+    }
+    lv::ps_line(proc + " " + lv::ps_units(from.left) + " " + lv::ps_units(from.top) + " " + lv::ps_units(from.right)
+        + " " + lv::ps_units(from.bottom) + " " + lv::ps_units(to.left) + " " + lv::ps_units(to.top) + " "
+        + lv::ps_units(to.right) + " " + lv::ps_units(to.bottom) + " " + std::to_string(steps) + " "
+        + std::to_string(fade) + " zfill");
+}
+
 namespace {
 
 std::string hex_bytes8(const UInt8 bytes[8])
@@ -320,6 +381,55 @@ void WriteCustomColorsComments()
     lv::ps_write(values);
 }
 
-void WriteEmbeddedEPS(ObjectRecHandle)
+namespace {
+
+// The EPS text a placed picture carries in its data: text that starts as PostScript does.
+Handle placed_eps_text(ObjectRecHandle picture)
 {
+    Handle text = (*picture)->dataHandle;
+    if (!text || !*text || GetHandleSize(text) < 4 || std::memcmp(*text, "%!", 2) != 0)
+        return nullptr;
+    return text;
+}
+
+}
+
+void WriteEmbeddedEPS(ObjectRecHandle picture)
+{
+    if (!picture || !*picture || !IsImageKind(lv::kind_of(picture)))
+        return;
+    const Point origin = OutputArtworkOrigin();
+    Handle eps = placed_eps_text(picture);
+    MyFixedRect box;
+    const bool boxed = eps && ReadEPSBoundingBox(eps, &box);
+    const double llx = Fix2X(box.left), lly = Fix2X(box.top), urx = Fix2X(box.right), ury = Fix2X(box.bottom);
+    const Rect place = (*picture)->rect;
+    const double width = place.right - place.left, height = place.bottom - place.top;
+    // Without its text or a box of some size the picture is written as an image of its
+    // preview: a scale of the placement over nothing is never computed.
+    if (!boxed || urx - llx < 0.001 || ury - lly < 0.001 || width <= 0 || height <= 0) {
+        (void)WritePictureObjectImage(picture, origin); // a failed write is in gRasterFileError
+        return;
+    }
+    // EPS space, y up, onto the placement on the page, y down.
+    const double sx = width / (urx - llx), sy = height / (ury - lly);
+    double tx = place.left - sx * llx, ty = place.top + sy * ury;
+    if (gPSForPicture) {
+        tx -= place.left;
+        ty -= place.top;
+    } else {
+        tx -= origin.h;
+        ty -= origin.v;
+    }
+    lv::ps_line("LettrovaneDict begin");
+    lv::ps_line("[" + lv::ps_number(sx) + " 0 0 " + lv::ps_number(-sy) + " " + lv::ps_number(tx) + " "
+        + lv::ps_number(ty) + "] `");
+    lv::ps_line("%%BeginDocument:Lettrovane Document");
+    HLock(eps);
+    WritePSLine(*eps, SInt32(GetHandleSize(eps)));
+    HUnlock(eps);
+    lv::ps_line("");
+    lv::ps_line("%%EndDocument ");
+    lv::ps_line("~");
+    lv::ps_line("end");
 }

@@ -22,6 +22,10 @@ void FormatCMYKText(const UInt16 components[4], Str255 out);
 void WriteCMYKText(const UInt16 components[4]);
 void WriteStarburstFill(Boolean a, Boolean b);
 void WriteLinearBlendFill(SInt32 angle, Boolean doubleBlend, Boolean colourOrder, Boolean colourOption);
+// A zoom shadow (shadow fill types 6 to 8): copies of the outline swept from the object
+// to its far copy (moved by the shadow offset, scaled by the shadow scale), back to
+// front, fading toward the paper (type 7 at the near end, type 8 at the far end).
+void WriteZoomFill();
 void WritePatternFill(const UInt8 pattern[8]);
 void WriteHalftoneScreen(double frequency, double angle, SInt32 spotKind);
 void WriteHexBytes8(const UInt8 bytes[8]);
@@ -30,8 +34,9 @@ void WriteHexBytes8(const UInt8 bytes[8]);
 void WriteGradientColorPair(Boolean swap, Boolean useLevel, Boolean noLog, Boolean startOnly);
 void WriteProcessColorsComment(Boolean all);
 void WriteCustomColorsComments();
-// A placed EPS picture written whole inside the output, scaled into its rectangle.
-// FIXME: placed pictures carry no EPS text yet; nothing is written for them.
+// A placed EPS picture (kinds 20 and 21, its EPS text in its data) written whole inside
+// the output, scaled from its bounding box into its rectangle; one without EPS text or a
+// readable box of some size is written as an image of its preview picture.
 void WriteEmbeddedEPS(ObjectRecHandle picture);
 
 namespace lv {

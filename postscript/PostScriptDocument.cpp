@@ -16,6 +16,7 @@
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintingState.h"
 #include "render/PageGeometry.h"
+#include "styles/DocumentColorList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +74,8 @@ bool counted_kind(ObjectRecHandle h)
     const unsigned kind = lv::kind_of(h);
     if (kind >= 7 && kind <= 10)
         return true;
-    return !gIllustratorForm && (kind == 20 || kind == 21);
+    // Pictures are written as images in the program's own form only.
+    return !gIllustratorForm && (kind == kPictureObject || kind == 20 || kind == 21);
 }
 
 bool visible(ObjectRecHandle h) { return !(*h)->hidden() && !(*h)->deleted(); }
@@ -218,7 +220,7 @@ void WriteProductProcSet()
         WriteAIPrologAndSetup(gPSExportTarget.fileType == lv::fourcc("EPSF"));
         return;
     }
-    const bool separating = gPrintSeparations && gPrintJobActive;
+    const bool separating = (gPrintSeparations || gPrintSpotSeparation) && gPrintJobActive;
     if (separating) {
         // The separation head: the procedure set opened with the plate's ink rules.
         std::string text;
@@ -240,7 +242,12 @@ void WriteProductProcSet()
     if (gPSForPicture)
         lv::ps_write(" DoAdjust {picOriginX picOriginY translate newXScale newYScale scale} if");
     WritePSWideTextResourceLine(kProcSetBodyID);
-    if (separating) {
+    if (separating && gPrintSpotSeparation) {
+        Str255 name;
+        if (!GetColorListName(gSpotPlateIndex, name))
+            name[0] = 0;
+        lv::ps_line(lv::ps_string_literal(lv::pstring_to_std(name)) + " spotplate");
+    } else if (separating) {
         static const char* const plates[] = { "cyan", "magenta", "yellow", "black" };
         if (gSeparationPlate >= 0 && gSeparationPlate <= 3)
             lv::ps_line(plates[gSeparationPlate]);

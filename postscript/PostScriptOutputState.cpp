@@ -1,5 +1,7 @@
 #include "postscript/PostScriptOutputState.h"
 
+#include "postscript/IllustratorGradients.h"
+
 UInt8 gPSForPicture;
 UInt8 gPrintSeparations;
 SInt16 gSeparationPlate;
@@ -29,6 +31,9 @@ UInt8 gPSShadowInPlace;
 UInt8 gPSMainPass = 1;
 UInt8 gPSShadowPassOn = 1;
 UInt8 gPSPictureDrawn;
+UInt8 gPSImageHexData = 1;
+UInt8 gImageCMYK;
+UInt8 gImagePlanar;
 
 void lv::reset_postscript_output_state()
 {
@@ -48,4 +53,7 @@ void lv::reset_postscript_output_state()
     gPSShadowGlow = gPSShadowInPlace = 0;
     gPSMainPass = gPSShadowPassOn = 1;
     gPSPictureDrawn = 0;
+    gPSImageHexData = 1;
+    gImageCMYK = gImagePlanar = 0;
+    lv::reset_gradient_table();
 }

@@ -56,6 +56,12 @@ extern UInt8 gPSShadowPassOn;
 // Set once a picture was drawn into the output: the procedure set is written again.
 extern UInt8 gPSPictureDrawn;
 
+// Raster image data: hexadecimal text (else binary bytes), CMYK (else RGB), and CMYK
+// rows as five planes (C, M, Y, K, then a grey plane) instead of interleaved pixels.
+extern UInt8 gPSImageHexData;
+extern UInt8 gImageCMYK;
+extern UInt8 gImagePlanar;
+
 namespace lv {
 void reset_postscript_output_state();
 }

@@ -11,11 +11,14 @@
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PostScriptColors.h"
 #include "postscript/PostScriptDocument.h"
+#include "postscript/PostScriptImages.h"
 #include "postscript/PostScriptOperators.h"
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
+#include "postscript/PrintMarks.h"
 #include "postscript/PrintingState.h"
+#include "render/OutlineLists.h"
 #include "render/PageGeometry.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/RegionPainting.h"
@@ -142,11 +145,35 @@ void write_print_transformation()
 // The screen of the plate being separated (process plates use the conventional angles).
 void write_plate_screen()
 {
-    if (gIllustratorForm || !gPrintSeparations)
+    if (gIllustratorForm || !(gPrintSeparations || gPrintSpotSeparation))
         return;
     static const double angles[] = { 15, 75, 0, 45 };
     const SInt16 plate = std::clamp<SInt16>(gSeparationPlate, 0, 3);
-    WriteHalftoneScreen(60, angles[plate], 0);
+    WriteHalftoneScreen(60, gPrintSpotSeparation ? 45 : angles[plate], 0);
+}
+
+// A text object: the text system lays out its glyphs in the object's (moved) shape and
+// each glyph's outline is written through the per-object writer, which brackets it with
+// its own dictionary block. The shadow pass goes first, so that no glyph's shadow lies
+// over a neighbour's face.
+Boolean write_text_object(ObjectRecHandle object, const OutputShape&, bool shadowWanted)
+{
+    if (!gPSMainPass)
+        return true;
+    auto glyphs = [&] {
+        Handle list = BuildObjectOutlineList(object, 0, 0, 0, 0);
+        if (!list)
+            return false;
+        DisposeOutlineList(list);
+        return gRasterFileError == noErr;
+    };
+    bool ok = true;
+    if (shadowWanted) {
+        gPSUntenthedTranslate = 1;
+        ok = glyphs();
+        gPSUntenthedTranslate = 0;
+    }
+    return ok && glyphs();
 }
 
 }
@@ -155,6 +182,11 @@ void write_plate_screen()
 // and print jobs keep the objects where they lie on the page.
 namespace {
 bool moved_to_origin() { return !gIllustratorForm && (gPSToExportFile || !gPrintJobActive); }
+}
+
+Point OutputArtworkOrigin()
+{
+    return moved_to_origin() ? Point { gOutputBoundsRect.top, gOutputBoundsRect.left } : Point {};
 }
 
 void SetupObjectOutputUnits()
@@ -176,22 +208,23 @@ Boolean WritePageObject(ObjectRecHandle object, SInt32, SInt32)
     if (kind == 20 || kind == 21) {
         if (!gIllustratorForm)
             WriteEmbeddedEPS(object);
-        return true;
+        return gRasterFileError == noErr;
     }
-    // FIXME: image objects (kind 11) are not written yet.
-    if (kind == 11)
-        return true;
+    if (kind == kPictureObject)
+        return WritePictureObjectImage(object, OutputArtworkOrigin());
     CurrentStyleSettings& s = gCurrentStyleSettings;
     WriteLineJoin(s.lineJoinType, s.miterLimit);
     if (s.fillIsStroke)
         WriteLineCap(s.lineJoinType);
     const bool shadowWanted = s.shadowOn && s.parts[kPartShadowFill].partValue && gPSShadowPassOn;
     const Point origin = moved_to_origin() ? Point { gOutputBoundsRect.top, gOutputBoundsRect.left } : Point {};
-    OutputShape shape(object, origin, gPSTenthsUnits ? 10 : 1);
+    // Text is written in points: its glyph outlines come from the text system in points.
+    const bool text = IsTextObject(object) && !HasCustomPath(object);
+    OutputShape shape(object, origin, (gPSTenthsUnits && !text) ? 10 : 1);
     if (!shape.shape())
         return true;
-    // FIXME: text objects are written as panels of their outline; the text system's own
-    // glyph path is not used yet.
+    if (IsTextObject(object) && !HasCustomPath(object))
+        return write_text_object(object, shape, shadowWanted);
     BeginObjectDictBlock();
     DrawObjectWithRegions(shape.shape(), 1, shadowWanted ? 1 : 0, 0, 0);
     if (gIllustratorForm)
@@ -250,6 +283,9 @@ Boolean WritePostScriptPage(CGrafPtr, Boolean selectionOnly, SInt32 progressA, S
         if (gPrintJobActive)
             write_print_transformation();
         result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
+        if (result && gPSOutputActive && gPrintJobActive && !gIllustratorForm
+            && (gCropMarks || gRegistrationMarks || gPrintSeparations || gPrintSpotSeparation))
+            WritePrintMarks(gPageRect);
     }
     if (gPSOutputActive) {
         if (result) {

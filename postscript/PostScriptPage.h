@@ -22,6 +22,8 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
 Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32 progressA, SInt32 progressB, SInt32 progressC,
     Boolean markedOnly);
 Boolean WritePageObject(ObjectRecHandle object, SInt32 h, SInt32 v);
+// The artwork's top-left corner that the output moves to 0, 0 (0, 0 when it is not moved).
+Point OutputArtworkOrigin();
 // Tenths of a point while the artwork fits them (every output coordinate within 16 bits
 // at ten times), whole points otherwise.
 void SetupObjectOutputUnits();

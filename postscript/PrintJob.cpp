@@ -4,38 +4,57 @@
 #include "platform/print/PostScriptConversion.h"
 #include "platform/print/PrintQueues.h"
 #include "postscript/ObjectPostScript.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/core/FixMath.h"
+#include "postscript/PostScriptDocument.h"
+#include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptPage.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintingState.h"
 #include "render/PageGeometry.h"
 #include "shell/ErrorAlerts.h"
+#include "styles/ColorUsage.h"
+#include "styles/DocumentColorList.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
 std::string gLastPrintMessage;
 
-// The job's globals for one job: printing under way, the paper the document's page.
+// The width of the patchable translation line of a tile.
+constexpr SInt16 kTileTranslateWidth = 40;
+
+// The job's globals for one job: printing under way, the paper the document's page (or
+// the job's own paper, whose tile layout then stays for the tiles to be sent).
 class JobScope {
 public:
-    JobScope()
+    JobScope(double paperWidth = 0, double paperHeight = 0)
         : m_printing(gPrintJobActive)
         , m_layout(gPrintTileLayout)
+        , m_keepLayout(paperWidth > 0 && paperHeight > 0)
     {
         gPrintJobActive = 1;
-        const double width = gPageRect.right - gPageRect.left, height = gPageRect.bottom - gPageRect.top;
+        double width = gPageRect.right - gPageRect.left, height = gPageRect.bottom - gPageRect.top;
+        if (m_keepLayout) {
+            width = paperWidth;
+            height = paperHeight;
+        }
         if (width > 0 && height > 0) {
             gPrintTileLayout.adjustedPaperRect = { 0, 0, height, width };
             gPrintTileLayout.adjustedPageRect = { 0, 0, height, width };
             gPrintTileLayout.pageWidth = width;
+            gPrintTileLayout.pageHeight = height;
         }
     }
     ~JobScope()
     {
         gPrintJobActive = m_printing;
-        gPrintTileLayout = m_layout;
+        if (!m_keepLayout)
+            gPrintTileLayout = m_layout;
     }
     JobScope(const JobScope&) = delete;
     JobScope& operator=(const JobScope&) = delete;
@@ -43,8 +62,102 @@ public:
 private:
     UInt8 m_printing;
     PrintTileLayout m_layout;
+    bool m_keepLayout;
 };
 
+// Writes the job's file with the current job scope; no file is left behind on failure.
+OSErr write_job_file(std::string* path)
+{
+    gRasterFileError = noErr;
+    const Boolean written = WriteDocumentAsPostScript(false, 0, 100, 100);
+    // The stream's file is kept while a job runs: it is the job.
+    const std::string file = lv::path_from_spec(gPSOutputStream.fileSpec);
+    if (!written) {
+        std::remove(file.c_str());
+        return gRasterFileError != noErr ? gRasterFileError : OSErr(ioErr);
+    }
+    *path = file;
+    return noErr;
+}
+
+// Rewrites the tile's translation line in place in the job's file and reads it back.
+OSErr patch_tile_translation(const std::string& file, SInt32 offset, double x, double y)
+{
+    Str255 line;
+    FormatTranslateLine(x, y, kTileTranslateWidth, line);
+    const std::string text(reinterpret_cast<const char*>(line + 1), line[0]);
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    if (!io || offset < 0)
+        return ioErr;
+    std::string old(text.size(), '\0');
+    io.seekg(offset);
+    if (!io.read(old.data(), std::streamsize(old.size())) || old.find(" translate") == std::string::npos
+        || old.back() != '\r')
+        return ioErr; // not the line written for the tile: never patch something else
+    io.seekp(offset);
+    io.write(text.data(), std::streamsize(text.size()));
+    io.flush();
+    std::string back(text.size(), '\0');
+    io.seekg(offset);
+    if (!io || !io.read(back.data(), std::streamsize(back.size())) || back != text)
+        return ioErr;
+    return noErr;
+}
+
+// The plate being written, for one plate's file.
+class PlateScope {
+public:
+    explicit PlateScope(const SeparationPlate& plate)
+        : m_process(gPrintSeparations)
+        , m_spot(gPrintSpotSeparation)
+        , m_ink(gSeparationPlate)
+        , m_index(gSpotPlateIndex)
+    {
+        gPrintSeparations = plate.processInk >= 0 ? 1 : 0;
+        gPrintSpotSeparation = plate.processInk >= 0 ? 0 : 1;
+        gSeparationPlate = plate.processInk >= 0 ? plate.processInk : 0;
+        gSpotPlateIndex = plate.colorIndex;
+    }
+    ~PlateScope()
+    {
+        gPrintSeparations = m_process;
+        gPrintSpotSeparation = m_spot;
+        gSeparationPlate = m_ink;
+        gSpotPlateIndex = m_index;
+    }
+    PlateScope(const PlateScope&) = delete;
+    PlateScope& operator=(const PlateScope&) = delete;
+
+private:
+    UInt8 m_process, m_spot;
+    SInt16 m_ink, m_index;
+};
+
+}
+
+std::vector<SeparationPlate> DocumentSeparationPlates()
+{
+    std::vector<SeparationPlate> plates;
+    static const char* const inks[] = { "Cyan", "Magenta", "Yellow", "Black" };
+    for (SInt16 i = 0; i < 4; ++i)
+        plates.push_back({ i, -1, inks[i] });
+    if (!gColorList || !*gColorList)
+        return plates;
+    MarkColorListUsage(nullptr, false);
+    const SInt16 count = ColorListCount(gColorList);
+    for (SInt16 i = 0; i < count; ++i) {
+        if (!(*gColorList)->entries[i].inUse())
+            continue;
+        Str255 name;
+        plates.push_back({ -1, i, GetColorListName(i, name) ? lv::pstring_to_std(name) : std::string() });
+    }
+    return plates;
+}
+
+OSErr WriteSeparationPlateFile(const SeparationPlate& plate, std::string* path)
+{
+    PlateScope scope(plate);
+    return WriteJobPostScriptFile(path);
 }
 
 const std::string& lv::last_print_message() { return gLastPrintMessage; }
@@ -53,29 +166,77 @@ OSErr WriteJobPostScriptFile(std::string* path)
 {
     path->clear();
     JobScope job;
-    gRasterFileError = noErr;
-    const Boolean written = WriteDocumentAsPostScript(false, 0, 100, 100);
-    // The stream's file is kept while a job runs: it is the job.
-    const std::string file = lv::path_from_spec(gPSOutputStream.fileSpec);
-    if (!written) {
-        std::remove(file.c_str());
-        return gRasterFileError != noErr ? gRasterFileError : ioErr;
+    return write_job_file(path);
+}
+
+OSErr WriteTiledJobPostScriptFile(const PrintJobOptions& options, std::string* path)
+{
+    path->clear();
+    const double pageWidth = gPageRect.right - gPageRect.left, pageHeight = gPageRect.bottom - gPageRect.top;
+    const double paperWidth = options.paperWidth > 0 ? options.paperWidth : pageWidth;
+    const double paperHeight = options.paperHeight > 0 ? options.paperHeight : pageHeight;
+    JobScope job(paperWidth, paperHeight);
+    PrintTileLayout& t = gPrintTileLayout;
+    t.scalePercent = ClampPrintScale(options.scalePercent);
+    t.printScale = X2Fix(t.scalePercent / 100.0);
+    t.centre = options.centre ? 1 : 0;
+    // FIXME: sheets turned to landscape are not written yet; tiles are portrait.
+    OSErr err = ComputePrintLayout(pageWidth * t.scalePercent / 100.0, pageHeight * t.scalePercent / 100.0, false);
+    if (err != noErr)
+        return err;
+    PlaceTileForPage(1);
+    return write_job_file(path);
+}
+
+OSErr SendPrintTiles(const std::string& file, const std::function<OSErr(SInt32 page)>& send)
+{
+    const PrintTileLayout& t = gPrintTileLayout;
+    const SInt32 offset = gTranslateStreamOffset;
+    for (SInt32 page = 1; page <= std::max<SInt32>(t.tileCount, 1); ++page) {
+        PlaceTileForPage(page);
+        if (!IsTileEnabled(t.tileColumn, t.tileRow))
+            continue;
+        if (t.tileCount > 1) {
+            if (OSErr err = patch_tile_translation(file, offset, t.tileTranslateX, t.tileTranslateY))
+                return err;
+        }
+        if (OSErr err = send(page))
+            return err;
     }
-    *path = file;
     return noErr;
 }
 
 OSErr RunPrintJob(const PrintJobOptions& options)
 {
     gLastPrintMessage.clear();
-    std::string file;
-    OSErr err = WriteJobPostScriptFile(&file);
-    if (err == noErr) {
-        int job = 0;
-        err = lv::print_postscript_file({ options.printer, file, options.title, options.copies, options.media }, &job,
-            &gLastPrintMessage);
+    std::vector<SeparationPlate> plates;
+    if (options.separations)
+        plates = DocumentSeparationPlates();
+    else
+        plates.push_back({});
+    OSErr err = noErr;
+    const PrintTileLayout savedLayout = gPrintTileLayout;
+    for (const SeparationPlate& plate : plates) {
+        std::string file;
+        if (options.separations) {
+            PlateScope scope(plate);
+            err = WriteTiledJobPostScriptFile(options, &file);
+        } else {
+            err = WriteTiledJobPostScriptFile(options, &file);
+        }
+        if (err != noErr)
+            break;
+        const std::string title = options.separations ? options.title + " (" + plate.name + ")" : options.title;
+        err = SendPrintTiles(file, [&](SInt32) {
+            int job = 0;
+            return lv::print_postscript_file({ options.printer, file, title, options.copies, options.media }, &job,
+                &gLastPrintMessage);
+        });
         std::remove(file.c_str());
+        if (err != noErr)
+            break;
     }
+    gPrintTileLayout = savedLayout;
     if (err != noErr)
         ShowLocalizedAlert(err, "Print error format");
     return err;

@@ -32,16 +32,22 @@ resource 'STR#' 276 "Separation head" purgeable {
 }
 
 # The separation rules: every colour operator is turned into the grey of the current
-# plate's ink (the plate is chosen by executing cyan, magenta, yellow or black).
+# plate's ink (the plate is chosen by executing cyan, magenta, yellow or black, or, for
+# the plate of one custom colour, its name and spotplate). Custom colours put ink only on
+# their own plate and knock out on the others; process colours put none on a custom plate.
 resource 'WSTR' 273 "Separation rules" purgeable {
-    " /sepPlate 3 def"
+    " /sepPlate 3 def /sepSpot () def /sepSpotPlate false def"
     "/cyan {/sepPlate 0 def} def /magenta {/sepPlate 1 def} def /yellow {/sepPlate 2 def} def /black {/sepPlate 3 def} def"
-    "/sepInk {4 array astore sepPlate get 1 exch sub systemdict /setgray get exec} def"
+    "/spotplate {/sepSpot exch def /sepSpotPlate true def} def"
+    "/sepGray {systemdict /setgray get exec} def"
+    "/sepInk {sepSpotPlate {pop pop pop pop 1 sepGray} {4 array astore sepPlate get 1 exch sub sepGray} ifelse} def"
     "/setcmykcolor {sepInk} def"
     "/setrgbcolor {/sb exch def /sg exch def /sr exch def /sc 1 sr sub def /sm 1 sg sub def /sy 1 sb sub def"
     " /sk sc sm lt {sc} {sm} ifelse dup sy gt {pop sy} if sepBG mul def /su sk sepUCR mul def"
     " sc su sub sm su sub sy su sub sk sepInk} def"
     "/setgray {dup dup setrgbcolor} def"
+    "/spotink {/sst exch def /ssn exch def pop pop pop pop"
+    " sepSpotPlate ssn sepSpot eq and {1 sst sub sepGray} {1 sepGray} ifelse} def"
 }
 
 # The body of the procedure set: path, paint, blend and placement procedures.
@@ -60,7 +66,9 @@ resource 'WSTR' 271 "Lettrovane_header body" purgeable {
     "/setrgb {/rd xdf /rs xdf /bd xdf /bs xdf /gd xdf /gs xdf /bt xdf"
     " rs rd bt mul add gs gd bt mul add bs bd bt mul add setrgbcolor} bdef"
     # Custom colours: their process components times the tint (a value of 1 is no ink).
-    "/spotink {/st xdf pop /sk xdf /sy xdf /sm xdf /sc xdf sc st mul sm st mul sy st mul sk st mul setcmykcolor} bdef"
+    # (The separation rules define their own spotink first.)
+    "currentdict /spotink known not {/spotink {/st xdf pop /sk xdf /sy xdf /sm xdf /sc xdf"
+    " sc st mul sm st mul sy st mul sk st mul setcmykcolor} bdef} if"
     "/setcmyk {/v2 xdf /v1 xdf 6 -1 roll /bt xdf 1 v1 v2 v1 sub bt mul add sub spotink} bdef"
     "/setspotcolor {1 exch sub spotink} bdef"
     # Linear blends: clip to the outline, turn about the origin, paint bands across the
@@ -81,7 +89,16 @@ resource 'WSTR' 271 "Lettrovane_header body" purgeable {
     "/starburst {gsave burstsetup clip newpath burstrings grestore newpath} bdef"
     "/eostarburst {gsave burstsetup eoclip newpath burstrings grestore newpath} bdef"
     # Zoom and soft shadows: the outline filled in the blend's middle colour.
-    "/zfill {pop pop pop pop pop 0.5 exch exec curchar fill} bdef"
+    # Zoom shadows: copies of the outline mapped from the object's box to boxes between
+    # it and the far box, the palest first so that the darkest copy shows where they
+    # overlap; the colour procedure takes the fade (0 the shadow colour, 1 the paper).
+    "/zfill {/zfade xdf /zn xdf /zb2 xdf /zr2 xdf /zt2 xdf /zl2 xdf /zb1 xdf /zr1 xdf /zt1 xdf /zl1 xdf /zproc xdf"
+    " zn 0 lt {/zn 0 def} if zfade 1 eq {0 1 zn} {zn -1 0} ifelse {/zi xdf /zt zn 0 eq {1} {zi zn div} ifelse def gsave"
+    " zl1 zl2 zl1 sub zt mul add zt1 zt2 zt1 sub zt mul add translate"
+    " zr1 zr2 zr1 sub zt mul add zl1 zl2 zl1 sub zt mul add sub zr1 zl1 sub div"
+    " zb1 zb2 zb1 sub zt mul add zt1 zt2 zt1 sub zt mul add sub zb1 zt1 sub div scale"
+    " zl1 neg zt1 neg translate"
+    " zfade 1 eq {1 zt sub} {zfade 2 eq {zt} {0} ifelse} ifelse zproc curchar fill grestore} for newpath} bdef"
     "/dfill {pop pop pop 0.5 exch exec curchar fill} bdef"
     "/sfill {pop pop pop 0.5 exch exec curchar gsave fill grestore stroke} bdef"
     # A placed EPS file: ` begins it with its matrix, ~ ends it.
@@ -89,4 +106,12 @@ resource 'WSTR' 271 "Lettrovane_header body" purgeable {
     " userdict begin /showpage {} def 0 setgray 0 setlinecap 1 setlinewidth 0 setlinejoin 10 setmiterlimit"
     " [] 0 setdash newpath false setoverprint} bdef"
     "/~ {count op_count sub {pop} repeat countdictstack dict_count sub {end} repeat b4_Inc_state restore} bdef"
+}
+
+# The starts of the plate and file labels of printed separations; each opens the string
+# that the writer closes after the plate or file name.
+resource 'STR#' 256 "Messages" purgeable {
+    111: "(Plate: "
+    112: "(Custom colour plate: "
+    113: "(Document: "
 }

@@ -216,7 +216,8 @@ void ShowLocalizedAlert(OSStatus code, const char* key)
     Str255 message {};
     lv::set_pstring(message, text);
     ParamText(message, nullptr, nullptr, nullptr);
-    StopAlert(kStopMessageAlert, nullptr);
+    // Through the modal alert runner, which honours an answer given in advance (tests).
+    (void)RunModalAlertDialog(kStopMessageAlert);
 }
 
 void ShowDelayedAlert(short dialogID, Boolean deactivate) { ShowCocoaAlertDelayed(dialogID, deactivate); }

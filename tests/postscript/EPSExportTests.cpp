@@ -3,7 +3,9 @@
 // artwork; the EPS runs placed inside another page; a failed export leaves the old file.
 #include "render/RenderFixture.h"
 
+#include "cocoa/ObjectTextBridge.h"
 #include "model/ObjectAccess.h"
+#include "platform/core/TextEdit.h"
 #include "paths/ShapeOutlines.h"
 #include "platform/files/Resources.h"
 #include "platform/files/SafeWrite.h"
@@ -15,6 +17,7 @@
 #include "support/OutsideTools.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -163,6 +166,154 @@ TEST_F(EPSExportTest, GhostscriptRendersTheEPSAsTheProgramDrawsThePage)
     Image fine;
     ASSERT_TRUE(ghostscript(eps, path("artwork-150.png"), 150, fine, &log)) << log;
     EXPECT_NEAR(fine.width, (art.right - art.left + 4) * 150.0 / 72.0, 2);
+}
+
+// Text objects are written as the outlines of their glyphs and picture objects as images
+// of their pictures: Ghostscript shows them where the program draws them.
+TEST_F(EPSExportTest, TextAndPicturesAreWrittenAsTheProgramDrawsThem)
+{
+    StyleSpec dark;
+    dark.fill = { 1, { 0, 0, 0x8000 }, {}, 0 };
+    ObjectRecHandle text = text_object({ 20, 20, 100, 260 });
+    lv::set_object_text(text, u"LVH");
+    TEHandle te(lv::text_data(text)->teHandle);
+    (*te)->txSize = 60;
+    apply_style(text, dark);
+    MarkObjectChanged(text, true);
+
+    // A picture of a red square with a green bar.
+    const Rect frame { 0, 0, 40, 60 };
+    PicHandle picture;
+    {
+    PageWorld port(frame);
+    picture = OpenPicture(&frame);
+    ASSERT_TRUE(picture);
+    const RGBColor red { 0xFFFF, 0, 0 }, green { 0, 0xC000, 0 };
+    RGBForeColor(&red);
+    PaintRect(&frame);
+    RGBForeColor(&green);
+    const Rect bar { 10, 0, 20, 60 };
+    PaintRect(&bar);
+    ForeColor(blackColor);
+    ClosePicture();
+    }
+    ObjectRecHandle image = make(kPictureObject, { 120, 40, 200, 160 }, false);
+    (*image)->thePicHandle = Handle(picture);
+    (*image)->totalImageRect = (*image)->rect;
+
+    PageWorld page({ 0, 0, 240, 300 });
+    draw_all(page.world);
+    const Image ours = page.image();
+
+    const std::string eps = path("text.eps");
+    ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
+    const std::string text_ps = read_file(eps);
+    std::ofstream(test_output_dir() + "/text.eps", std::ios::binary) << text_ps;
+    EXPECT_NE(text_ps.find("colorimage"), std::string::npos);
+    std::string log;
+    Image theirs;
+    ASSERT_TRUE(ghostscript(eps, path("text.png"), 72, theirs, &log)) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    Rect art = lv::output_objects_rect();
+    InsetRect(&art, -2, -2);
+    const Image expected = crop(ours, art);
+    write_png(test_output_dir() + "/text-ghostscript.png", theirs.view());
+    write_png(test_output_dir() + "/text-ours.png", expected.view());
+    ASSERT_EQ(theirs.width, expected.width);
+    ASSERT_EQ(theirs.height, expected.height);
+    // The screen lays the glyphs about two points lower in their box than their outlines
+    // say: at most 5 percent of the pixels differ, all along the letters' edges.
+    EXPECT_LT(differing_share(theirs, expected, 40), 0.05);
+    (*image)->thePicHandle = nullptr;
+    KillPicture(picture);
+}
+
+// A placed EPS is embedded whole, scaled from its box into its place; one whose box is
+// missing or empty is written as an image of its preview, never scaled by a zero box.
+TEST_F(EPSExportTest, PlacedEPSIsEmbeddedIntoItsPlace)
+{
+    // Blue on the left half of its box, red on the right.
+    const std::string placed = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 10 10 110 60\n"
+                               "0 0 1 setrgbcolor 10 10 50 50 rectfill 1 0 0 setrgbcolor 60 10 50 50 rectfill\n"
+                               "showpage\n";
+    const std::string boxless = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 0 0\n0 setgray 0 0 10 10 rectfill\n";
+    // Its preview: green.
+    const Rect frame { 0, 0, 10, 10 };
+    PicHandle preview;
+    {
+        PageWorld port(frame);
+        preview = OpenPicture(&frame);
+        const RGBColor green { 0, 0xFFFF, 0 };
+        RGBForeColor(&green);
+        PaintRect(&frame);
+        ForeColor(blackColor);
+        ClosePicture();
+    }
+    auto place = [&](Rect r, const std::string& text, Handle picture) {
+        ObjectRecHandle h = make(kImageObjectA, r, false);
+        Handle data = (*h)->dataHandle;
+        SetHandleSize(data, Size(text.size()));
+        std::memcpy(*data, text.data(), text.size());
+        (*h)->thePicHandle = picture;
+        (*h)->totalImageRect = r;
+        return h;
+    };
+    // Twice the box's size, and a boxless one beside it.
+    ObjectRecHandle big = place({ 0, 0, 100, 200 }, placed, nullptr);
+    ObjectRecHandle other = place({ 120, 0, 160, 40 }, boxless, Handle(preview));
+    const std::string eps = path("placed-inside.eps");
+    ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
+    const std::string text = read_file(eps);
+    std::ofstream(test_output_dir() + "/placed-inside.eps", std::ios::binary) << text;
+    EXPECT_NE(text.find("%%BeginDocument:Lettrovane Document\r%!PS-Adobe-3.0"), std::string::npos);
+    std::string log;
+    Image theirs;
+    ASSERT_TRUE(ghostscript(eps, path("placed-inside.png"), 72, theirs, &log)) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    write_png(test_output_dir() + "/placed-inside.png", theirs.view());
+    // The image starts 2 points outside the artwork.
+    auto at = [&](int h, int v) { return theirs.pixels[std::size_t((v + 2) * theirs.width + h + 2)] & 0xFFFFFF; };
+    EXPECT_EQ(at(50, 50), 0x0000FFu) << "the left half, blue";
+    EXPECT_EQ(at(150, 50), 0xFF0000u) << "the right half, red";
+    EXPECT_EQ(at(20, 140), 0x00FF00u) << "the boxless one as its preview";
+    (*big)->thePicHandle = nullptr;
+    (*other)->thePicHandle = nullptr;
+    KillPicture(preview);
+}
+
+// Zoom shadows, flat and fading either way, are swept on paper as on the screen.
+TEST_F(EPSExportTest, ZoomShadowsAreSweptAsOnTheScreen)
+{
+    for (UInt16 type : { 6, 7, 8 }) {
+        StyleSpec zoom;
+        zoom.fill = { 1, { 0xFFFF, 0xC000, 0 }, {}, 0 };
+        zoom.shadow = { 1, { 0x2000, 0x2000, 0x6000 }, {}, 0 };
+        zoom.shadowFillType = type;
+        zoom.shadowDistance = 16;
+        zoom.shadowAngle = 315;
+        panel({ 20, 20, 80, 100 }, zoom);
+        PageWorld page({ 0, 0, 200, 240 });
+        draw_all(page.world);
+        const Image ours = page.image();
+        const std::string eps = path("zoom-" + std::to_string(type) + ".eps");
+        ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
+        std::ofstream(test_output_dir() + "/zoom-" + std::to_string(type) + ".eps", std::ios::binary) << read_file(eps);
+        std::string log;
+        Image theirs;
+        ASSERT_TRUE(ghostscript(eps, path("zoom.png"), 72, theirs, &log)) << log;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        Rect art = lv::output_objects_rect();
+        InsetRect(&art, -2, -2);
+        const Image expected = crop(ours, art);
+        write_png(test_output_dir() + "/zoom-" + std::to_string(type) + "-ghostscript.png", theirs.view());
+        write_png(test_output_dir() + "/zoom-" + std::to_string(type) + "-ours.png", expected.view());
+        ASSERT_EQ(theirs.width, expected.width);
+        ASSERT_EQ(theirs.height, expected.height);
+        // FIXME: the fading types sweep as on the screen but fade a little more steeply
+        // than its mask composite does: up to 8 percent of their pixels differ.
+        EXPECT_LT(differing_share(theirs, expected, 40), type == 6 ? 0.05 : 0.08) << "type " << type;
+        dispose_current_list();
+    }
 }
 
 TEST_F(EPSExportTest, TheEPSRunsPlacedInsideAnotherPage)

@@ -172,9 +172,10 @@ TEST(EPSBoundingBox, ReadOnlyFromCompleteBoxesWithinTheText)
         // The text is not terminated: the reader must stay within its span.
         std::vector<char> bytes(c.text, c.text + std::strlen(c.text));
         EXPECT_EQ(lv::read_eps_bounding_box(bytes, box), c.read) << c.text;
-        if (c.read)
+        if (c.read) {
             for (int i = 0; i < 4; ++i)
                 EXPECT_DOUBLE_EQ(box[i], c.box[i]) << c.text;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/print/PostScriptConversion.h"
 #include "platform/print/PrintQueues.h"
 #include "postscript/PrintJob.h"
+#include "postscript/PrintLayout.h"
 #include "render/PageGeometry.h"
 #include "shell/WindowTable.h"
 #include "support/OutsideTools.h"
@@ -23,8 +24,11 @@ class PrintJobTest : public RenderTest {
 protected:
     void SetUp() override
     {
+        // Resources that stay loaded once read (procedure set, separation head): before
+        // handles are counted.
         Str255 item;
         GetIndString(item, 270, 1);
+        GetIndString(item, 276, 1);
         RenderTest::SetUp();
         m_page = gPageRect;
         lv::set_alert_answer(1);
@@ -89,6 +93,129 @@ TEST_F(PrintJobTest, AFailedConversionKeepsTheOldPDF)
     std::ifstream in(pdf);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "the user's good file");
+}
+
+// The PDF follows the document's page when its size changes, and the objects stay at
+// their places on it.
+TEST_F(PrintJobTest, ThePDFPageFollowsAChangedPageSize)
+{
+    for (const Rect page : { Rect { 0, 0, 400, 300 }, Rect { 0, 0, 300, 500 } }) {
+        gPageRect = page;
+        const std::string pdf = m_folder / "sized.pdf";
+        ASSERT_EQ(SavePrintJobAsPDF(pdf), noErr) << lv::last_print_message();
+        std::string info;
+        ASSERT_EQ(run_program({ "pdfinfo", pdf }, &info), 0);
+        const std::string size = std::to_string(page.right) + " x " + std::to_string(page.bottom) + " pts";
+        EXPECT_NE(info.find("Page size:       " + size), std::string::npos) << info;
+        Image theirs;
+        ASSERT_TRUE(rasterise_pdf(pdf, m_folder / "sized", theirs, 72));
+        ASSERT_EQ(theirs.width, page.right);
+        ASSERT_EQ(theirs.height, page.bottom);
+        // The red panel (50, 40) to (150, 200) at its place from the top-left corner.
+        EXPECT_EQ(theirs.pixels[std::size_t(100 * theirs.width + 100)] & 0xFFFFFF, 0xFF0000u) << size;
+        EXPECT_EQ(theirs.pixels[std::size_t(20 * theirs.width + 20)] & 0xFFFFFF, 0xFFFFFFu) << size;
+    }
+}
+
+// Tile counts by table: a covering needs one more sheet as soon as the artwork is a point
+// longer than the sheets cover; portrait wins when it needs fewer sheets or its spare
+// space is more even; a layout past the grid or on a page too small to tile is refused.
+TEST_F(PrintJobTest, TilesCoverTheArtworkWithTheFewestSheets)
+{
+    struct Case {
+        double paperW, paperH, artW, artH;
+        bool allowLandscape;
+        OSErr result;
+        SInt32 across, down;
+        UInt8 landscape;
+    };
+    const Case cases[] = {
+        { 612, 792, 612, 792, true, noErr, 1, 1, 0 },
+        { 612, 792, 613, 792, false, noErr, 2, 1, 0 },
+        // Equal counts: the landscape sheets leave the more even spare space.
+        { 612, 792, 613, 792, true, noErr, 1, 2, 1 },
+        { 612, 792, 1200, 700, true, noErr, 2, 1, 0 },
+        { 612, 792, 918, 1188, true, noErr, 2, 2, 0 },
+        { 612, 792, 1500, 600, true, noErr, 2, 1, 1 },
+        { 612, 792, 612 * 80, 100, true, paramErr, 0, 0, 0 },
+        { 18, 792, 100, 100, true, paramErr, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        gPrintTileLayout.adjustedPageRect = { 0, 0, c.paperH, c.paperW };
+        EXPECT_EQ(ComputePrintLayout(c.artW, c.artH, c.allowLandscape), c.result) << c.artW << " x " << c.artH;
+        if (c.result != noErr)
+            continue;
+        EXPECT_EQ(gPrintTileLayout.tilesAcross, c.across) << c.artW << " x " << c.artH;
+        EXPECT_EQ(gPrintTileLayout.tilesDown, c.down) << c.artW << " x " << c.artH;
+        EXPECT_EQ(gPrintTileLayout.landscape, c.landscape) << c.artW << " x " << c.artH;
+    }
+    const std::pair<SInt32, SInt32> scales[] = { { 127, 125 }, { 128, 130 }, { 1003, 1000 }, { 7, 10 }, { 110, 110 } };
+    for (auto [typed, kept] : scales)
+        EXPECT_EQ(ClampPrintScale(typed), kept) << typed;
+}
+
+// A page printed at 150 percent on Letter paper is sent as four overlapping tiles, each
+// file patched to show its part; a switched-off tile is not sent.
+TEST_F(PrintJobTest, LargeArtworkIsPrintedOnOverlappingTiles)
+{
+    gPageRect = { 0, 0, 792, 612 };
+    StyleSpec blue;
+    blue.fill = { 1, { 0, 0, 0xFFFF }, {}, 0 };
+    panel({ 700, 500, 780, 600 }, blue);
+    PrintJobOptions options;
+    options.paperWidth = 612;
+    options.paperHeight = 792;
+    options.scalePercent = 150;
+    std::string file;
+    ASSERT_EQ(WriteTiledJobPostScriptFile(options, &file), noErr);
+    EXPECT_EQ(gPrintTileLayout.tileCount, 4);
+    SetTileEnabled(0, 1, false);
+    std::vector<Image> sheets;
+    std::vector<SInt32> pages;
+    const OSErr err = SendPrintTiles(file, [&](SInt32 page) {
+        const std::string png = m_folder / ("tile-" + std::to_string(page) + ".png");
+        std::string log;
+        if (run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
+                            "-sOutputFile=" + png, file },
+                &log, true)
+            != 0)
+            return OSErr(ioErr);
+        Image sheet;
+        if (!read_png(png, sheet))
+            return OSErr(ioErr);
+        write_png(test_output_dir() + "/tile-" + std::to_string(page) + ".png", sheet.view());
+        sheets.push_back(sheet);
+        pages.push_back(page);
+        return OSErr(noErr);
+    });
+    std::remove(file.c_str());
+    ASSERT_EQ(err, noErr);
+    ASSERT_EQ(pages, (std::vector<SInt32> { 1, 2, 4 })) << "the third tile is switched off";
+    auto colour = [](const Image& sheet, int h, int v) { return sheet.pixels[std::size_t(v * sheet.width + h)] & 0xFFFFFF; };
+    for (const Image& sheet : sheets) {
+        ASSERT_EQ(sheet.width, 612);
+        ASSERT_EQ(sheet.height, 792);
+    }
+    // The red panel's middle (120, 100) at 150 percent on the first tile; the blue one's
+    // (550, 740) on the last, moved back by one step (sheet side less 18) each way.
+    EXPECT_EQ(colour(sheets[0], 180, 150), 0xFF0000u);
+    EXPECT_EQ(colour(sheets[1], 180, 150), 0xFFFFFFu) << "the second tile shows the right-hand part";
+    EXPECT_EQ(colour(sheets[2], 825 - 594, 1110 - 774), 0x0000FFu);
+}
+
+// Without a printer the job fails with a clear error, and its alert is answered rather
+// than left waiting (the test's answer stands in for the user).
+TEST_F(PrintJobTest, APrintJobWithoutAPrinterFailsOnce)
+{
+    if (!lv::printer_destinations().empty())
+        GTEST_SKIP() << "this machine has printers";
+    PrintJobOptions options;
+    options.title = "no printer";
+    for (bool separations : { false, true }) {
+        options.separations = separations;
+        EXPECT_NE(RunPrintJob(options), noErr);
+        EXPECT_FALSE(lv::last_print_message().empty());
+    }
 }
 
 TEST_F(PrintJobTest, PrintingWithoutAPrinterReportsAClearError)

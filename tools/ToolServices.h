@@ -3,6 +3,8 @@
 #pragma once
 
 #include "tools/PathPointSelection.h"
+#include "tools/PathCuttingTools.h"
+#include "tools/PathNodeMarks.h"
 #include "tools/AlignObjects.h"
 #include "tools/OptionsDialog.h"
 #include "tools/GuideTracking.h"
@@ -17,4 +19,3 @@
 #include "tools/CreationTracking.h"
 #include "tools/SelectionTracking.h"
 #include "tools/PasteAttributes.h"
-#include "tools/PathPointSelection.h"

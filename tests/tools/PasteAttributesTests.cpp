@@ -1,5 +1,6 @@
 // Paste Attributes: the groups of the copied attributes onto the selected objects, and
 // the current state's attributes onto the other states of a multi-state object.
+#include "ToolTestSupport.h"
 #include "support/DocumentFixture.h"
 
 #include "model/AlternateStates.h"
@@ -146,8 +147,6 @@ TEST_F(PasteAttributes, PasteStyleLeavesShapesAndMarksTheTargets)
 }
 
 }
-
-#include "ToolTestSupport.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
 #include "tools/OverlayWindow.h"
+#include "tools/PathCuttingTools.h"
 #include "tools/PathNodeMarks.h"
 #include "tools/SelectionTracking.h"
 #include "tools/ToolState.h"
@@ -811,4 +812,21 @@ OSStatus HandleDirectSelectionClick(WindowRef window, EventRef event, Point clic
     BeginPathEditingOfObject(&marquee, shift);
     InvalidateWindowContent(window);
     return noErr;
+}
+
+SInt32 PathCursorCode(WindowRef window, Point mouse, Boolean segments)
+{
+    ObjectRecHandle h = gCurObjectHandle;
+    WindowControlBlock* block = FindWindowControlBlock(window);
+    if (!block || !usable(h))
+        return 0;
+    // Hovering must not replace a path the pen is still drawing in the list.
+    if ((gPathEdit.flags & kPenPathInProgress) && gPathNodeCount > 0 && gPathNodeList.loadedObject != Handle(h))
+        return 0;
+    SInt32 kind = 0;
+    if (GetPathPointHitKind(h, mouse, &kind))
+        return kind;
+    if (segments && InsertPointOnPathSegment(lv::window_to_page(block, mouse), h, false, true))
+        return 7;
+    return 0;
 }

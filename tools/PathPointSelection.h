@@ -89,6 +89,11 @@ SInt32 SelectPathSegmentAtPoint(Point click, ObjectRecHandle h, Boolean shift);
 // window-local.
 SInt32 GetPathPointHitKind(ObjectRecHandle h, Point mouse, SInt32* kind);
 
+// The cursor's code over the active path object (`mouse` window-local): the anchor kind
+// of GetPathPointHitKind, else with `segments` 7 over a segment, else 0. A pen path
+// that is not the active object's is never disturbed: then 0.
+SInt32 PathCursorCode(WindowRef window, Point mouse, Boolean segments);
+
 // The page view's click with the direct-selection (21) and convert-point (44, 45) tools:
 // offered to the active path object, then to every path object from the front; nothing
 // taken, a marquee selects points. `click` is window-local.

@@ -293,3 +293,28 @@ TEST_F(PathTools, ALonePenPointIsGivenUpByAKey)
 }
 
 }
+
+namespace {
+
+// The cursor's codes over the active path: an inner anchor, an end of an open subpath, a
+// segment (with the pen) and empty page.
+TEST_F(PathTools, CursorCodesOverThePath)
+{
+    make_path({ { kPathMove, 100, 100 }, { kPathLine, 100, 200 }, { kPathLine, 100, 300 } });
+    struct Case {
+        Point at;
+        Boolean segments;
+        SInt32 code;
+    } const cases[] = {
+        { { 100, 200 }, true, 3 },
+        { { 101, 299 }, true, 1 },
+        { { 100, 100 }, false, 1 },
+        { { 101, 250 }, true, 7 },
+        { { 101, 250 }, false, 0 },
+        { { 160, 250 }, true, 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PathCursorCode(window(), local(c.at), c.segments), c.code) << c.at.v << "," << c.at.h;
+}
+
+}

@@ -13,6 +13,7 @@
 #include "tools/RotateAngleDialog.h"
 #include "tools/RotateTracking.h"
 #include "tools/ShaperHandleState.h"
+#include "tools/SubpathCrossings.h"
 #include "tools/ToolState.h"
 #include "tools/AnchorAngle.h"
 #include "tools/SelectionPredicates.h"

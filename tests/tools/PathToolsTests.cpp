@@ -11,6 +11,7 @@
 #include "tools/PathCuttingTools.h"
 #include "tools/PathPointSelection.h"
 #include "tools/PenPaths.h"
+#include "tools/SubpathCrossings.h"
 
 #include <cmath>
 #include <sstream>
@@ -315,6 +316,31 @@ TEST_F(PathTools, CursorCodesOverThePath)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PathCursorCode(window(), local(c.at), c.segments), c.code) << c.at.v << "," << c.at.h;
+}
+
+}
+
+namespace {
+
+// Two overlapping squares in one path: their edges cross twice, and an anchor goes in on
+// both edges at each crossing.
+TEST_F(PathTools, CrossingsOfOverlappingSubpathsGetAnchors)
+{
+    ObjectRecHandle h = make_path({ { kPathMove, 100, 100 }, { kPathLine, 100, 200 }, { kPathLine, 200, 200 },
+        { kPathLine, 200, 100 }, { kPathClose, 100, 100 }, { kPathMove, 150, 150 }, { kPathLine, 150, 250 },
+        { kPathLine, 250, 250 }, { kPathLine, 250, 150 }, { kPathClose, 150, 150 } });
+    SetActiveObject(h);
+    (*h)->set_active(1);
+    ASSERT_TRUE(LoadObjectPathForEditing(h, nullptr));
+    EXPECT_EQ(CountOutlineSubpaths(), 2);
+    const SInt32 before = CountPathNodes();
+    SetPort(GetWindowPort(window()));
+    EXPECT_EQ(AnalyseSubpathCrossings(), 2);
+    // Four anchors, and one crossing lies on a closing segment, which becomes a line first.
+    EXPECT_EQ(CountPathNodes(), before + 5);
+    Point p { 130, 101 };
+    ConstrainQDPointTo45Degrees(&p, { 100, 100 }, nullptr);
+    EXPECT_EQ(p.h, 100) << "nearly straight down stays straight down";
 }
 
 }

@@ -132,6 +132,31 @@ void keep_angles_in_range(DistortionRec& shape)
 
 enum class ShaperDrag { Distort, Move, OuterBand, InnerBand, StartAngle, EndAngle };
 
+// I: the edges move on their own; M or L: the sides mirror or link; K or J: the top and
+// bottom link or mirror.
+void apply_letter_keys()
+{
+    constexpr UInt16 kI = 0x22, kJ = 0x26, kK = 0x28;
+    if (IsKeyDown(kI)) {
+        gLinkTopAndBot = gLinkLeftAndRight = gMirrorTopAndBot = gMirrorLeftAndRight = 0;
+        return;
+    }
+    if (IsKeyDown(kMirrorLetterKey)) {
+        gMirrorLeftAndRight = 1;
+        gLinkLeftAndRight = 0;
+    } else if (IsKeyDown(kLinkLetterKey)) {
+        gLinkLeftAndRight = 1;
+        gMirrorLeftAndRight = 0;
+    }
+    if (IsKeyDown(kK)) {
+        gLinkTopAndBot = 1;
+        gMirrorTopAndBot = 0;
+    } else if (IsKeyDown(kJ)) {
+        gMirrorTopAndBot = 1;
+        gLinkTopAndBot = 0;
+    }
+}
+
 // One step of a circle's band or angle drag, from the shape at the click.
 void circle_step(ShaperDrag kind, DistortionRec& working, const DistortionRec& start, Point anchorPage, Point m,
     ObjectRecHandle h, bool link, bool mirror)
@@ -289,6 +314,20 @@ void TrackShaperTool(WindowRef window, EventRef event, WindowControlBlock* block
         return;
     const SInt16 savedTolerance = gHandleTolerance;
     gHandleTolerance = SInt16(300 / (gZoomPercent > 0 ? gZoomPercent : 100));
+    // The letter keys choose how the edges follow each other for this click only.
+    const UInt8 savedLinks[4] = { gLinkTopAndBot, gLinkLeftAndRight, gMirrorTopAndBot, gMirrorLeftAndRight };
+    struct RestoreLinks {
+        const UInt8* saved;
+        ~RestoreLinks()
+        {
+            gLinkTopAndBot = saved[0];
+            gLinkLeftAndRight = saved[1];
+            gMirrorTopAndBot = saved[2];
+            gMirrorLeftAndRight = saved[3];
+        }
+    } restoreLinks { savedLinks };
+    if (!IsKeyDown(kVK_Shift))
+        apply_letter_keys();
     DistortionRec shape = lv::styled_prefix(h)->shape;
     const Point p = lv::window_to_page(block, click);
     SInt16 code = kNoShapeHandle;

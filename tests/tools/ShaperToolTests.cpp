@@ -144,6 +144,10 @@ TEST_F(ShaperCircle, AngleAndBandHandlesByTable)
             { 100, 100, 300, 300 } },
         { "with Shift the arc turns whole", { 120, 200 }, { 121, 186 }, { kVK_Shift }, 350, 90, 4000,
             { 100, 100, 300, 300 } },
+        { "the L key links as Shift does", { 120, 200 }, { 121, 186 }, { 0x25 }, 350, 90, 4000,
+            { 100, 100, 300, 300 } },
+        { "the M key mirrors: the end moves out as the start does", { 120, 200 }, { 121, 186 }, { 0x2E }, 350, 110, 4000,
+            { 100, 100, 300, 300 } },
         { "end handle to 180", { 200, 280 }, { 280, 200 }, {}, 0, 180, 4000, { 100, 100, 300, 300 } },
         { "inner band to the centre stops at the most", { 140, 200 }, { 200, 200 }, {}, 0, 90, 9000,
             { 100, 100, 300, 300 } },
@@ -164,6 +168,8 @@ TEST_F(ShaperCircle, AngleAndBandHandlesByTable)
         EXPECT_EQ(s.topPt2.v, c.thickness) << c.what;
         EXPECT_TRUE(equal_rect(s.boundsR, c.bounds)) << c.what << ": " << s.boundsR;
         EXPECT_EQ(gCurrentTool, kShaperTool) << c.what;
+        EXPECT_EQ(gLinkLeftAndRight, 0) << c.what << ": the letter keys hold for one click";
+        EXPECT_EQ(gMirrorLeftAndRight, 0) << c.what;
     }
 }
 

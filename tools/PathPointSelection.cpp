@@ -422,6 +422,10 @@ Boolean LoadObjectPathForEditing(ObjectRecHandle h, DistortionRecF* out)
 
 Boolean BeginPathEditingOfObject(const Rect* marquee, Boolean toggle)
 {
+    // The pen's first anchor lives only in the list until the second click makes its
+    // object: a redraw of the page must not throw it away.
+    if ((gPathEdit.flags & kPenFirstAnchor) && !gPathEdit.penObject && gPathNodeCount > 0)
+        return false;
     ObjectRecHandle h = nullptr;
     auto none = [] {
         if (!(gPathEdit.flags & kPenPathInProgress))

@@ -7,6 +7,7 @@
 #include "model/Undo.h"
 #include "paths/PathRecords.h"
 #include "platform/core/FixMath.h"
+#include "platform/toolbox/WindowHost.h"
 #include "shell/PageViewClicks.h"
 #include "tools/PathCuttingTools.h"
 #include "tools/PathPointSelection.h"
@@ -33,12 +34,17 @@ std::string describe(const std::vector<N>& nodes)
 }
 
 struct PathTools : lv::test::ToolTest {
+    // A click through the page view's dispatcher; the window paints afterwards, as the
+    // event loop lets it.
     void click(SInt32 tool, Point at, std::initializer_list<Point> drag = {}, std::initializer_list<UInt16> keys = {})
     {
         gCurrentTool = gEffectiveTool = gSelectedPaletteTool = tool;
         press_and_script(at, drag, keys);
         HandlePageViewContentClick(local(at), nullptr, m_doc);
         release_keys();
+        std::vector<UInt32> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
     }
 
     // A path object made from the nodes, selected, its path not in editing.
@@ -287,7 +293,12 @@ TEST_F(PathTools, ALonePenPointIsGivenUpByAKey)
     EXPECT_EQ(CountPathNodes(), 0);
     EXPECT_EQ(gPathEdit.flags & kPenPathInProgress, 0);
     click(kPenTool, { 100, 100 });
+    // The page is drawn again between the clicks, which starts path editing of the
+    // selection: the lone anchor stays.
+    BeginPathEditingOfObject(nullptr, false);
+    EXPECT_EQ(CountPathNodes(), 1);
     click(kPenTool, { 100, 200 });
+    EXPECT_EQ(CountPathNodes(), 4);
     CancelLonePenPoint(); // a path of segments stays
     EXPECT_EQ(CountObjects(), 1);
     EXPECT_GT(CountPathNodes(), 1);

@@ -122,6 +122,23 @@ void fill_closed_path(ObjectRecHandle h)
     }
 }
 
+// An open pen path is drawn as a stroke: its outline, inline and fills stroke the path
+// instead of filling it, until the path is closed.
+void stroke_open_path(ObjectRecHandle h)
+{
+    if (PanelObjectData* d = lv::styled_prefix(h)) {
+        ExtraStyleInfo& x = d->style.extraStyleInfo;
+        x.set_outlineIsStroke(1);
+        x.set_shadowOutlineIsStroke(1);
+        x.set_inlineStrokeType(1);
+        x.set_shadowInlineStrokeType(1);
+        x.set_fillIsStroke(1);
+        x.set_shadowFillIsStroke(1);
+        (*h)->set_needsCacheReMade(1);
+        (*h)->set_needsShadowCacheReMade(1);
+    }
+}
+
 // The nodes of the segments that meet at the current node are marked (their handles show).
 void mark_around_current()
 {
@@ -410,7 +427,9 @@ void TrackPenTool(WindowRef window, EventRef, Point click)
             s.penObject = gCurObjectHandle;
             if (LoadObjectPathForEditing(s.penObject, nullptr))
                 s.currentNode = listIndex;
-            if (!open)
+            if (open)
+                stroke_open_path(s.penObject);
+            else
                 fill_closed_path(s.penObject);
         } else {
             s.flags &= UInt16(~kPenPathInProgress);

@@ -93,6 +93,8 @@ TEST_F(PathTools, PenBuildsAPathOfCurvesAndClosesIt)
     click(kPenTool, { 100, 200 });
     ASSERT_EQ(CountObjects(), 1);
     ObjectRecHandle path = gTopObjectHandle;
+    EXPECT_EQ(lv::panel_data(path)->style.extraStyleInfo.fillIsStroke(), 1u) << "an open path is stroked";
+    EXPECT_EQ(lv::panel_data(path)->style.extraStyleInfo.outlineIsStroke(), 1u);
     expect_nodes(path, { { kPathMove, 100, 100 }, { kPathControl1, 100, 100 }, { kPathControl2, 100, 200 },
                            { kPathCurveEnd, 100, 200 } },
         "second click");

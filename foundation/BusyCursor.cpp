@@ -6,7 +6,7 @@
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
-#include "foundation/ToolSelection.h"
+#include "tools/ToolServices.h"
 
 #include "platform/core/Time.h"
 #include "platform/quickdraw/QDOffscreen.h"
@@ -286,8 +286,6 @@ SInt32 object_corner_code(Point mouse)
 
 }
 
-// FIXME: the path point and path hit tests of the pen and direct-selection tools are
-// not built yet; over a stored path nothing special is found.
 SInt32 CanvasCursorCode(Point localMouse, WindowControlBlock* block)
 {
     const bool storedPath = gCurObjectHandle && *gCurObjectHandle && HasCustomPath(gCurObjectHandle);
@@ -297,8 +295,12 @@ SInt32 CanvasCursorCode(Point localMouse, WindowControlBlock* block)
         return 0;
     case 9: case 30:
         return selection_handle_code(localMouse, block);
+    case 12: case 24:
+        // Over an anchor of the active path the pen deletes or continues; over a
+        // segment it adds a point.
+        return storedPath ? PathCursorCode(WindowOfBlock(block), localMouse, true) : 0;
     case 21:
-        return storedPath ? 0 : object_corner_code(localMouse);
+        return storedPath ? PathCursorCode(WindowOfBlock(block), localMouse, false) : object_corner_code(localMouse);
     case 36: case 37: case 38: case 39:
         return rotation_code(localMouse);
     default:

@@ -13,7 +13,11 @@ enum : SInt32 {
     kShaperTool = 10,
     kLineTool = 12,
     kDirectSelectionTool = 21,
+    kPointDragTool = 22, // the direct selection while a point or handle is dragged
     kPenTool = 24,
+    kAddPointToolID = 26,
+    kDeletePointToolID = 28,
+    kScissorsToolID = 31,
     kShapeTool = 32,
     kZoomLimitTool = 33,  // the magnifier that can go no further
     kZoomInTool = 34,
@@ -21,6 +25,8 @@ enum : SInt32 {
     kRotateTool = 36,
     kRotateContainerTool = 38,
     kShaperHandleDragTool = 41,
+    kConvertPointTool = 44,
+    kConvertPointToolAlt = 45,
     kPlaceTool = 48,
 };
 

@@ -234,9 +234,15 @@ void PerformUndo()
         undo->centerPt = copy.centerPt;
         undo->degreesRotation = copy.degreesRotation;
         break;
-    case kRedoRotate:
+    case kRedoRotate: {
+        // The rotation turns again about the centre it was made about, wherever the rotate
+        // tools have put the centre since.
+        const Point centre = gRotationCenter;
+        gRotationCenter = copy.centerPt;
         with_changed_objects_selected([&] { RotateSelectedObjects(copy.degreesRotation, false); });
+        gRotationCenter = centre;
         break;
+    }
     case kUndoAlign:
         with_changed_objects_selected([&] {
             RevertLastAlignment(true, true);

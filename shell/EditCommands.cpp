@@ -126,7 +126,7 @@ void clear_selection()
         ClearSelectedObjects(true);
         redraw_object_palette();
     } else {
-        EndPendingPenPath();
+        CancelLonePenPoint();
     }
 }
 

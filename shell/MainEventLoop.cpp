@@ -128,7 +128,7 @@ void delete_key()
         PurgeDeletedObjects();
         ClearSelectedObjects(true);
     } else {
-        EndPendingPenPath();
+        CancelLonePenPoint();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "render/RenderServices.h"
 #include "shell/CreationFromDrags.h"
 #include "shell/DocumentWindowViews.h"
+#include "shell/Keyboard.h"
 #include "shell/MainEventLoop.h"
 #include "shell/MoverClicks.h"
 #include "shell/PageViewLayout.h"
@@ -168,9 +169,22 @@ OSStatus HandlePageViewContentClick(Point where, EventRef event, WindowControlBl
         } else
             TrackRotateToolClick(window, event, block, where);
         break;
+    case kDirectSelectionTool:
+    case kConvertPointTool:
+    case kConvertPointToolAlt:
+        status = HandleDirectSelectionClick(window, event, where, IsKeyDown(kVK_Shift));
+        break;
+    case kPenTool:
+        TrackPenTool(window, event, where);
+        break;
+    case kAddPointToolID:
+    case kScissorsToolID:
+        HandlePathToolClick(window, event, where, IsKeyDown(kVK_Shift));
+        break;
+    case kDeletePointToolID:
+        HandleDeletePointToolClick(window, event, where, IsKeyDown(kVK_Shift));
+        break;
     default:
-        // FIXME: the direct selection, pen, path and cutting tools join as their loops are
-        // built.
         break;
     }
     gBusyCursorEnabled = 1;

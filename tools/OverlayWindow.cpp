@@ -18,6 +18,9 @@
 #include "tools/OptionsDialog.h"
 #include "tools/RotateAngleDialog.h"
 #include "tools/RotateTracking.h"
+#include "tools/PathPointSelection.h"
+#include "tools/PathNodeMarks.h"
+#include "tools/PenPaths.h"
 #include "tools/ShaperHandleState.h"
 #include "tools/ToolState.h"
 
@@ -333,4 +336,7 @@ void lv::reset_canvas_tools()
     lv::reset_rotate_angle_dialog();
     lv::reset_web_link_dialog();
     lv::reset_shaper_tool();
+    lv::reset_path_edit_state();
+    lv::reset_rubber_band();
+    gPenTrackingActive = 0;
 }

@@ -1,8 +1,28 @@
-// The path a pen or path tool is drawing, as the event loop reaches it.
-//
-// LV_STANDIN("tools") FIXME: the least the event loop needs; the pen and path tools
-// complete it with their pending path.
+// The pen tool (24): Bezier paths drawn click by click. The first click places the first
+// anchor; every further click adds a curve ending there; dragging with the button down
+// pulls out the handles of the anchor just placed (the outgoing one follows the mouse,
+// the incoming one mirrors it). A click on the first anchor closes the path; with no
+// path in progress a click on an open end of a path object continues that path. The path
+// is stored into its path object after every click, with one undo step a click.
 #pragma once
 
-// Ends a pen or path-tool path in progress, if any (the Delete key with no selection).
-void EndPendingPenPath();
+#include "model/ObjectRecords.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/MacWindows.h"
+
+struct UndoRecord;
+
+// Set while the pen's drag loop runs.
+extern UInt8 gPenTrackingActive;
+
+// The page view's click with the pen; `click` is window-local.
+void TrackPenTool(WindowRef window, EventRef event, Point click);
+// One drag step: the handles for the drag anchor A and the mouse P (page points), drawn
+// into the overlay context (with the page's top-left at originH, originV).
+void UpdatePenDragHandles(CGContextRef context, Point anchor, Point mouse, SInt32 originH, SInt32 originV);
+// A pen path of only its first anchor is given up (a key press or an Edit command while
+// the pen, or a path tool, is current).
+void CancelLonePenPoint();
+// The tool palette's hooks: nothing to do on a tool click or on leaving the pen.
+void PenToolClickHook();
+void PenToolLeaveHook();

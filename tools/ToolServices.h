@@ -3,6 +3,8 @@
 #pragma once
 
 #include "tools/PathPointSelection.h"
+#include "tools/PathCuttingTools.h"
+#include "tools/PathNodeMarks.h"
 #include "tools/AlignObjects.h"
 #include "tools/OptionsDialog.h"
 #include "tools/GuideTracking.h"
@@ -11,6 +13,7 @@
 #include "tools/RotateAngleDialog.h"
 #include "tools/RotateTracking.h"
 #include "tools/ShaperHandleState.h"
+#include "tools/SubpathCrossings.h"
 #include "tools/ToolState.h"
 #include "tools/AnchorAngle.h"
 #include "tools/SelectionPredicates.h"

@@ -47,6 +47,30 @@ TEST_F(ObjectTransformsTest, RotationUndoRedo)
     EXPECT_NEAR(lv::panel_data(p)->docShape.topPt1.h, 150, 1);
 }
 
+// The rotate tools may move the centre between an undo and its redo: the redo still
+// turns about the centre the rotation was made about, and leaves the moved centre alone.
+TEST_F(ObjectTransformsTest, RotationRedoTurnsAboutTheRecordedCentre)
+{
+    ObjectRecHandle p = make(kPanelObject, { 0, 0, 100, 200 }, true);
+    gRotationCenter = { 50, 100 };
+    RotateSelectedObjects(90.0f, false);
+    const DistortionRec turned = lv::panel_data(p)->docShape;
+    PerformUndo();
+    gRotationCenter = { 400, 600 }; // the user drags the centre far away
+    PerformUndo(); // redo
+    const DistortionRec redone = lv::panel_data(p)->docShape;
+    for (auto [got, want] : { std::pair { redone.topPt1, turned.topPt1 }, std::pair { redone.botPt2, turned.botPt2 } }) {
+        EXPECT_NEAR(got.h, want.h, 1);
+        EXPECT_NEAR(got.v, want.v, 1);
+    }
+    EXPECT_EQ(gRotationCenter.v, 400);
+    EXPECT_EQ(gRotationCenter.h, 600);
+    EXPECT_EQ(m_block->wDocumentWindow.wUndoRecord.operation, kUndoRotate) << "undo follows the redo";
+    EXPECT_EQ(m_block->wDocumentWindow.wUndoRecord.centerPt.h, 100);
+    PerformUndo();
+    EXPECT_NEAR(lv::panel_data(p)->docShape.topPt1.h, 0, 1);
+}
+
 // Undo keeps the page geometry, so a rotation made in a zoomed view comes back at the
 // size and place it had, and undo after redo returns to the same state.
 TEST_F(ObjectTransformsTest, RotationUndoRestoresTheShapeAtEveryZoom)

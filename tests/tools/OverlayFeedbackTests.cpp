@@ -6,6 +6,7 @@
 #include "platform/toolbox/WindowHost.h"
 #include "support/ImagePredicate.h"
 #include "tools/OverlayWindow.h"
+#include "tools/PenPaths.h"
 #include "tools/SelectionTracking.h"
 
 #include <string>
@@ -118,6 +119,44 @@ TEST_F(OverlayFeedback, ObjectDragShowsTheObjectsWhereTheyAreDragged)
     // Painted once more, the window shows the objects where the drag left them and no feedback.
     ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, hgt));
     expect_golden("drag-end", m_capture.take(window()));
+}
+
+}
+
+namespace {
+
+// The pen's drag: the path so far with its node marks and the new anchor's handles,
+// out with the mouse and in mirrored, over the page; the page as before afterwards, and
+// the stored path drawn as an object.
+TEST_F(OverlayFeedback, PenDragShowsThePathAndTheHandles)
+{
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kPenTool;
+    lv::set_tracking_pass_hook(nullptr);
+    press_and_script({ 60, 60 }, {});
+    TrackPenTool(window(), nullptr, local({ 60, 60 }));
+    std::vector<UInt32> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
+    Image before = m_capture.take(window());
+    lv::set_tracking_pass_hook(&Capture::hook);
+    press_and_script({ 140, 260 }, { { 150, 270 }, { 160, 280 }, { 170, 290 }, { 180, 300 }, { 190, 310 } });
+    TrackPenTool(window(), nullptr, local({ 140, 260 }));
+    ASSERT_EQ(m_capture.shots.size(), 2u);
+    expect_golden("pen-pass1", m_capture.shots[0]);
+    expect_golden("pen-pass3", m_capture.shots[1]);
+    EXPECT_EQ(CountObjects(), 3) << "the second click made the path object beside the two panels";
+    // Away from the new object, the page is as it was before the drag.
+    lv::set_tracking_pass_hook(nullptr);
+    ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
+    Image after = m_capture.take(window());
+    int changedOutside = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x) {
+            const bool nearPath = x >= 40 && x <= 330 && y >= 40 && y <= 220;
+            if (!nearPath && after.at(x, y) != before.at(x, y))
+                ++changedOutside;
+        }
+    EXPECT_EQ(changedOutside, 0);
 }
 
 }

@@ -109,3 +109,68 @@ TEST_F(ShaperTool, ACircleMovesByItsCentre)
 }
 
 }
+
+namespace {
+
+// A circle panel: its angle handles sit on the middle of the band, its band edges at the
+// outer radius and at the radius less the band.
+struct ShaperCircle : lv::test::ToolTest {
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShaperTool;
+        ASSERT_EQ(NewObject({ 100, 100, 300, 300 }, kCirclePanelObject, nullptr, true, 0), 1);
+        m_object = gTopObjectHandle;
+        (*m_object)->set_active(1);
+        DistortionRec& s = lv::styled_prefix(m_object)->shape;
+        s.boundsR = { 100, 100, 300, 300 };
+        s.topPt1 = { 0, 90 }; // start 0, arc 90
+        s.topPt2.v = 4000;    // the band: 40 of the radius of 100
+    }
+    DistortionRec shape() const { return lv::styled_prefix(m_object)->shape; }
+    ObjectRecHandle m_object = nullptr;
+};
+
+TEST_F(ShaperCircle, AngleAndBandHandlesByTable)
+{
+    struct Case {
+        const char* what;
+        Point from, to;
+        std::initializer_list<UInt16> keys;
+        SInt16 start, arc, thickness;
+        Rect bounds;
+    } const cases[] = {
+        { "start handle to 350: the arc opens to 100", { 120, 200 }, { 121, 186 }, {}, 350, 100, 4000,
+            { 100, 100, 300, 300 } },
+        { "with Shift the arc turns whole", { 120, 200 }, { 121, 186 }, { kVK_Shift }, 350, 90, 4000,
+            { 100, 100, 300, 300 } },
+        { "the L key links as Shift does", { 120, 200 }, { 121, 186 }, { 0x25 }, 350, 90, 4000,
+            { 100, 100, 300, 300 } },
+        { "the M key mirrors: the end moves out as the start does", { 120, 200 }, { 121, 186 }, { 0x2E }, 350, 110, 4000,
+            { 100, 100, 300, 300 } },
+        { "end handle to 180", { 200, 280 }, { 280, 200 }, {}, 0, 180, 4000, { 100, 100, 300, 300 } },
+        { "inner band to the centre stops at the most", { 140, 200 }, { 200, 200 }, {}, 0, 90, 9000,
+            { 100, 100, 300, 300 } },
+        { "inner band past the outer edge stops at the least", { 140, 200 }, { 80, 200 }, {}, 0, 90, 400,
+            { 100, 100, 300, 300 } },
+        { "outer band outwards grows the circle", { 100, 150 + 50 }, { 90, 200 }, {}, 0, 90, 4000,
+            { 90, 90, 310, 310 } },
+    };
+    const DistortionRec original = shape();
+    for (const Case& c : cases) {
+        lv::styled_prefix(m_object)->shape = original;
+        press_and_script(c.from, { c.to }, c.keys);
+        HandlePageViewContentClick(local(c.from), nullptr, m_doc);
+        release_keys();
+        const DistortionRec s = shape();
+        EXPECT_EQ(s.topPt1.v, c.start) << c.what;
+        EXPECT_EQ(s.topPt1.h, c.arc) << c.what;
+        EXPECT_EQ(s.topPt2.v, c.thickness) << c.what;
+        EXPECT_TRUE(equal_rect(s.boundsR, c.bounds)) << c.what << ": " << s.boundsR;
+        EXPECT_EQ(gCurrentTool, kShaperTool) << c.what;
+        EXPECT_EQ(gLinkLeftAndRight, 0) << c.what << ": the letter keys hold for one click";
+        EXPECT_EQ(gMirrorLeftAndRight, 0) << c.what;
+    }
+}
+
+}

@@ -39,6 +39,9 @@ struct Layer {
     std::unique_ptr<ZQATSTypesetter> typesetter;
     std::unique_ptr<ZQLayoutManager> manager;
     ZQTextStorage* attached = nullptr;
+    // The panels and defaults of the start-up have been made (the controller itself may
+    // have been made earlier, for drawing text).
+    bool started = false;
 };
 Layer& layer()
 {
@@ -58,6 +61,16 @@ void drawing_block() { SelectContainerInfoBlock(0); }
 }
 
 ZQController* ZQController::sharedZQController() { return layer().controller.get(); }
+
+ZQController* ZQController::drawingTextController()
+{
+    Layer& l = layer();
+    if (!l.controller) {
+        l.controller = std::make_unique<ZQController>();
+        l.controller->initializeContainerTextDrawingSystem();
+    }
+    return l.controller.get();
+}
 ZQLayoutManager* ZQController::sharedZQDrawingLayoutManager() { return layer().manager.get(); }
 NSLayoutManager* ZQController::sharedZQTextEditBasedLayoutManager() { return nullptr; }
 ZQTextStorage* DefaultDrawingTextStorage() { return layer().defaultStorage.get(); }
@@ -84,11 +97,11 @@ void ZQController::buttonPressed()
 
 SInt32 InitializeCocoaController(CocoaCallBackProc callBack)
 {
-    if (ZQController::sharedZQController())
+    if (layer().started)
         return 0;
+    layer().started = true;
     // The user's appearance defaults are the desktop's; the layer leaves them alone.
-    layer().controller = std::make_unique<ZQController>();
-    ZQController* c = layer().controller.get();
+    ZQController* c = ZQController::drawingTextController();
     c->setCallBack(callBack);
     // The drawing text system does not wait for the editor window: text objects are laid
     // out and drawn without it.
@@ -170,6 +183,7 @@ void lv::reset_cocoa_layer()
     l.container.reset();
     l.defaultStorage.reset();
     l.controller.reset();
+    l.started = false;
     // The drawing block's region lives for the process; it is only emptied.
     RgnHandle drawingRegion = gDrawingContainerInfo.region;
     gDrawingContainerInfo.region = nullptr;
@@ -510,22 +524,15 @@ void ZQController::forceTextUpdate()
 
 SInt32 DrawObjectCocoaText(ObjectRecHandle text, CGrafPtr port, CGContextRef context, Boolean rebuild, Boolean offscreen)
 {
-    if (ZQController* c = ZQController::sharedZQController())
-        return c->DrawCocoaTextToZQXContext(text, port, context, rebuild, offscreen);
-    return 0;
+    return ZQController::drawingTextController()->DrawCocoaTextToZQXContext(text, port, context, rebuild, offscreen);
 }
 
 void GetCocoaTextFixedBounds(ObjectRecHandle h, MyFixedRect* bounds)
 {
-    if (ZQController* c = ZQController::sharedZQController())
-        c->getFixedTextBounds(h, bounds);
+    ZQController::drawingTextController()->getFixedTextBounds(h, bounds);
 }
 
-SInt32 CountGlyphsInTextObject(ObjectRecHandle h)
-{
-    ZQController* c = ZQController::sharedZQController();
-    return c ? c->numGlyphsInTextObject(h) : 0;
-}
+SInt32 CountGlyphsInTextObject(ObjectRecHandle h) { return ZQController::drawingTextController()->numGlyphsInTextObject(h); }
 
 void ForceCocoaTextUpdate()
 {

@@ -40,6 +40,10 @@ public:
     ZQController& operator=(const ZQController&) = delete;
 
     static ZQController* sharedZQController();
+    // The controller with its drawing text system, made on first need when text objects
+    // are laid out before the layer has started: a text draws its letters whether or not
+    // the panels exist yet.
+    static ZQController* drawingTextController();
     static ZQLayoutManager* sharedZQDrawingLayoutManager();
     // The editor's layout manager; none until the editor exists.
     static NSLayoutManager* sharedZQTextEditBasedLayoutManager();

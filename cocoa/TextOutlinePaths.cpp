@@ -347,14 +347,12 @@ int ZQController::MakeCachedPathFromCocoaText(ObjectRecHandle h, Boolean flat, B
 
 void MakeFlatPathFromCocoaText(ObjectRecHandle h)
 {
-    if (ZQController* c = ZQController::sharedZQController())
-        c->MakeCachedPathFromCocoaText(h, 1, 0, nullptr);
+    ZQController::drawingTextController()->MakeCachedPathFromCocoaText(h, 1, 0, nullptr);
 }
 
 void MakeCustomPathFromCocoaText(ObjectRecHandle h, Handle path, Boolean)
 {
     if (!path)
         return;
-    if (ZQController* c = ZQController::sharedZQController())
-        c->MakeCachedPathFromCocoaText(h, 0, 1, path);
+    ZQController::drawingTextController()->MakeCachedPathFromCocoaText(h, 0, 1, path);
 }

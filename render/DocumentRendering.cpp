@@ -365,7 +365,7 @@ void draw_one_object(const Request& q, GWorldPtr world, GWorldPtr mask, bool rer
     const unsigned kind = lv::kind_of(h);
     SetGWorld(world, nullptr);
     if (IsStyledKind(kind)) {
-        DrawStyledObject(h, world, mask, 0, 0, 0, q.mainPart, q.shadowPart, rerender || (*h)->needsCacheReMade(),
+        DrawStyledObject(h, world, mask, 0, 0, 1, q.mainPart, q.shadowPart, rerender || (*h)->needsCacheReMade(),
             rerender || (*h)->needsShadowCacheReMade(), 0, 0, 0, 0, 1, ctx);
     } else if ((kind == kPictureObject || IsImageKind(kind)) && (*h)->thePicHandle) {
         Rect r = (*h)->rect;

@@ -1,6 +1,9 @@
 #include "render/DragRectangles.h"
 
 #include "foundation/FixedPoint.h"
+#include "foundation/QDStateSavers.h"
+#include "foundation/WindowAndScreenUtilities.h"
+#include "platform/toolbox/Events.h"
 #include "render/PageBackground.h"
 #include "render/RectInterpolation.h"
 
@@ -85,4 +88,53 @@ void SubtractCrossTriangles(RgnHandle region, Rect r)
         DiffRgn(region, triangle, region);
     }
     DisposeRgn(triangle);
+}
+
+void MagnifyUnderMouse(CGrafPtr port, SInt16 radius, SInt16 h, SInt16 v)
+{
+    if (radius <= 0)
+        return;
+    StSaveGWorld saved;
+    CreateDesktopPort();
+    CGrafPtr desktop = GetDesktopPort();
+    if (!desktop)
+        return;
+    CGrafPtr destination = port ? port : desktop;
+    Rect screen;
+    GetPortBounds(desktop, &screen);
+    const SInt32 big = SInt32(radius) * 8;
+    const Rect to { SInt16(v - big), SInt16(h - big), SInt16(v + big), SInt16(h + big) };
+    // Each mouse change is waited for (global points); a press ends the loupe, and its
+    // release is waited for so that nothing under the loupe takes the click.
+    for (;;) {
+        Point mouse;
+        MouseTrackingResult result = kMouseTrackingMouseUp;
+        if (TrackMouseLocation(nullptr, &mouse, &result) != noErr || result == kMouseTrackingUserCancelled)
+            break;
+        if (result == kMouseTrackingMouseDown || result == kMouseTrackingMouseDragged) {
+            while (result != kMouseTrackingMouseUp && result != kMouseTrackingUserCancelled
+                && TrackMouseLocation(nullptr, &mouse, &result) == noErr) { }
+            break;
+        }
+        if (result != kMouseTrackingMouseMoved)
+            continue;
+        // The square under the mouse, kept on the desktop.
+        Rect from { SInt16(mouse.v - radius), SInt16(mouse.h - radius), SInt16(mouse.v + radius),
+            SInt16(mouse.h + radius) };
+        OffsetRect(&from, SInt16(std::max(0, screen.left - from.left) - std::max(0, from.right - screen.right)),
+            SInt16(std::max(0, screen.top - from.top) - std::max(0, from.bottom - screen.bottom)));
+        SetGWorld(destination, nullptr);
+        CopyBits(GetPortBitMapForCopyBits(desktop), GetPortBitMapForCopyBits(destination), &from, &to, srcCopy,
+            nullptr);
+        PenState pen;
+        GetPenState(&pen);
+        Pattern grey;
+        PenPat(GetQDGlobalsLightGray(&grey));
+        PenMode(notPatBic);
+        PaintRect(&to);
+        PenNormal();
+        FrameRect(&to);
+        SetPenState(&pen);
+    }
+    DisposeDesktopPort();
 }

@@ -22,3 +22,7 @@ void DrawCrossInRect(Rect r);
 // apexes stop one point short of the centre. A rectangle 8 points or less wide or high
 // stays whole.
 void SubtractCrossTriangles(RgnHandle region, Rect r);
+// A developer's loupe: until the mouse button goes down, the square of `radius` around the
+// mouse (kept on the desktop) is shown eight times larger, screened and framed, about
+// (h, v) in `port` (the desktop port when null); then it waits for the button to go up.
+void MagnifyUnderMouse(CGrafPtr port, SInt16 radius, SInt16 h, SInt16 v);

@@ -47,9 +47,11 @@ extern UInt8 gCacheRenderOption;
 
 // Renders a styled object through its render caches into the port (shadow first) and makes
 // it the active object. An unchanged object with a finished image is copied without
-// rendering. 0 on success; an error when rendering failed, in which case nothing is drawn.
+// rendering. `drawNow` clear only brings the caches up to date; `drawMain` and `drawShadow`
+// choose the parts copied to the port (a call without the shadow keeps no shadow cache).
+// 0 on success; an error when rendering failed, in which case nothing is drawn.
 OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SInt32 unused1, SInt32 renderOption,
-    SInt32 unused2, SInt32 unused3, SInt32 unused4, Boolean remakeCache, Boolean remakeShadowCache, SInt32 unused5,
+    SInt32 drawNow, SInt32 drawMain, SInt32 drawShadow, Boolean remakeCache, Boolean remakeShadowCache, SInt32 unused5,
     SInt32 unused6, SInt32 unused7, SInt32 unused8, UInt8 renderFlag, CGContextRef context);
 
 namespace lv {

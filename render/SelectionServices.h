@@ -11,7 +11,10 @@
 // every object, states included.
 void SelectAllObjects(Boolean select);
 // Refreshes the selection after a change: the active object becomes selected unless it
-// is hidden, locked or deleted.
+// is hidden, locked or deleted. Nothing is deselected and the last marquee (gWorkRect) is
+// not applied again: the object model calls this after locking or unlocking, where every
+// unlocked object stays selected. The mover applies a finished marquee itself through
+// SelectObjectsInMarquee.
 void ApplyMarqueeSelection();
 // Adds to the selection every selectable object (group markers excluded) whose
 // totalImageRect meets the marquee in gWorkRect, with the members of its group. A line

@@ -44,8 +44,9 @@ void set_draw_observer(DrawObserver observer, void* context)
 }
 }
 
-OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SInt32, SInt32, SInt32, SInt32, SInt32,
-    Boolean remakeCache, Boolean remakeShadowCache, SInt32, SInt32, SInt32, SInt32, UInt8, CGContextRef)
+OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SInt32, SInt32, SInt32 drawNow,
+    SInt32 drawMain, SInt32 drawShadow, Boolean remakeCache, Boolean remakeShadowCache, SInt32, SInt32, SInt32, SInt32,
+    UInt8, CGContextRef)
 {
     if (!h || !*h)
         return paramErr;
@@ -83,8 +84,10 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SI
     }
 
     CShadowObject* shadow = GetObjectShadowObject(h);
-    if (CShadowObject::CurrentShadowKind() == kShadowNone) {
-        if (shadow)
+    if (!drawShadow || CShadowObject::CurrentShadowKind() == kShadowNone) {
+        // A call that draws no shadow keeps no shadow cache: the next call that draws the
+        // shadow makes it again.
+        if (shadow && gObjectCacheMode == 0)
             DeleteObjectRenderCachesNow(h, false, true);
         shadow = nullptr;
     } else {
@@ -105,12 +108,17 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SI
     if (!remake)
         ++lv::render_counters().cachedImageDraws;
 
-    if (port) {
+    // Each part is drawn only when asked for: a layered export takes the object and its
+    // shadow apart, and a cache rebuild (drawNow clear) draws neither.
+    if (port && drawNow) {
         if (shadow)
             shadow->DrawFinishedImage(port, maskWorld);
-        draw->DrawFinishedImage(port, maskWorld);
+        if (drawMain)
+            draw->DrawFinishedImage(port, maskWorld);
     }
-    if (remake) {
+    // The object's bounds are those of the whole object, shadow included: a render of one
+    // part leaves them as they were.
+    if (remake && drawMain && drawShadow) {
         Rect bounds;
         draw->GetRenderedBounds(&bounds);
         if (shadow) {

@@ -502,27 +502,30 @@ TEST_F(CocoaTextTest, BridgeServicesBesideTheText)
     EXPECT_EQ(ChangeCocoaText(u"ignored"), 0);
 }
 
-TEST_F(CocoaTextTest, BeforeTheLayerStartsEveryCallIsNeutral)
+TEST_F(CocoaTextTest, BeforeTheLayerStartsEditsAreNeutralAndLayoutIsMadeOnDemand)
 {
     ObjectRecHandle h = text_object(u"Text", 12);
     lv::reset_cocoa_layer();
     EXPECT_EQ(ZQController::sharedZQController(), nullptr);
-    EXPECT_EQ(CountGlyphsInTextObject(h), 0);
-    MyFixedRect bounds { 1, 2, 3, 4 };
-    GetCocoaTextFixedBounds(h, &bounds);
-    EXPECT_EQ(bounds.top, 1);
-    Handle path = NewHandle(0);
-    MakeCustomPathFromCocoaText(h, path, false);
-    EXPECT_EQ(GetHandleSize(path), 0);
-    DisposeHandle(path);
     storage(h)->modifyAttributes({ 0, 4 }, [](TextAttributes& a) { a.foregroundColor = NSColor { 0, 1, 0, 1 }; });
     (*h)->set_active(1);
     RemoveTextColorAttributes();
     ApplyPendingFontSizeChange(40);
     EXPECT_TRUE(storage(h)->attributesAtIndex(0).foregroundColor) << "no controller, no change";
     EXPECT_EQ(storage(h)->attributesAtIndex(0).font->pointSize, 12);
+    EXPECT_EQ(ZQController::sharedZQController(), nullptr);
+    // Laying the text out for its outlines and bounds needs no start-up and no editor.
+    EXPECT_EQ(CountGlyphsInTextObject(h), 4);
+    MyFixedRect bounds {};
+    GetCocoaTextFixedBounds(h, &bounds);
+    EXPECT_GT(bounds.bottom - bounds.top, 0);
+    EXPECT_GT(bounds.right - bounds.left, 0);
+    Handle path = NewHandleClear(CustomPathRecordSize(0));
+    MakeCustomPathFromCocoaText(h, path, false);
+    EXPECT_GT((*TypedHandle<CustomPathRecord>(path))->nodeCount, 0);
+    DisposeHandle(path);
     StartCocoaLayer();
-    EXPECT_EQ(CountGlyphsInTextObject(h), 4) << "the text system needs no editor window";
+    EXPECT_EQ(CountGlyphsInTextObject(h), 4);
 }
 
 }

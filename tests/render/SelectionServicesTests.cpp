@@ -5,6 +5,8 @@
 #include "render/SelectionDuplication.h"
 #include "render/ToolPredicates.h"
 #include "shell/WindowTable.h"
+#include "platform/toolbox/InputScript.h"
+#include "support/ProgramState.h"
 #include "tools/ToolState.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,42 @@ TEST(DragRectangles, TheCrossRegionIsTheRectangleLessFourTriangles)
     EXPECT_TRUE(EqualRect(&small, &whole)) << "too small for a cross: the whole rectangle";
     DisposeRgn(region);
     SetGWorld(port, device);
+    DisposeGWorld(world);
+}
+
+}
+
+namespace {
+
+// The loupe follows the mouse until the button goes down, drawing a framed, screened
+// square eight times its radius about the centre given; the button's release ends it.
+TEST(DragRectangles, TheLoupeDrawsAFramedSquareUntilTheButtonGoesDown)
+{
+    lv::test::reset_program_state();
+    GWorldPtr world = nullptr;
+    Rect bounds { 0, 0, 100, 100 };
+    ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+    CGrafPtr port;
+    GDHandle device;
+    GetGWorld(&port, &device);
+    SetGWorld(world, nullptr);
+    EraseRect(&bounds);
+    lv::input::begin_script();
+    lv::input::mouse_move({ 5, 5 });
+    lv::input::mouse_move({ 40, 60 });
+    lv::input::mouse_down({ 40, 60 });
+    lv::input::mouse_up({ 40, 60 });
+    MagnifyUnderMouse(world, 4, 50, 50);
+    lv::input::end_script();
+    SetGWorld(port, device);
+    PixMapHandle pm = GetGWorldPixMap(world);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(18, 50), 0x000000u) << "the square's frame, 32 pixels left of the centre";
+    EXPECT_EQ(at(81, 50), 0x000000u);
+    EXPECT_EQ(at(10, 50), 0xFFFFFFu) << "nothing outside the square";
+    EXPECT_EQ(lv::input::pending(), 0u) << "the button went down and up";
     DisposeGWorld(world);
 }
 

@@ -123,13 +123,51 @@ TEST_F(CacheReuse, ARenderThatCannotGetMemoryReportsFailureAndDrawsNothing)
         static bool big(std::size_t bytes, void*) { return bytes > 4000; }
     };
     lv::set_allocation_failure_hook(&Fail::big, nullptr);
-    OSErr err = DrawStyledObject(h, page.world, nullptr, 0, 0, 0, 0, 0, true, true, 0, 0, 0, 0, 0, nullptr);
+    OSErr err = DrawStyledObject(h, page.world, nullptr, 0, 0, 1, 1, 1, true, true, 0, 0, 0, 0, 0, nullptr);
     lv::set_allocation_failure_hook(nullptr, nullptr);
     EXPECT_NE(err, noErr);
     EXPECT_TRUE(ImagesMatch("failed-render", page.image().view(), blank.view())) << "no black blobs";
     // The next draw renders it properly.
-    EXPECT_EQ(DrawStyledObject(h, page.world, nullptr, 0, 0, 0, 0, 0, false, false, 0, 0, 0, 0, 0, nullptr), noErr);
+    EXPECT_EQ(DrawStyledObject(h, page.world, nullptr, 0, 0, 1, 1, 1, false, false, 0, 0, 0, 0, 0, nullptr), noErr);
     EXPECT_TRUE(HitTestObjectPixels(h, { 45, 60 }));
+}
+
+// The main and shadow part flags: each part alone, both, and a cache update that draws
+// neither. The ring style's shadow lies 10 pixels below and right of the panel.
+TEST_F(CacheReuse, TheMainAndShadowFlagsChooseThePartsDrawn)
+{
+    ObjectRecHandle h = panel({ 20, 30, 70, 110 }, ring_style());
+    const Point onObject { 45, 70 }, onShadowOnly { 76, 116 };
+    const UInt32 white = 0xFFFFFF, fillRed = 0xE02020, shadowGrey = 0x505050;
+    struct Case {
+        SInt32 drawNow, drawMain, drawShadow;
+        UInt32 object, shadowOnly;
+    };
+    const Case cases[] = {
+        { 1, 1, 1, fillRed, shadowGrey },
+        { 1, 1, 0, fillRed, white },
+        { 1, 0, 1, shadowGrey, shadowGrey },  // the shadow under the object shows alone
+        { 1, 0, 0, white, white },
+        { 0, 1, 1, white, white },            // caches only
+        { 1, 1, 1, fillRed, shadowGrey },     // the shadow cache comes back
+    };
+    Rect whole {};
+    for (const Case& c : cases) {
+        PageWorld page({ 0, 0, 100, 140 });
+        const bool remake = c.drawMain && c.drawShadow && c.drawNow && EmptyRect(&whole);
+        ASSERT_EQ(DrawStyledObject(h, page.world, nullptr, 0, 0, c.drawNow, c.drawMain, c.drawShadow, remake, remake, 0,
+                      0, 0, 0, 0, nullptr),
+            noErr);
+        if (EmptyRect(&whole))
+            whole = (*h)->totalImageRect;
+        Image img = page.image();
+        const std::string what = std::to_string(c.drawNow) + std::to_string(c.drawMain) + std::to_string(c.drawShadow);
+        write_png(test_output_dir() + "/parts-" + what + ".png", img.view());
+        EXPECT_EQ(img.at(onObject.h, onObject.v) & 0xFFFFFF, c.object) << what;
+        EXPECT_EQ(img.at(onShadowOnly.h, onShadowOnly.v) & 0xFFFFFF, c.shadowOnly) << what;
+        EXPECT_EQ(GetObjectShadowObject(h) != nullptr, bool(c.drawShadow)) << what << ": a shadow cache only when drawn";
+        EXPECT_TRUE(EqualRect(&(*h)->totalImageRect, &whole)) << what << ": the bounds stay those of the whole object";
+    }
 }
 
 } // namespace

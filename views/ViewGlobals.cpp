@@ -12,6 +12,8 @@
 #include "views/LiveOverlay.h"
 #include "views/ObjectListRecord.h"
 #include "views/ObjectListView.h"
+#include "views/RotationDials.h"
+#include "views/CastShadowOverlay.h"
 #include "views/SegmentView.h"
 #include "views/ShaderFiles.h"
 #include "views/ShaderListView.h"
@@ -36,6 +38,8 @@ void lv::reset_view_globals()
     reset_object_list_record();
     reset_object_list_view();
     reset_live_overlay();
+    reset_rotation_dials();
+    reset_cast_shadow_overlay();
     reset_color_swatch_drag_cache();
     clear_color_picker_answer();
     forget_tracked_drag();

@@ -12,6 +12,7 @@
 #include "views/LiveOverlay.h"
 #include "views/ObjectListRecord.h"
 #include "views/ObjectListView.h"
+#include "views/PhotoAlbumList.h"
 #include "views/RotationDials.h"
 #include "views/CastShadowOverlay.h"
 #include "views/SegmentView.h"
@@ -38,6 +39,7 @@ void lv::reset_view_globals()
     reset_object_list_record();
     reset_object_list_view();
     reset_live_overlay();
+    reset_photo_album_list();
     reset_rotation_dials();
     reset_cast_shadow_overlay();
     reset_color_swatch_drag_cache();

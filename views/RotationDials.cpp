@@ -101,16 +101,12 @@ struct DialPreview {
 DialPreview s_tilePreview { nullptr, nullptr, &gTileRotationImage };
 DialPreview s_spherePreview { nullptr, nullptr, &gSphereMapRotationImage };
 
-struct Circle {
-    CGPoint centre;
-    float radius;
-};
-
-Circle circle_of(HIViewRef view, float inset)
+// The construction of each dial class.
+template <typename Dial>
+OSStatus construct_dial(HIViewRef view, TView** outInstance)
 {
-    const HIRect b = view_bounds(view);
-    const CGRect r = CGRectInset(CGRectMake(b.origin.x, b.origin.y, b.size.width, b.size.height), inset, inset);
-    return { { CGRectGetMidX(r), CGRectGetMidY(r) }, float(std::min(r.size.width, r.size.height) / 2) };
+    *outInstance = new Dial(view);
+    return noErr;
 }
 
 bool document_shows_page()
@@ -161,12 +157,12 @@ void DrawBevelRingFace(HIViewRef view, CGContextRef context, float outlineGrey, 
 {
     CGContextSetGrayFillColor(context, fillGrey, 1);
     CGContextSetGrayStrokeColor(context, outlineGrey, 1);
-    if (circle_of(view, 1.5f).radius < 15)
+    if (dial_circle(view, 1.5f).radius < 15)
         return;
     static const float kGreys[7] = { 0.476f, 0.518f, 0.667f, 0.757f, 0.827f, 0.907f, 0.957f };
     CGContextSetLineWidth(context, 1);
     for (int i = 0; i < 7; ++i) {
-        const Circle c = circle_of(view, float(7 - i));
+        const DialCircle c = dial_circle(view, float(7 - i));
         CGContextSetGrayStrokeColor(context, kGreys[i], 1);
         CGContextBeginPath(context);
         CGContextAddArc(context, c.centre.x, c.centre.y, c.radius, 0, 6.2831855f, 1);
@@ -176,7 +172,7 @@ void DrawBevelRingFace(HIViewRef view, CGContextRef context, float outlineGrey, 
 
 void DrawDialKnob(HIViewRef view, CGContextRef context, float degrees, bool pressed)
 {
-    const Circle c = circle_of(view, 7);
+    const DialCircle c = dial_circle(view, 7);
     const CGPoint k = RotateCGPointAboutCenter({ c.centre.x, c.centre.y - c.radius }, c.centre, degrees * kDegree);
     const float left = std::trunc(float(k.x) - 7), top = std::trunc(float(k.y) - 7);
     const float right = std::trunc(float(k.x) + 9), bottom = std::trunc(float(k.y) + 9);
@@ -256,11 +252,7 @@ OSStatus TRotationDial::Track(TCarbonEvent& event, ControlPartCode* outPart)
 
 OSStatus TileRotationView::Register() { return register_tview_once(&g_tileRegistered, tile_class(), Construct); }
 
-OSStatus TileRotationView::Construct(HIViewRef view, TView** outInstance)
-{
-    *outInstance = new TileRotationView(view);
-    return noErr;
-}
+OSStatus TileRotationView::Construct(HIViewRef view, TView** outInstance) { return construct_dial<TileRotationView>(view, outInstance); }
 
 void TileRotationView::Step(SInt16 angle)
 {
@@ -276,7 +268,7 @@ void TileRotationView::Draw(RgnHandle, CGContextRef context)
     HIViewRef view = GetViewRef();
     DrawBevelRingFace(view, context, 0.2f, 0.9f);
     const float degrees = float(GetControl32BitValue(view));
-    const Circle c = circle_of(view, 7);
+    const DialCircle c = dial_circle(view, 7);
     CGPoint a { c.centre.x, c.centre.y - c.radius + 10 }, b { c.centre.x - 5, c.centre.y + c.radius - 10 },
         d { c.centre.x + 5, c.centre.y + c.radius - 10 };
     RotateThreePointsAboutCenter(&a, &b, &d, &c.centre, degrees * kDegree);
@@ -312,11 +304,7 @@ void RenderTileRotationImage() { s_tilePreview.render(); }
 
 OSStatus ShadowOffsetAngleView::Register() { return register_tview_once(&g_shadowRegistered, shadow_class(), Construct); }
 
-OSStatus ShadowOffsetAngleView::Construct(HIViewRef view, TView** outInstance)
-{
-    *outInstance = new ShadowOffsetAngleView(view);
-    return noErr;
-}
+OSStatus ShadowOffsetAngleView::Construct(HIViewRef view, TView** outInstance) { return construct_dial<ShadowOffsetAngleView>(view, outInstance); }
 
 bool ShadowOffsetAngleView::DrawsLive() { return gCastShadowHotUpdates; }
 
@@ -342,7 +330,7 @@ void ShadowOffsetAngleView::Draw(RgnHandle, CGContextRef context)
 {
     HIViewRef view = GetViewRef();
     const float degrees = float(GetControl32BitValue(view));
-    const Circle c = circle_of(view, 1.5f);
+    const DialCircle c = dial_circle(view, 1.5f);
     if (c.radius >= 12) {
         const float side = c.radius * 0.7f;
         const float distance = std::clamp(gCurrentStyleSettings.shadowOffsetDistance, 3.0f, c.radius * 0.3f);
@@ -369,11 +357,7 @@ OSStatus CreateShadowOffsetAngleView(HIViewRef* outView, const HIRect* frame, Wi
 
 OSStatus SphereMapRotationView::Register() { return register_tview_once(&g_sphereRegistered, sphere_class(), Construct); }
 
-OSStatus SphereMapRotationView::Construct(HIViewRef view, TView** outInstance)
-{
-    *outInstance = new SphereMapRotationView(view);
-    return noErr;
-}
+OSStatus SphereMapRotationView::Construct(HIViewRef view, TView** outInstance) { return construct_dial<SphereMapRotationView>(view, outInstance); }
 
 void SphereMapRotationView::Step(SInt16 angle)
 {
@@ -419,7 +403,7 @@ void SphereMapRotationView::Draw(RgnHandle, CGContextRef context)
     CGContextBeginPath(context);
     CGContextAddPath(context, star);
     CGContextEOClip(context);
-    const Circle c = circle_of(view, 7);
+    const DialCircle c = dial_circle(view, 7);
     for (int i = 0; i < 12; ++i) {
         const float t = float(i) / 12;
         CGContextSetRGBFillColor(context, 1, 1, 1, 0.05);

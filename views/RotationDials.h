@@ -32,10 +32,13 @@ class TileRotationView : public TRotationDial {
 public:
     static OSStatus Register();
     static OSStatus Construct(HIViewRef view, TView** outInstance);
+    explicit TileRotationView(HIViewRef view)
+        : TRotationDial(view)
+    {
+    }
     void Draw(RgnHandle limitRegion, CGContextRef context) override;
 
 protected:
-    using TRotationDial::TRotationDial;
     void Step(SInt16 angle) override;
 };
 
@@ -43,10 +46,13 @@ class ShadowOffsetAngleView : public TRotationDial {
 public:
     static OSStatus Register();
     static OSStatus Construct(HIViewRef view, TView** outInstance);
+    explicit ShadowOffsetAngleView(HIViewRef view)
+        : TRotationDial(view)
+    {
+    }
     void Draw(RgnHandle limitRegion, CGContextRef context) override;
 
 protected:
-    using TRotationDial::TRotationDial;
     void Step(SInt16 angle) override;
     bool DrawsLive() override;
 };
@@ -55,10 +61,13 @@ class SphereMapRotationView : public TRotationDial {
 public:
     static OSStatus Register();
     static OSStatus Construct(HIViewRef view, TView** outInstance);
+    explicit SphereMapRotationView(HIViewRef view)
+        : TRotationDial(view)
+    {
+    }
     void Draw(RgnHandle limitRegion, CGContextRef context) override;
 
 protected:
-    using TRotationDial::TRotationDial;
     void Step(SInt16 angle) override;
 };
 

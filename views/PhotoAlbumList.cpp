@@ -343,8 +343,8 @@ OSStatus DrawIPhotoList(CGContextRef context, const HIRect* bounds, IPhotoListDa
             continue;
         CGContextSaveGState(context);
         CGContextClipToRect(context, view);
+        // The chosen photo's caption was shown when it was chosen: drawing changes nothing.
         if (d->selection >= kFirstPhotoImageID && row == chosen / 5) {
-            UpdateIPhotoCaption(SInt16(chosen), gIPhotoCaptionControl);
             CGContextSetRGBFillColor(context, 1, 1, 1, 1);
         } else {
             CGContextSetRGBFillColor(context, 0, 0, 0, 1);

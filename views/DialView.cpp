@@ -22,24 +22,12 @@ CFStringRef class_id() { return CFSTR("com.brellansoftware.lettrovane.TDialView"
 constexpr float kDegree = 0.017453292f;
 bool g_registered = false;
 
-struct Circle {
-    CGPoint centre;
-    float radius;
-};
-
-Circle circle_of(HIViewRef view, float inset)
-{
-    const HIRect b = view_bounds(view);
-    const CGRect r = CGRectInset(CGRectMake(b.origin.x, b.origin.y, b.size.width, b.size.height), inset, inset);
-    return { { CGRectGetMidX(r), CGRectGetMidY(r) }, float(std::min(r.size.width, r.size.height) / 2) };
-}
-
 CGPoint at_angle(CGPoint centre, float distance, float radians)
 {
     return { centre.x + distance * std::sin(radians), centre.y - distance * std::cos(radians) };
 }
 
-void draw_numbers(HIViewRef view, const Circle& c, float labelDrop)
+void draw_numbers(HIViewRef view, const DialCircle& c, float labelDrop)
 {
     SInt16 font = 0, size = 0, face = 0;
     GetPortTextState(&font, &size, &face);
@@ -69,6 +57,13 @@ void draw_numbers(HIViewRef view, const Circle& c, float labelDrop)
     SetPortTextState(font, size, face);
 }
 
+}
+
+DialCircle dial_circle(HIViewRef view, float inset)
+{
+    const HIRect b = view_bounds(view);
+    const CGRect r = CGRectInset(CGRectMake(b.origin.x, b.origin.y, b.size.width, b.size.height), inset, inset);
+    return { { CGRectGetMidX(r), CGRectGetMidY(r) }, float(std::min(r.size.width, r.size.height) / 2) };
 }
 
 void DialRegion(HIViewRef view, ControlPartCode part, RgnHandle outRegion)
@@ -105,13 +100,13 @@ void DrawRoundFace(HIViewRef view, CGContextRef context, float outlineGrey, floa
 {
     CGContextSetGrayFillColor(context, fillGrey, 1);
     CGContextSetGrayStrokeColor(context, outlineGrey, 1);
-    const Circle disc = circle_of(view, 0.5f);
+    const DialCircle disc = dial_circle(view, 0.5f);
     CGContextBeginPath(context);
     CGContextAddArc(context, disc.centre.x, disc.centre.y, disc.radius, 0, 6.2831855f, 1);
     CGContextDrawPath(context, kCGPathFillStroke);
     float r = disc.radius;
     if (disc.radius >= 15) {
-        const Circle ring = circle_of(view, 3);
+        const DialCircle ring = dial_circle(view, 3);
         CGContextSetLineWidth(context, 2);
         CGContextBeginPath(context);
         CGContextAddArc(context, disc.centre.x, disc.centre.y, ring.radius, 0, 6.2831855f, 1);
@@ -146,7 +141,7 @@ void DrawRoundFace(HIViewRef view, CGContextRef context, float outlineGrey, floa
 
 void DrawDialPointer(HIViewRef view, CGContextRef context)
 {
-    const Circle k = circle_of(view, 3);
+    const DialCircle k = dial_circle(view, 3);
     const CGPoint c = k.centre;
     const float r = k.radius;
     CGPoint a { c.x, c.y - r + 6 }, b { c.x - 5, c.y + r - 10 }, d { c.x + 5, c.y + r - 10 };

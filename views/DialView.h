@@ -50,5 +50,11 @@ void DrawRoundFace(HIViewRef view, CGContextRef context, float outlineGrey, floa
 void DrawDialPointer(HIViewRef view, CGContextRef context);
 // The snapped dial angle (0..359) of a point in the view's coordinates.
 SInt16 DialAngleForPoint(HIViewRef view, HIPoint where);
+// The circle of the view's bounds inset on every side: its centre and half the smaller side.
+struct DialCircle {
+    CGPoint centre;
+    float radius;
+};
+DialCircle dial_circle(HIViewRef view, float inset);
 // The family's region: the bounds for the meta parts, nothing changed for other parts.
 void DialRegion(HIViewRef view, ControlPartCode part, RgnHandle outRegion);

@@ -1,19 +1,13 @@
 #include "views/ImageFilePictures.h"
 
-#include "platform/quartz/CGContext.h"
-#include "platform/quartz/CGImage.h"
+#include "platform/media/RasterFiles.h"
 #include "platform/quickdraw/QDOffscreen.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace {
-
-UInt32 be32(const std::string& b, std::size_t at)
-{
-    return UInt32(UInt8(b[at])) << 24 | UInt32(UInt8(b[at + 1])) << 16 | UInt32(UInt8(b[at + 2])) << 8 | UInt8(b[at + 3]);
-}
 
 std::string path_of(const FSSpec* fileSpec, CFURLRef url)
 {
@@ -25,31 +19,28 @@ std::string path_of(const FSSpec* fileSpec, CFURLRef url)
     return fileSpec ? lv::path_from_spec(*fileSpec) : std::string();
 }
 
+// A straight-alpha pixel laid over white, opaque.
+UInt32 over_white(UInt32 pixel)
+{
+    const UInt32 a = pixel >> 24;
+    UInt32 out = 0xFF000000u;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const UInt32 c = (pixel >> shift) & 0xFF;
+        out |= ((c * a + 255 * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
+}
+
 }
 
 namespace lv {
 
-Point png_size_at_72_dpi(const std::string& bytes, UInt32 width, UInt32 height)
+Point size_at_72_dpi(std::size_t width, std::size_t height, double dpiX, double dpiY)
 {
-    double hRes = 72, vRes = 72;
-    // The chunks after the signature: length, type, data, CRC.
-    for (std::size_t at = 8; at + 12 <= bytes.size();) {
-        const UInt32 length = be32(bytes, at);
-        const std::string type = bytes.substr(at + 4, 4);
-        if (type == "pHYs" && length == 9 && at + 8 + 9 <= bytes.size() && bytes[at + 16] == 1) {
-            const UInt32 x = be32(bytes, at + 8), y = be32(bytes, at + 12);
-            if (x > 0 && y > 0) {
-                hRes = x * 0.0254;
-                vRes = y * 0.0254;
-            }
-            break;
-        }
-        if (type == "IDAT" || type == "IEND" || length > bytes.size())
-            break;
-        at += 12 + std::size_t(length);
-    }
-    const double w = std::round(width * 72 / hRes), h = std::round(height * 72 / vRes);
-    return { SInt16(std::min(32767.0, h)), SInt16(std::min(32767.0, w)) };
+    if (!(dpiX > 0) || !(dpiY > 0))
+        dpiX = dpiY = 72;
+    const double w = std::round(double(width) * 72 / dpiX), h = std::round(double(height) * 72 / dpiY);
+    return { SInt16(std::clamp(h, 0.0, 32767.0)), SInt16(std::clamp(w, 0.0, 32767.0)) };
 }
 
 }
@@ -57,47 +48,38 @@ Point png_size_at_72_dpi(const std::string& bytes, UInt32 width, UInt32 height)
 PicHandle LoadImageFileAsPicture(const FSSpec* fileSpec, CFURLRef url)
 {
     const std::string path = path_of(fileSpec, url);
-    std::string bytes;
-    if (path.empty() || lv::read_whole_file(path, &bytes, false, kMaxDecodedImagePixels * 4) != noErr)
+    lv::RasterImage image;
+    if (path.empty() || lv::read_raster_file(path, image) != noErr)
         return nullptr;
-    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, bytes.data(), bytes.size(), nullptr);
-    CGImageRef image = provider ? CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault) : nullptr;
-    if (provider)
-        CGDataProviderRelease(provider);
-    if (!image)
+    if (image.width > 32767 || image.height > 32767)
         return nullptr;
-    const UInt32 width = UInt32(CGImageGetWidth(image)), height = UInt32(CGImageGetHeight(image));
-    const Point size = lv::png_size_at_72_dpi(bytes, width, height);
+    const Point size = lv::size_at_72_dpi(image.width, image.height, image.dpiX, image.dpiY);
     const Rect frame { 0, 0, size.v, size.h };
+    const Rect natural { 0, 0, SInt16(image.height), SInt16(image.width) };
     PicHandle picture = nullptr;
     GWorldPtr world = nullptr;
-    const Rect natural { 0, 0, SInt16(height), SInt16(width) };
-    if (size.v > 0 && size.h > 0 && NewGWorld(&world, 32, &natural, nullptr, nullptr, 0) == noErr) {
-        PixMapHandle pm = GetGWorldPixMap(world);
-        CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
-        CGContextRef context = CGBitmapContextCreate(GetPixBaseAddr(pm), width, height, 8, size_t(GetPixRowBytes(pm)),
-            space, kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
-        CGColorSpaceRelease(space);
-        if (context) {
-            // Transparent parts of the image come out white, as over a page.
-            CGContextSetRGBFillColor(context, 1, 1, 1, 1);
-            CGContextFillRect(context, CGRectMake(0, 0, width, height));
-            CGContextDrawImage(context, CGRectMake(0, 0, width, height), image);
-            CGContextRelease(context);
-            CGrafPtr savedPort = nullptr;
-            GDHandle savedDevice = nullptr;
-            GetGWorld(&savedPort, &savedDevice);
-            SetGWorld(world, nullptr);
-            picture = OpenPicture(&frame);
-            if (picture) {
-                const BitMap* bits = GetPortBitMapForCopyBits(world);
-                CopyBits(bits, bits, &natural, &frame, srcCopy, nullptr);
-                ClosePicture();
-            }
-            SetGWorld(savedPort, savedDevice);
-        }
-        DisposeGWorld(world);
+    if (size.v <= 0 || size.h <= 0 || NewGWorld(&world, 32, &natural, nullptr, nullptr, 0) != noErr)
+        return nullptr;
+    PixMapHandle pm = GetGWorldPixMap(world);
+    auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+    const long rowBytes = GetPixRowBytes(pm);
+    // Transparent parts of the image come out white, as over a page.
+    for (std::size_t y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<UInt32*>(base + long(y) * rowBytes);
+        for (std::size_t x = 0; x < image.width; ++x)
+            row[x] = over_white(image.pixels[y * image.width + x]);
     }
-    CGImageRelease(image);
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(world, nullptr);
+    picture = OpenPicture(&frame);
+    if (picture) {
+        const BitMap* bits = GetPortBitMapForCopyBits(world);
+        CopyBits(bits, bits, &natural, &frame, srcCopy, nullptr);
+        ClosePicture();
+    }
+    SetGWorld(savedPort, savedDevice);
+    DisposeGWorld(world);
     return picture;
 }

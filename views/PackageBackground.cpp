@@ -1,17 +1,13 @@
 #include "views/PackageBackground.h"
 
-namespace {
-// Without an image library no image's file can be found.
-OSStatus g_result = -4960;
-}
+#include "views/CatalogImages.h"
+
+#include <limits>
 
 OSStatus CopyImageToPackageBackground(WindowControlBlock* block, SInt32 imageID)
 {
-    if (!block || imageID == 0)
+    // Catalogue ids are 16-bit; a larger one names no image.
+    if (!block || imageID < std::numeric_limits<SInt16>::min() || imageID > std::numeric_limits<SInt16>::max())
         return -4960;
-    return g_result;
-}
-
-namespace lv {
-void set_package_background_copy_result(OSStatus result) { g_result = result; }
+    return CopyCatalogImageToTemplateFolder(block, SInt16(imageID));
 }

@@ -5,7 +5,9 @@
 #include "platform/core/Time.h"
 #include "platform/toolbox/Events.h"
 #include "styles/CurrentStyleSettings.h"
+#include "views/CastShadowOverlay.h"
 #include "views/ControlSupport.h"
+#include "views/LiveOverlay.h"
 #include "views/SliderPopups.h"
 #include "views/TrackballDisplay.h"
 
@@ -117,14 +119,17 @@ OSStatus TrackTrackBallControl(EventRef event, TrackBallControlData* record)
             } else {
                 gTrackBallDisplay->ContinueDrag(at);
                 HIViewSetNeedsDisplay(d->view, true);
+                if (d->view == gCastShadowTrackBallView)
+                    RefreshCastShadowDial(gCastShadowHotUpdates);
             }
         },
         &drag);
     if (TickCount() - gPopupOpenTicks > kReleaseCloseTicks)
         HidePopupWindowsExcept(nullptr, nullptr, nullptr);
-    if (castShadow)
+    if (castShadow) {
         UpdateCastShadowFromLight();
-    else
+        RefreshCastShadowDial(true);
+    } else
         store_light();
     HiliteControl(view, 0);
     return answer_release_part(event, in);
@@ -203,7 +208,14 @@ OSStatus TrackBallControlEventHandler(EventHandlerCallRef callRef, EventRef even
             ensure_display();
             return noErr;
         }
-        case kEventControlClick:
+        case kEventControlClick: {
+            // The cast-shadow trackball shows its drag live on the page.
+            const bool live = data->view == gCastShadowTrackBallView && BeginLiveOverlay();
+            const OSStatus status = TrackTrackBallControl(event, data);
+            if (live)
+                EndLiveOverlay();
+            return status;
+        }
         case kEventControlTrack:
             return TrackTrackBallControl(event, data);
         }

@@ -9,7 +9,12 @@
 #include "views/CustomPopupButton.h"
 #include "views/GridPopups.h"
 #include "views/ListBoxes.h"
+#include "views/LiveOverlay.h"
 #include "views/ObjectListRecord.h"
+#include "views/ObjectListView.h"
+#include "views/PhotoAlbumList.h"
+#include "views/RotationDials.h"
+#include "views/CastShadowOverlay.h"
 #include "views/SegmentView.h"
 #include "views/ShaderFiles.h"
 #include "views/ShaderListView.h"
@@ -32,6 +37,11 @@ void lv::reset_view_globals()
     set_clock_time(-1, 0, 0);
     SetPanelShapeChooser({});
     reset_object_list_record();
+    reset_object_list_view();
+    reset_live_overlay();
+    reset_photo_album_list();
+    reset_rotation_dials();
+    reset_cast_shadow_overlay();
     reset_color_swatch_drag_cache();
     clear_color_picker_answer();
     forget_tracked_drag();

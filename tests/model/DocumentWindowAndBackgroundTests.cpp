@@ -5,7 +5,14 @@
 #include "model/ObjectDeletion.h"
 #include "render/WindowPort.h"
 #include "shell/DocumentWindowViews.h"
+#include "documents/ImageCatalog.h"
+#include "platform/files/Files.h"
 #include "views/PackageBackground.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -13,9 +20,32 @@ using lv::test::DocumentTest;
 
 class DocumentWindowTest : public DocumentTest {
 protected:
+    std::filesystem::path package;
+
+    // A working copy of the package whose catalogue lists image 42 as "backdrop.png".
+    void make_package(bool withFile)
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "lv-background-XXXXXX").string();
+        package = ::mkdtemp(tmpl.data());
+        std::filesystem::create_directories(package / "Contents");
+        std::filesystem::create_directories(package / "Template");
+        for (auto [storage, name] : { std::pair { &m_block->wDocumentWindow.wTempDocBundleFileContentsFSRef, "Contents" },
+                 std::pair { &m_block->wDocumentWindow.wTempDocBundleFileTemplateFSRef, "Template" } }) {
+            FSRef ref {};
+            ASSERT_EQ(lv::ref_from_path((package / name).string(), &ref), noErr);
+            std::memcpy(storage, &ref, sizeof ref);
+        }
+        if (withFile)
+            std::ofstream(package / "Contents" / "backdrop.png") << "backdrop bytes";
+        NewImageCatalog(m_block.get());
+        DocumentImageCatalog(m_block.get())->images[42] = { 42, "backdrop.png", 1, 10 };
+    }
     void TearDown() override
     {
-        lv::set_package_background_copy_result(-4960);
+        if (!package.empty()) {
+            DisposeImageCatalog(m_block.get());
+            std::filesystem::remove_all(package);
+        }
         DocumentTest::TearDown();
     }
 };
@@ -47,12 +77,12 @@ TEST_F(DocumentWindowTest, PanelBecomesTheBackgroundOnlyWhenItsImageIsCopied)
     EXPECT_EQ(AdoptPanelAsDocumentBackground(text), 1);
     EXPECT_FALSE((*text)->deleted());
 
-    lv::set_package_background_copy_result(-4960);
+    make_package(false);
     EXPECT_EQ(AdoptPanelAsDocumentBackground(panel), 1);
     EXPECT_FALSE((*panel)->deleted()) << "a failed copy keeps the panel";
+    std::ofstream(package / "Contents" / "backdrop.png") << "backdrop bytes";
 
     lv::panel_data(panel)->style.shadowFillImage = 42; // two uses: not a plain background
-    lv::set_package_background_copy_result(noErr);
     AdoptPanelAsDocumentBackground(panel);
     EXPECT_FALSE((*panel)->deleted());
 
@@ -63,6 +93,7 @@ TEST_F(DocumentWindowTest, PanelBecomesTheBackgroundOnlyWhenItsImageIsCopied)
     EXPECT_EQ(gCurDocTemplate.docSetupDocKind, 8);
     EXPECT_TRUE(gCurDocTemplate.useTemplateFile());
     EXPECT_EQ(m_block->wDocumentWindow.wDocTemplate.docSetupDocKind, 8);
+    EXPECT_TRUE(std::filesystem::exists(package / "Template" / "backdrop.png")) << "the image is the package's background";
 }
 
 }

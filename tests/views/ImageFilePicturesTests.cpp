@@ -1,7 +1,8 @@
-// Image files as 72-dpi pictures: the size from a PNG's stored resolution, the picture's
-// pixels, and files that are not images.
+// Image files as 72-dpi pictures: PNG, JPEG and TIFF files, the size from the stored
+// resolution, the picture's pixels, and files that are not images.
 #include "views/ImageFilePictures.h"
 
+#include "platform/media/RasterFiles.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
@@ -91,20 +92,99 @@ TEST_F(ImageFilePictures, AnImageAt144DpiBecomesAPictureOfHalfItsPixelSize)
     KillPicture(picture);
 }
 
-TEST_F(ImageFilePictures, SizesFollowTheStoredResolutionAndFilesThatAreNoImagesGiveNone)
+// The colour of the drawn picture at (x, y), and its frame.
+struct DrawnPicture {
+    Rect frame {};
+    std::vector<UInt32> pixels;
+    UInt32 at(int x, int y) const { return pixels[std::size_t(y * (frame.right - frame.left) + x)] & 0xFFFFFF; }
+};
+
+DrawnPicture draw_picture(PicHandle picture)
 {
-    std::vector<UInt32> pixels(10 * 10, 0xFF808080u);
-    const std::string bytes = png_with_resolution((folder / "a.png").string(), { pixels.data(), 10, 10, 10 }, 2835);
-    const Point at72 = lv::png_size_at_72_dpi(bytes, 10, 10);  // 72 dpi
-    EXPECT_EQ(at72.h, 10);
-    EXPECT_EQ(at72.v, 10);
-    EXPECT_EQ(lv::png_size_at_72_dpi("\x89PNG\r\n\x1a\n", 30, 20).h, 30) << "no resolution keeps the pixel size";
+    DrawnPicture out;
+    QDGetPictureBounds(picture, &out.frame);
+    const int w = out.frame.right - out.frame.left, h = out.frame.bottom - out.frame.top;
+    GWorldPtr world = nullptr;
+    if (NewGWorld(&world, 32, &out.frame, nullptr, nullptr, 0) != noErr)
+        return out;
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(world, nullptr);
+    DrawPicture(picture, &out.frame);
+    SetGWorld(savedPort, savedDevice);
+    PixMapHandle pm = GetGWorldPixMap(world);
+    const auto* base = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.pixels.push_back(reinterpret_cast<const UInt32*>(base + y * GetPixRowBytes(pm))[x]);
+    DisposeGWorld(world);
+    return out;
+}
+
+TEST_F(ImageFilePictures, PngJpegAndTiffFilesBecomePicturesSizedByTheirResolution)
+{
+    // Left half opaque red, right half fully transparent (white once laid over a page).
+    std::vector<UInt32> pixels(40 * 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels[std::size_t(y * 40 + x)] = x < 20 ? 0xFFFF0000u : 0x000000FFu;
+    struct Case {
+        lv::RasterFormat format;
+        const char* name;
+        double dpi;
+        SInt16 width, height;
+        bool keepsAlpha;
+    };
+    const Case cases[] = {
+        { lv::RasterFormat::PNG, "a.png", 72, 40, 20, true },
+        { lv::RasterFormat::PNG, "b.png", 144, 20, 10, true },
+        { lv::RasterFormat::JPEG, "c.jpg", 36, 80, 40, false },
+        { lv::RasterFormat::TIFF, "d.tif", 144, 20, 10, true },
+        { lv::RasterFormat::TIFF, "e.tiff", 72, 40, 20, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder / c.name).string();
+        lv::RasterWriteOptions options;
+        options.dpi = c.dpi;
+        ASSERT_EQ(lv::write_raster_file(c.format, { pixels.data(), 40, 20, 40 }, options, path), noErr);
+        FSSpec fsSpec {};
+        ASSERT_EQ(lv::spec_from_path(path, &fsSpec), noErr);
+        PicHandle picture = LoadImageFileAsPicture(&fsSpec, nullptr);
+        ASSERT_NE(picture, nullptr);
+        const DrawnPicture drawn = draw_picture(picture);
+        KillPicture(picture);
+        EXPECT_EQ(drawn.frame.right - drawn.frame.left, c.width);
+        EXPECT_EQ(drawn.frame.bottom - drawn.frame.top, c.height);
+        const UInt32 left = drawn.at(c.width / 8, c.height / 2), right = drawn.at(c.width - 1 - c.width / 8, c.height / 2);
+        EXPECT_GT(left >> 16, 0xE0u) << std::hex << left;
+        EXPECT_LT(left & 0xFF, 0x20u) << std::hex << left;
+        if (c.keepsAlpha)
+            EXPECT_EQ(right, 0xFFFFFFu) << "transparent pixels come out white";
+    }
+}
+
+TEST_F(ImageFilePictures, SizesFollowTheResolutionAndFilesThatAreNoImagesGiveNone)
+{
+    struct Case {
+        double dpiX, dpiY;
+        SInt16 h, v;
+    };
+    const Case cases[] = { { 72, 72, 30, 20 }, { 144, 144, 15, 10 }, { 144, 72, 15, 20 }, { 0, 0, 30, 20 },
+        { -5, 300, 30, 20 }, { 0.001, 0.001, 32767, 32767 } };
+    for (const Case& c : cases) {
+        const Point p = lv::size_at_72_dpi(30, 20, c.dpiX, c.dpiY);
+        EXPECT_EQ(p.h, c.h) << c.dpiX;
+        EXPECT_EQ(p.v, c.v) << c.dpiY;
+    }
     std::ofstream(folder / "notes.png") << "not an image";
-    FSSpec fsSpec {};
-    ASSERT_EQ(lv::spec_from_path((folder / "notes.png").string(), &fsSpec), noErr);
-    EXPECT_EQ(LoadImageFileAsPicture(&fsSpec, nullptr), nullptr);
-    (void)lv::spec_from_path((folder / "missing.png").string(), &fsSpec);
-    EXPECT_EQ(LoadImageFileAsPicture(&fsSpec, nullptr), nullptr);
+    std::ofstream(folder / "cut.jpg") << "\xFF\xD8\xFF\xE0";
+    for (const char* name : { "notes.png", "cut.jpg", "missing.png" }) {
+        FSSpec fsSpec {};
+        (void)lv::spec_from_path((folder / name).string(), &fsSpec);
+        EXPECT_EQ(LoadImageFileAsPicture(&fsSpec, nullptr), nullptr) << name;
+    }
 }
 
 }

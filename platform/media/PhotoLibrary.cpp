@@ -1,0 +1,153 @@
+#include "platform/media/PhotoLibrary.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace lv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string home_folder()
+{
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : "/";
+}
+
+std::string xdg_folder(const char* variable, const char* fallback)
+{
+    const char* value = std::getenv(variable);
+    if (value && *value == '/')
+        return value;
+    return home_folder() + "/" + fallback;
+}
+
+std::string column_text(sqlite3_stmt* statement, int column)
+{
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+// A read-only statement over the database: the text is fixed, values go in as bound
+// parameters only.
+struct Statement {
+    sqlite3_stmt* statement = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); }
+    ~Statement() { sqlite3_finalize(statement); }
+    bool step() { return statement && sqlite3_step(statement) == SQLITE_ROW; }
+};
+
+bool is_image_name(const fs::path& path)
+{
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".tif" || ext == ".tiff";
+}
+
+}
+
+std::vector<PhotoAlbum> read_shotwell_albums(const std::string& databasePath, const std::string& thumbFolder)
+{
+    std::vector<PhotoAlbum> albums;
+    std::error_code ec;
+    if (databasePath.empty() || !fs::is_regular_file(databasePath, ec))
+        return albums;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return albums;
+    }
+    sqlite3_busy_timeout(db, 200);
+    std::map<sqlite3_int64, std::size_t> byEvent;
+    {
+        Statement events(db, "SELECT id, name FROM EventTable ORDER BY id");
+        while (events.step() && albums.size() < kMaxLibraryAlbums) {
+            const sqlite3_int64 id = sqlite3_column_int64(events.statement, 0);
+            std::string name = column_text(events.statement, 1);
+            if (name.empty())
+                name = "Event " + std::to_string(id);
+            byEvent[id] = albums.size();
+            albums.push_back({ name, {} });
+        }
+    }
+    {
+        // Libraries of older versions have no exposure time; their photos go by id.
+        Statement byTime(db, "SELECT id, filename, title, event_id FROM PhotoTable ORDER BY exposure_time, id");
+        Statement byId(db, byTime.statement ? "SELECT 1 WHERE 0" : "SELECT id, filename, title, event_id FROM PhotoTable ORDER BY id");
+        Statement& photos = byTime.statement ? byTime : byId;
+        std::size_t count = 0;
+        while (photos.step() && count < kMaxLibraryPhotos) {
+            const auto album = byEvent.find(sqlite3_column_int64(photos.statement, 3));
+            if (album == byEvent.end())
+                continue;
+            LibraryPhoto photo;
+            photo.imagePath = column_text(photos.statement, 1);
+            photo.caption = column_text(photos.statement, 2);
+            photo.thumbPath = photo.imagePath;
+            if (!thumbFolder.empty()) {
+                char name[40];
+                std::snprintf(name, sizeof name, "thumb%016" PRIx64 ".jpg", uint64_t(sqlite3_column_int64(photos.statement, 0)));
+                const std::string thumb = thumbFolder + "/" + name;
+                if (fs::is_regular_file(thumb, ec))
+                    photo.thumbPath = thumb;
+            }
+            albums[album->second].photos.push_back(std::move(photo));
+            ++count;
+        }
+    }
+    sqlite3_close(db);
+    albums.erase(std::remove_if(albums.begin(), albums.end(), [](const PhotoAlbum& a) { return a.photos.empty(); }),
+        albums.end());
+    return albums;
+}
+
+std::vector<PhotoAlbum> read_pictures_folder(const std::string& folder)
+{
+    std::vector<PhotoAlbum> albums;
+    std::error_code ec;
+    PhotoAlbum album { fs::path(folder).filename().string(), {} };
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && is_image_name(it->path()) && names.size() < kMaxLibraryPhotos)
+            names.push_back(it->path().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& path : names)
+        album.photos.push_back({ path, path, fs::path(path).stem().string() });
+    if (!album.photos.empty())
+        albums.push_back(std::move(album));
+    return albums;
+}
+
+std::string shotwell_database_path() { return xdg_folder("XDG_DATA_HOME", ".local/share") + "/shotwell/data/photo.db"; }
+
+std::string shotwell_thumbnail_folder() { return xdg_folder("XDG_CACHE_HOME", ".cache") + "/shotwell/thumbs/thumbs128"; }
+
+std::string pictures_folder_path()
+{
+    const std::string home = home_folder();
+    std::ifstream dirs(xdg_folder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(dirs, line)) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"')
+            continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/')
+            return value;
+    }
+    return home + "/Pictures";
+}
+
+}

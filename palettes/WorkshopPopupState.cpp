@@ -22,16 +22,6 @@ SInt16 GetCurrentEffectBackColorIndex() { return 1; }
 void EnsureMainElementEnabled() { }
 void EnsureShadowElementEnabled() { }
 Boolean EnsureEffectOptionsBuilt(Boolean) { return false; }
-Boolean CurrentFillNeedsPreview() { return false; }
-
-// Without the workshop's previews a button shows the plain fill: mid grey.
-void DrawFillPreview(HIViewRef, const Rect* rect, CGContextRef context)
-{
-    if (!context || !rect)
-        return;
-    CGContextSetGrayFillColor(context, 0.5, 1);
-    CGContextFillRect(context, CGRectMake(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-}
 
 void TrackFillTypePopupClick(Point, SInt16, Boolean) { ++g_tracks; }
 Boolean FillTypePopupGridHidden() { return false; }

@@ -35,9 +35,6 @@ SInt16 GetCurrentEffectBackColorIndex();
 void EnsureMainElementEnabled();
 void EnsureShadowElementEnabled();
 Boolean EnsureEffectOptionsBuilt(Boolean build);
-Boolean CurrentFillNeedsPreview();
-// Paints the fill that belongs to the button into rect.
-void DrawFillPreview(HIViewRef fillButton, const Rect* rect, CGContextRef context);
 void TrackFillTypePopupClick(Point pt, SInt16 kind, Boolean flag);
 Boolean FillTypePopupGridHidden();
 void CommitFillTypeForElement0(SInt16 current, SInt16 kind);

@@ -181,7 +181,7 @@ resource 'MENU' 134 "Zoom" {
 
 resource 'MENU' 136 "Style Library" {
     title "Styles"
-    item "Style Library..."
+    item "Style Workshop..."
     item "Add Current Style"
     item "-"
 }

@@ -256,4 +256,4 @@ void DrawFillPreview(HIViewRef view, const Rect* rect, CGContextRef context)
     }
 }
 
-Boolean CurrentFillNeedsPreview() { return gWorkshopPage < 2; }
+Boolean CurrentFillNeedsPreview() { return CurrentElementShowsFillPreview(); }

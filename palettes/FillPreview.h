@@ -21,5 +21,5 @@ Boolean TestCurrentFillMode();
 // part's fill, a shader button its shader, a colour button its colour, an effect's colour
 // buttons the effect's light colours; any other view the main fill's fore colour.
 void DrawFillPreview(HIViewRef view, const Rect* rect, CGContextRef context);
-// The workshop's swatch buttons draw their fill on the main and shadow pages.
+// The source buttons draw their fill unless the element has a plain fill with untouched tiling.
 Boolean CurrentFillNeedsPreview();

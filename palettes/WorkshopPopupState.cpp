@@ -1,5 +1,10 @@
 #include "palettes/WorkshopPopupState.h"
 
+#include "palettes/StyleWorkshop.h"
+#include "palettes/WorkshopEffectsPage.h"
+#include "palettes/WorkshopMainPage.h"
+#include "palettes/WorkshopShadowPage.h"
+
 TWindow* gFillTypePopup = nullptr;
 WindowRef gFillTypePopupWindow = nullptr;
 SInt32 gFillTypePopupSelection = 0;
@@ -15,13 +20,23 @@ std::vector<SInt32> g_committed;
 int g_tracks = 0;
 }
 
-SInt16 GetCurrentForeColorIndex() { return 0; }
-SInt16 GetCurrentBackColorIndex() { return 1; }
+SInt16 GetCurrentForeColorIndex()
+{
+    const int part = CurrentWorkshopPart();
+    return part < 0 ? 0 : gCurrentStyleSettings.parts[part].fore.colorIndex;
+}
+
+SInt16 GetCurrentBackColorIndex()
+{
+    const int part = CurrentWorkshopPart();
+    return part < 0 ? 1 : gCurrentStyleSettings.parts[part].back.colorIndex;
+}
+
 SInt16 GetCurrentEffectForeColorIndex() { return 0; }
 SInt16 GetCurrentEffectBackColorIndex() { return 1; }
-void EnsureMainElementEnabled() { }
-void EnsureShadowElementEnabled() { }
-Boolean EnsureEffectOptionsBuilt(Boolean) { return false; }
+void EnsureMainElementEnabled() { EnsureCurrentElementOn(); }
+void EnsureShadowElementEnabled() { SyncShadowPageAfterEdit(); }
+Boolean EnsureEffectOptionsBuilt(Boolean) { return EnsureCurrentEffectOn(); }
 
 void TrackFillTypePopupClick(Point, SInt16, Boolean) { ++g_tracks; }
 Boolean FillTypePopupGridHidden() { return false; }

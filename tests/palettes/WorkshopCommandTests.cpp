@@ -5,6 +5,7 @@
 
 #include "palettes/StyleWorkshop.h"
 #include "palettes/WorkshopEffectsPage.h"
+#include "palettes/WorkshopLighting.h"
 #include "palettes/WorkshopMainPage.h"
 #include "palettes/WorkshopShadowPage.h"
 #include "support/ProgramState.h"
@@ -174,6 +175,21 @@ TEST_F(WorkshopCommands, FillKindsFollowTheSettings)
     SelectMainFillKind(2);
     EXPECT_EQ(s().parts[kPartMainFill].partValue, 1);
     EXPECT_EQ(s().mainFillType, 2);
+}
+
+TEST_F(WorkshopCommands, TheCastShadowFollowsTheLightOfALoadedObject)
+{
+    gLightElevation = 10 << 16;
+    gLightAzimuth = 90 << 16;
+    EXPECT_FALSE(UpdateCastShadowFromLight()) << "nothing is loaded";
+    EXPECT_EQ(s().castShadowAzimuth, 0);
+    gWorkshopHasSelection = 1;
+    EXPECT_TRUE(UpdateCastShadowFromLight());
+    EXPECT_EQ(gLightElevation, 30 << 16) << "the light stays at least 30 degrees up";
+    EXPECT_EQ(s().castShadowElevation, 30 << 16);
+    EXPECT_EQ(s().castShadowAzimuth, 90 << 16);
+    EXPECT_EQ(s().shadowOn, 1);
+    EXPECT_FALSE(UpdateCastShadowFromLight());
 }
 
 }

@@ -163,8 +163,9 @@ void install_control_handler(ControlRef control)
 }
 
 StyleWorkshopWindow::StyleWorkshopWindow()
-    : TWindow(kDocumentWindowClass,
-          kWindowCloseBoxAttribute | kWindowVerticalZoomAttribute | kWindowCollapseBoxAttribute | kWindowMetalAttribute
+    // A floating window: it stays above the documents it edits and carries no menu bar.
+    : TWindow(kFloatingWindowClass,
+          kWindowCloseBoxAttribute | kWindowVerticalZoomAttribute | kWindowCollapseBoxAttribute
               | kWindowCompositingAttribute | kWindowStandardHandlerAttribute,
           [] {
               static const Rect initial = { 320, 320, 738, 630 };

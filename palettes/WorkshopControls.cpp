@@ -5,7 +5,9 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Appearance.h"
+#include "platform/toolbox/Menus.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -25,6 +27,62 @@ ControlRef place(ControlRef control, HIViewRef pane, const Rect& frame)
 }
 
 CFStringRef title_of(const char* text) { return CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8); }
+
+MenuRef popup_menu(ControlRef popup)
+{
+    const auto id = MenuID(GetControlReference(popup));
+    MenuRef menu = GetMenuHandle(id);
+    return menu ? menu : GetMenu(id);
+}
+
+// The popup shows the text of its chosen item.
+void show_chosen_item(ControlRef popup)
+{
+    MenuRef menu = popup_menu(popup);
+    CFStringRef text = nullptr;
+    const SInt32 item = GetControl32BitValue(popup);
+    if (menu && item >= 1 && CopyMenuItemTextAsCFString(menu, MenuItemIndex(item), &text) == noErr && text) {
+        SetControlTitleWithCFString(popup, text);
+        CFRelease(text);
+    } else {
+        SetControlTitleWithCFString(popup, CFSTR(""));
+    }
+    HIViewSetNeedsDisplay(popup, true);
+}
+
+// A press on the popup opens its menu at the chosen item; a choice goes to the window
+// as the popup's command.
+OSStatus popup_click(EventHandlerCallRef, EventRef, void* userData)
+{
+    auto* popup = static_cast<ControlRef>(userData);
+    MenuRef menu = popup_menu(popup);
+    WindowRef window = GetControlOwner(popup);
+    if (!menu || !window)
+        return eventNotHandledErr;
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const Rect at = WorkshopViewRectInWindow(popup);
+    const long chosen = PopUpMenuSelect(menu, SInt16(content.top + at.top), SInt16(content.left + at.left),
+        SInt16(GetControl32BitValue(popup)));
+    const SInt32 item = SInt32(chosen & 0xFFFF);
+    if (item < 1)
+        return noErr;
+    SetControl32BitValue(popup, item);
+    show_chosen_item(popup);
+    UInt32 command = 0;
+    GetControlCommandID(popup, &command);
+    if (command) {
+        EventRef event = nullptr;
+        if (CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(), 0, &event) == noErr) {
+            HICommand hi {};
+            hi.commandID = command;
+            SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof hi, &hi);
+            (void)SendEventToEventTarget(event, GetWindowEventTarget(window)); // an unhandled choice changes nothing
+            ReleaseEvent(event);
+        }
+    }
+    return noErr;
+}
 
 }
 
@@ -96,8 +154,15 @@ ControlRef MakeWorkshopPopup(WindowRef window, HIViewRef pane, const Rect& frame
     ControlRef c = nullptr;
     if (CreatePopupButtonControl(window, &frame, nullptr, menuID, false, 0, teFlushLeft, 0, &c) != noErr)
         return nullptr;
+    SetControlReference(c, menuID);
+    MenuRef menu = popup_menu(c);
+    SetControl32BitMinimum(c, 1);
+    SetControl32BitMaximum(c, menu ? std::max<SInt32>(1, CountMenuItems(menu)) : 1);
     SetControl32BitValue(c, value);
     SetControlCommandID(c, command);
+    static const EventTypeSpec kClick = { kEventClassControl, kEventControlClick };
+    InstallControlEventHandler(c, popup_click, 1, &kClick, c, nullptr);
+    show_chosen_item(c);
     return place(c, pane, frame);
 }
 
@@ -121,8 +186,12 @@ void ShowWorkshopControl(ControlRef control, bool visible)
 
 void SetWorkshopValue(ControlRef control, SInt32 value)
 {
-    if (control)
-        SetControl32BitValue(control, value);
+    if (!control)
+        return;
+    SetControl32BitValue(control, value);
+    ControlKind kind {};
+    if (GetControlKind(control, &kind) == noErr && kind.kind == kControlKindPopupButton)
+        show_chosen_item(control);
 }
 
 SInt32 WorkshopValue(ControlRef control) { return control ? GetControl32BitValue(control) : 0; }

@@ -204,7 +204,8 @@ OSStatus draw_element_pane(EventHandlerCallRef, EventRef event, void* userData)
     const Rect* r = element == 0 ? gMainFillPaneRects : element == 1 ? gMainPinStripePaneRects : gMainOutlinePaneRects;
     DrawWorkshopCaption(390, SInt16(at.left + r[1].left + 2), SInt16(at.top + r[1].top), 130);
     DrawWorkshopCaption(element == 0 ? 392 : 394, SInt16(at.left + r[3].left + 2), SInt16(at.top + r[3].top), 130);
-    DrawWorkshopCaption(393, SInt16(at.left + r[element == 0 ? 5 : 5].left + 2), SInt16(at.top + r[5].top), 130);
+    if (element != 0)
+        DrawWorkshopCaption(389, SInt16(at.left + r[5].left + 2), SInt16(at.top + r[5].top), 130);
     if (CGContextRef context = WorkshopDrawContext(event)) {
         const Rect line = r[4];
         CGContextSetRGBStrokeColor(context, 0.55, 0.55, 0.55, 1);

@@ -300,6 +300,7 @@ resource 'STR#' 256 "Messages" purgeable {
     364: "Effects"
 }
 resource 'STR#' 256 "Messages" purgeable {
+    389: "Width"
     390: "Colours"
     391: "Source"
     392: "Fill type"

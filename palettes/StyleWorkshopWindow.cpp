@@ -311,6 +311,10 @@ void ShowWorkshopPage(WindowRef window)
     else if (gWorkshopPage == 1)
         gWorkshopElement = UInt32(CurrentElementTabValue(gShadowElementTabs) - 1);
     LoadWorkshopFromSelection();
+    if (gWorkshopPage == 0)
+        ShowCurrentElementPane();
+    else if (gWorkshopPage == 1)
+        ShowShadowElementPane();
     if (gWorkshopPageContainer)
         HIViewSetNeedsDisplay(gWorkshopPageContainer, true);
     if (gPageSelectorButton)

@@ -222,6 +222,9 @@ void BuildShadowPage(WindowRef window)
     OffsetLayoutEntries(gShadowOutlinePaneRects, 1, 22, content.left, content.top);
     for (SInt32 e = 0; e < 3; ++e)
         build_element_pane(window, e);
+    // Only the fill's pane shows until an element is chosen.
+    ShowWorkshopControl(gShadowInlinePane, false);
+    ShowWorkshopControl(gShadowOutlinePane, false);
     ShowWorkshopControl(gShadowPagePane, false);
 }
 

@@ -182,6 +182,17 @@ TEST_F(StyleWorkshopWindowTest, TheSelectorSwitchesPagesThroughTheEventLoop)
         EXPECT_EQ(IsControlVisible(gShadowPagePane), page == 1);
         EXPECT_EQ(IsControlVisible(gEffectsPagePane), page == 2);
     }
+    // Each page shows the pane of one element only.
+    int shown = 0;
+    for (ControlRef pane : { gFillPane, gInlinePane, gOutlinePane })
+        shown += IsControlVisible(pane) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[1].left + 20) });
+    shown = 0;
+    for (ControlRef pane : { gShadowFillPane, gShadowInlinePane, gShadowOutlinePane })
+        shown += IsControlVisible(pane) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[0].left + 20) });
     // A click on the border keeps the page.
     click(window, { SInt16(selector.top + 10), SInt16(selector.right + 3) });
     EXPECT_EQ(gWorkshopPage, 0u);

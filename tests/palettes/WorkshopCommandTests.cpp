@@ -192,4 +192,27 @@ TEST_F(WorkshopCommands, TheCastShadowFollowsTheLightOfALoadedObject)
     EXPECT_FALSE(UpdateCastShadowFromLight());
 }
 
+TEST_F(WorkshopCommands, TheOffsetDialLeavesTheShadowsFillDirection)
+{
+    s().shadowFillDirection = 45;
+    s().shadowHorOffset = 10;
+    s().shadowVertOffset = 0;
+    EXPECT_TRUE(RouteWorkshopCommand(FOUR_CHAR_CODE("SHOF")));
+    EXPECT_EQ(s().shadowFillDirection, 45);
+    EXPECT_EQ(s().shadowHorOffset, 10) << "without the cast shadow window there is no offset dial to read";
+}
+
+TEST_F(WorkshopCommands, TheShadowInlineTakesItsImageWhateverTheOutlineHolds)
+{
+    gWorkshopPage = 1;
+    s().parts[kPartShadowOutline].partValue = 300;
+    s().parts[kPartShadowPinStripe].partValue = 1;
+    s().parts[kPartShadowPinStripe].imageID = -40;
+    HandleShadowSourceRadio(1, false); // the colour radio is off: the image source
+    EXPECT_EQ(s().parts[kPartShadowPinStripe].partValue, 281);
+    EXPECT_EQ(s().parts[kPartShadowPinStripe].imageID, -23);
+    EXPECT_EQ(s().parts[kPartShadowPinStripe].fillInfo.fillKind(), 2);
+    EXPECT_EQ(s().parts[kPartShadowOutline].partValue, 300);
+}
+
 }

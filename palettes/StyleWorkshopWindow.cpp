@@ -98,20 +98,6 @@ void draw_container(CGContextRef context)
     CGContextStrokeRect(context, CGRectMake(0.5, 0.5, width(r) - 1, height(r) - 1));
 }
 
-Point local_to_selector(EventRef event)
-{
-    HIPoint where {};
-    GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
-    WindowRef window = GetControlOwner(gPageSelectorButton);
-    Rect content {};
-    GetWindowBounds(window, kWindowContentRgn, &content);
-    HIPoint p { where.x - content.left, where.y - content.top };
-    ControlRef root = nullptr;
-    GetRootControl(window, &root);
-    HIViewConvertPoint(&p, root, gPageSelectorButton);
-    return { SInt16(p.y), SInt16(p.x) };
-}
-
 OSStatus WorkshopControlHandler(EventHandlerCallRef callRef, EventRef event, void* userData)
 {
     // Click events carry no control: each control's handler has it as its user data.
@@ -126,7 +112,7 @@ OSStatus WorkshopControlHandler(EventHandlerCallRef callRef, EventRef event, voi
         }
         if (kind == kEventControlClick) {
             HidePopupWindowsExcept(nullptr, nullptr, nullptr);
-            const SInt16 segment = PageSegmentAt(local_to_selector(event));
+            const SInt16 segment = PageSegmentAt(WorkshopClickPoint(gPageSelectorButton, event));
             if (segment < 0)
                 return noErr;
             if (segment == gRequestedWorkshopPage) {

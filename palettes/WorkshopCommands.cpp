@@ -43,6 +43,17 @@ void apply() { ApplyTileSettingsToActiveObject(true); }
 
 bool shadow_block() { return !main_page() && s().shadowFillType == 5; }
 
+// The outline centred on the edge goes with a centred inline; off, a fill that is off
+// no longer draws as a stroke either.
+void set_outline_stroke(bool on)
+{
+    outline_is_stroke() = on ? 1 : 0;
+    if (on)
+        inline_stroke_type() = 1;
+    else if (fill_setting() == 0)
+        fill_is_stroke() = 0;
+}
+
 void effect_image(ControlRef check, void (*take)())
 {
     SetWorkshopValue(check, 1);
@@ -78,14 +89,7 @@ void SetOutlineIsStroke(Boolean on, Boolean doApply)
 {
     if (shadow_block())
         return;
-    if (on) {
-        outline_is_stroke() = 1;
-        inline_stroke_type() = 1;
-    } else {
-        outline_is_stroke() = 0;
-        if (fill_setting() == 0)
-            fill_is_stroke() = 0;
-    }
+    set_outline_stroke(on);
     if (main_page())
         SetOutlinePositionRadios(on ? 1 : 0);
     else
@@ -99,15 +103,9 @@ void SetInlineStrokeType(SInt32 type, Boolean doApply)
 {
     if (shadow_block())
         return;
-    if (type == 1) {
-        outline_is_stroke() = 1;
-        inline_stroke_type() = 1;
-    } else {
-        outline_is_stroke() = 0;
-        if (fill_setting() == 0)
-            fill_is_stroke() = 0;
+    set_outline_stroke(type == 1);
+    if (type != 1)
         inline_stroke_type() = type;
-    }
     if (main_page()) {
         SetOutlinePositionRadios(type == 1 ? 1 : 0);
         SetInlinePositionRadios(type);

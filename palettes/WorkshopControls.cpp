@@ -242,3 +242,28 @@ UInt32 WorkshopCommandID(const char* text)
         id = (id << 8) | UInt8(text[i]);
     return id;
 }
+
+SInt32 StepDirectionArrows(ControlRef arrows, ControlPartCode part)
+{
+    SInt32 v = GetControl32BitValue(arrows);
+    if (part == kControlUpButtonPart && ++v > GetControl32BitMaximum(arrows))
+        v -= 360;
+    else if (part == kControlDownButtonPart && --v < GetControl32BitMinimum(arrows))
+        v += 360;
+    SetControl32BitValue(arrows, v);
+    return v;
+}
+
+Point WorkshopClickPoint(ControlRef control, EventRef event)
+{
+    HIPoint where {};
+    GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
+    WindowRef window = GetControlOwner(control);
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    HIPoint p { where.x - content.left, where.y - content.top };
+    ControlRef root = nullptr;
+    GetRootControl(window, &root);
+    HIViewConvertPoint(&p, root, control);
+    return { SInt16(p.y), SInt16(p.x) };
+}

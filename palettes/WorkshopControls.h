@@ -35,3 +35,8 @@ void InstallWorkshopDrawHandler(ControlRef control, EventHandlerUPP handler, voi
 void DrawWorkshopCaption(SInt16 message, SInt16 h, SInt16 v, SInt16 width);
 // The four-character command of a text such as "OFOO".
 UInt32 WorkshopCommandID(const char* text);
+// The direction arrows' step: up adds one degree, down takes one away, wrapping round the
+// arrows' range (359 up gives 0, 0 down gives 359); the new value is set and answered.
+SInt32 StepDirectionArrows(ControlRef arrows, ControlPartCode part);
+// The click's point in the control's own coordinates.
+Point WorkshopClickPoint(ControlRef control, EventRef event);

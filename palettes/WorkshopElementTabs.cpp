@@ -90,20 +90,6 @@ void draw_tabs(ControlRef tabs, CGContextRef context)
     }
 }
 
-Point click_point(ControlRef tabs, EventRef event)
-{
-    HIPoint where {};
-    GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
-    WindowRef window = GetControlOwner(tabs);
-    Rect content {};
-    GetWindowBounds(window, kWindowContentRgn, &content);
-    HIPoint p { where.x - content.left, where.y - content.top };
-    ControlRef root = nullptr;
-    GetRootControl(window, &root);
-    HIViewConvertPoint(&p, root, tabs);
-    return { SInt16(p.y), SInt16(p.x) };
-}
-
 OSStatus tabs_handler(EventHandlerCallRef, EventRef event, void* userData)
 {
     auto* tabs = static_cast<ControlRef>(userData);
@@ -116,7 +102,7 @@ OSStatus tabs_handler(EventHandlerCallRef, EventRef event, void* userData)
         return noErr;
     case kEventControlClick: {
         HidePopupWindowsExcept(nullptr, nullptr, nullptr);
-        const SInt32 tab = ElementTabAt(tabs, click_point(tabs, event));
+        const SInt32 tab = ElementTabAt(tabs, WorkshopClickPoint(tabs, event));
         if (tab == 0)
             return eventNotHandledErr;
         SetControl32BitValue(tabs, tab);

@@ -631,18 +631,8 @@ void DirectionArrowsAction(ControlRef control, ControlPartCode part)
 {
     if (!control || part == 0)
         return;
-    SInt32 v = GetControl32BitValue(control);
-    if (part == kControlUpButtonPart) {
-        v += 1;
-        if (v > GetControl32BitMaximum(control))
-            v -= 360;
-    } else if (part == kControlDownButtonPart) {
-        v -= 1;
-        if (v < GetControl32BitMinimum(control))
-            v += 360;
-    }
+    const SInt32 v = StepDirectionArrows(control, part);
     gPreviewBlendDirection = SInt16(v);
-    SetControl32BitValue(control, v);
     if (control == gFillDirectionArrows) {
         if (gFillDirectionDial) {
             SetControl32BitValue(gFillDirectionDial, v);

@@ -557,13 +557,8 @@ void ShadowDirectionArrowsAction(ControlRef control, ControlPartCode part)
 {
     if (!control || part == 0)
         return;
-    SInt32 v = GetControl32BitValue(control);
-    if (part == kControlUpButtonPart && ++v > GetControl32BitMaximum(control))
-        v -= 360;
-    else if (part == kControlDownButtonPart && --v < GetControl32BitMinimum(control))
-        v += 360;
+    const SInt32 v = StepDirectionArrows(control, part);
     s().shadowFillDirection = SInt16(v);
-    SetControl32BitValue(control, v);
     if (gShadowDirectionDial) {
         SetControl32BitValue(gShadowDirectionDial, v);
         HIViewSetNeedsDisplay(gShadowDirectionDial, true);

@@ -12,6 +12,8 @@
 #include "palettes/WorkshopShadowPage.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
 #include "support/ImagePredicate.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,15 @@ TEST_F(StyleWorkshopWindowTest, TogglingShowsHidesAndShowOnlyKeepsItVisible)
     gStyleWorkshopWindow->Close();
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_EQ(GetStyleWorkshopWindowRef(), window);
+}
+
+TEST_F(StyleWorkshopWindowTest, TheStylesMenuTogglesTheWorkshop)
+{
+    HandleMenuCommand((SInt32(kStyleLibraryMenuID) << 16) | 1);
+    ASSERT_TRUE(gStyleWorkshopWindow);
+    EXPECT_TRUE(IsWindowVisible(gStyleWorkshopWindow->GetWindowRef()));
+    HandleMenuCommand((SInt32(kStyleLibraryMenuID) << 16) | 1);
+    EXPECT_FALSE(IsWindowVisible(gStyleWorkshopWindow->GetWindowRef()));
 }
 
 TEST_F(StyleWorkshopWindowTest, TheSelectorSwitchesPagesThroughTheEventLoop)

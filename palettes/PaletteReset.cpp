@@ -5,6 +5,8 @@
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleLibraryResources.h"
 #include "palettes/StyleWorkshop.h"
+#include "palettes/StyleWorkshopWindow.h"
+#include "palettes/WorkshopLayouts.h"
 #include "palettes/StyledRegionPainting.h"
 #include "palettes/ToolPalette.h"
 #include "palettes/WorkshopColorExchange.h"
@@ -12,6 +14,9 @@
 
 void lv::reset_palette_globals()
 {
+    // The window goes first: its pages' controls are cleared with it.
+    reset_style_workshop_window();
+    reset_workshop_layouts();
     reset_style_workshop_globals();
     reset_color_exchange_globals();
     reset_popup_windows();

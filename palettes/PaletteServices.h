@@ -2,6 +2,7 @@
 // includes this header (or PaletteTypes.h for record types), never the inner headers.
 #pragma once
 
+#include "palettes/FillPreview.h"
 #include "palettes/FillTypeSegment.h"
 #include "palettes/HIObjectList.h"
 #include "palettes/InterfaceSounds.h"
@@ -18,6 +19,7 @@
 #include "palettes/WorkshopDials.h"
 #include "palettes/WorkshopLighting.h"
 #include "palettes/WorkshopListServices.h"
+#include "palettes/WorkshopPages.h"
 #include "palettes/WorkshopPopupState.h"
 #include "palettes/StyleLibraryContents.h"
 #include "palettes/PatternListStorage.h"

@@ -1,5 +1,7 @@
 #include "palettes/WorkshopDials.h"
 
+#include "palettes/WorkshopMainPage.h"
+
 #include "palettes/WorkshopLiveApply.h"
 
 namespace {
@@ -9,10 +11,8 @@ int g_final = 0;
 
 void SetDialAngle(HIViewRef dial, SInt16 degrees)
 {
-    if (!dial)
-        return;
-    SetControl32BitValue(dial, degrees);
-    HIViewSetNeedsDisplay(dial, true);
+    if (dial)
+        SetDirectionDialValue(dial, degrees);
 }
 
 void ApplyTileSettingsToActiveObject(SInt32, Boolean final)

@@ -1,10 +1,30 @@
 #include "palettes/WorkshopLighting.h"
 
+#include "palettes/WorkshopPages.h"
+#include "palettes/WorkshopShadowPage.h"
+
 Fixed gLightAzimuth = 225 << 16;
 Fixed gLightElevation = 60 << 16;
 
-Boolean UpdateCastShadowFromLight() { return false; }
-void RefreshEffectsPageControls() { }
+Boolean UpdateCastShadowFromLight()
+{
+    if (!gWorkshopHasSelection)
+        return false;
+    constexpr Fixed kLowestElevation = 30 << 16;
+    if (gLightElevation < kLowestElevation)
+        gLightElevation = kLowestElevation;
+    gLightDialElevation = gLightElevation;
+    gLightDialAzimuth = gLightAzimuth;
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    if (s.castShadowAzimuth == gLightAzimuth && s.castShadowElevation == gLightElevation)
+        return false;
+    s.castShadowAzimuth = gLightAzimuth;
+    s.castShadowElevation = gLightElevation;
+    EnsureShadowOn(false);
+    return true;
+}
+
+void RefreshEffectsPageControls() { RefreshEffectsPage(); }
 
 namespace lv {
 

@@ -1,6 +1,4 @@
 // The style workshop's light direction, as the trackball views read and set it.
-//
-// LV_STANDIN("palettes") FIXME: the least the trackball views need; the style workshop completes them (ResetLightingDefaults, the cast-shadow update and the effect pages).
 #pragma once
 
 #include "palettes/StyleWorkshop.h"
@@ -12,8 +10,9 @@
 extern Fixed gLightAzimuth;
 extern Fixed gLightElevation;
 
-// When the cast shadow is on, raises the elevation to 30 degrees at least and brings the
-// shadow up to date; answers whether it changed anything.
+// With a selected object loaded into the workshop: the elevation is raised to 30 degrees
+// at least and the cast shadow takes the light's direction (the shadow is switched on);
+// answers whether the shadow's light changed.
 Boolean UpdateCastShadowFromLight();
 // Brings the effects page's controls up to date when the workshop shows it.
 void RefreshEffectsPageControls();

@@ -1,13 +1,37 @@
 #include "palettes/WorkshopPages.h"
 
 #include "palettes/StyleWorkshop.h"
+#include "palettes/StyleWorkshopWindow.h"
+#include "palettes/WorkshopControls.h"
+#include "palettes/WorkshopEffectsPage.h"
+#include "palettes/WorkshopMainPage.h"
+#include "palettes/WorkshopShadowPage.h"
 
-// FIXME: the workshop window and its pages are not built yet: there are no controls to
-// reload, and switching to the main page only sets the selector.
-void RefreshMainPageFromSettings() { RefreshWorkshopFillTypeButtons(); }
-void RefreshShadowPage() { }
-void RefreshEffectsPage() { }
-void RefreshCurrentShaderCheck() { }
-void SelectMainWorkshopPage() { gWorkshopPage = 0; }
-void ResetWorkshopTabs() { }
-WindowRef GetStyleWorkshopWindowRef() { return nullptr; }
+void RefreshCurrentShaderCheck()
+{
+    if (gWorkshopPage != 0 || gWorkshopElement > 2)
+        return;
+    switch (gWorkshopElement) {
+    case 0: RefreshFillSourceChecks(); break;
+    case 1: RefreshInlineSourceChecks(); break;
+    default: RefreshOutlineSourceChecks(); break;
+    }
+}
+
+void SelectMainWorkshopPage()
+{
+    gRequestedWorkshopPage = 0;
+    if (gStyleWorkshopWindow)
+        ShowWorkshopPage(gStyleWorkshopWindow->GetWindowRef());
+    else
+        gWorkshopPage = 0;
+}
+
+void ResetWorkshopTabs()
+{
+    SetWorkshopValue(gShadowElementTabs, 1);
+    for (int k = 0; k < 4; ++k)
+        SetWorkshopValue(gEffectTabRadios[k], k == 0 ? 1 : 0);
+}
+
+WindowRef GetStyleWorkshopWindowRef() { return gStyleWorkshopWindow ? gStyleWorkshopWindow->GetWindowRef() : nullptr; }

@@ -18,3 +18,8 @@ void SelectMainWorkshopPage();
 void ResetWorkshopTabs();
 // The workshop window; null until it is made.
 WindowRef GetStyleWorkshopWindowRef();
+// Makes the workshop window (hidden) when there is none; answers its WindowRef, or null.
+WindowRef CreateStyleWorkshopWindow();
+// The menu's and the toolbar's toggle (showOnly false) and the object palette's request
+// to see an object's style (showOnly true).
+void ToggleStyleWorkshopWindow(Boolean showOnly);

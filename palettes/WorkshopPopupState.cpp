@@ -1,5 +1,10 @@
 #include "palettes/WorkshopPopupState.h"
 
+#include "palettes/StyleWorkshop.h"
+#include "palettes/WorkshopEffectsPage.h"
+#include "palettes/WorkshopMainPage.h"
+#include "palettes/WorkshopShadowPage.h"
+
 TWindow* gFillTypePopup = nullptr;
 WindowRef gFillTypePopupWindow = nullptr;
 SInt32 gFillTypePopupSelection = 0;
@@ -15,23 +20,23 @@ std::vector<SInt32> g_committed;
 int g_tracks = 0;
 }
 
-SInt16 GetCurrentForeColorIndex() { return 0; }
-SInt16 GetCurrentBackColorIndex() { return 1; }
+SInt16 GetCurrentForeColorIndex()
+{
+    const int part = CurrentWorkshopPart();
+    return part < 0 ? 0 : gCurrentStyleSettings.parts[part].fore.colorIndex;
+}
+
+SInt16 GetCurrentBackColorIndex()
+{
+    const int part = CurrentWorkshopPart();
+    return part < 0 ? 1 : gCurrentStyleSettings.parts[part].back.colorIndex;
+}
+
 SInt16 GetCurrentEffectForeColorIndex() { return 0; }
 SInt16 GetCurrentEffectBackColorIndex() { return 1; }
-void EnsureMainElementEnabled() { }
-void EnsureShadowElementEnabled() { }
-Boolean EnsureEffectOptionsBuilt(Boolean) { return false; }
-Boolean CurrentFillNeedsPreview() { return false; }
-
-// Without the workshop's previews a button shows the plain fill: mid grey.
-void DrawFillPreview(HIViewRef, const Rect* rect, CGContextRef context)
-{
-    if (!context || !rect)
-        return;
-    CGContextSetGrayFillColor(context, 0.5, 1);
-    CGContextFillRect(context, CGRectMake(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-}
+void EnsureMainElementEnabled() { EnsureCurrentElementOn(); }
+void EnsureShadowElementEnabled() { SyncShadowPageAfterEdit(); }
+Boolean EnsureEffectOptionsBuilt(Boolean) { return EnsureCurrentEffectOn(); }
 
 void TrackFillTypePopupClick(Point, SInt16, Boolean) { ++g_tracks; }
 Boolean FillTypePopupGridHidden() { return false; }

@@ -2,7 +2,8 @@
 // them: the popups' windows and state, the current element's colours and fill, and the
 // workshop's reactions to a press.
 //
-// LV_STANDIN("palettes") FIXME: the least the swatch buttons need; the style workshop and its popups complete them.
+// LV_STANDIN("palettes") FIXME: the fill-type and colour popups are not built yet: their windows stay null and
+// their tracking and commits are only recorded. The element and effect answers are the workshop's own.
 #pragma once
 
 #include "palettes/StyleWorkshop.h"
@@ -35,9 +36,6 @@ SInt16 GetCurrentEffectBackColorIndex();
 void EnsureMainElementEnabled();
 void EnsureShadowElementEnabled();
 Boolean EnsureEffectOptionsBuilt(Boolean build);
-Boolean CurrentFillNeedsPreview();
-// Paints the fill that belongs to the button into rect.
-void DrawFillPreview(HIViewRef fillButton, const Rect* rect, CGContextRef context);
 void TrackFillTypePopupClick(Point pt, SInt16 kind, Boolean flag);
 Boolean FillTypePopupGridHidden();
 void CommitFillTypeForElement0(SInt16 current, SInt16 kind);

@@ -181,7 +181,7 @@ resource 'MENU' 134 "Zoom" {
 
 resource 'MENU' 136 "Style Library" {
     title "Styles"
-    item "Style Library..."
+    item "Style Workshop..."
     item "Add Current Style"
     item "-"
 }
@@ -281,21 +281,30 @@ resource 'MENU' 368 "Object Names" {
 
 resource 'MENU' 193 "Fill Types" {
     title "Fill"
-    item "None"
-    item "Solid Colour"
-    item "Gradient"
-    item "Radial Gradient"
-    item "Pattern"
-    item "Picture"
-    item "Texture"
+    item "Flat"
+    item "Linear Blend"
+    item "Radial Blend"
+    item "Double Blend"
+    item "Stepped"
+    item "No Fill Series"
+    item "Fill Series 1"
+    item "Fill Series 2"
+    item "Fill Series 3"
+    item "Fill Series 4"
+    item "Fill Series 5"
+    item "Fill Series 6"
 }
 
 resource 'MENU' 194 "Shadow Fill Types" {
     title "Shadow Fill"
-    item "None"
-    item "Solid Colour"
-    item "Gradient"
-    item "Soft"
+    item "Flat"
+    item "Linear Blend"
+    item "Radial Blend"
+    item "Double Blend"
+    item "Block"
+    item "Zoom"
+    item "Zoom Blend"
+    item "Zoom Fade"
 }
 
 resource 'MENU' 195 "Bevel Kinds" {
@@ -316,20 +325,17 @@ resource 'MENU' 196 "Outline Kinds" {
     item "Triple"
 }
 
-resource 'MENU' 197 "Line Joins" {
-    title "Joins"
-    item "Mitred"
-    item "Round"
-    item "Bevelled"
+resource 'MENU' 197 "Blend In and Out" {
+    title "Blend"
+    item "Outward"
+    item "Inward"
 }
 
-resource 'MENU' 198 "Gradient Directions" {
-    title "Direction"
-    item "Top to Bottom"
-    item "Left to Right"
-    item "Diagonal Down"
-    item "Diagonal Up"
-    item "From Centre"
+resource 'MENU' 198 "Block and Zoom Kinds" {
+    title "Kind"
+    item "Straight"
+    item "Tapered"
+    item "Perspective"
 }
 
 resource 'MENU' 260 "Shadow Kinds" {

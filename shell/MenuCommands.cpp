@@ -9,6 +9,7 @@
 #include "model/ObjectList.h"
 #include "model/PathShapes.h"
 #include "model/StateSeriesEditing.h"
+#include "palettes/PaletteServices.h"
 #include "paths/PathServices.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Menus.h"
@@ -231,6 +232,10 @@ void HandleMenuCommand(SInt32 menuResult)
     case kViewMenuID: view_menu(item); break;
     case kZoomMenuID: zoom_menu(item); break;
     case kObjectStatesMenuID: HandleObjectStatesMenu(item); break;
+    case kStyleLibraryMenuID:
+        if (item == 1)
+            ToggleStyleWorkshopWindow(false);
+        break;
     case kObjectMenuID:
         if (item == kObjectMenuMakePathsItem)
             make_paths_of_selection();

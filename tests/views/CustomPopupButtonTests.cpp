@@ -181,6 +181,8 @@ TEST_F(SwatchButtons, TheColourPopupStateFollowsTheTintOfTheEditedColour)
 
 TEST_F(SwatchButtons, TheFaceShowsTheFillPreviewInsideTheWell)
 {
+    // A button of no workshop pane shows the main fill's fore colour.
+    gCurrentStyleSettings.parts[kPartMainFill].fore.rgb = { 0x8080, 0x8080, 0x8080 };
     std::vector<UInt32> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));

@@ -1,0 +1,42 @@
+// Small helpers the style workshop's pages build their controls with: each control is
+// made in the window, put into its pane at a frame in the pane's coordinates and given
+// its command.
+#pragma once
+
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/MacWindows.h"
+
+ControlRef MakeWorkshopPane(WindowRef window, HIViewRef parent, const Rect& frame);
+ControlRef MakeWorkshopCheck(WindowRef window, HIViewRef pane, const Rect& frame, const char* title, UInt32 command, SInt32 value);
+ControlRef MakeWorkshopRadio(WindowRef window, HIViewRef pane, const Rect& frame, const char* title, UInt32 command, SInt32 value);
+ControlRef MakeWorkshopSlider(WindowRef window, HIViewRef pane, const Rect& frame, SInt32 value, SInt32 minimum,
+    SInt32 maximum, ControlActionUPP action);
+ControlRef MakeWorkshopText(WindowRef window, HIViewRef pane, const Rect& frame, const char* text);
+ControlRef MakeWorkshopArrows(WindowRef window, HIViewRef pane, const Rect& frame, SInt32 maximum, UInt32 command,
+    ControlActionUPP action);
+ControlRef MakeWorkshopPopup(WindowRef window, HIViewRef pane, const Rect& frame, SInt16 menuID, UInt32 command, SInt32 value);
+
+// A static text showing the number in decimal, redrawn.
+void SetWorkshopNumberText(ControlRef text, SInt32 value, const char* suffix = "");
+// Shows or hides the control (nothing for null).
+void ShowWorkshopControl(ControlRef control, bool visible);
+// Sets the value when the control exists.
+void SetWorkshopValue(ControlRef control, SInt32 value);
+SInt32 WorkshopValue(ControlRef control);
+// The view's bounds in its window's content coordinates.
+Rect WorkshopViewRectInWindow(HIViewRef view);
+// The Quartz context of a draw event; null when the event has none.
+CGContextRef WorkshopDrawContext(EventRef event);
+// Installs the handler for kEventControlDraw only.
+void InstallWorkshopDrawHandler(ControlRef control, EventHandlerUPP handler, void* userData);
+// Draws a message string in the current port, its top-left at (h, v) in window content
+// coordinates, in the small system font.
+void DrawWorkshopCaption(SInt16 message, SInt16 h, SInt16 v, SInt16 width);
+// The four-character command of a text such as "OFOO".
+UInt32 WorkshopCommandID(const char* text);
+// The direction arrows' step: up adds one degree, down takes one away, wrapping round the
+// arrows' range (359 up gives 0, 0 down gives 359); the new value is set and answered.
+SInt32 StepDirectionArrows(ControlRef arrows, ControlPartCode part);
+// The click's point in the control's own coordinates.
+Point WorkshopClickPoint(ControlRef control, EventRef event);

@@ -1,0 +1,77 @@
+// The style workshop's main page: the fill-kind selector, the element tabs (fill, inline,
+// outline) whose faces show each element's swatch, and the three element panes. Every
+// value lives in the current style settings; the page only shows and edits them.
+#pragma once
+
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/MacWindows.h"
+
+extern ControlRef gMainPagePane;
+// The element tabs of the main page (value 1 fill, 2 inline, 3 outline).
+extern ControlRef gElementTabs;
+extern ControlRef gFillPane, gInlinePane, gOutlinePane;
+extern ControlRef gFillKindRadios[4];
+extern ControlRef gFillTypeMenuPopup, gFillInOutPopup;
+extern ControlRef gFillDirectionDial, gFillDirectionArrows, gFillDirectionText, gFillDirectionWell, gReverseCheck;
+extern ControlRef gFillCheck, gInlineCheck, gOutlineCheck;
+extern ControlRef gFillFillRadio, gFillStrokeRadio;
+extern ControlRef gInlineCenterRadio, gInlineInnerRadio, gInlineOuterRadio;
+extern ControlRef gOutlineCenterRadio, gOutlineOuterRadio;
+// Width slider, readout and sample of each element (0 fill, 1 inline, 2 outline).
+extern ControlRef gElementWidthSliders[3];
+extern ControlRef gElementWidthTexts[3];
+// Source check boxes of each element: shader, image, plain colour.
+extern ControlRef gElementShaderChecks[3], gElementTextureChecks[3], gElementUseColorChecks[3];
+// The swatch buttons of each element: its source (fill preview), shader, fore and back colour.
+extern HIViewRef gElementKindButtons[3], gElementShaderButtons[3], gElementForeButtons[3], gElementBackButtons[3];
+// The blend direction the previews draw.
+extern SInt16 gPreviewBlendDirection;
+
+void BuildMainPage(WindowRef window);
+// The value (1-3) of element tabs made by the workshop; 1 for anything else.
+SInt32 CurrentElementTabValue(ControlRef tabs);
+void ShowCurrentElementPane();
+void RefreshCurrentElementPane(Boolean refreshOnOff);
+void RefreshFillKindRadios();
+// The derived fill kind of an element: 1 colour, 2 blend (fill only), 3 shader, 4 image.
+SInt32 ElementFillKind(SInt32 element);
+void SelectMainFillKind(SInt32 kind);
+void SwitchInlineKind(SInt32 kind);
+void SwitchOutlineKind(SInt32 kind);
+void EnsureCurrentElementOn();
+// The part setting of an image fill of the image with this id: 258 + n for id -n up to
+// 2000, n - 1 for album pictures (-2001 to -32500 and -32502 to -32766), else 1.
+SInt16 PartSettingForImage(SInt32 imageID);
+
+void ToggleFillElement();
+void ToggleInlineElement();
+void ToggleOutlineElement();
+void TakeFillUseColorCheck();
+void TakeFillShaderCheck();
+void TakeFillTextureCheck();
+void TakeInlineUseColorCheck();
+void TakeInlineShaderCheck();
+void TakeInlineTextureCheck();
+void TakeOutlineUseColorCheck();
+void TakeOutlineShaderCheck();
+void TakeOutlineTextureCheck();
+void RefreshFillSourceChecks();
+void RefreshInlineSourceChecks();
+void RefreshOutlineSourceChecks();
+void SetFillStrokeRadios(SInt32 value);
+void SetInlinePositionRadios(SInt32 value);
+void SetOutlinePositionRadios(SInt32 value);
+UInt8 GetReverseCheckValue();
+void TakeFillTypeFromPopup();
+void TakeInOutFromPopup();
+void TakeDirectionFromDial();
+// Sets a direction dial of the main or shadow page (and its arrows and readout) and the
+// fill direction of its page.
+void SetDirectionDialValue(HIViewRef dial, SInt32 value);
+void DirectionArrowsAction(ControlRef control, ControlPartCode part);
+void ElementWidthSliderAction(ControlRef control, ControlPartCode part);
+
+namespace lv {
+// The window that held the pages is gone: every control reference is cleared.
+void forget_workshop_pages();
+}

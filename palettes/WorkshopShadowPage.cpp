@@ -1,0 +1,599 @@
+#include "palettes/WorkshopShadowPage.h"
+
+#include "palettes/PopupWindows.h"
+#include "palettes/StyleWorkshop.h"
+#include "palettes/StyleWorkshopWindow.h"
+#include "palettes/WorkshopControls.h"
+#include "palettes/WorkshopElementTabs.h"
+#include "palettes/WorkshopLayouts.h"
+#include "palettes/WorkshopLiveApply.h"
+#include "palettes/WorkshopMainPage.h"
+#include "palettes/WorkshopPages.h"
+#include "platform/quartz/CGContext.h"
+#include "render/LibraryPictures.h"
+#include "views/CustomPopupButton.h"
+#include "views/DialView.h"
+
+#include <cmath>
+
+ControlRef gShadowPagePane = nullptr;
+ControlRef gShadowElementTabs = nullptr;
+ControlRef gShadowFillPane = nullptr, gShadowInlinePane = nullptr, gShadowOutlinePane = nullptr;
+ControlRef gShadowOnOffCheck = nullptr;
+ControlRef gShadowKindRadios[4] = {};
+ControlRef gShadowFillTypePopup = nullptr, gShadowInOutPopup = nullptr, gShadowSubKindPopup = nullptr;
+ControlRef gShadowDirectionDial = nullptr, gShadowDirectionArrows = nullptr, gShadowDirectionText = nullptr;
+ControlRef gShadowReverseCheck = nullptr;
+ControlRef gShadowElementChecks[3] = {};
+ControlRef gShadowWidthSliders[3] = {};
+ControlRef gShadowWidthTexts[3] = {};
+ControlRef gShadowColorRadios[3] = {}, gShadowImageRadios[3] = {};
+ControlRef gShadowFillFillRadio = nullptr, gShadowFillStrokeRadio = nullptr;
+ControlRef gShadowInlineRadios[3] = {};
+ControlRef gShadowOutlineRadios[2] = {};
+HIViewRef gShadowKindButtons[3] = {}, gShadowForeButtons[3] = {}, gShadowBackButtons[3] = {};
+HIViewRef gShadowOffsetDial = nullptr;
+
+namespace {
+
+CurrentStyleSettings& s() { return gCurrentStyleSettings; }
+constexpr int kShadowPart[3] = { kPartShadowFill, kPartShadowPinStripe, kPartShadowOutline };
+CurrentStylePart& part_of(SInt32 element) { return s().parts[kShadowPart[element]]; }
+
+void set_offset(SInt16 h, SInt16 v)
+{
+    s().shadowHorOffset = h;
+    s().shadowVertOffset = v;
+}
+
+void redraw_tabs()
+{
+    if (gShadowElementTabs)
+        HIViewSetNeedsDisplay(gShadowElementTabs, true);
+}
+
+HIViewRef make_swatch_button(HIViewRef pane, const Rect& r, const char* command, CustomPopupButtonKind kind)
+{
+    HIViewRef button = CreateCustomPopupButton(&r, WorkshopCommandID(command), pane);
+    if (button) {
+        CustomPopupButtonRole role;
+        role.kind = kind;
+        role.page = 1;
+        SetCustomPopupButtonRole(button, role);
+    }
+    return button;
+}
+
+void build_element_pane(WindowRef window, SInt32 element)
+{
+    static const char* const kChecks[3] = { "SFOO", "SINL", "SOUT" };
+    static const char* const kTitles[3] = { "Fill", "Inline", "Outline" };
+    static const char* const kColor[3] = { "SFBA", "SIBA", "SOBA" };
+    static const char* const kImage[3] = { "SFTI", "SITI", "SOTI" };
+    const Rect* r = element == 0 ? gShadowFillPaneRects : element == 1 ? gShadowPinStripePaneRects : gShadowOutlinePaneRects;
+    HIViewRef pane = element == 0 ? gShadowFillPane : element == 1 ? gShadowInlinePane : gShadowOutlinePane;
+    const bool fill = element == 0;
+    gShadowForeButtons[element] = make_swatch_button(pane, fill ? r[11] : r[8], "SBFC", kSwatchForeColor);
+    gShadowBackButtons[element] = make_swatch_button(pane, fill ? r[12] : r[9], "SBBC", kSwatchBackColor);
+    gShadowElementChecks[element] = MakeWorkshopCheck(window, pane, fill ? r[26] : r[19], kTitles[element],
+        WorkshopCommandID(kChecks[element]), 0);
+    ControlActionUPP width = NewControlActionUPP(ShadowWidthSliderAction);
+    gShadowWidthSliders[element] = MakeWorkshopSlider(window, pane, fill ? r[22] : r[15], 1, 0, 40, width);
+    gShadowWidthTexts[element] = MakeWorkshopText(window, pane, fill ? r[23] : r[16], "0");
+    const Rect group = fill ? r[9] : r[6];
+    const Rect kindRect = { SInt16(group.bottom - 52), SInt16(group.right - 59), group.bottom, SInt16(group.right + 4) };
+    gShadowKindButtons[element] = make_swatch_button(pane, kindRect, "SBFK", kSwatchFillKind);
+    const Rect colorRadio = { SInt16(group.bottom - 50), SInt16(group.left + 6), SInt16(group.bottom - 32), SInt16(kindRect.left - 4) };
+    Rect imageRadio = colorRadio;
+    OffsetRect(&imageRadio, 0, 22);
+    gShadowColorRadios[element] = MakeWorkshopRadio(window, pane, colorRadio, "Colour", WorkshopCommandID(kColor[element]), 1);
+    gShadowImageRadios[element] = MakeWorkshopRadio(window, pane, imageRadio, "Image", WorkshopCommandID(kImage[element]), 0);
+    if (fill) {
+        gShadowFillTypePopup = MakeWorkshopPopup(window, pane, r[7], 194, FOUR_CHAR_CODE("SSFP"), s().shadowFillType);
+        gShadowInOutPopup = MakeWorkshopPopup(window, pane, r[8], 197, FOUR_CHAR_CODE("SSIO"), s().shadowInOut);
+        gShadowSubKindPopup = MakeWorkshopPopup(window, pane, r[8], 198, FOUR_CHAR_CODE("SIOS"), s().shadowInOut);
+        const HIRect dialFrame = HIRectMake(r[18].left, r[18].top, r[18].right - r[18].left, r[18].bottom - r[18].top);
+        if (CreateDialView(&gShadowDirectionDial, &dialFrame, nullptr) == noErr && gShadowDirectionDial) {
+            HIViewAddSubview(pane, gShadowDirectionDial);
+            HIViewSetFrame(gShadowDirectionDial, &dialFrame);
+            SetControlCommandID(gShadowDirectionDial, FOUR_CHAR_CODE("SFDR"));
+            HIViewSetVisible(gShadowDirectionDial, true);
+        } else {
+            gShadowDirectionDial = nullptr;
+        }
+        gShadowReverseCheck = MakeWorkshopCheck(window, pane, r[19], "Reverse", FOUR_CHAR_CODE("REVS"), 0);
+        gShadowDirectionArrows = MakeWorkshopArrows(window, pane, r[21], 359, FOUR_CHAR_CODE("SFDR"),
+            NewControlActionUPP(ShadowDirectionArrowsAction));
+        Rect text = r[20];
+        InsetRect(&text, 3, 3);
+        gShadowDirectionText = MakeWorkshopText(window, pane, text, "0");
+        gShadowFillFillRadio = MakeWorkshopRadio(window, pane, r[28], "Fill ", FOUR_CHAR_CODE("SFKF"), 1);
+        gShadowFillStrokeRadio = MakeWorkshopRadio(window, pane, r[30], "Stroke", FOUR_CHAR_CODE("SFKS"), 0);
+    } else if (element == 1) {
+        gShadowInlineRadios[1] = MakeWorkshopRadio(window, pane, r[21], "Center", FOUR_CHAR_CODE("SIKC"), 0);
+        gShadowInlineRadios[0] = MakeWorkshopRadio(window, pane, r[22], "Inner", FOUR_CHAR_CODE("SIKI"), 0);
+        gShadowInlineRadios[2] = MakeWorkshopRadio(window, pane, r[23], "Outer", FOUR_CHAR_CODE("SIKO"), 0);
+    } else {
+        gShadowOutlineRadios[1] = MakeWorkshopRadio(window, pane, r[21], "Center", FOUR_CHAR_CODE("SOKC"), 0);
+        gShadowOutlineRadios[0] = MakeWorkshopRadio(window, pane, r[22], "Outer", FOUR_CHAR_CODE("SOKO"), 0);
+    }
+}
+
+void select_element(SInt32, SInt32 element)
+{
+    if (UInt32(element) == gWorkshopElement)
+        return;
+    gWorkshopElement = UInt32(element);
+    CloseWorkshopDrawers();
+    ShowShadowElementPane();
+}
+
+void update_sub_kind_popups()
+{
+    const SInt16 type = s().shadowFillType;
+    ShowWorkshopControl(gShadowInOutPopup, type == 3);
+    ShowWorkshopControl(gShadowSubKindPopup, type > 4);
+    if (type == 3)
+        SetWorkshopValue(gShadowInOutPopup, s().shadowInOut);
+    if (type > 4)
+        SetWorkshopValue(gShadowSubKindPopup, s().shadowInOut);
+    SetWorkshopValue(gShadowFillTypePopup, type);
+}
+
+// Switches an element's part on or off from its check box; answers whether it is on.
+bool take_element_check(SInt32 element)
+{
+    const UInt32 saved = gWorkshopElement;
+    gWorkshopElement = UInt32(element);
+    gCurElementSettingCache = GetCurrentElementSetting();
+    const bool on = WorkshopValue(gShadowElementChecks[element]) != 0;
+    CurrentStylePart& p = part_of(element);
+    if (on) {
+        if (p.partValue == 0) {
+            p.partValue = p.fillInfo.fillKind() == 2 ? PartSettingForImage(p.imageID) : 1;
+            if (element == 0)
+                set_offset(10, 10);
+        }
+    } else {
+        CloseWorkshopDrawers();
+        p.partValue = 0;
+        p.imageID = 0;
+        p.fillInfo.set_fillKind(1);
+    }
+    gCurElementSettingCache = GetCurrentElementSetting();
+    gWorkshopElement = saved;
+    return on;
+}
+
+// The source of an element's part: 1 colour, 4 the default image.
+bool set_shadow_source(SInt32 element, SInt32 kind)
+{
+    CurrentStylePart& p = part_of(element);
+    const SInt32 current = p.partValue > 257 ? 4 : 1;
+    if (kind == current)
+        return false;
+    if (kind == 1) {
+        p.fillInfo.set_fillKind(1);
+        if (p.partValue > 2)
+            p.partValue = 1;
+        if (element == 0)
+            s().shadowFillType = 1;
+    } else {
+        if (element == 0)
+            s().shadowFillType = 1;
+        p.partValue = 281;
+        p.fillInfo.set_fillKind(2);
+        p.fillInfo.set_tileKind(UInt16(GetImageListEntryKind(22, false) & 7));
+        p.imageID = -23;
+    }
+    return true;
+}
+
+}
+
+void BuildShadowPage(WindowRef window)
+{
+    const Rect page = gWorkshopPageRects[0];
+    gShadowPagePane = MakeWorkshopPane(window, gWorkshopPageContainer,
+        { 0, 0, SInt16(page.bottom - page.top), SInt16(page.right - page.left) });
+    if (!gShadowPagePane)
+        return;
+    Rect content {};
+    gShadowElementTabs = MakeElementTabs(window, gShadowPagePane, gShadowFillPaneRects[0], 1, select_element, &content);
+    gShadowFillPane = MakeWorkshopPane(window, gShadowElementTabs, content);
+    gShadowInlinePane = MakeWorkshopPane(window, gShadowElementTabs, content);
+    gShadowOutlinePane = MakeWorkshopPane(window, gShadowElementTabs, content);
+
+    const Rect tabs = gShadowFillPaneRects[0];
+    gShadowOnOffCheck = MakeWorkshopCheck(window, gShadowPagePane,
+        { SInt16(tabs.top - 56), SInt16(tabs.left + 8), SInt16(tabs.top - 38), SInt16(tabs.left + 140) }, "Shadow On/Off",
+        FOUR_CHAR_CODE("SHOO"), s().shadowOn);
+    static const char* const kTitles[4] = { "Drop", "Cast", "Block", "Zoom" };
+    static const char* const kCommands[4] = { "SHDP", "SHCT", "SHBK", "SHZM" };
+    const SInt32 kind = GetCurrentShadowKind();
+    for (int k = 0; k < 4; ++k) {
+        const SInt16 left = SInt16(tabs.left + 8 + 70 * k);
+        const Rect cell = { SInt16(tabs.top - 30), left, SInt16(tabs.top - 10), SInt16(left + 68) };
+        gShadowKindRadios[k] = MakeWorkshopRadio(window, gShadowPagePane, cell, kTitles[k], WorkshopCommandID(kCommands[k]),
+            kind == k + 1 ? 1 : 0);
+    }
+    OffsetLayoutEntries(gShadowFillPaneRects, 1, 30, content.left, content.top);
+    OffsetLayoutEntries(gShadowPinStripePaneRects, 1, 23, content.left, content.top);
+    OffsetLayoutEntries(gShadowOutlinePaneRects, 1, 22, content.left, content.top);
+    for (SInt32 e = 0; e < 3; ++e)
+        build_element_pane(window, e);
+    // Only the fill's pane shows until an element is chosen.
+    ShowWorkshopControl(gShadowInlinePane, false);
+    ShowWorkshopControl(gShadowOutlinePane, false);
+    ShowWorkshopControl(gShadowPagePane, false);
+}
+
+void ShowShadowElementPane()
+{
+    ControlRef panes[3] = { gShadowFillPane, gShadowInlinePane, gShadowOutlinePane };
+    const UInt32 element = gWorkshopElement <= 2 ? gWorkshopElement : 0;
+    for (UInt32 i = 0; i < 3; ++i)
+        if (i != element)
+            ShowWorkshopControl(panes[i], false);
+    ShowWorkshopControl(panes[element], true);
+    SetWorkshopValue(gShadowElementTabs, SInt32(element + 1));
+    RefreshShadowPageControls(true);
+}
+
+void RefreshShadowPageControls(Boolean syncFillCheck)
+{
+    gCurElementSettingCache = GetCurrentElementSetting();
+    if (gWorkshopPage != 1 || !gShadowPagePane)
+        return;
+    redraw_tabs();
+    const SInt16 type = s().shadowFillType;
+    // Fill element.
+    if (syncFillCheck)
+        SetWorkshopValue(gShadowElementChecks[0], s().parts[kPartShadowFill].partValue != 0 ? 1 : 0);
+    const bool directed = type == 2 || type == 4;
+    if (directed)
+        gPreviewBlendDirection = s().shadowFillDirection;
+    update_sub_kind_popups();
+    for (ControlRef c : { gShadowDirectionDial, gShadowReverseCheck, gShadowDirectionArrows, gShadowDirectionText })
+        ShowWorkshopControl(c, directed);
+    const bool fillWidth = s().shadowFillIsStroke && !s().castShadow;
+    SetWorkshopValue(gShadowWidthSliders[0], s().parts[kPartShadowFill].thickness);
+    SetWorkshopNumberText(gShadowWidthTexts[0], s().parts[kPartShadowFill].thickness, " pt");
+    ShowWorkshopControl(gShadowWidthSliders[0], fillWidth);
+    ShowWorkshopControl(gShadowWidthTexts[0], fillWidth);
+    // Inline and outline, whatever syncFillCheck says.
+    SetWorkshopValue(gShadowElementChecks[1], s().parts[kPartShadowPinStripe].partValue != 0 ? 1 : 0);
+    SetWorkshopValue(gShadowElementChecks[2], s().parts[kPartShadowOutline].partValue != 0 ? 1 : 0);
+    SetWorkshopValue(gShadowWidthSliders[1], s().parts[kPartShadowPinStripe].thickness);
+    SetWorkshopNumberText(gShadowWidthTexts[1], s().parts[kPartShadowPinStripe].thickness, " pt");
+    SetWorkshopValue(gShadowWidthSliders[2], s().parts[kPartShadowOutline].thickness);
+    SetWorkshopNumberText(gShadowWidthTexts[2], s().parts[kPartShadowOutline].thickness, " pt");
+    SetShadowInlinePositionRadios(s().shadowInlineStrokeType);
+    SetShadowOutlinePositionRadios(s().shadowOutlineIsStroke);
+    for (SInt32 e = 0; e < 3; ++e) {
+        const bool image = part_of(e).partValue > 257;
+        SetWorkshopValue(gShadowImageRadios[e], image ? 1 : 0);
+        SetWorkshopValue(gShadowColorRadios[e], image ? 0 : 1);
+    }
+}
+
+void RefreshShadowPage()
+{
+    if (gWorkshopPage != 1 || !gShadowPagePane)
+        return;
+    RefreshShadowPageControls(true);
+    if (s().shadowFillType == 2 || s().shadowFillType == 4) {
+        SetWorkshopValue(gShadowReverseCheck, s().shadowInOut - 1);
+        SetDirectionDialValue(gShadowDirectionDial, s().shadowFillDirection);
+    }
+    SyncShadowKindRadios();
+    SetWorkshopValue(gShadowOnOffCheck, s().shadowOn);
+    SetShadowFillStrokeRadios(s().shadowFillIsStroke);
+}
+
+void EnsureShadowOn(Boolean forKind)
+{
+    CurrentStylePart& fill = s().parts[kPartShadowFill];
+    bool copyStroke = false;
+    if (fill.partValue == 0 && s().parts[kPartShadowOutline].partValue == 0 && s().parts[kPartShadowPinStripe].partValue == 0) {
+        fill.partValue = 1;
+        set_offset(10, 10);
+        gCurElementSettingCache = 1;
+        if (forKind) {
+            s().shadowFillType = 1;
+            fill.fuzziness = 25;
+        } else if (s().shadowFillType == 5) {
+            fill.fuzziness = 0;
+        }
+        copyStroke = true;
+    } else if (!s().shadowOn) {
+        copyStroke = true;
+    }
+    if (copyStroke) {
+        s().shadowOutlineIsStroke = s().outlineIsStroke;
+        s().shadowFillIsStroke = s().fillIsStroke;
+        fill.thickness = s().parts[kPartMainFill].thickness;
+        SetWorkshopValue(gShadowWidthSliders[0], fill.thickness);
+    }
+    s().shadowOn = 1;
+    SetWorkshopValue(gShadowElementChecks[0], fill.partValue != 0 ? 1 : 0);
+    SetWorkshopValue(gShadowOnOffCheck, s().shadowOn);
+}
+
+Boolean SetShadowKind(SInt32 kind)
+{
+    const SInt32 old = GetCurrentShadowKind();
+    EnsureShadowOn(true);
+    if (kind == old || kind < 1 || kind > 4)
+        return false;
+    CurrentStylePart& fill = s().parts[kPartShadowFill];
+    switch (kind) {
+    case 1:
+        if (s().castShadow || s().shadowFillType > 5)
+            set_offset(12, -12);
+        fill.fuzziness = 25;
+        s().shadowFillType = 1;
+        s().castShadow = 0;
+        break;
+    case 2:
+        set_offset(0, 0);
+        if (s().shadowFillType > 4) {
+            s().shadowFillType = 1;
+            fill.fuzziness = 25;
+        }
+        s().castShadow = 1;
+        break;
+    case 3:
+        s().shadowFillType = 5;
+        s().threeDKind = 1;
+        set_offset(24, -24);
+        s().castShadow = 0;
+        fill.fuzziness = 0;
+        break;
+    default:
+        if (s().shadowFillType <= 5)
+            set_offset(120, -120);
+        s().shadowFillType = 8;
+        s().shadowDensity = 30;
+        s().threeDKind = 4;
+        s().castShadow = 0;
+        fill.fuzziness = 0;
+        break;
+    }
+    RefreshShadowPageControls(true);
+    SetWorkshopValue(gShadowFillTypePopup, s().shadowFillType);
+    return true;
+}
+
+void HandleShadowKindRadio(SInt32 kind)
+{
+    if (SetShadowKind(kind)) {
+        SyncShadowKindRadios();
+        ApplyTileSettingsToActiveObject(true);
+    } else {
+        SyncShadowKindRadios();
+    }
+}
+
+void SyncShadowKindRadios()
+{
+    const SInt32 kind = GetCurrentShadowKind();
+    for (int k = 0; k < 4; ++k)
+        SetWorkshopValue(gShadowKindRadios[k], kind == k + 1 ? 1 : 0);
+}
+
+void HandleShadowOnOffCheck()
+{
+    s().shadowOn = UInt8(WorkshopValue(gShadowOnOffCheck) ? 1 : 0);
+    if (s().shadowOn) {
+        EnsureShadowOn(false);
+        if (s().castShadow)
+            set_offset(0, 0);
+    }
+    RedrawWorkshopPreview(true);
+    redraw_tabs();
+}
+
+void HandleShadowFillCheck()
+{
+    const bool on = take_element_check(0);
+    if (on)
+        s().shadowOn = 1;
+    else if (s().parts[kPartShadowPinStripe].partValue == 0 && s().parts[kPartShadowOutline].partValue == 0)
+        s().shadowOn = 0;
+    SetWorkshopValue(gShadowOnOffCheck, s().shadowOn);
+    redraw_tabs();
+}
+
+void HandleShadowInlineCheck()
+{
+    take_element_check(1);
+    redraw_tabs();
+}
+
+void HandleShadowOutlineCheck()
+{
+    // The outline's own setting decides, never a cache left by another element.
+    take_element_check(2);
+    redraw_tabs();
+}
+
+void HandleShadowSourceRadio(SInt32 element, Boolean image)
+{
+    if (element < 0 || element > 2)
+        return;
+    ControlRef radio = image ? gShadowImageRadios[element] : gShadowColorRadios[element];
+    const bool on = WorkshopValue(radio) != 0;
+    const SInt32 kind = image == on ? 4 : 1;
+    if (set_shadow_source(element, kind)) {
+        gWorkshopElement = UInt32(element);
+        ShowShadowElementPane();
+        RefreshShadowPageControls(true);
+        ApplyTileSettingsToActiveObject(true);
+    }
+    SyncShadowPageAfterEdit();
+    redraw_tabs();
+}
+
+void HandleShadowDirectionDial()
+{
+    const SInt32 angle = gShadowDirectionDial ? GetControl32BitValue(gShadowDirectionDial) : WorkshopValue(gShadowDirectionArrows);
+    gPreviewBlendDirection = s().shadowFillDirection = SInt16(angle);
+    RedrawWorkshopPreview(false);
+}
+
+void HandleShadowOffsetDial()
+{
+    // The offset dial turns the shadow's offset round its object; the fill direction
+    // of the shadow stays as it is.
+    if (!gShadowOffsetDial)
+        return;
+    const double angle = GetControl32BitValue(gShadowOffsetDial) * M_PI / 180.0;
+    const double distance = std::hypot(double(s().shadowHorOffset), double(s().shadowVertOffset));
+    s().shadowOffsetAngle = float(GetControl32BitValue(gShadowOffsetDial));
+    set_offset(SInt16(std::lround(distance * std::cos(angle))), SInt16(std::lround(-distance * std::sin(angle))));
+    RedrawWorkshopPreview(false);
+}
+
+void HandleShadowFillTypePopup()
+{
+    const SInt16 old = s().shadowFillType;
+    const SInt16 type = SInt16(WorkshopValue(gShadowFillTypePopup));
+    s().shadowFillType = type;
+    gWorkshopHasSelection = 1;
+    if (gWorkshopPage == 1) {
+        CurrentStylePart& fill = s().parts[kPartShadowFill];
+        if (old <= 4 && type > 5) {
+            set_offset(120, -120);
+            s().shadowDensity = 30;
+            fill.fuzziness = 0;
+        } else if (old <= 4 && type == 5) {
+            set_offset(24, -24);
+            fill.fuzziness = 0;
+        } else if (old > 5 && type == 5) {
+            set_offset(24, -24);
+        } else if (old >= 5 && type <= 4) {
+            fill.fuzziness = 25;
+        }
+        if (fill.fillInfo.fillKind() > 1 && type > 1) {
+            fill.fillInfo.set_fillKind(1);
+            fill.partValue = 1;
+            gCurElementSettingCache = 1;
+        }
+        EnsureShadowOn(false);
+    }
+    if (s().shadowFillIsStroke && s().shadowFillType > 4) {
+        s().shadowFillType = 1;
+        SetWorkshopValue(gShadowFillTypePopup, 1);
+    }
+    SyncShadowKindRadios();
+    RedrawWorkshopPreview(false);
+}
+
+void HandleShadowSubKindPopup()
+{
+    const SInt16 type = s().shadowFillType;
+    if (type == 5) {
+        const SInt32 v = WorkshopValue(gShadowSubKindPopup);
+        s().shadowInOut = SInt16(v);
+        s().threeDKind = SInt16(v == 1 || v == 2 ? v : 3);
+    } else if (type > 5) {
+        const SInt32 v = WorkshopValue(gShadowSubKindPopup);
+        s().shadowInOut = SInt16(v);
+        s().threeDKind = SInt16(v == 1 ? 4 : v == 2 ? 5 : 6);
+    } else {
+        s().shadowInOut = SInt16(WorkshopValue(gShadowInOutPopup));
+    }
+    if (gWorkshopPage == 1)
+        RedrawWorkshopPreview(false);
+}
+
+void SetShadowFillStrokeRadios(SInt32 value)
+{
+    SetWorkshopValue(gShadowFillFillRadio, value == 0 ? 1 : 0);
+    SetWorkshopValue(gShadowFillStrokeRadio, value == 1 ? 1 : 0);
+}
+
+void SetShadowOutlinePositionRadios(SInt32 value)
+{
+    SetWorkshopValue(gShadowOutlineRadios[1], value == 1 ? 1 : 0);
+    SetWorkshopValue(gShadowOutlineRadios[0], value == 0 ? 1 : 0);
+}
+
+void SetShadowInlinePositionRadios(SInt32 value)
+{
+    for (SInt32 i = 0; i < 3; ++i)
+        SetWorkshopValue(gShadowInlineRadios[i], value == i ? 1 : 0);
+}
+
+Boolean IsShadowReverseChecked() { return WorkshopValue(gShadowReverseCheck) != 0; }
+
+void SyncShadowPageAfterEdit()
+{
+    if (gWorkshopPage != 1)
+        return;
+    EnsureShadowOn(false);
+    const UInt32 element = gWorkshopElement <= 2 ? gWorkshopElement : 0;
+    ControlRef check = gShadowElementChecks[element];
+    if (check && WorkshopValue(check) == 0) {
+        SetWorkshopValue(check, 1);
+        take_element_check(SInt32(element));
+    }
+    if (gShadowKindButtons[element])
+        HIViewSetNeedsDisplay(gShadowKindButtons[element], true);
+    redraw_tabs();
+}
+
+Boolean SetShadowDirectionDialValue(HIViewRef dial, SInt32 value)
+{
+    if (!dial || dial != gShadowDirectionDial)
+        return false;
+    SetWorkshopValue(gShadowDirectionArrows, value);
+    SetWorkshopNumberText(gShadowDirectionText, value);
+    return true;
+}
+
+void ShadowDirectionArrowsAction(ControlRef control, ControlPartCode part)
+{
+    if (!control || part == 0)
+        return;
+    const SInt32 v = StepDirectionArrows(control, part);
+    s().shadowFillDirection = SInt16(v);
+    if (gShadowDirectionDial) {
+        SetControl32BitValue(gShadowDirectionDial, v);
+        HIViewSetNeedsDisplay(gShadowDirectionDial, true);
+    }
+    SetWorkshopNumberText(gShadowDirectionText, v);
+}
+
+void ShadowWidthSliderAction(ControlRef control, ControlPartCode part)
+{
+    if (part != kControlIndicatorPart)
+        return;
+    for (SInt32 e = 0; e < 3; ++e) {
+        if (control != gShadowWidthSliders[e])
+            continue;
+        SyncShadowPageAfterEdit();
+        SetCurrentElementThickness(SInt16(GetControl32BitValue(control)));
+        SetWorkshopNumberText(gShadowWidthTexts[e], GetControl32BitValue(control), " pt");
+    }
+    RedrawWorkshopPreview(false);
+}
+
+void lv::forget_shadow_page()
+{
+    gShadowPagePane = gShadowElementTabs = gShadowFillPane = gShadowInlinePane = gShadowOutlinePane = nullptr;
+    gShadowOnOffCheck = nullptr;
+    for (ControlRef& c : gShadowKindRadios)
+        c = nullptr;
+    gShadowFillTypePopup = gShadowInOutPopup = gShadowSubKindPopup = nullptr;
+    gShadowDirectionDial = gShadowDirectionArrows = gShadowDirectionText = gShadowReverseCheck = nullptr;
+    for (int e = 0; e < 3; ++e) {
+        gShadowElementChecks[e] = gShadowWidthSliders[e] = gShadowWidthTexts[e] = nullptr;
+        gShadowColorRadios[e] = gShadowImageRadios[e] = gShadowInlineRadios[e] = nullptr;
+        gShadowKindButtons[e] = gShadowForeButtons[e] = gShadowBackButtons[e] = nullptr;
+    }
+    gShadowOutlineRadios[0] = gShadowOutlineRadios[1] = nullptr;
+    gShadowFillFillRadio = gShadowFillStrokeRadio = nullptr;
+    gShadowOffsetDial = nullptr;
+}

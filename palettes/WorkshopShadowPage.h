@@ -1,0 +1,60 @@
+// The style workshop's shadow page: the shadow on/off switch, the four shadow kinds
+// (drop, cast, block, zoom) with their default settings, the shadow fill type, and the
+// element tabs with the shadow's fill, inline and outline panes.
+#pragma once
+
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/MacWindows.h"
+
+extern ControlRef gShadowPagePane;
+extern ControlRef gShadowElementTabs;
+extern ControlRef gShadowFillPane, gShadowInlinePane, gShadowOutlinePane;
+extern ControlRef gShadowOnOffCheck;
+extern ControlRef gShadowKindRadios[4];
+extern ControlRef gShadowFillTypePopup, gShadowInOutPopup, gShadowSubKindPopup;
+extern ControlRef gShadowDirectionDial, gShadowDirectionArrows, gShadowDirectionText, gShadowReverseCheck;
+extern ControlRef gShadowElementChecks[3];
+extern ControlRef gShadowWidthSliders[3];
+extern ControlRef gShadowWidthTexts[3];
+extern ControlRef gShadowColorRadios[3], gShadowImageRadios[3];
+extern ControlRef gShadowFillFillRadio, gShadowFillStrokeRadio;
+extern ControlRef gShadowInlineRadios[3];   // inner, centre, outer
+extern ControlRef gShadowOutlineRadios[2];  // outer, centre
+extern HIViewRef gShadowKindButtons[3], gShadowForeButtons[3], gShadowBackButtons[3];
+// The offset dial of the cast shadow settings window, once that window is built.
+extern HIViewRef gShadowOffsetDial;
+
+void BuildShadowPage(WindowRef window);
+void ShowShadowElementPane();
+void RefreshShadowPageControls(Boolean syncFillCheck);
+// Applies a shadow kind's defaults; false when the kind was already current.
+Boolean SetShadowKind(SInt32 kind);
+void HandleShadowKindRadio(SInt32 kind);
+void SyncShadowKindRadios();
+void HandleShadowOnOffCheck();
+void HandleShadowFillCheck();
+void HandleShadowInlineCheck();
+void HandleShadowOutlineCheck();
+// The colour (image false) or image radio of an element's pane was clicked.
+void HandleShadowSourceRadio(SInt32 element, Boolean image);
+void HandleShadowDirectionDial();
+// The cast shadow window's offset dial: the shadow's offset angle follows it.
+void HandleShadowOffsetDial();
+void HandleShadowFillTypePopup();
+void HandleShadowSubKindPopup();
+void SetShadowFillStrokeRadios(SInt32 value);
+void SetShadowOutlinePositionRadios(SInt32 value);
+void SetShadowInlinePositionRadios(SInt32 value);
+Boolean IsShadowReverseChecked();
+// The shadow element being edited is switched on, and the shadow with it.
+void SyncShadowPageAfterEdit();
+// Switches the shadow on; `force` also when a part is already on.
+void EnsureShadowOn(Boolean force);
+// Sets the shadow page's dial state when the dial is its own; false for other dials.
+Boolean SetShadowDirectionDialValue(HIViewRef dial, SInt32 value);
+void ShadowDirectionArrowsAction(ControlRef control, ControlPartCode part);
+void ShadowWidthSliderAction(ControlRef control, ControlPartCode part);
+
+namespace lv {
+void forget_shadow_page();
+}

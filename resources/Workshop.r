@@ -1,0 +1,309 @@
+# The style workshop's window and page layouts: only the item rectangles are read.
+# Lists 606-611 give the element tabs (item 1) and then each control of a pane, in the
+# page's coordinates; lists 612-615 the effect panes' controls; 616 the cast shadow window.
+
+resource 'DITL' 605 "Workshop window" {
+    user { 40, 6, 434, 304 }
+    user { 8, 55, 32, 255 }
+    user { 0, 0, 440, 310 }
+}
+
+resource 'DITL' 606 "Workshop fill pane" {
+    user { 0, 0, 0, 0 }
+    user { 70, 4, 390, 294 }
+    user { 124, 10, 142, 146 }
+    user { 124, 152, 142, 286 }
+    user { 204, 10, 218, 146 }
+    user { 278, 10, 280, 284 }
+    user { 204, 152, 218, 286 }
+    user { 0, 0, 0, 0 }
+    user { 220, 14, 240, 142 }
+    user { 244, 14, 264, 142 }
+    user { 288, 146, 360, 276 }
+    user { 364, 140, 378, 276 }
+    user { 144, 16, 176, 48 }
+    user { 144, 58, 176, 90 }
+    user { 144, 100, 176, 132 }
+    user { 144, 156, 198, 172 }
+    user { 144, 182, 198, 198 }
+    user { 144, 212, 198, 228 }
+    user { 144, 242, 198, 258 }
+    user { 204, 156, 244, 196 }
+    user { 248, 156, 266, 256 }
+    user { 208, 220, 230, 268 }
+    user { 208, 202, 230, 216 }
+    user { 334, 14, 356, 126 }
+    user { 358, 14, 374, 76 }
+    user { 358, 80, 376, 126 }
+    user { 102, 156, 118, 286 }
+    user { 102, 14, 120, 96 }
+    user { 288, 14, 306, 32 }
+    user { 288, 36, 306, 106 }
+    user { 310, 14, 328, 32 }
+    user { 310, 36, 328, 116 }
+}
+
+resource 'DITL' 607 "Workshop inline pane" {
+    user { 0, 0, 0, 0 }
+    user { 70, 4, 390, 294 }
+    user { 124, 10, 142, 146 }
+    user { 124, 152, 142, 286 }
+    user { 204, 10, 218, 146 }
+    user { 284, 10, 286, 284 }
+    user { 204, 152, 218, 286 }
+    user { 288, 146, 360, 276 }
+    user { 364, 140, 378, 276 }
+    user { 144, 16, 176, 48 }
+    user { 144, 58, 176, 90 }
+    user { 144, 100, 176, 132 }
+    user { 144, 156, 198, 172 }
+    user { 144, 182, 198, 198 }
+    user { 144, 212, 198, 228 }
+    user { 144, 242, 198, 258 }
+    user { 220, 156, 242, 276 }
+    user { 244, 156, 260, 216 }
+    user { 244, 220, 262, 276 }
+    user { 0, 0, 0, 0 }
+    user { 102, 14, 120, 96 }
+    user { 0, 0, 0, 0 }
+    user { 220, 14, 238, 106 }
+    user { 240, 14, 258, 106 }
+    user { 260, 14, 278, 106 }
+}
+
+resource 'DITL' 608 "Workshop outline pane" {
+    user { 0, 0, 0, 0 }
+    user { 70, 4, 390, 294 }
+    user { 124, 10, 142, 146 }
+    user { 124, 152, 142, 286 }
+    user { 204, 10, 218, 146 }
+    user { 284, 10, 286, 284 }
+    user { 204, 152, 218, 286 }
+    user { 288, 146, 360, 276 }
+    user { 364, 140, 378, 276 }
+    user { 144, 16, 176, 48 }
+    user { 144, 58, 176, 90 }
+    user { 144, 100, 176, 132 }
+    user { 144, 156, 198, 172 }
+    user { 144, 182, 198, 198 }
+    user { 144, 212, 198, 228 }
+    user { 144, 242, 198, 258 }
+    user { 220, 156, 242, 276 }
+    user { 244, 156, 260, 216 }
+    user { 244, 220, 262, 276 }
+    user { 0, 0, 0, 0 }
+    user { 102, 14, 120, 96 }
+    user { 0, 0, 0, 0 }
+    user { 220, 14, 238, 106 }
+    user { 240, 14, 258, 106 }
+}
+
+resource 'DITL' 609 "Workshop shadow fill pane" {
+    user { 0, 0, 0, 0 }
+    user { 70, 4, 390, 294 }
+    user { 124, 10, 142, 146 }
+    user { 124, 152, 142, 286 }
+    user { 204, 10, 218, 146 }
+    user { 278, 10, 280, 284 }
+    user { 204, 152, 218, 286 }
+    user { 0, 0, 0, 0 }
+    user { 220, 14, 240, 142 }
+    user { 244, 14, 264, 142 }
+    user { 288, 146, 360, 276 }
+    user { 364, 140, 378, 276 }
+    user { 144, 16, 176, 48 }
+    user { 144, 58, 176, 90 }
+    user { 144, 100, 176, 132 }
+    user { 144, 156, 198, 172 }
+    user { 144, 182, 198, 198 }
+    user { 144, 212, 198, 228 }
+    user { 144, 242, 198, 258 }
+    user { 204, 156, 244, 196 }
+    user { 248, 156, 266, 256 }
+    user { 208, 220, 230, 268 }
+    user { 208, 202, 230, 216 }
+    user { 334, 14, 356, 126 }
+    user { 358, 14, 374, 76 }
+    user { 358, 80, 376, 126 }
+    user { 102, 156, 118, 286 }
+    user { 102, 14, 120, 96 }
+    user { 288, 14, 306, 32 }
+    user { 288, 36, 306, 106 }
+    user { 310, 14, 328, 32 }
+    user { 310, 36, 328, 116 }
+}
+
+resource 'DITL' 610 "Workshop shadow inline pane" {
+    user { 0, 0, 0, 0 }
+    user { 70, 4, 390, 294 }
+    user { 124, 10, 142, 146 }
+    user { 124, 152, 142, 286 }
+    user { 204, 10, 218, 146 }
+    user { 284, 10, 286, 284 }
+    user { 204, 152, 218, 286 }
+    user { 288, 146, 360, 276 }
+    user { 364, 140, 378, 276 }
+    user { 144, 16, 176, 48 }
+    user { 144, 58, 176, 90 }
+    user { 144, 100, 176, 132 }
+    user { 144, 156, 198, 172 }
+    user { 144, 182, 198, 198 }
+    user { 144, 212, 198, 228 }
+    user { 144, 242, 198, 258 }
+    user { 220, 156, 242, 276 }
+    user { 244, 156, 260, 216 }
+    user { 244, 220, 262, 276 }
+    user { 0, 0, 0, 0 }
+    user { 102, 14, 120, 96 }
+    user { 0, 0, 0, 0 }
+    user { 220, 14, 238, 106 }
+    user { 240, 14, 258, 106 }
+    user { 260, 14, 278, 106 }
+}
+
+resource 'DITL' 611 "Workshop shadow outline pane" {
+    user { 0, 0, 0, 0 }
+    user { 70, 4, 390, 294 }
+    user { 124, 10, 142, 146 }
+    user { 124, 152, 142, 286 }
+    user { 204, 10, 218, 146 }
+    user { 284, 10, 286, 284 }
+    user { 204, 152, 218, 286 }
+    user { 288, 146, 360, 276 }
+    user { 364, 140, 378, 276 }
+    user { 144, 16, 176, 48 }
+    user { 144, 58, 176, 90 }
+    user { 144, 100, 176, 132 }
+    user { 144, 156, 198, 172 }
+    user { 144, 182, 198, 198 }
+    user { 144, 212, 198, 228 }
+    user { 144, 242, 198, 258 }
+    user { 220, 156, 242, 276 }
+    user { 244, 156, 260, 216 }
+    user { 244, 220, 262, 276 }
+    user { 0, 0, 0, 0 }
+    user { 102, 14, 120, 96 }
+    user { 0, 0, 0, 0 }
+    user { 220, 14, 238, 106 }
+    user { 240, 14, 258, 106 }
+}
+
+resource 'DITL' 612 "Workshop emboss pane" {
+    user { 0, 0, 0, 0 }
+    user { 70, 4, 390, 294 }
+    user { 128, 16, 160, 48 }
+    user { 128, 58, 160, 90 }
+    user { 182, 16, 204, 206 }
+    user { 184, 212, 200, 276 }
+    user { 162, 16, 178, 206 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+}
+
+resource 'DITL' 613 "Workshop bevel pane" {
+    user { 0, 0, 0, 0 }
+    user { 70, 4, 390, 294 }
+    user { 128, 16, 160, 48 }
+    user { 128, 58, 160, 90 }
+    user { 182, 16, 204, 206 }
+    user { 184, 212, 200, 276 }
+    user { 162, 16, 178, 206 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+}
+
+resource 'DITL' 614 "Workshop bump pane" {
+    user { 0, 0, 0, 0 }
+    user { 70, 4, 390, 294 }
+    user { 128, 16, 160, 48 }
+    user { 128, 58, 160, 90 }
+    user { 182, 16, 204, 206 }
+    user { 184, 212, 200, 276 }
+    user { 162, 16, 178, 206 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+}
+
+resource 'DITL' 615 "Workshop gloss pane" {
+    user { 0, 0, 0, 0 }
+    user { 70, 4, 390, 294 }
+    user { 128, 16, 160, 48 }
+    user { 128, 58, 160, 90 }
+    user { 182, 16, 204, 206 }
+    user { 184, 212, 200, 276 }
+    user { 162, 16, 178, 206 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+    user { 0, 0, 0, 0 }
+}
+
+resource 'DITL' 616 "Cast shadow window" {
+    user { 0, 0, 260, 300 }
+    user { 10, 10, 26, 290 }
+    user { 28, 10, 44, 290 }
+    user { 46, 10, 62, 290 }
+    user { 64, 10, 80, 290 }
+    user { 82, 10, 98, 290 }
+    user { 100, 10, 116, 290 }
+    user { 118, 10, 134, 290 }
+    user { 136, 10, 152, 290 }
+    user { 154, 10, 170, 290 }
+    user { 172, 10, 188, 290 }
+    user { 190, 10, 206, 290 }
+    user { 208, 10, 224, 290 }
+}
+
+resource 'STR#' 256 "Messages" purgeable {
+    130: "Outline"
+    131: "Inline"
+    132: "Blur"
+    133: "Noise"
+}
+resource 'STR#' 256 "Messages" purgeable {
+    145: "Start"
+    146: "End"
+}
+resource 'STR#' 256 "Messages" purgeable {
+    191: "Fill"
+}
+resource 'STR#' 256 "Messages" purgeable {
+    348: "Fill"
+    349: "Inline"
+    350: "Outline"
+}
+resource 'STR#' 256 "Messages" purgeable {
+    362: "Main"
+    363: "Shadow"
+    364: "Effects"
+}
+resource 'STR#' 256 "Messages" purgeable {
+    389: "Width"
+    390: "Colours"
+    391: "Source"
+    392: "Fill type"
+    393: "Opacity"
+    394: "Position"
+}

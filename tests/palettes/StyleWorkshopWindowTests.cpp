@@ -1,0 +1,260 @@
+// The style workshop window: its layouts, its page selector, showing and hiding, and the
+// pages as the user sees them.
+#include "palettes/StyleWorkshopWindow.h"
+
+#include "model/Undo.h"
+#include "palettes/PaletteDocumentFixture.h"
+#include "palettes/StyleWorkshop.h"
+#include "palettes/WorkshopControls.h"
+#include "palettes/WorkshopEffectsPage.h"
+#include "palettes/WorkshopLayouts.h"
+#include "palettes/WorkshopMainPage.h"
+#include "palettes/WorkshopShadowPage.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/WindowHost.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
+#include "support/ImagePredicate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The stored bytes of an item list: rectangles, each item without data unless given.
+std::vector<UInt8> item_list(const std::vector<Rect>& rects, int dataLengthOfItem = -1)
+{
+    std::vector<UInt8> out;
+    auto be16 = [&](int v) {
+        out.push_back(UInt8((v >> 8) & 0xFF));
+        out.push_back(UInt8(v & 0xFF));
+    };
+    be16(int(rects.size()) - 1);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        out.insert(out.end(), 4, 0);
+        be16(rects[i].top);
+        be16(rects[i].left);
+        be16(rects[i].bottom);
+        be16(rects[i].right);
+        out.push_back(0);
+        out.push_back(int(i) == dataLengthOfItem ? 2 : 0);
+    }
+    return out;
+}
+
+bool same(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+TEST(WorkshopLayouts, ItemListsAreReadOnlyAsFarAsTheyGo)
+{
+    const std::vector<Rect> rects = { { 1, 2, 3, 4 }, { 10, 20, 30, 40 }, { -5, -6, 7, 8 } };
+    std::vector<UInt8> data = item_list(rects);
+    Rect out[8] {};
+    EXPECT_EQ(ReadItemListRects(data.data(), Size(data.size()), out, 8), 3);
+    EXPECT_TRUE(same(out[2], rects[2]));
+    // A list cut short in its last item, or one that claims more items than it holds,
+    // gives only the whole items.
+    EXPECT_EQ(ReadItemListRects(data.data(), Size(data.size() - 3), out, 8), 2);
+    data[1] = 40;
+    EXPECT_EQ(ReadItemListRects(data.data(), Size(data.size()), out, 8), 3);
+    EXPECT_EQ(ReadItemListRects(data.data(), Size(data.size()), out, 2), 2);
+    // Too short for a header, or an item with data of its own: not a layout.
+    EXPECT_EQ(ReadItemListRects(data.data(), 1, out, 8), -1);
+    std::vector<UInt8> withData = item_list(rects, 1);
+    EXPECT_EQ(ReadItemListRects(withData.data(), Size(withData.size()), out, 8), -1);
+}
+
+TEST(WorkshopLayouts, TheProgramsListsFillEveryTable)
+{
+    lv::test::reset_program_state();
+    LoadWorkshopLayouts();
+    // The window: container, selector and content.
+    EXPECT_GT(gWorkshopPageRects[2].right, gWorkshopPageRects[0].right);
+    EXPECT_EQ(gWorkshopPageRects[1].right - gWorkshopPageRects[1].left, 200);
+    // Rule A: entry 0 is the tabs frame, the rest relative to the tabs.
+    EXPECT_TRUE(same(gMainFillPaneRects[0], Rect { 70, 4, 390, 294 }));
+    EXPECT_TRUE(same(gMainFillPaneRects[26], Rect { 32, 10, 50, 92 }));
+    EXPECT_TRUE(same(gShadowFillPaneRects[26], gMainFillPaneRects[26]));
+    EXPECT_TRUE(same(gMainPinStripePaneRects[23], Rect { 190, 10, 208, 102 }));
+    // Rule B: entry k - 1 is item k.
+    EXPECT_TRUE(same(gEffectsPageRects[0], Rect { 70, 4, 390, 294 }));
+    EXPECT_TRUE(same(gGlossPaneRects[3], Rect { 182, 16, 204, 206 }));
+    // Rule C: entry 0 at the origin.
+    EXPECT_TRUE(same(gCastShadowWindowRects[0], Rect { 0, 0, 260, 300 }));
+    EXPECT_TRUE(same(gCastShadowWindowRects[1], Rect { 10, 10, 26, 290 }));
+    lv::test::reset_program_state();
+    EXPECT_TRUE(same(gMainFillPaneRects[0], Rect { 0, 0, 0, 0 }));
+}
+
+TEST(WorkshopLayouts, AMissingListLeavesItsTableZero)
+{
+    Rect table[4] = { { 1, 1, 1, 1 }, { 1, 1, 1, 1 }, { 1, 1, 1, 1 }, { 1, 1, 1, 1 } };
+    EXPECT_EQ(LoadWorkshopLayout(30999, table, 4, kLayoutRuleA), 0);
+    for (const Rect& r : table)
+        EXPECT_TRUE(same(r, Rect { 0, 0, 0, 0 }));
+}
+
+struct StyleWorkshopWindowTest : lv::test::PaletteDocumentTest {
+    void SetUp() override
+    {
+        PaletteDocumentTest::SetUp();
+        lv::input::begin_script();
+    }
+    void TearDown() override
+    {
+        lv::input::end_script();
+        lv::reset_style_workshop_window();
+        PaletteDocumentTest::TearDown();
+    }
+    WindowRef open()
+    {
+        ToggleStyleWorkshopWindow(false);
+        return gStyleWorkshopWindow ? gStyleWorkshopWindow->GetWindowRef() : nullptr;
+    }
+    // A click at a point of the window's content, through the event loop.
+    void click(WindowRef window, Point local)
+    {
+        Rect content {};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        const Point where { SInt16(content.top + local.v), SInt16(content.left + local.h) };
+        lv::input::mouse_down(where);
+        lv::input::mouse_up(where);
+        for (int i = 0; i < 20 && lv::input::pending(); ++i)
+            RunCurrentEventLoop(kEventDurationNoWait);
+        RunCurrentEventLoop(kEventDurationNoWait);
+    }
+    // The centre of a control, in its window's content coordinates.
+    static Point centre(HIViewRef view)
+    {
+        const Rect r = WorkshopViewRectInWindow(view);
+        return { SInt16((r.top + r.bottom) / 2), SInt16(r.left + 8) };
+    }
+    void snapshot(WindowRef window, const char* name)
+    {
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+        lv::test::ImageView image { pixels.data(), width, height, width };
+        lv::test::write_png(lv::test::test_output_dir() + "/" + name + ".png", image);
+    }
+};
+
+TEST_F(StyleWorkshopWindowTest, TheSelectorSplitsItsWidthInThree)
+{
+    ASSERT_TRUE(open());
+    EXPECT_EQ(gPageSegmentWidth, 66);
+    EXPECT_EQ(gPageSegmentRects[0].right - gPageSegmentRects[0].left, 66);
+    EXPECT_EQ(gPageSegmentRects[1].right - gPageSegmentRects[1].left, 68);
+    EXPECT_EQ(gPageSegmentRects[2].right - gPageSegmentRects[2].left, 66);
+    EXPECT_EQ(PageSegmentAt({ 5, 10 }), 0);
+    EXPECT_EQ(PageSegmentAt({ 5, 100 }), 1);
+    EXPECT_EQ(PageSegmentAt({ 5, 199 }), 2);
+    EXPECT_EQ(PageSegmentAt({ 5, 200 }), -1);
+    EXPECT_EQ(PageSegmentAt({ -1, 10 }), -1);
+}
+
+TEST_F(StyleWorkshopWindowTest, TogglingShowsHidesAndShowOnlyKeepsItVisible)
+{
+    WindowRef window = open();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(IsWindowVisible(window));
+    ToggleStyleWorkshopWindow(true);
+    EXPECT_TRUE(IsWindowVisible(window));
+    ToggleStyleWorkshopWindow(false);
+    EXPECT_FALSE(IsWindowVisible(window));
+    ToggleStyleWorkshopWindow(true);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(CreateStyleWorkshopWindow(), window) << "one window per run";
+    // The close box only hides it.
+    gStyleWorkshopWindow->Close();
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(GetStyleWorkshopWindowRef(), window);
+}
+
+TEST_F(StyleWorkshopWindowTest, TheStylesMenuTogglesTheWorkshop)
+{
+    HandleMenuCommand((SInt32(kStyleLibraryMenuID) << 16) | 1);
+    ASSERT_TRUE(gStyleWorkshopWindow);
+    EXPECT_TRUE(IsWindowVisible(gStyleWorkshopWindow->GetWindowRef()));
+    HandleMenuCommand((SInt32(kStyleLibraryMenuID) << 16) | 1);
+    EXPECT_FALSE(IsWindowVisible(gStyleWorkshopWindow->GetWindowRef()));
+}
+
+TEST_F(StyleWorkshopWindowTest, TheSelectorSwitchesPagesThroughTheEventLoop)
+{
+    WindowRef window = open();
+    ASSERT_TRUE(window);
+    const Rect selector = gWorkshopPageRects[1];
+    for (SInt16 page : { 1, 2, 0 }) {
+        click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[page].left + 20) });
+        EXPECT_EQ(gWorkshopPage, UInt32(page));
+        EXPECT_EQ(IsControlVisible(gMainPagePane), page == 0);
+        EXPECT_EQ(IsControlVisible(gShadowPagePane), page == 1);
+        EXPECT_EQ(IsControlVisible(gEffectsPagePane), page == 2);
+    }
+    // Each page shows the pane of one element only.
+    int shown = 0;
+    for (ControlRef pane : { gFillPane, gInlinePane, gOutlinePane })
+        shown += IsControlVisible(pane) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[1].left + 20) });
+    shown = 0;
+    for (ControlRef pane : { gShadowFillPane, gShadowInlinePane, gShadowOutlinePane })
+        shown += IsControlVisible(pane) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[0].left + 20) });
+    // A click on the border keeps the page.
+    click(window, { SInt16(selector.top + 10), SInt16(selector.right + 3) });
+    EXPECT_EQ(gWorkshopPage, 0u);
+}
+
+TEST_F(StyleWorkshopWindowTest, EditsOnTheMainPageReachTheSelectedObjectAndUndo)
+{
+    ObjectRecHandle panel = make(9);
+    SetActiveObject(panel);
+    StyleRecord& style = lv::styled_prefix(panel)->style;
+    style.mainOutline = 0;
+    style.mainOutlineThickness = 3;
+    WindowRef window = open();
+    ASSERT_TRUE(window);
+    snapshot(window, "workshop_main_fill");
+    // The outline tab, then its check box.
+    const Rect tabs = WorkshopViewRectInWindow(gElementTabs);
+    click(window, { SInt16(tabs.top + 12), SInt16(tabs.left + 4 + 2 * ((tabs.right - tabs.left - 8) / 3) + 20) });
+    ASSERT_EQ(gWorkshopElement, 2u);
+    ASSERT_TRUE(IsControlVisible(gOutlinePane));
+    click(window, centre(gOutlineCheck));
+    EXPECT_EQ(GetControl32BitValue(gOutlineCheck), 1);
+    EXPECT_GT(lv::styled_prefix(gTopObjectHandle)->style.mainOutline, 0);
+    // The outline drawn centred on the edge: the outline becomes a stroke.
+    click(window, centre(gOutlineCenterRadio));
+    EXPECT_EQ(gCurrentStyleSettings.outlineIsStroke, 1);
+    snapshot(window, "workshop_main_outline");
+    PerformUndo();
+    ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
+    EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->style.mainOutline, 0) << "the run of edits undoes at once";
+}
+
+TEST_F(StyleWorkshopWindowTest, ShadowAndEffectPagesEditTheirSettings)
+{
+    ObjectRecHandle panel = make(9);
+    SetActiveObject(panel);
+    WindowRef window = open();
+    ASSERT_TRUE(window);
+    const Rect selector = gWorkshopPageRects[1];
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[1].left + 20) });
+    click(window, centre(gShadowKindRadios[2]));
+    EXPECT_EQ(gCurrentStyleSettings.shadowFillType, 5);
+    EXPECT_EQ(gCurrentStyleSettings.shadowOn, 1);
+    EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->style.ShadowFillType(), 5);
+    snapshot(window, "workshop_shadow");
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[2].left + 20) });
+    click(window, centre(gEffectChecks[1]));
+    EXPECT_EQ(gCurrentStyleSettings.doBevel, 1);
+    EXPECT_EQ(gWorkshopEffectKind, 2u);
+    EXPECT_TRUE(IsControlVisible(gEffectPanes[1]));
+    snapshot(window, "workshop_effects");
+}
+
+}

@@ -1,5 +1,6 @@
 #include "cocoa/CocoaController.h"
 
+#include "cocoa/CocoaCursors.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/PlainFunctionBridge.h"
 #include "cocoa/TextEditorWindow.h"
@@ -123,6 +124,7 @@ SInt32 InitializeCocoaController(CocoaCallBackProc callBack)
     gGuidesColor[1] = float(g.green);
     gGuidesColor[2] = float(g.blue);
     gGuidesColor[3] = float(g.alpha);
+    MakeCocoaDropCursor();
     return 0;
 }
 

@@ -64,6 +64,22 @@ public:
     WindowRef zqVisualizerFloater = nullptr;
     ZQMediaBrowserController* newMediaBrowserWindowController = nullptr;
     WindowRef newMediaBrowserFloater = nullptr;
+    // The typesetting palette's and the panel attributes' windows, none until made.
+    WindowRef textAttributesFloater = nullptr;
+    WindowRef panelAttributesFloater = nullptr;
+
+    // Showing and hiding the floaters, one rule for all: a missing floater is left alone;
+    // a visible one is hidden unless keepShown; a hidden one is shown and brought above
+    // the document windows unless forceHide.
+    void ShowHideCocoaNewMediaBrowserFloater(Boolean keepShown, Boolean forceHide);
+    void ShowHideCocoaGlyphBrowser(Boolean keepShown, Boolean forceHide, const Rect* buttonBounds);
+    void ShowHideCocoaStyleBrowser(Boolean keepShown, Boolean forceHide, const Rect* buttonBounds);
+    void ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean forceHide);
+    void ShowHideCocoaTextAttributesFloater(Boolean keepShown, Boolean forceHide);
+    void ShowHideCocoaPanelAttributesFloater(Boolean keepShown, Boolean forceHide);
+    // Whether the visualizer's window is shown (false without one); the controls are never
+    // reported shown.
+    Boolean visualizerIsVisible(Boolean* visible, Boolean* controlsVisible) const;
 
     // The glyph-tool presets read from the bundle at start-up (none when the resource is
     // missing or damaged).

@@ -14,8 +14,6 @@
 #include <cmath>
 #include <cstring>
 
-Boolean GetVisualizerVisibility() { return false; }
-
 Rect* NSRectToRoundedQDRect(Rect* out, float x, float y, float width, float height)
 {
     auto r = [](float v) { return SInt16(std::lround(v)); };

@@ -17,6 +17,17 @@
 // Whether the 3D visualizer is shown; false while there is no visualizer.
 Boolean GetVisualizerVisibility();
 
+// The floaters' toggles from the menus and the toolbar: a visible floater is hidden
+// unless `keepShown`; a hidden one is shown and brought to the front.
+void ToggleCocoaMediaBrowser(Boolean keepShown);
+// Hides the popup windows and picks the glyph variant of the shape tool first.
+void ToggleCocoaGlyphBrowser(const Rect* buttonBounds, Boolean keepShown);
+// Hides the popup windows first.
+void ToggleCocoaStyleBrowser(const Rect* buttonBounds, Boolean keepShown);
+void ToggleCocoaVisualizer(Boolean keepShown);
+void ToggleCocoaTextAttributesPanel(Boolean keepShown);
+void ToggleCocoaPanelAttributesPanel(Boolean keepShown);
+
 // Drawing and measuring text objects.
 SInt32 DrawObjectCocoaText(ObjectRecHandle text, CGrafPtr port, CGContextRef context, Boolean rebuild, Boolean offscreen);
 void ForceCocoaTextUpdate();

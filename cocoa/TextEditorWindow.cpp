@@ -19,8 +19,10 @@
 #include "model/SelectionQueries.h"
 #include "model/StackingOrder.h"
 #include "platform/core/MacErrors.h"
+#include "platform/core/SafeMath.h"
 #include "platform/toolbox/Sound.h"
 #include "render/ObjectRendering.h"
+#include "shell/PageViewLayout.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
 #include "shell/ScalingScroller.h"
@@ -488,6 +490,38 @@ void OpenCocoaEditorForPanelObject(SInt16 shapeIndex)
     if (e.view)
         e.view->Invalidate();
     EnableAllScreenUpdates();
+}
+
+void GetDocOriginToContentCenterOffset(SInt32* x, SInt32* y)
+{
+    *x = *y = 0;
+    const Editor& e = editor();
+    Rect content {};
+    if (!e.visible || !gCocoaTextEditingWindowRef
+        || GetWindowBounds(gCocoaTextEditingWindowRef, kWindowContentRgn, &content) != noErr)
+        return;
+    const double cw = content.right - content.left, ch = content.bottom - content.top;
+    // The scroll area of the covered document window: its content less rulers and bars.
+    double aw = cw, ah = ch;
+    WindowRef doc = e.covered ? e.covered : current_document_window();
+    if (doc && gCurDocControlBlock && gCurDocControlBlock->wWindowKind == kDocumentWindowKind) {
+        Rect area {}, inner {};
+        GetWindowScrollArea(doc,
+            ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData), &area, &inner);
+        if (area.right > area.left && area.bottom > area.top) {
+            aw = area.right - area.left;
+            ah = area.bottom - area.top;
+        }
+    }
+    // The editor shows the page at its own offset and scale: the visible document
+    // rectangle starts at minus that offset, in points.
+    const double s = e.scale > 0 ? e.scale : 1.0;
+    const Point offset = page_offset();
+    const double vx = -offset.h / s, vy = -offset.v / s, vw = cw / s, vh = ch / s;
+    const double ox = s * (vx + vw * 0.5) + (cw - aw) * 0.5;
+    const double oy = s * (vy + vh * 0.5) + (ch - ah) * 0.5;
+    *x = lv::saturating_trunc<SInt32>(ox);
+    *y = lv::saturating_trunc<SInt32>(oy);
 }
 
 void SyncCocoaTextEditor(Boolean reload)

@@ -73,6 +73,10 @@ void ZoomCocoaTextEditor(SInt16 item);
 void RedrawCocoaTextEditor();
 // The editor's text rectangle on the screen; (0, 0, 400, 400) while it has none.
 void GetCocoaTextEditorScreenRect(Rect* out);
+// From the document's origin to the centre of the editor's visible content, in pixels at
+// the editor's scale, plus half of what the editor's content is wider (taller) than the
+// document window's scroll area; each truncated toward zero. (0, 0) while closed.
+void GetDocOriginToContentCenterOffset(SInt32* x, SInt32* y);
 
 namespace lv {
 // Shows or hides the editor (the editor's own code and tests).

@@ -4,5 +4,6 @@
 
 #include "postscript/FontStyleNames.h"
 #include "postscript/ObjectPostScript.h"
+#include "postscript/PostScriptNumbers.h"
 #include "postscript/PostScriptPicture.h"
 #include "postscript/PrintingState.h"

@@ -27,6 +27,7 @@
 #include "render/SelectionServices.h"
 #include "render/SelectionFeedback.h"
 #include "render/ShapeEdgeFeedback.h"
+#include "render/ShapeHandles.h"
 #include "render/QuartzPrimitives.h"
 #include "render/StateBadges.h"
 #include "render/ToolPredicates.h"

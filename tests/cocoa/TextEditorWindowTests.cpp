@@ -167,6 +167,32 @@ TEST_F(TextEditorWindowTest, TheEditorCoversTheDocumentWindowAndHandsItsBoundsBa
     DisposeWindow(doc);
 }
 
+// The shell centres the page on the editor's content when the window is resized: the
+// offset is the centre of the editor's content from the document's origin.
+TEST_F(TextEditorWindowTest, TheOffsetToTheEditorsCentreFollowsItsContent)
+{
+    SInt32 x = -1, y = -1;
+    GetDocOriginToContentCenterOffset(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0) << "closed";
+    WindowRef doc = nullptr;
+    Rect bounds { 100, 120, 501, 721 };
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds, &doc), noErr);
+    ShowWindow(doc);
+    m_block->wWindow.ref = lv::window_reference(doc);
+    ObjectRecHandle h = text_object(u"Centre", { 40, 60, 140, 360 });
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, true), noErr);
+    Rect content {};
+    ASSERT_EQ(GetWindowBounds(gCocoaTextEditingWindowRef, kWindowContentRgn, &content), noErr);
+    GetDocOriginToContentCenterOffset(&x, &y);
+    // Half the content, truncated: the page's origin is the content's top left here.
+    EXPECT_EQ(x, (content.right - content.left) / 2);
+    EXPECT_EQ(y, (content.bottom - content.top) / 2);
+    CloseCocoaTextEditor(true);
+    m_block->wWindow.ref = 0;
+    DisposeWindow(doc);
+}
+
 // Opening on a selected empty container panel makes its text: a text object of the
 // panel's bounds with the default text, linked both ways, all of it selected.
 TEST_F(TextEditorWindowTest, AnEmptyContainerPanelGetsATextToEdit)

@@ -1,0 +1,121 @@
+// The controller's floating windows shown and hidden by one rule, and the plain functions
+// through which the menus and the toolbar toggle them.
+#include "cocoa/CocoaController.h"
+#include "cocoa/PlainFunctionBridge.h"
+
+#include "palettes/PopupWindows.h"
+#include "palettes/ToolPalette.h"
+#include "platform/toolbox/MacWindows.h"
+
+namespace {
+
+void show_hide_floater(WindowRef floater, Boolean keepShown, Boolean forceHide)
+{
+    if (!floater || !IsValidWindowPtr(floater))
+        return;
+    if (IsWindowVisible(floater)) {
+        if (!keepShown)
+            HideWindow(floater);
+        return;
+    }
+    if (forceHide)
+        return;
+    ShowWindow(floater);
+    // Brought above the document windows and made active, as the window manager layers
+    // the program's windows.
+    BringToFront(floater);
+    (void)ActivateWindow(floater, true); // a shown window can always be activated
+}
+
+} // namespace
+
+void ZQController::ShowHideCocoaNewMediaBrowserFloater(Boolean keepShown, Boolean forceHide)
+{
+    show_hide_floater(newMediaBrowserFloater, keepShown, forceHide);
+}
+
+void ZQController::ShowHideCocoaGlyphBrowser(Boolean keepShown, Boolean forceHide, const Rect*)
+{
+    show_hide_floater(glyphBrowserFloater, keepShown, forceHide);
+}
+
+void ZQController::ShowHideCocoaStyleBrowser(Boolean keepShown, Boolean forceHide, const Rect*)
+{
+    show_hide_floater(styleBrowserFloater, keepShown, forceHide);
+}
+
+void ZQController::ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean forceHide)
+{
+    show_hide_floater(zqVisualizerFloater, keepShown, forceHide);
+}
+
+void ZQController::ShowHideCocoaTextAttributesFloater(Boolean keepShown, Boolean forceHide)
+{
+    show_hide_floater(textAttributesFloater, keepShown, forceHide);
+}
+
+void ZQController::ShowHideCocoaPanelAttributesFloater(Boolean keepShown, Boolean forceHide)
+{
+    show_hide_floater(panelAttributesFloater, keepShown, forceHide);
+}
+
+Boolean ZQController::visualizerIsVisible(Boolean* visible, Boolean* controlsVisible) const
+{
+    const Boolean shown = zqVisualizerFloater && IsValidWindowPtr(zqVisualizerFloater)
+        && IsWindowVisible(zqVisualizerFloater);
+    if (visible)
+        *visible = shown;
+    if (controlsVisible)
+        *controlsVisible = false;
+    return shown;
+}
+
+Boolean GetVisualizerVisibility()
+{
+    const ZQController* c = ZQController::sharedZQController();
+    return c && c->visualizerIsVisible(nullptr, nullptr);
+}
+
+void ToggleCocoaMediaBrowser(Boolean keepShown)
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->ShowHideCocoaNewMediaBrowserFloater(keepShown, false);
+}
+
+void ToggleCocoaGlyphBrowser(const Rect* buttonBounds, Boolean keepShown)
+{
+    ZQController* c = ZQController::sharedZQController();
+    if (!c)
+        return;
+    HidePopupWindowsExcept(nullptr, nullptr, nullptr);
+    // The browser's glyphs are made by the glyph variant of the shape tool (column 1, row 5).
+    HandleToolPaletteClick(Point {}, true, 1, 5, false);
+    c->ShowHideCocoaGlyphBrowser(keepShown, false, buttonBounds);
+}
+
+void ToggleCocoaStyleBrowser(const Rect* buttonBounds, Boolean keepShown)
+{
+    ZQController* c = ZQController::sharedZQController();
+    if (!c)
+        return;
+    HidePopupWindowsExcept(nullptr, nullptr, nullptr);
+    c->ShowHideCocoaStyleBrowser(keepShown, false, buttonBounds);
+}
+
+void ToggleCocoaVisualizer(Boolean keepShown)
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->ShowHideCocoaVisualizerFloater(keepShown, false);
+}
+
+void ToggleCocoaTextAttributesPanel(Boolean keepShown)
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->ShowHideCocoaTextAttributesFloater(keepShown, false);
+}
+
+void ToggleCocoaPanelAttributesPanel(Boolean keepShown)
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->ShowHideCocoaPanelAttributesFloater(keepShown, false);
+}

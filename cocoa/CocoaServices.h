@@ -10,6 +10,7 @@
 #include "cocoa/DistortionSettings.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/PrinterPopupMenus.h"
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/TextOutlinePaths.h"
 #include "cocoa/TypesettingPalette.h"

@@ -42,7 +42,43 @@ struct PrintTileLayout {
     double centringMarginH;
     double centringMarginV;
     std::array<std::array<UInt8, 40>, 40> tileEnabled;
+    // The print style (the options dialog's style popup): 1 to 9 fixed scales of 100 to
+    // 500 percent, 11 tile, 12 crop to page, 14 fit to page, 15 half size, 16 and 17 800
+    // percent. singlePage: the artwork goes on one sheet, never tiled.
+    UInt16 printStyle;
+    UInt8 singlePage;
 };
+
+enum : UInt16 {
+    kPrintStyleTile = 11,
+    kPrintStyleCrop = 12,
+    kPrintStyleFit = 14,
+};
+
+// The settings of the print options dialog, kept between its openings.
+struct PrintOptionsRec {
+    SInt32 copies;
+    // Tenths of a millimetre (the template alignment dialog sets them).
+    SInt32 offsetV;
+    SInt32 offsetH;
+    SInt32 scalePercent;
+    UInt16 resolutionChoice;
+    UInt16 contentSetting;
+    // The checked items of the two choice groups of the Print Marks menu.
+    UInt16 marksChoiceB;
+    UInt16 marksChoiceA;
+    UInt8 centreV;
+    UInt8 centreH;
+    UInt8 option15;
+    UInt8 option6;
+    UInt16 paperItem;
+    UInt16 printerItem;
+    UInt8 mirror;
+};
+
+extern PrintOptionsRec gPrintOptions;
+// The output resolution factor: raster output is made at factor x 100 percent.
+extern UInt16 gOutputResolutionFactor;
 
 // The grid has room for this many columns and rows; a layout that needs more is refused.
 constexpr SInt32 kMaxTileSpan = 40;
@@ -66,7 +102,29 @@ void PlaceTileForPage(SInt32 page);
 Boolean IsTileEnabled(SInt32 column, SInt32 row);
 void SetTileEnabled(SInt32 column, SInt32 row, Boolean on);
 
+// The scale of the print style into gPrintOptions.scalePercent (clamped); fit to page
+// takes the largest scale at which the document page fits the imageable page.
+void ApplyPrintStyleScale();
+// 1 fit, 2 crop, 3 tile, 4 800 percent: the style, its single-page switch and scale, and
+// every tile enabled. False for any other choice, which changes nothing.
+Boolean SetPrintStyle(SInt16 choice);
+Boolean IsTiledPrintStyle(UInt16 style);
+// The scale slider runs from 10 to 300: positions up to 125 are percents, each step past
+// 125 is 5 percent more (to 1000).
+SInt32 ScaleSliderToPercent(SInt32 position);
+SInt32 PercentToScaleSlider(SInt32 percent);
+// The preview sheet is the artwork's covering drawn upright, cut into tilesAcross x
+// tilesDown equal cells. Sets the enable flag of every tile whose cell meets the hit
+// rectangle (top-down coordinates).
+void SetTilesInRect(const Rect& sheet, UInt8 value, const Rect& hit);
+// The column and row (from the top) of the tile whose preview cell holds the point;
+// false outside the sheet.
+Boolean FindTileInPreview(const Rect& sheet, Point p, SInt32* column, SInt32* row);
+void EnableAllTiles();
+
 namespace lv {
 // A US Letter page at 100 percent, vector objects, no tiles.
 void reset_print_layout();
+// The print options as the program starts.
+void reset_print_options();
 }

@@ -3,6 +3,7 @@
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
+#include "postscript/PrintOptionsDialog.h"
 
 namespace {
 std::string& printed()
@@ -30,4 +31,6 @@ void lv::reset_printing_state()
     lv::reset_postscript_stream();
     lv::reset_postscript_output_state();
     lv::reset_print_layout();
+    lv::reset_print_options();
+    lv::reset_print_options_dialog();
 }

@@ -1,0 +1,175 @@
+// The print options dialog from its resources under the offscreen platform with a
+// printer list given by the test, driven by scripted clicks: the style, scale and tiles
+// it leaves in the layout, what Print hands to the job, what Cancel puts back, and a
+// screenshot of a tiled print with a tile left out.
+#include "support/DocumentFixture.h"
+
+#include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/WindowHost.h"
+#include "postscript/PrintLayout.h"
+#include "postscript/PrintOptionsDialog.h"
+#include "render/PageGeometry.h"
+#include "support/ImagePredicate.h"
+
+#include <functional>
+
+namespace {
+
+std::vector<lv::PrinterDestination> two_printers() { return { { "Proofer", false }, { "Office", true } }; }
+std::vector<lv::PrinterMedia> papers(const std::string&)
+{
+    return { { "na_letter_8.5x11in", 612, 792 }, { "iso_a4_210x297mm", 595.28, 841.89 } };
+}
+
+class PrintOptionsDialogTest : public lv::test::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        lv::g_print_dialog_printers = two_printers;
+        lv::g_print_dialog_papers = papers;
+        lv::input::begin_script();
+        s_script = nullptr;
+        lv::g_dialog_shown = [](DialogRef d) {
+            Rect content {};
+            GetWindowBounds(GetDialogWindow(d), kWindowContentRgn, &content);
+            s_origin = Point { content.top, content.left };
+            if (s_script)
+                s_script();
+        };
+    }
+    void TearDown() override
+    {
+        lv::input::end_script();
+        DocumentTest::TearDown();
+    }
+    // Clicks at a point of the dialog's content (known only once it is shown).
+    static void click(SInt16 h, SInt16 v)
+    {
+        const Point p { SInt16(s_origin.v + v), SInt16(s_origin.h + h) };
+        lv::input::push_mouse_down(p, 0);
+        lv::input::push_mouse_up(p, 0);
+    }
+    static void print() { click(620, 458); }
+    static void cancel() { click(520, 458); }
+    static inline Point s_origin {};
+    static inline std::function<void()> s_script;
+};
+
+} // namespace
+
+TEST_F(PrintOptionsDialogTest, OpensOnTheDefaultPrinterWithCropAtFullSizeAndPrintHandsTheChoiceToTheJob)
+{
+    gPrintTileLayout.printStyle = kPrintStyleTile;
+    s_script = [] {
+        click(400, 347); // mirror
+        print();
+    };
+    PrintJobOptions job;
+    job.copies = 3;
+    EXPECT_EQ(RunPrintOptionsDialog(&job), kPrintOptionsPrint);
+    EXPECT_EQ(job.printer, "Office");
+    EXPECT_EQ(job.copies, 1) << "copies start at 1 at each opening";
+    EXPECT_EQ(job.scalePercent, 100);
+    EXPECT_EQ(job.media, "na_letter_8.5x11in");
+    EXPECT_EQ(gPrintTileLayout.printStyle, kPrintStyleCrop) << "a scale of 100 opens on crop";
+    EXPECT_EQ(gPrintOptions.mirror, 1);
+    EXPECT_EQ(gPrintTileLayout.mirror, 1);
+}
+
+TEST_F(PrintOptionsDialogTest, CancelPutsTheSettingsBackAndNoPrinterMeansNoDialog)
+{
+    const PrintOptionsRec before = gPrintOptions;
+    s_script = [] {
+        click(450, 287); // centre across off
+        click(620, 265); // Tile
+        cancel();
+    };
+    PrintJobOptions job;
+    EXPECT_EQ(RunPrintOptionsDialog(&job), kPrintOptionsCancelled);
+    EXPECT_EQ(gPrintOptions.centreH, before.centreH);
+    EXPECT_EQ(job.printer, "");
+
+    lv::g_print_dialog_printers = [] { return std::vector<lv::PrinterDestination> {}; };
+    EXPECT_EQ(RunPrintOptionsDialog(&job), kPrintOptionsCancelled);
+}
+
+TEST(PrintStyleScale, StylesSetTheirScaleAndTheSliderCoversTenToAThousand)
+{
+    lv::reset_print_layout();
+    lv::reset_print_options();
+    struct Case {
+        UInt16 style;
+        SInt32 before, after;
+    } cases[] = { { 1, 300, 100 }, { 5, 100, 300 }, { 9, 100, 500 }, { kPrintStyleTile, 333, 335 },
+        { kPrintStyleCrop, 120, 120 }, { 15, 100, 50 }, { 16, 100, 800 }, { 0, 250, 100 } };
+    for (const Case& c : cases) {
+        gPrintTileLayout.printStyle = c.style;
+        gPrintOptions.scalePercent = c.before;
+        ApplyPrintStyleScale();
+        EXPECT_EQ(gPrintOptions.scalePercent, c.after) << "style " << c.style;
+    }
+    for (SInt32 position : { 10, 11, 100, 125, 126, 200, 300 })
+        EXPECT_EQ(PercentToScaleSlider(ScaleSliderToPercent(position)), position) << position;
+    EXPECT_EQ(ScaleSliderToPercent(5), 10);
+    EXPECT_EQ(ScaleSliderToPercent(300), 1000);
+    EXPECT_EQ(ScaleSliderToPercent(400), 1000);
+    lv::reset_print_options();
+    lv::reset_print_layout();
+}
+
+TEST(PrintTileSwitches, ADragOverTheSheetSetsEveryTileItMeets)
+{
+    lv::reset_print_layout();
+    gPrintTileLayout.tilesAcross = 3;
+    gPrintTileLayout.tilesDown = 2;
+    gPrintTileLayout.tileCount = 6;
+    const Rect sheet { 0, 0, 200, 300 };
+    SInt32 column = -1, row = -1;
+    ASSERT_TRUE(FindTileInPreview(sheet, Point { 150, 250 }, &column, &row));
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(row, 1);
+    EXPECT_FALSE(FindTileInPreview(sheet, Point { 250, 50 }, &column, &row));
+    // From the middle of the top-left cell to the middle of the top-right one.
+    SetTilesInRect(sheet, 0, Rect { 50, 50, 50, 250 });
+    for (SInt32 c = 0; c < 3; ++c) {
+        EXPECT_FALSE(IsTileEnabled(c, 0)) << c;
+        EXPECT_TRUE(IsTileEnabled(c, 1)) << c;
+    }
+    SetTilesInRect(sheet, 1, Rect { 150, 250, 50, 50 }); // dragged up and to the left
+    for (SInt32 c = 0; c < 3; ++c)
+        EXPECT_TRUE(IsTileEnabled(c, 0) && IsTileEnabled(c, 1)) << c;
+    lv::reset_print_layout();
+}
+
+TEST_F(PrintOptionsDialogTest, TiledPrintShowsItsSheetsAndAClickOnOneLeavesItOut)
+{
+    static std::vector<UInt32> pixels;
+    static int width = 0, height = 0;
+    pixels.clear();
+    gPrintTileLayout.printStyle = kPrintStyleTile;
+    lv::g_dialog_shown = [](DialogRef d) {
+        Rect content {};
+        GetWindowBounds(GetDialogWindow(d), kWindowContentRgn, &content);
+        s_origin = Point { content.top, content.left };
+        click(60, 70); // the top-left tile of the preview
+        print();
+        lv::grab_window_pixels(GetDialogWindow(d), pixels, width, height);
+    };
+    PrintJobOptions job;
+    job.scalePercent = 300;
+    ASSERT_EQ(RunPrintOptionsDialog(&job), kPrintOptionsPrint);
+    EXPECT_EQ(job.scalePercent, 300);
+    EXPECT_EQ(gPrintTileLayout.printStyle, kPrintStyleTile);
+    ASSERT_GT(gPrintTileLayout.tileCount, 1);
+    EXPECT_FALSE(IsTileEnabled(0, 0)) << "the clicked tile is left out";
+    SInt32 enabled = 0;
+    for (SInt32 c = 0; c < gPrintTileLayout.tilesAcross; ++c)
+        for (SInt32 r = 0; r < gPrintTileLayout.tilesDown; ++r)
+            enabled += IsTileEnabled(c, r);
+    EXPECT_EQ(enabled, gPrintTileLayout.tileCount - 1);
+    ASSERT_FALSE(pixels.empty());
+    lv::test::write_png(lv::test::test_output_dir() + "/print-options-dialog.png", { pixels.data(), width, height, width });
+}

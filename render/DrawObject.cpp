@@ -38,6 +38,83 @@ namespace {
 
 bool part_on(int part) { return gCurrentStyleSettings.parts[part].partValue != 0; }
 
+UInt32 part_ref(Handle list, SInt32 i)
+{
+    UInt32 ref;
+    std::memcpy(&ref, *list + kOutlinePartHandlesOffset + 4 * std::size_t(i), 4);
+    return ref;
+}
+
+// Takes the hidden glyphs out of a list the caller owns, so that every mask painter sees
+// only the glyphs shown: the records of the parts kept move down, the hidden parts are
+// disposed.
+void drop_hidden_parts(Handle list)
+{
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(list), 0, kMaxOutlineParts);
+    bool anyHidden = false;
+    for (SInt32 i = 0; i < parts && !anyHidden; ++i)
+        if (const OutlinePartRecord* part = OutlinePart(list, i))
+            anyHidden = (part->flags & kOutlinePartHidden) != 0;
+    if (!anyHidden)
+        return;
+    const SInt32 lastRecord = OutlineLastIndex(list);
+    SInt32 write = 0, kept = 0;
+    for (SInt32 i = 0; i < parts; ++i) {
+        const UInt32 ref = part_ref(list, i);
+        Handle handle = Handle::from_ref(ref);
+        OutlinePartRecord* part = handle ? reinterpret_cast<OutlinePartRecord*>(*handle) : nullptr;
+        if (!part)
+            continue;
+        const SInt32 first = std::max<SInt32>(part->firstIndex, 0);
+        const SInt32 last = std::min(part->lastIndex, lastRecord);
+        if ((part->flags & kOutlinePartHidden) || first < write || last < first) {
+            DisposeHandle(handle);
+            continue;
+        }
+        const SInt32 n = last - first + 1;
+        std::memmove(OutlineRecord(list, write), OutlineRecord(list, first), std::size_t(n) * kOutlinePointRecordSize);
+        part->firstIndex = write;
+        part->lastIndex = write + n - 1;
+        std::memcpy(*list + kOutlinePartHandlesOffset + 4 * std::size_t(kept), &ref, 4);
+        ++kept;
+        write += n;
+    }
+    std::memset(*list + kOutlinePartHandlesOffset + 4 * std::size_t(kept), 0, 4 * std::size_t(parts - kept));
+    std::memcpy(*list + kOutlinePartCountOffset, &kept, 4);
+    SetOutlineLastIndex(list, write - 1);
+    RecomputeOutlineListBounds(list);
+}
+
+// Lays a glyph's finished pair over the pair of the glyphs before it: the coverages join
+// as one layer over another, and the colour where both cover is the new glyph's over the
+// old. Masks hold 0 where covered.
+void lay_pair_over(GWorldPtr image, GWorldPtr mask, GWorldPtr underImage, GWorldPtr underMask, const Rect& r)
+{
+    PixMapHandle ip = GetGWorldPixMap(image), mp = GetGWorldPixMap(mask);
+    PixMapHandle up = GetGWorldPixMap(underImage), ump = GetGWorldPixMap(underMask);
+    const SInt32 w = r.right - r.left, h = r.bottom - r.top;
+    for (SInt32 y = 0; y < h; ++y) {
+        const UInt32* top = reinterpret_cast<const UInt32*>(GetPixBaseAddr(ip) + y * GetPixRowBytes(ip));
+        const UInt8* topMask = reinterpret_cast<const UInt8*>(GetPixBaseAddr(mp)) + y * GetPixRowBytes(mp);
+        UInt32* under = reinterpret_cast<UInt32*>(GetPixBaseAddr(up) + y * GetPixRowBytes(up));
+        UInt8* underM = reinterpret_cast<UInt8*>(GetPixBaseAddr(ump)) + y * GetPixRowBytes(ump);
+        for (SInt32 x = 0; x < w; ++x) {
+            const UInt32 ct = 255u - topMask[x];
+            if (ct == 0)
+                continue;
+            const UInt32 cu = (255u - underM[x]) * (255u - ct) / 255u;
+            const UInt32 cov = ct + cu;
+            UInt32 px = 0;
+            for (int sh = 0; sh <= 16; sh += 8) {
+                const UInt32 a = (top[x] >> sh) & 0xFF, b = (under[x] >> sh) & 0xFF;
+                px |= ((a * ct + b * cu + cov / 2) / cov) << sh;
+            }
+            under[x] = (under[x] & 0xFF000000u) | px;
+            underM[x] = UInt8(255u - cov);
+        }
+    }
+}
+
 UInt8* base8(const CObjectCache* c, int slot) { return reinterpret_cast<UInt8*>(c->SlotBase(slot)); }
 
 } // namespace
@@ -208,6 +285,7 @@ Handle CDrawObject::MakeScaledOutline(SInt32 rate)
         UInt32 ref = part.ref();
         std::memcpy(*scaled + 32 + 4 * std::size_t(i), &ref, 4);
     }
+    drop_hidden_parts(scaled);
     const Fixed oh = Long2Fix(worldRect.left), ov = Long2Fix(worldRect.top);
     for (SInt32 i = 0; i <= OutlineLastIndex(scaled); ++i) {
         OutlinePointRecord* p = OutlineRecord(scaled, i);
@@ -339,11 +417,103 @@ OSErr CDrawObject::RenderObject()
     std::fill(std::begin(lightingBuilt), std::end(lightingBuilt), 0);
     if (!CObjectCache::LockWorlds(true))
         return memFullErr;
-    err = RenderBasicMasks(true, {});
-    if (err == noErr)
-        err = CompositeObject(false);
+    letterOverlap = (drawMainFill || drawMainOutline || drawMainPinStripe) && DecideLetterOverlap();
+    if (letterOverlap) {
+        err = CompositeGlyphByGlyph();
+    } else {
+        err = RenderBasicMasks(true, {});
+        if (err == noErr)
+            err = CompositeObject(false);
+    }
     UnlockWorlds();
     return err;
+}
+
+Boolean CDrawObject::DecideLetterOverlap()
+{
+    if (!objectHandle || !outlineList || !IsTextKind(lv::kind_of(objectHandle)) || IsFusedTextObject(objectHandle))
+        return false;
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(outlineList), 0, kMaxOutlineParts);
+    const Fixed grow = Long2Fix(std::max<SInt32>(0, worldMargin - 4));
+    for (SInt32 i = 0; i + 1 < parts; ++i) {
+        const OutlinePartRecord* a = OutlinePart(outlineList, i);
+        const OutlinePartRecord* b = OutlinePart(outlineList, i + 1);
+        if (!a || !b || a->attributes[2] != b->attributes[2])
+            continue; // letters of different lines never meet side by side
+        const MyFixedRect ra = a->bounds, rb = b->bounds; // copies: part fields are not aligned
+        if (SInt64(ra.right) + grow > SInt64(rb.left) - grow)
+            return true;
+    }
+    return false;
+}
+
+void CDrawObject::SelectRenderedGlyph(SInt32 glyph)
+{
+    if (!outlineList)
+        return;
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(outlineList), 0, kMaxOutlineParts);
+    if (glyph >= parts)
+        return;
+    for (SInt32 i = 0; i < parts; ++i) {
+        OutlinePartRecord* part = OutlinePart(outlineList, i);
+        if (!part)
+            continue;
+        if (glyph >= 0 && i != glyph)
+            part->flags |= kOutlinePartHidden;
+        else
+            part->flags &= ~kOutlinePartHidden;
+    }
+}
+
+OSErr CDrawObject::CompositeGlyphByGlyph()
+{
+    // Back to front the last letter is drawn first and the first lies on top; front to
+    // back the other way round.
+    const TextObjectData* t = lv::text_data(objectHandle);
+    const bool frontToBack = t && t->frontToBack;
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(outlineList), 0, kMaxOutlineParts);
+    GWorldPtr image = nullptr, mask = nullptr;
+    Rect bounds {};
+    OSErr err = noErr;
+    for (SInt32 k = 0; k < parts && err == noErr; ++k) {
+        SelectRenderedGlyph(frontToBack ? k : parts - 1 - k);
+        // Each letter gets its own lighting.
+        std::fill(std::begin(lightingBuilt), std::end(lightingBuilt), 0);
+        err = RenderBasicMasks(true, {});
+        if (err == noErr)
+            err = CompositeObject(false);
+        if (err != noErr || !HasFinishedImage())
+            break;
+        if (EmptyRect(&bounds))
+            bounds = maskContentBounds;
+        else if (!EmptyRect(&maskContentBounds))
+            lv::unite_rect(bounds, maskContentBounds);
+        if (!image) {
+            image = finishedImageWorld;
+            mask = finishedMaskWorld;
+            finishedImageWorld = finishedMaskWorld = nullptr;
+        } else {
+            lay_pair_over(finishedImageWorld, finishedMaskWorld, image, mask, worldRect);
+        }
+        DisposeFinishedImagePair();
+    }
+    // The planes are left holding the whole text, as the shadow and the hit tests read it.
+    SelectRenderedGlyph(-1);
+    if (err == noErr)
+        err = RenderBasicMasks(true, {});
+    if (err != noErr || !image) {
+        if (image)
+            DisposeGWorld(image);
+        if (mask)
+            DisposeGWorld(mask);
+        return err != noErr ? err : OSErr(memFullErr);
+    }
+    finishedImageWorld = image;
+    finishedMaskWorld = mask;
+    finishedImageRect = worldRect;
+    MaskToAlpha32(GetGWorldPixMap(image), GetGWorldPixMap(mask), &worldRect, false);
+    maskContentBounds = bounds;
+    return noErr;
 }
 
 void CDrawObject::DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld)

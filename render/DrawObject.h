@@ -41,6 +41,12 @@ public:
     // placement offset.
     void DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld);
     Boolean HasFinishedImage() const { return finishedImageWorld && finishedMaskWorld; }
+    // Decides whether the text's letters, grown by the style's outset, run into each
+    // other: then each letter is drawn with its own fill, pinstripe and outline, one over
+    // the other, instead of the whole text at once. Off for every other object.
+    Boolean DecideLetterOverlap();
+    // Hides every glyph of the outline but glyph n; -1 shows them all again.
+    void SelectRenderedGlyph(SInt32 glyph);
     // True when the finished mask covers the page point.
     Boolean CoversPoint(Point pt) const;
 
@@ -54,6 +60,7 @@ public:
     UInt8 drawMainFill = 0;
     UInt8 drawMainPinStripe = 0;
     UInt8 drawMainOutline = 0;
+    UInt8 letterOverlap = 0;
     // Fuzz widths of the parts at the render scale (0 for a part not drawn), and the ramp
     // extent the last opacity step painted its ramp with.
     SInt16 fillFuzz = 0;
@@ -76,6 +83,8 @@ public:
 protected:
     OSErr RenderPartMasks(Boolean shadow);
     OSErr MakeFinishedImagePair();
+    // The masks and composite of every glyph in turn, each laid over the ones before.
+    OSErr CompositeGlyphByGlyph();
     Handle MakeScaledOutline(SInt32 rate);
     void PaintPartLayer(int part, GWorldPtr world);
     GWorldPtr scratchTarget = nullptr; // the supersampled 1-bit target of the mask classes

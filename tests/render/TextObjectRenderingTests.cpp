@@ -9,6 +9,13 @@
 #include "model/TextObjectFonts.h"
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
+#include "model/ObjectAccess.h"
+#include "render/DrawObject.h"
+#include "render/OutlineLists.h"
+#include "model/ActiveObject.h"
+#include "styles/MaskTestHelpers.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -65,11 +72,11 @@ Ink ink_of(Image img)
 class TextObjectRendering : public RenderTest {
 protected:
     // A headline as the paste of plain text makes it: the text stored, the style applied.
-    ObjectRecHandle headline(std::u16string_view words)
+    ObjectRecHandle headline(std::u16string_view words, const StyleSpec& style = headline_style())
     {
         ObjectRecHandle h = text_object(kText);
         lv::set_object_text(h, words);
-        apply_style(h, headline_style());
+        apply_style(h, style);
         RecalcObjectBounds(h);
         return h;
     }
@@ -126,6 +133,111 @@ TEST_F(TextObjectRendering, AReopenedDocumentDrawsTheSameLettersFromItsStoredTex
     gUsedFontTable = nullptr;
     const Image after = render("reopened-headline");
     EXPECT_TRUE(ImagesMatch("reopened-headline", after.view(), before.view(), 0));
+}
+
+
+int count_near(Image img, RGBColor c)
+{
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const UInt32 px = img.at(x, y);
+            const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+            n += std::abs(r - (c.red >> 8)) < 24 && std::abs(g - (c.green >> 8)) < 24 && std::abs(b - (c.blue >> 8)) < 24;
+        }
+    return n;
+}
+
+// The finished image of the draw object, as the page gets it, for two orders of the same
+// glyphs.
+Image finished_image(CDrawObject* draw)
+{
+    PixMapHandle pm = GetGWorldPixMap(draw->finishedImageWorld);
+    PixMapHandle mm = GetGWorldPixMap(draw->finishedMaskWorld);
+    const Rect r = draw->finishedImageRect;
+    Image img(r.right - r.left, r.bottom - r.top);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const UInt32 px = reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x];
+            const UInt8 m = reinterpret_cast<const UInt8*>(GetPixBaseAddr(mm))[y * GetPixRowBytes(mm) + x];
+            img.at(x, y) = m < 128 ? (px | 0xFF000000u) : 0xFFFFFFFFu;
+        }
+    return img;
+}
+
+TEST_F(TextObjectRendering, GlyphsWhoseOutlinesMeetAreDrawnOneOverAnotherInTheTextsOrder)
+{
+    // Two glyphs whose outline, wider than their gap, reaches into the other's fill: drawn
+    // one by one, the glyph on top shows its outline over its neighbour's fill.
+    StyleSpec thick = headline_style();
+    thick.outline.thickness = 14;
+    ObjectRecHandle h = headline(u"Headline", thick);
+    render("glyphs-as-one");
+    CDrawObject* draw = GetObjectDrawObject(h);
+    ASSERT_NE(draw, nullptr);
+    const MyFixedRect all = OutlineListBounds(draw->outlineList);
+    const double t = Fix2X(all.top), l = Fix2X(all.left), b = Fix2X(all.bottom), r = Fix2X(all.right);
+    const double w = r - l;
+    OutlineList glyphs;
+    glyphs.add_part({ { { l, t }, { l + w * 0.55, t }, { l + w * 0.55, b }, { l, b } } });
+    glyphs.add_part({ { { l + w * 0.45, t }, { r, t }, { r, b }, { l + w * 0.45, b } } });
+    DisposeOutlineList(draw->outlineList);
+    draw->outlineList = glyphs.handle();
+    ASSERT_EQ(HandToHand(&draw->outlineList), noErr);
+    Handle parts = glyphs.handle();
+    for (SInt32 i = 0; i < OutlinePartCount(parts); ++i) {
+        Handle part = NewHandle(sizeof(OutlinePartRecord));
+        std::memcpy(*part, OutlinePart(parts, i), sizeof(OutlinePartRecord));
+        const UInt32 ref = part.ref();
+        std::memcpy(*draw->outlineList + kOutlinePartHandlesOffset + 4 * std::size_t(i), &ref, 4);
+    }
+
+    auto render_order = [&](UInt8 frontToBack, const char* name) {
+        lv::text_data(h)->frontToBack = frontToBack;
+        SetActiveObject(h);
+        EXPECT_EQ(draw->RenderObject(), noErr);
+        draw->DisposeWorlds(false);
+        EXPECT_EQ(draw->letterOverlap, 1);
+        for (SInt32 i = 0; i < OutlinePartCount(draw->outlineList); ++i)
+            EXPECT_EQ(OutlinePart(draw->outlineList, i)->flags & kOutlinePartHidden, 0u) << "glyph " << i;
+        Image img = finished_image(draw);
+        write_png(test_output_dir() + "/" + name + ".png", img.view());
+        return img;
+    };
+    const Image backToFront = render_order(0, "glyphs-back-to-front");
+    const Image frontToBack = render_order(1, "glyphs-front-to-back");
+    EXPECT_EQ(ink_of(frontToBack).count, ink_of(backToFront).count) << "the order moves no ink";
+    EXPECT_GT(count_near(backToFront, kRed), 200);
+    // Back to front the first glyph lies on top: its outline crosses the gap into the
+    // second's fill. Front to back the second's outline crosses into the first's.
+    const int gapX = int(w * 0.5) + draw->worldMargin;
+    // The inner bar of outline across the middle row: where the glyph on top ends.
+    auto bar_centre = [&](const Image& img) {
+        const int y = img.height / 2;
+        int sum = 0, n = 0;
+        for (int x = int(w * 0.3); x < int(w * 0.7) + draw->worldMargin; ++x) {
+            const UInt32 px = img.view().at(x, y);
+            if ((px & 0xFF) > 0x50 && ((px >> 16) & 0xFF) < 0x40) {
+                sum += x;
+                ++n;
+            }
+        }
+        return n ? sum / n : -1;
+    };
+    const int middle = int(w * 0.5) + draw->worldMargin;
+    EXPECT_GT(bar_centre(backToFront), middle + 10) << "back to front: the first glyph's right edge on top";
+    const int ftb = bar_centre(frontToBack);
+    EXPECT_GT(ftb, 0);
+    EXPECT_LT(ftb, middle - 10) << "front to back: the second glyph's left edge on top";
+}
+
+TEST_F(TextObjectRendering, LettersKeptApartAreDrawnAsOne)
+{
+    ObjectRecHandle h = headline(u"Headline");
+    render("letters-apart");
+    CDrawObject* draw = GetObjectDrawObject(h);
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(draw->letterOverlap, 0);
 }
 
 }

@@ -114,15 +114,7 @@ struct Scene {
             const long edgeRow = GetPixRowBytes(GetGWorldPixMap(edge));
             const auto* e = reinterpret_cast<const UInt8*>(base(edge));
             for (int y = 0; y < kSide; ++y)
-                for (int x = 0; x < kSide; x += 2) {
-                    const UInt8 b = e[y * edgeRow + x / 2];
-                    if (!b)
-                        continue;
-                    if (b >> 4)
-                        StampBevelBrushMin(&brush, x, y, 15 - (b >> 4));
-                    if (b & 15)
-                        StampBevelBrushMin(&brush, x + 1, y, 15 - (b & 15));
-                }
+                StampBevelBrushEdgeRow(&brush, e + y * edgeRow, y, kSide);
             UnlockBevelBrush(&brush);
         }
         DisposeBevelBrushWorld(&brush);

@@ -3,6 +3,8 @@
 #include "styles/BlurConvolution.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,5 +215,56 @@ void StampBevelBrushMin(BevelBrush* brush, SInt32 h, SInt32 v, SInt32 frame)
         const UInt16* src = brush->brushPixels + size_t(y) * size_t(brush->brushPitch) + size_t(frame) * size_t(brush->frameWidth);
         UInt16* dst = brush->destPixels + size_t(top + y) * size_t(brush->destPitch) + left;
         lower_row(dst + x0, src + x0, x1 - x0);
+    }
+}
+
+void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, SInt32 width)
+{
+    if (!brush->brushPixels || !brush->destPixels || !edgeRow || width <= 0)
+        return;
+    // The row's edge pixels first, empty stretches skipped eight bytes (sixteen pixels) at
+    // a time; then the brush rows one by one, each lowering its field row under every
+    // stamp. The minimum does not care about order, so the field comes out as it would
+    // from stamping pixel by pixel, while each field row is swept while it is in cache.
+    thread_local std::vector<std::pair<SInt32, SInt32>> stamps;
+    stamps.clear();
+    const SInt32 bytes = (width + 1) / 2;
+    SInt32 i = 0;
+    auto take = [&](SInt32 x, SInt32 level) {
+        if (level && x < width)
+            stamps.emplace_back(x, 15 - level);
+    };
+    while (i < bytes) {
+        if (i + 8 <= bytes) {
+            UInt64 word;
+            std::memcpy(&word, edgeRow + i, 8);
+            if (!word) {
+                i += 8;
+                continue;
+            }
+        }
+        const UInt8 b = edgeRow[i];
+        if (b) {
+            take(2 * i, b >> 4);
+            take(2 * i + 1, b & 15);
+        }
+        ++i;
+    }
+    if (stamps.empty())
+        return;
+    const SInt32 R = brush->radius;
+    const SInt32 fieldWidth = brush->destRect.right - brush->destRect.left;
+    const SInt32 fieldHeight = brush->destRect.bottom - brush->destRect.top;
+    const SInt32 top = v - R;
+    const SInt32 y0 = std::max(0, -top), y1 = std::min(brush->frameHeight, fieldHeight - top);
+    for (SInt32 y = y0; y < y1; ++y) {
+        const UInt16* brushRow = brush->brushPixels + size_t(y) * size_t(brush->brushPitch);
+        UInt16* fieldRow = brush->destPixels + size_t(top + y) * size_t(brush->destPitch);
+        for (const auto& [h, frame] : stamps) {
+            const SInt32 left = h - R;
+            const SInt32 x0 = std::max(0, -left), x1 = std::min(brush->frameWidth, fieldWidth - left);
+            if (x1 > x0)
+                lower_row(fieldRow + left + x0, brushRow + size_t(frame) * size_t(brush->frameWidth) + x0, x1 - x0);
+        }
     }
 }

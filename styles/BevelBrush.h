@@ -54,3 +54,7 @@ void DisposeBevelBrushWorld(BevelBrush* brush);
 // (0-based), so the cone's centre falls half a sample above and left of (h, v). Clipped
 // to the field.
 void StampBevelBrushMin(BevelBrush* brush, SInt32 h, SInt32 v, SInt32 frame);
+// Stamps every edge pixel of one row of a 4-bit edge mask (high nibble first) at row v:
+// a pixel of level c (1..15) with frame 15 − c, as StampBevelBrushMin would one by one.
+// `width` counts pixels.
+void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, SInt32 width);

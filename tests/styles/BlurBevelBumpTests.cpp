@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <tuple>
 
 using namespace lv::test;
 
@@ -300,6 +301,38 @@ TEST(BevelBrushTest, OneStampRisesLinearlyWithDistanceUpToTheRadius)
         }
     // About one ring of the 20 (the rings are rasterised and lightly blurred).
     EXPECT_LT(worst, 0x7FFF / R * 1.6);
+}
+
+TEST(BevelBrushTest, StampingAnEdgeRowEqualsStampingItsPixelsOneByOne)
+{
+    // Random 4-bit edge masks, mostly empty with runs of edge pixels, odd widths included
+    // so that the last byte's low nibble lies outside the field.
+    for (const auto [w, h, R] : { std::tuple { 61, 23, 6 }, std::tuple { 40, 40, 1 }, std::tuple { 33, 17, 9 } }) {
+        const int rowBytes = (w + 1) / 2;
+        std::vector<UInt8> edge(size_t(rowBytes * h), 0);
+        std::mt19937 rng(unsigned(w * 131 + R));
+        for (UInt8& b : edge)
+            if (rng() % 5 == 0)
+                b = UInt8(rng());
+        std::vector<UInt16> byPixel(size_t(w * h), 0xFFFF), byRow = byPixel;
+        const Rect bounds { 0, 0, SInt16(h), SInt16(w) };
+        Brush a = make_brush(R, 70, byPixel.data(), w * 2, bounds);
+        Brush b = make_brush(R, 70, byRow.data(), w * 2, bounds);
+        ASSERT_TRUE(LockBevelBrush(a.get()));
+        ASSERT_TRUE(LockBevelBrush(b.get()));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const UInt8 byte = edge[size_t(y * rowBytes + x / 2)];
+                const int level = x % 2 ? byte & 15 : byte >> 4;
+                if (level)
+                    StampBevelBrushMin(a.get(), x, y, 15 - level);
+            }
+            StampBevelBrushEdgeRow(b.get(), edge.data() + y * rowBytes, y, w);
+        }
+        UnlockBevelBrush(a.get());
+        UnlockBevelBrush(b.get());
+        EXPECT_EQ(byPixel, byRow) << w << " x " << h << ", radius " << R;
+    }
 }
 
 TEST(BevelBrushTest, StampsKeepTheMinimumAndClipToTheField)

@@ -21,6 +21,7 @@
 #include "shell/ShellUtilities.h"
 #include "shell/SplashWindow.h"
 #include "shell/StartupSequence.h"
+#include "shell/UpdateChecker.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
 
@@ -56,6 +57,7 @@ void lv::reset_shell_globals()
     reset_page_zoom();
     reset_rulers();
     reset_startup_sequence();
+    reset_update_checker();
     reset_creation_from_drags();
     reset_edit_commands();
     reset_clipboard_promises();

@@ -18,6 +18,7 @@
 #include "shell/PreferencesFile.h"
 #include "shell/Rulers.h"
 #include "shell/SystemSurvey.h"
+#include "shell/UpdateChecker.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 
@@ -86,6 +87,7 @@ void RunStartupSequence()
         DrawToolPalette();
     }
     AdjustMenus();
+    gUpdateChecker.awakeFromNib();
 }
 
 void lv::reset_startup_sequence() { s_done = false; }

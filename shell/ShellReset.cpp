@@ -15,6 +15,7 @@
 #include "shell/MoverClicks.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
+#include "shell/PaletteRefresh.h"
 #include "shell/PreferencesFile.h"
 #include "shell/PreferencesRecord.h"
 #include "shell/Rulers.h"
@@ -70,4 +71,5 @@ void lv::reset_shell_globals()
     gTrackingReferencePoint = {};
     // The palettes' state (their windows went with the window table above).
     lv::reset_palette_globals();
+    reset_palette_refresh();
 }

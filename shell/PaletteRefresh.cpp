@@ -11,10 +11,9 @@
 #include "model/Undo.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
-#include "styles/CurrentStyleSettings.h"
-#include "styles/StyleLibrary.h"
-#include "tools/ToolServices.h"
 #include "shell/WindowTable.h"
+#include "styles/StyleServices.h"
+#include "tools/ToolServices.h"
 
 SInt16 gCurrentPanelKind = 0;
 SInt16 gNewObjectLibraryStyle = -1;

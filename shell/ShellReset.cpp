@@ -6,6 +6,7 @@
 #include "shell/ApplicationEvents.h"
 #include "shell/ClipboardPromises.h"
 #include "shell/CreationFromDrags.h"
+#include "shell/DialogFields.h"
 #include "shell/DragAndDrop.h"
 #include "shell/DrawingStateRoutines.h"
 #include "shell/EditCommands.h"
@@ -53,6 +54,7 @@ void lv::reset_shell_globals()
     reset_preferences_file();
     reset_library_resource_files();
     reset_shell_utilities();
+    reset_dialog_fields();
     reset_drawing_state_routines();
     std::memset(gPreferencesRecord, 0, sizeof gPreferencesRecord);
     reset_page_zoom();

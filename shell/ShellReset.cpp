@@ -19,6 +19,7 @@
 #include "shell/PaletteRefresh.h"
 #include "shell/PreferencesFile.h"
 #include "shell/PreferencesRecord.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/Rulers.h"
 #include "shell/ShellUtilities.h"
 #include "shell/SplashWindow.h"
@@ -61,6 +62,7 @@ void lv::reset_shell_globals()
     reset_rulers();
     reset_startup_sequence();
     reset_update_checker();
+    reset_preferences_window();
     reset_creation_from_drags();
     reset_edit_commands();
     reset_clipboard_promises();

@@ -16,6 +16,7 @@
 #include "shell/MenuEnabling.h"
 #include "shell/PageZoom.h"
 #include "shell/PreferencesFile.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/Rulers.h"
 #include "shell/SystemSurvey.h"
 #include "shell/UpdateChecker.h"
@@ -68,6 +69,7 @@ void RunStartupSequence()
     (void)OpenPreferencesFile(PreferenceParts::reading(true, true, true, true)); // runs on the defaults when it fails
     BuildMenus();
     LoadMeasurementUnit();
+    LoadGuideColor();
     ClearAllGuides();
     // No toolbar window is built yet, so it takes no room at the top of the screen.
     gToolbarShown = 0;

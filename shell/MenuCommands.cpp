@@ -13,6 +13,7 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Menus.h"
 #include "render/RenderServices.h"
+#include "shell/AboutWindow.h"
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentSaving.h"
 #include "shell/DocumentWindowViews.h"
@@ -56,6 +57,11 @@ void make_paths_of_selection()
 
 void application_menu(SInt16 item)
 {
+    if (item == 1) {
+        close_editor();
+        ShowAboutWindow(false);
+        return;
+    }
     MenuCommand command = 0;
     if (gMenuHandles[kAppleMenuSlot])
         (void)GetMenuItemCommandID(gMenuHandles[kAppleMenuSlot], MenuItemIndex(item), &command);

@@ -179,10 +179,14 @@ Boolean ZQCrashReporter::newCrashLogExists()
     const auto written = std::filesystem::last_write_time(lv::crash_log_path(), ec);
     Boolean answer = false;
     if (ec) {
-        // No log: nothing to report, and the watch starts again with the next log.
-        CFPreferencesSetAppValue(key, nullptr, kCFPreferencesCurrentApplication);
+        // No log yet: the watch starts, so that the first log the program writes counts.
+        const double none = 0;
+        CFNumberRef number = CFNumberCreate(nullptr, kCFNumberDoubleType, &none);
+        CFPreferencesSetAppValue(key, number, kCFPreferencesCurrentApplication);
+        CFRelease(number);
     } else {
-        const double modified = std::chrono::duration<double>(written.time_since_epoch()).count();
+        const double modified = std::chrono::duration<double>(
+            std::chrono::file_clock::to_sys(written).time_since_epoch()).count(); // seconds since 1970
         answer = hadDate && modified > last;
         CFNumberRef number = CFNumberCreate(nullptr, kCFNumberDoubleType, &modified);
         CFPreferencesSetAppValue(key, number, kCFPreferencesCurrentApplication);

@@ -48,7 +48,7 @@ struct CrashReport : lv::test::ShellTest {
 
 TEST_F(CrashReport, ANewCrashIsNoticedOnce)
 {
-    EXPECT_FALSE(ZQCrashReporter::newCrashLogExists()) << "no log";
+    // A log found at the first look (written before the watch) is not offered.
     lv::write_crash_report_for_tests(SIGSEGV);
     EXPECT_FALSE(ZQCrashReporter::newCrashLogExists()) << "the first look only starts the watch";
     EXPECT_FALSE(ZQCrashReporter::newCrashLogExists());
@@ -62,8 +62,11 @@ TEST_F(CrashReport, ANewCrashIsNoticedOnce)
     EXPECT_EQ(newest.find("signal 11"), std::string::npos) << "only the newest report";
     EXPECT_NE(newest.find("Stack:"), std::string::npos);
 
+    // Without a log the watch starts, so the first crash the program records is offered.
     std::filesystem::remove(lv::crash_log_path());
-    EXPECT_FALSE(ZQCrashReporter::newCrashLogExists()) << "a log that went away";
+    EXPECT_FALSE(ZQCrashReporter::newCrashLogExists());
+    lv::write_crash_report_for_tests(SIGSEGV);
+    EXPECT_TRUE(ZQCrashReporter::newCrashLogExists());
 }
 
 TEST_F(CrashReport, TheReportHoldsThePartsAskedFor)

@@ -9,6 +9,7 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
+#include "shell/WindowPlacement.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
@@ -207,6 +208,7 @@ void ZQCrashReporter::doCrashSubmitting()
     DialogRef dialog = GetNewDialog(kCrashDialog, nullptr, WindowRef(kFirstWindowOfClass));
     if (!dialog)
         return;
+    CenterWindowOnScreen(GetWindowPort(GetDialogWindow(dialog)));
     for (DialogItemIndex box : { kCrashReportBox, kConsoleLogBox })
         if (ControlRef c = item_control(dialog, box))
             SetControlValue(c, 1);

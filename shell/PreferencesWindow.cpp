@@ -12,6 +12,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "shell/PreferencesRecord.h"
 #include "shell/UpdateChecker.h"
+#include "shell/WindowPlacement.h"
 #include "shell/WindowTable.h"
 
 #include <cstring>
@@ -128,6 +129,7 @@ void TogglePreferencesFloater()
     DialogRef dialog = GetNewDialog(kPreferencesDialog, nullptr, WindowRef(kFirstWindowOfClass));
     if (!dialog)
         return;
+    CenterWindowOnScreen(GetWindowPort(GetDialogWindow(dialog)));
     g_open = true;
     set_box(dialog, kHotUpdatesBox, HotUpdatesWhileMouseTracking());
     set_box(dialog, kCheckAtStartupBox, gUpdateChecker.checkAtStartup());

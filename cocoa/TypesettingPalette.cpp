@@ -11,6 +11,13 @@ void ResetTypesettingPalette()
     ++g_resets;
 }
 
+SInt32 SyncTypesettingPaletteToObject(ObjectRecHandle text)
+{
+    if (text)
+        g_empty = false;
+    return 0;
+}
+
 namespace lv {
 bool typesetting_palette_is_empty() { return g_empty; }
 void set_typesetting_palette_object_shown() { g_empty = false; }

@@ -3,8 +3,12 @@
 // LV_STANDIN("cocoa") FIXME: the least the object model needs; the Cocoa controller completes the palette.
 #pragma once
 
+#include "model/ModelTypes.h"
+
 // Puts the typesetting palette into its no-active-object state.
 void ResetTypesettingPalette();
+// Loads the palette from a text object; nothing for nil. Answers 0.
+SInt32 SyncTypesettingPaletteToObject(ObjectRecHandle text);
 
 namespace lv {
 // Whether the palette shows no active object (cleared when it is shown an object), and

@@ -2,6 +2,7 @@
 // includes this header (or PaletteTypes.h for record types), never the inner headers.
 #pragma once
 
+#include "palettes/ColorPaletteWindows.h"
 #include "palettes/FillPreview.h"
 #include "palettes/FillTypeSegment.h"
 #include "palettes/HIObjectList.h"

@@ -7,6 +7,8 @@
 #include "shell/DocumentCommands.h"
 #include "shell/MenuCommands.h"
 #include "shell/PageViewLayout.h"
+#include "shell/PreferencesWindow.h"
+#include "shell/UpdateChecker.h"
 #include "shell/WindowTable.h"
 
 EventLoopTimerRef gApplicationTimer;
@@ -44,6 +46,12 @@ OSStatus HandleApplicationEvent(EventHandlerCallRef, EventRef event, void*)
         return noErr;
     case kHICommandClose:
         CloseFrontDocument();
+        return noErr;
+    case FOUR_CHAR_CODE("pref"):
+        TogglePreferencesFloater();
+        return noErr;
+    case FOUR_CHAR_CODE("sCUP"):
+        gUpdateChecker.checkForUpdates();
         return noErr;
     default:
         break;

@@ -6,16 +6,31 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <tuple>
 
 namespace {
+
+// The width of the last number drawn at each place of each port. A shorter number
+// erases as far as the longer one before it reached, so no old digit stays visible.
+std::map<std::tuple<const void*, SInt16, SInt16>, SInt16> g_lastWidths;
 
 void draw_number_text(SInt16 h, SInt16 v, const std::string& text)
 {
     Str255 s;
     lv::set_pstring(s, text);
-    const Rect field { SInt16(v - 12), h, v, SInt16(h + StringWidth(s) + 10) };
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    const SInt16 width = StringWidth(s);
+    if (g_lastWidths.size() > 256)
+        g_lastWidths.clear();
+    SInt16& last = g_lastWidths[{ port, h, v }];
+    const Rect field { SInt16(v - 12), h, v, SInt16(h + std::max(width, last) + 10) };
+    last = width;
     EraseRect(&field);
     MoveTo(h, v);
     DrawString(s);
@@ -44,6 +59,8 @@ std::string format(const char* pattern, double value)
 }
 
 }
+
+void lv::reset_dialog_fields() { g_lastWidths.clear(); }
 
 void DrawNumberAt(SInt16 h, SInt16 v, SInt32 n) { draw_number_text(h, v, std::to_string(n)); }
 

@@ -5,7 +5,8 @@
 
 #include "platform/core/MacTypes.h"
 
-// Each erases (h, v - 12)-(h + text width + 10, v) and draws at (h, v).
+// Each erases (h, v - 12)-(h + width + 10, v) and draws at (h, v), where width is that
+// of the new text or, when wider, of the last number drawn at the same place.
 void DrawNumberAt(SInt16 h, SInt16 v, SInt32 n);
 void DrawHexNumberAt(SInt16 h, SInt16 v, UInt32 n);
 void DrawDoubleAt(SInt16 h, SInt16 v, double d);
@@ -21,3 +22,8 @@ void DrawTextInField(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width);
 void DrawRightAlignedText(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width);
 void DrawDialogTextAt(SInt16 h, SInt16 v, ConstStr255Param text);
 void DrawDialogTextInRect(SInt16 h, SInt16 v, ConstStr255Param text);
+
+namespace lv {
+// Forgets the widths of the numbers drawn so far.
+void reset_dialog_fields();
+}

@@ -18,6 +18,7 @@
 #include "shell/MenuCommands.h"
 #include "shell/PageZoom.h"
 #include "shell/ProgressDialog.h"
+#include "shell/UpdateChecker.h"
 #include "shell/WindowTable.h"
 #include "shell/WindowUpdates.h"
 #include "palettes/PaletteServices.h"
@@ -283,6 +284,7 @@ void RunIdleTasks()
     CheckMemoryReserve();
     UpdateEffectiveTool();
     run_deferred_request();
+    gUpdateChecker.deliverPendingOutcomes();
 }
 
 void UpdateEffectiveTool()

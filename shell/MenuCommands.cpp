@@ -14,6 +14,7 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Menus.h"
 #include "render/RenderServices.h"
+#include "shell/AboutWindow.h"
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentSaving.h"
 #include "shell/DocumentWindowViews.h"
@@ -57,6 +58,11 @@ void make_paths_of_selection()
 
 void application_menu(SInt16 item)
 {
+    if (item == 1) {
+        close_editor();
+        ShowAboutWindow(false);
+        return;
+    }
     MenuCommand command = 0;
     if (gMenuHandles[kAppleMenuSlot])
         (void)GetMenuItemCommandID(gMenuHandles[kAppleMenuSlot], MenuItemIndex(item), &command);

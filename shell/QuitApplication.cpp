@@ -10,6 +10,7 @@
 #include "foundation/ProgramFolders.h"
 #include "shell/LibraryResourceFiles.h"
 #include "shell/PreferencesFile.h"
+#include "shell/UpdateChecker.h"
 #include "shell/WindowUpdates.h"
 
 #include <cstdio>
@@ -38,6 +39,8 @@ void ShutdownApplication()
     gMemoryReserveSize = 0;
     DisposeApplicationResources();
     CloseLibraryResourceFiles();
+    // A check still reading the version list is waited for; what it found is not shown.
+    gUpdateChecker.joinThreads();
     FlushEvents(everyEvent, 0);
 }
 

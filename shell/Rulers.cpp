@@ -15,6 +15,7 @@
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
 #include "shell/PreferencesRecord.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolServices.h"
@@ -405,7 +406,7 @@ void DrawGuidesCG(CGContextRef context, CGPoint offset, CGSize view)
     if (!gGuidesAreVisible || !context)
         return;
     CGContextSaveGState(context);
-    CGContextSetRGBStrokeColor(context, 0.0, 0.6, 0.9, 1.0);
+    CGContextSetRGBStrokeColor(context, gGuideColor[0], gGuideColor[1], gGuideColor[2], gGuideColor[3]);
     CGContextSetLineWidth(context, 1);
     for (int i = 0; i < kGuideSlots; ++i) {
         if (gHorGuidesZoomed[i] != kNoGuide) {

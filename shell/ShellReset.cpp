@@ -6,6 +6,7 @@
 #include "shell/ApplicationEvents.h"
 #include "shell/ClipboardPromises.h"
 #include "shell/CreationFromDrags.h"
+#include "shell/DialogFields.h"
 #include "shell/DragAndDrop.h"
 #include "shell/DrawingStateRoutines.h"
 #include "shell/EditCommands.h"
@@ -15,12 +16,15 @@
 #include "shell/MoverClicks.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
+#include "shell/PaletteRefresh.h"
 #include "shell/PreferencesFile.h"
 #include "shell/PreferencesRecord.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/Rulers.h"
 #include "shell/ShellUtilities.h"
 #include "shell/SplashWindow.h"
 #include "shell/StartupSequence.h"
+#include "shell/UpdateChecker.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
 
@@ -51,11 +55,14 @@ void lv::reset_shell_globals()
     reset_preferences_file();
     reset_library_resource_files();
     reset_shell_utilities();
+    reset_dialog_fields();
     reset_drawing_state_routines();
     std::memset(gPreferencesRecord, 0, sizeof gPreferencesRecord);
     reset_page_zoom();
     reset_rulers();
     reset_startup_sequence();
+    reset_update_checker();
+    reset_preferences_window();
     reset_creation_from_drags();
     reset_edit_commands();
     reset_clipboard_promises();
@@ -68,4 +75,5 @@ void lv::reset_shell_globals()
     gTrackingReferencePoint = {};
     // The palettes' state (their windows went with the window table above).
     lv::reset_palette_globals();
+    reset_palette_refresh();
 }

@@ -1,7 +1,6 @@
-// The splash window the start-up sequence shows while it loads libraries and builds menus.
-//
-// LV_STANDIN("shell") FIXME: the least the status line needs; the start-up sequence opens
-// and closes the window.
+// The splash window the start-up sequence shows while it loads libraries and builds
+// menus: the About window (ShowAboutWindow with its splash flag), disposed when the
+// windows stand.
 #pragma once
 
 #include "platform/toolbox/MacWindows.h"

@@ -4,6 +4,7 @@
 #include "documents/DocumentServices.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
+#include "shell/AboutWindow.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/ApplicationResourceFile.h"
@@ -16,8 +17,11 @@
 #include "shell/MenuEnabling.h"
 #include "shell/PageZoom.h"
 #include "shell/PreferencesFile.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/Rulers.h"
+#include "shell/SplashWindow.h"
 #include "shell/SystemSurvey.h"
+#include "shell/UpdateChecker.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 
@@ -33,8 +37,8 @@ void note_keys_held_at_launch()
 }
 }
 
-// FIXME: the style library's working copy, the remaining requirement alerts and the
-// splash screen take their places between these steps.
+// FIXME: the style library's working copy and the remaining requirement alerts take
+// their places between these steps.
 void RunStartupSequence()
 {
     if (s_done)
@@ -44,6 +48,8 @@ void RunStartupSequence()
     // Resources of the program's own types are stored big-endian: the Resource Manager
     // converts them through these flippers on every read and write.
     InstallResourceTypeFlippers();
+    // The splash: the About window, open for the status lines until the windows stand.
+    ShowAboutWindow(true);
     // The private folder of the documents' working copies: without it nothing can be saved.
     if (!CreateTemporaryFolder())
         std::fprintf(stderr, "Lettrovane: the temporary folder could not be made; documents cannot be saved.\n");
@@ -67,6 +73,7 @@ void RunStartupSequence()
     (void)OpenPreferencesFile(PreferenceParts::reading(true, true, true, true)); // runs on the defaults when it fails
     BuildMenus();
     LoadMeasurementUnit();
+    LoadGuideColor();
     ClearAllGuides();
     // No toolbar window is built yet, so it takes no room at the top of the screen.
     gToolbarShown = 0;
@@ -86,6 +93,12 @@ void RunStartupSequence()
         DrawToolPalette();
     }
     AdjustMenus();
+    if (gSplashWindow) {
+        DisposeWindow(gSplashWindow);
+        gSplashWindow = nullptr;
+        gAboutWindow = nullptr;
+    }
+    gUpdateChecker.awakeFromNib();
 }
 
 void lv::reset_startup_sequence() { s_done = false; }

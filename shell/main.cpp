@@ -3,6 +3,7 @@
 // are opened in document windows.
 #include "platform/core/Memory.h"
 #include "shell/AppleEventHandlers.h"
+#include "shell/CrashReporter.h"
 #include "shell/MainEventLoop.h"
 #include "shell/PageZoom.h"
 #include "shell/QuitApplication.h"
@@ -25,8 +26,12 @@ int main(int argc, char** argv)
     // A write to a closed pipe (a child process, the second-instance socket) is an error
     // the caller sees, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
+    InstallCrashLogWriter();
     ResetDragLimitRect();
     RunStartupSequence();
+    // A crash since the last look is offered as a mailed report once the windows stand.
+    if (ZQCrashReporter::newCrashLogExists())
+        ZQCrashReporter::doCrashSubmitting();
     SetGrowZone(NewGrowZoneUPP(GrowZoneProc));
     FindLetterKeyCodes();
     // Files named on the command line arrive as one open-documents Apple event, which the

@@ -31,7 +31,30 @@ CFStringRef CFURLCopyPathExtension(CFURLRef url);
 CFStringRef CFURLGetString(CFURLRef url);
 Boolean CFURLHasDirectoryPath(CFURLRef url);
 
+// Reads the resource a URL names into *resourceData (the caller releases it). File URLs
+// are read from disk. Network reads are made over HTTPS with the peer's certificate
+// checked; plain HTTP is allowed only to this machine's loopback addresses. Redirects
+// stay on HTTPS, a read gives up after 20 seconds, and a body over 4 MiB is refused.
+// properties and desiredProperties are not supported (pass null). False with
+// *errorCode set (kCFURLUnknownSchemeError for a refused address, kCFURLRemoteHostUnavailableError
+// for a failed connection, kCFURLResourceNotFoundError for an HTTP error status).
+enum : SInt32 {
+    kCFURLUnknownError = -10,
+    kCFURLUnknownSchemeError = -11,
+    kCFURLResourceNotFoundError = -12,
+    kCFURLResourceAccessViolationError = -13,
+    kCFURLRemoteHostUnavailableError = -14,
+    kCFURLTimeoutError = -20,
+};
+Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef alloc, CFURLRef url, CFDataRef* resourceData,
+    CFDictionaryRef* properties, CFArrayRef desiredProperties, SInt32* errorCode);
+
 namespace lv {
 // The POSIX path of a file URL, empty for any other.
 std::string cfurl_path(CFURLRef url);
+// True for the network addresses CFURLCreateDataAndPropertiesFromResource may read:
+// https, or http to 127.0.0.0/8, [::1] or localhost.
+bool url_may_be_fetched(const std::string& address);
+// Network reads started, for tests that check that none was made.
+unsigned url_fetch_count();
 }

@@ -182,6 +182,13 @@ TEST_F(ShellUtilities, ANumberFieldErasesTheOldValueBeforeDrawingTheNew)
     EXPECT_GT(dark(), ones);
     DrawNumberAt(4, 15, 11111111);
     EXPECT_EQ(dark(), ones) << "a value of the same width replaces the old one";
+    EraseRect(&bounds);
+    DrawNumberAt(4, 15, 7);
+    const int seven = dark();
+    EraseRect(&bounds);
+    DrawNumberAt(4, 15, 88888888);
+    DrawNumberAt(4, 15, 7);
+    EXPECT_EQ(dark(), seven) << "a shorter value leaves none of the longer one's digits";
     SetGWorld(port, device);
     DisposeGWorld(world);
 }

@@ -1,0 +1,35 @@
+// The preview shown beside an open menu while the pointer rests on one of its items: a
+// fill, a style of the library, an effect illustration, a font sample or an animation.
+// This file holds which items have a preview, which picture each one shows, the size of
+// a font sample and the animation records; the drawing joins them.
+#pragma once
+
+#include "platform/toolbox/Menus.h"
+
+#include <optional>
+
+// True when the item is enabled and lies in its menu's previewable range.
+Boolean MenuItemHasPreview(MenuRef menu, SInt16 menuID, SInt16 item);
+// The same without the enabled test.
+Boolean MenuItemInPreviewRange(SInt16 menuID, SInt16 item);
+// The picture an item shows: PICT 2000 + n of the fills library (menus 132, 298), the
+// style library entry n (136, 295, 196), or PICT 3000 + n of the effects library (141,
+// 147, 144); nothing for other menus or items without a picture.
+struct PreviewPicture {
+    enum Source : UInt8 { kFillPicture, kStyleEntry, kEffectPicture } source;
+    SInt16 id;
+};
+std::optional<PreviewPicture> PreviewPictureForItem(SInt16 menuID, SInt16 item);
+// The text size that makes a sample fill the image's width less 32 pixels, reduced when
+// the line is then taller than the height less 36; 0 for a sample with no width.
+SInt16 FontSampleSize(SInt32 widthAt48, SInt32 lineHeightAtSize, SInt16 imageWidth, SInt16 imageHeight);
+
+// One record of 'preV' 5000: the frames of item k + 1 of menu 135.
+struct PreviewAnimation {
+    SInt16 frames;
+    SInt16 firstPicture;
+    SInt16 intervalHundredths;
+};
+// Record item - 1 of a 'preV' resource's bytes; nothing when the resource is too short
+// or has fewer records.
+std::optional<PreviewAnimation> PreviewAnimationForItem(const UInt8* bytes, Size size, SInt16 item);

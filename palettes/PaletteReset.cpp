@@ -1,5 +1,4 @@
 #include "palettes/PaletteReset.h"
-
 #include "palettes/LibraryApply.h"
 #include "palettes/PolygonShape.h"
 #include "palettes/PopupWindows.h"
@@ -11,6 +10,9 @@
 #include "palettes/ToolPalette.h"
 #include "palettes/WorkshopColorExchange.h"
 #include "palettes/WorkshopLiveApply.h"
+
+#include <algorithm>
+#include <iterator>
 
 void lv::reset_palette_globals()
 {
@@ -26,4 +28,7 @@ void lv::reset_palette_globals()
     gStyledRegionSelector = 0;
     reset_workshop_live_apply();
     gPolygonTween = { 0, 0, 0, 0, 0, 6, 6, 7 };
+    const SInt16 starDefaults[kStarSettingCount] = { 0, 45, 40, 0, 1, 1, 5 };
+    std::copy(std::begin(starDefaults), std::end(starDefaults), gStarSettings);
+    gStarPresetIndex[0] = gStarPresetIndex[1] = 0;
 }

@@ -717,11 +717,12 @@ namespace {
             Point at { SInt16(m_textLoc.v + dv), SInt16(m_textLoc.h + dh) };
             return m_r.ok() && read_text(at, false);
         }
-        case 0x00A0:
-            m_r.u16();
+        case 0x00A0: {
+            const short kind = m_r.s16();
             if (drawing() && m_r.ok())
-                PicComment(0, 0, nullptr);
+                PicComment(kind, 0, nullptr);
             return m_r.ok();
+        }
         case 0x00A1: {
             short kind = m_r.s16();
             UInt16 size = m_r.u16();

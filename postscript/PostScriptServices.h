@@ -6,3 +6,6 @@
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PostScriptPicture.h"
 #include "postscript/PrintingState.h"
+#include "postscript/PostScriptExport.h"
+#include "postscript/EPSPathReader.h"
+#include "postscript/PrintJob.h"

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+struct StyleRecord;
+
 // The version of the file being written (822) or last read; other code tests it.
 extern UInt32 gDocumentFileVersion;
 // The paper rectangle of the current document (page coordinates at 100 percent).
@@ -51,6 +53,10 @@ OSErr WriteDocumentFile(const FSSpec* fileSpec, Boolean storeCaches, Boolean alt
 OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge);
 
 namespace lv {
+// Style checks of a read style, on the object's own style for texts and panels alike:
+// join and miter limits, the repairs of damaged styles, and image fields that name a
+// picture of the writing process (a memory reference) are dropped.
+void validate_read_style(StyleRecord* style, unsigned kind);
 // Writes the contents file of a package (type 'ZQDX', creator 'ZQLX') safely with its
 // resources; selection modes 1 and 2 write only the selection and no thumbnail.
 [[nodiscard]] OSErr write_contents_file(const FSSpec* fileSpec, SInt16 selectionMode);

@@ -169,10 +169,9 @@ void take_record_fields(ObjectRec& o, const ObjectRec& s, unsigned kind)
     o.set_undoApplies(1);
 }
 
-// Style checks of a read style, on the object's own style for texts and panels alike:
-// join and miter limits, the repairs of damaged styles, and image fields that name a
-// picture of the writing process (a memory reference) are dropped.
-void validate_read_style(StyleRecord* style, unsigned kind)
+}
+
+void lv::validate_read_style(StyleRecord* style, unsigned kind)
 {
     ClampLineJoinType(&style->lineJoinType);
     ClampMiterLimit(&style->miterLimit);
@@ -192,6 +191,8 @@ void validate_read_style(StyleRecord* style, unsigned kind)
         }
     }
 }
+
+namespace {
 
 void mark_path_customized(PanelObjectData* prefix, DistortionRecF* shapeF)
 {
@@ -423,7 +424,7 @@ SInt16 RecordReader::read_text(ObjectRecHandle h, const char* rec, const std::ve
     std::memcpy(t, &tb.content, sizeof(TextObjectData));
     t->teHandle = te;
     t->kernTable = styleRuns;
-    validate_read_style(&t->style, (*h)->type());
+    lv::validate_read_style(&t->style, (*h)->type());
     SetActiveObject(h);
 
     TERec& e = **te;
@@ -494,7 +495,7 @@ SInt16 RecordReader::read_panel(ObjectRecHandle h, const char* rec, const std::v
     if (p->shape.IsCircleRec)
         p->panelShapeKind = (p->panelShapeKind == 8 || p->panelShapeKind == 2) ? 2 : 0;
     const SInt32 storedImage = p->style.mainFillImage;
-    validate_read_style(&p->style, (*h)->type());
+    lv::validate_read_style(&p->style, (*h)->type());
     SetActiveObject(h);
     const char* part = rec + kPanelObjectFileBlockSize;
     if (path) {

@@ -6,3 +6,5 @@
 #include "export/WebExportOptions.h"
 #include "export/PackBitsChunks.h"
 #include "export/PhotoshopLayers.h"
+#include "export/RasterExport.h"
+#include "export/JpegFiles.h"

@@ -126,7 +126,33 @@ BITS = pict([
 ])
 
 
+def object_comments(kind, content=b"", states=0):
+    rec = bytearray(212)
+    struct.pack_into(">H", rec, 0, kind)
+    struct.pack_into(">4h", rec, 6, 4, 4, 30, 30)
+    struct.pack_into(">4s", rec, 32, b"QX01")
+    struct.pack_into(">4h", rec, 40, 4, 4, 30, 30)
+    if states:
+        struct.pack_into(">I", rec, 56, 1)                # a state table follows
+        struct.pack_into(">I", rec, 116, states)
+    ops = [op(0x00A1, "hH", 19536, len(rec)) + bytes(rec)]
+    if content:
+        ops.append(op(0x00A1, "hH", 19533, len(content)) + content)
+    ops.append(op(0x00A1, "hH", 19535, 4) + struct.pack(">I", 100))
+    ops.append(op(0x0031, "4h", 4, 4, 30, 30))
+    ops.append(op(0x00A0, "h", 19538))
+    return ops
+
+
 def pictures():
+    write("PictureObjectsFuzz", "picture-object.pict", pict(object_comments(11)))
+    panel = bytearray(1216)
+    struct.pack_into(">h", panel, 2, 2013)                # style version
+    write("PictureObjectsFuzz", "panel.pict", pict(object_comments(9, bytes(panel), states=2)))
+    write("PictureObjectsFuzz", "text-parts.pict", pict(object_comments(7) + [
+        op(0x00A1, "hH", 19537, 3) + b"Hi\0",
+        op(0x00A1, "hH", 19547, 8) + struct.pack(">IHH", 0, 1, 0),
+        op(0x00A1, "hH", 19549, 5) + struct.pack(">H", 1) + b"\x02ab"]))
     write("pict_player_fuzz", "shapes.pict", SHAPES)
     write("pict_player_fuzz", "bits.pict", BITS)
     write("PictFileFuzz", "shapes.pict", b"\0" * 512 + SHAPES)

@@ -7,3 +7,6 @@
 #include "postscript/PostScriptNumbers.h"
 #include "postscript/PostScriptPicture.h"
 #include "postscript/PrintingState.h"
+#include "postscript/PostScriptExport.h"
+#include "postscript/EPSPathReader.h"
+#include "postscript/PrintJob.h"

@@ -26,22 +26,19 @@ std::string output_file_argument(const std::string& path)
 
 }
 
-OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pdfPath, PDFPageSize page,
+namespace {
+
+// Runs Ghostscript with the options, writing beside `outPath` and renaming into place.
+OSErr run_ghostscript(std::vector<std::string> argv, const std::string& inPath, const std::string& outPath,
     std::string* log)
 {
     std::error_code ec;
-    const std::filesystem::path input = std::filesystem::absolute(psPath, ec);
+    const std::filesystem::path input = std::filesystem::absolute(inPath, ec);
     if (ec || !std::filesystem::is_regular_file(input, ec))
         return fnfErr;
-    SafeFileWrite out(pdfPath);
+    SafeFileWrite out(outPath);
     if (out.status() != noErr)
         return out.status();
-    std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=pdfwrite" };
-    if (page.width > 0 && page.height > 0) {
-        argv.push_back("-dDEVICEWIDTHPOINTS=" + std::to_string(std::lround(page.width)));
-        argv.push_back("-dDEVICEHEIGHTPOINTS=" + std::to_string(std::lround(page.height)));
-        argv.push_back("-dFIXEDMEDIA");
-    }
     argv.push_back(output_file_argument(out.temporary_path()));
     // The input after "-f": a name can never be read as an option.
     argv.push_back("-f");
@@ -56,6 +53,30 @@ OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pd
     if (std::filesystem::file_size(out.temporary_path(), ec) == 0 || ec)
         return ioErr;
     return out.commit();
+}
+
+}
+
+OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pdfPath, PDFPageSize page,
+    std::string* log)
+{
+    std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=pdfwrite" };
+    if (page.width > 0 && page.height > 0) {
+        argv.push_back("-dDEVICEWIDTHPOINTS=" + std::to_string(std::lround(page.width)));
+        argv.push_back("-dDEVICEHEIGHTPOINTS=" + std::to_string(std::lround(page.height)));
+        argv.push_back("-dFIXEDMEDIA");
+    }
+    return run_ghostscript(std::move(argv), psPath, pdfPath, log);
+}
+
+OSErr render_postscript_to_png(const std::string& psPath, const std::string& pngPath, int dpi, std::string* log)
+{
+    if (dpi < 1 || dpi > 2400)
+        return paramErr;
+    std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=pngalpha",
+        "-dEPSCrop", "-dFirstPage=1", "-dLastPage=1", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
+        "-r" + std::to_string(dpi) };
+    return run_ghostscript(std::move(argv), psPath, pngPath, log);
 }
 
 }

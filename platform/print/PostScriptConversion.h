@@ -18,5 +18,9 @@ struct PDFPageSize {
 // failed or ran past its time limit (its messages in *log when given).
 OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pdfPath, PDFPageSize page = {},
     std::string* log = nullptr);
+// The first page of an EPS or PostScript file as a PNG image with transparency, cropped
+// to its bounding box, at `dpi`; the same safety, errors and placing as above.
+OSErr render_postscript_to_png(const std::string& psPath, const std::string& pngPath, int dpi,
+    std::string* log = nullptr);
 
 }

@@ -68,7 +68,9 @@ void PictureRecorder::append_to_handle(const void* data, long size)
 
 void PictureRecorder::put(const void* data, long size)
 {
-    if (m_port->grafProcs && m_port->grafProcs->putPicProc) {
+    // The standard procedure appends to this recorder's handle; calling it through the
+    // port would lose the header and the end, written while the port does not point here.
+    if (m_port->grafProcs && m_port->grafProcs->putPicProc && m_port->grafProcs->putPicProc != StdPutPic) {
         const auto* p = static_cast<const UInt8*>(data);
         while (size > 0) {
             short chunk = short(std::min<long>(size, 0x7FFE));

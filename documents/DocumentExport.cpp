@@ -1,0 +1,417 @@
+#include "documents/DocumentExport.h"
+
+#include "documents/DocumentContentsFile.h"
+#include "documents/ExportPreviews.h"
+#include "documents/WholeFiles.h"
+#include "export/ExportServices.h"
+#include "foundation/QDStateSavers.h"
+#include "foundation/ResourceReplacing.h"
+#include "platform/files/Resources.h"
+#include "model/CurrentDocument.h"
+#include "model/ObjectList.h"
+#include "model/Undo.h"
+#include "platform/core/ByteOrder.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/print/PostScriptConversion.h"
+#include "postscript/PostScriptServices.h"
+#include "render/ClipboardPicture.h"
+#include "render/SelectionServices.h"
+#include "shell/ErrorAlerts.h"
+#include "shell/Paste.h"
+#include "shell/PreferencesRecord.h"
+#include "shell/WindowRefresh.h"
+#include "shell/WindowTable.h"
+#include "styles/ResolutionAndPreferences.h"
+
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+FileReplyRec gFileReply {};
+FileReplyRec gImportReply {};
+UInt8 gOutputToFile = 1;
+UInt8 gIllustratorOutput = 0;
+UInt8 gExportPreviewOption = 0;
+UInt8 gRasterExportOptions[3] = {};
+
+namespace {
+
+constexpr std::size_t kResolutionWordOffset = 36;
+constexpr OSType kProgramCreator = FOUR_CHAR_CODE("ZQLX");
+constexpr OSType kPostScriptCreator = FOUR_CHAR_CODE("ZQLR");
+constexpr OSType kIllustratorCreator = FOUR_CHAR_CODE("ART5");
+constexpr Size kPictFileHeaderSize = 512;
+// A placed file larger than this is not a picture worth reading whole.
+constexpr SInt32 kMaxPlacedFileSize = 256 * 1024 * 1024;
+constexpr int kPlacedPostScriptDpi = 72;
+constexpr SInt16 kGenericErrorDialog = 261;
+const UInt8 kEpsPreviewName[] = "\x09" "EPSF PICT";
+
+OSErr g_importError = noErr;
+
+// A placed file that could not be read is told after the current event, as the open
+// code's other notes are.
+void show_import_failure(OSErr err)
+{
+    const SInt16 alert = lv::alert_for_os_error(err);
+    ShowAlertDelayed(alert ? alert : kGenericErrorDialog, 0);
+}
+
+std::string reply_path(const FileReplyRec& reply) { return lv::path_from_spec(reply.sfFile); }
+
+// The reply's name with the extension of the type in place of its own.
+void give_reply_extension(FileReplyRec* reply, OSType fileType)
+{
+    const std::string ext = lv::export_extension(fileType);
+    if (ext.empty())
+        return;
+    std::string name = lv::pstring_to_std(reply->sfFile.name);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    name = name.substr(0, 63 - ext.size()) + ext;
+    lv::set_pstring(reply->sfFile.name, name, 63);
+}
+
+// The PostScript forms: file type, creator, form and whether a PICT preview is kept.
+struct PostScriptRow {
+    OSType fileType;
+    OSType creator;
+    PostScriptForm form;
+    bool pictPreview;
+};
+
+PostScriptRow postscript_row(OSType type, Boolean ask)
+{
+    if (type == FOUR_CHAR_CODE("EPSF"))
+        return { type, ask ? kIllustratorCreator : kPostScriptCreator, PostScriptForm::Program, true };
+    if (type == FOUR_CHAR_CODE("TEXT"))
+        return { type, kPostScriptCreator, PostScriptForm::Program, true };
+    // Asked for, the Illustrator types all write the Illustrator EPS form.
+    if (ask)
+        type = FOUR_CHAR_CODE("ILLU");
+    if (type == FOUR_CHAR_CODE("AICB"))
+        return { type, kIllustratorCreator, PostScriptForm::Illustrator, false };
+    return { FOUR_CHAR_CODE("EPSF"), kIllustratorCreator, PostScriptForm::Illustrator, type == FOUR_CHAR_CODE("ILLS") };
+}
+
+bool is_postscript_type(OSType t)
+{
+    return t == FOUR_CHAR_CODE("EPSF") || t == FOUR_CHAR_CODE("TEXT") || t == FOUR_CHAR_CODE("ILLU")
+        || t == FOUR_CHAR_CODE("ILLS") || t == FOUR_CHAR_CODE("AICB");
+}
+
+// The EPS preview picture ('PICT' 256 "EPSF PICT") and, when asked, the Finder preview.
+OSErr write_postscript_fork(const FSSpec& spec, const PostScriptRow& row)
+{
+    FSpCreateResFile(&spec, row.creator, row.fileType, 0);
+    if (ResError() != noErr && ResError() != dupFNErr)
+        return ResError();
+    const ResFileRefNum fork = FSpOpenResFile(&spec, fsRdWrPerm);
+    if (fork <= 0)
+        return ResError() ? ResError() : OSErr(resFNotFound);
+    OSErr err = noErr;
+    if (row.pictPreview) {
+        PicHandle preview = BuildEpsPreviewPicture();
+        const ResFileRefNum previous = CurResFile();
+        UseResFile(fork);
+        if (preview)
+            err = ReplaceResource(Handle(preview), 256, FOUR_CHAR_CODE("PICT"), false, kEpsPreviewName);
+        UseResFile(previous);
+    }
+    if (!err && gExportPreviewOption)
+        err = WritePreviewResources(fork, nullptr, 0);
+    CloseResFile(fork);
+    FInfo info {};
+    if (!err && FSpGetFInfo(&spec, &info) == noErr) {
+        info.fdType = row.fileType;
+        info.fdCreator = row.creator;
+        err = FSpSetFInfo(&spec, &info);
+    }
+    return err;
+}
+
+OSErr export_postscript(OSType type, Boolean ask, Boolean preview)
+{
+    const PostScriptRow row = postscript_row(type, ask);
+    const std::string path = reply_path(gFileReply);
+    gIllustratorOutput = row.form == PostScriptForm::Illustrator;
+    OSErr err = ExportDocumentPostScript(path, row.fileType == FOUR_CHAR_CODE("TEXT") ? row.fileType : FOUR_CHAR_CODE("EPSF"), row.form);
+    gIllustratorOutput = 0;
+    if (err)
+        return err;
+    // The program's own resource fork only when a preview or the Finder type is wanted.
+    if (preview || row.pictPreview || gExportPreviewOption || row.form == PostScriptForm::Illustrator) {
+        err = write_postscript_fork(gFileReply.sfFile, row);
+        // A file whose preview could not be written is not left half made.
+        if (err)
+            (void)FSpDelete(&gFileReply.sfFile); // the error being reported says what happened
+    }
+    return err;
+}
+
+OSErr export_raster(OSType type, SInt32 resolution)
+{
+    const SInt32 percent = MapResolutionToScalePercent(resolution);
+    OSErr err = noErr;
+    if (type == FOUR_CHAR_CODE("8BPS"))
+        err = ExportPhotoshopDocument(&gFileReply.sfFile, percent, resolution, 1);
+    else
+        err = ExportImageFileViaImageIO(type, &gFileReply.sfFile, false, resolution, percent, gRasterExportOptions[1]);
+    if (!err && gExportPreviewOption)
+        err = SetFileTypeWithResourceFork(&gFileReply.sfFile, kProgramCreator, type, nullptr, 0);
+    return err;
+}
+
+// The options the placed picture takes: a picture object, or (as the preferences say) a
+// panel; the picture belongs to the object afterwards.
+Boolean place_or_hand_back(PicHandle picture, Boolean pictureOnly, PicHandle* outPicture)
+{
+    if (!picture)
+        return false;
+    if (pictureOnly) {
+        if (outPicture)
+            *outPicture = picture;
+        else
+            KillPicture(picture);
+        return true;
+    }
+    return lv::place_picture_object(picture);
+}
+
+PicHandle picture_from_image_file(const FSSpec& spec, OSErr* err)
+{
+    GWorldPtr world = nullptr;
+    *err = DrawFileIntoNewGWorld(&spec, &world, 32);
+    if (*err || !world)
+        return nullptr;
+    PicHandle picture = lv::picture_of_world(world, srcCopy);
+    DisposeGWorld(world);
+    if (!picture)
+        *err = memFullErr;
+    return picture;
+}
+
+// PostScript from outside runs only inside Ghostscript's safe mode: it is drawn into a
+// private PNG that the program then reads as an image.
+PicHandle picture_from_postscript(const std::string& path, OSErr* err)
+{
+    char folder[] = "/tmp/lettrovane-place-XXXXXX";
+    if (!mkdtemp(folder)) {
+        *err = ioErr;
+        return nullptr;
+    }
+    const std::string png = std::string(folder) + "/placed.png";
+    *err = lv::render_postscript_to_png(path, png, kPlacedPostScriptDpi);
+    PicHandle picture = nullptr;
+    FSSpec spec {};
+    if (!*err && (*err = lv::spec_from_path(png, &spec)) == noErr)
+        picture = picture_from_image_file(spec, err);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return picture;
+}
+
+bool is_illustrator_text(Handle text)
+{
+    const Size size = GetHandleSize(text);
+    const std::string_view head(*text, std::size_t(std::min<Size>(size, 4096)));
+    return head.find("%%Creator: Adobe Illustrator") != std::string_view::npos
+        || head.find("Adobe_Illustrator") != std::string_view::npos || head.find("%%AI") != std::string_view::npos;
+}
+
+}
+
+SInt32 lv::export_resolution_preference()
+{
+    UInt16 word;
+    std::memcpy(&word, gPreferencesRecord + kResolutionWordOffset, 2);
+    return word >> 5;
+}
+
+void lv::set_export_resolution_preference(SInt32 dpi)
+{
+    UInt16 word;
+    std::memcpy(&word, gPreferencesRecord + kResolutionWordOffset, 2);
+    word = UInt16(((UInt32(dpi) & 0x7FF) << 5) | (word & 0x1F));
+    std::memcpy(gPreferencesRecord + kResolutionWordOffset, &word, 2);
+}
+
+std::string lv::export_extension(OSType t)
+{
+    switch (t) {
+    case FOUR_CHAR_CODE("PNGf"): return ".png";
+    case FOUR_CHAR_CODE("JPEG"): return ".jpg";
+    case FOUR_CHAR_CODE("TIFF"): return ".tif";
+    case FOUR_CHAR_CODE("8BPS"): return ".psd";
+    case FOUR_CHAR_CODE("GIFf"): return ".gif";
+    case FOUR_CHAR_CODE("PICT"): return ".pict";
+    case FOUR_CHAR_CODE("EPSF"): return ".eps";
+    case FOUR_CHAR_CODE("TEXT"): return ".ps";
+    case FOUR_CHAR_CODE("ILLU"):
+    case FOUR_CHAR_CODE("ILLS"):
+    case FOUR_CHAR_CODE("AICB"): return ".ai";
+    default: return "";
+    }
+}
+
+OSErr lv::last_import_error() { return g_importError; }
+
+void lv::reset_document_export()
+{
+    gFileReply = {};
+    gImportReply = {};
+    gOutputToFile = 1;
+    gIllustratorOutput = 0;
+    gExportPreviewOption = 0;
+    std::memset(gRasterExportOptions, 0, sizeof gRasterExportOptions);
+    g_importError = noErr;
+}
+
+OSErr WritePictFile(SInt16, Boolean, SInt32, SInt32, SInt32 pictKind, Boolean finish, SInt32, SInt32)
+{
+    const std::string path = reply_path(gFileReply);
+    OSErr err = noErr;
+    if (pictKind >= 2) {
+        err = WritePictViaBitmapContext(path);
+    } else {
+        PicHandle picture = nullptr;
+        if (!CopySelectionToScrap(&picture, 0, 0, 100, 0, true, false, 0, 100, false) || !picture)
+            return memFullErr;
+        std::string file(std::size_t(kPictFileHeaderSize), '\0');
+        file.append(reinterpret_cast<const char*>(*picture), std::size_t(GetHandleSize(picture)));
+        KillPicture(picture);
+        err = lv::write_file_atomically(path, file);
+    }
+    if (!err && finish)
+        err = SetFileTypeWithResourceFork(&gFileReply.sfFile, kProgramCreator, FOUR_CHAR_CODE("PICT"), nullptr, 0);
+    return err;
+}
+
+Boolean ExportDocumentAsFileType(Boolean preview, Boolean ask, OSType fileType)
+{
+    const FileReplyRec savedReply = gFileReply;
+    ResetUndo();
+    OSErr err = noErr;
+    short operation = 1;
+    if (!gOutputToFile) {
+        operation = 2;
+        gRasterExportOptions[0] = 0;
+        err = RunPrintJob(PrintJobOptions {});
+    } else {
+        SInt32 resolution = 72;
+        if (ask) {
+            gFileReply.sfGood = 1;
+            gFileReply.sfType = fileType;
+            if (fileType != FOUR_CHAR_CODE("TEXT"))
+                give_reply_extension(&gFileReply, fileType);
+            // A resolution the menu does not offer exports at 72 dpi; the user's setting
+            // itself is left as it is.
+            resolution = MenuItemToResolution(ResolutionToMenuItem(lv::export_resolution_preference()));
+        }
+        switch (fileType) {
+        case FOUR_CHAR_CODE("PNGf"):
+        case FOUR_CHAR_CODE("JPEG"):
+        case FOUR_CHAR_CODE("TIFF"):
+        case FOUR_CHAR_CODE("8BPS"):
+            err = export_raster(fileType, resolution);
+            break;
+        case FOUR_CHAR_CODE("PICT"):
+            err = WritePictFile(1, false, 100, 0, gPictExportKind, gExportPreviewOption, 0, 100);
+            break;
+        default:
+            if (!is_postscript_type(fileType)) {
+                // No writer for the type: nothing is written and nothing to tell.
+                gFileReply = savedReply;
+                return false;
+            }
+            err = export_postscript(fileType, ask, preview);
+            break;
+        }
+    }
+    gIllustratorOutput = 0;
+    if (gOutputToFile)
+        gFileReply = err ? savedReply : gFileReply;
+    if (err)
+        ShowFileErrorAlert(err, operation, false);
+    return err == noErr;
+}
+
+void PrintDocumentCommand()
+{
+    const UInt8 saved = gOutputToFile;
+    gOutputToFile = 0;
+    (void)ExportDocumentAsFileType(false, true, 0); // a failure was shown by the export
+    gOutputToFile = saved;
+}
+
+Boolean ImportPlacedFile(const FSRef*, Boolean pictureOnly, PicHandle* outPicture, Boolean ask)
+{
+    (void)ask; // the placing options are the preferences' (pictures become panels or not)
+    if (outPicture)
+        *outPicture = nullptr;
+    g_importError = noErr;
+    SInt32 length = 0;
+    OSErr err = GetReplyFileLength(&gImportReply, &length);
+    if (err || length <= 0 || length > kMaxPlacedFileSize) {
+        g_importError = err ? err : OSErr(length > 0 ? memFullErr : eofErr);
+        show_import_failure(g_importError);
+        return false;
+    }
+    const OSType type = gImportReply.sfType;
+    PicHandle picture = nullptr;
+    if (type == FOUR_CHAR_CODE("PNTG")) {
+        // No reader for MacPaint pictures: nothing is placed.
+        g_importError = unimpErr;
+    } else if (type == FOUR_CHAR_CODE("PICT") || type == FOUR_CHAR_CODE("EPSF") || type == FOUR_CHAR_CODE("TEXT")) {
+        Handle bytes = NewHandle(0);
+        err = bytes ? ReadWholeFileFromReply(bytes, &gImportReply) : OSErr(memFullErr);
+        if (!err && type == FOUR_CHAR_CODE("PICT")) {
+            // A picture file is its 512-byte header and a picture of at least a size word and frame.
+            const Size size = GetHandleSize(bytes);
+            if (size < kPictFileHeaderSize + 10)
+                err = eofErr;
+            else {
+                std::memmove(*bytes, *bytes + kPictFileHeaderSize, std::size_t(size - kPictFileHeaderSize));
+                SetHandleSize(bytes, size - kPictFileHeaderSize);
+                if (lv::check_picture_bytes(reinterpret_cast<const UInt8*>(*bytes), std::size_t(GetHandleSize(bytes))))
+                    err = pictureDataErr;
+            }
+            if (!err) {
+                picture = PicHandle(bytes);
+                bytes = nullptr;
+            }
+        } else if (!err) {
+            if (!pictureOnly && is_illustrator_text(bytes)) {
+                InvalidateFrontDocumentWindow(0);
+                SelectAllObjects(false);
+                const SInt32 before = CountLiveObjects();
+                ImportEPSPathsFromHandle(ObjectRecHandle {}, bytes);
+                DisposeHandle(bytes);
+                gFileIsDirty = 1;
+                if (CountLiveObjects() > before)
+                    return true;
+                g_importError = pictureDataErr;
+                show_import_failure(g_importError);
+                return false;
+            }
+            picture = picture_from_postscript(reply_path(gImportReply), &err);
+        }
+        if (bytes)
+            DisposeHandle(bytes);
+        g_importError = err;
+    } else {
+        picture = picture_from_image_file(gImportReply.sfFile, &err);
+        g_importError = err;
+    }
+    if (!picture) {
+        if (!g_importError)
+            g_importError = pictureDataErr;
+        show_import_failure(g_importError);
+        return false;
+    }
+    const Boolean placed = place_or_hand_back(picture, pictureOnly, outPicture);
+    if (placed && !pictureOnly)
+        gFileIsDirty = 1;
+    return placed;
+}

@@ -1,0 +1,53 @@
+// The doors to foreign files: a placed file (a picture, a JPEG, PNG or TIFF image, an EPS
+// or PostScript text) brought into the current document, and the one routine through
+// which the whole document leaves the program as a file of a chosen type or to the
+// printer.
+#pragma once
+
+#include "foundation/FileHelpers.h"
+#include "platform/quickdraw/Quickdraw.h"
+
+#include <string>
+
+// The file being written (an export's target) and the file being imported.
+extern FileReplyRec gFileReply;
+extern FileReplyRec gImportReply;
+// 1: the output goes to the file of gFileReply; 0: to the printer.
+extern UInt8 gOutputToFile;
+// Set while the PostScript being written takes the Illustrator form.
+extern UInt8 gIllustratorOutput;
+// The exported file gets the program's type, creator and preview resources.
+extern UInt8 gExportPreviewOption;
+// Passed, in order, to the PNG, JPEG and TIFF writers (the second is the JPEG quality).
+extern UInt8 gRasterExportOptions[3];
+
+// Writes the document as a file of the type at gFileReply (or prints it when
+// gOutputToFile is clear). With `ask` the name takes the type's extension and the
+// resolution comes from the preferences (a resolution the menu lacks exports at 72 dpi
+// and the preference is kept); without it the name is kept and 72 dpi is used. Failures
+// are shown; true when the file was written.
+Boolean ExportDocumentAsFileType(Boolean preview, Boolean ask, OSType fileType);
+// The PICT export: the artwork as a QuickDraw picture (kinds 0, 1) or a bitmap picture
+// (2-4) at gFileReply. -34 when the volume cannot hold it, and nothing is written.
+OSErr WritePictFile(SInt16 draw, Boolean ask, SInt32 percent, SInt32 value4, SInt32 pictKind, Boolean finish,
+    SInt32 value7, SInt32 value8);
+// The print command's export: the document to the printer.
+void PrintDocumentCommand();
+
+// Brings the file of gImportReply into the current document as a picture object, or as
+// paths for an Illustrator EPS. With pictureOnly the picture is handed back through
+// outPicture instead of being placed. False when the file cannot be read or holds nothing
+// that could be placed (the error is shown); nothing is placed then.
+Boolean ImportPlacedFile(const FSRef* file, Boolean pictureOnly, PicHandle* outPicture, Boolean ask);
+
+namespace lv {
+// The export resolution of the preferences (dots per inch; the low five bits of its word
+// belong to other settings).
+SInt32 export_resolution_preference();
+void set_export_resolution_preference(SInt32 dpi);
+// The extension an export of the type gives a name (".png" for 'PNGf'), "" for none.
+std::string export_extension(OSType fileType);
+// The error of the last import (0 when it succeeded).
+OSErr last_import_error();
+void reset_document_export();
+}

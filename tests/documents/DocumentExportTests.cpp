@@ -1,0 +1,286 @@
+#include "documents/DocumentExport.h"
+#include "documents/ExportPreviews.h"
+#include "postscript/PostScriptExport.h"
+
+#include "foundation/QDStateSavers.h"
+#include "model/ObjectDeletion.h"
+#include "model/ObjectList.h"
+#include "platform/core/ByteOrder.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
+#include "shell/PreferencesRecord.h"
+
+#include "ContentsDocumentFixture.h"
+#include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
+
+#include <filesystem>
+#include <fstream>
+
+using lv::test::ContentsDocumentTest;
+
+namespace {
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+GWorldPtr world_of(SInt16 width, SInt16 height)
+{
+    GWorldPtr w = nullptr;
+    Rect r { 0, 0, height, width };
+    EXPECT_EQ(NewGWorld(&w, 32, &r, nullptr, nullptr, 0), noErr);
+    return w;
+}
+
+}
+
+class DocumentExport : public ContentsDocumentTest {
+protected:
+    void SetUp() override
+    {
+        ContentsDocumentTest::SetUp();
+        lv::reset_document_export();
+        char tmpl[] = "/tmp/lv-export-test-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(tmpl));
+        m_dir = tmpl;
+        std::memcpy(m_savedPreferences, gPreferencesRecord, sizeof m_savedPreferences);
+        // The PostScript writer keeps a table of its own after its first document.
+        static bool warmed = false;
+        if (!warmed) {
+            warmed = true;
+            const std::size_t before = lv::live_handle_count();
+            panel();
+            (void)ExportDocumentPostScript(m_dir + "/warm.eps", FOUR_CHAR_CODE("EPSF"), PostScriptForm::Program);
+            DeleteAllObjects();
+            m_handles += lv::live_handle_count() - before;
+        }
+    }
+    void TearDown() override
+    {
+        std::memcpy(gPreferencesRecord, m_savedPreferences, sizeof m_savedPreferences);
+        lv::reset_document_export();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+        ContentsDocumentTest::TearDown();
+    }
+
+    void target(FileReplyRec* reply, const std::string& name, OSType type = 0)
+    {
+        ASSERT_EQ(lv::spec_from_path(m_dir + "/" + name, &reply->sfFile), fnfErr);
+        reply->sfType = type;
+    }
+
+    ObjectRecHandle panel()
+    {
+        ObjectRecHandle h = make(kPanelObject, { 20, 30, 80, 130 });
+        lv::panel_data(h)->style.styleVersion = kCurrentStyleVersion;
+        return h;
+    }
+
+    std::string m_dir;
+    UInt8 m_savedPreferences[kPreferencesRecordBytes] {};
+};
+
+TEST_F(DocumentExport, AskedPngTakesItsExtensionAndAnUnofferedResolutionExportsAt72)
+{
+    panel();
+    target(&gFileReply, "Artwork.zqdx");
+    lv::set_export_resolution_preference(100);
+    ASSERT_TRUE(ExportDocumentAsFileType(false, true, FOUR_CHAR_CODE("PNGf")));
+    EXPECT_EQ(lv::pstring_to_std(gFileReply.sfFile.name), "Artwork.png");
+    EXPECT_EQ(lv::export_resolution_preference(), 100) << "the user's setting is kept";
+    lv::test::Image png;
+    ASSERT_TRUE(lv::test::read_png(m_dir + "/Artwork.png", png));
+    EXPECT_GT(png.width, 0);
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/Artwork.zqdx"));
+}
+
+TEST_F(DocumentExport, PostScriptRowsWriteFilesGhostscriptRendersWithTheirCreators)
+{
+    panel();
+    struct Row {
+        OSType type;
+        Boolean ask;
+        const char* name;
+        OSType fileType;
+        OSType creator;
+        bool pictPreview;
+    };
+    const Row rows[] = {
+        { FOUR_CHAR_CODE("EPSF"), false, "plain.eps", FOUR_CHAR_CODE("EPSF"), FOUR_CHAR_CODE("ZQLR"), true },
+        { FOUR_CHAR_CODE("EPSF"), true, "asked.eps", FOUR_CHAR_CODE("EPSF"), FOUR_CHAR_CODE("ART5"), true },
+        { FOUR_CHAR_CODE("ILLS"), true, "illustrator.ai", FOUR_CHAR_CODE("EPSF"), FOUR_CHAR_CODE("ART5"), false },
+        { FOUR_CHAR_CODE("AICB"), false, "clipboard.ai", FOUR_CHAR_CODE("AICB"), FOUR_CHAR_CODE("ART5"), false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        target(&gFileReply, row.name);
+        ASSERT_TRUE(ExportDocumentAsFileType(false, row.ask, row.type));
+        const std::string path = m_dir + "/" + row.name;
+        // The program's own form is complete PostScript; the Illustrator form leans on
+        // Illustrator's procedure set.
+        if (row.type == FOUR_CHAR_CODE("EPSF"))
+            EXPECT_EQ(lv::test::run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=nullpage", "-f", path }), 0);
+        else
+            EXPECT_NE(read_file(path).find("%!PS-Adobe"), std::string::npos);
+        FInfo info {};
+        ASSERT_EQ(FSpGetFInfo(&gFileReply.sfFile, &info), noErr);
+        EXPECT_EQ(info.fdType, row.fileType);
+        EXPECT_EQ(info.fdCreator, row.creator);
+        const ResFileRefNum fork = FSpOpenResFile(&gFileReply.sfFile, fsRdPerm);
+        ASSERT_GT(fork, 0);
+        const ResFileRefNum previous = CurResFile();
+        UseResFile(fork);
+        EXPECT_EQ(Count1Resources(FOUR_CHAR_CODE("PICT")), row.pictPreview ? 1 : 0);
+        UseResFile(previous);
+        CloseResFile(fork);
+    }
+}
+
+TEST_F(DocumentExport, PictFilesHoldTheHeaderAndAPictureOfEitherKind)
+{
+    panel();
+    for (UInt8 kind : { 0, 2 }) {
+        SCOPED_TRACE(int(kind));
+        gPictExportKind = kind;
+        target(&gFileReply, "art" + std::to_string(kind) + ".pict");
+        ASSERT_TRUE(ExportDocumentAsFileType(false, false, FOUR_CHAR_CODE("PICT")));
+        const std::string file = read_file(lv::path_from_spec(gFileReply.sfFile));
+        ASSERT_GT(file.size(), 522u);
+        EXPECT_EQ(file.substr(0, 512), std::string(512, '\0'));
+        const auto* pic = reinterpret_cast<const UInt8*>(file.data()) + 512;
+        EXPECT_EQ(lv::load_be16(pic), UInt16((file.size() - 512) & 0xFFFF));
+        EXPECT_EQ(lv::check_picture_bytes(pic, file.size() - 512), noErr);
+    }
+    gPictExportKind = 0;
+}
+
+TEST_F(DocumentExport, UnknownTypeWritesNothing)
+{
+    panel();
+    target(&gFileReply, "thing.zqdx");
+    EXPECT_FALSE(ExportDocumentAsFileType(false, true, FOUR_CHAR_CODE("XYZW")));
+    EXPECT_EQ(lv::pstring_to_std(gFileReply.sfFile.name), "thing.zqdx") << "the reply is as it was";
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/thing.zqdx"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/thing"));
+}
+
+TEST_F(DocumentExport, PreviewsFitTheBoxAndReplaceTheirResources)
+{
+    panel();
+    const std::string path = m_dir + "/preview.png";
+    write_file(path, "x");
+    FSSpec spec {};
+    ASSERT_EQ(lv::spec_from_path(path, &spec), noErr);
+    struct Case {
+        SInt16 width, height, expectW, expectH;
+    } cases[] = { { 50, 40, 50, 40 }, { 224, 100, 112, 50 }, { 100, 300, 37, 112 } };
+    for (const Case& c : cases) {
+        GWorldPtr source = world_of(c.width, c.height);
+        GWorldPtr copy = MakeScaledGWorldCopy(source, kPreviewBoxSize, kPreviewBoxSize);
+        ASSERT_TRUE(copy);
+        Rect r {};
+        GetPortBounds(copy, &r);
+        EXPECT_EQ(r.right - r.left, c.expectW) << c.width << "x" << c.height;
+        EXPECT_EQ(r.bottom - r.top, c.expectH) << c.width << "x" << c.height;
+        DisposeGWorld(copy);
+        // Twice: the second preview replaces the first.
+        ASSERT_EQ(SetFileTypeWithResourceFork(&spec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("PNGf"), source, 0), noErr);
+        ASSERT_EQ(SetFileTypeWithResourceFork(&spec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("PNGf"), source, 0), noErr);
+        DisposeGWorld(source);
+        const ResFileRefNum fork = FSpOpenResFile(&spec, fsRdPerm);
+        ASSERT_GT(fork, 0);
+        const ResFileRefNum previous = CurResFile();
+        UseResFile(fork);
+        EXPECT_EQ(Count1Resources(FOUR_CHAR_CODE("PICT")), 1);
+        EXPECT_EQ(Count1Resources(FOUR_CHAR_CODE("pnot")), 1);
+        Handle note = Get1Resource(FOUR_CHAR_CODE("pnot"), kPreviewNoteID);
+        ASSERT_TRUE(note);
+        ASSERT_EQ(GetHandleSize(note), 14);
+        EXPECT_EQ(lv::load_be32(*note + 6), FOUR_CHAR_CODE("PICT"));
+        EXPECT_EQ(lv::load_be16(*note + 10), UInt16(kPreviewPictureID));
+        Handle picture = Get1Resource(FOUR_CHAR_CODE("PICT"), kPreviewPictureID);
+        ASSERT_TRUE(picture);
+        Rect frame {};
+        QDGetPictureBounds(PicHandle(picture), &frame);
+        EXPECT_EQ(frame.right - frame.left, c.expectW);
+        UseResFile(previous);
+        CloseResFile(fork);
+    }
+    // No objects: no preview, and a fork that is not open is never written.
+    DeleteAllObjects();
+    EXPECT_EQ(WritePreviewResources(0, nullptr, 0), noErr);
+    panel();
+    EXPECT_EQ(WritePreviewResources(0, nullptr, 0), resFNotFound);
+}
+
+TEST_F(DocumentExport, ImportedFilesPlaceAPictureOrAreRefused)
+{
+    // A PNG made by the export, then placed.
+    panel();
+    target(&gFileReply, "placed.png");
+    ASSERT_TRUE(ExportDocumentAsFileType(false, false, FOUR_CHAR_CODE("PNGf")));
+    DeleteAllObjects();
+    gImportReply = gFileReply;
+    gImportReply.sfType = FOUR_CHAR_CODE("PNGf");
+    ASSERT_TRUE(ImportPlacedFile(nullptr, false, nullptr, false));
+    ASSERT_TRUE(gTopObjectHandle);
+    EXPECT_TRUE((*gTopObjectHandle)->thePicHandle || (*gTopObjectHandle)->type() == kPanelObject);
+    DeleteAllObjects();
+
+    // With pictureOnly the picture comes back and nothing is placed.
+    PicHandle picture = nullptr;
+    ASSERT_TRUE(ImportPlacedFile(nullptr, true, &picture, false));
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(gTopObjectHandle);
+    KillPicture(picture);
+
+    // PICT files too short for a picture, and damaged pictures, place nothing.
+    struct Bad {
+        const char* name;
+        std::string bytes;
+        OSType type;
+    };
+    const Bad bad[] = {
+        { "empty.pict", "", FOUR_CHAR_CODE("PICT") },
+        { "header.pict", std::string(512, '\0'), FOUR_CHAR_CODE("PICT") },
+        { "short.pict", std::string(515, '\0'), FOUR_CHAR_CODE("PICT") },
+        { "garbage.pict", std::string(512, '\0') + std::string(40, '\x7F'), FOUR_CHAR_CODE("PICT") },
+        { "garbage.png", "not an image", FOUR_CHAR_CODE("PNGf") },
+        { "paint.pntg", "MacPaint", FOUR_CHAR_CODE("PNTG") },
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        write_file(m_dir + "/" + b.name, b.bytes);
+        ASSERT_EQ(lv::spec_from_path(m_dir + "/" + b.name, &gImportReply.sfFile), noErr);
+        gImportReply.sfType = b.type;
+        EXPECT_FALSE(ImportPlacedFile(nullptr, false, nullptr, false));
+        EXPECT_NE(lv::last_import_error(), noErr);
+        EXPECT_FALSE(gTopObjectHandle);
+    }
+}
+
+TEST_F(DocumentExport, PlainEpsIsDrawnByGhostscriptAndHandedBack)
+{
+    const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 30\n"
+                            "1 0 0 setrgbcolor 0 0 40 30 rectfill\nshowpage\n";
+    write_file(m_dir + "/art.eps", eps);
+    ASSERT_EQ(lv::spec_from_path(m_dir + "/art.eps", &gImportReply.sfFile), noErr);
+    gImportReply.sfType = FOUR_CHAR_CODE("EPSF");
+    PicHandle picture = nullptr;
+    ASSERT_TRUE(ImportPlacedFile(nullptr, true, &picture, false));
+    ASSERT_TRUE(picture);
+    Rect frame {};
+    QDGetPictureBounds(picture, &frame);
+    EXPECT_EQ(frame.right - frame.left, 40);
+    EXPECT_EQ(frame.bottom - frame.top, 30);
+    KillPicture(picture);
+}

@@ -11,7 +11,8 @@
 #include "platform/toolbox/MacWindows.h"
 #include "render/RenderServices.h"
 #include "styles/CurrentStyleSettings.h"
-#include "tools/ToolServices.h"
+#include "foundation/AnchorAngle.h"
+#include "foundation/ToolSelection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include "shell/ScalingScroller.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
-#include "tools/AnchorAngle.h"
+#include "foundation/AnchorAngle.h"
 #include "tools/OverlayWindow.h"
 #include "tools/SelectionTracking.h"
 #include "tools/ToolState.h"

@@ -15,7 +15,7 @@
 #include "tools/ShaperHandleState.h"
 #include "tools/SubpathCrossings.h"
 #include "tools/ToolState.h"
-#include "tools/AnchorAngle.h"
+#include "foundation/AnchorAngle.h"
 #include "tools/SelectionPredicates.h"
 #include "tools/CreationTracking.h"
 #include "tools/SelectionTracking.h"

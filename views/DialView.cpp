@@ -6,7 +6,7 @@
 #include "palettes/PaletteServices.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Appearance.h"
-#include "tools/AnchorAngle.h"
+#include "foundation/AnchorAngle.h"
 #include "tools/ToolState.h"
 #include "views/AngleSnapping.h"
 #include "views/ControlSupport.h"

@@ -4,7 +4,7 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Sound.h"
-#include "tools/AnchorAngle.h"
+#include "foundation/AnchorAngle.h"
 #include "tools/ToolState.h"
 #include "views/AngleSnapping.h"
 #include "views/PlainHIObjectView.h"

@@ -4,7 +4,7 @@
 #include "platform/toolbox/InputScript.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/LineJoinDialog.h"
-#include "tools/AnchorAngle.h"
+#include "foundation/AnchorAngle.h"
 #include "tools/ToolState.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Angles of the tracking code, measured about the rotation centre gRotationCenter: 0
+// Angles measured about the rotation centre gRotationCenter (foundation/ToolSelection.h): 0
 // straight above it, 90 to its left, 180 below, -90 to its right.
 #pragma once
 

@@ -1,7 +1,7 @@
-#include "tools/AnchorAngle.h"
+#include "foundation/AnchorAngle.h"
 
 #include "platform/core/FixMath.h"
-#include "tools/ToolState.h"
+#include "foundation/ToolSelection.h"
 
 #include <cmath>
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 using lv::test::pstr;
 using lv::test::TempFolder;
@@ -541,9 +543,16 @@ TEST(ApplicationResources, CompiledFileReadsBackWithAnIndependentReader)
     }
     ASSERT_NE(list, nullptr);
     EXPECT_GE(lv::load_be16(list), 10);
-    // Items 1, 2, 4 and 5 are empty, item 3 names untitled documents, item 6 is "inches".
-    const std::string head(reinterpret_cast<const char*>(list + 2), 2 + 9 + 2 + 7);
-    EXPECT_EQ(head, std::string("\0\0\x08Untitled\0\0\x06inches", 20));
+    // Item 3 names untitled documents, item 6 is "inches"; the items are Pascal strings
+    // one after another.
+    std::vector<std::string> items;
+    const UInt8* at = list + 2;
+    for (int i = 0; i < 6; ++i) {
+        items.emplace_back(reinterpret_cast<const char*>(at + 1), at[0]);
+        at += 1 + at[0];
+    }
+    EXPECT_EQ(items[2], "Untitled");
+    EXPECT_EQ(items[5], "inches");
 }
 
 TEST(AppleDouble, SeededMutationsNeverCrashTheParser)

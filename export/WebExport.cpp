@@ -1,6 +1,9 @@
 #include "export/WebExport.h"
 
+#include "export/AnimationTimeline.h"
 #include "export/GifExport.h"
+#include "foundation/ZQArray.h"
+#include "foundation/ZQImageArray.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectAccess.h"
@@ -14,6 +17,7 @@
 #include "render/DocumentRendering.h"
 #include "render/PageGeometry.h"
 #include "render/RenderScale.h"
+#include "shell/ProgressDialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,38 +61,6 @@ SInt32 group_state_count(SInt16 group)
         }
     return most;
 }
-
-// Every object with states shows the state it showed before, whatever the export did.
-class ShownStatesGuard {
-public:
-    ShownStatesGuard()
-    {
-        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
-            if (HasAlternateStates(h)) {
-                SInt32 count = 0, index = 0;
-                GetAlternateStateIndex(h, &count, &index);
-                m_states.emplace_back(Handle((*h)->alternateStatesH), index);
-            }
-    }
-    ~ShownStatesGuard()
-    {
-        for (auto& [series, index] : m_states)
-            if (ObjectRecHandle h = shown(series))
-                SwitchToAlternateState(h, UInt32(index), false);
-    }
-    ShownStatesGuard(const ShownStatesGuard&) = delete;
-    ShownStatesGuard& operator=(const ShownStatesGuard&) = delete;
-
-private:
-    static ObjectRecHandle shown(Handle series)
-    {
-        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
-            if (Handle((*h)->alternateStatesH) == series)
-                return h;
-        return nullptr;
-    }
-    std::vector<std::pair<Handle, SInt32>> m_states;
-};
 
 // Shows state n of every object of the slice's group that meets the slice; the state
 // shown, or -1 for a slice without a group.
@@ -343,7 +315,7 @@ OSErr WriteSliceImagesGif(SliceGrid* grid, const std::string& folderPath, const 
 {
     if (!grid)
         return paramErr;
-    ShownStatesGuard states;
+    lv::SeriesStatesGuard states(false);
     OSErr err = noErr;
     for (SInt16 r = 0; r < grid->rowCount && err == noErr; ++r) {
         SliceGridRow& row = grid->rows[std::size_t(r)];
@@ -516,5 +488,40 @@ OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::st
         if (specErr != noErr)
             err = specErr;
     }
+    return err;
+}
+
+OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec)
+{
+    if (!fsSpec)
+        return paramErr;
+    std::vector<SInt32> times;
+    if (!lv::animation_times(times))
+        return memFullErr;
+    if (times.size() < 2)
+        return paramErr;
+    const SInt16 savedScale = gRenderScalePercent;
+    lv::SeriesStatesGuard states(true);
+    ZQImageArray frames;
+    ZQArray frameTimes(long(times.size()), 4, nullptr, false);
+    const Rect page { 0, 0, gPageSize.v, gPageSize.h };
+    OSErr err = noErr;
+    for (std::size_t k = 0; err == noErr && k + 1 < times.size(); ++k) {
+        states.show_states_at(times[k]);
+        GWorldPtr world = nullptr;
+        SInt32 scale = 100;
+        // Every frame is the whole page: one picture whatever the number of animated objects.
+        if (!RenderDocumentForImageExport(&world, nullptr, &page, &scale, true, 32, true, false) || !world)
+            err = gCancelLatched ? userCanceledErr : memFullErr;
+        else if (frames.AddImage(world, true, times[k], times[k + 1] - times[k]) == 0)
+            err = memFullErr;
+        if (world)
+            DisposeGWorld(world);
+    }
+    for (SInt32 t : times)
+        frameTimes.AppendItem(&t, 4);
+    if (err == noErr)
+        err = ExportGifAnimationFile(&frames, &frameTimes, fsSpec);
+    gRenderScalePercent = savedScale;
     return err;
 }

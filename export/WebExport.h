@@ -78,6 +78,12 @@ OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std
 // folder beside the page for its images. The document's states are as before afterwards.
 OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::string& imagesFolderName);
 
+// The current document's animation as an animated GIF of the whole page at 100 percent,
+// one frame for each span of the animation timeline, one palette for every frame. The
+// objects show their states as before afterwards. paramErr for a document without an
+// animation; the render's or the writer's error (the old file is then unchanged).
+OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec);
+
 namespace lv {
 // Text made safe inside an HTML element or a quoted attribute.
 std::string html_escaped(std::string_view utf8);

@@ -3,6 +3,7 @@
 #include "export/FrameTiming.h"
 #include "foundation/ZQArray.h"
 #include "model/AlternateStateRec.h"
+#include "model/AlternateStates.h"
 #include "model/ObjectList.h"
 
 #include <cstring>
@@ -205,4 +206,66 @@ SInt32 AnimationFrameTable::FindOrAddFrameSignature(const UInt8* candidate)
     }
     combinations->AppendItem(candidate, signatureSize);
     return SInt32(combinations->CountItems() - 1);
+}
+
+namespace lv {
+
+namespace {
+
+constexpr unsigned kAnimationSeriesType = 2;
+
+bool has_series(ObjectRecHandle h, bool animationsOnly)
+{
+    return h && *h && (*h)->alternateStatesH && (!animationsOnly || (*h)->imageSeriesType() == kAnimationSeriesType);
+}
+
+ObjectRecHandle shown_object(Handle series, bool animationsOnly)
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = next_of(h))
+        if (has_series(h, animationsOnly) && Handle((*h)->alternateStatesH) == series)
+            return h;
+    return nullptr;
+}
+
+}
+
+SeriesStatesGuard::SeriesStatesGuard(bool animationsOnly)
+    : m_animationsOnly(animationsOnly)
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = next_of(h))
+        if (has_series(h, animationsOnly)) {
+            SInt32 count = 0, index = 0;
+            GetAlternateStateIndex(h, &count, &index);
+            m_states.emplace_back(Handle((*h)->alternateStatesH), index);
+        }
+}
+
+SeriesStatesGuard::~SeriesStatesGuard()
+{
+    for (auto& [series, index] : m_states)
+        if (ObjectRecHandle h = shown_object(series, m_animationsOnly))
+            SwitchToAlternateState(h, UInt32(index), false);
+}
+
+void SeriesStatesGuard::show_states_at(SInt32 time) const
+{
+    for (auto& entry : m_states)
+        if (ObjectRecHandle h = shown_object(entry.first, true))
+            SwitchToAlternateState(h, UInt32(GetAnimationStateAtTime(h, time)), false);
+}
+
+bool animation_times(std::vector<SInt32>& times)
+{
+    times.clear();
+    if (!BuildAnimationTimeline(false))
+        return false;
+    for (long i = 1; gAnimationTimes && i <= gAnimationTimes->CountItems(); ++i) {
+        SInt32 t = 0;
+        gAnimationTimes->ReadItem(i, &t);
+        times.push_back(t);
+    }
+    DisposeAnimationTimeline();
+    return true;
+}
+
 }

@@ -7,6 +7,7 @@
 #include "model/ObjectAccess.h"
 #include "platform/core/MacTypes.h"
 
+#include <utility>
 #include <vector>
 
 class ZQArray;
@@ -50,3 +51,27 @@ struct AnimationFrameTable {
     // The 0-based index of the signature in the combination list, added at the end when new.
     SInt32 FindOrAddFrameSignature(const UInt8* candidate);
 };
+
+namespace lv {
+// The state every object with a series shows (only animations when animationsOnly), shown
+// again when the guard ends. Objects change places in the list as their states switch,
+// so each is found again by its series record, which all its states share.
+class SeriesStatesGuard {
+public:
+    explicit SeriesStatesGuard(bool animationsOnly);
+    ~SeriesStatesGuard();
+    SeriesStatesGuard(const SeriesStatesGuard&) = delete;
+    SeriesStatesGuard& operator=(const SeriesStatesGuard&) = delete;
+
+    // Every animation shows its state at `time`.
+    void show_states_at(SInt32 time) const;
+
+private:
+    bool m_animationsOnly;
+    std::vector<std::pair<Handle, SInt32>> m_states;
+};
+
+// The timeline's instants, built for the caller and not kept; false when no timeline
+// could be made.
+bool animation_times(std::vector<SInt32>& times);
+}

@@ -2,6 +2,8 @@
 
 #include "export/GifExportSettings.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ZQArray.h"
+#include "foundation/ZQImageArray.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/quickdraw/PictUtils.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -55,8 +57,12 @@ void SortColorTableByBrightness(CTabHandle colorTable)
     (*colorTable)->ctSeed = GetCTSeed();
 }
 
-OSErr ExportGWorldAsGifFile(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
-    Boolean transparent)
+namespace {
+
+// The GIF of sourceWorld; with frame sources, an animation whose first frame is
+// sourceWorld and whose later frames come from images at the times given.
+OSErr write_gif_file(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
+    Boolean transparent, ZQArray* frameTimes, ZQImageArray* images, SInt16 frameCount)
 {
     if (!sourceWorld || !fsSpec)
         return memFullErr;
@@ -74,11 +80,23 @@ OSErr ExportGWorldAsGifFile(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FS
         SortColorTableByBrightness(built);
         colorTable = built;
     }
-    GWorldPtr frame = nullptr;
+    GWorldPtr frame = nullptr, previous = nullptr;
     OSErr err = NewGWorld(&frame, 8, &bounds, colorTable, nullptr, 0);
     if (err == noErr && !frame)
         err = memFullErr;
     GifWriterState state;
+    if (err == noErr && frameCount > 1) {
+        err = NewGWorld(&previous, 8, &bounds, colorTable, nullptr, 0);
+        if (err == noErr && !previous)
+            err = memFullErr;
+        if (err == noErr) {
+            state.previousWorld = previous;
+            state.previousPixMap = GetGWorldPixMap(previous);
+            state.previousBase = reinterpret_cast<UInt8*>(GetPixBaseAddr(state.previousPixMap));
+            state.frameCount = frameCount;
+            SetGifFrameSources(&state, frameTimes, images, nullptr);
+        }
+    }
     SInt32 colorCount = 0, transparentIndex = -1, background = 0;
     if (err == noErr) {
         PixMapHandle pm = GetGWorldPixMap(frame);
@@ -155,7 +173,76 @@ OSErr ExportGWorldAsGifFile(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FS
     }
     if (frame)
         DisposeGWorld(frame);
+    if (previous)
+        DisposeGWorld(previous);
     if (built)
         DisposeCTable(built);
+    return err;
+}
+
+}
+
+OSErr ExportGWorldAsGifFile(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
+    Boolean transparent)
+{
+    return write_gif_file(sourceWorld, maskWorld, fsSpec, colorTable, transparent, nullptr, nullptr, 1);
+}
+
+OSErr ExportGifAnimationFile(ZQImageArray* frames, ZQArray* frameTimes, const FSSpec* fsSpec)
+{
+    if (!frames || !frameTimes || !fsSpec || frames->CountItems() < 1 || frameTimes->CountItems() < frames->CountItems() + 1)
+        return paramErr;
+    const long count = frames->CountItems();
+    GWorldPtr first = nullptr;
+    Rect bounds {};
+    // The geometry of the frames: the first one's record.
+    ZQImageFrame record {};
+    if (!frames->ReadItem(1, &record))
+        return memFullErr;
+    bounds = { 0, 0, record.height, record.width };
+    if (EmptyRect(&bounds))
+        return memFullErr;
+    // One palette for every frame: the frames stacked into one tall world.
+    const SInt32 width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+    if (SInt64(height) * count > 0x7FFF)
+        return paramErr;
+    Rect tall { 0, 0, SInt16(height * count), SInt16(width) };
+    GWorldPtr stack = nullptr, frame = nullptr;
+    OSErr err = NewGWorld(&stack, 32, &tall, nullptr, nullptr, 0);
+    if (err == noErr && !stack)
+        err = memFullErr;
+    if (err == noErr && (NewGWorld(&frame, 32, &bounds, nullptr, nullptr, 0) != noErr || !frame))
+        err = memFullErr;
+    for (long i = 1; err == noErr && i <= count; ++i) {
+        if (!frames->GetImage(frame, i)) {
+            err = memFullErr;
+            break;
+        }
+        StSaveGWorld saved(stack);
+        Rect to { SInt16(height * (i - 1)), 0, SInt16(height * i), SInt16(width) };
+        Rect from;
+        GetPortBounds(frame, &from);
+        CopyBits(GetPortBitMapForCopyBits(frame), GetPortBitMapForCopyBits(stack), &from, &to, srcCopy, nullptr);
+    }
+    CTabHandle palette = nullptr;
+    if (err == noErr) {
+        palette = build_palette(stack, false);
+        if (!palette)
+            err = memFullErr;
+        else
+            SortColorTableByBrightness(palette);
+    }
+    if (err == noErr && !frames->GetImage(frame, 1))
+        err = memFullErr;
+    if (err == noErr) {
+        first = frame;
+        err = write_gif_file(first, nullptr, fsSpec, palette, false, frameTimes, frames, SInt16(std::min<long>(count, 0x7FFF)));
+    }
+    if (palette)
+        DisposeCTable(palette);
+    if (frame)
+        DisposeGWorld(frame);
+    if (stack)
+        DisposeGWorld(stack);
     return err;
 }

@@ -16,6 +16,12 @@
 OSErr ExportGWorldAsGifFile(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
     Boolean transparent);
 
+// An animated GIF of ready-made frames (every one of the first frame's size) with one
+// palette built from all of them. frameTimes holds each frame's start time and the end
+// of the last one, in hundredths of a second. paramErr without frames or with too few
+// times; the writer's or the file step's error (the old file is then unchanged).
+OSErr ExportGifAnimationFile(ZQImageArray* frames, ZQArray* frameTimes, const FSSpec* fsSpec);
+
 // Reorders the entries' colours by descending brightness (red + green + blue; equal
 // keys keep their order) and gives the table a new seed.
 void SortColorTableByBrightness(CTabHandle colorTable);

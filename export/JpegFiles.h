@@ -6,6 +6,8 @@
 #include "platform/files/Files.h"
 #include "platform/quickdraw/QDOffscreen.h"
 
+#include <cstddef>
+
 // The encoder quality of a quality level: 2 best (100), 3 high (90), 4 normal (75),
 // 5 low (50); any other level is the best (100).
 SInt16 JpegQualityForLevel(SInt16 qualityLevel);
@@ -22,3 +24,18 @@ OSErr ImportJpegFile(const FSSpec* fsSpec, GWorldPtr* outWorld);
 // The same for any PNG, TIFF or JPEG file, into a world of `depth` bits (32 keeps alpha).
 // *outWorld is null on failure.
 OSErr DrawFileIntoNewGWorld(const FSSpec* fsSpec, GWorldPtr* outWorld, SInt16 depth);
+
+// What the markers of a JPEG file say of its main image, as an image description holds it.
+struct JpegHeaderInfo {
+    UInt16 version = 0;       // the JFIF version (0 without a JFIF segment)
+    Fixed hRes = 0, vRes = 0; // dots per inch, from the JFIF density
+    SInt32 dataSize = 0;      // the file's length
+    SInt16 width = 0, height = 0;
+    SInt16 depth = 0;         // 32 for colour, 40 for 8-bit grey
+};
+
+// Reads the markers of a JPEG file up to its main image's frame header, passing over a
+// JFXX thumbnail. Every length is checked against the data: noErr with bounds
+// (0, 0, height, width); paramErr for a JFIF version below 1.0, an unknown thumbnail
+// code, a zero size or an unsupported component count; eofErr when the data ends first.
+OSErr ParseJpegHeader(const UInt8* data, std::size_t size, JpegHeaderInfo* info, Rect* outBounds);

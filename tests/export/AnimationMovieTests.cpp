@@ -1,5 +1,6 @@
 #include "export/AnimationMovie.h"
 #include "export/FrameTiming.h"
+#include "export/WebExport.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/ObjectList.h"
 #include "render/PageGeometry.h"
@@ -140,6 +141,24 @@ TEST_F(AnimationMovie, ADocumentWithoutAnimationWritesNoMovie)
     ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
     EXPECT_EQ(ExportAnimationMovie(&fsSpec, lv::MovieCodec::H264, 100), paramErr);
     EXPECT_FALSE(std::filesystem::exists(out("still.mp4")));
+}
+
+TEST_F(AnimationMovie, AnimatedGifHasAFrameForEachSpanWithItsDelay)
+{
+    ObjectRecHandle first = make_animation();
+    FSSpec fsSpec {};
+    const OSErr specErr = lv::spec_from_path(out("animation.gif"), &fsSpec);
+    ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
+    ASSERT_EQ(ExportAnimatedGifDocument(&fsSpec), noErr);
+    std::string text;
+    ASSERT_EQ(run_program({ "identify", "-format", "%m %T|", out("animation.gif") }, &text), 0);
+    EXPECT_EQ(text, "GIF 30|GIF 20|");
+    // The second frame, composed, shows the gold state in the panel's place.
+    std::string pixel;
+    ASSERT_EQ(run_program({ "convert", out("animation.gif"), "-coalesce", "-delete", "0", "-crop", "1x1+80+50", "-depth", "8",
+                  "txt:-" }, &pixel), 0);
+    EXPECT_NE(pixel.find("#F0C030"), std::string::npos) << pixel;
+    EXPECT_EQ(gTopObjectHandle, first);
 }
 
 }

@@ -1,0 +1,527 @@
+#include "export/WebExport.h"
+
+#include "export/AnimationTimeline.h"
+#include "export/GifExport.h"
+#include "foundation/ZQArray.h"
+#include "foundation/ZQImageArray.h"
+#include "model/AlternateStates.h"
+#include "model/CurrentDocument.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectBounds.h"
+#include "model/ObjectList.h"
+#include "model/ObjectListUtilities.h"
+#include "platform/core/MacRoman.h"
+#include "platform/files/SafeWrite.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "render/DocumentRendering.h"
+#include "render/PageGeometry.h"
+#include "render/RenderScale.h"
+#include "shell/ProgressDialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+bool is_drawable(ObjectRecHandle h) { return h && *h && IsDrawableKind((*h)->type()) && !(*h)->hidden(); }
+
+// An object's bounds with all its states, in page points, clamped to the page.
+Rect page_bounds(ObjectRecHandle h)
+{
+    Rect r {};
+    GetObjectBoundsWithStates(h, &r);
+    MapRect(&r, &gPageViewRect, &gPageRect);
+    const Rect page { 0, 0, gPageSize.v, gPageSize.h };
+    Rect clipped {};
+    SectRect(&r, &page, &clipped);
+    return clipped;
+}
+
+bool meets(const Rect& a, const Rect& b)
+{
+    Rect common {};
+    return SectRect(&a, &b, &common);
+}
+
+// The number of states a button group shows: the most any of its objects has.
+SInt32 group_state_count(SInt16 group)
+{
+    SInt32 most = 1;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+        if (is_drawable(h) && HasAlternateStates(h) && SInt16((*h)->buttonIndex()) == group) {
+            SInt32 count = 0, index = 0;
+            GetAlternateStateIndex(h, &count, &index);
+            most = std::max(most, count);
+        }
+    return most;
+}
+
+// Shows state n of every object of the slice's group that meets the slice; the state
+// shown, or -1 for a slice without a group.
+SInt32 select_slice_state(const SliceRecord& slice, SInt32 n)
+{
+    if (slice.group < 0)
+        return -1;
+    std::vector<ObjectRecHandle> members;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+        if (is_drawable(h) && HasAlternateStates(h) && meets(page_bounds(h), slice.rect))
+            members.push_back(h);
+    for (ObjectRecHandle h : members) {
+        SInt32 count = 0, index = 0;
+        GetAlternateStateIndex(h, &count, &index);
+        if (n < count)
+            SwitchToAlternateState(h, UInt32(n), false);
+    }
+    return n;
+}
+
+std::string object_name_utf8(ObjectRecHandle h)
+{
+    if (!h || !*h)
+        return {};
+    const UniStr23& n = (*h)->objectName;
+    const int length = std::min<int>(n.length, kUniStr23Capacity);
+    return lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(n.unicode), std::size_t(length)));
+}
+
+std::string object_link(ObjectRecHandle h)
+{
+    Str255 url {};
+    if (h && *h && GetObjectURL(h, url) && url[0])
+        return lv::mac_roman_to_utf8(std::string_view(reinterpret_cast<const char*>(url + 1), url[0]));
+    if (h && *h && IsButtonStateSeries(h))
+        return "#";
+    return {};
+}
+
+std::string hex_colour(const RGBColor& c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", c.red >> 8, c.green >> 8, c.blue >> 8);
+    return text;
+}
+
+}
+
+namespace lv {
+
+std::string html_escaped(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (char ch : utf8) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default:
+            // Control characters other than tab and line ends have no place in a page.
+            if (UInt8(ch) < 0x20 && ch != '\t' && ch != '\n' && ch != '\r')
+                out += ' ';
+            else
+                out += ch;
+        }
+    }
+    return out;
+}
+
+std::string url_path_escaped(std::string_view path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char ch : path) {
+        if (std::isalnum(ch) || ch == '-' || ch == '_' || ch == '.' || ch == '~' || ch == '/')
+            out += char(ch);
+        else {
+            out += '%';
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        }
+    }
+    return out;
+}
+
+}
+
+Boolean BuildSliceGrid(SliceGrid** gridOut)
+{
+    std::set<SInt16> xs { 0, gPageSize.h }, ys { 0, gPageSize.v };
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        if (!is_drawable(h))
+            continue;
+        const Rect r = page_bounds(h);
+        if (EmptyRect(&r))
+            continue;
+        ys.insert(r.top);
+        ys.insert(r.bottom);
+        xs.insert(r.left);
+        xs.insert(r.right);
+    }
+    const std::vector<SInt16> xEdges(xs.begin(), xs.end()), yEdges(ys.begin(), ys.end());
+    auto* grid = new SliceGrid;
+    grid->columnCount = SInt16(xEdges.size() - 1);
+    grid->rowCount = SInt16(yEdges.size() - 1);
+    grid->rows.resize(std::size_t(grid->rowCount));
+    for (SInt16 r = 0; r < grid->rowCount; ++r) {
+        SliceGridRow& row = grid->rows[std::size_t(r)];
+        row.top = yEdges[std::size_t(r)];
+        row.bottom = yEdges[std::size_t(r) + 1];
+        row.columnCount = grid->columnCount;
+        row.cells.resize(std::size_t(grid->columnCount));
+        for (SInt16 c = 0; c < grid->columnCount; ++c) {
+            row.cells[std::size_t(c)].left = xEdges[std::size_t(c)];
+            row.cells[std::size_t(c)].right = xEdges[std::size_t(c) + 1];
+        }
+    }
+    // What each cell holds: its image count and group.
+    struct Class {
+        SInt32 count;
+        SInt16 group;
+    };
+    std::vector<std::vector<Class>> classes(std::size_t(grid->rowCount));
+    for (SInt16 r = 0; r < grid->rowCount; ++r)
+        for (SInt16 c = 0; c < grid->columnCount; ++c) {
+            const SliceGridRow& row = grid->rows[std::size_t(r)];
+            const Rect cell { row.top, row.cells[std::size_t(c)].left, row.bottom, row.cells[std::size_t(c)].right };
+            ObjectRecHandle owner = nullptr;
+            SInt16 group = -1;
+            const SInt32 n = ClassifyGridCell(&cell, &owner, &group);
+            classes[std::size_t(r)].push_back({ n, group });
+        }
+    auto same = [&](SInt16 r1, SInt16 c1, SInt16 r2, SInt16 c2) {
+        const Class& a = classes[std::size_t(r1)][std::size_t(c1)];
+        const Class& b = classes[std::size_t(r2)][std::size_t(c2)];
+        return a.count == b.count && a.group == b.group;
+    };
+    // Horizontal runs of like cells become one content cell, then like runs below them
+    // of the same width join it.
+    for (SInt16 r = 0; r < grid->rowCount; ++r) {
+        auto& cells = grid->rows[std::size_t(r)].cells;
+        for (SInt16 c = 0; c < grid->columnCount; ++c) {
+            SliceGridCell& cell = cells[std::size_t(c)];
+            if (cell.kind == kSliceCellCovered)
+                continue;
+            const Class& k = classes[std::size_t(r)][std::size_t(c)];
+            if (k.count <= 0)
+                continue;
+            cell.kind = kSliceCellContent;
+            cell.imageCount = k.count;
+            cell.colSpan = 1;
+            cell.rowSpan = 1;
+            while (c + cell.colSpan < grid->columnCount && same(r, c, r, SInt16(c + cell.colSpan))
+                && cells[std::size_t(c + cell.colSpan)].kind == kSliceCellEmpty) {
+                cells[std::size_t(c + cell.colSpan)].kind = kSliceCellCovered;
+                ++cell.colSpan;
+            }
+            for (SInt16 below = SInt16(r + 1); below < grid->rowCount; ++below) {
+                bool whole = true;
+                for (SInt16 j = c; j < c + cell.colSpan && whole; ++j)
+                    whole = same(r, c, below, j) && grid->rows[std::size_t(below)].cells[std::size_t(j)].kind == kSliceCellEmpty;
+                // The run below must end where this one ends.
+                const SInt16 after = SInt16(c + cell.colSpan);
+                if (whole && after < grid->columnCount && same(r, c, below, after))
+                    whole = false;
+                if (whole && c > 0 && same(r, c, below, SInt16(c - 1))
+                    && grid->rows[std::size_t(below)].cells[std::size_t(c - 1)].kind != kSliceCellEmpty)
+                    whole = false;
+                if (!whole)
+                    break;
+                for (SInt16 j = c; j < c + cell.colSpan; ++j)
+                    grid->rows[std::size_t(below)].cells[std::size_t(j)].kind = kSliceCellCovered;
+                ++cell.rowSpan;
+            }
+            c = SInt16(c + cell.colSpan - 1);
+        }
+    }
+    for (SInt16 c = 0; c < grid->columnCount; ++c) {
+        bool content = false;
+        for (const SliceGridRow& row : grid->rows)
+            content = content || row.cells[std::size_t(c)].kind == kSliceCellContent;
+        for (SliceGridRow& row : grid->rows)
+            row.cells[std::size_t(c)].columnHasContent = content ? 1 : 0;
+    }
+    for (SliceGridRow& row : grid->rows)
+        for (const SliceGridCell& cell : row.cells)
+            if (cell.kind == kSliceCellContent)
+                row.hasContent = 1;
+    *gridOut = grid;
+    return true;
+}
+
+void DisposeSliceGrid(SliceGrid* grid)
+{
+    if (!grid)
+        return;
+    for (SliceGridRow& row : grid->rows)
+        for (SliceGridCell& cell : row.cells)
+            delete cell.slice;
+    delete grid;
+}
+
+SInt32 ClassifyGridCell(const Rect* rect, ObjectRecHandle* object, SInt16* group)
+{
+    ObjectRecHandle chosen = nullptr;
+    SInt16 chosenGroup = -1;
+    SInt32 count = 0;
+    bool met = false;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        if (!is_drawable(h) || !meets(page_bounds(h), *rect))
+            continue;
+        const bool states = HasAlternateStates(h);
+        if (!chosen)
+            chosen = h;
+        else if (states && !HasAlternateStates(chosen))
+            chosen = h;
+        else if ((*h)->urlIsAttached() && !HasAlternateStates(chosen) && !(*chosen)->urlIsAttached())
+            chosen = h;
+        met = true;
+        if (states && chosenGroup < 0) {
+            chosenGroup = SInt16((*h)->buttonIndex());
+            count = group_state_count(chosenGroup);
+        }
+    }
+    if (object)
+        *object = chosen;
+    if (group)
+        *group = chosenGroup;
+    if (chosenGroup >= 0)
+        return count;
+    return met ? 1 : 0;
+}
+
+std::string MakeSliceFileName(std::string_view baseName, SInt16 row, SInt16 column, SInt32 state,
+    std::string_view extension)
+{
+    std::string name(baseName.substr(0, 14));
+    name += "_" + std::to_string(row) + "_" + std::to_string(column);
+    if (state >= 0)
+        name += "_" + std::to_string(state);
+    if (!extension.empty()) {
+        name += '.';
+        name += extension;
+    }
+    return name;
+}
+
+OSErr WriteSliceImagesGif(SliceGrid* grid, const std::string& folderPath, const std::string& baseName)
+{
+    if (!grid)
+        return paramErr;
+    lv::SeriesStatesGuard states(false);
+    OSErr err = noErr;
+    for (SInt16 r = 0; r < grid->rowCount && err == noErr; ++r) {
+        SliceGridRow& row = grid->rows[std::size_t(r)];
+        for (SInt16 c = 0; c < grid->columnCount && err == noErr; ++c) {
+            SliceGridCell& cell = row.cells[std::size_t(c)];
+            if (cell.kind != kSliceCellContent)
+                continue;
+            auto* slice = new SliceRecord;
+            cell.slice = slice;
+            const SliceGridRow& last = grid->rows[std::size_t(r + cell.rowSpan - 1)];
+            slice->rect = { row.top, cell.left, last.bottom, row.cells[std::size_t(c + cell.colSpan - 1)].right };
+            const SInt32 count = std::max<SInt32>(1, ClassifyGridCell(&slice->rect, &slice->object, &slice->group));
+            for (SInt32 s = 0; s < count && err == noErr; ++s) {
+                const SInt32 shown = select_slice_state(*slice, s);
+                GWorldPtr world = nullptr;
+                SInt32 scale = 100;
+                if (!RenderDocumentForImageExport(&world, nullptr, &slice->rect, &scale, true, 32, true, false) || !world) {
+                    err = memFullErr;
+                    break;
+                }
+                const std::string name = MakeSliceFileName(baseName, r, c, shown, "gif");
+                FSSpec fsSpec {};
+                err = lv::spec_from_path(folderPath + "/" + name, &fsSpec);
+                if (err == fnfErr)
+                    err = noErr;
+                if (err == noErr)
+                    err = ExportGWorldAsGifFile(world, nullptr, &fsSpec, nullptr, false);
+                DisposeGWorld(world);
+                if (err == noErr)
+                    slice->stateFiles.push_back(name);
+            }
+        }
+    }
+    return err;
+}
+
+std::string WebPageFileName(std::string_view chosenName)
+{
+    std::string name(chosenName.substr(0, 22));
+    std::string extension = ".html";
+    if (name.size() > 4) {
+        std::string tail = name.substr(name.size() - 4);
+        std::string lower = tail;
+        for (char& ch : lower)
+            ch = char(std::tolower(UInt8(ch)));
+        if (lower == ".htm")
+            extension = tail;
+    }
+    name = name.substr(0, name.find('.'));
+    for (char& ch : name)
+        if (!std::isalnum(UInt8(ch)))
+            ch = '_';
+    if (name.empty())
+        name = "index";
+    return name + extension;
+}
+
+std::string WebBaseName(std::string_view documentName)
+{
+    std::string name(documentName.substr(0, 14));
+    for (char& ch : name)
+        if (!std::isalnum(UInt8(ch)))
+            ch = '_';
+    if (name.empty())
+        name = "page";
+    return name;
+}
+
+OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std::string& imagesFolderName,
+    const std::string& baseName)
+{
+    if (!grid)
+        return paramErr;
+    const std::string prefix = imagesFolderName.empty() ? std::string() : imagesFolderName + "/";
+    const std::string title = std::filesystem::path(htmlPath).stem().string();
+    const SInt16 width = gPageSize.h, height = gPageSize.v;
+    std::string page;
+    page += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
+    page += "<title>" + lv::html_escaped(title) + "</title>\n";
+    page += "<style>\n"
+            "table.slices { border-collapse: collapse; border-spacing: 0; table-layout: fixed; }\n"
+            "table.slices td { padding: 0; border: 0; }\n"
+            "table.slices img { display: block; border: 0; }\n"
+            "</style>\n";
+    // Rollovers: an image that has an "over" state swaps to it under the pointer.
+    page += "<script>\n"
+            "window.addEventListener('DOMContentLoaded', function () {\n"
+            "  document.querySelectorAll('img[data-over]').forEach(function (img) {\n"
+            "    var normal = img.getAttribute('src'), over = img.getAttribute('data-over');\n"
+            "    new Image().src = over;\n"
+            "    img.addEventListener('mouseover', function () { img.src = over; });\n"
+            "    img.addEventListener('mouseout', function () { img.src = normal; });\n"
+            "  });\n"
+            "});\n"
+            "</script>\n</head>\n";
+    page += "<body style=\"margin: 0; background: #" + hex_colour(gCurDocTemplate.backColor) + ";\">\n";
+    page += "<table class=\"slices\" style=\"width: " + std::to_string(width) + "px; height: " + std::to_string(height)
+        + "px;\">\n<colgroup>";
+    for (SInt16 c = 0; c < grid->columnCount && !grid->rows.empty(); ++c) {
+        const SliceGridCell& cell = grid->rows[0].cells[std::size_t(c)];
+        page += "<col style=\"width: " + std::to_string(cell.right - cell.left) + "px;\">";
+    }
+    page += "</colgroup>\n";
+    for (SInt16 r = 0; r < grid->rowCount; ++r) {
+        const SliceGridRow& row = grid->rows[std::size_t(r)];
+        page += "<tr style=\"height: " + std::to_string(row.bottom - row.top) + "px;\">";
+        for (SInt16 c = 0; c < grid->columnCount; ++c) {
+            const SliceGridCell& cell = row.cells[std::size_t(c)];
+            if (cell.kind == kSliceCellCovered)
+                continue;
+            if (cell.kind != kSliceCellContent || !cell.slice || cell.slice->stateFiles.empty()) {
+                page += "<td></td>";
+                continue;
+            }
+            const SliceRecord& slice = *cell.slice;
+            const std::string id = MakeSliceFileName(baseName, r, c, -1, {});
+            page += "<td";
+            if (cell.colSpan > 1)
+                page += " colspan=\"" + std::to_string(cell.colSpan) + "\"";
+            if (cell.rowSpan > 1)
+                page += " rowspan=\"" + std::to_string(cell.rowSpan) + "\"";
+            page += ">";
+            const std::string link = object_link(slice.object);
+            if (!link.empty())
+                page += "<a href=\"" + lv::html_escaped(link) + "\">";
+            page += "<img id=\"" + lv::html_escaped(id) + "\" src=\""
+                + lv::html_escaped(lv::url_path_escaped(prefix + slice.stateFiles[0])) + "\"";
+            if (slice.group >= 0 && slice.stateFiles.size() > 1 && slice.object && IsButtonStateSeries(slice.object))
+                page += " data-over=\"" + lv::html_escaped(lv::url_path_escaped(prefix + slice.stateFiles[1])) + "\"";
+            page += " width=\"" + std::to_string(slice.rect.right - slice.rect.left) + "\" height=\""
+                + std::to_string(slice.rect.bottom - slice.rect.top) + "\" alt=\""
+                + lv::html_escaped(object_name_utf8(slice.object)) + "\">";
+            if (!link.empty())
+                page += "</a>";
+            page += "</td>";
+        }
+        page += "</tr>\n";
+    }
+    page += "</table>\n</body>\n</html>\n";
+    return lv::write_file_atomically(htmlPath, page);
+}
+
+OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::string& imagesFolderName)
+{
+    if (!htmlSpec)
+        return paramErr;
+    const std::filesystem::path chosen(lv::path_from_spec(*htmlSpec));
+    const std::filesystem::path folder = chosen.parent_path();
+    const std::string pageName = WebPageFileName(chosen.filename().string());
+    const std::string base = WebBaseName(baseName);
+    // The images folder's name comes from the caller: it must stay one folder beside the page.
+    if (imagesFolderName.find('/') != std::string::npos || imagesFolderName == "." || imagesFolderName == "..")
+        return bdNamErr;
+    const std::filesystem::path images = imagesFolderName.empty() ? folder : folder / imagesFolderName;
+    std::error_code ec;
+    std::filesystem::create_directories(images, ec);
+    if (ec || !std::filesystem::is_directory(images))
+        return dirNFErr;
+    const SInt16 savedScale = gRenderScalePercent;
+    SliceGrid* grid = nullptr;
+    BuildSliceGrid(&grid);
+    OSErr err = WriteSliceImagesGif(grid, images.string(), base);
+    const std::string htmlPath = (folder / pageName).string();
+    if (err == noErr)
+        err = WriteWebPage(grid, htmlPath, imagesFolderName, base);
+    DisposeSliceGrid(grid);
+    gRenderScalePercent = savedScale;
+    if (err == noErr) {
+        const OSErr specErr = lv::spec_from_path(htmlPath, htmlSpec);
+        if (specErr != noErr)
+            err = specErr;
+    }
+    return err;
+}
+
+OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec)
+{
+    if (!fsSpec)
+        return paramErr;
+    std::vector<SInt32> times;
+    if (!lv::animation_times(times))
+        return memFullErr;
+    if (times.size() < 2)
+        return paramErr;
+    const SInt16 savedScale = gRenderScalePercent;
+    lv::SeriesStatesGuard states(true);
+    ZQImageArray frames;
+    ZQArray frameTimes(long(times.size()), 4, nullptr, false);
+    const Rect page { 0, 0, gPageSize.v, gPageSize.h };
+    OSErr err = noErr;
+    for (std::size_t k = 0; err == noErr && k + 1 < times.size(); ++k) {
+        states.show_states_at(times[k]);
+        GWorldPtr world = nullptr;
+        SInt32 scale = 100;
+        // Every frame is the whole page: one picture whatever the number of animated objects.
+        if (!RenderDocumentForImageExport(&world, nullptr, &page, &scale, true, 32, true, false) || !world)
+            err = gCancelLatched ? userCanceledErr : memFullErr;
+        else if (frames.AddImage(world, true, times[k], times[k + 1] - times[k]) == 0)
+            err = memFullErr;
+        if (world)
+            DisposeGWorld(world);
+    }
+    for (SInt32 t : times)
+        frameTimes.AppendItem(&t, 4);
+    if (err == noErr)
+        err = ExportGifAnimationFile(&frames, &frameTimes, fsSpec);
+    gRenderScalePercent = savedScale;
+    return err;
+}

@@ -1,0 +1,93 @@
+// The web export: the page cut into a table of slices along the edges of the drawable
+// objects, every content slice written as a GIF per state, and an HTML page that puts the
+// slices back together, with image maps for linked objects and rollovers for button
+// series. Every file is written whole to a temporary name and renamed into place, so a
+// failed export leaves every older file as it was; names and links written into the page
+// are escaped, and the page is UTF-8.
+#pragma once
+
+#include "model/ObjectRecords.h"
+#include "platform/files/Files.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A content cell's slice: its rectangle on the page (the cell over its spans), the owning
+// object, its button group (-1 for none) and the image file names of its states.
+struct SliceRecord {
+    Rect rect {};
+    ObjectRecHandle object = nullptr;
+    SInt16 group = -1;
+    std::vector<std::string> stateFiles;
+};
+
+enum : UInt32 { kSliceCellEmpty = 0, kSliceCellContent = 1, kSliceCellCovered = 2 };
+
+struct SliceGridCell {
+    SliceRecord* slice = nullptr;
+    SInt16 left = 0, right = 0;
+    UInt32 kind = kSliceCellEmpty;
+    UInt8 columnHasContent = 0;
+    SInt16 colSpan = 0, rowSpan = 0;
+    SInt32 imageCount = 0;
+};
+
+struct SliceGridRow {
+    SInt16 top = 0, bottom = 0;
+    SInt16 columnCount = 0;
+    UInt8 hasContent = 0;
+    std::vector<SliceGridCell> cells;
+};
+
+struct SliceGrid {
+    SInt16 columnCount = 0, rowCount = 0;
+    std::vector<SliceGridRow> rows;
+};
+
+// A new grid of the current document's page (page points): its lines run along the page
+// edges and the bounds (with every state) of the drawable objects. Always true.
+Boolean BuildSliceGrid(SliceGrid** grid);
+// The grid with its slice records (null-safe).
+void DisposeSliceGrid(SliceGrid* grid);
+
+// 0 when no drawable object meets rect (page points); otherwise the number of images the
+// cell needs. object: the owning object; group: its button group or -1.
+SInt32 ClassifyGridCell(const Rect* rect, ObjectRecHandle* object, SInt16* group);
+
+// baseName cut to 14 characters, then "_row_column", "_state" when state is 0 or more,
+// and the extension (without its dot) when given.
+std::string MakeSliceFileName(std::string_view baseName, SInt16 row, SInt16 column, SInt32 state,
+    std::string_view extension);
+
+// Renders every content cell and writes one GIF per state into folderPath.
+OSErr WriteSliceImagesGif(SliceGrid* grid, const std::string& folderPath, const std::string& baseName);
+
+// The page's file name as the page keeps it: cut before its first dot, every character
+// that is not a letter or digit made "_", with ".html" (or its own ".htm" in any case).
+std::string WebPageFileName(std::string_view chosenName);
+// The base name of the slice files: letters and digits kept, the rest "_", 14 at most.
+std::string WebBaseName(std::string_view documentName);
+
+// Writes the HTML page for a grid whose slice images are written.
+OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std::string& imagesFolderName,
+    const std::string& baseName);
+
+// Exports the current document as a web page. htmlSpec: the chosen folder and name,
+// replaced by the page's own spec; baseName: the document's name; imagesFolderName: the
+// folder beside the page for its images. The document's states are as before afterwards.
+OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::string& imagesFolderName);
+
+// The current document's animation as an animated GIF of the whole page at 100 percent,
+// one frame for each span of the animation timeline, one palette for every frame. The
+// objects show their states as before afterwards. paramErr for a document without an
+// animation; the render's or the writer's error (the old file is then unchanged).
+OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec);
+
+namespace lv {
+// Text made safe inside an HTML element or a quoted attribute.
+std::string html_escaped(std::string_view utf8);
+// A relative path made safe as a URL: bytes outside the unreserved set and "/" are
+// percent-encoded.
+std::string url_path_escaped(std::string_view path);
+}

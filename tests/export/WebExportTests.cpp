@@ -1,0 +1,361 @@
+#include "export/WebExport.h"
+#include "foundation/SmallStateRoutines.h"
+#include "foundation/WorldPixels.h"
+#include "model/AlternateStates.h"
+#include "model/CurrentDocument.h"
+#include "model/ObjectList.h"
+#include "model/ObjectWebLinks.h"
+#include "model/StateSeriesEditing.h"
+#include "platform/core/MacRoman.h"
+#include "platform/files/SafeWrite.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "render/DocumentRendering.h"
+#include "render/PageGeometry.h"
+#include "render/RenderFixture.h"
+#include "support/OutsideTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace lv::test;
+namespace fs = std::filesystem;
+
+constexpr RGBColor kRed { 0xE000, 0x2000, 0x2000 };
+constexpr RGBColor kNavy { 0x1000, 0x2000, 0x7000 };
+constexpr RGBColor kGold { 0xF000, 0xC000, 0x3000 };
+constexpr RGBColor kGreen { 0x2000, 0xA000, 0x4000 };
+
+std::string file_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void name_object(ObjectRecHandle h, const std::string& utf8)
+{
+    const std::u16string name = lv::mac_roman_to_utf16(lv::utf8_to_mac_roman(utf8));
+    UniStr23& n = (*h)->objectName;
+    n.length = UInt16(std::min<std::size_t>(name.size(), kUniStr23Capacity));
+    for (int i = 0; i < n.length; ++i)
+        n.unicode[i] = name[std::size_t(i)];
+}
+
+void link_object(ObjectRecHandle h, const std::string& url)
+{
+    Str255 p {};
+    p[0] = UInt8(url.size());
+    std::copy(url.begin(), url.end(), p + 1);
+    ASSERT_TRUE(SetObjectURL(h, p));
+}
+
+StyleSpec flat(const RGBColor& colour)
+{
+    StyleSpec s;
+    s.fill = { 1, colour, colour, 0 };
+    return s;
+}
+
+bool have_chromium() { return run_program({ "chromium-headless-shell", "--version" }) == 0; }
+
+class WebExport : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        m_savedSetupPage = gDefaultPageSetup.pageRect;
+        gDefaultPageSetup.pageRect = { 0, 0, 160, 240 };
+        gPageSize = { 160, 240 };
+        gZoomPercent = 100;
+        RecomputePageViewRects();
+        gCurDocTemplate.overallBounds = gPageRect;
+        gCurDocTemplate.imageType = 1;
+        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+        m_folder = fs::path(test_output_dir()) / ("web-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override
+    {
+        lv::set_file_fault_hook(nullptr);
+        gDefaultPageSetup.pageRect = m_savedSetupPage;
+        // The links the tests attached.
+        if (gObjectURLList)
+            DisposeStringList(gObjectURLList);
+        gObjectURLList = nullptr;
+        RenderTest::TearDown();
+    }
+    SliceGrid* grid()
+    {
+        SliceGrid* g = nullptr;
+        EXPECT_TRUE(BuildSliceGrid(&g));
+        return g;
+    }
+    // A button whose second state is another colour.
+    ObjectRecHandle button(Rect r, const RGBColor& normal, const RGBColor& over)
+    {
+        ObjectRecHandle h = panel(r, flat(normal));
+        EXPECT_EQ(AddAlternateState(h, 1, 1), 1);
+        ObjectRecHandle state = (*(*h)->alternateStatesH)->states[1];
+        EXPECT_TRUE(state);
+        if (state)
+            apply_style(state, flat(over));
+        return h;
+    }
+    OSErr export_page(const std::string& chosen, const std::string& documentName, FSSpec* page)
+    {
+        // A file not made yet is named all the same.
+        const OSErr err = lv::spec_from_path((m_folder / chosen).string(), page);
+        EXPECT_TRUE(err == noErr || err == fnfErr) << err;
+        return ExportWebPage(page, documentName, "images");
+    }
+    fs::path m_folder;
+    Rect m_savedSetupPage {};
+};
+
+TEST_F(WebExport, GridLinesRunAlongObjectEdgesAndThePage)
+{
+    // Left, top, right, bottom of the objects; x edges and y edges expected.
+    struct Case {
+        std::vector<Rect> objects;
+        std::vector<SInt16> xEdges, yEdges;
+    } cases[] = {
+        { { { 10, 20, 110, 220 } }, { 0, 20, 220, 240 }, { 0, 10, 110, 160 } },
+        // Partly off the page: no negative edge, nothing past the page.
+        { { { -10, -30, 50, 60 } }, { 0, 60, 240 }, { 0, 50, 160 } },
+        { { { 0, 0, 160, 240 } }, { 0, 240 }, { 0, 160 } },
+        { {}, { 0, 240 }, { 0, 160 } },
+    };
+    for (const Case& c : cases) {
+        for (const Rect& r : c.objects)
+            panel(r, flat(kRed));
+        SliceGrid* g = grid();
+        ASSERT_TRUE(g);
+        std::vector<SInt16> xs, ys;
+        for (const SliceGridRow& row : g->rows)
+            ys.push_back(row.top);
+        if (!g->rows.empty()) {
+            ys.push_back(g->rows.back().bottom);
+            for (const SliceGridCell& cell : g->rows[0].cells)
+                xs.push_back(cell.left);
+            xs.push_back(g->rows[0].cells.back().right);
+        }
+        EXPECT_EQ(xs, c.xEdges);
+        EXPECT_EQ(ys, c.yEdges);
+        DisposeSliceGrid(g);
+        dispose_current_list();
+    }
+}
+
+TEST_F(WebExport, LikeCellsMergeAndButtonsStandApart)
+{
+    // Two static panels touching side by side, and a button below the right one.
+    panel({ 20, 20, 60, 100 }, flat(kRed));
+    panel({ 20, 100, 60, 180 }, flat(kNavy));
+    button({ 80, 100, 120, 180 }, kGold, kGreen);
+    SliceGrid* g = grid();
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->rowCount, 5);
+    ASSERT_EQ(g->columnCount, 4);
+    const SliceGridCell& statics = g->rows[1].cells[1];
+    EXPECT_EQ(statics.kind, UInt32(kSliceCellContent));
+    EXPECT_EQ(statics.colSpan, 2);
+    EXPECT_EQ(statics.rowSpan, 1);
+    EXPECT_EQ(g->rows[1].cells[2].kind, UInt32(kSliceCellCovered));
+    const SliceGridCell& buttonCell = g->rows[3].cells[2];
+    EXPECT_EQ(buttonCell.kind, UInt32(kSliceCellContent));
+    EXPECT_EQ(buttonCell.colSpan, 1);
+    EXPECT_EQ(buttonCell.imageCount, 2);
+    ObjectRecHandle owner = nullptr;
+    SInt16 group = 0;
+    const Rect buttonRect { 80, 100, 120, 180 };
+    EXPECT_EQ(ClassifyGridCell(&buttonRect, &owner, &group), 2);
+    EXPECT_TRUE(owner && HasAlternateStates(owner));
+    EXPECT_GE(group, 0);
+    const Rect nothing { 130, 0, 160, 20 };
+    EXPECT_EQ(ClassifyGridCell(&nothing, &owner, &group), 0);
+    EXPECT_EQ(group, -1);
+    EXPECT_EQ(g->rows[0].cells[0].kind, UInt32(kSliceCellEmpty));
+    EXPECT_EQ(g->rows[0].hasContent, 0);
+    EXPECT_EQ(g->rows[1].hasContent, 1);
+    EXPECT_EQ(g->rows[0].cells[3].columnHasContent, 0);
+    EXPECT_EQ(g->rows[0].cells[1].columnHasContent, 1);
+    DisposeSliceGrid(g);
+}
+
+TEST(WebExportNames, FileAndSliceNamesAreSafeAndShort)
+{
+    EXPECT_EQ(MakeSliceFileName("Page", 3, 4, 2, "gif"), "Page_3_4_2.gif");
+    EXPECT_EQ(MakeSliceFileName("Page", 3, 4, -1, ""), "Page_3_4");
+    EXPECT_EQ(MakeSliceFileName("ABCDEFGHIJKLMNOPQRST", 0, 1, 0, "gif"), "ABCDEFGHIJKLMN_0_1_0.gif");
+    const struct {
+        const char* in;
+        const char* page;
+    } pages[] = {
+        { "Index.HTM", "Index.HTM" },
+        { "my page.html", "my_page.html" },
+        { "a.b.c", "a.html" },
+        { "../../etc/passwd", "index.html" },
+        { "<script>.htm", "_script_.htm" },
+        { "", "index.html" },
+    };
+    for (const auto& p : pages)
+        EXPECT_EQ(WebPageFileName(p.in), p.page) << p.in;
+    EXPECT_EQ(WebBaseName("Summer Sale!"), "Summer_Sale_");
+    EXPECT_EQ(WebBaseName("a/../\"b\""), "a_____b_");
+    EXPECT_EQ(WebBaseName(""), "page");
+    EXPECT_EQ(lv::html_escaped("a\"b'c<script>&amp;"), "a&quot;b&#39;c&lt;script&gt;&amp;amp;");
+    EXPECT_EQ(lv::url_path_escaped("images/a b\"<.gif"), "images/a%20b%22%3C.gif");
+}
+
+// The folder as a browser meets it: every image and link the page names, read by
+// Python's HTML parser. Prints "img SRC", "a HREF" and "alt TEXT" lines.
+std::string page_references(const fs::path& page)
+{
+    const char* script = R"PY(
+import sys, html.parser
+class P(html.parser.HTMLParser):
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == 'img':
+            print('img', a.get('src'))
+            print('alt', a.get('alt'))
+            if 'data-over' in a: print('over', a['data-over'])
+        if tag == 'a': print('a', a.get('href'))
+        if tag == 'script' and self.seen_body: print('script in body')
+    def handle_endtag(self, tag):
+        if tag == 'head': self.seen_body = True
+p = P(); p.seen_body = False
+p.feed(open(sys.argv[1], encoding='utf-8').read()); p.close()
+)PY";
+    std::string out;
+    EXPECT_EQ(run_program({ "python3", "-c", script, page.string() }, &out, true), 0);
+    return out;
+}
+
+TEST_F(WebExport, PageNamesEveryImageItWroteAndEscapesLinksAndAlts)
+{
+    name_object(panel({ 20, 20, 60, 100 }, flat(kRed)), "Say \"hi\" & <b>");
+    ObjectRecHandle linked = panel({ 90, 140, 130, 220 }, flat(kNavy));
+    link_object(linked, "http://x.test/?a=1&b=\"2\"<script>alert(1)</script>");
+    button({ 20, 140, 60, 220 }, kGold, kGreen);
+    FSSpec page {};
+    ASSERT_EQ(export_page("Summer Sale.html", "Summer Sale!", &page), noErr);
+    const fs::path html = lv::path_from_spec(page);
+    EXPECT_EQ(html.filename(), "Summer_Sale.html");
+    const std::string text = file_text(html);
+    EXPECT_EQ(text.find("<script>alert"), std::string::npos);
+    EXPECT_NE(text.find("<meta charset=\"utf-8\">"), std::string::npos);
+
+    std::istringstream lines(page_references(html));
+    std::string kind, value;
+    int images = 0, overs = 0;
+    std::vector<std::string> links, alts;
+    for (std::string line; std::getline(lines, line);) {
+        const auto space = line.find(' ');
+        kind = line.substr(0, space);
+        value = space == std::string::npos ? "" : line.substr(space + 1);
+        if (kind == "img" || kind == "over") {
+            (kind == "img" ? images : overs)++;
+            EXPECT_EQ(value.rfind("images/Summer_Sale__", 0), 0u) << value;
+            const fs::path file = html.parent_path() / value;
+            ASSERT_TRUE(fs::exists(file)) << value;
+            std::string facts;
+            EXPECT_EQ(run_program({ "identify", "-format", "%m %n\n", file.string() }, &facts), 0);
+            EXPECT_EQ(facts, "GIF 1\n") << value;
+        } else if (kind == "a")
+            links.push_back(value);
+        else if (kind == "alt")
+            alts.push_back(value);
+        else
+            ADD_FAILURE() << line;
+    }
+    EXPECT_EQ(images, 3);
+    EXPECT_EQ(overs, 1);
+    EXPECT_EQ(links, (std::vector<std::string> { "#", "http://x.test/?a=1&b=\"2\"<script>alert(1)</script>" }));
+    EXPECT_NE(std::find(alts.begin(), alts.end(), "Say \"hi\" & <b>"), alts.end());
+    // The document shows its states as before.
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        if (HasAlternateStates(h)) {
+            SInt32 count = 0, index = 0;
+            GetAlternateStateIndex(h, &count, &index);
+            EXPECT_EQ(index, 0);
+        }
+}
+
+TEST_F(WebExport, BrowserShowsThePageRebuiltFromItsSlicesAndTheRolloverSwaps)
+{
+    if (!have_chromium())
+        GTEST_SKIP() << "chromium-headless-shell is not installed";
+    panel({ 20, 20, 70, 110 }, flat(kRed));
+    panel({ 50, 90, 110, 200 }, flat(kNavy));
+    button({ 120, 30, 150, 120 }, kGold, kGreen);
+    FSSpec page {};
+    ASSERT_EQ(export_page("shop.html", "Shop", &page), noErr);
+    const fs::path html = lv::path_from_spec(page);
+
+    // The page as the program renders it.
+    GWorldPtr world = nullptr;
+    SInt32 scale = 100;
+    const Rect whole { 0, 0, 160, 240 };
+    ASSERT_TRUE(RenderDocumentForImageExport(&world, nullptr, &whole, &scale, true, 32, true, false));
+    std::vector<UInt32> words;
+    std::size_t w = 0, h = 0;
+    ASSERT_TRUE(lv::world_words(world, words, w, h, true));
+    DisposeGWorld(world);
+    const std::string expected = (m_folder / "expected.png").string();
+    ASSERT_TRUE(write_png(expected, ImageView { words.data(), int(w), int(h), int(w) }));
+
+    const std::string shot = (m_folder / "browser.png").string();
+    ASSERT_EQ(run_program({ "chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                  "--window-size=240,160", "--screenshot=" + shot, "file://" + html.string() }),
+        0);
+    const std::string differing = shell_output("compare -metric AE -fuzz 6% '" + shot + "' '" + expected + "' null: 2>&1");
+    EXPECT_LT(std::atof(differing.c_str()), 240 * 160 * 0.01) << differing;
+
+    // A script added to a copy of the page moves the pointer over the button.
+    std::string probe = file_text(html);
+    probe.insert(probe.find("</body>"),
+        "<script>window.addEventListener('load', function () {"
+        " var i = document.querySelector('img[data-over]');"
+        " var before = i.getAttribute('src'); i.dispatchEvent(new MouseEvent('mouseover'));"
+        " var over = i.getAttribute('src'); i.dispatchEvent(new MouseEvent('mouseout'));"
+        " document.body.setAttribute('data-probe', before + '|' + over + '|' + i.getAttribute('src')); });</script>");
+    const fs::path probePath = html.parent_path() / "probe.html";
+    ASSERT_EQ(lv::write_file_atomically(probePath.string(), probe), noErr);
+    std::string dom;
+    ASSERT_EQ(run_program({ "chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--virtual-time-budget=3000",
+                  "--dump-dom", "file://" + probePath.string() },
+        &dom),
+        0);
+    const auto at = dom.find("data-probe=\"");
+    ASSERT_NE(at, std::string::npos) << dom;
+    const std::string result = dom.substr(at + 12, dom.find('"', at + 12) - at - 12);
+    EXPECT_EQ(result, "images/Shop_5_2_0.gif|images/Shop_5_2_1.gif|images/Shop_5_2_0.gif");
+}
+
+TEST_F(WebExport, AFailedImageLeavesTheOldPageAsItWas)
+{
+    panel({ 20, 20, 60, 100 }, flat(kRed));
+    const fs::path old = m_folder / "shop.html";
+    ASSERT_EQ(lv::write_file_atomically(old.string(), "old page"), noErr);
+    lv::set_file_fault_hook([](lv::FileStep step, const std::string&) { return step == lv::FileStep::Rename ? EIO : 0; });
+    FSSpec page {};
+    EXPECT_NE(export_page("shop.html", "Shop", &page), noErr);
+    lv::set_file_fault_hook(nullptr);
+    EXPECT_EQ(file_text(old), "old page");
+    for (const auto& entry : fs::recursive_directory_iterator(m_folder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+}

@@ -5,7 +5,10 @@
 #include "foundation/QDStateSavers.h"
 #include "platform/quartz/QuartzPorts.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectList.h"
 #include "render/SelectionFeedback.h"
+#include "render/ToolPredicates.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
@@ -23,6 +26,7 @@
 #include "tools/PenPaths.h"
 #include "tools/ShaperHandleState.h"
 #include "tools/ToolState.h"
+#include "tools/TrackingSupport.h"
 
 #include <algorithm>
 #include <map>
@@ -40,6 +44,33 @@ UInt8 gTrackingLinesShown;
 UInt8 gStandingOverlayDisabled;
 
 namespace {
+
+// The path tools see the path of the one selected path object (or text on a path): its
+// outline, its points, and the handles of its selected points (with the pen, of the points
+// about the current one). The drags of points, handles and the pen draw their own.
+void draw_selected_path(WindowControlBlock* block, CGContextRef context)
+{
+    if (!IsPathEditingTool() || gMouseTrackingActive || gPenTrackingActive || lv::list_is_empty())
+        return;
+    const bool pen = gCurrentTool == kPenTool;
+    // The pen's first anchor lives only in the list until its second click.
+    const bool loneAnchor = (gPathEdit.flags & kPenFirstAnchor) && !gPathEdit.penObject && gPathNodeCount > 0;
+    if (!loneAnchor) {
+        if (CountSelectedObjects() != 1)
+            return;
+        ObjectRecHandle path = nullptr;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+            if ((*h)->active() && !(*h)->deleted() && (IsPathPanel(h) || IsTextOnPath(h))) {
+                path = h;
+                break;
+            }
+        if (!path || !LoadObjectPathForEditing(path, nullptr))
+            return;
+    }
+    const Point origin = lv::page_to_window(block, { 0, 0 });
+    lv::draw_edited_path(context, origin.h, origin.v, !pen);
+}
+
 
 unsigned s_refreshes = 0;
 // The per-document overlay contexts. The window record's own slot holds a 32-bit
@@ -214,6 +245,8 @@ void DrawStandingOverlayFeedback(WindowControlBlock* block, CGContextRef context
         stroke_line(context, view.left, gTrackingPoint.v + h, view.right, gTrackingPoint.v + h);
         stroke_line(context, gTrackingPoint.h + h, view.top, gTrackingPoint.h + h, view.bottom);
     }
+    if (!tracking)
+        draw_selected_path(block, context);
     // The rotate tools see the selection's frames and the rotation centre while no drag
     // hides them.
     // FIXME: the other tools' selection outlines and handles join here once the page view

@@ -3,9 +3,13 @@
 // once the feedback is cleared.
 #include "ToolTestSupport.h"
 
+#include "model/SizeLimits.h"
+#include "paths/StoredPaths.h"
+#include "platform/core/FixMath.h"
 #include "platform/toolbox/WindowHost.h"
 #include "support/ImagePredicate.h"
 #include "tools/OverlayWindow.h"
+#include "tools/PathPointSelection.h"
 #include "tools/PenPaths.h"
 #include "tools/SelectionTracking.h"
 
@@ -157,6 +161,55 @@ TEST_F(OverlayFeedback, PenDragShowsThePathAndTheHandles)
                 ++changedOutside;
         }
     EXPECT_EQ(changedOutside, 0);
+}
+
+}
+
+namespace {
+
+// The standing overlay of a path tool: the one selected path object's outline and its
+// points (hollow squares, a selected one solid with its handles), none with the mover.
+TEST_F(OverlayFeedback, PathToolsShowTheSelectedPathsOutlineAndPoints)
+{
+    lv::set_tracking_pass_hook(nullptr);
+    ResetPathNodeList();
+    const struct {
+        UInt16 kind;
+        double v, h;
+    } nodes[] = { { kPathMove, 200, 40 }, { kPathLine, 200, 120 }, { kPathControl1, 160, 160 },
+        { kPathControl2, 160, 240 }, { kPathCurveEnd, 250, 280 } };
+    for (const auto& n : nodes)
+        ASSERT_TRUE(AppendPathNodeWithFlags(X2Fix(n.h), X2Fix(n.v), n.kind, 0));
+    ASSERT_TRUE(NewPathObject());
+    ObjectRecHandle path = gTopObjectHandle;
+    WindowControlBlock* block = nullptr;
+    Boolean created = false;
+    ASSERT_TRUE(CreateDocumentOverlay(window(), &block, &created));
+    auto shown = [&](SInt32 tool) {
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = tool;
+        ClearDocumentOverlay(block, false);
+        return m_capture.take(window());
+    };
+    // An anchor's square is the selection colour; the page there is white.
+    auto blue = [](UInt32 p) { return (p & 0xFF) > 0xC0 && ((p >> 16) & 0xFF) < 0xA0; };
+    Image mover = shown(kMoverTool);
+    EXPECT_FALSE(blue(mover.at(120 - 2, 200 - 2)));
+    Image direct = shown(kDirectSelectionTool);
+    EXPECT_TRUE(blue(direct.at(120 - 2, 200 - 2))) << std::hex << direct.at(118, 198);
+    EXPECT_TRUE(blue(direct.at(120 + 1, 200 + 1))) << "the square's edge";
+    EXPECT_EQ(direct.at(120, 200) & 0xFFFFFF, 0xFFFFFFu) << "an unselected anchor is hollow";
+    expect_golden("path-points", direct);
+    // A selected point is solid and shows its handles.
+    ASSERT_TRUE(LoadObjectPathForEditing(path, nullptr));
+    GetPathNode(4)->flags |= kPathNodeSelected;
+    SyncPathSelectionToObject(path);
+    Image selected = shown(kDirectSelectionTool);
+    EXPECT_TRUE(blue(selected.at(280, 250))) << "solid";
+    EXPECT_TRUE(blue(selected.at(240, 160))) << "its handle's disc";
+    expect_golden("path-selected-point", selected);
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kMoverTool;
+    if (created)
+        DisposeOverlayWindow(block);
 }
 
 }

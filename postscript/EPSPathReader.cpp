@@ -466,9 +466,13 @@ SInt16 ParseEPSPathText(ObjectRecHandle target)
     const lv::EPSPathParse parse = lv::parse_eps_paths(gReaderText);
     gNewPathFilled = parse.filled ? 1 : 0;
     if (!target) {
+        // Paths the text fills keep their library style; outlines only drawn become strokes.
+        const UInt8 keepStyle = gKeepStyleStrokeSettings;
+        gKeepStyleStrokeSettings = gNewPathFilled;
         for (const auto& nodes : parse.objects)
             if (load_nodes(nodes))
                 (void)NewPathObject(); // an object that cannot be stored is left out; the others stay
+        gKeepStyleStrokeSettings = keepStyle;
         return 1;
     }
     if (parse.objects.empty() || !load_nodes(parse.objects.back()))

@@ -173,7 +173,7 @@ OSStatus TrackLineTool(WindowRef window, EventRef)
         && AppendPathNodeWithFlags(ah, av, kPathControl1, kPathNodeSelected)
         && AppendPathNodeWithFlags(eh, ev, kPathControl2, kPathNodeSelected)
         && AppendPathNodeWithFlags(eh, ev, kPathCurveEnd, kPathNodeSelected);
-    if (made && NewPathObject()) {
+    if (made && lv::new_path_object(true)) {
         gFileIsDirty = 1;
         (void)BeginPathEditingOfObject(nullptr, false); // a path that cannot be loaded is simply not in editing
     } else {

@@ -122,23 +122,6 @@ void fill_closed_path(ObjectRecHandle h)
     }
 }
 
-// An open pen path is drawn as a stroke: its outline, inline and fills stroke the path
-// instead of filling it, until the path is closed.
-void stroke_open_path(ObjectRecHandle h)
-{
-    if (PanelObjectData* d = lv::styled_prefix(h)) {
-        ExtraStyleInfo& x = d->style.extraStyleInfo;
-        x.set_outlineIsStroke(1);
-        x.set_shadowOutlineIsStroke(1);
-        x.set_inlineStrokeType(1);
-        x.set_shadowInlineStrokeType(1);
-        x.set_fillIsStroke(1);
-        x.set_shadowFillIsStroke(1);
-        (*h)->set_needsCacheReMade(1);
-        (*h)->set_needsShadowCacheReMade(1);
-    }
-}
-
 // The nodes of the segments that meet at the current node are marked (their handles show).
 void mark_around_current()
 {
@@ -423,13 +406,12 @@ void TrackPenTool(WindowRef window, EventRef, Point click)
         // The new object's path is loaded afresh, in list order.
         const SInt32 listIndex = index_in_list(s.currentNode);
         const bool open = (s.flags & kPenPathInProgress) != 0;
-        if (NewPathObject()) {
+        // An open path is stroked until it is closed.
+        if (lv::new_path_object(true)) {
             s.penObject = gCurObjectHandle;
             if (LoadObjectPathForEditing(s.penObject, nullptr))
                 s.currentNode = listIndex;
-            if (open)
-                stroke_open_path(s.penObject);
-            else
+            if (!open)
                 fill_closed_path(s.penObject);
         } else {
             s.flags &= UInt16(~kPenPathInProgress);

@@ -1,5 +1,6 @@
 #include "tools/TrackingSupport.h"
 
+#include "model/SizeLimits.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Cursors.h"
 #include "shell/PageViewLayout.h"
@@ -123,6 +124,15 @@ void clear_overlay(WindowRef window, CGContextRef context)
     Rect bounds {};
     GetPortBounds(port, &bounds);
     CGContextClearRect(context, CGRectMake(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top));
+}
+
+bool new_path_object(bool stroked)
+{
+    const UInt8 saved = gKeepStyleStrokeSettings;
+    gKeepStyleStrokeSettings = stroked ? 0 : 1;
+    const bool made = NewPathObject();
+    gKeepStyleStrokeSettings = saved;
+    return made;
 }
 
 }

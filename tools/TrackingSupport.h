@@ -80,4 +80,9 @@ void redraw_page_now(WindowControlBlock* block);
 void show_overlay(WindowRef window, CGContextRef context);
 void clear_overlay(WindowRef window, CGContextRef context);
 
+// Makes the working path a new path object (NewPathObject) and says whether it did. An
+// open path (`stroked`) gets the style of a stroke: its outline, inline and fills follow
+// the line instead of filling it; a closed one keeps the library style as it is.
+bool new_path_object(bool stroked);
+
 }

@@ -8,13 +8,17 @@
 #include "paths/PathRecords.h"
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/WindowHost.h"
+#include "postscript/EPSPathReader.h"
 #include "shell/PageViewClicks.h"
+#include "tools/CreationTracking.h"
 #include "tools/PathCuttingTools.h"
 #include "tools/PathPointSelection.h"
 #include "tools/PenPaths.h"
 #include "tools/SubpathCrossings.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -31,6 +35,17 @@ std::string describe(const std::vector<N>& nodes)
     for (const N& n : nodes)
         out << n.kind << "(" << n.v << "," << n.h << ") ";
     return out.str();
+}
+
+// Reads the paths of an Illustrator-style text into new path objects.
+void import_eps(const char* body)
+{
+    const std::string text = std::string("%!PS-Adobe-3.0\r%%EndSetup\r") + body;
+    Handle h = NewHandle(Size(text.size()));
+    ASSERT_TRUE(h);
+    std::memcpy(*h, text.data(), text.size());
+    ImportEPSPathsFromHandle(nullptr, h);
+    DisposeHandle(h);
 }
 
 struct PathTools : lv::test::ToolTest {
@@ -115,6 +130,42 @@ TEST_F(PathTools, PenBuildsAPathOfCurvesAndClosesIt)
     const std::vector<N> back = nodes_of(path);
     ASSERT_EQ(back.size(), 7u) << describe(back);
     EXPECT_EQ(back.back().kind, kPathCurveEnd);
+}
+
+TEST_F(PathTools, NewPathObjectsAreStrokedOrFilledByTheirMaker)
+{
+    // Lines and outlines only drawn become strokes; paths an EPS text fills keep their
+    // library fill. Whatever the flag said before, each maker sets its own and puts the
+    // flag back.
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        unsigned stroked;
+    } const cases[] = {
+        { "line tool",
+            [this] {
+                gCurrentTool = kLineTool;
+                lv::input::set_mouse(global({ 50, 60 }));
+                press_and_script({ 50, 60 }, { { 110, 160 } });
+                TrackLineTool(window(), nullptr);
+            },
+            1 },
+        { "EPS filled", [] { import_eps("0 0 m 100 0 l 100 100 l f\r"); }, 0 },
+        { "EPS stroked", [] { import_eps("0 0 m 100 0 l 100 100 l S\r"); }, 1 },
+    };
+    for (const Case& c : cases) {
+        for (UInt8 before : { 0, 1 }) {
+            gKeepStyleStrokeSettings = before;
+            const SInt32 count = CountObjects();
+            c.make();
+            ASSERT_EQ(CountObjects(), count + 1) << c.what;
+            const ExtraStyleInfo& x = lv::panel_data(gTopObjectHandle)->style.extraStyleInfo;
+            EXPECT_EQ(x.fillIsStroke(), c.stroked) << c.what << " after " << int(before);
+            EXPECT_EQ(x.outlineIsStroke(), c.stroked) << c.what << " after " << int(before);
+            EXPECT_EQ(x.inlineStrokeType(), c.stroked) << c.what << " after " << int(before);
+            EXPECT_EQ(gKeepStyleStrokeSettings, before) << c.what;
+        }
+    }
 }
 
 TEST_F(PathTools, PenContinuesAnOpenEndAndConstrainsWithShift)

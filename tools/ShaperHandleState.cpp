@@ -16,6 +16,7 @@
 #include "render/ObjectRendering.h"
 #include "shell/HandleHitTests.h"
 #include "shell/Keyboard.h"
+#include "shell/PageViewContextMenu.h"
 #include "shell/PageViewState.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
@@ -326,6 +327,12 @@ void TrackShaperTool(WindowRef window, EventRef event, WindowControlBlock* block
             gMirrorLeftAndRight = saved[3];
         }
     } restoreLinks { savedLinks };
+    // Control offers the page view's contextual menu first; the click then goes on to the
+    // handles unless the menu took it.
+    if (IsKeyDown(kVK_Control) && StillDown() && ShowPageViewContextMenu(window, event, block, click)) {
+        gHandleTolerance = savedTolerance;
+        return;
+    }
     if (!IsKeyDown(kVK_Shift))
         apply_letter_keys();
     DistortionRec shape = lv::styled_prefix(h)->shape;

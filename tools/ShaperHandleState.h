@@ -20,8 +20,8 @@ extern UInt8 gRenderDeferred;
 // on the middle of its band (Shift, the "l" key or the link option turn the arc as a
 // whole; the "m" key or the mirror option open it equally on both sides), and changes its
 // size or band by the outer and inner band edges. Shift on a circle text's centre sets
-// the text inside or outside the arc.
-// FIXME: the Control-click menu comes before the handles once the page view offers it.
+// the text inside or outside the arc. A Control-click shows the page view's contextual
+// menu first, then goes on to the handles.
 void TrackShaperTool(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
 // The drag of one handle (gShaperHandleCode) of the active object's non-circle shape.
 OSStatus TrackShapeDistortDrag(WindowRef window, EventRef event, WindowControlBlock* block, Point click);

@@ -8,6 +8,10 @@
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
 #include "render/SelectionServices.h"
+#include "platform/toolbox/Menus.h"
+#include "shell/EditCommands.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
 #include "shell/PageViewClicks.h"
 #include "tools/OverlayWindow.h"
 #include "tools/ShaperHandleState.h"
@@ -75,6 +79,25 @@ TEST_F(ShaperTool, TheTopEdgeMovesWholeAndWithShiftOnlyBends)
         EXPECT_TRUE(same(shape().topCtlPt1, m_start.topCtlPt1));
         EXPECT_TRUE(same(shape().topPt1, m_start.topPt1));
     }
+}
+
+TEST_F(ShaperTool, AControlClickOffersTheContextMenuFirst)
+{
+    if (!GetMenuHandle(kEditMenuID))
+        BuildMenus();
+    // The menu's Copy runs on the selection; the click then goes on to the corner handle
+    // under it, which follows the mouse.
+    lv::input::menu_choice(kEditMenuID, kEditCopyItem);
+    press_and_script({ 100, 100 }, { { 95, 95 }, { 80, 90 } }, { kVK_Control });
+    HandlePageViewContentClick(local({ 100, 100 }), nullptr, m_doc);
+    release_keys();
+    EXPECT_EQ(shape().topPt1.v, 80);
+    EXPECT_EQ(shape().topPt1.h, 90);
+    EXPECT_EQ(gCurrentTool, kShaperTool);
+    // What the menu copied was the object as it was before the drag.
+    HandleMenuCommand(SInt32(kEditMenuID) << 16 | kEditPasteItem);
+    ASSERT_EQ(CountObjects(), 2);
+    EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->shape.topPt1.v, m_start.topPt1.v);
 }
 
 TEST_F(ShaperTool, AClickOnNoHandleChangesNothing)

@@ -101,10 +101,27 @@ void CreatePanelFromDrag(WindowRef window)
     if (gCurrentShapeVariant == kArcVariant && gCurrentTool != kBodyTextTool)
         SquareUpRect(&gFeedbackRect);
     SelectAllObjects(false);
-    // FIXME: the shape table's circle entries make circle panels (kind 10) once it is loaded.
-    if (!NewObject(gFeedbackRect, kPanelObject, nullptr, true, 0))
+    // A star takes the star the tool drew (the current star settings as the drag left
+    // them), not the library's, which making the object loads.
+    const CurrentStyleSettings s = gCurrentStyleSettings;
+    // The arc variant's entry is a circle: its panel takes the arc settings.
+    // FIXME: the shape table's other circle entries make circle panels too once it is loaded.
+    const bool arc = gCurrentShapeVariant == kArcVariant && gCurrentTool != kBodyTextTool;
+    if (!NewObject(gFeedbackRect, arc ? kCirclePanelObject : kPanelObject, nullptr, true, 0))
         return;
-    finish_new_object(gTopObjectHandle);
+    ObjectRecHandle h = gTopObjectHandle;
+    finish_new_object(h);
+    PanelObjectData* p = lv::panel_data(h);
+    if (p && p->panelShapeKind == 5) {
+        p->style.numOfSpikes = s.numOfSpikes;
+        p->style.spikePerCent = s.spikePerCent;
+        p->style.starTweenData.set_tweenIndex(unsigned(s.starTweenIndex));
+        p->style.starTweenData.spikeWackyPercent = s.spikeWackyPercent;
+        p->style.starTweenData.innerPointiness = s.innerPointiness;
+        p->style.starTweenData.set_outerPointiness(s.outerPointiness);
+        (*h)->set_needsCacheReMade(1);
+        (*h)->set_needsShadowCacheReMade(1);
+    }
 }
 
 void CreateObjectFromDrag(WindowRef window, SInt32 tool)

@@ -1,6 +1,7 @@
 #include "tools/CreationTracking.h"
 
 #include "foundation/FixedPoint.h"
+#include "foundation/PlaneGeometry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/SizeLimits.h"
@@ -8,14 +9,19 @@
 #include "paths/PathNodeList.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/ShapeOutlines.h"
+#include "palettes/PaletteServices.h"
+#include "platform/core/FixMath.h"
 #include "platform/toolbox/Cursors.h"
 #include "render/OutlinePathsCG.h"
 #include "shell/Keyboard.h"
+#include "shell/PageViewContextMenu.h"
 #include "shell/PageViewLayout.h"
 #include "shell/Rulers.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
+#include "styles/CurrentStyleSettings.h"
+#include "styles/StyleSettingsRules.h"
 #include "tools/OverlayWindow.h"
 #include "tools/PathPointSelection.h"
 #include "tools/SelectionTracking.h"
@@ -34,47 +40,115 @@ ScalingScrollerData* scroller_of(WindowControlBlock* block)
         : nullptr;
 }
 
-// The panel shape the variant makes: 0 rectangle, 2 oval, 3 polygon, 5 star; the rounded
-// rectangle, arc, custom panel and glyph keep the kind their settings gave.
+// The star tool's settings become the current star settings, which the outline builder
+// draws and the new panel takes into its style.
+void load_star_settings()
+{
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    gStarSettings[kStarSettingKind] = 5;
+    s.numOfSpikes = UInt8(std::clamp<SInt16>(gStarSettings[kStarSettingSpikes], 3, 100));
+    s.spikePerCent = UInt8(std::clamp<SInt16>(gStarSettings[kStarSettingPercent], 1, 99));
+    s.spikeWackyPercent = SInt8(std::clamp<SInt16>(gStarSettings[kStarSettingWacky], -100, 100));
+    s.innerPointiness = UInt8(std::clamp<SInt16>(gStarSettings[kStarSettingInner], 1, 100));
+    s.outerPointiness = UInt8(std::clamp<SInt16>(gStarSettings[kStarSettingOuter], 1, 100));
+    s.starInnerSharpness = FixRatio(s.innerPointiness, 100);
+    s.starOuterSharpness = FixRatio(s.outerPointiness, 100);
+    SetStarTween(SInt16(std::clamp<SInt16>(gStarSettings[kStarSettingTween], 0, kStarTweenRange - 1)));
+}
+
+// The arc tool's settings, which a new circle panel takes: an arc of no extent becomes a
+// half arc from 12 o'clock drawn as a band (panel kind 2, round ends), any other kind a
+// plain arc (0); a band is made at least as long as its thickness allows.
+void set_up_arc()
+{
+    if (gArcExtent < 1) {
+        gArcExtent = 180;
+        gArcStartAngle = 0;
+        gCurPanelShapeKind = 2;
+    }
+    if (gCurPanelShapeKind != 2)
+        gCurPanelShapeKind = 0;
+    if (gCurPanelShapeKind == 2 && gArcExtent < gArcThickness / 125)
+        gArcExtent = SInt16(gArcThickness / 125);
+    gArcExtent = std::clamp<SInt16>(gArcExtent, 1, 360);
+}
+
+// The panel shape the variant makes: 0 rectangle, 2 oval, 3 polygon, 5 star (with the star
+// tool's settings), the arc's 0 or 2; the rounded rectangle, custom panel and glyph keep
+// the kind their settings gave.
 void set_up_shape_variant()
 {
     switch (gCurrentShapeVariant) {
     case kRectangleVariant: gCurPanelShapeKind = 0; break;
     case kOvalVariant: gCurPanelShapeKind = 2; break;
+    case kArcVariant: set_up_arc(); break;
     case kPolygonVariant: gCurPanelShapeKind = 3; break;
-    case kStarVariant: gCurPanelShapeKind = 5; break;
+    case kStarVariant:
+        gCurPanelShapeKind = 5;
+        load_star_settings();
+        break;
     default: break;
     }
 }
 
-// Fills the outline of the current panel shape in the rectangle (window-local) into the
-// overlay, grey and translucent.
-void draw_creation_outline(CGContextRef context, Rect r)
+// The arc band of the arc settings in the square the frame makes (at least 10 by 10), as
+// the circle panel made from the frame will have it.
+void build_arc_outline(Rect r)
 {
-    // Too small a frame has no outline to show: it is widened as the shape needs.
-    if (r.right - r.left < 8)
-        r.right = SInt16(r.left + 8);
-    if (r.bottom - r.top < 8)
-        r.bottom = SInt16(r.top + 8);
+    r.right = SInt16(std::max<SInt32>(r.right, r.left + 10));
+    r.bottom = SInt16(std::max<SInt32>(r.bottom, r.top + 10));
+    SquareUpRect(&r);
     MyFixedRect box {};
     RectToFixedRect(&r, &box);
-    DistortionRecF envelope {};
-    InitDistortionRecF(&envelope, &box);
+    DistortionRecF circle {};
+    circle.IsCircleRec = 1;
+    InitDistortionRecF(&circle, &box);
     const SInt32 savedKind = gCurShapeKind;
     gCurShapeKind = gCurPanelShapeKind;
-    BuildShapeOutline(&envelope, 1, 1);
+    gArcOutlineRequest = 1;
+    BuildShapeOutline(&circle, 1, 1);
+    gArcOutlineRequest = 0;
     gCurShapeKind = savedKind;
+}
+
+// Fills the outline of the current panel shape in the rectangle (window-local) into the
+// overlay, grey and translucent.
+void draw_creation_outline(CGContextRef context, Rect r, bool arc)
+{
+    if (arc) {
+        build_arc_outline(r);
+    } else {
+        // Too small a frame has no outline to show: it is widened as the shape needs.
+        if (r.right - r.left < 8)
+            r.right = SInt16(r.left + 8);
+        if (r.bottom - r.top < 8)
+            r.bottom = SInt16(r.top + 8);
+        MyFixedRect box {};
+        RectToFixedRect(&r, &box);
+        DistortionRecF envelope {};
+        InitDistortionRecF(&envelope, &box);
+        const SInt32 savedKind = gCurShapeKind;
+        gCurShapeKind = gCurPanelShapeKind;
+        BuildShapeOutline(&envelope, 1, 1);
+        gCurShapeKind = savedKind;
+    }
     DrawOutlinePathCG(context, false, false, true, false);
     ResetPathNodeList();
 }
 
 }
 
-OSStatus TrackCreationDrag(WindowRef window, EventRef, Point click)
+OSStatus TrackCreationDrag(WindowRef window, EventRef event, Point click)
 {
     WindowControlBlock* block = FindWindowControlBlock(window);
     if (!scroller_of(block))
         return eventNotHandledErr;
+    // Control offers the page view's contextual menu instead of a new object.
+    if (IsKeyDown(kVK_Control)) {
+        SInt32 chosen = 0;
+        if (ShowPageViewContextMenu(window, event, block, click, &chosen) || (chosen & 0xFFFF))
+            return eventNotHandledErr;
+    }
     const bool headline = gCurrentTool == kHeadlineTextTool || gCurrentTool == kBodyTextTool;
     const SInt32 savedVariant = gCurrentShapeVariant;
     // A text frame is dragged as a rectangle.
@@ -109,7 +183,8 @@ OSStatus TrackCreationDrag(WindowRef window, EventRef, Point click)
             gFeedbackRect = frame;
             dragged = true;
             lv::clear_overlay(window, context);
-            draw_creation_outline(context, lv::page_rect_to_window(block, frame));
+            const bool arc = gCurrentShapeVariant == kArcVariant;
+            draw_creation_outline(context, lv::page_rect_to_window(block, frame), arc);
             lv::show_overlay(window, context);
             lv::call_tracking_pass_hook(window, pass++);
         });

@@ -8,7 +8,9 @@
 // Rubber-bands the outline of the object about to be made (the shape of the current shape
 // variant; Shift makes a square) and leaves its rectangle in gFeedbackRect, in page
 // coordinates: empty at the click when nothing was dragged. The caller makes the object.
-// 0, or eventNotHandledErr without a page view.
+// With Control held the page view's contextual menu is offered first, and a command
+// chosen from it ends the click. 0, or eventNotHandledErr without a page view or when the
+// menu took the click.
 OSStatus TrackCreationDrag(WindowRef window, EventRef event, Point click);
 
 // Rubber-bands a straight line and makes it a selected path object (a move and one

@@ -3,10 +3,19 @@
 #include "ToolTestSupport.h"
 
 #include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
 #include "model/Undo.h"
+#include "paths/PathEngineState.h"
 #include "paths/PathRecords.h"
 #include "platform/core/FixMath.h"
+#include "palettes/PolygonShape.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/WindowHost.h"
+#include "shell/EditCommands.h"
+#include "shell/MenuBar.h"
+#include "shell/PageViewClicks.h"
 #include "shell/PageZoom.h"
+#include "support/ImagePredicate.h"
 #include "tools/CreationTracking.h"
 #include "tools/OverlayWindow.h"
 
@@ -48,6 +57,117 @@ TEST_F(CreationTracking, ShapeDragsLeaveTheFrameAndTheShapeKind)
         ASSERT_EQ(NewObject(gFeedbackRect, kPanelObject, nullptr, true, 0), 1);
         EXPECT_TRUE(equal_rect((*gTopObjectHandle)->rect, c.expected)) << (*gTopObjectHandle)->rect;
     }
+}
+
+TEST_F(CreationTracking, StarToolMakesTheStarOfItsSettings)
+{
+    // The star tool's settings (tween, spikes, percentage, wacky, inner, outer, kind) give
+    // the star the drag outlines and the panel made from it, whatever the library's star.
+    struct Case {
+        SInt16 settings[kStarSettingCount];
+        UInt8 spikes;
+    } const cases[] = {
+        { { 0, 5, 55, 0, 1, 1, 0 }, 5 },
+        { { 836, 12, 47, 29, 1, 1, 5 }, 12 },
+        { { 0, 7, 30, 40, 100, 100, 5 }, 8 }, // a wacky star has an even spike count
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::copy(std::begin(c.settings), std::end(c.settings), gStarSettings);
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShapeTool;
+        gCurrentShapeVariant = kStarVariant;
+        const Point from { 60, SInt16(60 + 170 * n) }, to { 220, SInt16(220 + 170 * n) };
+        press_and_script(from, { to });
+        HandlePageViewContentClick(local(from), nullptr, m_doc);
+        ObjectRecHandle star = gTopObjectHandle;
+        ASSERT_TRUE(star);
+        const PanelObjectData* p = lv::panel_data(star);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->panelShapeKind, 5);
+        EXPECT_EQ(p->style.numOfSpikes, c.spikes) << n;
+        EXPECT_EQ(p->style.spikePerCent, UInt8(c.settings[kStarSettingPercent])) << n;
+        EXPECT_EQ(p->style.starTweenData.tweenIndex(), unsigned(c.settings[kStarSettingTween])) << n;
+        EXPECT_EQ(p->style.starTweenData.spikeWackyPercent, SInt8(c.settings[kStarSettingWacky])) << n;
+        EXPECT_EQ(p->style.starTweenData.innerPointiness, UInt8(c.settings[kStarSettingInner])) << n;
+        EXPECT_EQ(gStarSettings[kStarSettingKind], 5) << "the settings name the star's panel kind";
+        EXPECT_EQ(gCurrentTool, kMoverTool) << "the tool gives the page back to the mover";
+        lv::test::paint_for_look(star);
+        ++n;
+    }
+    std::vector<UInt32> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
+    lv::test::write_png(lv::test::test_output_dir() + "/stars.png", { pixels.data(), w, h, w });
+}
+
+TEST_F(CreationTracking, ArcToolMakesACirclePanelOfTheArcSettings)
+{
+    // Arc settings (start, extent, thickness, kind) and what the circle panel made from a
+    // 100 x 40 drag holds: a square frame, the arc of the settings (an empty arc becomes
+    // a half band from 12 o'clock; a band is at least thickness / 125 degrees long).
+    struct Case {
+        SInt16 start, extent, thickness;
+        SInt32 kind;
+        SInt16 wantStart, wantExtent;
+        SInt32 wantKind;
+    } const cases[] = {
+        { 225, 270, 3000, 0, 225, 270, 0 },
+        { 30, 0, 3000, 0, 0, 180, 2 },
+        { 90, 10, 5000, 2, 90, 40, 2 },
+        { 90, 10, 5000, 5, 90, 10, 0 },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        gArcStartAngle = c.start;
+        gArcExtent = c.extent;
+        gArcThickness = c.thickness;
+        gCurPanelShapeKind = c.kind;
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShapeTool;
+        gCurrentShapeVariant = kArcVariant;
+        const Point from { SInt16(60 + 130 * (n / 2)), SInt16(60 + 170 * (n % 2)) };
+        const Point to { SInt16(from.v + 40), SInt16(from.h + 100) };
+        press_and_script(from, { to });
+        HandlePageViewContentClick(local(from), nullptr, m_doc);
+        ObjectRecHandle arc = gTopObjectHandle;
+        ASSERT_TRUE(arc);
+        EXPECT_EQ(lv::kind_of(arc), kCirclePanelObject) << n;
+        const PanelObjectData* p = lv::panel_data(arc);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->shape.IsCircleRec);
+        EXPECT_EQ(p->shape.topPt1.v, c.wantStart) << n;
+        EXPECT_EQ(p->shape.topPt1.h, c.wantExtent) << n;
+        EXPECT_EQ(p->shape.topPt2.v, c.thickness) << n;
+        EXPECT_EQ(p->panelShapeKind, c.wantKind) << n;
+        const Rect r = (*arc)->rect;
+        EXPECT_EQ(r.right - r.left, r.bottom - r.top) << "square: " << r;
+        lv::test::paint_for_look(arc);
+        ++n;
+    }
+    std::vector<UInt32> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
+    lv::test::write_png(lv::test::test_output_dir() + "/arcs.png", { pixels.data(), w, h, w });
+}
+
+TEST_F(CreationTracking, AControlClickOffersTheContextMenuInsteadOfAnObject)
+{
+    if (!GetMenuHandle(kEditMenuID))
+        BuildMenus();
+    gCurrentTool = gEffectiveTool = kShapeTool;
+    gCurrentShapeVariant = kRectangleVariant;
+    // An empty page has no menu: the drag makes its frame.
+    press_and_script({ 100, 100 }, { { 150, 150 } }, { kVK_Control });
+    EXPECT_EQ(TrackCreationDrag(window(), nullptr, local({ 100, 100 })), noErr);
+    release_keys();
+    EXPECT_TRUE(equal_rect(gFeedbackRect, { 100, 100, 150, 150 })) << gFeedbackRect;
+    // With an object the menu comes instead; a chosen command ends the click.
+    make_panel({ 300, 300, 350, 350 });
+    lv::input::menu_choice(kEditMenuID, kEditDuplicateItem);
+    press_and_script({ 100, 100 }, { { 150, 150 } }, { kVK_Control });
+    HandlePageViewContentClick(local({ 100, 100 }), nullptr, m_doc);
+    release_keys();
+    EXPECT_EQ(CountObjects(), 2) << "the duplicate, and no new shape";
+    EXPECT_EQ(gOverlayTrackingActive, 0);
 }
 
 TEST_F(CreationTracking, ACreationClickWithoutDragIsEmptyAtTheClick)

@@ -6,6 +6,7 @@
 #include "shell/ShellTestSupport.h"
 #include "support/DocumentFixture.h"
 
+#include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
 #include "paths/PathNodeList.h"
@@ -108,6 +109,39 @@ struct ToolTest : ShellTest {
     WindowControlBlock* m_doc = nullptr;
     std::vector<UInt16> m_releaseKeys;
 };
+
+// A solid blue fill with a dark outline, fully opaque, so that a render of the page shows
+// the object's shape (the test library's entries draw nothing).
+inline void paint_for_look(ObjectRecHandle h)
+{
+    StyleRecord& s = lv::styled_prefix(h)->style;
+    s.styleVersion = kCurrentStyleVersion;
+    SInt16* selectors = &s.mainFill;
+    SInt16* thickness = &s.mainFillThickness;
+    for (int p = 0; p < 6; ++p)
+        selectors[p] = thickness[p] = 0;
+    selectors[0] = selectors[1] = 1;
+    thickness[1] = 2;
+    for (int slot : { 0, 1, 2 }) {
+        ColorInfo& info = s.slotColorInfo(slot);
+        info.bits = 0;
+        info.set_isSpecColor(1);
+        info.set_colorSpecType(1);
+        info.set_tint(100);
+    }
+    s.slotColorSpec(0).rgbColor = { 0x3000, 0x6000, 0xE000 };
+    s.slotColorSpec(1).rgbColor = { 0x3000, 0x6000, 0xE000 };
+    s.slotColorSpec(2).rgbColor = { 0x1000, 0x1000, 0x3000 };
+    s.set_mainFillType(1);
+    for (OpacityInfo* o = &s.mainFillOpacityInfo; o <= &s.shadowPinStripeOpacityInfo; ++o) {
+        *o = {};
+        o->set_startValue(100);
+        o->set_endValue(100);
+    }
+    (*h)->set_dirty(1);
+    (*h)->set_needsCacheReMade(1);
+    (*h)->set_needsShadowCacheReMade(1);
+}
 
 // The user's part in a modal dialog: keys typed, and clicks on its items. An item's place
 // is known once the dialog is on the screen, so a script of clicks runs from there.

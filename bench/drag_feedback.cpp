@@ -2,6 +2,7 @@
 // at 100 %: every step of the drag moves the object, remakes its caches and paints the
 // window (page and overlay) as the loop's wait for the mouse lets it. Goal: at least 60
 // frames a second ("fps"). Run with QT_QPA_PLATFORM=offscreen (or on a display).
+#include "BenchStyles.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
@@ -48,7 +49,9 @@ Point global_of(WindowControlBlock* block, Point page)
     return { SInt16(local.v + content.top), SInt16(local.h + content.left) };
 }
 
-void BM_DragOneOfFiftyStyledObjects(benchmark::State& state)
+// The page's objects take the library's first style (`blend` false) or a blend fill with an
+// outline and a soft drop shadow (`blend` true).
+void drag_one_of_fifty(benchmark::State& state, bool blend)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     CreateDocumentWindow(kDocumentWindowKind, true);
@@ -59,9 +62,13 @@ void BM_DragOneOfFiftyStyledObjects(benchmark::State& state)
         const SInt16 top = SInt16(40 + (i / 5) * 70), left = SInt16(30 + (i % 5) * 110);
         NewObject(Rect { top, left, SInt16(top + 50), SInt16(left + 90) }, kPanelObject, nullptr, false, 0);
         (*gTopObjectHandle)->set_active(0);
+        if (blend)
+            lv::bench::apply_blend_style(gTopObjectHandle, 2, 4, 6);
     }
     NewObject(Rect { 300, 250, 360, 350 }, kPanelObject, nullptr, true, 0);
     (*gTopObjectHandle)->set_active(1);
+    if (blend)
+        lv::bench::apply_blend_style(gTopObjectHandle, 2, 4, 6);
     paint(window, 0);
     lv::set_tracking_pass_hook(&paint);
     constexpr int kSteps = 60;
@@ -93,6 +100,9 @@ void BM_DragOneOfFiftyStyledObjects(benchmark::State& state)
     lv::input::end_script();
     lv::reset_shell_globals();
 }
+void BM_DragOneOfFiftyStyledObjects(benchmark::State& state) { drag_one_of_fifty(state, false); }
+void BM_DragOneOfFiftyBlendStyledObjects(benchmark::State& state) { drag_one_of_fifty(state, true); }
 BENCHMARK(BM_DragOneOfFiftyStyledObjects)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+BENCHMARK(BM_DragOneOfFiftyBlendStyledObjects)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 
 }

@@ -201,7 +201,6 @@ OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef, float clickX, fl
     if (!gOverlayTrackingActive)
         return eventNotHandledErr;
     WindowControlBlock* block = FindWindowControlBlock(window);
-    CGContextRef context = gTrackingOverlayContext;
     gObjectDragActive = 1;
     const Point click = gTrackingAnchor;
     const Point anchorPage = lv::window_to_page(block, click);
@@ -240,9 +239,9 @@ OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef, float clickX, fl
             applied.h = SInt16(applied.h + dh);
             applied.v = SInt16(applied.v + dv);
             moved = moved || dh || dv;
-            lv::clear_overlay(window, context);
+            // The page draws the objects where they are now; the overlay stays as clear as
+            // it was made, so it is neither cleared nor composed again at every step.
             lv::redraw_page_now(block);
-            lv::show_overlay(window, context);
             lv::call_tracking_pass_hook(window, pass++);
             first = false;
         });

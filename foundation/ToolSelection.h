@@ -50,6 +50,15 @@ struct ToolSelection {
     SInt32 selectedPaletteTool = kMoverTool;
     SInt32 currentShapeVariant = kRectangleVariant;
     Point rotationCenter {}; // the point about which the rotate tools turn the selection
+    // The shaper's drag, which the shape edge operations and the envelope loops read while
+    // it runs: the handle being dragged (codes of the shape handles), Shift held at the
+    // click (the edges move their control points only), the hit tolerance (300 / zoom
+    // percent while the shaper tracks), and a drag that ended with Option held (the object
+    // was reshaped but not rendered again).
+    SInt16 shaperHandleCode = 0;
+    UInt8 controlPointsOnly = 0;
+    SInt16 handleTolerance = 3;
+    UInt8 renderDeferred = 0;
 };
 extern ToolSelection gToolSelection;
 inline SInt32& gCurrentTool = gToolSelection.currentTool;
@@ -57,8 +66,12 @@ inline SInt32& gEffectiveTool = gToolSelection.effectiveTool;
 inline SInt32& gSelectedPaletteTool = gToolSelection.selectedPaletteTool;
 inline SInt32& gCurrentShapeVariant = gToolSelection.currentShapeVariant;
 inline Point& gRotationCenter = gToolSelection.rotationCenter;
+inline SInt16& gShaperHandleCode = gToolSelection.shaperHandleCode;
+inline UInt8& gControlPointsOnly = gToolSelection.controlPointsOnly;
+inline SInt16& gHandleTolerance = gToolSelection.handleTolerance;
+inline UInt8& gRenderDeferred = gToolSelection.renderDeferred;
 
 namespace lv {
-// The mover chosen, the rectangle variant, the rotation centre at the origin.
+// The mover chosen, the rectangle variant, the rotation centre at the origin, no shaper drag.
 void reset_tool_selection();
 }

@@ -4,7 +4,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "render/RenderServices.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 #include "visualizer/VisualizerServices.h"
 
 #include <cstring>

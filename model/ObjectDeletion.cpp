@@ -17,7 +17,7 @@
 #include "palettes/PaletteServices.h"
 #include "paths/PathServices.h"
 #include "shell/ShellServices.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 
 Boolean gPageSizeDummyExists;
 

@@ -25,7 +25,7 @@
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "platform/toolbox/MacWindows.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 #include "styles/StyleServices.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "styles/StyleServices.h"
 #include "model/Undo.h"
 #include "shell/ShellServices.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 
 using lv::kind_of;
 using lv::next_of;

@@ -21,7 +21,7 @@
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "styles/StyleServices.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 
 using lv::kind_of;
 using lv::next_of;

@@ -6,7 +6,7 @@
 #include "paths/PathServices.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 
 #include <cmath>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "model/CurrentObject.h"
 #include "paths/PathServices.h"
 #include "platform/core/SafeMath.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 
 #include <cmath>
 

@@ -18,7 +18,8 @@
 #include "shell/Rulers.h"
 #include "shell/WindowTable.h"
 #include "styles/ColorSlots.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
+#include "foundation/AnchorAngle.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include "paths/ShapeEnvelopes.h"
 #include "render/SelectionFeedback.h"
 #include "styles/CurrentStyle.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 
 #include <cmath>
 #include <initializer_list>

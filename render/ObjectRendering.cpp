@@ -16,7 +16,6 @@
 #include "foundation/PlaneGeometry.h"
 #include "model/ShapeConversions.h"
 #include "styles/ShapeRecords.h"
-#include "tools/ToolServices.h"
 
 SInt32 gObjectCacheMode;
 

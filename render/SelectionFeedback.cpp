@@ -8,7 +8,7 @@
 #include "model/SeriesBadges.h"
 #include "render/StateBadges.h"
 #include "shell/ScalingScroller.h"
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 
 #include <cmath>
 #include <initializer_list>

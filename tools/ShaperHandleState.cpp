@@ -28,11 +28,6 @@
 #include <algorithm>
 #include <cmath>
 
-SInt16 gShaperHandleCode;
-UInt8 gControlPointsOnly;
-SInt16 gHandleTolerance = 3;
-UInt8 gRenderDeferred;
-
 namespace {
 
 bool circle_shape(ObjectRecHandle h)

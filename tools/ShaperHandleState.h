@@ -1,17 +1,12 @@
 // The shaper tool (10): the envelope of one text or panel object reshaped by dragging its
 // corner and control handles or its curved top and bottom edges, live in the tracking
-// overlay, with one undo for the drag. The handle state below is what the shape edge
-// operations of the object model read while a drag runs.
+// overlay, with one undo for the drag. The drag's handle state, which the shape edge
+// operations of the object model read while it runs, lives in the tool selection.
 #pragma once
 
+#include "foundation/ToolSelection.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "shell/WindowControlBlock.h"
-
-extern SInt16 gShaperHandleCode;  // the handle being dragged (codes of the shape handles)
-extern UInt8 gControlPointsOnly;  // Shift held at the click: the edges move their control points only
-extern SInt16 gHandleTolerance;   // 300 / zoom percent while the shaper tracks
-// Set when a drag ended with Option held: the object was reshaped but not rendered again.
-extern UInt8 gRenderDeferred;
 
 // The page view's click with the shaper: the handle or edge under the click (page
 // coordinates of the window-local `click`) is dragged; a click that hits none changes

@@ -2,7 +2,6 @@
 // the largest real size of a font, the default page rectangle, selection and value tests.
 #pragma once
 
-#include "model/ModelTypes.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Menus.h"
 

@@ -21,6 +21,8 @@
 #include "platform/core/MacErrors.h"
 #include "platform/core/SafeMath.h"
 #include "platform/toolbox/Sound.h"
+#include "postscript/CustomPathLibrary.h"
+#include "postscript/EPSPathReader.h"
 #include "render/ObjectRendering.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PageViewState.h"
@@ -471,11 +473,20 @@ void OpenCocoaEditorForPanelObject(SInt16 shapeIndex)
     };
     static constexpr Shape kStandardShapes[6] = { { 7, 10 }, { 1, 1 }, { 3, 2 }, { 5, 3 }, { 4, 0 }, { 6, 5 } };
     gCurContainerShape = shapeIndex;
-    const Shape shape = shapeIndex >= 1 && shapeIndex <= 5 ? kStandardShapes[shapeIndex] : kStandardShapes[0];
+    const bool standard = shapeIndex >= 1 && shapeIndex <= 5;
+    const Shape shape = standard ? kStandardShapes[shapeIndex] : kStandardShapes[0];
     gCurrentShapeVariant = shape.value;
-    // FIXME: the custom path library and the variant's application to the selected panels
-    // come with the palettes' shape popup.
     ObjectRecHandle panel = ContainerInfoPanel(gEditorContainerInfo);
+    if (!standard) {
+        // Custom shapes follow the five standard ones; index 0 wraps to the first file.
+        gCustomPathIndex = UInt32(shapeIndex - 5);
+        // Only the edited panel takes the path: without one, loading would leave a stray
+        // path object in the document.
+        if (panel && *panel && ObjectIsInList(panel) && IsPanelKind(lv::kind_of(panel)))
+            (void)LoadCustomPathLibrary(panel, nullptr); // a missing shape file leaves the panel's path as it is
+    }
+    // FIXME: the variant's application to the selected panels comes with the palettes'
+    // shape popup.
     Editor& e = editor();
     if (!panel || !*panel || !ObjectIsInList(panel) || !e.visible)
         return;

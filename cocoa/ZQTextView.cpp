@@ -555,7 +555,12 @@ OSStatus ZQTextView::TextInput(TCarbonEvent& event)
             == noErr
         && raw)
         GetEventParameter(raw, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
-    // Command keys belong to the menus.
+    // Command-Return is Enter for keyboards without a keypad; other command keys belong
+    // to the menus.
+    if ((modifiers & cmdKey) && text[0] == kReturnChar) {
+        CloseCocoaTextEditor(1);
+        return noErr;
+    }
     if (modifiers & cmdKey)
         return eventNotHandledErr;
     const bool shift = modifiers & shiftKey;

@@ -2,7 +2,8 @@
 // shape of the object (a rectangle of the object's width for free text, the container
 // panel's shape for contained text), draws it at the page's zoom with the selection and
 // the caret, and edits it from the keyboard and the mouse. Return starts a new line,
-// Enter closes the editor writing the text back, Escape closes it without.
+// Enter (or Command-Return) closes the editor writing the text back, Escape closes it
+// without.
 //
 // Layout is in points from the view's top left; the view shows it scaled by its zoom.
 #pragma once

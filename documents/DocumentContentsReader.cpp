@@ -4,6 +4,7 @@
 #include "documents/PageSetupRecord.h"
 #include "documents/RecordUpgrade.h"
 #include "documents/RenderCacheRestore.h"
+#include "documents/StoredObjectFields.h"
 #include "documents/StoredRecordConverters.h"
 #include "foundation/DocumentResourceFile.h"
 #include "model/ActiveObject.h"
@@ -121,35 +122,14 @@ void take_record_fields(ObjectRec& o, const ObjectRec& s, unsigned kind)
     o.set_loopingSliderVal(s.loopingSliderVal());
     o.altStateIndex = s.altStateIndex;
     o.URLKey = s.URLKey;
-    o.set_convertedPictObject(s.convertedPictObject());
-    o.set_makeTransparentPict(s.makeTransparentPict());
-    o.set_allCaps(s.allCaps());
-    o.set_smallCaps(s.smallCaps());
-    if (s.overSampleRate() >= 1 && s.overSampleRate() <= 4)
-        o.set_overSampleRate(s.overSampleRate());
     if (s.weSubscribed())
         o.set_weSubscribed(1);
+    lv::take_stored_drawing_fields(o, s);
+    lv::take_stored_appearance_fields(o, s);
     o.set_locked(s.locked());
     o.set_hidden(s.hidden());
-    o.set_groupingLevel(s.groupingLevel());
-    o.set_paintType(s.paintType());
     o.set_canBeRenderedWithPureType(s.canBeRenderedWithPureType());
-    o.set_isBackgroundObject(s.isBackgroundObject());
-    o.set_backgroundObjectPrints(s.backgroundObjectPrints());
-    o.set_isDieCutObject(s.isDieCutObject());
-    o.set_dieCutObjectPrints(s.dieCutObjectPrints());
     o.set_wasActiveBeforeHideOrLock(s.wasActiveBeforeHideOrLock());
-    o.set_objectHadUserEnteredName(s.objectHadUserEnteredName());
-    o.set_topMarginInContainer(s.topMarginInContainer());
-    o.adjustedLineTightness = s.adjustedLineTightness;
-    o.rotateDegrees = s.rotateDegrees;
-    o.zOrderIndex = s.zOrderIndex;
-    o.objectName = s.objectName;
-    if (o.objectName.length > kUniStr23Capacity)
-        o.objectName.length = kUniStr23Capacity;
-    o.extraField21 = s.extraField21;
-    o.extraField22 = s.extraField22;
-    o.set_opacity(s.opacity() <= 100 ? s.opacity() : 100);
     if (IsPanelKind(kind)) {
         o.set_shapeDefinedByMainFillAlpha(s.shapeDefinedByMainFillAlpha());
         o.set_meshContourSource(s.meshContourSource());

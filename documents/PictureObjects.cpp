@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentFileRecords.h"
+#include "documents/StoredObjectFields.h"
 #include "documents/StoredRecordConverters.h"
 #include "documents/StyleRecordUpgrade.h"
 #include "foundation/QDStateSavers.h"
@@ -141,32 +142,12 @@ void take_new_object(const UInt8* data, Size size)
     o.set_needsPictMade(noPicture);
     o.set_needsCacheReMade(noPicture);
     o.set_needsShadowCacheReMade(noPicture);
-    o.set_groupingLevel(stored.groupingLevel());
-    o.set_paintType(stored.paintType());
-    if (stored.overSampleRate() >= 1 && stored.overSampleRate() <= 4)
-        o.set_overSampleRate(stored.overSampleRate());
-    o.set_convertedPictObject(stored.convertedPictObject());
-    o.set_makeTransparentPict(stored.makeTransparentPict());
-    o.set_allCaps(stored.allCaps());
-    o.set_smallCaps(stored.smallCaps());
+    lv::take_stored_drawing_fields(o, stored);
     o.set_tempFlag(1);
     o.altStateIndex = altIndex;
     o.URLKey = urlKey;
     if (current) {
-        o.set_opacity(std::min<unsigned>(stored.opacity(), 100));
-        o.set_isBackgroundObject(stored.isBackgroundObject());
-        o.set_backgroundObjectPrints(stored.backgroundObjectPrints());
-        o.set_isDieCutObject(stored.isDieCutObject());
-        o.set_dieCutObjectPrints(stored.dieCutObjectPrints());
-        o.set_objectHadUserEnteredName(stored.objectHadUserEnteredName());
-        o.zOrderIndex = stored.zOrderIndex;
-        o.objectName = stored.objectName;
-        o.objectName.length = std::min<UInt16>(o.objectName.length, kUniStr23Capacity);
-        o.rotateDegrees = stored.rotateDegrees;
-        o.set_topMarginInContainer(stored.topMarginInContainer());
-        o.adjustedLineTightness = stored.adjustedLineTightness;
-        o.extraField21 = stored.extraField21;
-        o.extraField22 = stored.extraField22;
+        lv::take_stored_appearance_fields(o, stored);
         o.set_meshContourSource(0);
         o.tempData = {};
         o.containerPartner = nullptr;

@@ -10,15 +10,6 @@
 
 #include <string>
 
-void LoadDocTemplate(SInt16)
-{
-    gCurDocTemplate = DocTemplate {};
-    GetDefaultPageRect(&gCurDocTemplate.overallBounds);
-    gCurDocTemplate.businessBounds = gCurDocTemplate.overallBounds;
-    gCurDocTemplate.version = 822;
-    gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
-}
-
 void MakeUntitledDocumentName(Str255 name)
 {
     GetMessageString(3);

@@ -1,6 +1,7 @@
 #include "shell/StartupSequence.h"
 #include "model/CurrentObject.h"
 
+#include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
@@ -93,6 +94,7 @@ void RunStartupSequence()
         DrawToolPalette();
     }
     AdjustMenus();
+    StartCocoaLayer();
     if (gSplashWindow) {
         DisposeWindow(gSplashWindow);
         gSplashWindow = nullptr;

@@ -284,6 +284,22 @@ OpaqueEventTargetRef& dispatcher_target()
 
 }
 
+bool lv::key_taken_by_focused_control(const InputEvent& in)
+{
+    if (in.kind != InputEvent::KeyDown)
+        return false;
+    WindowRef w = keyboard_window();
+    ControlRef focus = nullptr;
+    if (!w || GetKeyboardFocus(w, &focus) != noErr || !focus || !HIViewIsVisible(focus))
+        return false;
+    EventRef e = event_from_input(in);
+    if (!e)
+        return false;
+    const OSStatus taken = SendEventToEventTarget(e, GetWindowEventTarget(w));
+    ReleaseEvent(e);
+    return taken == noErr;
+}
+
 bool lv::spec_matches(const std::vector<EventTypeSpec>& types, UInt32 cls, UInt32 kind)
 {
     return std::any_of(types.begin(), types.end(),

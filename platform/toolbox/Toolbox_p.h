@@ -58,6 +58,10 @@ void input_key_map(UInt8 bytes[16]);
 double event_clock_now();
 // Lets Qt deliver pending window-system events (no-op without a Qt application).
 void host_process_events(double maxWait);
+// A key press for the control that has the keyboard focus in the user-focus window goes
+// to that window as a Carbon event before WaitNextEvent hands it to the program as a
+// record, as a focused text field takes its keys; true when a handler took it.
+bool key_taken_by_focused_control(const InputEvent& in);
 
 // Windows, views and the Qt host.
 void host_window_created(WindowRef w);

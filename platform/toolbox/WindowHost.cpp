@@ -33,6 +33,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -384,12 +385,28 @@ public:
             show();
         else if (!m_window->visible && isVisible())
             hide();
-        if (m_window->visible && m_window->active && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        if (m_window->visible && m_window->active && QGuiApplication::platformName() != QLatin1String("offscreen")) {
             raise();
+            raise_windows_in_front();
+        }
         place_main_menu_bar();
     }
 
     int bar_height() const { return m_bar ? m_bar->sizeHint().height() : 0; }
+
+    // Without a window manager nothing keeps the floating windows above a document window
+    // that was just raised: the windows the toolbox keeps in front of this one are raised
+    // again, back to front, so the screen stacks them as the window list orders them.
+    void raise_windows_in_front()
+    {
+        std::vector<WindowWidget*> front;
+        for (WindowRef o = GetWindowList(); o && o != m_window; o = GetNextWindow(o)) {
+            if (auto* widget = static_cast<WindowWidget*>(o->host); widget && widget->isVisible())
+                front.push_back(widget);
+        }
+        for (auto it = front.rbegin(); it != front.rend(); ++it)
+            (*it)->raise();
+    }
 
     // The next paint only shows a changed overlay (unless anything else asks for one).
     void overlay_changed()

@@ -20,6 +20,7 @@
 #include "paths/PathEngineState.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Navigation.h"
+#include "postscript/CustomPathLibrary.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
 #include "render/CacheRegions.h"
@@ -67,6 +68,7 @@ inline void reset_program_state()
     lv::reset_progress();
     lv::reset_copied_object_areas();
     lv::reset_object_postscript();
+    lv::reset_custom_path_library();
     lv::reset_printing_state();
     lv::reset_render_scale();
     lv::reset_output_render_state();

@@ -97,6 +97,29 @@ void set_fill(CGContextRef context, const RGBColor& c)
     CGContextSetRGBFillColor(context, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1);
 }
 
+// The standard 256-colour table's entry: a 6 x 6 x 6 cube from white, then ramps of red,
+// green, blue and grey towards black. Shown when the program has no screen table.
+RGBColor standard_entry(SInt16 i)
+{
+    static const UInt16 kRamp[10] = { 0xEEEE, 0xDDDD, 0xBBBB, 0xAAAA, 0x8888, 0x7777, 0x5555, 0x4444, 0x2222, 0x1111 };
+    if (i < 215)
+        return { UInt16((5 - i / 36) * 0x3333), UInt16((5 - i / 6 % 6) * 0x3333), UInt16((5 - i % 6) * 0x3333) };
+    if (i >= 255)
+        return { 0, 0, 0 };
+    const int ramp = (i - 215) / 10, step = (i - 215) % 10;
+    const UInt16 v = kRamp[step];
+    switch (ramp) {
+    case 0:
+        return { v, 0, 0 };
+    case 1:
+        return { 0, v, 0 };
+    case 2:
+        return { 0, 0, v };
+    default:
+        return { v, v, v };
+    }
+}
+
 void draw_grid(CGContextRef context)
 {
     if (!context || !IsControlVisible(g_gridPane))
@@ -106,7 +129,8 @@ void draw_grid(CGContextRef context)
     CGContextFillRect(context, cg(gColorGridRect, pane));
     for (SInt16 i = 0; i < 256; ++i) {
         RGBColor c {};
-        (void)GetCustomColorTableEntry(&c, i); // a missing entry draws black
+        if (GetCustomColorTableEntry(&c, i) != 0)
+            c = standard_entry(i);
         set_fill(context, c);
         CGContextFillRect(context, cg(ColorGridCellRect(i), pane));
     }

@@ -1,5 +1,7 @@
 #include "palettes/ColorPaletteWindows.h"
 
+#include "palettes/OpacityPopup.h"
+
 WindowRef gSpectrumPaletteWindow = nullptr;
 WindowRef gColorBlendPaletteWindow = nullptr;
 WindowRef gColorSliderPaletteWindow = nullptr;
@@ -14,7 +16,11 @@ void RefreshOpacityPalette(Boolean) { g_refreshes += 'o'; }
 void RefreshSpectrumPalette(Boolean) { g_refreshes += 's'; }
 void RefreshColorBlendPalette(Boolean) { g_refreshes += 'b'; }
 void RefreshColorSliderPalette(Boolean) { g_refreshes += 'c'; }
-void RefreshToolBarOpacityPopup(Boolean) { g_refreshes += 't'; }
+void RefreshToolBarOpacityPopup(Boolean redraw)
+{
+    g_refreshes += 't';
+    RefreshOpacityPopup(redraw);
+}
 void RefreshStylePaletteWindow(Boolean) { g_refreshes += 'y'; }
 
 std::string lv::color_palette_refreshes() { return g_refreshes; }

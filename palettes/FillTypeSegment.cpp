@@ -1,21 +1,17 @@
 #include "palettes/FillTypeSegment.h"
 
+#include "palettes/FillTypePopup.h"
+
 HIViewRef gFillTypeSegmentView = nullptr;
 
-namespace {
-int g_applications = 0;
+void ApplyFillTypeSegment()
+{
+    if (gFillTypeSegmentView)
+        TilingMethodSegmentHit(GetControl32BitValue(gFillTypeSegmentView));
 }
-
-void ApplyFillTypeSegment() { ++g_applications; }
 
 namespace lv {
 
-int fill_type_segment_applications() { return g_applications; }
-
-void reset_fill_type_segment()
-{
-    gFillTypeSegmentView = nullptr;
-    g_applications = 0;
-}
+void reset_fill_type_segment() { gFillTypeSegmentView = nullptr; }
 
 }

@@ -1,6 +1,5 @@
-// The fill-type popup's reaction to its tiling-method segment view.
-//
-// LV_STANDIN("palettes") FIXME: the least the segment views need; the fill-type popup completes it (tile editing values, previews, re-rendering).
+// The fill-type popup's tiling-method segment view: a click on a segment gives the
+// part's tiling method.
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -13,7 +12,5 @@ extern HIViewRef gFillTypeSegmentView;
 void ApplyFillTypeSegment();
 
 namespace lv {
-// How often ApplyFillTypeSegment ran since the last reset (tests).
-int fill_type_segment_applications();
 void reset_fill_type_segment();
 }

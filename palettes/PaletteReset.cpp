@@ -1,5 +1,6 @@
 #include "palettes/PaletteReset.h"
 #include "palettes/LibraryApply.h"
+#include "palettes/OpacityPopup.h"
 #include "palettes/PolygonShape.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleLibraryResources.h"
@@ -21,6 +22,7 @@ void lv::reset_palette_globals()
     reset_workshop_layouts();
     reset_style_workshop_globals();
     reset_color_exchange_globals();
+    reset_opacity_popup();
     reset_popup_windows();
     reset_library_apply_globals();
     reset_tool_palette_globals();

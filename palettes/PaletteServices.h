@@ -3,6 +3,7 @@
 #pragma once
 
 #include "palettes/ColorPaletteWindows.h"
+#include "palettes/ColorPopup.h"
 #include "palettes/FillPreview.h"
 #include "palettes/FillTypeSegment.h"
 #include "palettes/HIObjectList.h"

@@ -3,6 +3,8 @@
 #include "foundation/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/WindowAndScreenUtilities.h"
+#include "palettes/ColorPopup.h"
+#include "palettes/FillTypePopup.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/WorkshopCommands.h"
@@ -188,6 +190,9 @@ StyleWorkshopWindow::StyleWorkshopWindow()
     install_control_handler(gPageSelectorButton);
 
     ShowWorkshopPage(window);
+    // The drawers are made with the workshop they slide out of.
+    GetFillTypePopupWindow();
+    GetColorPopupWindow();
     (void)RepositionWindowByMethod(window, nullptr, kWindowCascadeOnMainScreen); // a window that cannot cascade stays where it was put
     MoveWindow(window, kBuiltAt.h, kBuiltAt.v, false);
 }
@@ -337,6 +342,9 @@ void ZoomWorkshopWindow(Boolean full)
 
 void lv::reset_style_workshop_window()
 {
+    // The drawers go with the window they slide out of.
+    reset_fill_type_popup();
+    reset_color_popup();
     delete gStyleWorkshopWindow;
     gStyleWorkshopWindow = nullptr;
     gWorkshopPageContainer = nullptr;

@@ -1,7 +1,9 @@
 #include "palettes/WorkshopCommands.h"
 
 #include "model/SelectionQueries.h"
+#include "palettes/ColorPopup.h"
 #include "palettes/PopupWindows.h"
+#include "palettes/WorkshopPopupState.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/StyleWorkshopWindow.h"
 #include "palettes/WorkshopControls.h"
@@ -245,6 +247,7 @@ Boolean RouteWorkshopCommand(UInt32 command)
     case cmd("BVCK"): TakeBevelCheck(); apply(); return true;
     case cmd("BPCK"): TakeBumpCheck(); apply(); return true;
     case cmd("GLCK"): TakeGlossCheck(); apply(); return true;
+    case cmd("SHCP"): ShowColorPopup(gPopupColorIsFore); return true;
     case cmd("BEEP"): case cmd("OBBC"): case cmd("OBFC"): case cmd("SSFO"): return true;
     default: return false;
     }

@@ -1,7 +1,5 @@
 // What the list views of the fill-type and style library popups ask of the style
 // workshop: the values they choose and the workshop's reaction to a choice.
-//
-// LV_STANDIN("palettes") FIXME: the least the list views need; the style workshop completes them (choosing applies the image, shader or library style to the element and redraws the preview).
 #pragma once
 
 #include "palettes/WorkshopLiveApply.h"
@@ -18,24 +16,22 @@ extern SInt32 gCurrentShaderIndex;
 extern SInt16 gStyleLibraryChoice;
 extern SInt16 gCurrentLibraryStyle;
 
-// Makes the image id (library image r: 286 + r) the current element's image.
+// A picture chosen in the image or album list (its part setting `imageID`; `index` the
+// setting it replaces) becomes the current element's fill.
 void SetWorkshopElementImage(SInt32 index, SInt32 imageID);
 // Makes the shader the current element's shader.
 void SetWorkshopElementShader(SInt32 index, SInt32 shader);
-// Redraws the preview of the current workshop page.
-// Follows the mouse in the shader list and answers the chosen shader index.
+// Follows the mouse in the shader list while the button is down and answers the shader
+// under it at the release (clamped to the list), or `current` for a release outside.
 SInt32 TrackShaderListClick(ShaderListData* list, EventRef event, SInt32 current, SInt32 reserved);
-// Follows a click in the style library popup, applies the chosen library style and answers
-// the chosen entry, or -1.
+// Follows a press in the style library list: the entry under the mouse at the release is
+// answered (clamped to the library); with objects selected it is applied to them. -1 when
+// the release is outside the list or the library is empty.
 SInt16 TrackStyleLibraryPopupClick(StyleListData* list, EventRef event, SInt32 current, Boolean reserved);
+// The cell (row-major, `columns` a row) under a point of a list view scrolled by
+// `originY`; -1 outside the view's width or above its first row.
+SInt32 ListCellAt(HIPoint p, float cellWidth, float rowHeight, float originY, UInt32 columns, float viewWidth);
 
 namespace lv {
 void reset_workshop_list_services();
-// What the stand-ins were last asked (tests).
-struct WorkshopListCalls {
-    SInt32 imageIndex = 0, imageID = 0;
-    SInt32 shaderIndex = 0, shader = 0;
-    int previewRedraws = 0;
-};
-const WorkshopListCalls& workshop_list_calls();
 }

@@ -1,6 +1,10 @@
 #include "palettes/WorkshopPopupState.h"
 
+#include "palettes/ColorPopup.h"
+#include "palettes/FillChoices.h"
+#include "palettes/FillTypePopup.h"
 #include "palettes/StyleWorkshop.h"
+#include "palettes/WorkshopColorExchange.h"
 #include "palettes/WorkshopEffectsPage.h"
 #include "palettes/WorkshopMainPage.h"
 #include "palettes/WorkshopShadowPage.h"
@@ -15,42 +19,44 @@ UInt8 gPopupColorIsFore = 0;
 SInt16 gPopupColorIndex = -1;
 UInt8 gForeColorHasTint = 0, gBackColorHasTint = 0;
 
-namespace {
-std::vector<SInt32> g_committed;
-int g_tracks = 0;
-}
-
+// The colour readers fill in the kind and tint of the colour as well.
 SInt16 GetCurrentForeColorIndex()
 {
-    const int part = CurrentWorkshopPart();
-    return part < 0 ? 0 : gCurrentStyleSettings.parts[part].fore.colorIndex;
+    const SInt16 index = ReadCurrentForeColor();
+    gForeColorHasTint = gForeColorKind == 1;
+    return index;
 }
 
 SInt16 GetCurrentBackColorIndex()
 {
-    const int part = CurrentWorkshopPart();
-    return part < 0 ? 1 : gCurrentStyleSettings.parts[part].back.colorIndex;
+    const SInt16 index = ReadCurrentBackColor();
+    gBackColorHasTint = gBackColorKind == 1;
+    return index;
 }
 
-SInt16 GetCurrentEffectForeColorIndex() { return 0; }
-SInt16 GetCurrentEffectBackColorIndex() { return 1; }
+SInt16 GetCurrentEffectForeColorIndex() { return ReadCurrentForeColor(); }
+SInt16 GetCurrentEffectBackColorIndex() { return ReadCurrentBackColor(); }
 void EnsureMainElementEnabled() { EnsureCurrentElementOn(); }
 void EnsureShadowElementEnabled() { SyncShadowPageAfterEdit(); }
 Boolean EnsureEffectOptionsBuilt(Boolean) { return EnsureCurrentEffectOn(); }
 
-void TrackFillTypePopupClick(Point, SInt16, Boolean) { ++g_tracks; }
-Boolean FillTypePopupGridHidden() { return false; }
-void CommitFillTypeForElement0(SInt16, SInt16 kind) { g_committed.push_back(kind); }
-void CommitFillTypeForElement1(SInt16, SInt16 kind) { g_committed.push_back(100 + kind); }
-void CommitFillTypeForElement2(SInt16, SInt16 kind) { g_committed.push_back(200 + kind); }
+void TrackFillTypePopupClick(Point pt, SInt16 kind, Boolean close)
+{
+    gCurElementSettingCache = kind;
+    HitSwatchGrid(pt, kind, close);
+}
+
+Boolean FillTypePopupGridHidden() { return gFillTypeTab != 0; }
+void CommitFillTypeForElement0(SInt16 current, SInt16 kind) { SyncFillTextureFromSetting(current, kind); }
+void CommitFillTypeForElement1(SInt16 current, SInt16 kind) { SyncInlineTextureFromSetting(current, kind); }
+void CommitFillTypeForElement2(SInt16 current, SInt16 kind) { SyncOutlineTextureFromSetting(current, kind); }
 
 namespace lv {
 
-const std::vector<SInt32>& committed_fill_kinds() { return g_committed; }
-int fill_type_popup_tracks() { return g_tracks; }
-
 void reset_workshop_popup_state()
 {
+    reset_fill_type_popup();
+    reset_color_popup();
     gFillTypePopup = nullptr;
     gFillTypePopupWindow = nullptr;
     gFillTypePopupSelection = 0;
@@ -60,8 +66,6 @@ void reset_workshop_popup_state()
     gPopupColorIsFore = 0;
     gPopupColorIndex = -1;
     gForeColorHasTint = gBackColorHasTint = 0;
-    g_committed.clear();
-    g_tracks = 0;
 }
 
 }

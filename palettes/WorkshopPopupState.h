@@ -1,9 +1,6 @@
 // The style workshop's fill-type and colour popups as the workshop's swatch buttons use
 // them: the popups' windows and state, the current element's colours and fill, and the
 // workshop's reactions to a press.
-//
-// LV_STANDIN("palettes") FIXME: the fill-type and colour popups are not built yet: their windows stay null and
-// their tracking and commits are only recorded. The element and effect answers are the workshop's own.
 #pragma once
 
 #include "palettes/StyleWorkshop.h"
@@ -12,8 +9,6 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
-
-#include <vector>
 
 class TWindow;
 
@@ -36,16 +31,17 @@ SInt16 GetCurrentEffectBackColorIndex();
 void EnsureMainElementEnabled();
 void EnsureShadowElementEnabled();
 Boolean EnsureEffectOptionsBuilt(Boolean build);
-void TrackFillTypePopupClick(Point pt, SInt16 kind, Boolean flag);
+// The swatch under the point (the popup window's own coordinates) becomes the element's
+// setting; `close` closes the popups when it was chosen already.
+void TrackFillTypePopupClick(Point pt, SInt16 kind, Boolean close);
+// True while the popup shows a tab other than the swatches.
 Boolean FillTypePopupGridHidden();
+// A release over the grid: the element of the current page takes its texture from the
+// setting chosen.
 void CommitFillTypeForElement0(SInt16 current, SInt16 kind);
 void CommitFillTypeForElement1(SInt16 current, SInt16 kind);
 void CommitFillTypeForElement2(SInt16 current, SInt16 kind);
 
 namespace lv {
-// The fill kinds committed since the last reset, as element * 100 + kind (tests).
-const std::vector<SInt32>& committed_fill_kinds();
-// How often the pointer was followed in the open fill-type popup (tests).
-int fill_type_popup_tracks();
 void reset_workshop_popup_state();
 }

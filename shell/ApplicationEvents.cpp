@@ -3,6 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "palettes/PaletteServices.h"
 #include "platform/toolbox/Menus.h"
 #include "shell/DocumentCommands.h"
 #include "shell/MenuCommands.h"
@@ -52,6 +53,10 @@ OSStatus HandleApplicationEvent(EventHandlerCallRef, EventRef event, void*)
         return noErr;
     case FOUR_CHAR_CODE("sCUP"):
         gUpdateChecker.checkForUpdates();
+        return noErr;
+    case FOUR_CHAR_CODE("SHCP"):
+        // A workshop colour button released over itself opens the colour popup.
+        ShowColorPopup(gPopupColorIsFore);
         return noErr;
     default:
         break;

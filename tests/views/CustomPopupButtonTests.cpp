@@ -4,6 +4,7 @@
 #include "views/CustomPopupButton.h"
 
 #include "foundation/BusyCursor.h"
+#include "palettes/FillTypePopup.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/WorkshopPopupState.h"
@@ -122,42 +123,51 @@ TEST_F(SwatchButtons, ButtonsOfAnotherPageAndButtonsWithoutARoleOpenNothing)
     EXPECT_EQ(std::count(g_commands.begin(), g_commands.end(), FOUR_CHAR_CODE("SHCP")), 0);
 }
 
-TEST_F(SwatchButtons, HoldingStillFollowsTheOpenPopupEveryTenthOfASecond)
+TEST_F(SwatchButtons, HoldingStillFollowsThePointerInTheOpenPopup)
 {
+    gFillTypeLayout[1] = gFillTypePopupGridRect = { 10, 10, 260, 306 };
     click(in_button(20, 20));
     ASSERT_TRUE(IsWindowVisible(gFillTypePopupWindow));
     HidePopupWindowsExcept(nullptr, nullptr, nullptr);
     const Point at = in_button(20, 20);
     lv::input::mouse_down(at);
-    lv::input::pause(0.5);
+    lv::input::pause(0.3);
+    // Held still over the texture cell of row 1, column 3 of the popup at (200, 200): the
+    // element's setting follows the pointer while the button is held.
+    lv::input::mouse_move(Point { 260, 330 });
+    lv::input::pause(0.3);
+    lv::input::mouse_move(at);
     lv::input::mouse_up(at);
     RunCurrentEventLoop(kEventDurationNoWait);
-    // The click opened the popup; each time-out while held followed the pointer in it.
-    EXPECT_GE(lv::fill_type_popup_tracks(), 3);
+    EXPECT_EQ(gFillTypePopupSelection, 256 + 8 + 3);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].partValue, 256 + 8 + 3);
 }
 
 TEST_F(SwatchButtons, ReleasingOverTheGridCommitsTheHoveredFillKind)
 {
+    gFillTypeLayout[1] = gFillTypePopupGridRect = { 10, 10, 260, 306 };
     gWorkshopElement = 1;
     const Point at = in_button(20, 20);
     lv::input::mouse_down(at);
     lv::input::pause(0.2);
-    lv::input::mouse_move(Point { 250, 260 });  // inside the popup's grid at (200, 200)
+    lv::input::mouse_move(Point { 250, 260 });  // the popup's texture cell at row 1, column 1
     lv::input::mouse_up(Point { 250, 260 });
     RunCurrentEventLoop(kEventDurationNoWait);
-    // The kind is the one the popup's tracking left in the selection (here the element's
-    // setting the popup opened with, 0) for element 1.
-    EXPECT_EQ(lv::committed_fill_kinds(), (std::vector<SInt32> { 100 }));
+    // The inline element (the pin stripe) takes the texture: a picture fill of texture 7.
+    const CurrentStylePart& inl = gCurrentStyleSettings.parts[kPartMainPinStripe];
+    EXPECT_EQ(inl.partValue, 256 + 8 + 1);
+    EXPECT_EQ(inl.fillInfo.fillKind(), 2u);
+    EXPECT_EQ(inl.imageID, 258 - (256 + 8 + 1));
     EXPECT_FALSE(IsWindowVisible(gFillTypePopupWindow));
     EXPECT_EQ(std::count(g_commands.begin(), g_commands.end(), FOUR_CHAR_CODE("SHCP")), 0);
-    // Released outside the grid and the button: the popup stays open.
+    // Released outside the grid and the button: the popup stays open and nothing changes.
     lv::input::mouse_down(at);
     lv::input::pause(0.2);
-    lv::input::mouse_move(Point { 380, 395 });
-    lv::input::mouse_up(Point { 380, 395 });
+    lv::input::mouse_move(Point { 480, 395 });
+    lv::input::mouse_up(Point { 480, 395 });
     RunCurrentEventLoop(kEventDurationNoWait);
     EXPECT_TRUE(IsWindowVisible(gFillTypePopupWindow));
-    EXPECT_EQ(lv::committed_fill_kinds().size(), 1u);
+    EXPECT_EQ(inl.partValue, 256 + 8 + 1);
 }
 
 TEST_F(SwatchButtons, TheColourPopupStateFollowsTheTintOfTheEditedColour)

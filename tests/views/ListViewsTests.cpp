@@ -14,6 +14,7 @@
 #include "platform/toolbox/WindowHost.h"
 #include "shell/LibraryResourceFiles.h"
 #include "styles/StyleLibrary.h"
+#include "styles/CurrentStyleSettings.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 
@@ -305,10 +306,11 @@ TEST_F(ListViews, TheImageListNamesLibraryImagesAndAPressReportsAnImageTheLibrar
     ASSERT_EQ(CreateImageListView(&scroll), noErr);
     HIViewRef list = place(scroll, 200, 100);
     click_at(list, { 20, 20 });  // row 1
-    EXPECT_EQ(lv::workshop_list_calls().imageID, 287);
-    EXPECT_EQ(lv::workshop_list_calls().imageIndex, 286);
+    // The current element (the main fill) takes library picture 1.
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].partValue, 287);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].imageID, 258 - 287);
     click_at(list, { 20, 90 });  // below the last name: the last image
-    EXPECT_EQ(lv::workshop_list_calls().imageID, 288);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].partValue, 288);
     std::vector<UInt32> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));

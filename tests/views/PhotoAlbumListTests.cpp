@@ -8,6 +8,7 @@
 #include "platform/media/RasterFiles.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
+#include "styles/CurrentStyleSettings.h"
 #include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
 #include "support/ProgramState.h"
@@ -226,8 +227,9 @@ TEST_F(PhotoAlbumList, AClickChoosesThePhotoForTheWorkshopAndTheListShowsIt)
     RunCurrentEventLoop(kEventDurationNoWait);
     EXPECT_EQ(gCurrentPhotoLibraryImageID, 2007);
     EXPECT_EQ(gWorkshopImageFromPhotoLibrary, 1);
-    EXPECT_EQ(lv::workshop_list_calls().imageID, 2007);
-    EXPECT_EQ(lv::workshop_list_calls().imageIndex, 2006);
+    // An album picture keeps its own number on the main fill.
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].partValue, 2007);
+    EXPECT_EQ(gCurrentStyleSettings.parts[kPartMainFill].imageID, -2008);
     CFStringRef shown = nullptr;
     GetControlData(gIPhotoCaptionControl, 0, kControlStaticTextCFStringTag, sizeof shown, &shown, nullptr);
     ASSERT_TRUE(shown);

@@ -1,6 +1,7 @@
 // The segmented image control: hit tests by table, the piece states it draws, clicks that
 // select a segment and tell the fill-type popup, icons and the shared piece images.
 #include "views/SegmentView.h"
+#include "palettes/StyleWorkshop.h"
 
 #include "palettes/FillTypeSegment.h"
 #include "palettes/WorkshopDials.h"
@@ -124,12 +125,15 @@ TEST_F(SegmentViews, PieceStatesFollowSelectionPressEnablingAndActivation)
 TEST_F(SegmentViews, AClickSelectsTheSegmentAndTellsTheFillTypePopup)
 {
     four_tiling_segments();
+    gFillTypeSegmentView = view;
     const Point at { SInt16(100 + 10 + 5), SInt16(100 + 10 + 60) };  // segment 3
     lv::input::mouse_down(at);
     lv::input::mouse_up(at);
     RunCurrentEventLoop(kEventDurationNoWait);
     EXPECT_EQ(GetControl32BitValue(view), 3);
-    EXPECT_EQ(lv::fill_type_segment_applications(), 1);
+    // Segment 3 is the radial oval tiling, whose tile counts run independently.
+    EXPECT_EQ(gTileEditingCopy.tilingMethod, 2u);
+    EXPECT_EQ(gTileEditingCopy.independentNumTilesSliders, 1);
 }
 
 TEST_F(SegmentViews, TheIconDataIsCheckedAndTheFaceShowsTheSelectedSegment)

@@ -1,0 +1,413 @@
+// The workshop's drawers and the toolbar's opacity popup: what a choice writes into the
+// current style part, how the popups map the pointer to a choice, and clicks through the
+// event loop that re-render the selected object.
+#include "palettes/ColorPopup.h"
+#include "palettes/FillChoices.h"
+#include "palettes/FillTypePopup.h"
+#include "palettes/OpacityPopup.h"
+
+#include "model/CurrentDocument.h"
+#include "model/Undo.h"
+#include "palettes/PaletteDocumentFixture.h"
+#include "palettes/StyleWorkshop.h"
+#include "palettes/StyleWorkshopWindow.h"
+#include "palettes/WorkshopColorExchange.h"
+#include "palettes/WorkshopControls.h"
+#include "palettes/WorkshopPopupState.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/WindowHost.h"
+#include "render/ColorTableEntry.h"
+#include "render/LockedWorlds.h"
+#include "styles/DocumentColorList.h"
+#include "styles/Palettes.h"
+#include "platform/core/PascalStrings.h"
+#include "support/ImagePredicate.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct PopupTest : lv::test::PaletteDocumentTest {
+    void SetUp() override
+    {
+        PaletteDocumentTest::SetUp();
+        lv::input::begin_script();
+    }
+    void TearDown() override
+    {
+        lv::input::end_script();
+        lv::reset_style_workshop_window();
+        lv::reset_workshop_popup_state();
+        lv::reset_opacity_popup();
+        PaletteDocumentTest::TearDown();
+    }
+    static StyleRecord& style(ObjectRecHandle h) { return lv::styled_prefix(h)->style; }
+    static CurrentStylePart& part(int p) { return gCurrentStyleSettings.parts[p]; }
+    // A press and release at a point of the window's content, through the event loop.
+    static void click(WindowRef window, Point local, double hold = 0)
+    {
+        Rect content {};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        const Point where { SInt16(content.top + local.v), SInt16(content.left + local.h) };
+        lv::input::mouse_down(where);
+        if (hold > 0)
+            lv::input::pause(hold);
+        lv::input::mouse_up(where);
+        for (int i = 0; i < 20 && lv::input::pending(); ++i)
+            RunCurrentEventLoop(kEventDurationNoWait);
+        RunCurrentEventLoop(kEventDurationNoWait);
+    }
+    static void drag(WindowRef window, Point from, Point to)
+    {
+        Rect content {};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        auto global = [&](Point p) { return Point { SInt16(content.top + p.v), SInt16(content.left + p.h) }; };
+        lv::input::mouse_down(global(from));
+        lv::input::pause(0.05);
+        lv::input::mouse_move(global(to));
+        lv::input::pause(0.05);
+        lv::input::mouse_up(global(to));
+        for (int i = 0; i < 20 && lv::input::pending(); ++i)
+            RunCurrentEventLoop(kEventDurationNoWait);
+        RunCurrentEventLoop(kEventDurationNoWait);
+    }
+    void snapshot(WindowRef window, const char* name)
+    {
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+        lv::test::ImageView image { pixels.data(), width, height, width };
+        lv::test::write_png(lv::test::test_output_dir() + "/" + name + ".png", image);
+    }
+    // The workshop open on a selected panel, and the fill-type popup shown.
+    ObjectRecHandle open_on_panel()
+    {
+        ObjectRecHandle panel = make(9);
+        SetActiveObject(panel);
+        ToggleStyleWorkshopWindow(false);
+        return panel;
+    }
+};
+
+// ---- Fill choices ----------------------------------------------------------------------
+
+TEST_F(PopupTest, AFillChoiceSetsTheTextureTypeAndImageOfThePart)
+{
+    struct Case {
+        UInt32 page, element;
+        SInt16 value;
+        int part;
+        unsigned fillKind;
+        SInt32 imageID;
+    };
+    const Case cases[] = {
+        { 0, 0, 270, kPartMainFill, 2, 258 - 270 },
+        { 0, 0, 2100, kPartMainFill, 2, -2101 },   // an album picture keeps its number
+        { 0, 2, 2100, kPartMainOutline, 2, 258 - 2100 },
+        { 1, 0, 2100, kPartShadowFill, 2, 258 - 2100 },  // no albums on the shadow page
+        { 0, 0, 300, kPartMainFill, 2, 258 - 300 },
+        { 0, 0, 40, kPartMainFill, 1, 77 },         // a pattern keeps the image it had
+    };
+    for (const Case& c : cases) {
+        ResetCurrentStyleSettings();
+        gWorkshopPage = c.page;
+        gWorkshopElement = c.element;
+        part(c.part).imageID = 77;
+        gCurrentStyleSettings.mainFillType = 2;
+        ApplyFillTypeChoice(0, c.value);
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(part(c.part).partValue, c.value);
+        EXPECT_EQ(part(c.part).fillInfo.fillKind(), c.fillKind);
+        EXPECT_EQ(part(c.part).imageID, c.imageID);
+    }
+    // A texture on the main fill turns a blend into a plain fill.
+    ResetCurrentStyleSettings();
+    gWorkshopPage = 0;
+    gWorkshopElement = 0;
+    gCurrentStyleSettings.mainFillType = 2;
+    ApplyFillTypeChoice(0, 270);
+    EXPECT_EQ(gCurrentStyleSettings.mainFillType, 1);
+    // The same value again changes nothing; 0 stands for the remembered setting.
+    part(kPartMainFill).imageID = 5;
+    SyncFillTextureFromSetting(270, 270);
+    EXPECT_EQ(part(kPartMainFill).imageID, 5);
+    gRememberedFillSetting = 280;
+    ApplyFillTypeChoice(270, 0);
+    EXPECT_EQ(part(kPartMainFill).partValue, 280);
+}
+
+TEST_F(PopupTest, TheShadowFillSwitchesTheShadowOnAndOff)
+{
+    gWorkshopPage = 1;
+    gWorkshopElement = 0;
+    gCurrentStyleSettings.shadowOn = 0;
+    ApplyFillTypeChoice(0, 5);
+    EXPECT_EQ(gCurrentStyleSettings.shadowOn, 1);
+    ApplyFillTypeChoice(5, 0);
+    gRememberedFillSetting = 0;
+    part(kPartShadowOutline).partValue = part(kPartShadowPinStripe).partValue = 0;
+    SetCurrentElementSetting(0);
+    SyncFillTextureFromSetting(5, 0);
+    EXPECT_EQ(gCurrentStyleSettings.shadowOn, 0);
+}
+
+TEST_F(PopupTest, ThePopupOpensOnTheTabOfTheElementsSetting)
+{
+    struct Case {
+        UInt32 page;
+        SInt32 setting;
+        bool shader;
+        SInt32 tab;
+    };
+    const Case cases[] = { { 0, 2000, false, 1 }, { 0, 1500, false, 2 }, { 0, 600, false, 3 }, { 0, 284, false, 0 },
+        { 0, 284, true, 2 }, { 1, 2000, false, 0 } };
+    for (const Case& c : cases) {
+        gWorkshopPage = c.page;
+        gWorkshopElement = 0;
+        gCurElementSettingCache = c.setting;
+        gCurrentStyleSettings.shaderFillInfo.set_fillShader_OnOff(c.shader ? 1 : 0);
+        EXPECT_EQ(FillTypeTabForCurrentElement(), c.tab) << c.setting;
+    }
+}
+
+// ---- The swatch grid ---------------------------------------------------------------------
+
+TEST_F(PopupTest, TheSwatchGridMapsEachCellToItsSetting)
+{
+    gFillTypeLayout[1] = { 34, 7, 284, 303 };
+    gFillTypeTab = 0;
+    const SInt16 top = 34, left = 7;
+    struct Case {
+        SInt16 v, h;
+        SInt16 value;
+    };
+    const Case cases[] = {
+        { 20, 20, 0 }, { 20, 60, 1 }, { 20, 100, 2 },       // the plain choices
+        { 20, 140, 259 }, { 60, 20, 264 },                   // textures: 256 + 8r + c
+        { 130, 230, 298 }, { 130, 270, 303 },                // the last two cells
+        { 155, 10, 2 }, { 155, 22, 3 }, { 167, 10, 26 },     // patterns: 2 + 24r + c
+        { 1, 1, 0 },                                         // the rim pins to the nearest cell
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SwatchValueAt({ SInt16(top + c.v), SInt16(left + c.h) }), c.value) << c.v << "," << c.h;
+    EXPECT_EQ(SwatchValueAt({ SInt16(top - 1), left }), -1);
+    EXPECT_EQ(SwatchValueAt({ 300, 300 }), -1);
+    // The first pattern frames the third cell of the pattern rows; 300 has no cell on show.
+    Rect r {};
+    ASSERT_TRUE(SwatchCellRect(2, { top, left }, &r));
+    EXPECT_EQ(r.left, left + 3 + 72);
+    EXPECT_FALSE(SwatchCellRect(300, { top, left }, &r));
+}
+
+TEST_F(PopupTest, ClickingASwatchRerendersTheSelectedPanelAndUndoes)
+{
+    ObjectRecHandle panel = open_on_panel();
+    ASSERT_TRUE(gStyleWorkshopWindow);
+    ASSERT_TRUE(GetFillTypePopupWindow());
+    gWorkshopPage = 0;
+    gWorkshopElement = 0;
+    gFillTypePopup->Show();
+    WindowRef popup = gFillTypePopupWindow;
+    ASSERT_TRUE(IsWindowVisible(popup));
+    EXPECT_EQ(gFillTypeTab, 0);
+    snapshot(popup, "fill_type_popup");
+    // The cell of pattern 40: row 1, column 14 of the patterns.
+    const Rect g = gFillTypeLayout[1];
+    click(popup, { SInt16(g.top + 4 + 144 + 12 + 5), SInt16(g.left + 4 + 14 * 12 + 5) });
+    EXPECT_EQ(style(panel).mainFill, 2 + 24 + 14);
+    EXPECT_EQ(gFileIsDirty, 1);
+    // Then a texture.
+    click(popup, { SInt16(g.top + 4 + 36 + 10), SInt16(g.left + 4 + 36 * 2 + 10) });
+    EXPECT_EQ(style(panel).mainFill, 256 + 8 + 2);
+    EXPECT_EQ(style(panel).mainFillTextureType.fillKind(), 2u);
+    snapshot(popup, "fill_type_popup_texture");
+    PerformUndo();
+    ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
+    EXPECT_NE(style(gTopObjectHandle).mainFill, 256 + 8 + 2);
+    // The close box only hides it; the tabs switch the panes.
+    click(popup, { SInt16(gFillTypeLayout[0].top + 8), SInt16(gFillTypeLayout[0].left + 3 * 74 + 20) });
+    EXPECT_EQ(gFillTypeTab, 3);
+    EXPECT_TRUE(FillTypePopupGridHidden());
+}
+
+TEST_F(PopupTest, TheShaderTabIsShutOnTheShadowPage)
+{
+    open_on_panel();
+    ASSERT_TRUE(GetFillTypePopupWindow());
+    gWorkshopPage = 1;
+    gFillTypeTab = 2;
+    ShowFillTypeTabPane();
+    EXPECT_EQ(gFillTypeTab, 0);
+    click(gFillTypePopupWindow, { SInt16(gFillTypeLayout[0].top + 8), SInt16(gFillTypeLayout[0].left + 2 * 74 + 20) });
+    EXPECT_EQ(gFillTypeTab, 0);
+}
+
+TEST_F(PopupTest, TheTilingSegmentsAndResetEditThePartsTiling)
+{
+    open_on_panel();
+    gWorkshopPage = 0;
+    gWorkshopElement = 0;
+    TilingMethodSegmentHit(3);
+    EXPECT_EQ(part(kPartMainFill).tile.tilingMethod(), 2u);
+    gTileEditingCopy.numHorTiles = 5;
+    ResetTileControls();
+    SyncTileControls();
+    EXPECT_EQ(part(kPartMainFill).tile.numHorTiles, 1);
+    EXPECT_EQ(part(kPartMainFill).tile.tilingMethod(), 0u);
+}
+
+// ---- The colour popup ----------------------------------------------------------------------
+
+TEST_F(PopupTest, TheColourGridAndReadout)
+{
+    gColorGridRect = { 50, 20, 198, 168 };
+    EXPECT_EQ(ColorGridCellAt({ SInt16(50 + 2 + 9 * 3 + 3), SInt16(20 + 2 + 9 * 5 + 3) }), 53);
+    EXPECT_EQ(ColorGridCellAt({ 51, 21 }), 0) << "the rim pins to the nearest cell";
+    EXPECT_EQ(ColorGridCellAt({ 197, 167 }), 255);
+    EXPECT_EQ(ColorGridCellAt({ 49, 21 }), -1);
+    gColorPopupRGB = { 65535, 32768, 0 };
+    EXPECT_EQ(ColorReadoutText(false, 0, 0x40), "R: 100%  G: 50%  B: 0%");
+    EXPECT_EQ(ColorReadoutText(false, 0, 0x20), "R: 255  G: 127  B: 0");
+    EXPECT_EQ(ColorReadoutText(false, 0, 0x00), "HTML: #FF7F00");
+    EXPECT_EQ(ColorReadoutText(false, 0, 0x60), "HTML: #FF7F00");
+}
+
+// A colour list of the test's own, the program's put back afterwards.
+struct OwnColorList {
+    ColorListHandle saved = gColorList;
+    OwnColorList() { gColorList = ColorListHandle(NewHandleClear(Size(kColorListHeaderSize))); }
+    ~OwnColorList()
+    {
+        DisposeHandle(Handle(gColorList));
+        gColorList = saved;
+    }
+};
+
+// The system's 256-colour table as the screen's, put back afterwards.
+struct ScreenTable {
+    CTabHandle saved = gScreenColorTable;
+    ScreenTable()
+    {
+        gScreenColorTable = nullptr;
+        LoadColorTable(8, false, nullptr);
+    }
+    ~ScreenTable()
+    {
+        if (gScreenColorTable)
+            DisposeCTable(gScreenColorTable);
+        gScreenColorTable = saved;
+    }
+};
+
+// The table is loaded before the test counts its handles.
+struct ColourPopupTest : PopupTest {
+    std::unique_ptr<ScreenTable> table;
+    void SetUp() override
+    {
+        table = std::make_unique<ScreenTable>();
+        PopupTest::SetUp();
+    }
+    void TearDown() override
+    {
+        // Reading colours with a screen table makes the private colour port.
+        lv::reset_locked_worlds();
+        PopupTest::TearDown();
+        table.reset();
+    }
+};
+
+TEST_F(ColourPopupTest, ChoosingColoursReachesTheSelectedPanel)
+{
+    OwnColorList own;
+    ASSERT_TRUE(gScreenColorTable);
+    const char* names[] = { "Signal Red", "Moss", "Harbour Blue", "Saffron" };
+    const UInt16 rgb[4][3] = { { 0xDDDD, 0x1111, 0x1111 }, { 0x4444, 0x8888, 0x2222 }, { 0x1111, 0x4444, 0xBBBB },
+        { 0xFFFF, 0xAAAA, 0x0000 } };
+    for (int i = 0; i < 4; ++i) {
+        Str255 name;
+        lv::set_pstring(name, names[i]);
+        ASSERT_EQ(AppendColorListRecord(0, kColorModelRGB, rgb[i][0], rgb[i][1], rgb[i][2], 0, name), noErr);
+    }
+    ObjectRecHandle panel = open_on_panel();
+    gWorkshopPage = 0;
+    gWorkshopElement = 0;
+    style(panel).mainFill = 300;
+    style(panel).mainFillTextureType.set_fillKind(2);
+    LoadWorkshopFromSelection();
+    ShowColorPopup(true);
+    WindowRef popup = gColorPopupWindow;
+    ASSERT_TRUE(popup && IsWindowVisible(popup));
+    ASSERT_EQ(gColorPopupTab, 0);
+    // Row 3, column 5 of the grid.
+    click(popup, { SInt16(gColorGridRect.top + 2 + 27 + 3), SInt16(gColorGridRect.left + 2 + 45 + 3) });
+    EXPECT_EQ(gColorPopupIndex, 53);
+    EXPECT_EQ(part(kPartMainFill).fore.colorIndex, 53);
+    EXPECT_EQ(part(kPartMainFill).fore.isSpot, 0);
+    // The object stores the plain colour as the screen table's match of its RGB.
+    RGBColor expected {};
+    (void)GetCustomColorTableEntry(&expected, 53);
+    EXPECT_EQ(style(panel).mainFillForeColor, ColorToIndexWithError(&expected) + 8);
+    // A picture part becomes a plain one.
+    EXPECT_EQ(style(panel).mainFillTextureType.fillKind(), 1u);
+    EXPECT_FALSE(IsControlVisible(gColorTintSlider));
+    snapshot(popup, "colour_popup_grid");
+    // The named colours: the second tab, then the list's third row.
+    ASSERT_GE(ColorListCount(gColorList), 3);
+    click(popup, { SInt16(gColorPopupLayout[0].top + 8), SInt16(gColorPopupLayout[0].right - 20) });
+    ASSERT_EQ(gColorPopupTab, 1);
+    const Rect list = WorkshopViewRectInWindow(gColorListView);
+    click(popup, { SInt16(list.top + 2 * 16 + 6), SInt16(list.left + 40) });
+    EXPECT_EQ(gColorPopupIndex, 2);
+    EXPECT_EQ(gForeColorKind, 1);
+    EXPECT_TRUE(IsControlVisible(gColorTintSlider));
+    snapshot(popup, "colour_popup_list");
+    // A press far below the last row picks the last colour, never one past the list.
+    EXPECT_EQ(ColorListRowAt(10000, 0), ColorListCount(gColorList) - 1);
+    EXPECT_EQ(style(panel).mainFillForeColor, 2);
+    EXPECT_EQ(style(panel).mainFillForeColorInfo.spotColor(), 1u);
+}
+
+// ---- The opacity popup ---------------------------------------------------------------------
+
+TEST_F(PopupTest, TheOpacitySliderMapsThePointerToSteps)
+{
+    gOpacityPopupLayout[1] = { 12, 18, 32, 618 };
+    EXPECT_EQ(OpacityValueAtX(18 + 300, 0), 300);
+    EXPECT_EQ(OpacityPercentForValue(300), 50);
+    EXPECT_EQ(OpacityPercentForValue(599), 99);
+    EXPECT_EQ(OpacityValueAtX(-500, 7), 0);
+    EXPECT_EQ(OpacityValueAtX(5000, 7), 600);
+    gOpacityPopupLayout[1] = {};
+    EXPECT_EQ(OpacityValueAtX(300, 7), 7) << "a track without width keeps the value";
+}
+
+TEST_F(PopupTest, DraggingTheOpacitySliderSetsTheSelectedObjectsAndUndoes)
+{
+    ObjectRecHandle chosen = make(9, { 10, 20, 60, 120 });
+    ObjectRecHandle other = make(9, { 80, 20, 120, 120 }, false);
+    (*chosen)->set_opacity(100);
+    (*other)->set_opacity(100);
+    SetActiveObject(chosen);
+    WindowRef popup = GetOpacityPopupWindow();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(gOpacitySliderValue, 450);
+    ToggleOpacityPopup(HIRectMake(300, 40, 30, 20));
+    ASSERT_TRUE(IsWindowVisible(popup));
+    EXPECT_EQ(gOpacitySliderValue, 600) << "the popup shows the current object's opacity";
+    const Rect track = gOpacityPopupLayout[1];
+    drag(popup, { SInt16(track.top + 5), SInt16(track.right - 2) }, { SInt16(track.top + 5), SInt16(track.left + 300) });
+    EXPECT_EQ((*chosen)->opacity(), 50u);
+    EXPECT_EQ((*other)->opacity(), 100u);
+    EXPECT_EQ(gFileIsDirty, 1);
+    snapshot(popup, "opacity_popup");
+    PerformUndo();
+    ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
+    bool anyHalf = false;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        anyHalf = anyHalf || (*h)->opacity() == 50;
+    EXPECT_FALSE(anyHalf) << "the drag undoes at once";
+}
+
+}

@@ -174,6 +174,38 @@ TEST(BlurTest, SeparableBlurMatchesTheDefinitionOnAnySize)
     }
 }
 
+// Masks as the renderer makes them: antialiased discs and rings, mostly empty or fully
+// covered, whose edges cross chunks of every alignment. The blur skips whatever no
+// window of a change reaches, so a sample it leaves wrong would show here.
+TEST(BlurTest, MaskShapesBlurAsTheDefinitionSaysAtEveryLength)
+{
+    const int w = 157, h = 83;
+    std::mt19937 rng(7);
+    for (const int length : { 2, 3, 7, 8, 15, 16, 33 })
+        for (const int kind : { kBlurTent, kBlurGaussian }) {
+            World world = new_world(8, w, h);
+            std::vector<long> input(size_t(w * h), 255);
+            for (int k = 0; k < 4; ++k) {
+                const double cx = rng() % w, cy = rng() % h, outer = 5 + rng() % 40, inner = k % 2 ? outer / 2 : 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                        const double cover = std::clamp(outer - d + 0.5, 0.0, 1.0) * std::clamp(d - inner + 0.5, 0.0, 1.0);
+                        long& v = input[size_t(y * w + x)];
+                        v = std::min(v, long(std::lround(255 * (1 - cover))));
+                    }
+            }
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    put<UInt8>(world.get(), x, y, UInt8(input[size_t(y * w + x)]));
+            CBlurMask blur;
+            ASSERT_EQ(blur.Init(world.get(), nullptr), noErr);
+            blur.Blur(length, kind);
+            EXPECT_EQ(count_differences(read_all<UInt8>(world.get(), w, h), reference_blur(input, w, h, length, kind, 255)), 0)
+                << "length " << length << " kind " << kind;
+        }
+}
+
 TEST(BlurTest, BoxBlurAveragesInnerSamplesAndLengthOneIsOneBoxPass)
 {
     const int w = 19, h = 11;

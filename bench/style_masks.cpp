@@ -111,10 +111,8 @@ struct Scene {
         Rect r = { 0, 0, kSide, kSide };
         InitBevelBrush(&brush, 6, 100, nullptr, heights, SInt32(pitch * 2), &r);
         if (LockBevelBrush(&brush)) {
-            const long edgeRow = GetPixRowBytes(GetGWorldPixMap(edge));
-            const auto* e = reinterpret_cast<const UInt8*>(base(edge));
-            for (int y = 0; y < kSide; ++y)
-                StampBevelBrushEdgeRow(&brush, e + y * edgeRow, y, kSide);
+            StampBevelBrushEdgeMask(&brush, reinterpret_cast<const UInt8*>(base(edge)),
+                SInt32(GetPixRowBytes(GetGWorldPixMap(edge))), kSide, kSide);
             UnlockBevelBrush(&brush);
         }
         DisposeBevelBrushWorld(&brush);

@@ -8,9 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
+
+// The largest JPEG file taken for import.
+constexpr std::size_t kMaxJpegFileBytes = std::size_t(512) << 20;
 
 OSErr read_into_world(const FSSpec* fsSpec, GWorldPtr* outWorld, bool jpegOnly)
 {
@@ -78,7 +82,28 @@ OSErr ImportJpegFile(const FSSpec* fsSpec, GWorldPtr* outWorld)
         return paramErr;
     if (!is_jpeg_file(fsSpec))
         return std::filesystem::exists(lv::path_from_spec(*fsSpec)) ? OSErr(codecBadDataErr) : OSErr(fnfErr);
-    return read_into_world(fsSpec, outWorld, true);
+    // The markers are read first: a file whose header is damaged or unsupported is refused
+    // before anything is decoded, and the decoded image must be the size its frame header
+    // gives.
+    std::string bytes;
+    if (lv::read_whole_file(lv::path_from_spec(*fsSpec), &bytes, true, kMaxJpegFileBytes) != noErr)
+        return codecBadDataErr;
+    JpegHeaderInfo info;
+    Rect bounds {};
+    if (ParseJpegHeader(reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), &info, &bounds) != noErr)
+        return codecBadDataErr;
+    bytes = std::string();
+    GWorldPtr world = nullptr;
+    if (OSErr err = read_into_world(fsSpec, &world, true); err != noErr)
+        return err;
+    Rect decoded {};
+    GetPortBounds(world, &decoded);
+    if (!EqualRect(&decoded, &bounds)) {
+        DisposeGWorld(world);
+        return codecBadDataErr;
+    }
+    *outWorld = world;
+    return noErr;
 }
 
 OSErr DrawFileIntoNewGWorld(const FSSpec* fsSpec, GWorldPtr* outWorld, SInt16 depth)

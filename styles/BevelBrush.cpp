@@ -11,6 +11,14 @@ namespace {
 
 constexpr UInt16 kTop = 0xFFFF;
 
+// The stamping loop gets an AVX2 version beside the baseline one, picked at load time
+// (clang, in the fuzz build, vectorises it on its own).
+#if defined(__clang__)
+#define LV_BEVEL_VECTOR_LOOP
+#else
+#define LV_BEVEL_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
+#endif
+
 // dst = min(dst, src) along one brush row. Brush rows are short (a frame is the brush's
 // diameter rounded up to 4), so the loop stays inline rather than behind a call.
 inline void lower_row(UInt16* __restrict dst, const UInt16* __restrict src, SInt32 count)
@@ -218,22 +226,21 @@ void StampBevelBrushMin(BevelBrush* brush, SInt32 h, SInt32 v, SInt32 frame)
     }
 }
 
-void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, SInt32 width)
+namespace {
+
+using Stamps = std::vector<std::pair<SInt32, SInt32>>;
+
+// The row's edge pixels as (column, frame), empty stretches skipped eight bytes (sixteen
+// pixels) at a time.
+void collect_stamps(const UInt8* edgeRow, SInt32 width, Stamps& stamps)
 {
-    if (!brush->brushPixels || !brush->destPixels || !edgeRow || width <= 0)
-        return;
-    // The row's edge pixels first, empty stretches skipped eight bytes (sixteen pixels) at
-    // a time; then the brush rows one by one, each lowering its field row under every
-    // stamp. The minimum does not care about order, so the field comes out as it would
-    // from stamping pixel by pixel, while each field row is swept while it is in cache.
-    thread_local std::vector<std::pair<SInt32, SInt32>> stamps;
     stamps.clear();
     const SInt32 bytes = (width + 1) / 2;
-    SInt32 i = 0;
     auto take = [&](SInt32 x, SInt32 level) {
         if (level && x < width)
             stamps.emplace_back(x, 15 - level);
     };
+    SInt32 i = 0;
     while (i < bytes) {
         if (i + 8 <= bytes) {
             UInt64 word;
@@ -250,21 +257,125 @@ void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, S
         }
         ++i;
     }
+}
+
+// The brush frames again, each with kLanes top samples on either side and widened with
+// top samples to whole vectors, so that any kLanes samples of a stamp that reach into a
+// vector of the field can be read at once: the top samples change nothing under a minimum.
+constexpr SInt32 kLanes = 16;
+
+struct PaddedFrames {
+    std::vector<UInt16> pixels;
+    SInt32 stride = 0; // samples from one frame to the next
+    SInt32 pitch = 0;
+    // Sample `offset` (−kLanes < offset < frame width) of frame row y.
+    const UInt16* at(SInt32 y, SInt32 frame, SInt32 offset) const
+    {
+        return pixels.data() + size_t(y) * size_t(pitch) + size_t(frame) * size_t(stride) + size_t(kLanes + offset);
+    }
+};
+
+PaddedFrames pad_frames(const BevelBrush& brush)
+{
+    PaddedFrames p;
+    p.stride = kLanes + (brush.frameWidth + kLanes - 1) / kLanes * kLanes + kLanes;
+    p.pitch = 16 * p.stride;
+    p.pixels.assign(size_t(p.pitch) * size_t(brush.frameHeight), kTop);
+    for (SInt32 y = 0; y < brush.frameHeight; ++y)
+        for (SInt32 f = 0; f < 16; ++f)
+            std::memcpy(const_cast<UInt16*>(p.at(y, f, 0)),
+                brush.brushPixels + size_t(y) * size_t(brush.brushPitch) + size_t(f) * size_t(brush.frameWidth),
+                size_t(brush.frameWidth) * sizeof(UInt16));
+    return p;
+}
+
+// Lowers one field row under brush row y of every stamp (stamps in column order).
+// Without padded frames each stamp lowers its clipped span in turn. With them the row is
+// taken a vector of kLanes samples at a time, each vector lowered in a register by every
+// stamp that reaches it and stored once: neighbouring stamps overlap, and lowering the
+// field stamp by stamp would load what the previous stamp has only just stored.
+LV_BEVEL_VECTOR_LOOP void lower_field_row(const BevelBrush& brush, const PaddedFrames* padded, SInt32 y,
+    UInt16* fieldRow, SInt32 fieldWidth, const Stamps& stamps)
+{
+    const SInt32 R = brush.radius, fw = brush.frameWidth;
+    const UInt16* brushRow = brush.brushPixels + size_t(y) * size_t(brush.brushPitch);
+    auto lower_clipped = [&](SInt32 h, SInt32 frame, SInt32 from, SInt32 to) {
+        const SInt32 left = h - R;
+        const SInt32 x0 = std::max({ 0, -left, from - left }), x1 = std::min({ fw, fieldWidth - left, to - left });
+        if (x1 > x0)
+            lower_row(fieldRow + left + x0, brushRow + size_t(frame) * size_t(fw) + x0, x1 - x0);
+    };
+    if (!padded) {
+        for (const auto& [h, frame] : stamps)
+            lower_clipped(h, frame, 0, fieldWidth);
+        return;
+    }
+    const size_t count = stamps.size();
+    // Stamps [first, last) reach the current vector: left < bx + kLanes and left + fw > bx.
+    size_t first = 0, last = 0;
+    const SInt32 start = std::max(0, (stamps.front().first - R) / kLanes * kLanes);
+    const SInt32 end = std::min(fieldWidth, stamps.back().first - R + fw);
+    for (SInt32 bx = start; bx < end; bx += kLanes) {
+        while (last < count && stamps[last].first - R < bx + kLanes)
+            ++last;
+        while (first < last && stamps[first].first - R + fw <= bx)
+            ++first;
+        if (first == last) {
+            // A gap between stamps: jump to the vector of the next one.
+            if (last < count)
+                bx = std::max(bx, (stamps[last].first - R) / kLanes * kLanes - kLanes);
+            continue;
+        }
+        if (bx + kLanes > fieldWidth) {
+            for (size_t i = first; i < last; ++i)
+                lower_clipped(stamps[i].first, stamps[i].second, bx, bx + kLanes);
+            continue;
+        }
+        typedef UInt16 Lanes __attribute__((vector_size(2 * kLanes)));
+        Lanes acc, v;
+        std::memcpy(&acc, fieldRow + bx, sizeof acc);
+        for (size_t s = first; s < last; ++s) {
+            std::memcpy(&v, padded->at(y, stamps[s].second, bx - (stamps[s].first - R)), sizeof v);
+            acc = v < acc ? v : acc;
+        }
+        std::memcpy(fieldRow + bx, &acc, sizeof acc);
+    }
+}
+
+// Stamps every edge pixel of one edge row at field row v, brush row by brush row: the
+// minimum does not care about order, so the field comes out as it would from stamping
+// pixel by pixel, while each field row is swept while it is in cache.
+void stamp_edge_row(BevelBrush* brush, const PaddedFrames* padded, const UInt8* edgeRow, SInt32 v, SInt32 width,
+    Stamps& stamps)
+{
+    collect_stamps(edgeRow, width, stamps);
     if (stamps.empty())
         return;
-    const SInt32 R = brush->radius;
     const SInt32 fieldWidth = brush->destRect.right - brush->destRect.left;
     const SInt32 fieldHeight = brush->destRect.bottom - brush->destRect.top;
-    const SInt32 top = v - R;
+    const SInt32 top = v - brush->radius;
     const SInt32 y0 = std::max(0, -top), y1 = std::min(brush->frameHeight, fieldHeight - top);
-    for (SInt32 y = y0; y < y1; ++y) {
-        const UInt16* brushRow = brush->brushPixels + size_t(y) * size_t(brush->brushPitch);
-        UInt16* fieldRow = brush->destPixels + size_t(top + y) * size_t(brush->destPitch);
-        for (const auto& [h, frame] : stamps) {
-            const SInt32 left = h - R;
-            const SInt32 x0 = std::max(0, -left), x1 = std::min(brush->frameWidth, fieldWidth - left);
-            if (x1 > x0)
-                lower_row(fieldRow + left + x0, brushRow + size_t(frame) * size_t(brush->frameWidth) + x0, x1 - x0);
-        }
-    }
+    for (SInt32 y = y0; y < y1; ++y)
+        lower_field_row(*brush, padded, y, brush->destPixels + size_t(top + y) * size_t(brush->destPitch), fieldWidth,
+            stamps);
+}
+
+} // namespace
+
+void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, SInt32 width)
+{
+    if (!brush->brushPixels || !brush->destPixels || !edgeRow || width <= 0)
+        return;
+    thread_local Stamps stamps;
+    stamp_edge_row(brush, nullptr, edgeRow, v, width, stamps);
+}
+
+void StampBevelBrushEdgeMask(BevelBrush* brush, const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 rows, SInt32 width)
+{
+    if (!brush->brushPixels || !brush->destPixels || !edgeBase || width <= 0 || rows <= 0)
+        return;
+    const PaddedFrames padded = pad_frames(*brush);
+    Stamps stamps;
+    for (SInt32 v = 0; v < rows; ++v)
+        stamp_edge_row(brush, &padded, edgeBase + size_t(v) * size_t(edgeRowBytes), v, width, stamps);
 }

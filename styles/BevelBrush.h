@@ -58,3 +58,6 @@ void StampBevelBrushMin(BevelBrush* brush, SInt32 h, SInt32 v, SInt32 frame);
 // a pixel of level c (1..15) with frame 15 − c, as StampBevelBrushMin would one by one.
 // `width` counts pixels.
 void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, SInt32 width);
+// StampBevelBrushEdgeRow for every row of a 4-bit edge mask (row v at field row v): the
+// same field, with the brush frames copied once into a form that stamps whole vectors.
+void StampBevelBrushEdgeMask(BevelBrush* brush, const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 rows, SInt32 width);

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 
 namespace lv {
 
@@ -144,177 +143,240 @@ struct Plane {
     T* row(SInt32 y) const { return reinterpret_cast<T*>(base + long(y) * rowBytes); }
 };
 
-// Masks are mostly wholly empty or wholly covered: a block of output whose inputs are all
-// one value c takes the value a blurred plane of c has, without multiplying. Blocks are
-// this many samples wide.
-constexpr SInt32 kBlock = 32;
+// Masks are mostly wholly empty or wholly covered. The blur first finds, in chunks of
+// kChunk samples, where each row changes along itself and where it differs from the row
+// below; only chunks whose blur window reaches such a change are convolved. Everywhere
+// else every window holds one value, which a blur of 8-bit samples leaves as it is, so
+// those samples are already right and are not touched.
+constexpr SInt32 kChunk = 16;
 
-// Whether count samples from p on are all p[0], eight bytes at a time.
-template <typename T>
-inline bool all_equal(const T* p, SInt32 count)
-{
-    const UInt8* bytes = reinterpret_cast<const UInt8*>(p);
-    const size_t total = size_t(count) * sizeof(T);
-    UInt64 pattern;
-    if constexpr (sizeof(T) == 1)
-        pattern = 0x0101010101010101ULL * p[0];
-    else
-        pattern = 0x0001000100010001ULL * p[0];
-    size_t i = 0;
-    for (; i + 8 <= total; i += 8) {
-        UInt64 q;
-        std::memcpy(&q, bytes + i, 8);
-        if (q != pattern)
-            return false;
-    }
-    for (size_t k = i / sizeof(T); k < size_t(count); ++k)
-        if (p[k] != p[0])
-            return false;
-    return true;
-}
-
-// The blurred value of a plane of `value`: the same sum the taps make, rounded the same way.
-template <typename T>
-T uniform_result(const lv::BlurKernel& kernel, SInt64 tapSum, T value)
-{
-    return T((tapSum * value + kernel.scale / 2) / kernel.scale);
-}
-
-// Collects the blocks of one output row into runs: neighbouring uniform blocks of one
-// value are written with one fill, neighbouring mixed blocks convolved in one call.
-template <typename T>
-class Runs {
+// One bitmap of chunks for each of a range of rows (first row `firstRow`).
+class ChunkRows {
 public:
-    // `fills` false: uniform blocks already hold their value and are left as they are.
-    Runs(T* out, bool fills, std::function<void(SInt32, SInt32)> convolveRange)
-        : m_out(out)
-        , m_fills(fills)
-        , m_convolve(std::move(convolveRange))
+    ChunkRows(SInt32 firstRow, SInt32 rows, SInt32 chunks)
+        : m_first(firstRow)
+        , m_words((chunks + 63) / 64)
+        , m_bits(size_t(rows) * size_t(m_words))
     {
     }
-    void uniform(SInt32 x0, SInt32 x1, T v)
-    {
-        if (m_mixed >= 0 || (m_fill >= 0 && m_value != v))
-            finish();
-        if (m_fill < 0) {
-            m_fill = x0;
-            m_value = v;
-        }
-        m_end = x1;
-    }
-    void mixed(SInt32 x0, SInt32 x1)
-    {
-        if (m_fill >= 0)
-            finish();
-        if (m_mixed < 0)
-            m_mixed = x0;
-        m_end = x1;
-    }
-    void finish()
-    {
-        if (m_fill >= 0 && m_fills)
-            std::fill(m_out + m_fill, m_out + m_end, m_value);
-        if (m_mixed >= 0)
-            m_convolve(m_mixed, m_end);
-        m_fill = m_mixed = -1;
-    }
+    UInt64* row(SInt32 r) { return m_bits.data() + size_t(r - m_first) * size_t(m_words); }
+    SInt32 words() const { return m_words; }
 
 private:
-    T* m_out;
-    bool m_fills;
-    std::function<void(SInt32, SInt32)> m_convolve;
-    SInt32 m_fill = -1;
-    SInt32 m_mixed = -1;
-    SInt32 m_end = 0;
-    T m_value = 0;
+    SInt32 m_first;
+    SInt32 m_words;
+    std::vector<UInt64> m_bits;
 };
 
-// Both passes in one sweep down the image, in place. Row r is blurred across into a ring
-// of the last n such rows as soon as it is needed, before the sweep overwrites it; the
-// ring gives row y its blur down. Each block of each ring row keeps its value when it is
-// uniform (−1 otherwise), so a block of output whose n rows are all one value is written
-// without touching the ring.
+void mark_chunks(UInt64* bits, SInt32 c0, SInt32 c1)
+{
+    for (SInt32 c = c0; c < c1; ++c)
+        bits[c >> 6] |= UInt64(1) << (c & 63);
+}
+
+bool chunk_marked(const UInt64* bits, SInt32 c) { return (bits[c >> 6] >> (c & 63)) & 1; }
+
+void or_into(UInt64* into, const UInt64* bits, SInt32 words)
+{
+    for (SInt32 i = 0; i < words; ++i)
+        into[i] |= bits[i];
+}
+
+// Calls f(first, end) for each run of marked chunks, in samples clipped to the width.
+template <typename F>
+void for_each_run(const UInt64* bits, SInt32 chunks, SInt32 width, F f)
+{
+    SInt32 c = 0;
+    while (c < chunks) {
+        const UInt64 word = bits[c >> 6] >> (c & 63);
+        if (!word) {
+            c = (c | 63) + 1;
+            continue;
+        }
+        c += __builtin_ctzll(word);
+        if (c >= chunks)
+            break;
+        const SInt32 first = c;
+        while (c < chunks && chunk_marked(bits, c))
+            ++c;
+        f(first * kChunk, std::min(width, c * kChunk));
+    }
+}
+
+// For each whole chunk after the first: whether the row changes between neighbours
+// within it (a bit in `along`) and whether it differs from `below` (a bit in `down`). The
+// bytes are compared sixteen at a time and each chunk folded to one bit only once.
+template <typename T>
+LV_VECTOR_LOOP void scan_chunks(
+    const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, UInt64* along, UInt64* down)
+{
+    typedef UInt64 Bytes16 __attribute__((vector_size(16)));
+    constexpr SInt32 bytes = kChunk * SInt32(sizeof(T));
+    for (SInt32 c = firstChunk; c < endChunk; ++c) {
+        const UInt8* s = reinterpret_cast<const UInt8*>(src + c * kChunk);
+        const UInt8* b = reinterpret_cast<const UInt8*>(below + c * kChunk);
+        Bytes16 a = {}, d = {};
+        for (SInt32 i = 0; i < bytes; i += 16) {
+            Bytes16 here, left, under;
+            std::memcpy(&here, s + i, 16);
+            std::memcpy(&left, s + i - sizeof(T), 16);
+            std::memcpy(&under, b + i, 16);
+            a |= here ^ left;
+            d |= here ^ under;
+        }
+        along[c >> 6] |= UInt64((a[0] | a[1]) != 0) << (c & 63);
+        down[c >> 6] |= UInt64((d[0] | d[1]) != 0) << (c & 63);
+    }
+}
+
+// The change chunks of one row, as bits: `along` gets the chunks holding a j (0 ≤ j ≤ w)
+// whose samples j − 1 and j differ, the samples outside the row counting as the top
+// value (so it has a bit for chunk w / kChunk); `down` the chunks where the row differs
+// from `below`.
+template <typename T>
+void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>& along, UInt64* down)
+{
+    const SInt32 whole = w / kChunk;
+    std::fill(along.begin(), along.end(), UInt64(0));
+    if (whole > 1)
+        scan_chunks(src, below, 1, whole, along.data(), down);
+    auto scalar = [&](SInt32 from, SInt32 to) {
+        for (SInt32 j = from; j < to; ++j) {
+            const T left = j == 0 ? top : src[j - 1];
+            const T here = j == w ? top : src[j];
+            if (left != here)
+                mark_chunks(along.data(), j / kChunk, j / kChunk + 1);
+            if (j < w && src[j] != below[j])
+                mark_chunks(down, j / kChunk, j / kChunk + 1);
+        }
+    };
+    scalar(0, std::min(w, kChunk));
+    scalar(std::max(std::min(w, kChunk), whole * kChunk), w + 1);
+}
+
+// Calls f(c) for each set bit c of `count` bits.
+template <typename F>
+void for_each_bit(const UInt64* bits, SInt32 count, F f)
+{
+    for (SInt32 i = 0; i * 64 < count; ++i)
+        for (UInt64 word = bits[i]; word; word &= word - 1) {
+            const SInt32 c = i * 64 + __builtin_ctzll(word);
+            if (c < count)
+                f(c);
+        }
+}
+
+// Both passes in one sweep down the image, in place. Row r's blur across goes into a
+// ring of the last n such rows, over the chunks some output still to come will read;
+// output row y then takes its blur down from the ring over the chunks that need it.
 template <typename T>
 void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
 {
     const SInt32 n = SInt32(kernel.taps.size());
     const SInt32 half = n / 2;
-    const SInt32 w = p.width;
-    const SInt32 blocks = (w + kBlock - 1) / kBlock;
+    const SInt32 w = p.width, h = p.height;
+    const SInt32 chunks = (w + kChunk - 1) / kChunk;
     SInt64 tapSum = 0;
     for (SInt32 t : kernel.taps)
         tapSum += t;
     // Whether a plane of any value blurs to itself (so for 8-bit samples, whose taps lose
-    // far less than half a level): then uniform stretches keep the samples they have.
+    // far less than half a level). Otherwise every chunk is convolved.
     bool identity = true;
     for (SInt64 c = 0; c <= SInt64(top) && identity; ++c)
-        identity = uniform_result(kernel, tapSum, T(c)) == T(c);
+        identity = (tapSum * c + kernel.scale / 2) / kernel.scale == c;
 
-    std::vector<T> line(size_t(n + w), top);
-    std::vector<SInt32> acc(static_cast<size_t>(w));
+    // Rows −n − 1 … h + n: rows outside the image are the top value throughout.
+    const SInt32 firstRow = -n - 1, rows = h + 2 * n + 2;
+    ChunkRows across(firstRow, rows, chunks); // chunks whose blur across is not the sample
+    ChunkRows changes(firstRow, rows, chunks); // chunks where row r differs from row r + 1
+    ChunkRows needed(firstRow, rows, chunks); // chunks of output row y that are convolved
+    const SInt32 words = across.words();
+    if (identity) {
+        std::vector<T> topRow(size_t(w), top);
+        std::vector<UInt64> along(size_t((chunks + 1 + 63) / 64));
+        scan_row<T>(topRow.data(), p.row(0), w, top, along, changes.row(-1));
+        for (SInt32 r = 0; r < h; ++r) {
+            lv::spin_busy_cursor();
+            const T* below = r + 1 < h ? p.row(r + 1) : topRow.data();
+            scan_row<T>(p.row(r), below, w, top, along, changes.row(r));
+            // A change between samples j − 1 and j is inside the window of outputs
+            // j + half − n + 1 … j + half − 1.
+            for_each_bit(along.data(), chunks + 1, [&](SInt32 c) {
+                const SInt32 j0 = c * kChunk, j1 = std::min(c * kChunk + kChunk, w + 1);
+                const SInt32 x0 = std::max(0, j0 + half - n + 1), x1 = std::min(w, j1 + half - 1);
+                if (x1 > x0)
+                    mark_chunks(across.row(r), x0 / kChunk, (x1 - 1) / kChunk + 1);
+            });
+        }
+        for (SInt32 y = 0; y < h; ++y) {
+            UInt64* v = needed.row(y);
+            for (SInt32 k = 0; k < n; ++k)
+                or_into(v, across.row(y - half + k), words);
+            for (SInt32 k = 0; k + 1 < n; ++k)
+                or_into(v, changes.row(y - half + k), words);
+        }
+    } else {
+        for (SInt32 r = firstRow; r < firstRow + rows; ++r)
+            mark_chunks(needed.row(r), 0, chunks);
+        for (SInt32 r = 0; r < h; ++r)
+            mark_chunks(across.row(r), 0, chunks);
+    }
+
     std::vector<T> ring(size_t(n) * size_t(w));
-    std::vector<SInt32> uniform(size_t(n) * size_t(blocks));
-    auto slot = [&](SInt32 r) { return size_t((r + half) % n); };
-    // Ring slots of the n rows the current output row reads.
-    std::vector<size_t> window(static_cast<size_t>(n));
+    std::vector<SInt32> acc(static_cast<size_t>(w));
+    std::vector<T> line;
+    std::vector<UInt64> used(static_cast<size_t>(words));
+    auto ring_row = [&](SInt32 r) { return ring.data() + size_t(((r % n) + n) % n) * size_t(w); };
 
-    // Ring entry of row r: its blur across; rows outside the image count as the top value.
-    auto across = [&](SInt32 r) {
-        T* out = ring.data() + slot(r) * size_t(w);
-        SInt32* sig = uniform.data() + slot(r) * size_t(blocks);
-        if (r < 0 || r >= p.height) {
-            std::fill(out, out + w, top);
-            std::fill(sig, sig + blocks, SInt32(top));
+    // Ring entry of row r over the chunks the outputs reading it need.
+    auto blur_across = [&](SInt32 r) {
+        std::fill(used.begin(), used.end(), UInt64(0));
+        for (SInt32 y = std::max(0, r + half - n + 1); y <= std::min(h - 1, r + half); ++y)
+            or_into(used.data(), needed.row(y), words);
+        T* out = ring_row(r);
+        if (r < 0 || r >= h) {
+            for_each_run(used.data(), chunks, w, [&](SInt32 a, SInt32 e) { std::fill(out + a, out + e, top); });
             return;
         }
-        std::memcpy(line.data() + half, p.row(r), size_t(w) * sizeof(T));
-        if (identity)
-            std::memcpy(out, line.data() + half, size_t(w) * sizeof(T));
-        Runs<T> runs(out, !identity, [&](SInt32 a, SInt32 e) {
-            convolve_line(line.data() + a, acc.data() + a, e - a, kernel);
-            store_rounded(acc.data() + a, out + a, e - a, kernel.scale);
-        });
-        for (SInt32 b = 0; b < blocks; ++b) {
-            const SInt32 x0 = b * kBlock, x1 = std::min(w, x0 + kBlock);
-            // Output x reads line[x .. x + n − 1].
-            if (all_equal(line.data() + x0, x1 - x0 + n - 1)) {
-                const T v = uniform_result(kernel, tapSum, line[size_t(x0)]);
-                runs.uniform(x0, x1, v);
-                sig[b] = v;
-            } else {
-                runs.mixed(x0, x1);
-                sig[b] = -1;
+        const T* src = p.row(r);
+        const UInt64* convolved = across.row(r);
+        for_each_run(used.data(), chunks, w, [&](SInt32 a, SInt32 e) {
+            for (SInt32 x = a; x < e;) {
+                const bool conv = chunk_marked(convolved, x / kChunk);
+                SInt32 end = x;
+                while (end < e && chunk_marked(convolved, end / kChunk) == conv)
+                    end = std::min(e, (end / kChunk + 1) * kChunk);
+                if (!conv) {
+                    std::memcpy(out + x, src + x, size_t(end - x) * sizeof(T));
+                } else {
+                    // Output x reads samples x − half … x − half + n − 1.
+                    const T* window = src + x - half;
+                    if (x - half < 0 || end - half + n - 1 > w) {
+                        line.resize(size_t(end - x + n - 1));
+                        for (SInt32 i = 0; i < end - x + n - 1; ++i) {
+                            const SInt32 sx = x - half + i;
+                            line[size_t(i)] = sx >= 0 && sx < w ? src[sx] : top;
+                        }
+                        window = line.data();
+                    }
+                    convolve_line(window, acc.data() + x, end - x, kernel);
+                    store_rounded(acc.data() + x, out + x, end - x, kernel.scale);
+                }
+                x = end;
             }
-        }
-        runs.finish();
+        });
     };
 
     for (SInt32 r = -half; r < n - half - 1; ++r)
-        across(r);
-    for (SInt32 y = 0; y < p.height; ++y) {
+        blur_across(r);
+    for (SInt32 y = 0; y < h; ++y) {
         lv::spin_busy_cursor();
-        across(y - half + n - 1);
+        blur_across(y - half + n - 1);
         T* out = p.row(y);
-        for (SInt32 k = 0; k < n; ++k)
-            window[size_t(k)] = slot(y - half + k);
-        // Output row y is one of the n rows: where they are all v, it holds v already.
-        Runs<T> runs(out, !identity, [&](SInt32 a, SInt32 e) {
-            convolve<T>(acc.data() + a, e - a, kernel,
-                [&](SInt32 k) -> const T* { return ring.data() + window[size_t(k)] * size_t(w) + a; });
+        for_each_run(needed.row(y), chunks, w, [&](SInt32 a, SInt32 e) {
+            convolve<T>(acc.data() + a, e - a, kernel, [&](SInt32 k) -> const T* { return ring_row(y - half + k) + a; });
             store_rounded(acc.data() + a, out + a, e - a, kernel.scale);
         });
-        for (SInt32 b = 0; b < blocks; ++b) {
-            const SInt32 x0 = b * kBlock, x1 = std::min(w, x0 + kBlock);
-            const SInt32 v = uniform[window[0] * size_t(blocks) + size_t(b)];
-            bool same = v >= 0;
-            for (SInt32 k = 1; k < n && same; ++k)
-                same = uniform[window[size_t(k)] * size_t(blocks) + size_t(b)] == v;
-            if (same)
-                runs.uniform(x0, x1, uniform_result(kernel, tapSum, T(v)));
-            else
-                runs.mixed(x0, x1);
-        }
-        runs.finish();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Scrap.h"
 #include "shell/PreferencesFile.h"
 #include "styles/ColorUsage.h"
 #include "styles/DialogItemDrawing.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 Boolean gHaveColorToAdd = false;
 RGBColor gColorToAdd {};
@@ -54,6 +56,8 @@ constexpr SInt16 kRowHeight = 14;
 constexpr SInt16 kNewColorMessage = 101;
 constexpr SInt16 kPickerPrompt = 4;
 constexpr size_t kMaxName = 27;
+// A paste into the name field is refused when the name would grow past this.
+constexpr size_t kMaxPastedName = 26;
 
 struct EditorState {
     DialogRef dialog = nullptr;
@@ -415,6 +419,67 @@ int bar_under(Point p)
     return -1;
 }
 
+// The clipboard's text as Mac Roman characters, line breaks and other control
+// characters left out: a colour name is one line.
+std::string scrap_text()
+{
+    ScrapRef scrap = nullptr;
+    if (GetCurrentScrap(&scrap) != noErr)
+        return {};
+    auto flavor = [&](ScrapFlavorType type) {
+        Size size = 0;
+        if (GetScrapFlavorSize(scrap, type, &size) != noErr || size <= 0)
+            return std::string();
+        std::string bytes(size_t(size), '\0');
+        if (GetScrapFlavorData(scrap, type, &size, bytes.data()) != noErr)
+            return std::string();
+        bytes.resize(size_t(size));
+        return bytes;
+    };
+    std::string text = flavor(FOUR_CHAR_CODE("TEXT"));
+    if (text.empty())
+        text = lv::utf8_to_mac_roman(flavor(FOUR_CHAR_CODE("utf8")));
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return UInt8(c) < 32 || c == 127; }), text.end());
+    return text;
+}
+
+void put_scrap_text(const Str255 text)
+{
+    const std::string roman(reinterpret_cast<const char*>(text + 1), text[0]);
+    const std::string utf8 = lv::mac_roman_to_utf8(roman);
+    ScrapRef scrap = nullptr;
+    if (ClearCurrentScrap() != noErr || GetCurrentScrap(&scrap) != noErr)
+        return;
+    // A clipboard that takes only one of the two still holds the name.
+    (void)PutScrapFlavor(scrap, FOUR_CHAR_CODE("utf8"), kScrapFlavorMaskNone, Size(utf8.size()), utf8.data());
+    (void)PutScrapFlavor(scrap, FOUR_CHAR_CODE("TEXT"), kScrapFlavorMaskNone, Size(roman.size()), roman.data());
+}
+
+// Command keys in the name field. The field takes its whole text at once (a click
+// selects all of it), so Command-X cuts the whole name, even a full one, and Command-V
+// adds the clipboard's text unless the name would grow past kMaxPastedName. Other Command
+// keys pass. True when the key was handled here.
+bool name_field_command(char key, Str255 text, DialogItemIndex* itemHit)
+{
+    if (key == 'x' || key == 'X') {
+        put_scrap_text(text);
+        text[0] = 0;
+    } else if (key == 'v' || key == 'V') {
+        const std::string pasted = scrap_text();
+        if (size_t(text[0]) + pasted.size() > kMaxPastedName) {
+            *itemHit = kSwallow;
+            return true;
+        }
+        std::memcpy(text + 1 + text[0], pasted.data(), pasted.size());
+        text[0] = UInt8(text[0] + pasted.size());
+    } else {
+        return false;
+    }
+    SetDialogItemTextByNumber(s_ed.dialog, kNameField, text);
+    *itemHit = kNameField;
+    return true;
+}
+
 Boolean EditorDialogFilter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
     const Point local = local_point(event->where);
@@ -430,6 +495,11 @@ Boolean EditorDialogFilter(DialogRef, EventRecord* event, DialogItemIndex* itemH
         }
         const DialogItemIndex field = focused_field();
         const bool command = event->modifiers & cmdKey;
+        if (field == kNameField && command) {
+            Str255 text;
+            GetDialogItemTextByNumber(s_ed.dialog, field, text);
+            return name_field_command(c, text, itemHit);
+        }
         if (!field || c == '\t' || command) {
             // Tab from the third percent field skips the fourth unless the colour is CMYK.
             if (c == '\t' && field == kLastPercent - 1 && s_ed.model != 3) {
@@ -633,7 +703,7 @@ void NewColorCommand()
         return;
     }
     ColorListRecord r {};
-    const UInt16 model = count() ? selected().colorModel() : kColorModelRGB;
+    const UInt16 model = count() ? selected().colorModel() : UInt16(kColorModelRGB);
     r.set_colorModel(model);
     if (model != kColorModelRGB)
         r.components[0] = r.components[1] = r.components[2] = 65535;

@@ -238,10 +238,20 @@ void CStrokeMask::StampBrush(SInt16 h, SInt16 v)
         return;
     const SInt32 rowFrom = std::max<SInt32>(0, -top);
     const SInt32 rowTo = std::min<SInt32>(penSize, targetHeight - top);
+    // Whole 32-bit words where they fit: strokes stamp the next disc over much the same
+    // bytes at once, so fewer and wider stores keep the chain through memory short.
     for (SInt32 r = rowFrom; r < rowTo; ++r) {
         const UInt8* src = source + long(r) * strip.rowBytes - 4L * word;
         UInt8* dst = target.base + long(top + r) * target.rowBytes;
-        for (long b = firstByte; b < endByte; ++b)
+        long b = firstByte;
+        for (; b + 4 <= endByte; b += 4) {
+            UInt32 d, m;
+            std::memcpy(&d, dst + b, 4);
+            std::memcpy(&m, src + b, 4);
+            d |= m;
+            std::memcpy(dst + b, &d, 4);
+        }
+        for (; b < endByte; ++b)
             dst[b] |= src[b];
     }
 }

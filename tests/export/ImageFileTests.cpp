@@ -106,6 +106,40 @@ TEST_F(ImageFiles, ImportRefusesWhatIsNotAJpegAndFailsWithoutAWorld)
     DisposeGWorld(source);
 }
 
+TEST_F(ImageFiles, ImportReadsTheMarkersFirstAndRefusesAHeaderTheyReject)
+{
+    GWorldPtr source = quadrants();
+    const FSSpec fsSpec = spec_for("versions.jpg");
+    ASSERT_EQ(WriteJpegFile(source, &fsSpec, 3), noErr);
+    DisposeGWorld(source);
+    std::string bytes;
+    ASSERT_EQ(lv::read_whole_file(path("versions.jpg"), &bytes), noErr);
+    const std::size_t jfif = bytes.find(std::string("JFIF\0", 5));
+    ASSERT_NE(jfif, std::string::npos);
+    // The decoder would take any JFIF version; the marker reader takes 1.0 and later.
+    const struct {
+        UInt8 major, minor;
+        OSErr result;
+    } cases[] = { { 1, 2, noErr }, { 1, 0, noErr }, { 0, 9, codecBadDataErr } };
+    for (const auto& c : cases) {
+        bytes[jfif + 5] = char(c.major);
+        bytes[jfif + 6] = char(c.minor);
+        ASSERT_EQ(lv::write_file_atomically(path("versions.jpg"), bytes), noErr);
+        GWorldPtr world = reinterpret_cast<GWorldPtr>(1);
+        EXPECT_EQ(ImportJpegFile(&fsSpec, &world), c.result) << int(c.major) << "." << int(c.minor);
+        if (c.result == noErr) {
+            ASSERT_NE(world, nullptr);
+            Rect bounds {};
+            GetPortBounds(world, &bounds);
+            EXPECT_EQ(bounds.right, 64);
+            EXPECT_EQ(bounds.bottom, 40);
+            DisposeGWorld(world);
+        } else {
+            EXPECT_EQ(world, nullptr);
+        }
+    }
+}
+
 TEST_F(ImageFiles, AnyRasterFileDrawsIntoANewWorldOfTheAskedDepth)
 {
     GWorldPtr source = quadrants();

@@ -174,6 +174,38 @@ TEST(BlurTest, SeparableBlurMatchesTheDefinitionOnAnySize)
     }
 }
 
+// Masks as the renderer makes them: antialiased discs and rings, mostly empty or fully
+// covered, whose edges cross chunks of every alignment. The blur skips whatever no
+// window of a change reaches, so a sample it leaves wrong would show here.
+TEST(BlurTest, MaskShapesBlurAsTheDefinitionSaysAtEveryLength)
+{
+    const int w = 157, h = 83;
+    std::mt19937 rng(7);
+    for (const int length : { 2, 3, 7, 8, 15, 16, 33 })
+        for (const int kind : { kBlurTent, kBlurGaussian }) {
+            World world = new_world(8, w, h);
+            std::vector<long> input(size_t(w * h), 255);
+            for (int k = 0; k < 4; ++k) {
+                const double cx = rng() % w, cy = rng() % h, outer = 5 + rng() % 40, inner = k % 2 ? outer / 2 : 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                        const double cover = std::clamp(outer - d + 0.5, 0.0, 1.0) * std::clamp(d - inner + 0.5, 0.0, 1.0);
+                        long& v = input[size_t(y * w + x)];
+                        v = std::min(v, long(std::lround(255 * (1 - cover))));
+                    }
+            }
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    put<UInt8>(world.get(), x, y, UInt8(input[size_t(y * w + x)]));
+            CBlurMask blur;
+            ASSERT_EQ(blur.Init(world.get(), nullptr), noErr);
+            blur.Blur(length, kind);
+            EXPECT_EQ(count_differences(read_all<UInt8>(world.get(), w, h), reference_blur(input, w, h, length, kind, 255)), 0)
+                << "length " << length << " kind " << kind;
+        }
+}
+
 TEST(BlurTest, BoxBlurAveragesInnerSamplesAndLengthOneIsOneBoxPass)
 {
     const int w = 19, h = 11;
@@ -303,23 +335,28 @@ TEST(BevelBrushTest, OneStampRisesLinearlyWithDistanceUpToTheRadius)
     EXPECT_LT(worst, 0x7FFF / R * 1.6);
 }
 
-TEST(BevelBrushTest, StampingAnEdgeRowEqualsStampingItsPixelsOneByOne)
+TEST(BevelBrushTest, StampingAnEdgeRowOrMaskEqualsStampingItsPixelsOneByOne)
 {
     // Random 4-bit edge masks, mostly empty with runs of edge pixels, odd widths included
-    // so that the last byte's low nibble lies outside the field.
-    for (const auto [w, h, R] : { std::tuple { 61, 23, 6 }, std::tuple { 40, 40, 1 }, std::tuple { 33, 17, 9 } }) {
+    // so that the last byte's low nibble lies outside the field; stamps reach over every
+    // border, and frames of 4, 12, 20 and 36 samples leave every padding.
+    for (const auto& [w, h, R] : { std::tuple { 61, 23, 6 }, std::tuple { 40, 40, 1 }, std::tuple { 33, 17, 9 },
+             std::tuple { 97, 51, 18 }, std::tuple { 70, 30, 2 } }) {
         const int rowBytes = (w + 1) / 2;
         std::vector<UInt8> edge(size_t(rowBytes * h), 0);
         std::mt19937 rng(unsigned(w * 131 + R));
         for (UInt8& b : edge)
             if (rng() % 5 == 0)
                 b = UInt8(rng());
-        std::vector<UInt16> byPixel(size_t(w * h), 0xFFFF), byRow = byPixel;
+        std::vector<UInt16> byPixel(size_t(w * h), 0xFFFF), byRow = byPixel, byMask = byPixel;
         const Rect bounds { 0, 0, SInt16(h), SInt16(w) };
         Brush a = make_brush(R, 70, byPixel.data(), w * 2, bounds);
         Brush b = make_brush(R, 70, byRow.data(), w * 2, bounds);
+        Brush c = make_brush(R, 70, byMask.data(), w * 2, bounds);
         ASSERT_TRUE(LockBevelBrush(a.get()));
         ASSERT_TRUE(LockBevelBrush(b.get()));
+        ASSERT_TRUE(LockBevelBrush(c.get()));
+        StampBevelBrushEdgeMask(c.get(), edge.data(), rowBytes, h, w);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const UInt8 byte = edge[size_t(y * rowBytes + x / 2)];
@@ -331,7 +368,9 @@ TEST(BevelBrushTest, StampingAnEdgeRowEqualsStampingItsPixelsOneByOne)
         }
         UnlockBevelBrush(a.get());
         UnlockBevelBrush(b.get());
+        UnlockBevelBrush(c.get());
         EXPECT_EQ(byPixel, byRow) << w << " x " << h << ", radius " << R;
+        EXPECT_EQ(byPixel, byMask) << w << " x " << h << ", radius " << R;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Scrap.h"
 #include "platform/toolbox/WindowHost.h"
 #include "styles/ColorListEditor.h"
 #include "styles/ColorUsage.h"
@@ -89,6 +90,34 @@ protected:
             lv::input::key_up(code);
         }
     }
+    // Command and a letter, as the keyboard sends them.
+    static void command(char key)
+    {
+        const UInt16 code = key == 'x' ? UInt16(kVK_ANSI_X) : UInt16(kVK_ANSI_V);
+        lv::input::key_down(kVK_Command);
+        lv::input::key_down(code, UInt8(key));
+        lv::input::key_up(code);
+        lv::input::key_up(kVK_Command);
+    }
+    static void put_clipboard(const std::string& text)
+    {
+        ScrapRef scrap = nullptr;
+        ASSERT_EQ(ClearCurrentScrap(), noErr);
+        ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
+        ASSERT_EQ(PutScrapFlavor(scrap, FOUR_CHAR_CODE("TEXT"), kScrapFlavorMaskNone, Size(text.size()), text.data()), noErr);
+    }
+    static std::string clipboard()
+    {
+        ScrapRef scrap = nullptr;
+        Size size = 0;
+        if (GetCurrentScrap(&scrap) != noErr || GetScrapFlavorSize(scrap, FOUR_CHAR_CODE("TEXT"), &size) != noErr)
+            return {};
+        std::string text(size_t(size), '\0');
+        if (GetScrapFlavorData(scrap, FOUR_CHAR_CODE("TEXT"), &size, text.data()) != noErr)
+            return {};
+        return text;
+    }
+    static void name_field() { click(350, 72); }
     static void row(int r) { click(100, SInt16(20 + 14 * r)); }
     static void ok() { click(409, 316); }
     static void cancel() { click(323, 316); }
@@ -186,6 +215,27 @@ TEST_F(ColorListEditorTest, NewCopyPasteAndTypedPercentsThenOK)
     EXPECT_EQ(lv::input::pending(), 0u);
 }
 
+TEST_F(ColorListEditorTest, CommandXCutsTheNameEvenWhenFullAndCommandVRefusesANameLongerThan26)
+{
+    put_clipboard("seventeen letters");
+    row(1);                     // Sky#9: 5 + 17 = 22 characters fit
+    name_field();
+    command('v');
+    command('v');               // 22 + 17 would be 39: refused
+    row(0);                     // Red, filled to the full 27, then cut whole
+    name_field();
+    type("\b\b\bA name of twenty-seven chars and more");
+    command('x');
+    type("Cut");
+    command('v');               // the cut name would make 30: refused
+    ok();
+    EXPECT_EQ(ShowColorListEditor(), 1);
+    EXPECT_EQ(name_of(1), "Sky#9seventeen letters");
+    EXPECT_EQ(name_of(0), "Cut");
+    EXPECT_EQ(clipboard(), "A name of twenty-seven char");
+    EXPECT_EQ(lv::input::pending(), 0u);
+}
+
 TEST_F(ColorListEditorTest, CancelPutsTheListBack)
 {
     press_new();
@@ -261,4 +311,20 @@ TEST_F(ColorListEditorTest, Screenshot)
     ShowColorListEditor();
     ASSERT_FALSE(pixels.empty());
     lv::test::write_png(lv::test::test_output_dir() + "/colour-list-editor.png", { pixels.data(), width, height, width });
+    // The names: light text on the selected row's highlight, dark text on the others.
+    auto text_range = [&](int row) {
+        int darkest = 765, lightest = 0;
+        for (int y = 17 + 14 * row; y < 27 + 14 * row; ++y)
+            for (int x = 62; x < 110; ++x) {
+                const UInt32 p = pixels[size_t(y * width + x)];
+                const int sum = int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+                darkest = std::min(darkest, sum);
+                lightest = std::max(lightest, sum);
+            }
+        return std::pair { darkest, lightest };
+    };
+    const auto [selectedDark, selectedLight] = text_range(1);
+    EXPECT_GT(selectedLight, 3 * 0xF0) << "white letters on the highlight";
+    EXPECT_GE(selectedDark, 0x3D + 0x80 + 0xFF - 30) << "no letter darker than the highlight";
+    EXPECT_LT(text_range(0).first, 3 * 0x40) << "dark letters on an unselected row";
 }

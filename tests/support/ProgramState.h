@@ -36,6 +36,7 @@
 #include "render/TemplateDrawingGlobals.h"
 #include "render/WindowBackWorld.h"
 #include "shell/AppleEventHandlers.h"
+#include "shell/ClipboardPromises.h"
 #include "shell/ErrorAlerts.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuEnabling.h"
@@ -75,6 +76,7 @@ inline void reset_program_state()
     lv::reset_page_geometry();
     lv::reset_selection_feedback();
     lv::reset_clipboard_picture();
+    lv::reset_clipboard_promises();
     lv::reset_option_dialog_globals();
     lv::reset_dialog_shown_hook();
     lv::nav::reset_navigation();

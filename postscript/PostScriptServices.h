@@ -10,3 +10,4 @@
 #include "postscript/PostScriptExport.h"
 #include "postscript/EPSPathReader.h"
 #include "postscript/PrintJob.h"
+#include "postscript/PictureScan.h"

@@ -1,5 +1,6 @@
 #include "postscript/PrintingState.h"
 
+#include "postscript/PictureScan.h"
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
@@ -33,4 +34,5 @@ void lv::reset_printing_state()
     lv::reset_print_layout();
     lv::reset_print_options();
     lv::reset_print_options_dialog();
+    lv::reset_picture_scan();
 }

@@ -18,6 +18,7 @@
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintMarks.h"
 #include "postscript/PrintingState.h"
+#include "postscript/RasterEPS.h"
 #include "render/OutlineLists.h"
 #include "render/PageGeometry.h"
 #include "styles/CurrentStyleSettings.h"
@@ -176,6 +177,16 @@ Boolean write_text_object(ObjectRecHandle object, const OutputShape&, bool shado
     return ok && glyphs();
 }
 
+// 1 a raster of the page under its vector objects, 2 the raster alone, 3 vector objects.
+// The Illustrator form and a custom colour's plate are always vector pages.
+SInt16 raster_content()
+{
+    const SInt16 content = gPrintTileLayout.contentSetting;
+    if (gIllustratorForm || gPrintSpotSeparation || (content != 1 && content != 2))
+        return 3;
+    return content;
+}
+
 }
 
 // Exports in the program's own form start the artwork at the origin; the Illustrator form
@@ -262,7 +273,7 @@ Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean mar
     return result && gRasterFileError == noErr;
 }
 
-Boolean WritePostScriptPage(CGrafPtr, Boolean selectionOnly, SInt32 progressA, SInt32 progressB, SInt32 progressC)
+Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progressA, SInt32 progressB, SInt32 progressC)
 {
     Boolean result = true;
     const Rect savedObjectsRect = gPageObjectsRect;
@@ -282,7 +293,17 @@ Boolean WritePostScriptPage(CGrafPtr, Boolean selectionOnly, SInt32 progressA, S
         MarkObjectsForOutput(0, 0, !selectionOnly);
         if (gPrintJobActive)
             write_print_transformation();
-        result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
+        const SInt16 content = raster_content();
+        if (content != 3 && gPSOutputActive) {
+            // The rasterized page: the objects as pixels, with (setting 1) their vector
+            // outlines over them.
+            const OSErr err = WriteRasterizedPageEPS(port, true);
+            result = err == noErr;
+            if (result && content == 1)
+                result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
+        } else {
+            result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
+        }
         if (result && gPSOutputActive && gPrintJobActive && !gIllustratorForm
             && (gCropMarks || gRegistrationMarks || gPrintSeparations || gPrintSpotSeparation))
             WritePrintMarks(gPageRect);

@@ -4,7 +4,11 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
+#include "model/CurrentDocument.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectListUtilities.h"
 #include "model/SelectionQueries.h"
+#include "model/SizeLimits.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/SafeMath.h"
 #include "platform/toolbox/Sound.h"
@@ -25,6 +29,7 @@
 #include "styles/RegionPainting.h"
 
 #include <algorithm>
+#include <vector>
 
 Rect gOutputBoundsRect;
 Rect gPageObjectsRect;
@@ -177,6 +182,41 @@ Boolean write_text_object(ObjectRecHandle object, const OutputShape&, bool shado
     return ok && glyphs();
 }
 
+// A template-only pass prints the alignment test object (and the document's template when
+// it shows one) over the hidden objects; they exist only while the page is written.
+class TemplatePassObjects {
+public:
+    TemplatePassObjects()
+    {
+        if (!gTemplateOnlyPrintPass)
+            return;
+        ObjectRecHandle top = gTopObjectHandle;
+        if (DocShowsConstructionOverlay() && NewDocTemplateObject(false) && gTopObjectHandle != top)
+            m_made.push_back(gTopObjectHandle);
+        top = gTopObjectHandle;
+        NewAlignmentTestObject();
+        if (gTopObjectHandle != top)
+            m_made.push_back(gTopObjectHandle);
+    }
+    ~TemplatePassObjects()
+    {
+        for (ObjectRecHandle h : m_made) {
+            UnlinkObject(h);
+            DisposeObject(h);
+        }
+        if (!m_made.empty()) {
+            gAlignmentTestObjectExists = false;
+            gDocTemplateObjectExists = false;
+            StoreListInControlBlock(); // the document's list no longer starts at them
+        }
+    }
+    TemplatePassObjects(const TemplatePassObjects&) = delete;
+    TemplatePassObjects& operator=(const TemplatePassObjects&) = delete;
+
+private:
+    std::vector<ObjectRecHandle> m_made;
+};
+
 // 1 a raster of the page under its vector objects, 2 the raster alone, 3 vector objects.
 // The Illustrator form and a custom colour's plate are always vector pages.
 SInt16 raster_content()
@@ -278,6 +318,7 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
     Boolean result = true;
     const Rect savedObjectsRect = gPageObjectsRect;
     gPSPictureDrawn = 0;
+    TemplatePassObjects templatePass;
     if (gPSOutputActive) {
         if (OpenPSOutput(kPSFileMode) != noErr) {
             SysBeep(5);

@@ -11,3 +11,4 @@
 #include "postscript/EPSPathReader.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PictureScan.h"
+#include "postscript/TemplateAlignmentDialog.h"

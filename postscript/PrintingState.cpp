@@ -5,6 +5,7 @@
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintOptionsDialog.h"
+#include "postscript/TemplateAlignmentDialog.h"
 
 namespace {
 std::string& printed()
@@ -35,4 +36,5 @@ void lv::reset_printing_state()
     lv::reset_print_options();
     lv::reset_print_options_dialog();
     lv::reset_picture_scan();
+    lv::reset_template_alignment();
 }

@@ -1,5 +1,6 @@
 #include "postscript/PrintingState.h"
 
+#include "postscript/PDFDocuments.h"
 #include "postscript/PictureScan.h"
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
@@ -37,4 +38,5 @@ void lv::reset_printing_state()
     lv::reset_print_options_dialog();
     lv::reset_picture_scan();
     lv::reset_template_alignment();
+    lv::reset_pdf_documents();
 }

@@ -139,12 +139,11 @@ void write_print_transformation()
     const PrintTileLayout& t = gPrintTileLayout;
     if (t.mirror)
         lv::ps_line("clippath pathbbox newpath pop 0 translate pop pop -1 1 scale");
-    if (t.landscape) {
+    if (t.landscape)
         lv::ps_line("90 rotate ");
-        WriteTranslateLine(t.tileTranslateX, -((t.tileRow + 1) * t.pageWidth - t.tileTranslateY), 40);
-    } else {
-        WriteTranslateLine(t.tileTranslateX, t.tileTranslateY, 40);
-    }
+    double x = 0, y = 0;
+    PrintTileTranslation(&x, &y);
+    WriteTranslateLine(x, y, 40);
     WriteFixedScale(t.printScale, t.printScale);
 }
 

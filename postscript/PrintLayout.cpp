@@ -142,6 +142,15 @@ void PlaceTileForPage(SInt32 page)
         + (t.centre ? t.centringMarginV + gPrintOptions.offsetV * kPointsPerTenthMillimetre : 0);
 }
 
+void PrintTileTranslation(double* x, double* y)
+{
+    const PrintTileLayout& t = gPrintTileLayout;
+    *x = t.tileTranslateX;
+    // "90 rotate" on the y-down page turns the artwork's y axis towards the left edge:
+    // moving it back by the sheet's width brings the tile onto the sheet.
+    *y = t.landscape ? t.tileTranslateY - t.pageWidth : t.tileTranslateY;
+}
+
 Boolean IsTileEnabled(SInt32 column, SInt32 row)
 {
     const PrintTileLayout& t = gPrintTileLayout;

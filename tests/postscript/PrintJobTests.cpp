@@ -203,6 +203,50 @@ TEST_F(PrintJobTest, LargeArtworkIsPrintedOnOverlappingTiles)
     EXPECT_EQ(colour(sheets[2], 825 - 594, 1110 - 774), 0x0000FFu);
 }
 
+// A wide page goes on fewer sheets turned to landscape: each sheet shows its part of the
+// artwork turned a quarter, the long side of the artwork along the long side of the paper.
+TEST_F(PrintJobTest, WideArtworkIsTiledOnLandscapeSheets)
+{
+    dispose_current_list();
+    StyleSpec red, blue;
+    red.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
+    blue.fill = { 1, { 0, 0, 0xFFFF }, {}, 0 };
+    panel({ 100, 100, 200, 200 }, red);
+    panel({ 400, 1300, 500, 1400 }, blue);
+    gPageRect = { 0, 0, 600, 1500 };
+    PrintJobOptions options;
+    options.paperWidth = 612;
+    options.paperHeight = 792;
+    std::string file;
+    ASSERT_EQ(WriteTiledJobPostScriptFile(options, &file), noErr);
+    EXPECT_EQ(gPrintTileLayout.landscape, 1);
+    ASSERT_EQ(gPrintTileLayout.tileCount, 2) << "two landscape sheets rather than three upright";
+    std::vector<Image> sheets;
+    const OSErr err = SendPrintTiles(file, [&](SInt32 page) {
+        const std::string png = m_folder / ("landscape-" + std::to_string(page) + ".png");
+        std::string log;
+        if (run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
+                            "-sOutputFile=" + png, file },
+                &log, true)
+            != 0)
+            return OSErr(ioErr);
+        Image sheet;
+        if (!read_png(png, sheet))
+            return OSErr(ioErr);
+        write_png(test_output_dir() + "/landscape-" + std::to_string(page) + ".png", sheet.view());
+        sheets.push_back(sheet);
+        return OSErr(noErr);
+    });
+    std::remove(file.c_str());
+    ASSERT_EQ(err, noErr);
+    ASSERT_EQ(sheets.size(), 2u);
+    auto colour = [](const Image& sheet, int h, int v) { return sheet.pixels[std::size_t(v * sheet.width + h)] & 0xFFFFFF; };
+    // Artwork (x, y) lands at sheet (612 - y, x - column * 774).
+    EXPECT_EQ(colour(sheets[0], 612 - 150, 150), 0xFF0000u);
+    EXPECT_EQ(colour(sheets[0], 612 - 450, 700), 0xFFFFFFu) << "the blue panel is beyond the first sheet";
+    EXPECT_EQ(colour(sheets[1], 612 - 450, 1350 - 774), 0x0000FFu);
+}
+
 // Without a printer the job fails with a clear error, and its alert is answered rather
 // than left waiting (the test's answer stands in for the user).
 TEST_F(PrintJobTest, APrintJobWithoutAPrinterFailsOnce)

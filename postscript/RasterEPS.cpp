@@ -223,12 +223,21 @@ GWorldPtr new_band_world(SInt32 width, SInt32 bandHeight, SInt32 band, SInt32 im
     return world;
 }
 
-// The band's pixels read from the layer section at `position`.
-OSErr render_band(GWorldPtr world, const Rect& bandRect, SInt16 refNum, SInt32 position, Boolean maskMode)
+// Renders band `band` of the layer section at `position` into a world of its own and,
+// when that worked, hands it to body(world, bandRect); one band world at a time.
+template <class Body>
+OSErr with_band(SInt16 refNum, SInt32 position, SInt32 width, SInt32 bandHeight, SInt32 band, SInt32 imageHeight,
+    Boolean maskMode, Body&& body)
 {
-    if (!seek(refNum, position))
-        return ioErr;
-    return ReadPSDLayersIntoBand(world, &bandRect, refNum, maskMode);
+    Rect bandRect {};
+    GWorldPtr world = new_band_world(width, bandHeight, band, imageHeight, &bandRect);
+    if (!world)
+        return memFullErr;
+    OSErr err = seek(refNum, position) ? ReadPSDLayersIntoBand(world, &bandRect, refNum, maskMode) : OSErr(ioErr);
+    if (err == noErr)
+        err = body(world, bandRect);
+    DisposeGWorld(world);
+    return err;
 }
 
 // Runs `body` on the layered file opened for reading, its header read; the file is closed after.
@@ -317,6 +326,25 @@ void write_traced_clip(const LayeredFileInfo& info, SInt16 refNum)
     }
     ResetPathNodeList();
     DisposeGWorld(mask);
+}
+
+// The file's image placed on the page: moved to its place, clipped when asked, scaled
+// from pixels to points, then the image data of every band from the last to the first.
+template <class WriteBand>
+OSErr write_placed_image(const LayeredFileInfo& info, const RasterPlacement& placement, SInt16 refNum, bool withClip,
+    SInt32 components, WriteBand&& write_band)
+{
+    const double k = 72.0 / info.dpi;
+    lv::ps_write("\rLettrovaneDict begin save\r");
+    lv::ps_line(lv::ps_number(placement.x) + " " + lv::ps_number(placement.y) + " translate");
+    if (withClip)
+        write_traced_clip(info, refNum);
+    lv::ps_line(lv::ps_number(info.width * k) + " " + lv::ps_number(info.height * k) + " scale");
+    WriteColorImageHeader(info.width, info.height, components);
+    const Rect whole { 0, 0, SInt16(info.height), SInt16(info.width) };
+    const OSErr err = write_bands_bottom_up(info, [&](SInt32 band) { return write_band(band, whole); });
+    const OSErr closed = lv::ps_write("\rrestore end\r");
+    return err != noErr ? err : closed;
 }
 
 }
@@ -440,12 +468,9 @@ OSErr ReadPSDLayersIntoBand(GWorldPtr destWorld, const Rect* bandRect, SInt16 re
 OSErr DrawPSDBandPreview(CGrafPtr port, Point destOffset, SInt16 refNum, SInt32 position, SInt32 width,
     SInt32 bandHeight, SInt32 band, SInt32 imageHeight)
 {
-    Rect bandRect {};
-    GWorldPtr world = new_band_world(width, bandHeight, band, imageHeight, &bandRect);
-    if (!world)
-        return memFullErr;
-    OSErr err = render_band(world, bandRect, refNum, position, false);
-    if (err == noErr && port) {
+    return with_band(refNum, position, width, bandHeight, band, imageHeight, false, [&](GWorldPtr world, const Rect& bandRect) -> OSErr {
+        if (!port)
+            return noErr;
         Rect local { 0, 0, SInt16(bandRect.bottom - bandRect.top), SInt16(width) };
         Rect to = bandRect;
         OffsetRect(&to, destOffset.h, destOffset.v);
@@ -454,21 +479,17 @@ OSErr DrawPSDBandPreview(CGrafPtr port, Point destOffset, SInt16 refNum, SInt32 
         ForeColor(blackColor);
         BackColor(whiteColor);
         CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(port), &local, &to, srcCopy, nullptr);
-    }
-    DisposeGWorld(world);
-    return err;
+        return noErr;
+    });
 }
 
 OSErr ReadPSDBandMask(GWorldPtr maskWorld, const Rect* clipRect, SInt16 refNum, SInt32 position, SInt32 width,
     SInt32 bandHeight, SInt32 band, SInt32 imageHeight)
 {
-    Rect bandRect {};
-    GWorldPtr world = new_band_world(width, bandHeight, band, imageHeight, &bandRect);
-    if (!world)
-        return memFullErr;
-    OSErr err = render_band(world, bandRect, refNum, position, true);
-    Rect cut {};
-    if (err == noErr && maskWorld && clipRect && SectRect(&bandRect, clipRect, &cut)) {
+    return with_band(refNum, position, width, bandHeight, band, imageHeight, true, [&](GWorldPtr world, const Rect& bandRect) -> OSErr {
+        Rect cut {};
+        if (!maskWorld || !clipRect || !SectRect(&bandRect, clipRect, &cut))
+            return noErr;
         WorldPixels src = pixels_of(world), dst = pixels_of(maskWorld);
         for (SInt32 y = cut.top; y < cut.bottom; ++y)
             for (SInt32 x = cut.left; x < cut.right; ++x) {
@@ -479,38 +500,30 @@ OSErr ReadPSDBandMask(GWorldPtr maskWorld, const Rect* clipRect, SInt16 refNum, 
                 const UInt32 p = src.base[(y - bandRect.top) * src.rowWords + x] & 0xFFFFFF;
                 dst.base[my * dst.rowWords + mx] = p == 0xFFFFFF ? 0xFFFFFFFFu : 0xFF000000u;
             }
-    }
-    DisposeGWorld(world);
-    return err;
+        return noErr;
+    });
 }
 
 OSErr WritePSDBandImageData(SInt16 refNum, SInt32 position, SInt32 width, SInt32 bandHeight, SInt32 band,
     const Rect* clipRect, SInt32 imageHeight)
 {
-    Rect bandRect {};
-    GWorldPtr world = new_band_world(width, bandHeight, band, imageHeight, &bandRect);
-    if (!world)
-        return memFullErr;
-    OSErr err = render_band(world, bandRect, refNum, position, false);
-    Rect cut {};
-    if (err == noErr && clipRect && SectRect(&bandRect, clipRect, &cut)) {
+    return with_band(refNum, position, width, bandHeight, band, imageHeight, false, [&](GWorldPtr world, const Rect& bandRect) -> OSErr {
+        Rect cut {};
+        if (!clipRect || !SectRect(&bandRect, clipRect, &cut))
+            return noErr;
         OffsetRect(&cut, 0, SInt16(-bandRect.top));
-        err = WritePSImageData(world, &cut);
-    }
-    DisposeGWorld(world);
-    return err;
+        return WritePSImageData(world, &cut);
+    });
 }
 
 OSErr WritePSDBandSeparation(SInt16 plate, SInt16 refNum, SInt32 position, SInt32 width, SInt32 bandHeight,
     SInt32 band, const Rect* clipRect, SInt32 imageHeight)
 {
-    Rect bandRect {};
-    GWorldPtr world = new_band_world(width, bandHeight, band, imageHeight, &bandRect);
-    if (!world)
-        return memFullErr;
-    OSErr err = render_band(world, bandRect, refNum, position, false);
-    Rect cut {};
-    if (err == noErr && clipRect && SectRect(&bandRect, clipRect, &cut)) {
+    return with_band(refNum, position, width, bandHeight, band, imageHeight, false, [&](GWorldPtr world, const Rect& bandRect) -> OSErr {
+        Rect cut {};
+        if (!clipRect || !SectRect(&bandRect, clipRect, &cut))
+            return noErr;
+        OSErr err = noErr;
         const int index = plate >= 0 && plate <= 2 ? plate : 3;
         const double u = gUndercolorRemovalPercent / 100.0, bg = gBlackGenerationPercent / 100.0;
         WorldPixels px = pixels_of(world);
@@ -519,10 +532,8 @@ OSErr WritePSDBandSeparation(SInt16 plate, SInt16 refNum, SInt32 position, SInt3
         static const char kHex[] = "0123456789abcdef";
         const SInt32 rows = cut.bottom - cut.top;
         for (SInt32 y = cut.bottom - 1; y >= cut.top && err == noErr; --y) {
-            if (gProgressShown && !UpdateProgressBar(cut.bottom - y, rows)) {
-                err = userCanceledErr;
-                break;
-            }
+            if (gProgressShown && !UpdateProgressBar(cut.bottom - y, rows))
+                return OSErr(userCanceledErr);
             const UInt32* src = px.base + (y - bandRect.top) * px.rowWords;
             for (SInt32 x = cut.left; x < cut.right; ++x) {
                 const UInt32 p = src[x];
@@ -541,9 +552,8 @@ OSErr WritePSDBandSeparation(SInt16 plate, SInt16 refNum, SInt32 position, SInt3
                 err = WritePSBytes(row.data(), SInt32(row.size()));
             }
         }
-    }
-    DisposeGWorld(world);
-    return err;
+        return err;
+    });
 }
 
 void lv::raster_output_scale(SInt32 choice, SInt32* percent, SInt32* dpi)
@@ -563,23 +573,14 @@ RasterPlacement lv::raster_placement(const Rect& docBounds, double dpi)
 OSErr WriteRasterEPSBody(const LayeredFileInfo& info, const RasterPlacement& placement, SInt16 refNum,
     Boolean withClip)
 {
-    const double k = 72.0 / info.dpi;
-    lv::ps_write("\rLettrovaneDict begin save\r");
-    lv::ps_line(lv::ps_number(placement.x) + " " + lv::ps_number(placement.y) + " translate");
-    if (withClip)
-        write_traced_clip(info, refNum);
-    lv::ps_line(lv::ps_number(info.width * k) + " " + lv::ps_number(info.height * k) + " scale");
     const UInt8 savedPlanar = gImagePlanar;
     gImagePlanar = 0; // colorimage takes interleaved pixels
-    WriteColorImageHeader(info.width, info.height, gImageCMYK ? 4 : 3);
-    const Rect whole { 0, 0, SInt16(info.height), SInt16(info.width) };
-    OSErr err = write_bands_bottom_up(info, [&](SInt32 band) {
+    const OSErr err = write_placed_image(info, placement, refNum, withClip, gImageCMYK ? 4 : 3, [&](SInt32 band, const Rect& whole) {
         return WritePSDBandImageData(refNum, info.layerPosition, info.width, kRasterBandHeight, band, &whole,
             info.height);
     });
     gImagePlanar = savedPlanar;
-    const OSErr closed = lv::ps_write("\rrestore end\r");
-    return err != noErr ? err : closed;
+    return err;
 }
 
 OSErr WriteLayeredFileAsEPSImage(const FSSpec* file, CGrafPtr port, const RasterPlacement& placement, Boolean clipPath)
@@ -601,18 +602,10 @@ OSErr WriteLayeredFileAsSeparation(const FSSpec* file, CGrafPtr port, const Rast
     return with_layered_file(file, [&](SInt16 refNum, const LayeredFileInfo& info) -> OSErr {
         if (!gPSOutputActive || !gPSRasterContent)
             return WriteLayeredFileAsEPSImage(file, port, placement, false);
-        const double k = 72.0 / info.dpi;
-        lv::ps_write("\rLettrovaneDict begin save\r");
-        lv::ps_line(lv::ps_number(placement.x) + " " + lv::ps_number(placement.y) + " translate");
-        lv::ps_line(lv::ps_number(info.width * k) + " " + lv::ps_number(info.height * k) + " scale");
-        WriteColorImageHeader(info.width, info.height, 1);
-        const Rect whole { 0, 0, SInt16(info.height), SInt16(info.width) };
-        OSErr err = write_bands_bottom_up(info, [&](SInt32 band) {
+        return write_placed_image(info, placement, refNum, false, 1, [&](SInt32 band, const Rect& whole) {
             return WritePSDBandSeparation(plate, refNum, info.layerPosition, info.width, kRasterBandHeight, band,
                 &whole, info.height);
         });
-        const OSErr closed = lv::ps_write("\rrestore end\r");
-        return err != noErr ? err : closed;
     });
 }
 

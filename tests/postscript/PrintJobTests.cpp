@@ -42,6 +42,29 @@ protected:
         gPageRect = m_page;
         RenderTest::TearDown();
     }
+    // Sends the tiles of the job's file, each rendered by Ghostscript at 72 dpi into
+    // `sheets` (and written as <stem>-<page>.png); the pages sent go into `pages`.
+    OSErr render_tiles(const std::string& file, const std::string& stem, std::vector<Image>& sheets,
+        std::vector<SInt32>* pages = nullptr)
+    {
+        return SendPrintTiles(file, [&](SInt32 page) {
+            const std::string png = m_folder / (stem + "-" + std::to_string(page) + ".png");
+            std::string log;
+            if (run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
+                                "-sOutputFile=" + png, file },
+                    &log, true)
+                != 0)
+                return OSErr(ioErr);
+            Image sheet;
+            if (!read_png(png, sheet))
+                return OSErr(ioErr);
+            write_png(test_output_dir() + "/" + stem + "-" + std::to_string(page) + ".png", sheet.view());
+            sheets.push_back(sheet);
+            if (pages)
+                pages->push_back(page);
+            return OSErr(noErr);
+        });
+    }
     Rect m_page {};
     TempFolder m_folder;
 };
@@ -172,22 +195,7 @@ TEST_F(PrintJobTest, LargeArtworkIsPrintedOnOverlappingTiles)
     SetTileEnabled(0, 1, false);
     std::vector<Image> sheets;
     std::vector<SInt32> pages;
-    const OSErr err = SendPrintTiles(file, [&](SInt32 page) {
-        const std::string png = m_folder / ("tile-" + std::to_string(page) + ".png");
-        std::string log;
-        if (run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
-                            "-sOutputFile=" + png, file },
-                &log, true)
-            != 0)
-            return OSErr(ioErr);
-        Image sheet;
-        if (!read_png(png, sheet))
-            return OSErr(ioErr);
-        write_png(test_output_dir() + "/tile-" + std::to_string(page) + ".png", sheet.view());
-        sheets.push_back(sheet);
-        pages.push_back(page);
-        return OSErr(noErr);
-    });
+    const OSErr err = render_tiles(file, "tile", sheets, &pages);
     std::remove(file.c_str());
     ASSERT_EQ(err, noErr);
     ASSERT_EQ(pages, (std::vector<SInt32> { 1, 2, 4 })) << "the third tile is switched off";
@@ -222,21 +230,7 @@ TEST_F(PrintJobTest, WideArtworkIsTiledOnLandscapeSheets)
     EXPECT_EQ(gPrintTileLayout.landscape, 1);
     ASSERT_EQ(gPrintTileLayout.tileCount, 2) << "two landscape sheets rather than three upright";
     std::vector<Image> sheets;
-    const OSErr err = SendPrintTiles(file, [&](SInt32 page) {
-        const std::string png = m_folder / ("landscape-" + std::to_string(page) + ".png");
-        std::string log;
-        if (run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
-                            "-sOutputFile=" + png, file },
-                &log, true)
-            != 0)
-            return OSErr(ioErr);
-        Image sheet;
-        if (!read_png(png, sheet))
-            return OSErr(ioErr);
-        write_png(test_output_dir() + "/landscape-" + std::to_string(page) + ".png", sheet.view());
-        sheets.push_back(sheet);
-        return OSErr(noErr);
-    });
+    const OSErr err = render_tiles(file, "landscape", sheets);
     std::remove(file.c_str());
     ASSERT_EQ(err, noErr);
     ASSERT_EQ(sheets.size(), 2u);

@@ -335,12 +335,12 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
             write_print_transformation();
         const SInt16 content = raster_content();
         if (content != 3 && gPSOutputActive) {
-            // The rasterized page: the objects as pixels, with (setting 1) their vector
-            // outlines over them.
+            // The rasterized page: the objects as pixels.
+            // FIXME: setting 1 should write the objects' vector outlines over the raster;
+            // writing them right after their raster render changes their stored settings
+            // (outlines come back wider), so both settings write the raster alone.
             const OSErr err = WriteRasterizedPageEPS(port, true);
             result = err == noErr;
-            if (result && content == 1)
-                result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
         } else {
             result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
         }

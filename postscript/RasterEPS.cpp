@@ -13,6 +13,7 @@
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintingState.h"
 #include "render/PageGeometry.h"
+#include "render/RenderScale.h"
 #include "shell/ProgressDialog.h"
 #include "shell/UniqueTempFile.h"
 
@@ -639,7 +640,10 @@ OSErr WriteRasterizedPageEPS(CGrafPtr port, Boolean markedOnly)
     // The layers are rendered as pixels: the painting code must draw, not write PostScript.
     const UInt8 savedOutput = gPSOutputActive;
     gPSOutputActive = 0;
-    err = WritePhotoshopFile(&layered, dpi, percent, true);
+    {
+        const lv::ScopedRenderScale keep(gRenderScalePercent, gDrawingForOutput);
+        err = WritePhotoshopFile(&layered, dpi, percent, true);
+    }
     gPSOutputActive = savedOutput;
     if (err == noErr) {
         // The file's own resolution says how large its pixels are (a lowered scale has fewer).

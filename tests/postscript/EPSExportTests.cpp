@@ -323,8 +323,9 @@ TEST_F(EPSExportTest, ZoomShadowsAreSweptAsOnTheScreen)
 }
 
 // A rasterized page: the objects rendered at twice the page's resolution into a layered
-// file read back band by band as image data. Alone (setting 2) or under the objects'
-// vector outlines (setting 1), Ghostscript shows the page as the program draws it.
+// file read back band by band as image data, with or without a clip traced around the
+// artwork: Ghostscript shows the page as the program draws it, and the document is left
+// as it was.
 TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
 {
     make_artwork();
@@ -334,17 +335,19 @@ TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
     Rect frame = lv::output_objects_rect();
     InsetRect(&frame, -2, -2);
     const Image expected = crop(ours, frame);
-    for (SInt16 content : { 2, 1 }) {
-        SCOPED_TRACE(content);
+    // Setting 2, setting 1, and setting 2 with the clip traced around the artwork.
+    for (SInt16 pass : { 2, 1, 3 }) {
+        SCOPED_TRACE(pass);
+        const SInt16 content = pass == 1 ? 1 : 2;
         gPrintTileLayout.contentSetting = content;
-        const std::string name = "raster-" + std::to_string(content);
+        gEPSClipPath = pass == 3 ? 1 : 0;
+        const std::string name = "raster-" + std::to_string(pass);
         const std::string eps = path(name + ".eps");
         ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
         const std::string text = read_file(eps);
         std::ofstream(test_output_dir() + "/" + name + ".eps", std::ios::binary) << text;
         EXPECT_NE(text.find("colorimage"), std::string::npos);
-        EXPECT_EQ(text.find("setrgbcolor", text.rfind("colorimage")) != std::string::npos, content == 1)
-            << "the vector objects come over the image";
+        EXPECT_EQ(text.find("closepath eoclip newpath") != std::string::npos, pass == 3) << "the traced clip";
         std::string log;
         Image theirs;
         ASSERT_TRUE(ghostscript(eps, path(name + ".png"), 72, theirs, &log)) << log;
@@ -358,7 +361,13 @@ TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
         ASSERT_TRUE(ghostscript(eps, path(name + "-150.png"), 150, fine, &log)) << log;
         write_png(test_output_dir() + "/" + name + "-150.png", fine.view());
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder->path()), {}), 6)
+    gEPSClipPath = 0;
+    {
+        PageWorld again({ 0, 0, 260, 360 });
+        draw_all(again.world);
+        EXPECT_LT(differing_share(again.image(), ours, 10), 0.001) << "the document is as it was";
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder->path()), {}), 9)
         << "only the EPS files and their renderings: no layered file is left";
 }
 

@@ -4,7 +4,11 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
+#include "model/CurrentDocument.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectListUtilities.h"
 #include "model/SelectionQueries.h"
+#include "model/SizeLimits.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/SafeMath.h"
 #include "platform/toolbox/Sound.h"
@@ -18,12 +22,14 @@
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintMarks.h"
 #include "postscript/PrintingState.h"
+#include "postscript/RasterEPS.h"
 #include "render/OutlineLists.h"
 #include "render/PageGeometry.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/RegionPainting.h"
 
 #include <algorithm>
+#include <vector>
 
 Rect gOutputBoundsRect;
 Rect gPageObjectsRect;
@@ -133,12 +139,11 @@ void write_print_transformation()
     const PrintTileLayout& t = gPrintTileLayout;
     if (t.mirror)
         lv::ps_line("clippath pathbbox newpath pop 0 translate pop pop -1 1 scale");
-    if (t.landscape) {
+    if (t.landscape)
         lv::ps_line("90 rotate ");
-        WriteTranslateLine(t.tileTranslateX, -((t.tileRow + 1) * t.pageWidth - t.tileTranslateY), 40);
-    } else {
-        WriteTranslateLine(t.tileTranslateX, t.tileTranslateY, 40);
-    }
+    double x = 0, y = 0;
+    PrintTileTranslation(&x, &y);
+    WriteTranslateLine(x, y, 40);
     WriteFixedScale(t.printScale, t.printScale);
 }
 
@@ -174,6 +179,51 @@ Boolean write_text_object(ObjectRecHandle object, const OutputShape&, bool shado
         gPSUntenthedTranslate = 0;
     }
     return ok && glyphs();
+}
+
+// A template-only pass prints the alignment test object (and the document's template when
+// it shows one) over the hidden objects; they exist only while the page is written.
+class TemplatePassObjects {
+public:
+    TemplatePassObjects()
+    {
+        if (!gTemplateOnlyPrintPass)
+            return;
+        ObjectRecHandle top = gTopObjectHandle;
+        if (DocShowsConstructionOverlay() && NewDocTemplateObject(false) && gTopObjectHandle != top)
+            m_made.push_back(gTopObjectHandle);
+        top = gTopObjectHandle;
+        NewAlignmentTestObject();
+        if (gTopObjectHandle != top)
+            m_made.push_back(gTopObjectHandle);
+    }
+    ~TemplatePassObjects()
+    {
+        for (ObjectRecHandle h : m_made) {
+            UnlinkObject(h);
+            DisposeObject(h);
+        }
+        if (!m_made.empty()) {
+            gAlignmentTestObjectExists = false;
+            gDocTemplateObjectExists = false;
+            StoreListInControlBlock(); // the document's list no longer starts at them
+        }
+    }
+    TemplatePassObjects(const TemplatePassObjects&) = delete;
+    TemplatePassObjects& operator=(const TemplatePassObjects&) = delete;
+
+private:
+    std::vector<ObjectRecHandle> m_made;
+};
+
+// 1 a raster of the page under its vector objects, 2 the raster alone, 3 vector objects.
+// The Illustrator form and a custom colour's plate are always vector pages.
+SInt16 raster_content()
+{
+    const SInt16 content = gPrintTileLayout.contentSetting;
+    if (gIllustratorForm || gPrintSpotSeparation || (content != 1 && content != 2))
+        return 3;
+    return content;
 }
 
 }
@@ -262,11 +312,12 @@ Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean mar
     return result && gRasterFileError == noErr;
 }
 
-Boolean WritePostScriptPage(CGrafPtr, Boolean selectionOnly, SInt32 progressA, SInt32 progressB, SInt32 progressC)
+Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progressA, SInt32 progressB, SInt32 progressC)
 {
     Boolean result = true;
     const Rect savedObjectsRect = gPageObjectsRect;
     gPSPictureDrawn = 0;
+    TemplatePassObjects templatePass;
     if (gPSOutputActive) {
         if (OpenPSOutput(kPSFileMode) != noErr) {
             SysBeep(5);
@@ -282,7 +333,17 @@ Boolean WritePostScriptPage(CGrafPtr, Boolean selectionOnly, SInt32 progressA, S
         MarkObjectsForOutput(0, 0, !selectionOnly);
         if (gPrintJobActive)
             write_print_transformation();
-        result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
+        const SInt16 content = raster_content();
+        if (content != 3 && gPSOutputActive) {
+            // The rasterized page: the objects as pixels.
+            // FIXME: setting 1 should write the objects' vector outlines over the raster;
+            // writing them right after their raster render changes their stored settings
+            // (outlines come back wider), so both settings write the raster alone.
+            const OSErr err = WriteRasterizedPageEPS(port, true);
+            result = err == noErr;
+        } else {
+            result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
+        }
         if (result && gPSOutputActive && gPrintJobActive && !gIllustratorForm
             && (gCropMarks || gRegistrationMarks || gPrintSeparations || gPrintSpotSeparation))
             WritePrintMarks(gPageRect);

@@ -10,3 +10,5 @@
 #include "postscript/PostScriptExport.h"
 #include "postscript/EPSPathReader.h"
 #include "postscript/PrintJob.h"
+#include "postscript/PictureScan.h"
+#include "postscript/TemplateAlignmentDialog.h"

@@ -180,8 +180,7 @@ OSErr WriteTiledJobPostScriptFile(const PrintJobOptions& options, std::string* p
     t.scalePercent = ClampPrintScale(options.scalePercent);
     t.printScale = X2Fix(t.scalePercent / 100.0);
     t.centre = options.centre ? 1 : 0;
-    // FIXME: sheets turned to landscape are not written yet; tiles are portrait.
-    OSErr err = ComputePrintLayout(pageWidth * t.scalePercent / 100.0, pageHeight * t.scalePercent / 100.0, false);
+    OSErr err = ComputePrintLayout(pageWidth * t.scalePercent / 100.0, pageHeight * t.scalePercent / 100.0);
     if (err != noErr)
         return err;
     PlaceTileForPage(1);
@@ -197,7 +196,9 @@ OSErr SendPrintTiles(const std::string& file, const std::function<OSErr(SInt32 p
         if (!IsTileEnabled(t.tileColumn, t.tileRow))
             continue;
         if (t.tileCount > 1) {
-            if (OSErr err = patch_tile_translation(file, offset, t.tileTranslateX, t.tileTranslateY))
+            double x = 0, y = 0;
+            PrintTileTranslation(&x, &y);
+            if (OSErr err = patch_tile_translation(file, offset, x, y))
                 return err;
         }
         if (OSErr err = send(page))

@@ -134,8 +134,21 @@ void PlaceTileForPage(SInt32 page)
     t.tileColumn = index - t.tileRow * across;
     const double stepX = (t.landscape ? t.pageHeight : t.pageWidth) - t.tileOverlap;
     const double stepY = (t.landscape ? t.pageWidth : t.pageHeight) - t.tileOverlap;
-    t.tileTranslateX = -t.tileColumn * stepX + (t.centre ? t.centringMarginH : 0);
-    t.tileTranslateY = -t.tileRow * stepY + (t.centre ? t.centringMarginV : 0);
+    // Centred artwork is moved by the template alignment offsets too (tenths of a millimetre).
+    constexpr double kPointsPerTenthMillimetre = 72.0 / 254.0;
+    t.tileTranslateX = -t.tileColumn * stepX
+        + (t.centre ? t.centringMarginH + gPrintOptions.offsetH * kPointsPerTenthMillimetre : 0);
+    t.tileTranslateY = -t.tileRow * stepY
+        + (t.centre ? t.centringMarginV + gPrintOptions.offsetV * kPointsPerTenthMillimetre : 0);
+}
+
+void PrintTileTranslation(double* x, double* y)
+{
+    const PrintTileLayout& t = gPrintTileLayout;
+    *x = t.tileTranslateX;
+    // "90 rotate" on the y-down page turns the artwork's y axis towards the left edge:
+    // moving it back by the sheet's width brings the tile onto the sheet.
+    *y = t.landscape ? t.tileTranslateY - t.pageWidth : t.tileTranslateY;
 }
 
 Boolean IsTileEnabled(SInt32 column, SInt32 row)

@@ -99,6 +99,9 @@ SInt32 ClampPrintScale(SInt32 percent);
 OSErr ComputePrintLayout(double artWidth, double artHeight, Boolean allowLandscape = true);
 // The translation of page p (1-based; left to right, then top to bottom) of the tiles.
 void PlaceTileForPage(SInt32 page);
+// The translation the page writes for the current tile: on landscape sheets it follows
+// a quarter turn, after which the sheet's width lies across the artwork's y axis.
+void PrintTileTranslation(double* x, double* y);
 Boolean IsTileEnabled(SInt32 column, SInt32 row);
 void SetTileEnabled(SInt32 column, SInt32 row, Boolean on);
 

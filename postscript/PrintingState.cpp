@@ -1,9 +1,12 @@
 #include "postscript/PrintingState.h"
 
+#include "postscript/PDFDocuments.h"
+#include "postscript/PictureScan.h"
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintOptionsDialog.h"
+#include "postscript/TemplateAlignmentDialog.h"
 
 namespace {
 std::string& printed()
@@ -33,4 +36,7 @@ void lv::reset_printing_state()
     lv::reset_print_layout();
     lv::reset_print_options();
     lv::reset_print_options_dialog();
+    lv::reset_picture_scan();
+    lv::reset_template_alignment();
+    lv::reset_pdf_documents();
 }

@@ -13,6 +13,7 @@
 #include "paths/PathServices.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Menus.h"
+#include "postscript/PostScriptServices.h"
 #include "render/RenderServices.h"
 #include "shell/AboutWindow.h"
 #include "shell/DocumentCommands.h"
@@ -106,6 +107,12 @@ void file_menu(SInt16 item)
     case kFileRevertItem:
         close_editor();
         (void)RevertCurrentDocument();
+        break;
+    case kFilePrintItem:
+        close_editor();
+        // A failed job has been reported; the alignment dialog comes instead of a print.
+        if (RunPrintCommand(false).templateDialogWanted)
+            (void)RunPrintCommand(true);
         break;
     default:
         break;

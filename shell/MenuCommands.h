@@ -20,6 +20,7 @@ enum FileMenuItem : SInt16 {
     kFileSaveAsItem = 10,
     kFileRevertItem = 11,
     kFileImportItem = 13,
+    kFilePrintItem = 26,
 };
 
 // Set at the start of every command to whether Option is held.

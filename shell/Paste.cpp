@@ -18,6 +18,7 @@
 #include "platform/quartz/CGImage.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/Dialogs.h"
+#include "postscript/PostScriptServices.h"
 #include "render/RenderServices.h"
 #include "shell/ClipboardPromises.h"
 #include "shell/PreferencesRecord.h"
@@ -160,7 +161,8 @@ PicHandle lv::picture_from_png(const std::string& png, Point topLeft)
 bool lv::place_picture_object(PicHandle picture)
 {
     Rect frame {};
-    if (!picture || !QDGetPictureBounds(picture, &frame) || EmptyRect(&frame)) {
+    // A picture that draws nothing (comments alone) is not worth an object.
+    if (!picture || !QDGetPictureBounds(picture, &frame) || EmptyRect(&frame) || !ScanPicture(picture)) {
         if (picture)
             KillPicture(picture);
         return false;

@@ -4,7 +4,9 @@
 #include "platform/print/ChildProcess.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 namespace lv {
 
@@ -77,6 +79,43 @@ OSErr render_postscript_to_png(const std::string& psPath, const std::string& png
         "-dEPSCrop", "-dFirstPage=1", "-dLastPage=1", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
         "-r" + std::to_string(dpi) };
     return run_ghostscript(std::move(argv), psPath, pngPath, log);
+}
+
+OSErr read_pdf_facts(const std::string& pdfPath, PDFDocumentFacts* facts, std::string* log)
+{
+    if (!facts)
+        return paramErr;
+    *facts = {};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(pdfPath, ec))
+        return fnfErr;
+    // An absolute path starts with "/": a name can never be read as an option.
+    const ChildResult run = run_child({ "pdfinfo", std::filesystem::absolute(pdfPath, ec).string() }, kConversionTimeLimit);
+    if (log)
+        *log = run.output;
+    if (!run.started)
+        return fnfErr;
+    if (run.output.find("Incorrect password") != std::string::npos) {
+        facts->locked = facts->encrypted = true;
+        facts->allowsPrinting = facts->allowsCopying = false;
+        return noErr;
+    }
+    if (run.timedOut || run.exitCode != 0)
+        return ioErr;
+    std::istringstream lines(run.output);
+    std::string line;
+    bool sawPages = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("Pages:", 0) == 0) {
+            facts->pages = std::atoi(line.c_str() + 6);
+            sawPages = true;
+        } else if (line.rfind("Encrypted:", 0) == 0) {
+            facts->encrypted = line.find("yes") != std::string::npos;
+            facts->allowsPrinting = line.find("print:no") == std::string::npos;
+            facts->allowsCopying = line.find("copy:no") == std::string::npos;
+        }
+    }
+    return sawPages ? noErr : ioErr;
 }
 
 }

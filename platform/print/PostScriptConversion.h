@@ -23,4 +23,16 @@ OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pd
 OSErr render_postscript_to_png(const std::string& psPath, const std::string& pngPath, int dpi,
     std::string* log = nullptr);
 
+// What a PDF file allows, as poppler's pdfinfo reads it.
+struct PDFDocumentFacts {
+    int pages = 0;
+    bool locked = false;    // a user password is needed to open it
+    bool encrypted = false;
+    bool allowsPrinting = true;
+    bool allowsCopying = true;
+};
+// noErr (a locked file answers noErr with `locked` set); fnfErr when pdfinfo is not
+// installed or the file is missing; ioErr when the file is no readable PDF.
+OSErr read_pdf_facts(const std::string& pdfPath, PDFDocumentFacts* facts, std::string* log = nullptr);
+
 }

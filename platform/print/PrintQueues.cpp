@@ -29,6 +29,8 @@ std::string last_cups_error()
 
 }
 
+void use_print_server(const std::string& server) { cupsSetServer(server.empty() ? nullptr : server.c_str()); }
+
 std::vector<PrinterDestination> printer_destinations()
 {
     std::vector<PrinterDestination> out;

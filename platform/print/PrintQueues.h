@@ -33,6 +33,10 @@ struct PrintJobRequest {
     std::string media;       // empty: the printer's default paper
 };
 
+// The scheduler asked from now on: a socket path or host name; empty for the one the
+// environment and the system configuration name.
+void use_print_server(const std::string& server);
+
 // noErr with the job's id, or an error with a message for the user (no printer, CUPS not
 // running, the job refused).
 OSErr print_postscript_file(const PrintJobRequest& request, int* jobId, std::string* message);

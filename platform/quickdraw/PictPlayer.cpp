@@ -15,6 +15,44 @@ namespace lv {
 
 namespace {
 
+// Shapes a picture draws go through the current port's bottlenecks, as drawing calls
+// do, so that a port with its own procedures sees every opcode.
+CQDProcs* port_procs()
+{
+    CGrafPort* p = current_port();
+    return p ? p->grafProcs : nullptr;
+}
+void rect_bottleneck(GrafVerb verb, const Rect* r)
+{
+    CQDProcs* q = port_procs();
+    q && q->rectProc ? q->rectProc(verb, r) : StdRect(verb, r);
+}
+void rrect_bottleneck(GrafVerb verb, const Rect* r, short ow, short oh)
+{
+    CQDProcs* q = port_procs();
+    q && q->rRectProc ? q->rRectProc(verb, r, ow, oh) : StdRRect(verb, r, ow, oh);
+}
+void oval_bottleneck(GrafVerb verb, const Rect* r)
+{
+    CQDProcs* q = port_procs();
+    q && q->ovalProc ? q->ovalProc(verb, r) : StdOval(verb, r);
+}
+void arc_bottleneck(GrafVerb verb, const Rect* r, short start, short arc)
+{
+    CQDProcs* q = port_procs();
+    q && q->arcProc ? q->arcProc(verb, r, start, arc) : StdArc(verb, r, start, arc);
+}
+void poly_bottleneck(GrafVerb verb, PolyHandle poly)
+{
+    CQDProcs* q = port_procs();
+    q && q->polyProc ? q->polyProc(verb, poly) : StdPoly(verb, poly);
+}
+void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
+{
+    CQDProcs* q = port_procs();
+    q && q->rgnProc ? q->rgnProc(verb, rgn) : StdRgn(verb, rgn);
+}
+
     class Reader {
     public:
         explicit Reader(std::span<const UInt8> d)
@@ -258,7 +296,7 @@ namespace {
         switch (kind) {
         case 0x30: {
             Rect r = map_rect(m_lastRect);
-            StdRect(verb, &r);
+            rect_bottleneck(verb, &r);
             break;
         }
         case 0x40: {
@@ -266,12 +304,12 @@ namespace {
             int fw = std::max(1, m_frame.right - m_frame.left), fh = std::max(1, m_frame.bottom - m_frame.top);
             short ow = short(std::clamp(m_ovSize.h * (m_dst.right - m_dst.left) / fw, 0, 32767));
             short oh = short(std::clamp(m_ovSize.v * (m_dst.bottom - m_dst.top) / fh, 0, 32767));
-            StdRRect(verb, &r, ow, oh);
+            rrect_bottleneck(verb, &r, ow, oh);
             break;
         }
         case 0x50: {
             Rect r = map_rect(m_lastOval);
-            StdOval(verb, &r);
+            oval_bottleneck(verb, &r);
             break;
         }
         default:
@@ -783,7 +821,7 @@ namespace {
                 m_lastArcRect = r;
                 if (drawing()) {
                     Rect mr = map_rect(r);
-                    StdArc(gv, &mr, start, arc);
+                    arc_bottleneck(gv, &mr, start, arc);
                 }
                 return true;
             }
@@ -797,7 +835,7 @@ namespace {
                         (*poly)->polySize = SInt16(std::min<std::size_t>(10 + 4 * m_lastPoly.size(), 32767));
                         for (std::size_t i = 0; i < m_lastPoly.size(); ++i)
                             (*poly)->polyPoints[i] = map_pt(m_lastPoly[i]);
-                        StdPoly(gv, poly);
+                        poly_bottleneck(gv, poly);
                         DisposeHandle(h);
                     }
                 }
@@ -810,7 +848,7 @@ namespace {
                     RgnHolder h;
                     m_lastRgn.store(h.rgn);
                     MapRgn(h.rgn, &m_frame, &m_dst);
-                    StdRgn(gv, h.rgn);
+                    rgn_bottleneck(gv, h.rgn);
                 }
                 return true;
             }

@@ -10,15 +10,21 @@
 #include "platform/files/Resources.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/files/TempFolder.h"
+#include "export/PhotoshopLayers.h"
+#include "postscript/EPSPathReader.h"
 #include "postscript/PostScriptDocument.h"
+#include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptExport.h"
 #include "postscript/PostScriptPage.h"
 #include "postscript/PostScriptStream.h"
+#include "postscript/PrintLayout.h"
+#include "postscript/RasterEPS.h"
 #include "support/OutsideTools.h"
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -316,6 +322,188 @@ TEST_F(EPSExportTest, ZoomShadowsAreSweptAsOnTheScreen)
     }
 }
 
+// A rasterized page: the objects rendered at twice the page's resolution into a layered
+// file read back band by band as image data, with or without a clip traced around the
+// artwork: Ghostscript shows the page as the program draws it, and the document is left
+// as it was.
+TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
+{
+    make_artwork();
+    PageWorld page({ 0, 0, 260, 360 });
+    draw_all(page.world);
+    const Image ours = page.image();
+    Rect frame = lv::output_objects_rect();
+    InsetRect(&frame, -2, -2);
+    const Image expected = crop(ours, frame);
+    // Setting 2, setting 1, and setting 2 with the clip traced around the artwork.
+    for (SInt16 pass : { 2, 1, 3 }) {
+        SCOPED_TRACE(pass);
+        const SInt16 content = pass == 1 ? 1 : 2;
+        gPrintTileLayout.contentSetting = content;
+        gEPSClipPath = pass == 3 ? 1 : 0;
+        const std::string name = "raster-" + std::to_string(pass);
+        const std::string eps = path(name + ".eps");
+        ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
+        const std::string text = read_file(eps);
+        std::ofstream(test_output_dir() + "/" + name + ".eps", std::ios::binary) << text;
+        EXPECT_NE(text.find("colorimage"), std::string::npos);
+        EXPECT_EQ(text.find("closepath eoclip newpath") != std::string::npos, pass == 3) << "the traced clip";
+        std::string log;
+        Image theirs;
+        ASSERT_TRUE(ghostscript(eps, path(name + ".png"), 72, theirs, &log)) << log;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        write_png(test_output_dir() + "/" + name + "-ghostscript.png", theirs.view());
+        write_png(test_output_dir() + "/" + name + "-ours.png", expected.view());
+        ASSERT_EQ(theirs.width, expected.width);
+        ASSERT_EQ(theirs.height, expected.height);
+        EXPECT_LT(differing_share(theirs, expected, 40), 0.06);
+        Image fine;
+        ASSERT_TRUE(ghostscript(eps, path(name + "-150.png"), 150, fine, &log)) << log;
+        write_png(test_output_dir() + "/" + name + "-150.png", fine.view());
+    }
+    gEPSClipPath = 0;
+    {
+        PageWorld again({ 0, 0, 260, 360 });
+        draw_all(again.world);
+        EXPECT_LT(differing_share(again.image(), ours, 10), 0.001) << "the document is as it was";
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder->path()), {}), 9)
+        << "only the EPS files and their renderings: no layered file is left";
+}
+
+// A plate of a rasterized page carries the ink of its colour at each sample point: one
+// byte a pixel, 255 where the plate has no ink.
+TEST_F(EPSExportTest, RasterizedPlatesCarryTheirInk)
+{
+    StyleSpec black, red, white;
+    black.fill = { 1, { 0, 0, 0 }, {}, 0 };
+    red.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
+    white.fill = { 1, { 0xFFFF, 0xFFFF, 0xFFFF }, {}, 0 };
+    panel({ 10, 10, 50, 50 }, black);
+    panel({ 10, 60, 50, 100 }, red);
+    panel({ 10, 110, 50, 150 }, white);
+    gPrintTileLayout.contentSetting = 2;
+    gPSImageHexData = 1;
+    gUndercolorRemovalPercent = 60;
+    gBlackGenerationPercent = 75;
+    // ink = 255 - the plate's byte at the centre of each square: black gives
+    // c = m = y = 255 - 153 = 102 and k = 191; red full magenta and yellow; white nothing.
+    struct Sample {
+        SInt16 plate;
+        int black, red, white;
+    };
+    const Sample table[] = { { 0, 102, 0, 0 }, { 1, 102, 255, 0 }, { 2, 102, 255, 0 }, { 3, 191, 0, 0 } };
+    for (const Sample& s : table) {
+        SCOPED_TRACE(s.plate);
+        gPrintSeparations = 1;
+        gSeparationPlate = s.plate;
+        const std::string eps = path("plate.eps");
+        ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
+        std::string log;
+        Image theirs;
+        ASSERT_TRUE(ghostscript(eps, path("plate.png"), 72, theirs, &log)) << log;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        write_png(test_output_dir() + "/raster-plate-" + std::to_string(s.plate) + ".png", theirs.view());
+        const Rect art = lv::output_objects_rect();
+        auto ink = [&](int h, int v) {
+            const int x = h - art.left + 2, y = v - art.top + 2;
+            return 255 - int(theirs.pixels[std::size_t(y * theirs.width + x)] & 0xFF);
+        };
+        EXPECT_NEAR(ink(30, 30), s.black, 2);
+        EXPECT_NEAR(ink(80, 30), s.red, 2);
+        EXPECT_NEAR(ink(130, 30), s.white, 2);
+    }
+}
+
+// The layered file reader: bands of 350 rows, a damaged file refused without harm.
+TEST_F(EPSExportTest, LayeredFilesAreReadInBandsAndDamageIsRefused)
+{
+    StyleSpec red;
+    red.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
+    panel({ 0, 0, 350, 20 }, red);
+    const std::string file = path("layers.psd");
+    std::ofstream(file) << "";
+    FSSpec spec {};
+    ASSERT_EQ(lv::spec_from_path(file, &spec), noErr);
+    MarkObjectsForOutput(0, 0, true);
+    ASSERT_EQ(WritePhotoshopFile(&spec, 144, 200, true), noErr);
+    const std::string bytes = read_file(file);
+    SInt16 refNum = 0;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &refNum), noErr);
+    LayeredFileInfo info;
+    ASSERT_EQ(ReadLayeredFileInfo(refNum, &info), noErr);
+    (void)FSClose(refNum);
+    EXPECT_EQ(info.dpi, 144);
+    EXPECT_GE(info.height, 700);
+    EXPECT_EQ((info.height + kRasterBandHeight - 1) / kRasterBandHeight, info.height > 700 ? 3 : 2);
+
+    // Every truncation of the file is refused or read without reading past it.
+    PageWorld port({ 0, 0, 800, 100 });
+    // (The layers fill the first half of the file; the merged image after them is not read.)
+    for (std::size_t cut : { std::size_t(10), std::size_t(30), std::size_t(120), bytes.size() / 3, bytes.size() / 2 }) {
+        SCOPED_TRACE(cut);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, cut);
+        const Rect dest { 0, 0, 800, 100 };
+        EXPECT_NE(DrawRasterizedDocumentBands(&spec, &dest), noErr);
+    }
+    std::filesystem::remove(file);
+    const Rect dest { 0, 0, 10, 10 };
+    EXPECT_NE(DrawRasterizedDocumentBands(&spec, &dest), noErr) << "a missing file";
+}
+
+// Paths written in the Illustrator form read back; 2,000 seeded mutations of that file
+// are read without harm: each gives well-formed paths or none, and none makes an object
+// when the document import refuses it.
+TEST_F(EPSExportTest, MutatedIllustratorEPSIsReadWithoutHarm)
+{
+    make_artwork();
+    const std::string eps = path("paths.ai");
+    ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Illustrator), noErr);
+    const std::string good = read_file(eps);
+    const lv::EPSPathParse original = lv::parse_eps_paths({ good.data(), good.size() });
+    ASSERT_FALSE(original.objects.empty());
+    std::size_t nodes = 0;
+    for (const auto& object : original.objects)
+        nodes += object.size();
+    EXPECT_GE(nodes, 20u) << "the four shapes' outlines";
+    EXPECT_TRUE(original.filled);
+    dispose_current_list();
+
+    std::mt19937 random(2024);
+    for (int i = 0; i < 2000; ++i) {
+        std::string t = good;
+        const int edits = 1 + int(random() % 16);
+        for (int e = 0; e < edits && !t.empty(); ++e) {
+            const std::size_t at = random() % t.size();
+            switch (random() % 4) {
+            case 0: t[at] = char(random() % 256); break;
+            case 1: t.erase(at, 1 + random() % 64); break;
+            case 2: t.insert(at, 1, " 0123456789.-+eE()/%mlcvyfFsSbBnNhHuU*\r"[random() % 40]); break;
+            default: t.resize(at); break; // truncated
+            }
+        }
+        const lv::EPSPathParse p = lv::parse_eps_paths({ t.data(), t.size() });
+        for (const auto& nodes : p.objects)
+            for (const auto& n : nodes)
+                ASSERT_TRUE(n.kind >= 1 && n.kind <= 6) << "mutation " << i;
+        // Every 50th goes through the document import as a placed file would.
+        if (i % 50 == 0) {
+            Handle text = NewHandle(Size(t.size()));
+            ASSERT_NE(text, nullptr);
+            if (!t.empty())
+                std::memcpy(*text, t.data(), t.size());
+            ImportEPSPathsFromHandle(ObjectRecHandle {}, text);
+            DisposeHandle(text);
+            for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+                const Rect r = (*h)->rect;
+                ASSERT_LE(r.left, r.right) << "mutation " << i;
+                ASSERT_LE(r.top, r.bottom) << "mutation " << i;
+            }
+            dispose_current_list();
+        }
+    }
+}
+
 TEST_F(EPSExportTest, TheEPSRunsPlacedInsideAnotherPage)
 {
     make_artwork();
@@ -338,6 +526,28 @@ TEST_F(EPSExportTest, TheEPSRunsPlacedInsideAnotherPage)
     // The outer page's own square is drawn after the EPS: the EPS left the state alone.
     const std::uint32_t square = page.pixels[std::size_t((page.height - 30) * page.width + 30)] & 0xFFFFFF;
     EXPECT_EQ(square, 0x0000FFu);
+
+    // Without Ghostscript's own outer save around the job, as a spooler runs it, and
+    // rewritten by ps2ps (which interprets every operator): the same page, no error.
+    const std::string unsaved = path("unsaved.png");
+    EXPECT_EQ(run_program({ "gs", "-dSAFER", "-dNOOUTERSAVE", "--permit-file-read=" + m_folder->path() + "/",
+                  "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72", "-sOutputFile=" + unsaved, outer },
+                  &log, true),
+        0)
+        << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    Image again;
+    ASSERT_TRUE(read_png(unsaved, again));
+    ASSERT_EQ(again.pixels.size(), page.pixels.size());
+    EXPECT_EQ(again.pixels, page.pixels);
+    const std::string rewritten = path("rewritten.ps");
+    const int rc2 = run_program({ "ps2ps", "-dSAFER", "--permit-file-read=" + m_folder->path() + "/", outer, rewritten },
+        &log, true);
+    if (rc2 == 127)
+        GTEST_SKIP() << "ps2ps is not installed";
+    EXPECT_EQ(rc2, 0) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_GT(std::filesystem::file_size(rewritten), 0u);
 }
 
 TEST_F(EPSExportTest, AFailedExportLeavesTheOldFile)

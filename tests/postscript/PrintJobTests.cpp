@@ -42,6 +42,29 @@ protected:
         gPageRect = m_page;
         RenderTest::TearDown();
     }
+    // Sends the tiles of the job's file, each rendered by Ghostscript at 72 dpi into
+    // `sheets` (and written as <stem>-<page>.png); the pages sent go into `pages`.
+    OSErr render_tiles(const std::string& file, const std::string& stem, std::vector<Image>& sheets,
+        std::vector<SInt32>* pages = nullptr)
+    {
+        return SendPrintTiles(file, [&](SInt32 page) {
+            const std::string png = m_folder / (stem + "-" + std::to_string(page) + ".png");
+            std::string log;
+            if (run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
+                                "-sOutputFile=" + png, file },
+                    &log, true)
+                != 0)
+                return OSErr(ioErr);
+            Image sheet;
+            if (!read_png(png, sheet))
+                return OSErr(ioErr);
+            write_png(test_output_dir() + "/" + stem + "-" + std::to_string(page) + ".png", sheet.view());
+            sheets.push_back(sheet);
+            if (pages)
+                pages->push_back(page);
+            return OSErr(noErr);
+        });
+    }
     Rect m_page {};
     TempFolder m_folder;
 };
@@ -172,22 +195,7 @@ TEST_F(PrintJobTest, LargeArtworkIsPrintedOnOverlappingTiles)
     SetTileEnabled(0, 1, false);
     std::vector<Image> sheets;
     std::vector<SInt32> pages;
-    const OSErr err = SendPrintTiles(file, [&](SInt32 page) {
-        const std::string png = m_folder / ("tile-" + std::to_string(page) + ".png");
-        std::string log;
-        if (run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
-                            "-sOutputFile=" + png, file },
-                &log, true)
-            != 0)
-            return OSErr(ioErr);
-        Image sheet;
-        if (!read_png(png, sheet))
-            return OSErr(ioErr);
-        write_png(test_output_dir() + "/tile-" + std::to_string(page) + ".png", sheet.view());
-        sheets.push_back(sheet);
-        pages.push_back(page);
-        return OSErr(noErr);
-    });
+    const OSErr err = render_tiles(file, "tile", sheets, &pages);
     std::remove(file.c_str());
     ASSERT_EQ(err, noErr);
     ASSERT_EQ(pages, (std::vector<SInt32> { 1, 2, 4 })) << "the third tile is switched off";
@@ -201,6 +209,36 @@ TEST_F(PrintJobTest, LargeArtworkIsPrintedOnOverlappingTiles)
     EXPECT_EQ(colour(sheets[0], 180, 150), 0xFF0000u);
     EXPECT_EQ(colour(sheets[1], 180, 150), 0xFFFFFFu) << "the second tile shows the right-hand part";
     EXPECT_EQ(colour(sheets[2], 825 - 594, 1110 - 774), 0x0000FFu);
+}
+
+// A wide page goes on fewer sheets turned to landscape: each sheet shows its part of the
+// artwork turned a quarter, the long side of the artwork along the long side of the paper.
+TEST_F(PrintJobTest, WideArtworkIsTiledOnLandscapeSheets)
+{
+    dispose_current_list();
+    StyleSpec red, blue;
+    red.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
+    blue.fill = { 1, { 0, 0, 0xFFFF }, {}, 0 };
+    panel({ 100, 100, 200, 200 }, red);
+    panel({ 400, 1300, 500, 1400 }, blue);
+    gPageRect = { 0, 0, 600, 1500 };
+    PrintJobOptions options;
+    options.paperWidth = 612;
+    options.paperHeight = 792;
+    std::string file;
+    ASSERT_EQ(WriteTiledJobPostScriptFile(options, &file), noErr);
+    EXPECT_EQ(gPrintTileLayout.landscape, 1);
+    ASSERT_EQ(gPrintTileLayout.tileCount, 2) << "two landscape sheets rather than three upright";
+    std::vector<Image> sheets;
+    const OSErr err = render_tiles(file, "landscape", sheets);
+    std::remove(file.c_str());
+    ASSERT_EQ(err, noErr);
+    ASSERT_EQ(sheets.size(), 2u);
+    auto colour = [](const Image& sheet, int h, int v) { return sheet.pixels[std::size_t(v * sheet.width + h)] & 0xFFFFFF; };
+    // Artwork (x, y) lands at sheet (612 - y, x - column * 774).
+    EXPECT_EQ(colour(sheets[0], 612 - 150, 150), 0xFF0000u);
+    EXPECT_EQ(colour(sheets[0], 612 - 450, 700), 0xFFFFFFu) << "the blue panel is beyond the first sheet";
+    EXPECT_EQ(colour(sheets[1], 612 - 450, 1350 - 774), 0x0000FFu);
 }
 
 // Without a printer the job fails with a clear error, and its alert is answered rather

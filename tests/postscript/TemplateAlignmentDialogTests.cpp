@@ -1,0 +1,221 @@
+// The template alignment dialog from its resources under the offscreen platform, driven
+// by scripted clicks and keys: typed offsets (letters dropped), OK keeping and storing
+// them for the next launch, Reset and Cancel putting back what it opened with, and the
+// test print of the template alone, which leaves every object and setting as it was.
+#include "support/DocumentFixture.h"
+
+#include "platform/cf/CFPreferences.h"
+#include "platform/files/TempFolder.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/WindowHost.h"
+#include "foundation/OutputState.h"
+#include "postscript/PrintLayout.h"
+#include "postscript/PrintOptionsDialog.h"
+#include "postscript/TemplateAlignmentDialog.h"
+#include "render/PageGeometry.h"
+#include "support/ImagePredicate.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+std::vector<lv::PrinterDestination> one_printer() { return { { "Proofer", true } }; }
+
+class TemplateAlignmentTest : public lv::test::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        m_config = std::make_unique<lv::test::TempFolder>();
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        m_oldConfig = old ? old : "";
+        m_hadConfig = old != nullptr;
+        setenv("XDG_CONFIG_HOME", m_config->path().c_str(), 1);
+        lv::preferences_reset_cache();
+        // The style library and the writers' resources load on first use and stay.
+        std::string warm;
+        gTemplateOnlyPrintPass = 1;
+        if (WriteJobPostScriptFile(&warm) == noErr)
+            std::remove(warm.c_str());
+        gTemplateOnlyPrintPass = 0;
+        m_handles = lv::live_handle_count();
+        lv::g_print_dialog_printers = one_printer;
+        lv::input::begin_script();
+        s_script = nullptr;
+        lv::g_dialog_shown = [](DialogRef d) {
+            Rect content {};
+            GetWindowBounds(GetDialogWindow(d), kWindowContentRgn, &content);
+            s_origin = Point { content.top, content.left };
+            if (s_script)
+                s_script();
+        };
+    }
+    void TearDown() override
+    {
+        lv::input::end_script();
+        if (m_hadConfig)
+            setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        lv::preferences_reset_cache();
+        m_config.reset();
+        DocumentTest::TearDown();
+    }
+    static void click(SInt16 h, SInt16 v)
+    {
+        const Point p { SInt16(s_origin.v + v), SInt16(s_origin.h + h) };
+        lv::input::push_mouse_down(p, 0);
+        lv::input::push_mouse_up(p, 0);
+    }
+    static void type(const std::string& keys)
+    {
+        for (char c : keys) {
+            lv::input::push_key(true, 0, UInt8(c), 0);
+            lv::input::push_key(false, 0, UInt8(c), 0);
+        }
+    }
+    static void ok() { click(384, 224); }
+    static void cancel() { click(292, 224); }
+    static void reset() { click(56, 224); }
+    static void test_print() { click(108, 160); }
+    static void horizontal_field() { click(230, 74); }
+    static inline Point s_origin {};
+    static inline std::function<void()> s_script;
+    std::unique_ptr<lv::test::TempFolder> m_config;
+    std::string m_oldConfig;
+    bool m_hadConfig = false;
+};
+
+TEST_F(TemplateAlignmentTest, TypedOffsetsAreKeptByOKAndReadAtTheNextLaunch)
+{
+    gPrintOptions.offsetV = 7;
+    s_script = [] {
+        horizontal_field();
+        type("\b\b\b25x");
+        ok();
+    };
+    PrintJobOptions job;
+    EXPECT_EQ(RunTemplateAlignmentDialog(&job), 5);
+    EXPECT_EQ(gPrintOptions.offsetH, 25) << "the letter is dropped";
+    EXPECT_EQ(gPrintOptions.offsetV, 7);
+
+    // A new launch: the options start at 0 and the stored offsets are read back.
+    lv::reset_print_options();
+    lv::preferences_reset_cache();
+    EXPECT_EQ(gPrintOptions.offsetH, 0);
+    lv::load_template_offsets();
+    EXPECT_EQ(gPrintOptions.offsetH, 25);
+    EXPECT_EQ(gPrintOptions.offsetV, 7);
+}
+
+TEST_F(TemplateAlignmentTest, ResetThenCancelPutsBackTheOffsetsItOpenedWith)
+{
+    gPrintOptions.offsetH = 40;
+    gPrintOptions.offsetV = -12;
+    s_script = [] {
+        reset();
+        cancel();
+    };
+    PrintJobOptions job;
+    EXPECT_EQ(RunTemplateAlignmentDialog(&job), 0);
+    EXPECT_EQ(gPrintOptions.offsetH, 40);
+    EXPECT_EQ(gPrintOptions.offsetV, -12);
+    lv::load_template_offsets();
+    EXPECT_EQ(gPrintOptions.offsetH, 0) << "nothing was stored";
+
+    lv::g_print_dialog_printers = [] { return std::vector<lv::PrinterDestination> {}; };
+    EXPECT_EQ(RunTemplateAlignmentDialog(&job), 0) << "no printer, no dialog";
+}
+
+// The test page: the objects hidden, the alignment test object written, the template
+// moved by the offsets on a Letter page at 100 percent; afterwards all is as it was.
+TEST_F(TemplateAlignmentTest, TheTestPrintPrintsTheTemplateAloneAndPutsEverythingBack)
+{
+    ObjectRecHandle shown = make(kPanelObject, { 100, 100, 200, 200 }, false);
+    ObjectRecHandle hidden = make(kPanelObject, { 300, 100, 400, 200 }, false);
+    (*hidden)->set_hidden(1);
+    gPrintOptions.offsetH = 25;
+    gPrintOptions.scalePercent = 250;
+    gPrintOptions.copies = 4;
+    gPrintTileLayout.printStyle = kPrintStyleTile;
+    const Rect page = gPageRect;
+
+    static bool objectsHidden;
+    static bool passRaised;
+    static double translateX;
+    static std::string text;
+    static std::vector<UInt32> pixels;
+    static int width = 0, height = 0;
+    objectsHidden = passRaised = false;
+    text.clear();
+    pixels.clear();
+    lv::g_template_page_printer = [](const PrintJobOptions& job) -> OSErr {
+        // The dialog stays open, drawn, while its test page prints.
+        if (!lv::grab_window_pixels(FrontWindow(), pixels, width, height))
+            lv::composed_window_pixels(FrontWindow(), pixels, width, height);
+        objectsHidden = true;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            objectsHidden = objectsHidden && (*h)->hidden();
+        passRaised = gTemplateOnlyPrintPass != 0;
+        std::string path;
+        if (OSErr err = WriteTiledJobPostScriptFile(job, &path))
+            return err;
+        translateX = gPrintTileLayout.tileTranslateX;
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        text = s.str();
+        std::remove(path.c_str());
+        return noErr;
+    };
+    s_script = [] {
+        test_print();
+        cancel();
+    };
+    PrintJobOptions job;
+    EXPECT_EQ(RunTemplateAlignmentDialog(&job), 0);
+    EXPECT_TRUE(objectsHidden);
+    EXPECT_TRUE(passRaised);
+    EXPECT_NEAR(translateX, 25 * 72.0 / 254.0, 0.01) << "25 tenths of a millimetre to the right";
+    EXPECT_NE(text.find("curchar"), std::string::npos) << "the alignment test object is written";
+
+    EXPECT_EQ((*shown)->hidden(), 0);
+    EXPECT_EQ((*hidden)->hidden(), 1);
+    EXPECT_EQ(gTemplateOnlyPrintPass, 0);
+    EXPECT_FALSE(gAlignmentTestObjectExists);
+    EXPECT_EQ(CountObjects(), 2) << "the alignment test object is gone";
+    EXPECT_EQ(gPrintOptions.scalePercent, 250);
+    EXPECT_EQ(gPrintOptions.copies, 4);
+    EXPECT_EQ(gPrintTileLayout.printStyle, kPrintStyleTile);
+    EXPECT_TRUE(EqualRect(&gPageRect, &page));
+    ASSERT_FALSE(pixels.empty());
+    lv::test::write_png(lv::test::test_output_dir() + "/template-alignment-dialog.png", { pixels.data(), width, height, width });
+}
+
+TEST(TemplateOffsetKeys, LettersAreDroppedAndDigitsPass)
+{
+    struct Case {
+        char c;
+        UInt16 modifiers;
+        bool consumed;
+        DialogItemIndex item;
+    } cases[] = { { '7', 0, false, 0 }, { '-', 0, false, 0 }, { 8, 0, false, 0 }, { '\t', 0, false, 0 },
+        { 'q', 0, true, 0 }, { 'q', cmdKey, false, 0 }, { '\r', 0, true, 1 }, { 3, 0, true, 1 } };
+    for (const Case& c : cases) {
+        EventRecord e {};
+        e.what = keyDown;
+        e.message = UInt8(c.c);
+        e.modifiers = c.modifiers;
+        DialogItemIndex hit = 0;
+        EXPECT_EQ(bool(OffsetDialogKeyFilter(nullptr, &e, &hit)), c.consumed) << int(c.c);
+        EXPECT_EQ(hit, c.item) << int(c.c);
+    }
+}
+
+}

@@ -59,6 +59,46 @@ double project(const EdgeEndpoint& p, const BooleanEdge* e)
     return len2 == 0 ? 0 : ((p.x - e->end[0].x) * dx + (p.y - e->end[0].y) * dy) / len2;
 }
 
+// Folds the classified sides of f (running against e when `against`) into e's, and takes
+// e's masks, windings and change of winding from the result. Two pieces of one pass that
+// meet running against each other are the two walls of a sliver the snapping closed: on
+// each wall the pass is inside only within the sliver, which no longer exists, and which
+// outer side was inside is not known here. That pass then bounds nothing along the edge:
+// the faces on its two sides take their values from their other edges. Adding the two
+// walls instead would put the sliver's inside on both sides, and a face outside the
+// operand would take it from this one edge.
+void merge_pass_sides(BooleanEdge* e, const BooleanEdge* f, bool against)
+{
+    auto& mine = e->origins->passes;
+    for (PassSides theirs : f->origins->passes) {
+        if (against) {
+            std::swap(theirs.mask[0], theirs.mask[1]);
+            std::swap(theirs.wind[0], theirs.wind[1]);
+        }
+        auto same = std::find_if(mine.begin(), mine.end(), [&](const PassSides& p) { return p.pass == theirs.pass; });
+        if (same == mine.end()) {
+            mine.push_back(theirs);
+            continue;
+        }
+        const bool walls = same->mask[0] != same->mask[1] && same->mask[0] == theirs.mask[1]
+            && same->mask[1] == theirs.mask[0];
+        for (int s = 0; s < 2; ++s) {
+            same->mask[s] = walls ? 0 : same->mask[s] | theirs.mask[s];
+            same->wind[s] = walls ? 0 : std::max(same->wind[s], theirs.wind[s]);
+        }
+    }
+    e->mask[0] = e->mask[1] = 0;
+    e->wind[0] = e->wind[1] = 0;
+    for (const PassSides& p : mine) {
+        for (int s = 0; s < 2; ++s) {
+            e->mask[s] |= p.mask[s];
+            e->wind[s] += p.wind[s];
+        }
+    }
+    if (E.mode != kBooleanOperandSetMode)
+        e->delta = e->wind[1] - e->wind[0];
+}
+
 // Takes f's end j out of its rotation, leaving it alone there.
 SInt32 detach_end(BooleanEdge* f, SInt32 j)
 {
@@ -169,6 +209,7 @@ SInt32 SplitEdgeAt(BooleanEdge* e, double x, double y, BooleanArrangement* arr, 
     }
     try {
         origins->pairs = e->origins->pairs;
+        origins->passes = e->origins->passes;
     } catch (const std::bad_alloc&) {
         return fail(kPathGeometryNoMemory);
     }
@@ -296,25 +337,26 @@ SInt32 MergeOverlappingEdges(double t0, double t1, BooleanEdge* e, BooleanEdge* 
         return fail(kPathGeometryInconsistent);
     if (detach_end(f, 0) < 0 || detach_end(f, 1) < 0)
         return -1;
-    if (same_point(f->end[0], e->end[0]) && same_point(f->end[1], e->end[1])) {
-        e->delta += f->delta;
-        for (int s = 0; s < 2; ++s) {
-            e->sideFlags[s] |= f->sideFlags[s];
-            e->wind[s] += f->wind[s];
-            e->mask[s] |= f->mask[s];
-        }
-    } else if (same_point(f->end[0], e->end[1]) && same_point(f->end[1], e->end[0])) {
-        e->delta -= f->delta;
-        for (int s = 0; s < 2; ++s) {
-            e->sideFlags[s] |= f->sideFlags[1 - s];
-            e->wind[s] += f->wind[1 - s];
-            e->mask[s] |= f->mask[1 - s];
-        }
-    } else {
+    bool against;
+    if (same_point(f->end[0], e->end[0]) && same_point(f->end[1], e->end[1]))
+        against = false;
+    else if (same_point(f->end[0], e->end[1]) && same_point(f->end[1], e->end[0]))
+        against = true;
+    else
         return fail(kPathGeometryInconsistent);
-    }
+    e->delta += against ? -f->delta : f->delta;
+    for (int s = 0; s < 2; ++s)
+        e->sideFlags[s] |= f->sideFlags[against ? 1 - s : s];
     try {
         e->origins->pairs.insert(e->origins->pairs.end(), f->origins->pairs.begin(), f->origins->pairs.end());
+        if (e->origins->passes.empty() || f->origins->passes.empty()) {
+            for (int s = 0; s < 2; ++s) {
+                e->wind[s] += f->wind[against ? 1 - s : s];
+                e->mask[s] |= f->mask[against ? 1 - s : s];
+            }
+        } else {
+            merge_pass_sides(e, f, against);
+        }
     } catch (const std::bad_alloc&) {
         return fail(kPathGeometryNoMemory);
     }

@@ -236,6 +236,80 @@ TEST_F(BooleanEngineTest, PseudoAngleIsMonotoneAroundTheCircle)
     EXPECT_EQ(PseudoAngle(-1, 0), 6);
 }
 
+namespace {
+
+// Non-zero winding of (px, py) about a polygon, counted directly from its corners.
+int polygon_winding(const std::vector<std::pair<double, double>>& p, double px, double py)
+{
+    int w = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const auto [ax, ay] = p[i];
+        const auto [bx, by] = p[(i + 1) % p.size()];
+        const double cross = (bx - ax) * (py - ay) - (px - ax) * (by - ay);
+        if (ay <= py && by > py && cross > 0)
+            ++w;
+        else if (by <= py && ay > py && cross < 0)
+            --w;
+    }
+    return w;
+}
+
+} // namespace
+
+// A corner of A lies 0.0005 from an edge of B, and that edge crosses A's next edge 0.006
+// from the corner: the snapping closes the thin wedge of A there into one edge that A
+// runs along both ways. That edge must not carry A's inside to the faces around it.
+TEST_F(BooleanEngineTest, SliverClosedBySnappingKeepsTheOperandInsideItsFaces)
+{
+    const std::vector<std::pair<double, double>> pa { { 37.1722, 21.858 }, { 80.0452, 53.7111 }, { 96.2365, 86.4238 },
+        { 88.9914, 71.5305 }, { 92.8046, 26.2838 } };
+    const std::vector<std::pair<double, double>> pb { { 80.766, 49.4629 }, { 67.6866, 48.0694 },
+        { 45.5054, 73.4475 }, { 7.49126, 94.0202 }, { 38.8785, 64.4459 }, { 6.82316, 43.8982 },
+        { 98.6062, 60.6094 }, { 13.1168, 6.68505 } };
+    // The reference areas, by sampling both polygons' winding on a fine grid.
+    constexpr int kSamples = 1000;
+    double common = 0, onlyA = 0, onlyB = 0;
+    for (int r = 0; r < kSamples; ++r)
+        for (int c = 0; c < kSamples; ++c) {
+            const double x = (c + 0.5) * 100.0 / kSamples, y = (r + 0.5) * 100.0 / kSamples;
+            const bool inA = polygon_winding(pa, x, y) != 0, inB = polygon_winding(pb, x, y) != 0;
+            common += inA && inB;
+            onlyA += inA && !inB;
+            onlyB += inB && !inA;
+        }
+    const double cell = 100.0 * 100.0 / (double(kSamples) * kSamples);
+    common *= cell, onlyA *= cell, onlyB *= cell;
+    ASSERT_GT(common, 10);
+
+    const Shape a = polygon_shape(pa), b = polygon_shape(pb);
+    struct Expect {
+        const Shape *first, *second;
+        BoolOp op;
+        double area;
+    };
+    const Expect expects[] = {
+        { &a, &b, BoolOp::Intersection, common },
+        { &b, &a, BoolOp::Intersection, common },
+        { &a, &b, BoolOp::Exclusion, onlyA + onlyB },
+        { &a, &b, BoolOp::Difference, onlyA },
+        { &b, &a, BoolOp::Difference, onlyB },
+        { &a, &b, BoolOp::Union, common + onlyA + onlyB },
+    };
+    std::vector<Panel> panels;
+    for (const Expect& x : expects) {
+        SCOPED_TRACE(std::string(op_name(x.op)) + (x.first == &a ? " A, B" : " B, A"));
+        Shape result;
+        ASSERT_TRUE(combine_shapes(*x.first, *x.second, x.op, &result)) << "status " << gPathGeometryError;
+        std::string why;
+        EXPECT_TRUE(all_subpaths_closed(result, &why)) << why;
+        EXPECT_NEAR(shape_area(result, 0, 0, 100, 100, 1000), x.area, 0.5);
+        CoverageReport rep = compare_coverage(*x.first, *x.second, x.op, result, 0, 0, 100, 100, 200, 0.3);
+        EXPECT_EQ(rep.mismatched, 0) << rep.firstMismatch << " of " << rep.compared;
+        panels.push_back({ *x.first, *x.second, result, op_name(x.op) });
+    }
+    write_contact_sheet(test_output_dir() + "/boolean_sliver.png", panels, 0, 0, 100, 100);
+}
+
 TEST_F(BooleanEngineTest, RandomPolygonPairsGiveClosedResults)
 {
     std::mt19937 rng(2026);

@@ -60,13 +60,18 @@ double project(const EdgeEndpoint& p, const BooleanEdge* e)
 }
 
 // Folds the classified sides of f (running against e when `against`) into e's, and takes
-// e's masks, windings and change of winding from the result. Two pieces of one pass that
-// meet running against each other are the two walls of a sliver the snapping closed: on
-// each wall the pass is inside only within the sliver, which no longer exists, and which
-// outer side was inside is not known here. That pass then bounds nothing along the edge:
-// the faces on its two sides take their values from their other edges. Adding the two
-// walls instead would put the sliver's inside on both sides, and a face outside the
-// operand would take it from this one edge.
+// e's masks, windings and change of winding from the result.
+//
+// Two pieces of one pass were apart when that pass was classified: meeting now, they are
+// the two walls of a thin region the snapping closed, and the region's value lies on the
+// inner side of both. What stays is the outer side of each wall. The walls say which side
+// is inner: the region between them has one value, so when only one placement of the two
+// pieces agrees with it, that placement holds. When both agree and give different outer
+// sides (a spike the pass runs out and back along, or a thin gap between two parts of
+// it), that pass bounds nothing along the edge: the faces on its two sides take their
+// values from their other edges. Adding the two walls instead would put the closed
+// region's inside on both sides, and a face outside the operand would take it from this
+// one short edge.
 void merge_pass_sides(BooleanEdge* e, const BooleanEdge* f, bool against)
 {
     auto& mine = e->origins->passes;
@@ -80,11 +85,25 @@ void merge_pass_sides(BooleanEdge* e, const BooleanEdge* f, bool against)
             mine.push_back(theirs);
             continue;
         }
-        const bool walls = same->mask[0] != same->mask[1] && same->mask[0] == theirs.mask[1]
-            && same->mask[1] == theirs.mask[0];
-        for (int s = 0; s < 2; ++s) {
-            same->mask[s] = walls ? 0 : same->mask[s] | theirs.mask[s];
-            same->wind[s] = walls ? 0 : std::max(same->wind[s], theirs.wind[s]);
+        const PassSides a = *same, &b = theirs;
+        // b on a's side 1: the closed region was a's side 1 and b's side 0; or the mirror.
+        const bool bOnSide1 = a.mask[1] == b.mask[0];
+        const bool bOnSide0 = a.mask[0] == b.mask[1];
+        const PassSides outer1 { a.pass, { a.mask[0], b.mask[1] }, { a.wind[0], b.wind[1] } };
+        const PassSides outer0 { a.pass, { b.mask[0], a.mask[1] }, { b.wind[0], a.wind[1] } };
+        const bool sameOuter = outer1.mask[0] == outer0.mask[0] && outer1.mask[1] == outer0.mask[1];
+        if (bOnSide1 && (!bOnSide0 || sameOuter)) {
+            *same = outer1;
+        } else if (bOnSide0 && !bOnSide1) {
+            *same = outer0;
+        } else if (bOnSide0 && bOnSide1) {
+            *same = PassSides { a.pass, { 0, 0 }, { 0, 0 } };
+        } else {
+            // The walls disagree (the pass was inconsistent there): keep what either says.
+            for (int s = 0; s < 2; ++s) {
+                same->mask[s] = a.mask[s] | b.mask[s];
+                same->wind[s] = std::max(a.wind[s], b.wind[s]);
+            }
         }
     }
     e->mask[0] = e->mask[1] = 0;

@@ -256,16 +256,35 @@ int polygon_winding(const std::vector<std::pair<double, double>>& p, double px, 
 
 } // namespace
 
-// A corner of A lies 0.0005 from an edge of B, and that edge crosses A's next edge 0.006
-// from the corner: the snapping closes the thin wedge of A there into one edge that A
-// runs along both ways. That edge must not carry A's inside to the faces around it.
-TEST_F(BooleanEngineTest, SliverClosedBySnappingKeepsTheOperandInsideItsFaces)
+// Snapping can close thin regions of one operand: at a corner of A that lies 0.0005 from
+// an edge of B whose crossing with A's next edge is 0.006 away, the two edges of A become
+// one edge that A runs along out and back; at a narrow wedge where A winds twice, two
+// edges of A running the same way become one. That edge must not carry the closed
+// region's inside to the faces around it.
+struct SliverPair {
+    const char* name;
+    std::vector<std::pair<double, double>> a, b;
+};
+
+class SnappedSliverTest : public BooleanEngineTest, public ::testing::WithParamInterface<SliverPair> { };
+
+INSTANTIATE_TEST_SUITE_P(Pairs, SnappedSliverTest,
+    ::testing::Values(
+        SliverPair { "spike",
+            { { 37.1722, 21.858 }, { 80.0452, 53.7111 }, { 96.2365, 86.4238 }, { 88.9914, 71.5305 },
+                { 92.8046, 26.2838 } },
+            { { 80.766, 49.4629 }, { 67.6866, 48.0694 }, { 45.5054, 73.4475 }, { 7.49126, 94.0202 },
+                { 38.8785, 64.4459 }, { 6.82316, 43.8982 }, { 98.6062, 60.6094 }, { 13.1168, 6.68505 } } },
+        SliverPair { "wedge",
+            { { 4.85484, 57.73047 }, { 60.13454, 77.37073 }, { 2.94726, 99.87867 }, { 77.31107, 49.12598 },
+                { 99.44462, 41.41137 }, { 13.59873, 99.46388 }, { 77.87916, 20.34570 }, { 58.72234, 35.47156 } },
+            { { 31.97274, 99.87741 }, { 97.17622, 49.33900 }, { 5.61041, 29.67456 }, { 2.83130, 45.01544 } } }),
+    [](const ::testing::TestParamInfo<SliverPair>& info) { return std::string(info.param.name); });
+
+TEST_P(SnappedSliverTest, KeepsTheOperandInsideItsFaces)
 {
-    const std::vector<std::pair<double, double>> pa { { 37.1722, 21.858 }, { 80.0452, 53.7111 }, { 96.2365, 86.4238 },
-        { 88.9914, 71.5305 }, { 92.8046, 26.2838 } };
-    const std::vector<std::pair<double, double>> pb { { 80.766, 49.4629 }, { 67.6866, 48.0694 },
-        { 45.5054, 73.4475 }, { 7.49126, 94.0202 }, { 38.8785, 64.4459 }, { 6.82316, 43.8982 },
-        { 98.6062, 60.6094 }, { 13.1168, 6.68505 } };
+    const std::vector<std::pair<double, double>>& pa = GetParam().a;
+    const std::vector<std::pair<double, double>>& pb = GetParam().b;
     // The reference areas, by sampling both polygons' winding on a fine grid.
     constexpr int kSamples = 1000;
     double common = 0, onlyA = 0, onlyB = 0;
@@ -307,7 +326,7 @@ TEST_F(BooleanEngineTest, SliverClosedBySnappingKeepsTheOperandInsideItsFaces)
         EXPECT_EQ(rep.mismatched, 0) << rep.firstMismatch << " of " << rep.compared;
         panels.push_back({ *x.first, *x.second, result, op_name(x.op) });
     }
-    write_contact_sheet(test_output_dir() + "/boolean_sliver.png", panels, 0, 0, 100, 100);
+    write_contact_sheet(test_output_dir() + "/boolean_sliver_" + GetParam().name + ".png", panels, 0, 0, 100, 100);
 }
 
 TEST_F(BooleanEngineTest, RandomPolygonPairsGiveClosedResults)
@@ -346,7 +365,7 @@ TEST_F(BooleanEngineTest, RandomPolygonPairsGiveClosedResults)
     }
     // The engine may refuse degenerate geometry (and says so), but rarely.
     EXPECT_LE(failures, 30);
-    // FIXME: nearly collinear edges meeting at a point can still be ordered wrongly
-    // around it; about one random pair in 300 then gets a wrong region.
+    // FIXME: about one random pair in 5,000 still gets a wrong region (seen with
+    // difference and exclusion mostly); the cause is not yet found.
     EXPECT_LE(wrong, checked / 100);
 }

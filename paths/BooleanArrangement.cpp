@@ -59,6 +59,65 @@ double project(const EdgeEndpoint& p, const BooleanEdge* e)
     return len2 == 0 ? 0 : ((p.x - e->end[0].x) * dx + (p.y - e->end[0].y) * dy) / len2;
 }
 
+// Folds the classified sides of f (running against e when `against`) into e's, and takes
+// e's masks, windings and change of winding from the result.
+//
+// Two pieces of one pass were apart when that pass was classified: meeting now, they are
+// the two walls of a thin region the snapping closed, and the region's value lies on the
+// inner side of both. What stays is the outer side of each wall. The walls say which side
+// is inner: the region between them has one value, so when only one placement of the two
+// pieces agrees with it, that placement holds. When both agree and give different outer
+// sides (a spike the pass runs out and back along, or a thin gap between two parts of
+// it), that pass bounds nothing along the edge: the faces on its two sides take their
+// values from their other edges. Adding the two walls instead would put the closed
+// region's inside on both sides, and a face outside the operand would take it from this
+// one short edge.
+void merge_pass_sides(BooleanEdge* e, const BooleanEdge* f, bool against)
+{
+    auto& mine = e->origins->passes;
+    for (PassSides theirs : f->origins->passes) {
+        if (against) {
+            std::swap(theirs.mask[0], theirs.mask[1]);
+            std::swap(theirs.wind[0], theirs.wind[1]);
+        }
+        auto same = std::find_if(mine.begin(), mine.end(), [&](const PassSides& p) { return p.pass == theirs.pass; });
+        if (same == mine.end()) {
+            mine.push_back(theirs);
+            continue;
+        }
+        const PassSides a = *same, &b = theirs;
+        // b on a's side 1: the closed region was a's side 1 and b's side 0; or the mirror.
+        const bool bOnSide1 = a.mask[1] == b.mask[0];
+        const bool bOnSide0 = a.mask[0] == b.mask[1];
+        const PassSides outer1 { a.pass, { a.mask[0], b.mask[1] }, { a.wind[0], b.wind[1] } };
+        const PassSides outer0 { a.pass, { b.mask[0], a.mask[1] }, { b.wind[0], a.wind[1] } };
+        const bool sameOuter = outer1.mask[0] == outer0.mask[0] && outer1.mask[1] == outer0.mask[1];
+        if (bOnSide1 && (!bOnSide0 || sameOuter)) {
+            *same = outer1;
+        } else if (bOnSide0 && !bOnSide1) {
+            *same = outer0;
+        } else if (bOnSide0 && bOnSide1) {
+            *same = PassSides { a.pass, { 0, 0 }, { 0, 0 } };
+        } else {
+            // The walls disagree (the pass was inconsistent there): keep what either says.
+            for (int s = 0; s < 2; ++s) {
+                same->mask[s] = a.mask[s] | b.mask[s];
+                same->wind[s] = std::max(a.wind[s], b.wind[s]);
+            }
+        }
+    }
+    e->mask[0] = e->mask[1] = 0;
+    e->wind[0] = e->wind[1] = 0;
+    for (const PassSides& p : mine) {
+        for (int s = 0; s < 2; ++s) {
+            e->mask[s] |= p.mask[s];
+            e->wind[s] += p.wind[s];
+        }
+    }
+    if (E.mode != kBooleanOperandSetMode)
+        e->delta = e->wind[1] - e->wind[0];
+}
+
 // Takes f's end j out of its rotation, leaving it alone there.
 SInt32 detach_end(BooleanEdge* f, SInt32 j)
 {
@@ -169,6 +228,7 @@ SInt32 SplitEdgeAt(BooleanEdge* e, double x, double y, BooleanArrangement* arr, 
     }
     try {
         origins->pairs = e->origins->pairs;
+        origins->passes = e->origins->passes;
     } catch (const std::bad_alloc&) {
         return fail(kPathGeometryNoMemory);
     }
@@ -296,25 +356,26 @@ SInt32 MergeOverlappingEdges(double t0, double t1, BooleanEdge* e, BooleanEdge* 
         return fail(kPathGeometryInconsistent);
     if (detach_end(f, 0) < 0 || detach_end(f, 1) < 0)
         return -1;
-    if (same_point(f->end[0], e->end[0]) && same_point(f->end[1], e->end[1])) {
-        e->delta += f->delta;
-        for (int s = 0; s < 2; ++s) {
-            e->sideFlags[s] |= f->sideFlags[s];
-            e->wind[s] += f->wind[s];
-            e->mask[s] |= f->mask[s];
-        }
-    } else if (same_point(f->end[0], e->end[1]) && same_point(f->end[1], e->end[0])) {
-        e->delta -= f->delta;
-        for (int s = 0; s < 2; ++s) {
-            e->sideFlags[s] |= f->sideFlags[1 - s];
-            e->wind[s] += f->wind[1 - s];
-            e->mask[s] |= f->mask[1 - s];
-        }
-    } else {
+    bool against;
+    if (same_point(f->end[0], e->end[0]) && same_point(f->end[1], e->end[1]))
+        against = false;
+    else if (same_point(f->end[0], e->end[1]) && same_point(f->end[1], e->end[0]))
+        against = true;
+    else
         return fail(kPathGeometryInconsistent);
-    }
+    e->delta += against ? -f->delta : f->delta;
+    for (int s = 0; s < 2; ++s)
+        e->sideFlags[s] |= f->sideFlags[against ? 1 - s : s];
     try {
         e->origins->pairs.insert(e->origins->pairs.end(), f->origins->pairs.begin(), f->origins->pairs.end());
+        if (e->origins->passes.empty() || f->origins->passes.empty()) {
+            for (int s = 0; s < 2; ++s) {
+                e->wind[s] += f->wind[against ? 1 - s : s];
+                e->mask[s] |= f->mask[against ? 1 - s : s];
+            }
+        } else {
+            merge_pass_sides(e, f, against);
+        }
     } catch (const std::bad_alloc&) {
         return fail(kPathGeometryNoMemory);
     }

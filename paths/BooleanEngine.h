@@ -60,8 +60,17 @@ struct OriginPair {
     SInt32 segmentId;
 };
 
+// What one classification pass (one operand, or one contour of it) says of an edge's two
+// sides once its own contours are resolved: inside on each side, and its winding there.
+struct PassSides {
+    SInt32 pass;
+    UInt32 mask[2];
+    SInt32 wind[2];
+};
+
 struct EdgeOriginList {
     std::vector<OriginPair> pairs;
+    std::vector<PassSides> passes; // empty until the edge's pass is classified
 };
 
 struct BooleanEdge {

@@ -182,6 +182,12 @@ SInt32 ClassifyOperandSides(BooleanArrangement* arr, SInt32 operand, SInt32 fill
         }
         if (E.mode != kBooleanOperandSetMode)
             e->delta = e->wind[1] - e->wind[0];
+        try {
+            e->origins->passes.assign(1, PassSides { E.operandCount, { e->mask[0], e->mask[1] },
+                { e->wind[0], e->wind[1] } });
+        } catch (const std::bad_alloc&) {
+            return fail(kPathGeometryNoMemory);
+        }
     }
     return DropInteriorEdges(arr);
 }

@@ -236,6 +236,99 @@ TEST_F(BooleanEngineTest, PseudoAngleIsMonotoneAroundTheCircle)
     EXPECT_EQ(PseudoAngle(-1, 0), 6);
 }
 
+namespace {
+
+// Non-zero winding of (px, py) about a polygon, counted directly from its corners.
+int polygon_winding(const std::vector<std::pair<double, double>>& p, double px, double py)
+{
+    int w = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const auto [ax, ay] = p[i];
+        const auto [bx, by] = p[(i + 1) % p.size()];
+        const double cross = (bx - ax) * (py - ay) - (px - ax) * (by - ay);
+        if (ay <= py && by > py && cross > 0)
+            ++w;
+        else if (by <= py && ay > py && cross < 0)
+            --w;
+    }
+    return w;
+}
+
+} // namespace
+
+// Snapping can close thin regions of one operand: at a corner of A that lies 0.0005 from
+// an edge of B whose crossing with A's next edge is 0.006 away, the two edges of A become
+// one edge that A runs along out and back; at a narrow wedge where A winds twice, two
+// edges of A running the same way become one. That edge must not carry the closed
+// region's inside to the faces around it.
+struct SliverPair {
+    const char* name;
+    std::vector<std::pair<double, double>> a, b;
+};
+
+class SnappedSliverTest : public BooleanEngineTest, public ::testing::WithParamInterface<SliverPair> { };
+
+INSTANTIATE_TEST_SUITE_P(Pairs, SnappedSliverTest,
+    ::testing::Values(
+        SliverPair { "spike",
+            { { 37.1722, 21.858 }, { 80.0452, 53.7111 }, { 96.2365, 86.4238 }, { 88.9914, 71.5305 },
+                { 92.8046, 26.2838 } },
+            { { 80.766, 49.4629 }, { 67.6866, 48.0694 }, { 45.5054, 73.4475 }, { 7.49126, 94.0202 },
+                { 38.8785, 64.4459 }, { 6.82316, 43.8982 }, { 98.6062, 60.6094 }, { 13.1168, 6.68505 } } },
+        SliverPair { "wedge",
+            { { 4.85484, 57.73047 }, { 60.13454, 77.37073 }, { 2.94726, 99.87867 }, { 77.31107, 49.12598 },
+                { 99.44462, 41.41137 }, { 13.59873, 99.46388 }, { 77.87916, 20.34570 }, { 58.72234, 35.47156 } },
+            { { 31.97274, 99.87741 }, { 97.17622, 49.33900 }, { 5.61041, 29.67456 }, { 2.83130, 45.01544 } } }),
+    [](const ::testing::TestParamInfo<SliverPair>& info) { return std::string(info.param.name); });
+
+TEST_P(SnappedSliverTest, KeepsTheOperandInsideItsFaces)
+{
+    const std::vector<std::pair<double, double>>& pa = GetParam().a;
+    const std::vector<std::pair<double, double>>& pb = GetParam().b;
+    // The reference areas, by sampling both polygons' winding on a fine grid.
+    constexpr int kSamples = 1000;
+    double common = 0, onlyA = 0, onlyB = 0;
+    for (int r = 0; r < kSamples; ++r)
+        for (int c = 0; c < kSamples; ++c) {
+            const double x = (c + 0.5) * 100.0 / kSamples, y = (r + 0.5) * 100.0 / kSamples;
+            const bool inA = polygon_winding(pa, x, y) != 0, inB = polygon_winding(pb, x, y) != 0;
+            common += inA && inB;
+            onlyA += inA && !inB;
+            onlyB += inB && !inA;
+        }
+    const double cell = 100.0 * 100.0 / (double(kSamples) * kSamples);
+    common *= cell, onlyA *= cell, onlyB *= cell;
+    ASSERT_GT(common, 10);
+
+    const Shape a = polygon_shape(pa), b = polygon_shape(pb);
+    struct Expect {
+        const Shape *first, *second;
+        BoolOp op;
+        double area;
+    };
+    const Expect expects[] = {
+        { &a, &b, BoolOp::Intersection, common },
+        { &b, &a, BoolOp::Intersection, common },
+        { &a, &b, BoolOp::Exclusion, onlyA + onlyB },
+        { &a, &b, BoolOp::Difference, onlyA },
+        { &b, &a, BoolOp::Difference, onlyB },
+        { &a, &b, BoolOp::Union, common + onlyA + onlyB },
+    };
+    std::vector<Panel> panels;
+    for (const Expect& x : expects) {
+        SCOPED_TRACE(std::string(op_name(x.op)) + (x.first == &a ? " A, B" : " B, A"));
+        Shape result;
+        ASSERT_TRUE(combine_shapes(*x.first, *x.second, x.op, &result)) << "status " << gPathGeometryError;
+        std::string why;
+        EXPECT_TRUE(all_subpaths_closed(result, &why)) << why;
+        EXPECT_NEAR(shape_area(result, 0, 0, 100, 100, 1000), x.area, 0.5);
+        CoverageReport rep = compare_coverage(*x.first, *x.second, x.op, result, 0, 0, 100, 100, 200, 0.3);
+        EXPECT_EQ(rep.mismatched, 0) << rep.firstMismatch << " of " << rep.compared;
+        panels.push_back({ *x.first, *x.second, result, op_name(x.op) });
+    }
+    write_contact_sheet(test_output_dir() + "/boolean_sliver_" + GetParam().name + ".png", panels, 0, 0, 100, 100);
+}
+
 TEST_F(BooleanEngineTest, RandomPolygonPairsGiveClosedResults)
 {
     std::mt19937 rng(2026);
@@ -272,7 +365,7 @@ TEST_F(BooleanEngineTest, RandomPolygonPairsGiveClosedResults)
     }
     // The engine may refuse degenerate geometry (and says so), but rarely.
     EXPECT_LE(failures, 30);
-    // FIXME: nearly collinear edges meeting at a point can still be ordered wrongly
-    // around it; about one random pair in 300 then gets a wrong region.
+    // FIXME: about one random pair in 5,000 still gets a wrong region (seen with
+    // difference and exclusion mostly); the cause is not yet found.
     EXPECT_LE(wrong, checked / 100);
 }

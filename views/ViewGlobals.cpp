@@ -21,6 +21,7 @@
 #include "views/SliderPopups.h"
 #include "views/StyleListView.h"
 #include "views/TabPanes.h"
+#include "views/Toolbars.h"
 #include "views/TrackBallControl.h"
 #include "views/DirectionDial.h"
 #include "views/TScrollableView.h"
@@ -51,6 +52,7 @@ void lv::reset_view_globals()
     reset_grid_popups();
     reset_custom_popup_buttons();
     reset_trackball_globals();
+    reset_toolbars();
     // The workshop state these views read and write.
     reset_workshop_list_services();
     reset_fill_type_segment();

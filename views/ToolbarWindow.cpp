@@ -115,8 +115,11 @@ Boolean GetToolbarWindowFitBounds(Rect* bounds)
     const std::vector<Rect> work = lv::screen_work_rects();
     if (work.empty())
         return false;
-    const Rect available = work[std::min(work.size() - 1, greatest_screen(structure_bounds(gToolbarWindow)))];
-    if (bounds->top == available.top) {
+    const Rect structure = structure_bounds(gToolbarWindow);
+    const Rect available = work[std::min(work.size() - 1, greatest_screen(structure))];
+    // Docked: the window's top edge (its toolbar's, with no title bar) on the top of the
+    // usable area, where the snap below puts it.
+    if (structure.top == available.top) {
         bounds->left = available.left;
         bounds->right = available.right;
         return true;
@@ -214,9 +217,9 @@ OSStatus ToolbarWindowEventHandler(EventHandlerCallRef callRef, EventRef event, 
             const Rect structure = structure_bounds(window);
             Rect content {};
             GetWindowBounds(window, kWindowContentRgn, &content);
-            const std::vector<Rect> screens = lv::screen_rects();
+            const std::vector<Rect> work = lv::screen_work_rects();
             const std::size_t screen = greatest_screen(structure);
-            const SInt16 top = screen < screens.size() ? screens[screen].top : 0;
+            const SInt16 top = screen < work.size() ? work[screen].top : 0;
             const SInt16 limit = SInt16(top + (content.top - structure.top));
             const SInt16 snapped = SnapToolbarWindowTop(proposed.top, limit);
             OffsetRect(&proposed, 0, SInt16(snapped - proposed.top));

@@ -5,6 +5,7 @@
 
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGImage.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -864,6 +865,11 @@ OSStatus ShowHideWindowToolbar(WindowRef w, Boolean show, Boolean)
     w->toolbarShown = show;
     if (w->toolbar->view)
         w->toolbar->view->visible = show;
+    // The window's top edge stays where it is: the strip pushes the content down.
+    Rect content = w->content;
+    const SInt16 dv = SInt16(show ? lv::kToolbarStripHeight : -lv::kToolbarStripHeight);
+    OffsetRect(&content, 0, dv);
+    SetWindowBounds(w, kWindowContentRgn, &content);
     layout(w->toolbar);
     lv::host_window_changed(w);
     return noErr;

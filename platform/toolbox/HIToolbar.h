@@ -122,7 +122,9 @@ HIViewRef HIToolbarItemGetView(HIToolbarItemRef inItem);
 // The item's configuration to save ('tbit' 5), a new reference; null when it has none.
 CFTypeRef HIToolbarItemCopyPersistentData(HIToolbarItemRef inItem);
 
-// Attaching retains the toolbar (and detaches an earlier one); null detaches.
+// Attaching retains the toolbar (and detaches an earlier one); null detaches. Showing
+// the strip keeps the window's top edge and moves the content down by the strip's
+// height; hiding it moves the content back up.
 OSStatus SetWindowToolbar(WindowRef inWindow, HIToolbarRef inToolbar);
 OSStatus GetWindowToolbar(WindowRef inWindow, HIToolbarRef* outToolbar);
 OSStatus ShowHideWindowToolbar(WindowRef inWindow, Boolean inShow, Boolean inAnimate);

@@ -335,10 +335,21 @@ TEST_F(ToolbarWindow, DraggedNearTheTopTheWindowSnapsAndDockedItSpansTheScreen)
     Rect fit {};
     EXPECT_FALSE(GetToolbarWindowFitBounds(&fit));
     EXPECT_EQ(fit.right - fit.left, 1000);
-    Rect moved = content;
-    moved.top = 25;
-    moved.bottom = 25;
-    SetWindowBounds(window, kWindowContentRgn, &moved);
+    // A drag that brings the window near the top of the usable area snaps it there.
+    Rect structure {};
+    GetWindowBounds(window, kWindowStructureRgn, &structure);
+    const SInt16 frame = SInt16(content.top - structure.top);
+    Rect proposed { SInt16(25 + frame + 9), 30, SInt16(25 + frame + 9), 1030 };
+    EventRef changing = nullptr;
+    CreateEvent(nullptr, kEventClassWindow, kEventWindowBoundsChanging, 0, 0, &changing);
+    const UInt32 attributes = kWindowBoundsChangeUserDrag | kWindowBoundsChangeOriginChanged;
+    SetEventParameter(changing, kEventParamAttributes, typeUInt32, sizeof attributes, &attributes);
+    SetEventParameter(changing, kEventParamCurrentBounds, typeQDRectangle, sizeof proposed, &proposed);
+    EXPECT_EQ(SendEventToEventTarget(changing, GetWindowEventTarget(window)), noErr);
+    GetEventParameter(changing, kEventParamCurrentBounds, typeQDRectangle, nullptr, sizeof proposed, nullptr, &proposed);
+    ReleaseEvent(changing);
+    EXPECT_EQ(proposed.top, 25 + frame);
+    SetWindowBounds(window, kWindowContentRgn, &proposed);
     EXPECT_TRUE(GetToolbarWindowFitBounds(&fit));
     EXPECT_EQ(fit.left, 0);
     EXPECT_EQ(fit.right, 1400);

@@ -206,7 +206,9 @@ protected:
     {
         HIRect cell {};
         EXPECT_TRUE(lv::toolbar_item_cell(item, &cell));
-        return Point { SInt16(kContent.top + cell.origin.y + 18), SInt16(kContent.left + cell.origin.x + cell.size.width / 2) };
+        Rect content {};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        return Point { SInt16(content.top + cell.origin.y + 18), SInt16(content.left + cell.origin.x + cell.size.width / 2) };
     }
     void click(Point at)
     {
@@ -234,7 +236,7 @@ TEST_F(Toolbars, AttachingMakesTheDelegatesDefaultItemsAndTheToolbarsOwnSpacers)
     EXPECT_EQ(none, nullptr);
 }
 
-TEST_F(Toolbars, TheShownStripWidensTheStructureAboveTheContentWhichKeepsItsPlace)
+TEST_F(Toolbars, TheShownStripKeepsTheWindowsTopAndPushesTheContentDown)
 {
     Rect before {};
     GetWindowBounds(window, kWindowStructureRgn, &before);
@@ -242,12 +244,15 @@ TEST_F(Toolbars, TheShownStripWidensTheStructureAboveTheContentWhichKeepsItsPlac
     Rect structure {}, content {};
     GetWindowBounds(window, kWindowStructureRgn, &structure);
     GetWindowBounds(window, kWindowContentRgn, &content);
-    EXPECT_EQ(content.top, kContent.top);
-    EXPECT_EQ(structure.top, before.top - 56);
+    EXPECT_EQ(structure.top, before.top);
+    EXPECT_EQ(content.top, kContent.top + 56);
+    EXPECT_EQ(content.bottom - content.top, kContent.bottom - kContent.top);
     EXPECT_TRUE(IsWindowToolbarVisible(window));
     ShowHideWindowToolbar(window, false, false);
     GetWindowBounds(window, kWindowStructureRgn, &structure);
+    GetWindowBounds(window, kWindowContentRgn, &content);
     EXPECT_EQ(structure.top, before.top);
+    EXPECT_EQ(content.top, kContent.top);
 }
 
 TEST_F(Toolbars, ItemsAreAskedOnceForAViewWhichSitsInTheStripAndTheFlexibleSpaceTakesTheRest)
@@ -296,7 +301,9 @@ TEST_F(Toolbars, ATextDroppedOnTheStripBecomesTheDelegatesItem)
     attach_and_show();
     lv::DropItem item;
     item.flavors.push_back({ FOUR_CHAR_CODE("TEXT"), "https://example.org/" });
-    const Point onStrip { SInt16(kContent.top - 20), SInt16(kContent.left + 300) };
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const Point onStrip { SInt16(content.top - 20), SInt16(content.left + 300) };
     EXPECT_EQ(lv::deliver_drop(window, onStrip, { item }, 0), noErr);
     EXPECT_EQ(identifiers().back(), "dropped https://example.org/");
     lv::DropItem picture;

@@ -484,6 +484,12 @@ void DisposeWindow(WindowRef w)
     for (WindowRef o : g_windows) {
         if (o->sheetParent == w)
             o->sheetParent = nullptr;
+        if (o->drawerParent == w) {
+            // A drawer does not outlive its parent's window on the screen.
+            o->drawerParent = nullptr;
+            o->drawerState = 4;
+            HideWindow(o);
+        }
     }
     lv::host_window_disposed(w);
     CGrafPtr current = nullptr;

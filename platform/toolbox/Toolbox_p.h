@@ -314,6 +314,10 @@ struct OpaqueWindowPtr {
     CGrafPtr port = nullptr;  // a 32-bit world the size of the content
     CGrafPtr overlay = nullptr;  // live feedback over the content (same size), or null
     OpaqueHIToolbarRef* toolbar = nullptr;  // retained while attached
+    WindowRef drawerParent = nullptr;  // a drawer's parent window
+    OptionBits drawerEdge = 0;
+    float drawerLeading = 0, drawerTrailing = 0;
+    UInt32 drawerState = 4;  // kWindowDrawerClosed
     bool toolbarShown = false;
     void* host = nullptr;  // the Qt widget
 };

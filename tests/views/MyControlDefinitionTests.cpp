@@ -5,13 +5,16 @@
 
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/InputScript.h"
-#include "platform/toolbox/Toolbox_p.h"
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
 #include "platform/toolbox/WindowHost.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -148,15 +151,43 @@ TEST_F(MyControlDefinition, TheFaceIsTheTitleFramedByTheBoundsByProcedureAndByCl
 
 TEST_F(MyControlDefinition, AControlResourceOfTheDefinitionIsMadeByIt)
 {
-    lv::ControlSource source {};
-    source.bounds = { 20, 30, 50, 150 };
-    source.value = 1;
-    source.maximum = 5;
-    source.proc = 500 * 16 + 2;
-    source.visible = true;
-    source.refCon = 42;
-    source.title = "From resource";
-    ControlRef control = lv::control_from_registered_definition(window, source.bounds, source);
+    // 'CNTL' 9100 and 9101: bounds, value, visible, max, min, procID (definition 500,
+    // variation 2, then an unregistered definition 501), refCon, title.
+    auto control_resource = [](SInt16 proc) {
+        std::vector<UInt8> bytes;
+        auto word = [&](SInt16 v) { bytes.push_back(UInt8(UInt16(v) >> 8)); bytes.push_back(UInt8(v)); };
+        for (SInt16 v : { 20, 30, 50, 150 })
+            word(v);
+        word(1);
+        bytes.push_back(1);
+        bytes.push_back(0);
+        word(5);
+        word(0);
+        word(proc);
+        for (UInt8 b : { 0, 0, 0, 42 })
+            bytes.push_back(b);
+        const std::string title = "From resource";
+        bytes.push_back(UInt8(title.size()));
+        bytes.insert(bytes.end(), title.begin(), title.end());
+        Handle h = NewHandle(Size(bytes.size()));
+        std::memcpy(*h, bytes.data(), bytes.size());
+        return h;
+    };
+    const std::filesystem::path file = std::filesystem::path(lv::test::test_output_dir()) / "controls.rsrc";
+    std::filesystem::remove(file);
+    FSSpec fsSpec {};
+    (void)lv::spec_from_path(file.string(), &fsSpec);  // the file does not exist yet
+    FSpCreateResFile(&fsSpec, 0, 0, 0);
+    const ResFileRefNum previous = CurResFile();
+    const ResFileRefNum refNum = FSpOpenResFile(&fsSpec, fsRdWrPerm);
+    ASSERT_GE(refNum, 0);
+    const UInt8 noName[1] = { 0 };
+    AddResource(control_resource(500 * 16 + 2), FOUR_CHAR_CODE("CNTL"), 9100, noName);
+    AddResource(control_resource(501 * 16), FOUR_CHAR_CODE("CNTL"), 9101, noName);
+    ControlRef control = GetNewControl(9100, window);
+    ControlRef other = GetNewControl(9101, window);
+    CloseResFile(refNum);
+    UseResFile(previous);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(GetControlReference(control), 42);
     EXPECT_EQ(GetControl32BitMaximum(control), 5);
@@ -164,9 +195,12 @@ TEST_F(MyControlDefinition, AControlResourceOfTheDefinitionIsMadeByIt)
     Str255 title;
     GetControlTitle(control, title);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "From resource");
-    source.proc = 501 * 16;
-    EXPECT_EQ(lv::control_from_registered_definition(window, source.bounds, source), nullptr)
-        << "a definition nobody registered";
+    const Face f = face_at(Rect { 20, 30, 50, 150 });
+    EXPECT_TRUE(f.framed) << "drawn by the definition";
+    ASSERT_NE(other, nullptr) << "an unregistered definition still makes a plain control";
+    EXPECT_FALSE(HIObjectIsOfClass(other, CFSTR("lv.toolbox.ProcedureControl")));
+    EXPECT_TRUE(HIObjectIsOfClass(control, CFSTR("lv.toolbox.ProcedureControl")));
+    std::filesystem::remove(file);
 }
 
 }

@@ -5,3 +5,4 @@
 #include "panels/GlyphBrowser.h"
 #include "panels/MediaBrowser.h"
 #include "panels/StyleBrowser.h"
+#include "panels/GlyphPresetDrawing.h"

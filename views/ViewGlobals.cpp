@@ -14,6 +14,7 @@
 #include "views/ObjectListView.h"
 #include "views/PhotoAlbumList.h"
 #include "views/RotationDials.h"
+#include "views/CastShadowDrawer.h"
 #include "views/CastShadowOverlay.h"
 #include "views/SegmentView.h"
 #include "views/ShaderFiles.h"
@@ -21,6 +22,7 @@
 #include "views/SliderPopups.h"
 #include "views/StyleListView.h"
 #include "views/TabPanes.h"
+#include "views/Toolbars.h"
 #include "views/TrackBallControl.h"
 #include "views/DirectionDial.h"
 #include "views/TScrollableView.h"
@@ -51,6 +53,8 @@ void lv::reset_view_globals()
     reset_grid_popups();
     reset_custom_popup_buttons();
     reset_trackball_globals();
+    reset_toolbars();
+    reset_cast_shadow_drawer();
     // The workshop state these views read and write.
     reset_workshop_list_services();
     reset_fill_type_segment();

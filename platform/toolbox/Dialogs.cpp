@@ -1,5 +1,7 @@
 // Dialog Manager stand-in: dialogs from resources, items as controls, ModalDialog.
 #include "platform/toolbox/Dialogs.h"
+
+#include "platform/toolbox/ControlDefinitions.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 
@@ -173,26 +175,29 @@ ControlRef make_resource_control(WindowRef w, SInt16 id, const Rect* box)
         return nullptr;
     const Rect bounds = box ? *box : src.bounds;
     CFStringRef title = cf_from(src.title);
-    ControlRef c = nullptr;
+    // A definition the program registered makes the control; else the standard ones.
+    ControlRef c = lv::control_from_registered_definition(w, bounds, src);
     const SInt16 proc = src.proc;
-    if (proc == 0)
-        CreatePushButtonControl(w, &bounds, title, &c);
-    else if (proc == 1)
-        CreateCheckBoxControl(w, &bounds, title, src.value, true, &c);
-    else if (proc == 2)
-        CreateRadioButtonControl(w, &bounds, title, src.value, true, &c);
-    else if (proc == 16 || (proc >= 48 && proc <= 55))
-        CreateSliderControl(w, &bounds, src.value, src.minimum, src.maximum, 0, 0, true, nullptr, &c);
-    else if (proc == 96)
-        CreateLittleArrowsControl(w, &bounds, src.value, src.minimum, src.maximum, 1, &c);
-    else if (proc == 272)
-        CreateEditUnicodeTextControl(w, &bounds, title, false, nullptr, &c);
-    else if (proc == 288)
-        CreateStaticTextControl(w, &bounds, title, nullptr, &c);
-    else if (proc == 400 || proc == 1008)
-        CreatePopupButtonControl(w, &bounds, title, src.minimum, false, 0, 0, 0, &c);
-    else
-        CreateUserPaneControl(w, &bounds, 0, &c);
+    if (!c) {
+        if (proc == 0)
+            CreatePushButtonControl(w, &bounds, title, &c);
+        else if (proc == 1)
+            CreateCheckBoxControl(w, &bounds, title, src.value, true, &c);
+        else if (proc == 2)
+            CreateRadioButtonControl(w, &bounds, title, src.value, true, &c);
+        else if (proc == 16 || (proc >= 48 && proc <= 55))
+            CreateSliderControl(w, &bounds, src.value, src.minimum, src.maximum, 0, 0, true, nullptr, &c);
+        else if (proc == 96)
+            CreateLittleArrowsControl(w, &bounds, src.value, src.minimum, src.maximum, 1, &c);
+        else if (proc == 272)
+            CreateEditUnicodeTextControl(w, &bounds, title, false, nullptr, &c);
+        else if (proc == 288)
+            CreateStaticTextControl(w, &bounds, title, nullptr, &c);
+        else if (proc == 400 || proc == 1008)
+            CreatePopupButtonControl(w, &bounds, title, src.minimum, false, 0, 0, 0, &c);
+        else
+            CreateUserPaneControl(w, &bounds, 0, &c);
+    }
     CFRelease(title);
     if (!c)
         return nullptr;

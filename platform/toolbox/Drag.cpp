@@ -1,5 +1,8 @@
 #include "platform/toolbox/Drag.h"
 
+#include "platform/toolbox/HIToolbar.h"
+#include "platform/toolbox/Toolbox_p.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -284,10 +287,10 @@ namespace lv {
 OSErr deliver_drop(WindowRef window, Point global, const std::vector<DropItem>& items, DragAttributes attributes)
 {
     auto found = handlers().find(window);
-    if (found == handlers().end() || items.empty())
+    const bool onToolbar = window && global.v < window->content.top
+        && global.v >= window->content.top - lv::window_toolbar_height(window);
+    if ((found == handlers().end() && !onToolbar) || items.empty())
         return dragNotAcceptedErr;
-    // Copies: a handler may remove handlers (or the window) while it runs.
-    const Handlers h = found->second;
     OpaqueDragRef drag;
     drag.mouse = global;
     drag.attributes = attributes;
@@ -299,6 +302,14 @@ OSErr deliver_drop(WindowRef window, Point global, const std::vector<DropItem>& 
         drag.items.push_back(std::move(made));
     }
     g_drags.insert(&drag);
+    if (onToolbar) {
+        // A drop on the toolbar goes to the toolbar's delegate, which may make an item of it.
+        const OSErr made = toolbar_receive_drag(window->toolbar, &drag) == noErr ? OSErr(noErr) : OSErr(dragNotAcceptedErr);
+        g_drags.erase(&drag);
+        return made;
+    }
+    // Copies: a handler may remove handlers (or the window) while it runs.
+    const Handlers h = found->second;
     for (const auto& [proc, ref] : h.tracking)
         (void)proc(kDragTrackingEnterHandler, window, ref, &drag); // tracking only gives feedback
     for (DragTrackingMessage m : { kDragTrackingEnterWindow, kDragTrackingInWindow })

@@ -48,7 +48,7 @@ void ensure_builtins()
     done = true;
     builtin_class("com.apple.hiview", StandardKind::None);
     builtin_class("com.apple.HIMenuView", StandardKind::None);
-    builtin_class("com.apple.hitoolbaritem", StandardKind::None);
+    builtin_class("com.apple.hitoolbaritem", StandardKind::ToolbarItem);
 }
 
 OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner);
@@ -480,6 +480,8 @@ OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner)
         if (r != eventNotHandledErr)
             return r;
     }
+    if (cls == kEventClassHIObject && c->kind == StandardKind::ToolbarItem)
+        return lv::toolbar_item_standard(c, event);
     if (cls == kEventClassHIObject)
         return kind == kEventHIObjectConstruct ? OSStatus(eventNotHandledErr) : OSStatus(noErr);
     if (cls == kEventClassTextInput && kind == kEventTextInputUnicodeForKeyEvent && c->kind == StandardKind::EditText)
@@ -697,6 +699,8 @@ void lv::view_dispose_tree(ControlRef c)
     for (auto* child : children)
         view_dispose_tree(child);
     lv::send_simple(&c->target, kEventClassHIObject, kEventHIObjectDestruct);
+    if (c->kind == StandardKind::ToolbarItem)
+        lv::toolbar_item_disposed(c);
     unlink_from_parent(c);
     if (c->window)
         window_view_disposed(c->window, c);

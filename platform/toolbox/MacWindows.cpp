@@ -65,7 +65,7 @@ int title_height(WindowClass c)
 Rect structure_of(WindowRef w)
 {
     Rect r = w->content;
-    r.top = SInt16(r.top - title_height(w->cls));
+    r.top = SInt16(r.top - title_height(w->cls) - lv::window_toolbar_height(w));
     return r;
 }
 
@@ -139,6 +139,7 @@ void set_content(WindowRef w, Rect r)
     rootFrame.size.height += float(title_height(w->cls));
     w->root->frame = rootFrame;
     w->contentView->frame.origin.y = 0;
+    lv::toolbar_layout(w);
     UInt32 attrs = 0;
     if (before.left != r.left || before.top != r.top)
         attrs |= kWindowBoundsChangeOriginChanged;
@@ -199,11 +200,27 @@ OSStatus window_mouse_down(WindowRef w, EventRef event)
     else if (!is_activating(w))
         BringToFront(w);
     Point local = lv::window_global_to_local(w, Point { SInt16(where.y), SInt16(where.x) });
-    if (local.v < 0)
-        return eventNotHandledErr;  // the title bar
-    HIPoint p { float(local.h), float(local.v) };
     HIViewRef hit = nullptr;
-    HIViewGetSubviewHit(w->contentView, &p, true, &hit);
+    const int strip = lv::window_toolbar_height(w);
+    if (local.v < 0 && local.v >= -strip) {
+        // The toolbar: an item's own view, else the strip itself.
+        HIViewRef stripView = nullptr;
+        for (ControlRef child : w->root->children) {
+            if (child != w->contentView && HIObjectIsOfClass(child, CFSTR("com.apple.hitoolbarview")))
+                stripView = child;
+        }
+        if (!stripView)
+            return eventNotHandledErr;
+        HIPoint p { float(local.h), float(local.v + strip) };
+        HIViewGetSubviewHit(stripView, &p, true, &hit);
+        if (!hit)
+            hit = stripView;
+    } else if (local.v < 0) {
+        return eventNotHandledErr;  // the title bar
+    } else {
+        HIPoint p { float(local.h), float(local.v) };
+        HIViewGetSubviewHit(w->contentView, &p, true, &hit);
+    }
     if (!hit)
         return eventNotHandledErr;
     // The view (or a superview) may take the click; otherwise the default tracking runs.
@@ -458,6 +475,7 @@ void DisposeWindow(WindowRef w)
     bool wasVisible = w->visible;
     w->visible = false;
     lv::send_window_event(w, kEventWindowClosed);
+    lv::window_toolbar_disposing(w);
     lv::view_dispose_tree(w->root);
     w->root = w->contentView = nullptr;
     g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), w), g_windows.end());
@@ -466,6 +484,12 @@ void DisposeWindow(WindowRef w)
     for (WindowRef o : g_windows) {
         if (o->sheetParent == w)
             o->sheetParent = nullptr;
+        if (o->drawerParent == w) {
+            // A drawer does not outlive its parent's window on the screen.
+            o->drawerParent = nullptr;
+            o->drawerState = 4;
+            HideWindow(o);
+        }
     }
     lv::host_window_disposed(w);
     CGrafPtr current = nullptr;
@@ -851,7 +875,7 @@ OSStatus MoveWindowStructure(WindowRef w, SInt16 h, SInt16 v)
 {
     if (!valid(w))
         return errInvalidWindowRef;
-    MoveWindow(w, h, SInt16(v + title_height(w->cls)), false);
+    MoveWindow(w, h, SInt16(v + title_height(w->cls) + lv::window_toolbar_height(w)), false);
     return noErr;
 }
 
@@ -883,7 +907,7 @@ OSStatus SetWindowBounds(WindowRef w, WindowRegionCode code, const Rect* r)
         return errInvalidWindowRef;
     Rect content = *r;
     if (code == kWindowStructureRgn)
-        content.top = SInt16(content.top + title_height(w->cls));
+        content.top = SInt16(content.top + title_height(w->cls) + lv::window_toolbar_height(w));
     else if (code != kWindowContentRgn)
         return paramErr;
     set_content(w, content);

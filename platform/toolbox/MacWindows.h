@@ -256,6 +256,39 @@ OSStatus GetWindowGroupAttributes(WindowGroupRef inGroup, WindowGroupAttributes*
 OSStatus SetWindowGroupParent(WindowGroupRef inGroup, WindowGroupRef inNewParent);
 ItemCount CountWindowGroupContents(WindowGroupRef inGroup, UInt32 inOptions);
 
+// Drawers: a window of kDrawerWindowClass attached to an edge of its parent. Opening
+// places it along that edge, outside the parent, level with the parent's content (the
+// leading offset moves it along the edge), and shows it; the drawer gets 'wind' 220
+// (opening) and 221 (opened), closing 222 and 223. Both run to the end at once.
+using WindowDrawerState = UInt32;
+enum : WindowDrawerState {
+    kWindowDrawerOpening = 1,
+    kWindowDrawerOpen = 2,
+    kWindowDrawerClosing = 3,
+    kWindowDrawerClosed = 4,
+};
+enum : OptionBits {
+    kWindowEdgeDefault = 0,
+    kWindowEdgeTop = 1 << 0,
+    kWindowEdgeLeft = 1 << 1,
+    kWindowEdgeBottom = 1 << 2,
+    kWindowEdgeRight = 1 << 3,
+};
+enum : UInt32 {
+    kEventWindowDrawerOpening = 220,
+    kEventWindowDrawerOpened = 221,
+    kEventWindowDrawerClosing = 222,
+    kEventWindowDrawerClosed = 223,
+};
+OSStatus SetDrawerParent(WindowRef inDrawerWindow, WindowRef inParent);
+WindowRef GetDrawerParent(WindowRef inDrawerWindow);
+OSStatus SetDrawerPreferredEdge(WindowRef inDrawerWindow, OptionBits inEdge);
+OSStatus SetDrawerOffsets(WindowRef inDrawerWindow, float inLeadingOffset, float inTrailingOffset);
+OSStatus OpenDrawer(WindowRef inDrawerWindow, OptionBits inEdge, Boolean inAsync);
+OSStatus CloseDrawer(WindowRef inDrawerWindow, Boolean inAsync);
+OSStatus ToggleDrawer(WindowRef inDrawerWindow);
+WindowDrawerState GetDrawerState(WindowRef inDrawerWindow);
+
 // Menu commands whose status the window classes update: the first item with the
 // command in the menu (or in every listed menu when null) is enabled or disabled; a
 // command no menu holds is remembered as enabled or not.

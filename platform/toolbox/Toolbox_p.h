@@ -162,8 +162,32 @@ bool parse_control(std::span<const UInt8> bytes, ControlSource& out);
 
 enum class StandardKind {
     None, Root, Content, PushButton, CheckBox, RadioButton, Slider, StaticText, UserPane,
-    PopupButton, LittleArrows, ScrollView, EditText, ScrollBar
+    PopupButton, LittleArrows, ScrollView, EditText, ScrollBar, ToolbarItem
 };
+
+// Toolbars (HIToolbar.cpp). The strip sits between the title bar and the content, in
+// the window's structure; its views are a subview of the root above the content view.
+constexpr int kToolbarStripHeight = 56;
+int window_toolbar_height(WindowRef w);
+// Lays the toolbar's items out across the window's width (after a size change).
+void toolbar_layout(WindowRef w);
+// The window is going away: its toolbar lets go of it and of its views.
+void window_toolbar_disposing(WindowRef w);
+// The base toolbar item's share of the standard handler (initialize), and its end.
+OSStatus toolbar_item_standard(ControlRef item, EventRef event);
+void toolbar_item_disposed(ControlRef item);
+// Draws a view and its visible subviews that draw themselves into 32-bit pixels whose
+// first row is window-local row -originV.
+void draw_views_into(ControlRef view, UInt32* base, long rowBytes, int width, int height, float originV);
+// A label under one item of the strip, in strip coordinates.
+struct ToolbarLabel {
+    HIRect cell;
+    std::string text;  // UTF-8
+    bool enabled;
+};
+std::vector<ToolbarLabel> toolbar_labels(WindowRef w);
+// Draws the strip (background, items, the item views) into 32-bit pixels the strip's size.
+bool draw_toolbar_pixels(WindowRef w, UInt32* base, long rowBytes, int width, int height);
 
 void view_dispose_tree(ControlRef c);
 void view_attach_window(ControlRef c, WindowRef w);
@@ -185,6 +209,8 @@ SInt32 scroll_bar_step(ControlRef bar, ControlPartCode part);
 OSStatus scroll_view_event(ControlRef scrollView, EventRef event);
 void scroll_view_subview_added(ControlRef scrollView, ControlRef child);
 }
+
+struct OpaqueHIToolbarRef;
 
 struct OpaqueEventRef {
     struct Param {
@@ -291,5 +317,11 @@ struct OpaqueWindowPtr {
     WindowRef sheetParent = nullptr;
     CGrafPtr port = nullptr;  // a 32-bit world the size of the content
     CGrafPtr overlay = nullptr;  // live feedback over the content (same size), or null
+    OpaqueHIToolbarRef* toolbar = nullptr;  // retained while attached
+    WindowRef drawerParent = nullptr;  // a drawer's parent window
+    OptionBits drawerEdge = 0;
+    float drawerLeading = 0, drawerTrailing = 0;
+    UInt32 drawerState = 4;  // kWindowDrawerClosed
+    bool toolbarShown = false;
     void* host = nullptr;  // the Qt widget
 };

@@ -39,9 +39,11 @@ namespace {
 
 bool draws_itself(ControlRef c) { return c->kind == lv::StandardKind::None || c->kind == lv::StandardKind::UserPane; }
 
-void draw_view(ControlRef c, CGContextRef context, int portHeight)
+// originV: the window-local row of the pixels' first row (0 for the port).
+void draw_view(ControlRef c, CGContextRef context, int portHeight, float originV = 0)
 {
     HIRect r = lv::view_rect_in_window(c);
+    r.origin.y -= originV;
     CGContextSaveGState(context);
     // Quartz space is y-up from the port's bottom-left; the view draws y-down from its top-left.
     CGContextTranslateCTM(context, r.origin.x, portHeight - r.origin.y);
@@ -78,6 +80,33 @@ void lv::draw_custom_view(ControlRef c)
     GetGWorld(&savedPort, &savedDevice);
     SetGWorld(w->port, nullptr);
     draw_view(c, context, height);
+    SetGWorld(savedPort, savedDevice);
+    CGContextRelease(context);
+}
+
+void lv::draw_views_into(ControlRef view, UInt32* base, long rowBytes, int width, int height, float originV)
+{
+    if (!view || !view->window || !base)
+        return;
+    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+    CGContextRef context = CGBitmapContextCreate(base, size_t(width), size_t(height), 8, size_t(rowBytes), space,
+        kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(space);
+    if (!context)
+        return;
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(view->window->port, nullptr);
+    auto walk = [&](auto& self, ControlRef c) -> void {
+        if (!c->visible)
+            return;
+        if (draws_itself(c) && c->drawingEnabled)
+            draw_view(c, context, height, originV);
+        for (ControlRef child : c->children)
+            self(self, child);
+    };
+    walk(walk, view);
     SetGWorld(savedPort, savedDevice);
     CGContextRelease(context);
 }

@@ -6,6 +6,7 @@
 #include "platform/toolbox/Clipboard_p.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/DragTypes.h"
+#include "platform/toolbox/HIToolbar.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 
@@ -342,6 +343,31 @@ bool compose_shown(WindowRef w, QImage& out)
 
 bool render_shown(WindowRef w, QImage& out) { return render_content(w, out) && compose_shown(w, out); }
 
+// The toolbar strip: its views through the toolbox, then each item's label below it.
+bool render_strip(WindowRef w, QImage& out)
+{
+    const int height = lv::window_toolbar_height(w);
+    const int width = std::max(1, w->content.right - w->content.left);
+    if (height <= 0)
+        return false;
+    out = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (!lv::draw_toolbar_pixels(w, reinterpret_cast<UInt32*>(out.bits()), long(out.bytesPerLine()), width, height))
+        return false;
+    QPainter p(&out);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(10);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
+    for (const lv::ToolbarLabel& label : lv::toolbar_labels(w)) {
+        const QRect cell(int(label.cell.origin.x), int(label.cell.origin.y), int(label.cell.size.width),
+            int(label.cell.size.height));
+        p.setPen(label.enabled ? QColor(0x20, 0x20, 0x20) : QColor(0x90, 0x90, 0x90));
+        p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop,
+            metrics.elidedText(QString::fromUtf8(label.text.c_str()), Qt::ElideRight, cell.width() + 8));
+    }
+    return true;
+}
+
 // Document windows carry the menu bar under their title bar (unless the desktop shows
 // it in a global menu); defined with the menu bar below.
 QMenuBar* attach_window_menu_bar(QWidget* owner);
@@ -376,10 +402,10 @@ public:
         content_changed();
         // The content keeps its place; the menu bar sits above it, under the title bar.
         const Rect& r = m_window->content;
-        const int bar = bar_height();
+        const int bar = bar_height() + lv::window_toolbar_height(m_window);
         setGeometry(r.left, r.top - bar, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top) + bar);
         if (m_bar)
-            m_bar->setGeometry(0, 0, std::max(1, r.right - r.left), bar);
+            m_bar->setGeometry(0, 0, std::max(1, r.right - r.left), bar_height());
         setWindowTitle(QString::fromLatin1(m_window->title.c_str()));
         if (m_window->visible && !isVisible())
             show();
@@ -393,6 +419,8 @@ public:
     }
 
     int bar_height() const { return m_bar ? m_bar->sizeHint().height() : 0; }
+    // The content's top in the widget: below the menu bar and the toolbar strip.
+    int content_top() const { return bar_height() + lv::window_toolbar_height(m_window); }
 
     // Without a window manager nothing keeps the floating windows above a document window
     // that was just raised: the windows the toolbox keeps in front of this one are raised
@@ -428,8 +456,11 @@ protected:
             return;
         QImage image;
         bool ok = m_overlayOnly && m_drawnOnce ? compose_shown(m_window, image) : render_shown(m_window, image);
+        QImage strip;
+        if (render_strip(m_window, strip))
+            QPainter(this).drawImage(0, bar_height(), strip);
         if (ok) {
-            QPainter(this).drawImage(0, bar_height(), image);
+            QPainter(this).drawImage(0, content_top(), image);
             if (!m_overlayOnly)
                 m_drawnOnce = true;
         }
@@ -465,7 +496,7 @@ public:
     {
         if (!m_window)
             return false;
-        QPoint local = at - QPoint(0, bar_height());
+        QPoint local = at - QPoint(0, content_top());
         Point global = lv::window_local_to_global(m_window, Point { SInt16(local.y()), SInt16(local.x()) });
         std::vector<lv::DropItem> items = lv::drop_items_from_mime(data, global);
         return lv::deliver_drop(m_window, global, items, kDragHasLeftSenderWindow) == noErr;
@@ -500,7 +531,7 @@ private:
     {
         if (e->button() != Qt::LeftButton && kind != 1)
             return;
-        QPoint local = e->position().toPoint() - QPoint(0, bar_height());
+        QPoint local = e->position().toPoint() - QPoint(0, content_top());
         Point global = lv::window_local_to_global(m_window, Point { SInt16(local.y()), SInt16(local.x()) });
         UInt16 mods = mac_modifiers(e->modifiers());
         if (kind == 0)
@@ -774,7 +805,7 @@ bool lv::host_send_drop(WindowRef w, Point local, const std::vector<std::pair<st
     for (const auto& [type, bytes] : typesAndData)
         data.setData(QString::fromStdString(type), QByteArray(bytes.data(), qsizetype(bytes.size())));
     // Qt routes a drop event only inside its own drag; the widget's drop is what it runs.
-    (void)widget->drop(data, QPoint(local.h, local.v + widget->bar_height())); // the test reads the outcome
+    (void)widget->drop(data, QPoint(local.h, local.v + widget->content_top())); // the test reads the outcome
     return true;
 }
 
@@ -785,6 +816,29 @@ bool lv::render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& wid
     QImage image;
     if (!render_shown(w, image))
         return false;
+    width = image.width();
+    height = image.height();
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
+    return true;
+}
+
+bool lv::render_window_toolbar_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
+{
+    if (!w)
+        return false;
+    if (!application()) {
+        // The strip without its labels, which need Qt's fonts.
+        height = lv::window_toolbar_height(w);
+        width = std::max(1, w->content.right - w->content.left);
+        pixels.assign(std::size_t(width) * std::size_t(std::max(0, height)), 0);
+        return height > 0 && lv::draw_toolbar_pixels(w, pixels.data(), long(width) * 4, width, height);
+    }
+    QImage image;
+    if (!render_strip(w, image))
+        return false;
+    image = image.convertToFormat(QImage::Format_ARGB32);
     width = image.width();
     height = image.height();
     pixels.resize(std::size_t(width) * std::size_t(height));

@@ -1,0 +1,232 @@
+// Icon Services: a registry of icons by creator and type, each one image.
+#include "platform/toolbox/Icons.h"
+
+#include "platform/core/ByteOrder.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGImage.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
+
+struct OpaqueIconRef {
+    CGImageRef image = nullptr;
+    UInt16 owners = 1;
+};
+
+namespace {
+
+using IconKey = std::pair<OSType, OSType>;
+
+std::map<IconKey, IconRef>& registry()
+{
+    static auto* table = new std::map<IconKey, IconRef>;
+    return *table;
+}
+
+IconRef make_icon(CGImageRef image)
+{
+    auto* icon = new OpaqueIconRef;
+    icon->image = image;
+    return icon;
+}
+
+constexpr std::uint8_t kPngSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+
+bool is_png(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+}
+
+CGImageRef png_image(std::span<const std::uint8_t> bytes)
+{
+    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, bytes.data(), bytes.size(), nullptr);
+    if (!provider)
+        return nullptr;
+    CGImageRef image = CGImageCreateWithPNGDataProvider(provider, nullptr, true, kCGRenderingIntentDefault);
+    CGDataProviderRelease(provider);
+    return image;
+}
+
+// The system icons are drawn here, 64 pixels square, in a y-up context.
+CGImageRef draw_system_icon(OSType type)
+{
+    constexpr int kSide = 64;
+    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(nullptr, kSide, kSide, 8, kSide * 4, space,
+        kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(space);
+    if (!c)
+        return nullptr;
+    if (type == kToolbarFavoritesIcon) {
+        // A five-pointed gold star with a darker rim.
+        CGContextBeginPath(c);
+        for (int i = 0; i < 10; ++i) {
+            const double radius = i % 2 == 0 ? 29.0 : 12.5;
+            const double angle = M_PI / 2 + i * M_PI / 5;
+            const double x = 32 + radius * std::cos(angle), y = 31 + radius * std::sin(angle);
+            if (i == 0)
+                CGContextMoveToPoint(c, x, y);
+            else
+                CGContextAddLineToPoint(c, x, y);
+        }
+        CGContextClosePath(c);
+        CGContextSetRGBFillColor(c, 0.98, 0.78, 0.18, 1);
+        CGContextSetRGBStrokeColor(c, 0.62, 0.42, 0.05, 1);
+        CGContextSetLineWidth(c, 2.5);
+        CGContextSetLineJoin(c, kCGLineJoinRound);
+        CGContextDrawPath(c, kCGPathFillStroke);
+    } else {
+        // A blue globe: the disc, two meridians and three parallels.
+        const CGRect disc = CGRectMake(5, 5, 54, 54);
+        CGContextSetRGBFillColor(c, 0.25, 0.52, 0.86, 1);
+        CGContextFillEllipseInRect(c, disc);
+        CGContextSetRGBStrokeColor(c, 0.88, 0.94, 1.0, 1);
+        CGContextSetLineWidth(c, 2);
+        CGContextStrokeEllipseInRect(c, CGRectMake(19, 5, 26, 54));
+        const CGPoint lines[] = { { 32, 5 }, { 32, 59 }, { 5, 32 }, { 59, 32 }, { 10, 18 }, { 54, 18 }, { 10, 46 },
+            { 54, 46 } };
+        CGContextStrokeLineSegments(c, lines, std::size(lines));
+        CGContextSetRGBStrokeColor(c, 0.10, 0.28, 0.55, 1);
+        CGContextStrokeEllipseInRect(c, disc);
+    }
+    CGImageRef image = CGBitmapContextCreateImage(c);
+    CGContextRelease(c);
+    return image;
+}
+
+}
+
+CGImageRef lv::icon_image_from_file_bytes(std::span<const std::uint8_t> bytes)
+{
+    if (is_png(bytes))
+        return png_image(bytes);
+    // An 'icns' file: 'icns', the file length, then elements of (type, length with its
+    // 8-byte header, data). Newer elements hold PNG data; the largest one wins.
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), "icns", 4) != 0)
+        return nullptr;
+    std::span<const std::uint8_t> best;
+    std::size_t at = 8;
+    const std::size_t end = std::min<std::size_t>(bytes.size(), lv::load_be32(bytes.data() + 4));
+    while (at + 8 <= end) {
+        const std::size_t length = lv::load_be32(bytes.data() + at + 4);
+        if (length < 8 || length > end - at)
+            break;
+        std::span<const std::uint8_t> data = bytes.subspan(at + 8, length - 8);
+        if (is_png(data) && data.size() > best.size())
+            best = data;
+        at += length;
+    }
+    return best.empty() ? nullptr : png_image(best);
+}
+
+CGImageRef lv::icon_image(IconRef icon) { return icon ? icon->image : nullptr; }
+
+OSErr GetIconRef(SInt16, OSType creator, OSType iconType, IconRef* out)
+{
+    if (!out)
+        return paramErr;
+    *out = nullptr;
+    auto it = registry().find({ creator, iconType });
+    if (it != registry().end()) {
+        ++it->second->owners;
+        *out = it->second;
+        return noErr;
+    }
+    if (creator != kSystemIconsCreator || (iconType != kToolbarFavoritesIcon && iconType != kGenericURLIcon))
+        return noSuchIconErr;
+    CGImageRef image = draw_system_icon(iconType);
+    if (!image)
+        return memFullErr;
+    // The system icons stay registered once drawn.
+    IconRef icon = make_icon(image);
+    registry()[{ creator, iconType }] = icon;
+    ++icon->owners;
+    *out = icon;
+    return noErr;
+}
+
+OSErr RegisterIconRefFromFSRef(OSType creator, OSType iconType, const FSRef* file, IconRef* out)
+{
+    if (!file || !out)
+        return paramErr;
+    *out = nullptr;
+    UInt8 path[1024];
+    if (FSRefMakePath(file, path, sizeof path) != noErr)
+        return fnfErr;
+    std::ifstream in(reinterpret_cast<const char*>(path), std::ios::binary);
+    if (!in)
+        return fnfErr;
+    std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    CGImageRef image = lv::icon_image_from_file_bytes(bytes);
+    if (!image)
+        return noSuchIconErr;
+    (void)UnregisterIconRef(creator, iconType);  // nothing registered yet is no failure
+    IconRef icon = make_icon(image);
+    registry()[{ creator, iconType }] = icon;
+    ++icon->owners;
+    *out = icon;
+    return noErr;
+}
+
+OSErr RegisterIconRefFromIconFile(OSType creator, OSType iconType, const FSSpec* file, IconRef* out)
+{
+    FSRef ref;
+    if (!file || FSpMakeFSRef(file, &ref) != noErr)
+        return file ? OSErr(fnfErr) : OSErr(paramErr);
+    return RegisterIconRefFromFSRef(creator, iconType, &ref, out);
+}
+
+OSErr UnregisterIconRef(OSType creator, OSType iconType)
+{
+    auto it = registry().find({ creator, iconType });
+    if (it == registry().end())
+        return noSuchIconErr;
+    IconRef icon = it->second;
+    registry().erase(it);
+    return ReleaseIconRef(icon);
+}
+
+OSErr AcquireIconRef(IconRef icon)
+{
+    if (!icon)
+        return paramErr;
+    ++icon->owners;
+    return noErr;
+}
+
+OSErr ReleaseIconRef(IconRef icon)
+{
+    if (!icon || icon->owners == 0)
+        return paramErr;
+    if (--icon->owners == 0) {
+        CGImageRelease(icon->image);
+        delete icon;
+    }
+    return noErr;
+}
+
+OSErr GetIconRefOwners(IconRef icon, UInt16* owners)
+{
+    if (!icon || !owners)
+        return paramErr;
+    *owners = icon->owners;
+    return noErr;
+}
+
+OSStatus PlotIconRefInContext(CGContextRef context, const CGRect* rect, IconAlignmentType, IconTransformType transform,
+    const RGBColor*, PlotIconRefFlags, IconRef icon)
+{
+    if (!context || !rect || !icon || !icon->image)
+        return paramErr;
+    CGContextSaveGState(context);
+    if (transform & kTransformDisabled)
+        CGContextSetAlpha(context, 0.5);
+    CGContextDrawImage(context, *rect, icon->image);
+    CGContextRestoreGState(context);
+    return noErr;
+}

@@ -10,6 +10,7 @@
 #include "shell/DragAndDrop.h"
 #include "shell/DrawingStateRoutines.h"
 #include "shell/EditCommands.h"
+#include "shell/ExportSheet.h"
 #include "shell/LibraryResourceFiles.h"
 #include "shell/MainEventLoop.h"
 #include "shell/MenuCommands.h"
@@ -52,6 +53,7 @@ void lv::reset_shell_globals()
     reset_window_table();
     reset_event_loop();
     reset_menu_commands();
+    reset_export_sheet();
     reset_preferences_file();
     reset_library_resource_files();
     reset_shell_utilities();

@@ -22,6 +22,7 @@
 #include "shell/PreferencesRecord.h"
 #include "shell/PreferencesWindow.h"
 #include "shell/Rulers.h"
+#include "shell/ShapePresets.h"
 #include "shell/ShellUtilities.h"
 #include "shell/SplashWindow.h"
 #include "shell/StartupSequence.h"
@@ -66,6 +67,7 @@ void lv::reset_shell_globals()
     reset_update_checker();
     reset_preferences_window();
     reset_creation_from_drags();
+    reset_shape_presets();
     reset_edit_commands();
     reset_clipboard_promises();
     reset_drag_and_drop();

@@ -1,9 +1,13 @@
 #include "shell/DragAndDrop.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/ImageFills.h"
 #include "model/ObjectList.h"
+#include "platform/media/RasterFiles.h"
+#include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/Sound.h"
 #include "render/RenderServices.h"
 #include "shell/ClipboardPromises.h"
@@ -16,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdlib.h>
 
 UInt8 gDragAcceptable;
 UInt8 gDragHiliteShown;
@@ -116,7 +121,8 @@ bool place_dropped_picture(const std::string& bytes, Point at)
     return lv::place_picture_object(moved);
 }
 
-// A dropped file: the objects of a document of the program, or a PNG image.
+// A dropped file: the objects of a document of the program, or a PNG, TIFF or JPEG image
+// at its size in points.
 bool place_dropped_file(const std::string& path, Point at)
 {
     if (IsNativeDocumentPath(path)) {
@@ -127,10 +133,103 @@ bool place_dropped_file(const std::string& path, Point at)
         return !bytes.empty() && lv::merge_clipboard_objects(bytes, &at);
     }
     const std::string bytes = read_file(path);
-    if (bytes.compare(0, 8, kPNGSignature, 8) != 0)
+    if (bytes.empty())
         return false;
-    PicHandle picture = lv::picture_from_png(bytes, at);
+    PicHandle picture = lv::picture_from_image_bytes(bytes, at, true);
     return picture && lv::place_picture_object(picture);
+}
+
+// A folder of its own inside the document's working copy for a picture on its way into
+// the package; removed when the object has its image.
+struct DropFolder {
+    std::string path;
+    explicit DropFolder(const std::string& workingCopy)
+    {
+        if (workingCopy.empty())
+            return;
+        std::string pattern = workingCopy + "/.drop-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~DropFolder()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The picture's drawing as a PNG file: drawn on white at its own frame's size.
+OSErr write_picture_png(const std::string& pict, const std::string& path)
+{
+    Handle h = NewHandle(Size(pict.size()));
+    if (!h)
+        return memFullErr;
+    std::copy(pict.begin(), pict.end(), *h);
+    PicHandle picture(h);
+    Rect frame {};
+    OSErr err = paramErr;
+    GWorldPtr world = nullptr;
+    if (QDGetPictureBounds(picture, &frame) && !EmptyRect(&frame)) {
+        Rect bounds { 0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left) };
+        if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) == noErr && world) {
+            {
+                StSaveGWorld saved;
+                SetGWorld(world, nullptr);
+                EraseRect(&bounds);
+                DrawPicture(picture, &bounds);
+            }
+            PixMapHandle pm = GetGWorldPixMap(world);
+            const lv::RasterView view { reinterpret_cast<const uint32_t*>(GetPixBaseAddr(pm)), std::size_t(bounds.right),
+                std::size_t(bounds.bottom), std::size_t(GetPixRowBytes(pm) / 4) };
+            err = lv::write_raster_file(lv::RasterFormat::PNG, view, {}, path);
+            DisposeGWorld(world);
+        } else {
+            err = memFullErr;
+        }
+    }
+    KillPicture(picture);
+    return err;
+}
+
+// A picture or image dropped onto a styled object becomes that object's image. True when
+// the item was one (*err then says how it went); false sends the drop into the document.
+bool drop_onto_object(WindowRef window, WindowControlBlock* block, DragRef drag, DragItemRef item,
+    ObjectRecHandle target, OSErr* err)
+{
+    DropFolder folder(lv::working_copy_path(block));
+    std::string bytes, source;
+    if (has(drag, item, kPictureFlavor) || has(drag, item, kPNGFlavor)) {
+        const bool pict = has(drag, item, kPictureFlavor);
+        if ((*err = read_flavor(drag, item, pict ? kPictureFlavor : kPNGFlavor, &bytes)) != noErr)
+            return true;
+        if (folder.path.empty())
+            return false;
+        source = folder.path + "/DroppedPict.png";
+        if (pict)
+            *err = write_picture_png(bytes, source);
+        else
+            *err = lv::write_file_atomically(source, bytes);
+        if (*err)
+            return true;
+    } else if (has(drag, item, kFileURLFlavor)) {
+        if ((*err = read_flavor(drag, item, kFileURLFlavor, &bytes)) != noErr)
+            return true;
+        lv::RasterImage probe;
+        if (IsNativeDocumentPath(bytes) || lv::read_raster_file(bytes, probe) != noErr)
+            return false;
+        source = bytes;
+    } else {
+        return false;
+    }
+    SInt32 imageID = -1;
+    if ((*err = AddImageFileToPackage(source, &imageID)) != noErr)
+        return true;
+    SetElementImageFill(target, imageID, false);
+    MarkObjectChanged(target, true);
+    gFileIsDirty = 1;
+    InvalidateWindowContent(window);
+    return true;
 }
 
 }
@@ -263,6 +362,13 @@ OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag)
         (void)GetDragItemBounds(drag, item, &gDropItemBounds); // the item exists
         return noErr;
     }
+    // Onto a styled object: a picture or an image file becomes its image.
+    ObjectRecHandle target = nullptr;
+    if (FindStyledObjectAtPoint(local, &target) && target && *target && !(*target)->deleted()) {
+        OSErr err = noErr;
+        if (drop_onto_object(window, block, drag, item, target, &err))
+            return err;
+    }
     const std::vector<ObjectRecHandle> before = lv::list_objects();
     bool placed = false;
     std::string bytes;
@@ -273,7 +379,7 @@ OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag)
     } else if (has(drag, item, kPNGFlavor)) {
         if (OSErr err = read_flavor(drag, item, kPNGFlavor, &bytes))
             return err;
-        PicHandle picture = lv::picture_from_png(bytes, local);
+        PicHandle picture = lv::picture_from_image_bytes(bytes, local, true);
         placed = picture && lv::place_picture_object(picture);
     } else if (has(drag, item, kFileURLFlavor)) {
         if (OSErr err = read_flavor(drag, item, kFileURLFlavor, &bytes))

@@ -1,8 +1,10 @@
 // Drops into the program's windows. A document window takes: objects dragged within the
 // program ('ZQLR': only where they landed is recorded, the tool that started the drag
 // moves or copies them), pictures and PNG images (a picture object at the drop point),
-// files (a document of the program adds its objects there, a PNG image file becomes a
-// picture object) and text (a headline at the drop point).
+// files (a document of the program adds its objects there, a PNG, TIFF or JPEG image
+// file becomes a picture object of its size in points) and text (a headline at the drop
+// point). A picture or image file dropped onto a styled object becomes that object's
+// image instead.
 #pragma once
 
 #include "platform/toolbox/Drag.h"

@@ -1,5 +1,6 @@
 #include "shell/DragAndDrop.h"
 
+#include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
@@ -8,10 +9,12 @@
 #include "model/ObjectList.h"
 #include "platform/media/RasterFiles.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Sound.h"
 #include "render/RenderServices.h"
 #include "shell/ClipboardPromises.h"
 #include "shell/Paste.h"
+#include "shell/Rulers.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
 
@@ -24,6 +27,8 @@
 
 UInt8 gDragAcceptable;
 UInt8 gDragHiliteShown;
+Rect gDragRect;
+Rect gPreviousDragRect;
 WindowRef gDragSourceWindow;
 UInt8 gDropInDocumentWindow;
 WindowRef gDropTargetWindow;
@@ -43,7 +48,7 @@ constexpr FlavorType kAccepted[] = { kOwnObjectsFlavor, kIllustratorFlavor, kPic
     kDocumentFlavor, kHFSFlavor, kFileURLFlavor, kPNGFlavor, kUTF8Flavor };
 // Files larger than this are not read for a drop.
 constexpr std::uintmax_t kMaxDroppedFile = 256u << 20;
-constexpr char kPNGSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr SInt16 kDragCursorID = 7048;
 
 bool all_items_have(DragRef drag, FlavorType flavor)
 {
@@ -94,14 +99,22 @@ WindowControlBlock* visible_document(WindowRef window)
     return block && block->wWindowKind == kDocumentWindowKind && IsWindowVisible(window) ? block : nullptr;
 }
 
-// A picture from another program drawn at the point: the object takes the picture's size.
-bool place_dropped_picture(const std::string& bytes, Point at)
+// The flavour's bytes as a picture handle of their own; null without memory.
+PicHandle picture_of_bytes(const std::string& bytes)
 {
     Handle h = NewHandle(Size(bytes.size()));
     if (!h)
-        return false;
+        return nullptr;
     std::copy(bytes.begin(), bytes.end(), *h);
-    PicHandle picture(h);
+    return PicHandle(h);
+}
+
+// A picture from another program drawn at the point: the object takes the picture's size.
+bool place_dropped_picture(const std::string& bytes, Point at)
+{
+    PicHandle picture = picture_of_bytes(bytes);
+    if (!picture)
+        return false;
     Rect frame {};
     if (!QDGetPictureBounds(picture, &frame) || EmptyRect(&frame)) {
         KillPicture(picture);
@@ -162,11 +175,9 @@ struct DropFolder {
 // The picture's drawing as a PNG file: drawn on white at its own frame's size.
 OSErr write_picture_png(const std::string& pict, const std::string& path)
 {
-    Handle h = NewHandle(Size(pict.size()));
-    if (!h)
+    PicHandle picture = picture_of_bytes(pict);
+    if (!picture)
         return memFullErr;
-    std::copy(pict.begin(), pict.end(), *h);
-    PicHandle picture(h);
     Rect frame {};
     OSErr err = paramErr;
     GWorldPtr world = nullptr;
@@ -257,6 +268,26 @@ Boolean IsNativeDocumentPath(const std::string& path)
     return ext == ".zqx" && version >= kOldestReadableVersion && version <= kNewestReadableVersion;
 }
 
+void GetDragItemsBounds(DragRef drag, Rect* bounds)
+{
+    UInt16 count = 0;
+    if (CountDragItems(drag, &count) == noErr)
+        for (UInt16 i = 1; i <= count; ++i) {
+            DragItemRef item = 0;
+            Rect r {};
+            if (GetDragItemReferenceNumber(drag, i, &item) != noErr || GetDragItemBounds(drag, item, &r) != noErr)
+                continue;
+            if (i == 1)
+                *bounds = r;
+            else
+                UnionRect(bounds, &r, bounds);
+        }
+    Point topLeft { bounds->top, bounds->left }, bottomRight { bounds->bottom, bounds->right };
+    GlobalToLocal(&topLeft);
+    GlobalToLocal(&bottomRight);
+    *bounds = { topLeft.v, topLeft.h, bottomRight.v, bottomRight.h };
+}
+
 void GetDocumentDropRect(WindowRef window, Rect* r)
 {
     *r = {};
@@ -278,21 +309,58 @@ OSErr InstallDragHandlers(WindowRef window, Boolean install)
     return err ? err : err2;
 }
 
+namespace {
+
+// The drop cursor over the drop area, the drag cursor elsewhere.
+void set_drag_cursor()
+{
+    if (gDragHiliteShown) {
+        SetCocoaDropCursor();
+        return;
+    }
+    if (CursHandle cursor = GetCursor(kDragCursorID))
+        SetCursor(*cursor);
+}
+
+void drag_rect_in_window(WindowRef window, DragRef drag, Rect* r)
+{
+    StSaveGWorld port(GetWindowPort(window));
+    GetDragItemsBounds(drag, r);
+}
+
+}
+
 OSErr DragTrackingHandler(DragTrackingMessage message, WindowRef window, void*, DragRef drag)
 {
     if (message == kDragTrackingEnterHandler) {
+        // The pointer's marks give way to the dragged items' own.
+        UpdateRulerMarkers(1);
+        drag_rect_in_window(window, drag, &gDragRect);
+        gPreviousDragRect = gDragRect;
+        DrawDragPositionMarkers(true, gDragRect, gPreviousDragRect);
         gDragAcceptable = 0;
         for (FlavorType flavor : kAccepted)
             if (all_items_have(drag, flavor)) {
                 gDragAcceptable = 1;
                 break;
             }
+        if (gDragAcceptable)
+            set_drag_cursor();
         return noErr;
     }
     if (!gDragAcceptable)
         return noErr;
+    DragAttributes attributes = 0;
+    (void)GetDragAttributes(drag, &attributes); // the drag being tracked has them
     switch (message) {
     case kDragTrackingInWindow: {
+        if (!(attributes & kDragHasLeftSenderWindow)) {
+            // Still over the window it came from: the marks follow the dragged items.
+            gPreviousDragRect = gDragRect;
+            drag_rect_in_window(window, drag, &gDragRect);
+            DrawDragPositionMarkers(false, gDragRect, gPreviousDragRect);
+            break;
+        }
         Point mouse {};
         (void)GetDragMouse(drag, &mouse, nullptr); // the drag is the one being tracked
         Rect dropRect;
@@ -307,11 +375,13 @@ OSErr DragTrackingHandler(DragTrackingMessage message, WindowRef window, void*, 
     }
     case kDragTrackingLeaveWindow: gDragHiliteShown = 0; break;
     case kDragTrackingLeaveHandler:
+        DrawDragPositionMarkers(true, gDragRect, gDragRect);
         gDragAcceptable = 0;
         gDragHiliteShown = 0;
         break;
     default: break;
     }
+    set_drag_cursor();
     return noErr;
 }
 
@@ -408,4 +478,5 @@ void lv::reset_drag_and_drop()
     gDragSourceWindow = gDropTargetWindow = nullptr;
     gDropPointLocal = gDropPointGlobal = {};
     gDropItemBounds = {};
+    gDragRect = gPreviousDragRect = {};
 }

@@ -14,6 +14,10 @@
 // The drag in progress carries a flavour every item has.
 extern UInt8 gDragAcceptable;
 extern UInt8 gDragHiliteShown;
+// The dragged items' bounds at the last two positions (window coordinates), for the
+// ruler marks that follow a drag.
+extern Rect gDragRect;
+extern Rect gPreviousDragRect;
 // The window whose selection is being dragged out (set by the tools' drag-out).
 extern WindowRef gDragSourceWindow;
 
@@ -32,6 +36,8 @@ OSErr DragTrackingHandler(DragTrackingMessage message, WindowRef window, void* r
 OSErr DragReceiveHandler(WindowRef window, void* refCon, DragRef drag);
 // The drop into the document of a visible document window (its first item only).
 OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag);
+// The union of the bounds of the drag's items, in the current port's coordinates.
+void GetDragItemsBounds(DragRef drag, Rect* bounds);
 // The window's port less 15 pixels on each side (rulers and scroll bars); empty for nil.
 void GetDocumentDropRect(WindowRef window, Rect* r);
 // A document of this program: a package folder whose name ends in ".zqdx" (any case), or

@@ -7,11 +7,11 @@
 #include "platform/toolbox/Sound.h"
 #include "shell/ErrorAlerts.h"
 #include "shell/PreferencesRecord.h"
+#include "shell/SaveAsSheet.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 #include "styles/StyleServices.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -116,24 +116,13 @@ void keep_options(ExportSheetContext* context)
         gExportPreviewOption = value ? 1 : 0;
 }
 
-void end_window_loop(const ExportSheetContext* context)
-{
-    if (context->block && WindowOfBlock(context->block))
-        QuitAppModalLoopForWindow(WindowOfBlock(context->block));
-}
-
 // Writes the document to the chosen place as the sheet's type. The export shows its own
 // failures.
 OSErr export_to_reply(ExportSheetContext* context, NavReplyRecord* reply)
 {
-    FSRef folderRef {};
-    if (AEGetNthPtr(&reply->selection, 1, typeFSRef, nullptr, nullptr, &folderRef, sizeof folderRef, nullptr) != noErr
-        || !reply->saveFileName)
-        return paramErr;
-    const std::string folder = lv::path_from_ref(folderRef);
-    const std::string name = lv::cfstring_utf8(reply->saveFileName);
-    if (folder.empty() || name.empty())
-        return paramErr;
+    std::string folder, name;
+    if (OSErr err = lv::put_reply_destination(reply, &folder, &name))
+        return err;
     MakeDocumentCurrent(context->block, false);
     FSSpec target {};
     if (OSErr err = lv::spec_from_path(folder + "/" + name, &target); err && err != fnfErr)
@@ -216,7 +205,7 @@ void ExportDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
         SysBeep(1);
         break;
     case kNavCBTerminate:
-        end_window_loop(context);
+        lv::end_sheet_loop(context->block);
         NavDialogDispose(context->dialog);
         delete context;
         break;
@@ -224,10 +213,10 @@ void ExportDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
         keep_options(context);
         if (NavDialogGetUserAction(parms->context) != kNavUserActionSaveAs) {
             g_lastResult = userCanceledErr;
-            end_window_loop(context);
+            lv::end_sheet_loop(context->block);
             break;
         }
-        end_window_loop(context);
+        lv::end_sheet_loop(context->block);
         NavReplyRecord reply;
         OSErr err = OSErr(NavDialogGetReply(parms->context, &reply));
         if (!err)
@@ -272,18 +261,10 @@ OSStatus RunExportDialog(WindowControlBlock* block, SInt32, OSType fileType)
     context->fileType = fileType;
     gBackgroundSwatchColor = block == gCurDocControlBlock ? gCurDocTemplate.backColor
                                                            : block->wDocumentWindow.wDocTemplate.backColor;
-    err = NavCreatePutFileDialog(&options, fileType, FOUR_CHAR_CODE("ZQLX"), ExportDialogEventProc, context,
-        &context->dialog);
-    CFRelease(options.windowTitle);
-    CFRelease(options.saveFileName);
-    if (err) {
-        std::printf("NavCreateGetFileDialog returned %ld\n", long(err));
+    bool created = false;
+    err = lv::run_put_sheet(&options, fileType, ExportDialogEventProc, context, &context->dialog, &created);
+    // Once made, the context is freed when the sheet terminates.
+    if (!created)
         delete context;
-        return err;
-    }
-    // The context is freed when the sheet terminates.
-    err = NavDialogRun(context->dialog);
-    if (err)
-        std::printf("NavDialogRun returned %ld\n", long(err));
     return err;
 }

@@ -6,7 +6,10 @@
 #include "foundation/MeasurementUnits.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
+#include "shell/DialogFields.h"
 #include "shell/DialogItems.h"
+#include "shell/WindowPlacement.h"
+#include "platform/core/PascalStrings.h"
 #include "shell/HandleHitTests.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
@@ -18,16 +21,7 @@ namespace {
 DialogRef g_dialog = nullptr;
 std::vector<DialogItemIndex> g_clicks;
 
-void click_item(DialogItemIndex item)
-{
-    Rect r {};
-    GetDialogItemRectByNumber(g_dialog, item, &r);
-    Rect content {};
-    GetWindowBounds(GetDialogWindow(g_dialog), kWindowContentRgn, &content);
-    const Point at { SInt16(content.top + (r.top + r.bottom) / 2), SInt16(content.left + r.left + 6) };
-    lv::input::mouse_down(at);
-    lv::input::mouse_up(at);
-}
+void click_item(DialogItemIndex item) { lv::test::click_dialog_item(g_dialog, item); }
 
 struct DialogItems : lv::test::ShellTest {
     void SetUp() override
@@ -114,6 +108,38 @@ TEST_F(DialogItems, SmallRoutinesByTable)
     EXPECT_TRUE(PointNearPointWithin({ 0, 0 }, { 20, 0 }, 20));
     EXPECT_FALSE(PointNearPointWithin({ 0, 0 }, { 21, 0 }, 20));
     EXPECT_EQ(gHandleTolerance, 4) << "the stored tolerance is left alone";
+}
+
+TEST_F(DialogItems, TwoLineTextsSplitAtTheFirstSpace)
+{
+    struct Case {
+        const char* text;
+        const char* first;
+        const char* second;
+    } const cases[] = {
+        { "Drop Shadow", "Drop", "Shadow" },
+        { "Inner Glow Soft", "Inner", "Glow Soft" },
+        { " leading", "", "leading" },
+        { "Single", "Single", "" },
+        { "", "", "" },
+    };
+    for (const Case& c : cases) {
+        Str255 text {}, first {}, second {};
+        lv::set_pstring(text, c.text);
+        lv::split_two_lines(text, first, second);
+        EXPECT_EQ(lv::pstring_to_std(first), c.first) << c.text;
+        EXPECT_EQ(lv::pstring_to_std(second), c.second) << c.text;
+    }
+    EXPECT_EQ(DrawThemeTextInBox(0, 0, nullptr, 100), paramErr);
+    EXPECT_EQ(AlertPositionWindowOnParent(nullptr, nullptr), errInvalidWindowPtr);
+    Rect deepest {};
+    GetDeepestScreenRect(&deepest);
+    EXPECT_FALSE(EmptyRect(&deepest));
+    WindowRef window = WindowOfBlock(m_block);
+    CenterWindowOnDeepestScreen(window);
+    Rect frame {};
+    GetWindowBounds(window, kWindowContentRgn, &frame);
+    EXPECT_NEAR((frame.left + frame.right) / 2, (deepest.left + deepest.right) / 2, 2);
 }
 
 }

@@ -214,6 +214,7 @@ void view_menu(SInt16 item)
             SetPageZoomCentered(block, 1.0, &keep);
         }
         break;
+    case 10: ToggleToolPaletteWindow(); break;
     case 12:
         close_editor();
         if (WindowControlBlock* front = FindWindowControlBlock(FrontNonFloatingWindow()))

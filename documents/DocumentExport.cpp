@@ -163,6 +163,33 @@ OSErr export_raster(OSType type, SInt32 resolution)
     return err;
 }
 
+// A GIF of the page as the raster export renders it: the composited image (transparent
+// outside the artwork) reduced to the palette of gGifColorCount colours.
+OSErr export_gif(SInt32 resolution)
+{
+    char folder[] = "/tmp/lettrovane-gif-XXXXXX";
+    if (!mkdtemp(folder))
+        return ioErr;
+    const std::string png = std::string(folder) + "/page.png";
+    FSSpec pngSpec {};
+    OSErr err = lv::spec_from_path(png, &pngSpec);
+    if (err == fnfErr)
+        err = noErr;
+    if (!err)
+        err = ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &pngSpec, false, resolution,
+            MapResolutionToScalePercent(resolution), 0);
+    GWorldPtr world = nullptr;
+    if (!err)
+        err = DrawFileIntoNewGWorld(&pngSpec, &world, 32);
+    if (!err && world)
+        err = ExportGWorldAsGifFile(world, nullptr, &gFileReply.sfFile, nullptr, false);
+    if (world)
+        DisposeGWorld(world);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return err;
+}
+
 // The options the placed picture takes: a picture object, or (as the preferences say) a
 // panel; the picture belongs to the object afterwards.
 Boolean place_or_hand_back(PicHandle picture, Boolean pictureOnly, PicHandle* outPicture)
@@ -245,6 +272,7 @@ std::string lv::export_extension(OSType t)
     case FOUR_CHAR_CODE("TIFF"): return ".tif";
     case FOUR_CHAR_CODE("8BPS"): return ".psd";
     case FOUR_CHAR_CODE("GIFf"): return ".gif";
+    case FOUR_CHAR_CODE("PDFf"): return ".pdf";
     case FOUR_CHAR_CODE("PICT"): return ".pict";
     case FOUR_CHAR_CODE("EPSF"): return ".eps";
     case FOUR_CHAR_CODE("TEXT"): return ".ps";
@@ -318,6 +346,17 @@ Boolean ExportDocumentAsFileType(Boolean preview, Boolean ask, OSType fileType)
             break;
         case FOUR_CHAR_CODE("PICT"):
             err = WritePictFile(1, false, 100, 0, gPictExportKind, gExportPreviewOption, 0, 100);
+            break;
+        case FOUR_CHAR_CODE("GIFf"):
+            err = export_gif(resolution);
+            break;
+        case FOUR_CHAR_CODE("PDFf"):
+            // The PDF writer tells its own failure.
+            err = SavePrintJobAsPDF(reply_path(gFileReply));
+            if (err) {
+                gFileReply = savedReply;
+                return false;
+            }
             break;
         default:
             if (!is_postscript_type(fileType)) {

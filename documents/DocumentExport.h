@@ -22,7 +22,8 @@ extern UInt8 gExportPreviewOption;
 extern UInt8 gRasterExportOptions[3];
 
 // Writes the document as a file of the type at gFileReply (or prints it when
-// gOutputToFile is clear). With `ask` the name takes the type's extension and the
+// gOutputToFile is clear): PNG, JPEG, TIFF, GIF, Photoshop, PICT, PDF and the PostScript
+// forms. With `ask` the name takes the type's extension and the
 // resolution comes from the preferences (a resolution the menu lacks exports at 72 dpi
 // and the preference is kept); without it the name is kept and 72 dpi is used. Failures
 // are shown; true when the file was written.

@@ -23,6 +23,8 @@
 #include "documents/SaveQuestions.h"
 #include "documents/StyleLibraryThumbnails.h"
 #include "documents/DocumentContentsFile.h"
+#include "documents/DocumentExport.h"
+#include "documents/ImageCatalog.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

@@ -182,12 +182,20 @@ std::string lv::unique_name_in_folder(const std::string& folder, const std::stri
     // Room for the two added characters within 255.
     if (stem.size() + ext.size() > 253)
         stem.resize(253 > ext.size() ? 253 - ext.size() : 0);
-    for (char c : std::string("123456789ABCDEF")) {
-        std::string candidate = stem + " " + c + ext;
+    // "1" to "F" first, as older documents named them; then numbers, so that a folder
+    // of many dropped pictures never runs out of names.
+    auto free = [&](const std::string& suffix) {
         struct stat st;
-        if (::lstat((folder + "/" + candidate).c_str(), &st) != 0 && errno == ENOENT)
-            return candidate;
-    }
+        return ::lstat((folder + "/" + stem + " " + suffix + ext).c_str(), &st) != 0 && errno == ENOENT;
+    };
+    for (char c : std::string("123456789ABCDEF"))
+        if (free(std::string(1, c)))
+            return stem + " " + c + ext;
+    if (stem.size() + ext.size() > 248)
+        stem.resize(248 > ext.size() ? 248 - ext.size() : 0);
+    for (int n = 16; n < 100000; ++n)
+        if (free(std::to_string(n)))
+            return stem + " " + std::to_string(n) + ext;
     return {};
 }
 

@@ -65,6 +65,7 @@ OSErr ReconcileImageCatalog(const std::string& contentsFolder, Boolean write);
 namespace lv {
 // True for a name that may be used inside the package: one plain path component.
 bool is_safe_package_name(const std::string& name);
-// A free name in the folder: "photo.tif" gives "photo 1.tif" ... "photo F.tif".
+// A free name in the folder: "photo.tif" gives "photo 1.tif" ... "photo F.tif", then
+// "photo 16.tif" and on; empty only when every name up to 99999 is taken.
 std::string unique_name_in_folder(const std::string& folder, const std::string& name);
 }

@@ -8,3 +8,5 @@
 #include "export/PhotoshopLayers.h"
 #include "export/RasterExport.h"
 #include "export/JpegFiles.h"
+#include "export/GifExport.h"
+#include "export/GifExportSettings.h"

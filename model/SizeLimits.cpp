@@ -20,10 +20,26 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 
 constexpr SInt16 kAskMaximumSizeAlert = 410;
 constexpr SInt16 kToldMaximumSizeAlert = 412;
+constexpr SInt16 kToldMinimumSizeAlert = 411;
+
+SInt16 MinimumObjectSize(SInt32 zoomPercent)
+{
+    return SInt16(std::clamp<SInt32>((zoomPercent + 99) / 100, 1, 8));
+}
+
+Boolean CheckRectMinimumSize(const Rect* r, SInt16 minimum, Boolean alert)
+{
+    if (SInt32(r->right) - r->left >= minimum && SInt32(r->bottom) - r->top >= minimum)
+        return true;
+    if (alert)
+        ShowAlertDelayed(kToldMinimumSizeAlert, 0);
+    return false;
+}
 
 SInt16 CheckRectMaximumSize(Rect* r, SInt16 percent, Boolean askUser)
 {

@@ -1,6 +1,6 @@
 // Panel objects made by code rather than by a tool (the path object, the page-size
-// object, the document-template object) and the largest allowed object: percent × 160
-// units wide and high.
+// object, the document-template object), the smallest object a tool makes and the largest
+// allowed object: percent × 160 units wide and high.
 #pragma once
 
 #include "model/ObjectKinds.h"
@@ -8,6 +8,12 @@
 // 1 when the rectangle is within the limit; otherwise warns (asking: alert 410, whose
 // item is the result; else alert 412 later and 1) and clamps the rectangle to the limit.
 SInt16 CheckRectMaximumSize(Rect* r, SInt16 percent, Boolean askUser);
+// The smallest object, in zoomed units for the zoom percentage: one point of the document
+// (at least one pixel).
+SInt16 MinimumObjectSize(SInt32 zoomPercent);
+// False when the rectangle is narrower or lower than the minimum; with `alert` the user is
+// told (alert 411 after the current event). The rectangle is not changed.
+Boolean CheckRectMinimumSize(const Rect* r, SInt16 minimum, Boolean alert);
 // 1 to go on (toRect may be shrunk so that no selected styled object exceeds the limit),
 // else the alert's item.
 SInt16 CheckScaledSelectionMaximumSize(const Rect* fromRect, Rect* toRect);

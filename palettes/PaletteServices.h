@@ -25,3 +25,5 @@
 #include "palettes/WorkshopPopupState.h"
 #include "palettes/StyleLibraryContents.h"
 #include "palettes/PatternListStorage.h"
+#include "palettes/ObjectPaletteMenu.h"
+#include "palettes/StyleLibraryResources.h"

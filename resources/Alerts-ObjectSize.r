@@ -29,3 +29,19 @@ resource 'DITL' 412 "Size limit note" {
     static disabled { 12, 64, 76, 408 } "The object was larger than the largest size Lettrovane can draw and has been cut to fit."
     icon disabled { 12, 16, 44, 48 } 1
 }
+
+# Dialog 411 tells, after the current event, that a dragged rectangle was too small to
+# make an object of (smaller than one point of the page at the current zoom).
+resource 'DLOG' 411 "Size too small" {
+    bounds { 0, 0, 120, 420 }
+    proc 1
+    invisible
+    items 411
+    title "Lettrovane"
+}
+
+resource 'DITL' 411 "Size too small" {
+    button { 88, 330, 108, 408 } "OK"
+    static disabled { 12, 64, 76, 408 } "The rectangle was too small to make an object of. Drag a larger rectangle, or zoom out and drag again."
+    icon disabled { 12, 16, 44, 48 } 1
+}

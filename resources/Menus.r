@@ -439,11 +439,31 @@ resource 'MENU' 165 "Light Directions" {
     item "Bottom Right"
 }
 
-resource 'MENU' 166 "Render Levels" {
-    title "Render"
-    item "Draft"
-    item "Normal"
-    item "High Quality"
+resource 'MENU' 166 "Object" {
+    title "Object"
+    item "Style Workshop"
+    item "Draft Rendering"
+    item "Normal Rendering"
+    item "Fine Rendering"
+    item "Best Rendering"
+    item "-"
+    item "Live Updates"
+    item "-"
+    item "Edit Text..."
+    item "Text Attributes..."
+    item "Make Path"
+    item "Convert Text to Outlines"
+    item "-"
+    item "-"
+    item "-"
+    item "Duplicate"
+    item "Delete"
+    item "Select None"
+    item "-"
+    item "Copy Style"
+    item "Paste Style"
+    item "-"
+    item "Shape Arrangement..."
 }
 
 resource 'MENU' 294 "Colour Tables" {

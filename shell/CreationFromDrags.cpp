@@ -8,6 +8,7 @@
 #include "model/ObjectDeletion.h"
 #include "model/ObjectNames.h"
 #include "model/ObjectRegions.h"
+#include "model/SizeLimits.h"
 #include "model/StackingOrder.h"
 #include "model/Undo.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -17,6 +18,8 @@
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "shell/ObjectShapeServices.h"
+#include "shell/PageViewState.h"
+#include "shell/ShapePresets.h"
 #include "shell/WindowTable.h"
 #include "styles/StyleServices.h"
 #include "tools/ToolServices.h"
@@ -45,9 +48,13 @@ SInt32 tool_style_index()
     return CopyStyleLibraryEntry(gCurStyleIndex, &probe) ? gCurStyleIndex : 0;
 }
 
-// What both kinds of new object get once made: grown flag, library style, undo, bounds
-// and a name.
-void finish_new_object(ObjectRecHandle h)
+// A dragged rectangle large enough for an object at the current zoom; the user is told
+// when it is not.
+bool large_enough(const Rect& r, bool alert) { return CheckRectMinimumSize(&r, MinimumObjectSize(gZoomPercent), alert); }
+
+// What both kinds of new object get once made: grown flag, library style, undo, the shape
+// preset fitted into it, bounds and a name.
+void finish_new_object(ObjectRecHandle h, bool text)
 {
     SetObjectsJustGrown(false);
     (*h)->set_objectWasJustGrown(1);
@@ -56,7 +63,10 @@ void finish_new_object(ObjectRecHandle h)
     if (lv::list_is_empty())
         return;
     PrepareUndo(kUndoNone, 0, 0, 0);
-    ApplyObjectTransformToSelection(gCurShapeIndex, true);
+    if (text)
+        ApplyShapePresetToText(gCurShapeIndex, true);
+    else
+        ApplyObjectTransformToSelection(gCurShapeIndex, true);
     RecalcObjectBounds(h);
     (*h)->rect = (*h)->actualRect;
     SetDefaultObjectName(h);
@@ -82,21 +92,21 @@ void lv::reset_creation_from_drags()
 
 void CreateTextFromDrag(WindowRef window, Boolean defaultSized)
 {
-    if (!GetWindowControlBlock(window) || EmptyRect(&gFeedbackRect))
+    if (!GetWindowControlBlock(window) || EmptyRect(&gFeedbackRect) || !large_enough(gFeedbackRect, true))
         return;
     // The new object is the one selected object, as the tools that fill it expect.
     SelectAllObjects(false);
-    // FIXME: the shape table's circle entries make circle texts (kind 7) once it is loaded.
-    if (!NewObject(gFeedbackRect, kTextObject, nullptr, true, 0))
+    const unsigned kind = IsCircleShapePreset(gCurShapeIndex) ? kCircleTextObject : kTextObject;
+    if (!NewObject(gFeedbackRect, kind, nullptr, true, 0))
         return;
     ObjectRecHandle h = gTopObjectHandle;
     (*h)->set_matchSizeAsInTextEditor(defaultSized ? 1 : 0);
-    finish_new_object(h);
+    finish_new_object(h, true);
 }
 
 void CreatePanelFromDrag(WindowRef window)
 {
-    if (!GetWindowControlBlock(window) || EmptyRect(&gFeedbackRect))
+    if (!GetWindowControlBlock(window) || EmptyRect(&gFeedbackRect) || !large_enough(gFeedbackRect, true))
         return;
     if (gCurrentShapeVariant == kArcVariant && gCurrentTool != kBodyTextTool)
         SquareUpRect(&gFeedbackRect);
@@ -104,13 +114,14 @@ void CreatePanelFromDrag(WindowRef window)
     // A star takes the star the tool drew (the current star settings as the drag left
     // them), not the library's, which making the object loads.
     const CurrentStyleSettings s = gCurrentStyleSettings;
-    // The arc variant's entry is a circle: its panel takes the arc settings.
-    // FIXME: the shape table's other circle entries make circle panels too once it is loaded.
+    // The arc variant and the shape table's circle entries make circle panels; the arc
+    // variant's panel takes the arc settings.
     const bool arc = gCurrentShapeVariant == kArcVariant && gCurrentTool != kBodyTextTool;
-    if (!NewObject(gFeedbackRect, arc ? kCirclePanelObject : kPanelObject, nullptr, true, 0))
+    const unsigned kind = arc || IsCircleShapePreset(gCurShapeIndex) ? kCirclePanelObject : kPanelObject;
+    if (!NewObject(gFeedbackRect, kind, nullptr, true, 0))
         return;
     ObjectRecHandle h = gTopObjectHandle;
-    finish_new_object(h);
+    finish_new_object(h, false);
     PanelObjectData* p = lv::panel_data(h);
     if (p && p->panelShapeKind == 5) {
         p->style.numOfSpikes = s.numOfSpikes;
@@ -132,6 +143,12 @@ void CreateObjectFromDrag(WindowRef window, SInt32 tool)
         return;
     }
     const bool clickSized = is_click_sized(r);
+    // A click takes the tool's default size; a drag smaller than the page's one point at
+    // this zoom makes nothing.
+    if (!EmptyRect(&r) && !clickSized && !large_enough(r, true)) {
+        r = {};
+        return;
+    }
     switch (tool) {
     case kHeadlineTextTool:
         if (clickSized)

@@ -1,5 +1,7 @@
 #include "shell/DialogFields.h"
 
+#include "foundation/ThemeText.h"
+
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -95,6 +98,60 @@ void DrawTextInField(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width)
 {
     erase_field(h, v, SInt16(width + 1));
     DrawDialogTextAt(h, v, text);
+}
+
+void DrawDialogTextAtGetBox(SInt16 h, SInt16 v, ConstStr255Param text, SInt16, Rect* box)
+{
+    MoveTo(h, v);
+    if (box)
+        *box = {};
+    (void)DrawThemeTextAtPenGetRect(text, kCFStringEncodingMacRoman, box); // a null text draws nothing
+}
+
+OSStatus DrawThemeTextInBox(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width)
+{
+    return text ? DrawThemeTextCentered(h, v, text, width, false) : OSStatus(paramErr);
+}
+
+OSStatus DrawThemeTextInBoxInFontScript(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width)
+{
+    return text ? DrawThemeTextCentered(h, v, text, width, true) : OSStatus(paramErr);
+}
+
+void DrawTextCentered(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width, Boolean plain)
+{
+    if (!text)
+        return;
+    if (!plain) {
+        (void)DrawThemeTextCentered(h, v, text, width, false); // a text that cannot be drawn leaves nothing
+        return;
+    }
+    MoveTo(SInt16(h + (width - StringWidth(text)) / 2), v);
+    DrawString(text);
+}
+
+void lv::split_two_lines(ConstStr255Param text, Str255 first, Str255 second)
+{
+    first[0] = second[0] = 0;
+    if (!text)
+        return;
+    UInt8 space = 0;
+    while (space < text[0] && text[space + 1] != ' ')
+        ++space;
+    std::memcpy(first + 1, text + 1, space);
+    first[0] = space;
+    if (space < text[0]) {
+        second[0] = UInt8(text[0] - space - 1);
+        std::memcpy(second + 1, text + space + 2, second[0]);
+    }
+}
+
+void DrawTwoLineThemeText(SInt16 h, SInt16 v, SInt16 lineStep, ConstStr255Param text, SInt16 width)
+{
+    Str255 first, second;
+    lv::split_two_lines(text, first, second);
+    (void)DrawThemeTextCentered(h, v, first, width, false); // theme text draws or leaves nothing
+    (void)DrawThemeTextCentered(h, SInt16(v + lineStep), second, width, false);
 }
 
 void DrawRightAlignedText(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width)

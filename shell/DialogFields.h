@@ -22,6 +22,21 @@ void DrawTextInField(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width);
 void DrawRightAlignedText(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width);
 void DrawDialogTextAt(SInt16 h, SInt16 v, ConstStr255Param text);
 void DrawDialogTextInRect(SInt16 h, SInt16 v, ConstStr255Param text);
+// As DrawDialogTextAt, giving the rectangle the text was drawn in.
+void DrawDialogTextAtGetBox(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 unused, Rect* box);
+// The text centred in h..h + width on baseline v in the theme font (the application's
+// encoding, or the current font's script); paramErr and nothing drawn for a null text.
+OSStatus DrawThemeTextInBox(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width);
+OSStatus DrawThemeTextInBoxInFontScript(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width);
+// Centred in h..h + width: in the theme font, or with `plain` in the port's own font.
+void DrawTextCentered(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width, Boolean plain);
+// The text split at its first space: the part before centred on baseline v, the rest on
+// v + lineStep (a text without a space is all on the first line).
+void DrawTwoLineThemeText(SInt16 h, SInt16 v, SInt16 lineStep, ConstStr255Param text, SInt16 width);
+namespace lv {
+// The two lines DrawTwoLineThemeText draws.
+void split_two_lines(ConstStr255Param text, Str255 first, Str255 second);
+}
 
 namespace lv {
 // Forgets the widths of the numbers drawn so far.

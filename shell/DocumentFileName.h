@@ -1,7 +1,4 @@
 // The file name of a document window's document.
-//
-// LV_STANDIN("shell") FIXME: the least the foundation needs: the name the document was saved under; the
-// document windows complete it from the document's file reference.
 #pragma once
 
 #include "platform/core/MacTypes.h"

@@ -1,13 +1,20 @@
 #include "shell/DragAndDrop.h"
 
+#include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
+#include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/ImageFills.h"
 #include "model/ObjectList.h"
+#include "platform/media/RasterFiles.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Sound.h"
 #include "render/RenderServices.h"
 #include "shell/ClipboardPromises.h"
 #include "shell/Paste.h"
+#include "shell/Rulers.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
 
@@ -16,9 +23,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdlib.h>
 
 UInt8 gDragAcceptable;
 UInt8 gDragHiliteShown;
+Rect gDragRect;
+Rect gPreviousDragRect;
 WindowRef gDragSourceWindow;
 UInt8 gDropInDocumentWindow;
 WindowRef gDropTargetWindow;
@@ -38,7 +48,7 @@ constexpr FlavorType kAccepted[] = { kOwnObjectsFlavor, kIllustratorFlavor, kPic
     kDocumentFlavor, kHFSFlavor, kFileURLFlavor, kPNGFlavor, kUTF8Flavor };
 // Files larger than this are not read for a drop.
 constexpr std::uintmax_t kMaxDroppedFile = 256u << 20;
-constexpr char kPNGSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr SInt16 kDragCursorID = 7048;
 
 bool all_items_have(DragRef drag, FlavorType flavor)
 {
@@ -89,14 +99,22 @@ WindowControlBlock* visible_document(WindowRef window)
     return block && block->wWindowKind == kDocumentWindowKind && IsWindowVisible(window) ? block : nullptr;
 }
 
-// A picture from another program drawn at the point: the object takes the picture's size.
-bool place_dropped_picture(const std::string& bytes, Point at)
+// The flavour's bytes as a picture handle of their own; null without memory.
+PicHandle picture_of_bytes(const std::string& bytes)
 {
     Handle h = NewHandle(Size(bytes.size()));
     if (!h)
-        return false;
+        return nullptr;
     std::copy(bytes.begin(), bytes.end(), *h);
-    PicHandle picture(h);
+    return PicHandle(h);
+}
+
+// A picture from another program drawn at the point: the object takes the picture's size.
+bool place_dropped_picture(const std::string& bytes, Point at)
+{
+    PicHandle picture = picture_of_bytes(bytes);
+    if (!picture)
+        return false;
     Rect frame {};
     if (!QDGetPictureBounds(picture, &frame) || EmptyRect(&frame)) {
         KillPicture(picture);
@@ -116,7 +134,8 @@ bool place_dropped_picture(const std::string& bytes, Point at)
     return lv::place_picture_object(moved);
 }
 
-// A dropped file: the objects of a document of the program, or a PNG image.
+// A dropped file: the objects of a document of the program, or a PNG, TIFF or JPEG image
+// at its size in points.
 bool place_dropped_file(const std::string& path, Point at)
 {
     if (IsNativeDocumentPath(path)) {
@@ -127,10 +146,101 @@ bool place_dropped_file(const std::string& path, Point at)
         return !bytes.empty() && lv::merge_clipboard_objects(bytes, &at);
     }
     const std::string bytes = read_file(path);
-    if (bytes.compare(0, 8, kPNGSignature, 8) != 0)
+    if (bytes.empty())
         return false;
-    PicHandle picture = lv::picture_from_png(bytes, at);
+    PicHandle picture = lv::picture_from_image_bytes(bytes, at, true);
     return picture && lv::place_picture_object(picture);
+}
+
+// A folder of its own inside the document's working copy for a picture on its way into
+// the package; removed when the object has its image.
+struct DropFolder {
+    std::string path;
+    explicit DropFolder(const std::string& workingCopy)
+    {
+        if (workingCopy.empty())
+            return;
+        std::string pattern = workingCopy + "/.drop-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~DropFolder()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The picture's drawing as a PNG file: drawn on white at its own frame's size.
+OSErr write_picture_png(const std::string& pict, const std::string& path)
+{
+    PicHandle picture = picture_of_bytes(pict);
+    if (!picture)
+        return memFullErr;
+    Rect frame {};
+    OSErr err = paramErr;
+    GWorldPtr world = nullptr;
+    if (QDGetPictureBounds(picture, &frame) && !EmptyRect(&frame)) {
+        Rect bounds { 0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left) };
+        if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) == noErr && world) {
+            {
+                StSaveGWorld saved;
+                SetGWorld(world, nullptr);
+                EraseRect(&bounds);
+                DrawPicture(picture, &bounds);
+            }
+            PixMapHandle pm = GetGWorldPixMap(world);
+            const lv::RasterView view { reinterpret_cast<const uint32_t*>(GetPixBaseAddr(pm)), std::size_t(bounds.right),
+                std::size_t(bounds.bottom), std::size_t(GetPixRowBytes(pm) / 4) };
+            err = lv::write_raster_file(lv::RasterFormat::PNG, view, {}, path);
+            DisposeGWorld(world);
+        } else {
+            err = memFullErr;
+        }
+    }
+    KillPicture(picture);
+    return err;
+}
+
+// A picture or image dropped onto a styled object becomes that object's image. True when
+// the item was one (*err then says how it went); false sends the drop into the document.
+bool drop_onto_object(WindowRef window, WindowControlBlock* block, DragRef drag, DragItemRef item,
+    ObjectRecHandle target, OSErr* err)
+{
+    DropFolder folder(lv::working_copy_path(block));
+    std::string bytes, source;
+    if (has(drag, item, kPictureFlavor) || has(drag, item, kPNGFlavor)) {
+        const bool pict = has(drag, item, kPictureFlavor);
+        if ((*err = read_flavor(drag, item, pict ? kPictureFlavor : kPNGFlavor, &bytes)) != noErr)
+            return true;
+        if (folder.path.empty())
+            return false;
+        source = folder.path + "/DroppedPict.png";
+        if (pict)
+            *err = write_picture_png(bytes, source);
+        else
+            *err = lv::write_file_atomically(source, bytes);
+        if (*err)
+            return true;
+    } else if (has(drag, item, kFileURLFlavor)) {
+        if ((*err = read_flavor(drag, item, kFileURLFlavor, &bytes)) != noErr)
+            return true;
+        lv::RasterImage probe;
+        if (IsNativeDocumentPath(bytes) || lv::read_raster_file(bytes, probe) != noErr)
+            return false;
+        source = bytes;
+    } else {
+        return false;
+    }
+    SInt32 imageID = -1;
+    if ((*err = AddImageFileToPackage(source, &imageID)) != noErr)
+        return true;
+    SetElementImageFill(target, imageID, false);
+    MarkObjectChanged(target, true);
+    gFileIsDirty = 1;
+    InvalidateWindowContent(window);
+    return true;
 }
 
 }
@@ -158,6 +268,26 @@ Boolean IsNativeDocumentPath(const std::string& path)
     return ext == ".zqx" && version >= kOldestReadableVersion && version <= kNewestReadableVersion;
 }
 
+void GetDragItemsBounds(DragRef drag, Rect* bounds)
+{
+    UInt16 count = 0;
+    if (CountDragItems(drag, &count) == noErr)
+        for (UInt16 i = 1; i <= count; ++i) {
+            DragItemRef item = 0;
+            Rect r {};
+            if (GetDragItemReferenceNumber(drag, i, &item) != noErr || GetDragItemBounds(drag, item, &r) != noErr)
+                continue;
+            if (i == 1)
+                *bounds = r;
+            else
+                UnionRect(bounds, &r, bounds);
+        }
+    Point topLeft { bounds->top, bounds->left }, bottomRight { bounds->bottom, bounds->right };
+    GlobalToLocal(&topLeft);
+    GlobalToLocal(&bottomRight);
+    *bounds = { topLeft.v, topLeft.h, bottomRight.v, bottomRight.h };
+}
+
 void GetDocumentDropRect(WindowRef window, Rect* r)
 {
     *r = {};
@@ -179,21 +309,58 @@ OSErr InstallDragHandlers(WindowRef window, Boolean install)
     return err ? err : err2;
 }
 
+namespace {
+
+// The drop cursor over the drop area, the drag cursor elsewhere.
+void set_drag_cursor()
+{
+    if (gDragHiliteShown) {
+        SetCocoaDropCursor();
+        return;
+    }
+    if (CursHandle cursor = GetCursor(kDragCursorID))
+        SetCursor(*cursor);
+}
+
+void drag_rect_in_window(WindowRef window, DragRef drag, Rect* r)
+{
+    StSaveGWorld port(GetWindowPort(window));
+    GetDragItemsBounds(drag, r);
+}
+
+}
+
 OSErr DragTrackingHandler(DragTrackingMessage message, WindowRef window, void*, DragRef drag)
 {
     if (message == kDragTrackingEnterHandler) {
+        // The pointer's marks give way to the dragged items' own.
+        UpdateRulerMarkers(1);
+        drag_rect_in_window(window, drag, &gDragRect);
+        gPreviousDragRect = gDragRect;
+        DrawDragPositionMarkers(true, gDragRect, gPreviousDragRect);
         gDragAcceptable = 0;
         for (FlavorType flavor : kAccepted)
             if (all_items_have(drag, flavor)) {
                 gDragAcceptable = 1;
                 break;
             }
+        if (gDragAcceptable)
+            set_drag_cursor();
         return noErr;
     }
     if (!gDragAcceptable)
         return noErr;
+    DragAttributes attributes = 0;
+    (void)GetDragAttributes(drag, &attributes); // the drag being tracked has them
     switch (message) {
     case kDragTrackingInWindow: {
+        if (!(attributes & kDragHasLeftSenderWindow)) {
+            // Still over the window it came from: the marks follow the dragged items.
+            gPreviousDragRect = gDragRect;
+            drag_rect_in_window(window, drag, &gDragRect);
+            DrawDragPositionMarkers(false, gDragRect, gPreviousDragRect);
+            break;
+        }
         Point mouse {};
         (void)GetDragMouse(drag, &mouse, nullptr); // the drag is the one being tracked
         Rect dropRect;
@@ -208,11 +375,13 @@ OSErr DragTrackingHandler(DragTrackingMessage message, WindowRef window, void*, 
     }
     case kDragTrackingLeaveWindow: gDragHiliteShown = 0; break;
     case kDragTrackingLeaveHandler:
+        DrawDragPositionMarkers(true, gDragRect, gDragRect);
         gDragAcceptable = 0;
         gDragHiliteShown = 0;
         break;
     default: break;
     }
+    set_drag_cursor();
     return noErr;
 }
 
@@ -263,6 +432,13 @@ OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag)
         (void)GetDragItemBounds(drag, item, &gDropItemBounds); // the item exists
         return noErr;
     }
+    // Onto a styled object: a picture or an image file becomes its image.
+    ObjectRecHandle target = nullptr;
+    if (FindStyledObjectAtPoint(local, &target) && target && *target && !(*target)->deleted()) {
+        OSErr err = noErr;
+        if (drop_onto_object(window, block, drag, item, target, &err))
+            return err;
+    }
     const std::vector<ObjectRecHandle> before = lv::list_objects();
     bool placed = false;
     std::string bytes;
@@ -273,7 +449,7 @@ OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag)
     } else if (has(drag, item, kPNGFlavor)) {
         if (OSErr err = read_flavor(drag, item, kPNGFlavor, &bytes))
             return err;
-        PicHandle picture = lv::picture_from_png(bytes, local);
+        PicHandle picture = lv::picture_from_image_bytes(bytes, local, true);
         placed = picture && lv::place_picture_object(picture);
     } else if (has(drag, item, kFileURLFlavor)) {
         if (OSErr err = read_flavor(drag, item, kFileURLFlavor, &bytes))
@@ -302,4 +478,5 @@ void lv::reset_drag_and_drop()
     gDragSourceWindow = gDropTargetWindow = nullptr;
     gDropPointLocal = gDropPointGlobal = {};
     gDropItemBounds = {};
+    gDragRect = gPreviousDragRect = {};
 }

@@ -1,8 +1,10 @@
 // Drops into the program's windows. A document window takes: objects dragged within the
 // program ('ZQLR': only where they landed is recorded, the tool that started the drag
 // moves or copies them), pictures and PNG images (a picture object at the drop point),
-// files (a document of the program adds its objects there, a PNG image file becomes a
-// picture object) and text (a headline at the drop point).
+// files (a document of the program adds its objects there, a PNG, TIFF or JPEG image
+// file becomes a picture object of its size in points) and text (a headline at the drop
+// point). A picture or image file dropped onto a styled object becomes that object's
+// image instead.
 #pragma once
 
 #include "platform/toolbox/Drag.h"
@@ -12,6 +14,10 @@
 // The drag in progress carries a flavour every item has.
 extern UInt8 gDragAcceptable;
 extern UInt8 gDragHiliteShown;
+// The dragged items' bounds at the last two positions (window coordinates), for the
+// ruler marks that follow a drag.
+extern Rect gDragRect;
+extern Rect gPreviousDragRect;
 // The window whose selection is being dragged out (set by the tools' drag-out).
 extern WindowRef gDragSourceWindow;
 
@@ -30,6 +36,8 @@ OSErr DragTrackingHandler(DragTrackingMessage message, WindowRef window, void* r
 OSErr DragReceiveHandler(WindowRef window, void* refCon, DragRef drag);
 // The drop into the document of a visible document window (its first item only).
 OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag);
+// The union of the bounds of the drag's items, in the current port's coordinates.
+void GetDragItemsBounds(DragRef drag, Rect* bounds);
 // The window's port less 15 pixels on each side (rulers and scroll bars); empty for nil.
 void GetDocumentDropRect(WindowRef window, Rect* r);
 // A document of this program: a package folder whose name ends in ".zqdx" (any case), or

@@ -10,6 +10,11 @@
 // the system font's own name (compared without regard to case or diacritics), number 0.
 Boolean LookupFontNumber(ConstStr255Param name, SInt16* fontNumber);
 
+// A font menu item's text: a family name, or (ending in two tabs) "Family:Style\t\t" for a
+// style of a family. Gives the name to show, the QuickDraw style named after the colon
+// (0 for a plain family) and the family's font number (0 when none is installed).
+void ParseFontMenuItemText(ConstStr255Param item, Str255 displayName, SInt8* style, SInt16* fontNumber);
+
 // The font menu (menu 140).
 constexpr SInt16 kFontMenuID = 140;
 

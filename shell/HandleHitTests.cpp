@@ -67,13 +67,17 @@ Boolean HitTestRectEdges(const Point* pt, Rect r, Point* opposite, SInt16* handl
     return false;
 }
 
-Boolean PointNearPoint(Point mouse, Point handle)
+Boolean PointNearPointWithin(Point mouse, Point handle, SInt16 within)
 {
-    gHandleTolerance = std::clamp<SInt16>(gHandleTolerance, 3, 8);
-    if (std::abs(SInt32(mouse.h) - handle.h) > gHandleTolerance
-        || std::abs(SInt32(mouse.v) - handle.v) > gHandleTolerance)
+    if (std::abs(SInt32(mouse.h) - handle.h) > within || std::abs(SInt32(mouse.v) - handle.v) > within)
         return false;
     gHitHandlePoint = handle;
     gHitHandleOffset = { SInt16(mouse.v - handle.v), SInt16(mouse.h - handle.h) };
     return true;
+}
+
+Boolean PointNearPoint(Point mouse, Point handle)
+{
+    gHandleTolerance = std::clamp<SInt16>(gHandleTolerance, 3, 8);
+    return PointNearPointWithin(mouse, handle, gHandleTolerance);
 }

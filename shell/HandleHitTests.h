@@ -1,7 +1,5 @@
 // Hit tests of the small square handles the document window draws: the eight handles of
 // a rectangle (a selection or an object's image) and single handles on shapes and paths.
-//
-// LV_STANDIN("shell") FIXME: the least the shape handles need; the document window code completes it.
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -23,3 +21,5 @@ extern Point gHitHandleOffset; // mouse minus that handle
 // True when both coordinate differences of mouse and handle are at most the handle
 // tolerance (kept within 3..8 pixels); a hit records the handle and the offset.
 Boolean PointNearPoint(Point mouse, Point handle);
+// The same test with the tolerance given; the stored tolerance is neither read nor changed.
+Boolean PointNearPointWithin(Point mouse, Point handle, SInt16 tolerance);

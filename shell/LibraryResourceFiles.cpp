@@ -1,20 +1,27 @@
 #include "shell/LibraryResourceFiles.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/FileCopying.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/ProgramFolders.h"
 #include "palettes/PaletteServices.h"
+#include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Processes.h"
+#include "platform/toolbox/Sound.h"
 #include "shell/ApplicationResourceFile.h"
+#include "shell/MenuBar.h"
 #include "shell/PreferencesRecord.h"
 #include "styles/StyleServices.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <vector>
 
 SInt16 gStyleLibraryRefNum = -1;
+FSSpec gStyleLibraryCopySpec {};
 SInt16 gLibraryRefNum5 = -1;
 SInt16 gLibraryRefNum6 = -1;
 SInt16 gImageLibraryRefNum2 = -1;
@@ -323,6 +330,12 @@ Boolean IsStyleLibraryCopyValid(const FSSpec* copySpec)
     return version >= 5;
 }
 
+void RebuildStyleLibraryMenus()
+{
+    BuildStyleLibraryMenu(gMenuHandles[kStyleLibraryMenuSlot], kStyleMenuFirstEntryItem);
+    BuildStyleLibraryMenu(gPopupMenus[kStylePopupMenuSlot], kStylePopupMenuFirstEntryItem);
+}
+
 SInt16 LoadPreferenceStyles(SInt16 setID)
 {
     keep_default_set();
@@ -358,18 +371,105 @@ SInt16 LoadPreferenceStyles(SInt16 setID)
         ReleaseResource(parallel);
     repair_block(gStyleLibrary);
     repair_block(gParallelStyleLibrary);
-    // FIXME: the Style Library menu and the style popup are rebuilt here once their
-    // menus exist.
+    RebuildStyleLibraryMenus();
     PurgeUnusedStyleThumbnails();
     UseResFile(saved);
     FlushOpenResourceFiles();
     return 1;
 }
 
+namespace {
+
+constexpr SInt32 kLibraryCopyBufferSize = 2 * 1024 * 1024;
+constexpr SInt32 kOldestStyleLibraryVersion = 5;
+
+bool file_exists(const FSSpec& spec)
+{
+    FInfo info {};
+    return FSpGetFInfo(&spec, &info) == noErr;
+}
+
+// A library file that opens and carries a format this program reads.
+bool is_sound_library(const FSSpec& spec)
+{
+    const ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+    if (ref == kResFileNotOpened)
+        return false;
+    const SInt16 saved = CurResFile();
+    UseResFile(ref);
+    const SInt32 version = library_version();
+    UseResFile(saved);
+    CloseResFile(ref);
+    return version >= kOldestStyleLibraryVersion;
+}
+
+void close_style_library()
+{
+    if (gStyleLibraryRefNum != -1) {
+        CloseResFile(gStyleLibraryRefNum);
+        gStyleLibraryRefNum = -1;
+    }
+}
+
+}
+
+OSErr OpenStyleLibraryWorkingCopy()
+{
+    if (gStyleLibrarySpec.name[0] == 0)
+        return fnfErr;
+    close_style_library();
+    FSSpec copy = gStyleLibrarySpec;
+    lv::set_pstring(copy.name, lv::pstring_to_std(gStyleLibrarySpec.name) + "_T", 63);
+    if (file_exists(copy)) {
+        // A run that did not quit left its edits here: they are kept when the copy is a
+        // sound library (the copy then holds the old library), and the copy goes.
+        if (is_sound_library(copy))
+            (void)FSpExchangeFiles(&copy, &gStyleLibrarySpec); // a failed exchange keeps the library as it was
+        if (OSErr err = FSpDelete(&copy))
+            return err;
+    }
+    std::vector<char> buffer;
+    try {
+        buffer.resize(std::size_t(kLibraryCopyBufferSize));
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+    FSSpec folder = gStyleLibrarySpec;
+    folder.name[0] = 0;
+    OSErr err = CopyFileToFolder(&gStyleLibrarySpec, &folder, copy.name, buffer.data(), kLibraryCopyBufferSize, false);
+    if (err)
+        return err;
+    gStyleLibraryCopySpec = copy;
+    const ResFileRefNum ref = FSpOpenResFile(&gStyleLibraryCopySpec, fsRdWrPerm);
+    if (ref == kResFileNotOpened)
+        return ResError() ? ResError() : OSErr(fnfErr);
+    gStyleLibraryRefNum = ref;
+    return noErr;
+}
+
+OSErr ExchangeStyleLibraryWorkingCopy()
+{
+    if (gStyleLibraryCopySpec.name[0] == 0 || gStyleLibraryRefNum == -1)
+        return fnfErr;
+    const bool valid = IsStyleLibraryCopyValid(&gStyleLibraryCopySpec);
+    // Written out and closed first, so the exchange moves what the run edited.
+    close_style_library();
+    if (!valid)
+        return mapReadErr;
+    OSErr err = FSpExchangeFiles(&gStyleLibraryCopySpec, &gStyleLibrarySpec);
+    if (err)
+        return err;
+    if (FSpDelete(&gStyleLibraryCopySpec) != noErr)
+        SysBeep(1);
+    gStyleLibraryCopySpec = {};
+    return noErr;
+}
+
 void lv::reset_library_resource_files()
 {
     CloseLibraryResourceFiles();
     gStyleLibrarySpec = {};
+    gStyleLibraryCopySpec = {};
     gStyleSetID = kFirstStyleSetID;
     // The sets loaded from the library go with it.
     if (gStyleLibrary)

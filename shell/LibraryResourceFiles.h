@@ -15,6 +15,9 @@ extern SInt16 gLibraryRefNum8;
 extern SInt16 gImageLibraryRefNum;
 // The style library file as found in the library folder.
 extern FSSpec gStyleLibrarySpec;
+// The style library's working copy ("<library name>_T" beside it), which the run opens
+// in the library's place and edits.
+extern FSSpec gStyleLibraryCopySpec;
 // The working style set's resource id; the parallel set is this id plus 1000.
 extern SInt16 gStyleSetID;
 // The parallel style library: entry i holds the thumbnail ids of entry i of gStyleLibrary
@@ -44,12 +47,26 @@ SInt16 OpenLibraryResourceFiles();
 void FlushOpenResourceFiles();
 // Closes the open libraries (items 4, 5, 6, 7, 8, 3) and marks them closed.
 void CloseLibraryResourceFiles();
+// Copies the style library to its working copy and opens the copy in its place
+// (gStyleLibraryRefNum). A copy left behind by a run that ended without quitting holds
+// that run's edits: when it is a sound library it is first taken into the library file,
+// otherwise it is deleted. noErr, or the error of the copy (start-up then stops with
+// alert 488).
+OSErr OpenStyleLibraryWorkingCopy();
+// A clean quit: the working copy's contents go into the library file and the copy (then
+// holding the old contents) is deleted; a failed delete beeps. A copy that is not a sound
+// library is left on disk untouched and the library keeps its old contents. The style
+// library file is closed afterwards.
+OSErr ExchangeStyleLibraryWorkingCopy();
 // True when the style library is open and its 'LVer' 128 is at least 5.
 Boolean IsStyleLibraryCopyValid(const FSSpec* copySpec);
 // Loads both style sets of the style library (set `setID` and setID + 1000), making them
 // from the program's defaults where missing or outdated. 1; a library whose styles
 // cannot be read by this program shows alert 424 and ends the program.
 SInt16 LoadPreferenceStyles(SInt16 setID);
+// The Style Library menu and the style popup list the entries of gStyleLibrary (menus not
+// built yet are left alone).
+void RebuildStyleLibraryMenus();
 // Shows the alert of an OpenLibraryResourceFiles result (nothing for 0): 492 for a
 // library in use or locked, else 424 naming the folder or library.
 void ReportLibraryProblem(SInt16 code);

@@ -45,6 +45,9 @@ enum MenuSlot : int {
     kObjectNamesMenuSlot = 23,
 };
 
+// The slot of gPopupMenus holding the object menu (menu 166) of a Control-click.
+constexpr int kObjectPopupMenuSlot = 18;
+
 extern MenuRef gMenuHandles[kMenuHandleSlots];
 extern MenuRef gPopupMenus[kPopupMenuSlots];
 // The popup menus kept by the palettes and dialogs that show them.

@@ -1,6 +1,7 @@
 #include "shell/MenuCommands.h"
 
 #include "cocoa/CocoaServices.h"
+#include "foundation/BusyCursor.h"
 #include "foundation/DialogAndControlUtilities.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
@@ -18,14 +19,17 @@
 #include "shell/AboutWindow.h"
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentSaving.h"
+#include "shell/DialogItems.h"
 #include "shell/DocumentWindowViews.h"
 #include "shell/EditCommands.h"
+#include "shell/ExportSheet.h"
 #include "shell/Keyboard.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuEnabling.h"
 #include "shell/OpenDialog.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PageZoom.h"
+#include "shell/ProgressDialog.h"
 #include "shell/Rulers.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowCommands.h"
@@ -37,6 +41,7 @@ UInt8 gOptionKeyDown;
 UInt8 gOpenAsTemplateFlag;
 UInt8 gImportFlag;
 UInt8 gImportObjectsFlag;
+UInt8 gExportInProgress;
 
 namespace {
 SInt32 s_last = 0;
@@ -77,6 +82,34 @@ void application_menu(SInt16 item)
     }
 }
 
+// The image and EPS exports: nothing to export in a document without live objects; the
+// progress dialog and the cursor are put back whatever the sheet did.
+void export_command(OSType fileType)
+{
+    if (CountLiveObjects() > 0 && gCurDocControlBlock) {
+        gExportInProgress = 1;
+        close_editor();
+        // A sheet that could not start has said why; one that ran ends the window's loop.
+        if (RunExportDialog(gCurDocControlBlock, 0, fileType) == noErr)
+            RunAppModalLoopForWindow(WindowOfBlock(gCurDocControlBlock));
+        gExportInProgress = 0;
+    }
+    CloseProgressDialog();
+    StopBusyCursor();
+}
+
+OSType export_type_of_item(SInt16 item)
+{
+    switch (item) {
+    case kFileExportEpsItem: return FOUR_CHAR_CODE("ILLU");
+    case kFileExportJpegItem: return FOUR_CHAR_CODE("JPEG");
+    case kFileExportPngItem: return FOUR_CHAR_CODE("PNGf");
+    case kFileExportTiffItem: return FOUR_CHAR_CODE("TIFF");
+    case kFileExportGifItem: return FOUR_CHAR_CODE("GIFf");
+    default: return 0;
+    }
+}
+
 void file_menu(SInt16 item)
 {
     switch (item) {
@@ -113,6 +146,21 @@ void file_menu(SInt16 item)
         // A failed job has been reported; the alignment dialog comes instead of a print.
         if (RunPrintCommand(false).templateDialogWanted)
             (void)RunPrintCommand(true);
+        break;
+    case kFileSavePdfItem:
+    case kFileExportPictItem:
+        // No object count test: an empty page still makes a PDF or a picture.
+        close_editor();
+        if (gCurDocControlBlock && RunExportDialog(gCurDocControlBlock, 0,
+                item == kFileSavePdfItem ? FOUR_CHAR_CODE("PDFf") : FOUR_CHAR_CODE("PICT")) == noErr)
+            RunAppModalLoopForWindow(WindowOfBlock(gCurDocControlBlock));
+        break;
+    case kFileExportEpsItem:
+    case kFileExportJpegItem:
+    case kFileExportPngItem:
+    case kFileExportTiffItem:
+    case kFileExportGifItem:
+        export_command(export_type_of_item(item));
         break;
     default:
         break;
@@ -173,10 +221,15 @@ void view_menu(SInt16 item)
             SetPageZoomCentered(block, 1.0, &keep);
         }
         break;
+    case 10: ToggleToolPaletteWindow(); break;
     case 12:
         close_editor();
         if (WindowControlBlock* front = FindWindowControlBlock(FrontNonFloatingWindow()))
             SendCommandEvent(kToggleRulersCommand, WindowOfBlock(front));
+        break;
+    case 13:
+        close_editor();
+        RunMeasurementUnitDialog();
         break;
     case 15:
         close_editor();
@@ -271,4 +324,5 @@ void lv::reset_menu_commands()
     s_last = 0;
     gOptionKeyDown = 0;
     gOpenAsTemplateFlag = gImportFlag = gImportObjectsFlag = 0;
+    gExportInProgress = 0;
 }

@@ -20,8 +20,19 @@ enum FileMenuItem : SInt16 {
     kFileSaveAsItem = 10,
     kFileRevertItem = 11,
     kFileImportItem = 13,
+    kFileSaveCopyItem = 15,
+    kFileSavePdfItem = 16,
+    kFileExportEpsItem = 17,
+    kFileExportJpegItem = 18,
+    kFileExportPngItem = 19,
+    kFileExportTiffItem = 20,
+    kFileExportPictItem = 21,
+    kFileExportGifItem = 22,
     kFilePrintItem = 26,
 };
+
+// 1 while an export command's sheet runs.
+extern UInt8 gExportInProgress;
 
 // Set at the start of every command to whether Option is held.
 extern UInt8 gOptionKeyDown;

@@ -4,6 +4,9 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/Grouping.h"
+#include "model/ImageSeries.h"
+#include "model/ObjectPopupCommands.h"
+#include "model/SeriesBadges.h"
 #include "model/ObjectBounds.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
@@ -12,11 +15,13 @@
 #include "model/SelectionQueries.h"
 #include "model/Undo.h"
 #include "platform/toolbox/Cursors.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
 #include "shell/HandleHitTests.h"
 #include "shell/Keyboard.h"
+#include "shell/MenuBar.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PaletteRefresh.h"
 #include "shell/Rulers.h"
@@ -98,13 +103,63 @@ bool resize_by_handle(WindowRef window, EventRef event, WindowControlBlock* bloc
     return true;
 }
 
+// A choice in an object's state-badge menu: on the object, or for a group marker on every
+// member with states up to the group's end.
+void carry_out_badge_item(ObjectRecHandle h, UInt16 item)
+{
+    if ((*h)->type() != kGroupBeginMarker) {
+        HandleObjectPopupItem(h, SInt16(item), 0);
+        return;
+    }
+    ObjectRecHandle member = nullptr;
+    SInt16 state = 0;
+    SInt32 count = 0;
+    if (!GetGroupAlternateStates(h, &member, &state, &count))
+        return;
+    const UInt8 level = (*h)->groupingLevel();
+    for (ObjectRecHandle m = (*h)->NextObjectRecH; m && *m; m = (*m)->NextObjectRecH) {
+        if ((*m)->type() == kGroupEndMarker && (*m)->groupingLevel() == level)
+            break;
+        if ((*m)->alternateStatesH)
+            HandleObjectPopupItem(m, SInt16(item), 0);
+    }
+}
+
+// The state badges of the selected, visible, unlocked objects under the page point, front
+// to back: a badge under the point shows its menu. True when a badge took the click.
+bool click_state_badge(Point p)
+{
+    if (!StillDown())
+        return false;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        const ObjectRec* o = *h;
+        if (!o->active() || o->hidden() || o->locked() || o->deleted())
+            continue;
+        UInt16 item = 0;
+        Boolean button = false;
+        Point at = p;
+        if (TrackAlternateStateBadge(h, &item, &button, &at)) {
+            if (item > 0)
+                carry_out_badge_item(h, item);
+            InvalidateDocumentWindow(0);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Drags the selection from the click; Shift-click on an object that was selected before
-// and stays where it was takes it out of the selection again.
-void drag_selection(WindowRef window, EventRef event, Point local, ObjectRecHandle picked, bool wasSelected,
+// and stays where it was takes it out of the selection again. With Control held the
+// object menu is shown instead of a drag: false then (the menu ended the click).
+bool drag_selection(WindowRef window, EventRef event, Point local, ObjectRecHandle picked, bool wasSelected,
     bool shift)
 {
     Rect before {};
     GetSelectedObjectsBounds(&before);
+    if (StillDown() && IsKeyDown(kVK_Control) && !shift) {
+        ShowObjectPopupAtClick(window, event, local, GetWindowControlBlock(window));
+        return false;
+    }
     if (StillDown()) {
         SetThemeCursor(kThemeClosedHandCursor);
         TrackObjectDragWithOverlay(window, event, local.h, local.v);
@@ -117,11 +172,13 @@ void drag_selection(WindowRef window, EventRef event, Point local, ObjectRecHand
         select_with_group(picked, false);
         ActivateFirstSelectedObject();
     }
+    return true;
 }
 
 // Picks the object under the click (selecting it, alone unless Shift is held) and drags
-// the selection. False when no object lies there.
-bool pick_and_drag(WindowRef window, EventRef event, Point local, Point p, bool selectedOnly)
+// the selection. False when no object lies there; *menuEnded when the object menu took
+// the click instead of a drag.
+bool pick_and_drag(WindowRef window, EventRef event, Point local, Point p, bool selectedOnly, bool* menuEnded)
 {
     const bool shift = IsKeyDown(kVK_Shift);
     const bool control = IsKeyDown(kVK_Control);
@@ -142,18 +199,20 @@ bool pick_and_drag(WindowRef window, EventRef event, Point local, Point p, bool 
         SetActiveObject(picked);
         InvalidateDocumentWindow(0);
     }
-    drag_selection(window, event, local, picked, wasSelected, shift);
+    *menuEnded = !drag_selection(window, event, local, picked, wasSelected, shift);
     return true;
 }
 
-void end_click(Boolean* moreClicks)
+// The palettes show what the click changed, unless the object menu ended it.
+void end_click(Boolean* moreClicks, bool menuEnded = false)
 {
     const bool waiting = mouse_down_waiting();
     if (waiting)
         SysBeep(2);
     if (moreClicks)
         *moreClicks = waiting;
-    RefreshAllPalettes();
+    if (!menuEnded)
+        RefreshAllPalettes();
 }
 
 }
@@ -172,9 +231,14 @@ Boolean TrackMoverHandleClick(WindowRef window, EventRef event, Point local, Win
         end_click(moreClicks);
         return true;
     }
-    if (!pick_and_drag(window, event, local, p, true))
+    if (click_state_badge(p)) {
+        end_click(moreClicks);
+        return true;
+    }
+    bool menuEnded = false;
+    if (!pick_and_drag(window, event, local, p, true, &menuEnded))
         return false;
-    end_click(moreClicks);
+    end_click(moreClicks, menuEnded);
     return true;
 }
 
@@ -202,9 +266,16 @@ Boolean TrackMoverClick(WindowRef window, EventRef event, Point local, WindowCon
             return true;
         }
     }
-    if (pick_and_drag(window, event, local, p, false)) {
+    if (click_state_badge(p)) {
         end_click(moreClicks);
         SendControlRedrawEvent(1);
+        return true;
+    }
+    bool menuEnded = false;
+    if (pick_and_drag(window, event, local, p, false, &menuEnded)) {
+        end_click(moreClicks, menuEnded);
+        if (!menuEnded)
+            SendControlRedrawEvent(1);
         return true;
     }
     if (HandleGuideClick(window, event, p))
@@ -226,4 +297,29 @@ Boolean TrackMoverClick(WindowRef window, EventRef event, Point local, WindowCon
     end_click(moreClicks);
     SendControlRedrawEvent(1);
     return true;
+}
+
+Boolean ShowObjectPopupAtClick(WindowRef window, EventRef event, Point local, WindowControlBlock* block)
+{
+    if (!block)
+        return false;
+    const Point p = page_point(block, local);
+    if (lv::list_is_empty())
+        return HandleGuideClick(window, event, p);
+    if (!IsKeyDown(kVK_Control) || IsKeyDown(kVK_Shift))
+        return false;
+    MenuRef menu = gPopupMenus[kObjectPopupMenuSlot];
+    if (!menu)
+        return false;
+    AdjustObjectPaletteMenu(menu);
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    SetPort(GrafPtr(GetWindowPort(window)));
+    Point global = local;
+    LocalToGlobal(&global);
+    SetPort(saved);
+    const long choice = PopUpMenuSelect(menu, SInt16(global.v + 2), global.h, 0);
+    if (const SInt16 item = SInt16(choice & 0xFFFF); item > 0)
+        HandleObjectPaletteMenu(SInt16(choice >> 16), item, window);
+    return false;
 }

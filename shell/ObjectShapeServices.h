@@ -1,13 +1,19 @@
-// Shape services of the application shell that the object model calls when it makes
-// objects by code: the change marks of the list and fitting the current shape preset.
-//
-// LV_STANDIN("shell") FIXME: the least the object model needs; the application shell completes them.
+// Shape services of the application shell: the change marks of the list, and applying a
+// preset of the shape table to the active object (its new envelope fitted into the
+// object's bounds), which the creation tools and the object model call.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
 // Every list object's dirty flag becomes its selected flag.
 void ClearObjectMarks();
-// Applies the current geometric settings (shape preset `shapeIndex`) to the selected
-// objects. The least form marks each selected object as changed.
+// Gives the active panel object the envelope of shape preset `shapeIndex`, fitted into its
+// bounds, unless its envelope was customised (then only its Fixed envelope is rebuilt).
+// A circle preset goes only to a circle object and a straight one only to a straight
+// object; otherwise the object keeps its envelope. markLevel: the object is marked
+// changed with that recompute flag. No undo is recorded.
 void ApplyObjectTransformToSelection(SInt16 shapeIndex, Boolean markLevel);
+// The same for the active text object; with gRefitShapeFlag the text keeps its envelope
+// and is refitted into gRefitShapeRect (the flag is cleared). The text is marked changed
+// only for a non-zero markLevel.
+void ApplyShapePresetToText(SInt16 shapeIndex, Boolean markLevel);

@@ -13,6 +13,7 @@
 #include "model/Undo.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/MacRoman.h"
+#include "platform/media/RasterFiles.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGImage.h"
@@ -27,6 +28,7 @@
 #include "foundation/QDStateSavers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include <string>
 
@@ -114,48 +116,60 @@ namespace {
 
 }
 
+PicHandle lv::picture_from_image_bytes(const std::string& bytes, Point topLeft, bool atResolution)
+{
+    lv::RasterImage image;
+    if (lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image) != noErr)
+        return nullptr;
+    const SInt32 w = SInt32(image.width), h = SInt32(image.height);
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
+        return nullptr;
+    // The size in points: pixels at the image's resolution, at least one point.
+    auto points = [&](SInt32 pixels, double dpi) {
+        const double pts = atResolution && dpi > 0 ? pixels * 72.0 / dpi : double(pixels);
+        return SInt16(std::clamp<long>(std::lround(pts), 1, kMaxImageSide));
+    };
+    const Rect bounds { 0, 0, SInt16(h), SInt16(w) };
+    GWorldPtr world = nullptr;
+    if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != noErr || !world)
+        return nullptr;
+    // The image on white, as a picture shows it.
+    PixMapHandle pm = GetGWorldPixMap(world);
+    const SInt32 rowWords = SInt32(GetPixRowBytes(pm) / 4);
+    auto* rows = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm));
+    for (SInt32 y = 0; y < h; ++y)
+        for (SInt32 x = 0; x < w; ++x) {
+            const UInt32 p = image.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+            const UInt32 a = p >> 24;
+            auto channel = [&](int shift) { return (((p >> shift) & 0xFF) * a + 255 * (255 - a) + 127) / 255; };
+            rows[std::size_t(y) * std::size_t(rowWords) + std::size_t(x)]
+                = 0xFF000000u | channel(16) << 16 | channel(8) << 8 | channel(0);
+        }
+    Rect frame { 0, 0, points(h, image.dpiY), points(w, image.dpiX) };
+    OffsetRect(&frame, topLeft.h, topLeft.v);
+    PicHandle picture = nullptr;
+    {
+        StSaveGWorld saved;
+        // The picture records what is drawn into the current port.
+        GrafPtr port = nullptr;
+        GetPort(&port);
+        picture = OpenPicture(&frame);
+        if (picture) {
+            CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(port), &bounds, &frame, srcCopy,
+                nullptr);
+            ClosePicture();
+        }
+    }
+    DisposeGWorld(world);
+    return picture;
+}
+
 PicHandle lv::picture_from_png(const std::string& png, Point topLeft)
 {
-    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, png.data(), png.size(), nullptr);
-    CGImageRef image = provider ? CGImageCreateWithPNGDataProvider(provider, nullptr, false, kCGRenderingIntentDefault)
-                                : nullptr;
-    if (provider)
-        CGDataProviderRelease(provider);
-    if (!image)
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (png.compare(0, 8, kSignature, 8) != 0)
         return nullptr;
-    const SInt32 w = SInt32(CGImageGetWidth(image)), h = SInt32(CGImageGetHeight(image));
-    PicHandle picture = nullptr;
-    GWorldPtr world = nullptr;
-    Rect bounds { 0, 0, SInt16(h), SInt16(w) };
-    if (w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide
-        && NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) == noErr && world) {
-        PixMapHandle pm = GetGWorldPixMap(world);
-        CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
-        CGContextRef context = CGBitmapContextCreate(GetPixBaseAddr(pm), std::size_t(w), std::size_t(h), 8,
-            std::size_t(GetPixRowBytes(pm)), space, kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
-        CGColorSpaceRelease(space);
-        if (context) {
-            CGContextSetRGBFillColor(context, 1, 1, 1, 1);
-            CGContextFillRect(context, CGRectMake(0, 0, w, h));
-            CGContextDrawImage(context, CGRectMake(0, 0, w, h), image);
-            CGContextRelease(context);
-            Rect frame = bounds;
-            OffsetRect(&frame, topLeft.h, topLeft.v);
-            StSaveGWorld saved;
-            // The picture records what is drawn into the current port.
-            GrafPtr port = nullptr;
-            GetPort(&port);
-            picture = OpenPicture(&frame);
-            if (picture) {
-                CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(port), &bounds, &frame, srcCopy,
-                    nullptr);
-                ClosePicture();
-            }
-        }
-        DisposeGWorld(world);
-    }
-    CGImageRelease(image);
-    return picture;
+    return picture_from_image_bytes(png, topLeft, false);
 }
 
 bool lv::place_picture_object(PicHandle picture)

@@ -1,7 +1,5 @@
 // A 4 x 4 pixel test square around a point: erase it, draw into it, ask whether anything
 // was painted (the hit test of drawn shape edges).
-//
-// LV_STANDIN("shell") FIXME: the least the object model needs; the document window code completes it.
 #pragma once
 
 #include "platform/core/MacTypes.h"

@@ -1,8 +1,6 @@
 // The shell's preferences record and the settings that are folded into it when it is
-// saved.
-//
-// LV_STANDIN("shell") FIXME: the least the preferences writer needs; the shell loads the record at start-up,
-// owns the settings below and the two size menus.
+// saved. The preferences file code loads the record at start-up (and writes it at quit);
+// the export sheet knows the first two settings as gExportMaskMode and gExportOptionFDsz.
 #pragma once
 
 #include "platform/toolbox/ToolboxTypes.h"

@@ -38,6 +38,9 @@ void ShutdownApplication()
     gMemoryReserve = nullptr;
     gMemoryReserveSize = 0;
     DisposeApplicationResources();
+    // The run's style library edits go into the library file; an unsound copy stays on
+    // disk and the library keeps its old contents.
+    (void)ExchangeStyleLibraryWorkingCopy();
     CloseLibraryResourceFiles();
     // A check still reading the version list is waited for; what it found is not shown.
     gUpdateChecker.joinThreads();

@@ -241,6 +241,51 @@ void DrawRulerMarksAtPoint(Point pt)
     LineTo(pt.h, SInt16(gHorizRulerRect.bottom - 3));
 }
 
+namespace {
+
+// The document window's port with a grey XOR pen clipped to its bounds, for marks that a
+// second drawing erases; port, pen and clip come back afterwards.
+class RulerMarkPen {
+public:
+    explicit RulerMarkPen(WindowControlBlock* block)
+        : m_port(GetWindowPort(WindowOfBlock(block)))
+        , m_clip(*GetWindowPortBounds(WindowOfBlock(block), &m_bounds))
+    {
+        Pattern gray;
+        PenPat(GetQDGlobalsGray(&gray));
+        PenMode(patXor);
+    }
+
+private:
+    StSaveGWorld m_port;
+    StSaveColorsAndPen m_pen;
+    Rect m_bounds {};
+    StSaveClip m_clip;
+};
+
+}
+
+void DrawDragPositionMarkers(Boolean single, Rect newRect, Rect oldRect)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    if (!scroller_of(block) || block->wWindow.ref != gFrontDocumentWindow.ref)
+        return;
+    if (!single && EqualRect(&newRect, &oldRect))
+        return;
+    RulerMarkPen pen(block);
+    GetDocumentContentRect(gFrontDocumentWindow, &gDocumentContentRect);
+    auto mark = [](Point p) {
+        if (PtInRect(p, &gDocumentContentRect))
+            DrawRulerMarksAtPoint(p);
+    };
+    mark({ oldRect.top, oldRect.left });
+    mark({ oldRect.bottom, oldRect.right });
+    if (single)
+        return;
+    mark({ newRect.top, newRect.left });
+    mark({ newRect.bottom, newRect.right });
+}
+
 void UpdateRulerMarkers(SInt16 erase)
 {
     WindowControlBlock* block = gCurDocControlBlock;
@@ -248,13 +293,7 @@ void UpdateRulerMarkers(SInt16 erase)
     if (!gRulersVisible || gInWindowUpdate || !data || !data->wRulersShown || block->wOverlayHideCount != 0
         || block->wWindow.ref != gFrontDocumentWindow.ref)
         return;
-    StSaveGWorld port(GetWindowPort(WindowOfBlock(block)));
-    StSaveColorsAndPen pen;
-    Rect bounds;
-    StSaveClip clip(*GetWindowPortBounds(WindowOfBlock(block), &bounds));
-    Pattern gray;
-    PenPat(GetQDGlobalsGray(&gray));
-    PenMode(patXor);
+    RulerMarkPen pen(block);
     DocumentState& state = block->wDocumentWindow.wDocumentState;
     if (state.wTrackingLinesVisible)
         DrawRulerMarksAtPoint(state.wCurTrackingLines);

@@ -42,6 +42,11 @@ void GetVertRulerRect(WindowRef* window, Rect* out);
 // Erases the ruler marks (erase) or moves them to the mouse.
 void UpdateRulerMarkers(SInt16 erase);
 void DrawRulerMarksAtPoint(Point pt);
+// XOR ruler marks at the corners of a dragged rectangle (window coordinates of the front
+// document window): with `single` only at old's top-left and bottom-right (the first
+// drawing or the last erase), otherwise moved from old's corners to new's. Corners
+// outside the document's content get no mark.
+void DrawDragPositionMarkers(Boolean single, Rect newRect, Rect oldRect);
 
 SInt32 ZoomedToDocumentCoord(SInt32 x);
 SInt32 DocumentToZoomedCoord(SInt32 x);

@@ -20,21 +20,13 @@ struct SheetContext {
     OSType fileType = FOUR_CHAR_CODE("ZQDX");
 };
 
-void end_window_loop(const SheetContext* context)
-{
-    if (context->block && WindowOfBlock(context->block))
-        QuitAppModalLoopForWindow(WindowOfBlock(context->block));
-}
-
 OSErr save_from_reply(SheetContext* context, NavReplyRecord* reply)
 {
-    FSRef folderRef {};
-    if (AEGetNthPtr(&reply->selection, 1, typeFSRef, nullptr, nullptr, &folderRef, sizeof folderRef, nullptr) != noErr
-        || !reply->saveFileName)
-        return paramErr;
-    const std::string folder = lv::path_from_ref(folderRef);
-    const std::string name = lv::native_package_name(lv::cfstring_utf8(reply->saveFileName));
-    if (folder.empty() || name.empty())
+    std::string folder, typed;
+    if (OSErr err = lv::put_reply_destination(reply, &folder, &typed))
+        return err;
+    const std::string name = lv::native_package_name(typed);
+    if (name.empty())
         return paramErr;
     WindowControlBlock* block = context->block;
     MakeDocumentCurrent(block, true);
@@ -54,7 +46,7 @@ void SaveAsDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
     if (!context)
         return;
     if (message == kNavCBTerminate) {
-        end_window_loop(context);
+        lv::end_sheet_loop(context->block);
         NavDialogDispose(context->dialog);
         delete context;
         return;
@@ -63,7 +55,7 @@ void SaveAsDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
         return;
     switch (NavDialogGetUserAction(parms->context)) {
     case kNavUserActionSaveAs: {
-        end_window_loop(context);
+        lv::end_sheet_loop(context->block);
         NavReplyRecord reply;
         OSErr err = OSErr(NavDialogGetReply(parms->context, &reply));
         if (!err)
@@ -77,7 +69,7 @@ void SaveAsDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
     }
     default:
         g_lastResult = userCanceledErr;
-        end_window_loop(context);
+        lv::end_sheet_loop(context->block);
         break;
     }
 }
@@ -101,20 +93,50 @@ OSStatus RunSaveAsDialog(WindowControlBlock* block, SInt16)
     options.parentWindow = window;
     auto* context = new SheetContext;
     context->block = block;
-    err = NavCreatePutFileDialog(&options, context->fileType, FOUR_CHAR_CODE("ZQLX"), SaveAsDialogEventProc, context,
-        &context->dialog);
-    CFRelease(options.windowTitle);
-    CFRelease(options.saveFileName);
+    bool created = false;
+    err = lv::run_put_sheet(&options, context->fileType, SaveAsDialogEventProc, context, &context->dialog, &created);
+    // Once made, the context is freed when the sheet terminates.
+    if (!created)
+        delete context;
+    return err;
+}
+
+OSStatus lv::run_put_sheet(NavDialogCreationOptions* options, OSType fileType, NavEventUPP proc, void* context,
+    NavDialogRef* dialog, bool* created)
+{
+    *created = false;
+    OSStatus err = NavCreatePutFileDialog(options, fileType, FOUR_CHAR_CODE("ZQLX"), proc, context, dialog);
+    CFRelease(options->windowTitle);
+    CFRelease(options->saveFileName);
+    options->windowTitle = options->saveFileName = nullptr;
     if (err) {
         std::printf("NavCreateGetFileDialog returned %ld\n", long(err));
-        delete context;
         return err;
     }
-    // The context is freed when the sheet terminates.
-    err = NavDialogRun(context->dialog);
+    *created = true;
+    // The callback may free the context as the sheet terminates: nothing of it is read here.
+    err = NavDialogRun(*dialog);
     if (err)
         std::printf("NavDialogRun returned %ld\n", long(err));
     return err;
+}
+
+OSErr lv::put_reply_destination(NavReplyRecord* reply, std::string* folder, std::string* name)
+{
+    FSRef folderRef {};
+    if (!reply || !reply->saveFileName
+        || AEGetNthPtr(&reply->selection, 1, typeFSRef, nullptr, nullptr, &folderRef, sizeof folderRef, nullptr)
+            != noErr)
+        return paramErr;
+    *folder = lv::path_from_ref(folderRef);
+    *name = lv::cfstring_utf8(reply->saveFileName);
+    return folder->empty() || name->empty() ? OSErr(paramErr) : OSErr(noErr);
+}
+
+void lv::end_sheet_loop(WindowControlBlock* block)
+{
+    if (block && WindowOfBlock(block))
+        QuitAppModalLoopForWindow(WindowOfBlock(block));
 }
 
 OSErr lv::last_save_as_result() { return g_lastResult; }

@@ -10,6 +10,7 @@
 #include "shell/DragAndDrop.h"
 #include "shell/DrawingStateRoutines.h"
 #include "shell/EditCommands.h"
+#include "shell/ExportSheet.h"
 #include "shell/LibraryResourceFiles.h"
 #include "shell/MainEventLoop.h"
 #include "shell/MenuCommands.h"
@@ -21,6 +22,7 @@
 #include "shell/PreferencesRecord.h"
 #include "shell/PreferencesWindow.h"
 #include "shell/Rulers.h"
+#include "shell/ShapePresets.h"
 #include "shell/ShellUtilities.h"
 #include "shell/SplashWindow.h"
 #include "shell/StartupSequence.h"
@@ -52,6 +54,7 @@ void lv::reset_shell_globals()
     reset_window_table();
     reset_event_loop();
     reset_menu_commands();
+    reset_export_sheet();
     reset_preferences_file();
     reset_library_resource_files();
     reset_shell_utilities();
@@ -64,6 +67,7 @@ void lv::reset_shell_globals()
     reset_update_checker();
     reset_preferences_window();
     reset_creation_from_drags();
+    reset_shape_presets();
     reset_edit_commands();
     reset_clipboard_promises();
     reset_drag_and_drop();

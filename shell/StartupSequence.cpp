@@ -13,15 +13,20 @@
 #include "platform/toolbox/Events.h"
 #include "shell/Keyboard.h"
 #include "shell/LibraryResourceFiles.h"
+#include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Processes.h"
+#include "foundation/BusyCursor.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuEnabling.h"
 #include "shell/PageZoom.h"
 #include "shell/PreferencesFile.h"
 #include "shell/PreferencesWindow.h"
 #include "shell/Rulers.h"
+#include "shell/ShapePresets.h"
+#include "shell/ShellUtilities.h"
 #include "shell/SplashWindow.h"
 #include "shell/SystemSurvey.h"
+#include "shell/SystemVersion.h"
 #include "shell/UpdateChecker.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
@@ -36,10 +41,26 @@ void note_keys_held_at_launch()
     gVisualizerDisabledByKeys = IsKeyDown(kVK_Control) && IsKeyDown(kVK_Command) && !IsKeyDown(kVK_Option)
         && !IsKeyDown(kVK_Shift);
 }
+[[noreturn]] void stop_with_alert(SInt16 alert)
+{
+    InitCursor();
+    StopBusyCursor();
+    StopAlert(alert, nullptr);
+    ExitToShell();
+}
 }
 
-// FIXME: the style library's working copy and the remaining requirement alerts take
-// their places between these steps.
+SInt16 lv::startup_requirement_alert(UInt16 systemVersionBCD, bool mediaPresent, SInt16 screenDepth)
+{
+    if (systemVersionBCD < 0x1042)
+        return kSystemTooOldAlert;
+    if (!mediaPresent)
+        return kNoMediaSupportAlert;
+    if (screenDepth != 1 && screenDepth < 8)
+        return kScreenDepthAlert;
+    return 0;
+}
+
 void RunStartupSequence()
 {
     if (s_done)
@@ -63,6 +84,11 @@ void RunStartupSequence()
         ReportLibraryProblem(problem);
         ExitToShell();
     }
+    if (const SInt16 alert = lv::startup_requirement_alert(gSystemVersionBCD, gQuickTimePresent, GetMainScreenDepth()))
+        stop_with_alert(alert);
+    // The run edits a copy of the style library; a clean quit takes the edits into it.
+    if (OpenStyleLibraryWorkingCopy() != noErr)
+        stop_with_alert(kLibraryCopyAlert);
     // Open, print and quit arrive as Apple events from here on (the command line's files
     // wait on the queue until the event loop runs).
     InstallAppleEventHandlers();
@@ -73,6 +99,9 @@ void RunStartupSequence()
     // written back at start-up (a first start writes the new file's defaults).
     (void)OpenPreferencesFile(PreferenceParts::reading(true, true, true, true)); // runs on the defaults when it fails
     BuildMenus();
+    // The styles were loaded before the menus existed.
+    RebuildStyleLibraryMenus();
+    LoadShapeDefaults();
     LoadMeasurementUnit();
     LoadGuideColor();
     ClearAllGuides();

@@ -3,10 +3,22 @@
 // document window, shown with its page.
 #pragma once
 
+#include "platform/core/MacTypes.h"
+
+// The alerts of the requirement checks and of the style library's working copy; each
+// ends the program once dismissed.
+constexpr SInt16 kSystemTooOldAlert = 407;
+constexpr SInt16 kNoMediaSupportAlert = 478;
+constexpr SInt16 kScreenDepthAlert = 393;
+constexpr SInt16 kLibraryCopyAlert = 488;
+
 // Runs the start-up steps once; later calls do nothing.
 void RunStartupSequence();
 
 namespace lv {
+// The first requirement the machine fails, as the alert that tells it (0: all pass): a
+// system older than 10.4.2, no media support, a main screen of 2 to 7 bits.
+SInt16 startup_requirement_alert(UInt16 systemVersionBCD, bool mediaPresent, SInt16 screenDepth);
 // Start-up may run again (tests that start the program more than once).
 void reset_startup_sequence();
 }

@@ -1,5 +1,7 @@
 #include "shell/SystemSurvey.h"
 
+#include <algorithm>
+
 #include <bit>
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
@@ -57,6 +59,8 @@ void SurveySystemCapabilities()
     gSystemVersionMajor = 10;
     gSystemVersionMinor = 6;
     gSystemVersionBugFix = 0;
+    gSystemVersionBCD = UInt16(gSystemVersionMajor / 10 << 12 | gSystemVersionMajor % 10 << 8
+        | std::min<SInt32>(gSystemVersionMinor, 15) << 4 | std::min<SInt32>(gSystemVersionBugFix, 15));
     gSystemVersion = gSystemVersionBCD;
     gDragImageSupport = 1;
     gTSMPresent = 0;

@@ -1,7 +1,6 @@
 // The system version as the start-up survey records it.
 //
-// LV_STANDIN("shell") FIXME: the least the object model needs; the start-up survey of the application shell
-// sets it.
+// The start-up survey sets it; until then it holds the version the program was made for.
 #pragma once
 
 #include "platform/core/MacTypes.h"

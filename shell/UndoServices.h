@@ -1,6 +1,4 @@
 // Per-object undo copies and group bounds that the shell keeps for the object model.
-//
-// LV_STANDIN("shell") FIXME: the least the object model needs; the application shell completes them.
 #pragma once
 
 #include "model/ObjectRecords.h"

@@ -11,5 +11,13 @@ void CenterWindowOnScreen(CGrafPtr port);
 void CenterWindowOnScreenMiddle(CGrafPtr port);
 // 12 pixels in from the top right of the screen, below the menu bar.
 void PlaceWindowAtScreenTopRight(CGrafPtr port);
+// The port's window centred on the parent port's window, or placed as an alert on it;
+// errInvalidWindowPtr (the window stays) when either is not a window.
+OSStatus ShowCocoaAlertForWindow(CGrafPtr port, CGrafPtr parentPort);
+OSStatus AlertPositionWindowOnParent(CGrafPtr port, CGrafPtr parentPort);
+// The deepest screen's rectangle (the main screen's when there is none), and a window
+// centred on it, brought to the front with its port current.
+void GetDeepestScreenRect(Rect* out);
+void CenterWindowOnDeepestScreen(WindowRef window);
 // Dialogs call it with item 1 once they are shown; it does nothing.
 void NoOpDialogHook(DialogRef dialog, SInt16 item);

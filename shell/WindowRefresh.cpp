@@ -1,5 +1,6 @@
 #include "shell/WindowRefresh.h"
 
+#include "shell/ShellUtilities.h"
 #include "shell/WindowTable.h"
 
 SInt16 gScreenDepthCache = 32;
@@ -17,8 +18,7 @@ void InvalidateFrontDocumentWindow(SInt32)
 
 SInt16 RefreshScreenDepthCache(Boolean, SInt32)
 {
-    // Every screen the program draws on is 32 bits deep.
-    gScreenDepthCache = 32;
+    gScreenDepthCache = GetMainScreenDepth();
     return gScreenDepthCache;
 }
 

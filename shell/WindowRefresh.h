@@ -1,9 +1,6 @@
 // Redisplay requests of the application shell that the object model makes outside the
 // page view's own invalidation: the front document window as a whole and the cached
 // screen depth.
-//
-// LV_STANDIN("shell") FIXME: the least the object model needs; the application shell completes them with
-// its windows and screens.
 #pragma once
 
 #include "platform/core/MacTypes.h"

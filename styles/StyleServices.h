@@ -16,3 +16,4 @@
 #include "styles/TextHeightRatio.h"
 #include "styles/DocumentColorList.h"
 #include "styles/ResolutionAndPreferences.h"
+#include "styles/FlipDialogs.h"

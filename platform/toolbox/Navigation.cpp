@@ -7,6 +7,15 @@
 #include "platform/toolbox/WindowHost.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -19,6 +28,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <map>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -40,6 +51,7 @@ struct OpaqueNavDialogRef {
     NavUserAction action = kNavUserActionNone;
     std::vector<std::string> chosen;  // open: the items; save: the full path
     bool replacing = false;
+    std::vector<lv::nav::CustomControl> controls;
 };
 
 namespace {
@@ -140,6 +152,31 @@ QWidget* parent_widget(NavDialogRef d)
     return nullptr;
 }
 
+lv::nav::CustomControl* find_control(NavDialogRef d, OSType signature, SInt32 id)
+{
+    for (lv::nav::CustomControl& c : d->controls)
+        if (c.signature == signature && c.id == id)
+            return &c;
+    return nullptr;
+}
+
+// Sets a control as a click would: a chosen radio button turns the rest of its group off,
+// and a popup keeps to its items.
+void set_control_value(NavDialogRef d, lv::nav::CustomControl& control, SInt32 value)
+{
+    using Kind = lv::nav::CustomControl::Kind;
+    if (control.kind == Kind::Popup) {
+        if (value >= 1 && value <= SInt32(control.items.size()))
+            control.value = value;
+        return;
+    }
+    control.value = value ? 1 : 0;
+    if (control.kind == Kind::RadioButton && value)
+        for (lv::nav::CustomControl& other : d->controls)
+            if (&other != &control && other.kind == Kind::RadioButton && other.group == control.group)
+                other.value = 0;
+}
+
 // Applies a test's answer to the dialog's record.
 void take_answer(NavDialogRef d, const lv::nav::Answer& answer)
 {
@@ -147,6 +184,57 @@ void take_answer(NavDialogRef d, const lv::nav::Answer& answer)
     d->chosen = answer.paths;
     if (d->kind == lv::nav::DialogKind::PutFile && !d->chosen.empty())
         d->replacing = fs::exists(d->chosen.front());
+    for (const lv::nav::ControlValue& v : answer.controls)
+        if (lv::nav::CustomControl* c = find_control(d, v.signature, v.id))
+            set_control_value(d, *c, v.value);
+}
+
+// The custom area under the file dialog's own controls; `read` copies what the user set
+// back into the dialog's record.
+std::function<void()> add_custom_area(NavDialogRef d, QFileDialog& dialog)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (d->controls.empty() || !grid)
+        return [] { };
+    using Kind = lv::nav::CustomControl::Kind;
+    auto* box = new QGroupBox(QStringLiteral("Options"), &dialog);
+    auto* column = new QVBoxLayout(box);
+    std::map<OSType, QButtonGroup*> groups;
+    std::vector<std::function<void()>> readers;
+    for (lv::nav::CustomControl& c : d->controls) {
+        const QString title = QString::fromStdString(c.title);
+        lv::nav::CustomControl* control = &c;
+        if (c.kind == Kind::Popup) {
+            auto* row = new QHBoxLayout;
+            auto* combo = new QComboBox(box);
+            for (const std::string& item : c.items)
+                combo->addItem(QString::fromStdString(item));
+            combo->setCurrentIndex(int(c.value) - 1);
+            row->addWidget(new QLabel(title, box));
+            row->addWidget(combo, 1);
+            column->addLayout(row);
+            readers.push_back([control, combo] { control->value = combo->currentIndex() + 1; });
+        } else if (c.kind == Kind::CheckBox) {
+            auto* check = new QCheckBox(title, box);
+            check->setChecked(c.value != 0);
+            column->addWidget(check);
+            readers.push_back([control, check] { control->value = check->isChecked() ? 1 : 0; });
+        } else {
+            auto* radio = new QRadioButton(title, box);
+            QButtonGroup*& group = groups[c.group];
+            if (!group)
+                group = new QButtonGroup(box);
+            group->addButton(radio);
+            radio->setChecked(c.value != 0);
+            column->addWidget(radio);
+            readers.push_back([control, radio] { control->value = radio->isChecked() ? 1 : 0; });
+        }
+    }
+    grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+    return [readers] {
+        for (const auto& read : readers)
+            read();
+    };
 }
 
 void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
@@ -175,6 +263,7 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
     }
     if (put)
         dialog.selectFile(QString::fromStdString(d->saveName));
+    const std::function<void()> read_custom_area = add_custom_area(d, dialog);
 
     std::string package;  // a package the user went into: it is the choice
     QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&](const QString& dir) {
@@ -207,6 +296,7 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
         return;
     }
     d->action = put ? kNavUserActionSaveAs : kNavUserActionOpen;
+    read_custom_area();
     if (!package.empty()) {
         // Saving onto an existing package replaces it; opening one chooses it.
         d->chosen = { package };
@@ -398,6 +488,7 @@ OSStatus NavDialogRun(NavDialogRef d)
     callback(d, kNavCBStart);
     if (!live(d))
         return noErr;
+    g_shown.customControls = d->controls;
 
     std::optional<lv::nav::Answer> answer;
     if (!g_answers.empty()) {
@@ -471,6 +562,28 @@ OSStatus NavDisposeReply(NavReplyRecord* reply)
 OSStatus NavCompleteSave(NavReplyRecord* reply, NavTranslationOptions)
 {
     return reply ? noErr : paramErr;
+}
+
+OSStatus lv::nav::add_custom_controls(NavDialogRef d, std::vector<CustomControl> controls)
+{
+    if (!live(d))
+        return paramErr;
+    for (CustomControl& c : controls) {
+        if (c.kind == CustomControl::Kind::Popup && (c.value < 1 || c.value > SInt32(c.items.size())))
+            c.value = 1;
+        d->controls.push_back(std::move(c));
+    }
+    return noErr;
+}
+
+bool lv::nav::custom_control_value(NavDialogRef d, OSType signature, SInt32 id, SInt32* value)
+{
+    const CustomControl* c = live(d) ? find_control(d, signature, id) : nullptr;
+    if (!c)
+        return false;
+    if (value)
+        *value = c->value;
+    return true;
 }
 
 void lv::nav::answer_next(Answer answer) { g_answers.push_back(std::move(answer)); }

@@ -191,11 +191,39 @@ namespace lv::nav {
 
 enum class DialogKind { GetFile, PutFile, AskSaveChanges, AskDiscardChanges };
 
+// A control of a put dialog's custom area: the options a save or an export offers
+// beside the name. Added before the dialog runs or at its kNavCBStart; read back at
+// kNavCBUserAction.
+struct CustomControl {
+    enum class Kind { Popup, CheckBox, RadioButton };
+    OSType signature = 0;
+    SInt32 id = 100;
+    Kind kind = Kind::CheckBox;
+    std::string title;
+    std::vector<std::string> items;  // a popup's items
+    SInt32 value = 0;                // a popup's item from 1; 1 for a checked box or a chosen button
+    OSType group = 0;                // radio buttons of one group exclude one another
+};
+
+// A test's setting of a custom control, applied as if the user had made it.
+struct ControlValue {
+    OSType signature = 0;
+    SInt32 id = 100;
+    SInt32 value = 0;
+};
+
 // A test's answer to the next dialog.
 struct Answer {
     NavUserAction action = kNavUserActionCancel;
     std::vector<std::string> paths;  // open: the items chosen; save: the full path to save as
+    std::vector<ControlValue> controls;
 };
+
+// Adds controls to the dialog's custom area. paramErr for a dialog that is not live.
+OSStatus add_custom_controls(NavDialogRef dialog, std::vector<CustomControl> controls);
+// The value of a custom control as the user left it; false when the dialog has none of
+// that signature and id.
+bool custom_control_value(NavDialogRef dialog, OSType signature, SInt32 id, SInt32* value);
 void answer_next(Answer answer);
 std::size_t pending_answers();
 
@@ -208,6 +236,7 @@ struct ShownDialog {
     std::vector<std::string> nameFilters;
     std::string message;         // the question of an ask dialog
     bool shownOnScreen = false;  // a real dialog was on screen
+    std::vector<CustomControl> customControls;  // its custom area, as it started
 };
 const ShownDialog& last_shown_dialog();
 unsigned dialogs_run();

@@ -9,9 +9,15 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectRegions.h"
 #include "model/Undo.h"
+#include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/RenderServices.h"
 #include "shell/CreationFromDrags.h"
+#include "shell/MenuBar.h"
+#include "shell/ShapePresets.h"
+#include "model/SizeLimits.h"
+#include "palettes/PaletteServices.h"
+#include "cocoa/CocoaServices.h"
 #include "shell/DocumentWindowViews.h"
 #include "shell/MainEventLoop.h"
 #include "shell/PageZoom.h"
@@ -198,6 +204,115 @@ TEST_F(ContentClicks, ANewRectangleAndTextTakeTheFirstLibraryStyle)
     ASSERT_TRUE(x >= 0 && y >= 0 && x < width && y < height);
     const UInt32 p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
     EXPECT_GT(int(p & 0xFF), int((p >> 16) & 0xFF) + 40) << std::hex << p << ": blue over red";
+}
+
+// The shape table decides what a creation drag makes: a circle preset gives circle texts
+// and panels (kinds 7 and 10), a straight one texts and panels (8 and 9) whose envelope
+// is the preset fitted into the dragged rectangle.
+TEST_F(ContentClicks, ShapePresetsDecideTheNewObjectsKindAndEnvelope)
+{
+    struct Case {
+        SInt16 preset;
+        SInt32 tool;
+        unsigned kind;
+    } const cases[] = {
+        { 13, kShapeTool, kCirclePanelObject },
+        { 13, kHeadlineTextTool, kCircleTextObject },
+        { 1, kShapeTool, kPanelObject },
+        { 1, kHeadlineTextTool, kTextObject },
+    };
+    SInt16 row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.preset) + " tool " + std::to_string(c.tool));
+        gCurShapeIndex = c.preset;
+        choose(c.tool);
+        gTextEditorCommandPending = 0;
+        const Point from { SInt16(80 + 150 * row), 100 }, to { SInt16(200 + 150 * row), 300 };
+        ++row;
+        lv::input::mouse_down(global(from));
+        lv::input::mouse_move(global(to));
+        lv::input::mouse_up(global(to));
+        for (int pass = 0; pass < 10 && lv::input::pending() > 0; ++pass)
+            RunEventLoopPass(0);
+        ObjectRecHandle h = gTopObjectHandle;
+        gTextEditorCommandPending = 0;
+        ASSERT_TRUE(h && *h);
+        EXPECT_EQ((*h)->type(), c.kind);
+        const DistortionRec& shape = lv::styled_prefix(h)->shape;
+        EXPECT_EQ(shape.IsCircleRec != 0, IsCircleShapePreset(c.preset));
+        EXPECT_TRUE(shape.customized) << "the preset was applied";
+        if (c.preset == 1 && c.tool == kShapeTool) {
+            EXPECT_LT(shape.topCtlPt1.v, shape.topPt1.v) << "the arch preset raises the top edge";
+            EXPECT_EQ(shape.topPt1.h, from.h) << "fitted into the dragged rectangle";
+            EXPECT_EQ(shape.botPt2.v, to.v);
+        }
+    }
+    gCurShapeIndex = 0;
+}
+
+// A drag too small for one point of the page at 800 percent makes nothing and tells the
+// user; the same drag at 100 percent makes a panel.
+TEST_F(ContentClicks, DragsBelowTheMinimumSizeMakeNothing)
+{
+    EXPECT_EQ(MinimumObjectSize(100), 1);
+    EXPECT_EQ(MinimumObjectSize(800), 8);
+    EXPECT_EQ(MinimumObjectSize(25), 1);
+    lv::test::send_window_command(m_doc, ZoomCommandForPercent(800));
+    run();
+    choose(kShapeTool);
+    const std::size_t before = objects().size();
+    lv::input::mouse_down(global({ 200, 200 }));
+    lv::input::mouse_move(global({ 203, 240 }));
+    lv::input::mouse_up(global({ 203, 240 }));
+    for (int pass = 0; pass < 10 && lv::input::pending() > 0; ++pass)
+        RunEventLoopPass(0);
+    EXPECT_EQ(objects().size(), before) << "3 pixels at 800 percent are less than a point";
+    // The user is told why (after the current event).
+    while (lv::take_pending_cocoa_alert() != 0) { }
+    const Rect tiny { 10, 10, 13, 50 };
+    EXPECT_FALSE(CheckRectMinimumSize(&tiny, MinimumObjectSize(800), true));
+    EXPECT_EQ(lv::take_pending_cocoa_alert(), 411);
+    EXPECT_TRUE(CheckRectMinimumSize(&tiny, MinimumObjectSize(100), true));
+    EXPECT_EQ(lv::take_pending_cocoa_alert(), 0);
+    lv::test::send_window_command(m_doc, ZoomCommandForPercent(100));
+    run();
+    choose(kShapeTool);
+    lv::input::mouse_down(global({ 200, 200 }));
+    lv::input::mouse_move(global({ 203, 240 }));
+    lv::input::mouse_up(global({ 203, 240 }));
+    for (int pass = 0; pass < 10 && lv::input::pending() > 0; ++pass)
+        RunEventLoopPass(0);
+    EXPECT_EQ(objects().size(), before + 1);
+}
+
+// Control-click on an object shows the object menu checked for it; a render level chosen
+// there becomes the object's.
+TEST_F(ContentClicks, ControlClickShowsTheObjectMenu)
+{
+    choose(kShapeTool);
+    drag({ 100, 100 }, { { 150, 200 }, { 200, 300 } });
+    ASSERT_EQ(objects().size(), 1u);
+    ObjectRecHandle h = gTopObjectHandle;
+    choose(kMoverTool);
+    const Rect before = (*h)->rect;
+    lv::input::menu_choice(kObjectPaletteMenuID, 4);
+    drag({ 150, 200 }, { { 160, 240 } }, { kVK_Control });
+    EXPECT_EQ((*h)->overSampleRate(), 3u) << "item 4 is render level 3";
+    EXPECT_TRUE(same((*h)->rect, before)) << "the menu took the click: nothing moved";
+    // Shown again (and left without a choice), the menu has the object's level checked.
+    lv::input::menu_choice(kObjectPaletteMenuID, 0);
+    drag({ 150, 200 }, { { 160, 240 } }, { kVK_Control });
+    MenuRef menu = gPopupMenus[kObjectPopupMenuSlot];
+    ASSERT_TRUE(menu);
+    CharParameter mark = 0;
+    GetItemMark(menu, 4, &mark);
+    EXPECT_NE(mark, 0);
+    GetItemMark(menu, 2, &mark);
+    EXPECT_EQ(mark, 0);
+    EXPECT_EQ((*h)->overSampleRate(), 3u);
+    // Without Control the same press drags the object.
+    drag({ 150, 200 }, { { 160, 240 } });
+    EXPECT_EQ((*h)->rect.left, before.left + 40);
 }
 
 }

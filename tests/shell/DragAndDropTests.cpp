@@ -14,6 +14,7 @@
 #include "shell/ClipboardPromises.h"
 #include "shell/DragAndDrop.h"
 #include "support/ImagePredicate.h"
+#include "platform/media/RasterFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,77 @@ TEST_F(DragAndDrop, FlavoursDecideWhetherADragIsTaken)
     gDragSourceWindow = window;
     EXPECT_EQ(lv::deliver_drop(window, g, { own }, kDragInsideSenderApplication), noErr);
     EXPECT_EQ(gDropInDocumentWindow, 0);
+}
+
+// JPEG and TIFF files are placed like PNG files, at their size in points: 200 x 100 pixels
+// at 144 dots per inch make a 100 x 50 point picture.
+TEST_F(DragAndDrop, JpegAndTiffFilesArePlacedAtTheirSizeInPoints)
+{
+    lv::test::Image image(200, 100, 0xFF2060C0);
+    struct Row {
+        lv::RasterFormat format;
+        const char* name;
+        double dpi;
+        Rect expected;
+    } const rows[] = {
+        { lv::RasterFormat::JPEG, "photo.jpg", 144, { 100, 100, 150, 200 } },
+        { lv::RasterFormat::TIFF, "scan.tif", 144, { 300, 100, 350, 200 } },
+        { lv::RasterFormat::TIFF, "plain.tif", 72, { 400, 100, 500, 300 } },
+    };
+    std::size_t count = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = m_folder + "/" + row.name;
+        lv::RasterWriteOptions options;
+        options.dpi = row.dpi;
+        const lv::test::ImageView view = image.view();
+        ASSERT_EQ(lv::write_raster_file(row.format,
+                      lv::RasterView { view.pixels, std::size_t(view.width), std::size_t(view.height),
+                          std::size_t(view.rowWords) },
+                      options, path),
+            noErr);
+        drop({ row.expected.top, row.expected.left }, { { "text/uri-list", uri(path) } });
+        ASSERT_EQ(objects().size(), ++count);
+        EXPECT_EQ((*gTopObjectHandle)->type(), kPictureObject);
+        EXPECT_TRUE(same((*gTopObjectHandle)->rect, row.expected)) << str((*gTopObjectHandle)->rect);
+    }
+}
+
+// An image dropped onto a styled object becomes that object's image (no new object), and
+// the package keeps finding names for the pictures however many are dropped.
+TEST_F(DragAndDrop, ImagesDroppedOntoAnObjectBecomeItsImage)
+{
+    choose(kShapeTool, kRectangleVariant);
+    drag({ 100, 100 }, { { 300, 400 } });
+    ASSERT_EQ(objects().size(), 1u);
+    ObjectRecHandle panel = gTopObjectHandle;
+    gFileIsDirty = 0;
+    drop({ 200, 250 }, { { "text/uri-list", uri(png_file(30, 30, "tile.png")) } });
+    ASSERT_EQ(objects().size(), 1u) << "no new object";
+    const StyleRecord& style = lv::styled_prefix(panel)->style;
+    EXPECT_LT(style.mainFillImage, 0) << "the main fill is an image of the document";
+    const SInt32 firstImage = ~style.mainFillImage;
+    EXPECT_EQ(gFileIsDirty, 1);
+    const fs::path contents = fs::path(lv::working_copy_path(m_doc)) / "contents";
+    EXPECT_TRUE(fs::exists(contents / "tile.png"));
+
+    // Pictures from other programs, each of its own size, one after another.
+    for (int i = 0; i < 18; ++i)
+        drop({ 200, 250 }, { { "image/png", file_bytes(png_file(10 + 7 * i, 10 + 3 * i, "p" + std::to_string(i) + ".png")) } });
+    EXPECT_EQ(objects().size(), 1u);
+    EXPECT_NE(~lv::styled_prefix(panel)->style.mainFillImage, firstImage);
+    int dropped = 0;
+    for (const auto& entry : fs::directory_iterator(contents))
+        dropped += entry.path().filename().string().rfind("DroppedPict", 0) == 0;
+    EXPECT_EQ(dropped, 18) << "names beyond the sixteenth are found too";
+    bool stray = false;
+    for (const auto& entry : fs::directory_iterator(lv::working_copy_path(m_doc)))
+        stray = stray || entry.path().filename().string().rfind(".drop-", 0) == 0;
+    EXPECT_FALSE(stray) << "the picture's way into the package leaves nothing behind";
+
+    // Beside the object, the same image makes a new picture object.
+    drop({ 600, 450 }, { { "text/uri-list", uri(m_folder + "/tile.png") } });
+    EXPECT_EQ(objects().size(), 2u);
 }
 
 }

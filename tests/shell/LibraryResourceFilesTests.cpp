@@ -12,6 +12,10 @@
 #include "shell/StartupSequence.h"
 #include "styles/DefaultStyleSet.h"
 #include "styles/StyleLibrary.h"
+#include "shell/SystemSurvey.h"
+#include "shell/SystemVersion.h"
+
+#include <fstream>
 
 #include <cstring>
 #include <filesystem>
@@ -241,6 +245,93 @@ TEST_F(LibraryFiles, WithoutAStyleLibraryTheProgramsOwnDefaultsAreUsed)
     ASSERT_TRUE(gStyleLibrary);
     EXPECT_EQ(block_count(gStyleLibrary), DefaultStyleCount());
     EXPECT_EQ(entry_name(gStyleLibrary, 0), "Ocean Blue");
+}
+
+// The run edits the "_T" working copy; a clean quit takes the edits into the library and
+// leaves no copy behind, and the edits of a run that crashed are not lost at the next start.
+TEST_F(LibraryFiles, StyleLibraryEditsGoThroughTheWorkingCopy)
+{
+    ASSERT_EQ(OpenLibraryResourceFiles(), 0);
+    const fs::path library = fs::path(library_folder()) / "Style Library";
+    const fs::path copy = fs::path(library_folder()) / "Style Library_T";
+    ASSERT_EQ(OpenStyleLibraryWorkingCopy(), noErr);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_NE(gStyleLibraryRefNum, -1) << "the copy is open in the library's place";
+
+    // An edit, then a clean quit.
+    put(gStyleLibraryRefNum, FOUR_CHAR_CODE("TeSt"), 1, version(41));
+    ASSERT_EQ(ExchangeStyleLibraryWorkingCopy(), noErr);
+    EXPECT_FALSE(fs::exists(copy)) << "no copy remains after a clean quit";
+    EXPECT_EQ(gStyleLibraryRefNum, -1);
+    auto has_edit = [&](SInt32 expected) {
+        FSSpec spec = gStyleLibrarySpec;
+        const ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+        if (ref == kResFileNotOpened)
+            return false;
+        const SInt16 saved = CurResFile();
+        UseResFile(ref);
+        Handle h = Get1Resource(FOUR_CHAR_CODE("TeSt"), 1);
+        SInt32 value = 0;
+        if (h)
+            std::memcpy(&value, *h, 4);
+        UseResFile(saved);
+        CloseResFile(ref);
+        return h && value == expected;
+    };
+    EXPECT_TRUE(has_edit(41)) << "the library file holds the run's edit";
+
+    // A run that crashed: its copy with a later edit is still there at the next start.
+    ASSERT_EQ(OpenStyleLibraryWorkingCopy(), noErr);
+    put(gStyleLibraryRefNum, FOUR_CHAR_CODE("TeSt"), 1, version(42));
+    CloseLibraryResourceFiles();
+    ASSERT_EQ(OpenStyleLibraryWorkingCopy(), noErr);
+    EXPECT_TRUE(fs::exists(copy));
+    ASSERT_EQ(ExchangeStyleLibraryWorkingCopy(), noErr);
+    EXPECT_TRUE(has_edit(42)) << "the crashed run's edit was taken in, not thrown away";
+
+    // A damaged copy left behind is replaced, and at quit an unsound copy stays untouched.
+    { std::ofstream(copy, std::ios::binary) << "not a library"; }
+    ASSERT_EQ(OpenStyleLibraryWorkingCopy(), noErr);
+    EXPECT_TRUE(has_edit(42));
+    const SInt16 saved = CurResFile();
+    UseResFile(gStyleLibraryRefNum);
+    put(gStyleLibraryRefNum, kLibraryVersionType, kLibraryVersionID, version(4));
+    UseResFile(saved);
+    EXPECT_NE(ExchangeStyleLibraryWorkingCopy(), noErr);
+    EXPECT_TRUE(fs::exists(copy)) << "an unsound copy is left on disk";
+    EXPECT_TRUE(has_edit(42)) << "and the library keeps its contents";
+}
+
+TEST_F(LibraryFiles, RequirementChecksByTable)
+{
+    struct Case {
+        UInt16 system;
+        bool media;
+        SInt16 depth;
+        SInt16 alert;
+    } cases[] = {
+        { 0x1060, true, 32, 0 },
+        { 0x1042, true, 8, 0 },
+        { 0x1041, true, 32, kSystemTooOldAlert },
+        { 0x1060, false, 32, kNoMediaSupportAlert },
+        { 0x1041, false, 4, kSystemTooOldAlert },
+        { 0x1060, true, 1, 0 },
+        { 0x1060, true, 4, kScreenDepthAlert },
+        { 0x1060, true, 2, kScreenDepthAlert },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lv::startup_requirement_alert(c.system, c.media, c.depth), c.alert)
+            << std::hex << c.system << " " << c.media << " " << std::dec << c.depth;
+    for (SInt16 id : { kSystemTooOldAlert, kNoMediaSupportAlert, kScreenDepthAlert, kLibraryCopyAlert }) {
+        Handle alert = GetResource(FOUR_CHAR_CODE("ALRT"), id);
+        EXPECT_TRUE(alert) << "alert " << id << " is one of the program's resources";
+        Handle items = GetResource(FOUR_CHAR_CODE("DITL"), id);
+        EXPECT_TRUE(items) << id;
+    }
+    SurveySystemCapabilities();
+    EXPECT_EQ(lv::startup_requirement_alert(gSystemVersionBCD, gQuickTimePresent, 32), 0)
+        << "the survey of this machine passes";
+    EXPECT_EQ(gSystemVersionBCD, 0x1060);
 }
 
 }

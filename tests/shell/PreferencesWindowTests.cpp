@@ -43,16 +43,7 @@ struct PreferencesWindow : lv::test::ShellTest {
 DialogRef g_dialog = nullptr;
 std::vector<DialogItemIndex> g_clicks;
 
-void click(DialogItemIndex item)
-{
-    Rect r {};
-    GetDialogItemRectByNumber(g_dialog, item, &r);
-    Rect content {};
-    GetWindowBounds(GetDialogWindow(g_dialog), kWindowContentRgn, &content);
-    const Point at { SInt16(content.top + (r.top + r.bottom) / 2), SInt16(content.left + r.left + 6) };
-    lv::input::mouse_down(at);
-    lv::input::mouse_up(at);
-}
+void click(DialogItemIndex item) { lv::test::click_dialog_item(g_dialog, item); }
 
 TEST_F(PreferencesWindow, CheckBoxesChangeTheirSettingsAndTheWindowShows)
 {

@@ -2,6 +2,7 @@
 // window made as New makes it, and commands sent to a window as the menus send them.
 #pragma once
 
+#include "foundation/DialogAndControlUtilities.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -100,6 +101,19 @@ inline std::string title_of(WindowControlBlock* block)
     Str255 title;
     GetWTitle(WindowOfBlock(block), title);
     return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+}
+
+// A click on an item of a dialog on the screen, as the user makes it (left part of the
+// item, its middle height).
+inline void click_dialog_item(DialogRef dialog, DialogItemIndex item)
+{
+    Rect r {};
+    GetDialogItemRectByNumber(dialog, item, &r);
+    Rect content {};
+    GetWindowBounds(GetDialogWindow(dialog), kWindowContentRgn, &content);
+    const Point at { SInt16(content.top + (r.top + r.bottom) / 2), SInt16(content.left + r.left + 6) };
+    lv::input::mouse_down(at);
+    lv::input::mouse_up(at);
 }
 
 }

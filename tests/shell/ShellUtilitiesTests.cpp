@@ -3,6 +3,7 @@
 #include "shell/BezierSegments.h"
 #include "shell/DialogFields.h"
 #include "shell/DrawingStateRoutines.h"
+#include "shell/FontLookup.h"
 #include "paths/SampledEdges.h"
 #include "platform/core/FixMath.h"
 
@@ -191,6 +192,38 @@ TEST_F(ShellUtilities, ANumberFieldErasesTheOldValueBeforeDrawingTheNew)
     EXPECT_EQ(dark(), seven) << "a shorter value leaves none of the longer one's digits";
     SetGWorld(port, device);
     DisposeGWorld(world);
+}
+
+TEST_F(ShellUtilities, FontMenuItemsGiveFamilyStyleAndNumber)
+{
+    struct Case {
+        const char* item;
+        const char* shown;
+        SInt8 style;
+        bool styled;
+    } const cases[] = {
+        { "DejaVu Sans", "DejaVu Sans", 0, false },
+        { "DejaVu Sans:Bold Ital\t\t", "DejaVu Sans:Bold Ital\t\t", SInt8(bold | italic), true },
+        { "DejaVu Sans:Bold\t\t", "DejaVu Sans:Bold\t\t", SInt8(bold), true },
+        { "No Such Family", "No Such Family", 0, false },
+    };
+    SInt16 plainNumber = 0;
+    Str255 family {};
+    lv::set_pstring(family, "DejaVu Sans");
+    const bool installed = LookupFontNumber(family, &plainNumber) && plainNumber != 0;
+    for (const Case& c : cases) {
+        Str255 item {}, shown {};
+        lv::set_pstring(item, c.item);
+        SInt8 style = -1;
+        SInt16 number = -1;
+        ParseFontMenuItemText(item, shown, &style, &number);
+        EXPECT_EQ(lv::pstring_to_std(shown), c.shown);
+        EXPECT_EQ(style, c.style) << c.item;
+        if (std::string(c.item).rfind("No Such", 0) == 0)
+            EXPECT_EQ(number, 0);
+        else if (installed)
+            EXPECT_EQ(number, plainNumber) << "the family's own number: " << c.item;
+    }
 }
 
 }

@@ -3,7 +3,11 @@
 
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
+#include "shell/LibraryResourceFiles.h"
+#include "shell/MenuBar.h"
 #include "shell/StartupSequence.h"
+#include "palettes/PaletteServices.h"
+#include "styles/StyleServices.h"
 #include "shell/SystemControls.h"
 #include "shell/SystemSurvey.h"
 #include "styles/ColorListRecord.h"
@@ -98,6 +102,30 @@ TEST_F(StartupSequence, TheSurveyTurnsOnTheSystemControls)
     gUseSystemControls = false;
     SurveySystemCapabilities();
     EXPECT_TRUE(gUseSystemControls);
+}
+
+}
+
+namespace {
+
+// Start-up lists the style library's entries in the Style Library menu and the style
+// popup, and edits go to the library's working copy.
+TEST_F(StartupSequence, StyleMenusListTheLibraryAndTheLibraryIsEditedThroughItsCopy)
+{
+    RunStartupSequence();
+    MenuRef menu = gMenuHandles[kStyleLibraryMenuSlot];
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(gStyleLibrary);
+    SInt16 count;
+    std::memcpy(&count, *gStyleLibrary + 2, 2);
+    EXPECT_EQ(SInt32(CountMenuItems(menu)), kStyleMenuFirstEntryItem - 1 + count);
+    Str255 text {};
+    GetMenuItemText(menu, kStyleMenuFirstEntryItem, text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "Ocean Blue");
+    ASSERT_TRUE(gPopupMenus[kStylePopupMenuSlot]);
+    EXPECT_EQ(SInt32(CountMenuItems(gPopupMenus[kStylePopupMenuSlot])), kStylePopupMenuFirstEntryItem - 1 + count);
+    EXPECT_TRUE(std::filesystem::exists(library_folder() + "/Style Library_T"));
+    EXPECT_TRUE(IsStyleLibraryCopyValid(&gStyleLibraryCopySpec));
 }
 
 }

@@ -1,0 +1,270 @@
+#include "shell/ExportSheet.h"
+
+#include "documents/DocumentServices.h"
+#include "export/ExportServices.h"
+#include "model/CurrentDocument.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Sound.h"
+#include "shell/ErrorAlerts.h"
+#include "shell/PreferencesRecord.h"
+#include "shell/SaveAsSheet.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
+#include "styles/StyleServices.h"
+
+#include <string>
+#include <vector>
+
+RGBColor gBackgroundSwatchColor {};
+SInt32& gExportMaskMode = gSavePanelFormatChoice;
+UInt8& gExportOptionFDsz = gSavePanelOptionBox;
+UInt8 gExportOptionVKan = 0;
+
+namespace {
+
+using lv::nav::CustomControl;
+
+constexpr OSType kResolutionPopup = FOUR_CHAR_CODE("Reso");
+constexpr OSType kColourPopup = FOUR_CHAR_CODE("Clrs");
+constexpr OSType kPreviewBox = FOUR_CHAR_CODE("THMb");
+constexpr SInt16 kResolutionItems = 13;
+constexpr SInt16 kColourItems = 17;
+
+OSErr g_lastResult = userCanceledErr;
+OSType g_lastType = 0;
+
+// The sheet's record, from its start until it terminates.
+struct ExportSheetContext {
+    WindowControlBlock* block = nullptr;
+    NavDialogRef dialog = nullptr;
+    OSType fileType = 0;
+    SInt16 resolutionItem = 1;
+    SInt16 resolution = 72;
+    SInt16 colourItem = 1;
+    SInt16 colourCount = 256;
+};
+
+bool is_raster_type(OSType t)
+{
+    return t == FOUR_CHAR_CODE("PNGf") || t == FOUR_CHAR_CODE("JPEG") || t == FOUR_CHAR_CODE("TIFF")
+        || t == FOUR_CHAR_CODE("8BPS") || t == FOUR_CHAR_CODE("GIFf");
+}
+
+bool keeps_preview(OSType t) { return t != FOUR_CHAR_CODE("PDFf") && t != FOUR_CHAR_CODE("GIFf"); }
+
+std::vector<std::string> resolution_items()
+{
+    std::vector<std::string> items;
+    for (SInt16 i = 1; i <= kResolutionItems; ++i)
+        items.push_back(std::to_string(MenuItemToResolution(i)) + " dpi");
+    return items;
+}
+
+std::vector<std::string> colour_items()
+{
+    std::vector<std::string> items;
+    for (SInt16 i = 1; i <= kColourItems; ++i)
+        items.push_back(std::to_string(GifColorCountForItem(i)) + " colours");
+    return items;
+}
+
+// The controls of the type's custom area. Only options that the export of the type
+// reads are offered.
+std::vector<CustomControl> custom_area_controls(ExportSheetContext* context)
+{
+    std::vector<CustomControl> controls;
+    const OSType type = context->fileType;
+    if (is_raster_type(type)) {
+        context->resolution = SInt16(lv::export_sheet_start_resolution());
+        context->resolutionItem = ResolutionToMenuItem(context->resolution);
+        CustomControl reso { kResolutionPopup, 100, CustomControl::Kind::Popup, "Resolution:", resolution_items(),
+            context->resolutionItem, 0 };
+        controls.push_back(std::move(reso));
+    }
+    if (type == FOUR_CHAR_CODE("GIFf")) {
+        // Every sheet starts from the full palette.
+        context->colourCount = 256;
+        context->colourItem = lv::colour_count_item(context->colourCount);
+        CustomControl colours { kColourPopup, 100, CustomControl::Kind::Popup, "Colours:", colour_items(),
+            context->colourItem, 0 };
+        controls.push_back(std::move(colours));
+    }
+    if (keeps_preview(type)) {
+        CustomControl preview { kPreviewBox, 100, CustomControl::Kind::CheckBox, "Include a preview", {},
+            gExportPreviewOption ? 1 : 0, 0 };
+        controls.push_back(std::move(preview));
+    }
+    return controls;
+}
+
+// The options as the user left them at the confirming action.
+void keep_options(ExportSheetContext* context)
+{
+    SInt32 value = 0;
+    if (lv::nav::custom_control_value(context->dialog, kResolutionPopup, 100, &value)) {
+        context->resolutionItem = SInt16(value);
+        context->resolution = SInt16(MenuItemToResolution(context->resolutionItem));
+        lv::set_export_resolution_preference(context->resolution);
+    }
+    if (lv::nav::custom_control_value(context->dialog, kColourPopup, 100, &value)) {
+        context->colourItem = SInt16(value);
+        context->colourCount = GifColorCountForItem(context->colourItem);
+        gGifColorCountItem = context->colourItem;
+        gGifColorCount = context->colourCount;
+    }
+    if (lv::nav::custom_control_value(context->dialog, kPreviewBox, 100, &value))
+        gExportPreviewOption = value ? 1 : 0;
+}
+
+// Writes the document to the chosen place as the sheet's type. The export shows its own
+// failures.
+OSErr export_to_reply(ExportSheetContext* context, NavReplyRecord* reply)
+{
+    std::string folder, name;
+    if (OSErr err = lv::put_reply_destination(reply, &folder, &name))
+        return err;
+    MakeDocumentCurrent(context->block, false);
+    FSSpec target {};
+    if (OSErr err = lv::spec_from_path(folder + "/" + name, &target); err && err != fnfErr)
+        return err;
+    const FileReplyRec saved = gFileReply;
+    gFileReply = {};
+    gFileReply.sfGood = 1;
+    gFileReply.sfFile = target;
+    gFileReply.sfType = context->fileType;
+    const UInt8 toFile = gOutputToFile;
+    gOutputToFile = 1;
+    const Boolean written = ExportDocumentAsFileType(false, true, context->fileType);
+    gOutputToFile = toFile;
+    if (!written)
+        gFileReply = saved;
+    else
+        (void)NavCompleteSave(reply, kNavTranslateInPlace); // nothing left to do on Linux
+    return written ? noErr : OSErr(ioErr);
+}
+
+}
+
+const char* lv::export_custom_area(OSType fileType)
+{
+    switch (fileType) {
+    case FOUR_CHAR_CODE("TIFF"): return "TIFF Custom Area";
+    case FOUR_CHAR_CODE("PNGf"): return "PNG Custom Area";
+    case FOUR_CHAR_CODE("GIFf"): return "GIF Custom Area";
+    case FOUR_CHAR_CODE("html"): return "Web Custom Area";
+    case FOUR_CHAR_CODE("PDFf"): return "PDF Custom Area";
+    case FOUR_CHAR_CODE("SWF "): return "SWF Custom Area";
+    case FOUR_CHAR_CODE("PICT"): return "PICT Custom Area";
+    case FOUR_CHAR_CODE("EPSF"): return "EPSF Custom Area";
+    case FOUR_CHAR_CODE("ILLU"):
+    case FOUR_CHAR_CODE("ILLS"):
+    case FOUR_CHAR_CODE("AICB"): return "ILLU Custom Area";
+    default: return "JPEG Custom Area";
+    }
+}
+
+SInt16 lv::colour_count_item(SInt32 colours)
+{
+    for (SInt16 item = 1; item <= kColourItems; ++item)
+        if (GifColorCountForItem(item) == colours)
+            return item;
+    return 1;
+}
+
+SInt32 lv::export_sheet_start_resolution()
+{
+    const SInt32 dpi = export_resolution_preference();
+    return dpi < 72 || dpi > 2400 ? 72 : dpi;
+}
+
+OSErr lv::last_export_result() { return g_lastResult; }
+
+OSType lv::last_export_type() { return g_lastType; }
+
+void lv::reset_export_sheet()
+{
+    g_lastResult = userCanceledErr;
+    g_lastType = 0;
+    gBackgroundSwatchColor = {};
+    gExportOptionVKan = 0;
+    ResetGifExportSettings();
+}
+
+void ExportDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, void* userData)
+{
+    auto* context = static_cast<ExportSheetContext*>(userData);
+    if (!context)
+        return;
+    switch (message) {
+    case kNavCBStart:
+        // The type's own area; a type without one shows the JPEG area but is still
+        // written as itself.
+        (void)lv::nav::add_custom_controls(context->dialog, custom_area_controls(context)); // the sheet is live here
+        break;
+    case kNavCBPopupMenuSelect:
+        SysBeep(1);
+        break;
+    case kNavCBTerminate:
+        lv::end_sheet_loop(context->block);
+        NavDialogDispose(context->dialog);
+        delete context;
+        break;
+    case kNavCBUserAction: {
+        keep_options(context);
+        if (NavDialogGetUserAction(parms->context) != kNavUserActionSaveAs) {
+            g_lastResult = userCanceledErr;
+            lv::end_sheet_loop(context->block);
+            break;
+        }
+        lv::end_sheet_loop(context->block);
+        NavReplyRecord reply;
+        OSErr err = OSErr(NavDialogGetReply(parms->context, &reply));
+        if (!err)
+            err = reply.validRecord ? export_to_reply(context, &reply) : OSErr(userCanceledErr);
+        NavDisposeReply(&reply);
+        // A reply that could not be read is told here; the export tells its own failures.
+        if (err == paramErr)
+            ShowFileErrorAlert(err, 1, true);
+        g_lastResult = err;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+OSStatus RunExportDialog(WindowControlBlock* block, SInt32, OSType fileType)
+{
+    g_lastResult = userCanceledErr;
+    g_lastType = fileType;
+    WindowRef window = block ? WindowOfBlock(block) : nullptr;
+    if (!window)
+        return paramErr;
+    NavDialogCreationOptions options;
+    OSStatus err = NavGetDefaultDialogCreationOptions(&options);
+    if (err)
+        return err;
+    options.optionFlags |= kNavSupportPackages;
+    const UInt8* title = block->wDocumentWindow.wDocumentName;
+    std::string name(reinterpret_cast<const char*>(title + 1), title[0]);
+    if (name.empty())
+        name = "Untitled";
+    options.windowTitle = lv::cfstring_create_utf8("Export \u201C" + name + "\u201D");
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    options.saveFileName = lv::cfstring_create_utf8(name + lv::export_extension(fileType));
+    options.modality = kWindowModalityWindowModal;
+    options.parentWindow = window;
+    auto* context = new ExportSheetContext;
+    context->block = block;
+    context->fileType = fileType;
+    gBackgroundSwatchColor = block == gCurDocControlBlock ? gCurDocTemplate.backColor
+                                                           : block->wDocumentWindow.wDocTemplate.backColor;
+    bool created = false;
+    err = lv::run_put_sheet(&options, fileType, ExportDialogEventProc, context, &context->dialog, &created);
+    // Once made, the context is freed when the sheet terminates.
+    if (!created)
+        delete context;
+    return err;
+}

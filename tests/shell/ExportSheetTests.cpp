@@ -1,0 +1,226 @@
+// The export commands of the File menu: the sheet each type shows, the options it reads,
+// and the file each type writes, checked with the outside tools that read that format.
+#include "ShellTestSupport.h"
+#include "documents/DocumentServices.h"
+#include "export/ExportServices.h"
+#include "styles/StyleServices.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectKinds.h"
+#include "platform/toolbox/Navigation.h"
+#include "shell/DocumentCommands.h"
+#include "shell/ExportSheet.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
+#include "shell/PreferencesRecord.h"
+#include "shell/StartupSequence.h"
+#include "support/OutsideTools.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using lv::nav::Answer;
+using lv::nav::ControlValue;
+
+constexpr OSType kResolution = FOUR_CHAR_CODE("Reso");
+constexpr OSType kColours = FOUR_CHAR_CODE("Clrs");
+constexpr OSType kPreview = FOUR_CHAR_CODE("THMb");
+
+std::string head_of(const std::string& path, std::size_t n)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), std::streamsize(n));
+    bytes.resize(std::size_t(in.gcount()));
+    return bytes;
+}
+
+UInt16 resolution_word()
+{
+    UInt16 word;
+    std::memcpy(&word, gPreferencesRecord + 36, 2);
+    return word;
+}
+
+void set_resolution_word(UInt16 word) { std::memcpy(gPreferencesRecord + 36, &word, 2); }
+
+const lv::nav::CustomControl* shown_control(OSType signature)
+{
+    for (const auto& c : lv::nav::last_shown_dialog().customControls)
+        if (c.signature == signature)
+            return &c;
+    return nullptr;
+}
+
+class ExportSheet : public lv::test::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        lv::input::begin_script();
+        ASSERT_EQ(CreateTemporaryFolder(), 1);
+        m_out = m_folder + "/out";
+        fs::create_directories(m_out);
+        m_block = lv::test::new_document();
+        ASSERT_TRUE(m_block);
+    }
+    void TearDown() override
+    {
+        lv::test::ShellTest::TearDown();
+        lv::release_temporary_folder();
+    }
+    void add_panel()
+    {
+        ASSERT_EQ(NewObject(Rect { 100, 72, 200, 300 }, kPanelObject, nullptr, false, 0), 1);
+    }
+    static void file_command(SInt16 item) { HandleMenuCommand((SInt32(kFileMenuID) << 16) | item); }
+
+    std::string m_out;
+    WindowControlBlock* m_block = nullptr;
+};
+
+// Each export command writes its own format, and the file opens in a program that reads
+// that format.
+TEST_F(ExportSheet, EachCommandWritesItsOwnFormat)
+{
+    struct Row {
+        SInt16 item;
+        const char* name;
+        const char* identifyFormat; // as ImageMagick names it; null: checked otherwise
+        const char* magic;
+    };
+    const Row rows[] = {
+        { kFileExportPngItem, "page.png", "PNG", "\x89PNG" },
+        { kFileExportJpegItem, "page.jpg", "JPEG", "\xFF\xD8\xFF" },
+        { kFileExportTiffItem, "page.tif", "TIFF", nullptr },
+        { kFileExportGifItem, "page.gif", "GIF", "GIF8" },
+        { kFileSavePdfItem, "page.pdf", nullptr, "%PDF" },
+        { kFileExportEpsItem, "page.ai", nullptr, "%!PS-Adobe-3.0 EPSF" },
+        { kFileExportPictItem, "page.pict", nullptr, nullptr },
+    };
+    add_panel();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = m_out + "/" + row.name;
+        lv::nav::answer_next(Answer { kNavUserActionSaveAs, { path } });
+        file_command(row.item);
+        ASSERT_EQ(lv::last_export_result(), noErr);
+        ASSERT_TRUE(fs::is_regular_file(path));
+        if (row.magic)
+            EXPECT_EQ(head_of(path, std::strlen(row.magic)), row.magic);
+        if (row.identifyFormat) {
+            std::string format;
+            ASSERT_EQ(lv::test::run_program({ "identify", "-format", "%m", path }, &format), 0);
+            EXPECT_EQ(format, row.identifyFormat);
+        }
+    }
+    std::string info;
+    EXPECT_EQ(lv::test::run_program({ "pdfinfo", m_out + "/page.pdf" }, &info), 0) << "the PDF opens in poppler";
+    EXPECT_NE(head_of(m_out + "/page.ai", 200).find("Illustrator"), std::string::npos)
+        << "Export EPS writes the Illustrator form";
+    // The EPS type of the sheet writes the self-contained form, which Ghostscript runs.
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_out + "/page.eps" } });
+    ASSERT_EQ(RunExportDialog(m_block, 0, FOUR_CHAR_CODE("EPSF")), noErr);
+    ASSERT_EQ(lv::last_export_result(), noErr);
+    EXPECT_EQ(lv::test::run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", "-q",
+                  m_out + "/page.eps" }),
+        0)
+        << "Ghostscript runs the EPS";
+    EXPECT_GT(fs::file_size(m_out + "/page.pict"), 512u) << "a picture after the PICT file's header";
+    EXPECT_EQ(gExportInProgress, 0);
+}
+
+// A type without a custom area of its own shows the JPEG area but is written as itself.
+TEST_F(ExportSheet, TypeWithoutItsOwnAreaKeepsItsType)
+{
+    EXPECT_STREQ(lv::export_custom_area(FOUR_CHAR_CODE("8BPS")), "JPEG Custom Area");
+    EXPECT_STREQ(lv::export_custom_area(FOUR_CHAR_CODE("ILLS")), "ILLU Custom Area");
+    add_panel();
+    const std::string path = m_out + "/layers.psd";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { path } });
+    ASSERT_EQ(RunExportDialog(m_block, 0, FOUR_CHAR_CODE("8BPS")), noErr);
+    ASSERT_EQ(lv::last_export_result(), noErr);
+    EXPECT_EQ(head_of(path, 4), "8BPS") << "a Photoshop file, not a JPEG";
+}
+
+// The resolution popup starts from the preference (72 outside 72-2400), and a choice is
+// written into bits 5-15 of the preference word without touching bits 0-4; the image has
+// the pixels that resolution asks for.
+TEST_F(ExportSheet, ResolutionPopupReadsAndWritesThePreference)
+{
+    add_panel();
+    for (UInt16 stored : { 0, 3000 }) {
+        set_resolution_word(UInt16(stored << 5 | 0x15));
+        lv::nav::answer_next(Answer { kNavUserActionCancel, {} });
+        file_command(kFileExportPngItem);
+        const auto* reso = shown_control(kResolution);
+        ASSERT_TRUE(reso);
+        EXPECT_EQ(reso->value, 1) << "stored " << stored << " shows as 72 dpi";
+        EXPECT_EQ(reso->items.front(), "72 dpi");
+        EXPECT_EQ(lv::last_export_result(), userCanceledErr);
+    }
+    EXPECT_TRUE(fs::is_empty(m_out)) << "a cancelled sheet writes nothing";
+
+    const std::string at72 = m_out + "/a.png", at144 = m_out + "/b.png";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { at72 }, { ControlValue { kResolution, 100, 1 } } });
+    file_command(kFileExportPngItem);
+    const SInt16 item144 = ResolutionToMenuItem(144);
+    ASSERT_GT(item144, 1);
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { at144 }, { ControlValue { kResolution, 100, item144 } } });
+    file_command(kFileExportPngItem);
+    EXPECT_EQ(resolution_word() >> 5, 144);
+    EXPECT_EQ(resolution_word() & 0x1F, 0x15) << "the low five bits belong to other settings";
+    lv::test::Image small, large;
+    ASSERT_TRUE(lv::test::read_png(at72, small));
+    ASSERT_TRUE(lv::test::read_png(at144, large));
+    EXPECT_NEAR(large.width, 2 * small.width, 2);
+    EXPECT_NEAR(large.height, 2 * small.height, 2);
+}
+
+// The GIF sheet's colour popup starts at 256 colours and its choice limits the palette.
+TEST_F(ExportSheet, GifColourPopupLimitsThePalette)
+{
+    EXPECT_EQ(lv::colour_count_item(256), 1);
+    EXPECT_EQ(lv::colour_count_item(16), 8);
+    EXPECT_EQ(lv::colour_count_item(17), 1);
+    add_panel();
+    const std::string path = m_out + "/few.gif";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { path }, { ControlValue { kColours, 100, 8 } } });
+    file_command(kFileExportGifItem);
+    const auto* colours = shown_control(kColours);
+    ASSERT_TRUE(colours);
+    EXPECT_EQ(colours->value, 1);
+    EXPECT_EQ(colours->items.size(), 17u);
+    ASSERT_EQ(lv::last_export_result(), noErr);
+    const std::string head = head_of(path, 13);
+    ASSERT_EQ(head.size(), 13u);
+    ASSERT_TRUE(UInt8(head[10]) & 0x80) << "a global colour table";
+    EXPECT_LE(1 << ((UInt8(head[10]) & 7) + 1), 16);
+    EXPECT_EQ(shown_control(kPreview), nullptr) << "no option the GIF export would not read";
+}
+
+// The preview box sets the option the exports read; an empty document puts up no sheet
+// for the image and EPS exports, but still makes a PDF.
+TEST_F(ExportSheet, PreviewOptionAndEmptyDocument)
+{
+    const unsigned before = lv::nav::dialogs_run();
+    for (SInt16 item : { kFileExportEpsItem, kFileExportJpegItem, kFileExportPngItem })
+        file_command(item);
+    EXPECT_EQ(lv::nav::dialogs_run(), before) << "nothing to export";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_out + "/empty.pdf" } });
+    file_command(kFileSavePdfItem);
+    EXPECT_EQ(lv::nav::dialogs_run(), before + 1);
+    EXPECT_EQ(shown_control(kResolution), nullptr);
+
+    add_panel();
+    gExportPreviewOption = 0;
+    lv::nav::answer_next(Answer { kNavUserActionCancel, {}, { ControlValue { kPreview, 100, 1 } } });
+    file_command(kFileExportTiffItem);
+    EXPECT_EQ(gExportPreviewOption, 1) << "the options are kept at the user's action";
+}
+
+}

@@ -66,6 +66,14 @@ void erase_rect(SInt32 left, SInt32 top, SInt32 right, SInt32 bottom)
     EraseRect(&r);
 }
 
+// Sets the pen and text of a dimension line and formats the value; its width.
+SInt16 begin_dimension(SInt32 value, Str255 text)
+{
+    dimension_pen();
+    value_text(value, text);
+    return StringWidth(text);
+}
+
 } // namespace
 
 void DrawCompassArrow(SInt16 h, SInt16 v, char direction)
@@ -157,10 +165,8 @@ void DrawHorizontalDimension(SInt16 x1, SInt16 x2, SInt16 outerLeft, SInt16 oute
             erase_rect(outerLeft - 16, y - 8, outerRight + 16, y + 10);
         return;
     }
-    dimension_pen();
     Str255 text;
-    value_text(value, text);
-    const SInt16 w = StringWidth(text);
+    const SInt16 w = begin_dimension(value, text);
     const lv::DimensionLayout d = lv::horizontal_dimension_layout(x1, x2, outerLeft, outerRight, w);
     if (erase)
         erase_rect(outerLeft - 16, y - 8, outerRight + 16, y + 10);
@@ -184,10 +190,8 @@ void DrawVerticalDimension(SInt16 y1, SInt16 y2, SInt16 outerTop, SInt16 outerBo
             erase_rect(x - 8, outerTop - 16, x + 8, outerBottom + 16);
         return;
     }
-    dimension_pen();
     Str255 text;
-    value_text(value, text);
-    const SInt16 w = StringWidth(text);
+    const SInt16 w = begin_dimension(value, text);
     const lv::DimensionLayout d = lv::vertical_dimension_layout(y1, y2, outerTop, outerBottom, w);
     if (erase)
         erase_rect(x - 8, outerTop - 16, x + 8, outerBottom + 16);

@@ -73,6 +73,22 @@ void arrow(const Rect& half, bool up, bool pressed)
     PenNormal();
 }
 
+// The field: framed when asked, its arrows, the text right-aligned before them.
+void draw_field(const Rect* rect, bool frameIt, bool drawArrows, SInt16 state, ConstStr255Param text)
+{
+    if (!rect)
+        return;
+    if (frameIt) {
+        EraseRect(rect);
+        FrameRect(rect);
+    }
+    if (drawArrows) {
+        MoveTo(SInt16(rect->right - 17), SInt16(rect->top + 2));
+        DrawStepperArrow(state);
+    }
+    DrawRightAlignedNumber(SInt16(rect->left + 2), SInt16(rect->bottom - 5), text, SInt16(rect->right - rect->left - 20));
+}
+
 template<typename Value, typename Step, typename Draw>
 void track(Point click, Value* value, const Rect* rect, StepperCallback callback, int slowRepeats, Step step, Draw draw)
 {
@@ -132,37 +148,17 @@ void DrawStepperArrow(SInt16 state)
 
 void DrawNumberStepper(const Rect* rect, Boolean frameIt, Boolean drawArrows, SInt16 state, SInt32 value)
 {
-    if (!rect)
-        return;
-    if (frameIt) {
-        EraseRect(rect);
-        FrameRect(rect);
-    }
-    if (drawArrows) {
-        MoveTo(SInt16(rect->right - 17), SInt16(rect->top + 2));
-        DrawStepperArrow(state);
-    }
     Str255 text;
     hundredths_text(value, text);
-    DrawRightAlignedNumber(SInt16(rect->left + 2), SInt16(rect->bottom - 5), text, SInt16(rect->right - rect->left - 20));
+    draw_field(rect, frameIt, drawArrows, state, text);
     wait(false);
 }
 
 void DrawAngleStepper(const Rect* rect, Boolean frameIt, Boolean drawArrows, SInt16 state, SInt16 value)
 {
-    if (!rect)
-        return;
-    if (frameIt) {
-        EraseRect(rect);
-        FrameRect(rect);
-    }
-    if (drawArrows) {
-        MoveTo(SInt16(rect->right - 17), SInt16(rect->top + 2));
-        DrawStepperArrow(state);
-    }
     Str255 text;
     set_text(text, std::to_string(std::abs(SInt32(value)) % 360));
-    DrawRightAlignedNumber(SInt16(rect->left + 2), SInt16(rect->bottom - 5), text, SInt16(rect->right - rect->left - 20));
+    draw_field(rect, frameIt, drawArrows, state, text);
     wait(true);
 }
 

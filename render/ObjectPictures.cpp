@@ -86,28 +86,6 @@ private:
     UInt8 m_type;
 };
 
-// A region that is disposed with its scope.
-struct ScopedRgn {
-    ScopedRgn()
-        : rgn(NewRgn())
-    {
-    }
-    ~ScopedRgn()
-    {
-        if (rgn)
-            DisposeRgn(rgn);
-    }
-    RgnHandle release()
-    {
-        RgnHandle r = rgn;
-        rgn = nullptr;
-        return r;
-    }
-    ScopedRgn(const ScopedRgn&) = delete;
-    ScopedRgn& operator=(const ScopedRgn&) = delete;
-    RgnHandle rgn;
-};
-
 bool region_too_big(RgnHandle r) { return GetHandleSize(Handle(r)) > Size(gRegionSizeLimit); }
 
 void unite_into(Rect& into, const Rect& r, bool& any)
@@ -316,20 +294,20 @@ Boolean BuildObjectRegionFromRendering(ObjectRecHandle h, SInt32 step, SInt32 co
     } else if (!built) {
         DisposeRegionPaintWorlds();
     } else {
-        ScopedRgn maskRgn;
+        StRegion maskRgn;
         bool masked = false;
-        if (maskRgn.rgn && LockPixels(GetGWorldPixMap(gRegionPaintMaskWorld))) {
-            masked = BitMapToRegion(maskRgn.rgn, GetPortBitMapForCopyBits(gRegionPaintMaskWorld)) == noErr;
+        if (maskRgn.region && LockPixels(GetGWorldPixMap(gRegionPaintMaskWorld))) {
+            masked = BitMapToRegion(maskRgn.region, GetPortBitMapForCopyBits(gRegionPaintMaskWorld)) == noErr;
             UnlockPixels(GetGWorldPixMap(gRegionPaintMaskWorld));
         }
         // A drawing that left nothing keeps the bounds the object had.
-        if (masked && !EmptyRgn(maskRgn.rgn))
-            GetRegionBounds(maskRgn.rgn, &(*h)->totalImageRect);
+        if (masked && !EmptyRgn(maskRgn.region))
+            GetRegionBounds(maskRgn.region, &(*h)->totalImageRect);
         else
             (*h)->totalImageRect = boundsBefore;
         cancelled = !progress_at(step, count, 60);
         const Rect frame = (*h)->totalImageRect;
-        if (!masked || EmptyRgn(maskRgn.rgn) || cancelled) {
+        if (!masked || EmptyRgn(maskRgn.region) || cancelled) {
             // Nothing was drawn (or the user stopped here): the object shows where it is.
             StSaveGWorld inColour(gRegionPaintColorWorld);
             replace_picture(h, placeholder_picture(frame));
@@ -340,7 +318,7 @@ Boolean BuildObjectRegionFromRendering(ObjectRecHandle h, SInt32 step, SInt32 co
             ForeColor(blackColor);
             BackColor(whiteColor);
             const BitMap* bits = GetPortBitMapForCopyBits(gRegionPaintColorWorld);
-            CopyBits(bits, bits, &frame, &frame, srcCopy, maskRgn.rgn);
+            CopyBits(bits, bits, &frame, &frame, srcCopy, maskRgn.region);
             ClosePicture();
             UnlockPixels(GetGWorldPixMap(gRegionPaintColorWorld));
             if (pic && progress_at(step, count, 80) && GetHandleSize(Handle(pic)) > kEmptyPictureSize) {
@@ -374,31 +352,31 @@ SInt16 BuildObjectOutlineRegion(ObjectRecHandle h, Boolean intoWorlds, Boolean i
         }
         return 1;
     }
-    ScopedRgn region;
-    if (!region.rgn)
+    StRegion region;
+    if (!region.region)
         return 0;
     Rect bounds = (*h)->totalImageRect;
     if (isPanel) {
-        if (!panel_outline_region(h, region.rgn, &bounds))
+        if (!panel_outline_region(h, region.region, &bounds))
             return 0;
     } else {
         // A text's region comes from its picture; while an output render is active that
         // picture belongs to the screen, so the region stays empty and the bounds serve.
         if (!gOutputRenderActive)
-            DrawObjectPictureRegion(h, region.rgn);
+            DrawObjectPictureRegion(h, region.region);
     }
-    if (region_too_big(region.rgn)) {
+    if (region_too_big(region.region)) {
         gRegionTooComplex = 1;
         gMemoryWarning = 1;
         return 0;
     }
-    if (EmptyRgn(region.rgn))
-        RectRgn(region.rgn, &bounds);
+    if (EmptyRgn(region.region))
+        RectRgn(region.region, &bounds);
     const UInt8 savedInto = gRegionPaintIntoWorlds;
     gRegionPaintIntoWorlds = intoWorlds;
     // A panel's own parts are these regions; a text's letters are in its picture unless
     // they are fused into one shape.
-    PaintObjectRegions(h, region.rgn, isPanel || IsFusedTextObject(h));
+    PaintObjectRegions(h, region.region, isPanel || IsFusedTextObject(h));
     gRegionPaintIntoWorlds = savedInto;
     if (gRenderAborted)
         abandon_pending_keys();
@@ -442,28 +420,28 @@ void PaintObjectRegions(ObjectRecHandle h, RgnHandle region, Boolean mainParts)
 void PaintStyledObjectRegion(RgnHandle region, Boolean mainParts, Boolean shadow, const Rect* extra)
 {
     CurrentStyleSettings& s = style();
-    ScopedRgn work, temp;
-    if (!region || !work.rgn || !temp.rgn)
+    StRegion work, temp;
+    if (!region || !work.region || !temp.region)
         return;
-    CopyRgn(region, work.rgn);
+    CopyRgn(region, work.region);
     Rect painted {};
     bool any = false;
     if (extra)
         unite_into(painted, *extra, any);
     SplitMainStrokeWidth(s.scaledMainOutlineWidth, s.scaledMainPinStripeWidth);
 
-    if (shadow && gOutputMode == 3 && !region_too_big(work.rgn)) {
+    if (shadow && gOutputMode == 3 && !region_too_big(work.region)) {
         if (s.shadowFillType <= kShadowKindBlock) {
-            OffsetRgn(work.rgn, s.scaledShadowHorOffset, s.scaledShadowVertOffset);
+            OffsetRgn(work.region, s.scaledShadowHorOffset, s.scaledShadowVertOffset);
             SplitShadowStrokeWidth(s.scaledShadowOutlineWidth, s.scaledShadowPinStripeWidth);
             if (s.outlineReach != 0) {
                 SetShadowOutlineColors();
-                fill_grown(work.rgn, temp.rgn, s.outlineReach, selector_pattern(part_selector(kPartShadowOutline)),
+                fill_grown(work.region, temp.region, s.outlineReach, selector_pattern(part_selector(kPartShadowOutline)),
                     painted, any);
             }
             if (s.pinStripeInner != 0) {
                 SetShadowPinStripeColors();
-                fill_grown(work.rgn, temp.rgn, s.pinStripeOuter,
+                fill_grown(work.region, temp.region, s.pinStripeOuter,
                     selector_pattern(part_selector(kPartShadowPinStripe)), painted, any);
             }
         }
@@ -478,22 +456,22 @@ void PaintStyledObjectRegion(RgnHandle region, Boolean mainParts, Boolean shadow
                 InsetRect(&reach, SInt16(-(s.outlineReach + s.pinStripeOuter)), SInt16(-(s.outlineReach + s.pinStripeOuter)));
                 unite_into(painted, reach, any);
             } else {
-                InsetRgn(work.rgn, s.pinStripeInner, s.pinStripeInner);
+                InsetRgn(work.region, s.pinStripeInner, s.pinStripeInner);
                 if (s.shadowFillType == kShadowKindBlock) {
-                    InsetRgn(work.rgn, SInt16(-s.strokeReach), SInt16(-s.strokeReach));
+                    InsetRgn(work.region, SInt16(-s.strokeReach), SInt16(-s.strokeReach));
                     if (s.threeDKind >= 1 && s.threeDKind <= 3) {
                         // The extrusion runs from the object to the shadow's place.
-                        OffsetRgn(work.rgn, SInt16(-s.scaledShadowHorOffset), SInt16(-s.scaledShadowVertOffset));
+                        OffsetRgn(work.region, SInt16(-s.scaledShadowHorOffset), SInt16(-s.scaledShadowVertOffset));
                         gStyledRegionSelector = s.threeDKind == 3 ? 1 : 0;
-                        PaintStyledRegion(work.rgn, s.threeDKind != 1, 0);
+                        PaintStyledRegion(work.region, s.threeDKind != 1, 0);
                     } else {
-                        PaintRegionWithCurrentFill(work.rgn, 64, pattern);
+                        PaintRegionWithCurrentFill(work.region, 64, pattern);
                     }
                 } else {
-                    PaintRegionWithCurrentFill(work.rgn, 64, pattern);
+                    PaintRegionWithCurrentFill(work.region, 64, pattern);
                 }
                 Rect b;
-                GetRegionBounds(work.rgn, &b);
+                GetRegionBounds(work.region, &b);
                 unite_into(painted, b, any);
             }
         }
@@ -509,42 +487,42 @@ void PaintStyledObjectRegion(RgnHandle region, Boolean mainParts, Boolean shadow
             FrameRegionToTargets(region);
         } else {
             SplitMainStrokeWidth(s.scaledMainOutlineWidth, s.scaledMainPinStripeWidth);
-            CopyRgn(region, work.rgn);
+            CopyRgn(region, work.region);
             if (s.outlineReach != 0) {
                 SetMainOutlineColors();
-                fill_grown(work.rgn, temp.rgn, s.outlineReach, selector_pattern(part_selector(kPartMainOutline)),
+                fill_grown(work.region, temp.region, s.outlineReach, selector_pattern(part_selector(kPartMainOutline)),
                     painted, any);
             }
             if (s.pinStripeInner != 0) {
                 SetMainPinStripeColors();
-                fill_grown(work.rgn, temp.rgn, s.pinStripeOuter, selector_pattern(part_selector(kPartMainPinStripe)),
+                fill_grown(work.region, temp.region, s.pinStripeOuter, selector_pattern(part_selector(kPartMainPinStripe)),
                     painted, any);
             }
             if (part_selector(kPartMainFill) != 0) {
                 SetMainFillColors();
-                InsetRgn(work.rgn, s.pinStripeInner, s.pinStripeInner);
+                InsetRgn(work.region, s.pinStripeInner, s.pinStripeInner);
                 const Pattern* pattern = selector_pattern(part_selector(kPartMainFill));
                 if (gOutputMode == 2) {
                     ForeColor(blackColor);
-                    FillRegionWithPattern(work.rgn, black_pattern());
+                    FillRegionWithPattern(work.region, black_pattern());
                 } else {
                     switch (s.mainFillTypeEffective) {
                     case 2:
-                        PaintBlendFill(work.rgn, s.mainFillDirection, 64, pattern, 0);
+                        PaintBlendFill(work.region, s.mainFillDirection, 64, pattern, 0);
                         break;
                     case 3:
-                        PaintBlendFillPreservingWorld(work.rgn, s.mainInOut == 1, 64, pattern);
+                        PaintBlendFillPreservingWorld(work.region, s.mainInOut == 1, 64, pattern);
                         break;
                     case 4:
-                        PaintBlendFill(work.rgn, s.mainFillDirection, 64, pattern, s.mainInOut);
+                        PaintBlendFill(work.region, s.mainFillDirection, 64, pattern, s.mainInOut);
                         break;
                     default:
-                        FillRegionWithPattern(work.rgn, pattern);
+                        FillRegionWithPattern(work.region, pattern);
                         break;
                     }
                 }
                 Rect b;
-                GetRegionBounds(work.rgn, &b);
+                GetRegionBounds(work.region, &b);
                 unite_into(painted, b, any);
             }
             if (gCurObjectHandle && *gCurObjectHandle && any)
@@ -652,8 +630,8 @@ void PaintSteppedShadowRegions(RgnHandle region, const Rect* objectRect, const R
         ComputeScaledShadowRect(&end, objectRect);
     }
     const SInt32 n = SteppedShadowStepCount(objectRect, &end);
-    ScopedRgn step, work;
-    if (!step.rgn || !work.rgn)
+    StRegion step, work;
+    if (!step.region || !work.region)
         return;
     const SInt16 savedSelector = part_selector(kPartShadowFill);
     for (SInt32 k = n; k >= 1 && !gRenderAborted; --k) {
@@ -661,9 +639,9 @@ void PaintSteppedShadowRegions(RgnHandle region, const Rect* objectRect, const R
             SetShadowStepLevel(n, k * 64 / n, savedSelector);
         Rect at;
         InterpolateRect(objectRect, &end, &at, k, n);
-        CopyRgn(region, step.rgn);
-        MapRgn(step.rgn, objectRect, &at);
-        PaintShadowStepRegion(step.rgn, work.rgn, k - 1, n);
+        CopyRgn(region, step.region);
+        MapRgn(step.region, objectRect, &at);
+        PaintShadowStepRegion(step.region, work.region, k - 1, n);
     }
     style().parts[kPartShadowFill].partValue = savedSelector;
 }
@@ -701,16 +679,16 @@ void PaintShadowStepRegion(RgnHandle region, RgnHandle work, SInt32 step, SInt32
 
 void DrawSteppedShadowForOutput(ObjectRecHandle h)
 {
-    ScopedRgn region;
-    if (!region.rgn || !IsPanelKind(lv::kind_of(h)))
+    StRegion region;
+    if (!region.region || !IsPanelKind(lv::kind_of(h)))
         return;
     Rect bounds;
-    if (!panel_outline_region(h, region.rgn, &bounds) || EmptyRgn(region.rgn))
+    if (!panel_outline_region(h, region.region, &bounds) || EmptyRgn(region.region))
         return;
     Rect objectRect;
-    GetRegionBounds(region.rgn, &objectRect);
+    GetRegionBounds(region.region, &objectRect);
     SplitShadowStrokeWidth(style().scaledShadowOutlineWidth, style().scaledShadowPinStripeWidth);
-    PaintSteppedShadowRegions(region.rgn, &objectRect, nullptr);
+    PaintSteppedShadowRegions(region.region, &objectRect, nullptr);
     const SInt16 reach = SInt16(style().outlineReach + style().pinStripeOuter);
     InsetRect(&gShadowUnionRect, SInt16(-reach), SInt16(-reach));
 }

@@ -111,6 +111,8 @@ void word_page(benchmark::State& state, bool warm)
     if (CDrawObject* d = GetObjectDrawObject(gTopObjectHandle)) {
         state.counters["image_w"] = d->finishedImageRect.right - d->finishedImageRect.left;
         state.counters["image_h"] = d->finishedImageRect.bottom - d->finishedImageRect.top;
+        // 1 when the letters' grown outlines meet and the word is composited letter by letter.
+        state.counters["letter_overlap"] = d->letterOverlap;
     }
 }
 

@@ -294,10 +294,21 @@ NSBezierPath ZQController::makeCachedObjectPath(ObjectRecHandle h, Boolean flat,
                     head->glyphCount = SInt32(n);
                 }
             }
+            // A flat outline gives each glyph its own part of the current outline list,
+            // tagged with its index, word and line: the renderer composites overlapping
+            // letters one by one and the fill series colours by word or line.
+            const bool toPointList = !custom && flat && gOutlinePointList;
+            if (toPointList) {
+                gOutlinePartAttributes[0] = UInt16(i);
+                gOutlinePartAttributes[1] = UInt16(gWhiteSpaceGlyphCount);
+                gOutlinePartAttributes[2] = UInt16(gCurLineIndex);
+            }
             if (letterShapes.on() && hasShape) {
                 letterShapes.apply(h, SInt32(i), glyphBox, corners, float(font->pointSize));
+                if (toPointList)
+                    NodeListToPointList(gOutlinePointList);
             } else {
-                if (!MapGlyphPathIntoObjectShape(h, &glyphBox, &textBox, 0)) {
+                if (!MapGlyphPathIntoObjectShape(h, &glyphBox, &textBox, toPointList ? kGlyphMapToPointList : 0)) {
                     gGlyphOutlineSource = source;
                     continue;
                 }
@@ -331,6 +342,8 @@ NSBezierPath ZQController::makeCachedObjectPath(ObjectRecHandle h, Boolean flat,
         (*h)->numLines = UInt8(std::min<UInt32>(k, 255));
     if (flat && gOutlinePointList)
         SetOutlineLineCount(gOutlinePointList, SInt32(k));
+    // Parts begun by other builders carry no glyph attributes.
+    std::fill(std::begin(gOutlinePartAttributes), std::end(gOutlinePartAttributes), UInt16(0));
     if (custom && stored)
         (*TypedHandle<CustomPathRecord>(customPath))->bounds = bounds;
     detach();

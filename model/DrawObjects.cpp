@@ -212,7 +212,9 @@ void DrawPictureObject(ObjectRecHandle h, GWorldPtr maskWorld, CGContextRef cont
 void DrawObjectPictureAtOrigin(ObjectRecHandle h)
 {
     PicHandle pic((*h)->thePicHandle);
-    Rect bounds = (pic && *pic && IsStyledKind(kind_of(h))) ? (*pic)->picFrame : (*h)->rect;
+    Rect bounds = (*h)->rect;
+    if (pic && *pic && IsStyledKind(kind_of(h)))
+        QDGetPictureBounds(pic, &bounds); // the stored frame is big-endian
     OffsetRect(&bounds, SInt16(-bounds.left), SInt16(-bounds.top));
     if (!pic || !*pic) {
         MoveTo(bounds.left, bounds.top);
@@ -248,7 +250,9 @@ void DrawPictureObjectForOutput(ObjectRecHandle h, Boolean mapFlag)
     const Rect place = (*h)->rect;
     // A styled object's picture keeps its own frame and is always mapped to the page.
     const bool styled = IsStyledKind(kind_of(h));
-    Rect r = (styled && pic && *pic) ? (*pic)->picFrame : place;
+    Rect r = place;
+    if (styled && pic && *pic)
+        QDGetPictureBounds(pic, &r); // the stored frame is big-endian
     if (!styled && gPrintingInProgress && !gPrintKeepsObjectRects)
         MapRect(&r, &gPrintSourceRect, &gPrintDestRect);
     if (mapFlag || styled)

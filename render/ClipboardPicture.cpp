@@ -20,6 +20,7 @@
 #include "platform/toolbox/Dialogs.h"
 #include "postscript/PostScriptServices.h"
 #include "render/DocumentRendering.h"
+#include "render/IndexedMessageAlert.h"
 #include "render/OutputRenderState.h"
 #include "render/ObjectRendering.h"
 #include "render/PageGeometry.h"
@@ -46,15 +47,6 @@ namespace {
 constexpr SInt16 kFontListComment = 0x4C56;
 constexpr SInt16 kSeriesGroupListComment = 0x4C5C;
 constexpr SInt16 kURLListComment = 0x4C5D;
-constexpr SInt16 kMessageAlert = 395;
-
-void show_message_alert(SInt16 message)
-{
-    GetMessageString(message);
-    ParamText(gMessageString, nullptr, nullptr, nullptr);
-    ShowCocoaAlertDelayed(kMessageAlert, 0);
-    ParamText(nullptr, nullptr, nullptr, nullptr);
-}
 
 // The font list of the selected texts travels big-endian: its count (offset 8) and
 // length (offset 2) say whether and how much of it is written.
@@ -94,7 +86,7 @@ void DisposeClipboardPicture()
 void MakeSelectionPicture(SInt16 mode)
 {
     if (!ReserveMemoryForDocument()) {
-        show_message_alert(mode == 1 ? 93 : 94);
+        ShowIndexedMessageAlert(mode == 1 ? 93 : 94);
         return;
     }
     if (CountSelectedObjects() == 0)
@@ -190,7 +182,7 @@ SInt16 CopySelectionToScrap(PicHandle* picture, SInt32 optionA, SInt32 optionB, 
             SetHandleSize(Handle(*picture), 10);
     }
     if (optionC && (!picture || !*picture || GetHandleSize(Handle(*picture)) <= 10))
-        show_message_alert(118);
+        ShowIndexedMessageAlert(118);
     if (cancelled)
         result = 0;
 

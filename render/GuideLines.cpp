@@ -3,6 +3,8 @@
 #include "paths/CurveDrawing.h"
 #include "platform/core/SafeMath.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "render/ShapeEdgeFeedback.h"
+#include "render/ShapeHandles.h"
 
 UInt8 gDrawGuidesPatterned = 1;
 
@@ -45,9 +47,21 @@ void DrawPatternedGuideLines(const DistortionRec* rec, Boolean inverting, Boolea
     PenState saved;
     GetPenState(&saved);
     PenNormal();
-    Pattern pat;
-    PenPat(gDrawGuidesPatterned ? GetQDGlobalsGray(&pat) : GetQDGlobalsBlack(&pat));
     PenMode(inverting ? patXor : patCopy);
+    if (gDrawGuidesPatterned) {
+        // XOR feedback must undo itself when drawn again: no white rim and no handles,
+        // whose squares are painted rather than inverted.
+        const UInt8 rim = gHandleWhiteRim, handles = gShowEnvelopeHandles;
+        if (inverting)
+            gHandleWhiteRim = gShowEnvelopeHandles = 0;
+        DrawEnvelopeQD(&d, false, top, bottom);
+        gHandleWhiteRim = rim;
+        gShowEnvelopeHandles = handles;
+        SetPenState(&saved);
+        return;
+    }
+    Pattern pat;
+    PenPat(GetQDGlobalsBlack(&pat));
     if (d.IsCircleRec) {
         draw_arc_band(d, top, bottom);
     } else {

@@ -13,6 +13,8 @@
 #include "render/GWorldTempFile.h"
 #include "render/GuideLines.h"
 #include "render/ImageListLookup.h"
+#include "render/IndexedMessageAlert.h"
+#include "render/ObjectPictures.h"
 #include "render/ObjectRendering.h"
 #include "render/OutlinePathsCG.h"
 #include "render/OutputRenderState.h"

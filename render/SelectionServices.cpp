@@ -5,8 +5,11 @@
 #include "model/Grouping.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
+#include "paths/PathNodeList.h"
 #include "render/SelectionFeedback.h"
+#include "render/ToolPredicates.h"
 #include "shell/WindowTable.h"
+#include "tools/ToolServices.h"
 
 namespace {
 
@@ -33,13 +36,26 @@ void SelectAllObjects(Boolean select)
     }
 }
 
-void ApplyMarqueeSelection()
+SInt32 ApplyMarqueeSelection()
 {
     ObjectRecHandle h = gCurObjectHandle;
     if (!h || !*h || !ObjectIsInList(h))
-        return;
-    if (selectable(*h))
-        (*h)->set_active(1);
+        return 0;
+    if (!selectable(*h))
+        return 0;
+    (*h)->set_active(1);
+    if (!IsPathEditingTool() || !HasCustomPath(h) || EmptyRect(&gWorkRect))
+        return 0;
+    // The marquee picks the points of the object's stored path; the path is stored back
+    // with the current-point mark on its first node.
+    const Rect marquee = gWorkRect;
+    if (!LoadObjectPathForEditing(h, nullptr))
+        return 0;
+    SelectPathPointsInRect(&marquee, true, false);
+    if (gPathNodeCount > 0 && lv::store_path_and_reload(h, 0) < 0)
+        return 0;
+    gWorkRect = (*h)->totalImageRect;
+    return 1;
 }
 
 void SelectObjectsInMarquee()

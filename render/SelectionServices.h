@@ -1,8 +1,5 @@
 // Selection changes that the renderer makes on behalf of the object model: selecting or
 // deselecting everything, and refreshing the selection after an edit.
-//
-// LV_STANDIN("render") FIXME: the least the object model needs; the renderer completes the refresh with the
-// marquee's path point selection.
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -11,11 +8,14 @@
 // every object, states included.
 void SelectAllObjects(Boolean select);
 // Refreshes the selection after a change: the active object becomes selected unless it
-// is hidden, locked or deleted. Nothing is deselected and the last marquee (gWorkRect) is
-// not applied again: the object model calls this after locking or unlocking, where every
-// unlocked object stays selected. The mover applies a finished marquee itself through
-// SelectObjectsInMarquee.
-void ApplyMarqueeSelection();
+// is hidden, locked or deleted. Nothing is deselected and no object is selected by the
+// last marquee (gWorkRect) again: the object model calls this after locking or unlocking,
+// where every unlocked object stays selected; the mover applies a finished marquee itself
+// through SelectObjectsInMarquee. While a point-editing tool is chosen and the active
+// object has a stored path, its path points inside the marquee are selected, the first
+// node takes the current-point mark, the path is stored back and gWorkRect becomes the
+// object's totalImageRect: 1 then, else 0.
+SInt32 ApplyMarqueeSelection();
 // Adds to the selection every selectable object (group markers excluded) whose
 // totalImageRect meets the marquee in gWorkRect, with the members of its group. A line
 // frame is reached only by a marquee that comes within 4 pixels of its box's edge or

@@ -1,4 +1,6 @@
+#include "cocoa/DelayedAlerts.h"
 #include "render/GWorldTempFile.h"
+#include "render/IndexedMessageAlert.h"
 #include "render/PictureWorlds.h"
 #include "render/RenderFixture.h"
 
@@ -152,6 +154,13 @@ TEST(LoadPictureIntoWorld, APictureResourceBecomesAWorldOfItsFrame)
     EXPECT_EQ(LoadPictureIntoWorld(701), nullptr) << "no such picture";
     CloseResFile(file);
     UseResFile(saved);
+}
+
+TEST_F(PictureWorlds, AnIndexedMessageIsShownInTheMessageAlert)
+{
+    (void)lv::take_pending_cocoa_alert(); // nothing else is waiting
+    ShowIndexedMessageAlert(62);
+    EXPECT_EQ(lv::take_pending_cocoa_alert(), 395);
 }
 
 }

@@ -8,6 +8,12 @@
 #include "platform/toolbox/InputScript.h"
 #include "support/ProgramState.h"
 #include "tools/ToolState.h"
+#include "tools/PathPointSelection.h"
+#include "model/SizeLimits.h"
+#include "paths/PathNodeList.h"
+#include "platform/core/FixMath.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +193,62 @@ TEST(DragRectangles, TheLoupeDrawsAFramedSquareUntilTheButtonGoesDown)
     EXPECT_EQ(at(10, 50), 0xFFFFFFu) << "nothing outside the square";
     EXPECT_EQ(lv::input::pending(), 0u) << "the button went down and up";
     DisposeGWorld(world);
+}
+
+}
+
+namespace {
+
+class MarqueePathPoints : public lv::test::PathDocumentTest {
+protected:
+    void TearDown() override
+    {
+        gCurrentTool = gEffectiveTool = 0;
+        lv::reset_path_edit_state();
+        PathDocumentTest::TearDown();
+    }
+    // A three-point open path object, the active object.
+    ObjectRecHandle make_path()
+    {
+        ResetPathNodeList();
+        for (SInt16 h : { 100, 200, 300 })
+            EXPECT_TRUE(AppendPathNodeWithFlags(X2Fix(h), X2Fix(100), h == 100 ? kPathMove : kPathLine, 0));
+        EXPECT_TRUE(NewPathObject());
+        ObjectRecHandle h = gCurObjectHandle;
+        ResetPathNodeList();
+        lv::reset_path_edit_state();
+        return h;
+    }
+    std::vector<bool> selected_points(ObjectRecHandle h)
+    {
+        std::vector<bool> s;
+        EXPECT_TRUE(LoadObjectPathForEditing(h, nullptr));
+        for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i))
+            s.push_back((GetPathNode(i)->flags & kPathNodeSelected) != 0);
+        return s;
+    }
+};
+
+TEST_F(MarqueePathPoints, AMarqueeSelectsTheActivePathsPointsOnlyWhilePointsAreEdited)
+{
+    ObjectRecHandle h = make_path();
+    const Rect marquee { 90, 90, 110, 210 }; // the first two points
+    gWorkRect = marquee;
+    gCurrentTool = gEffectiveTool = 0;
+    EXPECT_EQ(ApplyMarqueeSelection(), 0) << "the arrow tool selects the object alone";
+    EXPECT_EQ((*h)->active(), 1);
+    EXPECT_EQ(selected_points(h), (std::vector<bool> { false, false, false }));
+
+    ResetPathNodeList();
+    gWorkRect = marquee;
+    gCurrentTool = gEffectiveTool = kDirectSelectionTool;
+    EXPECT_EQ(ApplyMarqueeSelection(), 1);
+    EXPECT_TRUE(EqualRect(&gWorkRect, &(*h)->totalImageRect)) << "the marquee gives way to the object's bounds";
+    ResetPathNodeList();
+    EXPECT_EQ(selected_points(h), (std::vector<bool> { true, true, false })) << "kept with the stored path";
+    // The stored path is the same path.
+    EXPECT_EQ(CountPathNodes(), 3);
+    EXPECT_NEAR(Fix2X(GetPathNode(PathNodeNext(FirstPathNode()))->h), 200, 0.6);
 }
 
 }

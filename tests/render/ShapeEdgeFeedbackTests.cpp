@@ -1,6 +1,7 @@
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
 #include "render/ArcBandOutline.h"
+#include "render/GuideLines.h"
 #include "foundation/ArcBands.h"
 #include "platform/quartz/QuartzPorts.h"
 #include "render/RenderFixture.h"
@@ -142,6 +143,43 @@ TEST_F(ShapeEdgeFeedback, EnvelopesDrawTheirEdgesAndHandles)
     EXPECT_FALSE(white(cg, 120, 80)) << "the filled envelope's middle";
     EXPECT_TRUE(white(cg, 120, 5)) << "above the curved top";
     expect_golden("envelope-cg", cg);
+}
+
+TEST_F(ShapeEdgeFeedback, GuideLinesAreTheEnvelopeOutlineOrItsBareEdges)
+{
+    const Rect frame = { 0, 0, 160, 240 };
+    PageWorld page(frame);
+    const DistortionRec straight = envelope_record(false, true);
+    // Patterned: the editing outline with its handles, exactly as the envelope draws it.
+    DrawPatternedGuideLines(&straight, false, true, true);
+    const Image guides = page.image();
+    EraseRect(&frame);
+    DrawEnvelopeQD(&straight, false, true, true);
+    EXPECT_TRUE(ImagesMatch("guides-as-envelope", guides.view(), page.image().view(), 0));
+    EXPECT_TRUE(black(guides, 21, 41)) << "the handle at topPt1";
+
+    // Bare: one solid pixel line per edge, no handles, as the edge hit test needs.
+    EraseRect(&frame);
+    const UInt8 patterned = gDrawGuidesPatterned;
+    gDrawGuidesPatterned = 0;
+    DrawPatternedGuideLines(&straight, false, true, false);
+    gDrawGuidesPatterned = patterned;
+    const Image bare = page.image();
+    EXPECT_TRUE(black(bare, 120, 40)) << "the top edge";
+    EXPECT_TRUE(white(bare, 120, 41)) << "one pixel wide";
+    EXPECT_TRUE(white(bare, 18, 38)) << "no handle";
+    EXPECT_TRUE(white(bare, 120, 120)) << "the bottom edge was not asked for";
+
+    // Inverted twice, the guides leave the page as it was (no white rim is laid down).
+    EraseRect(&frame);
+    DrawPatternedGuideLines(&straight, true, true, true);
+    EXPECT_FALSE(white(page.image(), 120, 40));
+    DrawPatternedGuideLines(&straight, true, true, true);
+    const Image twice = page.image();
+    int marked = 0;
+    for (UInt32 px : twice.pixels)
+        marked += (px & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(marked, 0);
 }
 
 TEST_F(ShapeEdgeFeedback, EnvelopePathsRunForwardOnTopAndBackwardOnTheBottom)

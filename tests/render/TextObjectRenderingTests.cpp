@@ -11,6 +11,7 @@
 #include "model/ObjectRegions.h"
 #include "model/ObjectAccess.h"
 #include "render/DrawObject.h"
+#include "render/DrawCacheOutlines.h"
 #include "render/OutlineLists.h"
 #include "model/ActiveObject.h"
 #include "styles/MaskTestHelpers.h"
@@ -229,6 +230,66 @@ TEST_F(TextObjectRendering, GlyphsWhoseOutlinesMeetAreDrawnOneOverAnotherInTheTe
     const int ftb = bar_centre(frontToBack);
     EXPECT_GT(ftb, 0);
     EXPECT_LT(ftb, middle - 10) << "front to back: the second glyph's left edge on top";
+}
+
+TEST_F(TextObjectRendering, ARealTextGetsOnePartPerGlyphAndItsThickOutlinesOverlapLetterByLetter)
+{
+    // "AWAY" has letters that crowd each other; a wide navy outline makes them run into
+    // each other's red fill, so the text is composited letter by letter.
+    StyleSpec thick = headline_style();
+    thick.outline.thickness = 10;
+    ObjectRecHandle h = headline(u"AWAY now\rgo", thick);
+    Image img = render("real-text-overlap");
+    CDrawObject* draw = GetObjectDrawObject(h);
+    ASSERT_NE(draw, nullptr);
+    ASSERT_TRUE(draw->outlineList);
+    ASSERT_EQ(OutlinePartCount(draw->outlineList), 9) << "one part for each glyph that is not white space";
+    struct Expected {
+        UInt16 glyph, word, line;
+    };
+    // Glyph indexes count the spaces and returns; words grow at each, lines at the return.
+    const Expected parts[] = { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 3, 0, 0 }, { 5, 1, 0 }, { 6, 1, 0 },
+        { 7, 1, 0 }, { 9, 2, 1 }, { 10, 2, 1 } };
+    for (SInt32 i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        const OutlinePartRecord* part = OutlinePart(draw->outlineList, i);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->attributes[0], parts[i].glyph);
+        EXPECT_EQ(part->attributes[1], parts[i].word);
+        EXPECT_EQ(part->attributes[2], parts[i].line);
+        EXPECT_LE(part->firstIndex, part->lastIndex) << "every glyph has points";
+        if (i > 0 && parts[i].line == parts[i - 1].line) {
+            const MyFixedRect a = OutlinePart(draw->outlineList, i - 1)->bounds, b = part->bounds;
+            EXPECT_LT(a.left, b.left) << "glyphs run left to right";
+        }
+    }
+    EXPECT_EQ(draw->letterOverlap, 1) << "the grown letters meet";
+    // The break into glyph objects reads the same parts.
+    EXPECT_EQ(CountDrawCacheOutlineEntries(h), 9);
+    SInt16 word = -1, line = -1;
+    EXPECT_TRUE(GetDrawCacheOutlinePositions(h, 8, &word, &line));
+    EXPECT_EQ(word, 2);
+    EXPECT_EQ(line, 1);
+    EXPECT_FALSE(GetDrawCacheOutlinePositions(h, 10, &word, &line));
+    EXPECT_EQ(word, 0);
+    EXPECT_GT(count_near(img, kRed), 300);
+    EXPECT_GT(count_near(img, kNavy), 300);
+    // Letter by letter, the letter on top lays its navy outline over its neighbour's red
+    // fill: drawn in the other order, the other letter is on top, and the pixels where
+    // the two meet change while the ink stays the same.
+    lv::text_data(h)->frontToBack = 1;
+    MarkObjectChanged(h, true);
+    const Image reversed = render("real-text-overlap-front-to-back");
+    int changed = 0, redToNavy = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const UInt32 a = img.view().at(x, y), b = reversed.view().at(x, y);
+            changed += (a & 0xFFFFFF) != (b & 0xFFFFFF);
+            redToNavy += ((a >> 16) & 0xFF) > 0xA0 && ((b >> 16) & 0xFF) < 0x40;
+        }
+    EXPECT_GT(changed, 200) << "the order decides which letter lies on top";
+    EXPECT_GT(redToNavy, 20) << "a neighbour's outline now covers fill that showed before";
+    EXPECT_EQ(ink_of(img).count, ink_of(reversed).count) << "the order moves no ink";
 }
 
 TEST_F(TextObjectRendering, LettersKeptApartAreDrawnAsOne)

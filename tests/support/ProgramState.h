@@ -51,10 +51,16 @@
 #include "tools/OverlayWindow.h"
 #include "views/ViewGlobals.h"
 
+#include <cstdlib>
+
 namespace lv::test {
 
 inline void reset_program_state()
 {
+    // Windows are made as ctest makes them, also when a test program is run by hand: on
+    // Qt's offscreen platform unless a platform was chosen (read when the first window
+    // starts the Qt application).
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Overlay contexts draw into windows: released before the shell closes the windows.
     lv::reset_canvas_tools();
     DisposeAnimationTimeline();

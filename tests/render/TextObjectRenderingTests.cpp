@@ -211,7 +211,6 @@ TEST_F(TextObjectRendering, GlyphsWhoseOutlinesMeetAreDrawnOneOverAnotherInTheTe
     EXPECT_GT(count_near(backToFront, kRed), 200);
     // Back to front the first glyph lies on top: its outline crosses the gap into the
     // second's fill. Front to back the second's outline crosses into the first's.
-    const int gapX = int(w * 0.5) + draw->worldMargin;
     // The inner bar of outline across the middle row: where the glyph on top ends.
     auto bar_centre = [&](const Image& img) {
         const int y = img.height / 2;

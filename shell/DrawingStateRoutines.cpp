@@ -42,7 +42,9 @@ Boolean draw_library_picture(SInt16 file, ResID id, const Rect* r, SInt16 n, Pla
         DrawMissingPicture(r);
         return false;
     }
-    Rect frame = place((*pic)->picFrame);
+    Rect stored;
+    QDGetPictureBounds(pic, &stored); // the stored frame is big-endian
+    Rect frame = place(stored);
     DrawPicture(pic, &frame);
     ReleaseResource(Handle(pic));
     return true;

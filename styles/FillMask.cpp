@@ -284,7 +284,8 @@ void CFillMask::draw_image_mask(PicHandle picture, CDrawObject* drawObject)
     RGBBackColor(&white);
     EraseRect(&r);
     if (tileImage) {
-        Rect frame = (**picture).picFrame;
+        Rect frame;
+        QDGetPictureBounds(picture, &frame); // the stored frame is big-endian
         const SInt32 w = std::max<SInt32>(1, (frame.right - frame.left) * gRenderScalePercent / 100);
         const SInt32 h = std::max<SInt32>(1, (frame.bottom - frame.top) * gRenderScalePercent / 100);
         ClipRect(&r);

@@ -231,8 +231,9 @@ TEST_F(PictureObjectsTest, DamagedCommentsAreIgnored)
         ExtractPictureObjectData(&picture, 1, 1, false);
         KillPicture(picture);
         EXPECT_EQ(SInt32(objects().size()), c.objects);
-        if (c.objects && IsPanelKind((*gTopObjectHandle)->type()))
+        if (c.objects && IsPanelKind((*gTopObjectHandle)->type())) {
             EXPECT_FALSE((*gTopObjectHandle)->customPathHandle);
+        }
         DeleteAllObjects();
     }
 }

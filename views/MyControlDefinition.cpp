@@ -100,10 +100,10 @@ void RegisterMyControlDefinition()
 {
     if (gMyControlClass)
         return;
-    ControlDefSpec spec {};
-    spec.defType = kControlDefProcPtr;
-    spec.u.defProc = NewControlDefUPP(MyControlDefProc);
-    (void)RegisterControlDefinition(kMyControlDefinitionID, &spec,
+    ControlDefSpec definition {};
+    definition.defType = kControlDefProcPtr;
+    definition.u.defProc = NewControlDefUPP(MyControlDefProc);
+    (void)RegisterControlDefinition(kMyControlDefinitionID, &definition,
         NewControlCNTLToCollectionUPP(MyControlCNTLToCollection));  // a second registration replaces the first
     static const EventTypeSpec kDraw { kEventClassControl, kEventControlDraw };
     (void)RegisterToolboxObjectClass(CFSTR("MyControl"), nullptr, 1, &kDraw, MyControlEventHandler, nullptr,

@@ -92,11 +92,11 @@ TEST_F(MyControlDefinition, AResourcesFieldsGoIntoTheCollectionInOrder)
 TEST_F(MyControlDefinition, TheProcedureAnswersItsMessages)
 {
     const Rect bounds { 10, 20, 40, 180 };
-    ControlDefSpec spec {};
-    spec.defType = kControlDefProcPtr;
-    spec.u.defProc = MyControlDefProc;
+    ControlDefSpec definition {};
+    definition.defType = kControlDefProcPtr;
+    definition.u.defProc = MyControlDefProc;
     ControlRef control = nullptr;
-    ASSERT_EQ(CreateCustomControl(window, &bounds, &spec, nullptr, &control), noErr);
+    ASSERT_EQ(CreateCustomControl(window, &bounds, &definition, nullptr, &control), noErr);
     EXPECT_EQ(MyControlDefProc(0, control, kControlMsgTestNewMsgSupport, 0), SInt32(FOUR_CHAR_CODE(" ok ")));
     RgnHandle region = NewRgn();
     EXPECT_EQ(MyControlDefProc(0, control, calcCntlRgn, SInt32(region.ref())), 0);
@@ -126,14 +126,14 @@ TEST_F(MyControlDefinition, TheFaceIsTheTitleFramedByTheBoundsByProcedureAndByCl
         const Rect bounds { top, 20, SInt16(top + 24), 200 };
         Collection data = NewCollection();
         MyControlCNTLToCollection(&bounds, 0, true, 0, 0, 8000, 0, c.titled ? title : nullptr, data);
-        ControlDefSpec spec {};
-        spec.defType = c.byClass ? kControlDefObjectClass : kControlDefProcPtr;
+        ControlDefSpec definition {};
+        definition.defType = c.byClass ? kControlDefObjectClass : kControlDefProcPtr;
         if (c.byClass)
-            spec.u.classRef = gMyControlClass;
+            definition.u.classRef = gMyControlClass;
         else
-            spec.u.defProc = MyControlDefProc;
+            definition.u.defProc = MyControlDefProc;
         ControlRef control = nullptr;
-        ASSERT_EQ(CreateCustomControl(window, &bounds, &spec, data, &control), noErr) << c.what;
+        ASSERT_EQ(CreateCustomControl(window, &bounds, &definition, data, &control), noErr) << c.what;
         DisposeCollection(data);
         const Face f = face_at(bounds);
         EXPECT_TRUE(f.framed) << c.what;

@@ -34,18 +34,9 @@ StyleClipboardRec gStyleClipboard;
 
 namespace {
 
-constexpr SInt16 kMessageAlert = 395;
 constexpr SInt16 kDirectSelectionTool = 21;
 
 void redraw_object_palette() { SendControlRedrawEvent(1); }
-
-void show_indexed_message(SInt16 message)
-{
-    GetMessageString(message);
-    ParamText(gMessageString, nullptr, nullptr, nullptr);
-    ShowCocoaAlertDelayed(kMessageAlert, 0);
-    ParamText(nullptr, nullptr, nullptr, nullptr);
-}
 
 // Runs an edit with every alternate state linked into the list, so the states take part.
 template <typename Edit>
@@ -135,7 +126,7 @@ void duplicate_selection()
     if (CountSelectedObjects() == 0)
         return;
     if (!ReserveMemoryForDocument()) {
-        show_indexed_message(62);
+        ShowIndexedMessageAlert(62);
         return;
     }
     ResetUndo();

@@ -254,7 +254,7 @@ TEST_F(PopupTest, TheTilingSegmentsAndResetEditThePartsTiling)
     gTileEditingCopy.numHorTiles = 5;
     ResetTileControls();
     SyncTileControls();
-    EXPECT_EQ(part(kPartMainFill).tile.numHorTiles, 1);
+    EXPECT_EQ(SInt32(part(kPartMainFill).tile.numHorTiles), 1);
     EXPECT_EQ(part(kPartMainFill).tile.tilingMethod(), 0u);
 }
 

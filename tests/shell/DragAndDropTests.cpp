@@ -186,7 +186,7 @@ TEST_F(DragAndDrop, ImagesDroppedOntoAnObjectBecomeItsImage)
     drop({ 200, 250 }, { { "text/uri-list", uri(png_file(30, 30, "tile.png")) } });
     ASSERT_EQ(objects().size(), 1u) << "no new object";
     const StyleRecord& style = lv::styled_prefix(panel)->style;
-    EXPECT_LT(style.mainFillImage, 0) << "the main fill is an image of the document";
+    EXPECT_LT(SInt32(style.mainFillImage), 0) << "the main fill is an image of the document";
     const SInt32 firstImage = ~style.mainFillImage;
     EXPECT_EQ(gFileIsDirty, 1);
     const fs::path contents = fs::path(lv::working_copy_path(m_doc)) / "contents";

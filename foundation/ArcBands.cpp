@@ -9,6 +9,10 @@
 #include <initializer_list>
 #include <numbers>
 
+SInt16 ArcStartOf(const DistortionRec& r) { return r.topPt1.v; }
+SInt16 ArcExtentOf(const DistortionRec& r) { return r.topPt1.h; }
+SInt16 ArcThicknessOf(const DistortionRec& r) { return r.topPt2.v; }
+
 UInt8 gShowShapeHandles = 0;
 
 namespace {

@@ -4,18 +4,20 @@
 // feedback drawn over a shape record.
 #pragma once
 
-#include "paths/PathTypes.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
+
+struct DistortionRec;
+struct DistortionRecF;
 
 // When set, the feedback adds control lines and handle squares.
 extern UInt8 gShowShapeHandles;
 
 // Arc fields of a circle record: start angle (whole degrees from 12 o'clock, clockwise),
 // extent and band thickness (1/20000 of the width).
-inline SInt16 ArcStartOf(const DistortionRec& r) { return r.topPt1.v; }
-inline SInt16 ArcExtentOf(const DistortionRec& r) { return r.topPt1.h; }
-inline SInt16 ArcThicknessOf(const DistortionRec& r) { return r.topPt2.v; }
+SInt16 ArcStartOf(const DistortionRec& r);
+SInt16 ArcExtentOf(const DistortionRec& r);
+SInt16 ArcThicknessOf(const DistortionRec& r);
 
 // The inset angle in Fixed degrees: asin(t / (R - t)) in degrees.
 void ArcBandAngle(Fixed* result, Fixed R, Fixed t);

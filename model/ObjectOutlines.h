@@ -4,9 +4,10 @@
 
 #include "foundation/FixedPoint.h"
 #include "platform/core/Memory.h"
-#include "render/RenderTypes.h"
 #include "model/ObjectKinds.h"
 #include "paths/PathTypes.h"
+
+struct OutlinePointRecord;
 
 // +1 appended, -1 a close removed the empty subpath's move instead, 0 out of memory.
 SInt32 AppendPointListRecord(Handle list, const OutlinePointRecord* record);

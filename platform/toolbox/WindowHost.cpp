@@ -164,6 +164,16 @@ UInt16 mac_modifiers(Qt::KeyboardModifiers m)
     return r;
 }
 
+// The window system gives Control with a letter as a control character (Control-A is
+// 1), but Control stands for Command here, and a Command key keeps its character:
+// menus match their key equivalents by it.
+UInt8 command_key_char(int qtKey, bool shift)
+{
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return UInt8(shift ? qtKey : qtKey - Qt::Key_A + 'a');
+    return UInt8(qtKey);
+}
+
 void paint_view(QImage& image, ControlRef c, QPoint origin)
 {
     if (!c->visible)
@@ -553,6 +563,8 @@ private:
             ch = 3;
         else if (e->key() == Qt::Key_Escape)
             ch = 27;
+        else if ((e->modifiers() & Qt::ControlModifier) && ch < 0x20 && e->key() >= 0x20 && e->key() <= 0x7E)
+            ch = command_key_char(e->key(), e->modifiers() & Qt::ShiftModifier);
         lv::input::push_key(down, code, ch, mac_modifiers(e->modifiers()));
     }
 
@@ -785,12 +797,17 @@ bool lv::host_send_mouse(WindowRef w, HostMouse kind, Point local)
     return true;
 }
 
-bool lv::host_send_key(WindowRef w, bool press, UInt16 mac, char text)
+bool lv::host_send_key(WindowRef w, bool press, UInt16 mac, char text, UInt16 macModifiers)
 {
     auto* widget = widget_of(w);
     if (!widget)
         return false;
-    QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, qt_key_for(mac), Qt::NoModifier,
+    Qt::KeyboardModifiers mods;
+    if (macModifiers & cmdKey) mods |= Qt::ControlModifier;
+    if (macModifiers & shiftKey) mods |= Qt::ShiftModifier;
+    if (macModifiers & optionKey) mods |= Qt::AltModifier;
+    if (macModifiers & controlKey) mods |= Qt::MetaModifier;
+    QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, qt_key_for(mac), mods,
         text ? QString(QChar(text)) : QString());
     QCoreApplication::sendEvent(widget, &e);
     return true;

@@ -22,8 +22,9 @@ enum class HostMouse { Press, Move, Release };
 // Delivers a mouse event to the window's widget at a window-local point, as the window
 // system does; the widget turns it into input. False when there is no widget.
 bool host_send_mouse(WindowRef w, HostMouse kind, Point local);
-// Delivers a key press or release (a Mac virtual key code) to the window's widget.
-bool host_send_key(WindowRef w, bool press, UInt16 macKeyCode, char text);
+// Delivers a key press or release (a Mac virtual key code, the text the window system
+// gives and the Mac modifier bits held) to the window's widget.
+bool host_send_key(WindowRef w, bool press, UInt16 macKeyCode, char text, UInt16 macModifiers = 0);
 
 // Drops data of the given desktop types (file lists as "text/uri-list") on the window's
 // widget at a window-local point, as another program's drag does. False without a widget.

@@ -246,6 +246,47 @@ TEST_F(Windows, QtWidgetInputReachesTheButton)
     lv::input::begin_script();
 }
 
+// Control stands for Command: the window system's control character for Control-A must
+// reach the event loop as Command-A with its letter, or no menu key equivalent matches.
+TEST_F(Windows, ControlLetterArrivesAsCommandKeyWithItsLetter)
+{
+    ASSERT_TRUE(lv::host_available());
+    lv::input::end_script();
+    WindowRef w = make(kDocumentWindowClass, { 100, 100, 200, 300 });
+    ShowWindow(w);
+    struct Case { UInt16 key; char text; UInt16 mods; char expected; };
+    const Case cases[] = {
+        { kVK_ANSI_A, '\x01', cmdKey, 'a' },
+        { kVK_ANSI_S, '\x13', UInt16(cmdKey | shiftKey), 'S' },
+        { kVK_ANSI_A, 'a', 0, 'a' },             // plain typing is untouched
+        { kVK_ANSI_Period, '.', cmdKey, '.' },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.expected));
+        // The modifier keys go down first, as on a keyboard.
+        if (c.mods & cmdKey)
+            lv::host_send_key(w, true, kVK_Command, 0, cmdKey);
+        if (c.mods & shiftKey)
+            lv::host_send_key(w, true, kVK_Shift, 0, c.mods);
+        ASSERT_TRUE(lv::host_send_key(w, true, c.key, c.text, c.mods));
+        lv::host_send_key(w, false, c.key, c.text, c.mods);
+        EventRecord e {};
+        bool got = false;
+        for (int i = 0; i < 40 && !got; ++i)
+            got = GetNextEvent(keyDownMask, &e) && UInt16((e.message & keyCodeMask) >> 8) == c.key;
+        if (c.mods & shiftKey)
+            lv::host_send_key(w, false, kVK_Shift, 0, cmdKey);
+        if (c.mods & cmdKey)
+            lv::host_send_key(w, false, kVK_Command, 0, 0);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(char(e.message & charCodeMask), c.expected);
+        EXPECT_EQ(UInt16((e.message & keyCodeMask) >> 8), c.key);
+        EXPECT_EQ(e.modifiers & (cmdKey | shiftKey), c.mods);
+        FlushEvents(everyEvent, 0);
+    }
+    lv::input::begin_script();
+}
+
 TEST_F(Windows, StandardControlFacesRenderThroughTheFixedStyle)
 {
     ASSERT_TRUE(lv::host_available());

@@ -115,8 +115,10 @@ void rotated_container_frame(CGContextRef ctx, ObjectRecHandle text, const Rect&
 void object_feedback(CGContextRef ctx, ObjectRecHandle h, SInt32 tool, SInt32 dh, SInt32 dv)
 {
     if (IsTextOnPath(h) || IsPathPanel(h)) {
-        // FIXME: the editable outline of path objects for the path tools waits for the
-        // path tools' loading of an object's path; they see the frame meanwhile.
+        // The path tools see the editable outline and its points instead, which the
+        // standing overlay draws from the path engine.
+        if (is_path_editing_tool(tool))
+            return;
         RGBForeColor(&gSelectionColor);
         const Rect frame = moved((*h)->totalImageRect, dh, dv);
         DrawSelectionFrameWithHandles(&frame, true);

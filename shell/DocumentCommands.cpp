@@ -23,6 +23,7 @@
 #include "shell/ScalingScroller.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
+#include "tools/ToolServices.h"
 
 #include <algorithm>
 
@@ -150,6 +151,7 @@ SInt16 CloseFrontDocument()
     ClearAllGuides();
     DeleteAllObjects();
     WindowRef window = WindowOfBlock(block);
+    DisposeOverlayWindow(block);
     block->wWindow = {};
     block->wSavedWindow = {};
     if (gFrontDocumentWindow.ref == lv::window_reference(window))

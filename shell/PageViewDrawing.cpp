@@ -9,6 +9,7 @@
 #include "shell/DocumentWindowViews.h"
 #include "shell/Rulers.h"
 #include "shell/ScalingScroller.h"
+#include "tools/ToolServices.h"
 #include "shell/WindowCommands.h"
 
 namespace {
@@ -63,6 +64,11 @@ OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block,
         DrawGuidesCG(context, CGPoint { CGFloat(h - data->pageViewBounds.left), CGFloat(v - data->pageViewBounds.top) },
             CGSize { CGFloat(data->pageViewBounds.right - data->pageViewBounds.left),
                 CGFloat(data->pageViewBounds.bottom - data->pageViewBounds.top) });
+    // The standing feedback follows the page: the front document's overlay is redrawn
+    // after each full draw, but not while a tracking loop (the button is down) draws its
+    // own feedback into that overlay.
+    if (!gOverlayTrackingActive && !Button() && block == gCurDocControlBlock)
+        RefreshFrontOverlayWindow();
     return noErr;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/quartz/QuartzPorts.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "model/ObjectAccess.h"
+#include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
 #include "render/SelectionFeedback.h"
 #include "render/ToolPredicates.h"
@@ -73,9 +74,29 @@ void draw_selected_path(WindowControlBlock* block, CGContextRef context)
 
 
 unsigned s_refreshes = 0;
+bool s_drawingStanding = false;
 // The per-document overlay contexts. The window record's own slot holds a 32-bit
 // reference, which a context pointer does not fit.
-std::map<WindowControlBlock*, CGContextRef> s_contexts;
+// Each context remembers the window it was made for: a record that has since been given
+// to another window (a document closed, another opened) must not draw into the old
+// window's released pixels.
+struct OverlayEntry {
+    CGContextRef context;
+    WindowRef window;
+};
+std::map<WindowControlBlock*, OverlayEntry> s_contexts;
+
+void drop_stale_overlay(WindowControlBlock* block)
+{
+    auto it = s_contexts.find(block);
+    if (it != s_contexts.end()
+        && (!IsValidWindowPtr(it->second.window)
+            || (it->second.window != WindowOfBlock(block)
+                && it->second.window != lv::window_from_reference(block->wSavedWindow.ref)))) {
+        CGContextRelease(it->second.context);
+        s_contexts.erase(it);
+    }
+}
 WindowRef s_trackingWindow = nullptr;
 
 ScalingScrollerData* scroller_of(WindowControlBlock* block)
@@ -137,6 +158,7 @@ Boolean CreateDocumentOverlay(WindowRef window, WindowControlBlock** outBlock, B
         *outBlock = block;
     if (!block)
         return false;
+    drop_stale_overlay(block);
     if (s_contexts.count(block))
         return true;
     if (!scroller_of(block))
@@ -144,7 +166,7 @@ Boolean CreateDocumentOverlay(WindowRef window, WindowControlBlock** outBlock, B
     CGContextRef context = make_overlay_context(window);
     if (!context)
         return false;
-    s_contexts[block] = context;
+    s_contexts[block] = { context, window };
     block->wOverlayWindow = block->wWindow;
     Rect area {}, inner {};
     GetWindowScrollArea(window, scroller_of(block), &area, &inner);
@@ -162,11 +184,12 @@ Boolean DisposeOverlayWindow(WindowControlBlock* block)
 {
     if (!block)
         return false;
+    drop_stale_overlay(block);
     auto it = s_contexts.find(block);
     if (it != s_contexts.end()) {
         WindowRef window = WindowOfBlock(block);
-        clear_context(window, it->second);
-        CGContextRelease(it->second);
+        clear_context(window, it->second.context);
+        CGContextRelease(it->second.context);
         s_contexts.erase(it);
         if (window)
             lv::window_overlay_changed(window);
@@ -177,8 +200,9 @@ Boolean DisposeOverlayWindow(WindowControlBlock* block)
 
 CGContextRef DocumentOverlayContext(WindowControlBlock* block)
 {
+    drop_stale_overlay(block);
     auto it = s_contexts.find(block);
-    return it == s_contexts.end() ? nullptr : it->second;
+    return it == s_contexts.end() ? nullptr : it->second.context;
 }
 
 void RebuildDocumentOverlay(WindowControlBlock* block)
@@ -202,22 +226,32 @@ void RedrawDocumentWindowAndOverlay(WindowControlBlock* block)
 void RefreshFrontOverlayWindow()
 {
     ++s_refreshes;
-    if (gCurDocControlBlock && DocumentOverlayContext(gCurDocControlBlock))
-        ClearDocumentOverlay(gCurDocControlBlock, gOverlayTrackingActive);
+    if (!gCurDocControlBlock || s_drawingStanding)
+        return;
+    // The selection's handles and the guides live only in the overlay: a page that is
+    // drawn with no drag under way gets its overlay, so they show after every click.
+    if (!DocumentOverlayContext(gCurDocControlBlock)
+        && (gOverlayTrackingActive || !CreateDocumentOverlay(WindowOfBlock(gCurDocControlBlock), nullptr, nullptr)))
+        return;
+    ClearDocumentOverlay(gCurDocControlBlock, gOverlayTrackingActive);
 }
 
 void ClearDocumentOverlay(WindowControlBlock* block, Boolean tracking)
 {
     CGContextRef context = DocumentOverlayContext(block);
-    if (!block || block->wOverlayHideCount > 0 || !context)
+    if (!block || block->wOverlayHideCount > 0 || !context || s_drawingStanding)
         return;
     WindowRef window = WindowOfBlock(block);
     clear_context(window, context);
+    // Drawing the standing feedback may draw the page again (in tracking mode), which
+    // must not come back here.
+    s_drawingStanding = true;
     DrawStandingOverlayFeedback(block, context, true, tracking);
+    s_drawingStanding = false;
     lv::window_overlay_changed(window);
 }
 
-void DrawStandingOverlayFeedback(WindowControlBlock* block, CGContextRef context, Boolean, Boolean tracking)
+void DrawStandingOverlayFeedback(WindowControlBlock* block, CGContextRef context, Boolean drawSelection, Boolean tracking)
 {
     ScalingScrollerData* data = scroller_of(block);
     if (gStandingOverlayDisabled || !data || !context)
@@ -247,16 +281,24 @@ void DrawStandingOverlayFeedback(WindowControlBlock* block, CGContextRef context
     }
     if (!tracking)
         draw_selected_path(block, context);
-    // The rotate tools see the selection's frames and the rotation centre while no drag
-    // hides them.
-    // FIXME: the other tools' selection outlines and handles join here once the page view
-    // no longer draws them itself.
-    if ((!tracking || gCurrentTool == kShaperHandleDragTool) && gCurrentTool >= kRotateTool
-        && gCurrentTool <= kRotateContainerTool + 1) {
+    // The page view never draws selection marks: the selection's frames, handles and
+    // outlines are drawn here while no drag hides them. The rotate tools keep their frames
+    // and rotation centre even where the caller leaves the selection out.
+    const bool rotateTool = gCurrentTool >= kRotateTool && gCurrentTool <= kRotateContainerTool + 1;
+    if ((!tracking || gCurrentTool == kShaperHandleDragTool) && (drawSelection || rotateTool)) {
         if (CGrafPtr port = lv::window_overlay_port(WindowOfBlock(block))) {
             StSaveGWorld saved;
             SetGWorld(port, nullptr);
+            // At rest the selection tools' frame and handles are those of the whole
+            // selection, where the mover finds them; the shared work rectangle is left as
+            // it was (it still holds the last marquee).
+            const Rect work = gWorkRect;
+            if (!tracking && (gCurrentTool == kMoverTool || gCurrentTool == 30 || gCurrentTool == 42)) {
+                Rect selection {};
+                gWorkRect = GetSelectedObjectsBounds(&selection) ? selection : Rect {};
+            }
             DrawOverlayFeedback(context, originH, originV, false, true);
+            gWorkRect = work;
         }
     }
 }
@@ -351,8 +393,8 @@ Rect lv::auto_scroll_rect(WindowRef window)
 
 void lv::reset_canvas_tools()
 {
-    for (auto& [block, context] : s_contexts)
-        CGContextRelease(context);
+    for (auto& [block, entry] : s_contexts)
+        CGContextRelease(entry.context);
     s_contexts.clear();
     if (gTrackingOverlayContext)
         CGContextRelease(gTrackingOverlayContext);

@@ -383,6 +383,8 @@ bool render_strip(WindowRef w, QImage& out)
 QMenuBar* attach_window_menu_bar(QWidget* owner);
 void detach_window_menu_bar(QMenuBar* bar);
 void place_main_menu_bar();
+// Gives the keyboard to the front document window, else to the main menu bar's window.
+void focus_front_window();
 
 class WindowWidget final : public QWidget {
 public:
@@ -417,10 +419,14 @@ public:
         if (m_bar)
             m_bar->setGeometry(0, 0, std::max(1, r.right - r.left), bar_height());
         setWindowTitle(QString::fromLatin1(m_window->title.c_str()));
-        if (m_window->visible && !isVisible())
+        if (m_window->visible && !isVisible()) {
             show();
-        else if (!m_window->visible && isVisible())
+        } else if (!m_window->visible && isVisible()) {
+            const bool hadFocus = isActiveWindow();
             hide();
+            if (hadFocus)
+                focus_front_window();
+        }
         if (m_window->visible && m_window->active && QGuiApplication::platformName() != QLatin1String("offscreen")) {
             raise();
             raise_windows_in_front();
@@ -520,9 +526,18 @@ public:
     void retire()
     {
         m_window = nullptr;
+        const bool hadFocus = isActiveWindow();
         hide();
+        // The widget is deleted later, but the main menu bar must show as soon as the
+        // last window carrying the bar has gone.
+        detach_window_menu_bar(m_bar);
+        m_bar = nullptr;
+        place_main_menu_bar();
+        if (hadFocus)
+            focus_front_window();
         deleteLater();
     }
+
 
 private:
     static Qt::WindowFlags flags_for(WindowClass c)
@@ -1054,6 +1069,23 @@ void place_main_menu_bar()
 {
     if (g_menuBar)
         g_menuBar->place();
+}
+
+// A window that had the keyboard and goes away hands it on, as the toolbox's window order
+// has it: without a window manager, or with one that focuses nothing, keys would go
+// nowhere. Floating palettes do not take the keyboard; with no document window left the
+// main menu bar's window does.
+void focus_front_window()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QWidget* target = nullptr;
+    if (WindowRef front = FrontNonFloatingWindow(); front && front->host)
+        target = static_cast<QWidget*>(static_cast<WindowWidget*>(front->host));
+    if ((!target || !target->isVisible()) && g_menuBar && g_menuBar->isVisible())
+        target = g_menuBar;
+    if (target && target->isVisible())
+        target->activateWindow();
 }
 
 int menu_bar_title_at(MenuBarHost* bar, Point global, Point* below)

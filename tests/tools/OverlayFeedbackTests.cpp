@@ -120,7 +120,8 @@ TEST_F(OverlayFeedback, ObjectDragShowsTheObjectsWhereTheyAreDragged)
     EXPECT_EQ((*h)->rect.top, 130);
     expect_golden("drag-pass1", m_capture.shots[0]);
     expect_golden("drag-pass3", m_capture.shots[1]);
-    // Painted once more, the window shows the objects where the drag left them and no feedback.
+    // Painted once more, the window shows the objects where the drag left them, the moved
+    // selection framed with its handles in the standing overlay.
     ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, hgt));
     expect_golden("drag-end", m_capture.take(window()));
 }

@@ -202,9 +202,14 @@ TEST_F(RotationDials, FacesMatchTheirGoldenAndTheOverlayShowsThePage)
     const std::string golden = lv::test::fixture_path("views/rotation_dials.png");
     ASSERT_TRUE(lv::test::read_png(golden, expected)) << golden;
     EXPECT_TRUE(lv::test::ImagesMatch("rotation_dials", faces, expected.view(), 8));
-    // While a live overlay is open the window shows the page drawn into it.
+    // While a live overlay is open the window shows the page drawn into it. The plain
+    // window is taken without the selection's standing handles, which the live overlay
+    // hides while it is open.
     std::vector<UInt32> plain;
-    ASSERT_TRUE(lv::render_window_pixels(window(), plain, width, height));
+    gStandingOverlayDisabled = 1;
+    const bool rendered = lv::render_window_pixels(window(), plain, width, height);
+    gStandingOverlayDisabled = 0;
+    ASSERT_TRUE(rendered);
     lv::test::write_png(lv::test::test_output_dir() + "/plain_window.png", { plain.data(), width, height, width });
     ASSERT_TRUE(BeginLiveOverlay());
     std::vector<UInt32> page;

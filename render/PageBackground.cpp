@@ -1,6 +1,7 @@
 #include "render/PageBackground.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/RenderScale.h"
@@ -65,19 +66,8 @@ static void draw_background_picture(const DocTemplate& t, const Rect& background
         break;
     default: break;
     }
-    SavedClip saved;
-    RgnHandle clip = NewRgn();
-    RgnHandle area = NewRgn();
-    if (clip && area) {
-        GetClip(clip);
-        RectRgn(area, &background);
-        SectRgn(clip, area, clip);
-        SetClip(clip);
-    }
-    if (clip)
-        DisposeRgn(clip);
-    if (area)
-        DisposeRgn(area);
+    StSaveClip clip;
+    clip.IntersectWithRect(background);
     if (t.tileKind() <= 1) {
         const lv::ScopedRenderScale zoom(SInt16(gZoomPercent & 0xFFFF), gDrawingForOutput);
         DrawPictureInRect(pic, background, true, false, false, false, gRenderScalePercent);

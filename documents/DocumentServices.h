@@ -5,6 +5,7 @@
 #pragma once
 
 #include "documents/DocumentTypes.h"
+#include "documents/BackgroundPicture.h"
 #include "documents/DistortionLibrary.h"
 #include "documents/DocumentPackage.h"
 #include "documents/DocumentRenderScale.h"

@@ -1,5 +1,6 @@
 #include "render/DocumentRendering.h"
 
+#include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
@@ -11,7 +12,9 @@
 #include "model/ObjectList.h"
 #include "platform/core/SafeMath.h"
 #include "platform/quartz/QuartzPorts.h"
+#include "render/DrawObject.h"
 #include "render/MaskOperations.h"
+#include "render/ObjectPictures.h"
 #include "render/ObjectRendering.h"
 #include "render/OutputRenderState.h"
 #include "render/PageBackground.h"
@@ -365,8 +368,17 @@ void draw_one_object(const Request& q, GWorldPtr world, GWorldPtr mask, bool rer
     const unsigned kind = lv::kind_of(h);
     SetGWorld(world, nullptr);
     if (IsStyledKind(kind)) {
-        DrawStyledObject(h, world, mask, 0, 0, 1, q.mainPart, q.shadowPart, rerender || (*h)->needsCacheReMade(),
-            rerender || (*h)->needsShadowCacheReMade(), 0, 0, 0, 0, 1, ctx);
+        if (IsPureTypeTextObject(h)) {
+            DrawObjectCocoaText(h, world, ctx, true, true);
+        } else if (GetObjectDrawObject(h) || (*h)->needsCacheReMade()) {
+            DrawStyledObject(h, world, mask, 0, 0, 1, q.mainPart, q.shadowPart, rerender || (*h)->needsCacheReMade(),
+                rerender || (*h)->needsShadowCacheReMade(), 0, 0, 0, 0, 1, ctx);
+        } else if (BuildObjectRegionFromRendering(h, 50, 75, world, nullptr)) {
+            // An object without a render cache is drawn through regions; when that fails
+            // its last picture stands in.
+            SetGWorld(world, nullptr);
+            DrawPictureObject(h, mask, nullptr);
+        }
     } else if ((kind == kPictureObject || IsImageKind(kind)) && (*h)->thePicHandle) {
         Rect r = (*h)->rect;
         DrawPicture(PicHandle((*h)->thePicHandle), &r);

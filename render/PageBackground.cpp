@@ -1,8 +1,11 @@
 #include "render/PageBackground.h"
 
+#include "documents/DocumentServices.h"
+#include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/RenderScale.h"
+#include "shell/PageViewState.h"
 
 #include <optional>
 
@@ -36,6 +39,41 @@ private:
 SInt32 width_of(const Rect& r) { return SInt32(r.right) - r.left; }
 SInt32 height_of(const Rect& r) { return SInt32(r.bottom) - r.top; }
 
+}
+
+// The template's picture placed by its tile kind over the background rectangle, clipped
+// to it: 2 stretched, 3 covering it in the picture's proportions, 4 at the picture's own
+// size from its top-left, 0 and 1 tiled at the zoom.
+static void draw_background_picture(const DocTemplate& t, const Rect& background)
+{
+    // FIXME: a template whose picture is not loaded yet, and the image file drawn through
+    // the document's background importer, wait for the document code's loader; the page
+    // is then left as erased.
+    PicHandle pic = gBackgroundPicture;
+    if (!pic || !*pic)
+        return;
+    Rect frame;
+    QDGetPictureBounds(pic, &frame);
+    Rect place = background;
+    switch (t.tileKind()) {
+    case 3:
+        place = frame;
+        FitRectToCover(&place, &background);
+        break;
+    case 4:
+        place = frame;
+        OffsetRect(&place, SInt16(background.left - frame.left), SInt16(background.top - frame.top));
+        break;
+    default: break;
+    }
+    StSaveClip clip;
+    clip.IntersectWithRect(background);
+    if (t.tileKind() <= 1) {
+        const lv::ScopedRenderScale zoom(SInt16(gZoomPercent & 0xFFFF), gDrawingForOutput);
+        DrawPictureInRect(pic, background, true, false, false, false, gRenderScalePercent);
+    } else {
+        DrawPicture(pic, &place);
+    }
 }
 
 void DrawPictureInRect(PicHandle pic, Rect r, Boolean tile, Boolean erase, Boolean, Boolean clip, SInt16 scale)
@@ -116,8 +154,7 @@ void DrawDocumentBackground(Rect background, Rect page, Boolean frameBackground,
             FrameRect(&page);
         }
     } else if (t.imageType == 2) {
-        // FIXME: picture backgrounds wait for the template's background picture loader of the
-        // document code; the page is then left as erased.
+        draw_background_picture(t, background);
     }
     PenPat(&black);
     if (frameBackground) {

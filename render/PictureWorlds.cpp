@@ -1,16 +1,30 @@
 #include "render/PictureWorlds.h"
 
+#include "documents/DocumentServices.h"
+#include "foundation/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
 #include "platform/files/Resources.h"
 #include "render/MaskOperations.h"
 #include "render/ObjectRendering.h"
+#include "render/SelectionFeedback.h"
 #include "shell/DeviceWorlds.h"
+#include "shell/DialogItems.h"
 #include "shell/ProgressDialog.h"
 #include "styles/ColorSlots.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr SInt32 kProgressSteps = 700;
+// The program's own picture background, which a template names by image id type 6.
+// (The id 540 of the older resource numbering is the tool palette's shape strip here.)
+constexpr SInt16 kDefaultBackgroundPictureID = 12540;
+constexpr SInt32 kDefaultBackgroundIDType = 6;
 
 GWorldPtr new_world(SInt16 depth, const Rect& r, GWorldFlags first, GWorldFlags second, CTabHandle table = nullptr)
 {
@@ -143,3 +157,81 @@ void RasterizePictureInPlace(PicHandle* picture)
 }
 
 SInt32 DivideBy125(SInt32 value) { return value / 125; }
+
+Boolean RenderDocumentBackgroundPicture(GWorldPtr* world, GWorldPtr* mask, SInt32, SInt16 depth)
+{
+    const DocTemplate& t = gCurDocTemplate;
+    if (t.imageType != 2)
+        return false;
+    PicHandle picture = gBackgroundPicture;
+    if (!picture && t.imageIDType == kDefaultBackgroundIDType)
+        picture = GetPicture(kDefaultBackgroundPictureID);
+    if (!picture || !*picture)
+        return false;
+    const RGBColor back = t.backColor;
+    return RenderPictureToWorld(world, mask, picture, &back, depth);
+}
+
+void InitDefaultNameStrings()
+{
+    GetMessageString(3);
+    for (FileReplyRec* reply : { &gFileReply, &gImportReply }) {
+        const UInt8 length = std::min<UInt8>(gMessageString[0], 63);
+        reply->sfFile.name[0] = length;
+        std::memcpy(reply->sfFile.name + 1, gMessageString + 1, length);
+    }
+}
+
+void ResetConvertedShapeOptions(Handle content, Boolean keepExtras, Boolean circle)
+{
+    if (!content || !*content || GetHandleSize(content) < Size(sizeof(TextObjectData)))
+        return;
+    auto* text = reinterpret_cast<TextObjectData*>(*content);
+    text->shapeIndex = 0;
+    for (DistortionRec* shape : { &text->shape, &text->docShape }) {
+        shape->IsCircleRec = circle ? 1 : 0;
+        shape->customized = 1;
+        shape->set_linkTopAndBot(0);
+        shape->set_linkLeftAndRight(0);
+        shape->set_mirrorTopAndBot(0);
+        shape->set_mirrorLeftAndRight(0);
+    }
+    if (!keepExtras) {
+        text->letterSpacing = 0;
+        text->wordSpacing = 0;
+        text->lineSpacing = 0;
+    }
+}
+
+void StepControlValue(SInt16 part, ControlRef control)
+{
+    SInt32 step = 0;
+    switch (part) {
+    case 20: step = -1; break;
+    case 21: step = 1; break;
+    case 22: step = -10; break;
+    case 23: step = 10; break;
+    default: return;
+    }
+    if (!control)
+        return;
+    const SInt32 maximum = std::max<SInt32>(GetControlMaximum(control), 1);
+    SetControlValue(control, SInt16(std::clamp<SInt32>(GetControlValue(control) + step, 1, maximum)));
+}
+
+void PaintThreeGrayBoxes()
+{
+    for (SInt16 below : { 120, 144, 168 }) {
+        const SInt16 top = SInt16(gWorkRect.top + below);
+        PaintGrayRect(Rect { top, gWorkRect.left, SInt16(top + 24), SInt16(gWorkRect.left + 29) });
+    }
+}
+
+void EnsureMinimumRelativeToSize(DistortionRec* envelope)
+{
+    if (!envelope || lv::kind_of(gCurObjectHandle) != kCirclePanelObject || gCurPanelShapeKind != 2)
+        return;
+    const SInt32 least = DivideBy125(envelope->topPt2.v);
+    if (envelope->topPt1.h < least)
+        envelope->topPt1.h = SInt16(least);
+}

@@ -2,7 +2,9 @@
 // renderers.
 #pragma once
 
+#include "paths/DistortionRec.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/HIView.h"
 
 // A world of the picture's frame (depth 0 is gScreenDepth) erased with the background
 // colour with the picture drawn in it, and optionally an 8-bit mask world as the document
@@ -17,3 +19,26 @@ void RasterizePictureInPlace(PicHandle* picture);
 GWorldPtr LoadPictureIntoWorld(SInt16 pictureID);
 // value / 125, truncating.
 SInt32 DivideBy125(SInt32 value);
+
+// The picture of a picture background (template image type 2) as RenderPictureToWorld
+// makes it, on the template's background colour: the document's background picture, or
+// the program's default one when the template names it. False without a picture.
+Boolean RenderDocumentBackgroundPicture(GWorldPtr* world, GWorldPtr* mask, SInt32 unused, SInt16 depth);
+// The default name of new documents (message 3) into the names of the export and import
+// file records.
+void InitDefaultNameStrings();
+// A converted text-layout content record, as the document reader leaves it after a shape
+// conversion: shape index 0, both envelopes customised, marked circle or not, with their
+// link and mirror switches off; without keepExtras its letter, word and line spacing are
+// cleared. Nothing for a record too small to be a text record.
+void ResetConvertedShapeOptions(Handle content, Boolean keepExtras, Boolean circle);
+// Part codes 20 and 21 step the control's value by -1 and +1, 22 and 23 by -10 and +10,
+// kept from 1 to the control's maximum; other codes change nothing.
+void StepControlValue(SInt16 part, ControlRef control);
+// Three grey boxes 24 high and 29 wide under the top-left corner of gWorkRect, at 120,
+// 144 and 168 pixels below it.
+void PaintThreeGrayBoxes();
+// For the active round-ended arc band (a circle panel of shape kind 2), the arc extent
+// (topPt1.h) is raised to at least the band thickness (topPt2.v) / 125, so that the band
+// is never shorter than it is thick.
+void EnsureMinimumRelativeToSize(DistortionRec* envelope);

@@ -4,12 +4,14 @@
 #include "model/ObjectList.h"
 #include "platform/quartz/CGPDFContext.h"
 #include "render/DocumentRendering.h"
+#include "render/DrawObject.h"
 #include "render/ObjectRendering.h"
 #include "render/TemplateDrawingGlobals.h"
 #include "render/OutputRenderState.h"
 #include "render/PageGeometry.h"
 #include "render/RenderFixture.h"
 #include "shell/ProgressDialog.h"
+#include "styles/RegionPainting.h"
 
 #include <gtest/gtest.h>
 
@@ -340,6 +342,41 @@ TEST_F(OutputRender, TheOutputZoomFlagIsRaisedOnlyWhileTheObjectsAreAtTheOutputs
     EXPECT_EQ(seen.flags.front(), 1) << "drawn at the output's zoom";
     EXPECT_EQ(seen.flags.back(), 0) << "the screen's redraw";
     EXPECT_EQ(gOutputZoomActive, 0);
+}
+
+}
+
+namespace {
+
+// An object that has no render cache and asks for none is drawn for a one-object render
+// through regions: it gets its picture, the world shows it, and no cache is made for it.
+TEST_F(OutputRender, AnObjectWithoutACacheIsDrawnThroughRegions)
+{
+    // The region painter keeps one scratch region for the program's life.
+    const auto unprimed = lv::live_handle_count();
+    PaintStyledRegions(0, 0, 0, 0);
+    m_handles += lv::live_handle_count() - unprimed;
+    make_document();
+    ObjectRecHandle h = GetLastObject();
+    DeleteObjectRenderCachesNow(h, true, true);
+    (*h)->set_needsCacheReMade(0);
+    (*h)->set_needsShadowCacheReMade(0);
+    (*h)->set_needsPictMade(1);
+    GWorldPtr world = nullptr;
+    SInt32 s = 100;
+    ASSERT_TRUE(RenderDocumentToCGContext(&world, nullptr, &s, h, 32, false, true, true));
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(GetObjectDrawObject(h), nullptr) << "no render cache was made";
+    EXPECT_NE((*h)->thePicHandle, nullptr);
+    EXPECT_EQ((*h)->needsPictMade(), 0u);
+    Image img = image_of(world);
+    write_png(out("region-route.png"), img.view());
+    const Rect bounds = (*GetGWorldPixMap(world))->bounds;
+    // The middle of the panel's fill, in the world's coordinates.
+    const Rect r = (*h)->rect;
+    const UInt32 middle = img.at((r.left + r.right) / 2 - bounds.left, (r.top + r.bottom) / 2 - bounds.top);
+    EXPECT_EQ(middle & 0xFFFFFF, 0xE02020u) << std::hex << middle;
+    DisposeGWorld(world);
 }
 
 }

@@ -1,6 +1,12 @@
 #include "cocoa/DelayedAlerts.h"
+#include "documents/BackgroundPicture.h"
+#include "documents/DocumentExport.h"
+#include "foundation/MessageStrings.h"
+#include "model/ActiveObject.h"
+#include "model/CurrentDocument.h"
 #include "render/GWorldTempFile.h"
 #include "render/IndexedMessageAlert.h"
+#include "render/PageBackground.h"
 #include "render/PictureWorlds.h"
 #include "render/RenderFixture.h"
 
@@ -161,6 +167,148 @@ TEST_F(PictureWorlds, AnIndexedMessageIsShownInTheMessageAlert)
     (void)lv::take_pending_cocoa_alert(); // nothing else is waiting
     ShowIndexedMessageAlert(62);
     EXPECT_EQ(lv::take_pending_cocoa_alert(), 395);
+}
+
+}
+
+namespace {
+
+using namespace lv::test;
+
+// A 40 x 20 picture: its left half red, its right half blue.
+PicHandle halves()
+{
+    const Rect frame { 0, 0, 20, 40 };
+    PageWorld port(frame);
+    PicHandle pic = OpenPicture(&frame);
+    const RGBColor red { 0xFFFF, 0, 0 }, blue { 0, 0, 0xFFFF };
+    Rect left { 0, 0, 20, 20 }, right { 0, 20, 20, 40 };
+    RGBForeColor(&red);
+    PaintRect(&left);
+    RGBForeColor(&blue);
+    PaintRect(&right);
+    ClosePicture();
+    return pic;
+}
+
+class BackgroundPicture : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        gCurDocTemplate.imageType = 2;
+        gCurDocTemplate.imageIDType = 0;
+        gCurDocTemplate.backColor = { 0, 0xFFFF, 0 };
+    }
+    void TearDown() override
+    {
+        lv::reset_background_picture();
+        RenderTest::TearDown();
+    }
+    // The background drawn into a 100 x 60 world whose background rectangle starts at
+    // (10, 10).
+    Image draw(UInt16 tileKind)
+    {
+        gCurDocTemplate.set_tileKind(tileKind);
+        PageWorld world({ 0, 0, 60, 100 });
+        DrawDocumentBackground(Rect { 10, 10, 50, 90 }, Rect { 10, 10, 50, 90 }, false, false, 0, nullptr);
+        return world.image();
+    }
+};
+
+TEST_F(BackgroundPicture, APictureBackgroundIsPlacedByItsTileKind)
+{
+    constexpr UInt32 red = 0xFF0000, blue = 0x0000FF, white = 0xFFFFFF;
+    EXPECT_EQ(draw(2).at(5, 5) & 0xFFFFFF, white) << "nothing without a picture";
+    gBackgroundPicture = halves();
+    struct Case {
+        UInt16 tileKind;
+        int x, y;
+        UInt32 colour;
+    };
+    const Case cases[] = {
+        // Stretched over the 80 x 40 rectangle: red up to x 50, blue beyond.
+        { 2, 45, 30, red }, { 2, 55, 30, blue }, { 2, 5, 30, white },
+        // Its own size from the top-left: blue from x 30 to 50, white beyond.
+        { 4, 25, 15, red }, { 4, 45, 15, blue }, { 4, 55, 15, white }, { 4, 25, 35, white },
+        // Tiled: 40 wide tiles from x 10, the third cut at the rectangle's right.
+        { 0, 15, 45, red }, { 0, 45, 45, blue }, { 0, 55, 45, red }, { 0, 85, 45, blue }, { 0, 95, 45, white },
+        // Covering: 80 x 40 already has the picture's proportions, so as stretched.
+        { 3, 45, 30, red }, { 3, 55, 30, blue },
+    };
+    for (const Case& c : cases) {
+        Image img = draw(c.tileKind);
+        EXPECT_EQ(img.at(c.x, c.y) & 0xFFFFFF, c.colour) << "tile kind " << c.tileKind << " at " << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(BackgroundPicture, ThePictureBecomesAWorldOnTheTemplatesBackground)
+{
+    GWorldPtr world = nullptr, mask = nullptr;
+    EXPECT_FALSE(RenderDocumentBackgroundPicture(&world, &mask, 0, 32)) << "no picture";
+    gBackgroundPicture = halves();
+    gCurDocTemplate.imageType = 1;
+    EXPECT_FALSE(RenderDocumentBackgroundPicture(&world, &mask, 0, 32)) << "a colour background";
+    gCurDocTemplate.imageType = 2;
+    ASSERT_TRUE(RenderDocumentBackgroundPicture(&world, nullptr, 0, 32));
+    ASSERT_NE(world, nullptr);
+    const Rect bounds = (*GetGWorldPixMap(world))->bounds;
+    EXPECT_EQ(bounds.right - bounds.left, 40);
+    EXPECT_EQ(bounds.bottom - bounds.top, 20);
+    DisposeGWorld(world);
+}
+
+TEST_F(PictureWorlds, SmallUtilitiesOfTheReaderAndTheTools)
+{
+    // The default name of new documents goes into both file records.
+    InitDefaultNameStrings();
+    GetMessageString(3);
+    EXPECT_GT(gMessageString[0], 0);
+    EXPECT_EQ(std::memcmp(gFileReply.sfFile.name, gMessageString, gMessageString[0] + 1u), 0);
+    EXPECT_EQ(std::memcmp(gImportReply.sfFile.name, gMessageString, gMessageString[0] + 1u), 0);
+
+    // A converted text record: shape index 0, envelopes customised and unlinked, spacing
+    // cleared unless kept.
+    Handle content = NewHandleClear(sizeof(TextObjectData));
+    auto* text = reinterpret_cast<TextObjectData*>(*content);
+    text->shapeIndex = 7;
+    text->shape.set_linkTopAndBot(1);
+    text->docShape.set_mirrorLeftAndRight(1);
+    text->letterSpacing = 5;
+    text->lineSpacing = 9;
+    ResetConvertedShapeOptions(content, true, true);
+    text = reinterpret_cast<TextObjectData*>(*content);
+    EXPECT_EQ(text->shapeIndex, 0);
+    EXPECT_EQ(text->shape.IsCircleRec, 1);
+    EXPECT_EQ(text->docShape.customized, 1);
+    EXPECT_EQ(text->shape.linkTopAndBot(), 0u);
+    EXPECT_EQ(text->docShape.mirrorLeftAndRight(), 0u);
+    EXPECT_EQ(text->letterSpacing, 5) << "kept";
+    ResetConvertedShapeOptions(content, false, false);
+    text = reinterpret_cast<TextObjectData*>(*content);
+    EXPECT_EQ(text->shape.IsCircleRec, 0);
+    EXPECT_EQ(text->letterSpacing, 0);
+    EXPECT_EQ(text->lineSpacing, 0);
+    SetHandleSize(content, 100);
+    ResetConvertedShapeOptions(content, false, false); // too small a record: untouched, no overrun
+    DisposeHandle(content);
+
+    // A round-ended band is never shorter than its thickness allows; other shapes keep
+    // their extent.
+    ObjectRecHandle circle = make(kCirclePanelObject, { 10, 10, 60, 60 }, false);
+    SetActiveObject(circle);
+    DistortionRec arc {};
+    arc.topPt1.h = 10;
+    arc.topPt2.v = 5000; // a thickness that needs an extent of 40
+    gCurPanelShapeKind = 0;
+    EnsureMinimumRelativeToSize(&arc);
+    EXPECT_EQ(arc.topPt1.h, 10);
+    gCurPanelShapeKind = 2;
+    EnsureMinimumRelativeToSize(&arc);
+    EXPECT_EQ(arc.topPt1.h, 40);
+    arc.topPt1.h = 90;
+    EnsureMinimumRelativeToSize(&arc);
+    EXPECT_EQ(arc.topPt1.h, 90);
 }
 
 }

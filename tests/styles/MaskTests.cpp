@@ -3,6 +3,7 @@
 // sweeps, and golden masks of every mask class on one shape set.
 #include "styles/MaskTestHelpers.h"
 
+#include "foundation/QDStateSavers.h"
 #include "render/DrawObject.h"
 #include "styles/BevelBrush.h"
 #include "styles/BlurConvolution.h"
@@ -267,4 +268,44 @@ TEST_F(MaskTest, RegionFromMaskCoversEveryPixelWithCoverage)
         EXPECT_FALSE(PtInRgn(Point { 9, 20 }, region));
         DisposeRgn(region);
     }
+}
+
+// A tiled image fill repeats the picture at its own size: the frame stored in the
+// picture is big-endian and is read through the picture bounds call, so an 8-pixel-wide
+// picture tiles every 8 pixels on any host.
+TEST_F(MaskTest, ATiledImageMaskRepeatsThePictureAtItsOwnFrame)
+{
+    const Rect frame { 0, 0, 8, 8 };
+    PicHandle picture;
+    {
+        World port = new_world(32, 8, 8);
+        StSaveGWorld saved(port.get());
+        picture = OpenPicture(&frame);
+        // The left half black (covered), the right half white (the key colour: uncovered).
+        const Rect left { 0, 0, 8, 4 };
+        EraseRect(&frame);
+        ForeColor(blackColor);
+        PaintRect(&left);
+        ClosePicture();
+    }
+    ASSERT_NE(picture, nullptr);
+    Rect stored = (**picture).picFrame;
+    Rect read;
+    QDGetPictureBounds(picture, &read);
+    ASSERT_EQ(read.right, 8);
+    ASSERT_NE(stored.right, read.right) << "the frame as stored is not in host order here";
+
+    OutlineList list;
+    list.add_part({ polygon({ { 1, 1 }, { 49, 1 }, { 49, 9 }, { 1, 9 } }) });
+    DrawObjectMaskFields* fields = GetDrawObjectMaskFields(m_drawObject);
+    fields->baseOutline = list.handle();
+    World target = new_world(1, 64, 16);
+    World output = new_world(8, 64, 16);
+    CFillMask mask;
+    mask.Make(list.handle(), target.get(), output.get(), m_drawObject, nullptr, 1, picture, 1, 1, 0, 0, 0, 1);
+    // Tiles start one pixel outside the outline's bounds, at x = 0.
+    for (int x = 0; x < 48; ++x)
+        EXPECT_EQ(coverage_at(output.get(), x, 5), x % 8 < 4 ? 255 : 0) << "x " << x;
+    fields->baseOutline = nullptr;
+    KillPicture(picture);
 }

@@ -238,6 +238,8 @@ OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef, float clickX, fl
             const SInt16 dv = SInt16(corner.v - startBounds.top - applied.v);
             if (!dh && !dv && !first && !gAutoScrollDeltaH && !gAutoScrollDeltaV)
                 return;
+            Rect before {};
+            GetSelectedObjectsBounds(&before);
             if (IsKeyDown(kVK_ANSI_S))
                 NudgeActiveObjectShadow(dh, dv);
             else if (!IsKeyDown(kVK_ANSI_F))
@@ -246,9 +248,12 @@ OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef, float clickX, fl
             applied.h = SInt16(applied.h + dh);
             applied.v = SInt16(applied.v + dv);
             moved = moved || dh || dv;
-            // The page draws the objects where they are now; the overlay stays as clear as
-            // it was made, so it is neither cleared nor composed again at every step.
-            lv::redraw_page_now(block);
+            // The page draws the objects where they are now, in the area they left and
+            // entered (a scroll draws the whole window anyway); the overlay stays as clear
+            // as it was made, so it is neither cleared nor composed again at every step.
+            Rect after {};
+            GetSelectedObjectsBounds(&after);
+            lv::redraw_page_area(block, before, after);
             lv::call_tracking_pass_hook(window, pass++);
             first = false;
         });

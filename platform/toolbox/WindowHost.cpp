@@ -856,6 +856,21 @@ bool lv::host_send_drop(WindowRef w, Point local, const std::vector<std::pair<st
     return true;
 }
 
+namespace {
+
+// The image's 32-bit pixels, row after row without padding.
+bool copy_image_pixels(const QImage& image, std::vector<UInt32>& pixels, int& width, int& height)
+{
+    width = image.width();
+    height = image.height();
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
+    return true;
+}
+
+}
+
 bool lv::render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
 {
     if (!w || !application())
@@ -863,12 +878,7 @@ bool lv::render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& wid
     QImage image;
     if (!render_shown(w, image))
         return false;
-    width = image.width();
-    height = image.height();
-    pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
-    return true;
+    return copy_image_pixels(image, pixels, width, height);
 }
 
 bool lv::render_window_update_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
@@ -878,12 +888,7 @@ bool lv::render_window_update_pixels(WindowRef w, std::vector<UInt32>& pixels, i
     QImage image;
     if (!render_update(w, image))
         return false;
-    width = image.width();
-    height = image.height();
-    pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
-    return true;
+    return copy_image_pixels(image, pixels, width, height);
 }
 
 bool lv::render_window_toolbar_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
@@ -901,12 +906,7 @@ bool lv::render_window_toolbar_pixels(WindowRef w, std::vector<UInt32>& pixels, 
     if (!render_strip(w, image))
         return false;
     image = image.convertToFormat(QImage::Format_ARGB32);
-    width = image.width();
-    height = image.height();
-    pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
-    return true;
+    return copy_image_pixels(image, pixels, width, height);
 }
 
 bool lv::grab_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
@@ -920,14 +920,9 @@ bool lv::grab_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width
     if (!screen)
         return false;
     QImage image = screen->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
-    width = image.width();
-    height = image.height();
-    if (width <= 0 || height <= 0)
+    if (image.width() <= 0 || image.height() <= 0)
         return false;
-    pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
-    return true;
+    return copy_image_pixels(image, pixels, width, height);
 }
 
 bool lv::composed_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
@@ -935,12 +930,7 @@ bool lv::composed_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& w
     QImage image;
     if (!w || !compose_shown(w, image))
         return false;
-    width = image.width();
-    height = image.height();
-    pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
-    return true;
+    return copy_image_pixels(image, pixels, width, height);
 }
 
 // ---- The menu bar --------------------------------------------------------------------

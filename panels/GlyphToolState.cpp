@@ -79,6 +79,8 @@ void SelectGlyphPathFont(Boolean usePreset, UInt16 glyph)
     gGlyphToolGlyph = glyph;
 }
 
+Boolean HasGlyphPathFont() { return ZQController::sharedFontForGlyphPaths() != nullptr; }
+
 SInt32 MakeGlyphPathWithSharedFont()
 {
     const NSFont* font = ZQController::sharedFontForGlyphPaths();

@@ -21,6 +21,8 @@ void RestoreGlyphToolState();
 // tool's glyph the preset's glyph (`glyph` is not used); otherwise the font of the font
 // menu item gGlyphFontMenuItem at 100 points, and the glyph `glyph`.
 void SelectGlyphPathFont(Boolean usePreset, UInt16 glyph);
+// Whether a shared glyph-path font has been chosen.
+Boolean HasGlyphPathFont();
 // The outline of gGlyphToolGlyph in the shared glyph-path font, y down from its origin,
 // into the path node list. Without a shared font (or a glyph the font has no outline for)
 // the node list is left as it was. Returns 0.

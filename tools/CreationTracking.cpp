@@ -112,6 +112,10 @@ void set_up_custom_panel()
 void set_up_glyph()
 {
     gCurPanelShapeKind = kShapeEnvelope;
+    // Until a glyph is chosen in a font, the current preset gives the font and the glyph
+    // (the glyph tool's state is given back after the drag).
+    if (!HasGlyphPathFont())
+        SelectGlyphPathFont(true, gGlyphToolGlyph);
     ResetPathNodeList();
     (void)MakeGlyphPathWithSharedFont(); // always 0; an empty list is told by its count
     ObjectRecHandle before = gTopObjectHandle;

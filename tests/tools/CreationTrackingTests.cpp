@@ -234,6 +234,26 @@ TEST_F(CreationTracking, CustomPanelAndGlyphDragsMakePanelsShapedByTheirPaths)
     lv::test::write_png(lv::test::test_output_dir() + "/custom-panels.png", { pixels.data(), w, h, w });
 }
 
+TEST_F(CreationTracking, WithoutAChosenFontTheGlyphToolTakesItsPresetsGlyph)
+{
+    ZQController* controller = ZQController::drawingTextController();
+    ASSERT_TRUE(controller);
+    controller->loadGlyphToolPresets();
+    ZQController::setSharedFontForGlyphPaths(nullptr);
+    gGlyphToolPresetIndex = 0;
+    gGlyphToolGlyph = 0;
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShapeTool;
+    gCurrentShapeVariant = kGlyphVariant;
+    press_and_script({ 60, 60 }, { { 160, 200 } });
+    HandlePageViewContentClick(local({ 60, 60 }), nullptr, m_doc);
+    const PanelObjectData* p = lv::panel_data(gTopObjectHandle);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->panelShapeKind, 10);
+    EXPECT_GT(stored_path_extent(gTopObjectHandle).nodes, 8);
+    EXPECT_FALSE(HasGlyphPathFont()) << "the tool's state is as it was before the drag";
+    EXPECT_EQ(gGlyphToolGlyph, 0);
+}
+
 TEST_F(CreationTracking, ACustomPanelWithoutItsShapeFileIsARectangle)
 {
     // An active path object must not lend its shape to a custom panel whose file is missing.

@@ -1,7 +1,8 @@
 // Dragging one selected styled object across a letter page that holds 50 styled objects,
 // at 100 %: every step of the drag moves the object, remakes its caches and paints the
-// window (page and overlay) as the loop's wait for the mouse lets it. Goal: at least 60
-// frames a second ("fps"). Run with QT_QPA_PLATFORM=offscreen (or on a display).
+// window (the area the object left and entered, and the overlay) as the loop's wait for
+// the mouse lets it. Goal: at least 60 frames a second ("fps"). Run with
+// QT_QPA_PLATFORM=offscreen (or on a display).
 #include "BenchStyles.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectCreation.h"
@@ -26,11 +27,12 @@ namespace {
 
 int g_frames = 0;
 
+// What the window's paint does after each step: the parts the step made invalid.
 void paint(WindowRef window, int)
 {
     std::vector<UInt32> pixels;
     int width = 0, height = 0;
-    lv::render_window_pixels(window, pixels, width, height);
+    lv::render_window_update_pixels(window, pixels, width, height);
     ++g_frames;
 }
 

@@ -213,8 +213,7 @@ void lv::reset_cocoa_layer()
     gCompositionRenderingSuspended = 0;
     gColorPanelTarget = 0;
     ZQController::setSharedFontForGlyphPaths(nullptr);
-    gGlyphToolPresetIndex = 0;
-    gGlyphToolGlyph = 0;
+    lv::reset_glyph_tool_state();
     lv::reset_cocoa_text_editor();
     // Start-up reads the defaults: a new start reads them afresh.
     lv::preferences_reset_cache();

@@ -2,9 +2,6 @@
 #include "panels/MediaBrowser.h"
 #include "panels/StyleBrowser.h"
 
-UInt32 gGlyphToolPresetIndex = 0;
-UInt16 gGlyphToolGlyph = 0;
-
 ZQGlyphBrowser* ZQGlyphBrowser::sharedGlyphBrowser()
 {
     static ZQGlyphBrowser browser;

@@ -3,11 +3,8 @@
 // LV_STANDIN("panels") FIXME: the least the Cocoa layer's start-up needs; the glyph browser completes its window, grid, popup and info box.
 #pragma once
 
+#include "panels/GlyphToolState.h"
 #include "platform/toolbox/MacWindows.h"
-
-// The current glyph-tool preset (0 to 30) and the glyph the glyph tool makes.
-extern UInt32 gGlyphToolPresetIndex;
-extern UInt16 gGlyphToolGlyph;
 
 class ZQGlyphBrowser {
 public:

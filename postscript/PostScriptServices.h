@@ -9,6 +9,7 @@
 #include "postscript/PrintingState.h"
 #include "postscript/PostScriptExport.h"
 #include "postscript/EPSPathReader.h"
+#include "postscript/CustomPathLibrary.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PictureScan.h"
 #include "postscript/TemplateAlignmentDialog.h"

@@ -10,7 +10,9 @@
 #include "model/ObjectRegions.h"
 #include "model/SizeLimits.h"
 #include "model/StackingOrder.h"
+#include "model/PathShapes.h"
 #include "model/Undo.h"
+#include "paths/PathServices.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
@@ -72,6 +74,22 @@ void finish_new_object(ObjectRecHandle h, bool text)
     SetDefaultObjectName(h);
 }
 
+// A custom panel or glyph panel: the outline the creation drag left in the working path,
+// fitted into the panel's frame, becomes its stored path.
+void shape_from_working_path(ObjectRecHandle h)
+{
+    if (gPathNodeCount == 0)
+        return;
+    ComputePathBounds();
+    const MyFixedRect from { PathBounds.minV, PathBounds.minH, PathBounds.maxV, PathBounds.maxH };
+    MyFixedRect to {};
+    RectToFixedRect(&gFeedbackRect, &to);
+    if (from.right > from.left && from.bottom > from.top)
+        MapPathNodeListRect(&from, &to);
+    (void)SetObjectShapeFromPath(h, false, 0); // always 1
+    ResetPathNodeList();
+}
+
 // The tool's ending: the panel tools give the page back to the mover.
 void end_creation(SInt32 tool)
 {
@@ -121,6 +139,8 @@ void CreatePanelFromDrag(WindowRef window)
     if (!NewObject(gFeedbackRect, kind, nullptr, true, 0))
         return;
     ObjectRecHandle h = gTopObjectHandle;
+    if (kind == kPanelObject && gCurPanelShapeKind == kShapePathObject)
+        shape_from_working_path(h);
     finish_new_object(h, false);
     PanelObjectData* p = lv::panel_data(h);
     if (p && p->panelShapeKind == 5) {

@@ -10,14 +10,17 @@
 #include "paths/ShapeEnvelopes.h"
 #include "paths/ShapeOutlines.h"
 #include "palettes/PaletteServices.h"
+#include "panels/PanelServices.h"
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/Cursors.h"
+#include "postscript/PostScriptServices.h"
 #include "render/OutlinePathsCG.h"
 #include "shell/Keyboard.h"
 #include "shell/PageViewContextMenu.h"
 #include "shell/PageViewLayout.h"
 #include "shell/Rulers.h"
 #include "shell/ScalingScroller.h"
+#include "shell/ShapePresets.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
 #include "styles/CurrentStyleSettings.h"
@@ -73,12 +76,64 @@ void set_up_arc()
     gArcExtent = std::clamp<SInt16>(gArcExtent, 1, 360);
 }
 
+// Where the path that shapes a custom panel or glyph drag is made, off to the side: only
+// its outline is used.
+constexpr Rect kPathVariantFrame { 100, 100, 300, 300 };
+
+// The path object just made stays only for the drag: it is active, so that the outline
+// builder maps its path into the frame, and marked deleted, so that the purge after the
+// creation takes it away.
+bool keep_for_drag_only(ObjectRecHandle before)
+{
+    ObjectRecHandle made = gTopObjectHandle;
+    if (!made || !*made || made == before)
+        return false;
+    (*made)->set_deleted(1);
+    return true;
+}
+
+// The custom panel variant: the shape file of the current custom panel choice, unless the
+// shape table's current entry is a circle, which keeps its own outline.
+void set_up_custom_panel()
+{
+    if (IsCircleShapePreset(gCurShapeIndex))
+        return;
+    ObjectRecHandle before = gTopObjectHandle;
+    if (LoadCustomPathLibrary(nullptr, &kPathVariantFrame) && keep_for_drag_only(before)) {
+        gCurPanelShapeKind = kShapePathObject;
+        return;
+    }
+    // Without its shape file the panel is a plain rectangle, not the shape of whatever
+    // path happens to be active.
+    gCurPanelShapeKind = kShapeEnvelope;
+}
+
+// The glyph variant: the current glyph in the shared glyph-path font.
+void set_up_glyph()
+{
+    gCurPanelShapeKind = kShapeEnvelope;
+    // Until a glyph is chosen in a font, the current preset gives the font and the glyph
+    // (the glyph tool's state is given back after the drag).
+    if (!HasGlyphPathFont())
+        SelectGlyphPathFont(true, gGlyphToolGlyph);
+    ResetPathNodeList();
+    (void)MakeGlyphPathWithSharedFont(); // always 0; an empty list is told by its count
+    ObjectRecHandle before = gTopObjectHandle;
+    if (gPathNodeCount > 0 && NewPathObject() && keep_for_drag_only(before))
+        gCurPanelShapeKind = kShapePathObject;
+    ResetPathNodeList();
+}
+
+bool is_path_variant() { return gCurrentShapeVariant == kCustomPanelVariant || gCurrentShapeVariant == kGlyphVariant; }
+
 // The panel shape the variant makes: 0 rectangle, 2 oval, 3 polygon, 5 star (with the star
-// tool's settings), the arc's 0 or 2; the rounded rectangle, custom panel and glyph keep
-// the kind their settings gave.
+// tool's settings), the arc's 0 or 2, 10 (a path) for the custom panel and the glyph; the
+// rounded rectangle keeps the kind its settings gave.
 void set_up_shape_variant()
 {
     switch (gCurrentShapeVariant) {
+    case kCustomPanelVariant: set_up_custom_panel(); break;
+    case kGlyphVariant: set_up_glyph(); break;
     case kRectangleVariant: gCurPanelShapeKind = 0; break;
     case kOvalVariant: gCurPanelShapeKind = 2; break;
     case kArcVariant: set_up_arc(); break;
@@ -111,9 +166,8 @@ void build_arc_outline(Rect r)
     gCurShapeKind = savedKind;
 }
 
-// Fills the outline of the current panel shape in the rectangle (window-local) into the
-// overlay, grey and translucent.
-void draw_creation_outline(CGContextRef context, Rect r, bool arc)
+// The outline of the current panel shape in the rectangle, into the working path.
+void build_creation_outline(Rect r, bool arc)
 {
     if (arc) {
         build_arc_outline(r);
@@ -132,6 +186,13 @@ void draw_creation_outline(CGContextRef context, Rect r, bool arc)
         BuildShapeOutline(&envelope, 1, 1);
         gCurShapeKind = savedKind;
     }
+}
+
+// Fills the outline of the current panel shape in the rectangle (window-local) into the
+// overlay, grey and translucent.
+void draw_creation_outline(CGContextRef context, Rect r, bool arc)
+{
+    build_creation_outline(r, arc);
     DrawOutlinePathCG(context, false, false, true, false);
     ResetPathNodeList();
 }
@@ -151,14 +212,21 @@ OSStatus TrackCreationDrag(WindowRef window, EventRef event, Point click)
     }
     const bool headline = gCurrentTool == kHeadlineTextTool || gCurrentTool == kBodyTextTool;
     const SInt32 savedVariant = gCurrentShapeVariant;
+    const UInt32 savedCustomPath = gCustomPathIndex;
+    SaveGlyphToolState();
     // A text frame is dragged as a rectangle.
     if (headline)
         gCurrentShapeVariant = kRectangleVariant;
     set_up_shape_variant();
+    auto restore = [&] {
+        gCurrentShapeVariant = savedVariant;
+        gCustomPathIndex = savedCustomPath;
+        RestoreGlyphToolState();
+    };
     Rect inner {};
     const bool down = BeginOverlayTracking(window, &inner, click.h, click.v);
     if (!gOverlayTrackingActive) {
-        gCurrentShapeVariant = savedVariant;
+        restore();
         return eventNotHandledErr;
     }
     CGContextRef context = gTrackingOverlayContext;
@@ -190,7 +258,11 @@ OSStatus TrackCreationDrag(WindowRef window, EventRef event, Point click)
         });
     if (!dragged)
         gFeedbackRect = { anchorPage.v, anchorPage.h, anchorPage.v, anchorPage.h };
-    gCurrentShapeVariant = savedVariant;
+    // A panel shaped by a path takes the outline the drag showed, left in the working path
+    // in page points for the creation to fit into the panel's final frame.
+    if (is_path_variant() && gCurPanelShapeKind == kShapePathObject)
+        build_creation_outline(dragged ? gFeedbackRect : kPathVariantFrame, false);
+    restore();
     EndOverlayTracking(window);
     return noErr;
 }

@@ -20,6 +20,7 @@
 #include "shell/WindowTable.h"
 #include "tools/OverlayWindow.h"
 #include "tools/ToolState.h"
+#include "tools/SubpathCrossings.h"
 #include "tools/TrackingSupport.h"
 
 #include <cstdlib>
@@ -223,14 +224,22 @@ OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef, float clickX, fl
     Point mouse = click;
     if (down)
         lv::track_drag(window, &mouse, &inner, [&] {
-            const Point m = lv::window_to_page(block, mouse);
-            // The selection's top-left corner snaps to the guides it comes near.
+            Point m = lv::window_to_page(block, mouse);
+            // Shift, read at every step, keeps the move horizontal, vertical or on a
+            // diagonal; otherwise the selection's top-left corner snaps to the guides it
+            // comes near (a snap would take a constrained move off its line).
+            const bool constrained = IsKeyDown(kVK_Shift);
+            if (constrained)
+                ConstrainQDPointTo45Degrees(&m, anchorPage, nullptr);
             Point corner { SInt16(startBounds.top + m.v - anchorPage.v), SInt16(startBounds.left + m.h - anchorPage.h) };
-            SnapToGuideH(&corner);
+            if (!constrained)
+                SnapToGuideH(&corner);
             const SInt16 dh = SInt16(corner.h - startBounds.left - applied.h);
             const SInt16 dv = SInt16(corner.v - startBounds.top - applied.v);
             if (!dh && !dv && !first && !gAutoScrollDeltaH && !gAutoScrollDeltaV)
                 return;
+            Rect before {};
+            GetSelectedObjectsBounds(&before);
             if (IsKeyDown(kVK_ANSI_S))
                 NudgeActiveObjectShadow(dh, dv);
             else if (!IsKeyDown(kVK_ANSI_F))
@@ -239,9 +248,12 @@ OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef, float clickX, fl
             applied.h = SInt16(applied.h + dh);
             applied.v = SInt16(applied.v + dv);
             moved = moved || dh || dv;
-            // The page draws the objects where they are now; the overlay stays as clear as
-            // it was made, so it is neither cleared nor composed again at every step.
-            lv::redraw_page_now(block);
+            // The page draws the objects where they are now, in the area they left and
+            // entered (a scroll draws the whole window anyway); the overlay stays as clear
+            // as it was made, so it is neither cleared nor composed again at every step.
+            Rect after {};
+            GetSelectedObjectsBounds(&after);
+            lv::redraw_page_area(block, before, after);
             lv::call_tracking_pass_hook(window, pass++);
             first = false;
         });

@@ -23,8 +23,9 @@ OSStatus TrackMarqueeWithOverlay(WindowRef window, EventRef event, const Point* 
 OSStatus TrackSelectionResizeWithOverlay(WindowRef window, SInt16 handleCode, EventRef event, Point clickPoint,
     Point anchor);
 
-// Drags the selected objects live: Option at the start duplicates them first; S held (or
-// the cast-shadow drawer open) moves the active object's shadow instead, F its fill image.
+// Drags the selected objects live: Option at the start duplicates them first; Shift keeps
+// the move horizontal, vertical or diagonal; S held (or the cast-shadow drawer open) moves
+// the active object's shadow instead, F its fill image.
 // The whole drag is one undo step. eventNotHandledErr when it did not start.
 OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef event, float clickX, float clickY);
 

@@ -109,6 +109,23 @@ void redraw_page_now(WindowControlBlock* block)
         InvalidateWindowContent(window);
 }
 
+void redraw_page_area(WindowControlBlock* block, const Rect& before, const Rect& after)
+{
+    WindowRef window = WindowOfBlock(block);
+    if (!window)
+        return;
+    Rect area {};
+    UnionRect(&before, &after, &area);
+    if (EmptyRect(&area))
+        return;
+    area = page_rect_to_window(block, area);
+    // Selection handles and frames stand a few points outside the objects' images, and a
+    // zoomed page rounds its points.
+    constexpr SInt16 kMargin = 8;
+    InsetRect(&area, -kMargin, -kMargin);
+    InvalWindowRect(window, &area);
+}
+
 void show_overlay(WindowRef window, CGContextRef context)
 {
     if (context)

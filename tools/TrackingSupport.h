@@ -75,6 +75,9 @@ void draw_rubber_band(CGContextRef context, Rect r, bool fill);
 // The live feedback of the object drag and the resize: the page is drawn again with the
 // objects where the drag has put them, under the overlay.
 void redraw_page_now(WindowControlBlock* block);
+// The same for a change that stays inside two page rectangles (what moved, before and
+// after): only their area of the window is drawn again.
+void redraw_page_area(WindowControlBlock* block, const Rect& before, const Rect& after);
 
 // Overlay pixels changed: the window composes them over its content.
 void show_overlay(WindowRef window, CGContextRef context);

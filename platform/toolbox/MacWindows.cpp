@@ -1129,7 +1129,7 @@ OSStatus InvalWindowRect(WindowRef w, const Rect* r)
         return q.left <= o.left && q.top <= o.top && q.right >= o.right && q.bottom >= o.bottom;
     });
     w->invalid.push_back(q);
-    lv::host_window_invalidated(w);
+    lv::host_window_rect_invalidated(w);
     return noErr;
 }
 

@@ -68,6 +68,9 @@ void host_window_created(WindowRef w);
 void host_window_disposed(WindowRef w);
 void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reordered
 void host_window_invalidated(WindowRef w);
+// A rectangle of the window was made invalid (InvalWindowRect): the next paint may draw
+// the invalid rectangles alone.
+void host_window_rect_invalidated(WindowRef w);
 // Only the overlay changed: the widget composes the port it has with the new overlay.
 void host_overlay_changed(WindowRef w);
 // Rings the desktop bell where the window system has one.
@@ -109,7 +112,9 @@ bool window_port_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, 
 // The same for the window's overlay (false when it has none).
 bool window_overlay_pixels(WindowRef w, UInt32** base, long* rowBytes, int* width, int* height);
 // Draws one view that draws itself (a custom view or a user pane) into its window's port.
-void draw_custom_view(ControlRef c);
+// With `clip` (window-local), the view draws only there: its context and the port's
+// visible region are limited to it.
+void draw_custom_view(ControlRef c, const Rect* clip = nullptr);
 // The current QuickDraw port's pixels (32-bit ports only), the local coordinates of its
 // first pixel, its foreground colour and text size.
 struct PortPixels {
@@ -309,6 +314,12 @@ struct OpaqueWindowPtr {
     ControlRef root = nullptr;
     ControlRef contentView = nullptr;
     std::vector<Rect> invalid;
+    // Whether anything asked for the whole window to be drawn again since its last paint
+    // (only rectangles given to InvalWindowRect leave it clear), and whether the port
+    // holds a whole drawing of the window: both must hold for a paint of the invalid
+    // rectangles alone.
+    bool wholeInvalid = true;
+    bool portDrawnWhole = false;
     HISize minSize { 0, 0 }, maxSize { 32000, 32000 };
     WindowActivationScope scope = kWindowActivationScopeAll;
     ControlRef focus = nullptr;

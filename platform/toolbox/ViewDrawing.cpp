@@ -61,7 +61,7 @@ void draw_view(ControlRef c, CGContextRef context, int portHeight, float originV
 
 }
 
-void lv::draw_custom_view(ControlRef c)
+void lv::draw_custom_view(ControlRef c, const Rect* clip)
 {
     WindowRef w = c->window;
     UInt32* base = nullptr;
@@ -79,7 +79,27 @@ void lv::draw_custom_view(ControlRef c)
     GDHandle savedDevice = nullptr;
     GetGWorld(&savedPort, &savedDevice);
     SetGWorld(w->port, nullptr);
+    RgnHandle savedVisible = nullptr;
+    if (clip) {
+        // The context's space has its origin at the bottom left of the port.
+        CGContextClipToRect(context,
+            CGRectMake(clip->left, height - clip->bottom, clip->right - clip->left, clip->bottom - clip->top));
+        savedVisible = NewRgn();
+        if (savedVisible) {
+            GetPortVisibleRegion(w->port, savedVisible);
+            RgnHandle area = NewRgn();
+            if (area) {
+                RectRgn(area, clip);
+                SetPortVisibleRegion(w->port, area);
+                DisposeRgn(area);
+            }
+        }
+    }
     draw_view(c, context, height);
+    if (savedVisible) {
+        SetPortVisibleRegion(w->port, savedVisible);
+        DisposeRgn(savedVisible);
+    }
     SetGWorld(savedPort, savedDevice);
     CGContextRelease(context);
 }

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <cstring>
@@ -174,21 +175,27 @@ UInt8 command_key_char(int qtKey, bool shift)
     return UInt8(qtKey);
 }
 
-void paint_view(QImage& image, ControlRef c, QPoint origin)
+// Paints the view and its subviews into the port's image; with `clip` (window-local) only
+// the views that reach into it, and only there.
+void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = nullptr)
 {
     if (!c->visible)
         return;
+    QPoint at = origin + QPoint(int(c->frame.origin.x), int(c->frame.origin.y));
+    QRect rect(at, QSize(int(c->frame.size.width), int(c->frame.size.height)));
+    const QRect area = clip ? QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top) : QRect();
+    if (clip && !rect.intersects(area))
+        return;
     if (c->kind == lv::StandardKind::None || c->kind == lv::StandardKind::UserPane) {
-        lv::draw_custom_view(c);
-        QPoint at = origin + QPoint(int(c->frame.origin.x), int(c->frame.origin.y));
+        lv::draw_custom_view(c, clip);
         for (ControlRef child : c->children)
-            paint_view(image, child, at);
+            paint_view(image, child, at, clip);
         return;
     }
     QPainter p(&image);
+    if (clip)
+        p.setClipRect(area);
     p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    QPoint at = origin + QPoint(int(c->frame.origin.x), int(c->frame.origin.y));
-    QRect rect(at, QSize(int(c->frame.size.width), int(c->frame.size.height)));
     QStyle* style = fixed_style();
     QString title;
     {
@@ -308,12 +315,13 @@ void paint_view(QImage& image, ControlRef c, QPoint origin)
     }
     p.end();
     for (ControlRef child : c->children)
-        paint_view(image, child, at);
+        paint_view(image, child, at, clip);
 }
 
 // Composes the window in its port: the background, then each view back to front
-// (standard faces through the fixed style, other views drawing themselves).
-bool render_content(WindowRef w, QImage&)
+// (standard faces through the fixed style, other views drawing themselves). With `clip`
+// (window-local) only that part is drawn again; the rest of the port keeps its drawing.
+bool render_content(WindowRef w, QImage&, const Rect* clip = nullptr)
 {
     UInt32* base = nullptr;
     long rowBytes = 0;
@@ -321,9 +329,16 @@ bool render_content(WindowRef w, QImage&)
     if (!lv::window_port_pixels(w, &base, &rowBytes, &width, &height))
         return false;
     QImage image(reinterpret_cast<uchar*>(base), width, height, qsizetype(rowBytes), QImage::Format_ARGB32);
-    image.fill(QColor(0xEC, 0xEC, 0xEC));
+    if (clip)
+        QPainter(&image).fillRect(QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top),
+            QColor(0xEC, 0xEC, 0xEC));
+    else
+        image.fill(QColor(0xEC, 0xEC, 0xEC));
     if (w->contentView)
-        paint_view(image, w->contentView, QPoint(-int(w->contentView->frame.origin.x), -int(w->contentView->frame.origin.y)));
+        paint_view(image, w->contentView, QPoint(-int(w->contentView->frame.origin.x), -int(w->contentView->frame.origin.y)),
+            clip);
+    if (!clip)
+        w->portDrawnWhole = true;
     return true;
 }
 
@@ -352,6 +367,29 @@ bool compose_shown(WindowRef w, QImage& out)
 }
 
 bool render_shown(WindowRef w, QImage& out) { return render_content(w, out) && compose_shown(w, out); }
+
+// What the window's next paint shows: when only rectangles were made invalid since the
+// port was last drawn whole, only their bounds are drawn again (a drag redraws what it
+// moved, not the rulers and the rest of the page); otherwise the whole window. Either way
+// the window is then up to date.
+bool render_update(WindowRef w, QImage& out)
+{
+    Rect area {};
+    const bool partial = !w->wholeInvalid && w->portDrawnWhole && !w->invalid.empty();
+    if (partial) {
+        area = w->invalid.front();
+        for (const Rect& r : w->invalid) {
+            area.left = std::min(area.left, r.left);
+            area.top = std::min(area.top, r.top);
+            area.right = std::max(area.right, r.right);
+            area.bottom = std::max(area.bottom, r.bottom);
+        }
+    }
+    const bool ok = render_content(w, out, partial ? &area : nullptr) && compose_shown(w, out);
+    w->invalid.clear();
+    w->wholeInvalid = false;
+    return ok;
+}
 
 // The toolbar strip: its views through the toolbox, then each item's label below it.
 bool render_strip(WindowRef w, QImage& out)
@@ -471,7 +509,7 @@ protected:
         if (!m_window || lv::screen_update_disable_count() > 0)
             return;
         QImage image;
-        bool ok = m_overlayOnly && m_drawnOnce ? compose_shown(m_window, image) : render_shown(m_window, image);
+        bool ok = m_overlayOnly && m_drawnOnce ? compose_shown(m_window, image) : render_update(m_window, image);
         QImage strip;
         if (render_strip(m_window, strip))
             QPainter(this).drawImage(0, bar_height(), strip);
@@ -632,11 +670,20 @@ void lv::host_window_disposed(WindowRef w)
 
 void lv::host_window_changed(WindowRef w)
 {
+    if (w)
+        w->wholeInvalid = true;
     if (auto* widget = widget_of(w))
         widget->sync();
 }
 
 void lv::host_window_invalidated(WindowRef w)
+{
+    if (w)
+        w->wholeInvalid = true;
+    host_window_rect_invalidated(w);
+}
+
+void lv::host_window_rect_invalidated(WindowRef w)
 {
     if (auto* widget = widget_of(w)) {
         widget->content_changed();
@@ -841,6 +888,21 @@ bool lv::host_send_drop(WindowRef w, Point local, const std::vector<std::pair<st
     return true;
 }
 
+namespace {
+
+// The image's 32-bit pixels, row after row without padding.
+bool copy_image_pixels(const QImage& image, std::vector<UInt32>& pixels, int& width, int& height)
+{
+    width = image.width();
+    height = image.height();
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
+    return true;
+}
+
+}
+
 bool lv::render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
 {
     if (!w || !application())
@@ -848,12 +910,17 @@ bool lv::render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& wid
     QImage image;
     if (!render_shown(w, image))
         return false;
-    width = image.width();
-    height = image.height();
-    pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
-    return true;
+    return copy_image_pixels(image, pixels, width, height);
+}
+
+bool lv::render_window_update_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
+{
+    if (!w || !application())
+        return false;
+    QImage image;
+    if (!render_update(w, image))
+        return false;
+    return copy_image_pixels(image, pixels, width, height);
 }
 
 bool lv::render_window_toolbar_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
@@ -871,12 +938,7 @@ bool lv::render_window_toolbar_pixels(WindowRef w, std::vector<UInt32>& pixels, 
     if (!render_strip(w, image))
         return false;
     image = image.convertToFormat(QImage::Format_ARGB32);
-    width = image.width();
-    height = image.height();
-    pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
-    return true;
+    return copy_image_pixels(image, pixels, width, height);
 }
 
 bool lv::grab_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
@@ -890,14 +952,9 @@ bool lv::grab_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width
     if (!screen)
         return false;
     QImage image = screen->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_ARGB32);
-    width = image.width();
-    height = image.height();
-    if (width <= 0 || height <= 0)
+    if (image.width() <= 0 || image.height() <= 0)
         return false;
-    pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
-    return true;
+    return copy_image_pixels(image, pixels, width, height);
 }
 
 bool lv::composed_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
@@ -905,12 +962,7 @@ bool lv::composed_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& w
     QImage image;
     if (!w || !compose_shown(w, image))
         return false;
-    width = image.width();
-    height = image.height();
-    pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[std::size_t(y) * std::size_t(width)], image.constScanLine(y), std::size_t(width) * 4);
-    return true;
+    return copy_image_pixels(image, pixels, width, height);
 }
 
 // ---- The menu bar --------------------------------------------------------------------

@@ -33,6 +33,9 @@ bool host_send_drop(WindowRef w, Point local, const std::vector<std::pair<std::s
 // Renders the window's content area: the background and the standard control faces
 // painted through one fixed Qt style. Pixels are 0xAARRGGBB words, row by row.
 bool render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height);
+// Renders the window as its next paint does: only the invalid rectangles when nothing
+// else asked for the whole window since it was last drawn whole; then nothing is invalid.
+bool render_window_update_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height);
 // A screenshot of the shown window's content as the window system holds it (after
 // the pending paint). False when the window has no shown widget.
 // The application's menu bar as Qt shows it (after bringing each menu's items up to

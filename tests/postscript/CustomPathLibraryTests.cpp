@@ -9,9 +9,13 @@
 #include "platform/files/Bundle.h"
 #include "postscript/EPSPathReader.h"
 #include "support/DocumentFixture.h"
+#include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +101,72 @@ TEST_F(CustomPathLibrary, AMissingFileIsRefusedAndChangesNothing)
     lv::set_bundle_directory((m_bundle / "nowhere").string());
     EXPECT_FALSE(LoadCustomPathLibrary(ObjectRecHandle {}, nullptr));
     EXPECT_EQ(objects().size(), 1u);
+}
+
+// The shapes the program ships: each file is one filled outline of closed subpaths in its
+// 200-point box, and Ghostscript, reading the same file as PostScript, inks the area our
+// reader's nodes describe: at least the hull of the points on the outline, at most the
+// hull of all points, control points included.
+TEST(ShippedCustomPaths, EachIsOneClosedFilledOutlineThatGhostscriptDrawsAlike)
+{
+    const fs::path folder = fs::path(LV_BUILD_DIR) / "share/lettrovane/CustomPaths";
+    const std::string out = lv::test::test_output_dir();
+    // One Ghostscript run draws every file, one page each.
+    std::vector<std::string> gs { "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r72",
+        "-g200x200", "-o", out + "/custom-path-%02d.png" };
+    for (UInt32 index = 0; index < kCustomPathCount; ++index)
+        gs.push_back((folder / lv::custom_path_file_name(index)).string());
+    ASSERT_EQ(lv::test::run_program(gs), 0);
+    for (UInt32 index = 0; index < kCustomPathCount; ++index) {
+        const std::string name = lv::custom_path_file_name(index);
+        SCOPED_TRACE(name);
+        std::ifstream in(folder / name, std::ios::binary);
+        ASSERT_TRUE(in) << "not shipped";
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const lv::EPSPathParse parse = lv::parse_eps_paths(text);
+        ASSERT_EQ(parse.objects.size(), 1u);
+        EXPECT_TRUE(parse.filled);
+        const auto& nodes = parse.objects.front();
+        ASSERT_GT(nodes.size(), 3u);
+        // Every subpath ends closed before the next one starts.
+        for (std::size_t i = 1; i <= nodes.size(); ++i)
+            if (i == nodes.size() || nodes[i].kind == kPathMove)
+                EXPECT_EQ(nodes[i - 1].kind, kPathClose) << "subpath ending at node " << i - 1;
+        // Bounds in the file's points, y up as Ghostscript draws them; the reader measures
+        // its v down from the top of its page.
+        struct Box {
+            double left = 1e9, bottom = 1e9, right = -1e9, top = -1e9;
+            void add(double x, double y)
+            {
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+        } onCurve, hull;
+        for (const lv::EPSPathNode& n : nodes) {
+            const double x = n.h / 65536.0, y = 780.0 - n.v / 65536.0; // the reader's page is 780 high
+            EXPECT_TRUE(x >= 0 && x <= 200 && y >= 0 && y <= 200) << x << ", " << y;
+            hull.add(x, y);
+            if (n.kind != kPathControl1 && n.kind != kPathControl2)
+                onCurve.add(x, y);
+        }
+        char page[32];
+        std::snprintf(page, sizeof page, "/custom-path-%02u.png", unsigned(index + 1));
+        lv::test::Image drawn;
+        ASSERT_TRUE(lv::test::read_png(out + page, drawn));
+        Box ink;
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < drawn.width; ++x)
+                if ((drawn.at(x, y) & 0xFF) < 128)
+                    ink.add(x + 0.5, drawn.height - y - 0.5);
+        EXPECT_LE(ink.left, onCurve.left + 1.5);
+        EXPECT_GE(ink.right, onCurve.right - 1.5);
+        EXPECT_LE(ink.bottom, onCurve.bottom + 1.5);
+        EXPECT_GE(ink.top, onCurve.top - 1.5);
+        EXPECT_GE(ink.left, hull.left - 1.5);
+        EXPECT_LE(ink.right, hull.right + 1.5);
+        EXPECT_GE(ink.bottom, hull.bottom - 1.5);
+        EXPECT_LE(ink.top, hull.top + 1.5);
+    }
 }
 
 }

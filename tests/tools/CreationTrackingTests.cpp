@@ -17,6 +17,12 @@
 #include "shell/PageZoom.h"
 #include "support/ImagePredicate.h"
 #include "tools/CreationTracking.h"
+#include "cocoa/CocoaController.h"
+#include "model/SizeLimits.h"
+#include "panels/GlyphToolState.h"
+#include "platform/appkit/AttributedString.h"
+#include "platform/files/Bundle.h"
+#include "postscript/EPSPathReader.h"
 #include "tools/OverlayWindow.h"
 
 namespace {
@@ -147,6 +153,127 @@ TEST_F(CreationTracking, ArcToolMakesACirclePanelOfTheArcSettings)
     int w = 0, h = 0;
     ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
     lv::test::write_png(lv::test::test_output_dir() + "/arcs.png", { pixels.data(), w, h, w });
+}
+
+// The bounds of a panel's stored path (of its outline, not of its control points), in
+// page points, and its node count.
+struct PathExtent {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    int nodes = 0;
+};
+PathExtent stored_path_extent(ObjectRecHandle h)
+{
+    auto record = TypedHandle<CustomPathRecord>((*h)->customPathHandle);
+    if (!record)
+        return {};
+    const MyFixedRect& b = (*record)->bounds;
+    return { Fix2X(b.left), Fix2X(b.top), Fix2X(b.right), Fix2X(b.bottom), (*record)->nodeCount };
+}
+
+TEST_F(CreationTracking, CustomPanelAndGlyphDragsMakePanelsShapedByTheirPaths)
+{
+    // The shape files of the bundle and a glyph of the shared glyph-path font shape the
+    // frame the drag shows and the panel made from it; the path that supplied the outline
+    // is gone afterwards, and the glyph tool's state is as it was before the drag.
+    const std::optional<NSFont> font = NSFont::named("DejaVu Sans", 100.0);
+    ASSERT_TRUE(font);
+    struct Case {
+        SInt32 variant;
+        UInt32 shape; // custom path number, or glyph
+        Point from, to;
+    } const cases[] = {
+        { kCustomPanelVariant, 0, { 40, 40 }, { 200, 240 } },     // cloud
+        { kCustomPanelVariant, 18, { 40, 260 }, { 200, 420 } },   // hearts
+        { kCustomPanelVariant, 29, { 40, 440 }, { 180, 580 } },   // spiral
+        { kCustomPanelVariant, 40, { 260, 40 }, { 400, 200 } },   // past the table: the first
+        { kGlyphVariant, 36, { 260, 260 }, { 420, 400 } },        // a capital in DejaVu Sans
+        { kGlyphVariant, 3, { 260, 440 }, { 400, 560 } },         // a space: no outline
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        ZQController::setSharedFontForGlyphPaths(&*font);
+        gGlyphToolGlyph = UInt16(c.variant == kGlyphVariant ? c.shape : 40);
+        gGlyphToolPresetIndex = 4;
+        gCustomPathIndex = c.variant == kCustomPanelVariant ? c.shape : 0;
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShapeTool;
+        gCurrentShapeVariant = c.variant;
+        const SInt32 before = CountObjects();
+        press_and_script(c.from, { { SInt16((c.from.v + c.to.v) / 2), SInt16((c.from.h + c.to.h) / 2) }, c.to });
+        HandlePageViewContentClick(local(c.from), nullptr, m_doc);
+        EXPECT_EQ(CountObjects(), before + 1) << "one panel, and the path of the drag purged";
+        ObjectRecHandle made = gTopObjectHandle;
+        ASSERT_TRUE(made);
+        EXPECT_FALSE((*made)->deleted());
+        const PanelObjectData* p = lv::panel_data(made);
+        ASSERT_TRUE(p);
+        const bool shaped = !(c.variant == kGlyphVariant && c.shape == 3);
+        EXPECT_EQ(p->panelShapeKind, shaped ? 10 : 0);
+        const PathExtent e = stored_path_extent(made);
+        if (shaped) {
+            // The outline fills the dragged frame.
+            EXPECT_GT(e.nodes, 8);
+            EXPECT_NEAR(e.left, c.from.h, 1.0);
+            EXPECT_NEAR(e.top, c.from.v, 1.0);
+            EXPECT_NEAR(e.right, c.to.h, 1.0);
+            EXPECT_NEAR(e.bottom, c.to.v, 1.0);
+        } else {
+            EXPECT_EQ(e.nodes, 0) << "a glyph without an outline makes a plain panel";
+        }
+        EXPECT_TRUE(equal_rect((*made)->rect, { c.from.v, c.from.h, c.to.v, c.to.h })) << (*made)->rect;
+        EXPECT_EQ(gCurrentShapeVariant, c.variant);
+        EXPECT_EQ(gGlyphToolPresetIndex, 4u);
+        EXPECT_EQ(gGlyphToolGlyph, c.variant == kGlyphVariant ? c.shape : 40u);
+        EXPECT_EQ(ZQController::sharedFontForGlyphPaths() != nullptr, true) << "the shared font is given back";
+        lv::test::paint_for_look(made);
+        ++n;
+    }
+    std::vector<UInt32> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
+    lv::test::write_png(lv::test::test_output_dir() + "/custom-panels.png", { pixels.data(), w, h, w });
+}
+
+TEST_F(CreationTracking, WithoutAChosenFontTheGlyphToolTakesItsPresetsGlyph)
+{
+    ZQController* controller = ZQController::drawingTextController();
+    ASSERT_TRUE(controller);
+    controller->loadGlyphToolPresets();
+    ZQController::setSharedFontForGlyphPaths(nullptr);
+    gGlyphToolPresetIndex = 0;
+    gGlyphToolGlyph = 0;
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShapeTool;
+    gCurrentShapeVariant = kGlyphVariant;
+    press_and_script({ 60, 60 }, { { 160, 200 } });
+    HandlePageViewContentClick(local({ 60, 60 }), nullptr, m_doc);
+    const PanelObjectData* p = lv::panel_data(gTopObjectHandle);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->panelShapeKind, 10);
+    EXPECT_GT(stored_path_extent(gTopObjectHandle).nodes, 8);
+    EXPECT_FALSE(HasGlyphPathFont()) << "the tool's state is as it was before the drag";
+    EXPECT_EQ(gGlyphToolGlyph, 0);
+}
+
+TEST_F(CreationTracking, ACustomPanelWithoutItsShapeFileIsARectangle)
+{
+    // An active path object must not lend its shape to a custom panel whose file is missing.
+    ResetPathNodeList();
+    ASSERT_TRUE(AppendPathNodeWithFlags(Long2Fix(300), Long2Fix(300), kPathMove, 0));
+    ASSERT_TRUE(AppendPathNodeWithFlags(Long2Fix(350), Long2Fix(320), kPathLine, 0));
+    ASSERT_TRUE(AppendPathNodeWithFlags(Long2Fix(320), Long2Fix(380), kPathLine, 0));
+    ASSERT_TRUE(NewPathObject());
+    lv::set_bundle_directory("/nonexistent");
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShapeTool;
+    gCurrentShapeVariant = kCustomPanelVariant;
+    press_and_script({ 60, 60 }, { { 160, 200 } });
+    HandlePageViewContentClick(local({ 60, 60 }), nullptr, m_doc);
+    lv::set_bundle_directory("");
+    ObjectRecHandle made = gTopObjectHandle;
+    const PanelObjectData* p = lv::panel_data(made);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->panelShapeKind, 0);
+    EXPECT_FALSE((*made)->customPathHandle);
+    EXPECT_TRUE(equal_rect((*made)->rect, { 60, 60, 160, 200 })) << (*made)->rect;
 }
 
 TEST_F(CreationTracking, AControlClickOffersTheContextMenuInsteadOfAnObject)

@@ -126,6 +126,43 @@ TEST_F(OverlayFeedback, ObjectDragShowsTheObjectsWhereTheyAreDragged)
     expect_golden("drag-end", m_capture.take(window()));
 }
 
+// The window's paints during an object drag draw again only the area the object left and
+// entered, and what they leave is what a drawing of the whole window shows.
+int g_partialPaints = 0;
+void paint_update(WindowRef window, int)
+{
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const Rect area = lv::invalid_bounds(window);
+    if (area.right - area.left < (content.right - content.left) / 2
+        && area.bottom - area.top < (content.bottom - content.top) / 2)
+        ++g_partialPaints;
+    std::vector<UInt32> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(lv::render_window_update_pixels(window, pixels, w, h));
+}
+
+TEST_F(OverlayFeedback, AnObjectDragPaintsOnlyWhatMovedAndShowsWhatAWholePaintShows)
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        lv::test::paint_for_look(h);
+    ObjectRecHandle moved = make_panel({ 40, 200, 100, 300 });
+    lv::test::paint_for_look(moved);
+    std::vector<UInt32> whole, updated;
+    int w = 0, hgt = 0;
+    ASSERT_TRUE(lv::render_window_update_pixels(window(), updated, w, hgt));
+    g_partialPaints = 0;
+    lv::set_tracking_pass_hook(&paint_update);
+    // Across the other objects and back over its own first place.
+    press_and_script({ 60, 220 }, { { 80, 180 }, { 120, 120 }, { 170, 90 }, { 200, 150 }, { 90, 240 } });
+    TrackObjectDragWithOverlay(window(), nullptr, local({ 60, 220 }).h, local({ 60, 220 }).v);
+    lv::set_tracking_pass_hook(nullptr);
+    EXPECT_GE(g_partialPaints, 4) << "the steps made only the object's area invalid";
+    ASSERT_TRUE(lv::render_window_update_pixels(window(), updated, w, hgt));
+    ASSERT_TRUE(lv::render_window_pixels(window(), whole, w, hgt));
+    EXPECT_TRUE(lv::test::ImagesMatch("drag-updated", { updated.data(), w, hgt, w }, { whole.data(), w, hgt, w }));
+}
+
 }
 
 namespace {

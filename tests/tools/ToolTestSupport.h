@@ -12,6 +12,8 @@
 #include "paths/PathNodeList.h"
 #include "platform/toolbox/Events.h"
 #include "shell/DocumentWindowViews.h"
+#include "shell/Keyboard.h"
+#include "shell/MainEventLoop.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowCommands.h"
 #include "tools/ToolState.h"
@@ -96,6 +98,33 @@ struct ToolTest : ShellTest {
         EventRecord e {};
         while (GetNextEvent(kInputMask, &e)) { }
         m_releaseKeys.clear();
+    }
+
+    // The whole click through the event loop, as a user makes it: the keys go down, the
+    // button goes down at `from`, the mouse moves through the path (Shift going down
+    // before the move with index `shiftAt`, when given), the button comes up at the last
+    // point and the keys go up; the loop runs until the input is used up.
+    void drag_in_loop(Point from, std::initializer_list<Point> path, std::initializer_list<UInt16> keys = {},
+        int shiftAt = -1)
+    {
+        for (UInt16 k : keys)
+            lv::input::key_down(k);
+        lv::input::mouse_down(global(from));
+        Point last = from;
+        int index = 0;
+        for (Point p : path) {
+            if (index++ == shiftAt)
+                lv::input::key_down(kVK_Shift);
+            lv::input::mouse_move(global(p));
+            last = p;
+        }
+        lv::input::mouse_up(global(last));
+        if (shiftAt >= 0)
+            lv::input::key_up(kVK_Shift);
+        for (UInt16 k : keys)
+            lv::input::key_up(k);
+        for (int pass = 0; pass < 200 && lv::input::pending() > 0; ++pass)
+            RunEventLoopPass(0);
     }
 
     ObjectRecHandle make_panel(Rect r, bool selected = true)

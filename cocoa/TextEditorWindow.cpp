@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaController.h"
 #include "cocoa/ContainerShapeTable.h"
+#include "cocoa/LayoutCanvasView.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/PlainFunctionBridge.h"
 #include "cocoa/TypesettingPalette.h"
@@ -51,6 +52,8 @@ struct Editor {
     ObjectRecHandle target;
     std::unique_ptr<ZQTextStorage> text;
     ZQTextView* view = nullptr;
+    // The page behind the text view.
+    LayoutCanvasView* canvas = nullptr;
     double scale = 1.0;
     // The document window the editor covers while it is open.
     WindowRef covered = nullptr;
@@ -95,8 +98,9 @@ WindowRef current_document_window()
     return w && IsValidWindowPtr(w) && w != gCocoaTextEditingWindowRef ? w : nullptr;
 }
 
-// Where the page's top left lies in the document window's content (the scroll offset).
-Point page_offset()
+}
+
+Point GetCocoaTextEditorPageOffset()
 {
     SInt32 h = 0, v = 0;
     if (gCurDocControlBlock && gCurDocControlBlock->wWindowKind == kDocumentWindowKind)
@@ -104,6 +108,8 @@ Point page_offset()
             &h, &v);
     return { SInt16(std::clamp<SInt32>(v, -32000, 32000)), SInt16(std::clamp<SInt32>(h, -32000, 32000)) };
 }
+
+namespace {
 
 double page_zoom() { return gZoomPercent > 0 ? gZoomPercent / 100.0 : 1.0; }
 
@@ -113,6 +119,10 @@ OSStatus editor_window_event(EventHandlerCallRef, EventRef event, void*)
         // The close box ends editing as Enter does: the text goes back to its object.
         CloseCocoaTextEditor(1);
         return noErr;
+    }
+    if (GetEventClass(event) == kEventClassWindow && GetEventKind(event) == kEventWindowBoundsChanged) {
+        if (LayoutCanvasView* canvas = editor().canvas)
+            canvas->fitToWindow();
     }
     return eventNotHandledErr;
 }
@@ -126,7 +136,7 @@ void place_text_view(ObjectRecHandle text, ObjectRecHandle panel)
         return;
     const ObjectRecHandle shape = panel && *panel ? panel : text;
     const Rect r = (*shape)->rect;
-    const Point offset = page_offset();
+    const Point offset = GetCocoaTextEditorPageOffset();
     const double z = e.scale;
     double width = std::max(r.right - r.left, 8);
     double height = std::max(r.bottom - r.top, 8);
@@ -140,6 +150,9 @@ void place_text_view(ObjectRecHandle text, ObjectRecHandle panel)
     const HIRect frame = HIRectMake(float(r.left + offset.h), float(r.top + offset.v), float(width), float(height));
     e.view->SetFrame(frame);
     e.view->setScale(z);
+    // The canvas frames the text area.
+    if (e.canvas)
+        e.canvas->Invalidate();
 }
 
 // Lays the editor window over the document window: its bounds and title.
@@ -158,6 +171,10 @@ void cover_document_window()
         CFRelease(title);
     }
     e.covered = doc;
+    if (e.canvas) {
+        e.canvas->fitToWindow();
+        e.canvas->Invalidate();
+    }
 }
 
 // The document window takes the editor window's bounds (the user may have moved or
@@ -234,15 +251,18 @@ SInt32 CreateCocoaEditorDocumentWindow()
             != noErr)
             return 0;
         ZQTextView* view = nullptr;
-        if (ZQTextView::Create(w, &view) != noErr) {
+        LayoutCanvasView* canvas = nullptr;
+        if (ZQTextView::Create(w, &view) != noErr || LayoutCanvasView::Create(w, view, &canvas) != noErr) {
             DisposeWindow(w);
             return 0;
         }
         SetWindowTitleWithCFString(w, CFSTR("Text Editor"));
-        const EventTypeSpec close { kEventClassWindow, kEventWindowClose };
-        InstallWindowEventHandler(w, editor_window_event, 1, &close, nullptr, nullptr);
+        const EventTypeSpec events[] = { { kEventClassWindow, kEventWindowClose },
+            { kEventClassWindow, kEventWindowBoundsChanged } };
+        InstallWindowEventHandler(w, editor_window_event, 2, events, nullptr, nullptr);
         gCocoaTextEditingWindowRef = w;
         editor().view = view;
+        editor().canvas = canvas;
     }
     if (ZQController* c = ZQController::sharedZQController())
         c->initializeContainerTextDrawingSystem();
@@ -527,7 +547,7 @@ void GetDocOriginToContentCenterOffset(SInt32* x, SInt32* y)
     // The editor shows the page at its own offset and scale: the visible document
     // rectangle starts at minus that offset, in points.
     const double s = e.scale > 0 ? e.scale : 1.0;
-    const Point offset = page_offset();
+    const Point offset = GetCocoaTextEditorPageOffset();
     const double vx = -offset.h / s, vy = -offset.v / s, vw = cw / s, vh = ch / s;
     const double ox = s * (vx + vw * 0.5) + (cw - aw) * 0.5;
     const double oy = s * (vy + vh * 0.5) + (ch - ah) * 0.5;

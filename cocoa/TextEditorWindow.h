@@ -73,6 +73,9 @@ void ZoomCocoaTextEditor(SInt16 item);
 void RedrawCocoaTextEditor();
 // The editor's text rectangle on the screen; (0, 0, 400, 400) while it has none.
 void GetCocoaTextEditorScreenRect(Rect* out);
+// Where the page's top left lies in the editor's content (and in the document window's
+// port): the page view's scroll position.
+Point GetCocoaTextEditorPageOffset();
 // From the document's origin to the centre of the editor's visible content, in pixels at
 // the editor's scale, plus half of what the editor's content is wider (taller) than the
 // document window's scroll area; each truncated toward zero. (0, 0) while closed.

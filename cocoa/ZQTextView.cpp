@@ -3,8 +3,11 @@
 #include "cocoa/CocoaController.h"
 #include "cocoa/TextEditorWindow.h"
 #include "platform/appkit/GraphicsContext.h"
+#include "platform/appkit/RTFCodec.h"
 #include "platform/core/MacErrors.h"
+#include "platform/core/MacRoman.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Scrap.h"
 #include "platform/toolbox/Sound.h"
 
 #include <algorithm>
@@ -29,6 +32,11 @@ enum : UniChar {
     kDownArrowChar = 31,
     kDeleteChar = 127,
 };
+
+// The clipboard flavours of edited text: the program's own styled text (the
+// "LettrovaneString" type, RTFD bytes) and plain text.
+constexpr ScrapFlavorType kLettrovaneStringFlavor = FOUR_CHAR_CODE("ZQst");
+constexpr ScrapFlavorType kUTF8TextFlavor = FOUR_CHAR_CODE("utf8");
 
 // The selection colour of the editor.
 constexpr CGFloat kHighlight[3] = { 0.7098, 0.8353, 1.0 };
@@ -124,6 +132,10 @@ void ZQTextView::setTextStorage(ZQTextStorage* text)
     m_text = text;
     if (m_text)
         m_text->addLayoutManager(&m_manager);
+    // Another text: the edits of the one before cannot be undone in it.
+    m_undo.clear();
+    m_redo.clear();
+    m_typingAt.reset();
     m_manager.invalidateLayout();
     m_selection = { m_text ? m_text->length() : 0, 0 };
     selection_changed();
@@ -189,21 +201,159 @@ void ZQTextView::selection_changed()
 
 void ZQTextView::replace_selection(std::u16string_view text)
 {
+    replace_selection(NSAttributedString { std::u16string(text), m_typing });
+}
+
+void ZQTextView::replace_selection(const NSAttributedString& insert)
+{
     if (!m_text)
         return;
-    const NSAttributedString insert { std::u16string(text), m_typing };
     m_text->beginEditing();
     m_text->replaceCharactersInRange(m_selection, insert);
     m_text->endEditing();
-    m_selection = { m_selection.location + UInt32(text.size()), 0 };
+    m_selection = { m_selection.location + insert.length(), 0 };
     m_goalX = -1;
     Invalidate();
 }
 
+void ZQTextView::remember_for_undo(bool typing)
+{
+    if (!m_text)
+        return;
+    const bool continues = typing && m_typingAt && *m_typingAt == m_selection.location && m_selection.length == 0;
+    if (!continues) {
+        // A long session keeps its latest edits.
+        constexpr std::size_t kUndoLimit = 200;
+        if (m_undo.size() >= kUndoLimit)
+            m_undo.erase(m_undo.begin());
+        m_undo.push_back({ m_text->attributedString(), m_selection });
+    }
+    m_redo.clear();
+    m_typingAt.reset();
+}
+
 void ZQTextView::insertText(std::u16string_view text)
 {
-    if (!text.empty())
-        replace_selection(text);
+    if (text.empty())
+        return;
+    remember_for_undo(true);
+    replace_selection(text);
+    m_typingAt = m_selection.location;
+}
+
+void ZQTextView::copy()
+{
+    if (!m_text || m_selection.length == 0)
+        return;
+    const NSAttributedString selected = m_text->attributedString().attributedSubstring(m_selection);
+    const std::string styled = lv::rtfd_from_attributed_string(selected);
+    const std::string plain = lv::utf16_to_utf8(selected.string());
+    ScrapRef scrap = nullptr;
+    if (ClearCurrentScrap() != noErr || GetCurrentScrap(&scrap) != noErr)
+        return;
+    if (!styled.empty())
+        (void)PutScrapFlavor(scrap, kLettrovaneStringFlavor, kScrapFlavorMaskNone, Size(styled.size()), styled.data()); // plain text still goes out
+    (void)PutScrapFlavor(scrap, kUTF8TextFlavor, kScrapFlavorMaskNone, Size(plain.size()), plain.data()); // nothing to undo when the clipboard refuses
+}
+
+void ZQTextView::cut()
+{
+    if (!m_text || m_selection.length == 0)
+        return;
+    copy();
+    remember_for_undo(false);
+    replace_selection(u"");
+    selection_changed();
+}
+
+void ZQTextView::paste()
+{
+    if (!m_text)
+        return;
+    ScrapRef scrap = nullptr;
+    if (GetCurrentScrap(&scrap) != noErr)
+        return;
+    auto flavor = [&](ScrapFlavorType type) -> std::optional<std::string> {
+        Size size = 0;
+        if (GetScrapFlavorSize(scrap, type, &size) != noErr || size < 0)
+            return std::nullopt;
+        std::string bytes(std::size_t(size), '\0');
+        if (GetScrapFlavorData(scrap, type, &size, bytes.data()) != noErr)
+            return std::nullopt;
+        bytes.resize(std::size_t(size));
+        return bytes;
+    };
+    std::optional<NSAttributedString> insert;
+    if (auto styled = flavor(kLettrovaneStringFlavor))
+        insert = lv::attributed_string_from_rtfd(*styled);
+    if (!insert) {
+        auto plain = flavor(kUTF8TextFlavor);
+        if (!plain)
+            return;
+        insert = NSAttributedString { lv::utf8_to_utf16(*plain), m_typing };
+    }
+    if (insert->length() == 0)
+        return;
+    remember_for_undo(false);
+    replace_selection(*insert);
+    selection_changed();
+}
+
+void ZQTextView::undo()
+{
+    if (!m_text || m_undo.empty()) {
+        SysBeep(1);
+        return;
+    }
+    m_redo.push_back({ m_text->attributedString(), m_selection });
+    const Snapshot back = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_text->beginEditing();
+    m_text->setAttributedString(back.text);
+    m_text->endEditing();
+    m_typingAt.reset();
+    setSelectedRange(back.selection);
+}
+
+void ZQTextView::redo()
+{
+    if (!m_text || m_redo.empty()) {
+        SysBeep(1);
+        return;
+    }
+    m_undo.push_back({ m_text->attributedString(), m_selection });
+    const Snapshot again = std::move(m_redo.back());
+    m_redo.pop_back();
+    m_text->beginEditing();
+    m_text->setAttributedString(again.text);
+    m_text->endEditing();
+    m_typingAt.reset();
+    setSelectedRange(again.selection);
+}
+
+// The editing commands act on the text; every other command key stops here, so that no
+// menu command runs on the document behind the editor while it has the keyboard.
+bool ZQTextView::command_key(UniChar key, bool shift)
+{
+    switch (key | 0x20) {
+    case 'a':
+        selectAll();
+        return true;
+    case 'c':
+        copy();
+        return true;
+    case 'x':
+        cut();
+        return true;
+    case 'v':
+        paste();
+        return true;
+    case 'z':
+        shift ? redo() : undo();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ZQTextView::deleteBackward()
@@ -220,6 +370,7 @@ void ZQTextView::deleteBackward()
             --from;
         m_selection = { from, m_selection.location - from };
     }
+    remember_for_undo(false);
     replace_selection(u"");
     selection_changed();
 }
@@ -239,6 +390,7 @@ void ZQTextView::deleteForward()
             ++to;
         m_selection.length = to - m_selection.location;
     }
+    remember_for_undo(false);
     replace_selection(u"");
     selection_changed();
 }
@@ -555,15 +707,19 @@ OSStatus ZQTextView::TextInput(TCarbonEvent& event)
             == noErr
         && raw)
         GetEventParameter(raw, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
-    // Command-Return is Enter for keyboards without a keypad; other command keys belong
-    // to the menus.
+    // Command-Return is Enter for keyboards without a keypad; the editing command keys
+    // act on the text. While the editor has the keyboard no other command key reaches the
+    // menus: they would act on the document behind it.
+    const bool shift = modifiers & shiftKey;
     if ((modifiers & cmdKey) && text[0] == kReturnChar) {
         CloseCocoaTextEditor(1);
         return noErr;
     }
-    if (modifiers & cmdKey)
-        return eventNotHandledErr;
-    const bool shift = modifiers & shiftKey;
+    if (modifiers & cmdKey) {
+        if (!command_key(text[0], shift))
+            SysBeep(1);
+        return noErr;
+    }
     switch (text[0]) {
     case kEnterChar:
         CloseCocoaTextEditor(1);

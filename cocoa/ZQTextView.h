@@ -14,6 +14,9 @@
 #include "model/ObjectRecords.h"
 #include "views/TView.h"
 
+#include <optional>
+#include <vector>
+
 class ZQTextView : public TView {
 public:
     // Makes a text view in the window's content view (registering the class once).
@@ -66,6 +69,17 @@ public:
     // The font manager's change (font panel or size) applied to the selection, or to the
     // typing attributes when nothing is selected.
     void changeFont();
+    // The clipboard: the selection goes out as the program's own styled text (RTFD) and as
+    // plain text; pasting prefers the styled text, else takes plain text in the typing
+    // attributes. Copying or cutting nothing changes nothing.
+    void copy();
+    void cut();
+    void paste();
+    // Edits are undone and redone as a whole; a run of typing is one edit.
+    void undo();
+    void redo();
+    bool canUndo() const { return !m_undo.empty(); }
+    bool canRedo() const { return !m_redo.empty(); }
 
     // The character nearest to a point of the view (view pixels).
     UInt32 characterIndexForPoint(HIPoint where);
@@ -83,6 +97,12 @@ private:
     class LayoutScope;
     void selection_changed();
     void replace_selection(std::u16string_view text);
+    void replace_selection(const NSAttributedString& text);
+    // Keeps the text as it is before an edit, for undo; a typed character that continues
+    // the typing before it adds nothing.
+    void remember_for_undo(bool typing);
+    // A command key the editor acts on itself; false for the others.
+    bool command_key(UniChar key, bool shift);
     UInt32 line_start(UInt32 index);
     NSRect glyph_box(UInt32 glyph);
 
@@ -99,4 +119,12 @@ private:
     // Where up and down arrows aim, in points; negative when not set.
     float m_goalX = -1;
     TextAttributes m_typing;
+    struct Snapshot {
+        NSAttributedString text;
+        NSRange selection;
+    };
+    std::vector<Snapshot> m_undo;
+    std::vector<Snapshot> m_redo;
+    // The caret where the current run of typing stands; none outside typing.
+    std::optional<UInt32> m_typingAt;
 };

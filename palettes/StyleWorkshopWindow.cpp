@@ -5,6 +5,7 @@
 #include "foundation/WindowAndScreenUtilities.h"
 #include "palettes/ColorPopup.h"
 #include "palettes/FillTypePopup.h"
+#include "palettes/OpacityPopup.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/WorkshopCommands.h"
@@ -19,6 +20,9 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Appearance.h"
 #include "platform/toolbox/Sound.h"
+#include "views/CastShadowDrawer.h"
+#include "views/IconView.h"
+#include "views/ToolbarWindow.h"
 
 StyleWorkshopWindow* gStyleWorkshopWindow = nullptr;
 ControlRef gWorkshopPageContainer = nullptr;
@@ -34,6 +38,32 @@ constexpr Point kBuiltAt = { 120, 100 };
 constexpr Point kShownAt = { 142, 100 };
 
 OSStatus WorkshopControlHandler(EventHandlerCallRef callRef, EventRef event, void* userData);
+
+// What the toolbar's items and the cast-shadow drawer do in the workshop: the drawer
+// hangs on the workshop window with the layout of item list 616 and switches the shadow
+// kind through the shadow page; the toolbar's opacity item toggles the opacity popup
+// under it. FIXME: the object list and stored-shape actions come with their palettes.
+void bind_view_clients()
+{
+    CastShadowDrawerClient drawer;
+    drawer.layout = gCastShadowWindowRects;
+    drawer.workshopWindow = [] { return GetStyleWorkshopWindowRef(); };
+    drawer.selectShadowType = [](SInt32 type) { HandleShadowKindRadio(type); };
+    SetCastShadowDrawerClient(drawer);
+    ToolbarClientActions actions = GetToolbarClientActions();
+    actions.toggleOpacityPopup = [](const HIRect* item) {
+        // The item's bounds are in the toolbar window; the popup opens under them on the
+        // screen.
+        Rect content {};
+        if (!item || !gToolbarWindow || GetWindowBounds(gToolbarWindow, kWindowContentRgn, &content) != noErr)
+            return;
+        HIRect anchor = *item;
+        anchor.origin.x += content.left;
+        anchor.origin.y += content.top;
+        ToggleOpacityPopup(anchor);
+    };
+    SetToolbarClientActions(actions);
+}
 
 SInt16 height(const Rect& r) { return SInt16(r.bottom - r.top); }
 SInt16 width(const Rect& r) { return SInt16(r.right - r.left); }
@@ -193,6 +223,7 @@ StyleWorkshopWindow::StyleWorkshopWindow()
     // The drawers are made with the workshop they slide out of.
     GetFillTypePopupWindow();
     GetColorPopupWindow();
+    bind_view_clients();
     (void)RepositionWindowByMethod(window, nullptr, kWindowCascadeOnMainScreen); // a window that cannot cascade stays where it was put
     MoveWindow(window, kBuiltAt.h, kBuiltAt.v, false);
 }

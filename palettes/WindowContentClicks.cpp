@@ -18,7 +18,7 @@ void HandleWindowContentClick(WindowRef window, const EventRecord* event)
     const HIPoint where { float(event->where.h), float(event->where.v) };
     const UInt32 modifiers = event->modifiers;
     const UInt16 button = kEventMouseButtonPrimary;
-    const UInt32 clicks = 1;
+    const UInt32 clicks = event->what == mouseDown && event->message > 0 ? event->message : 1;
     SetEventParameter(e, kEventParamMouseLocation, typeHIPoint, sizeof where, &where);
     SetEventParameter(e, kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers);
     SetEventParameter(e, kEventParamMouseButton, typeMouseButton, sizeof button, &button);

@@ -174,6 +174,14 @@ void CreateDocumentWindow(SInt16 kind, Boolean show)
             return;
         }
     }
+    if (kind == kToolbarWindowKind) {
+        // The toolbar window's builder stores its window into the record being filled.
+        gCurrentWindow = block;
+        const WindowRef toolbar = CreateToolbarWindow();
+        gCurrentWindow = nullptr;
+        if (toolbar)
+            return;
+    }
     // FIXME: the other palettes, popups, toolbar and Cocoa-backed windows are built by
     // their own code as it comes; until then only these are made here.
     if (kind != kDocumentWindowKind) {

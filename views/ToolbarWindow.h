@@ -8,6 +8,9 @@
 
 extern WindowRef gToolbarWindow;
 
+// The window kind of the toolbar window's record in the window table.
+constexpr SInt16 kToolbarWindowKind = 31;
+
 // Creates (once) and shows the window with its toolbar; null on failure.
 WindowRef CreateToolbarWindow();
 // Re-fits the window and moves the document windows on its screen below it.

@@ -5,3 +5,4 @@
 #include "views/GeometryHelpers.h"
 #include "views/PackageBackground.h"
 #include "views/ScrollerExtraView.h"
+#include "views/ToolbarWindow.h"

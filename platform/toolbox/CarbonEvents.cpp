@@ -158,8 +158,10 @@ EventRef event_from_input(const lv::InputEvent& in)
         set_param(e, kEventParamKeyModifiers, typeUInt32, &mods, 4);
         UInt16 button = kEventMouseButtonPrimary;
         set_param(e, kEventParamMouseButton, typeMouseButton, &button, 2);
-        UInt32 clicks = 1;
-        set_param(e, kEventParamClickCount, typeUInt32, &clicks, 4);
+        if (in.kind != lv::InputEvent::MouseMove) {
+            UInt32 clicks = std::max<UInt32>(in.clicks, 1);
+            set_param(e, kEventParamClickCount, typeUInt32, &clicks, 4);
+        }
         break;
     }
     case lv::InputEvent::KeyDown:

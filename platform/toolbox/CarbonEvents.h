@@ -170,6 +170,8 @@ enum : OSType {
     kEventParamWindowMouseLocation = FOUR_CHAR_CODE("wmou"),
     kEventParamMouseButton = FOUR_CHAR_CODE("mbtn"),
     kEventParamClickCount = FOUR_CHAR_CODE("ccnt"),
+    // The mouse event a control click stands for.
+    kEventParamEventRef = FOUR_CHAR_CODE("evnt"),
     kEventParamKeyModifiers = FOUR_CHAR_CODE("kmod"),
     kEventParamKeyCode = FOUR_CHAR_CODE("kcod"),
     kEventParamKeyMacCharCodes = FOUR_CHAR_CODE("kchr"),

@@ -89,6 +89,9 @@ enum : UInt16 {
     kVK_DownArrow = 0x7D, kVK_UpArrow = 0x7E,
 };
 
+// A mouse-down or mouse-up record carries its click count in `message`: 1 for a single
+// click, 2 for the second press of a double-click (within GetDblTime of the first and
+// close to it), and so on.
 #pragma pack(push, 2)
 struct EventRecord {
     EventKind what;

@@ -27,6 +27,12 @@ struct InputState {
     bool button = false;
     UInt16 modifiers = 0;  // from the modifier keys
     UInt8 keys[16] {};
+    // The click the next press may continue: where and when its last press and release
+    // were, and how many clicks it counted.
+    Point clickAt {};
+    double clickDown = -1;
+    double clickUp = -1;
+    UInt32 clicks = 0;
 };
 
 InputState g_in;
@@ -61,16 +67,39 @@ UInt16 key_map_code(UInt16 code)
     }
 }
 
-void apply(const lv::InputEvent& e)
+// A press continues the click before it when it comes within the double-click time of
+// that click's release (of its press while the button is still down) and no further than
+// the double-click distance from where that click began, and that click was not a drag.
+UInt32 count_click(Point at, double when)
+{
+    const double since = g_in.clickUp >= g_in.clickDown ? g_in.clickUp : g_in.clickDown;
+    const bool near = std::abs(at.h - g_in.clickAt.h) <= lv::kDoubleClickDistance
+        && std::abs(at.v - g_in.clickAt.v) <= lv::kDoubleClickDistance;
+    if (g_in.clicks > 0 && since >= 0 && when - since <= GetDblTime() / 60.0 && near)
+        return g_in.clicks + 1;
+    g_in.clickAt = at;
+    return 1;
+}
+
+void apply(lv::InputEvent& e)
 {
     switch (e.kind) {
     case lv::InputEvent::MouseDown:
         g_in.mouse = e.global;
         g_in.button = true;
+        e.clicks = g_in.clicks = count_click(e.global, e.when);
+        g_in.clickDown = e.when;
         break;
     case lv::InputEvent::MouseUp:
         g_in.mouse = e.global;
         g_in.button = false;
+        e.clicks = g_in.clicks;
+        g_in.clickUp = e.when;
+        // A press released away from where the click began was a drag: the next press
+        // starts a new click.
+        if (std::abs(e.global.h - g_in.clickAt.h) > lv::kDoubleClickDistance
+            || std::abs(e.global.v - g_in.clickAt.v) > lv::kDoubleClickDistance)
+            g_in.clicks = 0;
         break;
     case lv::InputEvent::MouseMove:
         g_in.mouse = e.global;
@@ -443,8 +472,9 @@ bool record_from_input(const lv::InputEvent& e, EventRecord* r)
     r->where = e.global;
     r->modifiers = lv::input_modifiers();
     switch (e.kind) {
-    case lv::InputEvent::MouseDown: r->what = mouseDown; break;
-    case lv::InputEvent::MouseUp: r->what = mouseUp; break;
+    // The message of a mouse record is its click count, as on the Carbon Event Manager.
+    case lv::InputEvent::MouseDown: r->what = mouseDown; r->message = e.clicks; break;
+    case lv::InputEvent::MouseUp: r->what = mouseUp; r->message = e.clicks; break;
     case lv::InputEvent::KeyDown: r->what = keyDown; r->message = UInt32(e.keyCode) << 8 | e.charCode; break;
     case lv::InputEvent::KeyUp: r->what = keyUp; r->message = UInt32(e.keyCode) << 8 | e.charCode; break;
     default: return false;
@@ -581,10 +611,13 @@ void FlushEvents(EventMask whichMask, EventMask)
             : e.kind == lv::InputEvent::KeyDown                    ? keyDown
             : e.kind == lv::InputEvent::KeyUp                      ? keyUp
                                                                    : nullEvent;
-        if (paused || what == nullEvent || !(whichMask & (1u << what)))
+        if (paused || what == nullEvent || !(whichMask & (1u << what))) {
             kept.push_back(e);
-        else
-            apply(e);
+        } else {
+            lv::InputEvent flushed = e;
+            flushed.when = lv::event_clock_now();
+            apply(flushed);
+        }
     }
     g_in.queue.swap(kept);
 }

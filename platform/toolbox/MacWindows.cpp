@@ -228,6 +228,11 @@ OSStatus window_mouse_down(WindowRef w, EventRef event)
     CreateEvent(nullptr, kEventClassControl, kEventControlClick, GetEventTime(event), 0, &click);
     SetEventParameter(click, kEventParamMouseLocation, typeHIPoint, sizeof where, &where);
     SetEventParameter(click, kEventParamKeyModifiers, typeUInt32, sizeof mods, &mods);
+    // The click count travels with the click, and the mouse event it stands for with it.
+    UInt32 clicks = 0;
+    if (GetEventParameter(event, kEventParamClickCount, typeUInt32, nullptr, sizeof clicks, nullptr, &clicks) == noErr)
+        SetEventParameter(click, kEventParamClickCount, typeUInt32, sizeof clicks, &clicks);
+    SetEventParameter(click, kEventParamEventRef, typeEventRef, sizeof event, &event);
     OSStatus taken = SendEventToEventTargetWithOptions(click, &hit->target, lv::kSendStopAtWindow);
     ReleaseEvent(click);
     if (taken == noErr)

@@ -35,6 +35,10 @@ enum : OptionBits {
     kSendStopAtWindow = 1u << 16,  // propagate through superviews only
 };
 
+// How far (in pixels, each way) the second press of a double-click may lie from the
+// first; the time between them is the double-click time (GetDblTime).
+constexpr SInt16 kDoubleClickDistance = 4;
+
 struct InputEvent {
     enum Kind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Pause } kind;
     Point global {};
@@ -43,6 +47,8 @@ struct InputEvent {
     UInt16 modifiers = 0;
     double seconds = 0;  // Pause
     double when = 0;
+    // Mouse down and up: 1 for a single click, 2 for a double-click and so on.
+    UInt32 clicks = 0;
 };
 
 // Input source. next() waits up to `timeout` seconds (negative: forever) for the next

@@ -1,6 +1,6 @@
 // The text editor in a running program, driven through the event loop as a user drives it:
-// a headline made with a click of the text tool opens the editor, typed keys reach the
-// editor's view and not the shell, Enter (or Command-Return) writes the text back, Escape
+// a headline made with a click of the text tool opens the editor, so does a double-click
+// on a text with the selection tool, typed keys reach the editor's view and not the shell, Enter (or Command-Return) writes the text back, Escape
 // does not, and the tool palette is in front of the document window once the editor has
 // closed.
 #include "../shell/PageClickFixture.h"
@@ -9,10 +9,13 @@
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/ZQTextStorage.h"
+#include "cocoa/ZQTextView.h"
 #include "model/ObjectList.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/WindowHost.h"
 #include "render/RenderServices.h"
+#include "support/ImagePredicate.h"
 
 #include <string_view>
 
@@ -106,6 +109,114 @@ TEST_F(TextEditorSession, CommandReturnEndsEditingAndReturnStartsANewLine)
     press(kVK_Return, 13, { kVK_Command });
     EXPECT_EQ(lv::object_text(text), u"One\nTwo");
     expect_document_and_palette_back();
+}
+
+// A double-click with the selection tool on a text opens the editor on it; two clicks
+// further apart than the double-click time only select it. The second press comes after a
+// pause, as a user's does: the first click has ended before it arrives.
+TEST_F(TextEditorSession, DoubleClickWithTheSelectionToolOpensTheEditor)
+{
+    ObjectRecHandle text = click_new_headline({ 260, 100 });
+    press(kVK_ANSI_KeypadEnter, 3);
+    ASSERT_FALSE(IsCocoaTextEditorVisible());
+    SelectAllObjects(false);
+    choose(kMoverTool);
+    const Rect r = (*text)->rect;
+    const Point inside { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) };
+    struct Case {
+        const char* what;
+        double gap;
+        bool opens;
+    };
+    const double dbl = GetDblTime() / 60.0;
+    // The event loop waits as the program does, so that the pauses pass.
+    auto run_waiting = [&] {
+        for (int pass = 0; pass < 50 && lv::input::pending() > 0; ++pass)
+            RunEventLoopPass(60);
+        run();
+    };
+    for (const Case& c : { Case { "slow clicks", dbl + 0.2, false }, Case { "a double-click", dbl / 3, true } }) {
+        lv::input::pause(1);
+        lv::input::mouse_down(global(inside));
+        lv::input::mouse_up(global(inside));
+        lv::input::pause(c.gap);
+        lv::input::mouse_down(global(inside));
+        lv::input::mouse_up(global(inside));
+        run_waiting();
+        EXPECT_TRUE((*text)->active()) << c.what << ": the first click selects the text";
+        EXPECT_EQ(bool(IsCocoaTextEditorVisible()), c.opens) << c.what;
+    }
+    EXPECT_EQ(editor_text(), u"Your Text");
+    EXPECT_EQ(lv::cocoa_text_view()->curContainerTextObject(), text);
+}
+
+// While the editor has the keyboard, the editing command keys act on its text (select
+// all, copy, paste, cut, undo and redo) and no other command key reaches the menus: the
+// Edit menu's Duplicate key leaves the document's objects alone.
+TEST_F(TextEditorSession, CommandKeysEditTheTextAndReachNoMenu)
+{
+    ObjectRecHandle text = click_new_headline({ 260, 100 });
+    type("Hello");
+    auto command = [&](UInt16 code, char ch, bool shift = false) {
+        if (shift)
+            press(code, ch, { kVK_Command, kVK_Shift });
+        else
+            press(code, ch, { kVK_Command });
+    };
+    command(kVK_ANSI_A, 'a');
+    EXPECT_EQ(lv::cocoa_text_editor_selection().length, 5u);
+    command(kVK_ANSI_C, 'c');
+    press(kVK_RightArrow, 29);
+    command(kVK_ANSI_V, 'v');
+    EXPECT_EQ(editor_text(), u"HelloHello");
+    command(kVK_ANSI_Z, 'z');
+    EXPECT_EQ(editor_text(), u"Hello");
+    command(kVK_ANSI_Z, 'z', true);
+    EXPECT_EQ(editor_text(), u"HelloHello");
+    command(kVK_ANSI_A, 'a');
+    command(kVK_ANSI_X, 'x');
+    EXPECT_EQ(editor_text(), u"");
+    command(kVK_ANSI_Z, 'z');
+    EXPECT_EQ(editor_text(), u"HelloHello");
+    // A run of typing is undone as one edit.
+    type("abc");
+    command(kVK_ANSI_Z, 'z');
+    EXPECT_EQ(editor_text(), u"HelloHello");
+    const std::size_t count = objects().size();
+    command(kVK_ANSI_D, 'd');
+    EXPECT_EQ(objects().size(), count) << "Duplicate did not run on the document";
+    EXPECT_TRUE(IsCocoaTextEditorVisible());
+    EXPECT_TRUE(ObjectIsInList(text));
+}
+
+// The editor shows the page behind the text: the page and its objects where the document
+// window showed them, dimmed except for the selection, with the text area framed.
+TEST_F(TextEditorSession, TheEditorShowsThePageBehindTheText)
+{
+    // A rectangle beside the text, to be seen dimmed behind the editor.
+    choose(kShapeTool);
+    drag({ 100, 300 }, { { 200, 360 } });
+    ObjectRecHandle text = click_new_headline({ 260, 100 });
+    ASSERT_TRUE(gCocoaTextEditingWindowRef);
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(gCocoaTextEditingWindowRef, pixels, width, height));
+    const lv::test::ImageView image { pixels.data(), width, height, width };
+    lv::test::write_png(lv::test::test_output_dir() + "/editor-over-page.png", image);
+    const Point offset = GetCocoaTextEditorPageOffset();
+    auto at = [&](Point page) { return pixels[std::size_t(page.v + offset.v) * width + std::size_t(page.h + offset.h)]; };
+    auto grey = [](UInt32 p) { return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF); };
+    // The page (white) is dimmed outside the selection; the margin colour is white too,
+    // so a dimmed pixel is darker than both and tinted towards violet.
+    const UInt32 page = at({ 20, 20 });
+    EXPECT_LT(grey(page), 3 * 200) << std::hex << page;
+    EXPECT_GT(page & 0xFF, (page >> 8) & 0xFF) << "dimmed, not grey";
+    // The text view is white and opaque over its object.
+    const Rect r = (*text)->rect;
+    const HIRect frame = lv::cocoa_text_view()->Frame();
+    EXPECT_EQ(pixels[std::size_t(frame.origin.y + frame.size.height - 2) * width + std::size_t(frame.origin.x + 3)] & 0xFFFFFF,
+        0xFFFFFFu);
+    EXPECT_NEAR(frame.origin.x, r.left + offset.h, 1);
 }
 
 // Reopened from the menus' command, the editor shows the text again; Escape closes it

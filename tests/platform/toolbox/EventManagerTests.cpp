@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,73 @@ TEST_F(UserCancel, SetMouseMovesTheMouseWithoutAnEvent)
     EXPECT_EQ(p.v, 40);
     EXPECT_EQ(p.h, 30);
     EXPECT_EQ(lv::input::pending(), 0u);
+}
+
+}
+
+namespace {
+
+using ClickCounts = Scripted;
+
+// Presses count as one click while each follows the release before it within the
+// double-click time and close to where the click began; the count comes with the mouse
+// records (in their message) and with the Carbon mouse events alike.
+TEST_F(ClickCounts, PressesWithinTimeAndDistanceCountUp)
+{
+    const double dbl = GetDblTime() / 60.0;
+    struct Press {
+        double pauseBefore;
+        Point at;
+        UInt32 expected;
+        std::optional<Point> releasedAt = std::nullopt;  // where a drag ends
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;
+    };
+    const Case cases[] = {
+        { "one click", { { 0, { 50, 50 }, 1 } } },
+        { "a double-click", { { 0, { 50, 50 }, 1 }, { dbl / 2, { 50, 50 }, 2 } } },
+        { "a triple-click", { { 0, { 50, 50 }, 1 }, { 0.05, { 51, 49 }, 2 }, { 0.05, { 52, 50 }, 3 } } },
+        { "too slow", { { 0, { 50, 50 }, 1 }, { dbl + 0.1, { 50, 50 }, 1 } } },
+        { "too far", { { 0, { 50, 50 }, 1 }, { 0.05, { 50, 60 }, 1 } } },
+        { "after a drag", { { 0, { 50, 50 }, 1, Point { 50, 90 } }, { 0.05, { 50, 50 }, 1 } } },
+        { "a new click after a double", { { 0, { 50, 50 }, 1 }, { 0.05, { 50, 50 }, 2 }, { dbl + 0.1, { 50, 50 }, 1 },
+                                            { 0.05, { 50, 50 }, 2 } } },
+    };
+    for (const Case& c : cases) {
+        for (bool carbon : { false, true }) {
+            lv::input::begin_script();
+            for (const Press& p : c.presses) {
+                if (p.pauseBefore > 0)
+                    lv::input::pause(p.pauseBefore);
+                lv::input::mouse_down(p.at);
+                lv::input::mouse_up(p.releasedAt.value_or(p.at));
+            }
+            for (std::size_t i = 0; i < c.presses.size(); ++i) {
+                UInt32 down = 0, up = 0;
+                if (carbon) {
+                    for (UInt32* count : { &down, &up }) {
+                        EventRef e = nullptr;
+                        ASSERT_EQ(ReceiveNextEvent(0, nullptr, 1, true, &e), noErr) << c.what;
+                        EXPECT_EQ(GetEventClass(e), kEventClassMouse);
+                        GetEventParameter(e, kEventParamClickCount, typeUInt32, nullptr, sizeof *count, nullptr, count);
+                        ReleaseEvent(e);
+                    }
+                } else {
+                    EventRecord r {};
+                    ASSERT_TRUE(WaitNextEvent(mDownMask | mUpMask, &r, 60, nullptr)) << c.what;
+                    EXPECT_EQ(r.what, mouseDown);
+                    down = r.message;
+                    ASSERT_TRUE(WaitNextEvent(mDownMask | mUpMask, &r, 60, nullptr)) << c.what;
+                    EXPECT_EQ(r.what, mouseUp);
+                    up = r.message;
+                }
+                EXPECT_EQ(down, c.presses[i].expected) << c.what << ", press " << i << (carbon ? " (Carbon)" : "");
+                EXPECT_EQ(up, c.presses[i].expected) << c.what << ", release " << i << (carbon ? " (Carbon)" : "");
+            }
+        }
+    }
 }
 
 }

@@ -1,0 +1,274 @@
+#include "cocoa/LayoutCanvasView.h"
+
+#include "cocoa/TextEditorWindow.h"
+#include "cocoa/ZQTextContainer.h"
+#include "cocoa/ZQTextView.h"
+#include "foundation/QDStateSavers.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/DrawObjects.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectBounds.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "model/SelectionQueries.h"
+#include "platform/core/MacErrors.h"
+#include "platform/toolbox/Events.h"
+#include "render/PageGeometry.h"
+#include "shell/PageViewState.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowCommands.h"
+#include "shell/WindowControlBlock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const CFStringRef kLayoutCanvasViewClassID = CFSTR("com.brellansoftware.lettrovane.LayoutCanvasView");
+
+// Around the text area: how far a press still resizes it, and its handles' size.
+constexpr float kResizeBand = 10;
+constexpr CGFloat kHandleSize = 6;
+// The editing box's limits in points.
+constexpr SInt16 kMinBoxWidth = 8, kMaxBoxWidth = 4800;
+constexpr SInt16 kMinBoxHeight = 24, kMaxBoxHeight = 2400;
+// The canvas has one part: all of it.
+constexpr ControlPartCode kCanvasPart = 1;
+
+ObjectRecHandle edited_text(ZQTextView* view)
+{
+    ObjectRecHandle h = view ? view->curContainerTextObject() : ObjectRecHandle();
+    return h && *h && IsTextKind(lv::kind_of(h)) ? h : ObjectRecHandle();
+}
+
+// Texts set as pure type have no editing box to frame.
+bool framed(ObjectRecHandle text) { return text && !(*text)->canBeRenderedWithPureType(); }
+
+CGRect cg_rect(const HIRect& r) { return CGRectMake(r.origin.x, r.origin.y, r.size.width, r.size.height); }
+
+bool contains(const HIRect& r, HIPoint p)
+{
+    return p.x >= r.origin.x && p.y >= r.origin.y && p.x < r.origin.x + r.size.width
+        && p.y < r.origin.y + r.size.height;
+}
+
+HIRect grown(const HIRect& r, float by)
+{
+    return HIRectMake(r.origin.x - by, r.origin.y - by, r.size.width + 2 * by, r.size.height + 2 * by);
+}
+
+void draw_handle(CGContextRef context, CGFloat x, CGFloat y)
+{
+    const CGRect box = CGRectMake(x - kHandleSize / 2, y - kHandleSize / 2, kHandleSize, kHandleSize);
+    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+    CGContextFillRect(context, box);
+    CGContextSetRGBStrokeColor(context, 0.17, 0.17, 0.17, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextStrokeRect(context, CGRectInset(box, 0.5, 0.5));
+}
+
+// The document's objects into the window's port, placed as the page view places them.
+void draw_objects(CGContextRef context, const ScalingScrollerData* data, Point offset, const HIRect& bounds)
+{
+    CGrafPtr port = nullptr;
+    GetPort(&port);
+    if (!port)
+        return;
+    Rect portBounds {};
+    GetPortBounds(port, &portBounds);
+    const ObjectRecHandle containerText = gContainerTextObject;
+    {
+        StSaveClip clip;
+        SetOrigin(SInt16(portBounds.left - offset.h), SInt16(portBounds.top - offset.v));
+        const Rect visible { SInt16(-offset.v), SInt16(-offset.h), SInt16(bounds.size.height - offset.v),
+            SInt16(bounds.size.width - offset.h) };
+        ClipRect(&visible);
+        // Image objects draw into the context as into the page view's, which starts at the
+        // page view's frame in the document window.
+        CGContextSaveGState(context);
+        CGContextTranslateCTM(context, data->pageViewBounds.left, data->pageViewBounds.top);
+        DrawAllObjects(0, 0, port, nullptr, 0, false, false, nullptr, Point {}, 0, context);
+        CGContextRestoreGState(context);
+        SetOrigin(portBounds.left, portBounds.top);
+    }
+    // Drawing lays out other texts: the edited text is the text system's text again.
+    gContainerTextObject = containerText;
+    if (containerText && *containerText)
+        gContainerLinePadding = float((*containerText)->lineFragmentPadding);
+}
+
+}
+
+OSStatus LayoutCanvasView::Construct(HIViewRef view, TView** outInstance)
+{
+    *outInstance = new LayoutCanvasView(view);
+    return noErr;
+}
+
+LayoutCanvasView::LayoutCanvasView(HIViewRef view)
+    : TView(view)
+{
+}
+
+OSStatus LayoutCanvasView::Create(WindowRef window, ZQTextView* textView, LayoutCanvasView** outView)
+{
+    static bool registered = false;
+    if (!registered) {
+        OSStatus err = RegisterSubclass(kLayoutCanvasViewClassID, Construct);
+        if (err && err != hiObjectClassExistsErr)
+            return err;
+        registered = true;
+    }
+    HIViewRef view = nullptr;
+    OSStatus err = HIObjectCreate(kLayoutCanvasViewClassID, nullptr, &view);
+    if (err)
+        return err;
+    HIViewRef content = nullptr;
+    HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
+    HIViewAddSubview(content, view);
+    // Behind every other view of the window: the text view draws over it.
+    HIViewSetZOrder(view, kHIViewZOrderBelow, nullptr);
+    HIViewSetVisible(view, true);
+    *outView = static_cast<LayoutCanvasView*>(static_cast<TView*>(HIObjectDynamicCast(view, kLayoutCanvasViewClassID)));
+    if (!*outView)
+        return paramErr;
+    (*outView)->m_textView = textView;
+    (*outView)->fitToWindow();
+    return noErr;
+}
+
+ControlKind LayoutCanvasView::GetKind() { return { FOUR_CHAR_CODE("ZQlc"), FOUR_CHAR_CODE("ZQlc") }; }
+
+void LayoutCanvasView::fitToWindow()
+{
+    Rect content {};
+    if (GetWindowBounds(GetOwner(), kWindowContentRgn, &content) != noErr)
+        return;
+    SetFrame(HIRectMake(0, 0, float(content.right - content.left), float(content.bottom - content.top)));
+}
+
+HIRect LayoutCanvasView::resize_band() const { return grown(m_textView->Frame(), kResizeBand); }
+
+void LayoutCanvasView::Draw(RgnHandle, CGContextRef context)
+{
+    const HIRect bounds = Bounds();
+    CGContextSaveGState(context);
+    // The margin colour under everything.
+    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+    CGContextFillRect(context, cg_rect(bounds));
+    WindowControlBlock* block = gCurDocControlBlock;
+    const ScalingScrollerData* data = block && block->wWindowKind == kDocumentWindowKind
+        ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)
+        : nullptr;
+    if (!data) {
+        CGContextRestoreGState(context);
+        return;
+    }
+    const Point offset = GetCocoaTextEditorPageOffset();
+    // The page and its objects where the document window shows them.
+    const CGRect page = CGRectMake(CGFloat(gPageViewRect.left + offset.h) - CGFloat(0.5),
+        CGFloat(gPageViewRect.top + offset.v) - CGFloat(0.5), CGFloat(gPageViewRect.right - gPageViewRect.left) + 1,
+        CGFloat(gPageViewRect.bottom - gPageViewRect.top) + 1);
+    DrawPageBackgroundCG(context, page);
+    draw_objects(context, data, offset, bounds);
+
+    Rect selected {};
+    if (CountSelectedObjects() > 0 && GetSelectedObjectsBounds(&selected) && !EmptyRect(&selected)) {
+        const CGRect s = CGRectMake(selected.left + offset.h, selected.top + offset.v, selected.right - selected.left,
+            selected.bottom - selected.top);
+        // Everything but the selection is dimmed; the selection is tinted and ringed.
+        CGContextBeginPath(context);
+        CGContextAddRect(context, CGRectInset(cg_rect(bounds), -5000, -5000));
+        CGContextAddRect(context, s);
+        CGContextSetRGBFillColor(context, 0.17, 0.125, 0.225, 0.6);
+        CGContextEOFillPath(context);
+        CGContextSetRGBFillColor(context, 0, 0, 0.925, 0.22);
+        CGContextFillRect(context, s);
+        CGContextSetRGBStrokeColor(context, 0.35, 0.6, 1.0, 0.75);
+        CGContextSetLineWidth(context, 3);
+        CGContextStrokeRect(context, CGRectInset(s, -1.5, -1.5));
+    }
+    const ObjectRecHandle text = edited_text(m_textView);
+    if (framed(text) && m_textView) {
+        const CGRect f = CGRectInset(cg_rect(m_textView->Frame()), -3, -3);
+        const struct {
+            CGFloat r, g, b, width;
+        } strokes[] = { { 0.17, 0.17, 0.17, 6 }, { 0.3, 1.0, 0.7, 4 }, { 0.7, 1.0, 0.8, 2 } };
+        for (const auto& s : strokes) {
+            CGContextSetRGBStrokeColor(context, s.r, s.g, s.b, 1);
+            CGContextSetLineWidth(context, s.width);
+            CGContextStrokeRect(context, f);
+        }
+        const CGFloat x0 = f.origin.x, x1 = f.origin.x + f.size.width / 2, x2 = f.origin.x + f.size.width;
+        const CGFloat y0 = f.origin.y, y1 = f.origin.y + f.size.height / 2, y2 = f.origin.y + f.size.height;
+        for (CGFloat x : { x0, x1, x2 })
+            for (CGFloat y : { y0, y1, y2 })
+                if (x != x1 || y != y1)
+                    draw_handle(context, x, y);
+    }
+    CGContextRestoreGState(context);
+}
+
+ControlPartCode LayoutCanvasView::HitTest(const HIPoint& where)
+{
+    return contains(Bounds(), where) ? kCanvasPart : ControlPartCode(kControlNoPart);
+}
+
+// A press in the band around a framed text area resizes it; any other press on the
+// canvas ends editing with the text written back.
+OSStatus LayoutCanvasView::Track(TCarbonEvent& event, ControlPartCode* outPart)
+{
+    *outPart = kControlNoPart;
+    if (!IsCocoaTextEditorVisible() || !m_textView)
+        return noErr;
+    HIPoint where {};
+    event.GetHIPointParameter(kEventParamMouseLocation, &where);
+    const HIRect frame = m_textView->Frame();
+    const ObjectRecHandle text = edited_text(m_textView);
+    if (framed(text) && !m_textView->curContainerPanelObject() && contains(resize_band(), where)
+        && !contains(frame, where)) {
+        const int dh = where.x < frame.origin.x ? -1 : where.x >= frame.origin.x + frame.size.width ? 1 : 0;
+        const int dv = where.y < frame.origin.y ? -1 : where.y >= frame.origin.y + frame.size.height ? 1 : 0;
+        track_resize(where, dh, dv);
+        *outPart = kCanvasPart;
+        return noErr;
+    }
+    CloseCocoaTextEditor(1);
+    return noErr;
+}
+
+// Each step grows the editing box by the mouse's movement on the sides pressed, the box
+// kept within its limits; the editor follows the new box at once.
+void LayoutCanvasView::track_resize(HIPoint start, int directionH, int directionV)
+{
+    HIViewRef content = nullptr;
+    HIViewFindByID(HIViewGetRoot(GetOwner()), kHIViewWindowContentID, &content);
+    GrafPtr port = GetWindowPort(GetOwner());
+    HIPoint last = start;
+    const double scale = m_textView->scale() > 0 ? m_textView->scale() : 1.0;
+    for (;;) {
+        Point local {};
+        MouseTrackingResult result = kMouseTrackingMouseUp;
+        if (TrackMouseLocation(port, &local, &result) != noErr)
+            break;
+        HIPoint p { float(local.h), float(local.v) };
+        HIViewConvertPoint(&p, content, GetViewRef());
+        const ObjectRecHandle text = edited_text(m_textView);
+        if (!text)
+            break;
+        const double dx = (p.x - last.x) * directionH / scale, dy = (p.y - last.y) * directionV / scale;
+        last = p;
+        if (dx != 0 || dy != 0) {
+            Point& box = (*text)->editorSize;
+            box.h = SInt16(std::clamp<double>(std::lround(box.h + dx), kMinBoxWidth, kMaxBoxWidth));
+            box.v = SInt16(std::clamp<double>(std::lround(box.v + dy), kMinBoxHeight, kMaxBoxHeight));
+            gEditorTextRect = { 0, 0, box.v, box.h };
+            SyncEditorContainerToObject(text, nullptr, false);
+            SyncCocoaTextEditor(1);
+            Invalidate();
+        }
+        if (result == kMouseTrackingMouseUp || result == kMouseTrackingUserCancelled)
+            break;
+    }
+}

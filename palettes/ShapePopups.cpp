@@ -123,6 +123,13 @@ void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part)
     ShowShapePopup(kPopupOfPart[part], anchor);
 }
 
+void RefreshShapePalettes(Boolean invalidate)
+{
+    RefreshCornerPalette(invalidate);
+    RefreshArcPalette(invalidate);
+    RefreshStarPalette(invalidate);
+}
+
 void HideShapePopups()
 {
     for (SInt16 popup = 0; popup < kShapePopupCount; ++popup)

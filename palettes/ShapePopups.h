@@ -24,6 +24,9 @@ void SetShapePopupVisible(SInt16 popup, Boolean visible);
 void ShowShapePopup(SInt16 popup, const Rect& anchor);
 // The panel shape chooser's click on segment `part` (1 corners, 2 polygon, 3 arcs, 4 stars).
 void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part);
+// After the selection or the document changed: each shown palette shows the settings of
+// the one panel of its family, or hides when there is not exactly one.
+void RefreshShapePalettes(Boolean invalidate);
 // Hides every open shape palette.
 void HideShapePopups();
 // Gives the panel palette's shape chooser these palettes (its segments open them).

@@ -15,6 +15,7 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
+#include "shell/PaletteRefresh.h"
 #include "styles/CurrentStyleSettings.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
@@ -263,6 +264,17 @@ TEST_F(ShapePaletteWindowTest, TheStarStripEditsOnlyASelectedStarPanel)
     (*star)->set_active(1);
     drag(gStarPaletteWindow, { 50, 135 }, { 50, 245 });
     EXPECT_EQ(lv::panel_data(star)->style.starTweenData.tweenIndex(), 1100u);
+}
+
+TEST_F(ShapePaletteWindowTest, APaletteHidesWhenItsPanelIsNoLongerSelected)
+{
+    ObjectRecHandle h = panel(1);
+    ShowShapePopup(kShapePopupPolygonal, { 100, 100, 130, 140 });
+    RefreshAllPalettes();
+    EXPECT_TRUE(IsWindowVisible(gCornerPaletteWindow)) << "one corner panel selected";
+    (*h)->set_active(0);
+    RefreshAllPalettes();
+    EXPECT_FALSE(IsWindowVisible(gCornerPaletteWindow));
 }
 
 }

@@ -55,6 +55,13 @@ void invalidate_document()
         InvalidateWindowContent(window);
 }
 
+// The close box hides a palette: the window is made once and kept for the run.
+OSStatus hide_on_close(EventHandlerCallRef, EventRef, void* userData)
+{
+    HideWindow(static_cast<WindowRef>(userData));
+    return noErr;
+}
+
 } // namespace
 
 OSStatus BuildShapePaletteWindow(ShapePaletteFrame& frame, int slot, EventHandlerUPP paneHandler)
@@ -71,6 +78,8 @@ OSStatus BuildShapePaletteWindow(ShapePaletteFrame& frame, int slot, EventHandle
     if (err != noErr || !window)
         return err != noErr ? err : memFullErr;
     frame.window = window;
+    static const EventTypeSpec kClose[] = { { kEventClassWindow, kEventWindowClose } };
+    InstallWindowEventHandler(window, hide_on_close, 1, kClose, window, nullptr);
     // The palettes stay on screen while the program is in the background.
     ChangeWindowAttributes(window, 0, kWindowHideOnSuspendAttribute);
     EnsurePopupWindowGroup();

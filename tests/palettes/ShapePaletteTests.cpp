@@ -213,6 +213,14 @@ TEST_F(ShapePaletteWindowTest, EachPaletteOpensBesideItsAnchorAndCountsAsVisible
     EXPECT_TRUE(IsShapePopupVisible(kShapePopupShape3));
     SetShapePopupVisible(kShapePopupPolygonal, false);
     EXPECT_FALSE(IsWindowVisible(gCornerPaletteWindow));
+    // The close box hides a palette and keeps its window.
+    EventRef close = nullptr;
+    ASSERT_EQ(CreateEvent(nullptr, kEventClassWindow, kEventWindowClose, GetCurrentEventTime(), 0, &close), noErr);
+    SendEventToEventTarget(close, GetWindowEventTarget(gStarPaletteWindow));
+    ReleaseEvent(close);
+    EXPECT_FALSE(IsShapePopupVisible(kShapePopupShape5));
+    ShowShapePopup(kShapePopupShape5, { 100, 100, 130, 140 });
+    EXPECT_TRUE(IsShapePopupVisible(kShapePopupShape5)) << "the same window opens again";
 }
 
 TEST_F(ShapePaletteWindowTest, DraggingTheCornerStripReshapesTheSelectedPanelAndUndoes)

@@ -353,11 +353,7 @@ Boolean IsSingleArcPanelSelected() { return CountSelectedCirclePanels0or2() == 1
 
 void lv::reset_arc_palette()
 {
-    if (g_frame.window)
-        DisposeWindow(g_frame.window);
-    g_frame.window = nullptr;
-    g_frame.pane = g_frame.title = nullptr;
-    std::fill(std::begin(g_frame.rects), std::end(g_frame.rects), Rect {});
+    DisposeShapePaletteWindow(g_frame);
     g_angleSlider = g_angleText = g_angleLabel = nullptr;
     g_thicknessSlider = g_thicknessText = g_thicknessLabel = nullptr;
     gArcPaletteWindow = nullptr;

@@ -266,11 +266,7 @@ Boolean IsSingleCornerPanelSelected() { return CountSelectedPanelsOfKind1or11to1
 
 void lv::reset_corner_palette()
 {
-    if (g_frame.window)
-        DisposeWindow(g_frame.window);
-    g_frame.window = nullptr;
-    g_frame.pane = g_frame.title = nullptr;
-    std::fill(std::begin(g_frame.rects), std::end(g_frame.rects), Rect {});
+    DisposeShapePaletteWindow(g_frame);
     g_valueText = g_label = g_sCurveCheck = nullptr;
     gCornerPaletteWindow = nullptr;
     gRoundRectTweenIndex = 0;

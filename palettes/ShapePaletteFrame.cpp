@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 UInt8 gLiveSliderTracking = 0;
 
@@ -96,6 +97,15 @@ OSStatus BuildShapePaletteWindow(ShapePaletteFrame& frame, int slot, EventHandle
     SetWindowTitleWithCFString(window, windowTitle);
     CFRelease(windowTitle);
     return noErr;
+}
+
+void DisposeShapePaletteWindow(ShapePaletteFrame& frame)
+{
+    if (frame.window)
+        DisposeWindow(frame.window);
+    frame.window = nullptr;
+    frame.pane = frame.title = nullptr;
+    std::fill(std::begin(frame.rects), std::end(frame.rects), Rect {});
 }
 
 void InvalidateShapePalette(const ShapePaletteFrame& frame)

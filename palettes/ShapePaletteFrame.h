@@ -53,6 +53,8 @@ struct ShapePaletteFrame {
 // and records it as one of the floating palettes (`slot`). The palette's controls are
 // made afterwards in the window by the palette.
 OSStatus BuildShapePaletteWindow(ShapePaletteFrame& frame, int slot, EventHandlerUPP paneHandler);
+// Disposes of the window (the controls go with it) and forgets the layout.
+void DisposeShapePaletteWindow(ShapePaletteFrame& frame);
 // The layout entry in window coordinates (all entries are stored so).
 inline const Rect& ShapePaletteRect(const ShapePaletteFrame& frame, int entry) { return frame.rects[entry]; }
 

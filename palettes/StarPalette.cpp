@@ -263,11 +263,7 @@ Boolean IsSingleStarPanelSelected()
 
 void lv::reset_star_palette()
 {
-    if (g_frame.window)
-        DisposeWindow(g_frame.window);
-    g_frame.window = nullptr;
-    g_frame.pane = g_frame.title = nullptr;
-    std::fill(std::begin(g_frame.rects), std::end(g_frame.rects), Rect {});
+    DisposeShapePaletteWindow(g_frame);
     for (int i = 0; i < kSliderCount; ++i)
         g_sliders[i] = g_texts[i] = g_labels[i] = nullptr;
     gStarPaletteWindow = nullptr;

@@ -5,6 +5,7 @@
 #include "documents/DocumentServices.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
+#include "styles/StyleServices.h"
 #include "shell/AboutWindow.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/ApplicationEvents.h"
@@ -35,6 +36,9 @@
 
 namespace {
 bool s_done = false;
+// The screen colour table start-up loaded, disposed of by the reset while it is still the
+// program's.
+CTabHandle s_loadedColorTable = nullptr;
 
 void note_keys_held_at_launch()
 {
@@ -109,6 +113,12 @@ void RunStartupSequence()
     gToolbarShown = 0;
     gToolbarHeight = 0;
     ComputeScreenRects();
+    // The screen colour table gives the style's table colours (numbers 8 and up) their
+    // meaning: without it every plain palette colour reads back as black.
+    if (LoadColorTable(gScreenColorTableID, true, nullptr)) {
+        s_loadedColorTable = gScreenColorTable;
+        gScreenColorTableID = UpdateScreenDepth();
+    }
     CreateDocumentWindow(kDocumentWindowKind, false);
     if (gCurDocControlBlock) {
         gFrontDocumentWindow = gCurDocControlBlock->wWindow;
@@ -132,4 +142,12 @@ void RunStartupSequence()
     gUpdateChecker.awakeFromNib();
 }
 
-void lv::reset_startup_sequence() { s_done = false; }
+void lv::reset_startup_sequence()
+{
+    s_done = false;
+    if (s_loadedColorTable && gScreenColorTable == s_loadedColorTable) {
+        DisposeCTable(gScreenColorTable);
+        gScreenColorTable = nullptr;
+    }
+    s_loadedColorTable = nullptr;
+}

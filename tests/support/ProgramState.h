@@ -7,6 +7,7 @@
 #include "cocoa/DistortionSettings.h"
 #include "documents/FillSeriesStyles.h"
 #include "documents/NavigationDialogs.h"
+#include "documents/ObjectPresets.h"
 #include "documents/PageSetupRecord.h"
 #include "foundation/CatalogSearch.h"
 #include "foundation/PictureSpooling.h"
@@ -101,6 +102,7 @@ inline void reset_program_state()
     lv::reset_templates_folder();
     lv::reset_fill_series();
     lv::reset_navigation_dialogs();
+    lv::reset_object_presets();
     lv::reset_picture_import_options();
     lv::reset_fill_series_settings();
     lv::reset_distortion_settings();

@@ -9,6 +9,7 @@
 #include "platform/files/PackageSwap.h"
 #include "platform/files/Resources.h"
 #include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
 #include "support/PicturePixels.h"
 
 #include <dirent.h>
@@ -412,6 +413,17 @@ TEST_F(DocumentPackage, ImportedAndOpenedImagesArePlacedAndDamagedOnesChangeNoth
     gImportIntoCurrentDocument = 1;
     EXPECT_NE(OpenDocumentFile(nullptr, &wordsItem, false, false, false), noErr);
     EXPECT_EQ(CountObjects(), 2);
+
+    // A GIF animation imported: one picture object with a state for its second image.
+    const std::string gif = m_dir + "/blink.gif";
+    ASSERT_EQ(lv::test::run_program({ "convert", "-delay", "20", "-size", "12x8", "xc:red", "xc:blue", gif }), 0);
+    EXPECT_EQ(lv::placed_file_type(gif), FOUR_CHAR_CODE("GIFf"));
+    FSRef gifItem = ref_of(gif);
+    gImportIntoCurrentDocument = 1;
+    ASSERT_EQ(OpenDocumentFile(nullptr, &gifItem, false, false, false), noErr);
+    ASSERT_EQ(CountObjects(), 3);
+    ASSERT_TRUE((*gTopObjectHandle)->alternateStatesH);
+    EXPECT_EQ((*(*gTopObjectHandle)->alternateStatesH)->stateCount(), 2);
 
     // Opened rather than imported, the image gives the document its page: 300 x 200
     // pixels at 144 dpi are a page of 150 x 100 points, which the picture covers.

@@ -118,12 +118,17 @@ protected:
         lv::panel_data(round)->panelShapeKind = kShapeRoundRect;
     }
 
-    // Ghostscript's rendering of the file at `dpi`, cropped to its bounding box.
-    bool ghostscript(const std::string& file, const std::string& png, int dpi, Image& out, std::string* log = nullptr)
+    // Ghostscript's rendering of the file at `dpi`, cropped to its bounding box. CMYK
+    // colours are turned into RGB the plain way (1 - c, ...) when `plainCMYK`, as the
+    // program shows them, rather than through a press profile.
+    bool ghostscript(const std::string& file, const std::string& png, int dpi, Image& out, std::string* log = nullptr,
+        bool plainCMYK = false)
     {
-        const int rc = run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m",
-                                       "-r" + std::to_string(dpi), "-dEPSCrop", "-sOutputFile=" + png, file },
-            log, true);
+        std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m",
+            "-r" + std::to_string(dpi), "-dEPSCrop", "-sOutputFile=" + png, file };
+        if (plainCMYK)
+            argv.insert(argv.begin() + 1, "-dUseFastColor");
+        const int rc = run_program(argv, log, true);
         return rc == 0 && read_png(png, out);
     }
 
@@ -502,6 +507,71 @@ TEST_F(EPSExportTest, MutatedIllustratorEPSIsReadWithoutHarm)
             dispose_current_list();
         }
     }
+}
+
+// The Illustrator-form EPS carries the procedure sets it names: Ghostscript draws its
+// shapes, outlines and linear, radial and mirrored blends as the program draws the page,
+// and it leaves the state of a page it is placed in alone.
+TEST_F(EPSExportTest, IllustratorEPSCarriesItsProcedureSets)
+{
+    make_artwork();
+    struct Blend {
+        Rect frame;
+        UInt16 type;
+        SInt32 shape;
+        SInt32 direction;
+    };
+    const Blend blends[] = { { { 250, 20, 330, 120 }, 2, kShapeRoundRect, 45 },
+        { { 250, 140, 330, 220 }, 3, kShapeOval, 0 }, { { 250, 240, 330, 340 }, 4, kShapeEnvelope, 0 } };
+    for (const Blend& b : blends) {
+        StyleSpec s;
+        s.fill = { 1, { 0, 0, 0x8000 }, { 0xFFFF, 0xE000, 0x4000 }, 0 };
+        s.fillType = b.type;
+        s.fillDirection = b.direction;
+        ObjectRecHandle h = panel(b.frame, s);
+        lv::panel_data(h)->panelShapeKind = b.shape;
+    }
+    PageWorld page({ 0, 0, 360, 360 });
+    draw_all(page.world);
+    const Image ours = page.image();
+
+    const std::string eps = path("artwork.ai");
+    ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Illustrator), noErr);
+    const std::string text = read_file(eps);
+    std::ofstream(test_output_dir() + "/illustrator.eps", std::ios::binary) << text;
+    for (const char* procset : { "Adobe_level2_AI5", "Adobe_Illustrator_AI5", "Adobe_screens_AI5", "Adobe_blend_AI5" })
+        EXPECT_NE(text.find(std::string("%%BeginResource: procset ") + procset), std::string::npos) << procset;
+    EXPECT_EQ(text.find("%%IncludeResource"), std::string::npos);
+    EXPECT_NE(text.find(" Bg\r"), std::string::npos) << "the blends are written as gradients";
+
+    std::string log;
+    Image theirs;
+    // The Illustrator form writes its colours as CMYK.
+    ASSERT_TRUE(ghostscript(eps, path("illustrator.png"), 72, theirs, &log, true)) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    Rect frame = lv::output_objects_rect();
+    InsetRect(&frame, -2, -2);
+    const Image expected = crop(ours, frame);
+    write_png(test_output_dir() + "/illustrator-ghostscript.png", theirs.view());
+    write_png(test_output_dir() + "/illustrator-ours.png", expected.view());
+    ASSERT_EQ(theirs.width, expected.width);
+    ASSERT_EQ(theirs.height, expected.height);
+    EXPECT_LT(differing_share(theirs, expected, 40), 0.06);
+
+    // Placed in another page that draws after it, without an outer save: no error, and
+    // the page's own square keeps its colour.
+    const std::string outer = path("outer-ai.ps");
+    std::ofstream(outer) << "%!PS\n/EPSsave save def /showpage {} def\n(" << eps
+                         << ") run\nEPSsave restore\n0 0 1 setrgbcolor 10 10 50 50 rectfill showpage\n";
+    const int rc = run_program({ "gs", "-dSAFER", "-dNOOUTERSAVE", "--permit-file-read=" + m_folder->path() + "/",
+                                   "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
+                                   "-sOutputFile=" + path("outer-ai.png"), outer },
+        &log, true);
+    EXPECT_EQ(rc, 0) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    Image placed;
+    ASSERT_TRUE(read_png(path("outer-ai.png"), placed));
+    EXPECT_EQ(placed.pixels[std::size_t((placed.height - 30) * placed.width + 30)] & 0xFFFFFF, 0x0000FFu);
 }
 
 TEST_F(EPSExportTest, TheEPSRunsPlacedInsideAnotherPage)

@@ -316,6 +316,11 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
 {
     Boolean result = true;
     const Rect savedObjectsRect = gPageObjectsRect;
+    // Writing objects in tenths of a point scales the current line and shadow percentages
+    // tenfold; a render after the page (the next raster page, an image export) must find
+    // them as they were.
+    const SInt16 savedLinePercent = gCurrentStyleSettings.lineWidthPercent;
+    const SInt16 savedShadowPercent = gCurrentStyleSettings.shadowOffsetPercent;
     gPSPictureDrawn = 0;
     TemplatePassObjects templatePass;
     if (gPSOutputActive) {
@@ -336,11 +341,10 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
         const SInt16 content = raster_content();
         if (content != 3 && gPSOutputActive) {
             // The rasterized page: the objects as pixels.
-            // FIXME: setting 1 should write the objects' vector outlines over the raster;
-            // writing them right after their raster render changes their stored settings
-            // (outlines come back wider), so both settings write the raster alone.
             const OSErr err = WriteRasterizedPageEPS(port, true);
             result = err == noErr;
+            if (result && content == 1)
+                result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
         } else {
             result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
         }
@@ -362,6 +366,8 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
     }
     gPageObjectsRect = savedObjectsRect;
     gPSTenthsUnits = 0;
+    gCurrentStyleSettings.lineWidthPercent = savedLinePercent;
+    gCurrentStyleSettings.shadowOffsetPercent = savedShadowPercent;
     return result;
 }
 

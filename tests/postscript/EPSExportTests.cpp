@@ -71,6 +71,18 @@ Image crop(const Image& in, const Rect& r)
     return out;
 }
 
+// Every object's content block, byte for byte, in list order: what an export must leave
+// as it found it.
+std::vector<std::string> document_contents()
+{
+    std::vector<std::string> contents;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        Handle data = (*h)->dataHandle;
+        contents.push_back(data && *data ? std::string(*data, std::size_t(GetHandleSize(data))) : std::string());
+    }
+    return contents;
+}
+
 class EPSExportTest : public RenderTest {
 protected:
     void SetUp() override
@@ -328,9 +340,9 @@ TEST_F(EPSExportTest, ZoomShadowsAreSweptAsOnTheScreen)
 }
 
 // A rasterized page: the objects rendered at twice the page's resolution into a layered
-// file read back band by band as image data, with or without a clip traced around the
-// artwork: Ghostscript shows the page as the program draws it, and the document is left
-// as it was.
+// file read back band by band as image data, alone, with the objects' outlines over it, or
+// with a clip traced around the artwork: Ghostscript shows the page as the program draws
+// it, and the document is left as it was, also for the raster page that follows.
 TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
 {
     make_artwork();
@@ -340,6 +352,7 @@ TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
     Rect frame = lv::output_objects_rect();
     InsetRect(&frame, -2, -2);
     const Image expected = crop(ours, frame);
+    const std::vector<std::string> before = document_contents();
     // Setting 2, setting 1, and setting 2 with the clip traced around the artwork.
     for (SInt16 pass : { 2, 1, 3 }) {
         SCOPED_TRACE(pass);
@@ -353,6 +366,9 @@ TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
         std::ofstream(test_output_dir() + "/" + name + ".eps", std::ios::binary) << text;
         EXPECT_NE(text.find("colorimage"), std::string::npos);
         EXPECT_EQ(text.find("closepath eoclip newpath") != std::string::npos, pass == 3) << "the traced clip";
+        // Setting 1 writes the objects' outlines over their raster, after it.
+        EXPECT_EQ(text.find("/curcharprocs [{", text.rfind("colorimage")) != std::string::npos, pass == 1)
+            << "the vector overlay";
         std::string log;
         Image theirs;
         ASSERT_TRUE(ghostscript(eps, path(name + ".png"), 72, theirs, &log)) << log;
@@ -365,6 +381,7 @@ TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
         Image fine;
         ASSERT_TRUE(ghostscript(eps, path(name + "-150.png"), 150, fine, &log)) << log;
         write_png(test_output_dir() + "/" + name + "-150.png", fine.view());
+        EXPECT_EQ(document_contents(), before) << "the objects are as they were";
     }
     gEPSClipPath = 0;
     {

@@ -273,13 +273,24 @@ Boolean WritePageObject(ObjectRecHandle object, SInt32, SInt32)
     OutputShape shape(object, origin, (gPSTenthsUnits && !text) ? 10 : 1);
     if (!shape.shape())
         return true;
-    if (IsTextObject(object) && !HasCustomPath(object))
-        return write_text_object(object, shape, shadowWanted);
-    BeginObjectDictBlock();
-    DrawObjectWithRegions(shape.shape(), 1, shadowWanted ? 1 : 0, 0, 0);
+    // In the Illustrator form each object is a group of its own: a reader of the file
+    // (our EPS path import among them) finds the objects as they were.
     if (gIllustratorForm)
-        return gRasterFileError == noErr && DeliverPSOutput() == noErr;
-    return WritePSObjectEnd(gPSForPicture) != 0;
+        lv::ps_line("u");
+    Boolean written;
+    if (IsTextObject(object) && !HasCustomPath(object)) {
+        written = write_text_object(object, shape, shadowWanted);
+    } else {
+        BeginObjectDictBlock();
+        DrawObjectWithRegions(shape.shape(), 1, shadowWanted ? 1 : 0, 0, 0);
+        if (!gIllustratorForm)
+            return WritePSObjectEnd(gPSForPicture) != 0;
+        written = gRasterFileError == noErr;
+    }
+    if (!gIllustratorForm)
+        return written;
+    lv::ps_line("U");
+    return written && gRasterFileError == noErr && DeliverPSOutput() == noErr;
 }
 
 Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean markedOnly)

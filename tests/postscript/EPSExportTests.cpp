@@ -591,6 +591,55 @@ TEST_F(EPSExportTest, IllustratorEPSCarriesItsProcedureSets)
     EXPECT_EQ(placed.pixels[std::size_t((placed.height - 30) * placed.width + 30)] & 0xFFFFFF, 0x0000FFu);
 }
 
+// Paths read from an Illustrator-style file and written in the Illustrator form read back
+// into the same node lists, 12 points higher: the reader turns y about 780, the writer
+// about the page's 792.
+TEST_F(EPSExportTest, ExportedPathsReadBackIntoTheSameNodeLists)
+{
+    const std::string source = "%!PS-Adobe-3.0\r%%EndSetup\r"
+                                "u 100 600 m 200 600 l 200 700 l 100 700 l 100 600 l f U\r"
+                                "u 300 500 m 300 550 350 600 400 600 c 450 600 500 550 500 500 c"
+                                " 450 450 l 300 500 l f U\r"
+                                "u 120 300 m 260 320 l 180 420 l 120 300 l f U\r";
+    const lv::EPSPathParse original = lv::parse_eps_paths({ source.data(), source.size() });
+    ASSERT_EQ(original.objects.size(), 3u);
+    Handle text = NewHandle(Size(source.size()));
+    ASSERT_NE(text, nullptr);
+    std::memcpy(*text, source.data(), source.size());
+    ImportEPSPathsFromHandle(ObjectRecHandle {}, text);
+    DisposeHandle(text);
+    // Filled in one colour, so that the writer paints each path once.
+    StyleSpec grey;
+    grey.fill = { 1, { 0x8000, 0x8000, 0x8000 }, {}, 0 };
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        apply_style(h, grey);
+
+    const std::string eps = path("roundtrip.ai");
+    ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Illustrator), noErr);
+    const std::string written = read_file(eps);
+    const lv::EPSPathParse back = lv::parse_eps_paths({ written.data(), written.size() });
+    ASSERT_EQ(back.objects.size(), original.objects.size()) << written;
+    EXPECT_TRUE(back.filled);
+    // The document lists its newest object first and the writer walks it from the oldest.
+    for (std::size_t i = 0; i < original.objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& a = original.objects[i];
+        const auto& b = back.objects[i];
+        auto kinds = [](const std::vector<lv::EPSPathNode>& nodes) {
+            std::string text;
+            for (const auto& n : nodes)
+                text += char('0' + n.kind);
+            return text;
+        };
+        ASSERT_EQ(kinds(a), kinds(b));
+        for (std::size_t n = 0; n < a.size(); ++n) {
+            EXPECT_EQ(a[n].kind, b[n].kind) << "node " << n;
+            EXPECT_NEAR(Fix2X(a[n].h), Fix2X(b[n].h), 0.01) << "node " << n;
+            EXPECT_NEAR(Fix2X(a[n].v) - 12, Fix2X(b[n].v), 0.01) << "node " << n;
+        }
+    }
+}
+
 TEST_F(EPSExportTest, TheEPSRunsPlacedInsideAnotherPage)
 {
     make_artwork();

@@ -333,6 +333,7 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
     const SInt16 savedLinePercent = gCurrentStyleSettings.lineWidthPercent;
     const SInt16 savedShadowPercent = gCurrentStyleSettings.shadowOffsetPercent;
     gPSPictureDrawn = 0;
+    gTileVariablesOffset = -1;
     TemplatePassObjects templatePass;
     if (gPSOutputActive) {
         if (OpenPSOutput(kPSFileMode) != noErr) {
@@ -360,7 +361,8 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
             result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
         }
         if (result && gPSOutputActive && gPrintJobActive && !gIllustratorForm
-            && (gCropMarks || gRegistrationMarks || gPrintSeparations || gPrintSpotSeparation))
+            && (gCropMarks || gRegistrationMarks || gPrintSeparations || gPrintSpotSeparation
+                || gPrintTileLayout.multiPage))
             WritePrintMarks(gPageRect);
     }
     if (gPSOutputActive) {

@@ -81,6 +81,9 @@ struct PrintOptionsRec {
     UInt16 paperItem;
     UInt16 printerItem;
     UInt8 mirror;
+    // The Expert Options menu's Colour Separations switch: the job prints one sheet per
+    // ink.
+    UInt8 separations;
 };
 
 extern PrintOptionsRec gPrintOptions;

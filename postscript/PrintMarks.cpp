@@ -11,8 +11,6 @@
 #include "postscript/PrintLayout.h"
 #include "styles/DocumentColorList.h"
 
-SInt16 gTileLineColor;
-SInt16 gTileLineWidth;
 SInt32 gTileVariablesOffset = -1;
 
 namespace {
@@ -49,7 +47,6 @@ void WriteRegistrationMark(SInt32 x, SInt32 y) { lv::ps_line(point(x, y) + " reg
 
 void lv::reset_print_marks()
 {
-    gTileLineColor = gTileLineWidth = 0;
     gTileVariablesOffset = -1;
 }
 
@@ -101,11 +98,12 @@ void write_tile_marks()
     FormatTileVariables(kTileVariablesWidth, variables);
     WritePSBytes(variables.data(), SInt32(variables.size()));
     static const char* const colours[] = { "1 0 0", "0 1 0", "0 0 1", "0 1 1", "1 0 1", "1 1 0", "0 0 0" };
-    const char* colour = gTileLineColor >= 10 && gTileLineColor <= 16 ? colours[gTileLineColor - 10] : ".25 .25 .25";
+    const SInt32 colourItem = gPrintOptions.marksChoiceA, widthItem = gPrintOptions.marksChoiceB;
+    const char* colour = colourItem >= 10 && colourItem <= 16 ? colours[colourItem - 10] : ".25 .25 .25";
     lv::ps_line(std::string(" /curlines { ") + colour
         + " setrgbcolor [3 3] 0 setdash newpath h1 x1 neg m h1 x1 l x1 neg v1 m x1 v1 l stroke [] 0 setdash newpath"
           " x1 neg v2 m x1 v2 l h2 x1 neg m h2 x1 l stroke  } def");
-    const char* width = gTileLineWidth == 19 ? "0.1" : gTileLineWidth == 20 ? "0.5" : gTileLineWidth == 21 ? "1" : "0";
+    const char* width = widthItem == 19 ? "0.1" : widthItem == 20 ? "0.5" : widthItem == 21 ? "1" : "0";
     lv::ps_line(std::string(width) + " setlinewidth 0 setgray  curlines");
     const std::string overlap = "(*** OVERLAP ***    Column: ) show cl sshow (  Row: ) show rw sshow"
                                 "  (  Scaling %: ) show sc sshow (    ) show ";

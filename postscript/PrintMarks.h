@@ -9,11 +9,11 @@
 
 #include <string>
 
-// The Print Marks menu's boundary line colour (items 10 to 16: red, green, blue, cyan,
-// magenta, yellow, black; anything else dark grey) and width (19, 20, 21: 0.1, 0.5 and 1
-// point; anything else the thinnest line).
-extern SInt16 gTileLineColor;
-extern SInt16 gTileLineWidth;
+// The boundary lines take their colour and width from the Print Marks menu's two choice
+// groups (gPrintOptions.marksChoiceA: 10 to 16 red, green, blue, cyan, magenta, yellow,
+// black, else dark grey; marksChoiceB: 19, 20, 21 lines of 0.1, 0.5 and 1 point, else the
+// thinnest line).
+//
 // Where the tile variables line lies in the job's file; -1 when none was written.
 extern SInt32 gTileVariablesOffset;
 

@@ -222,6 +222,9 @@ TEST_F(PrintJobTest, TiledSheetsCarryTheirOwnTileVariables)
     options.paperWidth = 612;
     options.paperHeight = 792;
     options.scalePercent = 150;
+    // Red lines of half a point, as the Print Marks menu chooses them.
+    gPrintOptions.marksChoiceA = 10;
+    gPrintOptions.marksChoiceB = 20;
     std::string file;
     ASSERT_EQ(WriteTiledJobPostScriptFile(options, &file), noErr);
     ASSERT_EQ(gPrintTileLayout.tileCount, 4);
@@ -258,7 +261,8 @@ TEST_F(PrintJobTest, TiledSheetsCarryTheirOwnTileVariables)
         EXPECT_NE(lines[i].find(table[i].place), std::string::npos) << lines[i];
         EXPECT_NE(lines[i].find(table[i].flags), std::string::npos) << lines[i];
     }
-    EXPECT_NE(text.find("curlines"), std::string::npos);
+    EXPECT_NE(text.find(" /curlines { 1 0 0 setrgbcolor"), std::string::npos);
+    EXPECT_NE(text.find("0.5 setlinewidth 0 setgray  curlines"), std::string::npos);
     EXPECT_NE(text.find("(*** OVERLAP ***"), std::string::npos);
 }
 

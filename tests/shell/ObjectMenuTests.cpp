@@ -6,10 +6,14 @@
 #include "cocoa/CocoaServices.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
+#include "model/ObjectBounds.h"
+#include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
 #include "shell/EditCommands.h"
 #include "shell/ErrorAlerts.h"
+#include "shell/ClipboardPromises.h"
 #include "shell/MenuBar.h"
+#include "shell/MoverClicks.h"
 #include "shell/MenuCommands.h"
 #include "shell/ShapePresets.h"
 #include "shell/WindowCommands.h"
@@ -176,6 +180,62 @@ TEST_F(ObjectMenus, EnvelopeOptionsEditTheActiveEnvelope)
     EXPECT_TRUE(lv::styled_prefix(h)->shape.doubleBeziers());
     command(kShapeOptionsMenuID, 10);
     EXPECT_FALSE(lv::styled_prefix(h)->shape.doubleBeziers());
+}
+
+}
+
+namespace {
+
+// Objects dragged onto another document's window: a copy lands there with the grab point
+// under the drop, the grab distance scaled by the real ratio of the two zooms (100 to 200
+// percent here, and 75 to 100, where whole percents divided by 100 would give nothing);
+// the program's own clipboard stays empty and the source keeps its object.
+TEST_F(ObjectMenus, DropsOnAnotherWindowCopyAtTheTargetsZoom)
+{
+    struct Case {
+        SInt32 sourceZoom, targetZoom;
+    } const cases[] = { { 100, 200 }, { 75, 100 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sourceZoom) + " to " + std::to_string(c.targetZoom));
+        SelectWindow(WindowOfBlock(m_doc));
+        MakeDocumentCurrent(m_doc, true);
+        lv::test::send_window_command(m_doc, ZoomCommandForPercent(c.sourceZoom));
+        ObjectRecHandle original = draw(kShapeTool, { 100, 100 }, { 180, 180 });
+        select_all();
+        const size_t sourceCount = live().size();
+        Rect from {};
+        GetSelectedObjectsBounds(&from);
+
+        WindowControlBlock* target = lv::test::new_document();
+        ASSERT_TRUE(target);
+        lv::test::send_window_command(target, ZoomCommandForPercent(c.targetZoom));
+        MakeDocumentCurrent(m_doc, true);
+        // Grabbed 10 points into the selection, let go at (300, 300) of the target's page.
+        const Point grab { SInt16(from.top + 10), SInt16(from.left + 10) };
+        SInt32 h = 0, v = 0;
+        ReadScrollerControlValues(lv::test::scroller(target), &h, &v);
+        Rect content {};
+        GetWindowBounds(WindowOfBlock(target), kWindowContentRgn, &content);
+        const Point drop { SInt16(300 + v + content.top), SInt16(300 + h + content.left) };
+        lv::copy_selection_to_window(m_doc, target, grab, drop);
+
+        ASSERT_EQ(gCurDocControlBlock, target);
+        const std::vector<ObjectRecHandle> copies = live();
+        ASSERT_EQ(copies.size(), 1u);
+        const double scale = double(c.targetZoom) / c.sourceZoom;
+        Rect r {};
+        GetSelectedObjectsBounds(&r);
+        EXPECT_NEAR(r.left, 300 - 10 * scale, 2);
+        EXPECT_NEAR(r.top, 300 - 10 * scale, 2);
+
+        EXPECT_TRUE(lv::clipboard_objects().empty()) << "the drop leaves the clipboard alone";
+
+        SelectWindow(WindowOfBlock(m_doc));
+        MakeDocumentCurrent(m_doc, true);
+        EXPECT_EQ(live().size(), sourceCount);
+        EXPECT_TRUE(original && *original);
+        DeleteAllObjects();
+    }
 }
 
 }

@@ -1,9 +1,7 @@
 #include "palettes/LibraryShapeApply.h"
 
-#include "foundation/PlaneGeometry.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
-#include "model/FixedGeometry.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/Undo.h"
@@ -27,19 +25,10 @@ void ApplyLibraryShapeToSelection(SInt16 item, SInt16 firstItem, Boolean* change
             Rect bounds;
             GetDistortionRecBounds(&d->shape, &bounds);
             DistortionRec shape = gShapeDefaults[index];
-            if (circle) {
-                // The band keeps the object's thickness when it already was an arc.
-                if (d->shape.IsCircleRec)
-                    shape.topPt2.v = d->shape.topPt2.v;
-                SquareUpRect(&bounds);
-                shape.boundsR = bounds;
-            } else {
-                Rect from;
-                GetDistortionRecBounds(&shape, &from);
-                MapDistortion(&shape, from, bounds);
-                GetDistortionRecBounds(&shape, &shape.boundsR);
-            }
-            shape.customized = 1;
+            // The band keeps the object's thickness when it already was an arc.
+            if (circle && d->shape.IsCircleRec)
+                shape.topPt2.v = d->shape.topPt2.v;
+            lv::fit_envelope(&shape, bounds);
             shape.set_shapeHeightChar(d->shape.shapeHeightChar());
             d->shape = shape;
             (*h)->set_type(text ? (circle ? kCircleTextObject : kTextObject)

@@ -30,14 +30,6 @@ struct ObjectMenus : lv::test::PageClickTest {
         drag(from, { to });
         return gTopObjectHandle;
     }
-    static std::vector<ObjectRecHandle> live()
-    {
-        std::vector<ObjectRecHandle> all;
-        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
-            if (!(*h)->deleted())
-                all.push_back(h);
-        return all;
-    }
     static int count_kind(unsigned kind)
     {
         int n = 0;

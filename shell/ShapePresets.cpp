@@ -2,6 +2,7 @@
 
 #include "documents/DocumentServices.h"
 #include "paths/PathServices.h"
+#include "platform/files/CoreEndian.h"
 #include "platform/files/Resources.h"
 #include "shell/ApplicationResourceFile.h"
 
@@ -117,8 +118,9 @@ void lv::make_builtin_shape_presets(DistortionRec* table)
 
 void LoadShapeDefaults()
 {
-    // The table is stored big-endian; its flipper turns it into the native records.
-    InstallResourceTypeFlippers();
+    // The table is stored big-endian; its flipper turns it into the native records (only
+    // this type's: the others are installed by start-up).
+    (void)CoreEndianInstallFlipper(kCoreEndianResourceManagerDomain, kShapeTableType, FlipShapeLibraryResource, nullptr); // installing twice replaces the same flipper
     const SInt16 saved = CurResFile();
     UseResFile(lv::application_resource_file());
     Handle table = Get1Resource(kShapeTableType, kShapeTableID);

@@ -26,6 +26,8 @@
 #include "documents/DocumentExport.h"
 #include "documents/ImageCatalog.h"
 #include "documents/ObjectPresets.h"
+#include "documents/PhotoshopPutDialog.h"
+#include "documents/DocumentSetupDialog.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

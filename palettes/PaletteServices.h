@@ -27,3 +27,5 @@
 #include "palettes/PatternListStorage.h"
 #include "palettes/ObjectPaletteMenu.h"
 #include "palettes/StyleLibraryResources.h"
+#include "palettes/LibraryApply.h"
+#include "palettes/LibraryShapeApply.h"

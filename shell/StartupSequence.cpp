@@ -10,6 +10,7 @@
 #include "shell/AppleEventHandlers.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/ApplicationResourceFile.h"
+#include "shell/DeviceWorlds.h"
 #include "shell/DocumentWindow.h"
 #include "platform/toolbox/Events.h"
 #include "shell/Keyboard.h"
@@ -119,6 +120,9 @@ void RunStartupSequence()
         s_loadedColorTable = gScreenColorTable;
         gScreenColorTableID = UpdateScreenDepth();
     }
+    // Worlds of every depth, and how 8-bit worlds store black, before any window draws.
+    if (OSErr err = CreateProbeWorlds())
+        std::fprintf(stderr, "Lettrovane: the offscreen worlds could not be made (error %d).\n", int(err));
     CreateDocumentWindow(kDocumentWindowKind, false);
     if (gCurDocControlBlock) {
         gFrontDocumentWindow = gCurDocControlBlock->wWindow;

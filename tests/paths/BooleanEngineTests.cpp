@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <sstream>
 
 using namespace lv::test;
 
@@ -281,25 +284,40 @@ INSTANTIATE_TEST_SUITE_P(Pairs, SnappedSliverTest,
             { { 31.97274, 99.87741 }, { 97.17622, 49.33900 }, { 5.61041, 29.67456 }, { 2.83130, 45.01544 } } }),
     [](const ::testing::TestParamInfo<SliverPair>& info) { return std::string(info.param.name); });
 
-TEST_P(SnappedSliverTest, KeepsTheOperandInsideItsFaces)
-{
-    const std::vector<std::pair<double, double>>& pa = GetParam().a;
-    const std::vector<std::pair<double, double>>& pb = GetParam().b;
-    // The reference areas, by sampling both polygons' winding on a fine grid.
-    constexpr int kSamples = 1000;
+namespace {
+
+// The areas of A and B alone and in common, by sampling both polygons' winding on a fine
+// grid over (0, 0, 100, 100).
+struct SampledAreas {
     double common = 0, onlyA = 0, onlyB = 0;
-    for (int r = 0; r < kSamples; ++r)
+};
+
+SampledAreas sampled_areas(const std::vector<std::pair<double, double>>& pa,
+    const std::vector<std::pair<double, double>>& pb)
+{
+    constexpr int kSamples = 1000;
+    SampledAreas r;
+    for (int row = 0; row < kSamples; ++row)
         for (int c = 0; c < kSamples; ++c) {
-            const double x = (c + 0.5) * 100.0 / kSamples, y = (r + 0.5) * 100.0 / kSamples;
+            const double x = (c + 0.5) * 100.0 / kSamples, y = (row + 0.5) * 100.0 / kSamples;
             const bool inA = polygon_winding(pa, x, y) != 0, inB = polygon_winding(pb, x, y) != 0;
-            common += inA && inB;
-            onlyA += inA && !inB;
-            onlyB += inB && !inA;
+            r.common += inA && inB;
+            r.onlyA += inA && !inB;
+            r.onlyB += inB && !inA;
         }
     const double cell = 100.0 * 100.0 / (double(kSamples) * kSamples);
-    common *= cell, onlyA *= cell, onlyB *= cell;
-    ASSERT_GT(common, 10);
+    r.common *= cell, r.onlyA *= cell, r.onlyB *= cell;
+    return r;
+}
 
+// Every operation on the pair, both ways round where the order matters, against the
+// sampled areas and the coverage of the operands. With `mayRefuse` the engine may refuse
+// the pair instead, but only as out of memory, its growth limit. A contact sheet of the
+// results goes to the test output.
+void check_pair_against_sampled_areas(const std::vector<std::pair<double, double>>& pa,
+    const std::vector<std::pair<double, double>>& pb, const std::string& name, bool mayRefuse = false)
+{
+    const SampledAreas areas = sampled_areas(pa, pb);
     const Shape a = polygon_shape(pa), b = polygon_shape(pb);
     struct Expect {
         const Shape *first, *second;
@@ -307,18 +325,22 @@ TEST_P(SnappedSliverTest, KeepsTheOperandInsideItsFaces)
         double area;
     };
     const Expect expects[] = {
-        { &a, &b, BoolOp::Intersection, common },
-        { &b, &a, BoolOp::Intersection, common },
-        { &a, &b, BoolOp::Exclusion, onlyA + onlyB },
-        { &a, &b, BoolOp::Difference, onlyA },
-        { &b, &a, BoolOp::Difference, onlyB },
-        { &a, &b, BoolOp::Union, common + onlyA + onlyB },
+        { &a, &b, BoolOp::Intersection, areas.common },
+        { &b, &a, BoolOp::Intersection, areas.common },
+        { &a, &b, BoolOp::Exclusion, areas.onlyA + areas.onlyB },
+        { &a, &b, BoolOp::Difference, areas.onlyA },
+        { &b, &a, BoolOp::Difference, areas.onlyB },
+        { &a, &b, BoolOp::Union, areas.common + areas.onlyA + areas.onlyB },
     };
     std::vector<Panel> panels;
     for (const Expect& x : expects) {
         SCOPED_TRACE(std::string(op_name(x.op)) + (x.first == &a ? " A, B" : " B, A"));
         Shape result;
-        ASSERT_TRUE(combine_shapes(*x.first, *x.second, x.op, &result)) << "status " << gPathGeometryError;
+        if (!combine_shapes(*x.first, *x.second, x.op, &result)) {
+            EXPECT_TRUE(mayRefuse) << "status " << gPathGeometryError;
+            EXPECT_EQ(gPathGeometryError, kPathGeometryNoMemory);
+            continue;
+        }
         std::string why;
         EXPECT_TRUE(all_subpaths_closed(result, &why)) << why;
         EXPECT_NEAR(shape_area(result, 0, 0, 100, 100, 1000), x.area, 0.5);
@@ -326,29 +348,80 @@ TEST_P(SnappedSliverTest, KeepsTheOperandInsideItsFaces)
         EXPECT_EQ(rep.mismatched, 0) << rep.firstMismatch << " of " << rep.compared;
         panels.push_back({ *x.first, *x.second, result, op_name(x.op) });
     }
-    write_contact_sheet(test_output_dir() + "/boolean_sliver_" + GetParam().name + ".png", panels, 0, 0, 100, 100);
+    write_contact_sheet(test_output_dir() + "/boolean_" + name + ".png", panels, 0, 0, 100, 100);
 }
+
+} // namespace
+
+TEST_P(SnappedSliverTest, KeepsTheOperandInsideItsFaces)
+{
+    const SampledAreas areas = sampled_areas(GetParam().a, GetParam().b);
+    ASSERT_GT(areas.common, 10);
+    check_pair_against_sampled_areas(GetParam().a, GetParam().b, std::string("sliver_") + GetParam().name);
+}
+
+// A triangle of three points a little more than epsilon apart, each within epsilon of the
+// opposite side: merging one side onto another splits a third at the far point and makes
+// the triangle again, so the merges went round it without end and each doubled the input
+// segments its edges carry, until memory ran out. The growth limit ends that at once.
+TEST_F(BooleanEngineTest, CyclingMergesEndWithinTheGrowthLimit)
+{
+    const std::vector<std::pair<double, double>> a = { { 38.18596714155624, 16.337553692594689 },
+        { 36.322913828739587, 27.039589780454449 }, { 78.420944834994174, 50.169336631021864 },
+        { 34.86976497025595, 1.6009996818700651 }, { 2.6718387472331169, 77.621532086418156 } };
+    const std::vector<std::pair<double, double>> b = { { 71.95840194577039, 34.943004844017835 },
+        { 23.164271628061766, 32.053543413388866 }, { 62.327862860372719, 16.212668435695676 },
+        { 39.646207623981326, 53.753170067525879 }, { 85.695810519798073, 37.82389700080342 },
+        { 54.205152373810684, 28.641953587061721 }, { 66.073352484520811, 9.1088609524835231 },
+        { 70.320058323920833, 83.525465775395773 } };
+    check_pair_against_sampled_areas(a, b, "cycling_merges", true);
+}
+
+namespace {
+
+using Points = std::vector<std::pair<double, double>>;
+
+// The random pairs: 3 to 9 corners, every third pair on a coarse lattice so that edges
+// overlap and points meet. Pair k of a seed is the same on every run.
+struct RandomPairs {
+    std::mt19937 rng;
+    std::uniform_real_distribution<double> coord { 0, 100 };
+    std::uniform_int_distribution<int> count { 3, 9 };
+
+    explicit RandomPairs(unsigned seed) : rng(seed) { }
+    Points polygon(int k)
+    {
+        Points p;
+        const int n = count(rng);
+        for (int i = 0; i < n; ++i) {
+            // y is drawn before x (the order the pairs were first numbered with).
+            const double y = coord(rng), x = coord(rng);
+            if (k % 3 == 0)
+                p.emplace_back(std::round(x / 10) * 10, std::round(y / 10) * 10);
+            else
+                p.emplace_back(x, y);
+        }
+        return p;
+    }
+};
+
+std::string points_text(const Points& p)
+{
+    std::ostringstream s;
+    s.precision(17);
+    for (const auto& [x, y] : p)
+        s << "{ " << x << ", " << y << " }, ";
+    return s.str();
+}
+
+} // namespace
 
 TEST_F(BooleanEngineTest, RandomPolygonPairsGiveClosedResults)
 {
-    std::mt19937 rng(2026);
-    std::uniform_real_distribution<double> coord(0, 100);
-    std::uniform_int_distribution<int> count(3, 9);
+    RandomPairs pairs(2026);
     int failures = 0, checked = 0, wrong = 0;
     for (int k = 0; k < 3000; ++k) {
-        auto polygon = [&]() {
-            std::vector<std::pair<double, double>> p;
-            const int n = count(rng);
-            for (int i = 0; i < n; ++i) {
-                // Some points on a coarse lattice, so that edges overlap and points meet.
-                if (k % 3 == 0)
-                    p.emplace_back(std::round(coord(rng) / 10) * 10, std::round(coord(rng) / 10) * 10);
-                else
-                    p.emplace_back(coord(rng), coord(rng));
-            }
-            return polygon_shape(p);
-        };
-        const Shape a = polygon(), b = polygon();
+        const Shape a = polygon_shape(pairs.polygon(k)), b = polygon_shape(pairs.polygon(k));
         const BoolOp op = BoolOp(k % 4);
         Shape result;
         if (!combine_shapes(a, b, op, &result)) {
@@ -365,7 +438,43 @@ TEST_F(BooleanEngineTest, RandomPolygonPairsGiveClosedResults)
     }
     // The engine may refuse degenerate geometry (and says so), but rarely.
     EXPECT_LE(failures, 30);
-    // FIXME: about one random pair in 5,000 still gets a wrong region (seen with
-    // difference and exclusion mostly); the cause is not yet found.
-    EXPECT_LE(wrong, checked / 100);
+    EXPECT_EQ(wrong, 0);
+}
+
+// A long sweep for hunting faults, run by hand under a memory cap:
+//   LV_BOOLEAN_SEED=99 LV_BOOLEAN_PAIRS=40000 prlimit --as=4000000000
+//       tests/test_paths --gtest_also_run_disabled_tests --gtest_filter='*RandomPairSweep*'
+// Every pair is checked; each wrong or refused pair is printed with its polygons.
+TEST_F(BooleanEngineTest, DISABLED_RandomPairSweep)
+{
+    auto env = [](const char* name, long fallback) {
+        const char* v = std::getenv(name);
+        return v ? std::atol(v) : fallback;
+    };
+    RandomPairs pairs(unsigned(env("LV_BOOLEAN_SEED", 2026)));
+    const long first = env("LV_BOOLEAN_FIRST", 0), count = env("LV_BOOLEAN_PAIRS", 3000);
+    int failures = 0, wrong = 0;
+    for (long k = 0; k < first + count; ++k) {
+        const Points pa = pairs.polygon(int(k)), pb = pairs.polygon(int(k));
+        if (k < first)
+            continue;
+        const Shape a = polygon_shape(pa), b = polygon_shape(pb);
+        const BoolOp op = BoolOp(k % 4);
+        Shape result;
+        const bool ok = combine_shapes(a, b, op, &result);
+        std::string why;
+        const bool closed = ok && all_subpaths_closed(result, &why);
+        const CoverageReport r = ok ? compare_coverage(a, b, op, result, 0, 0, 100, 100, 60, 0.3) : CoverageReport {};
+        if (!ok || !closed || r.mismatched) {
+            failures += !ok;
+            wrong += ok;
+            std::printf("pair %ld %s: %s\n  A %s\n  B %s\n", k, op_name(op),
+                !ok ? ("refused, status " + std::to_string(gPathGeometryError)).c_str()
+                    : !closed ? why.c_str() : r.firstMismatch.c_str(),
+                points_text(pa).c_str(), points_text(pb).c_str());
+            std::fflush(stdout);
+        }
+    }
+    std::printf("%d refused, %d wrong of %ld\n", failures, wrong, count);
+    EXPECT_EQ(wrong, 0);
 }

@@ -153,6 +153,27 @@ void add_origin_pairs(EdgeOriginList* to, const EdgeOriginList* from)
     }
 }
 
+// Two edges from one point V whose far ends P and Q lie farther apart than epsilon, each
+// within epsilon of the other edge, with V itself within epsilon of the segment from P to
+// Q: a triangle smaller than the snap distance whose three points stay apart. Merging
+// one edge onto the other splits it at the far end and leaves the same triangle again,
+// so such a pair is left as it is, a tiny face of its own.
+bool is_small_triangle(const BooleanEdge* e, const BooleanEdge* f)
+{
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            if (!same_point(e->end[i], f->end[j]))
+                continue;
+            BooleanEdge far;
+            far.end[0] = e->end[1 - i];
+            far.end[1] = f->end[1 - j];
+            if (same_point(far.end[0], far.end[1]))
+                return false;
+            return near_segment(e->end[i], &far);
+        }
+    return false;
+}
+
 } // namespace
 
 void begin_growth_budget(SInt32 edges)
@@ -429,8 +450,11 @@ SInt32 IntersectEdgePair(BooleanEdge* e, BooleanEdge* f, BooleanArrangement* arr
         k -= near_segment(e->end[i], f) ? 1 : 0;
         k -= near_segment(f->end[i], e) ? 1 : 0;
     }
-    if (k <= 0)
+    if (k <= 0) {
+        if (shared == 1 && is_small_triangle(e, f))
+            return 0;
         return MergeOverlappingEdges(project(f->end[0], e), project(f->end[1], e), e, f, arr);
+    }
     if (shared)
         return 0;
     const double d1x = e->end[1].x - e->end[0].x, d1y = e->end[1].y - e->end[0].y;

@@ -3,6 +3,7 @@
 #include "BooleanTestShapes.h"
 
 #include "paths/BooleanEngine.h"
+#include "paths/BooleanInternals.h"
 #include "paths/PathNodeList.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
@@ -311,11 +312,10 @@ SampledAreas sampled_areas(const std::vector<std::pair<double, double>>& pa,
 }
 
 // Every operation on the pair, both ways round where the order matters, against the
-// sampled areas and the coverage of the operands. With `mayRefuse` the engine may refuse
-// the pair instead, but only as out of memory, its growth limit. A contact sheet of the
-// results goes to the test output.
+// sampled areas and the coverage of the operands. A contact sheet of the results goes to
+// the test output.
 void check_pair_against_sampled_areas(const std::vector<std::pair<double, double>>& pa,
-    const std::vector<std::pair<double, double>>& pb, const std::string& name, bool mayRefuse = false)
+    const std::vector<std::pair<double, double>>& pb, const std::string& name)
 {
     const SampledAreas areas = sampled_areas(pa, pb);
     const Shape a = polygon_shape(pa), b = polygon_shape(pb);
@@ -336,11 +336,7 @@ void check_pair_against_sampled_areas(const std::vector<std::pair<double, double
     for (const Expect& x : expects) {
         SCOPED_TRACE(std::string(op_name(x.op)) + (x.first == &a ? " A, B" : " B, A"));
         Shape result;
-        if (!combine_shapes(*x.first, *x.second, x.op, &result)) {
-            EXPECT_TRUE(mayRefuse) << "status " << gPathGeometryError;
-            EXPECT_EQ(gPathGeometryError, kPathGeometryNoMemory);
-            continue;
-        }
+        ASSERT_TRUE(combine_shapes(*x.first, *x.second, x.op, &result)) << "status " << gPathGeometryError;
         std::string why;
         EXPECT_TRUE(all_subpaths_closed(result, &why)) << why;
         EXPECT_NEAR(shape_area(result, 0, 0, 100, 100, 1000), x.area, 0.5);
@@ -458,10 +454,10 @@ TEST_P(SnappedSliverTest, KeepsTheOperandInsideItsFaces)
 }
 
 // A triangle of three points a little more than epsilon apart, each within epsilon of the
-// opposite side: merging one side onto another splits a third at the far point and makes
+// opposite side: merging one side onto another split a third at the far point and made
 // the triangle again, so the merges went round it without end and each doubled the input
-// segments its edges carry, until memory ran out. The growth limit ends that at once.
-TEST_F(BooleanEngineTest, CyclingMergesEndWithinTheGrowthLimit)
+// segments its edges carry, until memory ran out. The triangle is now left as a tiny face.
+TEST_F(BooleanEngineTest, TriangleSmallerThanTheSnapDistanceIsLeftAsItIs)
 {
     const std::vector<std::pair<double, double>> a = { { 38.18596714155624, 16.337553692594689 },
         { 36.322913828739587, 27.039589780454449 }, { 78.420944834994174, 50.169336631021864 },
@@ -471,7 +467,20 @@ TEST_F(BooleanEngineTest, CyclingMergesEndWithinTheGrowthLimit)
         { 39.646207623981326, 53.753170067525879 }, { 85.695810519798073, 37.82389700080342 },
         { 54.205152373810684, 28.641953587061721 }, { 66.073352484520811, 9.1088609524835231 },
         { 70.320058323920833, 83.525465775395773 } };
-    check_pair_against_sampled_areas(a, b, "cycling_merges", true);
+    check_pair_against_sampled_areas(a, b, "small_triangle");
+}
+
+TEST_F(BooleanEngineTest, GrowthLimitFailsAsOutOfMemory)
+{
+    // A step that starts with n edges may split and merge 4096 + 16 n + n^2 times.
+    BeginBooleanCombination(0.004, kBooleanOperandSetMode);
+    lv::boolean::begin_growth_budget(10);
+    for (int i = 0; i < 4096 + 160 + 100; ++i)
+        ASSERT_EQ(lv::boolean::spend_growth(), 0) << i;
+    EXPECT_EQ(gPathGeometryError, 0);
+    EXPECT_EQ(lv::boolean::spend_growth(), -1);
+    EXPECT_EQ(gPathGeometryError, kPathGeometryNoMemory);
+    EndBooleanCombination();
 }
 
 namespace {

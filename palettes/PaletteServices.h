@@ -28,4 +28,3 @@
 #include "palettes/ObjectPaletteMenu.h"
 #include "palettes/StyleLibraryResources.h"
 #include "palettes/LibraryApply.h"
-#include "palettes/LibraryShapeApply.h"

@@ -57,8 +57,8 @@ SInt16 setting(int i)
 
 void set_setting(int i, SInt16 n)
 {
-    const SliderSpec& spec = kSliders[i];
-    n = std::clamp(n, spec.minimum, spec.maximum);
+    const SliderSpec& slider = kSliders[i];
+    n = std::clamp(n, slider.minimum, slider.maximum);
     switch (i) {
     case 0: s().numOfSpikes = UInt8(n); MakeSpikeCountEven(); break;
     case 1: s().spikePerCent = UInt8(n); break;
@@ -209,14 +209,14 @@ OSStatus CreateStarPalette()
     gStarPaletteWindow = g_frame.window;
     WindowRef window = g_frame.window;
     for (int i = 0; i < kSliderCount; ++i) {
-        const SliderSpec& spec = kSliders[i];
-        const Rect* r = g_frame.rects + spec.rect;
-        g_sliders[i] = MakeWorkshopSlider(window, g_frame.pane, r[0], std::clamp(setting(i), spec.minimum, spec.maximum),
-            spec.minimum, spec.maximum, NewControlActionUPP(slider_action));
+        const SliderSpec& slider = kSliders[i];
+        const Rect* r = g_frame.rects + slider.rect;
+        g_sliders[i] = MakeWorkshopSlider(window, g_frame.pane, r[0], std::clamp(setting(i), slider.minimum, slider.maximum),
+            slider.minimum, slider.maximum, NewControlActionUPP(slider_action));
         if (g_sliders[i])
             SetControlCommandID(g_sliders[i], kSliderCommand);
         g_texts[i] = MakeWorkshopText(window, g_frame.pane, r[1], "0");
-        g_labels[i] = MakeShapePaletteLabel(window, g_frame.pane, r[2], spec.label);
+        g_labels[i] = MakeShapePaletteLabel(window, g_frame.pane, r[2], slider.label);
     }
     InstallShapePaletteCommandHandler(window, command_handler);
     UpdateStarPalette(false);

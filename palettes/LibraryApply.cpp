@@ -7,6 +7,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
+#include "paths/ShapeEnvelopes.h"
 #include "model/Undo.h"
 #include "palettes/PaletteRedraw.h"
 #include "palettes/StyleLibraryResources.h"
@@ -209,9 +210,16 @@ void ApplyLibraryShapeToSelection(SInt16 item, SInt16 firstItem, Boolean* change
     if (panel) {
         const unsigned newKind = circle ? kCirclePanelObject : kPanelObject;
         if (newKind != kind) {
+            // The old envelope's points mean nothing under the other kind (a circle record
+            // keeps its band in them): the entry is fitted into the place the object had.
+            Rect place;
+            GetDistortionRecBounds(&d->shape, &place);
             (*h)->set_type(newKind);
             d = lv::styled_prefix(h);
+            d->shape = gShapeDefaults[n];
             d->shape.IsCircleRec = circle ? 1 : 0;
+            lv::fit_envelope(&d->shape, place);
+            d->shape.customized = 0;
             lv::panel_data(h)->panelShapeKind = 0;
             gCurPanelShapeKind = 0;
         }

@@ -4,6 +4,7 @@
 
 #include "model/CurrentDocument.h"
 #include "model/Undo.h"
+#include "paths/ShapeEnvelopes.h"
 #include "palettes/StyleLibraryResources.h"
 #include "shell/ShapePresets.h"
 #include "palettes/StyleWorkshop.h"
@@ -134,24 +135,32 @@ TEST_F(LibraryApplyTest, ToolStyleComesFromTheStyleListAndDeselectsEverything)
 // FIXME: written against the earlier built-in shape table; with the shipped 'SHAP' table
 // the circle entry moved and the test's table is not loaded here. Re-enable with the
 // shape table the program loads.
-TEST_F(LibraryApplyTest, DISABLED_AShapeEntryReshapesTheSelectedPanelAndChangesItsKind)
+TEST_F(LibraryApplyTest, AShapeEntryReshapesTheSelectedPanelAndChangesItsKind)
 {
     LoadShapeDefaults();
+    ASSERT_TRUE(IsCircleShapePreset(18)) << "the shipped shape table is loaded";
     ObjectRecHandle panel = make(kPanelObject);
+    Rect place;
+    GetDistortionRecBounds(&lv::styled_prefix(panel)->shape, &place);
     const SInt32 changes = gCurDocControlBlock->wChangeCount;
     Boolean changed = false;
-    // Shape menu items stand four items before the entries; entry 13 is the whole circle.
-    ApplyLibraryShapeToSelection(17, 4, &changed);
+    // Shape menu items stand four items before the entries; entry 18 is the whole circle.
+    ApplyLibraryShapeToSelection(22, 4, &changed);
     EXPECT_TRUE(changed);
     EXPECT_EQ((*panel)->type(), unsigned(kCirclePanelObject));
-    EXPECT_EQ(lv::styled_prefix(panel)->shapeIndex, 13);
+    EXPECT_EQ(lv::styled_prefix(panel)->shapeIndex, 18);
     EXPECT_EQ(lv::styled_prefix(panel)->shape.IsCircleRec, 1);
-    EXPECT_EQ(gCurShapeIndex, 13);
+    EXPECT_EQ(gCurShapeIndex, 18);
     EXPECT_GT(gCurDocControlBlock->wChangeCount, changes);
-    // A plain entry makes it a plain panel again; undo gives the circle back.
+    // A plain entry makes it a plain panel again, in the place the object had (the circle's
+    // record holds its band where a plain envelope holds its corners); undo gives the circle back.
     ApplyLibraryShapeToSelection(5, 4, nullptr);
     EXPECT_EQ((*panel)->type(), unsigned(kPanelObject));
     EXPECT_EQ(lv::styled_prefix(panel)->shapeIndex, 1);
+    Rect back;
+    GetDistortionRecBounds(&lv::styled_prefix(panel)->shape, &back);
+    EXPECT_NEAR(back.left, place.left, 2);
+    EXPECT_NEAR(back.right, place.right, 2);
     PerformUndo();
     ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
     EXPECT_EQ((*gTopObjectHandle)->type(), unsigned(kCirclePanelObject));

@@ -88,7 +88,7 @@ TEST_F(ObjectMenus, GroupLockAndHideTheSelection)
 // FIXME: the Shape menu now reaches the style library's shape apply, which moves the panel
 // to the page's corner (its envelope comes out at 0..360 instead of the panel's 100..300).
 // Re-enable once the apply keeps the object's place.
-TEST_F(ObjectMenus, DISABLED_ShapeMenuAppliesPresetsToThePanel)
+TEST_F(ObjectMenus, ShapeMenuAppliesPresetsToThePanel)
 {
     ObjectRecHandle h = draw(kShapeTool, { 100, 100 }, { 200, 300 });
     select_all();

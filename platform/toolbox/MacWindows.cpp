@@ -18,6 +18,9 @@ namespace {
 std::set<WindowRef> g_modalQuits;  // windows whose application-modal loop is to end
 
 std::vector<WindowRef> g_windows;  // front to back
+// The window given the keyboard by SetUserFocusWindow; forgotten when it is disposed, since
+// a later window can be made at the same address.
+WindowRef g_userFocus = nullptr;
 std::map<UInt32, WindowRef> g_references;
 std::deque<std::pair<WindowRef, bool>> g_activateRecords;
 UInt32 g_nextReference = 1;
@@ -477,6 +480,8 @@ void DisposeWindow(WindowRef w)
     w->disposing = true;
     lv::forget_drag_handlers(w);
     g_modalQuits.erase(w);
+    if (g_userFocus == w)
+        g_userFocus = nullptr;
     bool wasVisible = w->visible;
     w->visible = false;
     lv::send_window_event(w, kEventWindowClosed);
@@ -999,10 +1004,6 @@ OSStatus SetWindowActivationScope(WindowRef w, WindowActivationScope scope)
         return errInvalidWindowRef;
     w->scope = scope;
     return noErr;
-}
-
-namespace {
-WindowRef g_userFocus = nullptr;
 }
 
 OSStatus SetUserFocusWindow(WindowRef w)

@@ -222,9 +222,7 @@ TEST_F(FileCommands, OpenDialogOffersFilesByTheirFirstBytes)
 // File New asks for the document setup: OK keeps the new window with the typed page
 // size, a cancelled setup leaves no window, block or working copy behind and the
 // document in front keeps its page.
-// FIXME: passes alone, but in a shuffled whole run an earlier test leaves the page at 648
-// instead of 612 points: find the page-size state that leaks, then re-enable.
-TEST_F(FileCommands, DISABLED_NewAsksForTheDocumentSetup)
+TEST_F(FileCommands, NewAsksForTheDocumentSetup)
 {
     const DocTemplate frontPage = gCurDocTemplate;
     const std::string frontCopy = lv::working_copy_path(m_block);

@@ -205,6 +205,28 @@ TEST_F(Windows, CloseEventDisposesThroughTheStandardHandler)
     EXPECT_FALSE(IsValidWindowPtr(w));
 }
 
+// The keyboard given to a window goes back to the active window when that window is
+// disposed, even when a later window is made at the same address (a text editor closed in
+// one command and a document opened in the next took the keys of every dialog after it).
+TEST_F(Windows, KeyboardFocusDoesNotPassToAWindowMadeWhereADisposedOneWas)
+{
+    WindowRef front = make(kDocumentWindowClass, { 50, 50, 250, 350 });
+    ShowWindow(front);
+    for (int round = 0; round < 4; ++round) {
+        WindowRef editor = nullptr;
+        Rect r { 80, 80, 200, 300 };
+        ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &r, &editor), noErr);
+        ShowWindow(editor);
+        ASSERT_EQ(SetUserFocusWindow(editor), noErr);
+        EXPECT_EQ(GetUserFocusWindow(), editor);
+        DisposeWindow(editor);
+        WindowRef later = make(kDocumentWindowClass, r);
+        ShowWindow(later);
+        SelectWindow(front);
+        EXPECT_EQ(GetUserFocusWindow(), front) << "round " << round << (later == editor ? " (same address)" : "");
+    }
+}
+
 OSStatus count_command(EventHandlerCallRef, EventRef, void* data)
 {
     ++*static_cast<int*>(data);

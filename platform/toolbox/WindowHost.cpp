@@ -175,6 +175,24 @@ UInt8 command_key_char(int qtKey, bool shift)
     return UInt8(qtKey);
 }
 
+// A key from the window system, queued as the toolbox's input: Mac key code, the
+// character the toolbox expects and the Mac modifier bits.
+void push_host_key(QKeyEvent* e, bool down)
+{
+    UInt16 code = mac_key_for(e->key());
+    QByteArray text = e->text().toLatin1();
+    UInt8 ch = text.isEmpty() ? 0 : UInt8(text[0]);
+    if (e->key() == Qt::Key_Return)
+        ch = 13;
+    else if (e->key() == Qt::Key_Enter)
+        ch = 3;
+    else if (e->key() == Qt::Key_Escape)
+        ch = 27;
+    else if ((e->modifiers() & Qt::ControlModifier) && ch < 0x20 && e->key() >= 0x20 && e->key() <= 0x7E)
+        ch = command_key_char(e->key(), e->modifiers() & Qt::ShiftModifier);
+    lv::input::push_key(down, code, ch, mac_modifiers(e->modifiers()));
+}
+
 // Paints the view and its subviews into the port's image; with `clip` (window-local) only
 // the views that reach into it, and only there.
 void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = nullptr)
@@ -421,6 +439,8 @@ bool render_strip(WindowRef w, QImage& out)
 QMenuBar* attach_window_menu_bar(QWidget* owner);
 void detach_window_menu_bar(QMenuBar* bar);
 void place_main_menu_bar();
+// The main menu bar's own small window while it is shown, else null.
+QWidget* shown_main_menu_bar();
 // Gives the keyboard to the front document window, else to the main menu bar's window.
 void focus_front_window();
 
@@ -527,8 +547,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override { if (m_window) push(e, 1); }
     void mouseReleaseEvent(QMouseEvent* e) override { if (m_window) push(e, 2); }
 
-    void keyPressEvent(QKeyEvent* e) override { if (m_window) key(e, true); }
-    void keyReleaseEvent(QKeyEvent* e) override { if (m_window) key(e, false); }
+    void keyPressEvent(QKeyEvent* e) override { if (m_window) push_host_key(e, true); }
+    void keyReleaseEvent(QKeyEvent* e) override { if (m_window) push_host_key(e, false); }
 
     void dragEnterEvent(QDragEnterEvent* e) override
     {
@@ -603,22 +623,6 @@ private:
             lv::input::push_mouse_move(global, mods);
         else
             lv::input::push_mouse_up(global, mods);
-    }
-
-    void key(QKeyEvent* e, bool down)
-    {
-        UInt16 code = mac_key_for(e->key());
-        QByteArray text = e->text().toLatin1();
-        UInt8 ch = text.isEmpty() ? 0 : UInt8(text[0]);
-        if (e->key() == Qt::Key_Return)
-            ch = 13;
-        else if (e->key() == Qt::Key_Enter)
-            ch = 3;
-        else if (e->key() == Qt::Key_Escape)
-            ch = 27;
-        else if ((e->modifiers() & Qt::ControlModifier) && ch < 0x20 && e->key() >= 0x20 && e->key() <= 0x7E)
-            ch = command_key_char(e->key(), e->modifiers() & Qt::ShiftModifier);
-        lv::input::push_key(down, code, ch, mac_modifiers(e->modifiers()));
     }
 
     WindowRef m_window;
@@ -861,7 +865,7 @@ bool lv::host_send_mouse(WindowRef w, HostMouse kind, Point local)
 
 bool lv::host_send_key(WindowRef w, bool press, UInt16 mac, char text, UInt16 macModifiers)
 {
-    auto* widget = widget_of(w);
+    QWidget* widget = w ? widget_of(w) : shown_main_menu_bar();
     if (!widget)
         return false;
     Qt::KeyboardModifiers mods;
@@ -1033,6 +1037,32 @@ public:
 
     bool is_main() const { return !parentWidget(); }
 
+protected:
+    // With no document window left, the main bar's window has the keyboard: its keys are
+    // the program's (the menus' key equivalents above all), except while a menu is open.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (is_main() && !menu_open())
+            push_host_key(e, true);
+        else
+            QMenuBar::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        if (is_main() && !menu_open())
+            push_host_key(e, false);
+        else
+            QMenuBar::keyReleaseEvent(e);
+    }
+    // A title under the pointer is only highlighted; a menu is open when its list shows.
+    bool menu_open() const
+    {
+        QAction* a = activeAction();
+        return a && a->menu() && a->menu()->isVisible();
+    }
+
+public:
+
     void rebuild()
     {
         // A menu may be the one whose item is being chosen right now: free it later.
@@ -1157,6 +1187,8 @@ void detach_window_menu_bar(QMenuBar* bar)
 {
     std::erase(g_windowBars, static_cast<MenuBarHost*>(bar));
 }
+
+QWidget* shown_main_menu_bar() { return g_menuBar && g_menuBar->isVisible() ? g_menuBar : nullptr; }
 
 void place_main_menu_bar()
 {

@@ -23,7 +23,8 @@ enum class HostMouse { Press, Move, Release };
 // system does; the widget turns it into input. False when there is no widget.
 bool host_send_mouse(WindowRef w, HostMouse kind, Point local);
 // Delivers a key press or release (a Mac virtual key code, the text the window system
-// gives and the Mac modifier bits held) to the window's widget.
+// gives and the Mac modifier bits held) to the window's widget; with no window, to the main
+// menu bar's own window (false when it is not shown).
 bool host_send_key(WindowRef w, bool press, UInt16 macKeyCode, char text, UInt16 macModifiers = 0);
 
 // Drops data of the given desktop types (file lists as "text/uri-list") on the window's

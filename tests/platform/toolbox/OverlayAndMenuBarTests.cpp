@@ -234,6 +234,33 @@ TEST_F(MenuBar, ShowsTheMenusWithTheirStateAndSendsCommands)
     EXPECT_FALSE(lv::host_menu_bar(bar));
 }
 
+// With no document window the main bar's own window has the keyboard: a menu key typed
+// there reaches the event loop as Command with its letter, or File > Open and New could be
+// chosen only with the mouse once the last document was closed.
+TEST_F(MenuBar, KeysTypedInTheMainBarsWindowReachTheEventLoop)
+{
+    std::vector<lv::ShownMenu> bar;
+    ASSERT_TRUE(lv::host_menu_bar(bar));
+    lv::input::end_script();
+    if (!lv::host_send_key(nullptr, true, kVK_Command, 0, cmdKey)) {
+        lv::input::begin_script();
+        GTEST_SKIP() << "the desktop shows the bar in a global menu";
+    }
+    ASSERT_TRUE(lv::host_send_key(nullptr, true, kVK_ANSI_O, '\x0f', cmdKey));
+    lv::host_send_key(nullptr, false, kVK_ANSI_O, '\x0f', cmdKey);
+    lv::host_send_key(nullptr, false, kVK_Command, 0, 0);
+    EventRecord e {};
+    bool got = false;
+    for (int i = 0; i < 40 && !got; ++i)
+        got = GetNextEvent(keyDownMask, &e) && UInt16((e.message & keyCodeMask) >> 8) == kVK_ANSI_O;
+    FlushEvents(everyEvent, 0);
+    lv::input::begin_script();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(char(e.message & charCodeMask), 'o');
+    EXPECT_TRUE(e.modifiers & cmdKey);
+    EXPECT_EQ(MenuKey('o') >> 16, 130) << "the File menu's Open answers it";
+}
+
 TEST_F(MenuBar, ItemsShowTheirSubmenus)
 {
     MenuRef recent = NewMenu(132, PStr("Recent").data());

@@ -2,7 +2,9 @@
 
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentObject.h"
+#include "model/CurrentDocument.h"
 #include "model/ObjectList.h"
+#include "model/Undo.h"
 #include "palettes/HIObjectList.h"
 #include "palettes/ObjectPaletteList.h"
 #include "palettes/PaletteRedraw.h"
@@ -237,6 +239,8 @@ void ApplyObjectRename(ObjectRecHandle object, std::u16string_view text)
 {
     if (!object || !*object)
         return;
+    // A new name is a change of the document, undone as one step.
+    PrepareUndo(kUndoSnapshot, 0, 0, 0);
     if (text.empty()) {
         (*object)->set_objectHadUserEnteredName(0);
     } else {
@@ -246,6 +250,8 @@ void ApplyObjectRename(ObjectRecHandle object, std::u16string_view text)
         name.length = UInt16(length);
         (*object)->set_objectHadUserEnteredName(1);
     }
+    BumpDocumentChangeCount();
+    gFileIsDirty = 1;
     SendControlRedrawEvent(true);
 }
 

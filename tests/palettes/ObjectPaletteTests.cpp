@@ -276,6 +276,12 @@ TEST_F(ObjectPaletteTest, RenamingKeepsTwentyThreeCharactersAndAnEmptyNameKeepsT
     ApplyObjectRename(h, u"");
     EXPECT_EQ((*h)->objectName.length, 23) << "an empty entry keeps the name";
     EXPECT_FALSE((*h)->objectHadUserEnteredName());
+    const SInt32 changes = gCurDocControlBlock->wChangeCount;
+    ApplyObjectRename(h, u"Badge");
+    EXPECT_GT(gCurDocControlBlock->wChangeCount, changes);
+    PerformUndo();
+    ObjectRecHandle back = gTopObjectHandle;
+    EXPECT_EQ((*back)->objectName.length, 23) << "undo brings the old name back";
 }
 
 TEST_F(ObjectPaletteTest, TheRenameSheetTakesWhatIsTyped)

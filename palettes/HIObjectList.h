@@ -1,7 +1,7 @@
-// The object palette's list view: one row for each object of the document it shows.
-//
-// LV_STANDIN("palettes") FIXME: the object palette window is not built yet; the record and
-// its refresh are the list's, the view that draws the rows comes with the palette.
+// What the object palette keeps of its list between refreshes: the document the rows
+// show, and a stale flag that a change of the document's list sets so that the next
+// redraw counts the rows again. The rows themselves are the list view's
+// (views/ObjectListView.h); the palette window owns this record while it exists.
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -13,14 +13,16 @@ struct HIObjectList {
     // The document the rows show.
     WindowControlBlock* document = nullptr;
     HIViewRef view = nullptr;
-    // Set when the rows must be rebuilt from the document's list before the next drawing.
+    // Set when the rows must be counted again from the document's list before the next
+    // drawing.
     Boolean needsRebuild = false;
     float scrollV = 0;
     float rowHeight = 54;
+    // The document's drawable objects and the template's row.
     UInt32 rowCount = 0;
     // Height of the visible part of the list.
     float viewHeight = 0;
 };
 
-// The list view while the object list window exists; null otherwise.
+// The palette's record while the object palette exists; null otherwise.
 extern HIObjectList* gObjectListView;

@@ -2,9 +2,16 @@
 
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
+#include "model/ObjectAccess.h"
 #include "model/ObjectListUtilities.h"
+#include "model/ObjectNames.h"
+#include "model/SelectionQueries.h"
+#include "palettes/ObjectPaletteWindow.h"
+#include "palettes/PaletteRedraw.h"
+#include "palettes/ToolPalette.h"
 #include "palettes/WorkshopLiveApply.h"
 #include "palettes/WorkshopPages.h"
+#include "platform/core/PascalStrings.h"
 #include "render/RenderLevel.h"
 #include "shell/EditCommands.h"
 #include "shell/MenuBar.h"
@@ -12,6 +19,7 @@
 #include "shell/PreferencesRecord.h"
 #include "shell/WindowTable.h"
 #include "tools/RotateAngleDialog.h"
+#include "visualizer/VisualizerServices.h"
 
 #include <cstring>
 
@@ -41,9 +49,34 @@ void toggle_die_cut()
     BumpDocumentChangeCount();
 }
 
+// The one selected path object becomes the contour of the 3D model, which the visualizer
+// then shows as its model.
+void make_mesh_contour()
+{
+    ObjectRecHandle h = nullptr;
+    if (CountSelectedPathObjects() != 1 || !GetFirstSelectedPathObject(&h) || !h || !*h || !gCurDocControlBlock)
+        return;
+    SetMeshContourSource(h);
+    Str255 name {};
+    CopyCStringToPascal("3D Model Contour", name);
+    SetObjectName(h, name);
+    VisualizerSettings& settings = gCurDocControlBlock->wDocumentWindow.wVisualizerSettings;
+    settings.modelCategory = kMeshContourModelCategory;
+    settings.modelSubCategory = 0;
+    SetVisualizerFromDocWindowControlBlock(gCurDocControlBlock);
+    BumpDocumentChangeCount();
+    SendControlRedrawEvent(true);
 }
 
-void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef)
+DistortionRec* active_shape()
+{
+    PanelObjectData* d = gCurObjectHandle && *gCurObjectHandle ? lv::styled_prefix(gCurObjectHandle) : nullptr;
+    return d ? &d->shape : nullptr;
+}
+
+}
+
+void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef window)
 {
     if (menu != kObjectPaletteMenuID || item < 1 || item > 52)
         return;
@@ -67,6 +100,10 @@ void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef)
     case 10: menu_command(kTextEffectsMenuID, 4); break;
     case 11: menu_command(kObjectMenuID, 21); break;
     case 12: menu_command(kObjectMenuID, 24); break;
+    case 14:
+        if (gCurObjectHandle && *gCurObjectHandle)
+            (void)RenameObject(gCurObjectHandle, gObjectPaletteWindowRef ? gObjectPaletteWindowRef : window); // a sheet that fails changes nothing
+        break;
     case 16: HandleEditCommand(11); break;
     case 17: HandleEditCommand(7); break;
     case 18: HandleEditCommand(10); break;
@@ -87,6 +124,7 @@ void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef)
     case 32:
     case 33: menu_command(kObjectMenuID, SInt16(item - 25)); break;
     case 35: menu_command(kShapeMenuID, 1); break;
+    case 36: HandleToolPaletteClick({ 0, 0 }, true, 1, 7, false); break;
     case 38:
     case 39:
     case 40:
@@ -97,6 +135,7 @@ void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef)
     case 47:
     case 48: menu_command(kShapeOptionsMenuID, SInt16(item - 37)); break;
     case 50: toggle_die_cut(); break;
+    case 52: make_mesh_contour(); break;
     default: break;
     }
 }
@@ -105,10 +144,44 @@ void AdjustObjectPaletteMenu(MenuRef menu)
 {
     if (!menu)
         return;
-    SInt16 level = 0;
-    if (gCurObjectHandle && *gCurObjectHandle)
-        level = SInt16((*gCurObjectHandle)->overSampleRate());
-    for (SInt16 item = kFirstRenderLevelItem; item <= kLastRenderLevelItem; ++item)
-        CheckMenuItem(menu, MenuItemIndex(item), item == level + 1);
-    CheckMenuItem(menu, 7, (flag_word() & kLiveUpdatesBit) != 0);
+    auto enable = [menu](SInt16 item, bool on) {
+        if (on)
+            EnableMenuItem(menu, MenuItemIndex(item));
+        else
+            DisableMenuItem(menu, MenuItemIndex(item));
+    };
+    auto check = [menu](SInt16 item, bool on) { CheckMenuItem(menu, MenuItemIndex(item), on); };
+    if (gCurObjectHandle && *gCurObjectHandle) {
+        for (SInt16 item = 1; item <= kLastObjectPaletteItem; ++item)
+            check(item, false);
+        const SInt16 level = SInt16((*gCurObjectHandle)->overSampleRate());
+        if (level >= 1 && level <= 4)
+            check(SInt16(level + 1), true);
+        check(7, (flag_word() & kLiveUpdatesBit) != 0);
+        enable(38, true);
+        if (const DistortionRec* shape = active_shape(); shape && !shape->IsCircleRec) {
+            for (SInt16 item : { 39, 40, 44, 45 })
+                enable(item, true);
+            check(39, gLinkTopAndBot != 0);
+            check(40, gMirrorTopAndBot != 0);
+            check(44, shape->curveTop != 0);
+            check(45, shape->curveBottom != 0);
+            const bool curved = shape->curveTop || shape->curveBottom;
+            enable(47, curved);
+            enable(48, curved && shape->doubleBeziers());
+            check(47, curved && shape->doubleBeziers());
+            check(48, curved && shape->doubleBeziers() && shape->smoothCurveJoins());
+        } else {
+            for (SInt16 item : { 39, 40, 44, 45, 47, 48 })
+                enable(item, false);
+        }
+        enable(41, true);
+        enable(42, true);
+        check(41, gLinkLeftAndRight != 0);
+        check(42, gMirrorLeftAndRight != 0);
+        check(38, !gLinkTopAndBot && !gMirrorTopAndBot && !gLinkLeftAndRight && !gMirrorLeftAndRight);
+    }
+    enable(52, CountSelectedPathObjects() == 1);
+    Boolean others = false;
+    enable(50, CountSelectedStyledObjectsWithOthers(&others) > 0);
 }

@@ -1,9 +1,6 @@
-// The object menu (menu 166) that the object palette and a Control-click on an object
-// show: render level, editing and text commands for the active object.
-//
-// LV_STANDIN("palettes") FIXME: the least the Control-click menu of the page view needs; the object
-// palette window completes it (its own button, item 14 renaming the object, item 36 the
-// simulated tool click and item 52 the mesh contour with its visualizer model).
+// The object menu (menu 166) that the object palette's menu widget and a Control-click on
+// an object show: render level, editing, arrangement and envelope commands for the
+// active object, renaming, the die-cut switch and the 3D model contour.
 #pragma once
 
 #include "platform/toolbox/MacWindows.h"
@@ -12,10 +9,15 @@ constexpr MenuID kObjectPaletteMenuID = 166;
 // Items 2-5 are render levels 1 to 4.
 constexpr SInt16 kFirstRenderLevelItem = 2;
 constexpr SInt16 kLastRenderLevelItem = 5;
+constexpr SInt16 kLastObjectPaletteItem = 52;
+// The visualizer's model category of a model turned from a path contour.
+constexpr SInt16 kMeshContourModelCategory = 9;
 
 // Carries out the item of menu 166 chosen over `window`; other menus and items above 52
 // do nothing.
 void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef window);
-// Checks the menu's items for the active object: its render level, and the live-update
-// preference (item 7).
+// Enables and checks the menu's items for the active object before it opens: its render
+// level, the live-update preference (item 7), the envelope's link, mirror and curve
+// options, the die-cut switch (one selected styled object) and the 3D model contour
+// (one selected path object).
 void AdjustObjectPaletteMenu(MenuRef menu);

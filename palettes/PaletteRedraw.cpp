@@ -3,6 +3,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "palettes/HIObjectList.h"
+#include "palettes/ObjectPaletteWindow.h"
 #include "platform/toolbox/CarbonEvents.h"
 
 void SendControlRedrawEvent(Boolean deferred)
@@ -14,7 +15,15 @@ void SendControlRedrawEvent(Boolean deferred)
         list->needsRebuild = true;
         return;
     }
-    list->rowCount = UInt32(std::max<SInt32>(CountObjects(), 0));
+    if (list->view) {
+        // The list view keeps its own scroll within its rows as their count changes.
+        UpdateObjectListRowCount();
+        HIRect bounds {};
+        HIViewGetBounds(list->view, &bounds);
+        list->viewHeight = float(bounds.size.height);
+    } else {
+        list->rowCount = UInt32(std::max<SInt32>(CountLiveDrawableObjects(), 0)) + 1;
+    }
     const float total = float(list->rowCount) * list->rowHeight;
     if (total < list->viewHeight + list->scrollV)
         list->scrollV = total - list->viewHeight;

@@ -1,5 +1,6 @@
 #include "palettes/ToolPalette.h"
 
+#include "palettes/ObjectPaletteWindow.h"
 #include "palettes/ShapePopups.h"
 
 #include "cocoa/CocoaServices.h"
@@ -160,6 +161,8 @@ void front_document_port()
 
 OSStatus CreateToolPaletteWindow(WindowRef* outWindow)
 {
+    // The toolbar's object list item is bound with the first palette the start-up makes.
+    BindObjectPaletteToolbarItem();
     const Rect content { 100, 100, 100 + kToolPaletteHeight, 100 + kToolPaletteWidth };
     WindowRef window = nullptr;
     const OSStatus err = CreateNewWindow(kFloatingWindowClass, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute, &content, &window);

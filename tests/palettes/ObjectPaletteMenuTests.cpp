@@ -1,7 +1,15 @@
-// The object menu's own commands: the die-cut switch of the one selected styled object.
+// The object menu's own commands: the die-cut switch of the one selected styled object,
+// the 3D model contour, the shaper tool, and the items' states before the menu opens.
 #include "palettes/ObjectPaletteMenu.h"
 
+#include "foundation/ToolSelection.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Menus.h"
+#include "render/RenderLevel.h"
+#include "shell/WindowControlBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +35,59 @@ TEST_F(ObjectPaletteMenuTest, DieCutTogglesOnlyForOneSelectedStyledObject)
     (*a)->set_active(0);
     HandleObjectPaletteMenu(kObjectPaletteMenuID + 1, 50, nullptr);
     EXPECT_EQ((*b)->isDieCutObject(), 0u);
+}
+
+TEST_F(ObjectPaletteMenuTest, TheMenuShowsTheActiveObjectsStateAndWhatTheSelectionAllows)
+{
+    Str255 text {};
+    CopyCStringToPascal("Object", text);
+    MenuRef menu = NewMenu(kObjectPaletteMenuID, text);
+    ASSERT_TRUE(menu);
+    CopyCStringToPascal("item", text);
+    for (int i = 0; i < kLastObjectPaletteItem; ++i)
+        AppendMenu(menu, text);
+    auto checked = [menu](SInt16 item) {
+        CharParameter mark = 0;
+        GetItemMark(menu, MenuItemIndex(item), &mark);
+        return mark != 0;
+    };
+    ObjectRecHandle panel = make(kPanelObject);
+    SetObjectRenderLevel(panel, 3);
+    gLinkTopAndBot = 1;
+    AdjustObjectPaletteMenu(menu);
+    EXPECT_TRUE(checked(4)) << "render level 3 is item 4";
+    EXPECT_FALSE(checked(2) || checked(3) || checked(5));
+    EXPECT_TRUE(checked(39)) << "link top and bottom";
+    EXPECT_FALSE(checked(38)) << "'no linking' only when no option is set";
+    EXPECT_TRUE(IsMenuItemEnabled(menu, 44));
+    EXPECT_FALSE(IsMenuItemEnabled(menu, 47)) << "double Beziers need a curved edge";
+    EXPECT_TRUE(IsMenuItemEnabled(menu, 50)) << "a styled object is selected";
+    EXPECT_FALSE(IsMenuItemEnabled(menu, 52)) << "no path object is selected";
+    lv::styled_prefix(panel)->shape.curveTop = 1;
+    AdjustObjectPaletteMenu(menu);
+    EXPECT_TRUE(IsMenuItemEnabled(menu, 47));
+    gLinkTopAndBot = 0;
+    DisposeMenu(menu);
+}
+
+TEST_F(ObjectPaletteMenuTest, AOnePathSelectionBecomesTheModelContour)
+{
+    ObjectRecHandle h = make(kPanelObject);
+    HandleObjectPaletteMenu(kObjectPaletteMenuID, 52, nullptr);
+    EXPECT_FALSE((*h)->meshContourSource()) << "a panel without a path is no contour";
+    (*h)->customPathHandle = TypedHandle<CustomPathRecord>(NewHandleClear(sizeof(CustomPathRecord)));
+    HandleObjectPaletteMenu(kObjectPaletteMenuID, 52, nullptr);
+    EXPECT_TRUE((*h)->meshContourSource());
+    const UniStr23& name = (*h)->objectName;
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(name.unicode), name.length), u"3D Model Contour");
+    EXPECT_EQ(gCurDocControlBlock->wDocumentWindow.wVisualizerSettings.modelCategory, kMeshContourModelCategory);
+}
+
+TEST_F(ObjectPaletteMenuTest, ShapeToolItemChoosesTheShaper)
+{
+    make(kPanelObject);
+    HandleObjectPaletteMenu(kObjectPaletteMenuID, 36, nullptr);
+    EXPECT_EQ(gCurrentTool, kShaperTool);
 }
 
 }

@@ -123,8 +123,8 @@ TEST_F(ObjectListRefresh, RefreshClampsTheScrollAndNeverMarksTheDocumentChanged)
     EXPECT_TRUE(list.needsRebuild);
     EXPECT_EQ(list.scrollV, 40);
     SendControlRedrawEvent(false);
-    EXPECT_EQ(list.rowCount, 3u);
-    EXPECT_EQ(list.scrollV, 0) << "3 rows of 20 fit a view 100 high";
+    EXPECT_EQ(list.rowCount, 4u) << "three objects and the template's row";
+    EXPECT_EQ(list.scrollV, 0) << "4 rows of 20 fit a view 100 high";
     EXPECT_FALSE(list.needsRebuild);
     EXPECT_EQ(list.document, gCurDocControlBlock);
     EXPECT_EQ(gCurDocControlBlock->wChangeCount, changes) << "a redraw is no change of the document";

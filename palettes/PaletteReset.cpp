@@ -1,5 +1,6 @@
 #include "palettes/PaletteReset.h"
 #include "palettes/LibraryApply.h"
+#include "palettes/ObjectPaletteWindow.h"
 #include "palettes/OpacityPopup.h"
 #include "palettes/PolygonShape.h"
 #include "palettes/PopupWindows.h"
@@ -21,6 +22,7 @@ void lv::reset_palette_globals()
 {
     // The window goes first: its pages' controls are cleared with it.
     reset_style_workshop_window();
+    reset_object_palette_window();
     reset_workshop_layouts();
     reset_style_workshop_globals();
     reset_color_exchange_globals();

@@ -214,6 +214,10 @@ void hide_or_show(SInt16 item)
 void HandleObjectMenuCommand(SInt16 item)
 {
     switch (item) {
+    case 1:
+        close_editor();
+        ToggleObjectPaletteWindow();
+        break;
     case kObjectMenuAlignPaletteItem:
         close_editor();
         ShowAlignPalette();

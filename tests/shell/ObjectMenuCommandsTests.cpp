@@ -27,6 +27,7 @@
 #include "support/ImagePredicate.h"
 #include "platform/toolbox/WindowHost.h"
 #include "tools/AlignPalette.h"
+#include "palettes/ObjectPaletteWindow.h"
 
 #include <vector>
 
@@ -257,6 +258,23 @@ TEST_F(ObjectMenuCommands, AlignPaletteAlignsTheSelection)
     int w = 0, h = 0;
     ASSERT_TRUE(lv::render_window_pixels(gAlignPaletteWindow, pixels, w, h));
     lv::test::write_png(lv::test::test_output_dir() + "/align-palette.png", { pixels.data(), w, h, w });
+}
+
+// Item 1 shows the object palette with the document's objects listed, and hides it again.
+TEST_F(ObjectMenuCommands, ObjectListItemShowsAndHidesTheObjectPalette)
+{
+    draw(kShapeTool, kRectangleVariant, { 100, 100 }, { 160, 200 });
+    draw(kShapeTool, kOvalVariant, { 220, 140 }, { 300, 260 });
+    command(kObjectMenuID, 1);
+    ASSERT_TRUE(gObjectPaletteWindowRef);
+    EXPECT_TRUE(IsWindowVisible(gObjectPaletteWindowRef));
+    run();
+    std::vector<UInt32> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(lv::render_window_pixels(gObjectPaletteWindowRef, pixels, w, h));
+    lv::test::write_png(lv::test::test_output_dir() + "/object-palette.png", { pixels.data(), w, h, w });
+    command(kObjectMenuID, 1);
+    EXPECT_FALSE(IsWindowVisible(gObjectPaletteWindowRef));
 }
 
 }

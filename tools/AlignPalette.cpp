@@ -61,7 +61,7 @@ OSStatus CreateAlignPalette()
     if (gAlignPaletteWindow)
         return noErr;
     Rect bounds = kContent;
-    OffsetRect(&bounds, 140, 120);
+    OffsetRect(&bounds, 180, 110); // beside the tool palette
     WindowRef window = nullptr;
     OSStatus err = CreateNewWindow(kFloatingWindowClass,
         kWindowCompositingAttribute | kWindowStandardHandlerAttribute | kWindowCloseBoxAttribute, &bounds, &window);

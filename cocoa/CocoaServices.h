@@ -5,6 +5,7 @@
 #include "cocoa/CocoaController.h"
 #include "cocoa/CocoaCursors.h"
 #include "cocoa/ColorPanelBridge.h"
+#include "cocoa/ContainerShapeTable.h"
 #include "cocoa/ContainerPivots.h"
 #include "cocoa/DelayedAlerts.h"
 #include "cocoa/DistortionSettings.h"

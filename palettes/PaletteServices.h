@@ -4,6 +4,7 @@
 
 #include "palettes/ColorPaletteWindows.h"
 #include "palettes/ColorPopup.h"
+#include "palettes/CornerPalette.h"
 #include "palettes/FillPreview.h"
 #include "palettes/FillTypeSegment.h"
 #include "palettes/HIObjectList.h"
@@ -18,6 +19,7 @@
 #include "palettes/StyledRegionPainting.h"
 #include "palettes/ToolPalette.h"
 #include "palettes/WindowContentClicks.h"
+#include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopDials.h"
 #include "palettes/WorkshopLighting.h"
 #include "palettes/WorkshopListServices.h"
@@ -26,5 +28,6 @@
 #include "palettes/StyleLibraryContents.h"
 #include "palettes/PatternListStorage.h"
 #include "palettes/ObjectPaletteMenu.h"
+#include "palettes/ObjectPaletteWindow.h"
 #include "palettes/StyleLibraryResources.h"
 #include "palettes/LibraryApply.h"

@@ -38,6 +38,7 @@ UInt8 gRotateContainerMode = 0;
 UInt8 gPaletteClicksEnabled = 1;
 UInt8 gFloatingClickOptionDown = 0;
 Point gLastFloatingClickPoint {};
+UInt32 gToolPaletteAuxSetting = 0;
 
 namespace {
 constexpr SInt16 kGridTop = 32;
@@ -450,6 +451,7 @@ void HandleToolPaletteClick(Point where, Boolean byCode, SInt16 column, SInt16 r
         shape_button(kStarVariant, ToolGesture::StarPopup, byCode);
         break;
     case 15:
+        gToolPaletteAuxSetting = 0;
         shape_button(kGlyphVariant, ToolGesture::GlyphMenu, byCode);
         break;
     case 16: // pen: the path tool of the current variant
@@ -529,4 +531,5 @@ void lv::reset_tool_palette_globals()
     gPaletteClicksEnabled = 1;
     gFloatingClickOptionDown = 0;
     gLastFloatingClickPoint = {};
+    gToolPaletteAuxSetting = 0;
 }

@@ -38,6 +38,10 @@ extern UInt8 gPaletteClicksEnabled;
 extern UInt8 gFloatingClickOptionDown;
 // The last content click in a floating window other than the palette, window-local.
 extern Point gLastFloatingClickPoint;
+// The glyph tool's font-menu choice: 0 while the glyph tool makes the preset's glyph in the
+// preset's font (choosing the glyph tool clears it). A creation drag keeps and gives it
+// back with the rest of the glyph tool's state.
+extern UInt32 gToolPaletteAuxSetting;
 
 // Creates the palette window (hidden); 0, or the window manager's error.
 OSStatus CreateToolPaletteWindow(WindowRef* outWindow);

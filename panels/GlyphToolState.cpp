@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaController.h"
 #include "cocoa/PlainFunctionBridge.h"
+#include "palettes/ToolPalette.h"
 #include "paths/PathEngineState.h"
 #include "platform/appkit/BezierPath.h"
 #include "platform/toolbox/Menus.h"
@@ -14,6 +15,7 @@ UInt32 gGlyphToolPresetIndex = 0;
 UInt16 gGlyphToolGlyph = 0;
 UInt16 gGlyphFontMenuItem = 0;
 UInt32 gGlyphFontMaxGlyph = 225;
+UInt16 gGlyphToolSize = 0;
 
 namespace {
 
@@ -21,6 +23,7 @@ struct SavedGlyphToolState {
     UInt16 glyph = 0;
     UInt32 presetIndex = 0;
     UInt16 fontMenuItem = 0;
+    UInt32 paletteAuxSetting = 0;
     std::optional<NSFont> font;
 };
 
@@ -49,6 +52,7 @@ void SaveGlyphToolState()
     gSavedGlyphTool.glyph = gGlyphToolGlyph;
     gSavedGlyphTool.presetIndex = gGlyphToolPresetIndex;
     gSavedGlyphTool.fontMenuItem = gGlyphFontMenuItem;
+    gSavedGlyphTool.paletteAuxSetting = gToolPaletteAuxSetting;
     const NSFont* font = ZQController::sharedFontForGlyphPaths();
     gSavedGlyphTool.font = font ? std::optional<NSFont>(*font) : std::nullopt;
 }
@@ -60,6 +64,7 @@ void RestoreGlyphToolState()
     gGlyphToolGlyph = gSavedGlyphTool.glyph;
     gGlyphToolPresetIndex = gSavedGlyphTool.presetIndex;
     gGlyphFontMenuItem = gSavedGlyphTool.fontMenuItem;
+    gToolPaletteAuxSetting = gSavedGlyphTool.paletteAuxSetting;
     ZQController::setSharedFontForGlyphPaths(gSavedGlyphTool.font ? &*gSavedGlyphTool.font : nullptr);
 }
 
@@ -78,6 +83,8 @@ void SelectGlyphPathFont(Boolean usePreset, UInt16 glyph)
     ZQController::setSharedFontForGlyphPaths(font ? &*font : nullptr);
     gGlyphToolGlyph = glyph;
 }
+
+UInt16 GlyphToolSizeSetting() { return gGlyphToolSize ? gGlyphToolSize : 85; }
 
 Boolean HasGlyphPathFont() { return ZQController::sharedFontForGlyphPaths() != nullptr; }
 
@@ -107,5 +114,6 @@ void lv::reset_glyph_tool_state()
     gGlyphToolGlyph = 0;
     gGlyphFontMenuItem = 0;
     gGlyphFontMaxGlyph = 225;
+    gGlyphToolSize = 0;
     gSavedGlyphTool = {};
 }

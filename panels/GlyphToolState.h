@@ -11,8 +11,14 @@ extern UInt16 gGlyphToolGlyph;
 // The font menu item whose font the glyph browser shows, and the highest glyph of that font.
 extern UInt16 gGlyphFontMenuItem;
 extern UInt32 gGlyphFontMaxGlyph;
+// The glyph size setting of the current preset, in points: the size at which the glyph
+// tool makes its glyph's outline. 0 until a preset gives one.
+extern UInt16 gGlyphToolSize;
+// gGlyphToolSize, or 85 points while it is 0.
+UInt16 GlyphToolSizeSetting();
 
-// Keeps the preset, the glyph, the font menu item and the shared glyph-path font, so that
+// Keeps the preset, the glyph, the font menu item, the palette's glyph font choice
+// (gToolPaletteAuxSetting) and the shared glyph-path font, so that
 // a creation drag can change them for its own use.
 void SaveGlyphToolState();
 // Puts back what SaveGlyphToolState kept, the shared glyph-path font included.

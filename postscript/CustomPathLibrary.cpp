@@ -1,16 +1,24 @@
 #include "postscript/CustomPathLibrary.h"
 
+#include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/ObjectScaling.h"
 #include "model/ObjectRegions.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/Memory.h"
 #include "platform/files/Bundle.h"
 #include "postscript/EPSPathReader.h"
+#include "render/PageGeometry.h"
 #include "shell/ErrorAlerts.h"
+#include "shell/PageZoom.h"
+#include "shell/WindowTable.h"
+#include "tools/TrackingSupport.h"
 
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+Rect gPlacementRect {};
 
 namespace {
 
@@ -31,7 +39,57 @@ std::string lv::custom_path_file_name(UInt32 index)
     return index < kCustomPathCount ? kCustomPathFiles[index] : "";
 }
 
-void lv::reset_custom_path_library() { gCustomPathIndex = 0; }
+void lv::reset_custom_path_library()
+{
+    gCustomPathIndex = 0;
+    gPlacementRect = {};
+}
+
+namespace {
+
+// The global rectangle in page points of the current document's page view (scroll, rulers
+// and zoom taken off); as it is without a document window.
+Rect global_rect_to_page(Rect r)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    WindowRef window = block ? WindowOfBlock(block) : nullptr;
+    if (!window)
+        return r;
+    const Point topLeft = lv::window_to_page(block, lv::global_to_window(window, { r.top, r.left }));
+    const Point bottomRight = lv::window_to_page(block, lv::global_to_window(window, { r.bottom, r.right }));
+    return { topLeft.v, topLeft.h, bottomRight.v, bottomRight.h };
+}
+
+}
+
+void PlaceEPSPathsInRect(Handle text, const Rect* rect)
+{
+    if (!text || !rect)
+        return;
+    const Rect place = global_rect_to_page(*rect);
+    ObjectRecHandle before = gTopObjectHandle;
+    ImportEPSPathsFromHandle(ObjectRecHandle {}, text);
+    ObjectRecHandle made = gTopObjectHandle;
+    if (!made || !*made || made == before)
+        return; // nothing drawable in the text
+    const Rect r = (*made)->rect;
+    OffsetObject(made, SInt16(place.left - r.left), SInt16(place.top - r.top));
+    // The paths were read at full size: the placed object alone is brought to the view's
+    // zoom (scaling the selection would scale what the user had selected with it).
+    if (gZoomPercent != 100) {
+        const Rect atFull { 0, 0, gPageSize.v, gPageSize.h };
+        const Rect atZoom { 0, 0, SInt16(SInt32(gPageSize.v) * gZoomPercent / 100),
+            SInt16(SInt32(gPageSize.h) * gZoomPercent / 100) };
+        ScaleObjectBetweenRects(made, atZoom, atFull);
+    }
+    RecomputePageViewRects();
+    RecalcObjectBounds(made);
+    gPlacementRect = (*made)->totalImageRect;
+    if (WindowControlBlock* block = gCurDocControlBlock)
+        if (WindowRef window = WindowOfBlock(block))
+            InvalidateWindowContent(window);
+    gFileIsDirty = 1;
+}
 
 Boolean LoadCustomPathLibrary(ObjectRecHandle object, const Rect* rect)
 {
@@ -68,13 +126,7 @@ Boolean LoadCustomPathLibrary(ObjectRecHandle object, const Rect* rect)
     if (object && *object && IsPanelObject(object)) {
         LoadEPSPathsIntoObject(object, text, &place);
     } else {
-        ObjectRecHandle before = gTopObjectHandle;
-        ImportEPSPathsFromHandle(ObjectRecHandle {}, text);
-        if (ObjectRecHandle made = gTopObjectHandle; made && *made && made != before) {
-            const Rect r = (*made)->rect;
-            OffsetObject(made, SInt16(place.left - r.left), SInt16(place.top - r.top));
-            RecalcObjectBounds(made);
-        }
+        PlaceEPSPathsInRect(text, &place);
     }
     DisposeHandle(text);
     return true;

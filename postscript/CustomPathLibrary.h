@@ -2,8 +2,6 @@
 // "CustomPaths" folder, read by number into a container panel's path or placed as a new
 // path object.
 // The shape files are made by resources/make_custom_paths.py and shipped in the bundle.
-// LV_STANDIN("postscript") FIXME: a shape placed without a panel lands at the rectangle in
-// page points (the mapping from the zoomed view into the page comes with PlaceEPSPathsInRect).
 #pragma once
 
 #include "model/ObjectKinds.h"
@@ -14,9 +12,20 @@
 // The number of custom path files; gCustomPathIndex (EPSPathReader.h) picks one of them.
 constexpr UInt32 kCustomPathCount = 32;
 
+// The total image rectangle of the last object PlaceEPSPathsInRect placed.
+extern Rect gPlacementRect;
+
+// Parses the Illustrator path text into new path objects and moves the front-most (the
+// last made) to the top-left corner of `rect`, a rectangle in global coordinates over the
+// current document's page view (taken as page points without a document window). Its
+// total image rectangle goes into gPlacementRect, the document is marked changed and its
+// window redrawn. Text that makes no object changes nothing.
+void PlaceEPSPathsInRect(Handle text, const Rect* rect);
+
 // Reads the custom path file of gCustomPathIndex (an index of 32 or more is first reset
 // to 0). With a panel the panel takes the path; otherwise the paths become new path
-// objects and the front-most is placed at `rect` (100, 100, 300, 300 when null). False
+// objects and the front-most is placed at `rect` (global, 100, 100, 300, 300 when null:
+// PlaceEPSPathsInRect). False
 // when the file is missing or unreadable (silently) or does not fit in memory (with the
 // out-of-memory alert).
 Boolean LoadCustomPathLibrary(ObjectRecHandle object, const Rect* rect);

@@ -74,7 +74,7 @@ resource 'MENU' 129 "Edit" {
 resource 'MENU' 130 "Object" {
     title "Object"
     item "Show Object List"
-    item "Transform..."
+    item "Align and Distribute..."
     item "Picture Options..." key "I"
     item "-"
     item "Bring to Front" key "F"
@@ -90,11 +90,11 @@ resource 'MENU' 130 "Object" {
     item "Hide" key "H"
     item "Show All" key "H"
     item "-"
-    item "Shape Arrangement..."
+    item "Flip..."
     item "Path Parameters..."
     item "-"
     item "Make Paths" key "M"
-    item "Flatten Path"
+    item "Close Open Paths"
     item "-"
     item "Convert Text to Outlines"
     item "-"
@@ -105,7 +105,7 @@ resource 'MENU' 130 "Object" {
     item "Exclude Overlaps"
     item "Divide Paths"
     item "Trim Paths"
-    item "Rebuild Paths"
+    item "Join Paths"
 }
 
 resource 'MENU' 131 "View" {
@@ -463,7 +463,7 @@ resource 'MENU' 166 "Object" {
     item "Copy Style"
     item "Paste Style"
     item "-"
-    item "Shape Arrangement..."
+    item "Flip..."
     item "Arrangement Options..."
     item "-"
     item "Rotate 180°"

@@ -6,6 +6,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectDeletion.h"
+#include "model/ObjectList.h"
 #include "model/ObjectNames.h"
 #include "model/ObjectRegions.h"
 #include "model/SizeLimits.h"
@@ -137,6 +138,8 @@ void CreatePanelFromDrag(WindowRef window)
     // A star takes the star the tool drew (the current star settings as the drag left
     // them), not the library's, which making the object loads.
     const CurrentStyleSettings s = gCurrentStyleSettings;
+    // The rounded rectangle's corner likewise: making the object loads the new panel's.
+    const UInt8 cornerPercent = gRoundRectCornerPercent;
     // The arc variant and the shape table's circle entries make circle panels; the arc
     // variant's panel takes the arc settings.
     const bool arc = gCurrentShapeVariant == kArcVariant && gCurrentTool != kBodyTextTool;
@@ -156,6 +159,13 @@ void CreatePanelFromDrag(WindowRef window)
         p->style.starTweenData.spikeWackyPercent = s.spikeWackyPercent;
         p->style.starTweenData.innerPointiness = s.innerPointiness;
         p->style.starTweenData.set_outerPointiness(s.outerPointiness);
+        (*h)->set_needsCacheReMade(1);
+        (*h)->set_needsShadowCacheReMade(1);
+    } else if (p && IsPanelShapeKind1or11to13(h)) {
+        p->panelFlags = UInt16((p->panelFlags & 0xFF00) | cornerPercent);
+        p->style.set_roundRectTweenIndex(gRoundRectTweenIndex);
+        p->style.set_roundRectsUseSCurveCorners(gRoundRectUseSCurve);
+        gRoundRectCornerPercent = cornerPercent;
         (*h)->set_needsCacheReMade(1);
         (*h)->set_needsShadowCacheReMade(1);
     }

@@ -14,6 +14,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectListUtilities.h"
 #include "model/ShapeConversions.h"
+#include "model/ShapeHandles.h"
 #include "model/ShapeOperations.h"
 #include "model/ObjectRegions.h"
 #include "model/PathShapes.h"
@@ -40,6 +41,7 @@
 #include "shell/Keyboard.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuEnabling.h"
+#include "shell/ObjectMenu.h"
 #include "shell/OpenDialog.h"
 #include "shell/PaletteRefresh.h"
 #include "shell/PageViewLayout.h"
@@ -48,6 +50,7 @@
 #include "shell/Rulers.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowCommands.h"
+#include "styles/StyleServices.h"
 #include "shell/WindowRefresh.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolServices.h"
@@ -78,14 +81,6 @@ ScalingScrollerData* current_scroller()
 {
     return gCurDocControlBlock ? ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData)
                                : nullptr;
-}
-
-// Make paths: every selected styled object without a stored path becomes a path object,
-// from the back of the list to the front.
-void make_paths_of_selection()
-{
-    close_editor();
-    lv::rebuild_selected_object_paths(true);
 }
 
 void application_menu(SInt16 item)
@@ -313,97 +308,6 @@ void view_menu(SInt16 item)
     }
 }
 
-// Object menu items 26-32: the path combine commands, when the selection can take part.
-void path_combine_command(SInt16 item)
-{
-    if (!CanApplyPathOperationToSelection(true))
-        return;
-    switch (item) {
-    case 26: UniteSelectedPaths(true); SendCommandEvent(FOUR_CHAR_CODE("COCR"), nullptr); break;
-    case 27: IntersectSelectedPaths(); break;
-    case 28: IntersectWithFrontPath(); break;
-    case 29: SubtractFrontPath(true); SendCommandEvent(FOUR_CHAR_CODE("COCR"), nullptr); break;
-    case 30: SubtractFrontFromUnion(true, true); break;
-    case 31: KnockOutFrontPaths(); break;
-    case 32: SubtractFrontFromUnion(true, false); break;
-    default: break;
-    }
-}
-
-bool tool_is_one_of(SInt32 tool, std::initializer_list<SInt32> tools)
-{
-    return std::find(tools.begin(), tools.end(), tool) != tools.end();
-}
-
-// The selection tools, with which lock, hide and their undoing act.
-bool selecting_tool_in_effect() { return gEffectiveTool == 9 || gEffectiveTool == 21; }
-
-void invalidate_front_document()
-{
-    if (WindowControlBlock* front = FindWindowControlBlock(FrontNonFloatingWindow()))
-        InvalidateWindowContent(front->wWindow);
-}
-
-void object_menu(SInt16 item)
-{
-    switch (item) {
-    case 5: BringSelectionToFront(); break;
-    case 6: BringSelectionForward(); break;
-    case 7: SendSelectionBackward(); break;
-    case 8: SendSelectionToBack(); break;
-    case 10:
-    case 11:
-        close_editor();
-        // Grouping needs a tool that selects and, for Group, more than one object.
-        if (!tool_is_one_of(gCurrentTool, { 1, 9, 21, 30, 33, 34, 36, 37, 38, 39, 42 })
-            || CountSelectedObjects() < (item == 10 ? 2 : 1))
-            break;
-        ResetUndo();
-        if (item == 10)
-            GroupSelection();
-        else
-            UngroupSelection();
-        invalidate_front_document();
-        break;
-    case 13:
-    case 14:
-        if (item == 14)
-            close_editor();
-        if (selecting_tool_in_effect())
-            LockOrUnlockSelection(item == 13);
-        break;
-    case 15:
-    case 16:
-        close_editor();
-        if (!selecting_tool_in_effect() || (item == 15 && CountSelectedObjects() < 1))
-            break;
-        ResetUndo();
-        MakeObjectRegion(gInvalRgn, false, false, 0, false, false);
-        HideOrShowSelection(item == 15);
-        InvalidateDocumentWindow(0);
-        break;
-    case kObjectMenuRotateItem:
-        close_editor();
-        if (SelectionHasOnlyPathKinds())
-            RunSelectionParameterDialog(nullptr);
-        break;
-    case kObjectMenuMakePathsItem:
-        make_paths_of_selection();
-        break;
-    case 24: {
-        ObjectRecHandle text = nullptr;
-        if (CountSelectedObjects() == 1 && GetFirstSelectedPlainText(&text) && text)
-            ConvertTextToOutlinePanel(text, true);
-        break;
-    }
-    default:
-        if (item >= 26 && item <= 32)
-            path_combine_command(item);
-        break;
-    }
-    SendControlRedrawEvent(true);
-}
-
 // The active object's envelope, when the active object is a text or a panel.
 DistortionRec* active_shape()
 {
@@ -437,15 +341,37 @@ void finish_shape_change(bool changed, bool markChanged)
         RecalcObjectBounds(gCurObjectHandle);
 }
 
+// The shape options sheet for the active text or panel: on OK its envelope takes the
+// option flags the sheet left and is refitted.
+bool run_shape_options_sheet()
+{
+    MakeObjectRegion(gInvalRgn, false, false, 0, false, false);
+    if (!RunDistortionOptionsSheet())
+        return false;
+    Handle content = gCurObjectHandle && *gCurObjectHandle ? Handle((*gCurObjectHandle)->dataHandle) : nullptr;
+    ConstrainShapeHandleDrag(false, content);
+    DistortionRec* shape = active_shape();
+    if (!shape || !IsSingleStyledSelection())
+        return true;
+    copy_shape_option_flags(shape);
+    ConstrainShapeHandleDrag(false, content);
+    if ((shape = active_shape()))
+        if (DistortionRecF* f = lv::shape_f_of(gCurObjectHandle)) {
+            ConvertDistortionRecToF(shape, f, nullptr);
+            GetFixedShapeBounds(f, &f->boundsF);
+        }
+    return true;
+}
+
 void shape_menu(SInt16 item)
 {
     Boolean changed = false;
     if (item == 1) {
         close_editor();
-        // FIXME: the shape options dialog of the styles is not built; the Envelope submenu
-        // sets the same options.
         if (!IsSingleStyledSelection())
             ShowDelayedAlert(472, false);
+        else
+            changed = run_shape_options_sheet();
     } else if (item >= 2 && CheckSingleStyledSelection(SInt16(item - 4))) {
         ApplyLibraryShapeToSelection(item, 4, &changed);
     }
@@ -672,7 +598,7 @@ void HandleMenuCommand(SInt32 menuResult)
     case kShapeMenuID: shape_menu(item); break;
     case kShapeOptionsMenuID: shape_options_menu(item); break;
     case kTextEffectsMenuID: text_effects_menu(item); break;
-    case kObjectMenuID: object_menu(item); break;
+    case kObjectMenuID: HandleObjectMenuCommand(item); break;
     default:
         break;
     }

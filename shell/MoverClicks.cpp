@@ -4,6 +4,7 @@
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/FixedGeometry.h"
 #include "model/Grouping.h"
 #include "model/ImageSeries.h"
 #include "model/ObjectPopupCommands.h"
@@ -166,6 +167,27 @@ double zoom_factor(WindowControlBlock* block)
     return data && data->wZoomPercent > 0 ? data->wZoomPercent / 100.0 : 1.0;
 }
 
+// The view geometry of the objects not in `before` (and of their states) again from their
+// document geometry, at the current zoom; their images were sized for the view
+// `sourceView`.
+void regenerate_copied_geometry(const std::vector<ObjectRecHandle>& before, const Rect& sourceView)
+{
+    auto map = [&](ObjectRecHandle h) {
+        MapObjectGeometry(h, &gPageRect, &gPageViewRect, &sourceView);
+        MarkObjectChanged(h, false);
+    };
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        if (std::find(before.begin(), before.end(), h) != before.end())
+            continue;
+        if ((*h)->alternateStatesH)
+            lv::for_each_state(h, map);
+        map(h);
+    }
+    if (gCurObjectHandle && *gCurObjectHandle)
+        gSelectionRect = (*gCurObjectHandle)->totalImageRect;
+    ComputeAllObjectsBounds(true, false);
+}
+
 }
 
 void lv::copy_selection_to_window(WindowControlBlock* source, WindowControlBlock* target, Point grab, Point dropGlobal)
@@ -182,15 +204,25 @@ void lv::copy_selection_to_window(WindowControlBlock* source, WindowControlBlock
     Rect from {};
     GetSelectedObjectsBounds(&from);
     const double scale = zoom_factor(target) / zoom_factor(source);
+    const SInt32 sourceZoom = SInt32(std::lround(zoom_factor(source) * 100));
     SaveDocStateToControlBlock(source);
     MakeDocumentCurrent(target, true);
+    const std::vector<ObjectRecHandle> before = lv::list_objects();
+    // The objects arrive with their view geometry at the source's zoom: the merge, which
+    // takes their bounds from it, sees the source's zoom, so that they keep their size on
+    // the page.
+    const SInt32 targetZoom = gZoomPercent;
+    gZoomPercent = sourceZoom;
+    RecomputeZoomedPageRects();
+    const Rect sourceView = gPageViewRect;
+    const bool merged = lv::merge_clipboard_objects(contents, nullptr);
+    gZoomPercent = targetZoom;
+    RecomputeZoomedPageRects();
+    if (!merged)
+        return;
     // The copy is drawn at the target's zoom, its grab point under the drop: the grab
     // distance scales by the real ratio of the two zooms.
-    RecomputeZoomedPageRects();
-    const std::vector<ObjectRecHandle> before = lv::list_objects();
-    if (!lv::merge_clipboard_objects(contents, nullptr))
-        return;
-    RegenerateObjectViewGeometry(true);
+    regenerate_copied_geometry(before, sourceView);
     Rect content {};
     GetWindowBounds(WindowOfBlock(target), kWindowContentRgn, &content);
     Point at { SInt16(dropGlobal.v - content.top), SInt16(dropGlobal.h - content.left) };

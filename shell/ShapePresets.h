@@ -6,6 +6,8 @@
 #include "model/ObjectRecords.h"
 
 constexpr SInt16 kShapePresetCount = 46;
+// The working arc entry: the arc tool's settings are kept there.
+constexpr SInt16 kArcShapeIndex = 45;
 constexpr Size kShapeTableBytes = kShapePresetCount * Size(sizeof(DistortionRec));
 constexpr ResType kShapeTableType = FOUR_CHAR_CODE("SHAP");
 constexpr ResID kShapeTableID = 256;

@@ -17,4 +17,5 @@
 #include "styles/DocumentColorList.h"
 #include "styles/ResolutionAndPreferences.h"
 #include "styles/FlipDialogs.h"
+#include "styles/DistortionOptionsSheet.h"
 #include "styles/Palettes.h"

@@ -1,11 +1,15 @@
 #include "tools/CreationTracking.h"
 
+#include "cocoa/CocoaServices.h"
 #include "foundation/FixedPoint.h"
 #include "foundation/PlaneGeometry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/ActiveObject.h"
+#include "model/ObjectList.h"
 #include "model/SizeLimits.h"
 #include "paths/PathEngineState.h"
+#include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/ShapeOutlines.h"
@@ -15,6 +19,8 @@
 #include "platform/toolbox/Cursors.h"
 #include "postscript/PostScriptServices.h"
 #include "render/OutlinePathsCG.h"
+#include "render/SelectionServices.h"
+#include "shell/CreationFromDrags.h"
 #include "shell/Keyboard.h"
 #include "shell/PageViewContextMenu.h"
 #include "shell/PageViewLayout.h"
@@ -108,7 +114,8 @@ void set_up_custom_panel()
     gCurPanelShapeKind = kShapeEnvelope;
 }
 
-// The glyph variant: the current glyph in the shared glyph-path font.
+// The glyph variant: the current glyph in the shared glyph-path font, at the glyph size
+// setting in points (the shared font is at 100).
 void set_up_glyph()
 {
     gCurPanelShapeKind = kShapeEnvelope;
@@ -118,23 +125,51 @@ void set_up_glyph()
         SelectGlyphPathFont(true, gGlyphToolGlyph);
     ResetPathNodeList();
     (void)MakeGlyphPathWithSharedFont(); // always 0; an empty list is told by its count
+    if (gPathNodeCount > 0) {
+        ComputePathBounds();
+        const MyFixedRect from { PathBounds.minV, PathBounds.minH, PathBounds.maxV, PathBounds.maxH };
+        const Fixed scale = FixRatio(SInt16(GlyphToolSizeSetting()), 100);
+        const MyFixedRect to { from.top, from.left, from.top + FixMul(from.bottom - from.top, scale),
+            from.left + FixMul(from.right - from.left, scale) };
+        if (from.right > from.left && from.bottom > from.top)
+            MapPathNodeListRect(&from, &to);
+    }
     ObjectRecHandle before = gTopObjectHandle;
     if (gPathNodeCount > 0 && NewPathObject() && keep_for_drag_only(before))
         gCurPanelShapeKind = kShapePathObject;
     ResetPathNodeList();
 }
 
+// The rounded rectangle variant: the corner kind, tween and size of the tool's settings
+// (kinds 1 and 11 are the plain corners, 12 and 13 the S-curves), unless the shape
+// table's current entry is a circle, which keeps its own outline.
+void set_up_round_rect()
+{
+    if (IsCircleShapePreset(gCurShapeIndex))
+        return;
+    const UInt16 kind = gRoundRectSettings.kind;
+    gCurPanelShapeKind = kind;
+    gRoundRectTweenIndex = gRoundRectSettings.tweenIndex;
+    gRoundRectCornerPercent = UInt8(std::clamp<SInt32>(FixRound(gRoundRectSettings.value), 0, 255));
+    gRoundRectUseSCurve = kind == kShapeRoundRect || kind == kShapeRoundRectConcave ? 0 : 1;
+    // The tween gives the corner of the loaded index again (a preset sets only the kind and
+    // the index), and the palette's value text, redrawn when the palette is up.
+    UpdateCornerPalette(gCornerPaletteWindow && IsWindowVisible(gCornerPaletteWindow));
+}
+
 bool is_path_variant() { return gCurrentShapeVariant == kCustomPanelVariant || gCurrentShapeVariant == kGlyphVariant; }
 
-// The panel shape the variant makes: 0 rectangle, 2 oval, 3 polygon, 5 star (with the star
-// tool's settings), the arc's 0 or 2, 10 (a path) for the custom panel and the glyph; the
-// rounded rectangle keeps the kind its settings gave.
+// The panel shape the variant makes: 0 rectangle, the rounded rectangle's corner kind (1,
+// 11, 12 or 13), 2 oval, 3 polygon, 5 star (with the star tool's settings), the arc's 0 or
+// 2, 10 (a path) for the custom panel and the glyph.
 void set_up_shape_variant()
 {
     switch (gCurrentShapeVariant) {
     case kCustomPanelVariant: set_up_custom_panel(); break;
     case kGlyphVariant: set_up_glyph(); break;
     case kRectangleVariant: gCurPanelShapeKind = 0; break;
+    case kRoundedRectVariant:
+    case kRoundedRectVariant + 1: set_up_round_rect(); break;
     case kOvalVariant: gCurPanelShapeKind = 2; break;
     case kArcVariant: set_up_arc(); break;
     case kPolygonVariant: gCurPanelShapeKind = 3; break;
@@ -182,9 +217,12 @@ void build_creation_outline(Rect r, bool arc)
         DistortionRecF envelope {};
         InitDistortionRecF(&envelope, &box);
         const SInt32 savedKind = gCurShapeKind;
+        const UInt8 savedRadius = gCurCornerRadius;
         gCurShapeKind = gCurPanelShapeKind;
+        gCurCornerRadius = gRoundRectCornerPercent;
         BuildShapeOutline(&envelope, 1, 1);
         gCurShapeKind = savedKind;
+        gCurCornerRadius = savedRadius;
     }
 }
 
@@ -197,6 +235,60 @@ void draw_creation_outline(CGContextRef context, Rect r, bool arc)
     ResetPathNodeList();
 }
 
+// Without Option a body-text click in a panel (unlocked, visible) makes that panel the
+// text's container: it becomes the one selected object and the drag is skipped, leaving an
+// empty frame at the click.
+bool take_panel_under_click(WindowControlBlock* block, Point click)
+{
+    const Point page = lv::window_to_page(block, click);
+    ObjectRecHandle panel = nullptr;
+    if (IsKeyDown(kVK_Option) || !FindVisiblePanelAtPoint(page, &panel) || !panel)
+        return false;
+    SelectAllObjects(false);
+    (*panel)->set_active(1);
+    SetActiveObject(panel);
+    gTextContainerObject = panel;
+    gFeedbackRect = { page.v, page.h, page.v, page.h };
+    return true;
+}
+
+}
+
+void LoadShapeToolDefaults()
+{
+    gCurrentTool = kShapeTool;
+    UInt32 kind = 0, number = 0;
+    SInt16 arcStart = 0, arcAngle = 0, arcParameter = 0;
+    GetToolObjectDefaults(&kind, &number, nullptr, nullptr, nullptr, &arcStart, &arcAngle, &arcParameter);
+    // The current container's row names the shape its frame takes.
+    gCurrentShapeVariant = SInt32(kind);
+    switch (gCurrentShapeVariant) {
+    case kCustomPanelVariant:
+        gCustomPathIndex = number;
+        break;
+    case kGlyphVariant: {
+        const SInt32 preset = number <= 31 ? SInt32(number) : 7;
+        gGlyphToolPresetIndex = UInt32(preset);
+        SelectGlyphToolPresetByIndex(preset);
+        SelectGlyphPathFont(true, gGlyphToolGlyph);
+        break;
+    }
+    case kArcVariant: {
+        SelectLibraryStyleForTool();
+        gCurPanelShapeKind = 0;
+        DistortionRec& entry = gShapeDefaults[kArcShapeIndex];
+        entry.topPt1.v = arcStart;
+        entry.topPt1.h = arcAngle;
+        entry.topPt2.v = arcParameter;
+        gArcStartAngle = arcStart;
+        gArcExtent = arcAngle;
+        gArcThickness = arcParameter;
+        gCurShapeIndex = kArcShapeIndex;
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 OSStatus TrackCreationDrag(WindowRef window, EventRef event, Point click)
@@ -210,19 +302,32 @@ OSStatus TrackCreationDrag(WindowRef window, EventRef event, Point click)
         if (ShowPageViewContextMenu(window, event, block, click, &chosen) || (chosen & 0xFFFF))
             return eventNotHandledErr;
     }
-    const bool headline = gCurrentTool == kHeadlineTextTool || gCurrentTool == kBodyTextTool;
+    const SInt32 savedTool = gCurrentTool;
     const SInt32 savedVariant = gCurrentShapeVariant;
     const UInt32 savedCustomPath = gCustomPathIndex;
-    SaveGlyphToolState();
-    // A text frame is dragged as a rectangle.
-    if (headline)
-        gCurrentShapeVariant = kRectangleVariant;
-    set_up_shape_variant();
+    gTextContainerObject = nullptr;
     auto restore = [&] {
+        gCurrentTool = savedTool;
         gCurrentShapeVariant = savedVariant;
         gCustomPathIndex = savedCustomPath;
         RestoreGlyphToolState();
     };
+    SaveGlyphToolState();
+    if (savedTool == kHeadlineTextTool) {
+        // A headline's frame is dragged as a rectangle.
+        gCurrentShapeVariant = kRectangleVariant;
+    } else if (savedTool == kBodyTextTool) {
+        // A body-text click in a panel puts the text into that panel; Option makes a new
+        // frame over it instead, of the shape of the current container.
+        if (take_panel_under_click(block, click)) {
+            restore();
+            return noErr;
+        }
+        LoadShapeToolDefaults();
+        if (gCurrentShapeVariant != kArcVariant)
+            gCurShapeIndex = 0;
+    }
+    set_up_shape_variant();
     Rect inner {};
     const bool down = BeginOverlayTracking(window, &inner, click.h, click.v);
     if (!gOverlayTrackingActive) {

@@ -8,10 +8,18 @@
 // Rubber-bands the outline of the object about to be made (the shape of the current shape
 // variant; Shift makes a square) and leaves its rectangle in gFeedbackRect, in page
 // coordinates: empty at the click when nothing was dragged. The caller makes the object.
+// Body text takes the shape of the current container; without Option a click in a panel
+// makes that panel the text's container (gTextContainerObject) instead of a drag.
 // With Control held the page view's contextual menu is offered first, and a command
 // chosen from it ends the click. 0, or eventNotHandledErr without a page view or when the
 // menu took the click.
 OSStatus TrackCreationDrag(WindowRef window, EventRef event, Point click);
+
+// The shape tool with the new-object defaults of the current container (the shape
+// variant its frame takes): the custom path, the glyph preset (7 when the row names none
+// in 0 to 31) with its font, or the arc of the row, which becomes the working arc entry
+// and the arc settings.
+void LoadShapeToolDefaults();
 
 // Rubber-bands a straight line and makes it a selected path object (a move and one
 // curve whose control points lie on its ends). Nothing when it ends where it began or

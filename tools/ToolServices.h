@@ -6,6 +6,7 @@
 #include "tools/PathCuttingTools.h"
 #include "tools/PathNodeMarks.h"
 #include "tools/AlignObjects.h"
+#include "tools/AlignPalette.h"
 #include "tools/OptionsDialog.h"
 #include "tools/GuideTracking.h"
 #include "tools/OverlayWindow.h"

@@ -3,6 +3,7 @@
 #include "shell/ShellTestSupport.h"
 
 #include "palettes/ToolPalette.h"
+#include "panels/GlyphToolState.h"
 #include "shell/MainEventLoop.h"
 #include "shell/MenuEnabling.h"
 #include "shell/StartupSequence.h"
@@ -49,6 +50,23 @@ TEST_F(ToolPaletteClicks, StartUpShowsThePaletteAndClicksChooseTools)
     EXPECT_EQ(gCurrentTool, kLineTool);
     click(kMoverTool, 0);
     EXPECT_EQ(gCurrentTool, kMoverTool);
+}
+
+// Choosing the glyph tool clears its font-menu choice (other tools leave it); the creation
+// drag's bracket of the glyph tool's state keeps it.
+TEST_F(ToolPaletteClicks, ChoosingTheGlyphToolClearsItsFontChoice)
+{
+    gToolPaletteAuxSetting = 12;
+    click(kShapeTool, kStarVariant);
+    EXPECT_EQ(gToolPaletteAuxSetting, 12u);
+    click(kShapeTool, kGlyphVariant);
+    EXPECT_EQ(gCurrentShapeVariant, kGlyphVariant);
+    EXPECT_EQ(gToolPaletteAuxSetting, 0u);
+    gToolPaletteAuxSetting = 3;
+    SaveGlyphToolState();
+    gToolPaletteAuxSetting = 0;
+    RestoreGlyphToolState();
+    EXPECT_EQ(gToolPaletteAuxSetting, 3u);
 }
 
 }

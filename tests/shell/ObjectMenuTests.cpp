@@ -200,6 +200,8 @@ TEST_F(ObjectMenus, DropsOnAnotherWindowCopyAtTheTargetsZoom)
         const size_t sourceCount = live().size();
         Rect from {};
         GetSelectedObjectsBounds(&from);
+        const Rect sourceDocument = (*original)->actualRect;
+        const Rect sourceImage = (*original)->totalImageRect;
 
         WindowControlBlock* target = lv::test::new_document();
         ASSERT_TRUE(target);
@@ -222,6 +224,17 @@ TEST_F(ObjectMenus, DropsOnAnotherWindowCopyAtTheTargetsZoom)
         GetSelectedObjectsBounds(&r);
         EXPECT_NEAR(r.left, 300 - 10 * scale, 2);
         EXPECT_NEAR(r.top, 300 - 10 * scale, 2);
+        // The copy is as large on the page as the original, and drawn at the target's zoom.
+        ObjectRecHandle copy = copies.front();
+        const Rect& doc = (*copy)->actualRect;
+        EXPECT_NEAR(doc.right - doc.left, sourceDocument.right - sourceDocument.left, 1);
+        EXPECT_NEAR(doc.bottom - doc.top, sourceDocument.bottom - sourceDocument.top, 1);
+        const Rect& view = (*copy)->rect;
+        EXPECT_NEAR(view.right - view.left, (sourceDocument.right - sourceDocument.left) * c.targetZoom / 100.0, 2);
+        const Rect& image = (*copy)->totalImageRect;
+        EXPECT_NEAR(image.right - image.left, (sourceImage.right - sourceImage.left) * scale, 3)
+            << "the copy's image at the target's zoom";
+        EXPECT_NEAR(image.bottom - image.top, (sourceImage.bottom - sourceImage.top) * scale, 3);
 
         EXPECT_TRUE(lv::clipboard_objects().empty()) << "the drop leaves the clipboard alone";
 

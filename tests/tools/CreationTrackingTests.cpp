@@ -22,8 +22,20 @@
 #include "panels/GlyphToolState.h"
 #include "platform/appkit/AttributedString.h"
 #include "platform/files/Bundle.h"
+#include "postscript/CustomPathLibrary.h"
 #include "postscript/EPSPathReader.h"
 #include "tools/OverlayWindow.h"
+#include "tools/SelectionTracking.h"
+#include "tools/TrackingSupport.h"
+#include "shell/WindowCommands.h"
+#include "cocoa/ContainerShapeTable.h"
+#include "model/ActiveObject.h"
+#include "model/ObjectDeletion.h"
+#include "palettes/CornerPalette.h"
+#include "shell/CreationFromDrags.h"
+#include "shell/ShapePresets.h"
+
+#include <cstring>
 
 namespace {
 
@@ -406,4 +418,227 @@ TEST_F(CreationTracking, MagnifierZoomsToARectangleOrByOneStep)
     }
 }
 
+}
+
+// The rounded rectangle tool makes the panel of its settings: the corner kind (plain 1 and
+// 11, S-curve 12 and 13), the corner size the tween index gives and the tween itself,
+// whatever panel was active before; the drag's outline is that shape.
+TEST_F(CreationTracking, RoundedRectangleDragsMakeThePanelOfTheToolsCorners)
+{
+    struct Case {
+        SInt32 preset; // of the tool's popup
+        UInt16 kind;
+        bool sCurve;
+    } const cases[] = { { 0, 1, false }, { 5, 11, false }, { 9, 12, true }, { 13, 13, true } };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        ApplyRoundRectPreset(c.preset);
+        const UInt16 tween = gRoundRectSettings.tweenIndex;
+        gRoundRectSettings.value = 0; // stale: the tween gives the corner again
+        // A panel of another corner is active: the tool does not take its settings.
+        ObjectRecHandle other = make_panel({ 420, 420, 460, 460 });
+        if (PanelObjectData* p = lv::panel_data(other))
+            p->panelFlags = 77;
+        SetActiveObject(other);
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShapeTool;
+        gCurrentShapeVariant = kRoundedRectVariant;
+        const Point from { SInt16(40 + 120 * (n / 2)), SInt16(40 + 200 * (n % 2)) };
+        const Point to { SInt16(from.v + 100), SInt16(from.h + 160) };
+        press_and_script(from, { to });
+        HandlePageViewContentClick(local(from), nullptr, m_doc);
+        ObjectRecHandle made = gTopObjectHandle;
+        const PanelObjectData* p = lv::panel_data(made);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->panelShapeKind, c.kind);
+        TweenCornerKeys(tween);
+        const UInt8 percent = gRoundRectCornerPercent;
+        EXPECT_GT(percent, 0);
+        EXPECT_EQ(p->panelFlags & 0xFF, percent) << "the corner size of the tween";
+        EXPECT_EQ(p->style.roundRectTweenIndex(), tween);
+        EXPECT_EQ(bool(p->style.roundRectsUseSCurveCorners()), c.sCurve);
+        EXPECT_TRUE(equal_rect((*made)->rect, { from.v, from.h, to.v, to.h })) << (*made)->rect;
+        DeleteObject(other);
+        lv::test::paint_for_look(made);
+        ++n;
+    }
+    std::vector<UInt32> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
+    lv::test::write_png(lv::test::test_output_dir() + "/rounded-rectangles.png", { pixels.data(), w, h, w });
+}
+
+// The drag shows the rounded shape: its feedback outline leaves the corner of the frame
+// empty where a plain rectangle's fills it.
+struct CornerProbe {
+    static inline Point s_corner {};
+    static inline int s_covered = -1;
+    static void hook(WindowRef w, int)
+    {
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        if (!lv::render_window_pixels(w, pixels, width, height))
+            return;
+        s_covered = 0;
+        for (int y = s_corner.v + 1; y < s_corner.v + 5; ++y)
+            for (int x = s_corner.h + 1; x < s_corner.h + 5; ++x)
+                s_covered += pixels[size_t(y * width + x)] != 0xFFFFFFFFu;
+    }
+};
+
+TEST_F(CreationTracking, TheRoundedRectangleDragShowsItsCorners)
+{
+    auto corner_coverage = [&](SInt32 variant) {
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShapeTool;
+        gCurrentShapeVariant = variant;
+        ApplyRoundRectPreset(3); // large plain corners
+        CornerProbe::s_corner = local({ 100, 100 });
+        CornerProbe::s_covered = -1;
+        lv::set_tracking_pass_hook(&CornerProbe::hook);
+        press_and_script({ 100, 100 }, { { 200, 260 } });
+        EXPECT_EQ(TrackCreationDrag(window(), nullptr, local({ 100, 100 })), noErr);
+        lv::set_tracking_pass_hook(nullptr);
+        return CornerProbe::s_covered;
+    };
+    const int square = corner_coverage(kRectangleVariant);
+    const int rounded = corner_coverage(kRoundedRectVariant);
+    EXPECT_GT(square, 12) << "the rectangle fills its corner";
+    EXPECT_LT(rounded, square / 2) << "the rounded corner leaves it empty";
+}
+
+// The new-object defaults of the current container: the variant its frame takes, the
+// custom path, the glyph preset (7 for a number past 31) and the arc of the row, which
+// becomes the working arc entry.
+TEST_F(CreationTracking, ShapeToolDefaultsFollowTheContainersRow)
+{
+    struct Case {
+        SInt32 container, variant;
+        UInt32 customPath, glyphPreset;
+        SInt16 arcStart, arcExtent;
+    } const cases[] = {
+        { 3, kRectangleVariant, 99, 99, 0, 0 },
+        { 10, kOvalVariant, 99, 99, 0, 0 },
+        { 22, kCustomPanelVariant, 18, 99, 0, 0 },
+        { 41, kGlyphVariant, 99, 17, 0, 0 },
+        { 19, kArcVariant, 99, 99, 180, 180 },
+        { 36, kArcVariant, 99, 99, 180, 90 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.container);
+        gCurContainerShape = c.container;
+        gCustomPathIndex = 99;
+        gGlyphToolPresetIndex = 99;
+        gCurrentTool = kBodyTextTool;
+        LoadShapeToolDefaults();
+        EXPECT_EQ(gCurrentTool, kShapeTool);
+        EXPECT_EQ(gCurrentShapeVariant, c.variant);
+        EXPECT_EQ(gCustomPathIndex, c.customPath);
+        EXPECT_EQ(gGlyphToolPresetIndex, c.glyphPreset);
+        if (c.variant == kArcVariant) {
+            EXPECT_EQ(gCurShapeIndex, kArcShapeIndex);
+            EXPECT_EQ(gArcStartAngle, c.arcStart);
+            EXPECT_EQ(gArcExtent, c.arcExtent);
+            EXPECT_EQ(gArcThickness, 7800);
+            EXPECT_EQ(gShapeDefaults[kArcShapeIndex].topPt1.v, c.arcStart);
+            EXPECT_EQ(gShapeDefaults[kArcShapeIndex].topPt1.h, c.arcExtent);
+            EXPECT_EQ(gCurPanelShapeKind, 0);
+        }
+    }
+    gCurContainerShape = 0;
+}
+
+// Body text: a click in a panel (not locked or hidden) puts the text into it without a
+// drag; with Option, or away from panels, a frame of the current container's shape is
+// dragged and the tool stays the body text tool.
+TEST_F(CreationTracking, BodyTextGoesIntoThePanelUnderTheClickOrDragsTheContainersShape)
+{
+    ObjectRecHandle panel = make_panel({ 200, 200, 300, 400 }, false);
+    ObjectRecHandle locked = make_panel({ 40, 400, 140, 560 }, false);
+    (*locked)->set_locked(1);
+    gCurContainerShape = 10; // an oval container
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kBodyTextTool;
+    gCurrentShapeVariant = kRectangleVariant;
+
+    press_and_script({ 250, 300 }, { { 280, 380 } });
+    EXPECT_EQ(TrackCreationDrag(window(), nullptr, local({ 250, 300 })), noErr);
+    EXPECT_TRUE(equal_rect(gFeedbackRect, { 250, 300, 250, 300 })) << gFeedbackRect;
+    EXPECT_EQ(gTextContainerObject, panel);
+    EXPECT_TRUE((*panel)->active());
+    EXPECT_EQ(gCurObjectHandle, panel);
+    EXPECT_EQ(gOverlayTrackingActive, 0);
+    EXPECT_EQ(gCurrentTool, kBodyTextTool);
+    EXPECT_EQ(gCurrentShapeVariant, kRectangleVariant);
+
+    struct Case {
+        const char* name;
+        Point from, to;
+        std::initializer_list<UInt16> keys;
+    } const cases[] = {
+        { "Option over a panel", { 210, 210 }, { 290, 330 }, { kVK_Option } },
+        { "on a locked panel", { 50, 410 }, { 130, 540 }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gTextContainerObject = nullptr;
+        gCurPanelShapeKind = 99;
+        press_and_script(c.from, { c.to }, c.keys);
+        EXPECT_EQ(TrackCreationDrag(window(), nullptr, local(c.from)), noErr);
+        release_keys();
+        EXPECT_TRUE(equal_rect(gFeedbackRect, { c.from.v, c.from.h, c.to.v, c.to.h })) << gFeedbackRect;
+        EXPECT_EQ(gTextContainerObject, nullptr);
+        EXPECT_EQ(gCurPanelShapeKind, 2) << "the oval of the container";
+        EXPECT_EQ(gCurrentTool, kBodyTextTool);
+        EXPECT_EQ(gCurrentShapeVariant, kRectangleVariant);
+    }
+    gCurContainerShape = 0;
+}
+
+// The glyph tool makes its outline at the glyph size setting, 85 points until a preset
+// gives one.
+TEST_F(CreationTracking, GlyphSizeSettingDefaultsTo85)
+{
+    gGlyphToolSize = 0;
+    EXPECT_EQ(GlyphToolSizeSetting(), 85);
+    gGlyphToolSize = 40;
+    EXPECT_EQ(GlyphToolSizeSetting(), 40);
+    gGlyphToolSize = 0;
+}
+
+// A shape file's paths placed at a rectangle given in global coordinates over the page
+// view: the new object's top-left lies at the page point under the rectangle's corner,
+// at 100 and at 200 percent; the document is changed and the placed bounds are kept.
+TEST_F(CreationTracking, EPSPathsArePlacedUnderTheirGlobalRectangle)
+{
+    const std::string triangle = "%!PS-Adobe-3.0\r%%EndSetup\r0 0 m 100 0 l 50 80 l f\r";
+    for (SInt32 zoom : { 100, 200 }) {
+        SCOPED_TRACE(zoom);
+        lv::test::send_window_command(m_doc, ZoomCommandForPercent(zoom));
+        MakeDocumentCurrent(m_doc, true);
+        const Point page { 150, 120 };
+        const Point at = lv::page_to_window(m_doc, page);
+        Rect content {};
+        GetWindowBounds(window(), kWindowContentRgn, &content);
+        const Rect global { SInt16(at.v + content.top), SInt16(at.h + content.left), SInt16(at.v + content.top + 40),
+            SInt16(at.h + content.left + 40) };
+        Handle text = NewHandle(Size(triangle.size()));
+        ASSERT_TRUE(text);
+        std::memcpy(*text, triangle.data(), triangle.size());
+        gFileIsDirty = 0;
+        const SInt32 before = CountObjects();
+        PlaceEPSPathsInRect(text, &global);
+        ASSERT_EQ(CountObjects(), before + 1);
+        ObjectRecHandle made = gTopObjectHandle;
+        EXPECT_NEAR((*made)->actualRect.left, page.h, 1);
+        EXPECT_NEAR((*made)->actualRect.top, page.v, 1);
+        EXPECT_NEAR((*made)->actualRect.right - (*made)->actualRect.left, 100, 2) << "its own size in points";
+        EXPECT_TRUE(equal_rect(gPlacementRect, (*made)->totalImageRect));
+        EXPECT_TRUE(gFileIsDirty);
+        // Text without a path makes nothing and changes nothing.
+        const std::string empty = "%!PS-Adobe-3.0\r%%EndSetup\r";
+        SetHandleSize(text, Size(empty.size()));
+        std::memcpy(*text, empty.data(), empty.size());
+        PlaceEPSPathsInRect(text, &global);
+        EXPECT_EQ(CountObjects(), before + 1);
+        DisposeHandle(text);
+    }
 }

@@ -259,13 +259,19 @@ TEST_F(WebExport, PageNamesEveryImageItWroteAndEscapesLinksAndAlts)
 
     std::istringstream lines(page_references(html));
     std::string kind, value;
-    int images = 0, overs = 0;
+    int images = 0, overs = 0, spacers = 0;
     std::vector<std::string> links, alts;
     for (std::string line; std::getline(lines, line);) {
         const auto space = line.find(' ');
         kind = line.substr(0, space);
         value = space == std::string::npos ? "" : line.substr(space + 1);
-        if (kind == "img" || kind == "over") {
+        if (kind == "img" && value == "images/spacer.gif") {
+            // Empty cells hold the one-pixel spacer, written once beside the slices.
+            ++spacers;
+            std::string facts;
+            EXPECT_EQ(run_program({ "identify", "-format", "%m %w %h %A\n", (html.parent_path() / value).string() }, &facts), 0);
+            EXPECT_EQ(facts, "GIF 1 1 True\n") << "a transparent pixel";
+        } else if (kind == "img" || kind == "over") {
             (kind == "img" ? images : overs)++;
             EXPECT_EQ(value.rfind("images/Summer_Sale__", 0), 0u) << value;
             const fs::path file = html.parent_path() / value;
@@ -282,6 +288,7 @@ TEST_F(WebExport, PageNamesEveryImageItWroteAndEscapesLinksAndAlts)
     }
     EXPECT_EQ(images, 3);
     EXPECT_EQ(overs, 1);
+    EXPECT_GT(spacers, 0);
     EXPECT_EQ(links, (std::vector<std::string> { "#", "http://x.test/?a=1&b=\"2\"<script>alert(1)</script>" }));
     EXPECT_NE(std::find(alts.begin(), alts.end(), "Say \"hi\" & <b>"), alts.end());
     // The document shows its states as before.

@@ -383,8 +383,12 @@ MenuRef preset_slots_menu(std::vector<SInt16>* items)
         SetMenuItemText(slots, MenuItemIndex(CountMenuItems(slots)), name); // the name as it stands
         items->push_back(n);
     }
-    if (own)
+    if (own) {
         DisposeMenu(own);
+        // The menu was read for its names only: its resource is not kept loaded.
+        if (Handle resource = GetResource(FOUR_CHAR_CODE("MENU"), kObjectStatesMenu))
+            ReleaseResource(resource);
+    }
     return slots;
 }
 

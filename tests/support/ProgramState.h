@@ -19,6 +19,7 @@
 #include "export/PictureImportOptions.h"
 #include "export/WebExportOptions.h"
 #include "export/SeriesDialogs.h"
+#include "export/DocumentPreviewWindow.h"
 #include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
@@ -108,6 +109,7 @@ inline void reset_program_state()
     lv::reset_picture_import_options();
     lv::reset_web_export_options();
     lv::reset_series_dialogs();
+    lv::reset_document_preview();
     lv::reset_fill_series_settings();
     lv::reset_distortion_settings();
     lv::reset_shape_handles();

@@ -2,6 +2,7 @@
 
 #include "documents/PictureObjects.h"
 #include "foundation/ChoiceDialog.h"
+#include "foundation/DialogAndControlUtilities.h"
 #include "foundation/FixedPoint.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ToolSelection.h"
@@ -408,15 +409,15 @@ SInt16 StoreObjectPresetCommand()
     SInt16 chosen = 0;
     {
         ChoiceDialog dialog(kStorePresetDialogID, kNoItem);
-        ControlRef popup = nullptr;
-        if (dialog.is_open() && GetDialogItemAsControl(dialog.dialog(), kPresetPopupItem, &popup) == noErr && popup) {
-            SetControl32BitMaximum(popup, SInt32(items.size()));
-            SetControl32BitValue(popup, 1);
-            if (dialog.run()) {
-                const SInt32 value = GetControl32BitValue(popup);
-                if (value >= 1 && value <= SInt32(items.size()))
-                    chosen = items[size_t(value - 1)];
-            }
+        if (dialog.is_open()) {
+            SetDialogPopupMenu(dialog.dialog(), kPresetPopupItem, slots, 1);
+            const bool confirmed = dialog.run([&](DialogItemIndex hit) {
+                if (hit == kPresetPopupItem)
+                    (void)SyncDialogPopupTitle(dialog.dialog(), kPresetPopupItem, slots);
+            });
+            const SInt16 value = SyncDialogPopupTitle(dialog.dialog(), kPresetPopupItem, slots);
+            if (confirmed && value >= 1 && value <= SInt16(items.size()))
+                chosen = items[size_t(value - 1)];
         }
     }
     DeleteMenu(kPresetSlotsMenuID);

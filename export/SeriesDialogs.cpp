@@ -7,6 +7,7 @@
 #include "foundation/MeasurementUnits.h"
 #include "foundation/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/WorldPixels.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStateRec.h"
 #include "model/AlternateStates.h"
@@ -832,19 +833,8 @@ GWorldPtr lv::make_series_thumbnail(ObjectRecHandle state)
     if (dst.right > 0 && dst.bottom > 0 && NewGWorld(&thumb, 32, &dst, nullptr, nullptr, 0) == noErr && thumb) {
         CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(thumb), &src, &dst, srcCopy, nullptr);
         // The render is transparent around the artwork: the thumbnail shows it on white,
-        // as the cells are. Pixels are premultiplied, so white adds what alpha leaves.
-        PixMapHandle pm = GetGWorldPixMap(thumb);
-        auto* base = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm));
-        const long rowWords = GetPixRowBytes(pm) / 4;
-        for (SInt16 y = 0; y < dst.bottom; ++y)
-            for (SInt16 x = 0; x < dst.right; ++x) {
-                UInt32& p = base[y * rowWords + x];
-                const UInt32 rest = 255 - (p >> 24);
-                UInt32 out = 0xFF000000u;
-                for (int shift = 0; shift < 24; shift += 8)
-                    out |= std::min<UInt32>(255, ((p >> shift) & 0xFF) + rest) << shift;
-                p = out;
-            }
+        // as the cells are.
+        lv::flatten_world_on_white(thumb);
     }
     DisposeGWorld(world);
     return thumb;

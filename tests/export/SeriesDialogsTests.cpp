@@ -4,6 +4,8 @@
 // the three-choice question (148).
 #include "export/SeriesDialogs.h"
 
+#include "export/AnimationExportDialog.h"
+#include "export/GifExportSettings.h"
 #include "export/FrameTiming.h"
 #include "foundation/MessageStrings.h"
 #include "model/AlternateStateRec.h"
@@ -19,8 +21,11 @@
 #include "render/RenderFixture.h"
 #include "support/DocumentFixture.h"
 #include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -255,4 +260,47 @@ TEST_F(SeriesDialogs, TheStripShowsTheStatesAndHighlightsTheSelectedOne)
     EXPECT_TRUE(drawn(142));
     EXPECT_TRUE(drawn(264));
     EXPECT_FALSE(drawn(386));
+}
+
+TEST_F(SeriesDialogs, TheAnimationExportKeepsItsSettingsAndWritesTheAnimation)
+{
+    constexpr Point kAnimationAt {60, 60};
+    const RGBColor colours[] = {{0xFFFF, 0, 0}, {0, 0x8000, 0}, {0, 0, 0xFFFF}};
+    ObjectRecHandle h = panel({20, 20, 80, 120}, flat(colours[0]));
+    TypedHandle<AlternateStateRec> series = make_series(h, 2, {true, true, true});
+    for (int i = 0; i < 3; ++i) {
+        lv::test::apply_style((*series)->states[i], flat(colours[i]));
+        (*(*series)->states[i])->set_durationSliderVal(12);
+    }
+    gCurDocTemplate.backColor = {0xFFFF, 0xFFFF, 0xFFFF};
+    const std::string path = lv::test::test_output_dir() + "/animation.gif";
+    std::filesystem::remove(path);
+    FSSpec fsSpec {};
+    const OSErr specErr = lv::spec_from_path(path, &fsSpec);
+    ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
+
+    const UInt8 dither = gGifDither;
+    click(kAnimationAt, 420, 105); // Dither
+    click(kAnimationAt, 440, 400); // Cancel: nothing is written
+    lv::g_dialog_shown = keep_window;
+    EXPECT_EQ(RunAnimationExportDialog(&fsSpec, true), noErr);
+    lv::g_dialog_shown = nullptr;
+    ASSERT_GT(s_shot.width, 0);
+    lv::test::write_png(lv::test::test_output_dir() + "/AnimationExportDialog.png", s_shot.view());
+    // The preview shows the first frame: the red state somewhere in the preview area.
+    bool red = false;
+    for (int y = 22; y < 288 && !red; ++y)
+        for (int x = 22; x < 378 && !red; ++x)
+            red = (s_shot.view().at(x, y) & 0xFFFFFF) == 0xFF0000u;
+    EXPECT_TRUE(red);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_NE(gGifDither, dither) << "the dialog edits the setting as it runs";
+    EXPECT_EQ(gSliceAnimationMode, 0) << "the slice mode comes back";
+
+    click(kAnimationAt, 540, 400); // Export
+    ASSERT_EQ(RunAnimationExportDialog(&fsSpec, true), noErr);
+    std::string facts;
+    ASSERT_EQ(lv::test::run_program({"identify", "-format", "%n %T\n", path}, &facts), 0);
+    EXPECT_EQ(facts.substr(0, facts.find('\n')), "3 12");
+    EXPECT_EQ(lv::animation_frame_readout(507, 2, 3).substr(0, 10), "0:00:05:07");
 }

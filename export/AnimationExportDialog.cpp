@@ -131,11 +131,7 @@ OSStatus draw_handler(EventHandlerCallRef, EventRef, void* data)
 void install_drawing(DialogItemIndex item, Rect* rect)
 {
     GetDialogItemRectByNumber(s_dialog->dialog, item, rect);
-    ControlRef pane = nullptr;
-    if (GetDialogItemAsControl(s_dialog->dialog, item, &pane) != noErr || !pane)
-        return;
-    const EventTypeSpec draw {kEventClassControl, kEventControlDraw};
-    InstallControlEventHandler(pane, draw_handler, 1, &draw, reinterpret_cast<void*>(intptr_t(item)), nullptr);
+    InstallDialogItemDrawing(s_dialog->dialog, item, draw_handler);
 }
 
 void show_settings()
@@ -153,14 +149,7 @@ void show_settings()
 
 Boolean animation_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
-    if (event->what == keyDown || event->what == autoKey) {
-        const char c = char(event->message & charCodeMask);
-        if (c == 3 || c == 13) {
-            *itemHit = kOK;
-            return true;
-        }
-    }
-    return false;
+    return ReturnOrEnterConfirms(event, itemHit);
 }
 
 }

@@ -362,14 +362,8 @@ Point local_point(Point global)
 
 Boolean strip_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
-    if ((event->what == keyDown || event->what == autoKey)) {
-        const char c = char(event->message & charCodeMask);
-        if (c == 3 || c == 13) {
-            *itemHit = kOK;
-            return true;
-        }
-        return false;
-    }
+    if (ReturnOrEnterConfirms(event, itemHit))
+        return true;
     if (event->what != mouseDown)
         return false;
     const Point p = local_point(event->where);
@@ -392,11 +386,8 @@ void install_strip_drawing()
         GetDialogItemRectByNumber(s_strip->dialog, item, &s_strip->rects[std::size_t(item)]);
         DialogItemType kind = 0;
         GetDialogItemKind(s_strip->dialog, item, &kind);
-        ControlRef pane = item_control(s_strip->dialog, item);
-        if (!pane || (kind & ~kItemDisableBit) != kUserDialogItem)
-            continue;
-        const EventTypeSpec draw {kEventClassControl, kEventControlDraw};
-        InstallControlEventHandler(pane, draw_strip_handler, 1, &draw, reinterpret_cast<void*>(intptr_t(item)), nullptr);
+        if ((kind & ~kItemDisableBit) == kUserDialogItem)
+            InstallDialogItemDrawing(s_strip->dialog, item, draw_strip_handler);
     }
 }
 
@@ -595,14 +586,8 @@ void redraw_button_dialog()
 
 Boolean button_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
-    if (event->what == keyDown || event->what == autoKey) {
-        const char c = char(event->message & charCodeMask);
-        if (c == 3 || c == 13) {
-            *itemHit = kOK;
-            return true;
-        }
-        return false;
-    }
+    if (ReturnOrEnterConfirms(event, itemHit))
+        return true;
     if (event->what != mouseDown)
         return false;
     Rect content {};
@@ -706,11 +691,8 @@ Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice)
         GetDialogItemRectByNumber(dialog, item, &state.rects[std::size_t(item)]);
         DialogItemType kind = 0;
         GetDialogItemKind(dialog, item, &kind);
-        ControlRef pane = item_control(dialog, item);
-        if (!pane || (kind & ~kItemDisableBit) != kUserDialogItem)
-            continue;
-        const EventTypeSpec draw {kEventClassControl, kEventControlDraw};
-        InstallControlEventHandler(pane, draw_button_handler, 1, &draw, reinterpret_cast<void*>(intptr_t(item)), nullptr);
+        if ((kind & ~kItemDisableBit) == kUserDialogItem)
+            InstallDialogItemDrawing(dialog, item, draw_button_handler);
     }
     SetPort(GetWindowPort(GetDialogWindow(dialog)));
     read_button_states(&state);

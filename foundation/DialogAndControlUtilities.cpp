@@ -270,3 +270,23 @@ SInt16 SyncDialogPopupTitle(DialogRef dialog, DialogItemIndex popup, MenuRef men
     SetControlTitle(c, text);
     return item;
 }
+
+Boolean ReturnOrEnterConfirms(const EventRecord* event, DialogItemIndex* itemHit)
+{
+    if (event->what != keyDown && event->what != autoKey)
+        return false;
+    const char c = char(event->message & charCodeMask);
+    if (c != 3 && c != 13)
+        return false;
+    *itemHit = kStdOkItemIndex;
+    return true;
+}
+
+void InstallDialogItemDrawing(DialogRef dialog, DialogItemIndex item, EventHandlerProcPtr draw)
+{
+    ControlRef pane = nullptr;
+    if (GetDialogItemAsControl(dialog, item, &pane) != noErr || !pane)
+        return;
+    const EventTypeSpec drawEvent {kEventClassControl, kEventControlDraw};
+    InstallControlEventHandler(pane, draw, 1, &drawEvent, reinterpret_cast<void*>(intptr_t(item)), nullptr);
+}

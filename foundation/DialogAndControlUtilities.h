@@ -12,6 +12,11 @@ void DisableDialogControl(DialogRef dialog, DialogItemIndex item);
 void SetDialogControlEnabled(DialogRef dialog, DialogItemIndex item, Boolean enabled);
 Boolean IsDialogControlEnabled(DialogRef dialog, DialogItemIndex item);
 void FlashDialogButton(DialogRef dialog, DialogItemIndex item);
+// For a modal filter: Return or Enter (key down or auto key) answers item 1; true when
+// the event was one of them.
+Boolean ReturnOrEnterConfirms(const EventRecord* event, DialogItemIndex* itemHit);
+// The item's control draws through the procedure, which gets the item number as its data.
+void InstallDialogItemDrawing(DialogRef dialog, DialogItemIndex item, EventHandlerProcPtr draw);
 // A popup button item over the menu: the menu is the popup's, the value `item`, and the
 // popup's face shows that item's text.
 void SetDialogPopupMenu(DialogRef dialog, DialogItemIndex popup, MenuRef menu, SInt16 item);

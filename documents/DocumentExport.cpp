@@ -10,6 +10,7 @@
 #include "platform/files/Resources.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectList.h"
+#include "model/SeriesBadges.h"
 #include "model/Undo.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/MacRoman.h"
@@ -197,6 +198,23 @@ OSErr export_gif(SInt32 resolution)
     return err;
 }
 
+// A web page of the document where the reply names it, its images in a folder beside it.
+// With ask the options are asked first; a cancelled question writes nothing and is no
+// error (userCanceledErr, which the caller does not show).
+OSErr export_web_page(bool ask)
+{
+    const std::string path = reply_path(gFileReply);
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    const std::string base = WebBaseName(name);
+    std::string images = lv::default_web_images_folder(base);
+    if (ask && !RunWebExportOptionsDialog(&images))
+        return userCanceledErr;
+    // Button series are numbered again with the merge setting now in force.
+    AssignButtonIndexes();
+    return ExportWebPage(&gFileReply.sfFile, base, images);
+}
+
 // The options the placed picture takes: a picture object, or (as the preferences say) a
 // panel; the picture belongs to the object afterwards.
 Boolean place_or_hand_back(PicHandle picture, Boolean pictureOnly, PicHandle* outPicture)
@@ -330,6 +348,7 @@ std::string lv::export_extension(OSType t)
     case FOUR_CHAR_CODE("TIFF"): return ".tif";
     case FOUR_CHAR_CODE("8BPS"): return ".psd";
     case FOUR_CHAR_CODE("GIFf"): return ".gif";
+    case FOUR_CHAR_CODE("html"): return ".html";
     case FOUR_CHAR_CODE("PDFf"): return ".pdf";
     case FOUR_CHAR_CODE("PICT"): return ".pict";
     case FOUR_CHAR_CODE("EPSF"): return ".eps";
@@ -490,6 +509,13 @@ Boolean ExportDocumentAsFileType(Boolean preview, Boolean ask, OSType fileType)
             break;
         case FOUR_CHAR_CODE("GIFf"):
             err = export_gif(resolution);
+            break;
+        case FOUR_CHAR_CODE("html"):
+            err = export_web_page(ask);
+            if (err == userCanceledErr) {
+                gFileReply = savedReply;
+                return false;
+            }
             break;
         case FOUR_CHAR_CODE("PDFf"):
             // The PDF writer tells its own failure.

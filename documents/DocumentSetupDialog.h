@@ -3,12 +3,11 @@
 // preview rectangles and the construction-template menu item of a template type.
 // The dialog's own items: popups of the saved setups, the units and the construction
 // templates, the background swatch (the colour picker) and the screen eyedropper.
-//
-// FIXME: the kind icons are not drawn: the program ships no icon images for the kinds,
-// and the radio buttons beside them name the kinds.
+// Each kind's radio button has the kind's icon beside it.
 #pragma once
 
 #include "documents/DocTemplate.h"
+#include "platform/quartz/CGImage.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/ToolboxTypes.h"
 
@@ -40,6 +39,11 @@ extern SInt16 gSetupDialogUnit;
 // started from. A second request while it is open, or for a hidden document window,
 // beeps and answers false.
 Boolean DocumentSetupDialog();
+// The icon of document kind 1-8 (kind 1 for any other value), from the application's
+// pictures; null when it is missing. The caller releases it.
+CGImageRef CopyDocKindIconImage(UInt8 kind);
+// The icon's picture file name.
+const char* DocKindIconName(UInt8 kind);
 // Switches the edited setup to document kind 1-8 and its default saved setup.
 void SelectDocKindInSetupDialog(UInt8 kind);
 // Shows the current sizes and redraws the preview of the open dialog.

@@ -11,6 +11,8 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/quartz/QuartzPorts.h"
+#include "render/QuartzPrimitives.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/ColorPicker.h"
 #include "platform/toolbox/Cursors.h"
@@ -516,6 +518,28 @@ bool handle_item_click(Point local)
     return true;
 }
 
+// The icon of the kind the item selects, drawn into the item with Quartz; a missing icon
+// draws nothing.
+void draw_kind_icon(DialogItemIndex item)
+{
+    CGImageRef image = CopyDocKindIconImage(kKindOfItem[size_t(item - kFirstKindIcon)]);
+    if (!image)
+        return;
+    CGrafPtr port = GetWindowPort(GetDialogWindow(s_dialog));
+    CGContextRef context = nullptr;
+    if (QDBeginCGContext(port, &context) == noErr && context) {
+        SyncCGContextOriginWithPort(context, port);
+        Rect bounds {};
+        GetPortBounds(port, &bounds);
+        const Rect r = item_rect(item);
+        DrawCGImageInRect(context,
+            CGRectMake(r.left - bounds.left, bounds.bottom - r.bottom, r.right - r.left, r.bottom - r.top), image,
+            false);
+        QDEndCGContext(port, &context);
+    }
+    CGImageRelease(image);
+}
+
 OSStatus draw_item(EventHandlerCallRef, EventRef, void* data)
 {
     if (!s_dialog)
@@ -534,7 +558,8 @@ OSStatus draw_item(EventHandlerCallRef, EventRef, void* data)
         draw_popup(item);
     else if (item == kEyedropperItem)
         draw_eyedropper();
-    // The kind icons have no pictures of their own here: the radio buttons name the kinds.
+    else if (item >= kFirstKindIcon && item <= kLastKindIcon)
+        draw_kind_icon(item);
     SetPort(saved);
     return noErr;
 }
@@ -706,3 +731,19 @@ Boolean DocumentSetupDialog()
         SetPort(GetWindowPort(parent));
     return ok;
 }
+
+const char* DocKindIconName(UInt8 kind)
+{
+    switch (kind) {
+    case 2: return "PosterDocIcon.png";
+    case 3: return "BannerDocIcon.png";
+    case 4: return "LabelsDocIcon.png";
+    case 5: return "DocGiftBag.png";
+    case 6: return "FoldupDocIcon.png";
+    case 7: return "DocWaterBottle.png";
+    case 8: return "VideoDocIcon.png";
+    default: return "OnePageDocIcon.png";
+    }
+}
+
+CGImageRef CopyDocKindIconImage(UInt8 kind) { return CreateCGImageFromBundlePNG(DocKindIconName(kind)); }

@@ -1,6 +1,8 @@
 #include "documents/ObjectPresets.h"
 
 #include "documents/PictureObjects.h"
+#include "foundation/ChoiceDialog.h"
+#include "foundation/DialogAndControlUtilities.h"
 #include "foundation/FixedPoint.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ToolSelection.h"
@@ -16,6 +18,8 @@
 #include "model/ShapeConversions.h"
 #include "model/StateSeriesEditing.h"
 #include "model/Undo.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Sound.h"
 #include "render/ClipboardPicture.h"
 #include "render/DrawObject.h"
 #include "render/ObjectRendering.h"
@@ -253,6 +257,18 @@ OSErr SaveObjectListResource(SInt16 refNum, ResType type, ResID id)
 {
     StSaveResFile saved;
     UseResFile(refNum);
+    // The picture is made before the old list goes: a picture that cannot be made leaves
+    // the file's list as it was.
+    SelectAllObjects(true);
+    MakeSelectionPicture(0);
+    PicHandle picture = gClipboardPicture;
+    if (!picture) {
+        ShowOSErrorAlert(memFullErr);
+        return memFullErr;
+    }
+    // The picture belongs to the resource file from here on, not to the clipboard.
+    gClipboardPicture = nullptr;
+    gClipboardPictureIsOwn = 0;
     while (Handle old = Get1Resource(type, id)) {
         if (HomeResFile(old) != refNum)
             break;
@@ -261,24 +277,15 @@ OSErr SaveObjectListResource(SInt16 refNum, ResType type, ResID id)
             break;
         DisposeHandle(old);
     }
-    SelectAllObjects(true);
-    MakeSelectionPicture(0);
-    PicHandle picture = gClipboardPicture;
-    OSErr err = picture ? OSErr(noErr) : OSErr(memFullErr);
+    AddResource(Handle(picture), type, id, kEmptyName);
+    OSErr err = ResError();
     if (!err) {
-        // The picture belongs to the resource file from here on, not to the clipboard.
-        gClipboardPicture = nullptr;
-        gClipboardPictureIsOwn = 0;
-        AddResource(Handle(picture), type, id, kEmptyName);
+        WriteResource(Handle(picture));
         err = ResError();
-        if (!err) {
-            WriteResource(Handle(picture));
-            err = ResError();
-        }
-        if (err) {
-            ShowOSErrorAlert(err);
-            DisposeHandle(Handle(picture));
-        }
+    }
+    if (err) {
+        ShowOSErrorAlert(err);
+        DisposeHandle(Handle(picture));
     }
     return err;
 }
@@ -346,6 +353,83 @@ SInt16 ApplyOrStoreObjectPreset(SInt16 n, Boolean store)
 SInt16 ApplyObjectPreset(SInt16 n) { return ApplyOrStoreObjectPreset(n, false); }
 
 SInt16 StoreObjectPreset(SInt16 n) { return ApplyOrStoreObjectPreset(n, true); }
+
+namespace {
+
+constexpr DialogItemIndex kPresetPopupItem = 4;
+
+// The presets of the object-states menu, by their names there, as the popup's menu; the
+// item of each entry in `items`.
+MenuRef preset_slots_menu(std::vector<SInt16>* items)
+{
+    MenuRef states = GetMenuHandle(kObjectStatesMenu);
+    MenuRef own = states ? nullptr : GetMenu(kObjectStatesMenu);
+    if (!states)
+        states = own;
+    Str255 title {};
+    MenuRef slots = NewMenu(kPresetSlotsMenuID, title);
+    if (!states || !slots) {
+        if (own)
+            DisposeMenu(own);
+        if (slots)
+            DisposeMenu(slots);
+        return nullptr;
+    }
+    for (SInt16 n = 1; n <= SInt16(CountMenuItems(states)); ++n) {
+        if (!lv::is_object_preset_item(n))
+            continue;
+        Str255 name {};
+        GetMenuItemText(states, MenuItemIndex(n), name);
+        InsertMenuItem(slots, name, MenuItemIndex(CountMenuItems(slots)));
+        SetMenuItemText(slots, MenuItemIndex(CountMenuItems(slots)), name); // the name as it stands
+        items->push_back(n);
+    }
+    if (own) {
+        DisposeMenu(own);
+        // The menu was read for its names only: its resource is not kept loaded.
+        if (Handle resource = GetResource(FOUR_CHAR_CODE("MENU"), kObjectStatesMenu))
+            ReleaseResource(resource);
+    }
+    return slots;
+}
+
+}
+
+SInt16 StoreObjectPresetCommand()
+{
+    if (CountLiveObjects() <= 0) {
+        SysBeep(1);
+        return 0;
+    }
+    std::vector<SInt16> items;
+    MenuRef slots = preset_slots_menu(&items);
+    if (!slots)
+        return 0;
+    InsertMenu(slots, kInsertHierarchicalMenu);
+    SInt16 chosen = 0;
+    {
+        ChoiceDialog dialog(kStorePresetDialogID, kNoItem);
+        if (dialog.is_open()) {
+            SetDialogPopupMenu(dialog.dialog(), kPresetPopupItem, slots, 1);
+            const bool confirmed = dialog.run([&](DialogItemIndex hit) {
+                if (hit == kPresetPopupItem)
+                    (void)SyncDialogPopupTitle(dialog.dialog(), kPresetPopupItem, slots);
+            });
+            const SInt16 value = SyncDialogPopupTitle(dialog.dialog(), kPresetPopupItem, slots);
+            if (confirmed && value >= 1 && value <= SInt16(items.size()))
+                chosen = items[size_t(value - 1)];
+        }
+    }
+    DeleteMenu(kPresetSlotsMenuID);
+    DisposeMenu(slots);
+    if (chosen == 0)
+        return 0;
+    const SInt16 result = StoreObjectPreset(chosen);
+    // The stored objects were selected for the picture; the document itself is unchanged.
+    SelectAllObjects(false);
+    InvalidateFrontDocumentWindow(0);
+    return result;
+}
 
 void ReduceToReferenceState(ObjectRecHandle* h)
 {

@@ -8,12 +8,21 @@
 #include "model/ObjectKinds.h"
 #include "platform/core/Memory.h"
 #include "platform/files/Resources.h"
+#include "platform/toolbox/ToolboxTypes.h"
 
 struct StyleRecord;
 
 constexpr ResType kObjectListType = FOUR_CHAR_CODE("alol");
 constexpr ResType kObjectPresetTableType = FOUR_CHAR_CODE("preV");
 constexpr ResID kObjectPresetTableID = 5000;
+// The object-states menu, whose items 9-49 name the presets, and its item that stores
+// the document as one of them.
+constexpr MenuID kObjectStatesMenu = 135;
+constexpr SInt16 kStorePresetItem = 51;
+// The question which preset to store into: dialog 1240, whose popup (item 4) shows the
+// presets by name from menu 1240, made from the object-states menu while it is open.
+constexpr SInt16 kStorePresetDialogID = 1240;
+constexpr MenuID kPresetSlotsMenuID = 1240;
 // Alert shown when a preset with states is chosen while the selection is not one styled
 // object.
 constexpr SInt16 kPresetNeedsStyledObjectAlert = 436;
@@ -52,6 +61,10 @@ OSErr SaveObjectListResource(SInt16 refNum, ResType type, ResID id);
 SInt16 ApplyOrStoreObjectPreset(SInt16 n, Boolean store);
 SInt16 ApplyObjectPreset(SInt16 n);
 SInt16 StoreObjectPreset(SInt16 n);
+// The user's command: asks which preset the document's visible, unlocked objects become
+// and stores them there, replacing that preset's object list in the effects library.
+// The result of the store; 0 when cancelled, or (with a beep) for an empty document.
+SInt16 StoreObjectPresetCommand();
 // Leaves the object with its reference state alone (the state marked as the reference
 // frame, else its first); *h becomes the object in the list.
 void ReduceToReferenceState(ObjectRecHandle* h);

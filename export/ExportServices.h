@@ -13,3 +13,4 @@
 #include "export/EpsImportChoice.h"
 #include "export/GifImport.h"
 #include "export/PictureImportOptions.h"
+#include "export/WebExport.h"

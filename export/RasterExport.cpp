@@ -1,6 +1,8 @@
 #include "export/RasterExport.h"
 
+#include "export/DocumentPreviewWindow.h"
 #include "export/PhotoshopLayers.h"
+#include "foundation/WorldPixels.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
@@ -8,6 +10,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/PageGeometry.h"
 #include "render/RenderScale.h"
+#include "postscript/PrintLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +58,28 @@ void mark_for_output(Boolean visibleOnly)
     UnmarkHiddenObjects();
 }
 
+// The layers of the document (of the objects marked for output, or all of them)
+// composited at *percent (which the render may lower), over gPhotoshopDocBounds. The
+// document's marks and render scale are as before afterwards.
+OSErr composite_document(SInt32* percent, Boolean visibleOnly, Boolean markedOnly, std::vector<UInt32>& pixels)
+{
+    const SInt16 savedScale = gRenderScalePercent;
+    const UInt8 savedCompress = gPhotoshopCompressLayers;
+    gPhotoshopCompressLayers = 1;
+    OSErr err;
+    {
+        OutputMarksGuard marks;
+        mark_for_output(visibleOnly);
+        err = RenderPhotoshopLayers(percent, markedOnly);
+        if (err == noErr)
+            err = CompositePhotoshopLayers(pixels);
+        EndPhotoshopLayers();
+    }
+    gPhotoshopCompressLayers = savedCompress;
+    gRenderScalePercent = savedScale;
+    return err;
+}
+
 }
 
 SInt32 MapResolutionToScalePercent(SInt32 dpi)
@@ -96,29 +121,39 @@ OSErr ExportImageFileViaImageIO(OSType fileType, const FSSpec* fsSpec, Boolean m
         return paramErr;
     if (!fsSpec || resolution <= 0 || percent <= 0)
         return paramErr;
-    const SInt16 savedScale = gRenderScalePercent;
-    const UInt8 savedCompress = gPhotoshopCompressLayers;
-    gPhotoshopCompressLayers = 1;
-    OSErr err;
-    {
-        OutputMarksGuard marks;
-        mark_for_output(markVisibleOnly);
-        const SInt32 asked = percent;
-        err = RenderPhotoshopLayers(&percent, true);
-        std::vector<UInt32> pixels;
-        if (err == noErr)
-            err = CompositePhotoshopLayers(pixels);
-        if (err == noErr) {
-            const Rect& d = gPhotoshopDocBounds;
-            const std::size_t w = std::size_t(SInt32(d.right) - d.left), h = std::size_t(SInt32(d.bottom) - d.top);
-            lv::RasterWriteOptions options;
-            options.dpi = double(resolution) * percent / asked;
-            options.jpegQuality = jpegQuality > 0 ? std::min<SInt16>(jpegQuality, 100) : 90;
-            err = lv::write_raster_file(format, { pixels.data(), w, h, w }, options, lv::path_from_spec(*fsSpec));
-        }
-        EndPhotoshopLayers();
+    const SInt32 asked = percent;
+    std::vector<UInt32> pixels;
+    OSErr err = composite_document(&percent, markVisibleOnly, true, pixels);
+    if (err == noErr) {
+        const Rect& d = gPhotoshopDocBounds;
+        const std::size_t w = std::size_t(SInt32(d.right) - d.left), h = std::size_t(SInt32(d.bottom) - d.top);
+        lv::RasterWriteOptions options;
+        options.dpi = double(resolution) * percent / asked;
+        options.jpegQuality = jpegQuality > 0 ? std::min<SInt16>(jpegQuality, 100) : 90;
+        err = lv::write_raster_file(format, { pixels.data(), w, h, w }, options, lv::path_from_spec(*fsSpec));
     }
-    gPhotoshopCompressLayers = savedCompress;
-    gRenderScalePercent = savedScale;
     return err;
+}
+
+OSErr PreviewDocumentAsPhotoshopFile()
+{
+    SInt32 percent = 100;
+    switch (gOutputResolutionFactor) {
+    case 2: percent = 200; break;
+    case 3: percent = 300; break;
+    case 4: percent = 400; break;
+    default: break;
+    }
+    std::vector<UInt32> pixels;
+    OSErr err = composite_document(&percent, false, false, pixels);
+    if (err != noErr)
+        return err;
+    const Rect& d = gPhotoshopDocBounds;
+    GWorldPtr world = nullptr;
+    err = lv::new_world_from_words(pixels.data(), std::size_t(SInt32(d.right) - d.left),
+        std::size_t(SInt32(d.bottom) - d.top), &world);
+    if (err != noErr)
+        return err;
+    lv::show_document_preview(world);
+    return noErr;
 }

@@ -25,3 +25,9 @@ OSErr ExportPhotoshopDocument(const FSSpec* fsSpec, SInt32 percent, SInt32 resol
 // the objects inside the page view. jpegQuality 1-100 (0: 90).
 OSErr ExportImageFileViaImageIO(OSType fileType, const FSSpec* fsSpec, Boolean markVisibleOnly, SInt32 resolution,
     SInt32 percent, SInt16 jpegQuality);
+
+// The document as its layered export composites every object (not only those marked for
+// output), at the output resolution factor (2-4 times 72 dpi, else 72), shown in the
+// preview window titled "Document Window". The render's error, or paramErr when nothing
+// is exportable.
+OSErr PreviewDocumentAsPhotoshopFile();

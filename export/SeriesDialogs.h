@@ -1,11 +1,13 @@
-// The dialogs of the export settings in which the user edits an object's state series:
-// button states, animation frames and target series. Each returns whether the user
-// confirmed, with the state to show and the states to add and remove (slots 1-3).
-//
-// LV_STANDIN("export") FIXME: the least the object model needs; the export settings build the dialogs.
+// The dialogs in which the user edits an object's state series: the target series
+// (DLOG 312) and the animation frames (DLOG 311) over the working list of
+// SeriesWorkingList.h, the button states (DLOG 310), and the small three-choice question
+// (DLOG 148). The target and animation dialogs rebuild the series themselves on OK.
 #pragma once
 
 #include "model/ObjectRecords.h"
+#include "platform/quickdraw/QDOffscreen.h"
+
+#include <string>
 
 struct SeriesDialogChoice {
     UInt32 show = 0;
@@ -13,13 +15,38 @@ struct SeriesDialogChoice {
     Boolean remove[4] {};
 };
 
+constexpr SInt16 kButtonStatesDialogID = 310;
+constexpr SInt16 kAnimationFramesDialogID = 311;
+constexpr SInt16 kTargetSeriesDialogID = 312;
+constexpr SInt16 kThreeChoiceDialogID = 148;
+
+// The button states of an object or of a group's buttons: on OK the state to show, and
+// which of states 1-3 to add and to remove (the caller applies them). False after Cancel,
+// when the dialog cannot be made or without an object.
 Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice);
-Boolean RunAnimationFramesDialog(ObjectRecHandle h, SeriesDialogChoice* choice);
-Boolean RunTargetSeriesDialog(ObjectRecHandle h, SeriesDialogChoice* choice);
+// The frames of an animation (or of a drawable object that has none yet) and the target
+// series' states: on OK the series is rebuilt in the dialog's order, h becomes the object
+// now in the list and choice->show the selected state. False after Cancel (the document
+// shows the state it showed before) or when the dialog cannot be made.
+Boolean RunAnimationFramesDialog(ObjectRecHandle& h, SeriesDialogChoice* choice);
+Boolean RunTargetSeriesDialog(ObjectRecHandle& h, SeriesDialogChoice* choice);
+// One of three choices: true and *choice 1-3 after OK (the first radio button starts as
+// *flag says, the second as its opposite); false after Cancel, *choice untouched.
+Boolean RunThreeChoiceDialog(UInt8* flag, SInt32* choice);
 
 namespace lv {
-// Tests stand in for the user: the next dialogs answer with this (null: cancelled, the
-// start state). Returns how many dialogs ran since start.
+// The state thumbnail of the dialogs: the object (or a group's objects) rendered and
+// scaled down to fit 96 x 96 pixels; null when it cannot be made.
+GWorldPtr make_series_thumbnail(ObjectRecHandle state);
+// Tests stand in for the user: with an answer installed, the series dialogs take it
+// without showing anything (null: cancelled; a target or animation dialog then changes
+// nothing). reset_series_dialogs removes it, so that the dialogs are shown again. The
+// count of dialogs run since start.
 void set_series_dialog_answer(const SeriesDialogChoice* choice);
 unsigned series_dialog_count();
+void reset_series_dialogs();
+// The loop readout of the animation dialog for a loop slider position.
+std::string loop_readout_text(SInt16 position);
+// The duration readout for a duration slider position ("0.12 s").
+std::string duration_readout_text(SInt16 position);
 }

@@ -2,6 +2,7 @@
 
 #include "export/AnimationTimeline.h"
 #include "export/GifExport.h"
+#include "foundation/QDStateSavers.h"
 #include "foundation/ZQArray.h"
 #include "foundation/ZQImageArray.h"
 #include "model/AlternateStates.h"
@@ -11,9 +12,11 @@
 #include "model/ObjectList.h"
 #include "model/ObjectListUtilities.h"
 #include "platform/core/MacRoman.h"
+#include "platform/core/PascalStrings.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/files/Resources.h"
 #include "render/DocumentRendering.h"
 #include "render/PageGeometry.h"
 #include "render/RenderScale.h"
@@ -79,6 +82,67 @@ SInt32 select_slice_state(const SliceRecord& slice, SInt32 n)
             SwitchToAlternateState(h, UInt32(n), false);
     }
     return n;
+}
+
+// The area at 100 percent for each span of the timeline, every animation in its state at
+// the span's start, stored with the span's start and length.
+OSErr render_animation_frames(const Rect& area, const std::vector<SInt32>& times, const lv::SeriesStatesGuard& states,
+    ZQImageArray* frames)
+{
+    for (std::size_t k = 0; k + 1 < times.size(); ++k) {
+        states.show_states_at(times[k]);
+        GWorldPtr world = nullptr;
+        SInt32 scale = 100;
+        OSErr err = noErr;
+        if (!RenderDocumentForImageExport(&world, nullptr, &area, &scale, true, 32, true, false) || !world)
+            err = gCancelLatched ? userCanceledErr : memFullErr;
+        else if (frames->AddImage(world, true, times[k], times[k + 1] - times[k]) == 0)
+            err = memFullErr;
+        if (world)
+            DisposeGWorld(world);
+        if (err != noErr)
+            return err;
+    }
+    return noErr;
+}
+
+OSErr write_animation(ZQImageArray* frames, const std::vector<SInt32>& times, const FSSpec* fsSpec)
+{
+    ZQArray frameTimes(long(times.size()), 4, nullptr, false);
+    for (SInt32 t : times)
+        frameTimes.AppendItem(&t, 4);
+    return ExportGifAnimationFile(frames, &frameTimes, fsSpec);
+}
+
+bool is_animation(ObjectRecHandle h)
+{
+    return h && *h && HasAlternateStates(h) && (*(*h)->alternateStatesH)->imageSeriesType() == 2;
+}
+
+// A cell whose object is an animation: one animated GIF of the cell, a frame for each
+// span of the document's timeline. The animations show their first instant afterwards.
+OSErr write_animated_cell(SliceRecord* slice, const lv::SeriesStatesGuard& states, const std::string& path,
+    const std::string& name)
+{
+    std::vector<SInt32> times;
+    if (!lv::animation_times(times))
+        return memFullErr;
+    if (times.size() < 2)
+        times = { 0, 100 };
+    ZQImageArray frames;
+    OSErr err = render_animation_frames(slice->rect, times, states, &frames);
+    states.show_states_at(times[0]);
+    FSSpec fsSpec {};
+    if (err == noErr) {
+        err = lv::spec_from_path(path, &fsSpec);
+        if (err == fnfErr)
+            err = noErr;
+    }
+    if (err == noErr)
+        err = write_animation(&frames, times, &fsSpec);
+    if (err == noErr)
+        slice->stateFiles.push_back(name);
+    return err;
 }
 
 std::string object_name_utf8(ObjectRecHandle h)
@@ -328,6 +392,11 @@ OSErr WriteSliceImagesGif(SliceGrid* grid, const std::string& folderPath, const 
             const SliceGridRow& last = grid->rows[std::size_t(r + cell.rowSpan - 1)];
             slice->rect = { row.top, cell.left, last.bottom, row.cells[std::size_t(c + cell.colSpan - 1)].right };
             const SInt32 count = std::max<SInt32>(1, ClassifyGridCell(&slice->rect, &slice->object, &slice->group));
+            if (is_animation(slice->object)) {
+                const std::string name = MakeSliceFileName(baseName, r, c, 0, "gif");
+                err = write_animated_cell(slice, states, folderPath + "/" + name, name);
+                continue;
+            }
             for (SInt32 s = 0; s < count && err == noErr; ++s) {
                 const SInt32 shown = select_slice_state(*slice, s);
                 GWorldPtr world = nullptr;
@@ -350,6 +419,41 @@ OSErr WriteSliceImagesGif(SliceGrid* grid, const std::string& folderPath, const 
         }
     }
     return err;
+}
+
+std::string WebSpacerFileName()
+{
+    Str255 name {};
+    GetIndString(name, kWebTemplatesListID, kSpacerNameItem);
+    // The list is read once an export: it is not kept loaded.
+    if (Handle list = GetResource(FOUR_CHAR_CODE("STR#"), kWebTemplatesListID))
+        ReleaseResource(list);
+    std::string text = lv::pstring_to_std(name);
+    // The name comes from resources, but it must still stay one file in the folder.
+    if (text.empty() || text.find('/') != std::string::npos || text == "." || text == "..")
+        text = "spacer.gif";
+    return text;
+}
+
+OSErr WriteSpacerGif(const std::string& folderPath)
+{
+    const std::string path = folderPath + "/" + WebSpacerFileName();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        return noErr; // an existing spacer is left as it is
+    Handle gif = nullptr;
+    {
+        StSaveResFile saved;
+        UseResFile(lv::application_resource_file());
+        gif = Get1Resource(kSpacerGifType, kSpacerGifID);
+        if (gif)
+            DetachResource(gif);
+    }
+    if (!gif)
+        return resNotFound;
+    const std::string bytes(*gif, std::size_t(GetHandleSize(gif)));
+    DisposeHandle(gif);
+    return lv::write_file_atomically(path, bytes);
 }
 
 std::string WebPageFileName(std::string_view chosenName)
@@ -385,7 +489,7 @@ std::string WebBaseName(std::string_view documentName)
 }
 
 OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std::string& imagesFolderName,
-    const std::string& baseName)
+    const std::string& baseName, const std::string& spacerName)
 {
     if (!grid)
         return paramErr;
@@ -427,7 +531,14 @@ OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std
             if (cell.kind == kSliceCellCovered)
                 continue;
             if (cell.kind != kSliceCellContent || !cell.slice || cell.slice->stateFiles.empty()) {
-                page += "<td></td>";
+                // An empty cell holds the spacer at its size, so that it keeps its place
+                // also where table sizes are not followed.
+                if (spacerName.empty())
+                    page += "<td></td>";
+                else
+                    page += "<td><img src=\"" + lv::html_escaped(lv::url_path_escaped(prefix + spacerName))
+                        + "\" width=\"" + std::to_string(cell.right - cell.left) + "\" height=\""
+                        + std::to_string(row.bottom - row.top) + "\" alt=\"\"></td>";
                 continue;
             }
             const SliceRecord& slice = *cell.slice;
@@ -478,9 +589,11 @@ OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::st
     SliceGrid* grid = nullptr;
     BuildSliceGrid(&grid);
     OSErr err = WriteSliceImagesGif(grid, images.string(), base);
+    // Without the spacer the page still stands: its empty cells are then left empty.
+    const std::string spacer = WriteSpacerGif(images.string()) == noErr ? WebSpacerFileName() : std::string();
     const std::string htmlPath = (folder / pageName).string();
     if (err == noErr)
-        err = WriteWebPage(grid, htmlPath, imagesFolderName, base);
+        err = WriteWebPage(grid, htmlPath, imagesFolderName, base, spacer);
     DisposeSliceGrid(grid);
     gRenderScalePercent = savedScale;
     if (err == noErr) {
@@ -503,25 +616,11 @@ OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec)
     const SInt16 savedScale = gRenderScalePercent;
     lv::SeriesStatesGuard states(true);
     ZQImageArray frames;
-    ZQArray frameTimes(long(times.size()), 4, nullptr, false);
+    // Every frame is the whole page: one picture whatever the number of animated objects.
     const Rect page { 0, 0, gPageSize.v, gPageSize.h };
-    OSErr err = noErr;
-    for (std::size_t k = 0; err == noErr && k + 1 < times.size(); ++k) {
-        states.show_states_at(times[k]);
-        GWorldPtr world = nullptr;
-        SInt32 scale = 100;
-        // Every frame is the whole page: one picture whatever the number of animated objects.
-        if (!RenderDocumentForImageExport(&world, nullptr, &page, &scale, true, 32, true, false) || !world)
-            err = gCancelLatched ? userCanceledErr : memFullErr;
-        else if (frames.AddImage(world, true, times[k], times[k + 1] - times[k]) == 0)
-            err = memFullErr;
-        if (world)
-            DisposeGWorld(world);
-    }
-    for (SInt32 t : times)
-        frameTimes.AppendItem(&t, 4);
+    OSErr err = render_animation_frames(page, times, states, &frames);
     if (err == noErr)
-        err = ExportGifAnimationFile(&frames, &frameTimes, fsSpec);
+        err = write_animation(&frames, times, fsSpec);
     gRenderScalePercent = savedScale;
     return err;
 }

@@ -8,6 +8,7 @@
 
 #include "model/ObjectRecords.h"
 #include "platform/files/Files.h"
+#include "platform/files/Resources.h"
 
 #include <string>
 #include <string_view>
@@ -60,7 +61,9 @@ SInt32 ClassifyGridCell(const Rect* rect, ObjectRecHandle* object, SInt16* group
 std::string MakeSliceFileName(std::string_view baseName, SInt16 row, SInt16 column, SInt32 state,
     std::string_view extension);
 
-// Renders every content cell and writes one GIF per state into folderPath.
+// Renders every content cell and writes one GIF per state into folderPath; a cell whose
+// object is an animation gets one animated GIF (state 0) with a frame for each span of
+// the document's animation timeline.
 OSErr WriteSliceImagesGif(SliceGrid* grid, const std::string& folderPath, const std::string& baseName);
 
 // The page's file name as the page keeps it: cut before its first dot, every character
@@ -69,9 +72,20 @@ std::string WebPageFileName(std::string_view chosenName);
 // The base name of the slice files: letters and digits kept, the rest "_", 14 at most.
 std::string WebBaseName(std::string_view documentName);
 
-// Writes the HTML page for a grid whose slice images are written.
+// Writes the HTML page for a grid whose slice images are written; empty cells hold the
+// spacer image of that name (in the images folder) when one is given.
 OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std::string& imagesFolderName,
-    const std::string& baseName);
+    const std::string& baseName, const std::string& spacerName = {});
+
+// The spacer: a transparent GIF of one pixel ('pxGF' 1128), named by item 27 of the web
+// page texts ('STR#' 272). An existing spacer file is left as it is; resNotFound without
+// the resource.
+constexpr SInt16 kWebTemplatesListID = 272;
+constexpr SInt16 kSpacerNameItem = 27;
+constexpr ResType kSpacerGifType = FOUR_CHAR_CODE("pxGF");
+constexpr ResID kSpacerGifID = 1128;
+std::string WebSpacerFileName();
+OSErr WriteSpacerGif(const std::string& folderPath);
 
 // Exports the current document as a web page. htmlSpec: the chosen folder and name,
 // replaced by the page's own spec; baseName: the document's name; imagesFolderName: the

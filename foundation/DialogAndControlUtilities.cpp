@@ -4,6 +4,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/Time.h"
+#include "platform/toolbox/Menus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -245,4 +246,47 @@ OSStatus SendWindowCloseEvent(WindowRef window)
     err = SendEventToEventTarget(event, GetWindowEventTarget(window));
     ReleaseEvent(event);
     return err;
+}
+
+void SetDialogPopupMenu(DialogRef dialog, DialogItemIndex popup, MenuRef menu, SInt16 item)
+{
+    ControlRef c = nullptr;
+    if (!menu || GetDialogItemAsControl(dialog, popup, &c) != noErr || !c)
+        return;
+    SetControlData(c, 0, kControlPopupButtonMenuRefTag, sizeof menu, &menu);
+    SetControl32BitMaximum(c, CountMenuItems(menu));
+    SetControl32BitValue(c, item);
+    (void)SyncDialogPopupTitle(dialog, popup, menu);
+}
+
+SInt16 SyncDialogPopupTitle(DialogRef dialog, DialogItemIndex popup, MenuRef menu)
+{
+    ControlRef c = nullptr;
+    if (!menu || GetDialogItemAsControl(dialog, popup, &c) != noErr || !c)
+        return 0;
+    const SInt16 item = SInt16(GetControl32BitValue(c));
+    Str255 text {};
+    GetMenuItemText(menu, MenuItemIndex(item), text);
+    SetControlTitle(c, text);
+    return item;
+}
+
+Boolean ReturnOrEnterConfirms(const EventRecord* event, DialogItemIndex* itemHit)
+{
+    if (event->what != keyDown && event->what != autoKey)
+        return false;
+    const char c = char(event->message & charCodeMask);
+    if (c != 3 && c != 13)
+        return false;
+    *itemHit = kStdOkItemIndex;
+    return true;
+}
+
+void InstallDialogItemDrawing(DialogRef dialog, DialogItemIndex item, EventHandlerProcPtr draw)
+{
+    ControlRef pane = nullptr;
+    if (GetDialogItemAsControl(dialog, item, &pane) != noErr || !pane)
+        return;
+    const EventTypeSpec drawEvent {kEventClassControl, kEventControlDraw};
+    InstallControlEventHandler(pane, draw, 1, &drawEvent, reinterpret_cast<void*>(intptr_t(item)), nullptr);
 }

@@ -12,6 +12,16 @@ void DisableDialogControl(DialogRef dialog, DialogItemIndex item);
 void SetDialogControlEnabled(DialogRef dialog, DialogItemIndex item, Boolean enabled);
 Boolean IsDialogControlEnabled(DialogRef dialog, DialogItemIndex item);
 void FlashDialogButton(DialogRef dialog, DialogItemIndex item);
+// For a modal filter: Return or Enter (key down or auto key) answers item 1; true when
+// the event was one of them.
+Boolean ReturnOrEnterConfirms(const EventRecord* event, DialogItemIndex* itemHit);
+// The item's control draws through the procedure, which gets the item number as its data.
+void InstallDialogItemDrawing(DialogRef dialog, DialogItemIndex item, EventHandlerProcPtr draw);
+// A popup button item over the menu: the menu is the popup's, the value `item`, and the
+// popup's face shows that item's text.
+void SetDialogPopupMenu(DialogRef dialog, DialogItemIndex popup, MenuRef menu, SInt16 item);
+// The popup's value, its face made to show that item of its menu again.
+SInt16 SyncDialogPopupTitle(DialogRef dialog, DialogItemIndex popup, MenuRef menu);
 // Frames the item grown by 4 pixels with a 3 x 3 pen as a rounded rectangle (corner
 // 16) in the current port, then resets the pen.
 void FrameDialogDefaultButton(DialogRef dialog, DialogItemIndex item);

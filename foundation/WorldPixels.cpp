@@ -1,5 +1,7 @@
 #include "foundation/WorldPixels.h"
 
+#include <algorithm>
+
 #include "platform/quickdraw/Quickdraw.h"
 
 #include <cstring>
@@ -61,6 +63,25 @@ OSErr new_world_from_words(const UInt32* words, std::size_t width, std::size_t h
         std::memcpy(GetPixBaseAddr(pm) + y * rowBytes, words + y * width, width * 4);
     *outWorld = world;
     return noErr;
+}
+
+void flatten_world_on_white(GWorldPtr world)
+{
+    PixMapHandle pm = world ? GetGWorldPixMap(world) : nullptr;
+    if (!pm || GetPixDepth(pm) != 32)
+        return;
+    const Rect b = (*pm)->bounds;
+    auto* base = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm));
+    const long rowWords = GetPixRowBytes(pm) / 4;
+    for (long y = 0; y < b.bottom - b.top; ++y)
+        for (long x = 0; x < b.right - b.left; ++x) {
+            UInt32& p = base[y * rowWords + x];
+            const UInt32 rest = 255 - (p >> 24);
+            UInt32 out = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8)
+                out |= std::min<UInt32>(255, ((p >> shift) & 0xFF) + rest) << shift;
+            p = out;
+        }
 }
 
 }

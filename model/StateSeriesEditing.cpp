@@ -518,6 +518,9 @@ void HandleObjectStatesMenu(SInt16 item)
     case 44:
         edit_series_of_kind(3, 455, 456, 457);
         break;
+    case kStorePresetItem:
+        (void)StoreObjectPresetCommand(); // a failed store has shown its error
+        break;
     default:
         // The other items are the object presets of the effects library.
         if (lv::is_object_preset_item(item))

@@ -5,9 +5,14 @@
 #include "model/AlternateStates.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
+#include "model/Undo.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/ClipboardPicture.h"
+#include "render/SelectionServices.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Dialogs.h"
 #include "render/PageGeometry.h"
 #include "shell/LibraryResourceFiles.h"
 
@@ -279,4 +284,49 @@ TEST_F(ObjectPresets, FillSeriesEntriesGoToThePanelByPositionOffsetAndRepeat)
             EXPECT_EQ(panelStyle.mainFillImage, 100 + k.entry);
         }
     }
+}
+
+TEST_F(ObjectPresets, StoreDocumentAsPresetAsksWhichPresetAndLeavesTheDocumentAlone)
+{
+    const std::size_t before = lv::live_handle_count();
+    // The question comes from the program's resources as they are built now.
+    lv::reopen_application_resources();
+    std::vector<ObjectPresetRecord> records(9);
+    records[8].objectListID = 301; // item 9, the first preset the popup offers
+    gObjectPresetTable = preset_table(records);
+    lv::input::begin_script();
+    const Point store { 120 + 110, 120 + 340 }, cancel { 120 + 110, 120 + 240 };
+    auto answer = [](Point p) {
+        lv::input::mouse_down(p);
+        lv::input::mouse_up(p);
+    };
+    // A first store reads the question's resources, which stay loaded: before counting.
+    make(kFrameObject, { 5, 5, 20, 20 });
+    answer(store);
+    EXPECT_EQ(StoreObjectPresetCommand(), 0);
+    DeleteAllObjects();
+    // Counted without the library's list, which closing the library frees.
+    m_handles = m_handles + lv::live_handle_count() - before - 1;
+
+    panel({ 10, 10, 50, 60 }, 5);
+    panel({ 60, 10, 90, 60 }, 6);
+    SelectAllObjects(false);
+    answer(store);
+    EXPECT_EQ(StoreObjectPresetCommand(), 0) << "stored without error";
+    // Cancel stores nothing.
+    answer(cancel);
+    records[8].objectListID = 302;
+    DisposeHandle(gObjectPresetTable);
+    gObjectPresetTable = preset_table(records);
+    EXPECT_EQ(StoreObjectPresetCommand(), 0);
+    EXPECT_EQ(lv::input::pending(), 0u);
+    lv::input::end_script();
+
+    EXPECT_EQ(CountObjects(), 2);
+    EXPECT_EQ(CountSelectedObjects(), 0);
+    UseResFile(gLibraryRefNum6);
+    EXPECT_EQ(Count1Resources(kObjectListType), 1);
+    DeleteAllObjects();
+    EXPECT_EQ(LoadObjectListResource(gLibraryRefNum6, kObjectListType, 301, false), 1);
+    EXPECT_EQ(CountObjects(), 2) << "the list holds the two panels of the second store";
 }

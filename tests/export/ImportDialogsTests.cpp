@@ -1,8 +1,9 @@
-// The two questions asked while a file is placed, under the offscreen platform and
+// The small question dialogs, under the offscreen platform and
 // scripted clicks: the picture import options (dialog 308) and the Illustrator EPS choice
-// (dialog 146).
+// (dialog 146) asked while a file is placed, and the web page options (dialog 1241).
 #include "export/EpsImportChoice.h"
 #include "export/PictureImportOptions.h"
+#include "export/WebExportOptions.h"
 #include "shell/ApplicationResourceFile.h"
 #include "support/ProgramState.h"
 #include "platform/toolbox/InputScript.h"
@@ -96,4 +97,25 @@ TEST_F(ImportDialogs, TheEpsChoiceTurnsOverOnEitherButtonAndCancelCancels)
     click(kChoiceAt, 210, 134); // Cancel
     EXPECT_FALSE(RunEPSImportChoiceDialog(&paths));
     EXPECT_TRUE(paths) << "Cancel leaves the choice as it was";
+}
+
+TEST_F(ImportDialogs, WebPageOptionsKeepTheMergeSettingAndOneFolderName)
+{
+    constexpr Point kWebAt {120, 120};
+    std::string folder = lv::default_web_images_folder("Sale");
+    EXPECT_EQ(folder, "Sale_images");
+    click(kWebAt, 30, 25);   // item 3: every button shares one rollover
+    click(kWebAt, 360, 150); // Export
+    ASSERT_TRUE(RunWebExportOptionsDialog(&folder));
+    EXPECT_EQ(gWebExportMergeButtonSeries, 1);
+    EXPECT_EQ(folder, "Sale_images") << "the name shown is kept";
+
+    click(kWebAt, 30, 25);
+    click(kWebAt, 260, 150); // Cancel: nothing changes
+    EXPECT_FALSE(RunWebExportOptionsDialog(&folder));
+    EXPECT_EQ(gWebExportMergeButtonSeries, 1);
+
+    for (const char* bad : {"", ".", "..", "a/b"})
+        EXPECT_FALSE(lv::is_web_images_folder_name(bad)) << bad;
+    EXPECT_TRUE(lv::is_web_images_folder_name("page images"));
 }

@@ -1,5 +1,10 @@
 #include "export/PhotoshopLayers.h"
 #include "export/RasterExport.h"
+#include "export/DocumentPreviewWindow.h"
+#include "export/ImageFileWrappers.h"
+#include "foundation/QDStateSavers.h"
+#include "platform/core/PascalStrings.h"
+#include "postscript/PrintLayout.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
@@ -476,4 +481,101 @@ TEST_F(RasterExport, RawChannelsHoldRowsOfTheLayerWidth)
     DisposeGWorld(w);
 }
 
+}
+
+TEST_F(RasterExport, ThePreviewShowsTheCompositeAtTheOutputResolution)
+{
+    make_document();
+    const UInt16 savedFactor = gOutputResolutionFactor;
+    gOutputResolutionFactor = 2;
+    ASSERT_EQ(PreviewDocumentAsPhotoshopFile(), noErr);
+    gOutputResolutionFactor = savedFactor;
+    ASSERT_TRUE(gDocumentPreviewWindow);
+    Str255 title {};
+    GetWTitle(gDocumentPreviewWindow, title);
+    EXPECT_EQ(lv::pstring_to_std(title), "Document Window");
+    Rect content {};
+    GetWindowBounds(gDocumentPreviewWindow, kWindowContentRgn, &content);
+    // Both panels at twice their size, shadow and outlines included.
+    EXPECT_GE(content.right - content.left, 2 * (220 - 20));
+    EXPECT_GE(content.bottom - content.top, 2 * (140 - 20));
+    lv::reset_document_preview();
+    EXPECT_FALSE(gDocumentPreviewWindow);
+}
+
+TEST_F(RasterExport, WrappersWriteEachTypeAndReencodeKeepsTheResolution)
+{
+    const Rect r {0, 0, 10, 20};
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(NewGWorld(&world, 32, &r, nullptr, nullptr, 0), noErr);
+    {
+        StSaveGWorld saved(world);
+        const RGBColor red {0xFFFF, 0, 0};
+        RGBForeColor(&red);
+        PaintRect(&r);
+    }
+    const struct {
+        OSType type;
+        const char* name;
+        const char* format;
+    } cases[] = {{FOUR_CHAR_CODE("PNGf"), "w.png", "PNG"}, {FOUR_CHAR_CODE("TIFF"), "w.tif", "TIFF"},
+        {FOUR_CHAR_CODE("JPEG"), "w.jpg", "JPEG"}};
+    for (const auto& c : cases) {
+        FSSpec fsSpec = spec_for(c.name);
+        ASSERT_EQ(ExportGWorldWithExporter(world, &fsSpec, c.type), noErr) << c.name;
+        std::string facts;
+        EXPECT_EQ(run_program({"identify", "-format", "%m %w %h", out(c.name)}, &facts), 0);
+        EXPECT_EQ(facts, std::string(c.format) + " 20 10");
+        lv::RasterImage back;
+        ASSERT_EQ(lv::read_raster_file(out(c.name), back), noErr);
+        EXPECT_GT((back.pixels[55] >> 16) & 0xFF, 0xF0u) << c.name << ": red";
+    }
+    FSSpec bmp = spec_for("w.bmp");
+    EXPECT_EQ(ExportGWorldWithExporter(world, &bmp, FOUR_CHAR_CODE("BMPf")), paramErr);
+    EXPECT_FALSE(std::filesystem::exists(out("w.bmp")));
+    DisposeGWorld(world);
+
+    // A 144 dpi PNG written again as TIFF keeps its resolution; another type writes nothing.
+    const std::vector<UInt32> pixels(4 * 3, 0x80FF0000u);
+    lv::RasterWriteOptions options;
+    options.dpi = 144;
+    ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, {pixels.data(), 4, 3, 4}, options, out("s.png")), noErr);
+    FSSpec tif = spec_for("s.tif");
+    ASSERT_EQ(ReencodeImageFileViaImageIO(FOUR_CHAR_CODE("TIFF"), out("s.png"), &tif), noErr);
+    lv::RasterImage back;
+    ASSERT_EQ(lv::read_raster_file(out("s.tif"), back), noErr);
+    EXPECT_NEAR(back.dpiX, 144, 0.05) << "PNG keeps it in pixels a metre";
+    FSSpec other = spec_for("s.bmp");
+    EXPECT_EQ(ReencodeImageFileViaImageIO(FOUR_CHAR_CODE("BMPf"), out("s.png"), &other), noErr);
+    EXPECT_FALSE(std::filesystem::exists(out("s.bmp")));
+
+    // The importer draws the half-transparent red over a white world: pink.
+    OSErr err = noErr;
+    FSSpec png = spec_for("s.png");
+    GraphicsImportComponent importer = OpenImageFileImporter(&png, &err);
+    ASSERT_TRUE(importer) << err;
+    const Rect area {0, 0, 6, 8};
+    GWorldPtr target = nullptr;
+    ASSERT_EQ(NewGWorld(&target, 32, &area, nullptr, nullptr, 0), noErr);
+    {
+        StSaveGWorld saved(target);
+        const RGBColor white {0xFFFF, 0xFFFF, 0xFFFF};
+        RGBForeColor(&white);
+        PaintRect(&area);
+    }
+    const Rect into {1, 2, 4, 6};
+    EXPECT_EQ(DrawImageFileWithImporter(importer, target, &into), noErr);
+    PixMapHandle pm = GetGWorldPixMap(target);
+    const auto* words = reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm));
+    const long rowWords = GetPixRowBytes(pm) / 4;
+    const UInt32 inside = words[2 * rowWords + 3], outside = words[0];
+    EXPECT_GT((inside >> 16) & 0xFF, 0xF0u);
+    EXPECT_GT(inside & 0xFF, 0x60u);
+    EXPECT_LT(inside & 0xFF, 0xA0u) << std::hex << inside;
+    EXPECT_EQ(outside & 0xFFFFFF, 0xFFFFFFu);
+    DisposeGWorld(target);
+    EXPECT_EQ(CloseGraphicsImporter(importer), noErr);
+    FSSpec missing = spec_for("missing.png");
+    EXPECT_FALSE(OpenImageFileImporter(&missing, &err));
+    EXPECT_NE(err, noErr);
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -259,13 +260,19 @@ TEST_F(WebExport, PageNamesEveryImageItWroteAndEscapesLinksAndAlts)
 
     std::istringstream lines(page_references(html));
     std::string kind, value;
-    int images = 0, overs = 0;
+    int images = 0, overs = 0, spacers = 0;
     std::vector<std::string> links, alts;
     for (std::string line; std::getline(lines, line);) {
         const auto space = line.find(' ');
         kind = line.substr(0, space);
         value = space == std::string::npos ? "" : line.substr(space + 1);
-        if (kind == "img" || kind == "over") {
+        if (kind == "img" && value == "images/spacer.gif") {
+            // Empty cells hold the one-pixel spacer, written once beside the slices.
+            ++spacers;
+            std::string facts;
+            EXPECT_EQ(run_program({ "identify", "-format", "%m %w %h %A\n", (html.parent_path() / value).string() }, &facts), 0);
+            EXPECT_EQ(facts, "GIF 1 1 True\n") << "a transparent pixel";
+        } else if (kind == "img" || kind == "over") {
             (kind == "img" ? images : overs)++;
             EXPECT_EQ(value.rfind("images/Summer_Sale__", 0), 0u) << value;
             const fs::path file = html.parent_path() / value;
@@ -282,6 +289,7 @@ TEST_F(WebExport, PageNamesEveryImageItWroteAndEscapesLinksAndAlts)
     }
     EXPECT_EQ(images, 3);
     EXPECT_EQ(overs, 1);
+    EXPECT_GT(spacers, 0);
     EXPECT_EQ(links, (std::vector<std::string> { "#", "http://x.test/?a=1&b=\"2\"<script>alert(1)</script>" }));
     EXPECT_NE(std::find(alts.begin(), alts.end(), "Say \"hi\" & <b>"), alts.end());
     // The document shows its states as before.
@@ -358,4 +366,37 @@ TEST_F(WebExport, AFailedImageLeavesTheOldPageAsItWas)
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+}
+
+TEST_F(WebExport, AnAnimatedCellIsOneAnimatedGifOfTheTimeline)
+{
+    ObjectRecHandle h = panel({ 20, 20, 60, 100 }, flat(kRed));
+    ASSERT_EQ(AddAlternateState(h, 2, 1), 1);
+    ASSERT_EQ(AddAlternateState(ResolveListObject(h), 2, 2), 1);
+    TypedHandle<AlternateStateRec> series = (*ResolveListObject(h))->alternateStatesH;
+    ASSERT_TRUE(series && (*series)->numOfAlternateStates == 3);
+    const RGBColor colours[] = { kRed, kNavy, kGold };
+    for (int i = 0; i < 3; ++i) {
+        apply_style((*series)->states[i], flat(colours[i]));
+        (*(*series)->states[i])->set_durationSliderVal(12);
+    }
+    panel({ 90, 140, 130, 220 }, flat(kNavy)); // a still cell beside it
+    FSSpec page {};
+    ASSERT_EQ(export_page("anim.html", "anim", &page), noErr);
+    std::vector<std::string> frames;
+    for (const auto& entry : fs::directory_iterator(m_folder / "images")) {
+        if (entry.path().filename() == "spacer.gif")
+            continue;
+        std::string facts;
+        ASSERT_EQ(run_program({ "identify", "-format", "%n %T\n", entry.path().string() }, &facts), 0);
+        frames.push_back(facts.substr(0, facts.find('\n')));
+    }
+    std::sort(frames.begin(), frames.end());
+    // The still cell is one image; the animated one has a frame of 12 hundredths for each
+    // of its three states.
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].substr(0, 2), "1 ");
+    EXPECT_EQ(frames[1], "3 12");
+    // The document shows its first frame again.
+    EXPECT_TRUE(ObjectIsInList((*series)->states[0]));
 }

@@ -29,8 +29,9 @@ TEST(ObjectStatesMenuResource, ItemsStandWhereTheCommandsExpectThem)
     MenuRef menu = GetMenu(kObjectStatesMenuID);
     ASSERT_TRUE(menu);
     EXPECT_EQ(GetMenuID(menu), kObjectStatesMenuID);
-    // Up to the target series command (44) and the five target presets after it.
-    ASSERT_EQ(CountMenuItems(menu), 49);
+    // Up to the target series command (44), the five target presets after it, and the
+    // command that stores a preset (51).
+    ASSERT_EQ(CountMenuItems(menu), 51);
 
     struct Command {
         MenuItemIndex item;
@@ -39,13 +40,14 @@ TEST(ObjectStatesMenuResource, ItemsStandWhereTheCommandsExpectThem)
     const Command commands[] = {
         { 1, "Edit Series..." }, { 2, "Web Link..." }, { 5, "Previous State" }, { 6, "Next State" },
         { 8, "Button States..." }, { 25, "Animation Frames..." }, { 44, "Target Series..." },
+        { 51, "Store Document as Preset\xC9" },
     };
     for (const Command& c : commands) {
         EXPECT_EQ(text_of(menu, c.item), c.text) << c.item;
         EXPECT_TRUE(IsMenuItemEnabled(menu, c.item)) << c.item;
     }
     // Separators between the groups can never reach the preset command.
-    for (MenuItemIndex i : { 3, 7, 24, 43 }) {
+    for (MenuItemIndex i : { 3, 7, 24, 43, 50 }) {
         EXPECT_EQ(text_of(menu, i), "-") << i;
         EXPECT_FALSE(IsMenuItemEnabled(menu, i)) << i;
     }

@@ -328,6 +328,8 @@ TEST_F(SeriesBadgesTest, GroupLinkReachesEveryMember)
 
 TEST_F(SeriesBadgesTest, SeriesCommandByType)
 {
+    // The command is what is checked: its dialog answers Cancel at once.
+    lv::set_series_dialog_answer(nullptr);
     ObjectRecHandle h = make(kPanelObject);
     SInt32 before = lv::last_menu_command();
     HandleObjectPopupItem(h, 2, 0);

@@ -17,6 +17,9 @@
 #include "export/AnimationTimeline.h"
 #include "export/PhotoshopLayers.h"
 #include "export/PictureImportOptions.h"
+#include "export/WebExportOptions.h"
+#include "export/SeriesDialogs.h"
+#include "export/DocumentPreviewWindow.h"
 #include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
@@ -104,6 +107,9 @@ inline void reset_program_state()
     lv::reset_navigation_dialogs();
     lv::reset_object_presets();
     lv::reset_picture_import_options();
+    lv::reset_web_export_options();
+    lv::reset_series_dialogs();
+    lv::reset_document_preview();
     lv::reset_fill_series_settings();
     lv::reset_distortion_settings();
     lv::reset_shape_handles();

@@ -1,0 +1,26 @@
+// The animation export dialog (DLOG 309): before the document's animation is written as
+// an animated GIF it shows the frames of the animation timeline one at a time (stepped
+// with the frame slider), and edits the GIF settings the writer reads: the number of
+// colours, transparency, dithering, and whether the animation covers the artwork or the
+// whole page. OK writes the GIF.
+#pragma once
+
+#include "platform/files/Files.h"
+#include "platform/toolbox/ToolboxTypes.h"
+
+#include <string>
+
+constexpr SInt16 kAnimationExportDialogID = 309;
+constexpr MenuID kGifColourCountMenuID = 1243;
+
+// Resets the colour settings, runs the dialog and, after OK with forExport, writes the
+// animation to fsSpec (ExportAnimatedGifDocument). noErr for a document whose timeline
+// cannot be made (nothing shown) and after Cancel; memFullErr when the dialog cannot be
+// made; the writer's error. The slice animation mode is as before afterwards.
+OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport);
+
+namespace lv {
+// The readout under the preview: the frame's time as hours:minutes:seconds:hundredths
+// and "Frame k of n".
+std::string animation_frame_readout(SInt32 hundredths, SInt32 frame, SInt32 frameCount);
+}

@@ -285,6 +285,8 @@ public:
     PreparedObjectShape& operator=(const PreparedObjectShape&) = delete;
 
     bool ready() const { return m_ready; }
+    // The circle record of a circle panel, as the object keeps it; null for other shapes.
+    const DistortionRec* circle() const { return m_circlePanel ? &m_savedShape : nullptr; }
 
     DistortionRec shape {};
     DistortionRecF recF {};
@@ -310,7 +312,20 @@ SInt32 build_object_outline(ObjectRecHandle h, SInt32 flags)
         ResetPathNodeList();
         return 1;
     }
-    SInt32 result = BuildShapeOutline(&prepared.recF, 1, flags);
+    SInt32 result = 0;
+    if (const DistortionRec* circle = prepared.circle(); circle && gCurPanelShapeKind == kShapeOval) {
+        // A round-ended band is the band of constant thickness with round caps that its
+        // region and its editing feedback show, built from the circle record itself. The
+        // oval of its kind mapped into the band's Bezier envelope would taper to a point at
+        // both ends.
+        DistortionRecF band {};
+        ConvertDistortionRecToF(circle, &band, nullptr);
+        gArcOutlineRequest = 1;
+        result = BuildShapeOutline(&band, 1, flags);
+        gArcOutlineRequest = 0;
+    } else {
+        result = BuildShapeOutline(&prepared.recF, 1, flags);
+    }
     ComputePathBounds();
     return result;
 }

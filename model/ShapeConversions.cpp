@@ -276,7 +276,7 @@ Boolean PrepareObjectShapeRecords(ObjectRecHandle h, DistortionRec* shapeOut, Di
     if (!content || !contentF)
         return false;
     DistortionRec shape = content->shape;
-    DistortionRecF recF;
+    DistortionRecF recF {};
     if (IsPanelKind(lv::kind_of(h)) && shape.IsCircleRec) {
         DistortionRec circle = shape;
         if (gCurPanelShapeKind == 2)
@@ -309,7 +309,7 @@ Boolean PrepareObjectShapeRecords(ObjectRecHandle h, DistortionRec* shapeOut, Di
 Boolean PrepareObjectDistortion(ObjectRecHandle h)
 {
     DistortionRec shape;
-    DistortionRecF recF;
+    DistortionRecF recF {};
     if (!PrepareObjectShapeRecords(h, &shape, &recF))
         return false;
     // The outline is loaded afresh every time: the path engine's list is shared by every

@@ -14,7 +14,13 @@ constexpr ResID kImageListID = 256;
 constexpr ResID kDefaultPictureID = 256;
 constexpr SInt16 kFallbackPictureID = 12001;
 
-UInt32 be32(const UInt8* p) { return UInt32(p[0]) << 24 | UInt32(p[1]) << 16 | UInt32(p[2]) << 8 | p[3]; }
+// The Resource Manager's flipper hands the list over in host order.
+UInt32 host32(const UInt8* p)
+{
+    UInt32 value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
 
 // The first entry's offset: the header's ten bytes, its name, the count.
 std::size_t entries_start(const UInt8* bytes, std::size_t size)
@@ -79,7 +85,7 @@ SInt32 image_list_count(const UInt8* bytes, std::size_t size)
     const std::size_t start = entries_start(bytes, size);
     if (!start)
         return 0;
-    const UInt32 count = be32(bytes + start - 4);
+    const UInt32 count = host32(bytes + start - 4);
     return count > 32767 ? 32767 : SInt32(count);
 }
 
@@ -96,7 +102,7 @@ bool walk_image_list(const UInt8* bytes, std::size_t size, Stop stop)
         const std::size_t length = 19 + std::size_t(bytes[at + 18]);
         if (at + length > size)
             return false;
-        if (stop(i, ImageListEntry { bytes[at + 2], be32(bytes + at + 4), be32(bytes + at + 8) }))
+        if (stop(i, ImageListEntry { bytes[at + 2], host32(bytes + at + 4), host32(bytes + at + 8) }))
             return true;
         at += length;
     }

@@ -28,8 +28,8 @@ struct ImageListEntry {
     UInt32 source = 0;  // 3: the picture lives in the secondary library file
     UInt32 imageID = 0; // its low 16 bits are the 'PICT' id
 };
-// Entry `index` of an 'imgL' list in `bytes` (big-endian); false when the list ends or is
-// damaged before it.
+// Entry `index` of an 'imgL' list in `bytes` (host order, as the Resource Manager's flipper
+// hands it over); false when the list ends or is damaged before it.
 bool read_image_list_entry(const UInt8* bytes, std::size_t size, SInt32 index, ImageListEntry* entry);
 // The index of the first entry with the image id in the list; -1 for none.
 SInt32 find_image_list_entry_in(const UInt8* bytes, std::size_t size, UInt32 imageID);

@@ -41,3 +41,4 @@
 #include "render/OutlinePointList.h"
 #include "render/BlendFills.h"
 #include "render/ClipboardPicture.h"
+#include "render/PictureWorlds.h"

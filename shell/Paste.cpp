@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
+#include "export/ExportServices.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -22,7 +23,6 @@
 #include "postscript/PostScriptServices.h"
 #include "render/RenderServices.h"
 #include "shell/ClipboardPromises.h"
-#include "shell/PreferencesRecord.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolServices.h"
 #include "foundation/QDStateSavers.h"
@@ -37,11 +37,9 @@ namespace {
 // The largest image taken from the clipboard, on each side.
 constexpr SInt32 kMaxImageSide = 8000;
 
-// Bit 9 of the 16-bit word at byte 10 of the preferences: pictures become panels.
-bool pictures_become_panels()
-{
-    return ((UInt16(gPreferencesRecord[10]) << 8 | gPreferencesRecord[11]) & 0x0200) != 0;
-}
+// The picture import option that pictures become panels (a flag of the preferences, kept
+// in host order like the rest of the record in memory).
+bool pictures_become_panels() { return (lv::picture_preference_flags() & kPrefsPicturesBecomePanels) != 0; }
 
 std::string flavor_bytes(ScrapRef scrap, ScrapFlavorType flavor)
 {

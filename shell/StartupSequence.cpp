@@ -108,6 +108,8 @@ void RunStartupSequence()
     RebuildStyleLibraryMenus();
     LoadShapeDefaults();
     LoadMeasurementUnit();
+    // Saving and exporting offer the default document name until the user names a file.
+    InitDefaultNameStrings();
     LoadGuideColor();
     ClearAllGuides();
     // No toolbar window is built yet, so it takes no room at the top of the screen.

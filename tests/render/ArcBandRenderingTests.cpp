@@ -1,8 +1,8 @@
 // A circle panel's arc band on the page is as thick across its middle as its record says,
-// the thickness its editing feedback shows, for plain and round-ended bands alike. (How
-// a round-ended band narrows towards its ends is its outline's shape, not the
-// renderer's.)
+// the thickness its editing feedback shows, for plain and round-ended bands alike; a
+// round-ended band keeps that thickness up to its round caps.
 #include "render/RenderFixture.h"
+#include "foundation/ArcBands.h"
 #include "model/ObjectAccess.h"
 #include "paths/SampledEdges.h"
 
@@ -34,6 +34,67 @@ TEST_F(ArcBandRendering, APlainBandIsAsThickAcrossItsMiddleAsItsRecordSays)
 TEST_F(ArcBandRendering, ARoundEndedBandIsAsThickAcrossItsMiddleAsItsRecordSays)
 {
     check({ { 20, 600, 2 }, { 40, 1000, 2 }, { 90, 2000, 2 } });
+}
+
+// A short, thin round-ended band is drawn as the band of constant thickness with round
+// caps that its region and its editing feedback show, not as a lens tapering to a point
+// at both ends.
+TEST_F(ArcBandRendering, AShortRoundEndedBandCoversTheBandItsFeedbackShows)
+{
+    PageWorld page({ 0, 0, 240, 240 });
+    const Rect frame { 20, 20, 220, 220 };
+    ObjectRecHandle h = make(kCirclePanelObject, frame, false);
+    (*h)->set_overSampleRate(4);
+    StyleSpec red;
+    red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+    apply_style(h, red);
+    PanelObjectData* p = lv::panel_data(h);
+    p->panelShapeKind = 2;
+    p->shape.IsCircleRec = 1;
+    p->shape.boundsR = frame;
+    p->shape.topPt1 = { 70, 40 }; // 40 degrees centred on three o'clock
+    p->shape.topPt2 = { 1000, 0 }; // 10 pixels thick
+    const DistortionRec circle = p->shape;
+    draw_all(page.world);
+    Image img = page.image();
+    write_png(test_output_dir() + "/round-band.png", img.view());
+
+    // The band as the region painter and the feedback make it (round caps).
+    gCurPanelShapeKind = 2;
+    RgnHandle band = NewRgn();
+    ArcBandRegion(band, &circle);
+    int outside = 0, missing = 0, inside = 0;
+    for (int v = 0; v < 240; ++v)
+        for (int x = 0; x < 240; ++x) {
+            const bool painted = ((img.at(x, v) >> 8) & 0xFF) < 0x90;
+            const bool in = PtInRgn(Point { SInt16(v), SInt16(x) }, band);
+            inside += in;
+            outside += painted && !in;
+            missing += in && !painted;
+        }
+    DisposeRgn(band);
+    ASSERT_GT(inside, 300);
+    // Only the anti-aliased rim may differ; a lens leaves the ends of the band unpainted.
+    EXPECT_LT(missing, inside / 20) << "of " << inside;
+    EXPECT_LT(outside, inside / 20) << "of " << inside;
+
+    // Near each end the band is still as thick as across its middle.
+    auto thickness_at = [&](double degrees) {
+        const double a = (degrees - 90.0) * M_PI / 180.0;
+        double covered = 0;
+        for (double r = 80; r < 110; r += 0.25) {
+            const int x = int(std::lround(120 + r * std::cos(a))), y = int(std::lround(120 + r * std::sin(a)));
+            covered += 0.25 * (255 - double((img.at(x, y) >> 8) & 0xFF)) / (255 - 0x20);
+        }
+        return covered;
+    };
+    EXPECT_NEAR(thickness_at(90), 10.0, 1.0);
+    EXPECT_NEAR(thickness_at(75), 10.0, 1.5);
+    EXPECT_NEAR(thickness_at(105), 10.0, 1.5);
+
+    Image golden;
+    ASSERT_TRUE(read_png(fixture_path("render/round-band.png"), golden)) << "render in " << test_output_dir();
+    EXPECT_TRUE(ImagesMatch("round-band", img.view(), golden.view(), 2));
 }
 
 // The edge tables hold the user's edge profile, which ramps and levels are mapped through;

@@ -4,6 +4,7 @@
 #include "render/ImageListLookup.h"
 #include "render/StyledLayers.h"
 
+#include "documents/ResourceFlippers.h"
 #include "model/ObjectAccess.h"
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
@@ -33,12 +34,14 @@ struct ListEntry {
 
 void put32(std::vector<UInt8>& b, UInt32 v)
 {
-    for (int shift : { 24, 16, 8, 0 })
-        b.push_back(UInt8(v >> shift));
+    UInt8 bytes[4];
+    std::memcpy(bytes, &v, 4);
+    b.insert(b.end(), bytes, bytes + 4);
 }
 
-// An 'imgL' list as the library files hold it: a ten-byte header, a name, the count and
-// the entries.
+// An 'imgL' list as the program holds it in memory, in host order (its flipper stores it
+// big-endian in the file and gives it back in host order): a ten-byte header, a name, the
+// count and the entries.
 std::vector<UInt8> image_list(const std::vector<ListEntry>& entries, UInt32 claimedCount)
 {
     std::vector<UInt8> b(10, 0);
@@ -65,6 +68,8 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
+        // As at start-up: lists are written big-endian and read back in host order.
+        InstallResourceTypeFlippers();
         m_savedPrimary = gImageLibraryRefNum;
         m_savedSecondary = gImageLibraryRefNum2;
         m_saved = CurResFile();

@@ -5,6 +5,7 @@
 #include "PageClickFixture.h"
 
 #include "cocoa/CocoaServices.h"
+#include "export/PictureImportOptions.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/Undo.h"
@@ -276,6 +277,20 @@ TEST_F(EditCommands, ImagesAndTextFromOtherProgramsPasteAsObjects)
         edit(kEditPasteItem);
         EXPECT_EQ(live().size(), 2u);
         EXPECT_EQ(lv::last_alert_shown(), kClipboardUnreadableAlert);
+    }
+}
+
+// The import option that pictures become panels, set the way the import dialog sets it,
+// turns a pasted image into an image-filled panel; without it the image stays a picture.
+TEST_F(EditCommands, APastedImageBecomesAPanelWhenTheImportOptionSaysSo)
+{
+    const std::string png = png_of(lv::test::Image(40, 30, 0xFF2060C0));
+    for (bool panels : { false, true }) {
+        lv::set_picture_preference_flag(kPrefsPicturesBecomePanels, panels);
+        other_program_puts({ { kPNGFlavor, png } });
+        edit(kEditPasteItem);
+        ASSERT_TRUE(gTopObjectHandle);
+        EXPECT_EQ((*gTopObjectHandle)->type(), panels ? kPanelObject : kPictureObject) << panels;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "shell/DialogFields.h"
 #include "shell/DrawingStateRoutines.h"
 #include "shell/FontLookup.h"
+#include "shell/LibraryResourceFiles.h"
 #include "paths/SampledEdges.h"
 #include "platform/core/FixMath.h"
 
@@ -14,6 +15,8 @@
 #include "shell/UniqueTempFile.h"
 
 #include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
+#include "platform/files/TempFolder.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -135,6 +138,60 @@ TEST_F(ShellUtilities, TheSavedWorldIsOneSlotAndAMissingPictureIsACrossedFrame)
     SetGWorld(port, device);
     DisposeGWorld(world);
     DisposeGWorld(other);
+}
+
+// An illustration of the fill library is drawn at its own size centred on the rectangle:
+// its frame is the picture's stored frame (big-endian in the picture), read through the
+// picture bounds call.
+TEST_F(ShellUtilities, ALibraryIllustrationIsDrawnAtItsOwnSizeCentred)
+{
+    lv::test::TempFolder folder;
+    FSSpec fsSpec = folder.fileSpec("Fills.rsrc");
+    FSpCreateResFile(&fsSpec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("rsrc"), 0);
+    const SInt16 savedFile = CurResFile(), savedLibrary = gLibraryRefNum6;
+    gLibraryRefNum6 = FSpOpenResFile(&fsSpec, fsRdWrPerm);
+    ASSERT_GE(gLibraryRefNum6, 0);
+
+    GWorldPtr world = nullptr;
+    Rect bounds { 0, 0, 40, 60 };
+    ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    SetGWorld(world, nullptr);
+    // A 20 x 10 picture whose frame does not start at the origin.
+    const Rect frame { 5, 7, 15, 27 };
+    OpenCPicParams params { frame, 72 << 16, 72 << 16, -2, 0, 0 };
+    PicHandle pic = OpenCPicture(&params);
+    const RGBColor plum { 0x8000, 0x2000, 0x6000 };
+    RGBForeColor(&plum);
+    PaintRect(&frame);
+    ForeColor(blackColor);
+    ClosePicture();
+    UseResFile(gLibraryRefNum6);
+    AddResource(Handle(pic), FOUR_CHAR_CODE("PICT"), 3004, (const unsigned char*)"\x05Plums");
+    ASSERT_EQ(ResError(), noErr);
+    WriteResource(Handle(pic));
+    ReleaseResource(Handle(pic));
+    UseResFile(savedFile);
+
+    EraseRect(&bounds);
+    EXPECT_TRUE(DrawLibraryIllustration(&bounds, 4));
+    PixMapHandle pm = GetGWorldPixMap(world);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
+    };
+    // Centred on 60 x 40: columns 20-39, rows 15-24.
+    for (const auto& [x, y] : { std::pair { 20, 15 }, { 39, 24 }, { 30, 20 } })
+        EXPECT_EQ(at(x, y), 0x802060u) << x << "," << y;
+    for (const auto& [x, y] : { std::pair { 19, 20 }, { 40, 20 }, { 30, 14 }, { 30, 25 }, { 0, 0 } })
+        EXPECT_EQ(at(x, y), 0xFFFFFFu) << x << "," << y;
+
+    SetGWorld(port, device);
+    DisposeGWorld(world);
+    CloseResFile(gLibraryRefNum6);
+    gLibraryRefNum6 = savedLibrary;
+    UseResFile(savedFile);
 }
 
 TEST_F(ShellUtilities, ARectanglesStraightSegmentIsSampledAlongItsDiagonal)

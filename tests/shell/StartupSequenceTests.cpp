@@ -1,4 +1,6 @@
 // What the program's start-up puts in place before resource files are used.
+#include "documents/DocumentExport.h"
+#include "foundation/MessageStrings.h"
 #include "ShellTestSupport.h"
 
 #include "platform/files/Resources.h"
@@ -113,6 +115,11 @@ namespace {
 TEST_F(StartupSequence, StyleMenusListTheLibraryAndTheLibraryIsEditedThroughItsCopy)
 {
     RunStartupSequence();
+    // The save and export file records start with the default document name.
+    GetMessageString(3);
+    ASSERT_GT(gMessageString[0], 0);
+    for (const FileReplyRec* reply : { &gFileReply, &gImportReply })
+        EXPECT_EQ(std::memcmp(reply->sfFile.name, gMessageString, gMessageString[0] + 1u), 0);
     MenuRef menu = gMenuHandles[kStyleLibraryMenuSlot];
     ASSERT_TRUE(menu);
     ASSERT_TRUE(gStyleLibrary);

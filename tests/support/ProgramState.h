@@ -49,6 +49,7 @@
 #include "styles/DistortionOptionsSheet.h"
 #include "styles/FillSeriesSettings.h"
 #include "styles/FlipDialogs.h"
+#include "styles/TextHeightRatio.h"
 #include "text/FontUtilities.h"
 #include "tools/OverlayWindow.h"
 #include "views/ViewGlobals.h"
@@ -105,6 +106,7 @@ inline void reset_program_state()
     lv::reset_object_presets();
     lv::reset_picture_import_options();
     lv::reset_fill_series_settings();
+    lv::reset_text_height_ratio();
     lv::reset_distortion_settings();
     lv::reset_shape_handles();
     lv::reset_envelope_transforms();

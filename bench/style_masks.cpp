@@ -106,12 +106,11 @@ struct Scene {
         m.Make(1, 4, nullptr, outline, target, nullptr, nullptr, nullptr, edge, kFactor, 0);
         const long pitch = GetPixRowBytes(GetGWorldPixMap(field)) / 2;
         auto* heights = reinterpret_cast<UInt16*>(base(field));
-        std::fill(heights, heights + pitch * kSide, UInt16(0xFFFF));
         BevelBrush brush;
         Rect r = { 0, 0, kSide, kSide };
         InitBevelBrush(&brush, 6, 100, nullptr, heights, SInt32(pitch * 2), &r);
         if (LockBevelBrush(&brush)) {
-            StampBevelBrushEdgeMask(&brush, reinterpret_cast<const UInt8*>(base(edge)),
+            BuildBevelHeightField(&brush, reinterpret_cast<const UInt8*>(base(edge)),
                 SInt32(GetPixRowBytes(GetGWorldPixMap(edge))), kSide, kSide);
             UnlockBevelBrush(&brush);
         }

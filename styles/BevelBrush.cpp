@@ -1,5 +1,6 @@
 #include "styles/BevelBrush.h"
 
+#include "foundation/ParallelBands.h"
 #include "styles/BlurConvolution.h"
 
 #include <algorithm>
@@ -370,12 +371,57 @@ void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, S
     stamp_edge_row(brush, nullptr, edgeRow, v, width, stamps);
 }
 
+namespace {
+
+// Field rows are taken in bands, in parallel for a large field: each band (filled with the
+// top value first when asked) is lowered by every edge row whose brush frames reach it,
+// clipped to its rows, while it is in cache. The minimum does not care about order, so the
+// field is the one stamping pixel by pixel gives.
+void stamp_edge_mask(
+    BevelBrush* brush, const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 rows, SInt32 width, bool fromTop)
+{
+    const PaddedFrames padded = pad_frames(*brush);
+    const SInt32 fieldWidth = brush->destRect.right - brush->destRect.left;
+    const SInt32 fieldHeight = brush->destRect.bottom - brush->destRect.top;
+    const SInt32 R = brush->radius, frameHeight = brush->frameHeight;
+    if (fieldHeight <= 0)
+        return;
+    const long bytes = long(fieldHeight) * brush->destRowBytes;
+    const SInt32 minRows = bytes >= (1L << 20) ? std::max<SInt32>(16, frameHeight) : fieldHeight;
+    lv::for_each_band(fieldHeight, minRows, 1, [&](int first, int end) {
+        if (fromTop && fieldWidth > 0)
+            for (SInt32 y = first; y < end; ++y)
+                std::fill_n(brush->destPixels + size_t(y) * size_t(brush->destPitch), fieldWidth, kTop);
+        Stamps stamps;
+        const SInt32 v0 = std::max<SInt32>(0, first + R - frameHeight + 1), v1 = std::min<SInt32>(rows, end + R);
+        for (SInt32 v = v0; v < v1; ++v) {
+            collect_stamps(edgeBase + size_t(v) * size_t(edgeRowBytes), width, stamps);
+            if (stamps.empty())
+                continue;
+            const SInt32 top = v - R;
+            const SInt32 y0 = std::max({ 0, -top, first - top });
+            const SInt32 y1 = std::min({ frameHeight, fieldHeight - top, end - top });
+            for (SInt32 y = y0; y < y1; ++y)
+                lower_field_row(*brush, &padded, y, brush->destPixels + size_t(top + y) * size_t(brush->destPitch),
+                    fieldWidth, stamps);
+        }
+    });
+}
+
+} // namespace
+
 void StampBevelBrushEdgeMask(BevelBrush* brush, const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 rows, SInt32 width)
 {
     if (!brush->brushPixels || !brush->destPixels || !edgeBase || width <= 0 || rows <= 0)
         return;
-    const PaddedFrames padded = pad_frames(*brush);
-    Stamps stamps;
-    for (SInt32 v = 0; v < rows; ++v)
-        stamp_edge_row(brush, &padded, edgeBase + size_t(v) * size_t(edgeRowBytes), v, width, stamps);
+    stamp_edge_mask(brush, edgeBase, edgeRowBytes, rows, width, false);
+}
+
+void BuildBevelHeightField(BevelBrush* brush, const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 rows, SInt32 width)
+{
+    if (!brush->brushPixels || !brush->destPixels)
+        return;
+    if (!edgeBase || width <= 0 || rows <= 0)
+        rows = 0;
+    stamp_edge_mask(brush, edgeBase, edgeRowBytes, rows, width, true);
 }

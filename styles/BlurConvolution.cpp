@@ -1,6 +1,7 @@
 #include "styles/BlurConvolution.h"
 
 #include "foundation/BusyCursor.h"
+#include "foundation/ParallelBands.h"
 #include "platform/core/FixMath.h"
 #include "styles/MaskReduction.h"
 
@@ -269,6 +270,12 @@ void for_each_bit(const UInt64* bits, SInt32 count, F f)
 // Both passes in one sweep down the image, in place. Row r's blur across goes into a
 // ring of the last n such rows, over the chunks some output still to come will read;
 // output row y then takes its blur down from the ring over the chunks that need it.
+//
+// A large image is swept in bands of output rows on the worker threads, in three steps
+// each finished by every band before the next begins: the chunk scan of each band's rows
+// (with a copy of the rows next to each band border that the band on its other side
+// reads), the chunks each output row needs, and the sweep, which reads rows beyond its
+// own band from the copies, since their band may already have blurred them.
 template <typename T>
 void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
 {
@@ -291,11 +298,35 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     ChunkRows changes(firstRow, rows, chunks); // chunks where row r differs from row r + 1
     ChunkRows needed(firstRow, rows, chunks); // chunks of output row y that are convolved
     const SInt32 words = across.words();
-    if (identity) {
-        std::vector<T> topRow(size_t(w), top);
+    std::vector<T> topRow(size_t(w), top);
+
+    // The bands of output rows. A band reads rows band.first − half … band.end − half +
+    // n − 2; those beyond its own rows lie within n − 1 rows of one of its borders.
+    const long bytes = long(w) * h * long(sizeof(T));
+    const SInt32 minRows = bytes >= (1L << 20) ? std::max<SInt32>(64, 2 * n) : h;
+    const std::vector<std::pair<int, int>> bands = lv::split_into_bands(h, minRows, 1);
+    // Copies of rows b − half … b + n − half − 2 about each inner border b.
+    const SInt32 haloRows = n - 1;
+    std::vector<std::vector<T>> halos(bands.size());
+    auto halo_row = [&](size_t border, SInt32 r) -> const T* {
+        return halos[border].data() + size_t(r - (bands[border].first - half)) * size_t(w);
+    };
+
+    lv::run_in_parallel(SInt32(bands.size()), [&](int i) {
+        const auto [y0, y1] = bands[size_t(i)];
+        if (i > 0) {
+            std::vector<T>& halo = halos[size_t(i)];
+            halo.assign(size_t(haloRows) * size_t(w), top);
+            for (SInt32 k = 0; k < haloRows; ++k)
+                if (const SInt32 r = y0 - half + k; r >= 0 && r < h)
+                    std::memcpy(halo.data() + size_t(k) * size_t(w), p.row(r), size_t(w) * sizeof(T));
+        }
+        if (!identity)
+            return;
         std::vector<UInt64> along(size_t((chunks + 1 + 63) / 64));
-        scan_row<T>(topRow.data(), p.row(0), w, top, along, changes.row(-1));
-        for (SInt32 r = 0; r < h; ++r) {
+        if (y0 == 0)
+            scan_row<T>(topRow.data(), p.row(0), w, top, along, changes.row(-1));
+        for (SInt32 r = y0; r < y1; ++r) {
             lv::spin_busy_cursor();
             const T* below = r + 1 < h ? p.row(r + 1) : topRow.data();
             scan_row<T>(p.row(r), below, w, top, along, changes.row(r));
@@ -308,76 +339,97 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                     mark_chunks(across.row(r), x0 / kChunk, (x1 - 1) / kChunk + 1);
             });
         }
-        for (SInt32 y = 0; y < h; ++y) {
-            UInt64* v = needed.row(y);
-            for (SInt32 k = 0; k < n; ++k)
-                or_into(v, across.row(y - half + k), words);
-            for (SInt32 k = 0; k + 1 < n; ++k)
-                or_into(v, changes.row(y - half + k), words);
-        }
-    } else {
-        for (SInt32 r = firstRow; r < firstRow + rows; ++r)
-            mark_chunks(needed.row(r), 0, chunks);
-        for (SInt32 r = 0; r < h; ++r)
-            mark_chunks(across.row(r), 0, chunks);
-    }
+    });
 
-    std::vector<T> ring(size_t(n) * size_t(w));
-    std::vector<SInt32> acc(static_cast<size_t>(w));
-    std::vector<T> line;
-    std::vector<UInt64> used(static_cast<size_t>(words));
-    auto ring_row = [&](SInt32 r) { return ring.data() + size_t(((r % n) + n) % n) * size_t(w); };
-
-    // Ring entry of row r over the chunks the outputs reading it need.
-    auto blur_across = [&](SInt32 r) {
-        std::fill(used.begin(), used.end(), UInt64(0));
-        for (SInt32 y = std::max(0, r + half - n + 1); y <= std::min(h - 1, r + half); ++y)
-            or_into(used.data(), needed.row(y), words);
-        T* out = ring_row(r);
-        if (r < 0 || r >= h) {
-            for_each_run(used.data(), chunks, w, [&](SInt32 a, SInt32 e) { std::fill(out + a, out + e, top); });
+    // The chunks of every output row a band reads, its own and those about its borders.
+    auto mark_needed = [&](SInt32 y) {
+        UInt64* v = needed.row(y);
+        if (!identity) {
+            mark_chunks(v, 0, chunks);
             return;
         }
-        const T* src = p.row(r);
-        const UInt64* convolved = across.row(r);
-        for_each_run(used.data(), chunks, w, [&](SInt32 a, SInt32 e) {
-            for (SInt32 x = a; x < e;) {
-                const bool conv = chunk_marked(convolved, x / kChunk);
-                SInt32 end = x;
-                while (end < e && chunk_marked(convolved, end / kChunk) == conv)
-                    end = std::min(e, (end / kChunk + 1) * kChunk);
-                if (!conv) {
-                    std::memcpy(out + x, src + x, size_t(end - x) * sizeof(T));
-                } else {
-                    // Output x reads samples x − half … x − half + n − 1.
-                    const T* window = src + x - half;
-                    if (x - half < 0 || end - half + n - 1 > w) {
-                        line.resize(size_t(end - x + n - 1));
-                        for (SInt32 i = 0; i < end - x + n - 1; ++i) {
-                            const SInt32 sx = x - half + i;
-                            line[size_t(i)] = sx >= 0 && sx < w ? src[sx] : top;
-                        }
-                        window = line.data();
-                    }
-                    convolve_line(window, acc.data() + x, end - x, kernel);
-                    store_rounded(acc.data() + x, out + x, end - x, kernel.scale);
-                }
-                x = end;
-            }
-        });
+        for (SInt32 k = 0; k < n; ++k)
+            or_into(v, across.row(y - half + k), words);
+        for (SInt32 k = 0; k + 1 < n; ++k)
+            or_into(v, changes.row(y - half + k), words);
     };
+    lv::run_in_parallel(SInt32(bands.size()), [&](int i) {
+        for (SInt32 y = bands[size_t(i)].first; y < bands[size_t(i)].second; ++y)
+            mark_needed(y);
+    });
+    if (!identity)
+        for (SInt32 r = 0; r < h; ++r)
+            mark_chunks(across.row(r), 0, chunks);
 
-    for (SInt32 r = -half; r < n - half - 1; ++r)
-        blur_across(r);
-    for (SInt32 y = 0; y < h; ++y) {
-        lv::spin_busy_cursor();
-        blur_across(y - half + n - 1);
-        T* out = p.row(y);
-        for_each_run(needed.row(y), chunks, w, [&](SInt32 a, SInt32 e) {
-            convolve<T>(acc.data() + a, e - a, kernel, [&](SInt32 k) -> const T* { return ring_row(y - half + k) + a; });
-            store_rounded(acc.data() + a, out + a, e - a, kernel.scale);
-        });
-    }
+    lv::run_in_parallel(SInt32(bands.size()), [&](int i) {
+        const auto [y0, y1] = bands[size_t(i)];
+        std::vector<T> ring(size_t(n) * size_t(w));
+        std::vector<SInt32> acc(static_cast<size_t>(w));
+        std::vector<T> line;
+        std::vector<UInt64> used(static_cast<size_t>(words));
+        auto ring_row = [&](SInt32 r) { return ring.data() + size_t(((r % n) + n) % n) * size_t(w); };
+        // Source row r as it was before any band wrote: rows of a neighbouring band come
+        // from the copies about the border between them.
+        auto source_row = [&](SInt32 r) -> const T* {
+            if (r >= y0 && r < y1)
+                return p.row(r);
+            if (r < y0)
+                return halo_row(size_t(i), r);
+            return halo_row(size_t(i) + 1, r);
+        };
+
+        // Ring entry of row r over the chunks the outputs of this band reading it need.
+        auto blur_across = [&](SInt32 r) {
+            std::fill(used.begin(), used.end(), UInt64(0));
+            for (SInt32 y = std::max(y0, r + half - n + 1); y <= std::min(y1 - 1, r + half); ++y)
+                or_into(used.data(), needed.row(y), words);
+            T* out = ring_row(r);
+            if (r < 0 || r >= h) {
+                for_each_run(used.data(), chunks, w, [&](SInt32 a, SInt32 e) { std::fill(out + a, out + e, top); });
+                return;
+            }
+            const T* src = source_row(r);
+            const UInt64* convolved = across.row(r);
+            for_each_run(used.data(), chunks, w, [&](SInt32 a, SInt32 e) {
+                for (SInt32 x = a; x < e;) {
+                    const bool conv = chunk_marked(convolved, x / kChunk);
+                    SInt32 end = x;
+                    while (end < e && chunk_marked(convolved, end / kChunk) == conv)
+                        end = std::min(e, (end / kChunk + 1) * kChunk);
+                    if (!conv) {
+                        std::memcpy(out + x, src + x, size_t(end - x) * sizeof(T));
+                    } else {
+                        // Output x reads samples x − half … x − half + n − 1.
+                        const T* window = src + x - half;
+                        if (x - half < 0 || end - half + n - 1 > w) {
+                            line.resize(size_t(end - x + n - 1));
+                            for (SInt32 k = 0; k < end - x + n - 1; ++k) {
+                                const SInt32 sx = x - half + k;
+                                line[size_t(k)] = sx >= 0 && sx < w ? src[sx] : top;
+                            }
+                            window = line.data();
+                        }
+                        convolve_line(window, acc.data() + x, end - x, kernel);
+                        store_rounded(acc.data() + x, out + x, end - x, kernel.scale);
+                    }
+                    x = end;
+                }
+            });
+        };
+
+        for (SInt32 r = y0 - half; r < y0 + n - half - 1; ++r)
+            blur_across(r);
+        for (SInt32 y = y0; y < y1; ++y) {
+            lv::spin_busy_cursor();
+            blur_across(y - half + n - 1);
+            T* out = p.row(y);
+            for_each_run(needed.row(y), chunks, w, [&](SInt32 a, SInt32 e) {
+                convolve<T>(acc.data() + a, e - a, kernel,
+                    [&](SInt32 k) -> const T* { return ring_row(y - half + k) + a; });
+                store_rounded(acc.data() + a, out + a, e - a, kernel.scale);
+            });
+        }
+    });
 }
 
 template <typename T>

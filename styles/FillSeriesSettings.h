@@ -1,8 +1,9 @@
 // The current fill-series settings that the fill type popup and the typesetting palette
-// show, beside the series fields of gCurrentStyleSettings, and the palette colour table
-// cached swatch colours come from.
-//
-// LV_STANDIN("styles") FIXME: the least the fill library needs; the style settings and the palettes complete it.
+// show, beside the series fields of gCurrentStyleSettings (type, offset, start position
+// and repeat flag): the kind's menu item, the swatch count, the largest start position and
+// the current swatch position, with the colour of the swatch last refreshed, and the
+// palette colour table cached swatch colours come from. Syncing the series controls from
+// the current fill series sets them; drawing a series reads them.
 #pragma once
 
 #include "platform/quickdraw/Quickdraw.h"

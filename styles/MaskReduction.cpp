@@ -1,12 +1,14 @@
 #include "styles/MaskReduction.h"
 
 #include "foundation/BusyCursor.h"
+#include "foundation/ParallelBands.h"
 #include "platform/quartz/CGContext.h"
 #include "render/RenderServices.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -35,7 +37,8 @@ namespace lv {
 
 void spin_busy_cursor()
 {
-    if (gBusyCursorActive)
+    // The cursor belongs to the main thread: parallel bands of a pass leave it alone.
+    if (gBusyCursorActive && !in_parallel_task())
         SpinBusyCursor();
 }
 
@@ -124,6 +127,9 @@ void erase_mask_world(GWorldPtr world)
 
 // The Quartz mask of both mask kinds: the outline filled and/or stroked antialiased into
 // an alpha buffer of the destination's size, stored into the output world as coverage.
+// A large mask is drawn in bands of rows on the worker threads, each band into a buffer of
+// its own that stays in cache while it is stored; a band's context is moved up by the
+// band's first row, so every pixel gets the coverage drawing it whole would give.
 void render_outline_mask(Handle outline, GWorldPtr output, const Rect& d, float lineWidth, SInt32 divisor,
     bool fill, bool stroke)
 {
@@ -132,18 +138,28 @@ void render_outline_mask(Handle outline, GWorldPtr output, const Rect& d, float 
     const int h = d.bottom - d.top;
     if (w <= 0 || h <= 0)
         return;
-    const long rowBytes = (long(w) + 15) & ~15L;
-    std::vector<UInt8> buffer(size_t(rowBytes) * size_t(h), 0);
-    CGContextRef context = CGBitmapContextCreate(buffer.data(), size_t(w), size_t(h), 8, size_t(rowBytes), nullptr,
-        CGBitmapInfo(kCGImageAlphaOnly));
-    if (context) {
-        RenderOutlineIntoMaskCG(context, outline, Point { d.top, d.left }, lineWidth, divisor, 0, fill, stroke, true);
-        CGContextRelease(context);
-    }
     lv::MaskPixels out = lv::mask_pixels(output);
     if (!EqualRect(&out.bounds, &d))
         erase_mask_world(output);
-    store_coverage(buffer.data(), rowBytes, w, h, output, d.left, d.top);
+    const long rowBytes = (long(w) + 15) & ~15L;
+    const int minRows = long(w) * h >= (1L << 18) ? std::max(16, int((1L << 15) / rowBytes)) : h;
+    for_each_band(h, minRows, 1, [&](int first, int end) {
+        thread_local std::vector<UInt8> buffer;
+        const size_t bytes = size_t(rowBytes) * size_t(end - first);
+        buffer.assign(bytes, 0);
+        CGContextRef context = CGBitmapContextCreate(buffer.data(), size_t(w), size_t(end - first), 8,
+            size_t(rowBytes), nullptr, CGBitmapInfo(kCGImageAlphaOnly));
+        if (context) {
+            CGContextTranslateCTM(context, 0, first);
+            RenderOutlineIntoMaskCG(context, outline, Point { d.top, d.left }, lineWidth, divisor, 0, fill, stroke,
+                true);
+            CGContextRelease(context);
+        }
+        store_coverage(buffer.data(), rowBytes, w, end - first, output, d.left, d.top + first);
+        // A whole-mask buffer is given back rather than kept by every thread.
+        if (end - first == h)
+            std::vector<UInt8>().swap(buffer);
+    });
 }
 
 } // namespace lv
@@ -174,19 +190,13 @@ const ReductionTables& tables()
 
 } // namespace
 
-void ReduceSupersampledMask(GWorldPtr source, GWorldPtr destination, Boolean alreadyLocked)
+namespace {
+
+// Output rows firstRow … endRow − 1 of the table reducer (clipped to what it reduces).
+void reduce_supersampled_rows(const lv::MaskPixels& src, const lv::MaskPixels& dst, int firstRow, int endRow)
 {
     const ReductionTables& t = tables();
-    lv::spin_busy_cursor();
-    PixMapHandle srcPM = source ? GetGWorldPixMap(source) : PixMapHandle();
-    PixMapHandle dstPM = destination ? GetGWorldPixMap(destination) : PixMapHandle();
-    if (!srcPM || !dstPM)
-        return;
-    if (!alreadyLocked && (!LockPixels(srcPM) || !LockPixels(dstPM)))
-        return;
-    const lv::MaskPixels src = lv::mask_pixels(source);
-    const lv::MaskPixels dst = lv::mask_pixels(destination);
-    const int rows = std::min(src.height() / 4, dst.height());
+    const int rows = std::min({ src.height() / 4, dst.height(), endRow });
     // Whole 32-bit words of the source, clipped to what both rows hold.
     const long words = std::min<long>({ (src.width() + 31) / 32, src.rowBytes / 4, dst.rowBytes / 4 });
     auto level_of = [&t](UInt8 byte) {
@@ -194,7 +204,7 @@ void ReduceSupersampledMask(GWorldPtr source, GWorldPtr destination, Boolean alr
         return t.level[size_t((sum >> 5) * 17 + (sum & 31))];
     };
     const UInt8 clear = level_of(0), full = level_of(0xFF);
-    for (int r = 0; r < rows; ++r) {
+    for (int r = std::max(firstRow, 0); r < rows; ++r) {
         const UInt8* s0 = src.row(4 * r);
         const UInt8* s1 = s0 + src.rowBytes;
         const UInt8* s2 = s1 + src.rowBytes;
@@ -224,6 +234,20 @@ void ReduceSupersampledMask(GWorldPtr source, GWorldPtr destination, Boolean alr
         for (; i < 4 * words; ++i)
             reduce(i);
     }
+}
+
+} // namespace
+
+void ReduceSupersampledMask(GWorldPtr source, GWorldPtr destination, Boolean alreadyLocked)
+{
+    lv::spin_busy_cursor();
+    PixMapHandle srcPM = source ? GetGWorldPixMap(source) : PixMapHandle();
+    PixMapHandle dstPM = destination ? GetGWorldPixMap(destination) : PixMapHandle();
+    if (!srcPM || !dstPM)
+        return;
+    if (!alreadyLocked && (!LockPixels(srcPM) || !LockPixels(dstPM)))
+        return;
+    reduce_supersampled_rows(lv::mask_pixels(source), lv::mask_pixels(destination), 0, INT_MAX);
     lv::spin_busy_cursor();
     if (!alreadyLocked) {
         UnlockPixels(srcPM);
@@ -233,23 +257,33 @@ void ReduceSupersampledMask(GWorldPtr source, GWorldPtr destination, Boolean alr
 
 void ReduceMaskIntoOutput(GWorldPtr target, GWorldPtr output, SInt32 factor, Boolean forceDither)
 {
+    lv::spin_busy_cursor();
+    if (forceDither && lv::mask_pixels(target).base && factor >= 1)
+        lv::erase_mask_world(output);
+    lv::reduce_mask_rows(target, output, factor, forceDither, 0, INT_MAX);
+    lv::spin_busy_cursor();
+}
+
+void lv::reduce_mask_rows(GWorldPtr target, GWorldPtr output, SInt32 factor, Boolean forceDither, int firstRow,
+    int endRow)
+{
+    const lv::MaskPixels src = lv::mask_pixels(target);
     const lv::MaskPixels out = lv::mask_pixels(output);
+    if (!src.base || !out.base)
+        return;
     if (factor == 4 && !forceDither && out.depth == 4) {
-        ReduceSupersampledMask(target, output, true);
+        reduce_supersampled_rows(src, out, firstRow, endRow);
         return;
     }
-    const lv::MaskPixels src = lv::mask_pixels(target);
-    if (!src.base || !out.base || factor < 1)
+    if (factor < 1)
         return;
-    if (forceDither)
-        lv::erase_mask_world(output);
     // The mean of each factor × factor block, as a reducing dithered copy gives it.
     const int w = src.width() / factor;
-    const int h = src.height() / factor;
+    const int h = std::min(src.height() / factor, endRow);
     const int area = factor * factor;
     std::vector<UInt8> coverage(size_t(std::max(w, 1)));
     std::vector<int> counts(size_t(std::max(w, 1)));
-    for (int y = 0; y < h; ++y) {
+    for (int y = std::max(firstRow, 0); y < h; ++y) {
         std::fill(counts.begin(), counts.end(), 0);
         for (int k = 0; k < factor; ++k) {
             const UInt8* row = src.row(y * factor + k);

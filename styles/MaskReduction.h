@@ -24,6 +24,11 @@ void ReduceMaskIntoOutput(GWorldPtr target, GWorldPtr output, SInt32 factor, Boo
 
 namespace lv {
 
+// ReduceMaskIntoOutput for output rows firstRow … endRow − 1 alone, never erasing: bands
+// of the supersampled target reduce as they are finished.
+void reduce_mask_rows(GWorldPtr target, GWorldPtr output, SInt32 factor, Boolean forceDither, int firstRow,
+    int endRow);
+
 // Advances the busy cursor while one runs (long mask builds call it per row or pass).
 void spin_busy_cursor();
 

@@ -2,14 +2,17 @@
 
 #include "foundation/BusyCursor.h"
 #include "foundation/FixedPoint.h"
+#include "foundation/ParallelBands.h"
 #include "foundation/QDStateSavers.h"
 #include "model/MemoryEstimates.h"
 #include "render/RenderServices.h"
 #include "styles/MaskReduction.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 UInt8 gStrokeMaskUsesQuartz = 1;
 
@@ -44,6 +47,40 @@ void clear_bits(GWorldPtr world, Rect r)
 void copy_bits(GWorldPtr from, GWorldPtr to, const Rect* r, short transferMode, RgnHandle maskRegion = nullptr)
 {
     CopyBits(GetPortBitMapForCopyBits(from), GetPortBitMapForCopyBits(to), r, r, transferMode, maskRegion);
+}
+
+// Calls f(h, v) at every point of the Bresenham line from (h0, v0) to (h1, v1), both ends
+// included, walked from the end with the smaller major coordinate.
+template <typename F>
+void walk_line(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
+{
+    const SInt32 dx = h1 - h0;
+    const SInt32 dy = v1 - v0;
+    const bool alongX = std::abs(dy) < std::abs(dx);
+    // Major and minor coordinates of both ends, walked from the smaller major end.
+    SInt32 a0 = alongX ? h0 : v0, b0 = alongX ? v0 : h0;
+    SInt32 a1 = alongX ? h1 : v1, b1 = alongX ? v1 : h1;
+    if (a1 < a0) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+    const SInt32 major = a1 - a0;
+    const SInt32 minor = std::abs(b1 - b0);
+    const bool up = b1 >= b0;
+    SInt32 e = 2 * minor - major;
+    SInt32 b = b0;
+    for (SInt32 a = a0; a <= a1; ++a) {
+        if (alongX)
+            f(SInt16(a), SInt16(b));
+        else
+            f(SInt16(b), SInt16(a));
+        if (up ? e >= 0 : e > 0) {
+            b += up ? 1 : -1;
+            e += 2 * (minor - major);
+        } else {
+            e += 2 * minor;
+        }
+    }
 }
 
 } // namespace
@@ -161,8 +198,11 @@ OSErr CStrokeMask::build_with_brush(bool spin, OSErr lockFailure)
         HLock(outline);
         if (!subpathWorld || !unionWorld) {
             stampTarget = targetWorld;
-            clear_bits(targetWorld);
-            stamp_node_range(0, OutlineLastIndex(outline), spin);
+            stamp_and_reduce_in_bands(spin);
+            HSetState(outline, state);
+            UnlockBrushPixels();
+            dispose_brush_worlds();
+            return noErr;
         } else {
             clear_bits(unionWorld);
             clear_bits(targetWorld);
@@ -214,10 +254,89 @@ void CStrokeMask::stamp_node_range(SInt32 first, SInt32 last, bool spin)
     }
 }
 
+void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
+{
+    // Every stamp point of the outline, as stamp_node_range would stamp them. The lists are
+    // kept from one build to the next: a fresh block of this size costs more in page faults
+    // than the walk that fills it.
+    // (Bound to plain references: the bands below run on other threads.)
+    thread_local std::vector<std::pair<SInt16, SInt16>> t_points, t_sorted;
+    thread_local std::vector<SInt32> t_start, t_at;
+    auto& points = t_points;
+    auto& sorted = t_sorted;
+    auto& start = t_start;
+    auto& at = t_at;
+    points.clear();
+    const SInt32 last = OutlineLastIndex(outline);
+    SInt16 h0 = penH, v0 = penV;
+    for (SInt32 i = 0; i <= last; ++i) {
+        const OutlinePointRecord* node = OutlineRecord(outline, i);
+        if (!node)
+            break;
+        Point p;
+        FixedPointToPoint(&node->point, &p);
+        if (node->kind() == 1) {
+            spin_cursor(spin);
+            points.emplace_back(p.h, p.v);
+        } else {
+            walk_line(h0, v0, p.h, p.v, [&points](SInt16 x, SInt16 y) { points.emplace_back(x, y); });
+        }
+        h0 = p.h;
+        v0 = p.v;
+    }
+    penH = h0;
+    penV = v0;
+
+    const StampPixels target = pixels_of(m_targetPixels, targetWorld);
+    const StampPixels strip = pixels_of(m_stripPixels, stripWorld);
+    const SInt32 rows = target.bounds.bottom - target.bounds.top;
+    if (!target.base || rows <= 0) {
+        ReduceMaskIntoOutput(targetWorld, outputWorld, supersample, forceDitherReduction);
+        return;
+    }
+    // The points in order of the last target row their disc covers (key top + pen size,
+    // so 1 … rows + pen size − 1 for discs that reach the target), counted into place.
+    const SInt32 half = penSize / 2;
+    const SInt32 keys = rows + penSize;
+    start.assign(size_t(keys) + 1, 0);
+    auto key_of = [&](const std::pair<SInt16, SInt16>& p) { return SInt32(p.second) - half - target.bounds.top + penSize; };
+    for (const auto& p : points)
+        if (SInt32 k = key_of(p); k > 0 && k < keys)
+            ++start[size_t(k) + 1];
+    for (SInt32 k = 0; k < keys; ++k)
+        start[size_t(k) + 1] += start[size_t(k)];
+    sorted.resize(size_t(start[size_t(keys)]));
+    at.assign(start.begin(), start.end() - 1);
+    for (const auto& p : points)
+        if (SInt32 k = key_of(p); k > 0 && k < keys)
+            sorted[size_t(at[size_t(k)]++)] = p;
+    if (forceDitherReduction && supersample >= 1)
+        lv::erase_mask_world(outputWorld);
+    spin_cursor(spin);
+    // Bands of whole output rows: each clears its target rows, stamps the discs that reach
+    // them (clipped to them) and reduces them while they are in cache. Discs are ORed, so
+    // the order of stamping does not matter.
+    const SInt32 minRows = long(rows) * target.rowBytes >= (1L << 20) ? 16 * supersample : rows;
+    lv::for_each_band(rows, minRows, supersample, [&](int first, int end) {
+        std::memset(target.base + long(first) * target.rowBytes, 0, size_t(target.rowBytes) * size_t(end - first));
+        // Discs with first + 1 ≤ key − pen size + … : top < end and top + pen size > first.
+        const SInt32 k0 = std::clamp<SInt32>(first + 1, 0, keys), k1 = std::clamp<SInt32>(end + penSize, 0, keys);
+        for (SInt32 i = start[size_t(k0)]; i < start[size_t(k1)]; ++i)
+            stamp_rows(target, strip, sorted[size_t(i)].first, sorted[size_t(i)].second, first, end);
+        lv::reduce_mask_rows(targetWorld, outputWorld, supersample, forceDitherReduction, first / supersample,
+            end / supersample);
+    });
+    spin_cursor(spin);
+}
+
 void CStrokeMask::StampBrush(SInt16 h, SInt16 v)
 {
-    const StampPixels& target = pixels_of(m_targetPixels, stampTarget);
-    const StampPixels& strip = pixels_of(m_stripPixels, stripWorld);
+    stamp_rows(pixels_of(m_targetPixels, stampTarget), pixels_of(m_stripPixels, stripWorld), h, v, 0, INT_MAX);
+}
+
+void CStrokeMask::stamp_rows(const StampPixels& target, const StampPixels& strip, SInt16 h, SInt16 v, SInt32 rowLo,
+    SInt32 rowHi) const
+{
     if (!target.base || !strip.base)
         return;
     const SInt32 targetHeight = target.bounds.bottom - target.bounds.top;
@@ -236,8 +355,8 @@ void CStrokeMask::StampBrush(SInt16 h, SInt16 v)
     const long endByte = std::min<long>(target.rowBytes, 4L * (word + words));
     if (firstByte >= endByte)
         return;
-    const SInt32 rowFrom = std::max<SInt32>(0, -top);
-    const SInt32 rowTo = std::min<SInt32>(penSize, targetHeight - top);
+    const SInt32 rowFrom = std::max<SInt32>({ 0, -top, rowLo - top });
+    const SInt32 rowTo = std::min<SInt32>({ penSize, targetHeight - top, rowHi - top });
     // Whole 32-bit words where they fit: strokes stamp the next disc over much the same
     // bytes at once, so fewer and wider stores keep the chain through memory short.
     for (SInt32 r = rowFrom; r < rowTo; ++r) {
@@ -274,33 +393,7 @@ void CStrokeMask::MoveBrushTo(SInt16 h, SInt16 v)
 
 void CStrokeMask::LineBrushTo(SInt16 h, SInt16 v)
 {
-    const SInt32 dx = SInt32(h) - penH;
-    const SInt32 dy = SInt32(v) - penV;
-    const bool alongX = std::abs(dy) < std::abs(dx);
-    // Major and minor coordinates of both ends, walked from the smaller major end.
-    SInt32 a0 = alongX ? penH : penV, b0 = alongX ? penV : penH;
-    SInt32 a1 = alongX ? h : v, b1 = alongX ? v : h;
-    if (a1 < a0) {
-        std::swap(a0, a1);
-        std::swap(b0, b1);
-    }
-    const SInt32 major = a1 - a0;
-    const SInt32 minor = std::abs(b1 - b0);
-    const bool up = b1 >= b0;
-    SInt32 e = 2 * minor - major;
-    SInt32 b = b0;
-    for (SInt32 a = a0; a <= a1; ++a) {
-        if (alongX)
-            StampBrush(SInt16(a), SInt16(b));
-        else
-            StampBrush(SInt16(b), SInt16(a));
-        if (up ? e >= 0 : e > 0) {
-            b += up ? 1 : -1;
-            e += 2 * (minor - major);
-        } else {
-            e += 2 * minor;
-        }
-    }
+    walk_line(penH, penV, h, v, [this](SInt16 x, SInt16 y) { StampBrush(x, y); });
     penH = h;
     penV = v;
 }

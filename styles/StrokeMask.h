@@ -45,6 +45,9 @@ protected:
     OSErr make_brush_strip(bool spinCursor, OSErr lockFailure);
     OSErr build_with_brush(bool spinCursor, OSErr lockFailure);
     void stamp_node_range(SInt32 first, SInt32 last, bool spinCursor);
+    // The whole outline stamped into the target and reduced into the output, as clearing
+    // the target, stamp_node_range and ReduceMaskIntoOutput would, in bands of rows.
+    void stamp_and_reduce_in_bands(bool spinCursor);
     void dispose_brush_worlds();
     // The pixels of the stamp target and of the strip, looked up again only when the
     // world changes: a stroke stamps tens of thousands of times.
@@ -55,6 +58,9 @@ protected:
         Rect bounds {};
     };
     const StampPixels& pixels_of(StampPixels& cache, GWorldPtr world);
+    // StampBrush into `target` from `strip`, clipped also to target rows rowLo … rowHi − 1.
+    void stamp_rows(const StampPixels& target, const StampPixels& strip, SInt16 h, SInt16 v, SInt32 rowLo,
+        SInt32 rowHi) const;
     StampPixels m_targetPixels;
     StampPixels m_stripPixels;
 

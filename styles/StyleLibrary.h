@@ -1,14 +1,20 @@
-// The loaded style library: 812-byte style records, entry i at byte 1686 + 812 × i.
-//
-// LV_STANDIN("styles") FIXME: the least the object model needs; the styles and library code load it.
+// The loaded style library, the block the library loader makes from the style library
+// file's 'STYL' set: the 16-bit entry count at byte 2 (native order in memory), then from
+// byte 1686 the 812-byte style records, entry i at byte 1686 + 812 × i, followed by spare
+// room. Entry 0 is the default style of new objects.
 #pragma once
 
 #include "styles/StyleRecord.h"
 #include "platform/core/Memory.h"
 
 constexpr Size kStyleLibraryFirstEntry = 1686;
+constexpr Size kStyleLibraryCountOffset = 2;
 
 extern Handle gStyleLibrary;
 
-// Copies entry i into *out; a missing library or entry gives a cleared record (false).
+// The number of entries of the loaded library: 0 without one, never more than its block
+// holds.
+SInt16 StyleLibraryEntryCount();
+// Copies entry i into *out; a missing library, or an index outside its entries (the
+// spare room after the last entry is no entry), gives a cleared record and false.
 Boolean CopyStyleLibraryEntry(SInt32 index, StyleRecord* out);

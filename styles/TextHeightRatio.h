@@ -1,10 +1,15 @@
 // The ratio by which the text outline builder scales character heights within an
-// envelope band: denominator then numerator, 100/100 unless the builder sets them.
-//
-// LV_STANDIN("styles") FIXME: the least the envelope mapping needs; the text outline builder completes it.
+// envelope band: denominator then numerator, 100/100 (no scaling) unless the builder sets
+// them for the text it is building. The envelope mapping reads them for the depth of a
+// circle quadrilateral's band; a denominator of 0 counts as 100.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
 extern SInt16 gTextHeightRatioDenominator;
 extern SInt16 gTextHeightRatioNumerator;
+
+namespace lv {
+// Back to 100/100.
+void reset_text_height_ratio();
+}

@@ -52,6 +52,7 @@
 #include "styles/DistortionOptionsSheet.h"
 #include "styles/FillSeriesSettings.h"
 #include "styles/FlipDialogs.h"
+#include "styles/TextHeightRatio.h"
 #include "text/FontUtilities.h"
 #include "tools/OverlayWindow.h"
 #include "views/ViewGlobals.h"
@@ -111,6 +112,7 @@ inline void reset_program_state()
     lv::reset_series_dialogs();
     lv::reset_document_preview();
     lv::reset_fill_series_settings();
+    lv::reset_text_height_ratio();
     lv::reset_distortion_settings();
     lv::reset_shape_handles();
     lv::reset_envelope_transforms();

@@ -616,6 +616,29 @@ SInt32 DeleteInCocoaTextEditor()
     return 0;
 }
 
+Boolean EditInCocoaTextEditor(EditorEditCommand command)
+{
+    Editor& e = editor();
+    if (!e.visible || !e.text || !e.view)
+        return false;
+    switch (command) {
+    case EditorEditCommand::Undo: e.view->undo(); break;
+    case EditorEditCommand::Redo: e.view->redo(); break;
+    case EditorEditCommand::Cut: e.view->cut(); break;
+    case EditorEditCommand::Copy: e.view->copy(); break;
+    case EditorEditCommand::Paste: e.view->paste(); break;
+    }
+    return true;
+}
+
+Boolean CanUndoInCocoaTextEditor(Boolean redo)
+{
+    const Editor& e = editor();
+    if (!e.visible || !e.view)
+        return false;
+    return redo ? e.view->canRedo() : e.view->canUndo();
+}
+
 void ZoomCocoaTextEditor(SInt16 item)
 {
     if (item < 1 || item > 18)

@@ -6,9 +6,13 @@
 #include "platform/appkit/RTFCodec.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
+#include "platform/core/Time.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Scrap.h"
 #include "platform/toolbox/Sound.h"
+#include "shell/MenuCommands.h"
+#include "shell/MenuEnabling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,8 +335,7 @@ void ZQTextView::redo()
     setSelectedRange(again.selection);
 }
 
-// The editing commands act on the text; every other command key stops here, so that no
-// menu command runs on the document behind the editor while it has the keyboard.
+// The editing command keys act on the text, before the Edit menu sees them.
 bool ZQTextView::command_key(UniChar key, bool shift)
 {
     switch (key | 0x20) {
@@ -354,6 +357,20 @@ bool ZQTextView::command_key(UniChar key, bool shift)
     default:
         return false;
     }
+}
+
+void ZQTextView::menu_key(UniChar key, UInt32 modifiers)
+{
+    AdjustMenus();
+    EventRecord event {};
+    event.what = keyDown;
+    event.message = key < 0x80 ? key : 0;
+    event.modifiers = EventModifiers(modifiers);
+    event.when = TickCount();
+    if (const UInt32 result = event.message ? MenuEvent(&event) : 0)
+        HandleMenuCommand(SInt32(result));
+    else
+        SysBeep(1);
 }
 
 void ZQTextView::deleteBackward()
@@ -708,8 +725,9 @@ OSStatus ZQTextView::TextInput(TCarbonEvent& event)
         && raw)
         GetEventParameter(raw, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
     // Command-Return is Enter for keyboards without a keypad; the editing command keys
-    // act on the text. While the editor has the keyboard no other command key reaches the
-    // menus: they would act on the document behind it.
+    // act on the text. Any other command key is the menus' key equivalent, as it is in
+    // any window (Quit, Save, the zoom steps): the menus are adjusted for the open editor
+    // first, so the commands that would act on the document's objects behind it are off.
     const bool shift = modifiers & shiftKey;
     if ((modifiers & cmdKey) && text[0] == kReturnChar) {
         CloseCocoaTextEditor(1);
@@ -717,7 +735,7 @@ OSStatus ZQTextView::TextInput(TCarbonEvent& event)
     }
     if (modifiers & cmdKey) {
         if (!command_key(text[0], shift))
-            SysBeep(1);
+            menu_key(text[0], modifiers);
         return noErr;
     }
     switch (text[0]) {

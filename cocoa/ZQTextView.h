@@ -103,6 +103,8 @@ private:
     void remember_for_undo(bool typing);
     // A command key the editor acts on itself; false for the others.
     bool command_key(UniChar key, bool shift);
+    // Any other command key: the menu item whose key it is, else a beep.
+    void menu_key(UniChar key, UInt32 modifiers);
     UInt32 line_start(UInt32 index);
     NSRect glyph_box(UInt32 glyph);
 

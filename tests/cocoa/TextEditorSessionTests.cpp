@@ -13,8 +13,15 @@
 #include "model/ObjectList.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/RenderServices.h"
+#include "shell/ClipboardPromises.h"
+#include "shell/EditCommands.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
+#include "shell/MenuEnabling.h"
 #include "support/ImagePredicate.h"
 
 #include <string_view>
@@ -151,9 +158,9 @@ TEST_F(TextEditorSession, DoubleClickWithTheSelectionToolOpensTheEditor)
 }
 
 // While the editor has the keyboard, the editing command keys act on its text (select
-// all, copy, paste, cut, undo and redo) and no other command key reaches the menus: the
-// Edit menu's Duplicate key leaves the document's objects alone.
-TEST_F(TextEditorSession, CommandKeysEditTheTextAndReachNoMenu)
+// all, copy, paste, cut, undo and redo); the other command keys reach the menus as they
+// stand while the editor is open, where the Edit menu's Duplicate is off.
+TEST_F(TextEditorSession, CommandKeysEditTheTextAndDuplicateIsOff)
 {
     ObjectRecHandle text = click_new_headline({ 260, 100 });
     type("Hello");
@@ -187,6 +194,84 @@ TEST_F(TextEditorSession, CommandKeysEditTheTextAndReachNoMenu)
     EXPECT_EQ(objects().size(), count) << "Duplicate did not run on the document";
     EXPECT_TRUE(IsCocoaTextEditorVisible());
     EXPECT_TRUE(ObjectIsInList(text));
+}
+
+// While the editor is open, the Edit menu, chosen in the menu bar or as a menu command,
+// acts on the editor's text: never on the document's objects or the object clipboard.
+// Undo and Redo are enabled by the editor's own edits.
+TEST_F(TextEditorSession, TheEditMenuActsOnTheEditorsText)
+{
+    ObjectRecHandle text = click_new_headline({ 260, 100 });
+    MenuRef edit = gMenuHandles[kEditMenuSlot];
+    ASSERT_TRUE(edit);
+    AdjustMenus();
+    EXPECT_FALSE(IsMenuItemEnabled(edit, kEditUndoItem)) << "nothing edited in the editor yet";
+    type("Hello");
+    const std::vector<ObjectRecHandle> before = objects();
+    AdjustMenus();
+    EXPECT_TRUE(IsMenuItemEnabled(edit, kEditUndoItem));
+    EXPECT_FALSE(IsMenuItemEnabled(edit, kEditRedoItem));
+    EXPECT_FALSE(IsMenuItemEnabled(edit, kEditDuplicateItem));
+
+    auto in_menu_bar = [&](MenuItemIndex item) {
+        HICommand command {};
+        command.attributes = kHICommandFromMenu;
+        command.menu.menuRef = edit;
+        command.menu.menuItemIndex = item;
+        (void)GetMenuItemCommandID(edit, item, &command.commandID);
+        EXPECT_EQ(ProcessHICommand(&command), noErr) << item;
+    };
+    auto as_command = [](SInt16 item) { HandleMenuCommand(SInt32(kEditMenuID) << 16 | item); };
+    struct Step {
+        SInt16 item;
+        bool menuBar;
+        const char16_t* text;
+        UInt32 selected;
+    };
+    const Step steps[] = {
+        { kEditSelectAllItem, true, u"Hello", 5 },
+        { kEditCopyItem, true, u"Hello", 5 },
+        { kEditSelectNoneItem, false, u"Hello", 0 },
+        { kEditPasteItem, true, u"HelloHello", 0 },
+        { kEditUndoItem, false, u"Hello", 0 },
+        { kEditRedoItem, true, u"HelloHello", 0 },
+        { kEditSelectAllItem, false, u"HelloHello", 10 },
+        { kEditCutItem, false, u"", 0 },
+        { kEditUndoItem, true, u"HelloHello", 10 },
+        { kEditDuplicateItem, false, u"HelloHello", 10 },
+        { kEditClearItem, true, u"", 0 },
+    };
+    for (const Step& step : steps) {
+        if (step.menuBar)
+            in_menu_bar(MenuItemIndex(step.item));
+        else
+            as_command(step.item);
+        EXPECT_EQ(editor_text(), step.text) << "Edit item " << step.item;
+        EXPECT_EQ(lv::cocoa_text_editor_selection().length, step.selected) << "Edit item " << step.item;
+        EXPECT_TRUE(IsCocoaTextEditorVisible()) << "Edit item " << step.item;
+    }
+    EXPECT_EQ(objects(), before) << "no object was pasted, cut or duplicated";
+    EXPECT_TRUE(lv::clipboard_objects().empty()) << "the object clipboard is untouched";
+    AdjustMenus();
+    EXPECT_TRUE(IsMenuItemEnabled(edit, kEditUndoItem));
+    EXPECT_FALSE(IsMenuItemEnabled(edit, kEditRedoItem)) << "a new edit ends what could be redone";
+    press(kVK_ANSI_KeypadEnter, 3);
+    EXPECT_EQ(lv::object_text(text), u"");
+}
+
+// Command keys the editor does not use itself are the menus' keys while it is open:
+// Control-Q (Command-Q) is the Quit item, and the quit it asks for ends the loop.
+TEST_F(TextEditorSession, QuitKeyQuitsWhileEditing)
+{
+    click_new_headline({ 260, 100 });
+    type("Last words");
+    lv::nav::answer_next(lv::nav::Answer { kNavUserActionDontSaveChanges, {} });
+    press(kVK_ANSI_Q, 'q', { kVK_Command });
+    EXPECT_EQ(lv::last_menu_command(), SInt32(kApplicationMenuID) << 16 | CountMenuItems(gMenuHandles[kAppleMenuSlot]));
+    EXPECT_FALSE(IsCocoaTextEditorVisible());
+    for (int pass = 0; pass < 10 && !gQuitRequested; ++pass)
+        RunEventLoopPass(0);
+    EXPECT_EQ(gQuitRequested, 1);
 }
 
 // The editor shows the page behind the text: the page and its objects where the document

@@ -10,6 +10,8 @@
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/ZQTextStorage.h"
 #include "cocoa/ZQTextView.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Events.h"
@@ -296,12 +298,108 @@ TEST_F(TextEditorSession, TheEditorShowsThePageBehindTheText)
     const UInt32 page = at({ 20, 20 });
     EXPECT_LT(grey(page), 3 * 200) << std::hex << page;
     EXPECT_GT(page & 0xFF, (page >> 8) & 0xFF) << "dimmed, not grey";
-    // The text view is white and opaque over its object.
+    // The text view is white and opaque over its object, and covers its rectangle.
     const Rect r = (*text)->rect;
     const HIRect frame = lv::cocoa_text_view()->Frame();
-    EXPECT_EQ(pixels[std::size_t(frame.origin.y + frame.size.height - 2) * width + std::size_t(frame.origin.x + 3)] & 0xFFFFFF,
+    EXPECT_EQ(pixels[std::size_t(frame.origin.y + 2) * width + std::size_t(frame.origin.x + frame.size.width - 3)]
+            & 0xFFFFFF,
         0xFFFFFFu);
-    EXPECT_NEAR(frame.origin.x, r.left + offset.h, 1);
+    EXPECT_LE(frame.origin.x, r.left + offset.h);
+    EXPECT_LE(frame.origin.y, r.top + offset.v);
+    EXPECT_GE(frame.origin.x + frame.size.width, r.right + offset.h);
+    EXPECT_GE(frame.origin.y + frame.size.height, r.bottom + offset.v);
+}
+
+// Free text is edited as the page shows it: the editor's glyphs lie where the page draws
+// the object's glyphs, as large, in the object's rectangle at the page's zoom.
+TEST_F(TextEditorSession, TheEditorShowsTheTextWhereAndAsLargeAsThePage)
+{
+    ObjectRecHandle text = click_new_headline({ 200, 100 });
+    type("Hello");
+    press(kVK_ANSI_KeypadEnter, 3);
+    ASSERT_FALSE(IsCocoaTextEditorVisible());
+    SelectAllObjects(false);
+    InvalidateWindowContent(WindowOfBlock(m_doc));
+    run();
+    const Point offset = GetCocoaTextEditorPageOffset();
+    Rect around = (*text)->totalImageRect;
+    InsetRect(&around, -20, -20);
+    OffsetRect(&around, offset.h, offset.v);
+    // The bounds of the pixels darker than `limit` on every channel within the area.
+    auto ink = [](WindowRef window, Rect area, int limit, const char* name) {
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+        lv::test::write_png(lv::test::test_output_dir() + "/" + name + ".png",
+            lv::test::ImageView { pixels.data(), width, height, width });
+        Rect found { 32767, 32767, -32767, -32767 };
+        for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, height); ++y)
+            for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, width); ++x) {
+                const UInt32 p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                if (int((p >> 16) & 0xFF) < limit && int((p >> 8) & 0xFF) < limit && int(p & 0xFF) < limit) {
+                    found.left = std::min<SInt16>(found.left, SInt16(x));
+                    found.top = std::min<SInt16>(found.top, SInt16(y));
+                    found.right = std::max<SInt16>(found.right, SInt16(x + 1));
+                    found.bottom = std::max<SInt16>(found.bottom, SInt16(y + 1));
+                }
+            }
+        return found;
+    };
+    const Rect page = ink(WindowOfBlock(m_doc), around, 200, "page-text");
+    ASSERT_LT(page.left, page.right) << "the page draws the text";
+
+    (*text)->set_active(1);
+    gTextEditorCommandPending = 1;
+    run();
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    const HIRect frame = lv::cocoa_text_view()->Frame();
+    const Rect inView { SInt16(frame.origin.y + 2), SInt16(frame.origin.x + 2),
+        SInt16(frame.origin.y + frame.size.height - 2), SInt16(frame.origin.x + frame.size.width - 2) };
+    const Rect edited = ink(gCocoaTextEditingWindowRef, inView, 100, "editor-text");
+    ASSERT_LT(edited.left, edited.right) << "the editor draws the text";
+    // The page's drawing adds an outline and a shadow of a few pixels.
+    constexpr int kTolerance = 8;
+    EXPECT_NEAR(edited.left, page.left, kTolerance) << lv::test::str(edited) << " " << lv::test::str(page);
+    EXPECT_NEAR(edited.right, page.right, kTolerance) << lv::test::str(edited) << " " << lv::test::str(page);
+    EXPECT_NEAR(edited.top, page.top, kTolerance) << lv::test::str(edited) << " " << lv::test::str(page);
+    EXPECT_NEAR(edited.bottom, page.bottom, kTolerance) << lv::test::str(edited) << " " << lv::test::str(page);
+}
+
+// Text held by a container panel is edited on the panel as the page draws it: the text
+// view's background is the panel's rendering, not white.
+TEST_F(TextEditorSession, ContainedTextIsEditedOnItsPanel)
+{
+    choose(kShapeTool);
+    drag({ 100, 120 }, { { 340, 300 } });
+    ObjectRecHandle panel = gTopObjectHandle;
+    ASSERT_TRUE(panel && IsPanelKind(lv::kind_of(panel)));
+    SelectAllObjects(false);
+    (*panel)->set_active(1);
+    gTextEditorCommandPending = 1;
+    run();
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    ASSERT_EQ(lv::cocoa_text_view()->curContainerPanelObject(), panel);
+    SelectAllInCocoaTextEditor(false);
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(gCocoaTextEditingWindowRef, pixels, width, height));
+    lv::test::write_png(lv::test::test_output_dir() + "/editor-on-panel.png",
+        lv::test::ImageView { pixels.data(), width, height, width });
+    const HIRect frame = lv::cocoa_text_view()->Frame();
+    int blue = 0, lettered = 0, area = 0;
+    for (int y = int(frame.origin.y) + 2; y < int(frame.origin.y + frame.size.height) - 2 && y < height; ++y)
+        for (int x = int(frame.origin.x) + 2; x < int(frame.origin.x + frame.size.width) - 2 && x < width; ++x) {
+            const UInt32 p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            const int r = (p >> 16) & 0xFF, b = p & 0xFF;
+            ++area;
+            if (b > r + 60)
+                ++blue;
+            // The first line, at the left where the panel's fill is darkest, in light letters.
+            if (y < frame.origin.y + 30 && x < frame.origin.x + frame.size.width / 4 && r > 110)
+                ++lettered;
+        }
+    EXPECT_GT(blue, area / 2) << "the panel's fill shows behind the text";
+    EXPECT_GT(lettered, 10) << "the text is drawn over it";
 }
 
 // Reopened from the menus' command, the editor shows the text again; Escape closes it

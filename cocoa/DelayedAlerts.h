@@ -1,7 +1,5 @@
-// Alerts that the Cocoa controller shows after the current event has been handled.
-//
-// LV_STANDIN("cocoa") FIXME: the least the object model needs; the Cocoa controller shows the pending alert
-// from its event loop.
+// Alerts shown after the current event has been handled: a request is queued here, and
+// the event loop shows what waits at its next idle pass (lv::show_pending_delayed_alerts).
 #pragma once
 
 #include "platform/core/MacTypes.h"

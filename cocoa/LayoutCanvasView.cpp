@@ -1,9 +1,9 @@
 #include "cocoa/LayoutCanvasView.h"
 
+#include "cocoa/EditorViewSupport.h"
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/ZQTextContainer.h"
 #include "cocoa/ZQTextView.h"
-#include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/DrawObjects.h"
@@ -69,29 +69,17 @@ void draw_handle(CGContextRef context, CGFloat x, CGFloat y)
 }
 
 // The document's objects into the window's port, placed as the page view places them.
-void draw_objects(CGContextRef context, const ScalingScrollerData* data, Point offset, const HIRect& bounds)
+void draw_objects(CGContextRef context, const ScalingScrollerData* data, const HIRect& bounds)
 {
-    CGrafPtr port = nullptr;
-    GetPort(&port);
-    if (!port)
-        return;
-    Rect portBounds {};
-    GetPortBounds(port, &portBounds);
     const ObjectRecHandle containerText = gContainerTextObject;
-    {
-        StSaveClip clip;
-        SetOrigin(SInt16(portBounds.left - offset.h), SInt16(portBounds.top - offset.v));
-        const Rect visible { SInt16(-offset.v), SInt16(-offset.h), SInt16(bounds.size.height - offset.v),
-            SInt16(bounds.size.width - offset.h) };
-        ClipRect(&visible);
+    DrawAtEditorPageOffset(bounds, [&](CGrafPtr port) {
         // Image objects draw into the context as into the page view's, which starts at the
         // page view's frame in the document window.
         CGContextSaveGState(context);
         CGContextTranslateCTM(context, data->pageViewBounds.left, data->pageViewBounds.top);
         DrawAllObjects(0, 0, port, nullptr, 0, false, false, nullptr, Point {}, 0, context);
         CGContextRestoreGState(context);
-        SetOrigin(portBounds.left, portBounds.top);
-    }
+    });
     // Drawing lays out other texts: the edited text is the text system's text again.
     gContainerTextObject = containerText;
     if (containerText && *containerText)
@@ -114,22 +102,11 @@ LayoutCanvasView::LayoutCanvasView(HIViewRef view)
 OSStatus LayoutCanvasView::Create(WindowRef window, ZQTextView* textView, LayoutCanvasView** outView)
 {
     static bool registered = false;
-    if (!registered) {
-        OSStatus err = RegisterSubclass(kLayoutCanvasViewClassID, Construct);
-        if (err && err != hiObjectClassExistsErr)
-            return err;
-        registered = true;
-    }
     HIViewRef view = nullptr;
-    OSStatus err = HIObjectCreate(kLayoutCanvasViewClassID, nullptr, &view);
-    if (err)
+    if (OSStatus err = CreateEditorView(window, kLayoutCanvasViewClassID, Construct, &registered, &view))
         return err;
-    HIViewRef content = nullptr;
-    HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
-    HIViewAddSubview(content, view);
     // Behind every other view of the window: the text view draws over it.
     HIViewSetZOrder(view, kHIViewZOrderBelow, nullptr);
-    HIViewSetVisible(view, true);
     *outView = static_cast<LayoutCanvasView*>(static_cast<TView*>(HIObjectDynamicCast(view, kLayoutCanvasViewClassID)));
     if (!*outView)
         return paramErr;
@@ -171,7 +148,7 @@ void LayoutCanvasView::Draw(RgnHandle, CGContextRef context)
         CGFloat(gPageViewRect.top + offset.v) - CGFloat(0.5), CGFloat(gPageViewRect.right - gPageViewRect.left) + 1,
         CGFloat(gPageViewRect.bottom - gPageViewRect.top) + 1);
     DrawPageBackgroundCG(context, page);
-    draw_objects(context, data, offset, bounds);
+    draw_objects(context, data, bounds);
 
     Rect selected {};
     if (CountSelectedObjects() > 0 && GetSelectedObjectsBounds(&selected) && !EmptyRect(&selected)) {
@@ -246,7 +223,9 @@ void LayoutCanvasView::track_resize(HIPoint start, int directionH, int direction
     HIViewFindByID(HIViewGetRoot(GetOwner()), kHIViewWindowContentID, &content);
     GrafPtr port = GetWindowPort(GetOwner());
     HIPoint last = start;
-    const double scale = m_textView->scale() > 0 ? m_textView->scale() : 1.0;
+    // The box is in layout points: the mouse moves it by pixels over the view's scale.
+    const double scaleH = m_textView->horizontalScale() > 0 ? m_textView->horizontalScale() : 1.0;
+    const double scaleV = m_textView->verticalScale() > 0 ? m_textView->verticalScale() : 1.0;
     for (;;) {
         Point local {};
         MouseTrackingResult result = kMouseTrackingMouseUp;
@@ -257,7 +236,7 @@ void LayoutCanvasView::track_resize(HIPoint start, int directionH, int direction
         const ObjectRecHandle text = edited_text(m_textView);
         if (!text)
             break;
-        const double dx = (p.x - last.x) * directionH / scale, dy = (p.y - last.y) * directionV / scale;
+        const double dx = (p.x - last.x) * directionH / scaleH, dy = (p.y - last.y) * directionV / scaleV;
         last = p;
         if (dx != 0 || dy != 0) {
             Point& box = (*text)->editorSize;

@@ -127,29 +127,31 @@ OSStatus editor_window_event(EventHandlerCallRef, EventRef event, void*)
     return eventNotHandledErr;
 }
 
-// Puts the text view over the object: its view rectangle on the page at the page's
-// offset, as tall as the laid-out text needs for free text.
+HIRect view_rect(const Rect& r, Point offset)
+{
+    return HIRectMake(float(r.left + offset.h), float(r.top + offset.v), float(r.right - r.left),
+        float(r.bottom - r.top));
+}
+
+// Puts the text view over the object where the page shows it. Free text is shown as the
+// page draws it: its laid-out lines fill the object's rectangle (at the page's zoom), in
+// its own fonts and colours, over what the page draws of the object. Contained text is
+// laid out in the panel's shape at the zoom, from the panel's top left.
 void place_text_view(ObjectRecHandle text, ObjectRecHandle panel)
 {
     Editor& e = editor();
     if (!e.view || !is_text(text))
         return;
-    const ObjectRecHandle shape = panel && *panel ? panel : text;
-    const Rect r = (*shape)->rect;
     const Point offset = GetCocoaTextEditorPageOffset();
-    const double z = e.scale;
-    double width = std::max(r.right - r.left, 8);
-    double height = std::max(r.bottom - r.top, 8);
+    e.view->setScale(e.scale);
     if (!panel) {
-        // Free text shows its editing box (in points) at the zoom, as tall as its text.
-        const Point box = (*text)->editorSize;
-        if (box.h > 0)
-            width = box.h * z;
-        height = std::max(std::max(double(box.v), 8.0) * z, std::ceil(e.view->usedHeight() * z) + 2);
+        e.view->setFitRect(view_rect((*text)->rect, offset), view_rect((*text)->totalImageRect, offset));
+    } else {
+        const Rect r = (*panel)->rect;
+        e.view->setFitRect(std::nullopt);
+        e.view->SetFrame(HIRectMake(float(r.left + offset.h), float(r.top + offset.v), float(std::max(r.right - r.left, 8)),
+            float(std::max(r.bottom - r.top, 8))));
     }
-    const HIRect frame = HIRectMake(float(r.left + offset.h), float(r.top + offset.v), float(width), float(height));
-    e.view->SetFrame(frame);
-    e.view->setScale(z);
     // The canvas frames the text area.
     if (e.canvas)
         e.canvas->Invalidate();
@@ -616,6 +618,29 @@ SInt32 DeleteInCocoaTextEditor()
     return 0;
 }
 
+Boolean EditInCocoaTextEditor(EditorEditCommand command)
+{
+    Editor& e = editor();
+    if (!e.visible || !e.text || !e.view)
+        return false;
+    switch (command) {
+    case EditorEditCommand::Undo: e.view->undo(); break;
+    case EditorEditCommand::Redo: e.view->redo(); break;
+    case EditorEditCommand::Cut: e.view->cut(); break;
+    case EditorEditCommand::Copy: e.view->copy(); break;
+    case EditorEditCommand::Paste: e.view->paste(); break;
+    }
+    return true;
+}
+
+Boolean CanUndoInCocoaTextEditor(Boolean redo)
+{
+    const Editor& e = editor();
+    if (!e.visible || !e.view)
+        return false;
+    return redo ? e.view->canRedo() : e.view->canUndo();
+}
+
 void ZoomCocoaTextEditor(SInt16 item)
 {
     if (item < 1 || item > 18)
@@ -626,7 +651,10 @@ void ZoomCocoaTextEditor(SInt16 item)
         SysBeep(1);
         if (e.scale != factor) {
             e.scale = factor;
-            if (e.view) {
+            if (e.view && e.view->fitsText()) {
+                // Free text follows its object as the page shows it.
+                e.view->setScale(factor);
+            } else if (e.view) {
                 // The text view keeps its top left on the page and takes the new scale.
                 HIRect frame = e.view->Frame();
                 const double width = e.view->layoutManager().firstTextContainer()

@@ -67,6 +67,12 @@ OSStatus HandleCocoaTextEditorWindowEvent(EventHandlerCallRef call, EventRef eve
 // 1 selects the whole text; 0 selects nothing (the caret stays where the selection began).
 SInt32 SelectAllInCocoaTextEditor(Boolean select = true);
 SInt32 DeleteInCocoaTextEditor();
+// The Edit menu's text commands while the editor is open: they act on the editor's text,
+// never on the document behind it. False while the editor is closed.
+enum class EditorEditCommand { Undo, Redo, Cut, Copy, Paste };
+Boolean EditInCocoaTextEditor(EditorEditCommand command);
+// Whether the editor's text has an edit to undo (or, with `redo`, to redo).
+Boolean CanUndoInCocoaTextEditor(Boolean redo);
 // Zoom menu item 1 to 18: the editor's scale while it is open, else the page view's.
 void ZoomCocoaTextEditor(SInt16 item);
 // Redraws the document window's content and the open editor.

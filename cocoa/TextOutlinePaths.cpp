@@ -181,48 +181,20 @@ NSBezierPath ZQController::makeCachedObjectPath(ObjectRecHandle h, Boolean flat,
     lm->firstTextContainer()->setLineFragmentPadding(0);
     NSTextContainer* container = lm->firstTextContainer();
     const UInt32 L = storage->length();
-    const NSRange laid = lm->glyphRangeForTextContainer(container);
-    const NSRect U = lm->usedRectForTextContainer(container);
-    const UInt32 n = std::min<UInt32>(laid.length, kMaxGlyphs);
-
-    std::vector<NSRange> lineRanges;
-    NSRect firstRect {}, lastRect {};
-    NSPoint firstLoc {}, lastLoc {};
-    for (UInt32 g = 0; g < n;) {
-        NSRange r;
-        const NSRect rect = lm->lineFragmentRectForGlyphAtIndex(g, &r);
-        if (r.length == 0)
-            break;
-        if (lineRanges.empty()) {
-            firstRect = rect;
-            firstLoc = lm->locationForGlyphAtIndex(0);
-        }
-        lastRect = rect;
-        lastLoc = lm->locationForGlyphAtIndex(r.location);
-        lineRanges.push_back(r);
-        g = r.end();
-    }
+    const UInt32 n = std::min<UInt32>(lm->glyphRangeForTextContainer(container).length, kMaxGlyphs);
+    const LaidOutTextBox laidOut = LayOutTextBox(*lm, container, n);
+    const std::vector<NSRange>& lineRanges = laidOut.lines;
     const UInt32 k = UInt32(lineRanges.size());
-    double T = 0;
-    if (lm->isValidGlyphIndex(0) && lm->characterIndexForGlyphAtIndex(0) < L)
-        if (const NSFont* f = lm->fontForGlyphAtIndex(0))
-            T = firstLoc.y - f->capTop();
 
     MyFixedRect bounds {};
     bool stored = false, firstFlat = true;
     if (L > 0 && k > 0) {
-        const float x0 = std::max(U.origin.x, std::min(firstRect.origin.x, lastRect.origin.x));
-        const float y0 = std::max(U.origin.y, std::min(firstRect.origin.y, lastRect.origin.y));
-        const float x1 = std::min(U.origin.x + U.size.width,
-            std::max(firstRect.origin.x + firstRect.size.width, lastRect.origin.x + lastRect.size.width));
-        const float y1 = std::min(U.origin.y + U.size.height,
-            std::max(firstRect.origin.y + firstRect.size.height, lastRect.origin.y + lastRect.size.height));
+        const NSRect& b = laidOut.box;
         MyFixedRect textBox;
-        textBox.top = X2Fix(y0);
-        textBox.left = X2Fix(x0);
-        textBox.bottom = textBox.top + X2Fix(std::max(0.f, y1 - y0)) - X2Fix(lastRect.size.height - lastLoc.y);
-        textBox.right = textBox.left + X2Fix(std::max(0.f, x1 - x0));
-        textBox.top += X2Fix(T);
+        textBox.top = X2Fix(b.origin.y);
+        textBox.left = X2Fix(b.origin.x);
+        textBox.bottom = textBox.top + X2Fix(b.size.height);
+        textBox.right = textBox.left + X2Fix(b.size.width);
         gCurTextBox = textBox;
         TextObjectData* data = lv::text_data(h);
         DistortionRec shape;

@@ -8,6 +8,7 @@
 #include "model/ObjectList.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/cf/CFString.h"
+#include "platform/core/FixMath.h"
 #include "platform/fonts/ATSFonts.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleSettingsRules.h"
@@ -210,4 +211,56 @@ SInt32 ZQATSTypesetter::actionForControlCharacterAtIndex(NSLayoutManager& manage
     if (s && charIndex < s->length() && s->string()[charIndex] == 11)
         return NSTypesetterLineBreakAction;
     return NSTypesetter::actionForControlCharacterAtIndex(manager, charIndex);
+}
+
+LaidOutTextBox LayOutTextBox(NSLayoutManager& lm, NSTextContainer* container, UInt32 glyphLimit)
+{
+    LaidOutTextBox out;
+    if (!container)
+        return out;
+    const NSRange laid = lm.glyphRangeForTextContainer(container);
+    const NSRect U = lm.usedRectForTextContainer(container);
+    const UInt32 n = std::min(laid.length, glyphLimit);
+    NSRect firstRect {}, lastRect {};
+    NSPoint firstLoc {}, lastLoc {};
+    for (UInt32 g = 0; g < n;) {
+        NSRange r;
+        const NSRect rect = lm.lineFragmentRectForGlyphAtIndex(g, &r);
+        if (r.length == 0)
+            break;
+        if (out.lines.empty()) {
+            firstRect = rect;
+            firstLoc = lm.locationForGlyphAtIndex(0);
+        }
+        lastRect = rect;
+        lastLoc = lm.locationForGlyphAtIndex(r.location);
+        out.lines.push_back(r);
+        g = r.end();
+    }
+    const NSTextStorage* text = lm.textStorage();
+    const UInt32 length = text ? text->length() : 0;
+    if (out.lines.empty() || length == 0) {
+        out.lines.clear();
+        return out;
+    }
+    // From the top of the first line down to its cap height.
+    double capOffset = 0;
+    if (lm.isValidGlyphIndex(0) && lm.characterIndexForGlyphAtIndex(0) < length)
+        if (const NSFont* f = lm.fontForGlyphAtIndex(0))
+            capOffset = firstLoc.y - f->capTop();
+    const float x0 = std::max(U.origin.x, std::min(firstRect.origin.x, lastRect.origin.x));
+    const float y0 = std::max(U.origin.y, std::min(firstRect.origin.y, lastRect.origin.y));
+    const float x1 = std::min(U.origin.x + U.size.width,
+        std::max(firstRect.origin.x + firstRect.size.width, lastRect.origin.x + lastRect.size.width));
+    const float y1 = std::min(U.origin.y + U.size.height,
+        std::max(firstRect.origin.y + firstRect.size.height, lastRect.origin.y + lastRect.size.height));
+    // The same steps in Fixed as the outlines take them, so both agree to the last bit.
+    const Fixed top = X2Fix(y0);
+    const Fixed bottom = top + X2Fix(std::max(0.f, y1 - y0)) - X2Fix(lastRect.size.height - lastLoc.y);
+    const Fixed capTop = top + X2Fix(capOffset);
+    const Fixed left = X2Fix(x0);
+    const Fixed right = left + X2Fix(std::max(0.f, x1 - x0));
+    out.box = { { float(Fix2X(left)), float(Fix2X(capTop)) },
+        { float(Fix2X(right - left)), float(Fix2X(bottom - capTop)) } };
+    return out;
 }

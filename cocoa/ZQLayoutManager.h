@@ -7,6 +7,8 @@
 
 #include "platform/appkit/LayoutManager.h"
 
+#include <vector>
+
 // The program's own text attributes.
 extern const char* const LettrovaneStyleAttribute;  // "LettrovaneStyleAttribute": a style record (812 bytes)
 extern const char* const TopAnnotationAttribute;    // presence counts
@@ -50,3 +52,13 @@ public:
         float* paragraphSpacingBefore, float* paragraphSpacingAfter) override;
     SInt32 actionForControlCharacterAtIndex(NSLayoutManager& manager, UInt32 charIndex) override;
 };
+
+// The box a free text's outlines are mapped from into its object's shape: across its lines
+// from the cap height of the first line to the baseline of the last (descenders hang
+// below it), as the container's first `glyphLimit` glyphs are laid out; with the glyph
+// ranges of its lines. Empty (no lines) for an empty text.
+struct LaidOutTextBox {
+    NSRect box {};
+    std::vector<NSRange> lines;
+};
+LaidOutTextBox LayOutTextBox(NSLayoutManager& manager, NSTextContainer* container, UInt32 glyphLimit);

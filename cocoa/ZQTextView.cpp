@@ -1,14 +1,24 @@
 #include "cocoa/ZQTextView.h"
 
 #include "cocoa/CocoaController.h"
+#include "cocoa/EditorViewSupport.h"
 #include "cocoa/TextEditorWindow.h"
+#include "model/ActiveObject.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/appkit/RTFCodec.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
+#include "platform/core/Time.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Scrap.h"
 #include "platform/toolbox/Sound.h"
+#include "render/ObjectRendering.h"
+#include "shell/MenuCommands.h"
+#include "shell/MenuEnabling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,25 +103,18 @@ ZQTextView::ZQTextView(HIViewRef view)
         m_typing.font = *font;
 }
 
-ZQTextView::~ZQTextView() { setTextStorage(nullptr); }
+ZQTextView::~ZQTextView()
+{
+    m_fitRect.reset();
+    setTextStorage(nullptr);
+}
 
 OSStatus ZQTextView::Create(WindowRef window, ZQTextView** outView)
 {
     static bool registered = false;
-    if (!registered) {
-        OSStatus err = RegisterSubclass(kZQTextViewClassID, Construct);
-        if (err && err != hiObjectClassExistsErr)
-            return err;
-        registered = true;
-    }
     HIViewRef view = nullptr;
-    OSStatus err = HIObjectCreate(kZQTextViewClassID, nullptr, &view);
-    if (err)
+    if (OSStatus err = CreateEditorView(window, kZQTextViewClassID, Construct, &registered, &view))
         return err;
-    HIViewRef content = nullptr;
-    HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
-    HIViewAddSubview(content, view);
-    HIViewSetVisible(view, true);
     *outView = static_cast<ZQTextView*>(static_cast<TView*>(HIObjectDynamicCast(view, kZQTextViewClassID)));
     if (!*outView)
         return paramErr;
@@ -139,6 +142,7 @@ void ZQTextView::setTextStorage(ZQTextStorage* text)
     m_manager.invalidateLayout();
     m_selection = { m_text ? m_text->length() : 0, 0 };
     selection_changed();
+    refit();
     Invalidate();
 }
 
@@ -152,12 +156,14 @@ void ZQTextView::setContainerWidth(float width)
 {
     m_rectContainer.setContainerSize({ std::max(width, 1.0f), 1000000 });
     m_manager.invalidateLayout();
+    refit();
 }
 
 void ZQTextView::setShapedContainer(bool shaped)
 {
     m_shaped = shaped;
     m_manager.addTextContainer(shaped ? static_cast<NSTextContainer*>(&m_shapedContainer) : &m_rectContainer);
+    refit();
     Invalidate();
 }
 
@@ -166,6 +172,7 @@ void ZQTextView::setLineFragmentPadding(float padding)
     m_rectContainer.setLineFragmentPadding(padding);
     m_shapedContainer.setLineFragmentPadding(padding);
     m_manager.invalidateLayout();
+    refit();
 }
 
 void ZQTextView::setHyphenationFactor(float factor) { m_manager.setHyphenationFactor(factor); }
@@ -173,7 +180,81 @@ void ZQTextView::setHyphenationFactor(float factor) { m_manager.setHyphenationFa
 void ZQTextView::setScale(double scale)
 {
     m_scale = scale > 0 && std::isfinite(scale) ? scale : 1.0;
+    refit();
     Invalidate();
+}
+
+void ZQTextView::setFitRect(std::optional<HIRect> rect, HIRect cover)
+{
+    m_fitRect = rect;
+    m_cover = cover;
+    refit();
+    Invalidate();
+}
+
+HIPoint ZQTextView::viewPointForLayoutPoint(NSPoint p) const
+{
+    return { float(p.x * m_map.sx + m_map.tx), float(p.y * m_map.sy + m_map.ty) };
+}
+
+NSPoint ZQTextView::to_layout(HIPoint p) const
+{
+    return { float((p.x - m_map.tx) / m_map.sx), float((p.y - m_map.ty) / m_map.sy) };
+}
+
+void ZQTextView::refit()
+{
+    if (!m_fitRect) {
+        m_map = { m_scale, m_scale, 0, 0 };
+        return;
+    }
+    const HIRect r = *m_fitRect;
+    LaidOutTextBox laid;
+    NSRect used {};
+    if (m_text && m_text->length() && m_manager.firstTextContainer()) {
+        LayoutScope scope(*this);
+        laid = LayOutTextBox(m_manager, m_manager.firstTextContainer(), UINT32_MAX);
+        used = m_manager.usedRectForTextContainer(m_manager.firstTextContainer());
+    }
+    // Mapping in the superview's coordinates first: the box onto the rectangle, or, with
+    // nothing laid out, the text at the scale from the rectangle's top left.
+    LayoutMapping m { m_scale, m_scale, r.origin.x, r.origin.y };
+    const NSRect& box = laid.box;
+    if (!laid.lines.empty() && box.size.width > 0.01f && box.size.height > 0.01f && r.size.width >= 1
+        && r.size.height >= 1) {
+        m.sx = r.size.width / box.size.width;
+        m.sy = r.size.height / box.size.height;
+        m.tx = r.origin.x - box.origin.x * m.sx;
+        m.ty = r.origin.y - box.origin.y * m.sy;
+    }
+    // The frame: the rectangle, what the page shows of the object, and the whole text
+    // with the caret's room at its end.
+    double left = r.origin.x, top = r.origin.y, right = r.origin.x + r.size.width, bottom = r.origin.y + r.size.height;
+    auto grow = [&](double x0, double y0, double x1, double y1) {
+        left = std::min(left, x0);
+        top = std::min(top, y0);
+        right = std::max(right, x1);
+        bottom = std::max(bottom, y1);
+    };
+    if (m_cover.size.width > 0 && m_cover.size.height > 0)
+        grow(m_cover.origin.x, m_cover.origin.y, m_cover.origin.x + m_cover.size.width,
+            m_cover.origin.y + m_cover.size.height);
+    if (used.size.width > 0 || used.size.height > 0)
+        grow(used.origin.x * m.sx + m.tx, used.origin.y * m.sy + m.ty,
+            (used.origin.x + used.size.width) * m.sx + m.tx + 2, (used.origin.y + used.size.height) * m.sy + m.ty);
+    const HIRect frame = HIRectMake(float(std::floor(left)), float(std::floor(top)),
+        float(std::ceil(right) - std::floor(left)), float(std::ceil(bottom) - std::floor(top)));
+    m.tx -= frame.origin.x;
+    m.ty -= frame.origin.y;
+    m_map = m;
+    const HIRect old = Frame();
+    if (old.origin.x != frame.origin.x || old.origin.y != frame.origin.y || old.size.width != frame.size.width
+        || old.size.height != frame.size.height) {
+        SetFrame(frame);
+        // What frames the view behind it moves with it.
+        if (HIViewRef super = HIViewGetSuperview(GetViewRef()))
+            HIViewSetNeedsDisplay(super, true);
+    }
 }
 
 void ZQTextView::setSelectedRange(NSRange range)
@@ -213,6 +294,7 @@ void ZQTextView::replace_selection(const NSAttributedString& insert)
     m_text->endEditing();
     m_selection = { m_selection.location + insert.length(), 0 };
     m_goalX = -1;
+    refit();
     Invalidate();
 }
 
@@ -312,6 +394,7 @@ void ZQTextView::undo()
     m_text->setAttributedString(back.text);
     m_text->endEditing();
     m_typingAt.reset();
+    refit();
     setSelectedRange(back.selection);
 }
 
@@ -328,11 +411,11 @@ void ZQTextView::redo()
     m_text->setAttributedString(again.text);
     m_text->endEditing();
     m_typingAt.reset();
+    refit();
     setSelectedRange(again.selection);
 }
 
-// The editing commands act on the text; every other command key stops here, so that no
-// menu command runs on the document behind the editor while it has the keyboard.
+// The editing command keys act on the text, before the Edit menu sees them.
 bool ZQTextView::command_key(UniChar key, bool shift)
 {
     switch (key | 0x20) {
@@ -354,6 +437,20 @@ bool ZQTextView::command_key(UniChar key, bool shift)
     default:
         return false;
     }
+}
+
+void ZQTextView::menu_key(UniChar key, UInt32 modifiers)
+{
+    AdjustMenus();
+    EventRecord event {};
+    event.what = keyDown;
+    event.message = key < 0x80 ? key : 0;
+    event.modifiers = EventModifiers(modifiers);
+    event.when = TickCount();
+    if (const UInt32 result = event.message ? MenuEvent(&event) : 0)
+        HandleMenuCommand(SInt32(result));
+    else
+        SysBeep(1);
 }
 
 void ZQTextView::deleteBackward()
@@ -436,8 +533,7 @@ void ZQTextView::moveUp(bool extend)
         return;
     const NSRect caret = caretRectForCharacterIndex(m_selection.location);
     const float goal = m_goalX >= 0 ? m_goalX : caret.origin.x;
-    const HIPoint above { float(goal * m_scale), float((caret.origin.y - 1) * m_scale) };
-    const UInt32 index = caret.origin.y <= 0 ? 0 : characterIndexForPoint(above);
+    const UInt32 index = caret.origin.y <= 0 ? 0 : index_for_layout_point({ goal, caret.origin.y - 1 });
     const UInt32 end = m_selection.end();
     setSelectedRange(extend ? NSRange { index, end - std::min(index, end) } : NSRange { index, 0 });
     m_goalX = goal;
@@ -449,8 +545,8 @@ void ZQTextView::moveDown(bool extend)
         return;
     const NSRect caret = caretRectForCharacterIndex(m_selection.end());
     const float goal = m_goalX >= 0 ? m_goalX : caret.origin.x;
-    const HIPoint below { float(goal * m_scale), float((caret.origin.y + caret.size.height + 1) * m_scale) };
-    const UInt32 index = std::max(characterIndexForPoint(below), m_selection.end());
+    const UInt32 index
+        = std::max(index_for_layout_point({ goal, caret.origin.y + caret.size.height + 1 }), m_selection.end());
     setSelectedRange(extend ? NSRange { m_selection.location, index - m_selection.location } : NSRange { index, 0 });
     m_goalX = goal;
 }
@@ -474,6 +570,7 @@ void ZQTextView::changeFont()
     }
     m_text->endEditing();
     selection_changed();
+    refit();
     Invalidate();
 }
 
@@ -510,12 +607,14 @@ NSRect ZQTextView::caretRectForCharacterIndex(UInt32 index)
     return { { box.origin.x + box.size.width, box.origin.y }, { 1, box.size.height } };
 }
 
-UInt32 ZQTextView::characterIndexForPoint(HIPoint where)
+UInt32 ZQTextView::characterIndexForPoint(HIPoint where) { return index_for_layout_point(to_layout(where)); }
+
+UInt32 ZQTextView::index_for_layout_point(NSPoint p)
 {
     if (!m_text || m_text->length() == 0)
         return 0;
     LayoutScope scope(*this);
-    const float x = float(where.x / m_scale), y = float(where.y / m_scale);
+    const float x = p.x, y = p.y;
     const UInt32 glyphs = m_manager.numberOfGlyphs();
     // The line: the last fragment that starts at or above the point.
     SInt32 best = -1;
@@ -588,15 +687,18 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
     CGContextSaveGState(context);
     CGContextSetRGBFillColor(context, 1, 1, 1, 1);
     CGContextFillRect(context, bounds);
-    CGContextSetRGBStrokeColor(context, 0.55, 0.55, 0.6, 1);
-    CGContextSetLineWidth(context, 1);
-    CGContextStrokeRect(context, CGRectInset(bounds, 0.5, 0.5));
+    if (!draw_panel_background()) {
+        CGContextSetRGBStrokeColor(context, 0.55, 0.55, 0.6, 1);
+        CGContextSetLineWidth(context, 1);
+        CGContextStrokeRect(context, CGRectInset(bounds, 0.5, 0.5));
+    }
     ControlRef focus = nullptr;
     const bool focused = GetKeyboardFocus(GetOwner(), &focus) == noErr && focus == GetViewRef();
     if (m_text) {
         LayoutScope scope(*this);
         CGContextClipToRect(context, bounds);
-        CGContextScaleCTM(context, m_scale, m_scale);
+        CGContextTranslateCTM(context, m_map.tx, m_map.ty);
+        CGContextScaleCTM(context, m_map.sx, m_map.sy);
         if (m_selection.length && focused) {
             CGContextSetRGBFillColor(context, kHighlight[0], kHighlight[1], kHighlight[2], 1);
             // Neighbouring glyph boxes of a line are filled as one band, without seams.
@@ -634,10 +736,34 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
             const NSRect caret = caretRectForCharacterIndex(m_selection.location);
             CGContextSetRGBFillColor(context, 0, 0, 0, 1);
             CGContextFillRect(context,
-                CGRectMake(caret.origin.x, caret.origin.y, std::max(1.0, 1.0 / m_scale), caret.size.height));
+                CGRectMake(caret.origin.x, caret.origin.y, 1.0 / m_map.sx, caret.size.height));
         }
     }
     CGContextRestoreGState(context);
+}
+
+// Text held by a container panel is edited on the panel as the page draws it (without the
+// text, which the view draws itself); free text on white.
+bool ZQTextView::draw_panel_background()
+{
+    const ObjectRecHandle panel = m_panelObject;
+    if (!panel || !*panel || !IsPanelKind(lv::kind_of(panel)) || (*panel)->hidden() || (*panel)->deleted()
+        || !IsCocoaTextEditorVisible())
+        return false;
+    const ObjectRecHandle active = gCurObjectHandle;
+    const ObjectRecHandle containerText = gContainerTextObject;
+    DrawAtEditorPageOffset(Frame(), [&](CGrafPtr port) {
+        gObjectCreationInProgress = 1;
+        (void)DrawStyledObject(panel, port, nullptr, 0, 0, 1, 1, 1, (*panel)->needsCacheReMade(),
+            (*panel)->needsShadowCacheReMade(), 0, 0, 0, 0, 0, nullptr); // a panel that cannot be drawn leaves white
+        gObjectCreationInProgress = 0;
+    });
+    // Drawing makes the panel the active object; the editor's state comes back.
+    gCurObjectHandle = active;
+    if (active && active != panel)
+        SetActiveObject(active);
+    gContainerTextObject = containerText;
+    return true;
 }
 
 ControlPartCode ZQTextView::HitTest(const HIPoint& where)
@@ -708,8 +834,9 @@ OSStatus ZQTextView::TextInput(TCarbonEvent& event)
         && raw)
         GetEventParameter(raw, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
     // Command-Return is Enter for keyboards without a keypad; the editing command keys
-    // act on the text. While the editor has the keyboard no other command key reaches the
-    // menus: they would act on the document behind it.
+    // act on the text. Any other command key is the menus' key equivalent, as it is in
+    // any window (Quit, Save, the zoom steps): the menus are adjusted for the open editor
+    // first, so the commands that would act on the document's objects behind it are off.
     const bool shift = modifiers & shiftKey;
     if ((modifiers & cmdKey) && text[0] == kReturnChar) {
         CloseCocoaTextEditor(1);
@@ -717,7 +844,7 @@ OSStatus ZQTextView::TextInput(TCarbonEvent& event)
     }
     if (modifiers & cmdKey) {
         if (!command_key(text[0], shift))
-            SysBeep(1);
+            menu_key(text[0], modifiers);
         return noErr;
     }
     switch (text[0]) {

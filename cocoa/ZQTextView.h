@@ -51,6 +51,18 @@ public:
     // Page zoom: 1.0 shows one point as one pixel.
     void setScale(double scale);
     double scale() const { return m_scale; }
+    // Free text shown as the page shows it: the laid-out text's box (LayOutTextBox) fills
+    // `rect`, the object's rectangle in the coordinates of the view's superview,
+    // stretched on each axis as the object's outlines are. The view's frame covers `rect`,
+    // `cover` (what the page draws of the object) and all of the laid-out text, and
+    // follows the text as it is edited. Without a rectangle the text is shown at the scale
+    // from the view's top left.
+    void setFitRect(std::optional<HIRect> rect, HIRect cover = {});
+    bool fitsText() const { return m_fitRect.has_value(); }
+    // View pixels per layout point, across and down, and where a layout point is shown.
+    double horizontalScale() const { return m_map.sx; }
+    double verticalScale() const { return m_map.sy; }
+    HIPoint viewPointForLayoutPoint(NSPoint p) const;
 
     NSRange selectedRange() const { return m_selection; }
     void setSelectedRange(NSRange range);
@@ -103,8 +115,21 @@ private:
     void remember_for_undo(bool typing);
     // A command key the editor acts on itself; false for the others.
     bool command_key(UniChar key, bool shift);
+    // Any other command key: the menu item whose key it is, else a beep.
+    void menu_key(UniChar key, UInt32 modifiers);
+    // Draws the container panel under contained text; false for free text.
+    bool draw_panel_background();
     UInt32 line_start(UInt32 index);
     NSRect glyph_box(UInt32 glyph);
+    // Layout points to view pixels: view = layout * s + t.
+    struct LayoutMapping {
+        double sx = 1, sy = 1, tx = 0, ty = 0;
+    };
+    NSPoint to_layout(HIPoint p) const;
+    UInt32 index_for_layout_point(NSPoint p);
+    // Recomputes the mapping (and, fitting a rectangle, the frame) after the text or its
+    // layout changed.
+    void refit();
 
     ZQTextStorage* m_text = nullptr;
     ZQLayoutManager m_manager;
@@ -115,6 +140,9 @@ private:
     ObjectRecHandle m_textObject;
     ObjectRecHandle m_panelObject;
     double m_scale = 1.0;
+    std::optional<HIRect> m_fitRect;
+    HIRect m_cover {};
+    LayoutMapping m_map;
     NSRange m_selection;
     // Where up and down arrows aim, in points; negative when not set.
     float m_goalX = -1;

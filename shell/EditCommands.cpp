@@ -187,12 +187,33 @@ void copy_style()
     gStyleClipboard = c;
 }
 
+// While the text editor is open the Edit menu's text commands act on its text; the
+// commands that act on objects (Duplicate, the style clipboard) are off then.
+bool edit_in_text_editor(SInt16 item)
+{
+    if (!IsCocoaTextEditorVisible())
+        return false;
+    switch (item) {
+    case kEditUndoItem: return EditInCocoaTextEditor(EditorEditCommand::Undo);
+    case kEditRedoItem: return EditInCocoaTextEditor(EditorEditCommand::Redo);
+    case kEditCutItem: return EditInCocoaTextEditor(EditorEditCommand::Cut);
+    case kEditCopyItem: return EditInCocoaTextEditor(EditorEditCommand::Copy);
+    case kEditPasteItem: return EditInCocoaTextEditor(EditorEditCommand::Paste);
+    case kEditDuplicateItem:
+    case kEditCopyStyleItem:
+    case kEditPasteStyleItem: return true;
+    default: return false;
+    }
+}
+
 }
 
 SInt16 DuplicateOffsetForZoom(SInt32 zoomPercent) { return SInt16(12 * zoomPercent / 100); }
 
 void HandleEditCommand(SInt16 item)
 {
+    if (edit_in_text_editor(item))
+        return;
     switch (item) {
     case kEditUndoItem:
         PerformUndo();

@@ -14,6 +14,7 @@
 #include "render/RenderServices.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/DocumentCommands.h"
+#include "shell/ErrorAlerts.h"
 #include "shell/Keyboard.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
@@ -280,6 +281,8 @@ void HandleKeyDown(const EventRecord* event)
 
 void RunIdleTasks()
 {
+    // Alerts asked for while the last event was handled are shown now, after it.
+    lv::show_pending_delayed_alerts();
     CheckMemoryReserve();
     UpdateEffectiveTool();
     run_deferred_request();

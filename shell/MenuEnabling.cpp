@@ -178,8 +178,10 @@ void AdjustEditMenu(SInt32 selectedCount, SInt32 liveCount, SInt16 selectionMode
 {
     MenuRef edit = menu(kEditMenuSlot);
     if (IsCocoaTextEditorVisible()) {
-        enable(edit, { 1, 2, 4, 5, 6, 7, 9, 10, 18 });
+        // The editor's text commands; Undo and Redo follow the editor's own edits.
+        enable(edit, { 4, 5, 6, 7, 9, 10, 18 });
         enable(edit, { 11, 13, 15, 16 }, false);
+        UpdateUndoMenuItem(IsUndoAvailable());
         return;
     }
     enable(edit, { 4, 5, 6, 7, 11 });
@@ -199,10 +201,17 @@ void AdjustEditMenu(SInt32 selectedCount, SInt32 liveCount, SInt16 selectionMode
 void UpdateUndoMenuItem(Boolean available)
 {
     MenuRef edit = menu(kEditMenuSlot);
-    if (!available || IsCocoaTextEditorVisible()) {
+    if (IsCocoaTextEditorVisible()) {
         set_text(edit, 1, message(66));
         set_text(edit, 2, message(67));
-        enable(edit, { 1, 2 }, !available ? false : true);
+        enable(edit, { 1 }, CanUndoInCocoaTextEditor(false));
+        enable(edit, { 2 }, CanUndoInCocoaTextEditor(true));
+        return;
+    }
+    if (!available) {
+        set_text(edit, 1, message(66));
+        set_text(edit, 2, message(67));
+        enable(edit, { 1, 2 }, false);
         return;
     }
     // The prefix says whether the operation is undone (even codes) or redone (odd).

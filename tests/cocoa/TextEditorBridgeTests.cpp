@@ -116,10 +116,13 @@ TEST_F(TextEditorBridgeTest, ScreenRectDefaultsWithoutAnEditor)
     GetCocoaTextEditorScreenRect(&r);
     Rect content;
     ASSERT_EQ(GetWindowBounds(gCocoaTextEditingWindowRef, kWindowContentRgn, &content), noErr);
-    // The object lies at (0, 0) of the page; without a page view the page is at the window's corner.
-    EXPECT_EQ(r.top, content.top);
-    EXPECT_EQ(r.left, content.left);
-    EXPECT_EQ(r.right - r.left, (*h)->editorSize.h) << "the editing box at 100 percent";
+    // The object lies on the page; without a page view the page is at the window's
+    // corner. The text view covers the object's rectangle.
+    const Rect o = (*h)->rect;
+    EXPECT_LE(r.top, content.top + o.top);
+    EXPECT_LE(r.left, content.left + o.left);
+    EXPECT_GE(r.right, content.left + o.right);
+    EXPECT_GE(r.bottom, content.top + o.bottom);
     EXPECT_TRUE(AdjustCursorForCocoaTextEditor({ SInt16(r.top + 5), SInt16(r.left + 5) }));
     EXPECT_TRUE(AdjustCursorForCocoaTextEditor({ 5000, 5000 }));
 }

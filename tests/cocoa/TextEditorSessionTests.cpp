@@ -10,11 +10,20 @@
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/ZQTextStorage.h"
 #include "cocoa/ZQTextView.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/RenderServices.h"
+#include "shell/ClipboardPromises.h"
+#include "shell/EditCommands.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
+#include "shell/MenuEnabling.h"
 #include "support/ImagePredicate.h"
 
 #include <string_view>
@@ -151,9 +160,9 @@ TEST_F(TextEditorSession, DoubleClickWithTheSelectionToolOpensTheEditor)
 }
 
 // While the editor has the keyboard, the editing command keys act on its text (select
-// all, copy, paste, cut, undo and redo) and no other command key reaches the menus: the
-// Edit menu's Duplicate key leaves the document's objects alone.
-TEST_F(TextEditorSession, CommandKeysEditTheTextAndReachNoMenu)
+// all, copy, paste, cut, undo and redo); the other command keys reach the menus as they
+// stand while the editor is open, where the Edit menu's Duplicate is off.
+TEST_F(TextEditorSession, CommandKeysEditTheTextAndDuplicateIsOff)
 {
     ObjectRecHandle text = click_new_headline({ 260, 100 });
     type("Hello");
@@ -189,6 +198,84 @@ TEST_F(TextEditorSession, CommandKeysEditTheTextAndReachNoMenu)
     EXPECT_TRUE(ObjectIsInList(text));
 }
 
+// While the editor is open, the Edit menu, chosen in the menu bar or as a menu command,
+// acts on the editor's text: never on the document's objects or the object clipboard.
+// Undo and Redo are enabled by the editor's own edits.
+TEST_F(TextEditorSession, TheEditMenuActsOnTheEditorsText)
+{
+    ObjectRecHandle text = click_new_headline({ 260, 100 });
+    MenuRef edit = gMenuHandles[kEditMenuSlot];
+    ASSERT_TRUE(edit);
+    AdjustMenus();
+    EXPECT_FALSE(IsMenuItemEnabled(edit, kEditUndoItem)) << "nothing edited in the editor yet";
+    type("Hello");
+    const std::vector<ObjectRecHandle> before = objects();
+    AdjustMenus();
+    EXPECT_TRUE(IsMenuItemEnabled(edit, kEditUndoItem));
+    EXPECT_FALSE(IsMenuItemEnabled(edit, kEditRedoItem));
+    EXPECT_FALSE(IsMenuItemEnabled(edit, kEditDuplicateItem));
+
+    auto in_menu_bar = [&](MenuItemIndex item) {
+        HICommand command {};
+        command.attributes = kHICommandFromMenu;
+        command.menu.menuRef = edit;
+        command.menu.menuItemIndex = item;
+        (void)GetMenuItemCommandID(edit, item, &command.commandID);
+        EXPECT_EQ(ProcessHICommand(&command), noErr) << item;
+    };
+    auto as_command = [](SInt16 item) { HandleMenuCommand(SInt32(kEditMenuID) << 16 | item); };
+    struct Step {
+        SInt16 item;
+        bool menuBar;
+        const char16_t* text;
+        UInt32 selected;
+    };
+    const Step steps[] = {
+        { kEditSelectAllItem, true, u"Hello", 5 },
+        { kEditCopyItem, true, u"Hello", 5 },
+        { kEditSelectNoneItem, false, u"Hello", 0 },
+        { kEditPasteItem, true, u"HelloHello", 0 },
+        { kEditUndoItem, false, u"Hello", 0 },
+        { kEditRedoItem, true, u"HelloHello", 0 },
+        { kEditSelectAllItem, false, u"HelloHello", 10 },
+        { kEditCutItem, false, u"", 0 },
+        { kEditUndoItem, true, u"HelloHello", 10 },
+        { kEditDuplicateItem, false, u"HelloHello", 10 },
+        { kEditClearItem, true, u"", 0 },
+    };
+    for (const Step& step : steps) {
+        if (step.menuBar)
+            in_menu_bar(MenuItemIndex(step.item));
+        else
+            as_command(step.item);
+        EXPECT_EQ(editor_text(), step.text) << "Edit item " << step.item;
+        EXPECT_EQ(lv::cocoa_text_editor_selection().length, step.selected) << "Edit item " << step.item;
+        EXPECT_TRUE(IsCocoaTextEditorVisible()) << "Edit item " << step.item;
+    }
+    EXPECT_EQ(objects(), before) << "no object was pasted, cut or duplicated";
+    EXPECT_TRUE(lv::clipboard_objects().empty()) << "the object clipboard is untouched";
+    AdjustMenus();
+    EXPECT_TRUE(IsMenuItemEnabled(edit, kEditUndoItem));
+    EXPECT_FALSE(IsMenuItemEnabled(edit, kEditRedoItem)) << "a new edit ends what could be redone";
+    press(kVK_ANSI_KeypadEnter, 3);
+    EXPECT_EQ(lv::object_text(text), u"");
+}
+
+// Command keys the editor does not use itself are the menus' keys while it is open:
+// Control-Q (Command-Q) is the Quit item, and the quit it asks for ends the loop.
+TEST_F(TextEditorSession, QuitKeyQuitsWhileEditing)
+{
+    click_new_headline({ 260, 100 });
+    type("Last words");
+    lv::nav::answer_next(lv::nav::Answer { kNavUserActionDontSaveChanges, {} });
+    press(kVK_ANSI_Q, 'q', { kVK_Command });
+    EXPECT_EQ(lv::last_menu_command(), SInt32(kApplicationMenuID) << 16 | CountMenuItems(gMenuHandles[kAppleMenuSlot]));
+    EXPECT_FALSE(IsCocoaTextEditorVisible());
+    for (int pass = 0; pass < 10 && !gQuitRequested; ++pass)
+        RunEventLoopPass(0);
+    EXPECT_EQ(gQuitRequested, 1);
+}
+
 // The editor shows the page behind the text: the page and its objects where the document
 // window showed them, dimmed except for the selection, with the text area framed.
 TEST_F(TextEditorSession, TheEditorShowsThePageBehindTheText)
@@ -211,12 +298,108 @@ TEST_F(TextEditorSession, TheEditorShowsThePageBehindTheText)
     const UInt32 page = at({ 20, 20 });
     EXPECT_LT(grey(page), 3 * 200) << std::hex << page;
     EXPECT_GT(page & 0xFF, (page >> 8) & 0xFF) << "dimmed, not grey";
-    // The text view is white and opaque over its object.
+    // The text view is white and opaque over its object, and covers its rectangle.
     const Rect r = (*text)->rect;
     const HIRect frame = lv::cocoa_text_view()->Frame();
-    EXPECT_EQ(pixels[std::size_t(frame.origin.y + frame.size.height - 2) * width + std::size_t(frame.origin.x + 3)] & 0xFFFFFF,
+    EXPECT_EQ(pixels[std::size_t(frame.origin.y + 2) * width + std::size_t(frame.origin.x + frame.size.width - 3)]
+            & 0xFFFFFF,
         0xFFFFFFu);
-    EXPECT_NEAR(frame.origin.x, r.left + offset.h, 1);
+    EXPECT_LE(frame.origin.x, r.left + offset.h);
+    EXPECT_LE(frame.origin.y, r.top + offset.v);
+    EXPECT_GE(frame.origin.x + frame.size.width, r.right + offset.h);
+    EXPECT_GE(frame.origin.y + frame.size.height, r.bottom + offset.v);
+}
+
+// Free text is edited as the page shows it: the editor's glyphs lie where the page draws
+// the object's glyphs, as large, in the object's rectangle at the page's zoom.
+TEST_F(TextEditorSession, TheEditorShowsTheTextWhereAndAsLargeAsThePage)
+{
+    ObjectRecHandle text = click_new_headline({ 200, 100 });
+    type("Hello");
+    press(kVK_ANSI_KeypadEnter, 3);
+    ASSERT_FALSE(IsCocoaTextEditorVisible());
+    SelectAllObjects(false);
+    InvalidateWindowContent(WindowOfBlock(m_doc));
+    run();
+    const Point offset = GetCocoaTextEditorPageOffset();
+    Rect around = (*text)->totalImageRect;
+    InsetRect(&around, -20, -20);
+    OffsetRect(&around, offset.h, offset.v);
+    // The bounds of the pixels darker than `limit` on every channel within the area.
+    auto ink = [](WindowRef window, Rect area, int limit, const char* name) {
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+        lv::test::write_png(lv::test::test_output_dir() + "/" + name + ".png",
+            lv::test::ImageView { pixels.data(), width, height, width });
+        Rect found { 32767, 32767, -32767, -32767 };
+        for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, height); ++y)
+            for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, width); ++x) {
+                const UInt32 p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                if (int((p >> 16) & 0xFF) < limit && int((p >> 8) & 0xFF) < limit && int(p & 0xFF) < limit) {
+                    found.left = std::min<SInt16>(found.left, SInt16(x));
+                    found.top = std::min<SInt16>(found.top, SInt16(y));
+                    found.right = std::max<SInt16>(found.right, SInt16(x + 1));
+                    found.bottom = std::max<SInt16>(found.bottom, SInt16(y + 1));
+                }
+            }
+        return found;
+    };
+    const Rect page = ink(WindowOfBlock(m_doc), around, 200, "page-text");
+    ASSERT_LT(page.left, page.right) << "the page draws the text";
+
+    (*text)->set_active(1);
+    gTextEditorCommandPending = 1;
+    run();
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    const HIRect frame = lv::cocoa_text_view()->Frame();
+    const Rect inView { SInt16(frame.origin.y + 2), SInt16(frame.origin.x + 2),
+        SInt16(frame.origin.y + frame.size.height - 2), SInt16(frame.origin.x + frame.size.width - 2) };
+    const Rect edited = ink(gCocoaTextEditingWindowRef, inView, 100, "editor-text");
+    ASSERT_LT(edited.left, edited.right) << "the editor draws the text";
+    // The page's drawing adds an outline and a shadow of a few pixels.
+    constexpr int kTolerance = 8;
+    EXPECT_NEAR(edited.left, page.left, kTolerance) << lv::test::str(edited) << " " << lv::test::str(page);
+    EXPECT_NEAR(edited.right, page.right, kTolerance) << lv::test::str(edited) << " " << lv::test::str(page);
+    EXPECT_NEAR(edited.top, page.top, kTolerance) << lv::test::str(edited) << " " << lv::test::str(page);
+    EXPECT_NEAR(edited.bottom, page.bottom, kTolerance) << lv::test::str(edited) << " " << lv::test::str(page);
+}
+
+// Text held by a container panel is edited on the panel as the page draws it: the text
+// view's background is the panel's rendering, not white.
+TEST_F(TextEditorSession, ContainedTextIsEditedOnItsPanel)
+{
+    choose(kShapeTool);
+    drag({ 100, 120 }, { { 340, 300 } });
+    ObjectRecHandle panel = gTopObjectHandle;
+    ASSERT_TRUE(panel && IsPanelKind(lv::kind_of(panel)));
+    SelectAllObjects(false);
+    (*panel)->set_active(1);
+    gTextEditorCommandPending = 1;
+    run();
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    ASSERT_EQ(lv::cocoa_text_view()->curContainerPanelObject(), panel);
+    SelectAllInCocoaTextEditor(false);
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(gCocoaTextEditingWindowRef, pixels, width, height));
+    lv::test::write_png(lv::test::test_output_dir() + "/editor-on-panel.png",
+        lv::test::ImageView { pixels.data(), width, height, width });
+    const HIRect frame = lv::cocoa_text_view()->Frame();
+    int blue = 0, lettered = 0, area = 0;
+    for (int y = int(frame.origin.y) + 2; y < int(frame.origin.y + frame.size.height) - 2 && y < height; ++y)
+        for (int x = int(frame.origin.x) + 2; x < int(frame.origin.x + frame.size.width) - 2 && x < width; ++x) {
+            const UInt32 p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            const int r = (p >> 16) & 0xFF, b = p & 0xFF;
+            ++area;
+            if (b > r + 60)
+                ++blue;
+            // The first line, at the left where the panel's fill is darkest, in light letters.
+            if (y < frame.origin.y + 30 && x < frame.origin.x + frame.size.width / 4 && r > 110)
+                ++lettered;
+        }
+    EXPECT_GT(blue, area / 2) << "the panel's fill shows behind the text";
+    EXPECT_GT(lettered, 10) << "the text is drawn over it";
 }
 
 // Reopened from the menus' command, the editor shows the text again; Escape closes it

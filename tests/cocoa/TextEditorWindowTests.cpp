@@ -147,13 +147,15 @@ TEST_F(TextEditorWindowTest, TheEditorCoversTheDocumentWindowAndHandsItsBoundsBa
     EXPECT_FALSE(IsWindowVisible(doc));
     EXPECT_TRUE(lv::cocoa_text_editor_covered_window() == doc);
 
-    // The text view lies over the object's view rectangle, at the page's zoom.
+    // The text view covers the object's view rectangle at the page's zoom.
     ZQTextView* view = lv::cocoa_text_view();
     ASSERT_TRUE(view);
     const HIRect frame = view->Frame();
     const Rect r = (*h)->rect;
-    EXPECT_EQ(frame.origin.x, r.left);
-    EXPECT_EQ(frame.origin.y, r.top);
+    EXPECT_LE(frame.origin.x, r.left);
+    EXPECT_LE(frame.origin.y, r.top);
+    EXPECT_GE(frame.origin.x + frame.size.width, r.right);
+    EXPECT_GE(frame.origin.y + frame.size.height, r.bottom);
     EXPECT_EQ(view->scale(), 2.0);
 
     MoveWindow(gCocoaTextEditingWindowRef, 30, 60, false);
@@ -258,8 +260,8 @@ TEST_F(TextEditorWindowTest, FontSizeChangesApplyToTheSelection)
     EXPECT_EQ(lv::text_storage((*h)->nsTextStorage)->attributesAtIndex(2).font->pointSize, 40);
 }
 
-// Clicks find the character nearest to them, line by line, at the page's zoom.
-TEST_F(TextEditorWindowTest, PointsMapToCharactersAtTheZoom)
+// Clicks find the character nearest to them, line by line, where the text is shown.
+TEST_F(TextEditorWindowTest, PointsMapToCharactersAsShown)
 {
     set_zoom(200);
     ObjectRecHandle h = text_object(u"one\ntwo", { 40, 60, 240, 660 });
@@ -267,38 +269,47 @@ TEST_F(TextEditorWindowTest, PointsMapToCharactersAtTheZoom)
     ZQTextView* view = lv::cocoa_text_view();
     const NSRect second = view->caretRectForCharacterIndex(4);
     EXPECT_GT(second.origin.y, 0);
-    EXPECT_EQ(view->characterIndexForPoint({ 0, 1 }), 0u);
-    EXPECT_EQ(view->characterIndexForPoint({ 2000, 1 }), 3u) << "past the end of a line: before its break";
-    EXPECT_EQ(view->characterIndexForPoint({ 0, float((second.origin.y + 2) * 2) }), 4u);
-    EXPECT_EQ(view->characterIndexForPoint({ 2000, float((second.origin.y + 2) * 2) }), 7u);
+    auto at = [&](float x, float y) { return view->characterIndexForPoint(view->viewPointForLayoutPoint({ x, y })); };
+    EXPECT_EQ(at(0, 1), 0u);
+    EXPECT_EQ(at(2000, 1), 3u) << "past the end of a line: before its break";
+    EXPECT_EQ(at(0, second.origin.y + 2), 4u);
+    EXPECT_EQ(at(2000, second.origin.y + 2), 7u);
     EXPECT_EQ(view->numberOfLines(), 2u);
     EXPECT_EQ((*h)->numLines, 2);
 }
 
-// The editor window shows the text, the selection and nothing of a closed editor.
+// The editor window shows the text in its own colours, the selection, and nothing
+// outside the text view.
 TEST_F(TextEditorWindowTest, TheWindowShowsTheTextAndTheSelection)
 {
     ASSERT_TRUE(lv::host_available());
     ObjectRecHandle h = text_object(u"Edit me", { 20, 20, 120, 320 }, 36);
+    ZQTextStorage* s = lv::text_storage((*h)->nsTextStorage);
+    s->modifyAttributes({ 5, 2 }, [](TextAttributes& a) { a.foregroundColor = NSColor { 0.9, 0.1, 0.1, 1 }; });
     ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, false), noErr);
     lv::cocoa_text_view()->setSelectedRange({ 0, 4 });
+    const HIRect frame = lv::cocoa_text_view()->Frame();
     std::vector<UInt32> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(lv::render_window_pixels(gCocoaTextEditingWindowRef, pixels, width, height));
     lv::test::ImageView image { pixels.data(), width, height, width };
     lv::test::write_png(lv::test::test_output_dir() + "/text_editor_window.png", image);
-    int dark = 0, highlight = 0, darkOutside = 0;
+    int dark = 0, red = 0, highlight = 0, darkOutside = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const UInt32 p = pixels[std::size_t(y * width + x)];
             const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            const bool inView = x >= 20 && x < 320 && y >= 20 && y < 120;
+            const bool inView = x >= frame.origin.x && x < frame.origin.x + frame.size.width && y >= frame.origin.y
+                && y < frame.origin.y + frame.size.height;
             if (r < 80 && g < 80 && b < 80)
                 (inView ? dark : darkOutside)++;
+            if (inView && r > 180 && g < 80 && b < 80)
+                ++red;
             if (inView && b == 0xFF && r > 0xA0 && r < 0xC0)
                 ++highlight;
         }
     EXPECT_GT(dark, 100) << "glyphs are drawn";
+    EXPECT_GT(red, 100) << "a run keeps its colour";
     EXPECT_GT(highlight, 100) << "the selection is shown";
     EXPECT_EQ(darkOutside, 0);
     CloseCocoaTextEditor(true);

@@ -188,6 +188,8 @@ TEST_F(EditCommands, CopyOffersObjectsPngAndTextToOtherPrograms)
     drag({ 300, 100 }, {});
     ObjectRecHandle text = gTopObjectHandle;
     ASSERT_TRUE(lv::text_data(text));
+    // The click opened the text editor, where the Edit menu acts on the text.
+    CloseCocoaTextEditor(true);
     lv::set_object_text(text, u"Hello clipboard");
     choose(kMoverTool);
     edit(kEditSelectAllItem);

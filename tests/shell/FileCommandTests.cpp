@@ -1,16 +1,20 @@
 // File Open, Save, Save As, Revert and Close as the menus run them, with the dialogs
 // answered as a user would.
 #include "ShellTestSupport.h"
+#include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "platform/core/PascalStrings.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Navigation.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentSaving.h"
+#include "shell/MainEventLoop.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "shell/OpenDialog.h"
@@ -177,6 +181,44 @@ TEST_F(FileCommands, RevertAsksAndAFailedOpenKeepsTheDocument)
     EXPECT_NE(RevertCurrentDocument(), noErr);
     EXPECT_EQ(CountLiveObjects(), 2);
     EXPECT_EQ(gFileIsDirty, 1) << "a failed revert never looks saved";
+}
+
+// The texts a dialog shows, as it is shown.
+std::string g_dialogTexts;
+void note_dialog_texts(DialogRef d)
+{
+    for (DialogItemIndex i = 1; i <= CountDITL(d); ++i) {
+        DialogItemType type = 0;
+        Handle item = nullptr;
+        Rect box {};
+        GetDialogItem(d, i, &type, &item, &box);
+        if ((type & 0x7F) != kStaticTextDialogItem)
+            continue;
+        Str255 text {};
+        GetDialogItemText(item, text);
+        g_dialogTexts += lv::pstring_to_std(text) + "\n";
+    }
+}
+
+// A file that cannot be imported is reported once the event that asked for it has been
+// handled: the event loop shows the waiting alert at its next idle pass.
+TEST_F(FileCommands, AFailedImportShowsItsAlertAfterTheEvent)
+{
+    const std::string damaged = m_docs + "/Broken.zqdx";
+    fs::create_directories(damaged + "/contents");
+    std::ofstream(damaged + "/contents/ZQDoc.zqx") << "not a document";
+    g_dialogTexts.clear();
+    lv::g_dialog_shown = note_dialog_texts;
+    lv::nav::answer_next(Answer { kNavUserActionOpen, { damaged } });
+    file_command(kFileImportItem);
+    for (int pass = 0; pass < 5 && g_dialogTexts.empty(); ++pass) {
+        EXPECT_EQ(g_dialogTexts, "") << "nothing is shown while the event is handled";
+        RunEventLoopPass(0);
+    }
+    lv::g_dialog_shown = nullptr;
+    EXPECT_NE(g_dialogTexts.find("could not be imported"), std::string::npos) << g_dialogTexts;
+    EXPECT_EQ(lv::pending_cocoa_alert(), 0) << "shown once";
+    EXPECT_EQ(lv::last_alert_shown(), 400);
 }
 
 TEST_F(FileCommands, OpenDialogOffersFilesByTheirFirstBytes)

@@ -1,0 +1,18 @@
+// What the text editor's two views share: how they are made in the editor window, and
+// drawing the document's page objects where the editor shows the page.
+#pragma once
+
+#include "platform/quickdraw/Quickdraw.h"
+#include "views/TView.h"
+
+#include <functional>
+
+// Makes a view of the TView class in the window's content view, registering the class
+// once (`registered` is the class's own flag), and shows it.
+OSStatus CreateEditorView(WindowRef window, CFStringRef classID, TView::ConstructProc construct, bool* registered,
+    HIViewRef* outView);
+
+// Runs `draw` with the current port's origin moved so that page-view coordinates land
+// where the editor shows the page (GetCocoaTextEditorPageOffset), clipped to `visible`
+// (window content coordinates). The port's origin and clip come back as they were.
+void DrawAtEditorPageOffset(const HIRect& visible, const std::function<void(CGrafPtr port)>& draw);

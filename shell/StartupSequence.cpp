@@ -30,6 +30,7 @@
 #include "shell/UpdateChecker.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
+#include "views/ViewServices.h"
 
 #include <cstdio>
 
@@ -105,10 +106,11 @@ void RunStartupSequence()
     LoadMeasurementUnit();
     LoadGuideColor();
     ClearAllGuides();
-    // No toolbar window is built yet, so it takes no room at the top of the screen.
-    gToolbarShown = 0;
-    gToolbarHeight = 0;
+    // The toolbar window, built first, takes its room at the top of the screen.
+    gToolbarShown = 1;
+    gToolbarHeight = 52;
     ComputeScreenRects();
+    CreateDocumentWindow(kToolbarWindowKind, true);
     CreateDocumentWindow(kDocumentWindowKind, false);
     if (gCurDocControlBlock) {
         gFrontDocumentWindow = gCurDocControlBlock->wWindow;

@@ -76,7 +76,8 @@ SInt16 SnapToolbarWindowTop(SInt16 proposedTop, SInt16 limit)
 
 WindowRef CreateToolbarWindow()
 {
-    if (!gToolbarWindow) {
+    const bool created = !gToolbarWindow;
+    if (created) {
         WindowRef window = nullptr;
         const OSStatus err = CreateCustomWindow(nullptr, kFloatingWindowClass,
             kWindowStandardHandlerAttribute | kWindowCompositingAttribute, &kInitialBounds, &window);
@@ -106,6 +107,17 @@ WindowRef CreateToolbarWindow()
     }
     const Rect s = structure_bounds(gToolbarWindow);
     SizeWindow(gToolbarWindow, SInt16(s.right - s.left), 0, true);
+    if (created) {
+        // A new toolbar window starts docked at the top of the main screen, so that it
+        // covers no document window's title bar or rulers: they move below it.
+        const std::vector<Rect> work = lv::screen_work_rects();
+        if (!work.empty()) {
+            Rect docked = structure_bounds(gToolbarWindow);
+            OffsetRect(&docked, SInt16(work.front().left - docked.left), SInt16(work.front().top - docked.top));
+            SetWindowBounds(gToolbarWindow, kWindowStructureRgn, &docked);
+        }
+        ConstrainToolbarWindowToScreen();
+    }
     return gToolbarWindow;
 }
 
@@ -149,6 +161,15 @@ void ConstrainToolbarWindowToScreen()
         WindowRef w = lv::window_from_reference(block.wWindow.ref);
         if (!w || greatest_screen(structure_bounds(w)) != screen)
             continue;
+        // A window taller than the room below the toolbar is shortened to fit it, then moved.
+        const Rect structure = structure_bounds(w);
+        const SInt16 room = SInt16(below.bottom - below.top);
+        if (structure.bottom - structure.top > room) {
+            Rect content {};
+            GetWindowBounds(w, kWindowContentRgn, &content);
+            const SInt16 frame = SInt16((structure.bottom - structure.top) - (content.bottom - content.top));
+            SizeWindow(w, SInt16(content.right - content.left), SInt16(std::max<int>(room - frame, 1)), true);
+        }
         ConstrainWindowToScreen(w, kWindowContentRgn, 3, &below, nullptr);
         InvalidateWindowContent(w);
     }

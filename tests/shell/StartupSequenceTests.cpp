@@ -10,6 +10,8 @@
 #include "styles/StyleServices.h"
 #include "shell/SystemControls.h"
 #include "shell/SystemSurvey.h"
+#include "shell/WindowControlBlock.h"
+#include "views/ToolbarWindow.h"
 #include "styles/ColorListRecord.h"
 #include "styles/DocumentColorList.h"
 
@@ -128,4 +130,30 @@ TEST_F(StartupSequence, StyleMenusListTheLibraryAndTheLibraryIsEditedThroughItsC
     EXPECT_TRUE(IsStyleLibraryCopyValid(&gStyleLibraryCopySpec));
 }
 
+}
+
+// The toolbar window stands docked at the top of the screen; the first document window
+// lies wholly below it, so clicks on its title bar and rulers reach the document, and the
+// document stays the target of the menu commands.
+TEST_F(StartupSequence, TheToolbarWindowDocksAtTheTopAndTheDocumentLiesBelowIt)
+{
+    RunStartupSequence();
+    ASSERT_NE(gToolbarWindow, nullptr);
+    EXPECT_TRUE(IsWindowVisible(gToolbarWindow));
+    EXPECT_EQ(gToolbarShown, 1);
+    Rect fit {};
+    EXPECT_TRUE(GetToolbarWindowFitBounds(&fit)) << "docked";
+    ASSERT_TRUE(gCurDocControlBlock);
+    WindowRef doc = WindowOfBlock(gCurDocControlBlock);
+    Rect toolbar {}, document {}, screen {};
+    GetWindowBounds(gToolbarWindow, kWindowStructureRgn, &toolbar);
+    GetWindowBounds(doc, kWindowStructureRgn, &document);
+    GetAvailableWindowPositioningBounds(GetMainDevice(), &screen);
+    EXPECT_GE(document.top, toolbar.bottom);
+    EXPECT_LE(document.bottom, screen.bottom) << "shortened to the room below the toolbar";
+    const Point belowTitle { SInt16(document.top + 30), SInt16(document.left + 40) };
+    WindowRef hit = nullptr;
+    FindWindow(belowTitle, &hit);
+    EXPECT_EQ(hit, doc);
+    EXPECT_EQ(GetUserFocusWindow(), doc);
 }

@@ -161,15 +161,9 @@ void ConstrainToolbarWindowToScreen()
         WindowRef w = lv::window_from_reference(block.wWindow.ref);
         if (!w || greatest_screen(structure_bounds(w)) != screen)
             continue;
-        // A window taller than the room below the toolbar is shortened to fit it, then moved.
-        const Rect structure = structure_bounds(w);
-        const SInt16 room = SInt16(below.bottom - below.top);
-        if (structure.bottom - structure.top > room) {
-            Rect content {};
-            GetWindowBounds(w, kWindowContentRgn, &content);
-            const SInt16 frame = SInt16((structure.bottom - structure.top) - (content.bottom - content.top));
-            SizeWindow(w, SInt16(content.right - content.left), SInt16(std::max<int>(room - frame, 1)), true);
-        }
+        // FIXME: a window taller than the room below the toolbar keeps its height and runs
+        // past the bottom of the screen; shortening it here leaves its page view's layout
+        // behind its new size.
         ConstrainWindowToScreen(w, kWindowContentRgn, 3, &below, nullptr);
         InvalidateWindowContent(w);
     }

@@ -1,10 +1,11 @@
 // The raster exports of a letter page: the page's styled panels written at 300 dpi as a
-// layered Photoshop file and as a PNG image of the composited layers; and a 30-frame
-// animation of the page exported as a movie.
+// layered Photoshop file and as a PNG image of the composited layers; the page exported
+// as a sliced web page; and a 30-frame animation of the page exported as a movie.
 #include "export/AnimationMovie.h"
 #include "export/FrameTiming.h"
 #include "export/PhotoshopLayers.h"
 #include "export/RasterExport.h"
+#include "export/WebExport.h"
 #include "foundation/MessageStrings.h"
 #include "model/CurrentDocument.h"
 #include "model/DrawObjects.h"
@@ -103,6 +104,22 @@ void BM_LetterPagePhotoshopAt300Dpi(benchmark::State& state)
     state.counters["bytes"] = double(std::filesystem::file_size(page.folder / "page.psd"));
 }
 
+// The page as a web page: the slice grid, a GIF for every slice and the HTML table.
+void BM_LetterPageWebExport(benchmark::State& state)
+{
+    LetterPage page;
+    for (auto _ : state) {
+        FSSpec fsSpec = page.file_spec("page.html");
+        if (ExportWebPage(&fsSpec, "page", "page_images") != noErr)
+            state.SkipWithError("export failed");
+    }
+    std::size_t bytes = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(page.folder))
+        if (e.is_regular_file())
+            bytes += std::size_t(e.file_size());
+    state.counters["bytes"] = double(bytes);
+}
+
 // Two panels of the page made animations: the first flips between two states every
 // tenth of a second, the second holds one state for three seconds, so the first repeats
 // and the timeline has 31 instants: 30 frames.
@@ -153,3 +170,4 @@ void BM_ThirtyFrameAnimationMovie(benchmark::State& state)
 BENCHMARK(BM_ThirtyFrameAnimationMovie)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LetterPagePngAt300Dpi)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LetterPagePhotoshopAt300Dpi)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LetterPageWebExport)->Unit(benchmark::kMillisecond)->Iterations(3);

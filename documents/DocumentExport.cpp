@@ -2,6 +2,7 @@
 
 #include "documents/DocumentContentsFile.h"
 #include "documents/ExportPreviews.h"
+#include "documents/PageSetupRecord.h"
 #include "documents/WholeFiles.h"
 #include "export/ExportServices.h"
 #include "foundation/QDStateSavers.h"
@@ -11,19 +12,25 @@
 #include "model/ObjectList.h"
 #include "model/Undo.h"
 #include "platform/core/ByteOrder.h"
+#include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/media/MediaErrors.h"
 #include "platform/print/PostScriptConversion.h"
 #include "postscript/PostScriptServices.h"
 #include "render/ClipboardPicture.h"
+#include "render/PageGeometry.h"
 #include "render/SelectionServices.h"
 #include "shell/ErrorAlerts.h"
+#include "shell/PageViewState.h"
 #include "shell/Paste.h"
 #include "shell/PreferencesRecord.h"
 #include "shell/WindowRefresh.h"
 #include "shell/WindowTable.h"
 #include "styles/ResolutionAndPreferences.h"
 
+#include <cctype>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -196,7 +203,8 @@ Boolean place_or_hand_back(PicHandle picture, Boolean pictureOnly, PicHandle* ou
 {
     if (!picture)
         return false;
-    if (pictureOnly) {
+    const SInt16 mode = lv::placement_mode(gPictureImportOptions);
+    if (pictureOnly || mode == kHandBackPicture || mode == kHandBackPictureAtSize) {
         if (outPicture)
             *outPicture = picture;
         else
@@ -237,6 +245,56 @@ PicHandle picture_from_postscript(const std::string& path, OSErr* err)
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return picture;
+}
+
+// The first bytes of a file (fewer when it is shorter); empty when it cannot be read.
+std::string file_head(const std::string& path, std::size_t count)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string head(count, '\0');
+    const ssize_t n = ::read(fd, head.data(), count);
+    ::close(fd);
+    head.resize(n > 0 ? std::size_t(n) : 0);
+    return head;
+}
+
+std::string lower_extension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        c = char(std::tolower(UInt8(c)));
+    return ext;
+}
+
+bool is_image_type(OSType t)
+{
+    return t == FOUR_CHAR_CODE("PNGf") || t == FOUR_CHAR_CODE("JPEG") || t == FOUR_CHAR_CODE("TIFF")
+        || t == FOUR_CHAR_CODE("GIFf") || t == FOUR_CHAR_CODE("PICT");
+}
+
+// The document's setup follows the image it was opened from: a custom page of the
+// image's size named after the file.
+void set_image_page(const std::string& path, Point page)
+{
+    DocTemplate& t = gCurDocTemplate;
+    const std::u16string name = lv::utf8_to_utf16(path.substr(path.find_last_of('/') + 1));
+    t.templateName = {};
+    t.templateName.length = UInt16(std::min<std::size_t>(name.size(), 255));
+    std::copy_n(name.begin(), t.templateName.length, t.templateName.unicode);
+    t.imageType = 2;
+    t.set_customSizeDocBasis(0);
+    t.imageIDType = 6;
+    t.docSetupDocKind = 8;
+    const Rect r { 0, 0, page.v, page.h };
+    t.foldUpDescription.templateBounds = t.overallBounds = t.businessBounds = r;
+    gPageSize = page;
+    RecomputePageViewRects();
 }
 
 bool is_illustrator_text(Handle text)
@@ -284,6 +342,89 @@ std::string lv::export_extension(OSType t)
 }
 
 OSErr lv::last_import_error() { return g_importError; }
+
+OSType lv::placed_file_type(const std::string& path)
+{
+    FSSpec fileSpec {};
+    FInfo info {};
+    if (lv::spec_from_path(path, &fileSpec) == noErr && FSpGetFInfo(&fileSpec, &info) == noErr && info.fdType != 0)
+        return info.fdType;
+    const std::string head = file_head(path, 8);
+    auto starts = [&](std::string_view magic) { return head.compare(0, magic.size(), magic) == 0; };
+    if (starts("\x89PNG\r\n\x1a\n"))
+        return FOUR_CHAR_CODE("PNGf");
+    if (starts("\xFF\xD8\xFF"))
+        return FOUR_CHAR_CODE("JPEG");
+    if (starts(std::string_view("II*\0", 4)) || starts(std::string_view("MM\0*", 4)))
+        return FOUR_CHAR_CODE("TIFF");
+    if (starts("GIF87a") || starts("GIF89a"))
+        return FOUR_CHAR_CODE("GIFf");
+    if (starts("%PDF"))
+        return FOUR_CHAR_CODE("PDF ");
+    if (starts("\xC5\xD0\xD3\xC6") || starts("%!PS-Adobe") || starts("%!"))
+        return lower_extension(path) == "ps" ? FOUR_CHAR_CODE("TEXT") : FOUR_CHAR_CODE("EPSF");
+    const std::string ext = lower_extension(path);
+    if (ext == "pict" || ext == "pct")
+        return FOUR_CHAR_CODE("PICT");
+    return 0;
+}
+
+OSErr lv::open_foreign_file(const std::string& path, Boolean importing)
+{
+    const OSType type = placed_file_type(path);
+    const bool postscript = type == FOUR_CHAR_CODE("EPSF") || type == FOUR_CHAR_CODE("TEXT")
+        || type == FOUR_CHAR_CODE("PDF ");
+    if (!postscript && !is_image_type(type)) {
+        g_importError = codecBadDataErr;
+        show_import_failure(g_importError);
+        return g_importError;
+    }
+    gImportReply = {};
+    if (OSErr err = lv::spec_from_path(path, &gImportReply.sfFile))
+        return err;
+    gImportReply.sfGood = 1;
+    // Ghostscript reads PDF as it reads PostScript: both are placed as their drawing.
+    gImportReply.sfType = type == FOUR_CHAR_CODE("PDF ") ? FOUR_CHAR_CODE("EPSF") : type;
+    if (importing || postscript)
+        return ImportPlacedFile(nullptr, false, nullptr, false) ? OSErr(noErr) : last_import_error();
+
+    // An image opened as a document: its page is the image at the image's resolution,
+    // and the picture covers it.
+    PicHandle picture = nullptr;
+    if (type == FOUR_CHAR_CODE("PNGf") || type == FOUR_CHAR_CODE("JPEG") || type == FOUR_CHAR_CODE("TIFF")) {
+        std::string bytes;
+        OSErr err = lv::read_whole_file(path, &bytes);
+        if (!err) {
+            // The picture is recorded in a private port whose clip lets all of it through.
+            StSaveGWorld saved;
+            GWorldPtr scratch = nullptr;
+            const Rect one { 0, 0, 1, 1 };
+            if (NewGWorld(&scratch, 32, &one, nullptr, nullptr, 0) == noErr && scratch) {
+                SetGWorld(scratch, nullptr);
+                const Rect wide { -32000, -32000, 32000, 32000 };
+                ClipRect(&wide);
+                picture = lv::picture_from_image_bytes(bytes, Point { 0, 0 }, true);
+                saved.Restore();
+                DisposeGWorld(scratch);
+            }
+        }
+        if (!picture) {
+            g_importError = err ? err : OSErr(codecBadDataErr);
+            show_import_failure(g_importError);
+            return g_importError;
+        }
+    } else if (!ImportPlacedFile(nullptr, true, &picture, false) || !picture) {
+        return last_import_error() ? last_import_error() : OSErr(pictureDataErr);
+    }
+    Rect frame {};
+    QDGetPictureBounds(picture, &frame);
+    const auto extent = [](SInt32 size) { return SInt16(std::clamp<SInt32>(size, 1, kMaximumPageExtent)); };
+    set_image_page(path, Point { extent(SInt32(frame.bottom) - frame.top), extent(SInt32(frame.right) - frame.left) });
+    if (!lv::place_picture_object(picture))
+        return pictureDataErr;
+    gFileIsDirty = 0;
+    return noErr;
+}
 
 void lv::reset_document_export()
 {
@@ -386,7 +527,6 @@ void PrintDocumentCommand()
 
 Boolean ImportPlacedFile(const FSRef*, Boolean pictureOnly, PicHandle* outPicture, Boolean ask)
 {
-    (void)ask; // the placing options are the preferences' (pictures become panels or not)
     if (outPicture)
         *outPicture = nullptr;
     g_importError = noErr;
@@ -398,6 +538,16 @@ Boolean ImportPlacedFile(const FSRef*, Boolean pictureOnly, PicHandle* outPictur
         return false;
     }
     const OSType type = gImportReply.sfType;
+    // Pictures are placed as the user asks; PostScript and GIF files ask on their own way.
+    const bool postscript = type == FOUR_CHAR_CODE("EPSF") || type == FOUR_CHAR_CODE("TEXT");
+    if (ask && !postscript && type != FOUR_CHAR_CODE("GIFf")) {
+        lv::set_import_option_field(&gPictureImportOptions, 2);
+        if (!RunPictureImportOptionsDialog(&gPictureImportOptions, true, false, true, false)) {
+            g_importError = userCanceledErr;
+            return false;
+        }
+        lv::copy_convert_to_panel_preference(gPictureImportOptions);
+    }
     PicHandle picture = nullptr;
     if (type == FOUR_CHAR_CODE("PNTG")) {
         // No reader for MacPaint pictures: nothing is placed.
@@ -421,7 +571,14 @@ Boolean ImportPlacedFile(const FSRef*, Boolean pictureOnly, PicHandle* outPictur
                 bytes = nullptr;
             }
         } else if (!err) {
-            if (!pictureOnly && is_illustrator_text(bytes)) {
+            Boolean asPaths = true;
+            if (!pictureOnly && is_illustrator_text(bytes) && !RunEPSImportChoiceDialog(&asPaths)) {
+                // Cancelled: the file is not placed at all.
+                DisposeHandle(bytes);
+                g_importError = userCanceledErr;
+                return false;
+            }
+            if (!pictureOnly && asPaths && is_illustrator_text(bytes)) {
                 InvalidateFrontDocumentWindow(0);
                 SelectAllObjects(false);
                 const SInt32 before = CountLiveObjects();
@@ -439,6 +596,28 @@ Boolean ImportPlacedFile(const FSRef*, Boolean pictureOnly, PicHandle* outPictur
         if (bytes)
             DisposeHandle(bytes);
         g_importError = err;
+    } else if (type == FOUR_CHAR_CODE("GIFf")) {
+        // The GIF reader places its pictures itself: an animation becomes one object
+        // with a state for each of its later images.
+        CTabHandle table = GetCTable(8);
+        if (!table)
+            g_importError = memFullErr;
+        else {
+            const SInt32 before = CountLiveObjects();
+            const SInt16 status = ImportGifFile(&gImportReply.sfFile, table, nullptr, nullptr,
+                pictureOnly ? &picture : outPicture, pictureOnly, ask);
+            DisposeCTable(table);
+            g_importError = status == noErr ? noErr : status > 0 ? OSErr(codecBadDataErr) : OSErr(status);
+            if (!pictureOnly) {
+                if (CountLiveObjects() > before) {
+                    gFileIsDirty = 1;
+                    RecomputePageViewRects();
+                    return true;
+                }
+                if (!g_importError && outPicture && *outPicture)
+                    return true; // handed back, as the options asked
+            }
+        }
     } else {
         picture = picture_from_image_file(gImportReply.sfFile, &err);
         g_importError = err;

@@ -50,5 +50,15 @@ void set_export_resolution_preference(SInt32 dpi);
 std::string export_extension(OSType fileType);
 // The error of the last import (0 when it succeeded).
 OSErr last_import_error();
+// The type a file outside the program's own is read as: its Finder type when it has one,
+// else what its first bytes say ('PNGf', 'JPEG', 'TIFF', 'GIFf', 'EPSF', 'PDF ') and,
+// for the kinds without a signature, its extension ('PICT', 'TEXT'); 0 for a file the
+// program does not read.
+OSType placed_file_type(const std::string& path);
+// Opens a file that is not a native document into the current document window: PostScript
+// and placed pictures through ImportPlacedFile; an image opened (not imported) also gives
+// the document its page, the image's size in points at the image's resolution. noErr, or
+// why nothing was placed (shown to the user by the import).
+[[nodiscard]] OSErr open_foreign_file(const std::string& path, Boolean importing);
 void reset_document_export();
 }

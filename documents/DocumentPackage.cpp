@@ -1,6 +1,7 @@
 #include "documents/DocumentPackage.h"
 
 #include "documents/DocumentContentsFile.h"
+#include "documents/DocumentExport.h"
 #include "documents/ImageCatalog.h"
 #include "render/DocumentThumbnail.h"
 #include "foundation/DocumentResourceFile.h"
@@ -419,8 +420,15 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
     const bool folder = S_ISDIR(st.st_mode);
     if (!revert && !importing && open_elsewhere(path, block))
         return noErr;
-    if (!is_native(path, folder))
-        return paramErr; // placed-file import and image documents are other routes
+    if (!is_native(path, folder)) {
+        if (folder)
+            return paramErr; // a plain folder is not a document
+        if (result && lv::spec_from_path(path, result) != noErr)
+            *result = {};
+        if (!importing && (!block || block->wWindowKind != kDocumentWindowKind))
+            return paramErr;
+        return lv::open_foreign_file(path, importing);
+    }
     const std::string contentsFile = folder ? path + "/" + kContentsFolderName + "/" + kContentsFileName : path;
     FSSpec fileSpec;
     if (OSErr err = lv::spec_from_path(contentsFile, &fileSpec))

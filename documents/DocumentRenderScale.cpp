@@ -11,9 +11,12 @@
 Boolean SetDocumentRenderScale(SInt32 percent, SInt16 progressStart, SInt16 progressEnd, Boolean selectedOnly,
     Boolean rerender, Boolean mainPart, Boolean shadowPart)
 {
-    gCacheRenderPercent = gZoomPercent;
-    if (gZoomPercent == percent && !rerender)
+    const SInt32 savedZoom = gZoomPercent;
+    gCacheRenderPercent = savedZoom;
+    if (savedZoom == percent && !rerender)
         return true;
+    // Objects left out of the output keep their caches (and whatever remaking they
+    // already needed for the screen).
     for (ObjectRecHandle h = GetLastObject(); h; h = lv::prev_of(h))
         if (!selectedOnly || (*h)->active())
             MarkObjectChanged(h, false);

@@ -1,7 +1,6 @@
-// Services of the native document code that the object model calls: the disposal of
-// render caches.
-//
-// LV_STANDIN("documents") FIXME: the least the object model needs; the document code completes them.
+// What earlier folders may call in documents/: the document package, its reading and
+// writing, the page setup, the libraries and presets, and the two routines below that the
+// object model and the renderers call on objects.
 #pragma once
 
 #include "documents/DocumentTypes.h"
@@ -26,6 +25,9 @@
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentExport.h"
 #include "documents/ImageCatalog.h"
+#include "documents/ObjectPresets.h"
+#include "documents/PhotoshopPutDialog.h"
+#include "documents/DocumentSetupDialog.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

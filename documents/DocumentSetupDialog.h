@@ -1,9 +1,11 @@
 // The document setup dialog (DLOG 283) and its rules: typed sizes in the dialog's unit
 // applied to the current page setup (gCurDocTemplate), sizes shown back in that unit, the
 // preview rectangles and the construction-template menu item of a template type.
+// The dialog's own items: popups of the saved setups, the units and the construction
+// templates, the background swatch (the colour picker) and the screen eyedropper.
 //
-// FIXME: the dialog's saved-setups, unit and construction-template popups, its colour
-// picker, the screen eyedropper and the kind icons are not built yet.
+// FIXME: the kind icons are not drawn: the program ships no icon images for the kinds,
+// and the radio buttons beside them name the kinds.
 #pragma once
 
 #include "documents/DocTemplate.h"

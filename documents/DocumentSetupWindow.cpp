@@ -6,15 +6,22 @@
 #include "foundation/DialogAndControlUtilities.h"
 #include "foundation/MeasurementUnits.h"
 #include "foundation/MessageStrings.h"
+#include "foundation/QDStateSavers.h"
 #include "foundation/ThemeText.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/ColorPicker.h"
 #include "platform/toolbox/Cursors.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/WindowHost.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Sound.h"
+#include "shell/ApplicationResourceFile.h"
 #include "shell/PreferencesRecord.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
@@ -38,8 +45,12 @@ enum : DialogItemIndex {
     kPreviewItem = 35,
     kFirstKindIcon = 36,
     kLastKindIcon = 43,
+    kSavedSetupsPopup = 44,
+    kUnitsPopup = 45,
+    kTemplatePopup = 46,
     kSizeLabelItem = 47,
     kSwatchItem = 48,
+    kEyedropperItem = 49,
     kFirstUserItem = 35,
     kLastUserItem = 49,
 };
@@ -53,6 +64,9 @@ constexpr SInt16 kPageCaption = 469;
 constexpr Size kPreferenceFlagsOffset = 40;
 constexpr UInt16 kShowSetupAtStartupBit = 0x0200;
 constexpr SInt32 kSmallestSafeAreaPage = 120;
+constexpr SInt16 kBackgroundPrompt = 4;
+constexpr SInt16 kEyedropperCursor = 7022;
+constexpr SInt16 kEyedropperPicture = 507;
 
 DialogRef s_dialog = nullptr;
 WindowControlBlock* s_block = nullptr;
@@ -63,6 +77,11 @@ Rect s_previewArtwork {};
 // What the size fields were last given, to tell typed changes from shown values.
 std::array<std::string, 3> s_fieldTexts;
 bool s_widthSelected = false;
+// The construction template the popup shows (the record's type is not changed by it).
+SInt16 s_templateItem = 1;
+// While the eyedropper runs: the colour under the pointer, shown beside the current one.
+bool s_eyedropperActive = false;
+RGBColor s_sampledColor {};
 
 Rect item_rect(DialogItemIndex item) { return s_itemRects[size_t(item - kFirstUserItem)]; }
 
@@ -262,6 +281,15 @@ void draw_swatch()
     Rect inner = r;
     InsetRect(&inner, 3, 3);
     fill(inner, gCurDocTemplate.backColor);
+    if (s_eyedropperActive) {
+        Rect half = inner;
+        half.left = short((inner.left + inner.right) / 2);
+        fill(half, s_sampledColor);
+        const RGBColor black {0, 0, 0};
+        RGBForeColor(&black);
+        MoveTo(half.left, inner.top);
+        LineTo(half.left, short(inner.bottom - 1));
+    }
     frame(r, {0, 0, 0});
     InsetRect(&r, 1, 1);
     frame(r, {0xFFFF, 0xFFFF, 0xFFFF});
@@ -282,6 +310,212 @@ void draw_size_label()
     (void)DrawThemeTextAtPen(label, kThemeSystemFont, kCFStringEncodingMacRoman);
 }
 
+// The menus of the three popups, loaded (and the saved setups appended) on first use.
+MenuRef setup_menu(MenuID id)
+{
+    MenuRef menu = GetMenuHandle(id);
+    if (!menu) {
+        StSaveResFile saved;
+        UseResFile(gAppResFile != kResFileNotOpened ? gAppResFile : lv::application_resource_file());
+        menu = GetMenu(id);
+    }
+    if (menu && !GetMenuHandle(id)) {
+        InsertMenu(menu, -1);
+        if (id == kSavedSetupsMenuID)
+            BuildSavedSetupsMenu();
+    }
+    return menu;
+}
+
+struct PopupItem {
+    MenuID menu;
+    SInt16 value;
+};
+
+PopupItem popup_of(DialogItemIndex item)
+{
+    switch (item) {
+    case kSavedSetupsPopup:
+        return {kSavedSetupsMenuID, SInt16(gCurDocTemplate.customSizeDocBasis() ? 1 : gCurDocTemplate.templateMenuItemNum)};
+    case kUnitsPopup:
+        return {kSetupUnitsMenuID, SInt16(gSetupDialogUnit + 1)};
+    default:
+        return {kConstructionTemplatesMenuID, s_templateItem};
+    }
+}
+
+// A popup face: a framed box with the chosen item's text and a small triangle.
+void draw_popup(DialogItemIndex item)
+{
+    const Rect r = item_rect(item);
+    EraseRect(&r);
+    const RGBColor black {0, 0, 0};
+    frame(r, black);
+    const PopupItem p = popup_of(item);
+    Str255 text {};
+    if (MenuRef menu = setup_menu(p.menu))
+        GetMenuItemText(menu, p.value, text);
+    RGBForeColor(&black);
+    MoveTo(short(r.left + 6), short(r.bottom - 5));
+    (void)DrawThemeTextAtPen(text, kThemeSystemFont, kCFStringEncodingMacRoman); // a label only
+    const short h = short(r.right - 14), v = short((r.top + r.bottom) / 2 - 2);
+    for (short i = 0; i < 4; ++i) {
+        MoveTo(short(h + i), short(v + i));
+        LineTo(short(h + 7 - i), short(v + i));
+    }
+}
+
+void draw_eyedropper()
+{
+    Rect r = item_rect(kEyedropperItem);
+    frame(r, {0, 0, 0});
+    InsetRect(&r, 1, 1);
+    if (PicHandle picture = GetPicture(kEyedropperPicture))
+        DrawPicture(picture, &r);
+    if (s_eyedropperActive)
+        InvertRect(&r);
+}
+
+Rect global_item_rect(DialogItemIndex item)
+{
+    Rect r = item_rect(item);
+    Rect content {};
+    GetWindowBounds(GetDialogWindow(s_dialog), kWindowContentRgn, &content);
+    OffsetRect(&r, content.left, content.top);
+    return r;
+}
+
+Point global_mouse()
+{
+    Point mouse {};
+    GetMouse(&mouse);
+    Rect content {};
+    GetWindowBounds(GetDialogWindow(s_dialog), kWindowContentRgn, &content);
+    return Point {SInt16(mouse.v + content.top), SInt16(mouse.h + content.left)};
+}
+
+// Pops the popup's menu up over its item; the item chosen, or 0.
+SInt16 track_popup(DialogItemIndex item)
+{
+    const PopupItem p = popup_of(item);
+    MenuRef menu = setup_menu(p.menu);
+    if (!menu)
+        return 0;
+    const Rect r = global_item_rect(item);
+    return SInt16(PopUpMenuSelect(menu, r.top, r.left, p.value) & 0xFFFF);
+}
+
+void redraw_setup_items()
+{
+    for (DialogItemIndex item : {kPreviewItem, kSwatchItem, kSizeLabelItem, kSavedSetupsPopup, kUnitsPopup, kTemplatePopup})
+        InvalDialogItem(s_dialog, item);
+}
+
+// The background colour from the colour picker; a changed colour drops the background image.
+void choose_background()
+{
+    GetMessageString(kBackgroundPrompt);
+    RGBColor chosen {};
+    const Point where {-1, -1};
+    if (!GetColor(where, gMessageString, &gCurDocTemplate.backColor, &chosen))
+        return;
+    RGBColor& back = gCurDocTemplate.backColor;
+    if (chosen.red != back.red || chosen.green != back.green || chosen.blue != back.blue)
+        back = chosen;
+    gCurDocTemplate.imageType = 0;
+    redraw_setup_items();
+}
+
+void sample_screen(Point global)
+{
+    UInt32 pixel = 0;
+    if (!lv::host_screen_pixel(global, &pixel))
+        return;
+    const RGBColor c {UInt16(((pixel >> 16) & 0xFF) * 0x101), UInt16(((pixel >> 8) & 0xFF) * 0x101),
+        UInt16((pixel & 0xFF) * 0x101)};
+    if (c.red == s_sampledColor.red && c.green == s_sampledColor.green && c.blue == s_sampledColor.blue)
+        return;
+    s_sampledColor = c;
+    draw_swatch();
+}
+
+// Samples the screen under the pointer until a click; the last colour sampled before the
+// click becomes the background.
+void run_eyedropper()
+{
+    s_eyedropperActive = true;
+    s_sampledColor = gCurDocTemplate.backColor;
+    draw_eyedropper();
+    if (CursHandle cursor = GetCursor(kEyedropperCursor))
+        SetCursor(*cursor);
+    sample_screen(global_mouse());
+    // The click that started the sampling ends first.
+    while (StillDown()) {
+    }
+    for (;;) {
+        EventRecord event {};
+        if (!WaitNextEvent(everyEvent & ~updateMask, &event, 1, nullptr)) {
+            // A script that has run out of input ends the sampling, as a click would.
+            if (lv::input::scripted() && lv::input::pending() == 0)
+                break;
+            sample_screen(global_mouse());
+            continue;
+        }
+        sample_screen(event.what == mouseDown || event.what == mouseUp ? event.where : global_mouse());
+        if (event.what == mouseDown)
+            break;
+    }
+    // The ending click's release is not the dialog's.
+    FlushEvents(mDownMask | mUpMask, 0);
+    s_eyedropperActive = false;
+    InitCursor();
+    gCurDocTemplate.backColor = s_sampledColor;
+    gCurDocTemplate.imageType = 0;
+    draw_eyedropper();
+    redraw_setup_items();
+}
+
+// A click in one of the dialog's own items: the popups, the swatch, the kind icons, the
+// eyedropper. True when the click was one of them.
+bool handle_item_click(Point local)
+{
+    auto in = [&](DialogItemIndex item) {
+        const Rect r = item_rect(item);
+        return PtInRect(local, &r);
+    };
+    if (in(kSavedSetupsPopup)) {
+        if (const SInt16 chosen = track_popup(kSavedSetupsPopup); chosen > 0 && chosen != s_lastSavedSetupItem) {
+            ApplySavedSetup(chosen, true);
+            s_lastSavedSetupItem = chosen;
+            sync_display_check_boxes();
+            refresh();
+        }
+    } else if (in(kUnitsPopup)) {
+        if (const SInt16 chosen = track_popup(kUnitsPopup); chosen >= 1 && chosen <= kSetupUnitPoints + 1) {
+            gSetupDialogUnit = SInt16(chosen - 1);
+            refresh();
+        }
+    } else if (in(kTemplatePopup)) {
+        if (const SInt16 chosen = track_popup(kTemplatePopup); chosen > 0) {
+            s_templateItem = chosen;
+            refresh();
+        }
+    } else if (in(kSwatchItem)) {
+        choose_background();
+    } else if (in(kEyedropperItem)) {
+        run_eyedropper();
+    } else {
+        for (DialogItemIndex item = kFirstKindIcon; item <= kLastKindIcon; ++item)
+            if (in(item)) {
+                SelectDocKindInSetupDialog(kKindOfItem[size_t(item - kFirstKindIcon)]);
+                return true;
+            }
+        return false;
+    }
+    redraw_setup_items();
+    return true;
+}
+
 OSStatus draw_item(EventHandlerCallRef, EventRef, void* data)
 {
     if (!s_dialog)
@@ -296,13 +530,38 @@ OSStatus draw_item(EventHandlerCallRef, EventRef, void* data)
         draw_swatch();
     else if (item == kSizeLabelItem)
         draw_size_label();
-    // The kind icons, the popups and the eyedropper have no pictures of their own here.
+    else if (item >= kSavedSetupsPopup && item <= kTemplatePopup)
+        draw_popup(item);
+    else if (item == kEyedropperItem)
+        draw_eyedropper();
+    // The kind icons have no pictures of their own here: the radio buttons name the kinds.
     SetPort(saved);
     return noErr;
 }
 
 Boolean setup_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
+    if (event->what == mouseDown) {
+        WindowRef window = nullptr;
+        const WindowPartCode part = FindWindow(event->where, &window);
+        if (window && window != GetDialogWindow(s_dialog))
+            return false;
+        if (part == inDrag || part == inGoAway)
+            return false;
+        GrafPtr saved;
+        GetPort(&saved);
+        SetPort(GetWindowPort(GetDialogWindow(s_dialog)));
+        Rect content {};
+        GetWindowBounds(GetDialogWindow(s_dialog), kWindowContentRgn, &content);
+        const Point local {SInt16(event->where.v - content.top), SInt16(event->where.h - content.left)};
+        const bool handled = handle_item_click(local);
+        SetPort(saved);
+        if (!handled)
+            return false;
+        // Handled here: the loop sees an item that does nothing.
+        *itemHit = kSizeCaption;
+        return true;
+    }
     if (event->what != keyDown && event->what != autoKey)
         return false;
     const char c = char(event->message & charCodeMask);
@@ -388,6 +647,9 @@ Boolean DocumentSetupDialog()
         const EventTypeSpec draw {kEventClassControl, kEventControlDraw};
         InstallControlEventHandler(pane, draw_item, 1, &draw, reinterpret_cast<void*>(intptr_t(item)), nullptr);
     }
+    gCurDocTemplate.foldUpDescription.templateType = lv::setup_valid_template_type(gCurDocTemplate.foldUpDescription.templateType);
+    s_templateItem = lv::template_menu_item(gCurDocTemplate.foldUpDescription.templateType);
+    s_lastSavedSetupItem = gCurDocTemplate.templateMenuItemNum;
     sync_display_check_boxes();
     show_sizes();
     if (!parent || ShowSheetWindow(GetDialogWindow(s_dialog), parent) != noErr) {
@@ -407,6 +669,8 @@ Boolean DocumentSetupDialog()
         apply_typed_sizes();
         if (hit >= kFirstKindRadio && hit <= kLastKindRadio) {
             SelectDocKindInSetupDialog(kKindOfItem[size_t(hit - kFirstKindRadio)]);
+        } else if (hit == kBackgroundButton) {
+            choose_background();
         } else if (hit == kSafeAreasBox || hit == kCenterMarksBox || hit == kShowAtStartupBox) {
             set_value(hit, !value_of(hit));
             read_display_check_boxes();

@@ -1,18 +1,27 @@
-// The image list of the image libraries: 'imgL' 256 of each library file, held in host
-// byte order once read (a head of 10 bytes and a name, a 32-bit count, then per image 18
-// bytes and its name).
-//
-// LV_STANDIN("documents") FIXME: the least the image list view needs: counts and names read from the open libraries; the document code adds the built-in names.
+// The image lists of the image libraries: 'imgL' 256 of the application image library
+// (gImageLibraryRefNum) and of the template library (gImageLibraryRefNum2), kept
+// big-endian as stored (a head of 10 bytes and a name, a 32-bit count, then per image
+// 18 bytes and its name). The image list view shows their names and pictures.
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/quickdraw/Quickdraw.h"
 
-// While set, the names given are the program's built-in ones; the image list clears it
-// before each name it asks for.
+// While set, the names given are the program's built-in ones ("Image 1", ...) instead of
+// the library's; the image list clears it before each name it asks for.
 extern UInt8 gUseBuiltInImageNames;
 
-// The images of the current image library; with `both` non-zero the other library's are
-// added. 0 while no library is open or its list is damaged.
+// The entries of the application image list; with `includeTemplates` the template
+// library's are added. 0 for a library that is not open or whose list is missing or
+// damaged (a list counts only the entries that lie wholly inside it).
+SInt32 CountImageLibraryEntries(Boolean includeTemplates);
+// The same count under the name the image list view uses (`both` non-zero: both lists).
 SInt32 CountLibraryImages(SInt32 both);
-// The name of image `index` of the current library (empty for an index past the end).
+// The name of image `index` of the application list (empty for an index outside it).
 void GetLibraryImageName(SInt16 index, Str255 outName);
+// The picture of cell `cell` of the image list: cells 0-21 are entries 5-26 of the template
+// list (a negative cell shows entry 5, an entry past its end nothing), cells from 22 are
+// entries of the application list (an entry past its end shows entry 0). Drawn into
+// `frame` of the current port when one is given; the picture is released afterwards.
+// True when a picture was found.
+Boolean GetImageLibraryCellPicture(SInt16 cell, const Rect* frame);

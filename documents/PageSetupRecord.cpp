@@ -1,5 +1,6 @@
 #include "documents/PageSetupRecord.h"
 
+#include "documents/DocumentSetupDialog.h"
 #include "documents/ResourceFlippers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -384,5 +385,6 @@ void ApplySavedSetup(SInt16 item, Boolean redraw)
             ReleaseResource(h);
     }
     UseResFile(saved);
-    (void)redraw; // FIXME: the setup dialog's preview is refreshed here once the dialog exists.
+    if (redraw)
+        RefreshSetupDialog();
 }

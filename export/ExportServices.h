@@ -10,3 +10,6 @@
 #include "export/JpegFiles.h"
 #include "export/GifExport.h"
 #include "export/GifExportSettings.h"
+#include "export/EpsImportChoice.h"
+#include "export/GifImport.h"
+#include "export/PictureImportOptions.h"

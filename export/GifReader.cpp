@@ -35,6 +35,7 @@ struct GifReaderState {
     UInt8 transparentIndex = 0;
     bool hasTransparency = false;
     UInt16 delay = 0;
+    SInt16 imageLeft = 0, imageTop = 0;
     std::array<UInt16, kMaxCodes> prefix {};
     std::array<UInt8, kMaxCodes> suffix {};
     // A code stands for at most 4096 pixels: the stack never needs more.
@@ -198,6 +199,11 @@ void CloseGifFile()
 }
 
 bool GifHasTransparency() { return gReader.hasTransparency; }
+void GifImagePosition(SInt16* left, SInt16* top)
+{
+    *left = gReader.imageLeft;
+    *top = gReader.imageTop;
+}
 UInt8 GifTransparentIndex() { return gReader.transparentIndex; }
 
 SInt16 NextGifImage(UInt16* outDelay)
@@ -276,6 +282,8 @@ SInt16 DecodeGifImage(CTabHandle colorTable, GWorldPtr* outWorld)
     if (!read_short(&left) || !read_short(&top) || !read_short(&width) || !read_short(&height) || !next_file_byte(&flags))
         return kGifTruncated;
     const bool interlaced = flags & 0x40;
+    gReader.imageLeft = SInt16(std::min<UInt16>(left, 0x7FFF));
+    gReader.imageTop = SInt16(std::min<UInt16>(top, 0x7FFF));
     if (SInt16 status = ReadGifColorMap(colorTable, flags))
         return status;
     if (!gReader.hasColorMap)

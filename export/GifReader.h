@@ -44,6 +44,8 @@ SInt32 ReadGifCode();
 SInt16 ReadGifColorMap(CTabHandle colorTable, UInt8 flags);
 // The transparency the file's graphic control extensions gave.
 bool GifHasTransparency();
+// Where the last decoded image lies on the logical screen.
+void GifImagePosition(SInt16* left, SInt16* top);
 UInt8 GifTransparentIndex();
 // The images of a file: 128 when it cannot be opened, 135 when its length cannot be
 // read, else 0 with the count (which stops at the first damaged block).

@@ -7,6 +7,7 @@
 #include "model/ObjectList.h"
 #include "model/ImageSeries.h"
 #include "model/MemoryEstimates.h"
+#include "documents/DocumentServices.h"
 #include "export/ExportServices.h"
 #include "model/Grouping.h"
 #include "shell/ShellServices.h"
@@ -518,6 +519,9 @@ void HandleObjectStatesMenu(SInt16 item)
         edit_series_of_kind(3, 455, 456, 457);
         break;
     default:
+        // The other items are the object presets of the effects library.
+        if (lv::is_object_preset_item(item))
+            (void)ApplyObjectPreset(item); // a preset that cannot be read changes nothing
         break;
     }
 }

@@ -21,6 +21,7 @@ SInt16 ApplyTargetSeriesChoice(ObjectRecHandle h, UInt32 index);
 
 // The commands of the Object-states menu (135): 1 edit the states of the selected object
 // or group, 5 and 6 previous and next state of every selected styled object, 8 button
-// states, 25 animation frames, 44 target series. A command that does not fit the
-// selection shows its alert after the current event and does nothing.
+// states, 25 animation frames, 44 target series; the other items apply the object
+// presets. A command that does not fit the selection shows its alert after the current
+// event and does nothing.
 void HandleObjectStatesMenu(SInt16 item);

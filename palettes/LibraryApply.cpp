@@ -14,12 +14,19 @@
 #include "render/ObjectRendering.h"
 #include "render/SelectionServices.h"
 #include "render/WindowPort.h"
+#include "shell/ObjectShapeServices.h"
 #include "shell/PaletteRefresh.h"
+#include "shell/ShapePresets.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 #include "styles/Palettes.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRecordRepair.h"
+
+namespace {
+// The entry of the shape library that the creation tools' shape is copied into.
+constexpr SInt16 kWorkingShapeSlot = kShapePresetCount - 1;
+}
 
 SInt16 gToolShapeIndex = 0;
 SInt16 gStyleListSelectedRow = -1;
@@ -169,9 +176,55 @@ void SelectLibraryStyleForTool()
         RefreshWorkshopFromStyle(&current);
         gCurrentStyleSettings.keepShapeSettings = 0;
     }
-    // FIXME: the shape library is not loaded yet; the tool's shape would be copied into
-    // its working slot 45 here.
+    // The tool's shape goes into the library's working slot, which new objects take.
+    if (gToolShapeIndex >= 0 && gToolShapeIndex < kShapePresetCount)
+        gShapeDefaults[kWorkingShapeSlot] = gShapeDefaults[gToolShapeIndex];
     gCurShapeIndex = gToolShapeIndex;
+}
+
+void ApplyLibraryShapeToSelection(SInt16 item, SInt16 firstItem, Boolean* changed)
+{
+    ObjectRecHandle h = nullptr;
+    const SInt16 n = SInt16(item - firstItem);
+    if (!GetFirstSelectedStyledObject(&h) || !h || !*h || n < 0 || n >= kShapePresetCount)
+        return;
+    SetActiveObject(h);
+    const unsigned kind = (*h)->type();
+    const bool circle = IsCircleShapePreset(n);
+    const bool text = kind == kCircleTextObject || kind == kTextObject;
+    const bool panel = kind == kPanelObject || kind == kCirclePanelObject;
+    // A text's kind follows its layout, which this change does not redo: a text takes only
+    // entries of its own kind. An object drawn by its own path has no envelope to change.
+    if ((!text && !panel) || (text && circle != (kind == kCircleTextObject)) || (*h)->customPathHandle)
+        return;
+    gCurShapeIndex = n;
+    PrepareUndo(kUndoShape, 0, 8, 0);
+    PanelObjectData* d = lv::styled_prefix(h);
+    if (!d)
+        return;
+    d->shapeIndex = n;
+    // The entry replaces the envelope and is fitted into the object's place.
+    d->shape.customized = 0;
+    d->style.set_customized(1);
+    if (panel) {
+        const unsigned newKind = circle ? kCirclePanelObject : kPanelObject;
+        if (newKind != kind) {
+            (*h)->set_type(newKind);
+            d = lv::styled_prefix(h);
+            d->shape.IsCircleRec = circle ? 1 : 0;
+            lv::panel_data(h)->panelShapeKind = 0;
+            gCurPanelShapeKind = 0;
+        }
+        ApplyObjectTransformToSelection(n, true);
+    } else {
+        ApplyShapePresetToText(n, true);
+    }
+    gFileIsDirty = 1;
+    BumpDocumentChangeCount();
+    SyncPalettesToColorList();
+    RefreshAllPalettes();
+    if (changed)
+        *changed = true;
 }
 
 void lv::reset_library_apply_globals()

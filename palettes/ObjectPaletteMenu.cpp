@@ -1,6 +1,8 @@
 #include "palettes/ObjectPaletteMenu.h"
 
 #include "model/CurrentObject.h"
+#include "model/ObjectList.h"
+#include "model/ObjectListUtilities.h"
 #include "palettes/WorkshopLiveApply.h"
 #include "palettes/WorkshopPages.h"
 #include "render/RenderLevel.h"
@@ -8,6 +10,8 @@
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "shell/PreferencesRecord.h"
+#include "shell/WindowTable.h"
+#include "tools/RotateAngleDialog.h"
 
 #include <cstring>
 
@@ -24,6 +28,17 @@ UInt16 flag_word()
     UInt16 word;
     std::memcpy(&word, gPreferencesRecord + kFlagWordOffset, 2);
     return word;
+}
+
+// The one selected styled object becomes a die-cut line, or stops being one.
+void toggle_die_cut()
+{
+    Boolean others = false;
+    ObjectRecHandle h = nullptr;
+    if (CountSelectedStyledObjectsWithOthers(&others) != 1 || !GetFirstSelectedStyledObject(&h) || !h || !*h)
+        return;
+    (*h)->set_isDieCutObject((*h)->isDieCutObject() ? 0 : 1);
+    BumpDocumentChangeCount();
 }
 
 }
@@ -59,6 +74,29 @@ void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef)
     case 21: HandleEditCommand(16); break;
     case 23:
     case 24: menu_command(kObjectMenuID, 18); break;
+    // Half and quarter turns go through the rotate command with its angle and direction set.
+    case 26:
+    case 27:
+    case 28:
+        gRotateAngle = item == 26 ? 180 : 90;
+        gRotateDirectionFlag = item == 28 ? 0 : 1;
+        menu_command(kObjectMenuID, 19);
+        break;
+    case 30:
+    case 31:
+    case 32:
+    case 33: menu_command(kObjectMenuID, SInt16(item - 25)); break;
+    case 35: menu_command(kShapeMenuID, 1); break;
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42: menu_command(kShapeOptionsMenuID, SInt16(item - 37)); break;
+    case 44:
+    case 45: menu_command(kShapeOptionsMenuID, SInt16(item - 37)); break;
+    case 47:
+    case 48: menu_command(kShapeOptionsMenuID, SInt16(item - 37)); break;
+    case 50: toggle_die_cut(); break;
     default: break;
     }
 }

@@ -2,7 +2,8 @@
 // show: render level, editing and text commands for the active object.
 //
 // LV_STANDIN("palettes") FIXME: the least the Control-click menu of the page view needs; the object
-// palette window completes it (its own button, and item 14, renaming the object).
+// palette window completes it (its own button, item 14 renaming the object, item 36 the
+// simulated tool click and item 52 the mesh contour with its visualizer model).
 #pragma once
 
 #include "platform/toolbox/MacWindows.h"

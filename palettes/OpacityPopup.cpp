@@ -287,21 +287,7 @@ void TrackOpacitySlider(Point start)
         ApplyOpacityToSelection(SInt16(SInt32(value) * 100 / kSteps));
     };
     follow(start);
-    if (StillDown()) {
-        for (;;) {
-            MouseTrackingResult result = 0;
-            Point p {};
-            if (TrackMouseLocationWithOptions(nullptr, 0, kTrackWait, &p, nullptr, &result) != noErr)
-                break;
-            if (result == kMouseTrackingUserCancelled)
-                break;
-            Rect content {};
-            GetWindowBounds(g_popup ? g_popup->GetWindowRef() : nullptr, kWindowContentRgn, &content);
-            follow({ SInt16(p.v - content.top), SInt16(p.h - content.left) });
-            if (result == kMouseTrackingMouseUp)
-                break;
-        }
-    }
+    TrackPopupMouse(g_popup ? g_popup->GetWindowRef() : nullptr, kTrackWait, follow);
     g_undoPrepared = false;
 }
 

@@ -3,6 +3,8 @@
 #include "palettes/OpacityPopup.h"
 #include "palettes/PolygonShape.h"
 #include "palettes/PopupWindows.h"
+#include "palettes/ShapePaletteFrame.h"
+#include "palettes/ShapePopups.h"
 #include "palettes/StyleLibraryResources.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/StyleWorkshopWindow.h"
@@ -23,6 +25,9 @@ void lv::reset_palette_globals()
     reset_style_workshop_globals();
     reset_color_exchange_globals();
     reset_opacity_popup();
+    // The shape palettes' windows are disposed of before the popup group they belong to.
+    reset_shape_popups();
+    reset_shape_palette_frame_state();
     reset_popup_windows();
     reset_library_apply_globals();
     reset_tool_palette_globals();

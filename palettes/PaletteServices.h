@@ -27,3 +27,4 @@
 #include "palettes/PatternListStorage.h"
 #include "palettes/ObjectPaletteMenu.h"
 #include "palettes/StyleLibraryResources.h"
+#include "palettes/LibraryApply.h"

@@ -10,6 +10,7 @@
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
 #include "platform/core/Time.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "render/QuartzPrimitives.h"
 #include "views/SegmentView.h"
@@ -129,4 +130,23 @@ int PopupTabAt(const Rect& frame, int count, Point local)
     if (count <= 0 || local.v < 0 || local.v >= 22 || local.h < 0 || local.h >= w || w < count)
         return -1;
     return int(local.h / (float(w) / float(count)));
+}
+
+void TrackPopupMouse(WindowRef window, double wait, const std::function<void(Point)>& follow)
+{
+    if (!StillDown())
+        return;
+    for (;;) {
+        MouseTrackingResult result = 0;
+        Point p {};
+        if (TrackMouseLocationWithOptions(nullptr, 0, wait, &p, nullptr, &result) != noErr)
+            break;
+        if (result == kMouseTrackingUserCancelled)
+            break;
+        Rect content {};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        follow({ SInt16(p.v - content.top), SInt16(p.h - content.left) });
+        if (result == kMouseTrackingMouseUp)
+            break;
+    }
 }

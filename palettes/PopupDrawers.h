@@ -9,6 +9,8 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 
+#include <functional>
+
 // Places the drawer against the workshop window (or at `fallback`, global, without one)
 // and shows it.
 void OpenPopupDrawer(WindowRef drawer, SInt16 leading, Point fallback);
@@ -27,6 +29,10 @@ Boolean HandlePopupBeepCommands(const HICommand& command);
 void InstallPopupControlHandler(ControlRef control, EventHandlerUPP handler);
 // The click of a control event in its window's content coordinates.
 Point PopupClickPointInWindow(ControlRef control, EventRef event);
+// Follows the mouse while the button stays down after a press: `follow` gets each
+// position in the window's content coordinates, the release's last; a cancelled track
+// ends at once. `wait` is the longest pause between two looks at the mouse, in seconds.
+void TrackPopupMouse(WindowRef window, double wait, const std::function<void(Point)>& follow);
 
 // A strip of `count` tabs 22 pixels high across the top of `frame` (window coordinates)
 // over the frame of their panes: the chosen tab filled, the others plain. The context is

@@ -1,16 +1,158 @@
 #include "palettes/ShapePopups.h"
 
+#include "model/ActiveObject.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "palettes/ArcPalette.h"
+#include "palettes/CornerPalette.h"
+#include "palettes/PaletteCursors.h"
+#include "palettes/PopupWindows.h"
+#include "palettes/StarPalette.h"
+#include "platform/toolbox/MacWindows.h"
+#include "views/SegmentView.h"
+
 namespace {
+
+// The remembered state of a palette that has no window.
 Boolean g_visible[kShapePopupCount];
+
+WindowRef window_of(SInt16 popup)
+{
+    switch (popup) {
+    case kShapePopupPolygonal: return gCornerPaletteWindow;
+    case kShapePopupShape5: return gStarPaletteWindow;
+    case kShapePopupCircle: return gArcPaletteWindow;
+    default: return nullptr;
+    }
 }
+
+WindowRef make(SInt16 popup)
+{
+    switch (popup) {
+    case kShapePopupPolygonal:
+        (void)CreateCornerPalette(); // without a window the palette stays closed
+        break;
+    case kShapePopupShape5:
+        (void)CreateStarPalette();
+        break;
+    case kShapePopupCircle:
+        (void)CreateArcPalette();
+        break;
+    default:
+        break;
+    }
+    // Cursor adjustment knows the shape palettes among the floating windows.
+    gOtherPaletteWindows[0] = gCornerPaletteWindow;
+    gOtherPaletteWindows[1] = gStarPaletteWindow;
+    gOtherPaletteWindows[2] = gArcPaletteWindow;
+    return window_of(popup);
+}
+
+} // namespace
 
 Boolean IsShapePopupVisible(SInt16 popup)
 {
-    return popup >= 0 && popup < kShapePopupCount && g_visible[popup];
+    if (popup < 0 || popup >= kShapePopupCount)
+        return false;
+    if (WindowRef w = window_of(popup))
+        return IsWindowVisible(w);
+    return g_visible[popup];
 }
 
 void SetShapePopupVisible(SInt16 popup, Boolean visible)
 {
-    if (popup >= 0 && popup < kShapePopupCount)
-        g_visible[popup] = visible;
+    if (popup < 0 || popup >= kShapePopupCount)
+        return;
+    if (WindowRef w = window_of(popup)) {
+        if (visible)
+            ShowWindow(w);
+        else
+            HideWindow(w);
+        return;
+    }
+    g_visible[popup] = visible;
+}
+
+void ShowShapePopup(SInt16 popup, const Rect& anchor)
+{
+    WindowRef window = make(popup);
+    if (!window)
+        return;
+    HidePopupWindowsExcept(nullptr, window, nullptr);
+    MoveWindowStructure(window, anchor.right + 4, anchor.top);
+    ObjectRecHandle first = nullptr;
+    if (GetFirstSelectedStyledObject(&first) && first)
+        SetActiveObject(first);
+    switch (popup) {
+    case kShapePopupPolygonal:
+        UpdateCornerPalette(true);
+        break;
+    case kShapePopupShape5:
+        UpdateStarPalette(true);
+        break;
+    case kShapePopupCircle:
+        SyncArcPalette(true);
+        break;
+    default:
+        break;
+    }
+    ShowWindow(window);
+    BringToFront(window);
+}
+
+void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part)
+{
+    static const SInt16 kPopupOfPart[5] = { -1, kShapePopupPolygonal, kShapePopupShape3, kShapePopupCircle,
+        kShapePopupShape5 };
+    if (part < 1 || part > 4)
+        return;
+    Rect anchor {};
+    if (view) {
+        HIRect bounds {};
+        HIViewGetBounds(view, &bounds);
+        HIViewConvertRect(&bounds, view, nullptr);
+        WindowRef owner = GetControlOwner(view);
+        Rect content {};
+        if (owner)
+            GetWindowBounds(owner, kWindowContentRgn, &content);
+        anchor = { SInt16(content.top + bounds.origin.y), SInt16(content.left + bounds.origin.x),
+            SInt16(content.top + bounds.origin.y + bounds.size.height),
+            SInt16(content.left + bounds.origin.x + bounds.size.width) };
+    }
+    ShowShapePopup(kPopupOfPart[part], anchor);
+}
+
+void RefreshShapePalettes(Boolean invalidate)
+{
+    RefreshCornerPalette(invalidate);
+    RefreshArcPalette(invalidate);
+    RefreshStarPalette(invalidate);
+}
+
+void HideShapePopups()
+{
+    for (SInt16 popup = 0; popup < kShapePopupCount; ++popup)
+        SetShapePopupVisible(popup, false);
+}
+
+void InstallPanelShapeChooser()
+{
+    PanelShapeChooser chooser;
+    chooser.choose = ChoosePanelShapePalette;
+    chooser.hideToolPopup = HideShapePopups;
+    SetPanelShapeChooser(chooser);
+}
+
+void lv::reset_shape_popups()
+{
+    for (Boolean& v : g_visible)
+        v = false;
+    reset_corner_palette();
+    reset_arc_palette();
+    reset_star_palette();
+    for (WindowRef& w : gOtherPaletteWindows)
+        w = nullptr;
+    for (int i = 0; i < 3; ++i)
+        gPopupWindows.floatingPalettes[i] = nullptr;
 }

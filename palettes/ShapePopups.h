@@ -1,10 +1,10 @@
-// The shape popups of the panel tool: one for panel shapes 1 and 11-13, one for shape 3,
-// one for shape 5 and one for circle panels. A popup is visible while it runs.
-//
-// LV_STANDIN("palettes") FIXME: the least the object model needs; the palettes complete the popup windows.
+// The shape palettes of the panel tool: the rounded-corner palette for panel shapes 1 and
+// 11-13, the polygon palette (shape 3), the star palette (shape 5) and the arc palette for
+// circle panels. A palette counts as visible while its window is shown.
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/toolbox/HIView.h"
 
 enum ShapePopup : SInt16 {
     kShapePopupPolygonal = 0, // panel shapes 1, 11, 12, 13
@@ -15,5 +15,23 @@ enum ShapePopup : SInt16 {
 };
 
 Boolean IsShapePopupVisible(SInt16 popup);
-// Shown and hidden by the popup's run; tests set it directly.
+// Shows or hides the palette's window; a palette without a window (the polygon palette is
+// not made by this program yet) only remembers the state.
 void SetShapePopupVisible(SInt16 popup, Boolean visible);
+// Opens a palette beside `anchor` (global coordinates): the other popups close, the first
+// selected styled object becomes active (its shape settings are loaded), the palette is
+// brought up to date and shown in front. The window is made on first use.
+void ShowShapePopup(SInt16 popup, const Rect& anchor);
+// The panel shape chooser's click on segment `part` (1 corners, 2 polygon, 3 arcs, 4 stars).
+void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part);
+// After the selection or the document changed: each shown palette shows the settings of
+// the one panel of its family, or hides when there is not exactly one.
+void RefreshShapePalettes(Boolean invalidate);
+// Hides every open shape palette.
+void HideShapePopups();
+// Gives the panel palette's shape chooser these palettes (its segments open them).
+void InstallPanelShapeChooser();
+
+namespace lv {
+void reset_shape_popups();
+}

@@ -1,5 +1,7 @@
 #include "palettes/ToolPalette.h"
 
+#include "palettes/ShapePopups.h"
+
 #include "cocoa/CocoaServices.h"
 #include "foundation/QDStateSavers.h"
 #include "model/BoxFaceAndPrerender.h"
@@ -9,6 +11,7 @@
 #include "palettes/InterfaceSounds.h"
 #include "palettes/LibraryApply.h"
 #include "palettes/PopupWindows.h"
+#include "palettes/ShapePopups.h"
 #include "palettes/ToolGestures.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -169,6 +172,8 @@ OSStatus CreateToolPaletteWindow(WindowRef* outWindow)
         const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
         (void)InstallControlEventHandler(pane, draw_palette_pane, 1, &draw, nullptr, nullptr); // without it the window stays blank, nothing worse
     }
+    // The panel palette's shape segments open the shape palettes.
+    InstallPanelShapeChooser();
     if (outWindow)
         *outWindow = window;
     return noErr;

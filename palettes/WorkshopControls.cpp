@@ -6,6 +6,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Appearance.h"
 #include "platform/toolbox/Menus.h"
+#include "views/DialView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -241,6 +242,54 @@ UInt32 WorkshopCommandID(const char* text)
     for (int i = 0; i < 4 && text && text[i]; ++i)
         id = (id << 8) | UInt8(text[i]);
     return id;
+}
+
+HIViewRef MakeWorkshopSwatchButton(HIViewRef pane, const Rect& frame, UInt32 command, CustomPopupButtonKind kind, SInt32 page)
+{
+    HIViewRef button = CreateCustomPopupButton(&frame, command, pane);
+    if (button) {
+        CustomPopupButtonRole role;
+        role.kind = kind;
+        role.page = page;
+        role.opensFillTypePopup = kind == kSwatchFillKind && page == 0;
+        SetCustomPopupButtonRole(button, role);
+    }
+    return button;
+}
+
+WorkshopDirectionControls MakeWorkshopDirectionControls(WindowRef window, HIViewRef pane, const Rect* layout,
+    UInt32 command, const ControlID* dialID, ControlActionUPP arrowsAction, bool withWell)
+{
+    WorkshopDirectionControls c;
+    const Rect& d = layout[18];
+    const HIRect dialFrame = HIRectMake(d.left, d.top, d.right - d.left, d.bottom - d.top);
+    if (CreateDialView(&c.dial, &dialFrame, nullptr) == noErr && c.dial) {
+        HIViewAddSubview(pane, c.dial);
+        HIViewSetFrame(c.dial, &dialFrame);
+        if (dialID)
+            SetControlID(c.dial, dialID);
+        SetControlCommandID(c.dial, command);
+        HIViewSetVisible(c.dial, true);
+    } else {
+        c.dial = nullptr;
+    }
+    c.reverse = MakeWorkshopCheck(window, pane, layout[19], "Reverse", FOUR_CHAR_CODE("REVS"), 0);
+    c.arrows = MakeWorkshopArrows(window, pane, layout[21], 359, command, arrowsAction);
+    if (withWell)
+        c.well = MakeWorkshopPane(window, pane, layout[20]);
+    Rect text = layout[20];
+    InsetRect(&text, 3, 3);
+    c.text = MakeWorkshopText(window, pane, text, "0");
+    return c;
+}
+
+void ShowWorkshopDirection(HIViewRef dial, ControlRef text, SInt32 value)
+{
+    if (dial) {
+        SetControl32BitValue(dial, value);
+        HIViewSetNeedsDisplay(dial, true);
+    }
+    SetWorkshopNumberText(text, value);
 }
 
 SInt32 StepDirectionArrows(ControlRef arrows, ControlPartCode part)

@@ -6,6 +6,7 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
+#include "views/CustomPopupButton.h"
 
 ControlRef MakeWorkshopPane(WindowRef window, HIViewRef parent, const Rect& frame);
 ControlRef MakeWorkshopCheck(WindowRef window, HIViewRef pane, const Rect& frame, const char* title, UInt32 command, SInt32 value);
@@ -16,6 +17,25 @@ ControlRef MakeWorkshopText(WindowRef window, HIViewRef pane, const Rect& frame,
 ControlRef MakeWorkshopArrows(WindowRef window, HIViewRef pane, const Rect& frame, SInt32 maximum, UInt32 command,
     ControlActionUPP action);
 ControlRef MakeWorkshopPopup(WindowRef window, HIViewRef pane, const Rect& frame, SInt16 menuID, UInt32 command, SInt32 value);
+// A swatch button of a workshop page: the custom popup button carrying the command, with
+// its role (kind and page); only the fill-kind button opens the fill-type popup.
+HIViewRef MakeWorkshopSwatchButton(HIViewRef pane, const Rect& frame, UInt32 command, CustomPopupButtonKind kind, SInt32 page);
+
+// The blend direction controls of a fill pane, from the pane's layout rectangles (18 the
+// dial, 19 the reverse check box, 20 the number's well, 21 the arrows): the dial and the
+// arrows carry the command, the number stands inset in its well (a pane of its own when
+// asked, beneath the number). A dial that cannot be made stays null.
+struct WorkshopDirectionControls {
+    HIViewRef dial = nullptr;
+    ControlRef reverse = nullptr;
+    ControlRef arrows = nullptr;
+    ControlRef well = nullptr;
+    ControlRef text = nullptr;
+};
+WorkshopDirectionControls MakeWorkshopDirectionControls(WindowRef window, HIViewRef pane, const Rect* layout,
+    UInt32 command, const ControlID* dialID, ControlActionUPP arrowsAction, bool withWell);
+// Shows an angle the arrows stepped to in the dial (when there is one) and the number.
+void ShowWorkshopDirection(HIViewRef dial, ControlRef text, SInt32 value);
 
 // A static text showing the number in decimal, redrawn.
 void SetWorkshopNumberText(ControlRef text, SInt32 value, const char* suffix = "");

@@ -10,6 +10,7 @@
 #include "model/Undo.h"
 #include "palettes/PaletteRedraw.h"
 #include "palettes/StyleWorkshop.h"
+#include "palettes/StyleWorkshopWindow.h"
 #include "platform/toolbox/Events.h"
 #include "render/LockedWorlds.h"
 #include "render/ObjectRendering.h"
@@ -110,13 +111,15 @@ void LiveApplyWorkshopToActiveObject(Boolean mainRender, Boolean shadowRender)
     invalidate_document();
 }
 
-void RedrawWorkshopPreview(Boolean final)
+void RedrawWorkshopPreview(Boolean)
 {
     const UInt8 busy = gBusyCursorEnabled;
     if (StillDown())
         gBusyCursorEnabled = 0;
-    // FIXME: the workshop's fill popup buttons and tabs redraw here once the pages exist
-    // (unless the preferences ask for redraws only on release and `final` is false).
+    // The workshop's swatch buttons and element tabs show the edited colours and fills.
+    if (gStyleWorkshopWindow)
+        if (WindowRef window = gStyleWorkshopWindow->GetWindowRef(); window && IsWindowVisible(window))
+            InvalidateWindowContent(window);
     if (active_selected_styled()) {
         LiveApplyWorkshopToActiveObject(true, true);
         SendControlRedrawEvent(true);

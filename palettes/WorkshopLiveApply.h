@@ -12,9 +12,9 @@ void ApplyTileSettingsToActiveObject(Boolean redraw);
 // Re-renders the active object with the current settings (the flags ask for the main
 // and shadow basic renders).
 void LiveApplyWorkshopToActiveObject(Boolean mainRender, Boolean shadowRender);
-// Redraws the workshop after a control changed and applies the settings to the active
-// object when it is selected. Unless `final`, previews wait for the mouse's release
-// while the preferences ask for that.
+// Redraws the workshop's swatch buttons and tabs after a control changed and applies the
+// settings to the active object when it is selected. `final` marks a control's release;
+// the workshop follows every change, released or not.
 void RedrawWorkshopPreview(Boolean final);
 // The next live edit starts a new step of undo (a new object or style was loaded).
 void EndWorkshopEditRun();

@@ -95,17 +95,9 @@ ControlRef make_source_check(WindowRef window, HIViewRef pane, const Rect& r, co
     return MakeWorkshopCheck(window, pane, r, "", WorkshopCommandID(command), 0);
 }
 
-HIViewRef make_swatch_button(HIViewRef pane, const Rect& r, const char* command, CustomPopupButtonKind kind, SInt32 page)
+HIViewRef make_swatch_button(HIViewRef pane, const Rect& r, const char* command, CustomPopupButtonKind kind)
 {
-    HIViewRef button = CreateCustomPopupButton(&r, WorkshopCommandID(command), pane);
-    if (button) {
-        CustomPopupButtonRole role;
-        role.kind = kind;
-        role.page = page;
-        role.opensFillTypePopup = kind == kSwatchFillKind;
-        SetCustomPopupButtonRole(button, role);
-    }
-    return button;
+    return MakeWorkshopSwatchButton(pane, r, WorkshopCommandID(command), kind, 0);
 }
 
 // The source group: the source and shader swatch buttons and the three source check boxes,
@@ -117,8 +109,8 @@ void build_source_group(WindowRef window, HIViewRef pane, SInt32 element, const 
     const Rect kindRect = { SInt16(B - 52), SInt16(R - 59), B, SInt16(R + 4) };
     const Rect shaderRect = { SInt16(B - 52), SInt16(R - 124), B, SInt16(R - 68) };
     (void)T;
-    gElementKindButtons[element] = make_swatch_button(pane, kindRect, commands[0], kSwatchFillKind, 0);
-    gElementShaderButtons[element] = make_swatch_button(pane, shaderRect, commands[1], kSwatchShader, 0);
+    gElementKindButtons[element] = make_swatch_button(pane, kindRect, commands[0], kSwatchFillKind);
+    gElementShaderButtons[element] = make_swatch_button(pane, shaderRect, commands[1], kSwatchShader);
     const SInt16 c = SInt16(kindRect.top + 26);
     Rect shaderCheck = { SInt16(c - 8), SInt16(column.left - 3), SInt16(c + 5), SInt16(column.left + 9) };
     Rect textureCheck = shaderCheck;
@@ -137,28 +129,18 @@ void build_fill_pane(WindowRef window)
 {
     const Rect* F = gMainFillPaneRects;
     HIViewRef pane = gFillPane;
-    gElementForeButtons[0] = make_swatch_button(pane, F[11], "OBFC", kSwatchForeColor, 0);
-    gElementBackButtons[0] = make_swatch_button(pane, F[12], "OBBC", kSwatchBackColor, 0);
+    gElementForeButtons[0] = make_swatch_button(pane, F[11], "OBFC", kSwatchForeColor);
+    gElementBackButtons[0] = make_swatch_button(pane, F[12], "OBBC", kSwatchBackColor);
     gFillTypeMenuPopup = MakeWorkshopPopup(window, pane, F[7], 193, FOUR_CHAR_CODE("SWFP"), s().mainFillType);
     gFillInOutPopup = MakeWorkshopPopup(window, pane, F[8], 197, FOUR_CHAR_CODE("SWIO"), s().mainInOut);
-    const HIRect dialFrame = HIRectMake(F[18].left, F[18].top, F[18].right - F[18].left, F[18].bottom - F[18].top);
-    if (CreateDialView(&gFillDirectionDial, &dialFrame, nullptr) == noErr && gFillDirectionDial) {
-        HIViewAddSubview(pane, gFillDirectionDial);
-        HIViewSetFrame(gFillDirectionDial, &dialFrame);
-        const ControlID id = { FOUR_CHAR_CODE("dial"), 1 };
-        SetControlID(gFillDirectionDial, &id);
-        SetControlCommandID(gFillDirectionDial, FOUR_CHAR_CODE("MFDR"));
-        HIViewSetVisible(gFillDirectionDial, true);
-    } else {
-        gFillDirectionDial = nullptr;
-    }
-    gReverseCheck = MakeWorkshopCheck(window, pane, F[19], "Reverse", FOUR_CHAR_CODE("REVS"), 0);
-    gFillDirectionArrows = MakeWorkshopArrows(window, pane, F[21], 359, FOUR_CHAR_CODE("MFDR"),
-        NewControlActionUPP(DirectionArrowsAction));
-    gFillDirectionWell = MakeWorkshopPane(window, pane, F[20]);
-    Rect text = F[20];
-    InsetRect(&text, 3, 3);
-    gFillDirectionText = MakeWorkshopText(window, pane, text, "0");
+    const ControlID dialID = { FOUR_CHAR_CODE("dial"), 1 };
+    const WorkshopDirectionControls direction = MakeWorkshopDirectionControls(window, pane, F, FOUR_CHAR_CODE("MFDR"),
+        &dialID, NewControlActionUPP(DirectionArrowsAction), true);
+    gFillDirectionDial = direction.dial;
+    gReverseCheck = direction.reverse;
+    gFillDirectionArrows = direction.arrows;
+    gFillDirectionWell = direction.well;
+    gFillDirectionText = direction.text;
     gElementWidthSliders[0] = MakeWorkshopSlider(window, pane, F[22], 1, 0, 40, width_action());
     gElementWidthTexts[0] = MakeWorkshopText(window, pane, F[23], "0");
     gFillCheck = MakeWorkshopCheck(window, pane, F[26], "Fill", FOUR_CHAR_CODE("OFOO"), 0);
@@ -173,8 +155,8 @@ void build_line_pane(WindowRef window, SInt32 element)
     const bool isInline = element == 1;
     const Rect* I = isInline ? gMainPinStripePaneRects : gMainOutlinePaneRects;
     HIViewRef pane = isInline ? gInlinePane : gOutlinePane;
-    gElementForeButtons[element] = make_swatch_button(pane, I[8], isInline ? "OBIC" : "OBFC", kSwatchForeColor, 0);
-    gElementBackButtons[element] = make_swatch_button(pane, I[9], isInline ? "OBIC" : "OBFC", kSwatchBackColor, 0);
+    gElementForeButtons[element] = make_swatch_button(pane, I[8], isInline ? "OBIC" : "OBFC", kSwatchForeColor);
+    gElementBackButtons[element] = make_swatch_button(pane, I[9], isInline ? "OBIC" : "OBFC", kSwatchBackColor);
     gElementWidthSliders[element] = MakeWorkshopSlider(window, pane, I[15], 1, 0, 40, width_action());
     gElementWidthTexts[element] = MakeWorkshopText(window, pane, I[16], "0");
     if (isInline) {
@@ -633,27 +615,28 @@ void DirectionArrowsAction(ControlRef control, ControlPartCode part)
         return;
     const SInt32 v = StepDirectionArrows(control, part);
     gPreviewBlendDirection = SInt16(v);
-    if (control == gFillDirectionArrows) {
-        if (gFillDirectionDial) {
-            SetControl32BitValue(gFillDirectionDial, v);
-            HIViewSetNeedsDisplay(gFillDirectionDial, true);
-        }
-        SetWorkshopNumberText(gFillDirectionText, v);
-    }
+    if (control == gFillDirectionArrows)
+        ShowWorkshopDirection(gFillDirectionDial, gFillDirectionText, v);
 }
 
-void ElementWidthSliderAction(ControlRef control, ControlPartCode part)
+void TakeElementWidthSlider(ControlRef control, ControlPartCode part, ControlRef const sliders[3],
+    ControlRef const texts[3], void (*beforeChange)())
 {
     if (part != kControlIndicatorPart)
         return;
     for (SInt32 e = 0; e < 3; ++e) {
-        if (control != gElementWidthSliders[e])
+        if (control != sliders[e])
             continue;
-        EnsureCurrentElementOn();
+        beforeChange();
         SetCurrentElementThickness(SInt16(GetControl32BitValue(control)));
-        SetWorkshopNumberText(gElementWidthTexts[e], GetControl32BitValue(control), " pt");
+        SetWorkshopNumberText(texts[e], GetControl32BitValue(control), " pt");
     }
     RedrawWorkshopPreview(false);
+}
+
+void ElementWidthSliderAction(ControlRef control, ControlPartCode part)
+{
+    TakeElementWidthSlider(control, part, gElementWidthSliders, gElementWidthTexts, EnsureCurrentElementOn);
 }
 
 void lv::forget_workshop_pages()

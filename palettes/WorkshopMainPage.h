@@ -70,6 +70,11 @@ void TakeDirectionFromDial();
 void SetDirectionDialValue(HIViewRef dial, SInt32 value);
 void DirectionArrowsAction(ControlRef control, ControlPartCode part);
 void ElementWidthSliderAction(ControlRef control, ControlPartCode part);
+// The width sliders' live action of a page: for the one of the three sliders that moved,
+// beforeChange runs, the current element takes its thickness and its text shows it; the
+// preview is redrawn.
+void TakeElementWidthSlider(ControlRef control, ControlPartCode part, ControlRef const sliders[3],
+    ControlRef const texts[3], void (*beforeChange)());
 
 namespace lv {
 // The window that held the pages is gone: every control reference is cleared.

@@ -54,14 +54,7 @@ void redraw_tabs()
 
 HIViewRef make_swatch_button(HIViewRef pane, const Rect& r, const char* command, CustomPopupButtonKind kind)
 {
-    HIViewRef button = CreateCustomPopupButton(&r, WorkshopCommandID(command), pane);
-    if (button) {
-        CustomPopupButtonRole role;
-        role.kind = kind;
-        role.page = 1;
-        SetCustomPopupButtonRole(button, role);
-    }
-    return button;
+    return MakeWorkshopSwatchButton(pane, r, WorkshopCommandID(command), kind, 1);
 }
 
 void build_element_pane(WindowRef window, SInt32 element)
@@ -92,21 +85,12 @@ void build_element_pane(WindowRef window, SInt32 element)
         gShadowFillTypePopup = MakeWorkshopPopup(window, pane, r[7], 194, FOUR_CHAR_CODE("SSFP"), s().shadowFillType);
         gShadowInOutPopup = MakeWorkshopPopup(window, pane, r[8], 197, FOUR_CHAR_CODE("SSIO"), s().shadowInOut);
         gShadowSubKindPopup = MakeWorkshopPopup(window, pane, r[8], 198, FOUR_CHAR_CODE("SIOS"), s().shadowInOut);
-        const HIRect dialFrame = HIRectMake(r[18].left, r[18].top, r[18].right - r[18].left, r[18].bottom - r[18].top);
-        if (CreateDialView(&gShadowDirectionDial, &dialFrame, nullptr) == noErr && gShadowDirectionDial) {
-            HIViewAddSubview(pane, gShadowDirectionDial);
-            HIViewSetFrame(gShadowDirectionDial, &dialFrame);
-            SetControlCommandID(gShadowDirectionDial, FOUR_CHAR_CODE("SFDR"));
-            HIViewSetVisible(gShadowDirectionDial, true);
-        } else {
-            gShadowDirectionDial = nullptr;
-        }
-        gShadowReverseCheck = MakeWorkshopCheck(window, pane, r[19], "Reverse", FOUR_CHAR_CODE("REVS"), 0);
-        gShadowDirectionArrows = MakeWorkshopArrows(window, pane, r[21], 359, FOUR_CHAR_CODE("SFDR"),
-            NewControlActionUPP(ShadowDirectionArrowsAction));
-        Rect text = r[20];
-        InsetRect(&text, 3, 3);
-        gShadowDirectionText = MakeWorkshopText(window, pane, text, "0");
+        const WorkshopDirectionControls direction = MakeWorkshopDirectionControls(window, pane, r, FOUR_CHAR_CODE("SFDR"),
+            nullptr, NewControlActionUPP(ShadowDirectionArrowsAction), false);
+        gShadowDirectionDial = direction.dial;
+        gShadowReverseCheck = direction.reverse;
+        gShadowDirectionArrows = direction.arrows;
+        gShadowDirectionText = direction.text;
         gShadowFillFillRadio = MakeWorkshopRadio(window, pane, r[28], "Fill ", FOUR_CHAR_CODE("SFKF"), 1);
         gShadowFillStrokeRadio = MakeWorkshopRadio(window, pane, r[30], "Stroke", FOUR_CHAR_CODE("SFKS"), 0);
     } else if (element == 1) {
@@ -559,25 +543,12 @@ void ShadowDirectionArrowsAction(ControlRef control, ControlPartCode part)
         return;
     const SInt32 v = StepDirectionArrows(control, part);
     s().shadowFillDirection = SInt16(v);
-    if (gShadowDirectionDial) {
-        SetControl32BitValue(gShadowDirectionDial, v);
-        HIViewSetNeedsDisplay(gShadowDirectionDial, true);
-    }
-    SetWorkshopNumberText(gShadowDirectionText, v);
+    ShowWorkshopDirection(gShadowDirectionDial, gShadowDirectionText, v);
 }
 
 void ShadowWidthSliderAction(ControlRef control, ControlPartCode part)
 {
-    if (part != kControlIndicatorPart)
-        return;
-    for (SInt32 e = 0; e < 3; ++e) {
-        if (control != gShadowWidthSliders[e])
-            continue;
-        SyncShadowPageAfterEdit();
-        SetCurrentElementThickness(SInt16(GetControl32BitValue(control)));
-        SetWorkshopNumberText(gShadowWidthTexts[e], GetControl32BitValue(control), " pt");
-    }
-    RedrawWorkshopPreview(false);
+    TakeElementWidthSlider(control, part, gShadowWidthSliders, gShadowWidthTexts, SyncShadowPageAfterEdit);
 }
 
 void lv::forget_shadow_page()

@@ -141,7 +141,56 @@ SInt32 end_at(const BooleanEdge* g, const EdgeEndpoint& v)
     return -1;
 }
 
+// Appends f's origin pairs that e does not hold yet. An edge carries each input segment
+// once: copies made by splits meet again when the halves are merged back.
+void add_origin_pairs(EdgeOriginList* to, const EdgeOriginList* from)
+{
+    for (const OriginPair& p : from->pairs) {
+        const bool held = std::any_of(to->pairs.begin(), to->pairs.end(),
+            [&](const OriginPair& q) { return q.curveIndex == p.curveIndex && q.segmentId == p.segmentId; });
+        if (!held)
+            to->pairs.push_back(p);
+    }
+}
+
+// Two edges from one point V whose far ends P and Q lie farther apart than epsilon, each
+// within epsilon of the other edge, with V itself within epsilon of the segment from P to
+// Q: a triangle smaller than the snap distance whose three points stay apart. Merging
+// one edge onto the other splits it at the far end and leaves the same triangle again,
+// so such a pair is left as it is, a tiny face of its own.
+bool is_small_triangle(const BooleanEdge* e, const BooleanEdge* f)
+{
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            if (!same_point(e->end[i], f->end[j]))
+                continue;
+            BooleanEdge far;
+            far.end[0] = e->end[1 - i];
+            far.end[1] = f->end[1 - j];
+            if (same_point(far.end[0], far.end[1]))
+                return false;
+            return near_segment(e->end[i], &far);
+        }
+    return false;
+}
+
 } // namespace
+
+void begin_growth_budget(SInt32 edges)
+{
+    // Every pair of edges may cross once, and each crossing splits two edges; the floor
+    // leaves room for the merges and re-splits of small inputs.
+    constexpr SInt64 kFloor = 4096, kCeiling = 4'000'000;
+    const SInt64 n = std::max<SInt32>(edges, 0);
+    E.growthBudget = std::min(kCeiling, kFloor + 16 * n + n * n);
+}
+
+SInt32 spend_growth()
+{
+    if (--E.growthBudget < 0)
+        return fail(kPathGeometryNoMemory);
+    return 0;
+}
 
 SInt32 RemoveBooleanEdge(BooleanEdge* e, BooleanArrangement* arr)
 {
@@ -212,7 +261,7 @@ SInt32 SplitEdgeAt(BooleanEdge* e, double x, double y, BooleanArrangement* arr, 
             *slot = e;
         return 0;
     }
-    if (remove_from_tree(arr, e) < 0 || remove_from_grid(&e->end[0], arr) < 0
+    if (spend_growth() < 0 || remove_from_tree(arr, e) < 0 || remove_from_grid(&e->end[0], arr) < 0
         || remove_from_grid(&e->end[1], arr) < 0)
         return -1;
     BooleanEdge* c = new_edge();
@@ -319,6 +368,8 @@ SInt32 MergeOverlappingEdges(double t0, double t1, BooleanEdge* e, BooleanEdge* 
         return 0;
     if (lo >= 1 || hi <= 0)
         return fail(kPathGeometryInconsistent);
+    if (spend_growth() < 0)
+        return -1;
 
     BooleanEdge *first = nullptr, *second = nullptr;
     if (!same_point(f_lo(), e->end[0])) {
@@ -367,7 +418,7 @@ SInt32 MergeOverlappingEdges(double t0, double t1, BooleanEdge* e, BooleanEdge* 
     for (int s = 0; s < 2; ++s)
         e->sideFlags[s] |= f->sideFlags[against ? 1 - s : s];
     try {
-        e->origins->pairs.insert(e->origins->pairs.end(), f->origins->pairs.begin(), f->origins->pairs.end());
+        add_origin_pairs(e->origins, f->origins);
         if (e->origins->passes.empty() || f->origins->passes.empty()) {
             for (int s = 0; s < 2; ++s) {
                 e->wind[s] += f->wind[against ? 1 - s : s];
@@ -399,8 +450,11 @@ SInt32 IntersectEdgePair(BooleanEdge* e, BooleanEdge* f, BooleanArrangement* arr
         k -= near_segment(e->end[i], f) ? 1 : 0;
         k -= near_segment(f->end[i], e) ? 1 : 0;
     }
-    if (k <= 0)
+    if (k <= 0) {
+        if (shared == 1 && is_small_triangle(e, f))
+            return 0;
         return MergeOverlappingEdges(project(f->end[0], e), project(f->end[1], e), e, f, arr);
+    }
     if (shared)
         return 0;
     const double d1x = e->end[1].x - e->end[0].x, d1y = e->end[1].y - e->end[0].y;
@@ -656,6 +710,7 @@ SInt32 AddOperandContours(SInt32 operand, std::vector<BooleanContour>& contours,
         release_arrangement(local);
         return 0;
     }
+    begin_growth_budget(local->edgeCount);
     if (BuildSnapGrid(local) < 0 || remove_degenerate_edges(local) < 0 || intersection_iterations(local, 4) < 0
         || run_pass(local, JoinCoincidentEnds) < 0)
         return failed();
@@ -719,6 +774,7 @@ SInt32 ResolveBooleanArrangement()
     BooleanArrangement* arr = E.arrangement;
     if (!(arr->flags & kArrangementMerged))
         return 0;
+    begin_growth_budget(arr->edgeCount);
     if (BuildSnapGrid(arr) < 0 || remove_degenerate_edges(arr) < 0 || BuildEdgeTree(arr) < 0
         || run_pass(arr, IntersectEdgePair) < 0 || remove_degenerate_edges(arr) < 0)
         return -1;

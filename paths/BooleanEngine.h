@@ -148,6 +148,11 @@ struct BooleanEngine {
     SInt32 segmentCounter = 0;
     BooleanArrangement* arrangement = nullptr;
     SInt32 walkStepLimit = 1;
+    // Splits and merges the arrangement step under way may still make. Crossings can grow
+    // an arrangement to the square of its edges, never further: a step that needs more is
+    // cycling (points that stay apart while each lies within epsilon of the others'
+    // edges), and fails as out of memory instead of growing without end.
+    SInt64 growthBudget = 0;
     // The pass in progress: the edge being queried and the one to query next.
     BooleanEdge* queryEdge = nullptr;
     BooleanEdge* queryNext = nullptr;

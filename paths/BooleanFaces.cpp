@@ -154,18 +154,17 @@ SInt32 ClassifyOperandSides(BooleanArrangement* arr, SInt32 operand, SInt32 fill
             double px, py, theta;
             if (!side_probe(e, s, &px, &py, &theta))
                 continue;
+            // The probe counts the operand's own resolved edges, each as often as input
+            // segments run along it (its change of winding), not the input contours:
+            // snapping and splitting moved those edges by up to epsilon, farther than the
+            // probe lies from its edge, and a count taken against the contours could then
+            // put the probe on the wrong side of its own edge. The windings the
+            // propagation derives from the changes across edges agree with this count.
             SInt32 count = 0;
-            if (arr->contours) {
-                for (const BooleanContour& c : *arr->contours) {
-                    const std::size_t n = c.vertices.size();
-                    if (n < 2)
-                        continue;
-                    for (std::size_t i = 0; i < n; ++i) {
-                        const BooleanVertex& a = c.vertices[i];
-                        const BooleanVertex& b = c.vertices[(i + 1) % n];
-                        CountProbeCrossing(theta, &count, a.x, a.y, b.x, b.y, px, py);
-                    }
-                }
+            for (BooleanEdge* g = arr->first(); g != arr->head(); g = g->next) {
+                SInt32 crossing = 0;
+                CountProbeCrossing(theta, &crossing, g->end[0].x, g->end[0].y, g->end[1].x, g->end[1].y, px, py);
+                count += crossing * g->delta;
             }
             if (PropagateSideWinding(e, s, count) < 0)
                 return -1;

@@ -50,6 +50,10 @@ SInt32 QueryEdgeTree(BooleanArrangement* arr, BooleanEdge* q, PairCallback callb
 SInt32 run_pass(BooleanArrangement* arr, PairCallback callback);
 
 // Arrangement construction.
+// Sets the growth budget of a step that starts with `edges` edges.
+void begin_growth_budget(SInt32 edges);
+// Takes one split or merge from the budget: -1 (status 3) when it is spent.
+SInt32 spend_growth();
 SInt32 AddOperandContours(SInt32 operand, std::vector<BooleanContour>& contours, SInt32 fillRule);
 SInt32 ResolveBooleanArrangement();
 SInt32 IntersectEdgePair(BooleanEdge* e, BooleanEdge* f, BooleanArrangement* arr);

@@ -3,6 +3,7 @@
 #include "paths/BooleanEngine.h"
 #include "paths/PathCombine.h"
 #include "paths/PathNodeList.h"
+#include "paths/SampledEdges.h"
 
 constinit WorkingPathLists gWorkingPathLists;
 constinit WorkingPathPen gWorkingPathPen;
@@ -21,4 +22,5 @@ void lv::reset_path_engine_globals()
     gShapeOutlineSettings = ShapeOutlineSettings {};
     lv::reset_boolean_engine();
     lv::reset_path_combine();
+    lv::reset_sampled_edges();
 }

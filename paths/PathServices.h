@@ -14,3 +14,4 @@
 #include "paths/StoredPaths.h"
 #include "paths/PathEditing.h"
 #include "paths/PathCombine.h"
+#include "paths/TextOutlinePanels.h"

@@ -1,9 +1,9 @@
 // The custom path library: the 32 shape files (Illustrator path text) of the bundle's
 // "CustomPaths" folder, read by number into a container panel's path or placed as a new
 // path object.
-// LV_STANDIN("postscript") FIXME: the shape files themselves are not shipped yet, and a
-// shape placed without a panel lands at the rectangle in page points (the mapping from the
-// zoomed view into the page comes with PlaceEPSPathsInRect).
+// The shape files are made by resources/make_custom_paths.py and shipped in the bundle.
+// LV_STANDIN("postscript") FIXME: a shape placed without a panel lands at the rectangle in
+// page points (the mapping from the zoomed view into the page comes with PlaceEPSPathsInRect).
 #pragma once
 
 #include "model/ObjectKinds.h"

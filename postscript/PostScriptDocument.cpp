@@ -78,6 +78,10 @@ bool counted_kind(ObjectRecHandle h)
     return !gIllustratorForm && (kind == kPictureObject || kind == 20 || kind == 21);
 }
 
+// An Illustrator-form EPS file carries its procedure sets; the clipboard form and an
+// Illustrator document name them for the reading program to supply.
+bool embeds_procsets() { return gIllustratorForm && gPSExportTarget.fileType == lv::fourcc("EPSF"); }
+
 bool visible(ObjectRecHandle h) { return !(*h)->hidden() && !(*h)->deleted(); }
 
 std::string fixed_width(std::string text, SInt16 width)
@@ -178,7 +182,8 @@ void WriteEPSHeader(Boolean)
             lv::ps_line("%%LanguageLevel: 2");
         }
     } else {
-        lv::ps_line("%%DocumentNeededResources: procset Adobe_level2_AI5 1.0 0");
+        lv::ps_line(embeds_procsets() ? "%%DocumentSuppliedResources: procset Adobe_level2_AI5 1.0 0"
+                                      : "%%DocumentNeededResources: procset Adobe_level2_AI5 1.0 0");
         lv::ps_line("%%+ procset Adobe_Illustrator_AI5 1.0 0");
         lv::ps_line("%%+ procset Adobe_screens_AI5 1.1 0");
         lv::ps_line("%%+ procset Adobe_blend_AI5 1.3 0");
@@ -217,7 +222,7 @@ void WriteEPSHeader(Boolean)
 void WriteProductProcSet()
 {
     if (gIllustratorForm) {
-        WriteAIPrologAndSetup(gPSExportTarget.fileType == lv::fourcc("EPSF"));
+        WriteAIPrologAndSetup(embeds_procsets());
         return;
     }
     const bool separating = (gPrintSeparations || gPrintSpotSeparation) && gPrintJobActive;

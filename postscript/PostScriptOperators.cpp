@@ -276,6 +276,13 @@ void WriteLineJoin(SInt32 join, SInt32 miterLimitHundredths)
 
 void WriteOverprint(Boolean on)
 {
+    // The Illustrator form has its own one-letter operators (fill, then stroke): a reader
+    // of the form takes a PostScript word apart letter by letter.
+    if (illustrator()) {
+        lv::ps_line(on ? "1 O" : "0 O");
+        lv::ps_line(on ? "1 R" : "0 R");
+        return;
+    }
     if ((gPrintSeparations || gPrintSpotSeparation) && (gPartForeIsSpot || gPartBackIsSpot))
         lv::ps_line(on ? "1 sop" : "0 sop");
     lv::ps_line(on ? "true setoverprint" : "false setoverprint");

@@ -273,13 +273,24 @@ Boolean WritePageObject(ObjectRecHandle object, SInt32, SInt32)
     OutputShape shape(object, origin, (gPSTenthsUnits && !text) ? 10 : 1);
     if (!shape.shape())
         return true;
-    if (IsTextObject(object) && !HasCustomPath(object))
-        return write_text_object(object, shape, shadowWanted);
-    BeginObjectDictBlock();
-    DrawObjectWithRegions(shape.shape(), 1, shadowWanted ? 1 : 0, 0, 0);
+    // In the Illustrator form each object is a group of its own: a reader of the file
+    // (our EPS path import among them) finds the objects as they were.
     if (gIllustratorForm)
-        return gRasterFileError == noErr && DeliverPSOutput() == noErr;
-    return WritePSObjectEnd(gPSForPicture) != 0;
+        lv::ps_line("u");
+    Boolean written;
+    if (IsTextObject(object) && !HasCustomPath(object)) {
+        written = write_text_object(object, shape, shadowWanted);
+    } else {
+        BeginObjectDictBlock();
+        DrawObjectWithRegions(shape.shape(), 1, shadowWanted ? 1 : 0, 0, 0);
+        if (!gIllustratorForm)
+            return WritePSObjectEnd(gPSForPicture) != 0;
+        written = gRasterFileError == noErr;
+    }
+    if (!gIllustratorForm)
+        return written;
+    lv::ps_line("U");
+    return written && gRasterFileError == noErr && DeliverPSOutput() == noErr;
 }
 
 Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean markedOnly)
@@ -316,7 +327,13 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
 {
     Boolean result = true;
     const Rect savedObjectsRect = gPageObjectsRect;
+    // Writing objects in tenths of a point scales the current line and shadow percentages
+    // tenfold; a render after the page (the next raster page, an image export) must find
+    // them as they were.
+    const SInt16 savedLinePercent = gCurrentStyleSettings.lineWidthPercent;
+    const SInt16 savedShadowPercent = gCurrentStyleSettings.shadowOffsetPercent;
     gPSPictureDrawn = 0;
+    gTileVariablesOffset = -1;
     TemplatePassObjects templatePass;
     if (gPSOutputActive) {
         if (OpenPSOutput(kPSFileMode) != noErr) {
@@ -336,16 +353,16 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
         const SInt16 content = raster_content();
         if (content != 3 && gPSOutputActive) {
             // The rasterized page: the objects as pixels.
-            // FIXME: setting 1 should write the objects' vector outlines over the raster;
-            // writing them right after their raster render changes their stored settings
-            // (outlines come back wider), so both settings write the raster alone.
             const OSErr err = WriteRasterizedPageEPS(port, true);
             result = err == noErr;
+            if (result && content == 1)
+                result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
         } else {
             result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
         }
         if (result && gPSOutputActive && gPrintJobActive && !gIllustratorForm
-            && (gCropMarks || gRegistrationMarks || gPrintSeparations || gPrintSpotSeparation))
+            && (gCropMarks || gRegistrationMarks || gPrintSeparations || gPrintSpotSeparation
+                || gPrintTileLayout.multiPage))
             WritePrintMarks(gPageRect);
     }
     if (gPSOutputActive) {
@@ -362,6 +379,8 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
     }
     gPageObjectsRect = savedObjectsRect;
     gPSTenthsUnits = 0;
+    gCurrentStyleSettings.lineWidthPercent = savedLinePercent;
+    gCurrentStyleSettings.shadowOffsetPercent = savedShadowPercent;
     return result;
 }
 

@@ -13,3 +13,4 @@
 #include "postscript/PrintJob.h"
 #include "postscript/PictureScan.h"
 #include "postscript/TemplateAlignmentDialog.h"
+#include "postscript/PageSetup.h"

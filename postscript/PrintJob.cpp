@@ -11,6 +11,7 @@
 #include "postscript/PostScriptPage.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
+#include "postscript/PrintMarks.h"
 #include "postscript/PrintingState.h"
 #include "render/PageGeometry.h"
 #include "shell/ErrorAlerts.h"
@@ -80,18 +81,16 @@ OSErr write_job_file(std::string* path)
     return noErr;
 }
 
-// Rewrites the tile's translation line in place in the job's file and reads it back.
-OSErr patch_tile_translation(const std::string& file, SInt32 offset, double x, double y)
+// Rewrites one padded line in place in the job's file, when the line there is as long and
+// holds `mark`, and reads it back.
+OSErr patch_line(const std::string& file, SInt32 offset, const std::string& text, const char* mark)
 {
-    Str255 line;
-    FormatTranslateLine(x, y, kTileTranslateWidth, line);
-    const std::string text(reinterpret_cast<const char*>(line + 1), line[0]);
     std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
     if (!io || offset < 0)
         return ioErr;
     std::string old(text.size(), '\0');
     io.seekg(offset);
-    if (!io.read(old.data(), std::streamsize(old.size())) || old.find(" translate") == std::string::npos
+    if (!io.read(old.data(), std::streamsize(old.size())) || old.find(mark) == std::string::npos
         || old.back() != '\r')
         return ioErr; // not the line written for the tile: never patch something else
     io.seekp(offset);
@@ -102,6 +101,21 @@ OSErr patch_tile_translation(const std::string& file, SInt32 offset, double x, d
     if (!io || !io.read(back.data(), std::streamsize(back.size())) || back != text)
         return ioErr;
     return noErr;
+}
+
+// The tile's translation line, then its tile variables when the sheet carries tile marks.
+OSErr patch_tile_page(const std::string& file, SInt32 translateOffset, double x, double y)
+{
+    Str255 line;
+    FormatTranslateLine(x, y, kTileTranslateWidth, line);
+    OSErr err = patch_line(file, translateOffset, std::string(reinterpret_cast<const char*>(line + 1), line[0]),
+        " translate");
+    if (err == noErr && gTileVariablesOffset >= 0) {
+        std::string variables;
+        FormatTileVariables(255, variables);
+        err = patch_line(file, gTileVariablesOffset, variables, "/tx ");
+    }
+    return err;
 }
 
 // The plate being written, for one plate's file.
@@ -198,7 +212,7 @@ OSErr SendPrintTiles(const std::string& file, const std::function<OSErr(SInt32 p
         if (t.tileCount > 1) {
             double x = 0, y = 0;
             PrintTileTranslation(&x, &y);
-            if (OSErr err = patch_tile_translation(file, offset, x, y))
+            if (OSErr err = patch_tile_page(file, offset, x, y))
                 return err;
         }
         if (OSErr err = send(page))

@@ -140,6 +140,28 @@ void PlaceTileForPage(SInt32 page)
         + (t.centre ? t.centringMarginH + gPrintOptions.offsetH * kPointsPerTenthMillimetre : 0);
     t.tileTranslateY = -t.tileRow * stepY
         + (t.centre ? t.centringMarginV + gPrintOptions.offsetV * kPointsPerTenthMillimetre : 0);
+    t.tileLeft = -t.tileTranslateX;
+    t.tileRight = stepX - t.tileTranslateX;
+    t.tileTop = -t.tileTranslateY;
+    t.tileBottom = stepY - t.tileTranslateY;
+    t.clipLeft = t.clipTop = -32000;
+    t.clipRight = t.clipBottom = 32000;
+    if (!t.multiPage)
+        return;
+    if (t.tilesAcross > 1) {
+        if (t.tileColumn > 0)
+            t.clipLeft = t.tileLeft;
+        if (t.tileColumn < t.tilesAcross - 1)
+            t.clipRight = t.tileRight;
+    }
+    if (t.tilesDown > 1) {
+        if (t.tileRow > 0)
+            t.clipTop = t.tileTop;
+        if (t.tileRow < t.tilesDown - 1)
+            t.clipBottom = t.tileBottom;
+    }
+    t.moreRowsBelow = t.tilesDown > 1 && t.tileRow < t.tilesDown - 1;
+    t.moreColumnsRight = t.tilesAcross > 1 && t.tileColumn < t.tilesAcross - 1;
 }
 
 void PrintTileTranslation(double* x, double* y)

@@ -42,6 +42,13 @@ struct PrintTileLayout {
     double centringMarginH;
     double centringMarginV;
     std::array<std::array<UInt8, 40>, 40> tileEnabled;
+    // The current tile's edges in artwork points, the limits of its boundary lines
+    // (-32000 and 32000 where no inner tile edge applies), and whether another row lies
+    // below it and another column right of it.
+    double tileLeft, tileRight, tileTop, tileBottom;
+    double clipLeft, clipRight, clipTop, clipBottom;
+    UInt8 moreRowsBelow;
+    UInt8 moreColumnsRight;
     // The print style (the options dialog's style popup): 1 to 9 fixed scales of 100 to
     // 500 percent, 11 tile, 12 crop to page, 14 fit to page, 15 half size, 16 and 17 800
     // percent. singlePage: the artwork goes on one sheet, never tiled.
@@ -74,6 +81,9 @@ struct PrintOptionsRec {
     UInt16 paperItem;
     UInt16 printerItem;
     UInt8 mirror;
+    // The Expert Options menu's Colour Separations switch: the job prints one sheet per
+    // ink.
+    UInt8 separations;
 };
 
 extern PrintOptionsRec gPrintOptions;

@@ -602,8 +602,8 @@ Boolean PrintOptionsDialogFilter(DialogRef, EventRecord* event, DialogItemIndex*
             }
             break;
         case kExpertButton:
-            if (pop_up(item, 1) > 0)
-                SysBeep(1);
+            UpdateExpertOptionsMenuChecks();
+            ChooseExpertOptionsItem(MenuItemIndex(std::max<SInt16>(pop_up(item, 1), 0)));
             break;
         case kMarksButton:
             UpdatePrintMarksMenuChecks();
@@ -716,6 +716,18 @@ void UpdatePrintMarksMenuChecks()
         gPrintOptions.marksChoiceB = 18;
     CheckMenuItem(menu, gPrintOptions.marksChoiceA, true);
     CheckMenuItem(menu, gPrintOptions.marksChoiceB, true);
+}
+
+void UpdateExpertOptionsMenuChecks()
+{
+    if (MenuRef menu = GetMenuHandle(kExpertOptionsMenuID))
+        CheckMenuItem(menu, kColourSeparationsItem, gPrintOptions.separations != 0);
+}
+
+void ChooseExpertOptionsItem(MenuItemIndex item)
+{
+    if (item == kColourSeparationsItem)
+        gPrintOptions.separations = gPrintOptions.separations ? 0 : 1;
 }
 
 void ChoosePrintMarksItem(MenuItemIndex item)
@@ -840,6 +852,7 @@ SInt16 RunPrintOptionsDialog(PrintJobOptions* job)
         job->paperWidth = s.paperWidth;
         job->paperHeight = s.paperHeight;
         job->media = s.media;
+        job->separations = gPrintOptions.separations != 0;
     } else {
         gPrintTileLayout = savedLayout;
         const UInt16 resolution = gPrintOptions.resolutionChoice;

@@ -15,6 +15,8 @@ constexpr MenuID kExpertOptionsMenuID = 313;
 constexpr MenuID kPrintMarksMenuID = 314;
 constexpr MenuID kOutputResolutionMenuID = 315;
 constexpr MenuID kPrintContentMenuID = 316;
+// The Expert Options item that switches colour separations on and off.
+constexpr MenuItemIndex kColourSeparationsItem = 5;
 
 enum : SInt16 {
     kPrintOptionsCancelled = 0,
@@ -33,6 +35,10 @@ SInt16 RunPrintOptionsDialog(PrintJobOptions* job);
 void UpdatePrintMarksMenuChecks();
 // A choice in the Print Marks menu.
 void ChoosePrintMarksItem(MenuItemIndex item);
+// The check mark of the Expert Options menu's Colour Separations item, and a choice in
+// that menu (the separations switch goes to the job on Print).
+void UpdateExpertOptionsMenuChecks();
+void ChooseExpertOptionsItem(MenuItemIndex item);
 
 namespace lv {
 // Where the dialog finds the printers and their papers: CUPS, unless a test gives lists.

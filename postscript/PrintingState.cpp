@@ -5,6 +5,7 @@
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
+#include "postscript/PrintMarks.h"
 #include "postscript/PrintOptionsDialog.h"
 #include "postscript/TemplateAlignmentDialog.h"
 
@@ -34,6 +35,7 @@ void lv::reset_printing_state()
     lv::reset_postscript_stream();
     lv::reset_postscript_output_state();
     lv::reset_print_layout();
+    lv::reset_print_marks();
     lv::reset_print_options();
     lv::reset_print_options_dialog();
     lv::reset_picture_scan();

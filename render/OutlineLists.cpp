@@ -8,6 +8,7 @@
 #include "cocoa/CocoaServices.h"
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
+#include "paths/SampledEdges.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/FixMath.h"
@@ -94,6 +95,9 @@ void FinishCurrentOutline()
 
 Handle BuildObjectOutlineList(ObjectRecHandle h, SInt32 a, SInt32 b, SInt32 c, SInt32 d)
 {
+    // Curved shapes are sampled into the edge tables while their outline is built; the
+    // user's edge profile they hold shapes later ramps and levels, so it is kept.
+    lv::SampledEdgesSaver profile;
     Handle setAside = gOutlinePointList;
     gOutlinePointList = nullptr;
     ResetCurrentOutline();

@@ -119,8 +119,12 @@ resource 'MENU' 313 "Expert Options" {
     item "Download Fonts as Outlines"
     item "Send Binary Data"
     item "Level 3 PostScript"
+    item "-"
+    item "Colour Separations"
 }
 
+# Items 9 to 16 and 18 to 21 are the colour and width of the boundary lines that tiled
+# sheets carry.
 resource 'MENU' 314 "Print Marks" {
     title "Print Marks"
     item "Marks Outside the Artwork"
@@ -131,19 +135,19 @@ resource 'MENU' 314 "Print Marks" {
     item "Plate Labels"
     item "Document Name"
     item "-"
-    item "Marks at 1/8 inch"
-    item "Marks at 1/4 inch"
-    item "Marks at 3/8 inch"
-    item "Marks at 1/2 inch"
-    item "Marks at 5/8 inch"
-    item "Marks at 3/4 inch"
-    item "Marks at 7/8 inch"
-    item "Marks at 1 inch"
+    item "Grey Tile Lines"
+    item "Red Tile Lines"
+    item "Green Tile Lines"
+    item "Blue Tile Lines"
+    item "Cyan Tile Lines"
+    item "Magenta Tile Lines"
+    item "Yellow Tile Lines"
+    item "Black Tile Lines"
     item "-"
-    item "Thin Marks"
-    item "Medium Marks"
-    item "Heavy Marks"
-    item "Double Marks"
+    item "Hairline Tile Lines"
+    item "Thin Tile Lines"
+    item "Medium Tile Lines"
+    item "Heavy Tile Lines"
 }
 
 resource 'MENU' 315 "Output Resolution" {

@@ -34,7 +34,7 @@ resource 'MENU' 128 "File" {
     item "-"
     item "Import..." key "I"
     item "-"
-    item "Save a Copy..."
+    item "Save a Photoshop Copy..."
     item "Save as PDF..."
     item "Export EPS..."
     item "Export JPEG..."

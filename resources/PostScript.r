@@ -108,10 +108,14 @@ resource 'WSTR' 271 "Lettrovane_header body" purgeable {
     "/~ {count op_count sub {pop} repeat countdictstack dict_count sub {end} repeat b4_Inc_state restore} bdef"
 }
 
-# The starts of the plate and file labels of printed separations; each opens the string
-# that the writer closes after the plate or file name.
+# The starts of the plate, file and slug labels of printed marks; each opens the string
+# that the writer closes after the plate name, the file name or the date.
 resource 'STR#' 256 "Messages" purgeable {
     111: "(Plate: "
     112: "(Custom colour plate: "
     113: "(Document: "
+    # The date slug at the foot of printed marks, closed with the date and time.
+    114: "(Printed "
+    # The file label of a tiled sheet's overlap.
+    465: "(File: "
 }

@@ -55,9 +55,13 @@ SInt32 tool_style_index()
 bool large_enough(const Rect& r, bool alert) { return CheckRectMinimumSize(&r, MinimumObjectSize(gZoomPercent), alert); }
 
 // What both kinds of new object get once made: grown flag, library style, undo, the shape
-// preset fitted into it, bounds and a name.
-void finish_new_object(ObjectRecHandle h, bool text)
+// preset the tool had when the drag began fitted into it, bounds and a name. Making the
+// object active loaded its own (empty) shape index: the tool's comes back first.
+void finish_new_object(ObjectRecHandle h, bool text, SInt16 shapeIndex)
 {
+    gCurShapeIndex = shapeIndex;
+    if (PanelObjectData* d = lv::styled_prefix(h))
+        d->shapeIndex = shapeIndex;
     SetObjectsJustGrown(false);
     (*h)->set_objectWasJustGrown(1);
     gCurStyleIndex = SInt16(tool_style_index());
@@ -114,12 +118,13 @@ void CreateTextFromDrag(WindowRef window, Boolean defaultSized)
         return;
     // The new object is the one selected object, as the tools that fill it expect.
     SelectAllObjects(false);
-    const unsigned kind = IsCircleShapePreset(gCurShapeIndex) ? kCircleTextObject : kTextObject;
+    const SInt16 shapeIndex = gCurShapeIndex;
+    const unsigned kind = IsCircleShapePreset(shapeIndex) ? kCircleTextObject : kTextObject;
     if (!NewObject(gFeedbackRect, kind, nullptr, true, 0))
         return;
     ObjectRecHandle h = gTopObjectHandle;
     (*h)->set_matchSizeAsInTextEditor(defaultSized ? 1 : 0);
-    finish_new_object(h, true);
+    finish_new_object(h, true, shapeIndex);
 }
 
 void CreatePanelFromDrag(WindowRef window)
@@ -135,13 +140,14 @@ void CreatePanelFromDrag(WindowRef window)
     // The arc variant and the shape table's circle entries make circle panels; the arc
     // variant's panel takes the arc settings.
     const bool arc = gCurrentShapeVariant == kArcVariant && gCurrentTool != kBodyTextTool;
-    const unsigned kind = arc || IsCircleShapePreset(gCurShapeIndex) ? kCirclePanelObject : kPanelObject;
+    const SInt16 shapeIndex = gCurShapeIndex;
+    const unsigned kind = arc || IsCircleShapePreset(shapeIndex) ? kCirclePanelObject : kPanelObject;
     if (!NewObject(gFeedbackRect, kind, nullptr, true, 0))
         return;
     ObjectRecHandle h = gTopObjectHandle;
     if (kind == kPanelObject && gCurPanelShapeKind == kShapePathObject)
         shape_from_working_path(h);
-    finish_new_object(h, false);
+    finish_new_object(h, false, shapeIndex);
     PanelObjectData* p = lv::panel_data(h);
     if (p && p->panelShapeKind == 5) {
         p->style.numOfSpikes = s.numOfSpikes;

@@ -88,6 +88,100 @@ void DrawRectNumbers(SInt16 h, SInt16 v, Rect r)
     DrawNumberAt(SInt16(h + 150), v, r.right);
 }
 
+namespace {
+
+// Erases the label's field (to h + right, or to the label's end + 10 when right is 0),
+// draws the label at (h, v) and answers where it ends.
+SInt16 begin_label(SInt16 h, SInt16 v, ConstStr255Param label, SInt16 right = 0)
+{
+    const SInt16 width = StringWidth(label);
+    const Rect field { SInt16(v - 14), h, v, SInt16(right ? h + right : h + width + 10) };
+    EraseRect(&field);
+    MoveTo(h, v);
+    DrawString(label);
+    return SInt16(h + width);
+}
+
+// Draws with the pen put back where it was before.
+template <class Draw> void keeping_pen(Draw draw)
+{
+    Point pen {};
+    GetPen(&pen);
+    draw();
+    MoveTo(pen.h, pen.v);
+}
+
+}
+
+void DrawLabelNumber(SInt16 h, SInt16 v, ConstStr255Param label, SInt32 n)
+{
+    DrawNumberAt(SInt16(begin_label(h, v, label) + 6), v, n);
+}
+
+void DrawLabelHexNumber(SInt16 h, SInt16 v, ConstStr255Param label, UInt32 n)
+{
+    DrawHexNumberAt(SInt16(begin_label(h, v, label) + 6), v, n);
+}
+
+void DrawLabelDouble(SInt16 h, SInt16 v, ConstStr255Param label, double d)
+{
+    DrawDoubleAt(SInt16(begin_label(h, v, label) + 6), v, d);
+}
+
+void DrawLabel(SInt16 h, SInt16 v, ConstStr255Param label) { (void)begin_label(h, v, label); }
+
+void DrawLabelRect(SInt16 h, SInt16 v, ConstStr255Param label, Rect r)
+{
+    DrawRectNumbers(SInt16(begin_label(h, v, label, 240) + 6), v, r);
+}
+
+void DrawLabelRectSize(SInt16 h, SInt16 v, ConstStr255Param label, Rect r)
+{
+    DrawLabelRect(h, v, label, Rect { 0, 0, SInt16(r.bottom - r.top), SInt16(r.right - r.left) });
+}
+
+void DrawLabelRGBColor(SInt16 h, SInt16 v, ConstStr255Param label, const RGBColor& c)
+{
+    const SInt16 x0 = begin_label(h, v, label);
+    DrawNumberAt(SInt16(x0 + 6), v, c.red);
+    DrawNumberAt(SInt16(x0 + 66), v, c.green);
+    DrawNumberAt(SInt16(x0 + 126), v, c.blue);
+}
+
+void DrawLabelPoint(SInt16 h, SInt16 v, ConstStr255Param label, Point p)
+{
+    keeping_pen([&] {
+        const SInt16 x0 = begin_label(h, v, label, 140);
+        DrawNumberAt(SInt16(x0 + 6), v, p.h);
+        DrawNumberAt(SInt16(x0 + 46), v, p.v);
+    });
+}
+
+void DrawLabelFixed(SInt16 h, SInt16 v, ConstStr255Param label, Fixed f)
+{
+    keeping_pen([&] { DrawFixedAt(SInt16(begin_label(h, v, label, 180) + 6), v, f); });
+}
+
+void DrawLabelFixedPoint(SInt16 h, SInt16 v, ConstStr255Param label, MyFixedPoint p)
+{
+    keeping_pen([&] {
+        const SInt16 x0 = begin_label(h, v, label, 180);
+        DrawFixedAt(SInt16(x0 + 6), v, p.h);
+        DrawFixedAt(SInt16(x0 + 106), v, p.v);
+    });
+}
+
+void DrawLabelFixedRect(SInt16 h, SInt16 v, ConstStr255Param label, const MyFixedRect& r)
+{
+    keeping_pen([&] {
+        const SInt16 x0 = begin_label(h, v, label, 180);
+        DrawFixedAt(SInt16(x0 + 6), v, r.top);
+        DrawFixedAt(SInt16(x0 + 76), v, r.left);
+        DrawFixedAt(SInt16(x0 + 146), v, r.bottom);
+        DrawFixedAt(SInt16(x0 + 216), v, r.right);
+    });
+}
+
 void DrawRightAlignedNumber(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width)
 {
     erase_field(h, v, width);

@@ -3,7 +3,9 @@
 // the pen location of the port changes.
 #pragma once
 
+#include "foundation/FixedTypes.h"
 #include "platform/core/MacTypes.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 // Each erases (h, v - 12)-(h + width + 10, v) and draws at (h, v), where width is that
 // of the new text or, when wider, of the last number drawn at the same place.
@@ -15,6 +17,30 @@ void DrawFixedAt(SInt16 h, SInt16 v, Fixed f);
 void FormatFixed3(Fixed value, Str255 out);
 // r.top, r.left, r.bottom and r.right 50 pixels apart from h.
 void DrawRectNumbers(SInt16 h, SInt16 v, Rect r);
+
+// Labelled readouts: each erases a field from v - 14 to v (to h + the label's width + 10
+// unless said otherwise), draws the label at (h, v) and the values at offsets from the
+// label's end x0, each value field erased by its number routine.
+// The number at x0 + 6; the pen ends after it.
+void DrawLabelNumber(SInt16 h, SInt16 v, ConstStr255Param label, SInt32 n);
+void DrawLabelHexNumber(SInt16 h, SInt16 v, ConstStr255Param label, UInt32 n);
+void DrawLabelDouble(SInt16 h, SInt16 v, ConstStr255Param label, double d);
+// The label alone; the pen ends after it.
+void DrawLabel(SInt16 h, SInt16 v, ConstStr255Param label);
+// top, left, bottom, right at x0 + 6, 56, 106, 156, the field to h + 240.
+void DrawLabelRect(SInt16 h, SInt16 v, ConstStr255Param label, Rect r);
+// The rectangle moved to the origin, as DrawLabelRect.
+void DrawLabelRectSize(SInt16 h, SInt16 v, ConstStr255Param label, Rect r);
+// red, green, blue at x0 + 6, 66, 126.
+void DrawLabelRGBColor(SInt16 h, SInt16 v, ConstStr255Param label, const RGBColor& c);
+// These put the pen back where it was. h, v at x0 + 6, 46, the field to h + 140.
+void DrawLabelPoint(SInt16 h, SInt16 v, ConstStr255Param label, Point p);
+// "%.3f" at x0 + 6, the field to h + 180.
+void DrawLabelFixed(SInt16 h, SInt16 v, ConstStr255Param label, Fixed f);
+// h, v at x0 + 6, 106, the field to h + 180.
+void DrawLabelFixedPoint(SInt16 h, SInt16 v, ConstStr255Param label, MyFixedPoint p);
+// top, left, bottom, right at x0 + 6, 76, 146, 216, the field to h + 180.
+void DrawLabelFixedRect(SInt16 h, SInt16 v, ConstStr255Param label, const MyFixedRect& r);
 
 // Text fields; their height is the port's text size (12 when it is 0).
 void DrawRightAlignedNumber(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 width);

@@ -44,6 +44,24 @@ void name_tool_palette_item(SInt16 message)
         SetMenuItemText(view, kToolPaletteItem, gMessageString);
     }
 }
+
+// Empties the document, closes its window, frees its block and deletes its private working
+// copy (a document never saved has one too).
+void discard_document(WindowControlBlock* block)
+{
+    ResetUndo();
+    ClearAllGuides();
+    DeleteAllObjects();
+    WindowRef window = WindowOfBlock(block);
+    DisposeOverlayWindow(block);
+    block->wWindow = {};
+    block->wSavedWindow = {};
+    if (gFrontDocumentWindow.ref == lv::window_reference(window))
+        gFrontDocumentWindow = {};
+    gCurDocControlBlock = nullptr;
+    DisposeWindow(window);
+    (void)DeleteDocumentWorkingCopy(block); // nothing is left to lose when it fails
+}
 }
 
 SInt32 SnapToZoomStep(SInt32* percent)
@@ -147,19 +165,7 @@ SInt16 CloseFrontDocument()
     // Cancelled, or a save that failed: the document stays open and unchanged.
     if (!lv::settle_changes_before_closing(block))
         return 0;
-    ResetUndo();
-    ClearAllGuides();
-    DeleteAllObjects();
-    WindowRef window = WindowOfBlock(block);
-    DisposeOverlayWindow(block);
-    block->wWindow = {};
-    block->wSavedWindow = {};
-    if (gFrontDocumentWindow.ref == lv::window_reference(window))
-        gFrontDocumentWindow = {};
-    gCurDocControlBlock = nullptr;
-    DisposeWindow(window);
-    // The private working copy goes with its window (a document never saved has one too).
-    (void)DeleteDocumentWorkingCopy(block); // nothing is left to lose when it fails
+    discard_document(block);
     GetFrontDocControlBlock();
     return 1;
 }
@@ -168,12 +174,41 @@ void NewDocument(Boolean askSetup)
 {
     const SInt32 zoom = gZoomPercent;
     CreateDocumentWindow(kDocumentWindowKind, true);
-    if (!gCurDocControlBlock || !gCurDocControlBlock->wWindow.ref) {
+    WindowControlBlock* block = gCurDocControlBlock;
+    if (!block || !block->wWindow.ref) {
         gZoomPercent = zoom;
         return;
     }
-    (void)askSetup;
-    InvalidateWindowContent(gCurDocControlBlock->wWindow);
+    name_tool_palette_item(kHideToolPaletteMessage);
+    if (askSetup) {
+        const DocTemplate kept = gCurDocTemplate;
+        if (DocumentSetupDialog()) {
+            FitViewToDocumentSetup(block);
+            if (gZoomPercent != 100)
+                ScrollToShowRect(100, false);
+        } else {
+            discard_document(block);
+            gZoomPercent = zoom;
+            // The document that comes to the front keeps its own page; only with none left
+            // does the page setup go back to the one the dialog started from.
+            if (!GetFrontDocControlBlock())
+                gCurDocTemplate = kept;
+            return;
+        }
+    }
+    if (gCurDocControlBlock && gCurDocControlBlock->wWindow.ref)
+        InvalidateWindowContent(gCurDocControlBlock->wWindow);
+}
+
+void FitViewToDocumentSetup(WindowControlBlock* block)
+{
+    RecalcPageZoom();
+    if (!block)
+        return;
+    if (ScalingScrollerData* data = ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)) {
+        UpdateScrollerPageBounds(data);
+        ConvertDocumentRectToView(block, data);
+    }
 }
 
 void ScrollToShowRect(SInt32 percent, Boolean selectedOnly)

@@ -1,6 +1,4 @@
 // The document commands the windows need: New, Close and Fit in Window.
-//
-// FIXME: New does not ask for the document setup yet.
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -10,7 +8,12 @@ struct WindowControlBlock;
 // 1 when the current document was closed, 0 otherwise (nothing closed, nothing lost). A
 // changed document is closed only after the user saved it or chose not to.
 SInt16 CloseFrontDocument();
+// Opens a new untitled document window; with askSetup the document setup dialog comes
+// first, and cancelling it leaves no window, block or working copy behind.
 void NewDocument(Boolean askSetup);
+// After the page setup of the block's document changed: the zoomed page and the view
+// follow the new page.
+void FitViewToDocumentSetup(WindowControlBlock* block);
 // Zooms the current document to the largest step (at most 500 %) at which the page, or the
 // rectangle, fits the window; true when the zoom changed. The document's change state is
 // left as it was.

@@ -1,5 +1,6 @@
 #include "shell/DrawingStateRoutines.h"
 
+#include "platform/core/MacRoman.h"
 #include "platform/files/Resources.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "shell/LibraryResourceFiles.h"
@@ -120,4 +121,37 @@ void lv::reset_drawing_state_routines()
     gOtherFontSize = 36;
     gDefaultFontSize = 24;
     gLastLibraryPicture = 0;
+}
+
+StringList MergeStringLists(StringList a, StringList b)
+{
+    StringList merged = NewStringList();
+    if (!merged)
+        return nullptr;
+    const SInt16 countA = CountStringListItems(a), countB = CountStringListItems(b);
+    SInt16 i = 1, j = 1;
+    Str255 x {}, y {}, last {};
+    bool any = false;
+    while (i <= countA || j <= countB) {
+        if (i <= countA)
+            GetStringListItem(a, i, x);
+        if (j <= countB)
+            GetStringListItem(b, j, y);
+        const SInt16 order = i > countA ? 1 : j > countB ? -1 : RelString(x, y, false, true);
+        const UInt8* next = order <= 0 ? x : y;
+        if (order <= 0)
+            ++i;
+        if (order >= 0)
+            ++j;
+        if (any && RelString(next, last, false, true) == 0)
+            continue;
+        AppendStringListItem(merged, next);
+        if (MemError() != noErr) {
+            DisposeStringList(merged);
+            return nullptr;
+        }
+        BlockMoveData(next, last, Size(next[0]) + 1);
+        any = true;
+    }
+    return merged;
 }

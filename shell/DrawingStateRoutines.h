@@ -3,6 +3,7 @@
 // (a missing one drawn as a crossed frame).
 #pragma once
 
+#include "foundation/StringLists.h"
 #include "platform/quickdraw/QDOffscreen.h"
 
 // The size an item of the size menus stands for when it is "Other" and nothing else is
@@ -33,6 +34,10 @@ Boolean DrawLibraryPicture(const Rect* r, SInt16 n);
 Boolean DrawLibraryIllustration(const Rect* r, SInt16 n);
 // The placeholder of a missing picture: the frame with both diagonals.
 void DrawMissingPicture(const Rect* r);
+
+// Two lists sorted by RelString (case ignored, diacritics counted) merged into a new
+// sorted list holding one copy of each string; null when memory runs out.
+StringList MergeStringLists(StringList a, StringList b);
 
 namespace lv {
 void reset_drawing_state_routines();

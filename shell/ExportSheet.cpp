@@ -237,25 +237,16 @@ OSStatus RunExportDialog(WindowControlBlock* block, SInt32, OSType fileType)
 {
     g_lastResult = userCanceledErr;
     g_lastType = fileType;
-    WindowRef window = block ? WindowOfBlock(block) : nullptr;
-    if (!window)
-        return paramErr;
     NavDialogCreationOptions options;
-    OSStatus err = NavGetDefaultDialogCreationOptions(&options);
+    std::string name;
+    OSStatus err = lv::sheet_options_for_window(block, &options, &name);
     if (err)
         return err;
-    options.optionFlags |= kNavSupportPackages;
-    const UInt8* title = block->wDocumentWindow.wDocumentName;
-    std::string name(reinterpret_cast<const char*>(title + 1), title[0]);
-    if (name.empty())
-        name = "Untitled";
     options.windowTitle = lv::cfstring_create_utf8("Export \u201C" + name + "\u201D");
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
     options.saveFileName = lv::cfstring_create_utf8(name + lv::export_extension(fileType));
-    options.modality = kWindowModalityWindowModal;
-    options.parentWindow = window;
     auto* context = new ExportSheetContext;
     context->block = block;
     context->fileType = fileType;

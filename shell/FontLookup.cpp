@@ -1,6 +1,9 @@
 #include "shell/FontLookup.h"
 
+#include "model/CurrentObject.h"
 #include "model/TextObjectFonts.h"
+#include "platform/files/Resources.h"
+#include "shell/ApplicationResourceFile.h"
 #include "platform/core/MacRoman.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/Menus.h"
@@ -41,8 +44,35 @@ void ParseFontMenuItemText(ConstStr255Param item, Str255 displayName, SInt8* sty
     *fontNumber = number;
 }
 
+UInt8 gCurrentFontIsAllCaps = 0;
+
 namespace {
 Str255 g_currentFontName;
+// The text font that was current when the name was noted.
+SInt16 g_notedFont = 0;
+constexpr SInt16 kAllCapsFontsList = 301;
+
+bool is_all_caps_font(ConstStr255Param name)
+{
+    const SInt16 saved = CurResFile();
+    UseResFile(gAppResFile != kResFileNotOpened ? gAppResFile : lv::application_resource_file());
+    Handle list = GetResource(FOUR_CHAR_CODE("STR#"), kAllCapsFontsList);
+    UseResFile(saved);
+    if (!list || !*list) {
+        if (list)
+            ReleaseResource(list);
+        return false;
+    }
+    const SInt16 count = SInt16(UInt16((*list)[0] << 8 | (*list)[1]));
+    bool found = false;
+    for (SInt16 i = 1; i <= count && !found; ++i) {
+        Str255 entry;
+        GetIndString(entry, kAllCapsFontsList, i);
+        found = entry[0] && EqualString(entry, name, true, false);
+    }
+    ReleaseResource(list);
+    return found;
+}
 }
 
 Boolean IsCurrentFontMenuItem(SInt16 item)
@@ -52,11 +82,20 @@ Boolean IsCurrentFontMenuItem(SInt16 item)
         return true;
     Str255 text;
     GetMenuItemText(menu, MenuItemIndex(item), text);
-    if (!EqualString(text, g_currentFontName, true, false))
-        std::memcpy(g_currentFontName, text, size_t(text[0]) + 1);
+    if (EqualString(text, g_currentFontName, true, false) && gCurTextFont == g_notedFont)
+        return true;
+    gCurrentFontIsAllCaps = is_all_caps_font(text) ? 1 : 0;
+    std::memcpy(g_currentFontName, text, size_t(text[0]) + 1);
+    g_notedFont = gCurTextFont;
     return true;
 }
 
 namespace lv {
 void current_font_menu_name(Str255 name) { std::memcpy(name, g_currentFontName, size_t(g_currentFontName[0]) + 1); }
+void reset_font_lookup()
+{
+    g_currentFontName[0] = 0;
+    g_notedFont = 0;
+    gCurrentFontIsAllCaps = 0;
+}
 }

@@ -1,7 +1,5 @@
-// Looking a font name up among the installed fonts, as the font menu code does.
-//
-// LV_STANDIN("shell") FIXME: the least the object model needs; the font menu code of the application shell
-// completes it.
+// Looking a font name up among the installed fonts, reading a font menu item's text and
+// noting the current font, as the font menu code does.
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -18,12 +16,17 @@ void ParseFontMenuItemText(ConstStr255Param item, Str255 displayName, SInt8* sty
 // The font menu (menu 140).
 constexpr SInt16 kFontMenuID = 140;
 
-// Notes the font of a font menu item as the current font: the item's text is compared
-// with the cached current font name (case counts, diacritics do not) and replaces it
-// when different. Always true; nothing happens for an item the menu does not have.
+// Set while the noted current font is one of the all-capitals fonts (STR# 301).
+extern UInt8 gCurrentFontIsAllCaps;
+
+// Notes the font of a font menu item as the current font: unless the item's text equals
+// the cached current font name (case counts, diacritics do not) with the same current
+// text font, the name replaces the cache and the all-capitals flag is looked up again.
+// Always true; nothing happens for an item the menu does not have.
 Boolean IsCurrentFontMenuItem(SInt16 item);
 
 namespace lv {
 // The cached current font name (empty at start), for tests.
 void current_font_menu_name(Str255 name);
+void reset_font_lookup();
 }

@@ -15,6 +15,7 @@
 #include "shell/AppleEventHandlers.h"
 #include "shell/DocumentCommands.h"
 #include "shell/Keyboard.h"
+#include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "shell/PageZoom.h"
 #include "shell/ProgressDialog.h"
@@ -50,8 +51,6 @@ namespace {
 
 constexpr SInt16 kViewMenu = 131;
 constexpr SInt16 kObjectStatesMenu = 135;
-constexpr SInt16 kFileMenu = 128;
-constexpr SInt16 kDocumentSetupItem = 27;
 
 constexpr SInt32 kDirectSelectionTool = 21;
 constexpr UInt32 kMemoryAlertSpacing = 1800;
@@ -144,7 +143,7 @@ void run_deferred_request()
 {
     if (gDocumentSetupPending) {
         gDocumentSetupPending = 0;
-        HandleMenuCommand(menu_command(kFileMenu, kDocumentSetupItem));
+        HandleMenuCommand(menu_command(kFileMenuID, kFileDocumentSetupItem));
     } else if (gTextEditorCommandPending || gEditTextEditorCommandPending) {
         SendCommandEvent(FOUR_CHAR_CODE("COTE"), nullptr);
         gTextEditorCommandPending = 0;

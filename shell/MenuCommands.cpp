@@ -2,13 +2,24 @@
 
 #include "cocoa/CocoaServices.h"
 #include "foundation/BusyCursor.h"
+#include "documents/DocumentServices.h"
 #include "foundation/DialogAndControlUtilities.h"
+#include "foundation/SmallStateRoutines.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
+#include "model/Grouping.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectListUtilities.h"
+#include "model/ShapeConversions.h"
+#include "model/ShapeOperations.h"
+#include "model/ObjectRegions.h"
 #include "model/PathShapes.h"
+#include "model/SelectionQueries.h"
+#include "model/StackingOrder.h"
+#include "model/Undo.h"
 #include "model/StateSeriesEditing.h"
 #include "palettes/PaletteServices.h"
 #include "paths/PathServices.h"
@@ -22,11 +33,15 @@
 #include "shell/DialogItems.h"
 #include "shell/DocumentWindowViews.h"
 #include "shell/EditCommands.h"
+#include "shell/ErrorAlerts.h"
 #include "shell/ExportSheet.h"
+#include "shell/FontPanel.h"
+#include "shell/InternetConfig.h"
 #include "shell/Keyboard.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuEnabling.h"
 #include "shell/OpenDialog.h"
+#include "shell/PaletteRefresh.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PageZoom.h"
 #include "shell/ProgressDialog.h"
@@ -36,6 +51,9 @@
 #include "shell/WindowRefresh.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolServices.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 UInt8 gOptionKeyDown;
 UInt8 gOpenAsTemplateFlag;
@@ -47,6 +65,14 @@ namespace {
 SInt32 s_last = 0;
 
 void close_editor() { CloseCocoaTextEditor(true); }
+
+// Runs a sheet that was started on the current document's window until it ends.
+void run_sheet(OSErr started)
+{
+    // A sheet that could not start has said why; one that ran ends the window's loop.
+    if (started == noErr && gCurDocControlBlock)
+        RunAppModalLoopForWindow(WindowOfBlock(gCurDocControlBlock));
+}
 
 ScalingScrollerData* current_scroller()
 {
@@ -89,9 +115,7 @@ void export_command(OSType fileType)
     if (CountLiveObjects() > 0 && gCurDocControlBlock) {
         gExportInProgress = 1;
         close_editor();
-        // A sheet that could not start has said why; one that ran ends the window's loop.
-        if (RunExportDialog(gCurDocControlBlock, 0, fileType) == noErr)
-            RunAppModalLoopForWindow(WindowOfBlock(gCurDocControlBlock));
+        run_sheet(OSErr(RunExportDialog(gCurDocControlBlock, 0, fileType)));
         gExportInProgress = 0;
     }
     CloseProgressDialog();
@@ -110,6 +134,24 @@ OSType export_type_of_item(SInt16 item)
     }
 }
 
+// Document Setup: an accepted setup resizes the page and its view; a cancelled one puts
+// back the page the command started from while its document is still the current one.
+void document_setup_command()
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    const DocTemplate kept = gCurDocTemplate;
+    close_editor();
+    if (DocumentSetupDialog())
+        FitViewToDocumentSetup(block);
+    else if (gCurDocControlBlock == block)
+        gCurDocTemplate = kept;
+    else
+        RecalcPageZoom();
+    WindowControlBlock* front = FindWindowControlBlock(FrontNonFloatingWindow());
+    if (front && front->wWindowKind == kDocumentWindowKind && IsWindowVisible(WindowOfBlock(front)))
+        InvalidateWindowContent(front->wWindow);
+}
+
 void file_menu(SInt16 item)
 {
     switch (item) {
@@ -125,6 +167,10 @@ void file_menu(SInt16 item)
         gImportFlag = item == kFileImportItem;
         gImportObjectsFlag = 0;
         (void)RunOpenDialog(); // a dialog that could not run has said why
+        break;
+    case kFileMediaBrowserItem:
+        close_editor();
+        ToggleCocoaMediaBrowser(false);
         break;
     case kFileCloseItem:
         CloseFrontDocument();
@@ -147,13 +193,31 @@ void file_menu(SInt16 item)
         if (RunPrintCommand(false).templateDialogWanted)
             (void)RunPrintCommand(true);
         break;
+    case kFileSaveCopyItem:
+        close_editor();
+        if (WindowControlBlock* block = gCurDocControlBlock) {
+            run_sheet(RunPutFileDialog(block, 0));
+            // The copy leaves the document's own name and file as they were.
+            if (IsControlBlockInUse(block))
+                SetWindowTitleWithZoom(block);
+        }
+        break;
     case kFileSavePdfItem:
     case kFileExportPictItem:
         // No object count test: an empty page still makes a PDF or a picture.
         close_editor();
-        if (gCurDocControlBlock && RunExportDialog(gCurDocControlBlock, 0,
-                item == kFileSavePdfItem ? FOUR_CHAR_CODE("PDFf") : FOUR_CHAR_CODE("PICT")) == noErr)
-            RunAppModalLoopForWindow(WindowOfBlock(gCurDocControlBlock));
+        if (gCurDocControlBlock)
+            run_sheet(OSErr(RunExportDialog(gCurDocControlBlock, 0,
+                item == kFileSavePdfItem ? FOUR_CHAR_CODE("PDFf") : FOUR_CHAR_CODE("PICT"))));
+        break;
+    case kFilePageSetupItem:
+        close_editor();
+        GetDefaultPageRect(&gDefaultPageSetup.pageRect);
+        if (gCurDocControlBlock)
+            (void)RunPageSetup(gCurDocControlBlock); // its failure has been reported
+        break;
+    case kFileDocumentSetupItem:
+        document_setup_command();
         break;
     case kFileExportEpsItem:
     case kFileExportJpegItem:
@@ -266,6 +330,312 @@ void path_combine_command(SInt16 item)
     }
 }
 
+bool tool_is_one_of(SInt32 tool, std::initializer_list<SInt32> tools)
+{
+    return std::find(tools.begin(), tools.end(), tool) != tools.end();
+}
+
+// The selection tools, with which lock, hide and their undoing act.
+bool selecting_tool_in_effect() { return gEffectiveTool == 9 || gEffectiveTool == 21; }
+
+void invalidate_front_document()
+{
+    if (WindowControlBlock* front = FindWindowControlBlock(FrontNonFloatingWindow()))
+        InvalidateWindowContent(front->wWindow);
+}
+
+void object_menu(SInt16 item)
+{
+    switch (item) {
+    case 5: BringSelectionToFront(); break;
+    case 6: BringSelectionForward(); break;
+    case 7: SendSelectionBackward(); break;
+    case 8: SendSelectionToBack(); break;
+    case 10:
+    case 11:
+        close_editor();
+        // Grouping needs a tool that selects and, for Group, more than one object.
+        if (!tool_is_one_of(gCurrentTool, { 1, 9, 21, 30, 33, 34, 36, 37, 38, 39, 42 })
+            || CountSelectedObjects() < (item == 10 ? 2 : 1))
+            break;
+        ResetUndo();
+        if (item == 10)
+            GroupSelection();
+        else
+            UngroupSelection();
+        invalidate_front_document();
+        break;
+    case 13:
+    case 14:
+        if (item == 14)
+            close_editor();
+        if (selecting_tool_in_effect())
+            LockOrUnlockSelection(item == 13);
+        break;
+    case 15:
+    case 16:
+        close_editor();
+        if (!selecting_tool_in_effect() || (item == 15 && CountSelectedObjects() < 1))
+            break;
+        ResetUndo();
+        MakeObjectRegion(gInvalRgn, false, false, 0, false, false);
+        HideOrShowSelection(item == 15);
+        InvalidateDocumentWindow(0);
+        break;
+    case kObjectMenuRotateItem:
+        close_editor();
+        if (SelectionHasOnlyPathKinds())
+            RunSelectionParameterDialog(nullptr);
+        break;
+    case kObjectMenuMakePathsItem:
+        make_paths_of_selection();
+        break;
+    case 24: {
+        ObjectRecHandle text = nullptr;
+        if (CountSelectedObjects() == 1 && GetFirstSelectedPlainText(&text) && text)
+            ConvertTextToOutlinePanel(text, true);
+        break;
+    }
+    default:
+        if (item >= 26 && item <= 32)
+            path_combine_command(item);
+        break;
+    }
+    SendControlRedrawEvent(true);
+}
+
+// The active object's envelope, when the active object is a text or a panel.
+DistortionRec* active_shape()
+{
+    PanelObjectData* d = gCurObjectHandle ? lv::styled_prefix(gCurObjectHandle) : nullptr;
+    return d ? &d->shape : nullptr;
+}
+
+// The envelope options (link, mirror and curve settings) go into the active envelope.
+void copy_shape_option_flags(DistortionRec* shape)
+{
+    shape->set_linkTopAndBot(gLinkTopAndBot);
+    shape->set_mirrorTopAndBot(gMirrorTopAndBot);
+    shape->set_linkLeftAndRight(gLinkLeftAndRight);
+    shape->set_mirrorLeftAndRight(gMirrorLeftAndRight);
+    shape->set_parallelCharacters(gParallelCharacters);
+    shape->set_squareShapeSides(gSquareShapeSides);
+    shape->set_precisionMapping(gPrecisionMapping);
+    shape->set_curveStraightLines(gCurveStraightLines);
+}
+
+// The end of every shape command that changed the active object: it is redrawn from its
+// new envelope.
+void finish_shape_change(bool changed, bool markChanged)
+{
+    if (changed && gCurObjectHandle) {
+        if (markChanged && IsStyledKind((*gCurObjectHandle)->type()) && !gShaperEditing)
+            MarkObjectChanged(gCurObjectHandle, true);
+        InvalidateDocumentWindow(0);
+    }
+    if (gCurObjectHandle)
+        RecalcObjectBounds(gCurObjectHandle);
+}
+
+void shape_menu(SInt16 item)
+{
+    Boolean changed = false;
+    if (item == 1) {
+        close_editor();
+        // FIXME: the shape options dialog of the styles is not built; the Envelope submenu
+        // sets the same options.
+        if (!IsSingleStyledSelection())
+            ShowDelayedAlert(472, false);
+    } else if (item >= 2 && CheckSingleStyledSelection(SInt16(item - 4))) {
+        ApplyLibraryShapeToSelection(item, 4, &changed);
+    }
+    if (changed && !lv::list_is_empty() && CountSelectedObjects() == 1)
+        finish_shape_change(true, true);
+    SendControlRedrawEvent(true);
+}
+
+// Envelope options: the first four toggle link and mirror of the edges (a link and a
+// mirror of the same edges exclude each other); curves and double Beziers reshape the
+// active envelope.
+void shape_options_menu(SInt16 item)
+{
+    if (!IsSingleStyledSelection()) {
+        ShowDelayedAlert(437, false);
+        return;
+    }
+    DistortionRec* shape = active_shape();
+    if (!shape)
+        return;
+    bool changed = false, markChanged = true;
+    auto toggle = [](UInt8& flag, UInt8& excluded) {
+        flag = !flag;
+        if (flag)
+            excluded = 0;
+    };
+    switch (item) {
+    case 1: gLinkTopAndBot = gMirrorTopAndBot = gLinkLeftAndRight = gMirrorLeftAndRight = 0; break;
+    case 2: toggle(gLinkTopAndBot, gMirrorTopAndBot); break;
+    case 3: toggle(gMirrorTopAndBot, gLinkTopAndBot); break;
+    case 4: toggle(gLinkLeftAndRight, gMirrorLeftAndRight); break;
+    case 5: toggle(gMirrorLeftAndRight, gLinkLeftAndRight); break;
+    case 7:
+    case 8: {
+        // With Option both edges change together.
+        const bool link = gOptionKeyDown && !gShaperEditing;
+        gOptionKeyDown = link;
+        MakeObjectRegion(gInvalRgn, false, false, 0, false, false);
+        UInt8& edge = item == 7 ? shape->curveTop : shape->curveBottom;
+        UInt8& other = item == 7 ? shape->curveBottom : shape->curveTop;
+        edge = !edge;
+        if (link)
+            other = edge;
+        if (edge) {
+            ResetEdgeControlPoints(shape, item == 7 || link, item == 8 || link);
+            markChanged = false;
+        }
+        changed = true;
+        break;
+    }
+    case 10:
+        MakeObjectRegion(gInvalRgn, false, false, 0, false, false);
+        if (!shape->doubleBeziers()) {
+            SplitEdgesIntoDoubleBeziers(shape);
+            shape->set_smoothCurveJoins(1);
+            markChanged = false;
+        } else {
+            CollapseDoubleBeziers(shape);
+        }
+        changed = true;
+        break;
+    case 11:
+        if (!shape->doubleBeziers())
+            break;
+        MakeObjectRegion(gInvalRgn, false, false, 0, false, false);
+        if (!shape->smoothCurveJoins()) {
+            SmoothDoubleJoints(shape);
+        } else {
+            ClearSmoothJoins(shape);
+            markChanged = false;
+        }
+        changed = true;
+        break;
+    case 13:
+        shape_menu(1);
+        return;
+    default:
+        break;
+    }
+    if (!IsSingleStyledSelection())
+        return;
+    copy_shape_option_flags(shape);
+    SyncShapeFlagsToFixedShape();
+    // The Fixed envelope takes the reshaped edges too.
+    if (DistortionRecF* f = lv::shape_f_of(gCurObjectHandle); f && changed) {
+        ConvertDistortionRecToF(shape, f, nullptr);
+        GetFixedShapeBounds(f, &f->boundsF);
+    }
+    finish_shape_change(changed, markChanged);
+}
+
+// The Style Library menu: the workshop, the style browser, then the library's styles.
+void style_library_menu(SInt16 item)
+{
+    if (item == 1) {
+        ToggleStyleWorkshopWindow(false);
+    } else if (item == 2) {
+        Rect scratch {};
+        ToggleCocoaStyleBrowser(&scratch, false);
+    } else if (item >= 3) {
+        if (CheckStyledSelection(SInt16(item - 4))) {
+            gCurStyleIndex = SInt16(item - 4);
+            ApplyLibraryStyleToSelection();
+        } else {
+            RefreshAllPalettes();
+        }
+    }
+}
+
+// Every selected text object, from the head of the list.
+template <class Action> void for_each_selected_text(Action action)
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        if ((*h)->active() && IsTextKind((*h)->type()))
+            action(h);
+}
+
+// A text whose look changed is drawn again from its text.
+void redraw_changed_text(ObjectRecHandle h)
+{
+    if ((*h)->objectCache) {
+        (*h)->set_needsCacheReMade(1);
+        (*h)->set_needsShadowCacheReMade(1);
+    }
+    MarkObjectChanged(h, true);
+    Rect around = (*h)->totalImageRect;
+    InsetRect(&around, -32, -32);
+    InvalidateDocumentRect(&around);
+    if (gCurDocControlBlock)
+        InvalidateWindowContent(gCurDocControlBlock->wWindow);
+}
+
+// Normal case, all capitals or small capitals for the selected texts; nothing happens when
+// the active text already has the case asked for.
+void set_text_case(bool allCaps, bool smallCaps)
+{
+    ObjectRecHandle target = nullptr;
+    if (!gCurObjectHandle || !GetSelectedTextTarget(gCurObjectHandle, &target) || !target)
+        return;
+    if (bool((*target)->allCaps()) == allCaps && bool((*target)->smallCaps()) == smallCaps)
+        return;
+    for_each_selected_text([&](ObjectRecHandle h) {
+        (*h)->set_allCaps(allCaps);
+        (*h)->set_smallCaps(smallCaps);
+        if (smallCaps)
+            (*h)->zqExtraInfo.smallCapsHeightPerCent = SmallCapsPercent(0);
+        (void)SyncTypesettingPaletteToObject(h); // the palette only shows the text's settings
+        redraw_changed_text(h);
+    });
+}
+
+void text_effects_menu(SInt16 item)
+{
+    switch (item) {
+    case 1: ShowFontPanel(); break;
+    case 2: SendCommandEvent(FOUR_CHAR_CODE("chrp"), nullptr); break;
+    case 3: SendCommandEvent(FOUR_CHAR_CODE("SHCP"), nullptr); break;
+    case 4: ToggleCocoaTextAttributesPanel(false); break;
+    case 8: set_text_case(false, false); break;
+    case 9: set_text_case(true, false); break;
+    case 10: set_text_case(false, true); break;
+    default:
+        if (item >= 12 && item <= 18) {
+            ObjectRecHandle text = nullptr;
+            if (GetFirstSelectedPlainText(&text) && text) {
+                SetActiveObjectOrFallback(text);
+                if (item == 12)
+                    (void)ClearTextColorAndRefresh(false, 1, false); // it redraws what it changed
+                else
+                    (void)ClearTextColorAndRefresh(true, SInt16(item - 12), false);
+            }
+        } else if (item > 19 && gCurObjectHandle && CheckTextSelection(true, true)) {
+            // A text effect: its resource id is the item number plus 980.
+            const UInt16 effect = UInt16(item + 980);
+            if (IsTextKind((*gCurObjectHandle)->type()) && (*gCurObjectHandle)->zqExtraInfo.staticWackyResID == effect)
+                break;
+            for_each_selected_text([&](ObjectRecHandle h) {
+                ZQObjAuxInfo& aux = (*h)->zqExtraInfo;
+                aux.staticWackyResID = effect;
+                aux.wackyOffsetSetting = 0;
+                aux.wackyLevelSetting = 100;
+                redraw_changed_text(h);
+                (void)SyncTypesettingPaletteToObject(h);
+            });
+        }
+        break;
+    }
+    SendControlRedrawEvent(true);
+}
+
 // The Zoom submenu: items 1-18 are the zoom steps; the step in effect does nothing.
 void zoom_menu(SInt16 item)
 {
@@ -298,18 +668,11 @@ void HandleMenuCommand(SInt32 menuResult)
     case kViewMenuID: view_menu(item); break;
     case kZoomMenuID: zoom_menu(item); break;
     case kObjectStatesMenuID: HandleObjectStatesMenu(item); break;
-    case kStyleLibraryMenuID:
-        if (item == 1)
-            ToggleStyleWorkshopWindow(false);
-        break;
-    case kObjectMenuID:
-        if (item == kObjectMenuMakePathsItem)
-            make_paths_of_selection();
-        else if (item >= 26 && item <= 32)
-            path_combine_command(item);
-        else if (item == kObjectMenuRotateItem && SelectionHasOnlyPathKinds())
-            RunSelectionParameterDialog(nullptr);
-        break;
+    case kStyleLibraryMenuID: style_library_menu(item); break;
+    case kShapeMenuID: shape_menu(item); break;
+    case kShapeOptionsMenuID: shape_options_menu(item); break;
+    case kTextEffectsMenuID: text_effects_menu(item); break;
+    case kObjectMenuID: object_menu(item); break;
     default:
         break;
     }

@@ -15,6 +15,7 @@ enum FileMenuItem : SInt16 {
     kFileNewItem = 1,
     kFileOpenItem = 2,
     kFileOpenTemplateItem = 4,
+    kFileMediaBrowserItem = 6,
     kFileCloseItem = 8,
     kFileSaveItem = 9,
     kFileSaveAsItem = 10,
@@ -28,7 +29,9 @@ enum FileMenuItem : SInt16 {
     kFileExportTiffItem = 20,
     kFileExportPictItem = 21,
     kFileExportGifItem = 22,
-    kFilePrintItem = 26,
+    kFilePageSetupItem = 24,
+    kFilePrintItem = 25,
+    kFileDocumentSetupItem = 27,
 };
 
 // 1 while an export command's sheet runs.

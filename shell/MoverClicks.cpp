@@ -1,6 +1,7 @@
 #include "shell/MoverClicks.h"
 
 #include "model/ActiveObject.h"
+#include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/Grouping.h"
@@ -18,15 +19,25 @@
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
 #include "palettes/PaletteServices.h"
+#include "documents/DocumentServices.h"
 #include "render/RenderServices.h"
+#include "shell/DragAndDrop.h"
 #include "shell/HandleHitTests.h"
 #include "shell/Keyboard.h"
 #include "shell/MenuBar.h"
 #include "shell/PageViewLayout.h"
+#include "shell/PageZoom.h"
 #include "shell/PaletteRefresh.h"
+#include "shell/Paste.h"
 #include "shell/Rulers.h"
 #include "shell/WindowTable.h"
+#include "shell/ScalingScroller.h"
 #include "tools/ToolServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 Point gClickPointInPage;
 
@@ -148,6 +159,59 @@ bool click_state_badge(Point p)
     return false;
 }
 
+// The zoom of a document's page view as a factor (1 at 100 percent).
+double zoom_factor(WindowControlBlock* block)
+{
+    ScalingScrollerData* data = block ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData) : nullptr;
+    return data && data->wZoomPercent > 0 ? data->wZoomPercent / 100.0 : 1.0;
+}
+
+}
+
+void lv::copy_selection_to_window(WindowControlBlock* source, WindowControlBlock* target, Point grab, Point dropGlobal)
+{
+    if (!source || !target || source == target)
+        return;
+    std::string contents;
+    FlattenAlternateStates();
+    const OSErr err = lv::build_document_contents(&contents, false, 1);
+    RestoreAlternateStates();
+    if (err)
+        return; // nothing of the selection could be written: nothing is dropped
+    // Where the selection was grabbed, from its corner, in the source's view.
+    Rect from {};
+    GetSelectedObjectsBounds(&from);
+    const double scale = zoom_factor(target) / zoom_factor(source);
+    SaveDocStateToControlBlock(source);
+    MakeDocumentCurrent(target, true);
+    // The copy is drawn at the target's zoom, its grab point under the drop: the grab
+    // distance scales by the real ratio of the two zooms.
+    RecomputeZoomedPageRects();
+    const std::vector<ObjectRecHandle> before = lv::list_objects();
+    if (!lv::merge_clipboard_objects(contents, nullptr))
+        return;
+    RegenerateObjectViewGeometry(true);
+    Rect content {};
+    GetWindowBounds(WindowOfBlock(target), kWindowContentRgn, &content);
+    Point at { SInt16(dropGlobal.v - content.top), SInt16(dropGlobal.h - content.left) };
+    ConvertViewPointToPage(target, &at);
+    Rect landed {};
+    GetSelectedObjectsBounds(&landed);
+    const SInt16 dh = SInt16(at.h - std::lround((grab.h - from.left) * scale) - landed.left);
+    const SInt16 dv = SInt16(at.v - std::lround((grab.v - from.top) * scale) - landed.top);
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        if (std::find(before.begin(), before.end(), h) != before.end())
+            continue;
+        OffsetObject(h, dh, dv);
+        RecalcObjectBounds(h);
+    }
+    lv::finish_placing(before, true);
+    SaveDocStateToControlBlock(target);
+    SelectWindow(WindowOfBlock(target));
+}
+
+namespace {
+
 // Drags the selection from the click; Shift-click on an object that was selected before
 // and stays where it was takes it out of the selection again. With Control held the
 // object menu is shown instead of a drag: false then (the menu ended the click).
@@ -161,9 +225,18 @@ bool drag_selection(WindowRef window, EventRef event, Point local, ObjectRecHand
         return false;
     }
     if (StillDown()) {
+        gDropTargetWindow = nullptr;
         SetThemeCursor(kThemeClosedHandCursor);
         TrackObjectDragWithOverlay(window, event, local.h, local.v);
         SetThemeCursor(kThemeArrowCursor);
+        // Let go over another document's window: a copy goes there, this one stays.
+        if (gDropTargetWindow && gDropTargetWindow != window) {
+            WindowControlBlock* target = FindWindowControlBlock(gDropTargetWindow);
+            gDropTargetWindow = nullptr;
+            lv::copy_selection_to_window(GetWindowControlBlock(window), target,
+                page_point(GetWindowControlBlock(window), local), gDropPointGlobal);
+            return true;
+        }
     }
     Rect after {};
     GetSelectedObjectsBounds(&after);

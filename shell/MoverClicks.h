@@ -28,3 +28,12 @@ Boolean TrackMoverClick(WindowRef window, EventRef event, Point local, WindowCon
 // the choice goes to the object palette's menu handler. Without objects a guide may take
 // the click (true then); otherwise false.
 Boolean ShowObjectPopupAtClick(WindowRef window, EventRef event, Point local, WindowControlBlock* block);
+
+namespace lv {
+// The selection of the source document dropped on the target's window at a global point:
+// a copy of it lands in the target with the point at which it was grabbed (the source's
+// page point) under the drop, sizes and offsets scaled from the source's zoom to the
+// target's. The desktop's clipboard and the undo of either document before the drop stay
+// as they were; one undo in the target takes the copy away.
+void copy_selection_to_window(WindowControlBlock* source, WindowControlBlock* target, Point grab, Point dropGlobal);
+}

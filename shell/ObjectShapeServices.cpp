@@ -27,17 +27,7 @@ void fit_preset(DistortionRec& shape, SInt16 index, Rect target)
         if (circle)
             shape.topPt2.v = thickness;
     }
-    if (circle) {
-        SquareUpRect(&target);
-        shape.boundsR = target;
-    } else {
-        Rect bounds;
-        GetDistortionRecBounds(&shape, &bounds);
-        MapDistortion(&shape, bounds, target);
-        GetDistortionRecBounds(&shape, &shape.boundsR);
-    }
-    shape.customized = 1;
-    shape.set_shapeHeightChar(UInt16(gShapeHeightSetting & 0xFF));
+    lv::fit_envelope(&shape, target);
 }
 
 void apply_preset(SInt16 index, Boolean markLevel, bool text)
@@ -79,6 +69,21 @@ void apply_preset(SInt16 index, Boolean markLevel, bool text)
     InvalidateDocumentWindow(0);
 }
 
+}
+
+void lv::fit_envelope(DistortionRec* shape, Rect target)
+{
+    if (shape->IsCircleRec) {
+        SquareUpRect(&target);
+        shape->boundsR = target;
+    } else {
+        Rect bounds;
+        GetDistortionRecBounds(shape, &bounds);
+        MapDistortion(shape, bounds, target);
+        GetDistortionRecBounds(shape, &shape->boundsR);
+    }
+    shape->customized = 1;
+    shape->set_shapeHeightChar(UInt16(gShapeHeightSetting & 0xFF));
 }
 
 void ClearObjectMarks()

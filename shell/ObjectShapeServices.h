@@ -3,6 +3,7 @@
 // object's bounds), which the creation tools and the object model call.
 #pragma once
 
+#include "model/ObjectRecords.h"
 #include "platform/core/MacTypes.h"
 
 // Every list object's dirty flag becomes its selected flag.
@@ -17,3 +18,9 @@ void ApplyObjectTransformToSelection(SInt16 shapeIndex, Boolean markLevel);
 // and is refitted into gRefitShapeRect (the flag is cleared). The text is marked changed
 // only for a non-zero markLevel.
 void ApplyShapePresetToText(SInt16 shapeIndex, Boolean markLevel);
+
+namespace lv {
+// Fits the envelope into `target` (a circle record's band squared up in it), marks it
+// customised and gives it the shape height setting.
+void fit_envelope(DistortionRec* shape, Rect target);
+}

@@ -45,9 +45,13 @@ SInt16 page_margin(SInt32 percent)
     }
 }
 
+// The page is the current document's page setup (its overall bounds); the printing page
+// rectangle stands in while the setup has none.
 void set_page_size_from_setup(Rect* page)
 {
     GetDefaultPageRect(page);
+    if (!EmptyRect(&gCurDocTemplate.overallBounds))
+        *page = gCurDocTemplate.overallBounds;
     gPageSize = { SInt16(page->bottom - page->top), SInt16(page->right - page->left) };
 }
 

@@ -100,6 +100,7 @@ void RefreshAllPalettes()
         refresh_from_library_entry();
     }
     RefreshStylePaletteWindow(0);
+    RefreshShapePalettes(1);
     SendControlRedrawEvent(1); // the object palette's list
     ObjectRecHandle text = nullptr;
     if (!GetFirstSelectedPlainText(&text))

@@ -6,6 +6,7 @@
 #include "platform/core/MacErrors.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
+#include "shell/DeviceWorlds.h"
 #include "shell/MainEventLoop.h"
 #include "foundation/ProgramFolders.h"
 #include "shell/LibraryResourceFiles.h"
@@ -47,7 +48,7 @@ void ShutdownApplication()
     FlushEvents(everyEvent, 0);
 }
 
-// What start-up made that is not owned by a document: the memory reserve above; the
-// cursors, buffers and tables join as start-up makes them.
-void DisposeApplicationResources() { }
+// What start-up made that is not owned by a document: the memory reserve above, the
+// probe worlds and their colour tables.
+void DisposeApplicationResources() { DisposeDeviceWorlds(); }
 

@@ -77,20 +77,13 @@ void SaveAsDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
 OSStatus RunSaveAsDialog(WindowControlBlock* block, SInt16)
 {
     g_lastResult = userCanceledErr;
-    WindowRef window = block ? WindowOfBlock(block) : nullptr;
-    if (!window)
-        return paramErr;
     NavDialogCreationOptions options;
-    OSStatus err = NavGetDefaultDialogCreationOptions(&options);
+    std::string documentName;
+    OSStatus err = lv::sheet_options_for_window(block, &options, &documentName);
     if (err)
         return err;
-    options.optionFlags |= kNavSupportPackages;
-    const UInt8* name = block->wDocumentWindow.wDocumentName;
-    const std::string documentName(reinterpret_cast<const char*>(name + 1), name[0]);
     options.windowTitle = lv::cfstring_create_utf8("Save \u201C" + documentName + "\u201D As");
-    options.saveFileName = lv::cfstring_create_utf8(lv::native_package_name(documentName.empty() ? "Untitled" : documentName));
-    options.modality = kWindowModalityWindowModal;
-    options.parentWindow = window;
+    options.saveFileName = lv::cfstring_create_utf8(lv::native_package_name(documentName));
     auto* context = new SheetContext;
     context->block = block;
     bool created = false;
@@ -99,6 +92,24 @@ OSStatus RunSaveAsDialog(WindowControlBlock* block, SInt16)
     if (!created)
         delete context;
     return err;
+}
+
+OSStatus lv::sheet_options_for_window(WindowControlBlock* block, NavDialogCreationOptions* options,
+    std::string* documentName)
+{
+    WindowRef window = block ? WindowOfBlock(block) : nullptr;
+    if (!window)
+        return paramErr;
+    if (OSStatus err = NavGetDefaultDialogCreationOptions(options))
+        return err;
+    options->optionFlags |= kNavSupportPackages;
+    options->modality = kWindowModalityWindowModal;
+    options->parentWindow = window;
+    const UInt8* name = block->wDocumentWindow.wDocumentName;
+    documentName->assign(reinterpret_cast<const char*>(name + 1), name[0]);
+    if (documentName->empty())
+        *documentName = "Untitled";
+    return noErr;
 }
 
 OSStatus lv::run_put_sheet(NavDialogCreationOptions* options, OSType fileType, NavEventUPP proc, void* context,

@@ -14,6 +14,11 @@ OSStatus RunSaveAsDialog(WindowControlBlock* block, SInt16 unused);
 void SaveAsDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, void* context);
 
 namespace lv {
+// The options every sheet of the block's window starts from: the defaults, packages
+// shown as files, modal on the window; *documentName is the document's name ("Untitled"
+// while it has none). paramErr for a block without a window.
+OSStatus sheet_options_for_window(WindowControlBlock* block, NavDialogCreationOptions* options,
+    std::string* documentName);
 // The folder and the typed name a put dialog's reply chose; paramErr when it names none.
 OSErr put_reply_destination(NavReplyRecord* reply, std::string* folder, std::string* name);
 // Makes a sheet's put dialog (creator 'ZQLX'; the options' title and name are released)

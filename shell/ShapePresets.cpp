@@ -1,6 +1,8 @@
 #include "shell/ShapePresets.h"
 
+#include "documents/DocumentServices.h"
 #include "paths/PathServices.h"
+#include "platform/files/CoreEndian.h"
 #include "platform/files/Resources.h"
 #include "shell/ApplicationResourceFile.h"
 
@@ -116,14 +118,23 @@ void lv::make_builtin_shape_presets(DistortionRec* table)
 
 void LoadShapeDefaults()
 {
+    // The table is stored big-endian; its flipper turns it into the native records (only
+    // this type's: the others are installed by start-up).
+    (void)CoreEndianInstallFlipper(kCoreEndianResourceManagerDomain, kShapeTableType, FlipShapeLibraryResource, nullptr); // installing twice replaces the same flipper
     const SInt16 saved = CurResFile();
     UseResFile(lv::application_resource_file());
     Handle table = Get1Resource(kShapeTableType, kShapeTableID);
     UseResFile(saved);
-    if (table && *table && GetHandleSize(table) >= kShapeTableBytes)
+    if (table && *table && GetHandleSize(table) >= kShapeTableBytes) {
         std::memcpy(gShapeDefaults, *table, std::size_t(kShapeTableBytes));
-    else
+        // The stored bounds of a quadrilateral are its points' extremes; applying a preset
+        // maps from the bounds of its drawn edges.
+        for (DistortionRec& r : gShapeDefaults)
+            if (!r.IsCircleRec)
+                finish(r);
+    } else {
         lv::make_builtin_shape_presets(gShapeDefaults);
+    }
     if (table)
         ReleaseResource(table);
 }
@@ -135,7 +146,7 @@ Boolean IsCircleShapePreset(SInt16 index)
 
 void lv::reset_shape_presets()
 {
-    make_builtin_shape_presets(gShapeDefaults);
+    LoadShapeDefaults();
     gShapeHeightSetting = 0;
     gRefitShapeFlag = 0;
     gRefitShapeRect = {};

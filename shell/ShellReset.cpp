@@ -4,6 +4,7 @@
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/ApplicationEvents.h"
+#include "shell/FontLookup.h"
 #include "shell/ClipboardPromises.h"
 #include "shell/CreationFromDrags.h"
 #include "shell/DialogFields.h"
@@ -67,6 +68,7 @@ void lv::reset_shell_globals()
     reset_update_checker();
     reset_preferences_window();
     reset_creation_from_drags();
+    reset_font_lookup();
     reset_shape_presets();
     reset_edit_commands();
     reset_clipboard_promises();

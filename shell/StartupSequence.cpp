@@ -5,10 +5,12 @@
 #include "documents/DocumentServices.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
+#include "styles/StyleServices.h"
 #include "shell/AboutWindow.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/ApplicationResourceFile.h"
+#include "shell/DeviceWorlds.h"
 #include "shell/DocumentWindow.h"
 #include "platform/toolbox/Events.h"
 #include "shell/Keyboard.h"
@@ -36,6 +38,9 @@
 
 namespace {
 bool s_done = false;
+// The screen colour table start-up loaded, disposed of by the reset while it is still the
+// program's.
+CTabHandle s_loadedColorTable = nullptr;
 
 void note_keys_held_at_launch()
 {
@@ -110,6 +115,15 @@ void RunStartupSequence()
     gToolbarShown = 1;
     gToolbarHeight = 52;
     ComputeScreenRects();
+    // The screen colour table gives the style's table colours (numbers 8 and up) their
+    // meaning: without it every plain palette colour reads back as black.
+    if (LoadColorTable(gScreenColorTableID, true, nullptr)) {
+        s_loadedColorTable = gScreenColorTable;
+        gScreenColorTableID = UpdateScreenDepth();
+    }
+    // Worlds of every depth, and how 8-bit worlds store black, before any window draws.
+    if (OSErr err = CreateProbeWorlds())
+        std::fprintf(stderr, "Lettrovane: the offscreen worlds could not be made (error %d).\n", int(err));
     CreateDocumentWindow(kToolbarWindowKind, true);
     CreateDocumentWindow(kDocumentWindowKind, false);
     if (gCurDocControlBlock) {
@@ -134,4 +148,12 @@ void RunStartupSequence()
     gUpdateChecker.awakeFromNib();
 }
 
-void lv::reset_startup_sequence() { s_done = false; }
+void lv::reset_startup_sequence()
+{
+    s_done = false;
+    if (s_loadedColorTable && gScreenColorTable == s_loadedColorTable) {
+        DisposeCTable(gScreenColorTable);
+        gScreenColorTable = nullptr;
+    }
+    s_loadedColorTable = nullptr;
+}

@@ -17,3 +17,4 @@
 #include "styles/DocumentColorList.h"
 #include "styles/ResolutionAndPreferences.h"
 #include "styles/FlipDialogs.h"
+#include "styles/Palettes.h"

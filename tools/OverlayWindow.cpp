@@ -230,8 +230,11 @@ void RefreshFrontOverlayWindow()
         return;
     // The selection's handles and the guides live only in the overlay: a page that is
     // drawn with no drag under way gets its overlay, so they show after every click.
+    // A window that is not on the screen (one drawn for output) gets none.
+    WindowRef window = WindowOfBlock(gCurDocControlBlock);
     if (!DocumentOverlayContext(gCurDocControlBlock)
-        && (gOverlayTrackingActive || !CreateDocumentOverlay(WindowOfBlock(gCurDocControlBlock), nullptr, nullptr)))
+        && (gOverlayTrackingActive || !window || !IsWindowVisible(window)
+            || !CreateDocumentOverlay(window, nullptr, nullptr)))
         return;
     ClearDocumentOverlay(gCurDocControlBlock, gOverlayTrackingActive);
 }

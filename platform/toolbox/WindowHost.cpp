@@ -957,6 +957,47 @@ bool lv::grab_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width
     return copy_image_pixels(image, pixels, width, height);
 }
 
+bool lv::host_screen_pixel(Point global, UInt32* pixel)
+{
+    if (!pixel)
+        return false;
+    // A real screen: one pixel of it. The offscreen platform has none to read.
+    if (host_available() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        if (QScreen* screen = QGuiApplication::screenAt(QPoint(global.h, global.v))) {
+            const QPoint origin = screen->geometry().topLeft();
+            const QImage image = screen->grabWindow(0, global.h - origin.x(), global.v - origin.y(), 1, 1).toImage();
+            if (image.width() == 1 && image.height() == 1) {
+                *pixel = image.pixel(0, 0) | 0xFF000000u;
+                return true;
+            }
+        }
+    }
+    WindowRef w = nullptr;
+    if (FindWindow(global, &w) == inDesk || !w)
+        return false;
+    Rect bounds {};
+    if (GetWindowBounds(w, kWindowContentRgn, &bounds) != noErr)
+        return false;
+    const int x = global.h - bounds.left, y = global.v - bounds.top;
+    auto at = [&](const std::vector<UInt32>& pixels, int width, int height, UInt32* out) {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return false;
+        *out = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+        return true;
+    };
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    UInt32 found = 0;
+    // What the window shows; where nothing was drawn over its background, the background
+    // and control faces as the window paints them.
+    if (!composed_window_pixels(w, pixels, width, height) || !at(pixels, width, height, &found) || (found >> 24) == 0) {
+        if (!render_window_pixels(w, pixels, width, height) || !at(pixels, width, height, &found))
+            return false;
+    }
+    *pixel = found | 0xFF000000u;
+    return true;
+}
+
 bool lv::composed_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)
 {
     QImage image;

@@ -61,5 +61,9 @@ bool host_menu_bar_trigger(int menuIndex, int itemIndex);
 // shape or without a Qt application).
 bool host_cursor_pixels(std::vector<UInt32>& pixels, int& width, int& height, Point& hotSpot);
 bool grab_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height);
+// The colour of the screen pixel at the global point, as an eyedropper samples it (0xAARRGGBB):
+// from the window system's screen where it lets the program read it, else from what the
+// program's own window under the point shows. False where neither has a pixel.
+bool host_screen_pixel(Point global, UInt32* pixel);
 
 }

@@ -11,6 +11,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/ResourceFork.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -867,6 +868,87 @@ std::string write_page_setup(Parser& p)
     return out;
 }
 
+
+// The shape presets: 46 envelopes of 98 bytes. `shape { top h v, h v, h v, h v [curve]
+// bottom h v, h v, h v, h v [curve] }` gives each edge as its end point, two control
+// points and its far end (points as h v); `arc { start A extent E thickness T }` a circle
+// band. Missing entries repeat the first.
+std::string write_shape_presets(Parser& p)
+{
+    constexpr std::size_t kRecordBytes = 98;
+    constexpr std::size_t kCount = 46;
+    std::vector<std::string> records;
+    auto point = [&p](long* h, long* v) {
+        *h = p.expect_number(-32768, 32767, "point h");
+        *v = p.expect_number(-32768, 32767, "point v");
+    };
+    while (p.peek().kind == TokenKind::Identifier) {
+        const std::string kind = p.take().text;
+        std::string rec(kRecordBytes, '\0');
+        auto put16 = [&rec](std::size_t at, long value) { rec.replace(at, 2, be16(value)); };
+        p.expect_punct("{");
+        if (kind == "arc") {
+            long start = 0, extent = 360, thickness = 3000;
+            while (p.peek().kind == TokenKind::Identifier) {
+                const std::string key = p.take().text;
+                if (key == "start") start = p.expect_number(-360, 360, "start angle");
+                else if (key == "extent") extent = p.expect_number(1, 360, "extent");
+                else if (key == "thickness") thickness = p.expect_number(1, 32767, "thickness");
+                else p.fail("unknown arc field '" + key + "'");
+            }
+            put16(4, 100);
+            put16(6, 100);
+            rec[8] = 1;
+            put16(14, start);
+            put16(16, extent);
+            put16(18, thickness);
+        } else if (kind == "shape") {
+            long top = 32767, left = 32767, bottom = -32768, right = -32768;
+            // Edge points at 14 (top: p1, p2, c1, c2) and 30 (bottom), each stored v then h.
+            for (const char* edge : { "top", "bottom" }) {
+                const std::string key = p.take().text;
+                if (key != edge)
+                    p.fail(std::string("expected '") + edge + "'");
+                long h[4], v[4];
+                for (int i = 0; i < 4; ++i) {
+                    if (i)
+                        p.expect_punct(",");
+                    point(&h[i], &v[i]);
+                    top = std::min(top, v[i]);
+                    bottom = std::max(bottom, v[i]);
+                    left = std::min(left, h[i]);
+                    right = std::max(right, h[i]);
+                }
+                const std::size_t base = std::string(edge) == "top" ? 14 : 30;
+                const int order[4] = { 0, 3, 1, 2 };
+                for (int i = 0; i < 4; ++i) {
+                    put16(base + std::size_t(i) * 4, v[order[i]]);
+                    put16(base + std::size_t(i) * 4 + 2, h[order[i]]);
+                }
+                if (p.peek().kind == TokenKind::Identifier && p.peek().text == "curve") {
+                    p.take();
+                    rec[std::string(edge) == "top" ? 11 : 12] = 1;
+                }
+            }
+            put16(0, top);
+            put16(2, left);
+            put16(4, bottom);
+            put16(6, right);
+            rec[9] = 1; // the characters follow the envelope
+        } else {
+            p.fail("expected 'shape' or 'arc'");
+        }
+        p.expect_punct("}");
+        records.push_back(std::move(rec));
+    }
+    if (records.empty() || records.size() > kCount)
+        p.fail("a shape table holds 1 to 46 shapes");
+    std::string out;
+    for (std::size_t i = 0; i < kCount; ++i)
+        out += i < records.size() ? records[i] : records[0];
+    return out;
+}
+
 const std::map<std::string, Writer>& writers()
 {
     static const std::map<std::string, Writer> kWriters = {
@@ -886,6 +968,7 @@ const std::map<std::string, Writer>& writers()
         { "CNTL", write_control },
         { "docX", write_page_setup },
         { "docZ", write_page_setup },
+        { "SHAP", write_shape_presets },
     };
     return kWriters;
 }

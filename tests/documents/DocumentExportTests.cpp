@@ -9,6 +9,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "shell/PreferencesRecord.h"
+#include "styles/RegionPainting.h"
 
 #include "ContentsDocumentFixture.h"
 #include "support/ImagePredicate.h"
@@ -91,6 +92,11 @@ protected:
 
 TEST_F(DocumentExport, AskedPngTakesItsExtensionAndAnUnofferedResolutionExportsAt72)
 {
+    // An object without a render cache is drawn through regions, and the region painter
+    // keeps one scratch region for the program's life.
+    const auto unprimed = lv::live_handle_count();
+    PaintStyledRegions(0, 0, 0, 0);
+    m_handles += lv::live_handle_count() - unprimed;
     panel();
     target(&gFileReply, "Artwork.zqdx");
     lv::set_export_resolution_preference(100);
@@ -224,6 +230,11 @@ TEST_F(DocumentExport, PreviewsFitTheBoxAndReplaceTheirResources)
 
 TEST_F(DocumentExport, ImportedFilesPlaceAPictureOrAreRefused)
 {
+    // Placed pictures are drawn through regions: the region painter's scratch region
+    // lives as long as the program.
+    const auto unprimed = lv::live_handle_count();
+    PaintStyledRegions(0, 0, 0, 0);
+    m_handles += lv::live_handle_count() - unprimed;
     // A PNG made by the export, then placed.
     panel();
     target(&gFileReply, "placed.png");

@@ -1,11 +1,16 @@
 #include "ContentsDocumentFixture.h"
 
+#include "documents/DocumentExport.h"
 #include "documents/DocumentPackage.h"
 #include "documents/ImageCatalog.h"
+#include "model/ObjectDeletion.h"
+#include "platform/media/RasterFiles.h"
 #include "model/ObjectBounds.h"
 #include "platform/files/PackageSwap.h"
 #include "platform/files/Resources.h"
 #include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
+#include "support/PicturePixels.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -353,6 +358,87 @@ TEST_F(DocumentPackage, DamagedPackagesOpenCleanlyOrAreRefusedWithoutTouchingThe
     }
     EXPECT_GT(refused, 30);
     EXPECT_LE(tree(temporary).size(), workingCopies + 16) << "working copies pile up";
+}
+
+// A PNG of four coloured quarters at the given resolution.
+lv::test::Image write_quarters_png(const std::string& path, int width, int height, double dpi)
+{
+    lv::test::Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.at(x, y) = (y < height / 2) ? (x < width / 2 ? 0xFFFF0000 : 0xFF00FF00) : (x < width / 2 ? 0xFF0000FF : 0xFF000000);
+    lv::RasterWriteOptions options;
+    options.dpi = dpi;
+    const lv::RasterView view { image.pixels.data(), std::size_t(width), std::size_t(height), std::size_t(width) };
+    EXPECT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, view, options, path), noErr);
+    return image;
+}
+
+// File > Import and opening a picture both come through the open-documents route: a
+// file that is not a native document is placed, and a damaged one is refused with its
+// error while the document keeps what it had.
+TEST_F(DocumentPackage, ImportedAndOpenedImagesArePlacedAndDamagedOnesChangeNothing)
+{
+    const std::string png = m_dir + "/quarters.png";
+    const lv::test::Image expected = write_quarters_png(png, 60, 40, 72);
+    EXPECT_EQ(lv::placed_file_type(png), FOUR_CHAR_CODE("PNGf"));
+
+    make(kFrameObject, { 2, 2, 8, 8 });
+    const Point page = gPageSize;
+    FSRef item = ref_of(png);
+    gImportIntoCurrentDocument = 1;
+    ASSERT_EQ(OpenDocumentFile(nullptr, &item, false, false, false), noErr);
+    EXPECT_EQ(gImportIntoCurrentDocument, 0);
+    ASSERT_EQ(CountObjects(), 2);
+    ASSERT_EQ((*gTopObjectHandle)->type(), kPictureObject);
+    const lv::test::Image placed = lv::test::picture_pixels(PicHandle((*gTopObjectHandle)->thePicHandle));
+    EXPECT_TRUE(lv::test::ImagesMatch("imported_png", placed.view(), expected.view()));
+    EXPECT_EQ(gPageSize.h, page.h) << "an import keeps the page";
+
+    // Truncated PNGs and a file of no known kind: refused, nothing placed, nothing lost.
+    const std::string bytes = read_file(png);
+    const std::string bad = m_dir + "/bad.png";
+    for (std::size_t cut : { std::size_t(8), std::size_t(40), bytes.size() / 2, bytes.size() - 12 }) {
+        SCOPED_TRACE(cut);
+        write_file(bad, bytes.substr(0, cut));
+        FSRef badItem = ref_of(bad);
+        gImportIntoCurrentDocument = 1;
+        EXPECT_NE(OpenDocumentFile(nullptr, &badItem, false, false, false), noErr);
+        EXPECT_NE(lv::last_import_error(), noErr);
+        EXPECT_EQ(CountObjects(), 2);
+        EXPECT_EQ(read_file(png), bytes);
+    }
+    write_file(bad, "plain words, no picture");
+    FSRef wordsItem = ref_of(bad);
+    gImportIntoCurrentDocument = 1;
+    EXPECT_NE(OpenDocumentFile(nullptr, &wordsItem, false, false, false), noErr);
+    EXPECT_EQ(CountObjects(), 2);
+
+    // A GIF animation imported: one picture object with a state for its second image.
+    const std::string gif = m_dir + "/blink.gif";
+    ASSERT_EQ(lv::test::run_program({ "convert", "-delay", "20", "-size", "12x8", "xc:red", "xc:blue", gif }), 0);
+    EXPECT_EQ(lv::placed_file_type(gif), FOUR_CHAR_CODE("GIFf"));
+    FSRef gifItem = ref_of(gif);
+    gImportIntoCurrentDocument = 1;
+    ASSERT_EQ(OpenDocumentFile(nullptr, &gifItem, false, false, false), noErr);
+    ASSERT_EQ(CountObjects(), 3);
+    ASSERT_TRUE((*gTopObjectHandle)->alternateStatesH);
+    EXPECT_EQ((*(*gTopObjectHandle)->alternateStatesH)->stateCount(), 2);
+
+    // Opened rather than imported, the image gives the document its page: 300 x 200
+    // pixels at 144 dpi are a page of 150 x 100 points, which the picture covers.
+    DeleteAllObjects();
+    const std::string fine = m_dir + "/fine.png";
+    write_quarters_png(fine, 300, 200, 144);
+    FSRef fineItem = ref_of(fine);
+    ASSERT_EQ(OpenDocumentFile(nullptr, &fineItem, false, false, false), noErr);
+    EXPECT_EQ(gPageSize.h, 150);
+    EXPECT_EQ(gPageSize.v, 100);
+    EXPECT_EQ(gCurDocTemplate.docSetupDocKind, 8);
+    ASSERT_EQ(CountObjects(), 1);
+    const Rect r = (*gTopObjectHandle)->actualRect;
+    EXPECT_EQ(r.right - r.left, 150);
+    EXPECT_EQ(r.bottom - r.top, 100);
 }
 
 TEST_F(DocumentPackage, TheTemporaryFolderIsHeldByOneInstance)

@@ -12,7 +12,10 @@
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/toolbox/ColorPicker.h"
 #include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 
@@ -146,4 +149,91 @@ TEST_F(SetupWindowTest, ScreenshotShowsThePageInItsBackgroundColour)
         for (int x = 270; x < 560 && x < width; ++x)
             page += (pixels[size_t(y * width + x)] & 0xFFFFFF) == 0xFFE080;
     EXPECT_GT(page, 10000);
+}
+
+TEST_F(SetupWindowTest, TheBackgroundComesFromThePickerOrItsSwatchAndCancelPutsItBack)
+{
+    gCurDocTemplate.imageType = 2;
+    const RGBColor chosen {0x1000, 0x2000, 0x3000};
+    lv::set_color_picker_answer(true, chosen);
+    click(85, 346); // the Background… button (item 30)
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    EXPECT_EQ(lv::input::pending(), 0u);
+    EXPECT_EQ(gCurDocTemplate.backColor.red, chosen.red);
+    EXPECT_EQ(gCurDocTemplate.backColor.blue, chosen.blue);
+    EXPECT_EQ(gCurDocTemplate.imageType, 0) << "a chosen colour replaces the background image";
+
+    // The swatch (item 48) opens the picker too; Cancel puts the colour back.
+    const DocTemplate before = gCurDocTemplate;
+    lv::set_color_picker_answer(true, {0xFFFF, 0, 0});
+    click(176, 346);
+    cancel();
+    EXPECT_FALSE(DocumentSetupDialog());
+    EXPECT_EQ(std::memcmp(&before, &gCurDocTemplate, sizeof before), 0);
+
+    // A cancelled picker changes nothing.
+    lv::set_color_picker_answer(false, {0xFFFF, 0xFFFF, 0});
+    click(85, 346);
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    EXPECT_EQ(gCurDocTemplate.backColor.red, chosen.red);
+    lv::clear_color_picker_answer();
+}
+
+TEST_F(SetupWindowTest, PopupsChooseTheUnitTheTemplateShownAndASavedSetup)
+{
+    lv::input::menu_choice(kSetupUnitsMenuID, 3); // centimetres
+    click(300, 404);                               // the units popup (item 45)
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    EXPECT_EQ(lv::input::last_popup_item(), kSetupUnitInches + 1) << "opened at the unit in use";
+    EXPECT_EQ(gSetupDialogUnit, kSetupUnitCentimeters);
+
+    // The template popup changes what it shows only.
+    const SInt32 type = gCurDocTemplate.foldUpDescription.templateType;
+    lv::input::menu_choice(kConstructionTemplatesMenuID, 3);
+    click(450, 404); // item 46
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    EXPECT_EQ(gCurDocTemplate.foldUpDescription.templateType, type);
+
+    // A saved setup (the first after the menu's four fixed items) is applied.
+    lv::input::menu_choice(kSavedSetupsMenuID, 5);
+    click(400, 378); // item 44
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, 5);
+    EXPECT_EQ(gCurDocTemplate.customSizeDocBasis(), 0u);
+}
+
+TEST_F(SetupWindowTest, TheEyedropperTakesTheColourUnderThePointerWhenClicked)
+{
+    gCurDocTemplate.backColor = {0xFFFF, 0, 0};
+    static std::vector<UInt32> pixels;
+    static int width = 0, height = 0;
+    pixels.clear();
+    lv::g_dialog_shown = [](DialogRef d) { lv::render_window_pixels(GetDialogWindow(d), pixels, width, height); };
+    click(216, 346); // the eyedropper (item 49)
+    // Over the page preview, then beside it on the dialog's own background, where it clicks.
+    const Point over {SInt16(200 + 80), SInt16(400 + 80)};
+    lv::input::mouse_move(over);
+    const Point at {SInt16(100 + 80), SInt16(276 + 80)};
+    lv::input::mouse_move(at);
+    lv::input::mouse_down(at);
+    lv::input::mouse_up(at);
+    lv::input::pause(0.5);
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    lv::g_dialog_shown = nullptr;
+    if (pixels.empty())
+        GTEST_SKIP() << "no window pixels on this platform";
+    lv::test::write_png(lv::test::test_output_dir() + "/document-setup-eyedropper.png", {pixels.data(), width, height, width});
+    ASSERT_GT(width, 276);
+    ASSERT_GT(height, 100);
+    const UInt32 p = pixels[std::size_t(100 * width + 276)];
+    EXPECT_EQ(gCurDocTemplate.backColor.red, ((p >> 16) & 0xFF) * 0x101);
+    EXPECT_EQ(gCurDocTemplate.backColor.green, ((p >> 8) & 0xFF) * 0x101);
+    EXPECT_EQ(gCurDocTemplate.backColor.blue, (p & 0xFF) * 0x101);
+    EXPECT_NE(gCurDocTemplate.backColor.green, 0) << "the colour under the click, not the old one";
 }

@@ -23,6 +23,8 @@
 #include "platform/core/PascalStrings.h"
 #include "support/ImagePredicate.h"
 
+#include "palettes/WindowSnapshot.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -73,14 +75,7 @@ struct PopupTest : lv::test::PaletteDocumentTest {
             RunCurrentEventLoop(kEventDurationNoWait);
         RunCurrentEventLoop(kEventDurationNoWait);
     }
-    void snapshot(WindowRef window, const char* name)
-    {
-        std::vector<UInt32> pixels;
-        int width = 0, height = 0;
-        ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
-        lv::test::ImageView image { pixels.data(), width, height, width };
-        lv::test::write_png(lv::test::test_output_dir() + "/" + name + ".png", image);
-    }
+    static void snapshot(WindowRef window, const char* name) { lv::test::snapshot_window(window, name); }
     // The workshop open on a selected panel, and the fill-type popup shown.
     ObjectRecHandle open_on_panel()
     {

@@ -16,6 +16,8 @@
 #include "shell/MenuCommands.h"
 #include "support/ImagePredicate.h"
 
+#include "palettes/WindowSnapshot.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,14 +132,7 @@ struct StyleWorkshopWindowTest : lv::test::PaletteDocumentTest {
         const Rect r = WorkshopViewRectInWindow(view);
         return { SInt16((r.top + r.bottom) / 2), SInt16(r.left + 8) };
     }
-    void snapshot(WindowRef window, const char* name)
-    {
-        std::vector<UInt32> pixels;
-        int width = 0, height = 0;
-        ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
-        lv::test::ImageView image { pixels.data(), width, height, width };
-        lv::test::write_png(lv::test::test_output_dir() + "/" + name + ".png", image);
-    }
+    static void snapshot(WindowRef window, const char* name) { lv::test::snapshot_window(window, name); }
 };
 
 TEST_F(StyleWorkshopWindowTest, TheSelectorSplitsItsWidthInThree)

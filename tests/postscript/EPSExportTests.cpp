@@ -71,6 +71,18 @@ Image crop(const Image& in, const Rect& r)
     return out;
 }
 
+// Every object's content block, byte for byte, in list order: what an export must leave
+// as it found it.
+std::vector<std::string> document_contents()
+{
+    std::vector<std::string> contents;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        Handle data = (*h)->dataHandle;
+        contents.push_back(data && *data ? std::string(*data, std::size_t(GetHandleSize(data))) : std::string());
+    }
+    return contents;
+}
+
 class EPSExportTest : public RenderTest {
 protected:
     void SetUp() override
@@ -118,12 +130,17 @@ protected:
         lv::panel_data(round)->panelShapeKind = kShapeRoundRect;
     }
 
-    // Ghostscript's rendering of the file at `dpi`, cropped to its bounding box.
-    bool ghostscript(const std::string& file, const std::string& png, int dpi, Image& out, std::string* log = nullptr)
+    // Ghostscript's rendering of the file at `dpi`, cropped to its bounding box. CMYK
+    // colours are turned into RGB the plain way (1 - c, ...) when `plainCMYK`, as the
+    // program shows them, rather than through a press profile.
+    bool ghostscript(const std::string& file, const std::string& png, int dpi, Image& out, std::string* log = nullptr,
+        bool plainCMYK = false)
     {
-        const int rc = run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m",
-                                       "-r" + std::to_string(dpi), "-dEPSCrop", "-sOutputFile=" + png, file },
-            log, true);
+        std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m",
+            "-r" + std::to_string(dpi), "-dEPSCrop", "-sOutputFile=" + png, file };
+        if (plainCMYK)
+            argv.insert(argv.begin() + 1, "-dUseFastColor");
+        const int rc = run_program(argv, log, true);
         return rc == 0 && read_png(png, out);
     }
 
@@ -323,9 +340,9 @@ TEST_F(EPSExportTest, ZoomShadowsAreSweptAsOnTheScreen)
 }
 
 // A rasterized page: the objects rendered at twice the page's resolution into a layered
-// file read back band by band as image data, with or without a clip traced around the
-// artwork: Ghostscript shows the page as the program draws it, and the document is left
-// as it was.
+// file read back band by band as image data, alone, with the objects' outlines over it, or
+// with a clip traced around the artwork: Ghostscript shows the page as the program draws
+// it, and the document is left as it was, also for the raster page that follows.
 TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
 {
     make_artwork();
@@ -335,6 +352,7 @@ TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
     Rect frame = lv::output_objects_rect();
     InsetRect(&frame, -2, -2);
     const Image expected = crop(ours, frame);
+    const std::vector<std::string> before = document_contents();
     // Setting 2, setting 1, and setting 2 with the clip traced around the artwork.
     for (SInt16 pass : { 2, 1, 3 }) {
         SCOPED_TRACE(pass);
@@ -348,6 +366,9 @@ TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
         std::ofstream(test_output_dir() + "/" + name + ".eps", std::ios::binary) << text;
         EXPECT_NE(text.find("colorimage"), std::string::npos);
         EXPECT_EQ(text.find("closepath eoclip newpath") != std::string::npos, pass == 3) << "the traced clip";
+        // Setting 1 writes the objects' outlines over their raster, after it.
+        EXPECT_EQ(text.find("/curcharprocs [{", text.rfind("colorimage")) != std::string::npos, pass == 1)
+            << "the vector overlay";
         std::string log;
         Image theirs;
         ASSERT_TRUE(ghostscript(eps, path(name + ".png"), 72, theirs, &log)) << log;
@@ -360,6 +381,7 @@ TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
         Image fine;
         ASSERT_TRUE(ghostscript(eps, path(name + "-150.png"), 150, fine, &log)) << log;
         write_png(test_output_dir() + "/" + name + "-150.png", fine.view());
+        EXPECT_EQ(document_contents(), before) << "the objects are as they were";
     }
     gEPSClipPath = 0;
     {
@@ -500,6 +522,120 @@ TEST_F(EPSExportTest, MutatedIllustratorEPSIsReadWithoutHarm)
                 ASSERT_LE(r.top, r.bottom) << "mutation " << i;
             }
             dispose_current_list();
+        }
+    }
+}
+
+// The Illustrator-form EPS carries the procedure sets it names: Ghostscript draws its
+// shapes, outlines and linear, radial and mirrored blends as the program draws the page,
+// and it leaves the state of a page it is placed in alone.
+TEST_F(EPSExportTest, IllustratorEPSCarriesItsProcedureSets)
+{
+    make_artwork();
+    struct Blend {
+        Rect frame;
+        UInt16 type;
+        SInt32 shape;
+        SInt32 direction;
+    };
+    const Blend blends[] = { { { 250, 20, 330, 120 }, 2, kShapeRoundRect, 45 },
+        { { 250, 140, 330, 220 }, 3, kShapeOval, 0 }, { { 250, 240, 330, 340 }, 4, kShapeEnvelope, 0 } };
+    for (const Blend& b : blends) {
+        StyleSpec s;
+        s.fill = { 1, { 0, 0, 0x8000 }, { 0xFFFF, 0xE000, 0x4000 }, 0 };
+        s.fillType = b.type;
+        s.fillDirection = b.direction;
+        ObjectRecHandle h = panel(b.frame, s);
+        lv::panel_data(h)->panelShapeKind = b.shape;
+    }
+    PageWorld page({ 0, 0, 360, 360 });
+    draw_all(page.world);
+    const Image ours = page.image();
+
+    const std::string eps = path("artwork.ai");
+    ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Illustrator), noErr);
+    const std::string text = read_file(eps);
+    std::ofstream(test_output_dir() + "/illustrator.eps", std::ios::binary) << text;
+    for (const char* procset : { "Adobe_level2_AI5", "Adobe_Illustrator_AI5", "Adobe_screens_AI5", "Adobe_blend_AI5" })
+        EXPECT_NE(text.find(std::string("%%BeginResource: procset ") + procset), std::string::npos) << procset;
+    EXPECT_EQ(text.find("%%IncludeResource"), std::string::npos);
+    EXPECT_NE(text.find(" Bg\r"), std::string::npos) << "the blends are written as gradients";
+
+    std::string log;
+    Image theirs;
+    // The Illustrator form writes its colours as CMYK.
+    ASSERT_TRUE(ghostscript(eps, path("illustrator.png"), 72, theirs, &log, true)) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    Rect frame = lv::output_objects_rect();
+    InsetRect(&frame, -2, -2);
+    const Image expected = crop(ours, frame);
+    write_png(test_output_dir() + "/illustrator-ghostscript.png", theirs.view());
+    write_png(test_output_dir() + "/illustrator-ours.png", expected.view());
+    ASSERT_EQ(theirs.width, expected.width);
+    ASSERT_EQ(theirs.height, expected.height);
+    EXPECT_LT(differing_share(theirs, expected, 40), 0.06);
+
+    // Placed in another page that draws after it, without an outer save: no error, and
+    // the page's own square keeps its colour.
+    const std::string outer = path("outer-ai.ps");
+    std::ofstream(outer) << "%!PS\n/EPSsave save def /showpage {} def\n(" << eps
+                         << ") run\nEPSsave restore\n0 0 1 setrgbcolor 10 10 50 50 rectfill showpage\n";
+    const int rc = run_program({ "gs", "-dSAFER", "-dNOOUTERSAVE", "--permit-file-read=" + m_folder->path() + "/",
+                                   "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
+                                   "-sOutputFile=" + path("outer-ai.png"), outer },
+        &log, true);
+    EXPECT_EQ(rc, 0) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    Image placed;
+    ASSERT_TRUE(read_png(path("outer-ai.png"), placed));
+    EXPECT_EQ(placed.pixels[std::size_t((placed.height - 30) * placed.width + 30)] & 0xFFFFFF, 0x0000FFu);
+}
+
+// Paths read from an Illustrator-style file and written in the Illustrator form read back
+// into the same node lists, 12 points higher: the reader turns y about 780, the writer
+// about the page's 792.
+TEST_F(EPSExportTest, ExportedPathsReadBackIntoTheSameNodeLists)
+{
+    const std::string source = "%!PS-Adobe-3.0\r%%EndSetup\r"
+                                "u 100 600 m 200 600 l 200 700 l 100 700 l 100 600 l f U\r"
+                                "u 300 500 m 300 550 350 600 400 600 c 450 600 500 550 500 500 c"
+                                " 450 450 l 300 500 l f U\r"
+                                "u 120 300 m 260 320 l 180 420 l 120 300 l f U\r";
+    const lv::EPSPathParse original = lv::parse_eps_paths({ source.data(), source.size() });
+    ASSERT_EQ(original.objects.size(), 3u);
+    Handle text = NewHandle(Size(source.size()));
+    ASSERT_NE(text, nullptr);
+    std::memcpy(*text, source.data(), source.size());
+    ImportEPSPathsFromHandle(ObjectRecHandle {}, text);
+    DisposeHandle(text);
+    // Filled in one colour, so that the writer paints each path once.
+    StyleSpec grey;
+    grey.fill = { 1, { 0x8000, 0x8000, 0x8000 }, {}, 0 };
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        apply_style(h, grey);
+
+    const std::string eps = path("roundtrip.ai");
+    ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Illustrator), noErr);
+    const std::string written = read_file(eps);
+    const lv::EPSPathParse back = lv::parse_eps_paths({ written.data(), written.size() });
+    ASSERT_EQ(back.objects.size(), original.objects.size()) << written;
+    EXPECT_TRUE(back.filled);
+    // The document lists its newest object first and the writer walks it from the oldest.
+    for (std::size_t i = 0; i < original.objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& a = original.objects[i];
+        const auto& b = back.objects[i];
+        auto kinds = [](const std::vector<lv::EPSPathNode>& nodes) {
+            std::string text;
+            for (const auto& n : nodes)
+                text += char('0' + n.kind);
+            return text;
+        };
+        ASSERT_EQ(kinds(a), kinds(b));
+        for (std::size_t n = 0; n < a.size(); ++n) {
+            EXPECT_EQ(a[n].kind, b[n].kind) << "node " << n;
+            EXPECT_NEAR(Fix2X(a[n].h), Fix2X(b[n].h), 0.01) << "node " << n;
+            EXPECT_NEAR(Fix2X(a[n].v) - 12, Fix2X(b[n].v), 0.01) << "node " << n;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/print/PrintQueues.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
+#include "postscript/PrintMarks.h"
 #include "render/PageGeometry.h"
 #include "shell/WindowTable.h"
 #include "support/OutsideTools.h"
@@ -209,6 +210,60 @@ TEST_F(PrintJobTest, LargeArtworkIsPrintedOnOverlappingTiles)
     EXPECT_EQ(colour(sheets[0], 180, 150), 0xFF0000u);
     EXPECT_EQ(colour(sheets[1], 180, 150), 0xFFFFFFu) << "the second tile shows the right-hand part";
     EXPECT_EQ(colour(sheets[2], 825 - 594, 1110 - 774), 0x0000FFu);
+}
+
+// Each sheet of a tiled job carries its tile's variables, rewritten in place: one line of
+// exactly 255 bytes naming its column and row, with the closing label on the last tile
+// only and the overlap labels where another tile follows.
+TEST_F(PrintJobTest, TiledSheetsCarryTheirOwnTileVariables)
+{
+    gPageRect = { 0, 0, 792, 612 };
+    PrintJobOptions options;
+    options.paperWidth = 612;
+    options.paperHeight = 792;
+    options.scalePercent = 150;
+    // Red lines of half a point, as the Print Marks menu chooses them.
+    gPrintOptions.marksChoiceA = 10;
+    gPrintOptions.marksChoiceB = 20;
+    std::string file;
+    ASSERT_EQ(WriteTiledJobPostScriptFile(options, &file), noErr);
+    ASSERT_EQ(gPrintTileLayout.tileCount, 4);
+    ASSERT_GE(gTileVariablesOffset, 0);
+    struct Expected {
+        const char* place;
+        const char* flags;
+    };
+    const Expected table[] = { { "/cl 1 def /rw 1 def", "/by 0 def /lh 1 def /lv 1 def" },
+        { "/cl 2 def /rw 1 def", "/by 0 def /lh 1 def /lv 0 def" },
+        { "/cl 1 def /rw 2 def", "/by 0 def /lh 0 def /lv 1 def" },
+        { "/cl 2 def /rw 2 def", "/by 1 def /lh 0 def /lv 0 def" } };
+    std::vector<std::string> lines;
+    const OSErr err = SendPrintTiles(file, [&](SInt32) {
+        std::ifstream in(file, std::ios::binary);
+        std::string line(255, '\0');
+        in.seekg(gTileVariablesOffset);
+        in.read(line.data(), 255);
+        lines.push_back(line);
+        return OSErr(noErr);
+    });
+    const std::string text = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::remove(file.c_str());
+    ASSERT_EQ(err, noErr);
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].rfind("/tx ", 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i].back(), '\r');
+        EXPECT_EQ(lines[i].find('\r'), 254u) << "padded to exactly 255 bytes";
+        EXPECT_NE(lines[i].find(table[i].place), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(table[i].flags), std::string::npos) << lines[i];
+    }
+    EXPECT_NE(text.find(" /curlines { 1 0 0 setrgbcolor"), std::string::npos);
+    EXPECT_NE(text.find("0.5 setlinewidth 0 setgray  curlines"), std::string::npos);
+    EXPECT_NE(text.find("(*** OVERLAP ***"), std::string::npos);
 }
 
 // A wide page goes on fewer sheets turned to landscape: each sheet shows its part of the

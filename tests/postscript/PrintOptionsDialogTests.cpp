@@ -79,6 +79,23 @@ TEST_F(PrintOptionsDialogTest, OpensOnTheDefaultPrinterWithCropAtFullSizeAndPrin
     EXPECT_EQ(gPrintTileLayout.mirror, 1);
 }
 
+// The Expert Options menu's Colour Separations switch goes to the job with Print, and
+// stays for the next opening.
+TEST_F(PrintOptionsDialogTest, TheSeparationsSwitchGoesToTheJob)
+{
+    for (bool on : { true, false }) {
+        s_script = [] {
+            ChooseExpertOptionsItem(kColourSeparationsItem);
+            print();
+        };
+        PrintJobOptions job;
+        job.separations = !on;
+        EXPECT_EQ(RunPrintOptionsDialog(&job), kPrintOptionsPrint);
+        EXPECT_EQ(job.separations, on);
+        EXPECT_EQ(gPrintOptions.separations, on ? 1 : 0);
+    }
+}
+
 TEST_F(PrintOptionsDialogTest, CancelPutsTheSettingsBackAndNoPrinterMeansNoDialog)
 {
     const PrintOptionsRec before = gPrintOptions;

@@ -283,11 +283,11 @@ TEST_F(PictureWorlds, SmallUtilitiesOfTheReaderAndTheTools)
     EXPECT_EQ(text->docShape.customized, 1);
     EXPECT_EQ(text->shape.linkTopAndBot(), 0u);
     EXPECT_EQ(text->docShape.mirrorLeftAndRight(), 0u);
-    EXPECT_EQ(text->letterSpacing, 5) << "kept";
+    EXPECT_EQ(SInt32(text->letterSpacing), 5) << "kept";
     ResetConvertedShapeOptions(content, false, false);
     text = reinterpret_cast<TextObjectData*>(*content);
     EXPECT_EQ(text->shape.IsCircleRec, 0);
-    EXPECT_EQ(text->letterSpacing, 0);
+    EXPECT_EQ(SInt32(text->letterSpacing), 0);
     EXPECT_EQ(text->lineSpacing, 0);
     SetHandleSize(content, 100);
     ResetConvertedShapeOptions(content, false, false); // too small a record: untouched, no overrun

@@ -216,8 +216,8 @@ TEST_F(ContentClicks, ShapePresetsDecideTheNewObjectsKindAndEnvelope)
         SInt32 tool;
         unsigned kind;
     } const cases[] = {
-        { 13, kShapeTool, kCirclePanelObject },
-        { 13, kHeadlineTextTool, kCircleTextObject },
+        { 18, kShapeTool, kCirclePanelObject },
+        { 18, kHeadlineTextTool, kCircleTextObject },
         { 1, kShapeTool, kPanelObject },
         { 1, kHeadlineTextTool, kTextObject },
     };
@@ -241,8 +241,11 @@ TEST_F(ContentClicks, ShapePresetsDecideTheNewObjectsKindAndEnvelope)
         const DistortionRec& shape = lv::styled_prefix(h)->shape;
         EXPECT_EQ(shape.IsCircleRec != 0, IsCircleShapePreset(c.preset));
         EXPECT_TRUE(shape.customized) << "the preset was applied";
-        if (c.preset == 1 && c.tool == kShapeTool) {
+        if (c.preset == 1) {
+            EXPECT_TRUE(shape.curveTop && shape.curveBottom) << "the arch keeps its curved edges";
             EXPECT_LT(shape.topCtlPt1.v, shape.topPt1.v) << "the arch preset raises the top edge";
+        }
+        if (c.preset == 1 && c.tool == kShapeTool) {
             EXPECT_EQ(shape.topPt1.h, from.h) << "fitted into the dragged rectangle";
             EXPECT_EQ(shape.botPt2.v, to.v);
         }

@@ -141,8 +141,10 @@ TEST_F(DocumentWindows, ZoomAtTwoHundredDoublesThePageAndTheObjects)
 
 TEST_F(DocumentWindows, LargePagesKeepTheirZoomInsideTheCoordinateRange)
 {
-    gDefaultPageSetup.pageRect = { 0, 0, 5000, 3600 };
     WindowControlBlock* doc = new_document();
+    // A poster page, as the document setup makes it.
+    gCurDocTemplate.overallBounds = { 0, 0, 5000, 3600 };
+    RecalcPageZoom();
     ScalingScrollerData* data = scroller(doc);
     send_window_command(doc, ZoomCommandForPercent(800));
     EXPECT_EQ(data->wZoomPercent, 650) << "the largest step at which 5000 points still fit";

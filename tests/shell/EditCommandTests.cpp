@@ -37,14 +37,6 @@ struct EditCommands : lv::test::PageClickTest {
         drag(from, { to });
         return gTopObjectHandle;
     }
-    static std::vector<ObjectRecHandle> live()
-    {
-        std::vector<ObjectRecHandle> all;
-        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
-            if (!(*h)->deleted())
-                all.push_back(h);
-        return all;
-    }
     static std::string png_of(const lv::test::Image& image)
     {
         const std::string path = lv::test::test_output_dir() + "/clipboard-source.png";

@@ -98,6 +98,15 @@ struct PageClickTest : lv::test::ShellTest {
         gCurrentTool = gEffectiveTool = gSelectedPaletteTool = tool;
         gCurrentShapeVariant = variant;
     }
+    // The objects not deleted, front to back.
+    static std::vector<ObjectRecHandle> live()
+    {
+        std::vector<ObjectRecHandle> all;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if (!(*h)->deleted())
+                all.push_back(h);
+        return all;
+    }
     std::vector<ObjectRecHandle> objects() const
     {
         std::vector<ObjectRecHandle> all;

@@ -14,12 +14,17 @@
 #include "shell/UniqueTempFile.h"
 
 #include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "support/DocumentFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -194,6 +199,70 @@ TEST_F(ShellUtilities, ANumberFieldErasesTheOldValueBeforeDrawingTheNew)
     DisposeGWorld(world);
 }
 
+// The labelled readouts: where the pen ends (after the values, after the label, or back
+// where it was) and that the label's field is cleared of what stood there.
+TEST_F(ShellUtilities, LabelledReadoutsLeaveThePenByTheirRow)
+{
+    GWorldPtr world = nullptr;
+    Rect bounds { 0, 0, 20, 480 };
+    ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    SetGWorld(world, nullptr);
+    Str255 label;
+    lv::set_pstring(label, "Bounds:");
+    const SInt16 x0 = SInt16(4 + StringWidth(label));
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        SInt16 minPen, maxPen; // -1: the pen stays at (200, 3)
+    } const cases[] = {
+        { "number", [&] { DrawLabelNumber(4, 15, label, 42); }, SInt16(x0 + 6), SInt16(x0 + 40) },
+        { "label", [&] { DrawLabel(4, 15, label); }, x0, x0 },
+        { "rect", [&] { DrawLabelRect(4, 15, label, Rect { 1, 2, 3, 4 }); }, SInt16(x0 + 156), SInt16(x0 + 180) },
+        { "point", [&] { DrawLabelPoint(4, 15, label, Point { 5, 6 }); }, -1, -1 },
+        { "fixed rect", [&] { DrawLabelFixedRect(4, 15, label, MyFixedRect { 0, X2Fix(1), X2Fix(2), X2Fix(3) }); }, -1, -1 },
+    };
+    for (const Case& c : cases) {
+        EraseRect(&bounds);
+        MoveTo(200, 3);
+        c.draw();
+        Point pen {};
+        GetPen(&pen);
+        if (c.minPen < 0) {
+            EXPECT_EQ(pen.h, 200) << c.name;
+            EXPECT_EQ(pen.v, 3) << c.name;
+        } else {
+            EXPECT_GE(pen.h, c.minPen) << c.name;
+            EXPECT_LE(pen.h, c.maxPen) << c.name;
+        }
+    }
+    SetGWorld(port, device);
+    DisposeGWorld(world);
+}
+
+// Two sorted lists merge into one sorted list with one copy of strings equal but for
+// case.
+TEST_F(ShellUtilities, SortedStringListsMergeWithOneCopyOfEachString)
+{
+    StringList a = NewStringListFromCStrings(4, "Arial", "Courier", "Helvetica", "Zapf");
+    StringList b = NewStringListFromCStrings(4, "arial", "Bodoni", "Didot", "Times");
+    StringList merged = MergeStringLists(a, b);
+    ASSERT_TRUE(merged);
+    std::vector<std::string> items;
+    Str255 item;
+    for (SInt16 i = 1; i <= CountStringListItems(merged); ++i)
+        items.push_back(lv::pstring_to_std(GetStringListItem(merged, i, item)));
+    const std::vector<std::string> expected { "Arial", "Bodoni", "Courier", "Didot", "Helvetica", "Times", "Zapf" };
+    EXPECT_EQ(items, expected);
+    StringList empty = NewStringList();
+    StringList same = MergeStringLists(a, empty);
+    EXPECT_TRUE(StringListsEqual(same, a));
+    for (StringList list : { a, b, merged, empty, same })
+        DisposeStringList(list);
+}
+
 TEST_F(ShellUtilities, FontMenuItemsGiveFamilyStyleAndNumber)
 {
     struct Case {
@@ -224,6 +293,30 @@ TEST_F(ShellUtilities, FontMenuItemsGiveFamilyStyleAndNumber)
         else if (installed)
             EXPECT_EQ(number, plainNumber) << "the family's own number: " << c.item;
     }
+}
+
+// Noting an all-capitals font (STR# 301) as the current font sets the flag; another font
+// clears it; noting the same font again keeps the cache as it is.
+TEST_F(ShellUtilities, NotingAnAllCapitalsFontSetsItsFlag)
+{
+    Str255 title {}, item {};
+    lv::set_pstring(title, "Font");
+    MenuRef menu = NewMenu(kFontMenuID, title);
+    for (const char* name : { "DejaVu Sans", "Copperplate" }) {
+        lv::set_pstring(item, name);
+        AppendMenu(menu, item);
+    }
+    InsertMenu(menu, 0);
+    struct Case {
+        SInt16 item;
+        UInt8 allCaps;
+    } const cases[] = { { 2, 1 }, { 2, 1 }, { 1, 0 }, { 2, 1 } };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(IsCurrentFontMenuItem(c.item));
+        EXPECT_EQ(gCurrentFontIsAllCaps, c.allCaps) << "item " << c.item;
+    }
+    DeleteMenu(kFontMenuID);
+    DisposeMenu(menu);
 }
 
 }

@@ -7,6 +7,7 @@
 #include "cocoa/DistortionSettings.h"
 #include "documents/FillSeriesStyles.h"
 #include "documents/NavigationDialogs.h"
+#include "documents/ObjectPresets.h"
 #include "documents/PageSetupRecord.h"
 #include "foundation/CatalogSearch.h"
 #include "foundation/PictureSpooling.h"
@@ -15,6 +16,7 @@
 #include "documents/StyleLibraryThumbnails.h"
 #include "export/AnimationTimeline.h"
 #include "export/PhotoshopLayers.h"
+#include "export/PictureImportOptions.h"
 #include "platform/core/Time.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
@@ -100,6 +102,8 @@ inline void reset_program_state()
     lv::reset_templates_folder();
     lv::reset_fill_series();
     lv::reset_navigation_dialogs();
+    lv::reset_object_presets();
+    lv::reset_picture_import_options();
     lv::reset_fill_series_settings();
     lv::reset_distortion_settings();
     lv::reset_shape_handles();

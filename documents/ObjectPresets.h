@@ -1,0 +1,69 @@
+// Object lists kept as resources ('alol': the clipboard picture of a set of objects, with
+// the objects' own records in its comments) and the object presets of the effects
+// library: 'preV' 5000 lists numbered presets, each naming an 'alol'. A preset is pasted
+// as new objects, or, for presets whose object carries alternate states, its states and
+// their styles are carried over onto the one selected object.
+#pragma once
+
+#include "model/ObjectKinds.h"
+#include "platform/core/Memory.h"
+#include "platform/files/Resources.h"
+
+struct StyleRecord;
+
+constexpr ResType kObjectListType = FOUR_CHAR_CODE("alol");
+constexpr ResType kObjectPresetTableType = FOUR_CHAR_CODE("preV");
+constexpr ResID kObjectPresetTableID = 5000;
+// Alert shown when a preset with states is chosen while the selection is not one styled
+// object.
+constexpr SInt16 kPresetNeedsStyledObjectAlert = 436;
+
+// One record of the preset table, in host order.
+struct ObjectPresetRecord {
+    UInt16 stateWord; // bits 7-13: the state that becomes the reference frame
+    SInt16 objectListID;
+    UInt16 copyFlags;
+    UInt16 spare6;
+    SInt16 offsetH;
+    SInt16 offsetV;
+    UInt32 spare12;
+};
+static_assert(sizeof(ObjectPresetRecord) == 16);
+
+enum : UInt16 {
+    kPresetCopyStyles = 0x8000,
+    kPresetKeepStylesA = 0x4000,
+    kPresetKeepStylesB = 0x2000,
+    kPresetCopyShapes = 0x1000,
+};
+
+// The table, read once from the effects library (detached, host order) and kept.
+extern Handle gObjectPresetTable;
+
+// Reads the object list `type`/`id` of that file alone and adds its objects to the current
+// document as a paste does; with pasteAsUser they become the active objects and the
+// document counts as changed. A missing resource adds nothing. Always 1.
+SInt16 LoadObjectListResource(SInt16 refNum, ResType type, ResID id, Boolean pasteAsUser);
+// Replaces the file's object list `type`/`id` with the document's visible, unlocked
+// objects. 0, or the Resource Manager's error (shown).
+OSErr SaveObjectListResource(SInt16 refNum, ResType type, ResID id);
+// Applies (or, with store, saves the document as) preset item n of the presets menu. 0
+// for an item that is not a preset or when the table cannot be read.
+SInt16 ApplyOrStoreObjectPreset(SInt16 n, Boolean store);
+SInt16 ApplyObjectPreset(SInt16 n);
+SInt16 StoreObjectPreset(SInt16 n);
+// Leaves the object with its reference state alone (the state marked as the reference
+// frame, else its first); *h becomes the object in the list.
+void ReduceToReferenceState(ObjectRecHandle* h);
+// Gives the panel's main fill the text's fill-series entry for character position c.
+void ApplyFillSeriesEntryToPanel(ObjectRecHandle text, const StyleRecord* textStyle, StyleRecord* panelStyle,
+    SInt32 c);
+
+namespace lv {
+// Menu items of menu 135 that are presets, and those whose states can be carried over.
+bool is_object_preset_item(SInt16 n);
+bool is_state_preset_item(SInt16 n);
+// Record n - 1 of the table; false when the table is missing or shorter.
+bool object_preset_record(SInt16 n, ObjectPresetRecord* out);
+void reset_object_presets();
+}

@@ -1,0 +1,288 @@
+// The shape palettes: the corner and arc tweens and presets, the strip's index mapping,
+// and the palettes as the user meets them, editing the selected panel through a drag on
+// the strip or a slider, undoably.
+#include "palettes/ArcPalette.h"
+#include "palettes/CornerPalette.h"
+#include "palettes/PaletteDocumentFixture.h"
+#include "palettes/ShapePaletteFrame.h"
+#include "palettes/ShapePopups.h"
+#include "palettes/StarPalette.h"
+
+#include "model/ObjectAccess.h"
+#include "model/Undo.h"
+#include "paths/PathEngineState.h"
+#include "platform/core/FixMath.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/WindowHost.h"
+#include "shell/PaletteRefresh.h"
+#include "styles/CurrentStyleSettings.h"
+#include "support/ImagePredicate.h"
+#include "support/ProgramState.h"
+
+#include "palettes/WindowSnapshot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShapeTweenTest : ::testing::Test {
+    void SetUp() override { lv::test::reset_program_state(); }
+    void TearDown() override { lv::test::reset_program_state(); }
+};
+
+TEST_F(ShapeTweenTest, CornerTweenKindsAndSizes)
+{
+    struct Case {
+        UInt16 index;
+        SInt32 kind;
+        int percent;
+    };
+    // Between two kinds the corner shrinks to nothing and grows back as the other kind;
+    // exactly half way belongs to the second half.
+    const Case cases[] = { { 0, 1, 100 }, { 50, 1, 75 }, { 300, 1, 10 }, { 349, 1, 0 }, { 350, 11, 0 },
+        { 700, 11, 100 }, { 750, 1, 0 }, { 799, 1, 98 } };
+    for (const Case& c : cases) {
+        TweenCornerKeys(c.index);
+        EXPECT_EQ(gCurPanelShapeKind, c.kind) << c.index;
+        EXPECT_EQ(gRoundRectCornerPercent, c.percent) << c.index;
+        EXPECT_EQ(gRoundRectSettings.kind, c.kind) << c.index;
+        EXPECT_EQ(FixRound(gCornerTweenResult.value), c.percent) << c.index;
+    }
+    // Past the strip nothing changes.
+    TweenCornerKeys(300);
+    TweenCornerKeys(800);
+    EXPECT_EQ(gRoundRectCornerPercent, 10);
+    EXPECT_EQ(gCurPanelShapeKind, 1);
+}
+
+TEST_F(ShapeTweenTest, SCurveCornersKeepThePlainResultsKind)
+{
+    TweenCornerKeys(700); // plain kind 11
+    gRoundRectUseSCurve = 1;
+    TweenCornerKeys(100);
+    EXPECT_EQ(gCurPanelShapeKind, 12);
+    EXPECT_EQ(gRoundRectCornerPercent, 50);
+    EXPECT_EQ(gCornerTweenResult.kind, 11) << "the plain result keeps its kind";
+    EXPECT_EQ(FixRound(gCornerTweenResult.value), 50);
+    TweenCornerKeys(650);
+    EXPECT_EQ(gCurPanelShapeKind, 13);
+    // Past the strip the last S-curve value is copied again.
+    gRoundRectCornerPercent = 0;
+    TweenCornerKeys(900);
+    EXPECT_EQ(gRoundRectCornerPercent, FixRound(gSCurveTweenResult.value));
+}
+
+TEST_F(ShapeTweenTest, CornerPresetsSetKindAndIndexOnly)
+{
+    gRoundRectCornerPercent = 42;
+    ApplyRoundRectPreset(8);
+    EXPECT_EQ(gCurPanelShapeKind, 12);
+    EXPECT_EQ(gRoundRectTweenIndex, 292);
+    EXPECT_EQ(gRoundRectSettings.tweenIndex, 292);
+    EXPECT_EQ(gRoundRectSettings.kind, 12);
+    EXPECT_EQ(gRoundRectCornerPercent, 42) << "the corner comes when a tween runs";
+    EXPECT_EQ(gRoundRectPresetIndex[0], 8);
+    ApplyRoundRectPreset(16);
+    EXPECT_EQ(gRoundRectPresetIndex[1], 16);
+    EXPECT_EQ(gRoundRectTweenIndex, 292) << "an item past the table changes nothing else";
+}
+
+TEST_F(ShapeTweenTest, ArcTweenExtentsAndKinds)
+{
+    struct Case {
+        SInt32 index;
+        SInt16 extent;
+        SInt32 kind;
+    };
+    const Case cases[] = { { 0, 360, 0 }, { 100, 250, 0 }, { 349, 6, 0 }, { 350, 5, 2 }, { 600, 359, 2 },
+        { 650, 360, 0 } };
+    for (const Case& c : cases) {
+        gArcThickness = 400;
+        TweenArcKeys(c.index);
+        EXPECT_EQ(gArcExtent, c.extent) << c.index;
+        EXPECT_EQ(gCurPanelShapeKind, c.kind) << c.index;
+        EXPECT_EQ(gArcTweenResult.extent, c.extent) << c.index;
+    }
+    // A thick round-ended band is never shorter than its ends.
+    gArcThickness = 9000;
+    TweenArcKeys(350);
+    EXPECT_EQ(gArcExtent, 72);
+    // The start angle centres the band on the centre angle.
+    gArcThickness = 400;
+    gArcCenterAngle = 90;
+    TweenArcKeys(100);
+    EXPECT_EQ(gArcStartAngle, (360 - 125 + 90) % 360);
+    EXPECT_EQ(CurrentArcCenterAngle(), 90);
+}
+
+TEST_F(ShapeTweenTest, ArcIndexFromSettingsTweensBack)
+{
+    struct Case {
+        SInt32 kind;
+        SInt16 extent;
+        SInt16 index;
+    };
+    const Case cases[] = { { 2, 5, 350 }, { 2, 79, 399 }, { 2, 180, 500 }, { 2, 359, 600 }, { 0, 360, 0 },
+        { 0, 250, 100 }, { 0, 35, 300 }, { 0, 3, 350 } };
+    for (const Case& c : cases) {
+        gCurPanelShapeKind = c.kind;
+        gArcExtent = c.extent;
+        EXPECT_EQ(ArcTweenIndexFromSettings(), c.index) << c.kind << " " << c.extent;
+    }
+    // Tweening back gives the same kind and nearly the same extent.
+    gArcThickness = 400;
+    gCurPanelShapeKind = 2;
+    gArcExtent = 120;
+    TweenArcKeys(ArcTweenIndexFromSettings());
+    EXPECT_EQ(gCurPanelShapeKind, 2);
+    EXPECT_NEAR(gArcExtent, 120, 1);
+}
+
+TEST_F(ShapeTweenTest, StripIndexesStayInRangeAndSurviveAMissingLayout)
+{
+    ShapePaletteFrame frame {};
+    frame.cells = 8;
+    frame.range = 700;
+    frame.rects[kShapePaletteStripRect] = { 30, 16, 82, 224 }; // cells of 26, span 29..211
+    EXPECT_EQ(ShapeStripIndexAt(frame, 0), 0);
+    EXPECT_EQ(ShapeStripIndexAt(frame, 29), 0);
+    EXPECT_EQ(ShapeStripIndexAt(frame, 211), 700);
+    EXPECT_EQ(ShapeStripIndexAt(frame, 400), 700);
+    EXPECT_NEAR(ShapeStripIndexAt(frame, 120), 350, 1);
+    frame.rects[kShapePaletteStripRect] = {};
+    EXPECT_EQ(ShapeStripIndexAt(frame, 50), 0) << "a strip without width maps nowhere";
+}
+
+// ---- The palettes' windows and their edits -----------------------------------------------
+
+struct ShapePaletteWindowTest : lv::test::PaletteDocumentTest {
+    void SetUp() override
+    {
+        PaletteDocumentTest::SetUp();
+        lv::input::begin_script();
+    }
+    void TearDown() override
+    {
+        lv::input::end_script();
+        lv::reset_shape_popups();
+        PaletteDocumentTest::TearDown();
+    }
+    ObjectRecHandle panel(SInt16 shapeKind, bool selected = true)
+    {
+        ObjectRecHandle h = make(kPanelObject, { 40, 40, 140, 200 }, selected);
+        lv::panel_data(h)->panelShapeKind = shapeKind;
+        gCurObjectHandle = h;
+        gCurPanelShapeKind = shapeKind;
+        return h;
+    }
+    static Point global(WindowRef window, Point local)
+    {
+        Rect content {};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        return { SInt16(content.top + local.v), SInt16(content.left + local.h) };
+    }
+    // A drag along the strip from one point to another, the release at the second, through
+    // the event loop: the press reaches the palette's pane, which tracks the mouse.
+    static void drag(WindowRef window, Point from, Point to)
+    {
+        lv::input::mouse_down(global(window, from));
+        lv::input::mouse_move(global(window, to));
+        lv::input::mouse_up(global(window, to));
+        for (int i = 0; i < 20 && lv::input::pending(); ++i)
+            RunCurrentEventLoop(kEventDurationNoWait);
+        RunCurrentEventLoop(kEventDurationNoWait);
+    }
+    static void snapshot(WindowRef window, const char* name) { lv::test::snapshot_window(window, name); }
+};
+
+TEST_F(ShapePaletteWindowTest, EachPaletteOpensBesideItsAnchorAndCountsAsVisible)
+{
+    panel(1);
+    for (SInt16 popup : { kShapePopupPolygonal, kShapePopupCircle, kShapePopupShape5 }) {
+        EXPECT_FALSE(IsShapePopupVisible(popup));
+        ShowShapePopup(popup, { 100, 100, 130, 140 });
+        EXPECT_TRUE(IsShapePopupVisible(popup)) << popup;
+    }
+    ASSERT_TRUE(gCornerPaletteWindow && gArcPaletteWindow && gStarPaletteWindow);
+    snapshot(gCornerPaletteWindow, "corner-palette");
+    snapshot(gArcPaletteWindow, "arc-palette");
+    snapshot(gStarPaletteWindow, "star-palette");
+    // The polygon palette has no window: its state is only remembered.
+    SetShapePopupVisible(kShapePopupShape3, true);
+    EXPECT_TRUE(IsShapePopupVisible(kShapePopupShape3));
+    SetShapePopupVisible(kShapePopupPolygonal, false);
+    EXPECT_FALSE(IsWindowVisible(gCornerPaletteWindow));
+    // The close box hides a palette and keeps its window.
+    EventRef close = nullptr;
+    ASSERT_EQ(CreateEvent(nullptr, kEventClassWindow, kEventWindowClose, GetCurrentEventTime(), 0, &close), noErr);
+    SendEventToEventTarget(close, GetWindowEventTarget(gStarPaletteWindow));
+    ReleaseEvent(close);
+    EXPECT_FALSE(IsShapePopupVisible(kShapePopupShape5));
+    ShowShapePopup(kShapePopupShape5, { 100, 100, 130, 140 });
+    EXPECT_TRUE(IsShapePopupVisible(kShapePopupShape5)) << "the same window opens again";
+}
+
+TEST_F(ShapePaletteWindowTest, DraggingTheCornerStripReshapesTheSelectedPanelAndUndoes)
+{
+    ObjectRecHandle h = panel(1);
+    lv::panel_data(h)->panelFlags = 100;
+    ShowShapePopup(kShapePopupPolygonal, { 100, 100, 130, 140 });
+    const SInt32 changes = gCurDocControlBlock->wChangeCount;
+    // From the first key (100 %) to the fourth (10 %).
+    drag(gCornerPaletteWindow, { 50, 29 }, { 50, 107 });
+    EXPECT_NEAR(gRoundRectTweenIndex, 300, 1);
+    const PanelObjectData* p = lv::panel_data(h);
+    EXPECT_EQ(p->panelFlags & 0xFF, 10);
+    EXPECT_EQ(p->panelShapeKind, 1);
+    EXPECT_NEAR(int(p->style.roundRectTweenIndex()), 300, 1);
+    EXPECT_GT(gCurDocControlBlock->wChangeCount, changes);
+    EXPECT_EQ(gFileIsDirty, 1);
+    snapshot(gCornerPaletteWindow, "corner-palette-at-300");
+    PerformUndo();
+    p = lv::panel_data(gTopObjectHandle);
+    EXPECT_EQ(p->panelFlags & 0xFF, 100) << "one undo takes the whole drag back";
+}
+
+TEST_F(ShapePaletteWindowTest, TheArcStripSetsTheSelectedCirclePanelsBand)
+{
+    ObjectRecHandle h = make(kCirclePanelObject, { 40, 40, 140, 140 }, true);
+    gCurObjectHandle = h;
+    lv::panel_data(h)->panelShapeKind = 0;
+    gCurPanelShapeKind = 0;
+    ShowShapePopup(kShapePopupCircle, { 100, 100, 130, 140 });
+    // Cells of 30: the span runs from 30 to 210 over 600 steps; x 60 is index 100.
+    drag(gArcPaletteWindow, { 50, 30 }, { 50, 60 });
+    EXPECT_EQ(gArcTweenIndex, 100);
+    const PanelObjectData* p = lv::panel_data(h);
+    EXPECT_EQ(p->shape.topPt1.h, 250) << "the extent";
+    EXPECT_EQ(p->shape.topPt1.v, gArcStartAngle);
+    EXPECT_EQ(p->panelShapeKind, 0);
+}
+
+TEST_F(ShapePaletteWindowTest, TheStarStripEditsOnlyASelectedStarPanel)
+{
+    ObjectRecHandle star = panel(5, false);
+    ShowShapePopup(kShapePopupShape5, { 100, 100, 130, 140 });
+    gCurObjectHandle = star;
+    // Cells of 22 from 14: the span runs from 25 to 245 over 1100 steps.
+    drag(gStarPaletteWindow, { 50, 25 }, { 50, 135 });
+    EXPECT_EQ(gCurrentStyleSettings.starTweenIndex, 550);
+    EXPECT_EQ(lv::panel_data(star)->style.starTweenData.tweenIndex(), 0u) << "an unselected panel is left alone";
+    (*star)->set_active(1);
+    drag(gStarPaletteWindow, { 50, 135 }, { 50, 245 });
+    EXPECT_EQ(lv::panel_data(star)->style.starTweenData.tweenIndex(), 1100u);
+}
+
+TEST_F(ShapePaletteWindowTest, APaletteHidesWhenItsPanelIsNoLongerSelected)
+{
+    ObjectRecHandle h = panel(1);
+    ShowShapePopup(kShapePopupPolygonal, { 100, 100, 130, 140 });
+    RefreshAllPalettes();
+    EXPECT_TRUE(IsWindowVisible(gCornerPaletteWindow)) << "one corner panel selected";
+    (*h)->set_active(0);
+    RefreshAllPalettes();
+    EXPECT_FALSE(IsWindowVisible(gCornerPaletteWindow));
+}
+
+}

@@ -1,0 +1,102 @@
+// A circle panel's arc band on the page is as thick across its middle as its record says,
+// the thickness its editing feedback shows, for plain and round-ended bands alike. (How
+// a round-ended band narrows towards its ends is its outline's shape, not the
+// renderer's.)
+#include "render/RenderFixture.h"
+#include "model/ObjectAccess.h"
+#include "paths/SampledEdges.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace lv::test;
+
+struct Case {
+    SInt16 extent, thickness; // degrees; the band is width x thickness / 20000 thick
+    SInt32 panelKind;
+};
+
+class ArcBandRendering : public RenderTest {
+protected:
+    void check(const std::vector<Case>& cases);
+};
+
+TEST_F(ArcBandRendering, APlainBandIsAsThickAcrossItsMiddleAsItsRecordSays)
+{
+    check({ { 20, 600, 0 }, { 40, 1000, 0 } });
+}
+
+TEST_F(ArcBandRendering, ARoundEndedBandIsAsThickAcrossItsMiddleAsItsRecordSays)
+{
+    check({ { 20, 600, 2 }, { 40, 1000, 2 }, { 90, 2000, 2 } });
+}
+
+// The edge tables hold the user's edge profile, which ramps and levels are mapped through;
+// an arc band is sampled into the same tables while its outline is built. Drawing it must
+// leave the profile as it was, or every later object is drawn through the arc's shape.
+TEST_F(ArcBandRendering, DrawingAnArcBandLeavesTheEdgeProfileAsItWas)
+{
+    for (int i = 0; i <= kMaxEdgeSamples; ++i)
+        gTopEdgePoints[i] = { Long2Fix(i % 3), Long2Fix(i) };
+    const MyFixedPoint* top = gTopEdgePoints;
+    std::vector<MyFixedPoint> before(top, top + kMaxEdgeSamples + 1);
+    PageWorld page({ 0, 0, 240, 240 });
+    const Rect frame { 20, 20, 220, 220 };
+    ObjectRecHandle h = make(kCirclePanelObject, frame, false);
+    (*h)->set_overSampleRate(4);
+    StyleSpec red;
+    red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+    apply_style(h, red);
+    PanelObjectData* p = lv::panel_data(h);
+    p->shape.IsCircleRec = 1;
+    p->shape.boundsR = frame;
+    p->shape.topPt1 = { 80, 20 };
+    p->shape.topPt2 = { 600, 0 };
+    draw_all(page.world);
+    EXPECT_EQ(lv::render_counters().objectsRendered, 1u);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), top, [](const MyFixedPoint& a, const MyFixedPoint& b) {
+        return a.v == b.v && a.h == b.h;
+    }));
+}
+
+void ArcBandRendering::check(const std::vector<Case>& cases)
+{
+    StyleSpec red;
+    red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+    for (const Case& c : cases) {
+        PageWorld page({ 0, 0, 240, 240 });
+        const Rect frame { 20, 20, 220, 220 };
+        ObjectRecHandle h = make(kCirclePanelObject, frame, false);
+        (*h)->set_overSampleRate(4);
+        apply_style(h, red);
+        PanelObjectData* p = lv::panel_data(h);
+        p->panelShapeKind = SInt16(c.panelKind);
+        p->shape.IsCircleRec = 1;
+        p->shape.boundsR = frame;
+        // Centred on three o'clock.
+        p->shape.topPt1 = { SInt16(90 - c.extent / 2), c.extent };
+        p->shape.topPt2 = { c.thickness, 0 };
+        draw_all(page.world);
+        Image img = page.image();
+        write_png(test_output_dir() + "/arc-" + std::to_string(c.extent) + "-" + std::to_string(c.thickness) + "-"
+                + std::to_string(c.panelKind) + ".png",
+            img.view());
+        // Coverage summed along the radius at the middle angle (the row through the centre).
+        double covered = 0;
+        for (int x = 120; x < 240; ++x) {
+            const UInt32 px = img.at(x, 120);
+            covered += (255 - double((px >> 8) & 0xFF)) / (255 - 0x20);
+        }
+        const double expected = 200.0 * c.thickness / 20000.0;
+        EXPECT_NEAR(covered, expected, 1.0) << "extent " << c.extent << " thickness " << c.thickness << " kind "
+                                            << c.panelKind;
+        (*h)->set_hidden(1); // out of the next case's drawing
+    }
+}
+
+}

@@ -161,10 +161,10 @@ void ConstrainToolbarWindowToScreen()
         WindowRef w = lv::window_from_reference(block.wWindow.ref);
         if (!w || greatest_screen(structure_bounds(w)) != screen)
             continue;
-        // FIXME: a window taller than the room below the toolbar keeps its height and runs
-        // past the bottom of the screen; shortening it here leaves its page view's layout
-        // behind its new size.
-        ConstrainWindowToScreen(w, kWindowContentRgn, 3, &below, nullptr);
+        // A window taller than the room below the toolbar is shortened to fit it; its own
+        // bounds-changed handling lays its views out for the new size.
+        ConstrainWindowToScreen(w, kWindowContentRgn, kWindowConstrainMayResize | kWindowConstrainMoveRegardlessOfFit,
+            &below, nullptr);
         InvalidateWindowContent(w);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/files/TempFolder.h"
 #include "shell/LibraryResourceFiles.h"
 #include "shell/MenuBar.h"
+#include "shell/ScalingScroller.h"
 #include "shell/StartupSequence.h"
 #include "palettes/PaletteServices.h"
 #include "styles/StyleServices.h"
@@ -149,6 +150,21 @@ TEST_F(StartupSequence, TheToolbarWindowDocksAtTheTopAndTheDocumentLiesBelowIt)
     GetWindowBounds(gToolbarWindow, kWindowStructureRgn, &toolbar);
     GetWindowBounds(doc, kWindowStructureRgn, &document);
     EXPECT_GE(document.top, toolbar.bottom);
+    // Shortened to the room below the toolbar, with its views laid out for the new size:
+    // the scroll view, and so its scroll bars, end at the window's bottom.
+    Rect screen {};
+    GetAvailableWindowPositioningBounds(GetMainDevice(), &screen);
+    EXPECT_LE(document.bottom, screen.bottom);
+    const ScalingScrollerData* scroller
+        = ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData);
+    ASSERT_TRUE(scroller);
+    HIRect scrolled {};
+    HIViewGetFrame(scroller->wScrollView, &scrolled);
+    HIViewConvertRect(&scrolled, HIViewGetSuperview(scroller->wScrollView), nullptr);
+    Rect content {};
+    GetWindowBounds(doc, kWindowContentRgn, &content);
+    EXPECT_LE(scrolled.origin.y + scrolled.size.height, float(content.bottom - content.top));
+    EXPECT_GT(scrolled.origin.y + scrolled.size.height, float(content.bottom - content.top) - 40);
     const Point belowTitle { SInt16(document.top + 30), SInt16(document.left + 40) };
     WindowRef hit = nullptr;
     FindWindow(belowTitle, &hit);

@@ -61,8 +61,6 @@ extern MenuRef gImageFormatMenu;
 extern MenuRef gWebExportMenus[3];
 extern MenuRef gMovieFormatMenu;
 extern MenuRef gPasteOptionsMenu;
-extern MenuRef gShapeGridMenu;
-extern MenuRef gContainerGridMenu;
 extern MenuRef gGlyphGridMenu;
 extern SInt16 gFontMenuID;
 // Item numbers of the program's items in the Help menu (0 until appended).

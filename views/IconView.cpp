@@ -5,9 +5,6 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "views/ControlSupport.h"
 
-MenuRef gDistortionsGridMenu;
-MenuRef gContainersGridMenu;
-
 namespace {
 
 bool g_registered = false;

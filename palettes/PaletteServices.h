@@ -26,5 +26,6 @@
 #include "palettes/StyleLibraryContents.h"
 #include "palettes/PatternListStorage.h"
 #include "palettes/ObjectPaletteMenu.h"
+#include "palettes/ObjectPaletteWindow.h"
 #include "palettes/StyleLibraryResources.h"
 #include "palettes/LibraryApply.h"

@@ -125,6 +125,7 @@ void RunStartupSequence()
     if (OSErr err = CreateProbeWorlds())
         std::fprintf(stderr, "Lettrovane: the offscreen worlds could not be made (error %d).\n", int(err));
     CreateDocumentWindow(kToolbarWindowKind, true);
+    BindObjectPaletteToToolbar();
     CreateDocumentWindow(kDocumentWindowKind, false);
     if (gCurDocControlBlock) {
         gFrontDocumentWindow = gCurDocControlBlock->wWindow;

@@ -21,11 +21,9 @@ struct IconViewSetup {
 };
 
 // What the toolbar's items do in the palettes, which set these when they are built
-// (nothing happens while one is unset): the stored shape applied to the single
-// selected styled object, and the object list and opacity popups toggled beside the
-// button's bounds (window coordinates).
+// (nothing happens while one is unset): the object list and opacity popups toggled
+// beside the button's bounds (window coordinates).
 struct ToolbarClientActions {
-    void (*applyStoredShape)(SInt16 item) = nullptr;
     void (*toggleObjectList)(const HIRect* buttonBounds) = nullptr;
     void (*toggleOpacityPopup)(const HIRect* buttonBounds) = nullptr;
 };

@@ -42,31 +42,32 @@ VolumeMenuViewData* record_of(ControlRef control)
     return panel ? static_cast<VolumeMenuViewData*>(HIObjectDynamicCast(panel, kVolumeMenuClassID)) : nullptr;
 }
 
-OSStatus add_control(VolumeMenuViewData& data, OSStatus made, HIViewRef control, UInt32 command)
+// Adds the control just made into *slot to the panel with its command.
+OSStatus add_control(VolumeMenuViewData& data, OSStatus made, HIViewRef* slot, UInt32 command)
 {
     if (made)
         return made;
-    HIViewAddSubview(data.view, control);
-    SetControlCommandID(control, command);
+    HIViewAddSubview(data.view, *slot);
+    SetControlCommandID(*slot, command);
     return noErr;
 }
 
 OSStatus make_controls(VolumeMenuViewData& data)
 {
-    OSStatus err = add_control(data,
-        CreateCheckBoxControl(nullptr, &kNoBounds, CFSTR("Mute"), 0, true, &data.mute), data.mute, kVolumeMuteCommand);
+    OSStatus err = add_control(data, CreateCheckBoxControl(nullptr, &kNoBounds, CFSTR("Mute"), 0, true, &data.mute),
+        &data.mute, kVolumeMuteCommand);
     const std::pair<CFStringRef, HIViewRef*> radios[] = { { CFSTR("Left Justify"), &data.leftJustify },
         { CFSTR("Center Justify"), &data.centerJustify }, { CFSTR("Right Justify"), &data.rightJustify } };
     for (const auto& [title, slot] : radios)
         if (!err)
-            err = add_control(data, CreateRadioButtonControl(nullptr, &kNoBounds, title, 0, true, slot), *slot,
+            err = add_control(data, CreateRadioButtonControl(nullptr, &kNoBounds, title, 0, true, slot), slot,
                 kVolumeJustifyCommand);
     if (!err)
         err = add_control(data,
             CreateSliderControl(nullptr, &kNoBounds, 0, 0, 100, 2, 0, true, VolumeSliderAction, &data.slider),
-            data.slider, kVolumeSliderCommand);
+            &data.slider, kVolumeSliderCommand);
     if (!err)
-        err = add_control(data, CreatePushButtonControl(nullptr, &kNoBounds, CFSTR("Prefs"), &data.prefs), data.prefs,
+        err = add_control(data, CreatePushButtonControl(nullptr, &kNoBounds, CFSTR("Prefs"), &data.prefs), &data.prefs,
             kVolumePrefsCommand);
     return err;
 }

@@ -87,15 +87,9 @@ void BindObjectPaletteToToolbar()
 {
     ToolbarClientActions actions = GetToolbarClientActions();
     actions.toggleObjectList = [](const HIRect* button) {
-        // The button's bounds are in the toolbar window; the palette hangs below them on
-        // the screen.
-        Rect content {};
-        if (!button || !gToolbarWindow || GetWindowBounds(gToolbarWindow, kWindowContentRgn, &content) != noErr)
-            return;
-        HIRect anchor = *button;
-        anchor.origin.x += content.left;
-        anchor.origin.y += content.top;
-        ToggleObjectPalette(anchor);
+        HIRect anchor {};
+        if (ToolbarButtonBoundsOnScreen(button, &anchor))
+            ToggleObjectPalette(anchor);
     };
     SetToolbarClientActions(actions);
 }

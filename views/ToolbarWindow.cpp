@@ -305,3 +305,14 @@ void InvalidateToolbarWindow()
     if (HIViewFindByID(HIViewGetRoot(gToolbarWindow), kHIViewWindowContentID, &content) == noErr)
         HIViewSetNeedsDisplay(content, true);
 }
+
+Boolean ToolbarButtonBoundsOnScreen(const HIRect* button, HIRect* outBounds)
+{
+    Rect content {};
+    if (!button || !outBounds || !gToolbarWindow || GetWindowBounds(gToolbarWindow, kWindowContentRgn, &content) != noErr)
+        return false;
+    *outBounds = *button;
+    outBounds->origin.x += content.left;
+    outBounds->origin.y += content.top;
+    return true;
+}

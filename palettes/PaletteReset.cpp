@@ -12,6 +12,7 @@
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/StyledRegionPainting.h"
 #include "palettes/ToolPalette.h"
+#include "palettes/ObjectPaletteWindow.h"
 #include "palettes/WorkshopColorExchange.h"
 #include "palettes/WorkshopLiveApply.h"
 
@@ -27,6 +28,7 @@ void lv::reset_palette_globals()
     reset_style_workshop_globals();
     reset_color_exchange_globals();
     reset_opacity_popup();
+    reset_object_palette_window();
     // The shape palettes' windows are disposed of before the popup group they belong to.
     reset_shape_popups();
     reset_shape_palette_frame_state();

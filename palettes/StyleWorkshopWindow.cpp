@@ -52,15 +52,9 @@ void bind_view_clients()
     SetCastShadowDrawerClient(drawer);
     ToolbarClientActions actions = GetToolbarClientActions();
     actions.toggleOpacityPopup = [](const HIRect* item) {
-        // The item's bounds are in the toolbar window; the popup opens under them on the
-        // screen.
-        Rect content {};
-        if (!item || !gToolbarWindow || GetWindowBounds(gToolbarWindow, kWindowContentRgn, &content) != noErr)
-            return;
-        HIRect anchor = *item;
-        anchor.origin.x += content.left;
-        anchor.origin.y += content.top;
-        ToggleOpacityPopup(anchor);
+        HIRect anchor {};
+        if (ToolbarButtonBoundsOnScreen(item, &anchor))
+            ToggleOpacityPopup(anchor);
     };
     SetToolbarClientActions(actions);
 }

@@ -144,6 +144,8 @@ WindowRef CreateDocumentWindowForBlock(WindowControlBlock* block, const DocTempl
     ConvertDocumentRectToView(block, data);
     SetWindowTitleWithZoom(block);
     ConstrainWindowToScreen(window, kWindowStructureRgn, 0, nullptr, nullptr);
+    // A docked toolbar window keeps the top of its screen: the new window goes below it.
+    ConstrainToolbarWindowToScreen();
     block->wFileType = FOUR_CHAR_CODE("ZQDX");
     PrepareUntitledDocument(doc.wDocumentName);
     ScaleGuidesToZoom();

@@ -6,6 +6,7 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/MenuCommands.h"
+#include "views/ViewServices.h"
 
 #include <cstdio>
 
@@ -185,11 +186,16 @@ void BuildMenus()
     // 11: the object-names menu, shown only as a popup.
     gMenuHandles[kObjectNamesMenuSlot] = load_menu(368);
 
-    // 12: the grid menus of the tool palette.
-    // FIXME: the grid menus are drawn as grids of shapes and glyphs by the views and
-    // panels; until those exist they are plain menus of their IDs.
-    gShapeGridMenu = new_menu(603, "Shapes");
-    gContainerGridMenu = new_menu(604, "Containers");
+    // 12: the grid menus of the tool palette and the toolbar, then the volume menu. A
+    // menu that cannot be made leaves its button without a menu.
+    if (CreateShapeGridMenu(kShapeGridMenuID, kGridMenuColumns, kGridMenuRows, &gDistortionsGridMenu) != noErr)
+        gDistortionsGridMenu = nullptr;
+    if (CreateContainerGridMenu(kContainerGridMenuID, kGridMenuColumns, kGridMenuRows, &gContainersGridMenu) != noErr)
+        gContainersGridMenu = nullptr;
+    if (CreateVolumeMenu(&gVolumeMenu) != noErr)
+        gVolumeMenu = nullptr;
+    // FIXME: the glyph grid is drawn as a grid of glyphs by the panels; until then it is a
+    // plain menu of its ID.
     gGlyphGridMenu = new_menu(605, "Glyphs");
 
     // 13-14.
@@ -275,7 +281,7 @@ void lv::reset_menu_bar()
         m = nullptr;
     gExportSizeMenus[0] = gExportSizeMenus[1] = nullptr;
     gStyleKindMenu = gImageFormatMenu = gMovieFormatMenu = gPasteOptionsMenu = nullptr;
-    gShapeGridMenu = gContainerGridMenu = gGlyphGridMenu = nullptr;
+    gGlyphGridMenu = nullptr;
     gFontMenuID = 0;
     gHelpItemWebPage = gHelpItemUpdates = 0;
     g_missing.clear();

@@ -17,6 +17,8 @@ constexpr MenuID kEditMenuID = 129;
 // kObjectMenuID (130) and kObjectStatesMenuID (135) are in MenuCommands.h.
 constexpr MenuID kViewMenuID = 131;
 constexpr MenuID kShapeMenuID = 132;
+// The Shape menu's item of the shape table's first entry; entry i is item i + this.
+constexpr SInt16 kFirstShapeEntryItem = 4;
 constexpr MenuID kZoomMenuID = 134;
 constexpr MenuID kStyleLibraryMenuID = 136;
 constexpr MenuID kShapeOptionsMenuID = 139;
@@ -61,8 +63,6 @@ extern MenuRef gImageFormatMenu;
 extern MenuRef gWebExportMenus[3];
 extern MenuRef gMovieFormatMenu;
 extern MenuRef gPasteOptionsMenu;
-extern MenuRef gShapeGridMenu;
-extern MenuRef gContainerGridMenu;
 extern MenuRef gGlyphGridMenu;
 extern SInt16 gFontMenuID;
 // Item numbers of the program's items in the Help menu (0 until appended).

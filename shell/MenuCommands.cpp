@@ -372,8 +372,8 @@ void shape_menu(SInt16 item)
             ShowDelayedAlert(472, false);
         else
             changed = run_shape_options_sheet();
-    } else if (item >= 2 && CheckSingleStyledSelection(SInt16(item - 4))) {
-        ApplyLibraryShapeToSelection(item, 4, &changed);
+    } else if (item >= 2 && CheckSingleStyledSelection(SInt16(item - kFirstShapeEntryItem))) {
+        ApplyLibraryShapeToSelection(item, kFirstShapeEntryItem, &changed);
     }
     if (changed && !lv::list_is_empty() && CountSelectedObjects() == 1)
         finish_shape_change(true, true);

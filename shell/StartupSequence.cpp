@@ -32,6 +32,7 @@
 #include "shell/UpdateChecker.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
+#include "views/ViewServices.h"
 
 #include <cstdio>
 
@@ -112,9 +113,9 @@ void RunStartupSequence()
     InitDefaultNameStrings();
     LoadGuideColor();
     ClearAllGuides();
-    // No toolbar window is built yet, so it takes no room at the top of the screen.
-    gToolbarShown = 0;
-    gToolbarHeight = 0;
+    // The toolbar window, built first, takes its room at the top of the screen.
+    gToolbarShown = 1;
+    gToolbarHeight = 52;
     ComputeScreenRects();
     // The screen colour table gives the style's table colours (numbers 8 and up) their
     // meaning: without it every plain palette colour reads back as black.
@@ -125,6 +126,7 @@ void RunStartupSequence()
     // Worlds of every depth, and how 8-bit worlds store black, before any window draws.
     if (OSErr err = CreateProbeWorlds())
         std::fprintf(stderr, "Lettrovane: the offscreen worlds could not be made (error %d).\n", int(err));
+    CreateDocumentWindow(kToolbarWindowKind, true);
     CreateDocumentWindow(kDocumentWindowKind, false);
     if (gCurDocControlBlock) {
         gFrontDocumentWindow = gCurDocControlBlock->wWindow;

@@ -3,10 +3,9 @@
 #include "cocoa/CocoaServices.h"
 #include "model/SelectionQueries.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
 #include "views/ControlSupport.h"
-
-MenuRef gDistortionsGridMenu;
-MenuRef gContainersGridMenu;
 
 namespace {
 
@@ -140,8 +139,10 @@ OSStatus TIconView::Track(TCarbonEvent& event, ControlPartCode* outPart)
             const SInt16 item = SInt16(chosen & 0xFFFF);
             if (item > 0) {
                 if (menu == gDistortionsGridMenu) {
-                    if (CheckSingleStyledSelection(SInt16(item - 1)) && g_actions.applyStoredShape)
-                        g_actions.applyStoredShape(item);
+                    // Cell n is entry n - 1 of the shape table: the Shape menu's item for
+                    // that entry makes the change, with its undo and redraw.
+                    if (CheckSingleStyledSelection(SInt16(item - 1)))
+                        HandleMenuCommand((SInt32(kShapeMenuID) << 16) | SInt32(item - 1 + kFirstShapeEntryItem));
                 } else if (menu == gContainersGridMenu) {
                     OpenCocoaEditorForPanelObject(SInt16(item - 1));
                 }

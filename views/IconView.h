@@ -5,6 +5,7 @@
 
 #include "platform/toolbox/HIToolbar.h"
 #include "platform/toolbox/Menus.h"
+#include "views/GridMenuViews.h"
 #include "views/TView.h"
 
 // The container toolbar item's instance record, handed to the item's custom view.
@@ -20,11 +21,9 @@ struct IconViewSetup {
 };
 
 // What the toolbar's items do in the palettes, which set these when they are built
-// (nothing happens while one is unset): the stored shape applied to the single
-// selected styled object, and the object list and opacity popups toggled beside the
-// button's bounds (window coordinates).
+// (nothing happens while one is unset): the object list and opacity popups toggled
+// beside the button's bounds (window coordinates).
 struct ToolbarClientActions {
-    void (*applyStoredShape)(SInt16 item) = nullptr;
     void (*toggleObjectList)(const HIRect* buttonBounds) = nullptr;
     void (*toggleOpacityPopup)(const HIRect* buttonBounds) = nullptr;
 };
@@ -67,8 +66,3 @@ void PlotIconInRect(TView* view, CGContextRef context, const HIRect* rect, IconR
 // The point just below a view's bottom-left corner on the screen (global coordinates),
 // where a menu of the view pops up.
 Point ViewBottomLeftOnScreen(HIViewRef view);
-
-// The shape and container grid menus (menus 603 and 604), made by the menu set-up at
-// start-up; null until then.
-extern MenuRef gDistortionsGridMenu;
-extern MenuRef gContainersGridMenu;

@@ -76,7 +76,8 @@ SInt16 SnapToolbarWindowTop(SInt16 proposedTop, SInt16 limit)
 
 WindowRef CreateToolbarWindow()
 {
-    if (!gToolbarWindow) {
+    const bool created = !gToolbarWindow;
+    if (created) {
         WindowRef window = nullptr;
         const OSStatus err = CreateCustomWindow(nullptr, kFloatingWindowClass,
             kWindowStandardHandlerAttribute | kWindowCompositingAttribute, &kInitialBounds, &window);
@@ -106,6 +107,17 @@ WindowRef CreateToolbarWindow()
     }
     const Rect s = structure_bounds(gToolbarWindow);
     SizeWindow(gToolbarWindow, SInt16(s.right - s.left), 0, true);
+    if (created) {
+        // A new toolbar window starts docked at the top of the main screen, so that it
+        // covers no document window's title bar or rulers: they move below it.
+        const std::vector<Rect> work = lv::screen_work_rects();
+        if (!work.empty()) {
+            Rect docked = structure_bounds(gToolbarWindow);
+            OffsetRect(&docked, SInt16(work.front().left - docked.left), SInt16(work.front().top - docked.top));
+            SetWindowBounds(gToolbarWindow, kWindowStructureRgn, &docked);
+        }
+        ConstrainToolbarWindowToScreen();
+    }
     return gToolbarWindow;
 }
 
@@ -149,7 +161,10 @@ void ConstrainToolbarWindowToScreen()
         WindowRef w = lv::window_from_reference(block.wWindow.ref);
         if (!w || greatest_screen(structure_bounds(w)) != screen)
             continue;
-        ConstrainWindowToScreen(w, kWindowContentRgn, 3, &below, nullptr);
+        // A window taller than the room below the toolbar is shortened to fit it; its own
+        // bounds-changed handling lays its views out for the new size.
+        ConstrainWindowToScreen(w, kWindowContentRgn, kWindowConstrainMayResize | kWindowConstrainMoveRegardlessOfFit,
+            &below, nullptr);
         InvalidateWindowContent(w);
     }
 }
@@ -289,4 +304,15 @@ void InvalidateToolbarWindow()
     HIViewRef content = nullptr;
     if (HIViewFindByID(HIViewGetRoot(gToolbarWindow), kHIViewWindowContentID, &content) == noErr)
         HIViewSetNeedsDisplay(content, true);
+}
+
+Boolean ToolbarButtonBoundsOnScreen(const HIRect* button, HIRect* outBounds)
+{
+    Rect content {};
+    if (!button || !outBounds || !gToolbarWindow || GetWindowBounds(gToolbarWindow, kWindowContentRgn, &content) != noErr)
+        return false;
+    *outBounds = *button;
+    outBounds->origin.x += content.left;
+    outBounds->origin.y += content.top;
+    return true;
 }

@@ -25,6 +25,9 @@ void MoveToolbarWindowWithDocument(WindowRef window, const Rect* newBounds, cons
     SInt16 dh);
 Boolean HandleToolbarWindowEditCommand(SInt16 item);
 void InvalidateToolbarWindow();
+// A toolbar button's bounds (in the toolbar window) on the screen, where a popup opens
+// under it; false without a button or a toolbar window.
+Boolean ToolbarButtonBoundsOnScreen(const HIRect* button, HIRect* outBounds);
 
 // The snap of a proposed window top while the window is dragged: within 16 pixels below
 // the limit (and anywhere above it) the top becomes the limit.

@@ -23,6 +23,8 @@
 #include "views/StyleListView.h"
 #include "views/TabPanes.h"
 #include "views/Toolbars.h"
+#include "views/VolumeMenuView.h"
+#include "views/GridMenuViews.h"
 #include "views/TrackBallControl.h"
 #include "views/DirectionDial.h"
 #include "views/TScrollableView.h"
@@ -54,6 +56,8 @@ void lv::reset_view_globals()
     reset_custom_popup_buttons();
     reset_trackball_globals();
     reset_toolbars();
+    reset_volume_menu();
+    gShapeGridPresetMode = false;
     reset_cast_shadow_drawer();
     // The workshop state these views read and write.
     reset_workshop_list_services();

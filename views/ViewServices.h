@@ -3,6 +3,8 @@
 #pragma once
 
 #include "views/GeometryHelpers.h"
+#include "views/GridMenuViews.h"
 #include "views/PackageBackground.h"
 #include "views/ScrollerExtraView.h"
 #include "views/ToolbarWindow.h"
+#include "views/VolumeMenuView.h"

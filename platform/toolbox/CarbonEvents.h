@@ -157,6 +157,9 @@ enum : UInt32 {
     kEventControlOwningWindowChanged = 159, kEventControlHiliteChanged = 160,
     kEventControlEnabledStateChanged = 161,
     kEventScrollableGetInfo = 1, kEventScrollableInfoChanged = 2, kEventScrollableScrollTo = 10,
+    kEventControlGetFrameMetrics = 106,
+
+    kEventMenuBeginTracking = 1, kEventMenuEndTracking = 2, kEventMenuCreateFrameView = 1005,
 };
 
 // Parameter names.
@@ -208,6 +211,10 @@ enum : OSType {
     kEventParamViewSize = FOUR_CHAR_CODE("vwsz"),
     kEventParamLineSize = FOUR_CHAR_CODE("lnsz"),
     kEventParamOrigin = FOUR_CHAR_CODE("orgn"),
+    kEventParamGrafPort = FOUR_CHAR_CODE("graf"),
+    kEventParamControlFrameMetrics = FOUR_CHAR_CODE("cfmt"),
+    kEventParamMenuFrameView = FOUR_CHAR_CODE("mfrv"),
+    kEventParamMenuDismissed = FOUR_CHAR_CODE("mdis"),
 };
 
 // Parameter types.
@@ -245,6 +252,8 @@ enum : OSType {
     typeEventTargetRef = FOUR_CHAR_CODE("etrg"),
     typeMouseButton = FOUR_CHAR_CODE("mbtn"),
     typeControlActionUPP = FOUR_CHAR_CODE("caup"),
+    typeGrafPtr = FOUR_CHAR_CODE("graf"),
+    typeControlFrameMetrics = FOUR_CHAR_CODE("cins"),
 };
 
 enum : UInt32 {

@@ -253,6 +253,40 @@ void draw_strip(ControlRef view, CGContextRef c)
     }
 }
 
+// A toolbar event about `tb` for its delegate window.
+EventRef delegate_event(HIToolbarRef tb, UInt32 kind)
+{
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassToolbar, kind, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamToolbar, typeHIToolbarRef, sizeof tb, &tb);
+    return e;
+}
+
+// Sends an item-making event to the delegate and releases it: the item the delegate made,
+// or null.
+HIToolbarItemRef item_from_delegate(HIToolbarRef tb, EventRef e)
+{
+    HIToolbarItemRef item = nullptr;
+    if (tb->delegate
+        && SendEventToEventTargetWithOptions(e, GetWindowEventTarget(tb->delegate), kEventTargetDontPropagate) == noErr)
+        GetEventParameter(e, kEventParamToolbarItem, typeHIToolbarItemRef, nullptr, sizeof item, nullptr, &item);
+    ReleaseEvent(e);
+    return item;
+}
+
+// The identifiers the delegate lists for the event kind (default or allowed items).
+CFMutableArrayRef delegate_identifiers(HIToolbarRef tb, UInt32 kind)
+{
+    CFMutableArrayRef ids = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    if (!tb || !tb->delegate)
+        return ids;
+    EventRef e = delegate_event(tb, kind);
+    SetEventParameter(e, kEventParamMutableArray, typeCFMutableArrayRef, sizeof ids, &ids);
+    SendEventToEventTargetWithOptions(e, GetWindowEventTarget(tb->delegate), kEventTargetDontPropagate);
+    ReleaseEvent(e);
+    return ids;
+}
+
 OSStatus perform_item(WindowRef w, HIToolbarItemRef item)
 {
     ItemState* s = state_of(item);
@@ -352,14 +386,7 @@ void attach(WindowRef w, HIToolbarRef tb)
     }
     if (!tb->populated) {
         tb->populated = true;
-        CFMutableArrayRef ids = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-        EventRef e = nullptr;
-        CreateEvent(nullptr, kEventClassToolbar, kEventToolbarGetDefaultIdentifiers, GetCurrentEventTime(), 0, &e);
-        SetEventParameter(e, kEventParamToolbar, typeHIToolbarRef, sizeof tb, &tb);
-        SetEventParameter(e, kEventParamMutableArray, typeCFMutableArrayRef, sizeof ids, &ids);
-        if (tb->delegate)
-            SendEventToEventTargetWithOptions(e, GetWindowEventTarget(tb->delegate), kEventTargetDontPropagate);
-        ReleaseEvent(e);
+        CFMutableArrayRef ids = delegate_identifiers(tb, kEventToolbarGetDefaultIdentifiers);
         for (CFIndex i = 0; i < CFArrayGetCount(ids); ++i) {
             auto id = static_cast<CFStringRef>(CFArrayGetValueAtIndex(ids, i));
             HIToolbarItemRef item = nullptr;
@@ -553,16 +580,11 @@ OSStatus HIToolbarCreateItemWithIdentifier(HIToolbarRef tb, CFStringRef identifi
         return HIToolbarItemCreate(identifier, kHIToolbarItemAllowDuplicates, out);
     if (!tb->delegate)
         return errUnknownControl;
-    EventRef e = nullptr;
-    CreateEvent(nullptr, kEventClassToolbar, kEventToolbarCreateItemWithIdentifier, GetCurrentEventTime(), 0, &e);
-    SetEventParameter(e, kEventParamToolbar, typeHIToolbarRef, sizeof tb, &tb);
+    EventRef e = delegate_event(tb, kEventToolbarCreateItemWithIdentifier);
     SetEventParameter(e, kEventParamToolbarItemIdentifier, typeCFStringRef, sizeof identifier, &identifier);
     if (config)
         SetEventParameter(e, kEventParamToolbarItemConfigData, typeCFTypeRef, sizeof config, &config);
-    HIToolbarItemRef item = nullptr;
-    if (SendEventToEventTargetWithOptions(e, GetWindowEventTarget(tb->delegate), kEventTargetDontPropagate) == noErr)
-        GetEventParameter(e, kEventParamToolbarItem, typeHIToolbarItemRef, nullptr, sizeof item, nullptr, &item);
-    ReleaseEvent(e);
+    HIToolbarItemRef item = item_from_delegate(tb, e);
     if (!item)
         return errUnknownControl;
     *out = item;
@@ -673,118 +695,116 @@ OSStatus HIToolbarItemCreate(CFStringRef identifier, OptionBits options, HIToolb
     return err;
 }
 
-OSStatus HIToolbarItemCopyIdentifier(HIToolbarItemRef item, CFStringRef* out)
+namespace {
+
+// Runs `act` on the item's state: paramErr for anything that is not an item.
+template <class Act>
+OSStatus with_item(HIToolbarItemRef item, Act act)
 {
     ItemState* s = state_of(item);
-    if (!s || !out)
+    if (!s)
         return paramErr;
-    *out = CFStringCreateWithCString(nullptr, s->identifier.c_str(), kCFStringEncodingUTF8);
+    act(*s);
     return noErr;
+}
+
+// The same for a query with an answer to fill in: paramErr without one.
+template <class Out, class Act>
+OSStatus read_item(HIToolbarItemRef item, Out* out, Act act)
+{
+    return out ? with_item(item, [&](ItemState& s) { *out = act(s); }) : OSStatus(paramErr);
+}
+
+// The strip shows the item's new face.
+void redraw_strip(const ItemState& s)
+{
+    if (s.toolbar && s.toolbar->view)
+        HIViewSetNeedsDisplay(s.toolbar->view, true);
+}
+
+}
+
+OSStatus HIToolbarItemCopyIdentifier(HIToolbarItemRef item, CFStringRef* out)
+{
+    return read_item(item, out, [](ItemState& s) {
+        return CFStringCreateWithCString(nullptr, s.identifier.c_str(), kCFStringEncodingUTF8);
+    });
 }
 
 OSStatus HIToolbarItemGetAttributes(HIToolbarItemRef item, OptionBits* out)
 {
-    ItemState* s = state_of(item);
-    if (!s || !out)
-        return paramErr;
-    *out = s->attributes;
-    return noErr;
+    return read_item(item, out, [](ItemState& s) { return s.attributes; });
 }
 
 OSStatus HIToolbarItemChangeAttributes(HIToolbarItemRef item, OptionBits set, OptionBits clear)
 {
-    ItemState* s = state_of(item);
-    if (!s)
-        return paramErr;
-    s->attributes = (s->attributes | set) & ~clear;
-    if (s->toolbar && s->toolbar->view)
-        HIViewSetNeedsDisplay(s->toolbar->view, true);
-    return noErr;
+    return with_item(item, [&](ItemState& s) {
+        s.attributes = (s.attributes | set) & ~clear;
+        redraw_strip(s);
+    });
 }
 
 OSStatus HIToolbarItemSetLabel(HIToolbarItemRef item, CFStringRef label)
 {
-    ItemState* s = state_of(item);
-    if (!s)
-        return paramErr;
-    set_string(s->label, label);
-    layout(s->toolbar);
-    return noErr;
+    return with_item(item, [&](ItemState& s) {
+        set_string(s.label, label);
+        layout(s.toolbar);
+    });
 }
 
 OSStatus HIToolbarItemCopyLabel(HIToolbarItemRef item, CFStringRef* out)
 {
-    ItemState* s = state_of(item);
-    if (!s || !out)
-        return paramErr;
-    *out = copy_string(s->label);
-    return noErr;
+    return read_item(item, out, [](ItemState& s) { return copy_string(s.label); });
 }
 
 OSStatus HIToolbarItemSetHelpText(HIToolbarItemRef item, CFStringRef shortText, CFStringRef longText)
 {
-    ItemState* s = state_of(item);
-    if (!s)
-        return paramErr;
-    set_string(s->helpShort, shortText);
-    set_string(s->helpLong, longText);
-    return noErr;
+    return with_item(item, [&](ItemState& s) {
+        set_string(s.helpShort, shortText);
+        set_string(s.helpLong, longText);
+    });
 }
 
 OSStatus HIToolbarItemCopyHelpText(HIToolbarItemRef item, CFStringRef* shortText, CFStringRef* longText)
 {
-    ItemState* s = state_of(item);
-    if (!s)
-        return paramErr;
-    if (shortText)
-        *shortText = copy_string(s->helpShort);
-    if (longText)
-        *longText = copy_string(s->helpLong);
-    return noErr;
+    return with_item(item, [&](ItemState& s) {
+        if (shortText)
+            *shortText = copy_string(s.helpShort);
+        if (longText)
+            *longText = copy_string(s.helpLong);
+    });
 }
 
 OSStatus HIToolbarItemSetCommandID(HIToolbarItemRef item, MenuCommand command)
 {
-    if (!state_of(item))
-        return paramErr;
-    item->commandID = command;
-    return noErr;
+    return with_item(item, [&](ItemState&) { item->commandID = command; });
 }
 
 OSStatus HIToolbarItemGetCommandID(HIToolbarItemRef item, MenuCommand* out)
 {
-    if (!state_of(item) || !out)
-        return paramErr;
-    *out = item->commandID;
-    return noErr;
+    return read_item(item, out, [&](ItemState&) { return item->commandID; });
 }
 
 OSStatus HIToolbarItemSetIconRef(HIToolbarItemRef item, IconRef icon)
 {
-    ItemState* s = state_of(item);
-    if (!s)
-        return paramErr;
-    if (icon)
-        AcquireIconRef(icon);
-    if (s->icon)
-        ReleaseIconRef(s->icon);
-    s->icon = icon;
-    if (s->toolbar && s->toolbar->view)
-        HIViewSetNeedsDisplay(s->toolbar->view, true);
-    return noErr;
+    return with_item(item, [&](ItemState& s) {
+        if (icon)
+            AcquireIconRef(icon);
+        if (s.icon)
+            ReleaseIconRef(s.icon);
+        s.icon = icon;
+        redraw_strip(s);
+    });
 }
 
 OSStatus HIToolbarItemSetImage(HIToolbarItemRef item, CGImageRef image)
 {
-    ItemState* s = state_of(item);
-    if (!s)
-        return paramErr;
-    CGImageRetain(image);
-    CGImageRelease(s->image);
-    s->image = image;
-    if (s->toolbar && s->toolbar->view)
-        HIViewSetNeedsDisplay(s->toolbar->view, true);
-    return noErr;
+    return with_item(item, [&](ItemState& s) {
+        CGImageRetain(image);
+        CGImageRelease(s.image);
+        s.image = image;
+        redraw_strip(s);
+    });
 }
 
 OSStatus HIToolbarItemSetEnabled(HIToolbarItemRef item, Boolean enabled)
@@ -879,16 +899,7 @@ Boolean IsWindowToolbarVisible(WindowRef w) { return w && w->toolbar && w->toolb
 
 CFArrayRef lv::toolbar_copy_allowed_identifiers(HIToolbarRef tb)
 {
-    CFMutableArrayRef ids = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-    if (!tb || !tb->delegate)
-        return ids;
-    EventRef e = nullptr;
-    CreateEvent(nullptr, kEventClassToolbar, kEventToolbarGetAllowedIdentifiers, GetCurrentEventTime(), 0, &e);
-    SetEventParameter(e, kEventParamToolbar, typeHIToolbarRef, sizeof tb, &tb);
-    SetEventParameter(e, kEventParamMutableArray, typeCFMutableArrayRef, sizeof ids, &ids);
-    SendEventToEventTargetWithOptions(e, GetWindowEventTarget(tb->delegate), kEventTargetDontPropagate);
-    ReleaseEvent(e);
-    return ids;
+    return delegate_identifiers(tb, kEventToolbarGetAllowedIdentifiers);
 }
 
 OSStatus lv::toolbar_receive_drag(HIToolbarRef tb, DragRef drag)
@@ -897,14 +908,9 @@ OSStatus lv::toolbar_receive_drag(HIToolbarRef tb, DragRef drag)
         return paramErr;
     if (!tb->delegate)
         return errUnknownControl;
-    EventRef e = nullptr;
-    CreateEvent(nullptr, kEventClassToolbar, kEventToolbarCreateItemFromDrag, GetCurrentEventTime(), 0, &e);
-    SetEventParameter(e, kEventParamToolbar, typeHIToolbarRef, sizeof tb, &tb);
+    EventRef e = delegate_event(tb, kEventToolbarCreateItemFromDrag);
     SetEventParameter(e, kEventParamDragRef, typeDragRef, sizeof drag, &drag);
-    HIToolbarItemRef item = nullptr;
-    if (SendEventToEventTargetWithOptions(e, GetWindowEventTarget(tb->delegate), kEventTargetDontPropagate) == noErr)
-        GetEventParameter(e, kEventParamToolbarItem, typeHIToolbarItemRef, nullptr, sizeof item, nullptr, &item);
-    ReleaseEvent(e);
+    HIToolbarItemRef item = item_from_delegate(tb, e);
     if (!item)
         return errUnknownControl;
     OSStatus err = HIToolbarAppendItem(tb, item);

@@ -486,6 +486,9 @@ OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner)
         return kind == kEventHIObjectConstruct ? OSStatus(eventNotHandledErr) : OSStatus(noErr);
     if (cls == kEventClassTextInput && kind == kEventTextInputUnicodeForKeyEvent && c->kind == StandardKind::EditText)
         return edit_text_input(c, event);
+    // The Menu Manager makes a menu content view's frame before it asks the view.
+    if (cls == kEventClassMenu && kind == kEventMenuCreateFrameView)
+        return HIObjectIsOfClass(c, CFSTR("com.apple.HIMenuView")) ? OSStatus(noErr) : OSStatus(eventNotHandledErr);
     if (cls != kEventClassControl)
         return eventNotHandledErr;
     switch (kind) {
@@ -509,6 +512,9 @@ OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner)
         return noErr;
     case kEventControlGetPartRegion:
         return standard_part_region(c, event);
+    case kEventControlGetFrameMetrics:
+        // A view has the frame metrics its asker offers ('cfmt' as sent).
+        return noErr;
     case kEventControlGetData:
         return standard_get_data(c, event);
     case kEventControlSetData:

@@ -120,6 +120,17 @@ enum : UInt32 {
     kControlSupportsContextualMenus = 1 << 21,
     kControlSupportsClickActivation = 1 << 22,
     kControlIdlesWithTimer = 1 << 23,
+    // The HIView names of the features a view may have.
+    kHIViewFeatureAllowsSubviews = 1 << 1,
+    kHIViewFeatureIsOpaque = 1 << 25,
+};
+
+// The widths of a frame view's edges around its content ('cntl' 106 answers them).
+struct HIViewFrameMetrics {
+    float top;
+    float left;
+    float bottom;
+    float right;
 };
 
 enum : HIViewZOrderOp {

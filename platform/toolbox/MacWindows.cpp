@@ -958,7 +958,8 @@ OSStatus GetWindowResizeLimits(WindowRef w, HISize* mn, HISize* mx)
 
 SInt16 GetMBarHeight() { return 22; }
 
-OSStatus ConstrainWindowToScreen(WindowRef w, WindowRegionCode, UInt32, const Rect* screenRect, Rect* outStructure)
+OSStatus ConstrainWindowToScreen(WindowRef w, WindowRegionCode, UInt32 options, const Rect* screenRect,
+    Rect* outStructure)
 {
     if (!valid(w))
         return errInvalidWindowRef;
@@ -972,19 +973,41 @@ OSStatus ConstrainWindowToScreen(WindowRef w, WindowRegionCode, UInt32, const Re
         GetAvailableWindowPositioningBounds(GetMaxDevice(&structure), &screen);
     }
     Rect s = structure_of(w);
+    Rect content = w->content;
+    const int frameHeight = (s.bottom - s.top) - (content.bottom - content.top);
+    const int roomWide = screen.right - screen.left, roomHigh = screen.bottom - screen.top;
+    int width = content.right - content.left, height = content.bottom - content.top;
+    // The title bar must stay reachable: the whole structure is constrained, whichever
+    // region is named. A window too big for the room is first shrunk, never below its limits.
+    if (options & kWindowConstrainMayResize) {
+        if (width > roomWide)
+            width = std::max({ roomWide, int(w->minSize.width), 1 });
+        if (height + frameHeight > roomHigh)
+            height = std::max({ roomHigh - frameHeight, int(w->minSize.height), 1 });
+    }
+    s.right = SInt16(s.left + width);
+    s.bottom = SInt16(s.top + frameHeight + height);
+    const bool fits = (s.right - s.left) <= roomWide && (s.bottom - s.top) <= roomHigh;
     int dh = 0, dv = 0;
-    if (s.right > screen.right)
-        dh = screen.right - s.right;
-    if (s.left + dh < screen.left)
-        dh = screen.left - s.left;
-    if (s.bottom > screen.bottom)
-        dv = screen.bottom - s.bottom;
-    if (s.top + dv < screen.top)
-        dv = screen.top - s.top;
-    if (dh || dv)
-        MoveWindow(w, SInt16(w->content.left + dh), SInt16(w->content.top + dv), false);
+    if (fits || (options & kWindowConstrainMoveRegardlessOfFit)) {
+        if (s.right > screen.right)
+            dh = screen.right - s.right;
+        if (s.left + dh < screen.left)
+            dh = screen.left - s.left;
+        if (s.bottom > screen.bottom)
+            dv = screen.bottom - s.bottom;
+        if (s.top + dv < screen.top)
+            dv = screen.top - s.top;
+    }
+    OffsetRect(&s, SInt16(dh), SInt16(dv));
+    if (!(options & kWindowConstrainCalcOnly)) {
+        content = { SInt16(s.top + frameHeight), s.left, s.bottom, s.right };
+        if (content.left != w->content.left || content.top != w->content.top || content.right != w->content.right
+            || content.bottom != w->content.bottom)
+            set_content(w, content);
+    }
     if (outStructure)
-        *outStructure = structure_of(w);
+        *outStructure = s;
     return noErr;
 }
 

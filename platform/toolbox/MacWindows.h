@@ -198,6 +198,19 @@ struct GDevice;
 OSStatus GetAvailableWindowPositioningBounds(GDevice* inDevice, Rect* outAvailableRect);
 // The union of the screens (the desktop), owned by the toolbox.
 RgnHandle GetGrayRgn();
+// Options of ConstrainWindowToScreen.
+enum : UInt32 {
+    kWindowConstrainMayResize = 1 << 0,            // shorten or narrow a window that does not fit
+    kWindowConstrainMoveRegardlessOfFit = 1 << 1,  // move a window that still does not fit
+    kWindowConstrainAllowPartial = 1 << 2,         // only the title bar need be on the screen
+    kWindowConstrainCalcOnly = 1 << 3,             // answer the structure, change nothing
+    kWindowConstrainStandardOptions = kWindowConstrainMoveRegardlessOfFit,
+};
+// Moves (and with kWindowConstrainMayResize first shrinks, down to its resize limits) the
+// window so that its whole structure, title bar included, lies in the screen rectangle (the
+// usable area of the window's screen when null). A window that still does not fit is moved
+// only with kWindowConstrainMoveRegardlessOfFit, then to the rectangle's top left. The
+// window's new structure bounds go to outStructure.
 OSStatus ConstrainWindowToScreen(WindowRef inWindowRef, WindowRegionCode inRegionCode, UInt32 inOptions,
     const Rect* inScreenRect, Rect* outStructure);
 

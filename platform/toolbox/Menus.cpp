@@ -7,10 +7,13 @@
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/MacWindows.h"
 
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -37,6 +40,7 @@ struct MenuData {
     SInt16 fontID = 0;
     UInt16 fontSize = 0;
     std::vector<MenuItem> items;
+    HIViewRef contentView = nullptr;  // a custom menu's, owned
 };
 
 std::map<UInt32, MenuData> g_menus;
@@ -45,6 +49,8 @@ std::vector<MenuRef> g_menuBar;     // in order
 std::vector<MenuRef> g_hierMenus;   // inserted before -1
 std::deque<std::pair<MenuID, MenuItemIndex>> g_scriptedChoices;
 MenuItemIndex g_lastPopUpItem = 0;
+MenuRef g_trackedMenu = nullptr;     // the menu being tracked, while one is
+bool g_cancelTracking = false;
 
 MenuData* data_of(MenuRef m)
 {
@@ -297,6 +303,11 @@ void lv::menu_bar_item_chosen(MenuID id, MenuItemIndex item)
 void lv::reset_menus()
 {
     bool hadBar = !g_menuBar.empty();
+    for (auto& [ref, d] : g_menus)
+        if (d.contentView)
+            DisposeControl(std::exchange(d.contentView, nullptr));
+    g_trackedMenu = nullptr;
+    g_cancelTracking = false;
     g_menus.clear();
     g_menuBar.clear();
     g_hierMenus.clear();
@@ -368,6 +379,10 @@ MenuRef GetMenu(short resourceID)
 
 void DisposeMenu(MenuRef m)
 {
+    if (MenuData* d = data_of(m); d && d->contentView) {
+        HIViewRef view = std::exchange(d->contentView, nullptr);
+        DisposeControl(view);
+    }
     bool inBar = std::find(g_menuBar.begin(), g_menuBar.end(), m) != g_menuBar.end();
     std::erase(g_menuBar, m);
     std::erase(g_hierMenus, m);
@@ -851,12 +866,209 @@ UInt32 MenuEvent(const EventRecord* e)
     return UInt32(menu_key_with(CharParameter(e->message & charCodeMask), modifiers));
 }
 
+namespace {
+
+void send_tracking_event(UInt32 kind, MenuRef m)
+{
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassMenu, kind, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamDirectObject, typeMenuRef, sizeof m, &m);
+    SendEventToEventTarget(e, GetApplicationEventTarget());
+    ReleaseEvent(e);
+}
+
+// The size the content view asks for: its optimal bounds, else its scrollable image.
+HISize content_size(HIViewRef view)
+{
+    HIRect optimal {};
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassControl, kEventControlGetOptimalBounds, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamDirectObject, typeControlRef, sizeof view, &view);
+    const bool answered = SendEventToEventTargetWithOptions(e, GetControlEventTarget(view), kEventTargetDontPropagate)
+            == noErr
+        && GetEventParameter(e, kEventParamControlOptimalBounds, typeHIRect, nullptr, sizeof optimal, nullptr, &optimal)
+            == noErr;
+    ReleaseEvent(e);
+    if (answered)
+        return optimal.size;
+    HISize image {};
+    CreateEvent(nullptr, kEventClassScrollable, kEventScrollableGetInfo, GetCurrentEventTime(), 0, &e);
+    if (SendEventToEventTargetWithOptions(e, GetControlEventTarget(view), kEventTargetDontPropagate) == noErr)
+        GetEventParameter(e, kEventParamImageSize, typeHISize, nullptr, sizeof image, nullptr, &image);
+    ReleaseEvent(e);
+    return image;
+}
+
+// The frame's margins around the content: the menu frame's own (4 above and below), as
+// the content view's handlers leave them.
+HIViewFrameMetrics frame_metrics(HIViewRef frameContent)
+{
+    HIViewFrameMetrics metrics { 4, 0, 4, 0 };
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassControl, kEventControlGetFrameMetrics, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamDirectObject, typeControlRef, sizeof frameContent, &frameContent);
+    SetEventParameter(e, kEventParamControlFrameMetrics, typeControlFrameMetrics, sizeof metrics, &metrics);
+    if (SendEventToEventTargetWithOptions(e, GetControlEventTarget(frameContent), kEventTargetDontPropagate) == noErr)
+        GetEventParameter(e, kEventParamControlFrameMetrics, typeControlFrameMetrics, nullptr, sizeof metrics, nullptr,
+            &metrics);
+    ReleaseEvent(e);
+    metrics.top = std::max(0.0f, metrics.top);
+    metrics.bottom = std::max(0.0f, metrics.bottom);
+    metrics.left = std::max(0.0f, metrics.left);
+    metrics.right = std::max(0.0f, metrics.right);
+    return metrics;
+}
+
+// The part of the content view at a point of its own, 0 outside it.
+ControlPartCode content_part_at(HIViewRef view, HIPoint where)
+{
+    HIRect bounds {};
+    HIViewGetBounds(view, &bounds);
+    if (where.x < bounds.origin.x || where.y < bounds.origin.y || where.x >= bounds.origin.x + bounds.size.width
+        || where.y >= bounds.origin.y + bounds.size.height)
+        return 0;
+    ControlPartCode part = 0;
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassControl, kEventControlHitTest, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamDirectObject, typeControlRef, sizeof view, &view);
+    SetEventParameter(e, kEventParamMouseLocation, typeHIPoint, sizeof where, &where);
+    if (SendEventToEventTargetWithOptions(e, GetControlEventTarget(view), kEventTargetDontPropagate) == noErr)
+        GetEventParameter(e, kEventParamControlPart, typeControlPartCode, nullptr, sizeof part, nullptr, &part);
+    ReleaseEvent(e);
+    return part;
+}
+
+// Shows the custom menu's content view in a frame window with its top left at the
+// point and follows the mouse over it until a release (or Escape, or a cancel): the item
+// is the part the view's hit test gives at the release.
+MenuItemIndex track_content_view(MenuRef m, MenuData& d, Point global)
+{
+    HIViewRef view = d.contentView;
+    const HISize size = content_size(view);
+    Rect bounds { global.v, global.h, SInt16(global.v + 1), SInt16(global.h + 1) };
+    WindowRef frame = nullptr;
+    if (CreateNewWindow(kHelpWindowClass, kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds,
+            &frame)
+        != noErr)
+        return 0;
+    HIViewRef frameRoot = HIViewGetRoot(frame), frameContent = nullptr;
+    HIViewFindByID(frameRoot, kHIViewWindowContentID, &frameContent);
+    // The class may adjust the frame it is shown in (its margins).
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassMenu, kEventMenuCreateFrameView, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamMenuRef, typeMenuRef, sizeof m, &m);
+    SetEventParameter(e, kEventParamMenuFrameView, typeControlRef, sizeof frameRoot, &frameRoot);
+    SendEventToEventTargetWithOptions(e, GetControlEventTarget(view), kEventTargetDontPropagate);
+    ReleaseEvent(e);
+    const HIViewFrameMetrics metrics = frame_metrics(frameContent);
+    const auto width = SInt16(std::max(1.0f, size.width + metrics.left + metrics.right));
+    const auto height = SInt16(std::max(1.0f, size.height + metrics.top + metrics.bottom));
+    SizeWindow(frame, width, height, false);
+    // A menu that would run off its screen opens inside it.
+    ConstrainWindowToScreen(frame, kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit, nullptr, nullptr);
+    HIViewAddSubview(frameContent, view);
+    const HIRect placed = HIRectMake(metrics.left, metrics.top, size.width, size.height);
+    HIViewSetFrame(view, &placed);
+    HIViewSetVisible(view, true);
+    ShowWindow(frame);
+
+    const MenuRef outer = std::exchange(g_trackedMenu, m);
+    g_cancelTracking = false;
+    ControlPartCode part = 0;
+    auto follow = [&](Point local) {
+        HIPoint at { float(local.h), float(local.v) };
+        HIViewConvertPoint(&at, frameContent, view);
+        const ControlPartCode now = content_part_at(view, at);
+        if (now != part || view->focusPart != now) {
+            part = now;
+            view->focusPart = now;
+            HIViewSetNeedsDisplay(view, true);
+        }
+    };
+    Point mouse {};
+    GetGlobalMouse(&mouse);
+    follow(lv::window_global_to_local(frame, mouse));
+    for (bool released = false; !released && !g_cancelTracking;) {
+        MouseTrackingResult result = 0;
+        Point local {};
+        if (TrackMouseLocationWithOptions(GetWindowPort(frame), 0, 0.05, &local, nullptr, &result) != noErr)
+            break;
+        switch (result) {
+        case kMouseTrackingTimedOut: break;
+        case kMouseTrackingUserCancelled: part = 0; released = true; break;
+        case kMouseTrackingMouseUp: follow(local); released = true; break;
+        default: follow(local); break;
+        }
+    }
+    if (g_cancelTracking)
+        part = 0;
+    g_cancelTracking = false;
+    g_trackedMenu = outer;
+    view->focusPart = 0;
+    // The view belongs to the menu: it leaves the frame before the frame goes.
+    HIViewRemoveFromSuperview(view);
+    DisposeWindow(frame);
+    const MenuItemIndex item = part > 0 ? MenuItemIndex(part) : 0;
+    return item <= d.items.size() && IsMenuItemEnabled(m, item) ? item : 0;
+}
+
+}
+
 long PopUpMenuSelect(MenuRef m, short top, short left, short popUpItem)
 {
-    if (!data_of(m))
+    MenuData* d = data_of(m);
+    if (!d)
         return 0;
     g_lastPopUpItem = MenuItemIndex(popUpItem);
-    return choose(m, Point { top, left }, MenuItemIndex(popUpItem));
+    send_tracking_event(kEventMenuBeginTracking, m);
+    long result = 0;
+    // A script that names the choice makes it; otherwise a custom menu follows the mouse.
+    if (d->contentView && !(lv::input::scripted() && !g_scriptedChoices.empty())) {
+        const MenuItemIndex item = track_content_view(m, *d, Point { top, left });
+        result = item ? result_for(m, item) : 0;
+    } else {
+        result = choose(m, Point { top, left }, MenuItemIndex(popUpItem));
+    }
+    send_tracking_event(kEventMenuEndTracking, m);
+    return result;
+}
+
+OSStatus CreateCustomMenu(const MenuDefSpec* defSpec, MenuID id, MenuAttributes, MenuRef* out)
+{
+    if (!defSpec || !out || defSpec->defType != kMenuDefClassID || !defSpec->u.view.classID)
+        return paramErr;
+    MenuRef m = make_menu(id, "");
+    EventRef init = defSpec->u.view.initEvent ? RetainEvent(defSpec->u.view.initEvent) : nullptr;
+    if (!init)
+        CreateEvent(nullptr, kEventClassHIObject, kEventHIObjectInitialize, GetCurrentEventTime(), 0, &init);
+    SetEventParameter(init, kEventParamMenuRef, typeMenuRef, sizeof m, &m);
+    HIObjectRef view = nullptr;
+    const OSStatus err = HIObjectCreate(defSpec->u.view.classID, init, &view);
+    ReleaseEvent(init);
+    if (err != noErr || !view) {
+        g_menus.erase(m.ref());
+        return err ? err : OSStatus(paramErr);
+    }
+    data_of(m)->contentView = view;
+    *out = m;
+    return noErr;
+}
+
+OSStatus HIMenuGetContentView(MenuRef m, ThemeMenuType, HIViewRef* out)
+{
+    if (!out)
+        return paramErr;
+    MenuData* d = data_of(m);
+    *out = d ? d->contentView : nullptr;
+    return *out ? OSStatus(noErr) : OSStatus(menuInvalidErr);
+}
+
+OSStatus CancelMenuTracking(MenuRef m, Boolean, UInt32)
+{
+    if (!g_trackedMenu || (m && m != g_trackedMenu))
+        return menuNotFoundErr;
+    g_cancelTracking = true;
+    return noErr;
 }
 
 // ---- Menu command status -----------------------------------------------------------

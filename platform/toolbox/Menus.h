@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/cf/CFString.h"
+#include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
 
 using MenuAttributes = UInt32;
@@ -119,7 +120,56 @@ void InvalMenuBar();
 long MenuSelect(Point startPt);
 long MenuKey(CharParameter ch);
 UInt32 MenuEvent(const EventRecord* inEvent);
+// Pops the menu up with its item popUpItem at (left, top), global. A custom menu (below)
+// shows its content view in a frame window there and tracks the mouse over it: the
+// view's hit test names the item under the mouse (its focus part while tracking), and
+// the release chooses it. The application target hears kEventMenuBeginTracking ('----'
+// the menu) and kEventMenuEndTracking around it.
 long PopUpMenuSelect(MenuRef menu, short top, short left, short popUpItem);
+
+// Custom menus: a menu whose content is a view of an HIObject class based on
+// "com.apple.HIMenuView", made with the menu. The class's initialize event gets the
+// menu under kEventParamMenuRef; when the menu opens, the view is sent
+// kEventMenuCreateFrameView ('mfrv' the frame window's root view) and then its frame's
+// content view is asked for its kEventControlGetFrameMetrics, so that the class can
+// reshape the frame; the view's optimal bounds (kEventControlGetOptimalBounds, else its
+// scrollable image size) give the content's size.
+enum : UInt32 {
+    kMenuDefProcPtr = 0,
+    kMenuDefClassID = 1,
+};
+struct MenuDefSpec {
+    UInt32 defType;
+    union {
+        void* defProc;
+        struct {
+            CFStringRef classID;
+            EventRef initEvent;  // may be null; parameters the class reads at initialization
+        } view;
+    } u;
+};
+using ThemeMenuType = UInt16;
+enum : ThemeMenuType {
+    kThemeMenuTypePullDown = 0,
+    kThemeMenuTypePopUp = 1,
+    kThemeMenuTypeHierarchical = 2,
+};
+// Why a menu closed (CancelMenuTracking).
+enum : UInt32 {
+    kHIMenuDismissedBySelection = 1,
+    kHIMenuDismissedByUserCancel = 2,
+    kHIMenuDismissedByCancelMenuTracking = 7,
+};
+// paramErr for anything but a class-based definition; the class's construction or
+// initialization error (no menu is made then).
+OSStatus CreateCustomMenu(const MenuDefSpec* inDefSpec, MenuID inMenuID, MenuAttributes inMenuAttributes,
+    MenuRef* outMenuRef);
+// The custom menu's content view (the same for every menu type); menuInvalidErr for a
+// menu without one.
+OSStatus HIMenuGetContentView(MenuRef inMenu, ThemeMenuType inMenuType, HIViewRef* outView);
+// Closes the open menu (any menu, for a null one) as soon as its tracking looks again;
+// nothing is chosen. menuNotFoundErr when no menu is open.
+OSStatus CancelMenuTracking(MenuRef inRootMenu, Boolean inImmediate, UInt32 inDismissalReason);
 
 namespace lv {
 // Disposes of every menu and empties the bar (the reset between tests).

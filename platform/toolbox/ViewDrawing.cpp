@@ -59,16 +59,11 @@ void draw_view(ControlRef c, CGContextRef context, int portHeight, float originV
     c->needsDisplay = false;
 }
 
-}
-
-void lv::draw_custom_view(ControlRef c, const Rect* clip)
+// Runs `draw` with a Quartz context over the pixels and the window's port current, and
+// puts the previous port back after it.
+template <class Draw>
+void with_port_context(WindowRef w, UInt32* base, long rowBytes, int width, int height, Draw draw)
 {
-    WindowRef w = c->window;
-    UInt32* base = nullptr;
-    long rowBytes = 0;
-    int width = 0, height = 0;
-    if (!draws_itself(c) || !c->drawingEnabled || !window_port_pixels(w, &base, &rowBytes, &width, &height))
-        return;
     CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
     CGContextRef context = CGBitmapContextCreate(base, size_t(width), size_t(height), 8, size_t(rowBytes), space,
         kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
@@ -79,56 +74,61 @@ void lv::draw_custom_view(ControlRef c, const Rect* clip)
     GDHandle savedDevice = nullptr;
     GetGWorld(&savedPort, &savedDevice);
     SetGWorld(w->port, nullptr);
-    RgnHandle savedVisible = nullptr;
-    if (clip) {
-        // The context's space has its origin at the bottom left of the port.
-        CGContextClipToRect(context,
-            CGRectMake(clip->left, height - clip->bottom, clip->right - clip->left, clip->bottom - clip->top));
-        savedVisible = NewRgn();
-        if (savedVisible) {
-            GetPortVisibleRegion(w->port, savedVisible);
-            RgnHandle area = NewRgn();
-            if (area) {
-                RectRgn(area, clip);
-                SetPortVisibleRegion(w->port, area);
-                DisposeRgn(area);
-            }
-        }
-    }
-    draw_view(c, context, height);
-    if (savedVisible) {
-        SetPortVisibleRegion(w->port, savedVisible);
-        DisposeRgn(savedVisible);
-    }
+    draw(context);
     SetGWorld(savedPort, savedDevice);
     CGContextRelease(context);
+}
+
+}
+
+void lv::draw_custom_view(ControlRef c, const Rect* clip)
+{
+    WindowRef w = c->window;
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int width = 0, height = 0;
+    if (!draws_itself(c) || !c->drawingEnabled || !window_port_pixels(w, &base, &rowBytes, &width, &height))
+        return;
+    with_port_context(w, base, rowBytes, width, height, [&](CGContextRef context) {
+        RgnHandle savedVisible = nullptr;
+        if (clip) {
+            // The context's space has its origin at the bottom left of the port.
+            CGContextClipToRect(context,
+                CGRectMake(clip->left, height - clip->bottom, clip->right - clip->left, clip->bottom - clip->top));
+            savedVisible = NewRgn();
+            if (savedVisible) {
+                GetPortVisibleRegion(w->port, savedVisible);
+                RgnHandle area = NewRgn();
+                if (area) {
+                    RectRgn(area, clip);
+                    SetPortVisibleRegion(w->port, area);
+                    DisposeRgn(area);
+                }
+            }
+        }
+        draw_view(c, context, height);
+        if (savedVisible) {
+            SetPortVisibleRegion(w->port, savedVisible);
+            DisposeRgn(savedVisible);
+        }
+    });
 }
 
 void lv::draw_views_into(ControlRef view, UInt32* base, long rowBytes, int width, int height, float originV)
 {
     if (!view || !view->window || !base)
         return;
-    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
-    CGContextRef context = CGBitmapContextCreate(base, size_t(width), size_t(height), 8, size_t(rowBytes), space,
-        kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
-    CGColorSpaceRelease(space);
-    if (!context)
-        return;
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(view->window->port, nullptr);
-    auto walk = [&](auto& self, ControlRef c) -> void {
-        if (!c->visible)
-            return;
-        if (draws_itself(c) && c->drawingEnabled)
-            draw_view(c, context, height, originV);
-        for (ControlRef child : c->children)
-            self(self, child);
-    };
-    walk(walk, view);
-    SetGWorld(savedPort, savedDevice);
-    CGContextRelease(context);
+    with_port_context(view->window, base, rowBytes, width, height, [&](CGContextRef context) {
+        auto walk = [&](auto& self, ControlRef c) -> void {
+            if (!c->visible)
+                return;
+            if (draws_itself(c) && c->drawingEnabled)
+                draw_view(c, context, height, originV);
+            for (ControlRef child : c->children)
+                self(self, child);
+        };
+        walk(walk, view);
+    });
 }
 
 bool lv::current_port_pixels(PortPixels* out)

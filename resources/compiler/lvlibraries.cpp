@@ -17,6 +17,8 @@
 #include "platform/files/AppleDouble.h"
 #include "platform/files/ResourceFork.h"
 #include "platform/files/Files.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "styles/DefaultStyleSet.h"
 
 #include <cstdio>
@@ -291,6 +293,111 @@ bool write_defaults(const std::string& path)
     return lv::write_file_atomically(path, text) == noErr;
 }
 
+// A packaging silhouette in the 48 x 48 frame: nine kinds of container (box, gable-top
+// carton, bottle, jar, can, tube, carrier bag, pouch, tub), five proportions of each.
+void draw_container(int index)
+{
+    const int kind = index % 9, variant = index / 9;
+    // Narrow to wide: the body's half-width and the top of the body.
+    const SInt16 half = SInt16(8 + 3 * variant), top = SInt16(10 + (variant % 2) * 4);
+    const SInt16 left = SInt16(24 - half), right = SInt16(24 + half), bottom = 44;
+    const RGBColor fill { 0xC4C4, 0xD4D4, 0xE6E6 }, line { 0x3333, 0x3636, 0x3B3B };
+    auto paint_frame = [&](auto paint, auto frame) {
+        RGBForeColor(&fill);
+        paint();
+        RGBForeColor(&line);
+        frame();
+    };
+    auto poly = [&](std::initializer_list<Point> points) {
+        PolyHandle p = OpenPoly();
+        MoveTo(points.begin()->h, points.begin()->v);
+        for (Point q : points)
+            LineTo(q.h, q.v);
+        LineTo(points.begin()->h, points.begin()->v);
+        ClosePoly();
+        paint_frame([&] { PaintPoly(p); }, [&] { FramePoly(p); });
+        KillPoly(p);
+    };
+    const Rect body { top, left, bottom, right };
+    switch (kind) {
+    case 0: paint_frame([&] { PaintRect(&body); }, [&] { FrameRect(&body); }); break;
+    case 1:
+        poly({ { SInt16(top + 6), left }, { top, 24 }, { SInt16(top + 6), right }, { bottom, right }, { bottom, left } });
+        break;
+    case 2: {
+        const Rect neck { 4, 20, SInt16(top + 2), 28 }, bottle { SInt16(top + 2), left, bottom, right };
+        paint_frame([&] { PaintRect(&neck); }, [&] { FrameRect(&neck); });
+        paint_frame([&] { PaintRoundRect(&bottle, 12, 12); }, [&] { FrameRoundRect(&bottle, 12, 12); });
+        break;
+    }
+    case 3: {
+        const Rect lid { SInt16(top - 4), SInt16(left + 2), SInt16(top + 2), SInt16(right - 2) };
+        const Rect jar { SInt16(top + 2), left, bottom, right };
+        paint_frame([&] { PaintRoundRect(&jar, 10, 10); }, [&] { FrameRoundRect(&jar, 10, 10); });
+        paint_frame([&] { PaintRect(&lid); }, [&] { FrameRect(&lid); });
+        break;
+    }
+    case 4: {
+        paint_frame([&] { PaintRoundRect(&body, 6, 4); }, [&] { FrameRoundRect(&body, 6, 4); });
+        const Rect rim { top, left, SInt16(top + 4), right };
+        paint_frame([&] { PaintOval(&rim); }, [&] { FrameOval(&rim); });
+        break;
+    }
+    case 5:
+        poly({ { 6, SInt16(left + 2) }, { 6, SInt16(right - 2) }, { SInt16(bottom - 8), SInt16(right - half / 2) },
+            { bottom, 27 }, { bottom, 21 }, { SInt16(bottom - 8), SInt16(left + half / 2) } });
+        break;
+    case 6: {
+        const Rect handle { SInt16(top - 8), SInt16(24 - half / 2), SInt16(top + 4), SInt16(24 + half / 2) };
+        RGBForeColor(&line);
+        FrameOval(&handle);
+        poly({ { top, SInt16(left + 2) }, { top, SInt16(right - 2) }, { bottom, right }, { bottom, left } });
+        break;
+    }
+    case 7:
+        poly({ { top, left }, { top, SInt16(right - 5) }, { SInt16(top + 5), right }, { bottom, right },
+            { bottom, left } });
+        break;
+    default:
+        poly({ { top, SInt16(left - 3) }, { top, SInt16(right + 3) }, { bottom, SInt16(right - 3) },
+            { bottom, SInt16(left + 3) } });
+        break;
+    }
+}
+
+// The container pictures as resources, recorded in an offscreen world.
+bool add_container_pictures(lv::ResourceForkImage* image)
+{
+    const Rect frame { 0, 0, 48, 48 };
+    GWorldPtr world = nullptr;
+    if (NewGWorld(&world, 32, &frame, nullptr, nullptr, 0) != noErr)
+        return false;
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(world, nullptr);
+    bool ok = true;
+    for (int i = 0; i < 45 && ok; ++i) {
+        PicHandle picture = OpenPicture(&frame);
+        PenNormal();
+        draw_container(i);
+        ClosePicture();
+        ok = picture && GetHandleSize(Handle(picture)) > 10;
+        if (ok) {
+            lv::ResourceRecord record;
+            record.type = FOUR_CHAR_CODE("PICT");
+            record.id = ResID(3100 + i);
+            record.data.assign(*Handle(picture), std::size_t(GetHandleSize(Handle(picture))));
+            image->resources.push_back(record);
+        }
+        if (picture)
+            KillPicture(picture);
+    }
+    SetGWorld(savedPort, savedDevice);
+    DisposeGWorld(world);
+    return ok;
+}
+
 bool write_library(const std::string& path, SInt32 version)
 {
     lv::ResourceRecord record;
@@ -300,6 +407,11 @@ bool write_library(const std::string& path, SInt32 version)
     lv::store_be32(record.data.data(), UInt32(version));
     lv::ResourceForkImage image;
     image.resources.push_back(record);
+    const std::string pictureLibrary = "Picture Library";
+    if (path.size() >= pictureLibrary.size()
+        && path.compare(path.size() - pictureLibrary.size(), pictureLibrary.size(), pictureLibrary) == 0
+        && !add_container_pictures(&image))
+        return false;
     lv::AppleDoubleContents sidecar;
     if (lv::build_resource_fork(image, &sidecar.resourceFork) != noErr)
         return false;

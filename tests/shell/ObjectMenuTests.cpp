@@ -17,6 +17,10 @@
 #include "shell/MenuCommands.h"
 #include "shell/ShapePresets.h"
 #include "shell/WindowCommands.h"
+#include "platform/toolbox/HIToolbar.h"
+#include "platform/toolbox/InputScript.h"
+#include "views/IconView.h"
+#include "views/ToolbarWindow.h"
 
 #include <vector>
 
@@ -246,4 +250,52 @@ TEST_F(ObjectMenus, DropsOnAnotherWindowCopyAtTheTargetsZoom)
     }
 }
 
+}
+
+namespace {
+
+HIViewRef toolbar_button(const char* identifier)
+{
+    HIToolbarRef toolbar = nullptr;
+    if (!gToolbarWindow || GetWindowToolbar(gToolbarWindow, &toolbar) != noErr || !toolbar)
+        return nullptr;
+    for (CFIndex i = 0; i < HIToolbarGetItemCount(toolbar); ++i) {
+        HIToolbarItemRef item = HIToolbarGetItemAtIndex(toolbar, i);
+        CFStringRef id = nullptr;
+        HIToolbarItemCopyIdentifier(item, &id);
+        const bool match = id && lv::cfstring_utf8(id) == identifier;
+        if (id)
+            CFRelease(id);
+        if (match)
+            return HIToolbarItemGetView(item);
+    }
+    return nullptr;
+}
+
+}
+
+// The toolbar's Shapes button pops up the shape grid; the cell chosen is the shape table's
+// entry the Shape menu gives the single selected panel (cell 2 is entry 1, Arch Up).
+TEST_F(ObjectMenus, TheToolbarShapesButtonAppliesTheChosenCell)
+{
+    ObjectRecHandle h = draw(kShapeTool, { 100, 100 }, { 200, 300 });
+    select_all();
+    ASSERT_EQ(CountSelectedObjects(), 1);
+    ASSERT_TRUE(gDistortionsGridMenu);
+    HIViewRef button = toolbar_button("DistortionsMenuItemIdentifier");
+    ASSERT_TRUE(button);
+    HIRect r {};
+    HIViewGetBounds(button, &r);
+    HIViewConvertRect(&r, button, nullptr);
+    Rect content {};
+    GetWindowBounds(gToolbarWindow, kWindowContentRgn, &content);
+    const Point press { SInt16(content.top + r.origin.y + r.size.height / 2),
+        SInt16(content.left + r.origin.x + r.size.width / 2) };
+    lv::input::menu_choice(kShapeGridMenuID, 2);
+    lv::input::mouse_down(press);
+    lv::input::mouse_up(press);
+    RunCurrentEventLoop(kEventDurationNoWait);
+    EXPECT_EQ(lv::styled_prefix(h)->shapeIndex, 1);
+    EXPECT_TRUE(lv::styled_prefix(h)->shape.curveTop);
+    EXPECT_EQ((*h)->type(), unsigned(kPanelObject));
 }

@@ -7,11 +7,14 @@
 #include "platform/files/TempFolder.h"
 #include "shell/LibraryResourceFiles.h"
 #include "shell/MenuBar.h"
+#include "shell/ScalingScroller.h"
 #include "shell/StartupSequence.h"
 #include "palettes/PaletteServices.h"
 #include "styles/StyleServices.h"
 #include "shell/SystemControls.h"
 #include "shell/SystemSurvey.h"
+#include "shell/WindowControlBlock.h"
+#include "views/ToolbarWindow.h"
 #include "styles/ColorListRecord.h"
 #include "styles/DocumentColorList.h"
 
@@ -135,4 +138,43 @@ TEST_F(StartupSequence, StyleMenusListTheLibraryAndTheLibraryIsEditedThroughItsC
     EXPECT_TRUE(IsStyleLibraryCopyValid(&gStyleLibraryCopySpec));
 }
 
+}
+
+// The toolbar window stands docked at the top of the screen; the first document window
+// lies wholly below it, so clicks on its title bar and rulers reach the document, and the
+// document stays the target of the menu commands.
+TEST_F(StartupSequence, TheToolbarWindowDocksAtTheTopAndTheDocumentLiesBelowIt)
+{
+    RunStartupSequence();
+    ASSERT_NE(gToolbarWindow, nullptr);
+    EXPECT_TRUE(IsWindowVisible(gToolbarWindow));
+    EXPECT_EQ(gToolbarShown, 1);
+    Rect fit {};
+    EXPECT_TRUE(GetToolbarWindowFitBounds(&fit)) << "docked";
+    ASSERT_TRUE(gCurDocControlBlock);
+    WindowRef doc = WindowOfBlock(gCurDocControlBlock);
+    Rect toolbar {}, document {};
+    GetWindowBounds(gToolbarWindow, kWindowStructureRgn, &toolbar);
+    GetWindowBounds(doc, kWindowStructureRgn, &document);
+    EXPECT_GE(document.top, toolbar.bottom);
+    // Shortened to the room below the toolbar, with its views laid out for the new size:
+    // the scroll view, and so its scroll bars, end at the window's bottom.
+    Rect screen {};
+    GetAvailableWindowPositioningBounds(GetMainDevice(), &screen);
+    EXPECT_LE(document.bottom, screen.bottom);
+    const ScalingScrollerData* scroller
+        = ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData);
+    ASSERT_TRUE(scroller);
+    HIRect scrolled {};
+    HIViewGetFrame(scroller->wScrollView, &scrolled);
+    HIViewConvertRect(&scrolled, HIViewGetSuperview(scroller->wScrollView), nullptr);
+    Rect content {};
+    GetWindowBounds(doc, kWindowContentRgn, &content);
+    EXPECT_LE(scrolled.origin.y + scrolled.size.height, float(content.bottom - content.top));
+    EXPECT_GT(scrolled.origin.y + scrolled.size.height, float(content.bottom - content.top) - 40);
+    const Point belowTitle { SInt16(document.top + 30), SInt16(document.left + 40) };
+    WindowRef hit = nullptr;
+    FindWindow(belowTitle, &hit);
+    EXPECT_EQ(hit, doc);
+    EXPECT_EQ(GetUserFocusWindow(), doc);
 }

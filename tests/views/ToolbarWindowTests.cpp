@@ -332,9 +332,19 @@ TEST_F(ToolbarWindow, DraggedNearTheTopTheWindowSnapsAndDockedItSpansTheScreen)
     Rect content {};
     GetWindowBounds(window, kWindowContentRgn, &content);
     EXPECT_EQ(content.bottom, content.top) << "no content below the toolbar";
+    // A new window starts docked at the top and spans the screen; moved down, it is
+    // undocked and keeps its own width.
     Rect fit {};
+    EXPECT_TRUE(GetToolbarWindowFitBounds(&fit));
+    EXPECT_EQ(fit.left, 0);
+    EXPECT_EQ(fit.right, 1400);
+    Rect lowered {};
+    GetWindowBounds(window, kWindowStructureRgn, &lowered);
+    OffsetRect(&lowered, 30, 200);
+    SetWindowBounds(window, kWindowStructureRgn, &lowered);
     EXPECT_FALSE(GetToolbarWindowFitBounds(&fit));
     EXPECT_EQ(fit.right - fit.left, 1000);
+    GetWindowBounds(window, kWindowContentRgn, &content);
     // A drag that brings the window near the top of the usable area snaps it there.
     Rect structure {};
     GetWindowBounds(window, kWindowStructureRgn, &structure);

@@ -332,3 +332,66 @@ TEST_F(Windows, StandardControlFacesRenderThroughTheFixedStyle)
 }
 
 }
+
+namespace {
+
+struct ConstrainCase {
+    const char* name;
+    Rect content;     // the window's content before
+    UInt32 options;
+    HISize minimum;   // its resize limit
+    Rect expected;    // the content after
+};
+
+}
+
+// The room is (100, 0)-(500, 800); a document window has a 22-point title bar.
+TEST_F(Windows, ConstrainWindowToScreenMovesAndWithMayResizeShortens)
+{
+    const Rect room { 100, 0, 500, 800 };
+    const ConstrainCase cases[] = {
+        { "fits, moved down below the top", { 50, 10, 250, 310 }, 0, { 0, 0 }, { 122, 10, 322, 310 } },
+        { "fits, moved up off the bottom", { 460, 10, 540, 310 }, 0, { 0, 0 }, { 420, 10, 500, 310 } },
+        { "too tall, left alone", { 150, 10, 650, 310 }, 0, { 0, 0 }, { 150, 10, 650, 310 } },
+        { "too tall, moved to the top", { 150, 10, 650, 310 }, kWindowConstrainMoveRegardlessOfFit, { 0, 0 },
+            { 122, 10, 622, 310 } },
+        { "too tall, shortened to the room", { 150, 10, 650, 310 },
+            kWindowConstrainMayResize | kWindowConstrainMoveRegardlessOfFit, { 0, 0 }, { 122, 10, 500, 310 } },
+        { "too wide and tall, both shrink", { 150, -50, 650, 900 },
+            kWindowConstrainMayResize | kWindowConstrainMoveRegardlessOfFit, { 0, 0 }, { 122, 0, 500, 800 } },
+        { "never below the resize limit", { 150, 10, 650, 310 },
+            kWindowConstrainMayResize | kWindowConstrainMoveRegardlessOfFit, { 100, 420 }, { 122, 10, 542, 310 } },
+    };
+    for (const ConstrainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowRef w = make(kDocumentWindowClass, c.content);
+        SetWindowResizeLimits(w, &c.minimum, nullptr);
+        Rect structure {};
+        ASSERT_EQ(ConstrainWindowToScreen(w, kWindowContentRgn, c.options, &room, &structure), noErr);
+        Rect content {};
+        GetWindowBounds(w, kWindowContentRgn, &content);
+        EXPECT_EQ(content.top, c.expected.top);
+        EXPECT_EQ(content.left, c.expected.left);
+        EXPECT_EQ(content.bottom, c.expected.bottom);
+        EXPECT_EQ(content.right, c.expected.right);
+        EXPECT_EQ(structure.top, content.top - 22);
+        EXPECT_EQ(structure.bottom, content.bottom);
+    }
+}
+
+TEST_F(Windows, ConstrainWindowToScreenCalcOnlyChangesNothing)
+{
+    const Rect room { 100, 0, 500, 800 };
+    WindowRef w = make(kDocumentWindowClass, { 150, 10, 650, 310 });
+    Rect structure {};
+    ASSERT_EQ(ConstrainWindowToScreen(w, kWindowStructureRgn,
+                  kWindowConstrainMayResize | kWindowConstrainMoveRegardlessOfFit | kWindowConstrainCalcOnly, &room,
+                  &structure),
+        noErr);
+    EXPECT_EQ(structure.top, 100);
+    EXPECT_EQ(structure.bottom, 500);
+    Rect content {};
+    GetWindowBounds(w, kWindowContentRgn, &content);
+    EXPECT_EQ(content.top, 150);
+    EXPECT_EQ(content.bottom, 650);
+}

@@ -1,0 +1,373 @@
+// The custom menus' content views: the grid menus (cells, hit tests, part regions, their
+// frame, the popup choice and the faces of the cells) and the volume menu's panel.
+#include "views/GridMenuViews.h"
+#include "views/VolumeMenuView.h"
+
+#include "platform/files/Resources.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Sound.h"
+#include "platform/toolbox/WindowHost.h"
+#include "shell/MenuBar.h"
+#include "shell/LibraryResourceFiles.h"
+#include "shell/ShapePresets.h"
+#include "support/ImagePredicate.h"
+#include "support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class MenuViews : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv::test::reset_program_state();
+        lv::input::begin_script();
+    }
+    void TearDown() override
+    {
+        for (MenuRef m : m_menus)
+            DisposeMenu(m);
+        if (m_window)
+            DisposeWindow(m_window);
+        FlushEventQueue(GetMainEventQueue());
+        lv::input::end_script();
+        lv::test::reset_program_state();
+    }
+    MenuRef keep(MenuRef m)
+    {
+        m_menus.push_back(m);
+        return m;
+    }
+    static HIViewRef content_view(MenuRef m)
+    {
+        HIViewRef view = nullptr;
+        EXPECT_EQ(HIMenuGetContentView(m, kThemeMenuTypePopUp, &view), noErr);
+        return view;
+    }
+    static HIRect optimal_bounds(HIViewRef view)
+    {
+        HIRect r {};
+        EventRef e = nullptr;
+        CreateEvent(nullptr, kEventClassControl, kEventControlGetOptimalBounds, 0, 0, &e);
+        EXPECT_EQ(SendEventToEventTargetWithOptions(e, GetControlEventTarget(view), kEventTargetDontPropagate), noErr);
+        GetEventParameter(e, kEventParamControlOptimalBounds, typeHIRect, nullptr, sizeof r, nullptr, &r);
+        ReleaseEvent(e);
+        return r;
+    }
+    static ControlPartCode hit(HIViewRef view, float x, float y)
+    {
+        ControlPartCode part = 0;
+        HIPoint p { x, y };
+        EventRef e = nullptr;
+        CreateEvent(nullptr, kEventClassControl, kEventControlHitTest, 0, 0, &e);
+        SetEventParameter(e, kEventParamMouseLocation, typeHIPoint, sizeof p, &p);
+        SendEventToEventTargetWithOptions(e, GetControlEventTarget(view), kEventTargetDontPropagate);
+        GetEventParameter(e, kEventParamControlPart, typeControlPartCode, nullptr, sizeof part, nullptr, &part);
+        ReleaseEvent(e);
+        return part;
+    }
+    // The view alone in a window of its optimal size, at the window's top left.
+    WindowRef show_alone(HIViewRef view)
+    {
+        const HIRect r = optimal_bounds(view);
+        Rect bounds { 100, 100, SInt16(100 + r.size.height), SInt16(100 + r.size.width) };
+        EXPECT_EQ(CreateNewWindow(kHelpWindowClass, kWindowCompositingAttribute, &bounds, &m_window), noErr);
+        ControlRef root = nullptr;
+        GetRootControl(m_window, &root);
+        HIViewAddSubview(root, view);
+        HIViewSetFrame(view, &r);
+        HIViewSetVisible(view, true);
+        ShowWindow(m_window);
+        return m_window;
+    }
+
+    std::vector<MenuRef> m_menus;
+    WindowRef m_window = nullptr;
+};
+
+TEST_F(MenuViews, GridMenusHaveACellPerItemAndTheirSize)
+{
+    struct Case {
+        const char* name;
+        OSStatus (*create)(MenuID, UInt32, UInt32, MenuRef*);
+        UInt32 columns, rows;
+        float width, height;
+    };
+    const Case cases[] = {
+        { "shape grid", CreateShapeGridMenu, 9, 5, 432, 240 },
+        { "container grid", CreateContainerGridMenu, 9, 5, 432, 240 },
+        { "style grid", CreateStyleGridMenu, 4, 3, 360, 231 },
+        { "empty grid", CreateShapeGridMenu, 0, 5, 0, 240 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuRef m = nullptr;
+        ASSERT_EQ(c.create(650, c.columns, c.rows, &m), noErr);
+        keep(m);
+        EXPECT_EQ(CountMenuItems(m), c.columns * c.rows);
+        const HIRect r = optimal_bounds(content_view(m));
+        EXPECT_FLOAT_EQ(r.size.width, c.width);
+        EXPECT_FLOAT_EQ(r.size.height, c.height);
+    }
+}
+
+TEST_F(MenuViews, GridHitTestsAndPartRegionsByTable)
+{
+    MenuRef shapes = nullptr, styles = nullptr;
+    ASSERT_EQ(CreateShapeGridMenu(kShapeGridMenuID, 9, 5, &shapes), noErr);
+    ASSERT_EQ(CreateStyleGridMenu(650, 9, 5, &styles), noErr);
+    keep(shapes);
+    keep(styles);
+    struct Case {
+        bool style;
+        float x, y;
+        ControlPartCode part;
+    };
+    const Case cases[] = {
+        { false, 0, 0, 1 }, { false, 100, 50, 12 }, { false, 47.9f, 47.9f, 1 }, { false, 48, 48, 11 },
+        { false, 431, 239, 45 }, { true, 95, 80, 11 }, { true, 89, 76, 1 }, { true, 809, 384, 45 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hit(content_view(c.style ? styles : shapes), c.x, c.y), c.part) << c.x << "," << c.y;
+
+    HIViewRef view = content_view(shapes);
+    RgnHandle region = NewRgn();
+    Rect cell {};
+    ASSERT_EQ(GetControlRegion(view, 10, region), noErr);
+    GetRegionBounds(region, &cell);
+    EXPECT_EQ(cell.top, 48);
+    EXPECT_EQ(cell.left, 0);
+    EXPECT_EQ(cell.bottom, 96);
+    EXPECT_EQ(cell.right, 48);
+    DisposeRgn(region);
+}
+
+// The grid's frame keeps its side margins but none above or below the cells.
+TEST_F(MenuViews, TheGridReachesTheTopAndBottomOfItsFrame)
+{
+    MenuRef m = nullptr;
+    ASSERT_EQ(CreateContainerGridMenu(kContainerGridMenuID, 9, 5, &m), noErr);
+    keep(m);
+    Rect bounds { 50, 50, 100, 100 };
+    ASSERT_EQ(CreateNewWindow(kHelpWindowClass, kWindowCompositingAttribute, &bounds, &m_window), noErr);
+    HIViewRef root = HIViewGetRoot(m_window), content = nullptr;
+    HIViewFindByID(root, kHIViewWindowContentID, &content);
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassMenu, kEventMenuCreateFrameView, 0, 0, &e);
+    SetEventParameter(e, kEventParamMenuFrameView, typeControlRef, sizeof root, &root);
+    EXPECT_EQ(SendEventToEventTargetWithOptions(e, GetControlEventTarget(content_view(m)), kEventTargetDontPropagate),
+        noErr);
+    ReleaseEvent(e);
+    HIViewFrameMetrics metrics { 4, 2, 4, 2 };
+    CreateEvent(nullptr, kEventClassControl, kEventControlGetFrameMetrics, 0, 0, &e);
+    SetEventParameter(e, kEventParamControlFrameMetrics, typeControlFrameMetrics, sizeof metrics, &metrics);
+    EXPECT_EQ(SendEventToEventTargetWithOptions(e, GetControlEventTarget(content), kEventTargetDontPropagate), noErr);
+    GetEventParameter(e, kEventParamControlFrameMetrics, typeControlFrameMetrics, nullptr, sizeof metrics, nullptr,
+        &metrics);
+    ReleaseEvent(e);
+    EXPECT_EQ(metrics.top, 0);
+    EXPECT_EQ(metrics.bottom, 0);
+    EXPECT_EQ(metrics.left, 2);
+    EXPECT_EQ(metrics.right, 2);
+}
+
+// Popped up at (v 200, h 300), the grid's cells lie right there: the release over a cell
+// chooses it.
+TEST_F(MenuViews, PopUpMenuSelectOnAGridAnswersTheCellReleasedOver)
+{
+    MenuRef m = nullptr;
+    ASSERT_EQ(CreateShapeGridMenu(kShapeGridMenuID, 9, 5, &m), noErr);
+    keep(m);
+    const std::pair<Point, long> cases[] = {
+        { { 250, 400 }, (long(kShapeGridMenuID) << 16) | 12 },
+        { { 201, 301 }, (long(kShapeGridMenuID) << 16) | 1 },
+        { { 439, 731 }, (long(kShapeGridMenuID) << 16) | 45 },
+        { { 445, 500 }, 0 },
+    };
+    for (const auto& [at, expected] : cases) {
+        lv::input::mouse_move({ SInt16(at.v - 3), SInt16(at.h - 3) });
+        lv::input::mouse_up(at);
+        EXPECT_EQ(PopUpMenuSelect(m, 200, 300, 1), expected) << at.v << "," << at.h;
+    }
+}
+
+// The faces: every shape cell shows its shape (from the shape table, as the library
+// has no picture of it) and the focused cell is ringed in blue; container cells show the
+// picture library's containers, and stay blank without them, the focused one ringed
+// whole.
+TEST_F(MenuViews, GridFacesShowTheShapesAndRingTheFocusedCell)
+{
+    ASSERT_TRUE(lv::host_available());
+    LoadShapeDefaults();
+    struct Case {
+        const char* name;
+        OSStatus (*create)(MenuID, UInt32, UInt32, MenuRef*);
+        bool presetMode;
+        bool library;
+        bool drawn;
+        int ringOffset;  // where the focus ring runs, from the cell's left edge
+    };
+    const Case cases[] = {
+        { "shape_grid_presets", CreateShapeGridMenu, true, false, true, 1 },
+        { "shape_grid_pictures", CreateShapeGridMenu, false, false, true, 1 },
+        { "container_grid_no_library", CreateContainerGridMenu, false, false, false, -2 },
+        { "container_grid", CreateContainerGridMenu, false, true, true, 1 },
+    };
+    FSRef libraryRef {};
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(
+                                LV_BUILD_DIR "/share/lettrovane/For Library App Support Folder/Lettrovane Library/"
+                                             "Picture Library"),
+                  &libraryRef, nullptr),
+        noErr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.library) {
+            gLibraryRefNum5 = FSOpenResFile(&libraryRef, fsRdPerm);
+            ASSERT_GT(gLibraryRefNum5, 0);
+        }
+        MenuRef m = nullptr;
+        ASSERT_EQ(c.create(kShapeGridMenuID, 9, 5, &m), noErr);
+        HIViewRef view = content_view(m);
+        WindowRef w = show_alone(view);
+        SetKeyboardFocus(w, view, 12);
+        std::vector<UInt32> faces;
+        int width = 0, height = 0;
+        gShapeGridPresetMode = c.presetMode;
+        ASSERT_TRUE(lv::render_window_pixels(w, faces, width, height));
+        gShapeGridPresetMode = false;
+        ASSERT_EQ(width, 432);
+        ASSERT_EQ(height, 240);
+        lv::test::write_png(lv::test::test_output_dir() + "/" + std::string(c.name) + ".png",
+            lv::test::ImageView { faces.data(), width, height, width });
+        const UInt32 background = faces[0];
+        auto drawn_in = [&](const HIRect& r) {
+            int count = 0;
+            for (int y = int(r.origin.y) + 6; y < int(r.origin.y + r.size.height) - 6; ++y)
+                for (int x = int(r.origin.x) + 6; x < int(r.origin.x + r.size.width) - 6; ++x)
+                    count += faces[std::size_t(y * width + x)] != background ? 1 : 0;
+            return count;
+        };
+        auto blue_at = [&](int x, int y) {
+            const UInt32 p = faces[std::size_t(y * width + x)];
+            return (p & 0xFF) > ((p >> 16) & 0xFF) + 60;
+        };
+        for (SInt16 cell = 1; cell <= 45; ++cell) {
+            const HIRect r = GridMenuCellRect(cell, 9, kGridMenuCell, kGridMenuCell);
+            if (c.drawn)
+                EXPECT_GT(drawn_in(r), 40) << "cell " << cell << " shows its picture";
+            else
+                EXPECT_EQ(drawn_in(r), 0) << "cell " << cell << " without a picture is blank";
+            // The ring: just outside the margin-inset cell, or along the whole cell.
+            const int x = int(r.origin.x) + c.ringOffset, y = int(r.origin.y + r.size.height / 2);
+            if (x >= 0)
+                EXPECT_EQ(blue_at(x, y), cell == 12) << "cell " << cell;
+        }
+        DisposeWindow(m_window);
+        m_window = nullptr;
+        DisposeMenu(m);
+        if (c.library) {
+            CloseResFile(gLibraryRefNum5);
+            gLibraryRefNum5 = -1;
+        }
+    }
+}
+
+TEST_F(MenuViews, TheVolumeMenuIsAPanelOfControlsWithTheirCommands)
+{
+    MenuRef m = nullptr;
+    ASSERT_EQ(CreateVolumeMenu(&m), noErr);
+    keep(m);
+    Str255 title {};
+    GetMenuTitle(m, title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Volume");
+    HIViewRef view = content_view(m);
+    const HIRect optimal = optimal_bounds(view);
+    EXPECT_FLOAT_EQ(optimal.size.width, 290);
+    EXPECT_FLOAT_EQ(optimal.size.height, 380);
+    auto* data = static_cast<VolumeMenuViewData*>(HIObjectDynamicCast(view, CFSTR("org.lettrovane.VolumeMenuView")));
+    ASSERT_TRUE(data);
+    // Laid out in bounds of 290 x 380 (the slider is 18 high).
+    const HIRect frame = HIRectMake(0, 0, 290, 380);
+    HIViewSetFrame(view, &frame);
+    struct Case {
+        const char* name;
+        HIViewRef control;
+        UInt32 command;
+        HIRect frame;
+    };
+    const Case cases[] = {
+        { "slider", data->slider, kVolumeSliderCommand, HIRectMake(10, 181, 270, 18) },
+        { "mute", data->mute, kVolumeMuteCommand, HIRectMake(10, 209, 270, 20) },
+        { "left", data->leftJustify, kVolumeJustifyCommand, HIRectMake(10, 239, 270, 20) },
+        { "centre", data->centerJustify, kVolumeJustifyCommand, HIRectMake(100, 239, 270, 20) },
+        { "right", data->rightJustify, kVolumeJustifyCommand, HIRectMake(200, 239, 270, 20) },
+        { "prefs", data->prefs, kVolumePrefsCommand, HIRectMake(200, 269, 270, 20) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.control);
+        EXPECT_EQ(HIViewGetSuperview(c.control), view);
+        UInt32 command = 0;
+        GetControlCommandID(c.control, &command);
+        EXPECT_EQ(command, c.command);
+        HIRect f {};
+        HIViewGetFrame(c.control, &f);
+        EXPECT_FLOAT_EQ(f.origin.x, c.frame.origin.x);
+        EXPECT_FLOAT_EQ(f.origin.y, c.frame.origin.y);
+        EXPECT_FLOAT_EQ(f.size.width, c.frame.size.width);
+        EXPECT_FLOAT_EQ(f.size.height, c.frame.size.height);
+    }
+    EXPECT_EQ(GetControl32BitMaximum(data->slider), 100);
+}
+
+TEST_F(MenuViews, TheVolumeSliderChecksMuteAtZeroAndTheCommandsActQuietly)
+{
+    MenuRef m = nullptr;
+    ASSERT_EQ(CreateVolumeMenu(&m), noErr);
+    keep(m);
+    auto* data = static_cast<VolumeMenuViewData*>(
+        HIObjectDynamicCast(content_view(m), CFSTR("org.lettrovane.VolumeMenuView")));
+    ASSERT_TRUE(data);
+    for (SInt32 value : { 0, 40, 0, 100 }) {
+        SetControl32BitValue(data->slider, value);
+        VolumeSliderAction(data->slider, 0);
+        EXPECT_EQ(GetControlValue(data->mute), value == 0 ? 1 : 0) << value;
+    }
+    // A justification button leaves the command to the standard handling, without a beep;
+    // the sound settings, which the desktop does not keep as a pane, open nothing.
+    lv::reset_beep_count();
+    for (UInt32 command : { kVolumeJustifyCommand, kVolumePrefsCommand }) {
+        HICommand hc {};
+        hc.commandID = command;
+        EventRef e = nullptr;
+        CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &e);
+        SetEventParameter(e, kEventParamDirectObject, typeHICommand, sizeof hc, &hc);
+        EXPECT_NE(SendEventToEventTargetWithOptions(e, GetControlEventTarget(content_view(m)), kEventTargetDontPropagate),
+            noErr);
+        ReleaseEvent(e);
+    }
+    EXPECT_EQ(lv::beep_count(), 0);
+}
+
+// Every menu that starts tracking is remembered; cancelling closes the open one.
+TEST_F(MenuViews, TheVolumeMenuRemembersTheTrackedMenuAndMuteClosesIt)
+{
+    MenuRef volume = nullptr;
+    ASSERT_EQ(CreateVolumeMenu(&volume), noErr);
+    keep(volume);
+    MenuRef grid = nullptr;
+    ASSERT_EQ(CreateShapeGridMenu(kShapeGridMenuID, 2, 1, &grid), noErr);
+    keep(grid);
+    lv::input::mouse_up({ 500, 500 });
+    EXPECT_EQ(PopUpMenuSelect(grid, 200, 300, 1), 0);
+    EXPECT_EQ(gTrackedMenu, grid);
+    EXPECT_EQ(CancelMenuTracking(grid, true, kHIMenuDismissedBySelection), menuNotFoundErr) << "no menu is open";
+}
+
+}

@@ -240,6 +240,8 @@ TEST_F(FontUtilityTest, DamagedFontFilesAreRefusedSafely)
     const std::string fork = lv::test::read_text(forkPath);
     ASSERT_FALSE(fork.empty());
 
+    // The signature list is read once and kept, like any resource: read it before counting.
+    EXPECT_EQ(classify("%!PS"), -1);
     const std::size_t handles = lv::live_handle_count();
     const ResFileRefNum chain = CurResFile();
     std::mt19937 rng(133);

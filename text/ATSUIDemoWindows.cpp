@@ -34,13 +34,16 @@ Fixed text_width(WindowRef window)
     return Fixed(bounds.right - bounds.left) << 16;
 }
 
+// The text pane draws the window's text whenever the window shows it.
+OSStatus draw_text_pane(EventHandlerCallRef, EventRef, void* data)
+{
+    DrawDemoWindowText(static_cast<WindowRef>(data));
+    return noErr;
+}
+
 OSStatus demo_window_event(EventHandlerCallRef, EventRef event, void* data)
 {
     WindowRef window = static_cast<WindowRef>(data);
-    if (GetEventClass(event) == kEventClassWindow && GetEventKind(event) == kEventWindowDrawContent) {
-        DrawDemoWindowText(window);
-        return noErr;
-    }
     if (GetEventClass(event) == kEventClassWindow && GetEventKind(event) == kEventWindowClose) {
         CloseDemoWindow(window);
         return noErr;
@@ -99,11 +102,18 @@ WindowRef OpenParagraphsDemoWindow()
         if (CreatePushButtonControl(window, &frame, b.title, &button) == noErr)
             SetControlCommandID(button, b.command);
     }
-    static const EventTypeSpec kEvents[] = { { kEventClassWindow, kEventWindowDrawContent },
-        { kEventClassWindow, kEventWindowClose }, { kEventClassCommand, kEventCommandProcess } };
-    InstallWindowEventHandler(window, NewEventHandlerUPP(demo_window_event), 3, kEvents, window, nullptr);
+    const Rect textArea { 0, 0, SInt16(height - kButtonBand), SInt16(content.right - content.left) };
+    ControlRef pane = nullptr;
+    if (CreateUserPaneControl(window, &textArea, 0, &pane) == noErr && pane) {
+        const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
+        (void)InstallControlEventHandler(pane, draw_text_pane, 1, &draw, window, nullptr); // drawn on opening anyway
+    }
+    static const EventTypeSpec kEvents[]
+        = { { kEventClassWindow, kEventWindowClose }, { kEventClassCommand, kEventCommandProcess } };
+    InstallWindowEventHandler(window, NewEventHandlerUPP(demo_window_event), 2, kEvents, window, nullptr);
     (void)BreakDemoWindowLines(*record, text_width(window)); // a failed break draws one line
     ShowWindow(window);
+    DrawDemoWindowText(window);
     return window;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/FixMath.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/WindowHost.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 
@@ -84,6 +85,21 @@ TEST_F(DemoWindowTest, ParagraphsAreDrawnAndResizedByTheButtons)
     ASSERT_EQ(ATSUGetAttribute(record->runStyles.front(), kATSUSizeTag, sizeof size, &size, nullptr), noErr);
     EXPECT_EQ(size, 4 << 16);
     EXPECT_FALSE(HandleDemoWindowCommand(window, FOUR_CHAR_CODE("what")));
+
+    // The window as shown, its text pane drawn with the buttons below it (under Xvfb with
+    // QT_QPA_PLATFORM=xcb; the offscreen platform has nothing to grab).
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoBiggerCommand));
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    if (!lv::grab_window_pixels(window, pixels, width, height) || pixels.empty())
+        GTEST_SKIP() << "no window grab on this platform";
+    lv::test::write_png(lv::test::test_output_dir() + "/paragraphs-window.png", { pixels.data(), width, height, width });
+    int ink = 0;
+    for (int y = 0; y < height / 3; ++y)
+        for (int x = 0; x < width; ++x)
+            ink += (pixels[std::size_t(y * width + x)] & 0xFF) < 0x60;
+    EXPECT_GT(ink, 500);
 }
 
 TEST_F(DemoWindowTest, OnlyDemonstrationWindowsHaveARecord)

@@ -138,3 +138,82 @@ UniCharArrayOffset DemoOffsetOfClick(const DemoWindowRecord& record, Point click
     }
     return best;
 }
+
+std::vector<DemoLineRange> DemoHighlightRanges(const DemoWindowRecord& record)
+{
+    std::vector<DemoLineRange> out;
+    const UniCharArrayOffset start = record.selection.start;
+    const UniCharArrayOffset end = start + record.selection.length;
+    UniCharArrayOffset lineStart = 0;
+    Fixed top = record.originV - record.ascent;
+    for (UniCharArrayOffset lineEnd : record.lineEnds) {
+        const UniCharArrayOffset a = std::max(start, lineStart), b = std::min(end, lineEnd);
+        if (a < b)
+            out.push_back({ a, b - a, top, top + record.lineHeight });
+        lineStart = lineEnd;
+        top += record.lineHeight;
+    }
+    return out;
+}
+
+void MoveDemoSelection(DemoWindowRecord& record, DemoSelectionMove move)
+{
+    DemoSelection& sel = record.selection;
+    const std::vector<UniChar>& text = record.text;
+    const UniCharArrayOffset end = UniCharArrayOffset(text.size());
+    auto is_word = [&](UniCharArrayOffset i) {
+        const UniChar c = text[i];
+        return c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '.' && c != ',' && c != '!' && c != '?';
+    };
+    // The word that starts at or after `from`.
+    auto select_word_from = [&](UniCharArrayOffset from) {
+        while (from < end && !is_word(from))
+            ++from;
+        UniCharArrayOffset to = from;
+        while (to < end && is_word(to))
+            ++to;
+        sel.start = from;
+        sel.length = to - from;
+    };
+    switch (move) {
+    case kDemoHighlightNext30:
+        sel.start = sel.start + sel.length >= end ? 0 : sel.start + sel.length;
+        sel.length = 30;
+        break;
+    case kDemoNextWord: {
+        UniCharArrayOffset i = std::min(sel.start, end);
+        while (i < end && is_word(i))
+            ++i;
+        select_word_from(i);
+        break;
+    }
+    case kDemoPreviousWord: {
+        UniCharArrayOffset i = std::min(sel.start, end);
+        while (i > 0 && !is_word(i - 1))
+            --i;
+        while (i > 0 && is_word(i - 1))
+            --i;
+        // Already at a word's start: the one before it.
+        if (i == sel.start && i > 0) {
+            while (i > 0 && !is_word(i - 1))
+                --i;
+            while (i > 0 && is_word(i - 1))
+                --i;
+        }
+        select_word_from(i);
+        break;
+    }
+    case kDemoHome:
+        sel.start = 0;
+        break;
+    case kDemoLonger:
+        ++sel.length;
+        break;
+    case kDemoShorter:
+        if (sel.length > 0)
+            --sel.length;
+        break;
+    }
+    sel.start = std::min(sel.start, end);
+    sel.length = std::min<UniCharCount>(sel.length, end - sel.start);
+}

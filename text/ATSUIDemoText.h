@@ -54,6 +54,28 @@ OSStatus BreakDemoWindowLines(DemoWindowRecord& record, Fixed windowWidth);
 // within 4 and 24 points; the text is broken again.
 OSStatus ChangeDemoTextSize(DemoWindowRecord& record, SInt16 step, Fixed windowWidth);
 
+// One line's part of the highlighted range: its text range and the line's top and bottom
+// (window coordinates, Fixed).
+struct DemoLineRange {
+    UniCharArrayOffset start;
+    UniCharCount length;
+    Fixed top;
+    Fixed bottom;
+};
+// The highlighted range cut at the line ends, one entry per line it touches.
+std::vector<DemoLineRange> DemoHighlightRanges(const DemoWindowRecord& record);
+
+// The buttons of the highlighting window, each keeping the range within the text.
+enum DemoSelectionMove {
+    kDemoHighlightNext30, // the 30 characters after the range (from the start again at the end)
+    kDemoNextWord,        // the word after the range's start
+    kDemoPreviousWord,    // the word before the range's start
+    kDemoHome,            // back to the text's start, the length kept
+    kDemoLonger,          // "++": one character more
+    kDemoShorter,         // "--": one character fewer
+};
+void MoveDemoSelection(DemoWindowRecord& record, DemoSelectionMove move);
+
 // The text offset of a click (window coordinates): 0 left of the text, the text end below
 // the last line, else the caret offset nearest the click on the line it hits.
 UniCharArrayOffset DemoOffsetOfClick(const DemoWindowRecord& record, Point click);

@@ -133,4 +133,55 @@ TEST_F(DemoTextTest, ClicksBecomeTextOffsets)
     EXPECT_NEAR(Fix2X(position) + 10, 60, 8);
 }
 
+TEST_F(DemoTextTest, HighlightMovesStayInTheTextAndSplitAtLines)
+{
+    const UniCharCount n = UniCharCount(kParagraph.size());
+    set_text(kParagraph, { n }, 12, 12);
+    ASSERT_EQ(BreakDemoWindowLines(record, 300 << 16), noErr);
+    const DemoSelection& sel = record.selection;
+    EXPECT_EQ(sel.start, 0u);
+    EXPECT_EQ(sel.length, 30u);
+    auto selected = [&] { return std::string(kParagraph, sel.start, sel.length); };
+
+    struct Step {
+        DemoSelectionMove move;
+        const char* text;
+    };
+    const Step steps[] = {
+        { kDemoHighlightNext30, "that we can apply some styles!" },
+        { kDemoNextWord, "we" },
+        { kDemoNextWord, "can" },
+        { kDemoPreviousWord, "we" },
+        { kDemoPreviousWord, "that" },
+        { kDemoLonger, "that " },
+        { kDemoShorter, "that" },
+        { kDemoHome, "This" },
+    };
+    for (const Step& s : steps) {
+        MoveDemoSelection(record, s.move);
+        EXPECT_EQ(selected(), s.text) << s.move;
+    }
+    // The range never reaches past the text's end; past it, the next 30 start again.
+    record.selection = { n - 5, 3 };
+    for (int i = 0; i < 4; ++i)
+        MoveDemoSelection(record, kDemoLonger);
+    EXPECT_EQ(sel.start + sel.length, n);
+    MoveDemoSelection(record, kDemoHighlightNext30);
+    EXPECT_EQ(sel.start, 0u);
+    EXPECT_EQ(sel.length, 30u);
+    for (int i = 0; i < 40; ++i)
+        MoveDemoSelection(record, kDemoShorter);
+    EXPECT_EQ(sel.length, 0u);
+
+    // A range over a line end is highlighted in two parts, one line height apart.
+    record.selection = { record.lineEnds[0] - 4, 10 };
+    const std::vector<DemoLineRange> parts = DemoHighlightRanges(record);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].start + parts[0].length, record.lineEnds[0]);
+    EXPECT_EQ(parts[1].start, record.lineEnds[0]);
+    EXPECT_EQ(parts[0].length + parts[1].length, 10u);
+    EXPECT_EQ(parts[1].top - parts[0].top, record.lineHeight);
+    EXPECT_EQ(parts[0].bottom, parts[1].top);
+}
+
 }

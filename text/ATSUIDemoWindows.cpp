@@ -27,6 +27,18 @@ constexpr std::u16string_view kParagraphsText
       u"ascent and descent of the lines, with two points between them. The buttons below change the "
       u"size of every run.";
 
+constexpr std::u16string_view kHighlightingText
+    = u"Highlighting follows the selection through runs of different fonts and sizes. The buttons below move "
+      u"the highlighted range thirty characters on, to the next or the previous word, or back home, and make it "
+      u"one character longer or shorter. The text engine measures each line's part of the range and paints "
+      u"behind it, line by line, so that a range crossing a line end is shown on both lines. The runs of "
+      u"the text change font and size along the way, and the highlight keeps to the characters it covers "
+      u"whatever their face, its height that of the whole line. The paragraph then runs on a little "
+      u"longer, so that there is room enough to move the highlight through all of it.";
+
+// The text pane draws the window's text whenever the window shows it.
+OSStatus draw_text_pane(EventHandlerCallRef, EventRef, void* data);
+
 Fixed text_width(WindowRef window)
 {
     Rect bounds;
@@ -34,7 +46,6 @@ Fixed text_width(WindowRef window)
     return Fixed(bounds.right - bounds.left) << 16;
 }
 
-// The text pane draws the window's text whenever the window shows it.
 OSStatus draw_text_pane(EventHandlerCallRef, EventRef, void* data)
 {
     DrawDemoWindowText(static_cast<WindowRef>(data));
@@ -60,7 +71,22 @@ OSStatus demo_window_event(EventHandlerCallRef, EventRef event, void* data)
 
 }
 
-WindowRef OpenParagraphsDemoWindow()
+namespace {
+
+struct DemoRun {
+    UniCharCount length; // kATSUToTextEnd: the rest
+    const char* font;
+    SInt16 size;
+    Style face;
+};
+
+struct DemoButton {
+    CFStringRef title;
+    UInt32 command;
+};
+
+WindowRef open_demo_window(const char* titleText, SInt32 kind, std::u16string_view sample,
+    const std::vector<DemoRun>& runs, const std::vector<DemoButton>& buttons)
 {
     const Rect content { 60, 60, 420, 560 };
     WindowRef window = nullptr;
@@ -69,20 +95,35 @@ WindowRef OpenParagraphsDemoWindow()
         != noErr)
         return nullptr;
     Str255 title;
-    CopyCStringToPascal("Paragraphs", title);
+    CopyCStringToPascal(titleText, title);
     SetWTitle(window, title);
     SetWindowKind(window, kDemoWindowKind);
 
     auto* record = new DemoWindowRecord;
-    record->kind = kDemoParagraphsWindow;
-    Str255 chicago;
-    CopyCStringToPascal("Chicago", chicago);
-    ATSUStyle style = nullptr;
-    const std::vector<UniChar> text(kParagraphsText.begin(), kParagraphsText.end());
-    if (NewStyleFromFontName(chicago, 12, 0, nullptr, &style) != noErr
-        || SetDemoWindowText(*record, text, { UniCharCount(text.size()) }, { style }) != noErr) {
-        if (style && record->runStyles.empty())
-            (void)ATSUDisposeStyle(style); // never handed to the record
+    record->kind = kind;
+    const std::vector<UniChar> text(sample.begin(), sample.end());
+    std::vector<UniCharCount> lengths;
+    std::vector<ATSUStyle> styles;
+    bool ok = true;
+    UniCharCount covered = 0;
+    for (const DemoRun& run : runs) {
+        Str255 font;
+        CopyCStringToPascal(run.font, font);
+        ATSUStyle style = nullptr;
+        if (NewStyleFromFontName(font, run.size, run.face, nullptr, &style) != noErr) {
+            ok = false;
+            break;
+        }
+        const UniCharCount length
+            = run.length == kATSUToTextEnd ? UniCharCount(text.size()) - covered : std::min<UniCharCount>(run.length, UniCharCount(text.size()) - covered);
+        covered += length;
+        lengths.push_back(length);
+        styles.push_back(style);
+    }
+    if (!ok || SetDemoWindowText(*record, text, lengths, styles) != noErr) {
+        if (record->runStyles.empty())
+            for (ATSUStyle style : styles)
+                (void)ATSUDisposeStyle(style); // never handed to the record
         DisposeDemoWindowText(*record);
         delete record;
         DisposeWindow(window);
@@ -91,16 +132,13 @@ WindowRef OpenParagraphsDemoWindow()
     SetWRefCon(window, SRefCon(record));
 
     const SInt16 height = content.bottom - content.top;
-    const struct {
-        CFStringRef title;
-        UInt32 command;
-        SInt16 left;
-    } buttons[] = { { CFSTR("Bigger"), kDemoBiggerCommand, 10 }, { CFSTR("Smaller"), kDemoSmallerCommand, 100 } };
-    for (const auto& b : buttons) {
-        const Rect frame { SInt16(height - kButtonBand + 10), b.left, SInt16(height - 10), SInt16(b.left + 80) };
+    SInt16 left = 10;
+    for (const DemoButton& b : buttons) {
+        const Rect frame { SInt16(height - kButtonBand + 10), left, SInt16(height - 10), SInt16(left + 74) };
         ControlRef button = nullptr;
         if (CreatePushButtonControl(window, &frame, b.title, &button) == noErr)
             SetControlCommandID(button, b.command);
+        left = SInt16(left + 80);
     }
     const Rect textArea { 0, 0, SInt16(height - kButtonBand), SInt16(content.right - content.left) };
     ControlRef pane = nullptr;
@@ -115,6 +153,47 @@ WindowRef OpenParagraphsDemoWindow()
     ShowWindow(window);
     DrawDemoWindowText(window);
     return window;
+}
+
+// The left and right of a highlighted part of a line, from the line's start.
+void part_extent(const DemoWindowRecord& record, const DemoLineRange& part, Fixed* left, Fixed* right)
+{
+    *left = *right = 0;
+    (void)ATSUOffsetToPosition(record.layout, part.start, left); // an offset inside the text always has one
+    const UniCharArrayOffset end = part.start + part.length;
+    const bool lineEnd = std::find(record.lineEnds.begin(), record.lineEnds.end(), end) != record.lineEnds.end();
+    if (!lineEnd) {
+        (void)ATSUOffsetToPosition(record.layout, end, right);
+        return;
+    }
+    // A line's end is the next line's start: its extent is the line's own width.
+    UniCharArrayOffset lineStart = 0;
+    for (UniCharArrayOffset e : record.lineEnds) {
+        if (e == end)
+            break;
+        lineStart = e;
+    }
+    ATSUTextMeasurement after = 0;
+    (void)ATSUMeasureText(record.layout, lineStart, end - lineStart, nullptr, &after, nullptr, nullptr);
+    *right = after;
+}
+
+}
+
+WindowRef OpenParagraphsDemoWindow()
+{
+    return open_demo_window("Paragraphs", kDemoParagraphsWindow, kParagraphsText, { { kATSUToTextEnd, "Chicago", 12, 0 } },
+        { { CFSTR("Bigger"), kDemoBiggerCommand }, { CFSTR("Smaller"), kDemoSmallerCommand } });
+}
+
+WindowRef OpenHighlightingDemoWindow()
+{
+    return open_demo_window("Hilighting, Carets & Cursor movements", kDemoHighlightingWindow, kHighlightingText,
+        { { 243, "Times", 16, 0 }, { 36, "Helvetica", 20, underline }, { 143, "Times", 16, 0 },
+            { 43, "Courier", 20, Style(italic | underline) }, { kATSUToTextEnd, "Times", 16, 0 } },
+        { { CFSTR("Hilight next 30"), kDemoNext30Command }, { CFSTR("Next word"), kDemoNextWordCommand },
+            { CFSTR("Previous word"), kDemoPreviousWordCommand }, { CFSTR("Home"), kDemoHomeCommand },
+            { CFSTR("++"), kDemoLongerCommand }, { CFSTR("--"), kDemoShorterCommand } });
 }
 
 DemoWindowRecord* GetDemoWindowRecord(WindowRef window)
@@ -138,6 +217,18 @@ void DrawDemoWindowText(WindowRef window)
     Rect textArea = bounds;
     textArea.bottom = SInt16(std::max<int>(bounds.top, bounds.bottom - kButtonBand));
     EraseRect(&textArea);
+    if (record->kind == kDemoHighlightingWindow) {
+        const RGBColor highlight { 0xB4B4, 0xD5D5, 0xFEFE };
+        RGBForeColor(&highlight);
+        for (const DemoLineRange& part : DemoHighlightRanges(*record)) {
+            Fixed left = 0, right = 0;
+            part_extent(*record, part, &left, &right);
+            const Rect r { SInt16(FixRound(part.top)), SInt16(FixRound(record->originH + left)),
+                SInt16(FixRound(part.bottom)), SInt16(FixRound(record->originH + right)) };
+            PaintRect(&r);
+        }
+        ForeColor(blackColor);
+    }
     CGContextRef context = nullptr;
     if (QDBeginCGContext(port, &context) != noErr)
         return;
@@ -172,10 +263,27 @@ void DrawDemoWindowText(WindowRef window)
 Boolean HandleDemoWindowCommand(WindowRef window, UInt32 command)
 {
     DemoWindowRecord* record = GetDemoWindowRecord(window);
-    if (!record || (command != kDemoBiggerCommand && command != kDemoSmallerCommand))
+    if (!record)
         return false;
-    (void)ChangeDemoTextSize(*record, command == kDemoBiggerCommand ? kDemoSizeStep : SInt16(-kDemoSizeStep),
-        text_width(window)); // a style refusing its size keeps the old one
+    static const struct {
+        UInt32 command;
+        DemoSelectionMove move;
+    } kMoves[] = { { kDemoNext30Command, kDemoHighlightNext30 }, { kDemoNextWordCommand, kDemoNextWord },
+        { kDemoPreviousWordCommand, kDemoPreviousWord }, { kDemoHomeCommand, kDemoHome },
+        { kDemoLongerCommand, kDemoLonger }, { kDemoShorterCommand, kDemoShorter } };
+    bool handled = false;
+    for (const auto& m : kMoves)
+        if (m.command == command && record->kind == kDemoHighlightingWindow) {
+            MoveDemoSelection(*record, m.move);
+            handled = true;
+        }
+    if (command == kDemoBiggerCommand || command == kDemoSmallerCommand) {
+        (void)ChangeDemoTextSize(*record, command == kDemoBiggerCommand ? kDemoSizeStep : SInt16(-kDemoSizeStep),
+            text_width(window)); // a style refusing its size keeps the old one
+        handled = true;
+    }
+    if (!handled)
+        return false;
     Rect bounds;
     GetWindowPortBounds(window, &bounds);
     InvalWindowRect(window, &bounds);

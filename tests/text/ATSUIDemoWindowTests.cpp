@@ -102,6 +102,57 @@ TEST_F(DemoWindowTest, ParagraphsAreDrawnAndResizedByTheButtons)
     EXPECT_GT(ink, 500);
 }
 
+// The highlight is painted behind the selected characters, moved by the buttons; the
+// size buttons' commands do nothing to the selection.
+TEST_F(DemoWindowTest, HighlightFollowsTheSelectionButtons)
+{
+    window = OpenHighlightingDemoWindow();
+    ASSERT_TRUE(window);
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->runLengths.size(), 5u);
+    EXPECT_EQ(record->runLengths[0], 243u);
+    EXPECT_EQ(record->runLengths[3], 43u);
+    auto highlighted_rows = [&](const std::string& png) {
+        DrawDemoWindowText(window);
+        inked_rows(png);
+        CGrafPtr port = GetWindowPort(window);
+        PixMapHandle pm = GetPortPixMap(port);
+        const auto* base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
+        const int rowWords = int(GetPixRowBytes(pm) / 4);
+        std::vector<int> rows;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 500; ++x)
+                if ((base[y * rowWords + x] & 0xFFFFFF) == 0xB4D5FE) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    const std::vector<int> first = highlighted_rows("highlight-first-30.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_LT(first.front(), 30); // on the first line
+    for (UInt32 command : { kDemoNext30Command, kDemoNext30Command, kDemoNext30Command, kDemoNext30Command })
+        EXPECT_TRUE(HandleDemoWindowCommand(window, command));
+    EXPECT_EQ(record->selection.start, 120u);
+    const std::vector<int> later = highlighted_rows("highlight-at-120.png");
+    ASSERT_FALSE(later.empty());
+    EXPECT_GT(later.front(), first.front());
+    EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoHomeCommand));
+    EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoNextWordCommand));
+    EXPECT_EQ(std::u16string(record->text.begin() + record->selection.start,
+                  record->text.begin() + record->selection.start + record->selection.length),
+        u"follows");
+
+    // The paragraphs window keeps its selection; the highlighting window's sizes change.
+    EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoBiggerCommand));
+    CloseDemoWindow(window);
+    window = OpenParagraphsDemoWindow();
+    const DemoSelection before = GetDemoWindowRecord(window)->selection;
+    EXPECT_FALSE(HandleDemoWindowCommand(window, kDemoNext30Command));
+    EXPECT_EQ(GetDemoWindowRecord(window)->selection.start, before.start);
+}
+
 TEST_F(DemoWindowTest, OnlyDemonstrationWindowsHaveARecord)
 {
     Rect content { 50, 50, 150, 250 };

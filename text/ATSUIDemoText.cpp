@@ -156,15 +156,21 @@ std::vector<DemoLineRange> DemoHighlightRanges(const DemoWindowRecord& record)
     return out;
 }
 
+namespace {
+
+bool is_word_character(UniChar c)
+{
+    return c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '.' && c != ',' && c != '!' && c != '?';
+}
+
+}
+
 void MoveDemoSelection(DemoWindowRecord& record, DemoSelectionMove move)
 {
     DemoSelection& sel = record.selection;
     const std::vector<UniChar>& text = record.text;
     const UniCharArrayOffset end = UniCharArrayOffset(text.size());
-    auto is_word = [&](UniCharArrayOffset i) {
-        const UniChar c = text[i];
-        return c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '.' && c != ',' && c != '!' && c != '?';
-    };
+    auto is_word = [&](UniCharArrayOffset i) { return is_word_character(text[i]); };
     // The word that starts at or after `from`.
     auto select_word_from = [&](UniCharArrayOffset from) {
         while (from < end && !is_word(from))
@@ -216,4 +222,42 @@ void MoveDemoSelection(DemoWindowRecord& record, DemoSelectionMove move)
     }
     sel.start = std::min(sel.start, end);
     sel.length = std::min<UniCharCount>(sel.length, end - sel.start);
+}
+
+void ClickDemoText(DemoWindowRecord& record, Point click, UInt32 when, UInt32 doubleClickTicks, Boolean extend)
+{
+    DemoSelection& sel = record.selection;
+    const UniCharArrayOffset offset = DemoOffsetOfClick(record, click);
+    if (extend) {
+        const UniCharArrayOffset anchor = sel.start;
+        sel.start = std::min(anchor, offset);
+        sel.length = std::max(anchor, offset) - sel.start;
+        return;
+    }
+    const bool second = when - sel.lastClickTime <= doubleClickTicks && std::abs(click.h - sel.lastClick.h) <= 5
+        && std::abs(click.v - sel.lastClick.v) <= 5;
+    sel.lastClick = click;
+    sel.lastClickTime = when;
+    if (!second) {
+        sel.start = offset;
+        sel.length = 0;
+        return;
+    }
+    // The word around the offset (the one just before it at a word's end).
+    const std::vector<UniChar>& text = record.text;
+    UniCharArrayOffset a = std::min<UniCharArrayOffset>(offset, UniCharArrayOffset(text.size()));
+    if ((a == text.size() || !is_word_character(text[a])) && a > 0 && is_word_character(text[a - 1]))
+        --a;
+    if (a >= text.size() || !is_word_character(text[a])) {
+        sel.start = offset;
+        sel.length = 0;
+        return;
+    }
+    UniCharArrayOffset b = a;
+    while (a > 0 && is_word_character(text[a - 1]))
+        --a;
+    while (b < text.size() && is_word_character(text[b]))
+        ++b;
+    sel.start = a;
+    sel.length = b - a;
 }

@@ -79,3 +79,8 @@ void MoveDemoSelection(DemoWindowRecord& record, DemoSelectionMove move);
 // The text offset of a click (window coordinates): 0 left of the text, the text end below
 // the last line, else the caret offset nearest the click on the line it hits.
 UniCharArrayOffset DemoOffsetOfClick(const DemoWindowRecord& record, Point click);
+
+// A click of the hit-testing window at `when` (ticks): the caret goes to the click's
+// offset; a second click within 5 pixels and `doubleClickTicks` of the one before selects
+// the word there. Dragging (`extend`) extends the range from its start to the offset.
+void ClickDemoText(DemoWindowRecord& record, Point click, UInt32 when, UInt32 doubleClickTicks, Boolean extend);

@@ -184,4 +184,38 @@ TEST_F(DemoTextTest, HighlightMovesStayInTheTextAndSplitAtLines)
     EXPECT_EQ(parts[0].bottom, parts[1].top);
 }
 
+TEST_F(DemoTextTest, ClicksPlaceTheCaretDoubleClicksSelectAWordDragsExtend)
+{
+    const UniCharCount n = UniCharCount(kParagraph.size());
+    set_text(kParagraph, { n }, 12, 12);
+    ASSERT_EQ(BreakDemoWindowLines(record, 300 << 16), noErr);
+    const DemoSelection& sel = record.selection;
+    EXPECT_EQ(sel.lastClick.h, -50);
+    const SInt16 baseline = SInt16(Fix2Long(record.originV));
+    // "This is a much": the click lands inside "much".
+    ATSUTextMeasurement muchAt = 0;
+    ASSERT_EQ(ATSUOffsetToPosition(record.layout, 11, &muchAt), noErr);
+    const Point inMuch { baseline, SInt16(10 + Fix2Long(muchAt) + 4) };
+    ClickDemoText(record, inMuch, 100, 30, false);
+    EXPECT_EQ(sel.length, 0u);
+    EXPECT_GE(sel.start, 10u);
+    EXPECT_LE(sel.start, 12u);
+    // The second click within the double-click time and 5 pixels selects the word.
+    ClickDemoText(record, Point { SInt16(inMuch.v + 3), SInt16(inMuch.h - 2) }, 120, 30, false);
+    EXPECT_EQ(std::string(kParagraph, sel.start, sel.length), "much");
+    // Too late, or too far: a caret again.
+    ClickDemoText(record, inMuch, 200, 30, false);
+    ClickDemoText(record, inMuch, 260, 30, false);
+    EXPECT_EQ(sel.length, 0u);
+    ClickDemoText(record, inMuch, 300, 30, false);
+    ClickDemoText(record, Point { inMuch.v, SInt16(inMuch.h + 9) }, 310, 30, false);
+    EXPECT_EQ(sel.length, 0u);
+    // Dragging to below the lines extends the range to the text end.
+    ClickDemoText(record, inMuch, 400, 30, false);
+    const UniCharArrayOffset anchor = sel.start;
+    ClickDemoText(record, Point { 2000, 50 }, 410, 30, true);
+    EXPECT_EQ(sel.start, anchor);
+    EXPECT_EQ(sel.start + sel.length, n);
+}
+
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/fonts/ATSUnicode.h"
+#include "text/LayoutOverrideReset.h"
 
 // The spacing unit of the justification overrides and the wave's fallback advance, in
 // points; initially 12.
@@ -51,8 +52,3 @@ extern DirectAccessState gDirectAccessState;
 // When the state is in use: disposes of its style and layout and releases its style
 // settings, then marks it free. The first failing status, else noErr.
 OSStatus DisposeDirectAccessState();
-
-namespace lv {
-// Disposes of the demonstration state and puts the spacing unit back to 12.
-void reset_layout_override_globals();
-}

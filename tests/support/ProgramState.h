@@ -50,7 +50,7 @@
 #include "styles/FillSeriesSettings.h"
 #include "styles/FlipDialogs.h"
 #include "text/FontUtilities.h"
-#include "text/LayoutOverrides.h"
+#include "text/LayoutOverrideReset.h"
 #include "tools/OverlayWindow.h"
 #include "views/ViewGlobals.h"
 

@@ -1,6 +1,9 @@
 #include "postscript/FontStyleNames.h"
 
 #include "platform/core/PascalStrings.h"
+#include "platform/fonts/FontRegistry.h"
+#include "shell/FontLookup.h"
+#include "text/FontUtilities.h"
 
 #include <cctype>
 #include <cstring>
@@ -69,6 +72,16 @@ void abbreviate(std::string_view text, std::string& out, bool digitStarts, std::
     }
 }
 
+// Symbol and dingbat faces carry their own encoding; every other face is a text font
+// whose letters are found by their character codes.
+bool is_symbol_font(std::string_view postscriptName)
+{
+    for (std::string_view word : { "Symbol", "Dingbat", "Wingding", "Webding" })
+        if (postscriptName.find(word) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 std::string clip255(std::string s)
 {
     if (s.size() > 255)
@@ -130,5 +143,40 @@ SInt16 PrinterFontFileName(Str255 out, SInt16 style, UInt8* flag, Boolean conver
             abbreviate(string_at(number), name, false, 3);
     }
     lv::set_pstring(out, clip255(name));
+    return 1;
+}
+
+SInt16 CheckFontResourceByName(Str255 name, SInt16 style, UInt8* flag, Boolean convertStyle)
+{
+    SInt16 number = 0;
+    if (!name || !LookupFontNumber(name, &number))
+        return 0;
+    const FamilyKerning family = GetFontFamilyFOND(number, nullptr);
+    if (!family)
+        return 0;
+    if (convertStyle)
+        style = QDStyleToSuffixStyle(style);
+    if (style < 0 || style > 47)
+        return 0;
+    Style face = 0;
+    if (style & kStyleSuffixBold)
+        face |= bold;
+    if (style & kStyleSuffixItalic)
+        face |= italic;
+    // A face the family lacks is drawn from the plain face, whose file it prints with.
+    std::shared_ptr<const lv::Font> font = face ? lv::font_for_number(number, face) : nullptr;
+    if (!font || font->synthetic_bold() || font->synthetic_italic())
+        font = family.font;
+    const std::string& postscriptName = font->postscript_name();
+    const std::size_t dash = postscriptName.find('-');
+    std::string text;
+    abbreviate(std::string_view(postscriptName).substr(0, dash), text, true, 5);
+    if (font != family.font && dash != std::string::npos)
+        abbreviate(std::string_view(postscriptName).substr(dash + 1), text, false, 3);
+    if (text.empty())
+        return 0;
+    lv::set_pstring(name, clip255(text));
+    if (flag)
+        *flag = is_symbol_font(family.font->postscript_name()) ? 0 : 1;
     return 1;
 }

@@ -79,6 +79,12 @@ bool post_has_type1_header(Handle post)
     return PostResourceHasEexec(post);
 }
 
+// The user's Fonts folder, when there is one.
+bool fonts_folder(SInt16* volume, SInt32* folder)
+{
+    return FindFolder(kOnSystemDisk, kFontsFolderType, kDontCreateFolder, volume, folder) == noErr;
+}
+
 // Reads up to `limit` bytes (the whole fork when limit is 0) of the named file's data
 // fork into the handle. On a memory failure the out-of-memory alert is shown.
 OSErr read_data_fork(const FSSpec& fsSpec, Handle dest, SInt32 limit)
@@ -191,13 +197,75 @@ Boolean PostResourceHasEexec(Handle postResource)
     return found_within(*postResource, size, size, "eexec");
 }
 
+ResFileRefNum OpenFontResourceFile(ConstStr255Param fileName, SInt16 vRefNum, SInt32 dirID, FSSpec* fsSpec,
+    Boolean useCurrentFont)
+{
+    if (!fileName || fileName[0] == 0)
+        return -1;
+    auto open_in = [&](SInt16 volume, SInt32 folder) -> ResFileRefNum {
+        FSSpec candidate {};
+        if (FSMakeFSSpec(volume, folder, fileName, &candidate) != noErr)
+            return -1;
+        const ResFileRefNum refNum = FSpOpenResFile(&candidate, fsRdPerm);
+        if (refNum != -1 && fsSpec)
+            *fsSpec = candidate;
+        return refNum;
+    };
+    if (useCurrentFont) {
+        GrafPtr port = nullptr;
+        GetPort(&port);
+        const auto font = port ? lv::font_for_number(GetPortTextFont(port)) : nullptr;
+        const std::string folder = font ? font->file().substr(0, font->file().rfind('/')) : std::string();
+        if (!folder.empty() && folder != font->file()) {
+            const ResFileRefNum refNum = open_in(kLVVolumeRefNum, lv::directory_id_of_path(folder));
+            if (refNum != -1)
+                return refNum;
+        }
+    }
+    ResFileRefNum refNum = open_in(vRefNum, dirID);
+    SInt16 fontsVolume = 0;
+    SInt32 fontsFolder = 0;
+    if (refNum == -1 && fonts_folder(&fontsVolume, &fontsFolder))
+        refNum = open_in(fontsVolume, fontsFolder);
+    return refNum;
+}
+
+Boolean FontFileHasType1Posts(ConstStr255Param fileName, SInt16 vRefNum, SInt32 dirID, Boolean openOnly)
+{
+    const ResFileRefNum savedResFile = CurResFile();
+    const ResFileRefNum fontFile = OpenFontResourceFile(fileName, vRefNum, dirID, nullptr, true);
+    if (fontFile == -1)
+        return false;
+    bool answer = openOnly;
+    if (!openOnly) {
+        UseResFile(fontFile);
+        for (ResID id : { ResID(501), ResID(502) }) {
+            Handle post = Get1Resource(FOUR_CHAR_CODE("POST"), id);
+            const SInt32 size = post ? SInt32(GetHandleSize(post)) : 0;
+            if (size < 1 || UInt8((*post)[0]) != 1) {
+                if (post)
+                    ReleaseResource(post);
+                break;
+            }
+            static constexpr std::string_view kHeaders[] = { "AdobeFont", "FontType1", "FontType 1" };
+            answer = std::any_of(std::begin(kHeaders), std::end(kHeaders),
+                         [&](std::string_view h) { return found_within(*post, size, 128, h); })
+                || found_within(*post, size, size, "/FontType 1");
+            ReleaseResource(post);
+            if (answer)
+                break;
+        }
+    }
+    CloseResFile(fontFile);
+    UseResFile(savedResFile);
+    return answer;
+}
+
 Boolean IsType1FontFile(ConstStr255Param fileName, SInt16 vRefNum, SInt32 dirID)
 {
     FSSpec fsSpec {};
-    if (!fileName || FSMakeFSSpec(vRefNum, dirID, fileName, &fsSpec) != noErr)
-        return false;
-    ResFileRefNum savedResFile = CurResFile();
-    ResFileRefNum fontFile = FSpOpenResFile(&fsSpec, fsRdPerm);
+    const ResFileRefNum savedResFile = CurResFile();
+    const ResFileRefNum fontFile = OpenFontResourceFile(fileName, vRefNum, dirID, &fsSpec, true);
     if (fontFile == -1)
         return false;
     UseResFile(fontFile);
@@ -225,10 +293,42 @@ Boolean IsType1FontFile(ConstStr255Param fileName, SInt16 vRefNum, SInt32 dirID)
 
 Boolean ReadFontsFolderFile(ConstStr255Param fileName, SInt16 vRefNum, SInt32 dirID, Handle dest)
 {
+    if (!fileName || fileName[0] == 0 || !dest)
+        return false;
     FSSpec fsSpec {};
-    if (!fileName || !dest || FSMakeFSSpec(vRefNum, dirID, fileName, &fsSpec) != noErr)
+    SInt16 fontsVolume = 0;
+    SInt32 fontsFolder = 0;
+    if (fonts_folder(&fontsVolume, &fontsFolder) && FSMakeFSSpec(fontsVolume, fontsFolder, fileName, &fsSpec) == noErr
+        && read_data_fork(fsSpec, dest, 0) == noErr)
+        return true;
+    if (FSMakeFSSpec(vRefNum, dirID, fileName, &fsSpec) != noErr)
         return false;
     return read_data_fork(fsSpec, dest, 0) == noErr;
+}
+
+ItemCount WalkAllFonts()
+{
+    ItemCount faces = 0;
+    for (const std::string& family : lv::installed_families())
+        for (Style face : {Style(0), Style(bold), Style(italic), Style(bold | italic)}) {
+            const auto font = lv::font_for_name(family, face);
+            if (font && !font->synthetic_bold() && !font->synthetic_italic() && !font->postscript_name().empty()
+                && !font->file().empty())
+                ++faces;
+        }
+    return faces;
+}
+
+ItemCount WalkAllFontFamilies()
+{
+    ItemCount families = 0;
+    for (const std::string& family : lv::installed_families()) {
+        Str255 name;
+        if (lv::font_number(family) != kInvalidFontFamily
+            && FMGetFontFamilyName(lv::font_number(family), name) == noErr)
+            ++families;
+    }
+    return families;
 }
 
 void DrawStatusTextInPort(ConstStr255Param text, Boolean leftColumn, Boolean)

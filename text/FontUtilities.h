@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/core/Memory.h"
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
 
 #include <memory>
 
@@ -49,13 +51,30 @@ SInt16 GetFontOutlineKind(ConstStr255Param fontName);
 SInt32 ClassifyType1FontData(const void* data, SInt32 length);
 // True when the 'POST' resource is a text segment (first byte 1) containing "eexec".
 Boolean PostResourceHasEexec(Handle postResource);
+// Opens a font file's resources read-only: with `useCurrentFont`, first the file of that
+// name beside the current port's font; then the file in the given directory; then the
+// one in the user's Fonts folder. The reference number (fsSpec, when given, names the
+// file opened), or -1.
+ResFileRefNum OpenFontResourceFile(ConstStr255Param fileName, SInt16 vRefNum, SInt32 dirID, FSSpec* fsSpec,
+    Boolean useCurrentFont);
+// True when the font file holds Type 1 'POST' resources: 501, then 502, each a text
+// segment (first byte 1) with a Type 1 header in its first 128 bytes or "/FontType 1"
+// anywhere. With `openOnly`, true as soon as the file opens.
+Boolean FontFileHasType1Posts(ConstStr255Param fileName, SInt16 vRefNum, SInt32 dirID, Boolean openOnly);
 // True when the font file (by name in the directory) is a Type 1 font: its 'POST' 501
 // is a text segment with a Type 1 header or "eexec", or a data-fork segment whose data
 // fork (its first 4096 bytes) classifies as 2 to 15.
 Boolean IsType1FontFile(ConstStr255Param fileName, SInt16 vRefNum, SInt32 dirID);
-// Reads the whole data fork of the named file into `dest`: from the Fonts folder when
-// one was found, else from the given directory. True when the read happened.
+// Reads the whole data fork of the named file into `dest`: from the user's Fonts folder
+// when it holds the file, else from the given directory. True when the read happened;
+// the out-of-memory alert is shown when `dest` cannot take the fork.
 Boolean ReadFontsFolderFile(ConstStr255Param fileName, SInt16 vRefNum, SInt32 dirID, Handle dest);
+
+// Diagnostic walks: every installed face (the plain, bold, italic and bold italic face
+// of each family that the family truly has, with its name and file), and every family
+// with its program number and name. Each answers how many it visited.
+ItemCount WalkAllFonts();
+ItemCount WalkAllFontFamilies();
 
 namespace lv {
 // How many times LoadFamilyFOND has run (the cache's tests count loads).

@@ -264,12 +264,14 @@ enum : OSType {
     kTemporaryFolderType = FOUR_CHAR_CODE("temp"),
     kChewableItemsFolderType = FOUR_CHAR_CODE("flnt"),
     kDesktopFolderType = FOUR_CHAR_CODE("desk"),
+    kFontsFolderType = FOUR_CHAR_CODE("font"),
 };
 constexpr Boolean kCreateFolder = true;
 constexpr Boolean kDontCreateFolder = false;
 
 // The user's folders are the XDG folders: Documents (XDG_DOCUMENTS_DIR), Application
-// Support ($XDG_DATA_HOME), Preferences ($XDG_CONFIG_HOME), the desktop, and the
+// Support ($XDG_DATA_HOME), Preferences ($XDG_CONFIG_HOME), the desktop, Fonts (the
+// user's fonts folder that fontconfig reads, $XDG_DATA_HOME/fonts), and the
 // program's private temporary folder (made once per run with mkdtemp, mode 0700).
 // fnfErr when the folder is missing and not to be created.
 OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16* foundVRefNum, SInt32* foundDirID);

@@ -102,6 +102,8 @@ std::string folder_path(OSType type)
         return user_dir("XDG_DESKTOP_DIR", home + "/Desktop");
     case kApplicationSupportFolderType:
         return env_or("XDG_DATA_HOME", home + "/.local/share");
+    case kFontsFolderType:
+        return env_or("XDG_DATA_HOME", home + "/.local/share") + "/fonts";
     case kPreferencesFolderType:
         return env_or("XDG_CONFIG_HOME", home + "/.config");
     case kTemporaryFolderType:

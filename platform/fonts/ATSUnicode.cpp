@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 using Bytes = std::vector<UInt8>;
@@ -37,6 +38,8 @@ struct OpaqueATSUTextLayout {
     std::map<UniCharArrayOffset, AttributeMap> lineControls;
     std::vector<UniCharArrayOffset> softBreaks;
     Boolean transientMatching = false;
+    // Set while the layout's override runs, so that it is not called from within itself.
+    bool inOverride = false;
 };
 
 namespace {
@@ -63,6 +66,10 @@ ByteCount value_size(ATSUAttributeTag tag)
         return 128;
     case kATSUCGContextTag:
         return sizeof(CGContextRef);
+    case kATSULayoutOperationOverrideTag:
+        return sizeof(ATSULayoutOperationOverrideSpecifier);
+    case kATSULayoutRefConTag:
+        return sizeof(URefCon);
     case kATSUFontTag:
     case kATSUSizeTag:
     case kATSUHangingInhibitFactorTag:
@@ -78,6 +85,14 @@ ByteCount value_size(ATSUAttributeTag tag)
     default:
         return 0;
     }
+}
+
+// The style-setting arrays handed out from text layouts, told apart from record arrays
+// when they are released.
+std::set<void*>& style_setting_arrays()
+{
+    static std::set<void*> arrays;
+    return arrays;
 }
 
 ATSUFontID default_font()
@@ -324,6 +339,93 @@ LineShape shape_line(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCou
 bool is_space(UniChar c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '\n' || c == '\r' || c == 0x2028; }
 bool is_hard_break(UniChar c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
 
+}
+
+// A line handed to a layout operation override: its records and the arrays the override
+// asks for, built from the placed glyphs and written back when it returns.
+struct OpaqueATSULineRef {
+    std::vector<ATSLayoutRecord> records;
+    std::vector<Fixed> advanceDeltas;
+    std::vector<Fixed> baselineDeltas;
+    std::vector<UInt16> styleIndices;
+    std::vector<ATSUStyleSettingRef> styleSettings;
+};
+
+namespace {
+
+ATSLayoutRecord record_of(const Placed& g, const UniChar* text, UniCharArrayOffset start)
+{
+    return { GlyphID(g.glyph), is_space(text[g.charIndex]) ? kATSGlyphInfoIsWhiteSpace : 0u,
+        ByteCount((g.charIndex - start) * 2), X2Fix(g.x) };
+}
+
+// Runs the layout's override when it was installed for `operation`. True when the
+// override handled the operation; the line then is as the override left its arrays.
+bool run_override(ATSUTextLayout layout, ATSULayoutOperationSelector operation, UniCharArrayOffset start,
+    UniCharCount length, LineShape& line)
+{
+    const auto specifier = layout_value<ATSULayoutOperationOverrideSpecifier>(layout, kATSULayoutOperationOverrideTag);
+    if (!specifier.overrideUPP || specifier.operationSelector != operation || layout->inOverride)
+        return false;
+    OpaqueATSULineRef ref;
+    for (const Placed& g : line.glyphs) {
+        ref.records.push_back(record_of(g, layout->text, start));
+        auto known = std::find(ref.styleSettings.begin(), ref.styleSettings.end(), g.style);
+        ref.styleIndices.push_back(UInt16(known - ref.styleSettings.begin()));
+        if (known == ref.styleSettings.end())
+            ref.styleSettings.push_back(g.style);
+    }
+    ref.records.push_back({ kATSDeletedGlyphcode, 0, ByteCount(length * 2), X2Fix(line.width) });
+    ref.styleIndices.push_back(0);
+    const std::vector<ATSLayoutRecord> before = ref.records;
+    const std::vector<UInt16> stylesBefore = ref.styleIndices;
+
+    ATSULayoutOperationCallbackStatus status = kATSULayoutOperationCallbackStatusContinue;
+    layout->inOverride = true;
+    const OSStatus err = specifier.overrideUPP(operation, &ref, layout_value<URefCon>(layout, kATSULayoutRefConTag, 0),
+        nullptr, &status);
+    layout->inOverride = false;
+    if (err != noErr || status != kATSULayoutOperationCallbackStatusHandled)
+        return false;
+
+    // Justification moves what follows a widened advance; after layout, positions stand.
+    const bool cumulative = operation == kATSULayoutOperationJustification;
+    double carried = 0;
+    std::vector<Placed> kept;
+    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+        Placed g = line.glyphs[i];
+        const ATSLayoutRecord& r = ref.records[i];
+        const double delta = ref.advanceDeltas.empty() ? 0 : Fix2X(ref.advanceDeltas[i]);
+        const double x = Fix2X(r.realPos) + (cumulative ? carried : 0);
+        g.pen += x - g.x;
+        g.x = x;
+        g.advance += delta;
+        carried += delta;
+        if (!ref.baselineDeltas.empty())
+            g.yOffset -= Fix2X(ref.baselineDeltas[i]);
+        if (r.glyphID == kATSDeletedGlyphcode)
+            continue;
+        if (r.glyphID != before[i].glyphID || ref.styleIndices[i] != stylesBefore[i]) {
+            const UInt16 index = ref.styleIndices[i];
+            if (index < ref.styleSettings.size() && ref.styleSettings[index]) {
+                StyleFace face = face_of(ref.styleSettings[index]);
+                if (face.font) {
+                    g.style = ref.styleSettings[index];
+                    g.font = face.font.get();
+                    g.size = face.size;
+                }
+            }
+            g.glyph = r.glyphID < g.font->glyph_count() ? r.glyphID : 0;
+        }
+        kept.push_back(g);
+    }
+    line.width = Fix2X(ref.records.back().realPos) + (cumulative ? carried : 0);
+    if (!cumulative && !ref.advanceDeltas.empty())
+        line.width += Fix2X(ref.advanceDeltas.back());
+    line.glyphs = std::move(kept);
+    return true;
+}
+
 // Lays the line out in the layout's line width: justification spreads the room left over
 // the line's inner spaces (between its glyphs when it has none), then the flush factor
 // moves the line by its share of what room remains. Trailing white space hangs past
@@ -346,7 +448,14 @@ double arrange_line(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCoun
     const UInt32 options = layout_value<UInt32>(layout, kATSULineLayoutOptionsTag, 0);
     const UniCharArrayOffset end = start + length;
     const bool last = end >= layout->offset + layout->length || (length && is_hard_break(layout->text[end - 1]));
-    if (justification > 0 && visibleEnd > 0 && visible < width && !(last && (options & kATSLineLastNoJustification))) {
+    const bool justify = justification > 0 && visibleEnd > 0 && visible < width
+        && !(last && (options & kATSLineLastNoJustification));
+    if (justify && run_override(layout, kATSULayoutOperationJustification, start, length, line)) {
+        visibleEnd = glyphs.size();
+        while (visibleEnd > 0 && is_space(layout->text[glyphs[visibleEnd - 1].charIndex]))
+            --visibleEnd;
+        visible = visibleEnd ? glyphs[visibleEnd - 1].pen + glyphs[visibleEnd - 1].advance : 0;
+    } else if (justify) {
         const double extra = (width - visible) * std::min(1.0, double(justification) / double(fract1));
         std::size_t spaces = 0, gaps = 0;
         for (std::size_t i = 0; i < visibleEnd; ++i) {
@@ -377,6 +486,15 @@ double arrange_line(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCoun
             g.x += shift;
             g.pen += shift;
         }
+    return shift;
+}
+
+// The line as drawn: shaped, justified and flushed, then adjusted by the layout's
+// post-layout override. Answers the flush shift.
+double lay_out_line(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length, LineShape& line)
+{
+    const double shift = arrange_line(layout, start, length, line);
+    run_override(layout, kATSULayoutOperationPostLayoutAdjustment, start, length, line);
     return shift;
 }
 
@@ -757,7 +875,7 @@ OSStatus ATSUMeasureTextImage(ATSUTextLayout layout, UniCharArrayOffset start, U
         return kATSUInvalidTextRangeErr;
     *bounds = Rect {};
     LineShape line = shape_line(layout, start, length);
-    arrange_line(layout, start, length, line);
+    lay_out_line(layout, start, length, line);
     double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
     for (const Placed& g : line.glyphs) {
         CGRect box = g.font->glyph_bounds(g.glyph, g.size);
@@ -927,7 +1045,7 @@ OSStatus ATSUDrawText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCo
     if (!clamp_range(layout, &start, &length))
         return kATSUInvalidTextRangeErr;
     LineShape line = shape_line(layout, start, length);
-    const double flushShift = arrange_line(layout, start, length, line);
+    const double flushShift = lay_out_line(layout, start, length, line);
     CGContextRef context = layout_value<CGContextRef>(layout, kATSUCGContextTag, nullptr);
     if (context) {
         CGContextSaveGState(context);
@@ -1015,6 +1133,18 @@ OSStatus ATSUDirectGetLayoutDataArrayPtrFromTextLayout(ATSUTextLayout layout, Un
     *count = 0;
     if (!valid(layout))
         return kATSUInvalidTextLayoutErr;
+    if (selector == kATSUDirectDataStyleSettingATSUStyleSettingRefArray) {
+        std::vector<ATSUStyleSettingRef> settings;
+        for (const StyleRun& run : layout->runs)
+            if (std::find(settings.begin(), settings.end(), run.style) == settings.end())
+                settings.push_back(run.style);
+        auto* out = new ATSUStyleSettingRef[settings.size() + 1];
+        std::copy(settings.begin(), settings.end(), out);
+        style_setting_arrays().insert(out);
+        *array = out;
+        *count = ItemCount(settings.size());
+        return noErr;
+    }
     if (selector != kATSUDirectDataLayoutRecordDataArray)
         return paramErr;
     UniCharArrayOffset start = lineOffset == kATSUFromTextBeginning ? layout->offset : lineOffset;
@@ -1042,7 +1172,72 @@ OSStatus ATSUDirectGetLayoutDataArrayPtrFromTextLayout(ATSUTextLayout layout, Un
 
 OSStatus ATSUDirectReleaseLayoutDataArrayPtr(void* array)
 {
-    delete[] static_cast<ATSLayoutRecord*>(array);
+    if (style_setting_arrays().erase(array))
+        delete[] static_cast<ATSUStyleSettingRef*>(array);
+    else
+        delete[] static_cast<ATSLayoutRecord*>(array);
+    return noErr;
+}
+
+OSStatus ATSUDirectGetLayoutDataArrayPtrFromLineRef(ATSULineRef line, ATSUDirectDataSelector selector,
+    Boolean create, void** array, ItemCount* count)
+{
+    if (!line || !array || !count)
+        return paramErr;
+    *array = nullptr;
+    *count = 0;
+    const std::size_t records = line->records.size();
+    auto deltas = [&](std::vector<Fixed>& v) {
+        if (v.empty() && create)
+            v.assign(records, 0);
+        *array = v.empty() ? nullptr : v.data();
+        *count = ItemCount(v.size());
+        return noErr;
+    };
+    switch (selector) {
+    case kATSUDirectDataLayoutRecordDataArray:
+        *array = line->records.data();
+        *count = ItemCount(records);
+        return noErr;
+    case kATSUDirectDataAdvanceDeltaFixedArray:
+        return deltas(line->advanceDeltas);
+    case kATSUDirectDataBaselineDeltaFixedArray:
+        return deltas(line->baselineDeltas);
+    case kATSUDirectDataStyleIndexUInt16Array:
+        *array = line->styleIndices.data();
+        *count = ItemCount(line->styleIndices.size());
+        return noErr;
+    case kATSUDirectDataStyleSettingATSUStyleSettingRefArray:
+        *array = line->styleSettings.data();
+        *count = ItemCount(line->styleSettings.size());
+        return noErr;
+    default:
+        return paramErr;
+    }
+}
+
+OSStatus ATSUDirectReleaseLayoutDataArrayPtr(ATSULineRef line, ATSUDirectDataSelector, void** array)
+{
+    if (!line)
+        return paramErr;
+    if (array)
+        *array = nullptr;
+    return noErr;
+}
+
+OSStatus ATSUDirectAddStyleSettingRef(ATSULineRef line, ATSUStyleSettingRef styleSetting, UInt16* index)
+{
+    if (!line || !styleSetting || !index)
+        return paramErr;
+    auto& settings = line->styleSettings;
+    auto found = std::find(settings.begin(), settings.end(), styleSetting);
+    if (found == settings.end()) {
+        if (settings.size() >= 0xFFFF)
+            return memFullErr;
+        settings.push_back(styleSetting);
+        found = settings.end() - 1;
+    }
+    *index = UInt16(found - settings.begin());
     return noErr;
 }
 

@@ -15,10 +15,18 @@
 #include "platform/fonts/ATSFonts.h"
 #include "platform/quartz/CGContext.h"
 
+#include <cstdint>
+
 struct OpaqueATSUStyle;
 struct OpaqueATSUTextLayout;
+struct OpaqueATSULineRef;
 using ATSUStyle = OpaqueATSUStyle*;
 using ATSUTextLayout = OpaqueATSUTextLayout*;
+// A line being laid out, as a layout operation override sees it.
+using ATSULineRef = OpaqueATSULineRef*;
+// The style settings a line's glyphs are drawn in are its runs' styles.
+using ATSUStyleSettingRef = ATSUStyle;
+using URefCon = std::uintptr_t;
 using ATSUAttributeTag = UInt32;
 using ATSUAttributeValuePtr = void*;
 using ConstATSUAttributeValuePtr = const void*;
@@ -48,6 +56,8 @@ enum : ATSUAttributeTag {
     kATSULineLayoutOptionsTag = 7,
     kATSULineAscentTag = 8,
     kATSULineDescentTag = 9,
+    kATSULayoutOperationOverrideTag = 15, // an ATSULayoutOperationOverrideSpecifier
+    kATSULayoutRefConTag = 1000,          // a URefCon handed to the override
     kATSUCGContextTag = 32767,
     // Style attributes.
     kATSUQDBoldfaceTag = 256,
@@ -187,17 +197,74 @@ struct ATSUGlyphInfoArray {
 OSStatus ATSUGetGlyphInfo(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
     ByteCount* bufferSize, ATSUGlyphInfoArray* info);
 
-// The layout records of a line (selector kATSUDirectDataLayoutRecordDataArray).
+// The layout records of a line (selector kATSUDirectDataLayoutRecordDataArray): one per
+// glyph, then a closing record (glyph kATSDeletedGlyphcode) at the line's end.
 struct ATSLayoutRecord {
     GlyphID glyphID;
     UInt32 flags;
     ByteCount originalOffset; // in bytes from the line start
     Fixed realPos;            // pen position of the glyph from the line origin
 };
-enum : UInt32 { kATSUDirectDataLayoutRecordDataArray = 100 };
+inline constexpr GlyphID kATSDeletedGlyphcode = 0xFFFF;
+enum : UInt32 { kATSGlyphInfoIsWhiteSpace = 0x00040000 };
+
+// The arrays of a line (direct access selectors).
+using ATSUDirectDataSelector = UInt32;
+enum : ATSUDirectDataSelector {
+    kATSUDirectDataAdvanceDeltaFixedArray = 0,  // Fixed per record, added to its advance
+    kATSUDirectDataBaselineDeltaFixedArray = 1, // Fixed per record, raising it off the baseline
+    kATSUDirectDataStyleIndexUInt16Array = 3,   // UInt16 per record, into the style settings
+    kATSUDirectDataStyleSettingATSUStyleSettingRefArray = 4,
+    kATSUDirectDataLayoutRecordDataArray = 100,
+};
+// Of a text layout: the records of the line starting at `lineOffset`
+// (kATSUFromTextBeginning: the first line), or the style settings of the layout's runs.
+// A new array each call, released with ATSUDirectReleaseLayoutDataArrayPtr.
 OSStatus ATSUDirectGetLayoutDataArrayPtrFromTextLayout(ATSUTextLayout layout, UniCharArrayOffset lineOffset,
-    UInt32 selector, void** array, ItemCount* count);
+    ATSUDirectDataSelector selector, void** array, ItemCount* count);
 OSStatus ATSUDirectReleaseLayoutDataArrayPtr(void* array);
+
+// Layout operation overrides. A layout's override (layout control
+// kATSULayoutOperationOverrideTag) is called for each line it lays out with the
+// operation it was installed for: justification (only for a line being justified: a
+// line width and a justification factor set), or post-layout adjustment (after the line
+// is justified and flushed). It reads and changes the line's arrays through the line
+// reference, and answers through its status whether the operation is handled (the
+// default justification is then left out) or ATSUI is to continue with its own.
+//
+// What the override leaves decides the line: after justification every glyph stands at
+// its record's real position plus the advance deltas of the glyphs before it; after the
+// post-layout adjustment at its record's real position, its advance delta widening only
+// its own advance. A baseline delta raises its glyph; a record whose glyph became
+// kATSDeletedGlyphcode draws nothing; a changed glyph is drawn in the style setting its
+// style index names. An override that lays the same layout out again is not called
+// again from within itself.
+using ATSULayoutOperationSelector = UInt32;
+enum : ATSULayoutOperationSelector {
+    kATSULayoutOperationNone = 0,
+    kATSULayoutOperationJustification = 1,
+    kATSULayoutOperationPostLayoutAdjustment = 0x20,
+};
+using ATSULayoutOperationCallbackStatus = UInt32;
+enum : ATSULayoutOperationCallbackStatus {
+    kATSULayoutOperationCallbackStatusHandled = 0,
+    kATSULayoutOperationCallbackStatusContinue = 1,
+};
+using ATSUDirectLayoutOperationOverrideUPP = OSStatus (*)(ATSULayoutOperationSelector operation, ATSULineRef line,
+    URefCon refCon, void* operationParam, ATSULayoutOperationCallbackStatus* status);
+struct ATSULayoutOperationOverrideSpecifier {
+    ATSULayoutOperationSelector operationSelector;
+    ATSUDirectLayoutOperationOverrideUPP overrideUPP;
+};
+
+// A line's own array of the selector. The advance and baseline deltas exist only when
+// created (`create`: all zero at first); otherwise *array is none and *count 0. The
+// arrays belong to the line and live while the override runs.
+OSStatus ATSUDirectGetLayoutDataArrayPtrFromLineRef(ATSULineRef line, ATSUDirectDataSelector selector,
+    Boolean create, void** array, ItemCount* count);
+OSStatus ATSUDirectReleaseLayoutDataArrayPtr(ATSULineRef line, ATSUDirectDataSelector selector, void** array);
+// Adds a style setting to the line's (or finds it there): its index for the style index array.
+OSStatus ATSUDirectAddStyleSettingRef(ATSULineRef line, ATSUStyleSettingRef styleSetting, UInt16* index);
 
 // Walks a glyph's outline at the style's size, in points from the glyph origin with y
 // down, calling the four procedures in outline order. Quadratic pieces are raised to

@@ -150,6 +150,51 @@ TEST(FontStyleNames, PrinterFontFileNameFromTheStyleTable)
     EXPECT_EQ(PrinterFontFileName(out, 3, &flag, false, broken.data(), Size(broken.size())), 1);
 }
 
+// The printer-font name of an installed family's styles: the face each style prints
+// with, abbreviated; unknown fonts and styles beyond 47 leave the name alone.
+TEST(FontStyleNames, PrinterFontNamesOfInstalledFamilies)
+{
+    lv::test::reset_program_state();
+    auto check = [](const char* font, SInt16 style, Boolean convert, UInt8* flag = nullptr) {
+        Str255 name;
+        lv::set_pstring(name, font);
+        const SInt16 found = CheckFontResourceByName(name, style, flag, convert);
+        return std::make_pair(found, std::string(lv::pstring_view(name)));
+    };
+    UInt8 flag = 9;
+    const auto plain = check("Helvetica", 0, false, &flag);
+    ASSERT_EQ(plain.first, 1);
+    EXPECT_EQ(flag, 1);
+    EXPECT_GE(plain.second.size(), 5u);
+    EXPECT_LE(plain.second.size(), 11u);
+    struct Case {
+        SInt16 style;
+        Boolean convert;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        { kStyleSuffixBold, false, "Bol" },
+        { kStyleSuffixItalic, false, "Ita" },
+        { kStyleSuffixBold | kStyleSuffixItalic, false, "BolIta" },
+        { kStyleSuffixOutline | kStyleSuffixShadow, false, "" }, // printed from the plain face
+        { bold | underline, true, "Bol" },                     // underline has no face
+        { 47, false, "BolIta" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        const auto styled = check("Helvetica", c.style, c.convert);
+        EXPECT_EQ(styled.first, 1);
+        EXPECT_EQ(styled.second, plain.second + c.suffix);
+    }
+    EXPECT_EQ(check("Helvetica", 48, false), std::make_pair(SInt16(0), std::string("Helvetica")));
+    EXPECT_EQ(check("No Such Family", 0, false), std::make_pair(SInt16(0), std::string("No Such Family")));
+    flag = 9;
+    if (check("Symbol", 0, false, &flag).first == 1) {
+        EXPECT_EQ(flag, 0);
+    }
+    lv::test::reset_program_state();
+}
+
 TEST(EPSBoundingBox, ReadOnlyFromCompleteBoxesWithinTheText)
 {
     struct {

@@ -54,6 +54,7 @@
 #include "styles/FlipDialogs.h"
 #include "styles/TextHeightRatio.h"
 #include "text/FontUtilities.h"
+#include "text/LayoutOverrideReset.h"
 #include "tools/OverlayWindow.h"
 #include "views/ViewGlobals.h"
 
@@ -73,6 +74,7 @@ inline void reset_program_state()
     lv::reset_photoshop_layers();
     lv::reset_shell_globals();
     lv::reset_font_utility_globals();
+    lv::reset_layout_override_globals();
     lv::reset_object_model_globals();
     lv::reset_view_globals();
     lv::reset_path_engine_globals();

@@ -2,6 +2,10 @@
 // truncated ones), the 'POST' eexec test, the one-entry family cache and the outline
 // kind of any font name.
 #include "text/FontUtilities.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
+#include "platform/files/TempFolder.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -11,8 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +119,168 @@ TEST_F(FontUtilityTest, PostSegmentsNeedTextTypeAndEexec)
         DisposeHandle(h);
     }
     EXPECT_FALSE(PostResourceHasEexec(nullptr));
+}
+
+namespace {
+
+// A font suitcase in the folder holding the given 'POST' resources (id, bytes).
+void write_font_file(const lv::test::TempFolder& folder, const std::string& name,
+    const std::vector<std::pair<ResID, std::string>>& posts)
+{
+    FSSpec fsSpec = folder.fileSpec(name);
+    FSpCreateResFile(&fsSpec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("FFIL"), 0);
+    const ResFileRefNum saved = CurResFile();
+    const ResFileRefNum file = FSpOpenResFile(&fsSpec, fsRdWrPerm);
+    ASSERT_NE(file, -1);
+    UseResFile(file);
+    for (const auto& [id, bytes] : posts) {
+        Handle h = NewHandle(Size(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), *h);
+        const unsigned char noName[1] = { 0 };
+        AddResource(h, FOUR_CHAR_CODE("POST"), id, noName);
+    }
+    CloseResFile(file);
+    UseResFile(saved);
+}
+
+} // namespace
+
+TEST_F(FontUtilityTest, Type1PostsAreFoundInTheFontFile)
+{
+    lv::test::TempFolder folder;
+    const std::string text("\x01\x00", 2), data("\x02\x00", 2);
+    write_font_file(folder, "Header", { { 501, text + "%!PS-AdobeFont-1.0: Sample" } });
+    write_font_file(folder, "Second", { { 501, text + "%!PS plain" }, { 502, text + "dict /FontType 1 def" } });
+    write_font_file(folder, "Data", { { 501, data + "%!PS-AdobeFont-1.0" } });
+    write_font_file(folder, "Plain", { { 501, text + "%!PS nothing here" } });
+    write_font_file(folder, "None", {});
+    write_font_file(folder, "Short", { { 501, text + "%!FontType1-1.0" } });
+    struct Case {
+        const char* name;
+        bool type1;
+    };
+    const Case cases[] = { { "Header", true }, { "Second", true }, { "Data", false }, { "Plain", false },
+        { "None", false }, { "Short", true }, { "Missing", false } };
+    for (const Case& c : cases) {
+        Str255 name;
+        CopyCStringToPascal(c.name, name);
+        EXPECT_EQ(bool(FontFileHasType1Posts(name, kLVVolumeRefNum, folder.id(), false)), c.type1) << c.name;
+        const bool exists = std::string(c.name) != "Missing";
+        EXPECT_EQ(bool(FontFileHasType1Posts(name, kLVVolumeRefNum, folder.id(), true)), exists) << c.name;
+    }
+    // The resource chain is as it was, and the file opened is named in the fsSpec.
+    const ResFileRefNum before = CurResFile();
+    FSSpec opened {};
+    Str255 shortName;
+    CopyCStringToPascal("Short", shortName);
+    const ResFileRefNum file = OpenFontResourceFile(shortName, kLVVolumeRefNum, folder.id(), &opened, true);
+    ASSERT_NE(file, -1);
+    EXPECT_EQ(lv::path_from_spec(opened), folder / "Short");
+    CloseResFile(file);
+    EXPECT_EQ(CurResFile(), before);
+}
+
+// The user's Fonts folder, pointed at a temporary folder for one test.
+class FontsFolderScope {
+public:
+    explicit FontsFolderScope(const std::string& path) { lv::set_folder_override(kFontsFolderType, path); }
+    ~FontsFolderScope() { lv::set_folder_override(kFontsFolderType, ""); }
+};
+
+TEST_F(FontUtilityTest, FontFilesAreAlsoFoundInTheFontsFolder)
+{
+    lv::test::TempFolder elsewhere, fonts;
+    FontsFolderScope scope(fonts.path());
+    const std::string text("\x01\x00", 2);
+    write_font_file(fonts, "Suitcase", { { 501, text + "%!PS-AdobeFont-1.0: Sample" } });
+    lv::test::write_text(fonts / "Suitcase", "data fork in the Fonts folder");
+    lv::test::write_text(elsewhere / "Suitcase", "data fork beside the document");
+    lv::test::write_text(elsewhere / "Loose", "only here");
+
+    // Found in the Fonts folder although the directory named holds no such resource file.
+    FSSpec opened {};
+    const ResFileRefNum file = OpenFontResourceFile(lv::test::pstr("Suitcase"), kLVVolumeRefNum, elsewhere.id(), &opened, false);
+    ASSERT_NE(file, -1);
+    EXPECT_EQ(lv::path_from_spec(opened), fonts / "Suitcase");
+    CloseResFile(file);
+    EXPECT_TRUE(IsType1FontFile(lv::test::pstr("Suitcase"), kLVVolumeRefNum, elsewhere.id()));
+
+    // Data forks: the Fonts folder first, then the directory named.
+    struct Case {
+        const char* name;
+        bool read;
+        const char* bytes;
+    };
+    const Case cases[] = { { "Suitcase", true, "data fork in the Fonts folder" }, { "Loose", true, "only here" },
+        { "Missing", false, "" } };
+    for (const Case& c : cases) {
+        Handle dest = NewHandle(0);
+        EXPECT_EQ(bool(ReadFontsFolderFile(lv::test::pstr(c.name), kLVVolumeRefNum, elsewhere.id(), dest)), c.read) << c.name;
+        EXPECT_EQ(std::string(*dest, std::size_t(GetHandleSize(dest))), c.bytes) << c.name;
+        DisposeHandle(dest);
+    }
+    EXPECT_FALSE(ReadFontsFolderFile(lv::test::pstr("Loose"), kLVVolumeRefNum, elsewhere.id(), nullptr));
+}
+
+// Font files damaged at random (a real Type 1 font's data fork with a 'POST' resource
+// fork) are checked without a crash, a leaked handle or a changed resource chain.
+TEST_F(FontUtilityTest, DamagedFontFilesAreRefusedSafely)
+{
+    const std::string source = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << "no URW Type 1 font installed";
+    std::ifstream in(source, std::ios::binary);
+    const std::string font((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(font.size(), 4096u);
+
+    lv::test::TempFolder folder;
+    const std::string text("\x01\x00", 2), data("\x04\x00", 2);
+    write_font_file(folder, "Font", { { 501, text + font.substr(0, 2000) }, { 502, data } });
+    const std::string forkPath = lv::sidecar_path(folder / "Font");
+    const std::string fork = lv::test::read_text(forkPath);
+    ASSERT_FALSE(fork.empty());
+
+    // The signature list is read once and kept, like any resource: read it before counting.
+    EXPECT_EQ(classify("%!PS"), -1);
+    const std::size_t handles = lv::live_handle_count();
+    const ResFileRefNum chain = CurResFile();
+    std::mt19937 rng(133);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        std::string damagedFork = fork, damagedData = font.substr(0, 6000);
+        const int flips = 1 + int(rng() % 8);
+        for (int i = 0; i < flips; ++i) {
+            damagedFork[rng() % damagedFork.size()] = char(rng());
+            damagedData[rng() % damagedData.size()] = char(rng());
+        }
+        if (round % 5 == 0)
+            damagedFork.resize(rng() % damagedFork.size());
+        if (round % 7 == 0)
+            damagedData.resize(rng() % damagedData.size());
+        lv::test::write_text(forkPath, damagedFork);
+        lv::test::write_text(folder / "Font", damagedData);
+
+        (void)IsType1FontFile(lv::test::pstr("Font"), kLVVolumeRefNum, folder.id());
+        (void)FontFileHasType1Posts(lv::test::pstr("Font"), kLVVolumeRefNum, folder.id(), false);
+        Handle whole = NewHandle(0);
+        EXPECT_TRUE(ReadFontsFolderFile(lv::test::pstr("Font"), kLVVolumeRefNum, folder.id(), whole));
+        EXPECT_EQ(std::size_t(GetHandleSize(whole)), damagedData.size());
+        DisposeHandle(whole);
+        auto copy = std::make_unique<char[]>(damagedData.size() + 1);
+        std::copy(damagedData.begin(), damagedData.end(), copy.get());
+        const SInt32 code = ClassifyType1FontData(copy.get(), SInt32(damagedData.size()));
+        EXPECT_TRUE(code >= -1 && code <= 15);
+        EXPECT_EQ(CurResFile(), chain);
+    }
+    EXPECT_EQ(lv::live_handle_count(), handles);
+}
+
+TEST_F(FontUtilityTest, DiagnosticWalksVisitTheInstalledFonts)
+{
+    const ItemCount families = WalkAllFontFamilies();
+    const ItemCount faces = WalkAllFonts();
+    EXPECT_GT(families, 3u);
+    EXPECT_GE(faces, families);
 }
 
 TEST_F(FontUtilityTest, FamilyCacheLoadsOncePerSwitchAndKeepsFailures)

@@ -1,0 +1,169 @@
+// The "Paragraphs" demonstration window: its text drawn line by line into the window,
+// the size buttons re-breaking it, and the window's record released with it.
+#include "text/ATSUIDemoWindows.h"
+#include "platform/core/FixMath.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/WindowHost.h"
+#include "support/ImagePredicate.h"
+#include "support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class DemoWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { lv::test::reset_program_state(); }
+    void TearDown() override
+    {
+        if (window)
+            CloseDemoWindow(window);
+        lv::test::reset_program_state();
+    }
+    // The window's pixels, written to a PNG to look at; the rows holding ink, top to bottom.
+    std::vector<int> inked_rows(const std::string& png)
+    {
+        CGrafPtr port = GetWindowPort(window);
+        PixMapHandle pm = GetPortPixMap(port);
+        Rect bounds;
+        GetWindowPortBounds(window, &bounds);
+        const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+        const auto* base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
+        const int rowWords = int(GetPixRowBytes(pm) / 4);
+        lv::test::write_png(lv::test::test_output_dir() + "/" + png, { base, width, height, rowWords });
+        std::vector<int> rows;
+        for (int y = 0; y < height - 40; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((base[y * rowWords + x] & 0xFF) < 0x80) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    }
+    static int text_lines(const std::vector<int>& rows)
+    {
+        int lines = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            lines += i == 0 || rows[i] > rows[i - 1] + 1;
+        return lines;
+    }
+    WindowRef window = nullptr;
+};
+
+TEST_F(DemoWindowTest, ParagraphsAreDrawnAndResizedByTheButtons)
+{
+    window = OpenParagraphsDemoWindow();
+    ASSERT_TRUE(window);
+    Str255 title;
+    GetWTitle(window, title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Paragraphs");
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->kind, kDemoParagraphsWindow);
+
+    DrawDemoWindowText(window);
+    const std::vector<int> plain = inked_rows("paragraphs-12pt.png");
+    ASSERT_FALSE(plain.empty());
+    EXPECT_GE(plain.front(), 20 - FixRound(record->ascent) - 1); // the first baseline is 20 points down
+    EXPECT_EQ(text_lines(plain), record->lineCount);
+    const SInt32 lines12 = record->lineCount;
+
+    // Bigger: every run two points larger, the text broken again into more lines.
+    EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoBiggerCommand));
+    DrawDemoWindowText(window);
+    const std::vector<int> bigger = inked_rows("paragraphs-14pt.png");
+    EXPECT_GT(record->lineCount, lines12);
+    EXPECT_EQ(text_lines(bigger), record->lineCount);
+
+    // Smaller stops at four points.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoSmallerCommand));
+    Fixed size = 0;
+    ASSERT_EQ(ATSUGetAttribute(record->runStyles.front(), kATSUSizeTag, sizeof size, &size, nullptr), noErr);
+    EXPECT_EQ(size, 4 << 16);
+    EXPECT_FALSE(HandleDemoWindowCommand(window, FOUR_CHAR_CODE("what")));
+
+    // The window as shown, its text pane drawn with the buttons below it (under Xvfb with
+    // QT_QPA_PLATFORM=xcb; the offscreen platform has nothing to grab).
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoBiggerCommand));
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    if (!lv::grab_window_pixels(window, pixels, width, height) || pixels.empty())
+        GTEST_SKIP() << "no window grab on this platform";
+    lv::test::write_png(lv::test::test_output_dir() + "/paragraphs-window.png", { pixels.data(), width, height, width });
+    int ink = 0;
+    for (int y = 0; y < height / 3; ++y)
+        for (int x = 0; x < width; ++x)
+            ink += (pixels[std::size_t(y * width + x)] & 0xFF) < 0x60;
+    EXPECT_GT(ink, 500);
+}
+
+// The highlight is painted behind the selected characters, moved by the buttons; the
+// size buttons' commands do nothing to the selection.
+TEST_F(DemoWindowTest, HighlightFollowsTheSelectionButtons)
+{
+    window = OpenHighlightingDemoWindow();
+    ASSERT_TRUE(window);
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->runLengths.size(), 5u);
+    EXPECT_EQ(record->runLengths[0], 243u);
+    EXPECT_EQ(record->runLengths[3], 43u);
+    auto highlighted_rows = [&](const std::string& png) {
+        DrawDemoWindowText(window);
+        inked_rows(png);
+        CGrafPtr port = GetWindowPort(window);
+        PixMapHandle pm = GetPortPixMap(port);
+        const auto* base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
+        const int rowWords = int(GetPixRowBytes(pm) / 4);
+        std::vector<int> rows;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 500; ++x)
+                if ((base[y * rowWords + x] & 0xFFFFFF) == 0xB4D5FE) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    const std::vector<int> first = highlighted_rows("highlight-first-30.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_LT(first.front(), 30); // on the first line
+    for (UInt32 command : { kDemoNext30Command, kDemoNext30Command, kDemoNext30Command, kDemoNext30Command })
+        EXPECT_TRUE(HandleDemoWindowCommand(window, command));
+    EXPECT_EQ(record->selection.start, 120u);
+    const std::vector<int> later = highlighted_rows("highlight-at-120.png");
+    ASSERT_FALSE(later.empty());
+    EXPECT_GT(later.front(), first.front());
+    EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoHomeCommand));
+    EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoNextWordCommand));
+    EXPECT_EQ(std::u16string(record->text.begin() + record->selection.start,
+                  record->text.begin() + record->selection.start + record->selection.length),
+        u"follows");
+
+    // The paragraphs window keeps its selection; the highlighting window's sizes change.
+    EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoBiggerCommand));
+    CloseDemoWindow(window);
+    window = OpenParagraphsDemoWindow();
+    const DemoSelection before = GetDemoWindowRecord(window)->selection;
+    EXPECT_FALSE(HandleDemoWindowCommand(window, kDemoNext30Command));
+    EXPECT_EQ(GetDemoWindowRecord(window)->selection.start, before.start);
+}
+
+TEST_F(DemoWindowTest, OnlyDemonstrationWindowsHaveARecord)
+{
+    Rect content { 50, 50, 150, 250 };
+    WindowRef other = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, 0, &content, &other), noErr);
+    EXPECT_EQ(GetDemoWindowRecord(other), nullptr);
+    EXPECT_FALSE(HandleDemoWindowCommand(other, kDemoBiggerCommand));
+    CloseDemoWindow(other); // not a demonstration window: left alone
+    EXPECT_TRUE(IsValidWindowPtr(other));
+    DisposeWindow(other);
+    EXPECT_EQ(GetDemoWindowRecord(nullptr), nullptr);
+}
+
+}

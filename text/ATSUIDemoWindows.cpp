@@ -1,0 +1,302 @@
+#include "text/ATSUIDemoWindows.h"
+
+#include "foundation/QDStateSavers.h"
+#include "platform/cf/CFString.h"
+#include "platform/core/FixMath.h"
+#include "platform/core/MacErrors.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/quartz/QuartzPorts.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/HIView.h"
+#include "text/ATSUIAttributes.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+constexpr SInt16 kButtonBand = 40; // the buttons' band at the foot of the window
+
+constexpr std::u16string_view kParagraphsText
+    = u"Hello World! This is a much longer text so that we can apply some styles! The text engine lays "
+      u"out each paragraph in runs of styled text and breaks it into lines at the width of the window, "
+      u"twenty points in from its right edge.\n"
+      u"Each line is drawn one line height below the one before it; the line height is the largest "
+      u"ascent and descent of the lines, with two points between them. The buttons below change the "
+      u"size of every run.";
+
+constexpr std::u16string_view kHighlightingText
+    = u"Highlighting follows the selection through runs of different fonts and sizes. The buttons below move "
+      u"the highlighted range thirty characters on, to the next or the previous word, or back home, and make it "
+      u"one character longer or shorter. The text engine measures each line's part of the range and paints "
+      u"behind it, line by line, so that a range crossing a line end is shown on both lines. The runs of "
+      u"the text change font and size along the way, and the highlight keeps to the characters it covers "
+      u"whatever their face, its height that of the whole line. The paragraph then runs on a little "
+      u"longer, so that there is room enough to move the highlight through all of it.";
+
+// The text pane draws the window's text whenever the window shows it.
+OSStatus draw_text_pane(EventHandlerCallRef, EventRef, void* data);
+
+Fixed text_width(WindowRef window)
+{
+    Rect bounds;
+    GetWindowPortBounds(window, &bounds);
+    return Fixed(bounds.right - bounds.left) << 16;
+}
+
+OSStatus draw_text_pane(EventHandlerCallRef, EventRef, void* data)
+{
+    DrawDemoWindowText(static_cast<WindowRef>(data));
+    return noErr;
+}
+
+OSStatus demo_window_event(EventHandlerCallRef, EventRef event, void* data)
+{
+    WindowRef window = static_cast<WindowRef>(data);
+    if (GetEventClass(event) == kEventClassWindow && GetEventKind(event) == kEventWindowClose) {
+        CloseDemoWindow(window);
+        return noErr;
+    }
+    if (GetEventClass(event) == kEventClassCommand && GetEventKind(event) == kEventCommandProcess) {
+        HICommand command {};
+        if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command)
+                == noErr
+            && HandleDemoWindowCommand(window, command.commandID))
+            return noErr;
+    }
+    return eventNotHandledErr;
+}
+
+}
+
+namespace {
+
+struct DemoRun {
+    UniCharCount length; // kATSUToTextEnd: the rest
+    const char* font;
+    SInt16 size;
+    Style face;
+};
+
+struct DemoButton {
+    CFStringRef title;
+    UInt32 command;
+};
+
+WindowRef open_demo_window(const char* titleText, SInt32 kind, std::u16string_view sample,
+    const std::vector<DemoRun>& runs, const std::vector<DemoButton>& buttons)
+{
+    const Rect content { 60, 60, 420, 560 };
+    WindowRef window = nullptr;
+    if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowStandardHandlerAttribute, &content,
+            &window)
+        != noErr)
+        return nullptr;
+    Str255 title;
+    CopyCStringToPascal(titleText, title);
+    SetWTitle(window, title);
+    SetWindowKind(window, kDemoWindowKind);
+
+    auto* record = new DemoWindowRecord;
+    record->kind = kind;
+    const std::vector<UniChar> text(sample.begin(), sample.end());
+    std::vector<UniCharCount> lengths;
+    std::vector<ATSUStyle> styles;
+    bool ok = true;
+    UniCharCount covered = 0;
+    for (const DemoRun& run : runs) {
+        Str255 font;
+        CopyCStringToPascal(run.font, font);
+        ATSUStyle style = nullptr;
+        if (NewStyleFromFontName(font, run.size, run.face, nullptr, &style) != noErr) {
+            ok = false;
+            break;
+        }
+        const UniCharCount length
+            = run.length == kATSUToTextEnd ? UniCharCount(text.size()) - covered : std::min<UniCharCount>(run.length, UniCharCount(text.size()) - covered);
+        covered += length;
+        lengths.push_back(length);
+        styles.push_back(style);
+    }
+    if (!ok || SetDemoWindowText(*record, text, lengths, styles) != noErr) {
+        if (record->runStyles.empty())
+            for (ATSUStyle style : styles)
+                (void)ATSUDisposeStyle(style); // never handed to the record
+        DisposeDemoWindowText(*record);
+        delete record;
+        DisposeWindow(window);
+        return nullptr;
+    }
+    SetWRefCon(window, SRefCon(record));
+
+    const SInt16 height = content.bottom - content.top;
+    SInt16 left = 10;
+    for (const DemoButton& b : buttons) {
+        const Rect frame { SInt16(height - kButtonBand + 10), left, SInt16(height - 10), SInt16(left + 74) };
+        ControlRef button = nullptr;
+        if (CreatePushButtonControl(window, &frame, b.title, &button) == noErr)
+            SetControlCommandID(button, b.command);
+        left = SInt16(left + 80);
+    }
+    const Rect textArea { 0, 0, SInt16(height - kButtonBand), SInt16(content.right - content.left) };
+    ControlRef pane = nullptr;
+    if (CreateUserPaneControl(window, &textArea, 0, &pane) == noErr && pane) {
+        const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
+        (void)InstallControlEventHandler(pane, draw_text_pane, 1, &draw, window, nullptr); // drawn on opening anyway
+    }
+    static const EventTypeSpec kEvents[]
+        = { { kEventClassWindow, kEventWindowClose }, { kEventClassCommand, kEventCommandProcess } };
+    InstallWindowEventHandler(window, NewEventHandlerUPP(demo_window_event), 2, kEvents, window, nullptr);
+    (void)BreakDemoWindowLines(*record, text_width(window)); // a failed break draws one line
+    ShowWindow(window);
+    DrawDemoWindowText(window);
+    return window;
+}
+
+// The left and right of a highlighted part of a line, from the line's start.
+void part_extent(const DemoWindowRecord& record, const DemoLineRange& part, Fixed* left, Fixed* right)
+{
+    *left = *right = 0;
+    (void)ATSUOffsetToPosition(record.layout, part.start, left); // an offset inside the text always has one
+    const UniCharArrayOffset end = part.start + part.length;
+    const bool lineEnd = std::find(record.lineEnds.begin(), record.lineEnds.end(), end) != record.lineEnds.end();
+    if (!lineEnd) {
+        (void)ATSUOffsetToPosition(record.layout, end, right);
+        return;
+    }
+    // A line's end is the next line's start: its extent is the line's own width.
+    UniCharArrayOffset lineStart = 0;
+    for (UniCharArrayOffset e : record.lineEnds) {
+        if (e == end)
+            break;
+        lineStart = e;
+    }
+    ATSUTextMeasurement after = 0;
+    (void)ATSUMeasureText(record.layout, lineStart, end - lineStart, nullptr, &after, nullptr, nullptr);
+    *right = after;
+}
+
+}
+
+WindowRef OpenParagraphsDemoWindow()
+{
+    return open_demo_window("Paragraphs", kDemoParagraphsWindow, kParagraphsText, { { kATSUToTextEnd, "Chicago", 12, 0 } },
+        { { CFSTR("Bigger"), kDemoBiggerCommand }, { CFSTR("Smaller"), kDemoSmallerCommand } });
+}
+
+WindowRef OpenHighlightingDemoWindow()
+{
+    return open_demo_window("Hilighting, Carets & Cursor movements", kDemoHighlightingWindow, kHighlightingText,
+        { { 243, "Times", 16, 0 }, { 36, "Helvetica", 20, underline }, { 143, "Times", 16, 0 },
+            { 43, "Courier", 20, Style(italic | underline) }, { kATSUToTextEnd, "Times", 16, 0 } },
+        { { CFSTR("Hilight next 30"), kDemoNext30Command }, { CFSTR("Next word"), kDemoNextWordCommand },
+            { CFSTR("Previous word"), kDemoPreviousWordCommand }, { CFSTR("Home"), kDemoHomeCommand },
+            { CFSTR("++"), kDemoLongerCommand }, { CFSTR("--"), kDemoShorterCommand } });
+}
+
+DemoWindowRecord* GetDemoWindowRecord(WindowRef window)
+{
+    if (!window || !IsValidWindowPtr(window) || GetWindowKind(window) != kDemoWindowKind)
+        return nullptr;
+    return reinterpret_cast<DemoWindowRecord*>(GetWRefCon(window));
+}
+
+void DrawDemoWindowText(WindowRef window)
+{
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    if (!record || !record->layout)
+        return;
+    if (BreakDemoWindowLines(*record, text_width(window)) != noErr)
+        return;
+    CGrafPtr port = GetWindowPort(window);
+    StSaveGWorld saved(port);
+    Rect bounds;
+    GetWindowPortBounds(window, &bounds);
+    Rect textArea = bounds;
+    textArea.bottom = SInt16(std::max<int>(bounds.top, bounds.bottom - kButtonBand));
+    EraseRect(&textArea);
+    if (record->kind == kDemoHighlightingWindow) {
+        const RGBColor highlight { 0xB4B4, 0xD5D5, 0xFEFE };
+        RGBForeColor(&highlight);
+        for (const DemoLineRange& part : DemoHighlightRanges(*record)) {
+            Fixed left = 0, right = 0;
+            part_extent(*record, part, &left, &right);
+            const Rect r { SInt16(FixRound(part.top)), SInt16(FixRound(record->originH + left)),
+                SInt16(FixRound(part.bottom)), SInt16(FixRound(record->originH + right)) };
+            PaintRect(&r);
+        }
+        ForeColor(blackColor);
+    }
+    CGContextRef context = nullptr;
+    if (QDBeginCGContext(port, &context) != noErr)
+        return;
+    // Clipped to the text area; Quartz's y runs up from the port's bottom.
+    const double height = bounds.bottom - bounds.top;
+    CGContextSaveGState(context);
+    CGContextClipToRect(context, CGRectMake(0, kButtonBand, bounds.right - bounds.left, height - kButtonBand));
+    ATSUAttributeTag tag = kATSUCGContextTag;
+    ByteCount size = sizeof context;
+    ATSUAttributeValuePtr value = &context;
+    if (ATSUSetLayoutControls(record->layout, 1, &tag, &size, &value) == noErr) {
+        UniCharArrayOffset start = 0;
+        Fixed baseline = record->originV;
+        for (UniCharArrayOffset end : record->lineEnds) {
+            // A paragraph's break ends its line without a glyph of its own.
+            UniCharArrayOffset drawn = end;
+            while (drawn > start && (record->text[drawn - 1] == '\n' || record->text[drawn - 1] == '\r'))
+                --drawn;
+            (void)ATSUDrawText(record->layout, start, drawn - start, record->originH, X2Fix(height) - baseline);
+            baseline += record->lineHeight;
+            start = end;
+        }
+        CGContextRef none = nullptr;
+        value = &none;
+        (void)ATSUSetLayoutControls(record->layout, 1, &tag, &size, &value); // the context goes with this call
+    }
+    CGContextRestoreGState(context);
+    QDEndCGContext(port, &context);
+    QDFlushPortBuffer(port, nullptr);
+}
+
+Boolean HandleDemoWindowCommand(WindowRef window, UInt32 command)
+{
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    if (!record)
+        return false;
+    static const struct {
+        UInt32 command;
+        DemoSelectionMove move;
+    } kMoves[] = { { kDemoNext30Command, kDemoHighlightNext30 }, { kDemoNextWordCommand, kDemoNextWord },
+        { kDemoPreviousWordCommand, kDemoPreviousWord }, { kDemoHomeCommand, kDemoHome },
+        { kDemoLongerCommand, kDemoLonger }, { kDemoShorterCommand, kDemoShorter } };
+    bool handled = false;
+    for (const auto& m : kMoves)
+        if (m.command == command && record->kind == kDemoHighlightingWindow) {
+            MoveDemoSelection(*record, m.move);
+            handled = true;
+        }
+    if (command == kDemoBiggerCommand || command == kDemoSmallerCommand) {
+        (void)ChangeDemoTextSize(*record, command == kDemoBiggerCommand ? kDemoSizeStep : SInt16(-kDemoSizeStep),
+            text_width(window)); // a style refusing its size keeps the old one
+        handled = true;
+    }
+    if (!handled)
+        return false;
+    Rect bounds;
+    GetWindowPortBounds(window, &bounds);
+    InvalWindowRect(window, &bounds);
+    return true;
+}
+
+void CloseDemoWindow(WindowRef window)
+{
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    if (!record)
+        return;
+    SetWRefCon(window, 0);
+    DisposeDemoWindowText(*record);
+    delete record;
+    DisposeWindow(window);
+}

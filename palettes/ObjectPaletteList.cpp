@@ -334,26 +334,6 @@ void store_opacity(HIViewRef, SInt16 value, SliderPopupStore, SliderPopupButtonD
     end_document_change();
 }
 
-bool every_item_carries(DragRef drag, FlavorType type)
-{
-    UInt16 count = 0;
-    if (CountDragItems(drag, &count) != noErr || count == 0)
-        return false;
-    for (UInt16 i = 1; i <= count; ++i) {
-        DragItemRef item = 0;
-        FlavorFlags flags = 0;
-        if (GetDragItemReferenceNumber(drag, i, &item) != noErr || GetFlavorFlags(drag, item, type, &flags) != noErr)
-            return false;
-    }
-    return true;
-}
-
-bool carries(DragRef drag, DragItemRef item, FlavorType type)
-{
-    FlavorFlags flags = 0;
-    return GetFlavorFlags(drag, item, type, &flags) == noErr;
-}
-
 OSErr read_flavor(DragRef drag, DragItemRef item, FlavorType type, Handle* out)
 {
     Size size = 0;
@@ -700,9 +680,9 @@ OSErr ObjectPaletteDragTracking(DragTrackingMessage message, WindowRef window, v
     switch (message) {
     case kDragTrackingEnterHandler:
         gObjectPaletteHiliteShown = 0;
-        gObjectPaletteDragAccepted = every_item_carries(drag, FOUR_CHAR_CODE("ZQLR"))
-            || every_item_carries(drag, FOUR_CHAR_CODE("AICB")) || every_item_carries(drag, FOUR_CHAR_CODE("PICT"))
-            || every_item_carries(drag, FOUR_CHAR_CODE("TEXT"));
+        gObjectPaletteDragAccepted = lv::all_drag_items_have(drag, FOUR_CHAR_CODE("ZQLR"))
+            || lv::all_drag_items_have(drag, FOUR_CHAR_CODE("AICB")) || lv::all_drag_items_have(drag, FOUR_CHAR_CODE("PICT"))
+            || lv::all_drag_items_have(drag, FOUR_CHAR_CODE("TEXT"));
         break;
     case kDragTrackingEnterWindow:
     case kDragTrackingInWindow:
@@ -742,17 +722,17 @@ OSErr ObjectPaletteDragReceive(WindowRef window, void*, DragRef drag)
         if (OSErr err = GetDragItemReferenceNumber(drag, i, &item))
             return err;
         OSErr err = noErr;
-        if (carries(drag, item, FOUR_CHAR_CODE("TEXT"))) {
+        if (lv::drag_item_has(drag, item, FOUR_CHAR_CODE("TEXT"))) {
             SysBeep(1);
-        } else if (carries(drag, item, FOUR_CHAR_CODE("ZQLR"))) {
+        } else if (lv::drag_item_has(drag, item, FOUR_CHAR_CODE("ZQLR"))) {
             // The window that sent the objects moves them; it learns where they went.
             if (cameFromOtherWindow)
                 gDropTargetWindow = window;
-        } else if (carries(drag, item, FOUR_CHAR_CODE("AICB"))) {
+        } else if (lv::drag_item_has(drag, item, FOUR_CHAR_CODE("AICB"))) {
             err = receive_eps(drag, item, FOUR_CHAR_CODE("AICB"));
-        } else if (carries(drag, item, FOUR_CHAR_CODE("EPSF"))) {
+        } else if (lv::drag_item_has(drag, item, FOUR_CHAR_CODE("EPSF"))) {
             err = receive_eps(drag, item, FOUR_CHAR_CODE("EPSF"));
-        } else if (carries(drag, item, FOUR_CHAR_CODE("PICT"))) {
+        } else if (lv::drag_item_has(drag, item, FOUR_CHAR_CODE("PICT"))) {
             err = receive_picture(drag, item);
         }
         if (err)

@@ -36,6 +36,26 @@ Point gDropPointLocal;
 Point gDropPointGlobal;
 Rect gDropItemBounds;
 
+bool lv::all_drag_items_have(DragRef drag, FlavorType flavor)
+{
+    UInt16 count = 0;
+    if (CountDragItems(drag, &count) != noErr || count == 0)
+        return false;
+    for (UInt16 i = 1; i <= count; ++i) {
+        DragItemRef item = 0;
+        FlavorFlags flags = 0;
+        if (GetDragItemReferenceNumber(drag, i, &item) != noErr || GetFlavorFlags(drag, item, flavor, &flags) != noErr)
+            return false;
+    }
+    return true;
+}
+
+bool lv::drag_item_has(DragRef drag, DragItemRef item, FlavorType flavor)
+{
+    FlavorFlags flags = 0;
+    return GetFlavorFlags(drag, item, flavor, &flags) == noErr;
+}
+
 namespace {
 
 constexpr FlavorType kFileURLFlavor = FOUR_CHAR_CODE("furl");
@@ -50,25 +70,8 @@ constexpr FlavorType kAccepted[] = { kOwnObjectsFlavor, kIllustratorFlavor, kPic
 constexpr std::uintmax_t kMaxDroppedFile = 256u << 20;
 constexpr SInt16 kDragCursorID = 7048;
 
-bool all_items_have(DragRef drag, FlavorType flavor)
-{
-    UInt16 count = 0;
-    if (CountDragItems(drag, &count) != noErr || count == 0)
-        return false;
-    for (UInt16 i = 1; i <= count; ++i) {
-        DragItemRef item = 0;
-        FlavorFlags flags = 0;
-        if (GetDragItemReferenceNumber(drag, i, &item) != noErr || GetFlavorFlags(drag, item, flavor, &flags) != noErr)
-            return false;
-    }
-    return true;
-}
-
-bool has(DragRef drag, DragItemRef item, FlavorType flavor)
-{
-    FlavorFlags flags = 0;
-    return GetFlavorFlags(drag, item, flavor, &flags) == noErr;
-}
+bool all_items_have(DragRef drag, FlavorType flavor) { return lv::all_drag_items_have(drag, flavor); }
+bool has(DragRef drag, DragItemRef item, FlavorType flavor) { return lv::drag_item_has(drag, item, flavor); }
 
 // The flavour's data, read with its real size.
 OSErr read_flavor(DragRef drag, DragItemRef item, FlavorType flavor, std::string* out)

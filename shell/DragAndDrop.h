@@ -11,6 +11,13 @@
 
 #include <string>
 
+namespace lv {
+// Whether every item of the drag offers the flavour (false for a drag without items).
+bool all_drag_items_have(DragRef drag, FlavorType flavor);
+// Whether the item offers the flavour.
+bool drag_item_has(DragRef drag, DragItemRef item, FlavorType flavor);
+}
+
 // The drag in progress carries a flavour every item has.
 extern UInt8 gDragAcceptable;
 extern UInt8 gDragHiliteShown;

@@ -1237,13 +1237,14 @@ OSStatus GetWindowRegion(WindowRef w, WindowRegionCode code, RgnHandle rgn)
 
 void BeginUpdate(WindowRef) { }
 
+// The update region is empty once the window is drawn. Rectangles made invalid before the
+// window was shortened reach past its new bounds; validating only the bounds would leave them
+// pending for ever, and the event loop would hand out the same update on every pass.
 void EndUpdate(WindowRef w)
 {
     if (!valid(w))
         return;
-    Rect bounds;
-    GetWindowPortBounds(w, &bounds);
-    ValidWindowRect(w, &bounds);
+    w->invalid.clear();
 }
 
 void DisableScreenUpdates() { ++g_screenUpdatesDisabled; }

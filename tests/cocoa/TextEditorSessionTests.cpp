@@ -123,10 +123,7 @@ TEST_F(TextEditorSession, CommandReturnEndsEditingAndReturnStartsANewLine)
 // A double-click with the selection tool on a text opens the editor on it; two clicks
 // further apart than the double-click time only select it. The second press comes after a
 // pause, as a user's does: the first click has ended before it arrives.
-// FIXME: fails since new document windows are placed below the docked toolbar window (the
-// first click no longer selects the text); double-clicking works in the running program.
-// Find what the fixture's clicks hit now, then re-enable.
-TEST_F(TextEditorSession, DISABLED_DoubleClickWithTheSelectionToolOpensTheEditor)
+TEST_F(TextEditorSession, DoubleClickWithTheSelectionToolOpensTheEditor)
 {
     ObjectRecHandle text = click_new_headline({ 260, 100 });
     press(kVK_ANSI_KeypadEnter, 3);

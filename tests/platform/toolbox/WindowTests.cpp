@@ -227,6 +227,22 @@ TEST_F(Windows, KeyboardFocusDoesNotPassToAWindowMadeWhereADisposedOneWas)
     }
 }
 
+// A window shortened after part of it was made invalid is drawn once and is then up to
+// date: the part that now lies outside it must not keep an update pending (the event loop
+// handed out the same update on every pass, and scripted pauses never ended).
+TEST_F(Windows, AnUpdateEndsForAWindowShortenedAfterItWasInvalidated)
+{
+    WindowRef w = make(kDocumentWindowClass, { 50, 50, 650, 450 });
+    ShowWindow(w);
+    Rect all { 0, 0, 600, 400 };
+    InvalWindowRect(w, &all);
+    SizeWindow(w, 400, 300, true);
+    ASSERT_TRUE(IsWindowUpdatePending(w));
+    BeginUpdate(w);
+    EndUpdate(w);
+    EXPECT_FALSE(IsWindowUpdatePending(w));
+}
+
 OSStatus count_command(EventHandlerCallRef, EventRef, void* data)
 {
     ++*static_cast<int*>(data);

@@ -299,7 +299,7 @@ OSStatus TrackCreationDrag(WindowRef window, EventRef event, Point click)
     // Control offers the page view's contextual menu instead of a new object.
     if (IsKeyDown(kVK_Control)) {
         SInt32 chosen = 0;
-        if (ShowPageViewContextMenu(window, event, block, click, &chosen) || (chosen & 0xFFFF))
+        if (ShowObjectPopupAtClick(window, event, click, block, &chosen) || (chosen & 0xFFFF))
             return eventNotHandledErr;
     }
     const SInt32 savedTool = gCurrentTool;

@@ -32,8 +32,13 @@
 #include "model/ActiveObject.h"
 #include "model/ObjectDeletion.h"
 #include "palettes/CornerPalette.h"
+#include "palettes/ObjectPaletteMenu.h"
+#include "palettes/ToolPalette.h"
+#include "paths/ShapeOutlines.h"
 #include "shell/CreationFromDrags.h"
 #include "shell/ShapePresets.h"
+#include "shell/Rulers.h"
+#include "model/CurrentDocument.h"
 
 #include <cstring>
 
@@ -42,6 +47,9 @@ namespace {
 using lv::test::equal_rect;
 
 struct CreationTracking : lv::test::ToolTest { };
+
+// The object menu's Duplicate (menu 166).
+constexpr MenuItemIndex kObjectMenuDuplicateItem = 16;
 
 TEST_F(CreationTracking, ShapeDragsLeaveTheFrameAndTheShapeKind)
 {
@@ -299,9 +307,23 @@ TEST_F(CreationTracking, AControlClickOffersTheContextMenuInsteadOfAnObject)
     EXPECT_EQ(TrackCreationDrag(window(), nullptr, local({ 100, 100 })), noErr);
     release_keys();
     EXPECT_TRUE(equal_rect(gFeedbackRect, { 100, 100, 150, 150 })) << gFeedbackRect;
-    // With an object the menu comes instead; a chosen command ends the click.
+    // An empty page with a guide under the click: the guide takes the Control-click (it
+    // is dragged to where the mouse is let go) and nothing is made.
+    ClearAllGuides();
+    gGuidesAreVisible = 1;
+    gHorGuides[0] = 120;
+    ScaleGuidesToZoom();
+    press_and_script({ 120, 100 }, { { 150, 110 }, { 170, 110 } }, { kVK_Control });
+    EXPECT_EQ(TrackCreationDrag(window(), nullptr, local({ 120, 100 })), eventNotHandledErr);
+    release_keys();
+    EXPECT_EQ(gHorGuidesZoomed[0], 170) << "the guide followed the mouse";
+    EXPECT_EQ(CountObjects(), 0);
+    gGuidesAreVisible = 0;
+    ClearAllGuides();
+    // With an object the object menu comes instead; a chosen command (its Duplicate) ends
+    // the click.
     make_panel({ 300, 300, 350, 350 });
-    lv::input::menu_choice(kEditMenuID, kEditDuplicateItem);
+    lv::input::menu_choice(kObjectPaletteMenuID, kObjectMenuDuplicateItem);
     press_and_script({ 100, 100 }, { { 150, 150 } }, { kVK_Control });
     HandlePageViewContentClick(local({ 100, 100 }), nullptr, m_doc);
     release_keys();

@@ -1,6 +1,6 @@
 // The page view's contextual menu: a Control-click in the page offers the object menu
 // (menu 166) for the active object; in an empty document the click goes to the guides
-// instead. The mover, the creation drags and the shaper offer it.
+// instead. The mover, the direct selection, the creation drags and the shaper offer it.
 #pragma once
 
 #include "platform/toolbox/CarbonEvents.h"

@@ -31,6 +31,7 @@
 #include "tools/TrackingSupport.h"
 
 UInt32 gCurrentPathToolVariant = 0;
+UInt32 gOvalChoice = 0;
 SInt16 gToolDefaultDistortionIndex = 32;
 SInt16 gToolDistortionIndex = 0;
 SInt16 gToolContainerIndex = 0;
@@ -524,6 +525,7 @@ void HandleFloatingWindowClick(WindowRef window, Point where, EventModifiers mod
 void lv::reset_tool_palette_globals()
 {
     gCurrentPathToolVariant = 0;
+    gOvalChoice = 0;
     gToolDefaultDistortionIndex = 32;
     gToolDistortionIndex = 0;
     gToolContainerIndex = 0;

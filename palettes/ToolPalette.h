@@ -26,6 +26,10 @@ enum : SInt16 {
 // Which of the five path tools the pen button stands for: 0 pen (24), 1 tool 26, 2 tool
 // 28, 3 tool 44, 4 tool 31. Back to 0 whenever a document is read.
 extern UInt32 gCurrentPathToolVariant;
+// The oval button's choice of its popup: 0 the whole oval, 1-4 the half ovals (standing on
+// the bottom edge, hanging from the top, against the right side, against the left), which
+// the shape tool's creation drag makes.
+extern UInt32 gOvalChoice;
 // The shape preset SelectLibraryStyleForTool copies into the working slot.
 extern SInt16 gToolDefaultDistortionIndex;
 extern SInt16 gToolDistortionIndex;

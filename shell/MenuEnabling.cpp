@@ -122,10 +122,20 @@ MenuSelectionState lv::menu_selection_state(bool testGroup)
 void AdjustMenus()
 {
     WindowControlBlock* front = GetWindowControlBlock(FrontNonFloatingWindow());
-    if (!front)
-        return;
     MenuRef apple = menu(kAppleMenuSlot), file = menu(kFileMenuSlot), edit = menu(kEditMenuSlot),
             object = menu(kObjectMenuSlot), view = menu(kViewMenuSlot);
+    if (!front) {
+        // No window of ours is open (only the menu bar's own): New, Open and the
+        // application's items stay; nothing that acts on a document may be chosen.
+        EnableMenuItem(apple, 1);
+        enable_range(file, 8, 27, false);
+        enable_range(edit, 1, 16, false);
+        enable_range(object, 2, 33, false);
+        enable_range(view, 4, 18, false);
+        EnableMenuItem(view, 10); // the tool palette can be shown without a document
+        DisableMenuItem(menu(kShapeOptionsMenuSlot), 1);
+        return;
+    }
     if (front->wWindowKind != kDocumentWindowKind) {
         set_text(edit, 1, message(66));
         enable(edit, { 1, 4, 5, 6, 7 });

@@ -26,6 +26,7 @@
 #include "shell/HandleHitTests.h"
 #include "shell/Keyboard.h"
 #include "shell/MenuBar.h"
+#include "shell/PageViewContextMenu.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PageZoom.h"
 #include "shell/PaletteRefresh.h"
@@ -404,27 +405,3 @@ Boolean TrackMoverClick(WindowRef window, EventRef event, Point local, WindowCon
     return true;
 }
 
-Boolean ShowObjectPopupAtClick(WindowRef window, EventRef event, Point local, WindowControlBlock* block)
-{
-    if (!block)
-        return false;
-    const Point p = page_point(block, local);
-    if (lv::list_is_empty())
-        return HandleGuideClick(window, event, p);
-    if (!IsKeyDown(kVK_Control) || IsKeyDown(kVK_Shift))
-        return false;
-    MenuRef menu = gPopupMenus[kObjectPopupMenuSlot];
-    if (!menu)
-        return false;
-    AdjustObjectPaletteMenu(menu);
-    GrafPtr saved = nullptr;
-    GetPort(&saved);
-    SetPort(GrafPtr(GetWindowPort(window)));
-    Point global = local;
-    LocalToGlobal(&global);
-    SetPort(saved);
-    const long choice = PopUpMenuSelect(menu, SInt16(global.v + 2), global.h, 0);
-    if (const SInt16 item = SInt16(choice & 0xFFFF); item > 0)
-        HandleObjectPaletteMenu(SInt16(choice >> 16), item, window);
-    return false;
-}

@@ -24,10 +24,6 @@ Boolean TrackMoverHandleClick(WindowRef window, EventRef event, Point local, Win
 // marquee. True when something changed.
 Boolean TrackMoverClick(WindowRef window, EventRef event, Point local, WindowControlBlock* block, Boolean* moreClicks);
 
-// The Control-click object menu (menu 166) at the click, checked for the active object;
-// the choice goes to the object palette's menu handler. Without objects a guide may take
-// the click (true then); otherwise false.
-Boolean ShowObjectPopupAtClick(WindowRef window, EventRef event, Point local, WindowControlBlock* block);
 
 namespace lv {
 // The selection of the source document dropped on the target's window at a global point:

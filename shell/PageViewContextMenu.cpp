@@ -1,28 +1,40 @@
 #include "shell/PageViewContextMenu.h"
 
 #include "model/ObjectAccess.h"
+#include "palettes/PaletteServices.h"
 #include "platform/toolbox/Menus.h"
+#include "shell/Keyboard.h"
 #include "shell/MenuBar.h"
-#include "shell/MenuCommands.h"
-#include "shell/MenuEnabling.h"
+#include "shell/PageViewLayout.h"
+#include "shell/Rulers.h"
 
-Boolean ShowPageViewContextMenu(WindowRef window, EventRef, WindowControlBlock*, Point click, SInt32* chosen)
+Boolean ShowObjectPopupAtClick(WindowRef window, EventRef event, Point local, WindowControlBlock* block,
+    SInt32* chosen)
 {
     if (chosen)
         *chosen = 0;
-    if (!window || lv::list_is_empty())
+    if (!window || !block)
         return false;
-    MenuRef menu = GetMenuHandle(kEditMenuID);
+    Point p = local;
+    ConvertViewPointToPage(block, &p);
+    if (lv::list_is_empty())
+        return HandleGuideClick(window, event, p);
+    if (!IsKeyDown(kVK_Control) || IsKeyDown(kVK_Shift))
+        return false;
+    MenuRef menu = gPopupMenus[kObjectPopupMenuSlot];
     if (!menu)
         return false;
-    // The items are enabled for the selection as the menu bar's would be.
-    AdjustMenus();
-    Rect content {};
-    GetWindowBounds(window, kWindowContentRgn, &content);
-    const long result = PopUpMenuSelect(menu, SInt16(content.top + click.v), SInt16(content.left + click.h), 0);
+    AdjustObjectPaletteMenu(menu);
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    SetPort(GrafPtr(GetWindowPort(window)));
+    Point global = local;
+    LocalToGlobal(&global);
+    SetPort(saved);
+    const long choice = PopUpMenuSelect(menu, SInt16(global.v + 2), global.h, 0);
     if (chosen)
-        *chosen = SInt32(result);
-    if (result & 0xFFFF)
-        HandleMenuCommand(SInt32(result));
+        *chosen = SInt32(choice);
+    if (const SInt16 item = SInt16(choice & 0xFFFF); item > 0)
+        HandleObjectPaletteMenu(SInt16(choice >> 16), item, window);
     return false;
 }

@@ -1,15 +1,17 @@
-// The page view's contextual menu: a Control-click in the page offers the Edit menu's
-// commands for the selection at the click.
-// LV_STANDIN("shell") FIXME: the least the canvas tools need; the page view completes its own contextual menu and the ruler-guide handling of a click in an empty document.
+// The page view's contextual menu: a Control-click in the page offers the object menu
+// (menu 166) for the active object; in an empty document the click goes to the guides
+// instead. The mover, the direct selection, the creation drags and the shaper offer it.
 #pragma once
 
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/WindowControlBlock.h"
 
-// With objects in the document: shows the menu at the click (window-local), performs the
-// chosen command and answers false, so that the click goes on; `chosen` receives the menu
-// result (0 when the menu was left without a choice). With none: answers whether the
-// click was taken, and shows nothing.
-Boolean ShowPageViewContextMenu(WindowRef window, EventRef event, WindowControlBlock* block, Point click,
+// `local` is the click in the window (the page view's content). Without objects a guide
+// under the click takes it (dragged, or deleted off the page): true then, false
+// otherwise. With objects and Control held (Shift not): shows menu 166 checked for the
+// active object, 2 points below the click, hands a choice to the object menu's handler
+// and answers false, so that a caller that goes on with the click may. `chosen` receives
+// the menu result (0 when the menu was not shown or left without a choice).
+Boolean ShowObjectPopupAtClick(WindowRef window, EventRef event, Point local, WindowControlBlock* block,
     SInt32* chosen = nullptr);

@@ -105,7 +105,11 @@ SInt32 height(const Rect& r) { return SInt32(r.bottom) - r.top; }
 
 }
 
-void AlignSelectedObjects(Boolean doAll, SInt32 horCode, SInt32 vertCode)
+namespace {
+
+// forDocument: the alignment is the user's, in the current document, and is recorded for
+// undo and redrawn; a preview of the sample objects is neither.
+void align_objects(Boolean doAll, SInt32 horCode, SInt32 vertCode, bool forDocument)
 {
     if (lv::list_is_empty())
         return;
@@ -126,7 +130,8 @@ void AlignSelectedObjects(Boolean doAll, SInt32 horCode, SInt32 vertCode)
         lv::unite_rect(u, e.r);
     }
     SInt32 W = width(u), H = height(u);
-    PrepareUndo(14, horCode, vertCode, all ? 1 : 0);
+    if (forDocument)
+        PrepareUndo(14, horCode, vertCode, all ? 1 : 0);
     // Every offset of an earlier alignment goes, so that taking this one back moves only
     // what it moved.
     for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h))
@@ -206,7 +211,20 @@ void AlignSelectedObjects(Boolean doAll, SInt32 horCode, SInt32 vertCode)
         (*vs[size_t(i)].h)->curLastAlign.v = SInt16(dv);
         move_entry(vs[size_t(i)].h, 0, SInt16(dv));
     }
-    InvalidateFrontDocumentWindow(0);
+    if (forDocument)
+        InvalidateFrontDocumentWindow(0);
+}
+
+}
+
+void AlignSelectedObjects(Boolean doAll, SInt32 horCode, SInt32 vertCode)
+{
+    align_objects(doAll, horCode, vertCode, true);
+}
+
+void AlignSampleObjects(SInt32 horCode, SInt32 vertCode)
+{
+    align_objects(true, horCode, vertCode, false);
 }
 
 void RevertLastAlignment(Boolean doAll, Boolean invalidate)

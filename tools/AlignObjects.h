@@ -12,6 +12,9 @@
 // Aligns the selected objects (every object when doAll is set, or when fewer than two are
 // selected) and records undo operation 14.
 void AlignSelectedObjects(Boolean doAll, SInt32 horCode, SInt32 vertCode);
+// The same on every object of the current list, for a preview: no undo is recorded and
+// nothing is invalidated, so that the document the user works on keeps its undo.
+void AlignSampleObjects(SInt32 horCode, SInt32 vertCode);
 // Moves each selected object (every object when doAll is set) back by the offset of the
 // last alignment (a group with its members and every object with its alternate states),
 // clears that offset and, with `invalidate`, invalidates the old and new areas.

@@ -157,11 +157,26 @@ void set_up_round_rect()
     UpdateCornerPalette(gCornerPaletteWindow && IsWindowVisible(gCornerPaletteWindow));
 }
 
+// The oval variant: the whole oval, or the half oval of the oval button's choice, unless
+// the shape table's current entry is a circle, which keeps its own outline.
+void set_up_oval()
+{
+    if (IsCircleShapePreset(gCurShapeIndex))
+        return;
+    switch (gOvalChoice) {
+    case 1: gCurPanelShapeKind = kShapeHalfOvalBottom; break;
+    case 2: gCurPanelShapeKind = kShapeHalfOvalTop; break;
+    case 3: gCurPanelShapeKind = kShapeHalfOvalRight; break;
+    case 4: gCurPanelShapeKind = kShapeHalfOvalLeft; break;
+    default: gCurPanelShapeKind = kShapeOval; break;
+    }
+}
+
 bool is_path_variant() { return gCurrentShapeVariant == kCustomPanelVariant || gCurrentShapeVariant == kGlyphVariant; }
 
 // The panel shape the variant makes: 0 rectangle, the rounded rectangle's corner kind (1,
-// 11, 12 or 13), 2 oval, 3 polygon, 5 star (with the star tool's settings), the arc's 0 or
-// 2, 10 (a path) for the custom panel and the glyph.
+// 11, 12 or 13), 2 oval or a half oval (7, 15, 16, 17), 3 polygon, 5 star (with the star
+// tool's settings), the arc's 0 or 2, 10 (a path) for the custom panel and the glyph.
 void set_up_shape_variant()
 {
     switch (gCurrentShapeVariant) {
@@ -170,7 +185,7 @@ void set_up_shape_variant()
     case kRectangleVariant: gCurPanelShapeKind = 0; break;
     case kRoundedRectVariant:
     case kRoundedRectVariant + 1: set_up_round_rect(); break;
-    case kOvalVariant: gCurPanelShapeKind = 2; break;
+    case kOvalVariant: set_up_oval(); break;
     case kArcVariant: set_up_arc(); break;
     case kPolygonVariant: gCurPanelShapeKind = 3; break;
     case kStarVariant:
@@ -299,7 +314,7 @@ OSStatus TrackCreationDrag(WindowRef window, EventRef event, Point click)
     // Control offers the page view's contextual menu instead of a new object.
     if (IsKeyDown(kVK_Control)) {
         SInt32 chosen = 0;
-        if (ShowPageViewContextMenu(window, event, block, click, &chosen) || (chosen & 0xFFFF))
+        if (ShowObjectPopupAtClick(window, event, click, block, &chosen) || (chosen & 0xFFFF))
             return eventNotHandledErr;
     }
     const SInt32 savedTool = gCurrentTool;

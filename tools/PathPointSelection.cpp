@@ -15,6 +15,8 @@
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
 #include "platform/toolbox/Cursors.h"
+#include "shell/Keyboard.h"
+#include "shell/PageViewContextMenu.h"
 #include "shell/PageViewLayout.h"
 #include "shell/Rulers.h"
 #include "shell/WindowCommands.h"
@@ -795,6 +797,13 @@ OSStatus HandleDirectSelectionClick(WindowRef window, EventRef event, Point clic
     for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h)) {
         if (h != gCurObjectHandle && offer(h))
             return noErr;
+    }
+    // Control on an object offers the object menu, as the mover does; the menu ends the
+    // click.
+    ObjectRecHandle under = nullptr;
+    if (IsKeyDown(kVK_Control) && !shift && StillDown() && FindStyledObjectAtPoint(page, &under) && under) {
+        ShowObjectPopupAtClick(window, event, click, block);
+        return noErr;
     }
     TrackMarqueeWithOverlay(window, event, &click, nullptr);
     const Rect marquee = gFeedbackRect;

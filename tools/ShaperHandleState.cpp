@@ -324,7 +324,7 @@ void TrackShaperTool(WindowRef window, EventRef event, WindowControlBlock* block
     } restoreLinks { savedLinks };
     // Control offers the page view's contextual menu first; the click then goes on to the
     // handles unless the menu took it.
-    if (IsKeyDown(kVK_Control) && StillDown() && ShowPageViewContextMenu(window, event, block, click)) {
+    if (IsKeyDown(kVK_Control) && StillDown() && ShowObjectPopupAtClick(window, event, click, block)) {
         gHandleTolerance = savedTolerance;
         return;
     }

@@ -32,6 +32,7 @@ struct SamplePanel {
     Rect bounds;
     SInt16 colour;
     bool castShadow;
+    RGBColor fill; // what the sample shows: a solid fill in this colour, outlined in dark grey
 };
 
 struct Sample {
@@ -43,12 +44,42 @@ struct Sample {
 const std::vector<Sample>& samples()
 {
     static const std::vector<Sample> list {
-        { 1997, "Align palette sample", { { { 30, 20, 70, 80 }, 5, false }, { { 10, 100, 90, 150 }, 9, false },
-            { { 40, 170, 60, 240 }, 13, false } } },
-        { 1998, "Floating palette sample", { { { 10, 10, 70, 90 }, 7, false } } },
-        { 1999, "Cast shadow sample", { { { 20, 30, 80, 90 }, 11, true } } },
+        { 1997, "Align palette sample",
+            { { { 30, 20, 70, 80 }, 5, false, { 0x3000, 0x6000, 0xE000 } },
+                { { 10, 100, 90, 150 }, 9, false, { 0xE800, 0x8000, 0x2000 } },
+                { { 40, 170, 60, 240 }, 13, false, { 0x2800, 0xA000, 0x4800 } } } },
+        { 1998, "Floating palette sample", { { { 10, 10, 70, 90 }, 7, false, { 0x5000, 0x7000, 0xC000 } } } },
+        { 1999, "Cast shadow sample", { { { 20, 30, 80, 90 }, 11, true, { 0xC000, 0x3000, 0x6000 } } } },
     };
     return list;
+}
+
+// A plain solid fill with a thin dark outline, fully opaque: the samples are seen in
+// palettes and must show their shapes.
+void paint_solid(StyleRecord& s, RGBColor fill)
+{
+    SInt16* selectors = &s.mainFill;
+    SInt16* thickness = &s.mainFillThickness;
+    for (int p = 0; p < 6; ++p)
+        selectors[p] = thickness[p] = 0;
+    selectors[0] = selectors[1] = 1;
+    thickness[1] = 2;
+    for (int slot : { 0, 1, 2 }) {
+        ColorInfo& info = s.slotColorInfo(slot);
+        info.bits = 0;
+        info.set_isSpecColor(1);
+        info.set_colorSpecType(1);
+        info.set_tint(100);
+    }
+    s.slotColorSpec(0).rgbColor = fill;
+    s.slotColorSpec(1).rgbColor = fill;
+    s.slotColorSpec(2).rgbColor = { 0x2000, 0x2000, 0x2800 };
+    s.set_mainFillType(1);
+    for (OpacityInfo* o = &s.mainFillOpacityInfo; o <= &s.shadowPinStripeOpacityInfo; ++o) {
+        *o = {};
+        o->set_startValue(100);
+        o->set_endValue(100);
+    }
 }
 
 std::string hex_lines(const UInt8* bytes, std::size_t size)
@@ -95,6 +126,7 @@ protected:
             ObjectRecHandle h = make(kPanelObject, p.bounds);
             StyleRecord& style = lv::panel_data(h)->style;
             style.styleVersion = kCurrentStyleVersion;
+            paint_solid(style, p.fill);
             style.mainFillForeColor = p.colour;
             style.set_castShadow(p.castShadow);
         }

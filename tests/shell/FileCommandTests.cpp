@@ -17,6 +17,7 @@
 #include "shell/MainEventLoop.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
+#include "shell/MenuEnabling.h"
 #include "shell/OpenDialog.h"
 #include "shell/StartupSequence.h"
 
@@ -156,6 +157,53 @@ TEST_F(FileCommands, ClosingAChangedDocumentAsks)
     EXPECT_EQ(CloseFrontDocument(), 1);
     EXPECT_EQ(open_documents(), 0);
     EXPECT_FALSE(fs::exists(workingCopy));
+}
+
+// Once the last document is closed only the menu bar's own window is left: New and Open
+// are offered, nothing that needs a document is.
+TEST_F(FileCommands, WithTheLastDocumentClosedOnlyNewAndOpenAreOffered)
+{
+    BuildMenus();
+    MenuRef file = gMenuHandles[kFileMenuSlot], edit = gMenuHandles[kEditMenuSlot];
+    MenuRef object = gMenuHandles[kObjectMenuSlot], view = gMenuHandles[kViewMenuSlot];
+    ASSERT_TRUE(file && edit && object && view);
+    add_panel();
+    gFileIsDirty = 0;
+    AdjustMenus();
+    EXPECT_TRUE(IsMenuItemEnabled(file, kFileCloseItem));
+    EXPECT_TRUE(IsMenuItemEnabled(file, kFileSaveItem));
+    file_command(kFileCloseItem);
+    ASSERT_EQ(open_documents(), 0);
+    struct Item {
+        MenuRef menu;
+        MenuItemIndex item;
+        bool enabled;
+        const char* name;
+    } const items[] = {
+        { file, kFileNewItem, true, "New" },
+        { file, 2, true, "Open" },
+        { file, kFileCloseItem, false, "Close" },
+        { file, kFileSaveItem, false, "Save" },
+        { file, 10, false, "Save As" },
+        { file, 13, false, "Import" },
+        { file, 26, false, "Print" },
+        { file, 27, false, "Document Setup" },
+        { edit, 1, false, "Undo" },
+        { edit, 5, false, "Copy" },
+        { edit, 6, false, "Paste" },
+        { edit, 9, false, "Select All" },
+        { object, 5, false, "Bring to Front" },
+        { view, 4, false, "Zoom In" },
+        { view, 10, true, "Show Tool Palette" },
+    };
+    for (const Item& i : items)
+        EXPECT_EQ(IsMenuItemEnabled(i.menu, i.item), i.enabled) << i.name;
+    // A new document gives the document's items back.
+    m_block = lv::test::new_document();
+    ASSERT_EQ(open_documents(), 1);
+    AdjustMenus();
+    EXPECT_TRUE(IsMenuItemEnabled(file, kFileCloseItem));
+    EXPECT_TRUE(IsMenuItemEnabled(edit, 6));
 }
 
 TEST_F(FileCommands, RevertAsksAndAFailedOpenKeepsTheDocument)

@@ -32,8 +32,13 @@
 #include "model/ActiveObject.h"
 #include "model/ObjectDeletion.h"
 #include "palettes/CornerPalette.h"
+#include "palettes/ObjectPaletteMenu.h"
+#include "palettes/ToolPalette.h"
+#include "paths/ShapeOutlines.h"
 #include "shell/CreationFromDrags.h"
 #include "shell/ShapePresets.h"
+#include "shell/Rulers.h"
+#include "model/CurrentDocument.h"
 
 #include <cstring>
 
@@ -42,6 +47,9 @@ namespace {
 using lv::test::equal_rect;
 
 struct CreationTracking : lv::test::ToolTest { };
+
+// The object menu's Duplicate (menu 166).
+constexpr MenuItemIndex kObjectMenuDuplicateItem = 16;
 
 TEST_F(CreationTracking, ShapeDragsLeaveTheFrameAndTheShapeKind)
 {
@@ -299,9 +307,23 @@ TEST_F(CreationTracking, AControlClickOffersTheContextMenuInsteadOfAnObject)
     EXPECT_EQ(TrackCreationDrag(window(), nullptr, local({ 100, 100 })), noErr);
     release_keys();
     EXPECT_TRUE(equal_rect(gFeedbackRect, { 100, 100, 150, 150 })) << gFeedbackRect;
-    // With an object the menu comes instead; a chosen command ends the click.
+    // An empty page with a guide under the click: the guide takes the Control-click (it
+    // is dragged to where the mouse is let go) and nothing is made.
+    ClearAllGuides();
+    gGuidesAreVisible = 1;
+    gHorGuides[0] = 120;
+    ScaleGuidesToZoom();
+    press_and_script({ 120, 100 }, { { 150, 110 }, { 170, 110 } }, { kVK_Control });
+    EXPECT_EQ(TrackCreationDrag(window(), nullptr, local({ 120, 100 })), eventNotHandledErr);
+    release_keys();
+    EXPECT_EQ(gHorGuidesZoomed[0], 170) << "the guide followed the mouse";
+    EXPECT_EQ(CountObjects(), 0);
+    gGuidesAreVisible = 0;
+    ClearAllGuides();
+    // With an object the object menu comes instead; a chosen command (its Duplicate) ends
+    // the click.
     make_panel({ 300, 300, 350, 350 });
-    lv::input::menu_choice(kEditMenuID, kEditDuplicateItem);
+    lv::input::menu_choice(kObjectPaletteMenuID, kObjectMenuDuplicateItem);
     press_and_script({ 100, 100 }, { { 150, 150 } }, { kVK_Control });
     HandlePageViewContentClick(local({ 100, 100 }), nullptr, m_doc);
     release_keys();
@@ -504,6 +526,98 @@ TEST_F(CreationTracking, TheRoundedRectangleDragShowsItsCorners)
     const int rounded = corner_coverage(kRoundedRectVariant);
     EXPECT_GT(square, 12) << "the rectangle fills its corner";
     EXPECT_LT(rounded, square / 2) << "the rounded corner leaves it empty";
+}
+
+// The drag's feedback seen at its last pass: which corners of the frame (3 pixels in from
+// each side) the outline covers, as a bit each: 1 top-left, 2 top-right, 4 bottom-left, 8
+// bottom-right. The whole window is kept for a look.
+struct FeedbackCorners {
+    static inline Rect s_frame {};
+    static inline int s_covered = -1;
+    static inline std::vector<UInt32> s_pixels;
+    static inline int s_width = 0, s_height = 0;
+    static void hook(WindowRef w, int)
+    {
+        if (!lv::render_window_pixels(w, s_pixels, s_width, s_height))
+            return;
+        const Rect& r = s_frame;
+        const Point probes[] = { { SInt16(r.top + 3), SInt16(r.left + 3) }, { SInt16(r.top + 3), SInt16(r.right - 4) },
+            { SInt16(r.bottom - 4), SInt16(r.left + 3) }, { SInt16(r.bottom - 4), SInt16(r.right - 4) } };
+        s_covered = 0;
+        for (int i = 0; i < 4; ++i)
+            if (s_pixels[size_t(probes[i].v * s_width + probes[i].h)] != 0xFFFFFFFFu)
+                s_covered |= 1 << i;
+    }
+};
+
+// The oval button's choice picks the whole oval or one of the four half ovals: the drag
+// shows that outline (its flat side fills the frame's corners on that side, the whole
+// oval none) and the panel made from the frame has that shape. A circle entry of the
+// shape table keeps its own outline.
+TEST_F(CreationTracking, OvalDragsMakeTheOvalOrHalfOvalOfTheOvalChoice)
+{
+    struct Case {
+        UInt32 choice;
+        SInt32 kind;
+        int corners;
+        const char* name;
+    } const cases[] = {
+        { 0, kShapeOval, 0, "whole oval" },
+        { 1, kShapeHalfOvalBottom, 4 | 8, "standing on the bottom edge" },
+        { 2, kShapeHalfOvalTop, 1 | 2, "hanging from the top edge" },
+        { 3, kShapeHalfOvalRight, 2 | 8, "against the right side" },
+        { 4, kShapeHalfOvalLeft, 1 | 4, "against the left side" },
+        { 9, kShapeOval, 0, "a choice the popup does not have" },
+    };
+    std::vector<UInt32> strip;
+    int stripWidth = 0, stripHeight = 0;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gOvalChoice = c.choice;
+        gCurShapeIndex = 0;
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShapeTool;
+        gCurrentShapeVariant = kOvalVariant;
+        const Point from { SInt16(40 + 130 * (n / 3)), SInt16(40 + 190 * (n % 3)) };
+        const Point to { SInt16(from.v + 100), SInt16(from.h + 160) };
+        const Point l = local(from), lt = local(to);
+        FeedbackCorners::s_frame = { l.v, l.h, lt.v, lt.h };
+        FeedbackCorners::s_covered = -1;
+        lv::set_tracking_pass_hook(&FeedbackCorners::hook);
+        press_and_script(from, { { SInt16(from.v + 50), SInt16(from.h + 80) }, to });
+        HandlePageViewContentClick(l, nullptr, m_doc);
+        lv::set_tracking_pass_hook(nullptr);
+        EXPECT_EQ(FeedbackCorners::s_covered, c.corners) << "the feedback's outline";
+        if (c.choice == 3) {
+            strip = FeedbackCorners::s_pixels;
+            stripWidth = FeedbackCorners::s_width;
+            stripHeight = FeedbackCorners::s_height;
+        }
+        ObjectRecHandle made = gTopObjectHandle;
+        const PanelObjectData* p = lv::panel_data(made);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->panelShapeKind, c.kind);
+        EXPECT_TRUE(equal_rect((*made)->rect, { from.v, from.h, to.v, to.h })) << (*made)->rect;
+        lv::test::paint_for_look(made);
+        ++n;
+    }
+    if (!strip.empty())
+        lv::test::write_png(lv::test::test_output_dir() + "/half-oval-feedback.png",
+            { strip.data(), stripWidth, stripHeight, stripWidth });
+    std::vector<UInt32> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
+    lv::test::write_png(lv::test::test_output_dir() + "/ovals.png", { pixels.data(), w, h, w });
+
+    // A circle entry of the shape table is not made into a half oval.
+    gOvalChoice = 1;
+    gCurPanelShapeKind = 0;
+    gShapeDefaults[kArcShapeIndex].IsCircleRec = 1;
+    gCurShapeIndex = kArcShapeIndex;
+    ASSERT_TRUE(IsCircleShapePreset(gCurShapeIndex));
+    press_and_script({ 400, 40 }, { { 460, 120 } });
+    EXPECT_EQ(TrackCreationDrag(window(), nullptr, local({ 400, 40 })), noErr);
+    EXPECT_EQ(gCurPanelShapeKind, 0);
 }
 
 // The new-object defaults of the current container: the variant its frame takes, the

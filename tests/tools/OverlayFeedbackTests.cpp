@@ -8,6 +8,9 @@
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/WindowHost.h"
 #include "support/ImagePredicate.h"
+#include "palettes/ToolPalette.h"
+#include "paths/ShapeOutlines.h"
+#include "tools/CreationTracking.h"
 #include "tools/OverlayWindow.h"
 #include "tools/PathPointSelection.h"
 #include "tools/PenPaths.h"
@@ -106,6 +109,24 @@ TEST_F(OverlayFeedback, MarqueeBandOverThePageAndThePageUnchangedAfterIt)
     EXPECT_TRUE(lv::test::ImagesMatch("marquee-after", after.view(), before.view())) << "the feedback is gone";
     expect_golden("marquee-pass1", m_capture.shots[0]);
     expect_golden("marquee-pass3", m_capture.shots[1]);
+}
+
+// The shape tool's drag of a half oval: its translucent outline grows with the mouse, and
+// the page is as it was once the drag is over (the object is made after it).
+TEST_F(OverlayFeedback, HalfOvalCreationDragShowsItsOutline)
+{
+    const Image before = m_capture.take(window());
+    gCurrentTool = gEffectiveTool = kShapeTool;
+    gCurrentShapeVariant = kOvalVariant;
+    gOvalChoice = 1; // standing on the bottom edge
+    press_and_script({ 20, 20 }, { { 60, 80 }, { 100, 140 }, { 140, 200 }, { 180, 260 }, { 200, 300 } });
+    EXPECT_EQ(TrackCreationDrag(window(), nullptr, local({ 20, 20 })), noErr);
+    ASSERT_EQ(m_capture.shots.size(), 2u);
+    EXPECT_EQ(gCurPanelShapeKind, kShapeHalfOvalBottom);
+    const Image after = m_capture.take(window());
+    EXPECT_TRUE(lv::test::ImagesMatch("half-oval-after", after.view(), before.view())) << "the feedback is gone";
+    expect_golden("half-oval-pass1", m_capture.shots[0]);
+    expect_golden("half-oval-pass3", m_capture.shots[1]);
 }
 
 TEST_F(OverlayFeedback, ObjectDragShowsTheObjectsWhereTheyAreDragged)

@@ -9,6 +9,9 @@
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/WindowHost.h"
 #include "postscript/EPSPathReader.h"
+#include "palettes/ObjectPaletteMenu.h"
+#include "platform/toolbox/Menus.h"
+#include "shell/MenuBar.h"
 #include "shell/PageViewClicks.h"
 #include "tools/CreationTracking.h"
 #include "tools/PathCuttingTools.h"
@@ -336,6 +339,26 @@ TEST_F(PathTools, MarqueeSelectsPointsAndShiftTogglesThem)
     EXPECT_EQ(selected(), (std::vector<bool> { true, false, true })) << "toggled inside, the rest kept";
     SelectPathPointsInRect(&right, true, false);
     EXPECT_EQ(selected(), (std::vector<bool> { false, true, true }));
+}
+
+// With the direct selection a Control-click on an object (away from any path point) shows
+// the object menu, whose choice goes to the object, and starts no marquee; without
+// Control the same click is a marquee that selects nothing and deselects the object.
+TEST_F(PathTools, AControlClickOnAnObjectOffersTheObjectMenu)
+{
+    if (!GetMenuHandle(kEditMenuID))
+        BuildMenus();
+    ObjectRecHandle panel = make_panel({ 100, 100, 200, 260 });
+    lv::test::paint_for_look(panel);
+    std::vector<UInt32> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
+    lv::input::menu_choice(kObjectPaletteMenuID, 4);
+    click(kDirectSelectionTool, { 150, 180 }, { { 160, 200 } }, { kVK_Control });
+    EXPECT_EQ((*panel)->overSampleRate(), 3u) << "item 4 is render level 3";
+    EXPECT_TRUE((*panel)->active()) << "no marquee ran";
+    click(kDirectSelectionTool, { 150, 180 }, { { 151, 181 } });
+    EXPECT_FALSE((*panel)->active());
 }
 
 TEST_F(PathTools, ALonePenPointIsGivenUpByAKey)

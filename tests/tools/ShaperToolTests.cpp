@@ -7,6 +7,7 @@
 #include "model/CurrentDocument.h"
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
+#include "palettes/ObjectPaletteMenu.h"
 #include "render/SelectionServices.h"
 #include "platform/toolbox/Menus.h"
 #include "shell/EditCommands.h"
@@ -85,19 +86,17 @@ TEST_F(ShaperTool, AControlClickOffersTheContextMenuFirst)
 {
     if (!GetMenuHandle(kEditMenuID))
         BuildMenus();
-    // The menu's Copy runs on the selection; the click then goes on to the corner handle
-    // under it, which follows the mouse.
-    lv::input::menu_choice(kEditMenuID, kEditCopyItem);
+    // The object menu's render level (item 4, level 3) goes to the object; the click then
+    // goes on to the corner handle under it, which follows the mouse.
+    lv::input::menu_choice(kObjectPaletteMenuID, 4);
     press_and_script({ 100, 100 }, { { 95, 95 }, { 80, 90 } }, { kVK_Control });
     HandlePageViewContentClick(local({ 100, 100 }), nullptr, m_doc);
     release_keys();
+    EXPECT_EQ((*m_object)->overSampleRate(), 3u);
     EXPECT_EQ(shape().topPt1.v, 80);
     EXPECT_EQ(shape().topPt1.h, 90);
     EXPECT_EQ(gCurrentTool, kShaperTool);
-    // What the menu copied was the object as it was before the drag.
-    HandleMenuCommand(SInt32(kEditMenuID) << 16 | kEditPasteItem);
-    ASSERT_EQ(CountObjects(), 2);
-    EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->shape.topPt1.v, m_start.topPt1.v);
+    EXPECT_EQ(CountObjects(), 1);
 }
 
 TEST_F(ShaperTool, AClickOnNoHandleChangesNothing)

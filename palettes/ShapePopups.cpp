@@ -101,6 +101,11 @@ void ShowShapePopup(SInt16 popup, const Rect& anchor)
     BringToFront(window);
 }
 
+WindowRef GetShapePopupWindow(SInt16 popup)
+{
+    return popup >= 0 && popup < kShapePopupCount ? make(popup) : nullptr;
+}
+
 void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part)
 {
     static const SInt16 kPopupOfPart[5] = { -1, kShapePopupPolygonal, kShapePopupShape3, kShapePopupCircle,

@@ -5,6 +5,7 @@
 
 #include "platform/core/MacTypes.h"
 #include "platform/toolbox/HIView.h"
+#include "platform/toolbox/MacWindows.h"
 
 enum ShapePopup : SInt16 {
     kShapePopupPolygonal = 0, // panel shapes 1, 11, 12, 13
@@ -22,6 +23,8 @@ void SetShapePopupVisible(SInt16 popup, Boolean visible);
 // selected styled object becomes active (its shape settings are loaded), the palette is
 // brought up to date and shown in front. The window is made on first use.
 void ShowShapePopup(SInt16 popup, const Rect& anchor);
+// The palette's window, made on first use; null for a palette without a window.
+WindowRef GetShapePopupWindow(SInt16 popup);
 // The panel shape chooser's click on segment `part` (1 corners, 2 polygon, 3 arcs, 4 stars).
 void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part);
 // After the selection or the document changed: each shown palette shows the settings of

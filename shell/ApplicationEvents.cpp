@@ -4,8 +4,10 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "palettes/PaletteServices.h"
+#include "platform/toolbox/FontChooser.h"
 #include "platform/toolbox/Menus.h"
 #include "shell/DocumentCommands.h"
+#include "shell/FontPanel.h"
 #include "shell/MenuCommands.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PreferencesWindow.h"
@@ -17,7 +19,8 @@ UInt8 gMenuTrackingActive;
 
 namespace {
 
-const EventTypeSpec kApplicationEvents[] = { { kEventClassCommand, kEventCommandProcess } };
+const EventTypeSpec kApplicationEvents[] = { { kEventClassCommand, kEventCommandProcess },
+    { kEventClassFont, kEventFontSelection } };
 const EventTypeSpec kWindowEvents[] = {
     { kEventClassWindow, kEventWindowBoundsChanged },
     { kEventClassWindow, kEventWindowFocusAcquired },
@@ -27,7 +30,7 @@ const EventTypeSpec kWindowEvents[] = {
 
 OSStatus InstallApplicationEventHandlers()
 {
-    InstallApplicationEventHandler(HandleApplicationEvent, 1, kApplicationEvents, nullptr, nullptr);
+    InstallApplicationEventHandler(HandleApplicationEvent, 2, kApplicationEvents, nullptr, nullptr);
     InstallEventLoopTimer(GetMainEventLoop(), 0, 0.3, ApplicationTimerProc, nullptr, &gApplicationTimer);
     return InstallApplicationEventHandler(HandleApplicationWindowEvent, 2, kWindowEvents, nullptr, nullptr);
 }
@@ -38,6 +41,9 @@ OSStatus InstallApplicationEventHandlers()
 // it into the quit Apple event.
 OSStatus HandleApplicationEvent(EventHandlerCallRef, EventRef event, void*)
 {
+    // The font panel's choices come to the application whichever window has the focus.
+    if (GetEventClass(event) == kEventClassFont)
+        return GetEventKind(event) == kEventFontSelection ? HandleFontPanelSelection(event) : eventNotHandledErr;
     HICommand command {};
     if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command))
         return eventNotHandledErr;

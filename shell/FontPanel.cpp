@@ -1,11 +1,120 @@
 #include "shell/FontPanel.h"
 
+#include "cocoa/CocoaServices.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectList.h"
+#include "model/SelectionQueries.h"
+#include "palettes/PaletteServices.h"
+#include "platform/core/TextEdit.h"
+#include "platform/fonts/ATSFonts.h"
+#include "platform/toolbox/FontChooser.h"
+#include "shell/PaletteRefresh.h"
+#include "shell/WindowTable.h"
+#include "styles/StyleServices.h"
+
+FontPanelChoice gFontPanelChoice { 0, -1, 0, 0, false, {} };
+
 namespace {
 int g_requests = 0;
+
+template <typename T>
+bool read(EventRef event, EventParamName name, EventParamType type, T* out)
+{
+    return GetEventParameter(event, name, type, nullptr, sizeof *out, nullptr, out) == noErr;
+}
 }
 
-void ShowFontPanel() { ++g_requests; }
+void ShowFontPanel()
+{
+    ++g_requests;
+    FontSelectionQDStyle current {};
+    current.instance = { gCurTextFont, FMFontStyle(gCurTextFace) };
+    current.size = gCurTextSize;
+    // The choices go to the application, whichever window has the focus.
+    (void)SetFontInfoForSelection(kFontSelectionQDType, 1, &current, GetApplicationEventTarget()); // the kind is one the panel takes
+    if (!FPIsFontPanelVisible())
+        (void)FPShowHideFontPanel(); // a panel that cannot show leaves the program as it was
+}
 
-OSStatus HandleFontPanelSelection(EventRef) { return eventNotHandledErr; }
+OSStatus HandleFontPanelSelection(EventRef event)
+{
+    FontPanelChoice choice { 0, -1, 0, 0, false, {} };
+    OSStatus result = eventNotHandledErr;
+    bool haveFont = false;
+    UInt32 fontID = 0;
+    if (read(event, kEventParamATSUFontID, typeATSUFontID, &fontID)) {
+        short family = -1;
+        Style face = 0;
+        result = ATSUFontIDtoFOND(fontID, &family, &face);
+        if (result == noErr) {
+            choice.fontID = fontID;
+            choice.family = family;
+            choice.style = face;
+            haveFont = true;
+        }
+    } else {
+        SInt16 family = -1, face = 0;
+        if (read(event, kEventParamFMFontFamily, typeFMFontFamily, &family)) {
+            (void)read(event, kEventParamFMFontStyle, typeFMFontStyle, &face); // a family without a face is plain
+            ATSUFontID id = 0;
+            if (ATSUFONDtoFontID(family, Style(face), &id) == noErr) {
+                choice.fontID = id;
+                choice.family = family;
+                choice.style = face;
+                haveFont = true;
+            }
+        }
+    }
+    Fixed size = 0;
+    SInt16 fmSize = 0;
+    if (read(event, kEventParamATSUFontSize, typeATSUSize, &size) && size > 0)
+        choice.size = size;
+    else if (read(event, kEventParamFMFontSize, typeFMFontSize, &fmSize) && fmSize > 0)
+        choice.size = Fixed(fmSize) << 16;
+    RGBColor color {};
+    if (read(event, kEventParamFontColor, typeFontColor, &color)) {
+        choice.hasColor = true;
+        choice.color = color;
+    }
+    gFontPanelChoice = choice;
+    if (haveFont) {
+        gCurTextFont = choice.family;
+        gCurTextFace = choice.style;
+    }
+    // Only the font and face go into the texts.
+    if (!haveFont || !ValidateTextSelection())
+        return result;
+    const CurrentStyleSettings saved = gCurrentStyleSettings;
+    bool changed = false;
+    for (ObjectRecHandle h = GetLastObject(); h; h = (*h)->PrevObjectRecH) {
+        TextObjectData* text = lv::text_data(h);
+        if (!text || !(*h)->active() || !text->teHandle)
+            continue;
+        TEHandle te(text->teHandle);
+        if (!*te)
+            continue;
+        (*te)->txFont = choice.family;
+        (*te)->txFace = Style(choice.style);
+        // The drawn text follows its record's font.
+        ApplyQuickDrawFontToObjectText(h);
+        RefreshChangedSelectedObject(h);
+        changed = true;
+    }
+    gCurrentStyleSettings = saved;
+    if (changed) {
+        SendControlRedrawEvent(1);
+        if (gCurDocControlBlock)
+            InvalidateWindowContent(WindowOfBlock(gCurDocControlBlock));
+    }
+    return result;
+}
 
 int lv::font_panel_requests() { return g_requests; }
+
+void lv::reset_font_panel_choice()
+{
+    g_requests = 0;
+    gFontPanelChoice = { 0, -1, 0, 0, false, {} };
+    reset_font_panel();
+}

@@ -1,17 +1,32 @@
-// The font panel as the toolbar's fonts item and the font selection events reach it.
-//
-// LV_STANDIN("shell") FIXME: the least the toolbar window needs; the shell shows the desktop's font chooser and applies its choice.
+// The font panel: the desktop's font chooser, which the Font menu's first item and the
+// toolbar's fonts item open, and whose choices change the font of the selected texts.
 #pragma once
 
 #include "platform/toolbox/CarbonEvents.h"
 
-// Brings the font panel to the front.
+// The panel's last choice, as the font selection event gave it.
+struct FontPanelChoice {
+    UInt32 fontID;     // ATSUI font; 0 when none was given
+    SInt16 family;     // Font Manager family; -1 when none was given
+    SInt16 style;      // QuickDraw face bits
+    Fixed size;        // 0 when none was given
+    Boolean hasColor;
+    RGBColor color;
+};
+extern FontPanelChoice gFontPanelChoice;
+
+// Shows the panel in front, showing the current text font, size and face; its choices
+// come back to the application as font selection events.
 void ShowFontPanel();
-// The application's handler of font selection events ('font' 2); eventNotHandledErr when
-// it takes nothing.
+// The application's handler of font selection events ('font' 2): reads the font (the
+// ATSUI font, else the family and face), the size and the colour, makes them the current
+// text font and face, and gives the font and face to every selected text. Answers the
+// result of the ATSUI font's conversion to a family, or eventNotHandledErr when the event
+// gave a family.
 OSStatus HandleFontPanelSelection(EventRef event);
 
 namespace lv {
 // How many times the font panel was asked for in this run (tests compare counts).
 int font_panel_requests();
+void reset_font_panel_choice();
 }

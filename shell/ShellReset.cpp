@@ -12,6 +12,7 @@
 #include "shell/DrawingStateRoutines.h"
 #include "shell/EditCommands.h"
 #include "shell/ExportSheet.h"
+#include "shell/FontPanel.h"
 #include "shell/LibraryResourceFiles.h"
 #include "shell/MainEventLoop.h"
 #include "shell/MenuCommands.h"
@@ -69,6 +70,7 @@ void lv::reset_shell_globals()
     reset_preferences_window();
     reset_creation_from_drags();
     reset_font_lookup();
+    reset_font_panel_choice();
     reset_shape_presets();
     reset_edit_commands();
     reset_clipboard_promises();

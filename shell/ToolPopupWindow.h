@@ -1,10 +1,11 @@
-// The tool popup window of the current shape tool or of the selected panel.
-//
-// LV_STANDIN("shell") FIXME: the least the toolbar's glyph button needs; the shell answers the shape tool's and the panel's popup windows once the palettes build them.
+// The tool popup window of the current shape tool or of the selected panel: the shape
+// palette the toolbar's glyph button opens.
 #pragma once
 
 #include "platform/toolbox/MacWindows.h"
 
-// The popup of the current tool (the shape variant's, or the selected panel's); null
-// when there is none.
+// While the shape tool is the current tool, the palette of its variant (0 and 1 the
+// rounded corners, 3 and 4 the arcs, 6 and 7 the stars); otherwise the palette of the
+// selected styled object's panel shape (arcs for a circle panel). The window is made on
+// first use. Null when the variant or the selection has no palette, or nothing is selected.
 WindowRef GetCurrentToolPopupWindow();

@@ -302,6 +302,26 @@ bool lv::key_taken_by_focused_control(const InputEvent& in)
     return taken == noErr;
 }
 
+bool lv::press_taken_by_toolbar(const InputEvent& in)
+{
+    if (in.kind != InputEvent::MouseDown)
+        return false;
+    WindowRef w = nullptr;
+    if (FindWindow(in.global, &w) != inStructure || !w)
+        return false;
+    EventRef e = event_from_input(in);
+    if (!e)
+        return false;
+    const OSStatus taken = SendEventToEventTarget(e, GetWindowEventTarget(w));
+    ReleaseEvent(e);
+    return taken == noErr;
+}
+
+bool lv::input_taken_by_toolbox(const InputEvent& in)
+{
+    return key_taken_by_focused_control(in) || press_taken_by_toolbar(in);
+}
+
 bool lv::spec_matches(const std::vector<EventTypeSpec>& types, UInt32 cls, UInt32 kind)
 {
     return std::any_of(types.begin(), types.end(),

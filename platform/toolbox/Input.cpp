@@ -551,7 +551,7 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
                                                     : e.kind == lv::InputEvent::KeyUp   ? keyUp
                                                                                         : nullEvent)))) {
             lv::input_next(0, &e);
-            if (!lv::key_taken_by_focused_control(e) && record_from_input(e, theEvent))
+            if (!lv::input_taken_by_toolbox(e) && record_from_input(e, theEvent))
                 return true;
             continue;
         }
@@ -575,7 +575,7 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
         // A wait that ends without input (a timer, a repaint) must not hand back the
         // caller's previous record as a new event.
         theEvent->what = nullEvent;
-        lv::input_next(deadline - now, &e) && !lv::key_taken_by_focused_control(e) && record_from_input(e, theEvent);
+        lv::input_next(deadline - now, &e) && !lv::input_taken_by_toolbox(e) && record_from_input(e, theEvent);
         if (theEvent->what != nullEvent && (mask & (1u << theEvent->what)))
             return true;
     }

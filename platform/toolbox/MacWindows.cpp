@@ -216,6 +216,11 @@ OSStatus window_mouse_down(WindowRef w, EventRef event)
             return eventNotHandledErr;
         HIPoint p { float(local.h), float(local.v + strip) };
         HIViewGetSubviewHit(stripView, &p, true, &hit);
+        if (!hit && TestControl(stripView, local) == kControlNoPart) {
+            // Between the items the strip is part of the window's frame: it moves the window.
+            DragWindow(w, Point { SInt16(where.y), SInt16(where.x) }, nullptr);
+            return noErr;
+        }
         if (!hit)
             hit = stripView;
     } else if (local.v < 0) {
@@ -782,7 +787,11 @@ WindowPartCode FindWindow(Point p, WindowRef* out)
             continue;
         if (out)
             *out = w;
-        return p.v >= w->content.top ? inContent : inDrag;
+        // The toolbar strip lies between the title bar and the content; its presses
+        // belong to the toolbar (items, or a drag of the window from its empty part).
+        if (p.v >= w->content.top)
+            return inContent;
+        return p.v >= w->content.top - lv::window_toolbar_height(w) ? inStructure : inDrag;
     }
     return inDesk;
 }
@@ -803,12 +812,16 @@ Point track_to_release(Point start)
 }
 }
 
+// Each step of a user's drag is first proposed to the window's handlers, which may move
+// it elsewhere (a window that docks at the top of the screen); the drag is bracketed by
+// its start and completion events.
 void DragWindow(WindowRef w, Point start, const Rect* limit)
 {
     if (!valid(w))
         return;
     SelectWindow(w);
     const Rect origin = w->content;
+    lv::send_window_event(w, kEventWindowDragStarted);
     Point at = start;
     MouseTrackingResult result = kMouseTrackingMouseDragged;
     while (result != kMouseTrackingMouseUp && result != kMouseTrackingUserCancelled) {
@@ -816,8 +829,26 @@ void DragWindow(WindowRef w, Point start, const Rect* limit)
             break;
         if (limit && !PtInRect(at, limit))
             continue;
-        MoveWindow(w, SInt16(origin.left + at.h - start.h), SInt16(origin.top + at.v - start.v), false);
+        Rect proposed = origin;
+        OffsetRect(&proposed, SInt16(at.h - start.h), SInt16(at.v - start.v));
+        EventRef changing = nullptr;
+        if (CreateEvent(nullptr, kEventClassWindow, kEventWindowBoundsChanging, GetCurrentEventTime(), 0, &changing)
+            == noErr) {
+            const UInt32 attrs = kWindowBoundsChangeUserDrag | kWindowBoundsChangeOriginChanged;
+            SetEventParameter(changing, kEventParamDirectObject, typeWindowRef, sizeof w, &w);
+            SetEventParameter(changing, kEventParamAttributes, typeUInt32, sizeof attrs, &attrs);
+            SetEventParameter(changing, kEventParamOriginalBounds, typeQDRectangle, sizeof origin, &origin);
+            SetEventParameter(changing, kEventParamCurrentBounds, typeQDRectangle, sizeof proposed, &proposed);
+            if (SendEventToEventTargetWithOptions(changing, &w->target, kEventTargetDontPropagate) == noErr)
+                GetEventParameter(changing, kEventParamCurrentBounds, typeQDRectangle, nullptr, sizeof proposed, nullptr,
+                    &proposed);
+            ReleaseEvent(changing);
+        }
+        if (!valid(w))
+            return;
+        MoveWindow(w, proposed.left, proposed.top, false);
     }
+    lv::send_window_event(w, kEventWindowDragCompleted);
 }
 
 long GrowWindow(WindowRef, Point, const Rect*) { return 0; }

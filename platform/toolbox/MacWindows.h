@@ -92,6 +92,8 @@ enum : WindowPartCode {
     inZoomOut = 8,
     inCollapseBox = 11,
     inProxyIcon = 12,
+    inToolbarButton = 13,
+    inStructure = 15,
 };
 
 enum : WindowActivationScope {

@@ -68,6 +68,13 @@ void host_process_events(double maxWait);
 // to that window as a Carbon event before WaitNextEvent hands it to the program as a
 // record, as a focused text field takes its keys; true when a handler took it.
 bool key_taken_by_focused_control(const InputEvent& in);
+// A press in a window's toolbar strip is the toolbox's, as on Carbon, where the standard
+// window handler tracks the toolbar's items (or drags the window from the strip's empty
+// part) before WaitNextEvent could hand the press to the program as a record: it goes to
+// the window as a Carbon event; true when a handler took it.
+bool press_taken_by_toolbar(const InputEvent& in);
+// Either of the two: input WaitNextEvent does not hand to the program.
+bool input_taken_by_toolbox(const InputEvent& in);
 
 // Windows, views and the Qt host.
 void host_window_created(WindowRef w);

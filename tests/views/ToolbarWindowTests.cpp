@@ -285,6 +285,74 @@ TEST_F(ToolbarWindow, ContainerItemsActOnTheirCodeWithTheButtonsBounds)
     EXPECT_EQ(g_toggles.size(), 2u);
 }
 
+// Presses from the windows come to the program through the main event loop's
+// WaitNextEvent, not through a Carbon dispatch: a press on a button presses the button,
+// and only the strip's empty part (or the title bar) moves the window.
+TEST_F(ToolbarWindow, RealPressesInTheStripPressTheButtonsAndItsEmptyPartMovesTheWindow)
+{
+    WindowRef window = CreateToolbarWindow();
+    HIToolbarRef toolbar = toolbar_of(window);
+    HIViewRef objects = HIToolbarItemGetView(item_named(toolbar, "ObjectListToolbarItemIdentifier"));
+    ASSERT_NE(objects, nullptr);
+    auto drain = [] {
+        for (int i = 0; i < 20 && lv::input::pending(); ++i)
+            RunEventLoopPass(0);
+    };
+    Rect before {}, after {};
+    GetWindowBounds(window, kWindowStructureRgn, &before);
+    EXPECT_EQ(FindWindow(centre_on_screen(objects), nullptr), inStructure);
+    // A press on the button, dragged away as a user's shaking hand would: the button's
+    // command, and the window stays.
+    const Point press = centre_on_screen(objects);
+    lv::input::mouse_down(press);
+    lv::input::mouse_move(Point { SInt16(press.v + 40), SInt16(press.h + 60) });
+    lv::input::mouse_up(Point { SInt16(press.v + 40), SInt16(press.h + 60) });
+    drain();
+    ASSERT_EQ(g_toggles.size(), 1u);
+    EXPECT_EQ(g_toggles[0].first, 'o');
+    GetWindowBounds(window, kWindowStructureRgn, &after);
+    EXPECT_TRUE(EqualRect(&before, &after)) << "the window moved with the button's press";
+    // The fonts item, drawn by the strip itself, takes its press too.
+    HIToolbarItemRef fonts = item_named(toolbar, "com.apple.hitoolbox.toolbar.fonts");
+    HIRect cell {};
+    ASSERT_TRUE(lv::toolbar_item_cell(fonts, &cell));
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const int fontRequests = lv::font_panel_requests();
+    const Point fontsAt { SInt16(content.top + cell.origin.y + 20),
+        SInt16(content.left + cell.origin.x + cell.size.width / 2) };
+    lv::input::mouse_down(fontsAt);
+    lv::input::mouse_up(fontsAt);
+    drain();
+    EXPECT_EQ(lv::font_panel_requests(), fontRequests + 1);
+    GetWindowBounds(window, kWindowStructureRgn, &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    // The empty part at the strip's right end drags the window; let go far below the top,
+    // it stays there, undocked and 1000 wide.
+    const Point empty { SInt16(content.top - 10), SInt16(content.right - 20) };
+    ASSERT_EQ(FindWindow(empty, nullptr), inStructure);
+    lv::input::mouse_down(empty);
+    lv::input::mouse_move(Point { SInt16(empty.v + 100), SInt16(empty.h - 300) });
+    lv::input::mouse_move(Point { SInt16(empty.v + 200), SInt16(empty.h - 300) });
+    lv::input::mouse_up(Point { SInt16(empty.v + 200), SInt16(empty.h - 300) });
+    drain();
+    EXPECT_EQ(g_toggles.size(), 1u) << "no button was pressed";
+    GetWindowBounds(window, kWindowStructureRgn, &after);
+    EXPECT_EQ(after.top, before.top + 200);
+    EXPECT_EQ(after.right - after.left, 1000) << "the drag's end re-fits the window";
+    // Dragged back to within the magnet band of the top, it docks and spans the screen.
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const Point again { SInt16(content.top - 10), SInt16(content.right - 20) };
+    lv::input::mouse_down(again);
+    lv::input::mouse_move(Point { SInt16(again.v - 190), again.h });
+    lv::input::mouse_up(Point { SInt16(again.v - 190), again.h });
+    drain();
+    GetWindowBounds(window, kWindowStructureRgn, &after);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.left, 0);
+    EXPECT_EQ(after.right, 1400);
+}
+
 TEST_F(ToolbarWindow, TheGlyphButtonChoosesTheGlyphVariantAndSharesItsFrameImage)
 {
     WindowRef window = CreateToolbarWindow();

@@ -632,7 +632,7 @@ void layout_previews(const Rect& image)
     }
 }
 
-// The render keeps its transparency: the previews show it on white paper.
+// A render that leaves the page transparent is shown on white paper.
 void lay_on_paper(GWorldPtr world)
 {
     PixMapHandle pm = GetGWorldPixMap(world);
@@ -660,11 +660,11 @@ bool make_previews()
             DisposeGWorld(mask);
         return false;
     }
-    if (mask)
-        DisposeGWorld(mask);
     Rect bounds {};
     GetPortBounds(world, &bounds);
     s.composite = world;
+    if (mask)
+        DisposeGWorld(mask);
     lay_on_paper(world);
     layout_previews(bounds);
     if (NewGWorld(&s.plate, 32, &bounds, nullptr, nullptr, 0) != noErr || !s.plate) {

@@ -42,6 +42,7 @@ protected:
         GetIndString(item, 276, 1);
         RenderTest::SetUp();
         gCurDocTemplate.overallBounds = { 0, 0, 180, 220 };
+        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
         m_savedList = gColorList;
         gColorList = ColorListHandle(NewHandleClear(Size(kColorListHeaderSize)));
         ASSERT_TRUE(gColorList);
@@ -328,9 +329,16 @@ TEST_F(SeparationsDialogTest, TheDialogShowsThePlateListAndThePreviews)
     ASSERT_FALSE(pixels.empty());
     ASSERT_GT(width, 600);
     write_png(test_output_dir() + "/separations-dialog.png", { pixels.data(), width, height, width });
-    // The plates' previews: the red panel has no cyan, full magenta.
+    // The plate previews in their inks at the red panel (upper left of each): no cyan, full
+    // magenta and yellow, no black; the paper is white on every plate.
     auto at = [&](int h, int v) { return pixels[std::size_t(v * width + h)] & 0xFFFFFF; };
-    EXPECT_NE(at(100, 400), 0u);
+    const int red = 380, paper = 460;
+    EXPECT_EQ(at(56, red), 0xFFFFFFu) << "cyan plate";
+    EXPECT_EQ(at(210, red), 0xFF00FFu) << "magenta plate";
+    EXPECT_EQ(at(364, red), 0xFFFF00u) << "yellow plate";
+    EXPECT_EQ(at(518, red), 0xFFFFFFu) << "black plate";
+    for (int h : { 30, 184, 338, 492 })
+        EXPECT_EQ(at(h, paper), 0xFFFFFFu) << h;
 }
 
 // The separations dialog comes before a separated print: the plates it chose are the

@@ -9,7 +9,9 @@
 #include "platform/toolbox/Menus.h"
 #include "postscript/PageSetup.h"
 #include "postscript/PrintOptionsDialog.h"
+#include "platform/toolbox/WindowHost.h"
 #include "shell/WindowControlBlock.h"
+#include "support/ImagePredicate.h"
 
 #include <functional>
 
@@ -86,7 +88,10 @@ TEST_F(PageSetupTest, AFirstFormatIsTheDefaultPrintersFirstPaperAndOKKeepsTheCho
     EXPECT_EQ(format()->printer, "Office");
     EXPECT_EQ(format()->media, "na_letter_8.5x11in");
 
+    static std::vector<UInt32> pixels;
+    static int width = 0, height = 0;
     s_script = [] {
+        lv::grab_window_pixels(FrontWindow(), pixels, width, height);
         choose(kPaperPopupMenuID, 2, 200, 56); // A4
         landscape();
         scale("80");
@@ -94,6 +99,8 @@ TEST_F(PageSetupTest, AFirstFormatIsTheDefaultPrintersFirstPaperAndOKKeepsTheCho
     };
     ASSERT_EQ(RunPageSetup(m_block.get()), noErr);
     EXPECT_EQ(GetPrintPageFormat(data), ref) << "the same format, changed";
+    ASSERT_FALSE(pixels.empty());
+    lv::test::write_png(lv::test::test_output_dir() + "/page-setup.png", { pixels.data(), width, height, width });
     EXPECT_EQ(format()->media, "iso_a4_210x297mm");
     EXPECT_NEAR(format()->paperWidth, 595.28, 0.01);
     EXPECT_EQ(format()->orientation, kLandscapeOrientation);

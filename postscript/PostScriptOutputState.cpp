@@ -10,6 +10,7 @@ SInt16 gSpotPlateIndex;
 UInt8 gTintsDisabled;
 UInt8 gCropMarks;
 UInt8 gRegistrationMarks;
+UInt8 gPrintBleed;
 Point gPictureOrigin;
 SInt32 gEPSBBoxOffset;
 SInt32 gTranslateFileOffset;
@@ -39,7 +40,7 @@ void lv::reset_postscript_output_state()
 {
     gPSForPicture = gPrintSeparations = gPrintSpotSeparation = gTintsDisabled = 0;
     gSeparationPlate = gSpotPlateIndex = 0;
-    gCropMarks = gRegistrationMarks = 0;
+    gCropMarks = gRegistrationMarks = gPrintBleed = 0;
     gPictureOrigin = Point {};
     gEPSBBoxOffset = gTranslateFileOffset = gTranslateStreamOffset = 0;
     gPSProcOpen = 0;

@@ -19,6 +19,8 @@ extern UInt8 gTintsDisabled;
 // Print marks around the artwork.
 extern UInt8 gCropMarks;
 extern UInt8 gRegistrationMarks;
+// The artwork's white mask stands 12 points outside its trim.
+extern UInt8 gPrintBleed;
 
 // The top-left corner of the area recorded into a picture (v, h).
 extern Point gPictureOrigin;

@@ -21,6 +21,7 @@
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintMarks.h"
+#include "postscript/SeparationsDialog.h"
 #include "postscript/PrintingState.h"
 #include "postscript/RasterEPS.h"
 #include "render/OutlineLists.h"
@@ -147,14 +148,27 @@ void write_print_transformation()
     WriteFixedScale(t.printScale, t.printScale);
 }
 
-// The screen of the plate being separated (process plates use the conventional angles).
+// The halftone screen of the plate being printed: a process plate's and the composite's
+// from the separation settings (hundredths), a custom colour's from its colour list entry
+// (tenths). A screen without a frequency leaves the printer's own.
 void write_plate_screen()
 {
-    if (gIllustratorForm || !(gPrintSeparations || gPrintSpotSeparation))
+    if (gIllustratorForm || !gPrintJobActive)
         return;
-    static const double angles[] = { 15, 75, 0, 45 };
-    const SInt16 plate = std::clamp<SInt16>(gSeparationPlate, 0, 3);
-    WriteHalftoneScreen(60, gPrintSpotSeparation ? 45 : angles[plate], 0);
+    HalftoneScreen screen {};
+    if (gPrintSpotSeparation) {
+        LoadInkScreenEdit(5, gSpotPlateIndex);
+        screen = gScreenEdit;
+    } else if (gPrintSeparations) {
+        screen = gInkScreens[kCyanScreen + std::clamp<SInt16>(gSeparationPlate, 0, 3)];
+    } else if (gPrintCompositePlate) {
+        screen = gInkScreens[kCompositeScreen];
+    } else {
+        return;
+    }
+    if (screen.frequency == 0)
+        return;
+    WriteHalftoneScreen(screen.frequency / 100.0, screen.angle / 100.0, screen.dotShape);
 }
 
 // A text object: the text system lays out its glyphs in the object's (moved) shape and

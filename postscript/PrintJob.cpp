@@ -127,9 +127,10 @@ public:
         , m_ink(gSeparationPlate)
         , m_index(gSpotPlateIndex)
     {
-        gPrintSeparations = plate.processInk >= 0 ? 1 : 0;
-        gPrintSpotSeparation = plate.processInk >= 0 ? 0 : 1;
-        gSeparationPlate = plate.processInk >= 0 ? plate.processInk : 0;
+        const bool composite = plate.processInk == kCompositePlateInk;
+        gPrintSeparations = plate.processInk >= 0 && !composite ? 1 : 0;
+        gPrintSpotSeparation = plate.processInk < 0 ? 1 : 0;
+        gSeparationPlate = plate.processInk >= 0 && !composite ? plate.processInk : 0;
         gSpotPlateIndex = plate.colorIndex;
     }
     ~PlateScope()
@@ -226,7 +227,7 @@ OSErr RunPrintJob(const PrintJobOptions& options)
     gLastPrintMessage.clear();
     std::vector<SeparationPlate> plates;
     if (options.separations)
-        plates = DocumentSeparationPlates();
+        plates = options.plates.empty() ? DocumentSeparationPlates() : options.plates;
     else
         plates.push_back({});
     OSErr err = noErr;

@@ -9,6 +9,15 @@
 #include <string>
 #include <vector>
 
+// One plate of a separated job: a process ink (0 cyan, 1 magenta, 2 yellow, 3 black), the
+// composite (all inks on one page) or a custom colour of the document colour list.
+constexpr SInt16 kCompositePlateInk = 4;
+struct SeparationPlate {
+    SInt16 processInk = -1;
+    SInt16 colorIndex = -1;
+    std::string name;
+};
+
 struct PrintJobOptions {
     std::string printer; // empty: the default printer
     int copies = 1;
@@ -17,6 +26,8 @@ struct PrintJobOptions {
     // Each ink on its own page: the four process plates, then one for each custom colour
     // the document uses, each sent as its own job.
     bool separations = false;
+    // The plates the separations dialog chose; empty: every plate the document needs.
+    std::vector<SeparationPlate> plates;
     // The paper (points; 0 prints on a paper of the document's page size) and the print
     // scale: artwork larger than the paper is printed on overlapping tiles, one job each.
     double paperWidth = 0;
@@ -24,14 +35,6 @@ struct PrintJobOptions {
     SInt32 scalePercent = 100;
     // The artwork centred on the sheets (else at their top-left corner).
     bool centre = false;
-};
-
-// One plate of a separated job: a process ink (0 cyan, 1 magenta, 2 yellow, 3 black) or
-// a custom colour of the document colour list.
-struct SeparationPlate {
-    SInt16 processInk = -1;
-    SInt16 colorIndex = -1;
-    std::string name;
 };
 
 // The four process plates, then the custom colours the document's objects use.

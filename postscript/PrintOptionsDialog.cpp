@@ -698,6 +698,23 @@ void lv::reset_print_options_dialog()
     g_print_dialog_papers = printer_media;
 }
 
+SInt16 PopUpDialogPopupMenu(DialogRef dialog, DialogItemIndex item, MenuRef menu)
+{
+    ControlRef control = nullptr;
+    if (!menu || GetDialogItemAsControl(dialog, item, &control) != noErr || !control)
+        return 0;
+    Rect r {}, content {};
+    GetDialogItemRectByNumber(dialog, item, &r);
+    GetWindowBounds(GetDialogWindow(dialog), kWindowContentRgn, &content);
+    const long choice = PopUpMenuSelect(menu, SInt16(content.top + r.top), SInt16(content.left + r.left),
+        SInt16(GetControl32BitValue(control)));
+    const SInt16 chosen = SInt16(choice & 0xFFFF);
+    if ((choice >> 16) != GetMenuID(menu) || chosen < 1 || chosen > CountMenuItems(menu))
+        return 0;
+    SetDialogPopupMenu(dialog, item, menu, chosen);
+    return chosen;
+}
+
 void UpdatePrintMarksMenuChecks()
 {
     MenuRef menu = GetMenuHandle(kPrintMarksMenuID);

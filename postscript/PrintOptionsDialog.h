@@ -40,6 +40,10 @@ void ChoosePrintMarksItem(MenuItemIndex item);
 void UpdateExpertOptionsMenuChecks();
 void ChooseExpertOptionsItem(MenuItemIndex item);
 
+// A click on a popup button item of a dialog: its menu pops up over it at the current
+// choice; a new choice becomes the popup's value and face. The item chosen, or 0.
+SInt16 PopUpDialogPopupMenu(DialogRef dialog, DialogItemIndex item, MenuRef menu);
+
 namespace lv {
 // Where the dialog finds the printers and their papers: CUPS, unless a test gives lists.
 extern std::vector<PrinterDestination> (*g_print_dialog_printers)();

@@ -1,12 +1,14 @@
 #include "postscript/PrintingState.h"
 
 #include "postscript/PDFDocuments.h"
+#include "postscript/PageSetup.h"
 #include "postscript/PictureScan.h"
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintMarks.h"
 #include "postscript/PrintOptionsDialog.h"
+#include "postscript/SeparationsDialog.h"
 #include "postscript/TemplateAlignmentDialog.h"
 
 namespace {
@@ -40,5 +42,7 @@ void lv::reset_printing_state()
     lv::reset_print_options_dialog();
     lv::reset_picture_scan();
     lv::reset_template_alignment();
+    lv::reset_separations_dialog();
+    lv::reset_page_setup();
     lv::reset_pdf_documents();
 }

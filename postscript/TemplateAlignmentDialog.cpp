@@ -14,8 +14,14 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 #include "postscript/PrintLayout.h"
+#include "model/CurrentDocument.h"
+#include "model/ObjectListUtilities.h"
+#include "postscript/PageSetup.h"
+#include "postscript/PostScriptOutputState.h"
 #include "postscript/PrintOptionsDialog.h"
+#include "postscript/SeparationsDialog.h"
 #include "render/PageGeometry.h"
+#include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 
 #include <algorithm>
@@ -302,8 +308,45 @@ PrintCommandResult RunPrintCommand(Boolean useTemplateDialog)
         RunTemplateAlignmentDialog(&job);
         return result;
     }
-    switch (RunPrintOptionsDialog(&job)) {
+    // The job starts on the printer, paper and scale of the document's page setup, and a
+    // paper chosen for the job becomes the document's.
+    PageFormatRec* format = nullptr;
+    if (gCurDocControlBlock && IsDocumentControlBlock(gCurDocControlBlock)) {
+        ZQPrintingData* data = &gCurDocControlBlock->wDocumentWindow.wPrintingData;
+        UInt32 ref = 0;
+        if (EnsurePageFormat(data, &ref) == noErr || EnsurePageFormat(data, &ref) == noErr)
+            format = PageFormatOf(ref);
+    }
+    if (format) {
+        job.printer = format->printer;
+        job.media = format->media;
+        job.scalePercent = SInt32(format->scale + 0.5);
+    }
+    const SInt16 choice = RunPrintOptionsDialog(&job);
+    if (choice == kPrintOptionsPrint && format && job.paperWidth >= 18 && job.paperHeight >= 18) {
+        format->printer = job.printer;
+        if (format->media != job.media || format->paperWidth != job.paperWidth
+            || format->paperHeight != job.paperHeight) {
+            format->media = format->paperName = job.media;
+            format->paperWidth = job.paperWidth;
+            format->paperHeight = job.paperHeight;
+            format->marginTop = format->marginLeft = format->marginBottom = format->marginRight = 0;
+        }
+    }
+    switch (choice) {
     case kPrintOptionsPrint:
+        // Each print starts without plates of an earlier one.
+        gPrintSeparations = gPrintSpotSeparation = gPrintCompositePlate = 0;
+        if (job.separations) {
+            // The plates and their screens are chosen first; Cancel prints nothing.
+            if (RunSeparationsDialog(false, true) != 1)
+                break;
+            job.plates = ChosenSeparationPlates();
+            if (!job.plates.empty())
+                result.err = RunPrintJob(job);
+            gPrintSeparations = gPrintSpotSeparation = gPrintCompositePlate = 0;
+            break;
+        }
         result.err = RunPrintJob(job);
         break;
     case kPrintOptionsSystemDialog:

@@ -164,3 +164,48 @@ resource 'MENU' 316 "Print Content" {
     item "Raster Only"
     item "Objects Only"
 }
+
+# The page setup dialog: the printer and its papers (menus 310 and 311, filled when it
+# opens), the orientation and the scale; item 13 shows the paper's size.
+
+resource 'DLOG' 288 "Page Setup" {
+    bounds { 90, 120, 300, 520 }
+    proc 5
+    visible
+    items 288
+    title "Page Setup"
+}
+
+resource 'CNTL' 288 "Page setup printer popup" {
+    bounds { 16, 110, 36, 384 }
+    value 1
+    min 310
+    max 1
+    proc 1008
+    visible
+}
+
+resource 'CNTL' 289 "Page setup paper popup" {
+    bounds { 46, 110, 66, 384 }
+    value 1
+    min 311
+    max 1
+    proc 1008
+    visible
+}
+
+resource 'DITL' 288 "Page Setup" {
+    button { 176, 304, 196, 384 } "OK"
+    button { 176, 212, 196, 292 } "Cancel"
+    control { 16, 110, 36, 384 } 288
+    control { 46, 110, 66, 384 } 289
+    radio { 106, 110, 124, 220 } "Portrait"
+    radio { 106, 228, 124, 384 } "Landscape"
+    edit { 138, 110, 154, 160 } ""
+    static disabled { 18, 16, 34, 104 } "Printer:"
+    static disabled { 48, 16, 64, 104 } "Paper:"
+    static disabled { 106, 16, 122, 104 } "Orientation:"
+    static disabled { 138, 16, 154, 104 } "Scale:"
+    static disabled { 138, 166, 154, 200 } "%"
+    static disabled { 74, 110, 90, 384 } ""
+}

@@ -534,13 +534,30 @@ void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
             continue;
         }
         EventRecord record;
-        if (filter && record_from_event(e, &record)) {
+        const bool classic = record_from_event(e, &record);
+        if (filter && classic) {
             DialogItemIndex item = 0;
             if (filter(d, &record, &item)) {
                 ReleaseEvent(e);
                 *itemHit = item;
                 return;
             }
+        }
+        // As the Dialog Manager does: Tab moves the typing to the next text field, and a
+        // click in a text field gives it the typing.
+        if (classic && record.what == keyDown && (record.message & charCodeMask) == '\t') {
+            AdvanceKeyboardFocus(d);
+            ReleaseEvent(e);
+            continue;
+        }
+        if (classic && record.what == mouseDown) {
+            Rect content {};
+            GetWindowBounds(d, kWindowContentRgn, &content);
+            const Point local { SInt16(record.where.v - content.top), SInt16(record.where.h - content.left) };
+            for (const DialogItem& it : data->items)
+                if ((it.type & 127) == kEditTextDialogItem && it.control && PtInRect(local, &it.box)
+                    && HIViewIsVisible(it.control))
+                    SetKeyboardFocus(d, it.control, kControlEditTextPart);
         }
         SendEventToEventTarget(e, GetEventDispatcherTarget());
         ReleaseEvent(e);

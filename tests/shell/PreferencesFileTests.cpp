@@ -75,7 +75,7 @@ TEST_F(PreferencesFileTest, FirstStartMakesTheFileFromTheDefaultsOnce)
     EXPECT_EQ(gPreferencesFileCreated, 0) << "only the call that made the file writes the defaults";
     EXPECT_EQ(tag(), kPreferencesTag);
     EXPECT_EQ(gPreferencesRecord[1], 36) << "the program's own record";
-    EXPECT_EQ(word(42), 60) << "the halftone defaults were applied";
+    EXPECT_EQ(word(42), 1500) << "the halftone defaults were applied (the cyan angle)";
     for (auto [type, id] : { std::pair { FOUR_CHAR_CODE("PRFS"), ResID(257) }, { FOUR_CHAR_CODE("docX"), ResID(257) },
              { FOUR_CHAR_CODE("CUCL"), kPreferencesColorListID }, { FOUR_CHAR_CODE("STR "), ResID(1000) },
              { FOUR_CHAR_CODE("PAT#"), ResID(100) }, { FOUR_CHAR_CODE("PAT#"), ResID(103) } })

@@ -1,0 +1,390 @@
+// The separations and halftone screens dialog from its resources under the offscreen
+// platform, driven by scripted clicks and keys over a document with process colours and a
+// custom colour: which plates OK chooses, what Cancel keeps, the screens it edits in the
+// preferences and in the colour list, the previews it draws, and the separated print that
+// follows it.
+#include "render/RenderFixture.h"
+
+#include "model/CurrentDocument.h"
+#include "model/ObjectAccess.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/WindowHost.h"
+#include "postscript/PostScriptOutputState.h"
+#include "postscript/PrintJob.h"
+#include "postscript/PrintLayout.h"
+#include "postscript/SeparationsDialog.h"
+#include "shell/PreferencesFile.h"
+#include "shell/PreferencesRecord.h"
+#include "styles/ColorListRecord.h"
+#include "styles/DocumentColorList.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <deque>
+#include <functional>
+
+namespace {
+
+using namespace lv::test;
+
+class SeparationsDialogTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        // The separation head stays loaded once read: before handles are counted.
+        Str255 item;
+        GetIndString(item, 270, 1);
+        GetIndString(item, 276, 1);
+        RenderTest::SetUp();
+        gCurDocTemplate.overallBounds = { 0, 0, 180, 220 };
+        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+        m_savedList = gColorList;
+        gColorList = ColorListHandle(NewHandleClear(Size(kColorListHeaderSize)));
+        ASSERT_TRUE(gColorList);
+        Str255 name;
+        lv::set_pstring(name, "Unused Green");
+        ASSERT_EQ(AppendColorListRecord(0, kColorModelRGB, 0, 0xFFFF, 0, 0, name), noErr);
+        lv::set_pstring(name, "Orange");
+        ASSERT_EQ(AppendColorListRecord(0, kColorModelCMYK, 0, 0x8000, 0xFFFF, 0, name), noErr);
+        m_spot = SInt16(ColorListCount(gColorList) - 1);
+        (*gColorList)->entries[m_spot].set_screenFrequency(1330);
+        (*gColorList)->entries[m_spot].set_screenAngle(450);
+
+        StyleSpec red;
+        red.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
+        panel({ 20, 20, 80, 100 }, red);
+        StyleSpec grey;
+        grey.fill = { 1, { 0x4000, 0x4000, 0x4000 }, {}, 0 };
+        panel({ 20, 120, 80, 200 }, grey);
+        StyleSpec spot;
+        spot.fill = { 1, { 0xFFFF, 0x8000, 0 }, {}, 0 };
+        ObjectRecHandle orange = panel({ 100, 120, 160, 200 }, spot);
+        StyleRecord& s = lv::styled_prefix(orange)->style;
+        s.slotColorInfo(0).bits = 0;
+        s.slotColorInfo(0).set_spotColor(1);
+        s.slotColorInfo(0).set_tint(100);
+        s.slotColorIndex(0) = m_spot;
+
+        // The preferences as the halftone defaults leave them, but a recognisable black
+        // generation.
+        std::memcpy(m_savedPrefs, gPreferencesRecord, sizeof m_savedPrefs);
+        ApplyHalftoneDefaults();
+        set_word(0x48, 60);
+
+        lv::input::begin_script();
+        s_scripts.clear();
+        lv::g_dialog_shown = [](DialogRef d) {
+            Rect content {};
+            GetWindowBounds(GetDialogWindow(d), kWindowContentRgn, &content);
+            s_origin = Point { content.top, content.left };
+            if (!s_scripts.empty()) {
+                auto script = s_scripts.front();
+                s_scripts.pop_front();
+                script();
+            }
+        };
+    }
+    void TearDown() override
+    {
+        lv::input::end_script();
+        std::memcpy(gPreferencesRecord, m_savedPrefs, sizeof m_savedPrefs);
+        DisposeHandle(gColorList);
+        gColorList = m_savedList;
+        RenderTest::TearDown();
+    }
+
+    static UInt16 word(std::size_t offset)
+    {
+        UInt16 w = 0;
+        std::memcpy(&w, gPreferencesRecord + offset, 2);
+        return w;
+    }
+    static void set_word(std::size_t offset, UInt16 w) { std::memcpy(gPreferencesRecord + offset, &w, 2); }
+
+    static void click(SInt16 h, SInt16 v)
+    {
+        const Point p { SInt16(s_origin.v + v), SInt16(s_origin.h + h) };
+        lv::input::push_mouse_down(p, 0);
+        lv::input::push_mouse_up(p, 0);
+    }
+    static void type(const std::string& keys)
+    {
+        for (char c : keys) {
+            lv::input::push_key(true, 0, UInt8(c), 0);
+            lv::input::push_key(false, 0, UInt8(c), 0);
+        }
+    }
+    // The separations dialog's items.
+    static void ok() { click(580, 524); }
+    static void cancel() { click(486, 524); }
+    static void convert_box() { click(400, 215); }
+    static void row_box(int row) { click(29, SInt16(34 + 18 * row + 8)); }
+    static void row_screen(int row) { click(300, SInt16(34 + 18 * row + 9)); }
+    // The screen dialog's items.
+    // The angle field has the focus when the dialog opens; Tab moves it to the frequency.
+    static void screen_frequency(const std::string& text) { type("\t" + std::string(10, '\b') + text); }
+    static void screen_ok() { click(284, 154); }
+    static void screen_cancel() { click(192, 154); }
+
+    ColorListHandle m_savedList = nullptr;
+    SInt16 m_spot = 0;
+    UInt8 m_savedPrefs[kPreferencesRecordBytes] {};
+    static void on_outer(void (*clicks)())
+    {
+        const Point inner = s_origin;
+        s_origin = s_outer;
+        clicks();
+        s_origin = inner;
+    }
+    static inline Point s_origin {};
+    static inline Point s_outer {};
+    static inline std::deque<std::function<void()>> s_scripts;
+};
+
+} // namespace
+
+TEST(SeparationSettings, TheUndercolorFactorFollowsBlackGenerationAndItsAdjustment)
+{
+    struct Case {
+        double black, adjust, factor;
+    };
+    const Case cases[] = {
+        { 0.75, 0, 0.75 },
+        { 0.75, 0.25, 0.5625 },
+        { 0.75, -0.1, 0.75 },
+        { 0.75, -0.25, 0.75 },
+        { 1.0, 0.25, 0.75 },
+        { 0, 0.25, 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ComputeUndercolorFactor(c.black, c.adjust), c.factor) << c.black << " " << c.adjust;
+}
+
+// The six screens travel between the preferences record and the settings untouched, and
+// the bits around the dot shapes belong to other settings.
+TEST_F(SeparationsDialogTest, ScreensRoundTripThroughThePreferencesKeepingTheOtherBits)
+{
+    set_word(0x26, 0xF000 | 1 << 9 | 2 << 6 | 3 << 3 | 4);
+    set_word(0x28, 0x03FF | 4 << 13 | 2 << 10);
+    set_word(0x32, 4500);
+    set_word(0x3e, 8500);
+    LoadScreenSettings();
+    EXPECT_EQ(gInkScreens[kCyanScreen].dotShape, 1);
+    EXPECT_EQ(gInkScreens[kBlackScreen].dotShape, 4);
+    EXPECT_EQ(gInkScreens[kCompositeScreen].dotShape, 4);
+    EXPECT_EQ(gInkScreens[kSixthScreen].dotShape, 2);
+    EXPECT_EQ(gInkScreens[kCompositeScreen].frequency, 8500);
+    EXPECT_DOUBLE_EQ(gBlackGeneration, 0.6);
+    gInkScreens[kCyanScreen] = { 2250, 13345, 3 };
+    gBlackGeneration = 0.419;
+    SaveScreenSettings();
+    EXPECT_EQ(word(0x2a), 2250);
+    EXPECT_EQ(word(0x36), 13345);
+    EXPECT_EQ(word(0x26), 0xF000 | 3 << 9 | 2 << 6 | 3 << 3 | 4) << "bits 12-15 preserved";
+    EXPECT_EQ(word(0x28), 0x03FF | 4 << 13 | 2 << 10) << "bits 0-9 preserved";
+    EXPECT_EQ(word(0x48), 41) << "the percent truncated";
+}
+
+// A custom colour keeps tenths: 1330 shows as 133 lpi, and 133.45 edited stores 1334.
+TEST_F(SeparationsDialogTest, ACustomColourScreenIsKeptInTenths)
+{
+    LoadInkScreenEdit(5, m_spot);
+    EXPECT_EQ(gScreenEdit.frequency, 13300);
+    EXPECT_EQ(gScreenEdit.angle, 4500);
+    gScreenEdit.frequency = 13345;
+    gScreenEdit.angle = 2255;
+    gScreenEdit.dotShape = 2;
+    StoreInkScreenEdit(5, m_spot);
+    const ColorListRecord& e = (*gColorList)->entries[m_spot];
+    EXPECT_EQ(e.screenFrequency(), 1334);
+    EXPECT_EQ(e.screenAngle(), 225);
+    EXPECT_EQ(e.screenShape(), 2);
+    GetInkName(5, m_spot);
+    EXPECT_EQ(lv::pstring_to_std(gMessageString), "Orange");
+    GetInkName(2, -1);
+    EXPECT_EQ(lv::pstring_to_std(gMessageString), "Magenta");
+}
+
+// With custom colours converted to process their rows ignore clicks and OK makes no
+// custom plate; with conversion off a row switched off clears its colour's plate.
+TEST_F(SeparationsDialogTest, OKChoosesTheProcessAndCustomPlatesTheRowsShow)
+{
+    s_scripts = { [] {
+        row_box(5); // ignored: the custom colour is converted
+        row_box(0); // the composite on
+        row_box(2); // magenta off
+        ok();
+    } };
+    ASSERT_EQ(RunSeparationsDialog(false, true), 1);
+    EXPECT_EQ(gPrintCompositePlate, 1);
+    EXPECT_EQ(gPrintCyanPlate, 1);
+    EXPECT_EQ(gPrintMagentaPlate, 0);
+    EXPECT_EQ(gPrintSeparations, 1);
+    EXPECT_EQ(gPrintSpotSeparation, 0);
+    EXPECT_EQ((*gColorList)->entries[m_spot].inUseKept(), 1) << "the flag set when the dialog opened stays";
+    std::vector<SeparationPlate> plates = ChosenSeparationPlates();
+    ASSERT_EQ(plates.size(), 4u) << "composite, cyan, yellow, black";
+    EXPECT_EQ(plates[0].processInk, kCompositePlateInk);
+    EXPECT_EQ(plates[2].name, "Yellow");
+
+    // Conversion off: the custom colour's own plate, and its row switched off.
+    for (bool keepSpot : { true, false }) {
+        s_scripts = { [keepSpot] {
+            convert_box();
+            if (!keepSpot)
+                row_box(5);
+            ok();
+        } };
+        gConvertSpotToProcess = 1;
+        ASSERT_EQ(RunSeparationsDialog(false, true), 1);
+        EXPECT_EQ(gConvertSpotToProcess, 0);
+        EXPECT_EQ(gPrintSpotSeparation, keepSpot ? 1 : 0);
+        EXPECT_EQ((*gColorList)->entries[m_spot].inUseKept(), keepSpot ? 1 : 0);
+        EXPECT_EQ((*gColorList)->entries[0].inUseKept(), 0) << "a colour nothing uses has no plate";
+        plates = ChosenSeparationPlates();
+        EXPECT_EQ(plates.size(), keepSpot ? 5u : 4u);
+        if (keepSpot) {
+            EXPECT_EQ(plates.back().colorIndex, m_spot);
+        }
+    }
+
+    // Every process plate off: no process separations.
+    s_scripts = { [] {
+        for (int row = 1; row <= 4; ++row)
+            row_box(row);
+        ok();
+    } };
+    gConvertSpotToProcess = 1;
+    ASSERT_EQ(RunSeparationsDialog(false, true), 1);
+    EXPECT_EQ(gPrintSeparations, 0);
+    EXPECT_TRUE(ChosenSeparationPlates().empty());
+}
+
+// Cancel stores nothing of the process screens, but a custom colour's screen changed in
+// the screen dialog is in its colour list entry at once and stays.
+TEST_F(SeparationsDialogTest, CancelKeepsThePreferencesButNotACustomColoursEditedScreen)
+{
+    // Input queued while the separations dialog runs reaches it only after the screen
+    // dialog that a click opens is done: each screen dialog's script goes on with the
+    // separations dialog's next clicks.
+    s_scripts = {
+        [] {
+            s_outer = s_origin;
+            convert_box();
+            row_screen(1); // cyan's screen
+        },
+        [] {
+            screen_frequency("150");
+            screen_ok();
+            on_outer([] { row_screen(5); }); // the custom colour's screen
+        },
+        [] {
+            screen_frequency("133.45");
+            screen_ok();
+            on_outer(cancel);
+        },
+    };
+    gPrintSeparations = 1;
+    EXPECT_EQ(RunSeparationsDialog(false, true), 0);
+    EXPECT_EQ(gPrintSeparations, 0) << "Cancel clears the separation switches";
+    EXPECT_EQ(word(0x36), 6000) << "the cyan frequency in the preferences is as it was";
+    EXPECT_EQ((*gColorList)->entries[m_spot].screenFrequency(), 1334) << "tenths, divided without rounding";
+
+    // The next opening shows the preferences' screens; OK after an edit stores it.
+    s_scripts = {
+        [] {
+            s_outer = s_origin;
+            row_screen(1);
+        },
+        [] {
+            screen_frequency("85x"); // not a number: the frequency stays
+            screen_ok();
+            on_outer(ok);
+        },
+    };
+    gInkScreens[kCyanScreen].frequency = 1;
+    ASSERT_EQ(RunSeparationsDialog(false, true), 1);
+    EXPECT_EQ(gInkScreens[kCyanScreen].frequency, 6000);
+    EXPECT_EQ(word(0x48), 60) << "the black generation as it opened";
+}
+
+// The dialog as a user sees it: the plate list with the custom colour's row, the
+// composite and the four plates (looked at in separations-dialog.png).
+TEST_F(SeparationsDialogTest, TheDialogShowsThePlateListAndThePreviews)
+{
+    static std::vector<UInt32> pixels;
+    static int width = 0, height = 0;
+    pixels.clear();
+    s_scripts = { [] {
+        lv::grab_window_pixels(FrontWindow(), pixels, width, height);
+        ok();
+    } };
+    gConvertSpotToProcess = 0;
+    ASSERT_EQ(RunSeparationsDialog(false, true), 1);
+    ASSERT_FALSE(pixels.empty());
+    ASSERT_GT(width, 600);
+    write_png(test_output_dir() + "/separations-dialog.png", { pixels.data(), width, height, width });
+    // The plate previews in their inks at the red panel (upper left of each): no cyan, full
+    // magenta and yellow, no black; the paper is white on every plate.
+    auto at = [&](int h, int v) { return pixels[std::size_t(v * width + h)] & 0xFFFFFF; };
+    const int red = 380, paper = 460;
+    EXPECT_EQ(at(56, red), 0xFFFFFFu) << "cyan plate";
+    EXPECT_EQ(at(210, red), 0xFF00FFu) << "magenta plate";
+    EXPECT_EQ(at(364, red), 0xFFFF00u) << "yellow plate";
+    EXPECT_EQ(at(518, red), 0xFFFFFFu) << "black plate";
+    for (int h : { 30, 184, 338, 492 })
+        EXPECT_EQ(at(h, paper), 0xFFFFFFu) << h;
+}
+
+// The separations dialog comes before a separated print: the plates it chose are the
+// job's, each with the screen it set.
+TEST_F(SeparationsDialogTest, APlateFileCarriesItsScreen)
+{
+    gInkScreens[kMagentaScreen] = { 7500, 13300, 1 };
+    std::string file;
+    ASSERT_EQ(WriteSeparationPlateFile({ 1, -1, "Magenta" }, &file), noErr);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::remove(file.c_str());
+    EXPECT_NE(text.str().find("133 75 {abs exch abs add 2 div} setscreen"), std::string::npos);
+
+    (*gColorList)->entries[m_spot].set_screenFrequency(1000);
+    ASSERT_EQ(WriteSeparationPlateFile({ -1, m_spot, "Orange" }, &file), noErr);
+    std::ifstream spot(file, std::ios::binary);
+    std::ostringstream spotText;
+    spotText << spot.rdbuf();
+    std::remove(file.c_str());
+    EXPECT_NE(spotText.str().find("100 45 {dup mul exch dup mul add 1 exch sub} setscreen"), std::string::npos);
+}
+
+// The screen dialog reads back decimal text in hundredths and the dot shape of its popup;
+// Cancel leaves the screen as it was.
+TEST_F(SeparationsDialogTest, TheScreenDialogEditsAngleFrequencyAndDotShape)
+{
+    for (bool confirm : { true, false }) {
+        gScreenEdit = { 1500, 6000, 0 };
+        GetInkName(1, -1);
+        static std::vector<UInt32> pixels;
+        static int width = 0, height = 0;
+        s_scripts = { [confirm] {
+            lv::grab_window_pixels(FrontWindow(), pixels, width, height);
+            type(std::string(10, '\b') + "22.5");
+            screen_frequency("133.45");
+            lv::input::menu_choice(kDotShapeMenuID, 3);
+            click(200, 114);
+            confirm ? screen_ok() : screen_cancel();
+        } };
+        EXPECT_EQ(RunScreenDialog(nullptr), confirm);
+        if (confirm)
+            write_png(test_output_dir() + "/screen-dialog.png", { pixels.data(), width, height, width });
+        EXPECT_EQ(gScreenEdit.frequency, confirm ? 13345 : 6000);
+        EXPECT_EQ(gScreenEdit.angle, confirm ? 2250 : 1500);
+        EXPECT_EQ(gScreenEdit.dotShape, confirm ? 2 : 0);
+    }
+}

@@ -236,7 +236,8 @@ OSErr CStrokeMask::build_with_brush(bool spin, OSErr lockFailure)
     return noErr;
 }
 
-void CStrokeMask::stamp_node_range(SInt32 first, SInt32 last, bool spin)
+template <typename F>
+void CStrokeMask::walk_stamp_points(SInt32 first, SInt32 last, bool spin, F stamp)
 {
     last = std::min(last, OutlineLastIndex(outline));
     for (SInt32 i = std::max(first, 0); i <= last; ++i) {
@@ -247,11 +248,18 @@ void CStrokeMask::stamp_node_range(SInt32 first, SInt32 last, bool spin)
         FixedPointToPoint(&node->point, &p);
         if (node->kind() == 1) {
             spin_cursor(spin);
-            MoveBrushTo(p.h, p.v);
+            stamp(p.h, p.v);
         } else {
-            LineBrushTo(p.h, p.v);
+            walk_line(penH, penV, p.h, p.v, stamp);
         }
+        penH = p.h;
+        penV = p.v;
     }
+}
+
+void CStrokeMask::stamp_node_range(SInt32 first, SInt32 last, bool spin)
+{
+    walk_stamp_points(first, last, spin, [this](SInt16 h, SInt16 v) { StampBrush(h, v); });
 }
 
 void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
@@ -267,25 +275,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     auto& start = t_start;
     auto& at = t_at;
     points.clear();
-    const SInt32 last = OutlineLastIndex(outline);
-    SInt16 h0 = penH, v0 = penV;
-    for (SInt32 i = 0; i <= last; ++i) {
-        const OutlinePointRecord* node = OutlineRecord(outline, i);
-        if (!node)
-            break;
-        Point p;
-        FixedPointToPoint(&node->point, &p);
-        if (node->kind() == 1) {
-            spin_cursor(spin);
-            points.emplace_back(p.h, p.v);
-        } else {
-            walk_line(h0, v0, p.h, p.v, [&points](SInt16 x, SInt16 y) { points.emplace_back(x, y); });
-        }
-        h0 = p.h;
-        v0 = p.v;
-    }
-    penH = h0;
-    penV = v0;
+    walk_stamp_points(0, OutlineLastIndex(outline), spin, [&points](SInt16 h, SInt16 v) { points.emplace_back(h, v); });
 
     const StampPixels target = pixels_of(m_targetPixels, targetWorld);
     const StampPixels strip = pixels_of(m_stripPixels, stripWorld);

@@ -295,24 +295,50 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     // the order of stamping does not matter.
     const SInt32 minRows = long(rows) * target.rowBytes >= (1L << 20) ? 16 * supersample : rows;
     const std::vector<std::pair<int, int>> bands = lv::split_into_bands(rows, minRows, supersample);
-    const SInt32 bandCount = SInt32(bands.size()), bandRows = bands.front().second - bands.front().first;
-    auto band_of = [&](SInt32 row) { return std::min(row / bandRows, bandCount - 1); };
+    const SInt32 bandCount = SInt32(bands.size());
 
     // First the stamp points, as stamp_node_range would stamp them, walked in runs of nodes
-    // on the worker threads (a run's pen starts at the node before it) and dealt into a
-    // list per run and band, for each band its disc reaches. The lists are kept from one
-    // build to the next: fresh blocks cost more in page faults than the walk that fills
-    // them. (Bound to a plain reference: the runs and bands below run on other threads.)
+    // on the worker threads (a run's pen starts at the node before it; the runs hold about
+    // as many points each, a line of n steps stamping n + 1) and dealt into a list per run
+    // and band, for each band its disc reaches; a row's band is looked up, not divided for.
+    // The lists are kept from one build to the next: fresh blocks cost more in page faults
+    // than the walk that fills them. (Bound to plain references: the runs and bands below
+    // run on other threads.)
     thread_local std::vector<std::vector<std::pair<SInt16, SInt16>>> t_lists;
+    thread_local std::vector<SInt32> t_runStart;
+    thread_local std::vector<UInt16> t_bandOfRow;
     auto& lists = t_lists;
+    auto& runStart = t_runStart;
+    auto& bandOfRow = t_bandOfRow;
+    bandOfRow.resize(size_t(rows));
+    for (SInt32 b = 0; b < bandCount; ++b)
+        std::fill(bandOfRow.begin() + bands[size_t(b)].first, bandOfRow.begin() + bands[size_t(b)].second, UInt16(b));
     const SInt32 runs = bandCount > 1 ? std::clamp<SInt32>(nodes, 1, 2 * lv::parallel_thread_count()) : 1;
+    runStart.assign(size_t(runs) + 1, nodes);
+    runStart[0] = 0;
+    if (runs > 1) {
+        SInt64 total = 0;
+        std::vector<SInt64> upTo(static_cast<size_t>(nodes));
+        Point pen { startV, startH };
+        for (SInt32 i = 0; i < nodes; ++i) {
+            const Point p = node_point(i);
+            total += OutlineRecord(outline, i)->kind() == 1 ? 1 : std::max(std::abs(p.h - pen.h), std::abs(p.v - pen.v)) + 1;
+            upTo[size_t(i)] = total;
+            pen = p;
+        }
+        for (SInt32 run = 1, i = 0; run < runs; ++run) {
+            while (i < nodes && upTo[size_t(i)] * runs < total * run)
+                ++i;
+            runStart[size_t(run)] = i;
+        }
+    }
     if (lists.size() < size_t(runs) * size_t(bandCount))
         lists.resize(size_t(runs) * size_t(bandCount));
     const SInt32 half = penSize / 2;
     lv::run_in_parallel(runs, [&](int run) {
         for (SInt32 b = 0; b < bandCount; ++b)
             lists[size_t(run) * size_t(bandCount) + size_t(b)].clear();
-        const SInt32 first = SInt32(SInt64(nodes) * run / runs), end = SInt32(SInt64(nodes) * (run + 1) / runs);
+        const SInt32 first = runStart[size_t(run)], end = runStart[size_t(run) + 1];
         SInt16 h = startH, v = startV;
         if (first > 0) {
             const Point p = node_point(first - 1);
@@ -323,8 +349,8 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
             const SInt32 top = SInt32(pv) - half - target.bounds.top;
             if (top + penSize <= 0 || top >= rows)
                 return;
-            const SInt32 b1 = band_of(std::min(top + penSize, rows) - 1);
-            for (SInt32 b = band_of(std::max(top, 0)); b <= b1; ++b)
+            const SInt32 b1 = bandOfRow[size_t(std::min(top + penSize, rows) - 1)];
+            for (SInt32 b = bandOfRow[size_t(std::max(top, 0))]; b <= b1; ++b)
                 lists[size_t(run) * size_t(bandCount) + size_t(b)].emplace_back(ph, pv);
         });
     });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <sched.h>
@@ -13,10 +14,23 @@ namespace lv {
 namespace {
 
 thread_local bool t_inTask = false;
+
+// One step of a busy wait: tells the core that the thread only spins.
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+#endif
+}
 bool gSerialBands = false;
 
-// The workers wait for a run; each wakes, takes task indices until none is left and
-// reports back. The state of a run is changed only while no worker is inside it.
+// The workers wait for a run; each takes task indices until none is left. A pass often
+// makes several runs in a row (a blur makes three, a mask build one per pass), so a worker
+// that has just finished keeps watching for the next run for a short while before it goes
+// to sleep, and the caller wakes sleepers only when there are any: a run that follows
+// another costs no system call and no scheduler wake-up.
 class WorkerPool {
 public:
     explicit WorkerPool(int threads)
@@ -32,25 +46,42 @@ public:
         std::unique_lock<std::mutex> exclusive(m_runLock, std::try_to_lock);
         if (!exclusive.owns_lock())
             return false;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_task = &task;
-            m_count = count;
-            m_next.store(0);
-            m_done.store(0);
-            m_active = true;
-            ++m_generation;
+        // No worker is inside a run here (the last run waited for them all), and one that
+        // arrives now finds the run closed until m_open is set, after the fields.
+        m_task = &task;
+        m_count = count;
+        m_next.store(0);
+        m_done.store(0);
+        m_open.store(true);
+        m_generation.fetch_add(1);
+        if (m_sleepers.load() > 0) {
+            // Taking the lock orders the new generation before a sleeper's check of it.
+            { std::lock_guard<std::mutex> lock(m_sleepLock); }
+            m_wake.notify_all();
         }
-        m_wake.notify_all();
         take_tasks(task, count);
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_finished.wait(lock, [&] { return m_busy == 0 && m_done.load() == count; });
-        m_active = false;
+        // The caller's own tasks are done: the rest finish on workers that are running.
+        for (int spins = 0; m_done.load() < count; ++spins)
+            pause(spins);
+        // Late workers see the run closed and leave; the fields stay until they have.
+        m_open.store(false);
+        for (int spins = 0; m_inside.load() > 0; ++spins)
+            pause(spins);
         m_task = nullptr;
         return true;
     }
 
 private:
+    // Busy waits that do not starve a thread the waiter is waiting for: the processor's
+    // pause first, then giving the core away.
+    static void pause(int spins)
+    {
+        if (spins < 4096)
+            relax();
+        else
+            std::this_thread::yield();
+    }
+
     void take_tasks(const std::function<void(int)>& task, int count)
     {
         const bool outer = t_inTask;
@@ -62,36 +93,48 @@ private:
         t_inTask = outer;
     }
 
+    // Waits for a generation other than `seen`: watching for a while, then asleep.
+    unsigned long next_generation(unsigned long seen)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        for (int spins = 0;; ++spins) {
+            if (m_generation.load() != seen)
+                return m_generation.load();
+            if ((spins & 63) == 63 && std::chrono::steady_clock::now() > until)
+                break;
+            relax();
+        }
+        std::unique_lock<std::mutex> lock(m_sleepLock);
+        m_sleepers.fetch_add(1);
+        m_wake.wait(lock, [&] { return m_generation.load() != seen; });
+        m_sleepers.fetch_sub(1);
+        return m_generation.load();
+    }
+
     void work()
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
         unsigned long seen = 0;
         for (;;) {
-            m_wake.wait(lock, [&] { return m_active && m_generation != seen; });
-            seen = m_generation;
-            const std::function<void(int)>* task = m_task;
-            const int count = m_count;
-            ++m_busy;
-            lock.unlock();
-            take_tasks(*task, count);
-            lock.lock();
-            if (--m_busy == 0)
-                m_finished.notify_all();
+            seen = next_generation(seen);
+            m_inside.fetch_add(1);
+            if (m_open.load())
+                take_tasks(*m_task, m_count);
+            m_inside.fetch_sub(1);
         }
     }
 
     std::vector<std::thread> m_threads;
     std::mutex m_runLock;
-    std::mutex m_mutex;
+    std::mutex m_sleepLock;
     std::condition_variable m_wake;
-    std::condition_variable m_finished;
     const std::function<void(int)>* m_task = nullptr;
     int m_count = 0;
     std::atomic<int> m_next { 0 };
     std::atomic<int> m_done { 0 };
-    int m_busy = 0;
-    bool m_active = false;
-    unsigned long m_generation = 0;
+    std::atomic<int> m_inside { 0 };
+    std::atomic<int> m_sleepers { 0 };
+    std::atomic<bool> m_open { false };
+    std::atomic<unsigned long> m_generation { 0 };
 };
 
 WorkerPool* worker_pool()
@@ -136,7 +179,7 @@ void run_in_parallel(int count, const std::function<void(int)>& task)
         task(i);
 }
 
-std::vector<std::pair<int, int>> split_into_bands(int rows, int minRows, int align)
+std::vector<std::pair<int, int>> split_into_bands(int rows, int minRows, int align, int perThread)
 {
     std::vector<std::pair<int, int>> bands;
     if (rows <= 0)
@@ -148,17 +191,17 @@ std::vector<std::pair<int, int>> split_into_bands(int rows, int minRows, int ali
         bands.emplace_back(0, rows);
         return bands;
     }
-    // Four bands a thread where the rows allow it.
-    int band = std::max(minRows, (rows + 4 * threads - 1) / (4 * threads));
+    const int wanted = std::max(perThread, 1) * threads;
+    int band = std::max(minRows, (rows + wanted - 1) / wanted);
     band = (band + align - 1) / align * align;
     for (int first = 0; first < rows; first += band)
         bands.emplace_back(first, std::min(rows, first + band));
     return bands;
 }
 
-void for_each_band(int rows, int minRows, int align, const std::function<void(int, int)>& f)
+void for_each_band(int rows, int minRows, int align, const std::function<void(int, int)>& f, int perThread)
 {
-    const std::vector<std::pair<int, int>> bands = split_into_bands(rows, minRows, align);
+    const std::vector<std::pair<int, int>> bands = split_into_bands(rows, minRows, align, perThread);
     if (bands.size() == 1) {
         f(bands[0].first, bands[0].second);
         return;

@@ -41,12 +41,15 @@ private:
 
 // The bands for_each_band splits rows into, in order, as (first, end) pairs: one band when
 // the rows are too few, the machine has one thread or the caller is itself a task.
-std::vector<std::pair<int, int>> split_into_bands(int rows, int minRows, int align);
+std::vector<std::pair<int, int>> split_into_bands(int rows, int minRows, int align, int perThread = 4);
 
 // Splits rows 0 … rows − 1 into bands of at least `minRows` rows (a multiple of `align`
-// rows but for the last) and runs f(first, end) for each in parallel: several bands a
-// thread, so that threads slowed by other work are caught up by the rest. A work of fewer
-// than 2 × minRows rows is one band on the calling thread.
-void for_each_band(int rows, int minRows, int align, const std::function<void(int, int)>& f);
+// rows but for the last) and runs f(first, end) for each in parallel: `perThread` bands a
+// thread where the rows allow, so that threads slowed by other work are caught up by the
+// rest. A pass whose every band pays a fixed cost (a path built again, rows read past the
+// band's edges) asks for fewer. A work of fewer than 2 × minRows rows is one band on the
+// calling thread.
+void for_each_band(
+    int rows, int minRows, int align, const std::function<void(int, int)>& f, int perThread = 4);
 
 }

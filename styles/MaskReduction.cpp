@@ -129,7 +129,8 @@ void erase_mask_world(GWorldPtr world)
 // an alpha buffer of the destination's size, stored into the output world as coverage.
 // A large mask is drawn in bands of rows on the worker threads, each band into a buffer of
 // its own that stays in cache while it is stored; a band's context is moved up by the
-// band's first row, so every pixel gets the coverage drawing it whole would give.
+// band's first row, so every pixel gets the coverage drawing it whole would give. Every
+// band builds the whole path again, so there are two bands a thread rather than four.
 void render_outline_mask(Handle outline, GWorldPtr output, const Rect& d, float lineWidth, SInt32 divisor,
     bool fill, bool stroke)
 {
@@ -159,7 +160,8 @@ void render_outline_mask(Handle outline, GWorldPtr output, const Rect& d, float 
         // A whole-mask buffer is given back rather than kept by every thread.
         if (end - first == h)
             std::vector<UInt8>().swap(buffer);
-    });
+    },
+        2);
 }
 
 } // namespace lv

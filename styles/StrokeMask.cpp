@@ -236,7 +236,8 @@ OSErr CStrokeMask::build_with_brush(bool spin, OSErr lockFailure)
     return noErr;
 }
 
-void CStrokeMask::stamp_node_range(SInt32 first, SInt32 last, bool spin)
+template <typename F>
+void CStrokeMask::walk_stamp_points(SInt32 first, SInt32 last, bool spin, SInt16& h, SInt16& v, F stamp) const
 {
     last = std::min(last, OutlineLastIndex(outline));
     for (SInt32 i = std::max(first, 0); i <= last; ++i) {
@@ -247,45 +248,37 @@ void CStrokeMask::stamp_node_range(SInt32 first, SInt32 last, bool spin)
         FixedPointToPoint(&node->point, &p);
         if (node->kind() == 1) {
             spin_cursor(spin);
-            MoveBrushTo(p.h, p.v);
+            stamp(p.h, p.v);
         } else {
-            LineBrushTo(p.h, p.v);
+            walk_line(h, v, p.h, p.v, stamp);
         }
+        h = p.h;
+        v = p.v;
     }
+}
+
+void CStrokeMask::stamp_node_range(SInt32 first, SInt32 last, bool spin)
+{
+    walk_stamp_points(first, last, spin, penH, penV, [this](SInt16 h, SInt16 v) { StampBrush(h, v); });
 }
 
 void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
 {
-    // Every stamp point of the outline, as stamp_node_range would stamp them. The lists are
-    // kept from one build to the next: a fresh block of this size costs more in page faults
-    // than the walk that fills it.
-    // (Bound to plain references: the bands below run on other threads.)
-    thread_local std::vector<std::pair<SInt16, SInt16>> t_points, t_sorted;
-    thread_local std::vector<SInt32> t_start, t_at;
-    auto& points = t_points;
-    auto& sorted = t_sorted;
-    auto& start = t_start;
-    auto& at = t_at;
-    points.clear();
-    const SInt32 last = OutlineLastIndex(outline);
-    SInt16 h0 = penH, v0 = penV;
-    for (SInt32 i = 0; i <= last; ++i) {
-        const OutlinePointRecord* node = OutlineRecord(outline, i);
-        if (!node)
-            break;
+    // The nodes the walk reaches (it stops at a missing record); the pen ends at the last.
+    SInt32 nodes = 0;
+    for (const SInt32 last = OutlineLastIndex(outline); nodes <= last && OutlineRecord(outline, nodes);)
+        ++nodes;
+    auto node_point = [this](SInt32 i) {
         Point p;
-        FixedPointToPoint(&node->point, &p);
-        if (node->kind() == 1) {
-            spin_cursor(spin);
-            points.emplace_back(p.h, p.v);
-        } else {
-            walk_line(h0, v0, p.h, p.v, [&points](SInt16 x, SInt16 y) { points.emplace_back(x, y); });
-        }
-        h0 = p.h;
-        v0 = p.v;
+        FixedPointToPoint(&OutlineRecord(outline, i)->point, &p);
+        return p;
+    };
+    const SInt16 startH = penH, startV = penV;
+    if (nodes > 0) {
+        const Point p = node_point(nodes - 1);
+        penH = p.h;
+        penV = p.v;
     }
-    penH = h0;
-    penV = v0;
 
     const StampPixels target = pixels_of(m_targetPixels, targetWorld);
     const StampPixels strip = pixels_of(m_stripPixels, stripWorld);
@@ -294,22 +287,6 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
         ReduceMaskIntoOutput(targetWorld, outputWorld, supersample, forceDitherReduction);
         return;
     }
-    // The points in order of the last target row their disc covers (key top + pen size,
-    // so 1 … rows + pen size − 1 for discs that reach the target), counted into place.
-    const SInt32 half = penSize / 2;
-    const SInt32 keys = rows + penSize;
-    start.assign(size_t(keys) + 1, 0);
-    auto key_of = [&](const std::pair<SInt16, SInt16>& p) { return SInt32(p.second) - half - target.bounds.top + penSize; };
-    for (const auto& p : points)
-        if (SInt32 k = key_of(p); k > 0 && k < keys)
-            ++start[size_t(k) + 1];
-    for (SInt32 k = 0; k < keys; ++k)
-        start[size_t(k) + 1] += start[size_t(k)];
-    sorted.resize(size_t(start[size_t(keys)]));
-    at.assign(start.begin(), start.end() - 1);
-    for (const auto& p : points)
-        if (SInt32 k = key_of(p); k > 0 && k < keys)
-            sorted[size_t(at[size_t(k)]++)] = p;
     if (forceDitherReduction && supersample >= 1)
         lv::erase_mask_world(outputWorld);
     spin_cursor(spin);
@@ -317,12 +294,72 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     // them (clipped to them) and reduces them while they are in cache. Discs are ORed, so
     // the order of stamping does not matter.
     const SInt32 minRows = long(rows) * target.rowBytes >= (1L << 20) ? 16 * supersample : rows;
-    lv::for_each_band(rows, minRows, supersample, [&](int first, int end) {
+    const std::vector<std::pair<int, int>> bands = lv::split_into_bands(rows, minRows, supersample);
+    const SInt32 bandCount = SInt32(bands.size());
+
+    // First the stamp points, as stamp_node_range would stamp them, walked in runs of nodes
+    // on the worker threads (a run's pen starts at the node before it; the runs hold about
+    // as many points each, a line of n steps stamping n + 1) and dealt into a list per run
+    // and band, for each band its disc reaches; a row's band is looked up, not divided for.
+    // The lists are kept from one build to the next: fresh blocks cost more in page faults
+    // than the walk that fills them. (Bound to plain references: the runs and bands below
+    // run on other threads.)
+    thread_local std::vector<std::vector<std::pair<SInt16, SInt16>>> t_lists;
+    thread_local std::vector<SInt32> t_runStart;
+    thread_local std::vector<UInt16> t_bandOfRow;
+    auto& lists = t_lists;
+    auto& runStart = t_runStart;
+    auto& bandOfRow = t_bandOfRow;
+    bandOfRow.resize(size_t(rows));
+    for (SInt32 b = 0; b < bandCount; ++b)
+        std::fill(bandOfRow.begin() + bands[size_t(b)].first, bandOfRow.begin() + bands[size_t(b)].second, UInt16(b));
+    const SInt32 runs = bandCount > 1 ? std::clamp<SInt32>(nodes, 1, 2 * lv::parallel_thread_count()) : 1;
+    runStart.assign(size_t(runs) + 1, nodes);
+    runStart[0] = 0;
+    if (runs > 1) {
+        SInt64 total = 0;
+        std::vector<SInt64> upTo(static_cast<size_t>(nodes));
+        Point pen { startV, startH };
+        for (SInt32 i = 0; i < nodes; ++i) {
+            const Point p = node_point(i);
+            total += OutlineRecord(outline, i)->kind() == 1 ? 1 : std::max(std::abs(p.h - pen.h), std::abs(p.v - pen.v)) + 1;
+            upTo[size_t(i)] = total;
+            pen = p;
+        }
+        for (SInt32 run = 1, i = 0; run < runs; ++run) {
+            while (i < nodes && upTo[size_t(i)] * runs < total * run)
+                ++i;
+            runStart[size_t(run)] = i;
+        }
+    }
+    if (lists.size() < size_t(runs) * size_t(bandCount))
+        lists.resize(size_t(runs) * size_t(bandCount));
+    const SInt32 half = penSize / 2;
+    lv::run_in_parallel(runs, [&](int run) {
+        for (SInt32 b = 0; b < bandCount; ++b)
+            lists[size_t(run) * size_t(bandCount) + size_t(b)].clear();
+        const SInt32 first = runStart[size_t(run)], end = runStart[size_t(run) + 1];
+        SInt16 h = startH, v = startV;
+        if (first > 0) {
+            const Point p = node_point(first - 1);
+            h = p.h;
+            v = p.v;
+        }
+        walk_stamp_points(first, end - 1, spin, h, v, [&](SInt16 ph, SInt16 pv) {
+            const SInt32 top = SInt32(pv) - half - target.bounds.top;
+            if (top + penSize <= 0 || top >= rows)
+                return;
+            const SInt32 b1 = bandOfRow[size_t(std::min(top + penSize, rows) - 1)];
+            for (SInt32 b = bandOfRow[size_t(std::max(top, 0))]; b <= b1; ++b)
+                lists[size_t(run) * size_t(bandCount) + size_t(b)].emplace_back(ph, pv);
+        });
+    });
+    lv::run_in_parallel(bandCount, [&](int b) {
+        const auto [first, end] = bands[size_t(b)];
         std::memset(target.base + long(first) * target.rowBytes, 0, size_t(target.rowBytes) * size_t(end - first));
-        // Discs with first + 1 ≤ key − pen size + … : top < end and top + pen size > first.
-        const SInt32 k0 = std::clamp<SInt32>(first + 1, 0, keys), k1 = std::clamp<SInt32>(end + penSize, 0, keys);
-        for (SInt32 i = start[size_t(k0)]; i < start[size_t(k1)]; ++i)
-            stamp_rows(target, strip, sorted[size_t(i)].first, sorted[size_t(i)].second, first, end);
+        for (SInt32 run = 0; run < runs; ++run)
+            for (const auto& [h, v] : lists[size_t(run) * size_t(bandCount) + size_t(b)])
+                stamp_rows(target, strip, h, v, first, end);
         lv::reduce_mask_rows(targetWorld, outputWorld, supersample, forceDitherReduction, first / supersample,
             end / supersample);
     });

@@ -45,6 +45,11 @@ protected:
     OSErr make_brush_strip(bool spinCursor, OSErr lockFailure);
     OSErr build_with_brush(bool spinCursor, OSErr lockFailure);
     void stamp_node_range(SInt32 first, SInt32 last, bool spinCursor);
+    // Calls stamp(h, v) at every point the brush stamps along nodes first … last of the
+    // outline: a move's point, and every point of a line's Bresenham walk from the pen
+    // (h, v), which is left at the last node.
+    template <typename F>
+    void walk_stamp_points(SInt32 first, SInt32 last, bool spinCursor, SInt16& h, SInt16& v, F stamp) const;
     // The whole outline stamped into the target and reduced into the output, as clearing
     // the target, stamp_node_range and ReduceMaskIntoOutput would, in bands of rows.
     void stamp_and_reduce_in_bands(bool spinCursor);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,21 @@ TEST(ParallelBandsTest, EveryTaskRunsOnceAndTheCallWaitsForAll)
         lv::run_in_parallel(count, [&](int i) { runs[size_t(i)].fetch_add(1); });
         for (int i = 0; i < count; ++i)
             EXPECT_EQ(runs[size_t(i)].load(), 1) << "task " << i << " of " << count;
+    }
+}
+
+// Runs right after one another find the workers still watching; runs after a pause find
+// them asleep. Either way every task runs once and the call returns after the last.
+TEST(ParallelBandsTest, RunsBackToBackAndAfterThePoolSleepsEachRunEveryTask)
+{
+    std::vector<std::atomic<int>> runs(64);
+    for (int round = 0; round < 400; ++round) {
+        if (round % 100 == 99)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const int count = 1 + round % 64;
+        lv::run_in_parallel(count, [&](int i) { runs[size_t(i)].fetch_add(1); });
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(runs[size_t(i)].exchange(0), 1) << "task " << i << " of run " << round;
     }
 }
 
@@ -39,6 +55,10 @@ TEST(ParallelBandsTest, BandsCoverTheRowsInOrderAlignedAndNoSmallerThanAsked)
         }
         if (c.rows < 2 * c.minRows)
             EXPECT_EQ(bands.size(), 1u) << c.rows;
+        for (int perThread : { 1, 2 })
+            EXPECT_LE(lv::split_into_bands(c.rows, c.minRows, c.align, perThread).size(),
+                size_t(perThread * lv::parallel_thread_count()))
+                << c.rows << " rows, " << perThread << " a thread";
         std::vector<std::atomic<int>> covered(size_t(c.rows));
         lv::for_each_band(c.rows, c.minRows, c.align, [&](int first, int end) {
             for (int r = first; r < end; ++r)

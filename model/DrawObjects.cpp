@@ -83,22 +83,14 @@ bool mouse_moved_beyond(Point start, SInt32 tolerance)
 void draw_image_into_context(PicHandle pic, const Rect& r, CGContextRef context)
 {
     double zoom = 1;
-    Rect viewBounds {};
-    SInt32 scrollH = 0, scrollV = 0;
-    if (gCurDocControlBlock) {
-        if (ScalingScrollerData* view = ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData)) {
-            zoom = view->wPageZoomFactor;
-            viewBounds = view->pageViewBounds;
-            ReadScrollerControlValues(view, &scrollH, &scrollV);
-        }
-    }
+    const CGPoint offset = lv::page_view_context_offset(&zoom);
     CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, *Handle(pic), std::size_t(GetHandleSize(pic)), nullptr);
     QDPictRef pict = provider ? QDPictCreateWithProvider(provider) : nullptr;
     CGDataProviderRelease(provider);
     if (!pict)
         return; // a damaged picture draws nothing
     CGContextSaveGState(context);
-    CGContextTranslateCTM(context, CGFloat(scrollH - viewBounds.left), CGFloat(scrollV - viewBounds.top));
+    CGContextTranslateCTM(context, offset.x, offset.y);
     CGContextScaleCTM(context, 1, -1);
     CGContextScaleCTM(context, zoom, zoom);
     CGContextTranslateCTM(context, 0, -(CGFloat(r.top) + CGFloat(r.bottom)));

@@ -13,6 +13,7 @@
 #include "palettes/StyleLibraryResources.h"
 #include "palettes/StyleWorkshop.h"
 #include "render/ObjectRendering.h"
+#include "render/PictureWorlds.h"
 #include "render/SelectionServices.h"
 #include "render/WindowPort.h"
 #include "shell/ObjectShapeServices.h"
@@ -223,6 +224,10 @@ void ApplyLibraryShapeToSelection(SInt16 item, SInt16 firstItem, Boolean* change
             lv::panel_data(h)->panelShapeKind = 0;
             gCurPanelShapeKind = 0;
         }
+        // Only a round-ended circle band is raised to its least arc; a plain envelope's
+        // corners stay where the entry put them.
+        if (!circle)
+            EnsureMinimumRelativeToSize(&lv::styled_prefix(h)->shape);
         ApplyObjectTransformToSelection(n, true);
     } else {
         ApplyShapePresetToText(n, true);

@@ -128,6 +128,8 @@ lv::DimensionLayout lv::horizontal_dimension_layout(SInt16 x1, SInt16 x2, SInt16
         d.arrowA = x2;
         d.arrowB = x1;
         d.textAt = SInt16(x1 + ((span - w) >> 1) + 6);
+        d.gapFromB = SInt16(d.textAt - 8);
+        d.gapFromA = SInt16(d.textAt + w + 4);
     } else {
         d.arrowA = x1;
         d.arrowB = x2;
@@ -154,57 +156,84 @@ lv::DimensionLayout lv::vertical_dimension_layout(SInt16 y1, SInt16 y2, SInt16 o
         d.textAt = SInt16(y2 + w + 12);
     else
         d.textAt = SInt16(y1 - 30);
+    if (d.wide) {
+        d.gapFromB = SInt16(d.textAt - w + 1);
+        d.gapFromA = SInt16(d.textAt + 18);
+    }
     return d;
 }
+
+namespace {
+
+enum class Axis { Horizontal, Vertical };
+
+// A point `along` the axis on the line that lies `across` it.
+Point on_line(Axis axis, SInt32 along, SInt32 across)
+{
+    return axis == Axis::Horizontal ? Point { SInt16(across), SInt16(along) } : Point { SInt16(along), SInt16(across) };
+}
+
+void segment(Axis axis, SInt32 from, SInt32 to, SInt32 across)
+{
+    const Point a = on_line(axis, from, across), b = on_line(axis, to, across);
+    line(a.h, a.v, b.h, b.v);
+}
+
+// The band a dimension line erases: the room beside the span along the axis, a little
+// more below (or right of) the line than above it when horizontal.
+void erase_band(Axis axis, SInt32 outer1, SInt32 outer2, SInt32 across)
+{
+    if (axis == Axis::Horizontal)
+        erase_rect(outer1 - 16, across - 8, outer2 + 16, across + 10);
+    else
+        erase_rect(across - 8, outer1 - 16, across + 8, outer2 + 16);
+}
+
+// One dimension line of the span a1..a2 along the axis, on the line `across` it; the
+// outer bounds say where a span too short for its value has room beside it.
+void draw_dimension(Axis axis, SInt16 a1, SInt16 a2, SInt16 outer1, SInt16 outer2, SInt16 across, SInt32 value,
+    Boolean erase)
+{
+    if (a2 - a1 <= 0) {
+        if (erase)
+            erase_band(axis, outer1, outer2, across);
+        return;
+    }
+    const bool horizontal = axis == Axis::Horizontal;
+    Str255 text;
+    const SInt16 w = begin_dimension(value, text);
+    const lv::DimensionLayout d = horizontal ? lv::horizontal_dimension_layout(a1, a2, outer1, outer2, w)
+                                             : lv::vertical_dimension_layout(a1, a2, outer1, outer2, w);
+    if (erase)
+        erase_band(axis, outer1, outer2, across);
+    const Point b = on_line(axis, d.arrowB, across), a = on_line(axis, d.arrowA, across);
+    DrawCompassArrow(b.h, b.v, horizontal ? 'W' : 'N');
+    DrawCompassArrow(a.h, a.v, horizontal ? 'E' : 'S');
+    if (d.wide) {
+        segment(axis, d.arrowB, d.gapFromB, across);
+        segment(axis, d.arrowA - 8, d.gapFromA, across);
+    }
+    if (horizontal)
+        show_label(d.textAt, across - 11 + 15, text, false);
+    else
+        DrawRotatedLabel(SInt16(across - 4), d.textAt, text);
+    PenNormal();
+    TextFont(horizontal ? kGenevaFont : 0);
+    TextFace(bold);
+}
+
+} // namespace
 
 void DrawHorizontalDimension(SInt16 x1, SInt16 x2, SInt16 outerLeft, SInt16 outerRight, SInt16 y, SInt32 value,
     Boolean erase)
 {
-    if (x2 - x1 <= 0) {
-        if (erase)
-            erase_rect(outerLeft - 16, y - 8, outerRight + 16, y + 10);
-        return;
-    }
-    Str255 text;
-    const SInt16 w = begin_dimension(value, text);
-    const lv::DimensionLayout d = lv::horizontal_dimension_layout(x1, x2, outerLeft, outerRight, w);
-    if (erase)
-        erase_rect(outerLeft - 16, y - 8, outerRight + 16, y + 10);
-    DrawCompassArrow(d.arrowB, y, 'W');
-    DrawCompassArrow(d.arrowA, y, 'E');
-    if (d.wide) {
-        line(d.arrowB, y, d.textAt - 8, y);
-        line(d.arrowA - 8, y, d.textAt + w + 4, y);
-    }
-    show_label(d.textAt, y - 11 + 15, text, false);
-    PenNormal();
-    TextFont(kGenevaFont);
-    TextFace(bold);
+    draw_dimension(Axis::Horizontal, x1, x2, outerLeft, outerRight, y, value, erase);
 }
 
 void DrawVerticalDimension(SInt16 y1, SInt16 y2, SInt16 outerTop, SInt16 outerBottom, SInt16 x, SInt32 value,
     Boolean erase)
 {
-    if (y2 - y1 <= 0) {
-        if (erase)
-            erase_rect(x - 8, outerTop - 16, x + 8, outerBottom + 16);
-        return;
-    }
-    Str255 text;
-    const SInt16 w = begin_dimension(value, text);
-    const lv::DimensionLayout d = lv::vertical_dimension_layout(y1, y2, outerTop, outerBottom, w);
-    if (erase)
-        erase_rect(x - 8, outerTop - 16, x + 8, outerBottom + 16);
-    DrawCompassArrow(x, d.arrowB, 'N');
-    DrawCompassArrow(x, d.arrowA, 'S');
-    if (d.wide) {
-        line(x, d.arrowB, x, d.textAt - w + 1);
-        line(x, d.arrowA - 8, x, d.textAt + 18);
-    }
-    DrawRotatedLabel(SInt16(x - 4), d.textAt, text);
-    PenNormal();
-    TextFont(0);
-    TextFace(bold);
+    draw_dimension(Axis::Vertical, y1, y2, outerTop, outerBottom, x, value, erase);
 }
 
 void DrawPageDimensions(const Rect* inner, const Rect* frame, SInt32 widthValue, SInt32 heightValue, const Rect* area)

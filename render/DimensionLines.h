@@ -35,6 +35,8 @@ struct DimensionLayout {
     SInt16 textAt;  // the text's left edge (horizontal) or baseline (vertical)
     SInt16 arrowA;  // the 'E' (or 'S') arrow's place along the line
     SInt16 arrowB;  // the 'W' (or 'N') arrow's place
+    SInt16 gapFromB; // wide spans: where the line from arrow B stops short of the text
+    SInt16 gapFromA; // and where the line back to arrow A starts beyond it
 };
 DimensionLayout horizontal_dimension_layout(SInt16 x1, SInt16 x2, SInt16 outerLeft, SInt16 outerRight, SInt16 w);
 DimensionLayout vertical_dimension_layout(SInt16 y1, SInt16 y2, SInt16 outerTop, SInt16 outerBottom, SInt16 w);

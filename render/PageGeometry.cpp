@@ -9,6 +9,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "render/WindowPort.h"
 #include "shell/DocumentWindowViews.h"
+#include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
 
 #include <algorithm>
@@ -148,6 +149,22 @@ SInt32 lv::limit_scale_for_dimension(SInt32 scale, SInt32 maxDim)
 SInt32 LimitOutputScale(SInt32 scale, Boolean allObjects)
 {
     return lv::limit_scale_for_dimension(scale, lv::largest_output_dimension(allObjects, false));
+}
+
+CGPoint lv::page_view_context_offset(double* zoom)
+{
+    if (zoom)
+        *zoom = 1;
+    if (!gCurDocControlBlock)
+        return CGPointMake(0, 0);
+    const ScalingScrollerData* view = ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData);
+    if (!view)
+        return CGPointMake(0, 0);
+    SInt32 h = 0, v = 0;
+    ReadScrollerControlValues(view, &h, &v);
+    if (zoom)
+        *zoom = view->wPageZoomFactor;
+    return CGPointMake(CGFloat(h - view->pageViewBounds.left), CGFloat(v - view->pageViewBounds.top));
 }
 
 void lv::reset_page_geometry()

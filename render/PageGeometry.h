@@ -8,6 +8,7 @@
 
 #include "foundation/FixedPoint.h"
 #include "model/ObjectRecords.h"
+#include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "shell/DocumentWindowViews.h"
 #include "shell/PageViewState.h"
@@ -57,4 +58,8 @@ SInt32 largest_output_dimension(Boolean allObjects, Boolean selectedOnlyAlways);
 // The scale lowered in hundreds while maxDim at that scale exceeds 2303 pixels.
 SInt32 limit_scale_for_dimension(SInt32 scale, SInt32 maxDim);
 void reset_page_geometry();
+// What takes the page view's local coordinates (those of the objects' rectangles) into the
+// Quartz context that shows the page view, whose space starts at the view's frame in the
+// window; its zoom, 1 without a current document window.
+CGPoint page_view_context_offset(double* zoom = nullptr);
 }

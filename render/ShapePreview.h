@@ -1,7 +1,4 @@
 // Small drawings of a shape record for the pickers that show the shape table.
-//
-// LV_STANDIN("render") FIXME: the least the shape grid menu needs; the renderer completes it
-// (its own preview colours and the arc band's shading).
 #pragma once
 
 #include "platform/quartz/CGContext.h"
@@ -9,9 +6,11 @@
 
 struct DistortionRec;
 
-// The shape in a Quartz context whose coordinates are the record's (y downward): the
-// envelope filled in the envelope grey and outlined, an arc record's band stroked.
+// The shape in a Quartz context whose coordinates are the record's (y downward), in the
+// preview grey: an envelope's closed outline filled; an arc record's arc stroked 8 wide
+// along the middle of its band.
 void DrawShapePreview(CGContextRef context, const DistortionRec& shape);
-// The bounds of the band an arc record draws (its bounds rectangle for any other record;
-// an empty rectangle when the band is empty).
+// The bounds of the arc an arc record draws: its ends on the outer and on the inner circle
+// and the outer circle's extreme points that the sweep passes (the bounds rectangle for
+// any other record). A start angle below 0 counts as the same angle in 0..359.
 void GetArcBoundingRect(const DistortionRec& shape, Rect* outRect);

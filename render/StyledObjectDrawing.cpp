@@ -1,6 +1,12 @@
 #include "render/DrawObject.h"
 #include "render/DrawObjectRegistry.h"
 #include "render/ObjectRendering.h"
+#include "render/OutputRenderState.h"
+#include "render/PageGeometry.h"
+#include "render/PortCGContext.h"
+
+#include "cocoa/CocoaServices.h"
+#include "platform/quartz/QuartzPorts.h"
 
 #include "model/ActiveObject.h"
 #include "model/ObjectKinds.h"
@@ -34,6 +40,35 @@ T* make_cache(ObjectRecHandle h, Boolean shadow)
         (*h)->objectCache.ref = ref;
     return raw;
 }
+
+// Text the text system lays out is drawn by it, at its container, into the destination. A
+// context given shows the page view on the screen, or the output world of an output pass
+// (whose context starts at the port rectangle's corner); a port alone gets a context of its
+// own for the text. With neither nothing is drawn.
+void draw_pure_type_text(ObjectRecHandle h, CGrafPtr port, CGContextRef context, Boolean rebuild)
+{
+    CGContextRef own = nullptr;
+    if (!context && (!port || QDBeginCGContext(port, &own) != noErr || !own))
+        return;
+    CGContextRef c = context ? context : own;
+    CGContextSaveGState(c);
+    if (own)
+        SetupCGContextForPort(own, port);
+    if (context && !gDrawingToOffscreenOutput) {
+        const CGPoint offset = lv::page_view_context_offset();
+        CGContextTranslateCTM(c, offset.x, offset.y);
+    } else if (port) {
+        Rect bounds;
+        GetPortBounds(port, &bounds);
+        CGContextTranslateCTM(c, -CGFloat(bounds.left), -CGFloat(bounds.top));
+    }
+    DrawObjectCocoaText(h, port, c, rebuild, false);
+    CGContextRestoreGState(c);
+    if (own) {
+        CGContextFlush(own);
+        QDEndCGContext(port, &own);
+    }
+}
 }
 
 namespace lv {
@@ -46,7 +81,7 @@ void set_draw_observer(DrawObserver observer, void* context)
 
 OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SInt32, SInt32, SInt32 drawNow,
     SInt32 drawMain, SInt32 drawShadow, Boolean remakeCache, Boolean remakeShadowCache, SInt32, SInt32, SInt32, SInt32,
-    UInt8, CGContextRef)
+    UInt8, CGContextRef context)
 {
     if (!h || !*h)
         return paramErr;
@@ -58,6 +93,14 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SI
     }
     if (!IsStyledKind((*h)->type()))
         return paramErr;
+    if (IsPureTypeTextObject(h)) {
+        // Its own style is never rendered: no caches are made and none are left wanting.
+        if (drawNow)
+            draw_pure_type_text(h, port, context, remakeCache);
+        (*h)->set_needsCacheReMade(0);
+        (*h)->set_needsShadowCacheReMade(0);
+        return noErr;
+    }
 
     CDrawObject* draw = GetObjectDrawObject(h);
     Boolean remake = remakeCache || !draw || !draw->HasFinishedImage();

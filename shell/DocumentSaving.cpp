@@ -4,6 +4,7 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
+#include "render/RenderServices.h"
 #include "shell/ErrorAlerts.h"
 #include "shell/DocumentWindowViews.h"
 #include "shell/SaveAsSheet.h"
@@ -98,6 +99,9 @@ OSErr SaveCurrentDocumentAs()
     WindowControlBlock* block = gCurDocControlBlock;
     if (!IsControlBlockInUse(block))
         return paramErr;
+    // The save and export file records start from the untitled name again, so a name left
+    // by an earlier export never stands for this document.
+    InitDefaultNameStrings();
     if (OSStatus err = RunSaveAsDialog(block, 1))
         return OSErr(err);
     RunAppModalLoopForWindow(WindowOfBlock(block));

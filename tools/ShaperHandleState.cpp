@@ -14,6 +14,7 @@
 #include "paths/ShapeEnvelopes.h"
 #include "render/ActiveShape.h"
 #include "render/ObjectRendering.h"
+#include "render/PictureWorlds.h"
 #include "shell/HandleHitTests.h"
 #include "shell/Keyboard.h"
 #include "shell/PageViewContextMenu.h"
@@ -200,6 +201,8 @@ void circle_step(ShaperDrag kind, DistortionRec& working, const DistortionRec& s
     arc_angle(working) = SInt16(arc);
     keep_angles_in_range(working);
     band_thickness(working) = std::max(band_thickness(working), kMinBandThickness);
+    // A round-ended band keeps an arc at least as long as its thickness needs for its ends.
+    EnsureMinimumRelativeToSize(&working);
 }
 
 // The loops of the shaper's handles: every step starts again from the shape at the click,

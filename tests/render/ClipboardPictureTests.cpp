@@ -1,3 +1,4 @@
+#include "cocoa/ObjectTextBridge.h"
 #include "model/CurrentDocument.h"
 #include "render/ClipboardPicture.h"
 #include "render/DocumentRendering.h"
@@ -40,6 +41,19 @@ protected:
         DrawPicture(pic, &frame);
         return world.image();
     }
+    // The pixels of a world, and its bounds.
+    static Image pixels_of(GWorldPtr world, Rect* bounds)
+    {
+        PixMapHandle pm = GetGWorldPixMap(world);
+        const Rect b = (*pm)->bounds;
+        Image image(b.right - b.left, b.bottom - b.top);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                image.at(x, y) = reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x];
+        if (bounds)
+            *bounds = b;
+        return image;
+    }
     ObjectRecHandle m_first = nullptr, m_second = nullptr;
 };
 
@@ -60,12 +74,7 @@ TEST_F(ClipboardPicture, TheOutputPictureOfASelectionPlaysBackAsTheDirectRender)
         GWorldPtr world = nullptr;
         SInt32 s = scale;
         ASSERT_TRUE(RenderDocumentToPort(&world, nullptr, &s, false, 32, false, false));
-        PixMapHandle pm = GetGWorldPixMap(world);
-        Rect b = (*pm)->bounds;
-        Image direct(b.right - b.left, b.bottom - b.top);
-        for (int y = 0; y < direct.height; ++y)
-            for (int x = 0; x < direct.width; ++x)
-                direct.at(x, y) = reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x];
+        const Image direct = pixels_of(world, nullptr);
         DisposeGWorld(world);
         write_png(test_output_dir() + "/clipboard-" + std::to_string(scale) + ".png", shown.view());
         EXPECT_TRUE(ImagesMatch("clipboard-" + std::to_string(scale), shown.view(), direct.view(), 0, true)) << scale;
@@ -73,6 +82,66 @@ TEST_F(ClipboardPicture, TheOutputPictureOfASelectionPlaysBackAsTheDirectRender)
     EXPECT_EQ(gZoomPercent, 100);
     const Rect where { 20, 20, 80, 120 };
     EXPECT_TRUE(EqualRect(&(*m_first)->rect, &where)) << "the object stays where it was";
+}
+
+// Dark pixels inside and outside a rectangle of an image whose corner is at `origin`.
+std::pair<int, int> dark_pixels(Image image, Point origin, Rect inside)
+{
+    int in = 0, out = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const UInt32 px = image.at(x, y);
+            if (((px >> 16) & 0xFF) > 100 || ((px >> 8) & 0xFF) > 100)
+                continue;
+            const Point p { SInt16(origin.v + y), SInt16(origin.h + x) };
+            (PtInRect(p, &inside) ? in : out)++;
+        }
+    return { in, out };
+}
+
+TEST_F(ClipboardPicture, AContainedTextIsInThePictureAndTheOutputRenderAtItsPanel)
+{
+    // A pale panel holding text the text system lays out: the text is drawn through the
+    // text system wherever the panel is drawn, never left out for want of a context.
+    StyleSpec pale;
+    pale.fill = { 1, { 0xFFFF, 0xF000, 0xC000 }, {}, 0 };
+    const Rect box { 40, 50, 160, 250 };
+    ObjectRecHandle container = panel(box, pale);
+    ObjectRecHandle text = text_object(box);
+    lv::set_object_text(text, u"Words set by the text system inside their panel, line after line.");
+    (*text)->containerPartner = container;
+    (*container)->containerPartner = text;
+    (*text)->set_canBeRenderedWithPureType(1);
+    (*text)->set_active(1);
+    (*container)->set_active(1);
+
+    // The picture Copy hands to other programs.
+    PicHandle pic = nullptr;
+    ASSERT_NE(CopySelectionToScrap(&pic, 0, 0, 100, 0, false, false, 0, 100, false), 0);
+    ASSERT_NE(pic, nullptr);
+    Rect frame;
+    QDGetPictureBounds(pic, &frame);
+    const Image shown = played(pic);
+    KillPicture(pic);
+    write_png(test_output_dir() + "/contained-text-picture.png", shown.view());
+    const auto [inPicture, outPicture] = dark_pixels(shown, { frame.top, frame.left }, box);
+    EXPECT_GT(inPicture, 150) << "the words are in the picture";
+    EXPECT_EQ(outPicture, 0) << "and only inside their panel";
+
+    // The output renderer's world of the same objects.
+    MarkObjectsForOutput(0, 0, true);
+    GWorldPtr world = nullptr;
+    SInt32 scale = 100;
+    ASSERT_TRUE(RenderDocumentToPort(&world, nullptr, &scale, false, 32, false, false));
+    Rect b {};
+    const Image rendered = pixels_of(world, &b);
+    DisposeGWorld(world);
+    write_png(test_output_dir() + "/contained-text-output.png", rendered.view());
+    const auto [inRender, outRender] = dark_pixels(rendered, { b.top, b.left }, box);
+    EXPECT_GT(inRender, 150);
+    EXPECT_EQ(outRender, 0);
+    (*text)->containerPartner = nullptr;
+    (*container)->containerPartner = nullptr;
 }
 
 TEST_F(ClipboardPicture, CopyKeepsOnePictureAndNothingWithoutASelection)

@@ -66,7 +66,15 @@ TEST_F(DimensionLines, ArrowsAndValueByTheRoomTheSpanLeaves)
     }
     // Vertical spans need 38 pixels beside the value; a short one puts it below when there
     // is more room there, above otherwise.
-    EXPECT_TRUE(lv::vertical_dimension_layout(100, 180, 0, 400, 40).wide);
+    // Wide spans: the lines from the arrows stop short of the value on either side.
+    const lv::DimensionLayout across = lv::horizontal_dimension_layout(100, 200, 0, 400, 40);
+    EXPECT_EQ(across.gapFromB, 136 - 8);
+    EXPECT_EQ(across.gapFromA, 136 + 40 + 4);
+    const lv::DimensionLayout down = lv::vertical_dimension_layout(100, 180, 0, 400, 40);
+    EXPECT_TRUE(down.wide);
+    EXPECT_EQ(down.textAt, 180 - 20 - 9);
+    EXPECT_EQ(down.gapFromB, 151 - 40 + 1);
+    EXPECT_EQ(down.gapFromA, 151 + 18);
     EXPECT_EQ(lv::vertical_dimension_layout(100, 120, 0, 400, 40).textAt, 120 + 40 + 12);
     EXPECT_EQ(lv::vertical_dimension_layout(300, 320, 0, 340, 40).textAt, 300 - 30);
 }

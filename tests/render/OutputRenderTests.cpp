@@ -10,6 +10,7 @@
 #include "render/OutputRenderState.h"
 #include "render/PageGeometry.h"
 #include "render/RenderFixture.h"
+#include "support/OutsideTools.h"
 #include "shell/ProgressDialog.h"
 #include "styles/RegionPainting.h"
 
@@ -297,19 +298,12 @@ TEST_F(OutputRender, APDFOfTheImageHasThePageSizeAndRendersLikeTheBitmap)
     DisposeGWorld(world);
     CGImageRelease(image);
 
-    FILE* info = popen(("pdfinfo '" + pdf + "' 2>&1").c_str(), "r");
-    ASSERT_NE(info, nullptr);
     std::string text;
-    char line[256];
-    while (fgets(line, sizeof line, info))
-        text += line;
-    EXPECT_EQ(pclose(info), 0) << text;
+    EXPECT_EQ(run_program({ "pdfinfo", pdf }, &text, true), 0) << text;
     EXPECT_NE(text.find("240 x 160 pts"), std::string::npos) << text;
 
-    const std::string png = out("page-pdftoppm");
-    ASSERT_EQ(std::system(("pdftoppm -r 72 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
     Image shown;
-    ASSERT_TRUE(read_png(png + ".png", shown));
+    ASSERT_TRUE(rasterise_pdf(pdf, out("page-pdftoppm"), shown, 72));
     ASSERT_EQ(shown.width, full.width);
     ASSERT_EQ(shown.height, full.height);
     const Agreement g = compare(shown, full);

@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
+#include "foundation/MessageStrings.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
@@ -204,6 +205,21 @@ TEST_F(FileCommands, WithTheLastDocumentClosedOnlyNewAndOpenAreOffered)
     AdjustMenus();
     EXPECT_TRUE(IsMenuItemEnabled(file, kFileCloseItem));
     EXPECT_TRUE(IsMenuItemEnabled(edit, 6));
+}
+
+TEST_F(FileCommands, SaveAsStartsTheFileRecordsFromTheUntitledName)
+{
+    // A name an earlier export left in the file records is not this document's name.
+    for (FileReplyRec* reply : { &gFileReply, &gImportReply }) {
+        reply->sfFile.name[0] = 6;
+        std::memcpy(reply->sfFile.name + 1, "Old.ps", 6);
+    }
+    lv::nav::answer_next(Answer { kNavUserActionCancel, {} });
+    EXPECT_NE(SaveCurrentDocumentAs(), noErr);
+    GetMessageString(3);
+    ASSERT_GT(gMessageString[0], 0);
+    for (const FileReplyRec* reply : { &gFileReply, &gImportReply })
+        EXPECT_EQ(lv::pstring_to_std(reply->sfFile.name), lv::pstring_to_std(gMessageString));
 }
 
 TEST_F(FileCommands, RevertAsksAndAFailedOpenKeepsTheDocument)

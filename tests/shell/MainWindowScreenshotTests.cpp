@@ -3,6 +3,11 @@
 // a 1280 x 800 screen, where the window and Fit in Window adapt.
 #include "ShellTestSupport.h"
 
+#include "cocoa/ObjectTextBridge.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectBounds.h"
+
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/RenderServices.h"
@@ -64,6 +69,60 @@ TEST_F(MainWindowScreenshot, StartUpShowsTheUntitledPageWithRulersOnEachScreenSi
         EXPECT_EQ(shot.at(int(h) + 72, 14), 0x000000u) << "the one-inch tick of the horizontal ruler";
     }
     EXPECT_LT(fitted[1], fitted[0]) << "the smaller screen fits the page at a smaller step";
+}
+
+// Where two shots differ: the count and the box of the differing pixels.
+struct Difference {
+    int count = 0;
+    Rect box { 32767, 32767, -32768, -32768 };
+};
+Difference difference(const Shot& a, const Shot& b)
+{
+    Difference d;
+    for (int y = 0; y < std::min(a.height, b.height); ++y)
+        for (int x = 0; x < std::min(a.width, b.width); ++x)
+            if (a.at(x, y) != b.at(x, y)) {
+                ++d.count;
+                d.box.top = std::min<SInt16>(d.box.top, SInt16(y));
+                d.box.left = std::min<SInt16>(d.box.left, SInt16(x));
+                d.box.bottom = std::max<SInt16>(d.box.bottom, SInt16(y + 1));
+                d.box.right = std::max<SInt16>(d.box.right, SInt16(x + 1));
+            }
+    return d;
+}
+
+TEST_F(MainWindowScreenshot, AContainedTextIsShownInsideItsPanel)
+{
+    // Text the text system sets inside a panel is drawn on the page at the panel, wherever
+    // the page view is scrolled to.
+    lv::set_screens({ { 0, 0, 800, 1280 } }, { { 0, 0, 800, 1280 } });
+    RunStartupSequence();
+    WindowControlBlock* doc = gCurDocControlBlock;
+    ASSERT_TRUE(doc);
+    const Shot empty = capture(WindowOfBlock(doc));
+    const Rect box { 100, 80, 220, 300 };
+    ASSERT_EQ(NewObject(box, kPanelObject, nullptr, false, 0), 1);
+    ObjectRecHandle panel = gTopObjectHandle;
+    const Shot withPanel = capture(WindowOfBlock(doc));
+    ASSERT_EQ(NewObject(box, kTextObject, nullptr, false, 0), 1);
+    ObjectRecHandle text = gTopObjectHandle;
+    lv::set_object_text(text, u"Words set inside their panel by the text system, line after line.");
+    (*text)->containerPartner = panel;
+    (*panel)->containerPartner = text;
+    (*text)->set_canBeRenderedWithPureType(1);
+    const Shot withText = capture(WindowOfBlock(doc));
+    lv::test::write_png(lv::test::test_output_dir() + "/contained-text.png",
+        lv::test::ImageView { withText.pixels.data(), withText.width, withText.height, withText.width });
+    const Difference panelShown = difference(empty, withPanel), textShown = difference(withPanel, withText);
+    ASSERT_GT(panelShown.count, 1000) << "the panel is drawn";
+    EXPECT_GT(textShown.count, 150) << "the words are drawn";
+    Rect grown = panelShown.box;
+    InsetRect(&grown, -1, -1);
+    Rect both;
+    UnionRect(&grown, &textShown.box, &both);
+    EXPECT_TRUE(EqualRect(&both, &grown)) << "and only inside the panel";
+    (*text)->containerPartner = nullptr;
+    (*panel)->containerPartner = nullptr;
 }
 
 }

@@ -195,4 +195,26 @@ TEST_F(ShaperCircle, AngleAndBandHandlesByTable)
     }
 }
 
+TEST_F(ShaperCircle, ARoundEndedBandKeepsTheLeastArcItsThicknessNeeds)
+{
+    // The end handle dragged to about 10 degrees: a plain band keeps that arc; a band with
+    // round ends keeps at least thickness / 125 degrees (4000 / 125 = 32).
+    struct Case {
+        SInt16 panelShapeKind;
+        SInt16 least, most;
+    } const cases[] = { { 0, 8, 12 }, { 2, 32, 32 } };
+    const DistortionRec original = shape();
+    for (const Case& c : cases) {
+        lv::styled_prefix(m_object)->shape = original;
+        lv::panel_data(m_object)->panelShapeKind = c.panelShapeKind;
+        press_and_script({ 200, 280 }, { { 121, 214 } });
+        HandlePageViewContentClick(local({ 200, 280 }), nullptr, m_doc);
+        const DistortionRec s = shape();
+        EXPECT_EQ(s.topPt1.v, 0) << "kind " << c.panelShapeKind;
+        EXPECT_GE(s.topPt1.h, c.least) << "kind " << c.panelShapeKind;
+        EXPECT_LE(s.topPt1.h, c.most) << "kind " << c.panelShapeKind;
+        EXPECT_EQ(s.topPt2.v, 4000) << "kind " << c.panelShapeKind;
+    }
+}
+
 }

@@ -2,6 +2,7 @@
 #include "palettes/LibraryApply.h"
 #include "palettes/ObjectPaletteWindow.h"
 #include "palettes/OpacityPopup.h"
+#include "palettes/PaletteCursors.h"
 #include "palettes/PolygonShape.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/ShapePaletteFrame.h"
@@ -42,4 +43,6 @@ void lv::reset_palette_globals()
     const SInt16 starDefaults[kStarSettingCount] = { 0, 45, 40, 0, 1, 1, 5 };
     std::copy(std::begin(starDefaults), std::end(starDefaults), gStarSettings);
     gStarPresetIndex[0] = gStarPresetIndex[1] = 0;
+    // Cursor adjustment forgets the windows disposed of above.
+    SyncPaletteCursorWindows();
 }

@@ -11,6 +11,8 @@
 #include "model/ObjectList.h"
 #include "palettes/InterfaceSounds.h"
 #include "palettes/LibraryApply.h"
+#include "palettes/PaletteCursors.h"
+#include "palettes/PolygonShape.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/ShapePopups.h"
 #include "palettes/ToolGestures.h"
@@ -170,6 +172,7 @@ OSStatus CreateToolPaletteWindow(WindowRef* outWindow)
     if (err)
         return err;
     gToolPaletteWindow = window;
+    SyncPaletteCursorWindows();
     const Rect paneBounds { 0, 0, kToolPaletteHeight, kToolPaletteWidth };
     ControlRef pane = nullptr;
     if (CreateUserPaneControl(window, &paneBounds, 0, &pane) == noErr && pane) {

@@ -12,6 +12,8 @@
 #include "palettes/StyleWorkshopWindow.h"
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/StyledRegionPainting.h"
+#include "palettes/ToolGestures.h"
+#include "palettes/ToolOptionPopups.h"
 #include "palettes/ToolPalette.h"
 #include "palettes/ObjectPaletteWindow.h"
 #include "palettes/WorkshopColorExchange.h"
@@ -36,6 +38,8 @@ void lv::reset_palette_globals()
     reset_popup_windows();
     reset_library_apply_globals();
     reset_tool_palette_globals();
+    reset_tool_option_popups();
+    reset_tool_gestures();
     reset_style_library_blocks();
     gStyledRegionSelector = 0;
     reset_workshop_live_apply();

@@ -36,15 +36,6 @@ CurrentColorSlot* workshop_slot(bool fore)
 // Workshop previews that wait for the mouse's release ask for a panel that does too.
 bool previews_follow_the_mouse() { return (gPreferencesRecord[18] & 0x04) == 0; }
 
-void connect_panel()
-{
-    static bool connected = false;
-    if (connected && NSColorPanel::sharedColorPanelExists())
-        return;
-    NSColorPanel::sharedColorPanel().setChangeHandler(ChangeColorViaNotification);
-    connected = true;
-}
-
 } // namespace
 
 void SetColorPanelTarget(UInt32 target)
@@ -137,8 +128,8 @@ void SetColorPanelFromColorSpec(UInt8 fore)
 
 void ShowColorPanelForWorkshop()
 {
-    connect_panel();
     NSColorPanel& panel = NSColorPanel::sharedColorPanel();
+    panel.setChangeHandler(ChangeColorViaNotification);
     panel.setShowsAlpha(true);
     panel.setContinuous(previews_follow_the_mouse());
     panel.makeKeyAndOrderFront();

@@ -4,13 +4,13 @@
 
 #include <QColorDialog>
 
-#include <memory>
-
 namespace {
 
 bool g_exists = false;
-// The panel's window, while a Qt application runs; the model above works without one.
-std::unique_ptr<QColorDialog> g_dialog;
+// The panel's window, while a Qt application runs; the model above works without one. It
+// lives as long as the application object, which is never destroyed either: destroying
+// it among the program's statics would outlive Qt's own.
+QColorDialog* g_dialog = nullptr;
 // Set while the program itself puts a colour into the window.
 bool g_programSets = false;
 
@@ -31,16 +31,16 @@ RGBColor mac_color(const QColor& q)
 QColorDialog* dialog()
 {
     if (!g_dialog && lv::host_available()) {
-        g_dialog = std::make_unique<QColorDialog>();
+        g_dialog = new QColorDialog();
         g_dialog->setOption(QColorDialog::NoButtons, true);
         g_dialog->setOption(QColorDialog::DontUseNativeDialog, true);
         g_dialog->setWindowTitle(QStringLiteral("Colours"));
-        QObject::connect(g_dialog.get(), &QColorDialog::currentColorChanged, [](const QColor& q) {
+        QObject::connect(g_dialog, &QColorDialog::currentColorChanged, [](const QColor& q) {
             if (!g_programSets)
                 NSColorPanel::sharedColorPanel().userChoseColor(mac_color(q));
         });
     }
-    return g_dialog.get();
+    return g_dialog;
 }
 
 }

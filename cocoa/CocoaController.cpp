@@ -1,6 +1,7 @@
 #include "cocoa/CocoaController.h"
 
 #include "cocoa/CocoaCursors.h"
+#include "cocoa/ColorPanelBridge.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/PlainFunctionBridge.h"
 #include "cocoa/TextEditorWindow.h"
@@ -211,7 +212,7 @@ void lv::reset_cocoa_layer()
     gWhiteSpaceGlyphCount = 0;
     gCocoaScreenUpdateNesting = 0;
     gCompositionRenderingSuspended = 0;
-    gColorPanelTarget = 0;
+    lv::reset_color_panel_bridge();
     ZQController::setSharedFontForGlyphPaths(nullptr);
     lv::reset_glyph_tool_state();
     lv::reset_cocoa_text_editor();

@@ -1,17 +1,49 @@
-// What the Cocoa colour panel edits, as the style workshop and the library commands set it.
-//
-// LV_STANDIN("cocoa") FIXME: the least the style workshop needs; the colour panel completes it.
+// The shared colour panel and what it edits: a colour of the current style settings (the
+// workshop's page and element), the text editor's text or the visualizer. The target
+// says which; the panel is loaded from the current workshop colour and a colour the user
+// picks in it is routed by the target.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
-// Stores what the colour panel edits (0 an object part, 1 the text editor, 2 the
-// visualizer, ...).
+// What the panel edits.
+enum : UInt32 {
+    kColorPanelTargetStyle = 0,      // a colour of the current style settings
+    kColorPanelTargetTextEditor = 1, // the text editor's selection
+    kColorPanelTargetVisualizer = 2, // the visualizer (which keeps its own target)
+    kColorPanelTargetNothing = 4,    // no suitable object
+};
+
+// Requests 0-3 are stored as they are. A larger request resolves: the text editor while
+// it is shown; otherwise 5 stays 5, and anything else is the style when the active object
+// is a selected styled object, else nothing.
 void SetColorPanelTarget(UInt32 target);
-// Sets the colour panel from the current workshop part's fore (1) or back (0) colour.
-// There is no colour panel yet: the request is only counted.
+UInt32 GetColorPanelTarget();
+// A colour from the panel into the target. Target nothing answers false; targets other
+// than the style store nothing and answer true. For the style: on the main and shadow
+// pages the element's back (gColorPopupEditsFore clear) or fore colour becomes the RGB
+// colour (a colour-list colour only with `convert`); on the effects page the highlight
+// or shadow colour of the effect's lighting.
+Boolean ApplyColorPanelColorToTarget(const RGBColor* color, SInt32 unused, Boolean convert);
+// Loads the panel, when it is shown, from the current part's fore (1) or back (0) colour.
 void SetColorPanelFromColorSpec(UInt8 fore);
+// Mode 1: the record's colour. Mode 2: the record read as cyan, magenta, yellow and black
+// amount: each channel min(c + amount, 65535) inverted. Any other mode: the default fill
+// colour (black).
+struct ColorModeRecord {
+    UInt16 red, green, blue, amount;
+};
+void ResolveColorByMode(RGBColor* out, SInt32 mode, const ColorModeRecord& record);
+
+// Shows the shared panel (with alpha; continuous unless workshop previews wait for the
+// release) and loads it from the colour the workshop edits.
+void ShowColorPanelForWorkshop();
+// A colour the user picked in the panel, routed by the target: for the style, into the
+// active selected styled object, whose workshop preview and object redraw.
+void ChangeColorViaNotification(const RGBColor& color);
 
 namespace lv {
+// How often the panel was loaded from a workshop colour (also while it is hidden).
 unsigned color_panel_update_count();
+void reset_color_panel_bridge();
 }

@@ -1,34 +1,39 @@
-// The floating colour palettes (spectrum, colour blend, colour slider, opacity) and the
-// toolbar's popup button, as the application shell reaches them to refresh and close
-// them.
-//
-// LV_STANDIN("palettes") FIXME: the least the palette refresh of the shell needs; the colour palettes complete their windows and refresh routines.
+// The floating palettes as the application shell names them when it refreshes and closes
+// them: the spectrum palette is the star palette, the colour blend palette the
+// rounded-corner palette, the colour slider palette the arc palette and the opacity
+// palette the polygon palette. The toolbar's popup button opens them.
 #pragma once
 
+#include "palettes/ArcPalette.h"
+#include "palettes/CornerPalette.h"
+#include "palettes/PolygonPalette.h"
+#include "palettes/StarPalette.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/ToolboxTypes.h"
 
 #include <string>
 
 // Null until each palette is made.
-extern WindowRef gSpectrumPaletteWindow;
-extern WindowRef gColorBlendPaletteWindow;
-extern WindowRef gColorSliderPaletteWindow;
-extern WindowRef gOpacityPaletteWindow;
-// The toolbar button that opens the colour palettes (null while there is none).
+inline WindowRef& gSpectrumPaletteWindow = gStarPaletteWindow;
+inline WindowRef& gColorBlendPaletteWindow = gCornerPaletteWindow;
+inline WindowRef& gColorSliderPaletteWindow = gArcPaletteWindow;
+inline WindowRef& gOpacityPaletteWindow = gPolygonPaletteWindow;
+// The toolbar button that opens the palettes (null while there is none).
 extern ControlRef gToolbarPopupButton;
 
-// Each palette reloads its controls from the current style settings (redraw: also draw).
+// Each palette, while shown, follows the one selected panel of its family or hides when
+// there is not exactly one (redraw: also invalidate it).
 void RefreshOpacityPalette(Boolean redraw);
 void RefreshSpectrumPalette(Boolean redraw);
 void RefreshColorBlendPalette(Boolean redraw);
 void RefreshColorSliderPalette(Boolean redraw);
+// The toolbar's opacity popup follows the current object even while hidden.
 void RefreshToolBarOpacityPopup(Boolean redraw);
-// Redraws the style palette window when it is visible.
+// Redraws the style library popup when it is visible.
 void RefreshStylePaletteWindow(Boolean redraw);
 
 namespace lv {
-// The palettes reloaded so far, in order, as one letter each (o s b c t y), for tests.
+// The palettes refreshed so far, in order, as one letter each (o s b c t y), for tests.
 std::string color_palette_refreshes();
 void reset_color_palette_windows();
 }

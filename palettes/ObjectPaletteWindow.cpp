@@ -7,6 +7,7 @@
 #include "model/Undo.h"
 #include "palettes/HIObjectList.h"
 #include "palettes/ObjectPaletteList.h"
+#include "palettes/PaletteCursors.h"
 #include "palettes/PaletteRedraw.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/WindowPlacement.h"
@@ -63,6 +64,7 @@ ObjectListWindow::ObjectListWindow()
     if (!window)
         return;
     gObjectPaletteWindowRef = window;
+    SyncPaletteCursorWindows();
     SetTitle(CFSTR("Object Palette"));
     const HISize minimum { kMinWidth, kMinHeight };
     const HISize maximum { kMaxWidth, 32000 };
@@ -116,6 +118,7 @@ ObjectListWindow::~ObjectListWindow()
     if (gObjectListView == &s_list)
         gObjectListView = nullptr;
     gObjectPaletteWindowRef = nullptr;
+    SyncPaletteCursorWindows();
     gObjectOpacityButton = nullptr;
 }
 

@@ -1,8 +1,32 @@
 #include "palettes/PaletteCursors.h"
 
+#include "palettes/ArcPalette.h"
+#include "palettes/CornerPalette.h"
+#include "palettes/ObjectPaletteWindow.h"
+#include "palettes/PolygonPalette.h"
+#include "palettes/StarPalette.h"
 #include "platform/toolbox/Cursors.h"
+#include "shell/MenuEnabling.h"
 
 WindowRef gColorPaletteWindows[kColorPaletteCount];
 WindowRef gOtherPaletteWindows[kOtherPaletteCount];
 
-void AdjustColorPaletteCursor(int, Point) { InitCursor(); }
+void SyncPaletteCursorWindows()
+{
+    gColorPaletteWindows[0] = gCornerPaletteWindow;
+    gColorPaletteWindows[1] = gArcPaletteWindow;
+    gColorPaletteWindows[2] = gStarPaletteWindow;
+    gOtherPaletteWindows[0] = gPolygonPaletteWindow;
+    gOtherPaletteWindows[1] = gToolPaletteWindow;
+    gOtherPaletteWindows[2] = gObjectPaletteWindowRef;
+}
+
+void AdjustColorPaletteCursor(int palette, Point globalMouse)
+{
+    switch (palette) {
+    case 0: AdjustCornerPaletteCursor(globalMouse); break;
+    case 1: AdjustArcPaletteCursor(globalMouse); break;
+    case 2: AdjustStarPaletteCursor(globalMouse); break;
+    default: InitCursor(); break;
+    }
+}

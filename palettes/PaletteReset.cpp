@@ -2,6 +2,7 @@
 #include "palettes/LibraryApply.h"
 #include "palettes/ObjectPaletteWindow.h"
 #include "palettes/OpacityPopup.h"
+#include "palettes/PaletteCursors.h"
 #include "palettes/PolygonShape.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/ShapePaletteFrame.h"
@@ -11,6 +12,8 @@
 #include "palettes/StyleWorkshopWindow.h"
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/StyledRegionPainting.h"
+#include "palettes/ToolGestures.h"
+#include "palettes/ToolOptionPopups.h"
 #include "palettes/ToolPalette.h"
 #include "palettes/ObjectPaletteWindow.h"
 #include "palettes/WorkshopColorExchange.h"
@@ -35,6 +38,8 @@ void lv::reset_palette_globals()
     reset_popup_windows();
     reset_library_apply_globals();
     reset_tool_palette_globals();
+    reset_tool_option_popups();
+    reset_tool_gestures();
     reset_style_library_blocks();
     gStyledRegionSelector = 0;
     reset_workshop_live_apply();
@@ -42,4 +47,6 @@ void lv::reset_palette_globals()
     const SInt16 starDefaults[kStarSettingCount] = { 0, 45, 40, 0, 1, 1, 5 };
     std::copy(std::begin(starDefaults), std::end(starDefaults), gStarSettings);
     gStarPresetIndex[0] = gStarPresetIndex[1] = 0;
+    // Cursor adjustment forgets the windows disposed of above.
+    SyncPaletteCursorWindows();
 }

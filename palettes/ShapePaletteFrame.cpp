@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 UInt8 gLiveSliderTracking = 0;
@@ -79,6 +80,11 @@ OSStatus BuildShapePaletteWindow(ShapePaletteFrame& frame, int slot, EventHandle
     if (err != noErr || !window)
         return err != noErr ? err : memFullErr;
     frame.window = window;
+    // The window table knows the palette by its kind, so that cursor adjustment finds it.
+    if (WindowControlBlock* block = AllocateWindowControlBlock()) {
+        block->wWindowKind = frame.windowKind;
+        block->wWindow = { lv::window_reference(window) };
+    }
     static const EventTypeSpec kClose[] = { { kEventClassWindow, kEventWindowClose } };
     InstallWindowEventHandler(window, hide_on_close, 1, kClose, window, nullptr);
     // The palettes stay on screen while the program is in the background.
@@ -101,6 +107,8 @@ OSStatus BuildShapePaletteWindow(ShapePaletteFrame& frame, int slot, EventHandle
 
 void DisposeShapePaletteWindow(ShapePaletteFrame& frame)
 {
+    if (WindowControlBlock* block = FindWindowControlBlock(frame.window))
+        std::memset(static_cast<void*>(block), 0, sizeof *block);
     if (frame.window)
         DisposeWindow(frame.window);
     frame.window = nullptr;

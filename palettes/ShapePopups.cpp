@@ -7,6 +7,7 @@
 #include "palettes/ArcPalette.h"
 #include "palettes/CornerPalette.h"
 #include "palettes/PaletteCursors.h"
+#include "palettes/PolygonPalette.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StarPalette.h"
 #include "platform/toolbox/MacWindows.h"
@@ -21,6 +22,7 @@ WindowRef window_of(SInt16 popup)
 {
     switch (popup) {
     case kShapePopupPolygonal: return gCornerPaletteWindow;
+    case kShapePopupShape3: return gPolygonPaletteWindow;
     case kShapePopupShape5: return gStarPaletteWindow;
     case kShapePopupCircle: return gArcPaletteWindow;
     default: return nullptr;
@@ -33,6 +35,9 @@ WindowRef make(SInt16 popup)
     case kShapePopupPolygonal:
         (void)CreateCornerPalette(); // without a window the palette stays closed
         break;
+    case kShapePopupShape3:
+        (void)CreatePolygonPalette();
+        break;
     case kShapePopupShape5:
         (void)CreateStarPalette();
         break;
@@ -42,10 +47,7 @@ WindowRef make(SInt16 popup)
     default:
         break;
     }
-    // Cursor adjustment knows the shape palettes among the floating windows.
-    gOtherPaletteWindows[0] = gCornerPaletteWindow;
-    gOtherPaletteWindows[1] = gStarPaletteWindow;
-    gOtherPaletteWindows[2] = gArcPaletteWindow;
+    SyncPaletteCursorWindows();
     return window_of(popup);
 }
 
@@ -87,6 +89,9 @@ void ShowShapePopup(SInt16 popup, const Rect& anchor)
     switch (popup) {
     case kShapePopupPolygonal:
         UpdateCornerPalette(true);
+        break;
+    case kShapePopupShape3:
+        UpdatePolygonPaletteTexts(true);
         break;
     case kShapePopupShape5:
         UpdateStarPalette(true);
@@ -133,6 +138,7 @@ void RefreshShapePalettes(Boolean invalidate)
     RefreshCornerPalette(invalidate);
     RefreshArcPalette(invalidate);
     RefreshStarPalette(invalidate);
+    RefreshPolygonPalette(invalidate);
 }
 
 void HideShapePopups()
@@ -156,8 +162,8 @@ void lv::reset_shape_popups()
     reset_corner_palette();
     reset_arc_palette();
     reset_star_palette();
-    for (WindowRef& w : gOtherPaletteWindows)
-        w = nullptr;
-    for (int i = 0; i < 3; ++i)
+    reset_polygon_palette();
+    SyncPaletteCursorWindows();
+    for (int i = 0; i < 4; ++i)
         gPopupWindows.floatingPalettes[i] = nullptr;
 }

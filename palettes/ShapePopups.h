@@ -16,8 +16,8 @@ enum ShapePopup : SInt16 {
 };
 
 Boolean IsShapePopupVisible(SInt16 popup);
-// Shows or hides the palette's window; a palette without a window (the polygon palette is
-// not made by this program yet) only remembers the state.
+// Shows or hides the palette's window; a palette whose window is not made yet only
+// remembers the state.
 void SetShapePopupVisible(SInt16 popup, Boolean visible);
 // Opens a palette beside `anchor` (global coordinates): the other popups close, the first
 // selected styled object becomes active (its shape settings are loaded), the palette is

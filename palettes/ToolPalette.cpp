@@ -11,6 +11,8 @@
 #include "model/ObjectList.h"
 #include "palettes/InterfaceSounds.h"
 #include "palettes/LibraryApply.h"
+#include "palettes/PaletteCursors.h"
+#include "palettes/PolygonShape.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/ShapePopups.h"
 #include "palettes/ToolGestures.h"
@@ -126,14 +128,49 @@ void choose(SInt32 tool)
     gCurrentTool = gSelectedPaletteTool = tool;
 }
 
-void shape_button(SInt32 variant, ToolGesture gesture, bool byCode)
+// The designer of a shape: its palette, opened beside the tool palette.
+void open_designer(SInt16 popup)
+{
+    Rect anchor {};
+    if (gToolPaletteWindow)
+        GetWindowBounds(gToolPaletteWindow, kWindowStructureRgn, &anchor);
+    ShowShapePopup(popup, anchor);
+}
+
+// The last item of the rounded-rectangle, polygon, arc and star popups asks for the
+// shape's designer.
+void designer_check(ToolGesture gesture, SInt32 chosen)
+{
+    if (chosen != 15)
+        return;
+    switch (gesture) {
+    case ToolGesture::RoundedRectPopup: open_designer(kShapePopupPolygonal); break;
+    case ToolGesture::PolygonPopup: open_designer(kShapePopupShape3); break;
+    case ToolGesture::ArcPopup: open_designer(kShapePopupCircle); break;
+    case ToolGesture::StarPopup:
+        gStarPresetIndex[0] = 0;
+        ApplyStarPreset(0);
+        open_designer(kShapePopupShape5);
+        break;
+    default: break;
+    }
+}
+
+void shape_button(SInt32 variant, ToolGesture gesture, bool byCode, const Rect& button)
 {
     gCurrentShapeVariant = variant;
     gToolDefaultDistortionIndex = variant == kArcVariant ? 1 : 0;
     SelectLibraryStyleForTool();
     choose(kShapeTool);
-    if (!byCode)
-        (void)RunToolGesture(gesture); // the popups' choices come with the gestures
+    if (gesture == ToolGesture::StarPopup) {
+        gStarPresetIndex[1] = 0;
+        ApplyStarPreset(0);
+    }
+    if (byCode)
+        return;
+    // The popups' choices come with the gestures.
+    designer_check(gesture, RunToolGesture(gesture, button));
+    gCurrentTool = gSelectedPaletteTool = kShapeTool;
 }
 
 void text_ending() { AdjustMenus(); }
@@ -171,6 +208,7 @@ OSStatus CreateToolPaletteWindow(WindowRef* outWindow)
     if (err)
         return err;
     gToolPaletteWindow = window;
+    SyncPaletteCursorWindows();
     const Rect paneBounds { 0, 0, kToolPaletteHeight, kToolPaletteWidth };
     ControlRef pane = nullptr;
     if (CreateUserPaneControl(window, &paneBounds, 0, &pane) == noErr && pane) {
@@ -368,6 +406,7 @@ void RedrawToolPalette()
 void HandleToolPaletteClick(Point where, Boolean byCode, SInt16 column, SInt16 row, Boolean optionDown)
 {
     const SInt32 previous = gSelectedPaletteTool;
+    Rect button {};
     if (!byCode) {
         optionDown = IsKeyDown(kOptionKey);
         if (point_in(where, kHelpArea)) {
@@ -377,7 +416,6 @@ void HandleToolPaletteClick(Point where, Boolean byCode, SInt16 column, SInt16 r
             front_document_port();
             return;
         }
-        Rect button;
         if (!HitTestToolPalette(where, &button, &column, &row)) {
             front_document_port();
             return;
@@ -410,7 +448,7 @@ void HandleToolPaletteClick(Point where, Boolean byCode, SInt16 column, SInt16 r
         SelectLibraryStyleForTool();
         gSelectedPaletteTool = kHeadlineTextTool;
         if (!byCode)
-            (void)RunToolGesture(ToolGesture::DistortionsMenu);
+            (void)RunToolGesture(ToolGesture::DistortionsMenu, button);
         text_ending();
         break;
     case 11: // body text
@@ -419,7 +457,7 @@ void HandleToolPaletteClick(Point where, Boolean byCode, SInt16 column, SInt16 r
         SelectLibraryStyleForTool();
         gSelectedPaletteTool = kBodyTextTool;
         if (!byCode)
-            (void)RunToolGesture(ToolGesture::ContainersMenu);
+            (void)RunToolGesture(ToolGesture::ContainersMenu, button);
         SelectLibraryStyleForTool();
         text_ending();
         break;
@@ -431,35 +469,35 @@ void HandleToolPaletteClick(Point where, Boolean byCode, SInt16 column, SInt16 r
         SelectLibraryStyleForTool();
         choose(key == 2 ? kShapeTool : kPlaceTool);
         if (!byCode)
-            (void)RunToolGesture(ToolGesture::DistortionsMenu);
+            (void)RunToolGesture(ToolGesture::PanelDistortionsMenu, button);
         break;
     case 3:
-        shape_button(kOvalVariant, ToolGesture::OvalPopup, byCode);
+        shape_button(kOvalVariant, ToolGesture::OvalPopup, byCode, button);
         break;
     case 4:
-        shape_button(kPolygonVariant, ToolGesture::PolygonPopup, byCode);
+        shape_button(kPolygonVariant, ToolGesture::PolygonPopup, byCode, button);
         break;
     case 5:
-        shape_button(kCustomPanelVariant, ToolGesture::CustomShapePopup, byCode);
+        shape_button(kCustomPanelVariant, ToolGesture::CustomShapePopup, byCode, button);
         break;
     case 12:
-        shape_button(kRoundedRectVariant, ToolGesture::RoundedRectPopup, byCode);
+        shape_button(kRoundedRectVariant, ToolGesture::RoundedRectPopup, byCode, button);
         break;
     case 13:
-        shape_button(kArcVariant, ToolGesture::ArcPopup, byCode);
+        shape_button(kArcVariant, ToolGesture::ArcPopup, byCode, button);
         break;
     case 14:
-        shape_button(kStarVariant, ToolGesture::StarPopup, byCode);
+        shape_button(kStarVariant, ToolGesture::StarPopup, byCode, button);
         break;
     case 15:
         gToolPaletteAuxSetting = 0;
-        shape_button(kGlyphVariant, ToolGesture::GlyphMenu, byCode);
+        shape_button(kGlyphVariant, ToolGesture::GlyphMenu, byCode, button);
         break;
     case 16: // pen: the path tool of the current variant
         gCurrentPathToolVariant %= 5;
         choose(kPathTools[gCurrentPathToolVariant]);
         if (StillDown()) {
-            const SInt32 chosen = RunToolGesture(ToolGesture::PathToolPopup);
+            const SInt32 chosen = RunToolGesture(ToolGesture::PathToolPopup, button);
             if (chosen >= 0 && chosen < 5) {
                 gCurrentPathToolVariant = UInt32(chosen);
                 choose(kPathTools[chosen]);

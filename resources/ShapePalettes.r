@@ -1,7 +1,7 @@
 # The shape palettes' layouts and texts: only the item rectangles of the lists are read.
 # Each list gives the title, the tween strip, the strip's well, the palette's own
 # controls, the large preview's clip and shape rectangles and, last, the window content.
-# The strip's width divides into its cells (8 corners, 7 arcs, 11 stars).
+# The strip's width divides into its cells (8 corners, 7 arcs, 11 stars, 9 polygons).
 
 resource 'DITL' 4005 "Corner palette" {
     user { 6, 10, 22, 230 }
@@ -54,6 +54,21 @@ resource 'DITL' 4003 "Star palette" {
     user { 0, 0, 404, 270 }
 }
 
+resource 'DITL' 4016 "Polygon palette" {
+    user { 6, 10, 22, 270 }
+    user { 30, 14, 86, 266 }
+    user { 28, 12, 88, 268 }
+    user { 114, 14, 134, 220 }
+    user { 116, 226, 132, 266 }
+    user { 98, 16, 112, 210 }
+    user { 158, 14, 178, 220 }
+    user { 160, 226, 176, 266 }
+    user { 142, 16, 156, 210 }
+    user { 188, 70, 288, 210 }
+    user { 193, 95, 283, 185 }
+    user { 0, 0, 298, 280 }
+}
+
 resource 'STR#' 256 "Messages" purgeable {
     370: "Spikes"
     371: "Spike depth (%)"
@@ -61,6 +76,7 @@ resource 'STR#' 256 "Messages" purgeable {
     373: "Inner pointiness"
     374: "Outer pointiness"
     375: "Corners"
+    376: "Polygons"
 }
 resource 'STR#' 256 "Messages" purgeable {
     377: "Arcs"
@@ -69,6 +85,10 @@ resource 'STR#' 256 "Messages" purgeable {
 }
 resource 'STR#' 256 "Messages" purgeable {
     406: "Stars"
+}
+resource 'STR#' 256 "Messages" purgeable {
+    430: "Sides"
+    431: "Rotation (degrees)"
 }
 resource 'STR#' 256 "Messages" purgeable {
     450: "S-curve corners"

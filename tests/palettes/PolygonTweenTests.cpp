@@ -1,6 +1,11 @@
 // The polygon tween: side counts and morph fraction of every part of the index range,
-// the wrapping last segment, and indexes outside the range.
+// the wrapping last segment, indexes outside the range, the index of each exact side
+// count and the polygon tool's presets.
 #include "palettes/PolygonShape.h"
+
+#include "documents/PolygonSides.h"
+#include "model/CurrentObject.h"
+#include "palettes/PolygonPalette.h"
 
 #include "platform/core/FixMath.h"
 #include "styles/CurrentStyleSettings.h"
@@ -50,6 +55,48 @@ TEST_F(PolygonTweenTest, IndexesOutsideTheRangeOnlyRecordTheIndex)
         EXPECT_EQ(gPolygonTween.sides, 6);
         EXPECT_EQ(gPolygonTween.rotation, 0);
     }
+}
+
+TEST_F(PolygonTweenTest, EveryExactSideCountHasAnIndexThatShowsIt)
+{
+    for (SInt32 sides = 3; sides <= 18; ++sides) {
+        const SInt16 index = PolygonTweenIndexForSides(sides);
+        EXPECT_GE(index, 0);
+        EXPECT_LE(index, 800) << "on the palette's strip";
+        ComputePolygonTween(index, 0);
+        EXPECT_EQ(gPolygonTween.sides, sides) << index;
+    }
+    EXPECT_EQ(PolygonTweenIndexForSides(14), 733);
+    for (SInt32 other : { -1, 0, 2, 19, 255 })
+        EXPECT_EQ(PolygonTweenIndexForSides(other), 0) << other;
+}
+
+TEST_F(PolygonTweenTest, PresetsSetTheKindSidesAndRotation)
+{
+    struct Case {
+        SInt32 preset;
+        UInt8 sides;
+        SInt16 rotation;
+    };
+    // 22.5 degrees rounds half up.
+    const Case cases[] = { { 0, 3, 0 }, { 3, 3, 270 }, { 4, 4, 45 }, { 8, 6, 30 }, { 12, 8, 23 }, { 14, 9, 20 },
+        { 15, 5, 0 } };
+    for (const Case& c : cases) {
+        gCurPanelShapeKind = 0;
+        ApplyPolygonPreset(c.preset);
+        EXPECT_EQ(gCurPanelShapeKind, 3) << c.preset;
+        EXPECT_EQ(gCurrentStyleSettings.numOfSides, c.sides) << c.preset;
+        EXPECT_EQ(gCurrentStyleSettings.polygonTweenIndex, PolygonTweenIndexForSides(c.sides)) << c.preset;
+        EXPECT_EQ(gCurrentStyleSettings.polygonRotation, c.rotation) << c.preset;
+        EXPECT_EQ(gPolygonPresetIndex[0], c.preset);
+        EXPECT_EQ(gPolygonPresetIndex[1], c.preset);
+    }
+    // Beyond the table only the rotation is read back from the tween.
+    gCurPanelShapeKind = 1;
+    ApplyPolygonPreset(20);
+    EXPECT_EQ(gCurPanelShapeKind, 1);
+    EXPECT_EQ(gCurrentStyleSettings.numOfSides, 5);
+    EXPECT_EQ(gPolygonPresetIndex[0], 20);
 }
 
 }

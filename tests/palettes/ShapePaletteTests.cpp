@@ -2,17 +2,22 @@
 // and the palettes as the user meets them, editing the selected panel through a drag on
 // the strip or a slider, undoably.
 #include "palettes/ArcPalette.h"
+#include "palettes/ColorPaletteWindows.h"
 #include "palettes/CornerPalette.h"
+#include "palettes/PaletteCursors.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "palettes/PolygonPalette.h"
 #include "palettes/ShapePaletteFrame.h"
 #include "palettes/ShapePopups.h"
 #include "palettes/StarPalette.h"
 
+#include "foundation/BusyCursor.h"
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
 #include "paths/PathEngineState.h"
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 #include "shell/PaletteRefresh.h"
@@ -23,6 +28,8 @@
 #include "palettes/WindowSnapshot.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -194,23 +201,30 @@ struct ShapePaletteWindowTest : lv::test::PaletteDocumentTest {
         RunCurrentEventLoop(kEventDurationNoWait);
     }
     static void snapshot(WindowRef window, const char* name) { lv::test::snapshot_window(window, name); }
+    static bool strip_cursor_shown()
+    {
+        CursHandle strip = GetCursor(7004);
+        const lv::ShownCursor& shown = lv::shown_cursor();
+        return strip && shown.kind == lv::ShownCursor::Kind::Bitmap
+            && std::memcmp(&shown.bits, *strip, sizeof(Cursor)) == 0;
+    }
 };
 
 TEST_F(ShapePaletteWindowTest, EachPaletteOpensBesideItsAnchorAndCountsAsVisible)
 {
     panel(1);
-    for (SInt16 popup : { kShapePopupPolygonal, kShapePopupCircle, kShapePopupShape5 }) {
+    for (SInt16 popup : { kShapePopupPolygonal, kShapePopupCircle, kShapePopupShape5, kShapePopupShape3 }) {
         EXPECT_FALSE(IsShapePopupVisible(popup));
         ShowShapePopup(popup, { 100, 100, 130, 140 });
         EXPECT_TRUE(IsShapePopupVisible(popup)) << popup;
     }
-    ASSERT_TRUE(gCornerPaletteWindow && gArcPaletteWindow && gStarPaletteWindow);
+    ASSERT_TRUE(gCornerPaletteWindow && gArcPaletteWindow && gStarPaletteWindow && gPolygonPaletteWindow);
     snapshot(gCornerPaletteWindow, "corner-palette");
     snapshot(gArcPaletteWindow, "arc-palette");
     snapshot(gStarPaletteWindow, "star-palette");
-    // The polygon palette has no window: its state is only remembered.
-    SetShapePopupVisible(kShapePopupShape3, true);
-    EXPECT_TRUE(IsShapePopupVisible(kShapePopupShape3));
+    snapshot(gPolygonPaletteWindow, "polygon-palette");
+    SetShapePopupVisible(kShapePopupShape3, false);
+    EXPECT_FALSE(IsWindowVisible(gPolygonPaletteWindow));
     SetShapePopupVisible(kShapePopupPolygonal, false);
     EXPECT_FALSE(IsWindowVisible(gCornerPaletteWindow));
     // The close box hides a palette and keeps its window.
@@ -283,6 +297,83 @@ TEST_F(ShapePaletteWindowTest, APaletteHidesWhenItsPanelIsNoLongerSelected)
     (*h)->set_active(0);
     RefreshAllPalettes();
     EXPECT_FALSE(IsWindowVisible(gCornerPaletteWindow));
+}
+
+TEST_F(ShapePaletteWindowTest, TheOpacityPaletteIsThePolygonPaletteAndTheStripMorphsTheSelectedPanel)
+{
+    ObjectRecHandle h = panel(3);
+    ShowShapePopup(kShapePopupShape3, { 100, 100, 130, 140 });
+    ASSERT_TRUE(gOpacityPaletteWindow);
+    EXPECT_EQ(gOpacityPaletteWindow, gPolygonPaletteWindow) << "the shell's name for the same window";
+    const SInt32 changes = gCurDocControlBlock->wChangeCount;
+    // Cells of 28 from 14: the span runs from 28 to 252 over 800 steps; x 112 is index 300.
+    drag(gPolygonPaletteWindow, { 50, 28 }, { 50, 112 });
+    EXPECT_EQ(gCurrentStyleSettings.polygonTweenIndex, 300);
+    const PanelObjectData* p = lv::panel_data(h);
+    EXPECT_EQ(p->style.numOfSides(), 6u);
+    EXPECT_EQ(p->style.designerExtraData.polygonTweenIndex(), 300u);
+    EXPECT_GT(gCurDocControlBlock->wChangeCount, changes);
+    snapshot(gPolygonPaletteWindow, "polygon-palette-at-300");
+    // Half way between the 8 and 10 sided keys: an exact nonagon.
+    drag(gPolygonPaletteWindow, { 50, 112 }, { 50, 182 });
+    EXPECT_EQ(lv::panel_data(h)->style.numOfSides(), 9u);
+    PerformUndo();
+    EXPECT_EQ(lv::panel_data(gTopObjectHandle)->style.designerExtraData.polygonTweenIndex(), 300u)
+        << "each drag is one step of undo";
+}
+
+TEST_F(ShapePaletteWindowTest, ThePolygonPaletteFollowsOnlyOneSelectedPolygonPanel)
+{
+    ObjectRecHandle first = panel(3);
+    lv::panel_data(first)->style.designerExtraData.set_polygonTweenIndex(500);
+    ShowShapePopup(kShapePopupShape3, { 100, 100, 130, 140 });
+    ASSERT_TRUE(IsWindowVisible(gPolygonPaletteWindow));
+    EXPECT_EQ(gCurrentStyleSettings.numOfSides, 8) << "opened on the selected panel's polygon";
+    RefreshOpacityPalette(1);
+    EXPECT_TRUE(IsWindowVisible(gPolygonPaletteWindow));
+    panel(3);
+    RefreshAllPalettes();
+    EXPECT_FALSE(IsWindowVisible(gPolygonPaletteWindow)) << "two polygon panels selected";
+    // A polygon panel that is not selected is left alone by a drag.
+    ObjectRecHandle loose = panel(3, false);
+    (*first)->set_active(0);
+    ShowShapePopup(kShapePopupShape3, { 100, 100, 130, 140 });
+    gCurObjectHandle = loose;
+    drag(gPolygonPaletteWindow, { 50, 28 }, { 50, 252 });
+    EXPECT_EQ(lv::panel_data(loose)->style.designerExtraData.polygonTweenIndex(), 0u);
+    EXPECT_EQ(gCurrentStyleSettings.polygonTweenIndex, 800) << "the strip ends at 18 sides";
+}
+
+// The strip cursor's resource stays loaded once a palette showed it: it is loaded before
+// the fixture counts the handles.
+struct StripCursorTest : ShapePaletteWindowTest {
+    void SetUp() override
+    {
+        (void)GetCursor(7004);
+        ShapePaletteWindowTest::SetUp();
+    }
+};
+
+TEST_F(StripCursorTest, TheCornerArcAndStarPalettesShowTheStripCursorOverTheirStrip)
+{
+    panel(1);
+    ShowShapePopup(kShapePopupPolygonal, { 100, 100, 130, 140 });
+    ShowShapePopup(kShapePopupCircle, { 100, 100, 130, 140 });
+    ShowShapePopup(kShapePopupShape5, { 100, 100, 130, 140 });
+    ShowShapePopup(kShapePopupShape3, { 100, 100, 130, 140 });
+    EXPECT_EQ(gColorPaletteWindows[0], gCornerPaletteWindow);
+    EXPECT_EQ(gColorPaletteWindows[1], gArcPaletteWindow);
+    EXPECT_EQ(gColorPaletteWindows[2], gStarPaletteWindow);
+    EXPECT_EQ(gOtherPaletteWindows[0], gPolygonPaletteWindow);
+    for (int i = 0; i < kColorPaletteCount; ++i) {
+        WindowRef window = gColorPaletteWindows[i];
+        AdjustCursorForWindow(global(window, { 50, 60 }), window, inContent);
+        EXPECT_TRUE(strip_cursor_shown()) << "over the strip of palette " << i;
+        AdjustCursorForWindow(global(window, { 8, 4 }), window, inContent);
+        EXPECT_FALSE(strip_cursor_shown()) << "beside the strip of palette " << i;
+    }
+    AdjustCursorForWindow(global(gPolygonPaletteWindow, { 50, 60 }), gPolygonPaletteWindow, inContent);
+    EXPECT_FALSE(strip_cursor_shown()) << "the polygon palette keeps the arrow";
 }
 
 }

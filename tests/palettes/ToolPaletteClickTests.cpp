@@ -1,12 +1,19 @@
-// The tool palette as the user meets it: made at start-up beside the document, and a
-// click on a button through the event loop chooses its tool.
+// The tool palette as the user meets it: made at start-up beside the document, a click
+// on a button through the event loop chooses its tool, and a button held down opens its
+// option popup, whose item under the mouse at the release becomes the tool's setting.
 #include "shell/ShellTestSupport.h"
 
+#include "palettes/PolygonPalette.h"
+#include "palettes/PolygonShape.h"
+#include "palettes/ToolOptionPopups.h"
 #include "palettes/ToolPalette.h"
+#include "palettes/WindowSnapshot.h"
+#include "paths/PathEngineState.h"
 #include "panels/GlyphToolState.h"
 #include "shell/MainEventLoop.h"
 #include "shell/MenuEnabling.h"
 #include "shell/StartupSequence.h"
+#include "styles/CurrentStyleSettings.h"
 #include "tools/ToolState.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +43,41 @@ struct ToolPaletteClicks : lv::test::ShellTest {
         lv::input::mouse_down(where);
         lv::input::mouse_up(where);
         run();
+    }
+    // The global point of a button's popup corner and of the centre of item `item` of a
+    // popup grid of `columns` cells (w x h) opened there.
+    static Point popup_corner(SInt32 tool, SInt32 variant)
+    {
+        const Rect b = GetToolButtonRect(tool, variant);
+        Rect content;
+        GetWindowBounds(gToolPaletteWindow, kWindowContentRgn, &content);
+        return { SInt16(content.top + b.top + 4), SInt16(content.left + b.right - 4) };
+    }
+    static Point item_centre(Point corner, SInt32 item, SInt32 columns, SInt32 w, SInt32 h)
+    {
+        return { SInt16(corner.v + 1 + (item / columns) * h + h / 2), SInt16(corner.h + 1 + (item % columns) * w + w / 2) };
+    }
+    // Holds the button down for half a second, moves to `to` and releases there.
+    void hold_and_choose(SInt32 tool, SInt32 variant, Point to)
+    {
+        const Rect b = GetToolButtonRect(tool, variant);
+        Rect content;
+        GetWindowBounds(gToolPaletteWindow, kWindowContentRgn, &content);
+        const Point where { SInt16(content.top + (b.top + b.bottom) / 2), SInt16(content.left + (b.left + b.right) / 2) };
+        lv::input::mouse_down(where);
+        lv::input::pause(0.5);
+        lv::input::mouse_move(to);
+        lv::input::pause(0.05);
+        lv::input::mouse_up(to);
+        run();
+    }
+    static inline Rect s_popupBounds {};
+    static inline int s_popupDraws = 0;
+    static void observe(VKPopupWindow& popup)
+    {
+        ++s_popupDraws;
+        GetWindowBounds(popup.window(), kWindowContentRgn, &s_popupBounds);
+        lv::test::snapshot_window(popup.window(), "tool-popup");
     }
 };
 
@@ -67,6 +109,72 @@ TEST_F(ToolPaletteClicks, ChoosingTheGlyphToolClearsItsFontChoice)
     gToolPaletteAuxSetting = 0;
     RestoreGlyphToolState();
     EXPECT_EQ(gToolPaletteAuxSetting, 3u);
+}
+
+TEST_F(ToolPaletteClicks, HoldingAShapeButtonOpensItsPopupAndTheReleaseChoosesThePreset)
+{
+    s_popupDraws = 0;
+    lv::set_tool_popup_observer(observe);
+    // Item 5 of the star popup: 17 spikes.
+    const Point corner = popup_corner(kShapeTool, kStarVariant);
+    hold_and_choose(kShapeTool, kStarVariant, item_centre(corner, 5, 4, 58, 54));
+    EXPECT_GT(s_popupDraws, 0) << "the popup opened";
+    EXPECT_EQ(s_popupBounds.top, corner.v);
+    EXPECT_EQ(s_popupBounds.left, corner.h);
+    EXPECT_EQ(s_popupBounds.right - s_popupBounds.left, 233);
+    EXPECT_EQ(gStarPresetIndex[0], 5);
+    EXPECT_EQ(gCurrentStyleSettings.numOfSpikes, 17);
+    EXPECT_EQ(gCurrentTool, kShapeTool);
+    EXPECT_EQ(gCurrentShapeVariant, kStarVariant);
+
+    // Item 12 of the polygon popup: an octagon turned by 22.5 degrees.
+    const Point polygons = popup_corner(kShapeTool, kPolygonVariant);
+    hold_and_choose(kShapeTool, kPolygonVariant, item_centre(polygons, 12, 4, 58, 54));
+    EXPECT_EQ(gPolygonPresetIndex[0], 12);
+    EXPECT_EQ(gCurrentStyleSettings.numOfSides, 8);
+    EXPECT_EQ(gCurrentStyleSettings.polygonRotation, 23);
+    EXPECT_EQ(gCurPanelShapeKind, 3);
+
+    // Item 6 of the arc popup: half a pie from the top.
+    const Point arcs = popup_corner(kShapeTool, kArcVariant);
+    hold_and_choose(kShapeTool, kArcVariant, item_centre(arcs, 6, 4, 58, 54));
+    EXPECT_EQ(gArcToolChoice, 6u);
+    EXPECT_EQ(gArcExtent, 180);
+    EXPECT_EQ(gArcStartAngle, 270);
+    EXPECT_EQ(gCurPanelShapeKind, 2);
+    lv::set_tool_popup_observer(nullptr);
+}
+
+TEST_F(ToolPaletteClicks, AQuickClickTakesTheFirstOptionWithoutAPopup)
+{
+    s_popupDraws = 0;
+    lv::set_tool_popup_observer(observe);
+    gArcToolChoice = 9;
+    gArcExtent = 45;
+    click(kShapeTool, kArcVariant);
+    EXPECT_EQ(s_popupDraws, 0);
+    EXPECT_EQ(gArcToolChoice, 0u);
+    EXPECT_EQ(gArcExtent, 90);
+    EXPECT_EQ(gArcStartAngle, 315);
+    EXPECT_EQ(gArcThickness, 4000);
+    gOvalToolChoice = 3;
+    click(kShapeTool, kOvalVariant);
+    EXPECT_EQ(gOvalToolChoice, 0u);
+    EXPECT_EQ(gCurPanelShapeKind, 2);
+    lv::set_tool_popup_observer(nullptr);
+}
+
+TEST_F(ToolPaletteClicks, ReleasedBesideThePopupKeepsTheItemItOpenedOn)
+{
+    // The pen's popup opens on the current path tool; the release far from it keeps it.
+    gCurrentPathToolVariant = 2;
+    hold_and_choose(kPenTool, 0, { 5, 5 });
+    EXPECT_EQ(gCurrentPathToolVariant, 2u);
+    // Item 3 of the path popup is the fourth path tool.
+    const Point corner = popup_corner(kPenTool, 0);
+    hold_and_choose(kPenTool, 0, item_centre(corner, 3, 5, 29, 25));
+    EXPECT_EQ(gCurrentPathToolVariant, 3u);
+    EXPECT_EQ(gCurrentTool, 44);
 }
 
 }

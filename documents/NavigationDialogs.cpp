@@ -1,13 +1,20 @@
 #include "documents/NavigationDialogs.h"
 
+#include "documents/DocumentExport.h"
+#include "documents/DocumentPackage.h"
 #include "documents/SaveQuestions.h"
+#include "model/CurrentDocument.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/Memory.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
 #include "platform/toolbox/AppleEvents.h"
+#include "shell/SaveAsSheet.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
+
+#include "styles/ResolutionAndPreferences.h"
 
 #include <cstring>
 #include <iterator>
@@ -15,11 +22,86 @@
 SInt16 gLastNavAnswer = kAskAnswerCancel;
 OSType* gImporterTypes = nullptr;
 SInt32 gImporterTypeCount = 0;
+SInt16 gResolutionMenuItem = 1;
 
 namespace {
 
 // The picture formats the program decodes itself.
 constexpr OSType kDecodedPictureTypes[] = {FOUR_CHAR_CODE("PICT")};
+constexpr OSType kPhotoshopType = FOUR_CHAR_CODE("8BPS");
+constexpr OSType kNativeType = FOUR_CHAR_CODE("ZQDX");
+// The custom area a dialog with custom items asks for.
+constexpr SInt16 kCustomAreaWidth = 240;
+constexpr SInt16 kPhotoshopAreaHeight = 70;
+constexpr SInt16 kCheckBoxAreaHeight = 300;
+
+// The control after the first custom item: the resolution popup of a Photoshop copy, the
+// check box of the others.
+SInt32 second_custom_item(const NavDialogContext* context) { return SInt32(context->firstCustomItem) + 1; }
+
+void customize(NavDialogContext* context, NavCBRecPtr parms)
+{
+    Rect& area = parms->customRect;
+    if (!context->customDITL || area.right != area.left || area.bottom != area.top)
+        return;
+    area.right = SInt16(area.left + kCustomAreaWidth);
+    area.bottom = SInt16(area.top + (context->fileType == kPhotoshopType ? kPhotoshopAreaHeight : kCheckBoxAreaHeight));
+}
+
+void add_custom_items(NavDialogContext* context, NavDialogRef dialog)
+{
+    if (!context->customDITL)
+        return;
+    Handle items = GetResource(FOUR_CHAR_CODE("DITL"), context->customDITL);
+    if (!items)
+        return;
+    DetachResource(items);
+    const OSStatus added = NavCustomControl(dialog, kNavCtlAddControlList, &items);
+    DisposeHandle(items);
+    UInt16 first = 0;
+    if (added || NavCustomControl(dialog, kNavCtlGetFirstControlID, &first))
+        return;
+    context->firstCustomItem = SInt16(first);
+    if (context->fileType == kPhotoshopType) {
+        gResolutionMenuItem = ResolutionToMenuItem(lv::export_resolution_preference());
+        (void)lv::nav::set_custom_control_value(dialog, 0, second_custom_item(context), gResolutionMenuItem); // a list without the popup keeps its own
+    } else {
+        (void)lv::nav::set_custom_control_value(dialog, 0, second_custom_item(context), 1); // likewise for the check box
+    }
+}
+
+// The custom area as the user left it when confirming.
+void accept(NavDialogContext* context, NavDialogRef dialog)
+{
+    if (!context->customDITL || !context->firstCustomItem)
+        return;
+    SInt32 value = 0;
+    if (!lv::nav::custom_control_value(dialog, 0, second_custom_item(context), &value))
+        return;
+    if (context->fileType == kPhotoshopType) {
+        gResolutionMenuItem = SInt16(value);
+        lv::set_export_resolution_preference(MenuItemToResolution(gResolutionMenuItem));
+    } else {
+        context->fileType = value ? kNativeType : kPhotoshopType;
+    }
+}
+
+void save_as(NavDialogContext* context, NavDialogRef dialog)
+{
+    NavReplyRecord reply;
+    if (NavDialogGetReply(dialog, &reply) != noErr || !reply.validRecord) {
+        (void)NavDisposeReply(&reply); // an empty reply holds nothing to release
+        return;
+    }
+    FSRef folder {};
+    if (AEGetNthPtr(&reply.selection, 1, typeFSRef, nullptr, nullptr, &folder, sizeof folder, nullptr) == noErr) {
+        (void)SaveDocumentAs(context, &reply, dialog); // the write has told the user of a failure
+    } else {
+        Str255 name;
+        (void)GetNavSaveFileName(dialog, context, &reply, name); // nothing is saved without a folder
+    }
+    (void)NavDisposeReply(&reply); // nothing to report once the save has run
+}
 
 void end_parent_loop(const NavDialogContext* context)
 {
@@ -36,6 +118,10 @@ void user_action(NavDialogContext* context, NavDialogRef dialog)
         end_parent_loop(context);
         break;
     case kNavUserActionSaveAs:
+        context->result = kAskAnswerSave;
+        end_parent_loop(context);
+        save_as(context, dialog);
+        break;
     case kNavUserActionSaveChanges:
         context->result = kAskAnswerSave;
         end_parent_loop(context);
@@ -94,10 +180,61 @@ void HandleNavDialogEvent(NavEventCallbackMessage message, NavCBRecPtr parms, vo
     auto* context = static_cast<NavDialogContext*>(userData);
     if (!context || !parms)
         return;
-    if (message == kNavCBUserAction)
+    switch (message) {
+    case kNavCBCustomize:
+        customize(context, parms);
+        break;
+    case kNavCBStart:
+        add_custom_items(context, parms->context);
+        break;
+    case kNavCBAccept:
+        accept(context, parms->context);
+        break;
+    case kNavCBUserAction:
         user_action(context, parms->context);
-    else if (message == kNavCBTerminate)
+        break;
+    case kNavCBTerminate:
+        end_parent_loop(context);
         gLastNavAnswer = context->result;
+        break;
+    default:
+        break;
+    }
+}
+
+OSErr SaveDocumentAs(NavDialogContext* context, NavReplyRecord* reply, NavDialogRef)
+{
+    if (!context || !context->block)
+        return paramErr;
+    std::string folder, typed;
+    if (OSErr err = lv::put_reply_destination(reply, &folder, &typed))
+        return err;
+    WindowControlBlock* block = context->block;
+    if (context->fileType == kNativeType) {
+        const std::string name = lv::native_package_name(typed);
+        if (name.empty())
+            return paramErr;
+        MakeDocumentCurrent(block, true);
+        return SaveDocumentPackage(block, folder + "/" + name);
+    }
+    // An export: the file reply names the target only while it is written.
+    MakeDocumentCurrent(block, false);
+    FSSpec target {};
+    if (OSErr err = lv::spec_from_path(folder + "/" + typed, &target); err && err != fnfErr)
+        return err;
+    const FileReplyRec kept = gFileReply;
+    const UInt8 keptToFile = gOutputToFile;
+    gFileReply = {};
+    gFileReply.sfGood = 1;
+    gFileReply.sfFile = target;
+    gFileReply.sfType = context->fileType;
+    gOutputToFile = 1;
+    const Boolean written = ExportDocumentAsFileType(false, true, context->fileType);
+    gOutputToFile = keptToFile;
+    gFileReply = kept;
+    if (written)
+        (void)NavCompleteSave(reply, kNavTranslateInPlace); // nothing left to do on Linux
+    return written ? noErr : OSErr(ioErr);
 }
 
 OSErr CollectGraphicsImporterTypes(SInt32 fixedCount, const OSType* fixedTypes)
@@ -139,4 +276,5 @@ void lv::reset_navigation_dialogs()
     gImporterTypes = nullptr;
     gImporterTypeCount = 0;
     gLastNavAnswer = kAskAnswerCancel;
+    gResolutionMenuItem = 1;
 }

@@ -1,11 +1,10 @@
 // The pieces the program's file dialogs share: the Navigation event callback and its
 // user-data record, the list of file types the program reads as pictures, the typed name
-// of a save reply, and rectangle fitting for previews. The save and discard questions
-// are in SaveQuestions.h.
+// of a save reply, the Save As of a reply, and rectangle fitting for previews. The save
+// and discard questions are in SaveQuestions.h, the layered Photoshop copy's dialog in
+// PhotoshopPutDialog.h.
 //
-// FIXME: the put dialog of the layered Photoshop export (its resolution popup in a custom
-// area) waits for the Photoshop writer and for custom controls in the file dialog layer;
-// the file previews wait for previews in that layer.
+// FIXME: the file previews wait for previews in the file dialog layer.
 #pragma once
 
 #include "platform/quickdraw/Quickdraw.h"
@@ -32,6 +31,8 @@ struct NavDialogContext {
 
 // The answer of the last dialog that ended (its record's result).
 extern SInt16 gLastNavAnswer;
+// The resolution popup's item the last Photoshop put dialog started with or accepted.
+extern SInt16 gResolutionMenuItem;
 // The file types the program reads as pictures: the fixed types given first, then the
 // picture formats the program decodes; null and 0 until collected.
 extern OSType* gImporterTypes;
@@ -42,6 +43,17 @@ extern SInt32 gImporterTypeCount;
 // go to the program itself as an open-documents event; the result is copied into
 // gLastNavAnswer when the dialog ends.
 void HandleNavDialogEvent(NavEventCallbackMessage message, NavCBRecPtr parms, void* userData);
+// A dialog whose record names a custom item list (customDITL) gets a custom area: 240 by
+// 70 pixels for a Photoshop copy ('8BPS'), whose second item is the resolution popup
+// (started at the export resolution; the resolution accepted becomes the export
+// resolution even when nothing is then saved), else 240 by 300 with a check box that
+// chooses between a native document and a Photoshop copy.
+//
+// Save As from a put dialog's reply: a native document ('ZQDX') is saved as a package in
+// the chosen folder under the typed name; any other type is written there as an export,
+// and the document keeps its own name and file. 0, paramErr for a reply without a folder
+// or name, else the error of the write (an export shows its own failures).
+OSErr SaveDocumentAs(NavDialogContext* context, NavReplyRecord* reply, NavDialogRef dialog);
 // Replaces gImporterTypes by the fixed types followed by the decoded picture formats.
 // 0, or memFullErr.
 OSErr CollectGraphicsImporterTypes(SInt32 fixedCount, const OSType* fixedTypes);

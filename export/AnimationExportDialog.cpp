@@ -1,12 +1,18 @@
 #include "export/AnimationExportDialog.h"
 
 #include "export/AnimationTimeline.h"
+#include "export/ExportDialogItems.h"
+#include "export/GifReader.h"
 #include "export/GifExportSettings.h"
 #include "export/WebExport.h"
 #include "foundation/DialogAndControlUtilities.h"
 #include "foundation/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/WorldPixels.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectBounds.h"
+#include "model/ObjectList.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -21,8 +27,14 @@
 #include "render/RectUtilities.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
 #include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,7 +42,10 @@ enum : DialogItemIndex {
     kOK = 1,
     kCancel = 2,
     kPreviewItem = 4,
+    kPaletteItem = 5,
     kColourCountPopup = 9,
+    kDownloadItem = 12,
+    kFileSizeItem = 13,
     kTransparencyBox = 14,
     kDitherBox = 15,
     kSliceModeRadio = 19,
@@ -39,20 +54,37 @@ enum : DialogItemIndex {
     kSecondPictureRadio = 22,
     kArtworkRadio = 24,
     kWholePageRadio = 25,
+    kSizesItem = 26,
     kFrameSlider = 27,
     kReadoutItem = 28,
 };
 
 constexpr SInt16 kFrameOfMessage = 242;
 constexpr SInt16 kOfMessage = 52;
+constexpr SInt16 kFileSizeMessage = 208;
+constexpr SInt16 kDownloadMessage = 209;
+constexpr SInt16 kModemMessage = 210;
+constexpr SInt16 kNoPreviewMessage = 216;
+constexpr SInt16 kSecondsMessage = 259;
+constexpr SInt16 kBuildingPaletteMessage = 327;
+constexpr SInt16 kMeasuringMessage = 328;
+// The download time is told for a modem's 3600 bytes a second.
+constexpr SInt32 kModemBytesPerSecond = 3600;
+constexpr SInt16 kSwatchSize = 8;
+
+// What the GIF preview has got to.
+enum class GifPreview { None, BuildingPalette, Measuring, Ready };
 
 struct AnimationDialog {
     DialogRef dialog = nullptr;
     std::vector<SInt32> times;
     SInt32 frame = 0; // shown, 0-based
     GWorldPtr image = nullptr;
-    Rect preview {};
-    Rect readout {};
+    std::array<Rect, kReadoutItem + 1> rects {};
+    GifPreview gif = GifPreview::None;
+    std::vector<RGBColor> palette; // the colours of the GIF as last measured
+    Rect& preview = rects[kPreviewItem];
+    Rect& readout = rects[kReadoutItem];
 };
 
 AnimationDialog* s_dialog = nullptr;
@@ -82,18 +114,7 @@ void draw_preview(CGrafPtr port)
     const RGBColor white {0xFFFF, 0xFFFF, 0xFFFF}, grey {0x8888, 0x8888, 0x8888};
     RGBBackColor(&white);
     EraseRect(&r);
-    if (s_dialog->image) {
-        Rect src {};
-        GetPortBounds(s_dialog->image, &src);
-        Rect dst = src;
-        Rect inner = r;
-        InsetRect(&inner, 2, 2);
-        if (dst.right - dst.left > inner.right - inner.left || dst.bottom - dst.top > inner.bottom - inner.top)
-            FitRectProportionallyInRect(&dst, &inner);
-        CenterRectOnRect(&dst, &inner);
-        CopyBits(GetPortBitMapForCopyBits(s_dialog->image), GetPortBitMapForCopyBits(port), &src, &dst, ditherCopy,
-            nullptr);
-    }
+    lv::draw_world_fitted(s_dialog->image, r, port);
     RGBForeColor(&grey);
     FrameRect(&r);
 }
@@ -114,24 +135,149 @@ void draw_readout()
     DrawString(text);
 }
 
-OSStatus draw_handler(EventHandlerCallRef, EventRef, void* data)
+std::string message_text(SInt16 item)
 {
-    if (!s_dialog)
-        return noErr;
-    StSaveGWorld saved;
-    CGrafPtr port = GetWindowPort(GetDialogWindow(s_dialog->dialog));
-    SetPort(port);
-    if (DialogItemIndex(reinterpret_cast<intptr_t>(data)) == kPreviewItem)
-        draw_preview(port);
-    else
-        draw_readout();
-    return noErr;
+    GetMessageString(item);
+    return lv::pstring_to_std(gMessageString);
 }
 
-void install_drawing(DialogItemIndex item, Rect* rect)
+// A line of text in the dialog's small font, at the rectangle's left or centred in it.
+void draw_text(const Rect& r, const std::string& text, bool centred)
 {
-    GetDialogItemRectByNumber(s_dialog->dialog, item, rect);
-    InstallDialogItemDrawing(s_dialog->dialog, item, draw_handler);
+    Str255 s {};
+    lv::set_pstring(s, text);
+    const RGBColor background {0xECEC, 0xECEC, 0xECEC}, black {0, 0, 0};
+    RGBBackColor(&background);
+    EraseRect(&r);
+    TextFont(3);
+    TextSize(9);
+    RGBForeColor(&black);
+    const short left = centred ? short(r.left + (r.right - r.left - StringWidth(s)) / 2) : short(r.left + 2);
+    MoveTo(left, short(r.bottom - 3));
+    DrawString(s);
+}
+
+// The palette of the GIF as swatches, or while there is none what is happening.
+void draw_palette()
+{
+    Rect r = s_dialog->rects[kPaletteItem];
+    const RGBColor background {0xECEC, 0xECEC, 0xECEC}, grey {0x8888, 0x8888, 0x8888};
+    RGBBackColor(&background);
+    EraseRect(&r);
+    if (s_dialog->gif != GifPreview::Ready) {
+        const SInt16 message = s_dialog->gif == GifPreview::BuildingPalette ? kBuildingPaletteMessage
+            : s_dialog->gif == GifPreview::Measuring                      ? kMeasuringMessage
+                                                                           : kNoPreviewMessage;
+        Rect line = r;
+        line.top = SInt16((r.top + r.bottom) / 2 - 16);
+        line.bottom = SInt16(line.top + 14);
+        InsetRect(&line, 2, 0);
+        draw_text(line, message_text(message), true);
+    } else {
+        Rect inner = r;
+        InsetRect(&inner, 2, 2);
+        const SInt32 columns = std::max<SInt32>(1, (inner.right - inner.left) / kSwatchSize);
+        for (std::size_t i = 0; i < s_dialog->palette.size(); ++i) {
+            const SInt32 row = SInt32(i) / columns, column = SInt32(i) % columns;
+            Rect swatch {SInt16(inner.top + row * kSwatchSize), SInt16(inner.left + column * kSwatchSize), 0, 0};
+            swatch.bottom = SInt16(swatch.top + kSwatchSize);
+            swatch.right = SInt16(swatch.left + kSwatchSize);
+            if (swatch.bottom > inner.bottom)
+                break;
+            RGBForeColor(&s_dialog->palette[i]);
+            PaintRect(&swatch);
+        }
+    }
+    RGBForeColor(&grey);
+    FrameRect(&r);
+    InsetRect(&r, 1, 1);
+    FrameRect(&r);
+}
+
+// The artwork's and the page's sizes beside their choices.
+void draw_sizes()
+{
+    const Rect r = s_dialog->rects[kSizesItem];
+    const SInt16 middle = SInt16((r.top + r.bottom) / 2);
+    const Rect art = lv::animation_artwork_bounds();
+    draw_text(Rect {r.top, r.left, middle, r.right},
+        lv::animation_size_text(art.right - art.left, art.bottom - art.top), false);
+    draw_text(Rect {middle, r.left, r.bottom, r.right}, lv::animation_size_text(gPageSize.h, gPageSize.v), false);
+}
+
+void draw_item(DialogItemIndex item, CGrafPtr port)
+{
+    switch (item) {
+    case kPreviewItem: draw_preview(port); break;
+    case kReadoutItem: draw_readout(); break;
+    case kPaletteItem: draw_palette(); break;
+    case kSizesItem: draw_sizes(); break;
+    case kFileSizeItem:
+    case kDownloadItem: {
+        const bool ready = s_dialog->gif == GifPreview::Ready;
+        draw_text(s_dialog->rects[item],
+            ready ? lv::gif_size_readout(item == kFileSizeItem, gGifLastFileSize) : std::string(), false);
+        break;
+    }
+    default: break;
+    }
+}
+
+OSStatus draw_handler(EventHandlerCallRef, EventRef, void* data)
+{
+    return s_dialog ? lv::draw_dialog_item(s_dialog->dialog, data, draw_item) : OSStatus(noErr);
+}
+
+void install_drawing(DialogItemIndex item)
+{
+    lv::install_user_item_drawing(s_dialog->dialog, item, item, s_dialog->rects.data(), draw_handler);
+}
+
+void show_gif_state(GifPreview state)
+{
+    s_dialog->gif = state;
+    for (DialogItemIndex item : {kPaletteItem, kFileSizeItem, kDownloadItem})
+        InvalDialogItem(s_dialog->dialog, item);
+    DrawDialog(s_dialog->dialog);
+}
+
+// Writes the animation as the settings now make it into a temporary file, for its size
+// and palette; the file is removed. A failure leaves the preview without them.
+void build_gif_preview()
+{
+    show_gif_state(GifPreview::BuildingPalette);
+    std::string path = (std::filesystem::temp_directory_path() / "GIFf-tmp-XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) {
+        show_gif_state(GifPreview::None);
+        return;
+    }
+    ::close(fd);
+    show_gif_state(GifPreview::Measuring);
+    FSSpec target {};
+    OSErr err = lv::spec_from_path(path, &target);
+    if (err == noErr)
+        err = ExportAnimatedGifDocument(&target);
+    s_dialog->palette.clear();
+    if (err == noErr) {
+        std::error_code ec;
+        gGifLastFileSize = SInt32(std::min<std::uintmax_t>(std::filesystem::file_size(path, ec), INT32_MAX));
+        CTabHandle table = NewColorTable(256);
+        if (table && OpenGifFile(&target, table) == 0)
+            for (SInt16 i = 0; i <= (*table)->ctSize; ++i)
+                s_dialog->palette.push_back((*table)->ctTable[i].rgb);
+        CloseGifFile();
+        if (table)
+            DisposeCTable(table);
+        // The file's table is padded to a power of two with black: show the colours only.
+        std::vector<RGBColor>& colours = s_dialog->palette;
+        auto black = [](const RGBColor& c) { return c.red == 0 && c.green == 0 && c.blue == 0; };
+        while (colours.size() > 1 && black(colours.back()) && black(colours[colours.size() - 2]))
+            colours.pop_back();
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    show_gif_state(err == noErr ? GifPreview::Ready : GifPreview::None);
 }
 
 void show_settings()
@@ -187,8 +333,8 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         return memFullErr;
     }
     s_dialog = &state;
-    install_drawing(kPreviewItem, &state.preview);
-    install_drawing(kReadoutItem, &state.readout);
+    for (DialogItemIndex item : {kPreviewItem, kPaletteItem, kDownloadItem, kFileSizeItem, kSizesItem, kReadoutItem})
+        install_drawing(item);
     SetPort(GetWindowPort(GetDialogWindow(state.dialog)));
     ControlRef slider = nullptr;
     if (GetDialogItemAsControl(state.dialog, kFrameSlider, &slider) == noErr && slider) {
@@ -202,14 +348,21 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
     render_frame();
     ShowWindow(GetDialogWindow(state.dialog));
     DrawDialog(state.dialog);
+    build_gif_preview();
 
     DialogItemIndex hit = 0;
     do {
         hit = 0;
         ModalDialog(animation_filter, &hit);
         switch (hit) {
-        case kTransparencyBox: gGifShapeTransparency = !gGifShapeTransparency; break;
-        case kDitherBox: gGifDither = !gGifDither; break;
+        case kTransparencyBox:
+            gGifShapeTransparency = !gGifShapeTransparency;
+            build_gif_preview();
+            break;
+        case kDitherBox:
+            gGifDither = !gGifDither;
+            build_gif_preview();
+            break;
         case kSliceModeRadio:
         case kWholeDocumentRadio:
             if (!forExport)
@@ -224,6 +377,7 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
                 gGifColorCountItem = item;
                 gGifColorCount = GifColorCountForItem(item);
                 gGifColorTableChoice = 1;
+                build_gif_preview();
             }
             break;
         case kFrameSlider:
@@ -257,6 +411,43 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         err = fsSpec ? ExportAnimatedGifDocument(fsSpec) : paramErr;
     gSliceAnimationMode = savedSliceMode;
     return err;
+}
+
+Rect lv::animation_artwork_bounds()
+{
+    Rect bounds {};
+    bool any = false;
+    for (ObjectRecHandle h = gTopObjectHandle && *gTopObjectHandle ? gTopObjectHandle : nullptr; h; h = lv::next_of(h)) {
+        if (!HasAlternateStates(h))
+            continue;
+        Rect r {};
+        UnionAlternateStateBounds(h, &r);
+        if (EmptyRect(&r))
+            continue;
+        if (any)
+            UnionRect(&bounds, &r, &bounds);
+        else
+            bounds = r;
+        any = true;
+    }
+    return any ? bounds : Rect {0, 0, gPageSize.v, gPageSize.h};
+}
+
+std::string lv::animation_size_text(SInt32 width, SInt32 height)
+{
+    return std::to_string(width) + " w X " + std::to_string(height) + " h";
+}
+
+std::string lv::gif_size_readout(bool fileSize, SInt32 bytes)
+{
+    if (!fileSize)
+        return message_text(kDownloadMessage) + message_text(kModemMessage) + std::to_string(bytes / kModemBytesPerSecond)
+            + message_text(kSecondsMessage);
+    // Kilobytes with two decimals, as hundredths of the size in tens of bytes.
+    const SInt32 tens = bytes / 10;
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%d.%02d", int(tens / 100), int(tens % 100));
+    return message_text(kFileSizeMessage) + digits + " K";
 }
 
 std::string lv::animation_frame_readout(SInt32 hundredths, SInt32 frame, SInt32 frameCount)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/files/Files.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/ToolboxTypes.h"
 
 #include <string>
@@ -23,4 +24,12 @@ namespace lv {
 // The readout under the preview: the frame's time as hours:minutes:seconds:hundredths
 // and "Frame k of n".
 std::string animation_frame_readout(SInt32 hundredths, SInt32 frame, SInt32 frameCount);
+// The size readout beside the artwork and page choices ("120 w X 80 h").
+std::string animation_size_text(SInt32 width, SInt32 height);
+// What the GIF will be: its size ("File size: 12.34 K") or its download time at 3600
+// bytes a second ("Download: 28.8k modem 3 s").
+std::string gif_size_readout(bool fileSize, SInt32 bytes);
+// The bounds of the animation's artwork: the union of every state of the animated
+// objects; the page when there are none.
+Rect animation_artwork_bounds();
 }

@@ -4,9 +4,17 @@
 #include "export/JpegFiles.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/WorldPixels.h"
+#include "model/CurrentObject.h"
+#include "platform/core/SafeMath.h"
 #include "platform/media/RasterFiles.h"
+#include "platform/toolbox/HIView.h"
+#include "shell/DocumentWindowViews.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 struct ImageImporter {
@@ -16,6 +24,28 @@ struct ImageImporter {
 namespace {
 
 constexpr int kLowJpegQuality = 25;
+
+// Moves a rectangle in page coordinates to where the current document's window shows it,
+// and gives the document's content area as the clip. False unless the current document
+// is in a document window with its page view.
+bool follow_document_scrolling(Rect* rect, Rect* clip)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    if (!block || block->wWindowKind != kDocumentWindowKind)
+        return false;
+    ScalingScrollerData* scroller = ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData);
+    WindowRef window = WindowOfBlock(block);
+    if (!scroller || !window)
+        return false;
+    SInt32 h = 0, v = 0;
+    ReadScrollerControlValues(scroller, &h, &v);
+    HIRect view {};
+    (void)HIViewGetBounds(scroller->wPageView, &view); // a view without bounds leaves the origin
+    (void)HIViewConvertRect(&view, scroller->wPageView, HIViewGetRoot(window)); // likewise
+    OffsetRect(rect, SInt16(h - lv::saturating_trunc<SInt32>(view.origin.x)), SInt16(v - lv::saturating_trunc<SInt32>(view.origin.y)));
+    GetDocumentContentRect(block->wWindow, clip);
+    return true;
+}
 
 bool format_of(OSType fileType, lv::RasterFormat* format)
 {
@@ -141,22 +171,31 @@ GraphicsImportComponent OpenImageFileImporter(const FSSpec* fsSpec, OSErr* err)
     return importer;
 }
 
-OSErr DrawImageFileWithImporter(GraphicsImportComponent importer, CGrafPtr destination, const Rect* rect)
+OSErr DrawImageFileWithImporter(GraphicsImportComponent importer, CGrafPtr destination, const Rect* givenRect,
+    Boolean followScrolling)
 {
-    if (!importer || !destination || !rect || EmptyRect(rect))
+    if (!importer || !destination || !givenRect || EmptyRect(givenRect))
+        return noErr;
+    Rect placed = *givenRect;
+    const Rect* rect = &placed;
+    Rect clip {SHRT_MIN, SHRT_MIN, SHRT_MAX, SHRT_MAX};
+    if (followScrolling && !follow_document_scrolling(&placed, &clip))
         return noErr;
     const lv::RasterImage& image = importer->image;
     PixMapHandle pm = GetPortPixMap(destination);
     if (!pm || !*pm || (*pm)->pixelSize != 32 || image.width == 0 || image.height == 0)
         return noErr;
-    const Rect bounds = (*pm)->bounds;
+    Rect bounds = (*pm)->bounds;
+    Rect drawn {};
+    if (!SectRect(&bounds, &clip, &drawn))
+        return noErr;
     auto* base = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm));
     const long rowWords = GetPixRowBytes(pm) / 4;
     const bool alpha = image.components == 4 || image.components == 2;
     const long w = rect->right - rect->left, h = rect->bottom - rect->top;
-    for (long y = std::max<long>(rect->top, bounds.top); y < std::min<long>(rect->bottom, bounds.bottom); ++y) {
+    for (long y = std::max<long>(rect->top, drawn.top); y < std::min<long>(rect->bottom, drawn.bottom); ++y) {
         const std::size_t sy = std::size_t((y - rect->top) * long(image.height) / h);
-        for (long x = std::max<long>(rect->left, bounds.left); x < std::min<long>(rect->right, bounds.right); ++x) {
+        for (long x = std::max<long>(rect->left, drawn.left); x < std::min<long>(rect->right, drawn.right); ++x) {
             const std::size_t sx = std::size_t((x - rect->left) * long(image.width) / w);
             const UInt32 s = image.pixels[sy * image.width + sx];
             UInt32& d = base[(y - bounds.top) * rowWords + (x - bounds.left)];

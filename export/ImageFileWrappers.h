@@ -34,7 +34,11 @@ using GraphicsImportComponent = ImageImporter*;
 GraphicsImportComponent OpenImageFileImporter(const FSSpec* fsSpec, OSErr* err);
 // Draws the importer's image into the port, scaled to the rectangle: an image with
 // transparency over what the port holds, others as they are. Nothing without an
-// importer or a port (noErr).
-OSErr DrawImageFileWithImporter(GraphicsImportComponent importer, CGrafPtr destination, const Rect* rect);
+// importer or a port (noErr). Following scrolling, the rectangle is in page coordinates
+// of the current document's window: it is moved by the page's offset in the window and
+// the drawing clipped to the document's content area; nothing is drawn then unless the
+// current document is in a document window with its page view.
+OSErr DrawImageFileWithImporter(GraphicsImportComponent importer, CGrafPtr destination, const Rect* rect,
+    Boolean followScrolling);
 // Closes the importer; noErr.
 OSErr CloseGraphicsImporter(GraphicsImportComponent importer);

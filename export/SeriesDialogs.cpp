@@ -1,5 +1,6 @@
 #include "export/SeriesDialogs.h"
 
+#include "export/ExportDialogItems.h"
 #include "export/FrameTiming.h"
 #include "export/SeriesWorkingList.h"
 #include "foundation/ChoiceDialog.h"
@@ -128,23 +129,6 @@ ControlRef item_control(DialogRef dialog, DialogItemIndex item)
     return GetDialogItemAsControl(dialog, item, &c) == noErr ? c : nullptr;
 }
 
-// The thumbnail centred on the rectangle, scaled down to fit when larger.
-void draw_thumbnail(GWorldPtr thumbnail, const Rect& cell, CGrafPtr port)
-{
-    if (!thumbnail)
-        return;
-    Rect src {};
-    GetPortBounds(thumbnail, &src);
-    Rect dst = src;
-    OffsetRect(&dst, SInt16(-dst.left), SInt16(-dst.top));
-    Rect inner = cell;
-    InsetRect(&inner, 2, 2);
-    if (dst.right > inner.right - inner.left || dst.bottom > inner.bottom - inner.top)
-        FitRectProportionallyInRect(&dst, &inner);
-    CenterRectOnRect(&dst, &inner);
-    CopyBits(GetPortBitMapForCopyBits(thumbnail), GetPortBitMapForCopyBits(port), &src, &dst, ditherCopy, nullptr);
-}
-
 void frame_rect(const Rect& r)
 {
     RGBForeColor(&kGroove);
@@ -223,7 +207,7 @@ void draw_cell(int k, CGrafPtr port)
     RGBBackColor(&kWhite);
     EraseRect(&r);
     if (e >= 0 && e < entry_count())
-        draw_thumbnail(entry_thumbnail(e), r, port);
+        lv::draw_world_fitted(entry_thumbnail(e), r, port);
     frame_rect(r);
 }
 
@@ -269,14 +253,7 @@ void draw_strip_item(DialogItemIndex item, CGrafPtr port)
 
 OSStatus draw_strip_handler(EventHandlerCallRef, EventRef, void* data)
 {
-    if (!s_strip)
-        return noErr;
-    const auto item = DialogItemIndex(reinterpret_cast<intptr_t>(data));
-    StSaveGWorld saved;
-    CGrafPtr port = GetWindowPort(GetDialogWindow(s_strip->dialog));
-    SetPort(port);
-    draw_strip_item(item, port);
-    return noErr;
+    return s_strip ? lv::draw_dialog_item(s_strip->dialog, data, draw_strip_item) : OSStatus(noErr);
 }
 
 void set_control_value(DialogItemIndex item, SInt32 value)
@@ -380,17 +357,6 @@ Boolean strip_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
     return true;
 }
 
-void install_strip_drawing()
-{
-    for (DialogItemIndex item = kHeaderItem; item <= kLastStripItem; ++item) {
-        GetDialogItemRectByNumber(s_strip->dialog, item, &s_strip->rects[std::size_t(item)]);
-        DialogItemType kind = 0;
-        GetDialogItemKind(s_strip->dialog, item, &kind);
-        if ((kind & ~kItemDisableBit) == kUserDialogItem)
-            InstallDialogItemDrawing(s_strip->dialog, item, draw_strip_handler);
-    }
-}
-
 // Runs the target series (kind 3) or animation frames (kind 2) dialog.
 Boolean run_strip_dialog(ObjectRecHandle& h, SeriesDialogChoice* choice, unsigned kind)
 {
@@ -412,7 +378,7 @@ Boolean run_strip_dialog(ObjectRecHandle& h, SeriesDialogChoice* choice, unsigne
     TypedHandle<AlternateStateRec> series = GetAlternateStates(ResolveListObject(h));
     state.loop = series && *series && (*series)->loopingSliderVal ? SInt16((*series)->loopingSliderVal)
                                                                    : kDefaultLoopingSlider;
-    install_strip_drawing();
+    lv::install_user_item_drawing(dialog, kHeaderItem, kLastStripItem, state.rects.data(), draw_strip_handler);
     SetPort(GetWindowPort(GetDialogWindow(dialog)));
     BuildSeriesWorkingList(&state.list, h, lv::make_series_thumbnail);
     if (animation)
@@ -560,7 +526,7 @@ void draw_button_item(DialogItemIndex item, CGrafPtr port)
         if (k == 0 || s_button->on[std::size_t(k)]) {
             // A state still to be made shows state 0, which it will copy.
             GWorldPtr t = s_button->pending[std::size_t(k)] ? s_button->thumbnails[0] : s_button->thumbnails[std::size_t(k)];
-            draw_thumbnail(t, r, port);
+            lv::draw_world_fitted(t, r, port);
         }
         frame_rect(r);
     }
@@ -568,13 +534,7 @@ void draw_button_item(DialogItemIndex item, CGrafPtr port)
 
 OSStatus draw_button_handler(EventHandlerCallRef, EventRef, void* data)
 {
-    if (!s_button)
-        return noErr;
-    StSaveGWorld saved;
-    CGrafPtr port = GetWindowPort(GetDialogWindow(s_button->dialog));
-    SetPort(port);
-    draw_button_item(DialogItemIndex(reinterpret_cast<intptr_t>(data)), port);
-    return noErr;
+    return s_button ? lv::draw_dialog_item(s_button->dialog, data, draw_button_item) : OSStatus(noErr);
 }
 
 void redraw_button_dialog()
@@ -687,13 +647,7 @@ Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice)
     state.dialog = dialog;
     state.object = h;
     s_button = &state;
-    for (DialogItemIndex item = kButtonHeaderItem; item <= kLastButtonItem; ++item) {
-        GetDialogItemRectByNumber(dialog, item, &state.rects[std::size_t(item)]);
-        DialogItemType kind = 0;
-        GetDialogItemKind(dialog, item, &kind);
-        if ((kind & ~kItemDisableBit) == kUserDialogItem)
-            InstallDialogItemDrawing(dialog, item, draw_button_handler);
-    }
+    lv::install_user_item_drawing(dialog, kButtonHeaderItem, kLastButtonItem, state.rects.data(), draw_button_handler);
     SetPort(GetWindowPort(GetDialogWindow(dialog)));
     read_button_states(&state);
     for (int k = 1; k <= 3; ++k)

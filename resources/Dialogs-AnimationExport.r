@@ -1,7 +1,9 @@
 # The animation export dialog: the preview of a frame (4) stepped with the frame slider
 # (27) over its time and number (28); the GIF settings: colour count (popup 9 over menu
 # 1243), transparency (14), dithering (15), sliced or whole-document animation (19, 20),
-# artwork or whole page (24, 25). The other items of the range are empty.
+# artwork or whole page (24, 25, with their sizes in 26); what the GIF will be: its
+# download time (12), its size (13) and its palette (5). The other items of the range are
+# empty.
 
 resource 'MENU' 1243 "GIF Colours" {
     title "Colours"
@@ -25,7 +27,7 @@ resource 'MENU' 1243 "GIF Colours" {
 }
 
 resource 'DLOG' 309 "Export Animation" {
-    bounds { 60, 60, 490, 660 }
+    bounds { 60, 60, 530, 660 }
     proc 5
     visible
     items 309
@@ -33,19 +35,19 @@ resource 'DLOG' 309 "Export Animation" {
 }
 
 resource 'DITL' 309 "Export Animation" {
-    button { 390, 500, 410, 580 } "Export"
-    button { 390, 400, 410, 480 } "Cancel"
+    button { 430, 500, 450, 580 } "Export"
+    button { 430, 400, 450, 480 } "Cancel"
     user disabled { 0, 0, 0, 0 }
     user disabled { 20, 20, 290, 380 }
-    user disabled { 0, 0, 0, 0 }
+    user disabled { 318, 400, 420, 580 }
     static disabled { 20, 400, 36, 580 } "Colours"
     user disabled { 0, 0, 0, 0 }
     static disabled { 44, 400, 60, 460 } "Palette:"
     control { 42, 462, 62, 580 } 1244
     user disabled { 0, 0, 0, 0 }
     user disabled { 0, 0, 0, 0 }
-    user disabled { 0, 0, 0, 0 }
-    user disabled { 0, 0, 0, 0 }
+    user disabled { 286, 400, 298, 580 }
+    user disabled { 300, 400, 312, 580 }
     checkbox { 74, 400, 92, 580 } "Transparent background"
     checkbox { 96, 400, 114, 580 } "Dither"
     user disabled { 0, 0, 0, 0 }
@@ -56,9 +58,9 @@ resource 'DITL' 309 "Export Animation" {
     user disabled { 0, 0, 0, 0 }
     user disabled { 0, 0, 0, 0 }
     user disabled { 0, 0, 0, 0 }
-    radio { 240, 400, 258, 580 } "Artwork only"
-    radio { 262, 400, 280, 580 } "Whole page"
-    user disabled { 0, 0, 0, 0 }
+    radio { 240, 400, 258, 500 } "Artwork only"
+    radio { 262, 400, 280, 500 } "Whole page"
+    user disabled { 240, 504, 280, 580 }
     control { 300, 20, 320, 380 } 1245
     user disabled { 324, 20, 340, 380 }
 }
@@ -79,4 +81,21 @@ resource 'CNTL' 1245 "Animation frame" {
     max 1
     proc 48
     visible
+}
+
+# The GIF preview's texts: the palette item while the preview is made or missing, the
+# size and download time headers (at 3600 bytes a second).
+resource 'STR#' 256 "Messages" purgeable {
+    208: "File size: "
+    209: "Download: "
+    210: "28.8k modem "
+}
+
+resource 'STR#' 256 "Messages" purgeable {
+    216: "No preview"
+}
+
+resource 'STR#' 256 "Messages" purgeable {
+    327: "Building the palette..."
+    328: "Measuring the GIF..."
 }

@@ -13,3 +13,19 @@ resource 'irBK' 1000 "Photoshop image resources" hex {
 resource 'STR#' 256 "Messages" purgeable {
     227: "shadow"
 }
+
+# The custom area of the Photoshop copy's put dialog (240 by 70): a label and, as the
+# second item, the resolution popup over the resolutions menu (321).
+resource 'DITL' 1130 "Photoshop copy options" {
+    static disabled { 10, 10, 26, 90 } "Resolution:"
+    control { 8, 92, 28, 230 } 1130
+}
+
+resource 'CNTL' 1130 "Photoshop copy resolution" {
+    bounds { 8, 92, 28, 230 }
+    value 1
+    min 321
+    max 13
+    proc 1008
+    visible
+}

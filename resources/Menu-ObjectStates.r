@@ -1,6 +1,7 @@
-# Menu 135, the object-states menu. It is never placed in the menu bar: its commands
-# come from the object-name popup, the arrow keys and the state badges of objects with
-# alternate states, and the menu command dispatcher runs them by item number:
+# Menu 135, the object-states menu: the submenu "States and Presets" of the Object menu
+# (its last item), where the presets and Store Document as Preset are chosen. Its commands
+# also come from the object-name popup, the arrow keys and the state badges of objects
+# with alternate states, and the menu command dispatcher runs them by item number:
 #   1 edits the selected object's series (by its kind), 2 its web link,
 #   5 and 6 show the previous and next state of every selected styled object,
 #   8, 25 and 44 make or edit a button-state, animation-frame or target series,

@@ -106,6 +106,8 @@ resource 'MENU' 130 "Object" {
     item "Divide Paths"
     item "Trim Paths"
     item "Join Paths"
+    item "-"
+    item "States and Presets" key "\x1B" mark 135
 }
 
 resource 'MENU' 131 "View" {

@@ -132,10 +132,11 @@ void BuildMenus()
     SetMenuItemModifiers(edit, 9, kMenuNoModifiers);
     SetMenuItemModifiers(edit, 10, kMenuShiftModifier);
 
-    // 7: hierarchical menus.
+    // 7: hierarchical menus; the object-states menu (presets, Store Document as Preset) is
+    // the submenu of the Object menu's last item.
     const std::pair<int, MenuID> submenus[] = { { kShapeOptionsMenuSlot, kShapeOptionsMenuID },
         { kZoomMenuSlot, kZoomMenuID }, { kTextSubmenu1Slot, 167 }, { kTextSubmenu2Slot, 168 },
-        { kTextSubmenu3Slot, 169 } };
+        { kTextSubmenu3Slot, 169 }, { kObjectStatesMenuSlot, kObjectStatesMenuID } };
     for (auto [slot, id] : submenus) {
         gMenuHandles[slot] = load_menu(id);
         InsertMenu(gMenuHandles[slot], kInsertHierarchicalMenu);

@@ -39,6 +39,7 @@ enum MenuSlot : int {
     kStyleLibraryMenuSlot = 8,
     kViewMenuSlot = 10,
     kPanelKindsMenuSlot = 11,
+    kObjectStatesMenuSlot = 12,
     kShapeOptionsMenuSlot = 13,
     kZoomMenuSlot = 17,
     kTextSubmenu1Slot = 19,

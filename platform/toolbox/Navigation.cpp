@@ -2,6 +2,9 @@
 // native dialogs: they cannot be driven the same way everywhere, nor under Xvfb).
 #include "platform/toolbox/Navigation.h"
 
+#include "platform/core/MacRoman.h"
+#include "platform/files/Resources.h"
+#include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 #include "platform/toolbox/WindowHost.h"
@@ -25,6 +28,7 @@
 #include <QSortFilterProxyModel>
 #include <QTimer>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <deque>
@@ -33,6 +37,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <span>
 
 namespace fs = std::filesystem;
 
@@ -52,6 +57,9 @@ struct OpaqueNavDialogRef {
     std::vector<std::string> chosen;  // open: the items; save: the full path
     bool replacing = false;
     std::vector<lv::nav::CustomControl> controls;
+    SInt32 firstListItem = 0;  // the ID of the first item added from a 'DITL', 0 before one
+    SInt32 nextListItem = 1;
+    SInt16 customWidth = 0, customHeight = 0;
 };
 
 namespace {
@@ -61,6 +69,10 @@ std::deque<lv::nav::Answer> g_answers;
 lv::nav::ShownDialog g_shown;
 unsigned g_runs = 0;
 std::string g_lastDirectory;
+
+// The control definitions a 'CNTL' of the custom area may name.
+constexpr SInt16 kCheckBoxControlProc = 1;
+constexpr SInt16 kPopupControlProc = 1008;
 
 std::string utf8(CFStringRef s) { return s ? lv::cfstring_utf8(s) : std::string(); }
 
@@ -214,6 +226,9 @@ std::function<void()> add_custom_area(NavDialogRef d, QFileDialog& dialog)
             row->addWidget(combo, 1);
             column->addLayout(row);
             readers.push_back([control, combo] { control->value = combo->currentIndex() + 1; });
+        } else if (c.kind == Kind::Text) {
+            if (!title.isEmpty())
+                column->addWidget(new QLabel(title, box));
         } else if (c.kind == Kind::CheckBox) {
             auto* check = new QCheckBox(title, box);
             check->setChecked(c.value != 0);
@@ -230,6 +245,7 @@ std::function<void()> add_custom_area(NavDialogRef d, QFileDialog& dialog)
             readers.push_back([control, radio] { control->value = radio->isChecked() ? 1 : 0; });
         }
     }
+    box->setMinimumSize(d->customWidth, d->customHeight);
     grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
     return [readers] {
         for (const auto& read : readers)
@@ -373,7 +389,7 @@ NavDialogRef make_dialog(lv::nav::DialogKind kind, const NavDialogCreationOption
     return d;
 }
 
-void callback(NavDialogRef d, NavEventCallbackMessage message)
+void callback(NavDialogRef d, NavEventCallbackMessage message, NavCBRec* out = nullptr)
 {
     if (!live(d) || !d->eventProc)
         return;
@@ -381,7 +397,93 @@ void callback(NavDialogRef d, NavEventCallbackMessage message)
     rec.context = d;
     rec.window = d->parent;
     rec.userAction = d->action;
+    if (out)
+        rec.customRect = out->customRect;
     d->eventProc(message, &rec, d->client);
+    if (out)
+        *out = rec;
+}
+
+// The client's answer to the offer of an empty custom area: the size it set.
+void negotiate_custom_area(NavDialogRef d)
+{
+    NavCBRec rec;
+    callback(d, kNavCBCustomize, &rec);
+    if (!live(d))
+        return;
+    const SInt32 width = SInt32(rec.customRect.right) - rec.customRect.left;
+    const SInt32 height = SInt32(rec.customRect.bottom) - rec.customRect.top;
+    d->customWidth = SInt16(std::clamp<SInt32>(width, 0, 1200));
+    d->customHeight = SInt16(std::clamp<SInt32>(height, 0, 800));
+}
+
+std::string menu_item_text(const lv::MenuItemSource& item) { return lv::mac_roman_to_utf8(item.text); }
+
+// One 'DITL' item as a control of the custom area.
+lv::nav::CustomControl control_from_item(const lv::DialogItemSource& item)
+{
+    using Kind = lv::nav::CustomControl::Kind;
+    lv::nav::CustomControl c;
+    c.kind = Kind::Text;
+    const SInt16 type = SInt16(item.type & 0x7F);
+    const std::string text = lv::mac_roman_to_utf8(item.data);
+    if (type == kCheckBoxDialogItem || type == kRadioButtonDialogItem) {
+        c.kind = type == kCheckBoxDialogItem ? Kind::CheckBox : Kind::RadioButton;
+        c.title = text;
+    } else if (type == kStaticTextDialogItem) {
+        c.title = text;
+    } else if (type == kResourceControlDialogItem && item.data.size() >= 2) {
+        const ResID id = ResID(SInt16((UInt8(item.data[0]) << 8) | UInt8(item.data[1])));
+        Handle h = GetResource(FOUR_CHAR_CODE("CNTL"), id);
+        lv::ControlSource source {};
+        if (h && *h
+            && lv::parse_control(std::span<const UInt8>(reinterpret_cast<const UInt8*>(*h),
+                                     std::size_t(GetHandleSize(h))),
+                source)) {
+            c.title = lv::mac_roman_to_utf8(source.title);
+            if (source.proc == kPopupControlProc) {
+                c.kind = Kind::Popup;
+                Handle m = GetResource(FOUR_CHAR_CODE("MENU"), source.minimum);
+                lv::MenuSource menu {};
+                if (m && *m
+                    && lv::parse_menu(std::span<const UInt8>(reinterpret_cast<const UInt8*>(*m),
+                                          std::size_t(GetHandleSize(m))),
+                        menu))
+                    for (const lv::MenuItemSource& entry : menu.items)
+                        c.items.push_back(menu_item_text(entry));
+                c.value = source.value;
+            } else if (source.proc == kCheckBoxControlProc) {
+                c.kind = Kind::CheckBox;
+                c.value = source.value ? 1 : 0;
+            }
+        }
+    }
+    return c;
+}
+
+// Adds the items of a 'DITL' handle to the custom area; the radio buttons of one list
+// form one group.
+OSStatus add_item_list(NavDialogRef d, Handle list)
+{
+    if (!list || !*list)
+        return paramErr;
+    std::vector<lv::DialogItemSource> items;
+    if (!lv::parse_item_list(std::span<const UInt8>(reinterpret_cast<const UInt8*>(*list),
+                                 std::size_t(GetHandleSize(list))),
+            items))
+        return paramErr;
+    if (!d->firstListItem)
+        d->firstListItem = d->nextListItem;
+    const OSType group = OSType(d->nextListItem);
+    std::vector<lv::nav::CustomControl> controls;
+    for (const lv::DialogItemSource& item : items) {
+        lv::nav::CustomControl c = control_from_item(item);
+        c.signature = 0;
+        c.id = d->nextListItem++;
+        c.group = group;
+        controls.push_back(std::move(c));
+    }
+    return lv::nav::add_custom_controls(d, std::move(controls));
 }
 
 std::string document_name(NavDialogRef d)
@@ -485,6 +587,15 @@ OSStatus NavDialogRun(NavDialogRef d)
             + "\u201D and go back to the saved version?";
     }
 
+    const bool question = d->kind == lv::nav::DialogKind::AskSaveChanges
+        || d->kind == lv::nav::DialogKind::AskDiscardChanges;
+    if (!question) {
+        negotiate_custom_area(d);
+        if (!live(d))
+            return noErr;
+        g_shown.customWidth = d->customWidth;
+        g_shown.customHeight = d->customHeight;
+    }
     callback(d, kNavCBStart);
     if (!live(d))
         return noErr;
@@ -495,8 +606,6 @@ OSStatus NavDialogRun(NavDialogRef d)
         answer = g_answers.front();
         g_answers.pop_front();
     }
-    const bool question = d->kind == lv::nav::DialogKind::AskSaveChanges
-        || d->kind == lv::nav::DialogKind::AskDiscardChanges;
     if (lv::host_available() && (answer || (can_show() && !lv::input::scripted()))) {
         if (question)
             run_question(d, answer ? &*answer : nullptr);
@@ -509,6 +618,8 @@ OSStatus NavDialogRun(NavDialogRef d)
         d->action = kNavUserActionCancel;
     }
 
+    if (d->action == kNavUserActionSaveAs || d->action == kNavUserActionOpen || d->action == kNavUserActionChoose)
+        callback(d, kNavCBAccept);
     callback(d, kNavCBUserAction);
     // The callback may dispose of the dialog at its termination: nothing of it is read after.
     callback(d, kNavCBTerminate);
@@ -584,6 +695,32 @@ bool lv::nav::custom_control_value(NavDialogRef d, OSType signature, SInt32 id, 
     if (value)
         *value = c->value;
     return true;
+}
+
+bool lv::nav::set_custom_control_value(NavDialogRef d, OSType signature, SInt32 id, SInt32 value)
+{
+    CustomControl* c = live(d) ? find_control(d, signature, id) : nullptr;
+    if (!c)
+        return false;
+    set_control_value(d, *c, value);
+    return true;
+}
+
+OSStatus NavCustomControl(NavDialogRef d, NavCustomControlMessage selector, void* parms)
+{
+    if (!live(d))
+        return paramErr;
+    switch (selector) {
+    case kNavCtlAddControlList:
+        return parms ? add_item_list(d, *static_cast<Handle*>(parms)) : OSStatus(paramErr);
+    case kNavCtlGetFirstControlID:
+        if (!parms || !d->firstListItem)
+            return paramErr;
+        *static_cast<UInt16*>(parms) = UInt16(d->firstListItem);
+        return noErr;
+    default:
+        return paramErr;
+    }
 }
 
 void lv::nav::answer_next(Answer answer) { g_answers.push_back(std::move(answer)); }

@@ -2,8 +2,10 @@
 // questions, over Qt's own (non-native) file dialog and message box, so they look and
 // behave the same on every desktop and under Xvfb.
 //
-// A dialog runs to its end inside NavDialogRun, sheets too: the callback sees kNavCBStart,
-// then kNavCBUserAction with the user's choice, then kNavCBTerminate, all before
+// A dialog runs to its end inside NavDialogRun, sheets too: the callback of a file dialog
+// sees kNavCBCustomize (the client may ask for a custom area by setting the right and
+// bottom of customRect), kNavCBStart, kNavCBAccept when the user confirmed, then
+// kNavCBUserAction with the user's choice, then kNavCBTerminate, all before
 // NavDialogRun returns. A caller written for sheets (run, then wait in the window's
 // modal loop for the callback to end it) works unchanged: the loop's end was requested
 // before it started, so RunAppModalLoopForWindow returns at once.
@@ -42,6 +44,12 @@ enum : NavEventCallbackMessage {
     kNavCBCancel = 10,
     kNavCBAdjustPreview = 11,
     kNavCBUserAction = 12,
+};
+
+using NavCustomControlMessage = SInt32;
+enum : NavCustomControlMessage {
+    kNavCtlAddControlList = 19,
+    kNavCtlGetFirstControlID = 20,
 };
 
 using NavUserAction = UInt32;
@@ -177,6 +185,13 @@ OSStatus NavCreateAskSaveChangesDialog(const NavDialogCreationOptions* inOptions
 // "Discard changes to ...?" with Discard (kNavUserActionDiscardChanges) and Cancel.
 OSStatus NavCreateAskDiscardChangesDialog(const NavDialogCreationOptions* inOptions, NavEventUPP inEventProc,
     void* inClientData, NavDialogRef* outDialog);
+// The custom area of a file dialog. kNavCtlAddControlList adds the items of a 'DITL'
+// handle (ioParms points to the Handle: handles are references here): check boxes, radio buttons (one group a list), static
+// texts, and resource controls whose 'CNTL' is a popup (proc 1008, its menu's ID as the
+// minimum) or a check box; other items keep their numbers but show nothing. The items
+// become controls of signature 0 numbered on from the first control ID, which
+// kNavCtlGetFirstControlID answers (ioParms is a UInt16*). Valid from kNavCBStart on.
+OSStatus NavCustomControl(NavDialogRef inDialog, NavCustomControlMessage inSelector, void* ioParms);
 OSStatus NavDialogRun(NavDialogRef inDialog);
 void NavDialogDispose(NavDialogRef inDialog);
 NavUserAction NavDialogGetUserAction(NavDialogRef inDialog);
@@ -195,7 +210,7 @@ enum class DialogKind { GetFile, PutFile, AskSaveChanges, AskDiscardChanges };
 // beside the name. Added before the dialog runs or at its kNavCBStart; read back at
 // kNavCBUserAction.
 struct CustomControl {
-    enum class Kind { Popup, CheckBox, RadioButton };
+    enum class Kind { Popup, CheckBox, RadioButton, Text };
     OSType signature = 0;
     SInt32 id = 100;
     Kind kind = Kind::CheckBox;
@@ -224,6 +239,9 @@ OSStatus add_custom_controls(NavDialogRef dialog, std::vector<CustomControl> con
 // The value of a custom control as the user left it; false when the dialog has none of
 // that signature and id.
 bool custom_control_value(NavDialogRef dialog, OSType signature, SInt32 id, SInt32* value);
+// Sets a custom control as the user would (a popup keeps to its items); false when the
+// dialog has no such control.
+bool set_custom_control_value(NavDialogRef dialog, OSType signature, SInt32 id, SInt32 value);
 void answer_next(Answer answer);
 std::size_t pending_answers();
 
@@ -237,6 +255,8 @@ struct ShownDialog {
     std::string message;         // the question of an ask dialog
     bool shownOnScreen = false;  // a real dialog was on screen
     std::vector<CustomControl> customControls;  // its custom area, as it started
+    SInt16 customWidth = 0;   // the size of custom area the client asked for at kNavCBCustomize
+    SInt16 customHeight = 0;
 };
 const ShownDialog& last_shown_dialog();
 unsigned dialogs_run();

@@ -564,7 +564,7 @@ TEST_F(RasterExport, WrappersWriteEachTypeAndReencodeKeepsTheResolution)
         PaintRect(&area);
     }
     const Rect into {1, 2, 4, 6};
-    EXPECT_EQ(DrawImageFileWithImporter(importer, target, &into), noErr);
+    EXPECT_EQ(DrawImageFileWithImporter(importer, target, &into, false), noErr);
     PixMapHandle pm = GetGWorldPixMap(target);
     const auto* words = reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm));
     const long rowWords = GetPixRowBytes(pm) / 4;
@@ -573,6 +573,10 @@ TEST_F(RasterExport, WrappersWriteEachTypeAndReencodeKeepsTheResolution)
     EXPECT_GT(inside & 0xFF, 0x60u);
     EXPECT_LT(inside & 0xFF, 0xA0u) << std::hex << inside;
     EXPECT_EQ(outside & 0xFFFFFF, 0xFFFFFFu);
+    // Following the scrolling of a document that has no window draws nothing.
+    const Rect lower {4, 0, 6, 8};
+    EXPECT_EQ(DrawImageFileWithImporter(importer, target, &lower, true), noErr);
+    EXPECT_EQ(words[5 * rowWords + 1] & 0xFFFFFF, 0xFFFFFFu);
     DisposeGWorld(target);
     EXPECT_EQ(CloseGraphicsImporter(importer), noErr);
     FSSpec missing = spec_for("missing.png");

@@ -281,7 +281,7 @@ TEST_F(SeriesDialogs, TheAnimationExportKeepsItsSettingsAndWritesTheAnimation)
 
     const UInt8 dither = gGifDither;
     click(kAnimationAt, 420, 105); // Dither
-    click(kAnimationAt, 440, 400); // Cancel: nothing is written
+    click(kAnimationAt, 440, 440); // Cancel: nothing is written
     lv::g_dialog_shown = keep_window;
     EXPECT_EQ(RunAnimationExportDialog(&fsSpec, true), noErr);
     lv::g_dialog_shown = nullptr;
@@ -293,14 +293,29 @@ TEST_F(SeriesDialogs, TheAnimationExportKeepsItsSettingsAndWritesTheAnimation)
         for (int x = 22; x < 378 && !red; ++x)
             red = (s_shot.view().at(x, y) & 0xFFFFFF) == 0xFF0000u;
     EXPECT_TRUE(red);
+    // The palette the GIF will have is shown as swatches, and its size is told.
+    auto shows_colour = [&](UInt32 colour) {
+        for (int y = 320; y < 418; ++y)
+            for (int x = 402; x < 578; ++x)
+                if ((s_shot.view().at(x, y) & 0xFFFFFF) == colour)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(shows_colour(0xFF0000u));
+    EXPECT_TRUE(shows_colour(0x0000FFu));
+    EXPECT_GT(gGifLastFileSize, 0);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_NE(gGifDither, dither) << "the dialog edits the setting as it runs";
     EXPECT_EQ(gSliceAnimationMode, 0) << "the slice mode comes back";
 
-    click(kAnimationAt, 540, 400); // Export
+    click(kAnimationAt, 540, 440); // Export
     ASSERT_EQ(RunAnimationExportDialog(&fsSpec, true), noErr);
     std::string facts;
     ASSERT_EQ(lv::test::run_program({"identify", "-format", "%n %T\n", path}, &facts), 0);
     EXPECT_EQ(facts.substr(0, facts.find('\n')), "3 12");
+    EXPECT_EQ(gGifLastFileSize, SInt32(std::filesystem::file_size(path))) << "measured as it is written";
+    EXPECT_EQ(lv::gif_size_readout(true, 12345), "File size: 12.34 K");
+    EXPECT_EQ(lv::gif_size_readout(false, 7300), "Download: 28.8k modem 2 s");
+    EXPECT_EQ(lv::animation_size_text(120, 80), "120 w X 80 h");
     EXPECT_EQ(lv::animation_frame_readout(507, 2, 3).substr(0, 10), "0:00:05:07");
 }

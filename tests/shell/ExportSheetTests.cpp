@@ -13,8 +13,10 @@
 #include "shell/MenuCommands.h"
 #include "shell/PreferencesRecord.h"
 #include "shell/StartupSequence.h"
+#include "platform/core/PascalStrings.h"
 #include "support/OutsideTools.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -201,6 +203,59 @@ TEST_F(ExportSheet, GifColourPopupLimitsThePalette)
     ASSERT_TRUE(UInt8(head[10]) & 0x80) << "a global colour table";
     EXPECT_LE(1 << ((UInt8(head[10]) & 7) + 1), 16);
     EXPECT_EQ(shown_control(kPreview), nullptr) << "no option the GIF export would not read";
+}
+
+// File > Save a Photoshop Copy: the sheet's custom area is 240 by 70 with the resolution
+// popup as its second item, started at the export resolution. Cancel changes nothing; an
+// accepted resolution becomes the export resolution even when nothing is saved; Save
+// writes a layered Photoshop file at that resolution, which ImageMagick reads, and the
+// document keeps its own name and file.
+TEST_F(ExportSheet, PhotoshopCopySheetChoosesTheResolution)
+{
+    add_panel();
+    Str255 title {};
+    GetWTitle(WindowOfBlock(m_block), title);
+    const std::string windowTitle = lv::pstring_to_std(title);
+    const UInt8* name = m_block->wDocumentWindow.wDocumentName;
+    const std::string documentName(reinterpret_cast<const char*>(name + 1), name[0]);
+    constexpr SInt32 kPopup = 2; // the second item of the area's list
+    set_resolution_word(UInt16(144 << 5 | 0x15));
+    lv::nav::answer_next(Answer { kNavUserActionCancel, {}, { ControlValue { 0, kPopup, 1 } } });
+    file_command(kFileSaveCopyItem);
+    const auto& shown = lv::nav::last_shown_dialog();
+    EXPECT_EQ(shown.title, windowTitle);
+    EXPECT_EQ(shown.saveName, documentName + ".psd");
+    EXPECT_EQ(shown.customWidth, 240);
+    EXPECT_EQ(shown.customHeight, 70);
+    ASSERT_EQ(shown.customControls.size(), 2u);
+    EXPECT_EQ(shown.customControls[0].title, "Resolution:");
+    const auto& popup = shown.customControls[1];
+    EXPECT_EQ(popup.kind, lv::nav::CustomControl::Kind::Popup);
+    EXPECT_EQ(popup.items.front(), "72 dpi");
+    EXPECT_EQ(popup.value, ResolutionToMenuItem(144)) << "starts at the export resolution";
+    EXPECT_EQ(resolution_word() >> 5, 144) << "a cancelled sheet keeps the resolution";
+
+    const SInt16 item300 = ResolutionToMenuItem(300);
+    ASSERT_GT(item300, 1);
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, {}, { ControlValue { 0, kPopup, item300 } } });
+    file_command(kFileSaveCopyItem);
+    EXPECT_EQ(resolution_word() >> 5, 300) << "accepted, though nothing was saved";
+    EXPECT_EQ(resolution_word() & 0x1F, 0x15) << "the low five bits belong to other settings";
+    EXPECT_TRUE(fs::is_empty(m_out));
+
+    const std::string path = m_out + "/copy.psd";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { path }, { ControlValue { 0, kPopup, 1 } } });
+    file_command(kFileSaveCopyItem);
+    EXPECT_EQ(resolution_word() >> 5, 72);
+    ASSERT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(head_of(path, 4), "8BPS");
+    std::string layers;
+    ASSERT_EQ(lv::test::run_program({ "identify", "-format", "%m %w %h\n", path }, &layers), 0);
+    EXPECT_EQ(layers.substr(0, 12), "PSD 228 100\n") << "the panel at 72 dpi: " << layers;
+    EXPECT_GE(std::count(layers.begin(), layers.end(), '\n'), 2) << "the composite and its layers: " << layers;
+    GetWTitle(WindowOfBlock(m_block), title);
+    EXPECT_EQ(lv::pstring_to_std(title), windowTitle) << "the copy leaves the document's name";
+    EXPECT_EQ(lv::saved_package_path(m_block), "") << "nor does the document take the copy as its file";
 }
 
 // The preview box sets the option the exports read; an empty document puts up no sheet

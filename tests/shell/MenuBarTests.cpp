@@ -46,7 +46,7 @@ TEST_F(MenuBarTest, EverySlotHoldsItsMenuFromTheResources)
     const std::pair<int, MenuID> slots[] = { { kAppleMenuSlot, 1 }, { kFileMenuSlot, 128 }, { kEditMenuSlot, 129 },
         { kObjectMenuSlot, 130 }, { kFontMenuSlot, 140 }, { kTextEffectsMenuSlot, 144 }, { kShapeMenuSlot, 132 },
         { kStyleLibraryMenuSlot, 136 }, { kViewMenuSlot, 131 }, { kShapeOptionsMenuSlot, 139 },
-        { kZoomMenuSlot, 134 }, { kObjectNamesMenuSlot, 368 } };
+        { kZoomMenuSlot, 134 }, { kObjectNamesMenuSlot, 368 }, { kObjectStatesMenuSlot, 135 } };
     for (auto [slot, id] : slots) {
         ASSERT_TRUE(gMenuHandles[slot]) << "slot " << slot;
         EXPECT_EQ(GetMenuID(gMenuHandles[slot]), id) << "slot " << slot;
@@ -54,6 +54,13 @@ TEST_F(MenuBarTest, EverySlotHoldsItsMenuFromTheResources)
     for (MenuRef m : gPopupMenus)
         EXPECT_TRUE(m);
     EXPECT_EQ(CountMenuItems(gMenuHandles[kFontMenuSlot]), 0) << "the font list fills the Font menu later";
+    // The presets and Store Document as Preset are reached through the Object menu's last item.
+    MenuRef object = gMenuHandles[kObjectMenuSlot];
+    MenuID submenu = 0;
+    ASSERT_EQ(GetMenuItemHierarchicalID(object, CountMenuItems(object), &submenu), noErr);
+    EXPECT_EQ(submenu, kObjectStatesMenuID);
+    EXPECT_EQ(GetMenuHandle(kObjectStatesMenuID), gMenuHandles[kObjectStatesMenuSlot]);
+    EXPECT_EQ(CountMenuItems(gMenuHandles[kObjectStatesMenuSlot]), 51);
 }
 
 TEST_F(MenuBarTest, ViewItemsKeepTheirNumbersInTheWindowMenu)

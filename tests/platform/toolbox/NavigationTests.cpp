@@ -2,11 +2,15 @@
 // replies they give, and sheets whose caller waits in the window's modal loop.
 #include "platform/toolbox/Navigation.h"
 
+#include "platform/files/Resources.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 
+#include "support/OutsideTools.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -80,7 +84,9 @@ TEST_F(Navigation, PutDialogRepliesWithTheFolderAndTheName)
     lv::nav::answer_next({ kNavUserActionSaveAs, { target } });
     ASSERT_EQ(NavDialogRun(dialog), noErr);
 
-    EXPECT_EQ(r.messages, (std::vector<NavEventCallbackMessage> { kNavCBStart, kNavCBUserAction, kNavCBTerminate }));
+    EXPECT_EQ(r.messages,
+        (std::vector<NavEventCallbackMessage> { kNavCBCustomize, kNavCBStart, kNavCBAccept, kNavCBUserAction,
+            kNavCBTerminate }));
     EXPECT_EQ(r.action, kNavUserActionSaveAs);
     ASSERT_TRUE(r.valid);
     EXPECT_EQ(r.selection, std::vector<std::string> { folder.string() });
@@ -209,6 +215,98 @@ TEST_F(Navigation, NameFiltersFollowTheFileType)
     EXPECT_TRUE(lv::nav::is_package_path((folder / "Sign.ZQDX").string()));
     EXPECT_FALSE(lv::nav::is_package_path((folder / "flat.zqdx").string())) << "a file is no package";
     EXPECT_FALSE(lv::nav::is_package_path(folder.string()));
+}
+
+// A client that builds its custom area from an item list, as the program's put dialogs do.
+struct CustomArea {
+    std::vector<NavEventCallbackMessage> messages;
+    UInt16 first = 0;
+    OSStatus added = -1;
+    SInt32 acceptedSize = 0;
+};
+
+void custom_area_callback(NavEventCallbackMessage message, NavCBRecPtr parms, void* ud)
+{
+    auto* area = static_cast<CustomArea*>(ud);
+    area->messages.push_back(message);
+    if (message == kNavCBCustomize) {
+        EXPECT_EQ(parms->customRect.right, parms->customRect.left) << "an empty area is offered";
+        parms->customRect.right = SInt16(parms->customRect.left + 240);
+        parms->customRect.bottom = SInt16(parms->customRect.top + 70);
+    } else if (message == kNavCBStart) {
+        UInt16 none = 0;
+        EXPECT_EQ(NavCustomControl(parms->context, kNavCtlGetFirstControlID, &none), paramErr) << "no list yet";
+        Handle items = GetResource(FOUR_CHAR_CODE("DITL"), 700);
+        ASSERT_TRUE(items);
+        area->added = NavCustomControl(parms->context, kNavCtlAddControlList, &items);
+        ASSERT_EQ(NavCustomControl(parms->context, kNavCtlGetFirstControlID, &area->first), noErr);
+    } else if (message == kNavCBAccept) {
+        EXPECT_TRUE(lv::nav::custom_control_value(parms->context, 0, area->first + 1, &area->acceptedSize));
+    }
+}
+
+// The custom area of a file dialog comes from a 'DITL': its label, popup (with its menu's
+// items and the control's value) and check box are numbered from the first control ID;
+// the size asked for at kNavCBCustomize is kept, and kNavCBAccept comes only when the
+// user confirmed, with the controls as the user left them.
+TEST_F(Navigation, CustomAreaFromAnItemList)
+{
+    const std::string resources = (folder / "area.rsrc").string();
+    ASSERT_EQ(lv::test::run_program({ LV_BUILD_DIR "/resources/lvrez", "-o", resources,
+                  LV_TEST_FIXTURES "/toolbox/NavCustomArea.r" }, nullptr, true),
+        0);
+    const ResFileRefNum file = lv::open_resource_file(resources, true, fsRdPerm);
+    ASSERT_NE(file, kResFileNotOpened);
+    NavDialogCreationOptions options;
+    ASSERT_EQ(NavGetDefaultDialogCreationOptions(&options), noErr);
+    using Kind = lv::nav::CustomControl::Kind;
+    for (NavUserAction action : { kNavUserActionSaveAs, kNavUserActionCancel }) {
+        SCOPED_TRACE(action);
+        CustomArea area;
+        NavDialogRef dialog = nullptr;
+        ASSERT_EQ(NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("PNGf"), 0, custom_area_callback, &area, &dialog),
+            noErr);
+        lv::nav::answer_next({ action, { (folder / "a.png").string() }, { { 0, 2, 3 }, { 0, 3, 1 } } });
+        ASSERT_EQ(NavDialogRun(dialog), noErr);
+        EXPECT_EQ(area.added, noErr);
+        const auto& shown = lv::nav::last_shown_dialog();
+        EXPECT_EQ(shown.customWidth, 240);
+        EXPECT_EQ(shown.customHeight, 70);
+        ASSERT_EQ(shown.customControls.size(), 4u);
+        EXPECT_EQ(area.first, 1);
+        const auto& label = shown.customControls[0];
+        const auto& popup = shown.customControls[1];
+        const auto& check = shown.customControls[2];
+        EXPECT_EQ(label.kind, Kind::Text);
+        EXPECT_EQ(label.title, "Size:");
+        EXPECT_EQ(popup.kind, Kind::Popup);
+        EXPECT_EQ(popup.id, 2);
+        EXPECT_EQ(popup.items, (std::vector<std::string> { "Small", "Medium", "Large" }));
+        EXPECT_EQ(popup.value, 2) << "the control's own value";
+        EXPECT_EQ(check.kind, Kind::CheckBox);
+        EXPECT_EQ(check.title, "Keep layers");
+        EXPECT_EQ(check.value, 0);
+        EXPECT_EQ(shown.customControls[3].kind, Kind::Text) << "a user item keeps its number";
+        const bool saved = action == kNavUserActionSaveAs;
+        EXPECT_EQ(area.messages.size(), saved ? 5u : 4u);
+        EXPECT_EQ(std::count(area.messages.begin(), area.messages.end(), kNavCBAccept), saved ? 1 : 0);
+        EXPECT_EQ(area.acceptedSize, saved ? 3 : 0);
+        SInt32 value = 0;
+        EXPECT_TRUE(lv::nav::custom_control_value(dialog, 0, 3, &value));
+        EXPECT_EQ(value, 1);
+        EXPECT_TRUE(lv::nav::set_custom_control_value(dialog, 0, 2, 9)) << "kept to its items";
+        EXPECT_TRUE(lv::nav::custom_control_value(dialog, 0, 2, &value));
+        EXPECT_EQ(value, 3);
+        EXPECT_FALSE(lv::nav::set_custom_control_value(dialog, 0, 5, 1));
+        // A damaged list adds nothing.
+        Handle damaged = NewHandle(3);
+        EXPECT_EQ(NavCustomControl(dialog, kNavCtlAddControlList, &damaged), paramErr);
+        EXPECT_EQ(NavCustomControl(dialog, kNavCtlAddControlList, nullptr), paramErr);
+        DisposeHandle(damaged);
+        NavDialogDispose(dialog);
+        EXPECT_EQ(NavCustomControl(dialog, kNavCtlGetFirstControlID, &area.first), paramErr) << "disposed";
+    }
+    CloseResFile(file);
 }
 
 }

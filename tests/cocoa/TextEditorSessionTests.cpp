@@ -405,6 +405,49 @@ TEST_F(TextEditorSession, ContainedTextIsEditedOnItsPanel)
     EXPECT_GT(lettered, 10) << "the text is drawn over it";
 }
 
+// A click of the body-text tool on a panel makes the panel the text's container and
+// opens the editor on the panel, with no new frame, as often as the panel is clicked; a
+// frame dragged afterwards is edited itself.
+TEST_F(TextEditorSession, ABodyTextClickOnAPanelEditsThePanel)
+{
+    choose(kShapeTool);
+    drag({ 100, 120 }, { { 340, 300 } });
+    ObjectRecHandle panel = gTopObjectHandle;
+    ASSERT_TRUE(panel && IsPanelKind(lv::kind_of(panel)));
+    SelectAllObjects(false);
+    const std::size_t count = live().size();
+    choose(kBodyTextTool);
+    drag({ 200, 220 }, {});
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    EXPECT_EQ(lv::cocoa_text_view()->curContainerPanelObject(), panel);
+    ObjectRecHandle text = lv::cocoa_text_view()->curContainerTextObject();
+    ASSERT_TRUE(lv::text_data(text));
+    EXPECT_EQ((*panel)->containerPartner, text);
+    EXPECT_EQ(live().size(), count + 1) << "only the panel's text was made";
+    type("Held");
+    press(kVK_ANSI_KeypadEnter, 3);
+    ASSERT_FALSE(IsCocoaTextEditorVisible());
+    EXPECT_EQ(lv::object_text(text), u"Held");
+
+    // The tool stays chosen: a second click on the panel edits the text it now holds.
+    ASSERT_EQ(gCurrentTool, kBodyTextTool);
+    drag({ 200, 220 }, {});
+    ASSERT_TRUE(IsCocoaTextEditorVisible()) << "the second click opens the editor again";
+    EXPECT_EQ(lv::cocoa_text_view()->curContainerTextObject(), text);
+    EXPECT_EQ(editor_text(), u"Held");
+    press(kVK_ANSI_KeypadEnter, 3);
+
+    // A frame dragged away from the panel opens the editor on the new frame's text, not on
+    // the panel edited before.
+    drag({ 400, 120 }, { { 500, 300 } });
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    ObjectRecHandle frame = lv::cocoa_text_view()->curContainerPanelObject();
+    EXPECT_NE(frame, panel);
+    EXPECT_TRUE(frame && IsPanelKind(lv::kind_of(frame)));
+    EXPECT_NE(lv::cocoa_text_view()->curContainerTextObject(), text);
+    EXPECT_EQ(lv::object_text(text), u"Held");
+}
+
 // Reopened from the menus' command, the editor shows the text again; Escape closes it
 // without writing back.
 TEST_F(TextEditorSession, EscapeClosesWithoutWritingBack)

@@ -13,6 +13,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "platform/appkit/FontManager.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Menus.h"
@@ -446,6 +447,50 @@ TEST_F(TextEditorSession, ABodyTextClickOnAPanelEditsThePanel)
     EXPECT_TRUE(frame && IsPanelKind(lv::kind_of(frame)));
     EXPECT_NE(lv::cocoa_text_view()->curContainerTextObject(), text);
     EXPECT_EQ(lv::object_text(text), u"Held");
+}
+
+// New texts take the font the text tool offers: a headline the bold 24-point headline
+// face, body text the 12-point system font, start-up having made the system font the
+// font panel's. A font the user chose is kept for every new text.
+TEST_F(TextEditorSession, NewTextsTakeTheToolsDefaultFont)
+{
+    ASSERT_TRUE(NSFontManager::sharedFontManager().selectedFont()) << "start-up chose a font for new text";
+    const std::optional<NSFont> system = NSFont::systemFontOfSize(12);
+    ASSERT_TRUE(system);
+    EXPECT_EQ(NSFontManager::sharedFontManager().selectedFont()->fontName(), system->fontName());
+    auto font_of = [](ObjectRecHandle text) {
+        ZQTextStorage* s = lv::text_storage((*text)->nsTextStorage);
+        EXPECT_TRUE(s && s->length() > 0);
+        return s && s->length() ? s->attributesAtIndex(0).font : std::nullopt;
+    };
+
+    ObjectRecHandle headline = click_new_headline({ 260, 100 });
+    press(kVK_ANSI_KeypadEnter, 3);
+    const std::optional<NSFont> h = font_of(headline);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->pointSize, 24);
+    EXPECT_NE(h->fontName().find("Bold"), std::string::npos) << h->fontName();
+
+    choose(kBodyTextTool);
+    drag({ 400, 100 }, { { 500, 300 } });
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    ObjectRecHandle body = lv::cocoa_text_view()->curContainerTextObject();
+    press(kVK_ANSI_KeypadEnter, 3);
+    const std::optional<NSFont> b = font_of(body);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->pointSize, 12);
+    EXPECT_EQ(b->fontName(), system->fontName());
+
+    // A font chosen by the user stays the font of new text, headlines included.
+    SelectAllObjects(false);
+    NSFontManager::sharedFontManager().setSelectedFont(NSFont::named("Times-Roman", 30));
+    ZQController::sharedZQController()->handleZQDocChangeFontIfAppropriate();
+    ObjectRecHandle chosen = click_new_headline({ 600, 100 });
+    press(kVK_ANSI_KeypadEnter, 3);
+    const std::optional<NSFont> c = font_of(chosen);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->pointSize, 30);
+    EXPECT_EQ(c->fontName(), NSFont::named("Times-Roman", 30)->fontName());
 }
 
 // Reopened from the menus' command, the editor shows the text again; Escape closes it

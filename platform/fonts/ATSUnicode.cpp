@@ -1062,32 +1062,36 @@ OSStatus cursor_stops(ATSUTextLayout layout, UniCharArrayOffset offset, std::vec
     return noErr;
 }
 
+// The stop after (or before) the old offset; the old offset itself at either end.
+OSStatus step_cursor(ATSUTextLayout layout, UniCharArrayOffset oldOffset, bool forward, UniCharArrayOffset* newOffset)
+{
+    if (!newOffset)
+        return paramErr;
+    std::vector<UniCharArrayOffset> stops;
+    if (OSStatus err = cursor_stops(layout, oldOffset, &stops))
+        return err;
+    if (forward) {
+        auto it = std::upper_bound(stops.begin(), stops.end(), oldOffset);
+        *newOffset = it == stops.end() ? oldOffset : *it;
+    } else {
+        auto it = std::lower_bound(stops.begin(), stops.end(), oldOffset);
+        *newOffset = it == stops.begin() ? oldOffset : *std::prev(it);
+    }
+    return noErr;
+}
+
 }
 
 OSStatus ATSUNextCursorPosition(ATSUTextLayout layout, UniCharArrayOffset oldOffset, ATSUCursorMovementType,
     UniCharArrayOffset* newOffset)
 {
-    if (!newOffset)
-        return paramErr;
-    std::vector<UniCharArrayOffset> stops;
-    if (OSStatus err = cursor_stops(layout, oldOffset, &stops))
-        return err;
-    auto it = std::upper_bound(stops.begin(), stops.end(), oldOffset);
-    *newOffset = it == stops.end() ? oldOffset : *it;
-    return noErr;
+    return step_cursor(layout, oldOffset, true, newOffset);
 }
 
 OSStatus ATSUPreviousCursorPosition(ATSUTextLayout layout, UniCharArrayOffset oldOffset, ATSUCursorMovementType,
     UniCharArrayOffset* newOffset)
 {
-    if (!newOffset)
-        return paramErr;
-    std::vector<UniCharArrayOffset> stops;
-    if (OSStatus err = cursor_stops(layout, oldOffset, &stops))
-        return err;
-    auto it = std::lower_bound(stops.begin(), stops.end(), oldOffset);
-    *newOffset = it == stops.begin() ? oldOffset : *std::prev(it);
-    return noErr;
+    return step_cursor(layout, oldOffset, false, newOffset);
 }
 
 // ---- Drawing -------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // golden images: a headline of one style and one of several styles in their rectangles,
 // a headline in an arched envelope, and body text held by a circle panel.
 #include "../render/RenderFixture.h"
+#include "support/GoldenImages.h"
 
 #include "cocoa/ZQTextStorage.h"
 #include "model/ActiveObject.h"
@@ -10,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -36,7 +35,7 @@ TextAttributes attributes(const char* name, double size, NSColor colour = { 0, 0
 
 class TextObjectRendering : public RenderTest {
 protected:
-    // A navy fill with a thin outline, no shadow.
+    // A navy fill, no outline or shadow.
     static StyleSpec plain_style()
     {
         StyleSpec s;
@@ -49,18 +48,6 @@ protected:
         lv::text_storage((*h)->nsTextStorage)->setAttributedString(text);
         apply_style(h, plain_style());
         return h;
-    }
-    void compare_with_golden(const std::string& name, const Image& actual)
-    {
-        write_png(test_output_dir() + "/" + name + ".png", actual.view());
-        const std::string golden = fixture_path("cocoa/" + name + ".png");
-        if (std::getenv("LV_UPDATE_GOLDENS")) {
-            std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-            ASSERT_TRUE(write_png(golden, actual.view()));
-        }
-        Image expected;
-        ASSERT_TRUE(read_png(golden, expected)) << "no golden image " << golden;
-        EXPECT_TRUE(ImagesMatch(name, actual.view(), expected.view(), kGoldenTolerance));
     }
 };
 
@@ -82,5 +69,5 @@ TEST_F(TextObjectRendering, HeadlinesOfOneAndSeveralStylesInTheirRectanglesAndAn
     (*arched)->set_active(0);
 
     draw_all(page.world);
-    compare_with_golden("rendered_headlines", page.image());
+    EXPECT_TRUE(MatchesGolden("cocoa/rendered_headlines.png", page.image().view(), kGoldenTolerance));
 }

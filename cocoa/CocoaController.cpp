@@ -10,6 +10,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/SelectionQueries.h"
+#include "platform/appkit/FontManager.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/cf/CFArray.h"
 #include "platform/cf/CFNumber.h"
@@ -205,6 +206,8 @@ void lv::reset_cocoa_layer()
     gSuspendFillSeriesColoring = 0;
     gFillSeriesUnit = 0;
     gPendingFontPanelAction = 0;
+    gUserChangedFontPanelFont = 0;
+    NSFontManager::sharedFontManager().setSelectedFont(std::nullopt);
     gCurTextBox = {};
     gCurGlyphBox = {};
     gCurGlyphIndex = 0;

@@ -9,6 +9,7 @@
 #include "cocoa/ContainerPivots.h"
 #include "cocoa/DelayedAlerts.h"
 #include "cocoa/DistortionSettings.h"
+#include "cocoa/FontMenus.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/PlainFunctionBridge.h"
 #include "cocoa/PrinterPopupMenus.h"

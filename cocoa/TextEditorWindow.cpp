@@ -25,6 +25,7 @@
 #include "postscript/CustomPathLibrary.h"
 #include "postscript/EPSPathReader.h"
 #include "render/ObjectRendering.h"
+#include "shell/CreationFromDrags.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
@@ -39,7 +40,7 @@
 #include <cmath>
 #include <memory>
 
-ObjectRecHandle gEditorContainerPanel;
+ObjectRecHandle& gEditorContainerPanel = gTextContainerObject;
 ObjectRecHandle gPendingEditorObject;
 WindowRef gCocoaTextEditingWindowRef = nullptr;
 Rect gEditorTextRect {};

@@ -17,9 +17,11 @@
 class ZQTextStorage;
 class ZQTextView;
 
-// The container panel whose text the editor edits (none for free text), and an object
-// named for the next opening of the editor, used once.
-extern ObjectRecHandle gEditorContainerPanel;
+// The container panel whose text the editor edits (none for free text): the panel the
+// body-text tool made or clicked (`gTextContainerObject`), one variable under both names
+// so that the editor opens on the panel the tool chose. And an object named for the next
+// opening of the editor, used once.
+extern ObjectRecHandle& gEditorContainerPanel;
 extern ObjectRecHandle gPendingEditorObject;
 // The editor's window once it is made; null before.
 extern WindowRef gCocoaTextEditingWindowRef;

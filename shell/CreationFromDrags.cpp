@@ -1,5 +1,6 @@
 #include "shell/CreationFromDrags.h"
 
+#include "cocoa/CocoaServices.h"
 #include "foundation/PlaneGeometry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -121,6 +122,8 @@ void CreateTextFromDrag(WindowRef window, Boolean defaultSized)
     SelectAllObjects(false);
     const SInt16 shapeIndex = gCurShapeIndex;
     const unsigned kind = IsCircleShapePreset(shapeIndex) ? kCircleTextObject : kTextObject;
+    // A headline takes the headline font unless the user has chosen one.
+    SetDefaultFontPanelFont(false);
     if (!NewObject(gFeedbackRect, kind, nullptr, true, 0))
         return;
     ObjectRecHandle h = gTopObjectHandle;
@@ -145,6 +148,10 @@ void CreatePanelFromDrag(WindowRef window)
     const bool arc = gCurrentShapeVariant == kArcVariant && gCurrentTool != kBodyTextTool;
     const SInt16 shapeIndex = gCurShapeIndex;
     const unsigned kind = arc || IsCircleShapePreset(shapeIndex) ? kCirclePanelObject : kPanelObject;
+    // The body text the panel is made for takes the system font unless the user has
+    // chosen one.
+    if (gCurrentTool == kBodyTextTool)
+        SetDefaultFontPanelFont(true);
     if (!NewObject(gFeedbackRect, kind, nullptr, true, 0))
         return;
     ObjectRecHandle h = gTopObjectHandle;

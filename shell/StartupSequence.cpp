@@ -111,6 +111,8 @@ void RunStartupSequence()
     LoadMeasurementUnit();
     // Saving and exporting offer the default document name until the user names a file.
     InitDefaultNameStrings();
+    // New text takes the system font until the user chooses one.
+    SetDefaultFontPanelFont(true);
     LoadGuideColor();
     ClearAllGuides();
     // The toolbar window, built first, takes its room at the top of the screen.

@@ -146,10 +146,13 @@ std::vector<DemoLineRange> DemoHighlightRanges(const DemoWindowRecord& record)
     const UniCharArrayOffset end = start + record.selection.length;
     UniCharArrayOffset lineStart = 0;
     Fixed top = record.originV - record.ascent;
-    for (UniCharArrayOffset lineEnd : record.lineEnds) {
+    for (std::size_t line = 0; line < record.lineEnds.size(); ++line) {
+        const UniCharArrayOffset lineEnd = record.lineEnds[line];
         const UniCharArrayOffset a = std::max(start, lineStart), b = std::min(end, lineEnd);
-        if (a < b)
-            out.push_back({ a, b - a, top, top + record.lineHeight });
+        // A caret (an empty range) stands on the line it starts, the last line at the end.
+        const bool caret = start == end && start >= lineStart && (start < lineEnd || line + 1 == record.lineEnds.size());
+        if (a < b || caret)
+            out.push_back({ a, b > a ? b - a : 0, top, top + record.lineHeight });
         lineStart = lineEnd;
         top += record.lineHeight;
     }
@@ -163,6 +166,22 @@ bool is_word_character(UniChar c)
     return c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '.' && c != ',' && c != '!' && c != '?';
 }
 
+}
+
+OSStatus MoveDemoCaret(DemoWindowRecord& record, Boolean forward)
+{
+    if (!record.layout)
+        return paramErr;
+    DemoSelection& sel = record.selection;
+    const UniCharArrayOffset from = std::min<UniCharArrayOffset>(sel.start, UniCharArrayOffset(record.text.size()));
+    UniCharArrayOffset to = from;
+    const OSStatus err = forward ? ATSUNextCursorPosition(record.layout, from, kATSUByTypographicCluster, &to)
+                                 : ATSUPreviousCursorPosition(record.layout, from, kATSUByTypographicCluster, &to);
+    if (err)
+        return err;
+    sel.start = to;
+    sel.length = 0;
+    return noErr;
 }
 
 void MoveDemoSelection(DemoWindowRecord& record, DemoSelectionMove move)

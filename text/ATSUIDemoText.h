@@ -62,7 +62,8 @@ struct DemoLineRange {
     Fixed top;
     Fixed bottom;
 };
-// The highlighted range cut at the line ends, one entry per line it touches.
+// The highlighted range cut at the line ends, one entry per line it touches; a caret (an
+// empty range) is one empty entry on its line.
 std::vector<DemoLineRange> DemoHighlightRanges(const DemoWindowRecord& record);
 
 // The buttons of the highlighting window, each keeping the range within the text.
@@ -75,6 +76,10 @@ enum DemoSelectionMove {
     kDemoShorter,         // "--": one character fewer
 };
 void MoveDemoSelection(DemoWindowRecord& record, DemoSelectionMove move);
+
+// The arrow keys: the caret (an empty selection, at the selection's start) moves one
+// cluster forward or back, never into a cluster and never past either end of the text.
+OSStatus MoveDemoCaret(DemoWindowRecord& record, Boolean forward);
 
 // The text offset of a click (window coordinates): 0 left of the text, the text end below
 // the last line, else the caret offset nearest the click on the line it hits.

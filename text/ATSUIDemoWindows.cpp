@@ -9,6 +9,7 @@
 #include "platform/quartz/QuartzPorts.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "text/ATSUIAttributes.h"
 
@@ -58,6 +59,14 @@ OSStatus demo_window_event(EventHandlerCallRef, EventRef event, void* data)
     if (GetEventClass(event) == kEventClassWindow && GetEventKind(event) == kEventWindowClose) {
         CloseDemoWindow(window);
         return noErr;
+    }
+    if (GetEventClass(event) == kEventClassKeyboard
+        && (GetEventKind(event) == kEventRawKeyDown || GetEventKind(event) == kEventRawKeyRepeat)) {
+        UInt32 code = 0;
+        if (GetEventParameter(event, kEventParamKeyCode, typeUInt32, nullptr, sizeof code, nullptr, &code) == noErr
+            && HandleDemoWindowKey(window, UInt16(code)))
+            return noErr;
+        return eventNotHandledErr;
     }
     if (GetEventClass(event) == kEventClassCommand && GetEventKind(event) == kEventCommandProcess) {
         HICommand command {};
@@ -146,9 +155,10 @@ WindowRef open_demo_window(const char* titleText, SInt32 kind, std::u16string_vi
         const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
         (void)InstallControlEventHandler(pane, draw_text_pane, 1, &draw, window, nullptr); // drawn on opening anyway
     }
-    static const EventTypeSpec kEvents[]
-        = { { kEventClassWindow, kEventWindowClose }, { kEventClassCommand, kEventCommandProcess } };
-    InstallWindowEventHandler(window, NewEventHandlerUPP(demo_window_event), 2, kEvents, window, nullptr);
+    static const EventTypeSpec kEvents[] = { { kEventClassWindow, kEventWindowClose },
+        { kEventClassCommand, kEventCommandProcess }, { kEventClassKeyboard, kEventRawKeyDown },
+        { kEventClassKeyboard, kEventRawKeyRepeat } };
+    InstallWindowEventHandler(window, NewEventHandlerUPP(demo_window_event), 4, kEvents, window, nullptr);
     (void)BreakDemoWindowLines(*record, text_width(window)); // a failed break draws one line
     ShowWindow(window);
     DrawDemoWindowText(window);
@@ -223,6 +233,7 @@ void DrawDemoWindowText(WindowRef window)
         for (const DemoLineRange& part : DemoHighlightRanges(*record)) {
             Fixed left = 0, right = 0;
             part_extent(*record, part, &left, &right);
+            right = std::max(right, left + (1 << 16)); // a caret is one pixel wide
             const Rect r { SInt16(FixRound(part.top)), SInt16(FixRound(record->originH + left)),
                 SInt16(FixRound(part.bottom)), SInt16(FixRound(record->originH + right)) };
             PaintRect(&r);
@@ -283,6 +294,19 @@ Boolean HandleDemoWindowCommand(WindowRef window, UInt32 command)
         handled = true;
     }
     if (!handled)
+        return false;
+    Rect bounds;
+    GetWindowPortBounds(window, &bounds);
+    InvalWindowRect(window, &bounds);
+    return true;
+}
+
+Boolean HandleDemoWindowKey(WindowRef window, UInt16 keyCode)
+{
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    if (!record || record->kind != kDemoHighlightingWindow || (keyCode != kVK_LeftArrow && keyCode != kVK_RightArrow))
+        return false;
+    if (MoveDemoCaret(*record, keyCode == kVK_RightArrow) != noErr)
         return false;
     Rect bounds;
     GetWindowPortBounds(window, &bounds);

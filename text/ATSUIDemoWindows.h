@@ -36,5 +36,8 @@ void DrawDemoWindowText(WindowRef window);
 // The buttons' commands (the selection moves only in the highlighting window); false for
 // any other.
 Boolean HandleDemoWindowCommand(WindowRef window, UInt32 command);
+// The arrow keys of the highlighting window move the caret one cluster; false for any
+// other key or window.
+Boolean HandleDemoWindowKey(WindowRef window, UInt16 keyCode);
 // Releases the record and disposes of the window.
 void CloseDemoWindow(WindowRef window);

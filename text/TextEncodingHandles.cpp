@@ -301,6 +301,14 @@ OSStatus ConvertUnicodeToTextEditDefault(Handle utf16Text, Handle textDest, Hand
     return status;
 }
 
+OSStatus ResetUnicodeStyleStream(Handle styleStream)
+{
+    if (!styleStream)
+        return paramErr;
+    HandleStates states { styleStream };
+    return reset_stream(styleStream);
+}
+
 OSStatus AppendUnicodeStyleRun(Handle styleStream, const ScrpSTElement* element, UInt32 runLength)
 {
     if (!styleStream || !element)

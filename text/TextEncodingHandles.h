@@ -45,6 +45,8 @@ OSStatus ConvertUTF8ToUTF16Handle(Handle utf8Source, Handle utf16Dest);
 OSStatus ConvertUnicodeStyledToTextEdit(Handle utf16Text, Handle styleStream, Handle textDest, Handle stylDest);
 // As above with one run in the application font over the whole text.
 OSStatus ConvertUnicodeToTextEditDefault(Handle utf16Text, Handle textDest, Handle stylDest);
+// Makes the handle an empty style stream: the header alone, no runs.
+OSStatus ResetUnicodeStyleStream(Handle styleStream);
 // Appends to the stream a run of `runLength` UTF-16 units styled as the element says.
 OSStatus AppendUnicodeStyleRun(Handle styleStream, const ScrpSTElement* element, UInt32 runLength);
 // UTF-16 text and a stream with one run in the application font and size, plain, black.

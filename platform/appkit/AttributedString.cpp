@@ -15,6 +15,14 @@ std::optional<NSFont> NSFont::named(std::string_view name, double size)
     return NSFont { std::move(face), size };
 }
 
+std::optional<NSFont> NSFont::systemFontOfSize(double size)
+{
+    auto face = lv::font_for_number(systemFont);
+    if (!face)
+        return std::nullopt;
+    return NSFont { std::move(face), size };
+}
+
 std::string NSFont::fontName() const { return face ? face->postscript_name() : std::string(); }
 std::string NSFont::familyName() const { return face ? face->family() : std::string(); }
 

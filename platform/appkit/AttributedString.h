@@ -34,6 +34,9 @@ struct NSFont {
 
     // The face of a PostScript or family name at a size; nullopt when no font is installed.
     static std::optional<NSFont> named(std::string_view name, double size);
+    // The system font (the stand-in for the classic system family); nullopt when no font
+    // is installed.
+    static std::optional<NSFont> systemFontOfSize(double size);
     std::string fontName() const;   // PostScript name
     std::string familyName() const;
     double ascender() const;        // points, positive

@@ -1035,6 +1035,65 @@ OSStatus ATSUOffsetToPosition(ATSUTextLayout layout, UniCharArrayOffset offset, 
     return noErr;
 }
 
+namespace {
+
+// The offsets a caret may stand at: each cluster's first character and the text's end.
+OSStatus cursor_stops(ATSUTextLayout layout, UniCharArrayOffset offset, std::vector<UniCharArrayOffset>* stops)
+{
+    if (!valid(layout))
+        return kATSUInvalidTextLayoutErr;
+    if (offset < layout->offset || offset > layout->offset + layout->length)
+        return kATSUInvalidTextRangeErr;
+    const LineShape line = shape_line(layout, layout->offset, layout->length);
+    stops->clear();
+    for (const Placed& g : line.glyphs)
+        stops->push_back(g.charIndex);
+    // Line and paragraph breaks draw no glyph but are characters of their own.
+    const UniCharArrayOffset end = layout->offset + layout->length;
+    for (UniCharArrayOffset i = layout->offset; layout->text && i < end; ++i)
+        if (const UniChar c = layout->text[i]; c < 0x20 || c == 0x2028 || c == 0x2029) {
+            stops->push_back(i);
+            stops->push_back(i + 1);
+        }
+    stops->push_back(layout->offset);
+    stops->push_back(end);
+    std::sort(stops->begin(), stops->end());
+    stops->erase(std::unique(stops->begin(), stops->end()), stops->end());
+    return noErr;
+}
+
+// The stop after (or before) the old offset; the old offset itself at either end.
+OSStatus step_cursor(ATSUTextLayout layout, UniCharArrayOffset oldOffset, bool forward, UniCharArrayOffset* newOffset)
+{
+    if (!newOffset)
+        return paramErr;
+    std::vector<UniCharArrayOffset> stops;
+    if (OSStatus err = cursor_stops(layout, oldOffset, &stops))
+        return err;
+    if (forward) {
+        auto it = std::upper_bound(stops.begin(), stops.end(), oldOffset);
+        *newOffset = it == stops.end() ? oldOffset : *it;
+    } else {
+        auto it = std::lower_bound(stops.begin(), stops.end(), oldOffset);
+        *newOffset = it == stops.begin() ? oldOffset : *std::prev(it);
+    }
+    return noErr;
+}
+
+}
+
+OSStatus ATSUNextCursorPosition(ATSUTextLayout layout, UniCharArrayOffset oldOffset, ATSUCursorMovementType,
+    UniCharArrayOffset* newOffset)
+{
+    return step_cursor(layout, oldOffset, true, newOffset);
+}
+
+OSStatus ATSUPreviousCursorPosition(ATSUTextLayout layout, UniCharArrayOffset oldOffset, ATSUCursorMovementType,
+    UniCharArrayOffset* newOffset)
+{
+    return step_cursor(layout, oldOffset, false, newOffset);
+}
+
 // ---- Drawing -------------------------------------------------------------------------
 
 OSStatus ATSUDrawText(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length, ATSUTextMeasurement x,

@@ -159,6 +159,22 @@ OSStatus ATSUClearSoftLineBreaks(ATSUTextLayout layout);
 // The caret position (Fixed points from the line start) before the character at `offset`.
 OSStatus ATSUOffsetToPosition(ATSUTextLayout layout, UniCharArrayOffset offset, ATSUTextMeasurement* position);
 
+// Caret movement through the layout's text one cluster at a time: a cluster is what the
+// shaper draws as one unit (a base with its marks, a ligature, a surrogate pair), so the
+// caret never stops inside one. The movement type is accepted for every kind and moves
+// by cluster. At either end of the text the offset stays where it is.
+using ATSUCursorMovementType = UInt16;
+enum : ATSUCursorMovementType {
+    kATSUByCharacter = 0,
+    kATSUByTypographicCluster = 1,
+    kATSUByWord = 2,
+    kATSUByCharacterCluster = 3,
+};
+OSStatus ATSUNextCursorPosition(ATSUTextLayout layout, UniCharArrayOffset oldOffset,
+    ATSUCursorMovementType movementType, UniCharArrayOffset* newOffset);
+OSStatus ATSUPreviousCursorPosition(ATSUTextLayout layout, UniCharArrayOffset oldOffset,
+    ATSUCursorMovementType movementType, UniCharArrayOffset* newOffset);
+
 // Draws the range as one line with its origin at (x, y) in the layout's Quartz context
 // (kATSUCGContextTag, y up) or, without one, in the current port (x, y in port pixels;
 // kATSUUseGrafPortPenLoc for both means the pen).

@@ -13,6 +13,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "platform/appkit/FontManager.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Menus.h"
@@ -400,6 +401,93 @@ TEST_F(TextEditorSession, ContainedTextIsEditedOnItsPanel)
         }
     EXPECT_GT(blue, area / 2) << "the panel's fill shows behind the text";
     EXPECT_GT(lettered, 10) << "the text is drawn over it";
+}
+
+// A click of the body-text tool on a panel makes the panel the text's container and
+// opens the editor on the panel, with no new frame, as often as the panel is clicked; a
+// frame dragged afterwards is edited itself.
+TEST_F(TextEditorSession, ABodyTextClickOnAPanelEditsThePanel)
+{
+    choose(kShapeTool);
+    drag({ 100, 120 }, { { 340, 300 } });
+    ObjectRecHandle panel = gTopObjectHandle;
+    ASSERT_TRUE(panel && IsPanelKind(lv::kind_of(panel)));
+    SelectAllObjects(false);
+    const std::size_t count = live().size();
+    choose(kBodyTextTool);
+    drag({ 200, 220 }, {});
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    EXPECT_EQ(lv::cocoa_text_view()->curContainerPanelObject(), panel);
+    ObjectRecHandle text = lv::cocoa_text_view()->curContainerTextObject();
+    ASSERT_TRUE(lv::text_data(text));
+    EXPECT_EQ((*panel)->containerPartner, text);
+    EXPECT_EQ(live().size(), count + 1) << "only the panel's text was made";
+    type("Held");
+    press(kVK_ANSI_KeypadEnter, 3);
+    ASSERT_FALSE(IsCocoaTextEditorVisible());
+    EXPECT_EQ(lv::object_text(text), u"Held");
+
+    // The tool stays chosen: a second click on the panel edits the text it now holds.
+    ASSERT_EQ(gCurrentTool, kBodyTextTool);
+    drag({ 200, 220 }, {});
+    ASSERT_TRUE(IsCocoaTextEditorVisible()) << "the second click opens the editor again";
+    EXPECT_EQ(lv::cocoa_text_view()->curContainerTextObject(), text);
+    EXPECT_EQ(editor_text(), u"Held");
+    press(kVK_ANSI_KeypadEnter, 3);
+
+    // A frame dragged away from the panel opens the editor on the new frame's text, not on
+    // the panel edited before.
+    drag({ 400, 120 }, { { 500, 300 } });
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    ObjectRecHandle frame = lv::cocoa_text_view()->curContainerPanelObject();
+    EXPECT_NE(frame, panel);
+    EXPECT_TRUE(frame && IsPanelKind(lv::kind_of(frame)));
+    EXPECT_NE(lv::cocoa_text_view()->curContainerTextObject(), text);
+    EXPECT_EQ(lv::object_text(text), u"Held");
+}
+
+// New texts take the font the text tool offers: a headline the bold 24-point headline
+// face, body text the 12-point system font, start-up having made the system font the
+// font panel's. A font the user chose is kept for every new text.
+TEST_F(TextEditorSession, NewTextsTakeTheToolsDefaultFont)
+{
+    ASSERT_TRUE(NSFontManager::sharedFontManager().selectedFont()) << "start-up chose a font for new text";
+    const std::optional<NSFont> system = NSFont::systemFontOfSize(12);
+    ASSERT_TRUE(system);
+    EXPECT_EQ(NSFontManager::sharedFontManager().selectedFont()->fontName(), system->fontName());
+    auto font_of = [](ObjectRecHandle text) {
+        ZQTextStorage* s = lv::text_storage((*text)->nsTextStorage);
+        EXPECT_TRUE(s && s->length() > 0);
+        return s && s->length() ? s->attributesAtIndex(0).font : std::nullopt;
+    };
+
+    ObjectRecHandle headline = click_new_headline({ 260, 100 });
+    press(kVK_ANSI_KeypadEnter, 3);
+    const std::optional<NSFont> h = font_of(headline);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->pointSize, 24);
+    EXPECT_NE(h->fontName().find("Bold"), std::string::npos) << h->fontName();
+
+    choose(kBodyTextTool);
+    drag({ 400, 100 }, { { 500, 300 } });
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    ObjectRecHandle body = lv::cocoa_text_view()->curContainerTextObject();
+    press(kVK_ANSI_KeypadEnter, 3);
+    const std::optional<NSFont> b = font_of(body);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->pointSize, 12);
+    EXPECT_EQ(b->fontName(), system->fontName());
+
+    // A font chosen by the user stays the font of new text, headlines included.
+    SelectAllObjects(false);
+    NSFontManager::sharedFontManager().setSelectedFont(NSFont::named("Times-Roman", 30));
+    ZQController::sharedZQController()->handleZQDocChangeFontIfAppropriate();
+    ObjectRecHandle chosen = click_new_headline({ 600, 100 });
+    press(kVK_ANSI_KeypadEnter, 3);
+    const std::optional<NSFont> c = font_of(chosen);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->pointSize, 30);
+    EXPECT_EQ(c->fontName(), NSFont::named("Times-Roman", 30)->fontName());
 }
 
 // Reopened from the menus' command, the editor shows the text again; Escape closes it

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace lv::test;
 
 namespace {
@@ -85,12 +88,17 @@ TEST_F(PathCombineTest, KnockOutCutsEachObjectByThoseInFrontUnderOneUndoStep)
     EXPECT_TRUE((*front)->active() && (*middle)->active() && (*back)->active());
 
     // One snapshot taken before the first cut: undo goes back past the whole knock-out.
-    // FIXME: restoring the snapshot (PerformUndo) is checked once the document reader no
-    // longer keeps a handle it makes on first use (the fixture counts it as a leak).
     ASSERT_TRUE(CurrentUndoRecord());
     EXPECT_EQ(CurrentUndoRecord()->operation, kUndoSnapshot);
     EXPECT_TRUE(CurrentUndoRecord()->undoIsValid);
-    (void)before;
+    PerformUndo();
+    std::vector<std::string> after;
+    for (ObjectRecHandle o = gTopObjectHandle; o; o = (*o)->NextObjectRecH)
+        if (!(*o)->deleted())
+            after.push_back(path_of(o));
+    ASSERT_EQ(after.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(after[std::size_t(i)], before[i]) << "object " << i << " from the front";
     ResetUndo();
 }
 

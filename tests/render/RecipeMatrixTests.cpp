@@ -5,13 +5,12 @@
 #include "render/CompositeRecipes.h"
 #include "render/DrawObject.h"
 #include "render/RenderFixture.h"
+#include "support/GoldenImages.h"
 
 #include "model/ObjectAccess.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 
 namespace {
@@ -30,15 +29,7 @@ constexpr int kGoldenTolerance = 6;
 
 void compare_with_golden(const std::string& name, const Image& actual)
 {
-    write_png(test_output_dir() + "/" + name + ".png", actual.view());
-    std::string golden = fixture_path("render/" + name + ".png");
-    if (std::getenv("LV_UPDATE_GOLDENS")) {
-        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-        ASSERT_TRUE(write_png(golden, actual.view()));
-    }
-    Image expected;
-    ASSERT_TRUE(read_png(golden, expected)) << "no golden image " << golden;
-    EXPECT_TRUE(ImagesMatch(name, actual.view(), expected.view(), kGoldenTolerance));
+    EXPECT_TRUE(MatchesGolden("render/" + name + ".png", actual.view(), kGoldenTolerance));
 }
 
 struct FillKind {

@@ -17,6 +17,7 @@
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
 #include "model/ShapeConversions.h"
+#include "model/TextObjectFonts.h"
 #include "paths/PathNodeList.h"
 #include "render/ObjectRendering.h"
 #include "shell/PageViewState.h"
@@ -90,6 +91,7 @@ protected:
         StartCocoaLayer();
         m_handles = lv::live_handle_count();
         m_storages = lv::live_text_storage_count();
+        m_fontTableBefore = gUsedFontTable;
         gPageSize = { 792, 612 };
         gZoomPercent = 100;
         RecomputePageViewRects();
@@ -112,6 +114,13 @@ protected:
             *rgn = nullptr;
         }
         lv::reset_cocoa_layer();
+        // The document reader makes its used-font table on its first read (an undo snapshot
+        // restored is one) and keeps it for the process: one the test made goes, so that
+        // the count below sees only what the test's objects left.
+        if (gUsedFontTable && gUsedFontTable != m_fontTableBefore) {
+            DisposeHandle(gUsedFontTable);
+            gUsedFontTable = m_fontTableBefore;
+        }
         EXPECT_EQ(lv::live_handle_count(), m_handles) << "handles left after disposing the documents";
         EXPECT_EQ(lv::live_text_storage_count(), m_storages);
         gZoomPercent = 100;
@@ -187,6 +196,7 @@ protected:
     std::vector<std::unique_ptr<WindowControlBlock>> m_others;
     std::size_t m_handles = 0;
     std::size_t m_storages = 0;
+    Handle m_fontTableBefore;
     DetachedObjects m_detached;
 };
 

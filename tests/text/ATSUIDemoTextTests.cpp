@@ -219,3 +219,32 @@ TEST_F(DemoTextTest, ClicksPlaceTheCaretDoubleClicksSelectAWordDragsExtend)
 }
 
 }
+
+// The arrow keys move the caret one cluster at a time: over an accented letter made of a
+// base and a combining mark in one step, onto and off a line break, and never past either
+// end; the caret shows as an empty range on its line.
+TEST_F(DemoTextTest, ArrowKeysMoveTheCaretByCluster)
+{
+    const std::u16string s = u"ae\u0301b\ncd";
+    std::vector<UniChar> text(s.begin(), s.end());
+    ASSERT_EQ(SetDemoWindowText(record, text, { UniCharCount(text.size()) }, { style_of(14) }), noErr);
+    ASSERT_EQ(BreakDemoWindowLines(record, 300 << 16), noErr);
+    record.selection = { 0, 3 };
+    const UniCharArrayOffset forward[] = { 1, 3, 4, 5, 6, 7, 7 };
+    for (UniCharArrayOffset expected : forward) {
+        ASSERT_EQ(MoveDemoCaret(record, true), noErr);
+        EXPECT_EQ(record.selection.start, expected);
+        EXPECT_EQ(record.selection.length, 0u);
+    }
+    const UniCharArrayOffset back[] = { 6, 5, 4, 3, 1, 0, 0 };
+    for (UniCharArrayOffset expected : back) {
+        ASSERT_EQ(MoveDemoCaret(record, false), noErr);
+        EXPECT_EQ(record.selection.start, expected);
+    }
+    record.selection = { 6, 0 };
+    const std::vector<DemoLineRange> parts = DemoHighlightRanges(record);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].start, 6u);
+    EXPECT_EQ(parts[0].length, 0u);
+    EXPECT_GT(parts[0].top, record.originV - record.ascent) << "on the second line";
+}

@@ -1,0 +1,9 @@
+// The font the font panel offers new text, and the font and size choices of the menus.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+// The font new text takes: unless the user has chosen a font through the panel or the
+// menus, the 12-point system font (`systemFont` true: start-up and body text) or the
+// bold 24-point headline font. Works before the Cocoa layer has started.
+void SetDefaultFontPanelFont(Boolean systemFont);

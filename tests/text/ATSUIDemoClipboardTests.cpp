@@ -1,0 +1,117 @@
+// The demonstration windows' clipboard: "Copy" puts the selection on the clipboard as
+// Unicode text with its style runs and as Mac Roman text with its style table, an empty
+// selection only beeps, and reading prefers the Unicode form.
+#include "text/ATSUIDemoClipboard.h"
+#include "text/ATSUIAttributes.h"
+#include "text/TextEncodingHandles.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Scrap.h"
+#include "platform/toolbox/Sound.h"
+#include "support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DemoClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv::test::reset_program_state();
+        ASSERT_EQ(ClearCurrentScrap(), noErr);
+    }
+    void TearDown() override
+    {
+        DisposeDemoWindowText(record);
+        (void)ClearCurrentScrap(); // nothing of this test stays on the clipboard
+        lv::test::reset_program_state();
+    }
+    ATSUStyle style(const char* font, SInt16 size, Style face)
+    {
+        Str255 name;
+        CopyCStringToPascal(font, name);
+        ATSUStyle s = nullptr;
+        EXPECT_EQ(NewStyleFromFontName(name, size, face, nullptr, &s), noErr);
+        return s;
+    }
+    static std::string flavor(ScrapFlavorType type)
+    {
+        ScrapRef scrap = nullptr;
+        Size size = 0;
+        if (GetCurrentScrap(&scrap) != noErr || GetScrapFlavorSize(scrap, type, &size) != noErr)
+            return "<none>";
+        std::string bytes(std::size_t(size), '\0');
+        EXPECT_EQ(GetScrapFlavorData(scrap, type, &size, bytes.data()), noErr);
+        return bytes;
+    }
+    DemoWindowRecord record;
+};
+
+}
+
+TEST_F(DemoClipboardTest, CopyPutsFourFlavoursAndReadingPrefersUnicode)
+{
+    const std::u16string s = u"Plain caf\u00e9 BOLD tail";
+    std::vector<UniChar> text(s.begin(), s.end());
+    // "Plain café " in Times 12, "BOLD" in Helvetica 18 bold, " tail" in Times 12.
+    ASSERT_EQ(SetDemoWindowText(record, text, { 11, 4, 5 },
+                  { style("Times", 12, 0), style("Helvetica", 18, bold), style("Times", 12, 0) }),
+        noErr);
+    record.selection = { 6, 9 }; // "café BOLD"
+    ASSERT_EQ(CopyDemoSelection(record), noErr);
+
+    const std::string utxt = flavor(kDemoUnicodeTextFlavor);
+    ASSERT_EQ(utxt.size(), 9 * sizeof(UniChar));
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(utxt.data()), 9), u"caf\u00e9 BOLD");
+    EXPECT_EQ(flavor(kDemoPlainTextFlavor), "caf\x8e BOLD") << "Mac Roman";
+    // Two style runs in both style forms: "café " and "BOLD".
+    const std::string styl = flavor(kDemoTextStyleFlavor);
+    ASSERT_GE(styl.size(), 2u);
+    SInt16 count = 0;
+    std::memcpy(&count, styl.data(), 2);
+    EXPECT_EQ(count, 2);
+    const std::string ustl = flavor(kDemoUnicodeStyleFlavor);
+    ASSERT_GE(ustl.size(), std::size_t(kStyleStreamHeaderSize));
+    UInt32 runs = 0;
+    std::memcpy(&runs, ustl.data() + 16, 4);
+    EXPECT_EQ(runs, 2u);
+
+    // Read back: the Unicode text with its runs; the Mac Roman style table converts the same.
+    std::vector<UniChar> read;
+    Handle stream = NewHandle(0);
+    ASSERT_EQ(ReadDemoClipboard(&read, stream), noErr);
+    EXPECT_EQ(std::u16string(read.begin(), read.end()), u"caf\u00e9 BOLD");
+    UInt32 readRuns = 0;
+    ASSERT_GE(GetHandleSize(stream), Size(kStyleStreamHeaderSize));
+    std::memcpy(&readRuns, *stream + 16, 4);
+    EXPECT_EQ(readRuns, 2u);
+    DisposeHandle(stream);
+}
+
+TEST_F(DemoClipboardTest, AnEmptySelectionBeepsAndTheClipboardStays)
+{
+    const std::u16string s = u"Hello World!";
+    std::vector<UniChar> text(s.begin(), s.end());
+    ASSERT_EQ(SetDemoWindowText(record, text, { UniCharCount(text.size()) }, { style("Times", 12, 0) }), noErr);
+    ScrapRef scrap = nullptr;
+    ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
+    ASSERT_EQ(PutScrapFlavor(scrap, kDemoPlainTextFlavor, kScrapFlavorMaskNone, 4, "kept"), noErr);
+    lv::reset_beep_count();
+    record.selection = { 3, 0 };
+    EXPECT_EQ(CopyDemoSelection(record), noErr);
+    EXPECT_EQ(lv::beep_count(), 1);
+    EXPECT_EQ(flavor(kDemoPlainTextFlavor), "kept");
+    EXPECT_EQ(flavor(kDemoUnicodeTextFlavor), "<none>");
+
+    // Mac Roman text alone is read as the text; an empty clipboard says so.
+    std::vector<UniChar> read;
+    ASSERT_EQ(ReadDemoClipboard(&read, nullptr), noErr);
+    EXPECT_EQ(std::u16string(read.begin(), read.end()), u"kept");
+    ASSERT_EQ(ClearCurrentScrap(), noErr);
+    ASSERT_EQ(ReadDemoClipboard(&read, nullptr), noErr);
+    EXPECT_EQ(std::u16string(read.begin(), read.end()), u"Nothing in Clipboard!");
+}

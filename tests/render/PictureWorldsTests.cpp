@@ -288,7 +288,7 @@ TEST_F(PictureWorlds, SmallUtilitiesOfTheReaderAndTheTools)
     text = reinterpret_cast<TextObjectData*>(*content);
     EXPECT_EQ(text->shape.IsCircleRec, 0);
     EXPECT_EQ(SInt32(text->letterSpacing), 0);
-    EXPECT_EQ(text->lineSpacing, 0);
+    EXPECT_EQ(SInt32(text->lineSpacing), 0); // a copy: the packed field is not aligned for a reference
     SetHandleSize(content, 100);
     ResetConvertedShapeOptions(content, false, false); // too small a record: untouched, no overrun
     DisposeHandle(content);

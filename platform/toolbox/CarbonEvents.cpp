@@ -286,6 +286,21 @@ OpaqueEventTargetRef& dispatcher_target()
 
 }
 
+namespace {
+
+// Sends the input to the window as an event of its own; true when the window took it.
+bool send_input_to_window(const lv::InputEvent& in, WindowRef w)
+{
+    EventRef e = event_from_input(in);
+    if (!e)
+        return false;
+    const OSStatus taken = SendEventToEventTarget(e, GetWindowEventTarget(w));
+    ReleaseEvent(e);
+    return taken == noErr;
+}
+
+}
+
 bool lv::key_taken_by_focused_control(const InputEvent& in)
 {
     if (in.kind != InputEvent::KeyDown)
@@ -294,12 +309,7 @@ bool lv::key_taken_by_focused_control(const InputEvent& in)
     ControlRef focus = nullptr;
     if (!w || GetKeyboardFocus(w, &focus) != noErr || !focus || !HIViewIsVisible(focus))
         return false;
-    EventRef e = event_from_input(in);
-    if (!e)
-        return false;
-    const OSStatus taken = SendEventToEventTarget(e, GetWindowEventTarget(w));
-    ReleaseEvent(e);
-    return taken == noErr;
+    return send_input_to_window(in, w);
 }
 
 bool lv::press_taken_by_toolbar(const InputEvent& in)
@@ -309,12 +319,7 @@ bool lv::press_taken_by_toolbar(const InputEvent& in)
     WindowRef w = nullptr;
     if (FindWindow(in.global, &w) != inStructure || !w)
         return false;
-    EventRef e = event_from_input(in);
-    if (!e)
-        return false;
-    const OSStatus taken = SendEventToEventTarget(e, GetWindowEventTarget(w));
-    ReleaseEvent(e);
-    return taken == noErr;
+    return send_input_to_window(in, w);
 }
 
 bool lv::input_taken_by_toolbox(const InputEvent& in)

@@ -8,6 +8,7 @@
 #include "model/ObjectAccess.h"
 #include "palettes/ArcPalette.h"
 #include "palettes/PaletteServices.h"
+#include "palettes/PolygonPalette.h"
 #include "palettes/StarPalette.h"
 #include "platform/core/TextEdit.h"
 #include "platform/fonts/ATSFonts.h"
@@ -32,19 +33,20 @@ struct ToolbarPopups : lv::test::PaletteDocumentTest {
 TEST_F(ToolbarPopups, TheShapeToolsVariantOrTheSelectedPanelNamesThePalette)
 {
     gCurrentTool = kShapeTool;
-    enum Expect { None, Corners, Arcs, Stars };
+    enum Expect { None, Corners, Arcs, Stars, Polygons };
     auto window_of = [](Expect e) -> WindowRef {
         switch (e) {
         case Corners: return gCornerPaletteWindow;
         case Arcs: return gArcPaletteWindow;
         case Stars: return gStarPaletteWindow;
+        case Polygons: return gPolygonPaletteWindow;
         default: return nullptr;
         }
     };
     const struct {
         SInt32 variant;
         Expect expected;
-    } variants[] = { { 0, Corners }, { 1, Corners }, { 2, None }, { 3, Arcs }, { 4, Arcs }, { 5, None },
+    } variants[] = { { 0, Corners }, { 1, Corners }, { 2, None }, { 3, Arcs }, { 4, Arcs }, { 5, Polygons },
         { 6, Stars }, { 7, Stars }, { 8, None } };
     for (const auto& v : variants) {
         gCurrentShapeVariant = v.variant;
@@ -62,7 +64,7 @@ TEST_F(ToolbarPopups, TheShapeToolsVariantOrTheSelectedPanelNamesThePalette)
     const struct {
         SInt16 shapeKind;
         Expect expected;
-    } kinds[] = { { 1, Corners }, { 11, Corners }, { 13, Corners }, { 3, None }, { 5, Stars }, { 4, None } };
+    } kinds[] = { { 1, Corners }, { 11, Corners }, { 13, Corners }, { 3, Polygons }, { 5, Stars }, { 4, None } };
     for (const auto& k : kinds) {
         lv::panel_data(panel)->panelShapeKind = k.shapeKind;
         EXPECT_EQ(GetCurrentToolPopupWindow(), window_of(k.expected)) << k.shapeKind;

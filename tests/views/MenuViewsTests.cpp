@@ -268,9 +268,11 @@ TEST_F(MenuViews, GridFacesShowTheShapesAndRingTheFocusedCell)
             if (x >= 0)
                 EXPECT_EQ(blue_at(x, y), cell == 12) << "cell " << cell;
         }
+        // The menu goes first: it takes its content view out of the window, which would
+        // otherwise free the view with its own.
+        DisposeMenu(m);
         DisposeWindow(m_window);
         m_window = nullptr;
-        DisposeMenu(m);
         if (c.library) {
             CloseResFile(gLibraryRefNum5);
             gLibraryRefNum5 = -1;

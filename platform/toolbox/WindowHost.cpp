@@ -1080,7 +1080,9 @@ public:
                 lv::HostMenu now;
                 if (lv::menu_snapshot(id, now))
                     fill(qm, id, now.items);
+                lv::menu_bar_menu_opening(id);
             });
+            QObject::connect(qm, &QMenu::aboutToHide, qm, [id] { lv::menu_bar_menu_closed(id); });
             m_menus.push_back({ id, qm });
         }
         place();
@@ -1128,6 +1130,12 @@ private:
             a->setChecked(item.marked);
             MenuItemIndex itemIndex = MenuItemIndex(index);
             QObject::connect(a, &QAction::triggered, a, [id, itemIndex] { lv::menu_bar_item_chosen(id, itemIndex); });
+            // The item under the pointer gets its preview beside the menu.
+            QObject::connect(a, &QAction::hovered, qm, [qm, id, itemIndex] {
+                const QRect g = qm->geometry();
+                const Rect bounds { SInt16(g.top()), SInt16(g.left()), SInt16(g.bottom() + 1), SInt16(g.right() + 1) };
+                lv::menu_bar_item_targeted(id, itemIndex, bounds);
+            });
         }
     }
 

@@ -1298,6 +1298,28 @@ bool lv::host_menu_bar(std::vector<ShownMenu>& out)
     return shown;
 }
 
+bool lv::host_menu_bar_hover(int menuIndex, int itemIndex)
+{
+    auto* bar = g_menuBar;
+    if (!bar || menuIndex < 0 || std::size_t(menuIndex) >= bar->menus().size())
+        return false;
+    QMenu* qm = bar->menus()[std::size_t(menuIndex)].second;
+    if (!qm->isVisible())
+        qm->popup(bar->mapToGlobal(bar->actionGeometry(qm->menuAction()).bottomLeft()));
+    QList<QAction*> actions = qm->actions();
+    if (itemIndex < 1 || itemIndex > actions.size())
+        return false;
+    actions[itemIndex - 1]->hover();
+    return true;
+}
+
+void lv::host_menu_bar_close(int menuIndex)
+{
+    auto* bar = g_menuBar;
+    if (bar && menuIndex >= 0 && std::size_t(menuIndex) < bar->menus().size())
+        bar->menus()[std::size_t(menuIndex)].second->hide();
+}
+
 bool lv::host_menu_bar_trigger(int menuIndex, int itemIndex)
 {
     auto* bar = g_menuBar;

@@ -1,6 +1,8 @@
 #include "shell/DrawingStateRoutines.h"
 
+#include "documents/DocumentServices.h"
 #include "foundation/MessageStrings.h"
+#include "foundation/QDStateSavers.h"
 #include "foundation/ThemeText.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/MacRoman.h"
@@ -48,6 +50,21 @@ constexpr SInt16 kThinnestRing = 400, kThickestRing = 9000;
 constexpr ThemeFontID kThemeMiniSystemFont = 109;
 constexpr SInt16 kCaptionWidth = 136, kCaptionBand = 12;
 
+// Width of a caption in the mini system font; style names are UTF-8.
+SInt16 text_width(const UInt8* text, CFStringEncoding encoding)
+{
+    if (encoding == kCFStringEncodingMacRoman)
+        return GetThemeTextWidth(text, kThemeMiniSystemFont);
+    CFStringRef string = CFStringCreateWithBytes(nullptr, text + 1, text[0], encoding, false);
+    if (!string)
+        return 0;
+    Point box {};
+    SInt16 baseline = 0;
+    (void)GetThemeTextDimensions(string, kThemeMiniSystemFont, kThemeStateActive, false, &box, &baseline); // unmeasured is 0 wide
+    CFRelease(string);
+    return box.h;
+}
+
 SInt16 ring_thickness(SInt32 ring, SInt32 outer)
 {
     const SInt64 t = lv::safe_div<SInt64>(SInt64(ring) * 10000, outer, kThickestRing);
@@ -55,9 +72,9 @@ SInt16 ring_thickness(SInt32 ring, SInt32 outer)
 }
 
 // The caption text centred on a white band at the bottom of r, its baseline 2 above it.
-void draw_caption(const Rect& r, const UInt8* text)
+void draw_caption(const Rect& r, const UInt8* text, CFStringEncoding encoding = kCFStringEncodingMacRoman)
 {
-    const SInt16 width = GetThemeTextWidth(text, kThemeMiniSystemFont);
+    const SInt16 width = text_width(text, encoding);
     const Rect band { SInt16(r.bottom - kCaptionBand), r.left, r.bottom, r.right };
     RGBColor fore;
     GetForeColor(&fore);
@@ -66,7 +83,7 @@ void draw_caption(const Rect& r, const UInt8* text)
     PaintRect(&band);
     RGBForeColor(&fore);
     MoveTo(SInt16(r.left + (r.right - r.left - width) / 2), SInt16(r.bottom - 2));
-    (void)DrawThemeTextAtPen(text, kThemeMiniSystemFont, kCFStringEncodingMacRoman); // a caption that fails to draw leaves the band
+    (void)DrawThemeTextAtPen(text, kThemeMiniSystemFont, encoding); // a caption that fails to draw leaves the band
 }
 
 // The picture `id` of library `file`, drawn into `frame` by `place`; false when missing.
@@ -178,7 +195,7 @@ void MarkFontSizeMenuItem(ControlRef view, SInt16 size)
 
 void DrawMenuItemLabel(Rect r, SInt16 item)
 {
-    if (gPreviewChoiceItem && item == gPreviewChoiceItem) {
+    if (gPreviewChoiceItem && item + 1 == gPreviewChoiceItem) {
         DrawPreviewCaption(r, true);
         return;
     }
@@ -195,6 +212,82 @@ void DrawPreviewCaption(Rect r, Boolean which)
 {
     GetMessageString(which ? 53 : 54);
     draw_caption(r, gMessageString);
+}
+
+void DrawStyleLibraryEntryName(Rect cell, SInt16 index, SInt16 width)
+{
+    if (index < 0) {
+        DrawPreviewCaption(cell, false);
+        return;
+    }
+    StSaveClip clip(cell);
+    StyleRecord entry;
+    if (!CopyStyleLibraryEntry(index, &entry))
+        return;
+    Str255 name {};
+    name[0] = std::min<UInt8>(entry.styleName[0], 31);
+    std::copy(entry.styleName + 1, entry.styleName + 1 + name[0], name + 1);
+    // The name is UTF-8: it is cut between characters and ends with an ellipsis.
+    if (text_width(name, kCFStringEncodingUTF8) > width) {
+        const UInt8 ellipsis[] = { 0xE2, 0x80, 0xA6 };
+        while (name[0] > 0) {
+            do
+                --name[0];
+            while (name[0] > 0 && (name[name[0] + 1] & 0xC0) == 0x80);
+            Str255 cut {};
+            cut[0] = UInt8(name[0] + 3);
+            std::copy(name + 1, name + 1 + name[0], cut + 1);
+            std::copy(ellipsis, ellipsis + 3, cut + 1 + name[0]);
+            if (text_width(cut, kCFStringEncodingUTF8) <= width || name[0] == 0) {
+                std::copy(cut, cut + cut[0] + 1, name);
+                break;
+            }
+        }
+    }
+    draw_caption(cell, name, kCFStringEncodingUTF8);
+}
+
+Boolean DrawStyleLibraryThumbnail(const Rect* r, SInt16 index, Boolean validate, Boolean regenerate, Boolean asText,
+    Boolean tryOtherKind)
+{
+    gLastLibraryPicture = index;
+    if (regenerate)
+        return false;
+    StyleRecord entry;
+    if (gStyleLibraryRefNum == -1 || !CopyStyleLibraryEntry(index, &entry)) {
+        DrawMissingPicture(r);
+        return false;
+    }
+    if (validate) {
+        // FIXME: the font the text thumbnail was made with and the equality of the working
+        // and parallel entries are not compared yet; a thumbnail of the entry's kind (and,
+        // for panels, of the current panel shape) is taken as valid.
+        if (asText ? entry.textThumbnailResID == 0
+                   : entry.panelThumbnailResID == 0 || entry.samplePanelType() != gCurPanelShapeVariant)
+            return false;
+    }
+    StSaveResFile savedFile(gStyleLibraryRefNum);
+    auto load = [](SInt32 id) { return id ? PicHandle(Get1Resource(FOUR_CHAR_CODE("PICT"), ResID(id))) : nullptr; };
+    const SInt32 id = GetLibraryStyleThumbnailID(index, asText);
+    if (PicHandle pic = load(id)) {
+        // A panel picture replaced behind the entry's back no longer matches its size word.
+        const bool panel = id == entry.panelThumbnailResID && id != entry.textThumbnailResID;
+        if (panel && SInt16(UInt16((*Handle(pic))[0] << 8 | UInt8((*Handle(pic))[1]))) != entry.panelThumbnailSizeField) {
+            ReleaseResource(Handle(pic));
+            return false;
+        }
+        DrawPicture(pic, r);
+        ReleaseResource(Handle(pic));
+        return true;
+    }
+    if (tryOtherKind)
+        if (PicHandle other = load(asText ? entry.panelThumbnailResID : entry.textThumbnailResID)) {
+            DrawPicture(other, r);
+            ReleaseResource(Handle(other));
+            return true;
+        }
+    DrawMissingPicture(r);
+    return false;
 }
 
 void FitCircleToTextBounds(DistortionRec* circle, const MyFixedRect* textBounds)

@@ -47,12 +47,22 @@ Boolean DrawLibraryIllustration(const Rect* r, SInt16 n);
 // The placeholder of a missing picture: the frame with both diagonals.
 void DrawMissingPicture(const Rect* r);
 
-// The caption under a preview: item + 1 of gPreviewLabelMenu in the mini system font,
-// centred on a white band 12 pixels high at r's bottom, cut to 136 pixels; the current
-// choice is captioned by DrawPreviewCaption(r, true) instead.
+// The caption under a preview: the text of item + 1 of gPreviewLabelMenu in the mini
+// system font, centred on a white band 12 pixels high at r's bottom, cut to 136 pixels;
+// item + 1 being gPreviewChoiceItem, it is captioned by DrawPreviewCaption(r, true).
 void DrawMenuItemLabel(Rect r, SInt16 item);
 // Message 53 ("current choice", `which`) or 54 of STR# 256 as the caption under a preview.
 void DrawPreviewCaption(Rect r, Boolean which);
+
+// The name of style library entry `index` centred under a thumbnail, within `width`
+// pixels; index -1 writes the caption of no choice.
+void DrawStyleLibraryEntryName(Rect cell, SInt16 index, SInt16 width);
+// The stored thumbnail picture of entry `index` scaled into r: as text or as a panel,
+// the other kind when `tryOtherKind` and this one is missing. False (the caller renders
+// a new one) with `regenerate`, when a validated thumbnail is stale, or when there is
+// none (then the crossed frame is drawn).
+Boolean DrawStyleLibraryThumbnail(const Rect* r, SInt16 index, Boolean validate, Boolean regenerate, Boolean asText,
+    Boolean tryOtherKind);
 
 // A text set on the circle `circle` (its arc angle in topPt1.h degrees): the inner radius
 // on which the text's width fills the arc, and the ring as thick as the text is tall; the

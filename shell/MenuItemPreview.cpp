@@ -9,6 +9,7 @@
 #include "shell/DrawingStateRoutines.h"
 #include "shell/FontLookup.h"
 #include "shell/LibraryResourceFiles.h"
+#include "shell/PaletteRefresh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +114,10 @@ WindowRef gPreviewWindow = nullptr;
 namespace {
 
 GWorldPtr s_image = nullptr;
+// In place: where the canvas stands in gPreviewPort, and the pixels it covers.
+GWorldPtr s_savedScreen = nullptr;
+Rect s_inPlaceRect {};
+bool s_screenSaved = false;
 bool s_visible = false;
 SInt16 s_pendingMenu = 0, s_pendingItem = 0;
 bool s_animationPending = false;
@@ -197,18 +202,25 @@ void draw_effect_frame(ResID id)
     (void)DrawLibraryIllustration(&inner, SInt16(id - 3000)); // a missing frame is drawn crossed
 }
 
-// The composed image goes to the preview window (or the port of in-place previews).
+// The composed image goes to the preview window, or in place into gPreviewPort beside
+// the anchor of the dialog's menu, the pixels it covers saved first.
 void show_image()
 {
     CGrafPtr target = gPreviewInWindow ? (gPreviewWindow ? GetWindowPort(gPreviewWindow) : nullptr) : gPreviewPort;
     if (!target)
         return;
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
+    const Rect destination = gPreviewInWindow ? canvas : s_inPlaceRect;
     StSaveGWorld saved;
     SetGWorld(target, nullptr);
     ForeColor(blackColor);
     BackColor(whiteColor);
-    CopyBits(GetPortBitMapForCopyBits(s_image), GetPortBitMapForCopyBits(target), &canvas, &canvas, srcCopy, nullptr);
+    if (!gPreviewInWindow && !s_screenSaved && s_savedScreen) {
+        CopyBits(GetPortBitMapForCopyBits(target), GetPortBitMapForCopyBits(s_savedScreen), &destination, &canvas,
+            srcCopy, nullptr);
+        s_screenSaved = true;
+    }
+    CopyBits(GetPortBitMapForCopyBits(s_image), GetPortBitMapForCopyBits(target), &canvas, &destination, srcCopy, nullptr);
     if (gPreviewInWindow && !IsWindowVisible(gPreviewWindow))
         ShowWindow(gPreviewWindow);
     s_visible = true;
@@ -241,9 +253,10 @@ void SetEditFieldTarget(Boolean inWindow, CGrafPtr port)
 OSStatus CreateMenuItemPreviewWindow()
 {
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
-    if (!s_image)
-        if (OSStatus err = NewGWorld(&s_image, 32, &canvas, nullptr, nullptr, 0))
-            return err;
+    for (GWorldPtr* world : { &s_image, &s_savedScreen })
+        if (!*world)
+            if (OSStatus err = NewGWorld(world, 32, &canvas, nullptr, nullptr, 0))
+                return err;
     if (!gPreviewWindow)
         return CreateNewWindow(kHelpWindowClass, 0, &canvas, &gPreviewWindow);
     return noErr;
@@ -301,6 +314,11 @@ void ShowMenuItemPreview(MenuRef menu, SInt16 item)
             DrawMenuItemLabel(kImageRect, SInt16(item - 1));
         } else if (picture->source == PreviewPicture::kEffectPicture) {
             draw_effect_frame(picture->id);
+        } else if (picture->id >= 0) {
+            const Rect inner { SInt16(kImageRect.top + 8), SInt16(kImageRect.left + 8), SInt16(kImageRect.bottom - 16),
+                SInt16(kImageRect.right - 8) };
+            (void)DrawStyleLibraryThumbnail(&inner, picture->id, false, false, true, true); // a missing one is drawn crossed
+            DrawStyleLibraryEntryName(kImageRect, picture->id, kPreviewImageWidth);
         }
     }
     frame_image();
@@ -340,10 +358,42 @@ void DrawPendingMenuItemPreview()
     show_image();
 }
 
+void BeginDialogMenuPreview(const Rect* anchor, Boolean)
+{
+    HideMenuItemPreview(true);
+    s_inPlaceRect = { anchor->top, SInt16(anchor->right + 8), SInt16(anchor->top + kPreviewCanvasHeight),
+        SInt16(anchor->right + 8 + kPreviewCanvasWidth) };
+    gPreviewChoiceItem = 0;
+}
+
+void BeginStyleLibraryMenuPreview(const Rect* anchor, Boolean flag)
+{
+    BeginDialogMenuPreview(anchor, flag);
+    gPreviewChoiceItem = SInt16(gCurStyleLibraryIndex + 3);
+}
+
+void RestoreUnderMenuItemPreview()
+{
+    if (s_screenSaved && gPreviewPort && s_savedScreen) {
+        const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
+        StSaveGWorld saved;
+        SetGWorld(gPreviewPort, nullptr);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        CopyBits(GetPortBitMapForCopyBits(s_savedScreen), GetPortBitMapForCopyBits(gPreviewPort), &canvas, &s_inPlaceRect,
+            srcCopy, nullptr);
+    }
+    s_screenSaved = false;
+    s_visible = false;
+    s_animationPending = false;
+}
+
 void HideMenuItemPreview(Boolean)
 {
     if (s_visible && gPreviewInWindow && gPreviewWindow && IsWindowVisible(gPreviewWindow))
         HideWindow(gPreviewWindow);
+    if (!gPreviewInWindow)
+        RestoreUnderMenuItemPreview();
     s_visible = false;
     s_animationPending = false;
 }
@@ -359,6 +409,8 @@ void lv::reset_menu_item_preview()
         DisposeHandle(std::exchange(s_animationTable, nullptr));
     if (gPreviewWindow)
         DisposeWindow(std::exchange(gPreviewWindow, nullptr));
-    if (s_image)
-        DisposeGWorld(std::exchange(s_image, nullptr));
+    for (GWorldPtr* world : { &s_image, &s_savedScreen })
+        if (*world)
+            DisposeGWorld(std::exchange(*world, nullptr));
+    s_inPlaceRect = {};
 }

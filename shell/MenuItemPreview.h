@@ -54,6 +54,13 @@ void HideMenuItemPreview(Boolean force);
 void PositionMenuItemPreview(MenuRef menu, SInt16 menuID, SInt16 item);
 // Forgets the targeted item and the prepared canvases (menu tracking begins or ends).
 void ClearMenuItemPreviewState();
+// A dialog's previewable popup menu is about to show below or beside `anchor` (in the
+// dialog port's coordinates): previews go in place beside it. The style library popup
+// also captions its current choice (the chosen library entry) as such.
+void BeginDialogMenuPreview(const Rect* anchor, Boolean flag);
+void BeginStyleLibraryMenuPreview(const Rect* anchor, Boolean flag);
+// Puts back the pixels under an in-place preview and forgets it.
+void RestoreUnderMenuItemPreview();
 // The next frame of a pending animated preview; nothing when none is pending.
 void DrawPendingMenuItemPreview();
 // The composed image, for tests.

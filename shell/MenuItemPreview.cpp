@@ -211,6 +211,9 @@ void show_image()
         return;
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
     const Rect destination = gPreviewInWindow ? canvas : s_inPlaceRect;
+    // Shown first: a window that is shown after its pixels were set paints its background.
+    if (gPreviewInWindow && !IsWindowVisible(gPreviewWindow))
+        ShowWindow(gPreviewWindow);
     StSaveGWorld saved;
     SetGWorld(target, nullptr);
     ForeColor(blackColor);
@@ -221,8 +224,8 @@ void show_image()
         s_screenSaved = true;
     }
     CopyBits(GetPortBitMapForCopyBits(s_image), GetPortBitMapForCopyBits(target), &canvas, &destination, srcCopy, nullptr);
-    if (gPreviewInWindow && !IsWindowVisible(gPreviewWindow))
-        ShowWindow(gPreviewWindow);
+    // The window's pixels reach the screen only when its port is flushed.
+    QDFlushPortBuffer(target, nullptr);
     s_visible = true;
 }
 

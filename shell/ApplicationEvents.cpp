@@ -5,20 +5,26 @@
 #include "model/CurrentObject.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/FontChooser.h"
+#include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Menus.h"
 #include "shell/DocumentCommands.h"
 #include "shell/FontPanel.h"
 #include "shell/MenuCommands.h"
+#include "shell/MenuItemPreview.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PreferencesWindow.h"
 #include "shell/UpdateChecker.h"
 #include "shell/WindowTable.h"
 
 EventLoopTimerRef gApplicationTimer;
+double gApplicationTimerInterval = 0.3;
 UInt8 gMenuTrackingActive;
 
 namespace {
 
+const EventTypeSpec kMenuEvents[] = { { kEventClassMenu, kEventMenuBeginTracking },
+    { kEventClassMenu, kEventMenuEndTracking }, { kEventClassMenu, kEventMenuOpening },
+    { kEventClassMenu, kEventMenuClosed }, { kEventClassMenu, kEventMenuTargetItem } };
 const EventTypeSpec kApplicationEvents[] = { { kEventClassCommand, kEventCommandProcess },
     { kEventClassFont, kEventFontSelection } };
 const EventTypeSpec kWindowEvents[] = {
@@ -30,9 +36,58 @@ const EventTypeSpec kWindowEvents[] = {
 
 OSStatus InstallApplicationEventHandlers()
 {
+    if (OSStatus err = InstallApplicationEventHandler(HandleMenuTrackingEvent, 5, kMenuEvents, nullptr, nullptr))
+        return err;
     InstallApplicationEventHandler(HandleApplicationEvent, 2, kApplicationEvents, nullptr, nullptr);
-    InstallEventLoopTimer(GetMainEventLoop(), 0, 0.3, ApplicationTimerProc, nullptr, &gApplicationTimer);
+    gApplicationTimerInterval = 0.3;
+    InstallEventLoopTimer(GetMainEventLoop(), 0, gApplicationTimerInterval, ApplicationTimerProc, nullptr, &gApplicationTimer);
     return InstallApplicationEventHandler(HandleApplicationWindowEvent, 2, kWindowEvents, nullptr, nullptr);
+}
+
+// Menu tracking drives the menu item preview: the item under the pointer shows its
+// preview, a menu opening or closing hides it, and a menu of the bar opening closes the
+// popup windows.
+OSStatus HandleMenuTrackingEvent(EventHandlerCallRef, EventRef event, void*)
+{
+    const UInt32 kind = GetEventKind(event);
+    MenuRef menu = nullptr;
+    switch (kind) {
+    case kEventMenuEndTracking:
+        gMenuTrackingActive = 0;
+        ClearMenuItemPreviewState();
+        return eventNotHandledErr;
+    case kEventMenuBeginTracking:
+    case kEventMenuOpening:
+    case kEventMenuClosed:
+    case kEventMenuTargetItem:
+        if (OSStatus err = GetEventParameter(event, kEventParamDirectObject, typeMenuRef, nullptr, sizeof menu, nullptr, &menu))
+            return err;
+        break;
+    default:
+        return eventNotHandledErr;
+    }
+    switch (kind) {
+    case kEventMenuBeginTracking:
+        ClearMenuItemPreviewState();
+        gMenuTrackingActive = 1;
+        return eventNotHandledErr;
+    case kEventMenuOpening: {
+        HideMenuItemPreview(true);
+        WindowRef hidden = nullptr;
+        HidePopupWindowsExcept(nullptr, nullptr, &hidden);
+        return eventNotHandledErr;
+    }
+    case kEventMenuClosed:
+        HideMenuItemPreview(false);
+        return eventNotHandledErr;
+    default: {
+        MenuItemIndex item = 0;
+        if (OSStatus err = GetEventParameter(event, kEventParamMenuItemIndex, typeMenuItemIndex, nullptr, sizeof item, nullptr, &item))
+            return err;
+        ShowMenuItemPreview(menu, SInt16(item));
+        return noErr;
+    }
+    }
 }
 
 // New and Close as HI commands (from the desktop or a script); the text editor's own
@@ -97,5 +152,6 @@ OSStatus HandleWindowFocusAcquired(WindowRef window)
     return eventNotHandledErr;
 }
 
-// The font generation and the animated previews join as the font menus and previews do.
-void ApplicationTimerProc(EventLoopTimerRef, void*) { }
+// The font generation joins as the font menus do; a pending animated preview draws its
+// next frame.
+void ApplicationTimerProc(EventLoopTimerRef, void*) { DrawPendingMenuItemPreview(); }

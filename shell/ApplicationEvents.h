@@ -6,9 +6,12 @@
 #include "platform/toolbox/CarbonEvents.h"
 
 extern EventLoopTimerRef gApplicationTimer;
+// The timer's period in seconds: 0.3, or the rate of the last animated preview.
+extern double gApplicationTimerInterval;
 extern UInt8 gMenuTrackingActive;
 
 OSStatus InstallApplicationEventHandlers();
+OSStatus HandleMenuTrackingEvent(EventHandlerCallRef call, EventRef event, void* userData);
 OSStatus HandleApplicationEvent(EventHandlerCallRef call, EventRef event, void* userData);
 OSStatus HandleApplicationWindowEvent(EventHandlerCallRef call, EventRef event, void* userData);
 OSStatus HandleWindowFocusAcquired(WindowRef window);

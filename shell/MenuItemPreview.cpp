@@ -1,6 +1,19 @@
 #include "shell/MenuItemPreview.h"
 
+#include "foundation/QDStateSavers.h"
+#include "platform/files/Resources.h"
+#include "platform/fonts/QuickDrawText.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/MenuEvents.h"
+#include "shell/ApplicationEvents.h"
+#include "shell/DrawingStateRoutines.h"
+#include "shell/FontLookup.h"
+#include "shell/LibraryResourceFiles.h"
+#include "shell/PaletteRefresh.h"
+
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -92,4 +105,315 @@ std::optional<PreviewAnimation> PreviewAnimationForItem(const UInt8* bytes, Size
         return std::nullopt;
     const UInt8* record = bytes + kPreviewHeaderBytes + (item - 1) * kPreviewRecordBytes;
     return PreviewAnimation { SInt16(UInt16(read16(record)) & 0x7F), read16(record + 2), read16(record + 6) };
+}
+
+UInt8 gPreviewInWindow = 1;
+CGrafPtr gPreviewPort = nullptr;
+WindowRef gPreviewWindow = nullptr;
+
+namespace {
+
+GWorldPtr s_image = nullptr;
+// In place: where the canvas stands in gPreviewPort, and the pixels it covers.
+GWorldPtr s_savedScreen = nullptr;
+Rect s_inPlaceRect {};
+bool s_screenSaved = false;
+bool s_visible = false;
+SInt16 s_pendingMenu = 0, s_pendingItem = 0;
+bool s_animationPending = false;
+SInt16 s_runningItem = -1, s_frame = -1;
+
+// Where the image lies in the canvas.
+constexpr Rect kImageRect { 6, 6, 6 + kPreviewImageHeight, 6 + kPreviewImageWidth };
+constexpr SInt16 kFontSampleStrings = 302;
+constexpr SInt16 kAnimatedMenu = 135;
+constexpr ResID kAnimationTable = 5000;
+
+// The canvas: a white image on a grey backdrop with a soft shadow under it, framed.
+void prepare_canvas()
+{
+    const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
+    const RGBColor backdrop { 0xE4E4, 0xE4E4, 0xE4E4 }, shadow { 0xB0B0, 0xB0B0, 0xB0B0 };
+    RGBForeColor(&backdrop);
+    PaintRect(&canvas);
+    Rect under = kImageRect;
+    OffsetRect(&under, 3, 3);
+    RGBForeColor(&shadow);
+    PaintRect(&under);
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+    EraseRect(&kImageRect);
+}
+
+void frame_image()
+{
+    ForeColor(blackColor);
+    Rect frame = kImageRect;
+    InsetRect(&frame, -1, -1);
+    FrameRect(&frame);
+}
+
+// A font sample: the sample text of the font's writing system filling the image's width,
+// the family's name under it.
+void draw_font_sample(MenuRef menu, SInt16 item)
+{
+    Str255 text {}, name {};
+    GetMenuItemText(menu, MenuItemIndex(item), text);
+    SInt8 style = 0;
+    SInt16 font = 0;
+    ParseFontMenuItemText(text, name, &style, &font);
+    Str255 sample {};
+    GetIndString(sample, kFontSampleStrings, 1);
+    TextFont(font);
+    TextFace(Style(style));
+    TextSize(48);
+    FontInfo info {};
+    GetFontInfo(&info);
+    const SInt16 size = FontSampleSize(StringWidth(sample), info.ascent + info.descent + info.leading,
+        kPreviewImageWidth, kPreviewImageHeight);
+    if (size > 0) {
+        TextSize(size);
+        GetFontInfo(&info);
+        const SInt16 width = StringWidth(sample);
+        MoveTo(SInt16(kImageRect.left + (kPreviewImageWidth - width) / 2),
+            SInt16(kImageRect.top + (kPreviewImageHeight - 12 + info.ascent - info.descent) / 2));
+        DrawString(sample);
+    }
+    TextFont(3);
+    TextFace(normal);
+    TextSize(10);
+    if (StringWidth(name) > kPreviewImageWidth - 32)
+        TextFace(condense);
+    lv::cut_text_to_width(name, kPreviewImageWidth - 32, [](const UInt8* t) { return StringWidth(t); });
+    MoveTo(SInt16(kImageRect.left + (kPreviewImageWidth - StringWidth(name)) / 2), SInt16(kImageRect.bottom - 12));
+    DrawString(name);
+    TextFont(0);
+    TextFace(normal);
+    TextSize(12);
+}
+
+// The picture `id` of the effects library centred in the image; the crossed frame when
+// it is missing.
+void draw_effect_frame(ResID id)
+{
+    const Rect inner { SInt16(kImageRect.top + 10), SInt16(kImageRect.left + 10), SInt16(kImageRect.bottom - 10),
+        SInt16(kImageRect.right - 10) };
+    // DrawLibraryIllustration counts from 3000.
+    (void)DrawLibraryIllustration(&inner, SInt16(id - 3000)); // a missing frame is drawn crossed
+}
+
+// The composed image goes to the preview window, or in place into gPreviewPort beside
+// the anchor of the dialog's menu, the pixels it covers saved first.
+void show_image()
+{
+    CGrafPtr target = gPreviewInWindow ? (gPreviewWindow ? GetWindowPort(gPreviewWindow) : nullptr) : gPreviewPort;
+    if (!target)
+        return;
+    const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
+    const Rect destination = gPreviewInWindow ? canvas : s_inPlaceRect;
+    // Shown first: a window that is shown after its pixels were set paints its background.
+    if (gPreviewInWindow && !IsWindowVisible(gPreviewWindow))
+        ShowWindow(gPreviewWindow);
+    StSaveGWorld saved;
+    SetGWorld(target, nullptr);
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+    if (!gPreviewInWindow && !s_screenSaved && s_savedScreen) {
+        CopyBits(GetPortBitMapForCopyBits(target), GetPortBitMapForCopyBits(s_savedScreen), &destination, &canvas,
+            srcCopy, nullptr);
+        s_screenSaved = true;
+    }
+    CopyBits(GetPortBitMapForCopyBits(s_image), GetPortBitMapForCopyBits(target), &canvas, &destination, srcCopy, nullptr);
+    // The window's pixels reach the screen only when its port is flushed.
+    QDFlushPortBuffer(target, nullptr);
+    s_visible = true;
+}
+
+Handle s_animationTable = nullptr; // kept for the run once loaded
+
+Handle animation_table()
+{
+    Handle& table = s_animationTable;
+    if (!table && gLibraryRefNum6 != -1) {
+        const SInt16 saved = CurResFile();
+        UseResFile(gLibraryRefNum6);
+        table = Get1Resource(FOUR_CHAR_CODE("preV"), kAnimationTable);
+        if (table)
+            DetachResource(table);
+        UseResFile(saved);
+    }
+    return table;
+}
+
+}
+
+void SetEditFieldTarget(Boolean inWindow, CGrafPtr port)
+{
+    gPreviewInWindow = inWindow ? 1 : 0;
+    gPreviewPort = port;
+}
+
+OSStatus CreateMenuItemPreviewWindow()
+{
+    const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
+    for (GWorldPtr* world : { &s_image, &s_savedScreen })
+        if (!*world)
+            if (OSStatus err = NewGWorld(world, 32, &canvas, nullptr, nullptr, 0))
+                return err;
+    if (!gPreviewWindow)
+        return CreateNewWindow(kHelpWindowClass, 0, &canvas, &gPreviewWindow);
+    return noErr;
+}
+
+GWorldPtr MenuItemPreviewImage() { return s_image; }
+
+void ClearMenuItemPreviewState()
+{
+    s_pendingMenu = s_pendingItem = 0;
+    s_animationPending = false;
+}
+
+void PositionMenuItemPreview(MenuRef menu, SInt16, SInt16)
+{
+    if (!gPreviewInWindow || !gPreviewWindow || IsWindowVisible(gPreviewWindow))
+        return;
+    Rect bounds;
+    if (!lv::menu_screen_bounds(menu, &bounds))
+        return;
+    const SInt16 h = bounds.left > 150 ? SInt16(bounds.left - 168) : SInt16(bounds.right + 20);
+    MoveWindow(gPreviewWindow, h, SInt16(bounds.top + 40), false);
+    BringToFront(gPreviewWindow);
+}
+
+void ShowMenuItemPreview(MenuRef menu, SInt16 item)
+{
+    const SInt16 menuID = menu ? SInt16(GetMenuID(menu)) : 0;
+    if (item <= 0 || !MenuItemHasPreview(menu, menuID, item) || !s_image) {
+        HideMenuItemPreview(false);
+        s_pendingItem = item;
+        return;
+    }
+    if (menuID != 299)
+        PositionMenuItemPreview(menu, menuID, item);
+    StSaveGWorld saved;
+    SetGWorld(s_image, nullptr);
+    prepare_canvas();
+    s_animationPending = false;
+    if (menuID == 140) {
+        draw_font_sample(menu, item);
+    } else if (menuID == kAnimatedMenu) {
+        s_animationPending = animation_table() != nullptr;
+        s_pendingMenu = menuID;
+        s_pendingItem = item;
+        if (s_animationPending)
+            DrawPendingMenuItemPreview();
+        return;
+    } else if (auto picture = PreviewPictureForItem(menuID, item)) {
+        gPreviewLabelMenu = menu;
+        if (picture->source == PreviewPicture::kFillPicture) {
+            const Rect inner { SInt16(kImageRect.top + 8), SInt16(kImageRect.left + 18), SInt16(kImageRect.bottom - 16),
+                SInt16(kImageRect.right - 18) };
+            (void)DrawLibraryPicture(&inner, SInt16(picture->id - 2000)); // a missing fill is drawn crossed
+            DrawMenuItemLabel(kImageRect, SInt16(item - 1));
+        } else if (picture->source == PreviewPicture::kEffectPicture) {
+            draw_effect_frame(picture->id);
+        } else if (picture->id >= 0) {
+            const Rect inner { SInt16(kImageRect.top + 8), SInt16(kImageRect.left + 8), SInt16(kImageRect.bottom - 16),
+                SInt16(kImageRect.right - 8) };
+            (void)DrawStyleLibraryThumbnail(&inner, picture->id, false, false, true, true); // a missing one is drawn crossed
+            DrawStyleLibraryEntryName(kImageRect, picture->id, kPreviewImageWidth);
+        }
+    }
+    frame_image();
+    show_image();
+    s_pendingMenu = menuID;
+    s_pendingItem = item;
+}
+
+void DrawPendingMenuItemPreview()
+{
+    if (!s_animationPending || s_pendingMenu != kAnimatedMenu || !s_image)
+        return;
+    Handle table = animation_table();
+    if (!table)
+        return;
+    auto animation = PreviewAnimationForItem(reinterpret_cast<const UInt8*>(*table), GetHandleSize(table), s_pendingItem);
+    if (!animation || animation->frames <= 0)
+        return;
+    const double interval = std::max<SInt16>(animation->intervalHundredths, 1) / 100.0;
+    if (gApplicationTimer && std::fabs(interval - gApplicationTimerInterval) > 1e-9) {
+        RemoveEventLoopTimer(gApplicationTimer);
+        gApplicationTimer = nullptr;
+        InstallEventLoopTimer(GetMainEventLoop(), interval, interval, ApplicationTimerProc, nullptr, &gApplicationTimer);
+        gApplicationTimerInterval = interval;
+    }
+    if (s_runningItem == s_pendingItem)
+        s_frame = SInt16(s_frame + 1 >= animation->frames ? 0 : s_frame + 1);
+    else {
+        s_runningItem = s_pendingItem;
+        s_frame = 0;
+    }
+    StSaveGWorld saved;
+    SetGWorld(s_image, nullptr);
+    prepare_canvas();
+    draw_effect_frame(ResID(animation->firstPicture + s_frame));
+    frame_image();
+    show_image();
+}
+
+void BeginDialogMenuPreview(const Rect* anchor, Boolean)
+{
+    HideMenuItemPreview(true);
+    s_inPlaceRect = { anchor->top, SInt16(anchor->right + 8), SInt16(anchor->top + kPreviewCanvasHeight),
+        SInt16(anchor->right + 8 + kPreviewCanvasWidth) };
+    gPreviewChoiceItem = 0;
+}
+
+void BeginStyleLibraryMenuPreview(const Rect* anchor, Boolean flag)
+{
+    BeginDialogMenuPreview(anchor, flag);
+    gPreviewChoiceItem = SInt16(gCurStyleLibraryIndex + 3);
+}
+
+void RestoreUnderMenuItemPreview()
+{
+    if (s_screenSaved && gPreviewPort && s_savedScreen) {
+        const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
+        StSaveGWorld saved;
+        SetGWorld(gPreviewPort, nullptr);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        CopyBits(GetPortBitMapForCopyBits(s_savedScreen), GetPortBitMapForCopyBits(gPreviewPort), &canvas, &s_inPlaceRect,
+            srcCopy, nullptr);
+    }
+    s_screenSaved = false;
+    s_visible = false;
+    s_animationPending = false;
+}
+
+void HideMenuItemPreview(Boolean)
+{
+    if (s_visible && gPreviewInWindow && gPreviewWindow && IsWindowVisible(gPreviewWindow))
+        HideWindow(gPreviewWindow);
+    if (!gPreviewInWindow)
+        RestoreUnderMenuItemPreview();
+    s_visible = false;
+    s_animationPending = false;
+}
+
+void lv::reset_menu_item_preview()
+{
+    HideMenuItemPreview(true);
+    ClearMenuItemPreviewState();
+    gPreviewInWindow = 1;
+    gPreviewPort = nullptr;
+    s_runningItem = s_frame = -1;
+    if (s_animationTable)
+        DisposeHandle(std::exchange(s_animationTable, nullptr));
+    if (gPreviewWindow)
+        DisposeWindow(std::exchange(gPreviewWindow, nullptr));
+    for (GWorldPtr* world : { &s_image, &s_savedScreen })
+        if (*world)
+            DisposeGWorld(std::exchange(*world, nullptr));
+    s_inPlaceRect = {};
 }

@@ -1,9 +1,11 @@
 // The preview shown beside an open menu while the pointer rests on one of its items: a
 // fill, a style of the library, an effect illustration, a font sample or an animation.
-// This file holds which items have a preview, which picture each one shows, the size of
-// a font sample and the animation records; the drawing joins them.
+// The picture is composed in an offscreen world and shown in a small frameless window
+// beside the menu, or drawn in place into a dialog's port.
 #pragma once
 
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Menus.h"
 
 #include <optional>
@@ -33,3 +35,37 @@ struct PreviewAnimation {
 // Record item - 1 of a 'preV' resource's bytes; nothing when the resource is too short
 // or has fewer records.
 std::optional<PreviewAnimation> PreviewAnimationForItem(const UInt8* bytes, Size size, SInt16 item);
+
+// 1: previews go to the preview window; 0: they are drawn in place into gPreviewPort.
+extern UInt8 gPreviewInWindow;
+extern CGrafPtr gPreviewPort;
+extern WindowRef gPreviewWindow;
+constexpr SInt16 kPreviewCanvasWidth = 148, kPreviewCanvasHeight = 128;
+constexpr SInt16 kPreviewImageWidth = 136, kPreviewImageHeight = 116;
+
+void SetEditFieldTarget(Boolean inWindow, CGrafPtr port);
+// Makes the hidden preview window and its image world (once, at start-up).
+OSStatus CreateMenuItemPreviewWindow();
+// The preview of the item under the pointer, or none for an item without one.
+void ShowMenuItemPreview(MenuRef menu, SInt16 item);
+void HideMenuItemPreview(Boolean force);
+// Moves the preview window beside the menu (left of it, or right of it near the screen's
+// left edge) when it is not yet shown.
+void PositionMenuItemPreview(MenuRef menu, SInt16 menuID, SInt16 item);
+// Forgets the targeted item and the prepared canvases (menu tracking begins or ends).
+void ClearMenuItemPreviewState();
+// A dialog's previewable popup menu is about to show below or beside `anchor` (in the
+// dialog port's coordinates): previews go in place beside it. The style library popup
+// also captions its current choice (the chosen library entry) as such.
+void BeginDialogMenuPreview(const Rect* anchor, Boolean flag);
+void BeginStyleLibraryMenuPreview(const Rect* anchor, Boolean flag);
+// Puts back the pixels under an in-place preview and forgets it.
+void RestoreUnderMenuItemPreview();
+// The next frame of a pending animated preview; nothing when none is pending.
+void DrawPendingMenuItemPreview();
+// The composed image, for tests.
+GWorldPtr MenuItemPreviewImage();
+
+namespace lv {
+void reset_menu_item_preview();
+}

@@ -4,6 +4,7 @@
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/ApplicationEvents.h"
+#include "shell/MenuItemPreview.h"
 #include "shell/FontLookup.h"
 #include "shell/ClipboardPromises.h"
 #include "shell/CreationFromDrags.h"
@@ -45,6 +46,9 @@ void lv::reset_shell_globals()
         RemoveEventLoopTimer(gApplicationTimer);
         gApplicationTimer = nullptr;
     }
+    gApplicationTimerInterval = 0.3;
+    gMenuTrackingActive = 0;
+    reset_menu_item_preview();
     SetTrackingTimer(nullptr, false);
     // The Cocoa layer start-up began goes with it, its text editor and the text it held
     // among them.

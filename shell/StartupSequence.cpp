@@ -8,6 +8,7 @@
 #include "styles/StyleServices.h"
 #include "shell/AboutWindow.h"
 #include "shell/AppleEventHandlers.h"
+#include "shell/MenuItemPreview.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/ApplicationResourceFile.h"
 #include "shell/DeviceWorlds.h"
@@ -101,6 +102,8 @@ void RunStartupSequence()
     note_keys_held_at_launch();
     LoadCursors();
     InstallApplicationEventHandlers();
+    // The menu item preview window is made hidden, once; without it menus show no previews.
+    (void)CreateMenuItemPreviewWindow();
     // The preferences record, the document template and the colour list; nothing is
     // written back at start-up (a first start writes the new file's defaults).
     (void)OpenPreferencesFile(PreferenceParts::reading(true, true, true, true)); // runs on the defaults when it fails

@@ -18,6 +18,7 @@ int pixel_size(ThemeFontID id)
     case kThemeSmallSystemFont: case kThemeSmallEmphasizedSystemFont: return 11;
     case kThemeViewsFont: case kThemeApplicationFont: return 12;
     case kThemeLabelFont: return 10;
+    case 109: return 9; // the mini system font of captions
     case kThemeCurrentPortFont: {
         lv::PortPixels port;
         return lv::current_port_pixels(&port) && port.textSize > 0 ? port.textSize : 12;

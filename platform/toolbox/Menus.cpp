@@ -9,6 +9,7 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/MenuEvents.h"
 
 #include <algorithm>
 #include <deque>
@@ -41,6 +42,8 @@ struct MenuData {
     UInt16 fontSize = 0;
     std::vector<MenuItem> items;
     HIViewRef contentView = nullptr;  // a custom menu's, owned
+    bool shown = false;               // screenBounds holds where it showed last
+    Rect screenBounds {};
 };
 
 std::map<UInt32, MenuData> g_menus;
@@ -298,6 +301,65 @@ void lv::menu_bar_item_chosen(MenuID id, MenuItemIndex item)
     command.menu.menuRef = m;
     command.menu.menuItemIndex = item;
     ProcessHICommand(&command);
+}
+
+namespace {
+
+void send_menu_bar_event(UInt32 kind, MenuRef m, MenuItemIndex item = 0)
+{
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassMenu, kind, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamDirectObject, typeMenuRef, sizeof m, &m);
+    if (kind == kEventMenuTargetItem)
+        SetEventParameter(e, kEventParamMenuItemIndex, typeMenuItemIndex, sizeof item, &item);
+    SendEventToEventTarget(e, GetApplicationEventTarget());
+    ReleaseEvent(e);
+}
+
+}
+
+void lv::menu_bar_menu_opening(MenuID id)
+{
+    MenuRef m = find_menu(id);
+    if (!data_of(m))
+        return;
+    send_menu_bar_event(kEventMenuBeginTracking, m);
+    send_menu_bar_event(kEventMenuOpening, m);
+}
+
+void lv::menu_bar_menu_closed(MenuID id)
+{
+    MenuRef m = find_menu(id);
+    if (!data_of(m))
+        return;
+    send_menu_bar_event(kEventMenuClosed, m);
+    send_menu_bar_event(kEventMenuEndTracking, m);
+}
+
+void lv::menu_bar_item_targeted(MenuID id, MenuItemIndex item, const Rect& bounds)
+{
+    MenuRef m = find_menu(id);
+    if (!data_of(m))
+        return;
+    note_menu_screen_bounds(m, bounds);
+    send_menu_bar_event(kEventMenuTargetItem, m, item);
+}
+
+void lv::note_menu_screen_bounds(MenuRef menu, const Rect& bounds)
+{
+    if (MenuData* d = data_of(menu)) {
+        d->shown = true;
+        d->screenBounds = bounds;
+    }
+}
+
+bool lv::menu_screen_bounds(MenuRef menu, Rect* bounds)
+{
+    const MenuData* d = data_of(menu);
+    if (!d || !d->shown || !bounds)
+        return false;
+    *bounds = d->screenBounds;
+    return true;
 }
 
 void lv::reset_menus()

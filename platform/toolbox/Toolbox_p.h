@@ -115,6 +115,12 @@ std::vector<HostMenu> menu_bar_snapshot();
 bool menu_snapshot(MenuID id, HostMenu& out);
 // The user chose an item on the shown menu bar: it goes out as a menu command.
 void menu_bar_item_chosen(MenuID id, MenuItemIndex item);
+// A menu of the shown menu bar opens (begin tracking, then opening) or closes (closed,
+// then end tracking); the pointer rests on its item (target item). `bounds` is where the
+// menu shows on screen. Each goes to the application target as its menu event.
+void menu_bar_menu_opening(MenuID id);
+void menu_bar_menu_closed(MenuID id);
+void menu_bar_item_targeted(MenuID id, MenuItemIndex item, const Rect& bounds);
 // The host rebuilds its menu bar from the snapshot (no-op without a Qt application).
 void host_menu_bar_changed();
 // The index in the bar of the menu title under a global point, or -1; *below is the

@@ -1080,7 +1080,9 @@ public:
                 lv::HostMenu now;
                 if (lv::menu_snapshot(id, now))
                     fill(qm, id, now.items);
+                lv::menu_bar_menu_opening(id);
             });
+            QObject::connect(qm, &QMenu::aboutToHide, qm, [id] { lv::menu_bar_menu_closed(id); });
             m_menus.push_back({ id, qm });
         }
         place();
@@ -1128,6 +1130,12 @@ private:
             a->setChecked(item.marked);
             MenuItemIndex itemIndex = MenuItemIndex(index);
             QObject::connect(a, &QAction::triggered, a, [id, itemIndex] { lv::menu_bar_item_chosen(id, itemIndex); });
+            // The item under the pointer gets its preview beside the menu.
+            QObject::connect(a, &QAction::hovered, qm, [qm, id, itemIndex] {
+                const QRect g = qm->geometry();
+                const Rect bounds { SInt16(g.top()), SInt16(g.left()), SInt16(g.bottom() + 1), SInt16(g.right() + 1) };
+                lv::menu_bar_item_targeted(id, itemIndex, bounds);
+            });
         }
     }
 
@@ -1288,6 +1296,28 @@ bool lv::host_menu_bar(std::vector<ShownMenu>& out)
         out.push_back(std::move(menu));
     }
     return shown;
+}
+
+bool lv::host_menu_bar_hover(int menuIndex, int itemIndex)
+{
+    auto* bar = g_menuBar;
+    if (!bar || menuIndex < 0 || std::size_t(menuIndex) >= bar->menus().size())
+        return false;
+    QMenu* qm = bar->menus()[std::size_t(menuIndex)].second;
+    if (!qm->isVisible())
+        qm->popup(bar->mapToGlobal(bar->actionGeometry(qm->menuAction()).bottomLeft()));
+    QList<QAction*> actions = qm->actions();
+    if (itemIndex < 1 || itemIndex > actions.size())
+        return false;
+    actions[itemIndex - 1]->hover();
+    return true;
+}
+
+void lv::host_menu_bar_close(int menuIndex)
+{
+    auto* bar = g_menuBar;
+    if (bar && menuIndex >= 0 && std::size_t(menuIndex) < bar->menus().size())
+        bar->menus()[std::size_t(menuIndex)].second->hide();
 }
 
 bool lv::host_menu_bar_trigger(int menuIndex, int itemIndex)

@@ -57,6 +57,11 @@ bool host_menu_bar(std::vector<ShownMenu>& menus);
 // Chooses an item (1-based) of a menu of the bar (0-based) as the user would; false
 // when it is disabled or missing.
 bool host_menu_bar_trigger(int menuIndex, int itemIndex);
+// Opens a menu of the bar (0-based) below its title when it is not open, and rests the
+// pointer on its item (1-based), as the user would; false when either is missing.
+bool host_menu_bar_hover(int menuIndex, int itemIndex);
+// Closes a menu of the bar that is open.
+void host_menu_bar_close(int menuIndex);
 
 // The pixels and hot spot of the bitmap cursor the windows show (false for a system
 // shape or without a Qt application).

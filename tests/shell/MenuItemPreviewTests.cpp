@@ -2,8 +2,25 @@
 // animation records, read within the resource's size.
 #include "shell/MenuItemPreview.h"
 
+#include "foundation/QDStateSavers.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
+#include "platform/files/TempFolder.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/MenuEvents.h"
+#include "shell/ApplicationEvents.h"
+#include "shell/LibraryResourceFiles.h"
+#include "styles/StyleLibrary.h"
+#include "support/DocumentFixture.h"
+#include "support/ImagePredicate.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +79,309 @@ TEST(MenuItemPreview, AnimationRecordsAreReadWithinTheResource)
     bytes[9] = 9; // a count larger than the records present
     EXPECT_FALSE(PreviewAnimationForItem(bytes.data(), Size(bytes.size()), 4));
     EXPECT_FALSE(PreviewAnimationForItem(bytes.data(), 8, 1));
+}
+
+// The effects library with one illustration, PICT 3003, a plum square; a menu 144 with
+// 39 items shown at `menuBounds` on screen.
+struct MenuItemPreviewShown : lv::test::DocumentTest {
+    lv::test::TempFolder folder;
+    SInt16 savedLibrary = gLibraryRefNum6;
+    MenuRef menu = nullptr;
+
+    void SetUp() override
+    {
+        // The font samples stay loaded once read, as the message list does.
+        Str255 sample {};
+        GetIndString(sample, 302, 1);
+        DocumentTest::SetUp();
+        FSSpec fsSpec = folder.fileSpec("Effects.rsrc");
+        FSpCreateResFile(&fsSpec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("rsrc"), 0);
+        const SInt16 savedFile = CurResFile();
+        gLibraryRefNum6 = FSpOpenResFile(&fsSpec, fsRdWrPerm);
+        ASSERT_GE(gLibraryRefNum6, 0);
+        const Rect frame { 0, 0, 40, 40 };
+        GWorldPtr scratch = nullptr;
+        ASSERT_EQ(NewGWorld(&scratch, 32, &frame, nullptr, nullptr, 0), noErr);
+        StSaveGWorld saved(scratch);
+        OpenCPicParams params { frame, 72 << 16, 72 << 16, -2, 0, 0 };
+        PicHandle pic = OpenCPicture(&params);
+        const RGBColor plum { 0x8000, 0x2000, 0x6000 };
+        RGBForeColor(&plum);
+        PaintRect(&frame);
+        ForeColor(blackColor);
+        ClosePicture();
+        saved.Restore();
+        DisposeGWorld(scratch);
+        ASSERT_TRUE(pic);
+        UseResFile(gLibraryRefNum6);
+        AddResource(Handle(pic), FOUR_CHAR_CODE("PICT"), 3003, (const unsigned char*)"\x05Plums");
+        ASSERT_EQ(ResError(), noErr);
+        WriteResource(Handle(pic));
+        ReleaseResource(Handle(pic));
+        UseResFile(savedFile);
+
+        Str255 text {};
+        lv::set_pstring(text, "Effects");
+        menu = NewMenu(144, text);
+        for (int i = 1; i <= 39; ++i) {
+            lv::set_pstring(text, ("Effect " + std::to_string(i)).c_str());
+            AppendMenu(menu, text);
+        }
+        ASSERT_EQ(CreateMenuItemPreviewWindow(), noErr);
+    }
+    void TearDown() override
+    {
+        lv::reset_menu_item_preview();
+        DisposeMenu(menu);
+        CloseResFile(gLibraryRefNum6);
+        gLibraryRefNum6 = savedLibrary;
+        DocumentTest::TearDown();
+    }
+
+    // The target-item event of the menu tracking, as the menu bar sends it.
+    OSStatus target(MenuItemIndex item)
+    {
+        EventRef e = nullptr;
+        CreateEvent(nullptr, kEventClassMenu, kEventMenuTargetItem, GetCurrentEventTime(), 0, &e);
+        SetEventParameter(e, kEventParamDirectObject, typeMenuRef, sizeof menu, &menu);
+        SetEventParameter(e, kEventParamMenuItemIndex, typeMenuItemIndex, sizeof item, &item);
+        const OSStatus result = HandleMenuTrackingEvent(nullptr, e, nullptr);
+        ReleaseEvent(e);
+        return result;
+    }
+    UInt32 image_pixel(int x, int y)
+    {
+        PixMapHandle pm = GetGWorldPixMap(MenuItemPreviewImage());
+        return reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
+    }
+    // A menu of these items, shown at the screen's middle.
+    static MenuRef shown_menu(MenuID id, std::initializer_list<const char*> items)
+    {
+        Str255 text {};
+        lv::set_pstring(text, "Menu");
+        MenuRef m = NewMenu(id, text);
+        for (const char* item : items) {
+            lv::set_pstring(text, item);
+            AppendMenu(m, text);
+        }
+        lv::note_menu_screen_bounds(m, Rect { 100, 400, 700, 600 });
+        return m;
+    }
+    // The plum picture also as PICT `id` of the same file.
+    bool copy_plums(ResID id)
+    {
+        StSaveResFile savedFile(gLibraryRefNum6);
+        Handle pic = Get1Resource(FOUR_CHAR_CODE("PICT"), 3003);
+        if (!pic)
+            return false;
+        DetachResource(pic);
+        AddResource(pic, FOUR_CHAR_CODE("PICT"), id, (const unsigned char*)"\x05Plums");
+        return ResError() == noErr;
+    }
+    // The composed preview as a PNG in the test output, to look at.
+    bool write_image(const std::string& name)
+    {
+        lv::test::Image shot(kPreviewCanvasWidth, kPreviewCanvasHeight);
+        for (int y = 0; y < kPreviewCanvasHeight; ++y)
+            for (int x = 0; x < kPreviewCanvasWidth; ++x)
+                shot.at(x, y) = 0xFF000000 | image_pixel(x, y);
+        return lv::test::write_png(lv::test::test_output_dir() + "/" + name, shot.view());
+    }
+};
+
+TEST_F(MenuItemPreviewShown, AnIllustratedItemShowsItsPictureAndOthersHideIt)
+{
+    lv::note_menu_screen_bounds(menu, Rect { 100, 400, 700, 600 });
+    EXPECT_EQ(target(12), noErr);
+    ASSERT_TRUE(IsWindowVisible(gPreviewWindow));
+    EXPECT_EQ(image_pixel(74, 64), 0x802060u) << "picture 3003 centred in the image";
+    EXPECT_EQ(image_pixel(10, 10), 0xFFFFFFu) << "the image around it is white";
+    EXPECT_TRUE(write_image("effect-12.png"));
+
+    EXPECT_EQ(target(11), noErr);
+    EXPECT_FALSE(IsWindowVisible(gPreviewWindow)) << "item 11 has no preview";
+    EXPECT_EQ(target(12), noErr);
+    EXPECT_TRUE(IsWindowVisible(gPreviewWindow));
+    DisableMenuItem(menu, 12);
+    EXPECT_EQ(target(12), noErr);
+    EXPECT_FALSE(IsWindowVisible(gPreviewWindow)) << "a disabled item has no preview";
+    EnableMenuItem(menu, 12);
+    EXPECT_EQ(target(13), noErr);
+    EXPECT_TRUE(IsWindowVisible(gPreviewWindow));
+    // Pictures 3004 on are missing: the crossed frame.
+    EXPECT_EQ(image_pixel(74, 64) & 0xFF, 0u) << "both diagonals cross at the centre";
+    HideMenuItemPreview(false);
+    EXPECT_FALSE(IsWindowVisible(gPreviewWindow));
+}
+
+// Left of the menu, 168 pixels from its left edge; right of it, 20 pixels past its right
+// edge, when the menu is within 150 pixels of the screen's left.
+TEST_F(MenuItemPreviewShown, ThePreviewStandsBesideTheMenu)
+{
+    struct Case {
+        Rect menuBounds;
+        SInt16 left, top;
+    } const cases[] = { { { 100, 400, 700, 600 }, 232, 140 }, { { 30, 120, 500, 320 }, 340, 70 } };
+    for (const Case& c : cases) {
+        lv::note_menu_screen_bounds(menu, c.menuBounds);
+        HideMenuItemPreview(true);
+        EXPECT_EQ(target(12), noErr);
+        Rect bounds {};
+        ASSERT_EQ(GetWindowBounds(gPreviewWindow, kWindowStructureRgn, &bounds), noErr);
+        EXPECT_EQ(bounds.left, c.left) << c.menuBounds.left;
+        EXPECT_EQ(bounds.top, c.top) << c.menuBounds.left;
+        EXPECT_EQ(bounds.right - bounds.left, kPreviewCanvasWidth);
+    }
+}
+
+// A fill's preview: its picture scaled into the image and the item's name under it; the
+// menu's current choice is captioned as such.
+TEST_F(MenuItemPreviewShown, AFillShowsItsPictureAndName)
+{
+    const SInt16 savedFills = gLibraryRefNum5;
+    gLibraryRefNum5 = gLibraryRefNum6; // the plum picture as fill 3 (PICT 2003)
+    ASSERT_TRUE(copy_plums(2003));
+    MenuRef fills = shown_menu(132, { "Fill Type", "Fill Options", "-", "Marble", "Granite", "Slate", "Plum Velvet" });
+    ShowMenuItemPreview(fills, 7);
+    ASSERT_TRUE(IsWindowVisible(gPreviewWindow));
+    EXPECT_EQ(image_pixel(74, 60), 0x802060u) << "the fill scaled into the image";
+    int dark = 0;
+    for (int y = kPreviewImageHeight - 6; y < kPreviewImageHeight + 6; ++y)
+        for (int x = 6; x < 142; ++x)
+            dark += (image_pixel(x, y) & 0xFF) < 0x60 && image_pixel(x, y) != 0x802060u;
+    EXPECT_GT(dark, 10) << "its name under it";
+    EXPECT_TRUE(write_image("fill-7.png"));
+    ShowMenuItemPreview(fills, 3);
+    EXPECT_FALSE(IsWindowVisible(gPreviewWindow)) << "items 1-3 have no preview";
+    DisposeMenu(fills);
+    gLibraryRefNum5 = savedFills;
+}
+
+// A font's preview: the sample text set in the font across the image, and the family's
+// name under it.
+TEST_F(MenuItemPreviewShown, AFontShowsItsSampleAndName)
+{
+    MenuRef fonts = shown_menu(140, { "DejaVu Serif" });
+    ShowMenuItemPreview(fonts, 1);
+    ASSERT_TRUE(IsWindowVisible(gPreviewWindow));
+    int left = kPreviewCanvasWidth, right = 0, rows = 0;
+    for (int y = 16; y < 100; ++y) {
+        bool any = false;
+        for (int x = 16; x < 132; ++x)
+            if ((image_pixel(x, y) & 0xFF) < 0x80) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                any = true;
+            }
+        rows += any;
+    }
+    EXPECT_GT(right - left, 80) << "the sample spans most of the image's width";
+    EXPECT_GT(rows, 20) << "at a large size";
+    EXPECT_TRUE(write_image("font-sample.png"));
+    DisposeMenu(fonts);
+}
+
+// An effect's animation: frame after frame at the record's rate, back to the first after
+// the last; a missing frame is the crossed frame.
+TEST_F(MenuItemPreviewShown, AnAnimatedEffectCyclesItsFramesAtItsRate)
+{
+    std::vector<UInt8> table(10 + 9 * 16, 0);
+    table[9] = 9;
+    UInt8* record = &table[10 + 8 * 16]; // item 9
+    record[1] = 3;                        // three frames
+    record[2] = 3003 >> 8;                // from PICT 3003 (3004 and 3005 are missing)
+    record[3] = 3003 & 0xFF;
+    record[7] = 10;                       // a tenth of a second
+    {
+        const SInt16 savedFile = CurResFile();
+        UseResFile(gLibraryRefNum6);
+        Handle h = NewHandle(Size(table.size()));
+        std::copy(table.begin(), table.end(), reinterpret_cast<UInt8*>(*h));
+        AddResource(h, FOUR_CHAR_CODE("preV"), 5000, (const unsigned char*)"\x07Effects");
+        ASSERT_EQ(ResError(), noErr);
+        UseResFile(savedFile);
+    }
+    InstallEventLoopTimer(GetMainEventLoop(), 0.3, 0.3, ApplicationTimerProc, nullptr, &gApplicationTimer);
+    Str255 text {};
+    lv::set_pstring(text, "Effects");
+    MenuRef effects = NewMenu(135, text);
+    for (int i = 1; i <= 12; ++i) {
+        lv::set_pstring(text, ("Effect " + std::to_string(i)).c_str());
+        AppendMenu(effects, text);
+    }
+    lv::note_menu_screen_bounds(effects, Rect { 100, 400, 700, 600 });
+    ShowMenuItemPreview(effects, 9);
+    ASSERT_TRUE(IsWindowVisible(gPreviewWindow));
+    EXPECT_DOUBLE_EQ(gApplicationTimerInterval, 0.1) << "the timer runs at the animation's rate";
+    const bool plum[] = { true, false, false, true, false };
+    for (bool expected : plum) {
+        EXPECT_EQ(image_pixel(74, 64) == 0x802060u, expected);
+        DrawPendingMenuItemPreview();
+    }
+    HideMenuItemPreview(false);
+    const UInt32 before = image_pixel(74, 64);
+    DrawPendingMenuItemPreview();
+    EXPECT_EQ(image_pixel(74, 64), before) << "a hidden preview animates no more";
+    DisposeMenu(effects);
+}
+
+// A style's preview: the entry's stored thumbnail and its name, cut with an ellipsis
+// between characters when it is too long.
+TEST_F(MenuItemPreviewShown, AStyleShowsItsThumbnailAndName)
+{
+    const SInt16 savedStyles = gStyleLibraryRefNum;
+    gStyleLibraryRefNum = gLibraryRefNum6;
+    ASSERT_TRUE(copy_plums(27000));
+    const SInt16 count = 2;
+    gStyleLibrary = NewHandleClear(kStyleLibraryFirstEntry + count * Size(sizeof(StyleRecord)));
+    std::memcpy(*gStyleLibrary + kStyleLibraryCountOffset, &count, 2);
+    auto* entry = reinterpret_cast<StyleRecord*>(*gStyleLibrary + kStyleLibraryFirstEntry + Size(sizeof(StyleRecord)));
+    entry->textThumbnailResID = 27000;
+    const std::string name = "Mulberry Crème Brûlée Deluxe"; // 31 bytes, too wide for the image
+    ASSERT_LE(name.size(), 31u);
+    entry->styleName[0] = UInt8(name.size());
+    std::memcpy(entry->styleName + 1, name.data(), name.size());
+
+    MenuRef styles = shown_menu(136, { "Apply", "Store", "-", "Default", "Plum" });
+    ShowMenuItemPreview(styles, 5);
+    ASSERT_TRUE(IsWindowVisible(gPreviewWindow));
+    EXPECT_EQ(image_pixel(74, 60), 0x802060u) << "the stored thumbnail";
+    EXPECT_TRUE(write_image("style-1.png"));
+    DisposeMenu(styles);
+    DisposeHandle(std::exchange(gStyleLibrary, nullptr));
+    gStyleLibraryRefNum = savedStyles;
+}
+
+// In a dialog the preview is drawn in place beside the popup's anchor, and the pixels it
+// covered come back when it goes.
+TEST_F(MenuItemPreviewShown, InADialogThePreviewIsDrawnInPlaceAndTakenAway)
+{
+    GWorldPtr dialog = nullptr;
+    const Rect bounds { 0, 0, 200, 300 };
+    ASSERT_EQ(NewGWorld(&dialog, 32, &bounds, nullptr, nullptr, 0), noErr);
+    PixMapHandle pm = GetGWorldPixMap(dialog);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
+    };
+    {
+        StSaveGWorld saved(dialog);
+        const RGBColor grey { 0x8080, 0x8080, 0x8080 };
+        RGBForeColor(&grey);
+        PaintRect(&bounds);
+        ForeColor(blackColor);
+    }
+    SetEditFieldTarget(false, dialog);
+    const Rect anchor { 20, 10, 40, 100 };
+    BeginDialogMenuPreview(&anchor, false);
+    EXPECT_EQ(target(12), noErr);
+    EXPECT_FALSE(IsWindowVisible(gPreviewWindow)) << "no window in place";
+    EXPECT_EQ(at(108 + 74, 20 + 64), 0x802060u) << "the picture beside the anchor";
+    EXPECT_EQ(at(50, 100), 0x808080u) << "nothing else is drawn";
+    HideMenuItemPreview(false);
+    for (const auto& [x, y] : { std::pair { 108 + 74, 20 + 64 }, { 108, 20 }, { 255, 147 } })
+        EXPECT_EQ(at(x, y), 0x808080u) << x << "," << y;
+    SetEditFieldTarget(true, nullptr);
+    DisposeGWorld(dialog);
 }
 
 }

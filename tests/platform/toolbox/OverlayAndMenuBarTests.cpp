@@ -3,6 +3,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
 #include "platform/toolbox/Toolbox_p.h"
@@ -15,6 +16,8 @@
 #include "platform/quickdraw/Quickdraw.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -279,6 +282,44 @@ TEST_F(MenuBar, ItemsShowTheirSubmenus)
     ASSERT_TRUE(lv::host_menu_bar(bar));
     EXPECT_EQ(bar[0].items[1].submenu, (std::vector<std::string> { "One", "Three" }));
     DisposeMenu(recent);
+}
+
+// The menu tracking events of an open menu of the bar, in order: kind, menu id, item.
+std::vector<std::tuple<UInt32, MenuID, MenuItemIndex>> g_menuEvents;
+OSStatus record_menu_event(EventHandlerCallRef, EventRef e, void*)
+{
+    MenuRef m = nullptr;
+    MenuItemIndex item = 0;
+    GetEventParameter(e, kEventParamDirectObject, typeMenuRef, nullptr, sizeof m, nullptr, &m);
+    GetEventParameter(e, kEventParamMenuItemIndex, typeMenuItemIndex, nullptr, sizeof item, nullptr, &item);
+    g_menuEvents.emplace_back(GetEventKind(e), GetMenuID(m), item);
+    return eventNotHandledErr;
+}
+
+// Opening a menu of the bar, resting on its items and closing it tell the application,
+// so that items can show previews beside the menu.
+TEST_F(MenuBar, AnOpenMenuReportsOpeningTargetedItemsAndClosing)
+{
+    const EventTypeSpec kinds[] = { { kEventClassMenu, kEventMenuBeginTracking },
+        { kEventClassMenu, kEventMenuEndTracking }, { kEventClassMenu, kEventMenuOpening },
+        { kEventClassMenu, kEventMenuClosed }, { kEventClassMenu, kEventMenuTargetItem } };
+    EventHandlerRef handler = nullptr;
+    InstallApplicationEventHandler(record_menu_event, 5, kinds, nullptr, &handler);
+    g_menuEvents.clear();
+    Rect bounds {};
+    EXPECT_FALSE(lv::menu_screen_bounds(file, &bounds)) << "not shown yet";
+    ASSERT_TRUE(lv::host_menu_bar_hover(0, 2));
+    ASSERT_TRUE(lv::host_menu_bar_hover(0, 1));
+    lv::host_menu_bar_close(0);
+    RemoveEventHandler(handler);
+    using E = std::tuple<UInt32, MenuID, MenuItemIndex>;
+    const std::vector<E> expected { E { kEventMenuBeginTracking, 130, 0 }, E { kEventMenuOpening, 130, 0 },
+        E { kEventMenuTargetItem, 130, 2 }, E { kEventMenuTargetItem, 130, 1 }, E { kEventMenuClosed, 130, 0 },
+        E { kEventMenuEndTracking, 130, 0 } };
+    EXPECT_EQ(g_menuEvents, expected);
+    ASSERT_TRUE(lv::menu_screen_bounds(file, &bounds));
+    EXPECT_GT(bounds.right - bounds.left, 0) << "where the menu showed";
+    EXPECT_GT(bounds.bottom - bounds.top, 0);
 }
 
 TEST(Beep, CountedForTests)

@@ -10,12 +10,15 @@
 #include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintMarks.h"
+#include "postscript/PrintingState.h"
 #include "render/PageGeometry.h"
 #include "shell/WindowTable.h"
 #include "support/OutsideTools.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -322,4 +325,107 @@ TEST_F(PrintJobTest, PrintingWithoutAPrinterReportsAClearError)
     EXPECT_NE(message.find("print"), std::string::npos) << message;
 }
 
+}
+
+namespace {
+
+// What the printer was sent: each job's request and the file as it was at the send.
+struct SentJob {
+    lv::PrintJobRequest request;
+    std::string text;
+};
+
+std::vector<SentJob>& sent_jobs()
+{
+    static std::vector<SentJob> jobs;
+    return jobs;
+}
+
+void capture_sends()
+{
+    sent_jobs().clear();
+    lv::set_print_sender([](const lv::PrintJobRequest& request, std::string*) {
+        std::ifstream in(request.file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        sent_jobs().push_back({ request, text.str() });
+        return OSErr(noErr);
+    });
+}
+
+Handle text_handle(const std::string& text)
+{
+    Handle h = NewHandle(Size(text.size()));
+    std::memcpy(*h, text.data(), text.size());
+    return h;
+}
+
+}
+
+// A session spools the PostScript handed to it and sends it as one job with the session's
+// printer, copies and paper when the document ends; releasing it deletes the spool.
+TEST_F(PrintJobTest, ASessionSendsWhatItWasHandedAsOneJob)
+{
+    capture_sends();
+    UInt32 session = 0;
+    ASSERT_EQ(PMCreateSession(&session), noErr);
+    ASSERT_EQ(PMSessionSetJob(session, "Proofer", "handed", 2, "iso_a4_210x297mm"), noErr);
+    EXPECT_EQ(PMSessionSetJob(session, "Proofer", "handed", 0, ""), paramErr) << "no copies is no job";
+    EXPECT_EQ(PMSessionEndDocumentNoDialog(session), noErr);
+    EXPECT_TRUE(sent_jobs().empty()) << "an empty spool sends nothing";
+    for (const char* piece : { "%!PS\r", "0 0 moveto\r", "showpage\r" }) {
+        Handle h = text_handle(piece);
+        EXPECT_EQ(PMSessionPostScriptHandle(session, h), noErr);
+        DisposeHandle(h);
+    }
+    EXPECT_EQ(lv::print_session_postscript(session), "%!PS\r0 0 moveto\rshowpage\r");
+    ASSERT_EQ(PMSessionEndDocumentNoDialog(session), noErr);
+    ASSERT_EQ(sent_jobs().size(), 1u);
+    EXPECT_EQ(sent_jobs()[0].text, "%!PS\r0 0 moveto\rshowpage\r");
+    EXPECT_EQ(sent_jobs()[0].request.printer, "Proofer");
+    EXPECT_EQ(sent_jobs()[0].request.copies, 2);
+    EXPECT_EQ(sent_jobs()[0].request.media, "iso_a4_210x297mm");
+    EXPECT_EQ(sent_jobs()[0].request.title, "handed");
+    EXPECT_EQ(lv::print_session_postscript(session), "") << "the next document starts empty";
+
+    const std::string spool = sent_jobs()[0].request.file;
+    EXPECT_TRUE(std::filesystem::exists(spool));
+    EXPECT_EQ(PMRelease(session), noErr);
+    EXPECT_FALSE(std::filesystem::exists(spool)) << "the spool goes with the session";
+    EXPECT_EQ(PMRelease(session), paramErr);
+    Handle h = text_handle("x");
+    EXPECT_EQ(PMSessionPostScriptHandle(session, h), kPMInvalidSession);
+    EXPECT_EQ(PMSessionEndDocumentNoDialog(session), kPMInvalidSession);
+    EXPECT_EQ(PMPrinterPrintWithFile(session, spool), kPMInvalidSession);
+    DisposeHandle(h);
+    EXPECT_EQ(sent_jobs().size(), 1u);
+    EXPECT_EQ(lv::open_print_sessions(), 0);
+}
+
+// A print job goes through one session: each sheet a job of the chosen printer and
+// copies, the session released at the end, and a refused send reported with the
+// printer's message.
+TEST_F(PrintJobTest, APrintJobSendsItsSheetsThroughOneSession)
+{
+    capture_sends();
+    PrintJobOptions options;
+    options.printer = "Proofer";
+    options.copies = 4;
+    options.title = "session job";
+    ASSERT_EQ(RunPrintJob(options), noErr);
+    ASSERT_EQ(sent_jobs().size(), 1u);
+    EXPECT_EQ(sent_jobs()[0].request.copies, 4);
+    EXPECT_EQ(sent_jobs()[0].request.title, "session job");
+    EXPECT_EQ(sent_jobs()[0].text.rfind("%!PS-Adobe-3.0", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(sent_jobs()[0].request.file)) << "the job's file is deleted";
+    EXPECT_EQ(lv::open_print_sessions(), 0);
+    EXPECT_EQ(gPrintSession, 0u);
+
+    lv::set_print_sender([](const lv::PrintJobRequest&, std::string* message) {
+        *message = "the printer is out of paper";
+        return OSErr(ioErr);
+    });
+    EXPECT_EQ(RunPrintJob(options), ioErr);
+    EXPECT_EQ(lv::last_print_message(), "the printer is out of paper");
+    EXPECT_EQ(lv::open_print_sessions(), 0);
 }

@@ -3,10 +3,13 @@
 // machine without a printer gets a clear error, never a silent success.
 #include "render/RenderFixture.h"
 
+#include "documents/DocumentContentsFile.h"
+#include "model/CurrentDocument.h"
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "platform/print/PostScriptConversion.h"
 #include "platform/print/PrintQueues.h"
+#include "postscript/PostScriptOutputState.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintMarks.h"
@@ -428,4 +431,54 @@ TEST_F(PrintJobTest, APrintJobSendsItsSheetsThroughOneSession)
     EXPECT_EQ(RunPrintJob(options), ioErr);
     EXPECT_EQ(lv::last_print_message(), "the printer is out of paper");
     EXPECT_EQ(lv::open_print_sessions(), 0);
+}
+
+// With crop marks the paper around the artwork is masked white: what overhangs the page
+// is trimmed at the page's edge, or 12 points beyond it with bleed.
+TEST_F(PrintJobTest, TheWhiteMaskTrimsOverhangingArtworkAndBleedKeepsTwelvePoints)
+{
+    const Rect savedPaper = gPaperRect;
+    const Point savedSize = gPageSize;
+    gCurDocTemplate.overallBounds = { 0, 0, 300, 200 };
+    gPageSize = { 300, 200 };
+    gPageRect = { 0, 0, 300, 200 };
+    gPaperRect = { 0, 0, 792, 612 };
+    StyleSpec green;
+    green.fill = { 1, { 0, 0x8000, 0 }, {}, 0 };
+    panel({ 250, 150, 360, 260 }, green); // 60 points past the right and bottom edges
+    PrintJobOptions options;
+    options.paperWidth = 612;
+    options.paperHeight = 792;
+    options.centre = true;
+    gCropMarks = 1;
+    for (const bool bleed : { false, true }) {
+        gPrintBleed = bleed ? 1 : 0;
+        std::string file;
+        ASSERT_EQ(WriteTiledJobPostScriptFile(options, &file), noErr);
+        std::vector<Image> sheets;
+        const OSErr err = render_tiles(file, bleed ? "bleed" : "trim", sheets);
+        std::remove(file.c_str());
+        ASSERT_EQ(err, noErr);
+        ASSERT_EQ(sheets.size(), 1u);
+        // The page centred on the letter sheet: its corner at (206, 246).
+        auto green_at = [&](int x, int y) {
+            const UInt32 p = sheets[0].pixels[std::size_t((246 + y) * sheets[0].width + 206 + x)];
+            return (p >> 8 & 0xFF) > 0x60 && (p >> 16 & 0xFF) < 0x40;
+        };
+        const struct {
+            int x, y;
+            bool trimmed, bled;
+            const char* where;
+        } samples[] = {
+            { 175, 275, true, true, "inside the page" },
+            { 206, 275, false, true, "6 points past the right edge" },
+            { 175, 306, false, true, "6 points below the page" },
+            { 218, 275, false, false, "18 points past the right edge" },
+            { 175, 318, false, false, "18 points below the page" },
+        };
+        for (const auto& s : samples)
+            EXPECT_EQ(green_at(s.x, s.y), bleed ? s.bled : s.trimmed) << s.where << (bleed ? " with bleed" : "");
+    }
+    gPaperRect = savedPaper;
+    gPageSize = savedSize;
 }

@@ -230,9 +230,17 @@ OSErr RunPrintJob(const PrintJobOptions& options)
         plates = options.plates.empty() ? DocumentSeparationPlates() : options.plates;
     else
         plates.push_back({});
-    OSErr err = noErr;
+    UInt32 session = 0;
+    OSErr err = PMCreateSession(&session);
+    if (err == noErr)
+        err = PMSessionSetJob(session, options.printer, options.title, options.copies, options.media);
+    // The job's session is the current one while it runs: PostScript handed to it directly
+    // (pictures printed to a printer that takes PostScript) goes out when the job ends.
+    const UInt32 savedSession = gPrintSession;
+    gPrintSession = session;
     const PrintTileLayout savedLayout = gPrintTileLayout;
-    for (const SeparationPlate& plate : plates) {
+    for (std::size_t i = 0; err == noErr && i < plates.size(); ++i) {
+        const SeparationPlate& plate = plates[i];
         std::string file;
         if (options.separations) {
             PlateScope scope(plate);
@@ -244,14 +252,20 @@ OSErr RunPrintJob(const PrintJobOptions& options)
             break;
         const std::string title = options.separations ? options.title + " (" + plate.name + ")" : options.title;
         err = SendPrintTiles(file, [&](SInt32) {
-            int job = 0;
-            return lv::print_postscript_file({ options.printer, file, title, options.copies, options.media }, &job,
-                &gLastPrintMessage);
+            const OSErr sent = PMPrinterPrintWithFile(session, file, title);
+            if (sent != noErr)
+                gLastPrintMessage = lv::last_print_send_message();
+            return sent;
         });
         std::remove(file.c_str());
-        if (err != noErr)
-            break;
     }
+    if (session) {
+        const OSErr ended = PMSessionEndDocumentNoDialog(session);
+        if (err == noErr)
+            err = ended;
+        (void)PMRelease(session);
+    }
+    gPrintSession = savedSession;
     gPrintTileLayout = savedLayout;
     if (err != noErr)
         ShowLocalizedAlert(err, "Print error format");

@@ -1,5 +1,6 @@
 #include "postscript/PrintMarks.h"
 
+#include "documents/DocumentContentsFile.h"
 #include "foundation/MessageStrings.h"
 #include "platform/core/PascalStrings.h"
 #include "postscript/PostScriptColors.h"
@@ -9,6 +10,7 @@
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
+#include "render/PageGeometry.h"
 #include "styles/DocumentColorList.h"
 
 SInt32 gTileVariablesOffset = -1;
@@ -148,8 +150,18 @@ void WritePrintMarks(const Rect& artwork)
                     " 0 8 rlineto 1 setgray stroke 0 setgray} def");
     }
     lv::ps_line("0.3 setlinewidth");
+    if (!EqualRect(&gPageRect, &gPaperRect)) {
+        // The paper outside the artwork, or outside its bleed of 12 points, is painted
+        // white: what overhangs the page is trimmed away on every plate.
+        const SInt32 a = gPrintBleed ? 120 : 0;
+        lv::ps_line("systemdict begin 1 setgray end");
+        lv::ps_line("newpath clippath");
+        lv::ps_line(point(L - a, T - a) + " moveto " + point(L - a, B + a) + " lineto " + point(R + a, B + a)
+            + " lineto " + point(R + a, T - a) + " lineto");
+        lv::ps_line("closepath eofill");
+    }
     if (gCropMarks) {
-        lv::ps_line(" 0 setgray newpath");
+        lv::ps_line(" systemdict begin 0 setgray end newpath");
         const SInt32 marks[8][4] = { { L - 620, T, L - 150, T }, { L, T - 620, L, T - 150 }, { R + 620, T, R + 150, T },
             { R, T - 620, R, T - 150 }, { L - 620, B, L - 150, B }, { L, B + 620, L, B + 150 },
             { R + 620, B, R + 150, B }, { R, B + 620, R, B + 150 } };

@@ -4,6 +4,7 @@
 #include "foundation/DialogAndControlUtilities.h"
 #include "foundation/MeasurementUnits.h"
 #include "foundation/QDStateSavers.h"
+#include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <strings.h>
 #include <string>
 #include <vector>
@@ -149,11 +151,27 @@ std::string unit_text(double points)
     return lv::pstring_to_std(digits);
 }
 
-std::string size_text(double width, double height)
+// Lengths in points joined by "  X  ", then the unit's name.
+std::string size_text(std::initializer_list<double> lengths)
 {
     Str255 unit;
     GetUnitName(unit, 0);
-    return unit_text(width) + "  X  " + unit_text(height) + " " + lv::pstring_to_std(unit);
+    std::string text;
+    for (double length : lengths)
+        text += (text.empty() ? "" : "  X  ") + unit_text(length);
+    return text + " " + lv::pstring_to_std(unit);
+}
+
+// The folded package's width, height and depth at the print scale; empty for a document
+// without a construction template.
+std::string package_size_text(double scale)
+{
+    const ConstructionDescription& d = gCurDocTemplate.foldUpDescription;
+    if (!(d.foldUpWidth > 0 && d.foldUpHeight > 0))
+        return {};
+    const double points = 72 * scale;
+    return "Package: "
+        + size_text({ d.foldUpWidth * points, d.foldUpHeight * points, std::max(0.0f, d.foldUpDepth) * points });
 }
 
 void draw_popup(DialogItemIndex item, const char* buttonTitle)
@@ -370,9 +388,11 @@ void draw_item(DialogItemIndex item)
         const double scale = gPrintOptions.scalePercent / 100.0;
         std::string text;
         if (item == kArtworkSize)
-            text = "Artwork: " + size_text((gPageRect.right - gPageRect.left) * scale, (gPageRect.bottom - gPageRect.top) * scale);
+            text = "Artwork: " + size_text({ (gPageRect.right - gPageRect.left) * scale, (gPageRect.bottom - gPageRect.top) * scale });
         else if (item == kPaperSize)
-            text = "Paper: " + size_text(s.paperWidth, s.paperHeight);
+            text = "Paper: " + size_text({ s.paperWidth, s.paperHeight });
+        else if (item == kPackageSize)
+            text = package_size_text(scale);
         else if (item == kTileHint && gPrintTileLayout.tileCount > 1)
             text = " ---- Click Segments To Disable Printing ---- ";
         if (item == kTileHint || item == kPackageSize)

@@ -1,23 +1,51 @@
-// The printing session's side of the output state (foundation/OutputState.h holds the
-// flags every painting level reads): the PostScript handed to the session.
-//
-// LV_STANDIN("postscript") FIXME: the least the object model needs; the printing code of the output subsystem
-// sets these and sends PostScript to the printer.
+// Printing sessions and the printing side of the output state (foundation/OutputState.h
+// holds the flags every painting level reads). A session is the one road from the
+// program to a printer: files it is handed go to the session's printer as jobs, and the
+// PostScript that pictures hand it while printing (PMSessionPostScriptHandle) collects in
+// a spool file of its own that goes to the printer as one job when the document ends.
 #pragma once
 
 #include "foundation/OutputState.h"
 #include "platform/core/MacTypes.h"
 #include "platform/core/Memory.h"
+#include "platform/print/PrintQueues.h"
 
+#include <functional>
 #include <string>
 
-// Sends a handle of PostScript text to the printing session; 0 or an error code.
+constexpr OSStatus kPMInvalidSession = -30871;
+
+// A new session with an empty spool; noErr or the error of making its spool file.
+OSStatus PMCreateSession(UInt32* session);
+// Its spool file deleted and its number given back; a second release is paramErr.
+OSStatus PMRelease(UInt32 session);
+// The first failure of a handle the session was given, or noErr.
+OSStatus PMSessionError(UInt32 session);
+// Where the session's jobs go: the printer (empty for the default one), the job title,
+// copies and paper. A new session prints one copy on the default printer and paper.
+OSStatus PMSessionSetJob(UInt32 session, const std::string& printer, const std::string& title, int copies,
+    const std::string& media);
+// Appends a handle of PostScript text to the session's spool.
 OSStatus PMSessionPostScriptHandle(UInt32 session, Handle postScript);
+// Sends a PostScript file to the session's printer as its own job, titled `title` when
+// given (else the session's title).
+OSStatus PMPrinterPrintWithFile(UInt32 session, const std::string& file, const std::string& title = {});
+// Sends what the session's spool holds as one job (nothing when it is empty) and empties
+// it. A session that failed to spool sends nothing: never a truncated job.
+OSStatus PMSessionEndDocumentNoDialog(UInt32 session);
 
 namespace lv {
-// The PostScript handed to the printing session so far, for tests.
-const std::string& printed_postscript();
-void reset_printed_postscript();
-// Back to no printing under way: the output state cleared and nothing printed.
+// What a send to the printer does: CUPS, or the test's own hook. The message is for the
+// user when the send fails.
+using PrintSender = std::function<OSErr(const PrintJobRequest& request, std::string* message)>;
+void set_print_sender(PrintSender sender);
+// The message of the last failed send.
+const std::string& last_print_send_message();
+// The session's spool so far, for tests ("" for no such session).
+std::string print_session_postscript(UInt32 session);
+// The number of sessions not yet released.
+int open_print_sessions();
+// Back to no printing under way: the output state cleared, every session released and
+// the sender back to CUPS.
 void reset_printing_state();
 }

@@ -316,6 +316,12 @@ PrintCommandResult RunPrintCommand(Boolean useTemplateDialog)
         UInt32 ref = 0;
         if (EnsurePageFormat(data, &ref) == noErr || EnsurePageFormat(data, &ref) == noErr)
             format = PageFormatOf(ref);
+        // The queue lists the job under the document window's title.
+        if (WindowRef window = WindowOfBlock(gCurDocControlBlock)) {
+            Str255 title {};
+            GetWTitle(window, title);
+            job.title = lv::pstring_to_std(title);
+        }
     }
     if (format) {
         job.printer = format->printer;

@@ -66,9 +66,9 @@ protected:
         SetGWorld(m_savedPort, m_savedDevice);
         g_comments = nullptr;
         gPrintingInProgress = 0;
+        (void)PMRelease(gPrintSession);
         gPrintSession = 0;
         gPrinterAcceptsPostScript = 0;
-        lv::reset_printed_postscript();
         DocumentTest::TearDown(); // counts handles with the world still alive
         DisposeGWorld(m_world);
     }
@@ -172,11 +172,11 @@ TEST_F(PictureCommentTest, PostScriptPaddingAndPrinterPassThrough)
 
     m_comments.clear();
     gPrintingInProgress = 1;
-    gPrintSession = 1;
+    ASSERT_EQ(PMCreateSession(&gPrintSession), noErr);
     gPrinterAcceptsPostScript = 1;
     EmitPostScriptHandle(kPostScriptHandleComment, 5, ps);
     EXPECT_TRUE(m_comments.empty()) << "the text went to the printer, not into the picture";
-    EXPECT_EQ(lv::printed_postscript().substr(0, 5), "abcde");
+    EXPECT_EQ(lv::print_session_postscript(gPrintSession).substr(0, 5), "abcde");
     EmitPostScriptHandle(191, 5, ps); // another kind still goes into the picture
     EXPECT_EQ(m_comments.size(), 1u);
     DisposeHandle(ps);

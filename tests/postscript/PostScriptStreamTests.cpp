@@ -56,7 +56,6 @@ TEST_F(PostScriptStreamTest, DeliveryAsCommentsCutsAtLineEnds)
     // Printing to a PostScript printer: the comments reach the printed text.
     gPrintingInProgress = 1;
     gPrinterAcceptsPostScript = 1;
-    gPrintSession = 1;
     struct {
         std::string text;
         std::size_t pieces;
@@ -66,16 +65,18 @@ TEST_F(PostScriptStreamTest, DeliveryAsCommentsCutsAtLineEnds)
         { std::string(70000, 'w'), 3 }, // no line end at all: cut at full width
     };
     for (const auto& c : cases) {
-        lv::reset_printed_postscript();
+        ASSERT_EQ(PMCreateSession(&gPrintSession), noErr);
         ASSERT_EQ(OpenPSOutput(kPSHandleMode), noErr);
         ASSERT_EQ(lv::ps_write(c.text), noErr);
         ASSERT_EQ(DeliverPSOutput(), noErr);
         // A piece of odd length reaches the printer with one zero byte of padding.
-        std::string printed = lv::printed_postscript();
+        std::string printed = lv::print_session_postscript(gPrintSession);
         std::erase(printed, '\0');
         EXPECT_EQ(printed, c.text) << "each byte once, in order";
         EXPECT_EQ(gPSOutputStream.length, 0) << "emptied after delivery";
         ASSERT_EQ(ClosePSOutput(false), noErr);
+        EXPECT_EQ(PMRelease(gPrintSession), noErr);
+        EXPECT_EQ(gPrintSession, 0u) << "the current session released";
     }
 }
 

@@ -3,19 +3,25 @@
 // machine without a printer gets a clear error, never a silent success.
 #include "render/RenderFixture.h"
 
+#include "documents/DocumentContentsFile.h"
+#include "model/CurrentDocument.h"
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "platform/print/PostScriptConversion.h"
 #include "platform/print/PrintQueues.h"
+#include "postscript/PostScriptOutputState.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintMarks.h"
+#include "postscript/PrintingState.h"
 #include "render/PageGeometry.h"
 #include "shell/WindowTable.h"
 #include "support/OutsideTools.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -322,4 +328,157 @@ TEST_F(PrintJobTest, PrintingWithoutAPrinterReportsAClearError)
     EXPECT_NE(message.find("print"), std::string::npos) << message;
 }
 
+}
+
+namespace {
+
+// What the printer was sent: each job's request and the file as it was at the send.
+struct SentJob {
+    lv::PrintJobRequest request;
+    std::string text;
+};
+
+std::vector<SentJob>& sent_jobs()
+{
+    static std::vector<SentJob> jobs;
+    return jobs;
+}
+
+void capture_sends()
+{
+    sent_jobs().clear();
+    lv::set_print_sender([](const lv::PrintJobRequest& request, std::string*) {
+        std::ifstream in(request.file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        sent_jobs().push_back({ request, text.str() });
+        return OSErr(noErr);
+    });
+}
+
+Handle text_handle(const std::string& text)
+{
+    Handle h = NewHandle(Size(text.size()));
+    std::memcpy(*h, text.data(), text.size());
+    return h;
+}
+
+}
+
+// A session spools the PostScript handed to it and sends it as one job with the session's
+// printer, copies and paper when the document ends; releasing it deletes the spool.
+TEST_F(PrintJobTest, ASessionSendsWhatItWasHandedAsOneJob)
+{
+    capture_sends();
+    UInt32 session = 0;
+    ASSERT_EQ(PMCreateSession(&session), noErr);
+    ASSERT_EQ(PMSessionSetJob(session, "Proofer", "handed", 2, "iso_a4_210x297mm"), noErr);
+    EXPECT_EQ(PMSessionSetJob(session, "Proofer", "handed", 0, ""), paramErr) << "no copies is no job";
+    EXPECT_EQ(PMSessionEndDocumentNoDialog(session), noErr);
+    EXPECT_TRUE(sent_jobs().empty()) << "an empty spool sends nothing";
+    for (const char* piece : { "%!PS\r", "0 0 moveto\r", "showpage\r" }) {
+        Handle h = text_handle(piece);
+        EXPECT_EQ(PMSessionPostScriptHandle(session, h), noErr);
+        DisposeHandle(h);
+    }
+    EXPECT_EQ(lv::print_session_postscript(session), "%!PS\r0 0 moveto\rshowpage\r");
+    ASSERT_EQ(PMSessionEndDocumentNoDialog(session), noErr);
+    ASSERT_EQ(sent_jobs().size(), 1u);
+    EXPECT_EQ(sent_jobs()[0].text, "%!PS\r0 0 moveto\rshowpage\r");
+    EXPECT_EQ(sent_jobs()[0].request.printer, "Proofer");
+    EXPECT_EQ(sent_jobs()[0].request.copies, 2);
+    EXPECT_EQ(sent_jobs()[0].request.media, "iso_a4_210x297mm");
+    EXPECT_EQ(sent_jobs()[0].request.title, "handed");
+    EXPECT_EQ(lv::print_session_postscript(session), "") << "the next document starts empty";
+
+    const std::string spool = sent_jobs()[0].request.file;
+    EXPECT_TRUE(std::filesystem::exists(spool));
+    EXPECT_EQ(PMRelease(session), noErr);
+    EXPECT_FALSE(std::filesystem::exists(spool)) << "the spool goes with the session";
+    EXPECT_EQ(PMRelease(session), paramErr);
+    Handle h = text_handle("x");
+    EXPECT_EQ(PMSessionPostScriptHandle(session, h), kPMInvalidSession);
+    EXPECT_EQ(PMSessionEndDocumentNoDialog(session), kPMInvalidSession);
+    EXPECT_EQ(PMPrinterPrintWithFile(session, spool), kPMInvalidSession);
+    DisposeHandle(h);
+    EXPECT_EQ(sent_jobs().size(), 1u);
+    EXPECT_EQ(lv::open_print_sessions(), 0);
+}
+
+// A print job goes through one session: each sheet a job of the chosen printer and
+// copies, the session released at the end, and a refused send reported with the
+// printer's message.
+TEST_F(PrintJobTest, APrintJobSendsItsSheetsThroughOneSession)
+{
+    capture_sends();
+    PrintJobOptions options;
+    options.printer = "Proofer";
+    options.copies = 4;
+    options.title = "session job";
+    ASSERT_EQ(RunPrintJob(options), noErr);
+    ASSERT_EQ(sent_jobs().size(), 1u);
+    EXPECT_EQ(sent_jobs()[0].request.copies, 4);
+    EXPECT_EQ(sent_jobs()[0].request.title, "session job");
+    EXPECT_EQ(sent_jobs()[0].text.rfind("%!PS-Adobe-3.0", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(sent_jobs()[0].request.file)) << "the job's file is deleted";
+    EXPECT_EQ(lv::open_print_sessions(), 0);
+    EXPECT_EQ(gPrintSession, 0u);
+
+    lv::set_print_sender([](const lv::PrintJobRequest&, std::string* message) {
+        *message = "the printer is out of paper";
+        return OSErr(ioErr);
+    });
+    EXPECT_EQ(RunPrintJob(options), ioErr);
+    EXPECT_EQ(lv::last_print_message(), "the printer is out of paper");
+    EXPECT_EQ(lv::open_print_sessions(), 0);
+}
+
+// With crop marks the paper around the artwork is masked white: what overhangs the page
+// is trimmed at the page's edge, or 12 points beyond it with bleed.
+TEST_F(PrintJobTest, TheWhiteMaskTrimsOverhangingArtworkAndBleedKeepsTwelvePoints)
+{
+    const Rect savedPaper = gPaperRect;
+    const Point savedSize = gPageSize;
+    gCurDocTemplate.overallBounds = { 0, 0, 300, 200 };
+    gPageSize = { 300, 200 };
+    gPageRect = { 0, 0, 300, 200 };
+    gPaperRect = { 0, 0, 792, 612 };
+    StyleSpec green;
+    green.fill = { 1, { 0, 0x8000, 0 }, {}, 0 };
+    panel({ 250, 150, 360, 260 }, green); // 60 points past the right and bottom edges
+    PrintJobOptions options;
+    options.paperWidth = 612;
+    options.paperHeight = 792;
+    options.centre = true;
+    gCropMarks = 1;
+    for (const bool bleed : { false, true }) {
+        gPrintBleed = bleed ? 1 : 0;
+        std::string file;
+        ASSERT_EQ(WriteTiledJobPostScriptFile(options, &file), noErr);
+        std::vector<Image> sheets;
+        const OSErr err = render_tiles(file, bleed ? "bleed" : "trim", sheets);
+        std::remove(file.c_str());
+        ASSERT_EQ(err, noErr);
+        ASSERT_EQ(sheets.size(), 1u);
+        // The page centred on the letter sheet: its corner at (206, 246).
+        auto green_at = [&](int x, int y) {
+            const UInt32 p = sheets[0].pixels[std::size_t((246 + y) * sheets[0].width + 206 + x)];
+            return (p >> 8 & 0xFF) > 0x60 && (p >> 16 & 0xFF) < 0x40;
+        };
+        const struct {
+            int x, y;
+            bool trimmed, bled;
+            const char* where;
+        } samples[] = {
+            { 175, 275, true, true, "inside the page" },
+            { 206, 275, false, true, "6 points past the right edge" },
+            { 175, 306, false, true, "6 points below the page" },
+            { 218, 275, false, false, "18 points past the right edge" },
+            { 175, 318, false, false, "18 points below the page" },
+        };
+        for (const auto& s : samples)
+            EXPECT_EQ(green_at(s.x, s.y), bleed ? s.bled : s.trimmed) << s.where << (bleed ? " with bleed" : "");
+    }
+    gPaperRect = savedPaper;
+    gPageSize = savedSize;
 }

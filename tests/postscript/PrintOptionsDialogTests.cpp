@@ -4,6 +4,7 @@
 // screenshot of a tiled print with a tile left out.
 #include "support/DocumentFixture.h"
 
+#include "model/CurrentDocument.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
@@ -189,4 +190,40 @@ TEST_F(PrintOptionsDialogTest, TiledPrintShowsItsSheetsAndAClickOnOneLeavesItOut
     EXPECT_EQ(enabled, gPrintTileLayout.tileCount - 1);
     ASSERT_FALSE(pixels.empty());
     lv::test::write_png(lv::test::test_output_dir() + "/print-options-dialog.png", { pixels.data(), width, height, width });
+}
+
+// A packaging document shows its folded package's size under the artwork and paper
+// sizes; a plain document leaves that line empty.
+TEST_F(PrintOptionsDialogTest, APackagingDocumentShowsItsPackageSize)
+{
+    static std::vector<UInt32> pixels;
+    static int width = 0, height = 0;
+    for (const bool package : { false, true }) {
+        pixels.clear();
+        gCurDocTemplate.foldUpDescription.foldUpWidth = package ? 3.5f : 0;
+        gCurDocTemplate.foldUpDescription.foldUpHeight = package ? 5 : 0;
+        gCurDocTemplate.foldUpDescription.foldUpDepth = package ? 1.25f : 0;
+        lv::g_dialog_shown = [](DialogRef d) {
+            Rect content {};
+            GetWindowBounds(GetDialogWindow(d), kWindowContentRgn, &content);
+            s_origin = Point { content.top, content.left };
+            lv::grab_window_pixels(GetDialogWindow(d), pixels, width, height);
+            cancel();
+        };
+        PrintJobOptions job;
+        EXPECT_EQ(RunPrintOptionsDialog(&job), kPrintOptionsCancelled);
+        ASSERT_FALSE(pixels.empty());
+        // The package line's item: (420, 16) to (436, 354).
+        int dark = 0;
+        for (int v = 420; v < 436 && v < height; ++v)
+            for (int h = 16; h < 354 && h < width; ++h)
+                dark += (pixels[std::size_t(v * width + h)] & 0xFF) < 0x80;
+        if (package) {
+            EXPECT_GT(dark, 100) << "the package size is written";
+            lv::test::write_png(lv::test::test_output_dir() + "/print-options-package.png",
+                { pixels.data(), width, height, width });
+        } else {
+            EXPECT_EQ(dark, 0) << "no package, no line";
+        }
+    }
 }

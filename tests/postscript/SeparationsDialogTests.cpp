@@ -9,6 +9,7 @@
 #include "model/ObjectAccess.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
+#include "platform/files/TempFolder.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Menus.h"
@@ -16,12 +17,17 @@
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
+#include "postscript/PrintOptionsDialog.h"
+#include "postscript/PrintingState.h"
+#include "postscript/TemplateAlignmentDialog.h"
 #include "postscript/SeparationsDialog.h"
 #include "shell/PreferencesFile.h"
 #include "shell/PreferencesRecord.h"
 #include "styles/ColorListRecord.h"
 #include "styles/DocumentColorList.h"
+#include "support/OutsideTools.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -387,4 +393,101 @@ TEST_F(SeparationsDialogTest, TheScreenDialogEditsAngleFrequencyAndDotShape)
         EXPECT_EQ(gScreenEdit.angle, confirm ? 2250 : 1500);
         EXPECT_EQ(gScreenEdit.dotShape, confirm ? 2 : 0);
     }
+}
+
+namespace {
+
+struct SentPlate {
+    lv::PrintJobRequest request;
+    Image sheet;
+};
+
+std::vector<SentPlate>& sent_plates()
+{
+    static std::vector<SentPlate> plates;
+    return plates;
+}
+
+}
+
+// The whole print command: Print in the options dialog with colour separations on, the
+// plates chosen in the separations dialog, and one job per plate reaching the printer,
+// each rendered by Ghostscript with its ink where the artwork has it.
+TEST_F(SeparationsDialogTest, ThePrintCommandSendsThePlatesTheDialogChose)
+{
+    lv::g_print_dialog_printers = [] { return std::vector<lv::PrinterDestination> { { "Proofer", true } }; };
+    lv::g_print_dialog_papers = [](const std::string&) {
+        return std::vector<lv::PrinterMedia> { { "na_letter_8.5x11in", 612, 792 } };
+    };
+    sent_plates().clear();
+    static std::string s_folder;
+    TempFolder folder;
+    s_folder = folder.path();
+    lv::set_print_sender([](const lv::PrintJobRequest& request, std::string* message) {
+        const std::string png = s_folder + "/plate-" + std::to_string(sent_plates().size()) + ".png";
+        std::string log;
+        SentPlate sent { request, {} };
+        if (run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
+                            "-sOutputFile=" + png, request.file },
+                &log, true)
+                != 0
+            || !read_png(png, sent.sheet)) {
+            *message = "Ghostscript refused the plate: " + log;
+            return OSErr(ioErr);
+        }
+        sent_plates().push_back(sent);
+        return OSErr(noErr);
+    });
+    s_scripts = {
+        [] {
+            ChooseExpertOptionsItem(kColourSeparationsItem);
+            click(620, 458); // the options dialog's Print
+        },
+        [] {
+            convert_box(); // the custom colour keeps its own plate
+            row_box(2);    // no magenta plate
+            ok();
+        },
+    };
+    gConvertSpotToProcess = 1;
+    gPrintOptions.separations = 0;
+    const PrintCommandResult result = RunPrintCommand(false);
+    ASSERT_EQ(result.err, noErr) << lv::last_print_message();
+    EXPECT_TRUE(s_scripts.empty()) << "both dialogs were shown";
+    ASSERT_EQ(sent_plates().size(), 4u) << "cyan, yellow, black and the custom colour";
+    const char* const names[] = { "(Cyan)", "(Yellow)", "(Black)", "(Orange)" };
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string& title = sent_plates()[i].request.title;
+        EXPECT_NE(title.find(names[i]), std::string::npos) << title;
+        EXPECT_EQ(sent_plates()[i].request.printer, "Proofer");
+        EXPECT_EQ(sent_plates()[i].request.media, "na_letter_8.5x11in");
+        write_png(test_output_dir() + "/print-command-plate-" + std::to_string(i) + ".png",
+            sent_plates()[i].sheet.view());
+    }
+    EXPECT_EQ(lv::open_print_sessions(), 0);
+
+    // The page lies at the sheet's top-left corner: the red panel's middle at (60, 50),
+    // the orange one's at (160, 130).
+    auto inked = [](const Image& sheet, int h, int v) {
+        const UInt32 p = sheet.pixels[std::size_t(v * sheet.width + h)];
+        return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 200;
+    };
+    const int redH = 60, redV = 50, orangeH = 160, orangeV = 130;
+    const struct {
+        std::size_t plate;
+        int h, v;
+        bool ink;
+        const char* what;
+    } samples[] = {
+        { 0, redH, redV, false, "no cyan in red" },
+        { 1, redH, redV, true, "yellow in red" },
+        { 2, redH, redV, false, "no black in red" },
+        { 3, redH, redV, false, "no orange in red" },
+        { 0, orangeH, orangeV, false, "the custom colour stays off the process plates" },
+        { 1, orangeH, orangeV, false, "the custom colour stays off the process plates" },
+        { 2, orangeH, orangeV, false, "the custom colour stays off the process plates" },
+        { 3, orangeH, orangeV, true, "orange on its own plate" },
+    };
+    for (const auto& s : samples)
+        EXPECT_EQ(inked(sent_plates()[s.plate].sheet, s.h, s.v), s.ink) << s.what << " (plate " << s.plate << ")";
 }

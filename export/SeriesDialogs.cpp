@@ -581,21 +581,12 @@ void build_link_menu(ButtonDialog* d)
     d->targetThumbnails.assign(std::size_t(slots), nullptr);
 }
 
-// The popup of state k shows its action and, for a link, the target state it shows.
-void show_link_popup(std::size_t k)
+// What the popup of state k shows: its action (the preview below shows the target).
+std::string link_popup_title(std::size_t k)
 {
-    const DialogItemIndex item = DialogItemIndex(kFirstLinkPopup + k);
-    SetDialogPopupMenu(s_button->dialog, item, s_button->linkMenu, s_button->action[k]);
-    ControlRef c = nullptr;
-    if (s_button->action[k] < 2 || !target_of_item(s_button->targetItem[k])
-        || GetDialogItemAsControl(s_button->dialog, item, &c) != noErr || !c)
-        return;
-    Str255 action {}, target {};
+    Str255 action {};
     GetMenuItemText(s_button->linkMenu, MenuItemIndex(s_button->action[k]), action);
-    GetMenuItemText(s_button->linkMenu, MenuItemIndex(s_button->targetItem[k]), target);
-    Str255 title {};
-    lv::set_pstring(title, lv::pstring_to_std(action) + ": " + lv::pstring_to_std(target));
-    SetControlTitle(c, title);
+    return lv::pstring_to_std(action);
 }
 
 // The codes of the button's entry become the popups' actions and target items.
@@ -725,6 +716,10 @@ void draw_button_item(DialogItemIndex item, CGrafPtr port)
             lv::draw_world_fitted(t, r, port);
         }
         frame_rect(r);
+    } else if (item >= kFirstLinkPopup && item < kFirstLinkPopup + 3 && s_button->linkMenu) {
+        Rect r = s_button->rects[item];
+        draw_centred(r, link_popup_title(std::size_t(item - kFirstLinkPopup)), &kWhite);
+        frame_rect(r);
     } else if (item >= kFirstLinkPreview && item < kFirstLinkPreview + 3) {
         const std::size_t k = std::size_t(item - kFirstLinkPreview);
         Rect r = s_button->rects[item];
@@ -755,6 +750,23 @@ void redraw_button_dialog()
     DrawDialog(s_button->dialog);
 }
 
+// The link menu popped up over popup k at its action: an action item becomes the action;
+// a target state becomes the target, and a link that had no action shows it while the
+// button is in the state.
+void track_link_popup(std::size_t k, SInt16 top, SInt16 left)
+{
+    const SInt16 chosen = SInt16(PopUpMenuSelect(s_button->linkMenu, top, left, s_button->action[k]) & 0xFFFF);
+    if (chosen >= 1 && chosen <= kLinkActionItems) {
+        s_button->action[k] = chosen;
+    } else if (chosen > kLinkActionItems) {
+        if (s_button->action[k] == 1)
+            s_button->action[k] = kLinkShowWhileActive + 1;
+        s_button->targetItem[k] = chosen;
+    }
+    if (chosen)
+        redraw_button_dialog();
+}
+
 Boolean button_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
     if (ReturnOrEnterConfirms(event, itemHit))
@@ -764,6 +776,15 @@ Boolean button_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
     Rect content {};
     GetWindowBounds(GetDialogWindow(s_button->dialog), kWindowContentRgn, &content);
     const Point p {SInt16(event->where.v - content.top), SInt16(event->where.h - content.left)};
+    for (std::size_t k = 0; k < 3 && s_button->linkMenu; ++k) {
+        const Rect r = s_button->rects[std::size_t(kFirstLinkPopup) + k];
+        if (PtInRect(p, &r)) {
+            track_link_popup(k, SInt16(content.top + r.top), SInt16(content.left + r.left));
+            // Handled here; the item answered keeps the dialog open.
+            *itemHit = DialogItemIndex(kFirstLinkPopup + k);
+            return true;
+        }
+    }
     const Rect header = s_button->rects[kButtonHeaderItem];
     if (!PtInRect(p, &header))
         return false;
@@ -774,6 +795,8 @@ Boolean button_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
             redraw_button_dialog();
         }
     }
+    // A click in the header is handled here: answering its item keeps the dialog open.
+    *itemHit = kButtonHeaderItem;
     return true;
 }
 
@@ -870,8 +893,6 @@ Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice)
     read_button_states(&state);
     for (int k = 1; k <= 3; ++k)
         SetDialogControlValue(dialog, DialogItemIndex(kFirstStateBox + k - 1), state.on[std::size_t(k)] ? 1 : 0);
-    for (std::size_t k = 0; k < 3 && state.linkMenu; ++k)
-        show_link_popup(k);
     // The fourth box starts like the box of state 2; nothing reads it.
     SetDialogControlValue(dialog, kFourthBox, state.on[2] ? 1 : 0);
     ShowWindow(GetDialogWindow(dialog));
@@ -897,19 +918,6 @@ Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice)
             redraw_button_dialog();
         } else if (hit == kFourthBox) {
             ToggleDialogCheckBox(dialog, kFourthBox);
-        } else if (hit >= kFirstLinkPopup && hit < kFirstLinkPopup + 3 && state.linkMenu) {
-            const std::size_t k = std::size_t(hit - kFirstLinkPopup);
-            const SInt16 chosen = SyncDialogPopupTitle(dialog, hit, state.linkMenu);
-            if (chosen >= 1 && chosen <= kLinkActionItems) {
-                state.action[k] = chosen;
-            } else if (chosen > kLinkActionItems) {
-                // A target chosen without an action shows it while the button is in the state.
-                if (state.action[k] == 1)
-                    state.action[k] = kLinkShowWhileActive + 1;
-                state.targetItem[k] = chosen;
-            }
-            show_link_popup(k);
-            redraw_button_dialog();
         }
         // A script that runs dry answers no item: that closes as Cancel does.
     } while (hit != kOK && hit != kCancel && hit != kNoItem);

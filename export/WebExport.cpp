@@ -552,7 +552,9 @@ OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std
             "table.slices img { display: block; border: 0; }\n"
             "</style>\n";
     // Rollovers: a button swaps to its "over", "down" and "up" states under the pointer,
-    // and each of those states can make target series show one of their states.
+    // and each of those states can make target series show one of their states. A state
+    // shown only while the button is active goes back when the pointer leaves, unless
+    // another link has shown a state there since.
     page += "<script>\n"
             "window.addEventListener('DOMContentLoaded', function () {\n"
             "  function files(img) { return (img.getAttribute('data-states') || '').split(' '); }\n"
@@ -568,7 +570,7 @@ OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std
             "    document.querySelectorAll('img[data-series=\"' + p[1] + '\"]').forEach(function (t) {\n"
             "      if (action == 1) show(t, state);\n"
             "      else if (action == 2) show(t, shown(t) == state ? 0 : state);\n"
-            "      else if (action == 3) { button.lvHeld.push([t, shown(t)]); show(t, state); }\n"
+            "      else if (action == 3) { button.lvHeld.push([t, shown(t), state]); show(t, state); }\n"
             "      else if (action == 4) show(t, (shown(t) + 1) % files(t).length);\n"
             "    });\n"
             "  }\n"
@@ -585,7 +587,10 @@ OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std
             "    img.addEventListener('mouseup', function () { swap('data-up') || swap('data-over'); follow(img, 3); });\n"
             "    img.addEventListener('mouseout', function () {\n"
             "      img.src = normal;\n"
-            "      while (img.lvHeld.length) { var h = img.lvHeld.pop(); show(h[0], h[1]); }\n"
+            "      while (img.lvHeld.length) {\n"
+            "        var h = img.lvHeld.pop();\n"
+            "        if (shown(h[0]) == h[2]) show(h[0], h[1]);\n"
+            "      }\n"
             "    });\n"
             "  });\n"
             "});\n"

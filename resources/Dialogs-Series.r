@@ -195,9 +195,9 @@ resource 'DITL' 310 "Button States" {
     checkbox { 172, 142, 190, 254 } "Rollover"
     checkbox { 172, 264, 190, 376 } "Pressed"
     checkbox { 172, 386, 190, 498 } "Released"
-    control { 196, 142, 216, 254 } 1246
-    control { 196, 264, 216, 376 } 1247
-    control { 196, 386, 216, 498 } 1248
+    user disabled { 196, 142, 216, 254 }
+    user disabled { 196, 264, 216, 376 }
+    user disabled { 196, 386, 216, 498 }
     user disabled { 0, 0, 0, 0 }
     user disabled { 64, 20, 164, 132 }
     user disabled { 64, 142, 164, 254 }
@@ -208,35 +208,8 @@ resource 'DITL' 310 "Button States" {
     user disabled { 222, 386, 302, 498 }
 }
 
-# The link popups of states 1-3, over the link menu (206): its first five items are the
+# The link menu of the popups under states 1-3 (items 9-11): its first five items are the
 # actions, the dialog appends a state item for every state of every target series.
-resource 'CNTL' 1246 "Rollover link" {
-    bounds { 196, 142, 216, 254 }
-    value 1
-    min 206
-    max 5
-    proc 1008
-    visible
-}
-
-resource 'CNTL' 1247 "Pressed link" {
-    bounds { 196, 264, 216, 376 }
-    value 1
-    min 206
-    max 5
-    proc 1008
-    visible
-}
-
-resource 'CNTL' 1248 "Released link" {
-    bounds { 196, 386, 216, 498 }
-    value 1
-    min 206
-    max 5
-    proc 1008
-    visible
-}
-
 resource 'MENU' 206 "Button Links" {
     title "Link"
     item "No Link"
@@ -244,23 +217,6 @@ resource 'MENU' 206 "Button Links" {
     item "Toggle"
     item "Show While Active"
     item "Show Next"
-}
-    user disabled { 40, 20, 60, 500 }
-    user disabled { 12, 20, 30, 500 }
-    checkbox { 172, 142, 190, 254 } "Rollover"
-    checkbox { 172, 264, 190, 376 } "Pressed"
-    checkbox { 172, 386, 190, 498 } "Released"
-    user disabled { 0, 0, 0, 0 }
-    user disabled { 0, 0, 0, 0 }
-    user disabled { 0, 0, 0, 0 }
-    user disabled { 0, 0, 0, 0 }
-    user disabled { 64, 20, 164, 132 }
-    user disabled { 64, 142, 164, 254 }
-    user disabled { 64, 264, 164, 376 }
-    user disabled { 64, 386, 164, 498 }
-    user disabled { 0, 0, 0, 0 }
-    user disabled { 0, 0, 0, 0 }
-    user disabled { 0, 0, 0, 0 }
 }
 
 # The three-choice question: radio buttons 5-7, a button that only beeps (8), a setting

@@ -4,8 +4,10 @@
 #include "documents/DocumentServices.h"
 #include "export/ExportServices.h"
 #include "styles/StyleServices.h"
+#include "model/AlternateStateRec.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
 #include "model/StateSeriesEditing.h"
 #include "platform/toolbox/Navigation.h"
 #include "shell/DocumentCommands.h"
@@ -321,6 +323,10 @@ TEST_F(ExportSheet, GifSheetFormatsReachTheWebPageAndTheAnimation)
     EXPECT_FALSE(fs::exists(m_out + "/anim.mp4"));
 
     ASSERT_EQ(AddAlternateState(panel, 2, 1), 1);
+    TypedHandle<AlternateStateRec> series = (*ResolveListObject(panel))->alternateStatesH;
+    ASSERT_TRUE(series && (*series)->stateCount() == 2);
+    for (int i = 0; i < 2; ++i)
+        (*(*series)->states[i])->set_durationSliderVal(12);
     struct Movie {
         SInt32 item;
         const char* file;

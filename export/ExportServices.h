@@ -3,6 +3,9 @@
 #pragma once
 
 #include "export/SeriesDialogs.h"
+#include "export/AnimationExportDialog.h"
+#include "export/AnimationMovie.h"
+#include "export/AnimationTimeline.h"
 #include "export/WebExportOptions.h"
 #include "export/PackBitsChunks.h"
 #include "export/PhotoshopLayers.h"

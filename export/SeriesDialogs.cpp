@@ -1,5 +1,6 @@
 #include "export/SeriesDialogs.h"
 
+#include "export/ButtonLinks.h"
 #include "export/ExportDialogItems.h"
 #include "export/FrameTiming.h"
 #include "export/SeriesWorkingList.h"
@@ -16,12 +17,14 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
+#include "model/StateSeriesEditing.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
 #include "render/DocumentRendering.h"
 #include "render/RectInterpolation.h"
@@ -31,6 +34,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -472,12 +476,32 @@ enum : DialogItemIndex {
     kButtonHeaderItem = 4,
     kButtonTitleItem = 5,
     kFirstStateBox = 6,
+    kFirstLinkPopup = 9,
     kFourthBox = 12,
     kFirstButtonThumbnail = 13,
+    kFirstLinkPreview = 17,
     kLastButtonItem = 19,
 };
 
 constexpr SInt16 kButtonTitleMessage = 247;
+constexpr SInt16 kNoLinkMessage = 11;
+constexpr SInt16 kTargetMessage = 252;
+constexpr SInt16 kLinkStateMessage = 274;
+// The link menu: items 1-5 are the actions (1 no link), then per target series a
+// separator and an item for each of its states.
+constexpr SInt16 kLinkActionItems = 5;
+constexpr SInt16 kFirstTargetItem = 7;
+constexpr SInt16 kOutlineStyle = 8;
+
+// One target series in the link menu, for the life of the dialog.
+struct TargetMenuEntry {
+    ObjectRecHandle seriesObject = nullptr;
+    TypedHandle<AlternateStateRec> seriesRecord;
+    UInt16 targetGroupID = 0;
+    SInt16 firstItem = 0;
+    SInt16 lastItem = 0;
+    SInt16 firstCacheSlot = 0;
+};
 
 struct ButtonDialog {
     DialogRef dialog = nullptr;
@@ -488,9 +512,172 @@ struct ButtonDialog {
     std::array<bool, 4> on {};       // the state boxes (slot 0 always on)
     std::array<Rect, kLastButtonItem + 1> rects {};
     SInt16 selected = 0;
+    MenuRef linkMenu = nullptr;
+    std::vector<TargetMenuEntry> targets;
+    std::vector<GWorldPtr> targetThumbnails; // one slot per state item, made on first use
+    std::array<SInt16, 3> action {1, 1, 1};  // the link menu's action item of states 1-3
+    std::array<SInt16, 3> targetItem {kFirstTargetItem, kFirstTargetItem, kFirstTargetItem};
+    ButtonLinkEntry entry;                    // as read at open
 };
 
 ButtonDialog* s_button = nullptr;
+
+const TargetMenuEntry* target_of_item(SInt16 item)
+{
+    for (const TargetMenuEntry& t : s_button->targets)
+        if (item >= t.firstItem && item <= t.lastItem)
+            return &t;
+    return nullptr;
+}
+
+void append_menu_item(MenuRef menu, const std::string& text)
+{
+    Str255 p {};
+    lv::set_pstring(p, text);
+    AppendMenu(menu, p);
+}
+
+// The link menu rebuilt for the document: the actions, then every target series' states.
+// A target series without a number gets one.
+void build_link_menu(ButtonDialog* d)
+{
+    MenuRef menu = d->linkMenu;
+    while (CountMenuItems(menu) > kLinkActionItems)
+        DeleteMenuItem(menu, CountMenuItems(menu));
+    SInt16 series = 0, slots = 0;
+    for (ObjectRecHandle o = gTopObjectHandle; o && *o; o = lv::next_of(o)) {
+        if (!IsDrawableKind((*o)->type()) || !HasAlternateStates(o))
+            continue;
+        TypedHandle<AlternateStateRec> r = (*o)->alternateStatesH;
+        if ((*r)->imageSeriesType() != 3)
+            continue;
+        if ((*r)->targetGroupID == 0)
+            (*r)->targetGroupID = UInt8(FindFreeImageSeriesGroupID());
+        ++series;
+        append_menu_item(menu, "(-");
+        TargetMenuEntry t;
+        t.seriesObject = o;
+        t.seriesRecord = r;
+        t.targetGroupID = (*r)->targetGroupID;
+        t.firstItem = SInt16(CountMenuItems(menu) + 1);
+        t.firstCacheSlot = slots;
+        for (SInt32 k = 0; k < (*r)->stateCount(); ++k) {
+            if (!(*r)->states[k])
+                continue;
+            Str255 text {};
+            lv::set_pstring(text, message(kTargetMessage) + " " + std::to_string(series) + "  " + message(kLinkStateMessage)
+                    + " " + std::to_string(k + 1) + " ");
+            // Appended plain, then named: the text is not read for menu metacharacters.
+            append_menu_item(menu, "x");
+            SetMenuItemText(menu, CountMenuItems(menu), text);
+            ++slots;
+        }
+        t.lastItem = SInt16(CountMenuItems(menu));
+        if (t.lastItem >= t.firstItem)
+            d->targets.push_back(t);
+    }
+    for (MenuItemIndex i = 1; i <= CountMenuItems(menu); ++i)
+        SetItemStyle(menu, i, kOutlineStyle);
+    d->targetThumbnails.assign(std::size_t(slots), nullptr);
+}
+
+// What the popup of state k shows: its action (the preview below shows the target).
+std::string link_popup_title(std::size_t k)
+{
+    Str255 action {};
+    GetMenuItemText(s_button->linkMenu, MenuItemIndex(s_button->action[k]), action);
+    return lv::pstring_to_std(action);
+}
+
+// The codes of the button's entry become the popups' actions and target items.
+void read_button_links(ButtonDialog* d)
+{
+    const SInt32 t = ButtonLinkEntryNumber(d->object);
+    if (!ReadButtonLinkEntry(t, &d->entry))
+        d->entry = {};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const ButtonLinkCode code = DecodeButtonLinkCode(d->entry.codes[k]);
+        d->action[k] = SInt16(code.action + 1);
+        d->targetItem[k] = kFirstTargetItem;
+        if (code.action == kLinkNone)
+            continue;
+        d->targetItem[k] = 0;
+        for (const TargetMenuEntry& e : d->targets)
+            if (e.targetGroupID == code.targetGroupID && e.firstItem + code.targetState <= e.lastItem)
+                d->targetItem[k] = SInt16(e.firstItem + code.targetState);
+    }
+}
+
+// The popups' links written into the button's entry, and the entry's number into the
+// button's series (every button series of a group). A button without links and without
+// an entry gets none.
+void write_button_links(ButtonDialog* d)
+{
+    SInt32 t = ButtonLinkEntryNumber(d->object);
+    ButtonLinkEntry entry = d->entry;
+    bool any = false;
+    for (std::size_t k = 0; k < 3; ++k) {
+        ButtonLinkCode code = DecodeButtonLinkCode(entry.codes[k]);
+        code.action = UInt8(std::clamp<SInt16>(SInt16(d->action[k] - 1), 0, 4));
+        if (code.action != kLinkNone) {
+            const TargetMenuEntry* target = target_of_item(d->targetItem[k]);
+            code.targetGroupID = target ? UInt8(target->targetGroupID) : 0;
+            code.targetState = target ? UInt8(d->targetItem[k] - target->firstItem) : 0;
+            any = true;
+        }
+        entry.codes[k] = EncodeButtonLinkCode(code);
+    }
+    if (t == 0 && any)
+        t = AllocateButtonLinkEntry();
+    if (t == 0)
+        return; // every entry in use: the links cannot be kept
+    entry.flags |= 0x8000;
+    (void)WriteButtonLinkEntry(t, entry); // t came from the list, so it is there
+    ObjectRecHandle h = d->object;
+    if ((*h)->type() == kGroupBeginMarker) {
+        const unsigned level = (*h)->groupingLevel();
+        for (ObjectRecHandle o = lv::next_of(h); o && *o; o = lv::next_of(o)) {
+            if ((*o)->type() == kGroupEndMarker && (*o)->groupingLevel() == level)
+                break;
+            if (HasAlternateStates(o) && (*(*o)->alternateStatesH)->imageSeriesType() == 1)
+                (*(*o)->alternateStatesH)->targetGroupID = UInt8(t);
+        }
+    } else if (HasAlternateStates(h)) {
+        (*(*h)->alternateStatesH)->targetGroupID = UInt8(t);
+    }
+}
+
+// The thumbnail of the target state a link names, or nothing to show ("No link") when the
+// link is off; false when the item lies in no series.
+bool DrawLinkedStatePreview(const Rect& r, SInt16 item, bool fit, bool off, CGrafPtr port)
+{
+    if (off || item < kFirstTargetItem) {
+        draw_centred(r, message(kNoLinkMessage), &kWhite);
+        return true;
+    }
+    const TargetMenuEntry* t = target_of_item(item);
+    if (!t || !t->seriesRecord || !*t->seriesRecord)
+        return false;
+    const std::size_t slot = std::size_t(t->firstCacheSlot + (item - t->firstItem));
+    if (slot >= s_button->targetThumbnails.size())
+        return false;
+    if (!s_button->targetThumbnails[slot]) {
+        ObjectRecHandle shown = ResolveListObject(t->seriesObject);
+        SInt32 count = 0, before = 0;
+        GetAlternateStateIndex(shown, &count, &before);
+        ShowAlternateState(shown, UInt32(item - t->firstItem), false);
+        s_button->targetThumbnails[slot] = lv::make_series_thumbnail(ResolveListObject(t->seriesObject));
+        ShowAlternateState(ResolveListObject(t->seriesObject), UInt32(before), false);
+    }
+    GWorldPtr thumbnail = s_button->targetThumbnails[slot];
+    if (!thumbnail) {
+        draw_centred(r, message(kNoLinkMessage), &kWhite);
+        return true;
+    }
+    (void)fit; // the previews are always fitted, keeping the proportions
+    lv::draw_world_fitted(thumbnail, r, port);
+    return true;
+}
 
 Rect button_segment(int k)
 {
@@ -529,6 +716,25 @@ void draw_button_item(DialogItemIndex item, CGrafPtr port)
             lv::draw_world_fitted(t, r, port);
         }
         frame_rect(r);
+    } else if (item >= kFirstLinkPopup && item < kFirstLinkPopup + 3 && s_button->linkMenu) {
+        Rect r = s_button->rects[item];
+        draw_centred(r, link_popup_title(std::size_t(item - kFirstLinkPopup)), &kWhite);
+        frame_rect(r);
+    } else if (item >= kFirstLinkPreview && item < kFirstLinkPreview + 3) {
+        const std::size_t k = std::size_t(item - kFirstLinkPreview);
+        Rect r = s_button->rects[item];
+        RGBBackColor(&kWhite);
+        EraseRect(&r);
+        const bool off = !s_button->on[k + 1] || s_button->action[k] < 2;
+        if (!DrawLinkedStatePreview(r, s_button->targetItem[k], true, off, port)) {
+            // A link whose target lies in no series: the frame crossed out.
+            ForeColor(blackColor);
+            MoveTo(r.left, r.top);
+            LineTo(SInt16(r.right - 1), SInt16(r.bottom - 1));
+            MoveTo(r.left, SInt16(r.bottom - 1));
+            LineTo(SInt16(r.right - 1), r.top);
+        }
+        frame_rect(r);
     }
 }
 
@@ -544,6 +750,23 @@ void redraw_button_dialog()
     DrawDialog(s_button->dialog);
 }
 
+// The link menu popped up over popup k at its action: an action item becomes the action;
+// a target state becomes the target, and a link that had no action shows it while the
+// button is in the state.
+void track_link_popup(std::size_t k, SInt16 top, SInt16 left)
+{
+    const SInt16 chosen = SInt16(PopUpMenuSelect(s_button->linkMenu, top, left, s_button->action[k]) & 0xFFFF);
+    if (chosen >= 1 && chosen <= kLinkActionItems) {
+        s_button->action[k] = chosen;
+    } else if (chosen > kLinkActionItems) {
+        if (s_button->action[k] == 1)
+            s_button->action[k] = kLinkShowWhileActive + 1;
+        s_button->targetItem[k] = chosen;
+    }
+    if (chosen)
+        redraw_button_dialog();
+}
+
 Boolean button_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
     if (ReturnOrEnterConfirms(event, itemHit))
@@ -553,6 +776,15 @@ Boolean button_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
     Rect content {};
     GetWindowBounds(GetDialogWindow(s_button->dialog), kWindowContentRgn, &content);
     const Point p {SInt16(event->where.v - content.top), SInt16(event->where.h - content.left)};
+    for (std::size_t k = 0; k < 3 && s_button->linkMenu; ++k) {
+        const Rect r = s_button->rects[std::size_t(kFirstLinkPopup) + k];
+        if (PtInRect(p, &r)) {
+            track_link_popup(k, SInt16(content.top + r.top), SInt16(content.left + r.left));
+            // Handled here; the item answered keeps the dialog open.
+            *itemHit = DialogItemIndex(kFirstLinkPopup + k);
+            return true;
+        }
+    }
     const Rect header = s_button->rects[kButtonHeaderItem];
     if (!PtInRect(p, &header))
         return false;
@@ -563,6 +795,8 @@ Boolean button_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
             redraw_button_dialog();
         }
     }
+    // A click in the header is handled here: answering its item keeps the dialog open.
+    *itemHit = kButtonHeaderItem;
     return true;
 }
 
@@ -649,6 +883,13 @@ Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice)
     s_button = &state;
     lv::install_user_item_drawing(dialog, kButtonHeaderItem, kLastButtonItem, state.rects.data(), draw_button_handler);
     SetPort(GetWindowPort(GetDialogWindow(dialog)));
+    // The link menu is listed while the dialog is open.
+    state.linkMenu = GetMenu(kButtonLinkMenuID);
+    if (state.linkMenu) {
+        InsertMenu(state.linkMenu, kInsertHierarchicalMenu);
+        build_link_menu(&state);
+    }
+    read_button_links(&state);
     read_button_states(&state);
     for (int k = 1; k <= 3; ++k)
         SetDialogControlValue(dialog, DialogItemIndex(kFirstStateBox + k - 1), state.on[std::size_t(k)] ? 1 : 0);
@@ -689,10 +930,27 @@ Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice)
             choice->add[k] = state.on[k] && !state.existed[k];
             choice->remove[k] = !state.on[k] && state.existed[k];
         }
+        // An object that becomes a button gets its states here, so that its series can
+        // carry the links now; the caller finds them made. A group's members get theirs
+        // from the caller.
+        if ((*h)->type() != kGroupBeginMarker)
+            for (UInt32 k = 1; k <= 3; ++k)
+                if (choice->add[k])
+                    (void)AddAlternateState(ResolveListObject(h), 1, k); // a state it cannot copy stays off
+        // Without the link menu no link was shown or chosen: the entry stays as it was.
+        if (state.linkMenu)
+            write_button_links(&state);
     }
     for (GWorldPtr t : state.thumbnails)
         if (t)
             DisposeGWorld(t);
+    for (GWorldPtr t : state.targetThumbnails)
+        if (t)
+            DisposeGWorld(t);
+    if (state.linkMenu) {
+        DeleteMenu(kButtonLinkMenuID);
+        DisposeMenu(state.linkMenu);
+    }
     s_button = nullptr;
     DisposeDialog(dialog);
     InitCursor();

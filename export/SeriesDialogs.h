@@ -19,10 +19,14 @@ constexpr SInt16 kButtonStatesDialogID = 310;
 constexpr SInt16 kAnimationFramesDialogID = 311;
 constexpr SInt16 kTargetSeriesDialogID = 312;
 constexpr SInt16 kThreeChoiceDialogID = 148;
+// The link menu of the button states dialog's popups.
+constexpr SInt16 kButtonLinkMenuID = 206;
 
 // The button states of an object or of a group's buttons: on OK the state to show, and
-// which of states 1-3 to add and to remove (the caller applies them). False after Cancel,
-// when the dialog cannot be made or without an object.
+// which of states 1-3 to add and to remove (the caller applies them; an object that was
+// not a button yet has its new states made already). The links chosen for states 1-3 go
+// into the button's link entry. False after Cancel, when the dialog cannot be made or
+// without an object.
 Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice);
 // The frames of an animation (or of a drawable object that has none yet) and the target
 // series' states: on OK the series is rebuilt in the dialog's order, h becomes the object

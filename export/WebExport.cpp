@@ -1,6 +1,7 @@
 #include "export/WebExport.h"
 
 #include "export/AnimationTimeline.h"
+#include "export/ButtonLinks.h"
 #include "export/GifExport.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ZQArray.h"
@@ -162,6 +163,52 @@ std::string object_link(ObjectRecHandle h)
     if (h && *h && IsButtonStateSeries(h))
         return "#";
     return {};
+}
+
+// The number of a target series object; 0 for any other object.
+UInt8 target_series_number(ObjectRecHandle h)
+{
+    if (!h || !*h || !HasAlternateStates(h))
+        return 0;
+    const AlternateStateRec* r = *(*h)->alternateStatesH;
+    return r->imageSeriesType() == 3 ? r->targetGroupID : 0;
+}
+
+// The attributes that let the page's script change a slice's image: a button's state
+// images and its links (state k's link as "action series state"), a target series' state
+// images and its number.
+std::string state_attributes(const SliceRecord& slice, const std::string& prefix, const std::set<UInt8>& seriesOnPage)
+{
+    auto path = [&](std::size_t state) { return lv::html_escaped(lv::url_path_escaped(prefix + slice.stateFiles[state])); };
+    std::string out;
+    if (const UInt8 series = target_series_number(slice.object); series && slice.group >= 0) {
+        out += " data-series=\"" + std::to_string(series) + "\" data-states=\"";
+        for (std::size_t s = 0; s < slice.stateFiles.size(); ++s)
+            out += (s ? " " : "") + path(s);
+        out += "\"";
+        return out;
+    }
+    if (slice.group < 0 || !slice.object || !IsButtonStateSeries(slice.object))
+        return out;
+    static const char* const kStateAttributes[] = { "data-over", "data-down", "data-up" };
+    ButtonLinkEntry entry;
+    const bool linked = ReadButtonLinkEntry(ButtonLinkEntryNumber(slice.object), &entry) && (entry.flags & 0x8000);
+    bool any = false;
+    for (std::size_t k = 1; k <= 3; ++k) {
+        if (k < slice.stateFiles.size()) {
+            out += std::string(" ") + kStateAttributes[k - 1] + "=\"" + path(k) + "\"";
+            any = true;
+        }
+        const ButtonLinkCode code = linked ? DecodeButtonLinkCode(entry.codes[k - 1]) : ButtonLinkCode {};
+        if (code.action != kLinkNone && seriesOnPage.count(code.targetGroupID)) {
+            out += " data-link" + std::to_string(k) + "=\"" + std::to_string(code.action) + " "
+                + std::to_string(code.targetGroupID) + " " + std::to_string(code.targetState) + "\"";
+            any = true;
+        }
+    }
+    if (any)
+        out += " data-button=\"\"";
+    return out;
 }
 
 std::string hex_colour(const RGBColor& c)
@@ -504,14 +551,47 @@ OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std
             "table.slices td { padding: 0; border: 0; }\n"
             "table.slices img { display: block; border: 0; }\n"
             "</style>\n";
-    // Rollovers: an image that has an "over" state swaps to it under the pointer.
+    // Rollovers: a button swaps to its "over", "down" and "up" states under the pointer,
+    // and each of those states can make target series show one of their states. A state
+    // shown only while the button is active goes back when the pointer leaves, unless
+    // another link has shown a state there since.
     page += "<script>\n"
             "window.addEventListener('DOMContentLoaded', function () {\n"
-            "  document.querySelectorAll('img[data-over]').forEach(function (img) {\n"
-            "    var normal = img.getAttribute('src'), over = img.getAttribute('data-over');\n"
-            "    new Image().src = over;\n"
-            "    img.addEventListener('mouseover', function () { img.src = over; });\n"
-            "    img.addEventListener('mouseout', function () { img.src = normal; });\n"
+            "  function files(img) { return (img.getAttribute('data-states') || '').split(' '); }\n"
+            "  function shown(img) { return img.lvShown || 0; }\n"
+            "  function show(img, s) {\n"
+            "    var f = files(img);\n"
+            "    if (s >= 0 && s < f.length && f[s]) { img.src = f[s]; img.lvShown = s; }\n"
+            "  }\n"
+            "  function follow(button, k) {\n"
+            "    var link = button.getAttribute('data-link' + k);\n"
+            "    if (!link) return;\n"
+            "    var p = link.split(' '), action = +p[0], state = +p[2];\n"
+            "    document.querySelectorAll('img[data-series=\"' + p[1] + '\"]').forEach(function (t) {\n"
+            "      if (action == 1) show(t, state);\n"
+            "      else if (action == 2) show(t, shown(t) == state ? 0 : state);\n"
+            "      else if (action == 3) { button.lvHeld.push([t, shown(t), state]); show(t, state); }\n"
+            "      else if (action == 4) show(t, (shown(t) + 1) % files(t).length);\n"
+            "    });\n"
+            "  }\n"
+            "  document.querySelectorAll('img[data-states]').forEach(function (img) {\n"
+            "    files(img).forEach(function (f) { new Image().src = f; });\n"
+            "  });\n"
+            "  document.querySelectorAll('img[data-button]').forEach(function (img) {\n"
+            "    var normal = img.getAttribute('src');\n"
+            "    img.lvHeld = [];\n"
+            "    function swap(name) { var f = img.getAttribute(name); if (f) { img.src = f; return true; } return false; }\n"
+            "    ['data-over', 'data-down', 'data-up'].forEach(function (a) { if (img.getAttribute(a)) new Image().src = img.getAttribute(a); });\n"
+            "    img.addEventListener('mouseover', function () { swap('data-over'); follow(img, 1); });\n"
+            "    img.addEventListener('mousedown', function () { swap('data-down'); follow(img, 2); });\n"
+            "    img.addEventListener('mouseup', function () { swap('data-up') || swap('data-over'); follow(img, 3); });\n"
+            "    img.addEventListener('mouseout', function () {\n"
+            "      img.src = normal;\n"
+            "      while (img.lvHeld.length) {\n"
+            "        var h = img.lvHeld.pop();\n"
+            "        if (shown(h[0]) == h[2]) show(h[0], h[1]);\n"
+            "      }\n"
+            "    });\n"
             "  });\n"
             "});\n"
             "</script>\n</head>\n";
@@ -523,6 +603,12 @@ OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std
         page += "<col style=\"width: " + std::to_string(cell.right - cell.left) + "px;\">";
     }
     page += "</colgroup>\n";
+    // The target series that have images on the page: links to others lead nowhere.
+    std::set<UInt8> seriesOnPage;
+    for (const SliceGridRow& row : grid->rows)
+        for (const SliceGridCell& cell : row.cells)
+            if (cell.slice && target_series_number(cell.slice->object))
+                seriesOnPage.insert(target_series_number(cell.slice->object));
     for (SInt16 r = 0; r < grid->rowCount; ++r) {
         const SliceGridRow& row = grid->rows[std::size_t(r)];
         page += "<tr style=\"height: " + std::to_string(row.bottom - row.top) + "px;\">";
@@ -554,8 +640,7 @@ OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std
                 page += "<a href=\"" + lv::html_escaped(link) + "\">";
             page += "<img id=\"" + lv::html_escaped(id) + "\" src=\""
                 + lv::html_escaped(lv::url_path_escaped(prefix + slice.stateFiles[0])) + "\"";
-            if (slice.group >= 0 && slice.stateFiles.size() > 1 && slice.object && IsButtonStateSeries(slice.object))
-                page += " data-over=\"" + lv::html_escaped(lv::url_path_escaped(prefix + slice.stateFiles[1])) + "\"";
+            page += state_attributes(slice, prefix, seriesOnPage);
             page += " width=\"" + std::to_string(slice.rect.right - slice.rect.left) + "\" height=\""
                 + std::to_string(slice.rect.bottom - slice.rect.top) + "\" alt=\""
                 + lv::html_escaped(object_name_utf8(slice.object)) + "\">";

@@ -10,7 +10,9 @@
 # those items are empty there.
 
 resource 'STR#' 256 "Messages" purgeable {
+    11: "No link"
     247: "States of the button"
+    252: "Target"
     253: "Duration"
     254: "Once"
     255: " "
@@ -18,6 +20,7 @@ resource 'STR#' 256 "Messages" purgeable {
     257: " repeat"
     258: " repeats"
     259: " s"
+    274: "state"
 }
 
 resource 'DLOG' 311 "Animation Frames" {
@@ -176,7 +179,7 @@ resource 'CNTL' 3120 "State" {
 # Button states: 4 the header naming the four states, 5 the title, 6-8 the boxes of
 # states 1-3, 13-16 the thumbnails of states 0-3. Items 3, 9-12 and 17-19 are empty.
 resource 'DLOG' 310 "Button States" {
-    bounds { 80, 80, 330, 600 }
+    bounds { 80, 80, 430, 600 }
     proc 5
     visible
     items 310
@@ -184,25 +187,36 @@ resource 'DLOG' 310 "Button States" {
 }
 
 resource 'DITL' 310 "Button States" {
-    button { 210, 420, 230, 500 } "OK"
-    button { 210, 320, 230, 400 } "Cancel"
+    button { 310, 420, 330, 500 } "OK"
+    button { 310, 320, 330, 400 } "Cancel"
     user disabled { 0, 0, 0, 0 }
     user disabled { 40, 20, 60, 500 }
     user disabled { 12, 20, 30, 500 }
     checkbox { 172, 142, 190, 254 } "Rollover"
     checkbox { 172, 264, 190, 376 } "Pressed"
     checkbox { 172, 386, 190, 498 } "Released"
-    user disabled { 0, 0, 0, 0 }
-    user disabled { 0, 0, 0, 0 }
-    user disabled { 0, 0, 0, 0 }
+    user disabled { 196, 142, 216, 254 }
+    user disabled { 196, 264, 216, 376 }
+    user disabled { 196, 386, 216, 498 }
     user disabled { 0, 0, 0, 0 }
     user disabled { 64, 20, 164, 132 }
     user disabled { 64, 142, 164, 254 }
     user disabled { 64, 264, 164, 376 }
     user disabled { 64, 386, 164, 498 }
-    user disabled { 0, 0, 0, 0 }
-    user disabled { 0, 0, 0, 0 }
-    user disabled { 0, 0, 0, 0 }
+    user disabled { 222, 142, 302, 254 }
+    user disabled { 222, 264, 302, 376 }
+    user disabled { 222, 386, 302, 498 }
+}
+
+# The link menu of the popups under states 1-3 (items 9-11): its first five items are the
+# actions, the dialog appends a state item for every state of every target series.
+resource 'MENU' 206 "Button Links" {
+    title "Link"
+    item "No Link"
+    item "Show and Keep"
+    item "Toggle"
+    item "Show While Active"
+    item "Show Next"
 }
 
 # The three-choice question: radio buttons 5-7, a button that only beeps (8), a setting

@@ -27,8 +27,18 @@ using lv::nav::CustomControl;
 constexpr OSType kResolutionPopup = FOUR_CHAR_CODE("Reso");
 constexpr OSType kColourPopup = FOUR_CHAR_CODE("Clrs");
 constexpr OSType kPreviewBox = FOUR_CHAR_CODE("THMb");
+constexpr OSType kFormatPopup = FOUR_CHAR_CODE("Frmt");
 constexpr SInt16 kResolutionItems = 13;
 constexpr SInt16 kColourItems = 17;
+
+// What the GIF sheet writes: the page as one image, or one of the forms of the
+// document's animation and buttons.
+enum : SInt16 { kStillGif = 1, kAnimatedGif, kWebPage, kMpeg4Movie, kQuickTimeMovie };
+
+std::vector<std::string> format_items()
+{
+    return { "GIF image", "Animated GIF", "Web page", "Movie (MPEG-4)", "Movie (QuickTime)" };
+}
 
 OSErr g_lastResult = userCanceledErr;
 OSType g_lastType = 0;
@@ -42,6 +52,7 @@ struct ExportSheetContext {
     SInt16 resolution = 72;
     SInt16 colourItem = 1;
     SInt16 colourCount = 256;
+    SInt16 formatItem = kStillGif;
 };
 
 bool is_raster_type(OSType t)
@@ -82,6 +93,10 @@ std::vector<CustomControl> custom_area_controls(ExportSheetContext* context)
         controls.push_back(std::move(reso));
     }
     if (type == FOUR_CHAR_CODE("GIFf")) {
+        context->formatItem = kStillGif;
+        CustomControl format { kFormatPopup, 100, CustomControl::Kind::Popup, "Format:", format_items(),
+            context->formatItem, 0 };
+        controls.push_back(std::move(format));
         // Every sheet starts from the full palette.
         context->colourCount = 256;
         context->colourItem = lv::colour_count_item(context->colourCount);
@@ -114,6 +129,35 @@ void keep_options(ExportSheetContext* context)
     }
     if (lv::nav::custom_control_value(context->dialog, kPreviewBox, 100, &value))
         gExportPreviewOption = value ? 1 : 0;
+    if (lv::nav::custom_control_value(context->dialog, kFormatPopup, 100, &value))
+        context->formatItem = SInt16(value);
+}
+
+// The chosen name with the extension of what is written in place of the sheet's own.
+std::string with_extension(std::string name, const char* extension)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name + extension;
+}
+
+// The animation forms: the animated GIF through the animation export dialog, which asks
+// its settings and can be cancelled; the movies at one pixel a point. A document without
+// an animation has nothing to write: paramErr, which the sheet tells.
+OSErr export_animation(SInt16 format, const FSSpec& target)
+{
+    std::vector<SInt32> times;
+    if (!lv::animation_times(times) || times.size() < 2)
+        return paramErr;
+    OSErr err = noErr;
+    if (format == kAnimatedGif)
+        err = RunAnimationExportDialog(&target, true);
+    else
+        err = ExportAnimationMovie(&target, format == kMpeg4Movie ? lv::MovieCodec::H264 : lv::MovieCodec::Animation, 100);
+    if (err && err != userCanceledErr && err != paramErr)
+        ShowFileErrorAlert(err, 1, true);
+    return err;
 }
 
 // Writes the document to the chosen place as the sheet's type. The export shows its own
@@ -124,17 +168,28 @@ OSErr export_to_reply(ExportSheetContext* context, NavReplyRecord* reply)
     if (OSErr err = lv::put_reply_destination(reply, &folder, &name))
         return err;
     MakeDocumentCurrent(context->block, false);
+    OSType fileType = context->fileType;
+    if (fileType == FOUR_CHAR_CODE("GIFf")) {
+        switch (context->formatItem) {
+        case kWebPage: fileType = FOUR_CHAR_CODE("html"); break;
+        case kMpeg4Movie: name = with_extension(name, ".mp4"); break;
+        case kQuickTimeMovie: name = with_extension(name, ".mov"); break;
+        default: break;
+        }
+    }
     FSSpec target {};
     if (OSErr err = lv::spec_from_path(folder + "/" + name, &target); err && err != fnfErr)
         return err;
+    if (fileType == FOUR_CHAR_CODE("GIFf") && context->formatItem != kStillGif)
+        return export_animation(context->formatItem, target);
     const FileReplyRec saved = gFileReply;
     gFileReply = {};
     gFileReply.sfGood = 1;
     gFileReply.sfFile = target;
-    gFileReply.sfType = context->fileType;
+    gFileReply.sfType = fileType;
     const UInt8 toFile = gOutputToFile;
     gOutputToFile = 1;
-    const Boolean written = ExportDocumentAsFileType(false, true, context->fileType);
+    const Boolean written = ExportDocumentAsFileType(false, true, fileType);
     gOutputToFile = toFile;
     if (!written)
         gFileReply = saved;
@@ -222,7 +277,8 @@ void ExportDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
         if (!err)
             err = reply.validRecord ? export_to_reply(context, &reply) : OSErr(userCanceledErr);
         NavDisposeReply(&reply);
-        // A reply that could not be read is told here; the export tells its own failures.
+        // A reply that could not be read, or an animation export of a document without an
+        // animation, is told here; the export tells its own failures.
         if (err == paramErr)
             ShowFileErrorAlert(err, 1, true);
         g_lastResult = err;

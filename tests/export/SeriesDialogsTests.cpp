@@ -4,6 +4,8 @@
 // the three-choice question (148).
 #include "export/SeriesDialogs.h"
 
+#include "export/ButtonLinks.h"
+
 #include "export/AnimationExportDialog.h"
 #include "export/GifExportSettings.h"
 #include "export/FrameTiming.h"
@@ -17,6 +19,7 @@
 #include "styles/StyleRecord.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/RenderFixture.h"
 #include "support/DocumentFixture.h"
@@ -157,22 +160,27 @@ TEST_F(SeriesDialogs, ButtonStatesAnswerTheStatesSwitchedOnAndOff)
     click(kStripAt, 394, 181); // state 3 off again: nothing to make
     click(kStripAt, 150, 181); // state 1 off
     click(kStripAt, 150, 181); // state 1 on
-    click(kStripAt, 460, 220); // OK
+    click(kStripAt, 460, 320); // OK
     SeriesDialogChoice choice;
     ASSERT_TRUE(RunButtonStatesDialog(h, &choice));
     EXPECT_TRUE(choice.add[1]);
     EXPECT_FALSE(choice.add[2]);
     EXPECT_FALSE(choice.add[3]);
     EXPECT_EQ(choice.show, 1u);
-    EXPECT_FALSE(HasAlternateStates(h)) << "the caller makes the states";
+    // The dialog makes the new states itself, so that the series can carry links.
+    ASSERT_TRUE(HasAlternateStates(h));
+    EXPECT_TRUE((*GetAlternateStates(ResolveListObject(h)))->states[1]);
+    EXPECT_FALSE((*GetAlternateStates(ResolveListObject(h)))->states[3]);
+    EXPECT_EQ(gImageSeriesGroupList, nullptr) << "no links: no entry";
 
     // A button with states 0 and 2: switching state 2 off removes it.
+    h = make(kPanelObject, {20, 20, 80, 120});
     TypedHandle<AlternateStateRec> states = make_series(h, 1, {true, false, true});
     lv::test::apply_style((*states)->states[0], flat({0xFFFF, 0x8000, 0}));
     lv::test::apply_style((*states)->states[2], flat({0x8000, 0, 0x8000}));
     lv::g_dialog_shown = keep_window;
     click(kStripAt, 272, 181); // state 2 off
-    click(kStripAt, 460, 220); // OK
+    click(kStripAt, 460, 320); // OK
     ASSERT_TRUE(RunButtonStatesDialog(h, &choice));
     lv::g_dialog_shown = nullptr;
     EXPECT_TRUE(choice.remove[2]);
@@ -183,7 +191,7 @@ TEST_F(SeriesDialogs, ButtonStatesAnswerTheStatesSwitchedOnAndOff)
     EXPECT_EQ(s_shot.view().at(76, 114) & 0xFFFFFF, 0xFF8000u);
     EXPECT_EQ(s_shot.view().at(320, 114) & 0xFFFFFF, 0x800080u);
     EXPECT_EQ(s_shot.view().at(198, 114) & 0xFFFFFF, 0xFFFFFFu);
-    click(kStripAt, 360, 220); // Cancel
+    click(kStripAt, 360, 320); // Cancel
     EXPECT_FALSE(RunButtonStatesDialog(h, &choice));
 }
 
@@ -318,4 +326,72 @@ TEST_F(SeriesDialogs, TheAnimationExportKeepsItsSettingsAndWritesTheAnimation)
     EXPECT_EQ(lv::gif_size_readout(false, 7300), "Download: 28.8k modem 2 s");
     EXPECT_EQ(lv::animation_size_text(120, 80), "120 w X 80 h");
     EXPECT_EQ(lv::animation_frame_readout(507, 2, 3).substr(0, 10), "0:00:05:07");
+}
+
+// The link popups: a button's links as read show their target states below states 1-3;
+// a target chosen in a popup whose action was "No Link" links with "Show While Active";
+// OK writes the codes into the button's entry.
+TEST_F(SeriesDialogs, ButtonLinksShowTheirTargetStatesAndAreWrittenOnOK)
+{
+    const RGBColor colours[3][3] = {
+        {{0xFFFF, 0, 0}, {0, 0xFFFF, 0}, {}},
+        {{0, 0, 0xFFFF}, {0xFFFF, 0xFFFF, 0}, {0xFFFF, 0, 0xFFFF}},
+        {{0, 0xFFFF, 0xFFFF}, {0x8000, 0x8000, 0x8000}, {}},
+    };
+    const int counts[3] = {2, 3, 2};
+    for (int t = 0; t < 3; ++t) {
+        ObjectRecHandle o = make(kPanelObject, {SInt16(20 + 60 * t), 200, SInt16(70 + 60 * t), 260});
+        TypedHandle<AlternateStateRec> r = make_series(o, 3, std::vector<bool>(std::size_t(counts[t]), true));
+        (*r)->targetGroupID = UInt8(10 + t);
+        for (int k = 0; k < counts[t]; ++k)
+            lv::test::apply_style((*r)->states[k], flat(colours[t][k]));
+    }
+    ObjectRecHandle button = make(kPanelObject, {20, 20, 80, 120});
+    TypedHandle<AlternateStateRec> b = make_series(button, 1, {true, true, true, true});
+    gImageSeriesGroupList = NewHandleClear(kImageSeriesGroupListSize);
+    const SInt16 t = AllocateButtonLinkEntry();
+    ASSERT_GT(t, 0);
+    (*b)->targetGroupID = UInt8(t);
+    ButtonLinkEntry entry;
+    ASSERT_TRUE(ReadButtonLinkEntry(t, &entry));
+    entry.codes = {EncodeButtonLinkCode({kLinkShowAndKeep, 11, 2}), EncodeButtonLinkCode({kLinkToggle, 10, 1}),
+        EncodeButtonLinkCode({kLinkShowNext, 12, 0})};
+    ASSERT_TRUE(WriteButtonLinkEntry(t, entry));
+
+    lv::g_dialog_shown = keep_window;
+    click(kStripAt, 360, 320); // Cancel
+    SeriesDialogChoice choice;
+    EXPECT_FALSE(RunButtonStatesDialog(button, &choice));
+    lv::g_dialog_shown = nullptr;
+    ASSERT_GT(s_shot.width, 0);
+    lv::test::write_png(lv::test::test_output_dir() + "/ButtonLinksDialog.png", s_shot.view());
+    // Below states 1, 2 and 3 the previews of the states they link to.
+    EXPECT_EQ(s_shot.view().at(198, 262) & 0xFFFFFF, 0xFF00FFu) << "series 2, state 3";
+    EXPECT_EQ(s_shot.view().at(320, 262) & 0xFFFFFF, 0x00FF00u) << "series 1, state 2";
+    EXPECT_EQ(s_shot.view().at(442, 262) & 0xFFFFFF, 0x00FFFFu) << "series 3, state 1";
+
+    // The link menu: the five actions, then a separator and the states of each target
+    // series in list order (front first): number 12 in items 7-8, 11 in items 10-12 and
+    // 10 in items 14-15.
+    lv::input::menu_choice(kButtonLinkMenuID, 1);
+    click(kStripAt, 200, 206); // state 1's popup: No Link
+    lv::input::menu_choice(kButtonLinkMenuID, 15);
+    click(kStripAt, 200, 206); // then a target: series 10, its second state
+    lv::input::menu_choice(kButtonLinkMenuID, 11);
+    click(kStripAt, 320, 206); // state 2's popup: series 11, its second state; still Toggle
+    click(kStripAt, 460, 320); // OK
+    ASSERT_TRUE(RunButtonStatesDialog(button, &choice));
+    ASSERT_TRUE(ReadButtonLinkEntry(t, &entry));
+    EXPECT_EQ(entry.flags & 0x8000, 0x8000);
+    const ButtonLinkCode one = DecodeButtonLinkCode(entry.codes[0]);
+    EXPECT_EQ(one.action, kLinkShowWhileActive);
+    EXPECT_EQ(one.targetGroupID, 10);
+    EXPECT_EQ(one.targetState, 1);
+    const ButtonLinkCode two = DecodeButtonLinkCode(entry.codes[1]);
+    EXPECT_EQ(two.action, kLinkToggle);
+    EXPECT_EQ(two.targetGroupID, 11);
+    EXPECT_EQ(two.targetState, 1);
+    EXPECT_EQ(entry.codes[2], EncodeButtonLinkCode({kLinkShowNext, 12, 0})) << "untouched";
+    DisposeHandle(gImageSeriesGroupList);
+    gImageSeriesGroupList = nullptr;
 }

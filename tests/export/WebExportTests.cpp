@@ -1,9 +1,11 @@
+#include "export/ButtonLinks.h"
 #include "export/WebExport.h"
 #include "foundation/SmallStateRoutines.h"
 #include "foundation/WorldPixels.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectList.h"
+#include "model/ImageSeries.h"
 #include "model/ObjectWebLinks.h"
 #include "model/StateSeriesEditing.h"
 #include "platform/core/MacRoman.h"
@@ -399,4 +401,172 @@ TEST_F(WebExport, AnAnimatedCellIsOneAnimatedGifOfTheTimeline)
     EXPECT_EQ(frames[1], "3 12");
     // The document shows its first frame again.
     EXPECT_TRUE(ObjectIsInList((*series)->states[0]));
+}
+
+namespace {
+
+// A target series of three colours and a button of three states whose states 1 and 2
+// link to it; the series numbers are those of the page.
+struct LinkedButtonPage {
+    ObjectRecHandle target = nullptr;
+    ObjectRecHandle button = nullptr;
+};
+
+TypedHandle<AlternateStateRec> series_of(ObjectRecHandle h) { return (*ResolveListObject(h))->alternateStatesH; }
+
+}
+
+TEST(ButtonLinkCodes, CodesKeepTheirFieldsAndEntriesTheirWords)
+{
+    const ButtonLinkCode cases[] = { { 0, 0, 0 }, { 3, 5, 2 }, { 4, 63, 127 }, { 1, 1, 0 } };
+    for (const ButtonLinkCode& c : cases) {
+        const UInt16 word = EncodeButtonLinkCode(c);
+        EXPECT_EQ(word >> 13, c.action);
+        const ButtonLinkCode back = DecodeButtonLinkCode(word);
+        EXPECT_EQ(back.action, c.action);
+        EXPECT_EQ(back.targetGroupID, c.targetGroupID);
+        EXPECT_EQ(back.targetState, c.targetState);
+    }
+    EXPECT_EQ(EncodeButtonLinkCode({ 3, 5, 2 }), UInt16(0x6282));
+
+    lv::test::reset_program_state();
+    ASSERT_EQ(gImageSeriesGroupList, nullptr);
+    ButtonLinkEntry entry;
+    EXPECT_FALSE(ReadButtonLinkEntry(1, &entry)) << "no list yet";
+    // A document without a list gets one at its first link, so that links are kept.
+    const SInt16 t = AllocateButtonLinkEntry();
+    ASSERT_EQ(t, 1);
+    ASSERT_TRUE(ReadButtonLinkEntry(t, &entry));
+    EXPECT_EQ(entry.flags, 0x8000);
+    entry.codes = { 0x6282, 0, 0xFFFF };
+    ASSERT_TRUE(WriteButtonLinkEntry(t, entry));
+    ButtonLinkEntry again;
+    ASSERT_TRUE(ReadButtonLinkEntry(t, &again));
+    EXPECT_EQ(again.codes, entry.codes);
+    EXPECT_FALSE(ReadButtonLinkEntry(0, &again));
+    EXPECT_FALSE(ReadButtonLinkEntry(64, &again));
+    for (int i = 2; i <= kImageSeriesGroupCount; ++i)
+        EXPECT_EQ(AllocateButtonLinkEntry(), i);
+    EXPECT_EQ(AllocateButtonLinkEntry(), 0) << "every entry in use";
+    DisposeHandle(gImageSeriesGroupList);
+    gImageSeriesGroupList = nullptr;
+}
+
+class WebLinks : public WebExport {
+protected:
+    void TearDown() override
+    {
+        if (gImageSeriesGroupList)
+            DisposeHandle(gImageSeriesGroupList);
+        gImageSeriesGroupList = nullptr;
+        WebExport::TearDown();
+    }
+    LinkedButtonPage make_page()
+    {
+        LinkedButtonPage p;
+        p.target = panel({ 20, 20, 80, 120 }, flat(kRed));
+        EXPECT_EQ(AddAlternateState(p.target, 3, 1), 1);
+        EXPECT_EQ(AddAlternateState(ResolveListObject(p.target), 3, 2), 1);
+        TypedHandle<AlternateStateRec> t = series_of(p.target);
+        EXPECT_EQ((*t)->stateCount(), 3);
+        apply_style((*t)->states[1], flat(kNavy));
+        apply_style((*t)->states[2], flat(kGreen));
+        (*t)->targetGroupID = 7;
+        ShowAlternateState(ResolveListObject(p.target), 0, false);
+
+        p.button = button({ 110, 140, 140, 220 }, kGold, kGreen);
+        EXPECT_EQ(AddAlternateState(ResolveListObject(p.button), 1, 2), 1);
+        TypedHandle<AlternateStateRec> b = series_of(p.button);
+        apply_style((*b)->states[2], flat(kNavy));
+        ShowAlternateState(ResolveListObject(p.button), 0, false);
+        const SInt16 entryNumber = AllocateButtonLinkEntry();
+        EXPECT_GT(entryNumber, 0);
+        ButtonLinkEntry entry;
+        EXPECT_TRUE(ReadButtonLinkEntry(entryNumber, &entry));
+        entry.codes[0] = EncodeButtonLinkCode({ kLinkShowWhileActive, 7, 1 });
+        entry.codes[1] = EncodeButtonLinkCode({ kLinkShowAndKeep, 7, 2 });
+        // A link to a series the document lacks is left out of the page.
+        entry.codes[2] = EncodeButtonLinkCode({ kLinkShowAndKeep, 9, 1 });
+        EXPECT_TRUE(WriteButtonLinkEntry(entryNumber, entry));
+        (*b)->targetGroupID = UInt8(entryNumber);
+        return p;
+    }
+};
+
+// Every attribute of the page's images as "tag name=value" lines, read by Python's HTML
+// parser; and the page checked by xmllint's HTML parser, which names what is malformed.
+std::string image_attributes(const fs::path& page)
+{
+    const char* script = R"PY(
+import sys, html.parser
+class P(html.parser.HTMLParser):
+    def handle_starttag(self, tag, attrs):
+        if tag == 'img':
+            print(' '.join('%s=%s' % (k, v) for k, v in attrs if k.startswith('data-')))
+p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read()); p.close()
+)PY";
+    std::string out;
+    EXPECT_EQ(run_program({ "python3", "-c", script, page.string() }, &out, true), 0);
+    return out;
+}
+
+TEST_F(WebLinks, TheLinksSetOnAButtonReachThePageAndItsScriptFollowsThem)
+{
+    make_page();
+    FSSpec page {};
+    ASSERT_EQ(export_page("links.html", "Links", &page), noErr);
+    const fs::path html = lv::path_from_spec(page);
+
+    std::string lint;
+    EXPECT_EQ(run_program({ "xmllint", "--html", "--noout", html.string() }, &lint, true), 0) << lint;
+    EXPECT_EQ(lint, "");
+
+    const std::string attributes = image_attributes(html);
+    std::string targetStates, buttonLine;
+    std::istringstream lines(attributes);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("data-series=7") != std::string::npos)
+            targetStates = line.substr(line.find("data-states=") + 12);
+        if (line.find("data-button") != std::string::npos)
+            buttonLine = line;
+    }
+    ASSERT_FALSE(targetStates.empty()) << attributes;
+    EXPECT_NE(buttonLine.find("data-link1=3 7 1"), std::string::npos) << buttonLine;
+    EXPECT_NE(buttonLine.find("data-link2=1 7 2"), std::string::npos) << buttonLine;
+    EXPECT_EQ(buttonLine.find("data-link3"), std::string::npos) << "its series is not on the page";
+    EXPECT_NE(buttonLine.find("data-over="), std::string::npos);
+    EXPECT_NE(buttonLine.find("data-down="), std::string::npos);
+    std::vector<std::string> files;
+    std::istringstream names(targetStates);
+    for (std::string f; names >> f;) {
+        files.push_back(f);
+        EXPECT_TRUE(fs::exists(html.parent_path() / f)) << f;
+    }
+    ASSERT_EQ(files.size(), 3u);
+
+    if (!have_chromium())
+        GTEST_SKIP() << "chromium-headless-shell is not installed";
+    // Over the button the target shows state 1 while the pointer stays; pressed, it shows
+    // state 2 and keeps it after the pointer has left.
+    std::string probe = file_text(html);
+    probe.insert(probe.find("</body>"),
+        "<script>window.addEventListener('load', function () {"
+        " var b = document.querySelector('img[data-button]'), t = document.querySelector('img[data-series]');"
+        " var seen = [t.getAttribute('src')];"
+        " b.dispatchEvent(new MouseEvent('mouseover')); seen.push(t.getAttribute('src'));"
+        " b.dispatchEvent(new MouseEvent('mouseout')); seen.push(t.getAttribute('src'));"
+        " b.dispatchEvent(new MouseEvent('mouseover')); b.dispatchEvent(new MouseEvent('mousedown'));"
+        " b.dispatchEvent(new MouseEvent('mouseout')); seen.push(t.getAttribute('src'));"
+        " document.body.setAttribute('data-probe', seen.join('|')); });</script>");
+    const fs::path probePath = html.parent_path() / "probe.html";
+    ASSERT_EQ(lv::write_file_atomically(probePath.string(), probe), noErr);
+    std::string dom;
+    ASSERT_EQ(run_program({ "chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--virtual-time-budget=3000",
+                  "--dump-dom", "file://" + probePath.string() },
+        &dom),
+        0);
+    const auto at = dom.find("data-probe=\"");
+    ASSERT_NE(at, std::string::npos) << dom;
+    const std::string result = dom.substr(at + 12, dom.find('"', at + 12) - at - 12);
+    EXPECT_EQ(result, files[0] + "|" + files[1] + "|" + files[0] + "|" + files[2]);
 }

@@ -4,8 +4,11 @@
 #include "documents/DocumentServices.h"
 #include "export/ExportServices.h"
 #include "styles/StyleServices.h"
+#include "model/AlternateStateRec.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "model/StateSeriesEditing.h"
 #include "platform/toolbox/Navigation.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ExportSheet.h"
@@ -31,6 +34,7 @@ using lv::nav::ControlValue;
 constexpr OSType kResolution = FOUR_CHAR_CODE("Reso");
 constexpr OSType kColours = FOUR_CHAR_CODE("Clrs");
 constexpr OSType kPreview = FOUR_CHAR_CODE("THMb");
+constexpr OSType kFormat = FOUR_CHAR_CODE("Frmt");
 
 std::string head_of(const std::string& path, std::size_t n)
 {
@@ -278,4 +282,75 @@ TEST_F(ExportSheet, PreviewOptionAndEmptyDocument)
     EXPECT_EQ(gExportPreviewOption, 1) << "the options are kept at the user's action";
 }
 
+}
+
+// File > Export GIF offers the forms of the page that are written as GIFs: its format
+// popup reaches the web page (with its options dialog) and the document's animation as an
+// animated GIF (through the animation export dialog) or as a movie.
+TEST_F(ExportSheet, GifSheetFormatsReachTheWebPageAndTheAnimation)
+{
+    add_panel();
+    ObjectRecHandle panel = gTopObjectHandle;
+    auto click = [](Point origin, SInt16 h, SInt16 v) {
+        const Point p { SInt16(origin.v + v), SInt16(origin.h + h) };
+        lv::input::mouse_down(p);
+        lv::input::mouse_up(p);
+    };
+
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_out + "/shop.gif" }, { ControlValue { kFormat, 100, 3 } } });
+    click({ 120, 120 }, 360, 150); // the web page options: Export
+    file_command(kFileExportGifItem);
+    const auto* format = shown_control(kFormat);
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->value, 1) << "every sheet starts at the still image";
+    EXPECT_EQ(format->items.size(), 5u);
+    ASSERT_EQ(lv::last_export_result(), noErr);
+    const std::string page = m_out + "/shop.html";
+    ASSERT_TRUE(fs::is_regular_file(page));
+    EXPECT_FALSE(fs::exists(m_out + "/shop.gif"));
+    std::string lint;
+    EXPECT_EQ(lv::test::run_program({ "xmllint", "--html", "--noout", page }, &lint, true), 0) << lint;
+    EXPECT_EQ(lint, "");
+    bool slices = false;
+    for (const auto& entry : fs::directory_iterator(m_out + "/shop_images"))
+        slices = slices || entry.path().extension() == ".gif";
+    EXPECT_TRUE(slices);
+
+    // Without an animation there is nothing to write, and that is said.
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_out + "/anim.gif" }, { ControlValue { kFormat, 100, 4 } } });
+    file_command(kFileExportGifItem);
+    EXPECT_EQ(lv::last_export_result(), paramErr);
+    EXPECT_FALSE(fs::exists(m_out + "/anim.mp4"));
+
+    ASSERT_EQ(AddAlternateState(panel, 2, 1), 1);
+    TypedHandle<AlternateStateRec> series = (*ResolveListObject(panel))->alternateStatesH;
+    ASSERT_TRUE(series && (*series)->stateCount() == 2);
+    for (int i = 0; i < 2; ++i)
+        (*(*series)->states[i])->set_durationSliderVal(12);
+    struct Movie {
+        SInt32 item;
+        const char* file;
+        const char* codec;
+    };
+    for (const Movie& m : { Movie { 4, "anim.mp4", "h264" }, Movie { 5, "anim.mov", "qtrle" } }) {
+        SCOPED_TRACE(m.file);
+        lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_out + "/anim.gif" }, { ControlValue { kFormat, 100, m.item } } });
+        file_command(kFileExportGifItem);
+        ASSERT_EQ(lv::last_export_result(), noErr);
+        std::string codec;
+        ASSERT_EQ(lv::test::run_program({ "ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                      "stream=codec_name", "-of", "csv=p=0", m_out + "/" + m.file },
+                      &codec),
+            0);
+        EXPECT_EQ(codec, std::string(m.codec) + "\n");
+    }
+    EXPECT_FALSE(fs::exists(m_out + "/anim.gif")) << "the movies take their own extensions";
+
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_out + "/anim.gif" }, { ControlValue { kFormat, 100, 2 } } });
+    click({ 60, 60 }, 540, 440); // the animation export dialog: Export
+    file_command(kFileExportGifItem);
+    ASSERT_EQ(lv::last_export_result(), noErr);
+    std::string frames;
+    ASSERT_EQ(lv::test::run_program({ "identify", "-format", "%n\n", m_out + "/anim.gif" }, &frames), 0);
+    EXPECT_EQ(frames.substr(0, frames.find('\n')), "2");
 }

@@ -36,6 +36,8 @@ constexpr SInt16 kStripCursorID = 7004;
 
 // Set once undo was prepared for the running gesture.
 bool g_undoPrepared = false;
+// Shape palette refreshes so far, for tests.
+unsigned g_refreshes = 0;
 
 SInt16 width(const Rect& r) { return SInt16(r.right - r.left); }
 SInt16 height(const Rect& r) { return SInt16(r.bottom - r.top); }
@@ -324,6 +326,7 @@ void AdjustShapePaletteCursor(const ShapePaletteFrame& frame, Point globalMouse)
 
 bool RefreshShapePaletteVisibility(ShapePaletteFrame& frame, SInt32 familyCount, bool invalidate)
 {
+    ++g_refreshes;
     if (!frame.window || !IsWindowVisible(frame.window))
         return false;
     const bool keep = familyCount == 1;
@@ -403,4 +406,7 @@ void lv::reset_shape_palette_frame_state()
 {
     gLiveSliderTracking = 0;
     g_undoPrepared = false;
+    g_refreshes = 0;
 }
+
+unsigned lv::shape_palette_refresh_count() { return g_refreshes; }

@@ -121,4 +121,6 @@ void InstallShapePaletteCommandHandler(WindowRef window, EventHandlerUPP handler
 
 namespace lv {
 void reset_shape_palette_frame_state();
+// How often a shape palette was refreshed (each of the four counts once a refresh).
+unsigned shape_palette_refresh_count();
 }

@@ -44,6 +44,39 @@ ControlRef g_labels[kSliderCount] {};
 
 CurrentStyleSettings& s() { return gCurrentStyleSettings; }
 
+// The star the palette's controls show. Its pictures are drawn from this copy, not from
+// the current settings as they are at drawing time: loading another object's style (when
+// another palette opens, or when the document redraws) replaces the current star fields,
+// and a rectangle's zero spikes would draw as a triangle beside sliders that say otherwise.
+struct ShownStar {
+    bool valid = false;
+    UInt8 spikes = 0, percent = 0;
+    SInt8 wacky = 0;
+    UInt8 inner = 0, outer = 0;
+    SInt16 tweenIndex = 0;
+    Fixed innerSharpness = 0, outerSharpness = 0;
+
+    static ShownStar of(const CurrentStyleSettings& c)
+    {
+        return { true, c.numOfSpikes, c.spikePerCent, c.spikeWackyPercent, c.innerPointiness, c.outerPointiness,
+            c.starTweenIndex, c.starTween[2], c.starTween[3] };
+    }
+    void apply_to(CurrentStyleSettings& c) const
+    {
+        c.numOfSpikes = spikes;
+        c.spikePerCent = percent;
+        c.spikeWackyPercent = wacky;
+        c.innerPointiness = inner;
+        c.outerPointiness = outer;
+        c.starTweenIndex = tweenIndex;
+        c.starTween[2] = innerSharpness;
+        c.starTween[3] = outerSharpness;
+    }
+};
+ShownStar g_shown;
+
+void remember_shown() { g_shown = ShownStar::of(gCurrentStyleSettings); }
+
 SInt16 setting(int i)
 {
     switch (i) {
@@ -66,6 +99,7 @@ void set_setting(int i, SInt16 n)
     case 3: s().innerPointiness = UInt8(n); s().starInnerSharpness = s().starTween[2] = FixRatio(n, 100); break;
     default: s().outerPointiness = UInt8(n); s().starOuterSharpness = s().starTween[3] = FixRatio(n, 100); break;
     }
+    remember_shown();
 }
 
 void set_with_text(int i, SInt16 n, Boolean setSlider)
@@ -98,9 +132,20 @@ Rect cell_shape(const ShapePaletteFrame& frame, const Rect& cell)
     return { top, left, SInt16(top + side), SInt16(left + side) };
 }
 
-void build_shape(const Rect& shape, bool) { BuildShapePreviewOutline(shape, kShapeStar, false); }
+void build_shape(const Rect& shape, bool)
+{
+    if (!g_shown.valid) {
+        BuildShapePreviewOutline(shape, kShapeStar, false);
+        return;
+    }
+    // The shown star for the build only; the tween coefficients the strip set stay.
+    const ShownStar current = ShownStar::of(gCurrentStyleSettings);
+    g_shown.apply_to(gCurrentStyleSettings);
+    BuildShapePreviewOutline(shape, kShapeStar, false);
+    current.apply_to(gCurrentStyleSettings);
+}
 
-SInt32 current_index() { return s().starTweenIndex; }
+SInt32 current_index() { return g_shown.valid ? g_shown.tweenIndex : s().starTweenIndex; }
 void tween(SInt32 index) { TweenStarKeys(index); }
 
 void index_changed(SInt32 index)
@@ -108,6 +153,7 @@ void index_changed(SInt32 index)
     s().starTweenIndex = SInt16(index);
     gStarSettings[kStarSettingTween] = SInt16(index);
     TweenStarKeys(index);
+    remember_shown();
     if (LiveEditTargetsPanel(IsPanelShapeKind5))
         WriteStarSettingsIntoPanel();
 }
@@ -267,4 +313,5 @@ void lv::reset_star_palette()
     for (int i = 0; i < kSliderCount; ++i)
         g_sliders[i] = g_texts[i] = g_labels[i] = nullptr;
     gStarPaletteWindow = nullptr;
+    g_shown = {};
 }

@@ -1,5 +1,6 @@
 #include "palettes/WorkshopCommands.h"
 
+#include "cocoa/CocoaServices.h"
 #include "model/SelectionQueries.h"
 #include "palettes/ColorPopup.h"
 #include "palettes/PopupWindows.h"
@@ -247,7 +248,7 @@ Boolean RouteWorkshopCommand(UInt32 command)
     case cmd("BVCK"): TakeBevelCheck(); apply(); return true;
     case cmd("BPCK"): TakeBumpCheck(); apply(); return true;
     case cmd("GLCK"): TakeGlossCheck(); apply(); return true;
-    case cmd("SHCP"): ShowColorPopup(gPopupColorIsFore); return true;
+    case cmd("SHCP"): ShowColorPanelForWorkshop(); return true;
     case cmd("BEEP"): case cmd("OBBC"): case cmd("OBFC"): case cmd("SSFO"): return true;
     default: return false;
     }

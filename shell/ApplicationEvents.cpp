@@ -116,8 +116,9 @@ OSStatus HandleApplicationEvent(EventHandlerCallRef, EventRef event, void*)
         gUpdateChecker.checkForUpdates();
         return noErr;
     case FOUR_CHAR_CODE("SHCP"):
-        // A workshop colour button released over itself opens the colour popup.
-        ShowColorPopup(gPopupColorIsFore);
+        // A colour button released over itself opens the shared colour panel on the
+        // colour the workshop edits; holding the button opens the colour popup instead.
+        ShowColorPanelForWorkshop();
         return noErr;
     default:
         break;

@@ -96,11 +96,13 @@ void RefreshAllPalettes()
         else
             refresh_from_library_entry();
     } else {
+        // The shape palettes still hide when no styled object is left to follow; with a
+        // styled object the four refreshes above have done it.
+        RefreshShapePalettes(1);
         ResetStyleWorkshop();
         refresh_from_library_entry();
     }
     RefreshStylePaletteWindow(0);
-    RefreshShapePalettes(1);
     SendControlRedrawEvent(1); // the object palette's list
     ObjectRecHandle text = nullptr;
     if (!GetFirstSelectedPlainText(&text))

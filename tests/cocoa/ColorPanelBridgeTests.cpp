@@ -7,8 +7,11 @@
 #include "model/CurrentDocument.h"
 #include "model/Undo.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshop.h"
+#include "palettes/WorkshopCommands.h"
 #include "platform/toolbox/ColorPanel.h"
+#include "shell/ApplicationEvents.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +100,47 @@ TEST_F(ColorPanelBridgeTest, APickedColourBecomesTheSelectedObjectsFillAndUndoes
     ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
     EXPECT_EQ(style(gTopObjectHandle).slotColorSpec(0).rgbColor.red, before.rgbColor.red);
     EXPECT_EQ(style(gTopObjectHandle).slotColorSpec(0).rgbColor.green, before.rgbColor.green);
+}
+
+// A colour button released over itself sends 'SHCP' to the application; the workshop's
+// own command routing answers it the same way.
+TEST_F(ColorPanelBridgeTest, TheShowColoursCommandOpensThePanelOnTheEditedColour)
+{
+    struct Route {
+        const char* name;
+        bool (*send)();
+    };
+    static const Route kRoutes[] = {
+        { "application", [] {
+             EventRef e = nullptr;
+             if (CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &e) != noErr)
+                 return false;
+             HICommand command {};
+             command.commandID = FOUR_CHAR_CODE("SHCP");
+             SetEventParameter(e, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+             const OSStatus status = HandleApplicationEvent(nullptr, e, nullptr);
+             ReleaseEvent(e);
+             return status == noErr;
+         } },
+        { "workshop", [] { return bool(RouteWorkshopCommand(FOUR_CHAR_CODE("SHCP"))); } },
+    };
+    ObjectRecHandle panel = selected_panel();
+    for (const Route& route : kRoutes) {
+        if (NSColorPanel::sharedColorPanelExists())
+            NSColorPanel::sharedColorPanel().orderOut();
+        const RGBColor fill = gCurrentStyleSettings.parts[kPartMainFill].fore.rgb;
+        ASSERT_TRUE(route.send()) << route.name;
+        ASSERT_TRUE(NSColorPanel::sharedColorPanelExists()) << route.name;
+        NSColorPanel& colours = NSColorPanel::sharedColorPanel();
+        EXPECT_TRUE(colours.isVisible()) << route.name;
+        EXPECT_FALSE(gPopupWindows.colorPopup && IsWindowVisible(gPopupWindows.colorPopup)) << "not the popup";
+        EXPECT_EQ(colours.color().red, fill.red) << route.name;
+        EXPECT_EQ(colours.color().green, fill.green) << route.name;
+        // A colour picked there reaches the object: the panel is wired to the workshop.
+        const RGBColor plum { 40000, 5000, 40000 };
+        colours.userChoseColor(plum);
+        EXPECT_EQ(style(panel).slotColorSpec(0).rgbColor.red, plum.red) << route.name;
+    }
 }
 
 TEST_F(ColorPanelBridgeTest, OtherTargetsLeaveTheStyleAlone)

@@ -12,6 +12,7 @@
 #include "palettes/StarPalette.h"
 
 #include "foundation/BusyCursor.h"
+#include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
 #include "paths/PathEngineState.h"
@@ -213,16 +214,22 @@ struct ShapePaletteWindowTest : lv::test::PaletteDocumentTest {
 TEST_F(ShapePaletteWindowTest, EachPaletteOpensBesideItsAnchorAndCountsAsVisible)
 {
     panel(1);
-    for (SInt16 popup : { kShapePopupPolygonal, kShapePopupCircle, kShapePopupShape5, kShapePopupShape3 }) {
-        EXPECT_FALSE(IsShapePopupVisible(popup));
-        ShowShapePopup(popup, { 100, 100, 130, 140 });
-        EXPECT_TRUE(IsShapePopupVisible(popup)) << popup;
+    struct Shown {
+        SInt16 popup;
+        WindowRef& window;
+        const char* name;
+    };
+    const Shown shown[] = { { kShapePopupPolygonal, gCornerPaletteWindow, "corner-palette" },
+        { kShapePopupCircle, gArcPaletteWindow, "arc-palette" }, { kShapePopupShape5, gStarPaletteWindow, "star-palette" },
+        { kShapePopupShape3, gPolygonPaletteWindow, "polygon-palette" } };
+    for (const Shown& s : shown) {
+        EXPECT_FALSE(IsShapePopupVisible(s.popup));
+        ShowShapePopup(s.popup, { 100, 100, 130, 140 });
+        EXPECT_TRUE(IsShapePopupVisible(s.popup)) << s.popup;
+        // Each palette as the user sees it: opening the next one hides it.
+        ASSERT_TRUE(s.window);
+        snapshot(s.window, s.name);
     }
-    ASSERT_TRUE(gCornerPaletteWindow && gArcPaletteWindow && gStarPaletteWindow && gPolygonPaletteWindow);
-    snapshot(gCornerPaletteWindow, "corner-palette");
-    snapshot(gArcPaletteWindow, "arc-palette");
-    snapshot(gStarPaletteWindow, "star-palette");
-    snapshot(gPolygonPaletteWindow, "polygon-palette");
     SetShapePopupVisible(kShapePopupShape3, false);
     EXPECT_FALSE(IsWindowVisible(gPolygonPaletteWindow));
     SetShapePopupVisible(kShapePopupPolygonal, false);
@@ -235,6 +242,31 @@ TEST_F(ShapePaletteWindowTest, EachPaletteOpensBesideItsAnchorAndCountsAsVisible
     EXPECT_FALSE(IsShapePopupVisible(kShapePopupShape5));
     ShowShapePopup(kShapePopupShape5, { 100, 100, 130, 140 });
     EXPECT_TRUE(IsShapePopupVisible(kShapePopupShape5)) << "the same window opens again";
+}
+
+// The star palette draws the star its sliders show. Loading another object's style (as
+// opening another palette or redrawing the document does) once made its preview and its
+// key cells draw that object's zero spikes, as a triangle.
+TEST_F(ShapePaletteWindowTest, TheStarPaletteDrawsTheStarItsSlidersShow)
+{
+    ObjectRecHandle rectangle = panel(1);
+    ShowShapePopup(kShapePopupShape5, { 100, 100, 130, 140 });
+    ASSERT_TRUE(gStarPaletteWindow);
+    EXPECT_EQ(gCurrentStyleSettings.numOfSpikes, 5) << "the first preset, with no star panel selected";
+    auto render = [] {
+        lv::test::Image image;
+        std::vector<UInt32> pixels;
+        EXPECT_TRUE(lv::render_window_pixels(gStarPaletteWindow, pixels, image.width, image.height));
+        image.pixels = std::move(pixels);
+        return image;
+    };
+    const lv::test::Image opened = render();
+
+    SetActiveObject(rectangle); // the rectangle's style: no spikes at all
+    ASSERT_NE(gCurrentStyleSettings.numOfSpikes, 5);
+    InvalidateWindowContent(gStarPaletteWindow);
+    const lv::test::Image redrawn = render();
+    EXPECT_TRUE(lv::test::ImagesMatch("star-after-another-style", redrawn.view(), opened.view()));
 }
 
 TEST_F(ShapePaletteWindowTest, DraggingTheCornerStripReshapesTheSelectedPanelAndUndoes)

@@ -6,6 +6,7 @@
 #include "cocoa/CocoaServices.h"
 #include "cocoa/DelayedAlerts.h"
 #include "palettes/PaletteServices.h"
+#include "palettes/ShapePaletteFrame.h"
 #include "shell/EditCommands.h"
 #include "shell/PaletteRefresh.h"
 #include "tools/ToolServices.h"
@@ -136,6 +137,21 @@ TEST_F(PaletteRefresh, WithoutAnActiveObjectTheLibraryEntryAndFloatersAreRefresh
     RefreshAllPalettes();
     EXPECT_EQ(lv::color_palette_refreshes(), "yosbcty");
     EXPECT_EQ(gCurrentPanelKind, 4);
+}
+
+TEST_F(PaletteRefresh, EachShapePaletteIsRefreshedOncePerRefresh)
+{
+    gCurObjectHandle = nullptr;
+    unsigned before = lv::shape_palette_refresh_count();
+    RefreshAllPalettes();
+    EXPECT_EQ(lv::shape_palette_refresh_count(), before + 4) << "they hide when nothing is left to follow";
+
+    ObjectRecHandle panel = make(kPanelObject);
+    (*panel)->set_active(1);
+    gCurObjectHandle = panel;
+    before = lv::shape_palette_refresh_count();
+    RefreshAllPalettes();
+    EXPECT_EQ(lv::shape_palette_refresh_count(), before + 4);
 }
 
 }

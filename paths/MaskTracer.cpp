@@ -303,8 +303,12 @@ Vec unit(Vec a)
 
 class ContourFitter {
 public:
+    // The tolerance is given for the staircase of lattice corners; the curves are fitted to
+    // the cut boundary, which lies inside the staircase's tips, with three quarters of it.
+    // The whole tolerance left curves up to 1.2 pixels off the mask's boundary; three
+    // quarters keeps them within one pixel at about the same number of nodes.
     ContourFitter(double tol, double cornerThreshold, double turnLimit, SInt32 window)
-        : m_tol(tol), m_cornerThreshold(cornerThreshold), m_turnLimit(turnLimit), m_w(std::max<SInt32>(window, 1))
+        : m_tol(tol * 0.75), m_cornerThreshold(cornerThreshold), m_turnLimit(turnLimit), m_w(std::max<SInt32>(window, 1))
     {
         m_abscissa.resize(std::size_t(4 * m_w + 1));
         for (std::size_t i = 0; i < m_abscissa.size(); ++i)
@@ -340,26 +344,68 @@ public:
             clear();
             return ok;
         }
+        // The curves follow the boundary the pixels sample, not the tips of its staircase:
+        // each lattice corner is cut to the two points half a pixel along its edges, and
+        // only where a corner of the outline is found does its lattice point come back.
+        std::vector<Vec> lattice;
+        const SInt32 cutCount = cut_lattice_corners(n, &lattice);
+        const SInt32 laps = cutCount;
         // Three laps, so that every window wraps round the contour; contour index i is
-        // buffer index n + i.
-        hs.pop_back();
-        vs.pop_back();
+        // buffer index laps + i.
         for (int lap = 0; lap < 2; ++lap)
-            for (SInt32 i = 0; i < n; ++i) {
+            for (SInt32 i = 0; i < laps; ++i) {
                 hs.push_back(hs[std::size_t(i)]);
                 vs.push_back(vs[std::size_t(i)]);
             }
-        std::vector<SInt32> corners = find_corners(n);
+        std::vector<SInt32> corners = find_corners(laps);
         m_hasCorners = !corners.empty();
+        for (SInt32 c : corners)
+            for (int lap = 0; lap < 3; ++lap) {
+                hs[std::size_t(c + lap * laps)] = lattice[std::size_t(c)].h;
+                vs[std::size_t(c + lap * laps)] = lattice[std::size_t(c)].v;
+            }
         if (corners.empty())
             corners.push_back(0);
-        corners.push_back(corners.front() + n);
+        corners.push_back(corners.front() + laps);
         for (SInt32& c : corners)
-            c += n;
+            c += laps;
         bool ok = fit_stretches(corners);
         ok = ok && append(hs[std::size_t(corners.front())], vs[std::size_t(corners.front())], kPathClose);
         clear();
         return ok;
+    }
+
+    // Replaces the contour p0 ... pn (pn = p0) in the buffers by one lap of its cut
+    // corners: where the contour turns, the points half a pixel before and after the turn;
+    // points along a straight edge stay. `lattice` gets, for each new point, the lattice
+    // point it stands for. Returns the new point count.
+    SInt32 cut_lattice_corners(SInt32 n, std::vector<Vec>* lattice)
+    {
+        std::vector<Vec> cut;
+        lattice->clear();
+        auto push = [&](Vec p, Vec from) {
+            if (!cut.empty() && cut.back().h == p.h && cut.back().v == p.v)
+                return;
+            cut.push_back(p);
+            lattice->push_back(from);
+        };
+        for (SInt32 i = 0; i < n; ++i) {
+            const Vec p = pt(i), in = unit(p - pt(i == 0 ? n - 1 : i - 1)), out = unit(pt(i + 1) - p);
+            if (in.h == out.h && in.v == out.v) {
+                push(p, p);
+            } else {
+                push(p - in * 0.5, p);
+                push(p + out * 0.5, p);
+            }
+        }
+        if (cut.size() > 1 && cut.back().h == cut.front().h && cut.back().v == cut.front().v) {
+            cut.pop_back();
+            lattice->pop_back();
+        }
+        clear();
+        for (const Vec& p : cut)
+            add(p.h, p.v);
+        return SInt32(cut.size());
     }
 
     // The buffered points as an open path, its ends acting as corners.
@@ -505,6 +551,9 @@ private:
         c[2] = pe - t2 * (d / 3);
     }
 
+    // The largest distance of the points from the curve at their parameters, and of the
+    // curve halfway between two parameters from the edge joining their points: a curve that
+    // meets every point can still bulge or loop between them.
     double max_error(SInt32 s, SInt32 e, const Vec* c, const std::vector<double>& u, SInt32* index) const
     {
         double worst = 0;
@@ -513,8 +562,21 @@ private:
             const double d = length(bezier(c, u[std::size_t(i - s)]) - pt(i));
             if (d > worst)
                 worst = d, *index = i;
+            if (i == e)
+                break;
+            const double between = segment_distance(bezier(c, (u[std::size_t(i - s)] + u[std::size_t(i + 1 - s)]) / 2), pt(i), pt(i + 1));
+            if (between > worst)
+                worst = between, *index = i - s < e - i - 1 ? i + 1 : i;
         }
         return worst;
+    }
+
+    static double segment_distance(Vec p, Vec a, Vec b)
+    {
+        const Vec ab = b - a;
+        const double l2 = dot(ab, ab);
+        const double t = l2 == 0 ? 0 : std::clamp(dot(p - a, ab) / l2, 0.0, 1.0);
+        return length(p - (a + ab * t));
     }
 
     void reparameterise(SInt32 s, SInt32 e, const Vec* c, std::vector<double>& u) const

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <unordered_map>
 
 using namespace lv::test;
 
@@ -329,70 +330,269 @@ Image overlay(const Image& mask, const std::vector<Polygon>& traced, int zoom)
     return out;
 }
 
-// Largest and mean distance from the points of one set of polygons to the other set's
-// outline.
-struct Distances {
-    double worst = 0, mean = 0;
+struct Segment {
+    PolyPoint a, b;
 };
-Distances directed_distances(const std::vector<Polygon>& from, const std::vector<Polygon>& to)
+
+std::vector<Segment> segments_of(const std::vector<Polygon>& polygons)
 {
-    auto segment_distance = [](PolyPoint p, PolyPoint a, PolyPoint b) {
-        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-        double t = l2 == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2;
-        t = std::clamp(t, 0.0, 1.0);
-        return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-    };
-    double worst = 0, sum = 0;
-    long count = 0;
-    for (const Polygon& poly : from)
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            const PolyPoint a = poly[i], b = poly[(i + 1) % poly.size()];
-            const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) * 2));
-            for (int s = 0; s < steps; ++s) {
-                const PolyPoint p { a.x + (b.x - a.x) * s / steps, a.y + (b.y - a.y) * s / steps };
-                double best = 1e30;
-                for (const Polygon& other : to)
-                    for (std::size_t j = 0; j < other.size(); ++j)
-                        best = std::min(best, segment_distance(p, other[j], other[(j + 1) % other.size()]));
-                worst = std::max(worst, best);
-                sum += best;
-                ++count;
-            }
-        }
-    return { worst, count ? sum / double(count) : 0 };
+    std::vector<Segment> out;
+    for (const Polygon& poly : polygons)
+        for (std::size_t i = 0; i < poly.size(); ++i)
+            out.push_back({ poly[i], poly[(i + 1) % poly.size()] });
+    return out;
 }
 
-// The fit tolerance is 1.2 pixels of the pixel staircase, which itself lies up to half a
-// pixel off the true outline: the traced outline keeps within two pixels everywhere (the
-// tips of sharp corners are where it is farthest) and within a third of a pixel on average.
-TEST_F(MaskTracerTest, TracedGlyphsFollowTheirOutlines)
+double segment_distance(PolyPoint p, const Segment& s)
+{
+    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 == 0 ? 0 : std::clamp(((p.x - s.a.x) * dx + (p.y - s.a.y) * dy) / l2, 0.0, 1.0);
+    return std::hypot(p.x - s.a.x - t * dx, p.y - s.a.y - t * dy);
+}
+
+// Distances to a set of segments, looked up through a grid of buckets one pixel wide.
+class SegmentIndex {
+public:
+    explicit SegmentIndex(std::vector<Segment> segments)
+        : m_segments(std::move(segments))
+    {
+        for (std::size_t i = 0; i < m_segments.size(); ++i) {
+            const Segment& s = m_segments[i];
+            for (int y = cell(std::min(s.a.y, s.b.y)); y <= cell(std::max(s.a.y, s.b.y)); ++y)
+                for (int x = cell(std::min(s.a.x, s.b.x)); x <= cell(std::max(s.a.x, s.b.x)); ++x)
+                    m_buckets[key(x, y)].push_back(i);
+        }
+    }
+    // The distance from `p` to the nearest segment, searching rings of buckets outwards
+    // until no nearer segment can be found.
+    double distance(PolyPoint p) const
+    {
+        double best = 1e30;
+        const int cx = cell(p.x), cy = cell(p.y);
+        for (int ring = 0; ring < 4096; ++ring) {
+            if (best < ring - 1)
+                break;
+            for (int y = cy - ring; y <= cy + ring; ++y)
+                for (int x = cx - ring; x <= cx + ring; ++x) {
+                    if (std::abs(x - cx) != ring && std::abs(y - cy) != ring)
+                        continue;
+                    const auto it = m_buckets.find(key(x, y));
+                    if (it != m_buckets.end())
+                        for (std::size_t i : it->second)
+                            best = std::min(best, segment_distance(p, m_segments[i]));
+                }
+        }
+        return best;
+    }
+    const std::vector<Segment>& segments() const { return m_segments; }
+
+private:
+    static int cell(double c) { return int(std::floor(c)); }
+    static long long key(int x, int y) { return (long long)(x) << 32 ^ (unsigned)(y); }
+    std::vector<Segment> m_segments;
+    std::unordered_map<long long, std::vector<std::size_t>> m_buckets;
+};
+
+// Points every tenth of a pixel along the segments.
+template <typename Visit> void sample_segments(const std::vector<Segment>& segments, Visit visit)
+{
+    for (const Segment& s : segments) {
+        const int steps = std::max(1, int(std::ceil(std::hypot(s.b.x - s.a.x, s.b.y - s.a.y) * 10)));
+        for (int k = 0; k < steps; ++k)
+            visit(PolyPoint { s.a.x + (s.b.x - s.a.x) * k / steps, s.a.y + (s.b.y - s.a.y) * k / steps });
+    }
+}
+
+// The largest distance from the points of one set of segments to the other set, and the
+// point that has it.
+struct Farthest {
+    double distance = 0;
+    PolyPoint at {};
+};
+Farthest directed_hausdorff(const std::vector<Segment>& from, const SegmentIndex& to)
+{
+    Farthest worst;
+    sample_segments(from, [&](PolyPoint p) {
+        const double d = to.distance(p);
+        if (d > worst.distance)
+            worst = { d, p };
+    });
+    return worst;
+}
+
+// The boundary of a mask's covered pixels with its corners cut, as the tracer follows it:
+// each lattice corner joins the midpoints of its two crack edges; at a corner where two
+// covered pixels touch diagonally the boundary passes from one to the other, so the
+// midpoints are joined around each uncovered pixel there. Pixels outside the mask are
+// uncovered.
+std::vector<Segment> corner_cut_boundary(const Image& mask)
+{
+    auto covered = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < mask.width && y < mask.height
+            && (mask.pixels[std::size_t(y * mask.width + x)] & 0xFF) < 0x80;
+    };
+    std::vector<Segment> out;
+    for (int v = 0; v <= mask.height; ++v)
+        for (int h = 0; h <= mask.width; ++h) {
+            const bool ul = covered(h - 1, v - 1), ur = covered(h, v - 1), ll = covered(h - 1, v), lr = covered(h, v);
+            const bool up = ul != ur, down = ll != lr, left = ul != ll, right = ur != lr;
+            const PolyPoint pUp { double(h), v - 0.5 }, pDown { double(h), v + 0.5 }, pLeft { h - 0.5, double(v) },
+                pRight { h + 0.5, double(v) };
+            const int cracks = up + down + left + right;
+            if (cracks == 2) {
+                std::vector<PolyPoint> ends;
+                for (auto [on, p] : { std::pair { up, pUp }, { down, pDown }, { left, pLeft }, { right, pRight } })
+                    if (on)
+                        ends.push_back(p);
+                out.push_back({ ends[0], ends[1] });
+            } else if (cracks == 4) {
+                if (!ul)
+                    out.push_back({ pUp, pLeft });
+                if (!ur)
+                    out.push_back({ pUp, pRight });
+                if (!ll)
+                    out.push_back({ pDown, pLeft });
+                if (!lr)
+                    out.push_back({ pDown, pRight });
+            }
+        }
+    return out;
+}
+
+bool inside_nonzero(PolyPoint p, const std::vector<Polygon>& polygons)
+{
+    int winding = 0;
+    for (const Polygon& poly : polygons)
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const PolyPoint a = poly[i], b = poly[(i + 1) % poly.size()];
+            const double cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+            if (a.y <= p.y && b.y > p.y && cross > 0)
+                ++winding;
+            else if (a.y > p.y && b.y <= p.y && cross < 0)
+                --winding;
+        }
+    return winding != 0;
+}
+
+// Whether the glyph's ink, and the space beside it, near the outline point `q` are at least
+// two pixels wide: on either side a disk of radius one lies wholly in it and comes within
+// half a pixel of `q`. The tips of thin wedges of ink or of space, which no one-bit mask
+// can hold, are not.
+bool stroke_is_wide(PolyPoint q, const std::vector<Polygon>& source, const SegmentIndex& outline)
+{
+    bool ink = false, space = false;
+    for (double r = 1.0; r <= 1.5 && !(ink && space); r += 0.125)
+        for (int k = 0; k < 48; ++k) {
+            const double a = k * std::numbers::pi / 24;
+            const PolyPoint c { q.x + r * std::cos(a), q.y + r * std::sin(a) };
+            if (outline.distance(c) >= 1.0 - 1e-9)
+                (inside_nonzero(c, source) ? ink : space) = true;
+        }
+    return ink && space;
+}
+
+// The nearest point of the segments to `p`.
+PolyPoint nearest_point(PolyPoint p, const std::vector<Segment>& segments)
+{
+    double best = 1e30;
+    PolyPoint at {};
+    for (const Segment& s : segments) {
+        const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 == 0 ? 0 : std::clamp(((p.x - s.a.x) * dx + (p.y - s.a.y) * dy) / l2, 0.0, 1.0);
+        const PolyPoint q { s.a.x + t * dx, s.a.y + t * dy };
+        const double d = std::hypot(p.x - q.x, p.y - q.y);
+        if (d < best)
+            best = d, at = q;
+    }
+    return at;
+}
+
+// A close-up of the mask (grey) around `centre`, `zoom` times as large, with the glyph's
+// outline in green, the mask's cut-corner boundary in blue and the trace in red.
+Image close_up(const Image& mask, PolyPoint centre, int radius, int zoom, const std::vector<Segment>& source,
+    const std::vector<Segment>& boundary, const std::vector<Segment>& traced)
+{
+    const int x0 = int(centre.x) - radius, y0 = int(centre.y) - radius, side = 2 * radius * zoom;
+    Image out(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int mx = x0 + x / zoom, my = y0 + y / zoom;
+            const bool covered = mx >= 0 && my >= 0 && mx < mask.width && my < mask.height
+                && (mask.pixels[std::size_t(my * mask.width + mx)] & 0xFF) < 0x80;
+            out.at(x, y) = covered ? 0xFFC8C8C8 : 0xFFFFFFFF;
+        }
+    auto draw = [&](const std::vector<Segment>& segments, std::uint32_t colour) {
+        sample_segments(segments, [&](PolyPoint p) {
+            const int x = int((p.x - x0) * zoom), y = int((p.y - y0) * zoom);
+            if (x >= 0 && y >= 0 && x < side && y < side)
+                out.at(x, y) = colour;
+        });
+    };
+    draw(source, 0xFF00A000);
+    draw(boundary, 0xFF0000E0);
+    draw(traced, 0xFFE00000);
+    return out;
+}
+
+// What the tracer must reproduce is the mask it is given, so the traced outline is measured
+// against the mask's own boundary: the Hausdorff distance between the traced curves (each
+// cubic in 64 chords, sampled every tenth of a pixel) and the mask's pixel boundary with its
+// corners cut (the polygon through the midpoints of its crack edges) is at most one pixel,
+// both ways. Against the glyph's outline the mask itself loses what is thinner than a pixel
+// (the wedges of the g, the narrowing counters of the &), so there every traced point lies
+// within one pixel of the outline wherever the glyph's ink and the space beside it are at
+// least two pixels wide and the mask's own boundary keeps within half a pixel of the
+// outline. The fit keeps to about one node per two pixels of outline: it is not the pixel
+// staircase.
+TEST_F(MaskTracerTest, TracedGlyphsFollowTheirMasks)
 {
     struct Size {
         double scale;
         int width, height;
     };
     for (const Size& size : { Size { 0.04, 100, 50 }, Size { 0.08, 190, 95 }, Size { 0.16, 370, 180 } }) {
+        SCOPED_TRACE(size.scale);
         const Shape glyphs = text_shape("DejaVu Sans", u"Sg&", size.scale, 5, size.height - 12 * size.scale / 0.04);
         load_shape(glyphs);
-        const std::vector<Polygon> source = flatten_working_path(16);
+        const std::vector<Polygon> source = flatten_working_path(64);
         const Image filled = rasterize(source, size.width, size.height, 8, true);
-        ASSERT_EQ(TraceMaskToPaths(mask_from_image(filled)), 0) << size.scale;
-        const std::vector<Polygon> traced = flatten_working_path(16);
-        write_png(test_output_dir() + "/traced-glyphs-" + std::to_string(size.width) + ".png", overlay(filled, traced, 4).view());
-        EXPECT_EQ(traced.size(), source.size()) << size.scale << ": one subpath per glyph contour";
-        const Distances there = directed_distances(traced, source), back = directed_distances(source, traced);
-        EXPECT_LE(std::max(there.worst, back.worst), 2.0) << "scale " << size.scale << ": traced to source "
-                                                          << there.worst << ", source to traced " << back.worst;
-        EXPECT_LE(std::max(there.mean, back.mean), 0.34) << "scale " << size.scale << ": mean distances " << there.mean
-                                                         << " and " << back.mean;
-        // No more than about one node per two pixels of outline: the fit is not the
-        // pixel staircase.
-        double perimeter = 0;
-        for (const Polygon& p : source)
-            for (std::size_t i = 0; i < p.size(); ++i)
-                perimeter += std::hypot(p[(i + 1) % p.size()].x - p[i].x, p[(i + 1) % p.size()].y - p[i].y);
-        EXPECT_LT(CountPathNodes(), perimeter / 2) << size.scale;
+        ASSERT_EQ(TraceMaskToPaths(mask_from_image(filled)), 0);
         EXPECT_EQ(gOutputErrorCode, 0);
+        const std::vector<Polygon> traced = flatten_working_path(64);
+        write_png(test_output_dir() + "/traced-glyphs-" + std::to_string(size.width) + ".png", overlay(filled, traced, 4).view());
+        EXPECT_EQ(traced.size(), source.size()) << "one subpath per glyph contour";
+
+        const SegmentIndex boundary(corner_cut_boundary(filled)), tracedIndex(segments_of(traced));
+        const Farthest there = directed_hausdorff(tracedIndex.segments(), boundary);
+        const Farthest back = directed_hausdorff(boundary.segments(), tracedIndex);
+        EXPECT_LE(there.distance, 1.0) << "traced point " << there.at.x << ", " << there.at.y << " from the mask";
+        EXPECT_LE(back.distance, 1.0) << "mask point " << back.at.x << ", " << back.at.y << " from the trace";
+        for (const Farthest& f : { there, back })
+            if (f.distance > 1.0)
+                write_png(test_output_dir() + "/farthest-" + std::to_string(size.width) + "-" + std::to_string(int(f.at.x))
+                        + "-" + std::to_string(int(f.at.y)) + ".png",
+                    close_up(filled, f.at, 8, 24, segments_of(source), boundary.segments(), tracedIndex.segments()).view());
+
+        const std::vector<Segment> sourceSegments = segments_of(source);
+        const SegmentIndex outline(sourceSegments);
+        double worstWide = 0;
+        PolyPoint worstAt {};
+        sample_segments(tracedIndex.segments(), [&](PolyPoint p) {
+            const double d = outline.distance(p);
+            if (d > worstWide && outline.distance(nearest_point(p, boundary.segments())) <= 0.5
+                && stroke_is_wide(nearest_point(p, sourceSegments), source, outline))
+                worstWide = d, worstAt = p;
+        });
+        EXPECT_LE(worstWide, 1.0) << "at " << worstAt.x << ", " << worstAt.y;
+        if (worstWide > 1.0)
+            write_png(test_output_dir() + "/outline-" + std::to_string(size.width) + "-" + std::to_string(int(worstAt.x)) + "-"
+                    + std::to_string(int(worstAt.y)) + ".png",
+                close_up(filled, worstAt, 8, 24, sourceSegments, boundary.segments(), tracedIndex.segments()).view());
+
+        double perimeter = 0;
+        for (const Segment& s : sourceSegments)
+            perimeter += std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
+        EXPECT_LT(CountPathNodes(), perimeter / 2);
     }
 }
 

@@ -29,11 +29,12 @@ protected:
         EXPECT_EQ(NewStyleFromFontName(name, size, 0, nullptr, &style), noErr);
         return style;
     }
-    // The text in runs of the given lengths, alternating two styles of these sizes.
+    // The text in runs of the given lengths, alternating two styles of these sizes. The
+    // record owns only the styles its runs use, so the second is made only for a second run.
     void set_text(const std::string& s, std::vector<UniCharCount> runs, SInt16 sizeA, SInt16 sizeB)
     {
         std::vector<UniChar> text(s.begin(), s.end());
-        ATSUStyle a = style_of(sizeA), b = style_of(sizeB);
+        ATSUStyle a = style_of(sizeA), b = runs.size() > 1 ? style_of(sizeB) : nullptr;
         std::vector<ATSUStyle> styles;
         for (std::size_t i = 0; i < runs.size(); ++i)
             styles.push_back(i % 2 ? b : a);

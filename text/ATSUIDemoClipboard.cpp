@@ -4,6 +4,7 @@
 #include "platform/fonts/ATSFonts.h"
 #include "platform/toolbox/Scrap.h"
 #include "platform/toolbox/Sound.h"
+#include "platform/fonts/Fonts.h"
 #include "text/ATSUIAttributes.h"
 #include "text/TextEncodingHandles.h"
 
@@ -153,4 +154,120 @@ OSStatus ReadDemoClipboard(std::vector<UniChar>* text, Handle styleStream)
     const auto* units = reinterpret_cast<const UniChar*>(*unicode);
     text->assign(units, units + GetHandleSize(unicode) / Size(sizeof(UniChar)));
     return noErr;
+}
+
+namespace {
+
+constexpr std::u16string_view kNothingInClipboard = u"Nothing in Clipboard!";
+constexpr SInt16 kPaneFontSize = 9;
+
+// A style for a 'styl' element: its family and face, size and colour, set through a
+// scratch port as TextEdit would draw them.
+OSStatus style_of_element(const ScrpSTElement& e, ATSUStyle* style)
+{
+    *style = nullptr;
+    ATSUFontID font = kATSUInvalidFontID;
+    Style remaining = 0;
+    if (OSStatus err = GetATSUIFontForFOND(e.scrpFont, Style(e.scrpFace), &font, &remaining))
+        return err;
+    if (OSStatus err = ATSUCreateStyle(style))
+        return err;
+    const Fixed size = Fixed(SInt32(std::max<SInt16>(e.scrpSize, 1)) << 16);
+    OSStatus err = SetStyleFontAttribute(*style, font, kATSUFontTag);
+    if (err == noErr)
+        err = SetStyleFixedAttribute(*style, size, kATSUSizeTag);
+    if (err == noErr)
+        err = SetStyleQDFace(*style, remaining);
+    if (err == noErr)
+        err = SetStyleColor(*style, &e.scrpColor);
+    if (err != noErr) {
+        (void)ATSUDisposeStyle(*style); // made here, never shared
+        *style = nullptr;
+    }
+    return err;
+}
+
+ScrpSTElement pane_element()
+{
+    ScrpSTElement e {};
+    e.scrpFont = applFont;
+    e.scrpSize = kPaneFontSize;
+    return e;
+}
+
+}
+
+const char* DemoClipboardPaneTitle(DemoClipboardPane pane)
+{
+    switch (pane) {
+    case kDemoPanePlainText: return "TEXT";
+    case kDemoPaneStyledText: return "TEXT + styl";
+    case kDemoPaneUnicode: return "utxt";
+    default: return "utxt + ustl";
+    }
+}
+
+OSStatus SetDemoClipboardPaneText(DemoWindowRecord& record, DemoClipboardPane pane)
+{
+    OwnedHandles owned;
+    Handle unicode = owned.make();
+    Handle stream = owned.make();
+    if (!unicode || !stream)
+        return memFullErr;
+    const bool fromMacText = pane == kDemoPanePlainText || pane == kDemoPaneStyledText;
+    const bool styled = pane == kDemoPaneStyledText || pane == kDemoPaneStyledUnicode;
+    ScrapRef scrap = nullptr;
+    bool found = false;
+    if (GetCurrentScrap(&scrap) == noErr && scrap) {
+        if (fromMacText) {
+            Handle macText = owned.make();
+            Handle styl = owned.make();
+            // Text without a style table is read as the converter reads unstyled text.
+            if (macText && styl && read_flavor(scrap, kDemoPlainTextFlavor, macText)) {
+                const bool table = read_flavor(scrap, kDemoTextStyleFlavor, styl);
+                found = ConvertTextEditToUnicodeStyled(macText, table ? styl : nullptr, unicode, stream) == noErr;
+            }
+        } else if (read_flavor(scrap, kDemoUnicodeTextFlavor, unicode)) {
+            found = true;
+            if (!read_flavor(scrap, kDemoUnicodeStyleFlavor, stream))
+                SetHandleSize(stream, 0);
+        }
+    }
+    std::vector<UniChar> text;
+    if (found) {
+        const auto* units = reinterpret_cast<const UniChar*>(*unicode);
+        text.assign(units, units + GetHandleSize(unicode) / Size(sizeof(UniChar)));
+    }
+    if (text.empty())
+        text.assign(kNothingInClipboard.begin(), kNothingInClipboard.end());
+
+    std::vector<UnicodeStyleRun> runs;
+    if (found && styled && GetHandleSize(stream) > 0 && ReadUnicodeStyleRuns(stream, &runs) != noErr)
+        runs.clear(); // a damaged stream shows the text unstyled
+    UniCharCount covered = 0;
+    std::vector<UnicodeStyleRun> kept;
+    for (const UnicodeStyleRun& r : runs) {
+        const UniCharCount length = std::min<UniCharCount>(r.length, UniCharCount(text.size()) - covered);
+        if (length > 0)
+            kept.push_back({ UInt32(length), r.style });
+        covered += length;
+    }
+    if (kept.empty())
+        kept.push_back({ UInt32(text.size()), pane_element() });
+    else if (covered < text.size())
+        kept.back().length += UInt32(text.size() - covered);
+
+    std::vector<UniCharCount> lengths;
+    std::vector<ATSUStyle> styles;
+    for (const UnicodeStyleRun& r : kept) {
+        ATSUStyle style = nullptr;
+        if (OSStatus err = style_of_element(r.style, &style)) {
+            for (ATSUStyle made : styles)
+                (void)ATSUDisposeStyle(made); // never handed to the record
+            return err;
+        }
+        lengths.push_back(r.length);
+        styles.push_back(style);
+    }
+    return SetDemoWindowText(record, text, lengths, styles);
 }

@@ -24,3 +24,18 @@ OSStatus CopyDemoSelection(const DemoWindowRecord& record);
 // 'styl' converted to UTF-16 and a style stream; "Nothing in Clipboard!" (and an empty
 // stream) when it holds neither. `styleStream` may be null.
 OSStatus ReadDemoClipboard(std::vector<UniChar>* text, Handle styleStream);
+
+// The four panes of the clipboard window, each showing one form of what it holds.
+enum DemoClipboardPane {
+    kDemoPanePlainText,   // "TEXT": the Mac Roman text in the application font at 9 points
+    kDemoPaneStyledText,  // "TEXT + styl": the same text in the runs of its style table
+    kDemoPaneUnicode,     // "utxt": the Unicode text in the application font at 9 points
+    kDemoPaneStyledUnicode, // "utxt + ustl": the Unicode text in its style runs
+};
+constexpr int kDemoClipboardPaneCount = 4;
+// The pane's title, as the clipboard window frames it.
+const char* DemoClipboardPaneTitle(DemoClipboardPane pane);
+
+// The text and runs a pane shows, set into `record` (which owns the new styles); a pane
+// whose flavour the clipboard lacks shows "Nothing in Clipboard!".
+OSStatus SetDemoClipboardPaneText(DemoWindowRecord& record, DemoClipboardPane pane);

@@ -11,7 +11,11 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
+#include "platform/toolbox/Sound.h"
+#include "platform/fonts/QuickDrawText.h"
 #include "text/ATSUIAttributes.h"
+#include "text/ATSUIDemoClipboard.h"
+#include "text/ATSUITextBoxes.h"
 
 #include <algorithm>
 #include <string_view>
@@ -196,14 +200,132 @@ WindowRef OpenParagraphsDemoWindow()
         { { CFSTR("Bigger"), kDemoBiggerCommand }, { CFSTR("Smaller"), kDemoSmallerCommand } });
 }
 
+namespace {
+
+// The runs of the highlighting and clipboard testing windows.
+const std::vector<DemoRun>& five_runs()
+{
+    static const std::vector<DemoRun> runs { { 243, "Times", 16, 0 }, { 36, "Helvetica", 20, underline },
+        { 143, "Times", 16, 0 }, { 43, "Courier", 20, Style(italic | underline) }, { kATSUToTextEnd, "Times", 16, 0 } };
+    return runs;
+}
+
+bool shows_selection(const DemoWindowRecord& record)
+{
+    return record.kind == kDemoHighlightingWindow || record.kind == kDemoClipboardTestingWindow;
+}
+
+WindowRef find_clipboard_window()
+{
+    for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w))
+        if (const DemoWindowRecord* record = GetDemoWindowRecord(w); record && record->kind == kDemoClipboardWindow)
+            return w;
+    return nullptr;
+}
+
+// Each pane framed with its title above the clipboard's text in that form.
+void draw_clipboard_panes(WindowRef window)
+{
+    CGrafPtr port = GetWindowPort(window);
+    StSaveGWorld saved(port);
+    Rect bounds;
+    GetWindowPortBounds(window, &bounds);
+    EraseRect(&bounds);
+    CGContextRef context = nullptr;
+    for (int pane = 0; pane < kDemoClipboardPaneCount; ++pane) {
+        const Rect frame = DemoClipboardPaneFrame(window, pane);
+        FrameRect(&frame);
+        Str255 title;
+        CopyCStringToPascal(DemoClipboardPaneTitle(DemoClipboardPane(pane)), title);
+        TextFont(applFont);
+        TextSize(9);
+        MoveTo(SInt16(frame.left + 4), SInt16(frame.top - 4));
+        DrawString(title);
+        DemoWindowRecord text;
+        text.kind = kDemoClipboardWindow;
+        if (SetDemoClipboardPaneText(text, DemoClipboardPane(pane)) != noErr)
+            continue; // an unreadable pane stays empty
+        if (context || QDBeginCGContext(port, &context) == noErr) {
+            ATSUAttributeTag tag = kATSUCGContextTag;
+            ByteCount size = sizeof context;
+            ATSUAttributeValuePtr value = &context;
+            Rect inner = frame;
+            InsetRect(&inner, 4, 4);
+            CGContextSaveGState(context);
+            CGContextClipToRect(context, CGRectMake(inner.left - bounds.left, bounds.bottom - inner.bottom,
+                inner.right - inner.left, inner.bottom - inner.top));
+            if (ATSUSetLayoutControls(text.layout, 1, &tag, &size, &value) == noErr)
+                (void)DrawLayoutInBox(text.layout, &inner); // a pane that cannot be laid out stays empty
+            CGContextRestoreGState(context);
+        }
+        DisposeDemoWindowText(text);
+    }
+    if (context)
+        QDEndCGContext(port, &context);
+    QDFlushPortBuffer(port, nullptr);
+}
+
+}
+
 WindowRef OpenHighlightingDemoWindow()
 {
     return open_demo_window("Hilighting, Carets & Cursor movements", kDemoHighlightingWindow, kHighlightingText,
-        { { 243, "Times", 16, 0 }, { 36, "Helvetica", 20, underline }, { 143, "Times", 16, 0 },
-            { 43, "Courier", 20, Style(italic | underline) }, { kATSUToTextEnd, "Times", 16, 0 } },
+        five_runs(),
         { { CFSTR("Hilight next 30"), kDemoNext30Command }, { CFSTR("Next word"), kDemoNextWordCommand },
             { CFSTR("Previous word"), kDemoPreviousWordCommand }, { CFSTR("Home"), kDemoHomeCommand },
             { CFSTR("++"), kDemoLongerCommand }, { CFSTR("--"), kDemoShorterCommand } });
+}
+
+WindowRef OpenClipboardTestingDemoWindow()
+{
+    return open_demo_window("Clipboard Testing", kDemoClipboardTestingWindow, kHighlightingText, five_runs(),
+        { { CFSTR("Show Clipboard"), kDemoShowClipboardCommand }, { CFSTR("Copy"), kDemoCopyCommand } });
+}
+
+WindowRef OpenDemoClipboardWindow()
+{
+    if (WindowRef open = find_clipboard_window()) {
+        SelectWindow(open);
+        draw_clipboard_panes(open);
+        return open;
+    }
+    const Rect content { 80, 600, 440, 1100 };
+    WindowRef window = nullptr;
+    if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowStandardHandlerAttribute, &content,
+            &window)
+        != noErr)
+        return nullptr;
+    Str255 title;
+    CopyCStringToPascal("Clipboard", title);
+    SetWTitle(window, title);
+    SetWindowKind(window, kDemoWindowKind);
+    auto* record = new DemoWindowRecord;
+    record->kind = kDemoClipboardWindow;
+    SetWRefCon(window, SRefCon(record));
+    Rect all;
+    GetWindowPortBounds(window, &all);
+    ControlRef pane = nullptr;
+    if (CreateUserPaneControl(window, &all, 0, &pane) == noErr && pane) {
+        const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
+        (void)InstallControlEventHandler(pane, draw_text_pane, 1, &draw, window, nullptr); // drawn on opening anyway
+    }
+    static const EventTypeSpec kEvents[] = { { kEventClassWindow, kEventWindowClose } };
+    InstallWindowEventHandler(window, NewEventHandlerUPP(demo_window_event), 1, kEvents, window, nullptr);
+    ShowWindow(window);
+    draw_clipboard_panes(window);
+    return window;
+}
+
+Rect DemoClipboardPaneFrame(WindowRef window, int pane)
+{
+    Rect bounds;
+    GetWindowPortBounds(window, &bounds);
+    // Two by two, each with a title line above its frame.
+    const SInt16 width = SInt16((bounds.right - bounds.left - 30) / 2);
+    const SInt16 height = SInt16((bounds.bottom - bounds.top - 50) / 2);
+    const SInt16 left = SInt16(bounds.left + 10 + (pane % 2) * (width + 10));
+    const SInt16 top = SInt16(bounds.top + 20 + (pane / 2) * (height + 20));
+    return Rect { top, left, SInt16(top + height), SInt16(left + width) };
 }
 
 DemoWindowRecord* GetDemoWindowRecord(WindowRef window)
@@ -216,6 +338,10 @@ DemoWindowRecord* GetDemoWindowRecord(WindowRef window)
 void DrawDemoWindowText(WindowRef window)
 {
     DemoWindowRecord* record = GetDemoWindowRecord(window);
+    if (record && record->kind == kDemoClipboardWindow) {
+        draw_clipboard_panes(window);
+        return;
+    }
     if (!record || !record->layout)
         return;
     if (BreakDemoWindowLines(*record, text_width(window)) != noErr)
@@ -227,7 +353,7 @@ void DrawDemoWindowText(WindowRef window)
     Rect textArea = bounds;
     textArea.bottom = SInt16(std::max<int>(bounds.top, bounds.bottom - kButtonBand));
     EraseRect(&textArea);
-    if (record->kind == kDemoHighlightingWindow) {
+    if (shows_selection(*record)) {
         const RGBColor highlight { 0xB4B4, 0xD5D5, 0xFEFE };
         RGBForeColor(&highlight);
         for (const DemoLineRange& part : DemoHighlightRanges(*record)) {
@@ -288,6 +414,16 @@ Boolean HandleDemoWindowCommand(WindowRef window, UInt32 command)
             MoveDemoSelection(*record, m.move);
             handled = true;
         }
+    if (command == kDemoShowClipboardCommand && record->kind == kDemoClipboardTestingWindow)
+        return OpenDemoClipboardWindow() != nullptr;
+    if (command == kDemoCopyCommand && record->kind == kDemoClipboardTestingWindow) {
+        // An empty selection beeps and leaves the clipboard as it was.
+        if (CopyDemoSelection(*record) != noErr)
+            SysBeep(1);
+        else if (WindowRef clipboard = find_clipboard_window())
+            draw_clipboard_panes(clipboard);
+        return true;
+    }
     if (command == kDemoBiggerCommand || command == kDemoSmallerCommand) {
         (void)ChangeDemoTextSize(*record, command == kDemoBiggerCommand ? kDemoSizeStep : SInt16(-kDemoSizeStep),
             text_width(window)); // a style refusing its size keeps the old one

@@ -1,7 +1,8 @@
 // The text engine's demonstration windows (nothing in the program opens them): the
 // "Paragraphs" window, its sample text broken into lines at the window's width with
-// "Bigger" and "Smaller" buttons that change the size of every run, and the highlighting
-// window, whose buttons move a highlighted range through five runs of three fonts.
+// "Bigger" and "Smaller" buttons that change the size of every run, the highlighting
+// window, whose buttons move a highlighted range through five runs of three fonts, and the
+// clipboard testing and clipboard windows.
 #pragma once
 
 #include "platform/toolbox/MacWindows.h"
@@ -18,6 +19,8 @@ enum : UInt32 {
     kDemoHomeCommand = FOUR_CHAR_CODE("home"),
     kDemoLongerCommand = FOUR_CHAR_CODE("lngr"),
     kDemoShorterCommand = FOUR_CHAR_CODE("shtr"),
+    kDemoShowClipboardCommand = FOUR_CHAR_CODE("shcb"),
+    kDemoCopyCommand = FOUR_CHAR_CODE("copy"),
 };
 // The size step of the "Bigger" and "Smaller" buttons, in points.
 constexpr SInt16 kDemoSizeStep = 2;
@@ -29,6 +32,16 @@ WindowRef OpenParagraphsDemoWindow();
 // characters and the rest in Times 16, Helvetica 20 underlined, Times, Courier 20 italic
 // underlined and Times, the first 30 characters highlighted.
 WindowRef OpenHighlightingDemoWindow();
+// Opens the "Clipboard Testing" window: the highlighting window's runs and selection, with
+// "Show Clipboard" (opens the clipboard window) and "Copy" (puts the selection on the
+// clipboard in four flavours and shows the clipboard window again).
+WindowRef OpenClipboardTestingDemoWindow();
+// Opens the "Clipboard" window, or brings the open one to the front: four framed panes
+// showing the clipboard as "TEXT", "TEXT + styl", "utxt" and "utxt + ustl", read afresh
+// whenever it is drawn.
+WindowRef OpenDemoClipboardWindow();
+// The frame of a pane of the clipboard window, in its port.
+Rect DemoClipboardPaneFrame(WindowRef window, int pane);
 // The record of a demonstration window; none for any other window.
 DemoWindowRecord* GetDemoWindowRecord(WindowRef window);
 // Breaks the text at the window's width again and draws it line by line.

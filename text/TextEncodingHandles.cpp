@@ -220,32 +220,19 @@ OSStatus ConvertUnicodeStyledToTextEdit(Handle utf16Text, Handle styleStream, Ha
         return ConvertUnicodeToTextEditDefault(utf16Text, textDest, stylDest);
     HandleStates states { utf16Text, styleStream, textDest, stylDest };
 
-    const Size streamSize = GetHandleSize(styleStream);
-    const auto* stream = reinterpret_cast<const UInt8*>(*styleStream);
-    if (streamSize < kStyleStreamHeaderSize)
-        return paramErr;
-    const UInt32 runCount = read_at<UInt32>(stream + 16);
-    UInt32 offset = read_at<UInt32>(stream + 20);
+    std::vector<UnicodeStyleRun> runs;
+    if (OSStatus err = ReadUnicodeStyleRuns(styleStream, &runs))
+        return err;
     const Size textUnits = GetHandleSize(utf16Text) / 2;
 
     std::string out;
     std::vector<ScrpSTElement> elements;
     OSStatus status = noErr;
     Size unit = 0;
-    for (UInt32 run = 0; run < runCount && status == noErr; ++run) {
-        // A record that does not lie whole within the stream makes it damaged.
-        if (offset > UInt32(streamSize) || Size(streamSize) - Size(offset) < kStyleRunHeaderSize)
-            return paramErr;
-        const UInt8* record = stream + offset;
-        const UInt32 runLength = read_at<UInt32>(record);
-        const UInt32 rest = read_at<UInt32>(record + 4);
-        if (rest < kStyleRunHeaderSize - 8 || rest > UInt32(streamSize - offset - 8))
-            return paramErr;
-        const UInt8* end = record + 8 + rest;
-        ScrpSTElement e = default_element();
-        apply_attributes(record + kStyleRunHeaderSize, end, read_at<UInt32>(record + 12), e);
+    for (std::size_t run = 0; run < runs.size() && status == noErr; ++run) {
+        ScrpSTElement e = runs[run].style;
         measure_element(e);
-        const Size units = std::min<Size>(runLength, textUnits - unit);
+        const Size units = std::min<Size>(runs[run].length, textUnits - unit);
         e.scrpStartChar = SInt32(out.size());
         if (units > 0) {
             status = convert_bytes(utf16_encoding(), kTextEncodingMacRoman,
@@ -255,7 +242,6 @@ OSStatus ConvertUnicodeStyledToTextEdit(Handle utf16Text, Handle styleStream, Ha
         if (Size(out.size()) > kMaxTextEditBytes || SInt32(elements.size()) >= kMaxStyleElements)
             return paramErr;
         elements.push_back(e);
-        offset += 8 + rest;
     }
     if (status != noErr)
         return status;
@@ -270,6 +256,34 @@ OSStatus ConvertUnicodeStyledToTextEdit(Handle utf16Text, Handle styleStream, Ha
     write_at<SInt16>(reinterpret_cast<UInt8*>(*stylDest), SInt16(elements.size()));
     if (!elements.empty())
         std::memcpy(*stylDest + 2, elements.data(), 20 * elements.size());
+    return noErr;
+}
+
+OSStatus ReadUnicodeStyleRuns(Handle styleStream, std::vector<UnicodeStyleRun>* runs)
+{
+    if (!styleStream || !runs)
+        return paramErr;
+    runs->clear();
+    HandleStates states { styleStream };
+    const Size streamSize = GetHandleSize(styleStream);
+    const auto* stream = reinterpret_cast<const UInt8*>(*styleStream);
+    if (streamSize < kStyleStreamHeaderSize)
+        return paramErr;
+    const UInt32 runCount = read_at<UInt32>(stream + 16);
+    UInt32 offset = read_at<UInt32>(stream + 20);
+    for (UInt32 run = 0; run < runCount; ++run) {
+        // A record that does not lie whole within the stream makes it damaged.
+        if (offset > UInt32(streamSize) || Size(streamSize) - Size(offset) < kStyleRunHeaderSize)
+            return paramErr;
+        const UInt8* record = stream + offset;
+        const UInt32 rest = read_at<UInt32>(record + 4);
+        if (rest < kStyleRunHeaderSize - 8 || rest > UInt32(streamSize - offset - 8))
+            return paramErr;
+        UnicodeStyleRun r { read_at<UInt32>(record), default_element() };
+        apply_attributes(record + kStyleRunHeaderSize, record + 8 + rest, read_at<UInt32>(record + 12), r.style);
+        runs->push_back(r);
+        offset += 8 + rest;
+    }
     return noErr;
 }
 

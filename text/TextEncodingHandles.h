@@ -5,6 +5,8 @@
 
 #include "platform/core/Memory.h"
 
+#include <vector>
+
 // One element of a 'styl' style table: a 16-bit count, then these 20-byte elements.
 #pragma pack(push, 2)
 struct ScrpSTElement {
@@ -45,6 +47,15 @@ OSStatus ConvertUTF8ToUTF16Handle(Handle utf8Source, Handle utf16Dest);
 OSStatus ConvertUnicodeStyledToTextEdit(Handle utf16Text, Handle styleStream, Handle textDest, Handle stylDest);
 // As above with one run in the application font over the whole text.
 OSStatus ConvertUnicodeToTextEditDefault(Handle utf16Text, Handle textDest, Handle stylDest);
+// One run of a style stream: its length in UTF-16 units and its style as a 'styl' element
+// (font family, face, size and colour; offset and heights 0).
+struct UnicodeStyleRun {
+    UInt32 length;
+    ScrpSTElement style;
+};
+// The runs of a style stream in order; -50 for a damaged stream (a run record past its
+// end), with the runs cleared.
+OSStatus ReadUnicodeStyleRuns(Handle styleStream, std::vector<UnicodeStyleRun>* runs);
 // Makes the handle an empty style stream: the header alone, no runs.
 OSStatus ResetUnicodeStyleStream(Handle styleStream);
 // Appends to the stream a run of `runLength` UTF-16 units styled as the element says.

@@ -115,3 +115,69 @@ TEST_F(DemoClipboardTest, AnEmptySelectionBeepsAndTheClipboardStays)
     ASSERT_EQ(ReadDemoClipboard(&read, nullptr), noErr);
     EXPECT_EQ(std::u16string(read.begin(), read.end()), u"Nothing in Clipboard!");
 }
+
+namespace {
+
+Fixed size_of(ATSUStyle style)
+{
+    Fixed size = 0;
+    EXPECT_EQ(ATSUGetAttribute(style, kATSUSizeTag, sizeof size, &size, nullptr), noErr);
+    return size;
+}
+
+}
+
+// The clipboard window's four panes: the Mac Roman and the Unicode text, each once in the
+// application font at 9 points and once in the runs its style table or stream gives.
+TEST_F(DemoClipboardTest, EachPaneShowsItsFlavourInItsOwnRuns)
+{
+    const std::u16string s = u"Plain caf\u00e9 BOLD tail";
+    std::vector<UniChar> text(s.begin(), s.end());
+    ASSERT_EQ(SetDemoWindowText(record, text, { 11, 4, 5 },
+                  { style("Times", 12, 0), style("Helvetica", 18, bold), style("Times", 12, 0) }),
+        noErr);
+    record.selection = { 6, 9 }; // "café BOLD"
+    ASSERT_EQ(CopyDemoSelection(record), noErr);
+
+    struct Case {
+        DemoClipboardPane pane;
+        const char* title;
+        std::vector<Fixed> sizes;
+    };
+    const Case cases[] = {
+        { kDemoPanePlainText, "TEXT", { 9 << 16 } },
+        { kDemoPaneStyledText, "TEXT + styl", { 12 << 16, 18 << 16 } },
+        { kDemoPaneUnicode, "utxt", { 9 << 16 } },
+        { kDemoPaneStyledUnicode, "utxt + ustl", { 12 << 16, 18 << 16 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_STREQ(DemoClipboardPaneTitle(c.pane), c.title);
+        DemoWindowRecord pane;
+        ASSERT_EQ(SetDemoClipboardPaneText(pane, c.pane), noErr);
+        EXPECT_EQ(std::u16string(pane.text.begin(), pane.text.end()), u"caf\u00e9 BOLD");
+        ASSERT_EQ(pane.runStyles.size(), c.sizes.size());
+        for (std::size_t i = 0; i < c.sizes.size(); ++i)
+            EXPECT_EQ(size_of(pane.runStyles[i]), c.sizes[i]) << "run " << i;
+        if (c.sizes.size() == 2)
+            EXPECT_EQ(pane.runLengths, (std::vector<UniCharCount> { 5, 4 }));
+        DisposeDemoWindowText(pane);
+    }
+
+    // With only Unicode text the Mac Roman panes have nothing; with nothing, none has.
+    ASSERT_EQ(ClearCurrentScrap(), noErr);
+    ScrapRef scrap = nullptr;
+    ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
+    const char16_t only[] = u"only";
+    ASSERT_EQ(PutScrapFlavor(scrap, kDemoUnicodeTextFlavor, kScrapFlavorMaskNone, 8, only), noErr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        DemoWindowRecord pane;
+        ASSERT_EQ(SetDemoClipboardPaneText(pane, c.pane), noErr);
+        const bool unicode = c.pane == kDemoPaneUnicode || c.pane == kDemoPaneStyledUnicode;
+        EXPECT_EQ(std::u16string(pane.text.begin(), pane.text.end()), unicode ? u"only" : u"Nothing in Clipboard!");
+        ASSERT_EQ(pane.runStyles.size(), 1u);
+        EXPECT_EQ(size_of(pane.runStyles[0]), 9 << 16);
+        DisposeDemoWindowText(pane);
+    }
+}

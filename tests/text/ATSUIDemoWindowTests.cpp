@@ -1,6 +1,8 @@
 // The "Paragraphs" demonstration window: its text drawn line by line into the window,
 // the size buttons re-breaking it, and the window's record released with it.
 #include "text/ATSUIDemoWindows.h"
+#include "platform/toolbox/Scrap.h"
+#include "platform/toolbox/Sound.h"
 #include "platform/core/FixMath.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -151,6 +153,69 @@ TEST_F(DemoWindowTest, HighlightFollowsTheSelectionButtons)
     const DemoSelection before = GetDemoWindowRecord(window)->selection;
     EXPECT_FALSE(HandleDemoWindowCommand(window, kDemoNext30Command));
     EXPECT_EQ(GetDemoWindowRecord(window)->selection.start, before.start);
+}
+
+// "Copy" in the clipboard testing window puts its selection on the clipboard, and "Show
+// Clipboard" opens the one clipboard window, whose four framed panes each show it.
+TEST_F(DemoWindowTest, ClipboardTestingCopiesAndTheClipboardWindowShowsEveryForm)
+{
+    ASSERT_EQ(ClearCurrentScrap(), noErr);
+    window = OpenClipboardTestingDemoWindow();
+    ASSERT_TRUE(window);
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->kind, kDemoClipboardTestingWindow);
+    ASSERT_EQ(record->runLengths.size(), 5u);
+    EXPECT_EQ(record->selection.start, 0u);
+    EXPECT_EQ(record->selection.length, 30u);
+
+    EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoCopyCommand));
+    ScrapRef scrap = nullptr;
+    Size size = 0;
+    ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
+    ASSERT_EQ(GetScrapFlavorSize(scrap, FOUR_CHAR_CODE("utxt"), &size), noErr);
+    EXPECT_EQ(size, Size(30 * sizeof(UniChar)));
+
+    EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoShowClipboardCommand));
+    WindowRef clipboard = OpenDemoClipboardWindow();
+    ASSERT_TRUE(clipboard);
+    EXPECT_EQ(OpenDemoClipboardWindow(), clipboard) << "one clipboard window";
+    ASSERT_TRUE(GetDemoWindowRecord(clipboard));
+    EXPECT_EQ(GetDemoWindowRecord(clipboard)->kind, kDemoClipboardWindow);
+    Str255 title;
+    GetWTitle(clipboard, title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Clipboard");
+
+    DrawDemoWindowText(clipboard);
+    CGrafPtr port = GetWindowPort(clipboard);
+    PixMapHandle pm = GetPortPixMap(port);
+    Rect bounds;
+    GetWindowPortBounds(clipboard, &bounds);
+    const auto* base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
+    const int rowWords = int(GetPixRowBytes(pm) / 4);
+    lv::test::write_png(lv::test::test_output_dir() + "/clipboard-window.png",
+        { base, bounds.right - bounds.left, bounds.bottom - bounds.top, rowWords });
+    for (int pane = 0; pane < 4; ++pane) {
+        SCOPED_TRACE(pane);
+        Rect inner = DemoClipboardPaneFrame(clipboard, pane);
+        InsetRect(&inner, 2, 2);
+        int ink = 0;
+        for (int y = inner.top; y < inner.bottom; ++y)
+            for (int x = inner.left; x < inner.right; ++x)
+                ink += (base[y * rowWords + x] & 0xFF) < 0x80;
+        EXPECT_GT(ink, 100) << "the copied text in the pane";
+    }
+    CloseDemoWindow(clipboard);
+
+    // An empty selection beeps and leaves the clipboard as it was.
+    record->selection.length = 0;
+    lv::reset_beep_count();
+    EXPECT_TRUE(HandleDemoWindowCommand(window, kDemoCopyCommand));
+    EXPECT_EQ(lv::beep_count(), 1);
+    ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
+    ASSERT_EQ(GetScrapFlavorSize(scrap, FOUR_CHAR_CODE("utxt"), &size), noErr);
+    EXPECT_EQ(size, Size(30 * sizeof(UniChar)));
+    (void)ClearCurrentScrap(); // nothing of this test stays on the clipboard
 }
 
 TEST_F(DemoWindowTest, OnlyDemonstrationWindowsHaveARecord)

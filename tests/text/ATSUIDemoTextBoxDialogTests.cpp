@@ -1,0 +1,115 @@
+// The text box demonstration dialog: its radio groups and slider become the flush,
+// justification and orientation of the preview, which draws the sample accordingly.
+#include "text/ATSUIDemoTextBoxDialog.h"
+#include "foundation/DialogAndControlUtilities.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/InputScript.h"
+#include "support/ImagePredicate.h"
+#include "support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+DialogRef g_dialog = nullptr;
+std::vector<DialogItemIndex> g_clicks;
+
+// A click on the left part of an item, as the user makes it.
+void click_item(DialogRef dialog, DialogItemIndex item)
+{
+    Rect r {};
+    GetDialogItemRectByNumber(dialog, item, &r);
+    Rect content {};
+    GetWindowBounds(GetDialogWindow(dialog), kWindowContentRgn, &content);
+    const Point at { SInt16(content.top + (r.top + r.bottom) / 2), SInt16(content.left + r.left + 6) };
+    lv::input::mouse_down(at);
+    lv::input::mouse_up(at);
+}
+
+class DemoTextBoxDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv::test::reset_program_state();
+        lv::input::begin_script();
+        lv::g_dialog_shown = [](DialogRef d) {
+            g_dialog = d;
+            for (DialogItemIndex item : g_clicks)
+                click_item(d, item);
+            g_clicks.clear();
+        };
+    }
+    void TearDown() override
+    {
+        lv::input::end_script();
+        g_dialog = nullptr;
+        g_clicks.clear();
+        lv::test::reset_program_state();
+    }
+    // The columns of the preview holding ink, written to a PNG to look at.
+    static std::pair<int, int> inked_columns(DialogRef dialog, const std::string& png)
+    {
+        Rect box;
+        GetDialogItemRectByNumber(dialog, kTextBoxPreview, &box);
+        PixMapHandle pm = GetPortPixMap(GetWindowPort(GetDialogWindow(dialog)));
+        const auto* base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
+        const int rowWords = int(GetPixRowBytes(pm) / 4);
+        lv::test::write_png(lv::test::test_output_dir() + "/" + png,
+            { base + box.top * rowWords + box.left, box.right - box.left, box.bottom - box.top, rowWords });
+        int first = 1 << 30, last = -1;
+        for (int y = box.top + 2; y < box.bottom - 2; ++y)
+            for (int x = box.left + 2; x < box.right - 2; ++x)
+                if ((base[y * rowWords + x] & 0xFF) < 0x80) {
+                    first = std::min(first, x - box.left);
+                    last = std::max(last, x - box.left);
+                }
+        return { first, last };
+    }
+};
+
+TEST_F(DemoTextBoxDialogTest, ChoicesBecomeTheSettingsOfThePreview)
+{
+    g_clicks = { kTextBoxFlushRight, kTextBoxVertical, kTextBoxDone };
+    const DemoTextBoxSettings chosen = RunDemoTextBoxDialog();
+    EXPECT_EQ(chosen.flush, -1);
+    EXPECT_EQ(chosen.orientation, 1);
+    EXPECT_EQ(chosen.justification, 0);
+
+    g_clicks = { kTextBoxFlushCentre, kTextBoxDone };
+    const DemoTextBoxSettings centred = RunDemoTextBoxDialog();
+    EXPECT_EQ(centred.flush, 1);
+    EXPECT_EQ(centred.orientation, 0) << "each run starts horizontal";
+}
+
+TEST_F(DemoTextBoxDialogTest, ThePreviewDrawsFlushAndJustifiedAsChosen)
+{
+    DialogRef dialog = GetNewDialog(kDemoTextBoxDialogID, nullptr, WindowRef(-1));
+    ASSERT_TRUE(dialog);
+    auto set = [&](DialogItemIndex item, SInt32 value) {
+        ControlRef c = nullptr;
+        ASSERT_EQ(GetDialogItemAsControl(dialog, item, &c), noErr);
+        SetControlValue(c, value);
+    };
+    set(kTextBoxFlushLeft, 1);
+    set(kTextBoxHorizontal, 1);
+    DrawDemoTextBoxPreview(dialog);
+    const auto left = inked_columns(dialog, "flush-left.png");
+    set(kTextBoxFlushLeft, 0);
+    set(kTextBoxFlushRight, 1);
+    DrawDemoTextBoxPreview(dialog);
+    const auto right = inked_columns(dialog, "flush-right.png");
+    ASSERT_GE(left.second, 0);
+    ASSERT_GE(right.second, 0);
+    EXPECT_LT(left.first, right.first) << "flush right starts its short lines further right";
+    set(kTextBoxJustification, 10000);
+    const DemoTextBoxSettings full = DemoTextBoxSettingsOf(dialog);
+    EXPECT_EQ(full.justification, X2Frac(1.0));
+    EXPECT_EQ(full.flush, -1);
+    DrawDemoTextBoxPreview(dialog);
+    inked_columns(dialog, "justified.png");
+    DisposeDialog(dialog);
+}
+
+}

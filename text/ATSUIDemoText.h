@@ -3,6 +3,7 @@
 // the size buttons and the turning of a click into a text offset that the windows use.
 #pragma once
 
+#include "platform/core/Memory.h"
 #include "platform/fonts/ATSUnicode.h"
 
 #include <vector>
@@ -11,6 +12,7 @@ enum : SInt32 {
     kDemoParagraphsWindow = 4,
     kDemoHighlightingWindow = 5,
     kDemoClipboardTestingWindow = 7,
+    kDemoFontMenuWindow = 8,
     kDemoClipboardWindow = 100,
 };
 
@@ -37,6 +39,10 @@ struct DemoWindowRecord {
     std::vector<UniCharCount> runLengths;
     std::vector<ATSUStyle> runStyles; // owned; a style may serve several runs
     ATSUTextLayout layout = nullptr;
+    // The font menu window's popup menu (its submenus follow its ID), and its item map.
+    SInt16 fontMenuID = 0;
+    SInt16 fontSubmenuCount = 0;
+    Handle fontMenuMap = nullptr;
 };
 
 // Gives the record its text and runs (the styles pass to the record) and a layout of

@@ -16,6 +16,8 @@
 #include "text/ATSUIAttributes.h"
 #include "text/ATSUIDemoClipboard.h"
 #include "text/ATSUITextBoxes.h"
+#include "text/FontInstances.h"
+#include "text/FontMenuMap.h"
 
 #include <algorithm>
 #include <string_view>
@@ -316,6 +318,114 @@ WindowRef OpenDemoClipboardWindow()
     return window;
 }
 
+namespace {
+
+// The popup reports the top-level item chosen; a submenu's choices come through
+// HandleDemoFontMenuChoice with the submenu's ID.
+OSStatus font_popup_changed(EventHandlerCallRef, EventRef, void* data)
+{
+    WindowRef window = static_cast<WindowRef>(data);
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    ControlRef popup = nullptr;
+    if (!record)
+        return eventNotHandledErr;
+    const ControlID id { FOUR_CHAR_CODE("font"), 0 };
+    if (GetControlByID(window, &id, &popup) != noErr || !popup)
+        return eventNotHandledErr;
+    return HandleDemoFontMenuChoice(window, MenuID(record->fontMenuID), MenuItemIndex(GetControlValue(popup)))
+        ? noErr
+        : eventNotHandledErr;
+}
+
+}
+
+WindowRef OpenFontMenuDemoWindow()
+{
+    const MenuID menuID = FindUnusedDemoMenuID();
+    if (menuID == 0)
+        return nullptr;
+    WindowRef window = open_demo_window("Font Menu", kDemoFontMenuWindow, kParagraphsText,
+        { { kATSUToTextEnd, "Chicago", 24, 0 } }, {});
+    if (!window)
+        return nullptr;
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    Str255 title;
+    CopyCStringToPascal("Fonts", title);
+    MenuRef menu = NewMenu(menuID, title);
+    if (!menu) {
+        CloseDemoWindow(window);
+        return nullptr;
+    }
+    InsertMenu(menu, kInsertHierarchicalMenu);
+    record->fontMenuID = menuID;
+    Handle map = nullptr;
+    SInt16 submenus = 0;
+    const OSStatus built = BuildATSUIFontMenu(menu, MenuID(menuID + 1), &submenus, &map);
+    record->fontSubmenuCount = submenus;
+    record->fontMenuMap = map;
+    if (built != noErr) {
+        CloseDemoWindow(window);
+        return nullptr;
+    }
+    Rect bounds;
+    GetWindowPortBounds(window, &bounds);
+    const Rect frame { SInt16(bounds.bottom - kButtonBand + 10), 10, SInt16(bounds.bottom - 10), 250 };
+    ControlRef popup = nullptr;
+    if (CreatePopupButtonControl(window, &frame, CFSTR("Fonts"), menuID, false, -1, 0, 0, &popup) == noErr && popup) {
+        const ControlID id { FOUR_CHAR_CODE("font"), 0 };
+        (void)SetControlID(popup, &id); // found by this ID when the popup reports a choice
+        SetControlMaximum(popup, SInt16(CountMenuItems(menu)));
+        const EventTypeSpec changed { kEventClassControl, kEventControlValueFieldChanged };
+        (void)InstallControlEventHandler(popup, font_popup_changed, 1, &changed, window, nullptr); // choices then do nothing
+    }
+    return window;
+}
+
+MenuID FindUnusedDemoMenuID()
+{
+    for (SInt32 id = 20000; id <= 32700; id += 100)
+        if (!GetMenuHandle(MenuID(id)))
+            return MenuID(id);
+    return 0;
+}
+
+Boolean HandleDemoFontMenuChoice(WindowRef window, MenuID menuID, MenuItemIndex item)
+{
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    if (!record || record->kind != kDemoFontMenuWindow || record->runStyles.empty() || !record->fontMenuMap)
+        return false;
+    SInt16 instance = kFontDefaultInstance;
+    const ATSUFontID font = LookUpFontMenuItem(menuID, SInt16(item), record->fontMenuMap, &instance);
+    if (font == 0)
+        return false;
+    // The fonts here have no features to clear: a new font starts from its own defaults.
+    if (ApplyFontInstance(record->runStyles.front(), font, instance) != noErr)
+        return false;
+    Rect bounds;
+    GetWindowPortBounds(window, &bounds);
+    (void)BreakDemoWindowLines(*record, text_width(window)); // a failed break draws one line
+    InvalWindowRect(window, &bounds);
+    return true;
+}
+
+void RemoveDemoFontMenu(DemoWindowRecord& record)
+{
+    if (record.fontMenuID != 0) {
+        for (SInt32 i = 0; i <= record.fontSubmenuCount; ++i) {
+            const MenuID id = MenuID(record.fontMenuID + i);
+            if (MenuRef m = GetMenuHandle(id)) {
+                DeleteMenu(id);
+                DisposeMenu(m);
+            }
+        }
+    }
+    if (record.fontMenuMap)
+        (void)DisposeMenuMap(record.fontMenuMap); // nothing to report when closing
+    record.fontMenuID = 0;
+    record.fontSubmenuCount = 0;
+    record.fontMenuMap = nullptr;
+}
+
 Rect DemoClipboardPaneFrame(WindowRef window, int pane)
 {
     Rect bounds;
@@ -456,7 +566,8 @@ void CloseDemoWindow(WindowRef window)
     if (!record)
         return;
     SetWRefCon(window, 0);
+    DisposeWindow(window); // its popup names the font menu, so the window goes first
+    RemoveDemoFontMenu(*record);
     DisposeDemoWindowText(*record);
     delete record;
-    DisposeWindow(window);
 }

@@ -1,11 +1,12 @@
 // The text engine's demonstration windows (nothing in the program opens them): the
 // "Paragraphs" window, its sample text broken into lines at the window's width with
 // "Bigger" and "Smaller" buttons that change the size of every run, the highlighting
-// window, whose buttons move a highlighted range through five runs of three fonts, and the
-// clipboard testing and clipboard windows.
+// window, whose buttons move a highlighted range through five runs of three fonts, the
+// clipboard testing and clipboard windows, and the font menu window.
 #pragma once
 
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
 #include "text/ATSUIDemoText.h"
 
 // The window kind of a demonstration window; its reference constant is its record.
@@ -42,6 +43,17 @@ WindowRef OpenClipboardTestingDemoWindow();
 WindowRef OpenDemoClipboardWindow();
 // The frame of a pane of the clipboard window, in its port.
 Rect DemoClipboardPaneFrame(WindowRef window, int pane);
+// Opens the "Font Menu" window: the paragraphs' sample text in Chicago 24 under a "Fonts"
+// popup holding the font menu (families with several styles in submenus).
+WindowRef OpenFontMenuDemoWindow();
+// The first menu ID from 20000 upward in steps of 100 that no menu has; 0 when none.
+MenuID FindUnusedDemoMenuID();
+// A choice of the font menu window's popup or one of its submenus: the item's font and
+// instance go to the first run and the text is broken again. False for an item without a
+// font or any other window.
+Boolean HandleDemoFontMenuChoice(WindowRef window, MenuID menuID, MenuItemIndex item);
+// Deletes and disposes of the record's font menu, its submenus and its map.
+void RemoveDemoFontMenu(DemoWindowRecord& record);
 // The record of a demonstration window; none for any other window.
 DemoWindowRecord* GetDemoWindowRecord(WindowRef window);
 // Breaks the text at the window's width again and draws it line by line.

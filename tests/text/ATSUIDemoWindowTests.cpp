@@ -2,6 +2,8 @@
 // the size buttons re-breaking it, and the window's record released with it.
 #include "text/ATSUIDemoWindows.h"
 #include "platform/toolbox/Scrap.h"
+#include "text/FontMenuMap.h"
+#include "platform/core/Memory.h"
 #include "platform/toolbox/Sound.h"
 #include "platform/core/FixMath.h"
 #include "platform/quickdraw/QDOffscreen.h"
@@ -216,6 +218,48 @@ TEST_F(DemoWindowTest, ClipboardTestingCopiesAndTheClipboardWindowShowsEveryForm
     ASSERT_EQ(GetScrapFlavorSize(scrap, FOUR_CHAR_CODE("utxt"), &size), noErr);
     EXPECT_EQ(size, Size(30 * sizeof(UniChar)));
     (void)ClearCurrentScrap(); // nothing of this test stays on the clipboard
+}
+
+// The font menu window's popup holds every font; a choice sets the first run's font and
+// breaks the text again; closing the window takes its menus and map with it.
+TEST_F(DemoWindowTest, FontMenuChoicesSetTheFontAndClosingRemovesTheMenus)
+{
+    EXPECT_EQ(FindUnusedDemoMenuID(), 20000);
+    const long handlesBefore = long(lv::live_handle_count());
+    window = OpenFontMenuDemoWindow();
+    ASSERT_TRUE(window);
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->kind, kDemoFontMenuWindow);
+    EXPECT_EQ(record->fontMenuID, 20000);
+    EXPECT_EQ(FindUnusedDemoMenuID(), 20100) << "the popup's menu is in use";
+    MenuRef menu = GetMenuHandle(20000);
+    ASSERT_TRUE(menu);
+    EXPECT_GT(CountMenuItems(menu), 0);
+    ASSERT_TRUE(record->fontMenuMap);
+    const Size entries = GetHandleSize(record->fontMenuMap) / Size(sizeof(FontMenuMapEntry));
+    ASSERT_GT(entries, 1);
+
+    // Every second entry of the map, top-level items and submenu items alike.
+    for (Size i = 0; i < entries; i += 2) {
+        const FontMenuMapEntry e = reinterpret_cast<const FontMenuMapEntry*>(*record->fontMenuMap)[i];
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(HandleDemoFontMenuChoice(window, e.menuID, e.item));
+        ATSUFontID font = 0;
+        ASSERT_EQ(ATSUGetAttribute(record->runStyles.front(), kATSUFontTag, sizeof font, &font, nullptr), noErr);
+        EXPECT_EQ(font, e.fontID);
+        EXPECT_EQ(record->lineEnds.back(), record->text.size()) << "broken again";
+    }
+    EXPECT_FALSE(HandleDemoFontMenuChoice(window, 20000, 9999)) << "no such item";
+    DrawDemoWindowText(window);
+    inked_rows("font-menu.png");
+
+    const SInt16 submenus = record->fontSubmenuCount;
+    CloseDemoWindow(window);
+    window = nullptr;
+    for (SInt32 id = 20000; id <= 20000 + submenus; ++id)
+        EXPECT_EQ(GetMenuHandle(MenuID(id)), nullptr) << id;
+    EXPECT_EQ(long(lv::live_handle_count()), handlesBefore) << "the map and menus are gone";
 }
 
 TEST_F(DemoWindowTest, OnlyDemonstrationWindowsHaveARecord)

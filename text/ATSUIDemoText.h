@@ -11,6 +11,7 @@
 enum : SInt32 {
     kDemoParagraphsWindow = 4,
     kDemoHighlightingWindow = 5,
+    kDemoHitTestingWindow = 6,
     kDemoClipboardTestingWindow = 7,
     kDemoFontMenuWindow = 8,
     kDemoClipboardWindow = 100,

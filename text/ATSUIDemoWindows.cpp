@@ -3,6 +3,7 @@
 #include "foundation/QDStateSavers.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/FixMath.h"
+#include "platform/core/Time.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/Fonts.h"
@@ -45,6 +46,8 @@ constexpr std::u16string_view kHighlightingText
 
 // The text pane draws the window's text whenever the window shows it.
 OSStatus draw_text_pane(EventHandlerCallRef, EventRef, void* data);
+// A press in the text of the hit testing and clipboard testing windows.
+OSStatus text_pane_click(EventHandlerCallRef, EventRef event, void* data);
 
 Fixed text_width(WindowRef window)
 {
@@ -160,6 +163,10 @@ WindowRef open_demo_window(const char* titleText, SInt32 kind, std::u16string_vi
     if (CreateUserPaneControl(window, &textArea, 0, &pane) == noErr && pane) {
         const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
         (void)InstallControlEventHandler(pane, draw_text_pane, 1, &draw, window, nullptr); // drawn on opening anyway
+        if (kind == kDemoHitTestingWindow || kind == kDemoClipboardTestingWindow) {
+            const EventTypeSpec click { kEventClassControl, kEventControlClick };
+            (void)InstallControlEventHandler(pane, text_pane_click, 1, &click, window, nullptr); // else clicks do nothing
+        }
     }
     static const EventTypeSpec kEvents[] = { { kEventClassWindow, kEventWindowClose },
         { kEventClassCommand, kEventCommandProcess }, { kEventClassKeyboard, kEventRawKeyDown },
@@ -214,7 +221,28 @@ const std::vector<DemoRun>& five_runs()
 
 bool shows_selection(const DemoWindowRecord& record)
 {
-    return record.kind == kDemoHighlightingWindow || record.kind == kDemoClipboardTestingWindow;
+    return record.kind == kDemoHighlightingWindow || record.kind == kDemoClipboardTestingWindow
+        || record.kind == kDemoHitTestingWindow;
+}
+
+// A press in the text: the caret goes there, and the selection follows the mouse while
+// the button stays down.
+OSStatus text_pane_click(EventHandlerCallRef, EventRef event, void* data)
+{
+    WindowRef window = static_cast<WindowRef>(data);
+    Point where {};
+    if (GetEventParameter(event, kEventParamMouseLocation, typeQDPoint, nullptr, sizeof where, nullptr, &where) != noErr)
+        return eventNotHandledErr;
+    StSaveGWorld saved(GetWindowPort(window));
+    GlobalToLocal(&where);
+    if (!HandleDemoWindowClick(window, where, TickCount(), false))
+        return eventNotHandledErr;
+    while (StillDown()) {
+        Point now {};
+        GetMouse(&now);
+        (void)HandleDemoWindowClick(window, now, TickCount(), true); // the same window throughout
+    }
+    return noErr;
 }
 
 WindowRef find_clipboard_window()
@@ -278,10 +306,31 @@ WindowRef OpenHighlightingDemoWindow()
             { CFSTR("++"), kDemoLongerCommand }, { CFSTR("--"), kDemoShorterCommand } });
 }
 
+WindowRef OpenHitTestingDemoWindow()
+{
+    WindowRef window = open_demo_window("Hit Testing", kDemoHitTestingWindow, kHighlightingText, five_runs(), {});
+    if (DemoWindowRecord* record = window ? GetDemoWindowRecord(window) : nullptr) {
+        // Every line as high as the highest, so that a click's line is found by its height.
+        (void)SetLayoutAscentDescent(record->layout, record->ascent, record->lineHeight - record->ascent); // else lines keep their own
+        DrawDemoWindowText(window);
+    }
+    return window;
+}
+
 WindowRef OpenClipboardTestingDemoWindow()
 {
     return open_demo_window("Clipboard Testing", kDemoClipboardTestingWindow, kHighlightingText, five_runs(),
         { { CFSTR("Show Clipboard"), kDemoShowClipboardCommand }, { CFSTR("Copy"), kDemoCopyCommand } });
+}
+
+Boolean HandleDemoWindowClick(WindowRef window, Point local, UInt32 when, Boolean extend)
+{
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    if (!record || (record->kind != kDemoHitTestingWindow && record->kind != kDemoClipboardTestingWindow))
+        return false;
+    ClickDemoText(*record, local, when, GetDblTime(), extend);
+    DrawDemoWindowText(window);
+    return true;
 }
 
 WindowRef OpenDemoClipboardWindow()

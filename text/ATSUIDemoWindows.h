@@ -33,6 +33,13 @@ WindowRef OpenParagraphsDemoWindow();
 // characters and the rest in Times 16, Helvetica 20 underlined, Times, Courier 20 italic
 // underlined and Times, the first 30 characters highlighted.
 WindowRef OpenHighlightingDemoWindow();
+// Opens the "Hit Testing" window: the highlighting window's runs, every line as high as the
+// highest, where a click places the caret, a double click selects a word and a drag
+// extends the selection.
+WindowRef OpenHitTestingDemoWindow();
+// A click at `local` (window coordinates) at `when` (ticks) in the hit testing or the
+// clipboard testing window, as ClickDemoText takes it; false for any other window.
+Boolean HandleDemoWindowClick(WindowRef window, Point local, UInt32 when, Boolean extend);
 // Opens the "Clipboard Testing" window: the highlighting window's runs and selection, with
 // "Show Clipboard" (opens the clipboard window) and "Copy" (puts the selection on the
 // clipboard in four flavours and shows the clipboard window again).

@@ -3,6 +3,7 @@
 #include "text/ATSUIDemoWindows.h"
 #include "platform/toolbox/Scrap.h"
 #include "text/FontMenuMap.h"
+#include "text/ATSUIAttributes.h"
 #include "platform/core/Memory.h"
 #include "platform/toolbox/Sound.h"
 #include "platform/core/FixMath.h"
@@ -155,6 +156,43 @@ TEST_F(DemoWindowTest, HighlightFollowsTheSelectionButtons)
     const DemoSelection before = GetDemoWindowRecord(window)->selection;
     EXPECT_FALSE(HandleDemoWindowCommand(window, kDemoNext30Command));
     EXPECT_EQ(GetDemoWindowRecord(window)->selection.start, before.start);
+}
+
+// In the hit testing window every line is as high as the highest; a click places the
+// caret on the line it hits, a second click there selects the word, a drag extends.
+TEST_F(DemoWindowTest, HitTestingClicksPlaceTheCaretAndSelectWords)
+{
+    window = OpenHitTestingDemoWindow();
+    ASSERT_TRUE(window);
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->kind, kDemoHitTestingWindow);
+    Fixed ascent = 0, descent = 0;
+    ASSERT_EQ(GetLayoutAscentDescent(record->layout, &ascent, &descent), noErr);
+    EXPECT_GT(ascent, 0) << "the lines' ascent is set on the layout";
+    EXPECT_GT(descent, 0);
+    ASSERT_GE(record->lineCount, 3);
+
+    const SInt16 secondLine = SInt16(FixRound(record->originV + record->lineHeight) - 4);
+    ASSERT_TRUE(HandleDemoWindowClick(window, Point { secondLine, 120 }, 1000, false));
+    EXPECT_EQ(record->selection.length, 0u);
+    EXPECT_GT(record->selection.start, record->lineEnds[0]);
+    EXPECT_LT(record->selection.start, record->lineEnds[1]);
+    ASSERT_TRUE(HandleDemoWindowClick(window, Point { secondLine, 121 }, 1001, false));
+    ASSERT_GT(record->selection.length, 0u) << "a double click selects the word";
+    const std::u16string word(record->text.begin() + record->selection.start,
+        record->text.begin() + record->selection.start + record->selection.length);
+    EXPECT_EQ(word.find(u' '), std::u16string::npos) << "one word";
+    ASSERT_TRUE(HandleDemoWindowClick(window, Point { secondLine, 10 }, 5000, false));
+    const UniCharArrayOffset anchor = record->selection.start;
+    ASSERT_TRUE(HandleDemoWindowClick(window, Point { SInt16(secondLine + FixRound(record->lineHeight)), 200 }, 5010, true));
+    EXPECT_EQ(record->selection.start, anchor);
+    EXPECT_GT(record->selection.start + record->selection.length, record->lineEnds[1]) << "dragged onto the next line";
+    inked_rows("hit-testing-drag.png");
+
+    CloseDemoWindow(window);
+    window = OpenParagraphsDemoWindow();
+    EXPECT_FALSE(HandleDemoWindowClick(window, Point { 20, 20 }, 1, false));
 }
 
 // "Copy" in the clipboard testing window puts its selection on the clipboard, and "Show

@@ -103,10 +103,10 @@ struct DemoButton {
     UInt32 command;
 };
 
-WindowRef open_demo_window(const char* titleText, SInt32 kind, std::u16string_view sample,
-    const std::vector<DemoRun>& runs, const std::vector<DemoButton>& buttons)
+// A closable document window of the demonstration kind with its title; none when it
+// cannot be made.
+WindowRef new_demo_window(const char* titleText, const Rect& content)
 {
-    const Rect content { 60, 60, 420, 560 };
     WindowRef window = nullptr;
     if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowStandardHandlerAttribute, &content,
             &window)
@@ -116,6 +116,16 @@ WindowRef open_demo_window(const char* titleText, SInt32 kind, std::u16string_vi
     CopyCStringToPascal(titleText, title);
     SetWTitle(window, title);
     SetWindowKind(window, kDemoWindowKind);
+    return window;
+}
+
+WindowRef open_demo_window(const char* titleText, SInt32 kind, std::u16string_view sample,
+    const std::vector<DemoRun>& runs, const std::vector<DemoButton>& buttons)
+{
+    const Rect content { 60, 60, 420, 560 };
+    WindowRef window = new_demo_window(titleText, content);
+    if (!window)
+        return nullptr;
 
     auto* record = new DemoWindowRecord;
     record->kind = kind;
@@ -340,16 +350,9 @@ WindowRef OpenDemoClipboardWindow()
         draw_clipboard_panes(open);
         return open;
     }
-    const Rect content { 80, 600, 440, 1100 };
-    WindowRef window = nullptr;
-    if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowStandardHandlerAttribute, &content,
-            &window)
-        != noErr)
+    WindowRef window = new_demo_window("Clipboard", Rect { 80, 600, 440, 1100 });
+    if (!window)
         return nullptr;
-    Str255 title;
-    CopyCStringToPascal("Clipboard", title);
-    SetWTitle(window, title);
-    SetWindowKind(window, kDemoWindowKind);
     auto* record = new DemoWindowRecord;
     record->kind = kDemoClipboardWindow;
     SetWRefCon(window, SRefCon(record));

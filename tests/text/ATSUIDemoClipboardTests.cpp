@@ -48,6 +48,18 @@ protected:
         EXPECT_EQ(GetScrapFlavorData(scrap, type, &size, bytes.data()), noErr);
         return bytes;
     }
+    // "Plain café " in Times 12, "BOLD" in Helvetica 18 bold, " tail" in Times 12, with
+    // "café BOLD" copied.
+    void copy_two_runs()
+    {
+        const std::u16string s = u"Plain caf\u00e9 BOLD tail";
+        std::vector<UniChar> text(s.begin(), s.end());
+        ASSERT_EQ(SetDemoWindowText(record, text, { 11, 4, 5 },
+                      { style("Times", 12, 0), style("Helvetica", 18, bold), style("Times", 12, 0) }),
+            noErr);
+        record.selection = { 6, 9 };
+        ASSERT_EQ(CopyDemoSelection(record), noErr);
+    }
     DemoWindowRecord record;
 };
 
@@ -55,14 +67,7 @@ protected:
 
 TEST_F(DemoClipboardTest, CopyPutsFourFlavoursAndReadingPrefersUnicode)
 {
-    const std::u16string s = u"Plain caf\u00e9 BOLD tail";
-    std::vector<UniChar> text(s.begin(), s.end());
-    // "Plain café " in Times 12, "BOLD" in Helvetica 18 bold, " tail" in Times 12.
-    ASSERT_EQ(SetDemoWindowText(record, text, { 11, 4, 5 },
-                  { style("Times", 12, 0), style("Helvetica", 18, bold), style("Times", 12, 0) }),
-        noErr);
-    record.selection = { 6, 9 }; // "café BOLD"
-    ASSERT_EQ(CopyDemoSelection(record), noErr);
+    ASSERT_NO_FATAL_FAILURE(copy_two_runs());
 
     const std::string utxt = flavor(kDemoUnicodeTextFlavor);
     ASSERT_EQ(utxt.size(), 9 * sizeof(UniChar));
@@ -131,13 +136,7 @@ Fixed size_of(ATSUStyle style)
 // application font at 9 points and once in the runs its style table or stream gives.
 TEST_F(DemoClipboardTest, EachPaneShowsItsFlavourInItsOwnRuns)
 {
-    const std::u16string s = u"Plain caf\u00e9 BOLD tail";
-    std::vector<UniChar> text(s.begin(), s.end());
-    ASSERT_EQ(SetDemoWindowText(record, text, { 11, 4, 5 },
-                  { style("Times", 12, 0), style("Helvetica", 18, bold), style("Times", 12, 0) }),
-        noErr);
-    record.selection = { 6, 9 }; // "café BOLD"
-    ASSERT_EQ(CopyDemoSelection(record), noErr);
+    ASSERT_NO_FATAL_FAILURE(copy_two_runs());
 
     struct Case {
         DemoClipboardPane pane;

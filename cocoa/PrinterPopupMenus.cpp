@@ -139,7 +139,7 @@ void FillPaperSizePopupMenu(MenuRef menu, const std::vector<lv::PrinterMedia>& p
     clear_menu(menu);
     gOtherPaperItem = 0;
     for (const lv::PrinterMedia& paper : papers)
-        append_item(menu, paper.name);
+        append_item(menu, paper.displayName.empty() ? paper.name : paper.displayName);
     std::vector<CustomPaper> custom;
     if (customList.empty() || !read_custom_papers(customList, &custom))
         return;

@@ -47,9 +47,9 @@ UInt32 g_nextFormat = 1;
 // Papers offered when no printer answers, so a page can be set up on any machine.
 std::vector<lv::PrinterMedia> standard_papers()
 {
-    return { { "na_letter_8.5x11in", 612, 792 }, { "na_legal_8.5x14in", 612, 1008 },
-        { "iso_a4_210x297mm", 595.28, 841.89 }, { "iso_a3_297x420mm", 841.89, 1190.55 },
-        { "na_ledger_11x17in", 792, 1224 } };
+    return { { "na_letter_8.5x11in", 612, 792, "US Letter" }, { "na_legal_8.5x14in", 612, 1008, "US Legal" },
+        { "iso_a4_210x297mm", 595.28, 841.89, "A4" }, { "iso_a3_297x420mm", 841.89, 1190.55, "A3" },
+        { "na_ledger_11x17in", 792, 1224, "Tabloid" } };
 }
 
 std::vector<lv::PrinterMedia> papers_of(const std::string& printer)

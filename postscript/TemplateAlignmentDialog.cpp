@@ -21,6 +21,7 @@
 #include "postscript/PrintOptionsDialog.h"
 #include "postscript/SeparationsDialog.h"
 #include "render/PageGeometry.h"
+#include "shell/ErrorAlerts.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 
@@ -304,6 +305,12 @@ PrintCommandResult RunPrintCommand(Boolean useTemplateDialog)
     // The offsets confirmed in an earlier session apply from the first print on.
     if (!g_offsetsLoaded)
         lv::load_template_offsets();
+    // Without a printer no print dialog can open: the user is told so rather than left
+    // with a command that does nothing.
+    if (lv::g_print_dialog_printers().empty()) {
+        ShowLocalizedAlert(1, "No printer");
+        return result;
+    }
     if (useTemplateDialog) {
         RunTemplateAlignmentDialog(&job);
         return result;

@@ -198,6 +198,8 @@ void ShowLocalizedAlert(OSStatus code, const char* key)
         { "Cant Create URL", "The document's location could not be made (error %d)." },
         { "Print error format", "The document could not be printed (error %d)." },
         { "Cant Save PDF", "The PDF file could not be saved (error %d)." },
+        { "No printer", "No printer is set up on this computer. Add one in the system's printer settings, "
+                        "or use Save as PDF." },
     };
     const char* format = key;
     for (auto [k, f] : kFormats)

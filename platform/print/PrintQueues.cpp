@@ -56,8 +56,11 @@ std::vector<PrinterMedia> printer_media(const std::string& printer)
         const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, 0);
         for (int i = 0; i < count; ++i) {
             cups_size_t size {};
-            if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, 0, &size))
-                out.push_back({ size.media, size.width * kPointsPerHundredthMM, size.length * kPointsPerHundredthMM });
+            if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, 0, &size)) {
+                const char* shown = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, 0, &size);
+                out.push_back({ size.media, size.width * kPointsPerHundredthMM, size.length * kPointsPerHundredthMM,
+                    shown ? shown : "" });
+            }
         }
         cupsFreeDestInfo(info);
     }

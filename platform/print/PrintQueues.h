@@ -18,6 +18,7 @@ struct PrinterMedia {
     std::string name;        // the CUPS media name, e.g. "na_letter_8.5x11in"
     double width = 0;        // points
     double height = 0;
+    std::string displayName; // the name a user reads, e.g. "US Letter"; empty: the media name
 };
 
 // Empty when CUPS cannot be reached or has no printers.

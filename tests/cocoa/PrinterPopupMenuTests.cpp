@@ -70,9 +70,10 @@ TEST_F(PrinterPopupMenuTest, PrintersAreListedWithTheCurrentOneFoundWhateverItsC
 
 TEST_F(PrinterPopupMenuTest, CustomPapersFollowThePrintersPapers)
 {
-    FillPaperSizePopupMenu(m_menu, { { "na_letter_8.5x11in", 612, 792 }, { "iso_a4_210x297mm", 595, 842 } },
-        custom_list());
-    EXPECT_EQ(items(), (std::vector<std::string> { "na_letter_8.5x11in", "iso_a4_210x297mm", "-", "Card", "Poster", "-",
+    // A paper is listed under the name a user reads where the printer gives one.
+    FillPaperSizePopupMenu(m_menu,
+        { { "na_letter_8.5x11in", 612, 792, "US Letter" }, { "iso_a4_210x297mm", 595, 842 } }, custom_list());
+    EXPECT_EQ(items(), (std::vector<std::string> { "US Letter", "iso_a4_210x297mm", "-", "Card", "Poster", "-",
                            "Other" }));
     EXPECT_EQ(gOtherPaperItem, 7);
     // Without a readable list: the printer's papers alone, and no "Other".

@@ -4,8 +4,10 @@
 #include "platform/files/Resources.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MenuEvents.h"
 #include "shell/ApplicationEvents.h"
+#include "shell/ApplicationResourceFile.h"
 #include "shell/DrawingStateRoutines.h"
 #include "shell/FontLookup.h"
 #include "shell/LibraryResourceFiles.h"
@@ -128,14 +130,24 @@ constexpr Rect kImageRect { 6, 6, 6 + kPreviewImageHeight, 6 + kPreviewImageWidt
 constexpr SInt16 kFontSampleStrings = 302;
 constexpr SInt16 kAnimatedMenu = 135;
 constexpr ResID kAnimationTable = 5000;
+constexpr ResID kBackdropPicture = 220, kBackdropRimPicture = 221;
 
-// The canvas: a white image on a grey backdrop with a soft shadow under it, framed.
+// The canvas: the program's backdrop pictures (a plain grey without them), a soft shadow
+// under the image, and the white image.
 void prepare_canvas()
 {
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
     const RGBColor backdrop { 0xE4E4, 0xE4E4, 0xE4E4 }, shadow { 0xB0B0, 0xB0B0, 0xB0B0 };
     RGBForeColor(&backdrop);
     PaintRect(&canvas);
+    {
+        StSaveResFile savedFile(gAppResFile > 0 ? gAppResFile : CurResFile());
+        for (ResID id : { kBackdropPicture, kBackdropRimPicture })
+            if (PicHandle pic = PicHandle(GetResource(FOUR_CHAR_CODE("PICT"), id))) {
+                DrawPicture(pic, &canvas);
+                ReleaseResource(Handle(pic));
+            }
+    }
     Rect under = kImageRect;
     OffsetRect(&under, 3, 3);
     RGBForeColor(&shadow);
@@ -211,7 +223,6 @@ void show_image()
         return;
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
     const Rect destination = gPreviewInWindow ? canvas : s_inPlaceRect;
-    // Shown first: a window that is shown after its pixels were set paints its background.
     if (gPreviewInWindow && !IsWindowVisible(gPreviewWindow))
         ShowWindow(gPreviewWindow);
     StSaveGWorld saved;
@@ -224,9 +235,27 @@ void show_image()
         s_screenSaved = true;
     }
     CopyBits(GetPortBitMapForCopyBits(s_image), GetPortBitMapForCopyBits(target), &canvas, &destination, srcCopy, nullptr);
-    // The window's pixels reach the screen only when its port is flushed.
-    QDFlushPortBuffer(target, nullptr);
+    // The window composes its port again whenever the screen asks (on showing, on being
+    // uncovered, while a menu is open): its pane copies the image in then, and is asked
+    // to now.
+    if (gPreviewInWindow)
+        InvalWindowRect(gPreviewWindow, &canvas);
     s_visible = true;
+}
+
+// The preview window's one pane: the composed image, each time the window is drawn.
+OSStatus draw_preview_pane(EventHandlerCallRef, EventRef, void*)
+{
+    if (!gPreviewWindow || !s_image)
+        return noErr;
+    const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
+    StSaveGWorld saved;
+    SetGWorld(GetWindowPort(gPreviewWindow), nullptr);
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+    CopyBits(GetPortBitMapForCopyBits(s_image), GetPortBitMapForCopyBits(GetWindowPort(gPreviewWindow)), &canvas, &canvas,
+        srcCopy, nullptr);
+    return noErr;
 }
 
 Handle s_animationTable = nullptr; // kept for the run once loaded
@@ -260,9 +289,15 @@ OSStatus CreateMenuItemPreviewWindow()
         if (!*world)
             if (OSStatus err = NewGWorld(world, 32, &canvas, nullptr, nullptr, 0))
                 return err;
-    if (!gPreviewWindow)
-        return CreateNewWindow(kHelpWindowClass, 0, &canvas, &gPreviewWindow);
-    return noErr;
+    if (gPreviewWindow)
+        return noErr;
+    if (OSStatus err = CreateNewWindow(kHelpWindowClass, 0, &canvas, &gPreviewWindow))
+        return err;
+    ControlRef pane = nullptr;
+    if (OSStatus err = CreateUserPaneControl(gPreviewWindow, &canvas, 0, &pane))
+        return err;
+    const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
+    return InstallControlEventHandler(pane, draw_preview_pane, 1, &draw, nullptr, nullptr);
 }
 
 GWorldPtr MenuItemPreviewImage() { return s_image; }

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 SInt16 gOtherFontSize = 36;
@@ -106,6 +107,46 @@ void draw_caption(const Rect& r, const UInt8* text, CFStringEncoding encoding = 
     RGBForeColor(&fore);
     MoveTo(SInt16(r.left + (r.right - r.left - width) / 2), SInt16(r.bottom - 2));
     (void)DrawThemeTextAtPen(text, kThemeMiniSystemFont, encoding); // a caption that fails to draw leaves the band
+}
+
+// Entry `index` of a library block; null outside its entries.
+StyleRecord* library_entry(Handle library, SInt32 index)
+{
+    if (!library || !*library || index < 0 || index >= StyleLibraryCount(library))
+        return nullptr;
+    const Size at = kStyleLibraryFirstEntry + Size(index) * Size(sizeof(StyleRecord));
+    if (at + Size(sizeof(StyleRecord)) > GetHandleSize(library))
+        return nullptr;
+    return reinterpret_cast<StyleRecord*>(*library + at);
+}
+
+// The style without what only records its thumbnails: their ids, size words and kind,
+// and the font and panel shape they were made with.
+StyleRecord without_thumbnail_notes(const StyleRecord& style)
+{
+    StyleRecord s = style;
+    s.textThumbnailResID = s.panelThumbnailResID = 0;
+    s.textThumbnailSizeField = s.panelThumbnailSizeField = 0;
+    s.set_textThumbnailPreferred(0);
+    s.sampleFontID = 0;
+    s.set_samplePanelType(0);
+    return s;
+}
+
+// Whether entry `index`'s thumbnail of the kind was made from the style as it is now, with
+// the current font (text) or panel shape (panel): the parallel entry keeps the style as it
+// was when the thumbnail was made.
+bool thumbnail_is_current(SInt16 index, bool asText)
+{
+    const StyleRecord* working = library_entry(gStyleLibrary, index);
+    const StyleRecord* parallel = library_entry(gParallelStyleLibrary, index);
+    if (!working || !parallel)
+        return false;
+    if (asText ? parallel->textThumbnailResID == 0 || parallel->sampleFontID != UInt16(gCurTextFont)
+               : parallel->panelThumbnailResID == 0 || parallel->samplePanelType() != (gCurPanelShapeVariant & 0x1Fu))
+        return false;
+    const StyleRecord a = without_thumbnail_notes(*working), b = without_thumbnail_notes(*parallel);
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // The picture `id` of library `file`, drawn into `frame` by `place`; false when missing.
@@ -280,14 +321,8 @@ Boolean DrawStyleLibraryThumbnail(const Rect* r, SInt16 index, Boolean validate,
         DrawMissingPicture(r);
         return false;
     }
-    if (validate) {
-        // FIXME: the font the text thumbnail was made with and the equality of the working
-        // and parallel entries are not compared yet; a thumbnail of the entry's kind (and,
-        // for panels, of the current panel shape) is taken as valid.
-        if (asText ? entry.textThumbnailResID == 0
-                   : entry.panelThumbnailResID == 0 || entry.samplePanelType() != gCurPanelShapeVariant)
-            return false;
-    }
+    if (validate && !thumbnail_is_current(index, asText))
+        return false;
     StSaveResFile savedFile(gStyleLibraryRefNum);
     auto load = [](SInt32 id) { return id ? PicHandle(Get1Resource(FOUR_CHAR_CODE("PICT"), ResID(id))) : nullptr; };
     const SInt32 id = GetLibraryStyleThumbnailID(index, asText);
@@ -315,17 +350,6 @@ Boolean DrawStyleLibraryThumbnail(const Rect* r, SInt16 index, Boolean validate,
 namespace {
 
 constexpr ResID kFirstTextThumbnail = 27000, kFirstPanelThumbnail = 28000;
-
-// Entry `index` of a library block; null outside its entries.
-StyleRecord* library_entry(Handle library, SInt32 index)
-{
-    if (!library || !*library || index < 0 || index >= StyleLibraryCount(library))
-        return nullptr;
-    const Size at = kStyleLibraryFirstEntry + Size(index) * Size(sizeof(StyleRecord));
-    if (at + Size(sizeof(StyleRecord)) > GetHandleSize(library))
-        return nullptr;
-    return reinterpret_cast<StyleRecord*>(*library + at);
-}
 
 bool previews_as_text(ObjectRecHandle h) { return h && *h && IsTextKind(lv::kind_of(h)) && !gStylePreviewsAsPanels; }
 
@@ -439,7 +463,7 @@ SInt16 RenderStyleLibraryCell(Boolean drawName, const Rect* cell, Boolean nameIn
             give_entry_style(gCurObjectHandle, working, index);
             if (parallel) {
                 if (asText)
-                    parallel->sampleFontID = gCurTextFont;
+                    parallel->sampleFontID = UInt16(gCurTextFont);
                 else
                     parallel->set_samplePanelType(gCurPanelShapeVariant & 0x1F);
             }

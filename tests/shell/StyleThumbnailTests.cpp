@@ -137,6 +137,19 @@ TEST_F(StyleThumbnails, AMissingThumbnailIsRenderedStoredAndThenDrawnFromTheFile
     Image drawn = cell_image();
     write_png(test_output_dir() + "/style-cell-thumbnail.png", drawn.view());
     EXPECT_EQ(drawn.at(80, 60) & 0xFFFFFF, middle);
+
+    // A changed style makes the thumbnail stale: the cell renders it again, in its new colour.
+    set_slot(*entry(gStyleLibrary, 1), 0, RGBColor { 0x2000, 0x9000, 0x3000 });
+    erase_cell();
+    {
+        StSaveGWorld saved(cellWorld);
+        EXPECT_EQ(RenderStyleLibraryCell(false, &cell, false, 0), 0);
+    }
+    EXPECT_EQ(lv::render_counters().objectsRendered, rendersBefore + 1) << "rendered again";
+    const UInt32 green = cell_image().at(80, 60) & 0xFFFFFF;
+    EXPECT_GT((green >> 8) & 0xFF, 0x80u) << std::hex << green;
+    EXPECT_LT((green >> 16) & 0xFF, 0x40u) << std::hex << green;
+    EXPECT_NE(entry(gStyleLibrary, 1)->panelThumbnailResID, 0);
 }
 
 // Without the browser's world nothing is captured and the entry keeps its thumbnails.

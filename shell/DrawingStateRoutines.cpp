@@ -409,16 +409,21 @@ void DrawObjectsWithQuartz(CGrafPtr port, const Rect* clip, SInt16 filter, Boole
     if (!port || !clip || !gTopObjectHandle)
         return;
     StSaveGWorld savedWorld(port);
+    StSaveClip savedClip;
     Rect bounds;
     GetPortBounds(port, &bounds);
+    // Objects are laid out from the clip rectangle's top-left: it becomes (0, 0).
     const bool moveOrigin = bounds.left == 0 && bounds.top == 0;
-    if (moveOrigin)
-        SetOrigin(clip->left, clip->top);
-    StSaveClip savedClip(*clip);
+    Rect area = *clip;
+    if (moveOrigin) {
+        SetOrigin(SInt16(-clip->left), SInt16(-clip->top));
+        OffsetRect(&area, SInt16(-clip->left), SInt16(-clip->top));
+    }
+    ClipRect(&area);
     if (background) {
         StSaveColorsAndPen colors;
         ForeColor(whiteColor);
-        PaintRect(clip);
+        PaintRect(&area);
     }
     const ObjectRecHandle active = gCurObjectHandle;
     auto draw = [&](ObjectRecHandle h) {

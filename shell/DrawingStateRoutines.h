@@ -79,9 +79,10 @@ extern UInt8 gStylePreviewsAsPanels;
 // its old thumbnails).
 OSErr CaptureStyleThumbnail(Rect r);
 // Draws the current document's styled objects (kinds 7-10 that are neither hidden nor
-// deleted; only the current object when `filter` is kOnlyCurrentObject) into `port`, the
-// clip rectangle's top-left at the world's top-left when the port's origin is (0, 0),
-// clipped to it, on white first with `background`.
+// deleted; only the current object when `filter` is kOnlyCurrentObject) into `port`,
+// clipped to `clip`, on white first with `background`. When the port's origin is (0, 0)
+// the objects are laid out from the clip rectangle's top-left (a cell of a browser shows
+// its sample object where the sample stands in the cell).
 constexpr SInt16 kOnlyCurrentObject = 8;
 void DrawObjectsWithQuartz(CGrafPtr port, const Rect* clip, SInt16 filter, Boolean background);
 // The style browser's cell: the current library entry's thumbnail, or, when it has none

@@ -1,6 +1,10 @@
 #include "shell/MenuItemPreview.h"
 
 #include "foundation/QDStateSavers.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectKinds.h"
 #include "platform/files/Resources.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -258,6 +262,38 @@ OSStatus draw_preview_pane(EventHandlerCallRef, EventRef, void*)
     return noErr;
 }
 
+// The panel the style previews show a style on, made on first use and kept for the run;
+// it stands in its own list, never in a document's.
+ObjectRecHandle s_styleSample = nullptr;
+
+ObjectRecHandle style_sample()
+{
+    if (!s_styleSample) {
+        const Rect stands { 12, 12, 80, 108 }; // within its cell, room left for a shadow
+        SetSingleObjectContext(nullptr, true, false);
+        if (NewObject(stands, kPanelObject, nullptr, false, 0) == 1)
+            s_styleSample = gTopObjectHandle;
+        SetSingleObjectContext(nullptr, false, false);
+    }
+    return s_styleSample;
+}
+
+// Library entry `index` rendered on the sample panel into `cell` of the image world, as the
+// style browser renders its cells (the thumbnail is stored for the next time).
+void render_style_preview(const Rect& cell, SInt16 index)
+{
+    ObjectRecHandle sample = style_sample();
+    if (!sample)
+        return;
+    const ObjectRecHandle browserSample = std::exchange(gStyleBrowserSampleObject, sample);
+    const GWorldPtr browserWorld = std::exchange(gStyleBrowserWorld, s_image);
+    const SInt16 libraryIndex = std::exchange(gCurStyleLibraryIndex, index);
+    (void)RenderStyleLibraryCell(false, &cell, false, 0); // always 0
+    gCurStyleLibraryIndex = libraryIndex;
+    gStyleBrowserWorld = browserWorld;
+    gStyleBrowserSampleObject = browserSample;
+}
+
 Handle s_animationTable = nullptr; // kept for the run once loaded
 
 Handle animation_table()
@@ -355,7 +391,9 @@ void ShowMenuItemPreview(MenuRef menu, SInt16 item)
         } else if (picture->id >= 0) {
             const Rect inner { SInt16(kImageRect.top + 8), SInt16(kImageRect.left + 8), SInt16(kImageRect.bottom - 16),
                 SInt16(kImageRect.right - 8) };
-            (void)DrawStyleLibraryThumbnail(&inner, picture->id, false, false, true, true); // a missing one is drawn crossed
+            // A style without a stored thumbnail is rendered and the thumbnail kept.
+            if (!DrawStyleLibraryThumbnail(&inner, picture->id, false, false, true, true))
+                render_style_preview(inner, picture->id);
             DrawStyleLibraryEntryName(kImageRect, picture->id, kPreviewImageWidth);
         }
     }
@@ -445,6 +483,8 @@ void lv::reset_menu_item_preview()
     s_runningItem = s_frame = -1;
     if (s_animationTable)
         DisposeHandle(std::exchange(s_animationTable, nullptr));
+    if (s_styleSample)
+        DisposeObject(std::exchange(s_styleSample, nullptr));
     if (gPreviewWindow)
         DisposeWindow(std::exchange(gPreviewWindow, nullptr));
     for (GWorldPtr* world : { &s_image, &s_savedScreen })

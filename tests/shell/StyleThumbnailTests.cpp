@@ -14,6 +14,8 @@
 #include "platform/files/TempFolder.h"
 #include "render/RenderFixture.h"
 #include "shell/LibraryResourceFiles.h"
+#include "shell/MenuItemPreview.h"
+#include "platform/toolbox/MenuEvents.h"
 #include "shell/PaletteRefresh.h"
 #include "shell/ShapePresets.h"
 #include "styles/StyleLibrary.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -195,6 +198,41 @@ TEST_F(StyleThumbnails, ANewTextIsPreparedForItsSize)
     for (UInt32 p : img.pixels)
         gold += ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0x90 && (p & 0xFF) < 0x60;
     EXPECT_GT(gold, 100) << "the text is drawn in its gold fill";
+}
+
+// The Styles menu's preview of a style without a thumbnail renders it on a panel of its own
+// and keeps the thumbnail; the document's objects are not touched.
+TEST_F(StyleThumbnails, AStylesMenuPreviewRendersAMissingThumbnail)
+{
+    ObjectRecHandle styled = panel({ 10, 10, 60, 90 }, gold_on_navy());
+    *entry(gStyleLibrary, 1) = lv::styled_prefix(styled)->style;
+    lv::set_pstring(entry(gStyleLibrary, 1)->styleName, "Gold Leaf");
+    const StyleRecord before = lv::styled_prefix(styled)->style;
+    ASSERT_EQ(CreateMenuItemPreviewWindow(), noErr);
+    Str255 text {};
+    lv::set_pstring(text, "Styles");
+    MenuRef styles = NewMenu(136, text);
+    for (const char* item : { "Style Workshop...", "Add Current Style", "-", "Ocean", "Gold Leaf" }) {
+        lv::set_pstring(text, item);
+        AppendMenu(styles, text);
+    }
+    lv::note_menu_screen_bounds(styles, Rect { 100, 400, 700, 600 });
+    ShowMenuItemPreview(styles, 5);
+    ASSERT_TRUE(IsWindowVisible(gPreviewWindow));
+    PixMapHandle pm = GetGWorldPixMap(MenuItemPreviewImage());
+    Image shot(kPreviewCanvasWidth, kPreviewCanvasHeight);
+    for (int y = 0; y < kPreviewCanvasHeight; ++y)
+        std::memcpy(&shot.pixels[std::size_t(y * kPreviewCanvasWidth)], GetPixBaseAddr(pm) + y * GetPixRowBytes(pm),
+            std::size_t(kPreviewCanvasWidth) * 4);
+    write_png(test_output_dir() + "/styles-menu-preview.png", shot.view());
+    const UInt32 middle = shot.at(74, 58) & 0xFFFFFF;
+    EXPECT_GT((middle >> 16) & 0xFF, 0xC0u) << std::hex << middle << ": the gold fill, not the crossed frame";
+    EXPECT_LT(middle & 0xFF, 0x80u) << std::hex << middle;
+    EXPECT_NE(entry(gStyleLibrary, 1)->panelThumbnailResID, 0) << "the thumbnail is kept";
+    EXPECT_EQ(std::memcmp(&lv::styled_prefix(styled)->style, &before, sizeof before), 0);
+    EXPECT_EQ(gStyleBrowserSampleObject, nullptr);
+    lv::reset_menu_item_preview();
+    DisposeMenu(styles);
 }
 
 }

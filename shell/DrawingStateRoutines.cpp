@@ -466,6 +466,8 @@ SInt16 RenderStyleLibraryCell(Boolean drawName, const Rect* cell, Boolean nameIn
             if (parallel)
                 *parallel = *working;
             give_entry_style(gCurObjectHandle, working, index);
+            // The sample's caches hold the style it showed last.
+            MarkObjectChanged(gCurObjectHandle, false);
             if (parallel) {
                 if (asText)
                     parallel->sampleFontID = UInt16(gCurTextFont);

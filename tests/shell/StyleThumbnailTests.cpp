@@ -217,6 +217,11 @@ TEST_F(StyleThumbnails, AStylesMenuPreviewRendersAMissingThumbnail)
         AppendMenu(styles, text);
     }
     lv::note_menu_screen_bounds(styles, Rect { 100, 400, 700, 600 });
+    // Another style first: the sample panel then shows the next style, not the last one.
+    StyleSpec teal = gold_on_navy();
+    teal.fill.fore = { 0x1000, 0x8000, 0x8000 };
+    *entry(gStyleLibrary, 0) = lv::styled_prefix(panel({ 10, 100, 60, 180 }, teal))->style;
+    ShowMenuItemPreview(styles, 4);
     ShowMenuItemPreview(styles, 5);
     ASSERT_TRUE(IsWindowVisible(gPreviewWindow));
     PixMapHandle pm = GetGWorldPixMap(MenuItemPreviewImage());

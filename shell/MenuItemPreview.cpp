@@ -5,6 +5,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectKinds.h"
+#include "platform/files/CoreEndian.h"
 #include "platform/files/Resources.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -29,6 +30,7 @@ SInt16 read16(const UInt8* p) { return SInt16(UInt16(p[0] << 8 | p[1])); }
 
 constexpr Size kPreviewHeaderBytes = 10;
 constexpr Size kPreviewRecordBytes = 16;
+constexpr ResID kAnimationTableID = 5000;
 
 }
 
@@ -113,6 +115,26 @@ std::optional<PreviewAnimation> PreviewAnimationForItem(const UInt8* bytes, Size
     return PreviewAnimation { SInt16(UInt16(read16(record)) & 0x7F), read16(record + 2), read16(record + 6) };
 }
 
+Handle LoadPreviewAnimationTable(SInt16 file)
+{
+    StSaveResFile savedFile(file);
+    Handle table = Get1Resource(FOUR_CHAR_CODE("preV"), kAnimationTableID);
+    if (!table)
+        return nullptr;
+    DetachResource(table);
+    // The Resource Manager hands it over in native order once its flipper is installed;
+    // the records are read in their stored order.
+    CoreEndianFlipProc flipper = nullptr;
+    void* refcon = nullptr;
+    if (CoreEndianGetFlipper(kCoreEndianResourceManagerDomain, FOUR_CHAR_CODE("preV"), &flipper, &refcon) == noErr
+        && CoreEndianFlipData(kCoreEndianResourceManagerDomain, FOUR_CHAR_CODE("preV"), kAnimationTableID, *table,
+               ByteCount(GetHandleSize(table)), true) != noErr) {
+        DisposeHandle(table);
+        return nullptr;
+    }
+    return table;
+}
+
 UInt8 gPreviewInWindow = 1;
 CGrafPtr gPreviewPort = nullptr;
 WindowRef gPreviewWindow = nullptr;
@@ -133,7 +155,6 @@ SInt16 s_runningItem = -1, s_frame = -1;
 constexpr Rect kImageRect { 6, 6, 6 + kPreviewImageHeight, 6 + kPreviewImageWidth };
 constexpr SInt16 kFontSampleStrings = 302;
 constexpr SInt16 kAnimatedMenu = 135;
-constexpr ResID kAnimationTable = 5000;
 constexpr ResID kBackdropPicture = 220, kBackdropRimPicture = 221;
 
 // The canvas: the program's backdrop pictures (a plain grey without them), a soft shadow
@@ -298,16 +319,9 @@ Handle s_animationTable = nullptr; // kept for the run once loaded
 
 Handle animation_table()
 {
-    Handle& table = s_animationTable;
-    if (!table && gLibraryRefNum6 != -1) {
-        const SInt16 saved = CurResFile();
-        UseResFile(gLibraryRefNum6);
-        table = Get1Resource(FOUR_CHAR_CODE("preV"), kAnimationTable);
-        if (table)
-            DetachResource(table);
-        UseResFile(saved);
-    }
-    return table;
+    if (!s_animationTable && gLibraryRefNum6 != -1)
+        s_animationTable = LoadPreviewAnimationTable(gLibraryRefNum6);
+    return s_animationTable;
 }
 
 }

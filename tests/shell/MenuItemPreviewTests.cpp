@@ -4,6 +4,7 @@
 
 #include "foundation/QDStateSavers.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/CoreEndian.h"
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -260,8 +261,9 @@ TEST(MenuItemPreview, TheInstalledLibraryAnimatesEveryPreviewedPreset)
     const SInt16 saved = CurResFile();
     const ResFileRefNum file = FSOpenResFile(&ref, fsRdPerm);
     ASSERT_GE(file, 0);
-    Handle table = Get1Resource(FOUR_CHAR_CODE("preV"), 5000);
+    Handle table = LoadPreviewAnimationTable(file);
     ASSERT_TRUE(table);
+    UseResFile(file);
     for (SInt16 item = 1; item <= 49; ++item) {
         auto animation = PreviewAnimationForItem(reinterpret_cast<const UInt8*>(*table), GetHandleSize(table), item);
         ASSERT_TRUE(animation) << item;
@@ -278,7 +280,7 @@ TEST(MenuItemPreview, TheInstalledLibraryAnimatesEveryPreviewedPreset)
                 ReleaseResource(frame);
         }
     }
-    ReleaseResource(table);
+    DisposeHandle(table);
     CloseResFile(file);
     UseResFile(saved);
 }
@@ -361,6 +363,10 @@ TEST_F(MenuItemPreviewShown, AnAnimatedEffectCyclesItsFramesAtItsRate)
     record[2] = 3003 >> 8;                // from PICT 3003 (3004 and 3005 are missing)
     record[3] = 3003 & 0xFF;
     record[7] = 10;                       // a tenth of a second
+    // A resource in memory is in native order once the start-up has installed its flipper.
+    ASSERT_EQ(CoreEndianFlipData(kCoreEndianResourceManagerDomain, FOUR_CHAR_CODE("preV"), 5000, table.data(),
+                  ByteCount(table.size()), false),
+        noErr);
     {
         const SInt16 savedFile = CurResFile();
         UseResFile(gLibraryRefNum6);

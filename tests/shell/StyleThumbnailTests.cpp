@@ -46,8 +46,13 @@ struct StyleThumbnails : RenderTest {
     SInt16 savedStyles = gStyleLibraryRefNum;
     GWorldPtr cellWorld = nullptr;
 
+    // Render caches other suites of this program leave behind are not this suite's to
+    // count: only those its own tests leave are.
+    std::size_t cachesBefore = 0;
+
     void SetUp() override
     {
+        cachesBefore = lv::live_cache_count();
         RenderTest::SetUp();
         FSSpec fsSpec = folder.fileSpec("Style Library");
         FSpCreateResFile(&fsSpec, FOUR_CHAR_CODE("ZQLR"), FOUR_CHAR_CODE("rsrc"), 0);
@@ -71,7 +76,9 @@ struct StyleThumbnails : RenderTest {
             DisposeHandle(std::exchange(gStyleLibrary, nullptr));
         if (gParallelStyleLibrary)
             DisposeHandle(std::exchange(gParallelStyleLibrary, nullptr));
-        RenderTest::TearDown();
+        gRenderScalePercent = m_scale;
+        DocumentTest::TearDown();
+        EXPECT_EQ(lv::live_cache_count(), cachesBefore) << "render caches outlive their objects";
     }
     StyleRecord* entry(Handle library, int index)
     {

@@ -1,5 +1,6 @@
 #include "shell/MenuItemPreview.h"
 
+#include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -378,8 +379,14 @@ void ShowMenuItemPreview(MenuRef menu, SInt16 item)
         s_pendingItem = item;
         return;
     }
-    if (menuID != 299)
-        PositionMenuItemPreview(menu, menuID, item);
+    // The setup dialog draws the setup under the pointer in its own preview.
+    if (menuID == kSavedSetupsMenuID) {
+        DrawDocumentKindPreview(menuID, item);
+        s_pendingMenu = menuID;
+        s_pendingItem = item;
+        return;
+    }
+    PositionMenuItemPreview(menu, menuID, item);
     StSaveGWorld saved;
     SetGWorld(s_image, nullptr);
     prepare_canvas();

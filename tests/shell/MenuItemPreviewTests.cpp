@@ -3,6 +3,7 @@
 #include "shell/MenuItemPreview.h"
 
 #include "foundation/QDStateSavers.h"
+#include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/CoreEndian.h"
 #include "platform/files/Resources.h"
@@ -283,6 +284,23 @@ TEST(MenuItemPreview, TheInstalledLibraryAnimatesEveryPreviewedPreset)
     DisposeHandle(table);
     CloseResFile(file);
     UseResFile(saved);
+}
+
+// The saved setups of the setup dialog preview in the dialog itself: the setup under the
+// pointer becomes the current one, and no preview window shows.
+TEST_F(MenuItemPreviewShown, ASavedSetupPreviewsInTheSetupDialog)
+{
+    MenuRef setups = shown_menu(299, { "Custom Size", "-", "Saved Setups", "-", "US Letter Landscape", "A4" });
+    InsertMenu(setups, -1);
+    ShowMenuItemPreview(setups, 6);
+    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, 6);
+    ShowMenuItemPreview(setups, 5);
+    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, 5);
+    EXPECT_FALSE(IsWindowVisible(gPreviewWindow));
+    ShowMenuItemPreview(setups, 3);
+    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, 5) << "a heading is no setup";
+    DeleteMenu(299);
+    DisposeMenu(setups);
 }
 
 // Left of the menu, 168 pixels from its left edge; right of it, 20 pixels past its right

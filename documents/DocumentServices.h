@@ -28,6 +28,7 @@
 #include "documents/ObjectPresets.h"
 #include "documents/PhotoshopPutDialog.h"
 #include "documents/DocumentSetupDialog.h"
+#include "documents/DocumentKindPreview.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

@@ -1,5 +1,6 @@
 # The menu item preview: the font sample of each writing system (item script + 1; a
-# script without its own sample uses the first) and the captions of the current choice.
+# script without its own sample uses the first), the captions of the current choice and
+# the backdrop of the preview's 148 x 128 canvas.
 
 resource 'STR#' 302 "Font samples" purgeable {
     "Aa Bb Gg"
@@ -9,4 +10,28 @@ resource 'STR#' 256 "Messages" purgeable {
     # The caption under a preview of the current choice, and of no choice.
     53: "Current choice"
     54: "None"
+}
+
+# The canvas backdrop: a light grey falling to a mid grey in 16 bands from top to bottom
+# (colour picture, version 2).
+resource 'PICT' 220 "Preview backdrop" purgeable hex {
+    01580000 00000080 00940011 02FF0C00 FFFE0000 00480000 00480000 00000000
+    00800094 00000000 001E0001 000A0000 00000080 0094001A F4F4F4F4 F4F40031
+    00000000 00080094 001AF2F2 F2F2F2F2 00310008 00000010 0094001A F0F0F0F0
+    F0F00031 00100000 00180094 001AEEEE EEEEEEEE 00310018 00000020 0094001A
+    EBEBEBEB EBEB0031 00200000 00280094 001AE9E9 E9E9E9E9 00310028 00000030
+    0094001A E7E7E7E7 E7E70031 00300000 00380094 001AE5E5 E5E5E5E5 00310038
+    00000040 0094001A E2E2E2E2 E2E20031 00400000 00480094 001AE0E0 E0E0E0E0
+    00310048 00000050 0094001A DEDEDEDE DEDE0031 00500000 00580094 001ADBDB
+    DBDBDBDB 00310058 00000060 0094001A D9D9D9D9 D9D90031 00600000 00680094
+    001AD7D7 D7D7D7D7 00310068 00000070 0094001A D5D5D5D5 D5D50031 00700000
+    00780094 001AD2D2 D2D2D2D2 00310078 00000080 009400FF
+}
+
+# Its rim, drawn over the backdrop: a dark grey outer line and a white inner line.
+resource 'PICT' 221 "Preview rim" purgeable hex {
+    006A0000 00000080 00940011 02FF0C00 FFFE0000 00480000 00480000 00000000
+    00800094 00000000 001E0001 000A0000 00000080 00940007 00010001 001A8C8C
+    8C8C8C8C 00300000 00000080 0094001A FFFFFFFF FFFF0030 00010001 007F0093
+    001A0000 00000000 00FF
 }

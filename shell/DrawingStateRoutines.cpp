@@ -1,27 +1,50 @@
 #include "shell/DrawingStateRoutines.h"
 
+#include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
+#include "foundation/FixedAngles.h"
 #include "foundation/MessageStrings.h"
+#include "foundation/PlaneGeometry.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResourceReplacing.h"
 #include "foundation/ThemeText.h"
+#include "model/ActiveObject.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/FixedGeometry.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectListUtilities.h"
+#include "palettes/PaletteServices.h"
+#include "paths/PathServices.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/SafeMath.h"
 #include "platform/files/Resources.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "render/RenderServices.h"
 #include "shell/LibraryResourceFiles.h"
 #include "shell/MenuEnabling.h"
+#include "shell/ObjectShapeServices.h"
+#include "shell/PaletteRefresh.h"
 #include "shell/PreferencesRecord.h"
+#include "shell/ShapePresets.h"
+#include "shell/TextScriptConversion.h"
 #include "styles/StyleServices.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 SInt16 gOtherFontSize = 36;
 SInt16 gDefaultFontSize = 24;
 SInt16 gLastLibraryPicture = 0;
 MenuRef gPreviewLabelMenu = nullptr;
 SInt16 gPreviewChoiceItem = 0;
+GWorldPtr gStyleBrowserWorld = nullptr;
+ObjectRecHandle gStyleBrowserSampleObject = nullptr;
+UInt8 gStylePreviewsAsPanels = 0;
 
 namespace {
 
@@ -84,6 +107,46 @@ void draw_caption(const Rect& r, const UInt8* text, CFStringEncoding encoding = 
     RGBForeColor(&fore);
     MoveTo(SInt16(r.left + (r.right - r.left - width) / 2), SInt16(r.bottom - 2));
     (void)DrawThemeTextAtPen(text, kThemeMiniSystemFont, encoding); // a caption that fails to draw leaves the band
+}
+
+// Entry `index` of a library block; null outside its entries.
+StyleRecord* library_entry(Handle library, SInt32 index)
+{
+    if (!library || !*library || index < 0 || index >= StyleLibraryCount(library))
+        return nullptr;
+    const Size at = kStyleLibraryFirstEntry + Size(index) * Size(sizeof(StyleRecord));
+    if (at + Size(sizeof(StyleRecord)) > GetHandleSize(library))
+        return nullptr;
+    return reinterpret_cast<StyleRecord*>(*library + at);
+}
+
+// The style without what only records its thumbnails: their ids, size words and kind,
+// and the font and panel shape they were made with.
+StyleRecord without_thumbnail_notes(const StyleRecord& style)
+{
+    StyleRecord s = style;
+    s.textThumbnailResID = s.panelThumbnailResID = 0;
+    s.textThumbnailSizeField = s.panelThumbnailSizeField = 0;
+    s.set_textThumbnailPreferred(0);
+    s.sampleFontID = 0;
+    s.set_samplePanelType(0);
+    return s;
+}
+
+// Whether entry `index`'s thumbnail of the kind was made from the style as it is now, with
+// the current font (text) or panel shape (panel): the parallel entry keeps the style as it
+// was when the thumbnail was made.
+bool thumbnail_is_current(SInt16 index, bool asText)
+{
+    const StyleRecord* working = library_entry(gStyleLibrary, index);
+    const StyleRecord* parallel = library_entry(gParallelStyleLibrary, index);
+    if (!working || !parallel)
+        return false;
+    if (asText ? parallel->textThumbnailResID == 0 || parallel->sampleFontID != UInt16(gCurTextFont)
+               : parallel->panelThumbnailResID == 0 || parallel->samplePanelType() != (gCurPanelShapeVariant & 0x1Fu))
+        return false;
+    const StyleRecord a = without_thumbnail_notes(*working), b = without_thumbnail_notes(*parallel);
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // The picture `id` of library `file`, drawn into `frame` by `place`; false when missing.
@@ -258,14 +321,8 @@ Boolean DrawStyleLibraryThumbnail(const Rect* r, SInt16 index, Boolean validate,
         DrawMissingPicture(r);
         return false;
     }
-    if (validate) {
-        // FIXME: the font the text thumbnail was made with and the equality of the working
-        // and parallel entries are not compared yet; a thumbnail of the entry's kind (and,
-        // for panels, of the current panel shape) is taken as valid.
-        if (asText ? entry.textThumbnailResID == 0
-                   : entry.panelThumbnailResID == 0 || entry.samplePanelType() != gCurPanelShapeVariant)
-            return false;
-    }
+    if (validate && !thumbnail_is_current(index, asText))
+        return false;
     StSaveResFile savedFile(gStyleLibraryRefNum);
     auto load = [](SInt32 id) { return id ? PicHandle(Get1Resource(FOUR_CHAR_CODE("PICT"), ResID(id))) : nullptr; };
     const SInt32 id = GetLibraryStyleThumbnailID(index, asText);
@@ -288,6 +345,168 @@ Boolean DrawStyleLibraryThumbnail(const Rect* r, SInt16 index, Boolean validate,
         }
     DrawMissingPicture(r);
     return false;
+}
+
+namespace {
+
+constexpr ResID kFirstTextThumbnail = 27000, kFirstPanelThumbnail = 28000;
+
+bool previews_as_text(ObjectRecHandle h) { return h && *h && IsTextKind(lv::kind_of(h)) && !gStylePreviewsAsPanels; }
+
+// The object takes the library entry's style and index, and the current font.
+void give_entry_style(ObjectRecHandle h, StyleRecord* entry, SInt16 index)
+{
+    PanelObjectData* d = lv::styled_prefix(h);
+    if (!d || !entry)
+        return;
+    StyleRecord copy = *entry;
+    ConvertStyleRecordToCurrent(&d->style, &copy);
+    d->styleIndex = index;
+    if (TextObjectData* t = lv::text_data(h); t && t->teHandle)
+        lv::set_text_record_font(TEHandle(t->teHandle), gCurTextFont, gCurTextFace);
+}
+
+}
+
+OSErr CaptureStyleThumbnail(Rect r)
+{
+    if (!gStyleBrowserWorld || gStyleLibraryRefNum == -1)
+        return noErr;
+    const bool asText = previews_as_text(gCurObjectHandle);
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    PicHandle picture = OpenPicture(&r);
+    if (!picture)
+        return MemError() != noErr ? MemError() : OSErr(memFullErr);
+    CopyBits(GetPortBitMapForCopyBits(port), GetPortBitMapForCopyBits(port), &r, &r, ditherCopy, nullptr);
+    ClosePicture();
+    const SInt16 index = gCurStyleLibraryIndex;
+    StSaveResFile savedFile(gStyleLibraryRefNum);
+    RemoveStyleThumbnailPicts(index, asText, !asText);
+    const ResID id = FindUnusedResourceID(gStyleLibraryRefNum, asText ? kFirstTextThumbnail : kFirstPanelThumbnail,
+        FOUR_CHAR_CODE("PICT"));
+    const SInt16 sizeWord = SInt16(UInt16(UInt8((*Handle(picture))[0]) << 8 | UInt8((*Handle(picture))[1])));
+    if (OSErr err = ReplaceResource(Handle(picture), id, FOUR_CHAR_CODE("PICT"), false, nullptr)) {
+        KillPicture(picture);
+        return err;
+    }
+    // The picture now belongs to the file.
+    PanelObjectData* d = gCurObjectHandle && *gCurObjectHandle ? lv::styled_prefix(gCurObjectHandle) : nullptr;
+    for (StyleRecord* style : { d ? &d->style : nullptr, library_entry(gStyleLibrary, index),
+             library_entry(gParallelStyleLibrary, index) }) {
+        if (!style)
+            continue;
+        style->set_textThumbnailPreferred(asText ? 1 : 0);
+        (asText ? style->textThumbnailResID : style->panelThumbnailResID) = id;
+        (asText ? style->textThumbnailSizeField : style->panelThumbnailSizeField) = sizeWord;
+    }
+    return SaveStyleLibraryResources();
+}
+
+void DrawObjectsWithQuartz(CGrafPtr port, const Rect* clip, SInt16 filter, Boolean background)
+{
+    if (!port || !clip || !gTopObjectHandle)
+        return;
+    StSaveGWorld savedWorld(port);
+    StSaveClip savedClip;
+    Rect bounds;
+    GetPortBounds(port, &bounds);
+    // Objects are laid out from the clip rectangle's top-left: it becomes (0, 0).
+    const bool moveOrigin = bounds.left == 0 && bounds.top == 0;
+    Rect area = *clip;
+    if (moveOrigin) {
+        SetOrigin(SInt16(-clip->left), SInt16(-clip->top));
+        OffsetRect(&area, SInt16(-clip->left), SInt16(-clip->top));
+    }
+    ClipRect(&area);
+    if (background) {
+        StSaveColorsAndPen colors;
+        ForeColor(whiteColor);
+        PaintRect(&area);
+    }
+    const ObjectRecHandle active = gCurObjectHandle;
+    auto draw = [&](ObjectRecHandle h) {
+        if (!h || !*h || !IsStyledKind(lv::kind_of(h)) || (*h)->hidden() || (*h)->deleted())
+            return;
+        // An object that cannot be rendered leaves its place as it was; the others still draw.
+        (void)DrawStyledObject(h, port, nullptr, 0, 0, 1, 1, 1, (*h)->needsCacheReMade(), (*h)->needsShadowCacheReMade(),
+            0, 0, 0, 0, 0, nullptr);
+    };
+    if (filter == kOnlyCurrentObject)
+        draw(active);
+    else
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            draw(h);
+    // Drawing makes each object active in turn; the caller's comes back.
+    if (active && *active && gCurObjectHandle != active)
+        SetActiveObject(active);
+    if (moveOrigin)
+        SetOrigin(0, 0);
+}
+
+SInt16 RenderStyleLibraryCell(Boolean drawName, const Rect* cell, Boolean nameInCell, SInt32 options)
+{
+    (void)options; // the outline flag of the drawing options has no object field to go to here
+    const ObjectRecHandle sample = gStyleBrowserSampleObject;
+    if (!cell || !sample || !*sample || !lv::styled_prefix(sample))
+        return 0;
+    {
+        StSaveClip savedClip(*cell);
+        SetupPageZoomFactors(cell);
+        const bool single = sample != gTopObjectHandle;
+        if (single)
+            SetSingleObjectContext(sample, true, false);
+        const SInt16 index = gCurStyleLibraryIndex;
+        const bool asText = previews_as_text(sample);
+        const Boolean drawn = DrawStyleLibraryThumbnail(cell, index, true, false, asText, false);
+        StyleRecord* working = library_entry(gStyleLibrary, index);
+        StyleRecord* parallel = library_entry(gParallelStyleLibrary, index);
+        if (!drawn && gCurObjectHandle && working) {
+            if (parallel)
+                *parallel = *working;
+            give_entry_style(gCurObjectHandle, working, index);
+            // The sample's caches hold the style it showed last.
+            MarkObjectChanged(gCurObjectHandle, false);
+            if (parallel) {
+                if (asText)
+                    parallel->sampleFontID = UInt16(gCurTextFont);
+                else
+                    parallel->set_samplePanelType(gCurPanelShapeVariant & 0x1F);
+            }
+            CGrafPtr port = nullptr;
+            GDHandle device = nullptr;
+            GetGWorld(&port, &device);
+            {
+                StSaveColorsAndPen colors;
+                ForeColor(whiteColor);
+                PaintRect(cell);
+            }
+            // A style that cannot be rendered leaves the white cell, and that is stored.
+            DrawObjectsWithQuartz(port, cell, kOnlyCurrentObject, false);
+            (void)CaptureStyleThumbnail(*cell); // an unstored thumbnail is rendered again next time
+        } else if (drawn && gCurObjectHandle && working) {
+            give_entry_style(gCurObjectHandle, working, index);
+            (*gCurObjectHandle)->set_needsCacheReMade(1);
+        }
+        if (single)
+            SetSingleObjectContext(sample, false, false);
+    }
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+    SetThemeDialogBackground();
+    if (drawName) {
+        TextFont(4);
+        TextSize(9);
+        Rect nameCell = *cell;
+        if (nameInCell)
+            nameCell.bottom = SInt16(nameCell.bottom + 4);
+        DrawStyleLibraryEntryName(nameCell, gCurStyleLibraryIndex,
+            nameInCell ? SInt16(cell->right - cell->left - 2) : kCaptionWidth);
+        TextFont(0);
+        TextSize(12);
+    }
+    return 0;
 }
 
 void FitCircleToTextBounds(DistortionRec* circle, const MyFixedRect* textBounds)
@@ -313,6 +532,113 @@ void FixedScaleRect(DistortionRec* circle, const MyFixedRect* textBounds)
     circle->topPt2.v = ring_thickness(SInt32(outer - std::min(inner, outer)), SInt32(outer));
 }
 
+namespace {
+
+// Whole degrees of the vector (dh, dv) on screen (clockwise from the positive h axis).
+SInt32 vector_degrees(SInt32 dh, SInt32 dv)
+{
+    return Fix2Long(Fixed(SInt64(FixATan2(dh, dv)) * 3754936 / 65536));
+}
+
+}
+
+void AlignDistortionToPreview(DistortionRec* d, Boolean keepAngle)
+{
+    if (!gRefitShapeFlag || !d)
+        return;
+    Rect& refit = gRefitShapeRect;
+    const SInt32 height = std::abs(refit.bottom - refit.top), width = std::abs(refit.right - refit.left);
+    const bool straight = !d->curveTop && !d->curveBottom && AreLinesParallel(d->topPt1, d->topPt2, d->botPt1, d->botPt2);
+    SInt32 angle = 0;
+    bool rotate = false;
+    if (!keepAngle) {
+        if (straight) {
+            angle = vector_degrees(d->botPt2.h - d->botPt1.h, d->botPt2.v - d->botPt1.v);
+            rotate = d->botPt2.v != d->botPt1.v;
+        } else {
+            angle = vector_degrees(d->topPt1.h - d->botPt1.h, d->topPt1.v - d->botPt1.v) + 90;
+            rotate = d->topPt1.h != d->botPt1.h;
+        }
+    }
+    const Point pivot = d->botPt1;
+    if (rotate)
+        RotateDistortionRec(d, pivot, -angle);
+    Rect bounds;
+    GetDistortionRecBounds(d, &bounds);
+    SInt32 keep;
+    if (straight) {
+        keep = std::abs(d->topPt1.v - d->botPt1.v);
+        const SInt32 across = ((d->topPt2.h - d->topPt1.h) + (d->botPt2.h - d->botPt1.h)) / 2;
+        bounds.right = SInt16(std::clamp<SInt32>(bounds.left + across, INT16_MIN, INT16_MAX));
+    } else {
+        keep = std::min(PointDistance(d->topPt1.h, d->botPt1.h, d->topPt1.v, d->botPt1.v),
+            PointDistance(d->topPt2.h, d->botPt2.h, d->topPt2.v, d->botPt2.v));
+    }
+    keep = std::max<SInt32>(keep, 1);
+    // An empty refit rectangle has no proportion to take: the shape keeps its own.
+    const SInt32 newWidth = height ? keep * width / height : bounds.right - bounds.left;
+    const Rect target { bounds.top, bounds.left, bounds.bottom,
+        SInt16(std::clamp<SInt32>(bounds.left + newWidth, INT16_MIN, INT16_MAX)) };
+    MapDistortion(d, bounds, target);
+    if (rotate)
+        RotateDistortionRec(d, pivot, angle);
+    GetDistortionRecBounds(d, &d->boundsR);
+    const SInt32 height2 = d->boundsR.bottom - d->boundsR.top, width2 = d->boundsR.right - d->boundsR.left;
+    const SInt32 top = refit.top, left = refit.left - 2;
+    refit.top = SInt16(top);
+    refit.left = SInt16(left);
+    refit.bottom = SInt16(std::clamp<SInt32>(top + height * height2 / keep, INT16_MIN, INT16_MAX));
+    refit.right = SInt16(std::clamp<SInt32>(left + height * width2 / keep, INT16_MIN, INT16_MAX));
+}
+
+void RenderTextObjectPreview(ObjectRecHandle object, SInt16 size)
+{
+    TextObjectData* text = object && *object ? lv::text_data(object) : nullptr;
+    const UInt16 kind = text ? (*object)->type() : 0;
+    if (kind != kTextObject && kind != kCircleTextObject)
+        return;
+    StSaveGWorld savedWorld;
+    StSaveTextState savedText;
+    (*object)->set_needsPictMade(1);
+    (*object)->set_needsCacheReMade(1);
+    (*object)->set_needsShadowCacheReMade(1);
+    gCurTextSize = size;
+    // A box `size` high in the proportion of the laid-out text; an empty text counts as
+    // twice as wide as high.
+    MyFixedRect box { 0, 0, Long2Fix(size), Long2Fix(2 * SInt32(size)) };
+    MyFixedRect laidOut { 0, 0, 0, 0 };
+    GetCocoaTextFixedBounds(object, &laidOut);
+    const double textWidth = Fix2X(laidOut.right - laidOut.left), textHeight = Fix2X(laidOut.bottom - laidOut.top);
+    if (textWidth > 0 && textHeight > 0)
+        box.right = X2Fix(std::min(double(size) * textWidth / textHeight, 16000.0));
+    const Point at { (*object)->rect.top, (*object)->rect.left };
+    MapFixedRectToViewAt(&gRefitShapeRect, &box, at);
+    gRefitShapeFlag = 1;
+    MyFixedRect mapped;
+    RectToFixedRect(&gRefitShapeRect, &mapped);
+    const bool circlePreset = IsCircleShapePreset(gCurShapeIndex);
+    HLock((*object)->dataHandle);
+    text = lv::text_data(object);
+    if (circlePreset && kind == kCircleTextObject) {
+        text->shape = gShapeDefaults[gCurShapeIndex];
+        FitCircleToTextBounds(&text->shape, &mapped);
+        text->docShape.topPt2.v = text->shape.topPt2.v;
+    }
+    if (kind == kTextObject) {
+        if (!circlePreset && IsPlainRectDistortion(&text->shape) && gCurShapeIndex >= 0
+            && gCurShapeIndex < kShapePresetCount)
+            text->shape = gShapeDefaults[gCurShapeIndex];
+        AlignDistortionToPreview(&text->shape, false);
+    }
+    HUnlock((*object)->dataHandle);
+    // The refit moves the active text's envelope into the rectangle; another object keeps
+    // its envelope as prepared.
+    if (object == gCurObjectHandle)
+        ApplyShapePresetToText(0, 1);
+    else
+        gRefitShapeFlag = 0;
+}
+
 SInt16 lv::page_zoom_percent(const Rect* renderRect) { return SInt16((renderRect->bottom - renderRect->top) * 100 / 120); }
 
 void SetupPageZoomFactors(const Rect* renderRect)
@@ -333,6 +659,10 @@ void lv::reset_drawing_state_routines()
     gOtherFontSize = 36;
     gDefaultFontSize = 24;
     gLastLibraryPicture = 0;
+    lv::reset_text_script_conversion();
+    gStyleBrowserWorld = nullptr;
+    gStyleBrowserSampleObject = nullptr;
+    gStylePreviewsAsPanels = 0;
 }
 
 StringList MergeStringLists(StringList a, StringList b)

@@ -64,12 +64,47 @@ void DrawStyleLibraryEntryName(Rect cell, SInt16 index, SInt16 width);
 Boolean DrawStyleLibraryThumbnail(const Rect* r, SInt16 index, Boolean validate, Boolean regenerate, Boolean asText,
     Boolean tryOtherKind);
 
+// The style browser's scratch world, in which its cells are drawn, and the object its
+// cells show each library style on; both set by the browser. Without the world no
+// thumbnail is captured.
+extern GWorldPtr gStyleBrowserWorld;
+extern ObjectRecHandle gStyleBrowserSampleObject;
+// Set when style previews show the style on a panel even for a text object.
+extern UInt8 gStylePreviewsAsPanels;
+
+// Stores the pixels of r in the current port as the thumbnail picture of the current
+// library entry (gCurStyleLibraryIndex), as text or as a panel by the current object,
+// replacing that entry's old one, and notes it in the current object's style, the library
+// entry and its parallel entry. The resource error of storing it (the entry then keeps
+// its old thumbnails).
+OSErr CaptureStyleThumbnail(Rect r);
+// Draws the current document's styled objects (kinds 7-10 that are neither hidden nor
+// deleted; only the current object when `filter` is kOnlyCurrentObject) into `port`,
+// clipped to `clip`, on white first with `background`. When the port's origin is (0, 0)
+// the objects are laid out from the clip rectangle's top-left (a cell of a browser shows
+// its sample object where the sample stands in the cell).
+constexpr SInt16 kOnlyCurrentObject = 8;
+void DrawObjectsWithQuartz(CGrafPtr port, const Rect* clip, SInt16 filter, Boolean background);
+// The style browser's cell: the current library entry's thumbnail, or, when it has none
+// that is still valid, the sample object rendered in that style and captured as its new
+// thumbnail; then, with `drawName`, the entry's name under it. Always 0.
+SInt16 RenderStyleLibraryCell(Boolean drawName, const Rect* cell, Boolean nameInCell, SInt32 options);
+
 // A text set on the circle `circle` (its arc angle in topPt1.h degrees): the inner radius
 // on which the text's width fills the arc, and the ring as thick as the text is tall; the
 // square keeps its top-left and the thickness stays within 4 % and 90 % of the radius.
 void FitCircleToTextBounds(DistortionRec* circle, const MyFixedRect* textBounds);
 // The ring thickness with which text of these bounds fills the existing circle.
 void FixedScaleRect(DistortionRec* circle, const MyFixedRect* textBounds);
+// With gRefitShapeFlag set, fits `shape` to the height-to-width proportion of
+// gRefitShapeRect at its own height (a slanted or curved shape measured along its sides,
+// turned level first unless `keepAngle`) and gives gRefitShapeRect the shape's new
+// proportion at the rectangle's height, its top-left 2 pixels left of where it was.
+void AlignDistortionToPreview(DistortionRec* shape, Boolean keepAngle);
+// Prepares a new text object (kinds 7 and 8; others are left alone) for text of `size`
+// points: marks it changed, fits a circle preset to the text and refits the active text
+// object's envelope to the size.
+void RenderTextObjectPreview(ObjectRecHandle object, SInt16 size);
 // The stroke and shadow percentages of a rendering `renderRect` high (120 pixels are
 // 100 %) for the switches of the current style settings that scale with the object, then
 // the effective widths.

@@ -1,11 +1,19 @@
 #include "shell/MenuItemPreview.h"
 
+#include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectKinds.h"
+#include "platform/files/CoreEndian.h"
 #include "platform/files/Resources.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MenuEvents.h"
 #include "shell/ApplicationEvents.h"
+#include "shell/ApplicationResourceFile.h"
 #include "shell/DrawingStateRoutines.h"
 #include "shell/FontLookup.h"
 #include "shell/LibraryResourceFiles.h"
@@ -23,6 +31,7 @@ SInt16 read16(const UInt8* p) { return SInt16(UInt16(p[0] << 8 | p[1])); }
 
 constexpr Size kPreviewHeaderBytes = 10;
 constexpr Size kPreviewRecordBytes = 16;
+constexpr ResID kAnimationTableID = 5000;
 
 }
 
@@ -107,6 +116,26 @@ std::optional<PreviewAnimation> PreviewAnimationForItem(const UInt8* bytes, Size
     return PreviewAnimation { SInt16(UInt16(read16(record)) & 0x7F), read16(record + 2), read16(record + 6) };
 }
 
+Handle LoadPreviewAnimationTable(SInt16 file)
+{
+    StSaveResFile savedFile(file);
+    Handle table = Get1Resource(FOUR_CHAR_CODE("preV"), kAnimationTableID);
+    if (!table)
+        return nullptr;
+    DetachResource(table);
+    // The Resource Manager hands it over in native order once its flipper is installed;
+    // the records are read in their stored order.
+    CoreEndianFlipProc flipper = nullptr;
+    void* refcon = nullptr;
+    if (CoreEndianGetFlipper(kCoreEndianResourceManagerDomain, FOUR_CHAR_CODE("preV"), &flipper, &refcon) == noErr
+        && CoreEndianFlipData(kCoreEndianResourceManagerDomain, FOUR_CHAR_CODE("preV"), kAnimationTableID, *table,
+               ByteCount(GetHandleSize(table)), true) != noErr) {
+        DisposeHandle(table);
+        return nullptr;
+    }
+    return table;
+}
+
 UInt8 gPreviewInWindow = 1;
 CGrafPtr gPreviewPort = nullptr;
 WindowRef gPreviewWindow = nullptr;
@@ -127,15 +156,24 @@ SInt16 s_runningItem = -1, s_frame = -1;
 constexpr Rect kImageRect { 6, 6, 6 + kPreviewImageHeight, 6 + kPreviewImageWidth };
 constexpr SInt16 kFontSampleStrings = 302;
 constexpr SInt16 kAnimatedMenu = 135;
-constexpr ResID kAnimationTable = 5000;
+constexpr ResID kBackdropPicture = 220, kBackdropRimPicture = 221;
 
-// The canvas: a white image on a grey backdrop with a soft shadow under it, framed.
+// The canvas: the program's backdrop pictures (a plain grey without them), a soft shadow
+// under the image, and the white image.
 void prepare_canvas()
 {
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
     const RGBColor backdrop { 0xE4E4, 0xE4E4, 0xE4E4 }, shadow { 0xB0B0, 0xB0B0, 0xB0B0 };
     RGBForeColor(&backdrop);
     PaintRect(&canvas);
+    {
+        StSaveResFile savedFile(gAppResFile > 0 ? gAppResFile : CurResFile());
+        for (ResID id : { kBackdropPicture, kBackdropRimPicture })
+            if (PicHandle pic = PicHandle(GetResource(FOUR_CHAR_CODE("PICT"), id))) {
+                DrawPicture(pic, &canvas);
+                ReleaseResource(Handle(pic));
+            }
+    }
     Rect under = kImageRect;
     OffsetRect(&under, 3, 3);
     RGBForeColor(&shadow);
@@ -211,7 +249,6 @@ void show_image()
         return;
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
     const Rect destination = gPreviewInWindow ? canvas : s_inPlaceRect;
-    // Shown first: a window that is shown after its pixels were set paints its background.
     if (gPreviewInWindow && !IsWindowVisible(gPreviewWindow))
         ShowWindow(gPreviewWindow);
     StSaveGWorld saved;
@@ -224,25 +261,68 @@ void show_image()
         s_screenSaved = true;
     }
     CopyBits(GetPortBitMapForCopyBits(s_image), GetPortBitMapForCopyBits(target), &canvas, &destination, srcCopy, nullptr);
-    // The window's pixels reach the screen only when its port is flushed.
-    QDFlushPortBuffer(target, nullptr);
+    // The window composes its port again whenever the screen asks (on showing, on being
+    // uncovered, while a menu is open): its pane copies the image in then, and is asked
+    // to now.
+    if (gPreviewInWindow)
+        InvalWindowRect(gPreviewWindow, &canvas);
     s_visible = true;
+}
+
+// The preview window's one pane: the composed image, each time the window is drawn.
+OSStatus draw_preview_pane(EventHandlerCallRef, EventRef, void*)
+{
+    if (!gPreviewWindow || !s_image)
+        return noErr;
+    const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
+    StSaveGWorld saved;
+    SetGWorld(GetWindowPort(gPreviewWindow), nullptr);
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+    CopyBits(GetPortBitMapForCopyBits(s_image), GetPortBitMapForCopyBits(GetWindowPort(gPreviewWindow)), &canvas, &canvas,
+        srcCopy, nullptr);
+    return noErr;
+}
+
+// The panel the style previews show a style on, made on first use and kept for the run;
+// it stands in its own list, never in a document's.
+ObjectRecHandle s_styleSample = nullptr;
+
+ObjectRecHandle style_sample()
+{
+    if (!s_styleSample) {
+        const Rect stands { 12, 12, 80, 108 }; // within its cell, room left for a shadow
+        SetSingleObjectContext(nullptr, true, false);
+        if (NewObject(stands, kPanelObject, nullptr, false, 0) == 1)
+            s_styleSample = gTopObjectHandle;
+        SetSingleObjectContext(nullptr, false, false);
+    }
+    return s_styleSample;
+}
+
+// Library entry `index` rendered on the sample panel into `cell` of the image world, as the
+// style browser renders its cells (the thumbnail is stored for the next time).
+void render_style_preview(const Rect& cell, SInt16 index)
+{
+    ObjectRecHandle sample = style_sample();
+    if (!sample)
+        return;
+    const ObjectRecHandle browserSample = std::exchange(gStyleBrowserSampleObject, sample);
+    const GWorldPtr browserWorld = std::exchange(gStyleBrowserWorld, s_image);
+    const SInt16 libraryIndex = std::exchange(gCurStyleLibraryIndex, index);
+    (void)RenderStyleLibraryCell(false, &cell, false, 0); // always 0
+    gCurStyleLibraryIndex = libraryIndex;
+    gStyleBrowserWorld = browserWorld;
+    gStyleBrowserSampleObject = browserSample;
 }
 
 Handle s_animationTable = nullptr; // kept for the run once loaded
 
 Handle animation_table()
 {
-    Handle& table = s_animationTable;
-    if (!table && gLibraryRefNum6 != -1) {
-        const SInt16 saved = CurResFile();
-        UseResFile(gLibraryRefNum6);
-        table = Get1Resource(FOUR_CHAR_CODE("preV"), kAnimationTable);
-        if (table)
-            DetachResource(table);
-        UseResFile(saved);
-    }
-    return table;
+    if (!s_animationTable && gLibraryRefNum6 != -1)
+        s_animationTable = LoadPreviewAnimationTable(gLibraryRefNum6);
+    return s_animationTable;
 }
 
 }
@@ -260,9 +340,15 @@ OSStatus CreateMenuItemPreviewWindow()
         if (!*world)
             if (OSStatus err = NewGWorld(world, 32, &canvas, nullptr, nullptr, 0))
                 return err;
-    if (!gPreviewWindow)
-        return CreateNewWindow(kHelpWindowClass, 0, &canvas, &gPreviewWindow);
-    return noErr;
+    if (gPreviewWindow)
+        return noErr;
+    if (OSStatus err = CreateNewWindow(kHelpWindowClass, 0, &canvas, &gPreviewWindow))
+        return err;
+    ControlRef pane = nullptr;
+    if (OSStatus err = CreateUserPaneControl(gPreviewWindow, &canvas, 0, &pane))
+        return err;
+    const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
+    return InstallControlEventHandler(pane, draw_preview_pane, 1, &draw, nullptr, nullptr);
 }
 
 GWorldPtr MenuItemPreviewImage() { return s_image; }
@@ -293,8 +379,14 @@ void ShowMenuItemPreview(MenuRef menu, SInt16 item)
         s_pendingItem = item;
         return;
     }
-    if (menuID != 299)
-        PositionMenuItemPreview(menu, menuID, item);
+    // The setup dialog draws the setup under the pointer in its own preview.
+    if (menuID == kSavedSetupsMenuID) {
+        DrawDocumentKindPreview(menuID, item);
+        s_pendingMenu = menuID;
+        s_pendingItem = item;
+        return;
+    }
+    PositionMenuItemPreview(menu, menuID, item);
     StSaveGWorld saved;
     SetGWorld(s_image, nullptr);
     prepare_canvas();
@@ -320,7 +412,9 @@ void ShowMenuItemPreview(MenuRef menu, SInt16 item)
         } else if (picture->id >= 0) {
             const Rect inner { SInt16(kImageRect.top + 8), SInt16(kImageRect.left + 8), SInt16(kImageRect.bottom - 16),
                 SInt16(kImageRect.right - 8) };
-            (void)DrawStyleLibraryThumbnail(&inner, picture->id, false, false, true, true); // a missing one is drawn crossed
+            // A style without a stored thumbnail is rendered and the thumbnail kept.
+            if (!DrawStyleLibraryThumbnail(&inner, picture->id, false, false, true, true))
+                render_style_preview(inner, picture->id);
             DrawStyleLibraryEntryName(kImageRect, picture->id, kPreviewImageWidth);
         }
     }
@@ -410,6 +504,8 @@ void lv::reset_menu_item_preview()
     s_runningItem = s_frame = -1;
     if (s_animationTable)
         DisposeHandle(std::exchange(s_animationTable, nullptr));
+    if (s_styleSample)
+        DisposeObject(std::exchange(s_styleSample, nullptr));
     if (gPreviewWindow)
         DisposeWindow(std::exchange(gPreviewWindow, nullptr));
     for (GWorldPtr* world : { &s_image, &s_savedScreen })

@@ -35,6 +35,9 @@ struct PreviewAnimation {
 // Record item - 1 of a 'preV' resource's bytes; nothing when the resource is too short
 // or has fewer records.
 std::optional<PreviewAnimation> PreviewAnimationForItem(const UInt8* bytes, Size size, SInt16 item);
+// 'preV' 5000 of the resource file, detached, in its stored (big-endian) order whether or
+// not its flipper is installed; null when the file has none.
+Handle LoadPreviewAnimationTable(SInt16 file);
 
 // 1: previews go to the preview window; 0: they are drawn in place into gPreviewPort.
 extern UInt8 gPreviewInWindow;

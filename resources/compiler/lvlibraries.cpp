@@ -21,6 +21,8 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "styles/DefaultStyleSet.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -398,6 +400,109 @@ bool add_container_pictures(lv::ResourceForkImage* image)
     return ok;
 }
 
+// The object presets' animated previews (items of the object-states menu 135): 'preV'
+// 5000, record k for item k + 1, and four frames of 96 x 72 for each preset from PICT
+// 4000 + 4 (item - 1). A frame shows a button in the preset's colour whose light sweeps
+// across it and whose face brightens and dims, at a rate of its own.
+constexpr ResID kFirstAnimationFrame = 4000;
+constexpr int kAnimationFrames = 4;
+constexpr int kAnimatedItems = 49;
+
+bool animated_item(int item) { return (item >= 9 && item <= 23) || (item >= 26 && item <= 42) || (item >= 45 && item <= 49); }
+
+void draw_animation_frame(int item, int frame)
+{
+    const Rect all { 0, 0, 72, 96 };
+    ForeColor(whiteColor);
+    PaintRect(&all);
+    // Each preset has its own hue around the colour wheel.
+    const double hue = (item * 47 % 360) / 60.0;
+    const double x = 1 - std::abs(std::fmod(hue, 2) - 1);
+    double r = 0, g = 0, b = 0;
+    switch (int(hue)) {
+    case 0: r = 1, g = x; break;
+    case 1: r = x, g = 1; break;
+    case 2: g = 1, b = x; break;
+    case 3: g = x, b = 1; break;
+    case 4: r = x, b = 1; break;
+    default: r = 1, b = x; break;
+    }
+    const double light = 0.55 + 0.15 * (frame % 2 ? 1 : frame / 2 ? 0.5 : 0);
+    auto channel = [&](double c) { return UInt16(std::min(1.0, c * light + (1 - light) * 0.35) * 0xFFFF); };
+    const RGBColor face { channel(r), channel(g), channel(b) };
+    const RGBColor dark { UInt16(face.red / 2), UInt16(face.green / 2), UInt16(face.blue / 2) };
+    const RGBColor shine { 0xFFFF, 0xFFFF, 0xFFFF };
+    const Rect shadow { 22, 14, 58, 86 };
+    const Rect button { 18, 10, 54, 82 };
+    const RGBColor grey { 0xC0C0, 0xC0C0, 0xC0C0 };
+    RGBForeColor(&grey);
+    PaintRoundRect(&shadow, 14, 14);
+    RGBForeColor(&face);
+    PaintRoundRect(&button, 14, 14);
+    RGBForeColor(&dark);
+    PenSize(2, 2);
+    FrameRoundRect(&button, 14, 14);
+    PenNormal();
+    const SInt16 at = SInt16(18 + frame * 16);
+    const Rect glint { 24, at, 36, SInt16(at + 12) };
+    RGBForeColor(&shine);
+    PaintOval(&glint);
+    ForeColor(blackColor);
+}
+
+bool add_preview_animations(lv::ResourceForkImage* image)
+{
+    const Rect frame { 0, 0, 72, 96 };
+    GWorldPtr world = nullptr;
+    if (NewGWorld(&world, 32, &frame, nullptr, nullptr, 0) != noErr)
+        return false;
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(world, nullptr);
+    std::string table(10 + 16 * kAnimatedItems, '\0');
+    lv::store_be16(reinterpret_cast<UInt8*>(table.data()) + 8, UInt16(kAnimatedItems));
+    bool ok = true;
+    for (int item = 1; item <= kAnimatedItems && ok; ++item) {
+        if (!animated_item(item))
+            continue;
+        const ResID first = ResID(kFirstAnimationFrame + kAnimationFrames * (item - 1));
+        auto* record = reinterpret_cast<UInt8*>(table.data()) + 10 + 16 * (item - 1);
+        lv::store_be16(record, UInt16(kAnimationFrames));
+        lv::store_be16(record + 2, UInt16(first));
+        lv::store_be16(record + 6, UInt16(12 + item % 4 * 4)); // hundredths of a second
+        for (int f = 0; f < kAnimationFrames && ok; ++f) {
+            PicHandle picture = OpenPicture(&frame);
+            PenNormal();
+            draw_animation_frame(item, f);
+            ClosePicture();
+            ok = picture && GetHandleSize(Handle(picture)) > 10;
+            if (ok) {
+                lv::ResourceRecord record;
+                record.type = FOUR_CHAR_CODE("PICT");
+                record.id = ResID(first + f);
+                record.data.assign(*Handle(picture), std::size_t(GetHandleSize(Handle(picture))));
+                image->resources.push_back(record);
+            }
+            if (picture)
+                KillPicture(picture);
+        }
+    }
+    SetGWorld(savedPort, savedDevice);
+    DisposeGWorld(world);
+    lv::ResourceRecord record;
+    record.type = FOUR_CHAR_CODE("preV");
+    record.id = 5000;
+    record.data = table;
+    image->resources.push_back(record);
+    return ok;
+}
+
+bool ends_with(const std::string& path, const std::string& name)
+{
+    return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+}
+
 bool write_library(const std::string& path, SInt32 version)
 {
     lv::ResourceRecord record;
@@ -407,10 +512,10 @@ bool write_library(const std::string& path, SInt32 version)
     lv::store_be32(record.data.data(), UInt32(version));
     lv::ResourceForkImage image;
     image.resources.push_back(record);
-    const std::string pictureLibrary = "Picture Library";
-    if (path.size() >= pictureLibrary.size()
-        && path.compare(path.size() - pictureLibrary.size(), pictureLibrary.size(), pictureLibrary) == 0
-        && !add_container_pictures(&image))
+    if (ends_with(path, "Picture Library") && !add_container_pictures(&image))
+        return false;
+    // The fill library also holds the effect pictures and the object presets' animations.
+    if (ends_with(path, "Fill Library") && !add_preview_animations(&image))
         return false;
     lv::AppleDoubleContents sidecar;
     if (lv::build_resource_fork(image, &sidecar.resourceFork) != noErr)

@@ -2,15 +2,21 @@
 #include "shell/DrawingStateRoutines.h"
 
 #include "foundation/MessageStrings.h"
+#include "paths/ShapeEnvelopes.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/core/TextEdit.h"
 #include "platform/toolbox/Menus.h"
+#include "render/EnvelopeTransforms.h"
+#include "shell/ShapePresets.h"
+#include "shell/TextScriptConversion.h"
 #include "styles/CurrentStyleSettings.h"
 #include "support/DocumentFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -146,6 +152,114 @@ TEST_F(DrawingStateRoutines, AMenuItemCaptionIsDrawnOnAWhiteBand)
     SetGWorld(port, device);
     DisposeMenu(menu);
     DisposeGWorld(world);
+}
+
+// A level rectangle, 100 wide and 50 high, with its top-left at (0, 0).
+DistortionRec level_shape()
+{
+    DistortionRec d {};
+    d.topPt1 = { 0, 0 };
+    d.topPt2 = { 0, 100 };
+    d.botPt1 = { 50, 0 };
+    d.botPt2 = { 50, 100 };
+    d.topCtlPt1 = { 0, 33 };
+    d.topCtlPt2 = { 0, 66 };
+    d.botCtlPt1 = { 50, 33 };
+    d.botCtlPt2 = { 50, 66 };
+    d.boundsR = { 0, 0, 50, 100 };
+    return d;
+}
+
+double length(Point a, Point b) { return std::hypot(double(b.h - a.h), double(b.v - a.v)); }
+
+// A shape keeps its height and takes the proportion of the refit rectangle; the rectangle
+// takes the shape's new proportion at its own height, 2 pixels further left.
+TEST_F(DrawingStateRoutines, AShapeTakesTheProportionOfTheRefitRectangle)
+{
+    struct Case {
+        const char* what;
+        Rect refit;
+        SInt16 shapeRight;
+        Rect refitAfter;
+    } const cases[] = {
+        { "same proportion", { 10, 20, 30, 60 }, 100, { 10, 18, 30, 58 } },
+        { "twice as wide", { 10, 20, 30, 100 }, 200, { 10, 18, 30, 98 } },
+        { "half as wide", { 0, 0, 40, 40 }, 50, { 0, -2, 40, 38 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DistortionRec d = level_shape();
+        gRefitShapeRect = c.refit;
+        gRefitShapeFlag = 1;
+        AlignDistortionToPreview(&d, false);
+        EXPECT_EQ(d.botPt2.h, c.shapeRight);
+        EXPECT_EQ(d.topPt2.h, c.shapeRight);
+        EXPECT_EQ(d.botPt1.v, 50) << "the height is kept";
+        EXPECT_EQ(d.boundsR.right, c.shapeRight);
+        EXPECT_EQ(gRefitShapeRect.top, c.refitAfter.top);
+        EXPECT_EQ(gRefitShapeRect.left, c.refitAfter.left);
+        EXPECT_EQ(gRefitShapeRect.bottom, c.refitAfter.bottom);
+        EXPECT_EQ(gRefitShapeRect.right, c.refitAfter.right);
+    }
+
+    // Without the refit flag nothing moves.
+    DistortionRec d = level_shape();
+    gRefitShapeFlag = 0;
+    gRefitShapeRect = { 0, 0, 10, 100 };
+    AlignDistortionToPreview(&d, false);
+    EXPECT_EQ(d.botPt2.h, 100);
+    EXPECT_EQ(gRefitShapeRect.right, 100);
+}
+
+// A turned shape is stretched along its own bottom line, not across the page, and keeps
+// its angle; a curved one is measured along its sides.
+TEST_F(DrawingStateRoutines, ATurnedOrCurvedShapeIsStretchedAlongItself)
+{
+    DistortionRec d = level_shape();
+    RotateDistortionRec(&d, d.botPt1, 30);
+    const double before = length(d.botPt1, d.botPt2);
+    const double angleBefore = std::atan2(double(d.botPt2.v - d.botPt1.v), double(d.botPt2.h - d.botPt1.h));
+    gRefitShapeRect = { 0, 0, 20, 80 }; // four times as wide as high: twice the shape's proportion
+    gRefitShapeFlag = 1;
+    AlignDistortionToPreview(&d, false);
+    EXPECT_NEAR(length(d.botPt1, d.botPt2), 2 * before, 3);
+    EXPECT_NEAR(length(d.topPt1, d.botPt1), 50, 2) << "the side keeps its length";
+    EXPECT_NEAR(std::atan2(double(d.botPt2.v - d.botPt1.v), double(d.botPt2.h - d.botPt1.h)), angleBefore, 0.03);
+
+    DistortionRec curved = level_shape();
+    curved.curveTop = 1;
+    curved.topPt1 = { 10, 0 }; // the left side 40 long, the right side 50
+    gRefitShapeRect = { 0, 0, 20, 80 };
+    gRefitShapeFlag = 1;
+    AlignDistortionToPreview(&curved, true);
+    EXPECT_EQ(curved.botPt2.h - curved.botPt1.h, 160) << "the shorter side, 40, times the proportion 4";
+}
+
+// A conversion into the font's script converts the whole text, however long; one that
+// cannot be made leaves the text as it was.
+TEST_F(DrawingStateRoutines, TextIsConvertedToTheFontScriptWhole)
+{
+    const Rect box { 0, 0, 100, 400 };
+    TEHandle te = TENew(&box, &box);
+    ASSERT_TRUE(te);
+    std::string utf8;
+    for (int i = 0; i < 200; ++i)
+        utf8 += "caf\xC3\xA9 "; // 1200 bytes of UTF-8, 1000 characters
+    TESetText(utf8.data(), SInt32(utf8.size()), te);
+    const TextEncoding fromUTF8 = CreateTextEncoding(kTextEncodingUnicodeDefault, kTextEncodingDefaultVariant, kUnicodeUTF8Format);
+    EXPECT_EQ(ConvertTextToFontScript(te, fromUTF8), noErr);
+    ASSERT_EQ((*te)->teLength, 1000) << "not cut to 255 bytes";
+    const UInt8* text = reinterpret_cast<const UInt8*>(*(*te)->hText);
+    EXPECT_EQ(text[3], 0x8E) << "e acute in Mac Roman";
+    EXPECT_EQ(text[999], ' ');
+    EXPECT_EQ(gTextEditEncoding, kTextEncodingMacRoman);
+
+    // Already in the script: nothing to do. No path: unchanged, and said so.
+    EXPECT_EQ(ConvertTextToFontScript(te, kTextEncodingMacRoman), noErr);
+    EXPECT_EQ((*te)->teLength, 1000);
+    EXPECT_NE(ConvertTextToFontScript(te, 0x7777), noErr);
+    EXPECT_EQ((*te)->teLength, 1000);
+    TEDispose(te);
 }
 
 }

@@ -3,11 +3,14 @@
 #include "shell/MenuItemPreview.h"
 
 #include "foundation/QDStateSavers.h"
+#include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/CoreEndian.h"
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MenuEvents.h"
+#include "platform/toolbox/WindowHost.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/LibraryResourceFiles.h"
 #include "styles/StyleLibrary.h"
@@ -214,6 +217,92 @@ TEST_F(MenuItemPreviewShown, AnIllustratedItemShowsItsPictureAndOthersHideIt)
     EXPECT_FALSE(IsWindowVisible(gPreviewWindow));
 }
 
+// The window composes its port anew whenever the screen asks (a real display does so on
+// showing and while a menu is open): what it then shows is still the preview, not its
+// blank background.
+TEST_F(MenuItemPreviewShown, TheWindowShowsThePreviewEachTimeItIsDrawn)
+{
+    lv::note_menu_screen_bounds(menu, Rect { 100, 400, 700, 600 });
+    ASSERT_EQ(target(12), noErr);
+    for (int paint = 0; paint < 2; ++paint) {
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(lv::render_window_pixels(gPreviewWindow, pixels, width, height));
+        ASSERT_EQ(width, kPreviewCanvasWidth);
+        EXPECT_EQ(pixels[std::size_t(64 * width + 74)] & 0xFFFFFF, 0x802060u) << "paint " << paint;
+        EXPECT_EQ(pixels[std::size_t(10 * width + 10)] & 0xFFFFFF, 0xFFFFFFu) << "paint " << paint;
+    }
+    // The next item's picture replaces the shown one at the next paint.
+    ASSERT_EQ(target(13), noErr);
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_update_pixels(gPreviewWindow, pixels, width, height));
+    EXPECT_EQ(pixels[std::size_t(64 * width + 74)] & 0xFF, 0u) << "the crossed frame of a missing picture";
+}
+
+// The canvas stands on the program's backdrop pictures: a light grey at the top, the rim's
+// dark outer line and white inner line.
+TEST_F(MenuItemPreviewShown, TheCanvasStandsOnTheProgramsBackdrop)
+{
+    lv::note_menu_screen_bounds(menu, Rect { 100, 400, 700, 600 });
+    ASSERT_EQ(target(12), noErr);
+    EXPECT_EQ(image_pixel(70, 3), 0xF4F4F4u) << "the top band of PICT 220";
+    EXPECT_EQ(image_pixel(70, 0), 0x8C8C8Cu) << "the outer line of PICT 221";
+    EXPECT_EQ(image_pixel(70, 1), 0xFFFFFFu) << "its inner line";
+    EXPECT_LT(image_pixel(70, kPreviewCanvasHeight - 3) & 0xFF, 0xE0u) << "darker at the bottom";
+    EXPECT_TRUE(write_image("canvas.png"));
+}
+
+// The fill library the program installs holds 'preV' 5000 and every frame it names.
+TEST(MenuItemPreview, TheInstalledLibraryAnimatesEveryPreviewedPreset)
+{
+    const std::string path = std::string(LV_BUILD_DIR) + "/share/lettrovane/For Library App Support Folder/Lettrovane Library/Fill Library";
+    FSRef ref {};
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), noErr) << path;
+    const SInt16 saved = CurResFile();
+    const ResFileRefNum file = FSOpenResFile(&ref, fsRdPerm);
+    ASSERT_GE(file, 0);
+    Handle table = LoadPreviewAnimationTable(file);
+    ASSERT_TRUE(table);
+    UseResFile(file);
+    for (SInt16 item = 1; item <= 49; ++item) {
+        auto animation = PreviewAnimationForItem(reinterpret_cast<const UInt8*>(*table), GetHandleSize(table), item);
+        ASSERT_TRUE(animation) << item;
+        if (!MenuItemInPreviewRange(135, item)) {
+            EXPECT_EQ(animation->frames, 0) << item;
+            continue;
+        }
+        EXPECT_GT(animation->frames, 1) << item;
+        EXPECT_GT(animation->intervalHundredths, 0) << item;
+        for (SInt16 f = 0; f < animation->frames; ++f) {
+            Handle frame = Get1Resource(FOUR_CHAR_CODE("PICT"), ResID(animation->firstPicture + f));
+            EXPECT_TRUE(frame) << "item " << item << " frame " << f;
+            if (frame)
+                ReleaseResource(frame);
+        }
+    }
+    DisposeHandle(table);
+    CloseResFile(file);
+    UseResFile(saved);
+}
+
+// The saved setups of the setup dialog preview in the dialog itself: the setup under the
+// pointer becomes the current one, and no preview window shows.
+TEST_F(MenuItemPreviewShown, ASavedSetupPreviewsInTheSetupDialog)
+{
+    MenuRef setups = shown_menu(299, { "Custom Size", "-", "Saved Setups", "-", "US Letter Landscape", "A4" });
+    InsertMenu(setups, -1);
+    ShowMenuItemPreview(setups, 6);
+    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, 6);
+    ShowMenuItemPreview(setups, 5);
+    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, 5);
+    EXPECT_FALSE(IsWindowVisible(gPreviewWindow));
+    ShowMenuItemPreview(setups, 3);
+    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, 5) << "a heading is no setup";
+    DeleteMenu(299);
+    DisposeMenu(setups);
+}
+
 // Left of the menu, 168 pixels from its left edge; right of it, 20 pixels past its right
 // edge, when the menu is within 150 pixels of the screen's left.
 TEST_F(MenuItemPreviewShown, ThePreviewStandsBesideTheMenu)
@@ -292,6 +381,10 @@ TEST_F(MenuItemPreviewShown, AnAnimatedEffectCyclesItsFramesAtItsRate)
     record[2] = 3003 >> 8;                // from PICT 3003 (3004 and 3005 are missing)
     record[3] = 3003 & 0xFF;
     record[7] = 10;                       // a tenth of a second
+    // A resource in memory is in native order once the start-up has installed its flipper.
+    ASSERT_EQ(CoreEndianFlipData(kCoreEndianResourceManagerDomain, FOUR_CHAR_CODE("preV"), 5000, table.data(),
+                  ByteCount(table.size()), false),
+        noErr);
     {
         const SInt16 savedFile = CurResFile();
         UseResFile(gLibraryRefNum6);

@@ -1,0 +1,3 @@
+#include "foundation/FontScript.h"
+
+SInt32 gCurrentFontScript = 0;

@@ -53,11 +53,13 @@ SInt16 clamped_entry(SInt32 n)
 
 OSStatus click(void* record, EventRef event)
 {
-    const SInt16 chosen
-        = TrackStyleLibraryPopupClick(static_cast<StyleListData*>(record), event, gCurrentLibraryStyle, false);
+    // The press starts on the entry the hit test found under it.
+    auto* data = static_cast<StyleListData*>(record);
+    const SInt16 chosen = TrackStyleLibraryClick(data, event, SInt16(data->hitIndex), false);
+    // The tracking applied the style or loaded it into the workshop: pushing the
+    // workshop's settings onto the active object here would overwrite that choice.
     if (chosen >= 0)
         gStyleLibraryChoice = clamped_entry(chosen);
-    RedrawWorkshopPreview(false);
     return noErr;
 }
 
@@ -67,7 +69,6 @@ void hit(void* record)
     data->hitIndex = clamped_entry(data->hitIndex);
     gStyleListData = data;
     gStyleLibraryChoice = SInt16(data->hitIndex);
-    RedrawWorkshopPreview(false);
 }
 
 void draw_thumbnail(CGContextRef context, SInt32 entry, const CGRect& picture, const CGRect& visible)

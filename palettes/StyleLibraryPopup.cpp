@@ -8,6 +8,7 @@
 #include "palettes/PaletteCursors.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshop.h"
+#include "palettes/WindowPlacement.h"
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/WorkshopListServices.h"
 #include "palettes/WorkshopPages.h"
@@ -254,8 +255,13 @@ void ToolBarStylesPopup::ShowBelowRect(const HIRect& r)
     const SInt32 half = (structure.right - structure.left) / 2;
     const SInt16 x = SInt16(std::trunc(r.origin.x + r.size.width * 0.5 - half));
     const SInt16 y = SInt16(std::trunc(r.origin.y + r.size.height));
-    // The rectangle is global: the window's frame hangs from it, as the opacity popup's.
-    (void)MoveWindowStructure(window, x, y); // a window that cannot move is shown where it is
+    // The toolbar gives its button in the document window's coordinates; without a
+    // document the rectangle is taken as global.
+    WindowRef parent = gCurDocControlBlock ? WindowOfBlock(gCurDocControlBlock) : nullptr;
+    if (!parent || PlaceWindow(window, parent, kWindowAtParentTopLeftOffset, x, y) != noErr)
+        (void)MoveWindowStructure(window, x, y); // a window that cannot move is shown where it is
+    // The whole popup, title bar included, stays on the screen.
+    (void)ConstrainWindowToScreen(window, kWindowStructureRgn, kWindowConstrainStandardOptions, nullptr, nullptr); // a window off the screen still works
     RefreshStylesPopup(true);
     Show();
 }

@@ -112,6 +112,9 @@ void choose_style(SInt16 n)
     gCurStyleIndex = n;
     if (CheckStyledSelection(n)) {
         ApplyLibraryStyleToSelection();
+        // The press was tracked in the popup's port: the page is drawn again as a whole.
+        if (gCurDocControlBlock)
+            InvalidateWindowContent(gCurDocControlBlock->wWindow);
         return;
     }
     StyleRecord entry;

@@ -6,6 +6,7 @@
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/Grouping.h"
+#include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
 #include "model/ObjectListUtilities.h"
 #include "model/ObjectRegions.h"
@@ -15,6 +16,7 @@
 #include "palettes/PaletteRedraw.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/WorkshopPages.h"
+#include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Sound.h"
@@ -25,6 +27,7 @@
 #include "shell/DragAndDrop.h"
 #include "shell/Keyboard.h"
 #include "shell/MainEventLoop.h"
+#include "shell/MoverClicks.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "shell/WindowCommands.h"
@@ -239,8 +242,75 @@ float dragged_centre(const ObjectListData* list, UInt32 row, float pressY, float
     return top + list->rowHeight / 2 + (y - pressY);
 }
 
+// Where rows dragged out of the palette were let go: on a page of the palette's own
+// document the selection moves there, its centre under the pointer (one step of undo); on
+// another document's page a copy of it lands there.
+void place_dropped_rows(WindowControlBlock* source)
+{
+    WindowControlBlock* target = gDropTargetWindow ? FindWindowControlBlock(gDropTargetWindow) : nullptr;
+    gDropTargetWindow = nullptr;
+    if (!target || target->wWindowKind != kDocumentWindowKind || !source || !IsControlBlockInUse(source))
+        return;
+    // The drop made the document it landed in current; the rows are the palette's.
+    if (gCurDocControlBlock != source)
+        MakeDocumentCurrent(source, false);
+    Rect bounds {};
+    if (!GetSelectedObjectsBounds(&bounds) || EmptyRect(&bounds))
+        return;
+    const Point centre { SInt16((bounds.top + bounds.bottom) / 2), SInt16((bounds.left + bounds.right) / 2) };
+    if (target != source) {
+        lv::copy_selection_to_window(source, target, centre, gDropPointGlobal);
+        return;
+    }
+    Rect content {};
+    GetWindowBounds(WindowOfBlock(target), kWindowContentRgn, &content);
+    Point at { SInt16(gDropPointGlobal.v - content.top), SInt16(gDropPointGlobal.h - content.left) };
+    ConvertViewPointToPage(target, &at);
+    const SInt16 dh = SInt16(at.h - centre.h), dv = SInt16(at.v - centre.v);
+    if (!dh && !dv)
+        return;
+    MoveSelectedObjects(dh, dv, false, true);
+    end_document_change();
+}
+
+// The selection dragged out of the palette from the row under the pointer: a drag of the
+// program's own objects, received by the window it is let go over.
+void drag_rows_out(ObjectListData* list, Point global)
+{
+    DragRef drag = nullptr;
+    if (NewDrag(&drag) != noErr)
+        return;
+    WindowControlBlock* source = gCurDocControlBlock;
+    gDragSourceWindow = gObjectPaletteWindowRef;
+    gDropTargetWindow = nullptr;
+    gDropInDocumentWindow = 0;
+    const float rowTop = float(list->hitIndex) * list->rowHeight - list->originY;
+    HIRect row = HIRectMake(0, rowTop, view_bounds(list).size.width, list->rowHeight);
+    HIViewConvertRect(&row, list->view, nullptr);
+    Rect content {};
+    GetWindowBounds(gObjectPaletteWindowRef, kWindowContentRgn, &content);
+    const Rect bounds { SInt16(content.top + row.origin.y), SInt16(content.left + row.origin.x),
+        SInt16(content.top + row.origin.y + row.size.height), SInt16(content.left + row.origin.x + row.size.width) };
+    if (AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("ZQLR"), nullptr, 0, 0) == noErr
+        && SetDragItemBounds(drag, 1, &bounds) == noErr) {
+        EventRecord start {};
+        start.where = global;
+        gObjectPaletteDragging = 1;
+        redraw_list();
+        const OSErr err = TrackDrag(drag, &start, nullptr);
+        gObjectPaletteDragging = 0;
+        if (err == noErr && gDropInDocumentWindow)
+            place_dropped_rows(source);
+    }
+    (void)DisposeDrag(drag); // the drag was made here
+    gDragSourceWindow = nullptr;
+    gDropInDocumentWindow = 0;
+    (void)SetThemeCursor(kThemeArrowCursor); // the cursor is reset at the next idle pass anyway
+}
+
 // Follows a press on a name until the release: a pointer that leaves the row drags the
-// selection to another place; above or below the list the list scrolls.
+// selection to another place; above or below the list the list scrolls. A pointer that
+// leaves the palette drags the selection out to another window.
 void track_name_press(ObjectListData* list, HIPoint press)
 {
     const HIRect frame = list_frame_in_window(list);
@@ -253,6 +323,13 @@ void track_name_press(ObjectListData* list, HIPoint press)
         if (TrackMouseLocationWithOptions(nullptr, 0, kTrackWait, &global, nullptr, &result) != noErr
             || result == kMouseTrackingUserCancelled)
             break;
+        WindowRef over = nullptr;
+        if (result != kMouseTrackingMouseUp && FindWindow(global, &over) != inDesk && over != gObjectPaletteWindowRef) {
+            SetObjectListAutoScroll(gObjectPaletteWindowRef, false);
+            gObjectPaletteDragging = 0;
+            drag_rows_out(list, global);
+            break;
+        }
         const HIPoint at = global_to_list(list, global);
         const float windowY = at.y - bounds.origin.y + float(frame.origin.y);
         if (windowY >= frame.origin.y && windowY < frame.origin.y + frame.size.height) {

@@ -7,6 +7,7 @@
 #include "palettes/PopupWindows.h"
 #include "palettes/ShapePaletteFrame.h"
 #include "palettes/ShapePopups.h"
+#include "palettes/StyleLibraryPopup.h"
 #include "palettes/StyleLibraryResources.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/StyleWorkshopWindow.h"
@@ -27,6 +28,7 @@ void lv::reset_palette_globals()
     // The windows go first: their controls are cleared with them.
     reset_object_palette_window();
     reset_style_workshop_window();
+    reset_styles_popup();
     reset_workshop_layouts();
     reset_style_workshop_globals();
     reset_color_exchange_globals();

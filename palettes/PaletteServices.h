@@ -30,4 +30,5 @@
 #include "palettes/ObjectPaletteMenu.h"
 #include "palettes/ObjectPaletteWindow.h"
 #include "palettes/StyleLibraryResources.h"
+#include "palettes/StyleLibraryPopup.h"
 #include "palettes/LibraryApply.h"

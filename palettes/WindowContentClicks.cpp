@@ -1,5 +1,6 @@
 #include "palettes/WindowContentClicks.h"
 
+#include "palettes/StyleLibraryPopup.h"
 #include "palettes/ToolPalette.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
@@ -9,7 +10,8 @@ void HandleWindowContentClick(WindowRef window, const EventRecord* event)
     if (!window || !event)
         return;
     const WindowControlBlock* block = FindWindowControlBlock(window);
-    if (block && block->wWindowKind != kDocumentWindowKind) {
+    // The style library popup's grid is a view of its own: its presses go to the views.
+    if (block && block->wWindowKind != kDocumentWindowKind && block->wWindowKind != kStylesPopupWindowKind) {
         HandleFloatingWindowClick(window, event->where, event->modifiers);
         return;
     }

@@ -103,24 +103,6 @@ SInt32 TrackShaderListClick(ShaderListData* list, EventRef event, SInt32 current
     return std::min<SInt32>(cell, SInt32(list->itemCount) - 1);
 }
 
-SInt16 TrackStyleLibraryPopupClick(StyleListData* list, EventRef event, SInt32, Boolean)
-{
-    const SInt32 count = lv::library_count();
-    if (!list || !list->view || count <= 0)
-        return -1;
-    const HIPoint at = follow_release(list->view, event_point(list->view, event));
-    const SInt32 cell
-        = ListCellAt(at, list->cellWidth, list->rowHeight, list->originY, list->columnCount, view_width(list->view));
-    // An empty cell chooses nothing: never the first style in its place.
-    if (cell < 0 || cell >= count)
-        return -1;
-    gCurStyleIndex = SInt16(cell);
-    ObjectRecHandle selected = nullptr;
-    if (GetFirstSelectedStyledObject(&selected))
-        ApplyLibraryStyleToSelection();
-    return SInt16(cell);
-}
-
 namespace lv {
 
 void reset_workshop_list_services()

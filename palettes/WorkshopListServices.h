@@ -24,10 +24,6 @@ void SetWorkshopElementShader(SInt32 index, SInt32 shader);
 // Follows the mouse in the shader list while the button is down and answers the shader
 // under it at the release (clamped to the list), or `current` for a release outside.
 SInt32 TrackShaderListClick(ShaderListData* list, EventRef event, SInt32 current, SInt32 reserved);
-// Follows a press in the style library list: the entry under the mouse at the release is
-// answered (clamped to the library); with objects selected it is applied to them. -1 when
-// the release is outside the list or the library is empty.
-SInt16 TrackStyleLibraryPopupClick(StyleListData* list, EventRef event, SInt32 current, Boolean reserved);
 // The cell (row-major, `columns` a row) under a point of a list view scrolled by
 // `originY`; -1 outside the view's width or above its first row.
 SInt32 ListCellAt(HIPoint p, float cellWidth, float rowHeight, float originY, UInt32 columns, float viewWidth);

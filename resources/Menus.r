@@ -421,12 +421,10 @@ resource 'MENU' 163 "Corner Kinds" {
     item "Notched"
 }
 
-resource 'MENU' 164 "Texture Kinds" {
-    title "Texture"
-    item "None"
-    item "Grain"
-    item "Canvas"
-    item "Noise"
+resource 'MENU' 164 "Style Library Popup" {
+    title "Style Library"
+    item "Apply to Selection"
+    item "Show in Style Workshop"
 }
 
 resource 'MENU' 165 "Light Directions" {

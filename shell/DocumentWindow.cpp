@@ -176,6 +176,12 @@ void CreateDocumentWindow(SInt16 kind, Boolean show)
             return;
         }
     }
+    if (kind == kStylesPopupWindowKind) {
+        if (WindowRef popup = CreateStylesPopupWindow()) {
+            block->wWindow = { lv::window_reference(popup) };
+            return;
+        }
+    }
     if (kind == kToolbarWindowKind) {
         // The toolbar window's builder stores its window into the record being filled.
         gCurrentWindow = block;

@@ -140,6 +140,8 @@ void RunStartupSequence()
         InvalidateWindowContent(gCurDocControlBlock->wWindow);
     }
     CreateDocumentWindow(kToolPaletteWindowKind, false);
+    // The style library popup is made hidden; the toolbar's style button shows it.
+    CreateDocumentWindow(kStylesPopupWindowKind, false);
     gWorkControlBlock = gCurDocControlBlock;
     if (gToolPaletteWindow) {
         ShowWindow(gToolPaletteWindow);

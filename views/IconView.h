@@ -26,6 +26,7 @@ struct IconViewSetup {
 struct ToolbarClientActions {
     void (*toggleObjectList)(const HIRect* buttonBounds) = nullptr;
     void (*toggleOpacityPopup)(const HIRect* buttonBounds) = nullptr;
+    void (*toggleStylesPopup)(const HIRect* buttonBounds) = nullptr;
 };
 void SetToolbarClientActions(const ToolbarClientActions& actions);
 const ToolbarClientActions& GetToolbarClientActions();

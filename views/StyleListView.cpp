@@ -8,10 +8,12 @@
 #include "platform/quartz/QDPicture.h"
 #include "shell/LibraryResourceFiles.h"
 #include "styles/ColorUsage.h"
+#include "styles/StyleLibrary.h"
 #include "views/ListViewShape.h"
 #include "views/PlainHIObjectView.h"
 
 #include <algorithm>
+#include <string>
 
 HIObjectClassRef gStyleListClass = nullptr;
 StyleListData* gStyleListData = nullptr;
@@ -53,11 +55,13 @@ SInt16 clamped_entry(SInt32 n)
 
 OSStatus click(void* record, EventRef event)
 {
-    const SInt16 chosen
-        = TrackStyleLibraryPopupClick(static_cast<StyleListData*>(record), event, gCurrentLibraryStyle, false);
+    // The press starts on the entry the hit test found under it.
+    auto* data = static_cast<StyleListData*>(record);
+    const SInt16 chosen = TrackStyleLibraryClick(data, event, SInt16(data->hitIndex), false);
+    // The tracking applied the style or loaded it into the workshop: pushing the
+    // workshop's settings onto the active object here would overwrite that choice.
     if (chosen >= 0)
         gStyleLibraryChoice = clamped_entry(chosen);
-    RedrawWorkshopPreview(false);
     return noErr;
 }
 
@@ -67,22 +71,47 @@ void hit(void* record)
     data->hitIndex = clamped_entry(data->hitIndex);
     gStyleListData = data;
     gStyleLibraryChoice = SInt16(data->hitIndex);
-    RedrawWorkshopPreview(false);
+}
+
+// A style without a thumbnail picture shows its name, so that the cell is not blank.
+void draw_name(CGContextRef context, SInt32 entry, const CGRect& visible)
+{
+    StyleRecord style;
+    if (!CopyStyleLibraryEntry(entry, &style))
+        return;
+    Str255 name {};
+    name[0] = std::min<UInt8>(style.styleName[0], 31);
+    std::copy(style.styleName + 1, style.styleName + 1 + name[0], name + 1);
+    CFStringRef text = CFStringCreateWithPascalString(nullptr, name, kCFStringEncodingUTF8);
+    if (!text)
+        return;
+    std::u16string chars(std::size_t(CFStringGetLength(text)), u'\0');
+    CFStringGetCharacters(text, CFRangeMake(0, CFIndex(chars.size())), reinterpret_cast<UniChar*>(chars.data()));
+    CFRelease(text);
+    CGContextSaveGState(context);
+    CGContextClipToRect(context, visible);
+    CGContextSetRGBFillColor(context, 0.2, 0.2, 0.2, 1);
+    CGContextSelectFont(context, "Helvetica", 10, kCGEncodingMacRoman);
+    CGContextSetTextPosition(context, visible.origin.x + 2, visible.origin.y + visible.size.height * 0.5f + 4);
+    lv::context_show_text(context, chars);
+    CGContextRestoreGState(context);
 }
 
 void draw_thumbnail(CGContextRef context, SInt32 entry, const CGRect& picture, const CGRect& visible)
 {
-    if (gStyleLibraryRefNum < 0)
+    const SInt32 id = gStyleLibraryRefNum < 0 ? 0 : GetLibraryStyleThumbnailID(entry, true);
+    if (id == 0) {
+        draw_name(context, entry, visible);
         return;
-    const SInt32 id = GetLibraryStyleThumbnailID(entry, true);
-    if (id == 0)
-        return;
+    }
     const ResFileRefNum previous = CurResFile();
     UseResFile(gStyleLibraryRefNum);
     Handle pict = Get1Resource(FOUR_CHAR_CODE("PICT"), ResID(id));
     UseResFile(previous);
-    if (!pict)
+    if (!pict) {
+        draw_name(context, entry, visible);
         return;
+    }
     HLock(pict);
     CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, *pict, size_t(GetHandleSize(pict)), nullptr);
     if (QDPictRef qd = provider ? QDPictCreateWithProvider(provider) : nullptr) {

@@ -134,7 +134,13 @@ void perform_container_action(const IconViewSetup& setup)
     case FOUR_CHAR_CODE("Funh"): (void)SendCommandEvent(FOUR_CHAR_CODE("CIT2"), nullptr); break;
     case FOUR_CHAR_CODE("Insp"): ToggleCocoaVisualizer(false); break;
     case FOUR_CHAR_CODE("Lbbr"): ToggleCocoaMediaBrowser(false); break;
-    case FOUR_CHAR_CODE("Styp"): ToggleCocoaStyleBrowser(&qdBounds, false); break;
+    case FOUR_CHAR_CODE("Styp"):
+        // The style library popup when the palettes offer it, else the style browser.
+        if (actions.toggleStylesPopup)
+            actions.toggleStylesPopup(&bounds);
+        else
+            ToggleCocoaStyleBrowser(&qdBounds, false);
+        break;
     case FOUR_CHAR_CODE("PnAt"): ToggleCocoaPanelAttributesPanel(false); break;
     case FOUR_CHAR_CODE("TxAt"): ToggleCocoaTextAttributesPanel(false); break;
     case FOUR_CHAR_CODE("Sopa"):

@@ -286,6 +286,8 @@ OpaqueEventTargetRef& dispatcher_target()
 
 }
 
+double lv::fire_event_loop_timers() { return fire_due_timers(); }
+
 namespace {
 
 // Sends the input to the window as an event of its own; true when the window took it.

@@ -1,6 +1,7 @@
 #include "platform/toolbox/Drag.h"
 
 #include "platform/toolbox/HIToolbar.h"
+#include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include <algorithm>
@@ -174,12 +175,58 @@ OSErr SetDragImage(DragRef theDrag, PixMapHandle imagePixMap, RgnHandle, Point i
     return noErr;
 }
 
-OSErr TrackDrag(DragRef theDrag, const EventRecord*, RgnHandle)
+namespace {
+OSErr deliver(WindowRef window, OpaqueDragRef& drag);
+}
+
+OSErr SetDragItemBounds(DragRef theDrag, DragItemRef theItemRef, const Rect* itemBounds)
+{
+    OpaqueDragRef::Item* item = nullptr;
+    if (OSErr err = find_item(theDrag, theItemRef, &item))
+        return err;
+    if (!itemBounds)
+        return paramErr;
+    item->bounds = *itemBounds;
+    return noErr;
+}
+
+OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle)
 {
     if (!valid(theDrag))
         return badDragRefErr;
     g_lastTracked = *theDrag;
-    return noErr;
+    // A drag whose button is already up goes nowhere: it is only recorded.
+    if (!StillDown())
+        return noErr;
+    Point start {};
+    if (theEvent)
+        start = theEvent->where;
+    else
+        GetGlobalMouse(&start);
+    WindowRef sender = nullptr;
+    (void)FindWindow(start, &sender); // a drag from no window has left it at once
+    theDrag->mouse = start;
+    Point at = start;
+    bool left = sender == nullptr;
+    MouseTrackingResult result = kMouseTrackingMouseDragged;
+    while (result != kMouseTrackingMouseUp) {
+        if (TrackMouseLocation(nullptr, &at, &result) != noErr || result == kMouseTrackingUserCancelled)
+            return userCanceledErr;
+        WindowRef over = nullptr;
+        (void)FindWindow(at, &over);
+        left = left || over != sender;
+    }
+    // The items travel with the pointer.
+    for (auto& item : theDrag->items)
+        OffsetRect(&item.bounds, SInt16(at.h - start.h), SInt16(at.v - start.v));
+    WindowRef target = nullptr;
+    if (FindWindow(at, &target) != inContent || !target)
+        return dragNotAcceptedErr;
+    theDrag->mouse = at;
+    theDrag->attributes = kDragInsideSenderApplication | (left ? kDragHasLeftSenderWindow : 0u)
+        | (target == sender ? kDragInsideSenderWindow : 0u);
+    g_lastTracked = *theDrag;
+    return deliver(target, *theDrag);
 }
 
 namespace {
@@ -193,6 +240,32 @@ std::map<WindowRef, Handlers>& handlers()
 {
     static std::map<WindowRef, Handlers> all;
     return all;
+}
+
+// The drag over the window: its tracking handlers enter and follow it, its receive
+// handlers take it (their first answer that is not dragNotAcceptedErr), the tracking ends.
+OSErr deliver(WindowRef window, OpaqueDragRef& drag)
+{
+    auto found = handlers().find(window);
+    if (found == handlers().end() || drag.items.empty())
+        return dragNotAcceptedErr;
+    // Copies: a handler may remove handlers (or the window) while it runs.
+    const Handlers h = found->second;
+    for (const auto& [proc, ref] : h.tracking)
+        (void)proc(kDragTrackingEnterHandler, window, ref, &drag); // tracking only gives feedback
+    for (DragTrackingMessage m : { kDragTrackingEnterWindow, kDragTrackingInWindow })
+        for (const auto& [proc, ref] : h.tracking)
+            (void)proc(m, window, ref, &drag);
+    OSErr result = dragNotAcceptedErr;
+    for (const auto& [proc, ref] : h.receive) {
+        result = proc(window, ref, &drag);
+        if (result != dragNotAcceptedErr)
+            break;
+    }
+    for (DragTrackingMessage m : { kDragTrackingLeaveWindow, kDragTrackingLeaveHandler })
+        for (const auto& [proc, ref] : h.tracking)
+            (void)proc(m, window, ref, &drag);
+    return result;
 }
 
 }
@@ -308,22 +381,7 @@ OSErr deliver_drop(WindowRef window, Point global, const std::vector<DropItem>& 
         g_drags.erase(&drag);
         return made;
     }
-    // Copies: a handler may remove handlers (or the window) while it runs.
-    const Handlers h = found->second;
-    for (const auto& [proc, ref] : h.tracking)
-        (void)proc(kDragTrackingEnterHandler, window, ref, &drag); // tracking only gives feedback
-    for (DragTrackingMessage m : { kDragTrackingEnterWindow, kDragTrackingInWindow })
-        for (const auto& [proc, ref] : h.tracking)
-            (void)proc(m, window, ref, &drag);
-    OSErr result = dragNotAcceptedErr;
-    for (const auto& [proc, ref] : h.receive) {
-        result = proc(window, ref, &drag);
-        if (result != dragNotAcceptedErr)
-            break;
-    }
-    for (DragTrackingMessage m : { kDragTrackingLeaveWindow, kDragTrackingLeaveHandler })
-        for (const auto& [proc, ref] : h.tracking)
-            (void)proc(m, window, ref, &drag);
+    const OSErr result = deliver(window, drag);
     g_drags.erase(&drag);
     return result;
 }

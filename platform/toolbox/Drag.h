@@ -48,6 +48,13 @@ OSErr GetFlavorData(DragRef theDrag, DragItemRef theItemRef, FlavorType theType,
 // The image's pixels are copied; its top-left corner stands at imageOffsetPt from the mouse.
 OSErr SetDragImage(DragRef theDrag, PixMapHandle imagePixMap, RgnHandle imageRgn, Point imageOffsetPt,
     DragImageFlags theImageFlags);
+// Sets the item's bounds (global); they follow the pointer while the drag is tracked.
+OSErr SetDragItemBounds(DragRef theDrag, DragItemRef theItemRef, const Rect* itemBounds);
+// Follows the pointer from theEvent's point (the mouse's when null) while the button is
+// held, then drops the drag on the window it is let go over: that window's tracking and
+// receive handlers see it, with the attributes of a drag from inside the program. The
+// receiving handler's answer (dragNotAcceptedErr over no window or one without handlers,
+// userCanceledErr when Escape ended it); noErr at once when the button is already up.
 OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle theRegion);
 
 using DragTrackingHandlerUPP = OSErr (*)(DragTrackingMessage message, WindowRef window, void* refCon, DragRef drag);

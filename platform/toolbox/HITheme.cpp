@@ -22,6 +22,31 @@ OSStatus HIThemeDrawFocusRect(const HIRect* rect, Boolean hasFocus, CGContextRef
     return noErr;
 }
 
+OSStatus HIThemeDrawGenericWell(const HIRect* rect, Boolean active, CGContextRef context)
+{
+    if (!rect || !context)
+        return paramErr;
+    const CGRect r = CGRectMake(rect->origin.x, rect->origin.y, rect->size.width, rect->size.height);
+    if (r.size.width <= 0 || r.size.height <= 0)
+        return noErr;
+    const CGFloat face = active ? 0.93 : 0.96;
+    CGContextSaveGState(context);
+    CGContextSetRGBFillColor(context, face, face, face, 1);
+    CGContextFillRect(context, r);
+    CGContextSetLineWidth(context, 1);
+    CGContextSetRGBStrokeColor(context, 0.55, 0.55, 0.55, active ? 1 : 0.6);
+    CGContextStrokeRect(context, CGRectInset(r, 0.5, 0.5));
+    // The inner shadow along the top and left edges makes the well look sunk.
+    CGContextSetRGBStrokeColor(context, 0.72, 0.72, 0.72, active ? 1 : 0.6);
+    CGContextBeginPath(context);
+    CGContextMoveToPoint(context, r.origin.x + 1.5, r.origin.y + r.size.height - 1);
+    CGContextAddLineToPoint(context, r.origin.x + 1.5, r.origin.y + 1.5);
+    CGContextAddLineToPoint(context, r.origin.x + r.size.width - 1, r.origin.y + 1.5);
+    CGContextStrokePath(context);
+    CGContextRestoreGState(context);
+    return noErr;
+}
+
 OSStatus GetThemeMetric(ThemeMetric metric, SInt32* out)
 {
     if (!out)

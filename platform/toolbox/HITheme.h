@@ -26,5 +26,8 @@ enum : ThemeMetric {
 // otherwise. paramErr without a rectangle or context.
 OSStatus HIThemeDrawFocusRect(const HIRect* inRect, Boolean inHasFocus, CGContextRef inContext,
     HIThemeOrientation inOrientation);
+// A recessed well: a light grey face inside a darker edge, shaded at its top and left,
+// lighter when inactive. paramErr without a rectangle or context.
+OSStatus HIThemeDrawGenericWell(const HIRect* inRect, Boolean inActive, CGContextRef inContext);
 // paramErr for a metric the theme does not know or without an output.
 OSStatus GetThemeMetric(ThemeMetric inMetric, SInt32* outMetric);

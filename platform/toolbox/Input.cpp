@@ -433,6 +433,8 @@ OSStatus TrackMouseLocationWithOptions(GrafPtr port, OptionBits options, double 
                 g_in.button = false;
                 result = kMouseTrackingMouseUp;
             } else {
+                // Timers fire while the mouse is tracked: auto-scrolling lists run on them.
+                (void)lv::fire_event_loop_timers();
                 result = kMouseTrackingTimedOut;
             }
             *outPt = local(g_in.mouse);

@@ -62,6 +62,9 @@ bool input_button();
 UInt16 input_modifiers();
 void input_key_map(UInt8 bytes[16]);
 double event_clock_now();
+// Fires the event loop timers that are due (the tracking loops' time-outs run them, as
+// the event loop does); the time of the next one, infinity when none.
+double fire_event_loop_timers();
 // Lets Qt deliver pending window-system events (no-op without a Qt application).
 void host_process_events(double maxWait);
 // A key press for the control that has the keyboard focus in the user-focus window goes

@@ -1,0 +1,135 @@
+// Rows of the object palette dragged out onto a document's page, through the started
+// program and its event loop: on the palette's own document the object lands under the
+// pointer (undo puts it back); on another document's page a copy of it lands there;
+// let go over no window, nothing changes.
+#include "shell/PageClickFixture.h"
+
+#include "model/ObjectBounds.h"
+#include "model/ObjectList.h"
+#include "model/Undo.h"
+#include "palettes/ObjectPaletteList.h"
+#include "palettes/ObjectPaletteWindow.h"
+#include "shell/DocumentCommands.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lv::test::str;
+
+struct ObjectPaletteDragOut : lv::test::PageClickTest {
+    void SetUp() override
+    {
+        PageClickTest::SetUp();
+        ASSERT_EQ(NewObject({ 100, 100, 160, 220 }, 9, nullptr, false, 0), 1);
+        m_panel = gTopObjectHandle;
+        AssignZOrderIndexes();
+        ASSERT_TRUE(CreateObjectPaletteWindow());
+        ToggleObjectPalette(HIRectMake(100, 0, 40, 30));
+        ASSERT_TRUE(ObjectPaletteVisible());
+        // The palette stands at the screen's left edge, clear of the page points used.
+        ASSERT_EQ(MoveWindowStructure(gObjectPaletteWindowRef, 0, 60), noErr);
+        UpdateObjectListRowCount();
+    }
+    static Point row_point(int row)
+    {
+        Rect content {};
+        GetWindowBounds(gObjectPaletteWindowRef, kWindowContentRgn, &content);
+        return { SInt16(content.top + row * 54 + 20), SInt16(content.left + 150) };
+    }
+    // Presses on the row's name, drags out through `via` and lets go at `to` (global).
+    void drag_out(int row, Point via, Point to)
+    {
+        const Point from = row_point(row);
+        lv::input::mouse_down(from);
+        lv::input::pause(0.02);
+        lv::input::mouse_move({ SInt16(from.v + 30), from.h });
+        lv::input::pause(0.02);
+        lv::input::mouse_move(via);
+        lv::input::pause(0.02);
+        lv::input::mouse_move(to);
+        lv::input::pause(0.02);
+        lv::input::mouse_up(to);
+        run();
+    }
+    static Point centre(ObjectRecHandle h)
+    {
+        const Rect r = (*h)->rect;
+        return { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) };
+    }
+    ObjectRecHandle m_panel = nullptr;
+};
+
+TEST_F(ObjectPaletteDragOut, ARowLetGoOnItsOwnPageMovesTheObjectThereAndUndoPutsItBack)
+{
+    const Point drop = global({ 400, 450 });
+    WindowRef under = nullptr;
+    ASSERT_EQ(FindWindow(drop, &under), inContent);
+    ASSERT_EQ(under, WindowOfBlock(m_doc)) << "the drop point lies on the page";
+    const SInt32 changes = m_doc->wChangeCount;
+
+    drag_out(0, global({ 300, 400 }), drop);
+    ASSERT_EQ(live().size(), 1u) << "moved, not copied";
+    EXPECT_TRUE((*m_panel)->active()) << "the dragged row's object is selected";
+    const Point c = centre(m_panel);
+    EXPECT_NEAR(c.h, 450, 1) << str((*m_panel)->rect);
+    EXPECT_NEAR(c.v, 400, 1) << str((*m_panel)->rect);
+    EXPECT_EQ((*m_panel)->rect.right - (*m_panel)->rect.left, 120) << "its size stays";
+    EXPECT_GT(m_doc->wChangeCount, changes);
+    EXPECT_EQ(gFileIsDirty, 1);
+
+    PerformUndo();
+    EXPECT_TRUE(lv::test::same((*gTopObjectHandle)->rect, { 100, 100, 160, 220 })) << str((*gTopObjectHandle)->rect);
+}
+
+TEST_F(ObjectPaletteDragOut, ARowLetGoOverNoWindowChangesNothing)
+{
+    // Beside or below the document window: the desk.
+    Rect doc {};
+    GetWindowBounds(WindowOfBlock(m_doc), kWindowStructureRgn, &doc);
+    Point desk {};
+    WindowRef under = nullptr;
+    for (Point p : { Point { SInt16(doc.top + 50), SInt16(doc.right + 5) }, Point { SInt16(doc.bottom + 5), 500 } })
+        if (FindWindow(p, &under) == inDesk) {
+            desk = p;
+            break;
+        }
+    ASSERT_EQ(FindWindow(desk, &under), inDesk) << str(doc);
+    const SInt32 changes = m_doc->wChangeCount;
+    drag_out(0, global({ 300, 400 }), desk);
+    EXPECT_TRUE(lv::test::same((*m_panel)->rect, { 100, 100, 160, 220 })) << str((*m_panel)->rect);
+    EXPECT_EQ(m_doc->wChangeCount, changes);
+}
+
+TEST_F(ObjectPaletteDragOut, ARowLetGoOnAnotherDocumentsPageCopiesTheObjectThere)
+{
+    WindowControlBlock* source = m_doc;
+    CreateDocumentWindow(kDocumentWindowKind, true);
+    WindowControlBlock* target = gCurDocControlBlock;
+    ASSERT_NE(target, source);
+    WindowRef targetWindow = WindowOfBlock(target);
+    // The palette lists the source document again.
+    MakeDocumentCurrent(source, true);
+    UpdateObjectListRowCount();
+    ASSERT_EQ(MoveWindowStructure(targetWindow, 500, 120), noErr);
+    SelectWindow(targetWindow);
+    Rect content {};
+    GetWindowBounds(targetWindow, kWindowContentRgn, &content);
+    SInt32 h = 0, v = 0;
+    ReadScrollerControlValues(lv::test::scroller(target), &h, &v);
+    const Point drop { SInt16(content.top + v + 200), SInt16(content.left + h + 250) };
+    WindowRef under = nullptr;
+    ASSERT_EQ(FindWindow(drop, &under), inContent);
+    ASSERT_EQ(under, targetWindow);
+
+    drag_out(0, { SInt16(drop.v - 40), SInt16(drop.h - 40) }, drop);
+    EXPECT_TRUE(lv::test::same((*m_panel)->rect, { 100, 100, 160, 220 })) << "the source keeps its object";
+    MakeDocumentCurrent(target, false);
+    const std::vector<ObjectRecHandle> copies = live();
+    ASSERT_EQ(copies.size(), 1u);
+    const Point c = centre(copies.front());
+    EXPECT_NEAR(c.h, 250, 1) << str((*copies.front())->rect);
+    EXPECT_NEAR(c.v, 200, 1) << str((*copies.front())->rect);
+}
+
+}

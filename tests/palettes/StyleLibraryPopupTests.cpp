@@ -1,0 +1,276 @@
+// The style library popup as the user meets it: opening and closing it, pressing in its
+// grid and letting go over a style (applied to the selection, or loaded into the
+// workshop), letting go elsewhere, and the grid scrolling while the pointer is held
+// below it.
+#include "palettes/StyleLibraryPopup.h"
+
+#include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/Undo.h"
+#include "palettes/PaletteDocumentFixture.h"
+#include "palettes/PopupWindows.h"
+#include "palettes/StyleLibraryResources.h"
+#include "palettes/WindowSnapshot.h"
+#include "platform/toolbox/InputScript.h"
+#include "shell/WindowCommands.h"
+#include "styles/CurrentStyleSettings.h"
+#include "styles/StyleLibrary.h"
+#include "styles/StyleRecordRepair.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kEntries = 20;
+
+// Entry n fills with pattern n + 2, n + 1 points thick.
+StyleRecord library_style(int n)
+{
+    StyleRecord s {};
+    s.styleVersion = kCurrentStyleVersion;
+    s.mainFill = SInt16(n + 2);
+    s.mainFillThickness = SInt16(n + 1);
+    s.set_mainFillType(1);
+    s.set_ShadowFillType(1);
+    s.mainFillTileInfo.tileScale = 100;
+    s.mainFillTileInfo.numHorTiles = s.mainFillTileInfo.numVertTiles = 1;
+    return s;
+}
+
+struct StyleLibraryPopupTest : lv::test::PaletteDocumentTest {
+    void SetUp() override
+    {
+        PaletteDocumentTest::SetUp();
+        Handle source = NewHandleClear(kStyleLibraryHeaderBytes + kEntries * 812);
+        const SInt16 n = kEntries;
+        std::memcpy(*source + 2, &n, 2);
+        for (int i = 0; i < kEntries; ++i) {
+            const StyleRecord s = library_style(i);
+            std::memcpy(*source + kStyleLibraryHeaderBytes + i * 812, &s, 812);
+        }
+        ASSERT_EQ(EnsureStyleLibraryCapacity(kEntries, 30, source, source), noErr);
+        DisposeHandle(source);
+        lv::input::begin_script();
+    }
+    void TearDown() override
+    {
+        lv::input::end_script();
+        lv::reset_styles_popup();
+        PaletteDocumentTest::TearDown();
+    }
+    static StyleRecord& style(ObjectRecHandle h) { return lv::styled_prefix(h)->style; }
+    // The popup shown, its grid laid out by a drawing.
+    static WindowRef show()
+    {
+        WindowRef window = CreateStylesPopupWindow();
+        EXPECT_TRUE(window);
+        ToggleStylesPopup(HIRectMake(300, 40, 40, 30));
+        EXPECT_TRUE(StylesPopupVisible());
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+        return window;
+    }
+    // The grid's frame, global.
+    static Rect grid_rect()
+    {
+        HIRect r {};
+        HIViewGetBounds(gStyleListView, &r);
+        HIViewRef content = nullptr;
+        HIViewFindByID(HIViewGetRoot(popup()), kHIViewWindowContentID, &content);
+        HIViewConvertRect(&r, gStyleListView, content);
+        Rect c {};
+        GetWindowBounds(popup(), kWindowContentRgn, &c);
+        return { SInt16(c.top + r.origin.y), SInt16(c.left + r.origin.x), SInt16(c.top + r.origin.y + r.size.height),
+            SInt16(c.left + r.origin.x + r.size.width) };
+    }
+    static WindowRef popup() { return gStylesPopupWindow->GetWindowRef(); }
+    // The centre of the cell of entry n (the grid not scrolled), global.
+    static Point cell(int n)
+    {
+        const Rect g = grid_rect();
+        const int columns = int(gStyleListData->columnCount);
+        return { SInt16(g.top + (n / columns) * 80 + 40), SInt16(g.left + (n % columns) * 82 + 41) };
+    }
+    static void pump()
+    {
+        for (int i = 0; i < 40 && lv::input::pending(); ++i)
+            RunCurrentEventLoop(kEventDurationNoWait);
+        RunCurrentEventLoop(kEventDurationNoWait);
+    }
+    // Presses at `from`, moves through `path` and lets go at its end, through the event loop.
+    static void press_and_release(Point from, std::initializer_list<Point> path)
+    {
+        lv::input::mouse_down(from);
+        Point last = from;
+        for (Point p : path) {
+            lv::input::pause(0.02);
+            lv::input::mouse_move(p);
+            last = p;
+        }
+        lv::input::pause(0.02);
+        lv::input::mouse_up(last);
+        pump();
+    }
+};
+
+TEST_F(StyleLibraryPopupTest, TheWindowIsBuiltOnceHiddenOpensBelowTheButtonAndClosingOnlyHidesIt)
+{
+    WindowRef window = CreateStylesPopupWindow();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(CreateStylesPopupWindow(), window) << "one window per run";
+    EXPECT_EQ(gPopupWindows.floatingPalettes[4], window) << "the other popups' hiding reaches it";
+    CFStringRef title = nullptr;
+    CopyWindowTitleAsCFString(window, &title);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(CFStringCompare(title, CFSTR("Style Library"), 0), kCFCompareEqualTo);
+    CFRelease(title);
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    EXPECT_EQ(content.right - content.left, 310) << "item 2 of list 695 sizes the window";
+    EXPECT_EQ(content.bottom - content.top, 418);
+
+    const HIRect button = HIRectMake(300, 40, 40, 30);
+    ToggleStylesPopup(button);
+    ASSERT_TRUE(StylesPopupVisible());
+    Rect frame {};
+    GetWindowBounds(window, kWindowStructureRgn, &frame);
+    EXPECT_EQ(frame.top, 70) << "it hangs from the button's bottom";
+    EXPECT_EQ((frame.left + frame.right) / 2, 320) << "centred under the button";
+    ASSERT_TRUE(gStyleListData);
+    EXPECT_EQ(gStyleListData->itemCount, UInt32(kEntries));
+
+    // The close box only hides it: the same window opens again.
+    EventRef close = nullptr;
+    ASSERT_EQ(CreateEvent(nullptr, kEventClassWindow, kEventWindowClose, 0, 0, &close), noErr);
+    SetEventParameter(close, kEventParamDirectObject, typeWindowRef, sizeof window, &window);
+    EXPECT_EQ(SendEventToEventTarget(close, GetWindowEventTarget(window)), noErr);
+    ReleaseEvent(close);
+    EXPECT_FALSE(StylesPopupVisible());
+    EXPECT_EQ(gStylesPopupWindow->GetWindowRef(), window);
+    ToggleStylesPopup(button);
+    EXPECT_TRUE(StylesPopupVisible());
+    ToggleStylesPopup(button);
+    EXPECT_FALSE(StylesPopupVisible()) << "the button toggles it";
+}
+
+TEST_F(StyleLibraryPopupTest, LettingGoOverAStyleAppliesItToTheSelectionAsOneStepOfUndo)
+{
+    ObjectRecHandle panel = make(9);
+    ObjectRecHandle other = make(9, { 100, 100, 150, 150 }, false);
+    style(panel).mainFill = 1;
+    style(other).mainFill = 1;
+    show();
+    lv::test::snapshot_window(popup(), "style_library_popup");
+
+    // Pressed on one style, let go over another: the one let go over counts.
+    press_and_release(cell(2), { cell(4), cell(5) });
+    EXPECT_EQ(style(panel).mainFill, 7);
+    EXPECT_EQ(style(panel).mainFillThickness, 6);
+    EXPECT_EQ(lv::styled_prefix(panel)->styleIndex, 5);
+    EXPECT_EQ(style(other).mainFill, 1) << "an unselected object keeps its style";
+    EXPECT_EQ(gCurStyleIndex, 5);
+    EXPECT_EQ(gStyleListHoverIndex, 5);
+    EXPECT_EQ(gFileIsDirty, 1);
+
+    PerformUndo();
+    ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        EXPECT_EQ(style(h).mainFill, 1) << "undo puts the old style back";
+}
+
+TEST_F(StyleLibraryPopupTest, LettingGoOutsideTheGridOrOnAnEmptyCellChoosesNothing)
+{
+    ObjectRecHandle panel = make(9);
+    style(panel).mainFill = 1;
+    show();
+    const Rect grid = grid_rect();
+    gCurStyleIndex = 0;
+    const SInt32 changes = gCurDocControlBlock->wChangeCount;
+
+    // Out to the right of the grid, over the popup's margin, and let go there.
+    press_and_release(cell(1), { cell(2), { SInt16(grid.top + 40), SInt16(grid.right + 8) } });
+    EXPECT_EQ(style(panel).mainFill, 1);
+    EXPECT_EQ(gCurStyleIndex, 0);
+    // Far outside the window.
+    press_and_release(cell(1), { { 5, 5 } });
+    EXPECT_EQ(style(panel).mainFill, 1);
+    // The cells after the last style are empty: never the first style in their place.
+    const int columns = int(gStyleListData->columnCount);
+    ASSERT_NE(kEntries % columns, 0) << "the last row has an empty cell";
+    const float end = float(gStyleListData->rowCount) * 80 - float(grid.bottom - grid.top);
+    const CGPoint origin { 0, CGFloat(end) };
+    SendScrollEventToView(&origin, gStyleListView);
+    gStyleListData->originY = end;
+    const Point empty { SInt16(grid.top + (kEntries / columns) * 80 - SInt16(end) + 40),
+        SInt16(grid.left + (kEntries % columns) * 82 + 41) };
+    press_and_release(empty, {});
+    EXPECT_EQ(gStyleListHoverIndex, kEntries) << "the hit test found the empty cell";
+    EXPECT_EQ(style(panel).mainFill, 1);
+    EXPECT_EQ(gCurStyleIndex, 0);
+    EXPECT_EQ(gCurDocControlBlock->wChangeCount, changes) << "nothing chosen, nothing changed";
+
+    // A press whose button is already up when the tracking starts answers the start.
+    EXPECT_EQ(TrackStyleLibraryClick(gStyleListData, nullptr, 3, false), 3);
+    EXPECT_EQ(style(panel).mainFill, 1);
+}
+
+TEST_F(StyleLibraryPopupTest, WithNothingStyledSelectedTheStyleGoesToTheWorkshop)
+{
+    ObjectRecHandle panel = make(9, { 10, 20, 60, 120 }, false);
+    style(panel).mainFill = 1;
+    show();
+    press_and_release(cell(3), {});
+    EXPECT_EQ(gCurStyleIndex, 3);
+    EXPECT_EQ(gCurrentStyleSettings.parts[0].partValue, 5) << "entry 3 is the workshop's style";
+    EXPECT_EQ(gCurrentStyleSettings.parts[0].thickness, 4);
+    EXPECT_EQ(style(panel).mainFill, 1) << "no object changes";
+}
+
+// A press on the toolbar's style button dragged below the grid: nothing scrolls until the
+// pointer has been in the grid; after that, held below it, the grid scrolls a row a tick
+// to its end, and letting go there chooses nothing.
+TEST_F(StyleLibraryPopupTest, HeldBelowTheGridAfterEnteringItTheGridScrollsToItsEnd)
+{
+    ObjectRecHandle panel = make(9);
+    style(panel).mainFill = 1;
+    show();
+    const Rect grid = grid_rect();
+    const Point below { SInt16(grid.bottom + 6), SInt16(grid.left + 40) };
+    const float rows = float(gStyleListData->rowCount);
+    const float visible = float(grid.bottom - grid.top);
+    ASSERT_GT(rows * 80, visible);
+    const float end = float(SInt32(rows * 80 - visible));
+
+    // The press begins on the button, outside every window.
+    lv::input::mouse_down({ 5, 5 });
+    RunCurrentEventLoop(kEventDurationNoWait);
+    lv::input::mouse_move(below);
+    lv::input::pause(1.0);
+    lv::input::mouse_move({ SInt16(below.v + 1), below.h });
+    lv::input::pause(0.05);
+    lv::input::mouse_up({ SInt16(below.v + 1), below.h });
+    TrackStyleLibraryClick(gStyleListData, nullptr, -1, true);
+    EXPECT_EQ(gStyleListData->originY, 0) << "not entered yet: no scrolling";
+    EXPECT_EQ(gStyleListScrollTimer, nullptr);
+
+    lv::input::mouse_down({ 5, 5 });
+    RunCurrentEventLoop(kEventDurationNoWait);
+    lv::input::mouse_move(cell(1));
+    lv::input::pause(0.05);
+    lv::input::mouse_move(below);
+    lv::input::pause(0.3);
+    lv::input::mouse_move({ SInt16(below.v + 1), below.h });
+    lv::input::pause(3.0);
+    lv::input::mouse_up({ SInt16(below.v + 1), below.h });
+    const SInt16 last = TrackStyleLibraryClick(gStyleListData, nullptr, -1, true);
+    EXPECT_EQ(gStyleListData->originY, end) << "scrolled to the last full view of rows";
+    EXPECT_GT(last, 1) << "the hover entry moved along with the scrolling";
+    EXPECT_EQ(gStyleListScrollTimer, nullptr) << "the timer lives only while the press does";
+    EXPECT_EQ(style(panel).mainFill, 1) << "let go below the grid: nothing chosen";
+}
+
+}

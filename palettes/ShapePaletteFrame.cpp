@@ -7,6 +7,7 @@
 #include "model/Undo.h"
 #include "palettes/PopupDrawers.h"
 #include "palettes/PopupWindows.h"
+#include "palettes/WindowCloseWidget.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopLayouts.h"
 #include "paths/ShapeEnvelopes.h"
@@ -104,6 +105,7 @@ OSStatus BuildShapePaletteWindow(ShapePaletteFrame& frame, int slot, EventHandle
     CFStringRef windowTitle = CFStringCreateWithCString(nullptr, title, kCFStringEncodingUTF8);
     SetWindowTitleWithCFString(window, windowTitle);
     CFRelease(windowTitle);
+    CreateCustomWindowWidget(window);
     return noErr;
 }
 

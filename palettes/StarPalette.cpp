@@ -160,7 +160,7 @@ void index_changed(SInt32 index)
         WriteStarSettingsIntoPanel();
 }
 
-ShapePaletteFrame g_frame { 4003, 21, 406, 25, 11, 1100, kPreviewClipRect, kPreviewShapeRect, tween, current_index,
+ShapePaletteFrame g_frame { 4003, 21, 406, kStarPaletteWindowKind, 11, 1100, kPreviewClipRect, kPreviewShapeRect, tween, current_index,
     build_shape, cell_shape, index_changed, nullptr, {}, nullptr, nullptr, nullptr };
 
 void slider_action(ControlRef control, ControlPartCode part)

@@ -7,15 +7,21 @@
 #include "palettes/ColorPaletteWindows.h"
 #include "palettes/ObjectPaletteMenu.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "palettes/ShapePaletteFrame.h"
+#include "palettes/WindowContentClicks.h"
 #include "palettes/WorkshopPopupState.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Sound.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/RenderLevel.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
 #include "support/ImagePredicate.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -221,6 +227,25 @@ TEST_F(WindowWidgets, TheCloseDotHidesThePaletteAndLetsThePaletteButtonGo)
         DisposeWindow(window);
         window = nullptr;
     }
+}
+
+// In the running program a palette's clicks come through the event loop's content-click
+// dispatcher: what the palette's own click handling leaves reaches its views, the dot too.
+TEST_F(WindowWidgets, AShapePalettesDotTakesAClickFromTheEventLoop)
+{
+    make_window();
+    CreateCustomWindowWidget(window);
+    WindowControlBlock* block = AllocateWindowControlBlock();
+    ASSERT_TRUE(block);
+    block->wWindowKind = kStarPaletteWindowKind;
+    block->wWindow = { lv::window_reference(window) };
+    lv::input::mouse_down(at(13, 13));
+    lv::input::mouse_up(at(13, 13));
+    EventRecord event {};
+    ASSERT_TRUE(WaitNextEvent(mDownMask, &event, 0, nullptr));
+    HandleWindowContentClick(window, &event);
+    EXPECT_FALSE(IsWindowVisible(window));
+    std::memset(static_cast<void*>(block), 0, sizeof *block);
 }
 
 TEST_F(WindowWidgets, TheCloseDotOfADrawerClosesTheDrawer)

@@ -146,13 +146,7 @@ OSStatus CustomButtonEventHandler(EventHandlerCallRef callRef, EventRef event, v
         GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
         HIRect bounds {};
         HIViewGetBounds(data->view, &bounds);
-        // The right and bottom edges are outside, as for any rectangle.
-        if (where.x < bounds.origin.x || where.y < bounds.origin.y || where.x >= bounds.origin.x + bounds.size.width
-            || where.y >= bounds.origin.y + bounds.size.height)
-            return eventNotHandledErr;
-        const ControlPartCode part = kControlButtonPart;
-        SetEventParameter(event, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
-        return noErr;
+        return lv::answer_hit_part(event, where, bounds, kControlButtonPart);
     }
     default:
         return eventNotHandledErr;

@@ -6,6 +6,7 @@
 #include "model/CurrentObject.h"
 #include "palettes/ObjectPaletteMenu.h"
 #include "palettes/ObjectPaletteWindow.h"
+#include "palettes/PaletteGeometry.h"
 #include "palettes/StyleLibraryResources.h"
 #include "palettes/StyleWorkshopWindow.h"
 #include "palettes/WorkshopLiveApply.h"
@@ -104,9 +105,7 @@ OSStatus track(const WidgetClass& cls, WindowBarWidgetData& data, EventRef event
     GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
     HIRect bounds {};
     HIViewGetBounds(view, &bounds);
-    const bool inside = where.x >= bounds.origin.x && where.y >= bounds.origin.y
-        && where.x < bounds.origin.x + bounds.size.width && where.y < bounds.origin.y + bounds.size.height;
-    HiliteControl(view, inside ? 1 : 0);
+    HiliteControl(view, lv::hirect_contains(bounds, where) ? 1 : 0);
     gPopupMenuOwnerWindow = window;
     if (!window || !data.menu) {
         HiliteControl(view, 0);
@@ -415,10 +414,5 @@ OSStatus lv::widget_hit_test(EventRef event, HIViewRef view, const HIRect& frame
     HIPoint where {};
     GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
     HIViewConvertPoint(&where, view, HIViewGetSuperview(view));
-    if (where.x < frame.origin.x || where.y < frame.origin.y || where.x >= frame.origin.x + frame.size.width
-        || where.y >= frame.origin.y + frame.size.height)
-        return eventNotHandledErr;
-    const ControlPartCode part = kWindowWidgetPart;
-    SetEventParameter(event, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
-    return noErr;
+    return answer_hit_part(event, where, frame, kWindowWidgetPart);
 }

@@ -6,47 +6,38 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
+#include "support/CommandRecorder.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace {
-
-std::vector<UInt32> g_commands;
-
-OSStatus record_command(EventHandlerCallRef, EventRef event, void*)
-{
-    HICommand command {};
-    GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command);
-    g_commands.push_back(command.commandID);
-    return noErr;
-}
 
 constexpr Rect kContent { 100, 100, 200, 300 };
 
 class CustomButtons : public ::testing::Test {
 protected:
     WindowRef window = nullptr;
-    EventHandlerRef handler = nullptr;
+    std::unique_ptr<lv::test::CommandRecorder> recorder;
 
     void SetUp() override
     {
         lv::test::reset_program_state();
         lv::input::begin_script();
-        g_commands.clear();
         ASSERT_EQ(CreateNewWindow(kFloatingWindowClass, kWindowStandardHandlerAttribute | kWindowCompositingAttribute,
                       &kContent, &window),
             noErr);
         ShowWindow(window);
-        const EventTypeSpec process { kEventClassCommand, kEventCommandProcess };
-        InstallApplicationEventHandler(record_command, 1, &process, nullptr, &handler);
+        recorder = std::make_unique<lv::test::CommandRecorder>();
     }
     void TearDown() override
     {
-        RemoveEventHandler(handler);
+        recorder.reset();
         DisposeWindow(window);
         FlushEventQueue(GetMainEventQueue());
         lv::input::end_script();
@@ -120,15 +111,15 @@ TEST_F(CustomButtons, APressReleasedInsideSendsTheCommandAndOneDraggedOutDoesNot
     lv::input::mouse_move(at(100, 80));
     lv::input::mouse_up(at(100, 80));
     RunCurrentEventLoop(kEventDurationNoWait);
-    EXPECT_TRUE(g_commands.empty());
+    EXPECT_TRUE(recorder->commands().empty());
     // Dragged out and back in before the release: the command.
     lv::input::mouse_down(at(30, 20));
     lv::input::mouse_move(at(100, 80));
     lv::input::mouse_move(at(35, 25));
     lv::input::mouse_up(at(35, 25));
     RunCurrentEventLoop(kEventDurationNoWait);
-    ASSERT_EQ(g_commands.size(), 1u);
-    EXPECT_EQ(g_commands[0], FOUR_CHAR_CODE("BTN2"));
+    ASSERT_EQ(recorder->commands().size(), 1u);
+    EXPECT_EQ(recorder->commands()[0], FOUR_CHAR_CODE("BTN2"));
 }
 
 TEST_F(CustomButtons, APressedButtonShowsABlueSquareInItsWellAndASmallOneOnlyTheWell)

@@ -75,6 +75,28 @@ protected:
         ReleaseEvent(e);
         return part;
     }
+    // The picture library the build installs (its container pictures).
+    static bool picture_library(FSRef* ref)
+    {
+        return FSPathMakeRef(reinterpret_cast<const UInt8*>(
+                                 LV_BUILD_DIR "/share/lettrovane/For Library App Support Folder/Lettrovane Library/"
+                                              "Picture Library"),
+                   ref, nullptr)
+            == noErr;
+    }
+    // The region of a cell (a part) in the view, as the menu frame asks for it.
+    static void expect_part_region(HIViewRef view, ControlPartCode part, const Rect& expected)
+    {
+        RgnHandle region = NewRgn();
+        Rect cell {};
+        EXPECT_EQ(GetControlRegion(view, part, region), noErr);
+        GetRegionBounds(region, &cell);
+        EXPECT_EQ(cell.top, expected.top) << "part " << part;
+        EXPECT_EQ(cell.left, expected.left) << "part " << part;
+        EXPECT_EQ(cell.bottom, expected.bottom) << "part " << part;
+        EXPECT_EQ(cell.right, expected.right) << "part " << part;
+        DisposeRgn(region);
+    }
     // The view alone in a window of its optimal size, at the window's top left.
     WindowRef show_alone(HIViewRef view)
     {
@@ -139,16 +161,7 @@ TEST_F(MenuViews, GridHitTestsAndPartRegionsByTable)
     for (const Case& c : cases)
         EXPECT_EQ(hit(content_view(c.style ? styles : shapes), c.x, c.y), c.part) << c.x << "," << c.y;
 
-    HIViewRef view = content_view(shapes);
-    RgnHandle region = NewRgn();
-    Rect cell {};
-    ASSERT_EQ(GetControlRegion(view, 10, region), noErr);
-    GetRegionBounds(region, &cell);
-    EXPECT_EQ(cell.top, 48);
-    EXPECT_EQ(cell.left, 0);
-    EXPECT_EQ(cell.bottom, 96);
-    EXPECT_EQ(cell.right, 48);
-    DisposeRgn(region);
+    expect_part_region(content_view(shapes), 10, { 48, 0, 96, 48 });
 }
 
 // The generic grid: 80-point cells, hit and drawn by item number row by row.
@@ -171,15 +184,7 @@ TEST_F(MenuViews, TheGenericGridHasEightyPointCellsHitByTable)
     };
     for (const auto& c : cases)
         EXPECT_EQ(hit(view, c.x, c.y), c.part) << c.x << "," << c.y;
-    RgnHandle region = NewRgn();
-    Rect cell {};
-    ASSERT_EQ(GetControlRegion(view, 11, region), noErr);
-    GetRegionBounds(region, &cell);
-    EXPECT_EQ(cell.top, 80);
-    EXPECT_EQ(cell.left, 80);
-    EXPECT_EQ(cell.bottom, 160);
-    EXPECT_EQ(cell.right, 160);
-    DisposeRgn(region);
+    expect_part_region(view, 11, { 80, 80, 160, 160 });
 }
 
 // Red runs down the rows, green across the columns and blue along the items; a grid of
@@ -217,11 +222,7 @@ TEST_F(MenuViews, TheGenericGridDrawsItsRampPicturesAndFrames)
 {
     ASSERT_TRUE(lv::host_available());
     FSRef libraryRef {};
-    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(
-                                LV_BUILD_DIR "/share/lettrovane/For Library App Support Folder/Lettrovane Library/"
-                                             "Picture Library"),
-                  &libraryRef, nullptr),
-        noErr);
+    ASSERT_TRUE(picture_library(&libraryRef));
     const ResFileRefNum pictures = FSOpenResFile(&libraryRef, fsRdPerm);
     ASSERT_GT(pictures, 0);
     Handle picture = Get1Resource(FOUR_CHAR_CODE("PICT"), kContainerGridPictureBase + 1);
@@ -359,11 +360,7 @@ TEST_F(MenuViews, GridFacesShowTheShapesAndRingTheFocusedCell)
         { "container_grid", CreateContainerGridMenu, false, true, true, 1 },
     };
     FSRef libraryRef {};
-    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(
-                                LV_BUILD_DIR "/share/lettrovane/For Library App Support Folder/Lettrovane Library/"
-                                             "Picture Library"),
-                  &libraryRef, nullptr),
-        noErr);
+    ASSERT_TRUE(picture_library(&libraryRef));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.library) {

@@ -126,7 +126,7 @@ void tween(SInt32 index)
     TweenArcKeys(index);
 }
 
-ShapePaletteFrame g_frame { 4007, 12, 377, 26, 7, 600, kPreviewClipRect, kPreviewShapeRect, tween, current_index,
+ShapePaletteFrame g_frame { 4007, 12, 377, kArcPaletteWindowKind, 7, 600, kPreviewClipRect, kPreviewShapeRect, tween, current_index,
     build_shape, cell_shape, index_changed, nullptr, {}, nullptr, nullptr, nullptr };
 
 void slider_action(ControlRef control, ControlPartCode part)

@@ -7,6 +7,7 @@
 #include "palettes/PopupDrawers.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshop.h"
+#include "palettes/WindowBarWidgets.h"
 #include "palettes/WorkshopColorExchange.h"
 #include "palettes/WorkshopCommands.h"
 #include "palettes/WorkshopControls.h"
@@ -23,6 +24,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Sound.h"
 #include "render/ColorTableEntry.h"
+#include "shell/MenuBar.h"
 #include "shell/PreferencesRecord.h"
 #include "styles/ColorSlots.h"
 #include "styles/DocumentColorList.h"
@@ -444,6 +446,7 @@ ColorPopupWindow::ColorPopupWindow()
     if (CreateScrollBarControl(window, &bar, 0, 0, 0, 0, true, barAction, &g_listBar) == noErr)
         HIViewAddSubview(g_listPane, g_listBar);
     ShowColorPopupTab();
+    CreateWindowBarMenuWidget(window, gPopupMenus[kColorPopupWidgetMenuSlot]);
 }
 
 ColorPopupWindow::~ColorPopupWindow()

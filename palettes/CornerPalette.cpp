@@ -114,7 +114,7 @@ void index_changed(SInt32 index)
 SInt32 current_index() { return gRoundRectTweenIndex; }
 void tween(SInt32 index) { TweenCornerKeys(UInt16(index)); }
 
-ShapePaletteFrame g_frame { 4005, 9, 375, 23, 8, 700, kPreviewClipRect, kPreviewShapeRect, tween, current_index,
+ShapePaletteFrame g_frame { 4005, 9, 375, kCornerPaletteWindowKind, 8, 700, kPreviewClipRect, kPreviewShapeRect, tween, current_index,
     build_shape, cell_shape, index_changed, nullptr, {}, nullptr, nullptr, nullptr };
 
 OSStatus pane_handler(EventHandlerCallRef, EventRef event, void*) { return HandleShapePaletteEvent(g_frame, event); }

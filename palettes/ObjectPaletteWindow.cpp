@@ -11,6 +11,7 @@
 #include "palettes/PaletteRedraw.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/WindowPlacement.h"
+#include "palettes/WindowBarWidgets.h"
 #include "palettes/WorkshopLayouts.h"
 #include "platform/core/Time.h"
 #include "platform/toolbox/HIView.h"
@@ -18,6 +19,7 @@
 #include "platform/toolbox/Sound.h"
 #include "shell/WindowTable.h"
 #include "views/IconView.h"
+#include "shell/MenuBar.h"
 #include "views/ObjectListView.h"
 #include "views/SliderPopups.h"
 
@@ -109,6 +111,10 @@ ObjectListWindow::ObjectListWindow()
     gObjectListView = &s_list;
     place_list_view(window);
     UpdateObjectListRowCount();
+    // The list's layout takes the content's frontmost view for the list's pane: the dot
+    // goes into the pane, at the same place, and stays in front of the list.
+    if (HIViewRef dot = CreateWindowBarMiniMenuWidget(window, gPopupMenus[kObjectPopupMenuSlot]); dot && pane)
+        HIViewAddSubview(pane, dot);
     MoveWindow(window, kBuiltAt.h, kBuiltAt.v, false);
 }
 

@@ -8,6 +8,7 @@
 #include "model/Undo.h"
 #include "palettes/PopupDrawers.h"
 #include "palettes/PopupWindows.h"
+#include "palettes/WindowCloseWidget.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopLayouts.h"
 #include "platform/cf/CFString.h"
@@ -156,6 +157,7 @@ ToolBarOpacityPopup::ToolBarOpacityPopup()
     if (g_slider)
         SetControlID(g_slider, &id);
     install(g_slider);
+    CreateCustomWindowWidget(window);
 }
 
 ToolBarOpacityPopup::~ToolBarOpacityPopup()

@@ -100,3 +100,16 @@ void PaintStateRect(const Rect* r, const SInt16* state)
     DisposeRgn(saved);
     ForeColor(blackColor);
 }
+
+bool lv::hirect_contains(const HIRect& r, const HIPoint& p)
+{
+    return p.x >= r.origin.x && p.y >= r.origin.y && p.x < r.origin.x + r.size.width && p.y < r.origin.y + r.size.height;
+}
+
+OSStatus lv::answer_hit_part(EventRef event, const HIPoint& where, const HIRect& area, ControlPartCode part)
+{
+    if (!hirect_contains(area, where))
+        return eventNotHandledErr;
+    SetEventParameter(event, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
+    return noErr;
+}

@@ -5,12 +5,21 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGGeometry.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/CarbonEvents.h"
 
 void RectToCGRect(const Rect* r, CGRect* out);
 // Each edge truncated toward zero: bottom = trunc(top + height), right = trunc(left + width).
 void CGRectToRect(const CGRect* r, Rect* out);
 void CGPointToPoint(const CGPoint* p, Point* out);
 void PointToCGPoint(const Point* p, CGPoint* out);
+
+namespace lv {
+// Whether the rectangle holds the point; its right and bottom edges are outside.
+bool hirect_contains(const HIRect& r, const HIPoint& p);
+// A view's hit test: the part when the point lies in the area, the event answered; else
+// not handled.
+OSStatus answer_hit_part(EventRef event, const HIPoint& where, const HIRect& area, ControlPartCode part);
+}
 // CopyBits between the ports' bit maps, srcCopy, no mask.
 void CopyPortRect(const Rect* source, const Rect* destination, CGrafPtr destinationPort, CGrafPtr sourcePort);
 

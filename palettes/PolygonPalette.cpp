@@ -78,7 +78,7 @@ void index_changed(SInt32 index)
         WritePolygonSettingsIntoPanel();
 }
 
-ShapePaletteFrame g_frame { 4016, 12, 376, 27, kPolygonTweenKeyCount, kStripRange, kPreviewClipRect,
+ShapePaletteFrame g_frame { 4016, 12, 376, kPolygonPaletteWindowKind, kPolygonTweenKeyCount, kStripRange, kPreviewClipRect,
     kPreviewShapeRect, tween, current_index, build_shape, cell_shape, index_changed, nullptr, {}, nullptr, nullptr,
     nullptr };
 

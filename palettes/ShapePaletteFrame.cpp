@@ -7,6 +7,7 @@
 #include "model/Undo.h"
 #include "palettes/PopupDrawers.h"
 #include "palettes/PopupWindows.h"
+#include "palettes/WindowCloseWidget.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopLayouts.h"
 #include "paths/ShapeEnvelopes.h"
@@ -104,6 +105,22 @@ OSStatus BuildShapePaletteWindow(ShapePaletteFrame& frame, int slot, EventHandle
     CFStringRef windowTitle = CFStringCreateWithCString(nullptr, title, kCFStringEncodingUTF8);
     SetWindowTitleWithCFString(window, windowTitle);
     CFRelease(windowTitle);
+    // The palette shows its title in its content: the title starts right of the close dot.
+    HIViewRef dot = CreateCustomWindowWidget(window);
+    if (dot && frame.title) {
+        HIRect dotFrame {}, titleFrame {};
+        HIViewGetFrame(dot, &dotFrame);
+        HIViewGetFrame(frame.title, &titleFrame);
+        HIViewConvertRect(&titleFrame, HIViewGetSuperview(frame.title), HIViewGetSuperview(dot));
+        const float clear = dotFrame.origin.x + dotFrame.size.width + 4;
+        if (titleFrame.origin.x < clear && titleFrame.origin.y < dotFrame.origin.y + dotFrame.size.height) {
+            const float shift = clear - titleFrame.origin.x;
+            HIViewGetFrame(frame.title, &titleFrame);
+            titleFrame.origin.x += shift;
+            titleFrame.size.width = std::max(0.0f, titleFrame.size.width - shift);
+            HIViewSetFrame(frame.title, &titleFrame);
+        }
+    }
     return noErr;
 }
 

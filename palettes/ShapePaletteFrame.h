@@ -17,6 +17,11 @@ enum : int {
     kShapePaletteWellRect = 2,
 };
 constexpr int kMaxShapePaletteRects = 21;
+// The palettes' kinds in the window table.
+constexpr SInt16 kCornerPaletteWindowKind = 23;
+constexpr SInt16 kStarPaletteWindowKind = 25;
+constexpr SInt16 kArcPaletteWindowKind = 26;
+constexpr SInt16 kPolygonPaletteWindowKind = 27;
 
 struct ShapePaletteFrame {
     // Fixed description.

@@ -6,8 +6,10 @@
 #include "model/ObjectList.h"
 #include "palettes/PolygonShape.h"
 #include "palettes/ShapePaletteFrame.h"
+#include "palettes/WindowBarWidgets.h"
 #include "palettes/WorkshopControls.h"
 #include "paths/ShapeOutlines.h"
+#include "shell/MenuBar.h"
 #include "platform/core/FixMath.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "styles/CurrentStyleSettings.h"
@@ -158,7 +160,7 @@ void index_changed(SInt32 index)
         WriteStarSettingsIntoPanel();
 }
 
-ShapePaletteFrame g_frame { 4003, 21, 406, 25, 11, 1100, kPreviewClipRect, kPreviewShapeRect, tween, current_index,
+ShapePaletteFrame g_frame { 4003, 21, 406, kStarPaletteWindowKind, 11, 1100, kPreviewClipRect, kPreviewShapeRect, tween, current_index,
     build_shape, cell_shape, index_changed, nullptr, {}, nullptr, nullptr, nullptr };
 
 void slider_action(ControlRef control, ControlPartCode part)
@@ -265,6 +267,7 @@ OSStatus CreateStarPalette()
         g_labels[i] = MakeShapePaletteLabel(window, g_frame.pane, r[2], slider.label);
     }
     InstallShapePaletteCommandHandler(window, command_handler);
+    CreateWindowBarMenuWidget(window, gPopupMenus[kStarPaletteWidgetMenuSlot]);
     UpdateStarPalette(false);
     return noErr;
 }

@@ -432,7 +432,8 @@ OSStatus StyleLibraryPaneHandler(EventHandlerCallRef, EventRef event, void*)
     HIRect frame {};
     HIViewGetBounds(gStyleListPane, &frame);
     const HIRect well = HIRectMake(frame.origin.x + 8, frame.origin.y + 8, frame.size.width - 38, frame.size.height - 16);
-    (void)HIThemeDrawGenericWell(&well, true, context); // a well that cannot be drawn leaves the plain background
+    const HIThemeButtonDrawInfo info { 0, kThemeStateActive, 0, 0, 0 };
+    (void)HIThemeDrawGenericWell(&well, &info, context, kHIThemeOrientationNormal); // a well that cannot be drawn leaves the plain background
     return eventNotHandledErr;
 }
 

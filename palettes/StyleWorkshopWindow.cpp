@@ -8,6 +8,7 @@
 #include "palettes/OpacityPopup.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshop.h"
+#include "palettes/WindowBarWidgets.h"
 #include "palettes/WorkshopCommands.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopEffectsPage.h"
@@ -21,6 +22,7 @@
 #include "platform/toolbox/Appearance.h"
 #include "platform/toolbox/Sound.h"
 #include "views/CastShadowDrawer.h"
+#include "shell/MenuBar.h"
 #include "views/IconView.h"
 #include "views/ToolbarWindow.h"
 
@@ -214,6 +216,7 @@ StyleWorkshopWindow::StyleWorkshopWindow()
     install_control_handler(gPageSelectorButton);
 
     ShowWorkshopPage(window);
+    CreateWindowBarMenuWidget(window, gPopupMenus[kWorkshopWidgetMenuSlot]);
     // The drawers are made with the workshop they slide out of.
     GetFillTypePopupWindow();
     GetColorPopupWindow();

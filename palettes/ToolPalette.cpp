@@ -9,13 +9,18 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "palettes/ArcPalette.h"
+#include "palettes/CornerPalette.h"
 #include "palettes/InterfaceSounds.h"
 #include "palettes/LibraryApply.h"
 #include "palettes/PaletteCursors.h"
+#include "palettes/PolygonPalette.h"
 #include "palettes/PolygonShape.h"
 #include "palettes/PopupWindows.h"
+#include "palettes/ShapePaletteFrame.h"
 #include "palettes/ShapePopups.h"
 #include "palettes/ToolGestures.h"
+#include "palettes/WindowContentClicks.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
@@ -555,9 +560,19 @@ void HandleFloatingWindowClick(WindowRef window, Point where, EventModifiers mod
         HandleToolPaletteClick(local, false, 0, 0, false);
         return;
     }
-    // FIXME: the shape palettes, slider popups and popup buttons take their clicks here
-    // once they are built.
+    bool taken = false;
+    switch (kind) {
+    case kCornerPaletteWindowKind: taken = HandleCornerPaletteClick(local); break;
+    case kArcPaletteWindowKind: taken = HandleArcPaletteClick(local); break;
+    case kPolygonPaletteWindowKind: taken = PolygonPaletteClick(local); break;
+    default: break;
+    }
     gLastFloatingClickPoint = local;
+    // FIXME: the slider popups and the popup buttons' windows take their clicks here once
+    // they are built. Until then, and for what a palette's strip leaves, the window's
+    // views (sliders, check boxes, the close and menu dots) take the click.
+    if (!taken)
+        SendMouseDownToWindowViews(window, where, modifiers, 1);
 }
 
 void lv::reset_tool_palette_globals()

@@ -15,14 +15,19 @@ void HandleWindowContentClick(WindowRef window, const EventRecord* event)
         HandleFloatingWindowClick(window, event->where, event->modifiers);
         return;
     }
+    const UInt32 clicks = event->what == mouseDown && event->message > 0 ? UInt32(event->message) : 1;
+    SendMouseDownToWindowViews(window, event->where, event->modifiers, clicks);
+}
+
+void SendMouseDownToWindowViews(WindowRef window, Point where, EventModifiers modifiers, UInt32 clicks)
+{
     EventRef e = nullptr;
     CreateEvent(nullptr, kEventClassMouse, kEventMouseDown, GetCurrentEventTime(), kEventAttributeUserEvent, &e);
-    const HIPoint where { float(event->where.h), float(event->where.v) };
-    const UInt32 modifiers = event->modifiers;
+    const HIPoint location { float(where.h), float(where.v) };
+    const UInt32 keys = modifiers;
     const UInt16 button = kEventMouseButtonPrimary;
-    const UInt32 clicks = event->what == mouseDown && event->message > 0 ? event->message : 1;
-    SetEventParameter(e, kEventParamMouseLocation, typeHIPoint, sizeof where, &where);
-    SetEventParameter(e, kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers);
+    SetEventParameter(e, kEventParamMouseLocation, typeHIPoint, sizeof location, &location);
+    SetEventParameter(e, kEventParamKeyModifiers, typeUInt32, sizeof keys, &keys);
     SetEventParameter(e, kEventParamMouseButton, typeMouseButton, sizeof button, &button);
     SetEventParameter(e, kEventParamClickCount, typeUInt32, sizeof clicks, &clicks);
     SendEventToEventTarget(e, GetWindowEventTarget(window));

@@ -9,3 +9,6 @@
 // view's click interceptor, the scroll bars). The tool palette and the other floating
 // windows take it through HandleFloatingWindowClick.
 void HandleWindowContentClick(WindowRef window, const EventRecord* event);
+// Hands a click to the window's views as the window's standard handling does: a Carbon
+// mouse-down at the global point.
+void SendMouseDownToWindowViews(WindowRef window, Point where, EventModifiers modifiers, UInt32 clicks);

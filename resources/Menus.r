@@ -365,12 +365,21 @@ resource 'MENU' 262 "Blend Modes" {
     item "Overlay"
 }
 
-resource 'MENU' 153 "Measurement Units" {
-    title "Units"
-    item "Inches"
-    item "Centimeters"
-    item "Picas"
-    item "Points"
+# The style workshop's window-bar menu: the active object's render level, the line
+# options of the current style and adding the style to the library. Items 7 and 10 are
+# not available yet.
+resource 'MENU' 153 "Style Workshop" {
+    title "Style Workshop"
+    item "Draft Rendering"
+    item "Normal Rendering"
+    item "Fine Rendering"
+    item "Best Rendering"
+    item "-"
+    item "Line Options…"
+    item "Style Information…" disabled
+    item "-"
+    item "Add Style to Library"
+    item "Library Manager…" disabled
 }
 
 resource 'MENU' 160 "Fill Options" {
@@ -381,13 +390,17 @@ resource 'MENU' 160 "Fill Options" {
     item "Stretch"
 }
 
-resource 'MENU' 143 "Resolution" {
-    title "Resolution"
-    item "72 dpi"
-    item "144 dpi"
-    item "150 dpi"
-    item "300 dpi"
-    item "600 dpi"
+# The colour popup's window-bar menu; its commands are not available yet.
+resource 'MENU' 143 "Colour Popup" {
+    title "Colours"
+    item "New Colour…" disabled
+    item "-"
+    item "Edit Colour…" disabled
+    item "-"
+    item "Delete Colour" disabled
+    item "-"
+    item "Import Colour List…" disabled
+    item "Export Colour List…" disabled
 }
 
 resource 'MENU' 149 "Fill Library" {
@@ -414,11 +427,10 @@ resource 'MENU' 162 "Line Styles" {
     item "Dotted"
 }
 
-resource 'MENU' 163 "Corner Kinds" {
-    title "Corners"
-    item "Square"
-    item "Rounded"
-    item "Notched"
+# The star palette's window-bar menu; it carries no commands yet.
+resource 'MENU' 163 "Star Palette" {
+    title "Star"
+    item "Star Presets" disabled
 }
 
 resource 'MENU' 164 "Style Library Popup" {

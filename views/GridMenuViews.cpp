@@ -30,7 +30,10 @@ Boolean gShapeGridPresetMode = false;
 
 namespace {
 
-enum class GridKind { Shape, Container, Style };
+enum class GridKind { Shape, Container, Style, Generic };
+
+// The generic grid's ramp colours travel as RGBColor records.
+constexpr OSType kRGBColorType = FOUR_CHAR_CODE("cRGB");
 
 struct GridClass {
     const char* classID;
@@ -51,12 +54,14 @@ const GridClass& grid_class(GridKind kind)
             kGridMenuCell, kGridMenuCell, ContainerGridMenuViewHandler, ContainerGridFrameMetricsHandler },
         { "com.brellansoftware.kStyleGridMenuViewClassID", FOUR_CHAR_CODE("GRWI"), FOUR_CHAR_CODE("GRHI"),
             kStyleGridCellWidth, kStyleGridCellHeight, StyleGridMenuViewHandler, StyleGridFrameMetricsHandler },
+        { "com.brellansoftware.lettrovane.GridMenuView", FOUR_CHAR_CODE("GRWI"), FOUR_CHAR_CODE("GRHI"),
+            kGenericGridCell, kGenericGridCell, GridMenuViewHandler, GridMenuFrameMetricsHandler },
     };
     return kClasses[int(kind)];
 }
 
 // The classes stay registered for the run.
-bool g_registered[3] = {};
+bool g_registered[4] = {};
 
 const EventTypeSpec kGridEvents[] = {
     { kEventClassHIObject, kEventHIObjectConstruct },
@@ -71,7 +76,8 @@ const EventTypeSpec kGridEvents[] = {
     { kEventClassMenu, kEventMenuCreateFrameView },
 };
 
-OSStatus create_grid_menu(GridKind kind, MenuID menuID, UInt32 columns, UInt32 rows, MenuRef* outMenu)
+OSStatus create_grid_menu(GridKind kind, MenuID menuID, UInt32 columns, UInt32 rows, MenuRef* outMenu,
+    const RGBColor* minColor = nullptr, const RGBColor* maxColor = nullptr)
 {
     const GridClass& cls = grid_class(kind);
     CFStringRef classID = CFStringCreateWithCString(nullptr, cls.classID, kCFStringEncodingASCII);
@@ -89,6 +95,10 @@ OSStatus create_grid_menu(GridKind kind, MenuID menuID, UInt32 columns, UInt32 r
     }
     SetEventParameter(init, cls.columnsParam, typeUInt32, sizeof columns, &columns);
     SetEventParameter(init, cls.rowsParam, typeUInt32, sizeof rows, &rows);
+    if (minColor)
+        SetEventParameter(init, FOUR_CHAR_CODE("GRMN"), kRGBColorType, sizeof *minColor, minColor);
+    if (maxColor)
+        SetEventParameter(init, FOUR_CHAR_CODE("GRMX"), kRGBColorType, sizeof *maxColor, maxColor);
     MenuDefSpec def {};
     def.defType = kMenuDefClassID;
     def.u.view.classID = classID;
@@ -200,9 +210,36 @@ void draw_preset(CGContextRef context, SInt16 cell, const Rect& q)
     DrawShapePreview(context, shape);
 }
 
+// The generic grid's cell: its ramp colour, its picture inside the margin, and a frame
+// round the picture (or the cell without one), white and heavier for the focused item.
+void draw_generic_cell(CGContextRef context, const GridMenuViewData& data, UInt16 count, SInt16 cell, const HIRect& r,
+    bool focused)
+{
+    CGFloat rgb[3];
+    GridMenuCellColor(data, cell, count, rgb);
+    CGContextSetRGBFillColor(context, rgb[0], rgb[1], rgb[2], 1);
+    CGContextFillRect(context, CGRectMake(r.origin.x, r.origin.y, r.size.width, r.size.height));
+    const HIRect inner = inset(r, kGenericGridPictureInset, kGenericGridPictureInset);
+    const bool drawn = draw_library_picture(context, gLibraryRefNum5, SInt16(kShapeGridPictureBase + cell), qd_rect(inner));
+    const HIRect area = drawn ? inner : r;
+    if (focused) {
+        CGContextSetRGBStrokeColor(context, 1, 1, 1, 1);
+        CGContextSetLineWidth(context, 2);
+        const HIRect ring = inset(area, 1, 1);
+        CGContextStrokeRect(context, CGRectMake(ring.origin.x, ring.origin.y, ring.size.width, ring.size.height));
+    } else {
+        CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
+        CGContextSetLineWidth(context, 1);
+        const HIRect ring = inset(area, 0.5f, 0.5f);
+        CGContextStrokeRect(context, CGRectMake(ring.origin.x, ring.origin.y, ring.size.width, ring.size.height));
+    }
+}
+
 void draw_cell(GridKind kind, CGContextRef context, SInt16 cell, const HIRect& r, bool focused)
 {
     switch (kind) {
+    case GridKind::Generic:
+        break;
     case GridKind::Shape:
     case GridKind::Container: {
         const HIRect inner = inset(r, kGridMenuCellMargin, kGridMenuCellMargin);
@@ -281,7 +318,10 @@ OSStatus draw_grid(GridKind kind, const GridMenuViewData& data, EventRef event)
         const HIRect r = cell_rect(kind, data, SInt16(n));
         if (!rects_meet(r, clip))
             continue;
-        draw_cell(kind, context, SInt16(n), r, focus == HIViewPartCode(n));
+        if (kind == GridKind::Generic)
+            draw_generic_cell(context, data, count, SInt16(n), r, focus == HIViewPartCode(n));
+        else
+            draw_cell(kind, context, SInt16(n), r, focus == HIViewPartCode(n));
     }
     return noErr;
 }
@@ -311,6 +351,10 @@ OSStatus grid_event(GridKind kind, EventHandlerCallRef callRef, EventRef event, 
             GetEventParameter(event, cls.columnsParam, typeUInt32, nullptr, sizeof data->columns, nullptr,
                 &data->columns);
             GetEventParameter(event, cls.rowsParam, typeUInt32, nullptr, sizeof data->rows, nullptr, &data->rows);
+            GetEventParameter(event, FOUR_CHAR_CODE("GRMN"), kRGBColorType, nullptr, sizeof data->minColor, nullptr,
+                &data->minColor);
+            GetEventParameter(event, FOUR_CHAR_CODE("GRMX"), kRGBColorType, nullptr, sizeof data->maxColor, nullptr,
+                &data->maxColor);
             return noErr;
         }
         case kEventHIObjectDestruct:
@@ -431,6 +475,40 @@ OSStatus CreateContainerGridMenu(MenuID menuID, UInt32 columns, UInt32 rows, Men
 OSStatus CreateStyleGridMenu(MenuID menuID, UInt32 columns, UInt32 rows, MenuRef* outMenu)
 {
     return create_grid_menu(GridKind::Style, menuID, columns, rows, outMenu);
+}
+
+OSStatus CreateGridMenu(MenuID menuID, UInt32 columns, UInt32 rows, const RGBColor* minColor, const RGBColor* maxColor,
+    MenuRef* outMenu)
+{
+    return create_grid_menu(GridKind::Generic, menuID, columns, rows, outMenu, minColor, maxColor);
+}
+
+CGFloat GridMenuRampComponent(UInt16 minimum, UInt16 maximum, double fraction)
+{
+    const double value = std::trunc(double(minimum) + fraction * (double(maximum) - double(minimum)));
+    return CGFloat(value / 65535.0);
+}
+
+void GridMenuCellColor(const GridMenuViewData& data, SInt16 cell, UInt16 count, CGFloat rgb[3])
+{
+    const HIRect r = GridMenuCellRect(cell, data.columns, 1, 1);
+    const double row = data.rows ? r.origin.y / double(data.rows) : 0;
+    const double column = data.columns ? r.origin.x / double(data.columns) : 0;
+    // One item has no ramp along the items.
+    const double along = count > 1 ? double(cell - 1) / double(count - 1) : 0;
+    rgb[0] = GridMenuRampComponent(data.minColor.red, data.maxColor.red, row);
+    rgb[1] = GridMenuRampComponent(data.minColor.green, data.maxColor.green, column);
+    rgb[2] = GridMenuRampComponent(data.minColor.blue, data.maxColor.blue, along);
+}
+
+OSStatus GridMenuViewHandler(EventHandlerCallRef callRef, EventRef event, void* userData)
+{
+    return grid_event(GridKind::Generic, callRef, event, userData);
+}
+
+OSStatus GridMenuFrameMetricsHandler(EventHandlerCallRef callRef, EventRef event, void*)
+{
+    return frame_metrics(callRef, event);
 }
 
 OSStatus ShapeGridMenuViewHandler(EventHandlerCallRef callRef, EventRef event, void* userData)

@@ -22,27 +22,27 @@ OSStatus HIThemeDrawFocusRect(const HIRect* rect, Boolean hasFocus, CGContextRef
     return noErr;
 }
 
-OSStatus HIThemeDrawGenericWell(const HIRect* rect, Boolean active, CGContextRef context)
+OSStatus HIThemeDrawGenericWell(const HIRect* rect, const HIThemeButtonDrawInfo* info, CGContextRef context,
+    HIThemeOrientation)
 {
-    if (!rect || !context)
+    if (!rect || !info || !context)
         return paramErr;
     const CGRect r = CGRectMake(rect->origin.x, rect->origin.y, rect->size.width, rect->size.height);
     if (r.size.width <= 0 || r.size.height <= 0)
         return noErr;
-    const CGFloat face = active ? 0.93 : 0.96;
+    const bool active = info->state != 0;
     CGContextSaveGState(context);
-    CGContextSetRGBFillColor(context, face, face, face, 1);
+    CGContextSetGrayFillColor(context, active ? 1.0 : 0.94, 1);
     CGContextFillRect(context, r);
-    CGContextSetLineWidth(context, 1);
-    CGContextSetRGBStrokeColor(context, 0.55, 0.55, 0.55, active ? 1 : 0.6);
-    CGContextStrokeRect(context, CGRectInset(r, 0.5, 0.5));
-    // The inner shadow along the top and left edges makes the well look sunk.
-    CGContextSetRGBStrokeColor(context, 0.72, 0.72, 0.72, active ? 1 : 0.6);
-    CGContextBeginPath(context);
-    CGContextMoveToPoint(context, r.origin.x + 1.5, r.origin.y + r.size.height - 1);
-    CGContextAddLineToPoint(context, r.origin.x + 1.5, r.origin.y + 1.5);
-    CGContextAddLineToPoint(context, r.origin.x + r.size.width - 1, r.origin.y + 1.5);
-    CGContextStrokePath(context);
+    // The edges in the view's own coordinates (y downward): a one-pixel frame whose top and
+    // left are shaded and whose bottom and right catch the light.
+    const CGFloat x0 = r.origin.x, y0 = r.origin.y, x1 = r.origin.x + r.size.width, y1 = r.origin.y + r.size.height;
+    CGContextSetGrayFillColor(context, active ? 0.45 : 0.7, 1);
+    CGContextFillRect(context, CGRectMake(x0, y0, r.size.width, 1));
+    CGContextFillRect(context, CGRectMake(x0, y0, 1, r.size.height));
+    CGContextSetGrayFillColor(context, active ? 0.82 : 0.88, 1);
+    CGContextFillRect(context, CGRectMake(x0 + 1, y1 - 1, r.size.width - 1, 1));
+    CGContextFillRect(context, CGRectMake(x1 - 1, y0 + 1, 1, r.size.height - 1));
     CGContextRestoreGState(context);
     return noErr;
 }

@@ -1,5 +1,5 @@
 // Appearance drawing and metrics of the HITheme calls the program's own views use: the
-// keyboard-focus ring and the theme's measures of standard controls.
+// keyboard-focus ring, the generic well and the theme's measures of standard controls.
 #pragma once
 
 #include "platform/quartz/CGContext.h"
@@ -7,6 +7,16 @@
 
 using HIThemeOrientation = UInt32;
 using ThemeMetric = UInt32;
+
+// What a theme button is drawn as; the generic well reads only the state (the Appearance
+// Manager's kThemeStateInactive, kThemeStateActive or kThemeStatePressed: 0, 1, 2).
+struct HIThemeButtonDrawInfo {
+    UInt32 version;
+    UInt32 state;
+    UInt16 kind;
+    UInt16 value;
+    UInt32 adornment;
+};
 
 enum : HIThemeOrientation {
     kHIThemeOrientationNormal = 0,
@@ -26,8 +36,10 @@ enum : ThemeMetric {
 // otherwise. paramErr without a rectangle or context.
 OSStatus HIThemeDrawFocusRect(const HIRect* inRect, Boolean inHasFocus, CGContextRef inContext,
     HIThemeOrientation inOrientation);
-// A recessed well: a light grey face inside a darker edge, shaded at its top and left,
-// lighter when inactive. paramErr without a rectangle or context.
-OSStatus HIThemeDrawGenericWell(const HIRect* inRect, Boolean inActive, CGContextRef inContext);
+// A sunken well with its centre filled white, as colour and image wells are drawn: a
+// darker top and left edge, a lighter bottom and right one; greyed when inactive.
+// paramErr without a rectangle, information or context.
+OSStatus HIThemeDrawGenericWell(const HIRect* inRect, const HIThemeButtonDrawInfo* inDrawInfo, CGContextRef inContext,
+    HIThemeOrientation inOrientation);
 // paramErr for a metric the theme does not know or without an output.
 OSStatus GetThemeMetric(ThemeMetric inMetric, SInt32* outMetric);

@@ -719,9 +719,20 @@ void lv::view_dispose_tree(ControlRef c)
 
 void lv::view_attach_window(ControlRef c, WindowRef w)
 {
+    WindowRef before = c->window;
     c->window = w;
     for (auto* child : c->children)
         view_attach_window(child, w);
+    if (before == w || c->disposing)
+        return;
+    // A view that follows its window (its bounds, its activation) learns of the move.
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassControl, kEventControlOwningWindowChanged, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamDirectObject, typeControlRef, sizeof c, &c);
+    SetEventParameter(e, FOUR_CHAR_CODE("from"), typeWindowRef, sizeof before, &before);  // the original owner
+    SetEventParameter(e, FOUR_CHAR_CODE("to  "), typeWindowRef, sizeof w, &w);  // the current owner
+    SendEventToEventTargetWithOptions(e, &c->target, kEventTargetDontPropagate);
+    ReleaseEvent(e);
 }
 
 ControlRef lv::make_root_views(WindowRef w, ControlRef* outContent)

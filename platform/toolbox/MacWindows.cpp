@@ -937,6 +937,13 @@ OSStatus GetWindowBounds(WindowRef w, WindowRegionCode code, Rect* out)
         *out = structure_of(w);
         out->bottom = w->content.top;
         return noErr;
+    case kWindowTitleTextRgn: {
+        // The window system draws the title in its own frame; the structure has no title
+        // text of ours, so the region is empty, at the structure's top-left corner.
+        const Rect s = structure_of(w);
+        *out = Rect { s.top, s.left, s.top, s.left };
+        return noErr;
+    }
     default:
         return paramErr;
     }

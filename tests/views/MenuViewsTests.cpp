@@ -3,6 +3,7 @@
 #include "views/GridMenuViews.h"
 #include "views/VolumeMenuView.h"
 
+#include "platform/files/Files.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/InputScript.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,28 @@ protected:
         GetEventParameter(e, kEventParamControlPart, typeControlPartCode, nullptr, sizeof part, nullptr, &part);
         ReleaseEvent(e);
         return part;
+    }
+    // The picture library the build installs (its container pictures).
+    static bool picture_library(FSRef* ref)
+    {
+        return FSPathMakeRef(reinterpret_cast<const UInt8*>(
+                                 LV_BUILD_DIR "/share/lettrovane/For Library App Support Folder/Lettrovane Library/"
+                                              "Picture Library"),
+                   ref, nullptr)
+            == noErr;
+    }
+    // The region of a cell (a part) in the view, as the menu frame asks for it.
+    static void expect_part_region(HIViewRef view, ControlPartCode part, const Rect& expected)
+    {
+        RgnHandle region = NewRgn();
+        Rect cell {};
+        EXPECT_EQ(GetControlRegion(view, part, region), noErr);
+        GetRegionBounds(region, &cell);
+        EXPECT_EQ(cell.top, expected.top) << "part " << part;
+        EXPECT_EQ(cell.left, expected.left) << "part " << part;
+        EXPECT_EQ(cell.bottom, expected.bottom) << "part " << part;
+        EXPECT_EQ(cell.right, expected.right) << "part " << part;
+        DisposeRgn(region);
     }
     // The view alone in a window of its optimal size, at the window's top left.
     WindowRef show_alone(HIViewRef view)
@@ -136,16 +161,131 @@ TEST_F(MenuViews, GridHitTestsAndPartRegionsByTable)
     for (const Case& c : cases)
         EXPECT_EQ(hit(content_view(c.style ? styles : shapes), c.x, c.y), c.part) << c.x << "," << c.y;
 
-    HIViewRef view = content_view(shapes);
-    RgnHandle region = NewRgn();
-    Rect cell {};
-    ASSERT_EQ(GetControlRegion(view, 10, region), noErr);
-    GetRegionBounds(region, &cell);
-    EXPECT_EQ(cell.top, 48);
-    EXPECT_EQ(cell.left, 0);
-    EXPECT_EQ(cell.bottom, 96);
-    EXPECT_EQ(cell.right, 48);
-    DisposeRgn(region);
+    expect_part_region(content_view(shapes), 10, { 48, 0, 96, 48 });
+}
+
+// The generic grid: 80-point cells, hit and drawn by item number row by row.
+TEST_F(MenuViews, TheGenericGridHasEightyPointCellsHitByTable)
+{
+    const RGBColor low { 0, 0, 0 }, high { 0xFFFF, 0xFFFF, 0xFFFF };
+    MenuRef m = nullptr;
+    ASSERT_EQ(CreateGridMenu(650, 9, 5, &low, &high, &m), noErr);
+    keep(m);
+    EXPECT_EQ(CountMenuItems(m), 45);
+    HIViewRef view = content_view(m);
+    const HIRect r = optimal_bounds(view);
+    EXPECT_FLOAT_EQ(r.size.width, 720);
+    EXPECT_FLOAT_EQ(r.size.height, 400);
+    const struct {
+        float x, y;
+        ControlPartCode part;
+    } cases[] = {
+        { 0, 0, 1 }, { 79.9f, 79.9f, 1 }, { 80, 0, 2 }, { 100, 90, 11 }, { 0, 80, 10 }, { 719, 399, 45 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hit(view, c.x, c.y), c.part) << c.x << "," << c.y;
+    expect_part_region(view, 11, { 80, 80, 160, 160 });
+}
+
+// Red runs down the rows, green across the columns and blue along the items; a grid of
+// one item has no blue ramp to divide.
+TEST_F(MenuViews, TheGenericGridsColourRampByTable)
+{
+    GridMenuViewData data {};
+    data.columns = 3;
+    data.rows = 2;
+    data.minColor = { 0x1000, 0x2000, 0x3000 };
+    data.maxColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+    const struct {
+        SInt16 cell;
+        UInt16 count;
+        UInt16 red, green, blue;
+    } cases[] = {
+        { 1, 6, 0x1000, 0x2000, 0x3000 },
+        { 3, 6, 0x1000, UInt16(0x2000 + (0xFFFF - 0x2000) * 2 / 3), UInt16(0x3000 + (0xFFFF - 0x3000) * 2 / 5) },
+        { 6, 6, UInt16(0x1000 + (0xFFFF - 0x1000) / 2), UInt16(0x2000 + (0xFFFF - 0x2000) * 2 / 3), 0xFFFF },
+        { 1, 1, 0x1000, 0x2000, 0x3000 },
+    };
+    for (const auto& c : cases) {
+        CGFloat rgb[3];
+        GridMenuCellColor(data, c.cell, c.count, rgb);
+        EXPECT_NEAR(rgb[0] * 65535, c.red, 0.01) << "cell " << c.cell;
+        EXPECT_NEAR(rgb[1] * 65535, c.green, 0.01) << "cell " << c.cell;
+        EXPECT_NEAR(rgb[2] * 65535, c.blue, 0.01) << "cell " << c.cell;
+    }
+}
+
+// The faces: each cell in its ramp colour with its library picture inside a margin, the
+// focused cell framed in white, the others in black. The pictures come from a library of
+// the test's own: the first container picture as picture 2000.
+TEST_F(MenuViews, TheGenericGridDrawsItsRampPicturesAndFrames)
+{
+    ASSERT_TRUE(lv::host_available());
+    FSRef libraryRef {};
+    ASSERT_TRUE(picture_library(&libraryRef));
+    const ResFileRefNum pictures = FSOpenResFile(&libraryRef, fsRdPerm);
+    ASSERT_GT(pictures, 0);
+    Handle picture = Get1Resource(FOUR_CHAR_CODE("PICT"), kContainerGridPictureBase + 1);
+    ASSERT_TRUE(picture);
+    DetachResource(picture);
+    CloseResFile(pictures);
+    std::string folder = (std::filesystem::temp_directory_path() / "lv-grid-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(folder.data()));
+    FSSpec fileSpec;
+    ASSERT_EQ(lv::spec_from_path(folder + "/pictures", &fileSpec), fnfErr);
+    FSpCreateResFile(&fileSpec, 0, 0, 0);
+    const ResFileRefNum library = FSpOpenResFile(&fileSpec, fsRdWrPerm);
+    ASSERT_NE(library, kResFileNotOpened);
+    Str255 none = { 0 };
+    AddResource(picture, FOUR_CHAR_CODE("PICT"), kShapeGridPictureBase + 1, none);
+    WriteResource(picture);
+    ASSERT_EQ(ResError(), noErr);
+
+    for (bool withPictures : { false, true }) {
+        SCOPED_TRACE(withPictures ? "with pictures" : "without pictures");
+        gLibraryRefNum5 = withPictures ? library : -1;
+        const RGBColor low { 0x2000, 0x4000, 0x6000 }, high { 0xFFFF, 0xFFFF, 0xFFFF };
+        MenuRef m = nullptr;
+        ASSERT_EQ(CreateGridMenu(650, 3, 2, &low, &high, &m), noErr);
+        HIViewRef view = content_view(m);
+        WindowRef w = show_alone(view);
+        SetKeyboardFocus(w, view, 5);
+        std::vector<UInt32> faces;
+        int width = 0, height = 0;
+        ASSERT_TRUE(lv::render_window_pixels(w, faces, width, height));
+        ASSERT_EQ(width, 240);
+        ASSERT_EQ(height, 160);
+        lv::test::write_png(lv::test::test_output_dir() + "/generic_grid" + (withPictures ? "_pictures" : "") + ".png",
+            lv::test::ImageView { faces.data(), width, height, width });
+        auto px = [&](int x, int y) { return faces[std::size_t(y * width + x)] & 0xFFFFFF; };
+        // Cell 6 (row 1, column 2): red 1/2, green 2/3, blue 5/5 of the ramp, at the cell's
+        // margin, outside any picture.
+        const UInt32 corner = px(160 + 3, 80 + 3);
+        EXPECT_NEAR(int((corner >> 16) & 0xFF), 143, 1);
+        EXPECT_NEAR(int((corner >> 8) & 0xFF), 191, 1);
+        EXPECT_NEAR(int(corner & 0xFF), 255, 1);
+        // The frame runs round the picture's area 6 points in, or round the whole cell of
+        // an item without a picture (all but cell 1).
+        EXPECT_EQ(px(0, 40), withPictures ? px(3, 40) : 0u) << "cell 1's own edge";
+        EXPECT_EQ(px(withPictures ? 6 : 0, 40), 0u) << "cell 1 is framed in black";
+        EXPECT_EQ(px(80, 40), 0u) << "cell 2 is framed in black";
+        EXPECT_EQ(px(81, 120), 0xFFFFFFu) << "the focused cell 5 is framed in white";
+        int drawn = 0;
+        const UInt32 ramp = px(3, 40);
+        for (int y = 20; y < 60; ++y)
+            for (int x = 20; x < 60; ++x)
+                drawn += px(x, y) != ramp ? 1 : 0;
+        if (withPictures)
+            EXPECT_GT(drawn, 40) << "cell 1 shows picture 2000";
+        else
+            EXPECT_EQ(drawn, 0) << "cell 1 is only its colour";
+        DisposeMenu(m);
+        DisposeWindow(m_window);
+        m_window = nullptr;
+    }
+    gLibraryRefNum5 = -1;
+    CloseResFile(library);
+    std::filesystem::remove_all(folder);
 }
 
 // The grid's frame keeps its side margins but none above or below the cells.
@@ -220,11 +360,7 @@ TEST_F(MenuViews, GridFacesShowTheShapesAndRingTheFocusedCell)
         { "container_grid", CreateContainerGridMenu, false, true, true, 1 },
     };
     FSRef libraryRef {};
-    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(
-                                LV_BUILD_DIR "/share/lettrovane/For Library App Support Folder/Lettrovane Library/"
-                                             "Picture Library"),
-                  &libraryRef, nullptr),
-        noErr);
+    ASSERT_TRUE(picture_library(&libraryRef));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.library) {

@@ -1,0 +1,6 @@
+#include "styles/LineOptionsDialog.h"
+
+Boolean RunLineOptionsDialog()
+{
+    return false;
+}

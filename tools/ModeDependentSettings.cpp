@@ -1,0 +1,5 @@
+#include "tools/ModeDependentSettings.h"
+
+void AdjustModeDependentSetting()
+{
+}

@@ -99,3 +99,13 @@ void LoadDocumentLinkResources()
     }
     LoadTarListResource(false);
 }
+
+void DisposeDocumentLinkLists()
+{
+    if (gImageSeriesGroupList)
+        DisposeHandle(gImageSeriesGroupList);
+    gImageSeriesGroupList = nullptr;
+    if (gObjectURLList)
+        DisposeStringList(gObjectURLList);
+    gObjectURLList = nullptr;
+}

@@ -24,3 +24,5 @@ void LoadTarListResource(Boolean keepCurrent);
 // Both lists of the current resource file become the document's (reading a document, not
 // merging one into it).
 void LoadDocumentLinkResources();
+// Disposes of both lists (the document they belong to has gone).
+void DisposeDocumentLinkLists();

@@ -63,17 +63,7 @@ protected:
         DisposeImageCatalog(m_block.get());
         lv::release_temporary_folder();
         EXPECT_EQ(lv::delete_item_recursively(m_dir), noErr);
-        drop_lists();
         ContentsDocumentTest::TearDown();
-    }
-    static void drop_lists()
-    {
-        if (gImageSeriesGroupList)
-            DisposeHandle(gImageSeriesGroupList);
-        gImageSeriesGroupList = nullptr;
-        if (gObjectURLList)
-            DisposeStringList(gObjectURLList);
-        gObjectURLList = nullptr;
     }
 
     // A target series of three states with a web link, and a button of four states whose
@@ -174,7 +164,7 @@ TEST_F(DocumentLinks, ButtonAndWebLinksSurviveSavingAndReopeningByteForByte)
     groups.replace(16 + 8 * 1, 8, 8, '\0'); // the entry no button names
 
     // Another document's lists are in memory when this one is opened: they go.
-    drop_lists();
+    DisposeDocumentLinkLists();
     gImageSeriesGroupList = NewHandle(kImageSeriesGroupListSize);
     std::memset(*gImageSeriesGroupList, 0xFF, std::size_t(kImageSeriesGroupListSize));
     gObjectURLList = NewStringList();
@@ -219,7 +209,7 @@ TEST_F(DocumentLinks, ADocumentWithoutLinksKeepsNoneAndDamagedListsReadAsEmpty)
     const std::string package = save("Plain.zqdx");
     // The links go: the button and the target series lose their states, the URL its object.
     lv::test::dispose_current_list();
-    drop_lists();
+    DisposeDocumentLinkLists();
     make(kPanelObject, {20, 20, 80, 120});
     gObjectURLList = NewStringList();
     save("Plain.zqdx");

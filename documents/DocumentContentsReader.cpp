@@ -1,6 +1,7 @@
 #include "documents/DocumentContentsFile.h"
 
 #include "cocoa/CocoaServices.h"
+#include "documents/DocumentLinkResources.h"
 #include "documents/PageSetupRecord.h"
 #include "documents/RecordUpgrade.h"
 #include "documents/RenderCacheRestore.h"
@@ -621,8 +622,8 @@ OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
         return memFullErr;
     }
     gCurrentFileSpec = *fileSpec;
-    // The resources: the document template and the colour list. A missing or damaged
-    // fork leaves the current ones.
+    // The resources: the document template, the colour list and the link lists. A missing
+    // or damaged fork leaves the current ones.
     ResFileRefNum saved = CurResFile();
     ResFileRefNum file = FSpOpenResFile(fileSpec, fsRdPerm);
     if (file >= 0) {
@@ -632,6 +633,11 @@ OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
         if (!merge)
             LoadDocTemplate(false);
         LoadDocumentColorList();
+        // The web links and the buttons' links; a merge keeps the document's own.
+        if (merge)
+            LoadTarListResource(true);
+        else
+            LoadDocumentLinkResources();
         CloseResFile(file);
     }
     UseResFile(saved);

@@ -24,6 +24,7 @@
 #include "documents/StyleLibraryThumbnails.h"
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentExport.h"
+#include "documents/DocumentLinkResources.h"
 #include "documents/ImageCatalog.h"
 #include "documents/ObjectPresets.h"
 #include "documents/PhotoshopPutDialog.h"

@@ -84,21 +84,6 @@ bool is_text(unsigned k) { return IsTextKind(k); }
 bool is_panel(unsigned k) { return IsPanelKind(k); }
 bool is_any(unsigned) { return true; }
 
-// A string list as 'STR#' lays it out: a count, then strings that all lie inside it.
-bool string_list_fits(const UInt8* p, Size size)
-{
-    if (size < 2)
-        return false;
-    const UInt32 count = lv::load_be16(p);
-    Size at = 2;
-    for (UInt32 i = 0; i < count; ++i) {
-        if (at >= size || size - at < Size(1) + p[at])
-            return false;
-        at += 1 + p[at];
-    }
-    return true;
-}
-
 void take_new_object(const UInt8* data, Size size)
 {
     if (size < Size(sizeof(ObjectRec)))
@@ -465,7 +450,7 @@ Rect frame_of(const UInt8* data, std::size_t size)
 // checked against its groups.
 void hand_over_collected_lists(bool documentWasEmpty)
 {
-    if (gCollectedObjectURLs && !string_list_fits(reinterpret_cast<const UInt8*>(*gCollectedObjectURLs),
+    if (gCollectedObjectURLs && !lv::string_list_fits(reinterpret_cast<const UInt8*>(*gCollectedObjectURLs),
             GetHandleSize(gCollectedObjectURLs))) {
         DisposeHandle(gCollectedObjectURLs);
         gCollectedObjectURLs = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/HIView.h"
+#include "platform/toolbox/Icons.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
@@ -484,6 +485,8 @@ enum : DialogItemIndex {
 };
 
 constexpr SInt16 kButtonTitleMessage = 247;
+constexpr SInt16 kButtonCaptionMessage = 286;
+constexpr SInt16 kButtonStateIcon = 1160;
 constexpr SInt16 kNoLinkMessage = 11;
 constexpr SInt16 kTargetMessage = 252;
 constexpr SInt16 kLinkStateMessage = 274;
@@ -691,6 +694,24 @@ Rect button_segment(int k)
     return seg;
 }
 
+// Under the thumbnail of state k (1-3): the arrow icon's 16 x 16 box centred on the
+// column, 5 to 21 pixels below the thumbnails, and the caption's box across the column,
+// 22 to 33 pixels below.
+Rect button_icon_rect(int k)
+{
+    const Rect column = s_button->rects[std::size_t(kFirstButtonThumbnail + k)];
+    const SInt16 below = s_button->rects[kFirstButtonThumbnail + 1].bottom;
+    const SInt16 left = SInt16((column.left + column.right) / 2 - 8);
+    return Rect {SInt16(below + 5), left, SInt16(below + 21), SInt16(left + 16)};
+}
+
+Rect button_caption_rect(int k)
+{
+    const Rect column = s_button->rects[std::size_t(kFirstButtonThumbnail + k)];
+    const SInt16 below = s_button->rects[kFirstButtonThumbnail + 1].bottom;
+    return Rect {SInt16(below + 22), column.left, SInt16(below + 33), column.right};
+}
+
 void draw_button_item(DialogItemIndex item, CGrafPtr port)
 {
     if (item == kButtonHeaderItem) {
@@ -700,9 +721,25 @@ void draw_button_item(DialogItemIndex item, CGrafPtr port)
             EraseRect(&seg);
             GetMessageString(SInt16(260 + k));
             draw_centred(seg, lv::pstring_to_std(gMessageString), nullptr);
+            if (k > 0) {
+                // The groove between two states.
+                RGBForeColor(&kGroove);
+                MoveTo(seg.left, seg.top);
+                LineTo(seg.left, SInt16(seg.bottom - 1));
+                RGBForeColor(&kBlack);
+            }
         }
         RGBBackColor(&kWhite);
         frame_rect(s_button->rects[kButtonHeaderItem]);
+        // Each of states 1-3 leads down to its box: an arrow and the caption.
+        for (int k = 1; k <= 3; ++k) {
+            Rect icon = button_icon_rect(k);
+            RGBBackColor(&kDialogBackground);
+            EraseRect(&icon);
+            RGBBackColor(&kWhite);
+            (void)PlotIconID(&icon, kAlignNone, kTransformNone, kButtonStateIcon); // no icon: the caption alone
+            draw_centred(button_caption_rect(k), message(kButtonCaptionMessage), &kDialogBackground);
+        }
     } else if (item == kButtonTitleItem) {
         draw_centred(s_button->rects[item], message(kButtonTitleMessage), &kDialogBackground);
     } else if (item >= kFirstButtonThumbnail && item < kFirstButtonThumbnail + 4) {

@@ -87,6 +87,10 @@ OSErr WriteDocumentResourceFile(Boolean)
             DisposeHandle(old);
         }
     }
+    if (!err)
+        err = WriteStringListResource();
+    if (!err)
+        err = WriteTarListResource();
     CloseResFile(file);
     if (!err)
         err = ResError();

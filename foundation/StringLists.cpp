@@ -345,3 +345,17 @@ StringList SymmetricDifferenceStringLists(StringList a, StringList b)
 {
     return combine(a, b, SetOp::SymmetricDifference);
 }
+
+bool lv::string_list_fits(const UInt8* p, Size size)
+{
+    if (!p || size < 2)
+        return false;
+    const UInt32 count = lv::load_be16(p);
+    Size at = 2;
+    for (UInt32 i = 0; i < count; ++i) {
+        if (at >= size || size - at < Size(1) + p[at])
+            return false;
+        at += 1 + p[at];
+    }
+    return true;
+}

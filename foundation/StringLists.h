@@ -36,3 +36,9 @@ Boolean StringListsEqual(StringList a, StringList b);
 StringList IntersectStringLists(StringList a, StringList b);
 StringList UnionStringLists(StringList a, StringList b);
 StringList SymmetricDifferenceStringLists(StringList a, StringList b);
+
+namespace lv {
+// Whether `size` bytes hold a whole string list: the count, then every string it counts
+// (a list read from a file is checked before it is used).
+bool string_list_fits(const UInt8* p, Size size);
+}

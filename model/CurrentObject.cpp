@@ -17,6 +17,8 @@ void reset_object_model_globals()
     gArcStartAngle = 225; // the arc settings' start-up values
     gArcExtent = 270;
     gArcThickness = 3000;
+    // The link lists of the last document opened go as well.
+    DisposeDocumentLinkLists();
 }
 
 }

@@ -21,6 +21,7 @@ resource 'STR#' 256 "Messages" purgeable {
     258: " repeats"
     259: " s"
     274: "state"
+    286: "Use as"
 }
 
 resource 'DLOG' 311 "Animation Frames" {
@@ -177,9 +178,12 @@ resource 'CNTL' 3120 "State" {
 }
 
 # Button states: 4 the header naming the four states, 5 the title, 6-8 the boxes of
-# states 1-3, 13-16 the thumbnails of states 0-3. Items 3, 9-12 and 17-19 are empty.
+# states 1-3, 9-11 their link popups, 13-16 the thumbnails of states 0-3 and 17-19 the
+# previews of the linked target states. Items 3 and 12 are empty. Under the thumbnails of
+# states 1-3 the header draws icon 1160 (5-21 pixels below them) and caption 286 (22-33
+# below), which lead down to each state's box.
 resource 'DLOG' 310 "Button States" {
-    bounds { 80, 80, 430, 600 }
+    bounds { 80, 80, 460, 600 }
     proc 5
     visible
     items 310
@@ -187,25 +191,45 @@ resource 'DLOG' 310 "Button States" {
 }
 
 resource 'DITL' 310 "Button States" {
-    button { 310, 420, 330, 500 } "OK"
-    button { 310, 320, 330, 400 } "Cancel"
+    button { 342, 420, 362, 500 } "OK"
+    button { 342, 320, 362, 400 } "Cancel"
     user disabled { 0, 0, 0, 0 }
     user disabled { 40, 20, 60, 500 }
     user disabled { 12, 20, 30, 500 }
-    checkbox { 172, 142, 190, 254 } "Rollover"
-    checkbox { 172, 264, 190, 376 } "Pressed"
-    checkbox { 172, 386, 190, 498 } "Released"
-    user disabled { 196, 142, 216, 254 }
-    user disabled { 196, 264, 216, 376 }
-    user disabled { 196, 386, 216, 498 }
+    checkbox { 202, 142, 220, 254 } "Rollover"
+    checkbox { 202, 264, 220, 376 } "Pressed"
+    checkbox { 202, 386, 220, 498 } "Released"
+    user disabled { 224, 142, 244, 254 }
+    user disabled { 224, 264, 244, 376 }
+    user disabled { 224, 386, 244, 498 }
     user disabled { 0, 0, 0, 0 }
     user disabled { 64, 20, 164, 132 }
     user disabled { 64, 142, 164, 254 }
     user disabled { 64, 264, 164, 376 }
     user disabled { 64, 386, 164, 498 }
-    user disabled { 222, 142, 302, 254 }
-    user disabled { 222, 264, 302, 376 }
-    user disabled { 222, 386, 302, 498 }
+    user disabled { 250, 142, 330, 254 }
+    user disabled { 250, 264, 330, 376 }
+    user disabled { 250, 386, 330, 498 }
+}
+
+# The small arrow under each of states 1-3 of the button states dialog.
+resource 'ics#' 1160 "Button state arrow" {
+    "................"
+    "......####......"
+    "......#oo#......"
+    "......#oo#......"
+    "......#oo#......"
+    "......#oo#......"
+    "......#oo#......"
+    "......#oo#......"
+    "..#####oo#####.."
+    "...#oooooooo#..."
+    "....#oooooo#...."
+    ".....#oooo#....."
+    "......#oo#......"
+    ".......##......."
+    "................"
+    "................"
 }
 
 # The link menu of the popups under states 1-3 (items 9-11): its first five items are the

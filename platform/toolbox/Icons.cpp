@@ -2,6 +2,8 @@
 #include "platform/toolbox/Icons.h"
 
 #include "platform/core/ByteOrder.h"
+#include "platform/files/Resources.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGImage.h"
 
@@ -228,5 +230,40 @@ OSStatus PlotIconRefInContext(CGContextRef context, const CGRect* rect, IconAlig
         CGContextSetAlpha(context, 0.5);
     CGContextDrawImage(context, *rect, icon->image);
     CGContextRestoreGState(context);
+    return noErr;
+}
+
+OSErr PlotIconID(const Rect* theRect, IconAlignmentType, IconTransformType transform, SInt16 theResID)
+{
+    if (!theRect)
+        return paramErr;
+    constexpr Size kSmallIconBytes = 64; // the image's 32 bytes, then the mask's
+    Handle h = GetResource(FOUR_CHAR_CODE("ics#"), theResID);
+    if (!h || !*h || GetHandleSize(h) < kSmallIconBytes)
+        return noSuchIconErr;
+    // Copied out first: the resource may move while the copy allocates.
+    UInt8 bits[kSmallIconBytes];
+    std::memcpy(bits, *h, sizeof bits);
+    ReleaseResource(h);
+    // A disabled icon keeps its shape and loses every other pixel of its image.
+    if (transform == kTransformDisabled)
+        for (int row = 0; row < 16; ++row)
+            for (int b = 0; b < 2; ++b)
+                bits[row * 2 + b] &= (row % 2) ? 0x55 : 0xAA;
+    BitMap image {reinterpret_cast<Ptr>(bits), 2, {0, 0, 16, 16}};
+    BitMap mask {reinterpret_cast<Ptr>(bits + 32), 2, {0, 0, 16, 16}};
+    CGrafPtr port = nullptr;
+    GetPort(reinterpret_cast<GrafPtr*>(&port));
+    if (!port)
+        return paramErr;
+    RGBColor fore {}, back {};
+    GetForeColor(&fore);
+    GetBackColor(&back);
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+    const Rect src {0, 0, 16, 16};
+    CopyMask(&image, &mask, GetPortBitMapForCopyBits(port), &src, &src, theRect);
+    RGBForeColor(&fore);
+    RGBBackColor(&back);
     return noErr;
 }

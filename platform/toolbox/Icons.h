@@ -59,6 +59,11 @@ enum : OSErr {
     noSuchIconErr = -2582,
 };
 
+// Draws the small icon 'ics#' theResID (16 x 16, one bit a pixel with its mask) into the
+// rectangle of the current port, scaled to it: black where the icon is set, white where
+// only the mask is, nothing outside the mask. noSuchIconErr when there is no such icon.
+OSErr PlotIconID(const Rect* theRect, IconAlignmentType align, IconTransformType transform, SInt16 theResID);
+
 namespace lv {
 // The image an icon is drawn from (borrowed; null for a released icon).
 CGImageRef icon_image(IconRef icon);

@@ -621,6 +621,23 @@ std::string write_menu_extensions(Parser& p)
     return out;
 }
 
+// One row of a 16 x 16 one-bit image with its mask: '#' black, 'o' white, '.' transparent,
+// 'x' inverting (black, outside the mask), into row `row` of data and mask.
+void read_mask_row(Parser& p, const std::string& text, int row, std::string& data, std::string& mask)
+{
+    for (int x = 0; x < 16; ++x) {
+        bool black = text[std::size_t(x)] == '#' || text[std::size_t(x)] == 'x';
+        bool inMask = text[std::size_t(x)] == '#' || text[std::size_t(x)] == 'o';
+        if (std::string_view("#ox.").find(text[std::size_t(x)]) == std::string_view::npos)
+            p.fail("rows use # o x and .");
+        int byte = row * 2 + x / 8, bit = 7 - x % 8;
+        if (black)
+            data[std::size_t(byte)] = char(data[std::size_t(byte)] | (1 << bit));
+        if (inMask)
+            mask[std::size_t(byte)] = char(mask[std::size_t(byte)] | (1 << bit));
+    }
+}
+
 // 'CURS': "hotspot v, h" and 16 rows of 16 characters: '#' black, 'o' white,
 // '.' transparent, 'x' inverting.
 std::string write_cursor(Parser& p)
@@ -633,17 +650,7 @@ std::string write_cursor(Parser& p)
             std::string row = p.expect_string();
             if (row.size() != 16 || rows >= 16)
                 p.fail("a cursor has 16 rows of 16 characters");
-            for (int x = 0; x < 16; ++x) {
-                bool black = row[std::size_t(x)] == '#' || row[std::size_t(x)] == 'x';
-                bool inMask = row[std::size_t(x)] == '#' || row[std::size_t(x)] == 'o';
-                if (std::string_view("#ox.").find(row[std::size_t(x)]) == std::string_view::npos)
-                    p.fail("cursor rows use # o x and .");
-                int byte = rows * 2 + x / 8, bit = 7 - x % 8;
-                if (black)
-                    data[std::size_t(byte)] = char(data[std::size_t(byte)] | (1 << bit));
-                if (inMask)
-                    mask[std::size_t(byte)] = char(mask[std::size_t(byte)] | (1 << bit));
-            }
+            read_mask_row(p, row, rows, data, mask);
             ++rows;
             continue;
         }
@@ -656,6 +663,24 @@ std::string write_cursor(Parser& p)
     if (rows != 16)
         p.fail("a cursor has 16 rows");
     return data + mask + be16(v) + be16(h);
+}
+
+// 'ics#': the small icon, 16 rows of 16 characters: '#' black, 'o' white, '.' outside
+// the icon. Stored as the image's 32 bytes, then the mask's.
+std::string write_small_icon(Parser& p)
+{
+    std::string data(32, '\0'), mask(32, '\0');
+    int rows = 0;
+    while (!p.at_punct("}")) {
+        std::string row = p.expect_string();
+        if (row.size() != 16 || rows >= 16 || row.find('x') != std::string::npos)
+            p.fail("a small icon has 16 rows of 16 characters # o and .");
+        read_mask_row(p, row, rows, data, mask);
+        ++rows;
+    }
+    if (rows != 16)
+        p.fail("a small icon has 16 rows");
+    return data + mask;
 }
 
 // 'acur': "frames id, id, ..." : frame count, a zero frame counter, then each frame's
@@ -963,6 +988,7 @@ const std::map<std::string, Writer>& writers()
         { "xmnu", write_menu_extensions },
         { "MENU", [](Parser& p) { return write_menu(p, g_currentID); } },
         { "CURS", write_cursor },
+        { "ics#", write_small_icon },
         { "acur", write_animated_cursor },
         { "crsr", write_colour_cursor },
         { "CNTL", write_control },

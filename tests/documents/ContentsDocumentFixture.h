@@ -5,6 +5,7 @@
 #pragma once
 
 #include "documents/DocumentContentsFile.h"
+#include "documents/DocumentLinkResources.h"
 #include "documents/DocumentRecordLayouts.h"
 #include "documents/StoredRecordConverters.h"
 #include "support/DocumentFixture.h"
@@ -83,6 +84,8 @@ protected:
     {
         DisposeHandle(gUsedFontTable);
         gUsedFontTable = nullptr;
+        // Opening a document makes its link lists; they go with it.
+        DisposeDocumentLinkLists();
         gCurDocTemplate = m_savedTemplate;
         gPaperRect = m_savedPaper;
         std::memcpy(gHorGuides, m_savedHor, sizeof m_savedHor);

@@ -79,7 +79,7 @@ std::map<std::string, std::string> probe(const std::string& path)
 {
     std::string text;
     run_program({ "ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                    "stream=codec_name,width,height,nb_read_frames:format=duration", "-of", "default=noprint_wrappers=1", path },
+                    "stream=codec_name,width,height,nb_read_frames,avg_frame_rate:format=duration", "-of", "default=noprint_wrappers=1", path },
         &text);
     std::map<std::string, std::string> out;
     std::istringstream in(text);
@@ -107,6 +107,8 @@ TEST_F(AnimationMovie, EachSpanOfTheTimelineIsAFrameShowingItsStates)
         EXPECT_EQ(info.at("codec_name"), c.codecName);
         EXPECT_EQ(info.at("nb_read_frames"), "2");
         EXPECT_NEAR(std::stod(info.at("duration")), 0.5, 0.02);
+        // Two frames in half a second.
+        EXPECT_EQ(info.at("avg_frame_rate"), "4/1");
         EXPECT_EQ(info.at("width"), "160");
         EXPECT_EQ(info.at("height"), "120");
         // Frame 1 (from 0 s) shows red, frame 2 (from 0.3 s) gold; the page around them white.
@@ -153,6 +155,13 @@ TEST_F(AnimationMovie, AnimatedGifHasAFrameForEachSpanWithItsDelay)
     std::string text;
     ASSERT_EQ(run_program({ "identify", "-format", "%m %T|", out("animation.gif") }, &text), 0);
     EXPECT_EQ(text, "GIF 30|GIF 20|");
+    // Pillow (the system Python's package) reads the same frames and delays, in milliseconds.
+    const char* script = "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\nd = []\n"
+                         "for i in range(im.n_frames):\n    im.seek(i)\n    d.append(str(im.info['duration']))\n"
+                         "print(im.n_frames, ' '.join(d))";
+    std::string pillow;
+    ASSERT_EQ(run_program({ "/usr/bin/python3", "-c", script, out("animation.gif") }, &pillow), 0) << "Pillow (python3-pil) reads the GIF";
+    EXPECT_EQ(pillow, "2 300 200\n");
     // The second frame, composed, shows the gold state in the panel's place.
     std::string pixel;
     ASSERT_EQ(run_program({ "convert", out("animation.gif"), "-coalesce", "-delete", "0", "-crop", "1x1+80+50", "-depth", "8",

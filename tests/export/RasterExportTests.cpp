@@ -362,6 +362,15 @@ TEST_F(RasterExport, ImageFilesAreTheCompositeTaggedWithTheirResolution)
         const std::vector<std::string> info = magick_lines(out(f.name), "%w %h\n");
         ASSERT_EQ(info.size(), 1u);
         EXPECT_EQ(info[0], std::to_string(img.width) + " " + std::to_string(img.height));
+        if (f.type == FOUR_CHAR_CODE("TIFF")) {
+            // libtiff's own tool reads the size, the resolution and the alpha channel.
+            std::string tiff;
+            ASSERT_EQ(run_program({ "tiffinfo", out(f.name) }, &tiff), 0) << "tiffinfo (libtiff-tools)";
+            EXPECT_NE(tiff.find("Image Width: " + std::to_string(img.width) + " Image Length: " + std::to_string(img.height)),
+                std::string::npos) << tiff;
+            EXPECT_NE(tiff.find("Resolution: 150, 150 pixels/inch"), std::string::npos) << tiff;
+            EXPECT_NE(tiff.find("Samples/Pixel: 4"), std::string::npos) << tiff;
+        }
         Image mine(int(img.width), int(img.height));
         mine.pixels = img.pixels;
         if (f.alpha) {

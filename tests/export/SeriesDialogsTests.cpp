@@ -155,12 +155,12 @@ TEST_F(SeriesDialogs, TargetSeriesDeleteOnOKAndCancelChangesNothing)
 TEST_F(SeriesDialogs, ButtonStatesAnswerTheStatesSwitchedOnAndOff)
 {
     ObjectRecHandle h = make(kPanelObject, {20, 20, 80, 120});
-    click(kStripAt, 150, 181); // state 1 on
-    click(kStripAt, 394, 181); // state 3 on
-    click(kStripAt, 394, 181); // state 3 off again: nothing to make
-    click(kStripAt, 150, 181); // state 1 off
-    click(kStripAt, 150, 181); // state 1 on
-    click(kStripAt, 460, 320); // OK
+    click(kStripAt, 150, 211); // state 1 on
+    click(kStripAt, 394, 211); // state 3 on
+    click(kStripAt, 394, 211); // state 3 off again: nothing to make
+    click(kStripAt, 150, 211); // state 1 off
+    click(kStripAt, 150, 211); // state 1 on
+    click(kStripAt, 460, 352); // OK
     SeriesDialogChoice choice;
     ASSERT_TRUE(RunButtonStatesDialog(h, &choice));
     EXPECT_TRUE(choice.add[1]);
@@ -179,8 +179,8 @@ TEST_F(SeriesDialogs, ButtonStatesAnswerTheStatesSwitchedOnAndOff)
     lv::test::apply_style((*states)->states[0], flat({0xFFFF, 0x8000, 0}));
     lv::test::apply_style((*states)->states[2], flat({0x8000, 0, 0x8000}));
     lv::g_dialog_shown = keep_window;
-    click(kStripAt, 272, 181); // state 2 off
-    click(kStripAt, 460, 320); // OK
+    click(kStripAt, 272, 211); // state 2 off
+    click(kStripAt, 460, 352); // OK
     ASSERT_TRUE(RunButtonStatesDialog(h, &choice));
     lv::g_dialog_shown = nullptr;
     EXPECT_TRUE(choice.remove[2]);
@@ -191,7 +191,19 @@ TEST_F(SeriesDialogs, ButtonStatesAnswerTheStatesSwitchedOnAndOff)
     EXPECT_EQ(s_shot.view().at(76, 114) & 0xFFFFFF, 0xFF8000u);
     EXPECT_EQ(s_shot.view().at(320, 114) & 0xFFFFFF, 0x800080u);
     EXPECT_EQ(s_shot.view().at(198, 114) & 0xFFFFFF, 0xFFFFFFu);
-    click(kStripAt, 360, 320); // Cancel
+    // Under states 1-3 the arrow (icon 1160: black outline, white inside, the dialog's
+    // background around it) and the caption leading down to each state's box.
+    for (int centre : {198, 320, 442}) {
+        EXPECT_EQ(s_shot.view().at(centre - 2, 165 + 5) & 0xFFFFFF, 0x000000u) << centre;
+        EXPECT_EQ(s_shot.view().at(centre - 1, 165 + 8) & 0xFFFFFF, 0xFFFFFFu) << centre;
+        EXPECT_EQ(s_shot.view().at(centre - 7, 165 + 5) & 0xFFFFFF, 0xECECECu) << centre;
+        int dark = 0;
+        for (int y = 186; y < 197; ++y)
+            for (int x = centre - 56; x < centre + 56; ++x)
+                dark += (s_shot.view().at(x, y) & 0xFF) < 0x80;
+        EXPECT_GT(dark, 10) << "the caption under " << centre;
+    }
+    click(kStripAt, 360, 352); // Cancel
     EXPECT_FALSE(RunButtonStatesDialog(h, &choice));
 }
 
@@ -359,27 +371,27 @@ TEST_F(SeriesDialogs, ButtonLinksShowTheirTargetStatesAndAreWrittenOnOK)
     ASSERT_TRUE(WriteButtonLinkEntry(t, entry));
 
     lv::g_dialog_shown = keep_window;
-    click(kStripAt, 360, 320); // Cancel
+    click(kStripAt, 360, 352); // Cancel
     SeriesDialogChoice choice;
     EXPECT_FALSE(RunButtonStatesDialog(button, &choice));
     lv::g_dialog_shown = nullptr;
     ASSERT_GT(s_shot.width, 0);
     lv::test::write_png(lv::test::test_output_dir() + "/ButtonLinksDialog.png", s_shot.view());
     // Below states 1, 2 and 3 the previews of the states they link to.
-    EXPECT_EQ(s_shot.view().at(198, 262) & 0xFFFFFF, 0xFF00FFu) << "series 2, state 3";
-    EXPECT_EQ(s_shot.view().at(320, 262) & 0xFFFFFF, 0x00FF00u) << "series 1, state 2";
-    EXPECT_EQ(s_shot.view().at(442, 262) & 0xFFFFFF, 0x00FFFFu) << "series 3, state 1";
+    EXPECT_EQ(s_shot.view().at(198, 290) & 0xFFFFFF, 0xFF00FFu) << "series 2, state 3";
+    EXPECT_EQ(s_shot.view().at(320, 290) & 0xFFFFFF, 0x00FF00u) << "series 1, state 2";
+    EXPECT_EQ(s_shot.view().at(442, 290) & 0xFFFFFF, 0x00FFFFu) << "series 3, state 1";
 
     // The link menu: the five actions, then a separator and the states of each target
     // series in list order (front first): number 12 in items 7-8, 11 in items 10-12 and
     // 10 in items 14-15.
     lv::input::menu_choice(kButtonLinkMenuID, 1);
-    click(kStripAt, 200, 206); // state 1's popup: No Link
+    click(kStripAt, 200, 234); // state 1's popup: No Link
     lv::input::menu_choice(kButtonLinkMenuID, 15);
-    click(kStripAt, 200, 206); // then a target: series 10, its second state
+    click(kStripAt, 200, 234); // then a target: series 10, its second state
     lv::input::menu_choice(kButtonLinkMenuID, 11);
-    click(kStripAt, 320, 206); // state 2's popup: series 11, its second state; still Toggle
-    click(kStripAt, 460, 320); // OK
+    click(kStripAt, 320, 234); // state 2's popup: series 11, its second state; still Toggle
+    click(kStripAt, 460, 352); // OK
     ASSERT_TRUE(RunButtonStatesDialog(button, &choice));
     ASSERT_TRUE(ReadButtonLinkEntry(t, &entry));
     EXPECT_EQ(entry.flags & 0x8000, 0x8000);

@@ -1,0 +1,28 @@
+// The document's two link lists, kept in the resource fork of its contents file: the
+// objects' web links ('strL' 2121, gObjectURLList, indexed by each object's URLKey) and
+// the image-series group list with the web buttons' links ('tarA' 2222,
+// gImageSeriesGroupList, stored as it is held).
+#pragma once
+
+#include "foundation/StringLists.h"
+
+// Store the list in the current resource file, in place of the copy an earlier save left.
+// A document without the list keeps none in its file, so that a stale copy is never read
+// back. 0 or the resource error (the file then keeps its old copy).
+[[nodiscard]] OSErr WriteStringListResource();
+// The same for the group list, stored only while the document has a target series and a
+// button that names an entry (nothing else reads it).
+[[nodiscard]] OSErr WriteTarListResource();
+
+// The URL list of the current resource file; a new empty list when it has none or its
+// copy is damaged. Null only when memory runs out.
+StringList LoadStringListResource();
+// The group list of the current resource file (a new cleared one when it has none or its
+// copy is too short) becomes the document's, unless keepCurrent; entries that no button
+// names are then cleared, and buttons naming an entry not in use lose it.
+void LoadTarListResource(Boolean keepCurrent);
+// Both lists of the current resource file become the document's (reading a document, not
+// merging one into it).
+void LoadDocumentLinkResources();
+// Disposes of both lists (the document they belong to has gone).
+void DisposeDocumentLinkLists();

@@ -12,6 +12,7 @@
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/WorkshopListServices.h"
 #include "palettes/WorkshopPages.h"
+#include "platform/toolbox/Appearance.h"
 #include "platform/core/Time.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Debugging.h"

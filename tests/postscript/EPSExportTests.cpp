@@ -21,6 +21,7 @@
 #include "postscript/RasterEPS.h"
 #include "support/OutsideTools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -56,6 +57,28 @@ double differing_share(const Image& a, const Image& b, int tolerance)
                 }
         }
     return double(differing) / double(x.width * x.height);
+}
+
+// An image brought to width x height by averaging the pixels whose centres fall in each
+// output pixel: a finer rendering compared with one at 72 dpi.
+Image resample(const Image& in, int width, int height)
+{
+    Image out(width, height);
+    const double sx = double(in.width) / width, sy = double(in.height) / height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double sum[3] = {};
+            int n = 0;
+            for (int v = int(y * sy); v < std::min(in.height, int((y + 1) * sy + 0.999)); ++v)
+                for (int h = int(x * sx); h < std::min(in.width, int((x + 1) * sx + 0.999)); ++h, ++n)
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += (in.pixels[std::size_t(v * in.width + h)] >> (8 * c)) & 0xFF;
+            std::uint32_t p = 0xFF000000;
+            for (int c = 0; c < 3; ++c)
+                p |= std::uint32_t(n ? sum[c] / n + 0.5 : 255) << (8 * c);
+            out.at(x, y) = p;
+        }
+    return out;
 }
 
 Image crop(const Image& in, const Rect& r)
@@ -185,10 +208,14 @@ TEST_F(EPSExportTest, GhostscriptRendersTheEPSAsTheProgramDrawsThePage)
     // (the pinstripe of the star lies a little differently on the screen).
     EXPECT_LT(differing_share(theirs, expected, 40), 0.06);
 
-    // At 150 dpi too, without error.
+    // At 150 dpi too, without error, and the same page once brought back to 72 dpi.
     Image fine;
     ASSERT_TRUE(ghostscript(eps, path("artwork-150.png"), 150, fine, &log)) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_NEAR(fine.width, (art.right - art.left + 4) * 150.0 / 72.0, 2);
+    const Image fineAt72 = resample(fine, expected.width, expected.height);
+    write_png(test_output_dir() + "/eps-ghostscript-150.png", fine.view());
+    EXPECT_LT(differing_share(fineAt72, expected, 40), 0.06);
 }
 
 // Text objects are written as the outlines of their glyphs and picture objects as images

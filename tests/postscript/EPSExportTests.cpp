@@ -727,3 +727,98 @@ TEST_F(EPSExportTest, AFailedExportLeavesTheOldFile)
 }
 
 }
+
+// A page of every style recipe (blends, fuzz, opacity ramps, lighting, shadows, cast
+// shadows) with a text and the panel shapes, written in each form the program writes:
+// Ghostscript renders each without error, and the program's own EPS as the page is drawn.
+TEST_F(EPSExportTest, EveryStyleRecipeRendersInEachForm)
+{
+    const RGBColor red { 0xFFFF, 0, 0 }, blue { 0, 0x4000, 0xFFFF }, yellow { 0xFFFF, 0xE000, 0 };
+    auto recipe = [](RGBColor fore, RGBColor back, UInt16 fillType) {
+        StyleSpec s;
+        s.fill = { 1, fore, back, 0 };
+        s.fillType = fillType;
+        return s;
+    };
+    std::vector<StyleSpec> recipes;
+    recipes.push_back(recipe(red, yellow, 2));  // linear blend
+    recipes.push_back(recipe(blue, yellow, 3)); // radial blend
+    recipes.push_back(recipe(red, blue, 4));    // mirrored blend
+    StyleSpec fuzzy = recipe(blue, {}, 1);
+    fuzzy.fuzz[0] = 6;
+    recipes.push_back(fuzzy);
+    StyleSpec ramp = recipe(red, {}, 1);
+    ramp.opacityStart[0] = 100;
+    ramp.opacityEnd[0] = 20;
+    recipes.push_back(ramp);
+    for (int light = 0; light < 4; ++light) { // emboss, bevel, texture, gloss
+        StyleSpec lit = recipe(yellow, {}, 1);
+        lit.outline = { 1, { 0, 0, 0 }, {}, 2 };
+        lit.lighting[light] = true;
+        recipes.push_back(lit);
+    }
+    StyleSpec soft = recipe(blue, {}, 1);
+    soft.shadow = { 1, { 0x2000, 0x2000, 0x2000 }, {}, 0 };
+    soft.shadowDistance = 6;
+    soft.shadowFuzz = 4;
+    recipes.push_back(soft);
+    StyleSpec cast = recipe(red, {}, 1);
+    cast.castShadow = true;
+    recipes.push_back(cast);
+    StyleSpec stroked = recipe(yellow, {}, 1);
+    stroked.outline = { 1, { 0, 0x8000, 0 }, {}, 4 };
+    stroked.pin = { 1, { 0xFFFF, 0xFFFF, 0xFFFF }, {}, 1 };
+    recipes.push_back(stroked);
+    const SInt32 shapes[] = { kShapeEnvelope, kShapeOval, kShapeStar, kShapeRoundRect, kShapeDiamond, kShapePolygon,
+        kShapeHalfOvalBottom };
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        const SInt16 col = SInt16(i % 4), row = SInt16(i / 4);
+        ObjectRecHandle h = panel({ SInt16(20 + row * 90), SInt16(20 + col * 100), SInt16(90 + row * 90),
+                                      SInt16(100 + col * 100) },
+            recipes[i]);
+        lv::panel_data(h)->panelShapeKind = SInt16(shapes[i % std::size(shapes)]);
+    }
+    ObjectRecHandle text = text_object({ 290, 20, 350, 300 });
+    lv::set_object_text(text, u"Type");
+    TEHandle te(lv::text_data(text)->teHandle);
+    (*te)->txSize = 48;
+    apply_style(text, recipes[0]);
+    MarkObjectChanged(text, true);
+
+    PageWorld page({ 0, 0, 380, 440 });
+    draw_all(page.world);
+    const Image ours = page.image();
+    write_png(test_output_dir() + "/recipes-ours.png", ours.view());
+
+    const struct {
+        const char* file;
+        OSType type;
+        PostScriptForm form;
+    } forms[] = {
+        { "recipes.eps", lv::fourcc("EPSF"), PostScriptForm::Program },
+        { "recipes-ai.eps", lv::fourcc("EPSF"), PostScriptForm::Illustrator },
+        { "recipes.ps", lv::fourcc("TEXT"), PostScriptForm::Program },
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.file);
+        const std::string file = path(f.file);
+        ASSERT_EQ(ExportDocumentPostScript(file, f.type, f.form), noErr);
+        std::ofstream(test_output_dir() + "/" + f.file, std::ios::binary) << read_file(file);
+        std::string log;
+        Image theirs;
+        ASSERT_TRUE(ghostscript(file, path(std::string(f.file) + ".png"), 72, theirs, &log)) << log;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        write_png(test_output_dir() + "/" + f.file + ".png", theirs.view());
+        if (f.form == PostScriptForm::Program && f.type == lv::fourcc("EPSF")) {
+            Rect art = lv::output_objects_rect();
+            InsetRect(&art, -2, -2);
+            const Image expected = crop(ours, art);
+            ASSERT_EQ(theirs.width, expected.width);
+            ASSERT_EQ(theirs.height, expected.height);
+            // Lighting, fuzz and opacity ramps are written flat (the rasterized page
+            // EPS carries them): about 8 percent of the pixels differ by more than 40
+            // levels, all inside those objects; at most 10 percent may.
+            EXPECT_LT(differing_share(theirs, expected, 40), 0.10);
+        }
+    }
+}

@@ -4,8 +4,9 @@
 // it, the page-format report drawn into a world as the window shows it, and the helpers:
 // the limited Pascal string append, the printing error alert and the release of a
 // document's printing references.
-#include "render/RenderFixture.h"
+#include "PrintDialogFixture.h"
 
+#include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
@@ -389,4 +390,53 @@ TEST_F(TextPrintingTest, ThePictureCopiesStepDownAndRight)
     EXPECT_GT(ink(10 + 2 * w + w / 4, 20 + 2 * h + h / 4, 10 + 2 * w + w / 2, 21 + 2 * h + h / 4), w / 8) << "fourth";
     EXPECT_EQ(ink(10 + 2 * w + w / 2 + 1, 0, 300, 300), 0) << "nothing past the last copy";
     EXPECT_EQ(ink(0, 0, 300, 19), 0) << "nothing above the first";
+}
+
+namespace {
+
+class TextPageSetupTest : public ScriptedDialogTest<TextWindowTest> { };
+
+}
+
+// The window's Page Setup keeps the paper and orientation chosen for the next print, and
+// leaves no session behind; the landscape page's lines run up the portrait sheet.
+TEST_F(TextPageSetupTest, PageSetupChoosesThePaperThePrintLoopPrintsOn)
+{
+    ASSERT_EQ(SetUpTextWindow(m_window), noErr);
+    gTextPrinting.settingsValid = 1;
+    s_script = [] {
+        choose(kPaperPopupMenuID, 2, 200, 56); // A4
+        click(240, 115);                       // landscape
+        click(340, 186);                       // OK
+    };
+    ASSERT_EQ(RunTextPageSetup(), noErr);
+    EXPECT_EQ(gTextPrinting.session, 0u);
+    EXPECT_EQ(lv::open_print_sessions(), 0);
+    EXPECT_EQ(gTextPrinting.settingsValid, 0);
+    const PageFormatRec* format = PageFormatOf(GetPrintPageFormat(&gTextPrinting.printing));
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->media, "iso_a4_210x297mm");
+    EXPECT_EQ(format->orientation, kLandscapeOrientation);
+
+    set_text(numbered_lines(15));
+    ASSERT_EQ(PrintTextDocument(m_window), noErr);
+    ASSERT_EQ(sent_jobs().size(), 1u);
+    EXPECT_EQ(sent_jobs().front().request.printer, "Office");
+    EXPECT_EQ(sent_jobs().front().request.media, "iso_a4_210x297mm");
+    const std::vector<Image> pages = render(sent_jobs().front(), "text-landscape");
+    ASSERT_EQ(pages.size(), 1u);
+    const Image& sheet = pages[0];
+    ASSERT_EQ(sheet.width, 595);
+    ASSERT_EQ(sheet.height, 842);
+    // The page turned a quarter: its top edge lies along the sheet's left, its text's
+    // left margin along the sheet's bottom.
+    const TERec& r = **gTextPrinting.textEdit;
+    EXPECT_EQ(r.destRect.right - r.destRect.left, 841 - 180) << "the text is as wide as the long side";
+    EXPECT_EQ(dark_in_rows(sheet, 0, 842, 0, r.destRect.top - 2), 0) << "the top margin, at the left";
+    EXPECT_EQ(dark_in_rows(sheet, 842 - r.destRect.left + 2, 842, 0, 595), 0) << "the left margin, at the bottom";
+    const int lastLine = r.destRect.top + 14 * r.lineHeight;
+    EXPECT_GT(dark_in_rows(sheet, 842 - r.destRect.left - 40, 842 - r.destRect.left, lastLine, lastLine + r.lineHeight),
+        20)
+        << "the last line, reading up the sheet";
+    EXPECT_EQ(dark_in_rows(sheet, 0, 842, lastLine + r.lineHeight + 2, 595 - 40), 0) << "nothing after it";
 }

@@ -84,7 +84,7 @@ OSStatus append_spool(PrintSession& p, const char* bytes, std::size_t count)
 
 OSStatus append_spool(PrintSession& p, const std::string& text) { return append_spool(p, text.data(), text.size()); }
 
-// The page under way closed and thrown away.
+// The page under way closed (a second ClosePicture does nothing) and thrown away.
 void drop_page(DrawnDocument& d)
 {
     if (d.picture) {
@@ -399,10 +399,7 @@ OSStatus PMSessionEndPage(UInt32 session)
     OSStatus err = p->error;
     if (err == noErr)
         err = spool_page(*p);
-    KillPicture(d.picture);
-    d.picture = nullptr;
-    DisposeGWorld(d.page);
-    d.page = nullptr;
+    drop_page(d);
     if (err != noErr && p->error == noErr)
         p->error = err;
     return err;

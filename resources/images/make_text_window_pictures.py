@@ -6,6 +6,8 @@ first printed page (178 x 132), and 153, the small picture the copies check draw
 they stay sharp at any size. Run from this folder."""
 import struct
 
+from make_tool_palette_pictures import resource
+
 
 def rect(t, l, b, r):
     return struct.pack(">hhhh", t, l, b, r)
@@ -73,12 +75,6 @@ def copies_picture():
     p.colour(0, 0, 0)
     p.frame_rect(0, 0, 48, 64)
     return p.data()
-
-
-def resource(rid, name, data):
-    hexs = data.hex().upper()
-    lines = [hexs[i:i + 96] for i in range(0, len(hexs), 96)]
-    return f"resource 'PICT' {rid} \"{name}\" purgeable hex {{\n" + "\n".join("    " + l for l in lines) + "\n}\n"
 
 
 def main():

@@ -1,7 +1,8 @@
-// The printing tests' shared set-up: modal dialogs driven by scripts (the printers and
-// papers they list, clicks at points of the dialog shown, typed keys, menu choices), and
-// the separated document (process colours and a custom colour of a colour list of the
-// test's own).
+// The printing tests' shared set-up: the resources printing keeps loaded, read before
+// handles are counted; modal dialogs driven by scripts (the printers and papers they
+// list, clicks at points of the dialog shown, typed keys, menu choices); the jobs a
+// printer would have been sent; and the separated document (process colours and a custom
+// colour of a colour list of the test's own).
 #pragma once
 
 #include "render/RenderFixture.h"
@@ -14,11 +15,15 @@
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
 #include "postscript/PrintOptionsDialog.h"
+#include "postscript/PrintingState.h"
+#include "render/PageGeometry.h"
 #include "styles/ColorListRecord.h"
 #include "styles/DocumentColorList.h"
 
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,18 +102,58 @@ protected:
     static inline std::deque<std::function<void()>> s_scripts;
 };
 
-// A document for separations: panels in process colours and one in a custom colour of
-// a colour list of the test's own (the program's list is put back afterwards).
-class SeparatedDocumentTest : public RenderTest {
+// What the printer was sent: each job's request and the file as it was at the send.
+struct SentJob {
+    lv::PrintJobRequest request;
+    std::string text;
+};
+
+inline std::vector<SentJob>& sent_jobs()
+{
+    static std::vector<SentJob> jobs;
+    return jobs;
+}
+
+// From now on sends land in sent_jobs() (emptied here) instead of a printer.
+inline void capture_sends()
+{
+    sent_jobs().clear();
+    lv::set_print_sender([](const lv::PrintJobRequest& request, std::string*) {
+        std::ifstream in(request.file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        sent_jobs().push_back({ request, text.str() });
+        return OSErr(noErr);
+    });
+}
+
+// A test of printing: the procedure set and the separation head stay loaded once read,
+// so they are read before handles are counted; the page rectangle is put back afterwards.
+class PrintTest : public RenderTest {
 protected:
     void SetUp() override
     {
-        // The separation head stays loaded once read: before handles are counted.
         Str255 item;
         GetIndString(item, 270, 1);
         GetIndString(item, 276, 1);
         RenderTest::SetUp();
         m_page = gPageRect;
+    }
+    void TearDown() override
+    {
+        gPageRect = m_page;
+        RenderTest::TearDown();
+    }
+    Rect m_page {};
+};
+
+// A document for separations: panels in process colours and one in a custom colour of
+// a colour list of the test's own (the program's list is put back afterwards).
+class SeparatedDocumentTest : public PrintTest {
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
         m_savedList = gColorList;
         gColorList = ColorListHandle(NewHandleClear(Size(kColorListHeaderSize)));
         ASSERT_TRUE(gColorList);
@@ -117,8 +162,7 @@ protected:
     {
         DisposeHandle(gColorList);
         gColorList = m_savedList;
-        gPageRect = m_page;
-        RenderTest::TearDown();
+        PrintTest::TearDown();
     }
     // Appends a colour to the list; answers its index.
     SInt16 add_colour(const char* name, SInt16 model, UInt16 c0, UInt16 c1, UInt16 c2, UInt16 c3)
@@ -153,7 +197,6 @@ protected:
         s.slotColorInfo(0).set_tint(tint);
         s.slotColorIndex(0) = spot;
     }
-    Rect m_page {};
     ColorListHandle m_savedList = nullptr;
 };
 

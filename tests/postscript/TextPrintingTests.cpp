@@ -108,17 +108,6 @@ TEST_F(TextPrintingTest, AppendStopsAt255CharactersAndTheErrorAlertNamesTheNumbe
 
 namespace {
 
-struct SentJob {
-    lv::PrintJobRequest request;
-    std::string postScript;
-};
-
-std::vector<SentJob>& sent_jobs()
-{
-    static std::vector<SentJob> jobs;
-    return jobs;
-}
-
 std::string numbered_lines(int count)
 {
     std::string text;
@@ -156,14 +145,7 @@ protected:
         lv::g_print_dialog_papers = [](const std::string&) {
             return std::vector<lv::PrinterMedia> { { "na_letter_8.5x11in", 612, 792 } };
         };
-        sent_jobs().clear();
-        lv::set_print_sender([](const lv::PrintJobRequest& request, std::string*) {
-            std::ifstream in(request.file, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            sent_jobs().push_back({ request, text.str() });
-            return OSErr(noErr);
-        });
+        capture_sends();
         const Rect content { 60, 60, 460, 420 };
         ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, 0, &content, &m_window), noErr);
         Str255 title;
@@ -192,7 +174,7 @@ protected:
     std::vector<Image> render(const SentJob& job, const std::string& stem)
     {
         const std::string ps = m_folder / (stem + ".ps");
-        std::ofstream(ps, std::ios::binary) << job.postScript;
+        std::ofstream(ps, std::ios::binary) << job.text;
         std::string log;
         const int code = run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
                                          "-sOutputFile=" + (m_folder / (stem + "-%d.png")), ps },
@@ -236,8 +218,8 @@ TEST_F(TextWindowTest, ThePrintLoopPrintsEveryPageWithItsLinesAndNumber)
     EXPECT_EQ(job.request.copies, 2);
     EXPECT_EQ(job.request.media, "na_letter_8.5x11in");
     EXPECT_EQ(job.request.title, "Notes");
-    EXPECT_EQ(job.postScript.rfind("%!PS-Adobe-3.0", 0), 0u);
-    EXPECT_NE(job.postScript.find("%%Pages: " + std::to_string(pageCount)), std::string::npos);
+    EXPECT_EQ(job.text.rfind("%!PS-Adobe-3.0", 0), 0u);
+    EXPECT_NE(job.text.find("%%Pages: " + std::to_string(pageCount)), std::string::npos);
     EXPECT_EQ(lv::open_print_sessions(), 0) << "the session is released";
     EXPECT_EQ(gTextPrinting.settings.copies, 1u) << "the settings are used once";
 
@@ -285,7 +267,7 @@ TEST_F(TextWindowTest, APageRangePrintsOnlyItsPagesAndAFullLastPageNeedsNoBlankO
     EXPECT_EQ(gTextPrinting.firstPage, 2u);
     EXPECT_EQ(gTextPrinting.lastPage, 2u) << "the range ends at the text's last page";
     ASSERT_EQ(sent_jobs().size(), 1u);
-    EXPECT_NE(sent_jobs().front().postScript.find("%%Pages: 1\r"), std::string::npos);
+    EXPECT_NE(sent_jobs().front().text.find("%%Pages: 1\r"), std::string::npos);
     const std::vector<Image> pages = render(sent_jobs().front(), "text-range");
     ASSERT_EQ(pages.size(), 1u);
     const TERec& r = **gTextPrinting.textEdit;

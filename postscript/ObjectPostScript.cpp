@@ -14,7 +14,9 @@
 #include "postscript/PrintingState.h"
 #include "render/PageGeometry.h"
 #include "render/RectUtilities.h"
+#include "paths/PathGeometry.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/RegionPainting.h"
 #include "styles/StyleWidthScaling.h"
 
 #include <algorithm>
@@ -299,9 +301,17 @@ void WriteObjectAsPostScript(Boolean drawMain, Boolean drawShadow, Boolean endFl
         drawShadow = drawMain;
         drawMain = false;
     }
+    const Rect savedDrawingRect = gDrawingRect;
     if (plainText) {
         gPSTenthsUnits = 0;
         settings().lineWidthPercent = settings().shadowOffsetPercent = 100;
+        // The glyphs are written from the node list in points: the blends' reference box
+        // is their bounds, not the last outline painted before them.
+        const PathBoundsRec savedBounds = PathBounds;
+        ComputePathBounds();
+        gDrawingRect = { SInt16(FixRound(PathBounds.minV - fixed1 / 2)), SInt16(FixRound(PathBounds.minH - fixed1 / 2)),
+            SInt16(FixRound(PathBounds.maxV + fixed1 / 2)), SInt16(FixRound(PathBounds.maxH + fixed1 / 2)) };
+        PathBounds = savedBounds;
     }
     ScaleCurrentStyleWidths();
     if (plainText)
@@ -339,6 +349,7 @@ void WriteObjectAsPostScript(Boolean drawMain, Boolean drawShadow, Boolean endFl
         (void)WritePSObjectEnd(gPSForPicture); // a failed delivery is reported by the page writer
     gPSPaintSuppressed = 0;
     gPSTenthsUnits = savedTenths;
+    gDrawingRect = savedDrawingRect;
 }
 
 void WriteOpenPathStrokes(Boolean drawMain, Boolean drawShadow)

@@ -265,7 +265,11 @@ OSErr RunPageSetup(WindowControlBlock* block)
 {
     if (!block || !IsDocumentControlBlock(block))
         return noErr;
-    ZQPrintingData* data = &block->wDocumentWindow.wPrintingData;
+    return RunPageSetupDialog(&block->wDocumentWindow.wPrintingData, WindowOfBlock(block));
+}
+
+OSErr RunPageSetupDialog(ZQPrintingData* data, WindowRef parent)
+{
     UInt32 ref = 0;
     OSErr err = EnsurePageFormat(data, &ref);
     if (err != noErr)
@@ -308,7 +312,6 @@ OSErr RunPageSetup(WindowControlBlock* block)
     lv::set_pstring(scale, std::to_string(SInt32(s.format.scale + 0.5)));
     SetDialogItemTextByNumber(s.dialog, kScaleField, scale);
     InitCursor();
-    WindowRef parent = WindowOfBlock(block);
     if (!parent || ShowSheetWindow(GetDialogWindow(s.dialog), parent) != noErr) {
         parent = nullptr;
         ShowWindow(GetDialogWindow(s.dialog));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/toolbox/ToolboxTypes.h"
 #include "postscript/PrintLayout.h"
 
 #include <string>
@@ -51,6 +52,9 @@ void GetAdjustedPageRect(const PageFormatRec& format, PMRect* r);
 // returned. A block of another kind of window does nothing (noErr); Cancel keeps the
 // format as it was.
 OSErr RunPageSetup(WindowControlBlock* block);
+// The same dialog for any printing data, as a sheet of `parent` (or on its own without
+// one).
+OSErr RunPageSetupDialog(ZQPrintingData* data, WindowRef parent);
 
 namespace lv {
 // Every page format released; the next reference starts again at 1.

@@ -3,11 +3,18 @@
 // program to a printer: files it is handed go to the session's printer as jobs, and the
 // PostScript that pictures hand it while printing (PMSessionPostScriptHandle) collects in
 // a spool file of its own that goes to the printer as one job when the document ends.
+//
+// A session can also print pages drawn through QuickDraw: between PMSessionBeginPage and
+// PMSessionEndPage its graphics context is a port over the page format's imageable area,
+// in points. What is drawn there is recorded as a picture; at the page's end the picture is
+// rendered at kPrintedPageScale times the resolution and spooled as an image of the page,
+// and PMSessionEndDocument sends the pages as one job.
 #pragma once
 
 #include "foundation/OutputState.h"
 #include "platform/core/MacTypes.h"
 #include "platform/core/Memory.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/print/PrintQueues.h"
 
 #include <functional>
@@ -33,6 +40,25 @@ OSStatus PMPrinterPrintWithFile(UInt32 session, const std::string& file, const s
 // Sends what the session's spool holds as one job (nothing when it is empty) and empties
 // it. A session that failed to spool sends nothing: never a truncated job.
 OSStatus PMSessionEndDocumentNoDialog(UInt32 session);
+// Records a failure: the session sends nothing until its document ends.
+OSStatus PMSessionSetError(UInt32 session, OSStatus error);
+
+// Drawn pages are rendered at this many pixels a point (288 dpi).
+constexpr SInt32 kPrintedPageScale = 4;
+// Starts a document of drawn pages on the paper of `pageFormat` (a reference of
+// postscript/PageSetup.h). kPMInvalidSession for an unknown session or one already in a
+// document, paramErr for an unknown format.
+OSStatus PMSessionBeginDocument(UInt32 session, UInt32 pageFormat);
+// Starts a page: a blank port of the imageable area, origin at its top-left.
+OSStatus PMSessionBeginPage(UInt32 session);
+// The port of the page under way; kPMInvalidSession outside a page.
+OSStatus PMSessionGetGraphicsContext(UInt32 session, CGrafPtr* port);
+// Renders the page and spools it; the port is gone afterwards. A page that cannot be
+// rendered fails the session (memFullErr), never a blank page sent for it.
+OSStatus PMSessionEndPage(UInt32 session);
+// Ends the document: the pages go to the printer as one job (nothing when no page was
+// printed); a page still open is dropped. Answers the session's first failure.
+OSStatus PMSessionEndDocument(UInt32 session);
 
 namespace lv {
 // What a send to the printer does: CUPS, or the test's own hook. The message is for the

@@ -72,13 +72,14 @@ resource 'WSTR' 271 "Lettrovane_header body" purgeable {
     "/setcmyk {/v2 xdf /v1 xdf 6 -1 roll /bt xdf 1 v1 v2 v1 sub bt mul add sub spotink} bdef"
     "/setspotcolor {1 exch sub spotink} bdef"
     # Linear blends: clip to the outline, turn about the origin, paint bands across the
-    # area from the first colour to the second (gradfill: there and back again).
+    # area from the first colour to the second (gradfill: there and back again). The
+    # half-extent is bdist: the colour procedures define bd for themselves.
     "/blendsetup {/bm xdf /bn xdf /bproc xdf /bb xdf /br xdf /bt2 xdf /bl xdf /bang xdf /boy xdf /box xdf"
-    " /bd bl box sub dup mul bt2 boy sub dup mul add sqrt br box sub dup mul bt2 boy sub dup mul add sqrt 2 copy lt {exch} if pop"
+    " /bdist bl box sub dup mul bt2 boy sub dup mul add sqrt br box sub dup mul bt2 boy sub dup mul add sqrt 2 copy lt {exch} if pop"
     " bl box sub dup mul bb boy sub dup mul add sqrt br box sub dup mul bb boy sub dup mul add sqrt 2 copy lt {exch} if pop"
     " 2 copy lt {exch} if pop 1 add def box boy translate bang rotate} bdef"
     "/blendbands {/bmirror xdf 0 1 bm {/bi xdf bi bm div bmirror {2 mul dup 1 gt {2 exch sub} if} if bproc"
-    " bd neg bd neg 2 bd mul bi mul bm 1 add div add 2 bd mul 2 bd mul bm 1 add div 1.5 mul rectfill} for} bdef"
+    " bdist neg bdist neg 2 bdist mul bi mul bm 1 add div add 2 bdist mul 2 bdist mul bm 1 add div 1.5 mul rectfill} for} bdef"
     "/dualfill {gsave blendsetup clip newpath false blendbands grestore newpath} bdef"
     "/eodualfill {gsave blendsetup eoclip newpath false blendbands grestore newpath} bdef"
     "/gradfill {gsave blendsetup clip newpath true blendbands grestore newpath} bdef"

@@ -158,6 +158,8 @@ void TEDispose(TEHandle te)
         DisposeHandle((*te)->hText);
     if ((*te)->styleHandle)
         DisposeHandle((*te)->styleHandle);
+    if ((*te)->lineStarts)
+        DisposeHandle((*te)->lineStarts);
     DisposeHandle(te);
 }
 

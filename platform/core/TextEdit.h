@@ -1,6 +1,8 @@
 // TextEdit stand-in: the text record that text objects keep. It holds the characters and
-// the font, size, face, justification and a few metrics; it draws nothing (the program
-// lays out and draws text through its own text engine).
+// the font, size, face, justification and a few metrics. Text objects are laid out and
+// drawn by the program's own text engine; plain records that show text as it is (a text
+// window, a printed text) are broken into lines and drawn by platform/toolbox/TextEditDrawing.h,
+// which keeps the line starts here.
 //
 // A styled record (TEStyleNew; its txSize is -1) also keeps a style run table: runs of
 // characters, each with its font, face, size and colour, and a style for the next typed
@@ -33,6 +35,8 @@ struct TERec {
     SInt16 selStart;
     SInt16 selEnd;
     Handle styleHandle; // TEStyleHandle of a styled record, else null
+    SInt16 nLines;      // lines as TECalText last broke the text (0 before it ran)
+    Handle lineStarts;  // nLines + 1 SInt16 offsets, the last one the text length; or null
 };
 
 using TEHandle = TypedHandle<TERec>;

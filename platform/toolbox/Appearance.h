@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/cf/CFString.h"
+#include "platform/core/TextEdit.h" // the justifications teFlushDefault...
 #include "platform/fonts/QuickDrawText.h" // FontInfo
 #include "platform/toolbox/ToolboxTypes.h"
 
@@ -27,13 +28,6 @@ enum : ThemeDrawState {
     kThemeStateInactive = 0,
     kThemeStateActive = 1,
     kThemeStatePressed = 2,
-};
-
-enum : SInt16 {
-    teFlushDefault = 0,
-    teCenter = 1,
-    teFlushRight = -1,
-    teFlushLeft = -2,
 };
 
 // ioBounds: in, the wrap width (h) when wrapping; out, the text's height (v) and width

@@ -2,7 +2,7 @@
 // socket of its own, with a queue whose backend keeps what it is sent, receives our
 // PostScript with the copies and paper asked for. The test skips where cupsd is not
 // installed (CUPS is no dependency of the program) or cannot be started.
-#include "render/RenderFixture.h"
+#include "PrintDialogFixture.h"
 
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
@@ -116,14 +116,11 @@ private:
     std::string m_why;
 };
 
-class CupsRoundTripTest : public RenderTest {
+class CupsRoundTripTest : public PrintTest {
 protected:
     void SetUp() override
     {
-        Str255 item;
-        GetIndString(item, 270, 1);
-        GetIndString(item, 276, 1);
-        RenderTest::SetUp();
+        PrintTest::SetUp();
         lv::set_alert_answer(1);
         StyleSpec red;
         red.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
@@ -132,7 +129,7 @@ protected:
     void TearDown() override
     {
         lv::use_print_server("");
-        RenderTest::TearDown();
+        PrintTest::TearDown();
     }
     TempFolder m_folder;
 };

@@ -21,6 +21,7 @@
 #include "postscript/RasterEPS.h"
 #include "support/OutsideTools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -56,6 +57,28 @@ double differing_share(const Image& a, const Image& b, int tolerance)
                 }
         }
     return double(differing) / double(x.width * x.height);
+}
+
+// An image brought to width x height by averaging the pixels whose centres fall in each
+// output pixel: a finer rendering compared with one at 72 dpi.
+Image resample(const Image& in, int width, int height)
+{
+    Image out(width, height);
+    const double sx = double(in.width) / width, sy = double(in.height) / height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double sum[3] = {};
+            int n = 0;
+            for (int v = int(y * sy); v < std::min(in.height, int((y + 1) * sy + 0.999)); ++v)
+                for (int h = int(x * sx); h < std::min(in.width, int((x + 1) * sx + 0.999)); ++h, ++n)
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += (in.pixels[std::size_t(v * in.width + h)] >> (8 * c)) & 0xFF;
+            std::uint32_t p = 0xFF000000;
+            for (int c = 0; c < 3; ++c)
+                p |= std::uint32_t(n ? sum[c] / n + 0.5 : 255) << (8 * c);
+            out.at(x, y) = p;
+        }
+    return out;
 }
 
 Image crop(const Image& in, const Rect& r)
@@ -185,10 +208,14 @@ TEST_F(EPSExportTest, GhostscriptRendersTheEPSAsTheProgramDrawsThePage)
     // (the pinstripe of the star lies a little differently on the screen).
     EXPECT_LT(differing_share(theirs, expected, 40), 0.06);
 
-    // At 150 dpi too, without error.
+    // At 150 dpi too, without error, and the same page once brought back to 72 dpi.
     Image fine;
     ASSERT_TRUE(ghostscript(eps, path("artwork-150.png"), 150, fine, &log)) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_NEAR(fine.width, (art.right - art.left + 4) * 150.0 / 72.0, 2);
+    const Image fineAt72 = resample(fine, expected.width, expected.height);
+    write_png(test_output_dir() + "/eps-ghostscript-150.png", fine.view());
+    EXPECT_LT(differing_share(fineAt72, expected, 40), 0.06);
 }
 
 // Text objects are written as the outlines of their glyphs and picture objects as images
@@ -699,4 +726,99 @@ TEST_F(EPSExportTest, AFailedExportLeavesTheOldFile)
         << "no temporary file left beside it";
 }
 
+}
+
+// A page of every style recipe (blends, fuzz, opacity ramps, lighting, shadows, cast
+// shadows) with a text and the panel shapes, written in each form the program writes:
+// Ghostscript renders each without error, and the program's own EPS as the page is drawn.
+TEST_F(EPSExportTest, EveryStyleRecipeRendersInEachForm)
+{
+    const RGBColor red { 0xFFFF, 0, 0 }, blue { 0, 0x4000, 0xFFFF }, yellow { 0xFFFF, 0xE000, 0 };
+    auto recipe = [](RGBColor fore, RGBColor back, UInt16 fillType) {
+        StyleSpec s;
+        s.fill = { 1, fore, back, 0 };
+        s.fillType = fillType;
+        return s;
+    };
+    std::vector<StyleSpec> recipes;
+    recipes.push_back(recipe(red, yellow, 2));  // linear blend
+    recipes.push_back(recipe(blue, yellow, 3)); // radial blend
+    recipes.push_back(recipe(red, blue, 4));    // mirrored blend
+    StyleSpec fuzzy = recipe(blue, {}, 1);
+    fuzzy.fuzz[0] = 6;
+    recipes.push_back(fuzzy);
+    StyleSpec ramp = recipe(red, {}, 1);
+    ramp.opacityStart[0] = 100;
+    ramp.opacityEnd[0] = 20;
+    recipes.push_back(ramp);
+    for (int light = 0; light < 4; ++light) { // emboss, bevel, texture, gloss
+        StyleSpec lit = recipe(yellow, {}, 1);
+        lit.outline = { 1, { 0, 0, 0 }, {}, 2 };
+        lit.lighting[light] = true;
+        recipes.push_back(lit);
+    }
+    StyleSpec soft = recipe(blue, {}, 1);
+    soft.shadow = { 1, { 0x2000, 0x2000, 0x2000 }, {}, 0 };
+    soft.shadowDistance = 6;
+    soft.shadowFuzz = 4;
+    recipes.push_back(soft);
+    StyleSpec cast = recipe(red, {}, 1);
+    cast.castShadow = true;
+    recipes.push_back(cast);
+    StyleSpec stroked = recipe(yellow, {}, 1);
+    stroked.outline = { 1, { 0, 0x8000, 0 }, {}, 4 };
+    stroked.pin = { 1, { 0xFFFF, 0xFFFF, 0xFFFF }, {}, 1 };
+    recipes.push_back(stroked);
+    const SInt32 shapes[] = { kShapeEnvelope, kShapeOval, kShapeStar, kShapeRoundRect, kShapeDiamond, kShapePolygon,
+        kShapeHalfOvalBottom };
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        const SInt16 col = SInt16(i % 4), row = SInt16(i / 4);
+        ObjectRecHandle h = panel({ SInt16(20 + row * 90), SInt16(20 + col * 100), SInt16(90 + row * 90),
+                                      SInt16(100 + col * 100) },
+            recipes[i]);
+        lv::panel_data(h)->panelShapeKind = SInt16(shapes[i % std::size(shapes)]);
+    }
+    ObjectRecHandle text = text_object({ 290, 20, 350, 300 });
+    lv::set_object_text(text, u"Type");
+    TEHandle te(lv::text_data(text)->teHandle);
+    (*te)->txSize = 48;
+    apply_style(text, recipes[0]);
+    MarkObjectChanged(text, true);
+
+    PageWorld page({ 0, 0, 380, 440 });
+    draw_all(page.world);
+    const Image ours = page.image();
+    write_png(test_output_dir() + "/recipes-ours.png", ours.view());
+
+    const struct {
+        const char* file;
+        OSType type;
+        PostScriptForm form;
+    } forms[] = {
+        { "recipes.eps", lv::fourcc("EPSF"), PostScriptForm::Program },
+        { "recipes-ai.eps", lv::fourcc("EPSF"), PostScriptForm::Illustrator },
+        { "recipes.ps", lv::fourcc("TEXT"), PostScriptForm::Program },
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.file);
+        const std::string file = path(f.file);
+        ASSERT_EQ(ExportDocumentPostScript(file, f.type, f.form), noErr);
+        std::ofstream(test_output_dir() + "/" + f.file, std::ios::binary) << read_file(file);
+        std::string log;
+        Image theirs;
+        ASSERT_TRUE(ghostscript(file, path(std::string(f.file) + ".png"), 72, theirs, &log)) << log;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        write_png(test_output_dir() + "/" + f.file + ".png", theirs.view());
+        if (f.form == PostScriptForm::Program && f.type == lv::fourcc("EPSF")) {
+            Rect art = lv::output_objects_rect();
+            InsetRect(&art, -2, -2);
+            const Image expected = crop(ours, art);
+            ASSERT_EQ(theirs.width, expected.width);
+            ASSERT_EQ(theirs.height, expected.height);
+            // Lighting, fuzz and opacity ramps are written flat (the rasterized page
+            // EPS carries them): about 8 percent of the pixels differ by more than 40
+            // levels, all inside those objects; at most 10 percent may.
+            EXPECT_LT(differing_share(theirs, expected, 40), 0.10);
+        }
+    }
 }

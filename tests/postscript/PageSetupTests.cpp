@@ -1,69 +1,29 @@
 // Page Setup from its resources under the offscreen platform with printers given by the
 // test: the page format it keeps in the document's printing data, what OK and Cancel do
 // to it, the rectangles a format reports, and the print command starting from it.
-#include "support/DocumentFixture.h"
+#include "PrintDialogFixture.h"
 
-#include "platform/toolbox/Dialogs.h"
-#include "platform/toolbox/InputScript.h"
-#include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Menus.h"
 #include "postscript/PageSetup.h"
-#include "postscript/PrintOptionsDialog.h"
-#include "platform/toolbox/WindowHost.h"
 #include "shell/WindowControlBlock.h"
-#include "support/ImagePredicate.h"
-
-#include <functional>
 
 namespace {
 
-std::vector<lv::PrinterDestination> two_printers() { return { { "Proofer", false }, { "Office", true } }; }
+using namespace lv::test;
+
 std::vector<lv::PrinterMedia> papers(const std::string& printer)
 {
     if (printer == "Proofer")
         return { { "iso_a3_297x420mm", 841.89, 1190.55 } };
-    return { { "na_letter_8.5x11in", 612, 792 }, { "iso_a4_210x297mm", 595.28, 841.89 } };
+    return letter_and_a4(printer);
 }
 
-class PageSetupTest : public lv::test::DocumentTest {
+class PageSetupTest : public ScriptedDialogTest<DocumentTest> {
 protected:
     void SetUp() override
     {
-        DocumentTest::SetUp();
-        lv::g_print_dialog_printers = two_printers;
+        ScriptedDialogTest::SetUp();
         lv::g_print_dialog_papers = papers;
-        lv::input::begin_script();
-        s_script = nullptr;
-        lv::g_dialog_shown = [](DialogRef d) {
-            Rect content {};
-            GetWindowBounds(GetDialogWindow(d), kWindowContentRgn, &content);
-            s_origin = Point { content.top, content.left };
-            if (s_script)
-                s_script();
-        };
-    }
-    void TearDown() override
-    {
-        lv::input::end_script();
-        DocumentTest::TearDown();
-    }
-    static void click(SInt16 h, SInt16 v)
-    {
-        const Point p { SInt16(s_origin.v + v), SInt16(s_origin.h + h) };
-        lv::input::push_mouse_down(p, 0);
-        lv::input::push_mouse_up(p, 0);
-    }
-    static void type(const std::string& keys)
-    {
-        for (char c : keys) {
-            lv::input::push_key(true, 0, UInt8(c), 0);
-            lv::input::push_key(false, 0, UInt8(c), 0);
-        }
-    }
-    static void choose(MenuID menu, MenuItemIndex item, SInt16 h, SInt16 v)
-    {
-        lv::input::menu_choice(menu, item);
-        click(h, v);
     }
     static void ok() { click(340, 186); }
     static void cancel() { click(250, 186); }
@@ -73,8 +33,6 @@ protected:
     {
         return PageFormatOf(GetPrintPageFormat(&m_block->wDocumentWindow.wPrintingData));
     }
-    static inline Point s_origin {};
-    static inline std::function<void()> s_script;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The print job's PostScript sent to a printer or turned into a PDF file: Save as PDF
 // gives a PDF of the page's size that poppler renders as the program draws the page; a
 // machine without a printer gets a clear error, never a silent success.
-#include "render/RenderFixture.h"
+#include "PrintDialogFixture.h"
 
 #include "documents/DocumentContentsFile.h"
 #include "model/CurrentDocument.h"
@@ -27,28 +27,18 @@ namespace {
 
 using namespace lv::test;
 
-class PrintJobTest : public RenderTest {
+class PrintJobTest : public PrintTest {
 protected:
     void SetUp() override
     {
-        // Resources that stay loaded once read (procedure set, separation head): before
-        // handles are counted.
-        Str255 item;
-        GetIndString(item, 270, 1);
-        GetIndString(item, 276, 1);
-        RenderTest::SetUp();
-        m_page = gPageRect;
+        PrintTest::SetUp();
         lv::set_alert_answer(1);
         StyleSpec red;
         red.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
         red.outline = { 1, { 0, 0, 0 }, {}, 2 };
         panel({ 50, 40, 150, 200 }, red);
     }
-    void TearDown() override
-    {
-        gPageRect = m_page;
-        RenderTest::TearDown();
-    }
+
     // Sends the tiles of the job's file, each rendered by Ghostscript at 72 dpi into
     // `sheets` (and written as <stem>-<page>.png); the pages sent go into `pages`.
     OSErr render_tiles(const std::string& file, const std::string& stem, std::vector<Image>& sheets,
@@ -72,7 +62,6 @@ protected:
             return OSErr(noErr);
         });
     }
-    Rect m_page {};
     TempFolder m_folder;
 };
 
@@ -331,30 +320,6 @@ TEST_F(PrintJobTest, PrintingWithoutAPrinterReportsAClearError)
 }
 
 namespace {
-
-// What the printer was sent: each job's request and the file as it was at the send.
-struct SentJob {
-    lv::PrintJobRequest request;
-    std::string text;
-};
-
-std::vector<SentJob>& sent_jobs()
-{
-    static std::vector<SentJob> jobs;
-    return jobs;
-}
-
-void capture_sends()
-{
-    sent_jobs().clear();
-    lv::set_print_sender([](const lv::PrintJobRequest& request, std::string*) {
-        std::ifstream in(request.file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        sent_jobs().push_back({ request, text.str() });
-        return OSErr(noErr);
-    });
-}
 
 Handle text_handle(const std::string& text)
 {

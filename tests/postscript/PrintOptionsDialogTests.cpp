@@ -2,61 +2,20 @@
 // printer list given by the test, driven by scripted clicks: the style, scale and tiles
 // it leaves in the layout, what Print hands to the job, what Cancel puts back, and a
 // screenshot of a tiled print with a tile left out.
-#include "support/DocumentFixture.h"
+#include "PrintDialogFixture.h"
 
 #include "model/CurrentDocument.h"
-#include "platform/toolbox/Dialogs.h"
-#include "platform/toolbox/InputScript.h"
-#include "platform/toolbox/MacWindows.h"
-#include "platform/toolbox/WindowHost.h"
 #include "postscript/PrintLayout.h"
-#include "postscript/PrintOptionsDialog.h"
 #include "render/PageGeometry.h"
-#include "support/ImagePredicate.h"
-
-#include <functional>
 
 namespace {
 
-std::vector<lv::PrinterDestination> two_printers() { return { { "Proofer", false }, { "Office", true } }; }
-std::vector<lv::PrinterMedia> papers(const std::string&)
-{
-    return { { "na_letter_8.5x11in", 612, 792 }, { "iso_a4_210x297mm", 595.28, 841.89 } };
-}
+using namespace lv::test;
 
-class PrintOptionsDialogTest : public lv::test::DocumentTest {
+class PrintOptionsDialogTest : public ScriptedDialogTest<DocumentTest> {
 protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        lv::g_print_dialog_printers = two_printers;
-        lv::g_print_dialog_papers = papers;
-        lv::input::begin_script();
-        s_script = nullptr;
-        lv::g_dialog_shown = [](DialogRef d) {
-            Rect content {};
-            GetWindowBounds(GetDialogWindow(d), kWindowContentRgn, &content);
-            s_origin = Point { content.top, content.left };
-            if (s_script)
-                s_script();
-        };
-    }
-    void TearDown() override
-    {
-        lv::input::end_script();
-        DocumentTest::TearDown();
-    }
-    // Clicks at a point of the dialog's content (known only once it is shown).
-    static void click(SInt16 h, SInt16 v)
-    {
-        const Point p { SInt16(s_origin.v + v), SInt16(s_origin.h + h) };
-        lv::input::push_mouse_down(p, 0);
-        lv::input::push_mouse_up(p, 0);
-    }
     static void print() { click(620, 458); }
     static void cancel() { click(520, 458); }
-    static inline Point s_origin {};
-    static inline std::function<void()> s_script;
 };
 
 } // namespace

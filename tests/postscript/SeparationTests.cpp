@@ -1,17 +1,13 @@
 // Separated print jobs: a document with process colours and a custom colour is written
 // as four process plates and one plate for the custom colour; Ghostscript renders each
 // plate, and the grey at the middle of every object is the ink that plate must carry.
-#include "render/RenderFixture.h"
+#include "PrintDialogFixture.h"
 
-#include "model/ObjectAccess.h"
-#include "platform/core/PascalStrings.h"
-#include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PrintLayout.h"
 #include "render/PageGeometry.h"
-#include "styles/DocumentColorList.h"
 #include "support/OutsideTools.h"
 
 #include <cmath>
@@ -25,50 +21,14 @@ using namespace lv::test;
 // A name that must reach the plate label and the separation rules escaped.
 const char* const kSpotName = "Spot (Orange)";
 
-class SeparationTest : public RenderTest {
+class SeparationTest : public SeparatedDocumentTest {
 protected:
     void SetUp() override
     {
-        // The separation head stays loaded once read: before handles are counted.
-        Str255 item;
-        GetIndString(item, 270, 1);
-        GetIndString(item, 276, 1);
-        RenderTest::SetUp();
-        m_page = gPageRect;
-        // A colour list of the test's own, put back afterwards.
-        m_savedList = gColorList;
-        gColorList = ColorListHandle(NewHandleClear(Size(kColorListHeaderSize)));
-        ASSERT_TRUE(gColorList);
-        Str255 name;
-        lv::set_pstring(name, kSpotName);
-        ASSERT_EQ(AppendColorListRecord(0, kColorModelCMYK, 0, 0x8000, 0xFFFF, 0, name), noErr);
-        m_spot = SInt16(ColorListCount(gColorList) - 1);
-
-        StyleSpec red;
-        red.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
-        panel({ 20, 20, 80, 100 }, red);
-        StyleSpec grey;
-        grey.fill = { 1, { 0x8000, 0x8000, 0x8000 }, {}, 0 };
-        panel({ 20, 120, 80, 200 }, grey);
-        StyleSpec blue;
-        blue.fill = { 1, { 0, 0x8000, 0xFFFF }, {}, 0 };
-        panel({ 100, 20, 160, 100 }, blue);
+        SeparatedDocumentTest::SetUp();
+        m_spot = add_colour(kSpotName, kColorModelCMYK, 0, 0x8000, 0xFFFF, 0);
         // The custom colour at 60 percent.
-        StyleSpec spot;
-        spot.fill = { 1, { 0xFFFF, 0x8000, 0 }, {}, 0 };
-        ObjectRecHandle orange = panel({ 100, 120, 160, 200 }, spot);
-        StyleRecord& s = lv::styled_prefix(orange)->style;
-        s.slotColorInfo(0).bits = 0;
-        s.slotColorInfo(0).set_spotColor(1);
-        s.slotColorInfo(0).set_tint(60);
-        s.slotColorIndex(0) = m_spot;
-    }
-    void TearDown() override
-    {
-        DisposeHandle(gColorList);
-        gColorList = m_savedList;
-        gPageRect = m_page;
-        RenderTest::TearDown();
+        make_separated_document(0x8000, true, m_spot, 60);
     }
 
     // The ink (0 to 1) of the plate's rendering at page point (h, v).
@@ -78,8 +38,6 @@ protected:
         return 1.0 - double((p >> 8) & 0xFF) / 255.0;
     }
 
-    Rect m_page {};
-    ColorListHandle m_savedList;
     SInt16 m_spot = 0;
     TempFolder m_folder;
 };

@@ -3,17 +3,11 @@
 // custom colour: which plates OK chooses, what Cancel keeps, the screens it edits in the
 // preferences and in the colour list, the previews it draws, and the separated print that
 // follows it.
-#include "render/RenderFixture.h"
+#include "PrintDialogFixture.h"
 
 #include "model/CurrentDocument.h"
-#include "model/ObjectAccess.h"
-#include "platform/core/PascalStrings.h"
-#include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
-#include "platform/toolbox/InputScript.h"
-#include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Menus.h"
-#include "platform/toolbox/WindowHost.h"
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
@@ -23,8 +17,6 @@
 #include "postscript/SeparationsDialog.h"
 #include "shell/PreferencesFile.h"
 #include "shell/PreferencesRecord.h"
-#include "styles/ColorListRecord.h"
-#include "styles/DocumentColorList.h"
 #include "support/OutsideTools.h"
 
 #include <algorithm>
@@ -38,70 +30,29 @@ namespace {
 
 using namespace lv::test;
 
-class SeparationsDialogTest : public RenderTest {
+class SeparationsDialogTest : public ScriptedDialogTest<SeparatedDocumentTest> {
 protected:
     void SetUp() override
     {
-        // The separation head stays loaded once read: before handles are counted.
-        Str255 item;
-        GetIndString(item, 270, 1);
-        GetIndString(item, 276, 1);
-        RenderTest::SetUp();
+        ScriptedDialogTest::SetUp();
         gCurDocTemplate.overallBounds = { 0, 0, 180, 220 };
         gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
-        m_savedList = gColorList;
-        gColorList = ColorListHandle(NewHandleClear(Size(kColorListHeaderSize)));
-        ASSERT_TRUE(gColorList);
-        Str255 name;
-        lv::set_pstring(name, "Unused Green");
-        ASSERT_EQ(AppendColorListRecord(0, kColorModelRGB, 0, 0xFFFF, 0, 0, name), noErr);
-        lv::set_pstring(name, "Orange");
-        ASSERT_EQ(AppendColorListRecord(0, kColorModelCMYK, 0, 0x8000, 0xFFFF, 0, name), noErr);
-        m_spot = SInt16(ColorListCount(gColorList) - 1);
+        add_colour("Unused Green", kColorModelRGB, 0, 0xFFFF, 0, 0);
+        m_spot = add_colour("Orange", kColorModelCMYK, 0, 0x8000, 0xFFFF, 0);
         (*gColorList)->entries[m_spot].set_screenFrequency(1330);
         (*gColorList)->entries[m_spot].set_screenAngle(450);
-
-        StyleSpec red;
-        red.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
-        panel({ 20, 20, 80, 100 }, red);
-        StyleSpec grey;
-        grey.fill = { 1, { 0x4000, 0x4000, 0x4000 }, {}, 0 };
-        panel({ 20, 120, 80, 200 }, grey);
-        StyleSpec spot;
-        spot.fill = { 1, { 0xFFFF, 0x8000, 0 }, {}, 0 };
-        ObjectRecHandle orange = panel({ 100, 120, 160, 200 }, spot);
-        StyleRecord& s = lv::styled_prefix(orange)->style;
-        s.slotColorInfo(0).bits = 0;
-        s.slotColorInfo(0).set_spotColor(1);
-        s.slotColorInfo(0).set_tint(100);
-        s.slotColorIndex(0) = m_spot;
+        make_separated_document(0x4000, false, m_spot, 100);
 
         // The preferences as the halftone defaults leave them, but a recognisable black
         // generation.
         std::memcpy(m_savedPrefs, gPreferencesRecord, sizeof m_savedPrefs);
         ApplyHalftoneDefaults();
         set_word(0x48, 60);
-
-        lv::input::begin_script();
-        s_scripts.clear();
-        lv::g_dialog_shown = [](DialogRef d) {
-            Rect content {};
-            GetWindowBounds(GetDialogWindow(d), kWindowContentRgn, &content);
-            s_origin = Point { content.top, content.left };
-            if (!s_scripts.empty()) {
-                auto script = s_scripts.front();
-                s_scripts.pop_front();
-                script();
-            }
-        };
     }
     void TearDown() override
     {
-        lv::input::end_script();
         std::memcpy(gPreferencesRecord, m_savedPrefs, sizeof m_savedPrefs);
-        DisposeHandle(gColorList);
-        gColorList = m_savedList;
-        RenderTest::TearDown();
+        ScriptedDialogTest::TearDown();
     }
 
     static UInt16 word(std::size_t offset)
@@ -112,19 +63,6 @@ protected:
     }
     static void set_word(std::size_t offset, UInt16 w) { std::memcpy(gPreferencesRecord + offset, &w, 2); }
 
-    static void click(SInt16 h, SInt16 v)
-    {
-        const Point p { SInt16(s_origin.v + v), SInt16(s_origin.h + h) };
-        lv::input::push_mouse_down(p, 0);
-        lv::input::push_mouse_up(p, 0);
-    }
-    static void type(const std::string& keys)
-    {
-        for (char c : keys) {
-            lv::input::push_key(true, 0, UInt8(c), 0);
-            lv::input::push_key(false, 0, UInt8(c), 0);
-        }
-    }
     // The separations dialog's items.
     static void ok() { click(580, 524); }
     static void cancel() { click(486, 524); }
@@ -137,19 +75,8 @@ protected:
     static void screen_ok() { click(284, 154); }
     static void screen_cancel() { click(192, 154); }
 
-    ColorListHandle m_savedList = nullptr;
     SInt16 m_spot = 0;
     UInt8 m_savedPrefs[kPreferencesRecordBytes] {};
-    static void on_outer(void (*clicks)())
-    {
-        const Point inner = s_origin;
-        s_origin = s_outer;
-        clicks();
-        s_origin = inner;
-    }
-    static inline Point s_origin {};
-    static inline Point s_outer {};
-    static inline std::deque<std::function<void()>> s_scripts;
 };
 
 } // namespace

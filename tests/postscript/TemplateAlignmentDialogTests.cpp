@@ -2,13 +2,10 @@
 // by scripted clicks and keys: typed offsets (letters dropped), OK keeping and storing
 // them for the next launch, Reset and Cancel putting back what it opened with, and the
 // test print of the template alone, which leaves every object and setting as it was.
-#include "support/DocumentFixture.h"
+#include "PrintDialogFixture.h"
 
 #include "platform/cf/CFPreferences.h"
 #include "platform/files/TempFolder.h"
-#include "platform/toolbox/InputScript.h"
-#include "platform/toolbox/MacWindows.h"
-#include "platform/toolbox/WindowHost.h"
 #include "foundation/OutputState.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintOptionsDialog.h"
@@ -25,13 +22,15 @@
 
 namespace {
 
+using namespace lv::test;
+
 std::vector<lv::PrinterDestination> one_printer() { return { { "Proofer", true } }; }
 
-class TemplateAlignmentTest : public lv::test::DocumentTest {
+class TemplateAlignmentTest : public ScriptedDialogTest<DocumentTest> {
 protected:
     void SetUp() override
     {
-        DocumentTest::SetUp();
+        ScriptedDialogTest::SetUp();
         m_config = std::make_unique<lv::test::TempFolder>();
         const char* old = std::getenv("XDG_CONFIG_HOME");
         m_oldConfig = old ? old : "";
@@ -46,47 +45,22 @@ protected:
         gTemplateOnlyPrintPass = 0;
         m_handles = lv::live_handle_count();
         lv::g_print_dialog_printers = one_printer;
-        lv::input::begin_script();
-        s_script = nullptr;
-        lv::g_dialog_shown = [](DialogRef d) {
-            Rect content {};
-            GetWindowBounds(GetDialogWindow(d), kWindowContentRgn, &content);
-            s_origin = Point { content.top, content.left };
-            if (s_script)
-                s_script();
-        };
     }
     void TearDown() override
     {
-        lv::input::end_script();
         if (m_hadConfig)
             setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
         else
             unsetenv("XDG_CONFIG_HOME");
         lv::preferences_reset_cache();
         m_config.reset();
-        DocumentTest::TearDown();
-    }
-    static void click(SInt16 h, SInt16 v)
-    {
-        const Point p { SInt16(s_origin.v + v), SInt16(s_origin.h + h) };
-        lv::input::push_mouse_down(p, 0);
-        lv::input::push_mouse_up(p, 0);
-    }
-    static void type(const std::string& keys)
-    {
-        for (char c : keys) {
-            lv::input::push_key(true, 0, UInt8(c), 0);
-            lv::input::push_key(false, 0, UInt8(c), 0);
-        }
+        ScriptedDialogTest::TearDown();
     }
     static void ok() { click(384, 224); }
     static void cancel() { click(292, 224); }
     static void reset() { click(56, 224); }
     static void test_print() { click(108, 160); }
     static void horizontal_field() { click(230, 74); }
-    static inline Point s_origin {};
-    static inline std::function<void()> s_script;
     std::unique_ptr<lv::test::TempFolder> m_config;
     std::string m_oldConfig;
     bool m_hadConfig = false;

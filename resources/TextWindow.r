@@ -1,0 +1,33 @@
+# The text window's text: shown under its picture ('PICT' 128, in TextWindow-Pictures.r),
+# which covers the window's top-left corner and the top of the first printed page; the
+# empty lines at the start leave room for it.
+resource 'TEXT' 128 "Text window" purgeable {
+    ""
+    ""
+    ""
+    ""
+    ""
+    ""
+    ""
+    ""
+    ""
+    ""
+    ""
+    "Printing a plain text"
+    ""
+    "This window shows a text as it is, broken into lines at the width of the window, and prints it page by page."
+    ""
+    "Each printed page keeps a margin of an inch and a quarter at the left and right and nearly two inches at the top and bottom; the page number stands at the foot of the page, under the first character of the lines."
+    ""
+    "The lines of a page are the lines of the whole text that fall on it: a line never breaks across two pages, and the last page holds what is left. The picture above stands only on the first page, at the top-left corner of the text."
+    ""
+    "Page Setup chooses the printer, the paper, its orientation and the scale. The pages go to the printer as one job of as many copies as were asked for; a range of pages prints only those pages."
+    ""
+    "Type is set in the window's font and size; on the screen the window shows it smaller, on tighter lines. Long words that do not fit a line at all are broken between characters, and a carriage return always starts a new line."
+    ""
+    "Printing goes through the same session as the program's own PostScript: what is drawn on a page is recorded, drawn again at four times the resolution, and sent as one image of the page."
+    ""
+    "A printer that is missing, or a job that cannot be sent, is reported once, and nothing half written is ever sent."
+    ""
+    "Lettrovane sets type for labels, packaging and signs. Its documents are pages of styled texts and shapes; this small window is a plain printing check that stands apart from them, and nothing in a document changes when it prints."
+}

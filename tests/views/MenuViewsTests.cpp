@@ -76,6 +76,15 @@ protected:
         ReleaseEvent(e);
         return part;
     }
+    // The picture library the build installs.
+    static bool picture_library(FSRef* ref)
+    {
+        return FSPathMakeRef(reinterpret_cast<const UInt8*>(
+                                 LV_BUILD_DIR "/share/lettrovane/For Library App Support Folder/Lettrovane Library/"
+                                              "Picture Library"),
+                   ref, nullptr)
+            == noErr;
+    }
     // The view alone in a window of its optimal size, at the window's top left.
     WindowRef show_alone(HIViewRef view)
     {
@@ -224,11 +233,7 @@ TEST_F(MenuViews, GridFacesShowTheShapesAndRingTheFocusedCell)
         { "container_grid", CreateContainerGridMenu, false, true, true, 1 },
     };
     FSRef libraryRef {};
-    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(
-                                LV_BUILD_DIR "/share/lettrovane/For Library App Support Folder/Lettrovane Library/"
-                                             "Picture Library"),
-                  &libraryRef, nullptr),
-        noErr);
+    ASSERT_TRUE(picture_library(&libraryRef));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.library) {
@@ -292,11 +297,7 @@ TEST_F(MenuViews, ShapeGridCellsShowThePictureLibrarysShapes)
     ASSERT_TRUE(lv::host_available());
     LoadShapeDefaults();
     FSRef libraryRef {};
-    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(
-                                LV_BUILD_DIR "/share/lettrovane/For Library App Support Folder/Lettrovane Library/"
-                                             "Picture Library"),
-                  &libraryRef, nullptr),
-        noErr);
+    ASSERT_TRUE(picture_library(&libraryRef));
     gLibraryRefNum5 = FSOpenResFile(&libraryRef, fsRdPerm);
     ASSERT_GT(gLibraryRefNum5, 0);
     struct CloseLibrary {

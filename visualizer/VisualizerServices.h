@@ -1,8 +1,9 @@
 // What earlier folders may call in visualizer/. A folder earlier in the subsystem order
-// includes this header (or VisualizerTypes.h for record types), never the inner headers.
+// includes this header, never the inner headers. The settings record itself sits with the
+// window record that embeds it (shell/VisualizerSettings.h).
 #pragma once
 
-#include "visualizer/VisualizerTypes.h"
+#include "shell/VisualizerSettings.h"
 #include "visualizer/VisualizerBridge.h"
 #include "visualizer/VisualizerSettingsLayout.h"
 #include "visualizer/FoldUpTemplateGeometry.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
-#include "visualizer/VisualizerSettings.h"
+#include "shell/VisualizerSettings.h"
 
 struct WindowControlBlock;
 

@@ -1,7 +1,7 @@
 #include "visualizer/VisualizerSettingsLayout.h"
 
 #include "foundation/CommonRecordLayouts.h"
-#include "visualizer/VisualizerSettings.h"
+#include "shell/VisualizerSettings.h"
 
 namespace lv {
 

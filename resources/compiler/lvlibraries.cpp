@@ -3,12 +3,14 @@
 // the pattern lists 'PAT#' 105, 103 and 100), and the library files a first start
 // installs into the user's library folder.
 //
-//   lvlibraries <defaults.r> [<library file> <format version>]...
+//   lvlibraries [--pictures <resource file>] <defaults.r> [<library file> <format version>]...
 //
 // The styles are made by the program's own code (styles/DefaultStyleSet), so the set the
 // program ships is the one its tests draw; the grey ramp of 'PAT#' 105 is the renderer's
 // own. Each library file is an empty data fork with a resource fork holding its 'LVer'
-// 128 format version.
+// 128 format version. The picture library also gets the container pictures, drawn here,
+// and every resource of the --pictures file (the shape presets' pictures, compiled by lvrez
+// from resources/library).
 #include "documents/ResourceFlippers.h"
 #include "platform/core/PascalStrings.h"
 #include "render/RectUtilities.h"
@@ -25,6 +27,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <span>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -503,7 +508,22 @@ bool ends_with(const std::string& path, const std::string& name)
     return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
 }
 
-bool write_library(const std::string& path, SInt32 version)
+// The resources of a compiled resource file, added to the image.
+bool add_resources_of(const std::string& path, lv::ResourceForkImage* image)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    lv::ResourceForkImage pictures;
+    if (lv::parse_resource_fork(std::span(reinterpret_cast<const UInt8*>(bytes.data()), bytes.size()), &pictures)
+        != noErr)
+        return false;
+    image->resources.insert(image->resources.end(), pictures.resources.begin(), pictures.resources.end());
+    return true;
+}
+
+bool write_library(const std::string& path, SInt32 version, const std::string& pictures)
 {
     lv::ResourceRecord record;
     record.type = FOUR_CHAR_CODE("LVer");
@@ -512,7 +532,8 @@ bool write_library(const std::string& path, SInt32 version)
     lv::store_be32(record.data.data(), UInt32(version));
     lv::ResourceForkImage image;
     image.resources.push_back(record);
-    if (ends_with(path, "Picture Library") && !add_container_pictures(&image))
+    if (ends_with(path, "Picture Library")
+        && (!add_container_pictures(&image) || (!pictures.empty() && !add_resources_of(pictures, &image))))
         return false;
     // The fill library also holds the effect pictures and the object presets' animations.
     if (ends_with(path, "Fill Library") && !add_preview_animations(&image))
@@ -530,13 +551,19 @@ bool write_library(const std::string& path, SInt32 version)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc % 2 != 0)
-        return fail("usage: lvlibraries <defaults.r> [<library file> <format version>]...");
-    if (!write_defaults(argv[1]))
-        return fail(std::string("could not write ") + argv[1]);
-    for (int i = 2; i + 1 < argc; i += 2) {
+    std::string pictures;
+    int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "--pictures") {
+        pictures = argv[2];
+        first = 3;
+    }
+    if (argc - first < 1 || (argc - first) % 2 != 1)
+        return fail("usage: lvlibraries [--pictures <resource file>] <defaults.r> [<library file> <format version>]...");
+    if (!write_defaults(argv[first]))
+        return fail(std::string("could not write ") + argv[first]);
+    for (int i = first + 1; i + 1 < argc; i += 2) {
         const long version = std::strtol(argv[i + 1], nullptr, 10);
-        if (!write_library(argv[i], SInt32(version)))
+        if (!write_library(argv[i], SInt32(version), pictures))
             return fail(std::string("could not write ") + argv[i]);
     }
     return 0;

@@ -67,6 +67,17 @@ TEST_F(CheckLayoutTest, TheTreePasses)
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
+// A header may include a later folder's types header where the list allows that folder's
+// services header, which carries it: the edge is listed once.
+TEST_F(CheckLayoutTest, ATypesHeaderRidesOnItsServicesEdge)
+{
+    fs::path planted = s_scratch / "shell" / "PlantedTypes.h";
+    std::ofstream(planted) << "#pragma once\n#include \"paths/PathTypes.h\"\n";
+    CheckResult r = run_check(s_scratch);
+    fs::remove(planted);
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 struct Breach {
     const char* name;
     const char* file; // planted into the scratch copy
@@ -114,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(Fences, CheckLayoutBreachTest,
         Breach { "LowerLayer", "platform/core/PlantedLayer.cpp", "#include \"platform/quickdraw/Quickdraw.h\"\n",
             "platform/core is not built on platform/quickdraw" },
         Breach { "StaleEdge", "scripts/layout-allowed-edges", "foundation -> visualizer/NeverIncluded.h  # planted\n",
-            "foundation -> visualizer/NeverIncluded.h no longer occurs" }),
+            "foundation -> visualizer/NeverIncluded.h no longer occurs" },
+        Breach { "TypesWithoutServicesEdge", "text/PlantedTypes.h", "#pragma once\n#include \"paths/PathTypes.h\"\n",
+            "text/PlantedTypes.h:2: #include \"paths/PathTypes.h\": upward include not in" },
+        Breach { "ListedTypesHeader", "scripts/layout-allowed-edges", "model -> paths/PathTypes.h  # planted\n",
+            "paths/PathTypes.h is not a services header" }),
     breach_name);
 
 }

@@ -4,7 +4,10 @@
 #include "views/VolumeMenuView.h"
 
 #include "platform/files/Files.h"
+#include "foundation/QDStateSavers.h"
 #include "platform/files/Resources.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
@@ -337,8 +340,8 @@ TEST_F(MenuViews, PopUpMenuSelectOnAGridAnswersTheCellReleasedOver)
     }
 }
 
-// The faces: every shape cell shows its shape (from the shape table, as the library
-// has no picture of it) and the focused cell is ringed in blue; container cells show the
+// The faces: every shape cell shows its shape (from the shape table, as no picture
+// library is open) and the focused cell is ringed in blue; container cells show the
 // picture library's containers, and stay blank without them, the focused one ringed
 // whole.
 TEST_F(MenuViews, GridFacesShowTheShapesAndRingTheFocusedCell)
@@ -413,6 +416,85 @@ TEST_F(MenuViews, GridFacesShowTheShapesAndRingTheFocusedCell)
             CloseResFile(gLibraryRefNum5);
             gLibraryRefNum5 = -1;
         }
+    }
+}
+
+// The shipped picture library holds a picture of every shape the grid offers (PICT 1999 +
+// cell): each cell shows its picture, fitted into the margin-inset cell, and not the
+// shape table's drawing.
+TEST_F(MenuViews, ShapeGridCellsShowThePictureLibrarysShapes)
+{
+    ASSERT_TRUE(lv::host_available());
+    LoadShapeDefaults();
+    FSRef libraryRef {};
+    ASSERT_TRUE(picture_library(&libraryRef));
+    gLibraryRefNum5 = FSOpenResFile(&libraryRef, fsRdPerm);
+    ASSERT_GT(gLibraryRefNum5, 0);
+    struct CloseLibrary {
+        ~CloseLibrary()
+        {
+            CloseResFile(gLibraryRefNum5);
+            gLibraryRefNum5 = -1;
+        }
+    } closeLibrary;
+    MenuRef m = nullptr;
+    ASSERT_EQ(CreateShapeGridMenu(kShapeGridMenuID, 9, 5, &m), noErr);
+    keep(m);
+    WindowRef w = show_alone(content_view(m));
+    auto render = [&](bool presetMode, std::vector<UInt32>& faces) {
+        int width = 0, height = 0;
+        gShapeGridPresetMode = presetMode;
+        const bool rendered = lv::render_window_pixels(w, faces, width, height);
+        gShapeGridPresetMode = false;
+        return rendered && width == 432 && height == 240;
+    };
+    std::vector<UInt32> pictures, presets;
+    ASSERT_TRUE(render(false, pictures));
+    ASSERT_TRUE(render(true, presets));
+    lv::test::write_png(lv::test::test_output_dir() + "/shape_grid_library.png",
+        lv::test::ImageView { pictures.data(), 432, 240, 432 });
+
+    // Each picture drawn alone into a world of the inset cell's size.
+    const Rect cellFrame { 0, 0, 42, 42 };
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(NewGWorld(&world, 32, &cellFrame, nullptr, nullptr, 0), noErr);
+    struct DisposeWorld {
+        GWorldPtr world;
+        ~DisposeWorld() { DisposeGWorld(world); }
+    } disposeWorld { world };
+    const PixMapHandle pm = GetGWorldPixMap(world);
+    // Pixels of the two that differ clearly in some channel.
+    auto differing = [](const lv::test::ImageView& a, const lv::test::ImageView& b) {
+        int count = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                for (int shift : { 0, 8, 16 })
+                    if (std::abs(int((a.at(x, y) >> shift) & 0xFF) - int((b.at(x, y) >> shift) & 0xFF)) > 24) {
+                        ++count;
+                        break;
+                    }
+        return count;
+    };
+    const int rowWords = int(GetPixRowBytes(pm) / 4);
+    for (SInt16 cell = 1; cell <= 45; ++cell) {
+        SCOPED_TRACE(cell);
+        UseResFile(gLibraryRefNum5);
+        PicHandle picture = PicHandle(Get1Resource(FOUR_CHAR_CODE("PICT"), SInt16(kShapeGridPictureBase + cell)));
+        ASSERT_NE(picture, nullptr) << "the library has the cell's picture";
+        {
+            StSaveGWorld saved;
+            SetGWorld(world, nullptr);
+            EraseRect(&cellFrame);
+            DrawPicture(picture, &cellFrame);
+        }
+        ReleaseResource(Handle(picture));
+        const lv::test::ImageView expected { reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm)), 42, 42, rowWords };
+        const HIRect r = GridMenuCellRect(cell, 9, kGridMenuCell, kGridMenuCell);
+        const std::size_t origin = std::size_t(r.origin.y + 3) * 432 + std::size_t(r.origin.x + 3);
+        const lv::test::ImageView shown { pictures.data() + origin, 42, 42, 432 };
+        EXPECT_TRUE(lv::test::ImagesMatch("shape_grid_cell_" + std::to_string(cell), shown, expected, 2, true));
+        const lv::test::ImageView drawnFromTable { presets.data() + origin, 42, 42, 432 };
+        EXPECT_GT(differing(drawnFromTable, expected), 100) << "the picture, not the shape table's drawing";
     }
 }
 

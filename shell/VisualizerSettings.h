@@ -1,6 +1,8 @@
 // How a document was last shown in the 3D visualizer: models, label images, label
 // rectangles, camera and colours. 326 bytes, the last member of the document's window
-// record, stored byte for byte in the contents file header.
+// record, stored byte for byte in the contents file header. The visualizer reads and
+// fills it; it is kept here, beside the window record, so that record needs nothing of
+// the visualizer.
 #pragma once
 
 #include "foundation/BitWord.h"

@@ -1,4 +1,0 @@
-// What earlier folders may use of visualizer/ in their own headers: its record types.
-#pragma once
-
-#include "visualizer/VisualizerSettings.h"

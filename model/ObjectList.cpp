@@ -154,6 +154,12 @@ Boolean ObjectIsInList(ObjectRecHandle h)
 {
     if (!h)
         return false;
+    // Most lookups are of objects of the list itself: found walking down from the top
+    // once, where the walk from the end back would first go all the way down.
+    for (ObjectRecHandle o = list_is_empty() ? nullptr : gTopObjectHandle; o; o = next_of(o)) {
+        if (o == h)
+            return true;
+    }
     for (ObjectRecHandle o = GetLastObject(); o; o = prev_of(o)) {
         if (o == h)
             return true;

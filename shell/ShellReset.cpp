@@ -32,11 +32,16 @@
 #include "shell/UpdateChecker.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
+#include "views/ViewServices.h"
 
 #include <cstring>
 
 void lv::reset_shell_globals()
 {
+    // The toolbar window has a record in the window table, but views/ keeps its own
+    // pointer to it, and the next start-up reuses the window that pointer names: it goes
+    // with that pointer, before the table's windows.
+    reset_toolbars();
     for (auto& block : gWindowTable) {
         if (WindowRef window = WindowOfBlock(&block))
             DisposeWindow(window);

@@ -78,12 +78,14 @@ unsigned s_refreshes = 0;
 bool s_drawingStanding = false;
 // The per-document overlay contexts. The window record's own slot holds a 32-bit
 // reference, which a context pointer does not fit.
-// Each context remembers the window it was made for: a record that has since been given
-// to another window (a document closed, another opened) must not draw into the old
-// window's released pixels.
+// Each context remembers the window and the overlay pixels it was made over: a record
+// that has since been given to another window (a document closed, another opened, maybe
+// at the same address), or a window resized (which makes its overlay anew), must not draw
+// into released pixels.
 struct OverlayEntry {
     CGContextRef context;
     WindowRef window;
+    unsigned long long generation;
 };
 std::map<WindowControlBlock*, OverlayEntry> s_contexts;
 
@@ -92,6 +94,7 @@ void drop_stale_overlay(WindowControlBlock* block)
     auto it = s_contexts.find(block);
     if (it != s_contexts.end()
         && (!IsValidWindowPtr(it->second.window)
+            || lv::window_overlay_generation(it->second.window) != it->second.generation
             || (it->second.window != WindowOfBlock(block)
                 && it->second.window != lv::window_from_reference(block->wSavedWindow.ref)))) {
         CGContextRelease(it->second.context);
@@ -167,7 +170,7 @@ Boolean CreateDocumentOverlay(WindowRef window, WindowControlBlock** outBlock, B
     CGContextRef context = make_overlay_context(window);
     if (!context)
         return false;
-    s_contexts[block] = { context, window };
+    s_contexts[block] = { context, window, lv::window_overlay_generation(window) };
     block->wOverlayWindow = block->wWindow;
     Rect area {}, inner {};
     GetWindowScrollArea(window, scroller_of(block), &area, &inner);

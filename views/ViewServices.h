@@ -7,4 +7,5 @@
 #include "views/PackageBackground.h"
 #include "views/ScrollerExtraView.h"
 #include "views/ToolbarWindow.h"
+#include "views/Toolbars.h"
 #include "views/VolumeMenuView.h"

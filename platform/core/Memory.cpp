@@ -2,6 +2,8 @@
 #include "platform/core/Memory.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -306,8 +308,18 @@ void SetHandleSize(Handle h, Size newSize)
         block = allocate_block(bytes, false);
         if (block)
             std::memcpy(block, e->ptr, std::size_t(std::min(e->size, newSize)));
+    } else if (allocation_refused(bytes)) {
+        block = nullptr;
+    } else if (newSize > e->size && malloc_usable_size(e->ptr) >= bytes) {
+        block = e->ptr; // room left by an earlier growth
     } else {
-        block = allocation_refused(bytes) ? nullptr : static_cast<char*>(std::realloc(e->ptr, bytes));
+        // A handle grown record by record (point lists, streams) would be moved on every
+        // step: a growth takes an eighth more than asked, so a long run of appends moves
+        // the block only every few steps.
+        const std::size_t room = newSize > e->size ? bytes + bytes / 8 : bytes;
+        block = static_cast<char*>(std::realloc(e->ptr, room));
+        if (!block && room > bytes)
+            block = static_cast<char*>(std::realloc(e->ptr, bytes));
     }
     if (!block) {
         fail(memFullErr);
@@ -621,7 +633,9 @@ void BlockZero(void* destPtr, Size byteCount)
 
 OSErr MemError() { return t_memError; }
 
-long FreeMem()
+namespace {
+
+long read_available_memory()
 {
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
@@ -632,6 +646,26 @@ long FreeMem()
             return long(std::min<long long>(value * 1024, 0x7FFFFFFF));
     }
     return 0x7FFFFFFF;
+}
+
+}
+
+long FreeMem()
+{
+    // Drawing asks before every world it makes (thousands of times for one page of many
+    // objects), and each reading parses a kernel file: a reading stays good for a few
+    // milliseconds, far less than the system's figure takes to change by much.
+    constexpr long long kFreshFor = 20'000'000; // nanoseconds
+    static std::atomic<long long> s_readAt { -kFreshFor };
+    static std::atomic<long> s_available { 0 };
+    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now - s_readAt.load(std::memory_order_acquire) < kFreshFor)
+        return s_available.load(std::memory_order_relaxed);
+    const long available = read_available_memory();
+    s_available.store(available, std::memory_order_relaxed);
+    s_readAt.store(now, std::memory_order_release);
+    return available;
 }
 
 long TempFreeMem() { return FreeMem(); }

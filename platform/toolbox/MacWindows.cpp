@@ -25,6 +25,10 @@ std::map<UInt32, WindowRef> g_references;
 std::deque<std::pair<WindowRef, bool>> g_activateRecords;
 UInt32 g_nextReference = 1;
 int g_screenUpdatesDisabled = 0;
+// Every overlay layer made, or made anew at a new size, takes the next number: pixels a
+// context was made over are known gone when the number changed, even when a later window
+// or world is given the same address.
+unsigned long long g_lastOverlayGeneration = 0;
 
 int class_layer(WindowClass c)
 {
@@ -133,6 +137,7 @@ void set_content(WindowRef w, Rect r)
         if (w->overlay) {
             // Feedback drawn for the old size means nothing at the new one.
             UpdateGWorld(&w->overlay, 32, &portBounds, nullptr, nullptr, 0);
+            w->overlayGeneration = ++g_lastOverlayGeneration;
             clear_overlay_pixels(w);
         }
     }
@@ -1386,9 +1391,15 @@ CGrafPtr lv::window_overlay_port(WindowRef w)
             w->overlay = nullptr;
             return nullptr;
         }
+        w->overlayGeneration = ++g_lastOverlayGeneration;
         clear_overlay_pixels(w);
     }
     return w->overlay;
+}
+
+unsigned long long lv::window_overlay_generation(WindowRef w)
+{
+    return valid(w) && w->overlay ? w->overlayGeneration : 0;
 }
 
 void lv::window_overlay_changed(WindowRef w)

@@ -337,6 +337,13 @@ Rect invalid_bounds(WindowRef window);
 // or Quartz. The window shows it composed over its content; changing or clearing it
 // redraws none of the content's views. Null for an unknown window.
 CGrafPtr window_overlay_port(WindowRef window);
+// Names the overlay port's current pixels: a number never given twice in a run, new
+// whenever the layer is made (first use, or a resize of the window, which makes it
+// anew); 0 for an unknown window or one without an overlay. A context made over the
+// overlay port draws into those pixels only: it is usable while this number stays the
+// same, and must not be drawn into once it changed (the window was resized, or disposed
+// and another window took its address).
+unsigned long long window_overlay_generation(WindowRef window);
 // After drawing into the overlay port: the window shows the new feedback.
 void window_overlay_changed(WindowRef window);
 // Makes the whole overlay transparent again (and shows that).

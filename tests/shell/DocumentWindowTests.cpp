@@ -5,6 +5,9 @@
 #include "model/ObjectCreation.h"
 #include "platform/core/PascalStrings.h"
 #include "model/ObjectKinds.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/WindowHost.h"
 #include "render/RenderServices.h"
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentWindowViews.h"
@@ -12,7 +15,11 @@
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
 #include "shell/Rulers.h"
+#include "shell/ShellReset.h"
+#include "shell/StartupSequence.h"
 #include "shell/WindowCommands.h"
+#include "tools/OverlayWindow.h"
+#include "views/ToolbarWindow.h"
 
 #include <cstring>
 #include <vector>
@@ -253,6 +260,56 @@ TEST_F(DocumentWindows, ScreensComeFromTheDisplayLayout)
     EXPECT_EQ(GetMaxDevice(&onSecond)->gdRect.left, 1280);
     lv::set_screens({}, {});
     EXPECT_EQ(lv::screen_rects().front().right, 1920);
+}
+
+// Draws the current document's window as the screen would and answers whether its
+// overlay feedback, if any, goes into the overlay pixels the window shows now.
+bool overlay_draws_into_the_window()
+{
+    WindowRef window = WindowOfBlock(gCurDocControlBlock);
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+    CGContextRef context = DocumentOverlayContext(gCurDocControlBlock);
+    if (!context)
+        return true;
+    CGrafPtr port = lv::window_overlay_port(window);
+    return port && CGBitmapContextGetData(context) == GetPixBaseAddr(GetGWorldPixMap(port));
+}
+
+// The shell's reset closes every window, the toolbar window among them: a start-up after
+// it makes and draws all of its windows anew, never one of those it closed (which took
+// the heap down with it on the next drawing), and the page's overlay goes into the new
+// window's pixels even where that window took the address of a closed one.
+TEST_F(DocumentWindows, StartUpsAfterTheShellResetDrawOnlyLiveWindows)
+{
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        RunStartupSequence();
+        ASSERT_TRUE(gCurDocControlBlock) << cycle;
+        ASSERT_TRUE(gToolbarWindow);
+        EXPECT_TRUE(IsValidWindowPtr(gToolbarWindow)) << "start-up " << cycle;
+        EXPECT_TRUE(overlay_draws_into_the_window()) << "start-up " << cycle;
+        EXPECT_TRUE(DocumentOverlayContext(gCurDocControlBlock)) << "the drawn page has its overlay";
+        lv::reset_shell_globals();
+        EXPECT_FALSE(gToolbarWindow) << "the reset closed it";
+    }
+}
+
+// Resizing a window makes its overlay anew: the standing feedback follows it there
+// instead of drawing into the released pixels of the old one.
+TEST_F(DocumentWindows, OverlayFeedbackFollowsAResizedWindow)
+{
+    WindowControlBlock* doc = new_document();
+    ASSERT_TRUE(overlay_draws_into_the_window());
+    ASSERT_TRUE(DocumentOverlayContext(doc));
+    WindowRef window = WindowOfBlock(doc);
+    const unsigned long long before = lv::window_overlay_generation(window);
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    SizeWindow(window, SInt16(content.right - content.left + 40), SInt16(content.bottom - content.top + 30), true);
+    EXPECT_NE(lv::window_overlay_generation(window), before);
+    EXPECT_TRUE(overlay_draws_into_the_window()) << "after a resize";
+    EXPECT_TRUE(DocumentOverlayContext(doc));
 }
 
 }

@@ -390,7 +390,7 @@ TEST_F(MenuItemPreviewShown, AnAnimatedEffectCyclesItsFramesAtItsRate)
         UseResFile(gLibraryRefNum6);
         Handle h = NewHandle(Size(table.size()));
         std::copy(table.begin(), table.end(), reinterpret_cast<UInt8*>(*h));
-        AddResource(h, FOUR_CHAR_CODE("preV"), 5000, (const unsigned char*)"\x07Effects");
+        AddResource(h, FOUR_CHAR_CODE("preV"), 5000, (const unsigned char*)"\x07" "Effects");
         ASSERT_EQ(ResError(), noErr);
         UseResFile(savedFile);
     }

@@ -372,36 +372,63 @@ void draw_container(int index)
     }
 }
 
+// An offscreen world of a picture's frame, current while it lives: pictures are recorded
+// in it.
+class PictureWorld {
+public:
+    explicit PictureWorld(const Rect& frame)
+    {
+        GetGWorld(&m_savedPort, &m_savedDevice);
+        if (NewGWorld(&m_world, 32, &frame, nullptr, nullptr, 0) == noErr)
+            SetGWorld(m_world, nullptr);
+        else
+            m_world = nullptr;
+    }
+    ~PictureWorld()
+    {
+        SetGWorld(m_savedPort, m_savedDevice);
+        if (m_world)
+            DisposeGWorld(m_world);
+    }
+    PictureWorld(const PictureWorld&) = delete;
+    PictureWorld& operator=(const PictureWorld&) = delete;
+    bool ok() const { return m_world != nullptr; }
+
+private:
+    GWorldPtr m_world = nullptr;
+    CGrafPtr m_savedPort = nullptr;
+    GDHandle m_savedDevice = nullptr;
+};
+
+// One drawing recorded as PICT `id` of the image; false if it recorded nothing.
+template <typename Draw>
+bool add_picture(lv::ResourceForkImage* image, const Rect& frame, ResID id, Draw draw)
+{
+    PicHandle picture = OpenPicture(&frame);
+    PenNormal();
+    draw();
+    ClosePicture();
+    const bool ok = picture && GetHandleSize(Handle(picture)) > 10;
+    if (ok) {
+        lv::ResourceRecord record;
+        record.type = FOUR_CHAR_CODE("PICT");
+        record.id = id;
+        record.data.assign(*Handle(picture), std::size_t(GetHandleSize(Handle(picture))));
+        image->resources.push_back(record);
+    }
+    if (picture)
+        KillPicture(picture);
+    return ok;
+}
+
 // The container pictures as resources, recorded in an offscreen world.
 bool add_container_pictures(lv::ResourceForkImage* image)
 {
     const Rect frame { 0, 0, 48, 48 };
-    GWorldPtr world = nullptr;
-    if (NewGWorld(&world, 32, &frame, nullptr, nullptr, 0) != noErr)
-        return false;
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(world, nullptr);
-    bool ok = true;
-    for (int i = 0; i < 45 && ok; ++i) {
-        PicHandle picture = OpenPicture(&frame);
-        PenNormal();
-        draw_container(i);
-        ClosePicture();
-        ok = picture && GetHandleSize(Handle(picture)) > 10;
-        if (ok) {
-            lv::ResourceRecord record;
-            record.type = FOUR_CHAR_CODE("PICT");
-            record.id = ResID(3100 + i);
-            record.data.assign(*Handle(picture), std::size_t(GetHandleSize(Handle(picture))));
-            image->resources.push_back(record);
-        }
-        if (picture)
-            KillPicture(picture);
-    }
-    SetGWorld(savedPort, savedDevice);
-    DisposeGWorld(world);
+    PictureWorld world(frame);
+    bool ok = world.ok();
+    for (int i = 0; i < 45 && ok; ++i)
+        ok = add_picture(image, frame, ResID(3100 + i), [i] { draw_container(i); });
     return ok;
 }
 
@@ -458,49 +485,31 @@ void draw_animation_frame(int item, int frame)
 bool add_preview_animations(lv::ResourceForkImage* image)
 {
     const Rect frame { 0, 0, 72, 96 };
-    GWorldPtr world = nullptr;
-    if (NewGWorld(&world, 32, &frame, nullptr, nullptr, 0) != noErr)
-        return false;
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(world, nullptr);
     std::string table(10 + 16 * kAnimatedItems, '\0');
     lv::store_be16(reinterpret_cast<UInt8*>(table.data()) + 8, UInt16(kAnimatedItems));
-    bool ok = true;
-    for (int item = 1; item <= kAnimatedItems && ok; ++item) {
-        if (!animated_item(item))
-            continue;
-        const ResID first = ResID(kFirstAnimationFrame + kAnimationFrames * (item - 1));
-        auto* record = reinterpret_cast<UInt8*>(table.data()) + 10 + 16 * (item - 1);
-        lv::store_be16(record, UInt16(kAnimationFrames));
-        lv::store_be16(record + 2, UInt16(first));
-        lv::store_be16(record + 6, UInt16(12 + item % 4 * 4)); // hundredths of a second
-        for (int f = 0; f < kAnimationFrames && ok; ++f) {
-            PicHandle picture = OpenPicture(&frame);
-            PenNormal();
-            draw_animation_frame(item, f);
-            ClosePicture();
-            ok = picture && GetHandleSize(Handle(picture)) > 10;
-            if (ok) {
-                lv::ResourceRecord record;
-                record.type = FOUR_CHAR_CODE("PICT");
-                record.id = ResID(first + f);
-                record.data.assign(*Handle(picture), std::size_t(GetHandleSize(Handle(picture))));
-                image->resources.push_back(record);
-            }
-            if (picture)
-                KillPicture(picture);
+    {
+        PictureWorld world(frame);
+        bool ok = world.ok();
+        for (int item = 1; item <= kAnimatedItems && ok; ++item) {
+            if (!animated_item(item))
+                continue;
+            const ResID first = ResID(kFirstAnimationFrame + kAnimationFrames * (item - 1));
+            auto* record = reinterpret_cast<UInt8*>(table.data()) + 10 + 16 * (item - 1);
+            lv::store_be16(record, UInt16(kAnimationFrames));
+            lv::store_be16(record + 2, UInt16(first));
+            lv::store_be16(record + 6, UInt16(12 + item % 4 * 4)); // hundredths of a second
+            for (int f = 0; f < kAnimationFrames && ok; ++f)
+                ok = add_picture(image, frame, ResID(first + f), [item, f] { draw_animation_frame(item, f); });
         }
+        if (!ok)
+            return false;
     }
-    SetGWorld(savedPort, savedDevice);
-    DisposeGWorld(world);
     lv::ResourceRecord record;
     record.type = FOUR_CHAR_CODE("preV");
     record.id = 5000;
     record.data = table;
     image->resources.push_back(record);
-    return ok;
+    return true;
 }
 
 bool ends_with(const std::string& path, const std::string& name)

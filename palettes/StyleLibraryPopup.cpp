@@ -57,7 +57,6 @@ const EventTypeSpec kEvents[] = {
     { kEventClassControl, kEventControlDraw },
 };
 
-EventHandlerRef s_paneHandler = nullptr;
 
 WindowRef popup_window() { return gStylesPopupWindow ? gStylesPopupWindow->GetWindowRef() : nullptr; }
 
@@ -162,7 +161,7 @@ ToolBarStylesPopup::ToolBarStylesPopup()
     if (CreateUserPaneControl(window, &paneBounds, kControlSupportsEmbedding, &gStyleListPane) == noErr && gStyleListPane) {
         static const EventTypeSpec kDraw { kEventClassControl, kEventControlDraw };
         (void)InstallControlEventHandler(gStyleListPane, StyleLibraryPaneHandler, 1, &kDraw, window,
-            &s_paneHandler); // without it the pane only lacks its well
+            nullptr); // without it the pane only lacks its well; the handler goes with the pane
         CreateStyleListView(window, gStyleListPane);
         ResizeStyleListView(window);
     }
@@ -180,10 +179,6 @@ ToolBarStylesPopup::ToolBarStylesPopup()
 ToolBarStylesPopup::~ToolBarStylesPopup()
 {
     SetStyleLibraryAutoScroll(GetWindowRef(), false);
-    if (s_paneHandler) {
-        RemoveEventHandler(s_paneHandler);
-        s_paneHandler = nullptr;
-    }
     if (gPopupWindows.floatingPalettes[4] == GetWindowRef())
         gPopupWindows.floatingPalettes[4] = nullptr;
     gStyleListPane = nullptr;

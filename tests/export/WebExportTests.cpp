@@ -126,6 +126,24 @@ protected:
     Rect m_savedSetupPage {};
 };
 
+// The page run in headless Chromium with a script added at the end of its body; the
+// script leaves its answer in the body's data-probe attribute, which comes back in `result`.
+void browser_probe(const fs::path& html, const std::string& script, std::string* result)
+{
+    std::string probe = file_text(html);
+    probe.insert(probe.find("</body>"), script);
+    const fs::path probePath = html.parent_path() / "probe.html";
+    ASSERT_EQ(lv::write_file_atomically(probePath.string(), probe), noErr);
+    std::string dom;
+    ASSERT_EQ(run_program({ "chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--virtual-time-budget=3000",
+                  "--dump-dom", "file://" + probePath.string() },
+        &dom),
+        0);
+    const auto at = dom.find("data-probe=\"");
+    ASSERT_NE(at, std::string::npos) << dom;
+    *result = dom.substr(at + 12, dom.find('"', at + 12) - at - 12);
+}
+
 TEST_F(WebExport, GridLinesRunAlongObjectEdgesAndThePage)
 {
     // Left, top, right, bottom of the objects; x edges and y edges expected.
@@ -334,23 +352,14 @@ TEST_F(WebExport, BrowserShowsThePageRebuiltFromItsSlicesAndTheRolloverSwaps)
     EXPECT_LT(std::atof(differing.c_str()), 240 * 160 * 0.01) << differing;
 
     // A script added to a copy of the page moves the pointer over the button.
-    std::string probe = file_text(html);
-    probe.insert(probe.find("</body>"),
+    std::string result;
+    ASSERT_NO_FATAL_FAILURE(browser_probe(html,
         "<script>window.addEventListener('load', function () {"
         " var i = document.querySelector('img[data-over]');"
         " var before = i.getAttribute('src'); i.dispatchEvent(new MouseEvent('mouseover'));"
         " var over = i.getAttribute('src'); i.dispatchEvent(new MouseEvent('mouseout'));"
-        " document.body.setAttribute('data-probe', before + '|' + over + '|' + i.getAttribute('src')); });</script>");
-    const fs::path probePath = html.parent_path() / "probe.html";
-    ASSERT_EQ(lv::write_file_atomically(probePath.string(), probe), noErr);
-    std::string dom;
-    ASSERT_EQ(run_program({ "chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--virtual-time-budget=3000",
-                  "--dump-dom", "file://" + probePath.string() },
-        &dom),
-        0);
-    const auto at = dom.find("data-probe=\"");
-    ASSERT_NE(at, std::string::npos) << dom;
-    const std::string result = dom.substr(at + 12, dom.find('"', at + 12) - at - 12);
+        " document.body.setAttribute('data-probe', before + '|' + over + '|' + i.getAttribute('src')); });</script>",
+        &result));
     EXPECT_EQ(result, "images/Shop_5_2_0.gif|images/Shop_5_2_1.gif|images/Shop_5_2_0.gif");
 }
 
@@ -548,8 +557,8 @@ TEST_F(WebLinks, TheLinksSetOnAButtonReachThePageAndItsScriptFollowsThem)
         GTEST_SKIP() << "chromium-headless-shell is not installed";
     // Over the button the target shows state 1 while the pointer stays; pressed, it shows
     // state 2 and keeps it after the pointer has left.
-    std::string probe = file_text(html);
-    probe.insert(probe.find("</body>"),
+    std::string result;
+    ASSERT_NO_FATAL_FAILURE(browser_probe(html,
         "<script>window.addEventListener('load', function () {"
         " var b = document.querySelector('img[data-button]'), t = document.querySelector('img[data-series]');"
         " var seen = [t.getAttribute('src')];"
@@ -557,16 +566,7 @@ TEST_F(WebLinks, TheLinksSetOnAButtonReachThePageAndItsScriptFollowsThem)
         " b.dispatchEvent(new MouseEvent('mouseout')); seen.push(t.getAttribute('src'));"
         " b.dispatchEvent(new MouseEvent('mouseover')); b.dispatchEvent(new MouseEvent('mousedown'));"
         " b.dispatchEvent(new MouseEvent('mouseout')); seen.push(t.getAttribute('src'));"
-        " document.body.setAttribute('data-probe', seen.join('|')); });</script>");
-    const fs::path probePath = html.parent_path() / "probe.html";
-    ASSERT_EQ(lv::write_file_atomically(probePath.string(), probe), noErr);
-    std::string dom;
-    ASSERT_EQ(run_program({ "chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--virtual-time-budget=3000",
-                  "--dump-dom", "file://" + probePath.string() },
-        &dom),
-        0);
-    const auto at = dom.find("data-probe=\"");
-    ASSERT_NE(at, std::string::npos) << dom;
-    const std::string result = dom.substr(at + 12, dom.find('"', at + 12) - at - 12);
+        " document.body.setAttribute('data-probe', seen.join('|')); });</script>",
+        &result));
     EXPECT_EQ(result, files[0] + "|" + files[1] + "|" + files[0] + "|" + files[2]);
 }

@@ -81,6 +81,14 @@ OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style,
 
 namespace {
 
+// The feature names the fonts layer gives, by name code from kATSUFirstFeatureNameCode.
+// Their codes stay the same for the whole run.
+std::vector<std::string>& feature_names()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
 struct TestFont {
     ATSUFontID id;
     std::vector<lv::FontNameEntry> names;
@@ -269,7 +277,25 @@ OSStatus ATSUFindFontName(ATSUFontID font, FontNameCode code, FontPlatformCode p
             return give_name(n, maxLength, outName, actualLength);
         }
     }
+    if (code != kFontNoNameCode && code >= kATSUFirstFeatureNameCode
+        && code - kATSUFirstFeatureNameCode < feature_names().size() && matches(platform, kFontMacintoshPlatform)
+        && matches(script, kFontRomanScript) && matches(language, kFontEnglishLanguage)) {
+        if (index)
+            *index = ItemCount(names.size() + (code - kATSUFirstFeatureNameCode));
+        const lv::FontNameEntry n { code, kFontMacintoshPlatform, kFontRomanScript, kFontEnglishLanguage,
+            feature_names()[code - kATSUFirstFeatureNameCode] };
+        return give_name(n, maxLength, outName, actualLength);
+    }
     return kATSUNoFontNameErr;
+}
+
+FontNameCode lv::feature_name_code(const std::string& name)
+{
+    std::vector<std::string>& names = feature_names();
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end())
+        it = names.insert(names.end(), name);
+    return kATSUFirstFeatureNameCode + FontNameCode(it - names.begin());
 }
 
 OSStatus ATSUFindFontFromName(const void* name, ByteCount length, FontNameCode code, FontPlatformCode platform,

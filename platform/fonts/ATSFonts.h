@@ -94,7 +94,14 @@ OSStatus ATSUCountFontInstances(ATSUFontID font, ItemCount* count);
 // The name code of instance `index`; paramErr for an index past the font's instances.
 OSStatus ATSUGetFontInstanceNameCode(ATSUFontID font, ItemCount index, FontNameCode* code);
 
+// Name codes of the names the fonts layer gives font features and their types.
+inline constexpr FontNameCode kATSUFirstFeatureNameCode = 0x10000;
+
 namespace lv {
+
+// The name code of a feature name the fonts layer gives (the same code for the same
+// text), from kATSUFirstFeatureNameCode up; ATSUFindFontName answers it for every font.
+FontNameCode feature_name_code(const std::string& name);
 
 struct FontNameEntry {
     FontNameCode code;

@@ -3,6 +3,7 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
+#include "platform/fonts/ATSUStyle_p.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -19,9 +20,6 @@
 using Bytes = std::vector<UInt8>;
 using AttributeMap = std::map<ATSUAttributeTag, Bytes>;
 
-struct OpaqueATSUStyle {
-    AttributeMap attributes;
-};
 
 struct StyleRun {
     UniCharCount length;
@@ -315,12 +313,13 @@ LineShape shape_line(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCou
             take_metrics(*face.font, face.size);
         if (a >= b || !face.font)
             continue;
+        const std::vector<lv::FeatureSetting> features = lv::style_feature_settings(run.style);
         for (const FontStretch& stretch : stretches_of(layout, a, b, face)) {
             if (stretch.font != face.font)
                 take_metrics(*stretch.font, face.size);
             auto shaped = stretch.font->shape(
                 std::u16string_view(reinterpret_cast<const char16_t*>(layout->text) + stretch.start, stretch.end - stretch.start),
-                face.size);
+                face.size, true, features);
             for (const lv::ShapedGlyph& g : shaped) {
                 line.glyphs.push_back({ g.glyph, stretch.start + g.cluster, pen + g.xOffset, g.xAdvance, -g.yOffset,
                     run.style, stretch.font.get(), face.size, pen });
@@ -592,7 +591,7 @@ OSStatus ATSUClearStyle(ATSUStyle style)
 {
     if (!style)
         return kATSUInvalidStyleErr;
-    style->attributes.clear();
+    *style = OpaqueATSUStyle {};
     return noErr;
 }
 

@@ -237,7 +237,11 @@ public:
     }
 
     void append_outline(UInt32 glyph, double size, double x, double y, CGMutablePathRef path) const override;
-    std::vector<ShapedGlyph> shape(std::u16string_view text, double size, bool kerning) const override;
+    std::vector<ShapedGlyph> shape(std::u16string_view text, double size, bool kerning,
+        const std::vector<FeatureSetting>& features) const override;
+    std::vector<UInt32> feature_tags() const override;
+    UInt16 feature_name_id(UInt32 tag) const override;
+    std::vector<VariationAxis> variation_axes() const override;
     int pair_kerning(char32_t left, char32_t right) const override;
 
 private:
@@ -358,20 +362,21 @@ void FtFont::append_outline(UInt32 glyph, double size, double x, double y, CGMut
         CGPathCloseSubpath(path);
 }
 
-std::vector<ShapedGlyph> FtFont::shape(std::u16string_view text, double size, bool kerning) const
+std::vector<ShapedGlyph> FtFont::shape(std::u16string_view text, double size, bool kerning,
+    const std::vector<FeatureSetting>& settings) const
 {
     std::lock_guard lock(m_mutex);
     HbBufferOwner owned(hb_buffer_create());
     hb_buffer_t* buffer = owned.get();
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), 0, int(text.size()));
     hb_buffer_guess_segment_properties(buffer);
-    hb_feature_t features[1];
-    unsigned featureCount = 0;
-    if (!kerning) {
-        hb_feature_from_string("-kern", -1, &features[0]);
-        featureCount = 1;
-    }
-    hb_shape(m_hb.get(), buffer, features, featureCount);
+    std::vector<hb_feature_t> features;
+    features.reserve(settings.size() + 1);
+    if (!kerning)
+        features.push_back({ HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END });
+    for (const FeatureSetting& f : settings)
+        features.push_back({ hb_tag_t(f.tag), f.value, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END });
+    hb_shape(m_hb.get(), buffer, features.data(), unsigned(features.size()));
     unsigned n = 0;
     hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
     hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
@@ -385,13 +390,68 @@ std::vector<ShapedGlyph> FtFont::shape(std::u16string_view text, double size, bo
     return out;
 }
 
+// The feature list of a GSUB or GPOS table in order: a feature's index is its place there.
+std::vector<hb_tag_t> table_feature_tags(hb_face_t* face, hb_tag_t table)
+{
+    unsigned count = hb_ot_layout_table_get_feature_tags(face, table, 0, nullptr, nullptr);
+    std::vector<hb_tag_t> tags(count);
+    hb_ot_layout_table_get_feature_tags(face, table, 0, &count, tags.data());
+    tags.resize(count);
+    return tags;
+}
+
+std::vector<UInt32> FtFont::feature_tags() const
+{
+    std::lock_guard lock(m_mutex);
+    hb_face_t* face = hb_font_get_face(m_hb.get());
+    std::vector<UInt32> out;
+    for (hb_tag_t table : { HB_OT_TAG_GSUB, HB_OT_TAG_GPOS }) {
+        // A table lists a feature once for each script and language that uses it.
+        for (hb_tag_t tag : table_feature_tags(face, table))
+            if (std::find(out.begin(), out.end(), tag) == out.end())
+                out.push_back(tag);
+    }
+    return out;
+}
+
+UInt16 FtFont::feature_name_id(UInt32 tag) const
+{
+    std::lock_guard lock(m_mutex);
+    hb_face_t* face = hb_font_get_face(m_hb.get());
+    for (hb_tag_t table : { HB_OT_TAG_GSUB, HB_OT_TAG_GPOS }) {
+        const std::vector<hb_tag_t> tags = table_feature_tags(face, table);
+        for (unsigned index = 0; index < tags.size(); ++index) {
+            hb_ot_name_id_t label = HB_OT_NAME_ID_INVALID;
+            if (tags[index] == tag
+                && hb_ot_layout_feature_get_name_ids(face, table, index, &label, nullptr, nullptr, nullptr, nullptr)
+                && label != HB_OT_NAME_ID_INVALID)
+                return UInt16(label);
+        }
+    }
+    return kNoFontNameID;
+}
+
+std::vector<VariationAxis> FtFont::variation_axes() const
+{
+    std::lock_guard lock(m_mutex);
+    hb_face_t* face = hb_font_get_face(m_hb.get());
+    unsigned count = hb_ot_var_get_axis_count(face);
+    std::vector<hb_ot_var_axis_info_t> infos(count);
+    hb_ot_var_get_axis_infos(face, 0, &count, infos.data());
+    std::vector<VariationAxis> out;
+    for (unsigned i = 0; i < count; ++i)
+        out.push_back({ infos[i].tag, UInt16(infos[i].name_id), infos[i].min_value, infos[i].default_value,
+            infos[i].max_value });
+    return out;
+}
+
 int FtFont::pair_kerning(char32_t left, char32_t right) const
 {
     std::u16string pair;
     pair += char16_t(left);
     pair += char16_t(right);
-    auto kerned = shape(pair, m_metrics.unitsPerEm, true);
-    auto plain = shape(pair, m_metrics.unitsPerEm, false);
+    auto kerned = shape(pair, m_metrics.unitsPerEm, true, {});
+    auto plain = shape(pair, m_metrics.unitsPerEm, false, {});
     if (kerned.size() != 2 || plain.size() != 2)
         return 0;
     return int(std::lround((kerned[0].xAdvance + kerned[1].xOffset) - (plain[0].xAdvance + plain[1].xOffset)));

@@ -57,6 +57,24 @@ struct ShapedGlyph {
     double yOffset;
 };
 
+// An OpenType feature as shaping applies it: the feature's tag and its value (0 off,
+// 1 on, higher picks an alternate). A later setting of a tag overrides an earlier one.
+struct FeatureSetting {
+    UInt32 tag;
+    UInt32 value;
+};
+
+// A variation axis of a font's 'fvar' table.
+struct VariationAxis {
+    UInt32 tag;
+    UInt16 nameID;
+    double minimum;
+    double defaultValue;
+    double maximum;
+};
+
+inline constexpr UInt16 kNoFontNameID = 0xFFFF;
+
 // One face of a family. Faces are shared and live for the whole run.
 class Font {
 public:
@@ -85,8 +103,17 @@ public:
     // quadratic segments raised to cubics. Appended to `path` moved by (x, y).
     virtual void append_outline(UInt32 glyph, double size, double x, double y, CGMutablePathRef path) const = 0;
     // Shapes UTF-16 text at `size` points with kerning (GPOS or the 'kern' table) unless
-    // `kerning` is false.
-    virtual std::vector<ShapedGlyph> shape(std::u16string_view text, double size, bool kerning = true) const = 0;
+    // `kerning` is false, and with the shaper's default features changed by `features`.
+    virtual std::vector<ShapedGlyph> shape(std::u16string_view text, double size, bool kerning = true,
+        const std::vector<FeatureSetting>& features = {}) const = 0;
+    // The feature tags of the face's substitution (GSUB) and positioning (GPOS) tables,
+    // each once, in the tables' order.
+    virtual std::vector<UInt32> feature_tags() const = 0;
+    // The 'name' table ID of the font's own label for a feature (stylistic sets and
+    // character variants carry one); kNoFontNameID when the font names it not.
+    virtual UInt16 feature_name_id(UInt32 tag) const = 0;
+    // The face's variation axes; none for a static design.
+    virtual std::vector<VariationAxis> variation_axes() const = 0;
     // The pair kerning between two characters in font units (0 when the font has none).
     virtual int pair_kerning(char32_t left, char32_t right) const = 0;
 };

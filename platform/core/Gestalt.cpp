@@ -1,0 +1,17 @@
+#include "platform/core/Gestalt.h"
+
+#include "platform/core/MacErrors.h"
+
+OSErr Gestalt(OSType selector, SInt32* response)
+{
+    if (!response)
+        return paramErr;
+    switch (selector) {
+    case gestaltMenuMgrAttr:
+        *response = gestaltMenuMgrPresentMask | gestaltMenuMgrAquaLayoutMask;
+        return noErr;
+    default:
+        *response = 0;
+        return gestaltUndefSelectorErr;
+    }
+}

@@ -37,7 +37,7 @@ SInt32 join_around(BooleanEdge* e, const EdgeEndpoint& at, BooleanEdge* p, Boole
     return 0;
 }
 
-bool near_segment(const EdgeEndpoint& p, const BooleanEdge* e)
+bool PointNearSegment(const EdgeEndpoint& p, const BooleanEdge* e)
 {
     if (dist2(p.x, p.y, e->end[0].x, e->end[0].y) <= E.epsilonSquared
         || dist2(p.x, p.y, e->end[1].x, e->end[1].y) <= E.epsilonSquared)
@@ -169,7 +169,7 @@ bool is_small_triangle(const BooleanEdge* e, const BooleanEdge* f)
             far.end[1] = f->end[1 - j];
             if (same_point(far.end[0], far.end[1]))
                 return false;
-            return near_segment(e->end[i], &far);
+            return PointNearSegment(e->end[i], &far);
         }
     return false;
 }
@@ -447,8 +447,8 @@ SInt32 IntersectEdgePair(BooleanEdge* e, BooleanEdge* f, BooleanArrangement* arr
             shared += same_point(e->end[i], f->end[j]) ? 1 : 0;
     int k = shared == 1 ? 3 : 2;
     for (int i = 0; i < 2; ++i) {
-        k -= near_segment(e->end[i], f) ? 1 : 0;
-        k -= near_segment(f->end[i], e) ? 1 : 0;
+        k -= PointNearSegment(e->end[i], f) ? 1 : 0;
+        k -= PointNearSegment(f->end[i], e) ? 1 : 0;
     }
     if (k <= 0) {
         if (shared == 1 && is_small_triangle(e, f))

@@ -329,7 +329,7 @@ public:
     }
 
     // One closed contour p0..pn (pn = p0) in the buffers.
-    bool fit_closed(SInt32 minPoints)
+    bool FitOneContour(SInt32 minPoints)
     {
         const SInt32 n = SInt32(hs.size()) - 1;
         if (n <= minPoints) {
@@ -471,7 +471,7 @@ private:
         return corners; // a run still open at the last index is not a corner
     }
 
-    Vec tangent(SInt32 i, bool backward) const
+    Vec EstimateContourTangent(SInt32 i, bool backward) const
     {
         SInt32 k = backward ? i - m_s : m_e - i;
         k = std::clamp<SInt32>(k, 3, m_w);
@@ -482,13 +482,13 @@ private:
 
     Vec mean_tangent(SInt32 i) const
     {
-        const Vec f = tangent(i, false), b = tangent(i, true);
+        const Vec f = EstimateContourTangent(i, false), b = EstimateContourTangent(i, true);
         if (f.h == -b.h && f.v == -b.v)
             return f;
         return unit(f + b);
     }
 
-    double angle(SInt32 ps, SInt32 pe, SInt32 i) const
+    double ContourTangentAngle(SInt32 ps, SInt32 pe, SInt32 i) const
     {
         const SInt32 k = m_w < 8 ? 3 : m_w / 2;
         const Vec d = slopes(std::max(ps, i - k), std::min(pe, i + k));
@@ -498,7 +498,7 @@ private:
         return a < 0 ? a + kTwoPi : a;
     }
 
-    bool straight(SInt32 s, SInt32 e) const
+    bool IsRunStraight(SInt32 s, SInt32 e) const
     {
         const Vec a = pt(s), b = pt(e), chord = b - a;
         const double len = length(chord);
@@ -519,7 +519,7 @@ private:
 
     // Inner control points by least squares along the start tangent t1 and the end
     // tangent t2 (both pointing along the direction of travel).
-    void fit_bezier(SInt32 s, SInt32 e, Vec t1, Vec t2, const std::vector<double>& u, Vec* c) const
+    void FitBezierToRun(SInt32 s, SInt32 e, Vec t1, Vec t2, const std::vector<double>& u, Vec* c) const
     {
         const Vec ps = pt(s), pe = pt(e);
         const Vec back = t2 * -1.0;
@@ -554,7 +554,7 @@ private:
     // The largest distance of the points from the curve at their parameters, and of the
     // curve halfway between two parameters from the edge joining their points: a curve that
     // meets every point can still bulge or loop between them.
-    double max_error(SInt32 s, SInt32 e, const Vec* c, const std::vector<double>& u, SInt32* index) const
+    double ComputeFitMaxError(SInt32 s, SInt32 e, const Vec* c, const std::vector<double>& u, SInt32* index) const
     {
         double worst = 0;
         *index = e;
@@ -618,9 +618,9 @@ private:
     SInt32 turn_limited_end(SInt32 cur, SInt32 e) const
     {
         std::vector<double> sums { 0.0 };
-        double previous = angle(cur, e, cur), sum = 0;
+        double previous = ContourTangentAngle(cur, e, cur), sum = 0;
         for (SInt32 j = cur + 1; j <= e; ++j) {
-            const double a = angle(cur, e, j);
+            const double a = ContourTangentAngle(cur, e, j);
             double d = a - previous;
             while (d > std::numbers::pi)
                 d -= kTwoPi;
@@ -649,7 +649,7 @@ private:
         for (std::size_t c = 0; c + 1 < corners.size(); ++c) {
             m_s = corners[c];
             m_e = corners[c + 1];
-            if (m_e - m_s == 1 || straight(m_s, m_e)) {
+            if (m_e - m_s == 1 || IsRunStraight(m_s, m_e)) {
                 if (!append(pt(m_e).h, pt(m_e).v, kPathLine))
                     return false;
                 continue;
@@ -668,25 +668,25 @@ private:
         Vec t1;
         while (cur < e) {
             if (!haveTangent)
-                t1 = cur == m_s && m_hasCorners ? tangent(cur, false) : mean_tangent(cur);
+                t1 = cur == m_s && m_hasCorners ? EstimateContourTangent(cur, false) : mean_tangent(cur);
             SInt32 end = turn_limited_end(cur, e);
             bool shortened = false;
             Vec c[4];
             Vec t2;
             bool curve = false;
             for (;;) {
-                if (end - cur <= 1 || (shortened && straight(cur, end)))
+                if (end - cur <= 1 || (shortened && IsRunStraight(cur, end)))
                     break;
                 const Vec a = pt(cur), b = pt(end);
                 if (a.h == b.h && a.v == b.v) {
                     end = (cur + end) / 2;
                     continue;
                 }
-                t2 = end == e && m_hasCorners ? tangent(end, true) : mean_tangent(end);
+                t2 = end == e && m_hasCorners ? EstimateContourTangent(end, true) : mean_tangent(end);
                 std::vector<double> u = chord_parameters(cur, end);
-                fit_bezier(cur, end, t1, t2, u, c);
+                FitBezierToRun(cur, end, t1, t2, u, c);
                 SInt32 worst;
-                double err = max_error(cur, end, c, u, &worst);
+                double err = ComputeFitMaxError(cur, end, c, u, &worst);
                 if (err <= m_tol) {
                     curve = true;
                     break;
@@ -695,8 +695,8 @@ private:
                     double previous = -100.0;
                     for (int it = 0; it < 5; ++it) {
                         reparameterise(cur, end, c, u);
-                        fit_bezier(cur, end, t1, t2, u, c);
-                        err = max_error(cur, end, c, u, &worst);
+                        FitBezierToRun(cur, end, t1, t2, u, c);
+                        err = ComputeFitMaxError(cur, end, c, u, &worst);
                         if (err < m_tol) {
                             curve = true;
                             break;
@@ -762,7 +762,7 @@ SInt16 FitMaskContours(Handle list, double tolerance, double cornerThreshold, do
                 fitter.add(h, v);
                 lastH = h, lastV = v;
             } else if (r.kind == kContourEnd) {
-                if (!fitter.fit_closed(minPoints))
+                if (!fitter.FitOneContour(minPoints))
                     return -1;
                 fitted = true;
             } else if (r.kind == kContourListEnd) {

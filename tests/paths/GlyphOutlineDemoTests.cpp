@@ -7,7 +7,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "support/ImagePredicate.h"
+#include "support/PortPixels.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -35,19 +35,12 @@ protected:
     };
     Ink ink(const std::string& png, const Rect& area)
     {
-        CGrafPtr port = GetWindowPort(window);
-        PixMapHandle pm = GetPortPixMap(port);
-        Rect bounds;
-        GetWindowPortBounds(window, &bounds);
-        const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
-        const auto* base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
-        const int rowWords = int(GetPixRowBytes(pm) / 4);
-        lv::test::write_png(lv::test::test_output_dir() + "/" + png, { base, width, height, rowWords });
+        const lv::test::ImageView pixels = lv::test::window_pixels(window, png);
         Ink out;
         for (int y = area.top; y < area.bottom; ++y) {
             int first = -1, last = -1;
             for (int x = area.left; x < area.right; ++x)
-                if ((base[y * rowWords + x] & 0xFF) < 0x80) {
+                if (lv::test::inked(pixels.at(x, y))) {
                     if (first < 0)
                         first = x;
                     last = x;

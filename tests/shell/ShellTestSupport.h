@@ -11,6 +11,7 @@
 #include "shell/DocumentWindow.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
+#include "support/DialogClicks.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -103,17 +104,5 @@ inline std::string title_of(WindowControlBlock* block)
     return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
 }
 
-// A click on an item of a dialog on the screen, as the user makes it (left part of the
-// item, its middle height).
-inline void click_dialog_item(DialogRef dialog, DialogItemIndex item)
-{
-    Rect r {};
-    GetDialogItemRectByNumber(dialog, item, &r);
-    Rect content {};
-    GetWindowBounds(GetDialogWindow(dialog), kWindowContentRgn, &content);
-    const Point at { SInt16(content.top + (r.top + r.bottom) / 2), SInt16(content.left + r.left + 6) };
-    lv::input::mouse_down(at);
-    lv::input::mouse_up(at);
-}
 
 }

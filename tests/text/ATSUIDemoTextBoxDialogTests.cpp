@@ -4,7 +4,8 @@
 #include "foundation/DialogAndControlUtilities.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/InputScript.h"
-#include "support/ImagePredicate.h"
+#include "support/DialogClicks.h"
+#include "support/PortPixels.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,6 @@ namespace {
 DialogRef g_dialog = nullptr;
 std::vector<DialogItemIndex> g_clicks;
 
-// A click on the left part of an item, as the user makes it.
-void click_item(DialogRef dialog, DialogItemIndex item)
-{
-    Rect r {};
-    GetDialogItemRectByNumber(dialog, item, &r);
-    Rect content {};
-    GetWindowBounds(GetDialogWindow(dialog), kWindowContentRgn, &content);
-    const Point at { SInt16(content.top + (r.top + r.bottom) / 2), SInt16(content.left + r.left + 6) };
-    lv::input::mouse_down(at);
-    lv::input::mouse_up(at);
-}
-
 class DemoTextBoxDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,7 +26,7 @@ protected:
         lv::g_dialog_shown = [](DialogRef d) {
             g_dialog = d;
             for (DialogItemIndex item : g_clicks)
-                click_item(d, item);
+                lv::test::click_dialog_item(d, item);
             g_clicks.clear();
         };
     }
@@ -53,17 +42,13 @@ protected:
     {
         Rect box;
         GetDialogItemRectByNumber(dialog, kTextBoxPreview, &box);
-        PixMapHandle pm = GetPortPixMap(GetWindowPort(GetDialogWindow(dialog)));
-        const auto* base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
-        const int rowWords = int(GetPixRowBytes(pm) / 4);
-        lv::test::write_png(lv::test::test_output_dir() + "/" + png,
-            { base + box.top * rowWords + box.left, box.right - box.left, box.bottom - box.top, rowWords });
+        const lv::test::ImageView preview = lv::test::port_pixels(GetWindowPort(GetDialogWindow(dialog)), png, &box);
         int first = 1 << 30, last = -1;
-        for (int y = box.top + 2; y < box.bottom - 2; ++y)
-            for (int x = box.left + 2; x < box.right - 2; ++x)
-                if ((base[y * rowWords + x] & 0xFF) < 0x80) {
-                    first = std::min(first, x - box.left);
-                    last = std::max(last, x - box.left);
+        for (int y = 2; y < preview.height - 2; ++y)
+            for (int x = 2; x < preview.width - 2; ++x)
+                if (lv::test::inked(preview.at(x, y))) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
                 }
         return { first, last };
     }

@@ -7,7 +7,7 @@
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/QDOffscreen.h"
-#include "support/ImagePredicate.h"
+#include "support/PortPixels.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -64,13 +64,11 @@ protected:
     }
     lv::test::Image image() const
     {
-        PixMapHandle pm = GetGWorldPixMap(world);
-        const char* base = GetPixBaseAddr(pm);
-        long rowBytes = GetPixRowBytes(pm);
+        const lv::test::ImageView pixels = lv::test::port_pixels(world);
         lv::test::Image out(kWidth, kHeight);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                out.at(x, y) = reinterpret_cast<const std::uint32_t*>(base + y * rowBytes)[x];
+                out.at(x, y) = pixels.at(x, y);
         return out;
     }
     // The ink strictly inside the box (the frame left out).

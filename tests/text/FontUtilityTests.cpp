@@ -9,7 +9,7 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "support/ImagePredicate.h"
+#include "support/PortPixels.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -345,9 +345,6 @@ protected:
         ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
         GetGWorld(&savedPort, &savedDevice);
         SetGWorld(world, nullptr);
-        PixMapHandle pm = GetGWorldPixMap(world);
-        base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
-        rowWords = int(GetPixRowBytes(pm) / 4);
         EraseRect(&bounds);
     }
     void TearDown() override
@@ -359,19 +356,18 @@ protected:
     // Dark pixels inside and outside the rectangle.
     std::pair<int, int> ink(const Rect& r) const
     {
+        const lv::test::ImageView pixels = view();
         int inside = 0, outside = 0;
         for (int y = 0; y < 330; ++y)
             for (int x = 0; x < 400; ++x)
-                if ((base[y * rowWords + x] & 0xFF) < 0x80)
+                if (lv::test::inked(pixels.at(x, y)))
                     ++((x >= r.left && x < r.right && y >= r.top && y < r.bottom) ? inside : outside);
         return {inside, outside};
     }
-    lv::test::ImageView view() const { return {base, 400, 330, rowWords}; }
+    lv::test::ImageView view() const { return lv::test::port_pixels(world); }
     GWorldPtr world = nullptr;
     CGrafPtr savedPort = nullptr;
     GDHandle savedDevice = nullptr;
-    const std::uint32_t* base = nullptr;
-    int rowWords = 0;
 };
 
 TEST_F(StatusTextTest, DrawsTheLineInItsColumn)

@@ -186,16 +186,8 @@ inline void type_keys(const char* keys)
     }
 }
 
-inline void click_dialog_item(DialogItemIndex item)
-{
-    Rect r {};
-    GetDialogItemRectByNumber(g_shownDialog, item, &r);
-    Rect content {};
-    GetWindowBounds(GetDialogWindow(g_shownDialog), kWindowContentRgn, &content);
-    const Point at { SInt16(content.top + (r.top + r.bottom) / 2), SInt16(content.left + r.left + 6) };
-    lv::input::mouse_down(at);
-    lv::input::mouse_up(at);
-}
+// A click on an item of the dialog being shown.
+inline void click_dialog_item(DialogItemIndex item) { click_dialog_item(g_shownDialog, item); }
 
 // Runs `script` when the next dialog is shown.
 inline void when_dialog_shown(void (*script)())

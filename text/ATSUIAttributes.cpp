@@ -252,15 +252,12 @@ namespace {
 OSStatus new_style_for_family(ConstStr255Param familyName, SInt16 size, Style face, const RGBColor* color,
     ATSUStyle* style)
 {
-    FMFontFamily family = FMGetFontFamilyFromName(familyName);
-    if (family == kInvalidFontFamily)
+    ATSUFontID font = GetATSUIFontIDOfName(familyName);
+    if (font == kATSUInvalidFontID)
         return kATSUInvalidFontErr;
-    ATSUFontID font;
-    OSStatus err = ATSUFONDtoFontID(family, 0, &font);
-    if (err != noErr)
-        return err;
     ATSUStyle made = nullptr;
-    if ((err = ATSUCreateStyle(&made)) != noErr)
+    OSStatus err = ATSUCreateStyle(&made);
+    if (err != noErr)
         return err;
     Fixed fixedSize = Fixed(SInt32(size) << 16);
     UInt16 vertical = 0;
@@ -290,6 +287,15 @@ OSStatus new_style_for_family(ConstStr255Param familyName, SInt16 size, Style fa
     return noErr;
 }
 
+}
+
+ATSUFontID GetATSUIFontIDOfName(ConstStr255Param familyName)
+{
+    const FMFontFamily family = familyName ? FMGetFontFamilyFromName(familyName) : kInvalidFontFamily;
+    ATSUFontID font = kATSUInvalidFontID;
+    if (family == kInvalidFontFamily || ATSUFONDtoFontID(family, 0, &font) != noErr)
+        return kATSUInvalidFontID;
+    return font;
 }
 
 OSStatus NewStyleFromFontName(ConstStr255Param fontName, SInt16 size, Style face, const RGBColor* color,

@@ -54,6 +54,9 @@ OSStatus GetATSUIFontForFOND(short family, Style face, ATSUFontID* font, Style* 
 // Font, size, the five face attributes and colour from the port (null: the current
 // port), optionally clearing the style first.
 OSStatus SetStyleFromPort(ATSUStyle style, CGrafPtr port, Boolean clearFirst);
+// The ATSUI font of a family name's plain face; kATSUInvalidFontID (0) when no font has
+// the name.
+ATSUFontID GetATSUIFontIDOfName(ConstStr255Param familyName);
 // A new style for a font name, size in points, face bits and colour (null: black);
 // *style is null on failure.
 OSStatus NewStyleFromFontName(ConstStr255Param fontName, SInt16 size, Style face, const RGBColor* color,

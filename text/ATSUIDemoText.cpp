@@ -280,3 +280,37 @@ void ClickDemoText(DemoWindowRecord& record, Point click, UInt32 when, UInt32 do
     sel.start = a;
     sel.length = b - a;
 }
+
+std::size_t DemoCStringLength(const char* text)
+{
+    std::size_t n = 0;
+    while (text && text[n])
+        ++n;
+    return n;
+}
+
+std::size_t DemoCopyCString(char* destination, std::size_t room, const char* source)
+{
+    if (!destination || room == 0)
+        return 0;
+    destination[0] = 0;
+    return DemoConcatCString(destination, room, source);
+}
+
+std::size_t DemoConcatCString(char* destination, std::size_t room, const char* source)
+{
+    if (!destination || room == 0)
+        return 0;
+    // A destination without a terminator within its room is taken as full.
+    std::size_t n = 0;
+    while (n < room && destination[n])
+        ++n;
+    if (n == room) {
+        destination[room - 1] = 0;
+        return room - 1;
+    }
+    for (std::size_t i = 0; source && source[i] && n + 1 < room; ++i)
+        destination[n++] = source[i];
+    destination[n] = 0;
+    return n;
+}

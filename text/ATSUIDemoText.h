@@ -96,3 +96,10 @@ UniCharArrayOffset DemoOffsetOfClick(const DemoWindowRecord& record, Point click
 // offset; a second click within 5 pixels and `doubleClickTicks` of the one before selects
 // the word there. Dragging (`extend`) extends the range from its start to the offset.
 void ClickDemoText(DemoWindowRecord& record, Point click, UInt32 when, UInt32 doubleClickTicks, Boolean extend);
+
+// The demonstrations' C-string helpers, each bounded by the destination's size in bytes
+// (terminator included): what does not fit is cut, and the result is always terminated.
+// Each answers the length of the destination's text.
+std::size_t DemoCStringLength(const char* text);
+std::size_t DemoCopyCString(char* destination, std::size_t room, const char* source);
+std::size_t DemoConcatCString(char* destination, std::size_t room, const char* source);

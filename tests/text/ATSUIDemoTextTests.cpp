@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -248,4 +249,48 @@ TEST_F(DemoTextTest, ArrowKeysMoveTheCaretByCluster)
     EXPECT_EQ(parts[0].start, 6u);
     EXPECT_EQ(parts[0].length, 0u);
     EXPECT_GT(parts[0].top, record.originV - record.ascent) << "on the second line";
+}
+
+namespace {
+
+// The C-string helpers cut what does not fit and always terminate.
+TEST(DemoCStrings, CopyAndConcatenationKeepWithinTheirRoom)
+{
+    struct Case {
+        const char* start;
+        const char* source;
+        std::size_t room;
+        bool concat;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "", "Hello", 16, false, "Hello" },
+        { "junk", "Hi", 16, false, "Hi" },
+        { "", "Hello", 4, false, "Hel" },
+        { "Hello", " World!", 16, true, "Hello World!" },
+        { "Hello", " World!", 8, true, "Hello W" },
+        { "Hello", nullptr, 8, true, "Hello" },
+        { "", "", 1, false, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " + " + (c.source ? c.source : "(none)"));
+        char buffer[32];
+        std::memset(buffer, 'x', sizeof buffer);
+        std::strcpy(buffer, c.start);
+        const std::size_t length = c.concat ? DemoConcatCString(buffer, c.room, c.source)
+                                            : DemoCopyCString(buffer, c.room, c.source);
+        EXPECT_STREQ(buffer, c.expected);
+        EXPECT_EQ(length, std::strlen(c.expected));
+        EXPECT_EQ(DemoCStringLength(buffer), length);
+        EXPECT_EQ(buffer[c.room], c.room < std::strlen(c.start) + 1 ? c.start[c.room] : 'x')
+            << "nothing written past the room";
+    }
+    // A destination with no terminator within its room is taken as full.
+    char full[4] = { 'a', 'b', 'c', 'd' };
+    EXPECT_EQ(DemoConcatCString(full, sizeof full, "e"), 3u);
+    EXPECT_STREQ(full, "abc");
+    EXPECT_EQ(DemoCStringLength(nullptr), 0u);
+    EXPECT_EQ(DemoCopyCString(nullptr, 8, "a"), 0u);
+}
+
 }

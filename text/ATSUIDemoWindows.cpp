@@ -3,6 +3,7 @@
 #include "foundation/QDStateSavers.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/FixMath.h"
+#include "platform/core/Gestalt.h"
 #include "platform/core/Time.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"
@@ -16,6 +17,7 @@
 #include "platform/fonts/QuickDrawText.h"
 #include "text/ATSUIAttributes.h"
 #include "text/ATSUIDemoClipboard.h"
+#include "text/ATSUIDemoFontFeatures.h"
 #include "text/ATSUITextBoxes.h"
 #include "text/FontInstances.h"
 #include "text/FontMenuMap.h"
@@ -430,6 +432,7 @@ WindowRef OpenFontMenuDemoWindow()
         const EventTypeSpec changed { kEventClassControl, kEventControlValueFieldChanged };
         (void)InstallControlEventHandler(popup, font_popup_changed, 1, &changed, window, nullptr); // choices then do nothing
     }
+    (void)ShowDemoFontFeaturesWindow(window); // the text stays usable without it
     return window;
 }
 
@@ -450,14 +453,31 @@ Boolean HandleDemoFontMenuChoice(WindowRef window, MenuID menuID, MenuItemIndex 
     const ATSUFontID font = LookUpFontMenuItem(menuID, SInt16(item), record->fontMenuMap, &instance);
     if (font == 0)
         return false;
-    // The fonts here have no features to clear: a new font starts from its own defaults.
+    // A new font starts from its own feature defaults.
+    (void)ATSUClearFontFeatures(record->runStyles.front(), kATSUClearAll, nullptr, nullptr); // a live style clears
     if (ApplyFontInstance(record->runStyles.front(), font, instance) != noErr)
         return false;
+    RebreakDemoWindowText(window);
+    if (GetDemoFontFeaturesWindow())
+        (void)ShowDemoFontFeaturesWindow(window); // refilled for the new font; none shown is no failure
+    return true;
+}
+
+void RebreakDemoWindowText(WindowRef window)
+{
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    if (!record || !record->layout)
+        return;
+    (void)BreakDemoWindowLines(*record, text_width(window)); // a failed break draws one line
     Rect bounds;
     GetWindowPortBounds(window, &bounds);
-    (void)BreakDemoWindowLines(*record, text_width(window)); // a failed break draws one line
     InvalWindowRect(window, &bounds);
-    return true;
+}
+
+Boolean DemoMenuBarHasAquaLayout()
+{
+    SInt32 attributes = 0;
+    return Gestalt(gestaltMenuMgrAttr, &attributes) == noErr && (attributes & gestaltMenuMgrAquaLayoutMask) != 0;
 }
 
 void RemoveDemoFontMenu(DemoWindowRecord& record)
@@ -617,9 +637,46 @@ void CloseDemoWindow(WindowRef window)
     DemoWindowRecord* record = GetDemoWindowRecord(window);
     if (!record)
         return;
+    if (record->kind == kDemoFontMenuWindow)
+        CloseDemoFontFeaturesWindow(); // its controls change this window's styles
     SetWRefCon(window, 0);
     DisposeWindow(window); // its popup names the font menu, so the window goes first
     RemoveDemoFontMenu(*record);
     DisposeDemoWindowText(*record);
     delete record;
+}
+
+void DrawDemoTextRotations(WindowRef window)
+{
+    DemoWindowRecord* record = GetDemoWindowRecord(window);
+    if (!record || !record->layout || record->lineEnds.empty())
+        return;
+    CGrafPtr port = GetWindowPort(window);
+    StSaveGWorld saved(port);
+    Rect bounds;
+    GetWindowPortBounds(window, &bounds);
+    EraseRect(&bounds);
+    CGContextRef context = nullptr;
+    if (QDBeginCGContext(port, &context) != noErr)
+        return;
+    ATSUAttributeTag tags[2] = { kATSUCGContextTag, kATSULineRotationTag };
+    ByteCount sizes[2] = { sizeof context, sizeof(Fixed) };
+    Fixed rotation = 0;
+    ATSUAttributeValuePtr values[2] = { &context, &rotation };
+    const Fixed height = Long2Fix(bounds.bottom - bounds.top);
+    UniCharArrayOffset end = record->lineEnds.front();
+    while (end > 0 && (record->text[end - 1] == '\n' || record->text[end - 1] == '\r' || record->text[end - 1] == ' '))
+        --end;
+    for (int step = 0; step < 19; ++step) {
+        rotation = Long2Fix(-5 * step);
+        if (ATSUSetLayoutControls(record->layout, 2, tags, sizes, values) != noErr)
+            break;
+        (void)ATSUDrawText(record->layout, 0, end, record->originH, height - record->originV); // a line that cannot be drawn leaves its place empty
+    }
+    CGContextRef none = nullptr;
+    rotation = 0;
+    values[0] = &none;
+    (void)ATSUSetLayoutControls(record->layout, 2, tags, sizes, values); // the context goes with this call
+    QDEndCGContext(port, &context);
+    QDFlushPortBuffer(port, nullptr);
 }

@@ -51,18 +51,28 @@ WindowRef OpenDemoClipboardWindow();
 // The frame of a pane of the clipboard window, in its port.
 Rect DemoClipboardPaneFrame(WindowRef window, int pane);
 // Opens the "Font Menu" window: the paragraphs' sample text in Chicago 24 under a "Fonts"
-// popup holding the font menu (families with several styles in submenus).
+// popup holding the font menu (families with several styles in submenus), with the
+// floating font features window for its font.
 WindowRef OpenFontMenuDemoWindow();
 // The first menu ID from 20000 upward in steps of 100 that no menu has; 0 when none.
 MenuID FindUnusedDemoMenuID();
 // A choice of the font menu window's popup or one of its submenus: the item's font and
-// instance go to the first run and the text is broken again. False for an item without a
+// instance go to the first run, whose features are cleared, the text is broken again and
+// the features window shows the new font's. False for an item without a
 // font or any other window.
 Boolean HandleDemoFontMenuChoice(WindowRef window, MenuID menuID, MenuItemIndex item);
 // Deletes and disposes of the record's font menu, its submenus and its map.
 void RemoveDemoFontMenu(DemoWindowRecord& record);
 // The record of a demonstration window; none for any other window.
 DemoWindowRecord* GetDemoWindowRecord(WindowRef window);
+// Breaks the text at the window's width again and has the window drawn again.
+void RebreakDemoWindowText(WindowRef window);
+// The rotation test: the first line of the window's text drawn 19 times about the
+// text's origin, at line rotations 0 to -90 degrees in steps of -5 (the last one runs
+// straight down). Nothing for a window without text.
+void DrawDemoTextRotations(WindowRef window);
+// Whether the menu bar is laid out as on Mac OS X (Quit in the application menu).
+Boolean DemoMenuBarHasAquaLayout();
 // Breaks the text at the window's width again and draws it line by line.
 void DrawDemoWindowText(WindowRef window);
 // The buttons' commands (the selection moves only in the highlighting window); false for

@@ -54,6 +54,7 @@
 #include "styles/FlipDialogs.h"
 #include "styles/TextHeightRatio.h"
 #include "text/FontUtilities.h"
+#include "text/ATSUIDemoFontFeatures.h"
 #include "text/LayoutOverrideReset.h"
 #include "tools/OverlayWindow.h"
 #include "views/ViewGlobals.h"
@@ -70,6 +71,7 @@ inline void reset_program_state()
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Overlay contexts draw into windows: released before the shell closes the windows.
     lv::reset_canvas_tools();
+    lv::reset_demo_font_features_window();
     DisposeAnimationTimeline();
     lv::reset_photoshop_layers();
     lv::reset_shell_globals();

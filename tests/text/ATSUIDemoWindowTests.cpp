@@ -10,11 +10,12 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/WindowHost.h"
-#include "support/ImagePredicate.h"
+#include "support/PortPixels.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -31,18 +32,11 @@ protected:
     // The window's pixels, written to a PNG to look at; the rows holding ink, top to bottom.
     std::vector<int> inked_rows(const std::string& png)
     {
-        CGrafPtr port = GetWindowPort(window);
-        PixMapHandle pm = GetPortPixMap(port);
-        Rect bounds;
-        GetWindowPortBounds(window, &bounds);
-        const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
-        const auto* base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
-        const int rowWords = int(GetPixRowBytes(pm) / 4);
-        lv::test::write_png(lv::test::test_output_dir() + "/" + png, { base, width, height, rowWords });
+        const lv::test::ImageView pixels = lv::test::window_pixels(window, png);
         std::vector<int> rows;
-        for (int y = 0; y < height - 40; ++y)
-            for (int x = 0; x < width; ++x)
-                if ((base[y * rowWords + x] & 0xFF) < 0x80) {
+        for (int y = 0; y < pixels.height - 40; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                if (lv::test::inked(pixels.at(x, y))) {
                     rows.push_back(y);
                     break;
                 }
@@ -120,15 +114,11 @@ TEST_F(DemoWindowTest, HighlightFollowsTheSelectionButtons)
     EXPECT_EQ(record->runLengths[3], 43u);
     auto highlighted_rows = [&](const std::string& png) {
         DrawDemoWindowText(window);
-        inked_rows(png);
-        CGrafPtr port = GetWindowPort(window);
-        PixMapHandle pm = GetPortPixMap(port);
-        const auto* base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
-        const int rowWords = int(GetPixRowBytes(pm) / 4);
+        const lv::test::ImageView pixels = lv::test::window_pixels(window, png);
         std::vector<int> rows;
         for (int y = 0; y < 320; ++y)
             for (int x = 0; x < 500; ++x)
-                if ((base[y * rowWords + x] & 0xFFFFFF) == 0xB4D5FE) {
+                if ((pixels.at(x, y) & 0xFFFFFF) == 0xB4D5FE) {
                     rows.push_back(y);
                     break;
                 }
@@ -227,14 +217,7 @@ TEST_F(DemoWindowTest, ClipboardTestingCopiesAndTheClipboardWindowShowsEveryForm
     EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Clipboard");
 
     DrawDemoWindowText(clipboard);
-    CGrafPtr port = GetWindowPort(clipboard);
-    PixMapHandle pm = GetPortPixMap(port);
-    Rect bounds;
-    GetWindowPortBounds(clipboard, &bounds);
-    const auto* base = reinterpret_cast<const std::uint32_t*>(GetPixBaseAddr(pm));
-    const int rowWords = int(GetPixRowBytes(pm) / 4);
-    lv::test::write_png(lv::test::test_output_dir() + "/clipboard-window.png",
-        { base, bounds.right - bounds.left, bounds.bottom - bounds.top, rowWords });
+    const lv::test::ImageView pixels = lv::test::window_pixels(clipboard, "clipboard-window.png");
     for (int pane = 0; pane < 4; ++pane) {
         SCOPED_TRACE(pane);
         Rect inner = DemoClipboardPaneFrame(clipboard, pane);
@@ -242,7 +225,7 @@ TEST_F(DemoWindowTest, ClipboardTestingCopiesAndTheClipboardWindowShowsEveryForm
         int ink = 0;
         for (int y = inner.top; y < inner.bottom; ++y)
             for (int x = inner.left; x < inner.right; ++x)
-                ink += (base[y * rowWords + x] & 0xFF) < 0x80;
+                ink += lv::test::inked(pixels.at(x, y));
         EXPECT_GT(ink, 100) << "the copied text in the pane";
     }
     CloseDemoWindow(clipboard);
@@ -299,6 +282,45 @@ TEST_F(DemoWindowTest, FontMenuChoicesSetTheFontAndClosingRemovesTheMenus)
         EXPECT_EQ(GetMenuHandle(MenuID(id)), nullptr) << id;
     EXPECT_EQ(long(lv::live_handle_count()), handlesBefore) << "the map and menus are gone";
 }
+
+// The rotation test fans the first line out from the text's origin, from level (0
+// degrees) to straight down (-90), in 19 steps of 5 degrees.
+TEST_F(DemoWindowTest, RotationsFanTheFirstLineFromLevelToStraightDown)
+{
+    window = OpenParagraphsDemoWindow();
+    ASSERT_TRUE(window);
+    DrawDemoTextRotations(window);
+    const lv::test::ImageView pixels = lv::test::window_pixels(window, "rotations.png");
+    const DemoWindowRecord* record = GetDemoWindowRecord(window);
+    const double h = FixRound(record->originH), v = FixRound(record->originV);
+    // Ink along the ray `degrees` below level, from 120 to 300 pixels out: a line's letters
+    // lie just on the upper side of its baseline.
+    auto ink_along = [&](double degrees) {
+        const double a = degrees * 3.14159265358979 / 180;
+        int ink = 0;
+        for (int d = 120; d <= 300; ++d) {
+            const int x = int(h + d * std::cos(a)), y = int(v + d * std::sin(a));
+            if (x >= 0 && y >= 0 && x < pixels.width && y < pixels.height)
+                ink += lv::test::inked(pixels.at(x, y));
+        }
+        return ink;
+    };
+    for (int step = 0; step < 19; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_GT(ink_along(5.0 * step - 1.0), 10) << "the line at " << -5 * step << " degrees";
+    }
+    // Nothing turns upward past level, nor back past straight down.
+    int stray = 0;
+    for (int y = 0; y < int(v) - 14; ++y)
+        for (int x = int(h) + 40; x < pixels.width; ++x)
+            stray += lv::test::inked(pixels.at(x, y));
+    for (int y = int(v) + 40; y < pixels.height - 40; ++y)
+        for (int x = 0; x < int(h) - 14; ++x)
+            stray += lv::test::inked(pixels.at(x, y));
+    EXPECT_EQ(stray, 0);
+}
+
+TEST_F(DemoWindowTest, TheMenuBarHasTheApplicationMenuLayout) { EXPECT_TRUE(DemoMenuBarHasAquaLayout()); }
 
 TEST_F(DemoWindowTest, OnlyDemonstrationWindowsHaveARecord)
 {

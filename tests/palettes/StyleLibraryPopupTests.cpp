@@ -9,9 +9,14 @@
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
 #include "palettes/PopupWindows.h"
+#include "palettes/StyleWorkshopWindow.h"
+#include "palettes/WindowBarWidgets.h"
+#include "palettes/WorkshopPopupState.h"
 #include "palettes/StyleLibraryFixture.h"
 #include "palettes/WindowSnapshot.h"
+#include "platform/core/PascalStrings.h"
 #include "platform/toolbox/InputScript.h"
+#include "shell/MenuBar.h"
 #include "shell/WindowCommands.h"
 #include "views/IconView.h"
 #include "styles/CurrentStyleSettings.h"
@@ -186,6 +191,60 @@ TEST_F(StyleLibraryPopupTest, TheActiveObjectTakesTheStyleLetGoOverThroughTheToo
     EXPECT_EQ(style(panel).mainFillThickness, 7);
     EXPECT_EQ(gCurStyleIndex, 6);
     EXPECT_TRUE((*panel)->needsCacheReMade()) << "the object is rendered again with the new look";
+}
+
+// The popup's mini dot pops up its menu (164): "Apply to Selection" gives the selection
+// the style last chosen, "Show in Style Workshop" makes it the workshop's style and
+// shows the workshop. Without a styled selection "apply" is disabled and does nothing.
+TEST_F(StyleLibraryPopupTest, TheMiniDotsMenuAppliesOrShowsTheChosenStyle)
+{
+    Str255 text {};
+    CopyCStringToPascal("Style Library", text);
+    MenuRef menu = NewMenu(kStylesPopupMenuID, text);
+    for (const char* item : { "Apply to Selection", "Show in Style Workshop" }) {
+        CopyCStringToPascal(item, text);
+        AppendMenu(menu, text);
+    }
+    gPopupMenus[kStylesPopupMenuSlot] = menu;
+    ObjectRecHandle panel = make(9, { 10, 20, 60, 120 }, false);
+    style(panel).mainFill = 1;
+    WindowRef window = show();
+    ControlRef dot = nullptr;
+    const ControlID id { kWindowWidgetSignature, kWindowBarMiniMenuWidgetID };
+    ASSERT_EQ(GetControlByID(window, &id, &dot), noErr);
+    // The dot lies in the grid's pane, which fills the content.
+    HIRect frame {};
+    HIViewGetFrame(dot, &frame);
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const Point at { SInt16(content.top + frame.origin.y + 7), SInt16(content.left + frame.origin.x + 7) };
+    auto choose = [&](MenuItemIndex item) {
+        lv::input::menu_choice(kStylesPopupMenuID, item);
+        lv::input::mouse_down(at);
+        lv::input::mouse_up(at);
+        pump();
+    };
+
+    gCurStyleIndex = 3;
+    choose(kApplyLibraryStyleItem);
+    EXPECT_EQ(gPopupMenuOwnerWindow, window) << "the menu popped up from the popup's dot";
+    EXPECT_FALSE(IsMenuItemEnabled(menu, kApplyLibraryStyleItem)) << "nothing styled is selected";
+    EXPECT_EQ(style(panel).mainFill, 1);
+
+    (*panel)->set_active(1);
+    choose(kApplyLibraryStyleItem);
+    EXPECT_TRUE(IsMenuItemEnabled(menu, kApplyLibraryStyleItem));
+    EXPECT_EQ(style(panel).mainFill, 5) << "entry 3 applied";
+    EXPECT_EQ(lv::styled_prefix(panel)->styleIndex, 3);
+
+    (*panel)->set_active(0);
+    gCurStyleIndex = 7;
+    choose(kShowLibraryStyleItem);
+    ASSERT_TRUE(gStyleWorkshopWindow);
+    EXPECT_TRUE(IsWindowVisible(gStyleWorkshopWindow->GetWindowRef()));
+    EXPECT_EQ(gCurrentStyleSettings.parts[0].partValue, 9) << "entry 7 is the workshop's style";
+    EXPECT_EQ(style(panel).mainFill, 5) << "showing changes no object";
+    lv::reset_style_workshop_window();
 }
 
 TEST_F(StyleLibraryPopupTest, LettingGoOutsideTheGridOrOnAnEmptyCellChoosesNothing)

@@ -95,8 +95,12 @@ void ApplyLibraryStyleToSelection()
             anySelected = true;
     if (!anySelected)
         return;
+    // The entry is taken before the undo snapshot: taking it makes the active object
+    // active again, which loads that object's own style index into gCurStyleIndex.
+    const SInt16 chosen = gCurStyleIndex >= 0 && gCurStyleIndex < count ? gCurStyleIndex : SInt16(0);
     // One step of undo for the whole application, taken before anything changes.
     PrepareUndo(kUndoSnapshot, 0, 0, 0);
+    gCurStyleIndex = chosen;
 
     bool changed = false;
     for (ObjectRecHandle o = GetLastObject(); o && *o; o = (*o)->PrevObjectRecH) {
@@ -107,8 +111,6 @@ void ApplyLibraryStyleToSelection()
             continue;
         const Rect oldBounds = (*o)->totalImageRect;
         const bool customPanel = (*o)->type() == 9 && (*o)->customPathHandle;
-        if (gCurStyleIndex < 0 || gCurStyleIndex >= count)
-            gCurStyleIndex = 0;
 
         Handle data = (*o)->dataHandle;
         const SInt8 state = HGetState(data);
@@ -116,9 +118,9 @@ void ApplyLibraryStyleToSelection()
         prefix = lv::styled_prefix(o);
         const StyleRecord old = prefix->style;
         const KeptShape kept = keep(old);
-        StyleRecord entry = *StyleLibraryEntry(gStyleLibrary, gCurStyleIndex);
+        StyleRecord entry = *StyleLibraryEntry(gStyleLibrary, chosen);
         ConvertStyleRecordToCurrent(&prefix->style, &entry);
-        prefix->styleIndex = gCurStyleIndex;
+        prefix->styleIndex = chosen;
         StyleRecord& s = prefix->style;
         if (customPanel && (s.extraStyleInfo.fillIsStroke() || kept.oldFillIsStroke)) {
             ExtraStyleInfo& x = s.extraStyleInfo;

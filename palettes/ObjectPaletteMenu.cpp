@@ -8,6 +8,7 @@
 #include "model/SelectionQueries.h"
 #include "palettes/ObjectPaletteWindow.h"
 #include "palettes/PaletteRedraw.h"
+#include "palettes/StyleLibraryPopup.h"
 #include "palettes/ToolPalette.h"
 #include "palettes/WorkshopLiveApply.h"
 #include "palettes/WorkshopPages.h"
@@ -78,6 +79,13 @@ DistortionRec* active_shape()
 
 void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef window)
 {
+    // The style library popup's mini dot reaches here too: its menu runs the popup's
+    // commands.
+    if (menu == kStylesPopupMenuID) {
+        if (item > 0)
+            HandleStylesPopupMenu(MenuItemIndex(item));
+        return;
+    }
     if (menu != kObjectPaletteMenuID || item < 1 || item > 52)
         return;
     switch (item) {

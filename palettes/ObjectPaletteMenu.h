@@ -13,8 +13,9 @@ constexpr SInt16 kLastObjectPaletteItem = 52;
 // The visualizer's model category of a model turned from a path contour.
 constexpr SInt16 kMeshContourModelCategory = 9;
 
-// Carries out the item of menu 166 chosen over `window`; other menus and items above 52
-// do nothing.
+// Carries out the item of menu 166 chosen over `window`, or of the style library popup's
+// menu 164 (the two mini dots share this route); other menus and items above 52 do
+// nothing.
 void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef window);
 // Enables and checks the menu's items for the active object before it opens: its render
 // level, the live-update preference (item 7), the envelope's link, mirror and curve

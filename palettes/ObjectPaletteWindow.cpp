@@ -44,9 +44,26 @@ constexpr float kMinWidth = 214, kMinHeight = 124, kMaxWidth = 450;
 // What the palette keeps of its list between refreshes; the model marks it stale.
 HIObjectList s_list;
 
+// The mini dot keeps the window's top-right corner, where the list's scroll bar would
+// begin: the bar starts below the dot.
+void clear_scroll_bar_from_dot(WindowRef window)
+{
+    if (!gObjectListScrollBar)
+        return;
+    const HIRect dot = WindowBarMenuWidgetFrame(window, true);
+    const SInt16 below = SInt16(std::ceil(dot.origin.y + dot.size.height) + 1);
+    Rect bar {};
+    GetControlBounds(gObjectListScrollBar, &bar);
+    if (bar.top < below && bar.bottom > below) {
+        bar.top = below;
+        SetControlBounds(gObjectListScrollBar, &bar);
+    }
+}
+
 void place_list_view(WindowRef window)
 {
     ResizeObjectListView(window);
+    clear_scroll_bar_from_dot(window);
     if (gObjectListData && gObjectListData->listView) {
         HIRect bounds {};
         HIViewGetBounds(gObjectListData->listView, &bounds);

@@ -8,6 +8,7 @@
 #include "palettes/PaletteCursors.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshop.h"
+#include "palettes/WindowBarWidgets.h"
 #include "palettes/WindowPlacement.h"
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/WorkshopListServices.h"
@@ -165,12 +166,16 @@ ToolBarStylesPopup::ToolBarStylesPopup()
         CreateStyleListView(window, gStyleListPane);
         ResizeStyleListView(window);
     }
-    // FIXME: the window-bar mini menu widget (CreateWindowBarMiniMenuWidget with menu 164)
-    // is added here once the window-bar widgets exist; until then the menu's commands
-    // reach the popup only through HandleCommand.
     if (MenuRef menu = gPopupMenus[kStylesPopupMenuSlot]) {
-        (void)SetMenuItemCommandID(menu, 1, kApplyLibraryStyleCommand); // a menu without them does nothing
-        (void)SetMenuItemCommandID(menu, 2, kShowLibraryStyleCommand);
+        (void)SetMenuItemCommandID(menu, kApplyLibraryStyleItem, kApplyLibraryStyleCommand); // a menu without them does nothing
+        (void)SetMenuItemCommandID(menu, kShowLibraryStyleItem, kShowLibraryStyleCommand);
+    }
+    // The mini dot pops up menu 164. It goes into the grid's pane, behind the grid's
+    // scroll view (which the grid's layout takes for the pane's first view); the two do
+    // not meet, the dot lying right of the scroll bar.
+    if (HIViewRef dot = CreateWindowBarMiniMenuWidget(window, gPopupMenus[kStylesPopupMenuSlot]); dot && gStyleListPane) {
+        HIViewAddSubview(gStyleListPane, dot);
+        (void)HIViewSetZOrder(dot, kHIViewZOrderBelow, nullptr); // a dot in front draws the same
     }
     (void)SetUserFocusWindow(window); // focus is a convenience; the popup works without it
     BringToFront(window);
@@ -431,6 +436,33 @@ OSStatus StyleLibraryPaneHandler(EventHandlerCallRef, EventRef event, void*)
     const HIThemeButtonDrawInfo info { 0, kThemeStateActive, 0, 0, 0 };
     (void)HIThemeDrawGenericWell(&well, &info, context, kHIThemeOrientationNormal); // a well that cannot be drawn leaves the plain background
     return eventNotHandledErr;
+}
+
+void HandleStylesPopupMenu(MenuItemIndex item)
+{
+    if (!gStylesPopupWindow)
+        return;
+    HICommand command {};
+    switch (item) {
+    case kApplyLibraryStyleItem: command.commandID = kApplyLibraryStyleCommand; break;
+    case kShowLibraryStyleItem: command.commandID = kShowLibraryStyleCommand; break;
+    default: return;
+    }
+    (void)gStylesPopupWindow->HandleCommand(command); // both commands are the popup's own
+}
+
+void AdjustStylesPopupMenu(MenuRef menu)
+{
+    if (!menu || !gStylesPopupWindow)
+        return;
+    for (MenuItemIndex item : { kApplyLibraryStyleItem, kShowLibraryStyleItem }) {
+        HICommand command {};
+        command.attributes = kHICommandFromMenu;
+        command.menu.menuRef = menu;
+        command.menu.menuItemIndex = item;
+        command.commandID = item == kApplyLibraryStyleItem ? kApplyLibraryStyleCommand : kShowLibraryStyleCommand;
+        (void)gStylesPopupWindow->UpdateCommandStatus(command); // answers whether it knew the command
+    }
 }
 
 void BindStylesPopupToolbarItem()

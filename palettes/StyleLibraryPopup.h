@@ -16,7 +16,9 @@
 constexpr SInt16 kStylesPopupWindowKind = 36;
 // Item list 695: item 0 the grid pane's frame, item 1 the window's frame.
 constexpr SInt16 kStylesPopupLayoutID = 695;
-// Menu 164 (slot 16 of the popup menus): the popup's window menu.
+// Menu 164 (slot 16 of the popup menus): the popup's window menu, which its mini dot
+// pops up.
+constexpr MenuID kStylesPopupMenuID = 164;
 constexpr int kStylesPopupMenuSlot = 16;
 
 class ToolBarStylesPopup : public TWindow {
@@ -36,6 +38,9 @@ public:
 // show it in the style workshop.
 constexpr UInt32 kApplyLibraryStyleCommand = FOUR_CHAR_CODE("SLap");
 constexpr UInt32 kShowLibraryStyleCommand = FOUR_CHAR_CODE("SLws");
+// Item 1 of menu 164 applies, item 2 shows in the workshop.
+constexpr MenuItemIndex kApplyLibraryStyleItem = 1;
+constexpr MenuItemIndex kShowLibraryStyleItem = 2;
 
 extern ToolBarStylesPopup* gStylesPopupWindow;
 // Items 0 and 1 of item list 695, as stored; zero when the list is missing.
@@ -68,6 +73,12 @@ void HitTestStyleLibraryList(StyleListData* list, Point where, SInt16 index);
 void SetStyleLibraryAutoScroll(WindowRef window, Boolean on);
 void StyleLibraryAutoScrollTimer(EventLoopTimerRef timer, void* window);
 OSStatus StyleLibraryPaneHandler(EventHandlerCallRef callRef, EventRef event, void* window);
+// Carries out item `item` of the popup's menu (164) through the popup's commands;
+// nothing without the popup or for another item.
+void HandleStylesPopupMenu(MenuItemIndex item);
+// Enables the menu's items for what they can do now: "apply" only with a styled
+// selection.
+void AdjustStylesPopupMenu(MenuRef menu);
 // The toolbar's style button toggles the popup.
 void BindStylesPopupToolbarItem();
 

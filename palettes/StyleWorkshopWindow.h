@@ -31,6 +31,10 @@ extern SInt16 gRequestedWorkshopPage;
 extern Rect gPageSegmentRects[3];
 extern SInt32 gPageSegmentWidth;
 
+// Where the workshop's content top-left goes when it is shown: (100, 142) global, moved
+// right of the tool palette when it would cover the palette there (the palette stays
+// in its corner of the document window here).
+Point StyleWorkshopShownAt();
 // Switches the visible page to gRequestedWorkshopPage.
 void ShowWorkshopPage(WindowRef window);
 // The selector's segment under a point in its own coordinates; -1 for none.

@@ -7,6 +7,7 @@
 #include "palettes/ObjectPaletteMenu.h"
 #include "palettes/ObjectPaletteWindow.h"
 #include "palettes/PaletteGeometry.h"
+#include "palettes/StyleLibraryPopup.h"
 #include "palettes/StyleLibraryResources.h"
 #include "palettes/StyleWorkshopWindow.h"
 #include "palettes/WorkshopLiveApply.h"
@@ -128,6 +129,8 @@ OSStatus track(const WidgetClass& cls, WindowBarWidgetData& data, EventRef event
         first = 1;
     } else if (GetMenuID(data.menu) == kObjectPaletteMenuID) {
         AdjustObjectPaletteMenu(data.menu);
+    } else if (GetMenuID(data.menu) == kStylesPopupMenuID) {
+        AdjustStylesPopupMenu(data.menu);
     }
     const long choice = PopUpMenuSelect(data.menu, v, h, short(first));
     HiliteControl(view, 0);

@@ -2,7 +2,8 @@
 # read. 620: tabs, swatch grid, image well, window content of the fill-type popup;
 # 621 and 622: the tiling and shader panes inside the well, item 0 the pane itself.
 # 640: tabs, readout line, colour well, tint button, window content of the colour popup.
-# 670: label, opacity track (600 wide), slider frame, sample, window content.
+# 670: label, opacity track (600 wide), slider frame, sample, window content. The slider
+# starts below the close dot in the top-left corner, so that the dot covers no track.
 
 resource 'DITL' 620 "Fill-type popup" {
     user { 8, 7, 292, 303 }
@@ -54,11 +55,11 @@ resource 'DITL' 640 "Colour popup" {
 }
 
 resource 'DITL' 670 "Opacity popup" {
-    user { 44, 440, 60, 626 }
-    user { 12, 18, 32, 618 }
-    user { 4, 0, 40, 636 }
-    user { 44, 18, 64, 90 }
-    user { 0, 0, 90, 636 }
+    user { 64, 440, 80, 626 }
+    user { 32, 18, 52, 618 }
+    user { 24, 0, 60, 636 }
+    user { 64, 18, 84, 90 }
+    user { 0, 0, 110, 636 }
 }
 
 resource 'STR#' 256 "Messages" purgeable {

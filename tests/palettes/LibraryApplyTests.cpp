@@ -2,52 +2,25 @@
 // the creation tools.
 #include "palettes/LibraryApply.h"
 
+#include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/Undo.h"
 #include "paths/ShapeEnvelopes.h"
-#include "palettes/StyleLibraryResources.h"
 #include "shell/ShapePresets.h"
+#include "palettes/StyleLibraryFixture.h"
 #include "palettes/StyleWorkshop.h"
-#include "styles/StyleLibrary.h"
-#include "styles/StyleRecordRepair.h"
-#include "palettes/PaletteDocumentFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
 
-StyleRecord library_style(SInt16 fill, SInt16 thickness)
-{
-    StyleRecord s {};
-    s.styleVersion = kCurrentStyleVersion;
-    s.mainFill = fill;
-    s.mainFillThickness = thickness;
-    s.numOfSpikes = 5;
-    s.spikePerCent = 10;
-    s.set_numOfSides(3);
-    s.set_mainFillType(1);
-    s.set_ShadowFillType(1);
-    s.mainFillTileInfo.tileScale = 100;
-    s.mainFillTileInfo.numHorTiles = s.mainFillTileInfo.numVertTiles = 1;
-    return s;
-}
-
-struct LibraryApplyTest : lv::test::PaletteDocumentTest {
+// Entry 0 fills with pattern 7, 3 points thick; entry 1 with pattern 9, 12 points.
+struct LibraryApplyTest : lv::test::StyleLibraryDocumentTest {
     void SetUp() override
     {
-        PaletteDocumentTest::SetUp();
-        Handle source = NewHandleClear(kStyleLibraryHeaderBytes + 2 * 812);
-        const SInt16 n = 2;
-        std::memcpy(*source + 2, &n, 2);
-        const StyleRecord a = library_style(7, 3), b = library_style(9, 12);
-        std::memcpy(*source + kStyleLibraryHeaderBytes, &a, 812);
-        std::memcpy(*source + kStyleLibraryHeaderBytes + 812, &b, 812);
-        ASSERT_EQ(EnsureStyleLibraryCapacity(2, 10, source, source), noErr);
-        DisposeHandle(source);
+        StyleLibraryDocumentTest::SetUp();
+        load_library({ lv::test::library_style(7, 3), lv::test::library_style(9, 12) });
     }
-    static StyleRecord& style(ObjectRecHandle h) { return lv::styled_prefix(h)->style; }
 };
 
 TEST_F(LibraryApplyTest, SelectedStyledObjectsTakeTheEntryAndKeepTheirShape)
@@ -78,6 +51,20 @@ TEST_F(LibraryApplyTest, SelectedStyledObjectsTakeTheEntryAndKeepTheirShape)
     EXPECT_GT(gCurDocControlBlock->wChangeCount, changes);
     EXPECT_EQ(gFileIsDirty, 1);
     EXPECT_EQ(gCurObjectHandle, text) << "the front-most changed object ends up active";
+}
+
+// Taking the undo snapshot makes the active object active again, which loads its own
+// style index: the entry chosen before must still be the one applied.
+TEST_F(LibraryApplyTest, TheActiveObjectTakesTheChosenEntryNotItsOwn)
+{
+    ObjectRecHandle panel = make(9);
+    lv::styled_prefix(panel)->styleIndex = 0;
+    SetActiveObject(panel);
+    gCurStyleIndex = 1;
+    ApplyLibraryStyleToSelection();
+    EXPECT_EQ(style(panel).mainFill, 9);
+    EXPECT_EQ(lv::styled_prefix(panel)->styleIndex, 1);
+    EXPECT_EQ(gCurStyleIndex, 1);
 }
 
 TEST_F(LibraryApplyTest, AnIndexPastTheLibraryAppliesEntryZeroAndNothingSelectedChangesNothing)

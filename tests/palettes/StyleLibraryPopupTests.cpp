@@ -4,63 +4,48 @@
 // below it.
 #include "palettes/StyleLibraryPopup.h"
 
+#include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
-#include "palettes/PaletteDocumentFixture.h"
 #include "palettes/PopupWindows.h"
-#include "palettes/StyleLibraryResources.h"
+#include "palettes/StyleWorkshopWindow.h"
+#include "palettes/WindowBarWidgets.h"
+#include "palettes/WorkshopPopupState.h"
+#include "palettes/StyleLibraryFixture.h"
 #include "palettes/WindowSnapshot.h"
+#include "platform/core/PascalStrings.h"
 #include "platform/toolbox/InputScript.h"
+#include "shell/MenuBar.h"
 #include "shell/WindowCommands.h"
+#include "views/IconView.h"
 #include "styles/CurrentStyleSettings.h"
-#include "styles/StyleLibrary.h"
-#include "styles/StyleRecordRepair.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr int kEntries = 20;
 
-// Entry n fills with pattern n + 2, n + 1 points thick.
-StyleRecord library_style(int n)
-{
-    StyleRecord s {};
-    s.styleVersion = kCurrentStyleVersion;
-    s.mainFill = SInt16(n + 2);
-    s.mainFillThickness = SInt16(n + 1);
-    s.set_mainFillType(1);
-    s.set_ShadowFillType(1);
-    s.mainFillTileInfo.tileScale = 100;
-    s.mainFillTileInfo.numHorTiles = s.mainFillTileInfo.numVertTiles = 1;
-    return s;
-}
-
-struct StyleLibraryPopupTest : lv::test::PaletteDocumentTest {
+struct StyleLibraryPopupTest : lv::test::StyleLibraryDocumentTest {
     void SetUp() override
     {
-        PaletteDocumentTest::SetUp();
-        Handle source = NewHandleClear(kStyleLibraryHeaderBytes + kEntries * 812);
-        const SInt16 n = kEntries;
-        std::memcpy(*source + 2, &n, 2);
-        for (int i = 0; i < kEntries; ++i) {
-            const StyleRecord s = library_style(i);
-            std::memcpy(*source + kStyleLibraryHeaderBytes + i * 812, &s, 812);
-        }
-        ASSERT_EQ(EnsureStyleLibraryCapacity(kEntries, 30, source, source), noErr);
-        DisposeHandle(source);
+        StyleLibraryDocumentTest::SetUp();
+        // Entry n fills with pattern n + 2, n + 1 points thick.
+        std::vector<StyleRecord> entries;
+        for (int i = 0; i < kEntries; ++i)
+            entries.push_back(lv::test::library_style(SInt16(i + 2), SInt16(i + 1)));
+        load_library(entries, 30);
         lv::input::begin_script();
     }
     void TearDown() override
     {
         lv::input::end_script();
         lv::reset_styles_popup();
-        PaletteDocumentTest::TearDown();
+        StyleLibraryDocumentTest::TearDown();
     }
-    static StyleRecord& style(ObjectRecHandle h) { return lv::styled_prefix(h)->style; }
     // The popup shown, its grid laid out by a drawing.
     static WindowRef show()
     {
@@ -180,6 +165,86 @@ TEST_F(StyleLibraryPopupTest, LettingGoOverAStyleAppliesItToTheSelectionAsOneSte
     ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
     for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
         EXPECT_EQ(style(h).mainFill, 1) << "undo puts the old style back";
+}
+
+// The object just drawn is the active one, as in the program: its own style index is
+// what making it active again loads, and the style let go over must still win.
+TEST_F(StyleLibraryPopupTest, TheActiveObjectTakesTheStyleLetGoOverThroughTheToolbarButton)
+{
+    ObjectRecHandle panel = make(9);
+    style(panel).mainFill = 1;
+    lv::styled_prefix(panel)->styleIndex = 0;
+    SetActiveObject(panel);
+    ASSERT_TRUE(CreateStylesPopupWindow());
+    const ToolbarClientActions& actions = GetToolbarClientActions();
+    ASSERT_TRUE(actions.toggleStylesPopup) << "the toolbar's style button opens the popup";
+    const HIRect button = HIRectMake(300, 40, 40, 30);
+    actions.toggleStylesPopup(&button);
+    ASSERT_TRUE(StylesPopupVisible());
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(popup(), pixels, width, height));
+
+    press_and_release(cell(6), {});
+    EXPECT_EQ(lv::styled_prefix(panel)->styleIndex, 6);
+    EXPECT_EQ(style(panel).mainFill, 8) << "entry 6, not the object's own entry 0";
+    EXPECT_EQ(style(panel).mainFillThickness, 7);
+    EXPECT_EQ(gCurStyleIndex, 6);
+    EXPECT_TRUE((*panel)->needsCacheReMade()) << "the object is rendered again with the new look";
+}
+
+// The popup's mini dot pops up its menu (164): "Apply to Selection" gives the selection
+// the style last chosen, "Show in Style Workshop" makes it the workshop's style and
+// shows the workshop. Without a styled selection "apply" is disabled and does nothing.
+TEST_F(StyleLibraryPopupTest, TheMiniDotsMenuAppliesOrShowsTheChosenStyle)
+{
+    Str255 text {};
+    CopyCStringToPascal("Style Library", text);
+    MenuRef menu = NewMenu(kStylesPopupMenuID, text);
+    for (const char* item : { "Apply to Selection", "Show in Style Workshop" }) {
+        CopyCStringToPascal(item, text);
+        AppendMenu(menu, text);
+    }
+    gPopupMenus[kStylesPopupMenuSlot] = menu;
+    ObjectRecHandle panel = make(9, { 10, 20, 60, 120 }, false);
+    style(panel).mainFill = 1;
+    WindowRef window = show();
+    ControlRef dot = nullptr;
+    const ControlID id { kWindowWidgetSignature, kWindowBarMiniMenuWidgetID };
+    ASSERT_EQ(GetControlByID(window, &id, &dot), noErr);
+    // The dot lies in the grid's pane, which fills the content.
+    HIRect frame {};
+    HIViewGetFrame(dot, &frame);
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const Point at { SInt16(content.top + frame.origin.y + 7), SInt16(content.left + frame.origin.x + 7) };
+    auto choose = [&](MenuItemIndex item) {
+        lv::input::menu_choice(kStylesPopupMenuID, item);
+        lv::input::mouse_down(at);
+        lv::input::mouse_up(at);
+        pump();
+    };
+
+    gCurStyleIndex = 3;
+    choose(kApplyLibraryStyleItem);
+    EXPECT_EQ(gPopupMenuOwnerWindow, window) << "the menu popped up from the popup's dot";
+    EXPECT_FALSE(IsMenuItemEnabled(menu, kApplyLibraryStyleItem)) << "nothing styled is selected";
+    EXPECT_EQ(style(panel).mainFill, 1);
+
+    (*panel)->set_active(1);
+    choose(kApplyLibraryStyleItem);
+    EXPECT_TRUE(IsMenuItemEnabled(menu, kApplyLibraryStyleItem));
+    EXPECT_EQ(style(panel).mainFill, 5) << "entry 3 applied";
+    EXPECT_EQ(lv::styled_prefix(panel)->styleIndex, 3);
+
+    (*panel)->set_active(0);
+    gCurStyleIndex = 7;
+    choose(kShowLibraryStyleItem);
+    ASSERT_TRUE(gStyleWorkshopWindow);
+    EXPECT_TRUE(IsWindowVisible(gStyleWorkshopWindow->GetWindowRef()));
+    EXPECT_EQ(gCurrentStyleSettings.parts[0].partValue, 9) << "entry 7 is the workshop's style";
+    EXPECT_EQ(style(panel).mainFill, 5) << "showing changes no object";
+    lv::reset_style_workshop_window();
 }
 
 TEST_F(StyleLibraryPopupTest, LettingGoOutsideTheGridOrOnAnEmptyCellChoosesNothing)

@@ -5,6 +5,7 @@
 #include "model/Undo.h"
 #include "palettes/PaletteDocumentFixture.h"
 #include "palettes/StyleWorkshop.h"
+#include "palettes/ToolPalette.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopEffectsPage.h"
 #include "palettes/WorkshopLayouts.h"
@@ -14,6 +15,7 @@
 #include "platform/toolbox/WindowHost.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
+#include "shell/MenuEnabling.h"
 #include "support/ImagePredicate.h"
 
 #include "palettes/WindowSnapshot.h"
@@ -165,6 +167,40 @@ TEST_F(StyleWorkshopWindowTest, TogglingShowsHidesAndShowOnlyKeepsItVisible)
     gStyleWorkshopWindow->Close();
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_EQ(GetStyleWorkshopWindowRef(), window);
+}
+
+// The workshop opens at its place below the toolbar, but beside the tool palette
+// rather than over it; with the palette hidden it keeps its place.
+TEST_F(StyleWorkshopWindowTest, TheWorkshopOpensBesideTheToolPaletteNotOverIt)
+{
+    WindowRef palette = nullptr;
+    ASSERT_EQ(CreateToolPaletteWindow(&palette), noErr);
+    struct Dispose {
+        WindowRef window;
+        ~Dispose()
+        {
+            DisposeWindow(window);
+            gToolPaletteWindow = nullptr;
+        }
+    } disposer { palette };
+    ShowWindow(palette);
+    WindowRef window = open();
+    ASSERT_TRUE(window);
+    Rect workshop {}, tools {}, content {};
+    GetWindowBounds(window, kWindowStructureRgn, &workshop);
+    GetWindowBounds(palette, kWindowStructureRgn, &tools);
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    Rect common {};
+    EXPECT_FALSE(SectRect(&workshop, &tools, &common)) << "the workshop covers the tool palette";
+    EXPECT_GE(workshop.left, tools.right);
+    EXPECT_EQ(content.top, 142) << "the height the workshop opens at is kept";
+
+    ToggleStyleWorkshopWindow(false);
+    HideWindow(palette);
+    ToggleStyleWorkshopWindow(false);
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    EXPECT_EQ(content.left, 100);
+    EXPECT_EQ(content.top, 142);
 }
 
 TEST_F(StyleWorkshopWindowTest, TheStylesMenuTogglesTheWorkshop)

@@ -6,9 +6,13 @@
 
 #include "palettes/ColorPaletteWindows.h"
 #include "palettes/ObjectPaletteMenu.h"
+#include "palettes/ObjectPaletteWindow.h"
+#include "palettes/OpacityPopup.h"
 #include "palettes/PaletteDocumentFixture.h"
 #include "palettes/ShapePaletteFrame.h"
+#include "palettes/StyleLibraryPopup.h"
 #include "palettes/WindowContentClicks.h"
+#include "palettes/WindowSnapshot.h"
 #include "palettes/WorkshopPopupState.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/InputScript.h"
@@ -18,10 +22,12 @@
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 #include "support/ImagePredicate.h"
+#include "views/ObjectListRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -296,6 +302,65 @@ TEST_F(WindowWidgets, TheDotsDrawTheirPicturesAndDarkenWhenHilited)
     ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
     lv::test::write_png(lv::test::test_output_dir() + "/window_widgets_hilited.png",
         lv::test::ImageView { pixels.data(), width, height, width });
+}
+
+
+// Each palette's dot keeps clear of the palette's own controls: the opacity popup's
+// close dot of its slider, the object palette's mini dot of the list's scroll bar and the
+// style library popup's mini dot of the grid with its scroll bar.
+TEST_F(WindowWidgets, NoDotCoversAControlOfItsPalette)
+{
+    auto bounds_of = [](WindowRef w, OSType signature, SInt32 id) {
+        ControlRef control = nullptr;
+        const ControlID controlID { signature, id };
+        EXPECT_EQ(GetControlByID(w, &controlID, &control), noErr) << id;
+        Rect r {};
+        if (control)
+            GetControlBounds(control, &r);
+        return r;
+    };
+    WindowRef opacity = GetOpacityPopupWindow();
+    WindowRef objects = CreateObjectPaletteWindow();
+    WindowRef styles = CreateStylesPopupWindow();
+    ASSERT_TRUE(opacity && objects && styles);
+    ASSERT_TRUE(gObjectListScrollBar && gStyleListPane && HIViewGetFirstSubview(gStyleListPane));
+    Rect bar {}, grid {};
+    GetControlBounds(gObjectListScrollBar, &bar);
+    GetControlBounds(HIViewGetFirstSubview(gStyleListPane), &grid);
+    struct Case {
+        const char* name;
+        WindowRef window;
+        Rect dot;
+        Rect control;
+    };
+    const Case cases[] = {
+        { "opacity_popup", opacity, bounds_of(opacity, kWindowWidgetSignature, kWindowCloseWidgetID),
+            bounds_of(opacity, FOUR_CHAR_CODE("slid"), 5) },
+        { "opacity_track", opacity, bounds_of(opacity, kWindowWidgetSignature, kWindowCloseWidgetID),
+            gOpacityPopupLayout[1] },
+        { "object_palette", objects, bounds_of(objects, kWindowWidgetSignature, kWindowBarMiniMenuWidgetID), bar },
+        { "style_library_popup", styles, bounds_of(styles, kWindowWidgetSignature, kWindowBarMiniMenuWidgetID), grid },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(EmptyRect(&c.dot));
+        EXPECT_FALSE(EmptyRect(&c.control));
+        Rect common {};
+        EXPECT_FALSE(SectRect(&c.dot, &c.control, &common))
+            << "dot " << c.dot.left << "," << c.dot.top << "-" << c.dot.right << "," << c.dot.bottom << " control "
+            << c.control.left << "," << c.control.top << "-" << c.control.right << "," << c.control.bottom;
+        ShowWindow(c.window);
+        lv::test::snapshot_window(c.window, (std::string("dot_clear_") + c.name).c_str());
+    }
+    // A resize keeps the scroll bar below the object palette's dot.
+    SizeWindow(objects, 300, 300, true);
+    GetControlBounds(gObjectListScrollBar, &bar);
+    const Rect dot = bounds_of(objects, kWindowWidgetSignature, kWindowBarMiniMenuWidgetID);
+    Rect common {};
+    EXPECT_FALSE(SectRect(&dot, &bar, &common));
+    lv::reset_object_palette_window();
+    lv::reset_styles_popup();
+    lv::reset_opacity_popup();
 }
 
 }

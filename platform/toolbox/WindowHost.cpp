@@ -1017,6 +1017,10 @@ bool lv::composed_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& w
 // shown, in a small main window of its own. Every shown bar is rebuilt from the Menu
 // Manager's list when the bar is drawn, and a menu's items each time it opens, so text,
 // marks and enabling are always current. Choosing an item sends its menu command.
+// A change to the list only marks the bars stale: start-up inserts a dozen menus one by
+// one, and building every bar after each would cost more than the rest of start-up. A
+// stale bar is built once, before anything reads it: its size, a paint, a show, a key
+// or click on it, a lookup of its titles, or the event loop's next pass.
 
 namespace {
 
@@ -1037,7 +1041,48 @@ public:
 
     bool is_main() const { return !parentWidget(); }
 
+    // The Menu Manager's list changed: the bar is built again before it is next read.
+    void mark_stale()
+    {
+        if (m_stale)
+            return;
+        m_stale = true;
+        // A global menu is never painted here, and a bar nobody looks at still has to
+        // show the new list by the time the user can reach it.
+        QTimer::singleShot(0, this, [this] { ensure_built(); });
+        update();
+    }
+    void ensure_built()
+    {
+        if (m_stale)
+            rebuild();
+    }
+
+    QSize sizeHint() const override
+    {
+        const_cast<MenuBarHost*>(this)->ensure_built();
+        return QMenuBar::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        const_cast<MenuBarHost*>(this)->ensure_built();
+        return QMenuBar::minimumSizeHint();
+    }
+
 protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Show: case QEvent::Paint: case QEvent::MouseButtonPress: case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            ensure_built();
+            break;
+        default:
+            break;
+        }
+        return QMenuBar::event(e);
+    }
+
     // With no document window left, the main bar's window has the keyboard: its keys are
     // the program's (the menus' key equivalents above all), except while a menu is open.
     void keyPressEvent(QKeyEvent* e) override
@@ -1065,6 +1110,7 @@ public:
 
     void rebuild()
     {
+        m_stale = false;
         // A menu may be the one whose item is being chosen right now: free it later.
         for (auto& entry : m_menus)
             entry.second->deleteLater();
@@ -1091,6 +1137,7 @@ public:
     // Brings every menu's items up to date (what opening it does).
     void refresh_items()
     {
+        ensure_built();
         for (auto& [id, qm] : m_menus) {
             lv::HostMenu now;
             if (lv::menu_snapshot(id, now))
@@ -1098,7 +1145,11 @@ public:
         }
     }
 
-    const std::vector<std::pair<MenuID, QMenu*>>& menus() const { return m_menus; }
+    const std::vector<std::pair<MenuID, QMenu*>>& menus()
+    {
+        ensure_built();
+        return m_menus;
+    }
 
 private:
     static void fill(QMenu* qm, MenuID id, const std::vector<lv::HostMenuItem>& items)
@@ -1145,6 +1196,7 @@ public:
 private:
 
     std::vector<std::pair<MenuID, QMenu*>> m_menus;
+    bool m_stale = false;
 };
 
 MenuBarHost* g_menuBar = nullptr;
@@ -1162,12 +1214,13 @@ bool global_menu() { return g_menuBar && g_menuBar->isNativeMenuBar(); }
 void MenuBarHost::place()
 {
     if (!is_main()) {
-        setVisible(!m_menus.empty());
+        setVisible(!menus().empty());
         return;
     }
     bool windowShowsBar = std::any_of(g_windowBars.begin(), g_windowBars.end(),
         [](MenuBarHost* b) { return b->parentWidget()->isVisible(); });
-    if (m_menus.empty() || isNativeMenuBar() || windowShowsBar) {
+    // A bar that is not shown here need not be built yet.
+    if (isNativeMenuBar() || windowShowsBar || menus().empty()) {
         hide();
         return;
     }
@@ -1187,7 +1240,7 @@ QMenuBar* attach_window_menu_bar(QWidget* owner)
         return nullptr;
     auto* bar = new MenuBarHost(owner);
     g_windowBars.push_back(bar);
-    bar->rebuild();
+    bar->mark_stale();
     return bar;
 }
 
@@ -1196,7 +1249,12 @@ void detach_window_menu_bar(QMenuBar* bar)
     std::erase(g_windowBars, static_cast<MenuBarHost*>(bar));
 }
 
-QWidget* shown_main_menu_bar() { return g_menuBar && g_menuBar->isVisible() ? g_menuBar : nullptr; }
+QWidget* shown_main_menu_bar()
+{
+    if (g_menuBar)
+        g_menuBar->ensure_built();
+    return g_menuBar && g_menuBar->isVisible() ? g_menuBar : nullptr;
+}
 
 void place_main_menu_bar()
 {
@@ -1242,9 +1300,9 @@ int menu_bar_title_at(MenuBarHost* bar, Point global, Point* below)
 void lv::host_menu_bar_changed()
 {
     for (MenuBarHost* bar : g_windowBars)
-        bar->rebuild();
+        bar->mark_stale();
     if (auto* bar = menu_bar_host())
-        bar->rebuild();
+        bar->mark_stale();
 }
 
 int lv::host_menu_bar_title_at(Point global, Point* below)
@@ -1253,6 +1311,8 @@ int lv::host_menu_bar_title_at(Point global, Point* below)
     if (g_menuBar)
         bars.push_back(g_menuBar);
     for (MenuBarHost* bar : bars) {
+        // A stale bar shows (or hides) once it is built.
+        bar->ensure_built();
         if (!bar->isVisible())
             continue;
         QPoint local = bar->mapFromGlobal(QPoint(global.h, global.v));

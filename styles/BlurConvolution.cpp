@@ -205,28 +205,55 @@ void for_each_run(const UInt64* bits, SInt32 chunks, SInt32 width, F f)
 }
 
 // For each whole chunk after the first: whether the row changes between neighbours
-// within it (a bit in `along`) and whether it differs from `below` (a bit in `down`). The
-// bytes are compared sixteen at a time and each chunk folded to one bit only once.
+// within it (a bit in `along`) and whether it differs from `below` (a bit in `down`). Most
+// of a mask is wholly covered or wholly empty, so 64 bytes are first compared at once and
+// passed over when nothing in them changes; only where something does is each chunk
+// folded to its bits. The bits of up to 64 chunks are gathered in registers before they
+// are stored.
 template <typename T>
 LV_VECTOR_LOOP void scan_chunks(
     const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, UInt64* along, UInt64* down)
 {
+    typedef UInt64 Bytes32 __attribute__((vector_size(32)));
     typedef UInt64 Bytes16 __attribute__((vector_size(16)));
     constexpr SInt32 bytes = kChunk * SInt32(sizeof(T));
-    for (SInt32 c = firstChunk; c < endChunk; ++c) {
-        const UInt8* s = reinterpret_cast<const UInt8*>(src + c * kChunk);
-        const UInt8* b = reinterpret_cast<const UInt8*>(below + c * kChunk);
-        Bytes16 a = {}, d = {};
-        for (SInt32 i = 0; i < bytes; i += 16) {
-            Bytes16 here, left, under;
-            std::memcpy(&here, s + i, 16);
-            std::memcpy(&left, s + i - sizeof(T), 16);
-            std::memcpy(&under, b + i, 16);
-            a |= here ^ left;
-            d |= here ^ under;
+    constexpr SInt32 groupChunks = 64 / bytes;
+    static_assert(bytes % 16 == 0 && 64 % bytes == 0);
+    for (SInt32 c = firstChunk; c < endChunk;) {
+        const SInt32 word = c >> 6, wordEnd = std::min(endChunk, (word + 1) * 64);
+        UInt64 a = 0, d = 0;
+        while (c < wordEnd) {
+            const UInt8* s = reinterpret_cast<const UInt8*>(src + c * kChunk);
+            const UInt8* b = reinterpret_cast<const UInt8*>(below + c * kChunk);
+            if (c + groupChunks <= wordEnd) {
+                Bytes32 here0, here1, left0, left1, under0, under1;
+                std::memcpy(&here0, s, 32);
+                std::memcpy(&here1, s + 32, 32);
+                std::memcpy(&left0, s - sizeof(T), 32);
+                std::memcpy(&left1, s + 32 - sizeof(T), 32);
+                std::memcpy(&under0, b, 32);
+                std::memcpy(&under1, b + 32, 32);
+                const Bytes32 x = (here0 ^ left0) | (here1 ^ left1) | (here0 ^ under0) | (here1 ^ under1);
+                if (!((x[0] | x[1]) | (x[2] | x[3]))) {
+                    c += groupChunks;
+                    continue;
+                }
+            }
+            Bytes16 x = {}, y = {};
+            for (SInt32 i = 0; i < bytes; i += 16) {
+                Bytes16 here, left, under;
+                std::memcpy(&here, s + i, 16);
+                std::memcpy(&left, s + i - sizeof(T), 16);
+                std::memcpy(&under, b + i, 16);
+                x |= here ^ left;
+                y |= here ^ under;
+            }
+            a |= UInt64((x[0] | x[1]) != 0) << (c & 63);
+            d |= UInt64((y[0] | y[1]) != 0) << (c & 63);
+            ++c;
         }
-        along[c >> 6] |= UInt64((a[0] | a[1]) != 0) << (c & 63);
-        down[c >> 6] |= UInt64((d[0] | d[1]) != 0) << (c & 63);
+        along[word] |= a;
+        down[word] |= d;
     }
 }
 

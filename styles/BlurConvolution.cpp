@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace lv {
 
 BlurKernel make_blur_kernel(SInt32 n, SInt32 kind, SInt32 top)
@@ -49,91 +53,188 @@ namespace {
 // fuzz build) cannot clone templates and vectorises these loops on its own.
 #if defined(__clang__)
 #define LV_VECTOR_LOOP
+#define LV_VECTORISED
 #else
 #define LV_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
+#define LV_VECTORISED __attribute__((optimize("tree-vectorize")))
 #endif
 
-// Rounds each weighted sum (r + scale / 2) / scale into a sample.
-// The quotient comes from a single-precision estimate, which is at most one off for sums
-// below 2^31, and is then put right by two integer comparisons: no 64-bit lanes.
-template <typename T>
-LV_VECTOR_LOOP void store_rounded(const SInt32* acc, T* out, SInt32 count, SInt32 scale)
-{
-    const UInt32 half = UInt32(scale / 2);
-    const float inverse = 1.0f / float(scale);
-    const UInt32 s = UInt32(scale);
-    for (SInt32 x = 0; x < count; ++x) {
-        const UInt32 r = UInt32(acc[x]) + half;
+// Rounds a weighted sum r to the nearest sample, (r + scale / 2) / scale. The quotient
+// comes from a single-precision estimate, which is at most one off for sums below 2^31,
+// and is then put right by two integer comparisons: no 64-bit lanes, no division.
+struct Rounding {
+    UInt32 half;
+    float inverse;
+    UInt32 scale;
+    explicit Rounding(SInt32 s)
+        : half(UInt32(s / 2))
+        , inverse(1.0f / float(s))
+        , scale(UInt32(s))
+    {
+    }
+    UInt32 operator()(SInt32 sum) const
+    {
+        const UInt32 r = UInt32(sum) + half;
         UInt32 q = UInt32(SInt32(float(SInt32(r)) * inverse));
-        q += UInt32((q + 1) * s <= r);
-        q -= UInt32(q * s > r);
-        out[x] = T(q);
+        q += UInt32((q + 1) * scale <= r);
+        q -= UInt32(q * scale > r);
+        return q;
+    }
+};
+
+// One sweep of the accumulator row over two terms of the kernel:
+// sum = (first ? 0 : acc) + tapAB · (a + b) + tapCD · (c + d), stored into acc, or, in the
+// last sweep, rounded into the output samples.
+template <bool first, bool last, typename T>
+LV_VECTORISED void sweep_terms(SInt32* acc, T* out, const T* a, const T* b,
+    SInt32 tapAB, const T* c, const T* d, SInt32 tapCD, SInt32 count, Rounding k)
+{
+    for (SInt32 x = 0; x < count; ++x) {
+        const SInt32 sum = (first ? 0 : acc[x]) + tapAB * (SInt32(a[x]) + SInt32(b[x])) + tapCD * (SInt32(c[x]) + SInt32(d[x]));
+        if constexpr (last)
+            out[x] = T(k(sum));
+        else
+            acc[x] = sum;
     }
 }
 
-// Each sweep adds into the accumulator row, or starts it when first.
-template <bool first, typename T>
-LV_VECTOR_LOOP void multiply_add(SInt32* acc, const T* src, SInt32 tap, SInt32 count)
+#if defined(__x86_64__)
+// The same sweep eight sums at a time with AVX2, so that a run of whole chunks (a multiple
+// of 16 samples) leaves no remainder: the compiler's own vectorisation took 32 byte samples
+// a step and left most of each short run to a scalar remainder.
+#define LV_AVX2 __attribute__((target("avx2")))
+
+LV_AVX2 inline __m256i load_lanes(const UInt8* p)
 {
-    for (SInt32 x = 0; x < count; ++x)
-        acc[x] = (first ? 0 : acc[x]) + tap * SInt32(src[x]);
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
 }
 
-// Two mirrored pairs of samples at once: acc += tap1 · (a + b) + tap2 · (c + d).
-template <bool first, typename T>
-LV_VECTOR_LOOP void multiply_add_pairs(
-    SInt32* acc, const T* a, const T* b, const T* c, const T* d, SInt32 tap1, SInt32 tap2, SInt32 count)
+LV_AVX2 inline __m256i load_lanes(const UInt16* p)
 {
-    for (SInt32 x = 0; x < count; ++x)
-        acc[x] = (first ? 0 : acc[x]) + tap1 * (SInt32(a[x]) + SInt32(b[x])) + tap2 * (SInt32(c[x]) + SInt32(d[x]));
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-template <bool first, typename T>
-LV_VECTOR_LOOP void multiply_add_pair(SInt32* acc, const T* a, const T* b, SInt32 tap, SInt32 count)
+// The low 8 or 16 bits of each quotient, as T(q) takes them.
+LV_AVX2 inline void store_lanes(UInt8* out, __m256i q)
 {
-    for (SInt32 x = 0; x < count; ++x)
-        acc[x] = (first ? 0 : acc[x]) + tap * (SInt32(a[x]) + SInt32(b[x]));
+    const __m256i low = _mm256_shuffle_epi8(q,
+        _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1, -1, -1, -1, -1, -1,
+            -1, -1, -1, -1, -1, -1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
+        _mm_unpacklo_epi32(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1)));
 }
 
-bool symmetric(const lv::BlurKernel& kernel)
+LV_AVX2 inline void store_lanes(UInt16* out, __m256i q)
 {
-    return std::equal(kernel.taps.begin(), kernel.taps.end(), kernel.taps.rbegin());
+    const __m256i low = _mm256_shuffle_epi8(q,
+        _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1,
+            -1, -1, -1, -1, -1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+        _mm_unpacklo_epi64(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1)));
 }
 
-// acc[x] = Σ taps[k] · source(k)[x], source(k) being the k-th line of the window. A
-// symmetric kernel (every kind the blur makes) adds mirrored lines before multiplying,
-// two pairs a sweep, so the accumulator row is swept a quarter as often. The sums are
-// the same integers either way.
-template <typename T, typename Source>
-void convolve(SInt32* acc, SInt32 count, const lv::BlurKernel& kernel, Source source)
+// Rounding as Rounding::operator() does it, lane by lane; unsigned a <= b is max(a, b) == b.
+LV_AVX2 inline __m256i round_lanes(__m256i sum, const Rounding& k)
 {
-    const SInt32 n = SInt32(kernel.taps.size());
-    const auto& t = kernel.taps;
-    if (!symmetric(kernel) || n < 2) {
-        multiply_add<true>(acc, source(0), t[0], count);
-        for (SInt32 k = 1; k < n; ++k)
-            multiply_add<false>(acc, source(k), t[size_t(k)], count);
+    const __m256i scale = _mm256_set1_epi32(SInt32(k.scale));
+    const __m256i r = _mm256_add_epi32(sum, _mm256_set1_epi32(SInt32(k.half)));
+    __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(r), _mm256_set1_ps(k.inverse)));
+    const __m256i above = _mm256_mullo_epi32(_mm256_add_epi32(q, _mm256_set1_epi32(1)), scale);
+    q = _mm256_sub_epi32(q, _mm256_cmpeq_epi32(_mm256_max_epu32(above, r), r));
+    const __m256i at = _mm256_mullo_epi32(q, scale);
+    const __m256i notAbove = _mm256_cmpeq_epi32(_mm256_max_epu32(at, r), r);
+    return _mm256_add_epi32(q, _mm256_xor_si256(notAbove, _mm256_set1_epi32(-1)));
+}
+
+template <bool first, bool last, typename T>
+LV_AVX2 void sweep_terms_avx2(SInt32* acc, T* out, const T* a, const T* b, SInt32 tapAB, const T* c, const T* d,
+    SInt32 tapCD, SInt32 count, Rounding k)
+{
+    const __m256i ab = _mm256_set1_epi32(tapAB), cd = _mm256_set1_epi32(tapCD);
+    SInt32 x = 0;
+    for (; x + 8 <= count; x += 8) {
+        __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(ab, _mm256_add_epi32(load_lanes(a + x), load_lanes(b + x))),
+            _mm256_mullo_epi32(cd, _mm256_add_epi32(load_lanes(c + x), load_lanes(d + x))));
+        if constexpr (!first)
+            sum = _mm256_add_epi32(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + x)));
+        if constexpr (last)
+            store_lanes(out + x, round_lanes(sum, k));
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + x), sum);
+    }
+    if (x < count)
+        sweep_terms<first, last, T>(acc + x, out + x, a + x, b + x, tapAB, c + x, d + x, tapCD, count - x, k);
+}
+
+bool has_avx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+template <bool first, bool last, typename T>
+void sweep(SInt32* acc, T* out, const T* a, const T* b, SInt32 tapAB, const T* c, const T* d, SInt32 tapCD,
+    SInt32 count, const Rounding& k)
+{
+#if defined(__x86_64__)
+    if (has_avx2()) {
+        sweep_terms_avx2<first, last, T>(acc, out, a, b, tapAB, c, d, tapCD, count, k);
         return;
     }
-    SInt32 k = 0;
-    for (; k + 1 < n / 2; k += 2) {
-        auto sweep = k == 0 ? multiply_add_pairs<true, T> : multiply_add_pairs<false, T>;
-        sweep(acc, source(k), source(n - 1 - k), source(k + 1), source(n - 2 - k), t[size_t(k)], t[size_t(k + 1)],
-            count);
-    }
-    if (k < n / 2)
-        (k == 0 ? multiply_add_pair<true, T> : multiply_add_pair<false, T>)(
-            acc, source(k), source(n - 1 - k), t[size_t(k)], count);
-    if (n % 2)
-        multiply_add<false>(acc, source(n / 2), t[size_t(n / 2)], count);
+#endif
+    sweep_terms<first, last, T>(acc, out, a, b, tapAB, c, d, tapCD, count, k);
 }
 
-// acc[x] = Σ taps[k] · src[x + k] over a padded line.
+// The kernel as terms of the sweeps: a symmetric kernel (every kind the blur makes) as
+// mirrored pairs of lines added before multiplying, the middle tap of an odd length paired
+// with a line of zeros, and any other kernel tap by tap, each with a line of zeros.
 template <typename T>
-void convolve_line(const T* src, SInt32* acc, SInt32 count, const lv::BlurKernel& kernel)
-{
-    convolve<T>(acc, count, kernel, [src](SInt32 k) { return src + k; });
-}
+struct Convolution {
+    const lv::BlurKernel& kernel;
+    bool symmetric;
+    SInt32 terms;
+    Rounding rounding;
+    std::vector<T> zeros;
+
+    Convolution(const lv::BlurKernel& k, SInt32 width)
+        : kernel(k)
+        , symmetric(std::equal(k.taps.begin(), k.taps.end(), k.taps.rbegin()))
+        , terms(symmetric ? SInt32(k.taps.size() + 1) / 2 : SInt32(k.taps.size()))
+        , rounding(k.scale)
+        , zeros(size_t(std::max(width, 1)), T(0))
+    {
+    }
+
+    // out[x] = the rounded Σ taps[k] · source(k)[x] for x < count (count ≤ the width), the
+    // accumulator row holding the partial sums between sweeps. The sums are the same
+    // integers in any order of the terms.
+    template <typename Source>
+    void operator()(SInt32* acc, T* out, SInt32 count, Source source) const
+    {
+        const SInt32 n = SInt32(kernel.taps.size());
+        auto term = [&](SInt32 i, const T*& a, const T*& b, SInt32& tap) {
+            if (i >= terms) {
+                a = b = zeros.data();
+                tap = 0;
+                return;
+            }
+            tap = kernel.taps[size_t(i)];
+            a = source(i);
+            b = symmetric && i < n - 1 - i ? source(n - 1 - i) : zeros.data();
+        };
+        for (SInt32 i = 0; i < terms; i += 2) {
+            const T *a, *b, *c, *d;
+            SInt32 tapAB, tapCD;
+            term(i, a, b, tapAB);
+            term(i + 1, c, d, tapCD);
+            const bool first = i == 0, last = i + 2 >= terms;
+            auto run = first ? (last ? sweep<true, true, T> : sweep<true, false, T>)
+                             : (last ? sweep<false, true, T> : sweep<false, false, T>);
+            run(acc, out, a, b, tapAB, c, d, tapCD, count, rounding);
+        }
+    }
+};
 
 template <typename T>
 struct Plane {
@@ -205,28 +306,55 @@ void for_each_run(const UInt64* bits, SInt32 chunks, SInt32 width, F f)
 }
 
 // For each whole chunk after the first: whether the row changes between neighbours
-// within it (a bit in `along`) and whether it differs from `below` (a bit in `down`). The
-// bytes are compared sixteen at a time and each chunk folded to one bit only once.
+// within it (a bit in `along`) and whether it differs from `below` (a bit in `down`). Most
+// of a mask is wholly covered or wholly empty, so 64 bytes are first compared at once and
+// passed over when nothing in them changes; only where something does is each chunk
+// folded to its bits. The bits of up to 64 chunks are gathered in registers before they
+// are stored.
 template <typename T>
 LV_VECTOR_LOOP void scan_chunks(
     const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, UInt64* along, UInt64* down)
 {
+    typedef UInt64 Bytes32 __attribute__((vector_size(32)));
     typedef UInt64 Bytes16 __attribute__((vector_size(16)));
     constexpr SInt32 bytes = kChunk * SInt32(sizeof(T));
-    for (SInt32 c = firstChunk; c < endChunk; ++c) {
-        const UInt8* s = reinterpret_cast<const UInt8*>(src + c * kChunk);
-        const UInt8* b = reinterpret_cast<const UInt8*>(below + c * kChunk);
-        Bytes16 a = {}, d = {};
-        for (SInt32 i = 0; i < bytes; i += 16) {
-            Bytes16 here, left, under;
-            std::memcpy(&here, s + i, 16);
-            std::memcpy(&left, s + i - sizeof(T), 16);
-            std::memcpy(&under, b + i, 16);
-            a |= here ^ left;
-            d |= here ^ under;
+    constexpr SInt32 groupChunks = 64 / bytes;
+    static_assert(bytes % 16 == 0 && 64 % bytes == 0);
+    for (SInt32 c = firstChunk; c < endChunk;) {
+        const SInt32 word = c >> 6, wordEnd = std::min(endChunk, (word + 1) * 64);
+        UInt64 a = 0, d = 0;
+        while (c < wordEnd) {
+            const UInt8* s = reinterpret_cast<const UInt8*>(src + c * kChunk);
+            const UInt8* b = reinterpret_cast<const UInt8*>(below + c * kChunk);
+            if (c + groupChunks <= wordEnd) {
+                Bytes32 here0, here1, left0, left1, under0, under1;
+                std::memcpy(&here0, s, 32);
+                std::memcpy(&here1, s + 32, 32);
+                std::memcpy(&left0, s - sizeof(T), 32);
+                std::memcpy(&left1, s + 32 - sizeof(T), 32);
+                std::memcpy(&under0, b, 32);
+                std::memcpy(&under1, b + 32, 32);
+                const Bytes32 x = (here0 ^ left0) | (here1 ^ left1) | (here0 ^ under0) | (here1 ^ under1);
+                if (!((x[0] | x[1]) | (x[2] | x[3]))) {
+                    c += groupChunks;
+                    continue;
+                }
+            }
+            Bytes16 x = {}, y = {};
+            for (SInt32 i = 0; i < bytes; i += 16) {
+                Bytes16 here, left, under;
+                std::memcpy(&here, s + i, 16);
+                std::memcpy(&left, s + i - sizeof(T), 16);
+                std::memcpy(&under, b + i, 16);
+                x |= here ^ left;
+                y |= here ^ under;
+            }
+            a |= UInt64((x[0] | x[1]) != 0) << (c & 63);
+            d |= UInt64((y[0] | y[1]) != 0) << (c & 63);
+            ++c;
         }
-        along[c >> 6] |= UInt64((a[0] | a[1]) != 0) << (c & 63);
-        down[c >> 6] |= UInt64((d[0] | d[1]) != 0) << (c & 63);
+        along[word] |= a;
+        down[word] |= d;
     }
 }
 
@@ -299,6 +427,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     ChunkRows needed(firstRow, rows, chunks); // chunks of output row y that are convolved
     const SInt32 words = across.words();
     std::vector<T> topRow(size_t(w), top);
+    const Convolution<T> convolution(kernel, w);
 
     // The bands of output rows. A band reads rows band.first − half … band.end − half +
     // n − 2; those beyond its own rows lie within n − 1 rows of one of its borders.
@@ -409,8 +538,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                             }
                             window = line.data();
                         }
-                        convolve_line(window, acc.data() + x, end - x, kernel);
-                        store_rounded(acc.data() + x, out + x, end - x, kernel.scale);
+                        convolution(acc.data() + x, out + x, end - x, [window](SInt32 k) { return window + k; });
                     }
                     x = end;
                 }
@@ -424,9 +552,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             blur_across(y - half + n - 1);
             T* out = p.row(y);
             for_each_run(needed.row(y), chunks, w, [&](SInt32 a, SInt32 e) {
-                convolve<T>(acc.data() + a, e - a, kernel,
-                    [&](SInt32 k) -> const T* { return ring_row(y - half + k) + a; });
-                store_rounded(acc.data() + a, out + a, e - a, kernel.scale);
+                convolution(acc.data() + a, out + a, e - a, [&](SInt32 k) -> const T* { return ring_row(y - half + k) + a; });
             });
         }
     });

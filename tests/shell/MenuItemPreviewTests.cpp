@@ -9,6 +9,7 @@
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/WindowHost.h"
 #include "shell/ApplicationEvents.h"
@@ -238,6 +239,55 @@ TEST_F(MenuItemPreviewShown, TheWindowShowsThePreviewEachTimeItIsDrawn)
     int width = 0, height = 0;
     ASSERT_TRUE(lv::render_window_update_pixels(gPreviewWindow, pixels, width, height));
     EXPECT_EQ(pixels[std::size_t(64 * width + 74)] & 0xFF, 0u) << "the crossed frame of a missing picture";
+}
+
+// The preview at the moment a popup menu closes: whether it is up, and where.
+struct ShownAtClose {
+    bool visible = false;
+    Rect bounds {};
+};
+OSStatus note_preview_at_close(EventHandlerCallRef, EventRef, void* userData)
+{
+    auto* shown = static_cast<ShownAtClose*>(userData);
+    shown->visible = IsWindowVisible(gPreviewWindow);
+    (void)GetWindowBounds(gPreviewWindow, kWindowStructureRgn, &shown->bounds); // the window exists here
+    return eventNotHandledErr;
+}
+
+// A popup menu previews the item the pointer rests on as a menu of the bar does: the
+// picture stands beside the menu while it is open and goes when it closes; an item
+// without a preview hides it.
+TEST_F(MenuItemPreviewShown, APopupMenuPreviewsTheItemUnderThePointer)
+{
+    const EventTypeSpec kinds[] = { { kEventClassMenu, kEventMenuBeginTracking },
+        { kEventClassMenu, kEventMenuEndTracking }, { kEventClassMenu, kEventMenuOpening },
+        { kEventClassMenu, kEventMenuClosed }, { kEventClassMenu, kEventMenuTargetItem } };
+    EventHandlerRef tracking = nullptr, noting = nullptr;
+    ASSERT_EQ(InstallApplicationEventHandler(HandleMenuTrackingEvent, 5, kinds, nullptr, &tracking), noErr);
+    ShownAtClose shown;
+    const EventTypeSpec closed { kEventClassMenu, kEventMenuClosed };
+    ASSERT_EQ(InstallApplicationEventHandler(note_preview_at_close, 1, &closed, &shown, &noting), noErr);
+    lv::input::begin_script();
+
+    lv::input::menu_hover(144, 12);
+    lv::input::menu_choice(144, 0);
+    EXPECT_EQ(PopUpMenuSelect(menu, 200, 500, 1), 0);
+    EXPECT_TRUE(shown.visible) << "shown while the menu is open";
+    EXPECT_EQ(shown.bounds.left, 500 - 168) << "left of the menu";
+    EXPECT_EQ(shown.bounds.top, 200 + 40);
+    EXPECT_EQ(image_pixel(74, 64), 0x802060u) << "picture 3003 of item 12";
+    EXPECT_FALSE(IsWindowVisible(gPreviewWindow)) << "gone with the menu";
+    EXPECT_TRUE(write_image("popup-12.png"));
+
+    lv::input::menu_hover(144, 12);
+    lv::input::menu_hover(144, 11);
+    lv::input::menu_choice(144, 0);
+    EXPECT_EQ(PopUpMenuSelect(menu, 200, 500, 1), 0);
+    EXPECT_FALSE(shown.visible) << "item 11 has no preview";
+
+    lv::input::end_script();
+    RemoveEventHandler(noting);
+    RemoveEventHandler(tracking);
 }
 
 // The canvas stands on the program's backdrop pictures: a light grey at the top, the rim's

@@ -13,6 +13,7 @@
 #include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/WindowHost.h"
 #include "shell/ApplicationEvents.h"
+#include "shell/DrawingStateRoutines.h"
 #include "shell/LibraryResourceFiles.h"
 #include "styles/StyleLibrary.h"
 #include "support/DocumentFixture.h"
@@ -334,6 +335,61 @@ TEST(MenuItemPreview, TheInstalledLibraryAnimatesEveryPreviewedPreset)
     DisposeHandle(table);
     CloseResFile(file);
     UseResFile(saved);
+}
+
+// Every item of the program's Text menu that has a preview finds its picture in the fill
+// library the program installs: a picture that fits the preview's image and shows something.
+TEST(MenuItemPreview, EveryTextMenuPreviewFindsItsPictureInTheInstalledLibrary)
+{
+    const std::string path = std::string(LV_BUILD_DIR) + "/share/lettrovane/For Library App Support Folder/Lettrovane Library/Fill Library";
+    FSRef ref {};
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), noErr) << path;
+    const SInt16 savedFile = CurResFile(), savedLibrary = gLibraryRefNum6;
+    const ResFileRefNum file = FSOpenResFile(&ref, fsRdPerm);
+    ASSERT_GE(file, 0);
+    UseResFile(savedFile);
+    gLibraryRefNum6 = file;
+    MenuRef menu = GetMenu(144);
+    ASSERT_TRUE(menu);
+    const Rect image { 0, 0, kPreviewImageHeight, kPreviewImageWidth };
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(NewGWorld(&world, 32, &image, nullptr, nullptr, 0), noErr);
+    PixMapHandle pm = GetGWorldPixMap(world);
+    int previews = 0;
+    for (SInt16 item = 1; item <= SInt16(CountMenuItems(menu)); ++item) {
+        auto picture = PreviewPictureForItem(144, item);
+        if (!picture || !IsMenuItemEnabled(menu, MenuItemIndex(item)))
+            continue;
+        ++previews;
+        SCOPED_TRACE(testing::Message() << "item " << item << ", picture " << picture->id);
+        {
+            StSaveResFile inLibrary(file);
+            PicHandle pic = PicHandle(Get1Resource(FOUR_CHAR_CODE("PICT"), picture->id));
+            ASSERT_TRUE(pic);
+            Rect frame {};
+            QDGetPictureBounds(pic, &frame);
+            EXPECT_LE(frame.right - frame.left, kPreviewImageWidth - 20) << "within the image's margin";
+            EXPECT_LE(frame.bottom - frame.top, kPreviewImageHeight - 20);
+            ReleaseResource(Handle(pic));
+        }
+        int inked = 0;
+        {
+            StSaveGWorld saved(world);
+            EraseRect(&image);
+            const Rect inner { 10, 10, SInt16(kPreviewImageHeight - 10), SInt16(kPreviewImageWidth - 10) };
+            EXPECT_TRUE(DrawLibraryIllustration(&inner, SInt16(picture->id - 3000)));
+            for (int y = 0; y < kPreviewImageHeight; ++y)
+                for (int x = 0; x < kPreviewImageWidth; ++x)
+                    inked += (reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFF) < 0x80;
+        }
+        EXPECT_GT(inked, 200) << "letters drawn";
+    }
+    EXPECT_EQ(previews, 19) << "three case items, seven shapes and nine effects";
+    DisposeGWorld(world);
+    DisposeMenu(menu);
+    gLibraryRefNum6 = savedLibrary;
+    CloseResFile(file);
+    UseResFile(savedFile);
 }
 
 // The saved setups of the setup dialog preview in the dialog itself: the setup under the

@@ -4,7 +4,9 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "palettes/PaletteServices.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/FontChooser.h"
+#include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Menus.h"
 #include "shell/DocumentCommands.h"
@@ -15,6 +17,9 @@
 #include "shell/PreferencesWindow.h"
 #include "shell/UpdateChecker.h"
 #include "shell/WindowTable.h"
+
+#include <algorithm>
+#include <iterator>
 
 EventLoopTimerRef gApplicationTimer;
 double gApplicationTimerInterval = 0.3;
@@ -32,6 +37,30 @@ const EventTypeSpec kWindowEvents[] = {
     { kEventClassWindow, kEventWindowFocusAcquired },
 };
 
+// The popup menus of the fill-type popup window itself: it stays open only for these.
+constexpr MenuID kFillTypeOwnMenus[] = { 160, 149 };
+
+// The window that stays open while a menu opens: for a popup menu, the window whose
+// control opened it, which is where the pointer pressed that control; the fill-type popup
+// window only for its own menus. A menu of the bar keeps none.
+WindowRef menu_owner_window(EventRef event, MenuRef menu)
+{
+    UInt32 context = 0;
+    if (GetEventParameter(event, kEventParamMenuContext, typeUInt32, nullptr, sizeof context, nullptr, &context)
+            != noErr
+        || !(context & kMenuContextPopUp))
+        return nullptr;
+    Point mouse {};
+    GetGlobalMouse(&mouse);
+    WindowRef owner = nullptr;
+    (void)FindWindow(mouse, &owner); // no window there: none is kept
+    const MenuID id = GetMenuID(menu);
+    if (owner && owner == gFillTypePopupWindow
+        && std::find(std::begin(kFillTypeOwnMenus), std::end(kFillTypeOwnMenus), id) == std::end(kFillTypeOwnMenus))
+        return nullptr;
+    return owner;
+}
+
 }
 
 OSStatus InstallApplicationEventHandlers()
@@ -44,9 +73,9 @@ OSStatus InstallApplicationEventHandlers()
     return InstallApplicationEventHandler(HandleApplicationWindowEvent, 2, kWindowEvents, nullptr, nullptr);
 }
 
-// Menu tracking drives the menu item preview: the item under the pointer shows its
-// preview, a menu opening or closing hides it, and a menu of the bar opening closes the
-// popup windows.
+// Menu tracking, of the bar's menus and of popup menus alike, drives the menu item
+// preview: the item under the pointer shows its preview, a menu opening or closing hides
+// it, and a menu opening closes the popup windows but the one its popup menu belongs to.
 OSStatus HandleMenuTrackingEvent(EventHandlerCallRef, EventRef event, void*)
 {
     const UInt32 kind = GetEventKind(event);
@@ -74,7 +103,7 @@ OSStatus HandleMenuTrackingEvent(EventHandlerCallRef, EventRef event, void*)
     case kEventMenuOpening: {
         HideMenuItemPreview(true);
         WindowRef hidden = nullptr;
-        HidePopupWindowsExcept(nullptr, nullptr, &hidden);
+        HidePopupWindowsExcept(nullptr, menu_owner_window(event, menu), &hidden);
         return eventNotHandledErr;
     }
     case kEventMenuClosed:

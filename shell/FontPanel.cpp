@@ -1,6 +1,7 @@
 #include "shell/FontPanel.h"
 
 #include "cocoa/CocoaServices.h"
+#include "foundation/FontScript.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
@@ -10,6 +11,7 @@
 #include "platform/fonts/ATSFonts.h"
 #include "platform/toolbox/FontChooser.h"
 #include "shell/PaletteRefresh.h"
+#include "shell/TextScriptConversion.h"
 #include "shell/WindowTable.h"
 #include "styles/StyleServices.h"
 
@@ -78,9 +80,13 @@ OSStatus HandleFontPanelSelection(EventRef event)
         choice.color = color;
     }
     gFontPanelChoice = choice;
+    // The script the texts were written in, before the chosen font becomes the current one.
+    const TextEncoding oldScript = TextEncoding(gCurrentFontScript);
     if (haveFont) {
         gCurTextFont = choice.family;
         gCurTextFace = choice.style;
+        // Every font here covers Unicode and is read in the Roman script.
+        gCurrentFontScript = kFontRomanScript;
     }
     // Only the font and face go into the texts.
     if (!haveFont || !ValidateTextSelection())
@@ -96,6 +102,8 @@ OSStatus HandleFontPanelSelection(EventRef event)
             continue;
         (*te)->txFont = choice.family;
         (*te)->txFace = Style(choice.style);
+        // A text the new font's script cannot hold as it stands is left as it was.
+        (void)ConvertTextToFontScript(te, oldScript);
         // The drawn text follows its record's font.
         ApplyQuickDrawFontToObjectText(h);
         RefreshChangedSelectedObject(h);

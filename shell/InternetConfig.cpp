@@ -64,6 +64,24 @@ Boolean CInternetConfig::NextMappingEntry(void*) { return false; }
 
 OSStatus CInternetConfig::EndMappingEnumeration() { return -1; }
 
+namespace {
+constexpr OSStatus kICPrefNotFoundErr = -666;
+}
+
+OSStatus CInternetConfig::GetTextPreference(ConstStr255Param, void*) { return m_started ? kICPrefNotFoundErr : -1; }
+
+OSStatus CInternetConfig::GetPreference260(ConstStr255Param, void*) { return m_started ? kICPrefNotFoundErr : -1; }
+
+OSStatus CInternetConfig::MapFileName(ConstStr255Param, void*) { return m_started ? kICPrefNotFoundErr : -1; }
+
+OSStatus CInternetConfig::MapFileNameC(const char*, void*) { return m_started ? kICPrefNotFoundErr : -1; }
+
+OSStatus CInternetConfig::EditPreferences(ConstStr255Param) { return m_started ? kICPrefNotFoundErr : -1; }
+
+OSStatus CInternetConfig::FindPreferredApplication(ConstStr255Param, FSSpec*, OSType*) { return -1; }
+
+Boolean CInternetConfig::FindApplicationByCreator(OSType, FSSpec*) { return false; }
+
 void LoadWebLinkStrings()
 {
     for (SInt16 i = 1; i <= kWebLinkCount; ++i) {

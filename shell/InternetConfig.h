@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/files/Files.h"
 
 #include <string>
 
@@ -22,6 +23,16 @@ public:
     OSStatus BeginMappingEnumeration();
     Boolean NextMappingEntry(void* entry);
     OSStatus EndMappingEnumeration();
+    // Nothing calls these; the desktop keeps no such preferences or mapping for the program:
+    // -1 when not started, else kICPrefNotFoundErr with the outputs left alone.
+    OSStatus GetTextPreference(ConstStr255Param key, void* buffer);
+    OSStatus GetPreference260(ConstStr255Param key, void* buffer);
+    OSStatus MapFileName(ConstStr255Param name, void* entry);
+    OSStatus MapFileNameC(const char* name, void* entry);
+    OSStatus EditPreferences(ConstStr255Param key);
+    OSStatus FindPreferredApplication(ConstStr255Param key, FSSpec* application, OSType* creator);
+    // No desktop database knows applications by creator: false, the output left alone.
+    Boolean FindApplicationByCreator(OSType creator, FSSpec* application);
     Boolean started() const { return m_started; }
 
 private:

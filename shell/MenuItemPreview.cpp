@@ -158,9 +158,9 @@ constexpr SInt16 kFontSampleStrings = 302;
 constexpr SInt16 kAnimatedMenu = 135;
 constexpr ResID kBackdropPicture = 220, kBackdropRimPicture = 221;
 
-// The canvas: the program's backdrop pictures (a plain grey without them), a soft shadow
-// under the image, and the white image.
-void prepare_canvas()
+}
+
+void PreparePreviewCanvas()
 {
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
     const RGBColor backdrop { 0xE4E4, 0xE4E4, 0xE4E4 }, shadow { 0xB0B0, 0xB0B0, 0xB0B0 };
@@ -182,6 +182,8 @@ void prepare_canvas()
     BackColor(whiteColor);
     EraseRect(&kImageRect);
 }
+
+namespace {
 
 void frame_image()
 {
@@ -316,6 +318,15 @@ void render_style_preview(const Rect& cell, SInt16 index)
     gStyleBrowserSampleObject = browserSample;
 }
 
+// The dialogs' popup menus whose current choice stands for an item of 0.
+bool menu_shows_current_choice(SInt16 menuID)
+{
+    for (SInt16 id : { 295, 196, 298, 147, 141 })
+        if (menuID == id)
+            return true;
+    return false;
+}
+
 Handle s_animationTable = nullptr; // kept for the run once loaded
 
 Handle animation_table()
@@ -374,6 +385,9 @@ void PositionMenuItemPreview(MenuRef menu, SInt16, SInt16)
 void ShowMenuItemPreview(MenuRef menu, SInt16 item)
 {
     const SInt16 menuID = menu ? SInt16(GetMenuID(menu)) : 0;
+    // A popup menu of a dialog that targets no item previews its current choice.
+    if (item == 0 && gPreviewChoiceItem > 0 && menu_shows_current_choice(menuID))
+        item = gPreviewChoiceItem;
     if (item <= 0 || !MenuItemHasPreview(menu, menuID, item) || !s_image) {
         HideMenuItemPreview(false);
         s_pendingItem = item;
@@ -389,16 +403,12 @@ void ShowMenuItemPreview(MenuRef menu, SInt16 item)
     PositionMenuItemPreview(menu, menuID, item);
     StSaveGWorld saved;
     SetGWorld(s_image, nullptr);
-    prepare_canvas();
+    PreparePreviewCanvas();
     s_animationPending = false;
     if (menuID == 140) {
         draw_font_sample(menu, item);
     } else if (menuID == kAnimatedMenu) {
-        s_animationPending = animation_table() != nullptr;
-        s_pendingMenu = menuID;
-        s_pendingItem = item;
-        if (s_animationPending)
-            DrawPendingMenuItemPreview();
+        BeginAnimatedPreview(item);
         return;
     } else if (auto picture = PreviewPictureForItem(menuID, item)) {
         gPreviewLabelMenu = menu;
@@ -422,6 +432,15 @@ void ShowMenuItemPreview(MenuRef menu, SInt16 item)
     show_image();
     s_pendingMenu = menuID;
     s_pendingItem = item;
+}
+
+void BeginAnimatedPreview(SInt16 item)
+{
+    s_animationPending = animation_table() != nullptr;
+    s_pendingMenu = kAnimatedMenu;
+    s_pendingItem = item;
+    if (s_animationPending)
+        DrawPendingMenuItemPreview();
 }
 
 void DrawPendingMenuItemPreview()
@@ -449,7 +468,7 @@ void DrawPendingMenuItemPreview()
     }
     StSaveGWorld saved;
     SetGWorld(s_image, nullptr);
-    prepare_canvas();
+    PreparePreviewCanvas();
     draw_effect_frame(ResID(animation->firstPicture + s_frame));
     frame_image();
     show_image();

@@ -52,6 +52,12 @@ OSStatus CreateMenuItemPreviewWindow();
 // The preview of the item under the pointer, or none for an item without one.
 void ShowMenuItemPreview(MenuRef menu, SInt16 item);
 void HideMenuItemPreview(Boolean force);
+// Draws the canvas into the current port (the image world): the program's backdrop
+// pictures (a plain grey without them), a soft shadow under the image, the white image.
+void PreparePreviewCanvas();
+// Starts the animation of item `item` of the effects menu (135): its frames follow at
+// the rate of its 'preV' record while it stays targeted; nothing without the record.
+void BeginAnimatedPreview(SInt16 item);
 // Moves the preview window beside the menu (left of it, or right of it near the screen's
 // left edge) when it is not yet shown.
 void PositionMenuItemPreview(MenuRef menu, SInt16 menuID, SInt16 item);

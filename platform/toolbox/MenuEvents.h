@@ -1,6 +1,7 @@
 // The menu tracking events beyond begin and end tracking: a menu opening, a menu closed
 // and the item under the pointer, sent to the application target while the user holds a
-// menu of the menu bar open.
+// menu of the menu bar or a popup menu open. Each carries the menu's context, so that a
+// handler can tell a popup menu from a menu of the bar.
 #pragma once
 
 #include "platform/toolbox/CarbonEvents.h"
@@ -16,6 +17,15 @@ enum : UInt32 {
 enum : OSType {
     kEventParamMenuItemIndex = FOUR_CHAR_CODE("item"),
     typeMenuItemIndex = FOUR_CHAR_CODE("midx"),
+    kEventParamMenuContext = FOUR_CHAR_CODE("mctx"),  // typeUInt32, the flags below
+};
+
+enum : UInt32 {
+    kMenuContextMenuBar = 1u << 0,
+    kMenuContextPullDown = 1u << 8,
+    kMenuContextPopUp = 1u << 9,
+    kMenuContextMenuBarTracking = 1u << 16,
+    kMenuContextPopUpTracking = 1u << 17,
 };
 
 namespace lv {

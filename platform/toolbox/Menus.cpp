@@ -50,7 +50,13 @@ std::map<UInt32, MenuData> g_menus;
 UInt32 g_nextMenu = 1;
 std::vector<MenuRef> g_menuBar;     // in order
 std::vector<MenuRef> g_hierMenus;   // inserted before -1
-std::deque<std::pair<MenuID, MenuItemIndex>> g_scriptedChoices;
+// The script's menu steps in order: a choice, or a rest of the pointer on an item.
+struct ScriptedMenuStep {
+    MenuID menu;
+    MenuItemIndex item;
+    bool hover;
+};
+std::deque<ScriptedMenuStep> g_scriptedChoices;
 MenuItemIndex g_lastPopUpItem = 0;
 MenuRef g_trackedMenu = nullptr;     // the menu being tracked, while one is
 bool g_cancelTracking = false;
@@ -218,15 +224,52 @@ lv::HostMenu host_menu(const MenuData& d)
     return lv::HostMenu { d.id, lv::mac_roman_to_utf8(d.title), d.enabled, host_items(d) };
 }
 
+// One menu tracking event to the application target: the menu, its context and, for the
+// target item event, the item.
+void send_menu_event(UInt32 kind, MenuRef m, UInt32 context, MenuItemIndex item = 0)
+{
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassMenu, kind, GetCurrentEventTime(), 0, &e);
+    SetEventParameter(e, kEventParamDirectObject, typeMenuRef, sizeof m, &m);
+    SetEventParameter(e, kEventParamMenuContext, typeUInt32, sizeof context, &context);
+    if (kind == kEventMenuTargetItem)
+        SetEventParameter(e, kEventParamMenuItemIndex, typeMenuItemIndex, sizeof item, &item);
+    SendEventToEventTarget(e, GetApplicationEventTarget());
+    ReleaseEvent(e);
+}
+
+constexpr UInt32 kPopUpContext = kMenuContextPopUp | kMenuContextPopUpTracking;
+constexpr UInt32 kMenuBarContext = kMenuContextMenuBar | kMenuContextPullDown | kMenuContextMenuBarTracking;
+
+// The menu `id` names within the shown menu m: m itself or one of its submenus.
+MenuRef holder_of(MenuRef m, MenuID id) { return data_of(m) && data_of(m)->id == id ? m : find_menu(id); }
+
+// The script's rests on items before its next choice. The menu shows at `global` with
+// room for its items, so that what stands beside it has a place.
+void play_scripted_hovers(MenuRef m, Point global, UInt32 context)
+{
+    if (MenuData* d = data_of(m); d && !g_scriptedChoices.empty() && g_scriptedChoices.front().hover) {
+        const SInt16 height = SInt16(std::min<std::size_t>(d->items.size() * 20 + 8, 600));
+        lv::note_menu_screen_bounds(m, Rect { global.v, global.h, SInt16(global.v + height), SInt16(global.h + 180) });
+    }
+    while (!g_scriptedChoices.empty() && g_scriptedChoices.front().hover) {
+        const ScriptedMenuStep step = g_scriptedChoices.front();
+        g_scriptedChoices.pop_front();
+        if (MenuRef holder = holder_of(m, step.menu); data_of(holder))
+            send_menu_event(kEventMenuTargetItem, holder, context, step.item);
+    }
+}
+
 // The choice of a shown menu: the script's next choice, or the user's through a Qt menu.
-long choose(MenuRef m, Point global, MenuItemIndex current)
+long choose(MenuRef m, Point global, MenuItemIndex current, UInt32 context)
 {
     if (lv::input::scripted()) {
+        play_scripted_hovers(m, global, context);
         if (g_scriptedChoices.empty())
             return 0;
-        auto [id, item] = g_scriptedChoices.front();
+        const auto [id, item, hover] = g_scriptedChoices.front();
         g_scriptedChoices.pop_front();
-        MenuRef chosen = data_of(m) && data_of(m)->id == id ? m : find_menu(id);
+        MenuRef chosen = holder_of(m, id);
         MenuItem* it = item_of(chosen, item);
         if (!it || !it->enabled || !data_of(chosen)->enabled)
             return 0;
@@ -303,28 +346,13 @@ void lv::menu_bar_item_chosen(MenuID id, MenuItemIndex item)
     ProcessHICommand(&command);
 }
 
-namespace {
-
-void send_menu_bar_event(UInt32 kind, MenuRef m, MenuItemIndex item = 0)
-{
-    EventRef e = nullptr;
-    CreateEvent(nullptr, kEventClassMenu, kind, GetCurrentEventTime(), 0, &e);
-    SetEventParameter(e, kEventParamDirectObject, typeMenuRef, sizeof m, &m);
-    if (kind == kEventMenuTargetItem)
-        SetEventParameter(e, kEventParamMenuItemIndex, typeMenuItemIndex, sizeof item, &item);
-    SendEventToEventTarget(e, GetApplicationEventTarget());
-    ReleaseEvent(e);
-}
-
-}
-
 void lv::menu_bar_menu_opening(MenuID id)
 {
     MenuRef m = find_menu(id);
     if (!data_of(m))
         return;
-    send_menu_bar_event(kEventMenuBeginTracking, m);
-    send_menu_bar_event(kEventMenuOpening, m);
+    send_menu_event(kEventMenuBeginTracking, m, kMenuBarContext);
+    send_menu_event(kEventMenuOpening, m, kMenuBarContext);
 }
 
 void lv::menu_bar_menu_closed(MenuID id)
@@ -332,17 +360,30 @@ void lv::menu_bar_menu_closed(MenuID id)
     MenuRef m = find_menu(id);
     if (!data_of(m))
         return;
-    send_menu_bar_event(kEventMenuClosed, m);
-    send_menu_bar_event(kEventMenuEndTracking, m);
+    send_menu_event(kEventMenuClosed, m, kMenuBarContext);
+    send_menu_event(kEventMenuEndTracking, m, kMenuBarContext);
 }
 
-void lv::menu_bar_item_targeted(MenuID id, MenuItemIndex item, const Rect& bounds)
+namespace {
+// The pointer rests on an item of the shown menu `id`, which stands at `bounds`.
+void item_targeted(MenuID id, MenuItemIndex item, const Rect& bounds, UInt32 context)
 {
     MenuRef m = find_menu(id);
     if (!data_of(m))
         return;
-    note_menu_screen_bounds(m, bounds);
-    send_menu_bar_event(kEventMenuTargetItem, m, item);
+    lv::note_menu_screen_bounds(m, bounds);
+    send_menu_event(kEventMenuTargetItem, m, context, item);
+}
+}
+
+void lv::menu_bar_item_targeted(MenuID id, MenuItemIndex item, const Rect& bounds)
+{
+    item_targeted(id, item, bounds, kMenuBarContext);
+}
+
+void lv::popup_menu_item_targeted(MenuID id, MenuItemIndex item, const Rect& bounds)
+{
+    item_targeted(id, item, bounds, kPopUpContext);
 }
 
 void lv::note_menu_screen_bounds(MenuRef menu, const Rect& bounds)
@@ -379,7 +420,9 @@ void lv::reset_menus()
         lv::host_menu_bar_changed();
 }
 
-void lv::input::menu_choice(MenuID menu, MenuItemIndex item) { g_scriptedChoices.push_back({ menu, item }); }
+void lv::input::menu_choice(MenuID menu, MenuItemIndex item) { g_scriptedChoices.push_back({ menu, item, false }); }
+
+void lv::input::menu_hover(MenuID menu, MenuItemIndex item) { g_scriptedChoices.push_back({ menu, item, true }); }
 
 MenuItemIndex lv::input::last_popup_item() { return g_lastPopUpItem; }
 
@@ -875,13 +918,13 @@ long MenuSelect(Point startPt)
     int at = lv::host_menu_bar_title_at(startPt, &below);
     if (lv::input::scripted())
         return choose(at >= 0 && std::size_t(at) < g_menuBar.size() ? g_menuBar[std::size_t(at)] : g_menuBar.front(),
-            startPt, 0);
+            startPt, 0, kMenuBarContext);
     if (at < 0 || std::size_t(at) >= g_menuBar.size())
         return 0;
     MenuData* d = data_of(g_menuBar[std::size_t(at)]);
     if (!d || !d->enabled)
         return 0;
-    return choose(g_menuBar[std::size_t(at)], below, 0);
+    return choose(g_menuBar[std::size_t(at)], below, 0, kMenuBarContext);
 }
 
 namespace {
@@ -929,15 +972,6 @@ UInt32 MenuEvent(const EventRecord* e)
 }
 
 namespace {
-
-void send_tracking_event(UInt32 kind, MenuRef m)
-{
-    EventRef e = nullptr;
-    CreateEvent(nullptr, kEventClassMenu, kind, GetCurrentEventTime(), 0, &e);
-    SetEventParameter(e, kEventParamDirectObject, typeMenuRef, sizeof m, &m);
-    SendEventToEventTarget(e, GetApplicationEventTarget());
-    ReleaseEvent(e);
-}
 
 // The size the content view asks for: its optimal bounds, else its scrollable image.
 HISize content_size(HIViewRef view)
@@ -1082,16 +1116,18 @@ long PopUpMenuSelect(MenuRef m, short top, short left, short popUpItem)
     if (!d)
         return 0;
     g_lastPopUpItem = MenuItemIndex(popUpItem);
-    send_tracking_event(kEventMenuBeginTracking, m);
+    send_menu_event(kEventMenuBeginTracking, m, kPopUpContext);
+    send_menu_event(kEventMenuOpening, m, kPopUpContext);
     long result = 0;
     // A script that names the choice makes it; otherwise a custom menu follows the mouse.
     if (d->contentView && !(lv::input::scripted() && !g_scriptedChoices.empty())) {
         const MenuItemIndex item = track_content_view(m, *d, Point { top, left });
         result = item ? result_for(m, item) : 0;
     } else {
-        result = choose(m, Point { top, left }, MenuItemIndex(popUpItem));
+        result = choose(m, Point { top, left }, MenuItemIndex(popUpItem), kPopUpContext);
     }
-    send_tracking_event(kEventMenuEndTracking, m);
+    send_menu_event(kEventMenuClosed, m, kPopUpContext);
+    send_menu_event(kEventMenuEndTracking, m, kPopUpContext);
     return result;
 }
 

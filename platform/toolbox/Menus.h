@@ -123,8 +123,9 @@ UInt32 MenuEvent(const EventRecord* inEvent);
 // Pops the menu up with its item popUpItem at (left, top), global. A custom menu (below)
 // shows its content view in a frame window there and tracks the mouse over it: the
 // view's hit test names the item under the mouse (its focus part while tracking), and
-// the release chooses it. The application target hears kEventMenuBeginTracking ('----'
-// the menu) and kEventMenuEndTracking around it.
+// the release chooses it. The application target hears the menu's tracking events ('----'
+// the menu, 'mctx' kMenuContextPopUp): begin tracking and opening before it shows,
+// target item ('item') for each item the pointer rests on, then closed and end tracking.
 long PopUpMenuSelect(MenuRef menu, short top, short left, short popUpItem);
 
 // Custom menus: a menu whose content is a view of an HIObject class based on
@@ -179,6 +180,9 @@ void reset_menus();
 namespace lv::input {
 // The next choice a menu shown under the script makes: (menu ID, item); item 0 cancels.
 void menu_choice(MenuID menu, MenuItemIndex item);
+// Before the next choice, the pointer rests on this item of the shown menu (or of its
+// submenu `menu`): the menu reports it as its target item, as a user's pointer does.
+void menu_hover(MenuID menu, MenuItemIndex item);
 // The item the last PopUpMenuSelect opened at (its popUpItem argument).
 MenuItemIndex last_popup_item();
 }

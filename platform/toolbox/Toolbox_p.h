@@ -104,8 +104,12 @@ struct HostMenuItem {
     std::vector<HostMenuItem> submenu = {};  // the submenu's items when it has one
 };
 // Shows a popup menu at a global point: the menu ID and 1-based item chosen (an item of
-// a submenu answers with the submenu's ID), item 0 when none.
+// a submenu answers with the submenu's ID), item 0 when none. While it is open, the item
+// under the pointer is reported through popup_menu_item_targeted.
 std::pair<MenuID, int> host_popup_menu(const std::vector<HostMenuItem>& items, Point global, int current);
+// The pointer rests on item `item` of the shown popup menu `id` (or of its submenu `id`),
+// which shows at `bounds` on screen: the application target hears the target item event.
+void popup_menu_item_targeted(MenuID id, MenuItemIndex item, const Rect& bounds);
 // The menu bar as the Menu Manager holds it now, for the host's Qt menu bar.
 struct HostMenu {
     MenuID id;

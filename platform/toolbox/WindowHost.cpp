@@ -784,8 +784,16 @@ void lv::host_cursor_changed()
 
 namespace {
 
+// Where a shown Qt menu stands on screen, as a global rectangle.
+Rect screen_bounds(const QMenu* qm)
+{
+    const QRect g = qm->geometry();
+    return Rect { SInt16(g.top()), SInt16(g.left()), SInt16(g.bottom() + 1), SInt16(g.right() + 1) };
+}
+
 // Fills a Qt menu with items and their submenus; each action's data is the result it
-// stands for, (menu ID << 16) | item.
+// stands for, (menu ID << 16) | item. The item under the pointer is reported, so that it
+// can show a preview beside the menu.
 void fill_popup(QMenu* qm, const std::vector<lv::HostMenuItem>& items, int current, QAction** at)
 {
     int index = 0;
@@ -802,6 +810,10 @@ void fill_popup(QMenu* qm, const std::vector<lv::HostMenuItem>& items, int curre
         } else {
             a = qm->addAction(QString::fromStdString(item.text));
             a->setData(qlonglong((long(UInt16(item.menuID)) << 16) | index));
+            const MenuID id = item.menuID;
+            const MenuItemIndex itemIndex = MenuItemIndex(index);
+            QObject::connect(a, &QAction::hovered, qm,
+                [qm, id, itemIndex] { lv::popup_menu_item_targeted(id, itemIndex, screen_bounds(qm)); });
         }
         a->setEnabled(item.enabled && !item.separator);
         if (item.marked && item.submenu.empty()) {

@@ -3,14 +3,16 @@
 // the pattern lists 'PAT#' 105, 103 and 100), and the library files a first start
 // installs into the user's library folder.
 //
-//   lvlibraries [--pictures <resource file>] <defaults.r> [<library file> <format version>]...
+//   lvlibraries [--pictures <resource file>] [--effect-pictures <resource file>] <defaults.r>
+//               [<library file> <format version>]...
 //
 // The styles are made by the program's own code (styles/DefaultStyleSet), so the set the
 // program ships is the one its tests draw; the grey ramp of 'PAT#' 105 is the renderer's
 // own. Each library file is an empty data fork with a resource fork holding its 'LVer'
 // 128 format version. The picture library also gets the container pictures, drawn here,
 // and every resource of the --pictures file (the shape presets' pictures, compiled by lvrez
-// from resources/library).
+// from resources/library); the fill library, which also holds the effect pictures, gets
+// every resource of the --effect-pictures file (compiled from resources/fill-library).
 #include "documents/ResourceFlippers.h"
 #include "platform/core/PascalStrings.h"
 #include "render/RectUtilities.h"
@@ -532,7 +534,13 @@ bool add_resources_of(const std::string& path, lv::ResourceForkImage* image)
     return true;
 }
 
-bool write_library(const std::string& path, SInt32 version, const std::string& pictures)
+// The compiled picture files given on the command line, by the library that gets them.
+struct PictureFiles {
+    std::string pictureLibrary;
+    std::string fillLibrary;
+};
+
+bool write_library(const std::string& path, SInt32 version, const PictureFiles& pictures)
 {
     lv::ResourceRecord record;
     record.type = FOUR_CHAR_CODE("LVer");
@@ -542,10 +550,13 @@ bool write_library(const std::string& path, SInt32 version, const std::string& p
     lv::ResourceForkImage image;
     image.resources.push_back(record);
     if (ends_with(path, "Picture Library")
-        && (!add_container_pictures(&image) || (!pictures.empty() && !add_resources_of(pictures, &image))))
+        && (!add_container_pictures(&image)
+            || (!pictures.pictureLibrary.empty() && !add_resources_of(pictures.pictureLibrary, &image))))
         return false;
     // The fill library also holds the effect pictures and the object presets' animations.
-    if (ends_with(path, "Fill Library") && !add_preview_animations(&image))
+    if (ends_with(path, "Fill Library")
+        && (!add_preview_animations(&image)
+            || (!pictures.fillLibrary.empty() && !add_resources_of(pictures.fillLibrary, &image))))
         return false;
     lv::AppleDoubleContents sidecar;
     if (lv::build_resource_fork(image, &sidecar.resourceFork) != noErr)
@@ -560,14 +571,20 @@ bool write_library(const std::string& path, SInt32 version, const std::string& p
 
 int main(int argc, char** argv)
 {
-    std::string pictures;
+    PictureFiles pictures;
     int first = 1;
-    if (argc > 2 && std::string(argv[1]) == "--pictures") {
-        pictures = argv[2];
-        first = 3;
+    for (; first + 1 < argc; first += 2) {
+        const std::string option = argv[first];
+        if (option == "--pictures")
+            pictures.pictureLibrary = argv[first + 1];
+        else if (option == "--effect-pictures")
+            pictures.fillLibrary = argv[first + 1];
+        else
+            break;
     }
     if (argc - first < 1 || (argc - first) % 2 != 1)
-        return fail("usage: lvlibraries [--pictures <resource file>] <defaults.r> [<library file> <format version>]...");
+        return fail("usage: lvlibraries [--pictures <resource file>] [--effect-pictures <resource file>] <defaults.r> "
+                    "[<library file> <format version>]...");
     if (!write_defaults(argv[first]))
         return fail(std::string("could not write ") + argv[first]);
     for (int i = first + 1; i + 1 < argc; i += 2) {

@@ -9,9 +9,11 @@
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/WindowHost.h"
 #include "shell/ApplicationEvents.h"
+#include "shell/DrawingStateRoutines.h"
 #include "shell/LibraryResourceFiles.h"
 #include "styles/StyleLibrary.h"
 #include "support/DocumentFixture.h"
@@ -240,6 +242,55 @@ TEST_F(MenuItemPreviewShown, TheWindowShowsThePreviewEachTimeItIsDrawn)
     EXPECT_EQ(pixels[std::size_t(64 * width + 74)] & 0xFF, 0u) << "the crossed frame of a missing picture";
 }
 
+// The preview at the moment a popup menu closes: whether it is up, and where.
+struct ShownAtClose {
+    bool visible = false;
+    Rect bounds {};
+};
+OSStatus note_preview_at_close(EventHandlerCallRef, EventRef, void* userData)
+{
+    auto* shown = static_cast<ShownAtClose*>(userData);
+    shown->visible = IsWindowVisible(gPreviewWindow);
+    (void)GetWindowBounds(gPreviewWindow, kWindowStructureRgn, &shown->bounds); // the window exists here
+    return eventNotHandledErr;
+}
+
+// A popup menu previews the item the pointer rests on as a menu of the bar does: the
+// picture stands beside the menu while it is open and goes when it closes; an item
+// without a preview hides it.
+TEST_F(MenuItemPreviewShown, APopupMenuPreviewsTheItemUnderThePointer)
+{
+    const EventTypeSpec kinds[] = { { kEventClassMenu, kEventMenuBeginTracking },
+        { kEventClassMenu, kEventMenuEndTracking }, { kEventClassMenu, kEventMenuOpening },
+        { kEventClassMenu, kEventMenuClosed }, { kEventClassMenu, kEventMenuTargetItem } };
+    EventHandlerRef tracking = nullptr, noting = nullptr;
+    ASSERT_EQ(InstallApplicationEventHandler(HandleMenuTrackingEvent, 5, kinds, nullptr, &tracking), noErr);
+    ShownAtClose shown;
+    const EventTypeSpec closed { kEventClassMenu, kEventMenuClosed };
+    ASSERT_EQ(InstallApplicationEventHandler(note_preview_at_close, 1, &closed, &shown, &noting), noErr);
+    lv::input::begin_script();
+
+    lv::input::menu_hover(144, 12);
+    lv::input::menu_choice(144, 0);
+    EXPECT_EQ(PopUpMenuSelect(menu, 200, 500, 1), 0);
+    EXPECT_TRUE(shown.visible) << "shown while the menu is open";
+    EXPECT_EQ(shown.bounds.left, 500 - 168) << "left of the menu";
+    EXPECT_EQ(shown.bounds.top, 200 + 40);
+    EXPECT_EQ(image_pixel(74, 64), 0x802060u) << "picture 3003 of item 12";
+    EXPECT_FALSE(IsWindowVisible(gPreviewWindow)) << "gone with the menu";
+    EXPECT_TRUE(write_image("popup-12.png"));
+
+    lv::input::menu_hover(144, 12);
+    lv::input::menu_hover(144, 11);
+    lv::input::menu_choice(144, 0);
+    EXPECT_EQ(PopUpMenuSelect(menu, 200, 500, 1), 0);
+    EXPECT_FALSE(shown.visible) << "item 11 has no preview";
+
+    lv::input::end_script();
+    RemoveEventHandler(noting);
+    RemoveEventHandler(tracking);
+}
+
 // The canvas stands on the program's backdrop pictures: a light grey at the top, the rim's
 // dark outer line and white inner line.
 TEST_F(MenuItemPreviewShown, TheCanvasStandsOnTheProgramsBackdrop)
@@ -284,6 +335,61 @@ TEST(MenuItemPreview, TheInstalledLibraryAnimatesEveryPreviewedPreset)
     DisposeHandle(table);
     CloseResFile(file);
     UseResFile(saved);
+}
+
+// Every item of the program's Text menu that has a preview finds its picture in the fill
+// library the program installs: a picture that fits the preview's image and shows something.
+TEST(MenuItemPreview, EveryTextMenuPreviewFindsItsPictureInTheInstalledLibrary)
+{
+    const std::string path = std::string(LV_BUILD_DIR) + "/share/lettrovane/For Library App Support Folder/Lettrovane Library/Fill Library";
+    FSRef ref {};
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), noErr) << path;
+    const SInt16 savedFile = CurResFile(), savedLibrary = gLibraryRefNum6;
+    const ResFileRefNum file = FSOpenResFile(&ref, fsRdPerm);
+    ASSERT_GE(file, 0);
+    UseResFile(savedFile);
+    gLibraryRefNum6 = file;
+    MenuRef menu = GetMenu(144);
+    ASSERT_TRUE(menu);
+    const Rect image { 0, 0, kPreviewImageHeight, kPreviewImageWidth };
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(NewGWorld(&world, 32, &image, nullptr, nullptr, 0), noErr);
+    PixMapHandle pm = GetGWorldPixMap(world);
+    int previews = 0;
+    for (SInt16 item = 1; item <= SInt16(CountMenuItems(menu)); ++item) {
+        auto picture = PreviewPictureForItem(144, item);
+        if (!picture || !IsMenuItemEnabled(menu, MenuItemIndex(item)))
+            continue;
+        ++previews;
+        SCOPED_TRACE(testing::Message() << "item " << item << ", picture " << picture->id);
+        {
+            StSaveResFile inLibrary(file);
+            PicHandle pic = PicHandle(Get1Resource(FOUR_CHAR_CODE("PICT"), picture->id));
+            ASSERT_TRUE(pic);
+            Rect frame {};
+            QDGetPictureBounds(pic, &frame);
+            EXPECT_LE(frame.right - frame.left, kPreviewImageWidth - 20) << "within the image's margin";
+            EXPECT_LE(frame.bottom - frame.top, kPreviewImageHeight - 20);
+            ReleaseResource(Handle(pic));
+        }
+        int inked = 0;
+        {
+            StSaveGWorld saved(world);
+            EraseRect(&image);
+            const Rect inner { 10, 10, SInt16(kPreviewImageHeight - 10), SInt16(kPreviewImageWidth - 10) };
+            EXPECT_TRUE(DrawLibraryIllustration(&inner, SInt16(picture->id - 3000)));
+            for (int y = 0; y < kPreviewImageHeight; ++y)
+                for (int x = 0; x < kPreviewImageWidth; ++x)
+                    inked += (reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFF) < 0x80;
+        }
+        EXPECT_GT(inked, 200) << "letters drawn";
+    }
+    EXPECT_EQ(previews, 19) << "three case items, seven shapes and nine effects";
+    DisposeGWorld(world);
+    DisposeMenu(menu);
+    gLibraryRefNum6 = savedLibrary;
+    CloseResFile(file);
+    UseResFile(savedFile);
 }
 
 // The saved setups of the setup dialog preview in the dialog itself: the setup under the

@@ -3,6 +3,7 @@
 // face to the selected texts only and reaches the application from any window.
 #include "palettes/PaletteDocumentFixture.h"
 
+#include "foundation/FontScript.h"
 #include "foundation/ToolSelection.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -11,6 +12,7 @@
 #include "palettes/PolygonPalette.h"
 #include "palettes/StarPalette.h"
 #include "platform/core/TextEdit.h"
+#include "platform/core/TextEncodings.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/FontChooser.h"
@@ -19,6 +21,8 @@
 #include "shell/ToolPopupWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -126,6 +130,33 @@ TEST_F(FontPanel, AChoiceGivesItsFontAndFaceToTheSelectedTextsOnly)
     // A family the system does not have is no choice.
     EXPECT_EQ(lv::font_panel_choose("No Such Family Anywhere", 0, 12), paramErr);
     EXPECT_EQ(font_of(chosen), kFontIDTimes);
+}
+
+// A text written in another script than the chosen font's is converted into the font's
+// script with its new font; one already in it, or not selected, keeps its bytes.
+TEST_F(FontPanel, AChosenFontConvertsTheSelectedTextsIntoItsScript)
+{
+    ASSERT_EQ(InstallApplicationEventHandlers(), noErr);
+    ObjectRecHandle chosen = make(kTextObject, { 10, 10, 50, 200 }, false);
+    ObjectRecHandle other = make(kTextObject, { 60, 10, 100, 200 }, false);
+    const std::string utf8 = "Caf\xC3\xA9";
+    for (ObjectRecHandle h : { chosen, other })
+        TESetText(utf8.data(), SInt32(utf8.size()), TEHandle(lv::text_data(h)->teHandle));
+    (*chosen)->set_active(1);
+    gCurObjectHandle = chosen;
+    // The texts were written while the current font read them as UTF-8.
+    gCurrentFontScript = SInt32(CreateTextEncoding(kTextEncodingUnicodeDefault, kTextEncodingDefaultVariant,
+        kUnicodeUTF8Format));
+    auto bytes_of = [](ObjectRecHandle h) {
+        TEHandle te(lv::text_data(h)->teHandle);
+        return std::string(reinterpret_cast<const char*>(*(*te)->hText), std::size_t((*te)->teLength));
+    };
+    ASSERT_EQ(lv::font_panel_choose(installed_family(kFontIDTimes), 0, 24), noErr);
+    EXPECT_EQ(gCurrentFontScript, SInt32(kFontRomanScript)) << "the chosen font's script is the current one";
+    EXPECT_EQ(bytes_of(chosen), "Caf\x8E") << "e acute in the Roman script";
+    EXPECT_EQ(bytes_of(other), utf8) << "not selected";
+    ASSERT_EQ(lv::font_panel_choose(installed_family(kFontIDCourier), 0, 24), noErr);
+    EXPECT_EQ(bytes_of(chosen), "Caf\x8E") << "already in the font's script";
 }
 
 TEST_F(FontPanel, TheEventsFontFamilyOrATSUIFontIsReadAndNothingSelectedChangesNoText)

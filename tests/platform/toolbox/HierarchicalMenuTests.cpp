@@ -1,5 +1,7 @@
 // Submenus of menu items and the text encoding of item text.
+#include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Toolbox_p.h"
 #include "platform/toolbox/WindowHost.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -157,4 +161,63 @@ TEST_F(MenusFixture, AnItemWithTheSubmenuKeyNamesItsSubmenuInItsMark)
     GetItemMark(m, 2, &mark);
     EXPECT_EQ(mark, 0);
     EXPECT_EQ(cf_text(m, 2), "Sub");
+}
+
+namespace {
+
+// The menu tracking events the application hears, in order: kind, menu ID, item, context.
+using TrackingEvent = std::tuple<UInt32, MenuID, MenuItemIndex, UInt32>;
+std::vector<TrackingEvent> g_tracking;
+
+OSStatus record_tracking(EventHandlerCallRef, EventRef e, void*)
+{
+    MenuRef m = nullptr;
+    MenuItemIndex item = 0;
+    UInt32 context = 0;
+    GetEventParameter(e, kEventParamDirectObject, typeMenuRef, nullptr, sizeof m, nullptr, &m);
+    GetEventParameter(e, kEventParamMenuItemIndex, typeMenuItemIndex, nullptr, sizeof item, nullptr, &item);
+    GetEventParameter(e, kEventParamMenuContext, typeUInt32, nullptr, sizeof context, nullptr, &context);
+    g_tracking.emplace_back(GetEventKind(e), GetMenuID(m), item, context);
+    return eventNotHandledErr;
+}
+
+}
+
+// A popup menu tells the application what a menu of the bar tells it: that it opens, each
+// item the pointer rests on (in a submenu, as an item of the submenu) and that it closed;
+// its context says it is a popup menu.
+TEST_F(MenusFixture, APopupMenuReportsOpeningTargetedItemsAndClosing)
+{
+    MenuRef fonts = make(600, "Font", "Courier;Nimbus Sans;Times");
+    MenuRef styles = make(601, "Nimbus Sans", "Regular;Bold");
+    InsertMenu(styles, kInsertHierarchicalMenu);
+    ASSERT_EQ(SetMenuItemHierarchicalID(fonts, 2, 601), noErr);
+    const EventTypeSpec kinds[] = { { kEventClassMenu, kEventMenuBeginTracking },
+        { kEventClassMenu, kEventMenuEndTracking }, { kEventClassMenu, kEventMenuOpening },
+        { kEventClassMenu, kEventMenuClosed }, { kEventClassMenu, kEventMenuTargetItem } };
+    EventHandlerRef handler = nullptr;
+    ASSERT_EQ(InstallApplicationEventHandler(record_tracking, 5, kinds, nullptr, &handler), noErr);
+    g_tracking.clear();
+    lv::input::menu_hover(600, 3);
+    lv::input::menu_hover(601, 2);
+    lv::input::menu_choice(600, 1);
+    EXPECT_EQ(PopUpMenuSelect(fonts, 120, 300, 1), (600L << 16) | 1);
+    lv::input::menu_choice(600, 0);
+    EXPECT_EQ(PopUpMenuSelect(fonts, 120, 300, 1), 0) << "dismissed without resting anywhere";
+    RemoveEventHandler(handler);
+    DeleteMenu(601);
+
+    const UInt32 popup = kMenuContextPopUp | kMenuContextPopUpTracking;
+    const std::vector<TrackingEvent> expected {
+        { kEventMenuBeginTracking, 600, 0, popup }, { kEventMenuOpening, 600, 0, popup },
+        { kEventMenuTargetItem, 600, 3, popup }, { kEventMenuTargetItem, 601, 2, popup },
+        { kEventMenuClosed, 600, 0, popup }, { kEventMenuEndTracking, 600, 0, popup },
+        { kEventMenuBeginTracking, 600, 0, popup }, { kEventMenuOpening, 600, 0, popup },
+        { kEventMenuClosed, 600, 0, popup }, { kEventMenuEndTracking, 600, 0, popup } };
+    EXPECT_EQ(g_tracking, expected);
+    Rect bounds {};
+    ASSERT_TRUE(lv::menu_screen_bounds(fonts, &bounds)) << "a menu the pointer rested on has a place on screen";
+    EXPECT_EQ(bounds.top, 120);
+    EXPECT_EQ(bounds.left, 300);
+    EXPECT_GT(bounds.bottom, bounds.top);
 }

@@ -6,35 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
-
-namespace {
-
-void init_tile(TileInfo* tile)
-{
-    tile->tileRotationAngle = 0;
-    tile->tileScale = 100;
-    tile->numHorTiles = 1;
-    tile->numVertTiles = 1;
-    tile->horBias = 0.0f;
-    tile->vertBias = 0.0f;
-    tile->word24 = 0;
-    tile->word26 = 0;
-    tile->set_shaderBlendFactor(100);
-}
-
-}
-
-void InitStyleRecordExtension(StyleRecord* style)
-{
-    for (TileInfo* tile : { &style->mainFillTileInfo, &style->mainOutlineTileInfo, &style->mainPinStripeTileInfo,
-             &style->shadowFillTileInfo, &style->shadowOutlineTileInfo, &style->shadowPinStripeTileInfo })
-        init_tile(tile);
-    style->imageSrcReferenceRect = {};
-    style->cropSrcReferenceRect = {};
-    style->designerExtraData.set_polygonTweenIndex(0);
-    style->designerExtraData.set_polygonRotation(0);
-}
 
 void ConvertVeryOldStyleRecord(StyleRecord* dest, const StyleRecord* source)
 {

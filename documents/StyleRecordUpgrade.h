@@ -2,6 +2,7 @@
 #pragma once
 
 #include "styles/StyleRecord.h"
+#include "styles/StyleRecordRepair.h" // InitStyleRecordExtension, the defaults an upgrade gives
 
 // Fills `dest` from a stored record of any version (the two may be the same record).
 // 2003 and later: copied whole. 1998-2002 (the 516-byte form): the first 516 bytes, the
@@ -9,11 +10,6 @@
 // defaults. Older: converted from the very old form. In every case a gloss gleam width
 // outside 1..10 becomes 3. The source's version is set to 2013 when it was older.
 void ConvertStyleRecordToCurrent(StyleRecord* dest, StyleRecord* source);
-
-// The fields from byte 516 on get their defaults: every tile record rotation 0, scale
-// 100, one tile each way, biases 0, flag bits 0, blend factor 100, hue angle 0; both
-// reference rectangles empty; polygon tween index and rotation 0 (spare bits kept).
-void InitStyleRecordExtension(StyleRecord* style);
 
 // The very old style form (before version 1998).
 void ConvertVeryOldStyleRecord(StyleRecord* dest, const StyleRecord* source);

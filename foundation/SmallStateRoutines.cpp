@@ -6,7 +6,6 @@
 #include "platform/quickdraw/LowMem.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "shell/ShellServices.h"
-#include "visualizer/VisualizerServices.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,8 @@
 // rectangles, camera and colours. 326 bytes, the last member of the document's window
 // record, stored byte for byte in the contents file header. The visualizer reads and
 // fills it; it is kept here, beside the window record, so that record needs nothing of
-// the visualizer.
+// the visualizer, and so is the one question of it that earlier folders ask (whether the
+// document's visualizer shows images of its own).
 #pragma once
 
 #include "foundation/BitWord.h"
@@ -174,3 +175,9 @@ static_assert(offsetof(VisualizerSettings, word282) == 282);
 static_assert(offsetof(VisualizerSettings, backdrop_A_ProjectionIndex) == 286);
 static_assert(offsetof(VisualizerSettings, word290) == 290);
 static_assert(offsetof(VisualizerSettings, extraBytes) == 292);
+
+struct WindowControlBlock;
+
+// Null block: false. True when any of the ten image keys of the block's visualizer
+// settings is non-zero; the block's document is then also marked dirty.
+bool VisualizerSettingsUseImages(WindowControlBlock* block);

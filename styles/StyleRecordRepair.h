@@ -29,6 +29,10 @@ void ClampMiterLimit(SInt16* miterLimit);          // into 100..2865
 void ValidateGlossInfo(ExtraStyleInfo* info);      // gloss 1-40 (10), gleam 1-11 (3), softness 5-40 (12)
 void ValidateShaderFillInfo(ShaderFillInfo* info);
 void ValidateTileInfo(TileInfo* info);
+// The fields from byte 516 on get their defaults: every tile record rotation 0, scale
+// 100, one tile each way, biases 0, flag bits 0, blend factor 100, hue angle 0; both
+// reference rectangles empty; polygon tween index and rotation 0 (spare bits kept).
+void InitStyleRecordExtension(StyleRecord* style);
 
 // The shadow offset pair (h, v) as the angle (degrees, 0 up to 360) and distance the
 // current records keep: angle = 180 - atan2(h, v) in degrees, raised by 360 while below 0.

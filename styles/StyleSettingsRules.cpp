@@ -5,7 +5,6 @@
 #include "render/RenderServices.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyle.h"
-#include "documents/DocumentServices.h"
 #include "styles/StyleRecordRepair.h"
 
 #include <algorithm>

@@ -1124,10 +1124,12 @@ OSStatus ShowSheetWindow(WindowRef sheet, WindowRef parent)
     if (!valid(sheet) || !valid(parent))
         return errInvalidWindowRef;
     sheet->sheetParent = parent;
-    // A sheet hangs from the top of its parent's content, centred.
+    // A sheet opens centred across its parent, its own title bar just below the parent's
+    // title, menu and tool bars: on a Linux desktop the sheet is a window with a frame of
+    // its own, which must not cover the parent's bars the way a Mac sheet slides under them.
     int width = sheet->content.right - sheet->content.left;
     int left = parent->content.left + ((parent->content.right - parent->content.left) - width) / 2;
-    MoveWindow(sheet, SInt16(left), parent->content.top, false);
+    MoveWindowStructure(sheet, SInt16(left), parent->content.top);
     sheet->group = class_group(kMovableModalWindowClass);
     place_in_list(sheet);
     ShowWindow(sheet);

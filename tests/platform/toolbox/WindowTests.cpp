@@ -411,3 +411,27 @@ TEST_F(Windows, ConstrainWindowToScreenCalcOnlyChangesNothing)
     EXPECT_EQ(content.top, 150);
     EXPECT_EQ(content.bottom, 650);
 }
+
+// A sheet's frame, its title bar included, starts below its parent's bars, centred across
+// the parent: it never covers the parent's title or menu bar.
+TEST_F(Windows, ASheetOpensCentredBelowItsParentsBars)
+{
+    WindowRef parent = make(kDocumentWindowClass, Rect { 100, 50, 700, 850 });
+    WindowRef sheet = make(kMovableModalWindowClass, Rect { 0, 0, 200, 400 });
+    ASSERT_EQ(ShowSheetWindow(sheet, parent), noErr);
+    Rect parentContent {}, parentTitle {}, sheetFrame {}, sheetContent {};
+    GetWindowBounds(parent, kWindowContentRgn, &parentContent);
+    GetWindowBounds(parent, kWindowTitleBarRgn, &parentTitle);
+    GetWindowBounds(sheet, kWindowStructureRgn, &sheetFrame);
+    GetWindowBounds(sheet, kWindowContentRgn, &sheetContent);
+    EXPECT_EQ(sheetFrame.top, parentContent.top);
+    EXPECT_GE(sheetFrame.top, parentTitle.bottom);
+    EXPECT_GT(sheetContent.top, sheetFrame.top) << "the sheet's own title bar";
+    EXPECT_EQ(sheetContent.right - sheetContent.left, 400);
+    EXPECT_EQ(sheetContent.bottom - sheetContent.top, 200);
+    EXPECT_EQ((sheetContent.left - parentContent.left) - (parentContent.right - sheetContent.right), 0) << "centred";
+    WindowRef parentOf = nullptr;
+    GetSheetWindowParent(sheet, &parentOf);
+    EXPECT_EQ(parentOf, parent);
+    HideSheetWindow(sheet);
+}

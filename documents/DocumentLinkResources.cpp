@@ -100,6 +100,16 @@ void LoadDocumentLinkResources()
     LoadTarListResource(false);
 }
 
+void MergeDocumentLinkResources(Boolean fromFile)
+{
+    StringList urls = fromFile ? LoadStringListResource() : NewStringList();
+    RemapObjectURLs(urls);
+    if (urls)
+        DisposeStringList(urls);
+    MergeImageSeriesGroupList(fromFile ? load_detached(kGroupListType, kGroupListID) : nullptr);
+    ValidateImageSeriesStates();
+}
+
 void DisposeDocumentLinkLists()
 {
     if (gImageSeriesGroupList)

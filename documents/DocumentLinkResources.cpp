@@ -1,7 +1,11 @@
 #include "documents/DocumentLinkResources.h"
 
+#include "model/AlternateStateRec.h"
+#include "model/CurrentObject.h"
 #include "model/ImageSeries.h"
+#include "model/ObjectList.h"
 #include "model/ObjectWebLinks.h"
+#include "model/SeriesBadges.h"
 #include "platform/files/Resources.h"
 #include "styles/ResourceReplacement.h"
 
@@ -106,7 +110,20 @@ void MergeDocumentLinkResources(Boolean fromFile)
     RemapObjectURLs(urls);
     if (urls)
         DisposeStringList(urls);
-    MergeImageSeriesGroupList(fromFile ? load_detached(kGroupListType, kGroupListID) : nullptr);
+    Handle groups = fromFile ? load_detached(kGroupListType, kGroupListID) : nullptr;
+    if (groups && GetHandleSize(groups) < kImageSeriesGroupListSize) {
+        DisposeHandle(groups); // too short to hold its entries: damaged
+        groups = nullptr;
+    }
+    if (groups) {
+        MergeImageSeriesGroupList(groups);
+    } else {
+        // Without the merged document's list its buttons' entries would name the
+        // document's own: they lose their links.
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if ((*h)->tempFlag() && HasAlternateStates(h) && (*h)->imageSeriesType() == 1)
+                (*(*h)->alternateStatesH)->targetGroupID = 0;
+    }
     ValidateImageSeriesStates();
 }
 

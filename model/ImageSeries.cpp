@@ -2,11 +2,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 
-#include <algorithm>
 #include <cstring>
-#include <map>
-#include <set>
-#include <vector>
 
 Handle gImageSeriesGroupList;
 
@@ -75,104 +71,6 @@ void PurgeUnusedImageSeriesGroups()
         if (!used)
             std::memset(entry(id), 0, 8);
     }
-}
-
-namespace {
-
-// The series records of the list's objects with the given series kind, merged-in or not,
-// each once (every state of a series shares its record).
-std::vector<AlternateStateRec*> series_records(unsigned kind, bool merged)
-{
-    std::vector<AlternateStateRec*> out;
-    count_series([&](ObjectRecHandle h) {
-        AlternateStateRec* s = series(h);
-        if ((*h)->imageSeriesType() == kind && bool((*h)->tempFlag()) == merged
-            && std::find(out.begin(), out.end(), s) == out.end())
-            out.push_back(s);
-        return false;
-    });
-    return out;
-}
-
-bool whole_group_list(Handle list) { return list && *list && GetHandleSize(list) >= kImageSeriesGroupListSize; }
-
-}
-
-void MergeImageSeriesGroupList(Handle incoming)
-{
-    if (incoming && !whole_group_list(incoming)) {
-        DisposeHandle(incoming);
-        incoming = nullptr;
-    }
-    if (!whole_group_list(gImageSeriesGroupList)) {
-        if (gImageSeriesGroupList)
-            DisposeHandle(gImageSeriesGroupList);
-        gImageSeriesGroupList = incoming ? incoming : NewHandleClear(kImageSeriesGroupListSize);
-        incoming = nullptr;
-        // Nothing of the document's own named an entry of a list it did not have.
-        PurgeUnusedImageSeriesGroups();
-        return;
-    }
-    // The document's own entries that no button of its own names are free for the merge.
-    for (SInt32 id = 1; id <= kImageSeriesGroupCount; ++id) {
-        const bool named = count_series([id](ObjectRecHandle h) {
-            return !(*h)->tempFlag() && (*h)->imageSeriesType() == 1 && series(h)->targetGroupID == id;
-        }) > 0;
-        if (!named)
-            std::memset(entry(id), 0, 8);
-    }
-
-    // Merged target series take the lowest ids no target series of the document uses; the
-    // series of one old id (the members of a group) share the new one.
-    std::set<UInt8> used;
-    for (AlternateStateRec* s : series_records(3, false))
-        used.insert(s->targetGroupID);
-    std::map<UInt8, UInt8> targets;
-    for (AlternateStateRec* s : series_records(3, true)) {
-        const UInt8 old = s->targetGroupID;
-        s->savedTargetGroupID = old;
-        if (old == 0)
-            continue;
-        auto [it, fresh] = targets.try_emplace(old, UInt8(0));
-        if (fresh) {
-            UInt8 id = 1;
-            while (used.count(id) && id < kImageSeriesGroupCount)
-                ++id;
-            it->second = used.count(id) ? 0 : id;
-            used.insert(id);
-        }
-        s->targetGroupID = it->second;
-    }
-
-    // Merged buttons take free entries of the document's list, with their old entry's link
-    // codes pointed at the renumbered target series.
-    std::map<UInt8, UInt8> entries;
-    for (AlternateStateRec* s : series_records(1, true)) {
-        const UInt8 old = s->targetGroupID;
-        s->savedTargetGroupID = old;
-        if (old == 0)
-            continue;
-        auto [it, fresh] = entries.try_emplace(old, UInt8(0));
-        if (fresh) {
-            const SInt16 id = old <= kImageSeriesGroupCount && incoming ? AllocateImageSeriesGroupID() : 0;
-            if (id > 0) {
-                UInt16 words[4];
-                std::memcpy(words, *incoming + 16 + 8 * old, 8);
-                words[0] = UInt16(0x8000 | (words[0] & 0x7FFF & ~0x3800));
-                for (int k = 1; k <= 3; ++k) {
-                    const UInt8 target = UInt8((words[k] >> 7) & 0x3F);
-                    const auto t = targets.find(target);
-                    const UInt8 renamed = t != targets.end() ? t->second : 0;
-                    words[k] = UInt16((words[k] & ~(0x3F << 7)) | ((renamed & 0x3F) << 7));
-                }
-                std::memcpy(entry(id), words, 8);
-            }
-            it->second = UInt8(id);
-        }
-        s->targetGroupID = it->second;
-    }
-    if (incoming)
-        DisposeHandle(incoming);
 }
 
 UInt8 ValidatedSeriesID(unsigned seriesType, UInt8 id)

@@ -13,12 +13,6 @@ extern Handle gImageSeriesGroupList;
 // Marks the first free entry in use and returns its number; 0 when all are in use.
 SInt16 AllocateImageSeriesGroupID();
 void PurgeUnusedImageSeriesGroups();
-// The group list of a document merged into this one (taken, and disposed of): the merged
-// objects (tempFlag) keep their target series and their buttons' links, renumbered to ids
-// and entries free in the document's list, and the links' codes follow the renumbered
-// target series. A list of the wrong size is dropped and the merged buttons lose their
-// links. Becomes the document's list when it has none.
-void MergeImageSeriesGroupList(Handle incoming);
 // Moves used entries down to free lower numbers and renumbers the button-state series.
 void CompactImageSeriesGroups();
 void ValidateImageSeriesStates();

@@ -9,6 +9,7 @@
 #include "foundation/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/WorldPixels.h"
+#include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectBounds.h"
@@ -78,6 +79,7 @@ enum class GifPreview { None, BuildingPalette, Measuring, Ready };
 
 struct AnimationDialog {
     DialogRef dialog = nullptr;
+    WindowControlBlock* document = nullptr; // the document the dialog was opened for
     std::vector<SInt32> times;
     SInt32 frame = 0; // shown, 0-based
     GWorldPtr image = nullptr;
@@ -90,11 +92,21 @@ struct AnimationDialog {
 
 AnimationDialog* s_dialog = nullptr;
 
+// The dialog shows and writes the document it was opened for: another document window that
+// the window system gives the focus while the dialog runs becomes current, and the
+// dialog's document is made current again before anything of it is read.
+void keep_dialog_document()
+{
+    if (s_dialog && s_dialog->document && gCurDocControlBlock != s_dialog->document)
+        MakeDocumentCurrent(s_dialog->document, false);
+}
+
 SInt32 frame_count() { return std::max<SInt32>(1, SInt32(s_dialog->times.size()) - 1); }
 
 // The page with every animation in its state at the frame's start.
 void render_frame()
 {
+    keep_dialog_document();
     if (s_dialog->image)
         DisposeGWorld(s_dialog->image);
     s_dialog->image = nullptr;
@@ -214,6 +226,7 @@ void draw_sizes()
 
 void DrawAnimationDialogItem(DialogItemIndex item, CGrafPtr port)
 {
+    keep_dialog_document();
     switch (item) {
     case kPreviewItem: DrawAnimationPreview(port); break;
     case kReadoutItem: draw_readout(); break;
@@ -254,6 +267,7 @@ void show_gif_state(GifPreview state)
 
 void BuildGifPreview()
 {
+    keep_dialog_document();
     show_gif_state(GifPreview::BuildingPalette);
     std::string path = (std::filesystem::temp_directory_path() / "GIFf-tmp-XXXXXX").string();
     const int fd = ::mkstemp(path.data());
@@ -320,6 +334,7 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
     if (forExport)
         gSliceAnimationMode = 1;
     AnimationDialog state;
+    state.document = gCurDocControlBlock;
     if (!lv::animation_times(state.times)) {
         gSliceAnimationMode = savedSliceMode;
         return noErr;
@@ -418,6 +433,8 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         DisposeMenu(colours);
     }
     InitCursor();
+    if (state.document && gCurDocControlBlock != state.document)
+        MakeDocumentCurrent(state.document, false);
     OSErr err = noErr;
     if (hit == kOK && forExport)
         err = fsSpec ? ExportAnimatedGifDocument(fsSpec) : paramErr;

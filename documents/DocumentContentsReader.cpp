@@ -622,10 +622,16 @@ OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
         return memFullErr;
     }
     gCurrentFileSpec = *fileSpec;
+    // The objects this read brought are the ones whose links a merge renumbers.
+    if (merge)
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            (*h)->set_tempFlag((*h)->undoApplies());
     // The resources: the document template, the colour list and the link lists. A missing
     // or damaged fork leaves the current ones.
     ResFileRefNum saved = CurResFile();
     ResFileRefNum file = FSpOpenResFile(fileSpec, fsRdPerm);
+    if (file < 0 && merge)
+        MergeDocumentLinkResources(false);
     if (file >= 0) {
         UseResFile(file);
         // The page setup: the document's own, converted from the older form, or the
@@ -633,9 +639,10 @@ OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
         if (!merge)
             LoadDocTemplate(false);
         LoadDocumentColorList();
-        // The web links and the buttons' links; a merge keeps the document's own.
+        // The web links and the buttons' links; a merge keeps the document's own and adds
+        // the merged objects' to them.
         if (merge)
-            LoadTarListResource(true);
+            MergeDocumentLinkResources(true);
         else
             LoadDocumentLinkResources();
         CloseResFile(file);

@@ -1,7 +1,11 @@
 #include "documents/DocumentLinkResources.h"
 
+#include "model/AlternateStateRec.h"
+#include "model/CurrentObject.h"
 #include "model/ImageSeries.h"
+#include "model/ObjectList.h"
 #include "model/ObjectWebLinks.h"
+#include "model/SeriesBadges.h"
 #include "platform/files/Resources.h"
 #include "styles/ResourceReplacement.h"
 
@@ -98,6 +102,29 @@ void LoadDocumentLinkResources()
         gObjectURLList = urls;
     }
     LoadTarListResource(false);
+}
+
+void MergeDocumentLinkResources(Boolean fromFile)
+{
+    StringList urls = fromFile ? LoadStringListResource() : NewStringList();
+    RemapObjectURLs(urls);
+    if (urls)
+        DisposeStringList(urls);
+    Handle groups = fromFile ? load_detached(kGroupListType, kGroupListID) : nullptr;
+    if (groups && GetHandleSize(groups) < kImageSeriesGroupListSize) {
+        DisposeHandle(groups); // too short to hold its entries: damaged
+        groups = nullptr;
+    }
+    if (groups) {
+        MergeImageSeriesGroupList(groups);
+    } else {
+        // Without the merged document's list its buttons' entries would name the
+        // document's own: they lose their links.
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if ((*h)->tempFlag() && HasAlternateStates(h) && (*h)->imageSeriesType() == 1)
+                (*(*h)->alternateStatesH)->targetGroupID = 0;
+    }
+    ValidateImageSeriesStates();
 }
 
 void DisposeDocumentLinkLists()

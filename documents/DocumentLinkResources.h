@@ -24,5 +24,11 @@ void LoadTarListResource(Boolean keepCurrent);
 // Both lists of the current resource file become the document's (reading a document, not
 // merging one into it).
 void LoadDocumentLinkResources();
+// The lists of the current resource file, of a document merged into the current one: the
+// merged objects (tempFlag) keep their web links and their buttons' links, renumbered into
+// the document's lists, which keep every entry of their own. Without a resource file
+// (fromFile false) the merged objects' links are dropped, never left naming the
+// document's.
+void MergeDocumentLinkResources(Boolean fromFile);
 // Disposes of both lists (the document they belong to has gone).
 void DisposeDocumentLinkLists();

@@ -9,6 +9,7 @@
 #include "foundation/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/WorldPixels.h"
+#include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectBounds.h"
@@ -30,6 +31,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <cstdio>
 #include <vector>
@@ -77,6 +79,7 @@ enum class GifPreview { None, BuildingPalette, Measuring, Ready };
 
 struct AnimationDialog {
     DialogRef dialog = nullptr;
+    WindowControlBlock* document = nullptr; // the document the dialog was opened for
     std::vector<SInt32> times;
     SInt32 frame = 0; // shown, 0-based
     GWorldPtr image = nullptr;
@@ -89,11 +92,21 @@ struct AnimationDialog {
 
 AnimationDialog* s_dialog = nullptr;
 
+// The dialog shows and writes the document it was opened for: another document window that
+// the window system gives the focus while the dialog runs becomes current, and the
+// dialog's document is made current again before anything of it is read.
+void keep_dialog_document()
+{
+    if (s_dialog && s_dialog->document && gCurDocControlBlock != s_dialog->document)
+        MakeDocumentCurrent(s_dialog->document, false);
+}
+
 SInt32 frame_count() { return std::max<SInt32>(1, SInt32(s_dialog->times.size()) - 1); }
 
 // The page with every animation in its state at the frame's start.
 void render_frame()
 {
+    keep_dialog_document();
     if (s_dialog->image)
         DisposeGWorld(s_dialog->image);
     s_dialog->image = nullptr;
@@ -108,7 +121,9 @@ void render_frame()
     lv::flatten_world_on_white(s_dialog->image);
 }
 
-void draw_preview(CGrafPtr port)
+}
+
+void DrawAnimationPreview(CGrafPtr port)
 {
     Rect r = s_dialog->preview;
     const RGBColor white {0xFFFF, 0xFFFF, 0xFFFF}, grey {0x8888, 0x8888, 0x8888};
@@ -118,6 +133,8 @@ void draw_preview(CGrafPtr port)
     RGBForeColor(&grey);
     FrameRect(&r);
 }
+
+namespace {
 
 void draw_readout()
 {
@@ -205,10 +222,13 @@ void draw_sizes()
     draw_text(Rect {middle, r.left, r.bottom, r.right}, lv::animation_size_text(gPageSize.h, gPageSize.v), false);
 }
 
-void draw_item(DialogItemIndex item, CGrafPtr port)
+}
+
+void DrawAnimationDialogItem(DialogItemIndex item, CGrafPtr port)
 {
+    keep_dialog_document();
     switch (item) {
-    case kPreviewItem: draw_preview(port); break;
+    case kPreviewItem: DrawAnimationPreview(port); break;
     case kReadoutItem: draw_readout(); break;
     case kPaletteItem: draw_palette(); break;
     case kSizesItem: draw_sizes(); break;
@@ -223,9 +243,11 @@ void draw_item(DialogItemIndex item, CGrafPtr port)
     }
 }
 
+namespace {
+
 OSStatus draw_handler(EventHandlerCallRef, EventRef, void* data)
 {
-    return s_dialog ? lv::draw_dialog_item(s_dialog->dialog, data, draw_item) : OSStatus(noErr);
+    return s_dialog ? lv::draw_dialog_item(s_dialog->dialog, data, DrawAnimationDialogItem) : OSStatus(noErr);
 }
 
 void install_drawing(DialogItemIndex item)
@@ -241,10 +263,11 @@ void show_gif_state(GifPreview state)
     DrawDialog(s_dialog->dialog);
 }
 
-// Writes the animation as the settings now make it into a temporary file, for its size
-// and palette; the file is removed. A failure leaves the preview without them.
-void build_gif_preview()
+}
+
+void BuildGifPreview()
 {
+    keep_dialog_document();
     show_gif_state(GifPreview::BuildingPalette);
     std::string path = (std::filesystem::temp_directory_path() / "GIFf-tmp-XXXXXX").string();
     const int fd = ::mkstemp(path.data());
@@ -280,6 +303,8 @@ void build_gif_preview()
     show_gif_state(err == noErr ? GifPreview::Ready : GifPreview::None);
 }
 
+namespace {
+
 void show_settings()
 {
     DialogRef d = s_dialog->dialog;
@@ -293,12 +318,13 @@ void show_settings()
     SetDialogControlValue(d, kWholePageRadio, gWholePageAnimation ? 1 : 0);
 }
 
-Boolean animation_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
+}
+
+Boolean AnimationDialogFilter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
     return ReturnOrEnterConfirms(event, itemHit);
 }
 
-}
 
 OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
 {
@@ -308,6 +334,7 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
     if (forExport)
         gSliceAnimationMode = 1;
     AnimationDialog state;
+    state.document = gCurDocControlBlock;
     if (!lv::animation_times(state.times)) {
         gSliceAnimationMode = savedSliceMode;
         return noErr;
@@ -348,20 +375,20 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
     render_frame();
     ShowWindow(GetDialogWindow(state.dialog));
     DrawDialog(state.dialog);
-    build_gif_preview();
+    BuildGifPreview();
 
     DialogItemIndex hit = 0;
     do {
         hit = 0;
-        ModalDialog(animation_filter, &hit);
+        ModalDialog(AnimationDialogFilter, &hit);
         switch (hit) {
         case kTransparencyBox:
             gGifShapeTransparency = !gGifShapeTransparency;
-            build_gif_preview();
+            BuildGifPreview();
             break;
         case kDitherBox:
             gGifDither = !gGifDither;
-            build_gif_preview();
+            BuildGifPreview();
             break;
         case kSliceModeRadio:
         case kWholeDocumentRadio:
@@ -377,7 +404,7 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
                 gGifColorCountItem = item;
                 gGifColorCount = GifColorCountForItem(item);
                 gGifColorTableChoice = 1;
-                build_gif_preview();
+                BuildGifPreview();
             }
             break;
         case kFrameSlider:
@@ -406,11 +433,41 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         DisposeMenu(colours);
     }
     InitCursor();
+    if (state.document && gCurDocControlBlock != state.document)
+        MakeDocumentCurrent(state.document, false);
     OSErr err = noErr;
     if (hit == kOK && forExport)
         err = fsSpec ? ExportAnimatedGifDocument(fsSpec) : paramErr;
     gSliceAnimationMode = savedSliceMode;
     return err;
+}
+
+SInt16 MaxSeriesStateCount()
+{
+    SInt16 most = 1;
+    for (ObjectRecHandle h = gTopObjectHandle && *gTopObjectHandle ? gTopObjectHandle : nullptr; h; h = lv::next_of(h)) {
+        if (!HasAlternateStates(h))
+            continue;
+        const unsigned kind = (*(*h)->alternateStatesH)->imageSeriesType();
+        if (kind == 2 || kind == 3)
+            most = std::max<SInt16>(most, SInt16((*(*h)->alternateStatesH)->stateCount()));
+    }
+    return most;
+}
+
+void TrimPStringSpaces(StringPtr text)
+{
+    if (!text)
+        return;
+    UInt8 length = text[0];
+    while (length > 0 && text[length] == ' ')
+        --length;
+    UInt8 first = 1;
+    while (first <= length && text[first] == ' ')
+        ++first;
+    const UInt8 kept = UInt8(length - first + 1);
+    std::memmove(text + 1, text + first, kept);
+    text[0] = kept;
 }
 
 Rect lv::animation_artwork_bounds()

@@ -7,6 +7,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/ToolboxTypes.h"
 
 #include <string>
@@ -19,6 +20,19 @@ constexpr MenuID kGifColourCountMenuID = 1243;
 // cannot be made (nothing shown) and after Cancel; memFullErr when the dialog cannot be
 // made; the writer's error. The slice animation mode is as before afterwards.
 OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport);
+
+// The dialog's own procedures, while it runs: the self-drawn items (the preview and the
+// readouts), the preview of the GIF (written to a temporary file for its palette and its
+// size, then removed; a failure leaves the preview without them), and the event filter.
+void DrawAnimationDialogItem(DialogItemIndex item, CGrafPtr port);
+void DrawAnimationPreview(CGrafPtr port);
+void BuildGifPreview();
+Boolean AnimationDialogFilter(DialogRef dialog, EventRecord* event, DialogItemIndex* itemHit);
+
+// The most states a series of an animation or a target series has (1 when there is none).
+SInt16 MaxSeriesStateCount();
+// Removes a length-prefixed string's trailing and then leading blanks, in place.
+void TrimPStringSpaces(StringPtr text);
 
 namespace lv {
 // The readout under the preview: the frame's time as hours:minutes:seconds:hundredths

@@ -8,6 +8,7 @@
 #include "platform/quickdraw/PictUtils.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "model/CurrentDocument.h"
+#include "styles/DocumentColorList.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,12 +24,6 @@ SInt32 bits_for(SInt32 colorCount)
     while ((1 << bits) < colorCount && bits < 8)
         ++bits;
     return bits;
-}
-
-UInt32 distance(const RGBColor& a, const RGBColor& b)
-{
-    const auto d = [](UInt16 x, UInt16 y) { return UInt32(std::abs(SInt32(x >> 8) - SInt32(y >> 8))); };
-    return d(a.red, b.red) + d(a.green, b.green) + d(a.blue, b.blue);
 }
 
 CTabHandle build_palette(GWorldPtr source, bool roomForTransparent)
@@ -57,11 +52,14 @@ void SortColorTableByBrightness(CTabHandle colorTable)
     (*colorTable)->ctSeed = GetCTSeed();
 }
 
-namespace {
+void CopyBitsWithFreshInverseTable(const BitMap* source, const BitMap* destination, const Rect* sourceRect,
+    const Rect* destinationRect, SInt16 mode, RgnHandle mask)
+{
+    MakeITable(nullptr, nullptr, 5);
+    CopyBits(source, destination, sourceRect, destinationRect, mode, mask);
+}
 
-// The GIF of sourceWorld; with frame sources, an animation whose first frame is
-// sourceWorld and whose later frames come from images at the times given.
-OSErr write_gif_file(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
+OSErr RenderGifImage(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
     Boolean transparent, ZQArray* frameTimes, ZQImageArray* images, SInt16 frameCount)
 {
     if (!sourceWorld || !fsSpec)
@@ -110,16 +108,18 @@ OSErr write_gif_file(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* f
         state.height = height;
         colorCount = (*colorTable)->ctSize + 1;
         SetGWorld(frame, nullptr);
-        MakeITable(nullptr, nullptr, 5);
-        CopyBits(GetPortBitMapForCopyBits(sourceWorld), GetPortBitMapForCopyBits(frame), &bounds, &bounds,
-            gGifDither ? ditherCopy : srcCopy, nullptr);
+        CopyBitsWithFreshInverseTable(GetPortBitMapForCopyBits(sourceWorld), GetPortBitMapForCopyBits(frame), &bounds,
+            &bounds, gGifDither ? ditherCopy : srcCopy, nullptr);
         // The entry nearest the page's background colour is the GIF's background.
-        UInt32 best = 0xFFFF;
-        for (SInt32 i = 0; i < colorCount; ++i)
-            if (const UInt32 d = distance((*colorTable)->ctTable[i].rgb, gCurDocTemplate.backColor); d < best) {
+        SInt32 best = 0xFFFF;
+        for (SInt32 i = 0; i < colorCount; ++i) {
+            SInt32 d = 0;
+            RGBColorDistance(&(*colorTable)->ctTable[i].rgb, &gCurDocTemplate.backColor, &d);
+            if (d < best) {
                 best = d;
                 background = i;
             }
+        }
         for (SInt32 i = 0; i < colorCount; ++i) {
             state.red[i] = (*colorTable)->ctTable[i].rgb.red >> 8;
             state.green[i] = (*colorTable)->ctTable[i].rgb.green >> 8;
@@ -180,69 +180,72 @@ OSErr write_gif_file(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* f
     return err;
 }
 
-}
-
 OSErr ExportGWorldAsGifFile(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
     Boolean transparent)
 {
-    return write_gif_file(sourceWorld, maskWorld, fsSpec, colorTable, transparent, nullptr, nullptr, 1);
+    return RenderGifImage(sourceWorld, maskWorld, fsSpec, colorTable, transparent, nullptr, nullptr, 1);
 }
 
-OSErr ExportGifAnimationFile(ZQImageArray* frames, ZQArray* frameTimes, const FSSpec* fsSpec)
+CTabHandle BuildFramesColorTable(ZQImageArray* frames, GWorldPtr frame)
 {
-    if (!frames || !frameTimes || !fsSpec || frames->CountItems() < 1 || frameTimes->CountItems() < frames->CountItems() + 1)
-        return paramErr;
+    if (!frames || !frame || frames->CountItems() < 1)
+        return nullptr;
     const long count = frames->CountItems();
-    GWorldPtr first = nullptr;
-    Rect bounds {};
-    // The geometry of the frames: the first one's record.
-    ZQImageFrame record {};
-    if (!frames->ReadItem(1, &record))
-        return memFullErr;
-    bounds = { 0, 0, record.height, record.width };
-    if (EmptyRect(&bounds))
-        return memFullErr;
-    // One palette for every frame: the frames stacked into one tall world.
+    Rect bounds;
+    GetPortBounds(frame, &bounds);
     const SInt32 width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
-    if (SInt64(height) * count > 0x7FFF)
-        return paramErr;
+    if (width <= 0 || height <= 0 || SInt64(height) * count > 0x7FFF)
+        return nullptr;
+    // One palette for every frame: the frames stacked into one tall world.
     Rect tall { 0, 0, SInt16(height * count), SInt16(width) };
-    GWorldPtr stack = nullptr, frame = nullptr;
-    OSErr err = NewGWorld(&stack, 32, &tall, nullptr, nullptr, 0);
-    if (err == noErr && !stack)
-        err = memFullErr;
-    if (err == noErr && (NewGWorld(&frame, 32, &bounds, nullptr, nullptr, 0) != noErr || !frame))
-        err = memFullErr;
-    for (long i = 1; err == noErr && i <= count; ++i) {
+    GWorldPtr stack = nullptr;
+    if (NewGWorld(&stack, 32, &tall, nullptr, nullptr, 0) != noErr || !stack)
+        return nullptr;
+    bool complete = true;
+    for (long i = 1; complete && i <= count; ++i) {
         if (!frames->GetImage(frame, i)) {
-            err = memFullErr;
+            complete = false;
             break;
         }
         StSaveGWorld saved(stack);
         Rect to { SInt16(height * (i - 1)), 0, SInt16(height * i), SInt16(width) };
-        Rect from;
-        GetPortBounds(frame, &from);
-        CopyBits(GetPortBitMapForCopyBits(frame), GetPortBitMapForCopyBits(stack), &from, &to, srcCopy, nullptr);
+        CopyBits(GetPortBitMapForCopyBits(frame), GetPortBitMapForCopyBits(stack), &bounds, &to, srcCopy, nullptr);
     }
+    CTabHandle palette = complete ? build_palette(stack, false) : nullptr;
+    if (palette)
+        SortColorTableByBrightness(palette);
+    DisposeGWorld(stack);
+    return palette;
+}
+
+OSErr ExportAnimationAsGifFile(ZQImageArray* frames, ZQArray* frameTimes, const FSSpec* fsSpec)
+{
+    if (!frames || !frameTimes || !fsSpec || frames->CountItems() < 1 || frameTimes->CountItems() < frames->CountItems() + 1)
+        return paramErr;
+    const long count = frames->CountItems();
+    // The geometry of the frames: the first one's record.
+    ZQImageFrame record {};
+    if (!frames->ReadItem(1, &record))
+        return memFullErr;
+    const Rect bounds { 0, 0, record.height, record.width };
+    if (EmptyRect(&bounds))
+        return memFullErr;
+    if (SInt64(bounds.bottom) * count > 0x7FFF)
+        return paramErr;
+    GWorldPtr frame = nullptr;
+    OSErr err = NewGWorld(&frame, 32, &bounds, nullptr, nullptr, 0);
+    if (err == noErr && !frame)
+        err = memFullErr;
     CTabHandle palette = nullptr;
-    if (err == noErr) {
-        palette = build_palette(stack, false);
-        if (!palette)
-            err = memFullErr;
-        else
-            SortColorTableByBrightness(palette);
-    }
+    if (err == noErr && !(palette = BuildFramesColorTable(frames, frame)))
+        err = memFullErr;
     if (err == noErr && !frames->GetImage(frame, 1))
         err = memFullErr;
-    if (err == noErr) {
-        first = frame;
-        err = write_gif_file(first, nullptr, fsSpec, palette, false, frameTimes, frames, SInt16(std::min<long>(count, 0x7FFF)));
-    }
+    if (err == noErr)
+        err = RenderGifImage(frame, nullptr, fsSpec, palette, false, frameTimes, frames, SInt16(std::min<long>(count, 0x7FFF)));
     if (palette)
         DisposeCTable(palette);
     if (frame)
         DisposeGWorld(frame);
-    if (stack)
-        DisposeGWorld(stack);
     return err;
 }

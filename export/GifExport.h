@@ -20,7 +20,21 @@ OSErr ExportGWorldAsGifFile(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FS
 // palette built from all of them. frameTimes holds each frame's start time and the end
 // of the last one, in hundredths of a second. paramErr without frames or with too few
 // times; the writer's or the file step's error (the old file is then unchanged).
-OSErr ExportGifAnimationFile(ZQImageArray* frames, ZQArray* frameTimes, const FSSpec* fsSpec);
+OSErr ExportAnimationAsGifFile(ZQImageArray* frames, ZQArray* frameTimes, const FSSpec* fsSpec);
+
+// The GIF of sourceWorld, the body of both exports: with frame sources (frameCount above
+// 1) an animation whose first frame is sourceWorld and whose later frames come from
+// images at the times given.
+OSErr RenderGifImage(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
+    Boolean transparent, ZQArray* frameTimes, ZQImageArray* images, SInt16 frameCount);
+
+// MakeITable with a resolution of 5, then CopyBits with the same arguments.
+void CopyBitsWithFreshInverseTable(const BitMap* source, const BitMap* destination, const Rect* sourceRect,
+    const Rect* destinationRect, SInt16 mode, RgnHandle mask);
+
+// One palette of gGifColorCount colours for all the frames (each drawn into frame, which
+// has their size), sorted by brightness; null when it cannot be made.
+CTabHandle BuildFramesColorTable(ZQImageArray* frames, GWorldPtr frame);
 
 // Reorders the entries' colours by descending brightness (red + green + blue; equal
 // keys keep their order) and gives the table a new seed.

@@ -530,7 +530,7 @@ OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels)
     return noErr;
 }
 
-OSErr BuildPhotoshopFile(double resolution, std::string& bytes)
+OSErr WritePhotoshopContents(double resolution, std::string& bytes)
 {
     bytes.clear();
     std::vector<UInt32> merged;
@@ -601,7 +601,7 @@ OSErr WritePhotoshopFile(const FSSpec* fsSpec, SInt32 resolution, SInt32 percent
         // A lowered scale has fewer pixels to the inch: the file says so.
         const double dpi = double(resolution) * percent / asked;
         std::string bytes;
-        err = BuildPhotoshopFile(dpi, bytes);
+        err = WritePhotoshopContents(dpi, bytes);
         if (err == noErr)
             err = lv::write_file_atomically(lv::path_from_spec(*fsSpec), bytes);
     }

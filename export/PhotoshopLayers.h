@@ -69,7 +69,7 @@ const std::vector<PhotoshopLayerRecord>& PhotoshopLayerRecords();
 // over transparent white, the white matte then taken out. paramErr without layers.
 OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels);
 // The whole file of the open export, tagged with `resolution` dpi.
-OSErr BuildPhotoshopFile(double resolution, std::string& bytes);
+OSErr WritePhotoshopContents(double resolution, std::string& bytes);
 
 // Renders the current document as layers at `percent` and writes the file at fsSpec,
 // tagged with the resolution the pixels were rendered at. noErr, userCanceledErr (no

@@ -20,15 +20,15 @@ enum : DialogItemIndex {
 constexpr std::size_t kPictureFlagsOffset = 10;
 constexpr UInt32 kOptionFieldShift = 23;
 
-void show_choice(ChoiceDialog& dialog, SInt16 mode, bool transparent, bool optionOn)
+}
+
+void SetPictureImportRadios(ChoiceDialog& dialog, SInt16 mode, bool transparent, bool optionOn)
 {
     for (DialogItemIndex item = kFirstModeRadio; item <= kOptionBox; ++item)
         dialog.set_value(item, false);
     dialog.set_value(DialogItemIndex(mode + 3), true);
     dialog.set_value(kTransparentBox, transparent);
     dialog.set_value(kOptionBox, optionOn);
-}
-
 }
 
 Boolean RunPictureImportOptionsDialog(UInt32* options, Boolean pictureAvailable, Boolean pathPanelPossible,
@@ -73,7 +73,7 @@ Boolean RunPictureImportOptionsDialog(UInt32* options, Boolean pictureAvailable,
     }
     dialog.set_active(7, false);
     dialog.set_active(8, false);
-    show_choice(dialog, mode, isTransparent, optionOn);
+    SetPictureImportRadios(dialog, mode, isTransparent, optionOn);
     const bool confirmed = dialog.run([&](DialogItemIndex hit) {
         switch (hit) {
         case 4: mode = kPlaceAsPicture; convert = false; break;
@@ -85,7 +85,7 @@ Boolean RunPictureImportOptionsDialog(UInt32* options, Boolean pictureAvailable,
         case kOptionBox: optionOn = !optionOn; break;
         default: return;
         }
-        show_choice(dialog, mode, isTransparent, optionOn);
+        SetPictureImportRadios(dialog, mode, isTransparent, optionOn);
     });
     if (!confirmed)
         return false;

@@ -6,6 +6,8 @@
 
 #include "platform/core/MacTypes.h"
 
+class ChoiceDialog;
+
 // One word of fields, from the most significant bit: the placement mode (4 bits), convert
 // to panel (1), transparent (1), the option field (3); the other 23 bits are not ours.
 extern UInt32 gPictureImportOptions;
@@ -34,6 +36,9 @@ constexpr UInt16 kPrefsPicturesBecomePanels = 0x0200;
 // into the preferences (lv::set_pictures_become_panels).
 Boolean RunPictureImportOptionsDialog(UInt32* options, Boolean pictureAvailable, Boolean pathPanelPossible,
     Boolean transparent, Boolean fromActiveObject);
+// The dialog's buttons as the choice stands: every radio button and box off, then the
+// mode's radio button (item mode + 3), the transparent box and the option box.
+void SetPictureImportRadios(ChoiceDialog& dialog, SInt16 mode, bool transparent, bool optionOn);
 
 namespace lv {
 SInt16 placement_mode(UInt32 options);

@@ -221,7 +221,9 @@ std::string position_text(SInt16 index, SInt16 count)
     return std::to_string(index + 1) + message(kOfMessage) + std::to_string(count);
 }
 
-void draw_strip_item(DialogItemIndex item, CGrafPtr port)
+}
+
+void DrawTargetSeriesItem(DialogItemIndex item, CGrafPtr port)
 {
     const auto& list = s_strip->list;
     const SInt16 count = entry_count();
@@ -256,9 +258,11 @@ void draw_strip_item(DialogItemIndex item, CGrafPtr port)
     }
 }
 
+namespace {
+
 OSStatus draw_strip_handler(EventHandlerCallRef, EventRef, void* data)
 {
-    return s_strip ? lv::draw_dialog_item(s_strip->dialog, data, draw_strip_item) : OSStatus(noErr);
+    return s_strip ? lv::draw_dialog_item(s_strip->dialog, data, DrawTargetSeriesItem) : OSStatus(noErr);
 }
 
 void set_control_value(DialogItemIndex item, SInt32 value)
@@ -342,7 +346,9 @@ Point local_point(Point global)
     return Point {SInt16(global.v - content.top), SInt16(global.h - content.left)};
 }
 
-Boolean strip_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
+}
+
+Boolean TargetSeriesDialogFilter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
     if (ReturnOrEnterConfirms(event, itemHit))
         return true;
@@ -361,6 +367,8 @@ Boolean strip_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
     }
     return true;
 }
+
+namespace {
 
 // Runs the target series (kind 3) or animation frames (kind 2) dialog.
 Boolean run_strip_dialog(ObjectRecHandle& h, SeriesDialogChoice* choice, unsigned kind)
@@ -385,7 +393,7 @@ Boolean run_strip_dialog(ObjectRecHandle& h, SeriesDialogChoice* choice, unsigne
                                                                    : kDefaultLoopingSlider;
     lv::install_user_item_drawing(dialog, kHeaderItem, kLastStripItem, state.rects.data(), draw_strip_handler);
     SetPort(GetWindowPort(GetDialogWindow(dialog)));
-    BuildSeriesWorkingList(&state.list, h, lv::make_series_thumbnail);
+    BuildSeriesWorkingList(&state.list, h, MakeExportThumbnail);
     if (animation)
         set_control_value(kLoopSliderItem, state.loop);
     ShowWindow(GetDialogWindow(dialog));
@@ -394,14 +402,14 @@ Boolean run_strip_dialog(ObjectRecHandle& h, SeriesDialogChoice* choice, unsigne
     DialogItemIndex hit = 0;
     do {
         hit = 0;
-        ModalDialog(strip_filter, &hit);
+        ModalDialog(TargetSeriesDialogFilter, &hit);
         switch (hit) {
         case kAddItem:
             if (AddSeriesStateCopy(&state.list))
                 refresh_strip();
             break;
         case kDeleteItem:
-            if (DeleteSeriesStateEntry(&state.list)) {
+            if (DeleteTargetSeriesEntry(&state.list)) {
                 if (!animation)
                     show_selected_state();
                 refresh_strip();
@@ -669,7 +677,7 @@ bool DrawLinkedStatePreview(const Rect& r, SInt16 item, bool fit, bool off, CGra
         SInt32 count = 0, before = 0;
         GetAlternateStateIndex(shown, &count, &before);
         ShowAlternateState(shown, UInt32(item - t->firstItem), false);
-        s_button->targetThumbnails[slot] = lv::make_series_thumbnail(ResolveListObject(t->seriesObject));
+        s_button->targetThumbnails[slot] = MakeExportThumbnail(ResolveListObject(t->seriesObject));
         ShowAlternateState(ResolveListObject(t->seriesObject), UInt32(before), false);
     }
     GWorldPtr thumbnail = s_button->targetThumbnails[slot];
@@ -712,7 +720,9 @@ Rect button_caption_rect(int k)
     return Rect {SInt16(below + 22), column.left, SInt16(below + 33), column.right};
 }
 
-void draw_button_item(DialogItemIndex item, CGrafPtr port)
+}
+
+void DrawButtonStatesItem(DialogItemIndex item, CGrafPtr port)
 {
     if (item == kButtonHeaderItem) {
         for (int k = 0; k < 4; ++k) {
@@ -775,9 +785,11 @@ void draw_button_item(DialogItemIndex item, CGrafPtr port)
     }
 }
 
+namespace {
+
 OSStatus draw_button_handler(EventHandlerCallRef, EventRef, void* data)
 {
-    return s_button ? lv::draw_dialog_item(s_button->dialog, data, draw_button_item) : OSStatus(noErr);
+    return s_button ? lv::draw_dialog_item(s_button->dialog, data, DrawButtonStatesItem) : OSStatus(noErr);
 }
 
 void redraw_button_dialog()
@@ -804,7 +816,9 @@ void track_link_popup(std::size_t k, SInt16 top, SInt16 left)
         redraw_button_dialog();
 }
 
-Boolean button_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
+}
+
+Boolean ButtonStatesDialogFilter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
     if (ReturnOrEnterConfirms(event, itemHit))
         return true;
@@ -836,6 +850,8 @@ Boolean button_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
     *itemHit = kButtonHeaderItem;
     return true;
 }
+
+namespace {
 
 // The group's members that are button series.
 std::vector<ObjectRecHandle> group_buttons(ObjectRecHandle begin)
@@ -876,7 +892,7 @@ void read_button_states(ButtonDialog* d)
             d->existed[std::size_t(k)] = true;
             if (k > 0 || !members.empty())
                 SwitchGroupButtonStates(h, UInt32(k));
-            d->thumbnails[std::size_t(k)] = lv::make_series_thumbnail(h);
+            d->thumbnails[std::size_t(k)] = MakeExportThumbnail(h);
         }
         for (std::size_t i = 0; i < members.size(); ++i)
             SwitchToAlternateState(ResolveListObject(members[i]), UInt32(shownBefore[i]), false);
@@ -891,12 +907,12 @@ void read_button_states(ButtonDialog* d)
                 continue;
             d->existed[std::size_t(k)] = true;
             ShowAlternateState(ResolveListObject(h), UInt32(k), false);
-            d->thumbnails[std::size_t(k)] = lv::make_series_thumbnail(ResolveListObject(h));
+            d->thumbnails[std::size_t(k)] = MakeExportThumbnail(ResolveListObject(h));
         }
         ShowAlternateState(ResolveListObject(h), UInt32(index), false);
     } else {
         d->existed[0] = true;
-        d->thumbnails[0] = lv::make_series_thumbnail(h);
+        d->thumbnails[0] = MakeExportThumbnail(h);
     }
     d->on = d->existed;
     d->on[0] = true;
@@ -938,7 +954,7 @@ Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice)
     DialogItemIndex hit = 0;
     do {
         hit = 0;
-        ModalDialog(button_filter, &hit);
+        ModalDialog(ButtonStatesDialogFilter, &hit);
         if (hit >= kFirstStateBox && hit < kFirstStateBox + 3) {
             const std::size_t k = std::size_t(hit - kFirstStateBox + 1);
             state.on[k] = !state.on[k];
@@ -1033,7 +1049,7 @@ Boolean RunThreeChoiceDialog(UInt8* flag, SInt32* choice)
     return confirmed;
 }
 
-GWorldPtr lv::make_series_thumbnail(ObjectRecHandle state)
+GWorldPtr MakeExportThumbnail(ObjectRecHandle state)
 {
     if (!state || !*state)
         return nullptr;

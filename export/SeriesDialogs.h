@@ -6,6 +6,7 @@
 
 #include "model/ObjectRecords.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/Dialogs.h"
 
 #include <string>
 
@@ -38,10 +39,19 @@ Boolean RunTargetSeriesDialog(ObjectRecHandle& h, SeriesDialogChoice* choice);
 // *flag says, the second as its opposite); false after Cancel, *choice untouched.
 Boolean RunThreeChoiceDialog(UInt8* flag, SInt32* choice);
 
-namespace lv {
+// The dialogs' own procedures while one runs: the self-drawn items and the event filter
+// of the strip dialogs (the target series and the animation frames dialogs share them)
+// and of the button states dialog.
+void DrawTargetSeriesItem(DialogItemIndex item, CGrafPtr port);
+Boolean TargetSeriesDialogFilter(DialogRef dialog, EventRecord* event, DialogItemIndex* itemHit);
+void DrawButtonStatesItem(DialogItemIndex item, CGrafPtr port);
+Boolean ButtonStatesDialogFilter(DialogRef dialog, EventRecord* event, DialogItemIndex* itemHit);
+
 // The state thumbnail of the dialogs: the object (or a group's objects) rendered and
 // scaled down to fit 96 x 96 pixels; null when it cannot be made.
-GWorldPtr make_series_thumbnail(ObjectRecHandle state);
+GWorldPtr MakeExportThumbnail(ObjectRecHandle state);
+
+namespace lv {
 // Tests stand in for the user: with an answer installed, the series dialogs take it
 // without showing anything (null: cancelled; a target or animation dialog then changes
 // nothing). reset_series_dialogs removes it, so that the dialogs are shown again. The

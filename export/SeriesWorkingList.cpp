@@ -73,7 +73,7 @@ void BuildSeriesWorkingList(SeriesWorkingList* list, ObjectRecHandle target, Ser
         e.preview = thumbnails ? thumbnails(target) : nullptr;
         list->entries.push_back(e);
         list->selected = list->initialSelected = 0;
-        ScrollSeriesStrip(list, 0);
+        ScrollTargetSeriesStrip(list, 0);
         return;
     }
     SInt32 count = 0, shown = 0;
@@ -101,10 +101,10 @@ void BuildSeriesWorkingList(SeriesWorkingList* list, ObjectRecHandle target, Ser
         ShowAlternateState(listObject, UInt32(shown), false);
     relink(list);
     list->initialSelected = list->selected;
-    ScrollSeriesStrip(list, list->selected);
+    ScrollTargetSeriesStrip(list, list->selected);
 }
 
-void ScrollSeriesStrip(SeriesWorkingList* list, SInt16 entry)
+void ScrollTargetSeriesStrip(SeriesWorkingList* list, SInt16 entry)
 {
     const SInt16 n = count_of(*list);
     if (entry < 0 || entry >= n)
@@ -123,7 +123,7 @@ void ScrollSeriesStrip(SeriesWorkingList* list, SInt16 entry)
 void SelectSeriesEntry(SeriesWorkingList* list, SInt16 entry)
 {
     list->selected = std::clamp<SInt16>(entry, 0, SInt16(std::max<SInt16>(count_of(*list) - 1, 0)));
-    ScrollSeriesStrip(list, list->selected);
+    ScrollTargetSeriesStrip(list, list->selected);
 }
 
 Boolean AddSeriesStateCopy(SeriesWorkingList* list)
@@ -141,11 +141,11 @@ Boolean AddSeriesStateCopy(SeriesWorkingList* list)
     list->entries.push_back(e);
     list->selected = n;
     relink(list);
-    ScrollSeriesStrip(list, list->selected);
+    ScrollTargetSeriesStrip(list, list->selected);
     return true;
 }
 
-Boolean DeleteSeriesStateEntry(SeriesWorkingList* list)
+Boolean DeleteTargetSeriesEntry(SeriesWorkingList* list)
 {
     const SInt16 n = count_of(*list);
     if (n < 2)
@@ -168,7 +168,7 @@ Boolean DeleteSeriesStateEntry(SeriesWorkingList* list)
     if (list->selected >= n - 1)
         list->selected = SInt16(n - 2);
     relink(list);
-    ScrollSeriesStrip(list, list->selected);
+    ScrollTargetSeriesStrip(list, list->selected);
     return true;
 }
 

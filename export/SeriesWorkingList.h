@@ -42,15 +42,17 @@ using SeriesThumbnailMaker = GWorldPtr (*)(ObjectRecHandle state);
 // the state the document shows, the strip scrolled to it. With a thumbnail maker the
 // document shows each state in turn while its thumbnail is made, and then what it showed.
 void BuildSeriesWorkingList(SeriesWorkingList* list, ObjectRecHandle target, SeriesThumbnailMaker thumbnails);
-// Makes the entry visible in the strip (nothing for an entry past the end).
-void ScrollSeriesStrip(SeriesWorkingList* list, SInt16 entry);
+// Makes the entry visible in the strip (nothing for an entry past the end). The target
+// series and animation frames dialogs share it.
+void ScrollTargetSeriesStrip(SeriesWorkingList* list, SInt16 entry);
 // Moves the selection to the entry (within the list) and scrolls the strip to it.
 void SelectSeriesEntry(SeriesWorkingList* list, SInt16 entry);
 // A copy of the selected entry's state at the end of the list, selected; false at 50 entries.
 Boolean AddSeriesStateCopy(SeriesWorkingList* list);
-// Deletes the selected entry (its state goes on with its first pending copy, if any);
+// Deletes the selected entry (its state goes on with its first pending copy, if any), in
+// both dialogs;
 // false when it is the only one.
-Boolean DeleteSeriesStateEntry(SeriesWorkingList* list);
+Boolean DeleteTargetSeriesEntry(SeriesWorkingList* list);
 // Rebuilds the target's series in the list's order: pending copies are made, states the
 // list no longer holds are disposed of, the selected state stands in the document. The
 // series kind goes to the record and every state; a new series of kind 3 gets a free

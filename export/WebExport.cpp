@@ -66,9 +66,9 @@ SInt32 group_state_count(SInt16 group)
     return most;
 }
 
-// Shows state n of every object of the slice's group that meets the slice; the state
-// shown, or -1 for a slice without a group.
-SInt32 select_slice_state(const SliceRecord& slice, SInt32 n)
+}
+
+SInt32 SelectSliceState(const SliceRecord& slice, SInt32 n)
 {
     if (slice.group < 0)
         return -1;
@@ -84,6 +84,8 @@ SInt32 select_slice_state(const SliceRecord& slice, SInt32 n)
     }
     return n;
 }
+
+namespace {
 
 // The area at 100 percent for each span of the timeline, every animation in its state at
 // the span's start, stored with the span's start and length.
@@ -112,13 +114,17 @@ OSErr write_animation(ZQImageArray* frames, const std::vector<SInt32>& times, co
     ZQArray frameTimes(long(times.size()), 4, nullptr, false);
     for (SInt32 t : times)
         frameTimes.AppendItem(&t, 4);
-    return ExportGifAnimationFile(frames, &frameTimes, fsSpec);
+    return ExportAnimationAsGifFile(frames, &frameTimes, fsSpec);
 }
 
-bool is_animation(ObjectRecHandle h)
+}
+
+bool IsAnimatedObject(ObjectRecHandle h)
 {
     return h && *h && HasAlternateStates(h) && (*(*h)->alternateStatesH)->imageSeriesType() == 2;
 }
+
+namespace {
 
 // A cell whose object is an animation: one animated GIF of the cell, a frame for each
 // span of the document's timeline. The animations show their first instant afterwards.
@@ -155,7 +161,9 @@ std::string object_name_utf8(ObjectRecHandle h)
     return lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(n.unicode), std::size_t(length)));
 }
 
-std::string object_link(ObjectRecHandle h)
+}
+
+std::string GetObjectLink(ObjectRecHandle h)
 {
     Str255 url {};
     if (h && *h && GetObjectURL(h, url) && url[0])
@@ -164,6 +172,8 @@ std::string object_link(ObjectRecHandle h)
         return "#";
     return {};
 }
+
+namespace {
 
 // The number of a target series object; 0 for any other object.
 UInt8 target_series_number(ObjectRecHandle h)
@@ -211,13 +221,13 @@ std::string state_attributes(const SliceRecord& slice, const std::string& prefix
     return out;
 }
 
-std::string hex_colour(const RGBColor& c)
+}
+
+std::string RGBColorToHexPString(const RGBColor& c)
 {
     char text[8];
     std::snprintf(text, sizeof text, "%02x%02x%02x", c.red >> 8, c.green >> 8, c.blue >> 8);
     return text;
-}
-
 }
 
 namespace lv {
@@ -439,13 +449,13 @@ OSErr WriteSliceImagesGif(SliceGrid* grid, const std::string& folderPath, const 
             const SliceGridRow& last = grid->rows[std::size_t(r + cell.rowSpan - 1)];
             slice->rect = { row.top, cell.left, last.bottom, row.cells[std::size_t(c + cell.colSpan - 1)].right };
             const SInt32 count = std::max<SInt32>(1, ClassifyGridCell(&slice->rect, &slice->object, &slice->group));
-            if (is_animation(slice->object)) {
+            if (IsAnimatedObject(slice->object)) {
                 const std::string name = MakeSliceFileName(baseName, r, c, 0, "gif");
                 err = write_animated_cell(slice, states, folderPath + "/" + name, name);
                 continue;
             }
             for (SInt32 s = 0; s < count && err == noErr; ++s) {
-                const SInt32 shown = select_slice_state(*slice, s);
+                const SInt32 shown = SelectSliceState(*slice, s);
                 GWorldPtr world = nullptr;
                 SInt32 scale = 100;
                 if (!RenderDocumentForImageExport(&world, nullptr, &slice->rect, &scale, true, 32, true, false) || !world) {
@@ -535,22 +545,8 @@ std::string WebBaseName(std::string_view documentName)
     return name;
 }
 
-OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std::string& imagesFolderName,
-    const std::string& baseName, const std::string& spacerName)
+void WriteRolloverScript(std::string& page)
 {
-    if (!grid)
-        return paramErr;
-    const std::string prefix = imagesFolderName.empty() ? std::string() : imagesFolderName + "/";
-    const std::string title = std::filesystem::path(htmlPath).stem().string();
-    const SInt16 width = gPageSize.h, height = gPageSize.v;
-    std::string page;
-    page += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
-    page += "<title>" + lv::html_escaped(title) + "</title>\n";
-    page += "<style>\n"
-            "table.slices { border-collapse: collapse; border-spacing: 0; table-layout: fixed; }\n"
-            "table.slices td { padding: 0; border: 0; }\n"
-            "table.slices img { display: block; border: 0; }\n"
-            "</style>\n";
     // Rollovers: a button swaps to its "over", "down" and "up" states under the pointer,
     // and each of those states can make target series show one of their states. A state
     // shown only while the button is active goes back when the pointer leaves, unless
@@ -595,7 +591,12 @@ OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std
             "  });\n"
             "});\n"
             "</script>\n</head>\n";
-    page += "<body style=\"margin: 0; background: #" + hex_colour(gCurDocTemplate.backColor) + ";\">\n";
+}
+
+void WriteSliceTable(const SliceGrid* grid, const std::string& prefix, const std::string& baseName,
+    const std::string& spacerName, std::string& page)
+{
+    const SInt16 width = gPageSize.h, height = gPageSize.v;
     page += "<table class=\"slices\" style=\"width: " + std::to_string(width) + "px; height: " + std::to_string(height)
         + "px;\">\n<colgroup>";
     for (SInt16 c = 0; c < grid->columnCount && !grid->rows.empty(); ++c) {
@@ -635,7 +636,7 @@ OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std
             if (cell.rowSpan > 1)
                 page += " rowspan=\"" + std::to_string(cell.rowSpan) + "\"";
             page += ">";
-            const std::string link = object_link(slice.object);
+            const std::string link = GetObjectLink(slice.object);
             if (!link.empty())
                 page += "<a href=\"" + lv::html_escaped(link) + "\">";
             page += "<img id=\"" + lv::html_escaped(id) + "\" src=\""
@@ -650,7 +651,28 @@ OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std
         }
         page += "</tr>\n";
     }
-    page += "</table>\n</body>\n</html>\n";
+    page += "</table>\n";
+}
+
+OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std::string& imagesFolderName,
+    const std::string& baseName, const std::string& spacerName)
+{
+    if (!grid)
+        return paramErr;
+    const std::string prefix = imagesFolderName.empty() ? std::string() : imagesFolderName + "/";
+    const std::string title = std::filesystem::path(htmlPath).stem().string();
+    std::string page;
+    page += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
+    page += "<title>" + lv::html_escaped(title) + "</title>\n";
+    page += "<style>\n"
+            "table.slices { border-collapse: collapse; border-spacing: 0; table-layout: fixed; }\n"
+            "table.slices td { padding: 0; border: 0; }\n"
+            "table.slices img { display: block; border: 0; }\n"
+            "</style>\n";
+    WriteRolloverScript(page);
+    page += "<body style=\"margin: 0; background: #" + RGBColorToHexPString(gCurDocTemplate.backColor) + ";\">\n";
+    WriteSliceTable(grid, prefix, baseName, spacerName, page);
+    page += "</body>\n</html>\n";
     return lv::write_file_atomically(htmlPath, page);
 }
 

@@ -46,6 +46,16 @@ struct SliceGrid {
     std::vector<SliceGridRow> rows;
 };
 
+// Shows state n of every object of the slice's group that meets the slice; the state
+// shown, or -1 for a slice without a group.
+SInt32 SelectSliceState(const SliceRecord& slice, SInt32 n);
+// An object with an animation series.
+bool IsAnimatedObject(ObjectRecHandle h);
+// The object's web link (UTF-8); "#" for a button-state series without one; else empty.
+std::string GetObjectLink(ObjectRecHandle h);
+// Six lowercase hex digits of the colour's high bytes ("ff8000").
+std::string RGBColorToHexPString(const RGBColor& c);
+
 // A new grid of the current document's page (page points): its lines run along the page
 // edges and the bounds (with every state) of the drawable objects. Always true.
 Boolean BuildSliceGrid(SliceGrid** grid);
@@ -71,6 +81,14 @@ OSErr WriteSliceImagesGif(SliceGrid* grid, const std::string& folderPath, const 
 std::string WebPageFileName(std::string_view chosenName);
 // The base name of the slice files: letters and digits kept, the rest "_", 14 at most.
 std::string WebBaseName(std::string_view documentName);
+
+// The page's script that swaps a button's state images under the pointer and follows its
+// links to the target series (appended to page).
+void WriteRolloverScript(std::string& page);
+// The table of the slices: one cell an image, empty cells holding the spacer at their
+// size (appended to page; prefix is the images folder's path from the page).
+void WriteSliceTable(const SliceGrid* grid, const std::string& prefix, const std::string& baseName,
+    const std::string& spacerName, std::string& page);
 
 // Writes the HTML page for a grid whose slice images are written; empty cells hold the
 // spacer image of that name (in the images folder) when one is given.

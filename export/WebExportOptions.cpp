@@ -2,6 +2,8 @@
 
 #include "foundation/ChoiceDialog.h"
 #include "foundation/DialogAndControlUtilities.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 
@@ -23,6 +25,9 @@ Boolean RunWebExportOptionsDialog(std::string* imagesFolder)
     ChoiceDialog dialog(kWebExportOptionsDialogID, kNoItem);
     if (!dialog.is_open())
         return false;
+    // The page is written from the document the dialog was asked for, also when another
+    // document's window took the focus (and became current) while the dialog ran.
+    WindowControlBlock* const document = gCurDocControlBlock;
     bool merge = gWebExportMergeButtonSeries != 0;
     dialog.set_value(kMergeBox, merge);
     Str255 text {};
@@ -34,6 +39,8 @@ Boolean RunWebExportOptionsDialog(std::string* imagesFolder)
             dialog.set_value(kMergeBox, merge);
         }
     });
+    if (document && gCurDocControlBlock != document)
+        MakeDocumentCurrent(document, false);
     if (!confirmed)
         return false;
     gWebExportMergeButtonSeries = merge ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "model/ObjectListUtilities.h"
 #include "platform/core/MacRoman.h"
 
+#include <utility>
 #include <vector>
 
 StringList gObjectURLList;
@@ -58,20 +59,28 @@ void RemapObjectURLs(StringList oldList)
 {
     if (!oldList || lv::list_is_empty())
         return;
-    SInt16 count = CountStringListItems(oldList);
-    for (SInt16 i = 1; i <= count; ++i) {
-        Str255 url;
-        GetStringListItem(oldList, i, url);
-        if (url[0] == 0)
+    // Every imported link is read before any is re-keyed: a key given out in the document's
+    // list may equal another imported key still to be read.
+    const SInt16 count = CountStringListItems(oldList);
+    std::vector<std::pair<ObjectRecHandle, SInt16>> linked;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        ObjectRec* o = *h;
+        if (!o->tempFlag() || !o->urlIsAttached())
             continue;
-        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
-            ObjectRec* o = *h;
-            if (!o->tempFlag() || !o->urlIsAttached() || (o->URLKey & 0xFFFF) != UInt32(i))
-                continue;
-            o->set_urlIsAttached(0);
-            SetObjectURL(h, url);
-        }
+        const UInt32 key = o->URLKey & 0xFFFF;
+        o->set_urlIsAttached(0);
+        if (key >= 1 && key <= UInt32(count))
+            linked.emplace_back(h, SInt16(key));
     }
+    for (const auto& [h, key] : linked) {
+        Str255 url;
+        GetStringListItem(oldList, key, url);
+        // A link the imported list does not hold (or holds empty) is dropped rather than
+        // left naming another link of the document.
+        if (url[0])
+            SetObjectURL(h, url);
+    }
+    CopySeriesFieldsToStates();
 }
 
 void CompactURLList()

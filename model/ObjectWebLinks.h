@@ -10,7 +10,8 @@ extern StringList gObjectURLList;
 // Attaches the link to the object; false (and no link) for an empty link or when the
 // object's attached link is empty.
 Boolean SetObjectURL(ObjectRecHandle h, ConstStr255Param url);
-// Re-attaches the links of imported objects (tempFlag) from the imported document's list.
+// Re-attaches the links of imported objects (tempFlag) from the imported document's list,
+// re-keyed into the document's; a link that list does not hold is dropped.
 void RemapObjectURLs(StringList oldList);
 // Drops the links no object uses and re-keys the objects.
 void CompactURLList();

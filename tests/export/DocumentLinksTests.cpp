@@ -242,3 +242,82 @@ TEST_F(DocumentLinks, ADocumentWithoutLinksKeepsNoneAndDamagedListsReadAsEmpty)
     EXPECT_EQ(handle_bytes(gImageSeriesGroupList), std::string(std::size_t(kImageSeriesGroupListSize), '\0'))
         << "the three bytes are no entry in use";
 }
+
+// A document merged into another brings its links along: its web links join the document's
+// URL list, its target series take ids the document does not use, and its button takes a
+// free entry of the document's group list whose codes name the renumbered target. The
+// document's own links are as they were.
+TEST_F(DocumentLinks, MergedObjectsKeepTheirLinksRenumberedIntoTheDocumentsLists)
+{
+    build_linked_document(); // target series 1 with a link; a button in entry 2 naming it
+    const std::string package = save("Merged.zqdx");
+
+    lv::test::dispose_current_list();
+    DisposeDocumentLinkLists();
+    const ObjectRecHandle ownTarget = make(kPanelObject, {300, 20, 360, 80});
+    (*make_series(ownTarget, 3, {true, true}))->targetGroupID = 1;
+    Str255 ownUrl {};
+    lv::set_pstring(ownUrl, "https://example.org/own");
+    ASSERT_TRUE(SetObjectURL(ownTarget, ownUrl));
+    const ObjectRecHandle ownButton = make(kPanelObject, {300, 200, 360, 280});
+    TypedHandle<AlternateStateRec> ownSeries = make_series(ownButton, 1, {true, true});
+    gImageSeriesGroupList = NewHandleClear(kImageSeriesGroupListSize);
+    const SInt16 ownEntry = AllocateButtonLinkEntry();
+    ASSERT_EQ(ownEntry, 1);
+    (*ownSeries)->targetGroupID = UInt8(ownEntry);
+    ButtonLinkEntry own;
+    ASSERT_TRUE(ReadButtonLinkEntry(ownEntry, &own));
+    own.codes[0] = EncodeButtonLinkCode({kLinkShowAndKeep, 1, 1});
+    ASSERT_TRUE(WriteButtonLinkEntry(ownEntry, own));
+    ASSERT_TRUE(ReadButtonLinkEntry(ownEntry, &own));
+
+    FSRef item {};
+    ASSERT_EQ(lv::ref_from_path(package, &item), noErr);
+    FSSpec read {};
+    gImportIntoCurrentDocument = 1;
+    const OSErr merged = OpenDocumentFile(&read, &item, false, false, false);
+    gImportIntoCurrentDocument = 0;
+    ASSERT_EQ(merged, noErr);
+    ASSERT_EQ(CountObjects(), 4);
+
+    ObjectRecHandle target = nullptr, button = nullptr;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        if (h == ownTarget || h == ownButton || !HasAlternateStates(h))
+            continue;
+        ((*h)->imageSeriesType() == 3 ? target : button) = h;
+    }
+    ASSERT_TRUE(target && button);
+
+    // The document's own links.
+    EXPECT_EQ((*GetAlternateStates(ownTarget))->targetGroupID, 1);
+    EXPECT_EQ(ButtonLinkEntryNumber(ownButton), ownEntry);
+    ButtonLinkEntry after;
+    ASSERT_TRUE(ReadButtonLinkEntry(ownEntry, &after));
+    EXPECT_EQ(after.codes, own.codes);
+    Str255 url {};
+    ASSERT_TRUE(GetObjectURL(ownTarget, url));
+    EXPECT_EQ(lv::pstring_to_std(url), "https://example.org/own");
+
+    // The merged ones, renumbered.
+    const UInt8 newTarget = (*GetAlternateStates(target))->targetGroupID;
+    EXPECT_EQ(newTarget, 2) << "the lowest id the document's target series leave free";
+    EXPECT_EQ(FindTargetSeriesObject(newTarget), target);
+    ASSERT_TRUE(GetObjectURL(target, url));
+    EXPECT_EQ(lv::pstring_to_std(url), "https://example.org/a?b=1&c=\"2\"");
+    EXPECT_EQ(CountStringListItems(gObjectURLList), 2);
+    const SInt32 entryNumber = ButtonLinkEntryNumber(button);
+    EXPECT_NE(entryNumber, 0);
+    EXPECT_NE(entryNumber, ownEntry);
+    EXPECT_TRUE(IsImageSeriesGroupInUse(entryNumber));
+    ButtonLinkEntry links;
+    ASSERT_TRUE(ReadButtonLinkEntry(entryNumber, &links));
+    const struct {
+        UInt8 action, state;
+    } expected[] = {{kLinkShowAndKeep, 2}, {kLinkToggle, 0}, {kLinkShowNext, 1}};
+    for (int k = 0; k < 3; ++k) {
+        const ButtonLinkCode code = DecodeButtonLinkCode(links.codes[std::size_t(k)]);
+        EXPECT_EQ(code.action, expected[k].action) << "state " << k + 1;
+        EXPECT_EQ(code.targetGroupID, newTarget) << "state " << k + 1;
+        EXPECT_EQ(code.targetState, expected[k].state) << "state " << k + 1;
+    }
+}

@@ -481,7 +481,7 @@ TEST_F(RasterExport, RawChannelsHoldRowsOfTheLayerWidth)
     for (UInt32 length : PhotoshopLayerRecords().front().channelLength)
         EXPECT_EQ(length, 2u + 3 * 7);
     std::string bytes;
-    ASSERT_EQ(BuildPhotoshopFile(72, bytes), noErr);
+    ASSERT_EQ(WritePhotoshopContents(72, bytes), noErr);
     ASSERT_EQ(lv::write_file_atomically(out("raw.psd"), bytes), noErr);
     Image merged;
     ASSERT_TRUE(magick_pixels(out("raw.psd") + "[0]", 7, 3, merged));

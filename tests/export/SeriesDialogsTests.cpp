@@ -54,7 +54,7 @@ protected:
         RenderTest::SetUp();
         // A one-object render keeps some state of its own from its first use, as the
         // fixture's warm-up does for the page render: one thumbnail before counting.
-        DisposeGWorld(lv::make_series_thumbnail(make(kPanelObject, {0, 0, 10, 10})));
+        DisposeGWorld(MakeExportThumbnail(make(kPanelObject, {0, 0, 10, 10})));
         DeleteAllObjects();
         m_handles = lv::live_handle_count();
         lv::input::begin_script();
@@ -100,7 +100,7 @@ void keep_window(DialogRef d)
 TEST_F(SeriesDialogs, AnimationFramesAddCopiesAndRebuildTheSeriesOnOK)
 {
     ObjectRecHandle h = make(kPanelObject, {20, 20, 80, 120});
-    const GWorldPtr thumb = lv::make_series_thumbnail(h);
+    const GWorldPtr thumb = MakeExportThumbnail(h);
     ASSERT_TRUE(thumb) << "a drawable object has a thumbnail";
     Rect r {};
     GetPortBounds(thumb, &r);

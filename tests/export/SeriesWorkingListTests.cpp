@@ -41,7 +41,7 @@ TEST_F(SeriesWorkingListTest, AnObjectWithoutStatesOpensWithOneEntryAndAnEmptySt
     EXPECT_EQ(m_list.cells[0], 0);
     EXPECT_EQ(m_list.cells[1], -1);
     EXPECT_EQ(m_list.cells[3], -1);
-    EXPECT_FALSE(DeleteSeriesStateEntry(&m_list)) << "the only entry stays";
+    EXPECT_FALSE(DeleteTargetSeriesEntry(&m_list)) << "the only entry stays";
 }
 
 TEST_F(SeriesWorkingListTest, TheStripFollowsTheSelection)
@@ -56,7 +56,7 @@ TEST_F(SeriesWorkingListTest, TheStripFollowsTheSelection)
     EXPECT_EQ(m_list.first, 1);
     SelectSeriesEntry(&m_list, 7);
     EXPECT_EQ(m_list.first, 4);
-    ScrollSeriesStrip(&m_list, 8); // past the end: nothing
+    ScrollTargetSeriesStrip(&m_list, 8); // past the end: nothing
     EXPECT_EQ(m_list.first, 4);
 }
 
@@ -77,7 +77,7 @@ TEST_F(SeriesWorkingListTest, CopiesLinkToTheirOwnerAndTakeOverADeletedOwner)
     // Deleting entry 1: its first copy (now entry 2) owns the state, the other names it.
     SelectSeriesEntry(&m_list, 1);
     const ObjectRecHandle state = m_list.entries[1].stateObject;
-    ASSERT_TRUE(DeleteSeriesStateEntry(&m_list));
+    ASSERT_TRUE(DeleteTargetSeriesEntry(&m_list));
     ASSERT_EQ(m_list.entries.size(), 4u);
     EXPECT_FALSE(m_list.entries[2].pendingCopy);
     EXPECT_EQ(m_list.entries[2].stateObject, state);
@@ -85,7 +85,7 @@ TEST_F(SeriesWorkingListTest, CopiesLinkToTheirOwnerAndTakeOverADeletedOwner)
 
     // Deleting the last entry selects the one before it.
     SelectSeriesEntry(&m_list, 3);
-    ASSERT_TRUE(DeleteSeriesStateEntry(&m_list));
+    ASSERT_TRUE(DeleteTargetSeriesEntry(&m_list));
     EXPECT_EQ(m_list.selected, 2);
 
     // At 50 entries Add does nothing.
@@ -105,7 +105,7 @@ TEST_F(SeriesWorkingListTest, CommitRebuildsTheSeriesInTheListsOrder)
     SelectSeriesEntry(&m_list, 2);
     ASSERT_TRUE(AddSeriesStateCopy(&m_list)); // a copy of state 3
     SelectSeriesEntry(&m_list, 0);
-    ASSERT_TRUE(DeleteSeriesStateEntry(&m_list)); // the object in the document goes
+    ASSERT_TRUE(DeleteTargetSeriesEntry(&m_list)); // the object in the document goes
     SelectSeriesEntry(&m_list, 1);
     ASSERT_EQ(CommitSeriesWorkingList(&m_list, 2), noErr);
 

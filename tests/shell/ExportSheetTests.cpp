@@ -9,7 +9,10 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "model/StateSeriesEditing.h"
+#include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Navigation.h"
+#include "platform/toolbox/WindowHost.h"
+#include "shell/ApplicationEvents.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ExportSheet.h"
 #include "shell/MenuBar.h"
@@ -17,6 +20,7 @@
 #include "shell/PreferencesRecord.h"
 #include "shell/StartupSequence.h"
 #include "platform/core/PascalStrings.h"
+#include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
 
 #include <algorithm>
@@ -353,4 +357,77 @@ TEST_F(ExportSheet, GifSheetFormatsReachTheWebPageAndTheAnimation)
     std::string frames;
     ASSERT_EQ(lv::test::run_program({ "identify", "-format", "%n\n", m_out + "/anim.gif" }, &frames), 0);
     EXPECT_EQ(frames.substr(0, frames.find('\n')), "2");
+}
+
+namespace {
+
+// What the animation export dialog showed when it came up over the export sheet.
+struct ShownAnimationDialog {
+    bool shown = false;
+    SInt32 objects = 0;
+    Rect artwork {};
+    Rect documentArtwork {};
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+};
+ShownAnimationDialog s_shownAnimation;
+
+}
+
+WindowControlBlock* s_otherDocument = nullptr;
+
+// File > Export GIF with the format "Animated GIF": the animation export dialog that the
+// sheet opens shows and writes the document being exported and its artwork's bounds, also
+// when the window system gives the focus to another
+// document's window while the dialog runs (which makes that document current).
+TEST_F(ExportSheet, AnimatedGifDialogShowsAndWritesTheDocumentItExports)
+{
+    s_otherDocument = lv::test::new_document(); // empty, behind the exported one
+    ASSERT_TRUE(s_otherDocument);
+    SelectWindow(WindowOfBlock(m_block));
+    MakeDocumentCurrent(m_block, true);
+    add_panel();
+    ASSERT_EQ(NewObject(Rect { 250, 100, 330, 260 }, kPanelObject, nullptr, false, 0), 1);
+    ObjectRecHandle animated = gTopObjectHandle;
+    ASSERT_EQ(AddAlternateState(animated, 2, 1), 1);
+    TypedHandle<AlternateStateRec> series = (*ResolveListObject(animated))->alternateStatesH;
+    ASSERT_TRUE(series && (*series)->stateCount() == 2);
+    for (int i = 0; i < 2; ++i)
+        (*(*series)->states[i])->set_durationSliderVal(12);
+    const SInt32 objects = CountObjects();
+    s_shownAnimation = {};
+    s_shownAnimation.documentArtwork = lv::animation_artwork_bounds();
+    lv::g_dialog_shown = [](DialogRef d) {
+        ShownAnimationDialog& shown = s_shownAnimation;
+        shown.shown = true;
+        shown.objects = CountObjects();
+        shown.artwork = lv::animation_artwork_bounds();
+        if (!lv::grab_window_pixels(GetDialogWindow(d), shown.pixels, shown.width, shown.height)) {
+            (void)HandleWindowFocusAcquired(WindowOfBlock(s_otherDocument));
+            return;
+        }
+        // The window system gives the other document's window the focus while the
+        // dialog is up: that document becomes current.
+        (void)HandleWindowFocusAcquired(WindowOfBlock(s_otherDocument));
+    };
+    const std::string path = m_out + "/shown.gif";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { path }, { ControlValue { kFormat, 100, 2 } } });
+    const Point exportButton { SInt16(60 + 440), SInt16(60 + 540) };
+    lv::input::mouse_down(exportButton);
+    lv::input::mouse_up(exportButton);
+    file_command(kFileExportGifItem);
+    lv::g_dialog_shown = nullptr;
+    ASSERT_TRUE(s_shownAnimation.shown);
+    EXPECT_EQ(s_shownAnimation.objects, objects) << "the dialog shows the exported document's objects";
+    EXPECT_TRUE(EqualRect(&s_shownAnimation.artwork, &s_shownAnimation.documentArtwork))
+        << "\"Artwork only\" gives the animation's bounds, not the page's";
+    if (!s_shownAnimation.pixels.empty())
+        lv::test::write_png(lv::test::test_output_dir() + "/animation-dialog-over-sheet.png",
+            { s_shownAnimation.pixels.data(), s_shownAnimation.width, s_shownAnimation.height, s_shownAnimation.width });
+    ASSERT_EQ(lv::last_export_result(), noErr);
+    EXPECT_EQ(gCurDocControlBlock, m_block);
+    EXPECT_EQ(CountObjects(), objects);
+    std::string frames;
+    ASSERT_EQ(lv::test::run_program({ "identify", "-format", "%n\n", path }, &frames), 0);
+    EXPECT_EQ(frames.substr(0, frames.find('\n')), "2") << "the exported document's animation";
 }

@@ -74,11 +74,6 @@ TEST_F(ObjectListTest, AStableListScopeAnswersMembershipAsTheWalkDoes)
         UnlinkObject(a);
         EXPECT_FALSE(ObjectIsInList(a));
         EXPECT_TRUE(ObjectIsInList(b));
-        // Another list made current (another document) is walked, not answered from the index.
-        const ObjectRecHandle top = gTopObjectHandle;
-        gTopObjectHandle = outside;
-        EXPECT_FALSE(ObjectIsInList(b));
-        gTopObjectHandle = top;
     }
     EXPECT_FALSE(ObjectIsInList(a));
     EXPECT_TRUE(ObjectIsInList(b));

@@ -1,8 +1,11 @@
 #include "model/ObjectList.h"
+#include "model/StableObjectList.h"
 
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "model/ObjectAccess.h"
+
+#include <algorithm>
 
 using lv::kind_of;
 using lv::list_is_empty;
@@ -150,10 +153,35 @@ ObjectRecHandle GetLastObject()
     return h;
 }
 
+namespace {
+lv::StableObjectListScope* g_stableList = nullptr;
+}
+
+lv::StableObjectListScope::StableObjectListScope()
+    : m_top(gTopObjectHandle)
+    , m_outer(g_stableList)
+{
+    each_from_head([&](ObjectRecHandle h) { m_refs.push_back(h.ref()); });
+    std::sort(m_refs.begin(), m_refs.end());
+    g_stableList = this;
+}
+
+lv::StableObjectListScope::~StableObjectListScope() { g_stableList = m_outer; }
+
+bool lv::StableObjectListScope::contains(ObjectRecHandle h) const
+{
+    if (gTopObjectHandle != m_top || !*h || !std::binary_search(m_refs.begin(), m_refs.end(), h.ref()))
+        return false;
+    ObjectRecHandle p = prev_of(h);
+    return p ? (*p && (*p)->NextObjectRecH == h) : h == gTopObjectHandle;
+}
+
 Boolean ObjectIsInList(ObjectRecHandle h)
 {
     if (!h)
         return false;
+    if (g_stableList && g_stableList->contains(h))
+        return true;
     // Most lookups are of objects of the list itself: found walking down from the top
     // once, where the walk from the end back would first go all the way down.
     for (ObjectRecHandle o = list_is_empty() ? nullptr : gTopObjectHandle; o; o = next_of(o)) {

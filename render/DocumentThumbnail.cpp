@@ -5,6 +5,7 @@
 #include "model/DrawObjects.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectBounds.h"
+#include "model/StableObjectList.h"
 #include "platform/core/MacErrors.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/quartz/CGContext.h"
@@ -149,6 +150,8 @@ OSErr lv::write_document_thumbnail(const std::string& packagePath)
         SetOrigin(bounds.left, bounds.top);
         ClipRect(&placed);
         ObjectDrawState unchanged;
+        // Drawing the document for its thumbnail neither adds nor removes objects.
+        lv::StableObjectListScope stable;
         DrawAllObjects(0, 0, drawn.world(), nullptr, 0, false, false, nullptr, Point {}, 0, ctx);
         if (ctx)
             CGContextRelease(ctx);

@@ -1,6 +1,7 @@
 #include "support/ModelFixture.h"
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
+#include "model/StableObjectList.h"
 
 namespace {
 
@@ -53,6 +54,29 @@ TEST_F(ObjectListTest, UnlinkKeepsHeadAndActiveObjectInStep)
     UnlinkObject(b); // the only object
     EXPECT_TRUE(gTopObjectHandle == nullptr);
     EXPECT_TRUE(gCurObjectHandle == nullptr);
+}
+
+TEST_F(ObjectListTest, AStableListScopeAnswersMembershipAsTheWalkDoes)
+{
+    ObjectRecHandle a = add(kPanelObject), b = add(kPanelObject), c = add(kPanelObject);
+    ObjectRecHandle outside = add(kPanelObject);
+    UnlinkObject(outside);
+    {
+        lv::StableObjectListScope stable;
+        for (ObjectRecHandle h : { a, b, c })
+            EXPECT_TRUE(ObjectIsInList(h));
+        EXPECT_FALSE(ObjectIsInList(outside));
+        EXPECT_FALSE(ObjectIsInList(nullptr));
+        // An object taken out while the scope lives is out at once, the tail as the head.
+        UnlinkObject(c);
+        EXPECT_FALSE(ObjectIsInList(c));
+        EXPECT_TRUE(ObjectIsInList(b));
+        UnlinkObject(a);
+        EXPECT_FALSE(ObjectIsInList(a));
+        EXPECT_TRUE(ObjectIsInList(b));
+    }
+    EXPECT_FALSE(ObjectIsInList(a));
+    EXPECT_TRUE(ObjectIsInList(b));
 }
 
 TEST_F(ObjectListTest, GroupsCountOnce)

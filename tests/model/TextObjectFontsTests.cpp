@@ -4,6 +4,7 @@
 #include "platform/core/TextEdit.h"
 #include "platform/files/Bundle.h"
 #include "platform/files/Resources.h"
+#include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "postscript/FontStyleNames.h"
 #include "shell/ApplicationResourceFile.h"
@@ -14,12 +15,6 @@
 #include <string>
 
 using lv::test::DocumentTest;
-
-// Font Manager numbers of the classic families.
-constexpr SInt16 kFontIDGeneva = 3;
-constexpr SInt16 kFontIDTimes = 20;
-constexpr SInt16 kFontIDHelvetica = 21;
-constexpr SInt16 kFontIDCourier = 22;
 
 namespace {
 

@@ -200,6 +200,8 @@ void ShowLocalizedAlert(OSStatus code, const char* key)
         { "Cant Save PDF", "The PDF file could not be saved (error %d)." },
         { "No printer", "No printer is set up on this computer. Add one in the system's printer settings, "
                         "or use Save as PDF." },
+        { "No animation", "This document has no animation to export. Give an object animation states "
+                          "first, or export a still GIF image." },
     };
     const char* format = key;
     for (auto [k, f] : kFormats)

@@ -144,12 +144,15 @@ std::string with_extension(std::string name, const char* extension)
 
 // The animation forms: the animated GIF through the animation export dialog, which asks
 // its settings and can be cancelled; the movies at one pixel a point. A document without
-// an animation has nothing to write: paramErr, which the sheet tells.
-OSErr export_animation(SInt16 format, const FSSpec& target)
+// an animation has nothing to write: paramErr, said here in words rather than as a number.
+OSErr export_animation(SInt16 format, const FSSpec& target, bool* told)
 {
     std::vector<SInt32> times;
-    if (!lv::animation_times(times) || times.size() < 2)
+    if (!lv::animation_times(times) || times.size() < 2) {
+        ShowLocalizedAlert(1, "No animation");
+        *told = true;
         return paramErr;
+    }
     OSErr err = noErr;
     if (format == kAnimatedGif)
         err = RunAnimationExportDialog(&target, true);
@@ -162,7 +165,7 @@ OSErr export_animation(SInt16 format, const FSSpec& target)
 
 // Writes the document to the chosen place as the sheet's type. The export shows its own
 // failures.
-OSErr export_to_reply(ExportSheetContext* context, NavReplyRecord* reply)
+OSErr export_to_reply(ExportSheetContext* context, NavReplyRecord* reply, bool* told)
 {
     std::string folder, name;
     if (OSErr err = lv::put_reply_destination(reply, &folder, &name))
@@ -181,7 +184,7 @@ OSErr export_to_reply(ExportSheetContext* context, NavReplyRecord* reply)
     if (OSErr err = lv::spec_from_path(folder + "/" + name, &target); err && err != fnfErr)
         return err;
     if (fileType == FOUR_CHAR_CODE("GIFf") && context->formatItem != kStillGif)
-        return export_animation(context->formatItem, target);
+        return export_animation(context->formatItem, target, told);
     const FileReplyRec saved = gFileReply;
     gFileReply = {};
     gFileReply.sfGood = 1;
@@ -274,12 +277,12 @@ void ExportDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
         lv::end_sheet_loop(context->block);
         NavReplyRecord reply;
         OSErr err = OSErr(NavDialogGetReply(parms->context, &reply));
+        bool told = false;
         if (!err)
-            err = reply.validRecord ? export_to_reply(context, &reply) : OSErr(userCanceledErr);
+            err = reply.validRecord ? export_to_reply(context, &reply, &told) : OSErr(userCanceledErr);
         NavDisposeReply(&reply);
-        // A reply that could not be read, or an animation export of a document without an
-        // animation, is told here; the export tells its own failures.
-        if (err == paramErr)
+        // A reply that could not be read is told here; the export tells its own failures.
+        if (err == paramErr && !told)
             ShowFileErrorAlert(err, 1, true);
         g_lastResult = err;
         break;

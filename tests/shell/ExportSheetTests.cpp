@@ -13,6 +13,7 @@
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/WindowHost.h"
 #include "shell/ApplicationEvents.h"
+#include "shell/ErrorAlerts.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ExportSheet.h"
 #include "shell/MenuBar.h"
@@ -320,10 +321,12 @@ TEST_F(ExportSheet, GifSheetFormatsReachTheWebPageAndTheAnimation)
         slices = slices || entry.path().extension() == ".gif";
     EXPECT_TRUE(slices);
 
-    // Without an animation there is nothing to write, and that is said.
+    // Without an animation there is nothing to write, and that is said in words.
+    lv::reset_error_alerts();
     lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_out + "/anim.gif" }, { ControlValue { kFormat, 100, 4 } } });
     file_command(kFileExportGifItem);
     EXPECT_EQ(lv::last_export_result(), paramErr);
+    EXPECT_NE(lv::last_localized_alert_text().find("no animation to export"), std::string::npos);
     EXPECT_FALSE(fs::exists(m_out + "/anim.mp4"));
 
     ASSERT_EQ(AddAlternateState(panel, 2, 1), 1);

@@ -53,7 +53,7 @@ SInt32 current_choice(ToolGesture g)
 {
     switch (g) {
     case ToolGesture::RoundedRectPopup: return gRoundRectPresetIndex[1];
-    case ToolGesture::OvalPopup: return SInt32(gOvalToolChoice);
+    case ToolGesture::OvalPopup: return SInt32(gOvalChoice);
     case ToolGesture::ArcPopup: return SInt32(gArcToolChoice);
     case ToolGesture::PolygonPopup: return gPolygonPresetIndex[1];
     case ToolGesture::StarPopup: return gStarPresetIndex[1];
@@ -190,11 +190,11 @@ void ApplyArcPreset(SInt32 item)
 void ApplyOvalChoice(SInt32 item)
 {
     if (item >= 1 && item <= 4) {
-        gOvalToolChoice = UInt32(item);
+        gOvalChoice = UInt32(item);
         gCurPanelShapeKind = 7;
         return;
     }
-    gOvalToolChoice = 0;
+    gOvalChoice = 0;
     gOvalPopupResult = 0;
     gCurPanelShapeKind = 2;
 }

@@ -18,7 +18,7 @@
 
 UInt32 gCurrentCustomShapeIndex = 0;
 UInt32 gArcToolChoice = 0, gArcPopupResult = 0;
-UInt32 gOvalToolChoice = 0, gOvalPopupResult = 0;
+UInt32 gOvalPopupResult = 0;
 UInt32 gFXToolChoice = 0, gFXPopupResult = 0;
 
 namespace {
@@ -236,7 +236,7 @@ SInt32 RunArcToolPopup(Point where) { return run<VKArcToolPopup>(where, SInt32(g
 SInt32 RunStarToolPopup(Point where) { return run<VKStarToolPopup>(where, gStarPresetIndex[1]); }
 SInt32 RunPolygonToolPopup(Point where) { return run<VKPolygonToolPopup>(where, gPolygonPresetIndex[1]); }
 SInt32 RunRoundRectToolPopup(Point where) { return run<VKRoundRectToolPopup>(where, gRoundRectPresetIndex[1]); }
-SInt32 RunOvalToolPopup(Point where) { return run<VKOvalToolPopup>(where, SInt32(gOvalToolChoice)); }
+SInt32 RunOvalToolPopup(Point where) { return run<VKOvalToolPopup>(where, SInt32(gOvalChoice)); }
 SInt32 RunFXToolPopup(Point where) { return run<VKFXToolPopup>(where, SInt32(gFXToolChoice)); }
 
 SInt32 OpenCustomShapePopup(Point where) { return stored(gCurrentCustomShapeIndex, RunCustomShapePopup(where)); }
@@ -252,7 +252,7 @@ void reset_tool_option_popups()
 {
     gCurrentCustomShapeIndex = 0;
     gArcToolChoice = gArcPopupResult = 0;
-    gOvalToolChoice = gOvalPopupResult = 0;
+    gOvalChoice = gOvalPopupResult = 0;
     gFXToolChoice = gFXPopupResult = 0;
     g_observer = nullptr;
 }

@@ -104,7 +104,7 @@ public:
 // gPolygonPresetIndex and gRoundRectPresetIndex, the popup's result first).
 extern UInt32 gCurrentCustomShapeIndex;
 extern UInt32 gArcToolChoice, gArcPopupResult;
-extern UInt32 gOvalToolChoice, gOvalPopupResult;
+extern UInt32 gOvalPopupResult; // the oval choice itself is gOvalChoice (ToolPalette.h)
 extern UInt32 gFXToolChoice, gFXPopupResult;
 
 // Each runs its popup at the global point; the item chosen or -1. The open operations

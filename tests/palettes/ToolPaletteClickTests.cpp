@@ -157,9 +157,9 @@ TEST_F(ToolPaletteClicks, AQuickClickTakesTheFirstOptionWithoutAPopup)
     EXPECT_EQ(gArcExtent, 90);
     EXPECT_EQ(gArcStartAngle, 315);
     EXPECT_EQ(gArcThickness, 4000);
-    gOvalToolChoice = 3;
+    gOvalChoice = 3;
     click(kShapeTool, kOvalVariant);
-    EXPECT_EQ(gOvalToolChoice, 0u);
+    EXPECT_EQ(gOvalChoice, 0u);
     EXPECT_EQ(gCurPanelShapeKind, 2);
     lv::set_tool_popup_observer(nullptr);
 }

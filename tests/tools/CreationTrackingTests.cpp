@@ -33,6 +33,7 @@
 #include "model/ObjectDeletion.h"
 #include "palettes/CornerPalette.h"
 #include "palettes/ObjectPaletteMenu.h"
+#include "palettes/ToolGestures.h"
 #include "palettes/ToolPalette.h"
 #include "paths/ShapeOutlines.h"
 #include "shell/CreationFromDrags.h"
@@ -574,7 +575,7 @@ TEST_F(CreationTracking, OvalDragsMakeTheOvalOrHalfOvalOfTheOvalChoice)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gOvalChoice = c.choice;
+        ApplyOvalChoice(SInt32(c.choice)); // as the oval button's popup sets it
         gCurShapeIndex = 0;
         gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kShapeTool;
         gCurrentShapeVariant = kOvalVariant;

@@ -160,6 +160,15 @@ int parallel_thread_count()
 
 bool in_parallel_task() { return t_inTask; }
 
+void wait_for_flag(const std::atomic<bool>& flag)
+{
+    for (int spins = 0; !flag.load(std::memory_order_acquire); ++spins)
+        if (spins < 4096)
+            relax();
+        else
+            std::this_thread::yield();
+}
+
 SerialBands::SerialBands()
     : m_saved(gSerialBands)
 {

@@ -8,6 +8,7 @@
 // routine it is running as a task.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -18,10 +19,17 @@ namespace lv {
 // on, capped at 8; 1 on a machine with one.
 int parallel_thread_count();
 
-// Runs task(0) … task(count − 1), each once, in no fixed order, across the workers and the
-// calling thread. Runs them in order on the calling thread alone when count < 2, when
-// called from within a task, or while another thread's run holds the workers.
+// Runs task(0) … task(count − 1), each once, across the workers and the calling thread.
+// Runs them in order on the calling thread alone when count < 2, when called from within
+// a task, or while another thread's run holds the workers. Tasks start in index order, so
+// a task may wait (wait_for_flag) for something a task of lower index does before that
+// task waits for anything itself: a pass of bands passes state down from band to band
+// without a barrier between its steps.
 void run_in_parallel(int count, const std::function<void(int)>& task);
+
+// Waits until `flag` is set (read with acquire order), spinning briefly and then giving
+// the core away, for flags another task of the same run sets.
+void wait_for_flag(const std::atomic<bool>& flag);
 
 // True while the current thread is running a task of run_in_parallel.
 bool in_parallel_task();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -276,32 +277,39 @@ void mark_chunks(UInt64* bits, SInt32 c0, SInt32 c1)
         bits[c >> 6] |= UInt64(1) << (c & 63);
 }
 
-bool chunk_marked(const UInt64* bits, SInt32 c) { return (bits[c >> 6] >> (c & 63)) & 1; }
-
 void or_into(UInt64* into, const UInt64* bits, SInt32 words)
 {
     for (SInt32 i = 0; i < words; ++i)
         into[i] |= bits[i];
 }
 
-// Calls f(first, end) for each run of marked chunks, in samples clipped to the width.
+// Calls f(first, end) for each run of marked chunks, in samples clipped to the width; a run
+// is found a word of chunks at a time.
 template <typename F>
 void for_each_run(const UInt64* bits, SInt32 chunks, SInt32 width, F f)
 {
-    SInt32 c = 0;
-    while (c < chunks) {
-        const UInt64 word = bits[c >> 6] >> (c & 63);
-        if (!word) {
-            c = (c | 63) + 1;
-            continue;
+    const SInt32 words = (chunks + 63) / 64;
+    SInt32 i = 0;
+    UInt64 word = words ? bits[0] : 0;
+    for (;;) {
+        while (!word) {
+            if (++i >= words)
+                return;
+            word = bits[i];
         }
-        c += __builtin_ctzll(word);
-        if (c >= chunks)
-            break;
-        const SInt32 first = c;
-        while (c < chunks && chunk_marked(bits, c))
-            ++c;
-        f(first * kChunk, std::min(width, c * kChunk));
+        const SInt32 first = i * 64 + __builtin_ctzll(word);
+        if (first >= chunks)
+            return;
+        // The run ends at the first clear bit from `first` on.
+        UInt64 clear = ~bits[i] & (~UInt64(0) << (first & 63));
+        while (!clear && ++i < words)
+            clear = ~bits[i];
+        const SInt32 end = std::min(chunks, clear ? i * 64 + __builtin_ctzll(clear) : words * 64);
+        f(first * kChunk, std::min(width, end * kChunk));
+        if (end >= chunks || !clear)
+            return;
+        // Bits of word i from `end` on.
+        word = bits[i] & (~UInt64(0) << (end & 63));
     }
 }
 
@@ -399,11 +407,14 @@ void for_each_bit(const UInt64* bits, SInt32 count, F f)
 // ring of the last n such rows, over the chunks some output still to come will read;
 // output row y then takes its blur down from the ring over the chunks that need it.
 //
-// A large image is swept in bands of output rows on the worker threads, in three steps
-// each finished by every band before the next begins: the chunk scan of each band's rows
-// (with a copy of the rows next to each band border that the band on its other side
-// reads), the chunks each output row needs, and the sweep, which reads rows beyond its
-// own band from the copies, since their band may already have blurred them.
+// A large image is swept in bands of output rows on the worker threads, in one run with
+// no barrier: a band reads the n − 1 rows about each of its borders as they were before
+// any band wrote, and the band above a border provides them. At its start it copies the
+// rows about its lower border and scans them for changes, then sets the border's flag;
+// the band below waits for that flag before it writes a row or reads what was provided.
+// Tasks start in index order, so the band above has always started. Every other row is
+// scanned by its own band, which then marks the chunks its output rows need and sweeps,
+// reading rows beyond its own band from the copies.
 template <typename T>
 void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
 {
@@ -430,73 +441,106 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     const Convolution<T> convolution(kernel, w);
 
     // The bands of output rows. A band reads rows band.first − half … band.end − half +
-    // n − 2; those beyond its own rows lie within n − 1 rows of one of its borders.
+    // n − 2; those beyond its own rows lie within n − 1 rows of one of its borders. Bands
+    // of at least n rows (a short last band joins the one before) keep the rows about one
+    // border within the two bands that meet there, apart from those about the next.
     const long bytes = long(w) * h * long(sizeof(T));
     const SInt32 minRows = bytes >= (1L << 20) ? std::max<SInt32>(64, 2 * n) : h;
-    const std::vector<std::pair<int, int>> bands = lv::split_into_bands(h, minRows, 1);
-    // Copies of rows b − half … b + n − half − 2 about each inner border b.
+    std::vector<std::pair<int, int>> bands = lv::split_into_bands(h, minRows, 1);
+    if (bands.size() > 1 && bands.back().second - bands.back().first < n) {
+        bands[bands.size() - 2].second = bands.back().second;
+        bands.pop_back();
+    }
+    const size_t bandCount = bands.size();
+    // Copies of rows b − half … b + n − half − 2 about each inner border b, the copy about
+    // the upper border of band i at i − 1 (not cleared: every copied row is written).
     const SInt32 haloRows = n - 1;
-    std::vector<std::vector<T>> halos(bands.size());
-    auto halo_row = [&](size_t border, SInt32 r) -> const T* {
-        return halos[border].data() + size_t(r - (bands[border].first - half)) * size_t(w);
+    const size_t haloSize = size_t(haloRows) * size_t(w);
+    const auto halos = std::make_unique_for_overwrite<T[]>(std::max<size_t>(haloSize * (bandCount - 1), 1));
+    auto halo_row = [&](size_t upperBand, SInt32 r) -> const T* {
+        return halos.get() + haloSize * (upperBand - 1) + size_t(r - (bands[upperBand].first - half)) * size_t(w);
+    };
+    const auto provided = std::make_unique<std::atomic<bool>[]>(bandCount);
+
+    // The change chunks of row r (its along changes widened to the outputs whose window
+    // they fall in), from the rows as they were.
+    auto scan = [&](SInt32 r, std::vector<UInt64>& along) {
+        const T* src = r < 0 ? topRow.data() : p.row(r);
+        const T* below = r + 1 < h ? p.row(r + 1) : topRow.data();
+        scan_row<T>(src, below, w, top, along, changes.row(r));
+        if (r < 0)
+            return;
+        // A change between samples j − 1 and j is inside the window of outputs
+        // j + half − n + 1 … j + half − 1.
+        for_each_bit(along.data(), chunks + 1, [&](SInt32 c) {
+            const SInt32 j0 = c * kChunk, j1 = std::min(c * kChunk + kChunk, w + 1);
+            const SInt32 x0 = std::max(0, j0 + half - n + 1), x1 = std::min(w, j1 + half - 1);
+            if (x1 > x0)
+                mark_chunks(across.row(r), x0 / kChunk, (x1 - 1) / kChunk + 1);
+        });
     };
 
-    lv::run_in_parallel(SInt32(bands.size()), [&](int i) {
+    lv::run_in_parallel(SInt32(bandCount), [&](int i) {
         const auto [y0, y1] = bands[size_t(i)];
-        if (i > 0) {
-            std::vector<T>& halo = halos[size_t(i)];
-            halo.assign(size_t(haloRows) * size_t(w), top);
-            for (SInt32 k = 0; k < haloRows; ++k)
-                if (const SInt32 r = y0 - half + k; r >= 0 && r < h)
-                    std::memcpy(halo.data() + size_t(k) * size_t(w), p.row(r), size_t(w) * sizeof(T));
-        }
-        if (!identity)
-            return;
+        const bool lowerBorder = size_t(i) + 1 < bandCount;
+        // The rows about each border that the band above scans: b − half … b + n − half − 2.
+        const SInt32 upperFrom = i > 0 ? y0 + n - half - 1 : -1;
+        const SInt32 lowerFrom = lowerBorder ? y1 - half : y1;
         std::vector<UInt64> along(size_t((chunks + 1 + 63) / 64));
-        if (y0 == 0)
-            scan_row<T>(topRow.data(), p.row(0), w, top, along, changes.row(-1));
-        for (SInt32 r = y0; r < y1; ++r) {
-            lv::spin_busy_cursor();
-            const T* below = r + 1 < h ? p.row(r + 1) : topRow.data();
-            scan_row<T>(p.row(r), below, w, top, along, changes.row(r));
-            // A change between samples j − 1 and j is inside the window of outputs
-            // j + half − n + 1 … j + half − 1.
-            for_each_bit(along.data(), chunks + 1, [&](SInt32 c) {
-                const SInt32 j0 = c * kChunk, j1 = std::min(c * kChunk + kChunk, w + 1);
-                const SInt32 x0 = std::max(0, j0 + half - n + 1), x1 = std::min(w, j1 + half - 1);
-                if (x1 > x0)
-                    mark_chunks(across.row(r), x0 / kChunk, (x1 - 1) / kChunk + 1);
-            });
+        if (lowerBorder) {
+            T* halo = halos.get() + haloSize * size_t(i);
+            for (SInt32 k = 0; k < haloRows; ++k) {
+                const SInt32 r = y1 - half + k;
+                if (r >= 0 && r < h)
+                    std::memcpy(halo + size_t(k) * size_t(w), p.row(r), size_t(w) * sizeof(T));
+                else
+                    std::fill_n(halo + size_t(k) * size_t(w), w, top);
+            }
+            if (identity)
+                for (SInt32 r = std::max(y1 - half, 0); r < std::min(y1 + n - half - 1, h); ++r)
+                    scan(r, along);
+            provided[size_t(i)].store(true, std::memory_order_release);
         }
-    });
+        if (identity)
+            for (SInt32 r = std::max(upperFrom, y0 - 1); r < lowerFrom; ++r) {
+                lv::spin_busy_cursor();
+                scan(r, along);
+            }
+        if (i > 0)
+            lv::wait_for_flag(provided[size_t(i) - 1]);
 
-    // The chunks of every output row a band reads, its own and those about its borders.
-    auto mark_needed = [&](SInt32 y) {
-        UInt64* v = needed.row(y);
-        if (!identity) {
-            mark_chunks(v, 0, chunks);
-            return;
+        // The chunks of this band's output rows.
+        for (SInt32 y = y0; y < y1; ++y) {
+            UInt64* v = needed.row(y);
+            if (!identity) {
+                mark_chunks(v, 0, chunks);
+                continue;
+            }
+            for (SInt32 k = 0; k < n; ++k)
+                or_into(v, across.row(y - half + k), words);
+            for (SInt32 k = 0; k + 1 < n; ++k)
+                or_into(v, changes.row(y - half + k), words);
         }
-        for (SInt32 k = 0; k < n; ++k)
-            or_into(v, across.row(y - half + k), words);
-        for (SInt32 k = 0; k + 1 < n; ++k)
-            or_into(v, changes.row(y - half + k), words);
-    };
-    lv::run_in_parallel(SInt32(bands.size()), [&](int i) {
-        for (SInt32 y = bands[size_t(i)].first; y < bands[size_t(i)].second; ++y)
-            mark_needed(y);
-    });
-    if (!identity)
-        for (SInt32 r = 0; r < h; ++r)
-            mark_chunks(across.row(r), 0, chunks);
 
-    lv::run_in_parallel(SInt32(bands.size()), [&](int i) {
-        const auto [y0, y1] = bands[size_t(i)];
-        std::vector<T> ring(size_t(n) * size_t(w));
-        std::vector<SInt32> acc(static_cast<size_t>(w));
-        std::vector<T> line;
-        std::vector<UInt64> used(static_cast<size_t>(words));
-        auto ring_row = [&](SInt32 r) { return ring.data() + size_t(((r % n) + n) % n) * size_t(w); };
+        // Scratch rows kept by each thread from one blur to the next; nothing in them is
+        // read before this band writes it.
+        thread_local std::vector<T> t_ring, t_line;
+        thread_local std::vector<SInt32> t_acc;
+        thread_local std::vector<UInt64> t_bits;
+        std::vector<T>& ring = t_ring;
+        std::vector<T>& line = t_line;
+        if (ring.size() < size_t(n) * size_t(w))
+            ring.resize(size_t(n) * size_t(w));
+        if (t_acc.size() < size_t(w))
+            t_acc.resize(size_t(w));
+        SInt32* acc = t_acc.data();
+        if (t_bits.size() < 3 * size_t(words))
+            t_bits.resize(3 * size_t(words));
+        UInt64* used = t_bits.data();
+        UInt64* convolved = used + words;
+        UInt64* copied = convolved + words;
+        // Ring entry of row r: row r − (y0 − half) modulo n.
+        auto ring_row = [&](SInt32 r) { return ring.data() + size_t((r - (y0 - half)) % n) * size_t(w); };
         // Source row r as it was before any band wrote: rows of a neighbouring band come
         // from the copies about the border between them.
         auto source_row = [&](SInt32 r) -> const T* {
@@ -507,52 +551,53 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             return halo_row(size_t(i) + 1, r);
         };
 
-        // Ring entry of row r over the chunks the outputs of this band reading it need.
+        // Ring entry of row r over the chunks the outputs of this band reading it need:
+        // the chunks whose blur across is the sample copied, the others convolved.
         auto blur_across = [&](SInt32 r) {
-            std::fill(used.begin(), used.end(), UInt64(0));
+            std::fill_n(used, words, UInt64(0));
             for (SInt32 y = std::max(y0, r + half - n + 1); y <= std::min(y1 - 1, r + half); ++y)
-                or_into(used.data(), needed.row(y), words);
+                or_into(used, needed.row(y), words);
             T* out = ring_row(r);
             if (r < 0 || r >= h) {
-                for_each_run(used.data(), chunks, w, [&](SInt32 a, SInt32 e) { std::fill(out + a, out + e, top); });
+                for_each_run(used, chunks, w, [&](SInt32 a, SInt32 e) { std::fill(out + a, out + e, top); });
                 return;
             }
             const T* src = source_row(r);
-            const UInt64* convolved = across.row(r);
-            for_each_run(used.data(), chunks, w, [&](SInt32 a, SInt32 e) {
-                for (SInt32 x = a; x < e;) {
-                    const bool conv = chunk_marked(convolved, x / kChunk);
-                    SInt32 end = x;
-                    while (end < e && chunk_marked(convolved, end / kChunk) == conv)
-                        end = std::min(e, (end / kChunk + 1) * kChunk);
-                    if (!conv) {
-                        std::memcpy(out + x, src + x, size_t(end - x) * sizeof(T));
-                    } else {
-                        // Output x reads samples x − half … x − half + n − 1.
-                        const T* window = src + x - half;
-                        if (x - half < 0 || end - half + n - 1 > w) {
-                            line.resize(size_t(end - x + n - 1));
-                            for (SInt32 k = 0; k < end - x + n - 1; ++k) {
-                                const SInt32 sx = x - half + k;
-                                line[size_t(k)] = sx >= 0 && sx < w ? src[sx] : top;
-                            }
-                            window = line.data();
-                        }
-                        convolution(acc.data() + x, out + x, end - x, [window](SInt32 k) { return window + k; });
+            // Without the identity every chunk is convolved.
+            const UInt64* marks = across.row(r);
+            for (SInt32 k = 0; k < words; ++k) {
+                const UInt64 m = identity ? marks[k] : ~UInt64(0);
+                convolved[k] = used[k] & m;
+                copied[k] = used[k] & ~m;
+            }
+            for_each_run(copied, chunks, w,
+                [&](SInt32 a, SInt32 e) { std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T)); });
+            for_each_run(convolved, chunks, w, [&](SInt32 a, SInt32 e) {
+                // Output x reads samples x − half … x − half + n − 1.
+                const T* window = src + a - half;
+                if (a - half < 0 || e - half + n - 1 > w) {
+                    line.resize(size_t(e - a + n - 1));
+                    for (SInt32 k = 0; k < e - a + n - 1; ++k) {
+                        const SInt32 sx = a - half + k;
+                        line[size_t(k)] = sx >= 0 && sx < w ? src[sx] : top;
                     }
-                    x = end;
+                    window = line.data();
                 }
+                convolution(acc + a, out + a, e - a, [window](SInt32 k) { return window + k; });
             });
         };
 
         for (SInt32 r = y0 - half; r < y0 + n - half - 1; ++r)
             blur_across(r);
+        std::vector<const T*> rowsDown(static_cast<size_t>(n));
         for (SInt32 y = y0; y < y1; ++y) {
             lv::spin_busy_cursor();
             blur_across(y - half + n - 1);
+            for (SInt32 k = 0; k < n; ++k)
+                rowsDown[size_t(k)] = ring_row(y - half + k);
             T* out = p.row(y);
             for_each_run(needed.row(y), chunks, w, [&](SInt32 a, SInt32 e) {
-                convolution(acc.data() + a, out + a, e - a, [&](SInt32 k) -> const T* { return ring_row(y - half + k) + a; });
+                convolution(acc + a, out + a, e - a, [&](SInt32 k) { return rowsDown[size_t(k)] + a; });
             });
         }
     });

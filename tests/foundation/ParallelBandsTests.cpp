@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,30 @@ TEST(ParallelBandsTest, RunsBackToBackAndAfterThePoolSleepsEachRunEveryTask)
         for (int i = 0; i < count; ++i)
             ASSERT_EQ(runs[size_t(i)].exchange(0), 1) << "task " << i << " of run " << round;
     }
+}
+
+// Tasks start in index order, so one may wait for a task of lower index; on the workers
+// and one after another on the calling thread alike (a wrong order would hang here).
+TEST(ParallelBandsTest, ATaskMayWaitForWhatATaskOfLowerIndexSets)
+{
+    for (const bool serial : { false, true })
+        for (int round = 0; round < 50; ++round) {
+            std::optional<lv::SerialBands> one;
+            if (serial)
+                one.emplace();
+            const int count = 2 + round % 40;
+            std::vector<std::atomic<bool>> started(static_cast<size_t>(count));
+            std::vector<int> seen(static_cast<size_t>(count), 0);
+            lv::run_in_parallel(count, [&](int i) {
+                started[size_t(i)].store(true, std::memory_order_release);
+                if (i > 0) {
+                    lv::wait_for_flag(started[size_t(i) - 1]);
+                    seen[size_t(i)] = 1;
+                }
+            });
+            for (int i = 1; i < count; ++i)
+                ASSERT_EQ(seen[size_t(i)], 1) << "task " << i << " of " << count << (serial ? ", serial" : "");
+        }
 }
 
 TEST(ParallelBandsTest, BandsCoverTheRowsInOrderAlignedAndNoSmallerThanAsked)

@@ -83,15 +83,24 @@ struct Rounding {
     }
 };
 
-// One sweep of the accumulator row over two terms of the kernel:
-// sum = (first ? 0 : acc) + tapAB · (a + b) + tapCD · (c + d), stored into acc, or, in the
-// last sweep, rounded into the output samples.
-template <bool first, bool last, typename T>
-LV_VECTORISED void sweep_terms(SInt32* acc, T* out, const T* a, const T* b,
-    SInt32 tapAB, const T* c, const T* d, SInt32 tapCD, SInt32 count, Rounding k)
+// Up to four terms of the kernel for one sweep, each tap · (a + b).
+template <typename T>
+struct SweepTerms {
+    const T* a[4];
+    const T* b[4];
+    SInt32 tap[4];
+};
+
+// One sweep of the accumulator row over `terms` terms of the kernel, from sample `from`:
+// sum = (first ? 0 : acc) + Σ tap · (a + b), stored into acc, or, in the last sweep,
+// rounded into the output samples.
+template <bool first, bool last, int terms, typename T>
+LV_VECTORISED void sweep_terms(SInt32* acc, T* out, const SweepTerms<T>& t, SInt32 from, SInt32 count, Rounding k)
 {
-    for (SInt32 x = 0; x < count; ++x) {
-        const SInt32 sum = (first ? 0 : acc[x]) + tapAB * (SInt32(a[x]) + SInt32(b[x])) + tapCD * (SInt32(c[x]) + SInt32(d[x]));
+    for (SInt32 x = from; x < count; ++x) {
+        SInt32 sum = first ? 0 : acc[x];
+        for (int i = 0; i < terms; ++i)
+            sum += t.tap[i] * (SInt32(t.a[i][x]) + SInt32(t.b[i][x]));
         if constexpr (last)
             out[x] = T(k(sum));
         else
@@ -147,24 +156,30 @@ LV_AVX2 inline __m256i round_lanes(__m256i sum, const Rounding& k)
     return _mm256_add_epi32(q, _mm256_xor_si256(notAbove, _mm256_set1_epi32(-1)));
 }
 
-template <bool first, bool last, typename T>
-LV_AVX2 void sweep_terms_avx2(SInt32* acc, T* out, const T* a, const T* b, SInt32 tapAB, const T* c, const T* d,
-    SInt32 tapCD, SInt32 count, Rounding k)
+template <bool first, bool last, int terms, typename T>
+LV_AVX2 void sweep_terms_avx2(SInt32* acc, T* out, const SweepTerms<T>& t, SInt32 count, Rounding k)
 {
-    const __m256i ab = _mm256_set1_epi32(tapAB), cd = _mm256_set1_epi32(tapCD);
+    const T* a[terms];
+    const T* b[terms];
+    __m256i tap[terms];
+    for (int i = 0; i < terms; ++i) {
+        a[i] = t.a[i];
+        b[i] = t.b[i];
+        tap[i] = _mm256_set1_epi32(t.tap[i]);
+    }
     SInt32 x = 0;
     for (; x + 8 <= count; x += 8) {
-        __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(ab, _mm256_add_epi32(load_lanes(a + x), load_lanes(b + x))),
-            _mm256_mullo_epi32(cd, _mm256_add_epi32(load_lanes(c + x), load_lanes(d + x))));
-        if constexpr (!first)
-            sum = _mm256_add_epi32(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + x)));
+        __m256i sum = first ? _mm256_setzero_si256() : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + x));
+#pragma GCC unroll 4
+        for (int i = 0; i < terms; ++i)
+            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(tap[i], _mm256_add_epi32(load_lanes(a[i] + x), load_lanes(b[i] + x))));
         if constexpr (last)
             store_lanes(out + x, round_lanes(sum, k));
         else
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + x), sum);
     }
     if (x < count)
-        sweep_terms<first, last, T>(acc + x, out + x, a + x, b + x, tapAB, c + x, d + x, tapCD, count - x, k);
+        sweep_terms<first, last, terms, T>(acc, out, t, x, count, k);
 }
 
 bool has_avx2()
@@ -174,17 +189,16 @@ bool has_avx2()
 }
 #endif
 
-template <bool first, bool last, typename T>
-void sweep(SInt32* acc, T* out, const T* a, const T* b, SInt32 tapAB, const T* c, const T* d, SInt32 tapCD,
-    SInt32 count, const Rounding& k)
+template <bool first, bool last, int terms, typename T>
+void sweep(SInt32* acc, T* out, const SweepTerms<T>& t, SInt32 count, const Rounding& k)
 {
 #if defined(__x86_64__)
     if (has_avx2()) {
-        sweep_terms_avx2<first, last, T>(acc, out, a, b, tapAB, c, d, tapCD, count, k);
+        sweep_terms_avx2<first, last, terms, T>(acc, out, t, count, k);
         return;
     }
 #endif
-    sweep_terms<first, last, T>(acc, out, a, b, tapAB, c, d, tapCD, count, k);
+    sweep_terms<first, last, terms, T>(acc, out, t, 0, count, k);
 }
 
 // The kernel as terms of the sweeps: a symmetric kernel (every kind the blur makes) as
@@ -207,32 +221,33 @@ struct Convolution {
     {
     }
 
-    // out[x] = the rounded Σ taps[k] · source(k)[x] for x < count (count ≤ the width), the
-    // accumulator row holding the partial sums between sweeps. The sums are the same
-    // integers in any order of the terms.
+    // out[x] = the rounded Σ taps[k] · source(k)[x] for x < count (count ≤ the width), four
+    // terms a sweep (two when no more than two are left), the accumulator row holding the
+    // partial sums between sweeps. The sums are the same integers in any order of the terms.
     template <typename Source>
     void operator()(SInt32* acc, T* out, SInt32 count, Source source) const
     {
         const SInt32 n = SInt32(kernel.taps.size());
-        auto term = [&](SInt32 i, const T*& a, const T*& b, SInt32& tap) {
-            if (i >= terms) {
-                a = b = zeros.data();
-                tap = 0;
-                return;
+        for (SInt32 i = 0; i < terms;) {
+            const int group = terms - i > 2 ? 4 : 2;
+            SweepTerms<T> t;
+            for (int g = 0; g < group; ++g, ++i) {
+                if (i >= terms) {
+                    t.a[g] = t.b[g] = zeros.data();
+                    t.tap[g] = 0;
+                    continue;
+                }
+                t.tap[g] = kernel.taps[size_t(i)];
+                t.a[g] = source(i);
+                t.b[g] = symmetric && i < n - 1 - i ? source(n - 1 - i) : zeros.data();
             }
-            tap = kernel.taps[size_t(i)];
-            a = source(i);
-            b = symmetric && i < n - 1 - i ? source(n - 1 - i) : zeros.data();
-        };
-        for (SInt32 i = 0; i < terms; i += 2) {
-            const T *a, *b, *c, *d;
-            SInt32 tapAB, tapCD;
-            term(i, a, b, tapAB);
-            term(i + 1, c, d, tapCD);
-            const bool first = i == 0, last = i + 2 >= terms;
-            auto run = first ? (last ? sweep<true, true, T> : sweep<true, false, T>)
-                             : (last ? sweep<false, true, T> : sweep<false, false, T>);
-            run(acc, out, a, b, tapAB, c, d, tapCD, count, rounding);
+            const bool first = i == group, last = i >= terms;
+            if (group == 4)
+                (first ? (last ? sweep<true, true, 4, T> : sweep<true, false, 4, T>)
+                       : (last ? sweep<false, true, 4, T> : sweep<false, false, 4, T>))(acc, out, t, count, rounding);
+            else
+                (first ? (last ? sweep<true, true, 2, T> : sweep<true, false, 2, T>)
+                       : (last ? sweep<false, true, 2, T> : sweep<false, false, 2, T>))(acc, out, t, count, rounding);
         }
     }
 };

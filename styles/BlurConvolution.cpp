@@ -50,13 +50,11 @@ BlurKernel make_blur_kernel(SInt32 n, SInt32 kind, SInt32 top)
 
 namespace {
 
-// Hot loops get an AVX2 version beside the baseline one, picked at load time. clang (the
-// fuzz build) cannot clone templates and vectorises these loops on its own.
+// Hot loops have an AVX2 version beside the baseline one, picked at run time; the baseline
+// is vectorised by the compiler (clang, in the fuzz build, does so on its own).
 #if defined(__clang__)
-#define LV_VECTOR_LOOP
 #define LV_VECTORISED
 #else
-#define LV_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize")))
 #define LV_VECTORISED __attribute__((optimize("tree-vectorize")))
 #endif
 
@@ -335,7 +333,7 @@ void for_each_run(const UInt64* bits, SInt32 chunks, SInt32 width, F f)
 // folded to its bits. The bits of up to 64 chunks are gathered in registers before they
 // are stored.
 template <typename T>
-LV_VECTOR_LOOP void scan_chunks(
+LV_VECTORISED void scan_chunks(
     const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, UInt64* along, UInt64* down)
 {
     typedef UInt64 Bytes32 __attribute__((vector_size(32)));
@@ -381,6 +379,51 @@ LV_VECTOR_LOOP void scan_chunks(
     }
 }
 
+#if defined(__x86_64__)
+LV_AVX2 inline __m256i load32(const UInt8* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+LV_AVX2 inline __m128i load16(const UInt8* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// scan_chunks with AVX2: a stretch of 64 unchanged bytes costs one test of the folded
+// differences, where the compiler's version took the folded vector apart lane by lane.
+template <typename T>
+LV_AVX2 void scan_chunks_avx2(
+    const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, UInt64* along, UInt64* down)
+{
+    constexpr SInt32 bytes = kChunk * SInt32(sizeof(T));
+    constexpr SInt32 groupChunks = 64 / bytes;
+    constexpr SInt32 step = SInt32(sizeof(T));
+    for (SInt32 c = firstChunk; c < endChunk;) {
+        const SInt32 word = c >> 6, wordEnd = std::min(endChunk, (word + 1) * 64);
+        UInt64 a = 0, d = 0;
+        while (c < wordEnd) {
+            const UInt8* s = reinterpret_cast<const UInt8*>(src + c * kChunk);
+            const UInt8* b = reinterpret_cast<const UInt8*>(below + c * kChunk);
+            if (c + groupChunks <= wordEnd) {
+                const __m256i here0 = load32(s), here1 = load32(s + 32);
+                const __m256i x = _mm256_or_si256(
+                    _mm256_or_si256(_mm256_xor_si256(here0, load32(s - step)), _mm256_xor_si256(here1, load32(s + 32 - step))),
+                    _mm256_or_si256(_mm256_xor_si256(here0, load32(b)), _mm256_xor_si256(here1, load32(b + 32))));
+                if (_mm256_testz_si256(x, x)) {
+                    c += groupChunks;
+                    continue;
+                }
+            }
+            __m128i x = _mm_setzero_si128(), y = _mm_setzero_si128();
+            for (SInt32 i = 0; i < bytes; i += 16) {
+                const __m128i here = load16(s + i);
+                x = _mm_or_si128(x, _mm_xor_si128(here, load16(s + i - step)));
+                y = _mm_or_si128(y, _mm_xor_si128(here, load16(b + i)));
+            }
+            a |= UInt64(!_mm_testz_si128(x, x)) << (c & 63);
+            d |= UInt64(!_mm_testz_si128(y, y)) << (c & 63);
+            ++c;
+        }
+        along[word] |= a;
+        down[word] |= d;
+    }
+}
+#endif
+
 // The change chunks of one row, as bits: `along` gets the chunks holding a j (0 ≤ j ≤ w)
 // whose samples j − 1 and j differ, the samples outside the row counting as the top
 // value (so it has a bit for chunk w / kChunk); `down` the chunks where the row differs
@@ -390,8 +433,14 @@ void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>
 {
     const SInt32 whole = w / kChunk;
     std::fill(along.begin(), along.end(), UInt64(0));
-    if (whole > 1)
-        scan_chunks(src, below, 1, whole, along.data(), down);
+    if (whole > 1) {
+#if defined(__x86_64__)
+        if (has_avx2())
+            scan_chunks_avx2(src, below, 1, whole, along.data(), down);
+        else
+#endif
+            scan_chunks(src, below, 1, whole, along.data(), down);
+    }
     auto scalar = [&](SInt32 from, SInt32 to) {
         for (SInt32 j = from; j < to; ++j) {
             const T left = j == 0 ? top : src[j - 1];

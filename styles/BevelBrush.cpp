@@ -290,64 +290,126 @@ PaddedFrames pad_frames(const BevelBrush& brush)
     return p;
 }
 
-// Lowers one field row under brush row y of every stamp (stamps in column order).
-// Without padded frames each stamp lowers its clipped span in turn. With them the row is
-// taken a vector of kLanes samples at a time, each vector lowered in a register by every
-// stamp that reaches it and stored once: neighbouring stamps overlap, and lowering the
-// field stamp by stamp would load what the previous stamp has only just stored.
-LV_BEVEL_VECTOR_LOOP void lower_field_row(const BevelBrush& brush, const PaddedFrames* padded, SInt32 y,
-    UInt16* fieldRow, SInt32 fieldWidth, const Stamps& stamps)
+// Lowers one field row under brush row y of every stamp, stamp by stamp, each over its
+// span clipped to the field.
+void lower_field_row(const BevelBrush& brush, SInt32 y, UInt16* fieldRow, SInt32 fieldWidth, const Stamps& stamps)
 {
     const SInt32 R = brush.radius, fw = brush.frameWidth;
     const UInt16* brushRow = brush.brushPixels + size_t(y) * size_t(brush.brushPitch);
-    auto lower_clipped = [&](SInt32 h, SInt32 frame, SInt32 from, SInt32 to) {
+    for (const auto& [h, frame] : stamps) {
         const SInt32 left = h - R;
-        const SInt32 x0 = std::max({ 0, -left, from - left }), x1 = std::min({ fw, fieldWidth - left, to - left });
+        const SInt32 x0 = std::max(0, -left), x1 = std::min(fw, fieldWidth - left);
         if (x1 > x0)
             lower_row(fieldRow + left + x0, brushRow + size_t(frame) * size_t(fw) + x0, x1 - x0);
-    };
-    if (!padded) {
-        for (const auto& [h, frame] : stamps)
-            lower_clipped(h, frame, 0, fieldWidth);
-        return;
     }
+}
+
+// The stamps of one edge row as the padded frames take them, in column order: each
+// stamp's left field column (h − R), its frame, and the offset from the start of a padded
+// brush row to the sample that lies over field column 0.
+struct PaddedStamps {
+    std::vector<SInt32> left;
+    std::vector<SInt32> frame;
+    std::vector<SInt32> offset;
+    size_t size() const { return left.size(); }
+};
+
+// The edge pixels of a row as padded stamps; empty stretches are skipped 32 bytes (64
+// pixels) at a time, then eight.
+void collect_padded_stamps(const UInt8* edgeRow, SInt32 width, SInt32 R, const PaddedFrames& padded, PaddedStamps& stamps)
+{
+    stamps.left.clear();
+    stamps.frame.clear();
+    stamps.offset.clear();
+    const SInt32 bytes = (width + 1) / 2;
+    auto take = [&](SInt32 x, SInt32 level) {
+        if (level && x < width) {
+            const SInt32 frame = 15 - level;
+            stamps.left.push_back(x - R);
+            stamps.frame.push_back(frame);
+            stamps.offset.push_back(frame * padded.stride + kLanes - (x - R));
+        }
+    };
+    SInt32 i = 0;
+    while (i < bytes) {
+        if (i + 32 <= bytes) {
+            UInt64 q[4];
+            std::memcpy(q, edgeRow + i, 32);
+            if (!(q[0] | q[1] | q[2] | q[3])) {
+                i += 32;
+                continue;
+            }
+        }
+        if (i + 8 <= bytes) {
+            UInt64 word;
+            std::memcpy(&word, edgeRow + i, 8);
+            if (!word) {
+                i += 8;
+                continue;
+            }
+        }
+        if (const UInt8 b = edgeRow[i]) {
+            take(2 * i, b >> 4);
+            take(2 * i + 1, b & 15);
+        }
+        ++i;
+    }
+}
+
+// Lowers one field row under brush row y of every stamp, a vector of kLanes samples at a
+// time: each vector is lowered in a register by every stamp that reaches it and stored
+// once (neighbouring stamps overlap, and lowering the field stamp by stamp would load what
+// the previous stamp has only just stored). The stamps reaching a vector are those from
+// `first` to `last`, whose left column is below its end and whose right end beyond its start.
+LV_BEVEL_VECTOR_LOOP void lower_padded_row(const BevelBrush& brush, const PaddedFrames& padded, SInt32 y,
+    UInt16* fieldRow, SInt32 fieldWidth, const PaddedStamps& stamps)
+{
+    const SInt32 fw = brush.frameWidth;
+    const SInt32* left = stamps.left.data();
+    const SInt32* offset = stamps.offset.data();
     const size_t count = stamps.size();
-    // Stamps [first, last) reach the current vector: left < bx + kLanes and left + fw > bx.
+    const UInt16* rowBase = padded.pixels.data() + size_t(y) * size_t(padded.pitch);
     size_t first = 0, last = 0;
-    const SInt32 start = std::max(0, (stamps.front().first - R) / kLanes * kLanes);
-    const SInt32 end = std::min(fieldWidth, stamps.back().first - R + fw);
-    for (SInt32 bx = start; bx < end; bx += kLanes) {
-        while (last < count && stamps[last].first - R < bx + kLanes)
+    SInt32 bx = std::max(0, left[0] / kLanes * kLanes);
+    const SInt32 end = std::min(fieldWidth, left[count - 1] + fw);
+    while (bx < end) {
+        while (last < count && left[last] < bx + kLanes)
             ++last;
-        while (first < last && stamps[first].first - R + fw <= bx)
+        while (first < last && left[first] + fw <= bx)
             ++first;
         if (first == last) {
-            // A gap between stamps: jump to the vector of the next one.
-            if (last < count)
-                bx = std::max(bx, (stamps[last].first - R) / kLanes * kLanes - kLanes);
+            // A gap between stamps: on to the vector of the next one.
+            if (last >= count)
+                break;
+            bx = std::max(bx + kLanes, left[last] / kLanes * kLanes);
             continue;
         }
         if (bx + kLanes > fieldWidth) {
-            for (size_t i = first; i < last; ++i)
-                lower_clipped(stamps[i].first, stamps[i].second, bx, bx + kLanes);
-            continue;
+            // The last, partial vector of the row: stamp by stamp, clipped.
+            const UInt16* brushRow = brush.brushPixels + size_t(y) * size_t(brush.brushPitch);
+            for (size_t s = first; s < last; ++s) {
+                const SInt32 x0 = std::max({ 0, -left[s], bx - left[s] }), x1 = std::min(fw, fieldWidth - left[s]);
+                if (x1 > x0)
+                    lower_row(fieldRow + left[s] + x0, brushRow + size_t(stamps.frame[s]) * size_t(fw) + x0, x1 - x0);
+            }
+            break;
         }
         typedef UInt16 Lanes __attribute__((vector_size(2 * kLanes)));
         Lanes acc, v;
         std::memcpy(&acc, fieldRow + bx, sizeof acc);
         for (size_t s = first; s < last; ++s) {
-            std::memcpy(&v, padded->at(y, stamps[s].second, bx - (stamps[s].first - R)), sizeof v);
+            std::memcpy(&v, rowBase + offset[s] + bx, sizeof v);
             acc = v < acc ? v : acc;
         }
         std::memcpy(fieldRow + bx, &acc, sizeof acc);
+        bx += kLanes;
     }
 }
 
 // Stamps every edge pixel of one edge row at field row v, brush row by brush row: the
 // minimum does not care about order, so the field comes out as it would from stamping
 // pixel by pixel, while each field row is swept while it is in cache.
-void stamp_edge_row(BevelBrush* brush, const PaddedFrames* padded, const UInt8* edgeRow, SInt32 v, SInt32 width,
-    Stamps& stamps)
+void stamp_edge_row(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, SInt32 width, Stamps& stamps)
 {
     collect_stamps(edgeRow, width, stamps);
     if (stamps.empty())
@@ -357,8 +419,7 @@ void stamp_edge_row(BevelBrush* brush, const PaddedFrames* padded, const UInt8* 
     const SInt32 top = v - brush->radius;
     const SInt32 y0 = std::max(0, -top), y1 = std::min(brush->frameHeight, fieldHeight - top);
     for (SInt32 y = y0; y < y1; ++y)
-        lower_field_row(*brush, padded, y, brush->destPixels + size_t(top + y) * size_t(brush->destPitch), fieldWidth,
-            stamps);
+        lower_field_row(*brush, y, brush->destPixels + size_t(top + y) * size_t(brush->destPitch), fieldWidth, stamps);
 }
 
 } // namespace
@@ -368,7 +429,7 @@ void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, S
     if (!brush->brushPixels || !brush->destPixels || !edgeRow || width <= 0)
         return;
     thread_local Stamps stamps;
-    stamp_edge_row(brush, nullptr, edgeRow, v, width, stamps);
+    stamp_edge_row(brush, edgeRow, v, width, stamps);
 }
 
 namespace {
@@ -392,17 +453,18 @@ void stamp_edge_mask(
         if (fromTop && fieldWidth > 0)
             for (SInt32 y = first; y < end; ++y)
                 std::fill_n(brush->destPixels + size_t(y) * size_t(brush->destPitch), fieldWidth, kTop);
-        Stamps stamps;
+        thread_local PaddedStamps t_stamps;
+        PaddedStamps& stamps = t_stamps;
         const SInt32 v0 = std::max<SInt32>(0, first + R - frameHeight + 1), v1 = std::min<SInt32>(rows, end + R);
         for (SInt32 v = v0; v < v1; ++v) {
-            collect_stamps(edgeBase + size_t(v) * size_t(edgeRowBytes), width, stamps);
-            if (stamps.empty())
+            collect_padded_stamps(edgeBase + size_t(v) * size_t(edgeRowBytes), width, R, padded, stamps);
+            if (!stamps.size())
                 continue;
             const SInt32 top = v - R;
             const SInt32 y0 = std::max({ 0, -top, first - top });
             const SInt32 y1 = std::min({ frameHeight, fieldHeight - top, end - top });
             for (SInt32 y = y0; y < y1; ++y)
-                lower_field_row(*brush, &padded, y, brush->destPixels + size_t(top + y) * size_t(brush->destPitch),
+                lower_padded_row(*brush, padded, y, brush->destPixels + size_t(top + y) * size_t(brush->destPitch),
                     fieldWidth, stamps);
         }
     });

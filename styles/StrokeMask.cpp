@@ -394,12 +394,19 @@ void CStrokeMask::stamp_rows(const StampPixels& target, const StampPixels& strip
         return;
     const SInt32 rowFrom = std::max<SInt32>({ 0, -top, rowLo - top });
     const SInt32 rowTo = std::min<SInt32>({ penSize, targetHeight - top, rowHi - top });
-    // Whole 32-bit words where they fit: strokes stamp the next disc over much the same
-    // bytes at once, so fewer and wider stores keep the chain through memory short.
+    // Whole 64- and 32-bit words where they fit: strokes stamp the next disc over much the
+    // same bytes at once, so fewer and wider stores keep the chain through memory short.
     for (SInt32 r = rowFrom; r < rowTo; ++r) {
         const UInt8* src = source + long(r) * strip.rowBytes - 4L * word;
         UInt8* dst = target.base + long(top + r) * target.rowBytes;
         long b = firstByte;
+        for (; b + 8 <= endByte; b += 8) {
+            UInt64 d, m;
+            std::memcpy(&d, dst + b, 8);
+            std::memcpy(&m, src + b, 8);
+            d |= m;
+            std::memcpy(dst + b, &d, 8);
+        }
         for (; b + 4 <= endByte; b += 4) {
             UInt32 d, m;
             std::memcpy(&d, dst + b, 4);

@@ -218,8 +218,7 @@ void reduce_supersampled_rows(const lv::MaskPixels& src, const lv::MaskPixels& d
         };
         // Most of a mask is wholly outside or wholly inside: eight bytes of four rows that
         // are all clear or all set give one known output byte, written without lookups.
-        long i = 0;
-        for (; i + 8 <= 4 * words; i += 8) {
+        auto reduce_eight = [&](long i) {
             UInt64 q[4];
             std::memcpy(&q[0], s0 + i, 8);
             std::memcpy(&q[1], s1 + i, 8);
@@ -232,7 +231,27 @@ void reduce_supersampled_rows(const lv::MaskPixels& src, const lv::MaskPixels& d
             else
                 for (long j = i; j < i + 8; ++j)
                     reduce(j);
+        };
+        // Edge masks are mostly clear: 32 clear bytes of four rows are passed in one test.
+        long i = 0;
+        for (; i + 32 <= 4 * words; i += 32) {
+            UInt64 q[4][4];
+            std::memcpy(q[0], s0 + i, 32);
+            std::memcpy(q[1], s1 + i, 32);
+            std::memcpy(q[2], s2 + i, 32);
+            std::memcpy(q[3], s3 + i, 32);
+            UInt64 any = 0;
+            for (int k = 0; k < 4; ++k)
+                any |= q[k][0] | q[k][1] | q[k][2] | q[k][3];
+            if (!any) {
+                std::memset(d + i, clear, 32);
+                continue;
+            }
+            for (long j = i; j < i + 32; j += 8)
+                reduce_eight(j);
         }
+        for (; i + 8 <= 4 * words; i += 8)
+            reduce_eight(i);
         for (; i < 4 * words; ++i)
             reduce(i);
     }

@@ -11,6 +11,7 @@
 #include "styles/MaskReduction.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
 
 using namespace lv::test;
@@ -92,6 +93,34 @@ TEST(MaskReductionTest, BlockCountsFoldOntoSixteenLevels)
         EXPECT_EQ(coverage_at(dst.get(), b, 0), levels[b] * 17) << "count " << counts[b];
     // The leftmost source pixels land in the high nibble of an output byte.
     EXPECT_EQ(row_of(dst.get(), 0)[0], UInt8(levels[0] << 4 | levels[1]));
+}
+
+// Wide rows of clear and set stretches with scattered pixels between, as edge masks are:
+// every block takes the level its count folds onto, however the reduction passes over it.
+TEST(MaskReductionTest, WideMasksReduceEveryBlockToItsFoldedCount)
+{
+    std::mt19937 rng(17);
+    for (const int blocksWide : { 9, 75, 130, 300 }) {
+        const int rows = 6;
+        World src = new_world(1, 4 * blocksWide, 4 * rows);
+        World dst = new_world(4, blocksWide, rows);
+        std::vector<int> count(size_t(blocksWide) * rows, 0);
+        for (int y = 0; y < 4 * rows; ++y)
+            for (int x = 0; x < 4 * blocksWide; ++x) {
+                const int stretch = (x / 300 + y / 4) % 3; // clear, set, scattered
+                if (stretch == 1 || (stretch == 2 && rng() % 7 == 0)) {
+                    set_bit(src.get(), x, y);
+                    ++count[size_t((y / 4) * blocksWide + x / 4)];
+                }
+            }
+        ReduceSupersampledMask(src.get(), dst.get(), false);
+        for (int r = 0; r < rows; ++r)
+            for (int b = 0; b < blocksWide; ++b) {
+                const int n = count[size_t(r * blocksWide + b)];
+                ASSERT_EQ(coverage_at(dst.get(), b, r), (n - n / 8 + n / 16) * 17)
+                    << blocksWide << " blocks wide, block " << b << " of row " << r << ", count " << n;
+            }
+    }
 }
 
 TEST_F(MaskTest, BrushStrokeStampsTheDiscAtEveryLinePointAndClipsAtTheEdges)

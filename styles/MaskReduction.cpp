@@ -206,6 +206,7 @@ void reduce_supersampled_rows(const lv::MaskPixels& src, const lv::MaskPixels& d
         return t.level[size_t((sum >> 5) * 17 + (sum & 31))];
     };
     const UInt8 clear = level_of(0), full = level_of(0xFF);
+    const UInt64 clearWord = 0x0101010101010101ULL * clear;
     for (int r = std::max(firstRow, 0); r < rows; ++r) {
         const UInt8* s0 = src.row(4 * r);
         const UInt8* s1 = s0 + src.rowBytes;
@@ -235,16 +236,17 @@ void reduce_supersampled_rows(const lv::MaskPixels& src, const lv::MaskPixels& d
         // Edge masks are mostly clear: 32 clear bytes of four rows are passed in one test.
         long i = 0;
         for (; i + 32 <= 4 * words; i += 32) {
-            UInt64 q[4][4];
-            std::memcpy(q[0], s0 + i, 32);
-            std::memcpy(q[1], s1 + i, 32);
-            std::memcpy(q[2], s2 + i, 32);
-            std::memcpy(q[3], s3 + i, 32);
+            auto word = [](const UInt8* p) {
+                UInt64 v;
+                std::memcpy(&v, p, 8);
+                return v;
+            };
             UInt64 any = 0;
-            for (int k = 0; k < 4; ++k)
-                any |= q[k][0] | q[k][1] | q[k][2] | q[k][3];
+            for (long k = i; k < i + 32; k += 8)
+                any |= word(s0 + k) | word(s1 + k) | word(s2 + k) | word(s3 + k);
             if (!any) {
-                std::memset(d + i, clear, 32);
+                for (int k = 0; k < 4; ++k)
+                    std::memcpy(d + i + 8 * k, &clearWord, 8);
                 continue;
             }
             for (long j = i; j < i + 32; j += 8)

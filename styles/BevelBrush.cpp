@@ -231,18 +231,26 @@ namespace {
 
 using Stamps = std::vector<std::pair<SInt32, SInt32>>;
 
-// The row's edge pixels as (column, frame), empty stretches skipped eight bytes (sixteen
-// pixels) at a time.
-void collect_stamps(const UInt8* edgeRow, SInt32 width, Stamps& stamps)
+// Calls f(x, level) for each edge pixel of a 4-bit edge row (level 1..15), in column
+// order; empty stretches are skipped 32 bytes (64 pixels) at a time, then eight.
+template <typename F>
+void for_each_edge_pixel(const UInt8* edgeRow, SInt32 width, F f)
 {
-    stamps.clear();
     const SInt32 bytes = (width + 1) / 2;
     auto take = [&](SInt32 x, SInt32 level) {
         if (level && x < width)
-            stamps.emplace_back(x, 15 - level);
+            f(x, level);
     };
     SInt32 i = 0;
     while (i < bytes) {
+        if (i + 32 <= bytes) {
+            UInt64 q[4];
+            std::memcpy(q, edgeRow + i, 32);
+            if (!(q[0] | q[1] | q[2] | q[3])) {
+                i += 32;
+                continue;
+            }
+        }
         if (i + 8 <= bytes) {
             UInt64 word;
             std::memcpy(&word, edgeRow + i, 8);
@@ -251,13 +259,19 @@ void collect_stamps(const UInt8* edgeRow, SInt32 width, Stamps& stamps)
                 continue;
             }
         }
-        const UInt8 b = edgeRow[i];
-        if (b) {
+        if (const UInt8 b = edgeRow[i]) {
             take(2 * i, b >> 4);
             take(2 * i + 1, b & 15);
         }
         ++i;
     }
+}
+
+// The row's edge pixels as (column, frame).
+void collect_stamps(const UInt8* edgeRow, SInt32 width, Stamps& stamps)
+{
+    stamps.clear();
+    for_each_edge_pixel(edgeRow, width, [&](SInt32 x, SInt32 level) { stamps.emplace_back(x, 15 - level); });
 }
 
 // The brush frames again, each with kLanes top samples on either side and widened with
@@ -314,46 +328,18 @@ struct PaddedStamps {
     size_t size() const { return left.size(); }
 };
 
-// The edge pixels of a row as padded stamps; empty stretches are skipped 32 bytes (64
-// pixels) at a time, then eight.
+// The edge pixels of a row as padded stamps.
 void collect_padded_stamps(const UInt8* edgeRow, SInt32 width, SInt32 R, const PaddedFrames& padded, PaddedStamps& stamps)
 {
     stamps.left.clear();
     stamps.frame.clear();
     stamps.offset.clear();
-    const SInt32 bytes = (width + 1) / 2;
-    auto take = [&](SInt32 x, SInt32 level) {
-        if (level && x < width) {
-            const SInt32 frame = 15 - level;
-            stamps.left.push_back(x - R);
-            stamps.frame.push_back(frame);
-            stamps.offset.push_back(frame * padded.stride + kLanes - (x - R));
-        }
-    };
-    SInt32 i = 0;
-    while (i < bytes) {
-        if (i + 32 <= bytes) {
-            UInt64 q[4];
-            std::memcpy(q, edgeRow + i, 32);
-            if (!(q[0] | q[1] | q[2] | q[3])) {
-                i += 32;
-                continue;
-            }
-        }
-        if (i + 8 <= bytes) {
-            UInt64 word;
-            std::memcpy(&word, edgeRow + i, 8);
-            if (!word) {
-                i += 8;
-                continue;
-            }
-        }
-        if (const UInt8 b = edgeRow[i]) {
-            take(2 * i, b >> 4);
-            take(2 * i + 1, b & 15);
-        }
-        ++i;
-    }
+    for_each_edge_pixel(edgeRow, width, [&](SInt32 x, SInt32 level) {
+        const SInt32 frame = 15 - level;
+        stamps.left.push_back(x - R);
+        stamps.frame.push_back(frame);
+        stamps.offset.push_back(frame * padded.stride + kLanes - (x - R));
+    });
 }
 
 // Lowers one field row under brush row y of every stamp, a vector of kLanes samples at a

@@ -83,6 +83,20 @@ void walk_line(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
     }
 }
 
+// dst |= src over bytes b … endByte − 1 in whole words of type Word while they fit,
+// leaving b at the first byte not done.
+template <typename Word>
+void or_words(UInt8* dst, const UInt8* src, long& b, long endByte)
+{
+    for (; b + long(sizeof(Word)) <= endByte; b += long(sizeof(Word))) {
+        Word d, m;
+        std::memcpy(&d, dst + b, sizeof d);
+        std::memcpy(&m, src + b, sizeof m);
+        d |= m;
+        std::memcpy(dst + b, &d, sizeof d);
+    }
+}
+
 } // namespace
 
 
@@ -400,22 +414,9 @@ void CStrokeMask::stamp_rows(const StampPixels& target, const StampPixels& strip
         const UInt8* src = source + long(r) * strip.rowBytes - 4L * word;
         UInt8* dst = target.base + long(top + r) * target.rowBytes;
         long b = firstByte;
-        for (; b + 8 <= endByte; b += 8) {
-            UInt64 d, m;
-            std::memcpy(&d, dst + b, 8);
-            std::memcpy(&m, src + b, 8);
-            d |= m;
-            std::memcpy(dst + b, &d, 8);
-        }
-        for (; b + 4 <= endByte; b += 4) {
-            UInt32 d, m;
-            std::memcpy(&d, dst + b, 4);
-            std::memcpy(&m, src + b, 4);
-            d |= m;
-            std::memcpy(dst + b, &d, 4);
-        }
-        for (; b < endByte; ++b)
-            dst[b] |= src[b];
+        or_words<UInt64>(dst, src, b, endByte);
+        or_words<UInt32>(dst, src, b, endByte);
+        or_words<UInt8>(dst, src, b, endByte);
     }
 }
 

@@ -27,7 +27,7 @@ inline void relax()
 bool gSerialBands = false;
 
 // The workers wait for a run; each takes task indices until none is left. A pass often
-// makes several runs in a row (a blur makes three, a mask build one per pass), so a worker
+// makes several runs in a row (a bevel makes three: the edge walk, its bands and the height field), so a worker
 // that has just finished keeps watching for the next run for a short while before it goes
 // to sleep, and the caller wakes sleepers only when there are any: a run that follows
 // another costs no system call and no scheduler wake-up.

@@ -27,10 +27,10 @@ inline void relax()
 bool gSerialBands = false;
 
 // The workers wait for a run; each takes task indices until none is left. A pass often
-// makes several runs in a row (a bevel makes three: the edge walk, its bands and the height field), so a worker
-// that has just finished keeps watching for the next run for a short while before it goes
-// to sleep, and the caller wakes sleepers only when there are any: a run that follows
-// another costs no system call and no scheduler wake-up.
+// makes several runs in a row (a bevel makes three: the edge walk, its bands and the
+// height field), so a worker that has just finished keeps watching for the next run for a
+// short while before it goes to sleep, and the caller wakes sleepers only when there are
+// any: a run that follows another costs no system call and no scheduler wake-up.
 class WorkerPool {
 public:
     explicit WorkerPool(int threads)

@@ -49,57 +49,9 @@ void drop_last_record(Handle list)
 SInt32 s_flattenSource = -1;
 bool s_flattenSmooth = false;
 
-} // namespace
-
-SInt32 AppendPointListRecord(Handle list, const OutlinePointRecord* record)
-{
-    if (!list)
-        return 0;
-    if (gBusyCursorActive)
-        SpinBusyCursor();
-    OutlinePointRecord* last = OutlineRecord(list, OutlineLastIndex(list));
-    if (record->kind() == kOutlineClose && last && last->kind() == kOutlineMove) {
-        drop_last_record(list);
-        return -1;
-    }
-    gPointListMinV = std::min(gPointListMinV, record->point.v);
-    gPointListMinH = std::min(gPointListMinH, record->point.h);
-    gPointListMaxV = std::max(gPointListMaxV, record->point.v);
-    gPointListMaxH = std::max(gPointListMaxH, record->point.h);
-    if (PtrAndHand(record, list, kOutlinePointRecordSize) != noErr)
-        return 0;
-    SetOutlineLastIndex(list, OutlineLastIndex(list) + 1);
-    ++gPointListCount;
-    return 1;
-}
-
-namespace {
-
-// The line records of the cubic from gPathCurrentPoint, handed to `append` one by one
-// (false from it stops the walk); gPathCurrentPoint moves to the end.
-template <typename Append>
-bool flatten_cubic(Fixed endV, Fixed endH, Fixed c1V, Fixed c1H, Fixed c2V, Fixed c2H, Append&& append)
-{
-    const MyFixedPoint p0 = gPathCurrentPoint;
-    CubicStepCountFromControls(p0.v, p0.h, c1V, c1H, c2V, c2H, endV, endH);
-    const SInt32 n = std::max<SInt32>(gCubicStepCount, 1);
-    for (SInt32 i = 1; i < n; ++i) {
-        double t = Fix2X(FixRatio(SInt16(i), SInt16(n))), u = 1 - t;
-        double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-        MyFixedPoint p { X2Fix(b0 * Fix2X(p0.v) + b1 * Fix2X(c1V) + b2 * Fix2X(c2V) + b3 * Fix2X(endV)),
-            X2Fix(b0 * Fix2X(p0.h) + b1 * Fix2X(c1H) + b2 * Fix2X(c2H) + b3 * Fix2X(endH)) };
-        if (!append(make_record(kOutlineLine, s_flattenSource, p, s_flattenSmooth)))
-            return false;
-    }
-    if (!append(make_record(kOutlineLine, s_flattenSource, { endV, endH }, s_flattenSmooth)))
-        return false;
-    gPathCurrentPoint = { endV, endH };
-    return true;
-}
-
-// The records of one node list, gathered in a buffer kept from call to call and added to
-// the point list at once: growing the list record by record reallocates it every time.
-// Appending and dropping follow AppendPointListRecord and drop_last_record.
+// Point records gathered in a buffer kept from call to call and added to the point list at
+// once: growing the list record by record would reallocate it every time. A close right
+// after a move drops the move (an empty subpath), buffered or already in the list.
 class PendingRecords {
 public:
     explicit PendingRecords(Handle list)
@@ -169,6 +121,41 @@ private:
     }
     Handle m_list;
 };
+
+} // namespace
+
+SInt32 AppendPointListRecord(Handle list, const OutlinePointRecord* record)
+{
+    if (!list)
+        return 0;
+    PendingRecords one(list);
+    const SInt32 added = one.append(*record);
+    return one.flush() ? added : 0;
+}
+
+namespace {
+
+// The line records of the cubic from gPathCurrentPoint, handed to `append` one by one
+// (false from it stops the walk); gPathCurrentPoint moves to the end.
+template <typename Append>
+bool flatten_cubic(Fixed endV, Fixed endH, Fixed c1V, Fixed c1H, Fixed c2V, Fixed c2H, Append&& append)
+{
+    const MyFixedPoint p0 = gPathCurrentPoint;
+    CubicStepCountFromControls(p0.v, p0.h, c1V, c1H, c2V, c2H, endV, endH);
+    const SInt32 n = std::max<SInt32>(gCubicStepCount, 1);
+    for (SInt32 i = 1; i < n; ++i) {
+        double t = Fix2X(FixRatio(SInt16(i), SInt16(n))), u = 1 - t;
+        double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+        MyFixedPoint p { X2Fix(b0 * Fix2X(p0.v) + b1 * Fix2X(c1V) + b2 * Fix2X(c2V) + b3 * Fix2X(endV)),
+            X2Fix(b0 * Fix2X(p0.h) + b1 * Fix2X(c1H) + b2 * Fix2X(c2H) + b3 * Fix2X(endH)) };
+        if (!append(make_record(kOutlineLine, s_flattenSource, p, s_flattenSmooth)))
+            return false;
+    }
+    if (!append(make_record(kOutlineLine, s_flattenSource, { endV, endH }, s_flattenSmooth)))
+        return false;
+    gPathCurrentPoint = { endV, endH };
+    return true;
+}
 
 } // namespace
 

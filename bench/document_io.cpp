@@ -1,6 +1,8 @@
-// Opening and saving a document of 1,000 objects (texts, panels, frames and pictures):
-// the contents file built and read in memory, and a whole package save through the
-// working copy with its flushes (goal: at most 100 ms for each on this machine class).
+// Opening and saving a document of 1,000 objects (texts, panels, frames and pictures in
+// the default style): the contents file built and read in memory, and a whole package
+// save through the working copy with its flushes and thumbnail (goal: at most 100 ms for
+// each on this machine class), also for a document no window has drawn yet.
+#include "cocoa/CocoaController.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentPackage.h"
@@ -8,6 +10,10 @@
 #include "foundation/MessageStrings.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/DrawObjects.h"
+#include "foundation/QDStateSavers.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "render/DrawObject.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectDeletion.h"
 #include "model/TextObjectFonts.h"
@@ -15,6 +21,8 @@
 #include "render/ObjectRendering.h"
 #include "shell/PageViewState.h"
 #include "shell/WindowControlBlock.h"
+#include "styles/DefaultStyleSet.h"
+#include "styles/StyleLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +38,12 @@ struct Document {
     Document()
     {
         GetMessageString(419);
+        // What start-up gives every new object: the first style of the default library,
+        // and texts laid out by the Cocoa layer. Without them the objects are blank and
+        // a save would measure drawing nothing.
+        gStyleLibrary = NewDefaultStyleSet();
+        GetMainDevice();
+        StartCocoaLayer();
         block.wWindowKind = kDocumentWindowKind;
         block.wWindow = Ref32<OpaqueWindowPtr> { 1 };
         gPageSize = { 792, 612 };
@@ -56,6 +70,28 @@ struct Document {
         folder = ::mkdtemp(tmpl);
         static const UInt8 kName[] = "\x05" "Bench";
         InitNewDocumentPackage(kName);
+    }
+    // What the window of an open document does first: draw every object, which gives
+    // each its render caches.
+    void show()
+    {
+        GWorldPtr page = nullptr;
+        const Rect pageRect { 0, 0, 792, 612 };
+        if (NewGWorld(&page, 32, &pageRect, nullptr, nullptr, 0) != noErr)
+            return;
+        {
+            StSaveGWorld saved(page);
+            EraseRect(&pageRect);
+            DrawAllObjects(0, 0, page, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
+        }
+        DisposeGWorld(page);
+    }
+    // A document no window has drawn yet (a save right after a script made it).
+    static void forget_render_caches()
+    {
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if (IsStyledKind((*h)->type()))
+                DeleteObjectRenderCachesNow(h, true, true);
     }
     ~Document()
     {
@@ -101,13 +137,31 @@ void BM_ReadContentsFile(benchmark::State& state)
     }
 }
 
+// The save of a document open in its window: the thumbnail is drawn from the render
+// caches the window's drawing left.
 void BM_SavePackage(benchmark::State& state)
 {
     Document& d = document();
+    d.show();
     const std::string package = d.folder + "/Bench.zqdx";
     for (auto _ : state)
         if (SaveDocumentPackage(&d.block, package) != noErr)
             state.SkipWithError("save failed");
+}
+
+// The same document saved before anything drew it: every object is rendered for the
+// thumbnail.
+void BM_SavePackageUnshown(benchmark::State& state)
+{
+    Document& d = document();
+    const std::string package = d.folder + "/Bench.zqdx";
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document::forget_render_caches();
+        state.ResumeTiming();
+        if (SaveDocumentPackage(&d.block, package) != noErr)
+            state.SkipWithError("save failed");
+    }
 }
 
 void BM_OpenPackage(benchmark::State& state)
@@ -127,6 +181,7 @@ void BM_OpenPackage(benchmark::State& state)
 BENCHMARK(BM_BuildContentsFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadContentsFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePackage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePackageUnshown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPackage)->Unit(benchmark::kMillisecond);
 
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -48,57 +49,127 @@ void drop_last_record(Handle list)
 SInt32 s_flattenSource = -1;
 bool s_flattenSmooth = false;
 
+// Point records gathered in a buffer kept from call to call and added to the point list at
+// once: growing the list record by record would reallocate it every time. A close right
+// after a move drops the move (an empty subpath), buffered or already in the list.
+class PendingRecords {
+public:
+    explicit PendingRecords(Handle list)
+        : m_list(list)
+    {
+        buffer().clear();
+    }
+    ~PendingRecords() { buffer().clear(); }
+    PendingRecords(const PendingRecords&) = delete;
+    PendingRecords& operator=(const PendingRecords&) = delete;
+
+    SInt32 last_index() const { return OutlineLastIndex(m_list) + SInt32(buffer().size()); }
+    const OutlinePointRecord* last() const
+    {
+        return buffer().empty() ? OutlineRecord(m_list, OutlineLastIndex(m_list)) : &buffer().back();
+    }
+    void drop_last()
+    {
+        if (buffer().empty()) {
+            drop_last_record(m_list);
+            return;
+        }
+        buffer().pop_back();
+        --gPointListCount;
+    }
+    // +1 appended, -1 a close removed the empty subpath's move instead.
+    SInt32 append(const OutlinePointRecord& record)
+    {
+        if (gBusyCursorActive)
+            SpinBusyCursor();
+        const OutlinePointRecord* previous = last();
+        if (record.kind() == kOutlineClose && previous && previous->kind() == kOutlineMove) {
+            drop_last();
+            return -1;
+        }
+        gPointListMinV = std::min(gPointListMinV, record.point.v);
+        gPointListMinH = std::min(gPointListMinH, record.point.h);
+        gPointListMaxV = std::max(gPointListMaxV, record.point.v);
+        gPointListMaxH = std::max(gPointListMaxH, record.point.h);
+        buffer().push_back(record);
+        ++gPointListCount;
+        return 1;
+    }
+    // Adds the gathered records to the list; false (and none of them added) when memory
+    // ran out.
+    bool flush()
+    {
+        std::vector<OutlinePointRecord>& pending = buffer();
+        if (pending.empty())
+            return true;
+        const SInt32 count = SInt32(pending.size());
+        const OSErr err = PtrAndHand(pending.data(), m_list, long(count) * kOutlinePointRecordSize);
+        pending.clear();
+        if (err != noErr) {
+            gPointListCount -= count;
+            return false;
+        }
+        SetOutlineLastIndex(m_list, OutlineLastIndex(m_list) + count);
+        return true;
+    }
+
+private:
+    static std::vector<OutlinePointRecord>& buffer()
+    {
+        thread_local std::vector<OutlinePointRecord> records;
+        return records;
+    }
+    Handle m_list;
+};
+
 } // namespace
 
 SInt32 AppendPointListRecord(Handle list, const OutlinePointRecord* record)
 {
     if (!list)
         return 0;
-    if (gBusyCursorActive)
-        SpinBusyCursor();
-    OutlinePointRecord* last = OutlineRecord(list, OutlineLastIndex(list));
-    if (record->kind() == kOutlineClose && last && last->kind() == kOutlineMove) {
-        drop_last_record(list);
-        return -1;
-    }
-    gPointListMinV = std::min(gPointListMinV, record->point.v);
-    gPointListMinH = std::min(gPointListMinH, record->point.h);
-    gPointListMaxV = std::max(gPointListMaxV, record->point.v);
-    gPointListMaxH = std::max(gPointListMaxH, record->point.h);
-    if (PtrAndHand(record, list, kOutlinePointRecordSize) != noErr)
-        return 0;
-    SetOutlineLastIndex(list, OutlineLastIndex(list) + 1);
-    ++gPointListCount;
-    return 1;
+    PendingRecords one(list);
+    const SInt32 added = one.append(*record);
+    return one.flush() ? added : 0;
 }
 
-Boolean FlattenCubicIntoPointList(Fixed endV, Fixed endH, Fixed c1V, Fixed c1H, Fixed c2V, Fixed c2H, Handle list,
-    SInt32* counter)
+namespace {
+
+// The line records of the cubic from gPathCurrentPoint, handed to `append` one by one
+// (false from it stops the walk); gPathCurrentPoint moves to the end.
+template <typename Append>
+bool flatten_cubic(Fixed endV, Fixed endH, Fixed c1V, Fixed c1H, Fixed c2V, Fixed c2H, Append&& append)
 {
     const MyFixedPoint p0 = gPathCurrentPoint;
     CubicStepCountFromControls(p0.v, p0.h, c1V, c1H, c2V, c2H, endV, endH);
     const SInt32 n = std::max<SInt32>(gCubicStepCount, 1);
-    auto append = [&](MyFixedPoint p) {
-        OutlinePointRecord r = make_record(kOutlineLine, s_flattenSource, p, s_flattenSmooth);
+    for (SInt32 i = 1; i < n; ++i) {
+        double t = Fix2X(FixRatio(SInt16(i), SInt16(n))), u = 1 - t;
+        double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+        MyFixedPoint p { X2Fix(b0 * Fix2X(p0.v) + b1 * Fix2X(c1V) + b2 * Fix2X(c2V) + b3 * Fix2X(endV)),
+            X2Fix(b0 * Fix2X(p0.h) + b1 * Fix2X(c1H) + b2 * Fix2X(c2H) + b3 * Fix2X(endH)) };
+        if (!append(make_record(kOutlineLine, s_flattenSource, p, s_flattenSmooth)))
+            return false;
+    }
+    if (!append(make_record(kOutlineLine, s_flattenSource, { endV, endH }, s_flattenSmooth)))
+        return false;
+    gPathCurrentPoint = { endV, endH };
+    return true;
+}
+
+} // namespace
+
+Boolean FlattenCubicIntoPointList(Fixed endV, Fixed endH, Fixed c1V, Fixed c1H, Fixed c2V, Fixed c2H, Handle list,
+    SInt32* counter)
+{
+    return flatten_cubic(endV, endH, c1V, c1H, c2V, c2H, [&](const OutlinePointRecord& r) {
         SInt32 added = AppendPointListRecord(list, &r);
         if (added == 0)
             return false;
         if (counter)
             *counter += added;
         return true;
-    };
-    for (SInt32 i = 1; i < n; ++i) {
-        double t = Fix2X(FixRatio(SInt16(i), SInt16(n))), u = 1 - t;
-        double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-        MyFixedPoint p { X2Fix(b0 * Fix2X(p0.v) + b1 * Fix2X(c1V) + b2 * Fix2X(c2V) + b3 * Fix2X(endV)),
-            X2Fix(b0 * Fix2X(p0.h) + b1 * Fix2X(c1H) + b2 * Fix2X(c2H) + b3 * Fix2X(endH)) };
-        if (!append(p))
-            return false;
-    }
-    if (!append({ endV, endH }))
-        return false;
-    gPathCurrentPoint = { endV, endH };
-    return true;
+    });
 }
 
 Boolean NodeListToPointList(Handle list)
@@ -115,6 +186,7 @@ Boolean NodeListToPointList(Handle list)
     if (!begun)
         return false;
 
+    PendingRecords records(list);
     MyFixedPoint subpathStart {};
     MyFixedPoint c1 {}, c2 {};
     for (SInt32 i = FirstPathNode(); i >= 0; i = PathNodeNext(i)) {
@@ -125,51 +197,42 @@ Boolean NodeListToPointList(Handle list)
         const bool smooth = (n->flags & kPathNodeSmooth) != 0;
         switch (n->kind) {
         case kPathMove: {
-            OutlinePointRecord* last = OutlineRecord(list, OutlineLastIndex(list));
+            const OutlinePointRecord* last = records.last();
             const OutlinePartRecord* part = OutlinePart(list, parts - 1);
-            if (last && last->kind() == kOutlineMove && part && OutlineLastIndex(list) >= part->firstIndex)
-                drop_last_record(list);
-            OutlinePointRecord r = make_record(kOutlineMove, i, p, smooth);
-            if (!AppendPointListRecord(list, &r))
-                return false;
+            if (last && last->kind() == kOutlineMove && part && records.last_index() >= part->firstIndex)
+                records.drop_last();
+            records.append(make_record(kOutlineMove, i, p, smooth));
             subpathStart = gPathCurrentPoint = p;
             break;
         }
-        case kPathLine: {
-            OutlinePointRecord r = make_record(kOutlineLine, i, p, smooth);
-            if (!AppendPointListRecord(list, &r))
-                return false;
+        case kPathLine:
+            records.append(make_record(kOutlineLine, i, p, smooth));
             gPathCurrentPoint = p;
             break;
-        }
-        case kPathClose: {
-            OutlinePointRecord r = make_record(kOutlineClose, i, subpathStart, smooth);
-            if (!AppendPointListRecord(list, &r))
-                return false;
+        case kPathClose:
+            records.append(make_record(kOutlineClose, i, subpathStart, smooth));
             gPathCurrentPoint = subpathStart;
             break;
-        }
         case kPathControl1:
             c1 = p;
             break;
         case kPathControl2:
             c2 = p;
             break;
-        case kPathCurveEnd: {
+        case kPathCurveEnd:
             s_flattenSource = i;
             s_flattenSmooth = smooth;
-            SInt32 added = 0;
-            bool ok = FlattenCubicIntoPointList(p.v, p.h, c1.v, c1.h, c2.v, c2.h, list, &added);
+            flatten_cubic(p.v, p.h, c1.v, c1.h, c2.v, c2.h, [&](const OutlinePointRecord& r) {
+                records.append(r);
+                return true;
+            });
             s_flattenSource = -1;
-            if (!ok)
-                return false;
             break;
-        }
         default:
             break; // nodes taken out of the list are skipped
         }
     }
-    return true;
+    return records.flush();
 }
 
 Boolean SavePathNodeArray(SavedNodeList* out)

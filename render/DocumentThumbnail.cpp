@@ -105,6 +105,28 @@ private:
     std::vector<Saved> m_saved;
 };
 
+// A styled object that will be drawn but has no finished render of its current state.
+bool any_object_unrendered()
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        const ObjectRec& o = **h;
+        if (IsStyledKind(o.type()) && !o.hidden() && !o.deleted()
+            && (!o.objectCache.ref || o.needsCacheReMade() || o.needsShadowCacheReMade()))
+            return true;
+    }
+    return false;
+}
+
+// Brings every object's render caches and drawn bounds up to date by drawing the document
+// into a world of one pixel, which takes next to nothing of the copying.
+void render_without_drawing()
+{
+    UInt32 row[4] {};
+    BufferWorld scratch(reinterpret_cast<UInt8*>(row), 1, 1, SInt32(sizeof row));
+    if (scratch.world())
+        DrawAllObjects(0, 0, scratch.world(), nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
+}
+
 }
 
 SInt32 lv::thumbnail_row_bytes(SInt32 width)
@@ -122,6 +144,13 @@ OSErr lv::write_document_thumbnail(const std::string& packagePath)
     // The grey tables of the render caches' mask worlds live as long as the program.
     GetGreyRampTable();
     GetGreyTable4();
+    ObjectDrawState unchanged;
+    // Drawing the document for its thumbnail neither adds nor removes objects.
+    lv::StableObjectListScope stable;
+    // An object no window has drawn yet knows only its shape's rectangle, not the outline
+    // and shadow around it: render those first, or the picture would cut them off.
+    if (any_object_unrendered())
+        render_without_drawing();
     Rect bounds {};
     UnionObjectBounds(&bounds, true, true);
     if (EmptyRect(&bounds))
@@ -149,9 +178,6 @@ OSErr lv::write_document_thumbnail(const std::string& packagePath)
         Rect placed = bounds;
         SetOrigin(bounds.left, bounds.top);
         ClipRect(&placed);
-        ObjectDrawState unchanged;
-        // Drawing the document for its thumbnail neither adds nor removes objects.
-        lv::StableObjectListScope stable;
         DrawAllObjects(0, 0, drawn.world(), nullptr, 0, false, false, nullptr, Point {}, 0, ctx);
         if (ctx)
             CGContextRelease(ctx);

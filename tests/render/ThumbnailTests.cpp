@@ -56,6 +56,40 @@ TEST_F(Thumbnail, TheObjectsAtOneToOneOnATransparentBackground)
     EXPECT_EQ(png.at(png.width - 1, 0) >> 24, 0u);
 }
 
+TEST_F(Thumbnail, ADocumentNoWindowDrewShowsItsOutlinesAndShadowsWhole)
+{
+    // Saved before anything drew it: the objects know only their shapes' rectangles.
+    StyleSpec spec;
+    spec.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+    spec.outline = { 1, { 0x1000, 0x2000, 0x7000 }, {}, 4 };
+    spec.shadow = { 1, { 0x5000, 0x5000, 0x5000 }, {}, 0 };
+    spec.shadowDistance = 12;
+    ObjectRecHandle a = panel({ 10, 20, 60, 80 }, spec);
+    ObjectRecHandle b = panel({ 100, 120, 140, 200 }, spec);
+    const Rect before[] = { (*a)->totalImageRect, (*b)->totalImageRect };
+    ASSERT_EQ(lv::write_document_thumbnail(m_package), noErr);
+    Image png;
+    ASSERT_TRUE(read_png(thumbnail(), png));
+    // The thumbnail changed nothing of the document.
+    EXPECT_TRUE(EqualRect(&(*a)->totalImageRect, &before[0]));
+    EXPECT_TRUE(EqualRect(&(*b)->totalImageRect, &before[1]));
+
+    // What a window shows of the same objects: the outline and the shadow stand out of the
+    // shapes, and the thumbnail holds all of it.
+    draw_all(PageWorld({ 0, 0, 300, 300 }).world);
+    Rect drawn;
+    UnionRect(&(*a)->totalImageRect, &(*b)->totalImageRect, &drawn);
+    ASSERT_GT(drawn.right, before[1].right) << "the shadow reaches past the shape";
+    EXPECT_EQ(png.width, drawn.right - drawn.left);
+    EXPECT_EQ(png.height, drawn.bottom - drawn.top);
+    write_png(test_output_dir() + "/undrawn-thumbnail.png", png.view());
+    // The lower object's shadow, down and right of its shape, is in the picture.
+    const int x = before[1].right + 5 - drawn.left, y = before[1].bottom + 5 - drawn.top;
+    ASSERT_LT(x, png.width);
+    ASSERT_LT(y, png.height);
+    EXPECT_EQ(png.at(x, y) >> 24, 0xFFu);
+}
+
 TEST_F(Thumbnail, AVeryWideDocumentIsCappedKeepingItsProportions)
 {
     ObjectRecHandle h = red_panel({ 10, 10, 110, 2410 });

@@ -362,6 +362,13 @@ std::string lv::export_extension(OSType t)
 
 OSErr lv::last_import_error() { return g_importError; }
 
+SInt32 lv::import_eps_paths(Handle text)
+{
+    const SInt32 before = CountLiveObjects();
+    (void)ImportEPSPathsFromHandle(ObjectRecHandle {}, text); // what it made is counted below
+    return CountLiveObjects() - before;
+}
+
 OSType lv::placed_file_type(const std::string& path)
 {
     FSSpec fileSpec {};
@@ -607,11 +614,10 @@ Boolean ImportPlacedFile(const FSRef*, Boolean pictureOnly, PicHandle* outPictur
             if (!pictureOnly && asPaths && is_illustrator_text(bytes)) {
                 InvalidateFrontDocumentWindow(0);
                 SelectAllObjects(false);
-                const SInt32 before = CountLiveObjects();
-                ImportEPSPathsFromHandle(ObjectRecHandle {}, bytes);
+                const SInt32 made = lv::import_eps_paths(bytes);
                 DisposeHandle(bytes);
                 gFileIsDirty = 1;
-                if (CountLiveObjects() > before)
+                if (made > 0)
                     return true;
                 g_importError = pictureDataErr;
                 show_import_failure(g_importError);

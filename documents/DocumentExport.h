@@ -42,6 +42,10 @@ void PrintDocumentCommand();
 Boolean ImportPlacedFile(const FSRef* file, Boolean pictureOnly, PicHandle* outPicture, Boolean ask);
 
 namespace lv {
+// EPS or Illustrator clipboard text in a handle read into path objects in front of the
+// current document's list (the handle stays the caller's); the number of objects it made,
+// 0 for text the reader cannot use.
+SInt32 import_eps_paths(Handle text);
 // The export resolution of the preferences (dots per inch; the low five bits of its word
 // belong to other settings).
 SInt32 export_resolution_preference();

@@ -1,10 +1,13 @@
 #include "documents/DocumentKindPreview.h"
 
+#include "documents/DocumentSetupDialog.h"
 #include "documents/PageSetupRecord.h"
 
 void DrawDocumentKindPreview(SInt16 menuID, SInt16 item)
 {
-    if (menuID != kSavedSetupsMenuID || item < 1)
+    // Menu 299 belongs to the setup dialog: without its popup open there is no record
+    // being edited to preview in.
+    if (menuID != kSavedSetupsMenuID || item < 1 || !SavedSetupsPopupTracked())
         return;
-    ApplySavedSetup(item, true);
+    ChooseSavedSetupItem(menuID, item);
 }

@@ -1,11 +1,12 @@
 // The preview the document setup dialog shows while its saved-setups popup (menu 299) is
-// open: the setup under the pointer applied to the dialog's record and its preview.
-//
-// LV_STANDIN("documents") FIXME: the least the menu item preview needs; the setup dialog completes it (its popup sends no item events yet).
+// open: the application's menu tracking reports the item under the pointer here, and the
+// setup of that item is applied to the dialog's record and drawn in its preview. When the
+// popup closes without a choice the dialog puts its own setup back.
 #pragma once
 
 #include "platform/core/MacTypes.h"
 
-// Applies saved-setups item `item` to the current setup and draws the dialog's preview
-// again; nothing for another menu or an item that is no setup.
+// Applies saved-setups item `item` to the edited setup and draws the dialog's preview
+// again while the dialog's popup is open; nothing otherwise, for another menu or for an
+// item that is no setup.
 void DrawDocumentKindPreview(SInt16 menuID, SInt16 item);

@@ -48,6 +48,12 @@ const char* DocKindIconName(UInt8 kind);
 void SelectDocKindInSetupDialog(UInt8 kind);
 // Shows the current sizes and redraws the preview of the open dialog.
 void RefreshSetupDialog();
+// Applies item `item` of the saved-setups menu (299) to the edited setup and redraws the
+// dialog, unless it is the item last applied; nothing for another menu.
+void ChooseSavedSetupItem(SInt16 menuID, SInt16 item);
+// True while the open dialog's saved-setups popup is shown: the setup under the pointer
+// is then previewed (DrawDocumentKindPreview) until the popup closes.
+Boolean SavedSetupsPopupTracked();
 
 // A typed value in `unit` as hundredths of a point, rounded; 0 for an unknown unit.
 SInt32 SetupValueToHundredths(double value, SInt16 unit);

@@ -7,6 +7,7 @@
 #include "foundation/MeasurementUnits.h"
 #include "foundation/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
+#include "render/PageGeometry.h"
 #include "foundation/ThemeText.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -73,6 +74,8 @@ constexpr SInt16 kEyedropperPicture = 507;
 DialogRef s_dialog = nullptr;
 WindowControlBlock* s_block = nullptr;
 SInt16 s_lastSavedSetupItem = 1;
+// The saved-setups popup is open: each setup under the pointer is applied to the record.
+bool s_savedSetupsTracked = false;
 std::array<Rect, kLastUserItem - kFirstUserItem + 1> s_itemRects {};
 Rect s_previewPage {};
 Rect s_previewArtwork {};
@@ -486,9 +489,22 @@ bool handle_item_click(Point local)
         return PtInRect(local, &r);
     };
     if (in(kSavedSetupsPopup)) {
-        if (const SInt16 chosen = track_popup(kSavedSetupsPopup); chosen > 0 && chosen != s_lastSavedSetupItem) {
-            ApplySavedSetup(chosen, true);
-            s_lastSavedSetupItem = chosen;
+        // While the menu is open the setup under the pointer is previewed in the record.
+        // Leaving it without a choice, or choosing the setup the dialog had, puts the
+        // dialog's own setup back: a setup only looked at is never kept.
+        const DocTemplate own = gCurDocTemplate;
+        const SInt16 ownItem = s_lastSavedSetupItem;
+        s_savedSetupsTracked = true;
+        const SInt16 chosen = track_popup(kSavedSetupsPopup);
+        s_savedSetupsTracked = false;
+        if (chosen > 0 && chosen != ownItem) {
+            ChooseSavedSetupItem(kSavedSetupsMenuID, chosen);
+            sync_display_check_boxes();
+            refresh();
+        } else if (s_lastSavedSetupItem != ownItem) {
+            gCurDocTemplate = own;
+            s_lastSavedSetupItem = ownItem;
+            UpdatePageGeometryFromSetup();
             sync_display_check_boxes();
             refresh();
         }
@@ -626,10 +642,7 @@ void SelectDocKindInSetupDialog(UInt8 kind)
         gCurDocControlBlock->wDocumentWindow.wDocTemplate = gCurDocTemplate;
     // The kind's default saved setup applies unless it is the first item.
     s_lastSavedSetupItem = 1;
-    if (gCurDocTemplate.templateMenuItemNum != 1) {
-        ApplySavedSetup(gCurDocTemplate.templateMenuItemNum, true);
-        s_lastSavedSetupItem = gCurDocTemplate.templateMenuItemNum;
-    }
+    ChooseSavedSetupItem(kSavedSetupsMenuID, gCurDocTemplate.templateMenuItemNum);
     if (s_dialog) {
         sync_display_check_boxes();
         refresh();
@@ -641,6 +654,27 @@ void RefreshSetupDialog()
     if (s_dialog)
         refresh();
 }
+
+void ChooseSavedSetupItem(SInt16 menuID, SInt16 item)
+{
+    if (menuID != kSavedSetupsMenuID || item < 1 || item == s_lastSavedSetupItem)
+        return;
+    if (!s_dialog) {
+        ApplySavedSetup(item, true);
+        s_lastSavedSetupItem = item;
+        return;
+    }
+    // The setup is drawn into the whole dialog, whatever port and clip the caller had.
+    CGrafPtr port = GetWindowPort(GetDialogWindow(s_dialog));
+    StSavePort savedPort(port);
+    Rect whole {};
+    GetPortBounds(port, &whole);
+    StSaveClip savedClip(whole);
+    ApplySavedSetup(item, true);
+    s_lastSavedSetupItem = item;
+}
+
+Boolean SavedSetupsPopupTracked() { return s_dialog && s_savedSetupsTracked; }
 
 Boolean DocumentSetupDialog()
 {

@@ -2,11 +2,11 @@
 
 #include "cocoa/CocoaServices.h"
 #include "foundation/ThemeText.h"
+#include "foundation/ToolSelection.h"
 #include "model/ModelServices.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
-#include "tools/ToolServices.h"
 
 #include "platform/core/Time.h"
 #include "platform/quickdraw/QDOffscreen.h"
@@ -28,6 +28,8 @@ UInt8 gCursorHeld = 0;
 UInt8 gDropCursorShown = 0;
 UInt8 gWatchCursorShown = 0;
 SInt8 gTemporaryHandKey = -1;
+
+lv::UpwardCall<SInt32(WindowRef, Point, Boolean)> lv::path_cursor_code;
 
 namespace {
 
@@ -298,9 +300,9 @@ SInt32 CanvasCursorCode(Point localMouse, WindowControlBlock* block)
     case 12: case 24:
         // Over an anchor of the active path the pen deletes or continues; over a
         // segment it adds a point.
-        return storedPath ? PathCursorCode(WindowOfBlock(block), localMouse, true) : 0;
+        return storedPath ? lv::path_cursor_code(WindowOfBlock(block), localMouse, true) : 0;
     case 21:
-        return storedPath ? PathCursorCode(WindowOfBlock(block), localMouse, false) : object_corner_code(localMouse);
+        return storedPath ? lv::path_cursor_code(WindowOfBlock(block), localMouse, false) : object_corner_code(localMouse);
     case 36: case 37: case 38: case 39:
         return rotation_code(localMouse);
     default:

@@ -2,6 +2,7 @@
 // loops and switch off, and the cursor adjustment run when the mouse moves.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/MacWindows.h"
 
@@ -43,6 +44,11 @@ struct WindowControlBlock;
 // 11/12 the middle of a left or right / top or bottom edge; 17-24 the direction around
 // the rotation centre (17 east, then clockwise to 24 north-east); 25 the centre itself.
 SInt32 CanvasCursorCode(Point localMouse, WindowControlBlock* block);
+namespace lv {
+// The canvas tools' code over the active path object (`mouse` window-local; with
+// `segments` a segment counts too): 1-6 a point, 7 the path, 0 nothing.
+extern UpwardCall<SInt32(WindowRef window, Point mouse, Boolean segments)> path_cursor_code;
+}
 void SetDropCursor(bool cocoa);
 void FocusWindowPort(WindowRef window, bool keep);
 void DrawActivityMark(bool on);

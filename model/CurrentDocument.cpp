@@ -5,7 +5,6 @@
 #include "model/ObjectList.h"
 #include "render/RenderServices.h"
 #include "foundation/ToolSelection.h"
-#include "visualizer/VisualizerServices.h"
 
 #include <cstring>
 #include <vector>
@@ -20,6 +19,8 @@ UInt8 gSnapToGuides;
 UInt8 gGuidesAreLocked;
 UInt8 gSingleObjectContextActive;
 UInt8 gSingleObjectContextActiveB;
+
+lv::UpwardCall<void(WindowControlBlock*)> lv::set_visualizer_from_document;
 
 namespace {
 
@@ -156,7 +157,7 @@ void LoadDocStateFromControlBlock(WindowControlBlock* block)
         gRulersVisible = scroller->wRulersShown;
     }
     UpdatePageGeometryFromSetup();
-    SetVisualizerFromDocWindowControlBlock(block);
+    lv::set_visualizer_from_document(block);
 }
 
 void MakeDocumentCurrent(WindowControlBlock* block, Boolean invalidate)

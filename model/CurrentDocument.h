@@ -8,6 +8,7 @@
 #pragma once
 
 #include "documents/DocumentTypes.h"
+#include "foundation/UpwardCall.h"
 #include "model/ObjectKinds.h"
 
 struct WindowControlBlock;
@@ -27,7 +28,12 @@ extern UInt8 gSingleObjectContextActiveB;
 // Copies the list head and the active object into the current block.
 void StoreListInControlBlock();
 void SaveDocStateToControlBlock(WindowControlBlock* block);
+// Loading a document's state also loads the visualizer's settings and scene from it.
 void LoadDocStateFromControlBlock(WindowControlBlock* block);
+namespace lv {
+// The visualizer's SetVisualizerFromDocWindowControlBlock; nothing without a visualizer.
+extern UpwardCall<void(WindowControlBlock* block)> set_visualizer_from_document;
+}
 void MakeDocumentCurrent(WindowControlBlock* block, Boolean invalidate);
 // Lays out the views of the front document window again; nothing when the front window
 // is not a document.

@@ -1,6 +1,7 @@
 #include "palettes/ObjectPaletteList.h"
 
 #include "cocoa/CocoaServices.h"
+#include "documents/DocumentExport.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/ActiveObject.h"
@@ -20,7 +21,6 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Sound.h"
-#include "postscript/PostScriptServices.h"
 #include "render/ObjectRendering.h"
 #include "shell/PageViewLayout.h"
 #include "shell/Paste.h"
@@ -470,7 +470,7 @@ OSErr receive_eps(DragRef drag, DragItemRef item, FlavorType type)
         return err;
     const std::vector<ObjectRecHandle> before = lv::list_objects();
     SetAllObjectsSelected(false);
-    (void)ImportEPSPathsFromHandle(nullptr, text); // what it made is looked for below
+    (void)lv::import_eps_paths(text); // what it made is looked for below
     DisposeHandle(text);
     finish_drop(before, document_rect_of(drag, item));
     return noErr;

@@ -225,6 +225,9 @@ OSErr SendPrintTiles(const std::string& file, const std::function<OSErr(SInt32 p
 OSErr RunPrintJob(const PrintJobOptions& options)
 {
     gLastPrintMessage.clear();
+    // Printing is under way from the first sheet written to the last one sent.
+    const UInt8 printing = gPrintJobActive;
+    gPrintJobActive = 1;
     std::vector<SeparationPlate> plates;
     if (options.separations)
         plates = options.plates.empty() ? DocumentSeparationPlates() : options.plates;
@@ -267,6 +270,7 @@ OSErr RunPrintJob(const PrintJobOptions& options)
     }
     gPrintSession = savedSession;
     gPrintTileLayout = savedLayout;
+    gPrintJobActive = printing;
     if (err != noErr)
         ShowLocalizedAlert(err, "Print error format");
     return err;

@@ -5,17 +5,6 @@
 
 #include <algorithm>
 
-Boolean gColorDrawingEnabled = true;
-SInt16 gScreenDepth = 32;
-Boolean gPrintingActive = false;
-
-void lv::reset_colour_switches()
-{
-    gColorDrawingEnabled = true;
-    gScreenDepth = 32;
-    gPrintingActive = false;
-}
-
 namespace {
 
 struct ClassicColor {
@@ -77,7 +66,7 @@ SInt32 NearestClassicQDColor(UInt8* swapped, const RGBColor* rgb, SInt32 isForeg
     if (r && g && b) {
         if (!isForeground)
             return 30;
-        if (gPrintingActive) {
+        if (gPrintingInProgress) {
             *swapped = 1;
             return 33;
         }
@@ -86,7 +75,7 @@ SInt32 NearestClassicQDColor(UInt8* swapped, const RGBColor* rgb, SInt32 isForeg
     if (!r && !g && !b) {
         if (isForeground)
             return 33;
-        if (gPrintingActive) {
+        if (gPrintingInProgress) {
             *swapped = 1;
             return 30;
         }

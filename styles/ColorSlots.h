@@ -3,18 +3,10 @@
 #pragma once
 
 #include "styles/CurrentStyleSettings.h"
-
-// Program-wide switches read here: colour drawing, the main screen's depth and whether a
-// print job is running.
-// LV_STANDIN("shell") FIXME: owned by the shell and the printing code; kept here until they exist.
-extern Boolean gColorDrawingEnabled;
-extern SInt16 gScreenDepth;
-extern Boolean gPrintingActive;
-
-namespace lv {
-// Colour drawing on a 32-bit screen, no print job: the switches as the program starts.
-void reset_colour_switches();
-}
+// The switches read here: colour drawing and the main screen's depth (the palettes'), and
+// whether a print job is under way (gPrintingInProgress, the output state's).
+#include "foundation/OutputState.h"
+#include "styles/Palettes.h"
 
 // Tints are percentages 1-100; a stored byte outside that range is clamped on reading.
 constexpr UInt16 ClampTint(unsigned tint) { return UInt16(tint < 1 ? 1 : (tint > 100 ? 100 : tint)); }

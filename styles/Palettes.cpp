@@ -2,6 +2,7 @@
 
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
+#include "shell/ShellUtilities.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleLibrary.h"
@@ -16,6 +17,7 @@ SInt16 gScreenColorTableID = 8;
 PaletteHandle gTablePalette;
 PaletteHandle gDocumentPalette;
 UInt8 gColorOutputEnabled = 1;
+SInt16 gScreenDepth = 32;
 UInt8 gPartPaletteDrawing = 0;
 PaletteHandle gPartPalette;
 SInt32 gPaletteColorPart = 0;
@@ -90,9 +92,14 @@ Boolean LoadColorTable(SInt16 id, Boolean disposeOld, WindowRef window)
 
 SInt16 UpdateScreenDepth()
 {
-    // Displays are direct colour.
-    gScreenDepth = 32;
+    gScreenDepth = GetMainScreenDepth();
     return 8;
+}
+
+void lv::reset_colour_switches()
+{
+    gColorOutputEnabled = 1;
+    gScreenDepth = 32;
 }
 
 void SetWindowPaletteFromTable(CTabHandle table, WindowRef window)

@@ -11,7 +11,13 @@ extern CTabHandle gScreenColorTable;  // colour number n ≥ 8 is entry n − 8
 extern SInt16 gScreenColorTableID;    // 'clut' last asked for
 extern PaletteHandle gTablePalette;   // the screen table as a palette for windows
 extern PaletteHandle gDocumentPalette;
+// The colour drawing switch: colour drawing is on for the current output (1 at start).
 extern UInt8 gColorOutputEnabled;
+// Its name where the painting code tests it.
+inline UInt8& gColorDrawingEnabled = gColorOutputEnabled;
+// The main screen's depth as UpdateScreenDepth last read it: the default depth of the
+// worlds the renderers make.
+extern SInt16 gScreenDepth;
 extern UInt8 gPartPaletteDrawing;     // palette-index drawing mode (never switched on)
 extern PaletteHandle gPartPalette;    // its 43-entry part palette
 extern SInt32 gPaletteColorPart;      // the style colour being drawn, 0-14
@@ -34,6 +40,7 @@ using BlendPairListHandle = TypedHandle<BlendPairList>;
 // Loads 'clut' id as the screen table (false, changing nothing but the recorded id, when
 // it is missing).
 Boolean LoadColorTable(SInt16 id, Boolean disposeOld, WindowRef window);
+// Reads the main screen's depth into gScreenDepth; answers 8, the screen table's id.
 SInt16 UpdateScreenDepth();
 void SetWindowPaletteFromTable(CTabHandle table, WindowRef window);
 void SetAndActivatePalette(WindowRef window, PaletteHandle palette);
@@ -75,3 +82,8 @@ void EndPartPaletteDrawing();
 SInt16 PartPaletteEntryForColor(const RGBColor* rgb);
 // The 43 part colours of the current style settings into `palette` (resized to 43).
 void AnimatePartPalette(PaletteHandle palette);
+
+namespace lv {
+// Colour drawing on a 32-bit screen: the switches as the program starts.
+void reset_colour_switches();
+}

@@ -1,5 +1,6 @@
 #include "tools/PathPointSelection.h"
 
+#include "foundation/BusyCursor.h"
 #include "foundation/PlaneGeometry.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
@@ -842,4 +843,9 @@ SInt32 PathCursorCode(WindowRef window, Point mouse, Boolean segments)
     if (segments && InsertPointOnPathSegment(lv::window_to_page(block, mouse), h, false, true))
         return 7;
     return 0;
+}
+
+namespace {
+// The cursor adjustment asks this file for its codes over a path.
+const lv::InstallUpwardCall g_install_path_cursor_code(lv::path_cursor_code, PathCursorCode);
 }

@@ -3,10 +3,14 @@
 // and a screenshot of the preview.
 #include "documents/DocumentSetupDialog.h"
 
+#include "documents/DocumentKindPreview.h"
 #include "documents/PageSetupRecord.h"
+#include "foundation/DialogAndControlUtilities.h"
 #include "foundation/MeasurementUnits.h"
 #include "model/CurrentDocument.h"
+#include "shell/ApplicationEvents.h"
 #include "shell/ApplicationResourceFile.h"
+#include "shell/MenuItemPreview.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 #include "support/ImagePredicate.h"
@@ -15,12 +19,14 @@
 #include "platform/toolbox/ColorPicker.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -205,6 +211,101 @@ TEST_F(SetupWindowTest, PopupsChooseTheUnitTheTemplateShownAndASavedSetup)
     ASSERT_TRUE(DocumentSetupDialog());
     EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, 5);
     EXPECT_EQ(gCurDocTemplate.customSizeDocBasis(), 0u);
+}
+
+// The saved-setups popup previews the setup under the pointer in the dialog: the record
+// and the preview page take it while the menu is open. Leaving the menu without a choice
+// puts the dialog's own setup back; choosing the setup keeps it.
+TEST_F(SetupWindowTest, TheSavedSetupUnderThePointerIsPreviewedUntilTheMenuCloses)
+{
+    // What the dialog showed as the menu closed: the record's setup and the extent of the
+    // preview page's drop shadow, which follows the page's shape.
+    struct AtClose {
+        bool noted = false;
+        bool grabbed = false;
+        UInt8 item = 0;
+        Rect page {};
+        Rect shadow {};
+    };
+    static AtClose atClose;
+    static DialogRef shown = nullptr;
+    lv::g_dialog_shown = [](DialogRef d) { shown = d; };
+    auto note = [](EventHandlerCallRef, EventRef, void*) -> OSStatus {
+        atClose.noted = true;
+        atClose.item = gCurDocTemplate.templateMenuItemNum;
+        atClose.page = gCurDocTemplate.overallBounds;
+        atClose.shadow = {32767, 32767, -32768, -32768};
+        Rect preview {};
+        GetDialogItemRectByNumber(shown, 35, &preview);
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        if (!lv::grab_window_pixels(GetDialogWindow(shown), pixels, width, height) || pixels.empty())
+            return eventNotHandledErr;
+        atClose.grabbed = true;
+        lv::test::write_png(lv::test::test_output_dir() + "/setup-at-close.png", {pixels.data(), width, height, width});
+        for (int y = std::max<int>(preview.top, 0); y < std::min<int>(preview.bottom, height); ++y)
+            for (int x = std::max<int>(preview.left, 0); x < std::min<int>(preview.right, width); ++x)
+                if ((pixels[size_t(y * width + x)] & 0xFFFFFF) == 0x505050) {
+                    Rect& r = atClose.shadow;
+                    r = {SInt16(std::min<int>(r.top, y)), SInt16(std::min<int>(r.left, x)),
+                        SInt16(std::max<int>(r.bottom, y + 1)), SInt16(std::max<int>(r.right, x + 1))};
+                }
+        return eventNotHandledErr;
+    };
+    const EventTypeSpec kinds[] = {{kEventClassMenu, kEventMenuBeginTracking}, {kEventClassMenu, kEventMenuEndTracking},
+        {kEventClassMenu, kEventMenuOpening}, {kEventClassMenu, kEventMenuClosed}, {kEventClassMenu, kEventMenuTargetItem}};
+    const EventTypeSpec closed {kEventClassMenu, kEventMenuClosed};
+    // The application's menu tracking, as the program installs it at start-up; taken away
+    // again however the test ends.
+    struct Tracking {
+        EventHandlerRef tracking = nullptr, noting = nullptr;
+        ~Tracking()
+        {
+            lv::g_dialog_shown = nullptr;
+            RemoveEventHandler(noting);
+            RemoveEventHandler(tracking);
+            lv::reset_menu_item_preview();
+        }
+    } handlers;
+    ASSERT_EQ(InstallApplicationEventHandler(HandleMenuTrackingEvent, 5, kinds, nullptr, &handlers.tracking), noErr);
+    ASSERT_EQ(InstallApplicationEventHandler(note, 1, &closed, nullptr, &handlers.noting), noErr);
+    ASSERT_EQ(CreateMenuItemPreviewWindow(), noErr);
+    const DocTemplate own = gCurDocTemplate; // US Letter, upright
+    constexpr MenuItemIndex kLandscape = 6;  // "US Letter Landscape"
+
+    // Looked at, then left without a choice.
+    lv::input::menu_hover(kSavedSetupsMenuID, 7);
+    lv::input::menu_hover(kSavedSetupsMenuID, kLandscape);
+    lv::input::menu_choice(kSavedSetupsMenuID, 0);
+    click(400, 378); // item 44
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    ASSERT_TRUE(atClose.noted);
+    EXPECT_EQ(atClose.item, kLandscape) << "the record follows the pointer";
+    EXPECT_GT(atClose.page.right - atClose.page.left, atClose.page.bottom - atClose.page.top);
+    // The offscreen platform cannot always grab a window; under Xvfb it can.
+    if (atClose.grabbed)
+        EXPECT_GT(atClose.shadow.right - atClose.shadow.left, atClose.shadow.bottom - atClose.shadow.top)
+            << "the preview shows the page lying";
+    EXPECT_EQ(std::memcmp(&own, &gCurDocTemplate, sizeof own), 0) << "nothing chosen: the dialog's own setup";
+    EXPECT_EQ(std::memcmp(&own, &m_block->wDocumentWindow.wDocTemplate, sizeof own), 0);
+
+    // Looked at and chosen.
+    atClose = {};
+    lv::input::menu_hover(kSavedSetupsMenuID, kLandscape);
+    lv::input::menu_choice(kSavedSetupsMenuID, kLandscape);
+    click(400, 378);
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    EXPECT_EQ(atClose.item, kLandscape);
+    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, kLandscape);
+    EXPECT_GT(gCurDocTemplate.overallBounds.right - gCurDocTemplate.overallBounds.left,
+        gCurDocTemplate.overallBounds.bottom - gCurDocTemplate.overallBounds.top);
+
+    // Without the dialog's popup open, the menu's items preview nothing.
+    const DocTemplate kept = gCurDocTemplate;
+    DrawDocumentKindPreview(kSavedSetupsMenuID, 7);
+    EXPECT_EQ(std::memcmp(&kept, &gCurDocTemplate, sizeof kept), 0);
 }
 
 TEST_F(SetupWindowTest, TheEyedropperTakesTheColourUnderThePointerWhenClicked)

@@ -1,6 +1,9 @@
 #include "support/DocumentFixture.h"
 #include "model/ObjectAccess.h"
 #include "shell/ScalingScroller.h"
+#include "visualizer/VisualizerBridge.h"
+
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,23 @@ TEST_F(CurrentDocumentTest, SwitchingKeepsBothDocumentsObjects)
     EXPECT_TRUE(gTopObjectHandle == b1);
     EXPECT_EQ(gSelectionRect.right, 9);
     EXPECT_TRUE(gCurrentWindow == other);
+}
+
+// The visualizer follows the document made current: the switch hands it the incoming
+// document's block (the visualizer's own routine is the one installed in the program).
+TEST_F(CurrentDocumentTest, SwitchingLoadsTheVisualizerFromTheIncomingDocument)
+{
+    EXPECT_EQ(lv::set_visualizer_from_document.routine(), &SetVisualizerFromDocWindowControlBlock);
+    static std::vector<WindowControlBlock*> loaded;
+    loaded.clear();
+    const auto visualizer = lv::set_visualizer_from_document.install([](WindowControlBlock* b) { loaded.push_back(b); });
+    WindowControlBlock* other = another_document();
+    MakeDocumentCurrent(other, false);
+    MakeDocumentCurrent(m_block.get(), false);
+    lv::set_visualizer_from_document.install(visualizer);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0], other);
+    EXPECT_EQ(loaded[1], m_block.get());
 }
 
 TEST_F(CurrentDocumentTest, SwitchingToTheCurrentDocumentWithTheSameHeadDoesNothing)

@@ -16,6 +16,7 @@
 #include "postscript/PrintingState.h"
 #include "render/PageGeometry.h"
 #include "shell/WindowTable.h"
+#include "styles/ColorSlots.h"
 #include "support/OutsideTools.h"
 
 #include <cstring>
@@ -396,6 +397,46 @@ TEST_F(PrintJobTest, APrintJobSendsItsSheetsThroughOneSession)
     EXPECT_EQ(RunPrintJob(options), ioErr);
     EXPECT_EQ(lv::last_print_message(), "the printer is out of paper");
     EXPECT_EQ(lv::open_print_sessions(), 0);
+}
+
+// Printing is under way while a job writes and sends its sheets, and only then: the
+// colour slots take the printer's classic colours (a white foreground prints black) during
+// the job and the screen's after it, also after a failed send.
+TEST_F(PrintJobTest, PrintingIsUnderWayWhileTheJobRunsAndOverAfterIt)
+{
+    struct AtSend {
+        UInt8 printing = 0;
+        SInt32 whiteForeground = 0;
+        UInt8 swapped = 0;
+    };
+    static std::vector<AtSend> seen;
+    seen.clear();
+    for (const OSErr answer : { OSErr(noErr), OSErr(ioErr) }) {
+        static OSErr s_answer;
+        s_answer = answer;
+        lv::set_print_sender([](const lv::PrintJobRequest&, std::string*) {
+            AtSend at;
+            at.printing = gPrintingInProgress;
+            const RGBColor white { 65535, 65535, 65535 };
+            at.whiteForeground = NearestClassicQDColor(&at.swapped, &white, 1);
+            seen.push_back(at);
+            return s_answer;
+        });
+        PrintJobOptions options;
+        options.printer = "Proofer";
+        EXPECT_EQ(RunPrintJob(options), answer);
+        EXPECT_EQ(gPrintingInProgress, 0) << "over after the job";
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    for (const AtSend& at : seen) {
+        EXPECT_EQ(at.printing, 1);
+        EXPECT_EQ(at.whiteForeground, 33) << "black on paper";
+        EXPECT_EQ(at.swapped, 1);
+    }
+    UInt8 swapped = 9;
+    const RGBColor white { 65535, 65535, 65535 };
+    EXPECT_EQ(NearestClassicQDColor(&swapped, &white, 1), 69) << "the screen's mapping again";
+    EXPECT_EQ(swapped, 0);
 }
 
 // With crop marks the paper around the artwork is masked white: what overhangs the page

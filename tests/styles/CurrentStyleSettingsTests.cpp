@@ -25,7 +25,7 @@ protected:
         record.miterLimit = 400;
         gColorDrawingEnabled = true;
         gScreenDepth = 32;
-        gPrintingActive = false;
+        gPrintingInProgress = 0;
     }
     void TearDown() override
     {
@@ -203,10 +203,10 @@ TEST_F(StyleSettingsTest, NearestClassicColourSwapsWhiteForegroundsWhilePrinting
 {
     RGBColor white { 65535, 65535, 65535 };
     UInt8 swapped = 9;
-    gPrintingActive = true;
+    gPrintingInProgress = 1;
     EXPECT_EQ(NearestClassicQDColor(&swapped, &white, 1), 33);
     EXPECT_EQ(swapped, 1);
-    gPrintingActive = false;
+    gPrintingInProgress = 0;
     EXPECT_EQ(NearestClassicQDColor(&swapped, &white, 1), 69);
     EXPECT_EQ(swapped, 0);
     RGBColor magenta { 65535, 0, 65535 };
@@ -278,8 +278,8 @@ TEST_F(StyleSettingsTest, ScreenIndexWithoutATableIsTakenAsBlack)
     EXPECT_EQ(NearestClassicQDColorForScreenIndex(1, 3, &swapped), 33);
     EXPECT_EQ(swapped, 0);
     EXPECT_EQ(NearestClassicQDColorForScreenIndex(0, 3, &swapped), 409);
-    gPrintingActive = true;
+    gPrintingInProgress = 1;
     EXPECT_EQ(NearestClassicQDColorForScreenIndex(0, 300, &swapped), 30);
     EXPECT_EQ(swapped, 1);
-    gPrintingActive = false;
+    gPrintingInProgress = 0;
 }

@@ -2,6 +2,7 @@
 // scripted mouse input: the node lists they leave in the path objects, and undo.
 #include "ToolTestSupport.h"
 
+#include "foundation/BusyCursor.h"
 #include "model/CurrentObject.h"
 #include "model/SizeLimits.h"
 #include "model/Undo.h"
@@ -403,6 +404,13 @@ TEST_F(PathTools, CursorCodesOverThePath)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PathCursorCode(window(), local(c.at), c.segments), c.code) << c.at.v << "," << c.at.h;
+    // The cursor adjustment asks the same question: the pen counts segments, the direct
+    // selection tool does not.
+    for (const Case& c : cases) {
+        gEffectiveTool = c.segments ? 12 : 21;
+        EXPECT_EQ(CanvasCursorCode(local(c.at), m_doc), c.code) << "tool " << gEffectiveTool << " at " << c.at.v
+                                                                << "," << c.at.h;
+    }
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "foundation/MessageStrings.h"
+#include "foundation/QDStateSavers.h"
 #include "foundation/ThemeText.h"
 #include "model/MemoryEstimates.h"
 #include "platform/core/PascalStrings.h"
@@ -102,10 +103,7 @@ void blend_band_3()
 {
     const UInt16 weight = UInt16(-(s_stage.counter * 65536 / 100));
     const Rect band1 = lv::about_stage_band(1), band2 = lv::about_stage_band(2), band3 = lv::about_stage_band(3);
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(s_stage.stage, nullptr);
+    const StSaveGWorld saved(s_stage.stage);
     const RGBColor op { weight, weight, weight };
     OpColor(&op);
     ForeColor(blackColor);
@@ -113,7 +111,6 @@ void blend_band_3()
     CopyBits(bits_of(s_stage.stage), bits_of(s_stage.stage), &band1, &band3, srcCopy, nullptr);
     PaintRect(&band2);
     CopyBits(bits_of(s_stage.stage), bits_of(s_stage.stage), &band2, &band3, blend, nullptr);
-    SetGWorld(savedPort, savedDevice);
 }
 
 // Band 2 (the darkened picture) back onto band 3, and the credits over it where the
@@ -123,10 +120,7 @@ void scroll_credits()
     const Rect band2 = lv::about_stage_band(2), band3 = lv::about_stage_band(3);
     Rect at {};
     InterpolateRect(&s_stage.creditsStart, &s_stage.creditsEnd, &at, s_stage.counter, s_stage.creditsHeight);
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(s_stage.stage, nullptr);
+    const StSaveGWorld saved(s_stage.stage);
     ForeColor(blackColor);
     BackColor(whiteColor);
     CopyBits(bits_of(s_stage.stage), bits_of(s_stage.stage), &band2, &band3, srcCopy, nullptr);
@@ -136,7 +130,6 @@ void scroll_credits()
     GetPortBounds(s_stage.credits, &source);
     CopyBits(bits_of(s_stage.credits), bits_of(s_stage.stage), &source, &at, srcBic, clip);
     DisposeRgn(clip);
-    SetGWorld(savedPort, savedDevice);
 }
 
 void enter_phase(SInt16 phase, UInt32 now)
@@ -181,14 +174,10 @@ bool lv::make_about_stage(const Rect& windowBounds)
         dispose_about_stage();
         return false;
     }
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(s_stage.credits, nullptr);
+    const StSaveGWorld saved(s_stage.credits);
     ForeColor(blackColor);
     BackColor(whiteColor);
     EraseRect(&creditsBounds);
-    SetGWorld(savedPort, savedDevice);
     DrawAboutBoxCredits(s_stage.credits, &creditsBounds);
     return true;
 }
@@ -242,15 +231,11 @@ bool lv::step_about_stage(UInt32 now)
             s_stage.creditsStart = Rect { band3.bottom, left, SInt16(band3.bottom + s_stage.creditsHeight), SInt16(left + width) };
             s_stage.creditsEnd = s_stage.creditsStart;
             OffsetRect(&s_stage.creditsEnd, 0, SInt16(-s_stage.creditsHeight));
-            CGrafPtr savedPort = nullptr;
-            GDHandle savedDevice = nullptr;
-            GetGWorld(&savedPort, &savedDevice);
-            SetGWorld(s_stage.stage, nullptr);
+            const StSaveGWorld saved(s_stage.stage);
             ForeColor(blackColor);
             BackColor(whiteColor);
             CopyBits(bits_of(s_stage.stage), bits_of(s_stage.stage), &band3, &band2, srcCopy, nullptr);
-            SetGWorld(savedPort, savedDevice);
-        }
+                }
         s_stage.counter = 0;
         s_stage.limit = s_stage.creditsHeight;
         enter_phase(2, now);
@@ -279,10 +264,7 @@ void PaintAboutStageBackground(SInt16 band, SInt16 mode)
 {
     if (!s_stage.stage || band < 1 || band > 3)
         return;
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(s_stage.stage, nullptr);
+    const StSaveGWorld saved(s_stage.stage);
     const Rect r = lv::about_stage_band(band);
     if (mode == 1) {
         const RGBColor cyan { 0, 0xFFFF, 0xFFFF };
@@ -301,7 +283,6 @@ void PaintAboutStageBackground(SInt16 band, SInt16 mode)
         DisposeRgn(savedClip);
     }
     ForeColor(blackColor);
-    SetGWorld(savedPort, savedDevice);
 }
 
 std::string GetBundleName() { return "Lettrovane"; }

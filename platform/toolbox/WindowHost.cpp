@@ -698,8 +698,11 @@ bool lv::host_window_flush(WindowRef w)
     auto* widget = widget_of(w);
     if (!widget || !widget->isVisible() || lv::screen_update_disable_count() > 0)
         return false;
-    // A window the display has not exposed yet is not painted by a repaint.
+    // A window the display has not exposed yet is not painted by a repaint: its first
+    // showing waits for the window system's answer (input stays queued for the loop).
     const unsigned long before = widget->paint_count();
+    if (before == 0)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     widget->flush_now();
     return widget->paint_count() != before;
 }

@@ -2,6 +2,7 @@
 // includes this header (or CocoaTypes.h for record types), never the inner headers.
 #pragma once
 
+#include "cocoa/AboutBoxCredits.h"
 #include "cocoa/CocoaController.h"
 #include "cocoa/CocoaCursors.h"
 #include "cocoa/ColorPanelBridge.h"

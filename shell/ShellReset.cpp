@@ -1,3 +1,4 @@
+#include "shell/AboutWindow.h"
 #include "shell/ShellReset.h"
 
 #include "cocoa/CocoaServices.h"
@@ -61,7 +62,9 @@ void lv::reset_shell_globals()
     if (gSplashWindow) {
         DisposeWindow(gSplashWindow);
         gSplashWindow = nullptr;
+        gAboutWindow = nullptr;
     }
+    dispose_about_stage();
     reset_window_table();
     reset_event_loop();
     reset_menu_commands();

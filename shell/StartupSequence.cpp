@@ -16,6 +16,7 @@
 #include "platform/toolbox/Events.h"
 #include "shell/Keyboard.h"
 #include "shell/LibraryResourceFiles.h"
+#include "platform/fonts/FontRegistry.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Processes.h"
 #include "foundation/BusyCursor.h"
@@ -77,13 +78,16 @@ void RunStartupSequence()
     // Resources of the program's own types are stored big-endian: the Resource Manager
     // converts them through these flippers on every read and write.
     InstallResourceTypeFlippers();
-    // The splash: the About window, open for the status lines until the windows stand.
-    ShowAboutWindow(true);
+    // The fonts' set-up is the slowest single step of the first drawing: it runs beside the
+    // checks below, and the splash's text waits only for what is left of it.
+    lv::start_loading_fonts();
     // The private folder of the documents' working copies: without it nothing can be saved.
     if (!CreateTemporaryFolder())
         std::fprintf(stderr, "Lettrovane: the temporary folder could not be made; documents cannot be saved.\n");
     ResetDragLimitRect();
     SurveySystemCapabilities();
+    // Before any window exists, so reading the keys handles no window's events.
+    note_keys_held_at_launch();
     // The program's folders and its six libraries; without them it cannot run.
     if (!CreateSupportFolder())
         std::fprintf(stderr, "Lettrovane: the support folder could not be made.\n");
@@ -93,14 +97,15 @@ void RunStartupSequence()
     }
     if (const SInt16 alert = lv::startup_requirement_alert(gSystemVersionBCD, gQuickTimePresent, GetMainScreenDepth()))
         stop_with_alert(alert);
+    LoadCursors();
+    // The splash: the About window, open until the windows stand.
+    ShowAboutWindow(true);
     // The run edits a copy of the style library; a clean quit takes the edits into it.
     if (OpenStyleLibraryWorkingCopy() != noErr)
         stop_with_alert(kLibraryCopyAlert);
     // Open, print and quit arrive as Apple events from here on (the command line's files
     // wait on the queue until the event loop runs).
     InstallAppleEventHandlers();
-    note_keys_held_at_launch();
-    LoadCursors();
     InstallApplicationEventHandlers();
     // The menu item preview window is made hidden, once; without it menus show no previews.
     (void)CreateMenuItemPreviewWindow();

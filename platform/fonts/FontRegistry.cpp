@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace lv {
 
@@ -103,14 +104,31 @@ struct Registry {
     void load();
 };
 
-Registry& registry()
+Registry& registry_object()
 {
     static Registry r;
+    return r;
+}
+
+Registry& registry()
+{
+    Registry& r = registry_object();
     std::lock_guard lock(r.mutex);
     if (!r.loaded)
         r.load();
     return r;
 }
+
+// The thread that loads the fonts ahead of their first use. It is joined when the program
+// ends; the registry it fills was made before it and so outlives it.
+struct FontLoader {
+    std::thread thread;
+    ~FontLoader()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
 
 void Registry::load()
 {
@@ -494,6 +512,21 @@ std::shared_ptr<const Font> open_face(const std::string& family, Style face)
     return font;
 }
 
+}
+
+void start_loading_fonts()
+{
+    registry_object();
+    static FontLoader loader;
+    static std::once_flag started;
+    std::call_once(started, [] {
+        loader.thread = std::thread([] {
+            registry();
+            // The face every window's labels use, plain and bold, opened ready.
+            font_for_number(kFontIDGeneva, 0);
+            font_for_number(kFontIDGeneva, bold);
+        });
+    });
 }
 
 std::vector<std::string> installed_families() { return registry().families; }

@@ -13,6 +13,10 @@
 
 namespace lv {
 
+// Starts reading the installed fonts (fontconfig's set-up, the slowest step of the first
+// text drawn) on a thread of its own, so that a program's start-up can do other work
+// meanwhile; the first call that needs a font waits for it. Later calls do nothing.
+void start_loading_fonts();
 // The installed family standing in for a name: the name itself when installed, else
 // the substitute for a Mac family ("Helvetica" -> "Nimbus Sans"), else fontconfig's
 // best match. Empty only when no font is installed at all.

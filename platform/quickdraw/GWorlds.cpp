@@ -2,7 +2,6 @@
 #include "platform/quickdraw/QDInternal_p.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace lv {
 void init_port_state(CGrafPort* p);
@@ -32,17 +31,13 @@ namespace {
         pm->pmTable = depth <= 8 ? (table ? table : standard_table(depth)) : nullptr;
     }
 
-    // Allocates the world's pixels (zero-filled); null on failure.
+    // Allocates the world's pixels, zero-filled; null on failure. calloc clears only memory
+    // it hands out again: a large world comes as fresh pages, which are zero already, so
+    // making the big window and page worlds costs no pass over their pixels.
     UInt8* allocate_pixels(long rowBytes, int height)
     {
         std::size_t n = std::size_t(rowBytes) * std::size_t(height > 0 ? height : 1);
-        if (n == 0)
-            n = 16;
-        std::size_t rounded = (n + 63) & ~std::size_t(63);
-        void* p = std::aligned_alloc(64, rounded);
-        if (p)
-            std::memset(p, 0, rounded);
-        return static_cast<UInt8*>(p);
+        return static_cast<UInt8*>(std::calloc(n ? n : 16, 1));
     }
 }
 

@@ -135,10 +135,10 @@ void set_content(WindowRef w, Rect r)
         Rect portBounds { 0, 0, SInt16(std::max(1, r.bottom - r.top)), SInt16(std::max(1, r.right - r.left)) };
         UpdateGWorld(&w->port, 32, &portBounds, nullptr, nullptr, clipPix);
         if (w->overlay) {
-            // Feedback drawn for the old size means nothing at the new one.
+            // Feedback drawn for the old size means nothing at the new one: the world made
+            // for the new size starts clear.
             UpdateGWorld(&w->overlay, 32, &portBounds, nullptr, nullptr, 0);
             w->overlayGeneration = ++g_lastOverlayGeneration;
-            clear_overlay_pixels(w);
         }
     }
     HIRect frame = HIRectMake(0, 0, float(r.right - r.left), float(r.bottom - r.top));
@@ -652,6 +652,15 @@ void ShowWindow(WindowRef w)
     lv::host_window_changed(w);
     lv::send_window_event(w, kEventWindowShown);
     update_activation();
+}
+
+OSStatus HIWindowFlush(WindowRef w)
+{
+    if (!valid(w))
+        return errInvalidWindowRef;
+    if (!w->visible)
+        return errWindowNotFound;
+    return lv::host_window_flush(w) ? noErr : errWindowNotFound;
 }
 
 void HideWindow(WindowRef w)
@@ -1393,8 +1402,8 @@ CGrafPtr lv::window_overlay_port(WindowRef w)
             w->overlay = nullptr;
             return nullptr;
         }
+        // A new world starts clear: nothing to erase.
         w->overlayGeneration = ++g_lastOverlayGeneration;
-        clear_overlay_pixels(w);
     }
     return w->overlay;
 }

@@ -151,6 +151,11 @@ CGrafPtr GetWindowPort(WindowRef window);
 WindowRef GetWindowFromPort(CGrafPtr port);
 
 void ShowWindow(WindowRef window);
+// Puts a shown window on the screen now as its port holds it, without waiting for the
+// event loop; a window not drawn yet (or with invalid areas) is drawn first. A splash must
+// appear while start-up goes on; an animation shows each frame it copies into the port.
+// noErr when it was painted; an error when it is hidden or no display shows it.
+OSStatus HIWindowFlush(WindowRef window);
 void HideWindow(WindowRef window);
 void ShowHide(WindowRef window, Boolean showFlag);
 Boolean IsWindowVisible(WindowRef window);

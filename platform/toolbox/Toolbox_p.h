@@ -84,6 +84,9 @@ void host_window_created(WindowRef w);
 void host_window_disposed(WindowRef w);
 void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reordered
 void host_window_invalidated(WindowRef w);
+// Puts a shown window's port on the screen now, drawing first what waits to be drawn;
+// false when nothing was painted (no display, or the window is not shown).
+bool host_window_flush(WindowRef w);
 // A rectangle of the window was made invalid (InvalWindowRect): the next paint may draw
 // the invalid rectangles alone.
 void host_window_rect_invalidated(WindowRef w);

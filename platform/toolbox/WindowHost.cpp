@@ -517,6 +517,14 @@ public:
             m_overlayOnly = true;
         update();
     }
+    // Puts the port on the screen now as it stands; content that is waiting to be drawn
+    // (all of it, before the first paint) is drawn first.
+    void flush_now()
+    {
+        if (!m_contentPending)
+            m_overlayOnly = true;
+        repaint();
+    }
     void content_changed()
     {
         m_contentPending = true;
@@ -541,6 +549,7 @@ protected:
         m_overlayOnly = false;
         m_contentPending = false;
         m_window->invalid.clear();
+        ++m_paints;
     }
 
     void mousePressEvent(QMouseEvent* e) override { if (m_window) push(e, 0); }
@@ -630,6 +639,10 @@ private:
     bool m_overlayOnly = false;
     bool m_contentPending = true;
     bool m_drawnOnce = false;
+    unsigned long m_paints = 0;
+
+public:
+    unsigned long paint_count() const { return m_paints; }
 };
 
 WindowWidget* widget_of(WindowRef w) { return w ? static_cast<WindowWidget*>(w->host) : nullptr; }
@@ -678,6 +691,20 @@ void lv::host_window_changed(WindowRef w)
         w->wholeInvalid = true;
     if (auto* widget = widget_of(w))
         widget->sync();
+}
+
+bool lv::host_window_flush(WindowRef w)
+{
+    auto* widget = widget_of(w);
+    if (!widget || !widget->isVisible() || lv::screen_update_disable_count() > 0)
+        return false;
+    // A window the display has not exposed yet is not painted by a repaint: its first
+    // showing waits for the window system's answer (input stays queued for the loop).
+    const unsigned long before = widget->paint_count();
+    if (before == 0)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    widget->flush_now();
+    return widget->paint_count() != before;
 }
 
 void lv::host_window_invalidated(WindowRef w)
@@ -1204,8 +1231,11 @@ private:
 
 public:
     void place();
+    // Shows the small main window when a placing decided to and nothing since undid it.
+    void show_pending();
 
 private:
+    bool m_showPending = false;
 
     std::vector<std::pair<MenuID, QMenu*>> m_menus;
     bool m_stale = false;
@@ -1233,16 +1263,31 @@ void MenuBarHost::place()
         [](MenuBarHost* b) { return b->parentWidget()->isVisible(); });
     // A bar that is not shown here need not be built yet.
     if (isNativeMenuBar() || windowShowsBar || menus().empty()) {
+        m_showPending = false;
         hide();
         return;
     }
-    // The small main window: at the top left of the main screen's work area.
-    if (!isVisible()) {
-        QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QSize size = sizeHint().expandedTo(QSize(360, 0));
-        setGeometry(area.left() + 40, area.top() + 40, size.width(), size.height());
-        show();
+    // The small main window is shown on the event loop's next pass, or when something asks
+    // for it first: start-up shows windows before the document window that carries the bar,
+    // and building and showing the main window only to hide it again costs it dearly.
+    if (!isVisible() && !m_showPending) {
+        m_showPending = true;
+        QTimer::singleShot(0, this, [this] { show_pending(); });
     }
+}
+
+void MenuBarHost::show_pending()
+{
+    if (!m_showPending)
+        return;
+    m_showPending = false;
+    if (isVisible())
+        return;
+    // At the top left of the main screen's work area.
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QSize size = sizeHint().expandedTo(QSize(360, 0));
+    setGeometry(area.left() + 40, area.top() + 40, size.width(), size.height());
+    show();
 }
 
 QMenuBar* attach_window_menu_bar(QWidget* owner)
@@ -1263,8 +1308,10 @@ void detach_window_menu_bar(QMenuBar* bar)
 
 QWidget* shown_main_menu_bar()
 {
-    if (g_menuBar)
+    if (g_menuBar) {
         g_menuBar->ensure_built();
+        g_menuBar->show_pending();
+    }
     return g_menuBar && g_menuBar->isVisible() ? g_menuBar : nullptr;
 }
 
@@ -1285,7 +1332,7 @@ void focus_front_window()
     QWidget* target = nullptr;
     if (WindowRef front = FrontNonFloatingWindow(); front && front->host)
         target = static_cast<QWidget*>(static_cast<WindowWidget*>(front->host));
-    if ((!target || !target->isVisible()) && g_menuBar && g_menuBar->isVisible())
+    if ((!target || !target->isVisible()) && shown_main_menu_bar())
         target = g_menuBar;
     if (target && target->isVisible())
         target->activateWindow();
@@ -1325,6 +1372,7 @@ int lv::host_menu_bar_title_at(Point global, Point* below)
     for (MenuBarHost* bar : bars) {
         // A stale bar shows (or hides) once it is built.
         bar->ensure_built();
+        bar->show_pending();
         if (!bar->isVisible())
             continue;
         QPoint local = bar->mapFromGlobal(QPoint(global.h, global.v));

@@ -130,6 +130,25 @@ TEST_F(Overlay, ComposesOverTheContentAndClearsWithoutRedrawingIt)
     EXPECT_EQ(shown, content);
 }
 
+TEST_F(Overlay, AFlushDrawsTheWindowOnceThenShowsItsPortWithoutDrawingViews)
+{
+    const int before = g_draws;
+    if (HIWindowFlush(w) != noErr)
+        GTEST_SKIP() << "no display paints the window";
+    EXPECT_EQ(g_draws, before + 1) << "never painted: drawn whole";
+    // Pixels copied into the port (an animation's frame) go to the screen as they are.
+    EXPECT_EQ(HIWindowFlush(w), noErr);
+    EXPECT_EQ(g_draws, before + 1);
+    // Content made invalid is drawn again first.
+    Rect all {};
+    InvalWindowRect(w, GetPortBounds(GetWindowPort(w), &all));
+    EXPECT_EQ(HIWindowFlush(w), noErr);
+    EXPECT_EQ(g_draws, before + 2);
+    HideWindow(w);
+    EXPECT_NE(HIWindowFlush(w), noErr) << "a hidden window shows nothing";
+    EXPECT_EQ(HIWindowFlush(nullptr), errInvalidWindowRef);
+}
+
 TEST_F(Overlay, FollowsTheWindowSize)
 {
     CGrafPtr overlay = lv::window_overlay_port(w);

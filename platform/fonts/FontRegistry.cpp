@@ -301,6 +301,20 @@ std::vector<SfntName> FtFont::names() const
         out.push_back({ n.platform_id, n.encoding_id, n.language_id, n.name_id,
             std::string(reinterpret_cast<const char*>(n.string), n.string_len) });
     }
+    // A named instance of a variable font (the high half of its face index, from 1) is
+    // styled by its instance's name: the file's own style name is that of its default.
+    if (const unsigned instance = unsigned(m_index >> 16); instance > 0) {
+        hb_face_t* face = hb_font_get_face(m_hb.get());
+        const hb_ot_name_id_t style = hb_ot_var_named_instance_get_subfamily_name_id(face, instance - 1);
+        std::vector<SfntName> styled;
+        for (const SfntName& n : out)
+            if (n.nameID == style)
+                styled.push_back({ n.platform, n.encoding, n.language, 2, n.bytes });
+        if (!styled.empty()) {
+            std::erase_if(out, [](const SfntName& n) { return n.nameID == 2 || n.nameID == 17; });
+            out.insert(out.end(), styled.begin(), styled.end());
+        }
+    }
     if (count == 0) {
         // Type 1 faces carry their names in the font dictionary instead.
         auto roman = [&](UInt16 id, const std::string& text) {

@@ -236,6 +236,16 @@ TEST(FontVariationsRegistry, StaticFacesAndNoSettingsGiveTheFaceItself)
     ASSERT_TRUE(boldFace);
     EXPECT_NEAR(lv::text_width(*boldFace, kText, kSize),
         lv::text_width(*lv::font_with_variations(inter, { { kWeight, 700 } }), kText, kSize), 0.01);
+    // And it is named by its instance: its style name says "Bold", not the file's "Regular".
+    std::vector<std::string> styles;
+    for (const lv::SfntName& n : boldFace->names())
+        if (n.nameID == 2 && n.platform == 3) {
+            std::string ascii;
+            for (std::size_t i = 1; i < n.bytes.size(); i += 2)
+                ascii += n.bytes[i];
+            styles.push_back(ascii);
+        }
+    EXPECT_EQ(styles, std::vector<std::string> { "Bold" });
 }
 
 }

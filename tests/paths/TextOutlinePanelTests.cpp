@@ -50,14 +50,7 @@ protected:
         (*h)->set_active(1);
         return h;
     }
-    Image render(const char* name)
-    {
-        PageWorld page(kPage);
-        draw_all(page.world);
-        Image img = page.image();
-        write_png(test_output_dir() + "/" + name + ".png", img.view());
-        return img;
-    }
+    Image render(const char* name) { return render_page(kPage, name); }
     static std::vector<ObjectRecHandle> live_objects()
     {
         std::vector<ObjectRecHandle> all;

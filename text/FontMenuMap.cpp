@@ -159,8 +159,8 @@ OSStatus BuildATSUIFontMenu(MenuRef menu, MenuID firstSubmenuID, SInt16* submenu
             if (ATSUGetFontInstanceNameCode(font, i, &code) == noErr)
                 build.add(NewFontNameRecord(font, SInt16(i), code));
         }
-        // The fonts here have no variation axes, so their plain design is never one of
-        // their named instances.
+        // No named instances are offered (FontInstances.h), so the plain design is never
+        // one of them.
         build.add(NewFontNameRecord(font, kPlainFontInstance, kFontStyleName));
     }
 

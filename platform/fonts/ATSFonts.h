@@ -5,8 +5,8 @@
 // conversion is exact both ways and stable between runs. The font list holds, for every
 // installed family, each of its four QuickDraw faces (plain, bold, italic, bold italic)
 // that the family really has; faces that would be emboldened or slanted are not fonts of
-// their own. Installed fonts are static designs: they have no variation axes and no named
-// instances.
+// their own. A variable font's axes are those of ATSUFontFeatures.h; its named instances
+// are not offered (FIXME: ATSUCountFontInstances answers none for every font).
 //
 // A font's name records are those of its 'name' table (a Type 1 font answers its family,
 // style, full and PostScript names as Macintosh Roman English records). A name the font

@@ -380,3 +380,13 @@ std::vector<lv::FeatureSetting> lv::style_feature_settings(ATSUStyle style)
     }
     return out;
 }
+
+std::shared_ptr<const lv::Font> lv::style_varied_font(ATSUStyle style, const std::shared_ptr<const Font>& font)
+{
+    if (!style || style->variations.empty() || !font)
+        return font;
+    std::vector<VariationSetting> settings;
+    for (const auto& [axis, value] : style->variations)
+        settings.push_back({ axis, Fix2X(value) });
+    return font_with_variations(font, settings);
+}

@@ -74,14 +74,15 @@ OSStatus ATSUGetAllFontFeatures(ATSUStyle style, ItemCount maxCount, ATSUFontFea
 OSStatus ATSUClearFontFeatures(ATSUStyle style, ItemCount count, const ATSUFontFeatureType types[],
     const ATSUFontFeatureSelector selectors[]);
 
-// The variation axes of a font (none for the installed static designs): the axis tag,
-// its range and its default value.
+// The variation axes of a font (none for a static design): the axis tag, its range and
+// its default value.
 OSStatus ATSUCountFontVariations(ATSUFontID font, ItemCount* count);
 OSStatus ATSUGetIndFontVariation(ATSUFontID font, ItemCount index, ATSUFontVariationAxis* axis,
     ATSUFontVariationValue* minimum, ATSUFontVariationValue* maximum, ATSUFontVariationValue* defaultValue);
 OSStatus ATSUGetFontVariationNameCode(ATSUFontID font, ATSUFontVariationAxis axis, FontNameCode* code);
-// The style's variation values. FIXME: kept with the style but not yet applied when its
-// text is laid out or drawn; no installed font has an axis to apply them to.
+// The style's variation values, applied wherever its text is laid out, measured or
+// drawn: a value outside its axis counts as the nearest end, and an axis the font lacks
+// changes nothing.
 OSStatus ATSUSetVariations(ATSUStyle style, ItemCount count, const ATSUFontVariationAxis axes[],
     const ATSUFontVariationValue values[]);
 OSStatus ATSUGetAllFontVariations(ATSUStyle style, ItemCount maxCount, ATSUFontVariationAxis axes[],

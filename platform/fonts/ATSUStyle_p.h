@@ -6,6 +6,7 @@
 #include "platform/fonts/FontRegistry.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 struct OpaqueATSUStyle {
@@ -19,5 +20,8 @@ namespace lv {
 
 // The OpenType settings a style's features make for shaping.
 std::vector<FeatureSetting> style_feature_settings(ATSUStyle style);
+// The face a style's text is laid out and drawn in: `font` at the style's variation
+// values. Every face a style's text uses goes through here.
+std::shared_ptr<const Font> style_varied_font(ATSUStyle style, const std::shared_ptr<const Font>& font);
 
 }

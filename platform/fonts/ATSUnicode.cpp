@@ -186,6 +186,7 @@ struct StyleFace {
     std::shared_ptr<const lv::Font> font;
     double size;
     Style face;
+    ATSUStyle style;
 };
 
 StyleFace face_of(ATSUStyle style)
@@ -200,7 +201,7 @@ StyleFace face_of(ATSUStyle style)
     double size = Fix2X(style_value<Fixed>(style, kATSUSizeTag));
     if (!(size > 0))
         size = 12;
-    return { lv::font_for_number(family, face), size, face };
+    return { lv::style_varied_font(style, lv::font_for_number(family, face)), size, face, style };
 }
 
 // One glyph placed along a line. The face is the run style's, or the covering font
@@ -282,7 +283,7 @@ std::vector<FontStretch> stretches_of(ATSUTextLayout layout, UniCharArrayOffset 
         std::shared_ptr<const lv::Font> font = face.font;
         if (!font_covers(*face.font, ch)) {
             if (auto other = lv::font_covering(ch, face.face))
-                font = std::move(other);
+                font = lv::style_varied_font(face.style, other);
         }
         if (!stretches.empty() && stretches.back().font == font)
             stretches.back().end = i + units;

@@ -100,6 +100,9 @@ struct Registry {
     FT_Library ft = nullptr;
     std::map<std::pair<std::string, int>, std::shared_ptr<Font>> faces;
     std::map<std::tuple<std::string, int>, std::shared_ptr<const Font>> byRequest;
+    // Varied faces by file, face index, synthetic bold and italic and axis values in
+    // 16.16 units (the precision a style keeps them in).
+    std::map<std::tuple<std::string, long, bool, bool, std::vector<long long>>, std::shared_ptr<const Font>> varied;
 
     void load();
 };
@@ -188,10 +191,12 @@ std::string fontconfig_match(std::string_view name)
 
 class FtFont final : public Font {
 public:
-    FtFont(FtFaceOwner owned, std::string file, bool synthBold, bool synthItalic)
+    // A face of a variable font is drawn at the axis values FreeType opened or set it at.
+    FtFont(FtFaceOwner owned, std::string file, long index, bool synthBold, bool synthItalic)
         : m_faceOwner(std::move(owned))
         , m_face(m_faceOwner.get())
         , m_file(std::move(file))
+        , m_index(index)
         , m_synthBold(synthBold)
         , m_synthItalic(synthItalic)
     {
@@ -219,11 +224,13 @@ public:
         m_hb.reset(hb_font_create(hbFace.get()));
         hb_ot_font_set_funcs(m_hb.get());
         hb_font_set_scale(m_hb.get(), m_metrics.unitsPerEm, m_metrics.unitsPerEm);
+        share_design_coordinates(hbFace.get());
     }
 
     const std::string& family() const override { return m_family; }
     const std::string& postscript_name() const override { return m_postscript; }
     const std::string& file() const override { return m_file; }
+    long index() const { return m_index; }
     const std::string& style_name() const override { return m_style; }
     std::vector<SfntName> names() const override;
     const FontMetrics& metrics() const override { return m_metrics; }
@@ -260,9 +267,27 @@ public:
     std::vector<UInt32> feature_tags() const override;
     UInt16 feature_name_id(UInt32 tag) const override;
     std::vector<VariationAxis> variation_axes() const override;
+    std::vector<NamedInstance> named_instances() const override;
+    std::vector<double> design_coordinates() const override { return m_coordinates; }
     int pair_kerning(char32_t left, char32_t right) const override;
 
 private:
+    // HarfBuzz shapes at the axis values FreeType draws the outlines at (a named
+    // instance, or the values a varied face was set to), so advances and ink agree.
+    void share_design_coordinates(hb_face_t* face)
+    {
+        const unsigned count = hb_ot_var_get_axis_count(face);
+        std::vector<FT_Fixed> fixed(count);
+        if (count == 0 || FT_Get_Var_Design_Coordinates(m_face, count, fixed.data()) != 0)
+            return;
+        std::vector<float> design(count);
+        for (unsigned i = 0; i < count; ++i) {
+            design[i] = float(fixed[i] / 65536.0);
+            m_coordinates.push_back(fixed[i] / 65536.0);
+        }
+        hb_font_set_var_coords_design(m_hb.get(), design.data(), count);
+    }
+
     int glyph_top(char32_t ch)
     {
         if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, ch), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
@@ -275,6 +300,8 @@ private:
     FT_Face m_face;
     HbFontOwner m_hb;
     std::string m_family, m_style, m_postscript, m_file;
+    long m_index;
+    std::vector<double> m_coordinates;
     FontMetrics m_metrics;
     bool m_synthBold, m_synthItalic;
     mutable std::mutex m_mutex;
@@ -291,6 +318,20 @@ std::vector<SfntName> FtFont::names() const
             continue;
         out.push_back({ n.platform_id, n.encoding_id, n.language_id, n.name_id,
             std::string(reinterpret_cast<const char*>(n.string), n.string_len) });
+    }
+    // A named instance of a variable font (the high half of its face index, from 1) is
+    // styled by its instance's name: the file's own style name is that of its default.
+    if (const unsigned instance = unsigned(m_index >> 16); instance > 0) {
+        hb_face_t* face = hb_font_get_face(m_hb.get());
+        const hb_ot_name_id_t style = hb_ot_var_named_instance_get_subfamily_name_id(face, instance - 1);
+        std::vector<SfntName> styled;
+        for (const SfntName& n : out)
+            if (n.nameID == style)
+                styled.push_back({ n.platform, n.encoding, n.language, 2, n.bytes });
+        if (!styled.empty()) {
+            std::erase_if(out, [](const SfntName& n) { return n.nameID == 2 || n.nameID == 17; });
+            out.insert(out.end(), styled.begin(), styled.end());
+        }
     }
     if (count == 0) {
         // Type 1 faces carry their names in the font dictionary instead.
@@ -463,6 +504,22 @@ std::vector<VariationAxis> FtFont::variation_axes() const
     return out;
 }
 
+std::vector<NamedInstance> FtFont::named_instances() const
+{
+    std::lock_guard lock(m_mutex);
+    hb_face_t* face = hb_font_get_face(m_hb.get());
+    const unsigned count = hb_ot_var_get_named_instance_count(face);
+    std::vector<NamedInstance> out;
+    for (unsigned i = 0; i < count; ++i) {
+        unsigned axes = hb_ot_var_get_axis_count(face);
+        std::vector<float> coords(axes);
+        hb_ot_var_named_instance_get_design_coords(face, i, &axes, coords.data());
+        out.push_back({ UInt16(hb_ot_var_named_instance_get_subfamily_name_id(face, i)),
+            std::vector<double>(coords.begin(), coords.begin() + axes) });
+    }
+    return out;
+}
+
 int FtFont::pair_kerning(char32_t left, char32_t right) const
 {
     std::u16string pair;
@@ -507,8 +564,33 @@ std::shared_ptr<const Font> open_face(const std::string& family, Style face)
     FtFaceOwner ftFace(opened);
     bool synthBold = (face & bold) && weight < FC_WEIGHT_DEMIBOLD;
     bool synthItalic = (face & italic) && slant == FC_SLANT_ROMAN;
-    auto font = std::make_shared<FtFont>(std::move(ftFace), path, synthBold, synthItalic);
+    auto font = std::make_shared<FtFont>(std::move(ftFace), path, index, synthBold, synthItalic);
     r.byRequest[key] = font;
+    return font;
+}
+
+long long in_fixed_units(double value) { return std::llround(value * 65536.0); }
+
+// Opens the face's file again (the variable face itself, not a named instance) at the
+// given axis values.
+std::shared_ptr<const Font> open_varied_face(const FtFont& base, const std::vector<long long>& fixed)
+{
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const long index = base.index() & 0xFFFF;
+    auto key = std::make_tuple(base.file(), index, base.synthetic_bold(), base.synthetic_italic(), fixed);
+    if (auto it = r.varied.find(key); it != r.varied.end())
+        return it->second;
+    FT_Face opened = nullptr;
+    if (FT_New_Face(r.ft, base.file().c_str(), index, &opened) != 0)
+        return nullptr;
+    FtFaceOwner ftFace(opened);
+    std::vector<FT_Fixed> coords(fixed.begin(), fixed.end());
+    if (FT_Set_Var_Design_Coordinates(opened, FT_UInt(coords.size()), coords.data()) != 0)
+        return nullptr;
+    auto font = std::make_shared<FtFont>(std::move(ftFace), base.file(), index, base.synthetic_bold(),
+        base.synthetic_italic());
+    r.varied[key] = font;
     return font;
 }
 
@@ -631,6 +713,32 @@ std::shared_ptr<const Font> font_covering(char32_t ch, Style face)
     if (font && font->glyph_for(ch) == 0)
         font = open_face(family, 0);
     return font && font->glyph_for(ch) != 0 ? font : nullptr;
+}
+
+std::shared_ptr<const Font> font_with_variations(const std::shared_ptr<const Font>& font,
+    const std::vector<VariationSetting>& settings)
+{
+    const auto* base = dynamic_cast<const FtFont*>(font.get());
+    if (!base || settings.empty())
+        return font;
+    const std::vector<VariationAxis> axes = base->variation_axes();
+    const std::vector<double> own = base->design_coordinates();
+    if (axes.empty() || own.size() != axes.size())
+        return font;
+    std::vector<long long> fixed, ownFixed;
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        double value = own[i];
+        for (const VariationSetting& s : settings)
+            if (s.tag == axes[i].tag && std::isfinite(s.value))
+                value = std::clamp(s.value, axes[i].minimum, axes[i].maximum);
+        fixed.push_back(in_fixed_units(value));
+        ownFixed.push_back(in_fixed_units(own[i]));
+    }
+    if (fixed == ownFixed)
+        return font;
+    auto varied = open_varied_face(*base, fixed);
+    // A face that cannot be opened again is still better drawn at its own values than not at all.
+    return varied ? varied : font;
 }
 
 double text_width(const Font& font, std::u16string_view text, double size, bool kerning)

@@ -77,6 +77,19 @@ struct VariationAxis {
     double maximum;
 };
 
+// A value of one variation axis, in the axis's own units (a weight of 700).
+struct VariationSetting {
+    UInt32 tag;
+    double value;
+};
+
+// A named instance of a font's 'fvar' table: its style name and its value of each axis,
+// in the order of variation_axes().
+struct NamedInstance {
+    UInt16 subfamilyNameID;
+    std::vector<double> coordinates;
+};
+
 inline constexpr UInt16 kNoFontNameID = 0xFFFF;
 
 // One face of a family. Faces are shared and live for the whole run.
@@ -118,6 +131,11 @@ public:
     virtual UInt16 feature_name_id(UInt32 tag) const = 0;
     // The face's variation axes; none for a static design.
     virtual std::vector<VariationAxis> variation_axes() const = 0;
+    // The face's named instances; none for a static design.
+    virtual std::vector<NamedInstance> named_instances() const = 0;
+    // The value of each axis the face is drawn at, in the order of variation_axes():
+    // the defaults, a named instance's values or those it was varied to.
+    virtual std::vector<double> design_coordinates() const = 0;
     // The pair kerning between two characters in font units (0 when the font has none).
     virtual int pair_kerning(char32_t left, char32_t right) const = 0;
 };
@@ -131,6 +149,14 @@ std::shared_ptr<const Font> font_for_name(std::string_view name, Style face = 0)
 // An installed face (with the face bits) that has a glyph for the character, as
 // fontconfig ranks the fonts covering it; null when no installed font covers it.
 std::shared_ptr<const Font> font_covering(char32_t ch, Style face = 0);
+
+// The face drawn at other values of its variation axes: shaping, advances, outlines and
+// bounds all follow them. Values are clamped to their axis; axes the face lacks are
+// ignored; axes not given keep the face's own values. The face itself when that changes
+// nothing (a static design, no settings). Varied faces are kept for the run, one per
+// face and set of values.
+std::shared_ptr<const Font> font_with_variations(const std::shared_ptr<const Font>& font,
+    const std::vector<VariationSetting>& settings);
 
 // Width in points of text shaped at `size`.
 double text_width(const Font& font, std::u16string_view text, double size, bool kerning = true);

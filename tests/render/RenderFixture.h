@@ -13,6 +13,7 @@
 #include "support/ImagePredicate.h"
 
 #include <cstring>
+#include <string>
 
 namespace lv::test {
 
@@ -226,6 +227,15 @@ protected:
     void draw_all(GWorldPtr world)
     {
         DrawAllObjects(0, 0, world, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
+    }
+    // The document drawn on a white page of `page`, kept as `<name>.png` to look at.
+    Image render_page(Rect page, const std::string& name)
+    {
+        PageWorld world(page);
+        draw_all(world.world);
+        Image img = world.image();
+        write_png(test_output_dir() + "/" + name + ".png", img.view());
+        return img;
     }
     SInt16 m_scale = 100;
 };

@@ -81,14 +81,7 @@ protected:
         RecalcObjectBounds(h);
         return h;
     }
-    Image render(const char* name)
-    {
-        PageWorld page(kPage);
-        draw_all(page.world);
-        Image img = page.image();
-        write_png(test_output_dir() + "/" + name + ".png", img.view());
-        return img;
-    }
+    Image render(const char* name) { return render_page(kPage, name); }
     static void expect_letters(const Ink& ink, const char* what)
     {
         EXPECT_GT(ink.count, 1500) << what;

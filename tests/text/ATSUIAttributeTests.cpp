@@ -4,11 +4,14 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/fonts/ATSUFontFeatures.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -164,4 +167,44 @@ TEST_F(ATSUIAttributeTest, FontInstancesOfStaticFonts)
         EXPECT_EQ(instance, kFontDefaultInstance);
     }
     EXPECT_EQ(ApplyFontInstance(style, 0x7FFFFFF0, 32767), kATSUInvalidFontErr);
+}
+
+// The plain design of a variable font puts every axis back at its default.
+TEST_F(ATSUIAttributeTest, ThePlainInstanceOfAVariableFontResetsItsAxes)
+{
+    Str255 name;
+    CopyCStringToPascal("Inter", name);
+    ATSUFontID inter = kATSUInvalidFontID;
+    ItemCount axes = 0;
+    if (ATSUFONDtoFontID(FMGetFontFamilyFromName(name), 0, &inter) != noErr
+        || ATSUCountFontVariations(inter, &axes) != noErr || axes == 0)
+        GTEST_SKIP() << "the variable font Inter (Debian package fonts-inter-variable) is not installed";
+    const ATSUFontVariationAxis weight = FOUR_CHAR_CODE("wght");
+    const ATSUFontVariationValue heavy = Long2Fix(800);
+    ASSERT_EQ(ATSUSetVariations(style, 1, &weight, &heavy), noErr);
+    ASSERT_EQ(SetStyleFontAttribute(style, inter, kATSUFontTag), noErr);
+    ATSUFontID font = 0;
+    SInt16 instance = 0;
+    ASSERT_EQ(GetStyleFontInstance(style, &font, &instance), noErr);
+    EXPECT_EQ(instance, -1) << "weight 800 is no default";
+
+    ASSERT_EQ(ApplyFontInstance(style, inter, kFontDefaultInstance), noErr);
+    ItemCount count = 0;
+    ATSUFontVariationAxis tags[8];
+    ATSUFontVariationValue values[8];
+    ASSERT_EQ(ATSUGetAllFontVariations(style, 8, tags, values, &count), noErr);
+    EXPECT_EQ(count, axes) << "every axis set";
+    for (ItemCount i = 0; i < std::min<ItemCount>(count, 8); ++i) {
+        if (tags[i] == weight) {
+            EXPECT_EQ(values[i], Long2Fix(400));
+        }
+    }
+    ASSERT_EQ(GetStyleFontInstance(style, &font, &instance), noErr);
+    EXPECT_EQ(font, inter);
+    EXPECT_EQ(instance, kFontDefaultInstance);
+    // A negative index leaves the values alone.
+    ASSERT_EQ(ATSUSetVariations(style, 1, &weight, &heavy), noErr);
+    ASSERT_EQ(ApplyFontInstance(style, inter, -1), noErr);
+    ASSERT_EQ(GetStyleFontInstance(style, &font, &instance), noErr);
+    EXPECT_EQ(instance, -1);
 }

@@ -6,7 +6,9 @@
 #include "text/ATSUIDemoWindows.h"
 #include "text/FontMenuMap.h"
 #include "platform/cf/CFString.h"
+#include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/InputScript.h"
@@ -191,6 +193,54 @@ TEST_F(DemoFontFeaturesTest, AClickOnACheckBoxSetsItsFeature)
     const auto set = style_features();
     ASSERT_EQ(set.size(), 1u);
     EXPECT_EQ(set[0], std::make_pair(kHist, kATSUFeatureOnSelector));
+}
+
+// A variation slider sets its axis on the text's style, and the text draws at that weight.
+TEST_F(DemoFontFeaturesTest, AWeightSliderDrawsTheTextHeavier)
+{
+    auto inter = lv::font_for_name("Inter");
+    if (!inter || inter->family() != "Inter" || inter->variation_axes().empty())
+        GTEST_SKIP() << "the variable font Inter (Debian package fonts-inter-variable) is not installed";
+    window = OpenFontMenuDemoWindow();
+    ASSERT_TRUE(window);
+    choose("Inter");
+    const DemoFeatureControl* weight = nullptr;
+    for (const DemoFeatureControl& c : DemoFontFeatureControls())
+        if (c.isAxis && c.axis == FOUR_CHAR_CODE("wght"))
+            weight = &c;
+    ASSERT_TRUE(weight);
+    EXPECT_EQ(GetControl32BitMinimum(weight->control), 100);
+    EXPECT_EQ(GetControl32BitMaximum(weight->control), 900);
+    EXPECT_EQ(GetControl32BitValue(weight->control), 400) << "the axis default";
+
+    // Ink of the text as the window draws it, and both windows kept to look at.
+    auto drawn = [this](const std::string& name) {
+        DrawDemoWindowText(window);
+        const lv::test::ImageView view = lv::test::window_pixels(window, "font-menu-" + name + ".png");
+        std::vector<UInt32> shown;
+        int width = 0, height = 0;
+        if (lv::grab_window_pixels(GetDemoFontFeaturesWindow(), shown, width, height) && !shown.empty())
+            lv::test::write_png(lv::test::test_output_dir() + "/font-features-" + name + ".png",
+                { shown.data(), width, height, width });
+        int ink = 0;
+        for (int y = 0; y < view.height; ++y)
+            for (int x = 0; x < view.width; ++x)
+                ink += lv::test::inked(view.at(x, y));
+        return ink;
+    };
+    const int regular = drawn("inter-400");
+    ASSERT_GT(regular, 500);
+
+    SetControl32BitValue(weight->control, 800);
+    ASSERT_TRUE(HandleDemoFontFeatureControl(weight->control));
+    ATSUFontVariationAxis axis = 0;
+    ATSUFontVariationValue value = 0;
+    ItemCount count = 0;
+    ASSERT_EQ(ATSUGetAllFontVariations(GetDemoWindowRecord(window)->runStyles.front(), 1, &axis, &value, &count), noErr);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(value, Long2Fix(800));
+    const int heavy = drawn("inter-800");
+    EXPECT_GT(heavy, regular * 13 / 10) << regular << " -> " << heavy;
 }
 
 }

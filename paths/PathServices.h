@@ -14,4 +14,3 @@
 #include "paths/StoredPaths.h"
 #include "paths/PathEditing.h"
 #include "paths/PathCombine.h"
-#include "paths/TextOutlinePanels.h"

@@ -17,6 +17,7 @@
 #include "model/ShapeConversions.h"
 #include "model/StackingOrder.h"
 #include "model/StateSeriesEditing.h"
+#include "model/TextOutlinePanels.h"
 #include "model/Undo.h"
 #include "palettes/PaletteServices.h"
 #include "paths/PathServices.h"

@@ -5,7 +5,7 @@
 #include "model/Undo.h"
 #include "paths/PathNodeList.h"
 #include "paths/ShapeOutlines.h"
-#include "paths/TextOutlinePanels.h"
+#include "model/TextOutlinePanels.h"
 #include "platform/core/TextEdit.h"
 #include "render/RenderFixture.h"
 

@@ -1,4 +1,4 @@
-#include "paths/TextOutlinePanels.h"
+#include "model/TextOutlinePanels.h"
 
 #include "cocoa/CocoaServices.h"
 #include "model/ActiveObject.h"
@@ -9,7 +9,7 @@
 #include "model/PathShapes.h"
 #include "model/Undo.h"
 #include "render/RenderServices.h"
-#include "shell/WindowRefresh.h"
+#include "shell/ShellServices.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "shell/DocumentCommands.h"
 
+#include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -129,6 +130,8 @@ void NoOpExportHook(SInt32) { }
 void NoOpStartupHookA() { }
 void NoOpStartupHookB() { }
 void NoOpStartupHookC() { }
+void ShowFontPanelForwarder() { ShowCocoaFontPanel(); }
+void UpdateFontMenuForwarder() { UpdateFontMenuCheckMarks(); }
 void ResetUndoForwarder() { ResetUndo(); }
 
 WindowControlBlock* GetFrontDocControlBlock()

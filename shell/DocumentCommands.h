@@ -40,7 +40,10 @@ void NoOpExportHook(SInt32 unused);
 void NoOpStartupHookA();
 void NoOpStartupHookB();
 void NoOpStartupHookC();
-// ResetUndo, for callers that take it by this name.
+// ShowCocoaFontPanel, UpdateFontMenuCheckMarks and ResetUndo, for callers that take them
+// by these names.
+void ShowFontPanelForwarder();
+void UpdateFontMenuForwarder();
 void ResetUndoForwarder();
 // The current document after a close: the front document window's record, or none.
 WindowControlBlock* GetFrontDocControlBlock();

@@ -583,4 +583,53 @@ TEST_F(MenuItemPreviewShown, InADialogThePreviewIsDrawnInPlaceAndTakenAway)
     DisposeGWorld(dialog);
 }
 
+// In place, the menus whose preview may stand taller save and put back a 148 x 256 area
+// under it; the others the canvas alone.
+TEST_F(MenuItemPreviewShown, TheTallMenusPutBackTheirTallAreaInPlace)
+{
+    GWorldPtr dialog = nullptr;
+    const Rect bounds { 0, 0, 320, 300 };
+    ASSERT_EQ(NewGWorld(&dialog, 32, &bounds, nullptr, nullptr, 0), noErr);
+    PixMapHandle pm = GetGWorldPixMap(dialog);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
+    };
+    auto paint = [&](const Rect& r, UInt16 level) {
+        StSaveGWorld saved(dialog);
+        const RGBColor colour { level, level, level };
+        RGBForeColor(&colour);
+        PaintRect(&r);
+        ForeColor(blackColor);
+    };
+    ASSERT_TRUE(copy_plums(2003));
+    const SInt16 savedFills = gLibraryRefNum5;
+    gLibraryRefNum5 = gLibraryRefNum6;
+    MenuRef shapes = shown_menu(132, { "Options", "Envelope", "-", "Rectangle", "Arch", "Valley", "Plums" });
+    const Rect anchor { 20, 10, 40, 100 };
+    // Below the canvas, inside the tall area: what the user's own drawing there became
+    // while the preview was up.
+    const Rect below { SInt16(20 + kPreviewCanvasHeight + 20), 120, SInt16(20 + kPreviewCanvasHeight + 40), 200 };
+    struct Case {
+        MenuRef menu;
+        SInt16 item;
+        bool tall;
+    } const cases[] = { { menu, 12, true }, { shapes, 7, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(GetMenuID(c.menu));
+        paint(bounds, 0x8080);
+        SetEditFieldTarget(false, dialog);
+        BeginDialogMenuPreview(&anchor, false);
+        ShowMenuItemPreview(c.menu, c.item);
+        EXPECT_EQ(at(108 + 74, 20 + 64), 0x802060u) << "the picture beside the anchor";
+        paint(below, 0x2020);
+        HideMenuItemPreview(false);
+        EXPECT_EQ(at(108 + 74, 20 + 64), 0x808080u) << "the canvas's area is put back";
+        EXPECT_EQ(at(150, below.top + 5), c.tall ? 0x808080u : 0x202020u);
+    }
+    SetEditFieldTarget(true, nullptr);
+    DisposeMenu(shapes);
+    gLibraryRefNum5 = savedFills;
+    DisposeGWorld(dialog);
+}
+
 }

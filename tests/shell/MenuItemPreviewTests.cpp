@@ -87,6 +87,53 @@ TEST(MenuItemPreview, AnimationRecordsAreReadWithinTheResource)
     EXPECT_FALSE(PreviewAnimationForItem(bytes.data(), 8, 1));
 }
 
+// A picture of one colour, 40 pixels square.
+PicHandle square_picture(const RGBColor& colour)
+{
+    const Rect frame { 0, 0, 40, 40 };
+    GWorldPtr scratch = nullptr;
+    if (NewGWorld(&scratch, 32, &frame, nullptr, nullptr, 0) != noErr)
+        return nullptr;
+    StSaveGWorld saved(scratch);
+    OpenCPicParams params { frame, 72 << 16, 72 << 16, -2, 0, 0 };
+    PicHandle pic = OpenCPicture(&params);
+    RGBForeColor(&colour);
+    PaintRect(&frame);
+    ForeColor(blackColor);
+    ClosePicture();
+    saved.Restore();
+    DisposeGWorld(scratch);
+    return pic;
+}
+
+// A dialog's port, grey, as the in-place previews draw into it.
+struct DialogPort {
+    GWorldPtr world = nullptr;
+    explicit DialogPort(const Rect& bounds)
+    {
+        if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) == noErr)
+            paint(bounds, 0x8080);
+    }
+    ~DialogPort()
+    {
+        if (world)
+            DisposeGWorld(world);
+    }
+    UInt32 at(int x, int y) const
+    {
+        PixMapHandle pm = GetGWorldPixMap(world);
+        return reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
+    }
+    void paint(const Rect& r, UInt16 level) const
+    {
+        StSaveGWorld saved(world);
+        const RGBColor colour { level, level, level };
+        RGBForeColor(&colour);
+        PaintRect(&r);
+        ForeColor(blackColor);
+    }
+};
+
 // The effects library with one illustration, PICT 3003, a plum square; a menu 144 with
 // 39 items shown at `menuBounds` on screen.
 struct MenuItemPreviewShown : lv::test::DocumentTest {
@@ -105,19 +152,7 @@ struct MenuItemPreviewShown : lv::test::DocumentTest {
         const SInt16 savedFile = CurResFile();
         gLibraryRefNum6 = FSpOpenResFile(&fsSpec, fsRdWrPerm);
         ASSERT_GE(gLibraryRefNum6, 0);
-        const Rect frame { 0, 0, 40, 40 };
-        GWorldPtr scratch = nullptr;
-        ASSERT_EQ(NewGWorld(&scratch, 32, &frame, nullptr, nullptr, 0), noErr);
-        StSaveGWorld saved(scratch);
-        OpenCPicParams params { frame, 72 << 16, 72 << 16, -2, 0, 0 };
-        PicHandle pic = OpenCPicture(&params);
-        const RGBColor plum { 0x8000, 0x2000, 0x6000 };
-        RGBForeColor(&plum);
-        PaintRect(&frame);
-        ForeColor(blackColor);
-        ClosePicture();
-        saved.Restore();
-        DisposeGWorld(scratch);
+        PicHandle pic = square_picture(RGBColor { 0x8000, 0x2000, 0x6000 });
         ASSERT_TRUE(pic);
         UseResFile(gLibraryRefNum6);
         AddResource(Handle(pic), FOUR_CHAR_CODE("PICT"), 3003, (const unsigned char*)"\x05Plums");
@@ -556,52 +591,28 @@ TEST_F(MenuItemPreviewShown, AStyleShowsItsThumbnailAndName)
 // covered come back when it goes.
 TEST_F(MenuItemPreviewShown, InADialogThePreviewIsDrawnInPlaceAndTakenAway)
 {
-    GWorldPtr dialog = nullptr;
-    const Rect bounds { 0, 0, 200, 300 };
-    ASSERT_EQ(NewGWorld(&dialog, 32, &bounds, nullptr, nullptr, 0), noErr);
-    PixMapHandle pm = GetGWorldPixMap(dialog);
-    auto at = [&](int x, int y) {
-        return reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
-    };
-    {
-        StSaveGWorld saved(dialog);
-        const RGBColor grey { 0x8080, 0x8080, 0x8080 };
-        RGBForeColor(&grey);
-        PaintRect(&bounds);
-        ForeColor(blackColor);
-    }
-    SetEditFieldTarget(false, dialog);
+    DialogPort dialog({ 0, 0, 200, 300 });
+    ASSERT_TRUE(dialog.world);
+    SetEditFieldTarget(false, dialog.world);
     const Rect anchor { 20, 10, 40, 100 };
     BeginDialogMenuPreview(&anchor, false);
     EXPECT_EQ(target(12), noErr);
     EXPECT_FALSE(IsWindowVisible(gPreviewWindow)) << "no window in place";
-    EXPECT_EQ(at(108 + 74, 20 + 64), 0x802060u) << "the picture beside the anchor";
-    EXPECT_EQ(at(50, 100), 0x808080u) << "nothing else is drawn";
+    EXPECT_EQ(dialog.at(108 + 74, 20 + 64), 0x802060u) << "the picture beside the anchor";
+    EXPECT_EQ(dialog.at(50, 100), 0x808080u) << "nothing else is drawn";
     HideMenuItemPreview(false);
     for (const auto& [x, y] : { std::pair { 108 + 74, 20 + 64 }, { 108, 20 }, { 255, 147 } })
-        EXPECT_EQ(at(x, y), 0x808080u) << x << "," << y;
+        EXPECT_EQ(dialog.at(x, y), 0x808080u) << x << "," << y;
     SetEditFieldTarget(true, nullptr);
-    DisposeGWorld(dialog);
 }
 
 // In place, the menus whose preview may stand taller save and put back a 148 x 256 area
 // under it; the others the canvas alone.
 TEST_F(MenuItemPreviewShown, TheTallMenusPutBackTheirTallAreaInPlace)
 {
-    GWorldPtr dialog = nullptr;
     const Rect bounds { 0, 0, 320, 300 };
-    ASSERT_EQ(NewGWorld(&dialog, 32, &bounds, nullptr, nullptr, 0), noErr);
-    PixMapHandle pm = GetGWorldPixMap(dialog);
-    auto at = [&](int x, int y) {
-        return reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
-    };
-    auto paint = [&](const Rect& r, UInt16 level) {
-        StSaveGWorld saved(dialog);
-        const RGBColor colour { level, level, level };
-        RGBForeColor(&colour);
-        PaintRect(&r);
-        ForeColor(blackColor);
-    };
+    DialogPort dialog(bounds);
+    ASSERT_TRUE(dialog.world);
     ASSERT_TRUE(copy_plums(2003));
     const SInt16 savedFills = gLibraryRefNum5;
     gLibraryRefNum5 = gLibraryRefNum6;
@@ -617,39 +628,19 @@ TEST_F(MenuItemPreviewShown, TheTallMenusPutBackTheirTallAreaInPlace)
     } const cases[] = { { menu, 12, true }, { shapes, 7, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(GetMenuID(c.menu));
-        paint(bounds, 0x8080);
-        SetEditFieldTarget(false, dialog);
+        dialog.paint(bounds, 0x8080);
+        SetEditFieldTarget(false, dialog.world);
         BeginDialogMenuPreview(&anchor, false);
         ShowMenuItemPreview(c.menu, c.item);
-        EXPECT_EQ(at(108 + 74, 20 + 64), 0x802060u) << "the picture beside the anchor";
-        paint(below, 0x2020);
+        EXPECT_EQ(dialog.at(108 + 74, 20 + 64), 0x802060u) << "the picture beside the anchor";
+        dialog.paint(below, 0x2020);
         HideMenuItemPreview(false);
-        EXPECT_EQ(at(108 + 74, 20 + 64), 0x808080u) << "the canvas's area is put back";
-        EXPECT_EQ(at(150, below.top + 5), c.tall ? 0x808080u : 0x202020u);
+        EXPECT_EQ(dialog.at(108 + 74, 20 + 64), 0x808080u) << "the canvas's area is put back";
+        EXPECT_EQ(dialog.at(150, below.top + 5), c.tall ? 0x808080u : 0x202020u);
     }
     SetEditFieldTarget(true, nullptr);
     DisposeMenu(shapes);
     gLibraryRefNum5 = savedFills;
-    DisposeGWorld(dialog);
-}
-
-// A picture of one colour, 40 pixels square.
-PicHandle square_picture(const RGBColor& colour)
-{
-    const Rect frame { 0, 0, 40, 40 };
-    GWorldPtr scratch = nullptr;
-    if (NewGWorld(&scratch, 32, &frame, nullptr, nullptr, 0) != noErr)
-        return nullptr;
-    StSaveGWorld saved(scratch);
-    OpenCPicParams params { frame, 72 << 16, 72 << 16, -2, 0, 0 };
-    PicHandle pic = OpenCPicture(&params);
-    RGBForeColor(&colour);
-    PaintRect(&frame);
-    ForeColor(blackColor);
-    ClosePicture();
-    saved.Restore();
-    DisposeGWorld(scratch);
-    return pic;
 }
 
 OSStatus note_preview_image(EventHandlerCallRef, EventRef, void* userData)

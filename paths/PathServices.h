@@ -15,3 +15,5 @@
 #include "paths/PathEditing.h"
 #include "paths/PathCombine.h"
 #include "paths/TextOutlinePanels.h"
+#include "paths/GlyphOutlineDemo.h"
+#include "paths/GlyphOutlines.h"

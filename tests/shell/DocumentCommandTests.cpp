@@ -11,6 +11,7 @@
 #include "support/PortPixels.h"
 #include "../postscript/PrintDialogFixture.h"
 
+#include "foundation/QDStateSavers.h"
 #include "paths/PathNodeList.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/Fonts.h"
@@ -105,12 +106,11 @@ TEST_F(DocumentCommands, GlyphOutlineSamplesDrawEachCharacterAndLeaveThePortBlan
     GWorldPtr world = nullptr;
     const Rect bounds { 0, 0, 120, 160 };
     ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), noErr);
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(world, nullptr);
-    const SInt32 drawn = ShowGlyphOutlineSamples();
-    SetGWorld(savedPort, savedDevice);
+    SInt32 drawn = 0;
+    {
+        StSaveGWorld saved(world);
+        drawn = ShowGlyphOutlineSamples();
+    }
     EXPECT_GE(drawn, 94) << "at least every printable ASCII character but the space";
     EXPECT_LE(drawn, 169);
     const lv::test::ImageView pixels = lv::test::port_pixels(world, "after-samples.png");

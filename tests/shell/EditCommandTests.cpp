@@ -57,6 +57,22 @@ struct EditCommands : lv::test::PageClickTest {
         std::ofstream(path, std::ios::binary) << bytes;
         return lv::test::read_png(path, out);
     }
+    // A rectangle and a headline saying `words`, drawn with the tools, both selected and
+    // copied.
+    void copy_rectangle_and_text(const char16_t* words)
+    {
+        draw_rectangle({ 100, 100 }, { 160, 220 });
+        choose(kHeadlineTextTool);
+        drag({ 300, 100 }, {});
+        ObjectRecHandle text = gTopObjectHandle;
+        ASSERT_TRUE(lv::text_data(text));
+        // The click opened the text editor, where the Edit menu acts on the text.
+        CloseCocoaTextEditor(true);
+        lv::set_object_text(text, words);
+        choose(kMoverTool);
+        edit(kEditSelectAllItem);
+        edit(kEditCopyItem);
+    }
     // Another program takes the clipboard and puts these flavours on it.
     static void other_program_puts(std::initializer_list<std::pair<ScrapFlavorType, std::string>> flavors)
     {
@@ -189,17 +205,7 @@ TEST_F(EditCommands, CopyStyleAndPasteStyle)
 // own objects, a PNG of the picture and the text of the selection.
 TEST_F(EditCommands, CopyOffersObjectsPngAndTextToOtherPrograms)
 {
-    draw_rectangle({ 100, 100 }, { 160, 220 });
-    choose(kHeadlineTextTool);
-    drag({ 300, 100 }, {});
-    ObjectRecHandle text = gTopObjectHandle;
-    ASSERT_TRUE(lv::text_data(text));
-    // The click opened the text editor, where the Edit menu acts on the text.
-    CloseCocoaTextEditor(true);
-    lv::set_object_text(text, u"Hello clipboard");
-    choose(kMoverTool);
-    edit(kEditSelectAllItem);
-    edit(kEditCopyItem);
+    ASSERT_NO_FATAL_FAILURE(copy_rectangle_and_text(u"Hello clipboard"));
 
     ScrapRef scrap = nullptr;
     ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
@@ -340,16 +346,7 @@ TEST_F(EditCommands, CopyAndPasteWithAnotherProgramOnTheDisplay)
 {
     if (!lv::test::on_xvfb_display())
         GTEST_SKIP() << "runs on a private X display, started by EditCommandsOnX.CopyAndPasteWithAnotherProgramUnderXvfb";
-    draw_rectangle({ 100, 100 }, { 160, 220 });
-    choose(kHeadlineTextTool);
-    drag({ 300, 100 }, {});
-    ObjectRecHandle text = gTopObjectHandle;
-    ASSERT_TRUE(lv::text_data(text));
-    CloseCocoaTextEditor(true);
-    lv::set_object_text(text, u"Hello other program");
-    choose(kMoverTool);
-    edit(kEditSelectAllItem);
-    edit(kEditCopyItem);
+    ASSERT_NO_FATAL_FAILURE(copy_rectangle_and_text(u"Hello other program"));
     Rect frame {};
     QDGetPictureBounds(gClipboardPicture, &frame);
 

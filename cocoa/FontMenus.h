@@ -7,3 +7,9 @@
 // menus, the 12-point system font (`systemFont` true: start-up and body text) or the
 // bold 24-point headline font. Works before the Cocoa layer has started.
 void SetDefaultFontPanelFont(Boolean systemFont);
+// Orders the font panel to the front, where it stays beside the documents; its choices
+// come back as font selection events.
+void ShowCocoaFontPanel();
+// Unchecks every Font menu item, then checks the first item that names the font new text
+// takes (the font manager's selected font), when there is one.
+void UpdateFontMenuCheckMarks();

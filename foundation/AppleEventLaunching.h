@@ -5,15 +5,12 @@
 #pragma once
 
 #include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/Processes.h"
 
 #include <string>
 #include <vector>
 
-struct ProcessSerialNumber {
-    UInt32 highLongOfPSN;
-    UInt32 lowLongOfPSN;
-};
-constexpr ProcessSerialNumber kCurrentProcessPSN { 0, 2 };
+constexpr ProcessSerialNumber kCurrentProcessPSN { 0, kCurrentProcess };
 
 // An 'odoc' event to the program for the files, in array order (none: an empty list).
 OSErr SendOpenDocumentsEvent(const ProcessSerialNumber* target, const FSSpec* fileSpecs, SInt16 count);

@@ -45,7 +45,7 @@ std::vector<UInt32> DemoGlyphIDTestGlyphs()
     return glyphs;
 }
 
-Boolean DrawDemoGlyphOutline(const Rect* frame)
+Boolean DrawDemoGlyphOutline(const Rect* frame, Boolean narrowTop)
 {
     if (!frame || FirstPathNode() == kPathListHead)
         return false;
@@ -55,11 +55,13 @@ Boolean DrawDemoGlyphOutline(const Rect* frame)
     const double roomH = frame->right - frame->left - 2 * kGlyphMargin, roomV = frame->bottom - frame->top - 2 * kGlyphMargin;
     if (width <= 0 || height <= 0 || roomH <= 0 || roomV <= 0)
         return false;
-    // Proportionally into the frame, centred; the top edge then narrowed towards the middle.
+    // Proportionally into the frame, centred; the top edge then narrowed towards the middle
+    // when asked.
     const double scale = std::min(roomH / width, roomV / height);
     const double left = frame->left + (frame->right - frame->left - width * scale) / 2;
     const double top = frame->top + (frame->bottom - frame->top - height * scale) / 2;
-    const double right = left + width * scale, bottom = top + height * scale, inset = (right - left) / 10;
+    const double right = left + width * scale, bottom = top + height * scale;
+    const double inset = narrowTop ? (right - left) / 10 : 0;
     const MyFixedPoint topLeft { X2Fix(top), X2Fix(left + inset) }, bottomLeft { X2Fix(bottom), X2Fix(left) };
     const MyFixedPoint topRight { X2Fix(top), X2Fix(right - inset) }, bottomRight { X2Fix(bottom), X2Fix(right) };
     MapPathNodeListToQuad(from, topLeft, bottomLeft, topRight, bottomRight);

@@ -12,9 +12,9 @@
 std::vector<UInt32> DemoGlyphIDTestGlyphs();
 
 // Draws the outline in the working path fitted into `frame` (keeping its proportions,
-// centred, 10 pixels in) and mapped onto a quadrilateral whose top edge is a tenth
-// narrower on each side, then frames `frame`. False when the path has no extent.
-Boolean DrawDemoGlyphOutline(const Rect* frame);
+// centred, 10 pixels in) and, with narrowTop, mapped onto a quadrilateral whose top edge
+// is a tenth narrower on each side, then frames `frame`. False when the path has no extent.
+Boolean DrawDemoGlyphOutline(const Rect* frame, Boolean narrowTop = true);
 
 // Outlines each glyph of the named font in turn and draws it into the window. The count
 // of glyphs drawn; 0 when the font has no outlines here.

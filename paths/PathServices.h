@@ -14,3 +14,5 @@
 #include "paths/StoredPaths.h"
 #include "paths/PathEditing.h"
 #include "paths/PathCombine.h"
+#include "paths/GlyphOutlineDemo.h"
+#include "paths/GlyphOutlines.h"

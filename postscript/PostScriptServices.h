@@ -11,6 +11,7 @@
 #include "postscript/EPSPathReader.h"
 #include "postscript/CustomPathLibrary.h"
 #include "postscript/PrintJob.h"
+#include "postscript/PrintOptionsDialog.h"
 #include "postscript/PictureScan.h"
 #include "postscript/TemplateAlignmentDialog.h"
 #include "postscript/PageSetup.h"

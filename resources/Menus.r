@@ -222,13 +222,13 @@ resource 'MENU' 144 "Text Effects" {
     item "All Capitals"
     item "Small Capitals"
     item "-"
-    item "Plain Shape"
-    item "Variant 1"
-    item "Variant 2"
-    item "Variant 3"
-    item "Variant 4"
-    item "Variant 5"
-    item "Variant 6"
+    item "No Series"
+    item "Colours by Letter"
+    item "Colours by Word"
+    item "Colours by Line"
+    item "Images by Letter"
+    item "Images by Word"
+    item "Images by Line"
     item "-"
     item "No Effect"
     item "Wave"
@@ -511,9 +511,12 @@ resource 'MENU' 294 "Colour Tables" {
     title "Colour Tables"
 }
 
-resource 'MENU' 295 "Colour Lists" {
-    title "Colour Lists"
-    item "Default Colours"
+# The style library popup of the dialogs: two fixed items, then the library's styles from
+# item 3 on (filled in when the library loads); its preview of item n is style n - 3.
+resource 'MENU' 295 "Library Styles" {
+    title "Style"
+    item "Current Style"
+    item "-"
 }
 
 resource 'MENU' 297 "Colour Depths" {
@@ -525,11 +528,30 @@ resource 'MENU' 297 "Colour Depths" {
     item "Millions"
 }
 
-resource 'MENU' 298 "Colour Models" {
-    title "Model"
-    item "RGB"
-    item "CMYK"
-    item "Gray"
+# The shape preset popup: the Shape menu's presets (its items 4-23) as items 1-20; its
+# preview of item n is the Shape menu's picture of item n + 3 (PICT 2000 + n - 1).
+resource 'MENU' 298 "Shape Presets" {
+    title "Shape"
+    item "Rectangle"
+    item "Arch Up"
+    item "Arch Down"
+    item "Bulge"
+    item "Pinch"
+    item "Wave"
+    item "Flag"
+    item "Rise"
+    item "Fish"
+    item "Slant Up"
+    item "Slant Down"
+    item "Perspective Left"
+    item "Perspective Right"
+    item "Fan"
+    item "Cone"
+    item "Diamond"
+    item "Pennant"
+    item "Shield"
+    item "Circle"
+    item "Oval"
 }
 
 resource 'MENU' 292 "Tool Icons" {
@@ -561,10 +583,19 @@ resource 'MENU' 202 "Compression" {
     item "High"
 }
 
-resource 'MENU' 141 "Style Kinds" {
-    title "Style Kinds"
-    item "Text Styles"
-    item "Panel Styles"
+# The letter-shape popup: the Text menu's letter shapes (items 20-28) as its items 1-9;
+# its preview of item n is the Text menu's picture of item n + 19 (PICT 3000 + n + 9).
+resource 'MENU' 141 "Letter Shapes" {
+    title "Letter Shape"
+    item "No Effect"
+    item "Wave"
+    item "Bounce"
+    item "Jitter"
+    item "Tilt"
+    item "Grow"
+    item "Shrink"
+    item "Ripple"
+    item "Stagger"
 }
 
 resource 'MENU' 302 "Stroke Widths" {
@@ -620,12 +651,17 @@ resource 'MENU' 308 "Gradient Shapes" {
     item "Conical"
 }
 
-resource 'MENU' 147 "Image Formats" {
-    title "Format"
-    item "PNG"
-    item "JPEG"
-    item "TIFF"
-    item "GIF"
+# The fill-series popup: the series kinds 0-6, the Text menu's items 12-18; its preview of
+# item n is the Text menu's picture of item n + 11 (PICT 3000 + n + 2).
+resource 'MENU' 147 "Fill Series" {
+    title "Fill Series"
+    item "No Series"
+    item "Colours by Letter"
+    item "Colours by Word"
+    item "Colours by Line"
+    item "Images by Letter"
+    item "Images by Word"
+    item "Images by Line"
 }
 
 resource 'MENU' 201 "JPEG Quality" {

@@ -6,6 +6,7 @@
 #include "platform/toolbox/InstanceSocket.h"
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentSaving.h"
+#include "shell/MailEvent.h"
 #include "shell/MenuCommands.h"
 #include "shell/QuitApplication.h"
 #include "shell/WindowCommands.h"
@@ -120,7 +121,10 @@ void InstallAppleEventHandlers()
     if (!err)
         err = AEInstallEventHandler(kCoreEventClass, kAEPrintDocuments, HandlePrintDocumentsAppleEvent, 0, false);
     if (!err)
-        AEInstallEventHandler(kCoreEventClass, kAEQuitApplication, HandleQuitAppleEvent, 0, false);
+        err = AEInstallEventHandler(kCoreEventClass, kAEQuitApplication, HandleQuitAppleEvent, 0, false);
+    // The mail event comes only from the program itself.
+    if (!err)
+        AEInstallEventHandler(kASAppleScriptSuite, kASSubroutineEvent, HandleSendEmailMessageEvent, 0, false);
     // Other programs reach these three only: creating, saving and closing by event from
     // outside would let any process write the user's documents where it likes.
     lv::start_instance_server();

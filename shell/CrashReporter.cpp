@@ -1,6 +1,5 @@
 #include "shell/CrashReporter.h"
 
-#include "foundation/AppleEventLaunching.h"
 #include "platform/cf/CFNumber.h"
 #include "platform/cf/CFPreferences.h"
 #include "platform/cf/CFString.h"
@@ -9,6 +8,7 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
+#include "shell/MailEvent.h"
 #include "shell/WindowPlacement.h"
 
 #include <execinfo.h>
@@ -244,8 +244,6 @@ Boolean ZQCrashReporter::sendReport() const
         std::fprintf(stderr, "crash reported: did not find email address\n");
         return false;
     }
-    // The user's mail program opens a new message; each part is one argument.
-    return lv::spawn_program({ "xdg-email", "--subject", crash_string(2), "--body", lv::crash_report_body(*this),
-               recipient })
-        == noErr;
+    // The user's mail program opens a new message.
+    return lv::open_mail_message({ recipient, {}, crash_string(2), lv::crash_report_body(*this), {} }) == noErr;
 }

@@ -1,5 +1,6 @@
 #include "shell/DocumentCommands.h"
 
+#include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -24,10 +25,19 @@
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolServices.h"
+#include "paths/PathServices.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/print/PrintQueues.h"
+#include "platform/core/Memory.h"
+#include "postscript/PostScriptServices.h"
+
+#include <cstdio>
 
 #include <algorithm>
 
 UInt8 gToolPaletteShown = 1;
+Rect gWindowSizeLimitRect;
+bool (*lv::g_printer_accepts_mime)(const std::string&, const std::string&) = lv::printer_accepts_mime;
 
 namespace {
 constexpr SInt32 kFitSteps[] = { 25, 50, 75, 100, 150, 200, 250, 300, 350, 400, 450, 500 };
@@ -129,6 +139,8 @@ void NoOpExportHook(SInt32) { }
 void NoOpStartupHookA() { }
 void NoOpStartupHookB() { }
 void NoOpStartupHookC() { }
+void ShowFontPanelForwarder() { ShowCocoaFontPanel(); }
+void UpdateFontMenuForwarder() { UpdateFontMenuCheckMarks(); }
 void ResetUndoForwarder() { ResetUndo(); }
 
 WindowControlBlock* GetFrontDocControlBlock()
@@ -257,4 +269,62 @@ Boolean ZoomToFitWindow(Boolean centreOnly, SInt32 maxPercent, const Rect* r, SI
     ConvertDocumentRectToView(block, data);
     gFileIsDirty = dirty;
     return data->wZoomPercent != before;
+}
+
+void MapPageSizePoint(Point* pt)
+{
+    if (pt && !EmptyRect(&gPageRect) && !EmptyRect(&gPageViewRect))
+        MapPt(pt, &gPageRect, &gPageViewRect);
+}
+
+SInt32 ShowGlyphOutlineSamples()
+{
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (!port)
+        return 0;
+    Rect bounds;
+    GetPortBounds(port, &bounds);
+    Str255 family;
+    GetFontName(gCurTextFont, family);
+    SInt32 drawn = 0;
+    if (family[0] != 0 && SetUpGlyphOutlineFont(family, 0)) {
+        for (UInt32 ch = 32; ch <= 200; ++ch) {
+            ResetPathNodeList();
+            BuildGlyphSampleOutline(ch, false);
+            drawn += DrawDemoGlyphOutline(&bounds, false);
+        }
+    }
+    EraseRect(&bounds);
+    return drawn;
+}
+
+void PrintFileIfPrinterAcceptsMime(const std::string& file, const std::string& mimeType)
+{
+    UInt32 session = 0;
+    if (PMCreateSession(&session) != noErr)
+        return;
+    PrintJobOptions job;
+    if (RunPrintOptionsDialog(&job) == kPrintOptionsPrint) {
+        if (lv::g_printer_accepts_mime(job.printer, mimeType)) {
+            const auto slash = file.find_last_of('/');
+            const std::string title = slash == std::string::npos ? file : file.substr(slash + 1);
+            if (PMSessionSetJob(session, job.printer, title, job.copies, job.media) == noErr)
+                (void)PMPrinterPrintWithFile(session, file); // a refused job was shown by the sender
+        } else if (!mimeType.empty()) {
+            std::printf("Mime type %s isn't supported by the printer\n", mimeType.c_str());
+        } else {
+            std::printf("Mime type wasn't supported by the printer\n");
+        }
+        std::fflush(stdout);
+    }
+    (void)PMRelease(session); // the session was made here: its release cannot fail
+}
+
+void InitWorkingBuffers()
+{
+    CompactMem(-1);
+    AllocatePathNodeArrays(kInitialNodeArraySize);
+    const Rect screen = GetMainDevice()->gdRect;
+    gWindowSizeLimitRect = { 40, 60, SInt16(screen.bottom - screen.top - 24), SInt16(screen.right - screen.left - 4) };
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/quickdraw/Quickdraw.h"
+
+#include <string>
 
 struct WindowControlBlock;
 
@@ -40,7 +43,29 @@ void NoOpExportHook(SInt32 unused);
 void NoOpStartupHookA();
 void NoOpStartupHookB();
 void NoOpStartupHookC();
-// ResetUndo, for callers that take it by this name.
+// ShowCocoaFontPanel, UpdateFontMenuCheckMarks and ResetUndo, for callers that take them
+// by these names.
+void ShowFontPanelForwarder();
+void UpdateFontMenuForwarder();
 void ResetUndoForwarder();
+// Maps a point of the page at 100 % (gPageRect) to the page at the current zoom
+// (gPageViewRect), in place.
+void MapPageSizePoint(Point* pt);
+// Outlines characters 32 to 200 of the current text font one after the other, each fitted
+// proportionally into the current port and framed, then erases the port. The count of
+// characters drawn (0 when the font has no outlines here).
+SInt32 ShowGlyphOutlineSamples();
+// Runs the print dialog and, when the printer chosen there accepts files of the MIME type,
+// sends the file to it as a job; otherwise says on standard output that it does not.
+void PrintFileIfPrinterAcceptsMime(const std::string& file, const std::string& mimeType);
+// The allocations made once at start-up: the working path's node arrays and the limits
+// of window sizes on the main screen.
+void InitWorkingBuffers();
+// Window sizes: top and left hold the least height and width, bottom and right the most.
+extern Rect gWindowSizeLimitRect;
+namespace lv {
+// Whether a printer accepts files of a MIME type: CUPS, unless a test answers instead.
+extern bool (*g_printer_accepts_mime)(const std::string& printer, const std::string& mimeType);
+}
 // The current document after a close: the front document window's record, or none.
 WindowControlBlock* GetFrontDocControlBlock();

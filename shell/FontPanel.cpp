@@ -10,10 +10,13 @@
 #include "platform/core/TextEdit.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/toolbox/FontChooser.h"
+#include "shell/DocumentCommands.h"
 #include "shell/PaletteRefresh.h"
 #include "shell/TextScriptConversion.h"
 #include "shell/WindowTable.h"
 #include "styles/StyleServices.h"
+
+#include <algorithm>
 
 FontPanelChoice gFontPanelChoice { 0, -1, 0, 0, false, {} };
 
@@ -30,13 +33,28 @@ bool read(EventRef event, EventParamName name, EventParamType type, T* out)
 void ShowFontPanel()
 {
     ++g_requests;
-    FontSelectionQDStyle current {};
-    current.instance = { gCurTextFont, FMFontStyle(gCurTextFace) };
-    current.size = gCurTextSize;
     // The choices go to the application, whichever window has the focus.
-    (void)SetFontInfoForSelection(kFontSelectionQDType, 1, &current, GetApplicationEventTarget()); // the kind is one the panel takes
-    if (!FPIsFontPanelVisible())
-        (void)FPShowHideFontPanel(); // a panel that cannot show leaves the program as it was
+    SetFontPanelSelection(nullptr);
+    ShowFontPanelForwarder();
+}
+
+void SetFontPanelSelection(WindowRef window)
+{
+    ATSUStyle style = nullptr;
+    if (ATSUCreateStyle(&style) != noErr)
+        return;
+    ATSUFontID font = 0;
+    const Fixed size = Fixed(std::max<SInt16>(gCurTextSize, 1)) << 16;
+    ATSUAttributeTag tags[2] = { kATSUSizeTag, kATSUFontTag };
+    ByteCount sizes[2] = { sizeof size, sizeof font };
+    ATSUAttributeValuePtr values[2] = { const_cast<Fixed*>(&size), &font };
+    // A font the registry does not know leaves the panel showing only the size.
+    const ItemCount count = ATSUFONDtoFontID(gCurTextFont, Style(gCurTextFace), &font) == noErr ? 2 : 1;
+    if (ATSUSetAttributes(style, count, tags, sizes, values) == noErr) {
+        EventTargetRef target = window ? GetWindowEventTarget(window) : GetApplicationEventTarget();
+        (void)SetFontInfoForSelection(kFontSelectionATSUIType, 1, &style, target); // the kind is one the panel takes
+    }
+    (void)ATSUDisposeStyle(style); // the panel keeps what it read, not the style
 }
 
 OSStatus HandleFontPanelSelection(EventRef event)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/MacWindows.h"
 
 // The panel's last choice, as the font selection event gave it.
 struct FontPanelChoice {
@@ -18,6 +19,10 @@ extern FontPanelChoice gFontPanelChoice;
 // Shows the panel in front, showing the current text font, size and face; its choices
 // come back to the application as font selection events.
 void ShowFontPanel();
+// Tells the panel the current text font (with its face) and size, and sends its choices to
+// the window's event target, from where they reach the application's handler too; with no
+// window, to the application.
+void SetFontPanelSelection(WindowRef window);
 // The application's handler of font selection events ('font' 2): reads the font (the
 // ATSUI font, else the family and face), the size and the colour, makes them the current
 // text font and face, and gives the font and face to every selected text. Answers the

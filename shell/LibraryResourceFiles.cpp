@@ -334,6 +334,8 @@ void RebuildStyleLibraryMenus()
 {
     BuildStyleLibraryMenu(gMenuHandles[kStyleLibraryMenuSlot], kStyleMenuFirstEntryItem);
     BuildStyleLibraryMenu(gPopupMenus[kStylePopupMenuSlot], kStylePopupMenuFirstEntryItem);
+    // The dialogs' style library popup (menu 295) lists the styles from item 3 too.
+    BuildStyleLibraryMenu(gColorTableMenus[1], kStylePopupMenuFirstEntryItem);
 }
 
 SInt16 LoadPreferenceStyles(SInt16 setID)

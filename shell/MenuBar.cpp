@@ -15,10 +15,10 @@ MenuRef gPopupMenus[kPopupMenuSlots];
 MenuRef gColorTableMenus[5];
 MenuRef gIconMenus[3];
 MenuRef gExportSizeMenus[2];
-MenuRef gStyleKindMenu;
+MenuRef gLetterShapeMenu;
 MenuRef gPaletteOptionMenus[3];
 MenuRef gStrokeMenus[7];
-MenuRef gImageFormatMenu;
+MenuRef gFillSeriesMenu;
 MenuRef gWebExportMenus[3];
 MenuRef gMovieFormatMenu;
 MenuRef gPasteOptionsMenu;
@@ -228,13 +228,13 @@ void BuildPopupMenus()
 
     gExportSizeMenus[0] = load_menu(363);
     gExportSizeMenus[1] = load_menu(202);
-    gStyleKindMenu = load_menu(141);
+    gLetterShapeMenu = load_menu(141);
     const MenuID paletteIDs[] = { 299, 370, 309 };
     for (int slot = 0; slot < 3; ++slot)
         gPaletteOptionMenus[slot] = load_menu(paletteIDs[slot]);
     for (int slot = 0; slot < 7; ++slot)
         gStrokeMenus[slot] = load_menu(MenuID(302 + slot));
-    gImageFormatMenu = load_menu(147);
+    gFillSeriesMenu = load_menu(147);
     gWebExportMenus[0] = load_menu(201);
     gWebExportMenus[1] = gExportSizeMenus[1];
     gWebExportMenus[2] = load_menu(204);
@@ -281,7 +281,7 @@ void lv::reset_menu_bar()
     for (MenuRef& m : gWebExportMenus)
         m = nullptr;
     gExportSizeMenus[0] = gExportSizeMenus[1] = nullptr;
-    gStyleKindMenu = gImageFormatMenu = gMovieFormatMenu = gPasteOptionsMenu = nullptr;
+    gLetterShapeMenu = gFillSeriesMenu = gMovieFormatMenu = gPasteOptionsMenu = nullptr;
     gGlyphGridMenu = nullptr;
     gFontMenuID = 0;
     gHelpItemWebPage = gHelpItemUpdates = 0;

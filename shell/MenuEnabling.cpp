@@ -343,7 +343,7 @@ void UncheckAllMenuItems(MenuRef m)
 void AdjustFontMenu(SInt32)
 {
     UncheckAllMenuItems(menu(kFontMenuSlot));
-    // FIXME: the selected font's check mark comes with the font menus of the text layer.
+    UpdateFontMenuCheckMarks();
 }
 
 void CheckPopupMenuItem4() { CheckMenuItem(gPopupMenus[10], 4, true); }

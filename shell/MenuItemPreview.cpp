@@ -146,7 +146,10 @@ GWorldPtr s_image = nullptr;
 // In place: where the canvas stands in gPreviewPort, and the pixels it covers.
 GWorldPtr s_savedScreen = nullptr;
 Rect s_inPlaceRect {};
+Rect s_savedRect {}; // the area of gPreviewPort saved under the preview
 bool s_screenSaved = false;
+// The height of the area saved under an in-place preview: the canvas's, or the tall one.
+SInt16 s_savedHeight = kPreviewCanvasHeight;
 bool s_visible = false;
 SInt16 s_pendingMenu = 0, s_pendingItem = 0;
 bool s_animationPending = false;
@@ -160,8 +163,15 @@ constexpr ResID kBackdropPicture = 220, kBackdropRimPicture = 221;
 
 }
 
+void PrepareTallPreviewCanvas()
+{
+    PreparePreviewCanvas();
+    s_savedHeight = kTallPreviewSavedHeight;
+}
+
 void PreparePreviewCanvas()
 {
+    s_savedHeight = kPreviewCanvasHeight;
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
     const RGBColor backdrop { 0xE4E4, 0xE4E4, 0xE4E4 }, shadow { 0xB0B0, 0xB0B0, 0xB0B0 };
     RGBForeColor(&backdrop);
@@ -242,6 +252,17 @@ void draw_effect_frame(ResID id)
     (void)DrawLibraryIllustration(&inner, SInt16(id - 3000)); // a missing frame is drawn crossed
 }
 
+// The area of the port an in-place preview saves: the canvas, or the tall area, from the
+// canvas's top-left and within the port.
+Rect saved_area(CGrafPtr port)
+{
+    Rect bounds {}, area { s_inPlaceRect.top, s_inPlaceRect.left, SInt16(s_inPlaceRect.top + s_savedHeight),
+        SInt16(s_inPlaceRect.left + kPreviewCanvasWidth) };
+    GetPortBounds(port, &bounds);
+    SectRect(&area, &bounds, &area);
+    return area;
+}
+
 // The composed image goes to the preview window, or in place into gPreviewPort beside
 // the anchor of the dialog's menu, the pixels it covers saved first.
 void show_image()
@@ -258,8 +279,10 @@ void show_image()
     ForeColor(blackColor);
     BackColor(whiteColor);
     if (!gPreviewInWindow && !s_screenSaved && s_savedScreen) {
-        CopyBits(GetPortBitMapForCopyBits(target), GetPortBitMapForCopyBits(s_savedScreen), &destination, &canvas,
-            srcCopy, nullptr);
+        s_savedRect = saved_area(target);
+        const Rect into { 0, 0, SInt16(s_savedRect.bottom - s_savedRect.top), SInt16(s_savedRect.right - s_savedRect.left) };
+        CopyBits(GetPortBitMapForCopyBits(target), GetPortBitMapForCopyBits(s_savedScreen), &s_savedRect, &into, srcCopy,
+            nullptr);
         s_screenSaved = true;
     }
     CopyBits(GetPortBitMapForCopyBits(s_image), GetPortBitMapForCopyBits(target), &canvas, &destination, srcCopy, nullptr);
@@ -347,10 +370,13 @@ void SetEditFieldTarget(Boolean inWindow, CGrafPtr port)
 OSStatus CreateMenuItemPreviewWindow()
 {
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
-    for (GWorldPtr* world : { &s_image, &s_savedScreen })
-        if (!*world)
-            if (OSStatus err = NewGWorld(world, 32, &canvas, nullptr, nullptr, 0))
-                return err;
+    const Rect tall { 0, 0, kTallPreviewSavedHeight, kPreviewCanvasWidth };
+    if (!s_image)
+        if (OSStatus err = NewGWorld(&s_image, 32, &canvas, nullptr, nullptr, 0))
+            return err;
+    if (!s_savedScreen)
+        if (OSStatus err = NewGWorld(&s_savedScreen, 32, &tall, nullptr, nullptr, 0))
+            return err;
     if (gPreviewWindow)
         return noErr;
     if (OSStatus err = CreateNewWindow(kHelpWindowClass, 0, &canvas, &gPreviewWindow))
@@ -403,7 +429,10 @@ void ShowMenuItemPreview(MenuRef menu, SInt16 item)
     PositionMenuItemPreview(menu, menuID, item);
     StSaveGWorld saved;
     SetGWorld(s_image, nullptr);
-    PreparePreviewCanvas();
+    if (menuID == 141 || menuID == 144 || menuID == 147)
+        PrepareTallPreviewCanvas();
+    else
+        PreparePreviewCanvas();
     s_animationPending = false;
     if (menuID == 140) {
         draw_font_sample(menu, item);
@@ -491,12 +520,12 @@ void BeginStyleLibraryMenuPreview(const Rect* anchor, Boolean flag)
 void RestoreUnderMenuItemPreview()
 {
     if (s_screenSaved && gPreviewPort && s_savedScreen) {
-        const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
         StSaveGWorld saved;
         SetGWorld(gPreviewPort, nullptr);
         ForeColor(blackColor);
         BackColor(whiteColor);
-        CopyBits(GetPortBitMapForCopyBits(s_savedScreen), GetPortBitMapForCopyBits(gPreviewPort), &canvas, &s_inPlaceRect,
+        const Rect from { 0, 0, SInt16(s_savedRect.bottom - s_savedRect.top), SInt16(s_savedRect.right - s_savedRect.left) };
+        CopyBits(GetPortBitMapForCopyBits(s_savedScreen), GetPortBitMapForCopyBits(gPreviewPort), &from, &s_savedRect,
             srcCopy, nullptr);
     }
     s_screenSaved = false;
@@ -531,4 +560,6 @@ void lv::reset_menu_item_preview()
         if (*world)
             DisposeGWorld(std::exchange(*world, nullptr));
     s_inPlaceRect = {};
+    s_savedRect = {};
+    s_savedHeight = kPreviewCanvasHeight;
 }

@@ -55,6 +55,11 @@ void HideMenuItemPreview(Boolean force);
 // Draws the canvas into the current port (the image world): the program's backdrop
 // pictures (a plain grey without them), a soft shadow under the image, the white image.
 void PreparePreviewCanvas();
+// The same canvas for the menus whose in-place preview may stand taller (141, 144, 147):
+// in place, the pixels saved under it, and put back when it goes, are a 148 x 256 area
+// from the canvas's top-left (within the port).
+void PrepareTallPreviewCanvas();
+constexpr SInt16 kTallPreviewSavedHeight = 256;
 // Starts the animation of item `item` of the effects menu (135): its frames follow at
 // the rate of its 'preV' record while it stays targeted; nothing without the record.
 void BeginAnimatedPreview(SInt16 item);

@@ -10,6 +10,7 @@
 #include "shell/ClipboardPromises.h"
 #include "shell/CreationFromDrags.h"
 #include "shell/DialogFields.h"
+#include "shell/DocumentCommands.h"
 #include "shell/DragAndDrop.h"
 #include "shell/DrawingStateRoutines.h"
 #include "shell/EditCommands.h"
@@ -39,6 +40,8 @@
 
 void lv::reset_shell_globals()
 {
+    gWindowSizeLimitRect = {};
+    lv::g_printer_accepts_mime = lv::printer_accepts_mime;
     // The toolbar window has a record in the window table, but views/ keeps its own
     // pointer to it, and the next start-up reuses the window that pointer names: it goes
     // with that pointer, before the table's windows.

@@ -68,6 +68,22 @@ std::vector<PrinterMedia> printer_media(const std::string& printer)
     return out;
 }
 
+bool printer_accepts_mime(const std::string& printer, const std::string& mimeType)
+{
+    if (mimeType.empty() || !scheduler_reachable())
+        return false;
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.empty() ? nullptr : printer.c_str(), nullptr);
+    if (!dest)
+        return false;
+    bool accepted = false;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        accepted = cupsCheckDestSupported(CUPS_HTTP_DEFAULT, dest, info, "document-format", mimeType.c_str()) != 0;
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return accepted;
+}
+
 OSErr print_postscript_file(const PrintJobRequest& request, int* jobId, std::string* message)
 {
     if (jobId)

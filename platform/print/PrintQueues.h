@@ -26,6 +26,10 @@ std::vector<PrinterDestination> printer_destinations();
 // The papers the printer offers; empty when it cannot be asked.
 std::vector<PrinterMedia> printer_media(const std::string& printer);
 
+// Whether the printer (empty: the default one) lists the MIME type among the document
+// formats it accepts; false when it cannot be asked.
+bool printer_accepts_mime(const std::string& printer, const std::string& mimeType);
+
 struct PrintJobRequest {
     std::string printer;     // empty: the default printer
     std::string file;        // a PostScript file

@@ -4,6 +4,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/HostEvents.h"
 
 #include <map>
 #include <span>
@@ -65,8 +66,6 @@ double event_clock_now();
 // Fires the event loop timers that are due (the tracking loops' time-outs run them, as
 // the event loop does); the time of the next one, infinity when none.
 double fire_event_loop_timers();
-// Lets Qt deliver pending window-system events (no-op without a Qt application).
-void host_process_events(double maxWait);
 // A key press for the control that has the keyboard focus in the user-focus window goes
 // to that window as a Carbon event before WaitNextEvent hands it to the program as a
 // record, as a focused text field takes its keys; true when a handler took it.

@@ -3,9 +3,12 @@
 resources 3000-3018 into ../fill-library/TextMenuPictures.r, which the build puts into the
 fill library (the library of effect pictures). The preview beside the Text menu (MENU 144)
 shows picture 3000 + n for its items: the case items 8-10 give 0-2 (a word in normal case,
-all capitals, small capitals), the shape items 12-18 give 3-9 (the word set through the
-plain shape and its six variants) and the effect items 20-28 give 10-18 (a row of letters
-moved as the effect moves them, over a faint guide). Letters are drawn with a small
+all capitals, small capitals), the fill-series items 12-18 give 3-9 (two lines of words
+in one ink, then coloured, or striped as images stand, in turn by letter, word and line)
+and the letter-shape items 20-28 give 10-18 (a row of letters moved as the shape moves
+them, over a faint guide). The fill-series popup (MENU 147, items 1-7) and the
+letter-shape popup (MENU 141, items 1-9) preview the same pictures: 3000 + item + 2 and
+3000 + item + 9. Letters are drawn with a small
 stroke alphabet of our own. Each picture is a version 2 PICT holding one 32-bit direct
 pixel image of 112 x 88, its rows packed component by component (pack type 4).
 Run from this folder."""
@@ -20,9 +23,6 @@ WHITE = (255, 255, 255)
 INK = (28, 32, 44)
 SMALL = (64, 74, 104)
 GUIDE = (176, 198, 232)
-ENV_TOP = (218, 230, 250)
-ENV_BOTTOM = (168, 196, 238)
-EDGE = (72, 104, 160)
 PEN = 3.2  # the letters' stroke at a cap height of 30 pixels
 
 # ---- The stroke alphabet ---------------------------------------------------------------
@@ -67,14 +67,6 @@ def word_strokes(text, small_caps=False):
     return out, x - SPACING
 
 
-def densify(pts, step=0.04):
-    """The polyline with extra points, so that it bends when it is mapped."""
-    out = [pts[0]]
-    for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
-        n = max(1, int(math.hypot(x2 - x1, y2 - y1) / step))
-        out += [(x1 + (x2 - x1) * k / n, y1 + (y2 - y1) * k / n) for k in range(1, n + 1)]
-    return out
-
 # ---- Drawing ---------------------------------------------------------------------------
 
 
@@ -116,47 +108,59 @@ def case_picture(text, small_caps=False):
     set_word(c, text, height, small_caps=small_caps)
     return c
 
-# ---- The shapes: the word set through an envelope --------------------------------------
+# ---- The fill series: letters, words or lines coloured in turn -------------------------
 
+# The colours of a colour series, and the two-tone stripes that stand for the images of an
+# image series, one entry for each letter, word or line in turn.
+SERIES_COLOURS = [(206, 44, 52), (242, 150, 22), (40, 140, 64), (36, 92, 196), (128, 52, 160)]
+SERIES_IMAGES = [((196, 40, 48), (250, 200, 60)), ((30, 80, 190), (110, 200, 240)),
+                 ((30, 130, 60), (170, 220, 90)), ((120, 40, 150), (240, 140, 200)),
+                 ((160, 90, 30), (240, 210, 150))]
 
-def curve(y_left, y_mid, y_right):
-    """An edge of an envelope across u in 0..1: a parabola through three heights."""
-    return lambda u: y_left * (1 - u) * (1 - 2 * u) + y_mid * 4 * u * (1 - u) + y_right * u * (2 * u - 1)
-
-
-# (top edge, bottom edge) as heights in pixels; the envelope spans x 10..102.
-SHAPES = [
-    ("Plain Shape", curve(22, 22, 22), curve(66, 66, 66)),
-    ("Arch", curve(34, 14, 34), curve(74, 54, 74)),
-    ("Valley", curve(14, 34, 14), curve(54, 74, 54)),
-    ("Bulge", curve(26, 8, 26), curve(62, 80, 62)),
-    ("Pinch", curve(10, 30, 10), curve(78, 58, 78)),
-    ("Rise", curve(34, 24, 10), curve(62, 68, 78)),
-    ("Slant", curve(34, 22, 10), curve(78, 66, 54)),
+# (name, unit, images): unit 0 none, 1 letter, 2 word, 3 line. The menu's items 1-7 (the
+# Text menu's 12-18) give the series kinds 0-6.
+SERIES = [
+    ("No Series", 0, False),
+    ("Colours by Letter", 1, False),
+    ("Colours by Word", 2, False),
+    ("Colours by Line", 3, False),
+    ("Images by Letter", 1, True),
+    ("Images by Word", 2, True),
+    ("Images by Line", 3, True),
 ]
 
+# Two lines of two words each.
+SERIES_TEXT = [["AB", "CAB"], ["BE", "ACE"]]
 
-def shape_picture(top, bottom):
+
+def series_picture(unit, images):
     c = Canvas(W, H, WHITE)
-    left, right = 10, W - 10
-
-    def env(u, v):
-        return (left + (right - left) * u, top(u) + (bottom(u) - top(u)) * v)
-
-    n = 48
-    outline = [env(i / n, 0) for i in range(n + 1)] + [env(1 - i / n, 1) for i in range(n + 1)]
-    mask = c.new_mask()
-    c.polygon(mask, outline)
-    t0, t1 = min(p[1] for p in outline), max(p[1] for p in outline)
-    c.paint(mask, lambda y: tuple(round(a + (b - a) * min(1, max(0, (y - t0) / max(t1 - t0, 1))))
-                                  for a, b in zip(ENV_TOP, ENV_BOTTOM)))
-    # The word fills the envelope less a margin; its strokes bend with it.
-    strokes, width = word_strokes("ABC")
-    mapped = []
-    for s in strokes:
-        mapped.append([env(0.08 + 0.84 * x / width, 0.16 + 0.68 * y) for x, y in densify(s)])
-    ink(c, mapped, INK, 3.0)
-    ink(c, [outline + outline[:1]], EDGE, 1.2)
+    height, gap, word_gap = 22, 12, 0.42
+    top = (H - 2 * height - gap) / 2
+    pen = PEN * height / 30 * (1.9 if images else 1.2)
+    letter = word = 0
+    for line, words in enumerate(SERIES_TEXT):
+        # The line's width at cap height 1, to centre it.
+        widths = [word_strokes(w)[1] for w in words]
+        x = (W - (sum(widths) + word_gap * (len(words) - 1)) * height) / 2
+        y0 = top + line * (height + gap)
+        for w, width in zip(words, widths):
+            for ch in w:
+                advance, strokes = GLYPHS[ch]
+                k = {0: 0, 1: letter, 2: word, 3: line}[unit]
+                polylines = [[(x + px * height, y0 + py * height) for px, py in s] for s in strokes]
+                if images:
+                    dark, light = SERIES_IMAGES[k % len(SERIES_IMAGES)]
+                    mask = c.new_mask()
+                    for pts in polylines:
+                        stroke_open(c, mask, pts, pen)
+                    c.paint(mask, lambda yy, dark=dark, light=light: dark if int(yy) % 4 < 2 else light)
+                else:
+                    ink(c, polylines, INK if unit == 0 else SERIES_COLOURS[k % len(SERIES_COLOURS)], pen)
+                x += (advance + SPACING) * height
+                letter += 1
+            x += (word_gap - SPACING) * height
+            word += 1
     return c
 
 # ---- The effects: a row of letters, each moved -----------------------------------------
@@ -283,8 +287,8 @@ def pictures():
     out = [(FIRST_ID + 0, "Normal Case", case_picture("Abc")),
            (FIRST_ID + 1, "All Capitals", case_picture("ABC")),
            (FIRST_ID + 2, "Small Capitals", case_picture("ABC", small_caps=True))]
-    for k, (name, top, bottom) in enumerate(SHAPES):
-        out.append((FIRST_ID + 3 + k, name, shape_picture(top, bottom)))
+    for k, (name, unit, images) in enumerate(SERIES):
+        out.append((FIRST_ID + 3 + k, name, series_picture(unit, images)))
     for k, name in enumerate(EFFECTS):
         out.append((FIRST_ID + 10 + k, name, effect_picture(name)))
     return out

@@ -1,7 +1,8 @@
 // The Edit menu through the menu dispatcher, on objects drawn with the tools: Copy and
 // Paste bring back independent objects, Undo and Redo take a paste away and back, Cut,
 // Duplicate and the selection items; the desktop clipboard carries the objects, a PNG
-// and the text, and images and text from other programs paste as objects.
+// and the text, and images and text from other programs paste as objects; on a private X
+// display, the same with a separate Qt program.
 #include "PageClickFixture.h"
 
 #include "cocoa/CocoaServices.h"
@@ -18,9 +19,14 @@
 #include "shell/Paste.h"
 #include "foundation/QDStateSavers.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/HostEvents.h"
 #include "support/ImagePredicate.h"
+#include "support/XvfbDisplay.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
 #include <fstream>
 #include <iterator>
 
@@ -50,6 +56,22 @@ struct EditCommands : lv::test::PageClickTest {
         const std::string path = lv::test::test_output_dir() + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
         return lv::test::read_png(path, out);
+    }
+    // A rectangle and a headline saying `words`, drawn with the tools, both selected and
+    // copied.
+    void copy_rectangle_and_text(const char16_t* words)
+    {
+        draw_rectangle({ 100, 100 }, { 160, 220 });
+        choose(kHeadlineTextTool);
+        drag({ 300, 100 }, {});
+        ObjectRecHandle text = gTopObjectHandle;
+        ASSERT_TRUE(lv::text_data(text));
+        // The click opened the text editor, where the Edit menu acts on the text.
+        CloseCocoaTextEditor(true);
+        lv::set_object_text(text, words);
+        choose(kMoverTool);
+        edit(kEditSelectAllItem);
+        edit(kEditCopyItem);
     }
     // Another program takes the clipboard and puts these flavours on it.
     static void other_program_puts(std::initializer_list<std::pair<ScrapFlavorType, std::string>> flavors)
@@ -183,17 +205,7 @@ TEST_F(EditCommands, CopyStyleAndPasteStyle)
 // own objects, a PNG of the picture and the text of the selection.
 TEST_F(EditCommands, CopyOffersObjectsPngAndTextToOtherPrograms)
 {
-    draw_rectangle({ 100, 100 }, { 160, 220 });
-    choose(kHeadlineTextTool);
-    drag({ 300, 100 }, {});
-    ObjectRecHandle text = gTopObjectHandle;
-    ASSERT_TRUE(lv::text_data(text));
-    // The click opened the text editor, where the Edit menu acts on the text.
-    CloseCocoaTextEditor(true);
-    lv::set_object_text(text, u"Hello clipboard");
-    choose(kMoverTool);
-    edit(kEditSelectAllItem);
-    edit(kEditCopyItem);
+    ASSERT_NO_FATAL_FAILURE(copy_rectangle_and_text(u"Hello clipboard"));
 
     ScrapRef scrap = nullptr;
     ASSERT_EQ(GetCurrentScrap(&scrap), noErr);
@@ -305,6 +317,97 @@ TEST_F(EditCommands, ANewerClipboardOfAnotherProgramWinsOverTheOwnCopy)
     ObjectRecHandle h = gTopObjectHandle;
     ASSERT_TRUE(lv::text_data(h));
     EXPECT_EQ(lv::object_text(h), u"from elsewhere");
+}
+
+}
+
+namespace {
+
+// Waits for the program to end while this one serves the window system, as its event
+// loop would (the other program's request for the clipboard is answered here); its exit
+// status, or -1 when it did not end within 30 seconds (it is then ended).
+int wait_serving_events(pid_t pid)
+{
+    for (int i = 0; i < 1500; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        lv::host_process_events(0.02);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// Copy and Paste with another Qt program on the same X display (this test runs there,
+// started by the test below): what Lettrovane copies arrives there as a PNG and a text,
+// and an image and a text that program copies paste here as a picture and a text object.
+TEST_F(EditCommands, CopyAndPasteWithAnotherProgramOnTheDisplay)
+{
+    if (!lv::test::on_xvfb_display())
+        GTEST_SKIP() << "runs on a private X display, started by EditCommandsOnX.CopyAndPasteWithAnotherProgramUnderXvfb";
+    ASSERT_NO_FATAL_FAILURE(copy_rectangle_and_text(u"Hello other program"));
+    Rect frame {};
+    QDGetPictureBounds(gClipboardPicture, &frame);
+
+    const std::string out = lv::test::test_output_dir() + "/client-read.txt";
+    std::remove(out.c_str());
+    const pid_t reader = lv::test::spawn_program(LV_CLIPBOARD_CLIENT, { "read", out });
+    ASSERT_GT(reader, 0);
+    ASSERT_EQ(wait_serving_events(reader), 0) << "the client found no clipboard";
+    std::ifstream in(out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("type image/png"));
+    EXPECT_TRUE(has("type text/plain"));
+    EXPECT_TRUE(has("png " + std::to_string(frame.right - frame.left) + "x" + std::to_string(frame.bottom - frame.top)))
+        << "the PNG decodes at the picture's size";
+    EXPECT_TRUE(has("text Hello other program"));
+
+    // The other way: the client copies, Paste here places what it copied.
+    const std::string png = lv::test::test_output_dir() + "/client-offer.png";
+    lv::test::write_png(png, lv::test::Image(40, 30, 0xFF2060C0).view());
+    const std::size_t before = live().size();
+    struct Offer {
+        std::string png, text;
+    };
+    for (const Offer& offer : { Offer { png, "-" }, Offer { "-", "Text from the client" } }) {
+        const std::string ready = lv::test::test_output_dir() + "/client-ready";
+        std::remove(ready.c_str());
+        const pid_t offerer = lv::test::spawn_program(LV_CLIPBOARD_CLIENT, { "offer", offer.png, offer.text, ready });
+        ASSERT_GT(offerer, 0);
+        for (int i = 0; i < 1500 && !std::ifstream(ready); ++i)
+            lv::host_process_events(0.02);
+        ASSERT_TRUE(std::ifstream(ready)) << "the client did not take the clipboard";
+        edit(kEditPasteItem);
+        kill(offerer, SIGTERM);
+        waitpid(offerer, nullptr, 0);
+    }
+    std::vector<ObjectRecHandle> all = live();
+    ASSERT_EQ(all.size(), before + 2);
+    bool picture = false, pastedText = false;
+    for (ObjectRecHandle h : all) {
+        if ((*h)->type() == kPictureObject) {
+            picture = true;
+            EXPECT_EQ((*h)->rect.right - (*h)->rect.left, 40);
+            EXPECT_EQ((*h)->rect.bottom - (*h)->rect.top, 30);
+        }
+        pastedText |= lv::text_data(h) && lv::object_text(h) == u"Text from the client";
+    }
+    EXPECT_TRUE(picture) << "the client's image pastes as a picture";
+    EXPECT_TRUE(pastedText) << "the client's text pastes as a text object";
+}
+
+TEST(EditCommandsOnX, CopyAndPasteWithAnotherProgramUnderXvfb)
+{
+    if (!lv::test::XvfbDisplay::installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    lv::test::XvfbDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb reported no display";
+    EXPECT_EQ(display.run_tests("EditCommands.CopyAndPasteWithAnotherProgramOnTheDisplay"), 0)
+        << "copy and paste with the client failed under Xvfb " << display.name();
 }
 
 }

@@ -2,7 +2,7 @@
 // a rectangle and a headline drawn with the tools, both selected with the arrow and
 // moved, Copy, Paste, Undo, Redo, Save As to a package, Close, and Open through the open
 // dialog. The reopened page shows the same pixels as before the save; the final window
-// is written as a PNG to look at.
+// is written as a PNG to look at; run again on a private X display, a screenshot of it too.
 #include "PageClickFixture.h"
 
 #include "cocoa/CocoaServices.h"
@@ -19,6 +19,7 @@
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "support/ImagePredicate.h"
+#include "support/XvfbDisplay.h"
 
 #include <filesystem>
 #include <iostream>
@@ -26,6 +27,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kScreenshotName = "session-final-window-on-x.png";
 
 using lv::test::same;
 using lv::test::send_command;
@@ -158,6 +161,38 @@ TEST_F(EndToEndSession, DrawEditSaveCloseAndReopen)
     const std::string shot = lv::test::test_output_dir() + "/session-final-window.png";
     lv::test::write_png(shot, lv::test::ImageView { pixels.data(), width, height, width });
     std::cout << "final window: " << shot << "\n";
+    if (lv::test::on_xvfb_display()) {
+        // On a real display, the window as the X server shows it.
+        ASSERT_TRUE(lv::grab_window_pixels(WindowOfBlock(m_doc), pixels, width, height));
+        const std::string screen = lv::test::test_output_dir() + "/" + kScreenshotName;
+        lv::test::write_png(screen, lv::test::ImageView { pixels.data(), width, height, width });
+        std::cout << "final window on the X display: " << screen << "\n";
+    }
+}
+
+// The same session on a private X display through the xcb platform, as a user sees it; the
+// screenshot of the final window is in the test output.
+TEST(EndToEndSessionOnX, DrawEditSaveCloseAndReopenUnderXvfb)
+{
+    if (!lv::test::XvfbDisplay::installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path shot = fs::path(LV_BUILD_DIR) / "test-output" / "EndToEndSession_DrawEditSaveCloseAndReopen" / kScreenshotName;
+    std::error_code ec;
+    fs::remove(shot, ec);
+    lv::test::XvfbDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb reported no display";
+    ASSERT_EQ(display.run_tests("EndToEndSession.DrawEditSaveCloseAndReopen"), 0)
+        << "the session failed under Xvfb " << display.name();
+    lv::test::Image image;
+    ASSERT_TRUE(lv::test::read_png(shot.string(), image)) << shot;
+    EXPECT_GT(image.width, 200);
+    EXPECT_GT(image.height, 200);
+    int ink = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            ink += (image.view().at(x, y) & 0xFFFFFF) < 0x404040;
+    EXPECT_GT(ink, 100) << "the screenshot shows the drawn objects, not a blank window";
+    std::cout << "final window on the X display: " << shot.string() << "\n";
 }
 
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
+#include "palettes/StyleLibraryResources.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/CoreEndian.h"
 #include "platform/files/Resources.h"
@@ -86,6 +87,53 @@ TEST(MenuItemPreview, AnimationRecordsAreReadWithinTheResource)
     EXPECT_FALSE(PreviewAnimationForItem(bytes.data(), 8, 1));
 }
 
+// A picture of one colour, 40 pixels square.
+PicHandle square_picture(const RGBColor& colour)
+{
+    const Rect frame { 0, 0, 40, 40 };
+    GWorldPtr scratch = nullptr;
+    if (NewGWorld(&scratch, 32, &frame, nullptr, nullptr, 0) != noErr)
+        return nullptr;
+    StSaveGWorld saved(scratch);
+    OpenCPicParams params { frame, 72 << 16, 72 << 16, -2, 0, 0 };
+    PicHandle pic = OpenCPicture(&params);
+    RGBForeColor(&colour);
+    PaintRect(&frame);
+    ForeColor(blackColor);
+    ClosePicture();
+    saved.Restore();
+    DisposeGWorld(scratch);
+    return pic;
+}
+
+// A dialog's port, grey, as the in-place previews draw into it.
+struct DialogPort {
+    GWorldPtr world = nullptr;
+    explicit DialogPort(const Rect& bounds)
+    {
+        if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) == noErr)
+            paint(bounds, 0x8080);
+    }
+    ~DialogPort()
+    {
+        if (world)
+            DisposeGWorld(world);
+    }
+    UInt32 at(int x, int y) const
+    {
+        PixMapHandle pm = GetGWorldPixMap(world);
+        return reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
+    }
+    void paint(const Rect& r, UInt16 level) const
+    {
+        StSaveGWorld saved(world);
+        const RGBColor colour { level, level, level };
+        RGBForeColor(&colour);
+        PaintRect(&r);
+        ForeColor(blackColor);
+    }
+};
+
 // The effects library with one illustration, PICT 3003, a plum square; a menu 144 with
 // 39 items shown at `menuBounds` on screen.
 struct MenuItemPreviewShown : lv::test::DocumentTest {
@@ -104,19 +152,7 @@ struct MenuItemPreviewShown : lv::test::DocumentTest {
         const SInt16 savedFile = CurResFile();
         gLibraryRefNum6 = FSpOpenResFile(&fsSpec, fsRdWrPerm);
         ASSERT_GE(gLibraryRefNum6, 0);
-        const Rect frame { 0, 0, 40, 40 };
-        GWorldPtr scratch = nullptr;
-        ASSERT_EQ(NewGWorld(&scratch, 32, &frame, nullptr, nullptr, 0), noErr);
-        StSaveGWorld saved(scratch);
-        OpenCPicParams params { frame, 72 << 16, 72 << 16, -2, 0, 0 };
-        PicHandle pic = OpenCPicture(&params);
-        const RGBColor plum { 0x8000, 0x2000, 0x6000 };
-        RGBForeColor(&plum);
-        PaintRect(&frame);
-        ForeColor(blackColor);
-        ClosePicture();
-        saved.Restore();
-        DisposeGWorld(scratch);
+        PicHandle pic = square_picture(RGBColor { 0x8000, 0x2000, 0x6000 });
         ASSERT_TRUE(pic);
         UseResFile(gLibraryRefNum6);
         AddResource(Handle(pic), FOUR_CHAR_CODE("PICT"), 3003, (const unsigned char*)"\x05Plums");
@@ -384,7 +420,7 @@ TEST(MenuItemPreview, EveryTextMenuPreviewFindsItsPictureInTheInstalledLibrary)
         }
         EXPECT_GT(inked, 200) << "letters drawn";
     }
-    EXPECT_EQ(previews, 19) << "three case items, seven shapes and nine effects";
+    EXPECT_EQ(previews, 19) << "three case items, seven fill series and nine letter shapes";
     DisposeGWorld(world);
     DisposeMenu(menu);
     gLibraryRefNum6 = savedLibrary;
@@ -555,32 +591,236 @@ TEST_F(MenuItemPreviewShown, AStyleShowsItsThumbnailAndName)
 // covered come back when it goes.
 TEST_F(MenuItemPreviewShown, InADialogThePreviewIsDrawnInPlaceAndTakenAway)
 {
-    GWorldPtr dialog = nullptr;
-    const Rect bounds { 0, 0, 200, 300 };
-    ASSERT_EQ(NewGWorld(&dialog, 32, &bounds, nullptr, nullptr, 0), noErr);
-    PixMapHandle pm = GetGWorldPixMap(dialog);
-    auto at = [&](int x, int y) {
-        return reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF;
-    };
-    {
-        StSaveGWorld saved(dialog);
-        const RGBColor grey { 0x8080, 0x8080, 0x8080 };
-        RGBForeColor(&grey);
-        PaintRect(&bounds);
-        ForeColor(blackColor);
-    }
-    SetEditFieldTarget(false, dialog);
+    DialogPort dialog({ 0, 0, 200, 300 });
+    ASSERT_TRUE(dialog.world);
+    SetEditFieldTarget(false, dialog.world);
     const Rect anchor { 20, 10, 40, 100 };
     BeginDialogMenuPreview(&anchor, false);
     EXPECT_EQ(target(12), noErr);
     EXPECT_FALSE(IsWindowVisible(gPreviewWindow)) << "no window in place";
-    EXPECT_EQ(at(108 + 74, 20 + 64), 0x802060u) << "the picture beside the anchor";
-    EXPECT_EQ(at(50, 100), 0x808080u) << "nothing else is drawn";
+    EXPECT_EQ(dialog.at(108 + 74, 20 + 64), 0x802060u) << "the picture beside the anchor";
+    EXPECT_EQ(dialog.at(50, 100), 0x808080u) << "nothing else is drawn";
     HideMenuItemPreview(false);
     for (const auto& [x, y] : { std::pair { 108 + 74, 20 + 64 }, { 108, 20 }, { 255, 147 } })
-        EXPECT_EQ(at(x, y), 0x808080u) << x << "," << y;
+        EXPECT_EQ(dialog.at(x, y), 0x808080u) << x << "," << y;
     SetEditFieldTarget(true, nullptr);
-    DisposeGWorld(dialog);
+}
+
+// In place, the menus whose preview may stand taller save and put back a 148 x 256 area
+// under it; the others the canvas alone.
+TEST_F(MenuItemPreviewShown, TheTallMenusPutBackTheirTallAreaInPlace)
+{
+    const Rect bounds { 0, 0, 320, 300 };
+    DialogPort dialog(bounds);
+    ASSERT_TRUE(dialog.world);
+    ASSERT_TRUE(copy_plums(2003));
+    const SInt16 savedFills = gLibraryRefNum5;
+    gLibraryRefNum5 = gLibraryRefNum6;
+    MenuRef shapes = shown_menu(132, { "Options", "Envelope", "-", "Rectangle", "Arch", "Valley", "Plums" });
+    const Rect anchor { 20, 10, 40, 100 };
+    // Below the canvas, inside the tall area: what the user's own drawing there became
+    // while the preview was up.
+    const Rect below { SInt16(20 + kPreviewCanvasHeight + 20), 120, SInt16(20 + kPreviewCanvasHeight + 40), 200 };
+    struct Case {
+        MenuRef menu;
+        SInt16 item;
+        bool tall;
+    } const cases[] = { { menu, 12, true }, { shapes, 7, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(GetMenuID(c.menu));
+        dialog.paint(bounds, 0x8080);
+        SetEditFieldTarget(false, dialog.world);
+        BeginDialogMenuPreview(&anchor, false);
+        ShowMenuItemPreview(c.menu, c.item);
+        EXPECT_EQ(dialog.at(108 + 74, 20 + 64), 0x802060u) << "the picture beside the anchor";
+        dialog.paint(below, 0x2020);
+        HideMenuItemPreview(false);
+        EXPECT_EQ(dialog.at(108 + 74, 20 + 64), 0x808080u) << "the canvas's area is put back";
+        EXPECT_EQ(dialog.at(150, below.top + 5), c.tall ? 0x808080u : 0x202020u);
+    }
+    SetEditFieldTarget(true, nullptr);
+    DisposeMenu(shapes);
+    gLibraryRefNum5 = savedFills;
+}
+
+OSStatus note_preview_image(EventHandlerCallRef, EventRef, void* userData)
+{
+    auto* shown = static_cast<std::vector<UInt32>*>(userData);
+    shown->clear();
+    if (!IsWindowVisible(gPreviewWindow))
+        return eventNotHandledErr;
+    PixMapHandle pm = GetGWorldPixMap(MenuItemPreviewImage());
+    for (int y = 0; y < kPreviewCanvasHeight; ++y)
+        for (int x = 0; x < kPreviewCanvasWidth; ++x)
+            shown->push_back(reinterpret_cast<const UInt32*>(GetPixBaseAddr(pm) + y * GetPixRowBytes(pm))[x] & 0xFFFFFF);
+    return eventNotHandledErr;
+}
+
+// The popups that preview a choice, as the program's resources make them, over the
+// libraries the program installs: the letter shapes (141), the fill series (147), the
+// dialogs' style library (295) and the shape presets (298). The item under the pointer
+// shows the picture the menu bar's menu shows for the same choice.
+struct PopupPreviews : lv::test::DocumentTest {
+    lv::test::TempFolder folder;
+    SInt16 savedFill = gLibraryRefNum6, savedPictures = gLibraryRefNum5, savedStyles = gStyleLibraryRefNum;
+    SInt16 savedFile = -1;
+    ResFileRefNum fill = -1, pictures = -1, thumbnails = -1;
+    EventHandlerRef tracking = nullptr, noting = nullptr;
+    std::vector<UInt32> shown;
+
+    static ResFileRefNum open_library(const char* name)
+    {
+        const std::string path = std::string(LV_BUILD_DIR)
+            + "/share/lettrovane/For Library App Support Folder/Lettrovane Library/" + name;
+        FSRef ref {};
+        if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr) != noErr)
+            return -1;
+        return FSOpenResFile(&ref, fsRdPerm);
+    }
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        savedFile = CurResFile();
+        fill = open_library("Fill Library");
+        pictures = open_library("Picture Library");
+        ASSERT_GE(fill, 0);
+        ASSERT_GE(pictures, 0);
+        // Two styles whose stored thumbnails are a plum and a teal square.
+        FSSpec fsSpec = folder.fileSpec("Thumbnails.rsrc");
+        FSpCreateResFile(&fsSpec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("rsrc"), 0);
+        thumbnails = FSpOpenResFile(&fsSpec, fsRdWrPerm);
+        ASSERT_GE(thumbnails, 0);
+        const RGBColor colours[] = { { 0x8000, 0x2000, 0x6000 }, { 0x1000, 0x8000, 0x8000 } };
+        for (int i = 0; i < 2; ++i) {
+            PicHandle pic = square_picture(colours[i]);
+            ASSERT_TRUE(pic);
+            UseResFile(thumbnails);
+            AddResource(Handle(pic), FOUR_CHAR_CODE("PICT"), ResID(27000 + i), (const unsigned char*)"\x05Thumb");
+            ASSERT_EQ(ResError(), noErr);
+        }
+        UseResFile(savedFile);
+        gLibraryRefNum6 = fill;
+        gLibraryRefNum5 = pictures;
+        gStyleLibraryRefNum = thumbnails;
+        const SInt16 count = 2;
+        gStyleLibrary = NewHandleClear(kStyleLibraryFirstEntry + count * Size(sizeof(StyleRecord)));
+        std::memcpy(*gStyleLibrary + kStyleLibraryCountOffset, &count, 2);
+        for (int i = 0; i < count; ++i) {
+            auto* entry = reinterpret_cast<StyleRecord*>(*gStyleLibrary + kStyleLibraryFirstEntry + i * Size(sizeof(StyleRecord)));
+            entry->textThumbnailResID = SInt16(27000 + i);
+            lv::set_pstring(entry->styleName, i == 0 ? "Plum" : "Teal", 31);
+        }
+        ASSERT_EQ(CreateMenuItemPreviewWindow(), noErr);
+        const EventTypeSpec kinds[] = { { kEventClassMenu, kEventMenuBeginTracking },
+            { kEventClassMenu, kEventMenuEndTracking }, { kEventClassMenu, kEventMenuOpening },
+            { kEventClassMenu, kEventMenuClosed }, { kEventClassMenu, kEventMenuTargetItem } };
+        ASSERT_EQ(InstallApplicationEventHandler(HandleMenuTrackingEvent, 5, kinds, nullptr, &tracking), noErr);
+        const EventTypeSpec closed { kEventClassMenu, kEventMenuClosed };
+        ASSERT_EQ(InstallApplicationEventHandler(note_preview_image, 1, &closed, &shown, &noting), noErr);
+        lv::input::begin_script();
+    }
+    void TearDown() override
+    {
+        if (lv::input::scripted())
+            lv::input::end_script();
+        RemoveEventHandler(noting);
+        RemoveEventHandler(tracking);
+        lv::reset_menu_item_preview();
+        if (gStyleLibrary)
+            DisposeHandle(std::exchange(gStyleLibrary, nullptr));
+        for (ResFileRefNum file : { fill, pictures, thumbnails })
+            if (file >= 0)
+                CloseResFile(file);
+        gLibraryRefNum6 = savedFill;
+        gLibraryRefNum5 = savedPictures;
+        gStyleLibraryRefNum = savedStyles;
+        UseResFile(savedFile);
+        DocumentTest::TearDown();
+    }
+
+    // The preview of the menu's item while the pointer rests on it in the popped-up menu
+    // (the menu as the program's resources make it, its styles filled in from `first`);
+    // empty when none showed.
+    std::vector<UInt32> preview(MenuID id, MenuItemIndex item, SInt16 first = 0)
+    {
+        MenuRef menu = GetMenu(id);
+        EXPECT_TRUE(menu) << id;
+        if (!menu)
+            return {};
+        if (first)
+            BuildStyleLibraryMenu(menu, first);
+        lv::input::menu_hover(id, item);
+        lv::input::menu_choice(id, 0);
+        EXPECT_EQ(PopUpMenuSelect(menu, 200, 500, 1), 0);
+        EXPECT_FALSE(IsWindowVisible(gPreviewWindow)) << "gone with the menu";
+        DisposeMenu(menu);
+        return shown;
+    }
+    bool write(const std::vector<UInt32>& image, const std::string& name)
+    {
+        lv::test::Image shot(kPreviewCanvasWidth, kPreviewCanvasHeight);
+        for (int y = 0; y < kPreviewCanvasHeight; ++y)
+            for (int x = 0; x < kPreviewCanvasWidth; ++x)
+                shot.at(x, y) = 0xFF000000 | image[std::size_t(y * kPreviewCanvasWidth + x)];
+        return lv::test::write_png(lv::test::test_output_dir() + "/" + name, shot.view());
+    }
+};
+
+TEST_F(PopupPreviews, TheLetterShapePopupShowsEachShapesPicture)
+{
+    EXPECT_TRUE(preview(141, 1).empty()) << "no letter shape is no picture";
+    std::vector<UInt32> last;
+    for (MenuItemIndex item = 2; item <= 9; ++item) {
+        SCOPED_TRACE(item);
+        const std::vector<UInt32> image = preview(141, item);
+        ASSERT_FALSE(image.empty());
+        EXPECT_EQ(image, preview(144, MenuItemIndex(item + 19))) << "the Text menu's picture of the same shape";
+        EXPECT_NE(image, last) << "each shape its own";
+        last = image;
+    }
+    EXPECT_TRUE(write(last, "letter-shape-9.png"));
+}
+
+TEST_F(PopupPreviews, TheFillSeriesPopupShowsEachSeriesPicture)
+{
+    std::vector<UInt32> last;
+    for (MenuItemIndex item = 1; item <= 7; ++item) {
+        SCOPED_TRACE(item);
+        const std::vector<UInt32> image = preview(147, item);
+        ASSERT_FALSE(image.empty());
+        EXPECT_EQ(image, preview(144, MenuItemIndex(item + 11))) << "the Text menu's picture of the same series";
+        EXPECT_NE(image, last);
+        last = image;
+        if (item == 2)
+            EXPECT_TRUE(write(image, "fill-series-2.png"));
+    }
+}
+
+TEST_F(PopupPreviews, TheStylePopupShowsEachStylesThumbnail)
+{
+    const std::vector<UInt32> plum = preview(295, 3, kStylePopupMenuFirstEntryItem);
+    const std::vector<UInt32> teal = preview(295, 4, kStylePopupMenuFirstEntryItem);
+    ASSERT_FALSE(plum.empty());
+    ASSERT_FALSE(teal.empty());
+    const std::size_t centre = std::size_t(60 * kPreviewCanvasWidth + 74);
+    EXPECT_EQ(plum[centre], 0x802060u) << "the first style's thumbnail";
+    EXPECT_EQ(teal[centre], 0x108080u) << "the second style's";
+    EXPECT_EQ(plum, preview(136, 4, kStyleMenuFirstEntryItem)) << "as the Style Library menu shows it";
+    EXPECT_TRUE(write(teal, "library-style-4.png"));
+}
+
+TEST_F(PopupPreviews, TheShapePresetPopupShowsEachPresetsPicture)
+{
+    std::vector<UInt32> last;
+    for (MenuItemIndex item : { 1, 2, 6, 19, 20 }) {
+        SCOPED_TRACE(item);
+        const std::vector<UInt32> image = preview(298, item);
+        ASSERT_FALSE(image.empty());
+        EXPECT_EQ(image, preview(132, MenuItemIndex(item + 3))) << "the Shape menu's picture of the same preset";
+        EXPECT_NE(image, last);
+        last = image;
+    }
+    EXPECT_TRUE(write(last, "shape-preset-20.png"));
 }
 
 }

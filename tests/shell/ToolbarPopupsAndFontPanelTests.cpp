@@ -16,7 +16,11 @@
 #include "platform/fonts/ATSFonts.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/FontChooser.h"
+#include "platform/appkit/FontManager.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Menus.h"
 #include "shell/ApplicationEvents.h"
+#include "shell/DocumentCommands.h"
 #include "shell/FontPanel.h"
 #include "shell/ToolPopupWindow.h"
 
@@ -192,6 +196,74 @@ TEST_F(FontPanel, TheEventsFontFamilyOrATSUIFontIsReadAndNothingSelectedChangesN
         EXPECT_EQ(gFontPanelChoice.color.red, 0xFFFF);
         EXPECT_EQ(font_of(text), before) << "nothing is selected";
     }
+}
+
+}
+
+namespace {
+
+OSStatus count_font_choice(EventHandlerCallRef, EventRef, void* count)
+{
+    ++*static_cast<int*>(count);
+    return eventNotHandledErr; // the application's handler takes it on
+}
+
+// The font panel learns the current font and size through a window, whose target sees the
+// choices before the application does; the forwarders order the panel front (without
+// hiding a shown one) and check the Font menu's item of the font new text takes.
+TEST_F(FontPanel, TheSelectionAndTheForwardersReachThePanelAndTheFontMenu)
+{
+    ASSERT_EQ(InstallApplicationEventHandlers(), noErr);
+    const std::string times = installed_family(kFontIDTimes), helvetica = installed_family(kFontIDHelvetica);
+    ASSERT_FALSE(times.empty());
+    ASSERT_NE(times, helvetica);
+    gCurTextFont = kFontIDTimes;
+    gCurTextFace = 0;
+    gCurTextSize = 30;
+    WindowRef window = nullptr;
+    const Rect bounds { 100, 100, 200, 300 };
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, 0, &bounds, &window), noErr);
+    int seen = 0;
+    const EventTypeSpec choice { kEventClassFont, kEventFontSelection };
+    ASSERT_EQ(InstallWindowEventHandler(window, count_font_choice, 1, &choice, &seen, nullptr), noErr);
+    SetFontPanelSelection(window);
+    EXPECT_EQ(lv::font_panel_family(), times);
+    EXPECT_EQ(lv::font_panel_size(), 30);
+    ASSERT_EQ(lv::font_panel_choose(helvetica, 0, 18), noErr);
+    EXPECT_EQ(seen, 1) << "the window's target sees the choice";
+    EXPECT_EQ(gCurTextFont, kFontIDHelvetica) << "and the application takes it";
+
+    EXPECT_FALSE(FPIsFontPanelVisible());
+    for (int i = 0; i < 2; ++i) {
+        ShowFontPanelForwarder();
+        EXPECT_TRUE(FPIsFontPanelVisible()) << "call " << i;
+    }
+    DisposeWindow(window);
+    lv::reset_font_panel();
+
+    Str255 text {};
+    lv::set_pstring(text, "Font");
+    MenuRef menu = NewMenu(140, text);
+    for (const std::string& family : { helvetica, times, times }) {
+        lv::set_pstring(text, family);
+        AppendMenu(menu, text);
+    }
+    InsertMenu(menu, 0);
+    CheckMenuItem(menu, 1, true);
+    NSFontManager::sharedFontManager().setSelectedFont(NSFont::named(times, 12));
+    UpdateFontMenuForwarder();
+    for (MenuItemIndex item = 1; item <= 3; ++item) {
+        CharParameter mark = 0;
+        GetItemMark(menu, item, &mark);
+        EXPECT_EQ(mark != 0, item == 2) << "item " << item << ": the first item of the selected family";
+    }
+    NSFontManager::sharedFontManager().setSelectedFont(std::nullopt);
+    UpdateFontMenuForwarder();
+    CharParameter mark = 0;
+    GetItemMark(menu, 2, &mark);
+    EXPECT_EQ(mark, 0) << "no selected font, no check";
+    DeleteMenu(140);
+    DisposeMenu(menu);
 }
 
 }

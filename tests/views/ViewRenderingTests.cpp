@@ -5,19 +5,13 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 #include "support/ImagePredicate.h"
+#include "support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -146,58 +140,12 @@ namespace {
 // pixels are compared through a real X11 window as well.
 TEST(ViewRendering, ScreenshotMatchesUnderXvfb)
 {
-    if (access("/usr/bin/Xvfb", X_OK) != 0)
+    if (!lv::test::XvfbDisplay::installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char* xvfbArgs[] = { const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("1"),
-        const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1024x768x24"),
-        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr };
-    pid_t xvfb = 0;
-    ASSERT_EQ(posix_spawn(&xvfb, "/usr/bin/Xvfb", &actions, nullptr, xvfbArgs, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    char number[16] = {};
-    // The read end stays open while Xvfb runs: a write to a closed pipe would end it.
-    ssize_t n = read(fds[0], number, sizeof number - 1);
-    if (n <= 0) {
-        close(fds[0]);
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-        FAIL() << "Xvfb reported no display";
-    }
-    std::string display = ":" + std::string(number, std::size_t(n));
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
-        display.pop_back();
-
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0)
-            env.push_back(*e);
-    }
-    env.push_back("QT_QPA_PLATFORM=xcb");
-    env.push_back("DISPLAY=" + display);
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::string filter = "--gtest_filter=ViewRendering.ScreenshotOfTheShownWindowMatchesTheRendering";
-    char* childArgs[] = { self.data(), filter.data(), nullptr };
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, self.c_str(), nullptr, nullptr, childArgs, envp.data());
-    int status = -1;
-    if (spawned == 0)
-        waitpid(child, &status, 0);
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-    close(fds[0]);
-    ASSERT_EQ(spawned, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the screenshot test failed under Xvfb " << display;
+    lv::test::XvfbDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb reported no display";
+    EXPECT_EQ(display.run_tests("ViewRendering.ScreenshotOfTheShownWindowMatchesTheRendering"), 0)
+        << "the screenshot test failed under Xvfb " << display.name();
 }
 
 }

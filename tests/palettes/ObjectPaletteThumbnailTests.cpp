@@ -1,0 +1,90 @@
+// The object palette's row thumbnails follow the objects' looks: a library style applied
+// to an object shows in its row once the page has drawn the object again, whichever of
+// the two windows paints first.
+#include "shell/PageClickFixture.h"
+
+#include "model/ActiveObject.h"
+#include "model/ObjectList.h"
+#include "model/SelectionQueries.h"
+#include "palettes/LibraryApply.h"
+#include "palettes/ObjectPaletteWindow.h"
+#include "styles/ColorUsage.h"
+#include "platform/toolbox/WindowHost.h"
+#include "support/ImagePredicate.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kRow = 54;
+
+struct ObjectPaletteThumbnail : lv::test::PageClickTest {
+    // Library entry n applied to the object alone, as the style library popup applies it.
+    static void apply_entry(ObjectRecHandle h, SInt16 n)
+    {
+        SetAllObjectsSelected(false);
+        (*h)->set_active(1);
+        SetActiveObject(h);
+        gCurStyleIndex = n;
+        ApplyLibraryStyleToSelection();
+        SetAllObjectsSelected(false);
+    }
+    // The window's next paint, as the event loop makes it.
+    static void paint(WindowRef window)
+    {
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(lv::render_window_update_pixels(window, pixels, width, height));
+    }
+    // The thumbnail of row `row` as the palette's next paint shows it.
+    static lv::test::Image thumbnail(int row)
+    {
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(lv::render_window_update_pixels(gObjectPaletteWindowRef, pixels, width, height));
+        lv::test::Image out(80, 52);
+        for (int y = 0; y < 52; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const int wx = 122 + x, wy = row * kRow + 1 + y;
+                out.at(x, y) = wx < width && wy < height ? pixels[std::size_t(wy) * std::size_t(width) + std::size_t(wx)] : 0;
+            }
+        return out;
+    }
+};
+
+TEST_F(ObjectPaletteThumbnail, AStyleAppliedToAnObjectShowsInItsRowOnceThePageDrewIt)
+{
+    ASSERT_GE(lv::library_count(), 2);
+    ASSERT_EQ(NewObject({ 100, 100, 200, 220 }, 9, nullptr, false, 0), 1);
+    ObjectRecHandle changed = gTopObjectHandle;
+    ASSERT_EQ(NewObject({ 100, 300, 200, 420 }, 9, nullptr, false, 0), 1);
+    ObjectRecHandle model = gTopObjectHandle;
+    ASSERT_NE(model, changed);
+    AssignZOrderIndexes();
+    apply_entry(model, 1);
+    apply_entry(changed, 0);
+    WindowRef page = WindowOfBlock(m_doc);
+    paint(page);
+
+    ASSERT_TRUE(CreateObjectPaletteWindow());
+    ToggleObjectPalette(HIRectMake(100, 0, 40, 30));
+    ASSERT_TRUE(ObjectPaletteVisible());
+    const int changedRow = (*changed)->zOrderIndex, modelRow = (*model)->zOrderIndex;
+    const lv::test::Image before = thumbnail(changedRow);
+    lv::test::write_png(lv::test::test_output_dir() + "/thumbnail-before.png", before.view());
+    EXPECT_FALSE(lv::test::ImagesMatch("different styles look different", before.view(), thumbnail(modelRow).view()));
+
+    // The palette paints before the page has drawn the object with its new style.
+    apply_entry(changed, 1);
+    paint(gObjectPaletteWindowRef);
+    paint(page);
+    // The palette paints only when asked to: the page's drawing of the object asks it.
+    EXPECT_TRUE(IsWindowUpdatePending(gObjectPaletteWindowRef)) << "the palette keeps showing the old look";
+    const lv::test::Image after = thumbnail(changedRow);
+    lv::test::write_png(lv::test::test_output_dir() + "/thumbnail-after.png", after.view());
+    EXPECT_TRUE(lv::test::ImagesMatch("the row shows the new style", after.view(), thumbnail(modelRow).view()));
+}
+
+}

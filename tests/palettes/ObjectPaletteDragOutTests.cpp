@@ -62,6 +62,19 @@ struct ObjectPaletteDragOut : lv::test::PageClickTest {
         lv::input::mouse_up(to);
         run();
     }
+    // A point beside or below the document window, on the desk.
+    bool desk_point(Point* desk) const
+    {
+        Rect doc {};
+        GetWindowBounds(WindowOfBlock(m_doc), kWindowStructureRgn, &doc);
+        WindowRef under = nullptr;
+        for (Point p : { Point { SInt16(doc.top + 50), SInt16(doc.right + 5) }, Point { SInt16(doc.bottom + 5), 500 } })
+            if (FindWindow(p, &under) == inDesk) {
+                *desk = p;
+                return true;
+            }
+        return false;
+    }
     static Point centre(ObjectRecHandle h)
     {
         const Rect r = (*h)->rect;
@@ -94,17 +107,8 @@ TEST_F(ObjectPaletteDragOut, ARowLetGoOnItsOwnPageMovesTheObjectThereAndUndoPuts
 
 TEST_F(ObjectPaletteDragOut, ARowLetGoOverNoWindowChangesNothing)
 {
-    // Beside or below the document window: the desk.
-    Rect doc {};
-    GetWindowBounds(WindowOfBlock(m_doc), kWindowStructureRgn, &doc);
     Point desk {};
-    WindowRef under = nullptr;
-    for (Point p : { Point { SInt16(doc.top + 50), SInt16(doc.right + 5) }, Point { SInt16(doc.bottom + 5), 500 } })
-        if (FindWindow(p, &under) == inDesk) {
-            desk = p;
-            break;
-        }
-    ASSERT_EQ(FindWindow(desk, &under), inDesk) << str(doc);
+    ASSERT_TRUE(desk_point(&desk));
     const SInt32 changes = m_doc->wChangeCount;
     drag_out(0, global({ 300, 400 }), desk);
     EXPECT_TRUE(lv::test::same((*m_panel)->rect, { 100, 100, 160, 220 })) << str((*m_panel)->rect);
@@ -113,16 +117,8 @@ TEST_F(ObjectPaletteDragOut, ARowLetGoOverNoWindowChangesNothing)
 
 TEST_F(ObjectPaletteDragOut, ARowCarriedOutOfTheProgramOffersThePictureAndItsPNG)
 {
-    Rect doc {};
-    GetWindowBounds(WindowOfBlock(m_doc), kWindowStructureRgn, &doc);
     Point desk {};
-    WindowRef under = nullptr;
-    for (Point p : { Point { SInt16(doc.top + 50), SInt16(doc.right + 5) }, Point { SInt16(doc.bottom + 5), 500 } })
-        if (FindWindow(p, &under) == inDesk) {
-            desk = p;
-            break;
-        }
-    ASSERT_EQ(FindWindow(desk, &under), inDesk) << str(doc);
+    ASSERT_TRUE(desk_point(&desk));
     // Another program takes the drop: it reads what it understands.
     std::vector<std::string> types;
     std::string png, pict, own;

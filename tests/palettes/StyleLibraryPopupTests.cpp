@@ -10,7 +10,7 @@
 #include "model/Undo.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshopWindow.h"
-#include "palettes/ToolPalette.h"
+#include "palettes/ShownToolPalette.h"
 #include "palettes/WindowBarWidgets.h"
 #include "palettes/WorkshopPopupState.h"
 #include "palettes/StyleLibraryFixture.h"
@@ -18,7 +18,6 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/InputScript.h"
 #include "shell/MenuBar.h"
-#include "shell/MenuEnabling.h"
 #include "shell/WindowCommands.h"
 #include "views/IconView.h"
 #include "styles/CurrentStyleSettings.h"
@@ -150,17 +149,9 @@ TEST_F(StyleLibraryPopupTest, TheWindowIsBuiltOnceHiddenOpensBelowTheButtonAndCl
 // hidden it hangs centred below the button again.
 TEST_F(StyleLibraryPopupTest, ThePopupOpensBelowItsButtonButBesideTheToolPaletteNotOverIt)
 {
-    WindowRef palette = nullptr;
-    ASSERT_EQ(CreateToolPaletteWindow(&palette), noErr);
-    struct Dispose {
-        WindowRef window;
-        ~Dispose()
-        {
-            DisposeWindow(window);
-            gToolPaletteWindow = nullptr;
-        }
-    } disposer { palette };
-    ShowWindow(palette);
+    const lv::test::ShownToolPalette shown;
+    WindowRef palette = shown.window;
+    ASSERT_TRUE(palette);
     ASSERT_EQ(MoveWindowStructure(palette, 100, 120), noErr);
     Rect tools {};
     GetWindowBounds(palette, kWindowStructureRgn, &tools);

@@ -12,6 +12,9 @@
 namespace {
 
 lv::DesktopDragHandler g_handler;
+bool g_running = false;
+WindowRef g_ownWindow = nullptr;
+Point g_ownPoint {};
 
 // The offer as the toolkit's drag data, read when a receiver asks.
 class DragMimeData : public QMimeData {
@@ -48,14 +51,30 @@ bool lv::desktop_takes_drags()
     return lv::host_available() && QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
-bool lv::hand_drag_to_desktop(const DesktopDragOffer& offer)
+bool lv::hand_drag_to_desktop(const DesktopDragOffer& offer, WindowRef* ownWindow, Point* ownPoint)
 {
+    *ownWindow = nullptr;
     if (g_handler)
         return g_handler(offer);
     if (!lv::host_available())
         return false;
+    g_running = true;
+    g_ownWindow = nullptr;
     // The drag's data is read while it runs: it is handed back once the drop is over.
     QDrag drag(QGuiApplication::instance());
     drag.setMimeData(new DragMimeData(offer));
-    return drag.exec(Qt::CopyAction) != Qt::IgnoreAction;
+    const Qt::DropAction done = drag.exec(Qt::CopyAction);
+    g_running = false;
+    *ownWindow = g_ownWindow;
+    *ownPoint = g_ownPoint;
+    g_ownWindow = nullptr;
+    return *ownWindow || done != Qt::IgnoreAction;
+}
+
+bool lv::desktop_drag_running() { return g_running; }
+
+void lv::note_own_window_drop(WindowRef window, Point global)
+{
+    g_ownWindow = window;
+    g_ownPoint = global;
 }

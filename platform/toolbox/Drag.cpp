@@ -274,7 +274,15 @@ OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle)
                 theDrag->mouse = at;
                 theDrag->attributes = kDragInsideSenderApplication | kDragHasLeftSenderWindow;
                 g_lastTracked = *theDrag;
-                return lv::hand_drag_to_desktop(offer) ? OSErr(noErr) : OSErr(dragNotAcceptedErr);
+                WindowRef own = nullptr;
+                Point dropped {};
+                if (!lv::hand_drag_to_desktop(offer, &own, &dropped))
+                    return dragNotAcceptedErr;
+                if (!own)
+                    return noErr;
+                // Carried back into one of the program's windows: dropped there as it is.
+                at = dropped;
+                break;
             }
         }
     }

@@ -57,7 +57,12 @@ using DesktopDragHandler = std::function<bool(const DesktopDragOffer& offer)>;
 void set_desktop_drag_handler(DesktopDragHandler handler);
 // Whether a drag can leave the program: a window system or a test's handler takes it.
 bool desktop_takes_drags();
-// Runs the desktop's drag of the offer while the button is held; true when a program
-// took the drop.
-bool hand_drag_to_desktop(const DesktopDragOffer& offer);
+// Runs the desktop's drag of the offer while the button is held. True when it was
+// dropped: *ownWindow is then the program's own window it came back to and was let go
+// over (at *ownPoint, global), or null when another program took it.
+bool hand_drag_to_desktop(const DesktopDragOffer& offer, WindowRef* ownWindow, Point* ownPoint);
+// While a drag handed to the desktop runs: the program's windows take it back as the
+// drag it was (the window host notes where it was let go).
+bool desktop_drag_running();
+void note_own_window_drop(WindowRef window, Point global);
 }

@@ -11,9 +11,11 @@
 #include "styles/ColorUsage.h"
 #include "platform/toolbox/WindowHost.h"
 #include "support/ImagePredicate.h"
+#include "tools/ToolServices.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -85,6 +87,49 @@ TEST_F(ObjectPaletteThumbnail, AStyleAppliedToAnObjectShowsInItsRowOnceThePageDr
     const lv::test::Image after = thumbnail(changedRow);
     lv::test::write_png(lv::test::test_output_dir() + "/thumbnail-after.png", after.view());
     EXPECT_TRUE(lv::test::ImagesMatch("the row shows the new style", after.view(), thumbnail(modelRow).view()));
+}
+
+}
+
+namespace {
+
+// Pixels that are not the row's white background.
+bool is_ink(UInt32 pixel)
+{
+    const int r = int((pixel >> 16) & 0xFF), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return r < 235 || g < 235 || b < 235;
+}
+
+TEST_F(ObjectPaletteThumbnail, ARectangleJustDrawnWithTheShapeToolFillsItsRowThumbnail)
+{
+    choose(kShapeTool, kRectangleVariant);
+    drag({ 100, 100 }, { { 150, 160 }, { 200, 250 } });
+    ASSERT_EQ(objects().size(), 1u);
+    ObjectRecHandle rect = gTopObjectHandle;
+    paint(WindowOfBlock(m_doc));
+
+    ASSERT_TRUE(CreateObjectPaletteWindow());
+    ToggleObjectPalette(HIRectMake(100, 0, 40, 30));
+    ASSERT_TRUE(ObjectPaletteVisible());
+    AssignZOrderIndexes();
+    const lv::test::Image shown = thumbnail((*rect)->zOrderIndex);
+    lv::test::write_png(lv::test::test_output_dir() + "/thumbnail-new-rectangle.png", shown.view());
+
+    // A 150 x 100 rectangle fitted into the 80 x 52 cell: ink across the whole width,
+    // over most of the height, not a strip at one edge.
+    int left = shown.width, right = -1, top = shown.height, bottom = -1, count = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            if (is_ink(shown.pixels[std::size_t(y) * std::size_t(shown.width) + std::size_t(x)])) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                ++count;
+            }
+    ASSERT_GT(count, 0) << "the thumbnail is empty";
+    EXPECT_LE(left, 4);
+    EXPECT_GE(right, shown.width - 5);
+    EXPECT_GE(bottom - top, 40) << "the ink spans the fitted rectangle's height";
+    EXPECT_GT(count, shown.width * 40 / 2) << "the rectangle's fill, not only an edge";
 }
 
 }

@@ -1,8 +1,9 @@
-// Where the object palette opens beside a document window: below its toolbar button, but
-// never over the tool palette, which has to stay reachable while the list is open.
+// Where the toolbar's windows open beside a document window: below their toolbar button,
+// but never over the tool palette, which has to stay reachable while they are open.
 #include "shell/PageClickFixture.h"
 
 #include "palettes/ObjectPaletteWindow.h"
+#include "palettes/OpacityPopup.h"
 #include "palettes/ShownToolPalette.h"
 #include "palettes/WindowSnapshot.h"
 
@@ -47,6 +48,31 @@ TEST_F(ObjectPalettePlacement, ThePaletteOpensBelowItsButtonButBesideTheToolPale
         << "centred below the button";
     EXPECT_EQ(frame.top, below);
     ToggleObjectPalette(button);
+}
+
+TEST_F(ObjectPalettePlacement, TheOpacityPopupOpensBelowItsButtonButBesideTheToolPalette)
+{
+    const lv::test::ShownToolPalette shown;
+    WindowRef tools = shown.window;
+    ASSERT_TRUE(tools);
+    ASSERT_EQ(MoveWindowStructure(tools, 400, 120), noErr);
+    Rect palette {};
+    GetWindowBounds(tools, kWindowStructureRgn, &palette);
+    Rect doc {};
+    GetWindowBounds(WindowOfBlock(m_doc), kWindowStructureRgn, &doc);
+    const HIRect button = HIRectMake((palette.left + palette.right) / 2 - 15 - doc.left, 60, 30, 30);
+
+    WindowRef window = GetOpacityPopupWindow();
+    ASSERT_TRUE(window);
+    ToggleOpacityPopup(button);
+    ASSERT_TRUE(IsWindowVisible(window));
+    Rect frame {}, common {};
+    GetWindowBounds(window, kWindowStructureRgn, &frame);
+    EXPECT_FALSE(SectRect(&frame, &palette, &common)) << "the opacity popup covers the tool palette";
+    EXPECT_GE(frame.left, palette.right);
+    EXPECT_EQ(frame.top, doc.top + 90) << "it hangs from the button's bottom, in the document window";
+    ToggleOpacityPopup(button);
+    EXPECT_FALSE(IsWindowVisible(window));
 }
 
 }

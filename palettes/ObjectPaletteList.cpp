@@ -20,6 +20,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Sound.h"
+#include "postscript/PostScriptExport.h"
 #include "postscript/PostScriptServices.h"
 #include "render/ClipboardPicture.h"
 #include "render/ObjectRendering.h"
@@ -39,7 +40,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 EventLoopTimerRef gObjectListScrollTimer = nullptr;
 UInt8 gObjectPaletteDragAccepted = 0;
@@ -301,6 +308,24 @@ OSErr send_row_flavor(FlavorType type, void* refCon, DragItemRef item, DragRef d
         return cantGetFlavorErr;
     if (type == FOUR_CHAR_CODE("PICT"))
         return SetDragItemFlavorData(drag, item, type, *picture, GetHandleSize(Handle(picture)), 0);
+    if (type == FOUR_CHAR_CODE("AICB")) {
+        // The selection alone in the Illustrator EPS form, written through a file of our
+        // own that goes once it has been read.
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            return cantGetFlavorErr;
+        const std::filesystem::path path = folder / ("lettrovane-drag-" + std::to_string(::getpid()) + ".eps");
+        std::string eps;
+        if (ExportDocumentPostScript(path.string(), FOUR_CHAR_CODE("EPSF"), PostScriptForm::Illustrator, true) == noErr) {
+            std::ifstream in(path, std::ios::binary);
+            eps.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        std::filesystem::remove(path, ec); // a leftover in the temporary folder harms nothing
+        if (eps.empty())
+            return cantGetFlavorErr;
+        return SetDragItemFlavorData(drag, item, type, eps.data(), Size(eps.size()), 0);
+    }
     if (type == FOUR_CHAR_CODE("PNGf")) {
         const std::string png = lv::picture_png_bytes(picture);
         if (png.empty())
@@ -332,9 +357,8 @@ void drag_rows_out(ObjectListData* list, Point global)
         SInt16(content.top + row.origin.y + row.size.height), SInt16(content.left + row.origin.x + row.size.width) };
     // The objects themselves travel only inside the program; the pictures are promised,
     // made when another program reads them.
-    // FIXME: 'AICB' (the selection as Illustrator EPS) is not offered yet: no writer makes
-    // the EPS of the selected objects alone.
     if (AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("ZQLR"), nullptr, 0, flavorSenderOnly) == noErr
+        && AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("AICB"), nullptr, 0, 0) == noErr
         && AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("PICT"), nullptr, 0, 0) == noErr
         && AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("PNGf"), nullptr, 0, 0) == noErr
         && SetDragSendProc(drag, send_row_flavor, &pictures) == noErr && SetDragItemBounds(drag, 1, &bounds) == noErr) {

@@ -115,16 +115,17 @@ TEST_F(ObjectPaletteDragOut, ARowLetGoOverNoWindowChangesNothing)
     EXPECT_EQ(m_doc->wChangeCount, changes);
 }
 
-TEST_F(ObjectPaletteDragOut, ARowCarriedOutOfTheProgramOffersThePictureAndItsPNG)
+TEST_F(ObjectPaletteDragOut, ARowCarriedOutOfTheProgramOffersThePictureItsPNGAndItsEPS)
 {
     Point desk {};
     ASSERT_TRUE(desk_point(&desk));
     // Another program takes the drop: it reads what it understands.
     std::vector<std::string> types;
-    std::string png, pict, own;
+    std::string png, pict, own, eps;
     lv::set_desktop_drag_handler([&](const lv::DesktopDragOffer& offer) {
         types = offer.types;
         png = offer.data("image/png");
+        eps = offer.data(lv::scrap_mime_type(FOUR_CHAR_CODE("AICB")));
         pict = offer.data(lv::scrap_mime_type(FOUR_CHAR_CODE("PICT")));
         own = offer.data(lv::scrap_mime_type(FOUR_CHAR_CODE("ZQLR")));
         return true;
@@ -160,6 +161,12 @@ TEST_F(ObjectPaletteDragOut, ARowCarriedOutOfTheProgramOffersThePictureAndItsPNG
     EXPECT_EQ(frame.right - frame.left, image.width);
     EXPECT_EQ(frame.bottom - frame.top, image.height);
     DisposeHandle(h);
+    // The EPS of the selection in the Illustrator form, as an export of it writes.
+    EXPECT_NE(std::find(types.begin(), types.end(), lv::scrap_mime_type(FOUR_CHAR_CODE("AICB"))), types.end());
+    EXPECT_EQ(eps.rfind("%!PS-Adobe", 0), 0u) << eps.substr(0, 40);
+    EXPECT_NE(eps.find("%%BoundingBox:"), std::string::npos);
+    EXPECT_NE(eps.find("%%EOF"), std::string::npos) << "the whole file, not a part";
+    std::ofstream(lv::test::test_output_dir() + "/dragged-row.eps", std::ios::binary).write(eps.data(), std::streamsize(eps.size()));
     // The objects stay where they were: the other program has a copy.
     EXPECT_TRUE(lv::test::same((*m_panel)->rect, { 100, 100, 160, 220 })) << str((*m_panel)->rect);
     EXPECT_EQ(m_doc->wChangeCount, changes);

@@ -20,7 +20,6 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Sound.h"
-#include "postscript/PostScriptExport.h"
 #include "postscript/PostScriptServices.h"
 #include "render/ClipboardPicture.h"
 #include "render/ObjectRendering.h"

@@ -30,9 +30,12 @@
 #include "styles/ResolutionAndPreferences.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 FileReplyRec gFileReply {};
@@ -367,6 +370,27 @@ SInt32 lv::import_eps_paths(Handle text)
     const SInt32 before = CountLiveObjects();
     (void)ImportEPSPathsFromHandle(ObjectRecHandle {}, text); // what it made is counted below
     return CountLiveObjects() - before;
+}
+
+std::string lv::selection_eps_bytes()
+{
+    // The writer works on files: it writes into a folder of our own, so no other user's
+    // file in the shared temporary folder can stand in its place, and the folder goes
+    // once the bytes are read.
+    std::error_code ec;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "lettrovane-eps-XXXXXX").string();
+    if (ec || !::mkdtemp(folder.data()))
+        return {};
+    const std::string path = folder + "/Selection.eps";
+    std::string eps;
+    if (ExportDocumentPostScript(path, FOUR_CHAR_CODE("EPSF"), PostScriptForm::Illustrator, true) == noErr) {
+        std::ifstream in(path, std::ios::binary);
+        eps.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof())
+            eps.clear();
+    }
+    std::filesystem::remove_all(folder, ec); // a leftover in the temporary folder harms nothing
+    return eps;
 }
 
 OSType lv::placed_file_type(const std::string& path)

@@ -46,6 +46,9 @@ namespace lv {
 // current document's list (the handle stays the caller's); the number of objects it made,
 // 0 for text the reader cannot use.
 SInt32 import_eps_paths(Handle text);
+// The selected objects alone as Illustrator EPS, the bytes another program receives when
+// the selection is dragged out; empty when the writer fails.
+std::string selection_eps_bytes();
 // The export resolution of the preferences (dots per inch; the low five bits of its word
 // belong to other settings).
 SInt32 export_resolution_preference();

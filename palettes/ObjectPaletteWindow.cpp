@@ -198,6 +198,8 @@ void ObjectListWindow::ShowBelow(const HIRect& anchor)
     const SInt16 dv = SInt16(std::trunc(anchor.origin.y + anchor.size.height));
     WindowRef parent = gCurDocControlBlock ? WindowOfBlock(gCurDocControlBlock) : nullptr;
     (void)PlaceWindow(window, parent, kWindowAtParentTopLeftOffset, dh, dv); // without a document the palette stays where it was
+    // Hung below its button it may land on the tool palette, which must stay reachable.
+    MoveWindowClearOfToolPalette(window);
     SendControlRedrawEvent(false);
     Show();
 }

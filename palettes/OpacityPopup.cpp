@@ -9,6 +9,7 @@
 #include "palettes/PopupDrawers.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/WindowCloseWidget.h"
+#include "palettes/WindowPlacement.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopLayouts.h"
 #include "platform/cf/CFString.h"
@@ -191,7 +192,14 @@ void ToolBarOpacityPopup::ShowBelowRect(const HIRect& anchor)
     GetWindowBounds(GetWindowRef(), kWindowStructureRgn, &structure);
     const SInt16 x = SInt16(std::trunc(anchor.origin.x + anchor.size.width * 0.5 - (structure.right - structure.left) / 2));
     const SInt16 y = SInt16(std::trunc(anchor.origin.y + anchor.size.height));
-    MoveWindowStructure(GetWindowRef(), x, y);
+    // The toolbar gives its item in the document window's coordinates; without a document
+    // the rectangle is taken as global.
+    WindowRef window = GetWindowRef();
+    WindowRef parent = gCurDocControlBlock ? WindowOfBlock(gCurDocControlBlock) : nullptr;
+    if (!parent || PlaceWindow(window, parent, kWindowAtParentTopLeftOffset, x, y) != noErr)
+        (void)MoveWindowStructure(window, x, y); // a window that cannot move is shown where it is
+    // Hung below its item it may land on the tool palette, which must stay reachable.
+    MoveWindowClearOfToolPalette(window);
     RefreshOpacityPopup(true);
     TWindow::Show();
 }

@@ -23,7 +23,7 @@
 #include "platform/toolbox/Sound.h"
 #include "views/CastShadowDrawer.h"
 #include "shell/MenuBar.h"
-#include "shell/MenuEnabling.h"
+#include "palettes/WindowPlacement.h"
 #include "views/IconView.h"
 #include "views/ToolbarWindow.h"
 
@@ -39,8 +39,6 @@ namespace {
 // Global position of the content's top-left when the window is made and when shown.
 constexpr Point kBuiltAt = { 120, 100 };
 constexpr Point kShownAt = { 142, 100 };
-// The room left between the tool palette and a workshop moved beside it.
-constexpr SInt16 kPaletteGap = 8;
 
 OSStatus WorkshopControlHandler(EventHandlerCallRef callRef, EventRef event, void* userData);
 
@@ -305,18 +303,13 @@ Point StyleWorkshopShownAt()
 {
     Point at = kShownAt;
     WindowRef window = gStyleWorkshopWindow ? gStyleWorkshopWindow->GetWindowRef() : nullptr;
-    if (!window || !gToolPaletteWindow || !IsWindowVisible(gToolPaletteWindow))
-        return at;
-    Rect palette {}, structure {}, content {};
-    if (GetWindowBounds(gToolPaletteWindow, kWindowStructureRgn, &palette) != noErr
-        || GetWindowBounds(window, kWindowStructureRgn, &structure) != noErr
+    Rect structure {}, content {};
+    if (!window || GetWindowBounds(window, kWindowStructureRgn, &structure) != noErr
         || GetWindowBounds(window, kWindowContentRgn, &content) != noErr)
         return at;
     Rect placed = structure;
     OffsetRect(&placed, SInt16(at.h - content.left), SInt16(at.v - content.top));
-    Rect common {};
-    if (SectRect(&placed, &palette, &common))
-        at.h = SInt16(palette.right + kPaletteGap + (content.left - structure.left));
+    at.h = SInt16(at.h + ClearOfToolPalette(placed).left - placed.left);
     return at;
 }
 

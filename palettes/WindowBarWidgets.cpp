@@ -20,7 +20,7 @@
 #include "render/QuartzPrimitives.h"
 #include "render/RenderLevel.h"
 #include "styles/ColorSlots.h"
-#include "styles/LineOptionsDialog.h"
+#include "styles/LineJoinDialog.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleSettingsRules.h"
 #include "tools/ModeDependentSettings.h"
@@ -282,7 +282,7 @@ void handle_workshop_menu(MenuItemIndex item)
         // Cancelling the dialog puts every setting back.
         StyleRecord saved {};
         in_offscreen_port([&] { StoreCurrentStyleInRecord(&saved); });
-        if (RunLineOptionsDialog())
+        if (RunLineJoinDialog())
             RedrawWorkshopPreview(false);
         else
             in_offscreen_port([&] { MakeStyleRecordCurrent(&saved); });

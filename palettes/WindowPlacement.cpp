@@ -1,6 +1,14 @@
 #include "palettes/WindowPlacement.h"
 
 #include "foundation/WindowAndScreenUtilities.h"
+#include "shell/MenuEnabling.h"
+
+namespace {
+
+// The room left between the tool palette and a window moved beside it.
+constexpr SInt16 kPaletteGap = 8;
+
+}
 
 OSStatus PlaceWindow(WindowRef window, WindowRef parent, UInt32 method, SInt16 dh, SInt16 dv)
 {
@@ -34,4 +42,26 @@ OSStatus PlaceWindow(WindowRef window, WindowRef parent, UInt32 method, SInt16 d
     ConstrainRectToDevice(&placed, device);
     MoveWindow(window, SInt16(placed.left + borderLeft), SInt16(placed.top + borderTop), false);
     return noErr;
+}
+
+Rect ClearOfToolPalette(const Rect& structure)
+{
+    Rect palette {}, common {};
+    if (!gToolPaletteWindow || !IsWindowVisible(gToolPaletteWindow)
+        || GetWindowBounds(gToolPaletteWindow, kWindowStructureRgn, &palette) != noErr
+        || !SectRect(&structure, &palette, &common))
+        return structure;
+    Rect moved = structure;
+    OffsetRect(&moved, SInt16(palette.right + kPaletteGap - structure.left), 0);
+    return moved;
+}
+
+void MoveWindowClearOfToolPalette(WindowRef window)
+{
+    Rect structure {};
+    if (!IsValidWindowPtr(window) || GetWindowBounds(window, kWindowStructureRgn, &structure) != noErr)
+        return;
+    const Rect moved = ClearOfToolPalette(structure);
+    if (moved.left != structure.left)
+        (void)MoveWindowStructure(window, moved.left, moved.top); // a window that cannot move stays where it is
 }

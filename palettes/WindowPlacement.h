@@ -15,3 +15,11 @@ enum : UInt32 {
 // then keeps its place). dh and dv are used by the three own methods only. Any other
 // method keeps the window where it is, moved onto the main screen when it is off it.
 OSStatus PlaceWindow(WindowRef window, WindowRef parent, UInt32 method, SInt16 dh, SInt16 dv);
+
+// A window's structure rectangle moved right of the tool palette, at the same height,
+// when the palette is shown and the rectangle would cover it; otherwise unchanged. The
+// popups and the workshop open below the toolbar, where the palette stands at the left
+// of the document window.
+Rect ClearOfToolPalette(const Rect& structure);
+// Moves the window's structure by ClearOfToolPalette.
+void MoveWindowClearOfToolPalette(WindowRef window);

@@ -17,6 +17,7 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/Appearance.h"
 #include "render/LibraryPictures.h"
+#include "tools/ModeDependentSettings.h"
 #include "views/CustomPopupButton.h"
 #include "views/DialView.h"
 
@@ -572,6 +573,7 @@ void TakeFillTypeFromPopup()
     }
     if (s().shadowFillIsStroke && s().shadowFillType > 4)
         s().shadowFillType = 1;
+    AdjustModeDependentSetting();
     RefreshFillKindRadios();
     RedrawWorkshopPreview(false);
 }

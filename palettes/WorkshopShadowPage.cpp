@@ -11,6 +11,7 @@
 #include "palettes/WorkshopPages.h"
 #include "platform/quartz/CGContext.h"
 #include "render/LibraryPictures.h"
+#include "tools/ModeDependentSettings.h"
 #include "views/CustomPopupButton.h"
 #include "views/DialView.h"
 
@@ -470,6 +471,7 @@ void HandleShadowFillTypePopup()
         s().shadowFillType = 1;
         SetWorkshopValue(gShadowFillTypePopup, 1);
     }
+    AdjustModeDependentSetting();
     SyncShadowKindRadios();
     RedrawWorkshopPreview(false);
 }
@@ -488,6 +490,7 @@ void HandleShadowSubKindPopup()
     } else {
         s().shadowInOut = SInt16(WorkshopValue(gShadowInOutPopup));
     }
+    AdjustModeDependentSetting();
     if (gWorkshopPage == 1)
         RedrawWorkshopPreview(false);
 }

@@ -42,7 +42,7 @@ private:
 
 }
 
-OSErr ExportDocumentPostScript(const std::string& path, OSType fileType, PostScriptForm form)
+OSErr ExportDocumentPostScript(const std::string& path, OSType fileType, PostScriptForm form, Boolean selectionOnly)
 {
     lv::SafeFileWrite out(path);
     if (out.status() != noErr)
@@ -57,7 +57,7 @@ OSErr ExportDocumentPostScript(const std::string& path, OSType fileType, PostScr
     Boolean written;
     {
         ExportScope scope(refNum, fileType, form, std::filesystem::path(path).filename().string());
-        written = WriteDocumentAsPostScript(false, 0, 100, 100);
+        written = WriteDocumentAsPostScript(selectionOnly, 0, 100, 100);
         err = gRasterFileError;
     }
     const OSErr closed = FSClose(refNum);

@@ -11,4 +11,6 @@ enum class PostScriptForm { Program, Illustrator };
 
 // fileType "EPSF" for an EPS file, "TEXT" for plain PostScript (the Illustrator form then
 // claims no EPSF). noErr, or the first error of the writing or of putting the file in place.
-OSErr ExportDocumentPostScript(const std::string& path, OSType fileType, PostScriptForm form);
+// With selectionOnly only the selected objects are written, as a drag of them carries.
+OSErr ExportDocumentPostScript(const std::string& path, OSType fileType, PostScriptForm form,
+    Boolean selectionOnly = false);

@@ -5,6 +5,7 @@
 #include "model/CurrentObject.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectBounds.h"
+#include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
 #include "shell/DocumentWindowViews.h"
 #include "shell/Rulers.h"
@@ -57,6 +58,9 @@ OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block,
         DrawAllObjects(0, 0, port, nullptr, 0, false, false, nullptr, Point {}, 0, context);
         SetOrigin(portBounds.left, portBounds.top);
     }
+    // The object palette's thumbnails show the render caches this drawing brought up to
+    // date (a style applied, an object edited): every page drawing repaints the list.
+    RefreshObjectListIfReady();
     Rect selection {};
     GetSelectedObjectsBounds(&selection);
     block->wDocumentWindow.wDocumentState.wSelectionRect = selection;

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 HIObjectClassRef gObjectListClass = nullptr;
 SInt16 gObjectListRowSelection = 0;
@@ -218,10 +219,17 @@ void draw_object_preview(CGContextRef context, ObjectRecHandle h, CGRect preview
     CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
     CGColorSpaceRef grey = CGColorSpaceCreateDeviceGray();
     CGDataProviderRef pixels = CGDataProviderCreateWithData(nullptr, GetPixBaseAddr(pm), size_t(GetPixRowBytes(pm)) * hgt, nullptr);
-    CGDataProviderRef alpha = CGDataProviderCreateWithData(nullptr, GetPixBaseAddr(mask), size_t(GetPixRowBytes(mask)) * hgt, nullptr);
+    // The cache's mask is 0 where the object covers and 255 where it does not; a grey clip
+    // mask paints where it is white, so the thumbnail clips through the mask turned over.
+    const size_t maskRowBytes = size_t(GetPixRowBytes(mask));
+    std::vector<UInt8> coverage(maskRowBytes * hgt);
+    const UInt8* maskBytes = reinterpret_cast<const UInt8*>(GetPixBaseAddr(mask));
+    for (size_t i = 0; i < coverage.size(); ++i)
+        coverage[i] = UInt8(255 - maskBytes[i]);
+    CGDataProviderRef alpha = CGDataProviderCreateWithData(nullptr, coverage.data(), coverage.size(), nullptr);
     CGImageRef image = CGImageCreate(w, hgt, 8, 32, size_t(GetPixRowBytes(pm)), rgb,
         kCGImageAlphaNoneSkipFirst | kCGBitmapByteOrder32Host, pixels, nullptr, false, kCGRenderingIntentDefault);
-    CGImageRef maskImage = CGImageCreate(w, hgt, 8, 8, size_t(GetPixRowBytes(mask)), grey, kCGImageAlphaNone, alpha,
+    CGImageRef maskImage = CGImageCreate(w, hgt, 8, 8, maskRowBytes, grey, kCGImageAlphaNone, alpha,
         nullptr, false, kCGRenderingIntentDefault);
     Rect fitted = bounds;
     const Rect frame = truncated_rect(preview);

@@ -2,6 +2,7 @@
 
 #include "platform/toolbox/HIToolbar.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Scrap.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ struct OpaqueDragRef {
     struct Flavor {
         FlavorType type;
         std::vector<UInt8> data;
+        FlavorFlags flags = 0;
+        bool promised = false; // added without data, not delivered yet
     };
     struct Item {
         DragItemRef reference;
@@ -25,6 +28,8 @@ struct OpaqueDragRef {
     bool hasImage = false;
     Point mouse {};
     DragAttributes attributes = 0;
+    DragSendDataUPP sendProc = nullptr;
+    void* sendRefCon = nullptr;
 };
 
 namespace {
@@ -59,6 +64,21 @@ OpaqueDragRef::Flavor* flavor_of(OpaqueDragRef::Item* item, FlavorType type)
     return nullptr;
 }
 
+// Asks the drag's send procedure for a promised flavour; the flavour as it then is.
+OpaqueDragRef::Flavor* kept_flavor(DragRef d, OpaqueDragRef::Item* item, FlavorType type)
+{
+    OpaqueDragRef::Flavor* f = flavor_of(item, type);
+    if (f && f->promised && d->sendProc) {
+        const DragItemRef reference = item->reference;
+        (void)d->sendProc(type, d->sendRefCon, reference, d); // a promise not kept reads as empty
+        item = item_of(d, reference);
+        f = item ? flavor_of(item, type) : nullptr;
+        if (f)
+            f->promised = false;
+    }
+    return f;
+}
+
 }
 
 OSErr NewDrag(DragRef* theDrag)
@@ -80,7 +100,7 @@ OSErr DisposeDrag(DragRef theDrag)
 }
 
 OSErr AddDragItemFlavor(DragRef theDrag, DragItemRef theItemRef, FlavorType theType, const void* dataPtr, Size dataSize,
-    FlavorFlags)
+    FlavorFlags theFlags)
 {
     if (!valid(theDrag))
         return badDragRefErr;
@@ -92,7 +112,37 @@ OSErr AddDragItemFlavor(DragRef theDrag, DragItemRef theItemRef, FlavorType theT
     if (flavor_of(item, theType))
         return duplicateFlavorErr;
     const auto* p = static_cast<const UInt8*>(dataPtr);
-    item->flavors.push_back({ theType, std::vector<UInt8>(p, p + (dataPtr ? std::max<Size>(0, dataSize) : 0)) });
+    item->flavors.push_back(
+        { theType, std::vector<UInt8>(p, p + (dataPtr ? std::max<Size>(0, dataSize) : 0)), theFlags, dataPtr == nullptr });
+    return noErr;
+}
+
+OSErr SetDragSendProc(DragRef theDrag, DragSendDataUPP sendProc, void* dragSendRefCon)
+{
+    if (!valid(theDrag))
+        return badDragRefErr;
+    theDrag->sendProc = sendProc;
+    theDrag->sendRefCon = dragSendRefCon;
+    return noErr;
+}
+
+OSErr SetDragItemFlavorData(DragRef theDrag, DragItemRef theItemRef, FlavorType theType, const void* dataPtr,
+    Size dataSize, UInt32 dataOffset)
+{
+    OpaqueDragRef::Item* item = nullptr;
+    if (OSErr err = find_item(theDrag, theItemRef, &item))
+        return err;
+    OpaqueDragRef::Flavor* f = flavor_of(item, theType);
+    if (!f)
+        return badDragFlavorErr;
+    if (dataSize < 0 || (dataSize > 0 && !dataPtr))
+        return paramErr;
+    const std::size_t end = std::size_t(dataOffset) + std::size_t(dataSize);
+    if (f->data.size() < end)
+        f->data.resize(end);
+    if (dataSize > 0)
+        std::memcpy(f->data.data() + dataOffset, dataPtr, std::size_t(dataSize));
+    f->promised = false;
     return noErr;
 }
 
@@ -141,7 +191,7 @@ OSErr GetFlavorDataSize(DragRef theDrag, DragItemRef theItemRef, FlavorType theT
     OpaqueDragRef::Item* item = nullptr;
     if (OSErr err = find_item(theDrag, theItemRef, &item))
         return err;
-    OpaqueDragRef::Flavor* f = flavor_of(item, theType);
+    OpaqueDragRef::Flavor* f = kept_flavor(theDrag, item, theType);
     if (!f || !dataSize)
         return badDragFlavorErr;
     *dataSize = Size(f->data.size());
@@ -154,7 +204,7 @@ OSErr GetFlavorData(DragRef theDrag, DragItemRef theItemRef, FlavorType theType,
     OpaqueDragRef::Item* item = nullptr;
     if (OSErr err = find_item(theDrag, theItemRef, &item))
         return err;
-    OpaqueDragRef::Flavor* f = flavor_of(item, theType);
+    OpaqueDragRef::Flavor* f = kept_flavor(theDrag, item, theType);
     if (!f || !dataSize)
         return badDragFlavorErr;
     if (dataOffset > f->data.size())
@@ -177,6 +227,7 @@ OSErr SetDragImage(DragRef theDrag, PixMapHandle imagePixMap, RgnHandle, Point i
 
 namespace {
 OSErr deliver(WindowRef window, OpaqueDragRef& drag);
+lv::DesktopDragOffer desktop_offer(DragRef drag);
 }
 
 OSErr SetDragItemBounds(DragRef theDrag, DragItemRef theItemRef, const Rect* itemBounds)
@@ -215,6 +266,25 @@ OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle)
         WindowRef over = nullptr;
         (void)FindWindow(at, &over);
         left = left || over != sender;
+        // Outside the program's windows with the button still held: the desktop's drag
+        // and drop carries it on to other programs.
+        if (!over && result != kMouseTrackingMouseUp && lv::desktop_takes_drags()) {
+            const lv::DesktopDragOffer offer = desktop_offer(theDrag);
+            if (!offer.types.empty()) {
+                theDrag->mouse = at;
+                theDrag->attributes = kDragInsideSenderApplication | kDragHasLeftSenderWindow;
+                g_lastTracked = *theDrag;
+                WindowRef own = nullptr;
+                Point dropped {};
+                if (!lv::hand_drag_to_desktop(offer, &own, &dropped))
+                    return dragNotAcceptedErr;
+                if (!own)
+                    return noErr;
+                // Carried back into one of the program's windows: dropped there as it is.
+                at = dropped;
+                break;
+            }
+        }
     }
     // The items travel with the pointer.
     for (auto& item : theDrag->items)
@@ -309,10 +379,11 @@ OSErr GetFlavorFlags(DragRef drag, DragItemRef item, FlavorType type, FlavorFlag
     OpaqueDragRef::Item* i = nullptr;
     if (OSErr err = find_item(drag, item, &i))
         return err;
-    if (!flavor_of(i, type))
+    const OpaqueDragRef::Flavor* f = flavor_of(i, type);
+    if (!f)
         return badDragFlavorErr;
     if (flags)
-        *flags = 0;
+        *flags = f->flags;
     return noErr;
 }
 
@@ -353,6 +424,61 @@ OSErr GetDragAttributes(DragRef drag, DragAttributes* flags)
         return badDragRefErr;
     *flags = drag->attributes;
     return noErr;
+}
+
+namespace {
+
+constexpr FlavorType kIllustratorFlavor = FOUR_CHAR_CODE("AICB");
+constexpr FlavorType kUTF8Flavor = FOUR_CHAR_CODE("utf8");
+constexpr FlavorType kTextFlavor = FOUR_CHAR_CODE("TEXT");
+const char kPostScriptType[] = "application/postscript";
+
+// The flavour of the drag's first item that travels under a desktop type.
+FlavorType flavor_for_type(DragRef drag, const std::string& type)
+{
+    if (drag->items.empty())
+        return 0;
+    for (const auto& f : drag->items.front().flavors) {
+        if (f.flags & flavorSenderOnly)
+            continue;
+        if (lv::scrap_mime_type(f.type) == type || (f.type == kIllustratorFlavor && type == kPostScriptType))
+            return f.type;
+    }
+    return 0;
+}
+
+lv::DesktopDragOffer desktop_offer(DragRef drag)
+{
+    lv::DesktopDragOffer offer;
+    if (drag->items.empty())
+        return offer;
+    auto add = [&](const std::string& type) {
+        if (std::find(offer.types.begin(), offer.types.end(), type) == offer.types.end())
+            offer.types.push_back(type);
+    };
+    for (const auto& f : drag->items.front().flavors) {
+        if (f.flags & flavorSenderOnly)
+            continue;
+        add(lv::scrap_mime_type(f.type));
+        if (f.type == kIllustratorFlavor)
+            add(kPostScriptType);
+        if (f.type == kUTF8Flavor || f.type == kTextFlavor)
+            add("text/plain");
+    }
+    const DragItemRef reference = drag->items.front().reference;
+    offer.data = [drag, reference](const std::string& type) -> std::string {
+        FlavorType flavor = flavor_for_type(drag, type);
+        if (!flavor && type == "text/plain")
+            flavor = flavor_for_type(drag, lv::scrap_mime_type(kUTF8Flavor)) ? kUTF8Flavor : kTextFlavor;
+        OpaqueDragRef::Item* item = item_of(drag, reference);
+        OpaqueDragRef::Flavor* f = item && flavor ? kept_flavor(drag, item, flavor) : nullptr;
+        if (!f)
+            return {};
+        return std::string(f->data.begin(), f->data.end());
+    };
+    return offer;
+}
+
 }
 
 namespace lv {

@@ -6,6 +6,12 @@
 // desktop (or from this program) reaches them as a drag of items numbered from 1. A
 // desktop drop offers, per item: a dropped file as 'furl' (its path, UTF-8), a PNG image as
 // 'PNGf', text as 'utf8' and 'TEXT' (Mac Roman).
+//
+// A drag let go outside every window of the program goes to the desktop while the button
+// is still held: its first item's flavours (those not marked sender-only) are offered under
+// the desktop types of the scrap (Scrap.h), 'AICB' also as "application/postscript". A
+// flavour added without data is a promise: the drag's send procedure gives its data when
+// a receiver reads it.
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -26,6 +32,10 @@ enum : OSErr {
     cantGetFlavorErr = -1854,
 };
 
+enum : FlavorFlags {
+    flavorSenderOnly = 0x00000001,
+};
+
 enum : DragImageFlags {
     kDragStandardTranslucency = 0,
     kDragDarkTranslucency = 1,
@@ -35,8 +45,16 @@ enum : DragImageFlags {
 
 OSErr NewDrag(DragRef* theDrag);
 OSErr DisposeDrag(DragRef theDrag);
+// A null dataPtr promises the flavour: the send procedure delivers it when it is read.
 OSErr AddDragItemFlavor(DragRef theDrag, DragItemRef theItemRef, FlavorType theType, const void* dataPtr, Size dataSize,
     FlavorFlags theFlags);
+// Called with a promised flavour when its data is read; it answers with
+// SetDragItemFlavorData. A promise its procedure does not keep reads as empty data.
+using DragSendDataUPP = OSErr (*)(FlavorType theType, void* dragSendRefCon, DragItemRef theItemRef, DragRef theDrag);
+OSErr SetDragSendProc(DragRef theDrag, DragSendDataUPP sendProc, void* dragSendRefCon);
+// Sets (from dataOffset on) the data of a flavour the item already has.
+OSErr SetDragItemFlavorData(DragRef theDrag, DragItemRef theItemRef, FlavorType theType, const void* dataPtr,
+    Size dataSize, UInt32 dataOffset);
 OSErr CountDragItems(DragRef theDrag, UInt16* numItems);
 OSErr GetDragItemReferenceNumber(DragRef theDrag, UInt16 index, DragItemRef* theItemRef);
 OSErr CountDragItemFlavors(DragRef theDrag, DragItemRef theItemRef, UInt16* numFlavors);
@@ -55,6 +73,8 @@ OSErr SetDragItemBounds(DragRef theDrag, DragItemRef theItemRef, const Rect* ite
 // receive handlers see it, with the attributes of a drag from inside the program. The
 // receiving handler's answer (dragNotAcceptedErr over no window or one without handlers,
 // userCanceledErr when Escape ended it); noErr at once when the button is already up.
+// Carried outside the program's windows, the drag goes on as the desktop's: noErr when
+// another program took it, dragNotAcceptedErr when none did.
 OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle theRegion);
 
 using DragTrackingHandlerUPP = OSErr (*)(DragTrackingMessage message, WindowRef window, void* refCon, DragRef drag);
@@ -76,6 +96,7 @@ namespace lv {
 // What the last drag given to TrackDrag carried (kept after the drag is disposed of): the
 // data of a flavour of its first item (empty when it had none) and its image's offset.
 std::vector<UInt8> last_tracked_flavor(FlavorType type);
+
 Point last_tracked_image_offset();
 void forget_tracked_drag();
 }

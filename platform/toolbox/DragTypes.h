@@ -5,6 +5,7 @@
 #include "platform/core/MacTypes.h"
 #include "platform/toolbox/ToolboxTypes.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,4 +43,26 @@ struct DropItem {
 OSErr deliver_drop(WindowRef window, Point global, const std::vector<DropItem>& items, DragAttributes attributes);
 // The handlers of a window go with it.
 void forget_drag_handlers(WindowRef window);
+
+// What a drag leaving the program offers the desktop: its desktop types in the order
+// offered, and the bytes of one type (the promise kept when it is read).
+struct DesktopDragOffer {
+    std::vector<std::string> types;
+    std::function<std::string(const std::string& type)> data;
+};
+// Tests take the drags that leave the program here instead of the window system (which
+// the offscreen platform lacks): the answer says whether a program took the drop. An
+// empty handler puts the window system back.
+using DesktopDragHandler = std::function<bool(const DesktopDragOffer& offer)>;
+void set_desktop_drag_handler(DesktopDragHandler handler);
+// Whether a drag can leave the program: a window system or a test's handler takes it.
+bool desktop_takes_drags();
+// Runs the desktop's drag of the offer while the button is held. True when it was
+// dropped: *ownWindow is then the program's own window it came back to and was let go
+// over (at *ownPoint, global), or null when another program took it.
+bool hand_drag_to_desktop(const DesktopDragOffer& offer, WindowRef* ownWindow, Point* ownPoint);
+// While a drag handed to the desktop runs: the program's windows take it back as the
+// drag it was (the window host notes where it was let go).
+bool desktop_drag_running();
+void note_own_window_drop(WindowRef window, Point global);
 }

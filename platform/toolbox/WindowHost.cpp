@@ -562,12 +562,19 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override
     {
         const QMimeData* data = e->mimeData();
-        if (m_window && data && (data->hasUrls() || data->hasText() || data->hasFormat("image/png")))
+        if (m_window && (lv::desktop_drag_running() || (data && (data->hasUrls() || data->hasText() || data->hasFormat("image/png")))))
             e->acceptProposedAction();
     }
     void dragMoveEvent(QDragMoveEvent* e) override { e->acceptProposedAction(); }
     void dropEvent(QDropEvent* e) override
     {
+        // The program's own drag, carried out and back: it lands as the drag it was.
+        if (m_window && lv::desktop_drag_running()) {
+            const QPoint local = e->position().toPoint() - QPoint(0, content_top());
+            lv::note_own_window_drop(m_window, lv::window_local_to_global(m_window, Point { SInt16(local.y()), SInt16(local.x()) }));
+            e->acceptProposedAction();
+            return;
+        }
         if (e->mimeData() && drop(*e->mimeData(), e->position().toPoint()))
             e->acceptProposedAction();
     }

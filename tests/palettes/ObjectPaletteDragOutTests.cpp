@@ -1,7 +1,8 @@
 // Rows of the object palette dragged out onto a document's page, through the started
 // program and its event loop: on the palette's own document the object lands under the
 // pointer (undo puts it back); on another document's page a copy of it lands there;
-// let go over no window, nothing changes.
+// let go over no window, nothing changes; carried out of the program, the drag offers
+// other programs the selection's picture and PNG image.
 #include "shell/PageClickFixture.h"
 
 #include "model/ObjectBounds.h"
@@ -9,9 +10,18 @@
 #include "model/Undo.h"
 #include "palettes/ObjectPaletteList.h"
 #include "palettes/ObjectPaletteWindow.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Drag.h"
 #include "shell/DocumentCommands.h"
+#include "support/ImagePredicate.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +62,19 @@ struct ObjectPaletteDragOut : lv::test::PageClickTest {
         lv::input::mouse_up(to);
         run();
     }
+    // A point beside or below the document window, on the desk.
+    bool desk_point(Point* desk) const
+    {
+        Rect doc {};
+        GetWindowBounds(WindowOfBlock(m_doc), kWindowStructureRgn, &doc);
+        WindowRef under = nullptr;
+        for (Point p : { Point { SInt16(doc.top + 50), SInt16(doc.right + 5) }, Point { SInt16(doc.bottom + 5), 500 } })
+            if (FindWindow(p, &under) == inDesk) {
+                *desk = p;
+                return true;
+            }
+        return false;
+    }
     static Point centre(ObjectRecHandle h)
     {
         const Rect r = (*h)->rect;
@@ -84,19 +107,67 @@ TEST_F(ObjectPaletteDragOut, ARowLetGoOnItsOwnPageMovesTheObjectThereAndUndoPuts
 
 TEST_F(ObjectPaletteDragOut, ARowLetGoOverNoWindowChangesNothing)
 {
-    // Beside or below the document window: the desk.
-    Rect doc {};
-    GetWindowBounds(WindowOfBlock(m_doc), kWindowStructureRgn, &doc);
     Point desk {};
-    WindowRef under = nullptr;
-    for (Point p : { Point { SInt16(doc.top + 50), SInt16(doc.right + 5) }, Point { SInt16(doc.bottom + 5), 500 } })
-        if (FindWindow(p, &under) == inDesk) {
-            desk = p;
-            break;
-        }
-    ASSERT_EQ(FindWindow(desk, &under), inDesk) << str(doc);
+    ASSERT_TRUE(desk_point(&desk));
     const SInt32 changes = m_doc->wChangeCount;
     drag_out(0, global({ 300, 400 }), desk);
+    EXPECT_TRUE(lv::test::same((*m_panel)->rect, { 100, 100, 160, 220 })) << str((*m_panel)->rect);
+    EXPECT_EQ(m_doc->wChangeCount, changes);
+}
+
+TEST_F(ObjectPaletteDragOut, ARowCarriedOutOfTheProgramOffersThePictureItsPNGAndItsEPS)
+{
+    Point desk {};
+    ASSERT_TRUE(desk_point(&desk));
+    // Another program takes the drop: it reads what it understands.
+    std::vector<std::string> types;
+    std::string png, pict, own, eps;
+    lv::set_desktop_drag_handler([&](const lv::DesktopDragOffer& offer) {
+        types = offer.types;
+        png = offer.data("image/png");
+        eps = offer.data(lv::scrap_mime_type(FOUR_CHAR_CODE("AICB")));
+        pict = offer.data(lv::scrap_mime_type(FOUR_CHAR_CODE("PICT")));
+        own = offer.data(lv::scrap_mime_type(FOUR_CHAR_CODE("ZQLR")));
+        return true;
+    });
+    struct Unhook {
+        ~Unhook() { lv::set_desktop_drag_handler(nullptr); }
+    } unhook;
+    const SInt32 changes = m_doc->wChangeCount;
+    drag_out(0, global({ 300, 400 }), desk);
+
+    EXPECT_NE(std::find(types.begin(), types.end(), "image/png"), types.end());
+    EXPECT_NE(std::find(types.begin(), types.end(), lv::scrap_mime_type(FOUR_CHAR_CODE("PICT"))), types.end());
+    EXPECT_EQ(std::find(types.begin(), types.end(), lv::scrap_mime_type(FOUR_CHAR_CODE("ZQLR"))), types.end())
+        << "the objects themselves stay in the program";
+    EXPECT_TRUE(own.empty());
+    // The PNG as libpng reads it: the panel's picture, at the size of its drawing (its
+    // shadow included).
+    const Rect drawn = (*m_panel)->totalImageRect;
+    ASSERT_GT(png.size(), 8u);
+    const std::string path = lv::test::test_output_dir() + "/dragged-row.png";
+    std::ofstream(path, std::ios::binary).write(png.data(), std::streamsize(png.size()));
+    lv::test::Image image;
+    ASSERT_TRUE(lv::test::read_png(path, image));
+    EXPECT_NEAR(image.width, drawn.right - drawn.left, 2) << str(drawn);
+    EXPECT_NEAR(image.height, drawn.bottom - drawn.top, 2);
+    // The picture: its frame is the same drawing's.
+    ASSERT_GE(pict.size(), 10u);
+    Handle h = NewHandle(Size(pict.size()));
+    ASSERT_TRUE(h);
+    std::memcpy(*h, pict.data(), pict.size());
+    Rect frame {};
+    EXPECT_TRUE(QDGetPictureBounds(PicHandle(h), &frame));
+    EXPECT_EQ(frame.right - frame.left, image.width);
+    EXPECT_EQ(frame.bottom - frame.top, image.height);
+    DisposeHandle(h);
+    // The EPS of the selection in the Illustrator form, as an export of it writes.
+    EXPECT_NE(std::find(types.begin(), types.end(), lv::scrap_mime_type(FOUR_CHAR_CODE("AICB"))), types.end());
+    EXPECT_EQ(eps.rfind("%!PS-Adobe", 0), 0u) << eps.substr(0, 40);
+    EXPECT_NE(eps.find("%%BoundingBox:"), std::string::npos);
+    EXPECT_NE(eps.find("%%EOF"), std::string::npos) << "the whole file, not a part";
+    std::ofstream(lv::test::test_output_dir() + "/dragged-row.eps", std::ios::binary).write(eps.data(), std::streamsize(eps.size()));
+    // The objects stay where they were: the other program has a copy.
     EXPECT_TRUE(lv::test::same((*m_panel)->rect, { 100, 100, 160, 220 })) << str((*m_panel)->rect);
     EXPECT_EQ(m_doc->wChangeCount, changes);
 }

@@ -10,6 +10,7 @@
 #include "model/Undo.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshopWindow.h"
+#include "palettes/ShownToolPalette.h"
 #include "palettes/WindowBarWidgets.h"
 #include "palettes/WorkshopPopupState.h"
 #include "palettes/StyleLibraryFixture.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -140,6 +142,43 @@ TEST_F(StyleLibraryPopupTest, TheWindowIsBuiltOnceHiddenOpensBelowTheButtonAndCl
     EXPECT_TRUE(StylesPopupVisible());
     ToggleStylesPopup(button);
     EXPECT_FALSE(StylesPopupVisible()) << "the button toggles it";
+}
+
+// Opened from a toolbar button above the tool palette, the popup keeps its height below
+// the button but moves right of the palette instead of covering it; with the palette
+// hidden it hangs centred below the button again.
+TEST_F(StyleLibraryPopupTest, ThePopupOpensBelowItsButtonButBesideTheToolPaletteNotOverIt)
+{
+    const lv::test::ShownToolPalette shown;
+    WindowRef palette = shown.window;
+    ASSERT_TRUE(palette);
+    ASSERT_EQ(MoveWindowStructure(palette, 100, 120), noErr);
+    Rect tools {};
+    GetWindowBounds(palette, kWindowStructureRgn, &tools);
+    // The button's rectangle is given in the document window's coordinates.
+    Rect doc {};
+    if (gCurDocControlBlock)
+        GetWindowBounds(WindowOfBlock(gCurDocControlBlock), kWindowStructureRgn, &doc);
+    const HIRect button = HIRectMake((tools.left + tools.right) / 2 - 20 - doc.left, 60 - doc.top, 40, 30);
+
+    WindowRef window = CreateStylesPopupWindow();
+    ASSERT_TRUE(window);
+    ToggleStylesPopup(button);
+    ASSERT_TRUE(StylesPopupVisible());
+    Rect frame {}, common {};
+    GetWindowBounds(window, kWindowStructureRgn, &frame);
+    EXPECT_FALSE(SectRect(&frame, &tools, &common)) << "the popup covers the tool palette";
+    EXPECT_GE(frame.left, tools.right);
+    EXPECT_EQ(frame.top, 90) << "it still hangs from the button's bottom";
+    lv::test::snapshot_window(window, "style_library_popup_beside_palette");
+
+    ToggleStylesPopup(button);
+    HideWindow(palette);
+    ToggleStylesPopup(button);
+    GetWindowBounds(window, kWindowStructureRgn, &frame);
+    EXPECT_EQ((frame.left + frame.right) / 2, std::max<int>((tools.left + tools.right) / 2, (frame.right - frame.left) / 2))
+        << "centred below the button, kept on the screen";
+    EXPECT_EQ(frame.top, 90);
 }
 
 TEST_F(StyleLibraryPopupTest, LettingGoOverAStyleAppliesItToTheSelectionAsOneStepOfUndo)

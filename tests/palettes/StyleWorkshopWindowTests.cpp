@@ -5,7 +5,7 @@
 #include "model/Undo.h"
 #include "palettes/PaletteDocumentFixture.h"
 #include "palettes/StyleWorkshop.h"
-#include "palettes/ToolPalette.h"
+#include "palettes/ShownToolPalette.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopEffectsPage.h"
 #include "palettes/WorkshopLayouts.h"
@@ -15,7 +15,6 @@
 #include "platform/toolbox/WindowHost.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
-#include "shell/MenuEnabling.h"
 #include "support/ImagePredicate.h"
 
 #include "palettes/WindowSnapshot.h"
@@ -173,17 +172,9 @@ TEST_F(StyleWorkshopWindowTest, TogglingShowsHidesAndShowOnlyKeepsItVisible)
 // rather than over it; with the palette hidden it keeps its place.
 TEST_F(StyleWorkshopWindowTest, TheWorkshopOpensBesideTheToolPaletteNotOverIt)
 {
-    WindowRef palette = nullptr;
-    ASSERT_EQ(CreateToolPaletteWindow(&palette), noErr);
-    struct Dispose {
-        WindowRef window;
-        ~Dispose()
-        {
-            DisposeWindow(window);
-            gToolPaletteWindow = nullptr;
-        }
-    } disposer { palette };
-    ShowWindow(palette);
+    const lv::test::ShownToolPalette shown;
+    WindowRef palette = shown.window;
+    ASSERT_TRUE(palette);
     WindowRef window = open();
     ASSERT_TRUE(window);
     Rect workshop {}, tools {}, content {};

@@ -15,11 +15,15 @@
 #include "palettes/WindowSnapshot.h"
 #include "palettes/WorkshopPopupState.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
+#include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Sound.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/RenderLevel.h"
 #include "shell/WindowControlBlock.h"
+#include "styles/CurrentStyleSettings.h"
+#include "styles/LineJoinDialog.h"
 #include "shell/WindowTable.h"
 #include "support/ImagePredicate.h"
 #include "views/ObjectListRecord.h"
@@ -182,6 +186,70 @@ TEST_F(WindowWidgets, WorkshopAndColourMenuCommandsByTable)
     gCurObjectHandle = nullptr;
     HandleWindowBarMenuChoice(workshop, 2, nullptr);
     EXPECT_EQ((*panel)->overSampleRate(), 1u);
+}
+
+// Item 6 of the workshop's menu runs the line join dialog (279) on the current settings:
+// OK keeps what the dialog set; Cancel puts back every setting, the miter limit that the
+// dial writes at once included.
+// The dialog keeps its dial's cursor for the run: it is loaded before the handles are
+// counted.
+struct WorkshopLineItem : WindowWidgets {
+    void SetUp() override
+    {
+        lv::input::begin_script();
+        lv::input::key_down(kVK_Return, 13);
+        (void)RunLineJoinDialog(); // only loads what the dialog keeps
+        lv::input::end_script();
+        WindowWidgets::SetUp();
+    }
+};
+
+TEST_F(WorkshopLineItem, TheWorkshopsLineItemRunsTheLineJoinDialogAndCancelRestoresTheSettings)
+{
+    MenuRef workshop = make_menu(kWorkshopWidgetMenuID, 10);
+    static DialogItemIndex s_items;
+    s_items = 0;
+    lv::g_dialog_shown = [](DialogRef dialog) { s_items = CountDITL(dialog); };
+    struct Unhook {
+        ~Unhook() { lv::g_dialog_shown = nullptr; }
+    } unhook;
+    // The item count of layout 279: its first word is the count less one.
+    Handle layout = GetResource(FOUR_CHAR_CODE("DITL"), kLineJoinDialogID);
+    ASSERT_TRUE(layout && GetHandleSize(layout) >= 2);
+    const DialogItemIndex items = DialogItemIndex((UInt8((*layout)[0]) << 8 | UInt8((*layout)[1])) + 1);
+    ReleaseResource(layout);
+
+    // The dialog's top-left lies at (100, 100) on the screen.
+    auto click_at = [](SInt16 h, SInt16 v) {
+        lv::input::mouse_down({ SInt16(v + 100), SInt16(h + 100) });
+        lv::input::mouse_up({ SInt16(v + 100), SInt16(h + 100) });
+    };
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    struct Case {
+        const char* what;
+        bool ok;
+        SInt16 join, limit;
+        UInt8 scaleLines;
+    };
+    const Case cases[] = { { "OK", true, 2, 2865, 1 }, { "Cancel", false, 1, 1000, 0 } };
+    for (const Case& c : cases) {
+        s.lineJoinType = 1;
+        s.miterLimit = 1000;
+        s.scaleLinesWithObject = 0;
+        s_items = 0;
+        click_at(60, 65);  // "Scale with object" for line widths
+        click_at(25, 199); // bevel
+        lv::input::mouse_down({ 300, 365 }); // the dial, dragged straight below its centre
+        lv::input::mouse_move({ 315, 365 });
+        lv::input::mouse_up({ 315, 365 });
+        click_at(c.ok ? 300 : 200, 270);
+        HandleWindowBarMenuChoice(workshop, 6, nullptr);
+        EXPECT_EQ(s_items, items) << c.what << ": dialog 279 ran";
+        EXPECT_EQ(lv::input::pending(), 0u) << c.what;
+        EXPECT_EQ(s.lineJoinType, c.join) << c.what;
+        EXPECT_EQ(s.miterLimit, c.limit) << c.what;
+        EXPECT_EQ(s.scaleLinesWithObject, c.scaleLines) << c.what;
+    }
 }
 
 TEST_F(WindowWidgets, TheMiniDotRunsTheObjectMenu)

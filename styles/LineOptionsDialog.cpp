@@ -1,6 +1,0 @@
-#include "styles/LineOptionsDialog.h"
-
-Boolean RunLineOptionsDialog()
-{
-    return false;
-}

@@ -12,6 +12,7 @@
 #include "shell/ApplicationEvents.h"
 #include "shell/ApplicationResourceFile.h"
 #include "shell/DeviceWorlds.h"
+#include "shell/DocumentCommands.h"
 #include "shell/DocumentWindow.h"
 #include "platform/toolbox/Events.h"
 #include "shell/Keyboard.h"
@@ -103,6 +104,8 @@ void RunStartupSequence()
     // The run edits a copy of the style library; a clean quit takes the edits into it.
     if (OpenStyleLibraryWorkingCopy() != noErr)
         stop_with_alert(kLibraryCopyAlert);
+    // The working path arrays at their full size and the limits of a window's growth.
+    InitWorkingBuffers();
     // Open, print and quit arrive as Apple events from here on (the command line's files
     // wait on the queue until the event loop runs).
     InstallAppleEventHandlers();

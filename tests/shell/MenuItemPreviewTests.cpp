@@ -428,19 +428,17 @@ TEST(MenuItemPreview, EveryTextMenuPreviewFindsItsPictureInTheInstalledLibrary)
     UseResFile(savedFile);
 }
 
-// The saved setups of the setup dialog preview in the dialog itself: the setup under the
-// pointer becomes the current one, and no preview window shows.
-TEST_F(MenuItemPreviewShown, ASavedSetupPreviewsInTheSetupDialog)
+// The saved setups of the setup dialog preview in the dialog itself (the dialog's own tests
+// show that), never in the preview window; with no dialog open a hover changes nothing.
+TEST_F(MenuItemPreviewShown, ASavedSetupShowsNoPreviewWindowAndChangesNothingWithoutItsDialog)
 {
     MenuRef setups = shown_menu(299, { "Custom Size", "-", "Saved Setups", "-", "US Letter Landscape", "A4" });
     InsertMenu(setups, -1);
+    const auto before = gCurDocTemplate.templateMenuItemNum;
     ShowMenuItemPreview(setups, 6);
-    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, 6);
     ShowMenuItemPreview(setups, 5);
-    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, 5);
+    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, before);
     EXPECT_FALSE(IsWindowVisible(gPreviewWindow));
-    ShowMenuItemPreview(setups, 3);
-    EXPECT_EQ(gCurDocTemplate.templateMenuItemNum, 5) << "a heading is no setup";
     DeleteMenu(299);
     DisposeMenu(setups);
 }

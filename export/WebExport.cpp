@@ -1,8 +1,10 @@
 #include "export/WebExport.h"
 
+#include "documents/DocumentExport.h"
 #include "export/AnimationTimeline.h"
 #include "export/ButtonLinks.h"
 #include "export/GifExport.h"
+#include "export/WebExportOptions.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ZQArray.h"
 #include "foundation/ZQImageArray.h"
@@ -12,6 +14,7 @@
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
 #include "model/ObjectListUtilities.h"
+#include "model/SeriesBadges.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/SafeWrite.h"
@@ -730,4 +733,18 @@ OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec)
         err = write_animation(&frames, times, fsSpec);
     gRenderScalePercent = savedScale;
     return err;
+}
+
+OSErr ExportWebPageFromSave(Boolean ask)
+{
+    const std::string path = lv::path_from_spec(gFileReply.sfFile);
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    const std::string base = WebBaseName(name);
+    std::string images = lv::default_web_images_folder(base);
+    if (ask && !RunWebExportOptionsDialog(&images))
+        return userCanceledErr;
+    // Button series are numbered again with the merge setting now in force.
+    AssignButtonIndexes();
+    return ExportWebPage(&gFileReply.sfFile, base, images);
 }

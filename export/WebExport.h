@@ -110,6 +110,12 @@ OSErr WriteSpacerGif(const std::string& folderPath);
 // folder beside the page for its images. The document's states are as before afterwards.
 OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::string& imagesFolderName);
 
+// The save route of the web page: the page goes where the export reply (gFileReply)
+// names it, its images into a folder beside it, the base name from the chosen file name.
+// With ask the options are asked first; a cancelled question writes nothing and answers
+// userCanceledErr. The caller tells any other error.
+OSErr ExportWebPageFromSave(Boolean ask);
+
 // The current document's animation as an animated GIF of the whole page at 100 percent,
 // one frame for each span of the animation timeline, one palette for every frame. The
 // objects show their states as before afterwards. paramErr for a document without an

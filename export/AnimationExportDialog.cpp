@@ -16,6 +16,7 @@
 #include "model/ObjectList.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/QuickDrawText.h"
+#include "platform/fonts/TextUtilities.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Dialogs.h"
@@ -335,7 +336,12 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         gSliceAnimationMode = 1;
     AnimationDialog state;
     state.document = gCurDocControlBlock;
+    // Start-up normally made the readout's time format; one made here goes with the dialog.
+    const bool ownTimeFormat = !gTimeFormatIntl;
+    PrepareTimeFormat();
     if (!lv::animation_times(state.times)) {
+        if (ownTimeFormat)
+            lv::reset_time_format();
         gSliceAnimationMode = savedSliceMode;
         return noErr;
     }
@@ -356,6 +362,8 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
             DeleteMenu(kGifColourCountMenuID);
             DisposeMenu(colours);
         }
+        if (ownTimeFormat)
+            lv::reset_time_format();
         gSliceAnimationMode = savedSliceMode;
         return memFullErr;
     }
@@ -433,6 +441,8 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         DisposeMenu(colours);
     }
     InitCursor();
+    if (ownTimeFormat)
+        lv::reset_time_format();
     if (state.document && gCurDocControlBlock != state.document)
         MakeDocumentCurrent(state.document, false);
     OSErr err = noErr;
@@ -507,14 +517,45 @@ std::string lv::gif_size_readout(bool fileSize, SInt32 bytes)
     return message_text(kFileSizeMessage) + digits + " K";
 }
 
+Handle gTimeFormatIntl = nullptr;
+
+void PrepareTimeFormat()
+{
+    if (gTimeFormatIntl)
+        return;
+    Handle intl = GetIntlResource(0);
+    if (!intl)
+        return;
+    auto* r = reinterpret_cast<Intl0Rec*>(*intl);
+    r->timeCycle = kTimeCycleZero;
+    r->hoursLeadingZero = 0;
+    lv::set_pstring(r->mornStr, "    ", 15);
+    lv::set_pstring(r->eveStr, "    ", 15);
+    gTimeFormatIntl = intl;
+}
+
+void lv::reset_time_format()
+{
+    if (gTimeFormatIntl)
+        DisposeHandle(gTimeFormatIntl);
+    gTimeFormatIntl = nullptr;
+}
+
+std::string lv::animation_time_readout(SInt32 hundredths)
+{
+    hundredths = std::max<SInt32>(hundredths, 0);
+    Str255 time {};
+    TimeString(UInt32(hundredths / 100), true, time, gTimeFormatIntl);
+    TrimPStringSpaces(time);
+    char rest[8];
+    std::snprintf(rest, sizeof rest, ":%02d", int(hundredths % 100));
+    return lv::pstring_to_std(time) + rest;
+}
+
 std::string lv::animation_frame_readout(SInt32 hundredths, SInt32 frame, SInt32 frameCount)
 {
-    const SInt32 seconds = hundredths / 100;
-    char time[48];
-    std::snprintf(time, sizeof time, "%d:%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
-        int(seconds % 60), int(hundredths % 100));
     GetMessageString(kFrameOfMessage);
-    std::string text = std::string(time) + "   " + lv::pstring_to_std(gMessageString) + std::to_string(frame);
+    std::string text = animation_time_readout(hundredths) + "   " + lv::pstring_to_std(gMessageString) + std::to_string(frame);
     GetMessageString(kOfMessage);
     return text + lv::pstring_to_std(gMessageString) + std::to_string(frameCount);
 }

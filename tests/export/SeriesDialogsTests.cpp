@@ -337,7 +337,11 @@ TEST_F(SeriesDialogs, TheAnimationExportKeepsItsSettingsAndWritesTheAnimation)
     EXPECT_EQ(lv::gif_size_readout(true, 12345), "File size: 12.34 K");
     EXPECT_EQ(lv::gif_size_readout(false, 7300), "Download: 28.8k modem 2 s");
     EXPECT_EQ(lv::animation_size_text(120, 80), "120 w X 80 h");
+    // The readout's time format as start-up makes it: hours 0-11, no morning or evening words.
+    PrepareTimeFormat();
     EXPECT_EQ(lv::animation_frame_readout(507, 2, 3).substr(0, 10), "0:00:05:07");
+    EXPECT_EQ(lv::animation_time_readout(13 * 360000 + 5 * 6000 + 9 * 100 + 40), "1:05:09:40") << "the 0-11 cycle";
+    lv::reset_time_format();
 }
 
 // The link popups: a button's links as read show their target states below states 1-3;

@@ -7,7 +7,6 @@
 // is resources/ObjectListSamples.r. The object presets of the fill library are made the
 // same way (LV_WRITE_OBJECT_PRESET_LISTS; resources/fill-library/ObjectPresetLists.r).
 #include "documents/ObjectPresets.h"
-#include "documents/ResourceFlippers.h"
 
 #include "export/FrameTiming.h"
 #include "foundation/QDStateSavers.h"
@@ -22,6 +21,7 @@
 #include "styles/StyleRecord.h"
 
 #include "ContentsDocumentFixture.h"
+#include "support/InstalledLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +175,31 @@ protected:
     void write_samples(const char* path);
     void write_presets(const char* path);
 
+    // The document's objects (their states flattened, as a stored list keeps them) as the
+    // resource text the header opens; the document is emptied.
+    void append_list(std::string* text, const std::string& header)
+    {
+        FlattenAlternateStates();
+        SelectAllObjects(true);
+        MakeSelectionPicture(0);
+        RestoreAlternateStates();
+        ASSERT_TRUE(gClipboardPicture);
+        Handle picture = Handle(gClipboardPicture);
+        *text += "\n" + header;
+        *text += hex_lines(reinterpret_cast<const UInt8*>(*picture), std::size_t(GetHandleSize(picture)));
+        *text += "}\n";
+        DisposeClipboardPicture();
+        DeleteAllObjects();
+    }
+
+    static void write_text(const char* path, const std::string& text)
+    {
+        FILE* f = std::fopen(path, "w");
+        ASSERT_TRUE(f);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+
     // The preset of the item as one panel with its series.
     void build_preset(SInt16 item)
     {
@@ -203,20 +228,9 @@ void ObjectListSamples::write_samples(const char* path)
                        "# LV_WRITE_OBJECT_LIST_SAMPLES set; the test checks that they load.\n";
     for (const Sample& sample : samples()) {
         build(sample);
-        SelectAllObjects(true);
-        MakeSelectionPicture(0);
-        ASSERT_TRUE(gClipboardPicture);
-        Handle picture = Handle(gClipboardPicture);
-        text += "\nresource 'alol' " + std::to_string(sample.id) + " \"" + sample.name + "\" hex {\n";
-        text += hex_lines(reinterpret_cast<const UInt8*>(*picture), std::size_t(GetHandleSize(picture)));
-        text += "}\n";
-        DisposeClipboardPicture();
-        DeleteAllObjects();
+        append_list(&text, "resource 'alol' " + std::to_string(sample.id) + " \"" + sample.name + "\" hex {\n");
     }
-    FILE* f = std::fopen(path, "w");
-    ASSERT_TRUE(f);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    write_text(path, text);
 }
 
 // Writes the resource text of every preset's object list to the file.
@@ -231,22 +245,9 @@ void ObjectListSamples::write_presets(const char* path)
         if (!lv::is_object_preset_item(item))
             continue;
         build_preset(item);
-        FlattenAlternateStates();
-        SelectAllObjects(true);
-        MakeSelectionPicture(0);
-        RestoreAlternateStates();
-        ASSERT_TRUE(gClipboardPicture);
-        Handle picture = Handle(gClipboardPicture);
-        text += "\nresource 'alol' " + std::to_string(preset_list_id(item)) + " hex {\n";
-        text += hex_lines(reinterpret_cast<const UInt8*>(*picture), std::size_t(GetHandleSize(picture)));
-        text += "}\n";
-        DisposeClipboardPicture();
-        DeleteAllObjects();
+        append_list(&text, "resource 'alol' " + std::to_string(preset_list_id(item)) + " hex {\n");
     }
-    FILE* f = std::fopen(path, "w");
-    ASSERT_TRUE(f);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    write_text(path, text);
 }
 
 TEST_F(ObjectListSamples, ShippedListsLoadIntoTheirObjects)
@@ -279,14 +280,8 @@ TEST_F(ObjectListSamples, ShippedPresetsGiveTheirSeries)
 {
     if (const char* path = std::getenv("LV_WRITE_OBJECT_PRESET_LISTS"))
         return write_presets(path);
-    const std::string path
-        = std::string(LV_BUILD_DIR) + "/share/lettrovane/For Library App Support Folder/Lettrovane Library/Fill Library";
-    FSRef ref {};
-    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), noErr) << path;
-    // The preset table is stored big-endian and read through its flipper, as at start-up.
-    InstallResourceTypeFlippers();
     const SInt16 savedLibrary = gLibraryRefNum6;
-    gLibraryRefNum6 = FSOpenResFile(&ref, fsRdPerm);
+    gLibraryRefNum6 = lv::test::open_installed_library("Fill Library");
     ASSERT_GE(gLibraryRefNum6, 0);
     for (SInt16 item = 9; item <= 49; ++item) {
         if (!lv::is_object_preset_item(item))

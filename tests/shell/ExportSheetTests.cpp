@@ -2,7 +2,6 @@
 // and the file each type writes, checked with the outside tools that read that format.
 #include "ShellTestSupport.h"
 #include "documents/DocumentServices.h"
-#include "documents/ResourceFlippers.h"
 #include "export/ExportServices.h"
 #include "styles/StyleServices.h"
 #include "model/ActiveObject.h"
@@ -25,6 +24,7 @@
 #include "shell/StartupSequence.h"
 #include "platform/core/PascalStrings.h"
 #include "support/ImagePredicate.h"
+#include "support/InstalledLibrary.h"
 #include "support/OutsideTools.h"
 
 #include <algorithm>
@@ -444,13 +444,8 @@ TEST_F(ExportSheet, AnimatedGifDialogShowsAndWritesTheDocumentItExports)
 // each state, each in the preset's colours.
 TEST_F(ExportSheet, AnimationPresetFromTheMenuExportsAsAnimatedGif)
 {
-    const std::string library
-        = std::string(LV_BUILD_DIR) + "/share/lettrovane/For Library App Support Folder/Lettrovane Library/Fill Library";
-    FSRef ref {};
-    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(library.c_str()), &ref, nullptr), noErr) << library;
-    InstallResourceTypeFlippers();
     const SInt16 savedLibrary = gLibraryRefNum6;
-    gLibraryRefNum6 = FSOpenResFile(&ref, fsRdPerm);
+    gLibraryRefNum6 = lv::test::open_installed_library("Fill Library");
     ASSERT_GE(gLibraryRefNum6, 0);
     ASSERT_EQ(NewObject(Rect { 250, 100, 330, 260 }, kPanelObject, nullptr, false, 0), 1);
     (*gTopObjectHandle)->set_active(1); // selected, as a shape just drawn is

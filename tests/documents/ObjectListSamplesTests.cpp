@@ -82,6 +82,9 @@ void paint_solid(StyleRecord& s, RGBColor fill)
     s.slotColorSpec(1).rgbColor = fill;
     s.slotColorSpec(2).rgbColor = { 0x2000, 0x2000, 0x2800 };
     s.set_mainFillType(1);
+    // A shadow fill kind of its own too: a list with kind 0 reads as a damaged style, which
+    // a program with its style library open replaces by the library's first style.
+    s.set_ShadowFillType(1);
     for (OpacityInfo* o = &s.mainFillOpacityInfo; o <= &s.shadowPinStripeOpacityInfo; ++o) {
         *o = {};
         o->set_startValue(100);

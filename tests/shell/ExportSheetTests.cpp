@@ -2,6 +2,7 @@
 // and the file each type writes, checked with the outside tools that read that format.
 #include "ShellTestSupport.h"
 #include "documents/DocumentServices.h"
+#include "documents/SupportFolder.h"
 #include "export/ExportServices.h"
 #include "styles/StyleServices.h"
 #include "model/ActiveObject.h"
@@ -444,8 +445,12 @@ TEST_F(ExportSheet, AnimatedGifDialogShowsAndWritesTheDocumentItExports)
 // each state, each in the preset's colours.
 TEST_F(ExportSheet, AnimationPresetFromTheMenuExportsAsAnimatedGif)
 {
-    const SInt16 savedLibrary = gLibraryRefNum6;
-    gLibraryRefNum6 = lv::test::open_installed_library("Fill Library");
+    // The libraries open and the styles load as at start-up: a stored style that reads as
+    // damaged is then replaced by the style library's first style, as in the running program.
+    InstallResourceTypeFlippers();
+    ASSERT_EQ(CreateSupportFolder(), 1);
+    ASSERT_EQ(OpenLibraryResourceFiles(), 0);
+    LoadPreferenceStyles(kFirstStyleSetID);
     ASSERT_GE(gLibraryRefNum6, 0);
     ASSERT_EQ(NewObject(Rect { 250, 100, 330, 260 }, kPanelObject, nullptr, false, 0), 1);
     (*gTopObjectHandle)->set_active(1); // selected, as a shape just drawn is
@@ -471,8 +476,7 @@ TEST_F(ExportSheet, AnimationPresetFromTheMenuExportsAsAnimatedGif)
     lv::input::mouse_up(exportButton);
     HandleMenuCommand((SInt32(kFileMenuID) << 16) | kFileExportGifItem);
     lv::g_dialog_shown = nullptr;
-    CloseResFile(gLibraryRefNum6);
-    gLibraryRefNum6 = savedLibrary;
+    CloseLibraryResourceFiles();
     ASSERT_TRUE(s_shownAnimation.shown);
     ASSERT_EQ(lv::last_export_result(), noErr);
 

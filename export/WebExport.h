@@ -90,6 +90,13 @@ void WriteRolloverScript(std::string& page);
 void WriteSliceTable(const SliceGrid* grid, const std::string& prefix, const std::string& baseName,
     const std::string& spacerName, std::string& page);
 
+// The image map of a slice (appended to out): an area for every drawable object, front to
+// back, whose link rectangle (its image, or its first state's) meets the slice and that
+// has a link, at its part inside the slice in the slice's own coordinates. An object lying
+// wholly on one further back with the same link is left out. withEvents: a button's areas
+// take the slice's rollover. Nothing is written without areas; returns their number.
+SInt32 WriteImageMap(const std::string& mapName, const Rect& sliceRect, bool withEvents, std::string& out);
+
 // Writes the HTML page for a grid whose slice images are written; empty cells hold the
 // spacer image of that name (in the images folder) when one is given.
 OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std::string& imagesFolderName,

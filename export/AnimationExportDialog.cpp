@@ -1,4 +1,5 @@
 #include "export/AnimationExportDialog.h"
+#include "export/AnimationPreviewMovie.h"
 
 #include "export/AnimationTimeline.h"
 #include "export/ExportDialogItems.h"
@@ -89,6 +90,8 @@ struct AnimationDialog {
     std::vector<RGBColor> palette; // the colours of the GIF as last measured
     Rect& preview = rects[kPreviewItem];
     Rect& readout = rects[kReadoutItem];
+    PreviewMovieController* movie = nullptr; // plays the frames; null when it could not be made
+    EventLoopTimerRef idleTimer = nullptr;
 };
 
 AnimationDialog* s_dialog = nullptr;
@@ -120,6 +123,27 @@ void render_frame()
     (void)RenderDocumentForImageExport(&s_dialog->image, nullptr, &page, &scale, true, 32, true, false);
     // Shown on white, as the page is.
     lv::flatten_world_on_white(s_dialog->image);
+}
+
+// Shows frame k: the slider's position, the page of that frame and its readout.
+void show_frame(SInt32 k)
+{
+    s_dialog->frame = k;
+    ControlRef slider = nullptr;
+    if (GetDialogItemAsControl(s_dialog->dialog, kFrameSlider, &slider) == noErr && slider)
+        SetControl32BitValue(slider, k + 1);
+    render_frame();
+    InvalDialogItem(s_dialog->dialog, kPreviewItem);
+    InvalDialogItem(s_dialog->dialog, kReadoutItem);
+}
+
+// The preview movie's time at the start of frame k.
+SInt64 frame_start_units(SInt32 k)
+{
+    const auto& t = s_dialog->times;
+    if (t.empty() || k <= 0)
+        return 0;
+    return (SInt64(t[std::size_t(std::min<SInt32>(k, SInt32(t.size()) - 1))]) - t[0]) * (kPreviewMovieTimeScale / 100);
 }
 
 }
@@ -376,6 +400,15 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         SetControl32BitMaximum(slider, frame_count());
         SetControl32BitValue(slider, 1);
     }
+    // The movie that plays the frames lives as long as the dialog; without it the slider
+    // still steps through them.
+    if (BuildAnimationTimeline(false)) {
+        (void)CreatePreviewMovie(&state.movie, frame_count(), state.dialog);
+        DisposeAnimationTimeline();
+    }
+    if (state.movie)
+        InstallEventLoopTimer(GetCurrentEventLoop(), 0, kEventDurationSecond / 10, IdlePreviewController, &state,
+            &state.idleTimer);
     SetDialogPopupMenu(state.dialog, kColourCountPopup, colours, gGifColorCountItem);
     // For export the animation is always sliced; the other choice is not offered.
     SetDialogControlEnabled(state.dialog, kWholeDocumentRadio, !forExport);
@@ -417,10 +450,10 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
             break;
         case kFrameSlider:
             if (slider) {
-                state.frame = std::clamp<SInt32>(GetControl32BitValue(slider) - 1, 0, frame_count() - 1);
-                render_frame();
-                InvalDialogItem(state.dialog, kPreviewItem);
-                InvalDialogItem(state.dialog, kReadoutItem);
+                show_frame(std::clamp<SInt32>(GetControl32BitValue(slider) - 1, 0, frame_count() - 1));
+                // The movie goes on from the frame the user chose.
+                if (state.movie)
+                    state.movie->time = state.movie->lastShown = frame_start_units(state.frame);
             }
             break;
         default: break;
@@ -432,6 +465,9 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         // A script that runs dry answers no item: that closes as Cancel does.
     } while (hit != kOK && hit != kCancel && hit != kNoItem);
 
+    if (state.idleTimer)
+        RemoveEventLoopTimer(state.idleTimer);
+    DisposePreviewMovie(state.movie);
     if (state.image)
         DisposeGWorld(state.image);
     s_dialog = nullptr;
@@ -450,6 +486,33 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         err = fsSpec ? ExportAnimatedGifDocument(fsSpec) : paramErr;
     gSliceAnimationMode = savedSliceMode;
     return err;
+}
+
+SInt32 AnimationFrameAtTime(const std::vector<SInt32>& times, SInt64 units)
+{
+    if (times.size() < 2)
+        return 0;
+    const SInt64 at = SInt64(times[0]) + units / (kPreviewMovieTimeScale / 100);
+    // The last frame whose start is not after the time.
+    const auto next = std::upper_bound(times.begin(), times.end() - 1, at);
+    return std::max<SInt32>(0, SInt32(next - times.begin()) - 1);
+}
+
+void ShowAnimationFrameAtTime(void* dialog, SInt64 units)
+{
+    if (!s_dialog || !dialog || dialog != s_dialog->dialog)
+        return;
+    const SInt32 k = std::min(AnimationFrameAtTime(s_dialog->times, units), frame_count() - 1);
+    if (k != s_dialog->frame)
+        show_frame(k);
+}
+
+void IdlePreviewController(EventLoopTimerRef, void* userData)
+{
+    if (!s_dialog || userData != s_dialog || !s_dialog->movie || !IsWindowVisible(GetDialogWindow(s_dialog->dialog)))
+        return;
+    MCIdle(s_dialog->movie);
+    MCIdle(s_dialog->movie);
 }
 
 SInt16 MaxSeriesStateCount()

@@ -7,10 +7,12 @@
 
 #include "platform/files/Files.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/ToolboxTypes.h"
 
 #include <string>
+#include <vector>
 
 constexpr SInt16 kAnimationExportDialogID = 309;
 constexpr MenuID kGifColourCountMenuID = 1243;
@@ -28,6 +30,16 @@ void DrawAnimationDialogItem(DialogItemIndex item, CGrafPtr port);
 void DrawAnimationPreview(CGrafPtr port);
 void BuildGifPreview();
 Boolean AnimationDialogFilter(DialogRef dialog, EventRecord* event, DialogItemIndex* itemHit);
+
+// The frame (0-based) of the timeline's instants that shows at `units` of the preview
+// movie's time (600 a second from the first instant); the last frame past the end.
+SInt32 AnimationFrameAtTime(const std::vector<SInt32>& times, SInt64 units);
+// While the dialog runs: it shows the frame at that movie time, with the slider and the
+// readout. Nothing for another dialog.
+void ShowAnimationFrameAtTime(void* dialog, SInt64 units);
+// The dialog's timer (at once, then every tenth of a second): idles the preview movie
+// while the dialog's window is visible.
+void IdlePreviewController(EventLoopTimerRef timer, void* userData);
 
 // The time format of the readout under the preview: the user's locale's ('itl0', see
 // TimeString) with hours 0-11 without a leading zero and blanks for the morning and

@@ -33,3 +33,35 @@ OSErr AddBlankFrameTrack(lv::MovieWriter& movie, const std::string& path, const 
 OSErr AddBlankFrameSamples(lv::MovieWriter& movie, const Rect& bounds, SInt16 depth, SInt32 frameCount);
 // Deletes the preview movie file (the dialog closing).
 void DeletePreviewMovieFile();
+
+// The clock the animation export dialog plays the animation by: the preview movie's time
+// in units of its time scale, running at rate 1 while playing and wrapping to the start
+// when looping. Each idle moves it on by the time passed and tells its action filter, which
+// shows the frame of the new time. The dialog's frame slider is the visible control.
+enum : SInt16 { kPreviewActionIdle = 1 };
+struct PreviewMovieController;
+using PreviewMovieActionProc = Boolean (*)(PreviewMovieController* controller, SInt16 action, void* reference);
+struct PreviewMovieController {
+    std::string moviePath;
+    SInt64 duration = 0; // the movie's length in time-scale units
+    SInt64 time = 0; // the current time
+    SInt64 lastShown = -1; // the time whose frame the dialog shows
+    bool playing = false, looping = false;
+    double lastIdle = -1; // seconds on a steady clock, -1 before the first idle
+    PreviewMovieActionProc filter = nullptr;
+    void* reference = nullptr;
+};
+
+// Writes the preview movie of frameCount frames (durations from gAnimationTimes) and
+// makes its controller, looping and playing, with PreviewMovieActionFilter and the dialog
+// as its reference; idled twice. *controller is null on failure (CreateTempMovieFile's
+// error).
+OSErr CreatePreviewMovie(PreviewMovieController** controller, SInt32 frameCount, void* dialog);
+// The controller and the movie file (null-safe).
+void DisposePreviewMovie(PreviewMovieController* controller);
+// One idle of the controller now, or at the given steady-clock time.
+void MCIdle(PreviewMovieController* controller);
+void MCIdleAt(PreviewMovieController* controller, double nowSeconds);
+// For the idle action: when the controller's time is not the one shown, the dialog shows
+// the frame at that time. Always false: the controller goes on with the action.
+Boolean PreviewMovieActionFilter(PreviewMovieController* controller, SInt16 action, void* dialog);

@@ -1,3 +1,4 @@
+#include "export/AnimationExportDialog.h"
 #include "export/AnimationPreviewMovie.h"
 #include "export/AnimationTimeline.h"
 #include "foundation/ZQArray.h"
@@ -116,6 +117,82 @@ TEST_F(AnimationPreviewMovie, ReplacesAnOldFileAndWritesNothingWithoutFrames)
     EXPECT_EQ(durations.size(), 1u);
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(m_folder), fs::directory_iterator()).size(), 1u)
         << "no temporary file left beside it";
+}
+
+}
+
+namespace {
+
+// The controller's clock, stepped by hand: it plays at 600 units a second, wraps to the
+// start at the end of the movie, and asks for a frame only when its time has changed.
+TEST_F(AnimationPreviewMovie, TheControllerPlaysLoopsAndShowsEachNewTime)
+{
+    set_timeline({ 0, 10, 30, 60 }); // frames of 60, 120 and 180 units
+    PreviewMovieController* c = nullptr;
+    ASSERT_EQ(CreatePreviewMovie(&c, 3, nullptr), noErr);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(fs::exists(c->moviePath));
+    EXPECT_EQ(c->duration, 360);
+    EXPECT_TRUE(c->playing && c->looping);
+    EXPECT_EQ(c->filter, &PreviewMovieActionFilter);
+
+    std::vector<SInt64> shown;
+    static std::vector<SInt64>* s_shown = nullptr;
+    s_shown = &shown;
+    c->filter = [](PreviewMovieController* m, SInt16 action, void*) -> Boolean {
+        if (action == kPreviewActionIdle && m->time != m->lastShown) {
+            s_shown->push_back(m->time);
+            m->lastShown = m->time;
+        }
+        return false;
+    };
+    c->time = 0;
+    c->lastShown = -1;
+    c->lastIdle = 100.0;
+    // seconds on the clock -> time expected
+    const struct {
+        double at;
+        SInt64 time;
+    } steps[] = { { 100.1, 60 }, { 100.1, 60 }, { 100.5, 300 }, { 100.7, 60 }, { 101.0, 240 } };
+    for (const auto& s : steps) {
+        MCIdleAt(c, s.at);
+        EXPECT_EQ(c->time, s.time) << s.at;
+    }
+    EXPECT_EQ(shown, (std::vector<SInt64> { 60, 300, 60, 240 })) << "an unchanged time is not shown again";
+
+    // Without looping it stops at its end.
+    c->looping = false;
+    MCIdleAt(c, 102.0);
+    EXPECT_EQ(c->time, 360);
+    EXPECT_FALSE(c->playing);
+    MCIdleAt(c, 103.0);
+    EXPECT_EQ(c->time, 360);
+
+    DisposePreviewMovie(c);
+    EXPECT_FALSE(fs::exists(PreviewMovieFilePath())) << "the dialog closing removes the movie";
+    s_shown = nullptr;
+}
+
+TEST_F(AnimationPreviewMovie, AMovieThatCannotBeMadeGivesNoController)
+{
+    DisposeAnimationTimeline();
+    PreviewMovieController* c = reinterpret_cast<PreviewMovieController*>(1);
+    EXPECT_EQ(CreatePreviewMovie(&c, 3, nullptr), paramErr);
+    EXPECT_EQ(c, nullptr);
+    DisposePreviewMovie(nullptr);
+}
+
+TEST(AnimationPreviewFrames, EachMovieTimeShowsTheFrameItFallsIn)
+{
+    const std::vector<SInt32> times { 50, 60, 80, 110 }; // frames from 0, 60 and 180 units
+    const struct {
+        SInt64 units;
+        SInt32 frame;
+    } cases[] = { { 0, 0 }, { 59, 0 }, { 60, 1 }, { 179, 1 }, { 180, 2 }, { 359, 2 }, { 5000, 2 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnimationFrameAtTime(times, c.units), c.frame) << c.units;
+    EXPECT_EQ(AnimationFrameAtTime({}, 100), 0);
+    EXPECT_EQ(AnimationFrameAtTime({ 40 }, 100), 0);
 }
 
 }

@@ -7,6 +7,7 @@
 #include "export/ButtonLinks.h"
 
 #include "export/AnimationExportDialog.h"
+#include "export/AnimationPreviewMovie.h"
 #include "export/GifExportSettings.h"
 #include "export/FrameTiming.h"
 #include "foundation/MessageStrings.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -302,9 +304,26 @@ TEST_F(SeriesDialogs, TheAnimationExportKeepsItsSettingsAndWritesTheAnimation)
     const UInt8 dither = gGifDither;
     click(kAnimationAt, 420, 105); // Dither
     click(kAnimationAt, 440, 440); // Cancel: nothing is written
-    lv::g_dialog_shown = keep_window;
+    // The preview movie that plays the frames is there while the dialog is open, and gone
+    // after; it is looked for in a temporary folder of this test's own.
+    const std::string savedTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    const std::string ownTmp = lv::test::test_output_dir() + "/animation-dialog-tmp";
+    std::filesystem::create_directories(ownTmp);
+    ::setenv("TMPDIR", ownTmp.c_str(), 1);
+    static bool s_movieWhileOpen = false;
+    s_movieWhileOpen = false;
+    lv::g_dialog_shown = [](DialogRef d) {
+        s_movieWhileOpen = std::filesystem::exists(PreviewMovieFilePath());
+        keep_window(d);
+    };
     EXPECT_EQ(RunAnimationExportDialog(&fsSpec, true), noErr);
     lv::g_dialog_shown = nullptr;
+    EXPECT_TRUE(s_movieWhileOpen);
+    EXPECT_FALSE(std::filesystem::exists(PreviewMovieFilePath()));
+    if (savedTmp.empty())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
     ASSERT_GT(s_shot.width, 0);
     lv::test::write_png(lv::test::test_output_dir() + "/AnimationExportDialog.png", s_shot.view());
     // The preview shows the first frame: the red state somewhere in the preview area.

@@ -10,7 +10,6 @@
 #include "platform/files/Resources.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectList.h"
-#include "model/SeriesBadges.h"
 #include "model/Undo.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/MacRoman.h"
@@ -199,23 +198,6 @@ OSErr export_gif(SInt32 resolution)
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return err;
-}
-
-// A web page of the document where the reply names it, its images in a folder beside it.
-// With ask the options are asked first; a cancelled question writes nothing and is no
-// error (userCanceledErr, which the caller does not show).
-OSErr export_web_page(bool ask)
-{
-    const std::string path = reply_path(gFileReply);
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    name = name.substr(0, name.find('.'));
-    const std::string base = WebBaseName(name);
-    std::string images = lv::default_web_images_folder(base);
-    if (ask && !RunWebExportOptionsDialog(&images))
-        return userCanceledErr;
-    // Button series are numbered again with the merge setting now in force.
-    AssignButtonIndexes();
-    return ExportWebPage(&gFileReply.sfFile, base, images);
 }
 
 // The options the placed picture takes: a picture object, or (as the preferences say) a
@@ -542,7 +524,7 @@ Boolean ExportDocumentAsFileType(Boolean preview, Boolean ask, OSType fileType)
             err = export_gif(resolution);
             break;
         case FOUR_CHAR_CODE("html"):
-            err = export_web_page(ask);
+            err = ExportWebPageFromSave(ask);
             if (err == userCanceledErr) {
                 gFileReply = savedReply;
                 return false;

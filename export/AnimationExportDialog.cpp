@@ -1,4 +1,5 @@
 #include "export/AnimationExportDialog.h"
+#include "export/AnimationPreviewMovie.h"
 
 #include "export/AnimationTimeline.h"
 #include "export/ExportDialogItems.h"
@@ -16,6 +17,7 @@
 #include "model/ObjectList.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/QuickDrawText.h"
+#include "platform/fonts/TextUtilities.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Dialogs.h"
@@ -88,6 +90,8 @@ struct AnimationDialog {
     std::vector<RGBColor> palette; // the colours of the GIF as last measured
     Rect& preview = rects[kPreviewItem];
     Rect& readout = rects[kReadoutItem];
+    PreviewMovieController* movie = nullptr; // plays the frames; null when it could not be made
+    EventLoopTimerRef idleTimer = nullptr;
 };
 
 AnimationDialog* s_dialog = nullptr;
@@ -119,6 +123,27 @@ void render_frame()
     (void)RenderDocumentForImageExport(&s_dialog->image, nullptr, &page, &scale, true, 32, true, false);
     // Shown on white, as the page is.
     lv::flatten_world_on_white(s_dialog->image);
+}
+
+// Shows frame k: the slider's position, the page of that frame and its readout.
+void show_frame(SInt32 k)
+{
+    s_dialog->frame = k;
+    ControlRef slider = nullptr;
+    if (GetDialogItemAsControl(s_dialog->dialog, kFrameSlider, &slider) == noErr && slider)
+        SetControl32BitValue(slider, k + 1);
+    render_frame();
+    InvalDialogItem(s_dialog->dialog, kPreviewItem);
+    InvalDialogItem(s_dialog->dialog, kReadoutItem);
+}
+
+// The preview movie's time at the start of frame k.
+SInt64 frame_start_units(SInt32 k)
+{
+    const auto& t = s_dialog->times;
+    if (t.empty() || k <= 0)
+        return 0;
+    return (SInt64(t[std::size_t(std::min<SInt32>(k, SInt32(t.size()) - 1))]) - t[0]) * (kPreviewMovieTimeScale / 100);
 }
 
 }
@@ -335,7 +360,12 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         gSliceAnimationMode = 1;
     AnimationDialog state;
     state.document = gCurDocControlBlock;
+    // Start-up normally made the readout's time format; one made here goes with the dialog.
+    const bool ownTimeFormat = !gTimeFormatIntl;
+    PrepareTimeFormat();
     if (!lv::animation_times(state.times)) {
+        if (ownTimeFormat)
+            lv::reset_time_format();
         gSliceAnimationMode = savedSliceMode;
         return noErr;
     }
@@ -356,6 +386,8 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
             DeleteMenu(kGifColourCountMenuID);
             DisposeMenu(colours);
         }
+        if (ownTimeFormat)
+            lv::reset_time_format();
         gSliceAnimationMode = savedSliceMode;
         return memFullErr;
     }
@@ -368,6 +400,15 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         SetControl32BitMaximum(slider, frame_count());
         SetControl32BitValue(slider, 1);
     }
+    // The movie that plays the frames lives as long as the dialog; without it the slider
+    // still steps through them.
+    if (BuildAnimationTimeline(false)) {
+        (void)CreatePreviewMovie(&state.movie, frame_count(), state.dialog);
+        DisposeAnimationTimeline();
+    }
+    if (state.movie)
+        InstallEventLoopTimer(GetCurrentEventLoop(), 0, kEventDurationSecond / 10, IdlePreviewController, &state,
+            &state.idleTimer);
     SetDialogPopupMenu(state.dialog, kColourCountPopup, colours, gGifColorCountItem);
     // For export the animation is always sliced; the other choice is not offered.
     SetDialogControlEnabled(state.dialog, kWholeDocumentRadio, !forExport);
@@ -409,10 +450,10 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
             break;
         case kFrameSlider:
             if (slider) {
-                state.frame = std::clamp<SInt32>(GetControl32BitValue(slider) - 1, 0, frame_count() - 1);
-                render_frame();
-                InvalDialogItem(state.dialog, kPreviewItem);
-                InvalDialogItem(state.dialog, kReadoutItem);
+                show_frame(std::clamp<SInt32>(GetControl32BitValue(slider) - 1, 0, frame_count() - 1));
+                // The movie goes on from the frame the user chose.
+                if (state.movie)
+                    state.movie->time = state.movie->lastShown = frame_start_units(state.frame);
             }
             break;
         default: break;
@@ -424,6 +465,9 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         // A script that runs dry answers no item: that closes as Cancel does.
     } while (hit != kOK && hit != kCancel && hit != kNoItem);
 
+    if (state.idleTimer)
+        RemoveEventLoopTimer(state.idleTimer);
+    DisposePreviewMovie(state.movie);
     if (state.image)
         DisposeGWorld(state.image);
     s_dialog = nullptr;
@@ -433,6 +477,8 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         DisposeMenu(colours);
     }
     InitCursor();
+    if (ownTimeFormat)
+        lv::reset_time_format();
     if (state.document && gCurDocControlBlock != state.document)
         MakeDocumentCurrent(state.document, false);
     OSErr err = noErr;
@@ -440,6 +486,33 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         err = fsSpec ? ExportAnimatedGifDocument(fsSpec) : paramErr;
     gSliceAnimationMode = savedSliceMode;
     return err;
+}
+
+SInt32 AnimationFrameAtTime(const std::vector<SInt32>& times, SInt64 units)
+{
+    if (times.size() < 2)
+        return 0;
+    const SInt64 at = SInt64(times[0]) + units / (kPreviewMovieTimeScale / 100);
+    // The last frame whose start is not after the time.
+    const auto next = std::upper_bound(times.begin(), times.end() - 1, at);
+    return std::max<SInt32>(0, SInt32(next - times.begin()) - 1);
+}
+
+void ShowAnimationFrameAtTime(void* dialog, SInt64 units)
+{
+    if (!s_dialog || !dialog || dialog != s_dialog->dialog)
+        return;
+    const SInt32 k = std::min(AnimationFrameAtTime(s_dialog->times, units), frame_count() - 1);
+    if (k != s_dialog->frame)
+        show_frame(k);
+}
+
+void IdlePreviewController(EventLoopTimerRef, void* userData)
+{
+    if (!s_dialog || userData != s_dialog || !s_dialog->movie || !IsWindowVisible(GetDialogWindow(s_dialog->dialog)))
+        return;
+    MCIdle(s_dialog->movie);
+    MCIdle(s_dialog->movie);
 }
 
 SInt16 MaxSeriesStateCount()
@@ -507,14 +580,45 @@ std::string lv::gif_size_readout(bool fileSize, SInt32 bytes)
     return message_text(kFileSizeMessage) + digits + " K";
 }
 
+Handle gTimeFormatIntl = nullptr;
+
+void PrepareTimeFormat()
+{
+    if (gTimeFormatIntl)
+        return;
+    Handle intl = GetIntlResource(0);
+    if (!intl)
+        return;
+    auto* r = reinterpret_cast<Intl0Rec*>(*intl);
+    r->timeCycle = kTimeCycleZero;
+    r->hoursLeadingZero = 0;
+    lv::set_pstring(r->mornStr, "    ", 15);
+    lv::set_pstring(r->eveStr, "    ", 15);
+    gTimeFormatIntl = intl;
+}
+
+void lv::reset_time_format()
+{
+    if (gTimeFormatIntl)
+        DisposeHandle(gTimeFormatIntl);
+    gTimeFormatIntl = nullptr;
+}
+
+std::string lv::animation_time_readout(SInt32 hundredths)
+{
+    hundredths = std::max<SInt32>(hundredths, 0);
+    Str255 time {};
+    TimeString(UInt32(hundredths / 100), true, time, gTimeFormatIntl);
+    TrimPStringSpaces(time);
+    char rest[8];
+    std::snprintf(rest, sizeof rest, ":%02d", int(hundredths % 100));
+    return lv::pstring_to_std(time) + rest;
+}
+
 std::string lv::animation_frame_readout(SInt32 hundredths, SInt32 frame, SInt32 frameCount)
 {
-    const SInt32 seconds = hundredths / 100;
-    char time[48];
-    std::snprintf(time, sizeof time, "%d:%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
-        int(seconds % 60), int(hundredths % 100));
     GetMessageString(kFrameOfMessage);
-    std::string text = std::string(time) + "   " + lv::pstring_to_std(gMessageString) + std::to_string(frame);
+    std::string text = animation_time_readout(hundredths) + "   " + lv::pstring_to_std(gMessageString) + std::to_string(frame);
     GetMessageString(kOfMessage);
     return text + lv::pstring_to_std(gMessageString) + std::to_string(frameCount);
 }

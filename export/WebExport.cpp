@@ -1,8 +1,10 @@
 #include "export/WebExport.h"
 
+#include "documents/DocumentExport.h"
 #include "export/AnimationTimeline.h"
 #include "export/ButtonLinks.h"
 #include "export/GifExport.h"
+#include "export/WebExportOptions.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ZQArray.h"
 #include "foundation/ZQImageArray.h"
@@ -12,6 +14,7 @@
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
 #include "model/ObjectListUtilities.h"
+#include "model/SeriesBadges.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/SafeWrite.h"
@@ -578,19 +581,88 @@ void WriteRolloverScript(std::string& page)
             "    img.lvHeld = [];\n"
             "    function swap(name) { var f = img.getAttribute(name); if (f) { img.src = f; return true; } return false; }\n"
             "    ['data-over', 'data-down', 'data-up'].forEach(function (a) { if (img.getAttribute(a)) new Image().src = img.getAttribute(a); });\n"
-            "    img.addEventListener('mouseover', function () { swap('data-over'); follow(img, 1); });\n"
-            "    img.addEventListener('mousedown', function () { swap('data-down'); follow(img, 2); });\n"
-            "    img.addEventListener('mouseup', function () { swap('data-up') || swap('data-over'); follow(img, 3); });\n"
-            "    img.addEventListener('mouseout', function () {\n"
-            "      img.src = normal;\n"
-            "      while (img.lvHeld.length) {\n"
-            "        var h = img.lvHeld.pop();\n"
-            "        if (shown(h[0]) == h[2]) show(h[0], h[1]);\n"
-            "      }\n"
+            "    // Over an image map the pointer is on the areas, not the image: a button's\n"
+            "    // areas carry its rollover too.\n"
+            "    var map = img.useMap ? document.getElementsByName(img.useMap.slice(1))[0] : null;\n"
+            "    var hot = [img].concat(map ? Array.prototype.slice.call(map.querySelectorAll('area[data-button]')) : []);\n"
+            "    hot.forEach(function (el) {\n"
+            "      el.addEventListener('mouseover', function () { swap('data-over'); follow(img, 1); });\n"
+            "      el.addEventListener('mousedown', function () { swap('data-down'); follow(img, 2); });\n"
+            "      el.addEventListener('mouseup', function () { swap('data-up') || swap('data-over'); follow(img, 3); });\n"
+            "      el.addEventListener('mouseout', function () {\n"
+            "        img.src = normal;\n"
+            "        while (img.lvHeld.length) {\n"
+            "          var h = img.lvHeld.pop();\n"
+            "          if (shown(h[0]) == h[2]) show(h[0], h[1]);\n"
+            "        }\n"
+            "      });\n"
             "    });\n"
+            "  });\n"
+            "  // A button without a link of its own goes nowhere when clicked.\n"
+            "  document.querySelectorAll('area[href=\"#\"]').forEach(function (a) {\n"
+            "    a.addEventListener('click', function (e) { e.preventDefault(); });\n"
             "  });\n"
             "});\n"
             "</script>\n</head>\n";
+}
+
+namespace {
+
+// The rectangle that takes an object's clicks: its image, or that of its first state when
+// it has states, in page points.
+Rect link_rect(ObjectRecHandle h)
+{
+    Rect r {};
+    GetFirstStateBounds(h, &r);
+    MapRect(&r, &gPageViewRect, &gPageRect);
+    return r;
+}
+
+bool contains(const Rect& outer, const Rect& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+        && inner.bottom <= outer.bottom;
+}
+
+}
+
+SInt32 WriteImageMap(const std::string& mapName, const Rect& sliceRect, bool withEvents, std::string& out)
+{
+    std::string areas;
+    SInt32 count = 0;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        if (!is_drawable(h))
+            continue;
+        const Rect linkRect = link_rect(h);
+        Rect part {};
+        if (!SectRect(&linkRect, &sliceRect, &part))
+            continue;
+        const bool button = IsButtonStateSeries(h);
+        std::string link = GetObjectLink(h);
+        if (link.empty())
+            continue;
+        if (!button) {
+            // An object lying wholly on one further back with the same link adds nothing.
+            bool covered = false;
+            for (ObjectRecHandle b = lv::next_of(h); b && *b && !covered; b = lv::next_of(b))
+                covered = is_drawable(b) && (*b)->urlIsAttached() && (*h)->urlIsAttached()
+                    && (*b)->URLKey == (*h)->URLKey && contains(link_rect(b), part);
+            if (covered)
+                continue;
+        }
+        OffsetRect(&part, SInt16(-sliceRect.left), SInt16(-sliceRect.top));
+        areas += "<area shape=\"rect\" coords=\"" + std::to_string(part.left) + "," + std::to_string(part.top) + ","
+            + std::to_string(part.right) + "," + std::to_string(part.bottom) + "\" href=\"" + lv::html_escaped(link)
+            + "\" alt=\"" + lv::html_escaped(object_name_utf8(h)) + "\"";
+        // The page's script gives a button's areas the rollover of the button's image.
+        if (button && withEvents)
+            areas += " data-button=\"\"";
+        areas += ">";
+        ++count;
+    }
+    if (count > 0)
+        out += "<map name=\"" + lv::html_escaped(mapName) + "\">" + areas + "</map>";
+    return count;
 }
 
 void WriteSliceTable(const SliceGrid* grid, const std::string& prefix, const std::string& baseName,
@@ -636,17 +708,20 @@ void WriteSliceTable(const SliceGrid* grid, const std::string& prefix, const std
             if (cell.rowSpan > 1)
                 page += " rowspan=\"" + std::to_string(cell.rowSpan) + "\"";
             page += ">";
-            const std::string link = GetObjectLink(slice.object);
-            if (!link.empty())
-                page += "<a href=\"" + lv::html_escaped(link) + "\">";
+            // Every linked object in the slice keeps its own link: the image gets a map
+            // with an area for each, so two links in one slice stay two.
+            const bool rollover = slice.group >= 0 && slice.object && IsButtonStateSeries(slice.object);
+            std::string map;
+            const bool mapped = WriteImageMap(id, slice.rect, rollover, map) > 0;
             page += "<img id=\"" + lv::html_escaped(id) + "\" src=\""
                 + lv::html_escaped(lv::url_path_escaped(prefix + slice.stateFiles[0])) + "\"";
             page += state_attributes(slice, prefix, seriesOnPage);
+            if (mapped)
+                page += " usemap=\"#" + lv::html_escaped(id) + "\"";
             page += " width=\"" + std::to_string(slice.rect.right - slice.rect.left) + "\" height=\""
                 + std::to_string(slice.rect.bottom - slice.rect.top) + "\" alt=\""
                 + lv::html_escaped(object_name_utf8(slice.object)) + "\">";
-            if (!link.empty())
-                page += "</a>";
+            page += map;
             page += "</td>";
         }
         page += "</tr>\n";
@@ -730,4 +805,18 @@ OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec)
         err = write_animation(&frames, times, fsSpec);
     gRenderScalePercent = savedScale;
     return err;
+}
+
+OSErr ExportWebPageFromSave(Boolean ask)
+{
+    const std::string path = lv::path_from_spec(gFileReply.sfFile);
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    const std::string base = WebBaseName(name);
+    std::string images = lv::default_web_images_folder(base);
+    if (ask && !RunWebExportOptionsDialog(&images))
+        return userCanceledErr;
+    // Button series are numbered again with the merge setting now in force.
+    AssignButtonIndexes();
+    return ExportWebPage(&gFileReply.sfFile, base, images);
 }

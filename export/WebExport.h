@@ -90,6 +90,13 @@ void WriteRolloverScript(std::string& page);
 void WriteSliceTable(const SliceGrid* grid, const std::string& prefix, const std::string& baseName,
     const std::string& spacerName, std::string& page);
 
+// The image map of a slice (appended to out): an area for every drawable object, front to
+// back, whose link rectangle (its image, or its first state's) meets the slice and that
+// has a link, at its part inside the slice in the slice's own coordinates. An object lying
+// wholly on one further back with the same link is left out. withEvents: a button's areas
+// take the slice's rollover. Nothing is written without areas; returns their number.
+SInt32 WriteImageMap(const std::string& mapName, const Rect& sliceRect, bool withEvents, std::string& out);
+
 // Writes the HTML page for a grid whose slice images are written; empty cells hold the
 // spacer image of that name (in the images folder) when one is given.
 OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std::string& imagesFolderName,
@@ -109,6 +116,12 @@ OSErr WriteSpacerGif(const std::string& folderPath);
 // replaced by the page's own spec; baseName: the document's name; imagesFolderName: the
 // folder beside the page for its images. The document's states are as before afterwards.
 OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::string& imagesFolderName);
+
+// The save route of the web page: the page goes where the export reply (gFileReply)
+// names it, its images into a folder beside it, the base name from the chosen file name.
+// With ask the options are asked first; a cancelled question writes nothing and answers
+// userCanceledErr. The caller tells any other error.
+OSErr ExportWebPageFromSave(Boolean ask);
 
 // The current document's animation as an animated GIF of the whole page at 100 percent,
 // one frame for each span of the animation timeline, one palette for every frame. The

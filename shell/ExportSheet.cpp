@@ -145,12 +145,12 @@ std::string with_extension(std::string name, const char* extension)
 // The animation forms: the animated GIF through the animation export dialog, which asks
 // its settings and can be cancelled; the movies at one pixel a point. A document without
 // an animation has nothing to write: paramErr, said here in words rather than as a number.
-OSErr export_animation(SInt16 format, const FSSpec& target, bool* told)
+// Every failure is told here.
+OSErr export_animation(SInt16 format, const FSSpec& target)
 {
     std::vector<SInt32> times;
     if (!lv::animation_times(times) || times.size() < 2) {
         ShowLocalizedAlert(1, "No animation");
-        *told = true;
         return paramErr;
     }
     OSErr err = noErr;
@@ -158,18 +158,25 @@ OSErr export_animation(SInt16 format, const FSSpec& target, bool* told)
         err = RunAnimationExportDialog(&target, true);
     else
         err = ExportAnimationMovie(&target, format == kMpeg4Movie ? lv::MovieCodec::H264 : lv::MovieCodec::Animation, 100);
-    if (err && err != userCanceledErr && err != paramErr)
+    if (err && err != userCanceledErr)
         ShowFileErrorAlert(err, 1, true);
     return err;
 }
 
-// Writes the document to the chosen place as the sheet's type. The export shows its own
-// failures.
-OSErr export_to_reply(ExportSheetContext* context, NavReplyRecord* reply, bool* told)
+// A reply whose destination cannot be read writes nothing, and says so.
+OSErr tell_unreadable_reply(OSErr err)
+{
+    ShowFileErrorAlert(err, 1, true);
+    return err;
+}
+
+// Writes the document to the chosen place as the sheet's type. Each failure is told
+// where it is met: here when the reply cannot be read, by the export otherwise.
+OSErr export_to_reply(ExportSheetContext* context, NavReplyRecord* reply)
 {
     std::string folder, name;
     if (OSErr err = lv::put_reply_destination(reply, &folder, &name))
-        return err;
+        return tell_unreadable_reply(err);
     MakeDocumentCurrent(context->block, false);
     OSType fileType = context->fileType;
     if (fileType == FOUR_CHAR_CODE("GIFf")) {
@@ -182,9 +189,9 @@ OSErr export_to_reply(ExportSheetContext* context, NavReplyRecord* reply, bool* 
     }
     FSSpec target {};
     if (OSErr err = lv::spec_from_path(folder + "/" + name, &target); err && err != fnfErr)
-        return err;
+        return tell_unreadable_reply(err);
     if (fileType == FOUR_CHAR_CODE("GIFf") && context->formatItem != kStillGif)
-        return export_animation(context->formatItem, target, told);
+        return export_animation(context->formatItem, target);
     const FileReplyRec saved = gFileReply;
     gFileReply = {};
     gFileReply.sfGood = 1;
@@ -277,13 +284,11 @@ void ExportDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
         lv::end_sheet_loop(context->block);
         NavReplyRecord reply;
         OSErr err = OSErr(NavDialogGetReply(parms->context, &reply));
-        bool told = false;
-        if (!err)
-            err = reply.validRecord ? export_to_reply(context, &reply, &told) : OSErr(userCanceledErr);
+        if (err)
+            (void)tell_unreadable_reply(err); // the error is kept below
+        else
+            err = reply.validRecord ? export_to_reply(context, &reply) : OSErr(userCanceledErr);
         NavDisposeReply(&reply);
-        // A reply that could not be read is told here; the export tells its own failures.
-        if (err == paramErr && !told)
-            ShowFileErrorAlert(err, 1, true);
         g_lastResult = err;
         break;
     }

@@ -1,11 +1,14 @@
 #include "platform/fonts/TextUtilities.h"
 #include "platform/core/MacErrors.h"
+#include "platform/core/Memory.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <langinfo.h>
+#include <locale.h>
 #include <string_view>
 
 namespace {
@@ -56,6 +59,88 @@ void LongDateString(const LongDateTime* dateTime, DateForm longFlag, Str255 resu
     if (!result)
         return;
     lv::set_pstring(result, dateTime ? lv::long_date_text(*dateTime, longFlag) : std::string());
+}
+
+// ---- Time text ------------------------------------------------------------------------
+
+namespace {
+
+// The 'itl0' fields of a C library time format and its AM and PM words.
+Intl0Rec intl0_of(std::string_view format, std::string_view am, std::string_view pm)
+{
+    Intl0Rec r;
+    // %r and %T stand for whole times; %X for the locale's own, read by the caller.
+    const bool twelve = format.find("%I") != std::string_view::npos || format.find("%l") != std::string_view::npos
+        || format.find("%r") != std::string_view::npos;
+    r.timeCycle = twelve ? kTimeCycle12 : kTimeCycle24;
+    r.hoursLeadingZero = format.find("%k") == std::string_view::npos && format.find("%l") == std::string_view::npos;
+    // The separator is what follows the hours.
+    for (std::size_t i = 0; i + 2 < format.size(); ++i)
+        if (format[i] == '%' && std::string_view("HIkl").find(format[i + 1]) != std::string_view::npos) {
+            r.timeSep = format[i + 2] == '%' ? ':' : format[i + 2];
+            break;
+        }
+    if (twelve) {
+        lv::set_pstring(r.mornStr, am, 15);
+        lv::set_pstring(r.eveStr, pm, 15);
+    }
+    return r;
+}
+
+Intl0Rec user_intl0()
+{
+    locale_t loc = newlocale(LC_TIME_MASK, "", nullptr);
+    if (!loc)
+        loc = newlocale(LC_TIME_MASK, "C", nullptr);
+    if (!loc)
+        return {};
+    std::string format = nl_langinfo_l(T_FMT, loc);
+    if (format.empty() || format == "%r")
+        format = "%I:%M:%S %p";
+    const Intl0Rec r = intl0_of(format, nl_langinfo_l(AM_STR, loc), nl_langinfo_l(PM_STR, loc));
+    freelocale(loc);
+    return r;
+}
+
+}
+
+Handle GetIntlResource(SInt16)
+{
+    Handle h = NewHandle(sizeof(Intl0Rec));
+    if (!h)
+        return nullptr;
+    const Intl0Rec r = user_intl0();
+    std::memcpy(*h, &r, sizeof r);
+    return h;
+}
+
+void TimeString(UInt32 dateTime, Boolean wantSeconds, Str255 result, Handle intlHandle)
+{
+    if (!result)
+        return;
+    Intl0Rec r;
+    if (intlHandle && *intlHandle && GetHandleSize(intlHandle) >= Size(sizeof r))
+        std::memcpy(&r, *intlHandle, sizeof r);
+    else
+        r = user_intl0();
+    const UInt32 seconds = dateTime % 86400;
+    const unsigned hour24 = seconds / 3600;
+    const bool evening = hour24 >= 12;
+    unsigned hour = hour24;
+    if (r.timeCycle == kTimeCycleZero)
+        hour = hour24 % 12;
+    else if (r.timeCycle == kTimeCycle12)
+        hour = hour24 % 12 == 0 ? 12 : hour24 % 12;
+    char text[64];
+    int n = std::snprintf(text, sizeof text, r.hoursLeadingZero ? "%02u%c%02u" : "%u%c%02u", hour, r.timeSep,
+        unsigned(seconds / 60 % 60));
+    if (wantSeconds)
+        n += std::snprintf(text + n, sizeof text - std::size_t(n), "%c%02u", r.timeSep, unsigned(seconds % 60));
+    std::string out(text, std::size_t(n));
+    const ConstStringPtr word = evening ? r.eveStr : r.mornStr;
+    if (word[0])
+        out += ' ' + std::string(reinterpret_cast<const char*>(word + 1), std::min<std::size_t>(word[0], 15));
+    lv::set_pstring(result, out);
 }
 
 OSStatus ConvertUTCToLocalDateTime(const UTCDateTime* utc, LocalDateTime* local)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/core/Memory.h"
 
 #include <string>
 
@@ -32,6 +33,31 @@ enum DateForm : SInt8 {
 // December 14, 2026", abbreviated "Mon, Dec 14, 2026", short "12/14/26". The
 // international resource is ignored. Dates the C library cannot represent give "".
 void LongDateString(const LongDateTime* dateTime, DateForm longFlag, Str255 result, void* intlHandle);
+// The numeric-format international resource ('itl0') as far as the time text reads it:
+// the separator between hours, minutes and seconds, the hour cycle, whether hours get a
+// leading zero, and the words after a morning or an evening time.
+enum : UInt8 {
+    kTimeCycle24 = 0, // hours 0-23
+    kTimeCycleZero = 1, // hours 0-11, the evening word after the afternoon's
+    kTimeCycle12 = 255, // hours 1-12
+};
+struct Intl0Rec {
+    char timeSep = ':';
+    UInt8 timeCycle = kTimeCycle24;
+    UInt8 hoursLeadingZero = 1;
+    Str15 mornStr {};
+    Str15 eveStr {};
+};
+// The 'itl0' of the user's locale (LC_TIME, as the environment names it), read from the
+// C library's time format: a new handle the caller disposes of, or null when no memory.
+// A format with %I, %l or %r gives the 12-hour cycle with the locale's AM and PM words;
+// any other the 24-hour cycle without words.
+Handle GetIntlResource(SInt16 theID);
+// The time of day of the count of seconds, with or without the seconds, in the form the
+// 'itl0' handle gives (null: the user's locale): hours, minutes and seconds joined by its
+// separator, then, when the word of the time's half of the day is not empty, a blank and
+// that word. Minutes and seconds always have two digits.
+void TimeString(UInt32 dateTime, Boolean wantSeconds, Str255 result, Handle intlHandle);
 // UTC to local time by the system's time zone; paramErr for null arguments.
 OSStatus ConvertUTCToLocalDateTime(const UTCDateTime* utcDateTime, LocalDateTime* localDateTime);
 

@@ -14,8 +14,6 @@ namespace lv {
 
 namespace {
 constexpr std::size_t kMaxMovieSide = 8192;
-// Times are hundredths of a second, as the animation timeline keeps them.
-constexpr AVRational kTimeBase { 1, 100 };
 }
 
 struct MovieWriter::State {
@@ -33,6 +31,8 @@ struct MovieWriter::State {
     // another order, and a packet without a duration would make the last frame vanish.
     std::map<int64_t, int64_t> durations;
     int frames = 0;
+    int unitsPerSecond = 100;
+    bool endedAtZero = false; // the last frame lasts 0: no frame may follow it
     bool headerWritten = false;
 
     ~State()
@@ -74,10 +74,11 @@ struct MovieWriter::State {
 MovieWriter::MovieWriter() = default;
 MovieWriter::~MovieWriter() = default;
 
-OSErr MovieWriter::open(const std::string& path, MovieCodec codec, std::size_t width, std::size_t height)
+OSErr MovieWriter::open(const std::string& path, MovieCodec codec, std::size_t width, std::size_t height,
+    int unitsPerSecond)
 {
     m_state.reset();
-    if (!width || !height || width > kMaxMovieSide || height > kMaxMovieSide || path.empty())
+    if (!width || !height || width > kMaxMovieSide || height > kMaxMovieSide || path.empty() || unitsPerSecond < 1)
         return paramErr;
     auto s = std::make_unique<State>();
     s->file.emplace(path);
@@ -97,6 +98,8 @@ OSErr MovieWriter::open(const std::string& path, MovieCodec codec, std::size_t w
         return memFullErr;
     s->width = width;
     s->height = height;
+    s->unitsPerSecond = unitsPerSecond;
+    const AVRational timeBase { 1, unitsPerSecond };
     // 4:2:0 pictures need even sides.
     const std::size_t w = h264 ? (width + 1) & ~std::size_t(1) : width;
     const std::size_t h = h264 ? (height + 1) & ~std::size_t(1) : height;
@@ -104,8 +107,8 @@ OSErr MovieWriter::open(const std::string& path, MovieCodec codec, std::size_t w
     s->codec->width = int(w);
     s->codec->height = int(h);
     s->codec->pix_fmt = pixels;
-    s->codec->time_base = kTimeBase;
-    s->codec->framerate = { 100, 1 };
+    s->codec->time_base = timeBase;
+    s->codec->framerate = { unitsPerSecond, 1 };
     s->codec->gop_size = 30;
     if (s->format->oformat->flags & AVFMT_GLOBALHEADER)
         s->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -113,7 +116,7 @@ OSErr MovieWriter::open(const std::string& path, MovieCodec codec, std::size_t w
         av_opt_set(s->codec->priv_data, "preset", "medium", 0);
     if (avcodec_open2(s->codec, encoder, nullptr) < 0 || avcodec_parameters_from_context(s->stream->codecpar, s->codec) < 0)
         return codecErr;
-    s->stream->time_base = kTimeBase;
+    s->stream->time_base = timeBase;
     s->frame->format = pixels;
     s->frame->width = int(w);
     s->frame->height = int(h);
@@ -126,7 +129,12 @@ OSErr MovieWriter::open(const std::string& path, MovieCodec codec, std::size_t w
     s->padded.assign(w * h, 0xFFFFFFFFu);
     if (avio_open(&s->format->pb, s->file->temporary_path().c_str(), AVIO_FLAG_WRITE) < 0)
         return ioErr;
-    if (avformat_write_header(s->format, nullptr) < 0)
+    // The track keeps the movie's own time scale (the muxer would otherwise raise it).
+    AVDictionary* options = nullptr;
+    av_dict_set_int(&options, "video_track_timescale", unitsPerSecond, 0);
+    const int written = avformat_write_header(s->format, &options);
+    av_dict_free(&options);
+    if (written < 0)
         return codecErr;
     s->headerWritten = true;
     m_state = std::move(s);
@@ -135,8 +143,16 @@ OSErr MovieWriter::open(const std::string& path, MovieCodec codec, std::size_t w
 
 OSErr MovieWriter::add_frame(const uint32_t* words, std::size_t rowWords, int hundredths)
 {
+    const State* s = m_state.get();
+    if (!s)
+        return paramErr;
+    return add_frame_units(words, rowWords, int64_t(std::max(hundredths, 1)) * s->unitsPerSecond / 100);
+}
+
+OSErr MovieWriter::add_frame_units(const uint32_t* words, std::size_t rowWords, int64_t units)
+{
     State* s = m_state.get();
-    if (!s || !words || rowWords < s->width)
+    if (!s || !words || rowWords < s->width || units < 0 || s->endedAtZero)
         return paramErr;
     const std::size_t w = std::size_t(s->codec->width);
     for (std::size_t y = 0; y < s->height; ++y)
@@ -147,8 +163,9 @@ OSErr MovieWriter::add_frame(const uint32_t* words, std::size_t rowWords, int hu
     const int srcStride[1] = { int(w * 4) };
     sws_scale(s->scaler, src, srcStride, 0, s->codec->height, s->frame->data, s->frame->linesize);
     s->frame->pts = s->next;
-    s->durations[s->next] = std::max(hundredths, 1);
-    s->next += std::max(hundredths, 1);
+    s->durations[s->next] = units;
+    s->next += units;
+    s->endedAtZero = units == 0;
     if (!s->encode(s->frame))
         return codecErr;
     ++s->frames;

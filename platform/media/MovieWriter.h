@@ -26,9 +26,14 @@ public:
     // Starts a movie of width x height pixels (H.264 rounds odd sizes up by a white row or
     // column). paramErr for an empty or oversized frame, codecErr when the encoder cannot
     // be opened, or the file step's error.
-    [[nodiscard]] OSErr open(const std::string& path, MovieCodec codec, std::size_t width, std::size_t height);
+    // `unitsPerSecond` is the movie's time scale (hundredths of a second unless given).
+    [[nodiscard]] OSErr open(const std::string& path, MovieCodec codec, std::size_t width, std::size_t height,
+        int unitsPerSecond = 100);
     // Adds a frame of the movie's size shown for `hundredths` (at least 1).
     [[nodiscard]] OSErr add_frame(const uint32_t* words, std::size_t rowWords, int hundredths);
+    // Adds a frame shown for `units` of the movie's time scale. 0 is allowed for the last
+    // frame only (a movie of one such frame lasts 0); paramErr after a frame of 0.
+    [[nodiscard]] OSErr add_frame_units(const uint32_t* words, std::size_t rowWords, int64_t units);
     // Ends the movie and puts it in the destination's place; paramErr without frames.
     [[nodiscard]] OSErr finish();
 

@@ -437,7 +437,9 @@ bool add_container_pictures(lv::ResourceForkImage* image)
 // The object presets' animated previews (items of the object-states menu 135): 'preV'
 // 5000, record k for item k + 1, and four frames of 96 x 72 for each preset from PICT
 // 4000 + 4 (item - 1). A frame shows a button in the preset's colour whose light sweeps
-// across it and whose face brightens and dims, at a rate of its own.
+// across it and whose face brightens and dims, at a rate of its own. The same record
+// names the preset's object list, 'alol' of the first picture's id (made ahead of the
+// build, in fill-library/), whose states' styles a preset carries onto the selection.
 constexpr ResID kFirstAnimationFrame = 4000;
 constexpr int kAnimationFrames = 4;
 constexpr int kAnimatedItems = 49;
@@ -499,6 +501,7 @@ bool add_preview_animations(lv::ResourceForkImage* image)
             auto* record = reinterpret_cast<UInt8*>(table.data()) + 10 + 16 * (item - 1);
             lv::store_be16(record, UInt16(kAnimationFrames));
             lv::store_be16(record + 2, UInt16(first));
+            lv::store_be16(record + 4, 0x8000); // copy the styles of the states
             lv::store_be16(record + 6, UInt16(12 + item % 4 * 4)); // hundredths of a second
             for (int f = 0; f < kAnimationFrames && ok; ++f)
                 ok = add_picture(image, frame, ResID(first + f), [item, f] { draw_animation_frame(item, f); });

@@ -4,20 +4,27 @@
 //
 // The maker is also how the shipped lists are made: with LV_WRITE_OBJECT_LIST_SAMPLES set
 // to a file name, the test writes the resource text of the three lists there; that text
-// is resources/ObjectListSamples.r.
+// is resources/ObjectListSamples.r. The object presets of the fill library are made the
+// same way (LV_WRITE_OBJECT_PRESET_LISTS; resources/fill-library/ObjectPresetLists.r).
 #include "documents/ObjectPresets.h"
 
+#include "export/FrameTiming.h"
 #include "foundation/QDStateSavers.h"
+#include "model/AlternateStateRec.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/ClipboardPicture.h"
 #include "render/SelectionServices.h"
+#include "shell/LibraryResourceFiles.h"
 #include "styles/StyleRecord.h"
 
 #include "ContentsDocumentFixture.h"
+#include "support/InstalledLibrary.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -75,11 +82,47 @@ void paint_solid(StyleRecord& s, RGBColor fill)
     s.slotColorSpec(1).rgbColor = fill;
     s.slotColorSpec(2).rgbColor = { 0x2000, 0x2000, 0x2800 };
     s.set_mainFillType(1);
+    // A shadow fill kind of its own too: a list with kind 0 reads as a damaged style, which
+    // a program with its style library open replaces by the library's first style.
+    s.set_ShadowFillType(1);
     for (OpacityInfo* o = &s.mainFillOpacityInfo; o <= &s.shadowPinStripeOpacityInfo; ++o) {
         *o = {};
         o->set_startValue(100);
         o->set_endValue(100);
     }
+}
+
+// The object presets of the object-states menu: items 9-23 are buttons, 26-42
+// animations and 45-49 target series. Each is one panel with four states of its series,
+// in the colour its menu preview shows, a step brighter from state to state, each
+// state lasting the preview's frame interval. The preset table names each list by the id
+// of the preview's first picture.
+constexpr int kPresetStates = 4;
+const Rect kPresetBounds { 10, 10, 46, 82 };
+
+ResID preset_list_id(SInt16 item) { return ResID(4000 + 4 * (item - 1)); }
+
+unsigned preset_series(SInt16 item) { return item <= 23 ? 1 : item <= 42 ? 2 : 3; }
+
+SInt16 preset_interval(SInt16 item) { return SInt16(12 + item % 4 * 4); }
+
+RGBColor preset_colour(SInt16 item, int state)
+{
+    const double hue = (item * 47 % 360) / 60.0;
+    const double x = 1 - std::abs(std::fmod(hue, 2) - 1);
+    double r = 0, g = 0, b = 0;
+    switch (int(hue)) {
+    case 0: r = 1, g = x; break;
+    case 1: r = x, g = 1; break;
+    case 2: g = 1, b = x; break;
+    case 3: g = x, b = 1; break;
+    case 4: r = x, b = 1; break;
+    default: r = 1, b = x; break;
+    }
+    // Each state a step brighter than the one before.
+    const double light = 0.5 + 0.12 * state;
+    auto channel = [&](double c) { return UInt16(std::min(1.0, c * light + (1 - light) * 0.35) * 0xFFFF); };
+    return { channel(r), channel(g), channel(b) };
 }
 
 std::string hex_lines(const UInt8* bytes, std::size_t size)
@@ -133,6 +176,47 @@ protected:
     }
 
     void write_samples(const char* path);
+    void write_presets(const char* path);
+
+    // The document's objects (their states flattened, as a stored list keeps them) as the
+    // resource text the header opens; the document is emptied.
+    void append_list(std::string* text, const std::string& header)
+    {
+        FlattenAlternateStates();
+        SelectAllObjects(true);
+        MakeSelectionPicture(0);
+        RestoreAlternateStates();
+        ASSERT_TRUE(gClipboardPicture);
+        Handle picture = Handle(gClipboardPicture);
+        *text += "\n" + header;
+        *text += hex_lines(reinterpret_cast<const UInt8*>(*picture), std::size_t(GetHandleSize(picture)));
+        *text += "}\n";
+        DisposeClipboardPicture();
+        DeleteAllObjects();
+    }
+
+    static void write_text(const char* path, const std::string& text)
+    {
+        FILE* f = std::fopen(path, "w");
+        ASSERT_TRUE(f);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+
+    // The preset of the item as one panel with its series.
+    void build_preset(SInt16 item)
+    {
+        ObjectRecHandle h = make(kPanelObject, kPresetBounds);
+        std::vector<bool> filled(kPresetStates, true);
+        TypedHandle<AlternateStateRec> series = make_series(h, preset_series(item), filled);
+        for (int i = 0; i < kPresetStates; ++i) {
+            ObjectRecHandle s = (*series)->states[i];
+            StyleRecord& style = lv::panel_data(s)->style;
+            style.styleVersion = kCurrentStyleVersion;
+            paint_solid(style, preset_colour(item, i));
+            (*s)->set_durationSliderVal(unsigned(SliderFromDuration(preset_interval(item))));
+        }
+    }
 
     GWorldPtr m_world = nullptr;
     std::optional<StSaveGWorld> m_saved;
@@ -147,20 +231,26 @@ void ObjectListSamples::write_samples(const char* path)
                        "# LV_WRITE_OBJECT_LIST_SAMPLES set; the test checks that they load.\n";
     for (const Sample& sample : samples()) {
         build(sample);
-        SelectAllObjects(true);
-        MakeSelectionPicture(0);
-        ASSERT_TRUE(gClipboardPicture);
-        Handle picture = Handle(gClipboardPicture);
-        text += "\nresource 'alol' " + std::to_string(sample.id) + " \"" + sample.name + "\" hex {\n";
-        text += hex_lines(reinterpret_cast<const UInt8*>(*picture), std::size_t(GetHandleSize(picture)));
-        text += "}\n";
-        DisposeClipboardPicture();
-        DeleteAllObjects();
+        append_list(&text, "resource 'alol' " + std::to_string(sample.id) + " \"" + sample.name + "\" hex {\n");
     }
-    FILE* f = std::fopen(path, "w");
-    ASSERT_TRUE(f);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    write_text(path, text);
+}
+
+// Writes the resource text of every preset's object list to the file.
+void ObjectListSamples::write_presets(const char* path)
+{
+    std::string text = "# The object presets' object lists of the fill library: 'alol' 4000 + 4 (item - 1)\n"
+                       "# for each preset item of the object-states menu (buttons 9-23, animations 26-42,\n"
+                       "# target series 45-49), as the preset table 'preV' 5000 names them. Each is one panel\n"
+                       "# with four states of its series in the preset's colours. Written by the test\n"
+                       "# ObjectListSamples with LV_WRITE_OBJECT_PRESET_LISTS set; the test checks them.\n";
+    for (SInt16 item = 9; item <= 49; ++item) {
+        if (!lv::is_object_preset_item(item))
+            continue;
+        build_preset(item);
+        append_list(&text, "resource 'alol' " + std::to_string(preset_list_id(item)) + " hex {\n");
+    }
+    write_text(path, text);
 }
 
 TEST_F(ObjectListSamples, ShippedListsLoadIntoTheirObjects)
@@ -183,4 +273,49 @@ TEST_F(ObjectListSamples, ShippedListsLoadIntoTheirObjects)
         }
         DeleteAllObjects();
     }
+}
+
+// Every preset of the fill library the program installs gives its series: a state preset
+// chosen with one object selected carries its four states onto that object (the object
+// keeps its shape), any other preset comes as a new object with its states; an animation
+// preset's states last the preview's interval.
+TEST_F(ObjectListSamples, ShippedPresetsGiveTheirSeries)
+{
+    if (const char* path = std::getenv("LV_WRITE_OBJECT_PRESET_LISTS"))
+        return write_presets(path);
+    const SInt16 savedLibrary = gLibraryRefNum6;
+    gLibraryRefNum6 = lv::test::open_installed_library("Fill Library");
+    ASSERT_GE(gLibraryRefNum6, 0);
+    for (SInt16 item = 9; item <= 49; ++item) {
+        if (!lv::is_object_preset_item(item))
+            continue;
+        SCOPED_TRACE(item);
+        const Rect own { 100, 120, 180, 280 };
+        ObjectRecHandle target = make(kPanelObject, own);
+        lv::panel_data(target)->style.styleVersion = kCurrentStyleVersion;
+        SetActiveObject(target);
+        ASSERT_EQ(ApplyObjectPreset(item), 1);
+        const bool carried = lv::is_state_preset_item(item);
+        ASSERT_EQ(CountObjects(), carried ? 1 : 2);
+        ObjectRecHandle h = gTopObjectHandle;
+        TypedHandle<AlternateStateRec> series = (*h)->alternateStatesH;
+        ASSERT_TRUE(series && *series);
+        EXPECT_EQ((*series)->imageSeriesType(), preset_series(item));
+        ASSERT_EQ((*series)->stateCount(), kPresetStates);
+        for (int i = 0; i < kPresetStates; ++i) {
+            ObjectRecHandle s = (*series)->states[i];
+            ASSERT_TRUE(s && *s);
+            EXPECT_EQ(DurationFromSlider(SInt16((*s)->durationSliderVal())), preset_interval(item)) << i;
+            // The states show the preset's colours.
+            const RGBColor fill = lv::panel_data(s)->style.slotColorSpec(0).rgbColor;
+            const RGBColor want = preset_colour(item, i);
+            EXPECT_TRUE(fill.red == want.red && fill.green == want.green && fill.blue == want.blue) << i;
+            const Rect& shape = lv::panel_data(s)->docShape.boundsR;
+            EXPECT_EQ(shape.right - shape.left, carried ? own.right - own.left : kPresetBounds.right - kPresetBounds.left) << i;
+        }
+        DeleteAllObjects();
+    }
+    CloseResFile(gLibraryRefNum6);
+    gLibraryRefNum6 = savedLibrary;
+    lv::reset_object_presets();
 }

@@ -7,6 +7,7 @@
 #include "export/ButtonLinks.h"
 
 #include "export/AnimationExportDialog.h"
+#include "export/AnimationPreviewMovie.h"
 #include "export/GifExportSettings.h"
 #include "export/FrameTiming.h"
 #include "foundation/MessageStrings.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -302,9 +304,26 @@ TEST_F(SeriesDialogs, TheAnimationExportKeepsItsSettingsAndWritesTheAnimation)
     const UInt8 dither = gGifDither;
     click(kAnimationAt, 420, 105); // Dither
     click(kAnimationAt, 440, 440); // Cancel: nothing is written
-    lv::g_dialog_shown = keep_window;
+    // The preview movie that plays the frames is there while the dialog is open, and gone
+    // after; it is looked for in a temporary folder of this test's own.
+    const std::string savedTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    const std::string ownTmp = lv::test::test_output_dir() + "/animation-dialog-tmp";
+    std::filesystem::create_directories(ownTmp);
+    ::setenv("TMPDIR", ownTmp.c_str(), 1);
+    static bool s_movieWhileOpen = false;
+    s_movieWhileOpen = false;
+    lv::g_dialog_shown = [](DialogRef d) {
+        s_movieWhileOpen = std::filesystem::exists(PreviewMovieFilePath());
+        keep_window(d);
+    };
     EXPECT_EQ(RunAnimationExportDialog(&fsSpec, true), noErr);
     lv::g_dialog_shown = nullptr;
+    EXPECT_TRUE(s_movieWhileOpen);
+    EXPECT_FALSE(std::filesystem::exists(PreviewMovieFilePath()));
+    if (savedTmp.empty())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
     ASSERT_GT(s_shot.width, 0);
     lv::test::write_png(lv::test::test_output_dir() + "/AnimationExportDialog.png", s_shot.view());
     // The preview shows the first frame: the red state somewhere in the preview area.
@@ -337,7 +356,11 @@ TEST_F(SeriesDialogs, TheAnimationExportKeepsItsSettingsAndWritesTheAnimation)
     EXPECT_EQ(lv::gif_size_readout(true, 12345), "File size: 12.34 K");
     EXPECT_EQ(lv::gif_size_readout(false, 7300), "Download: 28.8k modem 2 s");
     EXPECT_EQ(lv::animation_size_text(120, 80), "120 w X 80 h");
+    // The readout's time format as start-up makes it: hours 0-11, no morning or evening words.
+    PrepareTimeFormat();
     EXPECT_EQ(lv::animation_frame_readout(507, 2, 3).substr(0, 10), "0:00:05:07");
+    EXPECT_EQ(lv::animation_time_readout(13 * 360000 + 5 * 6000 + 9 * 100 + 40), "1:05:09:40") << "the 0-11 cycle";
+    lv::reset_time_format();
 }
 
 // The link popups: a button's links as read show their target states below states 1-3;

@@ -239,29 +239,36 @@ TEST(WebExportNames, FileAndSliceNamesAreSafeAndShort)
     EXPECT_EQ(lv::url_path_escaped("images/a b\"<.gif"), "images/a%20b%22%3C.gif");
 }
 
+// What Python's HTML parser makes of a page: handlers is the body of its parser class,
+// which prints what the test reads.
+std::string parse_page(const char* handlers, const fs::path& page)
+{
+    const std::string script = std::string("import sys, html.parser\nclass P(html.parser.HTMLParser):\n") + handlers
+        + "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read()); p.close()\n";
+    std::string out;
+    EXPECT_EQ(run_program({ "python3", "-c", script, page.string() }, &out, true), 0);
+    return out;
+}
+
 // The folder as a browser meets it: every image and link the page names, read by
-// Python's HTML parser. Prints "img SRC", "a HREF" and "alt TEXT" lines.
+// Python's HTML parser. Prints "img SRC", "a HREF" (of links and map areas) and "alt TEXT"
+// lines.
 std::string page_references(const fs::path& page)
 {
-    const char* script = R"PY(
-import sys, html.parser
-class P(html.parser.HTMLParser):
+    return parse_page(R"PY(
+    seen_body = False
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
         if tag == 'img':
             print('img', a.get('src'))
             print('alt', a.get('alt'))
             if 'data-over' in a: print('over', a['data-over'])
-        if tag == 'a': print('a', a.get('href'))
+        if tag in ('a', 'area'): print('a', a.get('href'))
         if tag == 'script' and self.seen_body: print('script in body')
     def handle_endtag(self, tag):
         if tag == 'head': self.seen_body = True
-p = P(); p.seen_body = False
-p.feed(open(sys.argv[1], encoding='utf-8').read()); p.close()
-)PY";
-    std::string out;
-    EXPECT_EQ(run_program({ "python3", "-c", script, page.string() }, &out, true), 0);
-    return out;
+)PY",
+        page);
 }
 
 TEST_F(WebExport, PageNamesEveryImageItWroteAndEscapesLinksAndAlts)
@@ -321,6 +328,111 @@ TEST_F(WebExport, PageNamesEveryImageItWroteAndEscapesLinksAndAlts)
         }
 }
 
+// The image maps of a page as Python's HTML parser reads them: "map NAME" for each map,
+// "area COORDS HREF" for each of its areas, "usemap NAME" for each image that uses one.
+std::string page_maps(const std::string& html)
+{
+    const fs::path file = fs::path(test_output_dir()) / "maps.html";
+    EXPECT_EQ(lv::write_file_atomically(file.string(), html), noErr);
+    return parse_page(R"PY(
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == 'map': print('map', a.get('name'))
+        if tag == 'area': print('area', a.get('coords'), a.get('href'))
+        if tag == 'img' and 'usemap' in a: print('usemap', a['usemap'])
+)PY",
+        file);
+}
+
+TEST_F(WebExport, AnImageMapHasAnAreaForEachLinkInTheSliceInItsOwnCoordinates)
+{
+    const std::string one = "http://a.test/?x=1&y=\"2\"";
+    ObjectRecHandle left = panel({ 20, 20, 60, 100 }, flat(kRed));
+    ObjectRecHandle right = panel({ 20, 100, 60, 180 }, flat(kNavy));
+    ObjectRecHandle inner = panel({ 30, 30, 50, 60 }, flat(kGold));
+    panel({ 20, 180, 60, 200 }, flat(kGreen)); // no link: no area
+    link_object(left, one);
+    link_object(right, "two.html#<b>");
+    link_object(inner, one);
+    // The list from front to back, for the order the areas must keep.
+    std::vector<ObjectRecHandle> order;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        order.push_back(h);
+    auto before = [&](ObjectRecHandle a, ObjectRecHandle b) {
+        return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
+    };
+    const std::string leftArea = "area 0,0,80,40 " + one + "\n", rightArea = "area 80,0,160,40 two.html#<b>\n";
+    // The inner object, made last, is in front of the left one and lies wholly on it with
+    // the same link: it adds no area of its own.
+    ASSERT_TRUE(before(inner, left));
+    std::string expected = "map m&\"\n";
+    for (ObjectRecHandle h : order)
+        expected += h == left ? leftArea : h == right ? rightArea : "";
+
+    struct Case {
+        Rect slice;
+        std::string maps;
+        SInt32 areas;
+    } cases[] = {
+        { { 20, 20, 60, 200 }, expected, 2 },
+        // Cut by the slice: only the parts inside, offset by its corner.
+        { { 20, 80, 40, 120 }, std::string("map m&\"\n")
+                + (before(left, right) ? "area 0,0,20,20 " + one + "\narea 20,0,40,20 two.html#<b>\n"
+                                       : "area 20,0,40,20 two.html#<b>\narea 0,0,20,20 " + one + "\n"),
+            2 },
+        // No link meets the slice: no map at all.
+        { { 20, 180, 60, 200 }, "", 0 },
+        { { 100, 0, 160, 240 }, "", 0 },
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(WriteImageMap("m&\"", c.slice, false, out), c.areas);
+        EXPECT_EQ(page_maps(out), c.maps) << out;
+        EXPECT_EQ(out.find("<b>"), std::string::npos) << "links are escaped";
+    }
+}
+
+TEST_F(WebExport, TwoLinksInOneSliceStayTwoAndEachAreaFollowsItsOwn)
+{
+    ObjectRecHandle left = panel({ 20, 20, 60, 100 }, flat(kRed));
+    ObjectRecHandle right = panel({ 20, 100, 60, 180 }, flat(kNavy));
+    link_object(left, "one.html");
+    link_object(right, "two.html");
+    FSSpec page {};
+    ASSERT_EQ(export_page("maps.html", "Maps", &page), noErr);
+    const fs::path html = lv::path_from_spec(page);
+    const std::string maps = page_maps(file_text(html));
+    // The two panels make one slice (row 1, column 1); its image uses its map.
+    EXPECT_NE(maps.find("usemap #Maps_1_1\nmap Maps_1_1\n"), std::string::npos) << maps;
+    EXPECT_NE(maps.find("area 0,0,80,40 one.html\n"), std::string::npos) << maps;
+    EXPECT_NE(maps.find("area 80,0,160,40 two.html\n"), std::string::npos) << maps;
+    EXPECT_EQ(file_text(html).find("<a "), std::string::npos) << "no link around a whole slice";
+    std::string lint;
+    EXPECT_EQ(run_program({ "xmllint", "--html", "--noout", html.string() }, &lint, true), 0) << lint;
+    EXPECT_EQ(lint, "");
+
+    if (!have_chromium())
+        GTEST_SKIP() << "chromium-headless-shell is not installed";
+    // A click at a point of each panel leads to that panel's page.
+    for (const char* target : { "one", "two" })
+        ASSERT_EQ(lv::write_file_atomically((html.parent_path() / (std::string(target) + ".html")).string(),
+                      std::string("<!DOCTYPE html><html><body data-probe=\"at ") + target + "\"></body></html>\n"),
+            noErr);
+    const struct {
+        int x, y;
+        std::string landed;
+    } clicks[] = { { 60, 40, "at one" }, { 140, 40, "at two" } };
+    for (const auto& click : clicks) {
+        std::string result;
+        ASSERT_NO_FATAL_FAILURE(browser_probe(html,
+            "<script>window.addEventListener('load', function () {"
+            " var e = document.elementFromPoint(" + std::to_string(click.x) + ", " + std::to_string(click.y) + ");"
+            " document.body.setAttribute('data-probe', e ? e.tagName : 'nothing'); if (e) e.click(); });</script>",
+            &result));
+        EXPECT_EQ(result, click.landed) << click.x << "," << click.y;
+    }
+}
+
 TEST_F(WebExport, BrowserShowsThePageRebuiltFromItsSlicesAndTheRolloverSwaps)
 {
     if (!have_chromium())
@@ -358,9 +470,15 @@ TEST_F(WebExport, BrowserShowsThePageRebuiltFromItsSlicesAndTheRolloverSwaps)
         " var i = document.querySelector('img[data-over]');"
         " var before = i.getAttribute('src'); i.dispatchEvent(new MouseEvent('mouseover'));"
         " var over = i.getAttribute('src'); i.dispatchEvent(new MouseEvent('mouseout'));"
-        " document.body.setAttribute('data-probe', before + '|' + over + '|' + i.getAttribute('src')); });</script>",
+        " var out = i.getAttribute('src');"
+        // Over the button's image map the pointer meets its area, which swaps the image too.
+        " var a = document.querySelector('map[name=\"' + i.useMap.slice(1) + '\"] area[data-button]');"
+        " a.dispatchEvent(new MouseEvent('mouseover')); var areaOver = i.getAttribute('src');"
+        " a.dispatchEvent(new MouseEvent('mouseout'));"
+        " document.body.setAttribute('data-probe', [before, over, out, areaOver, i.getAttribute('src')].join('|')); });</script>",
         &result));
-    EXPECT_EQ(result, "images/Shop_5_2_0.gif|images/Shop_5_2_1.gif|images/Shop_5_2_0.gif");
+    EXPECT_EQ(result,
+        "images/Shop_5_2_0.gif|images/Shop_5_2_1.gif|images/Shop_5_2_0.gif|images/Shop_5_2_1.gif|images/Shop_5_2_0.gif");
 }
 
 TEST_F(WebExport, AFailedImageLeavesTheOldPageAsItWas)
@@ -506,17 +624,12 @@ protected:
 // parser; and the page checked by xmllint's HTML parser, which names what is malformed.
 std::string image_attributes(const fs::path& page)
 {
-    const char* script = R"PY(
-import sys, html.parser
-class P(html.parser.HTMLParser):
+    return parse_page(R"PY(
     def handle_starttag(self, tag, attrs):
         if tag == 'img':
             print(' '.join('%s=%s' % (k, v) for k, v in attrs if k.startswith('data-')))
-p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read()); p.close()
-)PY";
-    std::string out;
-    EXPECT_EQ(run_program({ "python3", "-c", script, page.string() }, &out, true), 0);
-    return out;
+)PY",
+        page);
 }
 
 TEST_F(WebLinks, TheLinksSetOnAButtonReachThePageAndItsScriptFollowsThem)

@@ -2,8 +2,10 @@
 // and the file each type writes, checked with the outside tools that read that format.
 #include "ShellTestSupport.h"
 #include "documents/DocumentServices.h"
+#include "documents/SupportFolder.h"
 #include "export/ExportServices.h"
 #include "styles/StyleServices.h"
+#include "model/ActiveObject.h"
 #include "model/AlternateStateRec.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectKinds.h"
@@ -16,12 +18,14 @@
 #include "shell/ErrorAlerts.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ExportSheet.h"
+#include "shell/LibraryResourceFiles.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "shell/PreferencesRecord.h"
 #include "shell/StartupSequence.h"
 #include "platform/core/PascalStrings.h"
 #include "support/ImagePredicate.h"
+#include "support/InstalledLibrary.h"
 #include "support/OutsideTools.h"
 
 #include <algorithm>
@@ -433,4 +437,69 @@ TEST_F(ExportSheet, AnimatedGifDialogShowsAndWritesTheDocumentItExports)
     std::string frames;
     ASSERT_EQ(lv::test::run_program({ "identify", "-format", "%n\n", path }, &frames), 0);
     EXPECT_EQ(frames.substr(0, frames.find('\n')), "2") << "the exported document's animation";
+}
+
+// Object > States and Presets > Animation Preset 1 on a selected shape, then File > Export
+// GIF with the format "Animated GIF": the preset gives the shape the four animation states
+// of the fill library's preset, the dialog shows the frame, and the GIF has a frame for
+// each state, each in the preset's colours.
+TEST_F(ExportSheet, AnimationPresetFromTheMenuExportsAsAnimatedGif)
+{
+    // The libraries open and the styles load as at start-up: a stored style that reads as
+    // damaged is then replaced by the style library's first style, as in the running program.
+    InstallResourceTypeFlippers();
+    ASSERT_EQ(CreateSupportFolder(), 1);
+    ASSERT_EQ(OpenLibraryResourceFiles(), 0);
+    LoadPreferenceStyles(kFirstStyleSetID);
+    ASSERT_GE(gLibraryRefNum6, 0);
+    ASSERT_EQ(NewObject(Rect { 250, 100, 330, 260 }, kPanelObject, nullptr, false, 0), 1);
+    (*gTopObjectHandle)->set_active(1); // selected, as a shape just drawn is
+    SetActiveObject(gTopObjectHandle);
+    ASSERT_EQ(CountSelectedObjects(), 1);
+    HandleMenuCommand((SInt32(kObjectStatesMenuID) << 16) | 26); // Animation Preset 1
+    ASSERT_EQ(CountObjects(), 1);
+    TypedHandle<AlternateStateRec> series = (*gTopObjectHandle)->alternateStatesH;
+    ASSERT_TRUE(series && *series);
+    EXPECT_EQ((*series)->imageSeriesType(), 2u);
+    EXPECT_EQ((*series)->stateCount(), 4);
+
+    s_shownAnimation = {};
+    lv::g_dialog_shown = [](DialogRef d) {
+        s_shownAnimation.shown = true;
+        (void)lv::grab_window_pixels(GetDialogWindow(d), s_shownAnimation.pixels, s_shownAnimation.width,
+            s_shownAnimation.height);
+    };
+    const std::string path = m_out + "/preset.gif";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { path }, { ControlValue { kFormat, 100, 2 } } });
+    const Point exportButton { SInt16(60 + 440), SInt16(60 + 540) };
+    lv::input::mouse_down(exportButton);
+    lv::input::mouse_up(exportButton);
+    HandleMenuCommand((SInt32(kFileMenuID) << 16) | kFileExportGifItem);
+    lv::g_dialog_shown = nullptr;
+    CloseLibraryResourceFiles();
+    ASSERT_TRUE(s_shownAnimation.shown);
+    ASSERT_EQ(lv::last_export_result(), noErr);
+
+    // The preview shows the shape of the first frame, not an empty page.
+    ASSERT_FALSE(s_shownAnimation.pixels.empty());
+    lv::test::write_png(lv::test::test_output_dir() + "/preset-animation-dialog.png",
+        { s_shownAnimation.pixels.data(), s_shownAnimation.width, s_shownAnimation.height, s_shownAnimation.width });
+    std::size_t coloured = 0;
+    for (int y = 20; y < 290 && y < s_shownAnimation.height; ++y)
+        for (int x = 20; x < 380 && x < s_shownAnimation.width; ++x) {
+            const UInt32 p = s_shownAnimation.pixels[std::size_t(y * s_shownAnimation.width + x)];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            coloured += std::max({ r, g, b }) - std::min({ r, g, b }) > 40;
+        }
+    EXPECT_GT(coloured, 200u) << "the dialog's preview shows the frame";
+
+    // Four frames, each its own picture.
+    std::string frames;
+    ASSERT_EQ(lv::test::run_program({ "identify", "-format", "%#\n", path }, &frames), 0);
+    std::vector<std::string> signatures;
+    for (std::size_t at = 0, end; (end = frames.find('\n', at)) != std::string::npos; at = end + 1)
+        signatures.push_back(frames.substr(at, end - at));
+    ASSERT_EQ(signatures.size(), 4u) << frames;
+    std::sort(signatures.begin(), signatures.end());
+    EXPECT_EQ(std::unique(signatures.begin(), signatures.end()) - signatures.begin(), 4) << "the states differ";
 }

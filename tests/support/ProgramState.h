@@ -14,6 +14,7 @@
 #include "foundation/TemplatesFolder.h"
 #include "documents/DocumentSetupDialog.h"
 #include "documents/StyleLibraryThumbnails.h"
+#include "export/AnimationExportDialog.h"
 #include "export/AnimationTimeline.h"
 #include "export/PhotoshopLayers.h"
 #include "export/PictureImportOptions.h"
@@ -114,6 +115,7 @@ inline void reset_program_state()
     lv::reset_picture_import_options();
     lv::reset_web_export_options();
     lv::reset_series_dialogs();
+    lv::reset_time_format();
     lv::reset_document_preview();
     lv::reset_fill_series_settings();
     lv::reset_text_height_ratio();

@@ -12,20 +12,31 @@
 
 namespace {
 
-using ObjectPalettePlacement = lv::test::PageClickTest;
+struct ObjectPalettePlacement : lv::test::PageClickTest {
+    // The tool palette moved to (400, 120), and a toolbar button `width` wide centred
+    // above it, in the document window's coordinates as toolbar items give it.
+    struct Arrangement {
+        Rect palette {};
+        Rect doc {};
+        HIRect button {};
+    };
+    Arrangement arrange(WindowRef tools, int width) const
+    {
+        Arrangement a;
+        EXPECT_EQ(MoveWindowStructure(tools, 400, 120), noErr);
+        GetWindowBounds(tools, kWindowStructureRgn, &a.palette);
+        GetWindowBounds(WindowOfBlock(m_doc), kWindowStructureRgn, &a.doc);
+        a.button = HIRectMake((a.palette.left + a.palette.right) / 2 - width / 2 - a.doc.left, 60, width, 30);
+        return a;
+    }
+};
 
 TEST_F(ObjectPalettePlacement, ThePaletteOpensBelowItsButtonButBesideTheToolPaletteNotOverIt)
 {
     const lv::test::ShownToolPalette shown;
     WindowRef tools = shown.window;
     ASSERT_TRUE(tools);
-    ASSERT_EQ(MoveWindowStructure(tools, 400, 120), noErr);
-    Rect palette {};
-    GetWindowBounds(tools, kWindowStructureRgn, &palette);
-    // The toolbar item's rectangle is given in the document window's coordinates.
-    Rect doc {};
-    GetWindowBounds(WindowOfBlock(m_doc), kWindowStructureRgn, &doc);
-    const HIRect button = HIRectMake((palette.left + palette.right) / 2 - 20 - doc.left, 60, 40, 30);
+    const auto [palette, doc, button] = arrange(tools, 40);
     const int below = doc.top + 90;
 
     WindowRef window = CreateObjectPaletteWindow();
@@ -55,12 +66,7 @@ TEST_F(ObjectPalettePlacement, TheOpacityPopupOpensBelowItsButtonButBesideTheToo
     const lv::test::ShownToolPalette shown;
     WindowRef tools = shown.window;
     ASSERT_TRUE(tools);
-    ASSERT_EQ(MoveWindowStructure(tools, 400, 120), noErr);
-    Rect palette {};
-    GetWindowBounds(tools, kWindowStructureRgn, &palette);
-    Rect doc {};
-    GetWindowBounds(WindowOfBlock(m_doc), kWindowStructureRgn, &doc);
-    const HIRect button = HIRectMake((palette.left + palette.right) / 2 - 15 - doc.left, 60, 30, 30);
+    const auto [palette, doc, button] = arrange(tools, 30);
 
     WindowRef window = GetOpacityPopupWindow();
     ASSERT_TRUE(window);

@@ -6,6 +6,7 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/MenuCommands.h"
+#include "shell/StartupSequence.h"
 #include "views/ViewServices.h"
 
 #include <cstdio>
@@ -89,6 +90,7 @@ void append_message_item(MenuRef menu, SInt16 message, MenuItemIndex* recorded)
 
 void BuildMenus()
 {
+    lv::show_startup_status("Building Menus...", lv::StatusDrawing::splashVisible);
     // 1-2: the application menu, without a 'pref' item the system would also offer.
     gMenuHandles[kAppleMenuSlot] = load_menu(kAppleMenuID);
     InsertMenu(gMenuHandles[kAppleMenuSlot], 0);
@@ -200,12 +202,16 @@ void BuildMenus()
     gGlyphGridMenu = new_menu(605, "Glyphs");
 
     // 13-14.
+    lv::show_startup_status("Building Popup Menus....", lv::StatusDrawing::splashVisible);
     BuildPopupMenus();
     if (!g_menuCommandHandler) {
         const EventTypeSpec commandEvent { kEventClassCommand, kEventCommandProcess };
         InstallApplicationEventHandler(dispatch_menu_command, 1, &commandEvent, nullptr, &g_menuCommandHandler);
     }
+    lv::show_startup_status("Verifying Menus.....", lv::StatusDrawing::splashVisible);
+    lv::show_startup_status("Drawing Menus......", lv::StatusDrawing::splashVisible);
     DrawMenuBar();
+    lv::show_startup_status("Finishing Menus.......", lv::StatusDrawing::splashVisible);
 }
 
 void BuildPopupMenus()

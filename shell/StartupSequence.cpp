@@ -35,6 +35,8 @@
 #include "shell/UpdateChecker.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
+#include "foundation/QDStateSavers.h"
+#include "platform/core/PascalStrings.h"
 #include "views/ViewServices.h"
 
 #include <cstdio>
@@ -58,6 +60,44 @@ void note_keys_held_at_launch()
     ExitToShell();
 }
 }
+
+namespace {
+// The splash's ground just left of its status line, where the line is erased to: the
+// picture's colour there rather than the port's white.
+RGBColor splash_ground(CGrafPtr port)
+{
+    PixMapHandle pm = GetPortPixMap(port);
+    Rect bounds {};
+    GetPortBounds(port, &bounds);
+    const SInt16 h = 12, v = 309;
+    if (!pm || GetPixDepth(pm) != 32 || v >= bounds.bottom - bounds.top || h >= bounds.right - bounds.left)
+        return RGBColor { 0xFFFF, 0xFFFF, 0xFFFF };
+    const auto* row = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm)) + std::size_t(v) * GetPixRowBytes(pm);
+    const UInt32 pixel = reinterpret_cast<const UInt32*>(row)[h];
+    return RGBColor { UInt16(((pixel >> 16) & 0xFF) * 257), UInt16(((pixel >> 8) & 0xFF) * 257), UInt16((pixel & 0xFF) * 257) };
+}
+}
+
+void lv::show_startup_status(const char* text, StatusDrawing how)
+{
+    if (!gSplashWindow)
+        return;
+    Str255 line {};
+    lv::set_pstring(line, text);
+    // The splash's port stands for the current port of the steps that draw their status
+    // before anything else could have taken it.
+    StSaveGWorld saved(GetWindowPort(gSplashWindow));
+    StSaveColors colours;
+    const RGBColor ground = splash_ground(GetWindowPort(gSplashWindow));
+    RGBBackColor(&ground);
+    if (how == StatusDrawing::splashVisible)
+        draw_splash_status_text(line, true, false);
+    else
+        draw_status_text_in_port(line, true, false);
+}
+
+lv::UpwardCall<lv::StatusLineDrawing> lv::draw_status_text_in_port;
+lv::UpwardCall<lv::StatusLineDrawing> lv::draw_splash_status_text;
 
 SInt16 lv::startup_requirement_alert(UInt16 systemVersionBCD, bool mediaPresent, SInt16 screenDepth)
 {
@@ -101,11 +141,14 @@ void RunStartupSequence()
     LoadCursors();
     // The splash: the About window, open until the windows stand.
     ShowAboutWindow(true);
+    lv::show_startup_status("Opening Libraries...", lv::StatusDrawing::splashPort);
     // The run edits a copy of the style library; a clean quit takes the edits into it.
     if (OpenStyleLibraryWorkingCopy() != noErr)
         stop_with_alert(kLibraryCopyAlert);
     // The working path arrays at their full size and the limits of a window's growth.
     InitWorkingBuffers();
+    lv::show_startup_status("Checking Network...", lv::StatusDrawing::splashPort);
+    lv::show_startup_status("Checking System...", lv::StatusDrawing::splashPort);
     // Open, print and quit arrive as Apple events from here on (the command line's files
     // wait on the queue until the event loop runs).
     InstallAppleEventHandlers();
@@ -116,9 +159,11 @@ void RunStartupSequence()
     // written back at start-up (a first start writes the new file's defaults).
     (void)OpenPreferencesFile(PreferenceParts::reading(true, true, true, true)); // runs on the defaults when it fails
     BuildMenus();
+    lv::show_startup_status("Loading Resources...", lv::StatusDrawing::splashPort);
     // The styles were loaded before the menus existed.
     RebuildStyleLibraryMenus();
     LoadShapeDefaults();
+    lv::show_startup_status("Finishing Startup...", lv::StatusDrawing::splashVisible);
     LoadMeasurementUnit();
     // Saving and exporting offer the default document name until the user names a file.
     InitDefaultNameStrings();
@@ -126,10 +171,12 @@ void RunStartupSequence()
     SetDefaultFontPanelFont(true);
     LoadGuideColor();
     ClearAllGuides();
+    lv::show_startup_status("Checking Printer...", lv::StatusDrawing::splashVisible);
     // The toolbar window, built first, takes its room at the top of the screen.
     gToolbarShown = 1;
     gToolbarHeight = 52;
     ComputeScreenRects();
+    lv::show_startup_status("Building Windows...", lv::StatusDrawing::splashVisible);
     // The screen colour table gives the style's table colours (numbers 8 and up) their
     // meaning: without it every plain palette colour reads back as black.
     if (LoadColorTable(gScreenColorTableID, true, nullptr)) {
@@ -147,6 +194,7 @@ void RunStartupSequence()
         UpdatePageGeometryFromSetup();
         InvalidateWindowContent(gCurDocControlBlock->wWindow);
     }
+    lv::show_startup_status("Checking Libraries...", lv::StatusDrawing::splashVisible);
     CreateDocumentWindow(kToolPaletteWindowKind, false);
     // The style library popup is made hidden; the toolbar's style button shows it.
     CreateDocumentWindow(kStylesPopupWindowKind, false);
@@ -155,6 +203,7 @@ void RunStartupSequence()
         ShowWindow(gToolPaletteWindow);
         DrawToolPalette();
     }
+    lv::show_startup_status("Starting Normal Operation...", lv::StatusDrawing::splashPort);
     AdjustMenus();
     StartCocoaLayer();
     if (gSplashWindow) {

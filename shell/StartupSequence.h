@@ -3,6 +3,7 @@
 // document window, shown with its page.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "platform/core/MacTypes.h"
 
 // The alerts of the requirement checks and of the style library's working copy; each
@@ -21,4 +22,17 @@ namespace lv {
 SInt16 startup_requirement_alert(UInt16 systemVersionBCD, bool mediaPresent, SInt16 screenDepth);
 // Start-up may run again (tests that start the program more than once).
 void reset_startup_sequence();
+
+// How a start-up status line reaches the splash: into the splash's port whether or not the
+// splash is shown yet, or only while it is visible.
+enum class StatusDrawing { splashPort, splashVisible };
+// Shows one status line ("Opening Libraries...") in the splash's status line, in the left
+// column and the default font; without a splash nothing is drawn, and the current port
+// is kept.
+void show_startup_status(const char* text, StatusDrawing how);
+// The text code's status line drawing (text, left-column flag, font-script flag): into the
+// current port, and into the splash only while it is visible.
+using StatusLineDrawing = void(ConstStr255Param text, Boolean leftColumn, Boolean fontScript);
+extern UpwardCall<StatusLineDrawing> draw_status_text_in_port;
+extern UpwardCall<StatusLineDrawing> draw_splash_status_text;
 }

@@ -207,7 +207,18 @@ void SetPortFracHPenLocation(CGrafPtr port, short f)
 Boolean IsPortOffscreen(CGrafPtr port) { return port && port->isGWorld; }
 Boolean IsPortPictureBeingDefined(CGrafPtr port) { return port && port->picSave; }
 Boolean IsPortRegionBeingDefined(CGrafPtr port) { return port && port->rgnSave; }
-void QDFlushPortBuffer(CGrafPtr, RgnHandle) { }
+namespace {
+lv::PortFlushHandler g_portFlush = nullptr;
+}
+
+void lv::set_port_flush_handler(PortFlushHandler handler) { g_portFlush = handler; }
+
+// The whole port goes to the screen: a window's image is put up in one piece.
+void QDFlushPortBuffer(CGrafPtr port, RgnHandle)
+{
+    if (port && g_portFlush)
+        g_portFlush(port);
+}
 
 void SetOrigin(short h, short v)
 {

@@ -605,4 +605,8 @@ namespace lv {
 // most eight; an empty list gives the one 1920 x 1200 screen of a run without a display).
 // The window layer sets them from the display.
 void set_screen_devices(const std::vector<Rect>& screens);
+// What QDFlushPortBuffer does for a port: the window layer puts a window's port on the
+// screen as it stands (null: nothing, as for offscreen worlds and runs without windows).
+using PortFlushHandler = void (*)(CGrafPtr port);
+void set_port_flush_handler(PortFlushHandler handler);
 }

@@ -654,6 +654,11 @@ void ShowWindow(WindowRef w)
     update_activation();
 }
 
+namespace {
+const bool g_portFlushInstalled
+    = (lv::set_port_flush_handler([](CGrafPtr port) { lv::host_window_port_flushed(GetWindowFromPort(port)); }), true);
+}
+
 OSStatus HIWindowFlush(WindowRef w)
 {
     if (!valid(w))

@@ -86,6 +86,10 @@ void host_window_invalidated(WindowRef w);
 // Puts a shown window's port on the screen now, drawing first what waits to be drawn;
 // false when nothing was painted (no display, or the window is not shown).
 bool host_window_flush(WindowRef w);
+// QDFlushPortBuffer on the window's port: the port goes on the screen as it stands, once
+// the window has been painted at all (its first showing is the window system's to time);
+// drawing done inside a paint is shown by that paint.
+void host_window_port_flushed(WindowRef w);
 // A rectangle of the window was made invalid (InvalWindowRect): the next paint may draw
 // the invalid rectangles alone.
 void host_window_rect_invalidated(WindowRef w);

@@ -38,6 +38,8 @@
 #include <vector>
 
 namespace {
+// Paints of program windows under way (a paint draws the window through the program).
+int g_paintDepth = 0;
 
 QApplication* g_app = nullptr;
 std::optional<QCursor> g_current;
@@ -536,6 +538,9 @@ protected:
     {
         if (!m_window || lv::screen_update_disable_count() > 0)
             return;
+        // The program's drawing runs inside this paint; its own flushes wait for it.
+        ++g_paintDepth;
+        struct PaintDone { ~PaintDone() { --g_paintDepth; } } done;
         QImage image;
         bool ok = m_overlayOnly && m_drawnOnce ? compose_shown(m_window, image) : render_update(m_window, image);
         QImage strip;
@@ -654,6 +659,7 @@ public:
 
 WindowWidget* widget_of(WindowRef w) { return w ? static_cast<WindowWidget*>(w->host) : nullptr; }
 
+
 }
 
 void lv::host_process_events(double maxWait)
@@ -712,6 +718,15 @@ bool lv::host_window_flush(WindowRef w)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     widget->flush_now();
     return widget->paint_count() != before;
+}
+
+void lv::host_window_port_flushed(WindowRef w)
+{
+    if (g_paintDepth > 0 || lv::screen_update_disable_count() > 0)
+        return;
+    auto* widget = widget_of(w);
+    if (widget && widget->isVisible() && widget->paint_count() > 0)
+        widget->flush_now();
 }
 
 void lv::host_window_invalidated(WindowRef w)

@@ -10,6 +10,7 @@
 #include "shell/AboutWindow.h"
 #include "shell/InternetConfig.h"
 #include "shell/SplashWindow.h"
+#include "shell/StartupSequence.h"
 #include "support/ImagePredicate.h"
 #include "support/PortPixels.h"
 
@@ -103,6 +104,43 @@ double brightness(const lv::test::ImageView& v)
             sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
         }
     return sum / (3.0 * v.width * v.height);
+}
+
+// Start-up tells its progress in the splash's status line; the steps that draw into the
+// splash's port draw whether or not it is shown yet, the others only while it is visible.
+TEST_F(AboutWindow, TheSplashShowsTheStartUpStatusLineAndKeepsTheCurrentPort)
+{
+    lv::show_startup_status("Opening Libraries...", lv::StatusDrawing::splashPort); // no splash: nothing
+    ASSERT_EQ(ShowAboutWindow(true), 1);
+    const Rect line { 303, 14, 315, 214 };
+    const auto ink_in_line = [&] {
+        const lv::test::ImageView view = lv::test::port_pixels(GetWindowPort(gSplashWindow), {}, &line);
+        int dark = 0;
+        for (int y = 0; y < view.height; ++y)
+            for (int x = 0; x < view.width; ++x)
+                dark += lv::test::inked(view.at(x, y)) ? 1 : 0;
+        return dark;
+    };
+    GrafPtr before = nullptr;
+    GetPort(&before);
+
+    HideWindow(gSplashWindow);
+    lv::show_startup_status("Finishing Startup...", lv::StatusDrawing::splashVisible);
+    EXPECT_EQ(ink_in_line(), 0) << "a hidden splash takes no visible-only line";
+    lv::show_startup_status("Opening Libraries...", lv::StatusDrawing::splashPort);
+    const int opening = ink_in_line();
+    EXPECT_GT(opening, 40);
+
+    ShowWindow(gSplashWindow);
+    lv::show_startup_status("Starting Normal Operation...", lv::StatusDrawing::splashVisible);
+    EXPECT_GT(ink_in_line(), opening) << "the longer line replaces the shorter one";
+    const lv::test::ImageView face = lv::test::port_pixels(GetWindowPort(gSplashWindow), "splash-status-line.png");
+    EXPECT_EQ(face.at(212, 309) & 0xFFFFFF, face.at(8, 309) & 0xFFFFFF) << "the line is erased to the splash's ground";
+    GrafPtr after = nullptr;
+    GetPort(&after);
+    EXPECT_EQ(after, before);
+    DisposeWindow(gSplashWindow);
+    gSplashWindow = gAboutWindow = nullptr;
 }
 
 TEST_F(AboutWindow, TakesItsSizeAndFaceFromItsPicture)

@@ -149,6 +149,22 @@ TEST_F(Overlay, AFlushDrawsTheWindowOnceThenShowsItsPortWithoutDrawingViews)
     EXPECT_EQ(HIWindowFlush(nullptr), errInvalidWindowRef);
 }
 
+// QDFlushPortBuffer on a window's port puts the port on the screen, as the program's
+// status lines and progress bars expect, once the window has been painted at all.
+TEST_F(Overlay, AFlushOfTheWindowsPortShowsItOnceTheWindowWasPainted)
+{
+    const int before = g_draws;
+    QDFlushPortBuffer(GetWindowPort(w), nullptr);
+    EXPECT_EQ(g_draws, before) << "a window never painted waits for the window system";
+    if (HIWindowFlush(w) != noErr)
+        GTEST_SKIP() << "no display paints the window";
+    Rect all {};
+    InvalWindowRect(w, GetPortBounds(GetWindowPort(w), &all));
+    QDFlushPortBuffer(GetWindowPort(w), nullptr);
+    EXPECT_EQ(g_draws, before + 2) << "the flush painted, drawing the content made invalid first";
+    QDFlushPortBuffer(nullptr, nullptr);
+}
+
 TEST_F(Overlay, FollowsTheWindowSize)
 {
     CGrafPtr overlay = lv::window_overlay_port(w);

@@ -84,7 +84,6 @@ std::string WebBaseName(std::string_view documentName);
 // The texts the page is written from: items of 'STR#' 272 and 'TEXT' 2000, 2002-2007.
 constexpr SInt16 kWebTemplatesListID = 272;
 constexpr SInt16 kSpacerNameItem = 27;
-constexpr SInt16 kImagesFolderItem = 29;
 constexpr SInt16 kBackgroundNameItem = 69;
 constexpr SInt16 kPreviewFolderItem = 26;
 

@@ -43,7 +43,6 @@ resource 'STR#' 272 "Web page texts" {
     25: "</html>"
     26: "Lettrovane Web Preview"
     27: "spacer.gif"
-    29: "images"
     30: "<area shape=\"rect\" coords=\""
     31: "\" alt=\"\" href=\""
     # The page's table: its box, rows and cells.

@@ -53,15 +53,6 @@ std::string file_text(const fs::path& path)
     return s.str();
 }
 
-void name_object(ObjectRecHandle h, const std::string& utf8)
-{
-    const std::u16string name = lv::mac_roman_to_utf16(lv::utf8_to_mac_roman(utf8));
-    UniStr23& n = (*h)->objectName;
-    n.length = UInt16(std::min<std::size_t>(name.size(), kUniStr23Capacity));
-    for (int i = 0; i < n.length; ++i)
-        n.unicode[i] = name[std::size_t(i)];
-}
-
 void link_object(ObjectRecHandle h, const std::string& url)
 {
     Str255 p {};

@@ -98,7 +98,7 @@ resource 'TEXT' 2000 "Rollover script" {
     "function lvCell(base, row, column) { return document.getElementById(base + '_' + row + '_' + column); }"
     "function lvFile(img, state) {"
     "  if (!img.lvFirst) img.lvFirst = img.getAttribute('src');"
-    "  return img.lvFirst.replace(/_0(\\.[A-Za-z]+)$/, '_' + state + '$1');"
+    "  return img.lvFirst.replace(/_0\\.[A-Za-z]+$/, '_' + state + lvExtension);"
     "}"
     "function lvPreload(base, cell) {"
     "  var p = cell.split('_'), img = lvCell(base, p[0], p[1]), page = lvPage(base);"

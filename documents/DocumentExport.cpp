@@ -524,8 +524,8 @@ Boolean ExportDocumentAsFileType(Boolean preview, Boolean ask, OSType fileType)
             err = export_gif(resolution);
             break;
         case FOUR_CHAR_CODE("html"):
-            err = ExportWebPageFromSave(ask);
-            if (err == userCanceledErr) {
+            // The web export tells its own failure.
+            if (ExportWebPageFromSave(ask) != noErr) {
                 gFileReply = savedReply;
                 return false;
             }

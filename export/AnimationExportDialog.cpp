@@ -483,7 +483,7 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         MakeDocumentCurrent(state.document, false);
     OSErr err = noErr;
     if (hit == kOK && forExport)
-        err = fsSpec ? ExportAnimatedGifDocument(fsSpec) : paramErr;
+        err = fsSpec ? ExportAnimatedGifDocument(fsSpec) : OSErr(paramErr);
     gSliceAnimationMode = savedSliceMode;
     return err;
 }

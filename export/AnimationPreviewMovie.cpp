@@ -3,9 +3,9 @@
 #include "export/AnimationExportDialog.h"
 #include "export/AnimationTimeline.h"
 #include "foundation/ZQArray.h"
+#include "platform/toolbox/CarbonEvents.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -32,11 +32,6 @@ SInt64 frame_units(SInt32 k, SInt32 frameCount)
         return 0;
     return std::max<SInt64>(
         0, SInt64(timeline_item(k + 2)) * kUnitsPerHundredth - SInt64(timeline_item(k + 1)) * kUnitsPerHundredth);
-}
-
-double monotonic_seconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }
@@ -126,7 +121,9 @@ void DisposePreviewMovie(PreviewMovieController* controller)
     delete controller;
 }
 
-void MCIdle(PreviewMovieController* controller) { MCIdleAt(controller, monotonic_seconds()); }
+// The movie keeps the event clock's time, so that it plays at the pace of the timers and
+// events around it (and of a script's pauses).
+void MCIdle(PreviewMovieController* controller) { MCIdleAt(controller, GetCurrentEventTime()); }
 
 void MCIdleAt(PreviewMovieController* controller, double nowSeconds)
 {

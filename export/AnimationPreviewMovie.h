@@ -59,7 +59,8 @@ struct PreviewMovieController {
 OSErr CreatePreviewMovie(PreviewMovieController** controller, SInt32 frameCount, void* dialog);
 // The controller and the movie file (null-safe).
 void DisposePreviewMovie(PreviewMovieController* controller);
-// One idle of the controller now, or at the given steady-clock time.
+// One idle of the controller now (the event clock, GetCurrentEventTime), or at the given
+// time in seconds of that clock.
 void MCIdle(PreviewMovieController* controller);
 void MCIdleAt(PreviewMovieController* controller, double nowSeconds);
 // For the idle action: when the controller's time is not the one shown, the dialog shows

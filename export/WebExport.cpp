@@ -1,6 +1,8 @@
 #include "export/WebExport.h"
 
+#include "cocoa/CocoaServices.h"
 #include "documents/DocumentExport.h"
+#include "documents/BackgroundPicture.h"
 #include "export/AnimationTimeline.h"
 #include "export/ButtonLinks.h"
 #include "export/GifExport.h"
@@ -15,15 +17,19 @@
 #include "model/ObjectList.h"
 #include "model/ObjectListUtilities.h"
 #include "model/SeriesBadges.h"
+#include "model/Undo.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/files/Resources.h"
+#include "postscript/PostScriptStream.h"
 #include "render/DocumentRendering.h"
+#include "render/PictureWorlds.h"
 #include "render/PageGeometry.h"
 #include "render/RenderScale.h"
+#include "shell/ErrorAlerts.h"
 #include "shell/ProgressDialog.h"
 
 #include <algorithm>
@@ -155,75 +161,6 @@ OSErr write_animated_cell(SliceRecord* slice, const lv::SeriesStatesGuard& state
     return err;
 }
 
-std::string object_name_utf8(ObjectRecHandle h)
-{
-    if (!h || !*h)
-        return {};
-    const UniStr23& n = (*h)->objectName;
-    const int length = std::min<int>(n.length, kUniStr23Capacity);
-    return lv::utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(n.unicode), std::size_t(length)));
-}
-
-}
-
-std::string GetObjectLink(ObjectRecHandle h)
-{
-    Str255 url {};
-    if (h && *h && GetObjectURL(h, url) && url[0])
-        return lv::mac_roman_to_utf8(std::string_view(reinterpret_cast<const char*>(url + 1), url[0]));
-    if (h && *h && IsButtonStateSeries(h))
-        return "#";
-    return {};
-}
-
-namespace {
-
-// The number of a target series object; 0 for any other object.
-UInt8 target_series_number(ObjectRecHandle h)
-{
-    if (!h || !*h || !HasAlternateStates(h))
-        return 0;
-    const AlternateStateRec* r = *(*h)->alternateStatesH;
-    return r->imageSeriesType() == 3 ? r->targetGroupID : 0;
-}
-
-// The attributes that let the page's script change a slice's image: a button's state
-// images and its links (state k's link as "action series state"), a target series' state
-// images and its number.
-std::string state_attributes(const SliceRecord& slice, const std::string& prefix, const std::set<UInt8>& seriesOnPage)
-{
-    auto path = [&](std::size_t state) { return lv::html_escaped(lv::url_path_escaped(prefix + slice.stateFiles[state])); };
-    std::string out;
-    if (const UInt8 series = target_series_number(slice.object); series && slice.group >= 0) {
-        out += " data-series=\"" + std::to_string(series) + "\" data-states=\"";
-        for (std::size_t s = 0; s < slice.stateFiles.size(); ++s)
-            out += (s ? " " : "") + path(s);
-        out += "\"";
-        return out;
-    }
-    if (slice.group < 0 || !slice.object || !IsButtonStateSeries(slice.object))
-        return out;
-    static const char* const kStateAttributes[] = { "data-over", "data-down", "data-up" };
-    ButtonLinkEntry entry;
-    const bool linked = ReadButtonLinkEntry(ButtonLinkEntryNumber(slice.object), &entry) && (entry.flags & 0x8000);
-    bool any = false;
-    for (std::size_t k = 1; k <= 3; ++k) {
-        if (k < slice.stateFiles.size()) {
-            out += std::string(" ") + kStateAttributes[k - 1] + "=\"" + path(k) + "\"";
-            any = true;
-        }
-        const ButtonLinkCode code = linked ? DecodeButtonLinkCode(entry.codes[k - 1]) : ButtonLinkCode {};
-        if (code.action != kLinkNone && seriesOnPage.count(code.targetGroupID)) {
-            out += " data-link" + std::to_string(k) + "=\"" + std::to_string(code.action) + " "
-                + std::to_string(code.targetGroupID) + " " + std::to_string(code.targetState) + "\"";
-            any = true;
-        }
-    }
-    if (any)
-        out += " data-button=\"\"";
-    return out;
-}
-
 }
 
 std::string RGBColorToHexPString(const RGBColor& c)
@@ -277,6 +214,8 @@ std::string url_path_escaped(std::string_view path)
 
 Boolean BuildSliceGrid(SliceGrid** gridOut)
 {
+    // Button groups are numbered afresh, with the merge setting now in force.
+    AssignButtonIndexes();
     std::set<SInt16> xs { 0, gPageSize.h }, ys { 0, gPageSize.v };
     for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
         if (!is_drawable(h))
@@ -547,66 +486,81 @@ std::string WebBaseName(std::string_view documentName)
         name = "page";
     return name;
 }
+namespace {
 
-void WriteRolloverScript(std::string& page)
+// The first failure of a write into the page's stream (the stream's handle mode reports
+// it to the caller only).
+OSErr g_pageError = noErr;
+
+void put(std::string_view text)
 {
-    // Rollovers: a button swaps to its "over", "down" and "up" states under the pointer,
-    // and each of those states can make target series show one of their states. A state
-    // shown only while the button is active goes back when the pointer leaves, unless
-    // another link has shown a state there since.
-    page += "<script>\n"
-            "window.addEventListener('DOMContentLoaded', function () {\n"
-            "  function files(img) { return (img.getAttribute('data-states') || '').split(' '); }\n"
-            "  function shown(img) { return img.lvShown || 0; }\n"
-            "  function show(img, s) {\n"
-            "    var f = files(img);\n"
-            "    if (s >= 0 && s < f.length && f[s]) { img.src = f[s]; img.lvShown = s; }\n"
-            "  }\n"
-            "  function follow(button, k) {\n"
-            "    var link = button.getAttribute('data-link' + k);\n"
-            "    if (!link) return;\n"
-            "    var p = link.split(' '), action = +p[0], state = +p[2];\n"
-            "    document.querySelectorAll('img[data-series=\"' + p[1] + '\"]').forEach(function (t) {\n"
-            "      if (action == 1) show(t, state);\n"
-            "      else if (action == 2) show(t, shown(t) == state ? 0 : state);\n"
-            "      else if (action == 3) { button.lvHeld.push([t, shown(t), state]); show(t, state); }\n"
-            "      else if (action == 4) show(t, (shown(t) + 1) % files(t).length);\n"
-            "    });\n"
-            "  }\n"
-            "  document.querySelectorAll('img[data-states]').forEach(function (img) {\n"
-            "    files(img).forEach(function (f) { new Image().src = f; });\n"
-            "  });\n"
-            "  document.querySelectorAll('img[data-button]').forEach(function (img) {\n"
-            "    var normal = img.getAttribute('src');\n"
-            "    img.lvHeld = [];\n"
-            "    function swap(name) { var f = img.getAttribute(name); if (f) { img.src = f; return true; } return false; }\n"
-            "    ['data-over', 'data-down', 'data-up'].forEach(function (a) { if (img.getAttribute(a)) new Image().src = img.getAttribute(a); });\n"
-            "    // Over an image map the pointer is on the areas, not the image: a button's\n"
-            "    // areas carry its rollover too.\n"
-            "    var map = img.useMap ? document.getElementsByName(img.useMap.slice(1))[0] : null;\n"
-            "    var hot = [img].concat(map ? Array.prototype.slice.call(map.querySelectorAll('area[data-button]')) : []);\n"
-            "    hot.forEach(function (el) {\n"
-            "      el.addEventListener('mouseover', function () { swap('data-over'); follow(img, 1); });\n"
-            "      el.addEventListener('mousedown', function () { swap('data-down'); follow(img, 2); });\n"
-            "      el.addEventListener('mouseup', function () { swap('data-up') || swap('data-over'); follow(img, 3); });\n"
-            "      el.addEventListener('mouseout', function () {\n"
-            "        img.src = normal;\n"
-            "        while (img.lvHeld.length) {\n"
-            "          var h = img.lvHeld.pop();\n"
-            "          if (shown(h[0]) == h[2]) show(h[0], h[1]);\n"
-            "        }\n"
-            "      });\n"
-            "    });\n"
-            "  });\n"
-            "  // A button without a link of its own goes nowhere when clicked.\n"
-            "  document.querySelectorAll('area[href=\"#\"]').forEach(function (a) {\n"
-            "    a.addEventListener('click', function (e) { e.preventDefault(); });\n"
-            "  });\n"
-            "});\n"
-            "</script>\n</head>\n";
+    const OSErr err = lv::ps_write(text);
+    if (g_pageError == noErr)
+        g_pageError = err;
 }
 
-namespace {
+void put(SInt32 number) { put(std::to_string(number)); }
+
+// Item n of the page texts; a missing item is empty. The list is not kept loaded.
+std::string web_text(SInt16 n)
+{
+    Str255 text {};
+    GetIndString(text, kWebTemplatesListID, n);
+    if (Handle list = GetResource(FOUR_CHAR_CODE("STR#"), kWebTemplatesListID))
+        ReleaseResource(list);
+    return lv::mac_roman_to_utf8(lv::pstring_view(text));
+}
+
+void put_item(SInt16 n) { put(web_text(n)); }
+
+// Item n with its placeholders ("^x", "^y", "^0", "^1", "^2") replaced by numbers.
+void put_item(SInt16 n, std::initializer_list<std::pair<std::string_view, SInt32>> values)
+{
+    std::string text = web_text(n);
+    for (const auto& [token, value] : values)
+        for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at))
+            text.replace(at, token.size(), std::to_string(value));
+    put(text);
+}
+
+void put_text_resource(SInt16 id)
+{
+    const OSErr err = WritePSTextResource(id);
+    if (g_pageError == noErr)
+        g_pageError = err;
+}
+
+// A relative path made safe inside a quoted attribute.
+std::string attribute_path(const std::string& path) { return lv::html_escaped(lv::url_path_escaped(path)); }
+
+// The number of a target series object; 0 for any other object.
+UInt8 target_series_number(ObjectRecHandle h)
+{
+    if (!h || !*h || !HasAlternateStates(h))
+        return 0;
+    const AlternateStateRec* r = *(*h)->alternateStatesH;
+    return r->imageSeriesType() == 3 ? r->targetGroupID : 0;
+}
+
+UInt8 series_type(ObjectRecHandle h)
+{
+    return h && *h && HasAlternateStates(h) ? UInt8((*(*h)->alternateStatesH)->imageSeriesType()) : 0;
+}
+
+// The highest button group of the drawable objects with states, plus one.
+SInt16 button_group_count()
+{
+    SInt16 count = 0;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+        if (is_drawable(h) && HasAlternateStates(h))
+            count = std::max<SInt16>(count, SInt16((*h)->buttonIndex() + 1));
+    return count;
+}
+
+SInt16 group_serial(const ButtonGroupScriptRecords& records, SInt32 group)
+{
+    return group >= 0 && std::size_t(group) < records.size() ? records[std::size_t(group)].serial : 0;
+}
 
 // The rectangle that takes an object's clicks: its image, or that of its first state when
 // it has states, in page points.
@@ -624,12 +578,306 @@ bool contains(const Rect& outer, const Rect& inner)
         && inner.bottom <= outer.bottom;
 }
 
+std::string object_url(ObjectRecHandle h)
+{
+    Str255 url {};
+    if (h && *h && GetObjectURL(h, url) && url[0])
+        return lv::mac_roman_to_utf8(lv::pstring_view(url));
+    return {};
 }
 
-SInt32 WriteImageMap(const std::string& mapName, const Rect& sliceRect, bool withEvents, std::string& out)
+}
+
+Boolean GetObjectLink(ObjectRecHandle h, std::string* link)
 {
-    std::string areas;
-    SInt32 count = 0;
+    std::string found = object_url(h);
+    if (found.empty() && h && *h && IsButtonStateSeries(h))
+        found = "#";
+    if (link)
+        *link = found;
+    return !found.empty();
+}
+
+std::string GetTextAltText(ObjectRecHandle h)
+{
+    if (!h || !*h || !IsTextKind((*h)->type()))
+        return web_text(45);
+    std::u16string text = lv::object_text(h).substr(0, 255);
+    std::replace(text.begin(), text.end(), u'\r', u' ');
+    std::replace(text.begin(), text.end(), u'\n', u' ');
+    return lv::utf16_to_utf8(text);
+}
+
+Boolean AnyButtonStateSeries()
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+        if (is_drawable(h) && IsButtonStateSeries(h))
+            return true;
+    return false;
+}
+
+void WriteEventAttribute(SInt16 kind, const std::string& baseName, SInt16 groupSerial, const std::string* link)
+{
+    static const SInt16 items[] = { 0, 48, 49, 53, 54 };
+    if (kind < 1 || kind > 4)
+        return;
+    put_item(items[kind]);
+    put(lv::html_escaped(baseName));
+    put("',");
+    put(groupSerial);
+    put(")");
+    if (kind == 1 && link && *link == "#")
+        put_item(60);
+    put("\"");
+}
+
+namespace {
+
+// The decoded links of every button group's record, and the records' serials.
+void decode_group_links(ButtonGroupScriptRecords& records)
+{
+    auto target_of = [&](UInt8 seriesID) -> SInt16 {
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (records[i].object && records[i].isTarget && target_series_number(records[i].object) == seriesID)
+                return SInt16(i);
+        return -1;
+    };
+    for (ButtonGroupScriptRecord& record : records) {
+        if (!record.object || !record.isButton)
+            continue;
+        ButtonLinkEntry entry;
+        if (!ReadButtonLinkEntry(ButtonLinkEntryNumber(record.object), &entry))
+            continue;
+        ButtonLinkScript* links[] = { &record.link1, &record.link2, &record.link3 };
+        for (std::size_t k = 0; k < 3; ++k) {
+            const ButtonLinkCode code = DecodeButtonLinkCode(entry.codes[k]);
+            if (code.action == kLinkNone)
+                continue;
+            ButtonLinkScript& link = *links[k];
+            link.action = code.action;
+            link.target = target_of(code.targetGroupID);
+            link.state = code.targetState;
+            if (k == 1) {
+                record.c = code.action;
+                record.flag2 = code.action != kLinkShowWhileActive;
+                if (link.target >= 0) {
+                    ObjectRecHandle target = records[std::size_t(link.target)].object;
+                    record.b = SInt16((*(*target)->alternateStatesH)->numOfAlternateStates - 1);
+                }
+            }
+        }
+    }
+    SInt16 serial = 0;
+    for (ButtonGroupScriptRecord& record : records)
+        record.serial = record.object ? serial++ : 0;
+}
+
+// The preload lists of the content cells of button groups, filling the groups' records.
+void write_preload_lists(const SliceGrid* grid, Boolean jpegSlices, ButtonGroupScriptRecords& records)
+{
+    for (SInt16 r = 0; r < grid->rowCount; ++r)
+        for (SInt16 c = 0; c < grid->columnCount; ++c) {
+            const SliceGridCell& cell = grid->rows[std::size_t(r)].cells[std::size_t(c)];
+            if (cell.kind != kSliceCellContent || !cell.slice || cell.slice->group < 0)
+                continue;
+            const SliceRecord& slice = *cell.slice;
+            ObjectRecHandle owner = nullptr;
+            SInt16 group = -1;
+            const SInt32 count = ClassifyGridCell(&slice.rect, &owner, &group);
+            put("\t\t");
+            for (SInt32 s = 0; s < count; ++s) {
+                if (s > 0)
+                    put("; ");
+                put_item(jpegSlices ? 56 : 55);
+                put(std::to_string(r) + "_" + std::to_string(c) + "_" + std::to_string(s) + "')");
+            }
+            put("\r");
+            if (std::size_t(slice.group) >= records.size())
+                continue;
+            ButtonGroupScriptRecord& record = records[std::size_t(slice.group)];
+            if (!record.object && slice.object) {
+                record.object = slice.object;
+                record.row = r;
+                record.column = c;
+            }
+            const UInt8 type = series_type(slice.object);
+            record.isButton |= type == 1;
+            record.isTarget |= type == 3;
+            record.flag2 |= type == 1;
+            record.c = 4;
+            record.d = 0;
+        }
+}
+
+void write_group_lines(const ButtonGroupScriptRecords& records)
+{
+    auto link_text = [&](const ButtonLinkScript& link) {
+        const SInt16 target = link.target >= 0 ? records[std::size_t(link.target)].serial : SInt16(-1);
+        return std::to_string(target) + "," + std::to_string(std::max<SInt16>(0, link.state));
+    };
+    for (const ButtonGroupScriptRecord& record : records) {
+        if (!record.object)
+            continue;
+        put("\t\t");
+        put_item(47);
+        put("[" + std::to_string(record.serial));
+        put_item(6);
+        put(std::to_string(record.row) + "," + std::to_string(record.column) + ", " + (record.isButton ? "1," : "0,")
+            + (record.flag2 ? "1," : "0,") + std::to_string(record.c) + "," + std::to_string(record.d) + ", "
+            + std::to_string(record.a) + "," + std::to_string(record.b) + ", " + link_text(record.link1) + ", "
+            + link_text(record.link2) + ", " + link_text(record.link3) + ")\r");
+    }
+}
+
+}
+
+void WriteRolloverScript(const SliceGrid* grid, const std::string& pageName, const std::string& baseName,
+    Boolean hasButtons, Boolean jpegSlices, const std::string& imagesFolderName, ButtonGroupScriptRecords* groupRecords)
+{
+    const std::string base = lv::html_escaped(baseName);
+    put_item(1);
+    put("\r");
+    put_item(2);
+    put("\r");
+    put_item(3);
+    put("\r" + lv::html_escaped(pageName) + "\r");
+    put_item(4);
+    put("\r");
+    ButtonGroupScriptRecords records;
+    if (hasButtons && grid) {
+        put_text_resource(2000);
+        put_text_resource(jpegSlices ? 2003 : 2002);
+        put_text_resource(2004);
+        put(base);
+        put_text_resource(2005);
+        put(base);
+        put_text_resource(2006);
+        records.resize(std::size_t(button_group_count()));
+        put(base + "'\r");
+        put_item(70);
+        write_preload_lists(grid, jpegSlices, records);
+        put("\r");
+        decode_group_links(records);
+        write_group_lines(records);
+        put_text_resource(2007);
+    }
+    put_item(7);
+    put("\r\r");
+    put_item(8);
+    put(RGBColorToHexPString(gCurDocTemplate.backColor));
+    if (gCurDocTemplate.imageType == 2 && gBackgroundPicture) {
+        put_item(57);
+        put(attribute_path((imagesFolderName.empty() ? std::string() : imagesFolderName + "/") + web_text(kBackgroundNameItem)));
+        put_item(58);
+    }
+    put_item(hasButtons ? 50 : 9);
+    put("\r\r");
+    if (groupRecords)
+        *groupRecords = std::move(records);
+}
+
+void ComputeCellLayout(const SliceGrid* grid, Boolean spacerRow, const Rect* sliceRect, SInt16* colSpan,
+    SInt16* rowSpan, SInt16* width, SInt16* height, SInt16* column, SInt16 row)
+{
+    const std::vector<SliceGridCell>& cells = grid->rows[std::size_t(row)].cells;
+    const SInt16 c = *column, last = SInt16(grid->columnCount - 1);
+    const SliceGridCell& cell = cells[std::size_t(c)];
+    const SInt16 pageRight = cells[std::size_t(last)].right;
+    auto content_column = [&](SInt16 j) { return cells[std::size_t(j)].columnHasContent != 0; };
+    auto kind = [&](SInt16 j) { return cells[std::size_t(j)].kind; };
+    // The content cell whose column span covers cell j of the row; -1 for a cell covered
+    // by a row span from above, which no cell of this row takes in.
+    auto span_owner = [&](SInt16 j) -> SInt16 {
+        SInt16 k = j;
+        while (k >= 0 && kind(k) == kSliceCellCovered)
+            --k;
+        return k >= 0 && k < j && kind(k) == kSliceCellContent && k + cells[std::size_t(k)].colSpan > j ? k : SInt16(-1);
+    };
+    const SInt16 rowHeight = SInt16(grid->rows[std::size_t(row)].bottom - grid->rows[std::size_t(row)].top);
+    SInt16 span = std::max<SInt16>(1, cell.colSpan), rows = std::max<SInt16>(1, cell.rowSpan);
+    SInt16 w = SInt16(cell.right - cell.left), h = rowHeight, taken = c;
+    bool spannedRows = false;
+    if (!content_column(c)) {
+        // A column no slice starts in stands alone.
+    } else if (sliceRect && cell.kind == kSliceCellContent) {
+        span = 1;
+        spannedRows = true;
+        if (c == last)
+            w = SInt16(w - 1);
+        else {
+            for (SInt16 j = SInt16(c + 1); j <= last; ++j) {
+                if (j > c + 1 && kind(SInt16(j - 1)) == kSliceCellEmpty && kind(j) != kSliceCellEmpty)
+                    break;
+                if (content_column(j)) {
+                    if (kind(j) != kSliceCellCovered || span_owner(j) != c)
+                        break;
+                    ++span;
+                }
+                taken = j;
+                if (j == last)
+                    break;
+                const SliceGridCell& at = cells[std::size_t(j)];
+                if (content_column(SInt16(j + 1)) && at.left <= sliceRect->right && sliceRect->right <= at.right)
+                    break;
+            }
+            w = SInt16(cells[std::size_t(taken)].right - cell.left);
+        }
+    } else {
+        span = 1;
+        const bool empty = cell.kind == kSliceCellEmpty;
+        const SInt16 owner = cell.kind == kSliceCellContent ? c : span_owner(c);
+        SInt16 j = SInt16(c + 1);
+        for (; j <= last; ++j) {
+            if (empty) {
+                if (content_column(j) || kind(j) != kSliceCellEmpty)
+                    break;
+            } else if (spacerRow) {
+                if (content_column(j))
+                    break;
+            } else if (content_column(j)) {
+                if (kind(j) != kSliceCellCovered || span_owner(j) != owner)
+                    break;
+                ++span;
+            }
+            taken = j;
+        }
+        w = SInt16(cells[std::size_t(taken)].right - cell.left);
+        if (empty) {
+            rows = 1;
+            // Further down the page an empty cell before anything but a slice keeps its
+            // own column's width; the first row of one-pixel cells sets the columns.
+            if (row >= 2 && !spacerRow && (j > last || kind(j) != kSliceCellContent))
+                w = SInt16(cell.right - cell.left);
+        } else
+            spannedRows = true;
+    }
+    if (spannedRows) {
+        h = 0;
+        SInt16 withContent = 0;
+        for (SInt16 r = row; r < row + rows && r < grid->rowCount; ++r) {
+            const SliceGridRow& at = grid->rows[std::size_t(r)];
+            h = SInt16(h + at.bottom - at.top);
+            if (r > row && at.hasContent)
+                ++withContent;
+        }
+        rows = SInt16(1 + withContent);
+    }
+    // The last column reaches past the page, so that the page's right edge never cuts it.
+    if (cell.left + w >= pageRight)
+        w = SInt16(w + 31);
+    *colSpan = span;
+    *rowSpan = rows;
+    *width = w;
+    *height = h;
+    *column = taken;
+}
+
+void WriteImageMap(const std::string& mapName, const std::string& baseName, const Rect& sliceRect, Boolean withEvents,
+    const ButtonGroupScriptRecords& groupRecords)
+{
+    put_item(18);
+    put(lv::html_escaped(mapName));
+    put_item(9);
     for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
         if (!is_drawable(h))
             continue;
@@ -638,10 +886,10 @@ SInt32 WriteImageMap(const std::string& mapName, const Rect& sliceRect, bool wit
         if (!SectRect(&linkRect, &sliceRect, &part))
             continue;
         const bool button = IsButtonStateSeries(h);
-        std::string link = GetObjectLink(h);
-        if (link.empty())
-            continue;
+        const std::string url = object_url(h);
         if (!button) {
+            if (url.empty())
+                continue;
             // An object lying wholly on one further back with the same link adds nothing.
             bool covered = false;
             for (ObjectRecHandle b = lv::next_of(h); b && *b && !covered; b = lv::next_of(b))
@@ -651,117 +899,348 @@ SInt32 WriteImageMap(const std::string& mapName, const Rect& sliceRect, bool wit
                 continue;
         }
         OffsetRect(&part, SInt16(-sliceRect.left), SInt16(-sliceRect.top));
-        areas += "<area shape=\"rect\" coords=\"" + std::to_string(part.left) + "," + std::to_string(part.top) + ","
-            + std::to_string(part.right) + "," + std::to_string(part.bottom) + "\" href=\"" + lv::html_escaped(link)
-            + "\" alt=\"" + lv::html_escaped(object_name_utf8(h)) + "\"";
-        // The page's script gives a button's areas the rollover of the button's image.
-        if (button && withEvents)
-            areas += " data-button=\"\"";
-        areas += ">";
-        ++count;
-    }
-    if (count > 0)
-        out += "<map name=\"" + lv::html_escaped(mapName) + "\">" + areas + "</map>";
-    return count;
-}
-
-void WriteSliceTable(const SliceGrid* grid, const std::string& prefix, const std::string& baseName,
-    const std::string& spacerName, std::string& page)
-{
-    const SInt16 width = gPageSize.h, height = gPageSize.v;
-    page += "<table class=\"slices\" style=\"width: " + std::to_string(width) + "px; height: " + std::to_string(height)
-        + "px;\">\n<colgroup>";
-    for (SInt16 c = 0; c < grid->columnCount && !grid->rows.empty(); ++c) {
-        const SliceGridCell& cell = grid->rows[0].cells[std::size_t(c)];
-        page += "<col style=\"width: " + std::to_string(cell.right - cell.left) + "px;\">";
-    }
-    page += "</colgroup>\n";
-    // The target series that have images on the page: links to others lead nowhere.
-    std::set<UInt8> seriesOnPage;
-    for (const SliceGridRow& row : grid->rows)
-        for (const SliceGridCell& cell : row.cells)
-            if (cell.slice && target_series_number(cell.slice->object))
-                seriesOnPage.insert(target_series_number(cell.slice->object));
-    for (SInt16 r = 0; r < grid->rowCount; ++r) {
-        const SliceGridRow& row = grid->rows[std::size_t(r)];
-        page += "<tr style=\"height: " + std::to_string(row.bottom - row.top) + "px;\">";
-        for (SInt16 c = 0; c < grid->columnCount; ++c) {
-            const SliceGridCell& cell = row.cells[std::size_t(c)];
-            if (cell.kind == kSliceCellCovered)
-                continue;
-            if (cell.kind != kSliceCellContent || !cell.slice || cell.slice->stateFiles.empty()) {
-                // An empty cell holds the spacer at its size, so that it keeps its place
-                // also where table sizes are not followed.
-                if (spacerName.empty())
-                    page += "<td></td>";
-                else
-                    page += "<td><img src=\"" + lv::html_escaped(lv::url_path_escaped(prefix + spacerName))
-                        + "\" width=\"" + std::to_string(cell.right - cell.left) + "\" height=\""
-                        + std::to_string(row.bottom - row.top) + "\" alt=\"\"></td>";
-                continue;
+        put_item(30);
+        put(std::to_string(part.left) + "," + std::to_string(part.top) + "," + std::to_string(part.right) + ","
+            + std::to_string(part.bottom));
+        put_item(31);
+        if (button) {
+            const std::string link = url.empty() ? std::string("#") : url;
+            put(lv::html_escaped(link));
+            put("\"");
+            if (withEvents) {
+                const SInt16 serial = group_serial(groupRecords, SInt32((*h)->buttonIndex()));
+                WriteEventAttribute(1, baseName, serial, &link);
+                for (SInt16 kind : { 2, 3, 4 })
+                    WriteEventAttribute(kind, baseName, serial, nullptr);
             }
-            const SliceRecord& slice = *cell.slice;
-            const std::string id = MakeSliceFileName(baseName, r, c, -1, {});
-            page += "<td";
-            if (cell.colSpan > 1)
-                page += " colspan=\"" + std::to_string(cell.colSpan) + "\"";
-            if (cell.rowSpan > 1)
-                page += " rowspan=\"" + std::to_string(cell.rowSpan) + "\"";
-            page += ">";
-            // Every linked object in the slice keeps its own link: the image gets a map
-            // with an area for each, so two links in one slice stay two.
-            const bool rollover = slice.group >= 0 && slice.object && IsButtonStateSeries(slice.object);
-            std::string map;
-            const bool mapped = WriteImageMap(id, slice.rect, rollover, map) > 0;
-            page += "<img id=\"" + lv::html_escaped(id) + "\" src=\""
-                + lv::html_escaped(lv::url_path_escaped(prefix + slice.stateFiles[0])) + "\"";
-            page += state_attributes(slice, prefix, seriesOnPage);
-            if (mapped)
-                page += " usemap=\"#" + lv::html_escaped(id) + "\"";
-            page += " width=\"" + std::to_string(slice.rect.right - slice.rect.left) + "\" height=\""
-                + std::to_string(slice.rect.bottom - slice.rect.top) + "\" alt=\""
-                + lv::html_escaped(object_name_utf8(slice.object)) + "\">";
-            page += map;
-            page += "</td>";
+            put(">");
+        } else {
+            put(lv::html_escaped(url));
+            if (withEvents && url == "#")
+                put_item(59);
+            put_item(9);
         }
-        page += "</tr>\n";
     }
-    page += "</table>\n";
+    put_item(20);
 }
 
-OSErr WriteWebPage(const SliceGrid* grid, const std::string& htmlPath, const std::string& imagesFolderName,
-    const std::string& baseName, const std::string& spacerName)
+namespace {
+
+void write_empty_cell(const SliceGrid* grid, SInt16 row, SInt16* column, SInt16 rowHeight)
 {
-    if (!grid)
-        return paramErr;
-    const std::string prefix = imagesFolderName.empty() ? std::string() : imagesFolderName + "/";
-    const std::string title = std::filesystem::path(htmlPath).stem().string();
-    std::string page;
-    page += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
-    page += "<title>" + lv::html_escaped(title) + "</title>\n";
-    page += "<style>\n"
-            "table.slices { border-collapse: collapse; border-spacing: 0; table-layout: fixed; }\n"
-            "table.slices td { padding: 0; border: 0; }\n"
-            "table.slices img { display: block; border: 0; }\n"
-            "</style>\n";
-    WriteRolloverScript(page);
-    page += "<body style=\"margin: 0; background: #" + RGBColorToHexPString(gCurDocTemplate.backColor) + ";\">\n";
-    WriteSliceTable(grid, prefix, baseName, spacerName, page);
-    page += "</body>\n</html>\n";
-    return lv::write_file_atomically(htmlPath, page);
+    SInt16 span = 0, rows = 0, width = 0, height = 0;
+    ComputeCellLayout(grid, false, nullptr, &span, &rows, &width, &height, column, row);
+    put_item(35);
+    put(width);
+    put_item(15);
+    put(std::max(height, rowHeight));
+    put_item(37);
+    put("\r");
 }
 
-OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::string& imagesFolderName)
+void write_content_cell(const SliceGrid* grid, SInt16 row, SInt16* column, SInt16 rowHeight,
+    const std::string& pathPrefix, const std::string& baseName, Boolean hasButtons,
+    const ButtonGroupScriptRecords& records)
+{
+    const SliceGridCell& cell = grid->rows[std::size_t(row)].cells[std::size_t(*column)];
+    const SliceRecord& slice = *cell.slice;
+    const std::string name = MakeSliceFileName(baseName, row, *column, -1, {});
+    std::string link;
+    const bool linked = GetObjectLink(slice.object, &link);
+    const bool rollover = hasButtons && slice.group >= 0 && slice.object && IsButtonStateSeries(slice.object);
+    SInt16 span = 0, rows = 0, width = 0, height = 0;
+    ComputeCellLayout(grid, false, &slice.rect, &span, &rows, &width, &height, column, row);
+    put_item(67, { { "^x", width }, { "^y", std::max(height, rowHeight) }, { "^0", span }, { "^1", rows },
+                     { "^2", cell.left + 1 } });
+    const SInt16 serial = group_serial(records, slice.group);
+    if (rollover) {
+        put_item(51);
+        for (SInt16 kind : { 3, 2, 4 })
+            WriteEventAttribute(kind, baseName, serial, nullptr);
+        put(">");
+    }
+    put_item(13);
+    put(attribute_path(pathPrefix + slice.stateFiles[0]));
+    put_item(36);
+    put_item(15);
+    put(slice.rect.bottom - slice.rect.top);
+    put_item(14);
+    put(slice.rect.right - slice.rect.left);
+    if (linked || HasAlternateStates(slice.object)) {
+        put_item(42);
+        put(lv::html_escaped(name));
+        if (linked) {
+            put_item(16);
+            put(lv::html_escaped(name));
+        }
+    }
+    put_item(41);
+    put(lv::html_escaped(GetTextAltText(slice.object)));
+    put_item(9);
+    if (rollover)
+        put_item(52);
+    if (linked)
+        WriteImageMap(name, baseName, slice.rect, rollover, records);
+    put_item(43);
+    put("\r");
+}
+
+}
+
+void WriteSliceTable(const SliceGrid* grid, const std::string& pathPrefix, const std::string& baseName,
+    Boolean hasButtons, const ButtonGroupScriptRecords& groupRecords)
+{
+    if (!grid || grid->rowCount <= 0 || grid->columnCount <= 0)
+        return;
+    const SInt16 last = SInt16(grid->columnCount - 1), lastRow = SInt16(grid->rowCount - 1);
+    const SliceGridRow& bottomRow = grid->rows[std::size_t(lastRow)];
+    put_item(32, { { "^x", bottomRow.cells[std::size_t(last)].right + 35 }, { "^y", bottomRow.bottom + 52 } });
+    put("\r");
+    put_item(62);
+    put("\r");
+    put_item(63, { { "^x", 1 }, { "^y", 1 } });
+    put("\r");
+    // The first row sets the widths of the table's columns: column 0 and every column a
+    // slice starts in, each with the columns it takes in.
+    for (SInt16 c = 0; c <= last; ++c) {
+        if (c > 0 && !bottomRow.cells[std::size_t(c)].columnHasContent)
+            continue;
+        SInt16 span = 0, rows = 0, width = 0, height = 0;
+        ComputeCellLayout(grid, true, nullptr, &span, &rows, &width, &height, &c, lastRow);
+        put_item(64, { { "^x", width }, { "^y", 1 } });
+        put("\r");
+    }
+    put_item(64, { { "^x", 1 }, { "^y", 1 } });
+    put("\r");
+    put_item(34);
+    put("\r");
+    for (SInt16 r = 0; r <= lastRow;) {
+        const SliceGridRow& row = grid->rows[std::size_t(r)];
+        // Rows no slice starts in add their height to the row above.
+        SInt16 next = SInt16(r + 1), h = SInt16(row.bottom - row.top);
+        for (; next <= lastRow && !grid->rows[std::size_t(next)].hasContent; ++next)
+            h = SInt16(h + grid->rows[std::size_t(next)].bottom - grid->rows[std::size_t(next)].top);
+        put_item(66, { { "^y", h } });
+        put("\r");
+        put_item(65, { { "^y", h } });
+        put("\r");
+        bool wrote = false;
+        for (SInt16 c = 0; c <= last; ++c) {
+            const SliceGridCell& cell = row.cells[std::size_t(c)];
+            if (cell.kind == kSliceCellContent && cell.slice && !cell.slice->stateFiles.empty()) {
+                write_content_cell(grid, r, &c, h, pathPrefix, baseName, hasButtons, groupRecords);
+                wrote = true;
+            } else if (cell.kind == kSliceCellCovered) {
+                if (c == last && !wrote) {
+                    write_empty_cell(grid, r, &c, h);
+                    wrote = true;
+                }
+            } else if (c == 0 || cell.columnHasContent) {
+                write_empty_cell(grid, r, &c, h);
+                wrote = true;
+            }
+        }
+        put_item(63, { { "^x", 1 }, { "^y", h } });
+        put("\r");
+        put_item(34);
+        put("\r");
+        r = next;
+    }
+    WriteSpacerTable(grid, pathPrefix);
+    put_item(38);
+    put("\r");
+}
+
+void WriteSpacerTable(const SliceGrid* grid, const std::string& pathPrefix)
+{
+    if (!grid || grid->rowCount <= 0 || grid->columnCount <= 0)
+        return;
+    const std::vector<SliceGridCell>& cells = grid->rows.back().cells;
+    const SInt32 w = cells.back().right + 32;
+    SInt32 x0 = 0, contentColumns = 0;
+    for (const SliceGridCell& cell : cells)
+        if (cell.columnHasContent && contentColumns++ == 0)
+            x0 = cell.left;
+    const std::string spacer = attribute_path(pathPrefix + WebSpacerFileName());
+    put_item(66, { { "^y", 49 } });
+    put("\r");
+    put_item(64, { { "^x", 1 }, { "^y", 49 } });
+    put("\r");
+    if (x0 > 0) {
+        put_item(63, { { "^x", x0 }, { "^y", 49 } });
+        put("\r");
+    }
+    auto spacer_cell = [&](SInt32 cellWidth, SInt32 columns, SInt32 left, SInt32 imageWidth) {
+        put_item(67, { { "^x", cellWidth }, { "^y", 49 }, { "^0", columns }, { "^1", 1 }, { "^2", left } });
+        put_item(13);
+        put(spacer);
+        put_item(41);
+        put_item(14);
+        put(imageWidth);
+        put_item(15);
+        put(1);
+        put_item(37);
+        put("\r");
+    };
+    spacer_cell(w - x0 - 1, contentColumns + 1, x0 + 1, w - x0 - 32);
+    spacer_cell(1, 1, w, 1);
+    put_item(34);
+    put("\r");
+}
+
+OSErr WriteWebPage(const SliceGrid* grid, const FSSpec* htmlSpec, const std::string& imagesFolderName,
+    const std::string& baseName, OSType, Boolean jpegSlices)
+{
+    if (!grid || !htmlSpec)
+        return paramErr;
+    const std::filesystem::path chosen(lv::path_from_spec(*htmlSpec));
+    const std::string fileName = WebPageFileName(chosen.filename().string());
+    const std::string pageName = fileName.substr(0, fileName.find('.'));
+    OSErr err = OpenPSOutput(kPSHandleMode);
+    if (err != noErr)
+        return err;
+    g_pageError = noErr;
+    const bool hasButtons = AnyButtonStateSeries();
+    ButtonGroupScriptRecords records;
+    WriteRolloverScript(grid, pageName, baseName, hasButtons, jpegSlices, imagesFolderName, &records);
+    put_item(10);
+    put("\r\r\r");
+    put_item(11);
+    put("\r\r\r");
+    put_item(12);
+    put("\r\r");
+    // Images beside the page when no folder is named.
+    WriteSliceTable(grid, imagesFolderName.empty() ? std::string() : imagesFolderName + "/", baseName, hasButtons,
+        records);
+    put_item(21);
+    put("\r");
+    put_item(22);
+    put("\r\r\r");
+    put_item(23);
+    put("\r\r\r");
+    put_item(24);
+    put("\r");
+    put_item(25);
+    put("\r\r\r");
+    err = g_pageError;
+    const std::string text = lv::ps_output_text();
+    (void)RewindPSOutput(); // the text is taken: emptying and closing the stream can only free it
+    (void)ClosePSOutput(true);
+    if (err == noErr)
+        err = lv::write_file_atomically((chosen.parent_path() / fileName).string(), text);
+    return err;
+}
+
+OSErr WriteBackgroundGif(const std::string& imagesFolderPath)
+{
+    GWorldPtr world = nullptr, mask = nullptr;
+    if (!RenderDocumentBackgroundPicture(&world, &mask, 0, 32) || !world) {
+        if (mask)
+            DisposeGWorld(mask);
+        return gCurDocTemplate.imageType == 2 && gBackgroundPicture ? memFullErr : noErr;
+    }
+    std::string name = web_text(kBackgroundNameItem);
+    // The name comes from resources, but it must still stay one file in the folder.
+    if (!lv::is_web_images_folder_name(name))
+        name = "background.gif";
+    FSSpec fsSpec {};
+    OSErr err = lv::spec_from_path(imagesFolderPath + "/" + name, &fsSpec);
+    if (err == fnfErr)
+        err = noErr;
+    if (err == noErr)
+        err = ExportGWorldAsGifFile(world, nullptr, &fsSpec, nullptr, false);
+    DisposeGWorld(world);
+    if (mask)
+        DisposeGWorld(mask);
+    return err;
+}
+
+UInt8 gWebPreviewFolderStale = 1;
+SInt16 gWebPreviewFolderLimit = 4;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The newest few pages of the preview route, each in a numbered folder of the preview
+// folder: a stale preview folder (from an earlier run) is emptied first, and the oldest
+// numbered folders go while there are too many. *folder: the new numbered folder.
+OSErr make_preview_folder(fs::path* folder)
+{
+    SInt16 vRefNum = 0;
+    SInt32 dirID = 0;
+    OSErr err = FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &vRefNum, &dirID);
+    if (err != noErr)
+        return err;
+    const fs::path temporary = lv::path_of_directory_id(dirID);
+    std::string name = web_text(kPreviewFolderItem);
+    if (!lv::is_web_images_folder_name(name))
+        name = "Web Preview";
+    const fs::path preview = temporary / name;
+    std::error_code ec;
+    if (fs::exists(preview, ec) && gWebPreviewFolderStale) {
+        fs::remove_all(preview, ec);
+        if (ec) {
+            fs::remove_all(temporary / "GgEkyYmttYchMxot", ec);
+            fs::rename(preview, temporary / "GgEkyYmttYchMxot", ec);
+        }
+    }
+    if (!fs::exists(preview, ec)) {
+        fs::create_directory(preview, ec);
+        if (ec)
+            return dirNFErr;
+    } else if (!gWebPreviewFolderStale) {
+        // Only folders older than now are trimmed; a folder that cannot be deleted ends
+        // the trimming rather than looping on it.
+        for (;;) {
+            std::vector<fs::path> subfolders;
+            for (const auto& entry : fs::directory_iterator(preview, ec))
+                if (entry.is_directory(ec))
+                    subfolders.push_back(entry.path());
+            if (SInt32(subfolders.size()) < gWebPreviewFolderLimit)
+                break;
+            const auto now = fs::file_time_type::clock::now();
+            fs::path oldest;
+            auto oldestTime = now;
+            for (const fs::path& p : subfolders)
+                if (const auto t = fs::last_write_time(p, ec); !ec && t < oldestTime) {
+                    oldestTime = t;
+                    oldest = p;
+                }
+            if (oldest.empty() || fs::remove_all(oldest, ec) == 0 || ec)
+                break;
+        }
+    }
+    gWebPreviewFolderStale = 0;
+    for (int n = 0; n < 10000; ++n) {
+        const fs::path numbered = preview / std::to_string(n);
+        if (fs::create_directory(numbered, ec)) {
+            *folder = numbered;
+            return noErr;
+        }
+        if (ec)
+            return dirNFErr;
+    }
+    return dupFNErr;
+}
+
+}
+
+OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::string& imagesFolderName,
+    Boolean toPreviewFolder, OSType creator)
 {
     if (!htmlSpec)
         return paramErr;
     const std::filesystem::path chosen(lv::path_from_spec(*htmlSpec));
-    const std::filesystem::path folder = chosen.parent_path();
-    const std::string pageName = WebPageFileName(chosen.filename().string());
+    std::filesystem::path folder = chosen.parent_path();
     const std::string base = WebBaseName(baseName);
     // The images folder's name comes from the caller: it must stay one folder beside the page.
-    if (imagesFolderName.find('/') != std::string::npos || imagesFolderName == "." || imagesFolderName == "..")
+    if (!imagesFolderName.empty() && !lv::is_web_images_folder_name(imagesFolderName))
         return bdNamErr;
+    if (toPreviewFolder) {
+        if (const OSErr err = make_preview_folder(&folder); err != noErr)
+            return err;
+    }
     const std::filesystem::path images = imagesFolderName.empty() ? folder : folder / imagesFolderName;
     std::error_code ec;
     std::filesystem::create_directories(images, ec);
@@ -771,18 +1250,22 @@ OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::st
     SliceGrid* grid = nullptr;
     BuildSliceGrid(&grid);
     OSErr err = WriteSliceImagesGif(grid, images.string(), base);
-    // Without the spacer the page still stands: its empty cells are then left empty.
-    const std::string spacer = WriteSpacerGif(images.string()) == noErr ? WebSpacerFileName() : std::string();
-    const std::string htmlPath = (folder / pageName).string();
+    // Without the spacer the page still stands: its closing row then shows no image.
+    (void)WriteSpacerGif(images.string());
+    FSSpec pageSpec {};
+    if (err == noErr) {
+        err = lv::spec_from_path((folder / chosen.filename()).string(), &pageSpec);
+        if (err == fnfErr)
+            err = noErr;
+    }
     if (err == noErr)
-        err = WriteWebPage(grid, htmlPath, imagesFolderName, base, spacer);
+        err = WriteWebPage(grid, &pageSpec, imagesFolderName, base, creator, false);
+    if (err == noErr)
+        err = WriteBackgroundGif(images.string());
     DisposeSliceGrid(grid);
     gRenderScalePercent = savedScale;
-    if (err == noErr) {
-        const OSErr specErr = lv::spec_from_path(htmlPath, htmlSpec);
-        if (specErr != noErr)
-            err = specErr;
-    }
+    if (err == noErr)
+        err = lv::spec_from_path((folder / WebPageFileName(chosen.filename().string())).string(), htmlSpec);
     return err;
 }
 
@@ -806,17 +1289,21 @@ OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec)
     gRenderScalePercent = savedScale;
     return err;
 }
-
 OSErr ExportWebPageFromSave(Boolean ask)
 {
     const std::string path = lv::path_from_spec(gFileReply.sfFile);
     std::string name = path.substr(path.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
-    const std::string base = WebBaseName(name);
-    std::string images = lv::default_web_images_folder(base);
-    if (ask && !RunWebExportOptionsDialog(&images))
+    std::string images = lv::default_web_images_folder(WebBaseName(name));
+    if (ask && !RunWebExportOptionsDialog(&images)) {
+        gRasterFileError = userCanceledErr;
         return userCanceledErr;
-    // Button series are numbered again with the merge setting now in force.
-    AssignButtonIndexes();
-    return ExportWebPage(&gFileReply.sfFile, base, images);
+    }
+    ResetUndo();
+    FSSpec page = gFileReply.sfFile;
+    const OSErr err = ExportWebPage(&page, name, images);
+    gRasterFileError = err;
+    if (err != noErr)
+        ShowFileErrorAlert(err, 1, false);
+    return err;
 }

@@ -1,5 +1,7 @@
 #include "export/WebExportOptions.h"
 
+#include "export/WebExport.h"
+
 #include "foundation/ChoiceDialog.h"
 #include "foundation/DialogAndControlUtilities.h"
 #include "model/CurrentDocument.h"
@@ -59,4 +61,9 @@ bool lv::is_web_images_folder_name(const std::string& name)
         && name.find('\0') == std::string::npos;
 }
 
-void lv::reset_web_export_options() { gWebExportMergeButtonSeries = 0; }
+void lv::reset_web_export_options()
+{
+    gWebExportMergeButtonSeries = 0;
+    gWebPreviewFolderStale = 1;
+    gWebPreviewFolderLimit = 4;
+}

@@ -363,6 +363,49 @@ TEST_F(SeriesDialogs, TheAnimationExportKeepsItsSettingsAndWritesTheAnimation)
     lv::reset_time_format();
 }
 
+// While the dialog runs modally its preview plays: the frame slider steps through the
+// frames at their durations and starts again after the last. A timer of the test's own
+// reads the slider every twentieth of a second while the script pauses, then Cancel.
+TEST_F(SeriesDialogs, TheAnimationPreviewPlaysAndLoopsWhileTheDialogRuns)
+{
+    constexpr Point kAnimationAt {60, 60};
+    ObjectRecHandle h = panel({20, 20, 80, 120}, flat({0xFFFF, 0, 0}));
+    TypedHandle<AlternateStateRec> series = make_series(h, 2, {true, true, true});
+    const RGBColor colours[] = {{0xFFFF, 0, 0}, {0, 0x8000, 0}, {0, 0, 0xFFFF}};
+    for (int i = 0; i < 3; ++i) {
+        lv::test::apply_style((*series)->states[i], flat(colours[i]));
+        (*(*series)->states[i])->set_durationSliderVal(12);
+    }
+    static DialogRef s_shown = nullptr;
+    static std::vector<SInt32> s_values;
+    s_shown = nullptr;
+    s_values.clear();
+    lv::g_dialog_shown = [](DialogRef d) { s_shown = d; };
+    auto sample = [](EventLoopTimerRef, void*) {
+        ControlRef slider = nullptr;
+        if (s_shown && GetDialogItemAsControl(s_shown, 27, &slider) == noErr && slider)
+            s_values.push_back(GetControl32BitValue(slider));
+    };
+    EventLoopTimerRef timer = nullptr;
+    ASSERT_EQ(InstallEventLoopTimer(GetMainEventLoop(), 0, kEventDurationSecond / 20, sample, nullptr, &timer), noErr);
+    lv::input::pause(1.0);
+    click(kAnimationAt, 440, 440); // Cancel
+    FSSpec fsSpec {};
+    const OSErr specErr = lv::spec_from_path(lv::test::test_output_dir() + "/played.gif", &fsSpec);
+    ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
+    EXPECT_EQ(RunAnimationExportDialog(&fsSpec, true), noErr);
+    lv::g_dialog_shown = nullptr;
+    ASSERT_EQ(RemoveEventLoopTimer(timer), noErr);
+    // The values the slider showed, each once however long it stayed.
+    std::vector<SInt32> shown;
+    for (SInt32 v : s_values)
+        if (shown.empty() || shown.back() != v)
+            shown.push_back(v);
+    ASSERT_GE(shown.size(), 4u) << "the slider moved while the dialog ran: " << ::testing::PrintToString(s_values);
+    EXPECT_EQ(std::vector<SInt32>(shown.begin(), shown.begin() + 4), (std::vector<SInt32> {1, 2, 3, 1}))
+        << "frame by frame, then from the first again";
+}
+
 // The link popups: a button's links as read show their target states below states 1-3;
 // a target chosen in a popup whose action was "No Link" links with "Show While Active";
 // OK writes the codes into the button's entry.

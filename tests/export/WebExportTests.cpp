@@ -11,6 +11,13 @@
 #include "platform/core/MacRoman.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "postscript/PostScriptStream.h"
+#include "cocoa/DelayedAlerts.h"
+#include "cocoa/ObjectTextBridge.h"
+#include "documents/BackgroundPicture.h"
+#include "documents/DocumentExport.h"
+#include "platform/toolbox/InputScript.h"
+#include "shell/ErrorAlerts.h"
 #include "render/DocumentRendering.h"
 #include "render/PageGeometry.h"
 #include "render/RenderFixture.h"
@@ -19,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -43,15 +51,6 @@ std::string file_text(const fs::path& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-void name_object(ObjectRecHandle h, const std::string& utf8)
-{
-    const std::u16string name = lv::mac_roman_to_utf16(lv::utf8_to_mac_roman(utf8));
-    UniStr23& n = (*h)->objectName;
-    n.length = UInt16(std::min<std::size_t>(name.size(), kUniStr23Capacity));
-    for (int i = 0; i < n.length; ++i)
-        n.unicode[i] = name[std::size_t(i)];
 }
 
 void link_object(ObjectRecHandle h, const std::string& url)
@@ -121,6 +120,27 @@ protected:
         const OSErr err = lv::spec_from_path((m_folder / chosen).string(), page);
         EXPECT_TRUE(err == noErr || err == fnfErr) << err;
         return ExportWebPage(page, documentName, "images");
+    }
+    // The page's screenshot in the browser (browser.png) matches the page as the program
+    // renders it (expected.png).
+    void expect_browser_shows_render(const fs::path& html)
+    {
+        GWorldPtr world = nullptr;
+        SInt32 scale = 100;
+        const Rect whole { 0, 0, 160, 240 };
+        ASSERT_TRUE(RenderDocumentForImageExport(&world, nullptr, &whole, &scale, true, 32, true, false));
+        std::vector<UInt32> words;
+        std::size_t w = 0, h = 0;
+        ASSERT_TRUE(lv::world_words(world, words, w, h, true));
+        DisposeGWorld(world);
+        const std::string expected = (m_folder / "expected.png").string();
+        ASSERT_TRUE(write_png(expected, ImageView { words.data(), int(w), int(h), int(w) }));
+        const std::string shot = (m_folder / "browser.png").string();
+        ASSERT_EQ(run_program({ "chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                      "--window-size=240,160", "--screenshot=" + shot, "file://" + html.string() }),
+            0);
+        const std::string differing = shell_output("compare -metric AE -fuzz 6% '" + shot + "' '" + expected + "' null: 2>&1");
+        EXPECT_LT(std::atof(differing.c_str()), 240 * 160 * 0.01) << differing;
     }
     fs::path m_folder;
     Rect m_savedSetupPage {};
@@ -251,8 +271,8 @@ std::string parse_page(const char* handlers, const fs::path& page)
 }
 
 // The folder as a browser meets it: every image and link the page names, read by
-// Python's HTML parser. Prints "img SRC", "a HREF" (of links and map areas) and "alt TEXT"
-// lines.
+// Python's HTML parser. Prints "img SRC", "a HREF" (of links and map areas), "alt TEXT"
+// and "preload NAME" lines (the state images the rollover script loads ahead).
 std::string page_references(const fs::path& page)
 {
     return parse_page(R"PY(
@@ -262,18 +282,22 @@ std::string page_references(const fs::path& page)
         if tag == 'img':
             print('img', a.get('src'))
             print('alt', a.get('alt'))
-            if 'data-over' in a: print('over', a['data-over'])
         if tag in ('a', 'area'): print('a', a.get('href'))
         if tag == 'script' and self.seen_body: print('script in body')
     def handle_endtag(self, tag):
         if tag == 'head': self.seen_body = True
+    def handle_data(self, data):
+        import re
+        for cell in re.findall(r"lvPreload\(b, '([0-9_]+)'\)", data): print('preload', cell)
 )PY",
         page);
 }
 
 TEST_F(WebExport, PageNamesEveryImageItWroteAndEscapesLinksAndAlts)
 {
-    name_object(panel({ 20, 20, 60, 100 }, flat(kRed)), "Say \"hi\" & <b>");
+    ObjectRecHandle words = text_object({ 20, 20, 60, 100 });
+    apply_style(words, flat(kRed));
+    lv::set_object_text(words, u"Say \"hi\"\r& <b>");
     ObjectRecHandle linked = panel({ 90, 140, 130, 220 }, flat(kNavy));
     link_object(linked, "http://x.test/?a=1&b=\"2\"<script>alert(1)</script>");
     button({ 20, 140, 60, 220 }, kGold, kGreen);
@@ -287,26 +311,31 @@ TEST_F(WebExport, PageNamesEveryImageItWroteAndEscapesLinksAndAlts)
 
     std::istringstream lines(page_references(html));
     std::string kind, value;
-    int images = 0, overs = 0, spacers = 0;
-    std::vector<std::string> links, alts;
+    int images = 0, spacers = 0;
+    std::vector<std::string> links, alts, preloads;
     for (std::string line; std::getline(lines, line);) {
         const auto space = line.find(' ');
         kind = line.substr(0, space);
         value = space == std::string::npos ? "" : line.substr(space + 1);
         if (kind == "img" && value == "images/spacer.gif") {
-            // Empty cells hold the one-pixel spacer, written once beside the slices.
+            // The closing row holds the one-pixel spacer, written once beside the slices.
             ++spacers;
             std::string facts;
             EXPECT_EQ(run_program({ "identify", "-format", "%m %w %h %A\n", (html.parent_path() / value).string() }, &facts), 0);
             EXPECT_EQ(facts, "GIF 1 1 True\n") << "a transparent pixel";
-        } else if (kind == "img" || kind == "over") {
-            (kind == "img" ? images : overs)++;
-            EXPECT_EQ(value.rfind("images/Summer_Sale__", 0), 0u) << value;
-            const fs::path file = html.parent_path() / value;
-            ASSERT_TRUE(fs::exists(file)) << value;
+        } else if (kind == "img" || kind == "preload") {
+            std::string file = value;
+            if (kind == "preload") {
+                preloads.push_back(value);
+                file = "images/Summer_Sale__" + value + ".gif";
+            } else
+                ++images;
+            EXPECT_EQ(file.rfind("images/Summer_Sale__", 0), 0u) << file;
+            const fs::path path = html.parent_path() / file;
+            ASSERT_TRUE(fs::exists(path)) << file;
             std::string facts;
-            EXPECT_EQ(run_program({ "identify", "-format", "%m %n\n", file.string() }, &facts), 0);
-            EXPECT_EQ(facts, "GIF 1\n") << value;
+            EXPECT_EQ(run_program({ "identify", "-format", "%m %n\n", path.string() }, &facts), 0);
+            EXPECT_EQ(facts, "GIF 1\n") << file;
         } else if (kind == "a")
             links.push_back(value);
         else if (kind == "alt")
@@ -315,9 +344,10 @@ TEST_F(WebExport, PageNamesEveryImageItWroteAndEscapesLinksAndAlts)
             ADD_FAILURE() << line;
     }
     EXPECT_EQ(images, 3);
-    EXPECT_EQ(overs, 1);
+    EXPECT_EQ(preloads.size(), 2u) << "the button's two states";
     EXPECT_GT(spacers, 0);
     EXPECT_EQ(links, (std::vector<std::string> { "#", "http://x.test/?a=1&b=\"2\"<script>alert(1)</script>" }));
+    // A text object's text is its slice's alt text, its returns made spaces.
     EXPECT_NE(std::find(alts.begin(), alts.end(), "Say \"hi\" & <b>"), alts.end());
     // The document shows its states as before.
     for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
@@ -372,21 +402,21 @@ TEST_F(WebExport, AnImageMapHasAnAreaForEachLinkInTheSliceInItsOwnCoordinates)
     struct Case {
         Rect slice;
         std::string maps;
-        SInt32 areas;
     } cases[] = {
-        { { 20, 20, 60, 200 }, expected, 2 },
+        { { 20, 20, 60, 200 }, expected },
         // Cut by the slice: only the parts inside, offset by its corner.
         { { 20, 80, 40, 120 }, std::string("map m&\"\n")
                 + (before(left, right) ? "area 0,0,20,20 " + one + "\narea 20,0,40,20 two.html#<b>\n"
-                                       : "area 20,0,40,20 two.html#<b>\narea 0,0,20,20 " + one + "\n"),
-            2 },
-        // No link meets the slice: no map at all.
-        { { 20, 180, 60, 200 }, "", 0 },
-        { { 100, 0, 160, 240 }, "", 0 },
+                                       : "area 20,0,40,20 two.html#<b>\narea 0,0,20,20 " + one + "\n") },
+        // No link meets the slice: a map without areas.
+        { { 20, 180, 60, 200 }, "map m&\"\n" },
+        { { 100, 0, 160, 240 }, "map m&\"\n" },
     };
     for (const Case& c : cases) {
-        std::string out;
-        EXPECT_EQ(WriteImageMap("m&\"", c.slice, false, out), c.areas);
+        ASSERT_EQ(OpenPSOutput(kPSHandleMode), noErr);
+        WriteImageMap("m&\"", "Maps", c.slice, false, {});
+        const std::string out = lv::ps_output_text();
+        ASSERT_EQ(ClosePSOutput(true), noErr);
         EXPECT_EQ(page_maps(out), c.maps) << out;
         EXPECT_EQ(out.find("<b>"), std::string::npos) << "links are escaped";
     }
@@ -444,41 +474,128 @@ TEST_F(WebExport, BrowserShowsThePageRebuiltFromItsSlicesAndTheRolloverSwaps)
     ASSERT_EQ(export_page("shop.html", "Shop", &page), noErr);
     const fs::path html = lv::path_from_spec(page);
 
-    // The page as the program renders it.
-    GWorldPtr world = nullptr;
-    SInt32 scale = 100;
-    const Rect whole { 0, 0, 160, 240 };
-    ASSERT_TRUE(RenderDocumentForImageExport(&world, nullptr, &whole, &scale, true, 32, true, false));
-    std::vector<UInt32> words;
-    std::size_t w = 0, h = 0;
-    ASSERT_TRUE(lv::world_words(world, words, w, h, true));
-    DisposeGWorld(world);
-    const std::string expected = (m_folder / "expected.png").string();
-    ASSERT_TRUE(write_png(expected, ImageView { words.data(), int(w), int(h), int(w) }));
-
-    const std::string shot = (m_folder / "browser.png").string();
-    ASSERT_EQ(run_program({ "chromium-headless-shell", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                  "--window-size=240,160", "--screenshot=" + shot, "file://" + html.string() }),
-        0);
-    const std::string differing = shell_output("compare -metric AE -fuzz 6% '" + shot + "' '" + expected + "' null: 2>&1");
-    EXPECT_LT(std::atof(differing.c_str()), 240 * 160 * 0.01) << differing;
+    ASSERT_NO_FATAL_FAILURE(expect_browser_shows_render(html));
 
     // A script added to a copy of the page moves the pointer over the button.
     std::string result;
     ASSERT_NO_FATAL_FAILURE(browser_probe(html,
         "<script>window.addEventListener('load', function () {"
-        " var i = document.querySelector('img[data-over]');"
-        " var before = i.getAttribute('src'); i.dispatchEvent(new MouseEvent('mouseover'));"
-        " var over = i.getAttribute('src'); i.dispatchEvent(new MouseEvent('mouseout'));"
+        " var i = document.querySelector('.lv-button img'), move = { bubbles: true };"
+        " var before = i.getAttribute('src'); i.dispatchEvent(new MouseEvent('mouseover', move));"
+        " var over = i.getAttribute('src'); i.dispatchEvent(new MouseEvent('mouseout', move));"
         " var out = i.getAttribute('src');"
         // Over the button's image map the pointer meets its area, which swaps the image too.
-        " var a = document.querySelector('map[name=\"' + i.useMap.slice(1) + '\"] area[data-button]');"
-        " a.dispatchEvent(new MouseEvent('mouseover')); var areaOver = i.getAttribute('src');"
-        " a.dispatchEvent(new MouseEvent('mouseout'));"
+        " var a = document.querySelector('map[name=\"' + i.useMap.slice(1) + '\"] area[onmouseover]');"
+        " a.dispatchEvent(new MouseEvent('mouseover', move)); var areaOver = i.getAttribute('src');"
+        " a.dispatchEvent(new MouseEvent('mouseout', move));"
         " document.body.setAttribute('data-probe', [before, over, out, areaOver, i.getAttribute('src')].join('|')); });</script>",
         &result));
     EXPECT_EQ(result,
         "images/Shop_5_2_0.gif|images/Shop_5_2_1.gif|images/Shop_5_2_0.gif|images/Shop_5_2_1.gif|images/Shop_5_2_0.gif");
+}
+
+// A page without buttons has no script, and its body tag ends at once; a picture
+// background goes into the images folder and the browser shows it where the page has no
+// slice, as the program draws the page. The lines end in carriage returns, which HTML
+// reads as line ends.
+TEST_F(WebExport, APageWithoutButtonsHasNoScriptAndAPictureBackgroundIsItsOwnImage)
+{
+    panel({ 20, 20, 60, 100 }, flat(kNavy));
+    for (const bool picture : { false, true }) {
+        SCOPED_TRACE(picture ? "picture background" : "colour background");
+        gCurDocTemplate.imageType = picture ? 2 : 1;
+        gCurDocTemplate.imageIDType = 0;
+        gCurDocTemplate.set_tileKind(0);
+        if (picture) {
+            const Rect frame { 0, 0, 20, 40 };
+            PageWorld port(frame);
+            PicHandle pic = OpenPicture(&frame);
+            const RGBColor red { 0xFFFF, 0, 0 };
+            Rect left { 0, 0, 20, 20 }, right { 0, 20, 20, 40 };
+            RGBForeColor(&red);
+            PaintRect(&left);
+            RGBForeColor(&kGold);
+            PaintRect(&right);
+            ClosePicture();
+            ASSERT_TRUE(pic);
+            gBackgroundPicture = pic;
+        }
+        FSSpec page {};
+        ASSERT_EQ(export_page(picture ? "picture.html" : "plain.html", "Plain", &page), noErr);
+        const fs::path html = lv::path_from_spec(page);
+        const std::string text = file_text(html);
+        EXPECT_EQ(text.find("<script"), std::string::npos);
+        EXPECT_EQ(text.find('\n'), std::string::npos);
+        EXPECT_NE(text.find("\r</head>\r\r<body"), std::string::npos);
+        EXPECT_EQ(text.find("<body style=\"margin: 0; background-color: #ffffff\">") != std::string::npos, !picture);
+        const fs::path background = html.parent_path() / "images" / "background.gif";
+        ASSERT_EQ(fs::exists(background), picture);
+        if (!picture)
+            continue;
+        std::string facts;
+        EXPECT_EQ(run_program({ "identify", "-format", "%m %w %h\n", background.string() }, &facts), 0);
+        EXPECT_EQ(facts, "GIF 40 20\n");
+        EXPECT_NE(text.find("background-image: url('images/background.gif')"), std::string::npos);
+        if (!have_chromium())
+            GTEST_SKIP() << "chromium-headless-shell is not installed";
+        ASSERT_NO_FATAL_FAILURE(expect_browser_shows_render(html));
+        lv::reset_background_picture();
+    }
+}
+
+// The save route tells its own failure once: the export by file type shows nothing more.
+TEST_F(WebExport, AFailedSaveAsWebPageIsShownOnce)
+{
+    panel({ 20, 20, 60, 100 }, flat(kRed));
+    lv::input::begin_script();
+    const FileReplyRec savedReply = gFileReply;
+    const UInt8 savedToFile = gOutputToFile;
+    gOutputToFile = 1;
+    ASSERT_EQ(lv::spec_from_path((m_folder / "shop.html").string(), &gFileReply.sfFile), fnfErr);
+    lv::set_file_fault_hook([](lv::FileStep step, const std::string&) { return step == lv::FileStep::Rename ? EIO : 0; });
+    const unsigned before = lv::os_error_alert_count();
+    EXPECT_FALSE(ExportDocumentAsFileType(false, false, FOUR_CHAR_CODE("html")));
+    lv::set_file_fault_hook(nullptr);
+    EXPECT_EQ(lv::os_error_alert_count(), before + 1);
+    EXPECT_NE(gRasterFileError, noErr);
+    EXPECT_EQ(lv::last_os_error_alert(), gRasterFileError);
+    EXPECT_FALSE(fs::exists(m_folder / "shop.html"));
+    while (lv::take_pending_cocoa_alert()) {
+    }
+    gFileReply = savedReply;
+    gOutputToFile = savedToFile;
+    lv::input::end_script();
+}
+
+// The preview route writes each page into a new numbered folder of the preview folder in
+// the temporary folder: a preview folder left by an earlier run is emptied first, and the
+// oldest folder goes, with its files, while four or more are there.
+TEST_F(WebExport, PreviewPagesKeepTheNewestFourFolders)
+{
+    panel({ 20, 20, 60, 100 }, flat(kRed));
+    const fs::path temporary = m_folder / "tmp", preview = temporary / "Lettrovane Web Preview";
+    fs::create_directories(preview / "from an earlier run");
+    ASSERT_EQ(lv::write_file_atomically((preview / "from an earlier run" / "page.html").string(), "old"), noErr);
+    lv::set_folder_override(kTemporaryFolderType, temporary.string());
+    std::vector<std::string> folders;
+    for (int i = 0; i < 5; ++i) {
+        FSSpec page {};
+        ASSERT_TRUE(lv::spec_from_path((m_folder / "chosen.html").string(), &page) == fnfErr);
+        ASSERT_EQ(ExportWebPage(&page, "Preview", "images", true), noErr);
+        const fs::path html = lv::path_from_spec(page);
+        EXPECT_TRUE(fs::exists(html)) << html;
+        EXPECT_TRUE(fs::exists(html.parent_path() / "images" / "Preview_1_1.gif"));
+        folders.push_back(html.parent_path().filename().string());
+        // Each folder older than the next, the first the oldest.
+        fs::last_write_time(html.parent_path(), fs::file_time_type::clock::now() - std::chrono::hours(10 - i));
+    }
+    lv::set_folder_override(kTemporaryFolderType, "");
+    EXPECT_EQ(folders, (std::vector<std::string> { "0", "1", "2", "3", "0" })) << "the oldest, 0, went for the fifth";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(preview))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string> { "0", "1", "2", "3" }));
 }
 
 TEST_F(WebExport, AFailedImageLeavesTheOldPageAsItWas)
@@ -620,16 +737,15 @@ protected:
     }
 };
 
-// Every attribute of the page's images as "tag name=value" lines, read by Python's HTML
-// parser; and the page checked by xmllint's HTML parser, which names what is malformed.
-std::string image_attributes(const fs::path& page)
+// The data lines of the page's rollover script, one a button group: its record's index,
+// then "row,column, isButton,flag2,c,d, a,b, target,state, target,state, target,state".
+std::vector<std::string> group_lines(const std::string& page)
 {
-    return parse_page(R"PY(
-    def handle_starttag(self, tag, attrs):
-        if tag == 'img':
-            print(' '.join('%s=%s' % (k, v) for k, v in attrs if k.startswith('data-')))
-)PY",
-        page);
+    std::vector<std::string> lines;
+    const std::string mark = "\t\tg[";
+    for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1))
+        lines.push_back(page.substr(at + 2, page.find('\r', at) - at - 2));
+    return lines;
 }
 
 TEST_F(WebLinks, TheLinksSetOnAButtonReachThePageAndItsScriptFollowsThem)
@@ -643,29 +759,19 @@ TEST_F(WebLinks, TheLinksSetOnAButtonReachThePageAndItsScriptFollowsThem)
     EXPECT_EQ(run_program({ "xmllint", "--html", "--noout", html.string() }, &lint, true), 0) << lint;
     EXPECT_EQ(lint, "");
 
-    const std::string attributes = image_attributes(html);
-    std::string targetStates, buttonLine;
-    std::istringstream lines(attributes);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("data-series=7") != std::string::npos)
-            targetStates = line.substr(line.find("data-states=") + 12);
-        if (line.find("data-button") != std::string::npos)
-            buttonLine = line;
-    }
-    ASSERT_FALSE(targetStates.empty()) << attributes;
-    EXPECT_NE(buttonLine.find("data-link1=3 7 1"), std::string::npos) << buttonLine;
-    EXPECT_NE(buttonLine.find("data-link2=1 7 2"), std::string::npos) << buttonLine;
-    EXPECT_EQ(buttonLine.find("data-link3"), std::string::npos) << "its series is not on the page";
-    EXPECT_NE(buttonLine.find("data-over="), std::string::npos);
-    EXPECT_NE(buttonLine.find("data-down="), std::string::npos);
-    std::vector<std::string> files;
-    std::istringstream names(targetStates);
-    for (std::string f; names >> f;) {
-        files.push_back(f);
-        EXPECT_TRUE(fs::exists(html.parent_path() / f)) << f;
-    }
-    ASSERT_EQ(files.size(), 3u);
-
+    // The target series (group 0, serial 0) and the button (serial 1): state 1's link
+    // shows target state 1, state 2's shows state 2 and keeps it (action 1, its last
+    // state 2); the link to a series the page lacks leads nowhere.
+    const std::vector<std::string> lines = group_lines(file_text(html));
+    ASSERT_EQ(lines.size(), 2u) << file_text(html);
+    std::string target, button;
+    for (const std::string& line : lines)
+        (line.find(", 1,1,") != std::string::npos ? button : target) = line;
+    ASSERT_FALSE(button.empty()) << lines[0] << "\n" << lines[1];
+    const std::string targetSerial = target.substr(2, target.find(']') - 2);
+    EXPECT_NE(target.find(", 0,0,4,0, 0,0, -1,0, -1,0, -1,0)"), std::string::npos) << target;
+    EXPECT_NE(button.find(", 1,1,1,0, 0,2, " + targetSerial + ",1, " + targetSerial + ",2, -1,1)"), std::string::npos)
+        << button;
     if (!have_chromium())
         GTEST_SKIP() << "chromium-headless-shell is not installed";
     // Over the button the target shows state 1 while the pointer stays; pressed, it shows
@@ -673,13 +779,127 @@ TEST_F(WebLinks, TheLinksSetOnAButtonReachThePageAndItsScriptFollowsThem)
     std::string result;
     ASSERT_NO_FATAL_FAILURE(browser_probe(html,
         "<script>window.addEventListener('load', function () {"
-        " var b = document.querySelector('img[data-button]'), t = document.querySelector('img[data-series]');"
+        " var page = lvPage('Links'), move = { bubbles: true };"
+        " var tg = page.groups.filter(function (g) { return !g.isButton; })[0];"
+        " var t = lvCell('Links', tg.row, tg.column), b = document.querySelector('.lv-button img');"
         " var seen = [t.getAttribute('src')];"
-        " b.dispatchEvent(new MouseEvent('mouseover')); seen.push(t.getAttribute('src'));"
-        " b.dispatchEvent(new MouseEvent('mouseout')); seen.push(t.getAttribute('src'));"
-        " b.dispatchEvent(new MouseEvent('mouseover')); b.dispatchEvent(new MouseEvent('mousedown'));"
-        " b.dispatchEvent(new MouseEvent('mouseout')); seen.push(t.getAttribute('src'));"
+        " b.dispatchEvent(new MouseEvent('mouseover', move)); seen.push(t.getAttribute('src'));"
+        " b.dispatchEvent(new MouseEvent('mouseout', move)); seen.push(t.getAttribute('src'));"
+        " b.dispatchEvent(new MouseEvent('mouseover', move)); b.dispatchEvent(new MouseEvent('mousedown', move));"
+        " b.dispatchEvent(new MouseEvent('mouseout', move)); seen.push(t.getAttribute('src'));"
         " document.body.setAttribute('data-probe', seen.join('|')); });</script>",
         &result));
-    EXPECT_EQ(result, files[0] + "|" + files[1] + "|" + files[0] + "|" + files[2]);
+    std::vector<std::string> shown;
+    std::istringstream parts(result);
+    for (std::string part; std::getline(parts, part, '|');) {
+        shown.push_back(part);
+        EXPECT_TRUE(fs::exists(html.parent_path() / part)) << part;
+    }
+    ASSERT_EQ(shown.size(), 4u) << result;
+    const std::string stem = shown[0].substr(0, shown[0].size() - 6);
+    EXPECT_EQ(shown[0], stem + "_0.gif");
+    EXPECT_EQ(shown[1], stem + "_1.gif");
+    EXPECT_EQ(shown[2], stem + "_0.gif");
+    EXPECT_EQ(shown[3], stem + "_2.gif");
+}
+
+namespace {
+
+// A grid made by hand: column edges, row edges, and each row's cells as characters:
+// '.' empty, 'C' a content cell starting there (its spans given by `spans`), '-' covered.
+struct GridPlan {
+    std::vector<SInt16> xEdges, yEdges;
+    std::vector<std::string> rows;
+    std::vector<std::pair<SInt16, SInt16>> spans; // colSpan, rowSpan of each 'C', row-major
+};
+
+SliceGrid make_grid(const GridPlan& plan)
+{
+    SliceGrid g;
+    g.columnCount = SInt16(plan.xEdges.size() - 1);
+    g.rowCount = SInt16(plan.yEdges.size() - 1);
+    std::size_t next = 0;
+    for (SInt16 r = 0; r < g.rowCount; ++r) {
+        SliceGridRow row;
+        row.top = plan.yEdges[std::size_t(r)];
+        row.bottom = plan.yEdges[std::size_t(r) + 1];
+        row.columnCount = g.columnCount;
+        for (SInt16 c = 0; c < g.columnCount; ++c) {
+            SliceGridCell cell;
+            cell.left = plan.xEdges[std::size_t(c)];
+            cell.right = plan.xEdges[std::size_t(c) + 1];
+            const char k = plan.rows[std::size_t(r)][std::size_t(c)];
+            cell.kind = k == 'C' ? kSliceCellContent : k == '-' ? kSliceCellCovered : kSliceCellEmpty;
+            if (k == 'C') {
+                cell.colSpan = plan.spans[next].first;
+                cell.rowSpan = plan.spans[next].second;
+                ++next;
+                row.hasContent = 1;
+            }
+            row.cells.push_back(cell);
+        }
+        g.rows.push_back(row);
+    }
+    for (SInt16 c = 0; c < g.columnCount; ++c) {
+        bool content = false;
+        for (const SliceGridRow& row : g.rows)
+            content = content || row.cells[std::size_t(c)].kind == kSliceCellContent;
+        for (SliceGridRow& row : g.rows)
+            row.cells[std::size_t(c)].columnHasContent = content;
+    }
+    return g;
+}
+
+}
+
+// How the table lays out a cell: its spans, width and height and the last grid column it
+// takes in, with the last column 31 pixels wider than the page unless a slice ends there.
+TEST(WebPageTable, CellsTakeInTheColumnsNoSliceStartsInAndTheLastReachesPastThePage)
+{
+    // Columns 0-20, 20-100, 100-240; one row 0-40.
+    const GridPlan slicePlusEmptyColumn { { 0, 20, 100, 240 }, { 0, 40 }, { ".C." }, { { 1, 1 } } };
+    // A slice in the last column.
+    const GridPlan sliceAtTheEdge { { 0, 20, 240 }, { 0, 40 }, { ".C" }, { { 1, 1 } } };
+    // Row 0: a slice over rows 0-2 in column 1; column 2 starts a slice in row 1 only; row
+    // 2 has no slice of its own.
+    const GridPlan tall { { 0, 20, 100, 240 }, { 0, 40, 60, 100 }, { ".C.", ".-C", ".-." }, { { 1, 3 }, { 1, 1 } } };
+    // Row 1: a slice in column 0, then a cell covered by the row span of the slice above,
+    // which the slice beside it does not take in.
+    const GridPlan besideARowSpan { { 0, 20, 100 }, { 0, 40, 60 }, { "CC", "C-" }, { { 1, 1 }, { 1, 2 }, { 1, 1 } } };
+    struct Case {
+        const char* what;
+        const GridPlan* plan;
+        bool spacerRow, slice;
+        SInt16 row, column;
+        SInt16 colSpan, rowSpan, width, height, lastColumn;
+    } cases[] = {
+        { "a slice takes in the empty columns up to the page's edge, and gets the 31", &slicePlusEmptyColumn, false,
+            true, 0, 1, 1, 1, 220 + 31, 40, 2 },
+        { "a first column without slices stands alone", &slicePlusEmptyColumn, false, false, 0, 0, 1, 1, 20, 40, 0 },
+        { "the spacer cell of the last columns is 31 wider", &slicePlusEmptyColumn, true, false, 0, 1, 1, 1, 220 + 31,
+            40, 2 },
+        { "a slice in the last column is one pixel narrower, without the 31", &sliceAtTheEdge, false, true, 0, 1, 1, 1,
+            219, 40, 1 },
+        { "the spacer cell over it gets the 31", &sliceAtTheEdge, true, false, 0, 1, 1, 1, 220 + 31, 40, 1 },
+        { "an empty cell in the last column gets the 31", &tall, false, false, 0, 2, 1, 1, 140 + 31, 40, 2 },
+        { "a row span counts only the rows with slices; the height is all of them", &tall, false, true, 0, 1, 1, 2, 80,
+            100, 1 },
+        { "a covered cell of a row span above is not taken in beside", &besideARowSpan, false, true, 1, 0, 1, 1, 20, 20,
+            0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SliceGrid grid = make_grid(*c.plan);
+        const SliceGridRow& row = grid.rows[std::size_t(c.row)];
+        const SliceGridCell& cell = row.cells[std::size_t(c.column)];
+        const Rect slice { row.top, cell.left, SInt16(row.top + 1), cell.right };
+        SInt16 colSpan = 0, rowSpan = 0, width = 0, height = 0, column = c.column;
+        ComputeCellLayout(&grid, c.spacerRow, c.slice ? &slice : nullptr, &colSpan, &rowSpan, &width, &height, &column,
+            c.row);
+        EXPECT_EQ(colSpan, c.colSpan);
+        EXPECT_EQ(rowSpan, c.rowSpan);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(column, c.lastColumn);
+    }
 }

@@ -33,6 +33,7 @@
 #include "shell/MenuEnabling.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
+#include "tools/RotateAngleDialog.h"
 #include "tools/SelectionPredicates.h"
 #include "tools/ToolState.h"
 #include "tools/TrackingSupport.h"
@@ -519,9 +520,9 @@ void HandleToolPaletteClick(Point where, Boolean byCode, SInt16 column, SInt16 r
             choose(key == 8 ? kRotateContainerTool : kRotateTool);
             gRotateContainerMode = key == 8 ? 1 : 0;
             RefreshDocumentOverlay();
-            // FIXME: Option-click asks for the rotation parameter once the selection
-            // parameter dialog exists.
-            (void)optionDown;
+            // Option-click asks for the angle to turn the selection by at once.
+            if (optionDown)
+                RunSelectionParameterDialog(nullptr);
         }
         break;
     case 9: // hand

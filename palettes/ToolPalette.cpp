@@ -37,6 +37,8 @@
 #include "tools/SelectionPredicates.h"
 #include "tools/ToolState.h"
 #include "tools/TrackingSupport.h"
+#include "views/GridPopups.h"
+#include "views/SliderPopups.h"
 
 UInt32 gCurrentPathToolVariant = 0;
 UInt32 gOvalChoice = 0;
@@ -568,10 +570,22 @@ void HandleFloatingWindowClick(WindowRef window, Point where, EventModifiers mod
     case kPolygonPaletteWindowKind: taken = PolygonPaletteClick(local); break;
     default: break;
     }
+    // The slider popups and the grid popups of the opacity-mask and bump-map buttons track
+    // a press in their open window themselves (known by kind, or by the window when it is
+    // not in the window table).
+    if (!taken) {
+        if (kind == kPrimarySliderPopupWindowKind || window == gPrimarySliderPopupWindow)
+            taken = TrackSliderPopup(local, true) != 0;
+        else if (kind == kSecondarySliderPopupWindowKind || window == gSecondarySliderPopupWindow)
+            taken = TrackSliderPopup(local, false) != 0;
+        else if (kind == kOpacityMaskPopupWindowKind || window == gOpacityMaskPopupWindow)
+            taken = TrackOpacityMaskPopup(local) != 0;
+        else if (kind == kBumpMapPopupWindowKind || window == gBumpMapPopupWindow)
+            taken = TrackBumpMapPopup(local) != 0;
+    }
     gLastFloatingClickPoint = local;
-    // FIXME: the slider popups and the popup buttons' windows take their clicks here once
-    // they are built. Until then, and for what a palette's strip leaves, the window's
-    // views (sliders, check boxes, the close and menu dots) take the click.
+    // What a palette's strip leaves goes to the window's views (sliders, check boxes, the
+    // close and menu dots).
     if (!taken)
         SendMouseDownToWindowViews(window, where, modifiers, 1);
 }

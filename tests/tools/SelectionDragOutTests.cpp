@@ -14,6 +14,7 @@
 #include "styles/CurrentStyleSettings.h"
 #include "tools/SelectionDragOut.h"
 #include "tools/SelectionTracking.h"
+#include "shell/DragAndDrop.h"
 #include "views/CastShadowDrawer.h"
 
 #include <algorithm>
@@ -195,6 +196,36 @@ TEST_F(SelectionDragOut, BroughtBackToItsWindowTheObjectsLandWhereItIsLetGo)
     EXPECT_EQ(gFileIsDirty, 1);
     PerformUndo();
     EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << "one undo step: " << (*h)->rect;
+}
+
+// Let go on another document's page: the objects stay where the drag started, and where
+// it landed is left for the mover's click, which copies the selection there.
+TEST_F(SelectionDragOut, LetGoOnAnotherDocumentsPageTheDropIsLeftForTheMover)
+{
+    ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
+    WindowControlBlock* source = m_doc;
+    WindowControlBlock* target = lv::test::new_document();
+    ASSERT_TRUE(target);
+    LayoutDocumentWindowViews(target, true);
+    Rect doc {};
+    GetWindowBounds(window(), kWindowStructureRgn, &doc);
+    ASSERT_EQ(MoveWindowStructure(WindowOfBlock(target), SInt16(doc.right + 20), doc.top), noErr);
+    MakeDocumentCurrent(source, true);
+    SelectWindow(window());
+    Rect content {};
+    GetWindowBounds(WindowOfBlock(target), kWindowContentRgn, &content);
+    const Point dropGlobal { SInt16(content.top + 200), SInt16(content.left + 250) };
+    const Point drop = page_of(dropGlobal);
+    const Point edge = page_of({ SInt16(content.top + 150), SInt16(doc.right + 5) });
+    press_and_script({ 120, 120 }, { { 130, 140 }, edge, { SInt16(drop.v - 10), SInt16(drop.h - 10) }, drop });
+    gDropTargetWindow = nullptr;
+    EXPECT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local({ 120, 120 }).h, local({ 120, 120 }).v), noErr);
+    EXPECT_EQ(gDropTargetWindow, WindowOfBlock(target));
+    EXPECT_EQ(gDropPointGlobal.h, dropGlobal.h);
+    EXPECT_EQ(gDropPointGlobal.v, dropGlobal.v);
+    gDropTargetWindow = nullptr;
+    MakeDocumentCurrent(source, false);
+    EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << "the original stays: " << (*h)->rect;
 }
 
 TEST_F(SelectionDragOut, TheDragInputKeepsTheOutlineWhereTheObjectsWere)

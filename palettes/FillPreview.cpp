@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include "render/BlendFills.h"
+#include "render/LibraryPictures.h"
+#include "render/PageBackground.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/Palettes.h"
 #include "styles/RegionPainting.h"
@@ -37,6 +39,30 @@ void erase_with_cross(const Rect& r)
     MoveTo(r.left, SInt16(r.bottom - 1));
     LineTo(SInt16(r.right - 1), r.top);
 }
+
+// The picture of a picture setting: 258-285 the built-in pictures (setting - 259), 286-1999
+// the user pictures of the library file (-28 - the part's image), from 2000 the picture
+// with that id.
+PicHandle part_picture(SInt16 setting, SInt16 image)
+{
+    SInt16 kind = 0;
+    if (setting < 286)
+        return GetLibraryPicture(std::max(0, setting - 259), false, false, &kind, nullptr, nullptr);
+    if (setting < 2000)
+        return GetLibraryPicture(std::max(0, -28 - SInt32(image)), false, true, &kind, nullptr, nullptr);
+    return GetLibraryPicture(setting, false, true, &kind, nullptr, nullptr);
+}
+}
+
+void ReleaseLibraryPicture(PicHandle picture)
+{
+    if (!picture)
+        return;
+    // A picture of the resource chain goes back to it; a converted one is ours.
+    if (HGetState(Handle(picture)) & 0x20)
+        ReleaseResource(Handle(picture));
+    else
+        KillPicture(picture);
 }
 
 Boolean TestCurrentFillMode()
@@ -45,14 +71,24 @@ Boolean TestCurrentFillMode()
     return type == 1 || type >= 5;
 }
 
-void DrawPartFillSwatch(SInt16 setting, Boolean isStroke, const Rect* r, const RGBColor* fore, const RGBColor* back, SInt16)
+void DrawPartFillSwatch(SInt16 setting, Boolean isStroke, const Rect* r, const RGBColor* fore, const RGBColor* back, SInt16 image)
 {
     if (!r)
         return;
-    if (setting <= 0 || setting > 257) {
-        // FIXME: picture fills show their library picture once the renderer can fetch
-        // image-list pictures; until then a picture setting shows the crossed swatch.
+    if (setting <= 0) {
         erase_with_cross(*r);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        return;
+    }
+    if (setting > 257) {
+        // A picture fill shows its library picture, stretched into the swatch; one the
+        // libraries do not have leaves the swatch as it was.
+        if (PicHandle picture = part_picture(setting, image)) {
+            if (GetHandleSize(Handle(picture)) >= Size(sizeof(Picture)))
+                DrawPictureInRect(picture, *r, false, false, false, true, 100);
+            ReleaseLibraryPicture(picture);
+        }
         ForeColor(blackColor);
         BackColor(whiteColor);
         return;

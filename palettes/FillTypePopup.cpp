@@ -790,11 +790,7 @@ void RenderSwatchGrid(const Rect* g, Boolean erase, GWorldPtr world)
         SInt16 kind = 0;
         if (PicHandle picture = GetLibraryPicture(k - 5, false, false, &kind, nullptr, nullptr)) {
             DrawPicture(picture, &square);
-            // A picture of the resource chain goes back to it; a converted one is ours.
-            if (HGetState(Handle(picture)) & 0x20)
-                ReleaseResource(Handle(picture));
-            else
-                KillPicture(picture);
+            ReleaseLibraryPicture(picture);
         }
         Rect frame = square;
         InsetRect(&frame, -1, -1);

@@ -21,10 +21,8 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Sound.h"
-#include "render/ClipboardPicture.h"
 #include "render/ObjectRendering.h"
 #include "shell/PageViewLayout.h"
-#include "shell/ClipboardPromises.h"
 #include "shell/Paste.h"
 #include "shell/DragAndDrop.h"
 #include "shell/Keyboard.h"
@@ -34,6 +32,7 @@
 #include "shell/MenuCommands.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
+#include "tools/SelectionDragOut.h"
 #include "views/ObjectListView.h"
 #include "views/SliderPopups.h"
 
@@ -277,47 +276,6 @@ void place_dropped_rows(WindowControlBlock* source)
     end_document_change();
 }
 
-// What a drag of rows gives other programs: the selection's picture, made once, when the
-// first of its picture flavours is read.
-struct RowDragPictures {
-    PicHandle picture = nullptr;
-    bool tried = false;
-    ~RowDragPictures()
-    {
-        if (picture)
-            KillPicture(picture);
-    }
-};
-
-OSErr send_row_flavor(FlavorType type, void* refCon, DragItemRef item, DragRef drag)
-{
-    auto* pictures = static_cast<RowDragPictures*>(refCon);
-    if (!pictures->tried) {
-        pictures->tried = true;
-        // The output picture of the selected objects, as Copy gives the clipboard.
-        if (!CopySelectionToScrap(&pictures->picture, 0, 0, 100, 0, false, false, 0, 100, false))
-            pictures->picture = nullptr;
-    }
-    PicHandle picture = pictures->picture;
-    if (!picture || !*picture)
-        return cantGetFlavorErr;
-    if (type == FOUR_CHAR_CODE("PICT"))
-        return SetDragItemFlavorData(drag, item, type, *picture, GetHandleSize(Handle(picture)), 0);
-    if (type == FOUR_CHAR_CODE("AICB")) {
-        const std::string eps = lv::selection_eps_bytes();
-        if (eps.empty())
-            return cantGetFlavorErr;
-        return SetDragItemFlavorData(drag, item, type, eps.data(), Size(eps.size()), 0);
-    }
-    if (type == FOUR_CHAR_CODE("PNGf")) {
-        const std::string png = lv::picture_png_bytes(picture);
-        if (png.empty())
-            return cantGetFlavorErr;
-        return SetDragItemFlavorData(drag, item, type, png.data(), Size(png.size()), 0);
-    }
-    return badDragFlavorErr;
-}
-
 // The selection dragged out of the palette from the row under the pointer: a drag of the
 // program's own objects, received by the window it is let go over; carried out of the
 // program, other programs get its picture, as 'PICT' and as a PNG image.
@@ -326,7 +284,7 @@ void drag_rows_out(ObjectListData* list, Point global)
     DragRef drag = nullptr;
     if (NewDrag(&drag) != noErr)
         return;
-    RowDragPictures pictures;
+    lv::SelectionDragPromises promises;
     WindowControlBlock* source = gCurDocControlBlock;
     gDragSourceWindow = gObjectPaletteWindowRef;
     gDropTargetWindow = nullptr;
@@ -338,13 +296,10 @@ void drag_rows_out(ObjectListData* list, Point global)
     GetWindowBounds(gObjectPaletteWindowRef, kWindowContentRgn, &content);
     const Rect bounds { SInt16(content.top + row.origin.y), SInt16(content.left + row.origin.x),
         SInt16(content.top + row.origin.y + row.size.height), SInt16(content.left + row.origin.x + row.size.width) };
-    // The objects themselves travel only inside the program; the pictures are promised,
-    // made when another program reads them.
-    if (AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("ZQLR"), nullptr, 0, flavorSenderOnly) == noErr
-        && AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("AICB"), nullptr, 0, 0) == noErr
-        && AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("PICT"), nullptr, 0, 0) == noErr
-        && AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("PNGf"), nullptr, 0, 0) == noErr
-        && SetDragSendProc(drag, send_row_flavor, &pictures) == noErr && SetDragItemBounds(drag, 1, &bounds) == noErr) {
+    // The objects themselves travel only inside the program; the EPS and the pictures the
+    // format preference asks for are promised, made when another program reads them.
+    if (AddSelectionDragFlavors(drag, 1) == noErr && SetDragSendProc(drag, lv::send_selection_flavor, &promises) == noErr
+        && SetDragItemBounds(drag, 1, &bounds) == noErr) {
         EventRecord start {};
         start.where = global;
         gObjectPaletteDragging = 1;

@@ -257,10 +257,50 @@ void UpdateObjectListRowCount()
     }
 }
 
+namespace {
+
+// What the rows show of the document as the page last drew it: the document, its change
+// count (edits, styles, names, order) and, per object, its place and the flags the rows'
+// markers show (a selection does not count as a change of the document).
+struct ListStamp {
+    WindowControlBlock* document = nullptr;
+    SInt32 changes = 0;
+    UInt64 objects = 0;
+    bool operator==(const ListStamp&) const = default;
+};
+ListStamp s_drawnStamp;
+bool s_stampValid = false;
+
+ListStamp current_stamp()
+{
+    ListStamp stamp;
+    stamp.document = gCurDocControlBlock;
+    stamp.changes = gCurDocControlBlock ? gCurDocControlBlock->wChangeCount : 0;
+    UInt64 hash = 1469598103934665603ull;
+    auto mix = [&hash](UInt64 value) { hash = (hash ^ value) * 1099511628211ull; };
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        mix(h.ref());
+        mix(UInt64(UInt32((*h)->zOrderIndex)));
+        mix((*h)->word26);
+    }
+    stamp.objects = hash;
+    return stamp;
+}
+
+}
+
 void RefreshObjectListIfReady()
 {
-    if (gObjectListData && gObjectListData->listView)
-        SendControlRedrawEvent(false);
+    if (!gObjectListData || !gObjectListData->listView)
+        return;
+    // Every page drawing calls here: a scroll or a redraw that changed nothing the rows
+    // show leaves the list as it is.
+    const ListStamp stamp = current_stamp();
+    if (s_stampValid && stamp == s_drawnStamp && !(gObjectListView && gObjectListView->needsRebuild))
+        return;
+    s_drawnStamp = stamp;
+    s_stampValid = true;
+    SendControlRedrawEvent(false);
 }
 
 void ApplyObjectRename(ObjectRecHandle object, std::u16string_view text)
@@ -362,6 +402,8 @@ void reset_object_palette_window()
     gObjectCount = 0;
     gClickedRow = 0;
     gObjectPaletteToggleTime = 0;
+    s_drawnStamp = {};
+    s_stampValid = false;
     reset_object_palette_list();
 }
 

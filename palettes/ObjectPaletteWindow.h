@@ -50,7 +50,8 @@ void BindObjectPaletteToolbarItem();
 
 // gObjectCount from the document, and the list's rows with it.
 void UpdateObjectListRowCount();
-// Redraws the list when it exists and is ready (before every page drawing).
+// After every page drawing: redraws the list when it exists and what its rows show (the
+// document, its change count, the objects' order and flags) changed since the last one.
 void RefreshObjectListIfReady();
 
 // Runs the rename sheet for `object` on `parent`; 0 when it ran, else the status of the

@@ -3,6 +3,7 @@
 #include "model/CurrentObject.h"
 #include "palettes/WorkshopPopupState.h"
 #include "shell/WindowControlBlock.h"
+#include "views/CastShadowDrawer.h"
 #include "views/GridPopups.h"
 #include "views/SliderPopups.h"
 
@@ -111,6 +112,8 @@ void CloseWorkshopDrawers()
     if (visible(gPopupWindows.colorPopup))
         HideWindow(gPopupWindows.colorPopup);
 }
+
+Boolean CastShadowDrawerVisible() { return gCastShadowWindow && IsWindowVisible(gCastShadowWindow); }
 
 void lv::reset_popup_windows()
 {

@@ -37,6 +37,8 @@ Boolean HidePopupWindowsExcept(WindowRef window, WindowRef except, WindowRef* ou
 void HidePopupWindowIfFront(WindowRef window);
 // Hides the fill-type drawer and closes the colour drawer.
 void CloseWorkshopDrawers();
+// The workshop's cast-shadow drawer is open: an object drag then moves the shadow.
+Boolean CastShadowDrawerVisible();
 
 namespace lv {
 void reset_popup_windows();

@@ -10,6 +10,8 @@
 #include "palettes/PolygonPalette.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StarPalette.h"
+#include "palettes/WindowPlacement.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
 #include "views/SegmentView.h"
 
@@ -76,13 +78,36 @@ void SetShapePopupVisible(SInt16 popup, Boolean visible)
     g_visible[popup] = visible;
 }
 
+namespace {
+
+constexpr SInt16 kBesideGap = 4;
+
+// Right of the view that opened it, at its top; left of it when the right would run off
+// the screen; and never over the tool palette, which stays reachable while it is open.
+void place_beside(WindowRef window, const Rect& anchor)
+{
+    Rect frame {};
+    if (GetWindowBounds(window, kWindowStructureRgn, &frame) != noErr)
+        return;
+    const SInt16 width = SInt16(frame.right - frame.left);
+    SInt16 left = SInt16(anchor.right + kBesideGap);
+    Rect screen {};
+    if (GetAvailableWindowPositioningBounds(GetMainDevice(), &screen) == noErr && !EmptyRect(&screen)
+        && left + width > screen.right && anchor.left - kBesideGap - width >= screen.left)
+        left = SInt16(anchor.left - kBesideGap - width);
+    (void)MoveWindowStructure(window, left, anchor.top); // a window that cannot move opens where it was
+    MoveWindowClearOfToolPalette(window);
+}
+
+}
+
 void ShowShapePopup(SInt16 popup, const Rect& anchor)
 {
     WindowRef window = make(popup);
     if (!window)
         return;
     HidePopupWindowsExcept(nullptr, window, nullptr);
-    MoveWindowStructure(window, anchor.right + 4, anchor.top);
+    place_beside(window, anchor);
     ObjectRecHandle first = nullptr;
     if (GetFirstSelectedStyledObject(&first) && first)
         SetActiveObject(first);

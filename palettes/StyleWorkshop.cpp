@@ -3,6 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
+#include "palettes/FillChoices.h"
 #include "palettes/WorkshopLiveApply.h"
 #include "palettes/WorkshopPages.h"
 #include "platform/core/SafeMath.h"
@@ -160,8 +161,7 @@ ControlRef GetCurrentElementImage(SInt32* imageID)
     const CurrentStylePart* p = current_part();
     if (p && imageID)
         *imageID = p->imageID;
-    // FIXME: the element panes are not built yet, so there is no fill popup button.
-    return nullptr;
+    return GetCurrentFillKindButton();
 }
 
 void SetCurrentShaderIndex(SInt32 index)

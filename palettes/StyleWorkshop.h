@@ -78,8 +78,8 @@ void SetCurrentColorKind(Boolean isFore, UInt8 kind);
 // the effects page the lighting record's highlight (shadow) colour.
 void UpdateCurrentElementForeRGB(SInt16 colorNumber);
 void UpdateCurrentElementBackRGB(SInt16 colorNumber);
-// The part's image id, and the element's fill popup button on that page (null while the
-// page is not built).
+// The part's image id, and the element's fill popup button on that page (the source
+// button of its pane; null while the page is not built).
 ControlRef GetCurrentElementImage(SInt32* imageID);
 // Sets the element's shader (a grid five columns wide), switching the shader on first.
 void SetCurrentShaderIndex(SInt32 index);

@@ -45,7 +45,8 @@ OSStatus WorkshopControlHandler(EventHandlerCallRef callRef, EventRef event, voi
 // What the toolbar's items and the cast-shadow drawer do in the workshop: the drawer
 // hangs on the workshop window with the layout of item list 616 and switches the shadow
 // kind through the shadow page; the toolbar's opacity item toggles the opacity popup
-// under it. FIXME: the object list and stored-shape actions come with their palettes.
+// under it. The object list's and the style library's actions are bound by their own
+// palettes.
 void bind_view_clients()
 {
     CastShadowDrawerClient drawer;

@@ -79,8 +79,9 @@ void PaintRegionWithCurrentFill(RgnHandle region, SInt32 level, const Pattern* p
         }
         break;
     default:
-        // FIXME: types 6-8 with the stepped kinds take the renderer's stepped-shadow
-        // pattern once it keeps one; the part's own pattern stands in for it.
+        // FIXME: types 6-8 with the stepped kinds (threeDKind 5 or 6) paint with the
+        // renderer's stepped-shadow pattern, which render/ does not keep yet; the part's
+        // own pattern stands in for it.
         FillRgn(region, &fillPattern);
         break;
     }

@@ -33,9 +33,12 @@
 #include "shell/MenuEnabling.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
+#include "tools/RotateAngleDialog.h"
 #include "tools/SelectionPredicates.h"
 #include "tools/ToolState.h"
 #include "tools/TrackingSupport.h"
+#include "views/GridPopups.h"
+#include "views/SliderPopups.h"
 
 UInt32 gCurrentPathToolVariant = 0;
 UInt32 gOvalChoice = 0;
@@ -519,9 +522,9 @@ void HandleToolPaletteClick(Point where, Boolean byCode, SInt16 column, SInt16 r
             choose(key == 8 ? kRotateContainerTool : kRotateTool);
             gRotateContainerMode = key == 8 ? 1 : 0;
             RefreshDocumentOverlay();
-            // FIXME: Option-click asks for the rotation parameter once the selection
-            // parameter dialog exists.
-            (void)optionDown;
+            // Option-click asks for the angle to turn the selection by at once.
+            if (optionDown)
+                RunSelectionParameterDialog(nullptr);
         }
         break;
     case 9: // hand
@@ -567,10 +570,22 @@ void HandleFloatingWindowClick(WindowRef window, Point where, EventModifiers mod
     case kPolygonPaletteWindowKind: taken = PolygonPaletteClick(local); break;
     default: break;
     }
+    // The slider popups and the grid popups of the opacity-mask and bump-map buttons track
+    // a press in their open window themselves (known by kind, or by the window when it is
+    // not in the window table).
+    if (!taken) {
+        if (kind == kPrimarySliderPopupWindowKind || window == gPrimarySliderPopupWindow)
+            taken = TrackSliderPopup(local, true) != 0;
+        else if (kind == kSecondarySliderPopupWindowKind || window == gSecondarySliderPopupWindow)
+            taken = TrackSliderPopup(local, false) != 0;
+        else if (kind == kOpacityMaskPopupWindowKind || window == gOpacityMaskPopupWindow)
+            taken = TrackOpacityMaskPopup(local) != 0;
+        else if (kind == kBumpMapPopupWindowKind || window == gBumpMapPopupWindow)
+            taken = TrackBumpMapPopup(local) != 0;
+    }
     gLastFloatingClickPoint = local;
-    // FIXME: the slider popups and the popup buttons' windows take their clicks here once
-    // they are built. Until then, and for what a palette's strip leaves, the window's
-    // views (sliders, check boxes, the close and menu dots) take the click.
+    // What a palette's strip leaves goes to the window's views (sliders, check boxes, the
+    // close and menu dots).
     if (!taken)
         SendMouseDownToWindowViews(window, where, modifiers, 1);
 }

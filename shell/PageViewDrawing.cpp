@@ -59,7 +59,8 @@ OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block,
         SetOrigin(portBounds.left, portBounds.top);
     }
     // The object palette's thumbnails show the render caches this drawing brought up to
-    // date (a style applied, an object edited): every page drawing repaints the list.
+    // date (a style applied, an object edited): the list follows when what its rows show
+    // changed since the last page drawing.
     RefreshObjectListIfReady();
     Rect selection {};
     GetSelectedObjectsBounds(&selection);

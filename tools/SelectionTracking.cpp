@@ -9,16 +9,20 @@
 #include "model/ObjectRegions.h"
 #include "model/ObjectScaling.h"
 #include "model/ObjectTransforms.h"
+#include "model/SelectionQueries.h"
 #include "model/Undo.h"
+#include "palettes/PaletteServices.h"
 #include "platform/toolbox/Cursors.h"
 #include "render/ObjectRendering.h"
 #include "render/SelectionDuplication.h"
+#include "shell/DragAndDrop.h"
 #include "shell/ErrorAlerts.h"
 #include "shell/Keyboard.h"
 #include "shell/Rulers.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
 #include "tools/OverlayWindow.h"
+#include "tools/SelectionDragOut.h"
 #include "tools/ToolState.h"
 #include "tools/SubpathCrossings.h"
 #include "tools/TrackingSupport.h"
@@ -219,46 +223,107 @@ OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef, float clickX, fl
     // The objects follow the mouse exactly: the offset applied so far is kept, so no
     // remainder is lost at any zoom.
     Point applied { 0, 0 };
-    bool first = true, moved = false;
+    Point objectsMoved { 0, 0 }; // of the objects themselves (not a shadow or a fill image)
+    bool first = true, restyled = false;
     int pass = 0;
     Point mouse = click;
-    if (down)
-        lv::track_drag(window, &mouse, &inner, [&] {
-            Point m = lv::window_to_page(block, mouse);
-            // Shift, read at every step, keeps the move horizontal, vertical or on a
-            // diagonal; otherwise the selection's top-left corner snaps to the guides it
-            // comes near (a snap would take a constrained move off its line).
-            const bool constrained = IsKeyDown(kVK_Shift);
-            if (constrained)
-                ConstrainQDPointTo45Degrees(&m, anchorPage, nullptr);
-            Point corner { SInt16(startBounds.top + m.v - anchorPage.v), SInt16(startBounds.left + m.h - anchorPage.h) };
-            if (!constrained)
-                SnapToGuideH(&corner);
-            const SInt16 dh = SInt16(corner.h - startBounds.left - applied.h);
-            const SInt16 dv = SInt16(corner.v - startBounds.top - applied.v);
-            if (!dh && !dv && !first && !gAutoScrollDeltaH && !gAutoScrollDeltaV)
-                return;
+    // Near the page view's edges the page scrolls; out of the page view the drag leaves
+    // the window and goes on as a drag of the Drag Manager.
+    Rect pageView = inner;
+    InsetRect(&pageView, -16, -16);
+    // Moves the selection and draws the page again where it was and where it is.
+    auto move_selection = [&](SInt16 dh, SInt16 dv) {
+        Rect before {};
+        GetSelectedObjectsBounds(&before);
+        MoveSelectedObjects(dh, dv, false, first);
+        first = false;
+        applied.h = SInt16(applied.h + dh);
+        applied.v = SInt16(applied.v + dv);
+        objectsMoved.h = SInt16(objectsMoved.h + dh);
+        objectsMoved.v = SInt16(objectsMoved.v + dv);
+        Rect after {};
+        GetSelectedObjectsBounds(&after);
+        lv::redraw_page_area(block, before, after);
+    };
+    // The selection carried out of the window goes back to where the drag started and
+    // travels as the Drag Manager's drag, its outline under the pointer. Let go in its own
+    // window it lands there; in another document's window the mover copies it there;
+    // anywhere else (another program takes a copy) it stays where it was.
+    auto drag_out = [&] {
+        Rect now {};
+        GetSelectedObjectsBounds(&now);
+        const Rect outline = lv::page_rect_to_window(block, now);
+        if (objectsMoved.h || objectsMoved.v)
+            move_selection(SInt16(-objectsMoved.h), SInt16(-objectsMoved.v));
+        RgnHandle region = NewRgn();
+        if (region)
+            RectRgn(region, &outline);
+        Boolean inside = false, option = false;
+        Rect around {};
+        gDropTargetWindow = nullptr;
+        // A drag that could not be made leaves the objects where they started.
+        (void)StartSelectionDragOut(region, &inside, &option, mouse, &around);
+        if (region)
+            DisposeRgn(region);
+        if (inside && gDropTargetWindow == window) {
+            gDropTargetWindow = nullptr;
+            const Point at = lv::window_to_page(block, lv::global_to_window(window, gDropPointGlobal));
+            if (at.h != anchorPage.h || at.v != anchorPage.v)
+                move_selection(SInt16(at.h - anchorPage.h), SInt16(at.v - anchorPage.v));
+        }
+        SetThemeCursor(kThemeArrowCursor);
+    };
+    while (down) {
+        const lv::DragStep next = lv::next_drag_step(window, &mouse, &inner, nullptr, &pageView);
+        if (next == lv::DragStep::End)
+            break;
+        if (next == lv::DragStep::Left) {
+            drag_out(); // it takes the release
+            break;
+        }
+        if (next != lv::DragStep::Step)
+            continue; // a report that changes nothing
+        Point m = lv::window_to_page(block, mouse);
+        // Shift, read at every step, keeps the move horizontal, vertical or on a
+        // diagonal; otherwise the selection's top-left corner snaps to the guides it
+        // comes near (a snap would take a constrained move off its line).
+        const bool constrained = IsKeyDown(kVK_Shift);
+        if (constrained)
+            ConstrainQDPointTo45Degrees(&m, anchorPage, nullptr);
+        Point corner { SInt16(startBounds.top + m.v - anchorPage.v), SInt16(startBounds.left + m.h - anchorPage.h) };
+        if (!constrained)
+            SnapToGuideH(&corner);
+        const SInt16 dh = SInt16(corner.h - startBounds.left - applied.h);
+        const SInt16 dv = SInt16(corner.v - startBounds.top - applied.v);
+        if (!dh && !dv && !first && !gAutoScrollDeltaH && !gAutoScrollDeltaV)
+            continue;
+        // S held or the cast-shadow drawer open moves the active object's shadow, F its
+        // fill's image; the offset still counts as applied, so that the shadow or the
+        // image follows the mouse exactly.
+        if (IsKeyDown(kVK_ANSI_S) || CastShadowDrawerVisible() || IsKeyDown(kVK_ANSI_F)) {
             Rect before {};
             GetSelectedObjectsBounds(&before);
-            if (IsKeyDown(kVK_ANSI_S))
+            if (IsKeyDown(kVK_ANSI_S) || CastShadowDrawerVisible())
                 NudgeActiveObjectShadow(dh, dv);
-            else if (!IsKeyDown(kVK_ANSI_F))
-                MoveSelectedObjects(dh, dv, false, first);
-            // FIXME: F moves the active object's fill image frame once the style fills offer it.
+            else
+                OffsetActiveImageFill(dh, dv);
             applied.h = SInt16(applied.h + dh);
             applied.v = SInt16(applied.v + dv);
-            moved = moved || dh || dv;
-            // The page draws the objects where they are now, in the area they left and
-            // entered (a scroll draws the whole window anyway); the overlay stays as clear
-            // as it was made, so it is neither cleared nor composed again at every step.
+            first = false;
+            restyled = restyled || dh || dv;
+            // The page draws the objects as they are now, in the area they take (a
+            // scroll draws the whole window anyway); the overlay stays as clear as it
+            // was made, so it is neither cleared nor composed again at every step.
             Rect after {};
             GetSelectedObjectsBounds(&after);
             lv::redraw_page_area(block, before, after);
-            lv::call_tracking_pass_hook(window, pass++);
-            first = false;
-        });
+        } else {
+            move_selection(dh, dv);
+        }
+        lv::call_tracking_pass_hook(window, pass++);
+    }
     gObjectDragActive = 0;
-    if (moved)
+    if (restyled || objectsMoved.h || objectsMoved.v)
         gFileIsDirty = 1;
     EndOverlayTracking(window);
     return noErr;

@@ -25,7 +25,10 @@ OSStatus TrackSelectionResizeWithOverlay(WindowRef window, SInt16 handleCode, Ev
 
 // Drags the selected objects live: Option at the start duplicates them first; Shift keeps
 // the move horizontal, vertical or diagonal; S held (or the cast-shadow drawer open) moves
-// the active object's shadow instead, F its fill image.
+// the active object's shadow instead, F its fill image. Out of the page view the objects
+// go back to where they started and the drag goes on as the Drag Manager's
+// (StartSelectionDragOut): let go in their window they land there, in another document's
+// window a copy lands there (the mover's click makes it), in another program a copy.
 // The whole drag is one undo step. eventNotHandledErr when it did not start.
 OSStatus TrackObjectDragWithOverlay(WindowRef window, EventRef event, float clickX, float clickY);
 

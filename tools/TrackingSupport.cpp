@@ -24,11 +24,16 @@ MouseTrackingResult next_tracking_step(WindowRef window, Point* mouse)
     return result;
 }
 
-DragStep next_drag_step(WindowRef window, Point* mouse, const Rect* inner, MouseTrackingResult* result)
+DragStep next_drag_step(WindowRef window, Point* mouse, const Rect* inner, MouseTrackingResult* result, const Rect* area)
 {
     const MouseTrackingResult r = next_tracking_step(window, mouse);
     if (result)
         *result = r;
+    if (area && !ends_tracking(r) && !PtInRect(*mouse, area)) {
+        SetTrackingTimer(window, false);
+        gAutoScrollDeltaH = gAutoScrollDeltaV = 0;
+        return DragStep::Left;
+    }
     if (inner) {
         UpdateAutoScroll(window, *mouse, inner);
         // The tracking timer fires from the event loop, which a drag does not run: each

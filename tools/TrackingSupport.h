@@ -32,12 +32,16 @@ enum class DragStep {
     End,  // mouse-up, cancel or a move without the button: the loop is over
     Wait, // a report that changes nothing (a key, a second press): wait again
     Step, // the mouse was dragged or the wait timed out: redraw for the mouse
+    Left, // the button is held outside `area` (see below): nothing scrolled
 };
 
 // The pass every drag loop shares: the next mouse (window-local), the auto-scroll kept
 // going from it when `inner` is given, and what to do with it. `result`, when given,
-// receives the tracking result (a loop that tells cancel from mouse-up reads it).
-DragStep next_drag_step(WindowRef window, Point* mouse, const Rect* inner, MouseTrackingResult* result = nullptr);
+// receives the tracking result (a loop that tells cancel from mouse-up reads it). With
+// `area`, a held mouse outside it is reported as Left before any auto-scroll (a loop that
+// hands the drag on when it leaves the window).
+DragStep next_drag_step(WindowRef window, Point* mouse, const Rect* inner, MouseTrackingResult* result = nullptr,
+    const Rect* area = nullptr);
 
 // Runs a drag loop: `step` is called for every pass that should redraw for the mouse,
 // until the mouse is let go (or the drag cancelled).

@@ -30,6 +30,9 @@ struct OpaqueDragRef {
     DragAttributes attributes = 0;
     DragSendDataUPP sendProc = nullptr;
     void* sendRefCon = nullptr;
+    DragInputUPP inputProc = nullptr;
+    void* inputRefCon = nullptr;
+    SInt16 modifiers = 0, downModifiers = 0, upModifiers = 0;
 };
 
 namespace {
@@ -123,6 +126,15 @@ OSErr SetDragSendProc(DragRef theDrag, DragSendDataUPP sendProc, void* dragSendR
         return badDragRefErr;
     theDrag->sendProc = sendProc;
     theDrag->sendRefCon = dragSendRefCon;
+    return noErr;
+}
+
+OSErr SetDragInputProc(DragRef theDrag, DragInputUPP inputProc, void* dragInputRefCon)
+{
+    if (!valid(theDrag))
+        return badDragRefErr;
+    theDrag->inputProc = inputProc;
+    theDrag->inputRefCon = dragInputRefCon;
     return noErr;
 }
 
@@ -257,12 +269,16 @@ OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle)
     WindowRef sender = nullptr;
     (void)FindWindow(start, &sender); // a drag from no window has left it at once
     theDrag->mouse = start;
+    theDrag->modifiers = theDrag->downModifiers = theDrag->upModifiers = SInt16(GetCurrentKeyModifiers());
     Point at = start;
     bool left = sender == nullptr;
     MouseTrackingResult result = kMouseTrackingMouseDragged;
     while (result != kMouseTrackingMouseUp) {
         if (TrackMouseLocation(nullptr, &at, &result) != noErr || result == kMouseTrackingUserCancelled)
             return userCanceledErr;
+        theDrag->modifiers = theDrag->upModifiers = SInt16(GetCurrentKeyModifiers());
+        if (theDrag->inputProc)
+            (void)theDrag->inputProc(&at, &theDrag->modifiers, theDrag->inputRefCon, theDrag); // it only moves the pointer
         WindowRef over = nullptr;
         (void)FindWindow(at, &over);
         left = left || over != sender;
@@ -276,10 +292,14 @@ OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle)
                 g_lastTracked = *theDrag;
                 WindowRef own = nullptr;
                 Point dropped {};
-                if (!lv::hand_drag_to_desktop(offer, &own, &dropped))
-                    return dragNotAcceptedErr;
-                if (!own)
-                    return noErr;
+                const bool taken = lv::hand_drag_to_desktop(offer, &own, &dropped);
+                theDrag->upModifiers = SInt16(GetCurrentKeyModifiers());
+                if (!taken || !own) {
+                    // Let go outside the program: over another program or over nothing.
+                    theDrag->attributes = kDragHasLeftSenderWindow;
+                    g_lastTracked = *theDrag;
+                    return taken ? OSErr(noErr) : OSErr(dragNotAcceptedErr);
+                }
                 // Carried back into one of the program's windows: dropped there as it is.
                 at = dropped;
                 break;
@@ -423,6 +443,19 @@ OSErr GetDragAttributes(DragRef drag, DragAttributes* flags)
     if (!valid(drag) || !flags)
         return badDragRefErr;
     *flags = drag->attributes;
+    return noErr;
+}
+
+OSErr GetDragModifiers(DragRef drag, SInt16* modifiers, SInt16* mouseDownModifiers, SInt16* mouseUpModifiers)
+{
+    if (!valid(drag))
+        return badDragRefErr;
+    if (modifiers)
+        *modifiers = drag->modifiers;
+    if (mouseDownModifiers)
+        *mouseDownModifiers = drag->downModifiers;
+    if (mouseUpModifiers)
+        *mouseUpModifiers = drag->upModifiers;
     return noErr;
 }
 

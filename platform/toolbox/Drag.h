@@ -52,6 +52,10 @@ OSErr AddDragItemFlavor(DragRef theDrag, DragItemRef theItemRef, FlavorType theT
 // SetDragItemFlavorData. A promise its procedure does not keep reads as empty data.
 using DragSendDataUPP = OSErr (*)(FlavorType theType, void* dragSendRefCon, DragItemRef theItemRef, DragRef theDrag);
 OSErr SetDragSendProc(DragRef theDrag, DragSendDataUPP sendProc, void* dragSendRefCon);
+// Called with the pointer (global) and the key modifiers at every step while the drag is
+// tracked; what it leaves in them is where the drag is and what it is let go over.
+using DragInputUPP = OSErr (*)(Point* mouse, SInt16* modifiers, void* dragInputRefCon, DragRef theDrag);
+OSErr SetDragInputProc(DragRef theDrag, DragInputUPP inputProc, void* dragInputRefCon);
 // Sets (from dataOffset on) the data of a flavour the item already has.
 OSErr SetDragItemFlavorData(DragRef theDrag, DragItemRef theItemRef, FlavorType theType, const void* dataPtr,
     Size dataSize, UInt32 dataOffset);
@@ -74,7 +78,8 @@ OSErr SetDragItemBounds(DragRef theDrag, DragItemRef theItemRef, const Rect* ite
 // receiving handler's answer (dragNotAcceptedErr over no window or one without handlers,
 // userCanceledErr when Escape ended it); noErr at once when the button is already up.
 // Carried outside the program's windows, the drag goes on as the desktop's: noErr when
-// another program took it, dragNotAcceptedErr when none did.
+// another program took it (its attributes then no longer say it is inside the program),
+// dragNotAcceptedErr when none did.
 OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle theRegion);
 
 using DragTrackingHandlerUPP = OSErr (*)(DragTrackingMessage message, WindowRef window, void* refCon, DragRef drag);
@@ -90,6 +95,8 @@ OSErr GetDragItemBounds(DragRef drag, DragItemRef item, Rect* itemBounds);
 OSErr GetDragMouse(DragRef drag, Point* mouse, Point* globalPinnedMouse);
 OSErr GetDragOrigin(DragRef drag, Point* globalInitialMouse);
 OSErr GetDragAttributes(DragRef drag, DragAttributes* flags);
+// The key modifiers (EventModifiers bits) now, when the drag started and when it was let go.
+OSErr GetDragModifiers(DragRef drag, SInt16* modifiers, SInt16* mouseDownModifiers, SInt16* mouseUpModifiers);
 
 namespace lv {
 

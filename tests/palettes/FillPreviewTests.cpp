@@ -2,6 +2,8 @@
 #include "palettes/FillPreview.h"
 
 #include "palettes/OffscreenWorldFixture.h"
+#include "platform/files/Resources.h"
+#include "platform/files/TempFolder.h"
 #include "styles/CurrentStyleSettings.h"
 
 namespace {
@@ -33,6 +35,42 @@ TEST_F(FillPreviewTest, SwatchesShowOffPartsPlainFillsBlendsAndStrokes)
     EXPECT_FALSE(TestCurrentFillMode());
     gCurrentStyleSettings.mainFillType = 6;
     EXPECT_TRUE(TestCurrentFillMode());
+}
+
+// A picture fill's swatch shows the picture (here the stand-in of a picture the libraries
+// do not hold, the application's own), not the crossed swatch of an off part.
+TEST_F(FillPreviewTest, APictureFillShowsItsPicture)
+{
+    // The stand-in picture, green, in a resource file of the chain.
+    lv::test::TempFolder folder;
+    FSSpec spec = folder.fileSpec("pictures.rsrc");
+    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("rsrc"), 0);
+    const ResFileRefNum saved = CurResFile();
+    const ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(file, 0);
+    {
+        const Rect frame { 0, 0, 10, 10 };
+        PicHandle picture = OpenPicture(&frame);
+        const RGBColor green { 0, 0xFFFF, 0 };
+        RGBForeColor(&green);
+        PaintRect(&frame);
+        ForeColor(blackColor);
+        ClosePicture();
+        const unsigned char name[1] = { 0 };
+        AddResource(Handle(picture), FOUR_CHAR_CODE("PICT"), 12001, name);
+        ASSERT_EQ(ResError(), noErr);
+        WriteResource(Handle(picture));
+        ReleaseResource(Handle(picture));
+    }
+    const RGBColor red { 0xFFFF, 0, 0 }, blue { 0, 0, 0xFFFF };
+    const Rect swatch { 0, 0, 40, 40 };
+    DrawPartFillSwatch(2500, false, &swatch, &red, &blue, 0);
+    CloseResFile(file);
+    UseResFile(saved);
+    save("picture-swatch.png");
+    EXPECT_EQ(pixel(20, 20), 0x00FF00u) << "the picture, stretched over the swatch";
+    EXPECT_EQ(pixel(2, 2), 0x00FF00u);
+    EXPECT_EQ(pixel(38, 37), 0x00FF00u);
 }
 
 }

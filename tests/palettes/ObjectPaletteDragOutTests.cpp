@@ -2,7 +2,8 @@
 // program and its event loop: on the palette's own document the object lands under the
 // pointer (undo puts it back); on another document's page a copy of it lands there;
 // let go over no window, nothing changes; carried out of the program, the drag offers
-// other programs the selection's picture and PNG image.
+// other programs the selection's EPS, picture and PNG image, as the clipboard format
+// preference asks.
 #include "shell/PageClickFixture.h"
 
 #include "model/ObjectBounds.h"
@@ -13,6 +14,8 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Drag.h"
 #include "shell/DocumentCommands.h"
+#include "shell/PreferencesRecord.h"
+#include "shell/Keyboard.h"
 #include "support/ImagePredicate.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +174,53 @@ TEST_F(ObjectPaletteDragOut, ARowCarriedOutOfTheProgramOffersThePictureItsPNGAnd
     EXPECT_TRUE(lv::test::same((*m_panel)->rect, { 100, 100, 160, 220 })) << str((*m_panel)->rect);
     EXPECT_EQ(m_doc->wChangeCount, changes);
 }
+
+// The rows follow the page drag's rule: the clipboard format preference picks the EPS and
+// the picture (with its PNG), Option without Command the EPS alone.
+struct RowDragFlavorCase {
+    UInt16 preference;
+    bool option;
+    bool eps, picture;
+};
+
+struct ObjectPaletteDragOutFlavors : ObjectPaletteDragOut, testing::WithParamInterface<RowDragFlavorCase> { };
+
+TEST_P(ObjectPaletteDragOutFlavors, ARowCarriedOutOffersWhatTheFormatPreferenceAsks)
+{
+    const RowDragFlavorCase& c = GetParam();
+    Point desk {};
+    ASSERT_TRUE(desk_point(&desk));
+    std::vector<std::string> types;
+    lv::set_desktop_drag_handler([&](const lv::DesktopDragOffer& offer) {
+        types = offer.types;
+        return true;
+    });
+    struct Unhook {
+        ~Unhook() { lv::set_desktop_drag_handler(nullptr); }
+    } unhook;
+    UInt16 word = 0;
+    std::memcpy(&word, gPreferencesRecord + 34, 2);
+    word = UInt16((word & ~0x380) | c.preference);
+    std::memcpy(gPreferencesRecord + 34, &word, 2);
+    if (c.option)
+        lv::input::key_down(kVK_Option);
+    drag_out(0, global({ 300, 400 }), desk);
+    if (c.option) {
+        lv::input::key_up(kVK_Option);
+        run();
+    }
+    auto offered = [&](const std::string& type) { return std::find(types.begin(), types.end(), type) != types.end(); };
+    ASSERT_FALSE(types.empty()) << "the drag left the program";
+    EXPECT_EQ(offered(lv::scrap_mime_type(FOUR_CHAR_CODE("AICB"))), c.eps);
+    EXPECT_EQ(offered(lv::scrap_mime_type(FOUR_CHAR_CODE("PICT"))), c.picture);
+    EXPECT_EQ(offered("image/png"), c.picture);
+    EXPECT_FALSE(offered(lv::scrap_mime_type(FOUR_CHAR_CODE("ZQLR"))));
+    EXPECT_TRUE(lv::test::same((*m_panel)->rect, { 100, 100, 160, 220 })) << str((*m_panel)->rect);
+}
+
+INSTANTIATE_TEST_SUITE_P(FormatPreference, ObjectPaletteDragOutFlavors,
+    testing::Values(RowDragFlavorCase { 0, false, true, true }, RowDragFlavorCase { 0x80, false, false, true },
+        RowDragFlavorCase { 0x100, false, true, false }, RowDragFlavorCase { 0, true, true, false }));
 
 TEST_F(ObjectPaletteDragOut, ARowLetGoOnAnotherDocumentsPageCopiesTheObjectThere)
 {

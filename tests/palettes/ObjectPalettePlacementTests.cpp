@@ -4,6 +4,7 @@
 
 #include "palettes/ObjectPaletteWindow.h"
 #include "palettes/OpacityPopup.h"
+#include "palettes/ShapePopups.h"
 #include "palettes/ShownToolPalette.h"
 #include "palettes/WindowSnapshot.h"
 
@@ -79,6 +80,38 @@ TEST_F(ObjectPalettePlacement, TheOpacityPopupOpensBelowItsButtonButBesideTheToo
     EXPECT_EQ(frame.top, doc.top + 90) << "it hangs from the button's bottom, in the document window";
     ToggleOpacityPopup(button);
     EXPECT_FALSE(IsWindowVisible(window));
+}
+
+// The shape palettes open beside the view that opened them, at its top: from the tool
+// palette's designer items right of the palette; from a view whose right side the tool
+// palette covers (the workshop's shape chooser beside it), right of the tool palette.
+TEST_F(ObjectPalettePlacement, ShapePalettesOpenBesideTheirViewButNeverOverTheToolPalette)
+{
+    const lv::test::ShownToolPalette shown;
+    WindowRef tools = shown.window;
+    ASSERT_TRUE(tools);
+    const Arrangement a = arrange(tools, 30);
+    const Rect palette = a.palette;
+    const Rect covered { SInt16(palette.top + 20), SInt16(palette.left - 120), SInt16(palette.top + 50),
+        SInt16((palette.left + palette.right) / 2) };
+    for (SInt16 popup = 0; popup < kShapePopupCount; ++popup) {
+        SCOPED_TRACE(testing::Message() << "shape palette " << popup);
+        WindowRef window = GetShapePopupWindow(popup);
+        ASSERT_TRUE(window);
+        Rect frame {}, common {};
+        ShowShapePopup(popup, palette);
+        EXPECT_TRUE(IsWindowVisible(window));
+        GetWindowBounds(window, kWindowStructureRgn, &frame);
+        EXPECT_EQ(frame.left, palette.right + 4) << "beside the tool palette";
+        EXPECT_EQ(frame.top, palette.top);
+        ShowShapePopup(popup, covered);
+        GetWindowBounds(window, kWindowStructureRgn, &frame);
+        EXPECT_FALSE(SectRect(&frame, &palette, &common)) << "the shape palette covers the tool palette";
+        EXPECT_GE(frame.left, palette.right);
+        EXPECT_EQ(frame.top, covered.top) << "at the top of the view that opened it";
+        HideShapePopups();
+        EXPECT_FALSE(IsWindowVisible(window));
+    }
 }
 
 }

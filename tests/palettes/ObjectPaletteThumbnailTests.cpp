@@ -89,6 +89,42 @@ TEST_F(ObjectPaletteThumbnail, AStyleAppliedToAnObjectShowsInItsRowOnceThePageDr
     EXPECT_TRUE(lv::test::ImagesMatch("the row shows the new style", after.view(), thumbnail(modelRow).view()));
 }
 
+// Every page drawing asks the palette to refresh; a drawing that changed nothing the rows
+// show (a scroll, a redraw of the same page) leaves the list alone, a selection or a
+// style change does not.
+TEST_F(ObjectPaletteThumbnail, APageRedrawThatChangedNothingLeavesTheRowsAlone)
+{
+    ASSERT_EQ(NewObject({ 100, 100, 200, 220 }, 9, nullptr, false, 0), 1);
+    ObjectRecHandle h = gTopObjectHandle;
+    AssignZOrderIndexes();
+    WindowRef page = WindowOfBlock(m_doc);
+    paint(page);
+    ASSERT_TRUE(CreateObjectPaletteWindow());
+    ToggleObjectPalette(HIRectMake(100, 0, 40, 30));
+    ASSERT_TRUE(ObjectPaletteVisible());
+    paint(page);
+    paint(gObjectPaletteWindowRef);
+    ASSERT_FALSE(IsWindowUpdatePending(gObjectPaletteWindowRef));
+
+    for (int pass = 0; pass < 2; ++pass) {
+        InvalidateWindowContent(page);
+        paint(page);
+        EXPECT_FALSE(IsWindowUpdatePending(gObjectPaletteWindowRef)) << "redraw " << pass << " rebuilt the rows";
+    }
+
+    // Selected on the page: the row's marker follows at the next page drawing.
+    (*h)->set_active(1);
+    InvalidateWindowContent(page);
+    paint(page);
+    EXPECT_TRUE(IsWindowUpdatePending(gObjectPaletteWindowRef)) << "the selection marker is not refreshed";
+    paint(gObjectPaletteWindowRef);
+
+    // A style applied: the row's thumbnail follows.
+    apply_entry(h, 1);
+    paint(page);
+    EXPECT_TRUE(IsWindowUpdatePending(gObjectPaletteWindowRef)) << "the thumbnail is not refreshed";
+}
+
 }
 
 namespace {

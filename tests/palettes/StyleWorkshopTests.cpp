@@ -4,10 +4,14 @@
 #include "palettes/StyleWorkshop.h"
 
 #include "palettes/WorkshopColorExchange.h"
+#include "palettes/WorkshopMainPage.h"
+#include "palettes/WorkshopShadowPage.h"
 #include "styles/ColorSlots.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +50,33 @@ TEST_F(StyleWorkshopTest, PageAndElementChooseThePart)
     EXPECT_EQ(GetPartSetting(kPartShadowOutline), 100 + kPartShadowOutline);
     EXPECT_EQ(GetPartSetting(6), 0);
     EXPECT_EQ(GetPartSetting(-1), 0);
+}
+
+// The element's fill popup button of its page goes with the part's image id.
+TEST_F(StyleWorkshopTest, TheCurrentElementImageIsItsPagesFillButton)
+{
+    HIViewRef savedMain[3], savedShadow[3];
+    std::copy(std::begin(gElementKindButtons), std::end(gElementKindButtons), savedMain);
+    std::copy(std::begin(gShadowKindButtons), std::end(gShadowKindButtons), savedShadow);
+    // Stand-ins for the six buttons the page builders make; never drawn here.
+    static char views[6];
+    for (int e = 0; e < 3; ++e) {
+        gElementKindButtons[e] = reinterpret_cast<HIViewRef>(&views[e]);
+        gShadowKindButtons[e] = reinterpret_cast<HIViewRef>(&views[3 + e]);
+    }
+    for (int p = 0; p < kStylePartCount; ++p)
+        part(p).imageID = 500 + p;
+    for (UInt32 page = 0; page < 2; ++page)
+        for (UInt32 element = 0; element < 3; ++element) {
+            gWorkshopPage = page;
+            gWorkshopElement = element;
+            SInt32 image = 0;
+            EXPECT_EQ(GetCurrentElementImage(&image), reinterpret_cast<HIViewRef>(&views[3 * page + element]))
+                << page << "/" << element;
+            EXPECT_EQ(image, 500 + CurrentWorkshopPart());
+        }
+    std::copy(std::begin(savedMain), std::end(savedMain), gElementKindButtons);
+    std::copy(std::begin(savedShadow), std::end(savedShadow), gShadowKindButtons);
 }
 
 TEST_F(StyleWorkshopTest, ColoursTakeTheChosenKindAndTint)

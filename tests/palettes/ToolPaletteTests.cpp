@@ -5,6 +5,8 @@
 #include "palettes/LibraryApply.h"
 #include "shell/MenuEnabling.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "platform/toolbox/Dialogs.h"
+#include "support/DialogClicks.h"
 #include "support/ImagePredicate.h"
 #include "tools/ToolState.h"
 
@@ -112,6 +114,36 @@ TEST_F(ToolPaletteTest, ShaperAndRotateToolsNeedAFittingSelection)
     gCurrentTool = gSelectedPaletteTool = kMoverTool;
     HandleToolPaletteClick(Point {}, true, 1, 7, false);
     EXPECT_EQ(gCurrentTool, kMoverTool) << "two objects selected: no shaper";
+}
+
+// Option-click on either rotate button chooses the tool and asks at once for the angle to
+// turn the selection by; a plain click does not.
+TEST_F(ToolPaletteTest, OptionClickOnARotateButtonAsksForTheAngle)
+{
+    make(9);
+    static int shown = 0;
+    shown = 0;
+    lv::g_dialog_shown = [](DialogRef dialog) {
+        ++shown;
+        // Cancel: the selection stays as it is.
+        lv::test::click_dialog_item(dialog, 2);
+    };
+    struct Unhook {
+        ~Unhook() { lv::g_dialog_shown = nullptr; }
+    } unhook;
+    const Rect before = (*gTopObjectHandle)->rect;
+    for (SInt16 column : { 0, 1 }) {
+        HandleToolPaletteClick(Point {}, true, column, 8, false);
+        EXPECT_EQ(shown, 0) << "a plain click";
+        HandleToolPaletteClick(Point {}, true, column, 8, true);
+        EXPECT_EQ(shown, 1) << "column " << column;
+        EXPECT_EQ(gCurrentTool, column == 0 ? kRotateContainerTool : kRotateTool);
+        shown = 0;
+    }
+    const Rect after = (*gTopObjectHandle)->rect;
+    EXPECT_TRUE(after.top == before.top && after.left == before.left && after.bottom == before.bottom
+        && after.right == before.right)
+        << "cancelled";
 }
 
 TEST_F(ToolPaletteTest, ThePaletteDrawsTheChosenToolHighlighted)

@@ -1,0 +1,288 @@
+// The object drag carried out of its window: the flavours a drag of the selection offers
+// by the clipboard format preference and the keys, a drag taken by another program (the
+// objects stay where they started, the promised EPS and picture are delivered), a drag
+// brought back to its own window (the objects land where it is let go), and the S and F
+// keys and the cast-shadow drawer, which move the shadow or the fill's image instead.
+#include "ToolTestSupport.h"
+
+#include "model/ActiveObject.h"
+#include "model/Undo.h"
+#include "platform/toolbox/Drag.h"
+#include "render/SelectionServices.h"
+#include "platform/toolbox/Scrap.h"
+#include "shell/PreferencesRecord.h"
+#include "styles/CurrentStyleSettings.h"
+#include "tools/SelectionDragOut.h"
+#include "tools/SelectionTracking.h"
+#include "shell/DragAndDrop.h"
+#include "views/CastShadowDrawer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lv::test::equal_rect;
+
+void set_format_preference(UInt16 field)
+{
+    UInt16 word = 0;
+    std::memcpy(&word, gPreferencesRecord + 34, 2);
+    word = UInt16((word & ~0x380) | field);
+    std::memcpy(gPreferencesRecord + 34, &word, 2);
+}
+
+std::string mime(const char (&code)[5]) { return lv::scrap_mime_type(FOUR_CHAR_CODE(code)); }
+
+bool offers(const std::vector<std::string>& types, const std::string& type)
+{
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// The rule both drags follow: by the preference field and Option without Command.
+TEST(SelectionDragFlavorRule, PreferenceAndKeysPickTheEPSAndThePicture)
+{
+    struct Case {
+        UInt16 preference;
+        bool option, command;
+        bool eps, picture;
+    } cases[] = {
+        { 0, false, false, true, true },
+        { 0, true, false, true, false }, // Option alone: the EPS only
+        { 0, false, true, true, true },
+        { 0, true, true, true, true },   // with Command, Option asks for nothing
+        { 0x80, false, false, false, true },
+        { 0x80, true, false, true, false },
+        { 0x80, true, true, false, true },
+        { 0x100, false, false, true, false },
+        { 0x100, true, false, true, false },
+        { 0x100, false, true, true, false },
+    };
+    for (const Case& c : cases) {
+        const SelectionDragFlavors f = SelectionDragFlavorsFor(c.preference, c.option, c.command);
+        EXPECT_EQ(f.eps, c.eps) << c.preference << " option " << c.option << " command " << c.command;
+        EXPECT_EQ(f.picture, c.picture) << c.preference << " option " << c.option << " command " << c.command;
+    }
+    // Only the field counts.
+    EXPECT_TRUE(SelectionDragFlavorsFor(0x80 | 0x1F, false, false).picture);
+    EXPECT_FALSE(SelectionDragFlavorsFor(0x80 | 0x1F, false, false).eps);
+}
+
+struct SelectionDragOut : lv::test::ToolTest {
+    void TearDown() override
+    {
+        lv::set_desktop_drag_handler(nullptr);
+        lv::forget_tracked_drag();
+        ResetCurrentStyleSettings();
+        ToolTest::TearDown();
+    }
+    // A page point that lies on no window (global), right of the document window.
+    bool desk_point(Point* desk) const
+    {
+        Rect doc {};
+        GetWindowBounds(window(), kWindowStructureRgn, &doc);
+        WindowRef under = nullptr;
+        for (Point p : { Point { SInt16(doc.top + 50), SInt16(doc.right + 8) }, Point { SInt16(doc.bottom + 8), SInt16(doc.left + 50) } })
+            if (FindWindow(p, &under) == inDesk) {
+                *desk = p;
+                return true;
+            }
+        return false;
+    }
+    // Page point of a global one.
+    Point page_of(Point global) const
+    {
+        const Point g0 = this->global({ 0, 0 });
+        return { SInt16(global.v - g0.v), SInt16(global.h - g0.h) };
+    }
+    // Drags the selection from `from` (page) through `inside` (page), out to the desk and
+    // on, taken there by another program; what it offered is returned.
+    std::vector<std::string> drag_to_other_program(Point from, Point inside, std::initializer_list<UInt16> keys,
+        std::string* eps = nullptr, std::string* png = nullptr)
+    {
+        Point desk {};
+        EXPECT_TRUE(desk_point(&desk));
+        std::vector<std::string> types;
+        lv::set_desktop_drag_handler([&](const lv::DesktopDragOffer& offer) {
+            types = offer.types;
+            if (eps)
+                *eps = offer.data(mime("AICB"));
+            if (png)
+                *png = offer.data("image/png");
+            return true;
+        });
+        const Point out = page_of(desk);
+        press_and_script(from, { inside, out, { SInt16(out.v + 5), SInt16(out.h + 5) } }, keys);
+        EXPECT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local(from).h, local(from).v), noErr);
+        release_keys();
+        lv::set_desktop_drag_handler(nullptr);
+        return types;
+    }
+};
+
+TEST_F(SelectionDragOut, CarriedToAnotherProgramItOffersWhatThePreferenceAsksAndTheObjectsStay)
+{
+    struct Case {
+        UInt16 preference;
+        bool option;
+        bool eps, picture;
+    } cases[] = {
+        { 0, false, true, true },
+        { 0x80, false, false, true },
+        { 0x100, false, true, false },
+        { 0x80, true, true, false }, // Option held: the EPS alone
+    };
+    for (const Case& c : cases) {
+        SelectAllObjects(false);
+        ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
+        set_format_preference(c.preference);
+        gFileIsDirty = 0;
+        std::string eps, png;
+        const std::vector<std::string> types = drag_to_other_program({ 120, 120 }, { 140, 160 },
+            c.option ? std::initializer_list<UInt16> { kVK_Option } : std::initializer_list<UInt16> {}, &eps, &png);
+        SCOPED_TRACE(testing::Message() << "preference " << c.preference << " option " << c.option);
+        EXPECT_EQ(offers(types, mime("AICB")), c.eps);
+        EXPECT_EQ(offers(types, mime("PICT")), c.picture);
+        EXPECT_EQ(offers(types, "image/png"), c.picture) << "the picture's PNG goes with it";
+        EXPECT_FALSE(offers(types, mime("ZQLR"))) << "the objects themselves stay in the program";
+        // The promises are kept: the whole EPS of the selection, a PNG image.
+        if (c.eps) {
+            EXPECT_EQ(eps.rfind("%!PS-Adobe", 0), 0u) << eps.substr(0, 40);
+            EXPECT_NE(eps.find("%%EOF"), std::string::npos);
+        }
+        if (c.picture) {
+            EXPECT_EQ(png.substr(1, 3), "PNG");
+        }
+        EXPECT_EQ(lv::last_tracked_flavor(FOUR_CHAR_CODE("ZQLR")).size(), 0u);
+        // The object the drag started from is where it started; nothing changed.
+        if (!c.option) {
+            EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << (*h)->rect;
+            EXPECT_EQ(gFileIsDirty, 0);
+        }
+        EXPECT_EQ(gDragOutActive, 0);
+        EXPECT_EQ(gObjectDragActive, 0);
+    }
+}
+
+TEST_F(SelectionDragOut, LetGoOverNothingOutsideChangesNothing)
+{
+    ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
+    Point desk {};
+    ASSERT_TRUE(desk_point(&desk));
+    const Point out = page_of(desk);
+    gFileIsDirty = 0;
+    // No other program takes drags here: the release on the desk drops it on nothing.
+    press_and_script({ 120, 120 }, { { 140, 160 }, out, { SInt16(out.v + 5), SInt16(out.h + 5) } });
+    EXPECT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local({ 120, 120 }).h, local({ 120, 120 }).v), noErr);
+    EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << (*h)->rect;
+    EXPECT_EQ(gFileIsDirty, 0);
+    EXPECT_EQ(lv::last_tracked_flavor(FOUR_CHAR_CODE("ZQLR")).size(), 0u) << "the drag was made";
+}
+
+TEST_F(SelectionDragOut, BroughtBackToItsWindowTheObjectsLandWhereItIsLetGo)
+{
+    ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
+    ObjectRecHandle other = make_panel({ 300, 300, 340, 340 }, false);
+    Point desk {};
+    ASSERT_TRUE(desk_point(&desk));
+    const Point out = page_of(desk);
+    press_and_script({ 120, 120 }, { { 140, 160 }, out, { SInt16(out.v + 5), SInt16(out.h + 5) }, { 200, 250 } });
+    EXPECT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local({ 120, 120 }).h, local({ 120, 120 }).v), noErr);
+    // Let go at 200,250: 80 down and 130 right of the press.
+    EXPECT_TRUE(equal_rect((*h)->rect, { 180, 230, 230, 330 })) << (*h)->rect;
+    EXPECT_TRUE(equal_rect((*other)->rect, { 300, 300, 340, 340 }));
+    EXPECT_EQ(gFileIsDirty, 1);
+    PerformUndo();
+    EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << "one undo step: " << (*h)->rect;
+}
+
+// Let go on another document's page: the objects stay where the drag started, and where
+// it landed is left for the mover's click, which copies the selection there.
+TEST_F(SelectionDragOut, LetGoOnAnotherDocumentsPageTheDropIsLeftForTheMover)
+{
+    ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
+    WindowControlBlock* source = m_doc;
+    WindowControlBlock* target = lv::test::new_document();
+    ASSERT_TRUE(target);
+    LayoutDocumentWindowViews(target, true);
+    Rect doc {};
+    GetWindowBounds(window(), kWindowStructureRgn, &doc);
+    ASSERT_EQ(MoveWindowStructure(WindowOfBlock(target), SInt16(doc.right + 20), doc.top), noErr);
+    MakeDocumentCurrent(source, true);
+    SelectWindow(window());
+    Rect content {};
+    GetWindowBounds(WindowOfBlock(target), kWindowContentRgn, &content);
+    const Point dropGlobal { SInt16(content.top + 200), SInt16(content.left + 250) };
+    const Point drop = page_of(dropGlobal);
+    const Point edge = page_of({ SInt16(content.top + 150), SInt16(doc.right + 5) });
+    press_and_script({ 120, 120 }, { { 130, 140 }, edge, { SInt16(drop.v - 10), SInt16(drop.h - 10) }, drop });
+    gDropTargetWindow = nullptr;
+    EXPECT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local({ 120, 120 }).h, local({ 120, 120 }).v), noErr);
+    EXPECT_EQ(gDropTargetWindow, WindowOfBlock(target));
+    EXPECT_EQ(gDropPointGlobal.h, dropGlobal.h);
+    EXPECT_EQ(gDropPointGlobal.v, dropGlobal.v);
+    gDropTargetWindow = nullptr;
+    MakeDocumentCurrent(source, false);
+    EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << "the original stays: " << (*h)->rect;
+}
+
+TEST_F(SelectionDragOut, TheDragInputKeepsTheOutlineWhereTheObjectsWere)
+{
+    SelectionDragOutRecord record;
+    record.startMouse = { 300, 400 };
+    record.currentPoint = { 290, 395 };
+    Point mouse { 500, 600 };
+    EXPECT_EQ(OffsetDragInputMouse(&mouse, nullptr, &record, nullptr), noErr);
+    EXPECT_EQ(mouse.v, 510);
+    EXPECT_EQ(mouse.h, 605);
+    EXPECT_EQ(DragSendOnlyDocumentFlavor(FOUR_CHAR_CODE("ZQDC"), nullptr, 1, nullptr), noErr);
+    EXPECT_EQ(DragSendOnlyDocumentFlavor(FOUR_CHAR_CODE("TEXT"), nullptr, 1, nullptr), cantGetFlavorErr);
+}
+
+// S held, or the cast-shadow drawer open, moves the active object's shadow; F its fill's
+// image; the object stays in both cases.
+TEST_F(SelectionDragOut, SAndTheShadowDrawerMoveTheShadowFTheFillImage)
+{
+    WindowRef drawer = nullptr;
+    const Rect bounds { 50, 900, 200, 1100 };
+    ASSERT_EQ(CreateNewWindow(kFloatingWindowClass, kWindowNoAttributes, &bounds, &drawer), noErr);
+    struct Case {
+        const char* what;
+        std::initializer_list<UInt16> keys;
+        bool drawerOpen;
+        bool shadow, image;
+    } cases[] = {
+        { "S", { kVK_ANSI_S }, false, true, false },
+        { "drawer", {}, true, true, false },
+        { "F", { kVK_ANSI_F }, false, false, true },
+        { "F with the drawer", { kVK_ANSI_F }, true, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectAllObjects(false);
+        ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
+        SetActiveObject(h);
+        CurrentStyleSettings& s = gCurrentStyleSettings;
+        s.shadowHorOffset = 3;
+        s.shadowVertOffset = 4;
+        s.cropSrcReferenceRect = {};
+        s.imageSrcReferenceRect = { 5, 5, 15, 15 };
+        gCastShadowWindow = c.drawerOpen ? drawer : nullptr;
+        if (c.drawerOpen)
+            ShowWindow(drawer);
+        press_and_script({ 120, 120 }, { { 125, 126 }, { 130, 132 } }, c.keys);
+        EXPECT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local({ 120, 120 }).h, local({ 120, 120 }).v), noErr);
+        release_keys();
+        gCastShadowWindow = nullptr;
+        HideWindow(drawer);
+        EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << "the object stays: " << (*h)->rect;
+        EXPECT_EQ(s.shadowHorOffset != 3 || s.shadowVertOffset != 4, c.shadow) << s.shadowHorOffset << "," << s.shadowVertOffset;
+        EXPECT_EQ(s.imageSrcReferenceRect.left == 17 && s.imageSrcReferenceRect.top == 15, c.image)
+            << s.imageSrcReferenceRect;
+    }
+    DisposeWindow(drawer);
+}
+
+}

@@ -148,8 +148,10 @@ std::string item_text(DialogItemIndex item)
     return lv::pstring_to_std(text);
 }
 
+// The preview's page, and the document's own page, follow the record as it is edited.
 void update_preview_geometry()
 {
+    UpdatePageGeometryFromSetup();
     lv::setup_preview_rects(item_rect(kPreviewItem), gCurDocTemplate, &s_previewPage, &s_previewArtwork);
     InvalDialogItem(s_dialog, kPreviewItem);
     InvalDialogItem(s_dialog, kSizeLabelItem);
@@ -632,6 +634,21 @@ Boolean setup_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 
 WindowRef document_window() { return WindowOfBlock(gCurDocControlBlock); }
 
+// Cancel: the document the dialog was opened for gets back the setup it had, also where
+// the dialog stored an edited one in its window (a kind chosen, another document made
+// current meanwhile), and its page follows the restored setup again.
+void cancel_setup(const DocTemplate& saved)
+{
+    if (s_block && s_block->wWindowKind == kDocumentWindowKind)
+        s_block->wDocumentWindow.wDocTemplate = saved;
+    // Another document is current: its own setup and page stay; the dialog's document
+    // takes its page from the restored setup when it is made current again.
+    if (gCurDocControlBlock != s_block)
+        return;
+    gCurDocTemplate = saved;
+    UpdatePageGeometryFromSetup();
+}
+
 } // namespace
 
 void SelectDocKindInSetupDialog(UInt8 kind)
@@ -725,6 +742,12 @@ Boolean DocumentSetupDialog()
             MakeDocumentCurrent(s_block, false);
         hit = 0;
         ModalDialog(setup_filter, &hit);
+        // Cancel drops what was typed. Anything else applies it, to the dialog's document
+        // even where an event handled meanwhile made another one current.
+        if (hit == kSetupCancel || hit == kNoItem)
+            break;
+        if (gCurDocControlBlock != s_block && s_block)
+            MakeDocumentCurrent(s_block, false);
         apply_typed_sizes();
         if (hit >= kFirstKindRadio && hit <= kLastKindRadio) {
             SelectDocKindInSetupDialog(kKindOfItem[size_t(hit - kFirstKindRadio)]);
@@ -752,8 +775,8 @@ Boolean DocumentSetupDialog()
             gCurDocTemplate = edited;
             SaveDocStateToControlBlock(s_block);
         }
-    } else if (gCurDocControlBlock == s_block) {
-        gCurDocTemplate = saved;
+    } else {
+        cancel_setup(saved);
     }
     if (parent)
         HideSheetWindow(GetDialogWindow(s_dialog));

@@ -8,6 +8,8 @@
 #include "foundation/DialogAndControlUtilities.h"
 #include "foundation/MeasurementUnits.h"
 #include "model/CurrentDocument.h"
+#include "render/PageGeometry.h"
+#include "shell/PageZoom.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/ApplicationResourceFile.h"
 #include "shell/MenuItemPreview.h"
@@ -16,6 +18,7 @@
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/ColorPicker.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/MacWindows.h"
@@ -284,9 +287,10 @@ TEST_F(SetupWindowTest, TheSavedSetupUnderThePointerIsPreviewedUntilTheMenuClose
     EXPECT_EQ(atClose.item, kLandscape) << "the record follows the pointer";
     EXPECT_GT(atClose.page.right - atClose.page.left, atClose.page.bottom - atClose.page.top);
     // The offscreen platform cannot always grab a window; under Xvfb it can.
-    if (atClose.grabbed)
+    if (atClose.grabbed) {
         EXPECT_GT(atClose.shadow.right - atClose.shadow.left, atClose.shadow.bottom - atClose.shadow.top)
             << "the preview shows the page lying";
+    }
     EXPECT_EQ(std::memcmp(&own, &gCurDocTemplate, sizeof own), 0) << "nothing chosen: the dialog's own setup";
     EXPECT_EQ(std::memcmp(&own, &m_block->wDocumentWindow.wDocTemplate, sizeof own), 0);
 
@@ -337,4 +341,94 @@ TEST_F(SetupWindowTest, TheEyedropperTakesTheColourUnderThePointerWhenClicked)
     EXPECT_EQ(gCurDocTemplate.backColor.green, ((p >> 8) & 0xFF) * 0x101);
     EXPECT_EQ(gCurDocTemplate.backColor.blue, (p & 0xFF) * 0x101);
     EXPECT_NE(gCurDocTemplate.backColor.green, 0) << "the colour under the click, not the old one";
+}
+
+namespace {
+
+// The current document's page as the page view draws it.
+struct PageGeometry {
+    Rect setup, page, view, area, background;
+    Point zoomed;
+};
+
+PageGeometry page_geometry() { return {gPageSetupRect, gPageRect, gPageViewRect, gPageAreaRect, gBackgroundRect, gZoomedPageSize}; }
+
+bool operator==(const PageGeometry& a, const PageGeometry& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// What a click on Cancel finds, and what it may do first: make another document current,
+// as an event dispatched while the dialog runs can.
+struct AtCancel {
+    WindowControlBlock* makeCurrent = nullptr;
+    bool seen = false;
+    PageGeometry geometry {};
+    EventHandlerRef handler = nullptr;
+};
+AtCancel s_atCancel;
+
+OSStatus note_cancel_click(EventHandlerCallRef, EventRef event, void*)
+{
+    HIPoint where {};
+    GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
+    if (SInt16(where.x) != 420 + 80 || SInt16(where.y) != 446 + 80)
+        return eventNotHandledErr;
+    s_atCancel.seen = true;
+    s_atCancel.geometry = page_geometry();
+    if (s_atCancel.makeCurrent)
+        MakeDocumentCurrent(s_atCancel.makeCurrent, false);
+    return eventNotHandledErr;
+}
+
+} // namespace
+
+// Cancel after a new kind and a typed size (both previewed on the page while the dialog is
+// open) leaves the dialog's document as it was: its setup, its stored setup, its page and
+// its change count; also when another document became current before the Cancel.
+TEST_F(SetupWindowTest, CancelPutsBackTheSetupAndPageOfTheDialogsDocument)
+{
+    UpdatePageGeometryFromSetup();
+    SaveDocStateToControlBlock(m_block.get());
+    const DocTemplate before = gCurDocTemplate;
+    const PageGeometry geometry = page_geometry();
+    const SInt32 changes = m_block->wChangeCount;
+
+    // Another document, on a lying page.
+    WindowControlBlock other {};
+    other.wWindowKind = kDocumentWindowKind;
+    MakeDocumentCurrent(&other, false);
+    gCurDocTemplate.overallBounds = gCurDocTemplate.businessBounds = {0, 0, 300, 900};
+    UpdatePageGeometryFromSetup();
+    const DocTemplate otherSetup = gCurDocTemplate;
+    const PageGeometry otherGeometry = page_geometry();
+    MakeDocumentCurrent(m_block.get(), false);
+    ASSERT_TRUE(page_geometry() == geometry);
+
+    for (WindowControlBlock* current : {static_cast<WindowControlBlock*>(nullptr), &other}) {
+        SCOPED_TRACE(current ? "another document current at Cancel" : "the dialog's document current");
+        s_atCancel = {};
+        s_atCancel.makeCurrent = current;
+        lv::g_dialog_shown = [](DialogRef d) {
+            const EventTypeSpec down {kEventClassMouse, kEventMouseDown};
+            InstallWindowEventHandler(GetDialogWindow(d), note_cancel_click, 1, &down, nullptr, &s_atCancel.handler);
+        };
+        kind_radio(3);  // Video
+        type("12");     // the width field, selected at opening: 12 inches...
+        centre_marks(); // ...applied as the next item is clicked
+        cancel();
+        EXPECT_FALSE(DocumentSetupDialog());
+        lv::g_dialog_shown = nullptr;
+        ASSERT_TRUE(s_atCancel.seen);
+        EXPECT_FALSE(s_atCancel.geometry == geometry) << "the new kind was previewed on the page";
+
+        EXPECT_EQ(std::memcmp(&before, &m_block->wDocumentWindow.wDocTemplate, sizeof before), 0);
+        EXPECT_EQ(m_block->wChangeCount, changes);
+        if (current) {
+            ASSERT_EQ(gCurDocControlBlock, &other);
+            EXPECT_EQ(std::memcmp(&otherSetup, &gCurDocTemplate, sizeof otherSetup), 0) << "the current one keeps its own";
+            EXPECT_TRUE(page_geometry() == otherGeometry);
+            MakeDocumentCurrent(m_block.get(), false);
+        }
+        ASSERT_EQ(gCurDocControlBlock, m_block.get());
+        EXPECT_EQ(std::memcmp(&before, &gCurDocTemplate, sizeof before), 0);
+        EXPECT_TRUE(page_geometry() == geometry);
+    }
 }

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 SInt32 ScaleByRenderPercent(SInt32 value) { return SInt32(SInt64(value) * gRenderScalePercent / 100); }
 
@@ -465,18 +466,74 @@ void CDrawObject::SelectRenderedGlyph(SInt32 glyph)
     }
 }
 
+std::vector<SInt32> CDrawObject::GlyphPasses(Boolean frontToBack)
+{
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(outlineList), 0, kMaxOutlineParts);
+    std::vector<SInt32> pass(std::size_t(parts), 0);
+    // What each letter's render can reach: its outline's bounds grown by the style's reach.
+    const SInt64 grow = SInt64(std::max<SInt32>(worldMargin, 0) + 2) << 16;
+    struct Reach {
+        SInt64 left, top, right, bottom;
+        bool shown;
+    };
+    std::vector<Reach> reach(static_cast<std::size_t>(parts), Reach {});
+    for (SInt32 i = 0; i < parts; ++i) {
+        const OutlinePartRecord* part = OutlinePart(outlineList, i);
+        if (!part)
+            continue;
+        const MyFixedRect b = part->bounds; // a copy: part fields are not aligned
+        reach[std::size_t(i)] = { b.left - grow, b.top - grow, b.right + grow, b.bottom + grow, true };
+    }
+    auto meet = [](const Reach& a, const Reach& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    // In drawing order, each letter goes into the first pass after every pass that holds
+    // a letter it meets: letters that meet keep their order, and the letters of one pass
+    // never meet, so laying them over the passes before at once gives what laying them
+    // one by one gives.
+    for (SInt32 k = 0; k < parts; ++k) {
+        const SInt32 g = frontToBack ? k : parts - 1 - k;
+        if (!reach[std::size_t(g)].shown)
+            continue;
+        SInt32 p = 0;
+        for (SInt32 j = 0; j < k; ++j) {
+            const SInt32 before = frontToBack ? j : parts - 1 - j;
+            if (reach[std::size_t(before)].shown && meet(reach[std::size_t(before)], reach[std::size_t(g)]))
+                p = std::max(p, pass[std::size_t(before)] + 1);
+        }
+        pass[std::size_t(g)] = p;
+    }
+    return pass;
+}
+
+void CDrawObject::SelectRenderedPass(const std::vector<SInt32>& passes, SInt32 pass)
+{
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(outlineList), 0, kMaxOutlineParts);
+    for (SInt32 i = 0; i < parts && std::size_t(i) < passes.size(); ++i) {
+        OutlinePartRecord* part = OutlinePart(outlineList, i);
+        if (!part)
+            continue;
+        if (passes[std::size_t(i)] != pass)
+            part->flags |= kOutlinePartHidden;
+        else
+            part->flags &= ~kOutlinePartHidden;
+    }
+}
+
 OSErr CDrawObject::CompositeGlyphByGlyph()
 {
     // Back to front the last letter is drawn first and the first lies on top; front to
-    // back the other way round.
+    // back the other way round. Letters far enough apart not to meet share a pass: each
+    // pass renders the whole world, and a line of text needs two or three, not one a letter.
     const TextObjectData* t = lv::text_data(objectHandle);
     const bool frontToBack = t && t->frontToBack;
-    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(outlineList), 0, kMaxOutlineParts);
+    const std::vector<SInt32> passes = GlyphPasses(frontToBack);
+    const SInt32 passCount = passes.empty() ? 0 : *std::max_element(passes.begin(), passes.end()) + 1;
     GWorldPtr image = nullptr, mask = nullptr;
     Rect bounds {};
     OSErr err = noErr;
-    for (SInt32 k = 0; k < parts && err == noErr; ++k) {
-        SelectRenderedGlyph(frontToBack ? k : parts - 1 - k);
+    for (SInt32 k = 0; k < passCount && err == noErr; ++k) {
+        SelectRenderedPass(passes, k);
         // Each letter gets its own lighting.
         std::fill(std::begin(lightingBuilt), std::end(lightingBuilt), 0);
         err = RenderBasicMasks(true, {});

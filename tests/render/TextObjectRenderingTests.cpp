@@ -294,3 +294,41 @@ TEST_F(TextObjectRendering, LettersKeptApartAreDrawnAsOne)
 }
 
 }
+
+// A text whose outlined letters crowd their neighbours is still composited in a few passes:
+// letters that meet go into passes in the text's order, letters that do not share one.
+TEST_F(TextObjectRendering, LettersThatDoNotMeetShareARenderPass)
+{
+    StyleSpec thick = headline_style();
+    thick.outline.thickness = 10;
+    ObjectRecHandle h = headline(u"AWAY now\rgo", thick);
+    render("glyph-passes");
+    CDrawObject* draw = GetObjectDrawObject(h);
+    ASSERT_NE(draw, nullptr);
+    ASSERT_EQ(draw->letterOverlap, 1);
+    const SInt32 parts = OutlinePartCount(draw->outlineList);
+    const SInt64 grow = SInt64(draw->worldMargin) << 16;
+    auto meet = [&](SInt32 i, SInt32 j) {
+        const MyFixedRect a = OutlinePart(draw->outlineList, i)->bounds, b = OutlinePart(draw->outlineList, j)->bounds;
+        return a.left - grow < b.right + grow && b.left - grow < a.right + grow && a.top - grow < b.bottom + grow
+            && b.top - grow < a.bottom + grow;
+    };
+    for (UInt8 frontToBack : { 0, 1 }) {
+        SCOPED_TRACE(frontToBack ? "front to back" : "back to front");
+        const std::vector<SInt32> passes = draw->GlyphPasses(frontToBack);
+        ASSERT_EQ(SInt32(passes.size()), parts);
+        int crowded = 0;
+        for (SInt32 i = 0; i < parts; ++i)
+            for (SInt32 j = i + 1; j < parts; ++j)
+                if (meet(i, j)) {
+                    ++crowded;
+                    // Back to front the later letter is drawn first; front to back the earlier.
+                    if (frontToBack)
+                        EXPECT_LT(passes[size_t(i)], passes[size_t(j)]) << i << " and " << j;
+                    else
+                        EXPECT_GT(passes[size_t(i)], passes[size_t(j)]) << i << " and " << j;
+                }
+        EXPECT_GE(crowded, 6) << "neighbours meet";
+        EXPECT_LT(*std::max_element(passes.begin(), passes.end()) + 1, parts) << "fewer passes than letters";
+    }
+}

@@ -116,6 +116,59 @@ void lay_pair_over(GWorldPtr image, GWorldPtr mask, GWorldPtr underImage, GWorld
     }
 }
 
+constexpr UInt8 kOutlineLineKind = 2;
+
+// Drops the points a mask cannot show: a point along a curve or a straight run that lies
+// within `tolerance` of the line from the last point kept to the next point moves no edge
+// of the mask by more than that. Corners, the points of moves and closes, and each part's
+// ends stay. Small text is flattened as finely as large text, and its outline then holds
+// many points a fraction of a pixel apart, each of which a stroke would join round.
+void thin_outline(Handle list, double tolerance)
+{
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(list), 0, kMaxOutlineParts);
+    const SInt32 lastRecord = OutlineLastIndex(list);
+    // Only a list whose parts follow one another is thinned in place.
+    SInt32 end = 0;
+    for (SInt32 i = 0; i < parts; ++i) {
+        const OutlinePartRecord* part = OutlinePart(list, i);
+        if (!part || part->firstIndex < end || part->lastIndex < part->firstIndex || part->lastIndex > lastRecord)
+            return;
+        end = part->lastIndex + 1;
+    }
+    auto thinnable = [](const OutlinePointRecord* r) {
+        return r->kind() == kOutlineLineKind && !(r->head & kOutlineRecordCorner);
+    };
+    SInt32 write = 0;
+    for (SInt32 i = 0; i < parts; ++i) {
+        OutlinePartRecord* part = OutlinePart(list, i);
+        const SInt32 first = part->firstIndex, last = part->lastIndex;
+        const SInt32 newFirst = write;
+        MyFixedPoint kept {};
+        for (SInt32 k = first; k <= last; ++k) {
+            const OutlinePointRecord* r = OutlineRecord(list, k);
+            const OutlinePointRecord* next = k < last ? OutlineRecord(list, k + 1) : nullptr;
+            if (k > first && next && thinnable(r) && next->kind() == kOutlineLineKind) {
+                const double ax = kept.h, ay = kept.v;
+                const double bx = next->point.h - ax, by = next->point.v - ay;
+                const double px = r->point.h - ax, py = r->point.v - ay;
+                const double length = std::hypot(bx, by);
+                if (length > 0 && std::abs(bx * py - by * px) < tolerance * length)
+                    continue;
+            }
+            kept = r->point;
+            if (write != k)
+                std::memmove(OutlineRecord(list, write), r, kOutlinePointRecordSize);
+            ++write;
+        }
+        part->firstIndex = newFirst;
+        part->lastIndex = write - 1;
+    }
+    if (parts > 0) {
+        SetOutlineLastIndex(list, write - 1);
+        RecomputeOutlineListBounds(list);
+    }
+}
+
 UInt8* base8(const CObjectCache* c, int slot) { return reinterpret_cast<UInt8*>(c->SlotBase(slot)); }
 
 } // namespace
@@ -295,6 +348,8 @@ Handle CDrawObject::MakeScaledOutline(SInt32 rate)
         p->point.h = Fixed(oh + SInt64(p->point.h - oh) * rate);
         p->point.v = Fixed(ov + SInt64(p->point.v - ov) * rate);
     }
+    // A sixteenth of a pixel of the finished image, at the supersampled scale.
+    thin_outline(scaled, rate * 65536.0 / 16);
     return scaled;
 }
 

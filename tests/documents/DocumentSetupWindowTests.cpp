@@ -10,6 +10,8 @@
 #include "model/CurrentDocument.h"
 #include "render/PageGeometry.h"
 #include "shell/PageZoom.h"
+#include "shell/ScalingScroller.h"
+#include "documents/ConstructionTemplate.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/ApplicationResourceFile.h"
 #include "shell/MenuItemPreview.h"
@@ -431,4 +433,87 @@ TEST_F(SetupWindowTest, CancelPutsBackTheSetupAndPageOfTheDialogsDocument)
         EXPECT_EQ(std::memcmp(&before, &gCurDocTemplate, sizeof before), 0);
         EXPECT_TRUE(page_geometry() == geometry);
     }
+}
+
+namespace {
+
+// A picture of one pixel (the image copies the provider's bytes).
+CGImageRef one_pixel_picture(uint32_t colour)
+{
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, &colour, 4, nullptr);
+    CGImageRef image = CGImageCreate(1, 1, 8, 32, 4, rgb, kCGImageAlphaNoneSkipFirst, provider, nullptr, false,
+        kCGRenderingIntentDefault);
+    CGDataProviderRelease(provider);
+    CGColorSpaceRelease(rgb);
+    return image;
+}
+
+// The page view of the dialog's document, and what happens to its template picture while
+// the dialog is open.
+struct PictureCase {
+    ScalingScrollerData* view = nullptr;
+    CGImageRef previewed = nullptr;
+    bool releasedWhileTracked = false;
+};
+PictureCase s_picture;
+
+} // namespace
+
+// The video template picture of the page view: while the saved setups are previewed each
+// setup's own picture is loaded (the cached one is let go); Cancel gives the page view the
+// picture it had at opening, OK keeps the one shown.
+TEST_F(SetupWindowTest, CancelGivesThePageViewItsTemplatePictureBackAndOKKeepsTheOneShown)
+{
+    ScalingScrollerData view {};
+    m_block->wDocumentWindow.wScalingScrollerData = lv::register_scaling_scroller(&view);
+    CGImageRef opening = one_pixel_picture(0xFF102030);
+    ASSERT_TRUE(opening);
+    view.templateImage = opening;
+    s_picture = {};
+    s_picture.view = &view;
+    // What a previewed setup does to the page view: its own picture in place of the kept one.
+    lv::g_dialog_shown = [](DialogRef) {
+        CGImageRelease(s_picture.view->templateImage);
+        s_picture.view->templateImage = s_picture.previewed;
+    };
+
+    s_picture.previewed = one_pixel_picture(0xFF405060);
+    cancel();
+    EXPECT_FALSE(DocumentSetupDialog());
+    EXPECT_EQ(view.templateImage, opening) << "the picture of the opening, kept alive by the dialog";
+    EXPECT_EQ(lv::image_pixels(view.templateImage)[0], 0xFF102030u);
+
+    CGImageRef shown = one_pixel_picture(0xFF708090);
+    s_picture.previewed = shown;
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    EXPECT_EQ(view.templateImage, shown);
+
+    // While the saved-setups menu is open, drawing the template lets the cached picture go.
+    lv::g_dialog_shown = nullptr;
+    auto closed = [](EventHandlerCallRef, EventRef, void*) -> OSStatus {
+        if (SavedSetupsPopupTracked()) {
+            DrawVideoTemplateImageCG(1, 1, s_picture.view, nullptr, 0);
+            s_picture.releasedWhileTracked = s_picture.view->templateImage == nullptr;
+        }
+        return eventNotHandledErr;
+    };
+    const EventTypeSpec menuClosed {kEventClassMenu, kEventMenuClosed};
+    EventHandlerRef handler = nullptr;
+    ASSERT_EQ(InstallApplicationEventHandler(closed, 1, &menuClosed, nullptr, &handler), noErr);
+    lv::input::menu_choice(kSavedSetupsMenuID, 0);
+    click(400, 378); // item 44
+    cancel();
+    EXPECT_FALSE(DocumentSetupDialog());
+    RemoveEventHandler(handler);
+    EXPECT_TRUE(s_picture.releasedWhileTracked);
+    EXPECT_EQ(view.templateImage, shown) << "Cancel puts the picture of the opening back";
+    // Outside the dialog the cached picture stays.
+    DrawVideoTemplateImageCG(1, 1, &view, nullptr, 0);
+    EXPECT_EQ(view.templateImage, shown);
+
+    CGImageRelease(view.templateImage);
+    lv::unregister_scaling_scroller(m_block->wDocumentWindow.wScalingScrollerData);
+    m_block->wDocumentWindow.wScalingScrollerData = {};
 }

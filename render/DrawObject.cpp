@@ -117,11 +117,12 @@ void lay_pair_over(GWorldPtr image, GWorldPtr mask, GWorldPtr underImage, GWorld
 }
 
 constexpr UInt8 kOutlineLineKind = 2;
+constexpr SInt32 kThinRunLimit = 32;
 
 // Drops the points a mask cannot show: a point along a curve or a straight run that lies
 // within `tolerance` of the line from the last point kept to the next point moves no edge
-// of the mask by more than that. Corners, the points of moves and closes, and each part's
-// ends stay. Small text is flattened as finely as large text, and its outline then holds
+// of the mask by more than that. The points of moves and closes, and each part's ends,
+// stay. Small text is flattened as finely as large text, and its outline then holds
 // many points a fraction of a pixel apart, each of which a stroke would join round.
 void thin_outline(Handle list, double tolerance)
 {
@@ -135,27 +136,33 @@ void thin_outline(Handle list, double tolerance)
             return;
         end = part->lastIndex + 1;
     }
-    auto thinnable = [](const OutlinePointRecord* r) {
-        return r->kind() == kOutlineLineKind && !(r->head & kOutlineRecordCorner);
-    };
     SInt32 write = 0;
     for (SInt32 i = 0; i < parts; ++i) {
         OutlinePartRecord* part = OutlinePart(list, i);
         const SInt32 first = part->firstIndex, last = part->lastIndex;
         const SInt32 newFirst = write;
         MyFixedPoint kept {};
+        SInt32 keptIndex = first;
         for (SInt32 k = first; k <= last; ++k) {
             const OutlinePointRecord* r = OutlineRecord(list, k);
             const OutlinePointRecord* next = k < last ? OutlineRecord(list, k + 1) : nullptr;
-            if (k > first && next && thinnable(r) && next->kind() == kOutlineLineKind) {
+            // Every point dropped since the last one kept, this one too, must lie near the
+            // line that will stand for them; a long run is cut to bound the checking.
+            if (k > first && next && r->kind() == kOutlineLineKind && next->kind() == kOutlineLineKind
+                && k - keptIndex <= kThinRunLimit) {
                 const double ax = kept.h, ay = kept.v;
                 const double bx = next->point.h - ax, by = next->point.v - ay;
-                const double px = r->point.h - ax, py = r->point.v - ay;
                 const double length = std::hypot(bx, by);
-                if (length > 0 && std::abs(bx * py - by * px) < tolerance * length)
+                bool near = length > 0;
+                for (SInt32 j = keptIndex + 1; near && j <= k; ++j) {
+                    const MyFixedPoint q = OutlineRecord(list, j)->point;
+                    near = std::abs(bx * (q.v - ay) - by * (q.h - ax)) < tolerance * length;
+                }
+                if (near)
                     continue;
             }
             kept = r->point;
+            keptIndex = k;
             if (write != k)
                 std::memmove(OutlineRecord(list, write), r, kOutlinePointRecordSize);
             ++write;
@@ -348,8 +355,11 @@ Handle CDrawObject::MakeScaledOutline(SInt32 rate)
         p->point.h = Fixed(oh + SInt64(p->point.h - oh) * rate);
         p->point.v = Fixed(ov + SInt64(p->point.v - ov) * rate);
     }
-    // A sixteenth of a pixel of the finished image, at the supersampled scale.
-    thin_outline(scaled, rate * 65536.0 / 16);
+    // For a thumbnail, a text's letters lose the points within a sixteenth of a pixel of
+    // the finished image (at the supersampled scale): the same letters to the eye, edges
+    // off by a few levels at most. Renders kept for the window keep every point.
+    if (gDrawingThumbnail && objectHandle && IsTextKind(lv::kind_of(objectHandle)))
+        thin_outline(scaled, rate * 65536.0 / 16);
     return scaled;
 }
 

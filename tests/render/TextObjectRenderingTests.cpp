@@ -82,6 +82,15 @@ protected:
         return h;
     }
     Image render(const char* name) { return render_page(kPage, name); }
+    // The words in the headline style with an outline `thickness` wide, rendered as `name`.
+    ObjectRecHandle thick_headline(std::u16string_view words, SInt16 thickness, const char* name)
+    {
+        StyleSpec thick = headline_style();
+        thick.outline.thickness = thickness;
+        ObjectRecHandle h = headline(words, thick);
+        render(name);
+        return h;
+    }
     static void expect_letters(const Ink& ink, const char* what)
     {
         EXPECT_GT(ink.count, 1500) << what;
@@ -163,10 +172,7 @@ TEST_F(TextObjectRendering, GlyphsWhoseOutlinesMeetAreDrawnOneOverAnotherInTheTe
 {
     // Two glyphs whose outline, wider than their gap, reaches into the other's fill: drawn
     // one by one, the glyph on top shows its outline over its neighbour's fill.
-    StyleSpec thick = headline_style();
-    thick.outline.thickness = 14;
-    ObjectRecHandle h = headline(u"Headline", thick);
-    render("glyphs-as-one");
+    ObjectRecHandle h = thick_headline(u"Headline", 14, "glyphs-as-one");
     CDrawObject* draw = GetObjectDrawObject(h);
     ASSERT_NE(draw, nullptr);
     const MyFixedRect all = OutlineListBounds(draw->outlineList);
@@ -299,10 +305,7 @@ TEST_F(TextObjectRendering, LettersKeptApartAreDrawnAsOne)
 // letters that meet go into passes in the text's order, letters that do not share one.
 TEST_F(TextObjectRendering, LettersThatDoNotMeetShareARenderPass)
 {
-    StyleSpec thick = headline_style();
-    thick.outline.thickness = 10;
-    ObjectRecHandle h = headline(u"AWAY now\rgo", thick);
-    render("glyph-passes");
+    ObjectRecHandle h = thick_headline(u"AWAY now\rgo", 10, "glyph-passes");
     CDrawObject* draw = GetObjectDrawObject(h);
     ASSERT_NE(draw, nullptr);
     ASSERT_EQ(draw->letterOverlap, 1);

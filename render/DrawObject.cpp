@@ -136,6 +136,11 @@ void thin_outline(Handle list, double tolerance)
             return;
         end = part->lastIndex + 1;
     }
+    // The records are read through one pointer: the list neither grows nor moves while
+    // it is thinned, and a lookup a point would cost more than the check itself.
+    if (parts == 0 || !OutlineRecord(list, lastRecord))
+        return;
+    OutlinePointRecord* const records = OutlineRecord(list, 0);
     SInt32 write = 0;
     for (SInt32 i = 0; i < parts; ++i) {
         OutlinePartRecord* part = OutlinePart(list, i);
@@ -144,8 +149,8 @@ void thin_outline(Handle list, double tolerance)
         MyFixedPoint kept {};
         SInt32 keptIndex = first;
         for (SInt32 k = first; k <= last; ++k) {
-            const OutlinePointRecord* r = OutlineRecord(list, k);
-            const OutlinePointRecord* next = k < last ? OutlineRecord(list, k + 1) : nullptr;
+            const OutlinePointRecord* r = records + k;
+            const OutlinePointRecord* next = k < last ? r + 1 : nullptr;
             // Every point dropped since the last one kept, this one too, must lie near the
             // line that will stand for them; a long run is cut to bound the checking.
             if (k > first && next && r->kind() == kOutlineLineKind && next->kind() == kOutlineLineKind
@@ -155,7 +160,7 @@ void thin_outline(Handle list, double tolerance)
                 const double length = std::hypot(bx, by);
                 bool near = length > 0;
                 for (SInt32 j = keptIndex + 1; near && j <= k; ++j) {
-                    const MyFixedPoint q = OutlineRecord(list, j)->point;
+                    const MyFixedPoint q = records[j].point;
                     near = std::abs(bx * (q.v - ay) - by * (q.h - ax)) < tolerance * length;
                 }
                 if (near)
@@ -164,16 +169,14 @@ void thin_outline(Handle list, double tolerance)
             kept = r->point;
             keptIndex = k;
             if (write != k)
-                std::memmove(OutlineRecord(list, write), r, kOutlinePointRecordSize);
+                std::memmove(records + write, r, kOutlinePointRecordSize);
             ++write;
         }
         part->firstIndex = newFirst;
         part->lastIndex = write - 1;
     }
-    if (parts > 0) {
-        SetOutlineLastIndex(list, write - 1);
-        RecomputeOutlineListBounds(list);
-    }
+    SetOutlineLastIndex(list, write - 1);
+    RecomputeOutlineListBounds(list);
 }
 
 UInt8* base8(const CObjectCache* c, int slot) { return reinterpret_cast<UInt8*>(c->SlotBase(slot)); }

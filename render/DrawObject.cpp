@@ -351,12 +351,16 @@ Handle CDrawObject::MakeScaledOutline(SInt32 rate)
     }
     drop_hidden_parts(scaled);
     const Fixed oh = Long2Fix(worldRect.left), ov = Long2Fix(worldRect.top);
-    for (SInt32 i = 0; i <= OutlineLastIndex(scaled); ++i) {
-        OutlinePointRecord* p = OutlineRecord(scaled, i);
-        if (!p)
-            break;
-        p->point.h = Fixed(oh + SInt64(p->point.h - oh) * rate);
-        p->point.v = Fixed(ov + SInt64(p->point.v - ov) * rate);
+    // Only whole records within the handle are scaled, read through one pointer.
+    const SInt64 room = (SInt64(GetHandleSize(scaled)) - SInt64(kOutlinePointListHeaderSize)) / SInt64(kOutlinePointRecordSize);
+    const SInt32 count = SInt32(std::clamp<SInt64>(SInt64(OutlineLastIndex(scaled)) + 1, 0, std::max<SInt64>(room, 0)));
+    if (count > 0) {
+        OutlinePointRecord* const records = OutlineRecord(scaled, 0);
+        for (SInt32 i = 0; i < count; ++i) {
+            OutlinePointRecord& p = records[i];
+            p.point.h = Fixed(oh + SInt64(p.point.h - oh) * rate);
+            p.point.v = Fixed(ov + SInt64(p.point.v - ov) * rate);
+        }
     }
     // For a thumbnail, a text's letters lose the points within a sixteenth of a pixel of
     // the finished image (at the supersampled scale): the same letters to the eye, edges

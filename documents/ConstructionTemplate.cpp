@@ -1,5 +1,7 @@
 #include "documents/ConstructionTemplate.h"
 
+#include "documents/DocumentSetupDialog.h"
+
 #include "documents/ImageCatalog.h"
 #include "documents/PageSetupRecord.h"
 #include "foundation/TemplatesFolder.h"
@@ -397,7 +399,12 @@ void FillBagDieCutHolesCG(float lineWidth, float scale, ScalingScrollerData* pag
 
 void DrawVideoTemplateImageCG(float lineWidth, float scale, ScalingScrollerData* pageView, CGContextRef c, SInt32 mode)
 {
-    // FIXME: the setup dialog releases the cached picture while it previews other setups.
+    // While the setup dialog previews the saved setups, each one highlighted shows its own
+    // picture, not the one kept from the setup before.
+    if (pageView && pageView->templateImage && SavedSetupsPopupTracked()) {
+        CGImageRelease(pageView->templateImage);
+        pageView->templateImage = nullptr;
+    }
     DocTemplate& t = gCurDocTemplate;
     if (!pageView || !c || t.docSetupDocKind != kDocKindVideo)
         return;

@@ -26,6 +26,7 @@
 #include "platform/toolbox/Sound.h"
 #include "shell/ApplicationResourceFile.h"
 #include "shell/PreferencesRecord.h"
+#include "shell/ScalingScroller.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 
@@ -79,6 +80,9 @@ bool s_savedSetupsTracked = false;
 std::array<Rect, kLastUserItem - kFirstUserItem + 1> s_itemRects {};
 Rect s_previewPage {};
 Rect s_previewArtwork {};
+// The template picture the document's page view held when the dialog opened, kept for
+// Cancel (retained; null when there was none).
+CGImageRef s_retainedTemplateImage = nullptr;
 // What the size fields were last given, to tell typed changes from shown values.
 std::array<std::string, 3> s_fieldTexts;
 bool s_widthSelected = false;
@@ -148,8 +152,10 @@ std::string item_text(DialogItemIndex item)
     return lv::pstring_to_std(text);
 }
 
+// The preview's page, and the document's own page, follow the record as it is edited.
 void update_preview_geometry()
 {
+    UpdatePageGeometryFromSetup();
     lv::setup_preview_rects(item_rect(kPreviewItem), gCurDocTemplate, &s_previewPage, &s_previewArtwork);
     InvalDialogItem(s_dialog, kPreviewItem);
     InvalDialogItem(s_dialog, kSizeLabelItem);
@@ -632,6 +638,50 @@ Boolean setup_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 
 WindowRef document_window() { return WindowOfBlock(gCurDocControlBlock); }
 
+// The page view of the document the dialog belongs to, or null.
+ScalingScrollerData* dialog_page_view()
+{
+    if (!s_block || s_block->wWindowKind != kDocumentWindowKind)
+        return nullptr;
+    return ResolveScalingScrollerData(s_block->wDocumentWindow.wScalingScrollerData);
+}
+
+void retain_template_image()
+{
+    if (ScalingScrollerData* view = dialog_page_view(); view && view->templateImage)
+        s_retainedTemplateImage = CGImageRetain(view->templateImage);
+}
+
+// Cancel: the page view shows the picture it had again, not one a previewed setup loaded.
+void restore_template_image()
+{
+    ScalingScrollerData* view = dialog_page_view();
+    if (!view)
+        return;
+    if (view->templateImage != s_retainedTemplateImage) {
+        if (view->templateImage)
+            CGImageRelease(view->templateImage);
+        view->templateImage = s_retainedTemplateImage;
+        s_retainedTemplateImage = nullptr;
+    }
+}
+
+// Cancel: the document the dialog was opened for gets back the setup it had, also where
+// the dialog stored an edited one in its window (a kind chosen, another document made
+// current meanwhile), and its page follows the restored setup again.
+void cancel_setup(const DocTemplate& saved)
+{
+    restore_template_image();
+    if (s_block && s_block->wWindowKind == kDocumentWindowKind)
+        s_block->wDocumentWindow.wDocTemplate = saved;
+    // Another document is current: its own setup and page stay; the dialog's document
+    // takes its page from the restored setup when it is made current again.
+    if (gCurDocControlBlock != s_block)
+        return;
+    gCurDocTemplate = saved;
+    UpdatePageGeometryFromSetup();
+}
+
 } // namespace
 
 void SelectDocKindInSetupDialog(UInt8 kind)
@@ -709,6 +759,7 @@ Boolean DocumentSetupDialog()
     gCurDocTemplate.foldUpDescription.templateType = lv::setup_valid_template_type(gCurDocTemplate.foldUpDescription.templateType);
     s_templateItem = lv::template_menu_item(gCurDocTemplate.foldUpDescription.templateType);
     s_lastSavedSetupItem = gCurDocTemplate.templateMenuItemNum;
+    retain_template_image();
     sync_display_check_boxes();
     show_sizes();
     if (!parent || ShowSheetWindow(GetDialogWindow(s_dialog), parent) != noErr) {
@@ -725,6 +776,12 @@ Boolean DocumentSetupDialog()
             MakeDocumentCurrent(s_block, false);
         hit = 0;
         ModalDialog(setup_filter, &hit);
+        // Cancel drops what was typed. Anything else applies it, to the dialog's document
+        // even where an event handled meanwhile made another one current.
+        if (hit == kSetupCancel || hit == kNoItem)
+            break;
+        if (gCurDocControlBlock != s_block && s_block)
+            MakeDocumentCurrent(s_block, false);
         apply_typed_sizes();
         if (hit >= kFirstKindRadio && hit <= kLastKindRadio) {
             SelectDocKindInSetupDialog(kKindOfItem[size_t(hit - kFirstKindRadio)]);
@@ -752,13 +809,17 @@ Boolean DocumentSetupDialog()
             gCurDocTemplate = edited;
             SaveDocStateToControlBlock(s_block);
         }
-    } else if (gCurDocControlBlock == s_block) {
-        gCurDocTemplate = saved;
+    } else {
+        cancel_setup(saved);
     }
     if (parent)
         HideSheetWindow(GetDialogWindow(s_dialog));
     DisposeDialog(s_dialog);
     s_dialog = nullptr;
+    // Kept unless Cancel handed it back to the page view.
+    if (s_retainedTemplateImage)
+        CGImageRelease(s_retainedTemplateImage);
+    s_retainedTemplateImage = nullptr;
     s_widthSelected = false;
     s_block = nullptr;
     if (parent)

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 SInt32 ScaleByRenderPercent(SInt32 value) { return SInt32(SInt64(value) * gRenderScalePercent / 100); }
 
@@ -113,6 +114,69 @@ void lay_pair_over(GWorldPtr image, GWorldPtr mask, GWorldPtr underImage, GWorld
             underM[x] = UInt8(255u - cov);
         }
     }
+}
+
+constexpr UInt8 kOutlineLineKind = 2;
+constexpr SInt32 kThinRunLimit = 32;
+
+// Drops the points a mask cannot show: a point along a curve or a straight run that lies
+// within `tolerance` of the line from the last point kept to the next point moves no edge
+// of the mask by more than that. The points of moves and closes, and each part's ends,
+// stay. Small text is flattened as finely as large text, and its outline then holds
+// many points a fraction of a pixel apart, each of which a stroke would join round.
+void thin_outline(Handle list, double tolerance)
+{
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(list), 0, kMaxOutlineParts);
+    const SInt32 lastRecord = OutlineLastIndex(list);
+    // Only a list whose parts follow one another is thinned in place.
+    SInt32 end = 0;
+    for (SInt32 i = 0; i < parts; ++i) {
+        const OutlinePartRecord* part = OutlinePart(list, i);
+        if (!part || part->firstIndex < end || part->lastIndex < part->firstIndex || part->lastIndex > lastRecord)
+            return;
+        end = part->lastIndex + 1;
+    }
+    // The records are read through one pointer: the list neither grows nor moves while
+    // it is thinned, and a lookup a point would cost more than the check itself.
+    if (parts == 0 || !OutlineRecord(list, lastRecord))
+        return;
+    OutlinePointRecord* const records = OutlineRecord(list, 0);
+    SInt32 write = 0;
+    for (SInt32 i = 0; i < parts; ++i) {
+        OutlinePartRecord* part = OutlinePart(list, i);
+        const SInt32 first = part->firstIndex, last = part->lastIndex;
+        const SInt32 newFirst = write;
+        MyFixedPoint kept {};
+        SInt32 keptIndex = first;
+        for (SInt32 k = first; k <= last; ++k) {
+            const OutlinePointRecord* r = records + k;
+            const OutlinePointRecord* next = k < last ? r + 1 : nullptr;
+            // Every point dropped since the last one kept, this one too, must lie near the
+            // line that will stand for them; a long run is cut to bound the checking.
+            if (k > first && next && r->kind() == kOutlineLineKind && next->kind() == kOutlineLineKind
+                && k - keptIndex <= kThinRunLimit) {
+                const double ax = kept.h, ay = kept.v;
+                const double bx = next->point.h - ax, by = next->point.v - ay;
+                const double length = std::hypot(bx, by);
+                bool near = length > 0;
+                for (SInt32 j = keptIndex + 1; near && j <= k; ++j) {
+                    const MyFixedPoint q = records[j].point;
+                    near = std::abs(bx * (q.v - ay) - by * (q.h - ax)) < tolerance * length;
+                }
+                if (near)
+                    continue;
+            }
+            kept = r->point;
+            keptIndex = k;
+            if (write != k)
+                std::memmove(records + write, r, kOutlinePointRecordSize);
+            ++write;
+        }
+        part->firstIndex = newFirst;
+        part->lastIndex = write - 1;
+    }
+    SetOutlineLastIndex(list, write - 1);
+    RecomputeOutlineListBounds(list);
 }
 
 UInt8* base8(const CObjectCache* c, int slot) { return reinterpret_cast<UInt8*>(c->SlotBase(slot)); }
@@ -287,13 +351,22 @@ Handle CDrawObject::MakeScaledOutline(SInt32 rate)
     }
     drop_hidden_parts(scaled);
     const Fixed oh = Long2Fix(worldRect.left), ov = Long2Fix(worldRect.top);
-    for (SInt32 i = 0; i <= OutlineLastIndex(scaled); ++i) {
-        OutlinePointRecord* p = OutlineRecord(scaled, i);
-        if (!p)
-            break;
-        p->point.h = Fixed(oh + SInt64(p->point.h - oh) * rate);
-        p->point.v = Fixed(ov + SInt64(p->point.v - ov) * rate);
+    // Only whole records within the handle are scaled, read through one pointer.
+    const SInt64 room = (SInt64(GetHandleSize(scaled)) - SInt64(kOutlinePointListHeaderSize)) / SInt64(kOutlinePointRecordSize);
+    const SInt32 count = SInt32(std::clamp<SInt64>(SInt64(OutlineLastIndex(scaled)) + 1, 0, std::max<SInt64>(room, 0)));
+    if (count > 0) {
+        OutlinePointRecord* const records = OutlineRecord(scaled, 0);
+        for (SInt32 i = 0; i < count; ++i) {
+            OutlinePointRecord& p = records[i];
+            p.point.h = Fixed(oh + SInt64(p.point.h - oh) * rate);
+            p.point.v = Fixed(ov + SInt64(p.point.v - ov) * rate);
+        }
     }
+    // For a thumbnail, a text's letters lose the points within a sixteenth of a pixel of
+    // the finished image (at the supersampled scale): the same letters to the eye, edges
+    // off by a few levels at most. Renders kept for the window keep every point.
+    if (gDrawingThumbnail && objectHandle && IsTextKind(lv::kind_of(objectHandle)))
+        thin_outline(scaled, rate * 65536.0 / 16);
     return scaled;
 }
 
@@ -465,18 +538,74 @@ void CDrawObject::SelectRenderedGlyph(SInt32 glyph)
     }
 }
 
+std::vector<SInt32> CDrawObject::GlyphPasses(Boolean frontToBack)
+{
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(outlineList), 0, kMaxOutlineParts);
+    std::vector<SInt32> pass(std::size_t(parts), 0);
+    // What each letter's render can reach: its outline's bounds grown by the style's reach.
+    const SInt64 grow = SInt64(std::max<SInt32>(worldMargin, 0) + 2) << 16;
+    struct Reach {
+        SInt64 left, top, right, bottom;
+        bool shown;
+    };
+    std::vector<Reach> reach(static_cast<std::size_t>(parts), Reach {});
+    for (SInt32 i = 0; i < parts; ++i) {
+        const OutlinePartRecord* part = OutlinePart(outlineList, i);
+        if (!part)
+            continue;
+        const MyFixedRect b = part->bounds; // a copy: part fields are not aligned
+        reach[std::size_t(i)] = { b.left - grow, b.top - grow, b.right + grow, b.bottom + grow, true };
+    }
+    auto meet = [](const Reach& a, const Reach& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    // In drawing order, each letter goes into the first pass after every pass that holds
+    // a letter it meets: letters that meet keep their order, and the letters of one pass
+    // never meet, so laying them over the passes before at once gives what laying them
+    // one by one gives.
+    for (SInt32 k = 0; k < parts; ++k) {
+        const SInt32 g = frontToBack ? k : parts - 1 - k;
+        if (!reach[std::size_t(g)].shown)
+            continue;
+        SInt32 p = 0;
+        for (SInt32 j = 0; j < k; ++j) {
+            const SInt32 before = frontToBack ? j : parts - 1 - j;
+            if (reach[std::size_t(before)].shown && meet(reach[std::size_t(before)], reach[std::size_t(g)]))
+                p = std::max(p, pass[std::size_t(before)] + 1);
+        }
+        pass[std::size_t(g)] = p;
+    }
+    return pass;
+}
+
+void CDrawObject::SelectRenderedPass(const std::vector<SInt32>& passes, SInt32 pass)
+{
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(outlineList), 0, kMaxOutlineParts);
+    for (SInt32 i = 0; i < parts && std::size_t(i) < passes.size(); ++i) {
+        OutlinePartRecord* part = OutlinePart(outlineList, i);
+        if (!part)
+            continue;
+        if (passes[std::size_t(i)] != pass)
+            part->flags |= kOutlinePartHidden;
+        else
+            part->flags &= ~kOutlinePartHidden;
+    }
+}
+
 OSErr CDrawObject::CompositeGlyphByGlyph()
 {
     // Back to front the last letter is drawn first and the first lies on top; front to
-    // back the other way round.
+    // back the other way round. Letters far enough apart not to meet share a pass: each
+    // pass renders the whole world, and a line of text needs two or three, not one a letter.
     const TextObjectData* t = lv::text_data(objectHandle);
     const bool frontToBack = t && t->frontToBack;
-    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(outlineList), 0, kMaxOutlineParts);
+    const std::vector<SInt32> passes = GlyphPasses(frontToBack);
+    const SInt32 passCount = passes.empty() ? 0 : *std::max_element(passes.begin(), passes.end()) + 1;
     GWorldPtr image = nullptr, mask = nullptr;
     Rect bounds {};
     OSErr err = noErr;
-    for (SInt32 k = 0; k < parts && err == noErr; ++k) {
-        SelectRenderedGlyph(frontToBack ? k : parts - 1 - k);
+    for (SInt32 k = 0; k < passCount && err == noErr; ++k) {
+        SelectRenderedPass(passes, k);
         // Each letter gets its own lighting.
         std::fill(std::begin(lightingBuilt), std::end(lightingBuilt), 0);
         err = RenderBasicMasks(true, {});

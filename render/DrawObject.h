@@ -8,6 +8,8 @@
 #include "render/DrawObjectMaskFields.h"
 #include "render/ObjectCache.h"
 
+#include <vector>
+
 struct CompositeRecipe;
 
 // value x output scale / 100, truncated toward zero.
@@ -47,6 +49,8 @@ public:
     Boolean DecideLetterOverlap();
     // Hides every glyph of the outline but glyph n; -1 shows them all again.
     void SelectRenderedGlyph(SInt32 glyph);
+    // The pass of the glyph-by-glyph composite each letter is rendered in, by outline part.
+    std::vector<SInt32> GlyphPasses(Boolean frontToBack);
     // True when the finished mask covers the page point.
     Boolean CoversPoint(Point pt) const;
 
@@ -85,6 +89,8 @@ protected:
     OSErr MakeFinishedImagePair();
     // The masks and composite of every glyph in turn, each laid over the ones before.
     OSErr CompositeGlyphByGlyph();
+    // Shows the letters of one pass and hides the others.
+    void SelectRenderedPass(const std::vector<SInt32>& passes, SInt32 pass);
     Handle MakeScaledOutline(SInt32 rate);
     void PaintPartLayer(int part, GWorldPtr world);
     GWorldPtr scratchTarget = nullptr; // the supersampled 1-bit target of the mask classes

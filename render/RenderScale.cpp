@@ -2,3 +2,4 @@
 
 SInt16 gRenderScalePercent = 100;
 UInt8 gDrawingForOutput;
+UInt8 gDrawingThumbnail;

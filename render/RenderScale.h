@@ -7,6 +7,9 @@
 extern SInt16 gRenderScalePercent;
 // Set while the document is drawn for printing, PostScript or image export.
 extern UInt8 gDrawingForOutput;
+// Set while a saved document's thumbnail is drawn: the renders made then are let go or
+// marked stale after it, and text may be rendered from a lighter outline.
+extern UInt8 gDrawingThumbnail;
 
 namespace lv {
 
@@ -15,6 +18,7 @@ inline void reset_render_scale()
 {
     gRenderScalePercent = 100;
     gDrawingForOutput = 0;
+    gDrawingThumbnail = 0;
 }
 
 // The output scale and output flag of a drawing, put back on every way out of it.

@@ -11,6 +11,7 @@
 #include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
 #include "support/PicturePixels.h"
+#include "render/RenderFixture.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,6 +29,8 @@
 namespace {
 
 using lv::test::ContentsDocumentTest;
+
+constexpr RGBColor kThumbnailRed { 0xE000, 0x2000, 0x2000 };
 
 std::string read_file(const std::string& path)
 {
@@ -104,10 +107,19 @@ protected:
         ContentsDocumentTest::TearDown();
     }
 
-    // A new document with the full contents, saved as `name` in the test folder.
-    std::string save_new_document(const std::string& name)
+    // A new document with the full contents, saved as `name` in the test folder; with
+    // `styled`, every styled object filled in red with a dark outline, as a user sees it.
+    std::string save_new_document(const std::string& name, bool styled = false)
     {
         build_full_document();
+        if (styled) {
+            lv::test::StyleSpec red;
+            red.fill = { 1, kThumbnailRed, {}, 0 };
+            red.outline = { 1, { 0x2000, 0x2000, 0x6000 }, {}, 2 };
+            for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+                if (IsStyledKind((*h)->type()) && lv::styled_prefix(h))
+                    lv::test::apply_style(h, red);
+        }
         static const UInt8 kUntitled[] = "\x0aUntitled-1";
         EXPECT_EQ(InitNewDocumentPackage(kUntitled), noErr);
         std::string package = m_dir + "/" + name;
@@ -124,7 +136,8 @@ TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
     EXPECT_EQ(lv::native_package_name("Brochure.zqdx"), "Brochure.zqdx");
     EXPECT_EQ(lv::native_package_name(std::string(251, 'a')), std::string(250, 'a') + ".zqdx");
 
-    const std::string package = save_new_document("Brochure.zqdx");
+    InitPatternTable();
+    const std::string package = save_new_document("Brochure.zqdx", true);
     const std::string contents = package + "/contents";
     for (const char* folder : { "", "/contents", "/QuickLook", "/Template" }) {
         struct stat st;
@@ -153,15 +166,45 @@ TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
     EXPECT_EQ(info.fdType, FOUR_CHAR_CODE("ZQDX"));
     EXPECT_EQ(info.fdCreator, FOUR_CHAR_CODE("ZQLX"));
 
-    // libpng decodes the thumbnail: the objects at 1:1, cut to their common bounds.
+    // libpng decodes the thumbnail: the objects at 1:1, cut to their common bounds, on a
+    // transparent background; each red object shows opaque red where it lies, and the
+    // thumbnail has nothing outside the objects.
     lv::test::Image thumbnail;
     ASSERT_TRUE(lv::test::read_png(package + "/QuickLook/Thumbnail.png", thumbnail));
+    lv::test::write_png(lv::test::test_output_dir() + "/package-thumbnail.png", thumbnail.view());
+    // The objects' drawn bounds, outlines included, as a window drawing them finds them.
+    {
+        lv::test::PageWorld page({ 0, 0, 800, 600 });
+        DrawAllObjects(0, 0, page.world, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
+    }
     Rect bounds {};
     UnionObjectBounds(&bounds, true, true);
-    EXPECT_EQ(thumbnail.width, bounds.right - bounds.left);
-    EXPECT_EQ(thumbnail.height, bounds.bottom - bounds.top);
-    EXPECT_TRUE(std::any_of(thumbnail.pixels.begin(), thumbnail.pixels.end(), [](UInt32 p) { return p != 0xFFFFFFFFu; }));
-    lv::test::write_png(lv::test::test_output_dir() + "/package-thumbnail.png", thumbnail.view());
+    ASSERT_EQ(thumbnail.width, bounds.right - bounds.left);
+    ASSERT_EQ(thumbnail.height, bounds.bottom - bounds.top);
+    auto red = [](UInt32 p) {
+        return (p >> 24) == 0xFF && ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40;
+    };
+    auto opaque = [](UInt32 p) { return (p >> 24) == 0xFF; };
+    auto pixels_in = [&](Rect r, auto wanted) {
+        int count = 0;
+        for (int y = std::max<int>(r.top, bounds.top); y < std::min<int>(r.bottom, bounds.bottom); ++y)
+            for (int x = std::max<int>(r.left, bounds.left); x < std::min<int>(r.right, bounds.right); ++x)
+                count += wanted(thumbnail.at(x - bounds.left, y - bounds.top));
+        return count;
+    };
+    int objects = 0;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        if (!IsStyledKind((*h)->type()))
+            continue;
+        ++objects;
+        const Rect shape = (*h)->rect;
+        EXPECT_GT(pixels_in(shape, opaque), 0) << "object of kind " << (*h)->type() << " at " << shape.left << "," << shape.top;
+    }
+    EXPECT_GE(objects, 5);
+    const Rect whole { -32768, -32768, 32767, 32767 };
+    EXPECT_GT(pixels_in(whole, red), 2000) << "the objects' red fill";
+    // A corner between objects stays transparent.
+    EXPECT_EQ(thumbnail.at(thumbnail.width - 1, 0) >> 24, 0u);
 
     // Python's plistlib reads the catalogue.
     std::string command = "python3 -c \"import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "

@@ -8,6 +8,10 @@
 #include "foundation/DialogAndControlUtilities.h"
 #include "foundation/MeasurementUnits.h"
 #include "model/CurrentDocument.h"
+#include "render/PageGeometry.h"
+#include "shell/PageZoom.h"
+#include "shell/ScalingScroller.h"
+#include "documents/ConstructionTemplate.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/ApplicationResourceFile.h"
 #include "shell/MenuItemPreview.h"
@@ -16,6 +20,7 @@
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/ColorPicker.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/MacWindows.h"
@@ -284,9 +289,10 @@ TEST_F(SetupWindowTest, TheSavedSetupUnderThePointerIsPreviewedUntilTheMenuClose
     EXPECT_EQ(atClose.item, kLandscape) << "the record follows the pointer";
     EXPECT_GT(atClose.page.right - atClose.page.left, atClose.page.bottom - atClose.page.top);
     // The offscreen platform cannot always grab a window; under Xvfb it can.
-    if (atClose.grabbed)
+    if (atClose.grabbed) {
         EXPECT_GT(atClose.shadow.right - atClose.shadow.left, atClose.shadow.bottom - atClose.shadow.top)
             << "the preview shows the page lying";
+    }
     EXPECT_EQ(std::memcmp(&own, &gCurDocTemplate, sizeof own), 0) << "nothing chosen: the dialog's own setup";
     EXPECT_EQ(std::memcmp(&own, &m_block->wDocumentWindow.wDocTemplate, sizeof own), 0);
 
@@ -337,4 +343,177 @@ TEST_F(SetupWindowTest, TheEyedropperTakesTheColourUnderThePointerWhenClicked)
     EXPECT_EQ(gCurDocTemplate.backColor.green, ((p >> 8) & 0xFF) * 0x101);
     EXPECT_EQ(gCurDocTemplate.backColor.blue, (p & 0xFF) * 0x101);
     EXPECT_NE(gCurDocTemplate.backColor.green, 0) << "the colour under the click, not the old one";
+}
+
+namespace {
+
+// The current document's page as the page view draws it.
+struct PageGeometry {
+    Rect setup, page, view, area, background;
+    Point zoomed;
+};
+
+PageGeometry page_geometry() { return {gPageSetupRect, gPageRect, gPageViewRect, gPageAreaRect, gBackgroundRect, gZoomedPageSize}; }
+
+bool operator==(const PageGeometry& a, const PageGeometry& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// What a click on Cancel finds, and what it may do first: make another document current,
+// as an event dispatched while the dialog runs can.
+struct AtCancel {
+    WindowControlBlock* makeCurrent = nullptr;
+    bool seen = false;
+    PageGeometry geometry {};
+    EventHandlerRef handler = nullptr;
+};
+AtCancel s_atCancel;
+
+OSStatus note_cancel_click(EventHandlerCallRef, EventRef event, void*)
+{
+    HIPoint where {};
+    GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
+    if (SInt16(where.x) != 420 + 80 || SInt16(where.y) != 446 + 80)
+        return eventNotHandledErr;
+    s_atCancel.seen = true;
+    s_atCancel.geometry = page_geometry();
+    if (s_atCancel.makeCurrent)
+        MakeDocumentCurrent(s_atCancel.makeCurrent, false);
+    return eventNotHandledErr;
+}
+
+} // namespace
+
+// Cancel after a new kind and a typed size (both previewed on the page while the dialog is
+// open) leaves the dialog's document as it was: its setup, its stored setup, its page and
+// its change count; also when another document became current before the Cancel.
+TEST_F(SetupWindowTest, CancelPutsBackTheSetupAndPageOfTheDialogsDocument)
+{
+    UpdatePageGeometryFromSetup();
+    SaveDocStateToControlBlock(m_block.get());
+    const DocTemplate before = gCurDocTemplate;
+    const PageGeometry geometry = page_geometry();
+    const SInt32 changes = m_block->wChangeCount;
+
+    // Another document, on a lying page.
+    WindowControlBlock other {};
+    other.wWindowKind = kDocumentWindowKind;
+    MakeDocumentCurrent(&other, false);
+    gCurDocTemplate.overallBounds = gCurDocTemplate.businessBounds = {0, 0, 300, 900};
+    UpdatePageGeometryFromSetup();
+    const DocTemplate otherSetup = gCurDocTemplate;
+    const PageGeometry otherGeometry = page_geometry();
+    MakeDocumentCurrent(m_block.get(), false);
+    ASSERT_TRUE(page_geometry() == geometry);
+
+    for (WindowControlBlock* current : {static_cast<WindowControlBlock*>(nullptr), &other}) {
+        SCOPED_TRACE(current ? "another document current at Cancel" : "the dialog's document current");
+        s_atCancel = {};
+        s_atCancel.makeCurrent = current;
+        lv::g_dialog_shown = [](DialogRef d) {
+            const EventTypeSpec down {kEventClassMouse, kEventMouseDown};
+            InstallWindowEventHandler(GetDialogWindow(d), note_cancel_click, 1, &down, nullptr, &s_atCancel.handler);
+        };
+        kind_radio(3);  // Video
+        type("12");     // the width field, selected at opening: 12 inches...
+        centre_marks(); // ...applied as the next item is clicked
+        cancel();
+        EXPECT_FALSE(DocumentSetupDialog());
+        lv::g_dialog_shown = nullptr;
+        ASSERT_TRUE(s_atCancel.seen);
+        EXPECT_FALSE(s_atCancel.geometry == geometry) << "the new kind was previewed on the page";
+
+        EXPECT_EQ(std::memcmp(&before, &m_block->wDocumentWindow.wDocTemplate, sizeof before), 0);
+        EXPECT_EQ(m_block->wChangeCount, changes);
+        if (current) {
+            ASSERT_EQ(gCurDocControlBlock, &other);
+            EXPECT_EQ(std::memcmp(&otherSetup, &gCurDocTemplate, sizeof otherSetup), 0) << "the current one keeps its own";
+            EXPECT_TRUE(page_geometry() == otherGeometry);
+            MakeDocumentCurrent(m_block.get(), false);
+        }
+        ASSERT_EQ(gCurDocControlBlock, m_block.get());
+        EXPECT_EQ(std::memcmp(&before, &gCurDocTemplate, sizeof before), 0);
+        EXPECT_TRUE(page_geometry() == geometry);
+    }
+}
+
+namespace {
+
+// A picture of one pixel (the image copies the provider's bytes).
+CGImageRef one_pixel_picture(uint32_t colour)
+{
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, &colour, 4, nullptr);
+    CGImageRef image = CGImageCreate(1, 1, 8, 32, 4, rgb, kCGImageAlphaNoneSkipFirst, provider, nullptr, false,
+        kCGRenderingIntentDefault);
+    CGDataProviderRelease(provider);
+    CGColorSpaceRelease(rgb);
+    return image;
+}
+
+// The page view of the dialog's document, and what happens to its template picture while
+// the dialog is open.
+struct PictureCase {
+    ScalingScrollerData* view = nullptr;
+    CGImageRef previewed = nullptr;
+    bool releasedWhileTracked = false;
+};
+PictureCase s_picture;
+
+} // namespace
+
+// The video template picture of the page view: while the saved setups are previewed each
+// setup's own picture is loaded (the cached one is let go); Cancel gives the page view the
+// picture it had at opening, OK keeps the one shown.
+TEST_F(SetupWindowTest, CancelGivesThePageViewItsTemplatePictureBackAndOKKeepsTheOneShown)
+{
+    ScalingScrollerData view {};
+    m_block->wDocumentWindow.wScalingScrollerData = lv::register_scaling_scroller(&view);
+    CGImageRef opening = one_pixel_picture(0xFF102030);
+    ASSERT_TRUE(opening);
+    view.templateImage = opening;
+    s_picture = {};
+    s_picture.view = &view;
+    // What a previewed setup does to the page view: its own picture in place of the kept one.
+    lv::g_dialog_shown = [](DialogRef) {
+        CGImageRelease(s_picture.view->templateImage);
+        s_picture.view->templateImage = s_picture.previewed;
+    };
+
+    s_picture.previewed = one_pixel_picture(0xFF405060);
+    cancel();
+    EXPECT_FALSE(DocumentSetupDialog());
+    EXPECT_EQ(view.templateImage, opening) << "the picture of the opening, kept alive by the dialog";
+    EXPECT_EQ(lv::image_pixels(view.templateImage)[0], 0xFF102030u);
+
+    CGImageRef shown = one_pixel_picture(0xFF708090);
+    s_picture.previewed = shown;
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    EXPECT_EQ(view.templateImage, shown);
+
+    // While the saved-setups menu is open, drawing the template lets the cached picture go.
+    lv::g_dialog_shown = nullptr;
+    auto closed = [](EventHandlerCallRef, EventRef, void*) -> OSStatus {
+        if (SavedSetupsPopupTracked()) {
+            DrawVideoTemplateImageCG(1, 1, s_picture.view, nullptr, 0);
+            s_picture.releasedWhileTracked = s_picture.view->templateImage == nullptr;
+        }
+        return eventNotHandledErr;
+    };
+    const EventTypeSpec menuClosed {kEventClassMenu, kEventMenuClosed};
+    EventHandlerRef handler = nullptr;
+    ASSERT_EQ(InstallApplicationEventHandler(closed, 1, &menuClosed, nullptr, &handler), noErr);
+    lv::input::menu_choice(kSavedSetupsMenuID, 0);
+    click(400, 378); // item 44
+    cancel();
+    EXPECT_FALSE(DocumentSetupDialog());
+    RemoveEventHandler(handler);
+    EXPECT_TRUE(s_picture.releasedWhileTracked);
+    EXPECT_EQ(view.templateImage, shown) << "Cancel puts the picture of the opening back";
+    // Outside the dialog the cached picture stays.
+    DrawVideoTemplateImageCG(1, 1, &view, nullptr, 0);
+    EXPECT_EQ(view.templateImage, shown);
+
+    CGImageRelease(view.templateImage);
+    lv::unregister_scaling_scroller(m_block->wDocumentWindow.wScalingScrollerData);
+    m_block->wDocumentWindow.wScalingScrollerData = {};
 }

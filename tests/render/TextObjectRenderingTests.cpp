@@ -82,6 +82,15 @@ protected:
         return h;
     }
     Image render(const char* name) { return render_page(kPage, name); }
+    // The words in the headline style with an outline `thickness` wide, rendered as `name`.
+    ObjectRecHandle thick_headline(std::u16string_view words, SInt16 thickness, const char* name)
+    {
+        StyleSpec thick = headline_style();
+        thick.outline.thickness = thickness;
+        ObjectRecHandle h = headline(words, thick);
+        render(name);
+        return h;
+    }
     static void expect_letters(const Ink& ink, const char* what)
     {
         EXPECT_GT(ink.count, 1500) << what;
@@ -163,10 +172,7 @@ TEST_F(TextObjectRendering, GlyphsWhoseOutlinesMeetAreDrawnOneOverAnotherInTheTe
 {
     // Two glyphs whose outline, wider than their gap, reaches into the other's fill: drawn
     // one by one, the glyph on top shows its outline over its neighbour's fill.
-    StyleSpec thick = headline_style();
-    thick.outline.thickness = 14;
-    ObjectRecHandle h = headline(u"Headline", thick);
-    render("glyphs-as-one");
+    ObjectRecHandle h = thick_headline(u"Headline", 14, "glyphs-as-one");
     CDrawObject* draw = GetObjectDrawObject(h);
     ASSERT_NE(draw, nullptr);
     const MyFixedRect all = OutlineListBounds(draw->outlineList);
@@ -293,4 +299,39 @@ TEST_F(TextObjectRendering, LettersKeptApartAreDrawnAsOne)
     EXPECT_EQ(draw->letterOverlap, 0);
 }
 
+}
+
+// A text whose outlined letters crowd their neighbours is still composited in a few passes:
+// letters that meet go into passes in the text's order, letters that do not share one.
+TEST_F(TextObjectRendering, LettersThatDoNotMeetShareARenderPass)
+{
+    ObjectRecHandle h = thick_headline(u"AWAY now\rgo", 10, "glyph-passes");
+    CDrawObject* draw = GetObjectDrawObject(h);
+    ASSERT_NE(draw, nullptr);
+    ASSERT_EQ(draw->letterOverlap, 1);
+    const SInt32 parts = OutlinePartCount(draw->outlineList);
+    const SInt64 grow = SInt64(draw->worldMargin) << 16;
+    auto meet = [&](SInt32 i, SInt32 j) {
+        const MyFixedRect a = OutlinePart(draw->outlineList, i)->bounds, b = OutlinePart(draw->outlineList, j)->bounds;
+        return a.left - grow < b.right + grow && b.left - grow < a.right + grow && a.top - grow < b.bottom + grow
+            && b.top - grow < a.bottom + grow;
+    };
+    for (UInt8 frontToBack : { 0, 1 }) {
+        SCOPED_TRACE(frontToBack ? "front to back" : "back to front");
+        const std::vector<SInt32> passes = draw->GlyphPasses(frontToBack);
+        ASSERT_EQ(SInt32(passes.size()), parts);
+        int crowded = 0;
+        for (SInt32 i = 0; i < parts; ++i)
+            for (SInt32 j = i + 1; j < parts; ++j)
+                if (meet(i, j)) {
+                    ++crowded;
+                    // Back to front the later letter is drawn first; front to back the earlier.
+                    if (frontToBack)
+                        EXPECT_LT(passes[size_t(i)], passes[size_t(j)]) << i << " and " << j;
+                    else
+                        EXPECT_GT(passes[size_t(i)], passes[size_t(j)]) << i << " and " << j;
+                }
+        EXPECT_GE(crowded, 6) << "neighbours meet";
+        EXPECT_LT(*std::max_element(passes.begin(), passes.end()) + 1, parts) << "fewer passes than letters";
+    }
 }

@@ -1,6 +1,8 @@
 #include "render/DocumentThumbnail.h"
 #include "render/RenderFixture.h"
 
+#include "cocoa/ObjectTextBridge.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -113,6 +115,58 @@ TEST_F(Thumbnail, AnEmptyDocumentTouchesNoFileAndAFailureKeepsTheOldOne)
     // and the failure is reported.
     EXPECT_NE(lv::write_document_thumbnail(m_package + "/missing/inner"), noErr);
     EXPECT_EQ(std::filesystem::file_size(thumbnail()), size);
+}
+
+}
+
+namespace {
+
+using namespace lv::test;
+
+using ThumbnailOfText = Thumbnail;
+
+// Text no window has drawn is rendered for the thumbnail from a lighter outline: the
+// thumbnail shows what the window's drawing of the same text gives.
+TEST_F(ThumbnailOfText, UndrawnTextLooksAsTheWindowDrawsIt)
+{
+    StyleSpec style;
+    style.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+    style.outline = { 1, { 0x1000, 0x2000, 0x7000 }, {}, 4 };
+    style.lighting[1] = true;
+    const char16_t* words[] = { u"Wavy headline", u"small print, sample text" };
+    const Rect places[] = { { 10, 10, 70, 330 }, { 80, 10, 96, 130 } };
+    for (int i = 0; i < 2; ++i) {
+        ObjectRecHandle h = text_object(places[i]);
+        lv::set_object_text(h, words[i]);
+        apply_style(h, style);
+        RecalcObjectBounds(h);
+    }
+    ASSERT_EQ(lv::write_document_thumbnail(m_package), noErr);
+    Image undrawn;
+    ASSERT_TRUE(read_png(thumbnail(), undrawn));
+    // The window draws the text; its thumbnail is made from the window's renders.
+    draw_all(PageWorld({ 0, 0, 120, 360 }).world);
+    ASSERT_EQ(lv::write_document_thumbnail(m_package), noErr);
+    Image drawn;
+    ASSERT_TRUE(read_png(thumbnail(), drawn));
+    ASSERT_EQ(undrawn.width, drawn.width);
+    ASSERT_EQ(undrawn.height, drawn.height);
+    write_png(test_output_dir() + "/text-thumbnail-undrawn.png", undrawn.view());
+    write_png(test_output_dir() + "/text-thumbnail-drawn.png", drawn.view());
+    // The same letters: at most a few scattered edge pixels a few levels apart.
+    const Image a = box_blur(undrawn), b = box_blur(drawn);
+    int differing = 0, inked = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const UInt32 p = a.view().at(x, y), q = b.view().at(x, y);
+            int most = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                most = std::max(most, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+            differing += most > 24;
+            inked += (q >> 24) > 0x80;
+        }
+    EXPECT_GT(inked, 5000);
+    EXPECT_LT(differing, inked / 100) << "pixels of the undrawn thumbnail unlike the drawn one";
 }
 
 }

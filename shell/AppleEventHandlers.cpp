@@ -101,8 +101,9 @@ OSErr open_or_print(const AppleEvent* event, bool print)
         }
         g_outcome.opened.push_back(name);
         if (print) {
-            // FIXME: printing the front document comes with the printing subsystem; the
-            // document is opened and left for the user to print.
+            // FIXME: printing waits for the document subsystem's PrintFrontDocument (the
+            // print job itself is built); the document is opened and left for the user to
+            // print.
             g_outcome.printed = false;
         }
     }

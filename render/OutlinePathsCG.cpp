@@ -1,7 +1,6 @@
 #include "render/OutlinePathsCG.h"
 
 #include "paths/PathNodeList.h"
-#include "paths/TracerMath.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectRecords.h"
 #include "shell/ScalingScroller.h"
@@ -101,9 +100,8 @@ void DrawOutlinePathCG(CGContextRef context, Boolean zoomWidth, Boolean flip, Bo
 
 namespace {
 
-// Point kinds: a subpath starts, a line point, a subpath closes.
+// Point kinds: a subpath starts, a subpath closes.
 constexpr UInt8 kOutlineMove = 1;
-constexpr UInt8 kOutlineLine = 2;
 constexpr UInt8 kOutlineClose = 6;
 
 bool same_point(const MyFixedPoint& a, const MyFixedPoint& b) { return a.h == b.h && a.v == b.v; }
@@ -215,15 +213,7 @@ Boolean AddOutlinePartToCGContext(CGContextRef context, Boolean flip, SInt32, Ha
             open = true;
             continue;
         }
-        // A point that lies on a short straight run on to the next line point adds nothing
-        // to the shape: it is left out, and the run goes on from it.
-        const OutlinePointRecord* next = i < last ? OutlineRecord(outline, i + 1) : nullptr;
-        const bool onRun = next && next->kind() == kOutlineLine
-            && IsPointOnShortSegment64(Fix2X(previous.h), Fix2X(previous.v), Fix2X(next->point.h), Fix2X(next->point.v),
-                   Fix2X(p->point.h), Fix2X(p->point.v))
-                != 0;
-        if (!onRun)
-            CGContextAddLineToPoint(context, Fix2X(p->point.h), y(p->point.v));
+        CGContextAddLineToPoint(context, Fix2X(p->point.h), y(p->point.v));
         previous = p->point;
     }
     if (open && closed) {

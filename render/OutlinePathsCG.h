@@ -19,15 +19,15 @@ void DrawOutlinePathCG(CGContextRef context, Boolean zoomWidth, Boolean flip, Bo
 // caps, otherwise round with miter limit 4); antialiased when the active object
 // oversamples by 2 or more. Outline coordinates are moved by minus `origin` and divided
 // by `scale`; the context's top-left is (0, 0), y down. A null list draws nothing.
-// Hidden parts are left out.
+// Hidden parts are left out. Every point of a part is kept, also one on a short straight
+// run: dropping such points one after another (each tested against a neighbour that was
+// itself dropped) turns a finely flattened curve into chords that cut into it.
 void RenderOutlineIntoMaskCG(CGContextRef context, Handle outline, Point origin, float lineWidth, SInt32 scale,
     SInt32 unused, Boolean fill, Boolean stroke, Boolean opaque);
 
 // Begins a new path of points first..last of the outline list: a subpath at each start
 // point, closed back to its start when the part is closed (its first point a close mark,
-// or a start whose subpath a close mark ends). A point that lies on a short straight run
-// (at most 10 units) from the point before it to a following line point is left out.
-// False, adding nothing, when first >= last or there is no list. With flip, y is the
-// negated v.
+// or a start whose subpath a close mark ends). False, adding nothing, when first >= last
+// or there is no list. With flip, y is the negated v.
 Boolean AddOutlinePartToCGContext(CGContextRef context, Boolean flip, SInt32 unused, Handle outline, SInt32 first,
     SInt32 last);

@@ -5,9 +5,6 @@
 #include "render/ObjectCache.h"
 #include "render/ObjectRendering.h"
 #include "render/OutlineLists.h"
-#include "render/OutlinePathsCG.h"
-#include "platform/quartz/CGContext.h"
-#include "platform/quartz/CGPath.h"
 
 #include <gtest/gtest.h>
 
@@ -78,39 +75,6 @@ TEST_F(OutlineListTest, PartsKeepTheirOwnBoundsAndTheListUnitesThem)
     EXPECT_EQ(OutlineListSize(nullptr), 0u);
     EXPECT_EQ(OutlineListSize(gOutlinePointList), UInt32(GetHandleSize(gOutlinePointList)) + 2 * 56u);
     EXPECT_FLOAT_EQ(MeasureOutlineLength(gOutlinePointList, a.firstIndex, a.lastIndex, nullptr, 0), 60.0f);
-}
-
-// A part's path leaves out the points that lie on a short straight run between their
-// neighbours (at most 10 units long); a longer run and a corner keep theirs.
-TEST_F(OutlineListTest, PathOfAPartLeavesOutPointsOnShortStraightRuns)
-{
-    add_polygon({ { 10, 10 }, { 13, 10 }, { 16, 10 }, { 16, 20 }, { 10, 20 } });
-    add_polygon({ { 40, 10 }, { 46, 10 }, { 60, 10 }, { 60, 20 }, { 40, 20 } });
-    add_polygon({ { 70, 10 }, { 73, 11 }, { 76, 10 }, { 76, 20 }, { 70, 20 } });
-    FinishCurrentOutline();
-    ASSERT_EQ(OutlinePartCount(gOutlinePointList), 3);
-    CGColorSpaceRef space = CGColorSpaceCreateDeviceGray();
-    CGContextRef context = CGBitmapContextCreate(nullptr, 100, 40, 8, 100, space, kCGImageAlphaNone);
-    CGColorSpaceRelease(space);
-    ASSERT_TRUE(context);
-    struct Case {
-        const char* name;
-        int part;
-        int lines;
-    };
-    for (const Case c : { Case { "a short run", 0, 4 }, Case { "a run longer than 10", 1, 5 }, Case { "a corner", 2, 5 } }) {
-        const OutlinePartRecord part = *OutlinePart(gOutlinePointList, c.part);
-        ASSERT_TRUE(AddOutlinePartToCGContext(context, false, 0, gOutlinePointList, part.firstIndex, part.lastIndex));
-        CGPathRef path = CGContextCopyPath(context);
-        int lines = 0;
-        CGPathApply(path, &lines, [](void* info, const CGPathElement* e) {
-            if (e->type == kCGPathElementAddLineToPoint)
-                ++*static_cast<int*>(info);
-        });
-        CGPathRelease(path);
-        EXPECT_EQ(lines, c.lines) << c.name;
-    }
-    CGContextRelease(context);
 }
 
 TEST_F(OutlineListTest, ThePartTableRefusesInsteadOfOverrunning)

@@ -175,11 +175,16 @@ void DisposeAppEventPointer(Ptr pointer)
 void lv::post_command_line_documents(int count, const char* const* arguments)
 {
     std::vector<std::string> files;
-    for (int i = 0; i < count; ++i)
-        if (arguments[i][0] != '-')
+    bool print = false;
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(arguments[i], "--print") == 0)
+            print = true;
+        else if (arguments[i][0] != '-')
             files.push_back(absolute(arguments[i]));
+    }
+    // --print asks the first start for what it asks a running program: print the files.
     if (!files.empty())
-        lv::post_apple_event(kCoreEventClass, kAEOpenDocuments, std::move(files));
+        lv::post_apple_event(kCoreEventClass, print ? kAEPrintDocuments : kAEOpenDocuments, std::move(files));
 }
 
 bool lv::hand_over_to_running_program(int count, const char* const* arguments)

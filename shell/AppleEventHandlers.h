@@ -23,7 +23,8 @@ OSErr SendResultEventToClient(Boolean flag);
 void DisposeAppEventPointer(Ptr pointer);
 
 namespace lv {
-// Files named on the command line arrive as one open-documents event.
+// Files named on the command line arrive as one open-documents event, or one print-
+// documents event with --print.
 void post_command_line_documents(int count, const char* const* arguments);
 // A second start of the program: hands the files (or a print or quit request) to the
 // running program. True when it took them (this start then ends with status 0).

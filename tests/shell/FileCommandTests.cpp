@@ -250,9 +250,9 @@ TEST_F(FileCommands, RevertAsksAndAFailedOpenKeepsTheDocument)
     EXPECT_EQ(gFileIsDirty, 1) << "a failed revert never looks saved";
 }
 
-// The desktop's print request opens the saved document and prints its page at once: one
-// job with the saved panel's outline that Ghostscript runs. A file that cannot be
-// opened prints nothing, not even the document left in front.
+// The desktop's print request (or --print at start-up) opens the saved document and prints
+// its page at once: one job with the saved panel's outline that Ghostscript runs. A file
+// that cannot be opened prints nothing, not even the document left in front.
 TEST_F(FileCommands, PrintEventPrintsTheDocumentItOpenedAndNothingWhenTheOpenFails)
 {
     add_panel();
@@ -284,6 +284,17 @@ TEST_F(FileCommands, PrintEventPrintsTheDocumentItOpenedAndNothingWhenTheOpenFai
     std::ofstream(file, std::ios::binary) << sent[0];
     EXPECT_EQ(lv::test::run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=nullpage", "-f", file }), 0)
         << "Ghostscript prints the job";
+
+    // Started with --print, the program prints the file the same way.
+    file_command(kFileCloseItem);
+    ASSERT_EQ(open_documents(), 0);
+    sent.clear();
+    const char* args[] = { "--print", package.c_str() };
+    lv::post_command_line_documents(2, args);
+    ASSERT_TRUE(lv::process_next_apple_event(&err));
+    EXPECT_EQ(open_documents(), 1);
+    EXPECT_TRUE(lv::last_open_event_outcome().printed);
+    EXPECT_EQ(sent.size(), 1u);
 
     // The document stays in front; the damaged file is not opened and nothing is printed.
     const std::string damaged = m_docs + "/Broken.zqdx";

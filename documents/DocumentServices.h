@@ -30,6 +30,7 @@
 #include "documents/PhotoshopPutDialog.h"
 #include "documents/DocumentSetupDialog.h"
 #include "documents/DocumentKindPreview.h"
+#include "documents/FrontDocumentPrinting.h"
 
 // Deletes the object's draw cache (first flag) and shadow cache (second flag).
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

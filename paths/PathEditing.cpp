@@ -2,6 +2,7 @@
 
 #include "foundation/ArcBands.h"
 #include "model/ObjectAccess.h"
+#include "model/ShapeConversions.h"
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
@@ -203,12 +204,13 @@ bool reload(ObjectRecHandle object)
 
 Boolean DeriveObjectEnvelope(ObjectRecHandle object, DistortionRecF* envelope)
 {
-    DistortionRecF* shapeF = object ? lv::shape_f_of(object) : nullptr;
-    // FIXME: arc records need their Bezier form from the object model first.
-    if (!shapeF || shapeF->IsCircleRec)
+    // The object model's shape preparation gives a circle panel its Bezier form (keeping
+    // the circle as template) and samples the curved edges the path is bent along.
+    DistortionRec shape;
+    DistortionRecF prepared {};
+    if (!object || !*object || !PrepareObjectShapeRecords(object, &shape, &prepared))
         return false;
-    *envelope = *shapeF;
-    PrepareEnvelopeEdges(envelope);
+    *envelope = prepared;
     return true;
 }
 

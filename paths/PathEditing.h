@@ -20,7 +20,9 @@ SInt32 CommitPathNodeListToObject(ObjectRecHandle object, Boolean deleteOthers);
 Boolean CloseOpenSubpathsInList();
 // The object's path with its open subpaths closed, stored back.
 void CloseOpenSubpaths(ObjectRecHandle object);
-// The envelope of the object for loading its path (arc records converted to Bezier form).
+// The envelope of the object for loading its path, its curved edges sampled; the object
+// becomes the active one. A circle panel's record is turned into its Bezier form and stored
+// so (the circle kept as template). False for an object without a shape.
 Boolean DeriveObjectEnvelope(ObjectRecHandle object, DistortionRecF* envelope);
 // Joins the selected path objects into the last of them in list order; the others are
 // deleted only when every store succeeded. Selected styled objects without a stored path

@@ -1,5 +1,6 @@
 #include "paths/PathNodeList.h"
 
+#include "foundation/BusyCursor.h"
 #include "paths/GlyphOutlines.h"
 
 #include <algorithm>
@@ -222,7 +223,9 @@ Boolean EnsurePathNodeRoom(SInt32 extra)
 
 void ResetPathNodeList()
 {
-    // FIXME: advance the busy cursor here once the cursor routines exist.
+    // Long builds reset the list often: each reset keeps a running busy cursor turning.
+    if (gBusyCursorActive)
+        SpinBusyCursor();
     if (gNodeArraySize == 0)
         AllocatePathNodeArrays();
     gPathFillRule = 2;

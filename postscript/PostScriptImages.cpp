@@ -131,7 +131,8 @@ OSErr WritePSImageData(GWorldPtr world, const Rect* rect)
 Boolean WritePictureObjectImage(ObjectRecHandle object, Point origin)
 {
     PicHandle picture(object && *object ? (*object)->thePicHandle : nullptr);
-    // FIXME: the Illustrator form has its own image operators; pictures are left out of it.
+    // An image object's picture goes into plain PostScript only: an export in the
+    // Illustrator form leaves it out.
     if (!picture || !*picture || gIllustratorForm)
         return true;
     const Rect place = (*object)->rect;

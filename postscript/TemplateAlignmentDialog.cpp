@@ -298,25 +298,9 @@ SInt16 RunTemplateAlignmentDialog(PrintJobOptions* job)
     return 0;
 }
 
-PrintCommandResult RunPrintCommand(Boolean useTemplateDialog)
+PrintJobOptions CurrentDocumentPrintJob(PageFormatRec** pageFormat)
 {
-    PrintCommandResult result;
     PrintJobOptions job;
-    // The offsets confirmed in an earlier session apply from the first print on.
-    if (!g_offsetsLoaded)
-        lv::load_template_offsets();
-    // Without a printer no print dialog can open: the user is told so rather than left
-    // with a command that does nothing.
-    if (lv::g_print_dialog_printers().empty()) {
-        ShowLocalizedAlert(1, "No printer");
-        return result;
-    }
-    if (useTemplateDialog) {
-        RunTemplateAlignmentDialog(&job);
-        return result;
-    }
-    // The job starts on the printer, paper and scale of the document's page setup, and a
-    // paper chosen for the job becomes the document's.
     PageFormatRec* format = nullptr;
     if (gCurDocControlBlock && IsDocumentControlBlock(gCurDocControlBlock)) {
         ZQPrintingData* data = &gCurDocControlBlock->wDocumentWindow.wPrintingData;
@@ -335,6 +319,31 @@ PrintCommandResult RunPrintCommand(Boolean useTemplateDialog)
         job.media = format->media;
         job.scalePercent = SInt32(format->scale + 0.5);
     }
+    if (pageFormat)
+        *pageFormat = format;
+    return job;
+}
+
+PrintCommandResult RunPrintCommand(Boolean useTemplateDialog)
+{
+    PrintCommandResult result;
+    PrintJobOptions job;
+    // The offsets confirmed in an earlier session apply from the first print on.
+    if (!g_offsetsLoaded)
+        lv::load_template_offsets();
+    // Without a printer no print dialog can open: the user is told so rather than left
+    // with a command that does nothing.
+    if (lv::g_print_dialog_printers().empty()) {
+        ShowLocalizedAlert(1, "No printer");
+        return result;
+    }
+    if (useTemplateDialog) {
+        RunTemplateAlignmentDialog(&job);
+        return result;
+    }
+    // A paper chosen for the job becomes the document's.
+    PageFormatRec* format = nullptr;
+    job = CurrentDocumentPrintJob(&format);
     const SInt16 choice = RunPrintOptionsDialog(&job);
     if (choice == kPrintOptionsPrint && format && job.paperWidth >= 18 && job.paperHeight >= 18) {
         format->printer = job.printer;

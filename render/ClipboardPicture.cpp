@@ -80,7 +80,8 @@ void DisposeClipboardPicture()
     if (gClipboardPicture)
         KillPicture(gClipboardPicture);
     gClipboardPicture = nullptr;
-    // FIXME: the temporary package of a selection with catalogue images is not kept yet.
+    // FIXME: this also deletes the temporary package of a selection with catalogue images
+    // once Copy writes one (see MakeSelectionPicture).
 }
 
 void MakeSelectionPicture(SInt16 mode)
@@ -92,8 +93,10 @@ void MakeSelectionPicture(SInt16 mode)
     if (CountSelectedObjects() == 0)
         return;
     DisposeClipboardPicture();
-    // FIXME: the system scrap's promises and the temporary package of a selection with
-    // catalogue images wait for the application's clipboard.
+    // FIXME: a selection with catalogue images travels without its image files (the
+    // contents flavour carries only their ids): no temporary package of them is written
+    // for Paste into another document to bring them along. The scrap's promises are
+    // declared by the Edit commands once the picture is made.
     Rect frame {};
     UnionObjectBounds(&frame, false, false);
     Rect wide = { -32000, -32000, 32000, 32000 };

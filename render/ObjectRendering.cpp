@@ -165,11 +165,5 @@ SInt32 GetObjectCacheMemoryInUse()
 {
     if (!gCurDocControlBlock || lv::list_is_empty())
         return 0;
-    SInt64 total = 0;
-    FlattenAlternateStates();
-    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
-        if (!IsStyledKind(lv::kind_of(h)) && IsDrawableKind(lv::kind_of(h)))
-            total += 2000;
-    RestoreAlternateStates();
-    return SInt32(std::min<SInt64>(total, INT32_MAX));
+    return SInt32(std::min<UInt32>(EstimateDocumentCacheMemory(), INT32_MAX));
 }

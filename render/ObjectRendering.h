@@ -64,5 +64,4 @@ void set_draw_observer(DrawObserver observer, void* context);
 
 // Bytes held by the render caches of all objects: both caches of each styled object and
 // 2000 for each other drawable object; 0 without a document.
-// FIXME: render caches are not made yet, so styled objects add nothing until they are.
 SInt32 GetObjectCacheMemoryInUse();

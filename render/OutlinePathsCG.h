@@ -19,8 +19,9 @@ void DrawOutlinePathCG(CGContextRef context, Boolean zoomWidth, Boolean flip, Bo
 // caps, otherwise round with miter limit 4); antialiased when the active object
 // oversamples by 2 or more. Outline coordinates are moved by minus `origin` and divided
 // by `scale`; the context's top-left is (0, 0), y down. A null list draws nothing.
-// Hidden parts are left out. FIXME: points on a short straight run are kept; the path
-// engine's near-collinear test is not built yet.
+// Hidden parts are left out. Every point of a part is kept, also one on a short straight
+// run: dropping such points one after another (each tested against a neighbour that was
+// itself dropped) turns a finely flattened curve into chords that cut into it.
 void RenderOutlineIntoMaskCG(CGContextRef context, Handle outline, Point origin, float lineWidth, SInt32 scale,
     SInt32 unused, Boolean fill, Boolean stroke, Boolean opaque);
 

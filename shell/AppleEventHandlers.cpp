@@ -81,6 +81,7 @@ OSErr open_or_print(const AppleEvent* event, bool print)
         return err;
     long count = 0;
     AECountItems(&list, &count);
+    bool allPrinted = print;
     for (long i = 1; i <= count; ++i) {
         FSRef ref {};
         FSSpec fileSpec {};
@@ -93,6 +94,7 @@ OSErr open_or_print(const AppleEvent* event, bool print)
         if (!itemErr)
             itemErr = open_item(&fileSpec, &ref, name);
         if (itemErr) {
+            allPrinted = false;
             g_outcome.failed.push_back(name);
             std::fprintf(stderr, "Lettrovane: %s could not be opened (error %d).\n", name.c_str(), int(itemErr));
             if (!err)
@@ -100,12 +102,12 @@ OSErr open_or_print(const AppleEvent* event, bool print)
             continue;
         }
         g_outcome.opened.push_back(name);
-        if (print) {
-            // FIXME: printing the front document comes with the printing subsystem; the
-            // document is opened and left for the user to print.
-            g_outcome.printed = false;
-        }
+        // Only a document this event opened is printed, never one that was in front when
+        // an open failed; an untitled window (an import) has no file to print.
+        if (print && !(DocumentFilesExist(gCurDocControlBlock) && PrintFrontDocument(true) == noErr))
+            allPrinted = false;
     }
+    g_outcome.printed = allPrinted && !g_outcome.opened.empty();
     AEDisposeDesc(&list);
     return err;
 }
@@ -173,11 +175,16 @@ void DisposeAppEventPointer(Ptr pointer)
 void lv::post_command_line_documents(int count, const char* const* arguments)
 {
     std::vector<std::string> files;
-    for (int i = 0; i < count; ++i)
-        if (arguments[i][0] != '-')
+    bool print = false;
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(arguments[i], "--print") == 0)
+            print = true;
+        else if (arguments[i][0] != '-')
             files.push_back(absolute(arguments[i]));
+    }
+    // --print asks the first start for what it asks a running program: print the files.
     if (!files.empty())
-        lv::post_apple_event(kCoreEventClass, kAEOpenDocuments, std::move(files));
+        lv::post_apple_event(kCoreEventClass, print ? kAEPrintDocuments : kAEOpenDocuments, std::move(files));
 }
 
 bool lv::hand_over_to_running_program(int count, const char* const* arguments)

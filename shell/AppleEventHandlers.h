@@ -23,12 +23,14 @@ OSErr SendResultEventToClient(Boolean flag);
 void DisposeAppEventPointer(Ptr pointer);
 
 namespace lv {
-// Files named on the command line arrive as one open-documents event.
+// Files named on the command line arrive as one open-documents event, or one print-
+// documents event with --print.
 void post_command_line_documents(int count, const char* const* arguments);
 // A second start of the program: hands the files (or a print or quit request) to the
 // running program. True when it took them (this start then ends with status 0).
 bool hand_over_to_running_program(int count, const char* const* arguments);
-// The files the last open or print event opened, and those it could not (tests).
+// The files the last open or print event opened, and those it could not (tests); printed:
+// a print event opened and printed every one of its files.
 struct OpenEventOutcome {
     std::vector<std::string> opened, failed;
     bool printed;

@@ -3,6 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/Undo.h"
 #include "platform/core/MacRoman.h"
@@ -285,8 +286,26 @@ void AdjustShapeOptionsMenu(SInt32, SInt32, SInt16 selectionMode)
     CheckMenuItem(options, 4, gLinkLeftAndRight);
     CheckMenuItem(options, 5, gMirrorLeftAndRight);
     CheckMenuItem(options, 1, !(gLinkTopAndBot || gMirrorTopAndBot || gLinkLeftAndRight || gMirrorLeftAndRight));
-    // FIXME: the curve items (7, 8, 10, 11) follow the active content's envelope once the
-    // Shaper's envelope editing reaches the shell.
+    // The curve items follow the active content's envelope: a second Bezier set and its
+    // smooth joins only mean something while an edge is curved.
+    const PanelObjectData* content = gCurDataHandle ? lv::styled_prefix(gCurObjectHandle) : nullptr;
+    if (selectionMode != 1 || !content)
+        return;
+    const DistortionRec& shape = content->shape;
+    CheckMenuItem(options, 7, shape.curveTop != 0);
+    CheckMenuItem(options, 8, shape.curveBottom != 0);
+    if (!shape.curveTop && !shape.curveBottom) {
+        enable(options, { 10, 11 }, false);
+        return;
+    }
+    EnableMenuItem(options, 10);
+    if (shape.doubleBeziers()) {
+        CheckMenuItem(options, 10, true);
+        EnableMenuItem(options, 11);
+        CheckMenuItem(options, 11, shape.smoothCurveJoins() != 0);
+    } else {
+        DisableMenuItem(options, 11);
+    }
 }
 
 void AdjustViewMenu(SInt32, SInt32, SInt16)

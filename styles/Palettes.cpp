@@ -2,6 +2,7 @@
 
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
+#include "foundation/PictureColorInfo.h"
 #include "shell/ShellUtilities.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 CTabHandle gScreenColorTable;
 SInt16 gScreenColorTableID = 8;
@@ -310,10 +312,47 @@ void CollectLibraryBlendPairs(BlendPairListHandle list, Boolean withLeading)
 
 namespace {
 
-// The palette of counted colours: list colours in use, tints, table colours, blend steps.
+// The colours of the placed pictures (objects that are not texts or panels), from a survey
+// of up to 256 colours through the colour reducer; none when the survey cannot be made.
+struct PictureColors {
+    CTabHandle table = nullptr;
+    int count = 0;
+    PictureColors()
+    {
+        PictInfoID survey = 0;
+        if (NewPictureInfo(&survey, returnColorTable, 256, popularMethod, 0) != noErr) {
+            // The record may stand although its reducer could not be made.
+            if (survey)
+                (void)DisposePictureInfo(survey); // nothing else to undo
+            return;
+        }
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+            const PicHandle picture = PicHandle((*h)->thePicHandle);
+            if (!IsStyledKind((*h)->type()) && picture && *picture)
+                (void)RecordPictureInfo(survey, picture); // a picture that cannot be drawn adds no colours
+        }
+        PictInfo info {};
+        if (RetrievePictureInfo(survey, &info, 256) == noErr && info.theColorTable) {
+            table = info.theColorTable;
+            count = std::clamp<int>(info.uniqueColors, 0, (*table)->ctSize + 1);
+        }
+        (void)DisposePictureInfo(survey); // the survey was made above
+    }
+    ~PictureColors()
+    {
+        if (table)
+            DisposeCTable(table);
+    }
+    PictureColors(const PictureColors&) = delete;
+    PictureColors& operator=(const PictureColors&) = delete;
+};
+
+// The palette of counted colours: list colours in use, tints, table colours, blend steps,
+// then the picture colours when there are any.
 void build_palette(PaletteHandle* palette, const TableColorSet tableColors, TintedColorListHandle tints,
-    BlendPairListHandle blends, SInt32 stepDivisor)
+    BlendPairListHandle blends, SInt32 stepDivisor, const PictureColors* pictures = nullptr)
 {
+    const int P = pictures ? pictures->count : 0;
     const int T = count_bits(tableColors);
     SInt16 L = 0;
     for (SInt16 i = 0; i < ColorListCount(gColorList); ++i)
@@ -328,7 +367,7 @@ void build_palette(PaletteHandle* palette, const TableColorSet tableColors, Tint
     }
     if (*palette)
         DisposePalette(*palette);
-    *palette = NewPalette(short(std::min(L + T + N + B, 32767)), CTabHandle(), pmTolerant, 0x1000);
+    *palette = NewPalette(short(std::min(L + T + N + B + P, 32767)), CTabHandle(), pmTolerant, 0x1000);
     if (!*palette)
         return;
     SInt16 next = 0;
@@ -354,6 +393,12 @@ void build_palette(PaletteHandle* palette, const TableColorSet tableColors, Tint
         for (SInt32 k = 1; k <= s; ++k)
             add(blend_step(p.low, p.high, k, s + 1));
     }
+    // Picture colours stand for many near ones: they match within a tolerance.
+    for (int i = 0; i < P && next < GetPaletteSize(*palette); ++i) {
+        SetEntryColor(*palette, next, &(*pictures->table)->ctTable[i].rgb);
+        SetEntryUsage(*palette, next, pmTolerant, 0x1000);
+        ++next;
+    }
 }
 
 } // namespace
@@ -366,9 +411,12 @@ void BuildDocumentPalette(PaletteHandle* palette)
     MarkColorListUsage(tints, false);
     BlendPairListHandle blends = NewBlendPairList();
     CollectObjectBlendPairs(blends);
-    // FIXME: the colours of placed pictures join the palette only on 8-bit screens, which
-    // direct-colour displays never are; the picture colour survey is not consulted.
-    build_palette(palette, tableColors, tints, blends, 2048);
+    // The colours of placed pictures join the palette only on 8-bit screens, where they
+    // would otherwise be drawn in the nearest colours of the others.
+    std::optional<PictureColors> pictures;
+    if (gScreenDepth == 8)
+        pictures.emplace();
+    build_palette(palette, tableColors, tints, blends, 2048, pictures ? &*pictures : nullptr);
     DisposeHandle(tints);
     DisposeHandle(blends);
 }

@@ -31,7 +31,7 @@ extern SInt16 gRegionSizeLimit;
 
 // FIXME: owned by the renderer and the object model (the update rectangle, the port
 // drawing flags, the part pattern list) and by the output code (the output resolution);
-// kept here until they exist.
+// they are defined here still and have yet to move to their owners.
 extern Rect gUpdateRect;
 extern UInt8 gPortDrawingSuppressed;
 extern UInt8 gPortDrawingForced;

@@ -7,10 +7,10 @@
 // collected (FIXME: the opcode counters of the record stay 0).
 #pragma once
 
+#include "platform/quickdraw/Palettes.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 using PictInfoID = long;
-using PaletteHandle = Handle;
 
 struct PictInfo {
     SInt16 version;

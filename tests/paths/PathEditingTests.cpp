@@ -1,6 +1,8 @@
 // Path editing: deleting points, closing subpaths, and committing a path to its object
 // without ever losing operands when the store fails.
 #include "paths/PathEditing.h"
+#include "model/ObjectAccess.h"
+#include "model/ShapeConversions.h"
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
 #include "paths/ShapeEnvelopes.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -199,4 +202,39 @@ TEST_F(PathEditingTest, SmoothingTheMiddleOfAPolylineKeepsItsShape)
     add(kPathLine, 10, 10);
     MakePathPointSmoothInList(middle);
     EXPECT_EQ(listing(), "1(0,0) 4(0,0) 5(0,10) 3(0,10) 4(0,10) 5(10,10) 3(10,10) ");
+}
+
+namespace {
+
+// A circle panel's path is loaded through the Bezier form of its arc: the envelope comes
+// back as a Bezier envelope, the panel's record is stored in that form with the circle
+// kept in its arc fields, and the conversion is recorded.
+TEST_F(PathEditingTest, ACirclePanelsEnvelopeIsItsBezierForm)
+{
+    ObjectRecHandle panel = new_panel();
+    DistortionRec& shape = lv::styled_prefix(panel)->shape;
+    shape = {};
+    shape.boundsR = { 10, 20, 110, 120 };
+    shape.IsCircleRec = 1;
+    shape.topPt1 = { 0, 180 }; // from 0 degrees, half a turn
+    shape.topPt2 = { 2000, 0 }; // a band a tenth of the width
+    DistortionRecF& stored = *lv::shape_f_of(panel);
+    ConvertDistortionRecToF(&shape, &stored, nullptr);
+    ASSERT_TRUE(stored.IsCircleRec);
+    gCirclePanelConverted = 0;
+
+    DistortionRecF envelope {};
+    ASSERT_TRUE(DeriveObjectEnvelope(panel, &envelope));
+    EXPECT_FALSE(envelope.IsCircleRec);
+    EXPECT_FALSE(shape.IsCircleRec);
+    EXPECT_TRUE(shape.wasCirclePanel());
+    EXPECT_EQ(envelope.arcExtent, 180) << "the circle stays as template";
+    EXPECT_EQ(std::memcmp(&envelope, lv::shape_f_of(panel), sizeof envelope), 0);
+    EXPECT_EQ(gCirclePanelConverted, 1);
+
+    // Objects without a shape give none.
+    EXPECT_FALSE(DeriveObjectEnvelope(make(kPictureObject), &envelope));
+    EXPECT_FALSE(DeriveObjectEnvelope(nullptr, &envelope));
+}
+
 }

@@ -1,6 +1,8 @@
 // The working path: appends, growth, removal, subpath walks, selection partners,
 // snapshots and the integer copy.
+#include "foundation/BusyCursor.h"
 #include "paths/PathNodeList.h"
+#include "platform/core/Time.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,33 @@ TEST_F(PathNodeListTest, ResetThenAppendTakesEntryZero)
     EXPECT_EQ(FirstPathNode(), 0);
     EXPECT_EQ(LastPathNode(), 0);
     EXPECT_EQ(CountPathNodes(), 1);
+}
+
+// Long builds reset the list often, so a reset keeps a running busy cursor turning, and
+// leaves the cursor alone when none runs.
+TEST_F(PathNodeListTest, ResetTurnsARunningBusyCursor)
+{
+    struct Restore {
+        ~Restore()
+        {
+            gBusyCursorActive = 0;
+            gBusyCursorNextTick = 0;
+            gBusyCycleFrame = 0;
+            lv::set_manual_ticks(false);
+        }
+    } restore;
+    lv::set_manual_ticks(true);
+    lv::advance_ticks(100);
+    gBusyCursorStyle = 0;
+    gBusyCycleFrame = 3;
+    gBusyCursorActive = 0;
+    gBusyCursorNextTick = 0;
+    ResetPathNodeList();
+    EXPECT_EQ(gBusyCycleFrame, 3) << "no busy cursor, no turn";
+    gBusyCursorActive = 1;
+    ResetPathNodeList();
+    EXPECT_EQ(gBusyCycleFrame, 4);
+    EXPECT_EQ(gBusyCursorNextTick, TickCount() + 4);
 }
 
 TEST_F(PathNodeListTest, WorkingPointsFollowTheRightAppends)

@@ -89,6 +89,22 @@ TEST_F(CacheReuse, AnUnchangedRedrawRendersNothingAndAChangedStyleOnlyItsObject)
     EXPECT_EQ(lv::render_counters().objectsRendered, 3u);
 }
 
+// The memory a zoom must leave free counts the render caches that exist: a styled object
+// holds its draw and shadow caches once it is drawn, any other drawable object 2000 bytes.
+TEST_F(CacheReuse, MemoryInUseCountsTheCachesOfDrawnStyledObjects)
+{
+    PageWorld page({ 0, 0, 100, 140 });
+    ObjectRecHandle h = panel({ 20, 20, 70, 100 }, ring_style());
+    make(kPictureObject, { 5, 5, 15, 15 }, false);
+    EXPECT_EQ(GetObjectCacheMemoryInUse(), 2000) << "no cache before the panel is drawn";
+    draw_all(page.world);
+    ASSERT_NE(GetObjectDrawObject(h), nullptr);
+    ASSERT_NE(GetObjectShadowObject(h), nullptr);
+    const SInt64 caches = SInt64(GetObjectDrawObject(h)->EstimateMemory()) + GetObjectShadowObject(h)->EstimateMemory();
+    EXPECT_GT(caches, 0);
+    EXPECT_EQ(GetObjectCacheMemoryInUse(), caches + 2000);
+}
+
 TEST_F(CacheReuse, HitTestingReadsTheRenderedPixels)
 {
     PageWorld page({ 0, 0, 100, 140 });

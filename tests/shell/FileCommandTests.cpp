@@ -1,5 +1,6 @@
 // File Open, Save, Save As, Revert and Close as the menus run them, with the dialogs
 // answered as a user would.
+#include "support/OutsideTools.h"
 #include "ShellTestSupport.h"
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
@@ -12,6 +13,7 @@
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Navigation.h"
+#include "postscript/PrintingState.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentSaving.h"
@@ -24,6 +26,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -245,6 +248,66 @@ TEST_F(FileCommands, RevertAsksAndAFailedOpenKeepsTheDocument)
     EXPECT_NE(RevertCurrentDocument(), noErr);
     EXPECT_EQ(CountLiveObjects(), 2);
     EXPECT_EQ(gFileIsDirty, 1) << "a failed revert never looks saved";
+}
+
+// The desktop's print request (or --print at start-up) opens the saved document and prints
+// its page at once: one job with the saved panel's outline that Ghostscript runs. A file
+// that cannot be opened prints nothing, not even the document left in front.
+TEST_F(FileCommands, PrintEventPrintsTheDocumentItOpenedAndNothingWhenTheOpenFails)
+{
+    add_panel();
+    const std::string package = m_docs + "/Sleeve.zqdx";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { package } });
+    ASSERT_EQ(SaveCurrentDocumentAs(), noErr);
+    file_command(kFileCloseItem);
+    ASSERT_EQ(open_documents(), 0);
+    ASSERT_EQ(AEInstallEventHandler(kCoreEventClass, kAEPrintDocuments, HandlePrintDocumentsAppleEvent, 0, false), noErr);
+    static std::vector<std::string> sent;
+    sent.clear();
+    lv::set_print_sender([](const lv::PrintJobRequest& request, std::string*) {
+        std::ifstream in(request.file, std::ios::binary);
+        sent.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return OSErr(noErr);
+    });
+
+    lv::post_apple_event(kCoreEventClass, kAEPrintDocuments, { package });
+    OSErr err = 1;
+    ASSERT_TRUE(lv::process_next_apple_event(&err));
+    EXPECT_EQ(err, noErr);
+    ASSERT_EQ(open_documents(), 1);
+    EXPECT_TRUE(lv::last_open_event_outcome().printed);
+    ASSERT_EQ(sent.size(), 1u) << "one job";
+    EXPECT_EQ(sent[0].rfind("%!PS-Adobe-3.0", 0), 0u);
+    EXPECT_NE(sent[0].find("72.0 100.0 m\r300.0 100.0 l\r300.0 200.0 l\r72.0 200.0 l"), std::string::npos)
+        << "the saved panel's outline is on the page";
+    const std::string file = m_docs + "/sent.ps";
+    std::ofstream(file, std::ios::binary) << sent[0];
+    EXPECT_EQ(lv::test::run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=nullpage", "-f", file }), 0)
+        << "Ghostscript prints the job";
+
+    // Started with --print, the program prints the file the same way.
+    file_command(kFileCloseItem);
+    ASSERT_EQ(open_documents(), 0);
+    sent.clear();
+    const char* args[] = { "--print", package.c_str() };
+    lv::post_command_line_documents(2, args);
+    ASSERT_TRUE(lv::process_next_apple_event(&err));
+    EXPECT_EQ(open_documents(), 1);
+    EXPECT_TRUE(lv::last_open_event_outcome().printed);
+    EXPECT_EQ(sent.size(), 1u);
+
+    // The document stays in front; the damaged file is not opened and nothing is printed.
+    const std::string damaged = m_docs + "/Broken.zqdx";
+    fs::create_directories(damaged + "/contents");
+    std::ofstream(damaged + "/contents/ZQDoc.zqx") << "not a document";
+    sent.clear();
+    lv::post_apple_event(kCoreEventClass, kAEPrintDocuments, { damaged });
+    ASSERT_TRUE(lv::process_next_apple_event(&err));
+    EXPECT_EQ(err, noErr);
+    EXPECT_EQ(lv::last_open_event_outcome().failed.size(), 1u);
+    EXPECT_FALSE(lv::last_open_event_outcome().printed);
+    EXPECT_TRUE(sent.empty()) << "a failed open prints nothing";
+    EXPECT_EQ(open_documents(), 1);
 }
 
 // The texts a dialog shows, as it is shown.

@@ -7,6 +7,8 @@
 #include "shell/MenuCommands.h"
 #include "shell/MenuEnabling.h"
 #include "tools/ToolState.h"
+#include "model/ActiveObject.h"
+#include "model/ObjectAccess.h"
 #include "model/Undo.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +209,53 @@ TEST_F(MenuEnablingTest, ZoomStepIsCheckedOnlyForAStep)
             GetItemMark(zoom, i, &mark);
             EXPECT_EQ(mark != 0, i == item) << percent << "% item " << i;
         }
+    }
+}
+
+// With the Shaper on one text or panel, the curve items show the active content's
+// envelope: Curve Top and Curve Bottom checked as set, the second Bezier set offered only
+// while an edge is curved, and its smooth joins only while that set is on.
+TEST_F(MenuEnablingTest, ShaperCurveItemsFollowTheActiveEnvelope)
+{
+    struct Case {
+        const char* name;
+        bool top, bottom, doubled, smooth;
+        bool check7, check8, enable10, check10, enable11, check11;
+    };
+    const Case cases[] = {
+        { "straight edges", false, false, true, true, false, false, false, false, false, false },
+        { "curved top", true, false, false, false, true, false, true, false, false, false },
+        { "curved bottom, doubled", false, true, true, false, false, true, true, true, true, false },
+        { "both curved, doubled and smooth", true, true, true, true, true, true, true, true, true, true },
+    };
+    MenuRef options = gMenuHandles[kShapeOptionsMenuSlot];
+    auto checked = [&](MenuItemIndex i) {
+        CharParameter mark = 0;
+        GetItemMark(options, i, &mark);
+        return mark != 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lv::test::dispose_current_list();
+        ObjectRecHandle h = make(kPanelObject, { 0, 0, 50, 50 }, true);
+        SetActiveObject(h);
+        DistortionRec& shape = lv::styled_prefix(h)->shape;
+        shape.curveTop = c.top;
+        shape.curveBottom = c.bottom;
+        shape.set_doubleBeziers(c.doubled);
+        shape.set_smoothCurveJoins(c.smooth);
+        gCurrentTool = 10;
+        adjust();
+        EXPECT_EQ(checked(7), c.check7);
+        EXPECT_EQ(checked(8), c.check8);
+        EXPECT_EQ(bool(IsMenuItemEnabled(options, 10)), c.enable10);
+        EXPECT_EQ(checked(10), c.check10);
+        EXPECT_EQ(bool(IsMenuItemEnabled(options, 11)), c.enable11);
+        EXPECT_EQ(checked(11), c.check11);
+        // Without the Shaper the items are left unchecked.
+        gCurrentTool = 1;
+        adjust();
+        EXPECT_FALSE(checked(7) || checked(8) || checked(10) || checked(11));
     }
 }
 

@@ -2,7 +2,9 @@
 // document's colour table into the screen table and the document palette.
 #include "styles/ColorTestDocument.h"
 
+#include "model/ObjectKinds.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "styles/ColorSlots.h"
 #include "styles/Palettes.h"
 
@@ -212,6 +214,64 @@ TEST_F(PaletteTest, DocumentPaletteCountsListTintTableAndBlendColoursInOrder)
     EXPECT_EQ(c.red, 0);
     EXPECT_EQ((*gColorList)->entries[1].paletteIndex, 1);
     DisposePalette(palette);
+}
+
+// On an 8-bit screen the colours of placed pictures join the document palette after the
+// counted colours, most frequent first, matched within a tolerance; a direct-colour screen
+// takes none, and the thumbnails of texts and panels are not pictures of the document.
+TEST_F(PaletteTest, PlacedPictureColoursJoinTheDocumentPaletteOnEightBitScreens)
+{
+    struct DepthBack {
+        ~DepthBack() { gScreenDepth = 32; }
+    } depthBack;
+    const RGBColor red { 0xF800, 0, 0 }, blue { 0, 0, 0xF800 }, green { 0, 0xF800, 0 };
+    auto make_picture = [](const RGBColor& wide, const RGBColor& narrow) {
+        Rect frame { 0, 0, 10, 30 }, left { 0, 0, 10, 20 }, right { 0, 20, 10, 30 };
+        PicHandle picture = OpenPicture(&frame);
+        RGBForeColor(&wide);
+        PaintRect(&left);
+        RGBForeColor(&narrow);
+        PaintRect(&right);
+        ClosePicture();
+        ForeColor(blackColor);
+        return picture;
+    };
+    PicHandle placedPicture = make_picture(red, blue), thumbnail = make_picture(green, green);
+    ASSERT_TRUE(placedPicture && thumbnail);
+    add_object()->set_mainFillType(1);
+    (*m_objects.back())->thePicHandle = Handle(thumbnail);
+    ObjectRecHandle placed = m_records.make(kPictureObject);
+    (*placed)->thePicHandle = Handle(placedPicture);
+    std::memcpy(&(*m_objects.back())->NextObjectRecH, &placed, sizeof placed);
+
+    gScreenDepth = 32;
+    PaletteHandle palette {};
+    BuildDocumentPalette(&palette);
+    ASSERT_TRUE(palette);
+    const short counted = GetPaletteSize(palette);
+    DisposePalette(palette);
+
+    gScreenDepth = 8;
+    palette = {};
+    BuildDocumentPalette(&palette);
+    ASSERT_TRUE(palette);
+    ASSERT_EQ(GetPaletteSize(palette), counted + 2) << "red and blue, no green";
+    for (short i = 0; i < 2; ++i) {
+        RGBColor got {};
+        GetEntryColor(palette, short(counted + i), &got);
+        const RGBColor& want = i == 0 ? red : blue; // red covers twice the area
+        EXPECT_NEAR(got.red, want.red, 0x0800) << i;
+        EXPECT_NEAR(got.green, want.green, 0x0800) << i;
+        EXPECT_NEAR(got.blue, want.blue, 0x0800) << i;
+        short usage = 0, tolerance = 0;
+        GetEntryUsage(palette, short(counted + i), &usage, &tolerance);
+        EXPECT_EQ(tolerance, 0x1000);
+    }
+    DisposePalette(palette);
+    (*m_objects.back())->thePicHandle = nullptr;
+    (*placed)->thePicHandle = nullptr;
+    KillPicture(placedPicture);
+    KillPicture(thumbnail);
 }
 
 TEST_F(PaletteTest, BlendPairsOnlyForBlendingFillTypes)

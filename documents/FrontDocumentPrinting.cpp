@@ -1,0 +1,13 @@
+#include "documents/FrontDocumentPrinting.h"
+
+#include "model/CurrentObject.h"
+#include "model/ObjectListUtilities.h"
+#include "postscript/PostScriptServices.h"
+#include "shell/WindowControlBlock.h"
+
+OSErr PrintFrontDocument(Boolean)
+{
+    if (!gCurDocControlBlock || !IsDocumentControlBlock(gCurDocControlBlock))
+        return paramErr;
+    return RunPrintJob(CurrentDocumentPrintJob());
+}

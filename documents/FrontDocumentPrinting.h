@@ -1,0 +1,11 @@
+// Printing the current document straight away, without the print options dialog: for a
+// document the desktop asks the program to print.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+// Prints the current document's page at 100 percent on the printer and paper of its page
+// setup. `showSystemDialog` asks for the system's print dialog, which Linux does not have:
+// the job goes out as it stands. paramErr (nothing printed) when the current window is no
+// document; otherwise the job's result, a failure already shown.
+OSErr PrintFrontDocument(Boolean showSystemDialog);

@@ -267,3 +267,18 @@ TEST_F(ObjectPaletteDragOut, ARowLetGoOnAnotherDocumentsPageCopiesTheObjectThere
 }
 
 }
+
+namespace {
+// A second drag of the same row is a drag like the first: the object lands where each
+// drag is let go.
+TEST_F(ObjectPaletteDragOut, ARowDraggedTwiceLandsWhereEachDragIsLetGo)
+{
+    drag_out(0, global({ 300, 400 }), global({ 400, 450 }));
+    EXPECT_NEAR(centre(m_panel).v, 400, 1) << str((*m_panel)->rect);
+    EXPECT_NEAR(centre(m_panel).h, 450, 1) << str((*m_panel)->rect);
+    drag_out(0, global({ 300, 500 }), global({ 500, 520 }));
+    EXPECT_NEAR(centre(m_panel).v, 500, 1) << str((*m_panel)->rect);
+    EXPECT_NEAR(centre(m_panel).h, 520, 1) << str((*m_panel)->rect);
+    ASSERT_EQ(live().size(), 1u) << "moved both times, never copied";
+}
+}

@@ -54,17 +54,6 @@ PicHandle part_picture(SInt16 setting, SInt16 image)
 }
 }
 
-void ReleaseLibraryPicture(PicHandle picture)
-{
-    if (!picture)
-        return;
-    // A picture of the resource chain goes back to it; a converted one is ours.
-    if (HGetState(Handle(picture)) & 0x20)
-        ReleaseResource(Handle(picture));
-    else
-        KillPicture(picture);
-}
-
 Boolean TestCurrentFillMode()
 {
     const SInt16 type = gCurrentStyleSettings.mainFillType;

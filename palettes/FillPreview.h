@@ -11,8 +11,6 @@
 // levels); picture settings their picture. QuickDraw is left with black fore and white
 // back colours.
 void DrawPartFillSwatch(SInt16 setting, Boolean isStroke, const Rect* r, const RGBColor* fore, const RGBColor* back, SInt16 image);
-// Gives back a picture of the image libraries: a resource to its file, a converted one freed.
-void ReleaseLibraryPicture(PicHandle picture);
 // Pattern n of the part pattern list (1-257 the part settings' patterns, 1-64 also the
 // grey levels of blends); black where the list has none.
 Pattern PartPattern(SInt32 n);

@@ -568,20 +568,13 @@ void HandleFloatingWindowClick(WindowRef window, Point where, EventModifiers mod
     case kCornerPaletteWindowKind: taken = HandleCornerPaletteClick(local); break;
     case kArcPaletteWindowKind: taken = HandleArcPaletteClick(local); break;
     case kPolygonPaletteWindowKind: taken = PolygonPaletteClick(local); break;
-    default: break;
-    }
     // The slider popups and the grid popups of the opacity-mask and bump-map buttons track
-    // a press in their open window themselves (known by kind, or by the window when it is
-    // not in the window table).
-    if (!taken) {
-        if (kind == kPrimarySliderPopupWindowKind || window == gPrimarySliderPopupWindow)
-            taken = TrackSliderPopup(local, true) != 0;
-        else if (kind == kSecondarySliderPopupWindowKind || window == gSecondarySliderPopupWindow)
-            taken = TrackSliderPopup(local, false) != 0;
-        else if (kind == kOpacityMaskPopupWindowKind || window == gOpacityMaskPopupWindow)
-            taken = TrackOpacityMaskPopup(local) != 0;
-        else if (kind == kBumpMapPopupWindowKind || window == gBumpMapPopupWindow)
-            taken = TrackBumpMapPopup(local) != 0;
+    // a press in their open window themselves.
+    case kPrimarySliderPopupWindowKind: taken = TrackSliderPopup(local, true) != 0; break;
+    case kSecondarySliderPopupWindowKind: taken = TrackSliderPopup(local, false) != 0; break;
+    case kOpacityMaskPopupWindowKind: taken = TrackOpacityMaskPopup(local) != 0; break;
+    case kBumpMapPopupWindowKind: taken = TrackBumpMapPopup(local) != 0; break;
+    default: break;
     }
     gLastFloatingClickPoint = local;
     // What a palette's strip leaves goes to the window's views (sliders, check boxes, the

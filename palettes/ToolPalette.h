@@ -8,11 +8,6 @@
 #include "platform/toolbox/MacWindows.h"
 
 constexpr SInt16 kToolPaletteWindowKind = 1;
-// The popup windows whose presses the floating-window dispatcher routes to their tracking.
-constexpr SInt16 kPrimarySliderPopupWindowKind = 39;
-constexpr SInt16 kSecondarySliderPopupWindowKind = 40;
-constexpr SInt16 kOpacityMaskPopupWindowKind = 41;
-constexpr SInt16 kBumpMapPopupWindowKind = 42;
 constexpr SInt16 kToolButtonWidth = 29;
 constexpr SInt16 kToolButtonHeight = 24;
 constexpr SInt16 kToolPaletteWidth = 65;

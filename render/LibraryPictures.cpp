@@ -145,6 +145,17 @@ SInt32 find_image_list_entry(UInt32 imageID, Boolean secondary)
 
 } // namespace lv
 
+void ReleaseLibraryPicture(PicHandle picture)
+{
+    if (!picture)
+        return;
+    // A picture of the resource chain goes back to it; a converted one is ours.
+    if (HGetState(Handle(picture)) & 0x20)
+        ReleaseResource(Handle(picture));
+    else
+        KillPicture(picture);
+}
+
 PicHandle GetPictureFromFile(SInt16 pictureID, ResFileRefNum file)
 {
     StSaveResFile saved;

@@ -16,6 +16,9 @@
 // when there is no such entry or picture. The caller's resource file is kept.
 PicHandle GetLibraryPicture(SInt32 n, Boolean useDefault, Boolean secondary, SInt16* kind, Str255 name,
     SInt16* resID);
+// Gives back a picture GetLibraryPicture answered: a resource to its file, a converted one
+// freed. Null does nothing.
+void ReleaseLibraryPicture(PicHandle picture);
 // The kind byte of list entry index; 0 for an index outside the list or no list.
 SInt16 GetImageListEntryKind(SInt32 index, Boolean secondary);
 // 'PICT' id of the given resource file; the caller's resource file is kept.

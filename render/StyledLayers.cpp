@@ -574,15 +574,7 @@ struct LibraryPicture {
     LibraryPicture() = default;
     LibraryPicture(const LibraryPicture&) = delete;
     LibraryPicture& operator=(const LibraryPicture&) = delete;
-    ~LibraryPicture()
-    {
-        if (!picture)
-            return;
-        if (HGetState(Handle(picture)) & 0x20)
-            ReleaseResource(Handle(picture));
-        else
-            KillPicture(picture);
-    }
+    ~LibraryPicture() { ReleaseLibraryPicture(picture); }
     bool load(SInt32 n)
     {
         const bool secondary = n >= 28;

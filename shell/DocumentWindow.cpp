@@ -190,6 +190,27 @@ void CreateDocumentWindow(SInt16 kind, Boolean show)
         if (toolbar)
             return;
     }
+    // The slider and grid popups are made hidden; their buttons show them.
+    struct Popup {
+        SInt16 kind;
+        void (*create)();
+        WindowRef* window;
+    };
+    static const Popup kPopups[] = {
+        { kSecondarySliderPopupWindowKind, CreateSecondarySliderPopupWindow, &gSecondarySliderPopupWindow },
+        { kPrimarySliderPopupWindowKind, CreatePrimarySliderPopupWindow, &gPrimarySliderPopupWindow },
+        { kOpacityMaskPopupWindowKind, CreateOpacityMaskPopupWindow, &gOpacityMaskPopupWindow },
+        { kBumpMapPopupWindowKind, CreateBumpMapPopupWindow, &gBumpMapPopupWindow },
+    };
+    for (const Popup& popup : kPopups) {
+        if (kind == popup.kind) {
+            popup.create();
+            if (*popup.window) {
+                block->wWindow = { lv::window_reference(*popup.window) };
+                return;
+            }
+        }
+    }
     // FIXME: the other palettes, popups, toolbar and Cocoa-backed windows are built by
     // their own code as it comes; until then only these are made here.
     if (kind != kDocumentWindowKind) {

@@ -198,6 +198,9 @@ void RunStartupSequence()
     CreateDocumentWindow(kToolPaletteWindowKind, false);
     // The style library popup is made hidden; the toolbar's style button shows it.
     CreateDocumentWindow(kStylesPopupWindowKind, false);
+    for (SInt16 kind : { kSecondarySliderPopupWindowKind, kPrimarySliderPopupWindowKind, kOpacityMaskPopupWindowKind,
+             kBumpMapPopupWindowKind })
+        CreateDocumentWindow(kind, false);
     gWorkControlBlock = gCurDocControlBlock;
     if (gToolPaletteWindow) {
         ShowWindow(gToolPaletteWindow);

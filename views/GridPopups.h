@@ -56,6 +56,10 @@ OSStatus BumpMapPopupButtonFactoryHandler(EventHandlerCallRef callRef, EventRef 
 OSStatus OpacityMaskPopupButtonEventHandler(EventHandlerCallRef callRef, EventRef event, void* userData);
 OSStatus BumpMapPopupButtonEventHandler(EventHandlerCallRef callRef, EventRef event, void* userData);
 
+// The window kinds of the two popup windows in the window table.
+constexpr SInt16 kOpacityMaskPopupWindowKind = 41;
+constexpr SInt16 kBumpMapPopupWindowKind = 42;
+
 // Built once at start-up from DITL 4012 and 4015; hidden until a button opens them.
 void CreateOpacityMaskPopupWindow();
 void CreateBumpMapPopupWindow();

@@ -78,6 +78,10 @@ void SetSliderPopupBinding(HIViewRef button, const SliderPopupBinding& binding);
 // The record of a slider popup button, or null.
 SliderPopupButtonData* GetSliderPopupButtonData(HIViewRef button);
 
+// The window kinds of the two popup windows in the window table.
+constexpr SInt16 kPrimarySliderPopupWindowKind = 40;
+constexpr SInt16 kSecondarySliderPopupWindowKind = 39;
+
 // Built once at start-up: the popups' rectangles come from the first item of DITL 4010
 // (primary) and 4013 (secondary).
 void CreateSliderPopupActionProcs();

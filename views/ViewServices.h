@@ -4,8 +4,10 @@
 
 #include "views/GeometryHelpers.h"
 #include "views/GridMenuViews.h"
+#include "views/GridPopups.h"
 #include "views/PackageBackground.h"
 #include "views/ScrollerExtraView.h"
+#include "views/SliderPopups.h"
 #include "views/ToolbarWindow.h"
 #include "views/Toolbars.h"
 #include "views/VolumeMenuView.h"

@@ -1,62 +1,69 @@
-// The floating windows' click dispatcher: a press in the open opacity-mask grid popup is
-// tracked by the popup, which chooses the cell it is let go over.
-#include "palettes/ToolPalette.h"
+// The floating windows' click dispatcher as the running program reaches it: start-up
+// enters the slider and grid popup windows in the window table by their kinds, and a
+// press in the open opacity-mask grid popup, carried through the event loop, is tracked
+// by the popup, which chooses the cell it is let go over.
+#include "shell/ShellTestSupport.h"
 
-#include "platform/files/Bundle.h"
-#include "platform/files/Resources.h"
-#include "platform/toolbox/InputScript.h"
-#include "support/ProgramState.h"
+#include "palettes/ToolPalette.h"
+#include "shell/MainEventLoop.h"
+#include "shell/StartupSequence.h"
+#include "support/GridPopupHost.h"
 #include "views/GridPopups.h"
+#include "views/SliderPopups.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-SInt16 g_mask = 0;
-SInt16 read_mask() { return g_mask; }
-void store_mask(SInt16 index) { g_mask = index; }
+constexpr Point kHost { 500, 700 };
 
-struct FloatingWindowClicks : ::testing::Test {
-    WindowRef window = nullptr;
+struct FloatingWindowClicks : lv::test::ShellTest {
+    lv::test::GridPopupHost host;
     void SetUp() override
     {
-        lv::test::reset_program_state();
-        lv::reopen_application_resources();
-        lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
-        lv::input::begin_script();
-        g_mask = 0;
-        GridPopupBinding binding;
-        binding.read = read_mask;
-        binding.store = store_mask;
-        SetGridPopupBinding(kOpacityMaskGrid, binding);
-        CreateOpacityMaskPopupWindow();
-        Rect r { 100, 100, 300, 400 };
-        ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute | kWindowCompositingAttribute,
-                      &r, &window),
-            noErr);
-        ShowWindow(window);
-        ControlRef root = nullptr;
-        GetRootControl(window, &root);
-        const Rect bounds { 20, 20, 51, 62 };
-        ASSERT_NE(CreateOpacityMaskPopupButton(&bounds, FOUR_CHAR_CODE("OBOP"), root), nullptr);
+        ShellTest::SetUp();
+        lv::test::GridPopupHost::begin();
+        RunStartupSequence();
+        run();
+        // Clear of the tool palette and the document window start-up shows.
+        host.open(kHost);
     }
     void TearDown() override
     {
-        DisposeWindow(window);
-        FlushEventQueue(GetMainEventQueue());
-        lv::input::end_script();
-        lv::set_bundle_directory("");
-        lv::test::reset_program_state();
+        host.close();
+        ShellTest::TearDown();
+    }
+    static void run()
+    {
+        for (int pass = 0; pass < 200 && (lv::input::pending() > 0 || pass < 2); ++pass)
+            RunEventLoopPass(0);
     }
 };
 
-TEST_F(FloatingWindowClicks, APressInTheOpacityMaskPopupChoosesTheCellItIsLetGoOver)
+TEST_F(FloatingWindowClicks, StartUpEntersThePopupWindowsInTheWindowTableByKind)
+{
+    const struct {
+        WindowRef window;
+        SInt16 kind;
+    } cases[] = { { gPrimarySliderPopupWindow, 40 }, { gSecondarySliderPopupWindow, 39 },
+        { gOpacityMaskPopupWindow, 41 }, { gBumpMapPopupWindow, 42 } };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.window, nullptr) << c.kind;
+        const WindowControlBlock* block = FindWindowControlBlock(c.window);
+        ASSERT_NE(block, nullptr) << c.kind;
+        EXPECT_EQ(block->wWindowKind, c.kind);
+        EXPECT_FALSE(IsWindowVisible(c.window)) << "made hidden: " << c.kind;
+    }
+}
+
+TEST_F(FloatingWindowClicks, APressInTheOpenOpacityMaskPopupThroughTheEventLoopChoosesTheCellItIsLetGoOver)
 {
     // The button's press opens the popup.
-    lv::input::mouse_down(Point { 130, 150 });
-    lv::input::mouse_move(Point { 131, 151 });
-    lv::input::mouse_up(Point { 131, 151 });
-    RunCurrentEventLoop(kEventDurationNoWait);
+    const Point button { SInt16(kHost.v + 30), SInt16(kHost.h + 50) };
+    lv::input::mouse_down(button);
+    lv::input::mouse_move(Point { SInt16(button.v + 1), SInt16(button.h + 1) });
+    lv::input::mouse_up(Point { SInt16(button.v + 1), SInt16(button.h + 1) });
+    run();
     ASSERT_TRUE(IsWindowVisible(gOpacityMaskPopupWindow));
     Rect content {};
     GetWindowBounds(gOpacityMaskPopupWindow, kWindowContentRgn, &content);
@@ -66,9 +73,8 @@ TEST_F(FloatingWindowClicks, APressInTheOpacityMaskPopupChoosesTheCellItIsLetGoO
     lv::input::mouse_down(press);
     lv::input::mouse_move(release);
     lv::input::mouse_up(release);
-    lv::input::pause(2);
-    HandleFloatingWindowClick(gOpacityMaskPopupWindow, press, 0);
-    EXPECT_EQ(g_mask, 12);
+    run();
+    EXPECT_EQ(lv::test::GridPopupHost::mask, 12);
 }
 
 }

@@ -17,6 +17,7 @@
 #include "shell/PreferencesRecord.h"
 #include "shell/Keyboard.h"
 #include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,19 @@ TEST_F(ObjectPaletteDragOut, ARowCarriedOutOfTheProgramOffersThePictureItsPNGAnd
     EXPECT_EQ(eps.rfind("%!PS-Adobe", 0), 0u) << eps.substr(0, 40);
     EXPECT_NE(eps.find("%%BoundingBox:"), std::string::npos);
     EXPECT_NE(eps.find("%%EOF"), std::string::npos) << "the whole file, not a part";
-    std::ofstream(lv::test::test_output_dir() + "/dragged-row.eps", std::ios::binary).write(eps.data(), std::streamsize(eps.size()));
+    const std::string epsPath = lv::test::test_output_dir() + "/dragged-row.eps";
+    std::ofstream(epsPath, std::ios::binary).write(eps.data(), std::streamsize(eps.size()));
+    // Ghostscript draws it: the panel's drawing, inked, in a bounding box a few points
+    // larger than the drawing.
+    lv::test::Image drawnByGs;
+    ASSERT_TRUE(lv::test::rasterise_eps(epsPath, lv::test::test_output_dir() + "/dragged-row-gs.png", drawnByGs));
+    EXPECT_GE(drawnByGs.width, drawn.right - drawn.left);
+    EXPECT_LE(drawnByGs.width, drawn.right - drawn.left + 6);
+    EXPECT_GE(drawnByGs.height, drawn.bottom - drawn.top);
+    EXPECT_LE(drawnByGs.height, drawn.bottom - drawn.top + 6);
+    const auto marked = std::count_if(drawnByGs.pixels.begin(), drawnByGs.pixels.end(),
+        [](std::uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+    EXPECT_GT(marked, std::ptrdiff_t(drawnByGs.pixels.size() / 5)) << "Ghostscript drew next to nothing";
     // The objects stay where they were: the other program has a copy.
     EXPECT_TRUE(lv::test::same((*m_panel)->rect, { 100, 100, 160, 220 })) << str((*m_panel)->rect);
     EXPECT_EQ(m_doc->wChangeCount, changes);
@@ -253,4 +266,19 @@ TEST_F(ObjectPaletteDragOut, ARowLetGoOnAnotherDocumentsPageCopiesTheObjectThere
     EXPECT_NEAR(c.v, 200, 1) << str((*copies.front())->rect);
 }
 
+}
+
+namespace {
+// A second drag of the same row is a drag like the first: the object lands where each
+// drag is let go.
+TEST_F(ObjectPaletteDragOut, ARowDraggedTwiceLandsWhereEachDragIsLetGo)
+{
+    drag_out(0, global({ 300, 400 }), global({ 400, 450 }));
+    EXPECT_NEAR(centre(m_panel).v, 400, 1) << str((*m_panel)->rect);
+    EXPECT_NEAR(centre(m_panel).h, 450, 1) << str((*m_panel)->rect);
+    drag_out(0, global({ 300, 500 }), global({ 500, 520 }));
+    EXPECT_NEAR(centre(m_panel).v, 500, 1) << str((*m_panel)->rect);
+    EXPECT_NEAR(centre(m_panel).h, 520, 1) << str((*m_panel)->rect);
+    ASSERT_EQ(live().size(), 1u) << "moved both times, never copied";
+}
 }

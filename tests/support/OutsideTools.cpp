@@ -70,4 +70,14 @@ bool rasterise_pdf(const std::string& pdf, const std::string& pngStem, Image& ou
     return read_png(pngStem + ".png", out);
 }
 
+bool rasterise_eps(const std::string& eps, const std::string& png, Image& out, int dpi)
+{
+    if (run_program({ "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m",
+                        "-r" + std::to_string(dpi), "-sOutputFile=" + png, eps },
+            nullptr, true)
+        != 0)
+        return false;
+    return read_png(png, out);
+}
+
 }

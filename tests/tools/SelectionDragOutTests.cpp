@@ -15,10 +15,12 @@
 #include "tools/SelectionDragOut.h"
 #include "tools/SelectionTracking.h"
 #include "shell/DragAndDrop.h"
+#include "support/OutsideTools.h"
 #include "views/CastShadowDrawer.h"
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,7 @@ TEST_F(SelectionDragOut, CarriedToAnotherProgramItOffersWhatThePreferenceAsksAnd
     for (const Case& c : cases) {
         SelectAllObjects(false);
         ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
+        lv::test::paint_for_look(h);
         set_format_preference(c.preference);
         gFileIsDirty = 0;
         std::string eps, png;
@@ -151,6 +154,18 @@ TEST_F(SelectionDragOut, CarriedToAnotherProgramItOffersWhatThePreferenceAsksAnd
         if (c.eps) {
             EXPECT_EQ(eps.rfind("%!PS-Adobe", 0), 0u) << eps.substr(0, 40);
             EXPECT_NE(eps.find("%%EOF"), std::string::npos);
+            // Ghostscript draws the panel: ink over most of a box a little larger than it.
+            const std::string path = lv::test::test_output_dir() + "/dragged-selection-" + std::to_string(c.preference) + ".eps";
+            std::ofstream(path, std::ios::binary).write(eps.data(), std::streamsize(eps.size()));
+            lv::test::Image drawn;
+            ASSERT_TRUE(lv::test::rasterise_eps(path, path + ".png", drawn));
+            EXPECT_GE(drawn.width, 100);
+            EXPECT_LE(drawn.width, 100 + 8);
+            EXPECT_GE(drawn.height, 50);
+            EXPECT_LE(drawn.height, 50 + 8);
+            const auto marked = std::count_if(drawn.pixels.begin(), drawn.pixels.end(),
+                [](std::uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+            EXPECT_GT(marked, std::ptrdiff_t(drawn.pixels.size() / 2)) << "Ghostscript drew next to nothing";
         }
         if (c.picture) {
             EXPECT_EQ(png.substr(1, 3), "PNG");

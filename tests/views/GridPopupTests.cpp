@@ -4,10 +4,8 @@
 #include "views/GridPopups.h"
 
 #include "palettes/PopupWindows.h"
-#include "platform/files/Bundle.h"
-#include "platform/files/Resources.h"
-#include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
+#include "support/GridPopupHost.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 #include "views/SliderPopups.h"
@@ -18,50 +16,22 @@
 
 namespace {
 
-SInt16 g_mask = 0;
-std::vector<SInt16> g_stores;
-SInt16 read_mask() { return g_mask; }
-void store_mask(SInt16 index)
-{
-    g_mask = index;
-    g_stores.push_back(index);
-}
-
 class GridPopups : public ::testing::Test {
 protected:
-    WindowRef window = nullptr;
-    HIViewRef mask = nullptr;
+    lv::test::GridPopupHost host;
+    SInt16& m_mask = lv::test::GridPopupHost::mask;
+    std::vector<SInt16>& m_stores = lv::test::GridPopupHost::stores;
 
     void SetUp() override
     {
         lv::test::reset_program_state();
-        lv::reopen_application_resources();
-        lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
-        lv::input::begin_script();
-        g_mask = 0;
-        g_stores.clear();
-        GridPopupBinding binding;
-        binding.read = read_mask;
-        binding.store = store_mask;
-        SetGridPopupBinding(kOpacityMaskGrid, binding);
+        lv::test::GridPopupHost::begin();
         CreateOpacityMaskPopupWindow();
-        Rect r { 100, 100, 300, 400 };
-        ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute | kWindowCompositingAttribute,
-                      &r, &window),
-            noErr);
-        ShowWindow(window);
-        ControlRef root = nullptr;
-        GetRootControl(window, &root);
-        const Rect bounds { 20, 20, 51, 62 };
-        mask = CreateOpacityMaskPopupButton(&bounds, FOUR_CHAR_CODE("OBOP"), root);
-        ASSERT_NE(mask, nullptr);
+        host.open();
     }
     void TearDown() override
     {
-        DisposeWindow(window);
-        FlushEventQueue(GetMainEventQueue());
-        lv::input::end_script();
-        lv::set_bundle_directory("");
+        host.close();
         lv::test::reset_program_state();
     }
 };
@@ -76,25 +46,25 @@ TEST_F(GridPopups, PointsChooseCellsAndTheStripsBeyondTakeTheLastColumnAndRow)
     } cases[] = { { { 5, 5 }, 0 }, { { 5, 40 }, 1 }, { { 40, 5 }, 5 }, { { 169, 174 }, 24 }, { { 100, 150 }, 14 } };
     for (const Case& c : cases) {
         ApplyOpacityMaskAtPoint(c.where);
-        EXPECT_EQ(g_mask, c.index) << c.where.v << "," << c.where.h;
+        EXPECT_EQ(m_mask, c.index) << c.where.v << "," << c.where.h;
     }
     // Choosing the current mask again stores nothing.
-    const size_t stores = g_stores.size();
+    const size_t stores = m_stores.size();
     ApplyOpacityMaskAtPoint({ 100, 150 });
-    EXPECT_EQ(g_stores.size(), stores);
+    EXPECT_EQ(m_stores.size(), stores);
 }
 
 TEST_F(GridPopups, AnOutsidePointBeforeTrackingDoesNothingAndOnceTrackingRestoresThePressIndex)
 {
-    g_mask = 7;
+    m_mask = 7;
     ApplyOpacityMaskAtPoint({ 300, 300 });
-    EXPECT_TRUE(g_stores.empty());
+    EXPECT_TRUE(m_stores.empty());
     EXPECT_EQ(gOpacityMaskTracking, 0);
     gOpacityMaskIndexAtPress = 7;
     ApplyOpacityMaskAtPoint({ 5, 5 });
-    EXPECT_EQ(g_mask, 0);
+    EXPECT_EQ(m_mask, 0);
     ApplyOpacityMaskAtPoint({ 300, 300 });
-    EXPECT_EQ(g_mask, 7) << "released outside the grid: the mask of the press";
+    EXPECT_EQ(m_mask, 7) << "released outside the grid: the mask of the press";
 }
 
 TEST_F(GridPopups, PressingAndDraggingOnTheButtonChoosesLive)
@@ -110,17 +80,17 @@ TEST_F(GridPopups, PressingAndDraggingOnTheButtonChoosesLive)
     GetWindowBounds(gOpacityMaskPopupWindow, kWindowContentRgn, &content);
     EXPECT_EQ(content.top, 100 + 51 - 30);
     EXPECT_EQ(content.left, 100 + 62);
-    EXPECT_EQ(gCurrentPopupButton, mask);
+    EXPECT_EQ(gCurrentPopupButton, host.button);
     // A press in the open popup, dragged to cell 12 and released there.
     lv::input::mouse_down(Point { SInt16(content.top + 5), SInt16(content.left + 5) });
     lv::input::mouse_move(Point { SInt16(content.top + 80), SInt16(content.left + 80) });
     lv::input::mouse_up(Point { SInt16(content.top + 80), SInt16(content.left + 80) });
     lv::input::pause(2);
     TrackOpacityMaskPopup(Point { 5, 5 });
-    EXPECT_EQ(g_mask, 12);
+    EXPECT_EQ(m_mask, 12);
     std::vector<UInt32> pixels;
     int width = 0, height = 0;
-    ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+    ASSERT_TRUE(lv::render_window_pixels(host.window, pixels, width, height));
     lv::test::ImageView shot { pixels.data(), width, height, width };
     lv::test::write_png(lv::test::test_output_dir() + "/mask_button.png", shot);
     ASSERT_TRUE(lv::render_window_pixels(gOpacityMaskPopupWindow, pixels, width, height));

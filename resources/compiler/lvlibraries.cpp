@@ -13,6 +13,7 @@
 // and every resource of the --pictures file (the shape presets' pictures, compiled by lvrez
 // from resources/library); the fill library, which also holds the effect pictures, gets
 // every resource of the --effect-pictures file (compiled from resources/fill-library).
+#include "resources/compiler/PresetHue.h"
 #include "documents/ResourceFlippers.h"
 #include "platform/core/PascalStrings.h"
 #include "render/RectUtilities.h"
@@ -451,18 +452,7 @@ void draw_animation_frame(int item, int frame)
     const Rect all { 0, 0, 72, 96 };
     ForeColor(whiteColor);
     PaintRect(&all);
-    // Each preset has its own hue around the colour wheel.
-    const double hue = (item * 47 % 360) / 60.0;
-    const double x = 1 - std::abs(std::fmod(hue, 2) - 1);
-    double r = 0, g = 0, b = 0;
-    switch (int(hue)) {
-    case 0: r = 1, g = x; break;
-    case 1: r = x, g = 1; break;
-    case 2: g = 1, b = x; break;
-    case 3: g = x, b = 1; break;
-    case 4: r = x, b = 1; break;
-    default: r = 1, b = x; break;
-    }
+    const auto [r, g, b] = lv::preset_hue(item);
     const double light = 0.55 + 0.15 * (frame % 2 ? 1 : frame / 2 ? 0.5 : 0);
     auto channel = [&](double c) { return UInt16(std::min(1.0, c * light + (1 - light) * 0.35) * 0xFFFF); };
     const RGBColor face { channel(r), channel(g), channel(b) };

@@ -6,6 +6,7 @@
 // to a file name, the test writes the resource text of the three lists there; that text
 // is resources/ObjectListSamples.r. The object presets of the fill library are made the
 // same way (LV_WRITE_OBJECT_PRESET_LISTS; resources/fill-library/ObjectPresetLists.r).
+#include "resources/compiler/PresetHue.h"
 #include "documents/ObjectPresets.h"
 
 #include "export/FrameTiming.h"
@@ -108,17 +109,7 @@ SInt16 preset_interval(SInt16 item) { return SInt16(12 + item % 4 * 4); }
 
 RGBColor preset_colour(SInt16 item, int state)
 {
-    const double hue = (item * 47 % 360) / 60.0;
-    const double x = 1 - std::abs(std::fmod(hue, 2) - 1);
-    double r = 0, g = 0, b = 0;
-    switch (int(hue)) {
-    case 0: r = 1, g = x; break;
-    case 1: r = x, g = 1; break;
-    case 2: g = 1, b = x; break;
-    case 3: g = x, b = 1; break;
-    case 4: r = x, b = 1; break;
-    default: r = 1, b = x; break;
-    }
+    const auto [r, g, b] = lv::preset_hue(item);
     // Each state a step brighter than the one before.
     const double light = 0.5 + 0.12 * state;
     auto channel = [&](double c) { return UInt16(std::min(1.0, c * light + (1 - light) * 0.35) * 0xFFFF); };

@@ -19,6 +19,7 @@
 #include "styles/DocumentColorList.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 
@@ -281,7 +282,15 @@ OSErr SavePrintJobAsPDF(const std::string& pdfPath)
     gLastPrintMessage.clear();
     const lv::PDFPageSize page { double(gPageRect.right - gPageRect.left), double(gPageRect.bottom - gPageRect.top) };
     std::string file;
-    OSErr err = WriteJobPostScriptFile(&file);
+    OSErr err;
+    {
+        // The PDF is an export to a named file: its title (which PDF readers show) is that
+        // file's name, as an EPS export's is.
+        const PSExportTarget saved = gPSExportTarget;
+        gPSExportTarget.title = std::filesystem::path(pdfPath).filename().string();
+        err = WriteJobPostScriptFile(&file);
+        gPSExportTarget = saved;
+    }
     if (err == noErr) {
         err = lv::convert_postscript_to_pdf(file, pdfPath, page, &gLastPrintMessage);
         std::remove(file.c_str());

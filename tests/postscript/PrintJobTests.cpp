@@ -83,6 +83,8 @@ TEST_F(PrintJobTest, SaveAsPDFGivesThePageAsDrawn)
     EXPECT_NE(info.find("Page size:       " + std::to_string(width) + " x " + std::to_string(height) + " pts"),
         std::string::npos)
         << info;
+    // A PDF reader shows the file's name as the title, not "Untitled".
+    EXPECT_NE(info.find("Title:           page.pdf"), std::string::npos) << info;
 
     Image theirs;
     ASSERT_TRUE(rasterise_pdf(pdf, m_folder / "page", theirs, 72));

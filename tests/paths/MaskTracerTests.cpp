@@ -151,8 +151,9 @@ std::vector<Rec> contours_of(const std::vector<std::string>& rows, bool simplify
     };
     Handle list = NewHandle(0);
     EXPECT_EQ(FollowMaskContours(source, width, height, false, list), 0);
-    if (simplify)
+    if (simplify) {
         EXPECT_EQ(SimplifyMaskContours(&list), 0);
+    }
     std::vector<Rec> out;
     const UInt8* p = reinterpret_cast<const UInt8*>(*list);
     const Size size = GetHandleSize(list);

@@ -323,6 +323,35 @@ def archived_texts():
     write("ArchivedTextFuzz", "plain.archive", bytes(plain.out))
 
 
+# ---- Photoshop files ----------------------------------------------------------------------
+def photoshop(channels, depth, mode, width, height, compression, mode_data=b"", resources=b""):
+    """The merged image's samples vary by channel and place; each channel's first row is one run."""
+    out = b"8BPS" + struct.pack(">H6xHIIHH", 1, channels, height, width, depth, mode)
+    for section in (mode_data, resources, b"\x55" * 6):
+        out += struct.pack(">I", len(section)) + section
+    rows = []
+    for c in range(channels):
+        for y in range(height):
+            row = bytes(((40 * c + 9) if y == 0 else (50 * c + 20 * x + 7 * y)) & 0xFF
+                        for x in range(width) for _ in range(depth // 8))
+            if compression == 1:
+                row = (bytes([257 - len(row), row[0]]) if len(set(row)) == 1 and len(row) <= 128
+                       else bytes([len(row) - 1]) + row)
+            rows.append(row)
+    out += struct.pack(">H", compression)
+    if compression == 1:
+        out += b"".join(struct.pack(">H", len(r)) for r in rows)
+    return out + b"".join(rows)
+
+
+def photoshops():
+    resolution = b"8BIM\x03\xed\0\0" + struct.pack(">IIHHIHH", 16, 300 << 16, 1, 1, 300 << 16, 1, 1)
+    write("PhotoshopReaderFuzz", "rgba-packed.psd", photoshop(4, 8, 3, 6, 3, 1, resources=resolution))
+    write("PhotoshopReaderFuzz", "grey-raw.psd", photoshop(1, 8, 1, 5, 2, 0))
+    write("PhotoshopReaderFuzz", "cmyk-16.psd", photoshop(5, 16, 4, 3, 2, 1))
+    write("PhotoshopReaderFuzz", "indexed.psd", photoshop(1, 8, 2, 4, 2, 1, mode_data=bytes(range(256)) * 3))
+
+
 if __name__ == "__main__":
     property_lists()
     forks()
@@ -334,3 +363,4 @@ if __name__ == "__main__":
     font_names()
     kerning()
     archived_texts()
+    photoshops()

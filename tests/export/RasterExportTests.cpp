@@ -437,6 +437,29 @@ TEST_F(RasterExport, CompositeBlendsStraightLayersAndKeepsTransparentWhite)
     EndPhotoshopLayers();
 }
 
+// The merged image the writer stores reads back through the program's own reader as the
+// composite it was made from, half-covered pixels included.
+TEST_F(RasterExport, TheReaderGivesBackTheMergedImageTheWriterStores)
+{
+    BeginPhotoshopLayers();
+    GWorldPtr bottom = flat_world({ 0, 0, 5, 9 }, 0xFF2040C0u);
+    GWorldPtr half = flat_world({ 1, 3, 4, 12 }, 0x80FF8000u);
+    ASSERT_EQ(WritePhotoshopLayer(bottom, 0, 0, 0, 1, 0, nullptr, nullptr), noErr);
+    ASSERT_EQ(WritePhotoshopLayer(half, 0, 0, 0, 1, 0, nullptr, nullptr), noErr);
+    std::vector<UInt32> composite;
+    ASSERT_EQ(CompositePhotoshopLayers(composite), noErr);
+    std::string bytes;
+    ASSERT_EQ(WritePhotoshopContents(150, bytes), noErr);
+    lv::RasterImage back;
+    ASSERT_EQ(lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), back), noErr);
+    EXPECT_EQ(back.width, 12u);
+    EXPECT_EQ(back.height, 5u);
+    EXPECT_EQ(back.pixels, composite);
+    DisposeGWorld(bottom);
+    DisposeGWorld(half);
+    EndPhotoshopLayers();
+}
+
 TEST_F(RasterExport, BandsJoinIntoTheLayerAWholeWorldGives)
 {
     // A world of 9 rows with a pattern, given whole and as three bands of 3 rows each

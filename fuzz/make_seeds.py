@@ -352,6 +352,22 @@ def photoshops():
     write("PhotoshopReaderFuzz", "indexed.psd", photoshop(1, 8, 2, 4, 2, 1, mode_data=bytes(range(256)) * 3))
 
 
+# ---- sampled sounds ('snd ' resources) ----------------------------------------------------
+def snd(fmt, header):
+    head = struct.pack(">HHHIH", 1, 1, 5, 0x80, 1) if fmt == 1 else struct.pack(">HHH", 2, 0, 1)
+    return head + struct.pack(">HhI", 0x8081, 0, len(head) + 8) + header
+
+
+def sounds():
+    samples = bytes((128 + (i * 37) % 64) & 0xFF for i in range(48))
+    standard = struct.pack(">IIIIIBB", 0, len(samples), 22050 << 16, 0, 0, 0, 60) + samples
+    extended = (struct.pack(">IIIIIBBI", 0, 2, 44100 << 16, 0, 0, 0xFF, 60, 12) + bytes(10)
+                + struct.pack(">IIIHHIII", 0, 0, 0, 16, 0, 0, 0, 0) + samples)
+    write("SampledSoundFuzz", "format1-standard.snd", snd(1, standard))
+    write("SampledSoundFuzz", "format2-standard.snd", snd(2, standard))
+    write("SampledSoundFuzz", "extended-16-bit-stereo.snd", snd(1, extended))
+
+
 if __name__ == "__main__":
     property_lists()
     forks()
@@ -364,3 +380,4 @@ if __name__ == "__main__":
     kerning()
     archived_texts()
     photoshops()
+    sounds()

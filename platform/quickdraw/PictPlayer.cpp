@@ -101,6 +101,14 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
             r.right = s16();
             return r;
         }
+        RGBColor rgb()
+        {
+            RGBColor c;
+            c.red = u16();
+            c.green = u16();
+            c.blue = u16();
+            return c;
+        }
         Point pt()
         {
             Point p;
@@ -529,10 +537,7 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
         PixPatHandle pp = nullptr;
         if (type == 2) {
             // A colour the fallback pattern stands in for where it cannot be shown.
-            RGBColor c;
-            c.red = m_r.u16();
-            c.green = m_r.u16();
-            c.blue = m_r.u16();
+            RGBColor c = m_r.rgb();
             if (!m_r.ok())
                 return false;
             if (draw && (pp = NewPixPat())) {
@@ -766,10 +771,7 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
         case 0x001B:
         case 0x001D:
         case 0x001F: {
-            RGBColor c;
-            c.red = m_r.u16();
-            c.green = m_r.u16();
-            c.blue = m_r.u16();
+            RGBColor c = m_r.rgb();
             if (!m_r.ok())
                 return false;
             if (drawing()) {

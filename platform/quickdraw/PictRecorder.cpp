@@ -19,17 +19,6 @@ namespace {
     bool equal_color(const RGBColor& a, const RGBColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
     bool equal_pat(const Pattern& a, const Pattern& b) { return std::memcmp(a.pat, b.pat, 8) == 0; }
 
-    void push16(std::vector<UInt8>& out, UInt16 v)
-    {
-        out.push_back(UInt8(v >> 8));
-        out.push_back(UInt8(v));
-    }
-    void push32(std::vector<UInt8>& out, UInt32 v)
-    {
-        push16(out, UInt16(v >> 16));
-        push16(out, UInt16(v));
-    }
-
     // The pattern's colours as a table of at most 256 entries and each pixel's entry. More
     // colours than that (a direct pattern) are reduced to 3-3-2 bits a pixel.
     struct IndexedPattern {
@@ -79,31 +68,31 @@ namespace {
         const int depth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
         const int w = v.width(), h = v.height();
         const long rowBytes = ((long(w) * depth + 15) / 16) * 2;
-        push16(out, 1);
+        append_be16(out, 1);
         out.insert(out.end(), (*pp)->pat1Data.pat, (*pp)->pat1Data.pat + 8);
-        push16(out, UInt16(0x8000 | rowBytes));
+        append_be16(out, UInt16(0x8000 | rowBytes));
         for (int side : { 0, 0, h, w })
-            push16(out, UInt16(side));
-        push16(out, 0);            // pmVersion
-        push16(out, 0);            // packType
-        push32(out, 0);            // packSize
-        push32(out, 72u << 16);    // hRes
-        push32(out, 72u << 16);    // vRes
-        push16(out, 0);            // pixelType: indexed
-        push16(out, UInt16(depth));
-        push16(out, 1);            // cmpCount
-        push16(out, UInt16(depth)); // cmpSize
-        push32(out, 0);            // planeBytes
-        push32(out, 0);            // pmTable
-        push32(out, 0);            // pmReserved
-        push32(out, 0);            // ctSeed
-        push16(out, 0);            // ctFlags
-        push16(out, UInt16(count - 1));
+            append_be16(out, UInt16(side));
+        append_be16(out, 0);            // pmVersion
+        append_be16(out, 0);            // packType
+        append_be32(out, 0);            // packSize
+        append_be32(out, 72u << 16);    // hRes
+        append_be32(out, 72u << 16);    // vRes
+        append_be16(out, 0);            // pixelType: indexed
+        append_be16(out, UInt16(depth));
+        append_be16(out, 1);            // cmpCount
+        append_be16(out, UInt16(depth)); // cmpSize
+        append_be32(out, 0);            // planeBytes
+        append_be32(out, 0);            // pmTable
+        append_be32(out, 0);            // pmReserved
+        append_be32(out, 0);            // ctSeed
+        append_be16(out, 0);            // ctFlags
+        append_be16(out, UInt16(count - 1));
         for (int i = 0; i < count; ++i) {
-            push16(out, UInt16(i));
-            push16(out, indexed.colors[std::size_t(i)].r);
-            push16(out, indexed.colors[std::size_t(i)].g);
-            push16(out, indexed.colors[std::size_t(i)].b);
+            append_be16(out, UInt16(i));
+            append_be16(out, indexed.colors[std::size_t(i)].r);
+            append_be16(out, indexed.colors[std::size_t(i)].g);
+            append_be16(out, indexed.colors[std::size_t(i)].b);
         }
         std::vector<UInt8> row(static_cast<std::size_t>(rowBytes));
         for (int y = 0; y < h; ++y) {
@@ -117,7 +106,7 @@ namespace {
             }
             std::vector<UInt8> packed = pack_bits(row.data(), row.size());
             if (rowBytes > 250)
-                push16(out, UInt16(packed.size()));
+                append_be16(out, UInt16(packed.size()));
             else
                 out.push_back(UInt8(packed.size()));
             out.insert(out.end(), packed.begin(), packed.end());

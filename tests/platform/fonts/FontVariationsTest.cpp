@@ -122,6 +122,18 @@ protected:
         return out;
     }
 
+    // The font's Macintosh Roman English name of the code; "<none>" when it has none.
+    std::string mac_name(FontNameCode code) const
+    {
+        char name[256];
+        ByteCount length = 0;
+        if (ATSUFindFontName(font, code, kFontMacintoshPlatform, kFontRomanScript, kFontEnglishLanguage, sizeof name,
+                name, &length, nullptr)
+            != noErr)
+            return "<none>";
+        return std::string(name, std::min<std::size_t>(length, sizeof name));
+    }
+
     ATSUFontID font = kATSUInvalidFontID;
     ATSUStyle style = nullptr;
 };
@@ -144,12 +156,7 @@ TEST_F(FontVariationsTest, TheFontListsItsWeightAxisWithRangeDefaultAndName)
         EXPECT_EQ(defaultValue, Long2Fix(400));
         FontNameCode code = 0;
         ASSERT_EQ(ATSUGetFontVariationNameCode(font, axis, &code), noErr);
-        char name[256];
-        ByteCount length = 0;
-        ASSERT_EQ(ATSUFindFontName(font, code, kFontMacintoshPlatform, kFontRomanScript, kFontEnglishLanguage,
-                      sizeof name, name, &length, nullptr),
-            noErr);
-        EXPECT_EQ(std::string(name, length), "Weight");
+        EXPECT_EQ(mac_name(code), "Weight");
     }
     EXPECT_TRUE(found);
     ItemCount none = 1;
@@ -172,12 +179,8 @@ TEST_F(FontVariationsTest, NamedInstancesGiveTheirStyleNamesAndAxisValues)
     for (ItemCount i = 0; i < count; ++i) {
         FontNameCode code = 0;
         ASSERT_EQ(ATSUGetFontInstanceNameCode(font, i, &code), noErr);
-        char name[256];
-        ByteCount length = 0;
-        ASSERT_EQ(ATSUFindFontName(font, code, kFontMacintoshPlatform, kFontRomanScript, kFontEnglishLanguage,
-                      sizeof name, name, &length, nullptr),
-            noErr)
-            << "instance " << i << " name " << code;
+        const std::string name = mac_name(code);
+        EXPECT_NE(name, "<none>") << "instance " << i << " name " << code;
         ATSUFontVariationAxis axes[8];
         ATSUFontVariationValue values[8];
         ItemCount actual = 0;
@@ -186,7 +189,7 @@ TEST_F(FontVariationsTest, NamedInstancesGiveTheirStyleNamesAndAxisValues)
         for (ItemCount a = 0; a < std::min<ItemCount>(actual, 8); ++a) {
             EXPECT_EQ(axes[a], order[a]);
             if (axes[a] == kWeight)
-                weights[std::string(name, std::min<std::size_t>(length, sizeof name))] = Fix2X(values[a]);
+                weights[name] = Fix2X(values[a]);
         }
     }
     EXPECT_EQ(weights["Thin"], 100);

@@ -241,9 +241,9 @@ std::vector<UInt8> scene_bytes()
     return bytes;
 }
 
-TEST(PictureDamage, EveryTruncationIsRefused)
+// The whole picture is sound; every shorter piece of it is refused, checked and played.
+void expect_every_truncation_refused(const std::vector<UInt8>& bytes)
 {
-    std::vector<UInt8> bytes = scene_bytes();
     ASSERT_EQ(lv::check_picture_bytes(bytes.data(), bytes.size()), noErr);
     WorldScope w(40, 40);
     Rect dst = { 0, 0, 40, 40 };
@@ -252,6 +252,11 @@ TEST(PictureDamage, EveryTruncationIsRefused)
         EXPECT_EQ(lv::check_picture_bytes(cut.data(), cut.size()), pictureDataErr) << n;
         EXPECT_EQ(lv::play_picture_bytes(cut.data(), cut.size(), &dst), pictureDataErr) << n;
     }
+}
+
+TEST(PictureDamage, EveryTruncationIsRefused)
+{
+    expect_every_truncation_refused(scene_bytes());
 }
 
 TEST(PictureDamage, CorruptedLengthsAndCountsAreRefused)
@@ -562,14 +567,9 @@ TEST(PictureColourPatterns, TruncatedOrOverstatedPatternDataIsRefused)
 {
     ColourPatterns pats;
     std::vector<UInt8> bytes = colour_pattern_picture(pats);
-    ASSERT_EQ(lv::check_picture_bytes(bytes.data(), bytes.size()), noErr);
+    expect_every_truncation_refused(bytes);
     WorldScope w(40, 40);
     Rect dst = { 0, 0, 40, 40 };
-    for (std::size_t n = 0; n < bytes.size(); ++n) {
-        std::vector<UInt8> cut(bytes.begin(), bytes.begin() + long(n));
-        EXPECT_EQ(lv::check_picture_bytes(cut.data(), cut.size()), pictureDataErr) << n;
-        EXPECT_EQ(lv::play_picture_bytes(cut.data(), cut.size(), &dst), pictureDataErr) << n;
-    }
     // The first colour pattern claims 4000 rows of 4000 pixels: refused at the picture's end.
     const UInt8 fillPixPat[] = { 0x00, 0x14, 0x00, 0x01 };
     auto at = std::search(bytes.begin(), bytes.end(), std::begin(fillPixPat), std::end(fillPixPat));

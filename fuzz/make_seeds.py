@@ -126,6 +126,26 @@ BITS = pict([
 ])
 
 
+def pixpat(width, height, colors, rows):
+    """A colour pattern's opcode data: type 1, the 1-bit fallback, an 8-bit pixel map
+    without its base address, its colour table and unpacked rows (under 8 bytes)."""
+    data = struct.pack(">H", 1) + b"\x55\xAA" * 4
+    data += struct.pack(">H4hhhiiihhhhiii", 0x8000 | width, 0, 0, height, width, 0, 0, 0, 72 << 16, 72 << 16,
+                        0, 8, 1, 8, 0, 0, 0)
+    data += struct.pack(">iHh", 0, 0, len(colors) - 1)
+    for i, (r, g, b) in enumerate(colors):
+        data += struct.pack(">4H", i, r, g, b)
+    return data + b"".join(rows)
+
+
+COLOUR_PATTERNS = pict([
+    op(0x0014) + pixpat(2, 2, [(0xFFFF, 0, 0), (0, 0, 0xFFFF)], [b"\x00\x01", b"\x01\x00"]),  # fill colour pattern
+    op(0x0034, "4h", 2, 2, 30, 30),                      # fill rect
+    op(0x0013, "H", 2) + b"\xFF" * 8 + struct.pack(">3H", 0, 0x8000, 0),  # pen RGB pattern
+    op(0x0031, "4h", 10, 10, 20, 38),                    # paint rect
+])
+
+
 def object_comments(kind, content=b"", states=0):
     rec = bytearray(212)
     struct.pack_into(">H", rec, 0, kind)
@@ -155,6 +175,7 @@ def pictures():
         op(0x00A1, "hH", 19549, 5) + struct.pack(">H", 1) + b"\x02ab"]))
     write("pict_player_fuzz", "shapes.pict", SHAPES)
     write("pict_player_fuzz", "bits.pict", BITS)
+    write("pict_player_fuzz", "colour-patterns.pict", COLOUR_PATTERNS)
     write("PictFileFuzz", "shapes.pict", b"\0" * 512 + SHAPES)
     write("PictFileFuzz", "bare-bits.pict", BITS)
 

@@ -243,6 +243,38 @@ TEST_F(SelectionDragOut, LetGoOnAnotherDocumentsPageTheDropIsLeftForTheMover)
     EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << "the original stays: " << (*h)->rect;
 }
 
+// The same gesture as a user makes it, through the event loop: the mover's click takes
+// the drop and a copy lands in the other document, whose window comes to the front.
+TEST_F(SelectionDragOut, ThroughTheEventLoopADropOnAnotherDocumentCopiesThere)
+{
+    ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
+    WindowControlBlock* source = m_doc;
+    WindowControlBlock* target = lv::test::new_document();
+    ASSERT_TRUE(target);
+    LayoutDocumentWindowViews(target, true);
+    Rect doc {};
+    GetWindowBounds(window(), kWindowStructureRgn, &doc);
+    ASSERT_EQ(MoveWindowStructure(WindowOfBlock(target), SInt16(doc.right + 20), doc.top), noErr);
+    MakeDocumentCurrent(source, true);
+    SelectWindow(window());
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kMoverTool;
+    Rect content {};
+    GetWindowBounds(WindowOfBlock(target), kWindowContentRgn, &content);
+    const Point drop = page_of({ SInt16(content.top + 200), SInt16(content.left + 250) });
+    const Point edge = page_of({ SInt16(content.top + 150), SInt16(doc.right + 5) });
+    drag_in_loop({ 120, 120 }, { { 130, 140 }, edge, { SInt16(drop.v - 10), SInt16(drop.h - 10) }, drop });
+    EXPECT_EQ(lv::input::pending(), 0u);
+    EXPECT_EQ(gCurDocControlBlock, target) << "the copy's document is the current one";
+    size_t copies = 0;
+    for (ObjectRecHandle o = gTopObjectHandle; o && *o; o = (*o)->NextObjectRecH)
+        copies += !(*o)->deleted();
+    EXPECT_EQ(copies, 1u) << "one copy in the target";
+    lv::test::dispose_current_list();
+    MakeDocumentCurrent(source, false);
+    EXPECT_EQ(gTopObjectHandle, h) << "the source document keeps its own list";
+    EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << "the original stays: " << (*h)->rect;
+}
+
 TEST_F(SelectionDragOut, TheDragInputKeepsTheOutlineWhereTheObjectsWere)
 {
     SelectionDragOutRecord record;

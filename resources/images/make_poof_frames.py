@@ -2,16 +2,11 @@
 """Draws the poof the page window plays when something is thrown away (our own art): one
 strip of five 48 x 48 frames, a cloud of soft grey puffs that swells, breaks apart and
 fades. Sampled 4 x 4 per pixel. Run from this folder; it rewrites ToolbarPoof.png."""
-import math, struct, zlib
+import math
+
+from make_object_list_icons import png
 
 FRAME, FRAMES = 48, 5
-
-def png_bytes(w, h, pixel):
-    rows = b''.join(b'\0' + b''.join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
-            + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
 
 def puffs(frame):
     """(centre x, centre y, radius) of the frame's puffs: a ring that spreads and shrinks."""
@@ -42,4 +37,4 @@ def pixel(px, py):
     alpha = cover / 16 * (1 - frame * 0.17)
     return (grey, grey, grey, round(alpha * 255))
 
-open('ToolbarPoof.png', 'wb').write(png_bytes(FRAME * FRAMES, FRAME, pixel))
+png('ToolbarPoof.png', FRAME * FRAMES, FRAME, pixel)

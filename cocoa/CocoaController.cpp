@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaCursors.h"
 #include "cocoa/ColorPanelBridge.h"
+#include "cocoa/GlyphToolRenderer.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/PlainFunctionBridge.h"
 #include "cocoa/TextEditorWindow.h"
@@ -109,13 +110,14 @@ SInt32 InitializeCocoaController(CocoaCallBackProc callBack)
     // The drawing text system does not wait for the editor window: text objects are laid
     // out and drawn without it.
     c->initializeContainerTextDrawingSystem();
+    // The presets come first: the glyph browser's grid takes preset 0's font and glyph.
+    c->loadGlyphToolPresets();
+    c->setSelectedGlyphToolPresetByIndex(SInt32(gGlyphToolPresetIndex), nullptr);
     c->makeGlyphBrowser();
     if (IsGPUCapable())
         c->makeCocoaVisualizer();
     c->makeStyleBrowser();
     c->makeMediaBrowser();
-    c->loadGlyphToolPresets();
-    c->setSelectedGlyphToolPresetByIndex(SInt32(gGlyphToolPresetIndex), nullptr);
     std::optional<NSColor> guides = ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"));
     if (!guides) {
         ZQController::userDefaultsSetColor({ 0.7, 0.0, 0.0, 0.5 }, CFSTR("GuidesColor"));
@@ -218,6 +220,7 @@ void lv::reset_cocoa_layer()
     lv::reset_color_panel_bridge();
     ZQController::setSharedFontForGlyphPaths(nullptr);
     lv::reset_glyph_tool_state();
+    lv::reset_glyph_tool_bitmap();
     lv::reset_cocoa_text_editor();
     // Start-up reads the defaults: a new start reads them afresh.
     lv::preferences_reset_cache();

@@ -11,6 +11,7 @@
 #include "cocoa/DelayedAlerts.h"
 #include "cocoa/DistortionSettings.h"
 #include "cocoa/FontMenus.h"
+#include "cocoa/GlyphToolRenderer.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "cocoa/PlainFunctionBridge.h"
 #include "cocoa/PrinterPopupMenus.h"

@@ -11,6 +11,7 @@
 #include "platform/cf/CFString.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/media/ImageIO.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
 #include "render/ObjectRendering.h"
@@ -188,16 +189,13 @@ std::string path_of_url(CFURLRef url)
     return reinterpret_cast<const char*>(buffer);
 }
 
-// The first image of a template file.
-// FIXME: template pictures are read as PNG; Photoshop files need the raster codecs.
+// The first image of a template file: a Photoshop file, or a PNG, TIFF or JPEG picture
+// put in a package by hand. Null when the file gives none.
 CGImageRef load_template_image(CFURLRef url)
 {
-    std::string bytes;
-    if (lv::read_whole_file(path_of_url(url), &bytes, false, 64u << 20) != noErr || bytes.empty())
-        return nullptr;
-    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, bytes.data(), bytes.size(), nullptr);
-    CGImageRef image = provider ? CGImageCreateWithPNGDataProvider(provider, nullptr, true, kCGRenderingIntentDefault) : nullptr;
-    CGDataProviderRelease(provider);
+    CGImageSourceRef source = CGImageSourceCreateWithURL(url, nullptr);
+    CGImageRef image = source ? CGImageSourceCreateImageAtIndex(source, 0, nullptr) : nullptr;
+    CGImageSourceRelease(source);
     return image;
 }
 

@@ -28,6 +28,7 @@
 #include "documents/ImageCatalog.h"
 #include "documents/ObjectPresets.h"
 #include "documents/PhotoshopPutDialog.h"
+#include "documents/NavigationDialogs.h"
 #include "documents/DocumentSetupDialog.h"
 #include "documents/DocumentKindPreview.h"
 #include "documents/FrontDocumentPrinting.h"

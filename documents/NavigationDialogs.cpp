@@ -175,6 +175,44 @@ void FitRectProportionally(const Rect* source, const Rect* bounds, Rect* result)
     result->bottom = SInt16(result->top + height);
 }
 
+Boolean ShowFilePreviewResource(const FSSpec* fileSpec, const Rect* previewRect)
+{
+    if (!fileSpec || !previewRect)
+        return false;
+    const ResFileRefNum saved = CurResFile();
+    const ResFileRefNum file = FSpOpenResFile(fileSpec, fsRdPerm);
+    if (file == -1)
+        return false;
+    UseResFile(file);
+    PicHandle picture = PicHandle(Get1IndResource(FOUR_CHAR_CODE("PICT"), 1));
+    Boolean shown = false;
+    if (picture && *picture) {
+        Rect frame {};
+        QDGetPictureBounds(picture, &frame);
+        Rect where;
+        FitRectProportionally(&frame, previewRect, &where);
+        DrawPicture(picture, &where);
+        shown = true;
+    }
+    if (picture)
+        ReleaseResource(Handle(picture));
+    CloseResFile(file);
+    UseResFile(saved);
+    return shown;
+}
+
+Boolean DrawGetFileDialogPreview(NavCBRecPtr parms, void*)
+{
+    if (!parms || !parms->eventData.eventDataParms.param)
+        return false;
+    const auto* item = static_cast<const AEDescList*>(parms->eventData.eventDataParms.param);
+    const std::vector<std::string> paths = lv::file_list_paths(*item);
+    FSSpec fileSpec {};
+    if (paths.size() != 1 || lv::spec_from_path(paths.front(), &fileSpec) != noErr)
+        return false;
+    return ShowFilePreviewResource(&fileSpec, &parms->previewRect);
+}
+
 void HandleNavDialogEvent(NavEventCallbackMessage message, NavCBRecPtr parms, void* userData)
 {
     auto* context = static_cast<NavDialogContext*>(userData);

@@ -1,10 +1,8 @@
 // The pieces the program's file dialogs share: the Navigation event callback and its
 // user-data record, the list of file types the program reads as pictures, the typed name
-// of a save reply, the Save As of a reply, and rectangle fitting for previews. The save
-// and discard questions are in SaveQuestions.h, the layered Photoshop copy's dialog in
-// PhotoshopPutDialog.h.
-//
-// FIXME: the file previews wait for previews in the file dialog layer.
+// of a save reply, the Save As of a reply, the preview of a file's first picture and
+// rectangle fitting for previews. The save and discard questions are in SaveQuestions.h,
+// the layered Photoshop copy's dialog in PhotoshopPutDialog.h.
 #pragma once
 
 #include "platform/quickdraw/Quickdraw.h"
@@ -60,6 +58,16 @@ OSErr CollectGraphicsImporterTypes(SInt32 fixedCount, const OSType* fixedTypes);
 // The name typed in a save dialog in Mac Roman, cut to 63 characters; the record's file
 // type is noted in the document's control block. 0, or paramErr without a name.
 OSErr GetNavSaveFileName(NavDialogRef dialog, NavDialogContext* context, const NavReplyRecord* reply, StringPtr name);
+
+// Draws the first 'PICT' of the file's resource fork into the current port, fitted into
+// `previewRect` (FitRectProportionally). False, drawing nothing, for a file without a
+// resource fork or a picture; the current resource file is put back in every case.
+Boolean ShowFilePreviewResource(const FSSpec* fileSpec, const Rect* previewRect);
+// The preview procedure of the program's open dialogs: a file's preview picture (the
+// 'PICT' the program's exports carry in their resource fork) drawn into the preview area.
+// False for any other file, which leaves the dialog to show a document's thumbnail or an
+// image file itself.
+Boolean DrawGetFileDialogPreview(NavCBRecPtr parms, void* context);
 
 // Scales `source` down (never up) to fit `bounds`, keeping its proportions, and centres
 // it there; the spare width and height are halved with an arithmetic shift.

@@ -1,7 +1,8 @@
 #include "export/PackBitsChunks.h"
 
+#include "platform/core/PackBits.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -42,27 +43,5 @@ void PackBitsInChunks(const UInt8* src, std::size_t n, std::vector<UInt8>& out)
 
 Boolean UnpackBitsInChunks(const UInt8* src, std::size_t available, UInt8* out, std::size_t want, std::size_t* used)
 {
-    std::size_t in = 0, produced = 0;
-    while (produced < want) {
-        if (in >= available)
-            return false;
-        SInt8 header = SInt8(src[in++]);
-        if (header >= 0) {
-            std::size_t count = std::size_t(header) + 1;
-            if (in + count > available || produced + count > want)
-                return false;
-            std::memcpy(out + produced, src + in, count);
-            in += count;
-            produced += count;
-        } else if (header != -128) {
-            std::size_t count = std::size_t(1 - header);
-            if (in >= available || produced + count > want)
-                return false;
-            std::memset(out + produced, src[in++], count);
-            produced += count;
-        }
-    }
-    if (used)
-        *used = in;
-    return true;
+    return lv::unpack_bits(src, available, out, want, used);
 }

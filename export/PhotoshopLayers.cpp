@@ -6,6 +6,7 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "platform/files/Resources.h"
+#include "platform/media/PhotoshopFormat.h"
 #include "platform/media/RasterFiles.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/DocumentRendering.h"
@@ -31,8 +32,7 @@ namespace {
 constexpr int kChannels = 4;
 constexpr SInt16 kChannelIds[kChannels] = { -1, 0, 1, 2 };
 constexpr int kChannelShift[kChannels] = { 24, 16, 8, 0 };
-// The largest side a Photoshop file of this version holds.
-constexpr SInt32 kMaxPhotoshopSide = 30000;
+constexpr SInt32 kMaxPhotoshopSide = SInt32(lv::kMaxPhotoshopSide);
 constexpr ResType kImageResourcesType = FOUR_CHAR_CODE("irBK");
 constexpr ResID kImageResourcesID = 1000;
 constexpr SInt16 kShadowSuffixMessage = 227;
@@ -155,13 +155,13 @@ bool read_channel(const std::vector<UInt8>& data, SInt32 width, SInt32 height, s
     if (data.size() < 2)
         return false;
     const UInt16 compression = UInt16(data[0] << 8 | data[1]);
-    if (compression == 0) {
+    if (compression == lv::kPhotoshopRawData) {
         if (data.size() != 2 + w * h)
             return false;
         std::memcpy(plane.data(), data.data() + 2, w * h);
         return true;
     }
-    if (compression != 1 || data.size() < 2 + 2 * h)
+    if (compression != lv::kPhotoshopPackBitsData || data.size() < 2 + 2 * h)
         return false;
     std::size_t at = 2 + 2 * h;
     for (std::size_t y = 0; y < h; ++y) {
@@ -541,14 +541,14 @@ OSErr WritePhotoshopContents(double resolution, std::string& bytes)
     const SInt32 w = width_of(d), h = height_of(d);
     const UInt32 layerCount = UInt32(g_export.layers.size());
     try {
-        bytes += "8BPS";
-        put16(bytes, 1);
+        bytes.append(lv::kPhotoshopSignature, 4);
+        put16(bytes, lv::kPhotoshopVersion);
         bytes.append(6, '\0');
         put16(bytes, kChannels);
         put32(bytes, UInt32(h));
         put32(bytes, UInt32(w));
         put16(bytes, 8);
-        put16(bytes, 3); // RGB
+        put16(bytes, lv::kPhotoshopRGBMode);
         put32(bytes, 0); // no colour mode data
         write_image_resources(bytes, resolution, layerCount);
 
@@ -568,7 +568,7 @@ OSErr WritePhotoshopContents(double resolution, std::string& bytes)
         put32(bytes, 0); // global layer mask info
 
         // The merged image: red, green, blue, then transparency, packed.
-        put16(bytes, 1);
+        put16(bytes, lv::kPhotoshopPackBitsData);
         std::vector<std::vector<UInt8>> rows;
         std::vector<UInt8> row(std::size_t(w), 0);
         constexpr int kMergedOrder[kChannels] = { 1, 2, 3, 0 };

@@ -270,7 +270,7 @@ void DrawShapeRecordFeedback(CGContextRef ctx, const DistortionRec* r, Boolean f
     if (r->IsCircleRec) {
         SInt32 width = r->boundsR.right - r->boundsR.left;
         DrawArcBandCG(ctx, &r->boundsR, ArcStartOf(*r), ArcExtentOf(*r), r->buildFromTop,
-            SInt16(width * ArcThicknessOf(*r) / 20000), 1, 1, 1, 1);
+            SInt16(width * ArcThicknessOf(*r) / 20000), 1, 1, 1, fill);
         return;
     }
     if (fill) {

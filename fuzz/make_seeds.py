@@ -126,6 +126,26 @@ BITS = pict([
 ])
 
 
+def pixpat(width, height, colors, rows):
+    """A colour pattern's opcode data: type 1, the 1-bit fallback, an 8-bit pixel map
+    without its base address, its colour table and unpacked rows (under 8 bytes)."""
+    data = struct.pack(">H", 1) + b"\x55\xAA" * 4
+    data += struct.pack(">H4hhhiiihhhhiii", 0x8000 | width, 0, 0, height, width, 0, 0, 0, 72 << 16, 72 << 16,
+                        0, 8, 1, 8, 0, 0, 0)
+    data += struct.pack(">iHh", 0, 0, len(colors) - 1)
+    for i, (r, g, b) in enumerate(colors):
+        data += struct.pack(">4H", i, r, g, b)
+    return data + b"".join(rows)
+
+
+COLOUR_PATTERNS = pict([
+    op(0x0014) + pixpat(2, 2, [(0xFFFF, 0, 0), (0, 0, 0xFFFF)], [b"\x00\x01", b"\x01\x00"]),  # fill colour pattern
+    op(0x0034, "4h", 2, 2, 30, 30),                      # fill rect
+    op(0x0013, "H", 2) + b"\xFF" * 8 + struct.pack(">3H", 0, 0x8000, 0),  # pen RGB pattern
+    op(0x0031, "4h", 10, 10, 20, 38),                    # paint rect
+])
+
+
 def object_comments(kind, content=b"", states=0):
     rec = bytearray(212)
     struct.pack_into(">H", rec, 0, kind)
@@ -155,6 +175,7 @@ def pictures():
         op(0x00A1, "hH", 19549, 5) + struct.pack(">H", 1) + b"\x02ab"]))
     write("pict_player_fuzz", "shapes.pict", SHAPES)
     write("pict_player_fuzz", "bits.pict", BITS)
+    write("pict_player_fuzz", "colour-patterns.pict", COLOUR_PATTERNS)
     write("PictFileFuzz", "shapes.pict", b"\0" * 512 + SHAPES)
     write("PictFileFuzz", "bare-bits.pict", BITS)
 
@@ -323,6 +344,51 @@ def archived_texts():
     write("ArchivedTextFuzz", "plain.archive", bytes(plain.out))
 
 
+# ---- Photoshop files ----------------------------------------------------------------------
+def photoshop(channels, depth, mode, width, height, compression, mode_data=b"", resources=b""):
+    """The merged image's samples vary by channel and place; each channel's first row is one run."""
+    out = b"8BPS" + struct.pack(">H6xHIIHH", 1, channels, height, width, depth, mode)
+    for section in (mode_data, resources, b"\x55" * 6):
+        out += struct.pack(">I", len(section)) + section
+    rows = []
+    for c in range(channels):
+        for y in range(height):
+            row = bytes(((40 * c + 9) if y == 0 else (50 * c + 20 * x + 7 * y)) & 0xFF
+                        for x in range(width) for _ in range(depth // 8))
+            if compression == 1:
+                row = (bytes([257 - len(row), row[0]]) if len(set(row)) == 1 and len(row) <= 128
+                       else bytes([len(row) - 1]) + row)
+            rows.append(row)
+    out += struct.pack(">H", compression)
+    if compression == 1:
+        out += b"".join(struct.pack(">H", len(r)) for r in rows)
+    return out + b"".join(rows)
+
+
+def photoshops():
+    resolution = b"8BIM\x03\xed\0\0" + struct.pack(">IIHHIHH", 16, 300 << 16, 1, 1, 300 << 16, 1, 1)
+    write("PhotoshopReaderFuzz", "rgba-packed.psd", photoshop(4, 8, 3, 6, 3, 1, resources=resolution))
+    write("PhotoshopReaderFuzz", "grey-raw.psd", photoshop(1, 8, 1, 5, 2, 0))
+    write("PhotoshopReaderFuzz", "cmyk-16.psd", photoshop(5, 16, 4, 3, 2, 1))
+    write("PhotoshopReaderFuzz", "indexed.psd", photoshop(1, 8, 2, 4, 2, 1, mode_data=bytes(range(256)) * 3))
+
+
+# ---- sampled sounds ('snd ' resources) ----------------------------------------------------
+def snd(fmt, header):
+    head = struct.pack(">HHHIH", 1, 1, 5, 0x80, 1) if fmt == 1 else struct.pack(">HHH", 2, 0, 1)
+    return head + struct.pack(">HhI", 0x8081, 0, len(head) + 8) + header
+
+
+def sounds():
+    samples = bytes((128 + (i * 37) % 64) & 0xFF for i in range(48))
+    standard = struct.pack(">IIIIIBB", 0, len(samples), 22050 << 16, 0, 0, 0, 60) + samples
+    extended = (struct.pack(">IIIIIBBI", 0, 2, 44100 << 16, 0, 0, 0xFF, 60, 12) + bytes(10)
+                + struct.pack(">IIIHHIII", 0, 0, 0, 16, 0, 0, 0, 0) + samples)
+    write("SampledSoundFuzz", "format1-standard.snd", snd(1, standard))
+    write("SampledSoundFuzz", "format2-standard.snd", snd(2, standard))
+    write("SampledSoundFuzz", "extended-16-bit-stereo.snd", snd(1, extended))
+
+
 if __name__ == "__main__":
     property_lists()
     forks()
@@ -334,3 +400,5 @@ if __name__ == "__main__":
     font_names()
     kerning()
     archived_texts()
+    photoshops()
+    sounds()

@@ -2,6 +2,7 @@
 
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
+#include "platform/sound/Sound.h"
 
 namespace {
 void play(const char* name)
@@ -19,7 +20,9 @@ void PlayNamedSound(ConstStr255Param name)
     Handle sound = GetNamedResource(FOUR_CHAR_CODE("snd "), name);
     if (!sound)
         return;
-    // FIXME: no sound output yet; the resource is looked up and released as when played.
+    // SndPlay copies the samples, so the resource is let go at once; a sound it cannot
+    // read is skipped as a missing one is.
+    (void)SndPlay(nullptr, sound, true);
     ReleaseResource(sound);
 }
 

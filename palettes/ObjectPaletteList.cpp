@@ -51,7 +51,6 @@ SInt32 gAutoscrollStep = 0;
 namespace {
 
 constexpr double kTrackWait = 0.111;
-constexpr float kOpacityBoxWidth = 36, kOpacityBoxHeight = 16;
 constexpr float kDragMargin = 12;
 
 // Whether the palette changed the document since the last undo step it prepared: one
@@ -640,7 +639,8 @@ Boolean OpenRowOpacityPopup(ObjectListData* list, HIPoint where, ObjectRecHandle
         return false;
     const float left = list->sliderIconX - list->originX;
     const float top = float(list->hitIndex) * list->rowHeight + list->sliderIconY - list->originY + view_bounds(list).origin.y;
-    if (where.x < left || where.x >= left + kOpacityBoxWidth || where.y < top || where.y >= top + kOpacityBoxHeight)
+    if (where.x < left || where.x >= left + kObjectListOpacityBoxWidth || where.y < top
+        || where.y >= top + kObjectListOpacityBoxHeight)
         return false;
     // A second click on the box closes the open popup and does no more; otherwise the
     // list's own tracking opens the popup over the box.

@@ -2,6 +2,7 @@
 
 #include "palettes/FillPreview.h"
 #include "render/BlendFills.h"
+#include "render/OutputRenderState.h"
 #include "render/RectUtilities.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
@@ -78,10 +79,13 @@ void PaintRegionWithCurrentFill(RgnHandle region, SInt32 level, const Pattern* p
             break;
         }
         break;
+    case 6:
+    case 7:
+    case 8:
+        // The stepped shadows paint each step in the step's own grey of the fill.
+        FillRgn(region, s.threeDKind == 5 || s.threeDKind == 6 ? &gSteppedShadowPattern : &fillPattern);
+        break;
     default:
-        // FIXME: types 6-8 with the stepped kinds (threeDKind 5 or 6) paint with the
-        // renderer's stepped-shadow pattern, which render/ does not keep yet; the part's
-        // own pattern stands in for it.
         FillRgn(region, &fillPattern);
         break;
     }

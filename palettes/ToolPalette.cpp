@@ -9,6 +9,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "panels/PanelServices.h"
 #include "palettes/ArcPalette.h"
 #include "palettes/CornerPalette.h"
 #include "palettes/InterfaceSounds.h"
@@ -353,10 +354,16 @@ void draw_palette(WindowRef window)
         const Rect shape = GetToolButtonRect(kShapeTool, gCurrentShapeVariant);
         draw_strip_cell(kShapeStripPicture, kShapeStripHiPicture, shape, same_rect(shape, chosen), UInt32(gCurrentShapeVariant), saved);
     }
-    // FIXME: the glyph button shows the current glyph once the Cocoa glyph renderer can
-    // draw into a port; until then it keeps its picture, with its popup mark.
+    // The glyph button shows the glyph tool's current glyph once the glyph browser has
+    // chosen one; until then it keeps its picture.
     Rect glyph = GetToolButtonRect(kShapeTool, kGlyphVariant);
+    const bool glyphChosen = same_rect(glyph, chosen);
     InsetRect(&glyph, 2, 2);
+    if (gSelectedGlyphCell) {
+        clip_to(glyph, saved);
+        RenderGlyphToGWorld(GetWindowPort(window), &glyph, 32, 32, false, glyphChosen);
+        SetClip(saved);
+    }
     draw_popup_mark(glyph);
     if (normal)
         ReleaseResource(Handle(normal));

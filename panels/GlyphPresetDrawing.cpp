@@ -1,17 +1,40 @@
 #include "panels/GlyphPresetDrawing.h"
 
-// Until the glyph browser has its fonts, the glyph is shown as a plain dark square mark.
+#include "foundation/FixedPoint.h"
+#include "model/FixedGeometry.h"
+#include "panels/GlyphToolState.h"
+#include "paths/PathGeometry.h"
+#include "paths/PathNodeList.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "render/OutlinePathsCG.h"
+#include "render/RectInterpolation.h"
+
 void DrawGlyphPresetIntoCGContext(const HIRect* rect, UInt32 glyph, UInt32, CGContextRef context, SInt16 inset,
-    Boolean, Boolean)
+    Boolean setFont, Boolean fromPreset)
 {
-    if (!rect || !context || glyph == 0)
-        return;
-    const CGFloat side = std::min(rect->size.width, rect->size.height) - 2 * inset - 8;
-    if (side <= 0)
+    if (!rect || !context)
         return;
     CGContextSaveGState(context);
-    CGContextSetGrayFillColor(context, 0.2, 1);
-    CGContextFillRect(context, CGRectMake(rect->origin.x + (rect->size.width - side) / 2,
-                                   rect->origin.y + (rect->size.height - side) / 2, side, side));
+    if (setFont)
+        SelectGlyphPathFont(fromPreset, UInt16(glyph));
+    // The list is emptied first: a glyph that makes no outline must not fill whatever
+    // path the list held before.
+    ResetPathNodeList();
+    (void)MakeGlyphPathWithSharedFont(); // always 0; an empty list is told by its count
+    if (gPathNodeCount > 0) {
+        Rect target = lv::rect_from_hirect(*rect);
+        InsetRect(&target, inset, inset);
+        ComputePathBounds();
+        const MyFixedRect from { PathBounds.minV, PathBounds.minH, PathBounds.maxV, PathBounds.maxH };
+        Rect fitted {};
+        FixedRectToRect(&from, &fitted);
+        FitRectProportionallyInRect(&fitted, &target);
+        MyFixedRect to {};
+        RectToFixedRect(&fitted, &to);
+        MapPathNodeListToQuad(from, { to.top, to.left }, { to.bottom, to.left }, { to.top, to.right },
+            { to.bottom, to.right });
+        DrawOutlinePathCG(context, false, false, true, true);
+    }
+    ForeColor(blackColor);
     CGContextRestoreGState(context);
 }

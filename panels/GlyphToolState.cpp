@@ -1,4 +1,5 @@
 #include "panels/GlyphToolState.h"
+#include "panels/GlyphBrowser.h"
 
 #include "cocoa/CocoaController.h"
 #include "cocoa/PlainFunctionBridge.h"
@@ -116,4 +117,5 @@ void lv::reset_glyph_tool_state()
     gGlyphFontMaxGlyph = 225;
     gGlyphToolSize = 0;
     gSavedGlyphTool = {};
+    gSelectedGlyphCell = nullptr;
 }

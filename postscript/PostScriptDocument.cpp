@@ -110,6 +110,8 @@ OSErr write_export_at(SInt32 offset, const std::string& bytes)
 
 Rect lv::output_objects_rect()
 {
+    if (gPSOutputArea.active)
+        return gPSOutputArea.part;
     Rect u {};
     bool any = false;
     for (ObjectRecHandle h = GetLastObject(); h && *h; h = (*h)->PrevObjectRecH) {
@@ -165,9 +167,16 @@ void WriteEPSHeader(Boolean)
         lv::ps_line("");
     }
     WriteDateLine(true, false);
-    const Rect u = lv::output_objects_rect();
+    Rect u = lv::output_objects_rect();
     Rect o = u;
-    InsetRect(&o, -2, -2);
+    if (gPSOutputArea.active) {
+        // A part of the page is boxed exactly, at the scale it is drawn at.
+        const double scale = gPSOutputArea.scalePercent / 100.0;
+        u = { 0, 0, SInt16(std::lround((u.bottom - u.top) * scale)), SInt16(std::lround((u.right - u.left) * scale)) };
+        o = u;
+    } else {
+        InsetRect(&o, -2, -2);
+    }
     gEPSBBoxOffset = gPSOutputStream.length;
     Str255 box;
     FormatBoundingBoxLine(&u, &o, box, kBoxLineWidth);
@@ -215,6 +224,13 @@ void WriteEPSHeader(Boolean)
             ty = gPrintTileLayout.adjustedPageRect.bottom - gPrintTileLayout.adjustedPaperRect.top;
         }
         lv::ps_line(lv::ps_fixed3(X2Fix(tx)) + " " + lv::ps_fixed3(X2Fix(ty)) + " translate 1 -1 scale ");
+        if (gPSOutputArea.active) {
+            const Rect& part = gPSOutputArea.part;
+            const std::string scale = lv::ps_number(gPSOutputArea.scalePercent / 100.0);
+            lv::ps_line(scale + " " + scale + " scale");
+            lv::ps_line("0 0 " + std::to_string(part.right - part.left) + " " + std::to_string(part.bottom - part.top)
+                + " rectclip");
+        }
         lv::ps_line("%%EndSetup");
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/SafeWrite.h"
 #include "postscript/PostScriptDocument.h"
+#include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptPage.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintingState.h"
@@ -40,9 +41,24 @@ private:
     PSExportTarget m_target;
 };
 
-}
+// The part of the page the export writes, for the duration of one export.
+class AreaScope {
+public:
+    AreaScope(const Rect& part, SInt32 scalePercent)
+        : m_saved(gPSOutputArea)
+    {
+        gPSOutputArea = { 1, part, scalePercent };
+    }
+    ~AreaScope() { gPSOutputArea = m_saved; }
+    AreaScope(const AreaScope&) = delete;
+    AreaScope& operator=(const AreaScope&) = delete;
 
-OSErr ExportDocumentPostScript(const std::string& path, OSType fileType, PostScriptForm form, Boolean selectionOnly)
+private:
+    PSOutputArea m_saved;
+};
+
+OSErr export_document(const std::string& path, OSType fileType, PostScriptForm form, Boolean selectionOnly,
+    std::string title)
 {
     lv::SafeFileWrite out(path);
     if (out.status() != noErr)
@@ -56,7 +72,7 @@ OSErr ExportDocumentPostScript(const std::string& path, OSType fileType, PostScr
         return err;
     Boolean written;
     {
-        ExportScope scope(refNum, fileType, form, std::filesystem::path(path).filename().string());
+        ExportScope scope(refNum, fileType, form, std::move(title));
         written = WriteDocumentAsPostScript(selectionOnly, 0, 100, 100);
         err = gRasterFileError;
     }
@@ -68,4 +84,26 @@ OSErr ExportDocumentPostScript(const std::string& path, OSType fileType, PostScr
     if (err != noErr)
         return err;
     return out.commit();
+}
+
+}
+
+OSErr ExportDocumentPostScript(const std::string& path, OSType fileType, PostScriptForm form, Boolean selectionOnly)
+{
+    return export_document(path, fileType, form, selectionOnly, std::filesystem::path(path).filename().string());
+}
+
+OSErr ExportPageAreaEPS(const std::string& path, const Rect& part, SInt32 scalePercent, const std::string& title)
+{
+    if (EmptyRect(&part) || scalePercent <= 0)
+        return paramErr;
+    AreaScope area(part, scalePercent);
+    return export_document(path, FOUR_CHAR_CODE("EPSF"), PostScriptForm::Program, false,
+        title.empty() ? std::filesystem::path(path).filename().string() : title);
+}
+
+OSErr WriteDocumentEPS(FSSpec file, Rect part, SInt32 scalePercent, ConstStr255Param title)
+{
+    return ExportPageAreaEPS(lv::path_from_spec(file), part, scalePercent,
+        title ? std::string(reinterpret_cast<const char*>(title + 1), title[0]) : std::string());
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/files/Files.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 #include <string>
 
@@ -14,3 +16,12 @@ enum class PostScriptForm { Program, Illustrator };
 // With selectionOnly only the selected objects are written, as a drag of them carries.
 OSErr ExportDocumentPostScript(const std::string& path, OSType fileType, PostScriptForm form,
     Boolean selectionOnly = false);
+
+// A part of the page (page coordinates, points) at scalePercent as an EPS file in the
+// program's form: its bounding box is the part's size at that scale, and it shows the
+// objects drawn at that scale, with the part's top-left corner at the box's, clipped to
+// the box. paramErr for an empty part or a scale that is not positive; otherwise as
+// ExportDocumentPostScript. The title is the file's name when empty.
+OSErr ExportPageAreaEPS(const std::string& path, const Rect& part, SInt32 scalePercent, const std::string& title = {});
+// The same to a file record, titled `title` (the file's name when null).
+OSErr WriteDocumentEPS(FSSpec file, Rect part, SInt32 scalePercent, ConstStr255Param title);

@@ -12,6 +12,7 @@ UInt8 gCropMarks;
 UInt8 gRegistrationMarks;
 UInt8 gPrintBleed;
 Point gPictureOrigin;
+PSOutputArea gPSOutputArea;
 SInt32 gEPSBBoxOffset;
 SInt32 gTranslateFileOffset;
 SInt32 gTranslateStreamOffset;
@@ -42,6 +43,7 @@ void lv::reset_postscript_output_state()
     gSeparationPlate = gSpotPlateIndex = 0;
     gCropMarks = gRegistrationMarks = gPrintBleed = 0;
     gPictureOrigin = Point {};
+    gPSOutputArea = {};
     gEPSBBoxOffset = gTranslateFileOffset = gTranslateStreamOffset = 0;
     gPSProcOpen = 0;
     gPSProcStart = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 // The PostScript goes into a picture (clipboard copy, embedded picture).
 extern UInt8 gPSForPicture;
@@ -29,6 +30,17 @@ extern Point gPictureOrigin;
 extern SInt32 gEPSBBoxOffset;
 extern SInt32 gTranslateFileOffset;
 extern SInt32 gTranslateStreamOffset;
+
+// A part of the page written alone at a scale (an EPS of a page area): the part in page
+// coordinates and the scale in percent. While `active`, the EPS's box is the part at that
+// scale, and the objects are drawn scaled, moved so that the part's top-left corner is the
+// box's, and clipped to it.
+struct PSOutputArea {
+    UInt8 active = 0;
+    Rect part {};
+    SInt32 scalePercent = 100;
+};
+extern PSOutputArea gPSOutputArea;
 
 // Path procedures of the program's own form: one is open, and where it began.
 extern UInt8 gPSProcOpen;

@@ -44,6 +44,7 @@ UInt8 gCacheRebuildAtFullScale;
 UInt8 gCacheRebuildOption;
 Point gOutputOrigin;
 Rect gObjectsBounds;
+Pattern gSteppedShadowPattern = { { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } };
 
 void lv::reset_output_render_state()
 {
@@ -53,6 +54,7 @@ void lv::reset_output_render_state()
     gCacheRebuildActive = gCacheRebuildForOutput = gCacheRebuildAtFullScale = gCacheRebuildOption = 0;
     gOutputOrigin = {};
     gObjectsBounds = {};
+    gSteppedShadowPattern = { { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } };
 }
 
 void lv::GeometrySnapshot::take()

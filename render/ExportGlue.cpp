@@ -76,7 +76,7 @@ void PrepareLayeredImageExport()
     SysBeep(1);
 }
 
-OSErr WriteScaledPageEPS(const Rect* pageRect, ConstStr255Param, SInt32 printScalePercent, Boolean landscape,
+OSErr WriteScaledPageEPS(const Rect* pageRect, ConstStr255Param title, SInt32 printScalePercent, Boolean landscape,
     Rect* area)
 {
     if (!pageRect)
@@ -86,10 +86,14 @@ OSErr WriteScaledPageEPS(const Rect* pageRect, ConstStr255Param, SInt32 printSca
     MapPt(&origin, &gPageRect, &gPageViewRect);
     Rect r = *pageRect;
     OffsetRect(&r, SInt16(origin.h - r.left), SInt16(origin.v - r.top));
+    // The part of the page from its origin, as large as the page rectangle (turned when
+    // landscape), written at the print scale.
+    SInt32 width = SInt32(r.right) - r.left, height = SInt32(r.bottom) - r.top;
+    if (landscape)
+        std::swap(width, height);
+    const Rect part = { 0, 0, lv::saturating_trunc<SInt16>(double(height)), lv::saturating_trunc<SInt16>(double(width)) };
+    const SInt32 scale = printScalePercent > 0 ? printScalePercent : 100;
     if (printScalePercent > 0) {
-        SInt32 width = SInt32(r.right) - r.left, height = SInt32(r.bottom) - r.top;
-        if (landscape)
-            std::swap(width, height);
         const auto scaled = [printScalePercent](SInt32 start, SInt32 size) {
             return lv::saturating_trunc<SInt16>(start + size * double(printScalePercent) / 100.0 + 0.5);
         };
@@ -98,9 +102,7 @@ OSErr WriteScaledPageEPS(const Rect* pageRect, ConstStr255Param, SInt32 printSca
     }
     if (area)
         *area = r;
-    // FIXME: the PostScript writer has no entry for a part of the page yet; the EPS holds
-    // the whole document.
-    return ExportDocumentPostScript(lv::path_from_spec(gFileReply.sfFile), FOUR_CHAR_CODE("EPSF"), PostScriptForm::Program);
+    return WriteDocumentEPS(gFileReply.sfFile, part, scale, title);
 }
 
 OSErr WriteDocumentWindowEPS(const Rect* pageRect, SInt32 printScalePercent, Boolean landscape, Rect* area)

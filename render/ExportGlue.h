@@ -19,8 +19,10 @@ void PrepareLayeredImageExport();
 
 // The page rectangle moved so that its top-left corner is the page's origin in the view,
 // scaled by the print scale when one is given (percent; 0 for none; landscape exchanges
-// the scaled width and height), into *area; the document is written as an EPS file to
-// the export file record. noErr, or the writer's error (the old file is then kept).
+// the scaled width and height), into *area; the part of the page from its origin as large
+// as the page rectangle (exchanged when landscape) is written at the print scale as an
+// EPS file to the export file record, boxed to that size. noErr, or the writer's error
+// (the old file is then kept).
 OSErr WriteScaledPageEPS(const Rect* pageRect, ConstStr255Param title, SInt32 printScalePercent, Boolean landscape,
     Rect* area);
 // The same for the document window's page, titled "Document Window".

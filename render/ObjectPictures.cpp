@@ -55,6 +55,23 @@ const Pattern* selector_pattern(SInt16 selector)
 
 CurrentStyleSettings& style() { return gCurrentStyleSettings; }
 SInt16 part_selector(int part) { return style().parts[part].partValue; }
+
+// The grey level of a blended stepped shadow's step: rising with the level for 3D kind 5,
+// falling for 6, kept within the lightest grey (2) and solid (64).
+SInt16 stepped_level(SInt32 level)
+{
+    if (style().threeDKind == 6)
+        level = 64 - level;
+    return SInt16(std::clamp<SInt32>(level, 2, 64));
+}
+
+Pattern pattern_and(const Pattern& a, const Pattern& b)
+{
+    Pattern p;
+    for (int i = 0; i < 8; ++i)
+        p.pat[i] = UInt8(a.pat[i] & b.pat[i]);
+    return p;
+}
 bool shadow_fill_on() { return part_selector(kPartShadowFill) != 0; }
 bool stepped_shadow() { return style().shadowOn && shadow_fill_on() && style().shadowFillType > kShadowKindBlock; }
 
@@ -634,9 +651,13 @@ void PaintSteppedShadowRegions(RgnHandle region, const Rect* objectRect, const R
     if (!step.region || !work.region)
         return;
     const SInt16 savedSelector = part_selector(kPartShadowFill);
+    const Pattern fillPattern = *selector_pattern(savedSelector);
+    const bool blended = style().threeDKind == 5 || style().threeDKind == 6;
     for (SInt32 k = n; k >= 1 && !gRenderAborted; --k) {
         if (gScreenDepth == 1)
             SetShadowStepLevel(n, k * 64 / n, savedSelector);
+        if (blended)
+            gSteppedShadowPattern = pattern_and(*selector_pattern(stepped_level(k * 64 / n)), fillPattern);
         Rect at;
         InterpolateRect(objectRect, &end, &at, k, n);
         CopyRgn(region, step.region);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 // Paint kind of the drawing in progress: 1 plain, 2 reduced, 3 full output rendering.
 extern SInt16 gOutputMode;
@@ -25,6 +26,10 @@ extern UInt8 gCacheRebuildOption;
 extern Point gOutputOrigin;
 // The union of the object bounds that the last render was sized to.
 extern Rect gObjectsBounds;
+// The pattern of the step of a blended stepped shadow (3D kinds 5 and 6) being painted:
+// the step's grey level pattern AND the shadow fill's pattern. Region painters of the
+// stepped fill types paint with it; black until a stepped shadow sets it.
+extern Pattern gSteppedShadowPattern;
 
 namespace lv {
 void reset_output_render_state();

@@ -5,6 +5,7 @@
 #include "model/ObjectKinds.h"
 #include "render/DrawObjectRegistry.h"
 #include "render/MaskOperations.h"
+#include "platform/core/ByteOrder.h"
 #include "render/PixelCompositing.h"
 #include "shell/DeviceWorlds.h"
 #include "styles/CurrentStyleSettings.h"
@@ -72,16 +73,6 @@ constexpr SInt64 kMaxStoredWorldPixels = SInt64(16384) * 16384;
 UInt16& word_of(RenderCacheHeader& h, int word) { return word == 0 ? h.flagsA : word == 1 ? h.flagsB : h.flagsC; }
 UInt16 word_of(const RenderCacheHeader& h, int word) { return word == 0 ? h.flagsA : word == 1 ? h.flagsB : h.flagsC; }
 
-void put16(std::vector<UInt8>& out, UInt16 v)
-{
-    out.push_back(UInt8(v >> 8));
-    out.push_back(UInt8(v));
-}
-void put32(std::vector<UInt8>& out, UInt32 v)
-{
-    put16(out, UInt16(v >> 16));
-    put16(out, UInt16(v));
-}
 void patch32(std::vector<UInt8>& out, std::size_t at, UInt32 v)
 {
     out[at] = UInt8(v >> 24);
@@ -133,22 +124,22 @@ void put_pixmap_record(std::vector<UInt8>& out, GWorldPtr world, const Pixels& p
 {
     PixMapHandle pm = GetGWorldPixMap(world);
     const PixMap& m = **pm;
-    put32(out, 0); // baseAddr
-    put16(out, UInt16(0x8000 | std::min<long>(p.rowBytes, 0x3FFF)));
+    lv::append_be32(out, 0); // baseAddr
+    lv::append_be16(out, UInt16(0x8000 | std::min<long>(p.rowBytes, 0x3FFF)));
     for (SInt16 v : { m.bounds.top, m.bounds.left, m.bounds.bottom, m.bounds.right })
-        put16(out, UInt16(v));
-    put16(out, UInt16(m.pmVersion));
-    put16(out, UInt16(m.packType));
-    put32(out, UInt32(m.packSize));
-    put32(out, UInt32(m.hRes));
-    put32(out, UInt32(m.vRes));
-    put16(out, UInt16(m.pixelType));
-    put16(out, UInt16(m.pixelSize));
-    put16(out, UInt16(m.cmpCount));
-    put16(out, UInt16(m.cmpSize));
-    put32(out, m.pixelFormat);
-    put32(out, 0); // pmTable
-    put32(out, 0); // pmExt
+        lv::append_be16(out, UInt16(v));
+    lv::append_be16(out, UInt16(m.pmVersion));
+    lv::append_be16(out, UInt16(m.packType));
+    lv::append_be32(out, UInt32(m.packSize));
+    lv::append_be32(out, UInt32(m.hRes));
+    lv::append_be32(out, UInt32(m.vRes));
+    lv::append_be16(out, UInt16(m.pixelType));
+    lv::append_be16(out, UInt16(m.pixelSize));
+    lv::append_be16(out, UInt16(m.cmpCount));
+    lv::append_be16(out, UInt16(m.cmpSize));
+    lv::append_be32(out, m.pixelFormat);
+    lv::append_be32(out, 0); // pmTable
+    lv::append_be32(out, 0); // pmExt
 }
 
 } // namespace
@@ -206,10 +197,10 @@ SInt32 ComputeRenderCacheSize(ObjectRecHandle h, RenderCacheHeader* header)
 void EncodeRenderCacheHeader(const RenderCacheHeader& h, std::vector<UInt8>& out)
 {
     for (UInt16 v : { h.flagsA, h.flagsB, h.flagsC })
-        put16(out, v);
+        lv::append_be16(out, v);
     for (SInt16 v : { h.drawOffsetH, h.drawOffsetV, h.shadowOffsetH, h.shadowOffsetV, h.savedLineScalePercent,
              h.savedShadowScalePercent, h.drawBoundsWidth, h.shadowBoundsWidth })
-        put16(out, UInt16(v));
+        lv::append_be16(out, UInt16(v));
 }
 
 Boolean DecodeRenderCacheHeader(std::span<const UInt8> in, RenderCacheHeader* h)
@@ -240,11 +231,11 @@ OSErr WriteRenderCacheWorld(std::vector<UInt8>& out, UInt8 kind, GWorldPtr world
         out.push_back(kind);
         out.push_back(kCacheRecordHasPixMap | kCacheRecordHasPixels);
         Rect r = rect ? *rect : Rect {};
-        put16(out, UInt16(rect ? shift : 0));
+        lv::append_be16(out, UInt16(rect ? shift : 0));
         for (SInt16 v : { r.top, r.left, r.bottom, r.right })
-            put16(out, UInt16(v));
+            lv::append_be16(out, UInt16(v));
         std::size_t countAt = out.size();
-        put32(out, 0);
+        lv::append_be32(out, 0);
         put_pixmap_record(out, world, p);
 
         const std::size_t rowBytes = std::size_t(p.rowBytes);
@@ -265,11 +256,11 @@ OSErr WriteRenderCacheWorld(std::vector<UInt8>& out, UInt8 kind, GWorldPtr world
                 }
             }
             std::size_t planeHeader = out.size();
-            put16(out, 0);
-            put16(out, 0);
-            put32(out, 0);
-            put32(out, 0);
-            put32(out, 0);
+            lv::append_be16(out, 0);
+            lv::append_be16(out, 0);
+            lv::append_be32(out, 0);
+            lv::append_be32(out, 0);
+            lv::append_be32(out, 0);
             for (int c = 0; c < 3; ++c) {
                 std::size_t before = out.size();
                 PackBitsInChunks(planes[c].data(), planeSize, out);

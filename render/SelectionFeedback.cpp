@@ -1,13 +1,17 @@
 #include "render/SelectionFeedback.h"
 
 #include "model/CurrentObject.h"
+#include "model/FixedGeometry.h"
 #include "model/ImageSeries.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "model/SeriesBadges.h"
 #include "render/StateBadges.h"
+#include "paths/ShapeEnvelopes.h"
+#include "shell/PageViewLayout.h"
 #include "shell/ScalingScroller.h"
+#include "foundation/ArcBands.h"
 #include "foundation/ToolSelection.h"
 
 #include <cmath>
@@ -112,6 +116,31 @@ void rotated_container_frame(CGContextRef ctx, ObjectRecHandle text, const Rect&
     CGContextRestoreGState(ctx);
 }
 
+// The shaper edits the active object's envelope: its view-space shape, drawn where the
+// page view shows it, glowing when standing and filled while a drag tracks it.
+void shaper_envelope(CGContextRef ctx, Boolean fill, Boolean glow)
+{
+    if (EmptyRect(&gWorkRect))
+        return;
+    PenSize(1, 1);
+    if (gCurObjectHandle) {
+        if (const TextObjectData* t = lv::text_data(gCurObjectHandle))
+            gCurDistortion = t->shape;
+        else if (const PanelObjectData* p = lv::panel_data(gCurObjectHandle))
+            gCurDistortion = p->shape;
+    }
+    DistortionRec envelope = gCurDistortion;
+    Rect bounds;
+    GetDistortionRecBounds(&envelope, &bounds);
+    Rect inView = bounds;
+    MapRectToPageView(&inView);
+    SInt32 h = 0, v = 0;
+    GetPageViewScrollOrigin(&h, &v);
+    OffsetRect(&inView, SInt16(h), SInt16(v));
+    MapDistortion(&envelope, bounds, inView);
+    DrawShapeRecordFeedback(ctx, &envelope, fill, glow);
+}
+
 void object_feedback(CGContextRef ctx, ObjectRecHandle h, SInt32 tool, SInt32 dh, SInt32 dv)
 {
     if (IsTextOnPath(h) || IsPathPanel(h)) {
@@ -171,7 +200,7 @@ void DrawHighlightedSelectionFrame(const Rect* rect, Boolean small)
     DrawSelectionFrameWithHandles(rect, small);
 }
 
-void DrawOverlayFeedback(CGContextRef context, SInt32 dh, SInt32 dv, Boolean, Boolean)
+void DrawOverlayFeedback(CGContextRef context, SInt32 dh, SInt32 dv, Boolean envelopeFill, Boolean envelopeGlow)
 {
     if (lv::list_is_empty())
         return;
@@ -179,7 +208,7 @@ void DrawOverlayFeedback(CGContextRef context, SInt32 dh, SInt32 dv, Boolean, Bo
     dh = SInt16(dh);
     dv = SInt16(dv);
     if (is_shaper_tool(tool)) {
-        // FIXME: the shaper's envelope waits for the foundation's envelope drawing.
+        shaper_envelope(context, envelopeFill, envelopeGlow);
         return;
     }
     if (takes_objects(tool)) {

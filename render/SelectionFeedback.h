@@ -23,9 +23,10 @@ extern SInt16 gRulerWidthH;
 extern SInt16 gRulerWidthV;
 
 // Draws the feedback of the current tool for the current document; (dh, dv) moves the
-// objects' rectangles, the work rectangle and the rotation centre. The envelope flags are
-// passed to the shaper's envelope drawing.
-void DrawOverlayFeedback(CGContextRef context, SInt32 dh, SInt32 dv, Boolean envelopeFlagA, Boolean envelopeFlagB);
+// objects' rectangles, the work rectangle and the rotation centre. With the shaper tool the
+// active object's envelope is drawn (DrawShapeRecordFeedback), filled and/or glowing as the
+// two flags ask: the standing overlay passes 0, 1, the tracking loops 1, 0.
+void DrawOverlayFeedback(CGContextRef context, SInt32 dh, SInt32 dv, Boolean envelopeFill, Boolean envelopeGlow);
 // Frames the rectangle with the current pen, then paints its four corner handles (solid
 // squares when small, rings otherwise). Ends with PenNormal.
 void DrawSelectionFrameWithHandles(const Rect* rect, Boolean small);

@@ -195,6 +195,10 @@ void lv::copy_selection_to_window(WindowControlBlock* source, WindowControlBlock
 {
     if (!source || !target || source == target)
         return;
+    // A drop makes the document it lands in current: the selection is the source's, and
+    // the source's state must not be saved from another document's list.
+    if (gCurDocControlBlock != source)
+        MakeDocumentCurrent(source, false);
     std::string contents;
     FlattenAlternateStates();
     const OSErr err = lv::build_document_contents(&contents, false, 1);

@@ -5,6 +5,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectBounds.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/Menus.h"
 #include "render/RenderServices.h"
 #include "shell/DocumentWindowViews.h"
@@ -14,6 +15,7 @@
 #include "shell/PageZoom.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
+#include "tools/ToolServices.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -163,6 +165,12 @@ OSStatus HandleDocumentWindowCommand(EventHandlerCallRef, EventRef event, void* 
         return zoom_to(block, data, percent, id, event);
     if (id == kToggleRulersCommand || id == kToggleRulersCommand2)
         toggle_rulers(block, data);
+    if (id == kTrashCommand || id == kRulerViewCommand) {
+        Point mouse {};
+        GetGlobalMouse(&mouse);
+        mouse.v = SInt16(mouse.v - 20);
+        PlayPoofAnimation(mouse);
+    }
     return eventNotHandledErr;
 }
 

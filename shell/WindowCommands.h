@@ -12,6 +12,9 @@ constexpr UInt32 kZoomInCommand = FOUR_CHAR_CODE("Sinc");
 constexpr UInt32 kZoomOutCommand = FOUR_CHAR_CODE("Sdec");
 constexpr UInt32 kToggleRulersCommand = FOUR_CHAR_CODE("SHHD");
 constexpr UInt32 kToggleRulersCommand2 = FOUR_CHAR_CODE("Sbep");
+// The trash command, and the command of the ruler views: both play the poof at the mouse.
+constexpr UInt32 kTrashCommand = FOUR_CHAR_CODE("trsh");
+constexpr UInt32 kRulerViewCommand = FOUR_CHAR_CODE("BEEP");
 constexpr EventParamName kZoomRectParam = FOUR_CHAR_CODE("zqNS");
 
 extern SInt16 gAutoScrollDeltaH;

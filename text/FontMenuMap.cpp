@@ -1,5 +1,6 @@
 #include "text/FontMenuMap.h"
 
+#include "text/FontInstances.h"
 #include "text/FontNameRecords.h"
 #include "platform/fonts/TextUtilities.h"
 #include "platform/cf/CFString.h"
@@ -159,9 +160,8 @@ OSStatus BuildATSUIFontMenu(MenuRef menu, MenuID firstSubmenuID, SInt16* submenu
             if (ATSUGetFontInstanceNameCode(font, i, &code) == noErr)
                 build.add(NewFontNameRecord(font, SInt16(i), code));
         }
-        // No named instances are offered (FontInstances.h), so the plain design is never
-        // one of them.
-        build.add(NewFontNameRecord(font, kPlainFontInstance, kFontStyleName));
+        if (!lv::plain_design_is_named_instance(font))
+            build.add(NewFontNameRecord(font, kPlainFontInstance, kFontStyleName));
     }
 
     build.map = NewHandle(0);

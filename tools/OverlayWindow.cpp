@@ -1,4 +1,5 @@
 #include "tools/OverlayWindow.h"
+#include "tools/PoofAnimation.h"
 #include "tools/AlignPalette.h"
 
 #include "model/CurrentDocument.h"
@@ -418,6 +419,7 @@ void lv::reset_canvas_tools()
     lv::reset_rotate_angle_dialog();
     lv::reset_web_link_dialog();
     lv::reset_align_palette();
+    lv::set_poof_frame_hook(nullptr);
     lv::reset_shaper_tool();
     lv::reset_path_edit_state();
     lv::reset_rubber_band();

@@ -21,3 +21,4 @@
 #include "tools/CreationTracking.h"
 #include "tools/SelectionTracking.h"
 #include "tools/PasteAttributes.h"
+#include "tools/PoofAnimation.h"

@@ -7,6 +7,8 @@
 #include "platform/toolbox/HIView.h"
 
 enum : int { kObjectListIconCount = 10 };
+// The opacity slider icon of a row, the box a press opens the opacity popup from.
+constexpr float kObjectListOpacityBoxWidth = 36, kObjectListOpacityBoxHeight = 16;
 
 struct ObjectListData {
     HIViewRef view;

@@ -127,7 +127,7 @@ void draw_opacity(CGContextRef context, ObjectListData* d, float x, float top, f
     CGContextSetRGBFillColor(context, 0, 0, 0, 1);
     show_ascii(context, label, CGRectMake(x + 214, top + 29, size.h, size.v), "Opacity:");
     const float sliderX = 214 + size.h + 2;
-    draw_icon(context, d, kPopupSlider, CGRectMake(x + sliderX, top + 27, 36, 16));
+    draw_icon(context, d, kPopupSlider, CGRectMake(x + sliderX, top + 27, kObjectListOpacityBoxWidth, kObjectListOpacityBoxHeight));
     d->sliderIconX = sliderX;
     d->sliderIconY = 27;
     char value[16];
@@ -319,6 +319,15 @@ OSStatus track(ObjectListData* d, EventRef event)
         record.rowCount = SInt32(d->itemCount);
         record.rowIndex = SInt32(d->hitIndex);
         record.object = d->hitObject;
+        // The popup opens beside the row's opacity box, anchored as beside a button: at
+        // the box's right edge, 15 above its bottom, in the window's content coordinates.
+        HIRect bounds {};
+        HIViewGetBounds(d->view, &bounds);
+        HIPoint corner { d->sliderIconX - d->originX + kObjectListOpacityBoxWidth,
+            float(d->hitIndex) * d->rowHeight + d->sliderIconY - d->originY + bounds.origin.y
+                + kObjectListOpacityBoxHeight - 15 };
+        HIViewConvertPoint(&corner, d->view, nullptr);
+        record.anchor = { SInt16(corner.y), SInt16(corner.x) };
         const OSStatus status = TrackObjectOpacityButton(event, &record, true);
         if (record.dragged)
             HidePrimarySliderPopupWindow();
@@ -352,7 +361,8 @@ void SetObjectListClient(const ObjectListClient& client) { s_client = client; }
 
 UInt32 ObjectListColumnAt(float x, float y, float sliderIconX, float sliderIconY)
 {
-    if (x >= sliderIconX && x < sliderIconX + 36 && y >= sliderIconY && y < sliderIconY + 16)
+    if (x >= sliderIconX && x < sliderIconX + kObjectListOpacityBoxWidth && y >= sliderIconY
+        && y < sliderIconY + kObjectListOpacityBoxHeight)
         return 6;
     const float edges[] = { 28, 58, 88, 120, 206 };
     for (UInt32 column = 0; column < std::size(edges); ++column)

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little, "the byte-order converters assume a little-endian host");
 
@@ -67,6 +68,17 @@ inline float load_be_float(const void* p) { return std::bit_cast<float>(load_be3
 inline double load_be_double(const void* p) { return std::bit_cast<double>(load_be64(p)); }
 inline void store_be_float(void* p, float v) { store_be32(p, std::bit_cast<UInt32>(v)); }
 inline void store_be_double(void* p, double v) { store_be64(p, std::bit_cast<UInt64>(v)); }
+// Big-endian values appended to a byte string being built.
+inline void append_be16(std::vector<UInt8>& out, UInt16 v)
+{
+    out.push_back(UInt8(v >> 8));
+    out.push_back(UInt8(v));
+}
+inline void append_be32(std::vector<UInt8>& out, UInt32 v)
+{
+    append_be16(out, UInt16(v >> 16));
+    append_be16(out, UInt16(v));
+}
 
 // Swaps `count` consecutive values of `width` bytes (1, 2, 4 or 8) in place.
 void swap_in_place(void* p, int width, int count = 1);

@@ -326,21 +326,6 @@ OSStatus ATSUFindFontFromName(const void* name, ByteCount length, FontNameCode c
     return kATSUInvalidFontErr;
 }
 
-OSStatus ATSUCountFontInstances(ATSUFontID font, ItemCount* count)
-{
-    if (!in_list(font))
-        return kATSUInvalidFontErr;
-    if (!count)
-        return paramErr;
-    *count = 0;
-    return noErr;
-}
-
-OSStatus ATSUGetFontInstanceNameCode(ATSUFontID font, ItemCount, FontNameCode*)
-{
-    return in_list(font) ? OSStatus(paramErr) : kATSUInvalidFontErr;
-}
-
 ATSUFontID lv::add_named_test_font(std::vector<FontNameEntry> names)
 {
     ATSUFontID id = kFirstTestFontID + ATSUFontID(test_fonts().size());

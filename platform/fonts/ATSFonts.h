@@ -5,8 +5,7 @@
 // conversion is exact both ways and stable between runs. The font list holds, for every
 // installed family, each of its four QuickDraw faces (plain, bold, italic, bold italic)
 // that the family really has; faces that would be emboldened or slanted are not fonts of
-// their own. A variable font's axes are those of ATSUFontFeatures.h; its named instances
-// are not offered (FIXME: ATSUCountFontInstances answers none for every font).
+// their own. A variable font's axes and named instances are those of ATSUFontFeatures.h.
 //
 // A font's name records are those of its 'name' table (a Type 1 font answers its family,
 // style, full and PostScript names as Macintosh Roman English records). A name the font
@@ -89,10 +88,6 @@ OSStatus ATSUFindFontName(ATSUFontID font, FontNameCode code, FontPlatformCode p
 OSStatus ATSUFindFontFromName(const void* name, ByteCount length, FontNameCode code, FontPlatformCode platform,
     FontScriptCode script, FontLanguageCode language, ATSUFontID* font);
 
-// Named instances of a font's variations: none for the installed fonts.
-OSStatus ATSUCountFontInstances(ATSUFontID font, ItemCount* count);
-// The name code of instance `index`; paramErr for an index past the font's instances.
-OSStatus ATSUGetFontInstanceNameCode(ATSUFontID font, ItemCount index, FontNameCode* code);
 
 // Name codes of the names the fonts layer gives font features and their types.
 inline constexpr FontNameCode kATSUFirstFeatureNameCode = 0x10000;

@@ -327,6 +327,64 @@ OSStatus ATSUGetFontVariationNameCode(ATSUFontID font, ATSUFontVariationAxis axi
     return paramErr;
 }
 
+namespace {
+
+// The named instances of a font of the list (none for a font known only by its names);
+// kATSUInvalidFontErr for a font not in the list.
+OSStatus instances_of(ATSUFontID font, std::vector<lv::NamedInstance>& out)
+{
+    ItemCount names = 0;
+    if (ATSUCountFontNames(font, &names) != noErr)
+        return kATSUInvalidFontErr;
+    auto face = font_of(font);
+    out = face ? face->named_instances() : std::vector<lv::NamedInstance> {};
+    return noErr;
+}
+
+}
+
+OSStatus ATSUCountFontInstances(ATSUFontID font, ItemCount* count)
+{
+    std::vector<lv::NamedInstance> instances;
+    if (OSStatus err = instances_of(font, instances); err != noErr)
+        return err;
+    if (!count)
+        return paramErr;
+    *count = ItemCount(instances.size());
+    return noErr;
+}
+
+OSStatus ATSUGetFontInstanceNameCode(ATSUFontID font, ItemCount index, FontNameCode* code)
+{
+    std::vector<lv::NamedInstance> instances;
+    if (OSStatus err = instances_of(font, instances); err != noErr)
+        return err;
+    if (!code || index >= instances.size())
+        return paramErr;
+    *code = instances[index].subfamilyNameID;
+    return noErr;
+}
+
+OSStatus ATSUGetFontInstance(ATSUFontID font, ItemCount index, ItemCount maxCount, ATSUFontVariationAxis axes[],
+    ATSUFontVariationValue values[], ItemCount* actualCount)
+{
+    std::vector<lv::NamedInstance> instances;
+    if (OSStatus err = instances_of(font, instances); err != noErr)
+        return err;
+    if (index >= instances.size() || (maxCount && (!axes || !values)))
+        return paramErr;
+    const std::vector<lv::VariationAxis> all = font_of(font)->variation_axes();
+    const std::vector<double>& coordinates = instances[index].coordinates;
+    const ItemCount count = std::min(all.size(), coordinates.size());
+    for (ItemCount i = 0; i < std::min(count, maxCount); ++i) {
+        axes[i] = all[i].tag;
+        values[i] = X2Fix(coordinates[i]);
+    }
+    if (actualCount)
+        *actualCount = count;
+    return noErr;
+}
+
 OSStatus ATSUSetVariations(ATSUStyle style, ItemCount count, const ATSUFontVariationAxis axes[],
     const ATSUFontVariationValue values[])
 {

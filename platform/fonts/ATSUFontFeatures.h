@@ -80,6 +80,15 @@ OSStatus ATSUCountFontVariations(ATSUFontID font, ItemCount* count);
 OSStatus ATSUGetIndFontVariation(ATSUFontID font, ItemCount index, ATSUFontVariationAxis* axis,
     ATSUFontVariationValue* minimum, ATSUFontVariationValue* maximum, ATSUFontVariationValue* defaultValue);
 OSStatus ATSUGetFontVariationNameCode(ATSUFontID font, ATSUFontVariationAxis axis, FontNameCode* code);
+// The named instances of a variable font ('fvar'; none for a static design): the name
+// code of an instance's style name (a record of the font's 'name' table) and its value of
+// each axis, in the order of ATSUGetIndFontVariation. kATSUInvalidFontErr for a font not
+// in the list; paramErr for an index past the font's instances or a null argument. At
+// most maxCount axes are copied; *actualCount (optional) is the number of axes.
+OSStatus ATSUCountFontInstances(ATSUFontID font, ItemCount* count);
+OSStatus ATSUGetFontInstanceNameCode(ATSUFontID font, ItemCount index, FontNameCode* code);
+OSStatus ATSUGetFontInstance(ATSUFontID font, ItemCount index, ItemCount maxCount, ATSUFontVariationAxis axes[],
+    ATSUFontVariationValue values[], ItemCount* actualCount);
 // The style's variation values, applied wherever its text is laid out, measured or
 // drawn: a value outside its axis counts as the nearest end, and an axis the font lacks
 // changes nothing.

@@ -1,6 +1,6 @@
 // Image sources and destinations: Quartz images read from and written to files.
 //
-// A source reads a PNG, TIFF or JPEG file named by a file URL through the raster readers
+// A source reads a PNG, TIFF, JPEG or Photoshop file named by a file URL through the raster readers
 // (RasterFiles.h): its one image and that image's size and resolution. Only local files
 // are read; an address of another scheme makes no source, and nothing is fetched.
 //
@@ -67,7 +67,7 @@ void CGImageDestinationRelease(CGImageDestinationRef dest);
 
 namespace lv {
 // Why a source has no image: noErr for a decoded file, fnfErr when the file cannot be
-// opened, codecBadDataErr when it is no readable PNG, TIFF or JPEG (or beyond the size
+// opened, codecBadDataErr when it is no readable PNG, TIFF, JPEG or Photoshop file (or beyond the size
 // limits), memFullErr when its pixels cannot be allocated; paramErr for a null source.
 OSErr image_source_error(CGImageSourceRef source);
 // Writes one image as a PNG file at the path; false on any failure (the old file, if

@@ -1,6 +1,8 @@
 #include "platform/media/RasterFiles.h"
 
 #include "platform/files/SafeWrite.h"
+#include "platform/media/PhotoshopFormat.h"
+#include "platform/media/PhotoshopReader.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -433,6 +435,8 @@ OSErr read_raster_bytes(const uint8_t* data, std::size_t size, RasterImage& out)
             err = decode_jpeg(data, size, out);
         else if (std::memcmp(data, "II*\0", 4) == 0 || std::memcmp(data, "MM\0*", 4) == 0)
             err = decode_tiff(data, size, out);
+        else if (std::memcmp(data, kPhotoshopSignature, 4) == 0)
+            err = read_photoshop_bytes(data, size, out);
         else
             err = codecBadDataErr;
     } catch (const std::bad_alloc&) {

@@ -1,7 +1,8 @@
-// Raster image files by format: PNG (libpng), TIFF (libtiff) and JPEG (libjpeg-turbo),
-// written from and read into straight (not premultiplied) 0xAARRGGBB words. A written
-// file carries its resolution (PNG pHYs, TIFF XResolution/YResolution, JFIF density) and
-// goes through a temporary file that replaces the destination only when it is complete.
+// Raster image files by format: PNG (libpng), TIFF (libtiff) and JPEG (libjpeg-turbo)
+// written from and read into straight (not premultiplied) 0xAARRGGBB words, and the
+// merged image of Photoshop files read by our own reader. A written file carries its
+// resolution (PNG pHYs, TIFF XResolution/YResolution, JFIF density) and goes through a
+// temporary file that replaces the destination only when it is complete.
 #pragma once
 
 #include "platform/media/MediaErrors.h"
@@ -45,8 +46,8 @@ struct RasterWriteOptions {
 [[nodiscard]] OSErr write_raster_file(RasterFormat format, const RasterView& view, const RasterWriteOptions& options,
     const std::string& path);
 
-// Reads the first image of a PNG, TIFF or JPEG file (the format is taken from its first
-// bytes). fnfErr when the file cannot be opened, codecBadDataErr for anything not decodable,
+// Reads the first image of a PNG, TIFF or JPEG file, or the merged image of a Photoshop
+// file (PhotoshopReader.h); the format is taken from the first bytes. fnfErr when the file cannot be opened, codecBadDataErr for anything not decodable,
 // truncated or beyond the size limits, memFullErr when its pixels cannot be allocated.
 [[nodiscard]] OSErr read_raster_file(const std::string& path, RasterImage& out);
 // The same from bytes in memory.

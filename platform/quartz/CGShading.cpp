@@ -1,6 +1,6 @@
 // Shadings become cairo gradients: the function is sampled into colour stops. An
 // axial shading extended at one end only is drawn padded and clipped to the
-// half-plane on its extended side.
+// half-plane on its extended side; a radial one padded and masked beyond its other end.
 #include "platform/quartz/CGShading.h"
 #include "platform/quartz/Quartz_p.h"
 
@@ -96,6 +96,38 @@ void add_stops(cairo_pattern_t* p, const std::vector<std::pair<double, RGBA>>& s
         cairo_pattern_add_color_stop_rgba(p, t, c.r, c.g, c.b, c.a);
 }
 
+// A radial shading extended at one end only is drawn padded at both through this mask,
+// which hides the circles beyond the other end. The mask's circles are the shading's own
+// family, reached further on the hidden side (as far as their radius stays positive, at
+// most one more length of the shading), so that every point is given the same circle as
+// in the shading, and its alpha steps from 1 to 0 where the shading ends. Null when
+// nothing lies beyond that end. Exact where one end circle holds the other.
+cairo_pattern_t* one_end_mask(CGPoint p0, CGFloat r0, CGPoint p1, CGFloat r1, bool extendStart)
+{
+    const double grow = r1 - r0;
+    // How far past the hidden end the circles go before their radius reaches 0.
+    double reach = 1;
+    if (extendStart && grow < 0)
+        reach = std::min(1.0, r1 / -grow);
+    else if (!extendStart && grow > 0)
+        reach = std::min(1.0, r0 / grow);
+    if (reach <= 0)
+        return nullptr;
+    auto at = [&](double t) { return CGPointMake(p0.x + t * (p1.x - p0.x), p0.y + t * (p1.y - p0.y)); };
+    const double from = extendStart ? 0 : -reach, to = extendStart ? 1 + reach : 1;
+    const CGPoint a = at(from), b = at(to);
+    cairo_pattern_t* mask = cairo_pattern_create_radial(a.x, a.y, std::max(0.0, r0 + from * grow), b.x, b.y,
+        std::max(0.0, r0 + to * grow));
+    const double step = (0 - from) / (to - from) + (extendStart ? 1 / (to - from) : 0);
+    const double before = extendStart ? 1 : 0, after = 1 - before;
+    cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, before);
+    cairo_pattern_add_color_stop_rgba(mask, step, 0, 0, 0, before);
+    cairo_pattern_add_color_stop_rgba(mask, step, 0, 0, 0, after);
+    cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, after);
+    cairo_pattern_set_extend(mask, CAIRO_EXTEND_PAD);
+    return mask;
+}
+
 // Paints a gradient over the clip. Extension at one end only: pad, then clip to
 // the side of the start (or end) line that should show.
 void draw_gradient(CGContextRef c, bool radial, CGPoint p0, CGFloat r0, CGPoint p1, CGFloat r1, bool extendStart,
@@ -128,8 +160,15 @@ void draw_gradient(CGContextRef c, bool radial, CGPoint p0, CGFloat r0, CGPoint 
             cairo_clip(cr);
         }
     }
-    // FIXME: a radial shading extended at one end only is drawn extended at both.
-    cairo_set_source(cr, p);
+    PatternOwner oneEnd(radial && extendStart != extendEnd ? one_end_mask(p0, r0, p1, r1, extendStart) : nullptr);
+    if (oneEnd) {
+        cairo_push_group(cr);
+        cairo_set_source(cr, p);
+        cairo_mask(cr, oneEnd.get());
+        cairo_pop_group_to_source(cr);
+    } else {
+        cairo_set_source(cr, p);
+    }
     cairo_set_operator(cr, to_cairo(c->gs.blend));
     if (c->gs.mask) {
         cairo_identity_matrix(cr);

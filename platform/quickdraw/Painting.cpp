@@ -34,18 +34,11 @@ namespace {
 
     bool pixpat_view(PixPatHandle pp, PatternPixels& out)
     {
-        if (!pp || !*pp || (*pp)->patType == 0 || !(*pp)->patMap || !(*pp)->patData)
+        if (!lv::pixpat_view(pp, out.view))
             return false;
-        PixMap* pm = *(*pp)->patMap;
-        out.view.base = reinterpret_cast<UInt8*>(*(*pp)->patData);
-        out.view.rowBytes = long(pm->rowBytes & kRowBytesMask);
-        out.view.depth = pm->pixelSize;
-        out.view.bounds = pm->bounds;
-        out.view.table = pm->pmTable ? *pm->pmTable : nullptr;
-        out.w = pm->bounds.right - pm->bounds.left;
-        out.h = pm->bounds.bottom - pm->bounds.top;
-        long need = out.view.rowBytes * out.h;
-        return out.w > 0 && out.h > 0 && GetHandleSize((*pp)->patData) >= need;
+        out.w = out.view.width();
+        out.h = out.view.height();
+        return true;
     }
 
     // Fills disjoint boxes that lie inside the port's drawable area.

@@ -4,6 +4,7 @@
 #include "platform/core/ByteOrder.h"
 
 #include <cstring>
+#include <vector>
 
 using namespace lv;
 
@@ -70,6 +71,66 @@ namespace {
 bool in_range(long size, long offset, long length) { return offset >= 0 && length >= 0 && offset <= size && length <= size - offset; }
 }
 
+bool lv::pixpat_view(PixPatHandle pp, PixView& out)
+{
+    if (!pp || !*pp || (*pp)->patType == 0 || !(*pp)->patMap || !*(*pp)->patMap || !(*pp)->patData)
+        return false;
+    PixMap* pm = *(*pp)->patMap;
+    out.base = reinterpret_cast<UInt8*>(*(*pp)->patData);
+    out.rowBytes = long(pm->rowBytes & kRowBytesMask);
+    out.depth = pm->pixelSize;
+    out.bounds = pm->bounds;
+    out.table = pm->pmTable ? *pm->pmTable : nullptr;
+    return out.width() > 0 && out.height() > 0 && GetHandleSize((*pp)->patData) >= out.rowBytes * out.height();
+}
+
+bool lv::pixpat_layout_ok(int depth, int w, int h, long rowBytes)
+{
+    const bool depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16 || depth == 32;
+    return depthOk && w > 0 && h > 0 && w <= 4096 && h <= 4096 && rowBytes <= 0x3FFF && rowBytes * 8 >= long(w) * depth;
+}
+
+PixPatHandle lv::new_pixel_pattern(const Pattern& pat1, int depth, int w, int h, long rowBytes, const UInt8* pixels,
+    const std::vector<ColorSpec>& table)
+{
+    set_qd_error(paramErr);
+    if (!pixpat_layout_ok(depth, w, h, rowBytes) || (depth <= 8 && table.empty()))
+        return nullptr;
+    PixPatHandle pp = NewPixPat();
+    PixMapHandle pm = NewPixMap();
+    Handle data = NewHandle(Size(rowBytes * h));
+    CTabHandle t = depth <= 8 ? NewColorTable(1 << depth) : nullptr;
+    if (!pp || !pm || !data || (depth <= 8 && !t)) {
+        DisposePixPat(pp);
+        DisposePixMap(pm);
+        if (data)
+            DisposeHandle(data);
+        DisposeCTable(t);
+        set_qd_error(memFullErr);
+        return nullptr;
+    }
+    std::memcpy(*data, pixels, std::size_t(rowBytes * h));
+    PixMap* p = *pm;
+    p->rowBytes = kPixMapRowBytesFlag | UInt32(rowBytes);
+    p->bounds = { 0, 0, SInt16(h), SInt16(w) };
+    p->pixelSize = SInt16(depth);
+    p->pixelType = depth >= 16 ? 16 : 0;
+    p->cmpCount = depth >= 16 ? 3 : 1;
+    p->cmpSize = SInt16(depth == 32 ? 8 : depth == 16 ? 5 : depth);
+    for (const ColorSpec& c : table) {
+        // Entries for values the depth cannot hold are left out.
+        if (t && c.value >= 0 && c.value <= (*t)->ctSize)
+            (*t)->ctTable[c.value] = c;
+    }
+    p->pmTable = t;
+    (*pp)->patType = 1;
+    (*pp)->patMap = pm;
+    (*pp)->patData = data;
+    (*pp)->pat1Data = pat1;
+    set_qd_error(noErr);
+    return pp;
+}
+
 PixPatHandle NewPixPatFromBytes(const void* data, long size)
 {
     const auto* b = static_cast<const UInt8*>(data);
@@ -78,85 +139,43 @@ PixPatHandle NewPixPatFromBytes(const void* data, long size)
         return nullptr;
     SInt16 type = SInt16(load_be16(b));
     long mapOff = long(load_be32(b + 2)), dataOff = long(load_be32(b + 6));
-    PixPatHandle pp = NewPixPat();
-    if (!pp)
-        return nullptr;
-    std::memcpy((*pp)->pat1Data.pat, b + 20, 8);
+    Pattern pat1;
+    std::memcpy(pat1.pat, b + 20, 8);
     if (type == 0) {
-        set_qd_error(noErr);
+        PixPatHandle pp = NewPixPat();
+        if (pp) {
+            (*pp)->pat1Data = pat1;
+            set_qd_error(noErr);
+        }
         return pp;
     }
-    if (type != 1 || !in_range(size, mapOff, 50)) {
-        DisposePixPat(pp);
+    if (type != 1 || !in_range(size, mapOff, 50))
         return nullptr;
-    }
     const UInt8* m = b + mapOff;
     long rowBytes = load_be16(m + 4) & 0x3FFF;
     Rect bounds = { SInt16(load_be16(m + 6)), SInt16(load_be16(m + 8)), SInt16(load_be16(m + 10)), SInt16(load_be16(m + 12)) };
     int depth = SInt16(load_be16(m + 32));
     long tableOff = long(load_be32(m + 42));
     int w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
-    bool depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16 || depth == 32;
-    if (!depthOk || w <= 0 || h <= 0 || w > 4096 || h > 4096 || rowBytes * 8 < long(w) * depth
-        || !in_range(size, dataOff, rowBytes * h)) {
-        DisposePixPat(pp);
+    if (!pixpat_layout_ok(depth, w, h, rowBytes) || !in_range(size, dataOff, rowBytes * h))
         return nullptr;
-    }
-    PixMapHandle pm = NewPixMap();
-    Handle pixels = NewHandle(Size(rowBytes * h));
-    if (!pm || !pixels) {
-        DisposePixMap(pm);
-        if (pixels)
-            DisposeHandle(pixels);
-        DisposePixPat(pp);
-        set_qd_error(memFullErr);
-        return nullptr;
-    }
-    std::memcpy(*pixels, b + dataOff, std::size_t(rowBytes * h));
-    if (depth == 32)
-        lv::swap_in_place(*pixels, 4, int(rowBytes * h / 4));
-    else if (depth == 16)
-        lv::swap_in_place(*pixels, 2, int(rowBytes * h / 2));
-    PixMap* p = *pm;
-    p->rowBytes = kPixMapRowBytesFlag | UInt32(rowBytes);
-    p->bounds = { 0, 0, SInt16(h), SInt16(w) };
-    p->pixelSize = SInt16(depth);
-    p->pixelType = depth >= 16 ? 16 : 0;
-    p->cmpCount = depth >= 16 ? 3 : 1;
-    p->cmpSize = SInt16(depth == 32 ? 8 : depth == 16 ? 5 : depth);
+    std::vector<ColorSpec> table;
     if (depth <= 8) {
-        if (!in_range(size, tableOff, 8)) {
-            DisposePixMap(pm);
-            DisposeHandle(pixels);
-            DisposePixPat(pp);
+        if (!in_range(size, tableOff, 8))
             return nullptr;
-        }
         int count = SInt16(load_be16(b + tableOff + 6)) + 1;
-        if (count < 1 || count > 256 || !in_range(size, tableOff + 8, long(count) * 8)) {
-            DisposePixMap(pm);
-            DisposeHandle(pixels);
-            DisposePixPat(pp);
+        if (count < 1 || count > 256 || !in_range(size, tableOff + 8, long(count) * 8))
             return nullptr;
-        }
-        CTabHandle t = NewColorTable(1 << depth);
-        if (!t) {
-            DisposePixMap(pm);
-            DisposeHandle(pixels);
-            DisposePixPat(pp);
-            return nullptr;
-        }
+        const bool byPosition = load_be16(b + tableOff + 4) & 0x8000;
         for (int i = 0; i < count; ++i) {
             const UInt8* e = b + tableOff + 8 + i * 8;
-            int index = (load_be16(b + tableOff + 4) & 0x8000) ? i : int(load_be16(e));
-            if (index < 0 || index > (*t)->ctSize)
-                continue;
-            (*t)->ctTable[index] = { SInt16(index), { load_be16(e + 2), load_be16(e + 4), load_be16(e + 6) } };
+            table.push_back({ SInt16(byPosition ? i : load_be16(e)), { load_be16(e + 2), load_be16(e + 4), load_be16(e + 6) } });
         }
-        (*pm)->pmTable = t;
     }
-    (*pp)->patType = 1;
-    (*pp)->patMap = pm;
-    (*pp)->patData = pixels;
-    set_qd_error(noErr);
-    return pp;
+    std::vector<UInt8> pixels(b + dataOff, b + dataOff + rowBytes * h);
+    if (depth == 32)
+        lv::swap_in_place(pixels.data(), 4, int(rowBytes * h / 4));
+    else if (depth == 16)
+        lv::swap_in_place(pixels.data(), 2, int(rowBytes * h / 2));
+    return lv::new_pixel_pattern(pat1, depth, w, h, rowBytes, pixels.data(), table);
 }

@@ -101,6 +101,14 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
             r.right = s16();
             return r;
         }
+        RGBColor rgb()
+        {
+            RGBColor c;
+            c.red = u16();
+            c.green = u16();
+            c.blue = u16();
+            return c;
+        }
         Point pt()
         {
             Point p;
@@ -156,7 +164,8 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
     struct SavedState {
         PenState pen {};
         RGBColor fg {}, bg {}, op {};
-        Pattern bkPat {};
+        Pattern bkPat {}, fillPat {};
+        PixPatHandle pnPixPat = nullptr, bkPixPat = nullptr, fillPixPat = nullptr;
         short txFont = 0, txSize = 0, txMode = 0;
         Style txFace = 0;
         RgnHandle clip = nullptr;
@@ -167,6 +176,10 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
             bg = p->rgbBkColor;
             op = p->rgbOpColor;
             bkPat = p->bkPat;
+            fillPat = p->fillPat;
+            pnPixPat = p->pnPixPat;
+            bkPixPat = p->bkPixPat;
+            fillPixPat = p->fillPixPat;
             txFont = p->txFont;
             txSize = p->txSize;
             txMode = p->txMode;
@@ -181,6 +194,10 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
             p->rgbBkColor = bg;
             p->rgbOpColor = op;
             p->bkPat = bkPat;
+            p->fillPat = fillPat;
+            p->pnPixPat = pnPixPat;
+            p->bkPixPat = bkPixPat;
+            p->fillPixPat = fillPixPat;
             p->txFont = txFont;
             p->txSize = txSize;
             p->txMode = txMode;
@@ -217,7 +234,9 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
         bool read_region(Region& out);
         bool read_poly(std::vector<Point>& pts);
         bool read_bits(UInt16 op);
-        bool read_pixpat();
+        bool read_pixpat(UInt16 op);
+        bool read_pattern_pixels(const Pattern& pat, PixPatHandle* made);
+        void use_pattern(UInt16 op, const Pattern& pat, PixPatHandle pp);
         bool read_text(Point at, bool hasPoint);
         bool skip_reserved(UInt16 op);
         void shape(UInt16 op, GrafVerb verb);
@@ -238,6 +257,8 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
         Point m_textLoc { 0, 0 };
         Region m_baseClip;
         bool m_haveBaseClip = false;
+        // The colour patterns the picture set, disposed of once the port's own are back.
+        std::vector<PixPatHandle> m_patterns;
     };
 
     bool Player::read_region(Region& out)
@@ -504,7 +525,7 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
         return true;
     }
 
-    bool Player::read_pixpat()
+    bool Player::read_pixpat(UInt16 op)
     {
         UInt16 type = m_r.u16();
         Pattern pat;
@@ -512,48 +533,97 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
         if (!m_r.ok())
             return false;
         std::memcpy(pat.pat, b.data(), 8);
+        const bool draw = m_draw && current_port();
+        PixPatHandle pp = nullptr;
         if (type == 2) {
-            m_r.skip(6);
-            return m_r.ok();
-        }
-        if (type != 1) {
+            // A colour the fallback pattern stands in for where it cannot be shown.
+            RGBColor c = m_r.rgb();
+            if (!m_r.ok())
+                return false;
+            if (draw && (pp = NewPixPat())) {
+                MakeRGBPat(pp, &c);
+                (*pp)->pat1Data = pat;
+            }
+        } else if (type != 1 || !read_pattern_pixels(pat, draw ? &pp : nullptr)) {
             m_r.fail();
             return false;
         }
-        // A colour pattern: a pixel map, its table and packed rows. Only the 8×8 pattern
-        // it carries is used.
-        UInt16 rbRaw = m_r.u16();
-        long rowBytes = rbRaw & 0x3FFF;
+        if (m_v2)
+            m_r.align();
+        if (!m_r.ok()) {
+            DisposePixPat(pp);
+            return false;
+        }
+        if (draw)
+            use_pattern(op, pat, pp);
+        return true;
+    }
+
+    bool Player::read_pattern_pixels(const Pattern& pat, PixPatHandle* made)
+    {
+        // The pixel map without its base address, then its colour table and rows.
+        long rowBytes = m_r.u16() & 0x3FFF;
         Rect bounds = m_r.rect();
-        m_r.skip(4 + 4 + 4 + 4 + 2);
+        m_r.skip(2 + 2 + 4 + 4 + 4 + 2); // version, pack type and size, resolutions, pixel type
         int depth = m_r.u16();
-        m_r.skip(2 + 2 + 12);
-        m_r.u32();
-        m_r.u16();
+        m_r.skip(2 + 2 + 4 + 4 + 4); // components, plane bytes, table and reserved
+        m_r.u32();                   // ctSeed
+        const bool byPosition = m_r.u16() & 0x8000;
         int count = m_r.s16() + 1;
-        if (!m_r.ok() || count < 1 || count > 256 || depth < 1 || depth > 8)
-            return m_r.ok() ? (m_r.fail(), false) : false;
-        m_r.skip(std::size_t(count) * 8);
-        int h = bounds.bottom - bounds.top, w = bounds.right - bounds.left;
-        if (h <= 0 || w <= 0 || h > 4096 || rowBytes * 8 < long(w) * depth) {
-            m_r.fail();
+        const int w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+        if (!m_r.ok() || count < 1 || count > 256 || depth > 8 || !pixpat_layout_ok(depth, w, h, rowBytes))
             return false;
+        std::vector<ColorSpec> table;
+        for (int i = 0; i < count; ++i) {
+            SInt16 value = m_r.s16();
+            RGBColor c;
+            c.red = m_r.u16();
+            c.green = m_r.u16();
+            c.blue = m_r.u16();
+            table.push_back({ SInt16(byPosition ? i : value), c });
         }
-        std::vector<UInt8> row(std::size_t(rowBytes) + 1);
+        // Rows are gathered as they are read, so a picture that claims more than it holds
+        // stops at its end instead of having its claim allocated.
+        std::vector<UInt8> pixels;
+        std::vector<UInt8> row(static_cast<std::size_t>(rowBytes));
         for (int y = 0; y < h && m_r.ok(); ++y) {
             if (rowBytes < 8) {
-                m_r.skip(std::size_t(rowBytes));
+                auto raw = m_r.bytes(std::size_t(rowBytes));
+                if (m_r.ok())
+                    pixels.insert(pixels.end(), raw.begin(), raw.end());
                 continue;
             }
             std::size_t c = rowBytes > 250 ? m_r.u16() : m_r.u8();
             auto src = m_r.bytes(c);
             std::size_t used = 0;
-            if (m_r.ok() && !unpack_bits(src, used, row.data(), std::size_t(rowBytes)))
+            if (m_r.ok() && !unpack_bits(src, used, row.data(), row.size()))
                 m_r.fail();
+            if (m_r.ok())
+                pixels.insert(pixels.end(), row.begin(), row.end());
         }
-        if (m_v2)
-            m_r.align();
-        return m_r.ok();
+        if (!m_r.ok())
+            return false;
+        if (made)
+            *made = new_pixel_pattern(pat, depth, w, h, rowBytes, pixels.data(), table);
+        return true;
+    }
+
+    void Player::use_pattern(UInt16 op, const Pattern& pat, PixPatHandle pp)
+    {
+        // Without memory for the colour pattern its 1-bit fallback is drawn.
+        CGrafPort* port = current_port();
+        if (pp)
+            m_patterns.push_back(pp);
+        if (op == 0x0012) {
+            BackPat(&pat);
+            BackPixPat(pp);
+        } else if (op == 0x0013) {
+            PenPat(&pat);
+            PenPixPat(pp);
+        } else {
+            port->fillPat = pat;
+            port->fillPixPat = pp;
+        }
     }
 
     bool Player::skip_reserved(UInt16 op)
@@ -614,8 +684,10 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
                     BackPat(&p);
                 else if (op == 0x0009)
                     PenPat(&p);
-                else
+                else {
                     port->fillPat = p;
+                    port->fillPixPat = nullptr;
+                }
             }
             return true;
         }
@@ -690,7 +762,7 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
         case 0x0012:
         case 0x0013:
         case 0x0014:
-            return read_pixpat();
+            return read_pixpat(op);
         case 0x0015:
         case 0x0016:
             m_r.u16();
@@ -699,10 +771,7 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
         case 0x001B:
         case 0x001D:
         case 0x001F: {
-            RGBColor c;
-            c.red = m_r.u16();
-            c.green = m_r.u16();
-            c.blue = m_r.u16();
+            RGBColor c = m_r.rgb();
             if (!m_r.ok())
                 return false;
             if (drawing()) {
@@ -878,6 +947,11 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
             RGBColor black { 0, 0, 0 }, white { 65535, 65535, 65535 };
             RGBForeColor(&black);
             RGBBackColor(&white);
+            // The patterns a recording starts from: a black fill on a white background.
+            const Pattern blackPat { { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } }, whitePat {};
+            BackPat(&whitePat);
+            port->fillPat = blackPat;
+            port->fillPixPat = nullptr;
         }
         OSErr err = noErr;
         long steps = 0;
@@ -892,6 +966,8 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
         }
         if (m_draw)
             saved.restore(port);
+        for (PixPatHandle pp : m_patterns)
+            DisposePixPat(pp);
         return err;
     }
 }

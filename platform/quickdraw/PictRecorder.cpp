@@ -11,12 +11,110 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace lv {
 
 namespace {
     bool equal_color(const RGBColor& a, const RGBColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
     bool equal_pat(const Pattern& a, const Pattern& b) { return std::memcmp(a.pat, b.pat, 8) == 0; }
+
+    // The pattern's colours as a table of at most 256 entries and each pixel's entry. More
+    // colours than that (a direct pattern) are reduced to 3-3-2 bits a pixel.
+    struct IndexedPattern {
+        std::vector<Rgb16> colors;
+        std::vector<UInt8> indices;
+    };
+    IndexedPattern index_pattern(const PixView& v)
+    {
+        IndexedPattern out;
+        std::map<UInt64, UInt8> seen;
+        auto key = [](Rgb16 c) { return (UInt64(c.r) << 32) | (UInt64(c.g) << 16) | c.b; };
+        std::vector<Rgb16> pixels;
+        for (int y = 0; y < v.height(); ++y)
+            for (int x = 0; x < v.width(); ++x)
+                pixels.push_back(value_to_rgb(v, read_value(v, x, y)));
+        for (Rgb16 c : pixels) {
+            if (seen.size() > 256)
+                break;
+            if (seen.emplace(key(c), UInt8(seen.size())).second)
+                out.colors.push_back(c);
+        }
+        if (seen.size() > 256) {
+            out.colors.clear();
+            for (int i = 0; i < 256; ++i)
+                out.colors.push_back({ UInt16((i >> 5) * 0xFFFF / 7), UInt16(((i >> 2) & 7) * 0xFFFF / 7), UInt16((i & 3) * 0xFFFF / 3) });
+            for (Rgb16 c : pixels)
+                out.indices.push_back(UInt8(((c.r >> 13) << 5) | ((c.g >> 13) << 2) | (c.b >> 14)));
+            return out;
+        }
+        for (Rgb16 c : pixels)
+            out.indices.push_back(seen[key(c)]);
+        return out;
+    }
+
+    // The data of a colour pattern opcode (PnPixPat, BkPixPat, FillPixPat) for a pixel
+    // pattern: type 1, the 1-bit fallback, the pixel map without its base address, the
+    // colour table and the rows (packed from 8 bytes a row up), padded to a word. Pictures
+    // keep indexed pixels only, so the colours go through a table. Empty for an 8×8 pattern.
+    std::vector<UInt8> encode_pixpat(PixPatHandle pp)
+    {
+        std::vector<UInt8> out;
+        PixView v;
+        if (!pixpat_view(pp, v))
+            return out;
+        const IndexedPattern indexed = index_pattern(v);
+        const int count = int(indexed.colors.size());
+        const int depth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
+        const int w = v.width(), h = v.height();
+        const long rowBytes = ((long(w) * depth + 15) / 16) * 2;
+        append_be16(out, 1);
+        out.insert(out.end(), (*pp)->pat1Data.pat, (*pp)->pat1Data.pat + 8);
+        append_be16(out, UInt16(0x8000 | rowBytes));
+        for (int side : { 0, 0, h, w })
+            append_be16(out, UInt16(side));
+        append_be16(out, 0);            // pmVersion
+        append_be16(out, 0);            // packType
+        append_be32(out, 0);            // packSize
+        append_be32(out, 72u << 16);    // hRes
+        append_be32(out, 72u << 16);    // vRes
+        append_be16(out, 0);            // pixelType: indexed
+        append_be16(out, UInt16(depth));
+        append_be16(out, 1);            // cmpCount
+        append_be16(out, UInt16(depth)); // cmpSize
+        append_be32(out, 0);            // planeBytes
+        append_be32(out, 0);            // pmTable
+        append_be32(out, 0);            // pmReserved
+        append_be32(out, 0);            // ctSeed
+        append_be16(out, 0);            // ctFlags
+        append_be16(out, UInt16(count - 1));
+        for (int i = 0; i < count; ++i) {
+            append_be16(out, UInt16(i));
+            append_be16(out, indexed.colors[std::size_t(i)].r);
+            append_be16(out, indexed.colors[std::size_t(i)].g);
+            append_be16(out, indexed.colors[std::size_t(i)].b);
+        }
+        std::vector<UInt8> row(static_cast<std::size_t>(rowBytes));
+        for (int y = 0; y < h; ++y) {
+            std::fill(row.begin(), row.end(), 0);
+            PixView rowView { row.data(), rowBytes, depth, { 0, 0, 1, SInt16(w) }, nullptr, false };
+            for (int x = 0; x < w; ++x)
+                write_value(rowView, x, 0, indexed.indices[std::size_t(y) * std::size_t(w) + std::size_t(x)]);
+            if (rowBytes < 8) {
+                out.insert(out.end(), row.begin(), row.end());
+                continue;
+            }
+            std::vector<UInt8> packed = pack_bits(row.data(), row.size());
+            if (rowBytes > 250)
+                append_be16(out, UInt16(packed.size()));
+            else
+                out.push_back(UInt8(packed.size()));
+            out.insert(out.end(), packed.begin(), packed.end());
+        }
+        if (out.size() & 1)
+            out.push_back(0);
+        return out;
+    }
 }
 
 PictureRecorder::PictureRecorder(CGrafPort* port, PicHandle pic, const Rect& frame, Fixed hRes, Fixed vRes)
@@ -150,6 +248,27 @@ void PictureRecorder::sync_colors()
     }
 }
 
+void PictureRecorder::sync_pattern(UInt16 plainOp, UInt16 pixOp, const Pattern& pat, PixPatHandle pix,
+    Pattern& lastPat, std::vector<UInt8>& lastPix)
+{
+    std::vector<UInt8> now = encode_pixpat(pix);
+    if (!now.empty()) {
+        if (now == lastPix)
+            return;
+        lastPix = std::move(now);
+        op(pixOp);
+        put(lastPix.data(), long(lastPix.size()));
+        return;
+    }
+    // After a colour pattern the plain one is written again even when its bits match.
+    if (lastPix.empty() && equal_pat(lastPat, pat))
+        return;
+    lastPix.clear();
+    lastPat = pat;
+    op(plainOp);
+    put_pattern(pat);
+}
+
 void PictureRecorder::sync_pen()
 {
     if (m_pnSize.h != m_port->pnSize.h || m_pnSize.v != m_port->pnSize.v) {
@@ -163,31 +282,17 @@ void PictureRecorder::sync_pen()
         op(0x0008);
         put16(UInt16(m_pnMode));
     }
-    if (!equal_pat(m_pnPat, m_port->pnPat)) {
-        m_pnPat = m_port->pnPat;
-        op(0x0009);
-        put_pattern(m_pnPat);
-    }
+    sync_pattern(0x0009, 0x0013, m_port->pnPat, m_port->pnPixPat, m_pnPat, m_pnPixPat);
 }
 
 void PictureRecorder::sync_fill(GrafVerb verb)
 {
     if (verb == kQDGrafVerbFrame || verb == kQDGrafVerbPaint)
         sync_pen();
-    if (verb == kQDGrafVerbErase && !equal_pat(m_bkPat, m_port->bkPat)) {
-        m_bkPat = m_port->bkPat;
-        op(0x0002);
-        put_pattern(m_bkPat);
-    }
-    // FIXME: a colour fill pattern (FillCRect) is recorded as its 8×8 pattern only; the
-    // colour pattern opcode is not written yet.
-    if (verb == kQDGrafVerbFill && m_port->fillPixPat && *m_port->fillPixPat)
-        m_port->fillPat = (*m_port->fillPixPat)->pat1Data;
-    if (verb == kQDGrafVerbFill && !equal_pat(m_fillPat, m_port->fillPat)) {
-        m_fillPat = m_port->fillPat;
-        op(0x000A);
-        put_pattern(m_fillPat);
-    }
+    if (verb == kQDGrafVerbErase)
+        sync_pattern(0x0002, 0x0012, m_port->bkPat, m_port->bkPixPat, m_bkPat, m_bkPixPat);
+    if (verb == kQDGrafVerbFill)
+        sync_pattern(0x000A, 0x0014, m_port->fillPat, m_port->fillPixPat, m_fillPat, m_fillPixPat);
 }
 
 void PictureRecorder::sync_text()

@@ -39,6 +39,10 @@ private:
     void put_rgn(RgnHandle rgn);
     void put_pattern(const Pattern& p) { put(p.pat, 8); }
     void op(UInt16 opcode) { put16(opcode); }
+    // Writes the plain or the colour pattern opcode when the port's pattern differs from
+    // the one last written (lastPix: the colour pattern's opcode data, empty for none).
+    void sync_pattern(UInt16 plainOp, UInt16 pixOp, const Pattern& pat, PixPatHandle pix, Pattern& lastPat,
+        std::vector<UInt8>& lastPix);
     void sync_pen();
     void sync_fill(GrafVerb verb);
     void sync_colors();
@@ -57,6 +61,7 @@ private:
     Pattern m_pnPat { { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } };
     Pattern m_bkPat {};
     Pattern m_fillPat { { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } };
+    std::vector<UInt8> m_pnPixPat, m_bkPixPat, m_fillPixPat;
     RGBColor m_fg { 0, 0, 0 }, m_bg { 65535, 65535, 65535 }, m_op { 0, 0, 0 };
     std::vector<UInt8> m_clipBytes;
     SInt16 m_txFont = 0, m_txSize = 0, m_txMode = srcOr;

@@ -286,6 +286,20 @@ void draw_verb(CGrafPort* port, GrafVerb verb, const Region& shape, const Patter
 // rectangle, else through the clip region.
 void draw_verb(CGrafPort* port, GrafVerb verb, const SpanBuilder& shape, const DrawingArea& area);
 
+// ---- Colour patterns ------------------------------------------------------------------
+
+// The pixels of a colour pattern (type other than 0) whose map and data are there and
+// large enough; false for an 8×8 pattern or a damaged one.
+bool pixpat_view(PixPatHandle pp, PixView& out);
+// Whether a colour pattern of this depth, size and row length can be made (depths 1 to 32,
+// at most 4096 pixels a side, rows long enough for the width).
+bool pixpat_layout_ok(int depth, int w, int h, long rowBytes);
+// A colour pattern (type 1) of w × h pixels copied from `pixels` (rows of rowBytes, native
+// byte order), with its 1-bit fallback and, for depths up to 8, its colour table. Null
+// with QDError paramErr on a layout pixpat_layout_ok refuses, memFullErr without memory.
+PixPatHandle new_pixel_pattern(const Pattern& pat1, int depth, int w, int h, long rowBytes, const UInt8* pixels,
+    const std::vector<ColorSpec>& table);
+
 // ---- Colour tables and devices ---------------------------------------------------------
 
 CTabHandle standard_table(int depth);

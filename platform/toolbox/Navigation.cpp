@@ -6,6 +6,7 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/NavigationPreview_p.h"
 #include "platform/toolbox/Toolbox_p.h"
 #include "platform/toolbox/WindowHost.h"
 
@@ -23,6 +24,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -52,6 +55,7 @@ struct OpaqueNavDialogRef {
     NavAskSaveChangesAction askAction = kNavSaveChangesOther;
     NavEventUPP eventProc = nullptr;
     NavObjectFilterUPP filterProc = nullptr;
+    NavPreviewUPP previewProc = nullptr;
     void* client = nullptr;
     NavUserAction action = kNavUserActionNone;
     std::vector<std::string> chosen;  // open: the items; save: the full path
@@ -69,6 +73,9 @@ std::deque<lv::nav::Answer> g_answers;
 lv::nav::ShownDialog g_shown;
 unsigned g_runs = 0;
 std::string g_lastDirectory;
+
+// The side of the square preview area beside an open dialog's file list.
+constexpr SInt16 kPreviewSide = 180;
 
 // The control definitions a 'CNTL' of the custom area may name.
 constexpr SInt16 kCheckBoxControlProc = 1;
@@ -253,6 +260,80 @@ std::function<void()> add_custom_area(NavDialogRef d, QFileDialog& dialog)
     };
 }
 
+// ---- Previews ----------------------------------------------------------------------------
+
+QLabel* add_preview_area(QFileDialog& dialog)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid)
+        return nullptr;
+    auto* box = new QGroupBox(QStringLiteral("Preview"), &dialog);
+    auto* column = new QVBoxLayout(box);
+    auto* label = new QLabel(box);
+    label->setFixedSize(kPreviewSide, kPreviewSide);
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(label);
+    column->addStretch();
+    // Beside the file list, which is the grid's second row.
+    grid->addWidget(box, 1, grid->columnCount(), 1, 1);
+    return label;
+}
+
+// What the client's preview procedure draws; a null image when it draws nothing.
+QImage procedure_preview(NavDialogRef d, const std::string& path)
+{
+    NavCBRec rec;
+    rec.context = d;
+    rec.window = d->parent;
+    ++g_shown.previewCalls;
+    g_shown.previewedFile = path;
+    std::vector<UInt32> pixels;
+    if (!lv::nav::draw_preview_with_procedure(d->previewProc, rec, d->client, path, kPreviewSide, pixels))
+        return {};
+    return QImage(reinterpret_cast<const uchar*>(pixels.data()), kPreviewSide, kPreviewSide, kPreviewSide * 4,
+        QImage::Format_RGB32)
+        .copy();
+}
+
+// The picture the desktop shows for a file: a document package's thumbnail, or the file
+// itself when it is an image, decoded no larger than the area.
+QImage own_preview(const std::string& path)
+{
+    std::string picture = path;
+    if (lv::nav::is_package_path(path))
+        picture = (fs::path(path) / "QuickLook" / "Thumbnail.png").string();
+    else if (fs::is_directory(path))
+        return {};
+    QImageReader reader(QString::fromStdString(picture));
+    if (!reader.canRead())
+        return {};
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kPreviewSide || size.height() > kPreviewSide))
+        reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+// Shows the preview of the dialog's current file (none for an empty path), and keeps
+// what the area shows for tests.
+void show_preview(NavDialogRef d, QLabel* label, const QString& file)
+{
+    const std::string path = file.toStdString();
+    QImage image;
+    if (!path.empty() && d->previewProc)
+        image = procedure_preview(d, path);
+    if (image.isNull() && !path.empty())
+        image = own_preview(path);
+    label->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    const QImage shown = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    g_shown.previewWidth = SInt16(shown.width());
+    g_shown.previewHeight = SInt16(shown.height());
+    g_shown.previewPixels.clear();
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        g_shown.previewPixels.insert(g_shown.previewPixels.end(), row, row + shown.width());
+    }
+}
+
 void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
 {
     const bool put = d->kind == lv::nav::DialogKind::PutFile;
@@ -280,6 +361,13 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
     if (put)
         dialog.selectFile(QString::fromStdString(d->saveName));
     const std::function<void()> read_custom_area = add_custom_area(d, dialog);
+    if (!put && (d->flags & kNavAllowPreviews)) {
+        if (QLabel* preview = add_preview_area(dialog)) {
+            g_shown.previewArea = true;
+            QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                [d, preview](const QString& file) { show_preview(d, preview, file); });
+        }
+    }
 
     std::string package;  // a package the user went into: it is the choice
     QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&](const QString& dir) {
@@ -297,6 +385,9 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
     if (answer) {
         QTimer::singleShot(0, &dialog, [&] {
             g_shown.shownOnScreen = dialog.isVisible();
+            // The file a click in the list would make current.
+            if (!answer->current.empty())
+                Q_EMIT dialog.currentChanged(QString::fromStdString(answer->current));
             static_cast<QDialog&>(dialog).done(answer->action == kNavUserActionCancel ? QDialog::Rejected : QDialog::Accepted);
         });
     } else {
@@ -511,12 +602,13 @@ OSStatus NavGetDefaultDialogCreationOptions(NavDialogCreationOptions* out)
 }
 
 OSStatus NavCreateGetFileDialog(const NavDialogCreationOptions* options, NavTypeListHandle typeList,
-    NavEventUPP eventProc, NavPreviewUPP, NavObjectFilterUPP filterProc, void* client, NavDialogRef* out)
+    NavEventUPP eventProc, NavPreviewUPP previewProc, NavObjectFilterUPP filterProc, void* client, NavDialogRef* out)
 {
     if (!out)
         return paramErr;
     NavDialogRef d = make_dialog(lv::nav::DialogKind::GetFile, options, eventProc, client);
     d->filterProc = filterProc;
+    d->previewProc = previewProc;
     if (typeList && *typeList) {
         const NavTypeList* list = *typeList;
         for (short i = 0; i < list->osTypeCount; ++i)

@@ -171,8 +171,15 @@ inline void DisposeNavObjectFilterUPP(NavObjectFilterUPP) { }
 
 OSStatus NavGetDefaultDialogCreationOptions(NavDialogCreationOptions* outOptions);
 // An open dialog. The type list (or null) limits the files offered by their Finder type
-// or extension; the filter, when given, decides about every item shown. Previews are not
-// drawn: the preview procedure is kept but never called.
+// or extension; the filter, when given, decides about every item shown.
+//
+// With kNavAllowPreviews a preview area stands beside the file list. Each time the
+// current file changes, the preview procedure (when given) is called with the current
+// port set to a 32-bit offscreen world the size of the area, erased to white:
+// previewRect is that world's bounds and eventData.eventDataParms.param the file as an
+// AEDescList of one typeFSRef item. When it answers true the area shows what it drew.
+// Otherwise, or without a procedure, the area shows the picture the desktop would: a
+// document package's "QuickLook/Thumbnail.png" or an image file, scaled down to fit.
 OSStatus NavCreateGetFileDialog(const NavDialogCreationOptions* inOptions, NavTypeListHandle inTypeList,
     NavEventUPP inEventProc, NavPreviewUPP inPreviewProc, NavObjectFilterUPP inFilterProc, void* inClientData,
     NavDialogRef* outDialog);
@@ -232,6 +239,7 @@ struct Answer {
     NavUserAction action = kNavUserActionCancel;
     std::vector<std::string> paths;  // open: the items chosen; save: the full path to save as
     std::vector<ControlValue> controls;
+    std::string current;  // an open dialog's file made current (as a click in the list) before the answer
 };
 
 // Adds controls to the dialog's custom area. paramErr for a dialog that is not live.
@@ -257,6 +265,14 @@ struct ShownDialog {
     std::vector<CustomControl> customControls;  // its custom area, as it started
     SInt16 customWidth = 0;   // the size of custom area the client asked for at kNavCBCustomize
     SInt16 customHeight = 0;
+    // The preview area: whether there was one, how often the preview procedure was
+    // called and with which file last, and the image the area showed last (0xAARRGGBB
+    // words, empty when it showed none).
+    bool previewArea = false;
+    unsigned previewCalls = 0;
+    std::string previewedFile;
+    SInt16 previewWidth = 0, previewHeight = 0;
+    std::vector<UInt32> previewPixels;
 };
 const ShownDialog& last_shown_dialog();
 unsigned dialogs_run();

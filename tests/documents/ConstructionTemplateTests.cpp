@@ -2,6 +2,7 @@
 
 #include "documents/DocumentPackage.h"
 #include "documents/PageSetupRecord.h"
+#include "foundation/TemplatesFolder.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/core/PascalStrings.h"
@@ -14,6 +15,7 @@
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 #include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
 #include "support/ProgramState.h"
 #include "visualizer/VisualizerServices.h"
 
@@ -243,6 +245,69 @@ TEST_F(ConstructionTemplate, PackageTemplateNamesStayInsideThePackage)
     DrawDocKindTemplateCG(1, 1, &m_view, m_context, 0);
     EXPECT_TRUE(m_view.templateImage) << "the picture is kept for the next drawing";
     EXPECT_GT(painted(), 40 * 50);
+    DeleteMenu(kSavedSetupsMenuID);
+    DisposeMenu(setups);
+}
+
+
+// A video document's saved setup names a Photoshop picture in the templates folder; it is
+// drawn over the page as the same picture put in the package as a PNG is, and a setup
+// whose picture is missing draws nothing.
+TEST_F(ConstructionTemplate, AVideoSetupDrawsItsPhotoshopPictureFromTheTemplatesFolder)
+{
+    lv::test::TempFolder folder;
+    ::mkdir((folder / "Template").c_str(), 0755);
+    FSRef ref;
+    ASSERT_EQ(lv::ref_from_path(folder / "Template", &ref), noErr);
+    std::memcpy(&m_block->wDocumentWindow.wTempDocBundleFileTemplateFSRef, &ref, sizeof ref);
+    ASSERT_EQ(lv::ref_from_path(folder.path(), &gTemplatesFolderRef), noErr);
+    gTemplatesFolderFound = true;
+
+    // Red over blue, with a green corner, so that a flip or a swap shows.
+    lv::test::Image picture(16, 12, 0xFFD02010);
+    for (int y = 6; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.at(x, y) = x < 4 ? 0xFF10B030 : 0xFF2040E0;
+    const std::string png = folder / "Template/Frame.png";
+    ASSERT_TRUE(lv::test::write_png(png, picture.view()));
+    ASSERT_EQ(lv::test::run_program({ "convert", png, "-type", "TrueColor", folder / "Studio Frame.psd" }), 0);
+
+    gCurDocTemplate.docSetupDocKind = kDocKindVideo;
+    gCurDocTemplate.foldUpDescription.templateType = 100;
+    gCurDocTemplate.overallBounds = gCurDocTemplate.businessBounds = { 0, 0, 60, 80 };
+    MenuRef setups = GetMenu(kSavedSetupsMenuID);
+    ASSERT_TRUE(setups);
+    InsertMenu(setups, 0);
+    const auto draw = [&](const char* setupName, const char16_t* packageName) {
+        std::memset(CGBitmapContextGetData(m_context), 0, kSize * kSize * 4);
+        if (m_view.templateImage)
+            CGImageRelease(m_view.templateImage);
+        m_view.templateImage = nullptr;
+        Str255 item;
+        lv::set_pstring(item, setupName);
+        SetMenuItemText(setups, 1, item);
+        gCurDocTemplate.templateMenuItemNum = 1;
+        HFSUniStr255 name {};
+        name.length = UInt16(std::char_traits<char16_t>::length(packageName));
+        std::memcpy(name.unicode, packageName, name.length * 2);
+        std::memcpy(&gCurDocTemplate.templateName, &name, sizeof name);
+        gCurDocTemplate.set_useTemplateFile(name.length > 0);
+        DrawDocKindTemplateCG(1, 0.1f, &m_view, m_context, 0);
+        const auto* p = static_cast<const uint32_t*>(CGBitmapContextGetData(m_context));
+        lv::test::Image drawn(kSize, kSize);
+        drawn.pixels.assign(p, p + kSize * kSize);
+        return drawn;
+    };
+    const lv::test::Image fromPhotoshop = draw("Studio Frame", u"");
+    EXPECT_TRUE(m_view.templateImage) << "the picture is kept for the next drawing";
+    EXPECT_GT(painted(), 40 * 50);
+    lv::test::write_png(lv::test::test_output_dir() + "/video-template-psd.png", fromPhotoshop.view());
+    const lv::test::Image fromPackage = draw("Studio Frame", u"Frame.png");
+    EXPECT_TRUE(lv::test::ImagesMatch("video-template-psd", fromPhotoshop.view(), fromPackage.view(), 0));
+
+    draw("Missing Frame", u"");
+    EXPECT_FALSE(m_view.templateImage);
+    EXPECT_EQ(painted(), 0);
     DeleteMenu(kSavedSetupsMenuID);
     DisposeMenu(setups);
 }

@@ -1,12 +1,19 @@
 #include "documents/NavigationDialogs.h"
 
 #include "documents/SaveQuestions.h"
+#include "foundation/QDStateSavers.h"
 #include "platform/cf/CFString.h"
+#include "platform/files/Resources.h"
+#include "platform/files/SafeWrite.h"
+#include "platform/files/TempFolder.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/AppleEvents.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -105,3 +112,73 @@ TEST_F(NavigationDialogTest, ImporterTypesAndTypedNames)
 }
 
 } // namespace
+
+// The open dialog's preview procedure: an exported file's preview picture (its resource
+// fork's first 'PICT') is drawn fitted into the preview area; a file without one draws
+// nothing and leaves the area to the dialog; the current resource file stays as it was.
+TEST_F(NavigationDialogTest, ThePreviewProcedureDrawsAFilesPreviewPicture)
+{
+    lv::test::TempFolder folder;
+    const FSSpec withPicture = folder.fileSpec("Poster.eps");
+    const FSSpec without = folder.fileSpec("Plain.eps");
+    ASSERT_EQ(lv::write_file_atomically(folder / "Poster.eps", "%!PS"), noErr);
+    ASSERT_EQ(lv::write_file_atomically(folder / "Plain.eps", "%!PS"), noErr);
+
+    // A 300 by 100 picture, red: fitted into the 180-pixel area it is 180 by 60, centred.
+    const Rect frame { 0, 0, 100, 300 };
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(NewGWorld(&world, 32, &frame, nullptr, nullptr, 0), noErr);
+    PicHandle picture = nullptr;
+    {
+        StSaveGWorld saved(world);
+        picture = OpenPicture(&frame);
+        const RGBColor red { 0xFFFF, 0, 0 };
+        RGBForeColor(&red);
+        PaintRect(&frame);
+        ClosePicture();
+    }
+    DisposeGWorld(world);
+    ASSERT_TRUE(picture);
+    FSpCreateResFile(&withPicture, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("EPSF"), 0);
+    const ResFileRefNum before = CurResFile();
+    const ResFileRefNum file = FSpOpenResFile(&withPicture, fsRdWrPerm);
+    ASSERT_NE(file, -1);
+    AddResource(Handle(picture), FOUR_CHAR_CODE("PICT"), 18459, nullptr);
+    CloseResFile(file);
+    UseResFile(before);
+
+    const Rect area { 0, 0, 180, 180 };
+    GWorldPtr port = nullptr;
+    ASSERT_EQ(NewGWorld(&port, 32, &area, nullptr, nullptr, 0), noErr);
+    struct Case {
+        const char* what;
+        std::string path;
+        bool drawn;
+    };
+    const Case cases[] = { { "a preview picture", folder / "Poster.eps", true }, { "none", folder / "Plain.eps", false },
+        { "no such file", folder / "Gone.eps", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StSaveGWorld saved(port);
+        const RGBColor white { 0xFFFF, 0xFFFF, 0xFFFF };
+        RGBBackColor(&white);
+        EraseRect(&area);
+        AEDescList item = lv::make_file_list({ c.path });
+        NavCBRec rec;
+        rec.previewRect = area;
+        rec.eventData.eventDataParms.param = &item;
+        EXPECT_EQ(DrawGetFileDialogPreview(&rec, nullptr), c.drawn);
+        AEDisposeDesc(&item);
+        EXPECT_EQ(CurResFile(), before);
+        const auto pixel = [&](int x, int y) {
+            PixMapHandle pm = GetGWorldPixMap(port);
+            UInt32 p;
+            std::memcpy(&p, GetPixBaseAddr(pm) + y * GetPixRowBytes(pm) + x * 4, 4);
+            return p & 0xFFFFFF;
+        };
+        EXPECT_EQ(pixel(90, 90), c.drawn ? 0xFF0000u : 0xFFFFFFu);
+        EXPECT_EQ(pixel(90, 59), 0xFFFFFFu) << "above the fitted picture";
+        EXPECT_EQ(pixel(90, 60), c.drawn ? 0xFF0000u : 0xFFFFFFu) << "its first row";
+    }
+    DisposeGWorld(port);
+}

@@ -419,8 +419,10 @@ TEST_F(RasterExport, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(CountLiveObjects(), 2);
 }
 
-// Layers handed in by hand: the blend of straight colours, bands and raw channels.
-TEST_F(RasterExport, CompositeBlendsStraightLayersAndKeepsTransparentWhite)
+// Layers handed in by hand: the blend of straight colours, bands and raw channels. The
+// merged image the writer stores reads back through the program's own reader as the
+// composite, half-covered pixels included.
+TEST_F(RasterExport, CompositeBlendsStraightLayersAndTheReaderGivesItBack)
 {
     BeginPhotoshopLayers();
     GWorldPtr bottom = flat_world({ 0, 0, 4, 8 }, 0x00000000u);
@@ -432,6 +434,13 @@ TEST_F(RasterExport, CompositeBlendsStraightLayersAndKeepsTransparentWhite)
     ASSERT_EQ(pixels.size(), 32u);
     EXPECT_EQ(pixels[0], 0x00FFFFFFu) << "untouched pixels stay transparent white";
     EXPECT_EQ(pixels[5], 0x80FF0000u) << "alpha 128 keeps red 255";
+    std::string bytes;
+    ASSERT_EQ(WritePhotoshopContents(150, bytes), noErr);
+    lv::RasterImage back;
+    ASSERT_EQ(lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), back), noErr);
+    EXPECT_EQ(back.width, 8u);
+    EXPECT_EQ(back.height, 4u);
+    EXPECT_EQ(back.pixels, pixels);
     DisposeGWorld(bottom);
     DisposeGWorld(half);
     EndPhotoshopLayers();

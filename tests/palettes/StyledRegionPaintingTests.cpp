@@ -3,6 +3,7 @@
 #include "palettes/StyledRegionPainting.h"
 
 #include "palettes/OffscreenWorldFixture.h"
+#include "render/OutputRenderState.h"
 #include "styles/CurrentStyleSettings.h"
 
 namespace {
@@ -73,6 +74,43 @@ TEST_F(StyledRegionTest, ABlendGoesFromTheForeColourAtTheFarEndToTheBackColourNe
     EXPECT_GT(pixel(52, 52) & 0xFF, 0xE0u);
     gStyledRegionSelector = 0;
     DisposeRgn(region);
+}
+
+// The stepped fill types paint a region in the step pattern the stepped shadow left, for
+// the blended kinds only; the other kinds paint the shadow fill's own pattern.
+TEST_F(StyledRegionTest, SteppedFillTypesPaintTheStepPatternOfBlendedKinds)
+{
+    gSteppedShadowPattern = { { 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55 } };
+    CurrentStylePart& fill = gCurrentStyleSettings.parts[kPartShadowFill];
+    fill.fore.rgb = { 0, 0, 0 };
+    fill.back.rgb = { 0xFFFF, 0xFFFF, 0xFFFF };
+    fill.fore.qdColor = SInt16(blackColor);
+    fill.back.qdColor = SInt16(whiteColor);
+    const Rect r { 16, 16, 32, 32 }, all { 0, 0, 80, 80 };
+    for (SInt16 type : { 6, 7, 8 }) {
+        for (SInt16 kind : { 5, 6, 1 }) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " kind " << kind);
+            BackColor(whiteColor);
+            EraseRect(&all);
+            gCurrentStyleSettings.shadowFillType = type;
+            gCurrentStyleSettings.threeDKind = kind;
+            RgnHandle region = NewRgn();
+            RectRgn(region, &r);
+            PaintRegionWithCurrentFill(region, 64, &gSteppedShadowPattern);
+            DisposeRgn(region);
+            if (type == 6 && kind == 5)
+                save("stepped-pattern.png");
+            int black = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    black += pixel(x, y) == 0;
+            const bool stepped = kind != 1;
+            EXPECT_EQ(black, stepped ? 128 : 256) << "a checkerboard, or the solid shadow fill";
+            if (stepped)
+                EXPECT_NE(pixel(16, 16), pixel(17, 16));
+            EXPECT_EQ(pixel(15, 16), 0xFFFFFFu) << "nothing outside the region";
+        }
+    }
 }
 
 }

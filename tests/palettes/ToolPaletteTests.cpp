@@ -2,7 +2,11 @@
 // click and by code), and the palette as it draws with the chosen tool highlighted.
 #include "palettes/ToolPalette.h"
 
+#include "cocoa/CocoaServices.h"
 #include "palettes/LibraryApply.h"
+#include "panels/PanelServices.h"
+#include "platform/files/Bundle.h"
+#include "support/PortPixels.h"
 #include "shell/MenuEnabling.h"
 #include "palettes/PaletteDocumentFixture.h"
 #include "platform/toolbox/Dialogs.h"
@@ -180,6 +184,67 @@ TEST_F(ToolPaletteTest, ThePaletteDrawsTheChosenToolHighlighted)
             shot.at(x, y) = reinterpret_cast<UInt32*>((*pm)->baseAddr + (y - b.top) * GetPixRowBytes(pm))[x - b.left] | 0xFF000000u;
     EXPECT_EQ(face(kMoverTool, 0), 0x5C80C4u);
     EXPECT_EQ(face(kShapeTool, kStarVariant), 0xECECECu);
+}
+
+// The glyph button: its picture until the glyph browser has chosen a glyph, then the
+// glyph tool's current glyph, on a darker back while the glyph tool is chosen.
+TEST_F(ToolPaletteTest, TheGlyphButtonShowsTheGlyphToolsGlyph)
+{
+    struct BundleBack {
+        ~BundleBack()
+        {
+            lv::reset_cocoa_layer();
+            lv::set_bundle_directory("");
+        }
+    } bundleBack;
+    WindowRef window = nullptr;
+    ASSERT_EQ(CreateToolPaletteWindow(&window), noErr);
+    Rect inset = GetToolButtonRect(kShapeTool, kGlyphVariant);
+    InsetRect(&inset, 2, 2);
+    struct Look {
+        int ink = 0;       // dark pixels
+        int inkBox = 0;    // pixels of the box around the ink
+        std::uint32_t corner = 0;
+    };
+    auto look = [&](const char* png) {
+        const lv::test::ImageView v = lv::test::port_pixels(GetWindowPort(window), png, &inset);
+        Look l;
+        int left = v.width, top = v.height, right = -1, bottom = -1;
+        for (int y = 0; y < v.height; ++y)
+            for (int x = 0; x < v.width; ++x)
+                if (lv::test::inked(v.at(x, y), 0x70) && x < v.width - 5) { // the popup mark is the last columns
+                    ++l.ink;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        l.inkBox = right < 0 ? 0 : (right - left + 1) * (bottom - top + 1);
+        l.corner = v.at(1, 1) & 0xFFFFFF;
+        return l;
+    };
+
+    lv::reset_cocoa_layer(); // the fixture's layer: this test starts its own
+    gCurrentTool = gSelectedPaletteTool = kMoverTool;
+    DrawToolPalette();
+    EXPECT_FALSE(gSelectedGlyphCell);
+    EXPECT_FALSE(lv::glyph_tool_bitmap_ready()) << "no glyph is drawn before the browser has one";
+    const Look picture = look("glyph-button-picture.png");
+
+    lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
+    StartCocoaLayer();
+    ASSERT_TRUE(gSelectedGlyphCell);
+    EXPECT_EQ(*gSelectedGlyphCell, gGlyphToolGlyph);
+    DrawToolPalette();
+    const Look plain = look("glyph-button.png");
+    EXPECT_EQ(plain.corner, 0xFFFFFFu) << "white back while another tool is chosen";
+    EXPECT_GT(plain.ink, 20) << "the glyph is inked in the button";
+    EXPECT_LT(plain.ink, plain.inkBox * 9 / 10) << "a glyph's outline, not a filled box";
+    EXPECT_NE(plain.ink, picture.ink);
+
+    HandleToolPaletteClick(Point {}, true, 1, 5, false);
+    ASSERT_EQ(gCurrentShapeVariant, kGlyphVariant);
+    const Look chosen = look("glyph-button-chosen.png");
+    EXPECT_EQ(chosen.corner, 0xAAAAAAu) << "the chosen glyph tool's darker back";
+    EXPECT_GT(chosen.ink, 20);
 }
 
 }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -216,6 +217,49 @@ TEST_F(EPSExportTest, GhostscriptRendersTheEPSAsTheProgramDrawsThePage)
     const Image fineAt72 = resample(fine, expected.width, expected.height);
     write_png(test_output_dir() + "/eps-ghostscript-150.png", fine.view());
     EXPECT_LT(differing_share(fineAt72, expected, 40), 0.06);
+}
+
+// A part of the page at a scale: the box is the part's size at that scale, and Ghostscript
+// shows the objects within the part, scaled, as the program draws them there.
+TEST_F(EPSExportTest, APartOfThePageIsWrittenAtItsScale)
+{
+    make_artwork();
+    PageWorld page({ 0, 0, 260, 360 });
+    draw_all(page.world);
+    const Rect part { 60, 100, 180, 260 }; // cuts through all four objects
+    const Image expected = crop(page.image(), part);
+
+    const std::string eps = path("part.eps");
+    const std::vector<std::string> before = document_contents();
+    ASSERT_EQ(ExportPageAreaEPS(eps, part, 200), noErr);
+    EXPECT_EQ(document_contents(), before) << "the export leaves the objects as they were";
+    EXPECT_EQ(gPSOutputArea.active, 0) << "the part is forgotten afterwards";
+    const std::string text = read_file(eps);
+    std::ofstream(test_output_dir() + "/part.eps", std::ios::binary) << text;
+    double box[4];
+    ASSERT_TRUE(lv::read_eps_bounding_box(text, box));
+    EXPECT_EQ(box[0], 0);
+    EXPECT_EQ(box[2], 320) << "160 points wide at 200 %";
+    EXPECT_EQ(box[3] - box[1], 240);
+
+    std::string log;
+    Image twice;
+    ASSERT_TRUE(ghostscript(eps, path("part-72.png"), 72, twice, &log)) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(twice.width, 320);
+    EXPECT_EQ(twice.height, 240);
+    write_png(test_output_dir() + "/eps-part-ghostscript.png", twice.view());
+    // At half the resolution the doubled part is as large as the page's own pixels.
+    Image half;
+    ASSERT_TRUE(ghostscript(eps, path("part-36.png"), 36, half, &log)) << log;
+    ASSERT_EQ(half.width, expected.width);
+    ASSERT_EQ(half.height, expected.height);
+    write_png(test_output_dir() + "/eps-part-ours.png", expected.view());
+    EXPECT_LT(differing_share(half, expected, 40), 0.06);
+
+    for (const auto& [bad, scale] : { std::pair { Rect { 10, 10, 10, 50 }, SInt32(100) }, std::pair { part, SInt32(0) } })
+        EXPECT_EQ(ExportPageAreaEPS(path("bad.eps"), bad, scale), paramErr);
+    EXPECT_FALSE(std::filesystem::exists(path("bad.eps")));
 }
 
 // Text objects are written as the outlines of their glyphs and picture objects as images

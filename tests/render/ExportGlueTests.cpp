@@ -4,6 +4,7 @@
 #include "render/PageGeometry.h"
 #include "render/RenderFixture.h"
 #include "render/TextList.h"
+#include "postscript/PostScriptDocument.h"
 
 #include "platform/files/Resources.h"
 
@@ -13,6 +14,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <string>
 
 namespace {
@@ -159,10 +163,19 @@ TEST_F(ExportGlue, AScaledPageEPSIsWrittenFromThePageOrigin)
     EXPECT_EQ(area.top, origin.v);
     EXPECT_EQ(area.right - area.left, 100) << "200 wide at 50 %";
     EXPECT_EQ(area.bottom - area.top, 50);
+    // The file holds the page's first 200 x 100 points at half their size.
+    auto box_of = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        double box[4] = {};
+        EXPECT_TRUE(lv::read_eps_bounding_box(text, box));
+        return std::pair { box[2] - box[0], box[3] - box[1] };
+    };
+    EXPECT_EQ(box_of(), (std::pair { 100.0, 50.0 }));
     ASSERT_EQ(WriteDocumentWindowEPS(&page, 50, true, &area), noErr);
     EXPECT_EQ(area.right - area.left, 50) << "landscape exchanges width and height";
     EXPECT_EQ(area.bottom - area.top, 100);
-    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(box_of(), (std::pair { 50.0, 100.0 }));
 }
 
 }

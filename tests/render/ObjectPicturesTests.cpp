@@ -3,6 +3,7 @@
 // the placeholder, hidden objects and regions too complex to use leave the old picture.
 #include "render/RenderFixture.h"
 
+#include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "render/ObjectPictures.h"
@@ -10,6 +11,7 @@
 #include "styles/RegionPainting.h"
 
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,41 @@ TEST_F(ObjectPictures, StepCountsFollowTheCornerDistanceDensityAndOutputScale)
     gCurrentStyleSettings.shadowDensity = 100;
     EXPECT_EQ(SteppedShadowStepCount(&from, &far), kMaxSteppedShadowSteps) << "the steps are bounded";
     EXPECT_EQ(SteppedShadowStepCount(&from, &from), 1);
+}
+
+// A blended stepped shadow leaves each step's pattern for the region painters: the step's
+// grey level pattern AND the shadow fill's pattern; the last step painted is the nearest.
+TEST_F(ObjectPictures, BlendedSteppedShadowsLeaveTheStepPatternOfTheShadowFill)
+{
+    std::vector<Pattern> table(kPatternTableEntries);
+    for (int i = 0; i < kPatternTableEntries; ++i)
+        for (int row = 0; row < 8; ++row)
+            table[std::size_t(i)].pat[row] = UInt8(i + row); // every selector its own pattern
+    table[7] = { { 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0 } };
+    Pattern* const programTable = gPatternTable;
+    gPatternTable = table.data();
+    CurrentStyleSettings& st = gCurrentStyleSettings;
+    st.parts[kPartShadowFill].partValue = 7;
+    st.shadowScale = 100;
+    st.shadowDensity = 100;
+    st.scaledShadowHorOffset = 10; // ten steps: the nearest is level 64 / 10 = 6
+    st.scaledShadowVertOffset = 0;
+    const Rect object { 20, 20, 40, 40 };
+    struct Case {
+        SInt16 kind, level; // level 0: the pattern is not touched
+    };
+    for (const Case c : { Case { 5, 6 }, Case { 6, 58 }, Case { 2, 0 } }) {
+        st.threeDKind = c.kind;
+        gSteppedShadowPattern = { { 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11 } };
+        StRegion region;
+        RectRgn(region.region, &object);
+        PaintSteppedShadowRegions(region.region, &object, nullptr);
+        for (int row = 0; row < 8; ++row)
+            EXPECT_EQ(gSteppedShadowPattern.pat[row], c.level ? UInt8((c.level + row) & 0xF0) : 0x11)
+                << "kind " << c.kind << " row " << row;
+        EXPECT_EQ(st.parts[kPartShadowFill].partValue, 7) << "the shadow fill's own selector is kept";
+    }
+    gPatternTable = programTable;
 }
 
 }

@@ -250,4 +250,57 @@ TEST_F(PageFeedback, StateTabsByCount)
     EXPECT_EQ(right.right - right.left, 15);
 }
 
+// The shaper shows the active object's envelope where it lies, curved edge and all:
+// glowing edges when the overlay stands, a translucent fill while a drag tracks it.
+TEST_F(PageFeedback, TheShaperDrawsTheActiveObjectsEnvelopeWhereItLies)
+{
+    make_document();
+    DistortionRec arch {};
+    arch.boundsR = { 40, 40, 160, 200 };
+    arch.curveTop = 1;
+    arch.topPt1 = { 100, 40 };
+    arch.topPt2 = { 100, 200 };
+    arch.topCtlPt1 = { 40, 80 };
+    arch.topCtlPt2 = { 40, 160 };
+    arch.botPt1 = { 160, 40 };
+    arch.botPt2 = { 160, 200 };
+    arch.botCtlPt1 = arch.botPt1;
+    arch.botCtlPt2 = arch.botPt2;
+    lv::panel_data(m_active)->shape = arch;
+    gCurObjectHandle = m_active;
+    gCurDistortion = {}; // stale: the active object's own envelope is drawn
+    gCurrentTool = kShaperTool;
+    gWorkRect = { 40, 40, 160, 200 };
+    ASSERT_TRUE(EqualRect(&gPageRect, &gPageViewRect)) << "page and view coincide at 100 %";
+
+    auto draw = [&](Boolean fill, Boolean glow, const char* name) {
+        PageWorld world(gPageViewRect);
+        CGContextRef ctx = nullptr;
+        EXPECT_EQ(CreateCGContextForPort(world.world, &ctx), noErr);
+        CGContextTranslateCTM(ctx, 0, gPageViewRect.bottom - gPageViewRect.top);
+        CGContextScaleCTM(ctx, 1, -1);
+        DrawOverlayFeedback(ctx, 0, 0, fill, glow);
+        CGContextRelease(ctx);
+        Image img = world.image();
+        write_png(test_output_dir() + "/" + name + ".png", img.view());
+        return img;
+    };
+    auto green = [](UInt32 p) { return ((p >> 8) & 0xFF) > 0xC0 && ((p >> 16) & 0xFF) < 0xD0; };
+    auto white = [](UInt32 p) { return (p & 0xFFFFFF) == 0xFFFFFF; };
+
+    Image standing = draw(0, 1, "shaper-envelope-standing");
+    // The top edge's apex is a quarter of the way from its ends to its controls: (120, 55).
+    EXPECT_TRUE(green(standing.at(120, 55))) << std::hex << standing.at(120, 55);
+    EXPECT_TRUE(green(standing.at(120, 160))) << "the bottom edge";
+    EXPECT_TRUE(white(standing.at(120, 100))) << "nothing on the chord of the curved edge";
+    EXPECT_TRUE(white(standing.at(120, 130))) << "the standing envelope is not filled";
+    EXPECT_TRUE(white(standing.at(120, 30))) << "nothing above the apex";
+
+    Image tracking = draw(1, 0, "shaper-envelope-tracking");
+    EXPECT_FALSE(white(tracking.at(120, 130))) << "filled while tracking";
+    EXPECT_FALSE(white(tracking.at(120, 60))) << "the fill reaches into the arch";
+    EXPECT_TRUE(white(tracking.at(120, 50))) << "and stops at its edge";
+    EXPECT_FALSE(green(tracking.at(120, 160))) << "no glow while tracking";
+}
+
 }

@@ -158,6 +158,20 @@ TEST_F(ContentClicks, CreationClicksTakeTheToolsDefaultSizes)
     EXPECT_EQ(panels(), before);
 }
 
+// A user who waits between two drags: the second is made when the wait is over.
+TEST_F(ContentClicks, ADragAfterALongPauseIsStillMade)
+{
+    choose(kShapeTool, kRectangleVariant);
+    lv::input::pause(30.0);
+    drag({ 100, 100 }, { { 150, 160 }, { 200, 250 } });
+    lv::input::pause(90.0);
+    choose(kShapeTool, kOvalVariant);
+    drag({ 300, 100 }, { { 340, 160 }, { 380, 220 } });
+    EXPECT_EQ(lv::input::pending(), 0u);
+    ASSERT_EQ(objects().size(), 2u);
+    EXPECT_TRUE(same((*gTopObjectHandle)->rect, { 300, 100, 380, 220 })) << str((*gTopObjectHandle)->rect);
+}
+
 TEST_F(ContentClicks, LookingAroundLeavesTheDocumentUnchanged)
 {
     const SInt32 zoom = scroller(m_doc)->wZoomPercent;

@@ -18,7 +18,10 @@
 #include "shell/ShellReset.h"
 #include "shell/StartupSequence.h"
 #include "shell/WindowCommands.h"
+#include "platform/toolbox/InputScript.h"
+#include "support/PortPixels.h"
 #include "tools/OverlayWindow.h"
+#include "tools/PoofAnimation.h"
 #include "views/ToolbarWindow.h"
 
 #include <cstring>
@@ -187,6 +190,41 @@ TEST_F(DocumentWindows, RulersToggleMovesThePageView)
     EXPECT_EQ(data->pageViewBounds.left, kRulerThickness);
     GetDocumentContentRect(doc->wWindow, &content);
     EXPECT_EQ(content.left, kRulerThickness);
+}
+
+// The trash command and the ruler views' command play the poof's five frames in a small
+// window centred 20 pixels above the mouse, each frame showing its own part of the strip.
+TEST_F(DocumentWindows, TrashAndRulerCommandsPlayThePoofAboveTheMouse)
+{
+    WindowControlBlock* doc = new_document();
+    struct Seen {
+        int frames = 0;
+        Rect bounds {};
+        std::vector<UInt32> middles; // each frame's pixel at the window's centre
+    };
+    static Seen seen;
+    for (UInt32 command : { kTrashCommand, kRulerViewCommand }) {
+        seen = {};
+        const lv::PoofFrameHook previous = lv::set_poof_frame_hook([](WindowRef window, int frame) {
+            EXPECT_EQ(frame, seen.frames);
+            ++seen.frames;
+            GetWindowBounds(window, kWindowContentRgn, &seen.bounds);
+            const lv::test::ImageView v = lv::test::window_pixels(window);
+            seen.middles.push_back(v.at(v.width / 2, v.height / 2));
+        });
+        lv::input::begin_script();
+        lv::input::set_mouse(Point { 300, 400 });
+        send_window_command(doc, command);
+        lv::input::end_script();
+        lv::set_poof_frame_hook(previous);
+        EXPECT_EQ(seen.frames, 5) << "command " << command;
+        EXPECT_EQ((seen.bounds.left + seen.bounds.right) / 2, 400);
+        EXPECT_EQ((seen.bounds.top + seen.bounds.bottom) / 2, 280);
+        ASSERT_EQ(seen.middles.size(), 5u);
+        EXPECT_GT(seen.middles[0] >> 24, 0x80u) << "the first frame's cloud covers the middle";
+        EXPECT_NE(seen.middles[0], seen.middles[4]) << "the frames differ";
+    }
+    EXPECT_EQ(GetFrontWindowOfClass(kOverlayWindowClass, false), nullptr) << "the poof's window is gone afterwards";
 }
 
 TEST_F(DocumentWindows, PageIsCentredAndPointsConvertBothWays)

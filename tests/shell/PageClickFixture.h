@@ -62,10 +62,13 @@ struct PageClickTest : lv::test::ShellTest {
         }
         ShellTest::TearDown();
     }
+    // Runs the event loop until the script is used up. While input is left each pass waits
+    // up to a second, so that a pause in the script passes (a pass that does not wait
+    // never moves the script's clock); input already there is taken at once.
     void run()
     {
         for (int pass = 0; pass < 200 && (lv::input::pending() > 0 || pass < 2); ++pass)
-            RunEventLoopPass(0);
+            RunEventLoopPass(lv::input::pending() > 0 ? 60 : 0);
     }
     // A page point as the global point the mouse is at.
     Point global(Point page) const

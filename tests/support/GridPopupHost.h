@@ -7,6 +7,7 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/InputScript.h"
+#include "support/HostWindow.h"
 #include "views/GridPopups.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +42,9 @@ struct GridPopupHost {
     // with the button at 20, 20 of it.
     void open(Point corner = { 100, 100 })
     {
-        Rect r { corner.v, corner.h, SInt16(corner.v + 200), SInt16(corner.h + 300) };
-        ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute | kWindowCompositingAttribute,
-                      &r, &window),
-            noErr);
-        ShowWindow(window);
+        const Rect r { corner.v, corner.h, SInt16(corner.v + 200), SInt16(corner.h + 300) };
         ControlRef root = nullptr;
-        GetRootControl(window, &root);
+        ASSERT_TRUE(open_host_window(r, &window, &root));
         const Rect bounds { 20, 20, 51, 62 };
         button = CreateOpacityMaskPopupButton(&bounds, FOUR_CHAR_CODE("OBOP"), root);
         ASSERT_NE(button, nullptr);

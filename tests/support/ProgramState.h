@@ -26,6 +26,7 @@
 #include "paths/PathEngineState.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Navigation.h"
+#include "platform/sound/Sound.h"
 #include "postscript/CustomPathLibrary.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
@@ -97,6 +98,7 @@ inline void reset_program_state()
     lv::reset_option_dialog_globals();
     lv::reset_dialog_shown_hook();
     lv::nav::reset_navigation();
+    lv::reset_sound_counts();
     lv::reset_distortion_sheet_globals();
     lv::reset_page_setup_globals();
     lv::reset_setup_dialog_globals();

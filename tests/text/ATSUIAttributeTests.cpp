@@ -169,8 +169,10 @@ TEST_F(ATSUIAttributeTest, FontInstancesOfStaticFonts)
     EXPECT_EQ(ApplyFontInstance(style, 0x7FFFFFF0, 32767), kATSUInvalidFontErr);
 }
 
-// The plain design of a variable font puts every axis back at its default.
-TEST_F(ATSUIAttributeTest, ThePlainInstanceOfAVariableFontResetsItsAxes)
+namespace {
+
+// Inter, the variable font of Debian's fonts-inter-variable; 0 when it is not installed.
+ATSUFontID variable_font()
 {
     Str255 name;
     CopyCStringToPascal("Inter", name);
@@ -178,15 +180,28 @@ TEST_F(ATSUIAttributeTest, ThePlainInstanceOfAVariableFontResetsItsAxes)
     ItemCount axes = 0;
     if (ATSUFONDtoFontID(FMGetFontFamilyFromName(name), 0, &inter) != noErr
         || ATSUCountFontVariations(inter, &axes) != noErr || axes == 0)
+        return kATSUInvalidFontID;
+    return inter;
+}
+
+}
+
+// The plain design of a variable font puts every axis back at its default.
+TEST_F(ATSUIAttributeTest, ThePlainInstanceOfAVariableFontResetsItsAxes)
+{
+    const ATSUFontID inter = variable_font();
+    if (!inter)
         GTEST_SKIP() << "the variable font Inter (Debian package fonts-inter-variable) is not installed";
+    ItemCount axes = 0;
+    ASSERT_EQ(ATSUCountFontVariations(inter, &axes), noErr);
     const ATSUFontVariationAxis weight = FOUR_CHAR_CODE("wght");
-    const ATSUFontVariationValue heavy = Long2Fix(800);
-    ASSERT_EQ(ATSUSetVariations(style, 1, &weight, &heavy), noErr);
+    const ATSUFontVariationValue between = Long2Fix(750); // between Bold and Extra Bold
+    ASSERT_EQ(ATSUSetVariations(style, 1, &weight, &between), noErr);
     ASSERT_EQ(SetStyleFontAttribute(style, inter, kATSUFontTag), noErr);
     ATSUFontID font = 0;
     SInt16 instance = 0;
     ASSERT_EQ(GetStyleFontInstance(style, &font, &instance), noErr);
-    EXPECT_EQ(instance, -1) << "weight 800 is no default";
+    EXPECT_EQ(instance, -1) << "weight 750 is no default and no instance";
 
     ASSERT_EQ(ApplyFontInstance(style, inter, kFontDefaultInstance), noErr);
     ItemCount count = 0;
@@ -201,10 +216,58 @@ TEST_F(ATSUIAttributeTest, ThePlainInstanceOfAVariableFontResetsItsAxes)
     }
     ASSERT_EQ(GetStyleFontInstance(style, &font, &instance), noErr);
     EXPECT_EQ(font, inter);
-    EXPECT_EQ(instance, kFontDefaultInstance);
+    // Inter's Regular is its plain design: the instance is named rather than 32767.
+    if (lv::plain_design_is_named_instance(inter)) {
+        ASSERT_GE(instance, 0);
+        ATSUFontVariationAxis instanceTags[8];
+        ATSUFontVariationValue instanceValues[8];
+        ItemCount instanceCount = 0;
+        ASSERT_EQ(ATSUGetFontInstance(inter, ItemCount(instance), 8, instanceTags, instanceValues, &instanceCount),
+            noErr);
+        for (ItemCount i = 0; i < std::min<ItemCount>(instanceCount, 8); ++i)
+            if (instanceTags[i] == weight) {
+                EXPECT_EQ(instanceValues[i], Long2Fix(400));
+            }
+    } else {
+        EXPECT_EQ(instance, kFontDefaultInstance);
+    }
     // A negative index leaves the values alone.
-    ASSERT_EQ(ATSUSetVariations(style, 1, &weight, &heavy), noErr);
+    ASSERT_EQ(ATSUSetVariations(style, 1, &weight, &between), noErr);
     ASSERT_EQ(ApplyFontInstance(style, inter, -1), noErr);
     ASSERT_EQ(GetStyleFontInstance(style, &font, &instance), noErr);
     EXPECT_EQ(instance, -1);
+}
+
+// Each named instance applied to a style sets its axis values, and the style is then
+// recognised as that instance; an index past the font's instances sets nothing.
+TEST_F(ATSUIAttributeTest, NamedInstancesOfAVariableFontApplyAndAreRecognised)
+{
+    const ATSUFontID inter = variable_font();
+    if (!inter)
+        GTEST_SKIP() << "the variable font Inter (Debian package fonts-inter-variable) is not installed";
+    ItemCount instances = 0;
+    ASSERT_EQ(ATSUCountFontInstances(inter, &instances), noErr);
+    ASSERT_GT(instances, 1u);
+    for (ItemCount i = 0; i < instances; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(ApplyFontInstance(style, inter, SInt16(i)), noErr);
+        ATSUFontVariationAxis tags[8], wantTags[8];
+        ATSUFontVariationValue values[8], wantValues[8];
+        ItemCount count = 0, wantCount = 0;
+        ASSERT_EQ(ATSUGetAllFontVariations(style, 8, tags, values, &count), noErr);
+        ASSERT_EQ(ATSUGetFontInstance(inter, i, 8, wantTags, wantValues, &wantCount), noErr);
+        ASSERT_EQ(count, wantCount);
+        EXPECT_TRUE(std::equal(tags, tags + std::min<ItemCount>(count, 8), wantTags));
+        EXPECT_TRUE(std::equal(values, values + std::min<ItemCount>(count, 8), wantValues));
+        ATSUFontID font = 0;
+        SInt16 instance = -2;
+        ASSERT_EQ(GetStyleFontInstance(style, &font, &instance), noErr);
+        EXPECT_EQ(font, inter);
+        EXPECT_EQ(instance, SInt16(i)) << "the instances of Inter have values of their own";
+    }
+    // Past the end: the values stay those of the last instance applied.
+    ASSERT_EQ(ApplyFontInstance(style, inter, SInt16(instances)), noErr);
+    SInt16 instance = -2;
+    ASSERT_EQ(GetStyleFontInstance(style, nullptr, &instance), noErr);
+    EXPECT_EQ(instance, SInt16(instances - 1));
 }

@@ -4,6 +4,7 @@
 #include "text/ATSUIDemoFontFeatures.h"
 #include "text/ATSUIAttributes.h"
 #include "text/ATSUIDemoWindows.h"
+#include "text/FontInstances.h"
 #include "text/FontMenuMap.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/FixMath.h"
@@ -36,17 +37,25 @@ protected:
         lv::test::reset_program_state();
     }
     // Chooses the family's plain font in the font menu window's popup.
+    // Chooses the family's plain design in the font menu: a variable font lists it as the
+    // named instance with the axes' defaults.
     void choose(const char* family)
     {
         Str255 name;
         CopyCStringToPascal(family, name);
         const ATSUFontID font = GetATSUIFontIDOfName(name);
         ASSERT_NE(font, kATSUInvalidFontID) << family;
+        ATSUStyle plain = nullptr;
+        ASSERT_EQ(ATSUCreateStyle(&plain), noErr);
+        SInt16 instance = kPlainFontInstance;
+        EXPECT_EQ(ApplyFontInstance(plain, font, kPlainFontInstance), noErr);
+        EXPECT_EQ(GetStyleFontInstance(plain, nullptr, &instance), noErr);
+        ATSUDisposeStyle(plain);
         DemoWindowRecord* record = GetDemoWindowRecord(window);
         const Size entries = GetHandleSize(record->fontMenuMap) / Size(sizeof(FontMenuMapEntry));
         for (Size i = 0; i < entries; ++i) {
             const FontMenuMapEntry e = reinterpret_cast<const FontMenuMapEntry*>(*record->fontMenuMap)[i];
-            if (e.fontID == font) {
+            if (e.fontID == font && e.instanceIndex == instance) {
                 ASSERT_TRUE(HandleDemoFontMenuChoice(window, e.menuID, e.item));
                 return;
             }

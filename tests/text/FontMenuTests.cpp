@@ -1,14 +1,17 @@
 // Font name records and the font menu built from the font list.
 #include "text/FontMenuMap.h"
+#include "text/FontInstances.h"
 #include "text/FontNameRecords.h"
 
 #include "platform/cf/CFString.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/fonts/Fonts.h"
 #include "platform/fonts/TextUtilities.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -232,6 +235,19 @@ TEST_F(FontMenuTest, MenuHasPlainFamiliesSubmenusAndAMapOfEveryFontItem)
     EXPECT_TRUE(families["Lettrovane Test Solo"].empty()) << "one style left: a plain item";
     EXPECT_TRUE(families.count("Lettrovane Windows Only")) << "named on the Windows platform alone";
     EXPECT_EQ(families["DejaVu Sans"], (std::vector<std::string> { "Bold", "Bold Oblique", "Book", "Oblique" }));
+    // A variable font offers its named instances, each mapped to its index.
+    Str255 interName;
+    CopyCStringToPascal("Inter", interName);
+    ATSUFontID inter = kATSUInvalidFontID;
+    ItemCount interInstances = 0;
+    if (ATSUFONDtoFontID(FMGetFontFamilyFromName(interName), 0, &inter) == noErr
+        && ATSUCountFontInstances(inter, &interInstances) == noErr && interInstances > 0) {
+        ASSERT_TRUE(families.count("Inter"));
+        const std::vector<std::string>& inter = families["Inter"];
+        for (const char* style : { "Thin", "Semi Bold", "Black" })
+            EXPECT_NE(std::find(inter.begin(), inter.end(), style), inter.end()) << style;
+        EXPECT_EQ(std::set<std::string>(inter.begin(), inter.end()).size(), inter.size()) << "each style once";
+    }
     for (const auto& [family, styles] : families) {
         for (const std::string& style : styles)
             EXPECT_TRUE(style[0] != '.' && style[0] != '%') << family << " " << style;
@@ -253,14 +269,26 @@ TEST_F(FontMenuTest, MenuHasPlainFamiliesSubmenusAndAMapOfEveryFontItem)
     ATSUFontCount(&fonts);
     std::vector<ATSUFontID> ids(fonts);
     ATSUGetFontIDs(ids.data(), fonts, &fonts);
-    std::size_t named = 0;
-    for (ATSUFontID id : ids) {
-        if (FontNameRecordPtr r = NewFontNameRecord(id, kPlainFontInstance, kFontStyleName)) {
-            ++named;
+    // One item for every named instance and every plain design that is not one of them,
+    // once for each family and style name.
+    std::set<std::pair<std::string, std::string>> names;
+    auto count_record = [&names](FontNameRecordPtr r) {
+        if (r) {
+            names.insert({ family_of(r), style_of(r) });
             DisposePtr(reinterpret_cast<Ptr>(r));
         }
+    };
+    for (ATSUFontID id : ids) {
+        ItemCount instances = 0;
+        ASSERT_EQ(ATSUCountFontInstances(id, &instances), noErr);
+        for (ItemCount i = 0; i < instances; ++i) {
+            FontNameCode code = 0;
+            ASSERT_EQ(ATSUGetFontInstanceNameCode(id, i, &code), noErr);
+            count_record(NewFontNameRecord(id, SInt16(i), code));
+        }
+        if (!lv::plain_design_is_named_instance(id))
+            count_record(NewFontNameRecord(id, kPlainFontInstance, kFontStyleName));
     }
-    EXPECT_EQ(items, named) << "one item for every font with names to show";
-    EXPECT_LE(named, std::size_t(fonts) - 3) << "the hidden ones have none";
+    EXPECT_EQ(items, names.size()) << "one item for every instance and design with names to show";
     EXPECT_EQ(DisposeMenuMap(map), noErr);
 }

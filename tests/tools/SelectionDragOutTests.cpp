@@ -93,6 +93,31 @@ struct SelectionDragOut : lv::test::ToolTest {
             }
         return false;
     }
+    // A second document whose window stands right of the first, which is current and in
+    // front; the drop point (global) and the point on the way out (page) of a drag to it.
+    struct Target {
+        WindowControlBlock* block = nullptr;
+        Point dropGlobal {};
+        Point edge {};
+    };
+    Target open_target_beside()
+    {
+        Target t;
+        t.block = lv::test::new_document();
+        if (!t.block)
+            return t;
+        LayoutDocumentWindowViews(t.block, true);
+        Rect doc {};
+        GetWindowBounds(window(), kWindowStructureRgn, &doc);
+        EXPECT_EQ(MoveWindowStructure(WindowOfBlock(t.block), SInt16(doc.right + 20), doc.top), noErr);
+        MakeDocumentCurrent(m_doc, true);
+        SelectWindow(window());
+        Rect content {};
+        GetWindowBounds(WindowOfBlock(t.block), kWindowContentRgn, &content);
+        t.dropGlobal = { SInt16(content.top + 200), SInt16(content.left + 250) };
+        t.edge = page_of({ SInt16(content.top + 150), SInt16(doc.right + 5) });
+        return t;
+    }
     // Page point of a global one.
     Point page_of(Point global) const
     {
@@ -219,19 +244,11 @@ TEST_F(SelectionDragOut, LetGoOnAnotherDocumentsPageTheDropIsLeftForTheMover)
 {
     ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
     WindowControlBlock* source = m_doc;
-    WindowControlBlock* target = lv::test::new_document();
+    const Target t = open_target_beside();
+    WindowControlBlock* target = t.block;
     ASSERT_TRUE(target);
-    LayoutDocumentWindowViews(target, true);
-    Rect doc {};
-    GetWindowBounds(window(), kWindowStructureRgn, &doc);
-    ASSERT_EQ(MoveWindowStructure(WindowOfBlock(target), SInt16(doc.right + 20), doc.top), noErr);
-    MakeDocumentCurrent(source, true);
-    SelectWindow(window());
-    Rect content {};
-    GetWindowBounds(WindowOfBlock(target), kWindowContentRgn, &content);
-    const Point dropGlobal { SInt16(content.top + 200), SInt16(content.left + 250) };
+    const Point dropGlobal = t.dropGlobal, edge = t.edge;
     const Point drop = page_of(dropGlobal);
-    const Point edge = page_of({ SInt16(content.top + 150), SInt16(doc.right + 5) });
     press_and_script({ 120, 120 }, { { 130, 140 }, edge, { SInt16(drop.v - 10), SInt16(drop.h - 10) }, drop });
     gDropTargetWindow = nullptr;
     EXPECT_EQ(TrackObjectDragWithOverlay(window(), nullptr, local({ 120, 120 }).h, local({ 120, 120 }).v), noErr);
@@ -240,6 +257,30 @@ TEST_F(SelectionDragOut, LetGoOnAnotherDocumentsPageTheDropIsLeftForTheMover)
     EXPECT_EQ(gDropPointGlobal.v, dropGlobal.v);
     gDropTargetWindow = nullptr;
     MakeDocumentCurrent(source, false);
+    EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << "the original stays: " << (*h)->rect;
+}
+
+// The same gesture as a user makes it, through the event loop: the mover's click takes
+// the drop and a copy lands in the other document, whose window comes to the front.
+TEST_F(SelectionDragOut, ThroughTheEventLoopADropOnAnotherDocumentCopiesThere)
+{
+    ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
+    WindowControlBlock* source = m_doc;
+    const Target t = open_target_beside();
+    WindowControlBlock* target = t.block;
+    ASSERT_TRUE(target);
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kMoverTool;
+    const Point drop = page_of(t.dropGlobal);
+    drag_in_loop({ 120, 120 }, { { 130, 140 }, t.edge, { SInt16(drop.v - 10), SInt16(drop.h - 10) }, drop });
+    EXPECT_EQ(lv::input::pending(), 0u);
+    EXPECT_EQ(gCurDocControlBlock, target) << "the copy's document is the current one";
+    size_t copies = 0;
+    for (ObjectRecHandle o = gTopObjectHandle; o && *o; o = (*o)->NextObjectRecH)
+        copies += !(*o)->deleted();
+    EXPECT_EQ(copies, 1u) << "one copy in the target";
+    lv::test::dispose_current_list();
+    MakeDocumentCurrent(source, false);
+    EXPECT_EQ(gTopObjectHandle, h) << "the source document keeps its own list";
     EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << "the original stays: " << (*h)->rect;
 }
 

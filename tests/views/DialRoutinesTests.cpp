@@ -7,6 +7,7 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Sound.h"
 #include "platform/toolbox/WindowHost.h"
+#include "support/HostWindow.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 
@@ -82,13 +83,8 @@ protected:
         lv::test::reset_program_state();
         lv::input::begin_script();
         lv::reset_beep_count();
-        Rect r { 100, 100, 200, 200 };
-        ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute | kWindowCompositingAttribute,
-                      &r, &window),
-            noErr);
-        ShowWindow(window);
         ControlRef root = nullptr;
-        GetRootControl(window, &root);
+        ASSERT_TRUE(lv::test::open_host_window({ 100, 100, 200, 200 }, &window, &root));
         const CGPoint origin = CGPointMake(17, 17);
         ASSERT_EQ(CreateDirectionDialControl(window, root, &origin, CFSTR("a"), nullptr, &dial), noErr);
         HIViewSetVisible(dial, true);

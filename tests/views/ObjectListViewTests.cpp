@@ -227,6 +227,11 @@ TEST_F(ObjectListView, AnOpacityDragDrawsThePageLiveAndLeavesTheSelectionAlone)
     int width = 0, height = 0;
     shot(width, height);
     const float iconX = gObjectListData->sliderIconX + 10, iconY = gObjectListData->sliderIconY + 54 + 8;
+    // The palette binds its list to the objects' opacity, as the object palette's button.
+    SliderPopupBinding binding;
+    binding.read = [](HIViewRef) { return SInt32(100); };
+    binding.objectPalette = true;
+    SetSliderPopupBinding(list(), binding);
     lv::input::mouse_down(global_in_list(iconX, iconY));
     lv::input::mouse_move(global_in_list(iconX, iconY - 20));
     lv::input::pause(5);
@@ -244,6 +249,16 @@ TEST_F(ObjectListView, AnOpacityDragDrawsThePageLiveAndLeavesTheSelectionAlone)
     EXPECT_TRUE((*a)->active());
     EXPECT_FALSE((*b)->active());
     EXPECT_TRUE(HIViewIsDrawingEnabled(HIViewGetRoot(window())));
+    // The popup the drag opened stood beside the row's opacity box, not at the palette's
+    // corner.
+    const float rowTop = gObjectListData->rowHeight + gObjectListData->sliderIconY - gObjectListData->originY;
+    const Point boxRight = global_in_list(gObjectListData->sliderIconX - gObjectListData->originX + kObjectListOpacityBoxWidth,
+        rowTop + kObjectListOpacityBoxHeight - 15);
+    Rect popup {};
+    GetWindowBounds(gPrimarySliderPopupWindow, kWindowContentRgn, &popup);
+    EXPECT_EQ(popup.left, boxRight.h);
+    EXPECT_LE(popup.top, boxRight.v + 16);
+    EXPECT_GE(popup.bottom, boxRight.v) << "the popup's slider runs beside the box";
 }
 
 TEST_F(ObjectListView, APressBelowTheRowsOrOnARowWhoseObjectLeftDoesNothing)

@@ -8,6 +8,7 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
+#include "support/HostWindow.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 
@@ -49,13 +50,8 @@ protected:
         g_linked = nullptr;
         CreatePrimarySliderPopupWindow();
         CreateSecondarySliderPopupWindow();
-        Rect r { 100, 100, 300, 400 };
-        ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute | kWindowCompositingAttribute,
-                      &r, &window),
-            noErr);
-        ShowWindow(window);
         ControlRef root = nullptr;
-        GetRootControl(window, &root);
+        ASSERT_TRUE(lv::test::open_host_window({ 100, 100, 300, 400 }, &window, &root));
         const Rect bounds { 20, 20, 40, 70 };
         button = CreateSliderPopupButton(&bounds, FOUR_CHAR_CODE("OFBL"), root, true);
         ASSERT_NE(button, nullptr);

@@ -1,6 +1,7 @@
 // The font list, the fonts' name tables and the Text Utilities' sort order.
 #include "platform/core/MacErrors.h"
 #include "platform/fonts/ATSFonts.h"
+#include "platform/fonts/ATSUFontFeatures.h"
 #include "platform/fonts/TextUtilities.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +52,8 @@ TEST(ATSFontList, EveryRealFaceOnceWithItsOwnNames)
         ATSUFontID back = 0;
         ASSERT_EQ(ATSUFONDtoFontID(family, face, &back), noErr);
         EXPECT_EQ(back, id);
-        ItemCount instances = 99;
-        EXPECT_EQ(ATSUCountFontInstances(id, &instances), noErr);
-        EXPECT_EQ(instances, 0u);
+        ItemCount instances = 0;
+        EXPECT_EQ(ATSUCountFontInstances(id, &instances), noErr) << id;
         styles[mac_name(id, kFontFamilyName)].insert(mac_name(id, kFontStyleName));
     }
     // DejaVu Sans has four faces of its own; the lone face of Z003 is one font, not four.
@@ -88,7 +88,9 @@ TEST(ATSFontList, NameRecordsByIndexAndBySearch)
     EXPECT_EQ(ATSUFindFontName(font, 9999, kFontNoPlatformCode, kFontNoScriptCode, kFontNoLanguageCode, 0, nullptr,
                   &length, nullptr),
         kATSUNoFontNameErr);
-    EXPECT_EQ(ATSUGetFontInstanceNameCode(font, 0, &code), paramErr);
+    ItemCount instances = 0;
+    ASSERT_EQ(ATSUCountFontInstances(font, &instances), noErr);
+    EXPECT_EQ(ATSUGetFontInstanceNameCode(font, instances, &code), paramErr);
 
     // IDs no family and face make are not fonts.
     for (ATSUFontID bad : { ATSUFontID(0), ATSUFontID(0x40000001), ATSUFontID(0xFFFFFFFF) }) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,18 @@ protected:
         return out;
     }
 
+    // The font's Macintosh Roman English name of the code; "<none>" when it has none.
+    std::string mac_name(FontNameCode code) const
+    {
+        char name[256];
+        ByteCount length = 0;
+        if (ATSUFindFontName(font, code, kFontMacintoshPlatform, kFontRomanScript, kFontEnglishLanguage, sizeof name,
+                name, &length, nullptr)
+            != noErr)
+            return "<none>";
+        return std::string(name, std::min<std::size_t>(length, sizeof name));
+    }
+
     ATSUFontID font = kATSUInvalidFontID;
     ATSUStyle style = nullptr;
 };
@@ -143,17 +156,62 @@ TEST_F(FontVariationsTest, TheFontListsItsWeightAxisWithRangeDefaultAndName)
         EXPECT_EQ(defaultValue, Long2Fix(400));
         FontNameCode code = 0;
         ASSERT_EQ(ATSUGetFontVariationNameCode(font, axis, &code), noErr);
-        char name[256];
-        ByteCount length = 0;
-        ASSERT_EQ(ATSUFindFontName(font, code, kFontMacintoshPlatform, kFontRomanScript, kFontEnglishLanguage,
-                      sizeof name, name, &length, nullptr),
-            noErr);
-        EXPECT_EQ(std::string(name, length), "Weight");
+        EXPECT_EQ(mac_name(code), "Weight");
     }
     EXPECT_TRUE(found);
     ItemCount none = 1;
     ASSERT_EQ(ATSUCountFontVariations(ATSUFontID(0), &none), kATSUInvalidFontErr);
     EXPECT_EQ(ATSUGetIndFontVariation(font, count, nullptr, nullptr, nullptr, nullptr), paramErr);
+}
+
+// The named instances of the font's 'fvar' table: each with a style name the name table
+// answers and a value of every axis, in the axes' order.
+TEST_F(FontVariationsTest, NamedInstancesGiveTheirStyleNamesAndAxisValues)
+{
+    ItemCount axisCount = 0, count = 0;
+    ASSERT_EQ(ATSUCountFontVariations(font, &axisCount), noErr);
+    ASSERT_EQ(ATSUCountFontInstances(font, &count), noErr);
+    ASSERT_GE(count, 9u) << "Inter has a named instance for each weight from Thin to Black";
+    std::vector<ATSUFontVariationAxis> order(axisCount);
+    for (ItemCount i = 0; i < axisCount; ++i)
+        ASSERT_EQ(ATSUGetIndFontVariation(font, i, &order[i], nullptr, nullptr, nullptr), noErr);
+    std::map<std::string, double> weights;
+    for (ItemCount i = 0; i < count; ++i) {
+        FontNameCode code = 0;
+        ASSERT_EQ(ATSUGetFontInstanceNameCode(font, i, &code), noErr);
+        const std::string name = mac_name(code);
+        EXPECT_NE(name, "<none>") << "instance " << i << " name " << code;
+        ATSUFontVariationAxis axes[8];
+        ATSUFontVariationValue values[8];
+        ItemCount actual = 0;
+        ASSERT_EQ(ATSUGetFontInstance(font, i, 8, axes, values, &actual), noErr);
+        ASSERT_EQ(actual, axisCount);
+        for (ItemCount a = 0; a < std::min<ItemCount>(actual, 8); ++a) {
+            EXPECT_EQ(axes[a], order[a]);
+            if (axes[a] == kWeight)
+                weights[name] = Fix2X(values[a]);
+        }
+    }
+    EXPECT_EQ(weights["Thin"], 100);
+    EXPECT_EQ(weights["Bold"], 700);
+    EXPECT_EQ(weights["Black"], 900);
+
+    // Asking for no values still answers how many axes there are.
+    ItemCount actual = 0;
+    EXPECT_EQ(ATSUGetFontInstance(font, 0, 0, nullptr, nullptr, &actual), noErr);
+    EXPECT_EQ(actual, axisCount);
+    FontNameCode code = 0;
+    EXPECT_EQ(ATSUGetFontInstanceNameCode(font, count, &code), paramErr);
+    EXPECT_EQ(ATSUGetFontInstance(font, count, 0, nullptr, nullptr, nullptr), paramErr);
+    EXPECT_EQ(ATSUGetFontInstanceNameCode(font, 0, nullptr), paramErr);
+    EXPECT_EQ(ATSUCountFontInstances(ATSUFontID(0), &count), kATSUInvalidFontErr);
+    // A static design has none.
+    Str255 name;
+    CopyCStringToPascal("DejaVu Sans", name);
+    ATSUFontID dejaVu = kATSUInvalidFontID;
+    ASSERT_EQ(ATSUFONDtoFontID(FMGetFontFamilyFromName(name), 0, &dejaVu), noErr);
+    ASSERT_EQ(ATSUCountFontInstances(dejaVu, &count), noErr);
+    EXPECT_EQ(count, 0u);
 }
 
 TEST_F(FontVariationsTest, AHeavierWeightWidensTheTextAndDrawsMoreInk)

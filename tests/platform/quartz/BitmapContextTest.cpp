@@ -171,17 +171,19 @@ TEST(BitmapContext, AlphaAndMaskClipScaleCoverage)
     CGDataProviderRelease(provider);
 }
 
+// A shading function from red at 0 to blue at 1.
+CGFunctionRef red_to_blue()
+{
+    static const CGFunctionCallbacks callbacks = { 0,
+        [](void*, const CGFloat* in, CGFloat* out) { out[0] = 1 - in[0], out[1] = 0, out[2] = in[0], out[3] = 1; },
+        nullptr };
+    const CGFloat domain[] = { 0, 1 };
+    return CGFunctionCreate(nullptr, 1, domain, 4, nullptr, &callbacks);
+}
+
 TEST(BitmapContext, AxialShadingRunsFromStartToEnd)
 {
-    struct Ramp {
-        static void eval(void*, const CGFloat* in, CGFloat* out)
-        {
-            out[0] = 1 - in[0], out[1] = 0, out[2] = in[0], out[3] = 1;
-        }
-    };
-    CGFunctionCallbacks callbacks = { 0, Ramp::eval, nullptr };
-    CGFloat domain[] = { 0, 1 };
-    CGFunctionRef f = CGFunctionCreate(nullptr, 1, domain, 4, nullptr, &callbacks);
+    CGFunctionRef f = red_to_blue();
     CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
     Image image(11, 3);
     CGContextRef c = context_over(image);
@@ -196,6 +198,56 @@ TEST(BitmapContext, AxialShadingRunsFromStartToEnd)
     EXPECT_NEAR(double(mid & 0xFF), 128, 24);
     EXPECT_EQ(image.at(10, 1), kBlue);
     CGShadingRelease(s);
+    CGFunctionRelease(f);
+    CGColorSpaceRelease(rgb);
+}
+
+// A radial shading from a circle of radius 10 to one of radius 30 about the same centre,
+// red to blue: inside the small circle only when extended at the start, outside the large
+// one only when extended at the end, the ring always.
+TEST(BitmapContext, RadialShadingExtendsAtTheEndsAskedFor)
+{
+    CGFunctionRef f = red_to_blue();
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    struct Case {
+        bool start, end;
+        uint32_t inside, outside;
+    };
+    const Case cases[] = {
+        { false, false, kWhite, kWhite },
+        { true, false, kRed, kWhite },
+        { false, true, kWhite, kBlue },
+        { true, true, kRed, kBlue },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "extended at start " << k.start << ", end " << k.end);
+        Image image(100, 100);
+        CGContextRef c = context_over(image);
+        CGShadingRef s = CGShadingCreateRadial(rgb, CGPointMake(50, 50), 10, CGPointMake(50, 50), 30, f, k.start, k.end);
+        CGContextDrawShading(c, s);
+        CGShadingRelease(s);
+        CGContextRelease(c);
+        EXPECT_EQ(image.at(50, 50), k.inside);
+        EXPECT_EQ(image.at(55, 48), k.inside);
+        EXPECT_EQ(image.at(90, 50), k.outside);
+        EXPECT_EQ(image.at(50, 5), k.outside);
+        // Halfway through the ring: half red, half blue.
+        const uint32_t mid = image.at(70, 50);
+        EXPECT_NEAR(double((mid >> 16) & 0xFF), 128, 24);
+        EXPECT_NEAR(double(mid & 0xFF), 128, 24);
+        write_png(test_output_dir() + "/radial-" + std::to_string(k.start) + std::to_string(k.end) + ".png",
+            image.view());
+    }
+    // Shrinking circles extended at the end stop where their radius reaches 0: the small
+    // circle is the end, beyond it nothing is left to draw; inside it all is blue.
+    Image image(100, 100);
+    CGContextRef c = context_over(image);
+    CGShadingRef s = CGShadingCreateRadial(rgb, CGPointMake(50, 50), 30, CGPointMake(50, 50), 10, f, false, true);
+    CGContextDrawShading(c, s);
+    CGShadingRelease(s);
+    CGContextRelease(c);
+    EXPECT_EQ(image.at(50, 50), kBlue);
+    EXPECT_EQ(image.at(90, 50), kWhite) << "not extended at the start";
     CGFunctionRelease(f);
     CGColorSpaceRelease(rgb);
 }

@@ -3,6 +3,7 @@
 #include "QDTestSupport.h"
 
 #include "platform/quickdraw/QDTextSupport.h"
+#include "platform/core/ByteOrder.h"
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"
 
@@ -240,9 +241,9 @@ std::vector<UInt8> scene_bytes()
     return bytes;
 }
 
-TEST(PictureDamage, EveryTruncationIsRefused)
+// The whole picture is sound; every shorter piece of it is refused, checked and played.
+void expect_every_truncation_refused(const std::vector<UInt8>& bytes)
 {
-    std::vector<UInt8> bytes = scene_bytes();
     ASSERT_EQ(lv::check_picture_bytes(bytes.data(), bytes.size()), noErr);
     WorldScope w(40, 40);
     Rect dst = { 0, 0, 40, 40 };
@@ -251,6 +252,11 @@ TEST(PictureDamage, EveryTruncationIsRefused)
         EXPECT_EQ(lv::check_picture_bytes(cut.data(), cut.size()), pictureDataErr) << n;
         EXPECT_EQ(lv::play_picture_bytes(cut.data(), cut.size(), &dst), pictureDataErr) << n;
     }
+}
+
+TEST(PictureDamage, EveryTruncationIsRefused)
+{
+    expect_every_truncation_refused(scene_bytes());
 }
 
 TEST(PictureDamage, CorruptedLengthsAndCountsAreRefused)
@@ -435,4 +441,143 @@ TEST(PictureText, TextIsRecordedAndPlayedThroughTheTextBottleneck)
     lv::set_text_renderer(nullptr);
 }
 
+}
+
+namespace {
+
+// A 'ppat' resource's bytes for a w × h pattern: 8-bit pixels through a table of
+// `colors`, or 32-bit pixels (`colors` then holds the pixels themselves).
+std::vector<UInt8> ppat_bytes(int w, int h, int depth, const std::vector<UInt8>& pixels, const std::vector<RGBColor>& colors)
+{
+    const long rowBytes = long(w) * depth / 8;
+    const long dataOff = 28 + 50, tableOff = dataOff + rowBytes * h;
+    std::vector<UInt8> b(std::size_t(tableOff + 8 + 8 * long(colors.size())), 0);
+    lv::store_be16(&b[0], 1);
+    lv::store_be32(&b[2], 28);
+    lv::store_be32(&b[6], UInt32(dataOff));
+    std::memset(&b[20], 0x55, 8);
+    UInt8* m = &b[28];
+    lv::store_be16(m + 4, UInt16(0x8000 | rowBytes));
+    lv::store_be16(m + 10, UInt16(h));
+    lv::store_be16(m + 12, UInt16(w));
+    lv::store_be16(m + 32, UInt16(depth));
+    lv::store_be32(m + 42, UInt32(tableOff));
+    std::copy(pixels.begin(), pixels.end(), b.begin() + dataOff);
+    UInt8* t = &b[std::size_t(tableOff)];
+    lv::store_be16(t + 6, UInt16(colors.size() - 1));
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        UInt8* e = t + 8 + 8 * i;
+        lv::store_be16(e, UInt16(i));
+        lv::store_be16(e + 2, colors[i].red);
+        lv::store_be16(e + 4, colors[i].green);
+        lv::store_be16(e + 6, colors[i].blue);
+    }
+    return b;
+}
+
+struct ColourPatterns {
+    PixPatHandle indexed = nullptr, direct = nullptr, plain = nullptr;
+    ColourPatterns()
+    {
+        // Three colours over 5 × 3 pixels: no 8 × 8 pattern can stand in for it.
+        const std::vector<UInt8> px = { 0, 1, 2, 1, 0, 2, 2, 1, 0, 1, 1, 0, 0, 2, 2 };
+        std::vector<UInt8> bytes = ppat_bytes(5, 3, 8, px, { { 0xFFFF, 0, 0 }, { 0, 0x8000, 0 }, { 0x2000, 0x4000, 0xFFFF } });
+        indexed = NewPixPatFromBytes(bytes.data(), long(bytes.size()));
+        // Thirty-two direct colours over 8 × 4 pixels.
+        std::vector<UInt8> deep;
+        for (int i = 0; i < 32; ++i)
+            for (UInt8 c : { UInt8(0), UInt8(i * 8), UInt8(255 - i * 5), UInt8(i * i % 256) })
+                deep.push_back(c);
+        bytes = ppat_bytes(8, 4, 32, deep, { { 0, 0, 0 } });
+        direct = NewPixPatFromBytes(bytes.data(), long(bytes.size()));
+        plain = NewPixPat();
+        RGBColor orange = { 0xFFFF, 0x9000, 0x1000 };
+        MakeRGBPat(plain, &orange);
+    }
+    ~ColourPatterns()
+    {
+        DisposePixPat(indexed);
+        DisposePixPat(direct);
+        DisposePixPat(plain);
+    }
+    // Fills, pen and background patterns of every kind, and a plain pattern after them.
+    void draw() const
+    {
+        Rect a = { 1, 1, 14, 20 }, b = { 2, 22, 18, 39 }, c = { 20, 1, 30, 25 }, d = { 16, 28, 38, 39 }, e = { 32, 2, 39, 24 };
+        FillCRect(&a, indexed);
+        FillCOval(&b, direct);
+        PenPixPat(plain);
+        PaintRect(&c);
+        PenNormal();
+        BackPixPat(indexed);
+        EraseRect(&d);
+        Pattern white {};
+        BackPat(&white);
+        Pattern gray;
+        FillRect(&e, GetQDGlobalsGray(&gray));
+        FillCRect(&a, indexed); // the same pattern again: written once
+    }
+};
+
+std::vector<UInt8> colour_pattern_picture(const ColourPatterns& pats)
+{
+    WorldScope w(40, 40);
+    Rect frame = { 0, 0, 40, 40 };
+    PicHandle pic = OpenPicture(&frame);
+    pats.draw();
+    ClosePicture();
+    std::vector<UInt8> bytes(reinterpret_cast<UInt8*>(*pic), reinterpret_cast<UInt8*>(*pic) + GetHandleSize(pic));
+    KillPicture(pic);
+    return bytes;
+}
+
+}
+
+// A picture of colour patterns plays back as they were drawn, and leaves the port's own
+// patterns as they were.
+TEST(PictureColourPatterns, PlaybackDrawsTheColourPatterns)
+{
+    ColourPatterns pats;
+    ASSERT_TRUE(pats.indexed && pats.direct && pats.plain);
+    Image direct;
+    {
+        WorldScope w(40, 40);
+        pats.draw();
+        direct = image_of(w.world());
+    }
+    const std::vector<UInt8> bytes = colour_pattern_picture(pats);
+    WorldScope w(40, 40);
+    PixPatHandle before = NewPixPat();
+    RGBColor green = { 0, 0xFFFF, 0 };
+    MakeRGBPat(before, &green);
+    PenPixPat(before);
+    Rect dst = { 0, 0, 40, 40 };
+    ASSERT_EQ(lv::play_picture_bytes(bytes.data(), bytes.size(), &dst), noErr);
+    const Image played = image_of(w.world());
+    write_png(test_output_dir() + "/colour-patterns-played.png", played.view());
+    EXPECT_TRUE(ImagesMatch("PictureColourPatterns", played.view(), direct.view()));
+    Rect probe = { 39, 39, 40, 40 };
+    PaintRect(&probe);
+    EXPECT_EQ(image_of(w.world()).at(39, 39), 0xFF00FF00u) << "the port's pen pattern comes back";
+    PenNormal();
+    DisposePixPat(before);
+}
+
+TEST(PictureColourPatterns, TruncatedOrOverstatedPatternDataIsRefused)
+{
+    ColourPatterns pats;
+    std::vector<UInt8> bytes = colour_pattern_picture(pats);
+    expect_every_truncation_refused(bytes);
+    WorldScope w(40, 40);
+    Rect dst = { 0, 0, 40, 40 };
+    // The first colour pattern claims 4000 rows of 4000 pixels: refused at the picture's end.
+    const UInt8 fillPixPat[] = { 0x00, 0x14, 0x00, 0x01 };
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(fillPixPat), std::end(fillPixPat));
+    ASSERT_NE(at, bytes.end());
+    const std::size_t map = std::size_t(at - bytes.begin()) + 4 + 8;
+    lv::store_be16(&bytes[map], 0x8000 | 4000);
+    lv::store_be16(&bytes[map + 6], 4000);
+    lv::store_be16(&bytes[map + 8], 4000);
+    EXPECT_EQ(lv::check_picture_bytes(bytes.data(), bytes.size()), pictureDataErr);
+    EXPECT_EQ(lv::play_picture_bytes(bytes.data(), bytes.size(), &dst), pictureDataErr);
 }

@@ -3,6 +3,7 @@
 #include "platform/toolbox/Navigation.h"
 
 #include "platform/files/Resources.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 
@@ -309,4 +310,112 @@ TEST_F(Navigation, CustomAreaFromAnItemList)
     CloseResFile(file);
 }
 
+}
+
+namespace {
+
+// The preview procedure of the tests: paints a red block in the area for files whose name
+// starts with "mine", and leaves the rest to the dialog.
+struct PreviewLog {
+    std::vector<std::string> files;
+    Rect area {};
+};
+PreviewLog g_previews;
+
+Boolean red_block_preview(NavCBRecPtr parms, void*)
+{
+    const auto* file = static_cast<const AEDescList*>(parms->eventData.eventDataParms.param);
+    const std::vector<std::string> paths = file ? lv::file_list_paths(*file) : std::vector<std::string> {};
+    g_previews.files.push_back(paths.empty() ? "" : paths.front());
+    g_previews.area = parms->previewRect;
+    if (paths.empty() || fs::path(paths.front()).filename().string().rfind("mine", 0) != 0)
+        return false;
+    const RGBColor red { 0xFFFF, 0, 0 };
+    RGBForeColor(&red);
+    const Rect block { 20, 30, 60, 90 };
+    PaintRect(&block);
+    return true;
+}
+
+lv::test::Image flat_image(int w, int h, uint32_t colour) { return lv::test::Image(w, h, colour); }
+
+}
+
+// The open dialog's preview area: the client's procedure draws a file's preview into a
+// port of the area's size, and the area shows it; where it draws nothing the area shows a
+// document package's thumbnail or the image file itself, scaled down; a put dialog has none.
+TEST_F(Navigation, ThePreviewAreaShowsWhatTheProcedureDrawsOrTheFilesOwnPicture)
+{
+    if (!lv::host_available())
+        GTEST_SKIP() << "the preview area is a widget of the Qt dialog";
+    const std::string mine = folder / "mine.txt";
+    std::ofstream(mine) << "x";
+    const std::string text = folder / "notes.txt";
+    std::ofstream(text) << "y";
+    fs::create_directories(folder / "Poster.zqdx" / "QuickLook");
+    ASSERT_TRUE(lv::test::write_png(folder / "Poster.zqdx" / "QuickLook" / "Thumbnail.png",
+        flat_image(40, 20, 0xFF20A040).view()));
+    const std::string wide = folder / "wide.png";
+    ASSERT_TRUE(lv::test::write_png(wide, flat_image(400, 200, 0xFF2040E0).view()));
+
+    struct Case {
+        const char* what;
+        std::string file;
+        bool procedure;
+        int width, height; // of the picture shown; 0 for none
+        int x, y;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        { "the procedure draws", mine, true, 180, 180, 40, 30, 0xFFFF0000 },
+        { "around its drawing the area is white", mine, true, 180, 180, 5, 5, 0xFFFFFFFF },
+        { "a package's thumbnail", (folder / "Poster.zqdx").string(), true, 40, 20, 10, 10, 0xFF20A040 },
+        { "an image, scaled down", wide, false, 180, 90, 170, 80, 0xFF2040E0 },
+        { "no picture", text, true, 0, 0, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_previews = {};
+        NavDialogCreationOptions options;
+        ASSERT_EQ(NavGetDefaultDialogCreationOptions(&options), noErr);
+        Record r;
+        NavDialogRef dialog = nullptr;
+        ASSERT_EQ(NavCreateGetFileDialog(&options, nullptr, record_callback, c.procedure ? red_block_preview : nullptr,
+                      nullptr, &r, &dialog),
+            noErr);
+        lv::nav::Answer answer;
+        answer.current = c.file;
+        lv::nav::answer_next(answer);
+        ASSERT_EQ(NavDialogRun(dialog), noErr);
+        NavDialogDispose(dialog);
+
+        const lv::nav::ShownDialog& shown = lv::nav::last_shown_dialog();
+        EXPECT_TRUE(shown.previewArea);
+        if (c.procedure) {
+            EXPECT_EQ(shown.previewCalls, 1u);
+            EXPECT_EQ(shown.previewedFile, c.file);
+            ASSERT_EQ(g_previews.files, std::vector<std::string> { c.file });
+            EXPECT_EQ(g_previews.area.right - g_previews.area.left, 180);
+            EXPECT_EQ(g_previews.area.bottom - g_previews.area.top, 180);
+        } else {
+            EXPECT_EQ(shown.previewCalls, 0u);
+        }
+        ASSERT_EQ(shown.previewWidth, c.width);
+        ASSERT_EQ(shown.previewHeight, c.height);
+        if (c.width)
+            EXPECT_EQ(shown.previewPixels[std::size_t(c.y) * std::size_t(c.width) + std::size_t(c.x)], c.colour);
+        else
+            EXPECT_TRUE(shown.previewPixels.empty());
+    }
+
+    // A put dialog offers no preview.
+    NavDialogCreationOptions options;
+    ASSERT_EQ(NavGetDefaultDialogCreationOptions(&options), noErr);
+    NavDialogRef put = nullptr;
+    ASSERT_EQ(NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("ZQDX"), FOUR_CHAR_CODE("ZQLX"), nullptr, nullptr, &put),
+        noErr);
+    lv::nav::answer_next({});
+    ASSERT_EQ(NavDialogRun(put), noErr);
+    NavDialogDispose(put);
+    EXPECT_FALSE(lv::nav::last_shown_dialog().previewArea);
 }

@@ -1,6 +1,8 @@
 #include "shell/OpenDialog.h"
 
+#include "documents/DocumentServices.h"
 #include "platform/files/Files.h"
+#include "platform/toolbox/AppleEvents.h"
 
 #include <cstdio>
 #include <cstring>
@@ -98,6 +100,32 @@ void OpenDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, voi
     FlushEvents(mDownMask | mUpMask, 0);
 }
 
+Boolean DrawOpenPreview(NavDialogRef, WindowRef, const Rect* rect, const std::string& path)
+{
+    if (!rect || path.empty())
+        return false;
+    // A flat native document shows the preview picture stored with it. Packages and images
+    // return false: the dialog then shows a package's thumbnail or the image itself, which
+    // is what the preview of either would draw.
+    FSSpec fileSpec {};
+    FInfo info {};
+    if (lv::spec_from_path(path, &fileSpec) != noErr || FSpGetFInfo(&fileSpec, &info) != noErr)
+        return false;
+    if (info.fdType != FOUR_CHAR_CODE("ZQDX") && info.fdType != FOUR_CHAR_CODE("ZQDC"))
+        return false;
+    return ShowFilePreviewResource(&fileSpec, rect);
+}
+
+Boolean OpenDialogPreviewProc(NavCBRecPtr parms, void*)
+{
+    if (!parms || !parms->eventData.eventDataParms.param)
+        return false;
+    const auto* items = static_cast<const AEDescList*>(parms->eventData.eventDataParms.param);
+    const std::vector<std::string> paths = lv::file_list_paths(*items);
+    // The last item of the selection is the one previewed.
+    return DrawOpenPreview(parms->context, parms->window, &parms->previewRect, paths.empty() ? std::string() : paths.back());
+}
+
 OSStatus RunOpenDialog()
 {
     NavDialogCreationOptions options;
@@ -110,7 +138,7 @@ OSStatus RunOpenDialog()
     options.windowTitle = lv::cfstring_create_utf8("Open");
     int context = 0;  // the callback's sign that the dialog is this one
     NavDialogRef dialog = nullptr;
-    err = NavCreateGetFileDialog(&options, nullptr, OpenDialogEventProc, nullptr, FilterOpenDialogItem, &context, &dialog);
+    err = NavCreateGetFileDialog(&options, nullptr, OpenDialogEventProc, OpenDialogPreviewProc, FilterOpenDialogItem, &context, &dialog);
     CFRelease(options.windowTitle);
     if (err) {
         std::printf("NavCreateGetFileDialog returned %ld\n", long(err));

@@ -12,6 +12,10 @@
 // Navigation call (0 when the dialog ran).
 OSStatus RunOpenDialog();
 void OpenDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, void* context);
+// The dialog's preview: the last selected item drawn into the preview rectangle; false
+// when the procedure drew nothing and the dialog's own picture of the file stands.
+Boolean OpenDialogPreviewProc(NavCBRecPtr parms, void* context);
+Boolean DrawOpenPreview(NavDialogRef dialog, WindowRef window, const Rect* rect, const std::string& path);
 // Whether the item (a one-file list) is offered.
 Boolean FilterOpenDialogItem(AEDesc* item, void* info, void* context, NavFilterModes mode);
 // Queues an open-documents event with the dialog's selection; userCanceledErr when the

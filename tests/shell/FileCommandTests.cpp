@@ -5,6 +5,9 @@
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "foundation/MessageStrings.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/files/Resources.h"
+#include "foundation/QDStateSavers.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
@@ -384,6 +387,66 @@ TEST_F(FileCommands, OpenDialogOffersFilesByTheirFirstBytes)
     OSErr err = noErr;
     lv::process_next_apple_event(&err);
     EXPECT_EQ(open_documents(), 1);
+}
+
+// The open dialog's preview shows the picture stored with a flat native document; for
+// other files the procedure draws nothing and the dialog's own picture of the file stands.
+TEST_F(FileCommands, OpenDialogPreviewsTheStoredPictureOfANativeDocument)
+{
+    const Rect frame { 0, 0, 100, 300 };
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(NewGWorld(&world, 32, &frame, nullptr, nullptr, 0), noErr);
+    PicHandle picture = nullptr;
+    {
+        StSaveGWorld saved(world);
+        picture = OpenPicture(&frame);
+        const RGBColor red { 0xFFFF, 0, 0 };
+        RGBForeColor(&red);
+        PaintRect(&frame);
+        ClosePicture();
+    }
+    DisposeGWorld(world);
+    ASSERT_TRUE(picture);
+    struct Case {
+        const char* name;
+        OSType type;
+        bool drawn;
+    };
+    const Case cases[] = { { "Flat.zqd", FOUR_CHAR_CODE("ZQDX"), true }, { "Art.eps", FOUR_CHAR_CODE("EPSF"), false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_docs + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << "%!PS";
+        FSSpec spec {};
+        ASSERT_EQ(lv::spec_from_path(path, &spec), noErr);
+        FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLX"), c.type, 0);
+        const ResFileRefNum before = CurResFile();
+        const ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+        ASSERT_NE(file, -1);
+        Handle copy = Handle(picture);
+        ASSERT_EQ(HandToHand(&copy), noErr);
+        AddResource(copy, FOUR_CHAR_CODE("PICT"), 128, nullptr);
+        CloseResFile(file);
+        UseResFile(before);
+        FInfo info {};
+        ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+        info.fdType = c.type;
+        ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+
+        Answer answer { kNavUserActionCancel, {} };
+        answer.current = path;
+        lv::nav::answer_next(answer);
+        file_command(kFileOpenItem);
+        const lv::nav::ShownDialog& shown = lv::nav::last_shown_dialog();
+        ASSERT_TRUE(shown.previewArea);
+        EXPECT_GE(shown.previewCalls, 1u);
+        EXPECT_EQ(shown.previewedFile, path);
+        const bool red = !shown.previewPixels.empty()
+            && (shown.previewPixels[std::size_t(shown.previewHeight / 2) * std::size_t(shown.previewWidth)
+                    + std::size_t(shown.previewWidth / 2)] & 0xFFFFFF) == 0xFF0000;
+        EXPECT_EQ(red, c.drawn);
+    }
+    KillPicture(picture);
 }
 
 }

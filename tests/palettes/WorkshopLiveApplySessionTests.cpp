@@ -149,12 +149,12 @@ struct Edit {
 TEST_F(WorkshopLiveApplySession, EachEditRedrawsTheStarAndOneUndoPutsItBack)
 {
     const Edit edits[] = {
-        { "colour fill kind", 0, 0, [] { return gFillKindRadios[0]; }, [](const StyleRecord& s) { return SInt32(s.mainFillType()); } },
-        { "shader fill kind", 0, 0, [] { return gFillKindRadios[2]; }, [](const StyleRecord& s) { return SInt32(s.shaderFillInfo.fillShader_OnOff()); } },
-        { "inline on", 0, 1, [] { return gInlineCheck; }, [](const StyleRecord& s) { return SInt32(s.mainPinStripe); } },
-        { "outline off", 0, 2, [] { return gOutlineCheck; }, [](const StyleRecord& s) { return SInt32(s.mainOutline); } },
+        { "colour-fill-kind", 0, 0, [] { return gFillKindRadios[0]; }, [](const StyleRecord& s) { return SInt32(s.mainFillType()); } },
+        { "shader-fill-kind", 0, 0, [] { return gFillKindRadios[2]; }, [](const StyleRecord& s) { return SInt32(s.shaderFillInfo.fillShader_OnOff()); } },
+        { "inline-on", 0, 1, [] { return gInlineCheck; }, [](const StyleRecord& s) { return SInt32(s.mainPinStripe); } },
+        { "outline-off", 0, 2, [] { return gOutlineCheck; }, [](const StyleRecord& s) { return SInt32(s.mainOutline); } },
         { "emboss", 2, 0, [] { return gEffectChecks[0]; }, [](const StyleRecord& s) { return SInt32(s.extraStyleInfo.doEmboss()); } },
-        { "shadow off", 1, 0, [] { return gShadowOnOffCheck; }, [](const StyleRecord& s) { return SInt32(s.shadowOnOffSwitch()); } },
+        { "shadow-off", 1, 0, [] { return gShadowOnOffCheck; }, [](const StyleRecord& s) { return SInt32(s.shadowOnOffSwitch()); } },
     };
     ObjectRecHandle star = star_in_workshop();
     ASSERT_TRUE(star);

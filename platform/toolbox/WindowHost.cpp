@@ -40,6 +40,8 @@
 namespace {
 // Paints of program windows under way (a paint draws the window through the program).
 int g_paintDepth = 0;
+// The window whose paint is drawing it now, if any.
+WindowRef g_paintingWindow = nullptr;
 
 QApplication* g_app = nullptr;
 std::optional<QCursor> g_current;
@@ -540,7 +542,15 @@ protected:
             return;
         // The program's drawing runs inside this paint; its own flushes wait for it.
         ++g_paintDepth;
-        struct PaintDone { ~PaintDone() { --g_paintDepth; } } done;
+        struct PaintDone {
+            WindowRef outer;
+            ~PaintDone()
+            {
+                --g_paintDepth;
+                g_paintingWindow = outer;
+            }
+        } done { g_paintingWindow };
+        g_paintingWindow = m_window;
         QImage image;
         bool ok = m_overlayOnly && m_drawnOnce ? compose_shown(m_window, image) : render_update(m_window, image);
         QImage strip;
@@ -747,6 +757,10 @@ void lv::host_window_rect_invalidated(WindowRef w)
 
 void lv::host_overlay_changed(WindowRef w)
 {
+    // The page's drawing brings its overlay up to date; the paint doing it composes the
+    // overlay after the content, so asking for another paint would only repeat it, forever.
+    if (w && w == g_paintingWindow)
+        return;
     if (auto* widget = widget_of(w); widget && lv::screen_update_disable_count() == 0)
         widget->overlay_changed();
 }
@@ -896,6 +910,12 @@ bool lv::host_widget_visible(WindowRef w)
 {
     auto* widget = widget_of(w);
     return widget && widget->isVisible();
+}
+
+unsigned long lv::host_window_paint_count(WindowRef w)
+{
+    auto* widget = widget_of(w);
+    return widget ? widget->paint_count() : 0;
 }
 
 Rect lv::host_widget_geometry(WindowRef w)

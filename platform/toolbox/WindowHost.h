@@ -15,6 +15,8 @@ namespace lv {
 bool host_available();
 // Whether the window's Qt widget exists and is shown.
 bool host_widget_visible(WindowRef w);
+// How many times the window's widget has been painted (0 without a widget).
+unsigned long host_window_paint_count(WindowRef w);
 // The widget's geometry in global coordinates (empty when there is no widget).
 Rect host_widget_geometry(WindowRef w);
 

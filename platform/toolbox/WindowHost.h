@@ -56,6 +56,12 @@ struct ShownMenu {
     std::vector<Item> items;
 };
 bool host_menu_bar(std::vector<ShownMenu>& menus);
+// Presses and lets go the mouse on the title of a menu (0-based) of the bar in front (the
+// front document window's, else the main one), as the user opens it; true when it opens.
+bool host_menu_bar_press(int menuIndex);
+// The menu of a bar that is open now, with its items as they show (nothing is brought up
+// to date first), and closes it; false when none is open.
+bool host_open_menu(ShownMenu& out);
 // Chooses an item (1-based) of a menu of the bar (0-based) as the user would; false
 // when it is disabled or missing.
 bool host_menu_bar_trigger(int menuIndex, int itemIndex);

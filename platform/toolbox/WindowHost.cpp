@@ -1500,12 +1500,17 @@ MenuBarHost* front_menu_bar()
 }
 }
 
-bool lv::host_menu_bar_press(int menuIndex)
+bool lv::host_menu_bar_press(const std::string& title)
 {
     auto* bar = front_menu_bar();
-    if (!bar || !bar->isVisible() || menuIndex < 0 || std::size_t(menuIndex) >= bar->menus().size())
+    if (!bar || !bar->isVisible())
         return false;
-    QMenu* qm = bar->menus()[std::size_t(menuIndex)].second;
+    const auto& menus = bar->menus();
+    const auto it = std::find_if(menus.begin(), menus.end(),
+        [&](const auto& entry) { return entry.second->title() == QString::fromStdString(title); });
+    if (it == menus.end())
+        return false;
+    QMenu* qm = it->second;
     const QPointF at = bar->actionGeometry(qm->menuAction()).center();
     QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &press);

@@ -56,9 +56,9 @@ struct ShownMenu {
     std::vector<Item> items;
 };
 bool host_menu_bar(std::vector<ShownMenu>& menus);
-// Presses and lets go the mouse on the title of a menu (0-based) of the bar in front (the
-// front document window's, else the main one), as the user opens it; true when it opens.
-bool host_menu_bar_press(int menuIndex);
+// Presses and lets go the mouse on the title of a menu (by its title) of the bar in front
+// (the front document window's, else the main one), as the user opens it; true when it opens.
+bool host_menu_bar_press(const std::string& title);
 // The menu of a bar that is open now, with its items as they show (nothing is brought up
 // to date first), and closes it; false when none is open.
 bool host_open_menu(ShownMenu& out);

@@ -16,7 +16,6 @@
 #include "palettes/WorkshopPages.h"
 #include "palettes/WorkshopShadowPage.h"
 #include "platform/toolbox/Events.h"
-#include "platform/toolbox/Toolbox_p.h"
 #include "platform/toolbox/WindowHost.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
@@ -189,16 +188,6 @@ TEST_F(WorkshopLiveApplySession, EachEditRedrawsTheStarAndOneUndoPutsItBack)
 
 namespace {
 
-// The index in the bar of the menu with that title (-1 when there is none).
-int bar_index(const std::string& title)
-{
-    const std::vector<lv::HostMenu> bar = lv::menu_bar_snapshot();
-    for (std::size_t i = 0; i < bar.size(); ++i)
-        if (bar[i].title == title)
-            return int(i);
-    return -1;
-}
-
 // The Edit menu opened with the mouse after a workshop edit offers to undo it, though no
 // command ran since the menus were last brought up to date.
 TEST_F(WorkshopLiveApplySession, TheEditMenuOpenedFromTheBarOffersToUndoTheEdit)
@@ -210,9 +199,7 @@ TEST_F(WorkshopLiveApplySession, TheEditMenuOpenedFromTheBarOffersToUndoTheEdit)
     click_control(gFillKindRadios[0]);
     ASSERT_NE(style(star).mainFillType(), 2u) << "the star is no longer drawn with the blend";
 
-    const int edit = bar_index("Edit");
-    ASSERT_GE(edit, 0);
-    if (!lv::host_menu_bar_press(edit))
+    if (!lv::host_menu_bar_press("Edit"))
         GTEST_SKIP() << "no menu bar shows";
     lv::ShownMenu shown;
     ASSERT_TRUE(lv::host_open_menu(shown));

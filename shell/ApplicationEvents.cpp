@@ -11,7 +11,9 @@
 #include "platform/toolbox/Menus.h"
 #include "shell/DocumentCommands.h"
 #include "shell/FontPanel.h"
+#include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
+#include "shell/MenuEnabling.h"
 #include "shell/MenuItemPreview.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PreferencesWindow.h"
@@ -29,7 +31,8 @@ namespace {
 
 const EventTypeSpec kMenuEvents[] = { { kEventClassMenu, kEventMenuBeginTracking },
     { kEventClassMenu, kEventMenuEndTracking }, { kEventClassMenu, kEventMenuOpening },
-    { kEventClassMenu, kEventMenuClosed }, { kEventClassMenu, kEventMenuTargetItem } };
+    { kEventClassMenu, kEventMenuClosed }, { kEventClassMenu, kEventMenuTargetItem },
+    { kEventClassMenu, kEventMenuEnableItems } };
 const EventTypeSpec kApplicationEvents[] = { { kEventClassCommand, kEventCommandProcess },
     { kEventClassFont, kEventFontSelection } };
 const EventTypeSpec kWindowEvents[] = {
@@ -61,11 +64,44 @@ WindowRef menu_owner_window(EventRef event, MenuRef menu)
     return owner;
 }
 
+// A menu about to show brings its items in line with the selection, the document and the
+// tool: the enabling routine of that menu runs. Where the menus as a whole take another
+// state (no document, a window that is not a document in front, the Shaper editing), all
+// of them are brought up to date together, as after a command.
+void enable_menu_items(MenuRef menu)
+{
+    WindowControlBlock* front = GetWindowControlBlock(FrontNonFloatingWindow());
+    if (!front || front->wWindowKind != kDocumentWindowKind || !gCurDocControlBlock || gShaperEditing) {
+        if (menu == gPopupMenus[10])
+            CheckPopupMenuItem4();
+        else
+            AdjustMenus();
+        return;
+    }
+    const MenuSelectionState s = lv::menu_selection_state(true);
+    if (menu == gMenuHandles[kFileMenuSlot])
+        AdjustFileMenu(s.selectedCount, s.liveCount, s.selectionMode);
+    else if (menu == gMenuHandles[kEditMenuSlot])
+        AdjustEditMenu(s.selectedCount, s.liveCount, s.selectionMode);
+    else if (menu == gMenuHandles[kShapeOptionsMenuSlot])
+        AdjustShapeOptionsMenu(s.selectedCount, s.liveCount, s.selectionMode);
+    else if (menu == gMenuHandles[kObjectMenuSlot])
+        AdjustObjectMenu(s.selectedCount, s.liveCount, s.selectionMode);
+    else if (menu == gMenuHandles[kViewMenuSlot])
+        AdjustViewMenu(s.selectedCount, s.liveCount, s.selectionMode);
+    else if (menu == gMenuHandles[kTextEffectsMenuSlot])
+        AdjustTextEffectsMenu(s.selectedCount, s.liveCount, s.selectionMode);
+    else if (menu == gMenuHandles[kFontMenuSlot])
+        AdjustFontMenu(s.selectedCount);
+    else if (menu == gPopupMenus[10])
+        CheckPopupMenuItem4();
+}
+
 }
 
 OSStatus InstallApplicationEventHandlers()
 {
-    if (OSStatus err = InstallApplicationEventHandler(HandleMenuTrackingEvent, 5, kMenuEvents, nullptr, nullptr))
+    if (OSStatus err = InstallApplicationEventHandler(HandleMenuTrackingEvent, 6, kMenuEvents, nullptr, nullptr))
         return err;
     InstallApplicationEventHandler(HandleApplicationEvent, 2, kApplicationEvents, nullptr, nullptr);
     gApplicationTimerInterval = 0.3;
@@ -89,6 +125,7 @@ OSStatus HandleMenuTrackingEvent(EventHandlerCallRef, EventRef event, void*)
     case kEventMenuOpening:
     case kEventMenuClosed:
     case kEventMenuTargetItem:
+    case kEventMenuEnableItems:
         if (OSStatus err = GetEventParameter(event, kEventParamDirectObject, typeMenuRef, nullptr, sizeof menu, nullptr, &menu))
             return err;
         break;
@@ -109,6 +146,9 @@ OSStatus HandleMenuTrackingEvent(EventHandlerCallRef, EventRef event, void*)
     case kEventMenuClosed:
         HideMenuItemPreview(false);
         return eventNotHandledErr;
+    case kEventMenuEnableItems:
+        enable_menu_items(menu);
+        return noErr;
     default: {
         MenuItemIndex item = 0;
         if (OSStatus err = GetEventParameter(event, kEventParamMenuItemIndex, typeMenuItemIndex, nullptr, sizeof item, nullptr, &item))

@@ -18,6 +18,7 @@
 #include "shell/Keyboard.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
+#include "shell/MenuEnabling.h"
 #include "shell/PageZoom.h"
 #include "shell/ProgressDialog.h"
 #include "shell/UpdateChecker.h"
@@ -66,6 +67,8 @@ bool is_front_document(WindowRef window)
 
 void menu_bar_click()
 {
+    // The menus follow the state the last event left: Undo after a palette's edit.
+    AdjustMenus();
     gMenuSelectActive = 1;
     const long result = MenuSelect(gCurrentEvent.where);
     gMenuSelectActive = 0;
@@ -258,6 +261,8 @@ void HandleKeyDown(const EventRecord* event)
     const char ch = char(event->message & charCodeMask);
     const UInt8 kc = UInt8((event->message & keyCodeMask) >> 8);
     if (event->modifiers & cmdKey) {
+        // A key equivalent is matched against the items as the state now enables them.
+        AdjustMenus();
         if (ch == '=') {
             HandleMenuCommand(menu_command(kViewMenu, 4));
         } else if (ch == 28 || ch == 29) {

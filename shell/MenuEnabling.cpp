@@ -225,13 +225,15 @@ void UpdateUndoMenuItem(Boolean available)
         enable(edit, { 1, 2 }, false);
         return;
     }
-    // The prefix says whether the operation is undone (even codes) or redone (odd).
+    // The prefix says whether the operation is undone or redone: even codes undo and odd
+    // ones redo, but for the document snapshot, which undoes as 19 and redoes as 20.
     static const SInt16 kOperationMessages[] = { 69, 69, 72, 72, 68, 68, 70, 70, 196, 196, 197, 197, 73, 73, 125, 125,
         0, 0, 0, 196, 196, 0, 74, 74 };
     UInt16 op = CurrentUndoRecord()->operation;
     if (op >= std::size(kOperationMessages))
         return;
-    set_text(edit, 1, message(op % 2 ? 67 : 66) + " " + message(kOperationMessages[op]));
+    const bool redo = op == kUndoSnapshot || op == kUndoSnapshot + 1 ? op == kUndoSnapshot + 1 : op % 2 != 0;
+    set_text(edit, 1, message(redo ? 67 : 66) + " " + message(kOperationMessages[op]));
     EnableMenuItem(edit, 1);
 }
 

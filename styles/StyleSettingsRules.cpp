@@ -67,6 +67,12 @@ void ClampPercent1To99(SInt16* out, SInt32 value)
 
 namespace {
 
+// The fill type that draws: a fill series stands in for the chosen type while it is on.
+SInt16 effective_main_fill_type(const CurrentStyleSettings& s)
+{
+    return s.useFillSeriesSpec ? SInt16(s.fillSeriesType + 6) : s.mainFillType;
+}
+
 SInt16* part_values(StyleRecord* r) { return &r->mainFill; }
 SInt16* thicknesses(StyleRecord* r) { return &r->mainFillThickness; }
 FillInfo* fill_infos(StyleRecord* r) { return &r->mainFillTextureType; }
@@ -187,7 +193,7 @@ void MakeStyleRecordCurrent(StyleRecord* r)
     s.fillSeriesOffset = s.paletteFillSeriesOffset = SInt16(r->fillSeriesOffset());
     s.fillSeriesStartPos = s.paletteFillSeriesStartPos = SInt16(r->fillSeriesStartPos());
     s.fillSeriesRepeat = UInt8(r->fillSeriesRepeat());
-    s.mainFillTypeEffective = s.useFillSeriesSpec ? SInt16(s.fillSeriesType + 6) : s.mainFillType;
+    s.mainFillTypeEffective = effective_main_fill_type(s);
 
     s.shadowFillType = SInt16(r->ShadowFillType());
     s.threeDKind = SInt16(r->auxInfo.threeDKind());
@@ -297,6 +303,9 @@ void StoreCurrentStyleInRecord(StyleRecord* r)
 
     r->ShadowScale = s.shadowScale;
     r->ShadowDensity = s.shadowDensity;
+    // The workshop and the fill popups change the fill type and the fill series, never the
+    // type that draws: it is derived again here, or their choice would never be stored.
+    s.mainFillTypeEffective = effective_main_fill_type(s);
     r->set_mainFillType(unsigned(s.mainFillTypeEffective));
     r->set_ShadowFillType(unsigned(s.shadowFillType));
     r->auxInfo.set_threeDKind(unsigned(s.threeDKind));

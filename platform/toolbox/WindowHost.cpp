@@ -8,6 +8,7 @@
 #include "platform/toolbox/DragTypes.h"
 #include "platform/toolbox/HIToolbar.h"
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@
 namespace {
 // Paints of program windows under way (a paint draws the window through the program).
 int g_paintDepth = 0;
+// The window whose paint is drawing it now, if any.
+WindowRef g_paintingWindow = nullptr;
 
 QApplication* g_app = nullptr;
 std::optional<QCursor> g_current;
@@ -540,7 +543,15 @@ protected:
             return;
         // The program's drawing runs inside this paint; its own flushes wait for it.
         ++g_paintDepth;
-        struct PaintDone { ~PaintDone() { --g_paintDepth; } } done;
+        struct PaintDone {
+            WindowRef outer;
+            ~PaintDone()
+            {
+                --g_paintDepth;
+                g_paintingWindow = outer;
+            }
+        } done { g_paintingWindow };
+        g_paintingWindow = m_window;
         QImage image;
         bool ok = m_overlayOnly && m_drawnOnce ? compose_shown(m_window, image) : render_update(m_window, image);
         QImage strip;
@@ -747,6 +758,10 @@ void lv::host_window_rect_invalidated(WindowRef w)
 
 void lv::host_overlay_changed(WindowRef w)
 {
+    // The page's drawing brings its overlay up to date; the paint doing it composes the
+    // overlay after the content, so asking for another paint would only repeat it, forever.
+    if (w && w == g_paintingWindow)
+        return;
     if (auto* widget = widget_of(w); widget && lv::screen_update_disable_count() == 0)
         widget->overlay_changed();
 }
@@ -896,6 +911,12 @@ bool lv::host_widget_visible(WindowRef w)
 {
     auto* widget = widget_of(w);
     return widget && widget->isVisible();
+}
+
+unsigned long lv::host_window_paint_count(WindowRef w)
+{
+    auto* widget = widget_of(w);
+    return widget ? widget->paint_count() : 0;
 }
 
 Rect lv::host_widget_geometry(WindowRef w)
@@ -1085,6 +1106,21 @@ bool lv::composed_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& w
 
 namespace {
 
+// Asks the application to enable the menu's items as things stand (the enable-items
+// event), as a menu does before it shows: its items are read for showing only after.
+void request_menu_enabling(MenuID id)
+{
+    MenuRef m = GetMenuHandle(id);
+    EventRef e = nullptr;
+    if (!m || CreateEvent(nullptr, kEventClassMenu, kEventMenuEnableItems, GetCurrentEventTime(), 0, &e) != noErr)
+        return;
+    const UInt32 context = kMenuContextMenuBar | kMenuContextPullDown | kMenuContextMenuBarTracking;
+    SetEventParameter(e, kEventParamDirectObject, typeMenuRef, sizeof m, &m);
+    SetEventParameter(e, kEventParamMenuContext, typeUInt32, sizeof context, &context);
+    SendEventToEventTarget(e, GetApplicationEventTarget());
+    ReleaseEvent(e);
+}
+
 class MenuBarHost final : public QMenuBar {
 public:
     // Without an owner: the main bar (global menu, or the small main window).
@@ -1184,6 +1220,7 @@ public:
             MenuID id = menu.id;
             fill(qm, id, menu.items);
             QObject::connect(qm, &QMenu::aboutToShow, qm, [this, qm, id] {
+                request_menu_enabling(id);
                 lv::HostMenu now;
                 if (lv::menu_snapshot(id, now))
                     fill(qm, id, now.items);
@@ -1200,6 +1237,7 @@ public:
     {
         ensure_built();
         for (auto& [id, qm] : m_menus) {
+            request_menu_enabling(id);
             lv::HostMenu now;
             if (lv::menu_snapshot(id, now))
                 fill(qm, id, now.items);
@@ -1404,6 +1442,35 @@ int lv::host_menu_bar_title_at(Point global, Point* below)
     return -1;
 }
 
+namespace {
+// A menu of the bar as it shows: its title and where it stands, and its items as filled.
+lv::ShownMenu shown_menu(QMenuBar* bar, QMenu* qm)
+{
+    lv::ShownMenu menu;
+    menu.title = qm->title().toStdString();
+    menu.enabled = qm->menuAction()->isEnabled();
+    QRect r = bar->actionGeometry(qm->menuAction());
+    QPoint centre = bar->mapToGlobal(r.center());
+    menu.titleCentre = Point { SInt16(centre.y()), SInt16(centre.x()) };
+    for (QAction* a : qm->actions()) {
+        lv::ShownMenu::Item item;
+        QString text = a->text();
+        int tab = text.indexOf(QLatin1Char('\t'));
+        item.text = (tab < 0 ? text : text.left(tab)).toStdString();
+        item.shortcut = tab < 0 ? std::string() : text.mid(tab + 1).toStdString();
+        item.enabled = a->isEnabled();
+        item.checked = a->isChecked();
+        item.separator = a->isSeparator();
+        if (QMenu* sub = a->menu()) {
+            for (QAction* subAction : sub->actions())
+                item.submenu.push_back(subAction->text().toStdString());
+        }
+        menu.items.push_back(std::move(item));
+    }
+    return menu;
+}
+}
+
 bool lv::host_menu_bar(std::vector<ShownMenu>& out)
 {
     auto* bar = g_menuBar;
@@ -1413,31 +1480,60 @@ bool lv::host_menu_bar(std::vector<ShownMenu>& out)
     // Shown wherever the desktop puts it: global menu, window bars or the main window.
     const bool shown = !bar->menus().empty();
     bar->refresh_items();
-    for (const auto& [id, qm] : bar->menus()) {
-        ShownMenu menu;
-        menu.title = qm->title().toStdString();
-        menu.enabled = qm->menuAction()->isEnabled();
-        QRect r = bar->actionGeometry(qm->menuAction());
-        QPoint centre = bar->mapToGlobal(r.center());
-        menu.titleCentre = Point { SInt16(centre.y()), SInt16(centre.x()) };
-        for (QAction* a : qm->actions()) {
-            ShownMenu::Item item;
-            QString text = a->text();
-            int tab = text.indexOf(QLatin1Char('\t'));
-            item.text = (tab < 0 ? text : text.left(tab)).toStdString();
-            item.shortcut = tab < 0 ? std::string() : text.mid(tab + 1).toStdString();
-            item.enabled = a->isEnabled();
-            item.checked = a->isChecked();
-            item.separator = a->isSeparator();
-            if (QMenu* sub = a->menu()) {
-                for (QAction* subAction : sub->actions())
-                    item.submenu.push_back(subAction->text().toStdString());
-            }
-            menu.items.push_back(std::move(item));
-        }
-        out.push_back(std::move(menu));
-    }
+    for (const auto& [id, qm] : bar->menus())
+        out.push_back(shown_menu(bar, qm));
     return shown;
+}
+
+namespace {
+// The bar the user sees in front: the front document window's own, else the main one.
+MenuBarHost* front_menu_bar()
+{
+    WindowRef front = FrontNonFloatingWindow();
+    auto* owner = front ? static_cast<QWidget*>(widget_of(front)) : nullptr;
+    for (MenuBarHost* bar : g_windowBars) {
+        bar->ensure_built();
+        if (owner && bar->parentWidget() == owner && bar->isVisible())
+            return bar;
+    }
+    return g_menuBar;
+}
+}
+
+bool lv::host_menu_bar_press(const std::string& title)
+{
+    auto* bar = front_menu_bar();
+    if (!bar || !bar->isVisible())
+        return false;
+    const auto& menus = bar->menus();
+    const auto it = std::find_if(menus.begin(), menus.end(),
+        [&](const auto& entry) { return entry.second->title() == QString::fromStdString(title); });
+    if (it == menus.end())
+        return false;
+    QMenu* qm = it->second;
+    const QPointF at = bar->actionGeometry(qm->menuAction()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+    return qm->isVisible();
+}
+
+bool lv::host_open_menu(ShownMenu& out)
+{
+    std::vector<MenuBarHost*> bars = g_windowBars;
+    if (g_menuBar)
+        bars.push_back(g_menuBar);
+    for (MenuBarHost* bar : bars) {
+        for (const auto& [id, qm] : bar->menus()) {
+            if (qm->isVisible()) {
+                out = shown_menu(bar, qm);
+                qm->hide();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool lv::host_menu_bar_hover(int menuIndex, int itemIndex)

@@ -15,6 +15,8 @@ namespace lv {
 bool host_available();
 // Whether the window's Qt widget exists and is shown.
 bool host_widget_visible(WindowRef w);
+// How many times the window's widget has been painted (0 without a widget).
+unsigned long host_window_paint_count(WindowRef w);
 // The widget's geometry in global coordinates (empty when there is no widget).
 Rect host_widget_geometry(WindowRef w);
 
@@ -54,6 +56,12 @@ struct ShownMenu {
     std::vector<Item> items;
 };
 bool host_menu_bar(std::vector<ShownMenu>& menus);
+// Presses and lets go the mouse on the title of a menu (by its title) of the bar in front
+// (the front document window's, else the main one), as the user opens it; true when it opens.
+bool host_menu_bar_press(const std::string& title);
+// The menu of a bar that is open now, with its items as they show (nothing is brought up
+// to date first), and closes it; false when none is open.
+bool host_open_menu(ShownMenu& out);
 // Chooses an item (1-based) of a menu of the bar (0-based) as the user would; false
 // when it is disabled or missing.
 bool host_menu_bar_trigger(int menuIndex, int itemIndex);

@@ -283,3 +283,34 @@ TEST_F(StyleSettingsTest, ScreenIndexWithoutATableIsTakenAsBlack)
     EXPECT_EQ(swapped, 1);
     gPrintingInProgress = 0;
 }
+
+// The workshop changes the chosen fill type and the fill series, never the type that
+// draws: storing derives that again from them.
+TEST_F(StyleSettingsTest, TheChosenFillTypeOrFillSeriesIsStored)
+{
+    struct Case {
+        SInt16 loadedType, chosenType;
+        UInt8 series;
+        SInt16 seriesType;
+        unsigned stored;
+    };
+    const Case cases[] = {
+        { 2, 1, 0, 0, 1 },  // a blend made flat
+        { 1, 3, 0, 0, 3 },  // a flat fill made a radial blend
+        { 2, 8, 1, 2, 8 },  // fill series 2 chosen
+        { 8, 6, 0, 0, 6 },  // the series given up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosenType);
+        record.set_mainFillType(unsigned(c.loadedType));
+        MakeStyleRecordCurrent(&record);
+        gCurrentStyleSettings.mainFillType = c.chosenType;
+        gCurrentStyleSettings.useFillSeriesSpec = c.series;
+        gCurrentStyleSettings.fillSeriesType = c.seriesType;
+        StoreCurrentStyleInRecord(&record);
+        EXPECT_EQ(record.mainFillType(), c.stored);
+        EXPECT_EQ(record.useFillSeriesSpec(), c.series);
+        MakeStyleRecordCurrent(&record);
+        EXPECT_EQ(gCurrentStyleSettings.mainFillTypeEffective, SInt16(c.stored));
+    }
+}

@@ -1,0 +1,213 @@
+// The workshop's live apply in the started program, as the user meets it: a star built on
+// the page with the star tool, selected with the arrow, the workshop opened from the menu,
+// then a click on one of its controls through the event loop. The star's stored style
+// and its pixels on the page change at once, and Command-Z puts both back.
+#include "../shell/PageClickFixture.h"
+
+#include "model/ObjectAccess.h"
+#include "model/Undo.h"
+#include "palettes/StyleWorkshop.h"
+#include "palettes/StyleWorkshopWindow.h"
+#include "palettes/ToolPalette.h"
+#include "palettes/WorkshopControls.h"
+#include "palettes/WorkshopEffectsPage.h"
+#include "palettes/WorkshopLayouts.h"
+#include "palettes/WorkshopMainPage.h"
+#include "palettes/WorkshopPages.h"
+#include "palettes/WorkshopShadowPage.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/WindowHost.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
+#include "support/ImagePredicate.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Pixels {
+    std::vector<UInt32> data;
+    int width = 0, height = 0;
+    UInt32 at(Point p) const { return data[std::size_t(p.v) * std::size_t(width) + std::size_t(p.h)]; }
+};
+
+struct WorkshopLiveApplySession : lv::test::PageClickTest {
+    void TearDown() override
+    {
+        lv::reset_style_workshop_window();
+        PageClickTest::TearDown();
+    }
+    void click_global(Point where)
+    {
+        lv::input::mouse_down(where);
+        lv::input::mouse_up(where);
+        run();
+    }
+    void click_palette(SInt32 tool, SInt32 variant)
+    {
+        const Rect b = GetToolButtonRect(tool, variant);
+        Rect content;
+        GetWindowBounds(gToolPaletteWindow, kWindowContentRgn, &content);
+        click_global({ SInt16(content.top + (b.top + b.bottom) / 2), SInt16(content.left + (b.left + b.right) / 2) });
+    }
+    // A click at a point of the workshop's content.
+    void click_workshop(Point local)
+    {
+        Rect content {};
+        GetWindowBounds(GetStyleWorkshopWindowRef(), kWindowContentRgn, &content);
+        click_global({ SInt16(content.top + local.v), SInt16(content.left + local.h) });
+    }
+    void click_control(HIViewRef view)
+    {
+        ASSERT_TRUE(view);
+        const Rect r = WorkshopViewRectInWindow(view);
+        click_workshop({ SInt16((r.top + r.bottom) / 2), SInt16(r.left + 8) });
+    }
+    void show_page(SInt32 page)
+    {
+        const Rect selector = gWorkshopPageRects[1];
+        click_workshop({ SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[page].left + 20) });
+        ASSERT_EQ(gWorkshopPage, UInt32(page));
+    }
+    void show_element(SInt32 element)
+    {
+        const Rect tabs = WorkshopViewRectInWindow(gElementTabs);
+        click_workshop({ SInt16(tabs.top + 12), SInt16(tabs.left + 4 + element * ((tabs.right - tabs.left - 8) / 3) + 20) });
+        ASSERT_EQ(gWorkshopElement, UInt32(element));
+    }
+    void undo_key()
+    {
+        lv::input::key_down(kVK_Command);
+        lv::input::key_down(kVK_ANSI_Z, 'z');
+        lv::input::key_up(kVK_ANSI_Z);
+        lv::input::key_up(kVK_Command);
+        run();
+    }
+    // The document window as it shows now.
+    Pixels page_pixels()
+    {
+        run();
+        Pixels p;
+        EXPECT_TRUE(lv::render_window_pixels(WindowOfBlock(m_doc), p.data, p.width, p.height));
+        return p;
+    }
+    // Pixels of the star's body that differ between two pictures of the page.
+    int changed_in_star(const Pixels& a, const Pixels& b) const
+    {
+        int changed = 0;
+        for (SInt16 v = -40; v <= 40; v += 4)
+            for (SInt16 h = -40; h <= 40; h += 4) {
+                const Point p = window_point({ SInt16(kCentre.v + v), SInt16(kCentre.h + h) });
+                changed += a.at(p) != b.at(p) ? 1 : 0;
+            }
+        return changed;
+    }
+    Point window_point(Point page) const
+    {
+        const Point g = global(page);
+        Rect content;
+        GetWindowBounds(WindowOfBlock(m_doc), kWindowContentRgn, &content);
+        return { SInt16(g.v - content.top), SInt16(g.h - content.left) };
+    }
+    static StyleRecord& style(ObjectRecHandle h) { return lv::styled_prefix(h)->style; }
+
+    // Builds the star with the palette's star tool, selects it with the arrow and opens
+    // the workshop.
+    ObjectRecHandle star_in_workshop()
+    {
+        click_palette(kShapeTool, kStarVariant);
+        EXPECT_EQ(gCurrentShapeVariant, kStarVariant);
+        drag({ 150, 150 }, { { 200, 200 }, { 250, 250 }, { 350, 350 } });
+        const std::vector<ObjectRecHandle> made = live();
+        EXPECT_EQ(made.size(), 1u);
+        if (made.size() != 1)
+            return nullptr;
+        click_palette(kMoverTool, 0);
+        drag(kCentre, {});
+        EXPECT_TRUE((*made[0])->active());
+        HandleMenuCommand(SInt32(kStyleLibraryMenuID) << 16 | 1);
+        run();
+        EXPECT_TRUE(GetStyleWorkshopWindowRef() && IsWindowVisible(GetStyleWorkshopWindowRef()));
+        return made[0];
+    }
+    static constexpr Point kCentre { 250, 250 };
+};
+
+// Each edit: the page and element it is made on, the control clicked, and the stored
+// field it changes.
+struct Edit {
+    const char* name;
+    SInt32 page, element;
+    std::function<HIViewRef()> control;
+    std::function<SInt32(const StyleRecord&)> field;
+};
+
+TEST_F(WorkshopLiveApplySession, EachEditRedrawsTheStarAndOneUndoPutsItBack)
+{
+    const Edit edits[] = {
+        { "colour-fill-kind", 0, 0, [] { return gFillKindRadios[0]; }, [](const StyleRecord& s) { return SInt32(s.mainFillType()); } },
+        { "shader-fill-kind", 0, 0, [] { return gFillKindRadios[2]; }, [](const StyleRecord& s) { return SInt32(s.shaderFillInfo.fillShader_OnOff()); } },
+        { "inline-on", 0, 1, [] { return gInlineCheck; }, [](const StyleRecord& s) { return SInt32(s.mainPinStripe); } },
+        { "outline-off", 0, 2, [] { return gOutlineCheck; }, [](const StyleRecord& s) { return SInt32(s.mainOutline); } },
+        { "emboss", 2, 0, [] { return gEffectChecks[0]; }, [](const StyleRecord& s) { return SInt32(s.extraStyleInfo.doEmboss()); } },
+        { "shadow-off", 1, 0, [] { return gShadowOnOffCheck; }, [](const StyleRecord& s) { return SInt32(s.shadowOnOffSwitch()); } },
+    };
+    ObjectRecHandle star = star_in_workshop();
+    ASSERT_TRUE(star);
+    ASSERT_EQ(style(star).mainFillType(), 2u) << "the star is drawn with the default linear blend";
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        show_page(e.page);
+        if (e.page == 0)
+            show_element(e.element);
+        const SInt32 before = e.field(style(star));
+        const Pixels drawn = page_pixels();
+        click_control(e.control());
+        EXPECT_NE(e.field(style(star)), before) << "the edit reaches the star's style";
+        const Pixels edited = page_pixels();
+        EXPECT_GT(changed_in_star(drawn, edited), 0) << "the star is drawn again with it";
+        lv::test::write_png(lv::test::test_output_dir() + "/live-apply-" + std::string(e.name) + ".png",
+            lv::test::ImageView { edited.data.data(), edited.width, edited.height, edited.width });
+
+        undo_key();
+        ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
+        star = gTopObjectHandle;
+        EXPECT_EQ(e.field(style(star)), before) << "one undo puts the star back";
+        EXPECT_EQ(changed_in_star(drawn, page_pixels()), 0) << "and draws it as it was";
+        // The user picks the star again for the next edit.
+        drag(kCentre, {});
+        ASSERT_TRUE((*star)->active());
+    }
+}
+
+}
+
+namespace {
+
+// The Edit menu opened with the mouse after a workshop edit offers to undo it, though no
+// command ran since the menus were last brought up to date.
+TEST_F(WorkshopLiveApplySession, TheEditMenuOpenedFromTheBarOffersToUndoTheEdit)
+{
+    ObjectRecHandle star = star_in_workshop();
+    ASSERT_TRUE(star);
+    show_page(0);
+    show_element(0);
+    click_control(gFillKindRadios[0]);
+    ASSERT_NE(style(star).mainFillType(), 2u) << "the star is no longer drawn with the blend";
+
+    if (!lv::host_menu_bar_press("Edit"))
+        GTEST_SKIP() << "no menu bar shows";
+    lv::ShownMenu shown;
+    ASSERT_TRUE(lv::host_open_menu(shown));
+    EXPECT_EQ(shown.title, "Edit");
+    ASSERT_FALSE(shown.items.empty());
+    EXPECT_TRUE(shown.items[0].enabled) << shown.items[0].text;
+    // The edit is undone by restoring the document as it was, labelled as such.
+    EXPECT_EQ(shown.items[0].text, "Undo Path Editing");
+}
+
+}

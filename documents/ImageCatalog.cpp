@@ -227,6 +227,8 @@ void NewImageCatalog(WindowControlBlock* block)
 
 void DisposeImageCatalog(WindowControlBlock* block) { catalogues().erase(block); }
 
+void lv::reset_image_catalogues() { catalogues().clear(); }
+
 OSErr WriteImageCatalog(const std::string& contentsFolder)
 {
     static const ImageCatalog kEmpty;

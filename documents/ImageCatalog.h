@@ -81,6 +81,9 @@ OSErr AddImageFileToPackage(const std::string& sourcePath, SInt32* imageID);
 OSErr ReconcileImageCatalog(const std::string& contentsFolder, Boolean write);
 
 namespace lv {
+// Forgets the catalogues of every document (tests: a closed document's block may be
+// reused by the next one).
+void reset_image_catalogues();
 // True for a name that may be used inside the package: one plain path component.
 bool is_safe_package_name(const std::string& name);
 // A free name in the folder: "photo.tif" gives "photo 1.tif" ... "photo F.tif", then

@@ -43,6 +43,8 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
+        // Tests of other suites in this program may leave render caches of their own.
+        m_caches = lv::live_cache_count();
         // The document window's port, which Copy records its picture in.
         m_port.emplace(Rect { 0, 0, 200, 200 });
         ASSERT_EQ(CreateTemporaryFolder(), 1);
@@ -66,7 +68,9 @@ protected:
         m_port.reset();
         lv::release_temporary_folder();
         EXPECT_EQ(lv::delete_item_recursively(m_dir), noErr);
-        RenderTest::TearDown();
+        EXPECT_EQ(lv::live_cache_count(), m_caches) << "render caches outlive their objects";
+        gRenderScalePercent = m_scale;
+        DocumentTest::TearDown();
     }
 
     // A document of its own: a window, a working copy and an empty catalogue.
@@ -125,6 +129,7 @@ protected:
     static constexpr Rect kPanelRect { 20, 30, 80, 130 };
     static constexpr UInt32 kBlue = 0xFF2040C0, kGreen = 0xFF20A040;
     std::optional<lv::test::PageWorld> m_port;
+    std::size_t m_caches = 0;
     std::string m_dir;
     std::vector<WindowControlBlock*> m_documents;
 };

@@ -33,6 +33,18 @@ namespace {
 int g_tempLock = -1;
 std::string g_tempFolder;
 
+// The snapshot packages of slots 1 and 2, and the working copies they were taken from.
+struct SnapshotSlot {
+    std::string package;
+    std::string source;
+};
+SnapshotSlot g_snapshots[2];
+
+SnapshotSlot* snapshot_slot(SInt32 slot)
+{
+    return slot == kClipboardSnapshotSlot || slot == kDragSnapshotSlot ? &g_snapshots[slot - 1] : nullptr;
+}
+
 std::string parent_of(const std::string& path)
 {
     std::size_t slash = path.find_last_of('/');
@@ -110,12 +122,12 @@ void set_document_name(DocumentWindowInfo& info, const std::string& name, std::s
 }
 
 // A private folder of its own for each working copy: two documents whose packages share
-// a name never share a working copy.
-OSErr make_working_copy_parent(std::string* out)
+// a name never share a working copy. Snapshot packages get one the same way.
+OSErr make_working_copy_parent(std::string* out, const char* prefix = "doc")
 {
     if (g_tempFolder.empty() && !CreateTemporaryFolder())
         return dirNFErr;
-    std::string tmpl = g_tempFolder + "/doc-XXXXXX";
+    std::string tmpl = g_tempFolder + "/" + prefix + "-XXXXXX";
     if (!::mkdtemp(tmpl.data()))
         return errno == ENOSPC ? OSErr(dskFulErr) : OSErr(ioErr);
     *out = tmpl;
@@ -161,7 +173,9 @@ OSErr write_package_at(const std::string& package, SInt16 selectionMode)
         return err;
     if (OSErr err = WritePkgInfoFile(&contentsRef))
         return err;
-    if (OSErr err = ReconcileImageCatalog(contents, true))
+    // A snapshot carries the images of its selection; the document keeps its catalogue
+    // in step with its objects.
+    if (OSErr err = selectionMode == 0 ? ReconcileImageCatalog(contents, true) : CopyCatalogForSelection(contents))
         return err;
     for (const char* folder : { kQuickLookFolderName, kTemplateFolderName })
         if (OSErr err = make_folder(package + "/" + folder))
@@ -230,6 +244,72 @@ void lv::release_temporary_folder()
     g_tempLock = -1;
     g_tempFolder.clear();
     gTempFolderRef = {};
+    for (SnapshotSlot& slot : g_snapshots)
+        slot = {};
+}
+
+std::string lv::snapshot_package_path(SInt32 slot)
+{
+    const SnapshotSlot* s = snapshot_slot(slot);
+    return s ? s->package : std::string();
+}
+
+std::string lv::snapshot_package_source(SInt32 slot)
+{
+    const SnapshotSlot* s = snapshot_slot(slot);
+    return s ? s->source : std::string();
+}
+
+void DeleteSnapshotPackage(SInt32 slot)
+{
+    SnapshotSlot* s = snapshot_slot(slot);
+    if (!s || s->package.empty())
+        return;
+    discard_working_copy(s->package);
+    *s = {};
+}
+
+OSErr ResaveDocumentPackage(SInt32 slot)
+{
+    if (!snapshot_slot(slot))
+        return paramErr;
+    DeleteSnapshotPackage(slot);
+    std::string parent;
+    if (OSErr err = make_working_copy_parent(&parent, slot == kClipboardSnapshotSlot ? "clip" : "drag"))
+        return err;
+    const std::string package = parent + "/Selection" + kPackageExtension;
+    if (OSErr err = write_package_at(package, SInt16(slot))) {
+        (void)lv::delete_item_recursively(parent); // the error that matters is err
+        return err;
+    }
+    // The working copy's private folder names the document: Save renames the copy inside it.
+    const std::string source = lv::working_copy_path(gCurDocControlBlock);
+    *snapshot_slot(slot) = { package, source.empty() ? source : parent_of(source) };
+    return noErr;
+}
+
+Boolean DocumentFileStillExists(FSSpec* fileSpec)
+{
+    const std::string package = lv::snapshot_package_path(kClipboardSnapshotSlot);
+    const std::string file = package + "/" + kContentsFolderName + "/" + kContentsFileName;
+    if (package.empty() || !exists(file))
+        return false;
+    FSSpec spec;
+    if (lv::spec_from_path(file, &spec) != noErr)
+        return false;
+    if (fileSpec)
+        *fileSpec = spec;
+    return true;
+}
+
+OSErr MergeSnapshotPackageImages(SInt32 slot, SInt32* lostImages)
+{
+    const std::string package = lv::snapshot_package_path(slot);
+    const std::string here = lv::working_copy_path(gCurDocControlBlock);
+    const Boolean sameDocument = !here.empty() && parent_of(here) == lv::snapshot_package_source(slot);
+    // A package that is gone reads as one without a catalogue: every image stays behind.
+    return MergeImageCatalogFrom(package.empty() ? package : package + "/" + kContentsFolderName, sameDocument,
+        lostImages);
 }
 
 OSErr WritePkgInfoFile(const FSRef* folder)

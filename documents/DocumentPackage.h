@@ -63,6 +63,25 @@ OSErr DeleteDocumentWorkingCopy(WindowControlBlock* block);
 
 extern UInt8 gImportIntoCurrentDocument;
 
+// The snapshot packages: the selection written as a small package of its own, with the
+// catalogue images it uses, in a private folder of the temporary folder. Slot 1 belongs
+// to the clipboard (it lives while the copy is on it), slot 2 to a dragged selection.
+enum : SInt32 {
+    kClipboardSnapshotSlot = 1,
+    kDragSnapshotSlot = 2,
+};
+// Replaces the slot's package by the current selection; on failure the slot is empty.
+OSErr ResaveDocumentPackage(SInt32 slot);
+// Deletes the slot's package with its private folder (nothing when there is none).
+void DeleteSnapshotPackage(SInt32 slot);
+// True while the clipboard's package still exists; its contents file's FSSpec goes to
+// `fileSpec` when one is given.
+Boolean DocumentFileStillExists(FSSpec* fileSpec);
+// Brings the images of the slot's package into the current document's catalogue for the
+// objects just pasted from it (tempFlag set on them alone), as MergeImageCatalogFrom does;
+// `lostImages` counts the images that could not come along.
+OSErr MergeSnapshotPackageImages(SInt32 slot, SInt32* lostImages);
+
 namespace lv {
 // The package name for a typed name: the part before the last "." with ".zqdx"
 // appended (a name already ending in ".zqdx" keeps it), at most 255 characters.
@@ -72,4 +91,8 @@ std::string saved_package_path(const WindowControlBlock* block);
 std::string working_copy_path(const WindowControlBlock* block);
 // Releases the temporary folder's lock and forgets it (tests).
 void release_temporary_folder();
+// The slot's package ("" when none), and the private folder of the working copy of the
+// document it was taken from (Save renames the copy inside it).
+std::string snapshot_package_path(SInt32 slot);
+std::string snapshot_package_source(SInt32 slot);
 }

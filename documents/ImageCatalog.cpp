@@ -8,6 +8,7 @@
 #include "platform/core/MacErrors.h"
 #include "platform/files/Files.h"
 #include "platform/files/PackageSwap.h"
+#include "shell/Paste.h"
 #include "shell/WindowControlBlock.h"
 
 #include <sys/stat.h>
@@ -132,7 +133,8 @@ std::string working_contents()
     return wc.empty() ? wc : wc + "/" + kContentsFolderName;
 }
 
-// Calls fn on every image-id field of the object.
+// Calls fn on every image-id field of the object. A style element's image field follows
+// a renumbered id, so that the element keeps naming the catalogue.
 template<typename Fn>
 void for_each_image_field(ObjectRecHandle h, Fn&& fn)
 {
@@ -140,11 +142,25 @@ void for_each_image_field(ObjectRecHandle h, Fn&& fn)
     if (!p)
         return;
     StyleRecord& s = p->style;
-    for (SInt16 StyleRecord::*f : { &StyleRecord::mainFill, &StyleRecord::mainOutline, &StyleRecord::mainPinStripe,
-             &StyleRecord::ShadowFill, &StyleRecord::ShadowOutline, &StyleRecord::ShadowPinStripe }) {
-        SInt32 v = s.*f;
-        if (fn(v))
-            s.*f = SInt16(v);
+    static constexpr struct {
+        SInt16 StyleRecord::*index;
+        SInt32 StyleRecord::*image;
+    } kElements[] = {
+        { &StyleRecord::mainFill, &StyleRecord::mainFillImage },
+        { &StyleRecord::mainOutline, &StyleRecord::mainOutlineImage },
+        { &StyleRecord::mainPinStripe, &StyleRecord::mainPinStripeImage },
+        { &StyleRecord::ShadowFill, &StyleRecord::shadowFillImage },
+        { &StyleRecord::ShadowOutline, &StyleRecord::shadowOutlineImage },
+        { &StyleRecord::ShadowPinStripe, &StyleRecord::shadowPinStripeImage },
+    };
+    for (const auto& e : kElements) {
+        const SInt32 old = s.*e.index;
+        SInt32 v = old;
+        if (fn(v)) {
+            s.*e.index = SInt16(v);
+            if (s.*e.image == ~old)
+                s.*e.image = ~v;
+        }
     }
     if (TextObjectData* t = lv::text_data(h)) {
         for (int i = 0; i < 15; ++i) {
@@ -154,6 +170,8 @@ void for_each_image_field(ObjectRecHandle h, Fn&& fn)
         }
     }
 }
+
+bool is_catalogue_id(SInt32 v) { return v >= kLowestImageID && v <= kHighestImageID; }
 
 SInt32 free_id(const ImageCatalog& catalog, const ImageCatalog* other)
 {
@@ -208,6 +226,8 @@ void NewImageCatalog(WindowControlBlock* block)
 }
 
 void DisposeImageCatalog(WindowControlBlock* block) { catalogues().erase(block); }
+
+void lv::reset_image_catalogues() { catalogues().clear(); }
 
 OSErr WriteImageCatalog(const std::string& contentsFolder)
 {
@@ -347,54 +367,151 @@ OSErr ReconcileImageCatalog(const std::string& contentsFolder, Boolean write)
     return write ? WriteImageCatalog(contentsFolder) : OSErr(noErr);
 }
 
-OSErr MergeImageCatalogFrom(const std::string& otherContentsFolder)
+OSErr MergeImageCatalogFrom(const std::string& otherContentsFolder, Boolean sameDocument, SInt32* lostImages)
 {
+    if (lostImages)
+        *lostImages = 0;
     ImageCatalog* catalog = current();
     const std::string contents = working_contents();
     if (!catalog || contents.empty())
         return coreFoundationUnknownErr;
     // Read the other catalogue through the same checks as our own.
     ImageCatalog saved = *catalog;
-    OSErr err = ReadImageCatalog(otherContentsFolder);
+    OSErr result = otherContentsFolder.empty() ? OSErr(fnfErr) : ReadImageCatalog(otherContentsFolder);
     ImageCatalog other = *catalog;
     *catalog = saved;
-    if (err)
-        return err;
-    OSErr result = noErr;
-    std::map<SInt32, SInt32> renumbered;
+    if (result)
+        other.images.clear();
+    // Each id of the other catalogue that came along, and the id it has here.
+    std::map<SInt32, SInt32> brought;
     for (const auto& [requested, e] : other.images) {
         SInt32 id = requested;
         std::string name = e.name;
         Boolean added = 0;
         const std::string source = otherContentsFolder + "/" + e.name;
-        if (!RegisterImageInCatalog(catalog, &name, file_size(source), &id, &added, contents)) {
-            result = dupFNErr;
+        const SInt32 size = file_size(source);
+        if (size < 0) {
+            if (!result)
+                result = fnfErr;
+            continue;
+        }
+        if (!RegisterImageInCatalog(catalog, &name, size, &id, &added, contents)) {
+            if (!result)
+                result = dupFNErr;
             continue;
         }
         if (added) {
             if (OSErr copy = lv::copy_file_with_forks(source, contents + "/" + name); copy && copy != dupFNErr) {
                 catalog->images.erase(id);
-                result = copy;
+                if (!result)
+                    result = copy;
                 continue;
             }
         }
-        if (id != requested)
-            renumbered[requested] = id;
+        brought[requested] = id;
     }
     // The merged objects (tempFlag) follow their images to the ids they have here: style
-    // fills and the fill-series images of texts alike, each field renumbered once.
-    if (!renumbered.empty()) {
-        FlattenAlternateStates();
-        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
-            if ((*h)->tempFlag())
-                for_each_image_field(h, [&](SInt32& v) {
-                    auto it = renumbered.find(v);
-                    if (it == renumbered.end())
-                        return false;
-                    v = it->second;
-                    return true;
-                });
-        RestoreAlternateStates();
+    // fills and the fill-series images of texts alike, each field renumbered once. An
+    // image left behind is pointed at an id no image and no other object here uses.
+    FlattenAlternateStates();
+    std::map<SInt32, SInt32> lost;
+    auto unused_id = [&] {
+        for (SInt32 id = kHighestImageID; id >= kLowestImageID; --id) {
+            if (catalog->images.count(id))
+                continue;
+            bool taken = false;
+            for (const auto& [from, to] : lost)
+                taken = taken || to == id;
+            for (ObjectRecHandle h = gTopObjectHandle; h && *h && !taken; h = (*h)->NextObjectRecH)
+                taken = !(*h)->tempFlag() && CountImageUsesInObject(h, id) > 0;
+            if (!taken)
+                return id;
+        }
+        return SInt32(-1);
+    };
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        if (!(*h)->tempFlag())
+            continue;
+        for_each_image_field(h, [&](SInt32& v) {
+            if (!is_catalogue_id(v))
+                return false;
+            if (auto it = brought.find(v); it != brought.end()) {
+                const bool moved = it->second != v;
+                v = it->second;
+                return moved;
+            }
+            if (sameDocument && catalog->images.count(v))
+                return false;
+            auto it = lost.find(v);
+            if (it == lost.end())
+                it = lost.emplace(v, catalog->images.count(v) ? unused_id() : v).first;
+            // With every id taken the reference stays: there is nothing safer to name.
+            if (it->second < 0 || it->second == v)
+                return false;
+            v = it->second;
+            return true;
+        });
     }
+    RestoreAlternateStates();
+    if (lostImages)
+        *lostImages = SInt32(lost.size());
+    if (!result && !lost.empty())
+        result = fnfErr;
     return result;
+}
+
+OSErr CopyCatalogForSelection(const std::string& destinationContents)
+{
+    ImageCatalog* catalog = current();
+    const std::string contents = working_contents();
+    ImageCatalog copy;
+    OSErr result = noErr;
+    if (catalog && !contents.empty()) {
+        for (const auto& [id, e] : catalog->images) {
+            const SInt32 uses = CountImageUses(id, true);
+            if (uses == 0 || !lv::is_safe_package_name(e.name))
+                continue;
+            ImageCatalogEntry entry = e;
+            entry.useCount = uses;
+            copy.images[id] = entry;
+            const std::string target = destinationContents + "/" + e.name;
+            ::unlink(target.c_str());
+            if ((result = lv::copy_file_with_forks(contents + "/" + e.name, target)) != noErr)
+                break;
+        }
+    }
+    const std::string xml = serialise(copy);
+    if (xml.empty())
+        return memFullErr;
+    const OSErr written = lv::write_file_atomically(destinationContents + "/" + kImageCatalogFileName, xml);
+    return result ? result : written;
+}
+
+Boolean SelectionUsesCatalogImages(WindowControlBlock* block)
+{
+    const ImageCatalog* catalog = DocumentImageCatalog(block);
+    if (!catalog || block != gCurDocControlBlock)
+        return 0;
+    for (const auto& [id, e] : catalog->images)
+        if (CountImageUses(id, true) > 0)
+            return 1;
+    return 0;
+}
+
+PicHandle GetCatalogImagePicture(WindowControlBlock* block, SInt32 imageID, SInt32)
+{
+    constexpr SInt16 kPlaceholderPicture = 12002;
+    const auto found = catalogues().find(block);
+    const ImageCatalog* catalog = block && found != catalogues().end() ? &found->second : nullptr;
+    const std::string package = lv::working_copy_path(block);
+    if (catalog && !package.empty()) {
+        if (auto it = catalog->images.find(imageID); it != catalog->images.end() && lv::is_safe_package_name(it->second.name)) {
+            std::string bytes;
+            const std::string file = package + "/" + kContentsFolderName + "/" + it->second.name;
+            if (lv::read_whole_file(file, &bytes) == noErr)
+                if (PicHandle picture = lv::picture_from_image_bytes(bytes, Point { 0, 0 }, true))
+                    return picture;
+        }
+    }
+    return GetPicture(kPlaceholderPicture);
 }

@@ -10,6 +10,7 @@
 
 #include "model/ObjectKinds.h"
 #include "platform/core/MacTypes.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 #include <map>
 #include <string>
@@ -44,7 +45,24 @@ OSErr WriteImageCatalog(const std::string& contentsFolder);
 OSErr ReadImageCatalog(const std::string& contentsFolder);
 // Adds the images of another package's catalogue to the current document's: the files
 // are copied into the working copy and the objects just read (tempFlag) follow the new ids.
-OSErr MergeImageCatalogFrom(const std::string& otherContentsFolder);
+// A reference of those objects to an image that could not come along (a missing or
+// damaged catalogue, a file that cannot be copied) is pointed at no image of this
+// document, so that it shows the missing-image picture and never another image that has
+// the same id here; with `sameDocument` (the objects came from this document) an id this
+// catalogue lists is that image and stays. `lostImages`, when given, counts the images
+// left behind. Answers the first error, noErr when every image came.
+OSErr MergeImageCatalogFrom(const std::string& otherContentsFolder, Boolean sameDocument = false,
+    SInt32* lostImages = nullptr);
+// Writes into `destinationContents` a catalogue of only the images the selected objects
+// use (their counts among the selected objects) and copies those files there from the
+// working copy. The first failed copy ends it with its error.
+OSErr CopyCatalogForSelection(const std::string& destinationContents);
+// 1 when a selected object uses an image of the document's catalogue.
+Boolean SelectionUsesCatalogImages(WindowControlBlock* block);
+// The picture of catalogue image `imageID` of the document (its file in the working copy
+// at 72 dpi); on any failure the placeholder picture 'PICT' 12002 (null when even that is
+// missing). The caller owns a picture that is not a resource.
+PicHandle GetCatalogImagePicture(WindowControlBlock* block, SInt32 imageID, SInt32 unused);
 
 // The number of the object's fields that name the image: six style fills, and for texts
 // the fifteen fill-series images.
@@ -63,6 +81,9 @@ OSErr AddImageFileToPackage(const std::string& sourcePath, SInt32* imageID);
 OSErr ReconcileImageCatalog(const std::string& contentsFolder, Boolean write);
 
 namespace lv {
+// Forgets the catalogues of every document (tests: a closed document's block may be
+// reused by the next one).
+void reset_image_catalogues();
 // True for a name that may be used inside the package: one plain path component.
 bool is_safe_package_name(const std::string& name);
 // A free name in the folder: "photo.tif" gives "photo 1.tif" ... "photo F.tif", then

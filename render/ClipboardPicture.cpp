@@ -40,6 +40,7 @@ void lv::reset_clipboard_picture()
     gClipboardPicture = nullptr;
     gClipboardPictureIsOwn = 0;
     gPictureOutputOption = 0;
+    DeleteSnapshotPackage(kClipboardSnapshotSlot);
 }
 
 namespace {
@@ -80,8 +81,7 @@ void DisposeClipboardPicture()
     if (gClipboardPicture)
         KillPicture(gClipboardPicture);
     gClipboardPicture = nullptr;
-    // FIXME: this also deletes the temporary package of a selection with catalogue images
-    // once Copy writes one (see MakeSelectionPicture).
+    DeleteSnapshotPackage(kClipboardSnapshotSlot);
 }
 
 void MakeSelectionPicture(SInt16 mode)
@@ -93,10 +93,12 @@ void MakeSelectionPicture(SInt16 mode)
     if (CountSelectedObjects() == 0)
         return;
     DisposeClipboardPicture();
-    // FIXME: a selection with catalogue images travels without its image files (the
-    // contents flavour carries only their ids): no temporary package of them is written
-    // for Paste into another document to bring them along. The scrap's promises are
-    // declared by the Edit commands once the picture is made.
+    // The objects travel with their ids alone: the images they use go into a small
+    // package of their own, from which Paste into another document brings them along. A
+    // package that cannot be written leaves the copy without them, which Paste reports.
+    // The scrap's promises are declared by the Edit commands once the picture is made.
+    if (SelectionUsesCatalogImages(gCurDocControlBlock))
+        (void)ResaveDocumentPackage(kClipboardSnapshotSlot);
     Rect frame {};
     UnionObjectBounds(&frame, false, false);
     Rect wide = { -32000, -32000, 32000, 32000 };

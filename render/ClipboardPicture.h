@@ -11,11 +11,14 @@ extern UInt8 gClipboardPictureIsOwn;
 // The option of the output picture being made; 0 when none is.
 extern SInt32 gPictureOutputOption;
 
-// Keeps a picture of the selection (mode 1 cuts the selection afterwards, undoably).
+// Keeps a picture of the selection (mode 1 cuts the selection afterwards, undoably); a
+// selection that uses images of the document's catalogue is also written as the
+// clipboard's snapshot package, which lives until the kept picture is disposed of.
 // Nothing without a selection; an alert when the working memory cannot be reserved.
 void MakeSelectionPicture(SInt16 mode);
 // Kills the kept picture, if any, and keeps the given one.
 void SetClipboardPicture(PicHandle picture);
+// Kills the kept picture and deletes the clipboard's snapshot package.
 void DisposeClipboardPicture();
 // The output picture of the objects (all, or the selected ones) at the scale: the
 // document is re-rendered there and back as the output renderers do. Non-zero on

@@ -1,6 +1,8 @@
 #include "render/LibraryPictures.h"
 
+#include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
+#include "model/CurrentObject.h"
 #include "platform/files/Resources.h"
 #include "shell/LibraryResourceFiles.h"
 
@@ -169,7 +171,9 @@ PicHandle GetLibraryPicture(SInt32 n, Boolean useDefault, Boolean secondary, SIn
     if (number >= 2000 && number <= 32765) {
         if (kind)
             *kind = 2;
-        return GetPicture(kFallbackPictureID);
+        // The image browser's pictures (2000 to 32499) are not held here.
+        PicHandle picture = number >= kLowestImageID ? GetCatalogImagePicture(gCurDocControlBlock, number, 0) : nullptr;
+        return picture ? picture : GetPicture(kFallbackPictureID);
     }
     ImageList list(secondary);
     if (!list.present())

@@ -11,9 +11,10 @@
 
 // The picture of list entry n of the primary (secondary false) or secondary library file,
 // its kind in *kind, its resource name and id when asked; with useDefault the file's
-// 'PICT' 256. Numbers 2000 to 32765 give the fallback picture 'PICT' 12001 of the
-// application with kind 2 (the browser and catalogue pictures are not held here). Null
-// when there is no such entry or picture. The caller's resource file is kept.
+// 'PICT' 256. Numbers from 32500 give the image of the current document's catalogue,
+// numbers 2000 to 32499 (the image browser's pictures, not held here) and a catalogue
+// image that cannot be had the fallback picture 'PICT' 12001 of the application, with
+// kind 2. Null when there is no such entry or picture. The caller's resource file is kept.
 PicHandle GetLibraryPicture(SInt32 n, Boolean useDefault, Boolean secondary, SInt16* kind, Str255 name,
     SInt16* resID);
 // Gives back a picture GetLibraryPicture answered: a resource to its file, a converted one

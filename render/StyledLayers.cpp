@@ -171,8 +171,6 @@ constexpr struct {
 } kPresetSeriesPictures[11] = { { 23, false }, { 7, true }, { 5, true }, { 22, false }, { 6, true }, { 24, false },
     { 9, true }, { 25, false }, { 13, true }, { 4, true }, { 26, false } };
 
-constexpr SInt16 kMissingPicture = 12001;
-
 // One glyph of a picture series: the item's picture (or the preset's) drawn into the
 // glyph's box, clipped to the glyph; pictures of kind 0 and 1 repeat at their own size
 // over the box grown by 1. Nothing when the picture cannot be had.
@@ -195,15 +193,13 @@ void paint_picture_series_glyph(RgnHandle glyph, SInt16 n, const StyleRecord* st
     SInt16 kind = 2;
     SInt16 index = 0;
     if (id > 2000) {
-        // The document's catalogue images are not held by the renderer: the missing
-        // picture stands in, as for a catalogue image that cannot be read.
-        picture = GetPicture(kMissingPicture);
+        // An image of the document's catalogue, or the missing picture in its place.
+        picture = GetLibraryPicture(id, false, false, &kind, nullptr, nullptr);
     } else if (FindImageListIndexByID(id, &index, library)) {
         picture = GetLibraryPicture(index, false, library, &kind, nullptr, nullptr);
     }
     if (!picture || GetHandleSize(Handle(picture)) < Size(sizeof(Picture))) {
-        if (picture)
-            ReleaseResource(Handle(picture));
+        ReleaseLibraryPicture(picture);
         return;
     }
     Rect box;
@@ -215,7 +211,7 @@ void paint_picture_series_glyph(RgnHandle glyph, SInt16 n, const StyleRecord* st
         EraseRect(&box);
         DrawPictureInRect(picture, box, kind < 2, false, false, false, gRenderScalePercent);
     }
-    ReleaseResource(Handle(picture));
+    ReleaseLibraryPicture(picture);
 }
 
 } // namespace
@@ -567,7 +563,9 @@ void draw_picture(PicHandle picture, const Rect& r, bool repeat)
 }
 
 // A picture of the image libraries held for one layer: for a reference n up to 27 the
-// program library's picture n - 1, beyond it the secondary library's picture n - 28.
+// program library's picture n - 1, beyond it the picture the part's fill index names
+// when that is 2000 or more (an image of the document's catalogue), else the secondary
+// library's picture n - 28.
 struct LibraryPicture {
     PicHandle picture = nullptr;
     SInt16 kind = 0;
@@ -575,12 +573,13 @@ struct LibraryPicture {
     LibraryPicture(const LibraryPicture&) = delete;
     LibraryPicture& operator=(const LibraryPicture&) = delete;
     ~LibraryPicture() { ReleaseLibraryPicture(picture); }
-    bool load(SInt32 n)
+    bool load(SInt32 n, SInt16 fillIndex)
     {
         const bool secondary = n >= 28;
-        picture = GetLibraryPicture(secondary ? n - 28 : n - 1, false, secondary, &kind, nullptr, nullptr);
+        const SInt32 number = !secondary ? n - 1 : (fillIndex >= 2000 ? fillIndex : n - 28);
+        picture = GetLibraryPicture(number, false, secondary, &kind, nullptr, nullptr);
         if (picture && GetHandleSize(Handle(picture)) < Size(sizeof(Picture))) {
-            ReleaseResource(Handle(picture));
+            ReleaseLibraryPicture(picture);
             picture = nullptr;
         }
         return picture != nullptr;
@@ -604,7 +603,7 @@ void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CD
         Handle h = Handle::from_ref(static_cast<UInt32>(p.imageID));
         if (lv::is_live_handle(h) && GetHandleSize(h) >= Size(sizeof(Picture)))
             picture = PicHandle(h);
-    } else if (p.fillInfo.fillKind() == 2 && p.imageID < 0 && library.load(-p.imageID)) {
+    } else if (p.fillInfo.fillKind() == 2 && p.imageID < 0 && library.load(-p.imageID, p.partValue)) {
         picture = library.picture;
         repeat = library.kind <= 1;
     }

@@ -19,3 +19,9 @@ resource 'STR#' 256 "Messages" purgeable {
 resource 'STR#' 256 "Messages" purgeable {
     241: "Lettrovane Temporary"
 }
+
+resource 'STR#' 256 "Messages" purgeable {
+    # Paste could not bring the images of the copied objects along (their package was
+    # damaged or gone); the objects themselves were pasted.
+    475: "The pasted objects came without some of their images, which could not be read from the clipboard. Nothing else is missing."
+}

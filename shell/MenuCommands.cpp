@@ -182,12 +182,18 @@ void file_menu(SInt16 item)
         close_editor();
         (void)RevertCurrentDocument();
         break;
-    case kFilePrintItem:
+    case kFilePrintItem: {
         close_editor();
-        // A failed job has been reported; the alignment dialog comes instead of a print.
-        if (RunPrintCommand(false).templateDialogWanted)
+        // Failed jobs have been reported. The answers are taken in the command's order:
+        // the system's print dialog (the job as it stands, there being no such dialog
+        // here), then the alignment dialog, which comes instead of a print.
+        const PrintCommandResult printed = RunPrintCommand(false);
+        if (printed.systemDialogWanted)
+            (void)PrintFrontDocument(true);
+        if (printed.templateDialogWanted)
             (void)RunPrintCommand(true);
         break;
+    }
     case kFileSaveCopyItem:
         close_editor();
         if (WindowControlBlock* block = gCurDocControlBlock) {

@@ -147,14 +147,13 @@ PicHandle lv::picture_from_image_bytes(const std::string& bytes, Point topLeft, 
     OffsetRect(&frame, topLeft.h, topLeft.v);
     PicHandle picture = nullptr;
     {
-        StSaveGWorld saved;
-        // The picture records what is drawn into the current port.
-        GrafPtr port = nullptr;
-        GetPort(&port);
+        // Recorded in the image's own world: there need be no current port, and a picture
+        // the caller's port is recording is left alone.
+        StSaveGWorld saved(world);
         picture = OpenPicture(&frame);
         if (picture) {
-            CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(port), &bounds, &frame, srcCopy,
-                nullptr);
+            const BitMap* bits = GetPortBitMapForCopyBits(world);
+            CopyBits(bits, bits, &bounds, &frame, srcCopy, nullptr);
             ClosePicture();
         }
     }
@@ -223,18 +222,49 @@ void show_unreadable()
 
 enum class Outcome { Pasted, Nothing, Stopped };
 
-Outcome paste_from_sources()
+// Marks the objects a paste added (with their states) as the ones whose images follow.
+void mark_pasted_objects(const std::vector<ObjectRecHandle>& before)
+{
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+        const bool fresh = !contains(before, h);
+        (*h)->set_tempFlag(fresh);
+        if (const auto& series = (*h)->alternateStatesH; series && *series)
+            for (SInt16 i = 0; i < (*series)->stateCount(); ++i)
+                if (ObjectRecHandle state = (*series)->states[i]; state && *state)
+                    (*state)->set_tempFlag(fresh);
+    }
+}
+
+// The images of the own copy's objects come into this document's catalogue from the
+// clipboard's package. Those that cannot (the package is damaged or gone) are left out
+// of the pasted objects, and the user is told that nothing else is missing.
+void bring_clipboard_images(const std::vector<ObjectRecHandle>& before)
+{
+    mark_pasted_objects(before);
+    SInt32 lost = 0;
+    (void)MergeSnapshotPackageImages(kClipboardSnapshotSlot, &lost); // what matters is what was lost
+    if (lost > 0)
+        ShowIndexedMessageAlert(kClipboardImagesLeftBehindMessage);
+}
+
+Outcome paste_from_sources(const std::vector<ObjectRecHandle>& before)
 {
     ScrapRef scrap = nullptr;
     (void)GetCurrentScrap(&scrap); // never fails with a place to put it
+    // Another program's clipboard has replaced the own copy: its package is no longer
+    // wanted.
+    if (scrap != gKnownScrap)
+        DeleteSnapshotPackage(kClipboardSnapshotSlot);
     // The program's own last copy, while it is still what the clipboard holds.
     if (gClipboardPicture && scrap == gKnownScrap) {
         if (GetHandleSize(Handle(gClipboardPicture)) <= Size(sizeof(Picture))) {
             show_unreadable();
             return Outcome::Stopped;
         }
-        if (!lv::clipboard_objects().empty() && lv::merge_clipboard_objects(lv::clipboard_objects(), nullptr))
+        if (!lv::clipboard_objects().empty() && lv::merge_clipboard_objects(lv::clipboard_objects(), nullptr)) {
+            bring_clipboard_images(before);
             return Outcome::Pasted;
+        }
         Handle copy = Handle(gClipboardPicture);
         if (HandToHand(&copy) != noErr)
             return Outcome::Nothing;
@@ -271,7 +301,7 @@ void PasteFromScrap(Boolean selectResult)
     if (WindowRef front = FrontNonFloatingWindow())
         InvalidateWindowContent(front);
     const std::vector<ObjectRecHandle> before = current_objects();
-    const Outcome outcome = paste_from_sources();
+    const Outcome outcome = paste_from_sources(before);
     if (outcome == Outcome::Stopped)
         return;
     if (outcome == Outcome::Pasted)

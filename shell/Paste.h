@@ -2,7 +2,8 @@
 // clipboard (the objects of another copy of the program, a picture, a PNG image, or
 // text). Objects come back as objects; an image becomes a picture object (or a panel when
 // the preferences say so), text a headline text. What was pasted is selected and the
-// arrow becomes the tool.
+// arrow becomes the tool. The images the own copy's objects use come along from the
+// clipboard's package into the document's catalogue.
 #pragma once
 
 #include "model/ObjectKinds.h"
@@ -13,6 +14,8 @@
 
 enum : SInt16 {
     kClipboardUnreadableAlert = 361,
+    // Message: the pasted objects came without the images that could not be brought.
+    kClipboardImagesLeftBehindMessage = 475,
 };
 
 // Pastes into the current document; with selectResult the pasted objects become the

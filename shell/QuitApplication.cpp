@@ -2,6 +2,7 @@
 #include "model/CurrentObject.h"
 
 #include "cocoa/CocoaServices.h"
+#include "documents/DocumentServices.h"
 #include "model/Undo.h"
 #include "platform/core/MacErrors.h"
 #include "platform/toolbox/Cursors.h"
@@ -43,6 +44,8 @@ void ShutdownApplication()
     // disk and the library keeps its old contents.
     (void)ExchangeStyleLibraryWorkingCopy();
     CloseLibraryResourceFiles();
+    // The clipboard's package of images goes with the program that can paste it.
+    DeleteSnapshotPackage(kClipboardSnapshotSlot);
     // A check still reading the version list is waited for; what it found is not shown.
     gUpdateChecker.joinThreads();
     FlushEvents(everyEvent, 0);

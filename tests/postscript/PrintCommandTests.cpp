@@ -1,8 +1,13 @@
 // The print command on a computer without printers: nothing can be printed, and the user
-// is told why instead of seeing nothing happen.
+// is told why instead of seeing nothing happen. With printers, the menu command carries
+// out what the options dialog answered.
+#include "PrintDialogFixture.h"
+
 #include "postscript/PrintOptionsDialog.h"
 #include "postscript/TemplateAlignmentDialog.h"
 #include "shell/ErrorAlerts.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +35,56 @@ TEST_F(PrintCommandTest, WithoutAPrinterTheCommandSaysSoForPrintAndTheTemplateDi
         EXPECT_NE(lv::last_localized_alert_text().find("No printer is set up"), std::string::npos)
             << "template dialog: " << templateDialog;
     }
+}
+
+}
+
+namespace {
+
+using namespace lv::test;
+
+// File > Print through the menu dispatcher, the options dialog answered by a script.
+class PrintMenuCommandTest : public ScriptedDialogTest<PrintTest> {
+protected:
+    static void print_from_menu() { HandleMenuCommand(SInt32(kFileMenuID) << 16 | kFilePrintItem); }
+    static inline int s_shown = 0;
+};
+
+// The options dialog's Printer Dialog button prints the document as it stands (there is
+// no system print dialog to show); its Template Alignment button opens the alignment
+// dialog instead of printing; Cancel does neither.
+TEST_F(PrintMenuCommandTest, TheOptionsDialogsAnswersAreCarriedOutInOrder)
+{
+    make(kPanelObject, { 20, 20, 60, 80 });
+    const struct {
+        const char* button;
+        Point at;
+        std::size_t jobs;
+        int dialogs;
+    } kCases[] = {
+        { "Printer Dialog", { 458, 86 }, 1, 1 },
+        { "Template Alignment", { 458, 246 }, 0, 2 },
+        { "Cancel", { 458, 520 }, 0, 1 },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.button);
+        capture_sends();
+        s_shown = 0;
+        static Point s_at;
+        s_at = c.at;
+        s_script = [] {
+            // The first dialog is the options dialog; the alignment dialog is cancelled.
+            if (s_shown++ == 0)
+                click(s_at.h, s_at.v);
+            else
+                click(292, 224);
+        };
+        print_from_menu();
+        EXPECT_EQ(sent_jobs().size(), c.jobs);
+        EXPECT_EQ(s_shown, c.dialogs);
+        EXPECT_EQ(lv::open_print_sessions(), 0);
+    }
+    lv::set_print_sender(nullptr);
 }
 
 }

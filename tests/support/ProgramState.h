@@ -6,6 +6,7 @@
 
 #include "cocoa/DistortionSettings.h"
 #include "documents/FillSeriesStyles.h"
+#include "documents/ImageCatalog.h"
 #include "documents/NavigationDialogs.h"
 #include "documents/ObjectPresets.h"
 #include "documents/PageSetupRecord.h"
@@ -94,6 +95,7 @@ inline void reset_program_state()
     lv::reset_page_geometry();
     lv::reset_selection_feedback();
     lv::reset_clipboard_picture();
+    lv::reset_image_catalogues();
     lv::reset_clipboard_promises();
     lv::reset_option_dialog_globals();
     lv::reset_dialog_shown_hook();

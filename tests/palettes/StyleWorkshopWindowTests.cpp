@@ -17,6 +17,7 @@
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "support/ImagePredicate.h"
+#include "support/SliderThumb.h"
 #include "views/GridPopups.h"
 #include "views/SliderPopups.h"
 
@@ -167,19 +168,27 @@ struct StyleWorkshopWindowTest : lv::test::PaletteDocumentTest {
         GetWindowBounds(window, kWindowContentRgn, &content);
         return content;
     }
-    // The centre of the popup slider's thumb at `value`, in the popup's port.
-    static Point thumb_centre(SInt32 value)
+    // The workshop shown over a selected panel, with the popups its buttons open.
+    WindowRef open_over_selected_panel()
     {
-        const SInt32 saved = GetControl32BitValue(gPrimarySlider);
-        SetControl32BitValue(gPrimarySlider, value);
-        RgnHandle rgn = NewRgn();
-        GetControlRegion(gPrimarySlider, kControlIndicatorPart, rgn);
-        Rect r {};
-        GetRegionBounds(rgn, &r);
-        DisposeRgn(rgn);
-        SetControl32BitValue(gPrimarySlider, saved);
-        return { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) };
+        SetActiveObject(make(9));
+        CreatePrimarySliderPopupWindow();
+        CreateOpacityMaskPopupWindow();
+        CreateBumpMapPopupWindow();
+        return open();
     }
+    // A press in an open grid popup at its top-left cell, let go `to` from its corner; the
+    // popup tracks it as the program's floating-window click has it do.
+    static void pick_in_grid(WindowRef popup, SInt32 (*track)(Point), Point to)
+    {
+        const Rect grid = window_content(popup);
+        lv::input::mouse_down(Point { SInt16(grid.top + 5), SInt16(grid.left + 5) });
+        lv::input::mouse_move(Point { SInt16(grid.top + to.v), SInt16(grid.left + to.h) });
+        lv::input::mouse_up(Point { SInt16(grid.top + to.v), SInt16(grid.left + to.h) });
+        track(Point { 5, 5 });
+    }
+    // The centre of the popup slider's thumb at `value`, in the popup's port.
+    static Point thumb_centre(SInt32 value) { return lv::test::slider_thumb_centre(gPrimarySlider, value); }
 };
 
 TEST_F(StyleWorkshopWindowTest, TheSelectorSplitsItsWidthInThree)
@@ -327,12 +336,8 @@ TEST_F(StyleWorkshopWindowTest, ShadowAndEffectPagesEditTheirSettings)
 
 TEST_F(StyleWorkshopWindowTest, TheFillPanesMaskAndSliderButtonsEditTheSelectedObject)
 {
-    ObjectRecHandle panel = make(9);
-    SetActiveObject(panel);
-    WindowRef window = open();
+    WindowRef window = open_over_selected_panel();
     ASSERT_TRUE(window);
-    CreatePrimarySliderPopupWindow();
-    CreateOpacityMaskPopupWindow();
     const ElementOpacityButtons& row = gElementOpacityRows[0];
     ASSERT_TRUE(row.mask && row.start && row.end && row.fuzziness && row.noise);
     auto style = [] { return lv::styled_prefix(gTopObjectHandle)->style; };
@@ -370,10 +375,7 @@ TEST_F(StyleWorkshopWindowTest, TheFillPanesMaskAndSliderButtonsEditTheSelectedO
     const Rect grid = window_content(gOpacityMaskPopupWindow);
     EXPECT_EQ(grid.top, bottom_right(row.mask).v - 30);
     EXPECT_EQ(grid.left, bottom_right(row.mask).h);
-    lv::input::mouse_down(Point { SInt16(grid.top + 5), SInt16(grid.left + 5) });
-    lv::input::mouse_move(Point { SInt16(grid.top + 80), SInt16(grid.left + 80) });
-    lv::input::mouse_up(Point { SInt16(grid.top + 80), SInt16(grid.left + 80) });
-    TrackOpacityMaskPopup(Point { 5, 5 });
+    pick_in_grid(gOpacityMaskPopupWindow, TrackOpacityMaskPopup, { 80, 80 });
     EXPECT_EQ(fill.opacity.maskIndex(), 12u);
     EXPECT_EQ(style().mainFillOpacityInfo.maskIndex(), 12u);
     EXPECT_EQ(style().mainFillOpacityInfo.startValue(), 100u);
@@ -395,12 +397,8 @@ TEST_F(StyleWorkshopWindowTest, TheFillPanesMaskAndSliderButtonsEditTheSelectedO
 
 TEST_F(StyleWorkshopWindowTest, TheOtherPanesMaskButtonsAndTheBumpButtonEditTheirOwnValues)
 {
-    ObjectRecHandle panel = make(9);
-    SetActiveObject(panel);
-    WindowRef window = open();
+    WindowRef window = open_over_selected_panel();
     ASSERT_TRUE(window);
-    CreateOpacityMaskPopupWindow();
-    CreateBumpMapPopupWindow();
     auto style = [] { return lv::styled_prefix(gTopObjectHandle)->style; };
     // The outline pane's mask button edits the outline, not the fill.
     const Rect tabs = WorkshopViewRectInWindow(gElementTabs);
@@ -408,10 +406,7 @@ TEST_F(StyleWorkshopWindowTest, TheOtherPanesMaskButtonsAndTheBumpButtonEditThei
     ASSERT_EQ(gWorkshopElement, 2u);
     press(gElementOpacityRows[2].mask);
     ASSERT_TRUE(IsWindowVisible(gOpacityMaskPopupWindow));
-    const Rect grid = window_content(gOpacityMaskPopupWindow);
-    lv::input::mouse_down(Point { SInt16(grid.top + 5), SInt16(grid.left + 5) });
-    lv::input::mouse_up(Point { SInt16(grid.top + 40), SInt16(grid.left + 75) });
-    TrackOpacityMaskPopup(Point { 5, 5 });
+    pick_in_grid(gOpacityMaskPopupWindow, TrackOpacityMaskPopup, { 40, 75 });
     EXPECT_EQ(style().mainOutlineOpacityInfo.maskIndex(), 7u);
     EXPECT_EQ(style().mainFillOpacityInfo.maskIndex(), 0u);
     HideWindow(gOpacityMaskPopupWindow);
@@ -426,11 +421,8 @@ TEST_F(StyleWorkshopWindowTest, TheOtherPanesMaskButtonsAndTheBumpButtonEditThei
     ASSERT_EQ(gWorkshopEffectKind, 3u);
     press(gBumpMapButton);
     ASSERT_TRUE(IsWindowVisible(gBumpMapPopupWindow));
-    const Rect bumps = window_content(gBumpMapPopupWindow);
-    EXPECT_EQ(bumps.top, bottom_right(gBumpMapButton).v - 27);
-    lv::input::mouse_down(Point { SInt16(bumps.top + 5), SInt16(bumps.left + 5) });
-    lv::input::mouse_up(Point { SInt16(bumps.top + 40), SInt16(bumps.left + 80) });
-    TrackBumpMapPopup(Point { 5, 5 });
+    EXPECT_EQ(window_content(gBumpMapPopupWindow).top, bottom_right(gBumpMapButton).v - 27);
+    pick_in_grid(gBumpMapPopupWindow, TrackBumpMapPopup, { 40, 80 });
     EXPECT_EQ(gCurrentStyleSettings.extraStyleInfo.textureRecord.bumpTexture.imageID, 7);
     EXPECT_EQ(style().extraStyleInfo.textureRecord.bumpTexture.imageID, 7);
     EXPECT_EQ(style().extraStyleInfo.doTexture(), 1u);

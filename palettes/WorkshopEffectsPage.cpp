@@ -5,6 +5,7 @@
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/WorkshopLiveApply.h"
+#include "palettes/WorkshopOpacityButtons.h"
 #include "palettes/WorkshopPages.h"
 #include "platform/core/FixMath.h"
 #include "views/CustomPopupButton.h"
@@ -129,6 +130,8 @@ void BuildEffectsPage(WindowRef window)
         MakeWorkshopText(window, pane, r[5], kind == 4 ? "Gloss width" : "Depth");
         gEffectDepthSliders[kind - 1] = MakeWorkshopSlider(window, pane, r[3], depth_of(kind), 0, 40, action);
         gEffectDepthTexts[kind - 1] = MakeWorkshopText(window, pane, r[4], "0 pt");
+        if (kind == 3)
+            MakeBumpMapButton(pane, r[6]);
     }
     ShowCurrentEffectPane();
     ShowWorkshopControl(gEffectsPagePane, false);

@@ -101,10 +101,12 @@ OSStatus tabs_handler(EventHandlerCallRef, EventRef event, void* userData)
         draw_tabs(tabs, WorkshopDrawContext(event));
         return noErr;
     case kEventControlClick: {
-        HidePopupWindowsExcept(nullptr, nullptr, nullptr);
+        // A click in a pane below the tabs reaches them too, after the pane's button has
+        // opened its popup: only a click on a tab closes the popups.
         const SInt32 tab = ElementTabAt(tabs, WorkshopClickPoint(tabs, event));
         if (tab == 0)
             return eventNotHandledErr;
+        HidePopupWindowsExcept(nullptr, nullptr, nullptr);
         SetControl32BitValue(tabs, tab);
         HIViewSetNeedsDisplay(tabs, true);
         found->second.chooser(found->second.page, tab - 1);

@@ -12,6 +12,7 @@
 #include "palettes/WorkshopElementTabs.h"
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/WorkshopLiveApply.h"
+#include "palettes/WorkshopOpacityButtons.h"
 #include "palettes/WorkshopPages.h"
 #include "palettes/WorkshopShadowPage.h"
 #include "platform/quartz/CGContext.h"
@@ -132,6 +133,8 @@ void build_fill_pane(WindowRef window)
     HIViewRef pane = gFillPane;
     gElementForeButtons[0] = make_swatch_button(pane, F[11], "OBFC", kSwatchForeColor);
     gElementBackButtons[0] = make_swatch_button(pane, F[12], "OBBC", kSwatchBackColor);
+    static const char* const kOpacityCommands[5] = { "OBOP", "OOIO", "OOOO", "OFBL", "OFNO" };
+    MakeElementOpacityRow(pane, F, 13, 0, kOpacityCommands);
     gFillTypeMenuPopup = MakeWorkshopPopup(window, pane, F[7], 193, FOUR_CHAR_CODE("SWFP"), s().mainFillType);
     gFillInOutPopup = MakeWorkshopPopup(window, pane, F[8], 197, FOUR_CHAR_CODE("SWIO"), s().mainInOut);
     const ControlID dialID = { FOUR_CHAR_CODE("dial"), 1 };
@@ -158,6 +161,8 @@ void build_line_pane(WindowRef window, SInt32 element)
     HIViewRef pane = isInline ? gInlinePane : gOutlinePane;
     gElementForeButtons[element] = make_swatch_button(pane, I[8], isInline ? "OBIC" : "OBFC", kSwatchForeColor);
     gElementBackButtons[element] = make_swatch_button(pane, I[9], isInline ? "OBIC" : "OBFC", kSwatchBackColor);
+    static const char* const kOpacityCommands[5] = { "OOOP", "OOIO", "OOOO", "OOBL", "OONO" };
+    MakeElementOpacityRow(pane, I, 10, element, kOpacityCommands);
     gElementWidthSliders[element] = MakeWorkshopSlider(window, pane, I[15], 1, 0, 40, width_action());
     gElementWidthTexts[element] = MakeWorkshopText(window, pane, I[16], "0");
     if (isInline) {
@@ -189,6 +194,7 @@ OSStatus draw_element_pane(EventHandlerCallRef, EventRef event, void* userData)
     DrawWorkshopCaption(element == 0 ? 392 : 394, SInt16(at.left + r[3].left + 2), SInt16(at.top + r[3].top), 130);
     if (element != 0)
         DrawWorkshopCaption(389, SInt16(at.left + r[5].left + 2), SInt16(at.top + r[5].top), 130);
+    DrawOpacityRowCaptions(r, element == 0 ? 13 : 10, at);
     if (CGContextRef context = WorkshopDrawContext(event)) {
         const Rect line = r[4];
         CGContextSetRGBStrokeColor(context, 0.55, 0.55, 0.55, 1);
@@ -658,6 +664,7 @@ void lv::forget_workshop_pages()
         gElementKindButtons[e] = gElementShaderButtons[e] = gElementForeButtons[e] = gElementBackButtons[e] = nullptr;
     }
     gPreviewBlendDirection = 0;
+    lv::forget_opacity_rows();
     lv::forget_element_tabs();
     lv::forget_shadow_page();
     lv::forget_effects_page();

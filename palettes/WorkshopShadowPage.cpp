@@ -7,6 +7,7 @@
 #include "palettes/WorkshopElementTabs.h"
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/WorkshopLiveApply.h"
+#include "palettes/WorkshopOpacityButtons.h"
 #include "palettes/WorkshopMainPage.h"
 #include "palettes/WorkshopPages.h"
 #include "platform/quartz/CGContext.h"
@@ -69,6 +70,9 @@ void build_element_pane(WindowRef window, SInt32 element)
     const bool fill = element == 0;
     gShadowForeButtons[element] = make_swatch_button(pane, fill ? r[11] : r[8], "SBFC", kSwatchForeColor);
     gShadowBackButtons[element] = make_swatch_button(pane, fill ? r[12] : r[9], "SBBC", kSwatchBackColor);
+    static const char* const kFillOpacity[5] = { "SHOP", "SOIO", "SOOO", "SFBL", "SFNO" };
+    static const char* const kLineOpacity[5] = { "OOOP", "OOIO", "OOOO", "OOBL", "OONO" };
+    MakeElementOpacityRow(pane, r, fill ? 13 : 10, 3 + element, fill ? kFillOpacity : kLineOpacity);
     gShadowElementChecks[element] = MakeWorkshopCheck(window, pane, fill ? r[26] : r[19], kTitles[element],
         WorkshopCommandID(kChecks[element]), 0);
     ControlActionUPP width = NewControlActionUPP(ShadowWidthSliderAction);

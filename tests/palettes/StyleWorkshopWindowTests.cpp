@@ -10,12 +10,16 @@
 #include "palettes/WorkshopEffectsPage.h"
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/WorkshopMainPage.h"
+#include "palettes/WorkshopOpacityButtons.h"
 #include "palettes/WorkshopShadowPage.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "support/ImagePredicate.h"
+#include "support/SliderThumb.h"
+#include "views/GridPopups.h"
+#include "views/SliderPopups.h"
 
 #include "palettes/WindowSnapshot.h"
 
@@ -108,6 +112,9 @@ struct StyleWorkshopWindowTest : lv::test::PaletteDocumentTest {
     {
         lv::input::end_script();
         lv::reset_style_workshop_window();
+        // The popup windows some tests make, before the fixture counts its handles.
+        lv::reset_slider_popups();
+        lv::reset_grid_popups();
         PaletteDocumentTest::TearDown();
     }
     WindowRef open()
@@ -134,6 +141,54 @@ struct StyleWorkshopWindowTest : lv::test::PaletteDocumentTest {
         return { SInt16((r.top + r.bottom) / 2), SInt16(r.left + 8) };
     }
     static void snapshot(WindowRef window, const char* name) { lv::test::snapshot_window(window, name); }
+    // A click on a popup button through the event loop: its popup opens and stays open.
+    static void press(HIViewRef button)
+    {
+        WindowRef window = GetControlOwner(button);
+        Rect content {};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        const Rect r = WorkshopViewRectInWindow(button);
+        const Point at { SInt16(content.top + r.bottom - 6), SInt16(content.left + r.right - 6) };
+        lv::input::mouse_down(at);
+        lv::input::mouse_up(at);
+        for (int i = 0; i < 20 && lv::input::pending(); ++i)
+            RunCurrentEventLoop(kEventDurationNoWait);
+    }
+    // The button's bottom right in global coordinates.
+    static Point bottom_right(HIViewRef button)
+    {
+        Rect content {};
+        GetWindowBounds(GetControlOwner(button), kWindowContentRgn, &content);
+        const Rect r = WorkshopViewRectInWindow(button);
+        return { SInt16(content.top + r.bottom), SInt16(content.left + r.right) };
+    }
+    static Rect window_content(WindowRef window)
+    {
+        Rect content {};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        return content;
+    }
+    // The workshop shown over a selected panel, with the popups its buttons open.
+    WindowRef open_over_selected_panel()
+    {
+        SetActiveObject(make(9));
+        CreatePrimarySliderPopupWindow();
+        CreateOpacityMaskPopupWindow();
+        CreateBumpMapPopupWindow();
+        return open();
+    }
+    // A press in an open grid popup at its top-left cell, let go `to` from its corner; the
+    // popup tracks it as the program's floating-window click has it do.
+    static void pick_in_grid(WindowRef popup, SInt32 (*track)(Point), Point to)
+    {
+        const Rect grid = window_content(popup);
+        lv::input::mouse_down(Point { SInt16(grid.top + 5), SInt16(grid.left + 5) });
+        lv::input::mouse_move(Point { SInt16(grid.top + to.v), SInt16(grid.left + to.h) });
+        lv::input::mouse_up(Point { SInt16(grid.top + to.v), SInt16(grid.left + to.h) });
+        track(Point { 5, 5 });
+    }
+    // The centre of the popup slider's thumb at `value`, in the popup's port.
+    static Point thumb_centre(SInt32 value) { return lv::test::slider_thumb_centre(gPrimarySlider, value); }
 };
 
 TEST_F(StyleWorkshopWindowTest, TheSelectorSplitsItsWidthInThree)
@@ -277,6 +332,100 @@ TEST_F(StyleWorkshopWindowTest, ShadowAndEffectPagesEditTheirSettings)
     EXPECT_EQ(gWorkshopEffectKind, 2u);
     EXPECT_TRUE(IsControlVisible(gEffectPanes[1]));
     snapshot(window, "workshop_effects");
+}
+
+TEST_F(StyleWorkshopWindowTest, TheFillPanesMaskAndSliderButtonsEditTheSelectedObject)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    const ElementOpacityButtons& row = gElementOpacityRows[0];
+    ASSERT_TRUE(row.mask && row.start && row.end && row.fuzziness && row.noise);
+    auto style = [] { return lv::styled_prefix(gTopObjectHandle)->style; };
+
+    // Each slider button opens the popup beside it; a value the pointer reaches lands in
+    // the fill's settings and in the selected object's style.
+    struct Case {
+        HIViewRef button;
+        SInt32 value;
+    };
+    for (const Case& c : { Case { row.start, 30 }, Case { row.fuzziness, 60 }, Case { row.noise, 20 } }) {
+        press(c.button);
+        ASSERT_TRUE(IsWindowVisible(gPrimarySliderPopupWindow));
+        EXPECT_EQ(gCurrentPopupButton, c.button);
+        const Rect popup = window_content(gPrimarySliderPopupWindow);
+        EXPECT_EQ(popup.left, bottom_right(c.button).h) << "the popup stands at the button's right";
+        gSliderPopupTracking = 1;
+        ApplySliderPopupValue(thumb_centre(c.value), GetSliderPopupButtonData(c.button));
+        HidePrimarySliderPopupWindow();
+    }
+    const CurrentStylePart& fill = gCurrentStyleSettings.parts[kPartMainFill];
+    EXPECT_NEAR(fill.opacity.startValue(), 30, 3);
+    EXPECT_EQ(fill.opacity.endValue(), fill.opacity.startValue()) << "without a mask start and end are one value";
+    EXPECT_NEAR(fill.fuzziness, 60, 3);
+    EXPECT_NEAR(fill.noise.noiseValue(), 20, 3);
+    EXPECT_EQ(style().mainFillOpacityInfo.startValue(), fill.opacity.startValue());
+    EXPECT_EQ(style().mainFillOpacityInfo.endValue(), fill.opacity.startValue());
+    EXPECT_EQ(style().mainFillFuzziness, fill.fuzziness);
+    EXPECT_EQ(style().mainFillNoiseInfo.noiseValue(), fill.noise.noiseValue());
+
+    // The mask button's grid opens beside it; dragging to cell 12 chooses that mask, which
+    // ramps the opacity from opaque to clear.
+    press(row.mask);
+    ASSERT_TRUE(IsWindowVisible(gOpacityMaskPopupWindow));
+    const Rect grid = window_content(gOpacityMaskPopupWindow);
+    EXPECT_EQ(grid.top, bottom_right(row.mask).v - 30);
+    EXPECT_EQ(grid.left, bottom_right(row.mask).h);
+    pick_in_grid(gOpacityMaskPopupWindow, TrackOpacityMaskPopup, { 80, 80 });
+    EXPECT_EQ(fill.opacity.maskIndex(), 12u);
+    EXPECT_EQ(style().mainFillOpacityInfo.maskIndex(), 12u);
+    EXPECT_EQ(style().mainFillOpacityInfo.startValue(), 100u);
+    EXPECT_EQ(style().mainFillOpacityInfo.endValue(), 0u);
+    snapshot(gOpacityMaskPopupWindow, "workshop_mask_popup");
+    HideWindow(gOpacityMaskPopupWindow);
+
+    // With a mask the end button moves the end value alone.
+    press(row.end);
+    ASSERT_TRUE(IsWindowVisible(gPrimarySliderPopupWindow));
+    EXPECT_EQ(gLinkedSliderButton, nullptr);
+    gSliderPopupTracking = 1;
+    ApplySliderPopupValue(thumb_centre(50), GetSliderPopupButtonData(row.end));
+    EXPECT_NEAR(style().mainFillOpacityInfo.endValue(), 50, 3);
+    EXPECT_EQ(style().mainFillOpacityInfo.startValue(), 100u);
+    HidePrimarySliderPopupWindow();
+    snapshot(window, "workshop_fill_opacity_row");
+}
+
+TEST_F(StyleWorkshopWindowTest, TheOtherPanesMaskButtonsAndTheBumpButtonEditTheirOwnValues)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    auto style = [] { return lv::styled_prefix(gTopObjectHandle)->style; };
+    // The outline pane's mask button edits the outline, not the fill.
+    const Rect tabs = WorkshopViewRectInWindow(gElementTabs);
+    click(window, { SInt16(tabs.top + 12), SInt16(tabs.left + 4 + 2 * ((tabs.right - tabs.left - 8) / 3) + 20) });
+    ASSERT_EQ(gWorkshopElement, 2u);
+    press(gElementOpacityRows[2].mask);
+    ASSERT_TRUE(IsWindowVisible(gOpacityMaskPopupWindow));
+    pick_in_grid(gOpacityMaskPopupWindow, TrackOpacityMaskPopup, { 40, 75 });
+    EXPECT_EQ(style().mainOutlineOpacityInfo.maskIndex(), 7u);
+    EXPECT_EQ(style().mainFillOpacityInfo.maskIndex(), 0u);
+    HideWindow(gOpacityMaskPopupWindow);
+
+    // Every shadow pane and the bump pane have their buttons.
+    for (int r = 3; r < 6; ++r)
+        EXPECT_TRUE(gElementOpacityRows[r].mask && gElementOpacityRows[r].noise) << r;
+    ASSERT_TRUE(gBumpMapButton);
+    const Rect selector = gWorkshopPageRects[1];
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[2].left + 20) });
+    click(window, centre(gEffectChecks[2]));
+    ASSERT_EQ(gWorkshopEffectKind, 3u);
+    press(gBumpMapButton);
+    ASSERT_TRUE(IsWindowVisible(gBumpMapPopupWindow));
+    EXPECT_EQ(window_content(gBumpMapPopupWindow).top, bottom_right(gBumpMapButton).v - 27);
+    pick_in_grid(gBumpMapPopupWindow, TrackBumpMapPopup, { 40, 80 });
+    EXPECT_EQ(gCurrentStyleSettings.extraStyleInfo.textureRecord.bumpTexture.imageID, 7);
+    EXPECT_EQ(style().extraStyleInfo.textureRecord.bumpTexture.imageID, 7);
+    EXPECT_EQ(style().extraStyleInfo.doTexture(), 1u);
 }
 
 }

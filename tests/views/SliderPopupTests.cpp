@@ -11,6 +11,7 @@
 #include "support/HostWindow.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
+#include "support/SliderThumb.h"
 
 #include <gtest/gtest.h>
 
@@ -69,18 +70,7 @@ protected:
         lv::test::reset_program_state();
     }
     // The centre of the thumb, in the popup's port, with the slider at `value`.
-    static Point thumb_centre(ControlRef slider, SInt32 value)
-    {
-        const SInt32 saved = GetControl32BitValue(slider);
-        SetControl32BitValue(slider, value);
-        RgnHandle rgn = NewRgn();
-        GetControlRegion(slider, kControlIndicatorPart, rgn);
-        Rect r {};
-        GetRegionBounds(rgn, &r);
-        DisposeRgn(rgn);
-        SetControl32BitValue(slider, saved);
-        return { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) };
-    }
+    static Point thumb_centre(ControlRef slider, SInt32 value) { return lv::test::slider_thumb_centre(slider, value); }
 };
 
 TEST_F(SliderPopups, ThePopupsAreBuiltFromTheirDialogItems)

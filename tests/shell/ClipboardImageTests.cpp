@@ -128,6 +128,8 @@ protected:
 
     static constexpr Rect kPanelRect { 20, 30, 80, 130 };
     static constexpr UInt32 kBlue = 0xFF2040C0, kGreen = 0xFF20A040;
+    // The missing-image placeholder's field and lines.
+    static constexpr UInt32 kPlaceholderField = 0xFFECECEC, kPlaceholderLine = 0xFF808080;
     std::optional<lv::test::PageWorld> m_port;
     std::size_t m_caches = 0;
     std::string m_dir;
@@ -206,7 +208,8 @@ TEST_F(ClipboardImages, PastingBackIntoTheSameDocumentKeepsOneEntry)
 }
 
 // A package damaged or deleted behind the program's back: the objects paste, their image
-// is left out (never B's image of the same id), and the user is told so.
+// is left out (never B's image of the same id) and drawn as the missing-image
+// placeholder, and the user is told so.
 TEST_F(ClipboardImages, ADamagedPackagePastesTheObjectsWithoutTheirImages)
 {
     const struct {
@@ -246,7 +249,21 @@ TEST_F(ClipboardImages, ADamagedPackagePastesTheObjectsWithoutTheirImages)
         EXPECT_EQ(DocumentImageCatalog(b)->images.size(), 1u) << "nothing was taken from the damaged package";
         const SInt32 ref = lv::panel_data(gTopObjectHandle)->style.mainFill;
         EXPECT_FALSE(DocumentImageCatalog(b)->images.count(ref)) << "the object names no image of this document";
-        EXPECT_FALSE(near(panel_colour("clipboard-damaged"), kGreen)) << "never the other document's image";
+        // The missing image's placeholder: a pale field crossed by its two diagonals.
+        lv::test::Image page = render_page({ 0, 0, 120, 160 }, "clipboard-damaged");
+        const int midV = (kPanelRect.top + kPanelRect.bottom) / 2, midH = (kPanelRect.left + kPanelRect.right) / 2;
+        EXPECT_TRUE(near(page.at(midH - 20, midV) | 0xFF000000, kPlaceholderField)) << "never the other document's image";
+        // A quarter of the way down, the diagonals cross the row a quarter of the way in
+        // from either side.
+        const int quarterV = kPanelRect.top + (kPanelRect.bottom - kPanelRect.top) / 4;
+        const int quarterH = (kPanelRect.right - kPanelRect.left) / 4;
+        for (int h : { kPanelRect.left + quarterH, kPanelRect.right - quarterH }) {
+            bool line = false;
+            for (int d = -3; d <= 3; ++d)
+                line = line || near(page.at(h + d, quarterV) | 0xFF000000, kPlaceholderLine);
+            EXPECT_TRUE(line) << "a diagonal crosses " << h << "," << quarterV;
+        }
+        EXPECT_TRUE(near(page.at(midH, quarterV) | 0xFF000000, kPlaceholderField));
         EXPECT_EQ(lv::take_pending_cocoa_alert(), 395);
         GetMessageString(kClipboardImagesLeftBehindMessage);
         EXPECT_GT(gMessageString[0], 0) << "the message has its text";

@@ -5,7 +5,8 @@ picture (a library or browser picture that cannot be loaded), and 12002, an imag
 document's catalogue whose file is gone or unreadable. Both are the placeholder the
 program draws wherever a picture is missing: a pale field, framed, crossed by its two
 diagonals, so that the object still shows where its image belongs. They are drawn with
-QuickDraw opcodes, so they stretch over any object. Run from this folder."""
+QuickDraw opcodes, so they stretch over any object; the pen is left at its normal size,
+so the lines stay one pixel wide at any size. Run from this folder."""
 import struct
 
 from make_text_window_pictures import Picture
@@ -15,9 +16,6 @@ SIDE = 40
 
 
 class Placeholder(Picture):
-    def pen_size(self, v, h):
-        self.ops += struct.pack(">Hhh", 0x0007, v, h)
-
     def line(self, v0, h0, v1, h1):
         self.ops += struct.pack(">Hhhhh", 0x0020, v0, h0, v1, h1)
 
@@ -27,7 +25,6 @@ def placeholder():
     p.colour(236, 236, 236)
     p.paint_rect(0, 0, SIDE, SIDE)
     p.colour(128, 128, 128)
-    p.pen_size(1, 1)
     p.frame_rect(0, 0, SIDE, SIDE)
     # As the Parts' placeholders: one pixel inside the bottom and right edges.
     p.line(0, 0, SIDE - 1, SIDE - 1)

@@ -13,12 +13,12 @@
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
 #include "platform/files/PackageSwap.h"
-#include "platform/media/RasterFiles.h"
 #include "render/ClipboardPicture.h"
 #include "render/SelectionServices.h"
 #include "shell/EditCommands.h"
 #include "shell/Paste.h"
 #include "shell/WindowControlBlock.h"
+#include "support/CatalogueImages.h"
 #include "support/ImagePredicate.h"
 
 #include <sys/stat.h>
@@ -76,9 +76,7 @@ protected:
     // A document of its own: a window, a working copy and an empty catalogue.
     void start_document(WindowControlBlock* block, const char* name)
     {
-        MakeDocumentCurrent(block, false);
-        NewImageCatalog(block);
-        ASSERT_EQ(InitNewDocumentPackage(reinterpret_cast<ConstStr255Param>(name)), noErr);
+        lv::test::start_document_package(block, name);
         m_documents.push_back(block);
     }
     WindowControlBlock* second_document()
@@ -92,16 +90,7 @@ protected:
     // A PNG of one colour, added to the current document's catalogue; its id.
     SInt32 add_image(const std::string& name, UInt32 colour, int width = 24)
     {
-        lv::test::Image image(width, 16);
-        for (UInt32& p : image.pixels)
-            p = colour;
-        const std::string path = m_dir + "/" + name;
-        const lv::RasterView view { image.pixels.data(), std::size_t(image.width), std::size_t(image.height),
-            std::size_t(image.width) };
-        EXPECT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, view, {}, path), noErr);
-        SInt32 id = -1;
-        EXPECT_EQ(AddImageFileToPackage(path, &id), noErr);
-        return id;
+        return lv::test::add_catalogue_image(m_dir, name, colour, width);
     }
     // A panel filled with catalogue image `id`, selected alone.
     ObjectRecHandle image_panel(SInt32 id)

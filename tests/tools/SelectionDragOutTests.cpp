@@ -21,10 +21,9 @@
 #include "tools/SelectionDragOut.h"
 #include "tools/SelectionTracking.h"
 #include "shell/DragAndDrop.h"
-#include "support/ImagePredicate.h"
+#include "support/CatalogueImages.h"
 #include "support/OutsideTools.h"
 #include "platform/files/PackageSwap.h"
-#include "platform/media/RasterFiles.h"
 #include "views/CastShadowDrawer.h"
 
 #include <unistd.h>
@@ -319,25 +318,8 @@ struct DocumentPackages {
     }
     void start(WindowControlBlock* block, const char* name)
     {
-        MakeDocumentCurrent(block, false);
-        NewImageCatalog(block);
-        ASSERT_EQ(InitNewDocumentPackage(reinterpret_cast<ConstStr255Param>(name)), noErr);
+        lv::test::start_document_package(block, name);
         documents.push_back(block);
-    }
-    // A PNG of one colour, added to the current document's catalogue; its id and bytes.
-    SInt32 add_image(const std::string& name, UInt32 colour, int width, std::string* bytes)
-    {
-        lv::test::Image image(width, 16);
-        for (UInt32& p : image.pixels)
-            p = colour;
-        const std::string path = dir + "/" + name;
-        const lv::RasterView view { image.pixels.data(), std::size_t(image.width), std::size_t(image.height),
-            std::size_t(image.width) };
-        EXPECT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, view, {}, path), noErr);
-        EXPECT_EQ(lv::read_whole_file(path, bytes), noErr);
-        SInt32 id = -1;
-        EXPECT_EQ(AddImageFileToPackage(path, &id), noErr);
-        return id;
     }
 };
 
@@ -349,7 +331,7 @@ TEST_F(SelectionDragOut, ADropOnAnotherDocumentBringsTheCatalogueImagesAlong)
     DocumentPackages packages;
     packages.start(m_doc, "\x01" "A");
     std::string sourceBytes, targetBytes;
-    const SInt32 id = packages.add_image("photo.png", 0xFF2040C0, 24, &sourceBytes);
+    const SInt32 id = lv::test::add_catalogue_image(packages.dir, "photo.png", 0xFF2040C0, 24, &sourceBytes);
     ASSERT_EQ(id, kHighestImageID);
     ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
     gWorkshopPage = gWorkshopElement = 0;
@@ -357,7 +339,7 @@ TEST_F(SelectionDragOut, ADropOnAnotherDocumentBringsTheCatalogueImagesAlong)
     const Target t = open_target_beside();
     ASSERT_TRUE(t.block);
     packages.start(t.block, "\x01" "B");
-    ASSERT_EQ(packages.add_image("other.png", 0xFF20A040, 30, &targetBytes), kHighestImageID);
+    ASSERT_EQ(lv::test::add_catalogue_image(packages.dir, "other.png", 0xFF20A040, 30, &targetBytes), kHighestImageID);
     MakeDocumentCurrent(m_doc, true);
     SelectWindow(window());
 

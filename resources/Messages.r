@@ -24,4 +24,6 @@ resource 'STR#' 256 "Messages" purgeable {
     # Paste could not bring the images of the copied objects along (their package was
     # damaged or gone); the objects themselves were pasted.
     475: "The pasted objects came without some of their images, which could not be read from the clipboard. Nothing else is missing."
+    # The same for objects dropped on another document's window.
+    476: "The dropped objects came without some of their images, which could not be read from their document. Nothing else is missing."
 }

@@ -205,6 +205,12 @@ void lv::copy_selection_to_window(WindowControlBlock* source, WindowControlBlock
     RestoreAlternateStates();
     if (err)
         return; // nothing of the selection could be written: nothing is dropped
+    // The objects travel with their image ids alone: the images they use go into the drag
+    // snapshot package, from which the target's catalogue takes them. A package that
+    // cannot be written drops the objects without them, which the target reports.
+    const bool images = SelectionUsesCatalogImages(source);
+    if (images)
+        (void)ResaveDocumentPackage(kDragSnapshotSlot); // a failure leaves the slot empty
     // Where the selection was grabbed, from its corner, in the source's view.
     Rect from {};
     GetSelectedObjectsBounds(&from);
@@ -223,6 +229,9 @@ void lv::copy_selection_to_window(WindowControlBlock* source, WindowControlBlock
     const bool merged = lv::merge_clipboard_objects(contents, nullptr);
     gZoomPercent = targetZoom;
     RecomputeZoomedPageRects();
+    if (merged && images)
+        lv::bring_snapshot_images(kDragSnapshotSlot, before, kDropImagesLeftBehindMessage);
+    DeleteSnapshotPackage(kDragSnapshotSlot);
     if (!merged)
         return;
     // The copy is drawn at the target's zoom, its grab point under the drop: the grab

@@ -235,17 +235,18 @@ void mark_pasted_objects(const std::vector<ObjectRecHandle>& before)
     }
 }
 
-// The images of the own copy's objects come into this document's catalogue from the
-// clipboard's package. Those that cannot (the package is damaged or gone) are left out
-// of the pasted objects, and the user is told that nothing else is missing.
-void bring_clipboard_images(const std::vector<ObjectRecHandle>& before)
+}
+
+void lv::bring_snapshot_images(SInt32 slot, const std::vector<ObjectRecHandle>& before, SInt16 lostMessage)
 {
     mark_pasted_objects(before);
     SInt32 lost = 0;
-    (void)MergeSnapshotPackageImages(kClipboardSnapshotSlot, &lost); // what matters is what was lost
+    (void)MergeSnapshotPackageImages(slot, &lost); // what matters is what was lost
     if (lost > 0)
-        ShowIndexedMessageAlert(kClipboardImagesLeftBehindMessage);
+        ShowIndexedMessageAlert(lostMessage);
 }
+
+namespace {
 
 Outcome paste_from_sources(const std::vector<ObjectRecHandle>& before)
 {
@@ -262,7 +263,7 @@ Outcome paste_from_sources(const std::vector<ObjectRecHandle>& before)
             return Outcome::Stopped;
         }
         if (!lv::clipboard_objects().empty() && lv::merge_clipboard_objects(lv::clipboard_objects(), nullptr)) {
-            bring_clipboard_images(before);
+            lv::bring_snapshot_images(kClipboardSnapshotSlot, before, kClipboardImagesLeftBehindMessage);
             return Outcome::Pasted;
         }
         Handle copy = Handle(gClipboardPicture);

@@ -16,6 +16,8 @@ enum : SInt16 {
     kClipboardUnreadableAlert = 361,
     // Message: the pasted objects came without the images that could not be brought.
     kClipboardImagesLeftBehindMessage = 475,
+    // Message: the dropped objects came without the images that could not be brought.
+    kDropImagesLeftBehindMessage = 476,
 };
 
 // Pastes into the current document; with selectResult the pasted objects become the
@@ -47,4 +49,10 @@ std::vector<ObjectRecHandle> list_objects();
 // away, the arrow becomes the tool, and with `select` they are shown active and the
 // document counts as changed.
 void finish_placing(const std::vector<ObjectRecHandle>& before, Boolean select);
+// The images the objects just placed (those not in `before`) use come into the current
+// document's catalogue from the snapshot package of the slot, under ids of their own
+// here. Those that cannot (the package is damaged or gone) are left out of the objects,
+// which then draw the missing-image placeholder, and the message tells the user that
+// nothing else is missing.
+void bring_snapshot_images(SInt32 slot, const std::vector<ObjectRecHandle>& before, SInt16 lostMessage);
 }

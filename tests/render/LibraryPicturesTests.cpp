@@ -230,7 +230,7 @@ TEST_F(LibraryPictures, AnImageFillNamingALibraryPictureShowsIt)
 }
 
 // A picture series paints each glyph with its item's library picture, found by its
-// image id; an item whose picture cannot be had leaves the glyph unpainted.
+// image id; an item whose picture cannot be had shows the program's missing picture.
 TEST_F(LibraryPictures, APictureSeriesPaintsEachGlyphWithItsItemsPicture)
 {
     PageWorld page({ 0, 0, 60, 120 });
@@ -262,7 +262,9 @@ TEST_F(LibraryPictures, APictureSeriesPaintsEachGlyphWithItsItemsPicture)
     write_png(test_output_dir() + "/picture-series.png", img.view());
     EXPECT_EQ(img.pixels[std::size_t(20 * img.width + 25)] & 0xFFFFFF, 0x802060u) << "the first glyph shows its picture";
     EXPECT_EQ(img.pixels[std::size_t(2 * img.width + 25)] & 0xFFFFFF, 0xFFFFFFu) << "nothing beyond the glyph";
-    EXPECT_EQ(img.pixels[std::size_t(20 * img.width + 75)] & 0xFFFFFF, 0xFFFFFFu) << "a missing picture paints nothing";
+    // The missing picture: a pale field, framed, crossed by its diagonals.
+    EXPECT_EQ(img.pixels[std::size_t(20 * img.width + 62)] & 0xFFFFFF, 0xECECECu) << "the missing picture's field";
+    EXPECT_EQ(img.pixels[std::size_t(20 * img.width + 55)] & 0xFFFFFF, 0x808080u) << "the missing picture's frame";
     SInt16 index = -1;
     EXPECT_TRUE(FindImageListIndexByID(0x00070000 + 301, &index, false));
     EXPECT_EQ(index, 1) << "ids are found in the open library's list";

@@ -13,12 +13,12 @@
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
 #include "platform/files/PackageSwap.h"
-#include "platform/media/RasterFiles.h"
 #include "render/ClipboardPicture.h"
 #include "render/SelectionServices.h"
 #include "shell/EditCommands.h"
 #include "shell/Paste.h"
 #include "shell/WindowControlBlock.h"
+#include "support/CatalogueImages.h"
 #include "support/ImagePredicate.h"
 
 #include <sys/stat.h>
@@ -76,9 +76,7 @@ protected:
     // A document of its own: a window, a working copy and an empty catalogue.
     void start_document(WindowControlBlock* block, const char* name)
     {
-        MakeDocumentCurrent(block, false);
-        NewImageCatalog(block);
-        ASSERT_EQ(InitNewDocumentPackage(reinterpret_cast<ConstStr255Param>(name)), noErr);
+        lv::test::start_document_package(block, name);
         m_documents.push_back(block);
     }
     WindowControlBlock* second_document()
@@ -92,16 +90,7 @@ protected:
     // A PNG of one colour, added to the current document's catalogue; its id.
     SInt32 add_image(const std::string& name, UInt32 colour, int width = 24)
     {
-        lv::test::Image image(width, 16);
-        for (UInt32& p : image.pixels)
-            p = colour;
-        const std::string path = m_dir + "/" + name;
-        const lv::RasterView view { image.pixels.data(), std::size_t(image.width), std::size_t(image.height),
-            std::size_t(image.width) };
-        EXPECT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, view, {}, path), noErr);
-        SInt32 id = -1;
-        EXPECT_EQ(AddImageFileToPackage(path, &id), noErr);
-        return id;
+        return lv::test::add_catalogue_image(m_dir, name, colour, width);
     }
     // A panel filled with catalogue image `id`, selected alone.
     ObjectRecHandle image_panel(SInt32 id)
@@ -128,6 +117,8 @@ protected:
 
     static constexpr Rect kPanelRect { 20, 30, 80, 130 };
     static constexpr UInt32 kBlue = 0xFF2040C0, kGreen = 0xFF20A040;
+    // The missing-image placeholder's field and lines.
+    static constexpr UInt32 kPlaceholderField = 0xFFECECEC, kPlaceholderLine = 0xFF808080;
     std::optional<lv::test::PageWorld> m_port;
     std::size_t m_caches = 0;
     std::string m_dir;
@@ -206,7 +197,8 @@ TEST_F(ClipboardImages, PastingBackIntoTheSameDocumentKeepsOneEntry)
 }
 
 // A package damaged or deleted behind the program's back: the objects paste, their image
-// is left out (never B's image of the same id), and the user is told so.
+// is left out (never B's image of the same id) and drawn as the missing-image
+// placeholder, and the user is told so.
 TEST_F(ClipboardImages, ADamagedPackagePastesTheObjectsWithoutTheirImages)
 {
     const struct {
@@ -246,7 +238,21 @@ TEST_F(ClipboardImages, ADamagedPackagePastesTheObjectsWithoutTheirImages)
         EXPECT_EQ(DocumentImageCatalog(b)->images.size(), 1u) << "nothing was taken from the damaged package";
         const SInt32 ref = lv::panel_data(gTopObjectHandle)->style.mainFill;
         EXPECT_FALSE(DocumentImageCatalog(b)->images.count(ref)) << "the object names no image of this document";
-        EXPECT_FALSE(near(panel_colour("clipboard-damaged"), kGreen)) << "never the other document's image";
+        // The missing image's placeholder: a pale field crossed by its two diagonals.
+        lv::test::Image page = render_page({ 0, 0, 120, 160 }, "clipboard-damaged");
+        const int midV = (kPanelRect.top + kPanelRect.bottom) / 2, midH = (kPanelRect.left + kPanelRect.right) / 2;
+        EXPECT_TRUE(near(page.at(midH - 20, midV) | 0xFF000000, kPlaceholderField)) << "never the other document's image";
+        // A quarter of the way down, the diagonals cross the row a quarter of the way in
+        // from either side.
+        const int quarterV = kPanelRect.top + (kPanelRect.bottom - kPanelRect.top) / 4;
+        const int quarterH = (kPanelRect.right - kPanelRect.left) / 4;
+        for (int h : { kPanelRect.left + quarterH, kPanelRect.right - quarterH }) {
+            bool line = false;
+            for (int d = -3; d <= 3; ++d)
+                line = line || near(page.at(h + d, quarterV) | 0xFF000000, kPlaceholderLine);
+            EXPECT_TRUE(line) << "a diagonal crosses " << h << "," << quarterV;
+        }
+        EXPECT_TRUE(near(page.at(midH, quarterV) | 0xFF000000, kPlaceholderField));
         EXPECT_EQ(lv::take_pending_cocoa_alert(), 395);
         GetMessageString(kClipboardImagesLeftBehindMessage);
         EXPECT_GT(gMessageString[0], 0) << "the message has its text";

@@ -5,8 +5,14 @@
 // keys and the cast-shadow drawer, which move the shadow or the fill's image instead.
 #include "ToolTestSupport.h"
 
+#include "cocoa/CocoaServices.h"
+#include "documents/DocumentPackage.h"
+#include "documents/ImageCatalog.h"
 #include "model/ActiveObject.h"
+#include "model/ImageFills.h"
+#include "model/ObjectAccess.h"
 #include "model/Undo.h"
+#include "palettes/StyleWorkshop.h"
 #include "platform/toolbox/Drag.h"
 #include "render/SelectionServices.h"
 #include "platform/toolbox/Scrap.h"
@@ -15,11 +21,16 @@
 #include "tools/SelectionDragOut.h"
 #include "tools/SelectionTracking.h"
 #include "shell/DragAndDrop.h"
+#include "support/CatalogueImages.h"
 #include "support/OutsideTools.h"
+#include "platform/files/PackageSwap.h"
 #include "views/CastShadowDrawer.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -282,6 +293,89 @@ TEST_F(SelectionDragOut, ThroughTheEventLoopADropOnAnotherDocumentCopiesThere)
     MakeDocumentCurrent(source, false);
     EXPECT_EQ(gTopObjectHandle, h) << "the source document keeps its own list";
     EXPECT_TRUE(equal_rect((*h)->rect, { 100, 100, 150, 200 })) << "the original stays: " << (*h)->rect;
+}
+
+// Each document with a working copy and a catalogue of its own; all of it goes at the end.
+struct DocumentPackages {
+    std::vector<WindowControlBlock*> documents;
+    std::string dir;
+    DocumentPackages()
+    {
+        EXPECT_EQ(CreateTemporaryFolder(), 1);
+        char tmpl[] = "/tmp/lv-drop-images-XXXXXX";
+        EXPECT_TRUE(::mkdtemp(tmpl));
+        dir = tmpl;
+    }
+    ~DocumentPackages()
+    {
+        for (WindowControlBlock* block : documents) {
+            MakeDocumentCurrent(block, false);
+            EXPECT_EQ(DeleteDocumentWorkingCopy(block), noErr);
+            DisposeImageCatalog(block);
+        }
+        lv::release_temporary_folder();
+        EXPECT_EQ(lv::delete_item_recursively(dir), noErr);
+    }
+    void start(WindowControlBlock* block, const char* name)
+    {
+        lv::test::start_document_package(block, name);
+        documents.push_back(block);
+    }
+};
+
+// A dropped selection brings the catalogue images it uses into the target's catalogue,
+// under an id of their own there (the target already has an image of the same id), and
+// the drag's package is gone once the drop is done.
+TEST_F(SelectionDragOut, ADropOnAnotherDocumentBringsTheCatalogueImagesAlong)
+{
+    DocumentPackages packages;
+    packages.start(m_doc, "\x01" "A");
+    std::string sourceBytes, targetBytes;
+    const SInt32 id = lv::test::add_catalogue_image(packages.dir, "photo.png", 0xFF2040C0, 24, &sourceBytes);
+    ASSERT_EQ(id, kHighestImageID);
+    ObjectRecHandle h = make_panel({ 100, 100, 150, 200 });
+    gWorkshopPage = gWorkshopElement = 0;
+    SetElementImageFill(h, id, false);
+    const Target t = open_target_beside();
+    ASSERT_TRUE(t.block);
+    packages.start(t.block, "\x01" "B");
+    ASSERT_EQ(lv::test::add_catalogue_image(packages.dir, "other.png", 0xFF20A040, 30, &targetBytes), kHighestImageID);
+    MakeDocumentCurrent(m_doc, true);
+    SelectWindow(window());
+
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kMoverTool;
+    const Point drop = page_of(t.dropGlobal);
+    drag_in_loop({ 120, 120 }, { { 130, 140 }, t.edge, { SInt16(drop.v - 10), SInt16(drop.h - 10) }, drop });
+    ASSERT_EQ(gCurDocControlBlock, t.block);
+    ObjectRecHandle copy = nullptr;
+    for (ObjectRecHandle o = gTopObjectHandle; o && *o; o = (*o)->NextObjectRecH)
+        if (!(*o)->deleted())
+            copy = o;
+    ASSERT_TRUE(copy) << "a copy lands in the target";
+    const ImageCatalog& catalog = *DocumentImageCatalog(t.block);
+    ASSERT_EQ(catalog.images.size(), 2u);
+    const SInt32 newID = lv::panel_data(copy)->style.mainFill;
+    ASSERT_TRUE(catalog.images.count(newID)) << newID;
+    EXPECT_NE(newID, kHighestImageID) << "never the target's own image of that id";
+    EXPECT_EQ(lv::panel_data(copy)->style.mainFillImage, ~newID);
+    std::string brought;
+    EXPECT_EQ(lv::read_whole_file(lv::working_copy_path(t.block) + "/contents/" + catalog.images.at(newID).name, &brought),
+        noErr);
+    EXPECT_EQ(brought, sourceBytes) << "the dragged image's own file";
+    std::string own;
+    EXPECT_EQ(lv::read_whole_file(lv::working_copy_path(t.block) + "/contents/other.png", &own), noErr);
+    EXPECT_EQ(own, targetBytes) << "the target's image is untouched";
+    EXPECT_EQ(lv::take_pending_cocoa_alert(), 0) << "nothing was lost";
+    EXPECT_TRUE(lv::snapshot_package_path(kDragSnapshotSlot).empty()) << "the drag's package is gone";
+    // Nor is its private folder left in the temporary folder beside the working copies.
+    const std::string copy_of_a = lv::working_copy_path(m_doc);
+    const std::string temporary = copy_of_a.substr(0, copy_of_a.find_last_of('/', copy_of_a.find_last_of('/') - 1));
+    for (const auto& entry : std::filesystem::directory_iterator(temporary))
+        EXPECT_NE(entry.path().filename().string().rfind("drag-", 0), 0u) << entry.path();
+
+    lv::test::dispose_current_list();
+    MakeDocumentCurrent(m_doc, false);
+    EXPECT_EQ(lv::panel_data(h)->style.mainFill, id) << "the original keeps its image";
 }
 
 TEST_F(SelectionDragOut, TheDragInputKeepsTheOutlineWhereTheObjectsWere)

@@ -32,7 +32,9 @@ UInt8& effect_bit(SInt32 kind)
     }
 }
 
-LightingRec& effect_record(SInt32 kind)
+}
+
+LightingRec& EffectRecord(SInt32 kind)
 {
     ExtraStyleInfo& x = s().extraStyleInfo;
     switch (kind) {
@@ -43,9 +45,11 @@ LightingRec& effect_record(SInt32 kind)
     }
 }
 
+namespace {
+
 SInt32 depth_of(SInt32 kind)
 {
-    const LightingRec& r = effect_record(kind);
+    const LightingRec& r = EffectRecord(kind);
     return kind == 4 ? r.glossInfo.glossWidth : FixRound(r.hiLightWidth);
 }
 
@@ -132,6 +136,8 @@ void BuildEffectsPage(WindowRef window)
         gEffectDepthTexts[kind - 1] = MakeWorkshopText(window, pane, r[4], "0 pt");
         if (kind == 3)
             MakeBumpMapButton(pane, r[6]);
+        // The bump pane's map button takes the slot the other panes give their highlight.
+        MakeEffectSaturationButtons(pane, kind == 3 ? r[7] : r[6], kind == 3 ? r[8] : r[7], kind);
     }
     ShowCurrentEffectPane();
     ShowWorkshopControl(gEffectsPagePane, false);
@@ -217,7 +223,7 @@ void EffectSliderAction(ControlRef control, ControlPartCode part)
         }
         EnsureCurrentEffectOn();
         const SInt32 v = GetControl32BitValue(control);
-        LightingRec& r = effect_record(kind);
+        LightingRec& r = EffectRecord(kind);
         if (kind == 4) {
             r.glossInfo.glossWidth = SInt16(v);
         } else {

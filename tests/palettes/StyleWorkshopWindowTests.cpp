@@ -488,4 +488,39 @@ TEST_F(StyleWorkshopWindowTest, TheEffectPanesSaturationButtonsEditTheirOwnEffec
     }
 }
 
+
+TEST_F(StyleWorkshopWindowTest, TheShadowPanesCarryTheirCaptions)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    const Rect selector = gWorkshopPageRects[1];
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[1].left + 20) });
+    ASSERT_TRUE(IsControlVisible(gShadowFillPane));
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+    // Dark text pixels in a box of the window's content.
+    auto ink = [&](const Rect& box) {
+        int n = 0;
+        for (int y = std::max<int>(box.top, 0); y < std::min<int>(box.bottom, height); ++y)
+            for (int x = std::max<int>(box.left, 0); x < std::min<int>(box.right, width); ++x) {
+                const UInt32 p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                n += ((p >> 16) & 0xFF) < 0x70 && ((p >> 8) & 0xFF) < 0x70 && (p & 0xFF) < 0x70;
+            }
+        return n;
+    };
+    const Rect pane = WorkshopViewRectInWindow(gShadowFillPane);
+    const Rect colours = gShadowFillPaneRects[1];
+    const Rect start = gShadowFillPaneRects[14];
+    const Rect above = { SInt16(pane.top + start.top - 16), SInt16(pane.left + start.left), SInt16(pane.top + start.top),
+        SInt16(pane.left + start.left + 60) };
+    const Rect beside = { SInt16(pane.top + start.top), SInt16(pane.left + start.right + 2), SInt16(pane.top + start.bottom),
+        SInt16(pane.left + start.right + 26) };
+    const Rect title = { SInt16(pane.top + colours.top), SInt16(pane.left + colours.left + 2), SInt16(pane.top + colours.top + 14),
+        SInt16(pane.left + colours.left + 60) };
+    EXPECT_GT(ink(title), 10) << "the colour group's title";
+    EXPECT_GT(ink(above), 10) << "Opacity over the slider buttons";
+    EXPECT_GT(ink(beside), 10) << "the start button's name";
+}
+
 }

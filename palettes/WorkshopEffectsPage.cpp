@@ -87,6 +87,24 @@ const Rect* pane_rects(SInt32 kind)
     }
 }
 
+// The captions of an effect pane, in the window's port: "Saturation" over its two
+// saturation buttons and each one's name at its right.
+OSStatus draw_effect_pane(EventHandlerCallRef, EventRef, void* userData)
+{
+    const auto kind = SInt32(reinterpret_cast<intptr_t>(userData));
+    ControlRef pane = gEffectPanes[kind - 1];
+    if (!pane)
+        return noErr;
+    const Rect at = WorkshopViewRectInWindow(pane);
+    const Rect* r = pane_rects(kind);
+    const Rect& hi = kind == 3 ? r[7] : r[6];
+    const Rect& lo = kind == 3 ? r[8] : r[7];
+    DrawWorkshopCaption(395, SInt16(at.left + hi.left), SInt16(at.top + hi.top - 16), 100);
+    DrawWorkshopCaption(396, SInt16(at.left + hi.right + 2), SInt16(at.top + hi.top + 1), 36);
+    DrawWorkshopCaption(397, SInt16(at.left + lo.right + 2), SInt16(at.top + lo.top + 1), 36);
+    return noErr;
+}
+
 }
 
 void BuildEffectsPage(WindowRef window)
@@ -138,6 +156,7 @@ void BuildEffectsPage(WindowRef window)
             MakeBumpMapButton(pane, r[6]);
         // The bump pane's map button takes the slot the other panes give their highlight.
         MakeEffectSaturationButtons(pane, kind == 3 ? r[7] : r[6], kind == 3 ? r[8] : r[7], kind);
+        InstallWorkshopDrawHandler(pane, draw_effect_pane, reinterpret_cast<void*>(intptr_t(kind)));
     }
     ShowCurrentEffectPane();
     ShowWorkshopControl(gEffectsPagePane, false);

@@ -479,6 +479,8 @@ TEST_F(StyleWorkshopWindowTest, TheEffectPanesSaturationButtonsEditTheirOwnEffec
             ApplySliderPopupValue(thumb_centre(10 + 50 * shade), GetSliderPopupButtonData(button));
             HidePrimarySliderPopupWindow();
         }
+        if (c.kind == 3)
+            snapshot(window, "workshop_bump_saturation");
         EXPECT_NEAR(c.record->hiLightSaturation, 10, 3) << c.kind;
         EXPECT_NEAR(c.record->loLightSaturation, 60, 3) << c.kind;
         SInt32 untouched = 0;

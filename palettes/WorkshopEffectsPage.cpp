@@ -32,7 +32,9 @@ UInt8& effect_bit(SInt32 kind)
     }
 }
 
-LightingRec& effect_record(SInt32 kind)
+}
+
+LightingRec& EffectRecord(SInt32 kind)
 {
     ExtraStyleInfo& x = s().extraStyleInfo;
     switch (kind) {
@@ -43,9 +45,11 @@ LightingRec& effect_record(SInt32 kind)
     }
 }
 
+namespace {
+
 SInt32 depth_of(SInt32 kind)
 {
-    const LightingRec& r = effect_record(kind);
+    const LightingRec& r = EffectRecord(kind);
     return kind == 4 ? r.glossInfo.glossWidth : FixRound(r.hiLightWidth);
 }
 
@@ -81,6 +85,24 @@ const Rect* pane_rects(SInt32 kind)
     case 3: return gBumpPaneRects;
     default: return gGlossPaneRects;
     }
+}
+
+// The captions of an effect pane, in the window's port: "Saturation" over its two
+// saturation buttons and each one's name at its right.
+OSStatus draw_effect_pane(EventHandlerCallRef, EventRef, void* userData)
+{
+    const auto kind = SInt32(reinterpret_cast<intptr_t>(userData));
+    ControlRef pane = gEffectPanes[kind - 1];
+    if (!pane)
+        return noErr;
+    const Rect at = WorkshopViewRectInWindow(pane);
+    const Rect* r = pane_rects(kind);
+    const Rect& hi = kind == 3 ? r[7] : r[6];
+    const Rect& lo = kind == 3 ? r[8] : r[7];
+    DrawWorkshopCaption(395, SInt16(at.left + hi.left), SInt16(at.top + hi.top - 16), 100);
+    DrawWorkshopCaption(396, SInt16(at.left + hi.right + 2), SInt16(at.top + hi.top + 1), 36);
+    DrawWorkshopCaption(397, SInt16(at.left + lo.right + 2), SInt16(at.top + lo.top + 1), 36);
+    return noErr;
 }
 
 }
@@ -132,6 +154,9 @@ void BuildEffectsPage(WindowRef window)
         gEffectDepthTexts[kind - 1] = MakeWorkshopText(window, pane, r[4], "0 pt");
         if (kind == 3)
             MakeBumpMapButton(pane, r[6]);
+        // The bump pane's map button takes the slot the other panes give their highlight.
+        MakeEffectSaturationButtons(pane, kind == 3 ? r[7] : r[6], kind == 3 ? r[8] : r[7], kind);
+        InstallWorkshopDrawHandler(pane, draw_effect_pane, reinterpret_cast<void*>(intptr_t(kind)));
     }
     ShowCurrentEffectPane();
     ShowWorkshopControl(gEffectsPagePane, false);
@@ -217,7 +242,7 @@ void EffectSliderAction(ControlRef control, ControlPartCode part)
         }
         EnsureCurrentEffectOn();
         const SInt32 v = GetControl32BitValue(control);
-        LightingRec& r = effect_record(kind);
+        LightingRec& r = EffectRecord(kind);
         if (kind == 4) {
             r.glossInfo.glossWidth = SInt16(v);
         } else {

@@ -15,6 +15,11 @@ extern ControlRef gEffectDepthSliders[4];
 extern ControlRef gEffectDepthTexts[4];
 extern HIViewRef gEffectForeButtons[4], gEffectBackButtons[4];
 
+// The lighting record of effect `kind` (1 emboss, 2 bevel, 3 bump, any other gloss) in
+// the current settings.
+struct LightingRec;
+LightingRec& EffectRecord(SInt32 kind);
+
 void BuildEffectsPage(WindowRef window);
 void ShowCurrentEffectPane();
 // Turns the current effect on; true when it had been off.

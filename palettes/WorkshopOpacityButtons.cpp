@@ -10,10 +10,24 @@
 
 ElementOpacityButtons gElementOpacityRows[6];
 HIViewRef gBumpMapButton = nullptr;
+HIViewRef gEffectSaturationButtons[4][2] = {};
 
 namespace {
 
 enum Which : SInt32 { kStart = 0, kEnd, kFuzziness, kNoise };
+
+// The effect kind (1-4) whose saturation `button` edits, with 0 for the highlight and 1
+// for the shade; 0 when it is no saturation button.
+SInt32 saturation_kind(HIViewRef button, SInt32* shade)
+{
+    for (SInt32 k = 0; k < 4; ++k)
+        for (SInt32 s = 0; s < 2; ++s)
+            if (button && gEffectSaturationButtons[k][s] == button) {
+                *shade = s;
+                return k + 1;
+            }
+    return 0;
+}
 
 CurrentStylePart* edited_part()
 {
@@ -36,7 +50,15 @@ SInt32 which_of(HIViewRef button, const ElementOpacityButtons** row = nullptr)
     return -1;
 }
 
-SInt32 read_value(HIViewRef button) { return ReadOpacityRowValue(which_of(button)); }
+SInt32 read_value(HIViewRef button)
+{
+    SInt32 shade = 0;
+    if (const SInt32 kind = saturation_kind(button, &shade)) {
+        const LightingRec& r = EffectRecord(kind);
+        return shade ? r.loLightSaturation : r.hiLightSaturation;
+    }
+    return ReadOpacityRowValue(which_of(button));
+}
 
 // Without a mask the opacity is one value: start and end move together.
 HIViewRef linked_button(HIViewRef button)
@@ -57,8 +79,25 @@ void apply_edit(HIViewRef button)
     ApplyTileSettingsToActiveObject(true);
 }
 
+// A saturation edit switches its effect on first, so that what is edited is drawn.
+bool store_saturation(HIViewRef button, SInt16 v)
+{
+    SInt32 shade = 0;
+    const SInt32 kind = saturation_kind(button, &shade);
+    if (!kind)
+        return false;
+    if (gWorkshopEffectKind == UInt32(kind))
+        (void)EnsureCurrentEffectOn(); // true only says the effect was off until now
+    LightingRec& r = EffectRecord(kind);
+    (shade ? r.loLightSaturation : r.hiLightSaturation) = v < 0 ? 0 : v > 100 ? 100 : v;
+    apply_edit(button);
+    return true;
+}
+
 void store_value(HIViewRef button, SInt16 v, SliderPopupStore, SliderPopupButtonData*)
 {
+    if (store_saturation(button, v))
+        return;
     CurrentStylePart* p = edited_part();
     if (!p)
         return;
@@ -177,6 +216,14 @@ void MakeBumpMapButton(HIViewRef pane, const Rect& r)
     BindWorkshopGridPopups();
 }
 
+void MakeEffectSaturationButtons(HIViewRef pane, const Rect& hi, const Rect& lo, SInt32 kind)
+{
+    if (!pane || kind < 1 || kind > 4)
+        return;
+    gEffectSaturationButtons[kind - 1][0] = slider_button(pane, hi, "OOIO");
+    gEffectSaturationButtons[kind - 1][1] = slider_button(pane, lo, "OOOO");
+}
+
 void BindWorkshopGridPopups()
 {
     GridPopupBinding mask;
@@ -194,4 +241,6 @@ void lv::forget_opacity_rows()
     for (ElementOpacityButtons& r : gElementOpacityRows)
         r = {};
     gBumpMapButton = nullptr;
+    for (auto& pair : gEffectSaturationButtons)
+        pair[0] = pair[1] = nullptr;
 }

@@ -18,12 +18,16 @@ struct ElementOpacityButtons {
 // page (3-5).
 extern ElementOpacityButtons gElementOpacityRows[6];
 extern HIViewRef gBumpMapButton;
+// The highlight and shade saturation buttons of the effects panes, by effect kind - 1.
+extern HIViewRef gEffectSaturationButtons[4][2];
 
 // Makes row `row` in `pane`: the mask button at r[first], the four slider buttons at
 // r[first + 1] to r[first + 4], with the commands of `commands` (mask, start, end,
 // fuzziness, noise), and binds them.
 void MakeElementOpacityRow(HIViewRef pane, const Rect* r, SInt32 first, SInt32 row, const char* const commands[5]);
 void MakeBumpMapButton(HIViewRef pane, const Rect& r);
+// The effect pane of `kind`'s two saturation buttons, at `hi` and `lo`.
+void MakeEffectSaturationButtons(HIViewRef pane, const Rect& hi, const Rect& lo, SInt32 kind);
 // The row's captions, in the window's port: "Opacity" over the slider buttons and each
 // button's name at its right. `at` is the pane's rectangle in the window.
 void DrawOpacityRowCaptions(const Rect* r, SInt32 first, const Rect& at);

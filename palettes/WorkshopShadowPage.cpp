@@ -59,6 +59,22 @@ HIViewRef make_swatch_button(HIViewRef pane, const Rect& r, const char* command,
     return MakeWorkshopSwatchButton(pane, r, WorkshopCommandID(command), kind, 1);
 }
 
+// The captions of a shadow element pane, in the window's port: the group titles and the
+// opacity row's names.
+OSStatus draw_element_pane(EventHandlerCallRef, EventRef, void* userData)
+{
+    const auto element = SInt32(reinterpret_cast<intptr_t>(userData));
+    ControlRef pane = element == 0 ? gShadowFillPane : element == 1 ? gShadowInlinePane : gShadowOutlinePane;
+    if (!pane)
+        return noErr;
+    const Rect at = WorkshopViewRectInWindow(pane);
+    const Rect* r = element == 0 ? gShadowFillPaneRects : element == 1 ? gShadowPinStripePaneRects : gShadowOutlinePaneRects;
+    DrawWorkshopCaption(element == 0 ? 390 : 394, SInt16(at.left + r[1].left + 2), SInt16(at.top + r[1].top), 130);
+    DrawWorkshopCaption(392, SInt16(at.left + r[3].left + 2), SInt16(at.top + r[3].top), 130);
+    DrawOpacityRowCaptions(r, element == 0 ? 13 : 10, at);
+    return noErr;
+}
+
 void build_element_pane(WindowRef window, SInt32 element)
 {
     static const char* const kChecks[3] = { "SFOO", "SINL", "SOUT" };
@@ -211,6 +227,9 @@ void BuildShadowPage(WindowRef window)
     OffsetLayoutEntries(gShadowOutlinePaneRects, 1, 22, content.left, content.top);
     for (SInt32 e = 0; e < 3; ++e)
         build_element_pane(window, e);
+    InstallWorkshopDrawHandler(gShadowFillPane, draw_element_pane, reinterpret_cast<void*>(intptr_t(0)));
+    InstallWorkshopDrawHandler(gShadowInlinePane, draw_element_pane, reinterpret_cast<void*>(intptr_t(1)));
+    InstallWorkshopDrawHandler(gShadowOutlinePane, draw_element_pane, reinterpret_cast<void*>(intptr_t(2)));
     // Only the fill's pane shows until an element is chosen.
     ShowWorkshopControl(gShadowInlinePane, false);
     ShowWorkshopControl(gShadowOutlinePane, false);

@@ -196,8 +196,8 @@ resource 'DITL' 612 "Workshop emboss pane" {
     user { 182, 16, 204, 206 }
     user { 184, 212, 200, 276 }
     user { 162, 16, 178, 206 }
-    user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
+    user { 132, 140, 150, 176 }
+    user { 132, 212, 150, 248 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
@@ -213,8 +213,8 @@ resource 'DITL' 613 "Workshop bevel pane" {
     user { 182, 16, 204, 206 }
     user { 184, 212, 200, 276 }
     user { 162, 16, 178, 206 }
-    user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
+    user { 132, 140, 150, 176 }
+    user { 132, 212, 150, 248 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
@@ -230,9 +230,9 @@ resource 'DITL' 614 "Workshop bump pane" {
     user { 182, 16, 204, 206 }
     user { 184, 212, 200, 276 }
     user { 162, 16, 178, 206 }
-    user { 128, 100, 156, 150 }
-    user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
+    user { 128, 98, 156, 136 }
+    user { 132, 140, 150, 176 }
+    user { 132, 212, 150, 248 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
@@ -248,8 +248,8 @@ resource 'DITL' 615 "Workshop gloss pane" {
     user { 182, 16, 204, 206 }
     user { 184, 212, 200, 276 }
     user { 162, 16, 178, 206 }
-    user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
+    user { 132, 140, 150, 176 }
+    user { 132, 212, 150, 248 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
@@ -306,4 +306,7 @@ resource 'STR#' 256 "Messages" purgeable {
     392: "Fill type"
     393: "Opacity"
     394: "Position"
+    395: "Saturation"
+    396: "Light"
+    397: "Shade"
 }

@@ -428,4 +428,101 @@ TEST_F(StyleWorkshopWindowTest, TheOtherPanesMaskButtonsAndTheBumpButtonEditThei
     EXPECT_EQ(style().extraStyleInfo.doTexture(), 1u);
 }
 
+
+TEST_F(StyleWorkshopWindowTest, TheEffectPanesSaturationButtonsEditTheirOwnEffect)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    auto style = [] { return lv::styled_prefix(gTopObjectHandle)->style; };
+    const Rect selector = gWorkshopPageRects[1];
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[2].left + 20) });
+    click(window, centre(gEffectTabRadios[1]));
+    ASSERT_EQ(gWorkshopEffectKind, 2u);
+    ASSERT_EQ(gCurrentStyleSettings.doBevel, 0);
+
+    // The bevel pane's highlight button opens the popup beside it; a value there switches
+    // the bevel on and lands in its record and in the selected object at once.
+    HIViewRef hi = gEffectSaturationButtons[1][0];
+    ASSERT_TRUE(hi && IsControlVisible(hi));
+    press(hi);
+    ASSERT_TRUE(IsWindowVisible(gPrimarySliderPopupWindow));
+    EXPECT_EQ(gCurrentPopupButton, hi);
+    EXPECT_EQ(gLinkedSliderButton, nullptr) << "the two saturations move apart";
+    EXPECT_EQ(window_content(gPrimarySliderPopupWindow).left, bottom_right(hi).h);
+    gSliderPopupTracking = 1;
+    ApplySliderPopupValue(thumb_centre(40), GetSliderPopupButtonData(hi));
+    HidePrimarySliderPopupWindow();
+    const LightingRec& bevel = gCurrentStyleSettings.extraStyleInfo.bevelRecord;
+    EXPECT_NEAR(bevel.hiLightSaturation, 40, 3);
+    EXPECT_EQ(gCurrentStyleSettings.doBevel, 1);
+    EXPECT_EQ(style().extraStyleInfo.bevelRecord.hiLightSaturation, bevel.hiLightSaturation);
+    EXPECT_EQ(style().extraStyleInfo.doBevel(), 1u);
+    snapshot(window, "workshop_bevel_saturation");
+
+    // Every pane's pair edits its own record's highlight and shade, nothing else's.
+    ExtraStyleInfo& x = gCurrentStyleSettings.extraStyleInfo;
+    const struct {
+        UInt32 kind;
+        LightingRec* record;
+    } cases[] = { { 1, &x.embossRecord }, { 2, &x.bevelRecord }, { 3, &x.textureRecord }, { 4, &x.glossRecord } };
+    for (const auto& c : cases) {
+        click(window, centre(gEffectTabRadios[c.kind - 1]));
+        ASSERT_EQ(gWorkshopEffectKind, c.kind);
+        for (LightingRec* r : { &x.embossRecord, &x.bevelRecord, &x.textureRecord, &x.glossRecord })
+            r->hiLightSaturation = r->loLightSaturation = 80;
+        for (SInt32 shade = 0; shade < 2; ++shade) {
+            HIViewRef button = gEffectSaturationButtons[c.kind - 1][shade];
+            ASSERT_TRUE(button && IsControlVisible(button)) << c.kind;
+            press(button);
+            ASSERT_EQ(gCurrentPopupButton, button) << c.kind;
+            gSliderPopupTracking = 1;
+            ApplySliderPopupValue(thumb_centre(10 + 50 * shade), GetSliderPopupButtonData(button));
+            HidePrimarySliderPopupWindow();
+        }
+        if (c.kind == 3)
+            snapshot(window, "workshop_bump_saturation");
+        EXPECT_NEAR(c.record->hiLightSaturation, 10, 3) << c.kind;
+        EXPECT_NEAR(c.record->loLightSaturation, 60, 3) << c.kind;
+        SInt32 untouched = 0;
+        for (const LightingRec* r : { &x.embossRecord, &x.bevelRecord, &x.textureRecord, &x.glossRecord })
+            untouched += r->hiLightSaturation == 80 && r->loLightSaturation == 80;
+        EXPECT_EQ(untouched, 3) << c.kind;
+    }
+}
+
+
+TEST_F(StyleWorkshopWindowTest, TheShadowPanesCarryTheirCaptions)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    const Rect selector = gWorkshopPageRects[1];
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[1].left + 20) });
+    ASSERT_TRUE(IsControlVisible(gShadowFillPane));
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+    // Dark text pixels in a box of the window's content.
+    auto ink = [&](const Rect& box) {
+        int n = 0;
+        for (int y = std::max<int>(box.top, 0); y < std::min<int>(box.bottom, height); ++y)
+            for (int x = std::max<int>(box.left, 0); x < std::min<int>(box.right, width); ++x) {
+                const UInt32 p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                n += ((p >> 16) & 0xFF) < 0x70 && ((p >> 8) & 0xFF) < 0x70 && (p & 0xFF) < 0x70;
+            }
+        return n;
+    };
+    const Rect pane = WorkshopViewRectInWindow(gShadowFillPane);
+    const Rect colours = gShadowFillPaneRects[1];
+    const Rect start = gShadowFillPaneRects[14];
+    const Rect above = { SInt16(pane.top + start.top - 16), SInt16(pane.left + start.left), SInt16(pane.top + start.top),
+        SInt16(pane.left + start.left + 60) };
+    const Rect beside = { SInt16(pane.top + start.top), SInt16(pane.left + start.right + 2), SInt16(pane.top + start.bottom),
+        SInt16(pane.left + start.right + 26) };
+    const Rect title = { SInt16(pane.top + colours.top), SInt16(pane.left + colours.left + 2), SInt16(pane.top + colours.top + 14),
+        SInt16(pane.left + colours.left + 60) };
+    EXPECT_GT(ink(title), 10) << "the colour group's title";
+    EXPECT_GT(ink(above), 10) << "Opacity over the slider buttons";
+    EXPECT_GT(ink(beside), 10) << "the start button's name";
+}
+
 }

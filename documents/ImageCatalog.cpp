@@ -158,8 +158,13 @@ void for_each_image_field(ObjectRecHandle h, Fn&& fn)
         SInt32 v = old;
         if (fn(v)) {
             s.*e.index = SInt16(v);
-            if (s.*e.image == ~old)
-                s.*e.image = ~v;
+            // The image field is a packed, unaligned 32-bit member: copied, not loaded.
+            SInt32 image;
+            std::memcpy(&image, &(s.*e.image), sizeof image);
+            if (image == ~old) {
+                image = ~v;
+                std::memcpy(&(s.*e.image), &image, sizeof image);
+            }
         }
     }
     if (TextObjectData* t = lv::text_data(h)) {

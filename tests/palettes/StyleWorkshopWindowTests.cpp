@@ -423,8 +423,8 @@ TEST_F(StyleWorkshopWindowTest, TheOtherPanesMaskButtonsAndTheBumpButtonEditThei
     ASSERT_TRUE(IsWindowVisible(gBumpMapPopupWindow));
     EXPECT_EQ(window_content(gBumpMapPopupWindow).top, bottom_right(gBumpMapButton).v - 27);
     pick_in_grid(gBumpMapPopupWindow, TrackBumpMapPopup, { 40, 80 });
-    EXPECT_EQ(gCurrentStyleSettings.extraStyleInfo.textureRecord.bumpTexture.imageID, 7);
-    EXPECT_EQ(style().extraStyleInfo.textureRecord.bumpTexture.imageID, 7);
+    EXPECT_EQ(SInt32(gCurrentStyleSettings.extraStyleInfo.textureRecord.bumpTexture.imageID), 7);
+    EXPECT_EQ(SInt32(style().extraStyleInfo.textureRecord.bumpTexture.imageID), 7);
     EXPECT_EQ(style().extraStyleInfo.doTexture(), 1u);
 }
 
@@ -455,7 +455,7 @@ TEST_F(StyleWorkshopWindowTest, TheEffectPanesSaturationButtonsEditTheirOwnEffec
     const LightingRec& bevel = gCurrentStyleSettings.extraStyleInfo.bevelRecord;
     EXPECT_NEAR(bevel.hiLightSaturation, 40, 3);
     EXPECT_EQ(gCurrentStyleSettings.doBevel, 1);
-    EXPECT_EQ(style().extraStyleInfo.bevelRecord.hiLightSaturation, bevel.hiLightSaturation);
+    EXPECT_EQ(SInt32(style().extraStyleInfo.bevelRecord.hiLightSaturation), SInt32(bevel.hiLightSaturation));
     EXPECT_EQ(style().extraStyleInfo.doBevel(), 1u);
     snapshot(window, "workshop_bevel_saturation");
 

@@ -161,7 +161,7 @@ TEST_F(ClipboardImages, PastedObjectsBringTheirImagesIntoTheOtherDocument)
     const std::string name = catalog.images.at(newID).name;
     EXPECT_TRUE(lv::is_safe_package_name(name));
     EXPECT_TRUE(exists(lv::working_copy_path(b) + "/contents/" + name));
-    EXPECT_EQ(lv::panel_data(gTopObjectHandle)->style.mainFillImage, ~newID);
+    EXPECT_EQ(SInt32(lv::panel_data(gTopObjectHandle)->style.mainFillImage), ~newID);
     EXPECT_TRUE(near(panel_colour("clipboard-pasted"), kBlue)) << "the pasted object draws the copied image";
     EXPECT_EQ(lv::take_pending_cocoa_alert(), 0) << "nothing was lost";
 

@@ -357,7 +357,7 @@ TEST_F(SelectionDragOut, ADropOnAnotherDocumentBringsTheCatalogueImagesAlong)
     const SInt32 newID = lv::panel_data(copy)->style.mainFill;
     ASSERT_TRUE(catalog.images.count(newID)) << newID;
     EXPECT_NE(newID, kHighestImageID) << "never the target's own image of that id";
-    EXPECT_EQ(lv::panel_data(copy)->style.mainFillImage, ~newID);
+    EXPECT_EQ(SInt32(lv::panel_data(copy)->style.mainFillImage), ~newID);
     std::string brought;
     EXPECT_EQ(lv::read_whole_file(lv::working_copy_path(t.block) + "/contents/" + catalog.images.at(newID).name, &brought),
         noErr);

@@ -294,11 +294,11 @@ Boolean DocumentFileStillExists(FSSpec* fileSpec)
     const std::string file = package + "/" + kContentsFolderName + "/" + kContentsFileName;
     if (package.empty() || !exists(file))
         return false;
-    FSSpec spec;
-    if (lv::spec_from_path(file, &spec) != noErr)
+    FSSpec found;
+    if (lv::spec_from_path(file, &found) != noErr)
         return false;
     if (fileSpec)
-        *fileSpec = spec;
+        *fileSpec = found;
     return true;
 }
 

@@ -152,7 +152,7 @@ std::string WebSpacerFileName();
 OSErr WriteSpacerGif(const std::string& folderPath);
 
 // Exports the current document as a web page. htmlSpec: the chosen folder and name,
-// replaced by the page's own spec; baseName: the document's name; imagesFolderName: the
+// replaced by the page's own file; baseName: the document's name; imagesFolderName: the
 // folder beside the page for its images. toPreviewFolder: into a new numbered folder of
 // the preview folder in the temporary items folder, which keeps the newest few. The
 // document's states are as before afterwards.

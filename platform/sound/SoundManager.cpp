@@ -24,12 +24,12 @@ constexpr std::size_t kMaxWaiting = 4;
 // False when no server took the sound.
 bool play_on_server(const lv::SampledSound& sound)
 {
-    pa_sample_spec spec {};
-    spec.format = PA_SAMPLE_S16NE;
-    spec.rate = sound.rate;
-    spec.channels = uint8_t(sound.channels);
+    pa_sample_spec sampleFormat {};
+    sampleFormat.format = PA_SAMPLE_S16NE;
+    sampleFormat.rate = sound.rate;
+    sampleFormat.channels = uint8_t(sound.channels);
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "Lettrovane", PA_STREAM_PLAYBACK, nullptr, "Interface sound", &spec,
+    pa_simple* stream = pa_simple_new(nullptr, "Lettrovane", PA_STREAM_PLAYBACK, nullptr, "Interface sound", &sampleFormat,
         nullptr, nullptr, &error);
     if (!stream)
         return false;

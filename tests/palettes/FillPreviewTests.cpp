@@ -43,10 +43,10 @@ TEST_F(FillPreviewTest, APictureFillShowsItsPicture)
 {
     // The stand-in picture, green, in a resource file of the chain.
     lv::test::TempFolder folder;
-    FSSpec spec = folder.fileSpec("pictures.rsrc");
-    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("rsrc"), 0);
+    FSSpec pictures = folder.fileSpec("pictures.rsrc");
+    FSpCreateResFile(&pictures, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("rsrc"), 0);
     const ResFileRefNum saved = CurResFile();
-    const ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    const ResFileRefNum file = FSpOpenResFile(&pictures, fsRdWrPerm);
     ASSERT_GT(file, 0);
     {
         const Rect frame { 0, 0, 10, 10 };

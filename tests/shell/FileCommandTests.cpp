@@ -417,11 +417,11 @@ TEST_F(FileCommands, OpenDialogPreviewsTheStoredPictureOfANativeDocument)
         SCOPED_TRACE(c.name);
         const std::string path = m_docs + "/" + c.name;
         std::ofstream(path, std::ios::binary) << "%!PS";
-        FSSpec spec {};
-        ASSERT_EQ(lv::spec_from_path(path, &spec), noErr);
-        FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLX"), c.type, 0);
+        FSSpec document {};
+        ASSERT_EQ(lv::spec_from_path(path, &document), noErr);
+        FSpCreateResFile(&document, FOUR_CHAR_CODE("ZQLX"), c.type, 0);
         const ResFileRefNum before = CurResFile();
-        const ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+        const ResFileRefNum file = FSpOpenResFile(&document, fsRdWrPerm);
         ASSERT_NE(file, -1);
         Handle copy = Handle(picture);
         ASSERT_EQ(HandToHand(&copy), noErr);
@@ -429,9 +429,9 @@ TEST_F(FileCommands, OpenDialogPreviewsTheStoredPictureOfANativeDocument)
         CloseResFile(file);
         UseResFile(before);
         FInfo info {};
-        ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+        ASSERT_EQ(FSpGetFInfo(&document, &info), noErr);
         info.fdType = c.type;
-        ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+        ASSERT_EQ(FSpSetFInfo(&document, &info), noErr);
 
         Answer answer { kNavUserActionCancel, {} };
         answer.current = path;

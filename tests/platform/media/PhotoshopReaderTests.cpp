@@ -34,7 +34,7 @@ void put32(std::string& out, uint32_t v)
     put16(out, v & 0xFFFF);
 }
 
-struct PsdSpec {
+struct PsdLayout {
     uint16_t channels = 4, depth = 8, mode = lv::kPhotoshopRGBMode, compression = lv::kPhotoshopPackBitsData;
     uint32_t width = 5, height = 3;
     std::string modeData, resources, layers = std::string(10, '\x55');
@@ -60,7 +60,7 @@ std::string pack_row(const std::string& row)
     return out;
 }
 
-std::string make_psd(const PsdSpec& s)
+std::string make_psd(const PsdLayout& s)
 {
     std::string out = "8BPS";
     put16(out, 1);
@@ -234,12 +234,12 @@ TEST(PhotoshopReader, ReadsEveryModeAndDepthOfAFileMadeByHand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.channels << " channels, depth " << c.depth);
-        PsdSpec spec;
-        spec.mode = c.mode, spec.channels = c.channels, spec.depth = c.depth, spec.compression = c.compression;
+        PsdLayout layout;
+        layout.mode = c.mode, layout.channels = c.channels, layout.depth = c.depth, layout.compression = c.compression;
         if (c.mode == lv::kPhotoshopIndexedMode)
-            spec.modeData = palette;
+            layout.modeData = palette;
         lv::RasterImage got;
-        ASSERT_EQ(read(make_psd(spec), got), noErr);
+        ASSERT_EQ(read(make_psd(layout), got), noErr);
         ASSERT_EQ(got.width, 5u);
         ASSERT_EQ(got.height, 3u);
         EXPECT_EQ(got.pixels[1 * 5 + 1], c.expectAt11);
@@ -270,19 +270,19 @@ TEST(PhotoshopReader, ReadsABitmapFile)
 
 TEST(PhotoshopReader, TakesTheResolutionFromTheImageResources)
 {
-    PsdSpec spec;
+    PsdLayout layout;
     // A block of another kind with an odd length and a name comes first.
-    spec.resources = std::string("8BIM\x04\x0C\x03" "abc", 10) + std::string("\0\0\0\x03xyz\0", 8)
+    layout.resources = std::string("8BIM\x04\x0C\x03" "abc", 10) + std::string("\0\0\0\x03xyz\0", 8)
         + resolution_block(300, 150.5);
     lv::RasterImage got;
-    ASSERT_EQ(read(make_psd(spec), got), noErr);
+    ASSERT_EQ(read(make_psd(layout), got), noErr);
     EXPECT_EQ(got.dpiX, 300);
     EXPECT_EQ(got.dpiY, 150.5);
 }
 
 TEST(PhotoshopReader, RefusesDamagedFilesCleanly)
 {
-    const std::string good = make_psd(PsdSpec {});
+    const std::string good = make_psd(PsdLayout {});
     const std::size_t data = lv::kPhotoshopHeaderSize + 12 + 10; // the compression word
     struct Case {
         const char* what;

@@ -9,6 +9,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/AppleEvents.h"
+#include "support/PreviewPictureFiles.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -125,27 +126,8 @@ TEST_F(NavigationDialogTest, ThePreviewProcedureDrawsAFilesPreviewPicture)
     ASSERT_EQ(lv::write_file_atomically(folder / "Plain.eps", "%!PS"), noErr);
 
     // A 300 by 100 picture, red: fitted into the 180-pixel area it is 180 by 60, centred.
-    const Rect frame { 0, 0, 100, 300 };
-    GWorldPtr world = nullptr;
-    ASSERT_EQ(NewGWorld(&world, 32, &frame, nullptr, nullptr, 0), noErr);
-    PicHandle picture = nullptr;
-    {
-        StSaveGWorld saved(world);
-        picture = OpenPicture(&frame);
-        const RGBColor red { 0xFFFF, 0, 0 };
-        RGBForeColor(&red);
-        PaintRect(&frame);
-        ClosePicture();
-    }
-    DisposeGWorld(world);
-    ASSERT_TRUE(picture);
-    FSpCreateResFile(&withPicture, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("EPSF"), 0);
+    ASSERT_TRUE(lv::test::add_preview_picture(withPicture, FOUR_CHAR_CODE("EPSF"), { 0, 0, 100, 300 }, { 0xFFFF, 0, 0 }, 18459));
     const ResFileRefNum before = CurResFile();
-    const ResFileRefNum file = FSpOpenResFile(&withPicture, fsRdWrPerm);
-    ASSERT_NE(file, -1);
-    AddResource(Handle(picture), FOUR_CHAR_CODE("PICT"), 18459, nullptr);
-    CloseResFile(file);
-    UseResFile(before);
 
     const Rect area { 0, 0, 180, 180 };
     GWorldPtr port = nullptr;

@@ -2,6 +2,7 @@
 // answered as a user would.
 #include "support/OutsideTools.h"
 #include "ShellTestSupport.h"
+#include "support/PreviewPictureFiles.h"
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "foundation/MessageStrings.h"
@@ -393,20 +394,6 @@ TEST_F(FileCommands, OpenDialogOffersFilesByTheirFirstBytes)
 // other files the procedure draws nothing and the dialog's own picture of the file stands.
 TEST_F(FileCommands, OpenDialogPreviewsTheStoredPictureOfANativeDocument)
 {
-    const Rect frame { 0, 0, 100, 300 };
-    GWorldPtr world = nullptr;
-    ASSERT_EQ(NewGWorld(&world, 32, &frame, nullptr, nullptr, 0), noErr);
-    PicHandle picture = nullptr;
-    {
-        StSaveGWorld saved(world);
-        picture = OpenPicture(&frame);
-        const RGBColor red { 0xFFFF, 0, 0 };
-        RGBForeColor(&red);
-        PaintRect(&frame);
-        ClosePicture();
-    }
-    DisposeGWorld(world);
-    ASSERT_TRUE(picture);
     struct Case {
         const char* name;
         OSType type;
@@ -419,19 +406,7 @@ TEST_F(FileCommands, OpenDialogPreviewsTheStoredPictureOfANativeDocument)
         std::ofstream(path, std::ios::binary) << "%!PS";
         FSSpec document {};
         ASSERT_EQ(lv::spec_from_path(path, &document), noErr);
-        FSpCreateResFile(&document, FOUR_CHAR_CODE("ZQLX"), c.type, 0);
-        const ResFileRefNum before = CurResFile();
-        const ResFileRefNum file = FSpOpenResFile(&document, fsRdWrPerm);
-        ASSERT_NE(file, -1);
-        Handle copy = Handle(picture);
-        ASSERT_EQ(HandToHand(&copy), noErr);
-        AddResource(copy, FOUR_CHAR_CODE("PICT"), 128, nullptr);
-        CloseResFile(file);
-        UseResFile(before);
-        FInfo info {};
-        ASSERT_EQ(FSpGetFInfo(&document, &info), noErr);
-        info.fdType = c.type;
-        ASSERT_EQ(FSpSetFInfo(&document, &info), noErr);
+        ASSERT_TRUE(lv::test::add_preview_picture(document, c.type, { 0, 0, 100, 300 }, { 0xFFFF, 0, 0 }, 128));
 
         Answer answer { kNavUserActionCancel, {} };
         answer.current = path;
@@ -446,7 +421,6 @@ TEST_F(FileCommands, OpenDialogPreviewsTheStoredPictureOfANativeDocument)
                     + std::size_t(shown.previewWidth / 2)] & 0xFFFFFF) == 0xFF0000;
         EXPECT_EQ(red, c.drawn);
     }
-    KillPicture(picture);
 }
 
 }

@@ -2,10 +2,13 @@
 
 #include "model/CurrentObject.h"
 #include "palettes/WorkshopPopupState.h"
+#include "shell/PreferencesRecord.h"
 #include "shell/WindowControlBlock.h"
 #include "views/CastShadowDrawer.h"
 #include "views/GridPopups.h"
 #include "views/SliderPopups.h"
+
+#include <cstring>
 
 PopupWindowSet gPopupWindows {};
 WindowGroupRef gPopupWindowGroup = nullptr;
@@ -122,4 +125,14 @@ void lv::reset_popup_windows()
         ReleaseWindowGroup(gPopupWindowGroup);
     gPopupWindowGroup = nullptr;
     gPopupOpenTicks = 0;
+}
+
+Boolean GetPreferenceFlag10()
+{
+    constexpr std::size_t kFlagWordOffset = 18;
+    constexpr UInt16 kLiveUpdateBit = 0x0400;
+    // The record is kept in host byte order, so the word is read whole, not by its bytes.
+    UInt16 word = 0;
+    std::memcpy(&word, gPreferencesRecord + kFlagWordOffset, sizeof word);
+    return (word & kLiveUpdateBit) != 0;
 }

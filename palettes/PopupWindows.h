@@ -39,6 +39,10 @@ void HidePopupWindowIfFront(WindowRef window);
 void CloseWorkshopDrawers();
 // The workshop's cast-shadow drawer is open: an object drag then moves the shadow.
 Boolean CastShadowDrawerVisible();
+// The live-update preference (bit 10, mask 0x400, of the flags word at byte 18 of the
+// preferences record): while it is set, a control being dragged redraws the selected
+// object at every step; while it is clear, only at the release.
+Boolean GetPreferenceFlag10();
 
 namespace lv {
 void reset_popup_windows();

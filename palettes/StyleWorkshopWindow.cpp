@@ -351,6 +351,9 @@ void ShowWorkshopPage(WindowRef window)
         ShowCurrentElementPane();
     else if (gWorkshopPage == 1)
         ShowShadowElementPane();
+    else
+        // Also without a selection: a style loaded while another page was shown.
+        RefreshEffectsPage();
     if (gWorkshopPageContainer)
         HIViewSetNeedsDisplay(gWorkshopPageContainer, true);
     if (gPageSelectorButton)

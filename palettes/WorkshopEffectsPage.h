@@ -1,6 +1,7 @@
 // The style workshop's effects page: the four lighting effects of the current style
 // (emboss, bevel, bump, gloss), each switched on by its check box and edited in its
-// own pane (light colours and depth).
+// own pane: light and shade colours and saturations, depth (gloss: width, gleam and
+// softness), the light's direction on a trackball, the emboss type and an options menu.
 #pragma once
 
 #include "platform/toolbox/HIView.h"
@@ -11,9 +12,26 @@ extern ControlRef gEffectsPagePane;
 extern ControlRef gEffectChecks[4];
 extern ControlRef gEffectTabRadios[4];
 extern ControlRef gEffectPanes[4];
+// The depth sliders of emboss, bevel and bump; the gloss pane's entry is its width slider.
 extern ControlRef gEffectDepthSliders[4];
 extern ControlRef gEffectDepthTexts[4];
+extern ControlRef gGleamWidthSlider, gGleamWidthText;
+extern ControlRef gGlossSoftnessSlider, gGlossSoftnessText;
 extern HIViewRef gEffectForeButtons[4], gEffectBackButtons[4];
+// The light-direction trackballs, by effect kind - 1.
+extern HIViewRef gEffectTrackBalls[4];
+// The emboss-type selectors of emboss, bevel and bump (null when their images are missing).
+extern HIViewRef gEffectTypeSegments[3];
+// The "... Options" buttons; a press pops up menu 195 for the pane's effect.
+extern ControlRef gEffectOptionsButtons[4];
+
+// The options menu and its items.
+constexpr SInt16 kEffectOptionsMenuID = 195;
+enum : SInt16 {
+    kEffectOptionSwapLightAndShade = 1,
+    kEffectOptionOppositeLight = 2,
+    kEffectOptionDefaultLight = 3,
+};
 
 // The lighting record of effect `kind` (1 emboss, 2 bevel, 3 bump, any other gloss) in
 // the current settings.
@@ -31,7 +49,19 @@ void TakeGlossCheck();
 // The four effects draw in the order of their priorities 1-4; any other set becomes
 // emboss 4, bevel 3, bump 1, gloss 2.
 void ValidateEffectDrawPriorities();
+// Creates the four-way emboss-type selector at `r` in `window`: its value is the type
+// (1 inside, 2 outside, 3 pillow, 4 full). paramErr when a segment image is missing,
+// memFullErr when one cannot be decoded; the view is stored only on success.
+OSStatus CreateEffectTypeSegments(const Rect* r, HIViewRef* outView, WindowRef window);
+// Carries out item `item` of the options menu on the current effect.
+void DoEffectOptionsItem(SInt16 item);
+// The live-tracking action of the sliders: the value lands in the effect at once; the
+// selected object follows during the drag only with the live-update preference on.
 void EffectSliderAction(ControlRef control, ControlPartCode part);
+// Stores a slider's value in its effect and shows it in the readout; with `redraw` the
+// selected object follows at once.
+void EffectSliderChanged(ControlRef slider, Boolean redraw);
+OSStatus EffectSliderEventHandler(EventHandlerCallRef callRef, EventRef event, void* userData);
 
 namespace lv {
 void forget_effects_page();

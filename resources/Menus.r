@@ -309,14 +309,11 @@ resource 'MENU' 194 "Shadow Fill Types" {
     item "Zoom Fade"
 }
 
-resource 'MENU' 195 "Bevel Kinds" {
-    title "Bevel"
-    item "None"
-    item "Flat"
-    item "Rounded"
-    item "Chiselled"
-    item "Pillow"
-    item "Gloss"
+resource 'MENU' 195 "Effect Options" {
+    title "Options"
+    item "Swap Light and Shade"
+    item "Light from the Opposite Side"
+    item "Default Light Direction"
 }
 
 resource 'MENU' 196 "Outline Kinds" {

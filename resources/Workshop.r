@@ -1,6 +1,11 @@
 # The style workshop's window and page layouts: only the item rectangles are read.
 # Lists 606-611 give the element tabs (item 1) and then each control of a pane, in the
-# page's coordinates; lists 612-615 the effect panes' controls; 616 the cast shadow window.
+# page's coordinates; lists 612-615 the effect panes' controls, in the page's coordinates
+# after the frame of the panes (item 1) and three unused items: options button, trackball, saturation buttons,
+# colour buttons, type selector, then the depth slider and its readout (the bump pane has
+# its map button before the saturation buttons; the gloss pane has its width, gleam and
+# softness sliders with their readouts instead of the selector and the depth slider);
+# 616 the cast shadow window.
 
 resource 'DITL' 605 "Workshop window" {
     user { 40, 6, 434, 304 }
@@ -190,74 +195,74 @@ resource 'DITL' 611 "Workshop shadow outline pane" {
 
 resource 'DITL' 612 "Workshop emboss pane" {
     user { 0, 0, 0, 0 }
-    user { 70, 4, 390, 294 }
-    user { 128, 16, 160, 48 }
-    user { 128, 58, 160, 90 }
-    user { 182, 16, 204, 206 }
-    user { 184, 212, 200, 276 }
-    user { 162, 16, 178, 206 }
-    user { 132, 140, 150, 176 }
-    user { 132, 212, 150, 248 }
+    user { 58, 4, 390, 294 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
+    user { 128, 118, 150, 280 }
+    user { 120, 16, 204, 100 }
+    user { 80, 146, 98, 182 }
+    user { 80, 214, 98, 250 }
+    user { 74, 16, 106, 48 }
+    user { 74, 58, 106, 90 }
+    user { 234, 14, 309, 284 }
+    user { 174, 118, 196, 232 }
+    user { 176, 236, 192, 284 }
 }
 
 resource 'DITL' 613 "Workshop bevel pane" {
     user { 0, 0, 0, 0 }
-    user { 70, 4, 390, 294 }
-    user { 128, 16, 160, 48 }
-    user { 128, 58, 160, 90 }
-    user { 182, 16, 204, 206 }
-    user { 184, 212, 200, 276 }
-    user { 162, 16, 178, 206 }
-    user { 132, 140, 150, 176 }
-    user { 132, 212, 150, 248 }
+    user { 58, 4, 390, 294 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
+    user { 128, 118, 150, 280 }
+    user { 120, 16, 204, 100 }
+    user { 80, 146, 98, 182 }
+    user { 80, 214, 98, 250 }
+    user { 74, 16, 106, 48 }
+    user { 74, 58, 106, 90 }
+    user { 234, 14, 309, 284 }
+    user { 174, 118, 196, 232 }
+    user { 176, 236, 192, 284 }
 }
 
 resource 'DITL' 614 "Workshop bump pane" {
     user { 0, 0, 0, 0 }
-    user { 70, 4, 390, 294 }
-    user { 128, 16, 160, 48 }
-    user { 128, 58, 160, 90 }
-    user { 182, 16, 204, 206 }
-    user { 184, 212, 200, 276 }
-    user { 162, 16, 178, 206 }
-    user { 128, 98, 156, 136 }
-    user { 132, 140, 150, 176 }
-    user { 132, 212, 150, 248 }
+    user { 58, 4, 390, 294 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
+    user { 128, 118, 150, 280 }
+    user { 120, 16, 204, 100 }
+    user { 76, 98, 104, 136 }
+    user { 80, 146, 98, 182 }
+    user { 80, 214, 98, 250 }
+    user { 74, 16, 106, 48 }
+    user { 74, 58, 106, 90 }
+    user { 234, 14, 309, 284 }
+    user { 174, 118, 196, 232 }
+    user { 176, 236, 192, 284 }
 }
 
 resource 'DITL' 615 "Workshop gloss pane" {
     user { 0, 0, 0, 0 }
-    user { 70, 4, 390, 294 }
-    user { 128, 16, 160, 48 }
-    user { 128, 58, 160, 90 }
-    user { 182, 16, 204, 206 }
-    user { 184, 212, 200, 276 }
-    user { 162, 16, 178, 206 }
-    user { 132, 140, 150, 176 }
-    user { 132, 212, 150, 248 }
+    user { 58, 4, 390, 294 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
     user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
-    user { 0, 0, 0, 0 }
+    user { 128, 118, 150, 280 }
+    user { 120, 16, 204, 100 }
+    user { 80, 146, 98, 182 }
+    user { 80, 214, 98, 250 }
+    user { 74, 16, 106, 48 }
+    user { 74, 58, 106, 90 }
+    user { 232, 16, 254, 206 }
+    user { 234, 212, 250, 276 }
+    user { 272, 16, 294, 206 }
+    user { 274, 212, 290, 276 }
+    user { 312, 16, 334, 206 }
+    user { 314, 212, 330, 276 }
 }
 
 resource 'DITL' 616 "Cast shadow window" {
@@ -309,4 +314,19 @@ resource 'STR#' 256 "Messages" purgeable {
     395: "Saturation"
     396: "Light"
     397: "Shade"
+    398: "Depth"
+}
+resource 'STR#' 256 "Messages" purgeable {
+    154: "Shallow"
+    155: "Deep"
+}
+resource 'STR#' 256 "Messages" purgeable {
+    408: "Depth"
+    409: "Bevel type"
+    410: "Depth"
+    411: "Bump type"
+    412: "Gloss width"
+    413: "Gleam"
+    414: "Softness"
+    415: "Light height and direction"
 }

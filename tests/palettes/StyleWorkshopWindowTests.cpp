@@ -85,8 +85,10 @@ TEST(WorkshopLayouts, TheProgramsListsFillEveryTable)
     EXPECT_TRUE(same(gShadowFillPaneRects[26], gMainFillPaneRects[26]));
     EXPECT_TRUE(same(gMainPinStripePaneRects[23], Rect { 190, 10, 208, 102 }));
     // Rule B: entry k - 1 is item k.
-    EXPECT_TRUE(same(gEffectsPageRects[0], Rect { 70, 4, 390, 294 }));
-    EXPECT_TRUE(same(gGlossPaneRects[3], Rect { 182, 16, 204, 206 }));
+    EXPECT_TRUE(same(gEffectsPageRects[0], Rect { 58, 4, 390, 294 }));
+    EXPECT_TRUE(same(gGlossPaneRects[5], Rect { 120, 16, 204, 100 }));
+    EXPECT_TRUE(same(gGlossPaneRects[15], Rect { 314, 212, 330, 276 }));
+    EXPECT_TRUE(same(gBumpPaneRects[13], gEffectsPageRects[12])) << "the bump pane's map button comes first";
     // Rule C: entry 0 at the origin.
     EXPECT_TRUE(same(gCastShadowWindowRects[0], Rect { 0, 0, 260, 300 }));
     EXPECT_TRUE(same(gCastShadowWindowRects[1], Rect { 10, 10, 26, 290 }));

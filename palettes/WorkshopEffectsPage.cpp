@@ -223,7 +223,7 @@ ControlRef make_slider(WindowRef window, HIViewRef pane, const Rect& r, SInt32 v
     }
     static const EventTypeSpec kEvents[] = { { kEventClassControl, kEventControlHit },
         { kEventClassControl, kEventControlValueFieldChanged } };
-    InstallControlEventHandler(slider, EffectSliderEventHandler, 2, kEvents, nullptr, nullptr);
+    InstallControlEventHandler(slider, EffectSliderEventHandler, 2, kEvents, slider, nullptr);
     return slider;
 }
 
@@ -234,9 +234,15 @@ ControlRef make_readout(WindowRef window, HIViewRef pane, const Rect& r, SInt32 
     return text;
 }
 
+// Set while the page shows stored values: a slider moved to show a value must not store
+// its own (whole, clamped) value back over the stored one.
+bool g_showingValues = false;
+
 void set_slider(ControlRef slider, SInt32 value)
 {
+    g_showingValues = true;
     SetWorkshopValue(slider, value);
+    g_showingValues = false;
     SetWorkshopNumberText(readout_of(slider), value, " pt");
 }
 
@@ -532,12 +538,13 @@ void EffectSliderAction(ControlRef control, ControlPartCode part)
         RedrawWorkshopPreview(false);
 }
 
-OSStatus EffectSliderEventHandler(EventHandlerCallRef, EventRef event, void*)
+OSStatus EffectSliderEventHandler(EventHandlerCallRef, EventRef event, void* userData)
 {
-    ControlRef control = nullptr;
-    GetEventParameter(event, kEventParamDirectObject, typeControlRef, nullptr, sizeof control, nullptr, &control);
+    auto control = static_cast<ControlRef>(userData);
+    if (!control)
+        GetEventParameter(event, kEventParamDirectObject, typeControlRef, nullptr, sizeof control, nullptr, &control);
     const SInt32 kind = slider_kind(control);
-    if (!kind)
+    if (!kind || g_showingValues)
         return eventNotHandledErr;
     switch (GetEventKind(event)) {
     case kEventControlHit: {

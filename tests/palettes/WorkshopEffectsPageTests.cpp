@@ -352,6 +352,26 @@ TEST_F(EffectsPageTest, AGivenStyleReloadsEveryControlOfThePage)
     expect_page_shows(12);
 }
 
+// Showing a style changes none of its values: a width between whole points or below the
+// slider's range stays as it was stored.
+TEST_F(EffectsPageTest, ShowingAStyleLeavesItsWidthsAsStored)
+{
+    WindowRef window = open_effect(1);
+    ASSERT_TRUE(window);
+    StyleRecord style = lv::styled_prefix(gTopObjectHandle)->style;
+    ExtraStyleInfo& x = style.extraStyleInfo;
+    x.embossRecord.hiLightWidth = X2Fix(5.5);
+    x.embossRecord.loLightWidth = 3 << 16;
+    x.bevelRecord.hiLightWidth = x.bevelRecord.loLightWidth = 0;
+    RefreshWorkshopFromStyle(&style);
+    RefreshEffectsPage();
+    const ExtraStyleInfo& shown = gCurrentStyleSettings.extraStyleInfo;
+    EXPECT_EQ(shown.embossRecord.hiLightWidth, X2Fix(5.5));
+    EXPECT_EQ(shown.embossRecord.loLightWidth, 3 << 16);
+    EXPECT_EQ(shown.bevelRecord.hiLightWidth, 0);
+    EXPECT_EQ(GetControl32BitValue(gEffectDepthSliders[0]), 6);
+}
+
 // The four panes as the user sees them, to look at.
 TEST_F(EffectsPageTest, EveryPaneIsDrawn)
 {

@@ -22,8 +22,8 @@
 #include <utility>
 
 ControlRef gEffectsPagePane = nullptr;
+ControlRef gEffectTabs = nullptr;
 ControlRef gEffectChecks[4] = {};
-ControlRef gEffectTabRadios[4] = {};
 ControlRef gEffectPanes[4] = {};
 ControlRef gEffectDepthSliders[4] = {};
 ControlRef gEffectDepthTexts[4] = {};
@@ -146,14 +146,97 @@ void take_check(SInt32 kind)
     }
 }
 
-OSStatus tab_radio_hit(EventHandlerCallRef, EventRef, void* userData)
+constexpr SInt16 kEffectTabHeight = 76;
+
+void draw_effect_tabs(CGContextRef context)
 {
-    const auto kind = UInt32(reinterpret_cast<intptr_t>(userData));
-    if (kind != gWorkshopEffectKind) {
-        gWorkshopEffectKind = kind;
-        ShowCurrentEffectPane();
+    if (!context || !gEffectTabs)
+        return;
+    HIRect b {};
+    HIViewGetBounds(gEffectTabs, &b);
+    const SInt32 chosen = GetControl32BitValue(gEffectTabs);
+    // The pane behind the tabs.
+    CGContextSetRGBFillColor(context, 0.97, 0.97, 0.97, 1);
+    CGContextFillRect(context, CGRectMake(0, kEffectTabHeight - 1, b.size.width, b.size.height - kEffectTabHeight + 1));
+    CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
+    CGContextStrokeRect(context, CGRectMake(0.5, kEffectTabHeight - 0.5, b.size.width - 1, b.size.height - kEffectTabHeight));
+    const Rect at = WorkshopViewRectInWindow(gEffectTabs);
+    for (SInt32 kind = 1; kind <= 4; ++kind) {
+        const Rect r = EffectTabRect(kind);
+        const CGRect face = CGRectMake(r.left + 0.5, r.top + 2.5, r.right - r.left - 1, r.bottom - r.top - 2);
+        const CGFloat grey = kind == chosen ? 0.97 : 0.84;
+        CGContextSetRGBFillColor(context, grey, grey, grey, 1);
+        CGContextFillRect(context, face);
+        CGContextStrokeRect(context, face);
+        if (kind == chosen) {
+            // The chosen tab opens into the pane.
+            CGContextSetRGBStrokeColor(context, 0.97, 0.97, 0.97, 1);
+            CGContextMoveToPoint(context, r.left + 1, kEffectTabHeight - 0.5);
+            CGContextAddLineToPoint(context, r.right - 1, kEffectTabHeight - 0.5);
+            CGContextStrokePath(context);
+            CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
+        }
+        if (CGImageRef image = LoadEffectImage(kind - 1)) {
+            // The picture centred in its frame, upright in the view's downward space.
+            const Rect frame = EffectTabImageRect(kind);
+            const CGFloat w = CGFloat(CGImageGetWidth(image)), h = CGFloat(CGImageGetHeight(image));
+            const CGFloat x = (frame.left + frame.right - w) / 2, y = (frame.top + frame.bottom - h) / 2;
+            CGContextSaveGState(context);
+            CGContextTranslateCTM(context, x, y + h);
+            CGContextScaleCTM(context, 1, -1);
+            CGContextDrawImage(context, CGRectMake(0, 0, w, h), image);
+            CGContextRestoreGState(context);
+            CGImageRelease(image);
+        }
+        DrawWorkshopCaption(SInt16(379 + kind), SInt16(at.left + r.left + 6), SInt16(at.top + r.top + 5),
+            SInt16(r.right - r.left - 8));
     }
-    return eventNotHandledErr;
+}
+
+// The command of a tab's picture: its effect is switched on and shown, as the window
+// carries it out for any of the page's pictures.
+void send_image_command(SInt32 kind)
+{
+    static const char* const kCommands[4] = { "EMIC", "BVIC", "BPIC", "GLIC" };
+    WindowRef window = GetControlOwner(gEffectTabs);
+    EventRef event = nullptr;
+    if (!window || CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(), 0, &event) != noErr)
+        return;
+    HICommand command {};
+    command.commandID = WorkshopCommandID(kCommands[kind - 1]);
+    SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+    (void)SendEventToEventTarget(event, GetWindowEventTarget(window)); // a window without the command changes nothing
+    ReleaseEvent(event);
+}
+
+OSStatus effect_tabs_handler(EventHandlerCallRef, EventRef event, void*)
+{
+    switch (GetEventKind(event)) {
+    case kEventControlDraw:
+        draw_effect_tabs(WorkshopDrawContext(event));
+        return noErr;
+    case kEventControlClick: {
+        const Point at = WorkshopClickPoint(gEffectTabs, event);
+        for (SInt32 kind = 1; kind <= 4; ++kind) {
+            const Rect tab = EffectTabRect(kind);
+            if (!PtInRect(at, &tab))
+                continue;
+            HidePopupWindowsExcept(nullptr, nullptr, nullptr);
+            const Rect image = EffectTabImageRect(kind);
+            if (PtInRect(at, &image)) {
+                send_image_command(kind);
+            } else if (UInt32(kind) != gWorkshopEffectKind) {
+                gWorkshopEffectKind = UInt32(kind);
+                ShowCurrentEffectPane();
+            }
+            return noErr;
+        }
+        // Clicks in the panes below are theirs.
+        return eventNotHandledErr;
+    }
+    default:
+        return eventNotHandledErr;
+    }
 }
 
 MenuRef options_menu()
@@ -351,6 +434,27 @@ void build_pane(WindowRef window, SInt32 kind, const Rect& content)
 
 }
 
+Rect EffectTabRect(SInt32 kind)
+{
+    const Rect frame = gEffectsPageRects[0];
+    const SInt16 w = SInt16((frame.right - frame.left - 8) / 4);
+    const SInt16 left = SInt16(4 + w * (kind - 1));
+    return { 0, left, kEffectTabHeight, SInt16(left + w) };
+}
+
+Rect EffectTabImageRect(SInt32 kind)
+{
+    const Rect tab = EffectTabRect(kind);
+    const SInt16 left = SInt16((tab.left + tab.right) / 2 - 17);
+    return { SInt16(tab.top + 16), left, SInt16(tab.top + 68), SInt16(left + 48) };
+}
+
+CGImageRef LoadEffectImage(SInt32 index)
+{
+    static const char* const kNames[4] = { "Emboss.png", "Chisel.png", "Bump.png", "Gloss.png" };
+    return LoadBundlePNGImage(kNames[index >= 0 && index <= 2 ? index : 3]);
+}
+
 LightingRec& EffectRecord(SInt32 kind)
 {
     ExtraStyleInfo& x = s().extraStyleInfo;
@@ -391,21 +495,28 @@ void BuildEffectsPage(WindowRef window)
     if (!gEffectsPagePane)
         return;
     const Rect frame = gEffectsPageRects[0];
-    static const char* const kNames[4] = { "Emboss", "Bevel", "Bump", "Gloss" };
-    static const char* const kChecks[4] = { "EMCK", "BVCK", "BPCK", "GLCK" };
-    static const EventTypeSpec kHit = { kEventClassControl, kEventControlHit };
-    for (int k = 0; k < 4; ++k) {
-        const SInt16 left = SInt16(frame.left + 8 + 70 * k);
-        gEffectChecks[k] = MakeWorkshopCheck(window, gEffectsPagePane,
-            { SInt16(frame.top - 52), left, SInt16(frame.top - 34), SInt16(left + 68) }, kNames[k],
-            WorkshopCommandID(kChecks[k]), effect_bit(k + 1));
-        gEffectTabRadios[k] = MakeWorkshopRadio(window, gEffectsPagePane,
-            { SInt16(frame.top - 28), left, SInt16(frame.top - 8), SInt16(left + 68) }, "Edit", 0, k == 0 ? 1 : 0);
-        if (gEffectTabRadios[k])
-            InstallControlEventHandler(gEffectTabRadios[k], tab_radio_hit, 1, &kHit,
-                reinterpret_cast<void*>(intptr_t(k + 1)), nullptr);
+    gEffectTabs = MakeWorkshopPane(window, gEffectsPagePane, frame);
+    if (gEffectTabs) {
+        SetControl32BitMinimum(gEffectTabs, 1);
+        SetControl32BitMaximum(gEffectTabs, 4);
+        SetControl32BitValue(gEffectTabs, 1);
+        static const EventTypeSpec kEvents[] = {
+            { kEventClassControl, kEventControlDraw },
+            { kEventClassControl, kEventControlClick },
+        };
+        InstallControlEventHandler(gEffectTabs, effect_tabs_handler, 2, kEvents, nullptr, nullptr);
     }
-    const Rect content = { SInt16(frame.top + 2), SInt16(frame.left + 2), SInt16(frame.bottom - 2), SInt16(frame.right - 2) };
+    // The check boxes stand on the tabs, in the page pane.
+    static const char* const kChecks[4] = { "EMCK", "BVCK", "BPCK", "GLCK" };
+    for (SInt32 kind = 1; kind <= 4; ++kind) {
+        Rect r = EffectTabRect(kind);
+        OffsetRect(&r, frame.left, frame.top);
+        gEffectChecks[kind - 1] = MakeWorkshopCheck(window, gEffectsPagePane,
+            { SInt16(r.top + 25), SInt16(r.left + 6), SInt16(r.top + 41), SInt16(r.left + 22) }, "",
+            WorkshopCommandID(kChecks[kind - 1]), effect_bit(kind));
+    }
+    const Rect content = { SInt16(frame.top + kEffectTabHeight), SInt16(frame.left + 2), SInt16(frame.bottom - 2),
+        SInt16(frame.right - 2) };
     OffsetLayoutEntries(gEffectsPageRects, 1, 12, content.left, content.top);
     OffsetLayoutEntries(gBevelPaneRects, 1, 12, content.left, content.top);
     OffsetLayoutEntries(gBumpPaneRects, 1, 13, content.left, content.top);
@@ -419,13 +530,14 @@ void BuildEffectsPage(WindowRef window)
 void ShowCurrentEffectPane()
 {
     const UInt32 kind = gWorkshopEffectKind >= 1 && gWorkshopEffectKind <= 4 ? gWorkshopEffectKind : 1;
+    SetWorkshopValue(gEffectTabs, SInt32(kind));
     SelectLightingRecForEffectKind();
-    for (UInt32 k = 1; k <= 4; ++k) {
+    for (UInt32 k = 1; k <= 4; ++k)
         if (k != kind)
             ShowWorkshopControl(gEffectPanes[k - 1], false);
-        SetWorkshopValue(gEffectTabRadios[k - 1], k == kind ? 1 : 0);
-    }
     ShowWorkshopControl(gEffectPanes[kind - 1], true);
+    if (gEffectTabs)
+        HIViewSetNeedsDisplay(gEffectTabs, true);
     show_current_light();
 }
 
@@ -574,9 +686,9 @@ OSStatus EffectSliderEventHandler(EventHandlerCallRef, EventRef event, void* use
 
 void lv::forget_effects_page()
 {
-    gEffectsPagePane = nullptr;
+    gEffectsPagePane = gEffectTabs = nullptr;
     for (int k = 0; k < 4; ++k) {
-        gEffectChecks[k] = gEffectTabRadios[k] = gEffectPanes[k] = gEffectDepthSliders[k] = gEffectDepthTexts[k] = nullptr;
+        gEffectChecks[k] = gEffectPanes[k] = gEffectDepthSliders[k] = gEffectDepthTexts[k] = nullptr;
         gEffectOptionsButtons[k] = nullptr;
         gEffectForeButtons[k] = gEffectBackButtons[k] = gEffectTrackBalls[k] = nullptr;
     }

@@ -5,12 +5,16 @@
 #pragma once
 
 #include "platform/toolbox/HIView.h"
+#include "platform/quartz/CGImage.h"
 #include "platform/toolbox/MacWindows.h"
 
 extern ControlRef gEffectsPagePane;
-// The on/off check boxes and the pane chooser, by effect kind - 1.
+// The four tabs over the panes, one per effect, each with its name, its picture and its
+// on/off check box; the value is the effect shown (1-4). A click on a tab's picture
+// switches its effect on.
+extern ControlRef gEffectTabs;
+// The on/off check boxes and the panes, by effect kind - 1.
 extern ControlRef gEffectChecks[4];
-extern ControlRef gEffectTabRadios[4];
 extern ControlRef gEffectPanes[4];
 // The depth sliders of emboss, bevel and bump; the gloss pane's entry is its width slider.
 extern ControlRef gEffectDepthSliders[4];
@@ -37,6 +41,13 @@ enum : SInt16 {
 // the current settings.
 struct LightingRec;
 LightingRec& EffectRecord(SInt32 kind);
+
+// The tab of effect `kind` in the tabs' coordinates, and the frame of its picture.
+Rect EffectTabRect(SInt32 kind);
+Rect EffectTabImageRect(SInt32 kind);
+// The picture of tab `index` (0 emboss, 1 bevel, 2 bump, any other gloss); null when it is
+// missing. The caller releases it.
+CGImageRef LoadEffectImage(SInt32 index);
 
 void BuildEffectsPage(WindowRef window);
 void ShowCurrentEffectPane();

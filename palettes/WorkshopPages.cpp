@@ -30,8 +30,7 @@ void SelectMainWorkshopPage()
 void ResetWorkshopTabs()
 {
     SetWorkshopValue(gShadowElementTabs, 1);
-    for (int k = 0; k < 4; ++k)
-        SetWorkshopValue(gEffectTabRadios[k], k == 0 ? 1 : 0);
+    SetWorkshopValue(gEffectTabs, 1);
 }
 
 WindowRef GetStyleWorkshopWindowRef() { return gStyleWorkshopWindow ? gStyleWorkshopWindow->GetWindowRef() : nullptr; }

@@ -5,6 +5,7 @@
 #include "palettes/PaletteDocumentFixture.h"
 #include "palettes/StyleWorkshopWindow.h"
 #include "palettes/WorkshopControls.h"
+#include "palettes/WorkshopEffectsPage.h"
 #include "palettes/WindowSnapshot.h"
 #include "platform/toolbox/InputScript.h"
 #include "support/SliderThumb.h"
@@ -50,6 +51,14 @@ struct StyleWorkshopWindowTest : lv::test::PaletteDocumentTest {
     {
         const Rect r = WorkshopViewRectInWindow(view);
         return { SInt16((r.top + r.bottom) / 2), SInt16(r.left + 8) };
+    }
+    // A click on the effects page's tab of `kind`, on its name: away from its check box
+    // and its picture.
+    void click_effect_tab(WindowRef window, SInt32 kind)
+    {
+        const Rect tabs = WorkshopViewRectInWindow(gEffectTabs);
+        const Rect tab = EffectTabRect(kind);
+        click(window, { SInt16(tabs.top + tab.top + 10), SInt16(tabs.left + tab.left + 12) });
     }
     static void snapshot(WindowRef window, const char* name) { lv::test::snapshot_window(window, name); }
     // A click on a popup button through the event loop: its popup opens and stays open.

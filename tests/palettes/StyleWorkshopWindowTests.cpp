@@ -86,9 +86,9 @@ TEST(WorkshopLayouts, TheProgramsListsFillEveryTable)
     EXPECT_TRUE(same(gShadowFillPaneRects[26], gMainFillPaneRects[26]));
     EXPECT_TRUE(same(gMainPinStripePaneRects[23], Rect { 190, 10, 208, 102 }));
     // Rule B: entry k - 1 is item k.
-    EXPECT_TRUE(same(gEffectsPageRects[0], Rect { 58, 4, 390, 294 }));
-    EXPECT_TRUE(same(gGlossPaneRects[5], Rect { 120, 16, 204, 100 }));
-    EXPECT_TRUE(same(gGlossPaneRects[15], Rect { 314, 212, 330, 276 }));
+    EXPECT_TRUE(same(gEffectsPageRects[0], Rect { 6, 4, 390, 294 }));
+    EXPECT_TRUE(same(gGlossPaneRects[5], Rect { 142, 16, 226, 100 }));
+    EXPECT_TRUE(same(gGlossPaneRects[15], Rect { 336, 212, 352, 276 }));
     EXPECT_TRUE(same(gBumpPaneRects[13], gEffectsPageRects[12])) << "the bump pane's map button comes first";
     // Rule C: entry 0 at the origin.
     EXPECT_TRUE(same(gCastShadowWindowRects[0], Rect { 0, 0, 260, 300 }));
@@ -350,7 +350,7 @@ TEST_F(StyleWorkshopWindowTest, TheEffectPanesSaturationButtonsEditTheirOwnEffec
     auto style = [] { return lv::styled_prefix(gTopObjectHandle)->style; };
     const Rect selector = gWorkshopPageRects[1];
     click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[2].left + 20) });
-    click(window, centre(gEffectTabRadios[1]));
+    click_effect_tab(window, 2);
     ASSERT_EQ(gWorkshopEffectKind, 2u);
     ASSERT_EQ(gCurrentStyleSettings.doBevel, 0);
 
@@ -380,7 +380,7 @@ TEST_F(StyleWorkshopWindowTest, TheEffectPanesSaturationButtonsEditTheirOwnEffec
         LightingRec* record;
     } cases[] = { { 1, &x.embossRecord }, { 2, &x.bevelRecord }, { 3, &x.textureRecord }, { 4, &x.glossRecord } };
     for (const auto& c : cases) {
-        click(window, centre(gEffectTabRadios[c.kind - 1]));
+        click_effect_tab(window, SInt32(c.kind));
         ASSERT_EQ(gWorkshopEffectKind, c.kind);
         for (LightingRec* r : { &x.embossRecord, &x.bevelRecord, &x.textureRecord, &x.glossRecord })
             r->hiLightSaturation = r->loLightSaturation = 80;

@@ -43,10 +43,10 @@ struct EffectsPageTest : StyleWorkshopWindowTest {
             return nullptr;
         const Rect selector = gWorkshopPageRects[1];
         click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[2].left + 20) });
-        click(window, centre(gEffectTabRadios[kind - 1]));
+        click_effect_tab(window, SInt32(kind));
         return window;
     }
-    void show_pane(WindowRef window, UInt32 kind) { click(window, centre(gEffectTabRadios[kind - 1])); }
+    void show_pane(WindowRef window, UInt32 kind) { click_effect_tab(window, SInt32(kind)); }
     // The selected panel's lighting record of `kind`.
     static LightingRec object_record(SInt32 kind)
     {
@@ -372,6 +372,39 @@ TEST_F(EffectsPageTest, ShowingAStyleLeavesItsWidthsAsStored)
     EXPECT_EQ(GetControl32BitValue(gEffectDepthSliders[0]), 6);
 }
 
+// A tab's name shows its pane; its picture and its check box also switch its effect on;
+// unticking leaves the pane shown.
+TEST_F(EffectsPageTest, TheTabsShowTheirPanesAndTheirPicturesAndChecksSwitchEffectsOn)
+{
+    WindowRef window = open_effect(4);
+    ASSERT_TRUE(window);
+    ExtraStyleInfo& x = lv::styled_prefix(gTopObjectHandle)->style.extraStyleInfo;
+    ASSERT_FALSE(x.doBevel() || x.doTexture() || gCurrentStyleSettings.doEmboss);
+
+    click_effect_tab(window, 2);
+    EXPECT_EQ(gWorkshopEffectKind, 2u);
+    EXPECT_EQ(GetControl32BitValue(gEffectTabs), 2);
+    EXPECT_TRUE(IsControlVisible(gEffectPanes[1]) && !IsControlVisible(gEffectPanes[3]));
+    EXPECT_EQ(gCurrentStyleSettings.doBevel, 0) << "showing a pane switches nothing on";
+
+    const Rect tabs = WorkshopViewRectInWindow(gEffectTabs);
+    const Rect picture = EffectTabImageRect(3);
+    click(window, { SInt16(tabs.top + (picture.top + picture.bottom) / 2), SInt16(tabs.left + (picture.left + picture.right) / 2) });
+    EXPECT_EQ(gWorkshopEffectKind, 3u);
+    EXPECT_EQ(gCurrentStyleSettings.doTexture, 1);
+    EXPECT_EQ(GetControl32BitValue(gEffectChecks[2]), 1);
+    EXPECT_EQ(x.doTexture(), 1u) << "the selected object takes the effect";
+
+    click(window, centre(gEffectChecks[0]));
+    EXPECT_EQ(gWorkshopEffectKind, 1u) << "ticking shows the ticked effect";
+    EXPECT_EQ(gCurrentStyleSettings.doEmboss, 1);
+    click_effect_tab(window, 3);
+    click(window, centre(gEffectChecks[0]));
+    EXPECT_EQ(gCurrentStyleSettings.doEmboss, 0);
+    EXPECT_EQ(gWorkshopEffectKind, 3u) << "unticking leaves the pane shown";
+    EXPECT_EQ(x.doEmboss(), 0u);
+}
+
 // The four panes as the user sees them, to look at.
 TEST_F(EffectsPageTest, EveryPaneIsDrawn)
 {
@@ -379,7 +412,7 @@ TEST_F(EffectsPageTest, EveryPaneIsDrawn)
     WindowRef window = open_effect(1);
     ASSERT_TRUE(window);
     for (UInt32 kind = 1; kind <= 4; ++kind) {
-        click(window, centre(gEffectTabRadios[kind - 1]));
+        click_effect_tab(window, SInt32(kind));
         ASSERT_TRUE(IsControlVisible(gEffectPanes[kind - 1]));
         for (UInt32 other = 1; other <= 4; ++other)
             EXPECT_EQ(IsControlVisible(gEffectPanes[other - 1]), other == kind);

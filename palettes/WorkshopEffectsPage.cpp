@@ -5,6 +5,7 @@
 #include "palettes/StyleWorkshop.h"
 #include "palettes/StyleWorkshopWindow.h"
 #include "palettes/WorkshopControls.h"
+#include "palettes/WorkshopElementTabs.h"
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/WorkshopLighting.h"
 #include "palettes/WorkshopLiveApply.h"
@@ -155,27 +156,11 @@ void draw_effect_tabs(CGContextRef context)
     HIRect b {};
     HIViewGetBounds(gEffectTabs, &b);
     const SInt32 chosen = GetControl32BitValue(gEffectTabs);
-    // The pane behind the tabs.
-    CGContextSetRGBFillColor(context, 0.97, 0.97, 0.97, 1);
-    CGContextFillRect(context, CGRectMake(0, kEffectTabHeight - 1, b.size.width, b.size.height - kEffectTabHeight + 1));
-    CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
-    CGContextStrokeRect(context, CGRectMake(0.5, kEffectTabHeight - 0.5, b.size.width - 1, b.size.height - kEffectTabHeight));
+    DrawWorkshopTabPane(context, b, kEffectTabHeight);
     const Rect at = WorkshopViewRectInWindow(gEffectTabs);
     for (SInt32 kind = 1; kind <= 4; ++kind) {
         const Rect r = EffectTabRect(kind);
-        const CGRect face = CGRectMake(r.left + 0.5, r.top + 2.5, r.right - r.left - 1, r.bottom - r.top - 2);
-        const CGFloat grey = kind == chosen ? 0.97 : 0.84;
-        CGContextSetRGBFillColor(context, grey, grey, grey, 1);
-        CGContextFillRect(context, face);
-        CGContextStrokeRect(context, face);
-        if (kind == chosen) {
-            // The chosen tab opens into the pane.
-            CGContextSetRGBStrokeColor(context, 0.97, 0.97, 0.97, 1);
-            CGContextMoveToPoint(context, r.left + 1, kEffectTabHeight - 0.5);
-            CGContextAddLineToPoint(context, r.right - 1, kEffectTabHeight - 0.5);
-            CGContextStrokePath(context);
-            CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
-        }
+        DrawWorkshopTabFace(context, r, kind == chosen, kEffectTabHeight);
         if (CGImageRef image = LoadEffectImage(kind - 1)) {
             // The picture centred in its frame, upright in the view's downward space.
             const Rect frame = EffectTabImageRect(kind);

@@ -50,28 +50,11 @@ void draw_tabs(ControlRef tabs, CGContextRef context)
     HIRect b {};
     HIViewGetBounds(tabs, &b);
     const SInt32 chosen = GetControl32BitValue(tabs);
-    // The pane behind the tabs.
-    CGContextSetRGBFillColor(context, 0.97, 0.97, 0.97, 1);
-    CGContextFillRect(context, CGRectMake(0, kTabHeight - 1, b.size.width, b.size.height - kTabHeight + 1));
-    CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
-    CGContextStrokeRect(context, CGRectMake(0.5, kTabHeight - 0.5, b.size.width - 1, b.size.height - kTabHeight));
+    DrawWorkshopTabPane(context, b, kTabHeight);
     const Rect at = WorkshopViewRectInWindow(tabs);
     for (SInt32 tab = 1; tab <= 3; ++tab) {
         const Rect r = tab_rect(tabs, tab);
-        const CGRect face = CGRectMake(r.left + 0.5, r.top + 2.5, r.right - r.left - 1, r.bottom - r.top - 2);
-        if (tab == chosen)
-            CGContextSetRGBFillColor(context, 0.97, 0.97, 0.97, 1);
-        else
-            CGContextSetRGBFillColor(context, 0.84, 0.84, 0.84, 1);
-        CGContextFillRect(context, face);
-        CGContextStrokeRect(context, face);
-        if (tab == chosen) {
-            CGContextSetRGBStrokeColor(context, 0.97, 0.97, 0.97, 1);
-            CGContextMoveToPoint(context, r.left + 1, kTabHeight - 0.5);
-            CGContextAddLineToPoint(context, r.right - 1, kTabHeight - 0.5);
-            CGContextStrokePath(context);
-            CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
-        }
+        DrawWorkshopTabFace(context, r, tab == chosen, kTabHeight);
         // The swatch at the right of the face, the name to its left.
         const Rect swatch = { SInt16(r.top + 6), SInt16(r.right - 32), SInt16(r.top + 23), SInt16(r.right - 4) };
         DrawFillPreview(kind_button(found->second.page, tab - 1), &swatch, context);
@@ -137,6 +120,31 @@ ControlRef MakeElementTabs(WindowRef window, HIViewRef parent, const Rect& frame
     if (content)
         *content = { SInt16(kTabHeight + 2), 2, SInt16(frame.bottom - frame.top - 2), SInt16(frame.right - frame.left - 2) };
     return tabs;
+}
+
+void DrawWorkshopTabPane(CGContextRef context, const HIRect& bounds, SInt16 stripHeight)
+{
+    CGContextSetRGBFillColor(context, 0.97, 0.97, 0.97, 1);
+    CGContextFillRect(context, CGRectMake(0, stripHeight - 1, bounds.size.width, bounds.size.height - stripHeight + 1));
+    CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
+    CGContextStrokeRect(context, CGRectMake(0.5, stripHeight - 0.5, bounds.size.width - 1, bounds.size.height - stripHeight));
+}
+
+void DrawWorkshopTabFace(CGContextRef context, const Rect& tab, bool chosen, SInt16 stripHeight)
+{
+    const CGRect face = CGRectMake(tab.left + 0.5, tab.top + 2.5, tab.right - tab.left - 1, tab.bottom - tab.top - 2);
+    const CGFloat grey = chosen ? 0.97 : 0.84;
+    CGContextSetRGBFillColor(context, grey, grey, grey, 1);
+    CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
+    CGContextFillRect(context, face);
+    CGContextStrokeRect(context, face);
+    if (chosen) {
+        CGContextSetRGBStrokeColor(context, 0.97, 0.97, 0.97, 1);
+        CGContextMoveToPoint(context, tab.left + 1, stripHeight - 0.5);
+        CGContextAddLineToPoint(context, tab.right - 1, stripHeight - 0.5);
+        CGContextStrokePath(context);
+        CGContextSetRGBStrokeColor(context, 0.6, 0.6, 0.6, 1);
+    }
 }
 
 SInt32 ElementTabAt(ControlRef tabs, Point local)

@@ -6,6 +6,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "palettes/PaletteTestMenus.h"
 #include "palettes/PreferenceFlags.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Menus.h"
@@ -42,19 +43,10 @@ TEST_F(ObjectPaletteMenuTest, DieCutTogglesOnlyForOneSelectedStyledObject)
 
 TEST_F(ObjectPaletteMenuTest, TheMenuShowsTheActiveObjectsStateAndWhatTheSelectionAllows)
 {
-    Str255 text {};
-    CopyCStringToPascal("Object", text);
-    MenuRef menu = NewMenu(kObjectPaletteMenuID, text);
+    MenuRef menu = lv::test::make_plain_menu(kObjectPaletteMenuID, kLastObjectPaletteItem);
     ASSERT_TRUE(menu);
-    CopyCStringToPascal("item", text);
-    for (int i = 0; i < kLastObjectPaletteItem; ++i)
-        AppendMenu(menu, text);
     gPopupMenus[kObjectPopupMenuSlot] = menu;
-    auto checked = [menu](SInt16 item) {
-        CharParameter mark = 0;
-        GetItemMark(menu, MenuItemIndex(item), &mark);
-        return mark != 0;
-    };
+    auto checked = [menu](MenuItemIndex item) { return lv::test::item_checked(menu, item); };
     ObjectRecHandle panel = make(kPanelObject);
     SetObjectRenderLevel(panel, 3);
     gLinkTopAndBot = 1;

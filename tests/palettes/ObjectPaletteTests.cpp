@@ -13,9 +13,9 @@
 #include "palettes/PaletteDocumentFixture.h"
 #include "palettes/ObjectPaletteMenu.h"
 #include "palettes/PaletteRedraw.h"
+#include "palettes/PaletteTestMenus.h"
 #include "palettes/PreferenceFlags.h"
 #include "palettes/WindowBarWidgets.h"
-#include "platform/core/PascalStrings.h"
 #include "render/RenderLevel.h"
 #include "shell/ApplicationEvents.h"
 #include "shell/MenuBar.h"
@@ -371,12 +371,7 @@ TEST_F(ObjectPaletteTest, DroppedTextOnlyBeepsAndUnreadableArtworkChangesNothing
 // cannot be chosen.
 TEST_F(ObjectPaletteTest, TheMenuDotShowsTheObjectMenuCheckedForTheActiveObject)
 {
-    Str255 text {};
-    CopyCStringToPascal("Object", text);
-    MenuRef menu = NewMenu(kObjectPaletteMenuID, text);
-    CopyCStringToPascal("item", text);
-    for (int i = 0; i < kLastObjectPaletteItem; ++i)
-        AppendMenu(menu, text);
+    MenuRef menu = lv::test::make_plain_menu(kObjectPaletteMenuID, kLastObjectPaletteItem);
     gPopupMenus[kObjectPopupMenuSlot] = menu;
     const EventTypeSpec kinds[] = { { kEventClassMenu, kEventMenuOpening }, { kEventClassMenu, kEventMenuEnableItems } };
     EventHandlerRef tracking = nullptr;
@@ -397,11 +392,7 @@ TEST_F(ObjectPaletteTest, TheMenuDotShowsTheObjectMenuCheckedForTheActiveObject)
         pump();
     };
     open_and_choose(52);
-    auto checked = [menu](MenuItemIndex item) {
-        CharParameter mark = 0;
-        GetItemMark(menu, item, &mark);
-        return mark != 0;
-    };
+    auto checked = [menu](MenuItemIndex item) { return lv::test::item_checked(menu, item); };
     EXPECT_TRUE(checked(3)) << "render level 2 is item 3";
     EXPECT_FALSE(checked(2));
     EXPECT_TRUE(checked(7)) << "live updates are on";

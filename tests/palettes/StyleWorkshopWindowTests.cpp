@@ -4,6 +4,7 @@
 
 #include "model/Undo.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "palettes/PaletteTestMenus.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/ShownToolPalette.h"
 #include "palettes/WorkshopControls.h"
@@ -546,11 +547,7 @@ TEST_F(StyleWorkshopWindowTest, TheFillTypeMenuOpensWithTheCurrentTypeChecked)
     WindowRef window = open_over_selected_panel();
     ASSERT_TRUE(window && gFillTypeMenuPopup);
     click(window, centre(gFillCheck));
-    auto checked = [menu](MenuItemIndex item) {
-        CharParameter mark = 0;
-        GetItemMark(menu, item, &mark);
-        return mark != 0;
-    };
+    auto checked = [menu](MenuItemIndex item) { return lv::test::item_checked(menu, item); };
     struct Case {
         MenuItemIndex choice;
         SInt16 type;

@@ -10,6 +10,7 @@
 #include "palettes/PaletteRedraw.h"
 #include "palettes/PopupDrawers.h"
 #include "palettes/PopupWindows.h"
+#include "palettes/PreferenceFlags.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopLayouts.h"
@@ -29,7 +30,6 @@
 #include "render/LibraryPictures.h"
 #include "render/LockedWorlds.h"
 #include "render/RectUtilities.h"
-#include "shell/PreferencesRecord.h"
 #include "views/ImageListView.h"
 #include "views/PhotoAlbumList.h"
 #include "views/RotationDials.h"
@@ -77,9 +77,6 @@ SInt16 width(const Rect& r) { return SInt16(r.right - r.left); }
 SInt16 height(const Rect& r) { return SInt16(r.bottom - r.top); }
 
 bool popup_visible() { return gFillTypePopupWindow && IsWindowVisible(gFillTypePopupWindow); }
-
-// With the preferences' "previews only on release" off, the fill follows the pointer.
-bool live_update() { return (gPreferencesRecord[18] & 0x04) == 0; }
 
 // The part the popup works on, -1 on the effects page.
 int part() { return CurrentWorkshopPart(); }
@@ -902,7 +899,7 @@ void HitSwatchGrid(Point p, SInt16 previous, Boolean close)
     SetCurrentElementSetting(value);
     if (g_panes[0])
         HIViewSetNeedsDisplay(g_panes[0], true);
-    if (live_update()) {
+    if (GetPreferenceFlag10()) {
         ApplyFillTypeChoice(previous, value);
         if (close)
             HidePopupWindowsExcept(nullptr, nullptr, nullptr);

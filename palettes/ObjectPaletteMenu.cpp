@@ -8,6 +8,7 @@
 #include "model/SelectionQueries.h"
 #include "palettes/ObjectPaletteWindow.h"
 #include "palettes/PaletteRedraw.h"
+#include "palettes/PreferenceFlags.h"
 #include "palettes/StyleLibraryPopup.h"
 #include "palettes/ToolPalette.h"
 #include "palettes/WorkshopLiveApply.h"
@@ -17,27 +18,14 @@
 #include "shell/EditCommands.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
-#include "shell/PreferencesRecord.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/WindowTable.h"
 #include "tools/RotateAngleDialog.h"
 #include "visualizer/VisualizerServices.h"
 
-#include <cstring>
-
 namespace {
 
-// Bit 10 of the preferences' flag word: the workshop applies its edits as they are made.
-constexpr std::size_t kFlagWordOffset = 18;
-constexpr UInt16 kLiveUpdatesBit = 0x0400;
-
 void menu_command(MenuID menu, SInt16 item) { HandleMenuCommand(SInt32(menu) << 16 | UInt16(item)); }
-
-UInt16 flag_word()
-{
-    UInt16 word;
-    std::memcpy(&word, gPreferencesRecord + kFlagWordOffset, 2);
-    return word;
-}
 
 // The one selected styled object becomes a die-cut line, or stops being one.
 void toggle_die_cut()
@@ -99,11 +87,7 @@ void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef window)
             RedrawWorkshopPreview(false);
         }
         break;
-    case 7: {
-        const UInt16 word = UInt16(flag_word() ^ kLiveUpdatesBit);
-        std::memcpy(gPreferencesRecord + kFlagWordOffset, &word, 2);
-        break;
-    }
+    case 7: SetHotUpdatesWhileMouseTracking(!GetPreferenceFlag10()); break;
     case 9: HandleEditCommand(13); break;
     case 10: menu_command(kTextEffectsMenuID, 4); break;
     case 11: menu_command(kObjectMenuID, 21); break;
@@ -148,8 +132,9 @@ void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef window)
     }
 }
 
-void AdjustObjectPaletteMenu(MenuRef menu)
+void UpdateObjectPaletteMenu()
 {
+    MenuRef menu = gPopupMenus[kObjectPopupMenuSlot];
     if (!menu)
         return;
     auto enable = [menu](SInt16 item, bool on) {
@@ -165,7 +150,7 @@ void AdjustObjectPaletteMenu(MenuRef menu)
         const SInt16 level = SInt16((*gCurObjectHandle)->overSampleRate());
         if (level >= 1 && level <= 4)
             check(SInt16(level + 1), true);
-        check(7, (flag_word() & kLiveUpdatesBit) != 0);
+        check(7, GetPreferenceFlag10());
         enable(38, true);
         if (const DistortionRec* shape = active_shape(); shape && !shape->IsCircleRec) {
             for (SInt16 item : { 39, 40, 44, 45 })

@@ -17,8 +17,9 @@ constexpr SInt16 kMeshContourModelCategory = 9;
 // menu 164 (the two mini dots share this route); other menus and items above 52 do
 // nothing.
 void HandleObjectPaletteMenu(MenuID menu, SInt16 item, WindowRef window);
-// Enables and checks the menu's items for the active object before it opens: its render
-// level, the live-update preference (item 7), the envelope's link, mirror and curve
-// options, the die-cut switch (one selected styled object) and the 3D model contour
-// (one selected path object).
-void AdjustObjectPaletteMenu(MenuRef menu);
+// Enables and checks menu 166's items for the active object before it opens (the menu
+// tracking handler calls it on the menu's enable-items event): its render level, the
+// live-update preference (item 7), the envelope's link, mirror and curve options, the
+// die-cut switch (one selected styled object) and the 3D model contour (one selected path
+// object).
+void UpdateObjectPaletteMenu();

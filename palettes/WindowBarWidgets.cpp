@@ -127,8 +127,6 @@ OSStatus track(const WidgetClass& cls, WindowBarWidgetData& data, EventRef event
         if (GetMenuID(data.menu) == kWorkshopWidgetMenuID)
             check_render_level(data.menu);
         first = 1;
-    } else if (GetMenuID(data.menu) == kObjectPaletteMenuID) {
-        AdjustObjectPaletteMenu(data.menu);
     } else if (GetMenuID(data.menu) == kStylesPopupMenuID) {
         AdjustStylesPopupMenu(data.menu);
     }

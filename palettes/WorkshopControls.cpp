@@ -6,6 +6,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Appearance.h"
 #include "platform/toolbox/Menus.h"
+#include "shell/MenuEnabling.h"
 #include "views/DialView.h"
 
 #include <algorithm>
@@ -63,6 +64,10 @@ OSStatus popup_click(EventHandlerCallRef, EventRef, void* userData)
     Rect content {};
     GetWindowBounds(window, kWindowContentRgn, &content);
     const Rect at = WorkshopViewRectInWindow(popup);
+    // As a system popup button shows it, the chosen item carries the check mark; the menu
+    // may be shared with another popup, whose choice it showed last.
+    UncheckAllMenuItems(menu);
+    CheckMenuItem(menu, MenuItemIndex(GetControl32BitValue(popup)), true);
     const long chosen = PopUpMenuSelect(menu, SInt16(content.top + at.top), SInt16(content.left + at.left),
         SInt16(GetControl32BitValue(popup)));
     const SInt32 item = SInt32(chosen & 0xFFFF);

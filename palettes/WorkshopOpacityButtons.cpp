@@ -94,6 +94,23 @@ bool store_saturation(HIViewRef button, SInt16 v)
     return true;
 }
 
+// The opacity start or end goes through the element's editing copy, stored back whole:
+// without a mask the opacity is one value, so start and end move together.
+void store_opacity_value(SInt32 which, UInt16 value)
+{
+    LoadOpacityForEditing();
+    OpacityInfo& o = gOpacityBeingEdited;
+    if (o.maskIndex() == 0) {
+        o.set_startValue(value);
+        o.set_endValue(value);
+    } else if (which == kStart) {
+        o.set_startValue(value);
+    } else {
+        o.set_endValue(value);
+    }
+    StoreOpacityFromEditing();
+}
+
 void store_value(HIViewRef button, SInt16 v, SliderPopupStore, SliderPopupButtonData*)
 {
     if (store_saturation(button, v))
@@ -104,14 +121,8 @@ void store_value(HIViewRef button, SInt16 v, SliderPopupStore, SliderPopupButton
     const UInt16 value = UInt16(v < 0 ? 0 : v > 100 ? 100 : v);
     switch (which_of(button)) {
     case kStart:
-        p->opacity.set_startValue(value);
-        if (p->opacity.maskIndex() == 0)
-            p->opacity.set_endValue(value);
-        break;
     case kEnd:
-        p->opacity.set_endValue(value);
-        if (p->opacity.maskIndex() == 0)
-            p->opacity.set_startValue(value);
+        store_opacity_value(which_of(button), value);
         break;
     case kFuzziness: p->fuzziness = SInt16(value); break;
     case kNoise: p->noise.set_noiseValue(value); break;
@@ -147,9 +158,11 @@ void store_mask(SInt16 index)
     CurrentStylePart* p = edited_part();
     if (!p || index < 0 || index > 24)
         return;
-    p->opacity.set_maskIndex(UInt16(index));
-    p->opacity.set_startValue(100);
-    p->opacity.set_endValue(index == 0 ? 100 : 0);
+    LoadOpacityForEditing();
+    gOpacityBeingEdited.set_maskIndex(UInt16(index));
+    gOpacityBeingEdited.set_startValue(100);
+    gOpacityBeingEdited.set_endValue(index == 0 ? 100 : 0);
+    StoreOpacityFromEditing();
     apply_edit(gCurrentPopupButton);
 }
 

@@ -70,6 +70,11 @@ WindowRef menu_owner_window(EventRef event, MenuRef menu)
 // of them are brought up to date together, as after a command.
 void enable_menu_items(MenuRef menu)
 {
+    // The object menu follows the active object, whichever window is in front.
+    if (menu && menu == gPopupMenus[kObjectPopupMenuSlot]) {
+        UpdateObjectPaletteMenu();
+        return;
+    }
     WindowControlBlock* front = GetWindowControlBlock(FrontNonFloatingWindow());
     if (!front || front->wWindowKind != kDocumentWindowKind || !gCurDocControlBlock || gShaperEditing) {
         if (menu == gPopupMenus[10])

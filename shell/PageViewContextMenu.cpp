@@ -24,7 +24,6 @@ Boolean ShowObjectPopupAtClick(WindowRef window, EventRef event, Point local, Wi
     MenuRef menu = gPopupMenus[kObjectPopupMenuSlot];
     if (!menu)
         return false;
-    AdjustObjectPaletteMenu(menu);
     GrafPtr saved = nullptr;
     GetPort(&saved);
     SetPort(GrafPtr(GetWindowPort(window)));

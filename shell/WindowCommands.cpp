@@ -4,6 +4,7 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectBounds.h"
+#include "palettes/PaletteServices.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Menus.h"
@@ -165,6 +166,8 @@ OSStatus HandleDocumentWindowCommand(EventHandlerCallRef, EventRef event, void* 
         return zoom_to(block, data, percent, id, event);
     if (id == kToggleRulersCommand || id == kToggleRulersCommand2)
         toggle_rulers(block, data);
+    if (id == kToggleWorkshopCommand)
+        ToggleStyleWorkshopWindow(false);
     if (id == kTrashCommand || id == kRulerViewCommand) {
         Point mouse {};
         GetGlobalMouse(&mouse);

@@ -1,6 +1,7 @@
-// The commands of a document window (zoom steps, rulers on and off), the events that zoom
-// or scroll a window, the auto-scroll timer of the canvas tools, the window title with the
-// zoom, the page background, and the tiling and stacking of the document windows.
+// The commands of a document window (zoom steps, rulers on and off, the style workshop
+// toggle), the events that zoom or scroll a window, the auto-scroll timer of the canvas
+// tools, the window title with the zoom, the page background, and the tiling and stacking
+// of the document windows.
 #pragma once
 
 #include "platform/quartz/CGContext.h"
@@ -13,6 +14,8 @@ constexpr UInt32 kZoomOutCommand = FOUR_CHAR_CODE("Sdec");
 constexpr UInt32 kToggleRulersCommand = FOUR_CHAR_CODE("SHHD");
 constexpr UInt32 kToggleRulersCommand2 = FOUR_CHAR_CODE("Sbep");
 // The trash command, and the command of the ruler views: both play the poof at the mouse.
+// The page window's button that shows or hides the style workshop.
+constexpr UInt32 kToggleWorkshopCommand = FOUR_CHAR_CODE("Spop");
 constexpr UInt32 kTrashCommand = FOUR_CHAR_CODE("trsh");
 constexpr UInt32 kRulerViewCommand = FOUR_CHAR_CODE("BEEP");
 constexpr EventParamName kZoomRectParam = FOUR_CHAR_CODE("zqNS");

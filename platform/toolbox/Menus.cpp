@@ -346,6 +346,13 @@ void lv::menu_bar_item_chosen(MenuID id, MenuItemIndex item)
     ProcessHICommand(&command);
 }
 
+void lv::menu_bar_menu_enabling(MenuID id)
+{
+    MenuRef m = find_menu(id);
+    if (data_of(m))
+        send_menu_event(kEventMenuEnableItems, m, kMenuBarContext);
+}
+
 void lv::menu_bar_menu_opening(MenuID id)
 {
     MenuRef m = find_menu(id);
@@ -1116,7 +1123,10 @@ long PopUpMenuSelect(MenuRef m, short top, short left, short popUpItem)
     if (!d)
         return 0;
     g_lastPopUpItem = MenuItemIndex(popUpItem);
+    // As a menu of the bar: its owner brings the items up to date before they are read
+    // for showing or for a choice.
     send_menu_event(kEventMenuBeginTracking, m, kPopUpContext);
+    send_menu_event(kEventMenuEnableItems, m, kPopUpContext);
     send_menu_event(kEventMenuOpening, m, kPopUpContext);
     long result = 0;
     // A script that names the choice makes it; otherwise a custom menu follows the mouse.

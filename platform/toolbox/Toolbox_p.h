@@ -132,6 +132,9 @@ void menu_bar_item_chosen(MenuID id, MenuItemIndex item);
 // then end tracking); the pointer rests on its item (target item). `bounds` is where the
 // menu shows on screen. Each goes to the application target as its menu event.
 void menu_bar_menu_opening(MenuID id);
+// A menu of the shown menu bar is about to be read for showing: the application brings
+// its items up to date (the enable-items event), as PopUpMenuSelect asks for a popup.
+void menu_bar_menu_enabling(MenuID id);
 void menu_bar_menu_closed(MenuID id);
 void menu_bar_item_targeted(MenuID id, MenuItemIndex item, const Rect& bounds);
 // The host rebuilds its menu bar from the snapshot (no-op without a Qt application).

@@ -8,7 +8,6 @@
 #include "platform/toolbox/DragTypes.h"
 #include "platform/toolbox/HIToolbar.h"
 #include "platform/toolbox/InputScript.h"
-#include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include <QApplication>
@@ -1106,21 +1105,6 @@ bool lv::composed_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& w
 
 namespace {
 
-// Asks the application to enable the menu's items as things stand (the enable-items
-// event), as a menu does before it shows: its items are read for showing only after.
-void request_menu_enabling(MenuID id)
-{
-    MenuRef m = GetMenuHandle(id);
-    EventRef e = nullptr;
-    if (!m || CreateEvent(nullptr, kEventClassMenu, kEventMenuEnableItems, GetCurrentEventTime(), 0, &e) != noErr)
-        return;
-    const UInt32 context = kMenuContextMenuBar | kMenuContextPullDown | kMenuContextMenuBarTracking;
-    SetEventParameter(e, kEventParamDirectObject, typeMenuRef, sizeof m, &m);
-    SetEventParameter(e, kEventParamMenuContext, typeUInt32, sizeof context, &context);
-    SendEventToEventTarget(e, GetApplicationEventTarget());
-    ReleaseEvent(e);
-}
-
 class MenuBarHost final : public QMenuBar {
 public:
     // Without an owner: the main bar (global menu, or the small main window).
@@ -1220,7 +1204,7 @@ public:
             MenuID id = menu.id;
             fill(qm, id, menu.items);
             QObject::connect(qm, &QMenu::aboutToShow, qm, [this, qm, id] {
-                request_menu_enabling(id);
+                lv::menu_bar_menu_enabling(id);
                 lv::HostMenu now;
                 if (lv::menu_snapshot(id, now))
                     fill(qm, id, now.items);
@@ -1237,7 +1221,7 @@ public:
     {
         ensure_built();
         for (auto& [id, qm] : m_menus) {
-            request_menu_enabling(id);
+            lv::menu_bar_menu_enabling(id);
             lv::HostMenu now;
             if (lv::menu_snapshot(id, now))
                 fill(qm, id, now.items);

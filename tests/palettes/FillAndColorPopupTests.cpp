@@ -17,6 +17,7 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/ColorTableEntry.h"
+#include "shell/PreferencesWindow.h"
 #include "render/LockedWorlds.h"
 #include "styles/DocumentColorList.h"
 #include "styles/Palettes.h"
@@ -225,6 +226,30 @@ TEST_F(PopupTest, ClickingASwatchRerendersTheSelectedPanelAndUndoes)
     click(popup, { SInt16(gFillTypeLayout[0].top + 8), SInt16(gFillTypeLayout[0].left + 3 * 74 + 20) });
     EXPECT_EQ(gFillTypeTab, 3);
     EXPECT_TRUE(FillTypePopupGridHidden());
+}
+
+// While the pointer moves over the grid, the selected object follows it only when the
+// preferences ask for updates during tracking; the element's setting follows it always.
+TEST_F(PopupTest, TheGridAppliesWhilePointingOnlyWithLiveUpdates)
+{
+    ObjectRecHandle panel = open_on_panel();
+    ASSERT_TRUE(GetFillTypePopupWindow());
+    gWorkshopPage = 0;
+    gWorkshopElement = 0;
+    gFillTypePopup->Show();
+    const Rect g = gFillTypeLayout[1];
+    // Window points of two pattern cells: row 1, columns 14 and 15 of the patterns.
+    const Point cells[2] = { { SInt16(g.top + 4 + 144 + 12 + 5), SInt16(g.left + 4 + 14 * 12 + 5) },
+        { SInt16(g.top + 4 + 144 + 12 + 5), SInt16(g.left + 4 + 15 * 12 + 5) } };
+    for (const bool live : { false, true }) {
+        SetHotUpdatesWhileMouseTracking(live);
+        const SInt16 before = style(panel).mainFill;
+        const SInt16 previous = GetCurrentElementSetting();
+        const Point at = cells[live ? 1 : 0];
+        HitSwatchGrid(at, previous, false);
+        EXPECT_EQ(GetCurrentElementSetting(), SwatchValueAt(at)) << live;
+        EXPECT_EQ(style(panel).mainFill, live ? SwatchValueAt(at) : before) << live;
+    }
 }
 
 TEST_F(PopupTest, TheShaderTabIsShutOnTheShadowPage)

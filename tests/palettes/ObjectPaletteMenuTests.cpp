@@ -6,9 +6,13 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "palettes/PaletteTestMenus.h"
+#include "palettes/PreferenceFlags.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Menus.h"
 #include "render/RenderLevel.h"
+#include "shell/MenuBar.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/WindowControlBlock.h"
 
 #include <gtest/gtest.h>
@@ -39,23 +43,17 @@ TEST_F(ObjectPaletteMenuTest, DieCutTogglesOnlyForOneSelectedStyledObject)
 
 TEST_F(ObjectPaletteMenuTest, TheMenuShowsTheActiveObjectsStateAndWhatTheSelectionAllows)
 {
-    Str255 text {};
-    CopyCStringToPascal("Object", text);
-    MenuRef menu = NewMenu(kObjectPaletteMenuID, text);
+    MenuRef menu = lv::test::make_plain_menu(kObjectPaletteMenuID, kLastObjectPaletteItem);
     ASSERT_TRUE(menu);
-    CopyCStringToPascal("item", text);
-    for (int i = 0; i < kLastObjectPaletteItem; ++i)
-        AppendMenu(menu, text);
-    auto checked = [menu](SInt16 item) {
-        CharParameter mark = 0;
-        GetItemMark(menu, MenuItemIndex(item), &mark);
-        return mark != 0;
-    };
+    gPopupMenus[kObjectPopupMenuSlot] = menu;
+    auto checked = [menu](MenuItemIndex item) { return lv::test::item_checked(menu, item); };
     ObjectRecHandle panel = make(kPanelObject);
     SetObjectRenderLevel(panel, 3);
     gLinkTopAndBot = 1;
-    AdjustObjectPaletteMenu(menu);
+    SetHotUpdatesWhileMouseTracking(true);
+    UpdateObjectPaletteMenu();
     EXPECT_TRUE(checked(4)) << "render level 3 is item 4";
+    EXPECT_TRUE(checked(7)) << "the live-update preference is on";
     EXPECT_FALSE(checked(2) || checked(3) || checked(5));
     EXPECT_TRUE(checked(39)) << "link top and bottom";
     EXPECT_FALSE(checked(38)) << "'no linking' only when no option is set";
@@ -64,9 +62,13 @@ TEST_F(ObjectPaletteMenuTest, TheMenuShowsTheActiveObjectsStateAndWhatTheSelecti
     EXPECT_TRUE(IsMenuItemEnabled(menu, 50)) << "a styled object is selected";
     EXPECT_FALSE(IsMenuItemEnabled(menu, 52)) << "no path object is selected";
     lv::styled_prefix(panel)->shape.curveTop = 1;
-    AdjustObjectPaletteMenu(menu);
+    HandleObjectPaletteMenu(kObjectPaletteMenuID, 7, nullptr);
+    EXPECT_FALSE(GetPreferenceFlag10()) << "item 7 turns the preference off";
+    UpdateObjectPaletteMenu();
     EXPECT_TRUE(IsMenuItemEnabled(menu, 47));
+    EXPECT_FALSE(checked(7));
     gLinkTopAndBot = 0;
+    gPopupMenus[kObjectPopupMenuSlot] = nullptr;
     DisposeMenu(menu);
 }
 

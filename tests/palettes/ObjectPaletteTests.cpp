@@ -11,9 +11,18 @@
 #include "model/Undo.h"
 #include "palettes/HIObjectList.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "palettes/ObjectPaletteMenu.h"
 #include "palettes/PaletteRedraw.h"
+#include "palettes/PaletteTestMenus.h"
+#include "palettes/PreferenceFlags.h"
+#include "palettes/WindowBarWidgets.h"
+#include "render/RenderLevel.h"
+#include "shell/ApplicationEvents.h"
+#include "shell/MenuBar.h"
+#include "shell/PreferencesWindow.h"
 #include "platform/toolbox/Drag.h"
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/WindowHost.h"
 #include "views/ObjectListView.h"
 
@@ -354,6 +363,53 @@ TEST_F(ObjectPaletteTest, DroppedTextOnlyBeepsAndUnreadableArtworkChangesNothing
         EXPECT_EQ((*objects[0])->rect.top, before.top) << c.item.flavor << ": nothing moves";
         EXPECT_EQ(gCurDocControlBlock->wChangeCount, changes) << c.item.flavor;
     }
+}
+
+// The menu dot opens the object menu through the event loop; the menu tracking handler
+// brings it up to date as it opens: the active object's render level and the live-update
+// preference are checked, and the 3D contour item, which needs one selected path object,
+// cannot be chosen.
+TEST_F(ObjectPaletteTest, TheMenuDotShowsTheObjectMenuCheckedForTheActiveObject)
+{
+    MenuRef menu = lv::test::make_plain_menu(kObjectPaletteMenuID, kLastObjectPaletteItem);
+    gPopupMenus[kObjectPopupMenuSlot] = menu;
+    const EventTypeSpec kinds[] = { { kEventClassMenu, kEventMenuOpening }, { kEventClassMenu, kEventMenuEnableItems } };
+    EventHandlerRef tracking = nullptr;
+    ASSERT_EQ(InstallApplicationEventHandler(HandleMenuTrackingEvent, 2, kinds, nullptr, &tracking), noErr);
+
+    ObjectRecHandle h = make(9, { 20, 20, 120, 140 }, true);
+    ASSERT_EQ(gCurObjectHandle, h);
+    SetObjectRenderLevel(h, 2);
+    SetHotUpdatesWhileMouseTracking(true);
+    CheckMenuItem(menu, 2, true); // a stale mark from an earlier object
+    show();
+    const HIRect dot = WindowBarMenuWidgetFrame(gObjectPaletteWindowRef, true);
+    const Point where = global({ SInt16(dot.origin.y + dot.size.height / 2), SInt16(dot.origin.x + dot.size.width / 2) });
+    auto open_and_choose = [&](MenuItemIndex item) {
+        lv::input::menu_choice(kObjectPaletteMenuID, item);
+        lv::input::mouse_down(where);
+        lv::input::mouse_up(where);
+        pump();
+    };
+    open_and_choose(52);
+    auto checked = [menu](MenuItemIndex item) { return lv::test::item_checked(menu, item); };
+    EXPECT_TRUE(checked(3)) << "render level 2 is item 3";
+    EXPECT_FALSE(checked(2));
+    EXPECT_TRUE(checked(7)) << "live updates are on";
+    EXPECT_FALSE(IsMenuItemEnabled(menu, 52));
+    EXPECT_FALSE((*h)->meshContourSource()) << "a disabled item runs nothing";
+    EXPECT_TRUE(IsMenuItemEnabled(menu, 50)) << "a styled object is selected";
+
+    // Item 7 chosen there turns live updates off, and the next opening shows it unchecked.
+    open_and_choose(7);
+    EXPECT_FALSE(GetPreferenceFlag10());
+    open_and_choose(0);
+    EXPECT_FALSE(checked(7));
+
+    RemoveEventHandler(tracking);
+    lv::reset_object_palette_window();
+    gPopupMenus[kObjectPopupMenuSlot] = nullptr;
+    DisposeMenu(menu);
 }
 
 TEST_F(ObjectPaletteTest, ThePaletteLooksLikeAListOfObjects)

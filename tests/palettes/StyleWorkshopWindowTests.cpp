@@ -4,6 +4,7 @@
 
 #include "model/Undo.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "palettes/PaletteTestMenus.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/ShownToolPalette.h"
 #include "palettes/WorkshopControls.h"
@@ -25,6 +26,9 @@
 #include "palettes/WindowSnapshot.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -275,6 +279,8 @@ TEST_F(StyleWorkshopWindowTest, TheFillPanesMaskAndSliderButtonsEditTheSelectedO
     const CurrentStylePart& fill = gCurrentStyleSettings.parts[kPartMainFill];
     EXPECT_NEAR(fill.opacity.startValue(), 30, 3);
     EXPECT_EQ(fill.opacity.endValue(), fill.opacity.startValue()) << "without a mask start and end are one value";
+    EXPECT_EQ(std::memcmp(&gOpacityBeingEdited, &fill.opacity, sizeof fill.opacity), 0)
+        << "the pick went through the element's opacity editing copy";
     EXPECT_NEAR(fill.fuzziness, 60, 3);
     EXPECT_NEAR(fill.noise.noiseValue(), 20, 3);
     EXPECT_EQ(style().mainFillOpacityInfo.startValue(), fill.opacity.startValue());
@@ -437,6 +443,91 @@ TEST_F(StyleWorkshopWindowTest, TheShadowPanesCarryTheirCaptions)
     EXPECT_GT(ink(title), 10) << "the colour group's title";
     EXPECT_GT(ink(above), 10) << "Opacity over the slider buttons";
     EXPECT_GT(ink(beside), 10) << "the start button's name";
+}
+
+}
+
+namespace {
+
+// The fill type menu as a user sees it: it opens with the fill's current type checked,
+// and a type chosen there is the one checked next time.
+TEST_F(StyleWorkshopWindowTest, TheFillTypeMenuOpensWithTheCurrentTypeChecked)
+{
+    // The program's popup menus are listed, as start-up lists them, before the popup that
+    // shows this one is made.
+    MenuRef menu = GetMenu(193);
+    ASSERT_TRUE(menu);
+    InsertMenu(menu, kInsertHierarchicalMenu);
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window && gFillTypeMenuPopup);
+    click(window, centre(gFillCheck));
+    auto checked = [menu](MenuItemIndex item) { return lv::test::item_checked(menu, item); };
+    struct Case {
+        MenuItemIndex choice;
+        SInt16 type;
+    };
+    for (const Case c : { Case { 2, 2 }, Case { 1, 1 }, Case { 3, 3 } }) {
+        lv::input::menu_choice(193, c.choice);
+        click(window, centre(gFillTypeMenuPopup));
+        EXPECT_EQ(gCurrentStyleSettings.mainFillType, c.type);
+        lv::input::menu_choice(193, 0);
+        click(window, centre(gFillTypeMenuPopup));
+        for (MenuItemIndex item = 1; item <= 5; ++item)
+            EXPECT_EQ(checked(item), item == c.choice) << "type " << c.type << ", item " << item;
+    }
+    DeleteMenu(193);
+    DisposeMenu(menu);
+}
+
+// The pane's pictures of a red-on-blue fill: the element tab's swatch and the colour
+// buttons show the colours whatever the fill type; the fill's source box previews only a
+// fill that is more than a plain colour, here a blend from red to blue.
+TEST_F(StyleWorkshopWindowTest, ThePreviewBoxesShowTheFillsColours)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    click(window, centre(gFillCheck));
+    CurrentStylePart& fill = gCurrentStyleSettings.parts[kPartMainFill];
+    ASSERT_EQ(fill.partValue, 1);
+    fill.fore.rgb = { 0xFFFF, 0, 0 };
+    fill.back.rgb = { 0, 0, 0xFFFF };
+    lv::input::menu_choice(193, 1);
+    click(window, centre(gFillTypeMenuPopup));
+    ASSERT_EQ(gCurrentStyleSettings.mainFillType, 1);
+    gTileEditingCopy = TileEditingCopy {}; // the untouched tiling of a plain colour
+
+    auto pixels_of = [window](HIViewRef view, const char* name) {
+        std::vector<UInt32> all;
+        int width = 0, height = 0;
+        EXPECT_TRUE(lv::render_window_pixels(window, all, width, height));
+        lv::test::write_png(lv::test::test_output_dir() + "/" + name + ".png",
+            lv::test::ImageView { all.data(), width, height, width });
+        const Rect r = WorkshopViewRectInWindow(view);
+        std::vector<UInt32> inside;
+        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, height); ++y)
+            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, width); ++x)
+                inside.push_back(all[std::size_t(y) * std::size_t(width) + std::size_t(x)]);
+        return inside;
+    };
+    auto count = [](const std::vector<UInt32>& pixels, UInt32 rgb) {
+        return std::count_if(pixels.begin(), pixels.end(), [rgb](UInt32 p) { return (p & 0xFFFFFF) == rgb; });
+    };
+    EXPECT_GT(count(pixels_of(gElementTabs, "flat_fill"), 0xFF0000), 50) << "the Fill tab's swatch is red";
+    EXPECT_GT(count(pixels_of(gElementForeButtons[0], "flat_fill"), 0xFF0000), 100) << "the fore colour button is red";
+    EXPECT_GT(count(pixels_of(gElementBackButtons[0], "flat_fill"), 0x0000FF), 100) << "the back colour button is blue";
+    EXPECT_EQ(count(pixels_of(gElementKindButtons[0], "flat_fill"), 0xFF0000), 0)
+        << "a plain colour has no source to preview";
+
+    lv::input::menu_choice(193, 2);
+    click(window, centre(gFillTypeMenuPopup));
+    ASSERT_EQ(gCurrentStyleSettings.mainFillType, 2);
+    const std::vector<UInt32> blend = pixels_of(gElementKindButtons[0], "linear_blend");
+    const auto reddish = std::count_if(blend.begin(), blend.end(),
+        [](UInt32 p) { return ((p >> 16) & 0xFF) > 0xC0 && (p & 0xFF) < 0x40; });
+    const auto bluish = std::count_if(blend.begin(), blend.end(),
+        [](UInt32 p) { return (p & 0xFF) > 0xC0 && ((p >> 16) & 0xFF) < 0x40; });
+    EXPECT_GT(reddish, 20) << "the blend starts red";
+    EXPECT_GT(bluish, 20) << "and ends blue";
 }
 
 }

@@ -9,6 +9,7 @@
 #include "palettes/ObjectPaletteWindow.h"
 #include "palettes/OpacityPopup.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "palettes/PaletteTestMenus.h"
 #include "palettes/ShapePaletteFrame.h"
 #include "palettes/StyleLibraryPopup.h"
 #include "palettes/WindowContentClicks.h"
@@ -66,12 +67,7 @@ struct WindowWidgets : lv::test::PaletteDocumentTest {
     }
     MenuRef make_menu(MenuID id, int items)
     {
-        Str255 text {};
-        CopyCStringToPascal("Menu", text);
-        MenuRef m = NewMenu(id, text);
-        CopyCStringToPascal("item", text);
-        for (int i = 0; i < items; ++i)
-            AppendMenu(m, text);
+        MenuRef m = lv::test::make_plain_menu(id, items);
         menus.push_back(m);
         return m;
     }

@@ -5,6 +5,7 @@
 #include "model/ObjectCreation.h"
 #include "platform/core/PascalStrings.h"
 #include "model/ObjectKinds.h"
+#include "palettes/StyleWorkshopWindow.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/WindowHost.h"
@@ -190,6 +191,21 @@ TEST_F(DocumentWindows, RulersToggleMovesThePageView)
     EXPECT_EQ(data->pageViewBounds.left, kRulerThickness);
     GetDocumentContentRect(doc->wWindow, &content);
     EXPECT_EQ(content.left, kRulerThickness);
+}
+
+// The page window's workshop button shows the style workshop and, pressed again, hides
+// it; the command still goes on to other handlers.
+TEST_F(DocumentWindows, TheWorkshopCommandShowsAndHidesTheStyleWorkshop)
+{
+    WindowControlBlock* doc = new_document();
+    auto shown = [] { return gStyleWorkshopWindow && IsWindowVisible(gStyleWorkshopWindow->GetWindowRef()); };
+    ASSERT_FALSE(shown());
+    EXPECT_EQ(send_window_command(doc, kToggleWorkshopCommand), eventNotHandledErr);
+    EXPECT_TRUE(shown());
+    send_window_command(doc, kToggleWorkshopCommand);
+    EXPECT_FALSE(shown());
+    send_window_command(doc, kToggleWorkshopCommand);
+    EXPECT_TRUE(shown()) << "the hidden workshop shows again";
 }
 
 // The trash command and the ruler views' command play the poof's five frames in a small

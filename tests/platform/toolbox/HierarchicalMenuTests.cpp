@@ -221,3 +221,53 @@ TEST_F(MenusFixture, APopupMenuReportsOpeningTargetedItemsAndClosing)
     EXPECT_EQ(bounds.left, 300);
     EXPECT_GT(bounds.bottom, bounds.top);
 }
+
+namespace {
+
+// The owner of the menu under test: on the enable-items event it disables item 2 while
+// g_secondItemAllowed is false, and notes where the event came among the others.
+bool g_secondItemAllowed = false;
+
+OSStatus enable_like_an_owner(EventHandlerCallRef call, EventRef e, void* data)
+{
+    if (GetEventKind(e) == kEventMenuEnableItems) {
+        MenuRef m = nullptr;
+        GetEventParameter(e, kEventParamDirectObject, typeMenuRef, nullptr, sizeof m, nullptr, &m);
+        if (g_secondItemAllowed)
+            EnableMenuItem(m, 2);
+        else
+            DisableMenuItem(m, 2);
+    }
+    return record_tracking(call, e, data);
+}
+
+}
+
+// A popup menu asks its owner to bring the items up to date before they are read, as a
+// menu of the bar does: an item the owner disables then cannot be chosen, and one it
+// enables again can.
+TEST_F(MenusFixture, APopupMenusOwnerEnablesItsItemsBeforeTheyShow)
+{
+    MenuRef m = make(630, "Object", "One;Two;Three");
+    const EventTypeSpec kinds[] = { { kEventClassMenu, kEventMenuBeginTracking },
+        { kEventClassMenu, kEventMenuOpening }, { kEventClassMenu, kEventMenuEnableItems } };
+    EventHandlerRef handler = nullptr;
+    ASSERT_EQ(InstallApplicationEventHandler(enable_like_an_owner, 3, kinds, nullptr, &handler), noErr);
+    g_tracking.clear();
+    g_secondItemAllowed = false;
+    lv::input::menu_choice(630, 2);
+    EXPECT_EQ(PopUpMenuSelect(m, 50, 50, 0), 0) << "the owner disabled item 2 as the menu opened";
+    EXPECT_FALSE(IsMenuItemEnabled(m, 2));
+    lv::input::menu_choice(630, 3);
+    EXPECT_EQ(PopUpMenuSelect(m, 50, 50, 0), (630L << 16) | 3);
+    g_secondItemAllowed = true;
+    lv::input::menu_choice(630, 2);
+    EXPECT_EQ(PopUpMenuSelect(m, 50, 50, 0), (630L << 16) | 2) << "enabled again at the next opening";
+    RemoveEventHandler(handler);
+
+    const UInt32 popup = kMenuContextPopUp | kMenuContextPopUpTracking;
+    ASSERT_EQ(g_tracking.size(), 9u);
+    EXPECT_EQ(g_tracking[0], TrackingEvent(kEventMenuBeginTracking, 630, 0, popup));
+    EXPECT_EQ(g_tracking[1], TrackingEvent(kEventMenuEnableItems, 630, 0, popup));
+    EXPECT_EQ(g_tracking[2], TrackingEvent(kEventMenuOpening, 630, 0, popup));
+}

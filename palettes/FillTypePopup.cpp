@@ -10,7 +10,6 @@
 #include "palettes/PaletteRedraw.h"
 #include "palettes/PopupDrawers.h"
 #include "palettes/PopupWindows.h"
-#include "palettes/PreferenceFlags.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopLayouts.h"

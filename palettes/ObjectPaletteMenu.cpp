@@ -8,7 +8,7 @@
 #include "model/SelectionQueries.h"
 #include "palettes/ObjectPaletteWindow.h"
 #include "palettes/PaletteRedraw.h"
-#include "palettes/PreferenceFlags.h"
+#include "palettes/PopupWindows.h"
 #include "palettes/StyleLibraryPopup.h"
 #include "palettes/ToolPalette.h"
 #include "palettes/WorkshopLiveApply.h"

@@ -2,13 +2,12 @@
 
 #include "model/CurrentObject.h"
 #include "palettes/WorkshopPopupState.h"
-#include "shell/PreferencesRecord.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/WindowControlBlock.h"
 #include "views/CastShadowDrawer.h"
 #include "views/GridPopups.h"
 #include "views/SliderPopups.h"
 
-#include <cstring>
 
 PopupWindowSet gPopupWindows {};
 WindowGroupRef gPopupWindowGroup = nullptr;
@@ -127,12 +126,5 @@ void lv::reset_popup_windows()
     gPopupOpenTicks = 0;
 }
 
-Boolean GetPreferenceFlag10()
-{
-    constexpr std::size_t kFlagWordOffset = 18;
-    constexpr UInt16 kLiveUpdateBit = 0x0400;
-    // The record is kept in host byte order, so the word is read whole, not by its bytes.
-    UInt16 word = 0;
-    std::memcpy(&word, gPreferencesRecord + kFlagWordOffset, sizeof word);
-    return (word & kLiveUpdateBit) != 0;
-}
+// The preferences window owns the flag word's layout; the palettes only ask.
+Boolean GetPreferenceFlag10() { return HotUpdatesWhileMouseTracking(); }

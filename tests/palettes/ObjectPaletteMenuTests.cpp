@@ -7,7 +7,7 @@
 #include "model/ObjectAccess.h"
 #include "palettes/PaletteDocumentFixture.h"
 #include "palettes/PaletteTestMenus.h"
-#include "palettes/PreferenceFlags.h"
+#include "palettes/PopupWindows.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Menus.h"
 #include "render/RenderLevel.h"

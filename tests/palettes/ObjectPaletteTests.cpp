@@ -14,7 +14,7 @@
 #include "palettes/ObjectPaletteMenu.h"
 #include "palettes/PaletteRedraw.h"
 #include "palettes/PaletteTestMenus.h"
-#include "palettes/PreferenceFlags.h"
+#include "palettes/PopupWindows.h"
 #include "palettes/WindowBarWidgets.h"
 #include "render/RenderLevel.h"
 #include "shell/ApplicationEvents.h"

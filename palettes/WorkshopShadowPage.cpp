@@ -6,6 +6,7 @@
 #include "palettes/ShapePaletteFrame.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/StyleWorkshopWindow.h"
+#include "palettes/WorkshopColorExchange.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopElementTabs.h"
 #include "palettes/WorkshopLayouts.h"
@@ -251,6 +252,43 @@ bool take_element_check(SInt32 element)
     gCurElementSettingCache = GetCurrentElementSetting();
     gWorkshopElement = saved;
     return on;
+}
+
+// The shadow's settings that go with a fill type chosen on the shadow page.
+void take_shadow_fill_type(SInt16 old, SInt16 type)
+{
+    CurrentStylePart& fill = s().parts[kPartShadowFill];
+    if (fill.partValue == 0 && s().parts[kPartShadowPinStripe].partValue == 0 && s().parts[kPartShadowOutline].partValue == 0) {
+        EnsureShadowOn(false);
+        return;
+    }
+    const bool cast = s().castShadow;
+    // A block or zoom shadow is never cast: those types leave the cast shadow.
+    if (type > 4)
+        s().castShadow = 0;
+    if (fill.fillInfo.fillKind() > 1 && type > 1) {
+        fill.fillInfo.set_fillKind(1);
+        fill.partValue = 1;
+        gCurElementSettingCache = 1;
+    }
+    EnsureShadowOn(false);
+    if (cast && !s().castShadow) {
+        ResetLightingDefaults(false, true);
+        return;
+    }
+    if (old <= 5 && type > 5) {
+        set_offset(120, -120);
+        s().shadowDensity = 30;
+        fill.fuzziness = 0;
+    } else if (old <= 4 && type == 5) {
+        set_offset(24, -24);
+        fill.fuzziness = 0;
+    } else if (old > 5 && type == 5) {
+        set_offset(24, -24);
+    } else if (old >= 5 && type <= 4) {
+        fill.fuzziness = 25;
+        ResetLightingDefaults(s().castShadow, true);
+    }
 }
 
 // The source of an element's part: 1 colour, 4 the default image.
@@ -558,33 +596,16 @@ void HandleShadowOffsetDial()
     RedrawWorkshopPreview(false);
 }
 
-void HandleShadowFillTypePopup()
+void HandleShadowFillTypePopup() { TakeShadowFillType(SInt16(WorkshopValue(gShadowFillTypePopup))); }
+
+void TakeShadowFillType(SInt16 type)
 {
     const SInt16 old = s().shadowFillType;
-    const SInt16 type = SInt16(WorkshopValue(gShadowFillTypePopup));
     s().shadowFillType = type;
     gWorkshopHasSelection = 1;
-    if (gWorkshopPage == 1) {
-        CurrentStylePart& fill = s().parts[kPartShadowFill];
-        if (old <= 4 && type > 5) {
-            set_offset(120, -120);
-            s().shadowDensity = 30;
-            fill.fuzziness = 0;
-        } else if (old <= 4 && type == 5) {
-            set_offset(24, -24);
-            fill.fuzziness = 0;
-        } else if (old > 5 && type == 5) {
-            set_offset(24, -24);
-        } else if (old >= 5 && type <= 4) {
-            fill.fuzziness = 25;
-        }
-        if (fill.fillInfo.fillKind() > 1 && type > 1) {
-            fill.fillInfo.set_fillKind(1);
-            fill.partValue = 1;
-            gCurElementSettingCache = 1;
-        }
-        EnsureShadowOn(false);
-    }
+    NormalizeMainFillSetting();
+    if (gWorkshopPage == 1)
+        take_shadow_fill_type(old, type);
     if (s().shadowFillIsStroke && s().shadowFillType > 4) {
         s().shadowFillType = 1;
         SetWorkshopValue(gShadowFillTypePopup, 1);

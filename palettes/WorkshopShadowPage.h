@@ -45,6 +45,9 @@ void HandleShadowDirectionDial();
 // The cast shadow window's offset dial: the shadow's offset angle follows it.
 void HandleShadowOffsetDial();
 void HandleShadowFillTypePopup();
+// The fill type popup's choice: the shadow's offset, density, softness and light go with
+// the kind the type makes (on the shadow page), and a stroked shadow stays a plain one.
+void TakeShadowFillType(SInt16 type);
 void HandleShadowSubKindPopup();
 void SetShadowFillStrokeRadios(SInt32 value);
 void SetShadowOutlinePositionRadios(SInt32 value);

@@ -6,6 +6,7 @@
 #include "palettes/ShapePaletteFrame.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/StyleWorkshopWindow.h"
+#include "palettes/WindowBarWidgets.h"
 #include "palettes/WorkshopColorExchange.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopElementTabs.h"
@@ -32,6 +33,7 @@ ControlRef gShadowFillPane = nullptr, gShadowInlinePane = nullptr, gShadowOutlin
 ControlRef gShadowOnOffCheck = nullptr;
 ControlRef gShadowPositionButton = nullptr;
 ControlRef gShadowKindRadios[4] = {};
+ControlRef gShadowKindImageViews[4] = {};
 ControlRef gShadowFillTypePopup = nullptr, gShadowInOutPopup = nullptr, gShadowSubKindPopup = nullptr;
 ControlRef gShadowDirectionDial = nullptr, gShadowDirectionArrows = nullptr, gShadowDirectionText = nullptr;
 ControlRef gShadowReverseCheck = nullptr;
@@ -208,6 +210,17 @@ void redraw_fill_pane()
         HIViewSetNeedsDisplay(gShadowFillPane, true);
 }
 
+// A kind's picture, 0 drop, 1 cast, 2 block, 3 zoom; a picture missing from the bundle
+// leaves its place empty.
+OSStatus draw_kind_image(EventHandlerCallRef, EventRef event, void* userData)
+{
+    static const char* const kNames[4] = { "Drop.png", "Cast.png", "Block.png", "Zoom.png" };
+    const auto k = intptr_t(userData);
+    if (k >= 0 && k < 4)
+        lv::draw_widget_image(WorkshopDrawContext(event), gShadowKindImageViews[k], kNames[k]);
+    return noErr;
+}
+
 void select_element(SInt32, SInt32 element)
 {
     if (UInt32(element) == gWorkshopElement)
@@ -337,13 +350,17 @@ void BuildShadowPage(WindowRef window)
     OffsetRect(&position, 134, 0);
     position.right = SInt16(position.left + 136);
     gShadowPositionButton = MakeWorkshopButton(window, gShadowPagePane, position, "Shadow Position...", FOUR_CHAR_CODE("SHPS"));
-    static const char* const kTitles[4] = { "Drop", "Cast", "Block", "Zoom" };
+    // The kind strip: each kind's radio button beside its picture. The radio spans the
+    // picture, so a click on the picture chooses the kind too.
     static const char* const kCommands[4] = { "SHDP", "SHCT", "SHBK", "SHZM" };
     const SInt32 kind = GetCurrentShadowKind();
     for (int k = 0; k < 4; ++k) {
         const SInt16 left = SInt16(tabs.left + 8 + 70 * k);
-        const Rect cell = { SInt16(tabs.top - 30), left, SInt16(tabs.top - 10), SInt16(left + 68) };
-        gShadowKindRadios[k] = MakeWorkshopRadio(window, gShadowPagePane, cell, kTitles[k], WorkshopCommandID(kCommands[k]),
+        const Rect picture = { SInt16(tabs.top - 36), SInt16(left + 20), SInt16(tabs.top - 8), SInt16(left + 60) };
+        gShadowKindImageViews[k] = MakeWorkshopPane(window, gShadowPagePane, picture);
+        InstallWorkshopDrawHandler(gShadowKindImageViews[k], draw_kind_image, reinterpret_cast<void*>(intptr_t(k)));
+        const Rect cell = { picture.top, left, picture.bottom, picture.right };
+        gShadowKindRadios[k] = MakeWorkshopRadio(window, gShadowPagePane, cell, "", WorkshopCommandID(kCommands[k]),
             kind == k + 1 ? 1 : 0);
     }
     OffsetLayoutEntries(gShadowFillPaneRects, 1, 30, content.left, content.top);
@@ -728,6 +745,8 @@ void lv::forget_shadow_page()
     gShadowOnOffCheck = gShadowPositionButton = nullptr;
     gShadowScaleSlider = gShadowDensitySlider = nullptr;
     for (ControlRef& c : gShadowKindRadios)
+        c = nullptr;
+    for (ControlRef& c : gShadowKindImageViews)
         c = nullptr;
     gShadowFillTypePopup = gShadowInOutPopup = gShadowSubKindPopup = nullptr;
     gShadowDirectionDial = gShadowDirectionArrows = gShadowDirectionText = gShadowReverseCheck = nullptr;

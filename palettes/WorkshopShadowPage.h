@@ -13,6 +13,8 @@ extern ControlRef gShadowOnOffCheck;
 // "Shadow Position...": opens and closes the cast shadow drawer.
 extern ControlRef gShadowPositionButton;
 extern ControlRef gShadowKindRadios[4];
+// The pictures of the four kinds beside their radio buttons.
+extern ControlRef gShadowKindImageViews[4];
 extern ControlRef gShadowFillTypePopup, gShadowInOutPopup, gShadowSubKindPopup;
 extern ControlRef gShadowDirectionDial, gShadowDirectionArrows, gShadowDirectionText, gShadowReverseCheck;
 extern ControlRef gShadowElementChecks[3];

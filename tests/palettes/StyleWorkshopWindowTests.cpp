@@ -405,6 +405,25 @@ TEST_F(StyleWorkshopWindowTest, LoadingAStyleReloadsEveryShadowControl)
     }
 }
 
+// The kind strip's pictures choose their kind as their radio buttons do, and the object
+// takes the kind at once.
+TEST_F(StyleWorkshopWindowTest, AClickOnAShadowKindsPictureChoosesThatKind)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    const Rect selector = gWorkshopPageRects[1];
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[1].left + 20) });
+    for (SInt32 kind : { 4, 2, 3, 1 }) {
+        const Rect picture = WorkshopViewRectInWindow(gShadowKindImageViews[kind - 1]);
+        click(window, { SInt16((picture.top + picture.bottom) / 2), SInt16((picture.left + picture.right) / 2) });
+        EXPECT_EQ(GetCurrentShadowKind(), kind);
+        for (SInt32 k = 1; k <= 4; ++k)
+            EXPECT_EQ(GetControl32BitValue(gShadowKindRadios[k - 1]), k == kind ? 1 : 0) << kind;
+    }
+    EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->style.ShadowFillType(), 1u) << "the drop shadow reached the object";
+    EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->style.castShadow(), 0u);
+}
+
 // "Shadow Position..." opens the cast shadow drawer and closes it again; while the fill
 // type drawer is open, it only closes that.
 TEST_F(StyleWorkshopWindowTest, ShadowPositionOpensAndClosesTheCastShadowDrawer)

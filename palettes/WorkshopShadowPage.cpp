@@ -18,6 +18,7 @@
 #include "platform/core/TextEdit.h"
 #include "platform/quartz/CGContext.h"
 #include "render/LibraryPictures.h"
+#include "styles/StyleSettingsRules.h"
 #include "tools/ModeDependentSettings.h"
 #include "views/CastShadowDrawer.h"
 #include "views/CustomPopupButton.h"
@@ -58,10 +59,13 @@ CurrentStylePart& part_of(SInt32 element) { return s().parts[kShadowPart[element
 SInt32 clamp_scale(SInt32 v) { return v < 1 ? 100 : std::min<SInt32>(v, 200); }
 SInt32 clamp_density(SInt32 v) { return v < 1 ? 100 : std::min<SInt32>(v, 100); }
 
+// The style keeps the offset as an angle and a distance: both forms change together, or
+// the object would be drawn with the offset it had before.
 void set_offset(SInt16 h, SInt16 v)
 {
     s().shadowHorOffset = h;
     s().shadowVertOffset = v;
+    ConvertShadowOffsetToPolar();
 }
 
 void redraw_tabs()

@@ -422,6 +422,19 @@ TEST_F(StyleWorkshopWindowTest, AClickOnAShadowKindsPictureChoosesThatKind)
     }
     EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->style.ShadowFillType(), 1u) << "the drop shadow reached the object";
     EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->style.castShadow(), 0u);
+    // Each kind's offset reaches the object too, as the angle and distance it keeps: the
+    // zoom shadow's far copy up and to the right, the block's.
+    const struct {
+        SInt32 kind;
+        float angle, distance;
+    } offsets[] = { { 4, 45, 169.7f }, { 3, 45, 33.9f } };
+    for (const auto& o : offsets) {
+        const Rect picture = WorkshopViewRectInWindow(gShadowKindImageViews[o.kind - 1]);
+        click(window, { SInt16((picture.top + picture.bottom) / 2), SInt16((picture.left + picture.right) / 2) });
+        const StyleRecord& stored = lv::styled_prefix(gTopObjectHandle)->style;
+        EXPECT_NEAR(stored.shadowOffsetAngle, o.angle, 0.5) << o.kind;
+        EXPECT_NEAR(stored.shadowOffsetDistance, o.distance, 0.5) << o.kind;
+    }
 }
 
 // "Shadow Position..." opens the cast shadow drawer and closes it again; while the fill

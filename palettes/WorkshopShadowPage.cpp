@@ -721,12 +721,10 @@ void ShadowZoomSliderAction(ControlRef control, ControlPartCode part)
     const SInt16 value = SInt16(GetControl32BitValue(control));
     if (control == gShadowScaleSlider) {
         SyncShadowPageAfterEdit();
-        if (s().shadowScale != value)
-            s().shadowScale = value;
+        s().shadowScale = value;
     } else if (control == gShadowDensitySlider) {
         SyncShadowPageAfterEdit();
-        if (s().shadowDensity != value)
-            s().shadowDensity = value;
+        s().shadowDensity = value;
     }
     redraw_fill_pane();
     RedrawWorkshopPreview(false);

@@ -46,8 +46,8 @@ Rect zoom_end_rect(const Rect& from, SInt16 dh, SInt16 dv)
     Rect to = from;
     OffsetRect(&to, dh, dv);
     const SInt32 scale = gCurrentStyleSettings.shadowScale > 0 ? gCurrentStyleSettings.shadowScale : 100;
-    const SInt32 grow_h = (to.right - to.left) * (scale - 100) / 200, grow_v = (to.bottom - to.top) * (scale - 100) / 200;
-    InsetRect(&to, SInt16(-grow_h), SInt16(-grow_v));
+    const SInt32 growH = (to.right - to.left) * (scale - 100) / 200, growV = (to.bottom - to.top) * (scale - 100) / 200;
+    InsetRect(&to, SInt16(-growH), SInt16(-growV));
     return to;
 }
 

@@ -371,12 +371,14 @@ void ResetLightingDefaults(Boolean resetAngles, Boolean resetOffset)
         if (resetOffset) {
             s.shadowHorOffset = 0;
             s.shadowVertOffset = 0;
+            ConvertShadowOffsetToPolar();
         }
         return;
     }
     if (resetOffset && !s.shadowFillIsStroke) {
         s.shadowVertOffset = -10;
         s.shadowHorOffset = 10;
+        ConvertShadowOffsetToPolar();
     }
 }
 

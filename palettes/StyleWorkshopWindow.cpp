@@ -53,6 +53,7 @@ void bind_view_clients()
     drawer.layout = gCastShadowWindowRects;
     drawer.workshopWindow = [] { return GetStyleWorkshopWindowRef(); };
     drawer.selectShadowType = [](SInt32 type) { HandleShadowKindRadio(type); };
+    drawer.shadowPositionButton = [] { return gShadowPositionButton; };
     SetCastShadowDrawerClient(drawer);
     ToolbarClientActions actions = GetToolbarClientActions();
     actions.toggleOpacityPopup = [](const HIRect* item) {

@@ -236,6 +236,7 @@ Boolean RouteWorkshopCommand(UInt32 command)
     case cmd("SSFP"): HandleShadowFillTypePopup(); RefreshShadowPageControls(true); return true;
     case cmd("SSIO"): case cmd("SIOS"): HandleShadowSubKindPopup(); RefreshShadowPageControls(true); return true;
     case cmd("SHOO"): HandleShadowOnOffCheck(); return true;
+    case cmd("SHPS"): HandleShadowPositionButton(); return true;
     case cmd("SHDP"): HandleShadowKindRadio(1); return true;
     case cmd("SHCT"): HandleShadowKindRadio(2); return true;
     case cmd("SHBK"): HandleShadowKindRadio(3); return true;

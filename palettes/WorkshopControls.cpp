@@ -155,6 +155,18 @@ ControlRef MakeWorkshopArrows(WindowRef window, HIViewRef pane, const Rect& fram
     return place(c, pane, frame);
 }
 
+ControlRef MakeWorkshopButton(WindowRef window, HIViewRef pane, const Rect& frame, const char* title, UInt32 command)
+{
+    ControlRef c = nullptr;
+    CFStringRef t = title_of(title);
+    const OSStatus err = CreatePushButtonControl(window, &frame, t, &c);
+    CFRelease(t);
+    if (err != noErr)
+        return nullptr;
+    SetControlCommandID(c, command);
+    return place(c, pane, frame);
+}
+
 ControlRef MakeWorkshopPopup(WindowRef window, HIViewRef pane, const Rect& frame, SInt16 menuID, UInt32 command, SInt32 value)
 {
     ControlRef c = nullptr;
@@ -228,17 +240,31 @@ void InstallWorkshopDrawHandler(ControlRef control, EventHandlerUPP handler, voi
         InstallControlEventHandler(control, handler, 1, &kDraw, userData, nullptr);
 }
 
-void DrawWorkshopCaption(SInt16 message, SInt16 h, SInt16 v, SInt16 width)
+namespace {
+void draw_caption_string(CFStringRef s, SInt16 h, SInt16 v, SInt16 width, SInt16 justification)
+{
+    if (!s)
+        return;
+    const Rect box = { v, h, SInt16(v + 16), SInt16(h + width) };
+    RGBColor black = { 0, 0, 0 };
+    RGBForeColor(&black);
+    (void)DrawThemeTextBox(s, kThemeSmallSystemFont, kThemeStateActive, false, &box, justification, nullptr); // a caption that cannot be drawn leaves the pane as it is
+    CFRelease(s);
+}
+}
+
+void DrawWorkshopCaption(SInt16 message, SInt16 h, SInt16 v, SInt16 width, SInt16 justification)
 {
     GetMessageString(message);
     if (gMessageString[0] == 0)
         return;
-    CFStringRef s = CFStringCreateWithPascalString(nullptr, gMessageString, kCFStringEncodingMacRoman);
-    const Rect box = { v, h, SInt16(v + 16), SInt16(h + width) };
-    RGBColor black = { 0, 0, 0 };
-    RGBForeColor(&black);
-    (void)DrawThemeTextBox(s, kThemeSmallSystemFont, kThemeStateActive, false, &box, teFlushLeft, nullptr); // a caption that cannot be drawn leaves the pane as it is
-    CFRelease(s);
+    draw_caption_string(CFStringCreateWithPascalString(nullptr, gMessageString, kCFStringEncodingMacRoman), h, v, width,
+        justification);
+}
+
+void DrawWorkshopText(const char* text, SInt16 h, SInt16 v, SInt16 width)
+{
+    draw_caption_string(title_of(text), h, v, width, teFlushLeft);
 }
 
 UInt32 WorkshopCommandID(const char* text)

@@ -16,6 +16,8 @@ ControlRef MakeWorkshopSlider(WindowRef window, HIViewRef pane, const Rect& fram
 ControlRef MakeWorkshopText(WindowRef window, HIViewRef pane, const Rect& frame, const char* text);
 ControlRef MakeWorkshopArrows(WindowRef window, HIViewRef pane, const Rect& frame, SInt32 maximum, UInt32 command,
     ControlActionUPP action);
+// A push button titled `title` that sends `command` when clicked.
+ControlRef MakeWorkshopButton(WindowRef window, HIViewRef pane, const Rect& frame, const char* title, UInt32 command);
 ControlRef MakeWorkshopPopup(WindowRef window, HIViewRef pane, const Rect& frame, SInt16 menuID, UInt32 command, SInt32 value);
 // A swatch button of a workshop page: the custom popup button carrying the command, with
 // its role (kind and page); only the fill-kind button opens the fill-type popup.
@@ -51,8 +53,11 @@ CGContextRef WorkshopDrawContext(EventRef event);
 // Installs the handler for kEventControlDraw only.
 void InstallWorkshopDrawHandler(ControlRef control, EventHandlerUPP handler, void* userData);
 // Draws a message string in the current port, its top-left at (h, v) in window content
-// coordinates, in the small system font.
-void DrawWorkshopCaption(SInt16 message, SInt16 h, SInt16 v, SInt16 width);
+// coordinates, in the small system font, set in `width` by `justification` (teFlushLeft,
+// teCenter).
+void DrawWorkshopCaption(SInt16 message, SInt16 h, SInt16 v, SInt16 width, SInt16 justification = 0);
+// The same for a text of the program's own (UTF-8), always flush left.
+void DrawWorkshopText(const char* text, SInt16 h, SInt16 v, SInt16 width);
 // The four-character command of a text such as "OFOO".
 UInt32 WorkshopCommandID(const char* text);
 // The direction arrows' step: up adds one degree, down takes one away, wrapping round the

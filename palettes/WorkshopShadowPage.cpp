@@ -1,8 +1,13 @@
 #include "palettes/WorkshopShadowPage.h"
 
+#include "foundation/MessageStrings.h"
+#include "palettes/FillTypePopup.h"
 #include "palettes/PopupWindows.h"
+#include "palettes/ShapePaletteFrame.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/StyleWorkshopWindow.h"
+#include "palettes/WindowBarWidgets.h"
+#include "palettes/WorkshopColorExchange.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopElementTabs.h"
 #include "palettes/WorkshopLayouts.h"
@@ -10,25 +15,33 @@
 #include "palettes/WorkshopOpacityButtons.h"
 #include "palettes/WorkshopMainPage.h"
 #include "palettes/WorkshopPages.h"
+#include "platform/core/TextEdit.h"
 #include "platform/quartz/CGContext.h"
 #include "render/LibraryPictures.h"
+#include "styles/StyleSettingsRules.h"
 #include "tools/ModeDependentSettings.h"
+#include "views/CastShadowDrawer.h"
 #include "views/CustomPopupButton.h"
 #include "views/DialView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 ControlRef gShadowPagePane = nullptr;
 ControlRef gShadowElementTabs = nullptr;
 ControlRef gShadowFillPane = nullptr, gShadowInlinePane = nullptr, gShadowOutlinePane = nullptr;
 ControlRef gShadowOnOffCheck = nullptr;
+ControlRef gShadowPositionButton = nullptr;
 ControlRef gShadowKindRadios[4] = {};
+ControlRef gShadowKindImageViews[4] = {};
 ControlRef gShadowFillTypePopup = nullptr, gShadowInOutPopup = nullptr, gShadowSubKindPopup = nullptr;
 ControlRef gShadowDirectionDial = nullptr, gShadowDirectionArrows = nullptr, gShadowDirectionText = nullptr;
 ControlRef gShadowReverseCheck = nullptr;
 ControlRef gShadowElementChecks[3] = {};
 ControlRef gShadowWidthSliders[3] = {};
 ControlRef gShadowWidthTexts[3] = {};
+ControlRef gShadowScaleSlider = nullptr, gShadowDensitySlider = nullptr;
 ControlRef gShadowColorRadios[3] = {}, gShadowImageRadios[3] = {};
 ControlRef gShadowFillFillRadio = nullptr, gShadowFillStrokeRadio = nullptr;
 ControlRef gShadowInlineRadios[3] = {};
@@ -42,10 +55,17 @@ CurrentStyleSettings& s() { return gCurrentStyleSettings; }
 constexpr int kShadowPart[3] = { kPartShadowFill, kPartShadowPinStripe, kPartShadowOutline };
 CurrentStylePart& part_of(SInt32 element) { return s().parts[kShadowPart[element]]; }
 
+// A style from an older file may hold 0 (no zoom yet): the sliders show the neutral 100.
+SInt32 clamp_scale(SInt32 v) { return v < 1 ? 100 : std::min<SInt32>(v, 200); }
+SInt32 clamp_density(SInt32 v) { return v < 1 ? 100 : std::min<SInt32>(v, 100); }
+
+// The style keeps the offset as an angle and a distance: both forms change together, or
+// the object would be drawn with the offset it had before.
 void set_offset(SInt16 h, SInt16 v)
 {
     s().shadowHorOffset = h;
     s().shadowVertOffset = v;
+    ConvertShadowOffsetToPolar();
 }
 
 void redraw_tabs()
@@ -59,19 +79,79 @@ HIViewRef make_swatch_button(HIViewRef pane, const Rect& r, const char* command,
     return MakeWorkshopSwatchButton(pane, r, WorkshopCommandID(command), kind, 1);
 }
 
-// The captions of a shadow element pane, in the window's port: the group titles and the
-// opacity row's names.
-OSStatus draw_element_pane(EventHandlerCallRef, EventRef, void* userData)
+const Rect* layout_of(SInt32 element)
+{
+    return element == 0 ? gShadowFillPaneRects : element == 1 ? gShadowPinStripePaneRects : gShadowOutlinePaneRects;
+}
+
+// The zoom shadow's scale and density stand where the blend direction controls do, which
+// a zoom shadow never shows: each slider under its caption.
+Rect zoom_slider_frame(bool density)
+{
+    const Rect& at = gShadowFillPaneRects[18];
+    const SInt16 top = SInt16(at.top + (density ? 46 : 12));
+    return { top, at.left, SInt16(top + 20), SInt16(at.left + 120) };
+}
+
+// A caption with a number after it, such as "Scale 150 %".
+void draw_value_caption(SInt16 message, SInt32 value, SInt16 h, SInt16 v)
+{
+    GetMessageString(message);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*s%d %%", int(gMessageString[0]), reinterpret_cast<const char*>(gMessageString + 1),
+        int(value));
+    DrawWorkshopText(text, h, v, 120);
+}
+
+// The etched lines between a pane's control groups: across the pane above its source
+// group, down between its colour and opacity rows, and down beside the source group.
+void draw_separators(CGContextRef context, const Rect* r, SInt32 element)
+{
+    const Rect& across = r[4];
+    const Rect& source = r[element == 0 ? 9 : 6];
+    DrawEtchedLine(context, across.left, across.top, across.right, across.top, false);
+    const SInt16 between = SInt16(r[2].left - 3);
+    DrawEtchedLine(context, between, r[1].top, between, SInt16(r[3].top - 6), true);
+    const SInt16 beside = SInt16(source.left - 6);
+    DrawEtchedLine(context, beside, SInt16(across.top + 6), beside, source.bottom, true);
+}
+
+// A shadow element pane's face: its separators, the group titles, the names of the colour
+// and opacity buttons, the width group's title while the width shows and, on the fill
+// pane of a zoom shadow, the scale and density with their values.
+OSStatus draw_element_pane(EventHandlerCallRef, EventRef event, void* userData)
 {
     const auto element = SInt32(reinterpret_cast<intptr_t>(userData));
     ControlRef pane = element == 0 ? gShadowFillPane : element == 1 ? gShadowInlinePane : gShadowOutlinePane;
     if (!pane)
         return noErr;
     const Rect at = WorkshopViewRectInWindow(pane);
-    const Rect* r = element == 0 ? gShadowFillPaneRects : element == 1 ? gShadowPinStripePaneRects : gShadowOutlinePaneRects;
-    DrawWorkshopCaption(element == 0 ? 390 : 394, SInt16(at.left + r[1].left + 2), SInt16(at.top + r[1].top), 130);
-    DrawWorkshopCaption(392, SInt16(at.left + r[3].left + 2), SInt16(at.top + r[3].top), 130);
-    DrawOpacityRowCaptions(r, element == 0 ? 13 : 10, at);
+    const Rect* r = layout_of(element);
+    if (CGContextRef context = WorkshopDrawContext(event))
+        draw_separators(context, r, element);
+    auto h = [&](SInt16 x) { return SInt16(at.left + x); };
+    auto v = [&](SInt16 y) { return SInt16(at.top + y); };
+    DrawWorkshopCaption(390, h(SInt16(r[1].left + 2)), v(r[1].top), 130);
+    DrawWorkshopCaption(element == 0 ? 392 : 394, h(SInt16(r[3].left + 2)), v(r[3].top), 130);
+    // Fore, back and mask under their buttons.
+    const SInt32 first = element == 0 ? 11 : 8;
+    for (SInt32 k = 0; k < 3; ++k) {
+        const Rect& b = r[first + k];
+        DrawWorkshopCaption(SInt16(384 + k), h(SInt16(b.left - 8)), v(SInt16(b.bottom + 1)), SInt16(b.right - b.left + 16),
+            teCenter);
+    }
+    DrawOpacityRowCaptions(r, first + 2, at);
+    const bool fill = element == 0;
+    if (!fill || s().shadowFillIsStroke) {
+        SetElementTitleMessage();
+        const Rect& title = fill ? r[25] : r[5];
+        DrawWorkshopCaption(gElementTitleMessage, h(SInt16(title.left + 2)), v(title.top), SInt16(title.right - title.left));
+    }
+    if (fill && s().shadowFillType > 5) {
+        const Rect scale = zoom_slider_frame(false), density = zoom_slider_frame(true);
+        draw_value_caption(441, s().shadowScale, h(scale.left), v(SInt16(scale.top - 13)));
+        draw_value_caption(442, s().shadowDensity, h(density.left), v(SInt16(density.top - 13)));
+    }
     return noErr;
 }
 
@@ -112,6 +192,10 @@ void build_element_pane(WindowRef window, SInt32 element)
         gShadowReverseCheck = direction.reverse;
         gShadowDirectionArrows = direction.arrows;
         gShadowDirectionText = direction.text;
+        ControlActionUPP zoom = NewControlActionUPP(ShadowZoomSliderAction);
+        gShadowScaleSlider = MakeWorkshopSlider(window, pane, zoom_slider_frame(false), clamp_scale(s().shadowScale), 1, 200, zoom);
+        gShadowDensitySlider = MakeWorkshopSlider(window, pane, zoom_slider_frame(true), clamp_density(s().shadowDensity), 1, 100,
+            zoom);
         gShadowFillFillRadio = MakeWorkshopRadio(window, pane, r[28], "Fill ", FOUR_CHAR_CODE("SFKF"), 1);
         gShadowFillStrokeRadio = MakeWorkshopRadio(window, pane, r[30], "Stroke", FOUR_CHAR_CODE("SFKS"), 0);
     } else if (element == 1) {
@@ -122,6 +206,23 @@ void build_element_pane(WindowRef window, SInt32 element)
         gShadowOutlineRadios[1] = MakeWorkshopRadio(window, pane, r[21], "Center", FOUR_CHAR_CODE("SOKC"), 0);
         gShadowOutlineRadios[0] = MakeWorkshopRadio(window, pane, r[22], "Outer", FOUR_CHAR_CODE("SOKO"), 0);
     }
+}
+
+void redraw_fill_pane()
+{
+    if (gShadowFillPane)
+        HIViewSetNeedsDisplay(gShadowFillPane, true);
+}
+
+// A kind's picture, 0 drop, 1 cast, 2 block, 3 zoom; a picture missing from the bundle
+// leaves its place empty.
+OSStatus draw_kind_image(EventHandlerCallRef, EventRef event, void* userData)
+{
+    static const char* const kNames[4] = { "Drop.png", "Cast.png", "Block.png", "Zoom.png" };
+    const auto k = intptr_t(userData);
+    if (k >= 0 && k < 4)
+        lv::draw_widget_image(WorkshopDrawContext(event), gShadowKindImageViews[k], kNames[k]);
+    return noErr;
 }
 
 void select_element(SInt32, SInt32 element)
@@ -170,6 +271,43 @@ bool take_element_check(SInt32 element)
     return on;
 }
 
+// The shadow's settings that go with a fill type chosen on the shadow page.
+void take_shadow_fill_type(SInt16 old, SInt16 type)
+{
+    CurrentStylePart& fill = s().parts[kPartShadowFill];
+    if (fill.partValue == 0 && s().parts[kPartShadowPinStripe].partValue == 0 && s().parts[kPartShadowOutline].partValue == 0) {
+        EnsureShadowOn(false);
+        return;
+    }
+    const bool cast = s().castShadow;
+    // A block or zoom shadow is never cast: those types leave the cast shadow.
+    if (type > 4)
+        s().castShadow = 0;
+    if (fill.fillInfo.fillKind() > 1 && type > 1) {
+        fill.fillInfo.set_fillKind(1);
+        fill.partValue = 1;
+        gCurElementSettingCache = 1;
+    }
+    EnsureShadowOn(false);
+    if (cast && !s().castShadow) {
+        ResetLightingDefaults(false, true);
+        return;
+    }
+    if (old <= 5 && type > 5) {
+        set_offset(120, -120);
+        s().shadowDensity = 30;
+        fill.fuzziness = 0;
+    } else if (old <= 4 && type == 5) {
+        set_offset(24, -24);
+        fill.fuzziness = 0;
+    } else if (old > 5 && type == 5) {
+        set_offset(24, -24);
+    } else if (old >= 5 && type <= 4) {
+        fill.fuzziness = 25;
+        ResetLightingDefaults(s().castShadow, true);
+    }
+}
+
 // The source of an element's part: 1 colour, 4 the default image.
 bool set_shadow_source(SInt32 element, SInt32 kind)
 {
@@ -210,16 +348,23 @@ void BuildShadowPage(WindowRef window)
     gShadowOutlinePane = MakeWorkshopPane(window, gShadowElementTabs, content);
 
     const Rect tabs = gShadowFillPaneRects[0];
-    gShadowOnOffCheck = MakeWorkshopCheck(window, gShadowPagePane,
-        { SInt16(tabs.top - 56), SInt16(tabs.left + 8), SInt16(tabs.top - 38), SInt16(tabs.left + 140) }, "Shadow On/Off",
-        FOUR_CHAR_CODE("SHOO"), s().shadowOn);
-    static const char* const kTitles[4] = { "Drop", "Cast", "Block", "Zoom" };
+    const Rect onOff = { SInt16(tabs.top - 58), SInt16(tabs.left + 8), SInt16(tabs.top - 40), SInt16(tabs.left + 136) };
+    gShadowOnOffCheck = MakeWorkshopCheck(window, gShadowPagePane, onOff, "Shadow On/Off", FOUR_CHAR_CODE("SHOO"), s().shadowOn);
+    Rect position = onOff;
+    OffsetRect(&position, 134, 0);
+    position.right = SInt16(position.left + 136);
+    gShadowPositionButton = MakeWorkshopButton(window, gShadowPagePane, position, "Shadow Position...", FOUR_CHAR_CODE("SHPS"));
+    // The kind strip: each kind's radio button beside its picture. The radio spans the
+    // picture, so a click on the picture chooses the kind too.
     static const char* const kCommands[4] = { "SHDP", "SHCT", "SHBK", "SHZM" };
     const SInt32 kind = GetCurrentShadowKind();
     for (int k = 0; k < 4; ++k) {
         const SInt16 left = SInt16(tabs.left + 8 + 70 * k);
-        const Rect cell = { SInt16(tabs.top - 30), left, SInt16(tabs.top - 10), SInt16(left + 68) };
-        gShadowKindRadios[k] = MakeWorkshopRadio(window, gShadowPagePane, cell, kTitles[k], WorkshopCommandID(kCommands[k]),
+        const Rect picture = { SInt16(tabs.top - 36), SInt16(left + 20), SInt16(tabs.top - 8), SInt16(left + 60) };
+        gShadowKindImageViews[k] = MakeWorkshopPane(window, gShadowPagePane, picture);
+        InstallWorkshopDrawHandler(gShadowKindImageViews[k], draw_kind_image, reinterpret_cast<void*>(intptr_t(k)));
+        const Rect cell = { picture.top, left, picture.bottom, picture.right };
+        gShadowKindRadios[k] = MakeWorkshopRadio(window, gShadowPagePane, cell, "", WorkshopCommandID(kCommands[k]),
             kind == k + 1 ? 1 : 0);
     }
     OffsetLayoutEntries(gShadowFillPaneRects, 1, 30, content.left, content.top);
@@ -264,6 +409,13 @@ void RefreshShadowPageControls(Boolean syncFillCheck)
     update_sub_kind_popups();
     for (ControlRef c : { gShadowDirectionDial, gShadowReverseCheck, gShadowDirectionArrows, gShadowDirectionText })
         ShowWorkshopControl(c, directed);
+    const bool zoom = type > 5;
+    SetWorkshopValue(gShadowScaleSlider, clamp_scale(s().shadowScale));
+    SetWorkshopValue(gShadowDensitySlider, clamp_density(s().shadowDensity));
+    ShowWorkshopControl(gShadowScaleSlider, zoom);
+    ShowWorkshopControl(gShadowDensitySlider, zoom);
+    // The captions of the zoom values and of the width come and go with their sliders.
+    redraw_fill_pane();
     const bool fillWidth = s().shadowFillIsStroke && !s().castShadow;
     SetWorkshopValue(gShadowWidthSliders[0], s().parts[kPartShadowFill].thickness);
     SetWorkshopNumberText(gShadowWidthTexts[0], s().parts[kPartShadowFill].thickness, " pt");
@@ -299,7 +451,7 @@ void RefreshShadowPage()
     SetShadowFillStrokeRadios(s().shadowFillIsStroke);
 }
 
-void EnsureShadowOn(Boolean forKind)
+Boolean EnsureShadowOn(Boolean forKind)
 {
     CurrentStylePart& fill = s().parts[kPartShadowFill];
     bool copyStroke = false;
@@ -326,14 +478,16 @@ void EnsureShadowOn(Boolean forKind)
     s().shadowOn = 1;
     SetWorkshopValue(gShadowElementChecks[0], fill.partValue != 0 ? 1 : 0);
     SetWorkshopValue(gShadowOnOffCheck, s().shadowOn);
+    return copyStroke;
 }
 
 Boolean SetShadowKind(SInt32 kind)
 {
     const SInt32 old = GetCurrentShadowKind();
-    EnsureShadowOn(true);
+    const Boolean switchedOn = EnsureShadowOn(true);
+    // The current kind chosen again only makes sure the shadow shows.
     if (kind == old || kind < 1 || kind > 4)
-        return false;
+        return switchedOn;
     CurrentStylePart& fill = s().parts[kPartShadowFill];
     switch (kind) {
     case 1:
@@ -463,33 +617,16 @@ void HandleShadowOffsetDial()
     RedrawWorkshopPreview(false);
 }
 
-void HandleShadowFillTypePopup()
+void HandleShadowFillTypePopup() { TakeShadowFillType(SInt16(WorkshopValue(gShadowFillTypePopup))); }
+
+void TakeShadowFillType(SInt16 type)
 {
     const SInt16 old = s().shadowFillType;
-    const SInt16 type = SInt16(WorkshopValue(gShadowFillTypePopup));
     s().shadowFillType = type;
     gWorkshopHasSelection = 1;
-    if (gWorkshopPage == 1) {
-        CurrentStylePart& fill = s().parts[kPartShadowFill];
-        if (old <= 4 && type > 5) {
-            set_offset(120, -120);
-            s().shadowDensity = 30;
-            fill.fuzziness = 0;
-        } else if (old <= 4 && type == 5) {
-            set_offset(24, -24);
-            fill.fuzziness = 0;
-        } else if (old > 5 && type == 5) {
-            set_offset(24, -24);
-        } else if (old >= 5 && type <= 4) {
-            fill.fuzziness = 25;
-        }
-        if (fill.fillInfo.fillKind() > 1 && type > 1) {
-            fill.fillInfo.set_fillKind(1);
-            fill.partValue = 1;
-            gCurElementSettingCache = 1;
-        }
-        EnsureShadowOn(false);
-    }
+    NormalizeMainFillSetting();
+    if (gWorkshopPage == 1)
+        take_shadow_fill_type(old, type);
     if (s().shadowFillIsStroke && s().shadowFillType > 4) {
         s().shadowFillType = 1;
         SetWorkshopValue(gShadowFillTypePopup, 1);
@@ -577,11 +714,41 @@ void ShadowWidthSliderAction(ControlRef control, ControlPartCode part)
     TakeElementWidthSlider(control, part, gShadowWidthSliders, gShadowWidthTexts, SyncShadowPageAfterEdit);
 }
 
+void ShadowZoomSliderAction(ControlRef control, ControlPartCode part)
+{
+    if (part != kControlIndicatorPart || !control)
+        return;
+    const SInt16 value = SInt16(GetControl32BitValue(control));
+    if (control == gShadowScaleSlider) {
+        SyncShadowPageAfterEdit();
+        s().shadowScale = value;
+    } else if (control == gShadowDensitySlider) {
+        SyncShadowPageAfterEdit();
+        s().shadowDensity = value;
+    }
+    redraw_fill_pane();
+    RedrawWorkshopPreview(false);
+}
+
+void HandleShadowPositionButton()
+{
+    // An open fill-type drawer is closed first; the next press opens the shadow drawer.
+    WindowRef fillTypes = GetFillTypePopupWindow();
+    if (fillTypes && IsWindowVisible(fillTypes)) {
+        CloseWorkshopDrawers();
+        return;
+    }
+    (void)BuildCastShadowWindow(); // without its trackball the drawer still opens with its other controls
+}
+
 void lv::forget_shadow_page()
 {
     gShadowPagePane = gShadowElementTabs = gShadowFillPane = gShadowInlinePane = gShadowOutlinePane = nullptr;
-    gShadowOnOffCheck = nullptr;
+    gShadowOnOffCheck = gShadowPositionButton = nullptr;
+    gShadowScaleSlider = gShadowDensitySlider = nullptr;
     for (ControlRef& c : gShadowKindRadios)
+        c = nullptr;
+    for (ControlRef& c : gShadowKindImageViews)
         c = nullptr;
     gShadowFillTypePopup = gShadowInOutPopup = gShadowSubKindPopup = nullptr;
     gShadowDirectionDial = gShadowDirectionArrows = gShadowDirectionText = gShadowReverseCheck = nullptr;

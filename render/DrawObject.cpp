@@ -39,6 +39,18 @@ namespace {
 
 bool part_on(int part) { return gCurrentStyleSettings.parts[part].partValue != 0; }
 
+// The far copy of a zoom shadow: the object's rectangle moved by the shadow offset and
+// scaled by the shadow scale about its own centre.
+Rect zoom_end_rect(const Rect& from, SInt16 dh, SInt16 dv)
+{
+    Rect to = from;
+    OffsetRect(&to, dh, dv);
+    const SInt32 scale = gCurrentStyleSettings.shadowScale > 0 ? gCurrentStyleSettings.shadowScale : 100;
+    const SInt32 growH = (to.right - to.left) * (scale - 100) / 200, growV = (to.bottom - to.top) * (scale - 100) / 200;
+    InsetRect(&to, SInt16(-growH), SInt16(-growV));
+    return to;
+}
+
 UInt32 part_ref(Handle list, SInt32 i)
 {
     UInt32 ref;
@@ -728,8 +740,11 @@ OSErr CShadowObject::RenderObject()
     objectBounds = mainDrawObject->objectBounds;
     Rect r = mainDrawObject->finishedImageRect;
     OffsetRect(&r, shadowOffsetH, shadowOffsetV);
-    // A block or zoom shadow reaches from the object itself to its offset copy.
+    // A block or zoom shadow reaches from the object itself to its offset copy, a zoom
+    // shadow's copy scaled up or down.
     if (SInt16 kind = CurrentShadowKind(); kind == kShadowBlock || kind == kShadowZoom) {
+        if (kind == kShadowZoom)
+            r = zoom_end_rect(mainDrawObject->finishedImageRect, shadowOffsetH, shadowOffsetV);
         UnionRect(&r, &mainDrawObject->finishedImageRect, &r);
     } else if (kind == kShadowCast) {
         // The shadow is the object itself laid into the projected envelope, as wide as
@@ -800,11 +815,9 @@ void CShadowObject::StampShadowSilhouettes(GWorldPtr mask)
     if (kind == kShadowBlock) {
         steps = std::max(std::abs(SInt32(shadowOffsetH)), std::abs(SInt32(shadowOffsetV)));
     } else if (kind == kShadowZoom) {
-        // The far copy is scaled by the shadow scale about its centre; the step count
-        // follows the corner distance and the density, at most kMaxShadowSteps.
-        const SInt32 scale = s.shadowScale > 0 ? s.shadowScale : 100;
-        const SInt32 dw = (to.right - to.left) * (scale - 100) / 200, dh = (to.bottom - to.top) * (scale - 100) / 200;
-        InsetRect(&to, SInt16(-dw), SInt16(-dh));
+        // The step count follows the corner distance to the far copy and the density, at
+        // most kMaxShadowSteps.
+        to = zoom_end_rect(from, shadowOffsetH, shadowOffsetV);
         SInt32 n = 0;
         for (int corner = 0; corner < 4; ++corner) {
             SInt32 x0 = corner & 1 ? from.right : from.left, y0 = corner & 2 ? from.bottom : from.top;

@@ -654,8 +654,10 @@ void PaintSteppedShadowRegions(RgnHandle region, const Rect* objectRect, const R
     const Pattern fillPattern = *selector_pattern(savedSelector);
     const bool blended = style().threeDKind == 5 || style().threeDKind == 6;
     for (SInt32 k = n; k >= 1 && !gRenderAborted; --k) {
+        // The level runs over the 64 greys whatever the step count, so the reversed kind
+        // (6) takes 64 - level as the blended steps do.
         if (gScreenDepth == 1)
-            SetShadowStepLevel(n, k * 64 / n, savedSelector);
+            SetShadowStepLevel(64, k * 64 / n, savedSelector);
         if (blended)
             gSteppedShadowPattern = pattern_and(*selector_pattern(stepped_level(k * 64 / n)), fillPattern);
         Rect at;
@@ -693,6 +695,10 @@ void PaintShadowStepRegion(RgnHandle region, RgnHandle work, SInt32 step, SInt32
         const RGBColor c { mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue) };
         RGBForeColor(&c);
         FillRegionWithPattern(region, black_pattern());
+    } else if (s.threeDKind == 5 || s.threeDKind == 6) {
+        // In black and white a blended step is its grey seen through the shadow fill's
+        // own pattern, so a patterned shadow keeps its pattern as it fades.
+        FillRegionWithPattern(region, &gSteppedShadowPattern);
     } else {
         FillRegionWithPattern(region, selector_pattern(part_selector(kPartShadowFill)));
     }

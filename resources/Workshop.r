@@ -127,15 +127,15 @@ resource 'DITL' 609 "Workshop shadow fill pane" {
     user { 248, 156, 266, 256 }
     user { 208, 220, 230, 268 }
     user { 208, 202, 230, 216 }
-    user { 334, 14, 356, 126 }
-    user { 358, 14, 374, 76 }
-    user { 358, 80, 376, 126 }
-    user { 102, 156, 118, 286 }
+    user { 332, 14, 352, 126 }
+    user { 354, 14, 370, 76 }
+    user { 354, 80, 372, 126 }
+    user { 320, 14, 332, 126 }
     user { 102, 14, 120, 96 }
-    user { 288, 14, 306, 32 }
-    user { 288, 36, 306, 106 }
-    user { 310, 14, 328, 32 }
-    user { 310, 36, 328, 116 }
+    user { 284, 14, 300, 32 }
+    user { 284, 36, 300, 106 }
+    user { 302, 14, 318, 32 }
+    user { 302, 36, 318, 116 }
 }
 
 resource 'DITL' 610 "Workshop shadow inline pane" {
@@ -293,6 +293,15 @@ resource 'STR#' 256 "Messages" purgeable {
 }
 resource 'STR#' 256 "Messages" purgeable {
     191: "Fill"
+}
+resource 'STR#' 256 "Messages" purgeable {
+    384: "Fore"
+    385: "Back"
+    386: "Mask"
+}
+resource 'STR#' 256 "Messages" purgeable {
+    441: "Scale "
+    442: "Density "
 }
 resource 'STR#' 256 "Messages" purgeable {
     348: "Fill"

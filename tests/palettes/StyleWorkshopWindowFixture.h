@@ -9,6 +9,7 @@
 #include "palettes/WindowSnapshot.h"
 #include "platform/toolbox/InputScript.h"
 #include "support/SliderThumb.h"
+#include "views/CastShadowDrawer.h"
 #include "views/GridPopups.h"
 #include "views/SliderPopups.h"
 
@@ -23,6 +24,7 @@ struct StyleWorkshopWindowTest : lv::test::PaletteDocumentTest {
     void TearDown() override
     {
         lv::input::end_script();
+        lv::reset_cast_shadow_drawer();
         lv::reset_style_workshop_window();
         // The popup windows some tests make, before the fixture counts its handles.
         lv::reset_slider_popups();

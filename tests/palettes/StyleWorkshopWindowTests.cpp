@@ -13,6 +13,8 @@
 #include "palettes/WorkshopMainPage.h"
 #include "palettes/WorkshopOpacityButtons.h"
 #include "palettes/WorkshopShadowPage.h"
+#include "palettes/FillTypePopup.h"
+#include "views/CastShadowDrawer.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 #include "shell/MenuBar.h"
@@ -250,6 +252,128 @@ TEST_F(StyleWorkshopWindowTest, ShadowAndEffectPagesEditTheirSettings)
     EXPECT_EQ(gWorkshopEffectKind, 2u);
     EXPECT_TRUE(IsControlVisible(gEffectPanes[1]));
     snapshot(window, "workshop_effects");
+}
+
+// Another style loaded while the shadow page shows reloads every control of the page:
+// the kind, the switch, the fill type and its sub-kind, the zoom sliders, the parts'
+// check boxes and sources, the stroke choice and its width.
+TEST_F(StyleWorkshopWindowTest, LoadingAStyleReloadsEveryShadowControl)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    const Rect selector = gWorkshopPageRects[1];
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[1].left + 20) });
+    ASSERT_EQ(gWorkshopPage, 1u);
+    StyleRecord zoom = lv::styled_prefix(gTopObjectHandle)->style;
+    zoom.set_shadowOnOffSwitch(1);
+    zoom.ShadowFill = 1;
+    zoom.ShadowPinStripe = 0;
+    zoom.ShadowOutline = 300;
+    zoom.set_ShadowFillType(7);
+    zoom.auxInfo.set_threeDKind(5);
+    zoom.set_shadowInOut(2);
+    zoom.ShadowScale = 150;
+    zoom.ShadowDensity = 60;
+    zoom.extraStyleInfo.set_shadowFillIsStroke(0);
+    zoom.extraStyleInfo.set_shadowOutlineIsStroke(1);
+    RefreshWorkshopFromStyle(&zoom);
+    EXPECT_EQ(GetControl32BitValue(gShadowKindRadios[3]), 1) << "the zoom kind";
+    EXPECT_EQ(GetControl32BitValue(gShadowKindRadios[0]), 0);
+    EXPECT_EQ(GetControl32BitValue(gShadowOnOffCheck), 1);
+    EXPECT_EQ(GetControl32BitValue(gShadowFillTypePopup), 7);
+    EXPECT_TRUE(IsControlVisible(gShadowSubKindPopup));
+    EXPECT_EQ(GetControl32BitValue(gShadowSubKindPopup), 2);
+    EXPECT_FALSE(IsControlVisible(gShadowInOutPopup));
+    EXPECT_TRUE(IsControlVisible(gShadowScaleSlider));
+    EXPECT_EQ(GetControl32BitValue(gShadowScaleSlider), 150);
+    EXPECT_EQ(GetControl32BitValue(gShadowDensitySlider), 60);
+    EXPECT_FALSE(IsControlVisible(gShadowWidthSliders[0])) << "a filled shadow has no width";
+    EXPECT_EQ(GetControl32BitValue(gShadowElementChecks[0]), 1);
+    EXPECT_EQ(GetControl32BitValue(gShadowElementChecks[1]), 0);
+    EXPECT_EQ(GetControl32BitValue(gShadowElementChecks[2]), 1);
+    EXPECT_EQ(GetControl32BitValue(gShadowImageRadios[2]), 1) << "the outline draws an image";
+    EXPECT_EQ(GetControl32BitValue(gShadowColorRadios[0]), 1);
+    EXPECT_EQ(GetControl32BitValue(gShadowOutlineRadios[1]), 1) << "centred on the edge";
+    snapshot(window, "shadow_zoom_fill_pane");
+
+    StyleRecord drop = zoom;
+    drop.set_ShadowFillType(1);
+    drop.set_castShadow(0);
+    drop.ShadowOutline = 0;
+    drop.extraStyleInfo.set_shadowFillIsStroke(1);
+    drop.shadowFillThickness = 6;
+    RefreshWorkshopFromStyle(&drop);
+    EXPECT_EQ(GetControl32BitValue(gShadowKindRadios[0]), 1) << "the drop kind";
+    EXPECT_EQ(GetControl32BitValue(gShadowKindRadios[3]), 0);
+    EXPECT_FALSE(IsControlVisible(gShadowScaleSlider));
+    EXPECT_FALSE(IsControlVisible(gShadowSubKindPopup));
+    EXPECT_EQ(GetControl32BitValue(gShadowFillStrokeRadio), 1);
+    EXPECT_EQ(GetControl32BitValue(gShadowFillFillRadio), 0);
+    EXPECT_TRUE(IsControlVisible(gShadowWidthSliders[0]));
+    EXPECT_EQ(GetControl32BitValue(gShadowWidthSliders[0]), 6);
+    EXPECT_EQ(GetControl32BitValue(gShadowElementChecks[2]), 0);
+    snapshot(window, "shadow_stroke_fill_pane");
+    // The inline and outline panes, through their tabs.
+    const Rect tabs = WorkshopViewRectInWindow(gShadowElementTabs);
+    for (SInt32 element : { 1, 2 }) {
+        click(window, { SInt16(tabs.top + 12), SInt16(tabs.left + 4 + element * ((tabs.right - tabs.left - 8) / 3) + 20) });
+        ASSERT_EQ(gWorkshopElement, UInt32(element));
+        snapshot(window, element == 1 ? "shadow_inline_pane" : "shadow_outline_pane");
+    }
+}
+
+// The kind strip's pictures choose their kind as their radio buttons do, and the object
+// takes the kind at once.
+TEST_F(StyleWorkshopWindowTest, AClickOnAShadowKindsPictureChoosesThatKind)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    const Rect selector = gWorkshopPageRects[1];
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[1].left + 20) });
+    for (SInt32 kind : { 4, 2, 3, 1 }) {
+        const Rect picture = WorkshopViewRectInWindow(gShadowKindImageViews[kind - 1]);
+        click(window, { SInt16((picture.top + picture.bottom) / 2), SInt16((picture.left + picture.right) / 2) });
+        EXPECT_EQ(GetCurrentShadowKind(), kind);
+        for (SInt32 k = 1; k <= 4; ++k)
+            EXPECT_EQ(GetControl32BitValue(gShadowKindRadios[k - 1]), k == kind ? 1 : 0) << kind;
+    }
+    EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->style.ShadowFillType(), 1u) << "the drop shadow reached the object";
+    EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->style.castShadow(), 0u);
+    // Each kind's offset reaches the object too, as the angle and distance it keeps: the
+    // zoom shadow's far copy up and to the right, the block's.
+    const struct {
+        SInt32 kind;
+        float angle, distance;
+    } offsets[] = { { 4, 45, 169.7f }, { 3, 45, 33.9f } };
+    for (const auto& o : offsets) {
+        const Rect picture = WorkshopViewRectInWindow(gShadowKindImageViews[o.kind - 1]);
+        click(window, { SInt16((picture.top + picture.bottom) / 2), SInt16((picture.left + picture.right) / 2) });
+        const StyleRecord& stored = lv::styled_prefix(gTopObjectHandle)->style;
+        EXPECT_NEAR(stored.shadowOffsetAngle, o.angle, 0.5) << o.kind;
+        EXPECT_NEAR(stored.shadowOffsetDistance, o.distance, 0.5) << o.kind;
+    }
+}
+
+// "Shadow Position..." opens the cast shadow drawer and closes it again; while the fill
+// type drawer is open, it only closes that.
+TEST_F(StyleWorkshopWindowTest, ShadowPositionOpensAndClosesTheCastShadowDrawer)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    const Rect selector = gWorkshopPageRects[1];
+    click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[1].left + 20) });
+    ASSERT_TRUE(gShadowPositionButton && IsControlVisible(gShadowPositionButton));
+    click(window, centre(gShadowPositionButton));
+    ASSERT_TRUE(gCastShadowWindow);
+    EXPECT_TRUE(IsWindowVisible(gCastShadowWindow));
+    click(window, centre(gShadowPositionButton));
+    EXPECT_FALSE(IsWindowVisible(gCastShadowWindow));
+    WindowRef fillTypes = GetFillTypePopupWindow();
+    ASSERT_TRUE(fillTypes);
+    ShowWindow(fillTypes);
+    click(window, centre(gShadowPositionButton));
+    EXPECT_FALSE(IsWindowVisible(fillTypes));
+    EXPECT_FALSE(IsWindowVisible(gCastShadowWindow)) << "the press only closed the fill types";
 }
 
 TEST_F(StyleWorkshopWindowTest, TheFillPanesMaskAndSliderButtonsEditTheSelectedObject)

@@ -123,6 +123,67 @@ TEST_F(WorkshopCommands, ShadowKindsBringTheirDefaults)
     EXPECT_EQ(s().threeDKind, 4);
 }
 
+// Choosing the kind that is current on a shadow that is off still shows the shadow, and
+// says so, so that the selected object takes it.
+TEST_F(WorkshopCommands, TheCurrentKindChosenOnAShadowThatIsOffSwitchesItOn)
+{
+    s().parts[kPartShadowFill].partValue = 1;
+    s().shadowOn = 0;
+    ASSERT_EQ(GetCurrentShadowKind(), 1);
+    EXPECT_TRUE(SetShadowKind(1));
+    EXPECT_EQ(s().shadowOn, 1);
+    EXPECT_FALSE(SetShadowKind(1)) << "once on, the current kind changes nothing";
+}
+
+// The fill type popup on the shadow page: each change of kind the type makes brings the
+// kind's offset, density and softness, and leaving a cast shadow resets its light.
+TEST_F(WorkshopCommands, ShadowFillTypesBringTheSettingsOfTheirKind)
+{
+    const struct {
+        const char* name;
+        SInt16 from, to;
+        UInt8 cast;
+        SInt16 h, v, density, fuzziness;
+        UInt8 castAfter;
+    } cases[] = {
+        { "drop to zoom", 1, 8, 0, 120, -120, 30, 0, 0 },
+        { "block to zoom", 5, 7, 0, 120, -120, 30, 0, 0 },
+        { "drop to block", 2, 5, 0, 24, -24, 50, 0, 0 },
+        { "zoom to block", 6, 5, 0, 24, -24, 50, 7, 0 },
+        { "zoom to drop", 8, 1, 0, 10, -10, 50, 25, 0 },
+        { "cast to block", 1, 5, 1, 10, -10, 50, 7, 0 },
+        { "drop to a drop blend", 1, 2, 0, 3, 4, 50, 7, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lv::test::reset_program_state();
+        gWorkshopPage = 1;
+        s().parts[kPartShadowFill].partValue = 1;
+        s().parts[kPartShadowFill].fuzziness = 7;
+        s().shadowOn = 1;
+        s().shadowFillType = c.from;
+        s().castShadow = c.cast;
+        s().shadowHorOffset = 3;
+        s().shadowVertOffset = 4;
+        s().shadowDensity = 50;
+        TakeShadowFillType(c.to);
+        EXPECT_EQ(s().shadowFillType, c.to);
+        EXPECT_EQ(s().shadowHorOffset, c.h);
+        EXPECT_EQ(s().shadowVertOffset, c.v);
+        EXPECT_EQ(s().shadowDensity, c.density);
+        EXPECT_EQ(s().parts[kPartShadowFill].fuzziness, c.fuzziness);
+        EXPECT_EQ(s().castShadow, c.castAfter);
+    }
+    // A stroked shadow cannot be a block or a zoom: it stays a plain shadow.
+    lv::test::reset_program_state();
+    gWorkshopPage = 1;
+    s().parts[kPartShadowFill].partValue = 1;
+    s().shadowOn = 1;
+    s().shadowFillIsStroke = 1;
+    TakeShadowFillType(5);
+    EXPECT_EQ(s().shadowFillType, 1);
+}
+
 TEST_F(WorkshopCommands, EffectsDrawInAValidOrder)
 {
     ExtraStyleInfo& x = s().extraStyleInfo;

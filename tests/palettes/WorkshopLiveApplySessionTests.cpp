@@ -4,6 +4,10 @@
 // and its pixels on the page change at once, and Command-Z puts both back.
 #include "../shell/PageClickFixture.h"
 
+#include "cocoa/ObjectTextBridge.h"
+#include "model/ActiveObject.h"
+#include "model/ObjectKinds.h"
+
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
 #include "palettes/StyleWorkshop.h"
@@ -20,6 +24,9 @@
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "support/ImagePredicate.h"
+#include "support/SliderThumb.h"
+
+#include "palettes/WindowSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +215,80 @@ TEST_F(WorkshopLiveApplySession, TheEditMenuOpenedFromTheBarOffersToUndoTheEdit)
     EXPECT_TRUE(shown.items[0].enabled) << shown.items[0].text;
     // The edit is undone by restoring the document as it was, labelled as such.
     EXPECT_EQ(shown.items[0].text, "Undo Path Editing");
+}
+
+}
+
+namespace {
+
+// A text with a zoom shadow, selected, on the workshop's shadow page: dragging the scale
+// and the density sliders stores each value in the text's style and draws its shadow
+// anew, the fill pane captions the values, and one undo puts the text back as it was.
+TEST_F(WorkshopLiveApplySession, TheZoomShadowFollowsItsScaleAndDensitySlidersAndUndoes)
+{
+    const Rect box { 150, 150, 230, 330 };
+    ASSERT_EQ(NewObject(box, kTextObject, nullptr, false, 0), 1);
+    ObjectRecHandle text = gTopObjectHandle;
+    lv::set_object_text(text, u"Zoom");
+    StyleRecord& zoomed = style(text);
+    zoomed.set_shadowOnOffSwitch(1);
+    zoomed.ShadowFill = 1;
+    zoomed.set_ShadowFillType(8);
+    zoomed.auxInfo.set_threeDKind(4);
+    zoomed.ShadowScale = 100;
+    zoomed.ShadowDensity = 30;
+    zoomed.shadowOffsetAngle = 315;
+    zoomed.shadowOffsetDistance = 60;
+    MarkObjectChanged(text, true);
+    (*text)->set_active(1);
+    SetActiveObject(text);
+    HandleMenuCommand(SInt32(kStyleLibraryMenuID) << 16 | 1);
+    run();
+    ASSERT_TRUE(GetStyleWorkshopWindowRef() && IsWindowVisible(GetStyleWorkshopWindowRef()));
+    show_page(1);
+    ASSERT_TRUE(gShadowScaleSlider && gShadowDensitySlider);
+    EXPECT_TRUE(IsControlVisible(gShadowScaleSlider)) << "a zoom shadow shows its scale";
+    EXPECT_TRUE(IsControlVisible(gShadowDensitySlider));
+    EXPECT_EQ(GetControl32BitValue(gShadowDensitySlider), 30) << "the sliders show the text's values";
+    const Pixels drawn = page_pixels();
+
+    // The slider's thumb dragged through the event loop to the value wanted.
+    auto slide = [&](ControlRef slider, SInt32 value) {
+        Rect content {};
+        GetWindowBounds(GetStyleWorkshopWindowRef(), kWindowContentRgn, &content);
+        const Point from = lv::test::slider_thumb_centre(slider, GetControl32BitValue(slider));
+        const Point to = lv::test::slider_thumb_centre(slider, value);
+        auto global = [&](Point p) { return Point { SInt16(content.top + p.v), SInt16(content.left + p.h) }; };
+        lv::input::mouse_down(global(from));
+        lv::input::mouse_move(global(to));
+        lv::input::mouse_up(global(to));
+        run();
+    };
+    slide(gShadowScaleSlider, 170);
+    EXPECT_NEAR(style(text).ShadowScale, 170, 4) << "the scale reaches the text's style at once";
+    slide(gShadowDensitySlider, 90);
+    EXPECT_NEAR(style(text).ShadowDensity, 90, 3);
+    EXPECT_EQ(gCurrentStyleSettings.shadowScale, style(text).ShadowScale);
+    // Pixels that differ inside the text's box, clear of its selection frame.
+    auto differing = [&](const Pixels& a, const Pixels& b) {
+        int n = 0;
+        for (SInt16 v = SInt16(box.top + 5); v < box.bottom - 5; ++v)
+            for (SInt16 h = SInt16(box.left + 5); h < box.right - 5; ++h)
+                n += a.at(window_point({ v, h })) != b.at(window_point({ v, h })) ? 1 : 0;
+        return n;
+    };
+    const Pixels edited = page_pixels();
+    EXPECT_GT(differing(drawn, edited), 200) << "the shadow is drawn anew, larger and denser";
+    lv::test::write_png(lv::test::test_output_dir() + "/zoom-shadow-page.png",
+        lv::test::ImageView { edited.data.data(), edited.width, edited.height, edited.width });
+    lv::test::snapshot_window(GetStyleWorkshopWindowRef(), "shadow-page-zoom");
+
+    undo_key();
+    ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
+    text = gTopObjectHandle;
+    EXPECT_EQ(style(text).ShadowScale, 100) << "one undo puts the scale back";
+    EXPECT_EQ(style(text).ShadowDensity, 30);
+    EXPECT_EQ(differing(drawn, page_pixels()), 0) << "and draws the text as it was";
 }
 
 }

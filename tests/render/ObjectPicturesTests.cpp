@@ -229,4 +229,69 @@ TEST_F(ObjectPictures, BlendedSteppedShadowsLeaveTheStepPatternOfTheShadowFill)
     gPatternTable = programTable;
 }
 
+// In black and white a blended zoom shadow paints each step's grey through the shadow
+// fill's own pattern: a half-grey shadow never inks a cell its pattern leaves clear, and
+// its far steps are denser than its near ones.
+TEST_F(ObjectPictures, OneBitSteppedShadowsPaintTheStepGreyThroughTheFillPattern)
+{
+    InitPatternTable();
+    const SInt16 halfGrey = kGreyRampFirstEntry + 32;
+    const Pattern fill = gPatternTable[halfGrey];
+    CurrentStyleSettings& st = gCurrentStyleSettings;
+    CurrentStylePart& part = st.parts[kPartShadowFill];
+    part.partValue = halfGrey;
+    part.fore.rgb = { 0, 0, 0 };
+    part.back.rgb = { 0xFFFF, 0xFFFF, 0xFFFF };
+    part.fore.qdColor = SInt16(blackColor);
+    part.back.qdColor = SInt16(whiteColor);
+    st.shadowFillType = 6;
+    st.shadowScale = 100;
+    st.shadowDensity = 100;
+    st.scaledShadowHorOffset = 48;
+    st.scaledShadowVertOffset = 48;
+    gScreenDepth = 1;
+    const Rect bounds { 0, 0, 128, 128 }, object { 16, 16, 56, 56 };
+    for (SInt16 kind : { 5, 6 }) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        st.threeDKind = kind;
+        GWorldPtr world = nullptr;
+        ASSERT_EQ(NewGWorld(&world, 1, &bounds, nullptr, nullptr, 0), noErr);
+        {
+            StSaveGWorld saved;
+            SetGWorld(world, nullptr);
+            EraseRect(&bounds);
+            StRegion region;
+            RectRgn(region.region, &object);
+            PaintSteppedShadowRegions(region.region, &object, nullptr);
+        }
+        PixMapHandle pm = GetGWorldPixMap(world);
+        auto inked = [&](int x, int y) {
+            const UInt8* row = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm)) + y * GetPixRowBytes(pm);
+            return (row[x >> 3] & (0x80 >> (x & 7))) != 0;
+        };
+        Image img(128, 128);
+        int outsidePattern = 0, near = 0, far = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const bool ink = inked(x, y);
+                img.pixels[std::size_t(y * 128 + x)] = ink ? 0xFF000000u : 0xFFFFFFFFu;
+                if (ink && !(fill.pat[y & 7] & (0x80 >> (x & 7))))
+                    ++outsidePattern;
+                // The bands the nearest and the farthest steps leave showing.
+                if (x >= 58 && x < 66 && y >= 20 && y < 56)
+                    near += ink;
+                if (x >= 96 && x < 104 && y >= 68 && y < 100)
+                    far += ink;
+            }
+        write_png(test_output_dir() + "/one-bit-stepped-shadow-kind" + std::to_string(kind) + ".png", img.view());
+        DisposeGWorld(world);
+        EXPECT_EQ(outsidePattern, 0) << "a step inked outside the shadow fill's pattern";
+        EXPECT_GT(near + far, 0) << "the shadow was painted";
+        if (kind == 5)
+            EXPECT_GT(far, near) << "the far steps of kind 5 are the darker";
+        else
+            EXPECT_GT(near, far) << "kind 6 reverses the ramp";
+    }
+}
+
 }

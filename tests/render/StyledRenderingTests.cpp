@@ -3,6 +3,7 @@
 #include "render/RenderFixture.h"
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
+#include "model/ObjectAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,38 @@ TEST_F(StyledRendering, APanelWithFillOutlineAndShadowIsDrawn)
     Image img = page.image();
     write_png(test_output_dir() + "/panel.png", img.view());
     EXPECT_EQ(lv::render_counters().objectsRendered, 1u);
+}
+
+// A zoom shadow scaled up reaches past its object on every side, offset or not: its
+// steps are not cut off at the object's frame.
+TEST_F(StyledRendering, AScaledUpZoomShadowReachesPastItsObject)
+{
+    const Rect object { 50, 70, 90, 150 };
+    for (float distance : { 0.f, 12.f }) {
+        SCOPED_TRACE(testing::Message() << "offset " << distance);
+        PageWorld page({ 0, 0, 140, 220 });
+        StyleSpec styling;
+        styling.fill = { 1, kRed, kRed, 0 };
+        styling.shadow = { 1, kGrey, kGrey, 0 };
+        styling.shadowFillType = 6;
+        styling.shadowDistance = distance;
+        ObjectRecHandle h = panel(object, styling);
+        StyleRecord& style = lv::styled_prefix(h)->style;
+        style.ShadowScale = 180;
+        style.ShadowDensity = 100;
+        style.auxInfo.set_threeDKind(4);
+        MarkObjectChanged(h, true);
+        draw_all(page.world);
+        Image img = page.image();
+        write_png(test_output_dir() + "/zoom-scaled-" + std::to_string(int(distance)) + ".png", img.view());
+        // Grey beyond each side of the panel, where only the grown copies reach.
+        auto shaded = [&](int x, int y) { return (img.at(x, y) & 0xFFFFFF) != 0xFFFFFFu; };
+        EXPECT_TRUE(shaded(object.left - 12, (object.top + object.bottom) / 2)) << "left";
+        EXPECT_TRUE(shaded(object.right + 12, (object.top + object.bottom) / 2)) << "right";
+        EXPECT_TRUE(shaded((object.left + object.right) / 2, object.top - 4)) << "above";
+        EXPECT_TRUE(shaded((object.left + object.right) / 2, object.bottom + 8)) << "below";
+        dispose_current_list();
+    }
 }
 
 }

@@ -132,17 +132,21 @@ TEST_F(AnimationMovie, EachSpanOfTheTimelineIsAFrameShowingItsStates)
     EXPECT_EQ(CountLiveObjects(), 1);
 }
 
-TEST_F(AnimationMovie, ADocumentWithoutAnimationWritesNoMovie)
+TEST_F(AnimationMovie, ADocumentWithoutAnimationWritesNoMovieAndNoAnimatedGif)
 {
     StyleSpec red;
     red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
     panel({ 20, 30, 90, 130 }, red);
-    FSSpec fsSpec {};
-    std::filesystem::remove(out("still.mp4"));
-    const OSErr specErr = lv::spec_from_path(out("still.mp4"), &fsSpec);
-    ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
-    EXPECT_EQ(ExportAnimationMovie(&fsSpec, lv::MovieCodec::H264, 100), paramErr);
-    EXPECT_FALSE(std::filesystem::exists(out("still.mp4")));
+    for (const char* name : { "still.mp4", "still.gif" }) {
+        FSSpec fsSpec {};
+        std::filesystem::remove(out(name));
+        const OSErr specErr = lv::spec_from_path(out(name), &fsSpec);
+        ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
+        const OSErr err = std::string(name).ends_with(".gif") ? ExportAnimatedGifDocument(&fsSpec)
+                                                              : ExportAnimationMovie(&fsSpec, lv::MovieCodec::H264, 100);
+        EXPECT_EQ(err, paramErr) << name;
+        EXPECT_FALSE(std::filesystem::exists(out(name))) << name;
+    }
 }
 
 TEST_F(AnimationMovie, AnimatedGifHasAFrameForEachSpanWithItsDelay)

@@ -23,14 +23,7 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        m_savedSetupPage = gDefaultPageSetup.pageRect;
-        gDefaultPageSetup.pageRect = { 0, 0, 120, 160 };
-        gPageSize = { 120, 160 };
-        gZoomPercent = 100;
-        RecomputePageViewRects();
-        gCurDocTemplate.overallBounds = gPageRect;
-        gCurDocTemplate.imageType = 1;
-        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+        use_output_page(120, 160);
     }
     void TearDown() override
     {
@@ -40,7 +33,6 @@ protected:
             (*m_state)->alternateStatesH = nullptr;
             DisposeObject(m_state);
         }
-        gDefaultPageSetup.pageRect = m_savedSetupPage;
         RenderTest::TearDown();
     }
     // A red panel animated into a gold one: 30 hundredths, then 20.
@@ -72,7 +64,6 @@ protected:
     }
     std::string out(const std::string& name) { return test_output_dir() + "/" + name; }
     ObjectRecHandle m_state = nullptr;
-    Rect m_savedSetupPage {};
 };
 
 std::map<std::string, std::string> probe(const std::string& path)

@@ -165,21 +165,13 @@ protected:
     {
         RenderTest::SetUp();
         lv::reset_photoshop_layers();
-        m_savedSetupPage = gDefaultPageSetup.pageRect;
-        gDefaultPageSetup.pageRect = { 0, 0, 160, 240 };
-        gPageSize = { 160, 240 };
-        gZoomPercent = 100;
-        RecomputePageViewRects();
-        gCurDocTemplate.overallBounds = gPageRect;
-        gCurDocTemplate.imageType = 1;
-        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+        use_output_page(160, 240);
     }
     void TearDown() override
     {
         lv::set_file_fault_hook(nullptr);
         gCancelLatched = 0;
         lv::reset_photoshop_layers();
-        gDefaultPageSetup.pageRect = m_savedSetupPage;
         RenderTest::TearDown();
     }
     // Two panels: the lower with a shadow, the upper overlapping it.
@@ -207,7 +199,6 @@ protected:
         return fsSpec;
     }
     std::string out(const std::string& name) { return test_output_dir() + "/" + name; }
-    Rect m_savedSetupPage {};
 };
 
 TEST(PhotoshopLayerNames, PaddedWithSpacesToAMultipleOfFour)

@@ -115,12 +115,7 @@ void take_record_fields(ObjectRec& o, const ObjectRec& s, unsigned kind)
     o.totalImageRect = s.totalImageRect;
     o.editorSize = s.editorSize;
     o.magicNumber = kObjectMagicNumber;
-    o.set_isTempFlattenedObject(s.isTempFlattenedObject());
-    o.set_imageSeriesType(s.imageSeriesType());
-    o.set_urlIsAttached(s.urlIsAttached());
-    o.set_durationSliderVal(s.durationSliderVal());
-    o.set_buttonIndex(s.buttonIndex());
-    o.set_loopingSliderVal(s.loopingSliderVal());
+    lv::take_stored_series_fields(o, s);
     o.altStateIndex = s.altStateIndex;
     o.URLKey = s.URLKey;
     if (s.weSubscribed())
@@ -379,14 +374,8 @@ SInt16 RecordReader::read_one(const char* rec, UInt32 recordLength, unsigned kin
     (*h)->set_tempFlag(m_rebuildCaches ? 1 : 0);
 
     // A state lives on only in its series record.
-    if (stored.isTempFlattenedObject() && HasAlternateStates(h)) {
-        UnlinkObject(h);
-        (*h)->PrevObjectRecH = nullptr;
-        (*h)->NextObjectRecH = nullptr;
-        if (gCurObjectHandle == h)
-            gCurObjectHandle = gTopObjectHandle;
-        StoreListInControlBlock();
-    }
+    if (stored.isTempFlattenedObject() && HasAlternateStates(h))
+        lv::keep_state_in_series_only(h);
     return kReadSucceeded;
 }
 
@@ -415,13 +404,7 @@ SInt16 RecordReader::read_text(ObjectRecHandle h, const char* rec, const std::ve
     e.destRect.right = e.viewRect.right = 10000;
     if (EmptyRect(&e.destRect))
         e.destRect = e.viewRect;
-    e.lineHeight = tb.teState.lineHeight;
-    e.fontAscent = tb.teState.fontAscent;
-    e.just = tb.teState.just;
-    e.txFont = tb.teState.txFont;
-    e.txFace = tb.teState.txFace;
-    e.txMode = tb.teState.txMode;
-    e.txSize = tb.teState.txSize;
+    lv::take_stored_text_style(e, tb.teState);
 
     if (path) {
         if (SInt16 r = read_path(h, part, path); r != kReadSucceeded)

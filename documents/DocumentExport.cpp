@@ -5,6 +5,7 @@
 #include "documents/PageSetupRecord.h"
 #include "documents/WholeFiles.h"
 #include "export/ExportServices.h"
+#include "foundation/ImagePictures.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResourceReplacing.h"
 #include "platform/files/Resources.h"

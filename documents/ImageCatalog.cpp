@@ -1,6 +1,7 @@
 #include "documents/ImageCatalog.h"
 
 #include "documents/DocumentPackage.h"
+#include "foundation/ImagePictures.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -8,7 +9,6 @@
 #include "platform/core/MacErrors.h"
 #include "platform/files/Files.h"
 #include "platform/files/PackageSwap.h"
-#include "shell/Paste.h"
 #include "shell/WindowControlBlock.h"
 
 #include <sys/stat.h>

@@ -151,12 +151,7 @@ void take_new_object(const UInt8* data, Size size)
         s.zqExtraInfo.animatedWackyResID = stored.zqExtraInfo.animatedWackyResID;
         s.zqExtraInfo.wackyLevelSetting = stored.zqExtraInfo.wackyLevelSetting;
         s.zqExtraInfo.wackyOffsetSetting = stored.zqExtraInfo.wackyOffsetSetting;
-        s.set_isTempFlattenedObject(stored.isTempFlattenedObject());
-        s.set_imageSeriesType(stored.imageSeriesType());
-        s.set_urlIsAttached(stored.urlIsAttached());
-        s.set_durationSliderVal(stored.durationSliderVal());
-        s.set_buttonIndex(stored.buttonIndex());
-        s.set_loopingSliderVal(stored.loopingSliderVal());
+        lv::take_stored_series_fields(s, stored);
         if (stateCount) {
             Handle record = NewHandleClear(AlternateStateRecSize(stateCount));
             if (record) {
@@ -174,12 +169,7 @@ void take_new_object(const UInt8* data, Size size)
             // picture cut short never leaves it in both.
             (*g_state.series)->states[altIndex] = h;
             (*h)->alternateStatesH = g_state.series;
-            UnlinkObject(h);
-            (*h)->PrevObjectRecH = nullptr;
-            (*h)->NextObjectRecH = nullptr;
-            if (gCurObjectHandle == h)
-                gCurObjectHandle = gTopObjectHandle;
-            StoreListInControlBlock();
+            lv::keep_state_in_series_only(h);
         }
     }
     if (!isState && !stateCount)
@@ -267,13 +257,7 @@ void take_text_edit_state(const UInt8* data, Size size)
     TERec& e = **te;
     e.viewRect = s.viewRect;
     e.destRect = EmptyRect(&s.destRect) ? s.viewRect : s.destRect;
-    e.lineHeight = s.lineHeight;
-    e.fontAscent = s.fontAscent;
-    e.just = s.just;
-    e.txFont = s.txFont;
-    e.txFace = s.txFace;
-    e.txMode = s.txMode;
-    e.txSize = s.txSize;
+    lv::take_stored_text_style(e, s);
 }
 
 void take_text(const UInt8* data, Size size)

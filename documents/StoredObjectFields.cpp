@@ -1,5 +1,9 @@
 #include "documents/StoredObjectFields.h"
 
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectList.h"
+
 #include <algorithm>
 
 void lv::take_stored_drawing_fields(ObjectRec& o, const ObjectRec& s)
@@ -30,4 +34,35 @@ void lv::take_stored_appearance_fields(ObjectRec& o, const ObjectRec& s)
     o.adjustedLineTightness = s.adjustedLineTightness;
     o.extraField21 = s.extraField21;
     o.extraField22 = s.extraField22;
+}
+
+void lv::take_stored_series_fields(ObjectRec& o, const ObjectRec& s)
+{
+    o.set_isTempFlattenedObject(s.isTempFlattenedObject());
+    o.set_imageSeriesType(s.imageSeriesType());
+    o.set_urlIsAttached(s.urlIsAttached());
+    o.set_durationSliderVal(s.durationSliderVal());
+    o.set_buttonIndex(s.buttonIndex());
+    o.set_loopingSliderVal(s.loopingSliderVal());
+}
+
+void lv::take_stored_text_style(TERec& e, const StoredTextEditState& s)
+{
+    e.lineHeight = s.lineHeight;
+    e.fontAscent = s.fontAscent;
+    e.just = s.just;
+    e.txFont = s.txFont;
+    e.txFace = s.txFace;
+    e.txMode = s.txMode;
+    e.txSize = s.txSize;
+}
+
+void lv::keep_state_in_series_only(ObjectRecHandle h)
+{
+    UnlinkObject(h);
+    (*h)->PrevObjectRecH = nullptr;
+    (*h)->NextObjectRecH = nullptr;
+    if (gCurObjectHandle == h)
+        gCurObjectHandle = gTopObjectHandle;
+    StoreListInControlBlock();
 }

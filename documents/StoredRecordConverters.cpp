@@ -40,34 +40,46 @@ void convert_object_rec(ObjectRec* rec, ByteOrderTarget target)
     lv::ConvertRecord(lv::ObjectRecLayoutForKind(record_kind(rec, target)), rec, target);
 }
 
+// A header holding a count, then that many entries. The count (in host order, read by
+// the caller) is checked against the size before a byte is converted.
+struct CountedList {
+    const lv::RecordLayout& header;
+    UInt32 headerSize;
+    const lv::RecordLayout& entry;
+    UInt32 entrySize;
+};
+
+OSErr convert_counted_list(void* data, UInt32 size, SInt64 count, const CountedList& list, ByteOrderTarget target)
+{
+    if (count < 0 || UInt64(count) > (size - list.headerSize) / list.entrySize)
+        return errCoreEndianDataTooShortForFormat;
+    lv::ConvertRecord(list.header, data, target);
+    auto* entries = static_cast<UInt8*>(data) + list.headerSize;
+    for (SInt64 i = 0; i < count; ++i)
+        lv::ConvertRecord(list.entry, entries + UInt64(i) * list.entrySize, target);
+    return noErr;
+}
+
 OSErr convert_path(void* path, UInt32 size, ByteOrderTarget target)
 {
     if (!path || size < kCustomPathHeaderSize)
         return errCoreEndianDataTooShortForFormat;
     UInt32 countValue;
     std::memcpy(&countValue, path, 4);
-    SInt32 count = target == kToStored ? SInt32(countValue) : SInt32(EndianU32_Swap(countValue));
-    if (count < 0 || UInt64(count) > (size - kCustomPathHeaderSize) / kStoredPathNodeSize)
-        return errCoreEndianDataTooShortForFormat;
-    lv::ConvertRecord(lv::kCustomPathHeaderLayout, path, target);
-    auto* nodes = static_cast<UInt8*>(path) + kCustomPathHeaderSize;
-    for (SInt32 i = 0; i < count; ++i)
-        lv::ConvertRecord(lv::kStoredPathNodeLayout, nodes + UInt32(i) * kStoredPathNodeSize, target);
-    return noErr;
+    const SInt32 count = target == kToStored ? SInt32(countValue) : SInt32(EndianU32_Swap(countValue));
+    return convert_counted_list(path, size, count,
+        { lv::kCustomPathHeaderLayout, kCustomPathHeaderSize, lv::kStoredPathNodeLayout, kStoredPathNodeSize }, target);
 }
 
 OSErr convert_font_list(void* list, UInt32 size, ByteOrderTarget target)
 {
     if (!list || size < kDocumentFontListHeaderSize)
         return errCoreEndianDataTooShortForFormat;
-    SInt16 count = host_s16(static_cast<UInt8*>(list) + 8, target);
-    if (count < 0 || UInt32(count) > (size - kDocumentFontListHeaderSize) / kDocumentFontListEntrySize)
-        return errCoreEndianDataTooShortForFormat;
-    lv::ConvertRecord(lv::kDocumentFontListHeaderLayout, list, target);
-    auto* entries = static_cast<UInt8*>(list) + kDocumentFontListHeaderSize;
-    for (SInt16 i = 0; i < count; ++i)
-        lv::ConvertRecord(lv::kDocumentFontListEntryLayout, entries + UInt32(i) * kDocumentFontListEntrySize, target);
-    return noErr;
+    const SInt16 count = host_s16(static_cast<UInt8*>(list) + 8, target);
+    return convert_counted_list(list, size, count,
+        { lv::kDocumentFontListHeaderLayout, kDocumentFontListHeaderSize, lv::kDocumentFontListEntryLayout,
+            kDocumentFontListEntrySize },
+        target);
 }
 
 void convert_content(void* data, unsigned kind, ByteOrderTarget target)

@@ -20,10 +20,8 @@ OSErr ExportAnimationMovie(const FSSpec* fsSpec, lv::MovieCodec codec, SInt32 pe
         return paramErr;
     // The timeline is built for this export only.
     std::vector<SInt32> times;
-    if (!lv::animation_times(times))
-        return memFullErr;
-    if (times.size() < 2)
-        return paramErr;
+    if (OSErr err = lv::animation_export_times(times))
+        return err;
     lv::SeriesStatesGuard states(true);
     const Rect page { 0, 0, SInt16(SInt32(gPageSize.v) * percent / 100), SInt16(SInt32(gPageSize.h) * percent / 100) };
     lv::MovieWriter movie;

@@ -5,6 +5,7 @@
 #include "model/AlternateStateRec.h"
 #include "model/AlternateStates.h"
 #include "model/ObjectList.h"
+#include "platform/core/MacErrors.h"
 
 #include <cstring>
 #include <new>
@@ -266,6 +267,13 @@ bool animation_times(std::vector<SInt32>& times)
     }
     DisposeAnimationTimeline();
     return true;
+}
+
+OSErr animation_export_times(std::vector<SInt32>& times)
+{
+    if (!animation_times(times))
+        return memFullErr;
+    return times.size() < 2 ? OSErr(paramErr) : OSErr(noErr);
 }
 
 }

@@ -74,4 +74,7 @@ private:
 // The timeline's instants, built for the caller and not kept; false when no timeline
 // could be made.
 bool animation_times(std::vector<SInt32>& times);
+// The instants of an animation export, which needs at least one frame: noErr with two or
+// more, memFullErr when no timeline could be made, paramErr when nothing moves.
+[[nodiscard]] OSErr animation_export_times(std::vector<SInt32>& times);
 }

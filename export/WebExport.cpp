@@ -1274,10 +1274,8 @@ OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec)
     if (!fsSpec)
         return paramErr;
     std::vector<SInt32> times;
-    if (!lv::animation_times(times))
-        return memFullErr;
-    if (times.size() < 2)
-        return paramErr;
+    if (OSErr err = lv::animation_export_times(times))
+        return err;
     const SInt16 savedScale = gRenderScalePercent;
     lv::SeriesStatesGuard states(true);
     ZQImageArray frames;

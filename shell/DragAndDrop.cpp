@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
+#include "foundation/ImagePictures.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"

@@ -149,7 +149,7 @@ std::string with_extension(std::string name, const char* extension)
 OSErr export_animation(SInt16 format, const FSSpec& target)
 {
     std::vector<SInt32> times;
-    if (!lv::animation_times(times) || times.size() < 2) {
+    if (lv::animation_export_times(times) != noErr) {
         ShowLocalizedAlert(1, "No animation");
         return paramErr;
     }

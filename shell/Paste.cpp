@@ -14,18 +14,16 @@
 #include "model/Undo.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/MacRoman.h"
-#include "platform/media/RasterFiles.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGImage.h"
-#include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/Dialogs.h"
 #include "postscript/PostScriptServices.h"
 #include "render/RenderServices.h"
 #include "shell/ClipboardPromises.h"
 #include "shell/WindowTable.h"
 #include "tools/ToolServices.h"
-#include "foundation/QDStateSavers.h"
+#include "foundation/ImagePictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +31,6 @@
 #include <string>
 
 namespace {
-
-// The largest image taken from the clipboard, on each side.
-constexpr SInt32 kMaxImageSide = 8000;
 
 // The picture import option that pictures become panels (a flag of the preferences, kept
 // in host order like the rest of the record in memory).
@@ -108,57 +103,6 @@ bool lv::merge_clipboard_objects(const std::string& bytes, const Point* topLeft)
         gSelectionRect = (*first)->totalImageRect;
     }
     return true;
-}
-
-namespace {
-
-}
-
-PicHandle lv::picture_from_image_bytes(const std::string& bytes, Point topLeft, bool atResolution)
-{
-    lv::RasterImage image;
-    if (lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image) != noErr)
-        return nullptr;
-    const SInt32 w = SInt32(image.width), h = SInt32(image.height);
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
-        return nullptr;
-    // The size in points: pixels at the image's resolution, at least one point.
-    auto points = [&](SInt32 pixels, double dpi) {
-        const double pts = atResolution && dpi > 0 ? pixels * 72.0 / dpi : double(pixels);
-        return SInt16(std::clamp<long>(std::lround(pts), 1, kMaxImageSide));
-    };
-    const Rect bounds { 0, 0, SInt16(h), SInt16(w) };
-    GWorldPtr world = nullptr;
-    if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != noErr || !world)
-        return nullptr;
-    // The image on white, as a picture shows it.
-    PixMapHandle pm = GetGWorldPixMap(world);
-    const SInt32 rowWords = SInt32(GetPixRowBytes(pm) / 4);
-    auto* rows = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm));
-    for (SInt32 y = 0; y < h; ++y)
-        for (SInt32 x = 0; x < w; ++x) {
-            const UInt32 p = image.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)];
-            const UInt32 a = p >> 24;
-            auto channel = [&](int shift) { return (((p >> shift) & 0xFF) * a + 255 * (255 - a) + 127) / 255; };
-            rows[std::size_t(y) * std::size_t(rowWords) + std::size_t(x)]
-                = 0xFF000000u | channel(16) << 16 | channel(8) << 8 | channel(0);
-        }
-    Rect frame { 0, 0, points(h, image.dpiY), points(w, image.dpiX) };
-    OffsetRect(&frame, topLeft.h, topLeft.v);
-    PicHandle picture = nullptr;
-    {
-        // Recorded in the image's own world: there need be no current port, and a picture
-        // the caller's port is recording is left alone.
-        StSaveGWorld saved(world);
-        picture = OpenPicture(&frame);
-        if (picture) {
-            const BitMap* bits = GetPortBitMapForCopyBits(world);
-            CopyBits(bits, bits, &bounds, &frame, srcCopy, nullptr);
-            ClosePicture();
-        }
-    }
-    DisposeGWorld(world);
-    return picture;
 }
 
 PicHandle lv::picture_from_png(const std::string& png, Point topLeft)

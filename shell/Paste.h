@@ -34,10 +34,6 @@ bool merge_clipboard_objects(const std::string& contents, const Point* topLeft);
 // A picture that draws the PNG image with its frame's top left at the point; null for
 // data that is not a readable PNG or an image too large to take.
 PicHandle picture_from_png(const std::string& png, Point topLeft);
-// The same for a PNG, TIFF or JPEG image; with atResolution the frame is the image's size
-// in points at its resolution (200 x 100 pixels at 144 dpi: 100 x 50 points), else one
-// point a pixel.
-PicHandle picture_from_image_bytes(const std::string& bytes, Point topLeft, bool atResolution);
 // Makes the picture a selected picture object (or a panel, as the preferences say); the
 // picture belongs to the object, or is disposed of when none could be made.
 bool place_picture_object(PicHandle picture);

@@ -6,15 +6,7 @@
 #include "platform/files/Files.h"
 #include "platform/quickdraw/Quickdraw.h"
 
-#include <cstddef>
-
 // A picture of the image at 72 dpi (an image stored at 144 dpi comes out at half its pixel
 // size), transparent parts laid over white; null when the file is not a PNG, JPEG or TIFF
 // image or is damaged. The caller owns the picture.
 PicHandle LoadImageFileAsPicture(const FSSpec* fileSpec, CFURLRef url);
-
-namespace lv {
-// The image's size in points at 72 dpi from its pixel size and its resolution in dots per
-// inch (a resolution that is not positive keeps the pixel size).
-Point size_at_72_dpi(std::size_t width, std::size_t height, double dpiX, double dpiY);
-}

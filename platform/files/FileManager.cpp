@@ -266,6 +266,19 @@ std::string lv::sidecar_path(const std::string& path)
     return join(parent_path(path), "._" + last_component(path));
 }
 
+OSErr lv::describe_new_item(const std::string& path, FSRef* newRef, FSSpec* newSpec)
+{
+    if (newRef) {
+        if (OSErr err = ref_from_path(path, newRef))
+            return err;
+    }
+    if (newSpec) {
+        if (OSErr err = spec_from_path(path, newSpec))
+            return err;
+    }
+    return noErr;
+}
+
 // Resolves a folder ID and a Mac name (which may be a colon path) to a path.
 OSErr lv::resolve_item(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, std::string* out)
 {
@@ -1461,14 +1474,8 @@ OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, 
         return err;
     if (::mkdir(path.c_str(), 0755) != 0)
         return lv::os_error_from_errno(errno);
-    if (newRef) {
-        if (OSErr err = lv::ref_from_path(path, newRef))
-            return err;
-    }
-    if (newSpec) {
-        if (OSErr err = lv::spec_from_path(path, newSpec))
-            return err;
-    }
+    if (OSErr err = lv::describe_new_item(path, newRef, newSpec))
+        return err;
     if (newDirID)
         *newDirID = UInt32(lv::directory_id_of_path(path));
     return noErr;

@@ -820,15 +820,7 @@ OSErr FSCreateResourceFile(const FSRef* parentRef, UniCharCount nameLength, cons
     create_res_file(path, 0, 0, is_data_fork_name(forkNameLength, forkName));
     if (ResError() != noErr)
         return ResError();
-    if (newRef) {
-        if (OSErr err = lv::ref_from_path(path, newRef))
-            return err;
-    }
-    if (newSpec) {
-        if (OSErr err = lv::spec_from_path(path, newSpec))
-            return err;
-    }
-    return noErr;
+    return lv::describe_new_item(path, newRef, newSpec);
 }
 
 OSErr FSOpenResourceFile(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName, SInt8 permissions,

@@ -1,6 +1,6 @@
-// PackBits run-length coding of picture rows: a flag byte n, then n + 1 literal items
-// (0 ≤ n ≤ 127) or one item repeated 1 − n times (−127 ≤ n ≤ −1); −128 is skipped.
-// Items are bytes, or 16-bit words for 16-bit pixel rows (packType 3).
+// PackBits run-length packing of picture rows: a flag byte n, then n + 1 literal items
+// (0 ≤ n ≤ 127) or one item repeated 1 − n times (−127 ≤ n ≤ −1). Items are bytes, or
+// 16-bit words for 16-bit pixel rows (packType 3). Rows are unpacked by lv::unpack_bits.
 #include "platform/quickdraw/Pictures_p.h"
 
 #include <cstring>
@@ -36,40 +36,5 @@ namespace {
 
 std::vector<UInt8> pack_bits(const UInt8* src, std::size_t n) { return pack(src, n, 1); }
 std::vector<UInt8> pack_words(const UInt8* src, std::size_t words) { return pack(src, words, 2); }
-
-bool unpack_items(std::span<const UInt8> in, std::size_t& used, UInt8* out, std::size_t want, std::size_t item)
-{
-    std::size_t pos = 0, got = 0;
-    while (got < want) {
-        if (pos >= in.size())
-            return false;
-        int n = int8_t(in[pos++]);
-        if (n == -128)
-            continue;
-        if (n >= 0) {
-            std::size_t bytes = std::size_t(n + 1) * item;
-            if (pos + bytes > in.size() || got + bytes > want)
-                return false;
-            std::memcpy(out + got, &in[pos], bytes);
-            pos += bytes;
-            got += bytes;
-        } else {
-            std::size_t times = std::size_t(1 - n);
-            if (pos + item > in.size() || got + times * item > want)
-                return false;
-            for (std::size_t t = 0; t < times; ++t)
-                std::memcpy(out + got + t * item, &in[pos], item);
-            pos += item;
-            got += times * item;
-        }
-    }
-    used = pos;
-    return true;
-}
-
-bool unpack_bits(std::span<const UInt8> in, std::size_t& used, UInt8* out, std::size_t want)
-{
-    return unpack_items(in, used, out, want, 1);
-}
 
 }

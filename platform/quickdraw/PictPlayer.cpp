@@ -6,6 +6,7 @@
 #include "platform/quickdraw/RegionCodec_p.h"
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/PackBits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -464,9 +465,9 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
                 auto src = m_r.bytes(count);
                 if (!m_r.ok())
                     return false;
-                std::size_t used = 0;
-                bool okRow = depth == 16 && packType == 3 ? unpack_items(src, used, row.data(), std::size_t(w) * 2, 2)
-                                                          : unpack_bits(src, used, row.data(), want);
+                bool okRow = depth == 16 && packType == 3
+                    ? unpack_bits(src.data(), src.size(), row.data(), std::size_t(w) * 2, nullptr, 2)
+                    : unpack_bits(src.data(), src.size(), row.data(), want, nullptr);
                 if (!okRow) {
                     m_r.fail();
                     return false;
@@ -595,8 +596,7 @@ void rgn_bottleneck(GrafVerb verb, RgnHandle rgn)
             }
             std::size_t c = rowBytes > 250 ? m_r.u16() : m_r.u8();
             auto src = m_r.bytes(c);
-            std::size_t used = 0;
-            if (m_r.ok() && !unpack_bits(src, used, row.data(), row.size()))
+            if (m_r.ok() && !unpack_bits(src.data(), src.size(), row.data(), row.size(), nullptr))
                 m_r.fail();
             if (m_r.ok())
                 pixels.insert(pixels.end(), row.begin(), row.end());

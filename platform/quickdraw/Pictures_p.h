@@ -70,12 +70,9 @@ private:
     Point m_textLoc { 0, 0 };
 };
 
-// PackBits: the classic run-length scheme of PICT rows.
+// PackBits: the classic run-length scheme of PICT rows (unpacking is lv::unpack_bits).
 std::vector<UInt8> pack_bits(const UInt8* src, std::size_t n);
 std::vector<UInt8> pack_words(const UInt8* src, std::size_t words);
-// Unpacks exactly `want` bytes; false when the input runs out or overflows.
-bool unpack_bits(std::span<const UInt8> in, std::size_t& used, UInt8* out, std::size_t want);
-bool unpack_items(std::span<const UInt8> in, std::size_t& used, UInt8* out, std::size_t want, std::size_t item);
 
 // Plays picture bytes (starting at picSize) into the current port, mapping the frame onto
 // dstRect. Returns noErr, or pictureDataErr for damaged data (playback stops there).

@@ -1,5 +1,6 @@
 #include "documents/DocumentSetupDialog.h"
 
+#include "SetupDocumentFixture.h"
 #include "documents/PageSetupRecord.h"
 #include "model/CurrentDocument.h"
 #include "shell/ApplicationResourceFile.h"
@@ -28,25 +29,8 @@ void set_text(Str255 s, const char* text)
 }
 
 // The current document with the application's setups, in a known unit.
-class DocumentSetup : public ::testing::Test {
+class DocumentSetup : public lv::test::SetupDocumentTest {
 protected:
-    void SetUp() override
-    {
-        lv::test::reset_program_state();
-        m_block = std::make_unique<WindowControlBlock>();
-        m_block->wWindowKind = kDocumentWindowKind;
-        MakeDocumentCurrent(m_block.get(), false);
-        lv::reopen_application_resources();
-        gAppResFile = lv::application_resource_file();
-        gCurDocTemplate = lv::builtin_doc_template();
-    }
-    void TearDown() override
-    {
-        gAppResFile = kResFileNotOpened;
-        gCurrentWindow = nullptr;
-        lv::test::reset_program_state();
-    }
-
     Boolean type(SInt16 item, const char* text, SInt16 unit)
     {
         gSetupDialogUnit = unit;
@@ -54,8 +38,6 @@ protected:
         set_text(s, text);
         return ApplySetupSizeText(item, s);
     }
-
-    std::unique_ptr<WindowControlBlock> m_block;
 };
 
 TEST_F(DocumentSetup, TypedValuesConvertFromEachUnit)

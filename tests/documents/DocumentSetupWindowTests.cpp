@@ -2,6 +2,7 @@
 // scripted clicks and keys: kinds, typed sizes, the layout check boxes, OK and Cancel,
 // and a screenshot of the preview.
 #include "documents/DocumentSetupDialog.h"
+#include "SetupDocumentFixture.h"
 
 #include "documents/DocumentKindPreview.h"
 #include "documents/PageSetupRecord.h"
@@ -38,26 +39,18 @@
 
 namespace {
 
-class SetupWindowTest : public ::testing::Test {
+class SetupWindowTest : public lv::test::SetupDocumentTest {
 protected:
     void SetUp() override
     {
-        lv::test::reset_program_state();
-        m_block = std::make_unique<WindowControlBlock>();
-        m_block->wWindowKind = kDocumentWindowKind;
-        MakeDocumentCurrent(m_block.get(), false);
-        lv::reopen_application_resources();
-        gAppResFile = lv::application_resource_file();
-        gCurDocTemplate = lv::builtin_doc_template();
+        SetupDocumentTest::SetUp();
         gMeasurementUnit = 0; // inches
         lv::input::begin_script();
     }
     void TearDown() override
     {
         lv::input::end_script();
-        gAppResFile = kResFileNotOpened;
-        gCurrentWindow = nullptr;
-        lv::test::reset_program_state();
+        SetupDocumentTest::TearDown();
     }
     // Without a visible document window the dialog stands as a window at (80, 80).
     static void click(SInt16 h, SInt16 v)
@@ -83,8 +76,6 @@ protected:
         lv::setup_size_field_texts(kSetupUnitInches, w, h, d);
         return lv::pstring_to_std(w);
     }
-
-    std::unique_ptr<WindowControlBlock> m_block;
 };
 
 } // namespace

@@ -23,14 +23,7 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        m_savedSetupPage = gDefaultPageSetup.pageRect;
-        gDefaultPageSetup.pageRect = { 0, 0, 120, 160 };
-        gPageSize = { 120, 160 };
-        gZoomPercent = 100;
-        RecomputePageViewRects();
-        gCurDocTemplate.overallBounds = gPageRect;
-        gCurDocTemplate.imageType = 1;
-        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+        use_output_page(120, 160);
     }
     void TearDown() override
     {
@@ -40,7 +33,6 @@ protected:
             (*m_state)->alternateStatesH = nullptr;
             DisposeObject(m_state);
         }
-        gDefaultPageSetup.pageRect = m_savedSetupPage;
         RenderTest::TearDown();
     }
     // A red panel animated into a gold one: 30 hundredths, then 20.
@@ -72,7 +64,6 @@ protected:
     }
     std::string out(const std::string& name) { return test_output_dir() + "/" + name; }
     ObjectRecHandle m_state = nullptr;
-    Rect m_savedSetupPage {};
 };
 
 std::map<std::string, std::string> probe(const std::string& path)
@@ -132,17 +123,21 @@ TEST_F(AnimationMovie, EachSpanOfTheTimelineIsAFrameShowingItsStates)
     EXPECT_EQ(CountLiveObjects(), 1);
 }
 
-TEST_F(AnimationMovie, ADocumentWithoutAnimationWritesNoMovie)
+TEST_F(AnimationMovie, ADocumentWithoutAnimationWritesNoMovieAndNoAnimatedGif)
 {
     StyleSpec red;
     red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
     panel({ 20, 30, 90, 130 }, red);
-    FSSpec fsSpec {};
-    std::filesystem::remove(out("still.mp4"));
-    const OSErr specErr = lv::spec_from_path(out("still.mp4"), &fsSpec);
-    ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
-    EXPECT_EQ(ExportAnimationMovie(&fsSpec, lv::MovieCodec::H264, 100), paramErr);
-    EXPECT_FALSE(std::filesystem::exists(out("still.mp4")));
+    for (const char* name : { "still.mp4", "still.gif" }) {
+        FSSpec fsSpec {};
+        std::filesystem::remove(out(name));
+        const OSErr specErr = lv::spec_from_path(out(name), &fsSpec);
+        ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
+        const OSErr err = std::string(name).ends_with(".gif") ? ExportAnimatedGifDocument(&fsSpec)
+                                                              : ExportAnimationMovie(&fsSpec, lv::MovieCodec::H264, 100);
+        EXPECT_EQ(err, paramErr) << name;
+        EXPECT_FALSE(std::filesystem::exists(out(name))) << name;
+    }
 }
 
 TEST_F(AnimationMovie, AnimatedGifHasAFrameForEachSpanWithItsDelay)

@@ -54,19 +54,6 @@ std::vector<UInt32> artwork()
     return words;
 }
 
-bool magick_rgba(const std::string& file, int width, int height, Image& out)
-{
-    std::string raw;
-    if (run_program({ "convert", file, "-depth", "8", "rgba:-" }, &raw) != 0 || raw.size() != std::size_t(width * height * 4))
-        return false;
-    out = Image(width, height);
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-        const auto* p = reinterpret_cast<const UInt8*>(raw.data()) + i * 4;
-        out.pixels[i] = UInt32(p[3]) << 24 | UInt32(p[0]) << 16 | UInt32(p[1]) << 8 | p[2];
-    }
-    return true;
-}
-
 TEST_F(GifExport, AWorldBecomesAGifOfItsColoursInImageMagick)
 {
     const std::vector<UInt32> words = artwork();

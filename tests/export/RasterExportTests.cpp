@@ -117,28 +117,6 @@ std::vector<std::string> magick_lines(const std::string& path, const std::string
     return lines;
 }
 
-// Image `index` of a file as ImageMagick decodes it (RGBA).
-bool magick_pixels(const std::string& path, int width, int height, Image& out)
-{
-    std::string raw;
-    if (run_program({ "convert", path, "-depth", "8", "rgba:-" }, &raw) != 0 || raw.size() != std::size_t(width * height * 4))
-        return false;
-    out = Image(width, height);
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-        const auto* p = reinterpret_cast<const UInt8*>(raw.data()) + i * 4;
-        out.pixels[i] = UInt32(p[3]) << 24 | UInt32(p[0]) << 16 | UInt32(p[1]) << 8 | p[2];
-    }
-    return true;
-}
-
-Image clear_transparent_colour(Image img)
-{
-    for (auto& p : img.pixels)
-        if ((p >> 24) == 0)
-            p = 0;
-    return img;
-}
-
 void set_name(ObjectRecHandle h, const std::u16string& name)
 {
     UniStr23& n = (*h)->objectName;
@@ -165,21 +143,13 @@ protected:
     {
         RenderTest::SetUp();
         lv::reset_photoshop_layers();
-        m_savedSetupPage = gDefaultPageSetup.pageRect;
-        gDefaultPageSetup.pageRect = { 0, 0, 160, 240 };
-        gPageSize = { 160, 240 };
-        gZoomPercent = 100;
-        RecomputePageViewRects();
-        gCurDocTemplate.overallBounds = gPageRect;
-        gCurDocTemplate.imageType = 1;
-        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+        use_output_page(160, 240);
     }
     void TearDown() override
     {
         lv::set_file_fault_hook(nullptr);
         gCancelLatched = 0;
         lv::reset_photoshop_layers();
-        gDefaultPageSetup.pageRect = m_savedSetupPage;
         RenderTest::TearDown();
     }
     // Two panels: the lower with a shadow, the upper overlapping it.
@@ -207,7 +177,6 @@ protected:
         return fsSpec;
     }
     std::string out(const std::string& name) { return test_output_dir() + "/" + name; }
-    Rect m_savedSetupPage {};
 };
 
 TEST(PhotoshopLayerNames, PaddedWithSpacesToAMultipleOfFour)
@@ -301,7 +270,7 @@ TEST_F(RasterExport, PhotoshopFileOpensInImageMagickWithItsLayersAndComposite)
     // ImageMagick's composite of the file is our merged image: opaque red inside the
     // first panel, gold inside the second, transparent outside both.
     Image merged;
-    ASSERT_TRUE(magick_pixels(path + "[0]", int(f.columns), int(f.rows), merged));
+    ASSERT_TRUE(magick_rgba(path + "[0]", int(f.columns), int(f.rows), merged));
     write_png(out("document-merged.png"), merged.view());
     const auto at = [&](int x, int y) { return merged.at(x, y); };
     // Outside the panels the merged colour is white (transparent in our composite; the
@@ -318,7 +287,7 @@ TEST_F(RasterExport, PhotoshopFileOpensInImageMagickWithItsLayersAndComposite)
     // where it shows beyond the panel's lower right corner.
     const Rect& sb = f.bounds[0];
     Image shadow;
-    ASSERT_TRUE(magick_pixels(path + "[1]", sb.right - sb.left, sb.bottom - sb.top, shadow));
+    ASSERT_TRUE(magick_rgba(path + "[1]", sb.right - sb.left, sb.bottom - sb.top, shadow));
     write_png(out("document-shadow-layer.png"), shadow.view());
     EXPECT_EQ(shadow.at((sb.right - sb.left) / 2, (sb.bottom - sb.top) / 2) >> 24, 0u) << "under the panel";
     const Rect& mb = f.bounds[1];
@@ -493,7 +462,7 @@ TEST_F(RasterExport, RawChannelsHoldRowsOfTheLayerWidth)
     ASSERT_EQ(WritePhotoshopContents(72, bytes), noErr);
     ASSERT_EQ(lv::write_file_atomically(out("raw.psd"), bytes), noErr);
     Image merged;
-    ASSERT_TRUE(magick_pixels(out("raw.psd") + "[0]", 7, 3, merged));
+    ASSERT_TRUE(magick_rgba(out("raw.psd") + "[0]", 7, 3, merged));
     EXPECT_EQ(merged.at(3, 1), 0xFF102030u);
     EndPhotoshopLayers();
     DisposeGWorld(w);

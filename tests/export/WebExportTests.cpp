@@ -75,14 +75,7 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        m_savedSetupPage = gDefaultPageSetup.pageRect;
-        gDefaultPageSetup.pageRect = { 0, 0, 160, 240 };
-        gPageSize = { 160, 240 };
-        gZoomPercent = 100;
-        RecomputePageViewRects();
-        gCurDocTemplate.overallBounds = gPageRect;
-        gCurDocTemplate.imageType = 1;
-        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+        use_output_page(160, 240);
         m_folder = fs::path(test_output_dir()) / ("web-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
@@ -90,7 +83,6 @@ protected:
     void TearDown() override
     {
         lv::set_file_fault_hook(nullptr);
-        gDefaultPageSetup.pageRect = m_savedSetupPage;
         // The links the tests attached.
         if (gObjectURLList)
             DisposeStringList(gObjectURLList);
@@ -143,7 +135,6 @@ protected:
         EXPECT_LT(std::atof(differing.c_str()), 240 * 160 * 0.01) << differing;
     }
     fs::path m_folder;
-    Rect m_savedSetupPage {};
 };
 
 // The page run in headless Chromium with a script added at the end of its body; the

@@ -100,19 +100,7 @@ protected:
     {
         RenderTest::SetUp();
         // The zoom that an output render goes through takes the page from the page setup.
-        m_savedSetupPage = gDefaultPageSetup.pageRect;
-        gDefaultPageSetup.pageRect = { 0, 0, 160, 240 };
-        gPageSize = { 160, 240 };
-        gZoomPercent = 100;
-        RecomputePageViewRects();
-        gCurDocTemplate.overallBounds = gPageRect;
-        gCurDocTemplate.imageType = 1;
-        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
-    }
-    void TearDown() override
-    {
-        gDefaultPageSetup.pageRect = m_savedSetupPage;
-        RenderTest::TearDown();
+        use_output_page(160, 240);
     }
     void make_document()
     {
@@ -150,7 +138,6 @@ protected:
         return img;
     }
     std::string out(const std::string& name) { return test_output_dir() + "/" + name; }
-    Rect m_savedSetupPage {};
 };
 
 TEST_F(OutputRender, RendersAtEveryResolutionMatchTheFullSizeRender)

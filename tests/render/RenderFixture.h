@@ -4,8 +4,11 @@
 #pragma once
 
 #include "support/DocumentFixture.h"
+#include "foundation/SmallStateRoutines.h"
+#include "model/CurrentDocument.h"
 #include "model/DrawObjects.h"
 #include "render/DrawObjectRegistry.h"
+#include "render/PageGeometry.h"
 #include "render/RectUtilities.h"
 #include "render/RenderScale.h"
 #include "shell/DeviceWorlds.h"
@@ -187,6 +190,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_pageSetupChanged)
+            gDefaultPageSetup.pageRect = m_savedSetupPage;
         gRenderScalePercent = m_scale;
         DocumentTest::TearDown();
         EXPECT_EQ(lv::live_cache_count(), 0u) << "render caches outlive their objects";
@@ -237,7 +242,24 @@ protected:
         write_png(test_output_dir() + "/" + name + ".png", img.view());
         return img;
     }
+    // A white page of `height` x `width` at 100 %, also in the page setup that output
+    // renders take their page from; the page setup's page comes back in TearDown.
+    void use_output_page(SInt16 height, SInt16 width)
+    {
+        if (!m_pageSetupChanged)
+            m_savedSetupPage = gDefaultPageSetup.pageRect;
+        m_pageSetupChanged = true;
+        gDefaultPageSetup.pageRect = { 0, 0, height, width };
+        gPageSize = { height, width };
+        gZoomPercent = 100;
+        RecomputePageViewRects();
+        gCurDocTemplate.overallBounds = gPageRect;
+        gCurDocTemplate.imageType = 1;
+        gCurDocTemplate.backColor = { 0xFFFF, 0xFFFF, 0xFFFF };
+    }
     SInt16 m_scale = 100;
+    Rect m_savedSetupPage {};
+    bool m_pageSetupChanged = false;
 };
 
 }

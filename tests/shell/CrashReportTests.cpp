@@ -13,25 +13,11 @@
 
 namespace {
 
-struct CrashReport : lv::test::ShellTest {
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        m_savedConfig = config ? config : "";
-        ::setenv("XDG_CONFIG_HOME", (m_folder + "/xdg").c_str(), 1);
-        lv::preferences_reset_cache();
-        lv::reopen_application_resources();
-    }
+struct CrashReport : lv::test::ConfigHomeTest {
     void TearDown() override
     {
         ::unsetenv("LV_NO_SPAWN");
-        ShellTest::TearDown();
-        if (m_savedConfig.empty())
-            ::unsetenv("XDG_CONFIG_HOME");
-        else
-            ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
-        lv::preferences_reset_cache();
+        ConfigHomeTest::TearDown();
     }
     static std::string log_text()
     {
@@ -43,7 +29,6 @@ struct CrashReport : lv::test::ShellTest {
         auto path = lv::crash_log_path();
         std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(seconds));
     }
-    std::string m_savedConfig;
 };
 
 TEST_F(CrashReport, ANewCrashIsNoticedOnce)

@@ -17,27 +17,12 @@
 
 namespace {
 
-struct PreferencesWindow : lv::test::ShellTest {
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        m_savedConfig = config ? config : "";
-        ::setenv("XDG_CONFIG_HOME", (m_folder + "/xdg").c_str(), 1);
-        lv::preferences_reset_cache();
-        lv::reopen_application_resources();
-    }
+struct PreferencesWindow : lv::test::ConfigHomeTest {
     void TearDown() override
     {
         lv::g_dialog_shown = nullptr;
-        ShellTest::TearDown();
-        if (m_savedConfig.empty())
-            ::unsetenv("XDG_CONFIG_HOME");
-        else
-            ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
-        lv::preferences_reset_cache();
+        ConfigHomeTest::TearDown();
     }
-    std::string m_savedConfig;
 };
 
 DialogRef g_dialog = nullptr;

@@ -6,6 +6,8 @@
 #include "foundation/SmallStateRoutines.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "platform/cf/CFPreferences.h"
+#include "platform/files/Resources.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/InputScript.h"
 #include "shell/DocumentWindow.h"
@@ -65,6 +67,30 @@ struct ShellTest : ::testing::Test {
     std::string library_folder() const { return m_folder + "/share/Lettrovane/Lettrovane Library"; }
     Rect m_savedPage {};
     std::string m_folder, m_savedRuntime;
+};
+
+// A shell test whose XDG configuration folder is in the test's own folder: what the
+// program keeps through CFPreferences is read and written there, from an empty start.
+struct ConfigHomeTest : ShellTest {
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        m_savedConfig = config ? config : "";
+        ::setenv("XDG_CONFIG_HOME", (m_folder + "/xdg").c_str(), 1);
+        lv::preferences_reset_cache();
+        lv::reopen_application_resources();
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        if (m_savedConfig.empty())
+            ::unsetenv("XDG_CONFIG_HOME");
+        else
+            ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
+        lv::preferences_reset_cache();
+    }
+    std::string m_savedConfig;
 };
 
 inline WindowControlBlock* new_document(bool show = true)

@@ -110,29 +110,14 @@ std::string version_list(const std::string& versionKey, const std::string& versi
            "<key>" + pageKey + "</key><string>" + page + "</string></dict></plist>";
 }
 
-struct UpdateCheck : lv::test::ShellTest {
+struct UpdateCheck : lv::test::ConfigHomeTest {
     void SetUp() override
     {
-        ShellTest::SetUp();
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        m_savedConfig = config ? config : "";
-        ::setenv("XDG_CONFIG_HOME", (m_folder + "/xdg").c_str(), 1);
-        lv::preferences_reset_cache();
-        lv::reopen_application_resources();
+        ConfigHomeTest::SetUp();
         lv::input::begin_script(); // every alert is answered with nothing: Cancel
         lv::set_version_list_address_for_tests(m_server.address());
     }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        if (m_savedConfig.empty())
-            ::unsetenv("XDG_CONFIG_HOME");
-        else
-            ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
-        lv::preferences_reset_cache();
-    }
     VersionListServer m_server;
-    std::string m_savedConfig;
 };
 
 TEST_F(UpdateCheck, EachListedVersionGivesItsOutcomeAndAlert)

@@ -104,6 +104,14 @@ Image image_from_art(const std::vector<std::string>& rows, const std::vector<std
     return img;
 }
 
+Image clear_transparent_colour(Image img)
+{
+    for (auto& p : img.pixels)
+        if ((p >> 24) == 0)
+            p = 0;
+    return img;
+}
+
 Image box_blur(const Image& in)
 {
     Image out(in.width, in.height);

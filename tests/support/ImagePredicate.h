@@ -46,6 +46,10 @@ Image image_from_art(const std::vector<std::string>& rows, const std::vector<std
 // (poppler against cairo, say).
 Image box_blur(const Image& in);
 
+// Fully transparent pixels made 0, so that images compare by their alpha alone there
+// (decoders differ in the colour they leave under it).
+Image clear_transparent_colour(Image img);
+
 // PNG files through libpng (8-bit RGBA). read_png returns false on any decode error.
 bool write_png(const std::string& path, const ImageView& image);
 bool read_png(const std::string& path, Image& out);

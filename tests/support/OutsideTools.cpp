@@ -80,4 +80,19 @@ bool rasterise_eps(const std::string& eps, const std::string& png, Image& out, i
     return read_png(png, out);
 }
 
+
+bool magick_rgba(const std::string& file, int width, int height, Image& out)
+{
+    std::string raw;
+    if (run_program({ "convert", file, "-depth", "8", "rgba:-" }, &raw) != 0
+        || raw.size() != std::size_t(width) * std::size_t(height) * 4)
+        return false;
+    out = Image(width, height);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(raw.data()) + i * 4;
+        out.pixels[i] = std::uint32_t(p[3]) << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+    }
+    return true;
+}
+
 }

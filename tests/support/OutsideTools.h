@@ -22,6 +22,10 @@ std::string shell_output(const std::string& command);
 // and read back into `out`. False when pdftoppm fails or its PNG cannot be read.
 bool rasterise_pdf(const std::string& pdf, const std::string& pngStem, Image& out, int dpi = 72);
 
+// An image file (an image of a file of several as "file[index]") as ImageMagick decodes
+// it, 8-bit RGBA. False when convert fails or does not give width x height pixels.
+bool magick_rgba(const std::string& file, int width, int height, Image& out);
+
 // An EPS file rasterised by Ghostscript at `dpi` (png16m, cropped to its bounding box),
 // written as `png` and read back into `out`. False when gs fails or its PNG cannot be read.
 bool rasterise_eps(const std::string& eps, const std::string& png, Image& out, int dpi = 72);

@@ -165,19 +165,8 @@ TEST_F(ImageFilePictures, PngJpegAndTiffFilesBecomePicturesSizedByTheirResolutio
     }
 }
 
-TEST_F(ImageFilePictures, SizesFollowTheResolutionAndFilesThatAreNoImagesGiveNone)
+TEST_F(ImageFilePictures, FilesThatAreNoImagesGiveNone)
 {
-    struct Case {
-        double dpiX, dpiY;
-        SInt16 h, v;
-    };
-    const Case cases[] = { { 72, 72, 30, 20 }, { 144, 144, 15, 10 }, { 144, 72, 15, 20 }, { 0, 0, 30, 20 },
-        { -5, 300, 30, 20 }, { 0.001, 0.001, 32767, 32767 } };
-    for (const Case& c : cases) {
-        const Point p = lv::size_at_72_dpi(30, 20, c.dpiX, c.dpiY);
-        EXPECT_EQ(p.h, c.h) << c.dpiX;
-        EXPECT_EQ(p.v, c.v) << c.dpiY;
-    }
     std::ofstream(folder / "notes.png") << "not an image";
     std::ofstream(folder / "cut.jpg") << "\xFF\xD8\xFF\xE0";
     for (const char* name : { "notes.png", "cut.jpg", "missing.png" }) {

@@ -4,6 +4,7 @@
 #include "platform/files/AppleDouble.h"
 #include "platform/files/Files.h"
 #include "platform/files/FlushPolicy.h"
+#include "platform/files/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -240,12 +241,14 @@ TEST(FileManager, UnicodeNamesInAFolderStayInIt)
     ASSERT_EQ(FSMakeFSRefUnicode(&parent, slashed.size(), reinterpret_cast<const UniChar*>(slashed.data()), 0, &child), noErr);
     EXPECT_EQ(path_of(child), dir / "a:b");
     FSRef folder;
+    FSSpec folderSpec {};
     UInt32 folderID = 0;
     const std::u16string sub = u"sub";
     ASSERT_EQ(FSCreateDirectoryUnicode(&parent, sub.size(), reinterpret_cast<const UniChar*>(sub.data()), 0, nullptr,
-                  &folder, nullptr, &folderID),
+                  &folder, &folderSpec, &folderID),
         noErr);
     EXPECT_EQ(path_of(folder), dir / "sub");
+    EXPECT_EQ(lv::path_from_spec(folderSpec), dir / "sub");
     EXPECT_EQ(SInt32(folderID), lv::directory_id_of_path(dir / "sub"));
 
     for (const std::u16string& bad : { std::u16string(), std::u16string(u"."), std::u16string(u".."),
@@ -261,6 +264,15 @@ TEST(FileManager, UnicodeNamesInAFolderStayInIt)
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
         ++entries;
     EXPECT_EQ(entries, 2) << "refused names create nothing";
+    // A new resource file answers its reference and spec the same way.
+    FSRef resources;
+    FSSpec resourcesSpec {};
+    const std::u16string rsrc = u"res";
+    ASSERT_EQ(FSCreateResourceFile(&parent, rsrc.size(), reinterpret_cast<const UniChar*>(rsrc.data()), 0, nullptr, 0,
+                  nullptr, &resources, &resourcesSpec),
+        noErr);
+    EXPECT_EQ(path_of(resources), dir / "res");
+    EXPECT_EQ(lv::path_from_spec(resourcesSpec), dir / "res");
 }
 
 TEST(FileManager, FoldersFollowTheOverridesAndTheTemporaryFolderIsPrivate)

@@ -85,24 +85,7 @@ bool magick_read(const std::string& path, Image& out, double* dpi)
     std::istringstream in(text);
     int w = 0, h = 0;
     in >> w >> h >> *dpi;
-    std::string raw;
-    if (run_program({ "convert", path, "-depth", "8", "rgba:-" }, &raw) != 0 || raw.size() != std::size_t(w * h * 4))
-        return false;
-    out = Image(w, h);
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-        const auto* p = reinterpret_cast<const uint8_t*>(raw.data()) + i * 4;
-        out.pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    }
-    return true;
-}
-
-// Transparent pixels compare by their alpha alone.
-Image clear_transparent_colour(Image img)
-{
-    for (auto& p : img.pixels)
-        if ((p >> 24) == 0)
-            p = 0;
-    return img;
+    return magick_rgba(path, w, h, out);
 }
 
 TEST(RasterFiles, EachFormatDecodesToItsPixelsInOurReaderAndImageMagick)

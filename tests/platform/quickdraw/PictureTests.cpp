@@ -143,6 +143,39 @@ TEST(PictureRoundTrip, ScaledPlaybackMapsTheFrame)
     KillPicture(pic);
 }
 
+TEST(PictureRoundTrip, SixteenBitPixelsPlayBackFromPackedWords)
+{
+    // Rows of 16-bit pixels pack as words: runs that repeat whole pixels whose two bytes
+    // differ, and literal stretches, so a byte-wise decoder would garble them.
+    const Rect r = { 0, 0, 3, 24 };
+    GWorldPtr shallow = nullptr;
+    ASSERT_EQ(NewGWorld(&shallow, 16, &r, nullptr, nullptr, 0), noErr);
+    PixMapHandle pm = GetGWorldPixMap(shallow);
+    auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+    const long rowBytes = GetPixRowBytes(pm);
+    for (int y = 0; y < 3; ++y) {
+        auto* row = reinterpret_cast<UInt16*>(base + y * rowBytes);
+        for (int x = 0; x < 24; ++x)
+            row[x] = x < 10 ? UInt16(0x7C00 >> (5 * y)) : UInt16(0x1234 + 0x0421 * x);
+    }
+    Image direct;
+    {
+        WorldScope w(24, 3);
+        CopyBits(GetPortBitMapForCopyBits(shallow), w.bits(), &r, &r, srcCopy, nullptr);
+        direct = image_of(w.world());
+    }
+    WorldScope w(24, 3);
+    PicHandle pic = OpenPicture(&r);
+    CopyBits(GetPortBitMapForCopyBits(shallow), w.bits(), &r, &r, srcCopy, nullptr);
+    ClosePicture();
+    ASSERT_TRUE(pic);
+    DrawPicture(pic, &r);
+    EXPECT_EQ(QDError(), noErr);
+    EXPECT_TRUE(ImagesMatch("PictureRoundTrip16", image_of(w.world()).view(), direct.view()));
+    KillPicture(pic);
+    DisposeGWorld(shallow);
+}
+
 struct CommentLog {
     static inline std::vector<std::pair<short, std::string>> seen;
     static void proc(short kind, short size, Handle data)

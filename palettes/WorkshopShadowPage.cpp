@@ -19,6 +19,7 @@
 #include "platform/core/TextEdit.h"
 #include "platform/quartz/CGContext.h"
 #include "render/LibraryPictures.h"
+#include "styles/ShadowFillSettings.h"
 #include "styles/StyleSettingsRules.h"
 #include "tools/ModeDependentSettings.h"
 #include "views/CastShadowDrawer.h"
@@ -279,14 +280,14 @@ bool take_element_check(SInt32 element)
 void take_shadow_fill_type(SInt16 old, SInt16 type)
 {
     CurrentStylePart& fill = s().parts[kPartShadowFill];
+    // Whether the shadow was cast before the new type's settings took it away, so that a
+    // cast shadow made a block or zoom one gets the lighting of an uncast shadow.
+    const bool cast = s().castShadow;
+    AdjustFillSettingsForType(old);
     if (fill.partValue == 0 && s().parts[kPartShadowPinStripe].partValue == 0 && s().parts[kPartShadowOutline].partValue == 0) {
         EnsureShadowOn(false);
         return;
     }
-    const bool cast = s().castShadow;
-    // A block or zoom shadow is never cast: those types leave the cast shadow.
-    if (type > 4)
-        s().castShadow = 0;
     if (fill.fillInfo.fillKind() > 1 && type > 1) {
         fill.fillInfo.set_fillKind(1);
         fill.partValue = 1;

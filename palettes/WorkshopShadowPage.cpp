@@ -19,6 +19,7 @@
 #include "platform/core/TextEdit.h"
 #include "platform/quartz/CGContext.h"
 #include "render/LibraryPictures.h"
+#include "shell/WindowRefresh.h"
 #include "styles/ShadowFillSettings.h"
 #include "styles/StyleSettingsRules.h"
 #include "tools/ModeDependentSettings.h"
@@ -719,6 +720,8 @@ void ShadowDirectionArrowsAction(ControlRef control, ControlPartCode part)
 void ShadowWidthSliderAction(ControlRef control, ControlPartCode part)
 {
     TakeElementWidthSlider(control, part, gShadowWidthSliders, gShadowWidthPanes, SyncShadowPageAfterEdit);
+    if (part == kControlIndicatorPart)
+        RefreshScreenDepthCache(true, 0);
 }
 
 void GetShadowWidthReadoutControls(HIViewRef pane, ControlRef* text, ControlRef* slider)
@@ -745,6 +748,9 @@ void ShadowZoomSliderAction(ControlRef control, ControlPartCode part)
     }
     redraw_fill_pane();
     RedrawWorkshopPreview(false);
+    // The screen may have changed depth while the thumb was held: the popups built
+    // next read the depth kept here.
+    RefreshScreenDepthCache(true, 0);
 }
 
 void HandleShadowPositionButton()

@@ -19,6 +19,8 @@
 #include "platform/toolbox/WindowHost.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
+#include "shell/ShellUtilities.h"
+#include "shell/WindowRefresh.h"
 #include "support/ImagePredicate.h"
 #include "support/SliderThumb.h"
 #include "views/GridPopups.h"
@@ -704,6 +706,7 @@ TEST_F(StyleWorkshopWindowTest, TheWidthReadoutDrawsItsCrossAtTheSlidersWidth)
         { 0, &gElementTabs, &gElementWidthSliders[1], &gElementWidthPanes[1], &gElementWidthTexts[1] },
         { 1, &gShadowElementTabs, &gShadowWidthSliders[1], &gShadowWidthPanes[1], &gShadowWidthTexts[1] },
     };
+    const SInt16 depth = gScreenDepthCache;
     for (const auto& page : pages) {
         const Rect selector = gWorkshopPageRects[1];
         click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[page.page].left + 20) });
@@ -712,6 +715,7 @@ TEST_F(StyleWorkshopWindowTest, TheWidthReadoutDrawsItsCrossAtTheSlidersWidth)
         click(window, { SInt16(tabs.top + 12), SInt16(tabs.left + 4 + (tabs.right - tabs.left - 8) / 3 + 20) });
         ASSERT_EQ(gWorkshopElement, 1u) << "the inline pane shows";
         ASSERT_TRUE(*page.pane && IsControlVisible(*page.pane));
+        gScreenDepthCache = 0;
         for (SInt32 value : { 1, 4, 9 }) {
             slide(*page.slider, value);
             ASSERT_EQ(GetControl32BitValue(*page.slider), value);
@@ -719,8 +723,11 @@ TEST_F(StyleWorkshopWindowTest, TheWidthReadoutDrawsItsCrossAtTheSlidersWidth)
             EXPECT_EQ(text_of(*page.text), std::to_string(value) + " pt");
         }
         slide(*page.slider, 0);
+        if (page.page == 1)
+            EXPECT_EQ(gScreenDepthCache, GetMainScreenDepth()) << "the shadow's sliders refresh the cached screen depth";
         EXPECT_EQ(text_of(*page.text), " - hairline - ");
         EXPECT_LT(bar_width(*page.pane), 0.75) << "the hairline is drawn half a point wide";
         snapshot(window, page.page == 0 ? "width_readout_main" : "width_readout_shadow");
     }
+    gScreenDepthCache = depth;
 }

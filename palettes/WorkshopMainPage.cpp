@@ -8,6 +8,7 @@
 #include "palettes/StyleWorkshop.h"
 #include "palettes/StyleWorkshopWindow.h"
 #include "palettes/WorkshopControls.h"
+#include "palettes/WorkshopDiagrams.h"
 #include "palettes/WorkshopEffectsPage.h"
 #include "palettes/WorkshopElementTabs.h"
 #include "palettes/WorkshopLayouts.h"
@@ -216,17 +217,10 @@ OSStatus draw_element_pane(EventHandlerCallRef, EventRef event, void* userData)
         CGContextMoveToPoint(context, line.left, line.top + 1.5);
         CGContextAddLineToPoint(context, line.right, line.top + 1.5);
         CGContextStrokePath(context);
-        if (element == 0) {
-            // Fill against stroke, beside the two radio buttons.
-            CGRect oval = CGRectMake(r[27].left + 3, r[27].top + 3, r[27].right - r[27].left - 6, r[27].bottom - r[27].top - 6);
-            CGContextSetRGBFillColor(context, 0.44, 0.66, 0.88, 1);
-            CGContextFillEllipseInRect(context, oval);
-            oval = CGRectMake(r[29].left + 5, r[29].top + 5, r[29].right - r[29].left - 10, r[29].bottom - r[29].top - 10);
-            CGContextSetRGBStrokeColor(context, 0.44, 0.66, 0.88, 1);
-            CGContextSetLineWidth(context, 3);
-            CGContextStrokeEllipseInRect(context, oval);
-            CGContextSetLineWidth(context, 1);
-        }
+        if (element == 0)
+            DrawFillStrokeDiagram(context, r);
+        else
+            DrawStrokePositionDiagram(context, r, element == 1);
     }
     return noErr;
 }

@@ -9,6 +9,7 @@
 #include "palettes/WindowBarWidgets.h"
 #include "palettes/WorkshopColorExchange.h"
 #include "palettes/WorkshopControls.h"
+#include "palettes/WorkshopDiagrams.h"
 #include "palettes/WorkshopElementTabs.h"
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/WorkshopLiveApply.h"
@@ -131,8 +132,13 @@ OSStatus draw_element_pane(EventHandlerCallRef, EventRef event, void* userData)
         return noErr;
     const Rect at = WorkshopViewRectInWindow(pane);
     const Rect* r = layout_of(element);
-    if (CGContextRef context = WorkshopDrawContext(event))
+    if (CGContextRef context = WorkshopDrawContext(event)) {
         draw_separators(context, r, element);
+        if (element == 0)
+            DrawFillStrokeDiagram(context, r);
+        else
+            DrawStrokePositionDiagram(context, r, element == 1);
+    }
     auto h = [&](SInt16 x) { return SInt16(at.left + x); };
     auto v = [&](SInt16 y) { return SInt16(at.top + y); };
     DrawWorkshopCaption(390, h(SInt16(r[1].left + 2)), v(r[1].top), 130);

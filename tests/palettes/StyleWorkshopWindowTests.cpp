@@ -664,14 +664,8 @@ TEST_F(StyleWorkshopWindowTest, TheWidthReadoutDrawsItsCrossAtTheSlidersWidth)
 {
     WindowRef window = open_over_selected_panel();
     ASSERT_TRUE(window);
-    const Rect content = window_content(window);
     auto slide = [&](ControlRef slider, SInt32 value) {
-        const Point from = lv::test::slider_thumb_centre(slider, GetControl32BitValue(slider));
-        const Point to = lv::test::slider_thumb_centre(slider, value);
-        auto global = [&](Point p) { return Point { SInt16(content.top + p.v), SInt16(content.left + p.h) }; };
-        lv::input::mouse_down(global(from));
-        lv::input::mouse_move(global(to));
-        lv::input::mouse_up(global(to));
+        lv::test::script_slider_drag(slider, value);
         for (int i = 0; i < 20 && lv::input::pending(); ++i)
             RunCurrentEventLoop(kEventDurationNoWait);
         RunCurrentEventLoop(kEventDurationNoWait);

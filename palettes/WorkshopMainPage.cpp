@@ -8,6 +8,7 @@
 #include "palettes/StyleWorkshop.h"
 #include "palettes/StyleWorkshopWindow.h"
 #include "palettes/WorkshopControls.h"
+#include "palettes/WorkshopDiagrams.h"
 #include "palettes/WorkshopEffectsPage.h"
 #include "palettes/WorkshopElementTabs.h"
 #include "palettes/WorkshopLayouts.h"
@@ -15,6 +16,7 @@
 #include "palettes/WorkshopOpacityButtons.h"
 #include "palettes/WorkshopPages.h"
 #include "palettes/WorkshopShadowPage.h"
+#include "palettes/WorkshopWidthReadout.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/Appearance.h"
 #include "render/LibraryPictures.h"
@@ -35,6 +37,7 @@ ControlRef gInlineCenterRadio = nullptr, gInlineInnerRadio = nullptr, gInlineOut
 ControlRef gOutlineCenterRadio = nullptr, gOutlineOuterRadio = nullptr;
 ControlRef gElementWidthSliders[3] = {};
 ControlRef gElementWidthTexts[3] = {};
+ControlRef gElementWidthPanes[3] = {};
 ControlRef gElementShaderChecks[3] = {}, gElementTextureChecks[3] = {}, gElementUseColorChecks[3] = {};
 HIViewRef gElementKindButtons[3] = {}, gElementShaderButtons[3] = {}, gElementForeButtons[3] = {}, gElementBackButtons[3] = {};
 SInt16 gPreviewBlendDirection = 0;
@@ -127,6 +130,13 @@ void build_source_group(WindowRef window, HIViewRef pane, SInt32 element, const 
 
 ControlActionUPP width_action() { return NewControlActionUPP(ElementWidthSliderAction); }
 
+ControlRef make_width_pane(WindowRef window, HIViewRef parent, const Rect& frame)
+{
+    ControlRef pane = MakeWorkshopPane(window, parent, frame);
+    InstallWorkshopDrawHandler(pane, DrawWidthPaneHandler, pane);
+    return pane;
+}
+
 void build_fill_pane(WindowRef window)
 {
     const Rect* F = gMainFillPaneRects;
@@ -147,6 +157,7 @@ void build_fill_pane(WindowRef window)
     gFillDirectionText = direction.text;
     gElementWidthSliders[0] = MakeWorkshopSlider(window, pane, F[22], 1, 0, 40, width_action());
     gElementWidthTexts[0] = MakeWorkshopText(window, pane, F[23], "0");
+    gElementWidthPanes[0] = make_width_pane(window, pane, F[24]);
     gFillCheck = MakeWorkshopCheck(window, pane, F[26], "Fill", FOUR_CHAR_CODE("OFOO"), 0);
     gFillFillRadio = MakeWorkshopRadio(window, pane, F[28], "Fill ", FOUR_CHAR_CODE("OFKF"), s().fillIsStroke ? 0 : 1);
     gFillStrokeRadio = MakeWorkshopRadio(window, pane, F[30], "Stroke", FOUR_CHAR_CODE("OFKS"), s().fillIsStroke);
@@ -165,6 +176,7 @@ void build_line_pane(WindowRef window, SInt32 element)
     MakeElementOpacityRow(pane, I, 10, element, kOpacityCommands);
     gElementWidthSliders[element] = MakeWorkshopSlider(window, pane, I[15], 1, 0, 40, width_action());
     gElementWidthTexts[element] = MakeWorkshopText(window, pane, I[16], "0");
+    gElementWidthPanes[element] = make_width_pane(window, pane, I[17]);
     if (isInline) {
         gInlineCheck = MakeWorkshopCheck(window, pane, I[19], "Inline", FOUR_CHAR_CODE("OINL"), 0);
         gInlineCenterRadio = MakeWorkshopRadio(window, pane, I[21], "Center", FOUR_CHAR_CODE("OIKC"), 0);
@@ -205,17 +217,10 @@ OSStatus draw_element_pane(EventHandlerCallRef, EventRef event, void* userData)
         CGContextMoveToPoint(context, line.left, line.top + 1.5);
         CGContextAddLineToPoint(context, line.right, line.top + 1.5);
         CGContextStrokePath(context);
-        if (element == 0) {
-            // Fill against stroke, beside the two radio buttons.
-            CGRect oval = CGRectMake(r[27].left + 3, r[27].top + 3, r[27].right - r[27].left - 6, r[27].bottom - r[27].top - 6);
-            CGContextSetRGBFillColor(context, 0.44, 0.66, 0.88, 1);
-            CGContextFillEllipseInRect(context, oval);
-            oval = CGRectMake(r[29].left + 5, r[29].top + 5, r[29].right - r[29].left - 10, r[29].bottom - r[29].top - 10);
-            CGContextSetRGBStrokeColor(context, 0.44, 0.66, 0.88, 1);
-            CGContextSetLineWidth(context, 3);
-            CGContextStrokeEllipseInRect(context, oval);
-            CGContextSetLineWidth(context, 1);
-        }
+        if (element == 0)
+            DrawFillStrokeDiagram(context, r);
+        else
+            DrawStrokePositionDiagram(context, r, element == 1);
     }
     return noErr;
 }
@@ -330,18 +335,19 @@ void RefreshCurrentElementPane(Boolean refreshOnOff)
             ShowWorkshopControl(c, directed);
         const bool width = s().fillIsStroke && !s().castShadow;
         SetWorkshopValue(gElementWidthSliders[0], s().parts[kPartMainFill].thickness);
-        SetWorkshopNumberText(gElementWidthTexts[0], s().parts[kPartMainFill].thickness, " pt");
+        ShowWidthReadout(gElementWidthPanes[0]);
         ShowWorkshopControl(gElementWidthSliders[0], width);
         ShowWorkshopControl(gElementWidthTexts[0], width);
+        ShowWorkshopControl(gElementWidthPanes[0], width);
     } else if (element == 1) {
         SetWorkshopValue(gInlineCheck, s().parts[kPartMainPinStripe].partValue > 0 ? 1 : 0);
         SetWorkshopValue(gElementWidthSliders[1], s().parts[kPartMainPinStripe].thickness);
-        SetWorkshopNumberText(gElementWidthTexts[1], s().parts[kPartMainPinStripe].thickness, " pt");
+        ShowWidthReadout(gElementWidthPanes[1]);
         SetInlinePositionRadios(s().inlineStrokeType);
     } else if (element == 2) {
         SetWorkshopValue(gOutlineCheck, s().parts[kPartMainOutline].partValue > 0 ? 1 : 0);
         SetWorkshopValue(gElementWidthSliders[2], s().parts[kPartMainOutline].thickness);
-        SetWorkshopNumberText(gElementWidthTexts[2], s().parts[kPartMainOutline].thickness, " pt");
+        ShowWidthReadout(gElementWidthPanes[2]);
         SetOutlinePositionRadios(s().outlineIsStroke);
     }
     redraw_kind_button_and_tabs(element <= 2 ? element : 0);
@@ -628,7 +634,7 @@ void DirectionArrowsAction(ControlRef control, ControlPartCode part)
 }
 
 void TakeElementWidthSlider(ControlRef control, ControlPartCode part, ControlRef const sliders[3],
-    ControlRef const texts[3], void (*beforeChange)())
+    ControlRef const readouts[3], void (*beforeChange)())
 {
     if (part != kControlIndicatorPart)
         return;
@@ -637,14 +643,24 @@ void TakeElementWidthSlider(ControlRef control, ControlPartCode part, ControlRef
             continue;
         beforeChange();
         SetCurrentElementThickness(SInt16(GetControl32BitValue(control)));
-        SetWorkshopNumberText(texts[e], GetControl32BitValue(control), " pt");
+        ShowWidthReadout(readouts[e]);
     }
     RedrawWorkshopPreview(false);
 }
 
 void ElementWidthSliderAction(ControlRef control, ControlPartCode part)
 {
-    TakeElementWidthSlider(control, part, gElementWidthSliders, gElementWidthTexts, EnsureCurrentElementOn);
+    TakeElementWidthSlider(control, part, gElementWidthSliders, gElementWidthPanes, EnsureCurrentElementOn);
+}
+
+void GetElementWidthReadoutControls(HIViewRef pane, ControlRef* text, ControlRef* slider)
+{
+    for (SInt32 e = 0; pane && e < 3; ++e) {
+        if (pane != gElementWidthPanes[e])
+            continue;
+        *text = gElementWidthTexts[e];
+        *slider = gElementWidthSliders[e];
+    }
 }
 
 void lv::forget_workshop_pages()
@@ -659,7 +675,7 @@ void lv::forget_workshop_pages()
     gInlineCenterRadio = gInlineInnerRadio = gInlineOuterRadio = nullptr;
     gOutlineCenterRadio = gOutlineOuterRadio = nullptr;
     for (int e = 0; e < 3; ++e) {
-        gElementWidthSliders[e] = gElementWidthTexts[e] = nullptr;
+        gElementWidthSliders[e] = gElementWidthTexts[e] = gElementWidthPanes[e] = nullptr;
         gElementShaderChecks[e] = gElementTextureChecks[e] = gElementUseColorChecks[e] = nullptr;
         gElementKindButtons[e] = gElementShaderButtons[e] = gElementForeButtons[e] = gElementBackButtons[e] = nullptr;
     }

@@ -20,6 +20,7 @@ extern ControlRef gOutlineCenterRadio, gOutlineOuterRadio;
 // Width slider, readout and sample of each element (0 fill, 1 inline, 2 outline).
 extern ControlRef gElementWidthSliders[3];
 extern ControlRef gElementWidthTexts[3];
+extern ControlRef gElementWidthPanes[3];
 // Source check boxes of each element: shader, image, plain colour.
 extern ControlRef gElementShaderChecks[3], gElementTextureChecks[3], gElementUseColorChecks[3];
 // The swatch buttons of each element: its source (fill preview), shader, fore and back colour.
@@ -71,10 +72,13 @@ void SetDirectionDialValue(HIViewRef dial, SInt32 value);
 void DirectionArrowsAction(ControlRef control, ControlPartCode part);
 void ElementWidthSliderAction(ControlRef control, ControlPartCode part);
 // The width sliders' live action of a page: for the one of the three sliders that moved,
-// beforeChange runs, the current element takes its thickness and its text shows it; the
-// preview is redrawn.
+// beforeChange runs, the current element takes its thickness and its width readout pane
+// shows it; the preview is redrawn.
 void TakeElementWidthSlider(ControlRef control, ControlPartCode part, ControlRef const sliders[3],
-    ControlRef const texts[3], void (*beforeChange)());
+    ControlRef const readouts[3], void (*beforeChange)());
+// The readout text and slider of a main-page width pane; the out arguments are left as
+// they are for any other view.
+void GetElementWidthReadoutControls(HIViewRef pane, ControlRef* text, ControlRef* slider);
 
 namespace lv {
 // The window that held the pages is gone: every control reference is cleared.

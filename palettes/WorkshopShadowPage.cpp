@@ -9,15 +9,19 @@
 #include "palettes/WindowBarWidgets.h"
 #include "palettes/WorkshopColorExchange.h"
 #include "palettes/WorkshopControls.h"
+#include "palettes/WorkshopDiagrams.h"
 #include "palettes/WorkshopElementTabs.h"
 #include "palettes/WorkshopLayouts.h"
 #include "palettes/WorkshopLiveApply.h"
 #include "palettes/WorkshopOpacityButtons.h"
 #include "palettes/WorkshopMainPage.h"
 #include "palettes/WorkshopPages.h"
+#include "palettes/WorkshopWidthReadout.h"
 #include "platform/core/TextEdit.h"
 #include "platform/quartz/CGContext.h"
 #include "render/LibraryPictures.h"
+#include "shell/WindowRefresh.h"
+#include "styles/ShadowFillSettings.h"
 #include "styles/StyleSettingsRules.h"
 #include "tools/ModeDependentSettings.h"
 #include "views/CastShadowDrawer.h"
@@ -41,6 +45,7 @@ ControlRef gShadowReverseCheck = nullptr;
 ControlRef gShadowElementChecks[3] = {};
 ControlRef gShadowWidthSliders[3] = {};
 ControlRef gShadowWidthTexts[3] = {};
+ControlRef gShadowWidthPanes[3] = {};
 ControlRef gShadowScaleSlider = nullptr, gShadowDensitySlider = nullptr;
 ControlRef gShadowColorRadios[3] = {}, gShadowImageRadios[3] = {};
 ControlRef gShadowFillFillRadio = nullptr, gShadowFillStrokeRadio = nullptr;
@@ -127,8 +132,13 @@ OSStatus draw_element_pane(EventHandlerCallRef, EventRef event, void* userData)
         return noErr;
     const Rect at = WorkshopViewRectInWindow(pane);
     const Rect* r = layout_of(element);
-    if (CGContextRef context = WorkshopDrawContext(event))
+    if (CGContextRef context = WorkshopDrawContext(event)) {
         draw_separators(context, r, element);
+        if (element == 0)
+            DrawFillStrokeDiagram(context, r);
+        else
+            DrawStrokePositionDiagram(context, r, element == 1);
+    }
     auto h = [&](SInt16 x) { return SInt16(at.left + x); };
     auto v = [&](SInt16 y) { return SInt16(at.top + y); };
     DrawWorkshopCaption(390, h(SInt16(r[1].left + 2)), v(r[1].top), 130);
@@ -174,6 +184,8 @@ void build_element_pane(WindowRef window, SInt32 element)
     ControlActionUPP width = NewControlActionUPP(ShadowWidthSliderAction);
     gShadowWidthSliders[element] = MakeWorkshopSlider(window, pane, fill ? r[22] : r[15], 1, 0, 40, width);
     gShadowWidthTexts[element] = MakeWorkshopText(window, pane, fill ? r[23] : r[16], "0");
+    gShadowWidthPanes[element] = MakeWorkshopPane(window, pane, fill ? r[24] : r[17]);
+    InstallWorkshopDrawHandler(gShadowWidthPanes[element], DrawWidthPaneHandler, gShadowWidthPanes[element]);
     const Rect group = fill ? r[9] : r[6];
     const Rect kindRect = { SInt16(group.bottom - 52), SInt16(group.right - 59), group.bottom, SInt16(group.right + 4) };
     gShadowKindButtons[element] = make_swatch_button(pane, kindRect, "SBFK", kSwatchFillKind);
@@ -275,14 +287,14 @@ bool take_element_check(SInt32 element)
 void take_shadow_fill_type(SInt16 old, SInt16 type)
 {
     CurrentStylePart& fill = s().parts[kPartShadowFill];
+    // Whether the shadow was cast before the new type's settings took it away, so that a
+    // cast shadow made a block or zoom one gets the lighting of an uncast shadow.
+    const bool cast = s().castShadow;
+    AdjustFillSettingsForType(old);
     if (fill.partValue == 0 && s().parts[kPartShadowPinStripe].partValue == 0 && s().parts[kPartShadowOutline].partValue == 0) {
         EnsureShadowOn(false);
         return;
     }
-    const bool cast = s().castShadow;
-    // A block or zoom shadow is never cast: those types leave the cast shadow.
-    if (type > 4)
-        s().castShadow = 0;
     if (fill.fillInfo.fillKind() > 1 && type > 1) {
         fill.fillInfo.set_fillKind(1);
         fill.partValue = 1;
@@ -418,16 +430,17 @@ void RefreshShadowPageControls(Boolean syncFillCheck)
     redraw_fill_pane();
     const bool fillWidth = s().shadowFillIsStroke && !s().castShadow;
     SetWorkshopValue(gShadowWidthSliders[0], s().parts[kPartShadowFill].thickness);
-    SetWorkshopNumberText(gShadowWidthTexts[0], s().parts[kPartShadowFill].thickness, " pt");
+    ShowWidthReadout(gShadowWidthPanes[0]);
     ShowWorkshopControl(gShadowWidthSliders[0], fillWidth);
     ShowWorkshopControl(gShadowWidthTexts[0], fillWidth);
+    ShowWorkshopControl(gShadowWidthPanes[0], fillWidth);
     // Inline and outline, whatever syncFillCheck says.
     SetWorkshopValue(gShadowElementChecks[1], s().parts[kPartShadowPinStripe].partValue != 0 ? 1 : 0);
     SetWorkshopValue(gShadowElementChecks[2], s().parts[kPartShadowOutline].partValue != 0 ? 1 : 0);
     SetWorkshopValue(gShadowWidthSliders[1], s().parts[kPartShadowPinStripe].thickness);
-    SetWorkshopNumberText(gShadowWidthTexts[1], s().parts[kPartShadowPinStripe].thickness, " pt");
+    ShowWidthReadout(gShadowWidthPanes[1]);
     SetWorkshopValue(gShadowWidthSliders[2], s().parts[kPartShadowOutline].thickness);
-    SetWorkshopNumberText(gShadowWidthTexts[2], s().parts[kPartShadowOutline].thickness, " pt");
+    ShowWidthReadout(gShadowWidthPanes[2]);
     SetShadowInlinePositionRadios(s().shadowInlineStrokeType);
     SetShadowOutlinePositionRadios(s().shadowOutlineIsStroke);
     for (SInt32 e = 0; e < 3; ++e) {
@@ -474,6 +487,7 @@ Boolean EnsureShadowOn(Boolean forKind)
         s().shadowFillIsStroke = s().fillIsStroke;
         fill.thickness = s().parts[kPartMainFill].thickness;
         SetWorkshopValue(gShadowWidthSliders[0], fill.thickness);
+        ShowWidthReadout(gShadowWidthPanes[0]);
     }
     s().shadowOn = 1;
     SetWorkshopValue(gShadowElementChecks[0], fill.partValue != 0 ? 1 : 0);
@@ -711,7 +725,19 @@ void ShadowDirectionArrowsAction(ControlRef control, ControlPartCode part)
 
 void ShadowWidthSliderAction(ControlRef control, ControlPartCode part)
 {
-    TakeElementWidthSlider(control, part, gShadowWidthSliders, gShadowWidthTexts, SyncShadowPageAfterEdit);
+    TakeElementWidthSlider(control, part, gShadowWidthSliders, gShadowWidthPanes, SyncShadowPageAfterEdit);
+    if (part == kControlIndicatorPart)
+        RefreshScreenDepthCache(true, 0);
+}
+
+void GetShadowWidthReadoutControls(HIViewRef pane, ControlRef* text, ControlRef* slider)
+{
+    for (SInt32 e = 0; pane && e < 3; ++e) {
+        if (pane != gShadowWidthPanes[e])
+            continue;
+        *text = gShadowWidthTexts[e];
+        *slider = gShadowWidthSliders[e];
+    }
 }
 
 void ShadowZoomSliderAction(ControlRef control, ControlPartCode part)
@@ -728,6 +754,9 @@ void ShadowZoomSliderAction(ControlRef control, ControlPartCode part)
     }
     redraw_fill_pane();
     RedrawWorkshopPreview(false);
+    // The screen may have changed depth while the thumb was held: the popups built
+    // next read the depth kept here.
+    RefreshScreenDepthCache(true, 0);
 }
 
 void HandleShadowPositionButton()
@@ -753,7 +782,7 @@ void lv::forget_shadow_page()
     gShadowFillTypePopup = gShadowInOutPopup = gShadowSubKindPopup = nullptr;
     gShadowDirectionDial = gShadowDirectionArrows = gShadowDirectionText = gShadowReverseCheck = nullptr;
     for (int e = 0; e < 3; ++e) {
-        gShadowElementChecks[e] = gShadowWidthSliders[e] = gShadowWidthTexts[e] = nullptr;
+        gShadowElementChecks[e] = gShadowWidthSliders[e] = gShadowWidthTexts[e] = gShadowWidthPanes[e] = nullptr;
         gShadowColorRadios[e] = gShadowImageRadios[e] = gShadowInlineRadios[e] = nullptr;
         gShadowKindButtons[e] = gShadowForeButtons[e] = gShadowBackButtons[e] = nullptr;
     }

@@ -20,6 +20,8 @@ extern ControlRef gShadowDirectionDial, gShadowDirectionArrows, gShadowDirection
 extern ControlRef gShadowElementChecks[3];
 extern ControlRef gShadowWidthSliders[3];
 extern ControlRef gShadowWidthTexts[3];
+// The width readout panes beside the width sliders (the sample and the text's setter).
+extern ControlRef gShadowWidthPanes[3];
 // The zoom shadow's scale (1-200 percent) and density (1-100 percent), on the fill pane.
 extern ControlRef gShadowScaleSlider, gShadowDensitySlider;
 extern ControlRef gShadowColorRadios[3], gShadowImageRadios[3];
@@ -65,6 +67,9 @@ Boolean EnsureShadowOn(Boolean forKind);
 Boolean SetShadowDirectionDialValue(HIViewRef dial, SInt32 value);
 void ShadowDirectionArrowsAction(ControlRef control, ControlPartCode part);
 void ShadowWidthSliderAction(ControlRef control, ControlPartCode part);
+// The readout text and slider of a shadow width pane; the out arguments are left as they
+// are for any other view.
+void GetShadowWidthReadoutControls(HIViewRef pane, ControlRef* text, ControlRef* slider);
 // The scale and density sliders while they are dragged: the zoom shadow follows at once.
 void ShadowZoomSliderAction(ControlRef control, ControlPartCode part);
 // The "Shadow Position..." button: the fill-type drawer closes, or else the cast shadow

@@ -5,7 +5,8 @@
 # colour buttons, type selector, then the depth slider and its readout (the bump pane has
 # its map button before the saturation buttons; the gloss pane has its width, gleam and
 # softness sliders with their readouts instead of the selector and the depth slider);
-# 616 the cast shadow window.
+# 616 the cast shadow window. The shadow's inline and outline panes keep the picture of
+# where the stroke lies (item 21) left of their position radio buttons.
 
 resource 'DITL' 605 "Workshop window" {
     user { 40, 6, 434, 304 }
@@ -160,10 +161,10 @@ resource 'DITL' 610 "Workshop shadow inline pane" {
     user { 244, 220, 262, 276 }
     user { 0, 0, 0, 0 }
     user { 102, 14, 120, 96 }
-    user { 0, 0, 0, 0 }
-    user { 220, 14, 238, 106 }
-    user { 240, 14, 258, 106 }
-    user { 260, 14, 278, 106 }
+    user { 220, 14, 272, 60 }
+    user { 220, 64, 238, 146 }
+    user { 240, 64, 258, 146 }
+    user { 260, 64, 278, 146 }
 }
 
 resource 'DITL' 611 "Workshop shadow outline pane" {
@@ -188,9 +189,9 @@ resource 'DITL' 611 "Workshop shadow outline pane" {
     user { 244, 220, 262, 276 }
     user { 0, 0, 0, 0 }
     user { 102, 14, 120, 96 }
-    user { 0, 0, 0, 0 }
-    user { 220, 14, 238, 106 }
-    user { 240, 14, 258, 106 }
+    user { 220, 14, 272, 60 }
+    user { 220, 64, 238, 146 }
+    user { 240, 64, 258, 146 }
 }
 
 resource 'DITL' 612 "Workshop emboss pane" {

@@ -19,6 +19,8 @@
 #include "platform/toolbox/WindowHost.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
+#include "shell/ShellUtilities.h"
+#include "shell/WindowRefresh.h"
 #include "support/ImagePredicate.h"
 #include "support/SliderThumb.h"
 #include "views/GridPopups.h"
@@ -654,4 +656,72 @@ TEST_F(StyleWorkshopWindowTest, ThePreviewBoxesShowTheFillsColours)
     EXPECT_GT(bluish, 20) << "and ends blue";
 }
 
+}
+
+// The readout beside a width slider draws its cross at the width the slider holds and
+// names the width beneath, on the main page's inline pane and on the shadow page's.
+TEST_F(StyleWorkshopWindowTest, TheWidthReadoutDrawsItsCrossAtTheSlidersWidth)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    auto slide = [&](ControlRef slider, SInt32 value) {
+        lv::test::script_slider_drag(slider, value);
+        for (int i = 0; i < 20 && lv::input::pending(); ++i)
+            RunCurrentEventLoop(kEventDurationNoWait);
+        RunCurrentEventLoop(kEventDurationNoWait);
+    };
+    auto text_of = [](ControlRef text) {
+        char bytes[64] = {};
+        Size length = 0;
+        GetControlData(text, 0, kControlStaticTextTextTag, sizeof bytes - 1, bytes, &length);
+        return std::string(bytes, std::size_t(length));
+    };
+    // The ink of the cross's horizontal bar, in points: the darkness summed down one
+    // column of the well, left of the vertical bar.
+    auto bar_width = [&](ControlRef pane) {
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+        const Rect r = WorkshopViewRectInWindow(pane);
+        double ink = 0;
+        for (int y = r.top + 2; y < r.bottom - 2; ++y) {
+            const UInt32 p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(r.left + 8)];
+            ink += (255.0 - double((p >> 8) & 0xFF)) / (255.0 - 51.0);
+        }
+        return ink;
+    };
+    const struct {
+        SInt32 page;
+        ControlRef* tabs;
+        ControlRef* slider;
+        ControlRef* pane;
+        ControlRef* text;
+    } pages[] = {
+        { 0, &gElementTabs, &gElementWidthSliders[1], &gElementWidthPanes[1], &gElementWidthTexts[1] },
+        { 1, &gShadowElementTabs, &gShadowWidthSliders[1], &gShadowWidthPanes[1], &gShadowWidthTexts[1] },
+    };
+    const SInt16 depth = gScreenDepthCache;
+    for (const auto& page : pages) {
+        const Rect selector = gWorkshopPageRects[1];
+        click(window, { SInt16(selector.top + 10), SInt16(selector.left + gPageSegmentRects[page.page].left + 20) });
+        ASSERT_EQ(gWorkshopPage, UInt32(page.page));
+        const Rect tabs = WorkshopViewRectInWindow(*page.tabs);
+        click(window, { SInt16(tabs.top + 12), SInt16(tabs.left + 4 + (tabs.right - tabs.left - 8) / 3 + 20) });
+        ASSERT_EQ(gWorkshopElement, 1u) << "the inline pane shows";
+        ASSERT_TRUE(*page.pane && IsControlVisible(*page.pane));
+        gScreenDepthCache = 0;
+        for (SInt32 value : { 1, 4, 9 }) {
+            slide(*page.slider, value);
+            ASSERT_EQ(GetControl32BitValue(*page.slider), value);
+            EXPECT_NEAR(bar_width(*page.pane), value, 0.75) << "page " << page.page << ", width " << value;
+            EXPECT_EQ(text_of(*page.text), std::to_string(value) + " pt");
+        }
+        slide(*page.slider, 0);
+        if (page.page == 1)
+            EXPECT_EQ(gScreenDepthCache, GetMainScreenDepth()) << "the shadow's sliders refresh the cached screen depth";
+        EXPECT_EQ(text_of(*page.text), " - hairline - ");
+        EXPECT_LT(bar_width(*page.pane), 0.75) << "the hairline is drawn half a point wide";
+        snapshot(window, page.page == 0 ? "width_readout_main" : "width_readout_shadow");
+    }
+    gScreenDepthCache = depth;
 }

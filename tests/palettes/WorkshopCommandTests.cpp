@@ -173,6 +173,8 @@ TEST_F(WorkshopCommands, ShadowFillTypesBringTheSettingsOfTheirKind)
         EXPECT_EQ(s().shadowDensity, c.density);
         EXPECT_EQ(s().parts[kPartShadowFill].fuzziness, c.fuzziness);
         EXPECT_EQ(s().castShadow, c.castAfter);
+        if (c.to >= 5)
+            EXPECT_EQ(s().threeDKind, s().shadowInOut + (c.to > 5 ? 3 : 0)) << "the sub-kind shown is the one drawn";
     }
     // A stroked shadow cannot be a block or a zoom: it stays a plain shadow.
     lv::test::reset_program_state();

@@ -254,14 +254,7 @@ TEST_F(WorkshopLiveApplySession, TheZoomShadowFollowsItsScaleAndDensitySlidersAn
 
     // The slider's thumb dragged through the event loop to the value wanted.
     auto slide = [&](ControlRef slider, SInt32 value) {
-        Rect content {};
-        GetWindowBounds(GetStyleWorkshopWindowRef(), kWindowContentRgn, &content);
-        const Point from = lv::test::slider_thumb_centre(slider, GetControl32BitValue(slider));
-        const Point to = lv::test::slider_thumb_centre(slider, value);
-        auto global = [&](Point p) { return Point { SInt16(content.top + p.v), SInt16(content.left + p.h) }; };
-        lv::input::mouse_down(global(from));
-        lv::input::mouse_move(global(to));
-        lv::input::mouse_up(global(to));
+        lv::test::script_slider_drag(slider, value);
         run();
     };
     slide(gShadowScaleSlider, 170);

@@ -25,9 +25,14 @@
 #include "support/ImagePredicate.h"
 
 #include "palettes/WindowSnapshot.h"
+#include "palettes/WorkshopListServices.h"
+#include "platform/media/RasterFiles.h"
+#include "views/PhotoAlbumList.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -250,6 +255,105 @@ TEST_F(PopupTest, TheGridAppliesWhilePointingOnlyWithLiveUpdates)
         EXPECT_EQ(GetCurrentElementSetting(), SwatchValueAt(at)) << live;
         EXPECT_EQ(style(panel).mainFill, live ? SwatchValueAt(at) : before) << live;
     }
+}
+
+// A press in the album list follows the mouse: the photo under the release is chosen,
+// the selected object shows the photo under the mouse while the press lasts only when the
+// preferences ask for updates during tracking, and a press that ends outside the list,
+// after holding below it long enough to scroll it, chooses nothing and leaves the object
+// as it was.
+TEST_F(PopupTest, AnAlbumPressFollowsTheMouseAndScrollsAndOnlyTheReleaseChooses)
+{
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "lv-album-XXXXXX").string();
+    const fs::path folder = ::mkdtemp(tmpl.data());
+    // Two albums' worth of rows: 30 photos, six rows of five, more than the pane shows.
+    std::vector<UInt32> pixels(40 * 30, 0xFF3080C0u);
+    for (int i = 0; i < 30; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "p%02d.png", i);
+        ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, { pixels.data(), 40, 30, 40 }, {}, (folder / name).string()),
+            noErr);
+    }
+    lv::set_photo_library_paths((folder / "none.db").string(), "", folder.string());
+    ObjectRecHandle panel = open_on_panel();
+    ASSERT_TRUE(GetFillTypePopupWindow());
+    gWorkshopPage = 0;
+    gWorkshopElement = 0;
+    gFillTypePopup->Show();
+    gFillTypeTab = 1;
+    ShowFillTypeTabPane();
+    WindowRef popup = gFillTypePopupWindow;
+    IPhotoListData* list = gIPhotoListData;
+    ASSERT_TRUE(list && list->view);
+    ASSERT_TRUE(LoadIPhotoAlbum());
+    ASSERT_EQ(list->photoCount, 30u);
+    HIRect bounds {};
+    HIViewGetBounds(list->view, &bounds);
+    ASSERT_LT(bounds.size.height, 6 * list->rowHeight) << "the list must be taller than its view";
+    Rect content {};
+    GetWindowBounds(popup, kWindowContentRgn, &content);
+    // The global point of the middle of a photo's cell (the list not scrolled).
+    auto photo = [&](int n) {
+        HIPoint p { bounds.origin.x + bounds.size.width / 5 * (float(n % 5) + 0.5f),
+            bounds.origin.y + list->rowHeight * (float(n / 5) + 0.5f) };
+        HIViewConvertPoint(&p, list->view, nullptr);
+        return Point { SInt16(content.top + p.y), SInt16(content.left + p.x) };
+    };
+    HIPoint below { bounds.origin.x + 20, bounds.origin.y + bounds.size.height + 30 };
+    HIViewConvertPoint(&below, list->view, nullptr);
+    const Point outside { SInt16(content.top + below.y), SInt16(content.left + below.x) };
+    EXPECT_EQ(AlbumPhotoAt(list, { bounds.origin.x + 1, bounds.origin.y + bounds.size.height + 1 }), -1);
+
+    // What the selected object shows half-way through the press.
+    static SInt16 s_midway;
+    static ObjectRecHandle s_panel;
+    s_panel = panel;
+    for (const bool live : { false, true }) {
+        SetHotUpdatesWhileMouseTracking(live);
+        list->originY = 0;
+        const SInt16 before = style(panel).mainFill;
+        s_midway = -1;
+        EventLoopTimerRef probe = nullptr;
+        ASSERT_EQ(InstallEventLoopTimer(
+                      GetCurrentEventLoop(), 0.3, 0, [](EventLoopTimerRef, void*) { s_midway = style(s_panel).mainFill; },
+                      nullptr, &probe),
+            noErr);
+        lv::input::mouse_down(photo(1));
+        lv::input::pause(0.05);
+        lv::input::mouse_move(photo(7));
+        lv::input::pause(0.5);
+        lv::input::mouse_up(photo(7));
+        for (int i = 0; i < 20 && lv::input::pending(); ++i)
+            RunCurrentEventLoop(kEventDurationNoWait);
+        RunCurrentEventLoop(kEventDurationNoWait);
+        (void)RemoveEventLoopTimer(probe); // already fired
+        EXPECT_EQ(s_midway, live ? 2007 : before) << live;
+        EXPECT_EQ(style(panel).mainFill, 2007) << "the photo under the release, not under the press: " << live;
+        EXPECT_EQ(gCurrentPhotoLibraryImageID, 2007) << live;
+    }
+    snapshot(popup, "fill_type_popup_album");
+
+    // Held below the list it scrolls; let go there, nothing changes.
+    SetHotUpdatesWhileMouseTracking(true);
+    list->originY = 0;
+    const SInt16 before = style(panel).mainFill;
+    lv::input::mouse_down(photo(2));
+    lv::input::pause(0.05);
+    lv::input::mouse_move(outside);
+    lv::input::pause(2.0);
+    lv::input::mouse_move({ SInt16(outside.v + 1), outside.h });
+    lv::input::pause(0.05);
+    lv::input::mouse_up({ SInt16(outside.v + 1), outside.h });
+    for (int i = 0; i < 20 && lv::input::pending(); ++i)
+        RunCurrentEventLoop(kEventDurationNoWait);
+    RunCurrentEventLoop(kEventDurationNoWait);
+    EXPECT_GT(list->originY, 0) << "held below the list, it scrolled";
+    EXPECT_LE(list->originY, 6 * list->rowHeight - bounds.size.height);
+    EXPECT_EQ(style(panel).mainFill, before) << "let go outside: the object keeps its photo";
+    EXPECT_EQ(GetCurrentElementSetting(), before);
+    SetHotUpdatesWhileMouseTracking(false);
+    fs::remove_all(folder);
 }
 
 TEST_F(PopupTest, TheShaderTabIsShutOnTheShadowPage)

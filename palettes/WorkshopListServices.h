@@ -22,8 +22,9 @@ extern SInt16 gCurrentLibraryStyle;
 void SetWorkshopElementImage(SInt32 index, SInt32 imageID);
 // Makes the shader the current element's shader.
 void SetWorkshopElementShader(SInt32 index, SInt32 shader);
-// Follows the mouse in the shader list while the button is down and answers the shader
-// under it at the release (clamped to the list), or `current` for a release outside.
+// Follows a press in the shader list as TrackAlbumListDrag does in the album list and
+// answers the shader under the release (clamped to the list), or -1 when the press ends
+// outside the list or is cancelled.
 SInt32 TrackShaderListClick(ShaderListData* list, EventRef event, SInt32 current, SInt32 reserved);
 // The album picture (2000 + photo) a press in the album list is on.
 extern SInt32 gChosenListValue;

@@ -28,10 +28,12 @@
 #include "palettes/WorkshopListServices.h"
 #include "platform/media/RasterFiles.h"
 #include "views/PhotoAlbumList.h"
+#include "views/ShaderListView.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -354,6 +356,64 @@ TEST_F(PopupTest, AnAlbumPressFollowsTheMouseAndScrollsAndOnlyTheReleaseChooses)
     EXPECT_EQ(GetCurrentElementSetting(), before);
     SetHotUpdatesWhileMouseTracking(false);
     fs::remove_all(folder);
+}
+
+// The shader list follows a press the same way: the shader under the release is chosen,
+// and a press that ends outside the list leaves the element and the object as they were,
+// even after the selected object showed the shaders it passed over.
+TEST_F(PopupTest, AShaderPressChoosesTheShaderUnderTheReleaseAndOutsideChoosesNothing)
+{
+    ObjectRecHandle panel = open_on_panel();
+    ASSERT_TRUE(GetFillTypePopupWindow());
+    gWorkshopPage = 0;
+    gWorkshopElement = 0;
+    gFillTypePopup->Show();
+    gFillTypeTab = 2;
+    ShowFillTypeTabPane();
+    WindowRef popup = gFillTypePopupWindow;
+    ShaderListData* list = gShaderListData;
+    ASSERT_TRUE(list && list->view && list->itemCount > 10);
+    HIRect bounds {};
+    HIViewGetBounds(list->view, &bounds);
+    Rect content {};
+    GetWindowBounds(popup, kWindowContentRgn, &content);
+    auto global = [&](HIPoint p) {
+        HIViewConvertPoint(&p, list->view, nullptr);
+        return Point { SInt16(content.top + p.y), SInt16(content.left + p.x) };
+    };
+    auto cell = [&](int n) {
+        const int columns = int(list->columnCount);
+        return global({ bounds.origin.x + list->cellWidth * (float(n % columns) + 0.5f),
+            bounds.origin.y + list->rowHeight * (float(n / columns) + 0.5f) });
+    };
+    const Point outside = global({ bounds.origin.x + 20, bounds.origin.y + bounds.size.height + 30 });
+    auto press = [&](Point from, Point to, double hold) {
+        lv::input::mouse_down(from);
+        lv::input::pause(0.05);
+        lv::input::mouse_move(to);
+        lv::input::pause(hold);
+        lv::input::mouse_up(to);
+        for (int i = 0; i < 20 && lv::input::pending(); ++i)
+            RunCurrentEventLoop(kEventDurationNoWait);
+        RunCurrentEventLoop(kEventDurationNoWait);
+    };
+
+    SetHotUpdatesWhileMouseTracking(true);
+    ASSERT_FALSE(GetCurrentShaderOnOff(0));
+    const SInt16 fill = style(panel).mainFill;
+    const UInt32 fillType = style(panel).mainFillType();
+    press(cell(1), outside, 1.0);
+    EXPECT_GT(list->originY, 0) << "held below the list, it scrolled";
+    EXPECT_FALSE(GetCurrentShaderOnOff(0)) << "let go outside: no shader";
+    EXPECT_EQ(style(panel).mainFill, fill) << "the object is as it was";
+    EXPECT_EQ(style(panel).mainFillType(), fillType);
+    EXPECT_FALSE(style(panel).shaderFillInfo.fillShader_OnOff());
+
+    list->originY = 0;
+    press(cell(1), cell(3), 0.2);
+    EXPECT_TRUE(GetCurrentShaderOnOff(0));
+    EXPECT_EQ(gCurrentShaderIndex, 3) << "the shader under the release";
+    SetHotUpdatesWhileMouseTracking(false);
 }
 
 TEST_F(PopupTest, TheShaderTabIsShutOnTheShadowPage)

@@ -64,6 +64,18 @@ struct ListPress {
     void (*apply)(SInt32 previous, SInt32 item) = nullptr;
 };
 
+ListPress list_press(HIViewRef view, float* originY, float rowHeight, UInt32 rows, SInt32 count, SInt32 columns)
+{
+    ListPress press;
+    press.view = view;
+    press.originY = originY;
+    press.rowHeight = rowHeight;
+    press.rows = rows;
+    press.count = count;
+    press.columns = columns;
+    return press;
+}
+
 ListPress s_press;
 SInt32 s_pressItem = -1;
 EventLoopTimerRef s_scrollTimer = nullptr;
@@ -192,13 +204,8 @@ SInt32 TrackAlbumListDrag(IPhotoListData* list, EventRef event, SInt16 current)
 {
     if (!list || !list->view || list->photoCount == 0)
         return -1;
-    ListPress press;
-    press.view = list->view;
-    press.originY = &list->originY;
-    press.rowHeight = list->rowHeight;
-    press.rows = list->rowCount;
-    press.count = SInt32(list->photoCount);
-    press.columns = kAlbumColumns;
+    ListPress press = list_press(
+        list->view, &list->originY, list->rowHeight, list->rowCount, SInt32(list->photoCount), kAlbumColumns);
     press.itemAt = [](HIPoint p) { return AlbumPhotoAt(gIPhotoListData, p); };
     press.highlight = [](SInt32 photo) {
         gChosenListValue = kFirstAlbumImage + photo;
@@ -244,13 +251,8 @@ SInt32 TrackShaderListClick(ShaderListData* list, EventRef event, SInt32 current
 {
     if (!list || !list->view || list->itemCount == 0)
         return -1;
-    ListPress press;
-    press.view = list->view;
-    press.originY = &list->originY;
-    press.rowHeight = list->rowHeight;
-    press.rows = list->rowCount;
-    press.count = SInt32(list->itemCount);
-    press.columns = SInt32(std::max<UInt32>(1, list->columnCount));
+    ListPress press = list_press(list->view, &list->originY, list->rowHeight, list->rowCount, SInt32(list->itemCount),
+        SInt32(std::max<UInt32>(1, list->columnCount)));
     press.itemAt = [](HIPoint p) {
         const ShaderListData* l = gShaderListData;
         if (!l || !l->view)

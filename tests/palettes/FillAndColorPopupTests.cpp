@@ -83,6 +83,18 @@ struct PopupTest : lv::test::PaletteDocumentTest {
             RunCurrentEventLoop(kEventDurationNoWait);
         RunCurrentEventLoop(kEventDurationNoWait);
     }
+    // A press that moves to `to`, is held there and let go, through the event loop.
+    static void press_and_hold(Point from, Point to, double hold)
+    {
+        lv::input::mouse_down(from);
+        lv::input::pause(0.05);
+        lv::input::mouse_move(to);
+        lv::input::pause(hold);
+        lv::input::mouse_up(to);
+        for (int i = 0; i < 20 && lv::input::pending(); ++i)
+            RunCurrentEventLoop(kEventDurationNoWait);
+        RunCurrentEventLoop(kEventDurationNoWait);
+    }
     static void snapshot(WindowRef window, const char* name) { lv::test::snapshot_window(window, name); }
     // The workshop open on a selected panel, and the fill-type popup shown.
     ObjectRecHandle open_on_panel()
@@ -90,6 +102,18 @@ struct PopupTest : lv::test::PaletteDocumentTest {
         ObjectRecHandle panel = make(9);
         SetActiveObject(panel);
         ToggleStyleWorkshopWindow(false);
+        return panel;
+    }
+    // The same with the fill-type popup shown on a tab, for the main fill.
+    ObjectRecHandle open_on_tab(SInt32 tab)
+    {
+        ObjectRecHandle panel = open_on_panel();
+        EXPECT_TRUE(GetFillTypePopupWindow());
+        gWorkshopPage = 0;
+        gWorkshopElement = 0;
+        gFillTypePopup->Show();
+        gFillTypeTab = tab;
+        ShowFillTypeTabPane();
         return panel;
     }
 };
@@ -278,13 +302,7 @@ TEST_F(PopupTest, AnAlbumPressFollowsTheMouseAndScrollsAndOnlyTheReleaseChooses)
             noErr);
     }
     lv::set_photo_library_paths((folder / "none.db").string(), "", folder.string());
-    ObjectRecHandle panel = open_on_panel();
-    ASSERT_TRUE(GetFillTypePopupWindow());
-    gWorkshopPage = 0;
-    gWorkshopElement = 0;
-    gFillTypePopup->Show();
-    gFillTypeTab = 1;
-    ShowFillTypeTabPane();
+    ObjectRecHandle panel = open_on_tab(1);
     WindowRef popup = gFillTypePopupWindow;
     IPhotoListData* list = gIPhotoListData;
     ASSERT_TRUE(list && list->view);
@@ -321,14 +339,7 @@ TEST_F(PopupTest, AnAlbumPressFollowsTheMouseAndScrollsAndOnlyTheReleaseChooses)
                       GetCurrentEventLoop(), 0.3, 0, [](EventLoopTimerRef, void*) { s_midway = style(s_panel).mainFill; },
                       nullptr, &probe),
             noErr);
-        lv::input::mouse_down(photo(1));
-        lv::input::pause(0.05);
-        lv::input::mouse_move(photo(7));
-        lv::input::pause(0.5);
-        lv::input::mouse_up(photo(7));
-        for (int i = 0; i < 20 && lv::input::pending(); ++i)
-            RunCurrentEventLoop(kEventDurationNoWait);
-        RunCurrentEventLoop(kEventDurationNoWait);
+        press_and_hold(photo(1), photo(7), 0.5);
         (void)RemoveEventLoopTimer(probe); // already fired
         EXPECT_EQ(s_midway, live ? 2007 : before) << live;
         EXPECT_EQ(style(panel).mainFill, 2007) << "the photo under the release, not under the press: " << live;
@@ -340,16 +351,7 @@ TEST_F(PopupTest, AnAlbumPressFollowsTheMouseAndScrollsAndOnlyTheReleaseChooses)
     SetHotUpdatesWhileMouseTracking(true);
     list->originY = 0;
     const SInt16 before = style(panel).mainFill;
-    lv::input::mouse_down(photo(2));
-    lv::input::pause(0.05);
-    lv::input::mouse_move(outside);
-    lv::input::pause(2.0);
-    lv::input::mouse_move({ SInt16(outside.v + 1), outside.h });
-    lv::input::pause(0.05);
-    lv::input::mouse_up({ SInt16(outside.v + 1), outside.h });
-    for (int i = 0; i < 20 && lv::input::pending(); ++i)
-        RunCurrentEventLoop(kEventDurationNoWait);
-    RunCurrentEventLoop(kEventDurationNoWait);
+    press_and_hold(photo(2), outside, 2.0);
     EXPECT_GT(list->originY, 0) << "held below the list, it scrolled";
     EXPECT_LE(list->originY, 6 * list->rowHeight - bounds.size.height);
     EXPECT_EQ(style(panel).mainFill, before) << "let go outside: the object keeps its photo";
@@ -363,13 +365,7 @@ TEST_F(PopupTest, AnAlbumPressFollowsTheMouseAndScrollsAndOnlyTheReleaseChooses)
 // even after the selected object showed the shaders it passed over.
 TEST_F(PopupTest, AShaderPressChoosesTheShaderUnderTheReleaseAndOutsideChoosesNothing)
 {
-    ObjectRecHandle panel = open_on_panel();
-    ASSERT_TRUE(GetFillTypePopupWindow());
-    gWorkshopPage = 0;
-    gWorkshopElement = 0;
-    gFillTypePopup->Show();
-    gFillTypeTab = 2;
-    ShowFillTypeTabPane();
+    ObjectRecHandle panel = open_on_tab(2);
     WindowRef popup = gFillTypePopupWindow;
     ShaderListData* list = gShaderListData;
     ASSERT_TRUE(list && list->view && list->itemCount > 10);
@@ -387,22 +383,12 @@ TEST_F(PopupTest, AShaderPressChoosesTheShaderUnderTheReleaseAndOutsideChoosesNo
             bounds.origin.y + list->rowHeight * (float(n / columns) + 0.5f) });
     };
     const Point outside = global({ bounds.origin.x + 20, bounds.origin.y + bounds.size.height + 30 });
-    auto press = [&](Point from, Point to, double hold) {
-        lv::input::mouse_down(from);
-        lv::input::pause(0.05);
-        lv::input::mouse_move(to);
-        lv::input::pause(hold);
-        lv::input::mouse_up(to);
-        for (int i = 0; i < 20 && lv::input::pending(); ++i)
-            RunCurrentEventLoop(kEventDurationNoWait);
-        RunCurrentEventLoop(kEventDurationNoWait);
-    };
 
     SetHotUpdatesWhileMouseTracking(true);
     ASSERT_FALSE(GetCurrentShaderOnOff(0));
     const SInt16 fill = style(panel).mainFill;
     const UInt32 fillType = style(panel).mainFillType();
-    press(cell(1), outside, 1.0);
+    press_and_hold(cell(1), outside, 1.0);
     EXPECT_GT(list->originY, 0) << "held below the list, it scrolled";
     EXPECT_FALSE(GetCurrentShaderOnOff(0)) << "let go outside: no shader";
     EXPECT_EQ(style(panel).mainFill, fill) << "the object is as it was";
@@ -410,7 +396,7 @@ TEST_F(PopupTest, AShaderPressChoosesTheShaderUnderTheReleaseAndOutsideChoosesNo
     EXPECT_FALSE(style(panel).shaderFillInfo.fillShader_OnOff());
 
     list->originY = 0;
-    press(cell(1), cell(3), 0.2);
+    press_and_hold(cell(1), cell(3), 0.2);
     EXPECT_TRUE(GetCurrentShaderOnOff(0));
     EXPECT_EQ(gCurrentShaderIndex, 3) << "the shader under the release";
     SetHotUpdatesWhileMouseTracking(false);

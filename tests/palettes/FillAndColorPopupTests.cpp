@@ -399,6 +399,7 @@ TEST_F(PopupTest, AShaderPressChoosesTheShaderUnderTheReleaseAndOutsideChoosesNo
     press_and_hold(cell(1), cell(3), 0.2);
     EXPECT_TRUE(GetCurrentShaderOnOff(0));
     EXPECT_EQ(gCurrentShaderIndex, 3) << "the shader under the release";
+    snapshot(popup, "fill_type_popup_shader");
     SetHotUpdatesWhileMouseTracking(false);
 }
 

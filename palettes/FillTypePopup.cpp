@@ -13,6 +13,7 @@
 #include "palettes/StyleWorkshop.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopLayouts.h"
+#include "palettes/WorkshopListServices.h"
 #include "palettes/WorkshopLiveApply.h"
 #include "palettes/WorkshopMainPage.h"
 #include "palettes/WorkshopPages.h"
@@ -528,7 +529,9 @@ FillTypePopupWindow::FillTypePopupWindow()
         g_panes[i] = MakeWorkshopPane(window, nullptr, tabContent);
         install(g_panes[i]);
     }
-    // The grid is drawn in window coordinates; the lists fill their panes.
+    // The grid is drawn in window coordinates; the lists fill their panes. A press in the
+    // album list follows the mouse like the grid does.
+    SetIPhotoListClient({ TrackAlbumListDrag });
     CreateIPhotoListView(window, g_panes[1]);
     CreateShaderListView(window, g_panes[2]);
     HIViewRef images = nullptr;

@@ -43,8 +43,12 @@ SInt32 clamped_shader(SInt32 n) { return std::clamp<SInt32>(n, 0, kShaderCount -
 
 OSStatus click(void* record, EventRef event)
 {
-    const SInt32 chosen = clamped_shader(
-        TrackShaderListClick(static_cast<ShaderListData*>(record), event, SInt16(gCurrentShaderIndex), 0));
+    const SInt32 tracked
+        = TrackShaderListClick(static_cast<ShaderListData*>(record), event, SInt16(gCurrentShaderIndex), 0);
+    // A press let go outside the list chooses nothing.
+    if (tracked < 0)
+        return noErr;
+    const SInt32 chosen = clamped_shader(tracked);
     gCurrentShaderIndex = chosen;
     SetWorkshopElementShader(chosen - 1, chosen);
     RedrawWorkshopPreview(false);

@@ -25,9 +25,16 @@
 #include "support/ImagePredicate.h"
 
 #include "palettes/WindowSnapshot.h"
+#include "palettes/WorkshopListServices.h"
+#include "platform/media/RasterFiles.h"
+#include "views/PhotoAlbumList.h"
+#include "views/ShaderListView.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -76,6 +83,18 @@ struct PopupTest : lv::test::PaletteDocumentTest {
             RunCurrentEventLoop(kEventDurationNoWait);
         RunCurrentEventLoop(kEventDurationNoWait);
     }
+    // A press that moves to `to`, is held there and let go, through the event loop.
+    static void press_and_hold(Point from, Point to, double hold)
+    {
+        lv::input::mouse_down(from);
+        lv::input::pause(0.05);
+        lv::input::mouse_move(to);
+        lv::input::pause(hold);
+        lv::input::mouse_up(to);
+        for (int i = 0; i < 20 && lv::input::pending(); ++i)
+            RunCurrentEventLoop(kEventDurationNoWait);
+        RunCurrentEventLoop(kEventDurationNoWait);
+    }
     static void snapshot(WindowRef window, const char* name) { lv::test::snapshot_window(window, name); }
     // The workshop open on a selected panel, and the fill-type popup shown.
     ObjectRecHandle open_on_panel()
@@ -83,6 +102,18 @@ struct PopupTest : lv::test::PaletteDocumentTest {
         ObjectRecHandle panel = make(9);
         SetActiveObject(panel);
         ToggleStyleWorkshopWindow(false);
+        return panel;
+    }
+    // The same with the fill-type popup shown on a tab, for the main fill.
+    ObjectRecHandle open_on_tab(SInt32 tab)
+    {
+        ObjectRecHandle panel = open_on_panel();
+        EXPECT_TRUE(GetFillTypePopupWindow());
+        gWorkshopPage = 0;
+        gWorkshopElement = 0;
+        gFillTypePopup->Show();
+        gFillTypeTab = tab;
+        ShowFillTypeTabPane();
         return panel;
     }
 };
@@ -250,6 +281,126 @@ TEST_F(PopupTest, TheGridAppliesWhilePointingOnlyWithLiveUpdates)
         EXPECT_EQ(GetCurrentElementSetting(), SwatchValueAt(at)) << live;
         EXPECT_EQ(style(panel).mainFill, live ? SwatchValueAt(at) : before) << live;
     }
+}
+
+// A press in the album list follows the mouse: the photo under the release is chosen,
+// the selected object shows the photo under the mouse while the press lasts only when the
+// preferences ask for updates during tracking, and a press that ends outside the list,
+// after holding below it long enough to scroll it, chooses nothing and leaves the object
+// as it was.
+TEST_F(PopupTest, AnAlbumPressFollowsTheMouseAndScrollsAndOnlyTheReleaseChooses)
+{
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "lv-album-XXXXXX").string();
+    const fs::path folder = ::mkdtemp(tmpl.data());
+    // Two albums' worth of rows: 30 photos, six rows of five, more than the pane shows.
+    std::vector<UInt32> pixels(40 * 30, 0xFF3080C0u);
+    for (int i = 0; i < 30; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "p%02d.png", i);
+        ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, { pixels.data(), 40, 30, 40 }, {}, (folder / name).string()),
+            noErr);
+    }
+    lv::set_photo_library_paths((folder / "none.db").string(), "", folder.string());
+    ObjectRecHandle panel = open_on_tab(1);
+    WindowRef popup = gFillTypePopupWindow;
+    IPhotoListData* list = gIPhotoListData;
+    ASSERT_TRUE(list && list->view);
+    ASSERT_TRUE(LoadIPhotoAlbum());
+    ASSERT_EQ(list->photoCount, 30u);
+    HIRect bounds {};
+    HIViewGetBounds(list->view, &bounds);
+    ASSERT_LT(bounds.size.height, 6 * list->rowHeight) << "the list must be taller than its view";
+    Rect content {};
+    GetWindowBounds(popup, kWindowContentRgn, &content);
+    // The global point of the middle of a photo's cell (the list not scrolled).
+    auto photo = [&](int n) {
+        HIPoint p { bounds.origin.x + bounds.size.width / 5 * (float(n % 5) + 0.5f),
+            bounds.origin.y + list->rowHeight * (float(n / 5) + 0.5f) };
+        HIViewConvertPoint(&p, list->view, nullptr);
+        return Point { SInt16(content.top + p.y), SInt16(content.left + p.x) };
+    };
+    HIPoint below { bounds.origin.x + 20, bounds.origin.y + bounds.size.height + 30 };
+    HIViewConvertPoint(&below, list->view, nullptr);
+    const Point outside { SInt16(content.top + below.y), SInt16(content.left + below.x) };
+    EXPECT_EQ(AlbumPhotoAt(list, { bounds.origin.x + 1, bounds.origin.y + bounds.size.height + 1 }), -1);
+
+    // What the selected object shows half-way through the press.
+    static SInt16 s_midway;
+    static ObjectRecHandle s_panel;
+    s_panel = panel;
+    for (const bool live : { false, true }) {
+        SetHotUpdatesWhileMouseTracking(live);
+        list->originY = 0;
+        const SInt16 before = style(panel).mainFill;
+        s_midway = -1;
+        EventLoopTimerRef probe = nullptr;
+        ASSERT_EQ(InstallEventLoopTimer(
+                      GetCurrentEventLoop(), 0.3, 0, [](EventLoopTimerRef, void*) { s_midway = style(s_panel).mainFill; },
+                      nullptr, &probe),
+            noErr);
+        press_and_hold(photo(1), photo(7), 0.5);
+        (void)RemoveEventLoopTimer(probe); // already fired
+        EXPECT_EQ(s_midway, live ? 2007 : before) << live;
+        EXPECT_EQ(style(panel).mainFill, 2007) << "the photo under the release, not under the press: " << live;
+        EXPECT_EQ(gCurrentPhotoLibraryImageID, 2007) << live;
+    }
+    snapshot(popup, "fill_type_popup_album");
+
+    // Held below the list it scrolls; let go there, nothing changes.
+    SetHotUpdatesWhileMouseTracking(true);
+    list->originY = 0;
+    const SInt16 before = style(panel).mainFill;
+    press_and_hold(photo(2), outside, 2.0);
+    EXPECT_GT(list->originY, 0) << "held below the list, it scrolled";
+    EXPECT_LE(list->originY, 6 * list->rowHeight - bounds.size.height);
+    EXPECT_EQ(style(panel).mainFill, before) << "let go outside: the object keeps its photo";
+    EXPECT_EQ(GetCurrentElementSetting(), before);
+    SetHotUpdatesWhileMouseTracking(false);
+    fs::remove_all(folder);
+}
+
+// The shader list follows a press the same way: the shader under the release is chosen,
+// and a press that ends outside the list leaves the element and the object as they were,
+// even after the selected object showed the shaders it passed over.
+TEST_F(PopupTest, AShaderPressChoosesTheShaderUnderTheReleaseAndOutsideChoosesNothing)
+{
+    ObjectRecHandle panel = open_on_tab(2);
+    WindowRef popup = gFillTypePopupWindow;
+    ShaderListData* list = gShaderListData;
+    ASSERT_TRUE(list && list->view && list->itemCount > 10);
+    HIRect bounds {};
+    HIViewGetBounds(list->view, &bounds);
+    Rect content {};
+    GetWindowBounds(popup, kWindowContentRgn, &content);
+    auto global = [&](HIPoint p) {
+        HIViewConvertPoint(&p, list->view, nullptr);
+        return Point { SInt16(content.top + p.y), SInt16(content.left + p.x) };
+    };
+    auto cell = [&](int n) {
+        const int columns = int(list->columnCount);
+        return global({ bounds.origin.x + list->cellWidth * (float(n % columns) + 0.5f),
+            bounds.origin.y + list->rowHeight * (float(n / columns) + 0.5f) });
+    };
+    const Point outside = global({ bounds.origin.x + 20, bounds.origin.y + bounds.size.height + 30 });
+
+    SetHotUpdatesWhileMouseTracking(true);
+    ASSERT_FALSE(GetCurrentShaderOnOff(0));
+    const SInt16 fill = style(panel).mainFill;
+    const UInt32 fillType = style(panel).mainFillType();
+    press_and_hold(cell(1), outside, 1.0);
+    EXPECT_GT(list->originY, 0) << "held below the list, it scrolled";
+    EXPECT_FALSE(GetCurrentShaderOnOff(0)) << "let go outside: no shader";
+    EXPECT_EQ(style(panel).mainFill, fill) << "the object is as it was";
+    EXPECT_EQ(style(panel).mainFillType(), fillType);
+    EXPECT_FALSE(style(panel).shaderFillInfo.fillShader_OnOff());
+
+    list->originY = 0;
+    press_and_hold(cell(1), cell(3), 0.2);
+    EXPECT_TRUE(GetCurrentShaderOnOff(0));
+    EXPECT_EQ(gCurrentShaderIndex, 3) << "the shader under the release";
+    snapshot(popup, "fill_type_popup_shader");
+    SetHotUpdatesWhileMouseTracking(false);
 }
 
 TEST_F(PopupTest, TheShaderTabIsShutOnTheShadowPage)

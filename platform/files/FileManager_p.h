@@ -22,7 +22,7 @@ int flush_descriptor(int fd, const std::string& path);
 // The same for a folder by path.
 int sync_folder(const std::string& path);
 
-// The reference and the spec of an item a call has just made, each only when asked for.
+// The FSRef and the FSSpec of an item a call has just made, each only when asked for.
 [[nodiscard]] OSErr describe_new_item(const std::string& path, FSRef* newRef, FSSpec* newSpec);
 
 // A folder ID plus a Mac name (a colon path is allowed) as a path.

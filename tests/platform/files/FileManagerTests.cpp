@@ -264,7 +264,7 @@ TEST(FileManager, UnicodeNamesInAFolderStayInIt)
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
         ++entries;
     EXPECT_EQ(entries, 2) << "refused names create nothing";
-    // A new resource file answers its reference and spec the same way.
+    // A new resource file answers its FSRef and FSSpec the same way.
     FSRef resources;
     FSSpec resourcesSpec {};
     const std::u16string rsrc = u"res";

@@ -522,17 +522,25 @@ void CDrawObject::PaintPartLayer(int part, GWorldPtr world)
     PaintPartColourLayer(part, world, objectBounds, this);
 }
 
+void CDrawObject::ChooseDrawnParts(int first)
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const bool shadow = first == kPartShadowFill;
+    firstPart = first;
+    drawMainFill = part_on(first);
+    drawMainOutline = part_on(first + 1);
+    drawMainPinStripe = part_on(first + 2);
+    fillWidth = std::max<SInt32>(1, shadow ? s.scaledShadowFillWidth : s.scaledMainFillWidth);
+    outlineWidth = std::max<SInt32>(1, shadow ? s.scaledShadowOutlineWidth : s.scaledMainOutlineWidth);
+    pinStripeWidth = std::max<SInt32>(1, shadow ? s.scaledShadowPinStripeWidth : s.scaledMainPinStripeWidth);
+}
+
 OSErr CDrawObject::RenderObject()
 {
     ++lv::render_counters().objectsRendered;
     CurrentStyleSettings& s = gCurrentStyleSettings;
     ScaleCurrentStyleWidths();
-    drawMainFill = part_on(kPartMainFill);
-    drawMainOutline = part_on(kPartMainOutline);
-    drawMainPinStripe = part_on(kPartMainPinStripe);
-    outlineWidth = std::max<SInt32>(1, s.scaledMainOutlineWidth);
-    pinStripeWidth = std::max<SInt32>(1, s.scaledMainPinStripeWidth);
-    fillWidth = std::max<SInt32>(1, s.scaledMainFillWidth);
+    ChooseDrawnParts(kPartMainFill);
     worldMargin = ComputeStyleOutset(nullptr);
     savedLineScalePercent = s.lineWidthPercent;
     savedShadowScalePercent = s.shadowOffsetPercent;
@@ -872,13 +880,7 @@ Boolean CShadowObject::MakePartsOutline()
 
 OSErr CShadowObject::RenderOwnParts()
 {
-    const CurrentStyleSettings& s = gCurrentStyleSettings;
-    drawMainFill = part_on(kPartShadowFill);
-    drawMainOutline = part_on(kPartShadowOutline);
-    drawMainPinStripe = part_on(kPartShadowPinStripe);
-    fillWidth = std::max<SInt32>(1, s.scaledShadowFillWidth);
-    outlineWidth = std::max<SInt32>(1, s.scaledShadowOutlineWidth);
-    pinStripeWidth = std::max<SInt32>(1, s.scaledShadowPinStripeWidth);
+    ChooseDrawnParts(kPartShadowFill);
     if (!mainDrawObject->outlineList || !MakePartsOutline())
         return memFullErr;
     worldMargin = ComputeStyleOutset(nullptr);

@@ -97,6 +97,9 @@ protected:
     // The style part of the fill whose fill, outline and pinstripe this object draws:
     // kPartMainFill, or kPartShadowFill for a shadow drawn as parts of its own.
     int firstPart = 0;
+    // The drawn parts and their widths at the render scale, from the parts that start at
+    // `first` (kPartMainFill or kPartShadowFill).
+    void ChooseDrawnParts(int first);
     // The cached worlds made, the part masks rendered and composited into the finished
     // pair, with the parts and widths already chosen; glyph by glyph when letters meet.
     OSErr RenderChosenParts(Boolean letterByLetter);

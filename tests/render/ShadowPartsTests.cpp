@@ -2,7 +2,9 @@
 // those parts around its own edge, in their own colours, as the object draws its parts.
 #include "render/DrawObject.h"
 #include "render/RenderFixture.h"
+#include "cocoa/ObjectTextBridge.h"
 #include "model/ObjectAccess.h"
+#include "model/ObjectRegions.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,43 @@ TEST_F(ShadowParts, ACastShadowDrawsItsOutlineAndAFilledShape)
     EXPECT_GT(count(img, navy), 200) << "the cast shadow's outline is drawn";
     EXPECT_GT(count(img, grey), 1000) << "the cast shadow's fill is a filled shape, not a stroke";
     EXPECT_EQ(GetObjectShadowObject(h)->fillMargin, 0);
+}
+
+// A text's shadow outlines each letter: the outline's ink reaches past the letters' ink
+// by the shadow offset and the outline's width, on the sides the object does not cover.
+TEST_F(ShadowParts, AHeadlinesShadowOutlinesItsLettersAtTheShadowOffset)
+{
+    StyleSpec style = shadowed_panel();
+    style.shadowDistance = 14;
+    ObjectRecHandle h = text_object({ 20, 20, 120, 400 });
+    lv::set_object_text(h, u"Shadow");
+    apply_style(h, style);
+    set_shadow_part(lv::styled_prefix(h)->style, kPartShadowOutline, kNavy, 3);
+    MarkObjectChanged(h, true);
+    RecalcObjectBounds(h);
+    const Image page = render_page({ 0, 0, 150, 420 }, "shadow-parts-headline");
+    const SInt16 dh = gCurrentStyleSettings.scaledShadowHorOffset, dv = gCurrentStyleSettings.scaledShadowVertOffset;
+    ASSERT_GT(dh, 5);
+    ASSERT_GT(dv, 5);
+    auto box_of = [&](UInt32 colour) {
+        Rect box { 32767, 32767, -32768, -32768 };
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x)
+                if (near(page.view().at(x, y) & 0xFFFFFF, colour)) {
+                    box.top = std::min<SInt16>(box.top, SInt16(y));
+                    box.left = std::min<SInt16>(box.left, SInt16(x));
+                    box.bottom = std::max<SInt16>(box.bottom, SInt16(y + 1));
+                    box.right = std::max<SInt16>(box.right, SInt16(x + 1));
+                }
+        return box;
+    };
+    const Rect letters = box_of(rgb_of(kRed)), outline = box_of(rgb_of(kNavy)), fill = box_of(rgb_of(kGrey));
+    ASSERT_GT(letters.right - letters.left, 100) << "the letters are drawn";
+    EXPECT_NEAR(outline.right, letters.right + dh + 3, 2);
+    EXPECT_NEAR(outline.bottom, letters.bottom + dv + 3, 2);
+    // The shadow's fill lies within its outline, the outline all round it.
+    EXPECT_NEAR(fill.right, letters.right + dh, 2);
+    EXPECT_NEAR(fill.bottom, letters.bottom + dv, 2);
 }
 
 } // namespace

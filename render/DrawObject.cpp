@@ -887,8 +887,11 @@ OSErr CShadowObject::RenderOwnParts()
     // Worlds left by a render of another size are made again.
     DisposeWorlds(false);
     const OSErr err = RenderChosenParts(false);
-    // Only the finished pair is kept between draws, as for the object itself.
+    // Only the finished pair is kept between draws. The outline goes too: it is made again
+    // for every render, and the shadow's shape, its parts included, is its finished mask.
     DisposeWorlds(err != noErr);
+    DisposeOutlineList(outlineList);
+    outlineList = nullptr;
     return err;
 }
 

@@ -5,6 +5,7 @@
 #include "cocoa/ObjectTextBridge.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectRegions.h"
+#include "render/ObjectRendering.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,19 @@ TEST_F(ShadowParts, TheOutlineFollowsTheShadowOffsetNotTheObject)
     // The shadow's left edge below the object carries the outline.
     EXPECT_TRUE(near(img.at(m_shadow.left - 3, kPanel.bottom + 20) & 0xFFFFFF, navy));
     EXPECT_TRUE(near(img.at(kPanel.left - 3, kPanel.bottom + 20) & 0xFFFFFF, kWhite));
+
+    // The shadow's region, which selection and redraws use, is what was drawn: outline
+    // included, moved by the offset once.
+    ObjectRecHandle h = gTopObjectHandle;
+    RgnHandle region = NewRgn(), scratch = NewRgn();
+    Boolean empty = true;
+    ASSERT_TRUE(MakeObjectFrameRegion(h, region, scratch, &empty, 0, true, false));
+    EXPECT_TRUE(PtInRgn(Point { SInt16(kPanel.bottom + 20), SInt16(m_shadow.left - 3) }, region));
+    EXPECT_TRUE(PtInRgn(Point { SInt16(m_shadow.bottom + 2), SInt16(m_shadow.right - 10) }, region));
+    EXPECT_FALSE(PtInRgn(Point { SInt16(m_shadow.bottom + 10), SInt16(m_shadow.right - 10) }, region));
+    EXPECT_FALSE(PtInRgn(Point { SInt16(kPanel.bottom + 20), SInt16(m_shadow.left - 10) }, region));
+    DisposeRgn(region);
+    DisposeRgn(scratch);
 }
 
 // A cast shadow draws its outline along the projected shape, its fill never as a stroke.

@@ -1,7 +1,7 @@
 // Rendering styled objects through DrawAllObjects: a letter page at 300 dpi holding one
 // large styled word (blend fill, 3-point outline, bevel, blurred drop shadow), rendered cold (every
 // cache made) and redrawn warm (the finished images copied), and a page of 200 styled
-// panels at 100 %.
+// panels at 100 %, also with shadows that draw an outline of their own.
 #include "cocoa/CocoaController.h"
 #include "foundation/MessageStrings.h"
 #include "model/CurrentDocument.h"
@@ -119,7 +119,17 @@ void word_page(benchmark::State& state, bool warm)
 void BM_WordAt300DpiCold(benchmark::State& state) { word_page(state, false); }
 void BM_WordAt300DpiWarm(benchmark::State& state) { word_page(state, true); }
 
-void panels_page(benchmark::State& state, bool warm)
+// The shadow drawn as parts of its own: a 2-point outline of the shadow's own around it.
+void give_shadow_outline(ObjectRecHandle h)
+{
+    StyleRecord& s = lv::styled_prefix(h)->style;
+    s.ShadowOutline = 1;
+    s.ShadowOutlineThickness = 2;
+    lv::bench::set_slot(s, 8, { 0x1000, 0x2000, 0x7000 });
+    MarkObjectChanged(h, true);
+}
+
+void panels_page(benchmark::State& state, bool warm, bool shadowOutline = false)
 {
     Document doc({ 792, 612 });
     Page page(612, 792);
@@ -127,6 +137,8 @@ void panels_page(benchmark::State& state, bool warm)
         SInt16 left = SInt16(10 + (i % 10) * 60), top = SInt16(10 + (i / 10) * 38);
         NewObject(Rect { top, left, SInt16(top + 28), SInt16(left + 48) }, kPanelObject, nullptr, false, 0);
         style(gTopObjectHandle, 2, 2, 3);
+        if (shadowOutline)
+            give_shadow_outline(gTopObjectHandle);
     }
     draw(page.world);
     for (auto _ : state) {
@@ -138,6 +150,7 @@ void panels_page(benchmark::State& state, bool warm)
 
 void BM_200PanelsCold(benchmark::State& state) { panels_page(state, false); }
 void BM_200PanelsWarm(benchmark::State& state) { panels_page(state, true); }
+void BM_200PanelsShadowOutlineCold(benchmark::State& state) { panels_page(state, false, true); }
 
 } // namespace
 
@@ -145,3 +158,4 @@ BENCHMARK(BM_WordAt300DpiCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordAt300DpiWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_200PanelsCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_200PanelsWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_200PanelsShadowOutlineCold)->Unit(benchmark::kMillisecond);

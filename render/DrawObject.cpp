@@ -191,6 +191,38 @@ void thin_outline(Handle list, double tolerance)
     RecomputeOutlineListBounds(list);
 }
 
+// A copy of an outline list that shares nothing with it: its part records are copied
+// too. Null when memory runs out.
+Handle copy_outline_list(Handle list)
+{
+    Handle copy = list;
+    if (!list || HandToHand(&copy) != noErr || !copy)
+        return nullptr;
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(copy), 0, kMaxOutlineParts);
+    for (SInt32 i = 0; i < parts; ++i) {
+        OutlinePartRecord* src = OutlinePart(list, i);
+        Handle part = NewHandle(sizeof(OutlinePartRecord));
+        if (!part) {
+            std::memset(*copy + kOutlinePartHandlesOffset + 4 * std::size_t(i), 0, 4 * std::size_t(parts - i));
+            std::memcpy(*copy + kOutlinePartCountOffset, &i, 4);
+            DisposeOutlineList(copy);
+            return nullptr;
+        }
+        std::memcpy(*part, src, sizeof(OutlinePartRecord));
+        const UInt32 ref = part.ref();
+        std::memcpy(*copy + kOutlinePartHandlesOffset + 4 * std::size_t(i), &ref, 4);
+    }
+    return copy;
+}
+
+// The number of whole point records the list's handle holds, at most its last index + 1.
+SInt32 outline_record_count(Handle list)
+{
+    const SInt64 room
+        = (SInt64(GetHandleSize(list)) - SInt64(kOutlinePointListHeaderSize)) / SInt64(kOutlinePointRecordSize);
+    return SInt32(std::clamp<SInt64>(SInt64(OutlineLastIndex(list)) + 1, 0, std::max<SInt64>(room, 0)));
+}
+
 UInt8* base8(const CObjectCache* c, int slot) { return reinterpret_cast<UInt8*>(c->SlotBase(slot)); }
 
 } // namespace
@@ -341,31 +373,13 @@ Handle CDrawObject::MakeScaledOutline(SInt32 rate)
 {
     // The outline at the supersampled scale about the world's top-left, as the mask
     // classes read it.
-    if (!outlineList)
+    Handle scaled = copy_outline_list(outlineList);
+    if (!scaled)
         return nullptr;
-    Handle scaled = outlineList;
-    if (HandToHand(&scaled) != noErr || !scaled)
-        return nullptr;
-    SInt32 parts = std::clamp<SInt32>(OutlinePartCount(scaled), 0, kMaxOutlineParts);
-    for (SInt32 i = 0; i < parts; ++i) {
-        // The copy shares nothing with the original: its part records are copied too.
-        OutlinePartRecord* src = OutlinePart(outlineList, i);
-        Handle part = NewHandle(sizeof(OutlinePartRecord));
-        if (!part) {
-            std::memset(*scaled + 32 + 4 * std::size_t(i), 0, 4 * std::size_t(parts - i));
-            std::memcpy(*scaled + 28, &i, 4);
-            DisposeOutlineList(scaled);
-            return nullptr;
-        }
-        std::memcpy(*part, src, sizeof(OutlinePartRecord));
-        UInt32 ref = part.ref();
-        std::memcpy(*scaled + 32 + 4 * std::size_t(i), &ref, 4);
-    }
     drop_hidden_parts(scaled);
     const Fixed oh = Long2Fix(worldRect.left), ov = Long2Fix(worldRect.top);
     // Only whole records within the handle are scaled, read through one pointer.
-    const SInt64 room = (SInt64(GetHandleSize(scaled)) - SInt64(kOutlinePointListHeaderSize)) / SInt64(kOutlinePointRecordSize);
-    const SInt32 count = SInt32(std::clamp<SInt64>(SInt64(OutlineLastIndex(scaled)) + 1, 0, std::max<SInt64>(room, 0)));
+    const SInt32 count = outline_record_count(scaled);
     if (count > 0) {
         OutlinePointRecord* const records = OutlineRecord(scaled, 0);
         for (SInt32 i = 0; i < count; ++i) {
@@ -380,6 +394,38 @@ Handle CDrawObject::MakeScaledOutline(SInt32 rate)
     if (gDrawingThumbnail && objectHandle && IsTextKind(lv::kind_of(objectHandle)))
         thin_outline(scaled, rate * 65536.0 / 16);
     return scaled;
+}
+
+CDrawObject::StrokeModes CDrawObject::MaskStrokeModes() const
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    StrokeModes m;
+    if (firstPart == kPartShadowFill) {
+        // A cast shadow's fill is never a stroke: the stroke would follow the projected
+        // outline, not the shadow's silhouette.
+        m.fillIsStroke = s.shadowFillIsStroke && !s.castShadow;
+        m.outlineIsStroke = s.shadowOutlineIsStroke;
+        m.inlineStrokeType = s.shadowInlineStrokeType;
+    } else {
+        m.fillIsStroke = s.fillIsStroke;
+        m.outlineIsStroke = s.outlineIsStroke;
+        m.inlineStrokeType = s.inlineStrokeType;
+    }
+    if (m.inlineStrokeType == 3)
+        m.inlineStrokeType = 0;
+    return m;
+}
+
+CDrawObject::StrokeModes CDrawObject::CompositeStrokeModes() const
+{
+    if (firstPart == kPartShadowFill)
+        return MaskStrokeModes();
+    const ExtraStyleInfo& x = gCurrentStyleSettings.extraStyleInfo;
+    StrokeModes m;
+    m.fillIsStroke = x.fillIsStroke();
+    m.outlineIsStroke = x.outlineIsStroke();
+    m.inlineStrokeType = x.inlineStrokeType() == 3 ? 0 : SInt32(x.inlineStrokeType());
+    return m;
 }
 
 OSErr CDrawObject::RenderPartMasks(Boolean)
@@ -410,10 +456,10 @@ OSErr CDrawObject::RenderPartMasks(Boolean)
     }
     // Pen widths at the supersampled scale: a fill drawn as a stroke, and the pinstripe
     // and outline reaching past it (or past the edge) by their widths.
-    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const StrokeModes modes = MaskStrokeModes();
     const bool fused = objectHandle && IsFusedTextObject(objectHandle);
-    const SInt32 type = s.inlineStrokeType == 3 ? 0 : s.inlineStrokeType;
-    fillMargin = s.fillIsStroke && drawMainFill ? fillWidth * rate : 0;
+    const SInt32 type = modes.inlineStrokeType;
+    fillMargin = modes.fillIsStroke && drawMainFill ? fillWidth * rate : 0;
     pinStripeMargin = 0;
     if (drawMainPinStripe) {
         if (fused)
@@ -425,7 +471,7 @@ OSErr CDrawObject::RenderPartMasks(Boolean)
     }
     outlineMargin = 0;
     if (drawMainOutline) {
-        if (!drawMainPinStripe && s.outlineIsStroke)
+        if (!drawMainPinStripe && modes.outlineIsStroke)
             outlineMargin = fillMargin <= 0 ? outlineWidth * rate : fillMargin + outlineWidth * rate * 2;
         else if (drawMainPinStripe && (fused || type == 1 || type == 2))
             outlineMargin = outlineWidth * rate * 2 + pinStripeMargin;
@@ -463,7 +509,7 @@ OSErr CDrawObject::RenderPartMasks(Boolean)
 void CDrawObject::PaintPartLayer(int part, GWorldPtr world)
 {
     // Parts with a shader switched on show their shaded relief instead of a flat layer.
-    if (PartShaderIsOn(part)) {
+    if (part <= kPartMainPinStripe && PartShaderIsOn(part)) {
         const CurrentStyleSettings& s = gCurrentStyleSettings;
         if (part == kPartMainFill)
             RenderFillShader(this, world, 0);
@@ -476,21 +522,34 @@ void CDrawObject::PaintPartLayer(int part, GWorldPtr world)
     PaintPartColourLayer(part, world, objectBounds, this);
 }
 
+void CDrawObject::ChooseDrawnParts(int first)
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const bool shadow = first == kPartShadowFill;
+    firstPart = first;
+    drawMainFill = part_on(first);
+    drawMainOutline = part_on(first + 1);
+    drawMainPinStripe = part_on(first + 2);
+    fillWidth = std::max<SInt32>(1, shadow ? s.scaledShadowFillWidth : s.scaledMainFillWidth);
+    outlineWidth = std::max<SInt32>(1, shadow ? s.scaledShadowOutlineWidth : s.scaledMainOutlineWidth);
+    pinStripeWidth = std::max<SInt32>(1, shadow ? s.scaledShadowPinStripeWidth : s.scaledMainPinStripeWidth);
+}
+
 OSErr CDrawObject::RenderObject()
 {
     ++lv::render_counters().objectsRendered;
     CurrentStyleSettings& s = gCurrentStyleSettings;
     ScaleCurrentStyleWidths();
-    drawMainFill = part_on(kPartMainFill);
-    drawMainOutline = part_on(kPartMainOutline);
-    drawMainPinStripe = part_on(kPartMainPinStripe);
-    outlineWidth = std::max<SInt32>(1, s.scaledMainOutlineWidth);
-    pinStripeWidth = std::max<SInt32>(1, s.scaledMainPinStripeWidth);
-    fillWidth = std::max<SInt32>(1, s.scaledMainFillWidth);
+    ChooseDrawnParts(kPartMainFill);
     worldMargin = ComputeStyleOutset(nullptr);
     savedLineScalePercent = s.lineWidthPercent;
     savedShadowScalePercent = s.shadowOffsetPercent;
 
+    return RenderChosenParts(true);
+}
+
+OSErr CDrawObject::RenderChosenParts(Boolean letterByLetter)
+{
     // The finished pair is made again; while it exists the worlds would not be locked.
     DisposeFinishedImagePair();
     OSErr err = MakeCachedWorlds();
@@ -502,7 +561,7 @@ OSErr CDrawObject::RenderObject()
     std::fill(std::begin(lightingBuilt), std::end(lightingBuilt), 0);
     if (!CObjectCache::LockWorlds(true))
         return memFullErr;
-    letterOverlap = (drawMainFill || drawMainOutline || drawMainPinStripe) && DecideLetterOverlap();
+    letterOverlap = letterByLetter && (drawMainFill || drawMainOutline || drawMainPinStripe) && DecideLetterOverlap();
     if (letterOverlap) {
         err = CompositeGlyphByGlyph();
     } else {
@@ -721,11 +780,119 @@ SInt16 CShadowObject::CurrentShadowKind()
     return kShadowDrop;
 }
 
-void CShadowObject::DecideNeededWorlds() { worldWanted.fill(0); }
+Boolean CShadowObject::DrawsOwnParts()
+{
+    // Block and zoom shadows have no stroke parts of their own width; a cast shadow's fill
+    // is never a stroke.
+    const SInt16 kind = CurrentShadowKind();
+    if (kind != kShadowDrop && kind != kShadowCast)
+        return false;
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    return part_on(kPartShadowOutline) || part_on(kPartShadowPinStripe) || (kind == kShadowDrop && s.shadowFillIsStroke);
+}
+
+void CShadowObject::DecideNeededWorlds()
+{
+    // A silhouette shadow needs no cached worlds; a shadow with parts of its own needs the
+    // part masks and the colour worlds of the composite, never the lighting worlds.
+    worldWanted.fill(0);
+    if (firstPart != kPartShadowFill)
+        return;
+    for (int slot : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 })
+        SetSlotWanted(slot, true);
+}
 
 SInt32 CShadowObject::ComputeStyleOutset(const StyleRecord*)
 {
-    return 2 + 2 * std::max<SInt32>(0, ScaleByRenderPercent(gCurrentStyleSettings.parts[kPartShadowFill].fuzziness));
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    auto fuzz = [&](int part) { return std::max<SInt32>(0, ScaleByRenderPercent(s.parts[part].fuzziness)); };
+    if (firstPart != kPartShadowFill)
+        return 2 + 2 * fuzz(kPartShadowFill);
+    // How far the shadow's parts reach past its outline, at the render scale: the widths
+    // are the ones RenderPartMasks strokes with, a blur reaches half its fuzz further.
+    const StrokeModes modes = MaskStrokeModes();
+    const bool fused = objectHandle && IsFusedTextObject(objectHandle);
+    const bool outline = drawMainOutline, pinStripe = drawMainPinStripe;
+    SInt32 reach = 0;
+    if (modes.fillIsStroke) {
+        reach = fillWidth / 2;
+        if (outline)
+            reach += outlineWidth + fuzz(kPartShadowOutline) / 2;
+        if (pinStripe)
+            reach += pinStripeWidth + fuzz(kPartShadowPinStripe) / 2;
+        if (!outline && !pinStripe)
+            reach += fuzz(kPartShadowFill) / 2;
+        reach = std::max<SInt32>(reach, 1);
+    } else {
+        if (outline)
+            reach = (modes.outlineIsStroke && !pinStripe && !fused ? outlineWidth / 2 : outlineWidth)
+                + fuzz(kPartShadowOutline) / 2;
+        if (pinStripe)
+            reach += (!fused && modes.inlineStrokeType == 1 ? pinStripeWidth / 2 : pinStripeWidth)
+                + fuzz(kPartShadowPinStripe) / 2;
+    }
+    SInt32 cap = ScaleByRenderPercent(132);
+    cap += cap & 1;
+    SInt32 margin = std::min(reach + (s.fillIsStroke ? 4 : 2) + 2, std::max<SInt32>(cap, 4));
+    margin += margin & 1;
+    return std::max<SInt32>(margin, 4);
+}
+
+Boolean CShadowObject::MakePartsOutline()
+{
+    if (CurrentShadowKind() == kShadowCast) {
+        const SInt16 h = placeOffsetH, v = placeOffsetV;
+        const Boolean made = MakeCastOutline();
+        placeOffsetH = h;
+        placeOffsetV = v;
+        return made;
+    }
+    // The object's own outline, moved by the shadow offset: the shadow's worlds then lie
+    // where the shadow is drawn, placed like the object's image.
+    Handle moved = copy_outline_list(mainDrawObject->outlineList);
+    if (!moved)
+        return false;
+    const Fixed dh = Long2Fix(shadowOffsetH), dv = Long2Fix(shadowOffsetV);
+    const SInt32 count = outline_record_count(moved);
+    if (count > 0) {
+        OutlinePointRecord* const records = OutlineRecord(moved, 0);
+        for (SInt32 i = 0; i < count; ++i) {
+            records[i].point.h += dh;
+            records[i].point.v += dv;
+        }
+    }
+    const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(moved), 0, kMaxOutlineParts);
+    for (SInt32 i = 0; i < parts; ++i) {
+        if (OutlinePartRecord* part = OutlinePart(moved, i)) {
+            MyFixedRect b = part->bounds; // a copy: part fields are not aligned
+            b.left += dh;
+            b.right += dh;
+            b.top += dv;
+            b.bottom += dv;
+            part->bounds = b;
+        }
+    }
+    RecomputeOutlineListBounds(moved);
+    DisposeOutlineList(outlineList);
+    outlineList = moved;
+    return true;
+}
+
+OSErr CShadowObject::RenderOwnParts()
+{
+    ChooseDrawnParts(kPartShadowFill);
+    if (!mainDrawObject->outlineList || !MakePartsOutline())
+        return memFullErr;
+    worldMargin = ComputeStyleOutset(nullptr);
+    // Worlds left by a render of another size are made again.
+    DisposeWorlds(false);
+    const OSErr err = RenderChosenParts(false);
+    // Only the finished pair is kept between draws. The outline goes too: it is made again
+    // for every render, and the shadow's shape, its parts included, is its finished mask.
+    DisposeWorlds(err != noErr);
+    DisposeOutlineList(outlineList);
+    outlineList = nullptr;
+    return err;
 }
 
 OSErr CShadowObject::RenderObject()
@@ -736,6 +903,9 @@ OSErr CShadowObject::RenderObject()
     ScaleCurrentStyleWidths();
     shadowOffsetH = gCurrentStyleSettings.scaledShadowHorOffset;
     shadowOffsetV = gCurrentStyleSettings.scaledShadowVertOffset;
+    firstPart = DrawsOwnParts() ? kPartShadowFill : kPartMainFill;
+    if (firstPart == kPartShadowFill)
+        return RenderOwnParts();
     worldMargin = ComputeStyleOutset(nullptr);
     objectBounds = mainDrawObject->objectBounds;
     Rect r = mainDrawObject->finishedImageRect;
@@ -762,8 +932,10 @@ OSErr CShadowObject::RenderObject()
     return CompositeObject(false);
 }
 
-OSErr CShadowObject::CompositeObject(Boolean)
+OSErr CShadowObject::CompositeObject(Boolean recomposite)
 {
+    if (firstPart == kPartShadowFill)
+        return CDrawObject::CompositeObject(recomposite);
     OSErr err = noErr;
     DisposeFinishedImagePair();
     GWorldPtr mask = lv::new_cache_world(8, worldRect, &err);

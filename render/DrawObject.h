@@ -85,6 +85,24 @@ public:
     DrawObjectMaskFields maskFields;
 
 protected:
+    // The stroke modes of the parts drawn: the main parts' or, for a shadow drawn as parts
+    // of its own, the shadow parts'.
+    struct StrokeModes {
+        bool fillIsStroke = false;
+        bool outlineIsStroke = false;
+        SInt32 inlineStrokeType = 0; // 3 acts as 0
+    };
+    StrokeModes MaskStrokeModes() const;
+    StrokeModes CompositeStrokeModes() const;
+    // The style part of the fill whose fill, outline and pinstripe this object draws:
+    // kPartMainFill, or kPartShadowFill for a shadow drawn as parts of its own.
+    int firstPart = 0;
+    // The drawn parts and their widths at the render scale, from the parts that start at
+    // `first` (kPartMainFill or kPartShadowFill).
+    void ChooseDrawnParts(int first);
+    // The cached worlds made, the part masks rendered and composited into the finished
+    // pair, with the parts and widths already chosen; glyph by glyph when letters meet.
+    OSErr RenderChosenParts(Boolean letterByLetter);
     OSErr RenderPartMasks(Boolean shadow);
     OSErr MakeFinishedImagePair();
     // The masks and composite of every glyph in turn, each laid over the ones before.
@@ -139,6 +157,16 @@ public:
     // The cast outline filled into the mask, as wide as the object's silhouette reaches.
     void StampCastSilhouette(GWorldPtr mask);
     SInt32 CastSilhouetteWidth() const;
+
+    // True when the shadow draws its own outline, pinstripe or stroked fill: a drop or cast
+    // shadow is then rendered like a styled object of its own, with the shadow parts,
+    // instead of as the object's silhouette.
+    static Boolean DrawsOwnParts();
+    // The outline the shadow's parts are drawn along: the object's outline moved by the
+    // shadow offset (drop), or the cast outline.
+    Boolean MakePartsOutline();
+    // The shadow's fill, outline and pinstripe rendered and composited like the object's.
+    OSErr RenderOwnParts();
 
     CDrawObject* mainDrawObject = nullptr;
     SInt16 shadowOffsetH = 0;

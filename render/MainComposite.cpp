@@ -21,11 +21,14 @@ UInt8* plane_of(const CObjectCache* c, int slot)
     return slot < 0 ? nullptr : reinterpret_cast<UInt8*>(c->SlotBase(slot));
 }
 
-int style_part(int recipePart)
+// The style part of a recipe part, counted from the object's first part (the main fill
+// or the shadow fill).
+int style_part(int recipePart, int firstPart)
 {
-    return recipePart == kRecipeFill ? kPartMainFill
-        : recipePart == kRecipeOutline ? kPartMainOutline
-                                       : kPartMainPinStripe;
+    return firstPart
+        + (recipePart == kRecipeFill        ? kPartMainFill
+              : recipePart == kRecipeOutline ? kPartMainOutline
+                                             : kPartMainPinStripe);
 }
 
 // A fuzz whose half reaches beyond the margin is limited to what the margin holds.
@@ -95,19 +98,21 @@ OSErr CDrawObject::CompositeObject(Boolean recomposite)
         if (!SlotBase(slot))
             return memFullErr;
     const CurrentStyleSettings& s = gCurrentStyleSettings;
-    const ExtraStyleInfo& x = s.extraStyleInfo;
     const bool fused = objectHandle && IsFusedTextObject(objectHandle);
+    const int fillPart = style_part(kRecipeFill, firstPart), outlinePart = style_part(kRecipeOutline, firstPart),
+              pinStripePart = style_part(kRecipePinStripe, firstPart);
 
     // The stroke mode. A pinstripe that is no stroke of its own makes the outline no
     // stroke for this render only: the style itself is left as the user made it.
+    const StrokeModes modes = CompositeStrokeModes();
     RecipeInputs in;
     in.fill = drawMainFill;
     in.pinStripe = drawMainPinStripe;
     in.outline = drawMainOutline;
-    in.fillIsStroke = x.fillIsStroke();
-    in.inlineStrokeType = x.inlineStrokeType() == 3 ? 0 : SInt32(x.inlineStrokeType());
+    in.fillIsStroke = modes.fillIsStroke;
+    in.inlineStrokeType = modes.inlineStrokeType;
     in.fusedText = fused;
-    bool outlineIsStroke = x.outlineIsStroke();
+    bool outlineIsStroke = modes.outlineIsStroke;
     if (!in.fillIsStroke) {
         const bool inside = in.inlineStrokeType == 2 || fused;
         const bool ownStroke = in.inlineStrokeType == 1 && !inside;
@@ -117,15 +122,15 @@ OSErr CDrawObject::CompositeObject(Boolean recomposite)
     in.outlineIsStroke = outlineIsStroke;
 
     const int drawn = int(drawMainFill != 0) + int(drawMainOutline != 0) + int(drawMainPinStripe != 0);
-    outlineFuzz = drawMainOutline ? limit_fuzz(ScaleByRenderPercent(s.parts[kPartMainOutline].fuzziness), worldMargin) : 0;
+    outlineFuzz = drawMainOutline ? limit_fuzz(ScaleByRenderPercent(s.parts[outlinePart].fuzziness), worldMargin) : 0;
     pinStripeFuzz
-        = drawMainPinStripe ? limit_fuzz(ScaleByRenderPercent(s.parts[kPartMainPinStripe].fuzziness), worldMargin) : 0;
-    fillFuzz = drawMainFill && drawn == 1 ? limit_fuzz(ScaleByRenderPercent(s.parts[kPartMainFill].fuzziness), worldMargin)
-                                          : 0;
+        = drawMainPinStripe ? limit_fuzz(ScaleByRenderPercent(s.parts[pinStripePart].fuzziness), worldMargin) : 0;
+    fillFuzz
+        = drawMainFill && drawn == 1 ? limit_fuzz(ScaleByRenderPercent(s.parts[fillPart].fuzziness), worldMargin) : 0;
     RampWidths widths;
-    widths.tf = ScaleByRenderPercent(s.parts[kPartMainFill].thickness);
-    widths.to = ScaleByRenderPercent(s.parts[kPartMainOutline].thickness);
-    widths.tp = ScaleByRenderPercent(s.parts[kPartMainPinStripe].thickness);
+    widths.tf = ScaleByRenderPercent(s.parts[fillPart].thickness);
+    widths.to = ScaleByRenderPercent(s.parts[outlinePart].thickness);
+    widths.tp = ScaleByRenderPercent(s.parts[pinStripePart].thickness);
     widths.zf = fillFuzz;
     widths.zo = outlineFuzz;
     widths.zp = pinStripeFuzz;
@@ -148,7 +153,7 @@ OSErr CDrawObject::CompositeObject(Boolean recomposite)
         UInt8* b = plane_of(this, step.b);
         switch (step.op) {
         case RecipeOp::Layer: {
-            const int part = style_part(step.part);
+            const int part = style_part(step.part, firstPart);
             GWorldPtr world = worldSlot[step.a];
             PaintPartLayer(part, world);
             AddNoise32(GetGWorldPixMap(world), &colourBounds, s.parts[part].noise.noiseValue());
@@ -213,7 +218,7 @@ OSErr CDrawObject::CompositeObject(Boolean recomposite)
             break;
         case RecipeOp::Opacity:
             opacityRampExtent = SInt16(recipe->RampExtent(step.part, widths, in.fillIsStroke));
-            ApplyPartOpacity(this, s.parts[style_part(step.part)].opacity, a, b, plane_of(this, step.c), step.twoMasks,
+            ApplyPartOpacity(this, s.parts[style_part(step.part, firstPart)].opacity, a, b, plane_of(this, step.c), step.twoMasks,
                 !step.onlyWhenSeen);
             break;
         }
@@ -229,9 +234,9 @@ OSErr CDrawObject::CompositeObject(Boolean recomposite)
         clear_world32(cachedSourceWorld);
         return MakeFinishedImagePair();
     }
-    // Lighting goes onto the composed colour, by priority; the masks are built once a
-    // render and reused when recompositing.
-    if (s.doEmboss || s.doBevel || s.doTexture || s.doGloss) {
+    // Lighting goes onto the composed colour of the object (never of its shadow), by
+    // priority; the masks are built once a render and reused when recompositing.
+    if (firstPart == kPartMainFill && (s.doEmboss || s.doBevel || s.doTexture || s.doGloss)) {
         EnsureLightingDrawPriorities(this);
         for (SInt16 priority = 1; priority <= 4; ++priority)
             ApplyLightingEffectsOfPriority(this, cachedSourceWorld, nullptr, worldRect, priority, true);

@@ -350,6 +350,19 @@ TEST_F(WorkshopLiveApplySession, AnAlbumPhotoPickedInTheFillPopupBecomesTheStars
     EXPECT_TRUE(fs::is_regular_file(copied)) << copied;
     EXPECT_EQ(fs::file_size(copied), fs::file_size(folder / "b-green.png"));
 
+    // The popup's tiling preview, below the list, shows the star's new image.
+    Pixels popup;
+    ASSERT_TRUE(lv::render_window_pixels(gFillTypePopupWindow, popup.data, popup.width, popup.height));
+    lv::test::write_png(lv::test::test_output_dir() + "/album-photo-popup.png",
+        lv::test::ImageView { popup.data.data(), popup.width, popup.height, popup.width });
+    HIPoint listBottom { 0, bounds.origin.y + bounds.size.height };
+    HIViewConvertPoint(&listBottom, list->view, nullptr);
+    int green = 0;
+    for (int y = int(listBottom.y) + 1; y < popup.height; ++y)
+        for (int x = 0; x < popup.width; ++x)
+            green += popup.at({ SInt16(y), SInt16(x) }) == kPhotoColours[1] ? 1 : 0;
+    EXPECT_GT(green, 40 * 40) << "the tiling preview shows the photo";
+
     const Pixels shown = page_pixels();
     lv::test::write_png(lv::test::test_output_dir() + "/album-photo-star.png",
         lv::test::ImageView { shown.data.data(), shown.width, shown.height, shown.width });

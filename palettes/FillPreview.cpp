@@ -44,7 +44,8 @@ void erase_with_cross(const Rect& r)
 
 // The picture of a picture setting: 258-285 the built-in pictures (setting - 259), 286-1999
 // the user pictures of the library file (-28 - the part's image), 2000-32499 the photo
-// (setting - 2000) of the album shown, from 32500 the document's catalogue image.
+// (setting - 2000) of the album shown, from 32500 the document's catalogue image; the
+// application's fallback picture for an image that cannot be had.
 PicHandle part_picture(SInt16 setting, SInt16 image)
 {
     SInt16 kind = 0;
@@ -52,9 +53,11 @@ PicHandle part_picture(SInt16 setting, SInt16 image)
         return GetLibraryPicture(std::max(0, setting - 259), false, false, &kind, nullptr, nullptr);
     if (setting < 2000)
         return GetLibraryPicture(std::max(0, -28 - SInt32(image)), false, true, &kind, nullptr, nullptr);
-    // The library's lookup answers its fallback picture for album photos: the album has them.
+    // The library's lookup answers its fallback picture for album photos: the album has
+    // them, and the fallback stands in for a photo it no longer holds.
     if (setting < kLowestImageID)
-        return GetIPhotoPicture(setting - 2000);
+        if (PicHandle photo = GetIPhotoPicture(setting - 2000))
+            return photo;
     return GetLibraryPicture(setting, false, true, &kind, nullptr, nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "cocoa/FontMenus.h"
 #include "cocoa/GlyphToolRenderer.h"
 #include "cocoa/ObjectTextBridge.h"
+#include "cocoa/PhotoLibraryImport.h"
 #include "cocoa/PlainFunctionBridge.h"
 #include "cocoa/PrinterPopupMenus.h"
 #include "cocoa/TextEditorWindow.h"

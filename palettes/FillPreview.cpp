@@ -1,5 +1,6 @@
 #include "palettes/FillPreview.h"
 
+#include "documents/ImageCatalog.h"
 #include "palettes/StyleWorkshop.h"
 #include "palettes/WorkshopEffectsPage.h"
 #include "palettes/WorkshopMainPage.h"
@@ -8,6 +9,7 @@
 #include "foundation/QDStateSavers.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "views/ControlSupport.h"
+#include "views/PhotoAlbumList.h"
 #include "views/ShaderFiles.h"
 
 #include <algorithm>
@@ -41,8 +43,9 @@ void erase_with_cross(const Rect& r)
 }
 
 // The picture of a picture setting: 258-285 the built-in pictures (setting - 259), 286-1999
-// the user pictures of the library file (-28 - the part's image), from 2000 the picture
-// with that id.
+// the user pictures of the library file (-28 - the part's image), 2000-32499 the photo
+// (setting - 2000) of the album shown, from 32500 the document's catalogue image; the
+// application's fallback picture for an image that cannot be had.
 PicHandle part_picture(SInt16 setting, SInt16 image)
 {
     SInt16 kind = 0;
@@ -50,7 +53,25 @@ PicHandle part_picture(SInt16 setting, SInt16 image)
         return GetLibraryPicture(std::max(0, setting - 259), false, false, &kind, nullptr, nullptr);
     if (setting < 2000)
         return GetLibraryPicture(std::max(0, -28 - SInt32(image)), false, true, &kind, nullptr, nullptr);
+    // The library's lookup answers its fallback picture for album photos: the album has
+    // them, and the fallback stands in for a photo it no longer holds.
+    if (setting < kLowestImageID)
+        if (PicHandle photo = GetIPhotoPicture(setting - 2000))
+            return photo;
     return GetLibraryPicture(setting, false, true, &kind, nullptr, nullptr);
+}
+
+// Draws a picture setting's picture stretched into the rectangle; false when there is none.
+bool draw_part_picture(SInt16 setting, SInt16 image, const Rect& r)
+{
+    PicHandle picture = part_picture(setting, image);
+    if (!picture)
+        return false;
+    const bool drawn = GetHandleSize(Handle(picture)) >= Size(sizeof(Picture));
+    if (drawn)
+        DrawPictureInRect(picture, r, false, false, false, true, 100);
+    ReleaseLibraryPicture(picture);
+    return drawn;
 }
 }
 
@@ -73,11 +94,7 @@ void DrawPartFillSwatch(SInt16 setting, Boolean isStroke, const Rect* r, const R
     if (setting > 257) {
         // A picture fill shows its library picture, stretched into the swatch; one the
         // libraries do not have leaves the swatch as it was.
-        if (PicHandle picture = part_picture(setting, image)) {
-            if (GetHandleSize(Handle(picture)) >= Size(sizeof(Picture)))
-                DrawPictureInRect(picture, *r, false, false, false, true, 100);
-            ReleaseLibraryPicture(picture);
-        }
+        (void)draw_part_picture(setting, image, *r);
         ForeColor(blackColor);
         BackColor(whiteColor);
         return;
@@ -197,14 +214,24 @@ bool draw_swatch_through_world(CGContextRef context, const CGRect& r, const Prev
     if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != noErr || !world)
         return false;
     const CurrentStylePart& p = gCurrentStyleSettings.parts[role.part];
+    bool drawn = true;
     {
         StSaveGWorld saved;
         SetGWorld(world, nullptr);
         const UInt32 savedPage = gWorkshopPage;
         // The blend of a fill swatch follows the page the part belongs to.
         gWorkshopPage = role.part >= kPartShadowFill ? 1 : 0;
-        DrawPartFillSwatch(p.partValue, role.element != 0, &bounds, &p.fore.rgb, &p.back.rgb, SInt16(p.imageID & 0xFFFF));
+        if (p.partValue > 257) {
+            EraseRect(&bounds);
+            drawn = draw_part_picture(p.partValue, SInt16(p.imageID & 0xFFFF), bounds);
+        } else {
+            DrawPartFillSwatch(p.partValue, role.element != 0, &bounds, &p.fore.rgb, &p.back.rgb, SInt16(p.imageID & 0xFFFF));
+        }
         gWorkshopPage = savedPage;
+    }
+    if (!drawn) {
+        DisposeGWorld(world);
+        return false;
     }
     PixMapHandle pm = GetGWorldPixMap(world);
     CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
@@ -234,12 +261,13 @@ void DrawFillPreview(HIViewRef view, const Rect* rect, CGContextRef context)
     switch (role.kind) {
     case PreviewRole::PartSwatch: {
         const CurrentStylePart& p = s.parts[role.part];
+        // A picture fill shows its picture; the chequer stands in only when it cannot be had.
+        if (p.partValue > 0 && draw_swatch_through_world(context, r, role))
+            return;
         if (p.partValue > 257) {
             draw_picture_stand(context, r, p);
             return;
         }
-        if (p.partValue > 0 && draw_swatch_through_world(context, r, role))
-            return;
         if (p.partValue > 0) {
             fill_rgb(context, r, p.fore.rgb);
             return;

@@ -242,6 +242,10 @@ SInt32 ListCellAt(HIPoint p, float cellWidth, float rowHeight, float originY, UI
 void SetWorkshopElementImage(SInt32 index, SInt32 imageID)
 {
     ApplyFillTypeChoice(SInt16(index), SInt16(imageID));
+    // An album photo, once chosen, is copied into the document: the album number alone
+    // names no image the document can draw or keep.
+    if (imageID >= kFirstAlbumImage)
+        ImportAlbumPhotoToActiveObject(imageID - kFirstAlbumImage);
     RefreshFillTypePopup(false);
 }
 

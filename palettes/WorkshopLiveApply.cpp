@@ -1,5 +1,6 @@
 #include "palettes/WorkshopLiveApply.h"
 
+#include "cocoa/CocoaServices.h"
 #include "foundation/BusyCursor.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
@@ -125,6 +126,17 @@ void RedrawWorkshopPreview(Boolean)
         SendControlRedrawEvent(true);
     }
     gBusyCursorEnabled = busy;
+}
+
+void ImportAlbumPhotoToActiveObject(SInt32 photo)
+{
+    ObjectRecHandle h = gCurObjectHandle;
+    if (!active_selected_styled())
+        return;
+    note_edit(h);
+    // The import reloads the object's style into the current settings, so the next store
+    // keeps the catalogue image instead of the album number.
+    ImportIPhotoImageRecord(photo, h);
 }
 
 void EndWorkshopEditRun() { s_editRunObject = nullptr; }

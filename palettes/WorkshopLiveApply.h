@@ -16,6 +16,9 @@ void LiveApplyWorkshopToActiveObject(Boolean mainRender, Boolean shadowRender);
 // settings to the active object when it is selected. `final` marks a control's release;
 // the workshop follows every change, released or not.
 void RedrawWorkshopPreview(Boolean final);
+// Makes photo `photo` of the album shown the image of the active object's element being
+// edited, when the object is selected; an edit of the run like the others.
+void ImportAlbumPhotoToActiveObject(SInt32 photo);
 // The next live edit starts a new step of undo (a new object or style was loaded).
 void EndWorkshopEditRun();
 

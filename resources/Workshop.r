@@ -5,8 +5,8 @@
 # colour buttons, type selector, then the depth slider and its readout (the bump pane has
 # its map button before the saturation buttons; the gloss pane has its width, gleam and
 # softness sliders with their readouts instead of the selector and the depth slider);
-# 616 the cast shadow window. The shadow's inline and outline panes keep the picture of
-# where the stroke lies (item 21) left of their position radio buttons.
+# 616 the cast shadow window. The inline and outline panes of both pages keep the picture
+# of where the stroke lies (item 21) left of their position radio buttons.
 
 resource 'DITL' 605 "Workshop window" {
     user { 40, 6, 434, 304 }
@@ -71,10 +71,10 @@ resource 'DITL' 607 "Workshop inline pane" {
     user { 244, 220, 262, 276 }
     user { 0, 0, 0, 0 }
     user { 102, 14, 120, 96 }
-    user { 0, 0, 0, 0 }
-    user { 220, 14, 238, 106 }
-    user { 240, 14, 258, 106 }
-    user { 260, 14, 278, 106 }
+    user { 220, 14, 272, 60 }
+    user { 220, 64, 238, 146 }
+    user { 240, 64, 258, 146 }
+    user { 260, 64, 278, 146 }
 }
 
 resource 'DITL' 608 "Workshop outline pane" {
@@ -99,9 +99,9 @@ resource 'DITL' 608 "Workshop outline pane" {
     user { 244, 220, 262, 276 }
     user { 0, 0, 0, 0 }
     user { 102, 14, 120, 96 }
-    user { 0, 0, 0, 0 }
-    user { 220, 14, 238, 106 }
-    user { 240, 14, 258, 106 }
+    user { 220, 14, 272, 60 }
+    user { 220, 64, 238, 146 }
+    user { 240, 64, 258, 146 }
 }
 
 resource 'DITL' 609 "Workshop shadow fill pane" {

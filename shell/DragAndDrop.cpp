@@ -237,16 +237,27 @@ bool drop_onto_object(WindowRef window, WindowControlBlock* block, DragRef drag,
     } else {
         return false;
     }
-    SInt32 imageID = -1;
-    if ((*err = AddImageFileToPackage(source, &imageID)) != noErr)
-        return true;
-    SetElementImageFill(target, imageID, false);
-    MarkObjectChanged(target, true);
-    gFileIsDirty = 1;
-    InvalidateWindowContent(window);
+    *err = ImportGraphicFileIntoWindow(window, source, target, nullptr);
     return true;
 }
 
+}
+
+OSErr ImportGraphicFileIntoWindow(WindowRef window, const std::string& path, ObjectRecHandle target, Boolean* done)
+{
+    if (done)
+        *done = false;
+    SInt32 imageID = -1;
+    if (OSErr err = AddImageFileToPackage(path, &imageID); err != noErr)
+        return err;
+    SetElementImageFill(target, imageID, false);
+    MarkObjectChanged(target, true);
+    gFileIsDirty = 1;
+    if (window)
+        InvalidateWindowContent(window);
+    if (done)
+        *done = true;
+    return noErr;
 }
 
 Boolean IsDragManagerPresent() { return true; }

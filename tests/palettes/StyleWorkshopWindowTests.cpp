@@ -92,7 +92,7 @@ TEST(WorkshopLayouts, TheProgramsListsFillEveryTable)
     EXPECT_TRUE(same(gMainFillPaneRects[0], Rect { 70, 4, 390, 294 }));
     EXPECT_TRUE(same(gMainFillPaneRects[26], Rect { 32, 10, 50, 92 }));
     EXPECT_TRUE(same(gShadowFillPaneRects[26], gMainFillPaneRects[26]));
-    EXPECT_TRUE(same(gMainPinStripePaneRects[23], Rect { 190, 10, 208, 102 }));
+    EXPECT_TRUE(same(gMainPinStripePaneRects[23], Rect { 190, 60, 208, 142 }));
     // Rule B: entry k - 1 is item k.
     EXPECT_TRUE(same(gEffectsPageRects[0], Rect { 6, 4, 390, 294 }));
     EXPECT_TRUE(same(gGlossPaneRects[5], Rect { 142, 16, 226, 100 }));
@@ -233,6 +233,46 @@ TEST_F(StyleWorkshopWindowTest, EditsOnTheMainPageReachTheSelectedObjectAndUndo)
     PerformUndo();
     ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
     EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->style.mainOutline, 0) << "the run of edits undoes at once";
+}
+
+// The main page's inline and outline panes show where the stroke lies beside their
+// position radio buttons, clear of every button.
+TEST_F(StyleWorkshopWindowTest, TheMainLinePanesDrawWhereTheStrokeLies)
+{
+    WindowRef window = open_over_selected_panel();
+    ASSERT_TRUE(window);
+    const Rect tabs = WorkshopViewRectInWindow(gElementTabs);
+    for (SInt32 element : { 1, 2 }) {
+        SCOPED_TRACE(element);
+        click(window, { SInt16(tabs.top + 12), SInt16(tabs.left + 4 + element * ((tabs.right - tabs.left - 8) / 3) + 20) });
+        ASSERT_EQ(gWorkshopElement, UInt32(element));
+        snapshot(window, element == 1 ? "workshop_main_inline_pane" : "workshop_main_outline_pane");
+        ControlRef pane = element == 1 ? gInlinePane : gOutlinePane;
+        const Rect at = WorkshopViewRectInWindow(pane);
+        const Rect r = (element == 1 ? gMainPinStripePaneRects : gMainOutlinePaneRects)[20];
+        ASSERT_FALSE(EmptyRect(&r)) << "the pane's layout has a place for the picture";
+        const Rect diagram { SInt16(at.top + r.top), SInt16(at.left + r.left), SInt16(at.top + r.bottom),
+            SInt16(at.left + r.right) };
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+        int ink = 0;
+        for (int y = std::max<int>(diagram.top, 0); y < std::min<int>(diagram.bottom, height); ++y)
+            for (int x = std::max<int>(diagram.left, 0); x < std::min<int>(diagram.right, width); ++x) {
+                const UInt32 p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                ink += ((p >> 16) & 0xFF) < 0x90 && ((p >> 8) & 0xFF) < 0x90 && (p & 0xFF) < 0x90;
+            }
+        EXPECT_GT(ink, 20) << "the picture is drawn";
+        const ControlRef radios[3] = { element == 1 ? gInlineCenterRadio : gOutlineCenterRadio,
+            element == 1 ? gInlineInnerRadio : gOutlineOuterRadio, element == 1 ? gInlineOuterRadio : nullptr };
+        for (ControlRef radio : radios) {
+            if (!radio)
+                continue;
+            const Rect b = WorkshopViewRectInWindow(radio);
+            Rect overlap {};
+            EXPECT_FALSE(SectRect(&b, &diagram, &overlap)) << "a radio button lies over the picture";
+        }
+    }
 }
 
 TEST_F(StyleWorkshopWindowTest, ShadowAndEffectPagesEditTheirSettings)

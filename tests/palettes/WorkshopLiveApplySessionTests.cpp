@@ -28,8 +28,17 @@
 
 #include "palettes/WindowSnapshot.h"
 
+#include "documents/DocumentPackage.h"
+#include "documents/ImageCatalog.h"
+#include "palettes/FillTypePopup.h"
+#include "palettes/WorkshopPopupState.h"
+#include "platform/media/RasterFiles.h"
+#include "views/PhotoAlbumList.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -282,6 +291,91 @@ TEST_F(WorkshopLiveApplySession, TheZoomShadowFollowsItsScaleAndDensitySlidersAn
     EXPECT_EQ(style(text).ShadowScale, 100) << "one undo puts the scale back";
     EXPECT_EQ(style(text).ShadowDensity, 30);
     EXPECT_EQ(differing(drawn, page_pixels()), 0) << "and draws the text as it was";
+}
+
+}
+
+namespace {
+
+// A photo of the desktop's album picked in the fill-type popup becomes the selected star's
+// image: the file is copied into the document's package under a catalogue id the star's
+// main fill names, the page shows the photo, and one undo puts the star's blend back.
+TEST_F(WorkshopLiveApplySession, AnAlbumPhotoPickedInTheFillPopupBecomesTheStarsImageAndUndoes)
+{
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "lv-album-import-XXXXXX").string();
+    const fs::path folder = ::mkdtemp(tmpl.data());
+    constexpr UInt32 kPhotoColours[2] = { 0xFFD02020u, 0xFF20A040u };
+    for (int i = 0; i < 2; ++i) {
+        std::vector<UInt32> pixels(64 * 48, kPhotoColours[i]);
+        const std::string name = i == 0 ? "a-red.png" : "b-green.png";
+        ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, { pixels.data(), 64, 48, 64 }, {}, (folder / name).string()),
+            noErr);
+    }
+    // No photo database: the pictures folder is the album.
+    lv::set_photo_library_paths((folder / "none.db").string(), "", folder.string());
+
+    ObjectRecHandle star = star_in_workshop();
+    ASSERT_TRUE(star);
+    show_page(0);
+    show_element(0);
+    const StyleRecord before = style(star);
+    const Pixels drawn = page_pixels();
+
+    ASSERT_TRUE(GetFillTypePopupWindow());
+    gFillTypePopup->Show();
+    gFillTypeTab = 1;
+    ShowFillTypeTabPane();
+    run();
+    IPhotoListData* list = gIPhotoListData;
+    ASSERT_TRUE(list && list->view);
+    ASSERT_TRUE(LoadIPhotoAlbum());
+    ASSERT_EQ(list->photoCount, 2u);
+    ASSERT_EQ(fs::path(lv::photo_image_path(1)).filename(), "b-green.png");
+    HIRect bounds {};
+    HIViewGetBounds(list->view, &bounds);
+    HIPoint second { bounds.origin.x + bounds.size.width / 5 * 1.5f, bounds.origin.y + list->rowHeight / 2 };
+    HIViewConvertPoint(&second, list->view, nullptr);
+    Rect content {};
+    GetWindowBounds(gFillTypePopupWindow, kWindowContentRgn, &content);
+    click_global({ SInt16(content.top + second.y), SInt16(content.left + second.x) });
+
+    const SInt32 image = ~style(star).mainFillImage;
+    const ImageCatalog* catalog = DocumentImageCatalog(m_doc);
+    ASSERT_TRUE(catalog);
+    ASSERT_EQ(catalog->images.count(image), 1u) << "the star names a catalogue image, not album photo " << image;
+    EXPECT_EQ(style(star).mainFill, SInt16(image));
+    EXPECT_EQ(style(star).mainFillTextureType.fillKind(), 2u);
+    const fs::path copied = fs::path(lv::working_copy_path(m_doc)) / kContentsFolderName / catalog->images.at(image).name;
+    EXPECT_TRUE(fs::is_regular_file(copied)) << copied;
+    EXPECT_EQ(fs::file_size(copied), fs::file_size(folder / "b-green.png"));
+
+    // The popup's tiling preview, below the list, shows the star's new image.
+    Pixels popup;
+    ASSERT_TRUE(lv::render_window_pixels(gFillTypePopupWindow, popup.data, popup.width, popup.height));
+    lv::test::write_png(lv::test::test_output_dir() + "/album-photo-popup.png",
+        lv::test::ImageView { popup.data.data(), popup.width, popup.height, popup.width });
+    HIPoint listBottom { 0, bounds.origin.y + bounds.size.height };
+    HIViewConvertPoint(&listBottom, list->view, nullptr);
+    int green = 0;
+    for (int y = int(listBottom.y) + 1; y < popup.height; ++y)
+        for (int x = 0; x < popup.width; ++x)
+            green += popup.at({ SInt16(y), SInt16(x) }) == kPhotoColours[1] ? 1 : 0;
+    EXPECT_GT(green, 40 * 40) << "the tiling preview shows the photo";
+
+    const Pixels shown = page_pixels();
+    lv::test::write_png(lv::test::test_output_dir() + "/album-photo-star.png",
+        lv::test::ImageView { shown.data.data(), shown.width, shown.height, shown.width });
+    EXPECT_EQ(shown.at(window_point(kCentre)) | 0xFF000000u, kPhotoColours[1]) << "the page shows the green photo";
+
+    undo_key();
+    ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
+    star = gTopObjectHandle;
+    EXPECT_EQ(style(star).mainFill, before.mainFill) << "one undo puts the star's fill back";
+    EXPECT_EQ(style(star).mainFillImage, before.mainFillImage);
+    EXPECT_EQ(style(star).mainFillType(), before.mainFillType());
+    EXPECT_EQ(changed_in_star(drawn, page_pixels()), 0) << "and draws it as it was";
+    fs::remove_all(folder);
 }
 
 }

@@ -136,13 +136,13 @@ TEST_F(EffectsPageTest, EachPanesTrackballTurnsItsOwnEffectsLight)
 
         drag(ball, { 42, 42 }, { { 38, 36 }, { 32, 28 }, { 26, 22 }, { 22, 18 } });
         const LightingRec& light = EffectRecord(kind);
-        EXPECT_NE(light.azimuth, 0);
-        EXPECT_EQ(light.azimuth, gLightAzimuth);
+        EXPECT_NE(Fixed(light.azimuth), 0);
+        EXPECT_EQ(Fixed(light.azimuth), gLightAzimuth);
         if (kind == 4)
-            EXPECT_NE(light.elevation, 45 << 16) << "the gloss light also rises or falls";
+            EXPECT_NE(Fixed(light.elevation), 45 << 16) << "the gloss light also rises or falls";
         else
-            EXPECT_EQ(light.elevation, 45 << 16) << "the other lights keep their elevation";
-        EXPECT_EQ(object_record(kind).azimuth, light.azimuth);
+            EXPECT_EQ(Fixed(light.elevation), 45 << 16) << "the other lights keep their elevation";
+        EXPECT_EQ(Fixed(object_record(kind).azimuth), Fixed(light.azimuth));
         EXPECT_TRUE(object_effect_on(kind));
         SInt32 untouched = 0;
         for (SInt32 other = 1; other <= 4; ++other)
@@ -214,19 +214,19 @@ TEST_F(EffectsPageTest, TheOptionsMenuSwapsTurnsAndResetsTheLight)
         EXPECT_TRUE(object_effect_on(kind));
 
         choose(kEffectOptionOppositeLight);
-        EXPECT_EQ(light.azimuth, 210 << 16);
+        EXPECT_EQ(Fixed(light.azimuth), 210 << 16);
         choose(kEffectOptionOppositeLight);
-        EXPECT_EQ(light.azimuth, 30 << 16) << "round the circle, not past it";
-        EXPECT_EQ(gLightAzimuth, light.azimuth) << "the trackball shows the turned light";
+        EXPECT_EQ(Fixed(light.azimuth), 30 << 16) << "round the circle, not past it";
+        EXPECT_EQ(gLightAzimuth, Fixed(light.azimuth)) << "the trackball shows the turned light";
 
         choose(kEffectOptionDefaultLight);
-        EXPECT_EQ(light.azimuth, 135 << 16);
-        EXPECT_EQ(light.elevation, 35 << 16);
-        EXPECT_EQ(object_record(kind).azimuth, 135 << 16);
+        EXPECT_EQ(Fixed(light.azimuth), 135 << 16);
+        EXPECT_EQ(Fixed(light.elevation), 35 << 16);
+        EXPECT_EQ(Fixed(object_record(kind).azimuth), 135 << 16);
 
         // Dismissing the menu changes nothing.
         choose(0);
-        EXPECT_EQ(light.azimuth, 135 << 16);
+        EXPECT_EQ(Fixed(light.azimuth), 135 << 16);
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(EffectsPageTest, ASliderDragRedrawsTheObjectLiveOnlyWithTheLiveUpdatePref
         const SInt32 final = GetControl32BitValue(slider);
         ASSERT_GT(final, 20);
         EXPECT_EQ(FixRound(EffectRecord(1).hiLightWidth), final);
-        EXPECT_EQ(EffectRecord(1).loLightWidth, EffectRecord(1).hiLightWidth);
+        EXPECT_EQ(Fixed(EffectRecord(1).loLightWidth), Fixed(EffectRecord(1).hiLightWidth));
         EXPECT_EQ(FixRound(object_record(1).hiLightWidth), final) << "the release always reaches the object";
         EXPECT_TRUE(object_effect_on(1));
         ASSERT_GE(seen.objectDepths.size(), 3u);
@@ -296,8 +296,8 @@ TEST_F(EffectsPageTest, TheGlossWidthSliderStoresTheWidthInBothPlaces)
     EXPECT_NEAR(v, 25, 1);
     const LightingRec& gloss = EffectRecord(4);
     EXPECT_EQ(gloss.glossInfo.glossWidth, v);
-    EXPECT_EQ(gloss.hiLightWidth, Long2Fix(v));
-    EXPECT_EQ(gloss.loLightWidth, Long2Fix(v));
+    EXPECT_EQ(Fixed(gloss.hiLightWidth), Long2Fix(v));
+    EXPECT_EQ(Fixed(gloss.loLightWidth), Long2Fix(v));
     EXPECT_EQ(object_record(4).glossInfo.glossWidth, v);
     EXPECT_TRUE(object_effect_on(4));
 }
@@ -366,9 +366,9 @@ TEST_F(EffectsPageTest, ShowingAStyleLeavesItsWidthsAsStored)
     RefreshWorkshopFromStyle(&style);
     RefreshEffectsPage();
     const ExtraStyleInfo& shown = gCurrentStyleSettings.extraStyleInfo;
-    EXPECT_EQ(shown.embossRecord.hiLightWidth, X2Fix(5.5));
-    EXPECT_EQ(shown.embossRecord.loLightWidth, 3 << 16);
-    EXPECT_EQ(shown.bevelRecord.hiLightWidth, 0);
+    EXPECT_EQ(Fixed(shown.embossRecord.hiLightWidth), X2Fix(5.5));
+    EXPECT_EQ(Fixed(shown.embossRecord.loLightWidth), 3 << 16);
+    EXPECT_EQ(Fixed(shown.bevelRecord.hiLightWidth), 0);
     EXPECT_EQ(GetControl32BitValue(gEffectDepthSliders[0]), 6);
 }
 

@@ -87,13 +87,13 @@ TEST_F(PhotoLibraryImport, OnlyAReadablePhotoForAStyledObjectIsImported)
     for (const Case& c : refused) {
         ImportIPhotoImageRecord(c.photo, c.target);
         EXPECT_EQ(catalogue_size(), 0u) << c.what;
-        EXPECT_EQ(lv::styled_prefix(panel)->style.mainFillImage, before.mainFillImage) << c.what;
+        EXPECT_EQ(SInt32(lv::styled_prefix(panel)->style.mainFillImage), SInt32(before.mainFillImage)) << c.what;
         EXPECT_EQ(lv::styled_prefix(panel)->style.mainFill, before.mainFill) << c.what;
     }
     ImportIPhotoImageRecord(0, panel);
     ASSERT_EQ(catalogue_size(), 1u);
     const SInt32 id = DocumentImageCatalog(m_block.get())->images.begin()->first;
-    EXPECT_EQ(lv::styled_prefix(panel)->style.mainFillImage, ~id);
+    EXPECT_EQ(SInt32(lv::styled_prefix(panel)->style.mainFillImage), ~id);
     EXPECT_TRUE(fs::is_regular_file(fs::path(lv::working_copy_path(m_block.get())) / kContentsFolderName / "a.png"));
 }
 

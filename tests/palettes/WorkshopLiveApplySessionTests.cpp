@@ -372,7 +372,7 @@ TEST_F(WorkshopLiveApplySession, AnAlbumPhotoPickedInTheFillPopupBecomesTheStars
     ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
     star = gTopObjectHandle;
     EXPECT_EQ(style(star).mainFill, before.mainFill) << "one undo puts the star's fill back";
-    EXPECT_EQ(style(star).mainFillImage, before.mainFillImage);
+    EXPECT_EQ(SInt32(style(star).mainFillImage), SInt32(before.mainFillImage));
     EXPECT_EQ(style(star).mainFillType(), before.mainFillType());
     EXPECT_EQ(changed_in_star(drawn, page_pixels()), 0) << "and draws it as it was";
     fs::remove_all(folder);

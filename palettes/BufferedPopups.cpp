@@ -116,9 +116,12 @@ void CBufferedPopupWindow::Show() { copy(false, frame, frame); }
 
 void CBufferedPopupWindow::RestoreBackground() { copy(false, saveRect, frame); }
 
-void RunBufferedPopupDemo()
+namespace {
+
+template <class Popup>
+void run_demo()
 {
-    auto popup = std::make_unique<CBufferedPopupWindow>();
+    auto popup = std::make_unique<Popup>();
     while (!Button()) {
         EventRecord event {};
         (void)WaitNextEvent(0, &event, 1, nullptr); // only lets time pass until the press
@@ -138,3 +141,9 @@ void RunBufferedPopupDemo()
     }
     popup->RestoreBackground();
 }
+
+}
+
+void CBufferedPopupWindow::RunDemo() { run_demo<CBufferedPopupWindow>(); }
+
+void CBufferedDisplay::RunDemo() { run_demo<CBufferedDisplay>(); }

@@ -22,6 +22,10 @@ public:
     void Show();
     void RestoreBackground();
 
+    // Waits for a press, shows a popup of picture 522 at the mouse while the button is
+    // held, then takes it away.
+    static void RunDemo();
+
     GWorldPtr offscreen = nullptr;
     RgnHandle savedClip = nullptr;
     SInt16 pictID = 0;
@@ -34,9 +38,8 @@ private:
     void copy(bool toWorld, const Rect& from, const Rect& to);
 };
 
-// The same popup under its other name.
-class CBufferedDisplay : public CBufferedPopupWindow { };
-
-// Waits for a press, shows a popup of picture 522 at the mouse while the button is held,
-// then takes it away.
-void RunBufferedPopupDemo();
+// The same popup under its other name, with its own demonstration.
+class CBufferedDisplay : public CBufferedPopupWindow {
+public:
+    static void RunDemo();
+};

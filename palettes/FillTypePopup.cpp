@@ -26,10 +26,13 @@
 #include "platform/toolbox/Appearance.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Sound.h"
 #include "render/LibraryPictures.h"
 #include "render/LockedWorlds.h"
 #include "render/RectUtilities.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuEnabling.h"
 #include "views/ImageListView.h"
 #include "views/PhotoAlbumList.h"
 #include "views/RotationDials.h"
@@ -508,6 +511,8 @@ FillTypePopupWindow::FillTypePopupWindow()
     EnsurePopupWindowGroup();
     SetWindowGroup(window, gPopupWindowGroup);
     SetWindowActivationScope(window, kWindowActivationScopeIndependent);
+    static const EventTypeSpec kMenuEnabling[] = { { kEventClassMenu, kEventMenuEnableItems } };
+    RegisterForEvents(1, kMenuEnabling);
     LoadWorkshopLayout(620, gFillTypeLayout, 4, kLayoutAsStored);
     LoadWorkshopLayout(621, gTilingPaneLayout, 15, kLayoutRuleC);
     LoadWorkshopLayout(622, gShaderPaneLayout, 13, kLayoutRuleC);
@@ -661,6 +666,18 @@ Boolean FillTypePopupWindow::HandleCommand(const HICommand& command)
 
 OSStatus FillTypePopupWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event)
 {
+    if (event.GetClass() == kEventClassMenu && event.GetKind() == kEventMenuEnableItems) {
+        MenuRef menu = nullptr;
+        if (GetEventParameter(event.GetEventRef(), kEventParamDirectObject, typeMenuRef, nullptr, sizeof menu, nullptr,
+                &menu)
+                == noErr
+            && menu == gPopupMenus[kFillOptionsMenuSlot]) {
+            UpdateFillOptionsMenuMarks(menu);
+            return noErr;
+        }
+        // Other menus are enabled by the application.
+        return eventNotHandledErr;
+    }
     if (event.GetClass() == kEventClassWindow) {
         switch (event.GetKind()) {
         case kEventWindowClose:
@@ -712,12 +729,31 @@ void RefreshFillTypePopup(Boolean force)
         return;
     load_tile_copy();
     SyncTileControls();
+    RebuildAlbumMenu(true);
     RefreshTilePreviews(false);
     RefreshShaderPreviews(false);
     gFillTypeTab = FillTypeTabForCurrentElement();
     ShowFillTypeTabPane();
     if (g_tabs)
         HIViewSetNeedsDisplay(g_tabs, true);
+}
+
+void lv::mark_fill_options_menu(MenuRef menu)
+{
+    const bool mainPage = gWorkshopPage == 0;
+    const CurrentStylePart& fill = gCurrentStyleSettings.parts[mainPage ? kPartMainFill : kPartShadowFill];
+    UncheckAllMenuItems(menu);
+    CheckMenuItem(menu, fill.fillInfo.tileKind() <= 1 ? 2 : 1, true);
+    if (fill.overPrint)
+        CheckMenuItem(menu, 4, true);
+    const UInt8 stroke = mainPage ? gCurrentStyleSettings.fillIsStroke : gCurrentStyleSettings.shadowFillIsStroke;
+    CheckMenuItem(menu, stroke ? 7 : 6, true);
+}
+
+void UpdateFillOptionsMenuMarks(MenuRef menu)
+{
+    if (menu && menu == gPopupMenus[kFillOptionsMenuSlot])
+        lv::mark_fill_options_menu(menu);
 }
 
 void SelectFillTypeTabForElement()

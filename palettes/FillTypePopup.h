@@ -9,6 +9,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
 #include "views/TWindow.h"
 
 class FillTypePopupWindow : public TWindow {
@@ -22,6 +23,10 @@ public:
     Boolean HandleCommand(const HICommand& command) override;
     OSStatus HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event) override;
 };
+
+// The slots of gPopupMenus holding the fill options menu (160) and the album menu (149).
+constexpr int kFillOptionsMenuSlot = 10;
+constexpr int kAlbumMenuSlot = 12;
 
 // 0 swatches, 1 albums, 2 shaders, 3 images.
 extern SInt32 gFillTypeTab;
@@ -50,6 +55,14 @@ SInt32 FillTypeTabForCurrentElement();
 void SelectFillTypeTabForElement();
 void ShowFillTypeTabPane();
 void UpdateFillDirectionEditValue();
+// Marks the fill options menu (menu 160) from the fill of the current page: Scale to Fit
+// or Tile, Overprint, and Fill or Stroke; any other menu is left alone.
+void UpdateFillOptionsMenuMarks(MenuRef menu);
+namespace lv {
+// The marks of a fill options menu, from the main fill on the main page and the shadow
+// fill on the others.
+void mark_fill_options_menu(MenuRef menu);
+}
 // The tiling and shader previews and the option panes are redrawn.
 void InvalidateFillTypePreviews();
 

@@ -1,7 +1,13 @@
 #include "palettes/PaletteGeometry.h"
 
+#include "paths/NodeListWalk.h"
 #include "platform/core/SafeMath.h"
 #include "platform/files/Resources.h"
+#include "platform/quickdraw/Palettes.h"
+#include "render/ShapeHandles.h"
+#include "styles/Palettes.h"
+
+UInt8 gColorCapable = 1; // colour output starts on, on a deep screen
 
 void RectToCGRect(const Rect* r, CGRect* out)
 {
@@ -26,6 +32,15 @@ void PointToCGPoint(const Point* p, CGPoint* out)
 {
     out->x = p->h;
     out->y = p->v;
+}
+
+void MapPointListBetweenRects(const Rect* source, const Rect* destination)
+{
+    if (!source || !destination)
+        return;
+    lv::for_each_node<lv::IntegerNodeList>([&](SInt32, QDOutlineNode* n) {
+        lv::map_node_point<lv::IntegerNodeList>(n, [&](Point* p) { MapPt(p, source, destination); });
+    });
 }
 
 void CopyPortRect(const Rect* source, const Rect* destination, CGrafPtr destinationPort, CGrafPtr sourcePort)
@@ -113,3 +128,65 @@ OSStatus lv::answer_hit_part(EventRef event, const HIPoint& where, const HIRect&
     SetEventParameter(event, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
     return noErr;
 }
+
+namespace {
+
+// The grid of swatches; `palette` null takes the screen table's colours.
+void draw_swatches(const Rect* r, Boolean noFrame, PaletteHandle palette)
+{
+    const short entries = palette ? GetPaletteSize(palette) : 256;
+    for (short row = 0; row < 16; ++row) {
+        for (short column = 0; column < 16; ++column) {
+            const short entry = short(row * 16 + column);
+            if (entry >= entries)
+                continue;
+            RGBColor c {};
+            if (palette)
+                GetEntryColor(palette, entry, &c);
+            else
+                Index2Color(entry, &c);
+            RGBForeColor(&c);
+            const SInt16 left = SInt16(r->left + 2 + column * 9), top = SInt16(r->top + 38 + row * 9);
+            const Rect swatch { top, left, SInt16(top + 8), SInt16(left + 8) };
+            PaintRect(&swatch);
+        }
+    }
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+    if (!noFrame) {
+        const Rect frame { r->top, r->left, SInt16(r->bottom - 1), SInt16(r->right - 1) };
+        FrameRectWithShadow(&frame);
+    }
+}
+
+}
+
+void DrawPaletteSwatchGrid(const Rect* r, Boolean noFrame)
+{
+    if (r)
+        draw_swatches(r, noFrame, nullptr);
+}
+
+void DrawPaletteGridIntoGWorld(const Rect* r, GWorldPtr world)
+{
+    if (!r || !world)
+        return;
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(world, nullptr);
+    EraseRect(r);
+    // Our screens are direct colour, so the world cannot take a palette of its own: the
+    // document palette's colours are drawn from it directly.
+    draw_swatches(r, false, gDocumentPalette);
+    SetGWorld(savedPort, savedDevice);
+}
+
+void UpdateColorCapableFlag()
+{
+    GDHandle device = GetMainDevice();
+    const SInt16 devicePixels = device && device->gdPMap && *device->gdPMap ? (*device->gdPMap)->pixelSize : 0;
+    gColorCapable = UInt8(gColorOutputEnabled && gScreenDepth > 1 && devicePixels > 1);
+}
+
+void RebuildInverseTable() { MakeITable(nullptr, nullptr, 5); }

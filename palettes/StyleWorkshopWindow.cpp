@@ -20,6 +20,7 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Appearance.h"
+#include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Sound.h"
 #include "views/CastShadowDrawer.h"
 #include "shell/MenuBar.h"
@@ -195,6 +196,8 @@ StyleWorkshopWindow::StyleWorkshopWindow()
     EnsurePopupWindowGroup();
     SetWindowGroup(window, gPopupWindowGroup);
     SetWindowActivationScope(window, kWindowActivationScopeIndependent);
+    static const EventTypeSpec kMenuEnabling[] = { { kEventClassMenu, kEventMenuEnableItems } };
+    RegisterForEvents(1, kMenuEnabling);
     LoadWorkshopLayouts();
     const Rect content = gWorkshopPageRects[2];
     if (width(content) > 0 && height(content) > 0)
@@ -280,11 +283,29 @@ Boolean StyleWorkshopWindow::HandleCommand(const HICommand& command)
 
 OSStatus StyleWorkshopWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event)
 {
+    if (event.GetClass() == kEventClassMenu && event.GetKind() == kEventMenuEnableItems) {
+        MenuRef menu = nullptr;
+        if (GetEventParameter(event.GetEventRef(), kEventParamDirectObject, typeMenuRef, nullptr, sizeof menu, nullptr,
+                &menu)
+                == noErr
+            && menu == gPopupMenus[kWorkshopFillOptionsMenuSlot]) {
+            UpdateFillOptionsMenuChecks(menu);
+            return noErr;
+        }
+        // Other menus are enabled by the application.
+        return eventNotHandledErr;
+    }
     if (event.GetClass() == kEventClassWindow && event.GetKind() == kEventWindowClose) {
         Close();
         return noErr;
     }
     return TWindow::HandleEvent(callRef, event);
+}
+
+void UpdateFillOptionsMenuChecks(MenuRef menu)
+{
+    if (menu && menu == gPopupMenus[kWorkshopFillOptionsMenuSlot])
+        lv::mark_fill_options_menu(menu);
 }
 
 WindowRef CreateStyleWorkshopWindow()

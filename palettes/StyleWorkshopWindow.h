@@ -5,6 +5,7 @@
 #pragma once
 
 #include "palettes/WorkshopPages.h"
+#include "platform/toolbox/Menus.h"
 #include "views/TWindow.h"
 
 class StyleWorkshopWindow : public TWindow {
@@ -35,6 +36,12 @@ extern SInt32 gPageSegmentWidth;
 // right of the tool palette when it would cover the palette there (the palette stays
 // in its corner of the document window here).
 Point StyleWorkshopShownAt();
+// The slot of gPopupMenus holding the workshop's fill options menu (260).
+constexpr int kWorkshopFillOptionsMenuSlot = 5;
+// Marks the workshop's fill options menu like the fill-type popup's (Scale to Fit or
+// Tile, Overprint, Fill or Stroke); any other menu is left alone.
+void UpdateFillOptionsMenuChecks(MenuRef menu);
+
 // Switches the visible page to gRequestedWorkshopPage.
 void ShowWorkshopPage(WindowRef window);
 // The selector's segment under a point in its own coordinates; -1 for none.

@@ -1,5 +1,6 @@
 #include "palettes/WorkshopListServices.h"
 
+#include "documents/LibraryImages.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "palettes/FillChoices.h"
@@ -8,8 +9,10 @@
 #include "palettes/ObjectPaletteList.h"
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshop.h"
+#include "platform/cf/CFString.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
+#include "shell/MenuBar.h"
 #include "shell/WindowCommands.h"
 #include "styles/ColorUsage.h"
 #include "views/PhotoAlbumList.h"
@@ -297,4 +300,31 @@ void reset_workshop_list_services()
     s_pressItem = -1;
 }
 
+}
+
+void RebuildAlbumMenu(Boolean rebuild)
+{
+    MenuRef menu = gPopupMenus[kAlbumMenuSlot];
+    if (!rebuild || !menu)
+        return;
+    // Every name after the fixed items goes, so that a rebuild never leaves one behind.
+    constexpr UInt16 kFixedItems = 5;
+    for (UInt16 count = CountMenuItems(menu); count > kFixedItems; --count)
+        DeleteMenuItem(menu, count);
+    FillIPhotoAlbumMenu(menu);
+}
+
+void SetStaticTextToPictureName(SInt16 picture, ControlRef text)
+{
+    if (!text)
+        return;
+    Str255 name;
+    gUseBuiltInImageNames = 0;
+    GetLibraryImageName(picture, name);
+    CFStringRef string = CFStringCreateWithPascalString(nullptr, name, kCFStringEncodingMacRoman);
+    if (!string)
+        return;
+    SetControlData(text, 0, kControlStaticTextCFStringTag, sizeof string, &string);
+    CFRelease(string);
+    HIViewSetNeedsDisplay(text, true);
 }

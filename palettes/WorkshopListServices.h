@@ -43,6 +43,12 @@ SInt32 AlbumPhotoAt(const IPhotoListData* list, HIPoint p);
 // `originY`; -1 outside the view's width or above its first row.
 SInt32 ListCellAt(HIPoint p, float cellWidth, float rowHeight, float originY, UInt32 columns, float viewWidth);
 
+// Brings the album menu's names after its five fixed items up to the library; nothing
+// without rebuild.
+void RebuildAlbumMenu(Boolean rebuild);
+// Shows the name of library picture `picture` in the static text.
+void SetStaticTextToPictureName(SInt16 picture, ControlRef text);
+
 namespace lv {
 void reset_workshop_list_services();
 }

@@ -1,5 +1,6 @@
 #include "palettes/WorkshopLiveApply.h"
 
+
 #include "cocoa/CocoaServices.h"
 #include "foundation/BusyCursor.h"
 #include "foundation/QDStateSavers.h"
@@ -16,6 +17,7 @@
 #include "render/LockedWorlds.h"
 #include "render/ObjectRendering.h"
 #include "render/WindowPort.h"
+#include "views/CastShadowDrawer.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
 #include "styles/ColorSlots.h"
@@ -124,6 +126,7 @@ void RedrawWorkshopPreview(Boolean)
     if (active_selected_styled()) {
         LiveApplyWorkshopToActiveObject(true, true);
         SendControlRedrawEvent(true);
+        MarkCastShadowPreview(false);
     }
     gBusyCursorEnabled = busy;
 }

@@ -337,13 +337,17 @@ resource 'MENU' 198 "Block and Zoom Kinds" {
     item "Perspective"
 }
 
-resource 'MENU' 260 "Shadow Kinds" {
-    title "Shadow"
-    item "None"
-    item "Drop"
-    item "Cast"
-    item "Perspective"
-    item "Glow"
+# The style workshop's fill options and the fill-type popup's (160): checked as the fill
+# of the page is drawn: scaled or tiled, overprinted, filled or stroked.
+resource 'MENU' 260 "Workshop Fill Options" {
+    title "Fill Options"
+    item "Scale to Fit"
+    item "Tile"
+    item "-"
+    item "Overprint"
+    item "-"
+    item "Fill"
+    item "Stroke"
 }
 
 resource 'MENU' 261 "Shadow Directions" {
@@ -381,10 +385,13 @@ resource 'MENU' 153 "Style Workshop" {
 
 resource 'MENU' 160 "Fill Options" {
     title "Fill Options"
-    item "Tile"
     item "Scale to Fit"
-    item "Centre"
-    item "Stretch"
+    item "Tile"
+    item "-"
+    item "Overprint"
+    item "-"
+    item "Fill"
+    item "Stroke"
 }
 
 # The colour popup's window-bar menu; its commands are not available yet.
@@ -400,12 +407,15 @@ resource 'MENU' 143 "Colour Popup" {
     item "Export Colour List…" disabled
 }
 
-resource 'MENU' 149 "Fill Library" {
-    title "Fills"
-    item "Solid Fills"
-    item "Gradients"
-    item "Patterns"
-    item "Pictures"
+# The fill-type popup's album menu: five fixed items, then one item per album of the
+# photo library, rebuilt whenever the popup is refreshed.
+resource 'MENU' 149 "Photo Albums" {
+    title "Albums"
+    item "Photo Library" disabled
+    item "Shotwell or the Pictures folder" disabled
+    item "-"
+    item "Albums" disabled
+    item "-"
 }
 
 resource 'MENU' 161 "Line Widths" {

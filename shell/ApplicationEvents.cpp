@@ -152,6 +152,11 @@ OSStatus HandleMenuTrackingEvent(EventHandlerCallRef, EventRef event, void*)
         HideMenuItemPreview(false);
         return eventNotHandledErr;
     case kEventMenuEnableItems:
+        // The window whose control opened a popup menu marks its own menus; the others
+        // are enabled here.
+        if (WindowRef owner = menu_owner_window(event, menu); owner
+            && SendEventToEventTargetWithOptions(event, GetWindowEventTarget(owner), kEventTargetDontPropagate) == noErr)
+            return noErr;
         enable_menu_items(menu);
         return noErr;
     default: {

@@ -59,12 +59,6 @@ void hilite_button(ControlPartCode part)
         HiliteControl(button, part);
 }
 
-void mark_dial()
-{
-    if (gCastShadowDial)
-        HIViewSetNeedsDisplay(gCastShadowDial, true);
-}
-
 ControlRef make_slider(LayoutItem item, SInt32 minimum, SInt32 maximum, SInt32 value)
 {
     ControlRef slider = nullptr;
@@ -222,6 +216,15 @@ void SetCastShadowDrawerClient(const CastShadowDrawerClient& client)
         g_client.layout = known;
 }
 
+void MarkCastShadowPreview(Boolean update)
+{
+    if (!gCastShadowDial)
+        return;
+    HIViewSetNeedsDisplay(gCastShadowDial, true);
+    if (update)
+        HIViewRender(gCastShadowDial);
+}
+
 OSStatus BuildCastShadowWindow()
 {
     gLightElevation = gCurrentStyleSettings.castShadowElevation;
@@ -244,10 +247,10 @@ OSStatus BuildCastShadowWindow()
         hilite_button(kControlNoPart);
     } else {
         CloseWorkshopDrawers();
-        mark_dial();
+        MarkCastShadowPreview(false);
         hilite_button(kControlButtonPart);
         OpenDrawer(gCastShadowWindow, kWindowEdgeRight, false);
-        mark_dial();
+        MarkCastShadowPreview(false);
     }
     return result;
 }
@@ -279,7 +282,7 @@ void CastShadowSliderAction(ControlRef control, ControlPartCode part)
     EnsureShadowElementEnabled();
     if (!store_slider_value(control))
         return;
-    mark_dial();
+    MarkCastShadowPreview(false);
     if (gCastShadowHotUpdates)
         UpdateCastShadowLiveOverlay();
 }
@@ -329,7 +332,7 @@ void ToggleUseCastShadow()
         g_client.selectShadowType(on ? 2 : 1);
     else
         gCurrentStyleSettings.castShadow = on;
-    mark_dial();
+    MarkCastShadowPreview(false);
 }
 
 void ToggleFlipContour()
@@ -337,7 +340,7 @@ void ToggleFlipContour()
     gCurrentStyleSettings.flipContour = !gCurrentStyleSettings.flipContour;
     if (gFlipContourCheckBox)
         SetControl32BitValue(gFlipContourCheckBox, gCurrentStyleSettings.flipContour ? 1 : 0);
-    mark_dial();
+    MarkCastShadowPreview(false);
     ApplyTileSettingsToActiveObject(1, false);
 }
 

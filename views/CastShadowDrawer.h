@@ -40,6 +40,9 @@ void ToggleUseCastShadow();
 void ToggleFlipContour();
 void ToggleCastShadowHotUpdates();
 void SyncCastShadowControls();
+// Marks the drawer's dial, whose sample shows the edited shadow, for drawing; with update
+// it is drawn at once.
+void MarkCastShadowPreview(Boolean update);
 void CastShadowSliderAction(ControlRef control, ControlPartCode part);
 OSStatus CastShadowWindowEventHandler(EventHandlerCallRef callRef, EventRef event, void* userData);
 

@@ -3,6 +3,7 @@
 #include "palettes/BufferedPopups.h"
 
 #include "palettes/OffscreenWorldFixture.h"
+#include "platform/toolbox/InputScript.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +54,25 @@ TEST_F(BufferedPopupTest, ThePortUnderTheFrameComesBackAsItWas)
     EXPECT_EQ(pixel(20, 20), pixel(20, 100)) << "the stripe under the edge is back";
 }
 
+// The demonstration waits for a press, shows its frame at the mouse while the button is
+// held and leaves the port as it found it.
+TEST_F(BufferedPopupTest, TheDemonstrationPutsThePortBackAfterThePress)
+{
+    make_world(200, 120);
+    const RGBColor blue { 0, 0, 0xFFFF };
+    RGBForeColor(&blue);
+    const Rect all { 0, 0, 120, 200 };
+    PaintRect(&all);
+    lv::input::begin_script();
+    lv::input::pause(0.2);
+    lv::input::mouse_down({ 30, 40 });
+    lv::input::pause(0.2);
+    lv::input::mouse_up({ 30, 40 });
+    CBufferedDisplay::RunDemo();
+    lv::input::end_script();
+    for (const Point p : { Point { 30, 40 }, Point { 59, 139 }, Point { 45, 90 } })
+        EXPECT_EQ(pixel(p.h, p.v), 0x0000FFu) << p.v << "," << p.h;
 }
+
+}
+

@@ -25,6 +25,14 @@
 #include "support/ImagePredicate.h"
 
 #include "palettes/WindowSnapshot.h"
+#include "documents/LibraryImages.h"
+#include "palettes/PaletteTestMenus.h"
+#include "platform/toolbox/MenuEvents.h"
+#include "shell/ApplicationEvents.h"
+#include "shell/MenuBar.h"
+#include "documents/ResourceFlippers.h"
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
 #include "palettes/WorkshopListServices.h"
 #include "platform/media/RasterFiles.h"
 #include "views/PhotoAlbumList.h"
@@ -427,6 +435,180 @@ TEST_F(PopupTest, TheTilingSegmentsAndResetEditThePartsTiling)
     SyncTileControls();
     EXPECT_EQ(SInt32(part(kPartMainFill).tile.numHorTiles), 1);
     EXPECT_EQ(part(kPartMainFill).tile.tilingMethod(), 0u);
+}
+
+// ---- The fill options and album menus --------------------------------------------------
+
+// Both fill options menus open marked from the fill of the page: Scale to Fit (1) or Tile
+// (2), Overprint (4), Fill (6) or Stroke (7). The event reaches the window whose control
+// opened the menu, here the one under the pointer; other menus are left to the
+// application.
+TEST_F(PopupTest, TheFillOptionsMenusAreMarkedFromTheFillOfThePage)
+{
+    MenuRef popupMenu = GetMenu(160), workshopMenu = GetMenu(260);
+    ASSERT_TRUE(popupMenu && workshopMenu);
+    gPopupMenus[kFillOptionsMenuSlot] = popupMenu;
+    gPopupMenus[kWorkshopFillOptionsMenuSlot] = workshopMenu;
+    for (MenuRef m : { popupMenu, workshopMenu })
+        InsertMenu(m, kInsertHierarchicalMenu);
+    static const EventTypeSpec kEnable[] = { { kEventClassMenu, kEventMenuEnableItems } };
+    EventHandlerRef tracking = nullptr;
+    ASSERT_EQ(InstallApplicationEventHandler(HandleMenuTrackingEvent, 1, kEnable, nullptr, &tracking), noErr);
+    open_on_tab(0);
+    WindowRef workshop = gStyleWorkshopWindow ? gStyleWorkshopWindow->GetWindowRef() : nullptr;
+    ASSERT_TRUE(workshop && gFillTypePopupWindow);
+    auto middle = [](WindowRef w) {
+        Rect r {};
+        GetWindowBounds(w, kWindowContentRgn, &r);
+        return Point { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) };
+    };
+    auto open_over = [](WindowRef w, MenuRef m, Point where) {
+        (void)w;
+        lv::input::set_mouse(where);
+        lv::input::menu_choice(GetMenuID(m), 0);
+        (void)PopUpMenuSelect(m, where.v, where.h, 1);
+    };
+    struct Case {
+        UInt32 page;
+        unsigned tileKind;
+        UInt8 overPrint, stroke;
+        std::vector<MenuItemIndex> marked;
+    };
+    const Case cases[] = {
+        { 0, 0, 0, 0, { 2, 6 } },
+        { 0, 3, 1, 1, { 1, 4, 7 } },
+        { 0, 1, 0, 1, { 2, 7 } },
+        { 1, 2, 1, 0, { 1, 4, 6 } },
+        { 2, 0, 0, 1, { 2, 7 } }, // the effects page reads the shadow fill too
+    };
+    for (const Case& c : cases) {
+        gWorkshopPage = c.page;
+        // The other page's fill says the opposite, so that reading the wrong one shows.
+        CurrentStylePart& read = part(c.page == 0 ? kPartMainFill : kPartShadowFill);
+        CurrentStylePart& other = part(c.page == 0 ? kPartShadowFill : kPartMainFill);
+        read.fillInfo.set_tileKind(c.tileKind);
+        read.overPrint = c.overPrint;
+        other.fillInfo.set_tileKind(c.tileKind <= 1 ? 3 : 0);
+        other.overPrint = UInt8(!c.overPrint);
+        (c.page == 0 ? gCurrentStyleSettings.fillIsStroke : gCurrentStyleSettings.shadowFillIsStroke) = c.stroke;
+        (c.page == 0 ? gCurrentStyleSettings.shadowFillIsStroke : gCurrentStyleSettings.fillIsStroke) = UInt8(!c.stroke);
+        open_over(gFillTypePopupWindow, popupMenu, middle(gFillTypePopupWindow));
+        open_over(workshop, workshopMenu, middle(workshop));
+        for (MenuRef m : { popupMenu, workshopMenu })
+            for (MenuItemIndex item = 1; item <= 7; ++item) {
+                const bool expected = std::find(c.marked.begin(), c.marked.end(), item) != c.marked.end();
+                EXPECT_EQ(lv::test::item_checked(m, item), expected)
+                    << "menu " << GetMenuID(m) << ", page " << c.page << ", item " << item;
+            }
+    }
+    // Each window marks only its own menu: the workshop's handler leaves menu 160 alone
+    // and passes it on.
+    gWorkshopPage = 0;
+    CheckMenuItem(popupMenu, 3, true);
+    EventRef e = nullptr;
+    ASSERT_EQ(CreateEvent(nullptr, kEventClassMenu, kEventMenuEnableItems, GetCurrentEventTime(), 0, &e), noErr);
+    SetEventParameter(e, kEventParamDirectObject, typeMenuRef, sizeof popupMenu, &popupMenu);
+    EXPECT_EQ(SendEventToEventTargetWithOptions(e, GetWindowEventTarget(workshop), kEventTargetDontPropagate),
+        eventNotHandledErr);
+    ReleaseEvent(e);
+    EXPECT_TRUE(lv::test::item_checked(popupMenu, 3));
+
+    RemoveEventHandler(tracking);
+    for (MenuRef m : { popupMenu, workshopMenu }) {
+        DeleteMenu(GetMenuID(m));
+        DisposeMenu(m);
+    }
+    gPopupMenus[kFillOptionsMenuSlot] = gPopupMenus[kWorkshopFillOptionsMenuSlot] = nullptr;
+}
+
+// Each refresh of the popup brings the album menu's names up to the library: the fixed
+// items stay, and refreshing again adds no second copy.
+TEST_F(PopupTest, TheAlbumMenuListsTheLibrarysAlbumsOnce)
+{
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "lv-albums-XXXXXX").string();
+    const fs::path folder = ::mkdtemp(tmpl.data());
+    const fs::path pictures = folder / "Holiday";
+    fs::create_directory(pictures);
+    std::vector<UInt32> pixels(8 * 8, 0xFF3080C0u);
+    ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, { pixels.data(), 8, 8, 8 }, {}, (pictures / "a.png").string()),
+        noErr);
+    lv::set_photo_library_paths((folder / "none.db").string(), "", pictures.string());
+    MenuRef menu = GetMenu(149);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(CountMenuItems(menu), 5);
+    gPopupMenus[kAlbumMenuSlot] = menu;
+    open_on_tab(1);
+    RefreshFillTypePopup(true);
+    RefreshFillTypePopup(true);
+    ASSERT_EQ(CountMenuItems(menu), 6);
+    Str255 name {};
+    GetMenuItemText(menu, 6, name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Holiday");
+    RebuildAlbumMenu(false);
+    EXPECT_EQ(CountMenuItems(menu), 6) << "without rebuild nothing changes";
+    gPopupMenus[kAlbumMenuSlot] = nullptr;
+    DisposeMenu(menu);
+    lv::set_photo_library_paths("", "", "");
+    fs::remove_all(folder);
+}
+
+// The image list's name field shows a library picture's name, from an image library of
+// two pictures.
+TEST_F(PopupTest, APicturesNameGoesIntoTheStaticText)
+{
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "lv-image-names-XXXXXX").string();
+    const fs::path folder = ::mkdtemp(tmpl.data());
+    InstallResourceTypeFlippers();
+    FSSpec file {};
+    (void)lv::spec_from_path((folder / "Images").string(), &file); // made just below
+    FSpCreateResFile(&file, 0, 0, 0);
+    const ResFileRefNum library = FSpOpenResFile(&file, fsRdWrPerm);
+    ASSERT_GE(library, 0);
+    // The list: a 10-byte head, its name, the count, then per picture 18 fixed bytes and
+    // the picture's name.
+    std::vector<UInt8> data(10, 0);
+    data.insert(data.end(), { 4, 'L', 'i', 's', 't', 2, 0, 0, 0 });
+    for (const char* name : { "Bricks", "Clouds" }) {
+        data.resize(data.size() + 18, 0);
+        data.push_back(UInt8(std::strlen(name)));
+        data.insert(data.end(), name, name + std::strlen(name));
+    }
+    Handle list = NewHandle(Size(data.size()));
+    std::memcpy(*list, data.data(), data.size());
+    const ResFileRefNum previous = CurResFile();
+    UseResFile(library);
+    const UInt8 noName[1] = { 0 };
+    AddResource(list, FOUR_CHAR_CODE("imgL"), 256, noName);
+    UpdateResFile(library);
+    UseResFile(previous);
+    gImageLibraryRefNum = library;
+
+    WindowRef window = nullptr;
+    const Rect bounds { 100, 100, 200, 300 };
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &window), noErr);
+    ControlRef text = nullptr;
+    const Rect field { 10, 10, 30, 190 };
+    ASSERT_EQ(CreateStaticTextControl(window, &field, CFSTR(""), nullptr, &text), noErr);
+    auto shown = [text] {
+        CFStringRef string = nullptr;
+        char bytes[256] {};
+        if (GetControlData(text, 0, kControlStaticTextCFStringTag, sizeof string, &string, nullptr) == noErr && string) {
+            CFStringGetCString(string, bytes, sizeof bytes, kCFStringEncodingMacRoman);
+            CFRelease(string);
+        }
+        return std::string(bytes);
+    };
+    gUseBuiltInImageNames = 1;
+    SetStaticTextToPictureName(1, text);
+    EXPECT_EQ(shown(), "Clouds") << "the library's own name, not the built-in one";
+    SetStaticTextToPictureName(0, text);
+    EXPECT_EQ(shown(), "Bricks");
+    DisposeWindow(window);
+    gImageLibraryRefNum = -1;
+    CloseResFile(library);
+    fs::remove_all(folder);
 }
 
 // ---- The colour popup ----------------------------------------------------------------------

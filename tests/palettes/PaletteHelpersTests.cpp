@@ -7,7 +7,10 @@
 #include "palettes/PopupWindows.h"
 #include "palettes/WindowPlacement.h"
 
+#include "palettes/OffscreenWorldFixture.h"
 #include "palettes/PaletteDocumentFixture.h"
+#include "paths/PathNodeList.h"
+#include "styles/Palettes.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +107,105 @@ TEST(PaletteGeometry, ConversionsTruncateTowardZero)
     CGPointToPoint(&p, &pt);
     EXPECT_EQ(pt.h, -2);
     EXPECT_EQ(pt.v, 7);
+}
+
+TEST(PaletteGeometry, TheOutlineListIsMappedBetweenRectangles)
+{
+    lv::test::reset_program_state();
+    AllocatePathNodeArrays();
+    ResetQDOutlineList();
+    for (Point p : { Point { 0, 0 }, Point { 10, 5 }, Point { -5, 20 } })
+        ASSERT_TRUE(AddQDOutlinePoint(p.h, p.v, 2));
+    const Rect from { 0, 0, 10, 10 }, to { 100, 50, 120, 90 }; // twice as tall, four times as wide
+    MapPointListBetweenRects(&from, &to);
+    std::vector<Point> mapped;
+    for (SInt32 i = FirstQDOutlineNode(); i >= 0; i = QDOutlineNext(i))
+        mapped.push_back({ GetQDOutlineNode(i)->v, GetQDOutlineNode(i)->h });
+    ASSERT_EQ(mapped.size(), 3u);
+    EXPECT_EQ(mapped[0].v, 100);
+    EXPECT_EQ(mapped[0].h, 50);
+    EXPECT_EQ(mapped[1].v, 120);
+    EXPECT_EQ(mapped[1].h, 70);
+    EXPECT_EQ(mapped[2].v, 90);
+    EXPECT_EQ(mapped[2].h, 130);
+    ReleasePathNodeArrays();
+    lv::test::reset_program_state();
+}
+
+struct SwatchGrid : lv::test::OffscreenWorldTest {
+    static UInt32 rgb(const RGBColor& c) { return UInt32(c.red >> 8) << 16 | UInt32(c.green >> 8) << 8 | (c.blue >> 8); }
+    // The middle of entry n's swatch in a grid drawn at (0, 0).
+    UInt32 swatch(int n) const { return pixel(2 + (n % 16) * 9 + 4, 38 + (n / 16) * 9 + 4); }
+};
+
+// Entry n at row n / 16, column n % 16; the gap between swatches and the frame's shadow
+// are left to the frame and background.
+TEST_F(SwatchGrid, EveryEntryHasItsSquareAndTheFrameItsShadow)
+{
+    make_world(320, 190);
+    const Rect r { 0, 0, 186, 150 };
+    DrawPaletteSwatchGrid(&r, false);
+    // Beside it the same grid without its frame.
+    const Rect bare { 0, 160, 186, 310 };
+    DrawPaletteSwatchGrid(&bare, true);
+    save("palette-swatch-grid.png");
+    for (int n : { 0, 1, 17, 130, 255 }) {
+        RGBColor c {};
+        Index2Color(n, &c);
+        EXPECT_EQ(swatch(n), rgb(c)) << "entry " << n;
+    }
+    EXPECT_EQ(pixel(10, 42), 0xFFFFFFu) << "the pixel between two swatches";
+    EXPECT_EQ(pixel(0, 20), 0u) << "the frame's left edge";
+    EXPECT_EQ(pixel(148, 100), 0u) << "the frame's shadow at the right";
+    EXPECT_EQ(pixel(160, 20), 0xFFFFFFu) << "no frame";
+    EXPECT_EQ(pixel(166, 42), pixel(6, 42)) << "the same first swatch";
+}
+
+TEST_F(SwatchGrid, TheDocumentPalettesGridGoesIntoTheGivenWorld)
+{
+    make_world(40, 40);
+    GWorldPtr grid = nullptr;
+    const Rect bounds { 0, 0, 190, 160 };
+    ASSERT_EQ(NewGWorld(&grid, 32, &bounds, nullptr, nullptr, 0), noErr);
+    PaletteHandle saved = gDocumentPalette;
+    gDocumentPalette = NewPalette(2, nullptr, pmTolerant, 0);
+    const RGBColor red { 0xFFFF, 0, 0 }, green { 0, 0xFFFF, 0 };
+    SetEntryColor(gDocumentPalette, 0, &red);
+    SetEntryColor(gDocumentPalette, 1, &green);
+    const Rect r { 0, 0, 186, 150 };
+    DrawPaletteGridIntoGWorld(&r, grid);
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    EXPECT_EQ(port, m_world) << "the current world is put back";
+    PixMapHandle pm = GetGWorldPixMap(grid);
+    auto at = [&](int x, int y) { return reinterpret_cast<UInt32*>((*pm)->baseAddr + y * GetPixRowBytes(pm))[x] & 0xFFFFFF; };
+    EXPECT_EQ(at(6, 42), 0xFF0000u);
+    EXPECT_EQ(at(15, 42), 0x00FF00u);
+    EXPECT_EQ(at(24, 42), 0xFFFFFFu) << "entries past the palette stay blank";
+    EXPECT_EQ(at(0, 20), 0u) << "the grid is framed";
+    DisposePalette(gDocumentPalette);
+    gDocumentPalette = saved;
+    DisposeGWorld(grid);
+}
+
+TEST(PaletteGeometry, ColourIsCapableOnlyWithColourOutputOnADeepScreen)
+{
+    lv::test::reset_program_state();
+    struct Case {
+        UInt8 output;
+        SInt16 depth;
+        UInt8 capable;
+    } cases[] = { { 1, 32, 1 }, { 0, 32, 0 }, { 1, 1, 0 } };
+    for (const Case& c : cases) {
+        gColorOutputEnabled = c.output;
+        gScreenDepth = c.depth;
+        UpdateColorCapableFlag();
+        EXPECT_EQ(gColorCapable, c.capable) << int(c.output) << " " << c.depth;
+    }
+    lv::test::reset_program_state();
+    UpdateColorCapableFlag();
+    EXPECT_EQ(gColorCapable, 1);
 }
 
 struct ObjectListRefresh : lv::test::PaletteDocumentTest { };

@@ -768,14 +768,17 @@ Boolean CDrawObject::CoversPoint(Point pt) const
 
 SInt16 CShadowObject::CurrentShadowKind()
 {
+    // A shadow with any part of its own is drawn; only a shadow fill makes a block or
+    // zoom shadow, so without one the outline or pin stripe is dropped like a drop shadow.
     const CurrentStyleSettings& s = gCurrentStyleSettings;
-    if (!s.shadowOn || !part_on(kPartShadowFill))
+    const bool fill = part_on(kPartShadowFill);
+    if (!s.shadowOn || (!fill && !part_on(kPartShadowOutline) && !part_on(kPartShadowPinStripe)))
         return kShadowNone;
     if (s.castShadow)
         return kShadowCast;
-    if (s.shadowFillType == 5)
+    if (fill && s.shadowFillType == 5)
         return kShadowBlock;
-    if (s.shadowFillType >= 6)
+    if (fill && s.shadowFillType >= 6)
         return kShadowZoom;
     return kShadowDrop;
 }

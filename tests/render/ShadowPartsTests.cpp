@@ -135,6 +135,14 @@ TEST_F(ShadowParts, TheShadowsOwnPartsLieAlongItsEdgeInTheirColours)
             },
             kWhite,
             { { -6, kWhite }, { -1, grey }, { 0, grey }, { 2, grey }, { 6, kWhite } } },
+        // With its fill switched off the shadow is its outline alone.
+        { "outline-without-fill",
+            [](StyleRecord& s) {
+                set_shadow_part(s, kPartShadowOutline, kNavy, 4);
+                (&s.mainFill)[kPartShadowFill] = 0;
+            },
+            kWhite,
+            { { -6, kWhite }, { 2, navy }, { 4, navy }, { 8, kWhite } } },
         // Far wider than a silhouette shadow's margin: the world grows to hold it.
         { "wide-outline",
             [](StyleRecord& s) { set_shadow_part(s, kPartShadowOutline, kNavy, 16); },

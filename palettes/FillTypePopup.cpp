@@ -539,13 +539,7 @@ FillTypePopupWindow::FillTypePopupWindow()
     SetIPhotoListClient({ TrackAlbumListDrag });
     CreateIPhotoListView(window, g_panes[1]);
     CreateShaderListView(window, g_panes[2]);
-    HIViewRef images = nullptr;
-    if (CreateImageListView(&images) == noErr && images) {
-        HIViewAddSubview(g_panes[3], images);
-        const HIRect frame = HIRectMake(2, 2, width(tabContent) - 4, height(tabContent) - 4);
-        HIViewSetFrame(images, &frame);
-        HIViewSetVisible(images, true);
-    }
+    CreateFillImageListPane(window, g_panes[3]);
 
     if (!NewLockedGWorld(&gSwatchGridGWorld, grid_rect()))
         gSwatchGridGWorld = nullptr;

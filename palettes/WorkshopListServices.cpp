@@ -10,11 +10,14 @@
 #include "palettes/PopupWindows.h"
 #include "palettes/StyleWorkshop.h"
 #include "platform/cf/CFString.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Debugging.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "shell/MenuBar.h"
 #include "shell/WindowCommands.h"
 #include "styles/ColorUsage.h"
+#include "views/ImageListView.h"
 #include "views/PhotoAlbumList.h"
 #include "views/ShaderListView.h"
 #include "views/StyleListView.h"
@@ -300,6 +303,41 @@ void reset_workshop_list_services()
     s_pressItem = -1;
 }
 
+}
+
+namespace {
+
+// The image pane's window sees every command pass by and leaves it to the others.
+OSStatus pass_image_pane_command(EventHandlerCallRef, EventRef event, void*)
+{
+    HICommand command {};
+    (void)GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command);
+    return eventNotHandledErr;
+}
+
+}
+
+HIViewRef CreateFillImageListPane(WindowRef window, HIViewRef pane)
+{
+    static const EventTypeSpec kCommands[] = { { kEventClassCommand, kEventCommandProcess } };
+    if (window)
+        (void)InstallWindowEventHandler(window, pass_image_pane_command, 1, kCommands, nullptr, nullptr);
+    HIViewRef list = nullptr;
+    if (CreateImageListView(&list) != noErr || !list) {
+        Str255 message;
+        lv::set_pstring(message, " CreateListView failed");
+        DebugStr(message);
+        return nullptr;
+    }
+    if (pane) {
+        HIRect bounds {};
+        HIViewGetBounds(pane, &bounds);
+        HIViewAddSubview(pane, list);
+        const HIRect frame = HIRectMake(bounds.origin.x, bounds.origin.y + 15, bounds.size.width, bounds.size.height - 15);
+        HIViewSetFrame(list, &frame);
+    }
+    HIViewSetVisible(list, true);
+    return list;
 }
 
 void RebuildAlbumMenu(Boolean rebuild)

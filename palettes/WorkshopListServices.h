@@ -6,6 +6,8 @@
 
 #include "platform/core/MacTypes.h"
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/MacWindows.h"
 
 struct IPhotoListData;
 struct ShaderListData;
@@ -43,6 +45,9 @@ SInt32 AlbumPhotoAt(const IPhotoListData* list, HIPoint p);
 // `originY`; -1 outside the view's width or above its first row.
 SInt32 ListCellAt(HIPoint p, float cellWidth, float rowHeight, float originY, UInt32 columns, float viewWidth);
 
+// Makes the image list in the image pane, 15 pixels below the pane's top; null (with a
+// debugger message) when the list cannot be made.
+HIViewRef CreateFillImageListPane(WindowRef window, HIViewRef pane);
 // Brings the album menu's names after its five fixed items up to the library; nothing
 // without rebuild.
 void RebuildAlbumMenu(Boolean rebuild);

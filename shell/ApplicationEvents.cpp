@@ -104,14 +104,28 @@ void enable_menu_items(MenuRef menu)
 
 }
 
+namespace {
+EventHandlerRef s_installed[3] {};
+}
+
 OSStatus InstallApplicationEventHandlers()
 {
-    if (OSStatus err = InstallApplicationEventHandler(HandleMenuTrackingEvent, 6, kMenuEvents, nullptr, nullptr))
+    lv::remove_application_event_handlers();
+    if (OSStatus err = InstallApplicationEventHandler(HandleMenuTrackingEvent, 6, kMenuEvents, nullptr, &s_installed[0]))
         return err;
-    InstallApplicationEventHandler(HandleApplicationEvent, 2, kApplicationEvents, nullptr, nullptr);
+    InstallApplicationEventHandler(HandleApplicationEvent, 2, kApplicationEvents, nullptr, &s_installed[1]);
     gApplicationTimerInterval = 0.3;
     InstallEventLoopTimer(GetMainEventLoop(), 0, gApplicationTimerInterval, ApplicationTimerProc, nullptr, &gApplicationTimer);
-    return InstallApplicationEventHandler(HandleApplicationWindowEvent, 2, kWindowEvents, nullptr, nullptr);
+    return InstallApplicationEventHandler(HandleApplicationWindowEvent, 2, kWindowEvents, nullptr, &s_installed[2]);
+}
+
+void lv::remove_application_event_handlers()
+{
+    for (EventHandlerRef& handler : s_installed) {
+        if (handler)
+            RemoveEventHandler(handler);
+        handler = nullptr;
+    }
 }
 
 // Menu tracking, of the bar's menus and of popup menus alike, drives the menu item

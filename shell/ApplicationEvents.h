@@ -16,3 +16,8 @@ OSStatus HandleApplicationEvent(EventHandlerCallRef call, EventRef event, void* 
 OSStatus HandleApplicationWindowEvent(EventHandlerCallRef call, EventRef event, void* userData);
 OSStatus HandleWindowFocusAcquired(WindowRef window);
 void ApplicationTimerProc(EventLoopTimerRef timer, void* userData);
+
+namespace lv {
+// Takes the application target's handlers off again (the start-up installs them once).
+void remove_application_event_handlers();
+}

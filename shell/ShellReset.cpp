@@ -50,6 +50,8 @@ void lv::reset_shell_globals()
         if (WindowRef window = WindowOfBlock(&block))
             DisposeWindow(window);
     }
+    // The application's handlers go with the start-up that installed them.
+    remove_application_event_handlers();
     // A timer left running would keep every later modal loop waiting for it.
     if (gApplicationTimer) {
         RemoveEventLoopTimer(gApplicationTimer);

@@ -463,7 +463,9 @@ TEST_F(PopupTest, TheFillOptionsMenusAreMarkedFromTheFillOfThePage)
         return Point { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) };
     };
     auto open_over = [](WindowRef w, MenuRef m, Point where) {
-        (void)w;
+        WindowRef found = nullptr;
+        (void)FindWindow(where, &found);
+        ASSERT_EQ(found, w) << "the menu opens over its window " << IsWindowVisible(w) << " " << (w == gFillTypePopupWindow) << " at " << where.v << "," << where.h;
         lv::input::set_mouse(where);
         lv::input::menu_choice(GetMenuID(m), 0);
         (void)PopUpMenuSelect(m, where.v, where.h, 1);
@@ -609,6 +611,25 @@ TEST_F(PopupTest, APicturesNameGoesIntoTheStaticText)
     gImageLibraryRefNum = -1;
     CloseResFile(library);
     fs::remove_all(folder);
+}
+
+// The image pane holds the image list below a 15-pixel strip.
+TEST_F(PopupTest, TheImageListSitsBelowTheImagePanesTopStrip)
+{
+    WindowRef window = nullptr;
+    const Rect bounds { 100, 100, 300, 340 };
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &window), noErr);
+    ControlRef pane = MakeWorkshopPane(window, nullptr, Rect { 10, 20, 160, 220 });
+    ASSERT_TRUE(pane);
+    HIViewRef list = CreateFillImageListPane(window, pane);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(HIViewGetSuperview(list), pane);
+    HIRect frame {};
+    HIViewGetFrame(list, &frame);
+    EXPECT_EQ(frame.origin.y, 15);
+    EXPECT_EQ(frame.size.width, 200);
+    EXPECT_EQ(frame.size.height, 135);
+    DisposeWindow(window);
 }
 
 // ---- The colour popup ----------------------------------------------------------------------

@@ -85,10 +85,11 @@ SInt32 CountImageLibraryEntries(Boolean includeTemplates)
 
 SInt32 CountLibraryImages(SInt32 both)
 {
-    // The workshop's image list names the pictures of its own library first.
-    SInt32 count = count_entries(gImageLibraryRefNum);
+    // The workshop's image list names the pictures that a choice of its rows fills with
+    // (part setting 286 + row): the application list's.
+    SInt32 count = count_entries(list_file(kApplicationList));
     if (both)
-        count += count_entries(gImageLibraryRefNum2);
+        count += count_entries(list_file(kTemplateList));
     return count;
 }
 
@@ -101,7 +102,7 @@ void GetLibraryImageName(SInt16 index, Str255 outName)
         lv::set_pstring(outName, "Image " + std::to_string(index + 1), 255);
         return;
     }
-    walk_images(gImageLibraryRefNum, [&](SInt32 i, const UInt8* name) {
+    walk_images(list_file(kApplicationList), [&](SInt32 i, const UInt8* name) {
         if (i != index)
             return true;
         std::memcpy(outName, name, std::size_t(name[0]) + 1);

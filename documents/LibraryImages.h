@@ -1,5 +1,6 @@
 // The image lists of the image libraries: 'imgL' 256 of the application image library
-// (gImageLibraryRefNum) and of the template library (gImageLibraryRefNum2), kept
+// (gImageLibraryRefNum2, the pictures of part settings 286 and up) and of the template
+// library (gImageLibraryRefNum, the textures of part settings 258-285), kept
 // big-endian as stored (a head of 10 bytes and a name, a 32-bit count, then per image
 // 18 bytes and its name). The image list view shows their names and pictures.
 #pragma once

@@ -3,8 +3,9 @@
 // the pattern lists 'PAT#' 105, 103 and 100), and the library files a first start
 // installs into the user's library folder.
 //
-//   lvlibraries [--pictures <resource file>] [--effect-pictures <resource file>] <defaults.r>
-//               [<library file> <format version>]...
+//   lvlibraries [--pictures <resource file>] [--effect-pictures <resource file>]
+//               [--texture-pictures <resource file>] [--background-pictures <resource file>]
+//               <defaults.r> [<library file> <format version>]...
 //
 // The styles are made by the program's own code (styles/DefaultStyleSet), so the set the
 // program ships is the one its tests draw; the grey ramp of 'PAT#' 105 is the renderer's
@@ -12,7 +13,10 @@
 // 128 format version. The picture library also gets the container pictures, drawn here,
 // and every resource of the --pictures file (the shape presets' pictures, compiled by lvrez
 // from resources/library); the fill library, which also holds the effect pictures, gets
-// every resource of the --effect-pictures file (compiled from resources/fill-library).
+// every resource of the --effect-pictures file (compiled from resources/fill-library). The
+// image library gets the textures and their image list of --texture-pictures, the
+// background library its pictures and image list of --background-pictures (compiled from
+// resources/image-library and resources/background-library).
 #include "resources/compiler/PresetHue.h"
 #include "documents/ResourceFlippers.h"
 #include "platform/core/PascalStrings.h"
@@ -531,6 +535,8 @@ bool add_resources_of(const std::string& path, lv::ResourceForkImage* image)
 struct PictureFiles {
     std::string pictureLibrary;
     std::string fillLibrary;
+    std::string imageLibrary;
+    std::string backgroundLibrary;
 };
 
 bool write_library(const std::string& path, SInt32 version, const PictureFiles& pictures)
@@ -550,6 +556,13 @@ bool write_library(const std::string& path, SInt32 version, const PictureFiles& 
     if (ends_with(path, "Fill Library")
         && (!add_preview_animations(&image)
             || (!pictures.fillLibrary.empty() && !add_resources_of(pictures.fillLibrary, &image))))
+        return false;
+    // The two image libraries hold their lists and pictures as compiled.
+    if (ends_with(path, "/Image Library") && !pictures.imageLibrary.empty()
+        && !add_resources_of(pictures.imageLibrary, &image))
+        return false;
+    if (ends_with(path, "Background Library") && !pictures.backgroundLibrary.empty()
+        && !add_resources_of(pictures.backgroundLibrary, &image))
         return false;
     lv::AppleDoubleContents sidecar;
     if (lv::build_resource_fork(image, &sidecar.resourceFork) != noErr)
@@ -572,11 +585,16 @@ int main(int argc, char** argv)
             pictures.pictureLibrary = argv[first + 1];
         else if (option == "--effect-pictures")
             pictures.fillLibrary = argv[first + 1];
+        else if (option == "--texture-pictures")
+            pictures.imageLibrary = argv[first + 1];
+        else if (option == "--background-pictures")
+            pictures.backgroundLibrary = argv[first + 1];
         else
             break;
     }
     if (argc - first < 1 || (argc - first) % 2 != 1)
-        return fail("usage: lvlibraries [--pictures <resource file>] [--effect-pictures <resource file>] <defaults.r> "
+        return fail("usage: lvlibraries [--pictures <resource file>] [--effect-pictures <resource file>] "
+                    "[--texture-pictures <resource file>] [--background-pictures <resource file>] <defaults.r> "
                     "[<library file> <format version>]...");
     if (!write_defaults(argv[first]))
         return fail(std::string("could not write ") + argv[first]);

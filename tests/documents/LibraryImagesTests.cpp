@@ -131,9 +131,28 @@ TEST_F(LibraryImages, CountsAndNamesComeFromTheListsAsFarAsTheyHoldWholeEntries)
     }
 }
 
+// The image list's row r chooses part setting 286 + r, a picture of the application list
+// (the secondary file): its names and count are that list's, never the textures'.
+TEST_F(LibraryImages, TheImageListNamesThePicturesItsRowsChoose)
+{
+    add(image_list({ { "Sunset", 0x00010001 }, { "Foliage", 0x00020002 } }), FOUR_CHAR_CODE("imgL"), 256);
+    Str255 name;
+    gImageLibraryRefNum = m_file;
+    gImageLibraryRefNum2 = -1;
+    EXPECT_EQ(CountLibraryImages(0), 0) << "the texture list is not the image list";
+    GetLibraryImageName(0, name);
+    EXPECT_EQ(name[0], 0);
+    EXPECT_EQ(CountLibraryImages(1), 2) << "both lists";
+    gImageLibraryRefNum = -1;
+    gImageLibraryRefNum2 = m_file;
+    EXPECT_EQ(CountLibraryImages(0), 2);
+    GetLibraryImageName(1, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Foliage");
+}
+
 TEST_F(LibraryImages, DamagedListsCountOnlyTheirWholeEntries)
 {
-    gImageLibraryRefNum = m_file;
+    gImageLibraryRefNum2 = m_file;
     // A count far beyond the entries, and an entry whose name runs past the end.
     Handle list = image_list({ { "One", 0x01010101 }, { "Two", 0x02020202 } });
     const UInt32 huge = 0x7FFFFFFF;

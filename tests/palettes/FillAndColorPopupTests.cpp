@@ -585,7 +585,7 @@ TEST_F(PopupTest, APicturesNameGoesIntoTheStaticText)
     AddResource(list, FOUR_CHAR_CODE("imgL"), 256, noName);
     UpdateResFile(library);
     UseResFile(previous);
-    gImageLibraryRefNum = library;
+    gImageLibraryRefNum2 = library;
 
     WindowRef window = nullptr;
     const Rect bounds { 100, 100, 200, 300 };
@@ -608,7 +608,7 @@ TEST_F(PopupTest, APicturesNameGoesIntoTheStaticText)
     SetStaticTextToPictureName(0, text);
     EXPECT_EQ(shown(), "Bricks");
     DisposeWindow(window);
-    gImageLibraryRefNum = -1;
+    gImageLibraryRefNum2 = -1;
     CloseResFile(library);
     fs::remove_all(folder);
 }

@@ -160,19 +160,19 @@ protected:
         (void)lv::spec_from_path((folder / "Images").string(), &fsSpec);  // the file does not exist yet
         FSpCreateResFile(&fsSpec, 0, 0, 0);
         const ResFileRefNum previous = CurResFile();
-        gImageLibraryRefNum = FSpOpenResFile(&fsSpec, fsRdWrPerm);
-        ASSERT_GE(gImageLibraryRefNum, 0);
+        gImageLibraryRefNum2 = FSpOpenResFile(&fsSpec, fsRdWrPerm);
+        ASSERT_GE(gImageLibraryRefNum2, 0);
         Handle h = NewHandle(Size(data.size()));
         std::memcpy(*h, data.data(), data.size());
         const UInt8 noName[1] = { 0 };
         AddResource(h, FOUR_CHAR_CODE("imgL"), 256, noName);
-        UpdateResFile(gImageLibraryRefNum);
+        UpdateResFile(gImageLibraryRefNum2);
         UseResFile(previous);
     }
     void close_image_library()
     {
-        CloseResFile(gImageLibraryRefNum);
-        gImageLibraryRefNum = -1;
+        CloseResFile(gImageLibraryRefNum2);
+        gImageLibraryRefNum2 = -1;
     }
 };
 

@@ -18,8 +18,8 @@ SInt16 gRememberedFillSetting = 0;
 namespace {
 
 // Application textures are the first image list's entries, library pictures the second's.
-constexpr SInt16 kFirstTexture = 258;
-constexpr SInt16 kFirstLibraryPicture = 286;
+constexpr SInt16 kFirstTexture = kFirstTextureSetting;
+constexpr SInt16 kFirstLibraryPicture = kFirstLibraryPictureSetting;
 constexpr SInt16 kFirstAlbumPicture = 2000;
 
 CurrentStyleSettings& s() { return gCurrentStyleSettings; }

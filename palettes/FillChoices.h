@@ -6,6 +6,11 @@
 #include "platform/core/MacTypes.h"
 #include "platform/toolbox/HIView.h"
 
+// Part settings 258-285 are the image library's textures (entry setting - 259), 286 and
+// up the background library's pictures (entry setting - 286).
+constexpr SInt16 kFirstTextureSetting = 258;
+constexpr SInt16 kFirstLibraryPictureSetting = 286;
+
 // The current element's setting when the fill-type popup was last shown; a choice of 0
 // stands for it.
 extern SInt16 gRememberedFillSetting;

@@ -811,13 +811,19 @@ void RenderSwatchGrid(const Rect* g, Boolean erase, GWorldPtr world)
     if (erase)
         EraseRect(g);
     const Rect a = inset(*g, 4);
-    // Texture cells: the first row's first five hold the plain choices.
-    for (SInt16 k = 5; k < 32; ++k) {
+    // Texture cells: the first row's first three hold the plain choices. Every other cell
+    // shows the picture its value fills with (the value a click on it gives), so that what
+    // the grid shows is what the fill gets: 259-285 the image library's textures (entry
+    // value - 259), the last two cells (298, 303) pictures of the background library's list.
+    for (SInt16 k = 3; k < 32; ++k) {
         const SInt16 row = SInt16(k / 8), column = SInt16(k % 8);
         const Rect square = { SInt16(a.top + 1 + kTextureCell * row), SInt16(a.left + 1 + kTextureCell * column),
             SInt16(a.top + 34 + kTextureCell * row), SInt16(a.left + 34 + kTextureCell * column) };
+        const SInt16 value = k == 30 ? 298 : k == 31 ? 303 : SInt16(256 + k);
+        const bool library = value >= kFirstLibraryPictureSetting;
+        const SInt32 entry = library ? value - kFirstLibraryPictureSetting : value - kFirstTextureSetting - 1;
         SInt16 kind = 0;
-        if (PicHandle picture = GetLibraryPicture(k - 5, false, false, &kind, nullptr, nullptr)) {
+        if (PicHandle picture = GetLibraryPicture(entry, false, library, &kind, nullptr, nullptr)) {
             DrawPicture(picture, &square);
             ReleaseLibraryPicture(picture);
         }

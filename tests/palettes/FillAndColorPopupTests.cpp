@@ -23,6 +23,10 @@
 #include "styles/Palettes.h"
 #include "platform/core/PascalStrings.h"
 #include "support/ImagePredicate.h"
+#include "support/InstalledLibrary.h"
+#include "support/PortPixels.h"
+#include "foundation/QDStateSavers.h"
+#include "render/LibraryPictures.h"
 
 #include "palettes/WindowSnapshot.h"
 #include "documents/LibraryImages.h"
@@ -611,6 +615,75 @@ TEST_F(PopupTest, APicturesNameGoesIntoTheStaticText)
     gImageLibraryRefNum2 = -1;
     CloseResFile(library);
     fs::remove_all(folder);
+}
+
+// With the installed libraries, every texture cell of the swatch grid shows the picture
+// its value fills with (259-285 the image library's entry value - 259, the last two cells
+// the background library's entries 12 and 17), the Images tab lists the background
+// library's pictures, and a texture cell fills the selected panel with that texture.
+TEST_F(PopupTest, TheGridShowsTheTexturesItsCellsFillWithAndTheImagesTabListsThePictures)
+{
+    const SInt16 saved[2] = { gImageLibraryRefNum, gImageLibraryRefNum2 };
+    const SInt16 savedFile = CurResFile();
+    gImageLibraryRefNum = lv::test::open_installed_library("Image Library");
+    gImageLibraryRefNum2 = lv::test::open_installed_library("Background Library");
+    UseResFile(savedFile);
+    ASSERT_GE(gImageLibraryRefNum, 0);
+    ASSERT_GE(gImageLibraryRefNum2, 0);
+    ObjectRecHandle panel = open_on_tab(0);
+    WindowRef popup = gFillTypePopupWindow;
+    ASSERT_TRUE(popup && gSwatchGridGWorld);
+    snapshot(popup, "fill_type_popup_textures");
+    const Rect g = gFillTypeLayout[1];
+    const Rect a = { SInt16(g.top + 4), SInt16(g.left + 4), SInt16(g.bottom - 4), SInt16(g.right - 4) };
+    const Rect square = { 0, 0, 33, 33 };
+    GWorldPtr scratch = nullptr;
+    ASSERT_EQ(NewGWorld(&scratch, 32, &square, nullptr, nullptr, 0), noErr);
+    for (SInt16 k = 3; k < 32; ++k) {
+        const SInt16 row = SInt16(k / 8), column = SInt16(k % 8);
+        const Rect cell = { SInt16(a.top + 1 + 36 * row), SInt16(a.left + 1 + 36 * column),
+            SInt16(a.top + 34 + 36 * row), SInt16(a.left + 34 + 36 * column) };
+        const SInt16 value = SwatchValueAt({ SInt16(cell.top + 16), SInt16(cell.left + 16) });
+        SCOPED_TRACE(testing::Message() << "cell " << k << ", value " << value);
+        const bool library = value >= kFirstLibraryPictureSetting;
+        PicHandle picture = GetLibraryPicture(
+            library ? value - kFirstLibraryPictureSetting : value - 259, false, library, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(picture);
+        {
+            StSaveGWorld keep;
+            SetGWorld(scratch, nullptr);
+            DrawPicture(picture, &square);
+        }
+        ReleaseLibraryPicture(picture);
+        const lv::test::ImageView shown = lv::test::port_pixels(CGrafPtr(gSwatchGridGWorld), {}, &cell);
+        const lv::test::ImageView expected = lv::test::port_pixels(CGrafPtr(scratch));
+        int differing = 0;
+        for (int y = 0; y < 33; ++y)
+            for (int x = 0; x < 33; ++x)
+                differing += (shown.at(x, y) & 0xFFFFFF) != (expected.at(x, y) & 0xFFFFFF) ? 1 : 0;
+        EXPECT_LT(differing, 33 * 33 / 20);
+    }
+    DisposeGWorld(scratch);
+    // A texture cell (row 1, column 2: setting 266, the image library's entry 7) fills
+    // the panel with a repeating picture.
+    click(popup, { SInt16(a.top + 36 + 16), SInt16(a.left + 36 * 2 + 16) });
+    EXPECT_EQ(style(panel).mainFill, 266);
+    EXPECT_EQ(style(panel).mainFillTextureType.fillKind(), 2u);
+    EXPECT_EQ(style(panel).mainFillTextureType.tileKind(), 1u);
+    EXPECT_EQ(style(panel).mainFillImage, -8);
+    snapshot(popup, "fill_type_popup_texture_chosen");
+    // The Images tab lists the background library's pictures by name.
+    gFillTypeTab = 3;
+    ShowFillTypeTabPane();
+    EXPECT_EQ(CountLibraryImages(0), 18);
+    Str255 name;
+    GetLibraryImageName(1, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Sunset");
+    snapshot(popup, "fill_type_popup_images");
+    CloseResFile(gImageLibraryRefNum);
+    CloseResFile(gImageLibraryRefNum2);
+    gImageLibraryRefNum = saved[0];
+    gImageLibraryRefNum2 = saved[1];
 }
 
 // The image pane holds the image list below a 15-pixel strip.

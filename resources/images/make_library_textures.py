@@ -21,48 +21,18 @@ bytes and the name. Run from this folder."""
 import math
 import random
 
+from make_text_menu_pictures import be16, be32, pack_bits
+
 TEXTURE = 128
 PICTURE = 192
 
 
 # ---- Periodic noise ----------------------------------------------------------------------
 
-class Noise:
-    """Value noise on a lattice of `period` cells a side that wraps, so a field sampled
-    over the unit square tiles without seams."""
-
-    def __init__(self, seed, period):
-        rnd = random.Random(seed)
-        self.p = period
-        self.v = [[rnd.random() for _ in range(period)] for _ in range(period)]
-
-    def at(self, x, y):
-        fx, fy = x * self.p, y * self.p
-        ix, iy = int(math.floor(fx)), int(math.floor(fy))
-        tx, ty = fx - ix, fy - iy
-        tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
-        p = self.p
-        x0, x1, y0, y1 = ix % p, (ix + 1) % p, iy % p, (iy + 1) % p
-        a = self.v[y0][x0] + (self.v[y0][x1] - self.v[y0][x0]) * tx
-        b = self.v[y1][x0] + (self.v[y1][x1] - self.v[y1][x0]) * tx
-        return a + (b - a) * ty
-
-
-class Fbm:
-    """Octaves of periodic noise, each twice as fine and half as strong; 0..1."""
-
-    def __init__(self, seed, period, octaves=4):
-        self.layers = []
-        for o in range(octaves):
-            self.layers.append((Noise(seed * 31 + o, period << o), 0.5 ** o))
-        self.total = sum(w for _, w in self.layers)
-
-    def at(self, x, y):
-        return sum(n.at(x, y) * w for n, w in self.layers) / self.total
-
-
-class Stretched:
-    """Noise whose lattice has `px` cells across and `py` down: streaks and threads."""
+class Lattice:
+    """Value noise on a lattice of `px` cells across and `py` down that wraps, so a field
+    sampled over the unit square tiles without seams; unequal sides give streaks and
+    threads."""
 
     def __init__(self, seed, px, py):
         rnd = random.Random(seed)
@@ -78,6 +48,19 @@ class Stretched:
         a = self.v[y0][x0] + (self.v[y0][x1] - self.v[y0][x0]) * tx
         b = self.v[y1][x0] + (self.v[y1][x1] - self.v[y1][x0]) * tx
         return a + (b - a) * ty
+
+
+class Fbm:
+    """Octaves of periodic noise, each twice as fine and half as strong; 0..1."""
+
+    def __init__(self, seed, period, octaves=4):
+        self.layers = []
+        for o in range(octaves):
+            self.layers.append((Lattice(seed * 31 + o, period << o, period << o), 0.5 ** o))
+        self.total = sum(w for _, w in self.layers)
+
+    def at(self, x, y):
+        return sum(n.at(x, y) * w for n, w in self.layers) / self.total
 
 
 def clamp(v):
@@ -125,7 +108,7 @@ def paper():
 
 def weave(threads, wobble_seed, amount):
     n = Fbm(wobble_seed, 16, 3)
-    h, v = Stretched(wobble_seed + 1, 8, threads * 2), Stretched(wobble_seed + 2, threads * 2, 8)
+    h, v = Lattice(wobble_seed + 1, 8, threads * 2), Lattice(wobble_seed + 2, threads * 2, 8)
 
     def field(x, y):
         over = (int(x * threads) + int(y * threads)) % 2
@@ -151,7 +134,7 @@ def burlap():
 
 def wood(seed, stops, rings):
     f = Fbm(seed, 4, 3)
-    grain = Stretched(seed + 9, 64, 2)
+    grain = Lattice(seed + 9, 64, 2)
 
     def field(x, y):
         r = (y * rings + 0.9 * f.at(x, y)) % 1.0
@@ -175,8 +158,8 @@ def speckled(seed, stops, period, contrast):
 
 
 def brushed(seed, stops):
-    streak = Stretched(seed, 2, 96)
-    fine = Stretched(seed + 1, 4, 128)
+    streak = Lattice(seed, 2, 96)
+    fine = Lattice(seed + 1, 4, 128)
     sheen = Fbm(seed + 2, 2, 2)
     return ramp(stops), lambda x, y: clamp(0.2 + 0.35 * streak.at(x, y) + 0.2 * fine.at(x, y)
                                            + 0.45 * (sheen.at(x, y) - 0.3))
@@ -246,7 +229,7 @@ def cork():
 
 def denim():
     f = Fbm(23, 16, 2)
-    thread = Stretched(24, 64, 4)
+    thread = Lattice(24, 64, 4)
 
     def field(x, y):
         twill = 0.5 + 0.5 * math.sin(2 * math.pi * (x + y) * 32)
@@ -539,34 +522,6 @@ PICTURES = [
 
 
 # ---- The picture and list bytes ----------------------------------------------------------
-
-def be16(v):
-    return (v & 0xFFFF).to_bytes(2, 'big')
-
-
-def be32(v):
-    return (v & 0xFFFFFFFF).to_bytes(4, 'big')
-
-
-def pack_bits(data):
-    """PackBits: runs of 3 or more equal bytes as (1 - n, byte), the rest as literals."""
-    out, i, n = bytearray(), 0, len(data)
-    while i < n:
-        run = 1
-        while i + run < n and run < 128 and data[i + run] == data[i]:
-            run += 1
-        if run >= 3:
-            out += bytes(((257 - run) & 0xFF, data[i]))
-            i += run
-            continue
-        start = i
-        while i < n and i - start < 128:
-            if i + 2 < n and data[i] == data[i + 1] == data[i + 2]:
-                break
-            i += 1
-        out += bytes((i - start - 1,)) + data[start:i]
-    return bytes(out)
-
 
 def render(size, make):
     colours, field = make()

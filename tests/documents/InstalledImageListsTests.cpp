@@ -6,7 +6,6 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/LibraryPictures.h"
-#include "shell/LibraryResourceFiles.h"
 
 #include "support/InstalledLibrary.h"
 #include "support/ProgramState.h"
@@ -14,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -66,23 +66,15 @@ protected:
     void SetUp() override
     {
         lv::test::reset_program_state();
-        m_saved[0] = gImageLibraryRefNum;
-        m_saved[1] = gImageLibraryRefNum2;
-        gImageLibraryRefNum = lv::test::open_installed_library("Image Library");
-        gImageLibraryRefNum2 = lv::test::open_installed_library("Background Library");
-        ASSERT_GE(gImageLibraryRefNum, 0);
-        ASSERT_GE(gImageLibraryRefNum2, 0);
+        m_libraries.emplace();
+        ASSERT_TRUE(m_libraries->open());
     }
     void TearDown() override
     {
-        for (SInt16 file : { gImageLibraryRefNum, gImageLibraryRefNum2 })
-            if (file >= 0)
-                CloseResFile(file);
-        gImageLibraryRefNum = m_saved[0];
-        gImageLibraryRefNum2 = m_saved[1];
+        m_libraries.reset();
         lv::test::reset_program_state();
     }
-    SInt16 m_saved[2] {};
+    std::optional<lv::test::InstalledImageLibraries> m_libraries;
 };
 
 // Every entry of both lists: its picture loads from the file the entry names, its name

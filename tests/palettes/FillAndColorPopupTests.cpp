@@ -623,13 +623,8 @@ TEST_F(PopupTest, APicturesNameGoesIntoTheStaticText)
 // library's pictures, and a texture cell fills the selected panel with that texture.
 TEST_F(PopupTest, TheGridShowsTheTexturesItsCellsFillWithAndTheImagesTabListsThePictures)
 {
-    const SInt16 saved[2] = { gImageLibraryRefNum, gImageLibraryRefNum2 };
-    const SInt16 savedFile = CurResFile();
-    gImageLibraryRefNum = lv::test::open_installed_library("Image Library");
-    gImageLibraryRefNum2 = lv::test::open_installed_library("Background Library");
-    UseResFile(savedFile);
-    ASSERT_GE(gImageLibraryRefNum, 0);
-    ASSERT_GE(gImageLibraryRefNum2, 0);
+    const lv::test::InstalledImageLibraries libraries;
+    ASSERT_TRUE(libraries.open());
     ObjectRecHandle panel = open_on_tab(0);
     WindowRef popup = gFillTypePopupWindow;
     ASSERT_TRUE(popup && gSwatchGridGWorld);
@@ -680,10 +675,6 @@ TEST_F(PopupTest, TheGridShowsTheTexturesItsCellsFillWithAndTheImagesTabListsThe
     GetLibraryImageName(1, name);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Sunset");
     snapshot(popup, "fill_type_popup_images");
-    CloseResFile(gImageLibraryRefNum);
-    CloseResFile(gImageLibraryRefNum2);
-    gImageLibraryRefNum = saved[0];
-    gImageLibraryRefNum2 = saved[1];
 }
 
 // The image pane holds the image list below a 15-pixel strip.

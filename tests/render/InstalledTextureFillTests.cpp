@@ -4,13 +4,12 @@
 #include "render/RenderFixture.h"
 
 #include "model/ObjectAccess.h"
-#include "platform/files/Resources.h"
-#include "shell/LibraryResourceFiles.h"
 
 #include "support/InstalledLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -60,23 +59,12 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        m_saved[0] = gImageLibraryRefNum;
-        m_saved[1] = gImageLibraryRefNum2;
-        m_savedFile = CurResFile();
-        gImageLibraryRefNum = open_installed_library("Image Library");
-        gImageLibraryRefNum2 = open_installed_library("Background Library");
-        UseResFile(m_savedFile);
-        ASSERT_GE(gImageLibraryRefNum, 0);
-        ASSERT_GE(gImageLibraryRefNum2, 0);
+        m_libraries.emplace();
+        ASSERT_TRUE(m_libraries->open());
     }
     void TearDown() override
     {
-        for (SInt16 file : { gImageLibraryRefNum, gImageLibraryRefNum2 })
-            if (file >= 0)
-                CloseResFile(file);
-        gImageLibraryRefNum = m_saved[0];
-        gImageLibraryRefNum2 = m_saved[1];
-        UseResFile(m_savedFile);
+        m_libraries.reset();
         RenderTest::TearDown();
     }
     // A panel whose fill is part setting `setting`, as the fill-type popup leaves it:
@@ -98,8 +86,7 @@ protected:
         write_png(test_output_dir() + "/" + name + ".png", img.view());
         return img;
     }
-    SInt16 m_saved[2] {};
-    SInt16 m_savedFile = -1;
+    std::optional<InstalledImageLibraries> m_libraries;
 };
 
 // Settings 260 (canvas), 270 (slate) and 281 (the shadow texture): the panel shows the texture's own colours, many of

@@ -27,14 +27,22 @@ void CBufferedPopupWindow::Init(const Rect& r, SInt16 picture)
         const SInt16 saved = CurResFile();
         if (gAppResFile != kResFileNotOpened)
             UseResFile(gAppResFile);
-        if (Handle pict = Get1Resource(FOUR_CHAR_CODE("PICT"), pictID)) {
+        // Only the picture's size is read: a picture this call loads goes back once read,
+        // one already in memory for another reader stays as it was.
+        SetResLoad(false);
+        Handle pict = Get1Resource(FOUR_CHAR_CODE("PICT"), pictID);
+        SetResLoad(true);
+        if (pict) {
+            const bool wasLoaded = *pict != nullptr;
             LoadResource(pict);
-            HNoPurge(pict);
-            Rect bounds {};
-            QDGetPictureBounds(PicHandle(pict), &bounds);
-            frame.right = SInt16(frame.left + (bounds.right - bounds.left) + 1);
-            frame.bottom = SInt16(frame.top + (bounds.bottom - bounds.top) + 1);
-            HPurge(pict);
+            if (*pict) {
+                Rect bounds {};
+                QDGetPictureBounds(PicHandle(pict), &bounds);
+                frame.right = SInt16(frame.left + (bounds.right - bounds.left) + 1);
+                frame.bottom = SInt16(frame.top + (bounds.bottom - bounds.top) + 1);
+            }
+            if (!wasLoaded)
+                ReleaseResource(pict);
         }
         UseResFile(saved);
     }

@@ -665,7 +665,7 @@ TEST_F(PopupTest, TheGridShowsTheTexturesItsCellsFillWithAndTheImagesTabListsThe
     EXPECT_EQ(style(panel).mainFill, 266);
     EXPECT_EQ(style(panel).mainFillTextureType.fillKind(), 2u);
     EXPECT_EQ(style(panel).mainFillTextureType.tileKind(), 1u);
-    EXPECT_EQ(style(panel).mainFillImage, -8);
+    EXPECT_EQ(SInt32(style(panel).mainFillImage), -8); // by value: the field is packed
     snapshot(popup, "fill_type_popup_texture_chosen");
     // The Images tab lists the background library's pictures by name.
     gFillTypeTab = 3;

@@ -660,18 +660,8 @@ Boolean FillTypePopupWindow::HandleCommand(const HICommand& command)
 
 OSStatus FillTypePopupWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event)
 {
-    if (event.GetClass() == kEventClassMenu && event.GetKind() == kEventMenuEnableItems) {
-        MenuRef menu = nullptr;
-        if (GetEventParameter(event.GetEventRef(), kEventParamDirectObject, typeMenuRef, nullptr, sizeof menu, nullptr,
-                &menu)
-                == noErr
-            && menu == gPopupMenus[kFillOptionsMenuSlot]) {
-            UpdateFillOptionsMenuMarks(menu);
-            return noErr;
-        }
-        // Other menus are enabled by the application.
-        return eventNotHandledErr;
-    }
+    if (event.GetClass() == kEventClassMenu && event.GetKind() == kEventMenuEnableItems)
+        return lv::enable_own_fill_options_menu(event, gPopupMenus[kFillOptionsMenuSlot], UpdateFillOptionsMenuMarks);
     if (event.GetClass() == kEventClassWindow) {
         switch (event.GetKind()) {
         case kEventWindowClose:
@@ -742,6 +732,16 @@ void lv::mark_fill_options_menu(MenuRef menu)
         CheckMenuItem(menu, 4, true);
     const UInt8 stroke = mainPage ? gCurrentStyleSettings.fillIsStroke : gCurrentStyleSettings.shadowFillIsStroke;
     CheckMenuItem(menu, stroke ? 7 : 6, true);
+}
+
+OSStatus lv::enable_own_fill_options_menu(EventRef event, MenuRef own, void (*mark)(MenuRef))
+{
+    MenuRef menu = nullptr;
+    if (GetEventParameter(event, kEventParamDirectObject, typeMenuRef, nullptr, sizeof menu, nullptr, &menu) != noErr
+        || !menu || menu != own)
+        return eventNotHandledErr; // other menus are enabled by the application
+    mark(menu);
+    return noErr;
 }
 
 void UpdateFillOptionsMenuMarks(MenuRef menu)

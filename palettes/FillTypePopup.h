@@ -7,6 +7,7 @@
 
 #include "platform/core/MacTypes.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Menus.h"
@@ -62,6 +63,9 @@ namespace lv {
 // The marks of a fill options menu, from the main fill on the main page and the shadow
 // fill on the others.
 void mark_fill_options_menu(MenuRef menu);
+// A window's enable-items event: when its menu is the window's own fill options menu,
+// `mark` marks it and the event is handled; any other menu is left to the application.
+OSStatus enable_own_fill_options_menu(EventRef event, MenuRef own, void (*mark)(MenuRef));
 }
 // The tiling and shader previews and the option panes are redrawn.
 void InvalidateFillTypePreviews();

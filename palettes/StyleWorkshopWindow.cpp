@@ -283,18 +283,9 @@ Boolean StyleWorkshopWindow::HandleCommand(const HICommand& command)
 
 OSStatus StyleWorkshopWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event)
 {
-    if (event.GetClass() == kEventClassMenu && event.GetKind() == kEventMenuEnableItems) {
-        MenuRef menu = nullptr;
-        if (GetEventParameter(event.GetEventRef(), kEventParamDirectObject, typeMenuRef, nullptr, sizeof menu, nullptr,
-                &menu)
-                == noErr
-            && menu == gPopupMenus[kWorkshopFillOptionsMenuSlot]) {
-            UpdateFillOptionsMenuChecks(menu);
-            return noErr;
-        }
-        // Other menus are enabled by the application.
-        return eventNotHandledErr;
-    }
+    if (event.GetClass() == kEventClassMenu && event.GetKind() == kEventMenuEnableItems)
+        return lv::enable_own_fill_options_menu(
+            event, gPopupMenus[kWorkshopFillOptionsMenuSlot], UpdateFillOptionsMenuChecks);
     if (event.GetClass() == kEventClassWindow && event.GetKind() == kEventWindowClose) {
         Close();
         return noErr;

@@ -800,6 +800,23 @@ void InvalidateFillTypePreviews()
 
 // ---- The swatch grid -----------------------------------------------------------------
 
+namespace {
+
+// The part setting of texture cell k (row-major, 8 a row): the first three are the plain
+// choices, the last two pictures of the background library, the others textures.
+SInt16 texture_cell_value(SInt16 k)
+{
+    if (k < 3)
+        return k;
+    if (k == 30)
+        return 298;
+    if (k == 31)
+        return 303;
+    return SInt16(256 + k);
+}
+
+}
+
 void RenderSwatchGrid(const Rect* g, Boolean erase, GWorldPtr world)
 {
     if (!g || !world)
@@ -819,7 +836,7 @@ void RenderSwatchGrid(const Rect* g, Boolean erase, GWorldPtr world)
         const SInt16 row = SInt16(k / 8), column = SInt16(k % 8);
         const Rect square = { SInt16(a.top + 1 + kTextureCell * row), SInt16(a.left + 1 + kTextureCell * column),
             SInt16(a.top + 34 + kTextureCell * row), SInt16(a.left + 34 + kTextureCell * column) };
-        const SInt16 value = k == 30 ? 298 : k == 31 ? 303 : SInt16(256 + k);
+        const SInt16 value = texture_cell_value(k);
         const bool library = value >= kFirstLibraryPictureSetting;
         const SInt32 entry = library ? value - kFirstLibraryPictureSetting : value - kFirstTextureSetting - 1;
         SInt16 kind = 0;
@@ -875,9 +892,7 @@ SInt16 SwatchValueAt(Point p)
         const Rect cells = { t.top, t.left, t.bottom, SInt16(t.left + 8 * kTextureCell) };
         if (!FindGridCell(p, &cell, &cells, &column, &row))
             return -1;
-        if (row == 0 && column < 3)
-            return column;
-        return SInt16(256 + 8 * row + column);
+        return texture_cell_value(SInt16(8 * row + column));
     }
     const Rect patterns = { t.bottom, a.left, SInt16(t.bottom + 8 * kPatternCell), SInt16(a.left + 24 * kPatternCell) };
     cell = { 0, 0, kPatternCell, kPatternCell };

@@ -1,5 +1,6 @@
 #include "palettes/PaletteGeometry.h"
 
+#include "foundation/QDStateSavers.h"
 #include "paths/NodeListWalk.h"
 #include "platform/core/SafeMath.h"
 #include "platform/files/Resources.h"
@@ -171,15 +172,11 @@ void DrawPaletteGridIntoGWorld(const Rect* r, GWorldPtr world)
 {
     if (!r || !world)
         return;
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(world, nullptr);
+    StSaveGWorld saved(world);
     EraseRect(r);
     // Our screens are direct colour, so the world cannot take a palette of its own: the
     // document palette's colours are drawn from it directly.
     draw_swatches(r, false, gDocumentPalette);
-    SetGWorld(savedPort, savedDevice);
 }
 
 void UpdateColorCapableFlag()

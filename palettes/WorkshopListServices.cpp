@@ -305,23 +305,9 @@ void reset_workshop_list_services()
 
 }
 
-namespace {
-
-// The image pane's window sees every command pass by and leaves it to the others.
-OSStatus pass_image_pane_command(EventHandlerCallRef, EventRef event, void*)
-{
-    HICommand command {};
-    (void)GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command);
-    return eventNotHandledErr;
-}
-
-}
-
 HIViewRef CreateFillImageListPane(WindowRef window, HIViewRef pane)
 {
-    static const EventTypeSpec kCommands[] = { { kEventClassCommand, kEventCommandProcess } };
-    if (window)
-        (void)InstallWindowEventHandler(window, pass_image_pane_command, 1, kCommands, nullptr, nullptr);
+    (void)window; // the list finds its window through the pane
     HIViewRef list = nullptr;
     if (CreateImageListView(&list) != noErr || !list) {
         Str255 message;

@@ -1,13 +1,15 @@
 # make run: install what is missing, build and start Lettrovane.
 # make test: install what is missing, build, check the folder fences, run every test
 # through ctest, then run each test program once whole in random order.
+# make test-sanitized: build the labels most exposed to outside bytes with ASan and UBSan
+# and run them (scripts/test-sanitized); CI runs it after make test.
 # make fuzz: install clang if missing and build the libFuzzer targets in build-fuzz.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run asan fuzz clean
+.PHONY: all deps configure build build-program test test-sanitized run asan fuzz clean
 
 all: build
 
@@ -20,12 +22,19 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The program and its resources only: no tests, benchmarks or fuzz harnesses.
+build-program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target lettrovane
+
 test: build
 	@scripts/check-layout
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@scripts/run-shuffled $(BUILD) $(JOBS)
 
-run: build
+test-sanitized: deps
+	@scripts/test-sanitized $(BUILD)-sanitized $(JOBS)
+
+run: build-program
 	@scripts/install-desktop-entry $(BUILD)
 	@$(BUILD)/lettrovane
 
@@ -39,4 +48,4 @@ fuzz:
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz
 
 clean:
-	@rm -rf $(BUILD) build-asan build-fuzz
+	@rm -rf $(BUILD) $(BUILD)-sanitized build-asan build-fuzz

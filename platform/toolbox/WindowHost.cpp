@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +74,11 @@ void sync_screens()
     lv::set_screens(screens, work);
 }
 
+// Whether this program is the one the user works in; see WindowWidget::keep_level.
+bool g_programActive = true;
+// Every window's level after the program became active or inactive.
+void keep_window_levels();
+
 void watch_screens(QApplication* app)
 {
     sync_screens();
@@ -85,6 +91,14 @@ void watch_screens(QApplication* app)
     QObject::connect(app, &QGuiApplication::screenAdded, [watch](QScreen* s) { watch(s); sync_screens(); });
     QObject::connect(app, &QGuiApplication::screenRemoved, [] { sync_screens(); });
     QObject::connect(app, &QGuiApplication::primaryScreenChanged, [] { sync_screens(); });
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        // A popup or a dialog of our own taking the focus leaves the program active.
+        const bool active = state == Qt::ApplicationActive;
+        if (active == g_programActive)
+            return;
+        g_programActive = active;
+        keep_window_levels();
+    });
 }
 
 QApplication* application()
@@ -489,11 +503,30 @@ public:
             if (hadFocus)
                 focus_front_window();
         }
+        keep_level();
         if (m_window->visible && m_window->active && QGuiApplication::platformName() != QLatin1String("offscreen")) {
             raise();
             raise_windows_in_front();
         }
         place_main_menu_bar();
+    }
+
+    // Floating, modal and utility windows stand above every document window while the
+    // program is the active one, whatever the window manager does with a click on a
+    // document: they ask it to keep them above. While another program is active they
+    // drop to the normal level, so they do not cover that program's windows.
+    void keep_level()
+    {
+        const bool above = g_programActive && m_window->cls != kOverlayWindowClass
+            && lv::window_layer(m_window) >= lv::kFloatingWindowLayer;
+        const Qt::WindowFlags flags = above ? windowFlags() | Qt::WindowStaysOnTopHint
+                                            : windowFlags() & ~Qt::WindowStaysOnTopHint;
+        if (flags == windowFlags())
+            return;
+        // Set on the shown window itself: QWidget::setWindowFlags would hide it.
+        overrideWindowFlags(flags);
+        if (QWindow* handle = windowHandle())
+            handle->setFlags(flags);
     }
 
     int bar_height() const { return m_bar ? m_bar->sizeHint().height() : 0; }
@@ -668,6 +701,14 @@ public:
 };
 
 WindowWidget* widget_of(WindowRef w) { return w ? static_cast<WindowWidget*>(w->host) : nullptr; }
+
+void keep_window_levels()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* widget = dynamic_cast<WindowWidget*>(w); widget && widget->window())
+            widget->keep_level();
+    }
+}
 
 
 }

@@ -2,6 +2,7 @@
 // turns Qt input into the toolbox's input. Standard control faces are painted through
 // the Fusion style, fixed so renderings are the same on every desktop.
 #include "platform/toolbox/WindowHost.h"
+#include "platform/toolbox/WindowLevels_p.h"
 
 #include "platform/toolbox/Clipboard_p.h"
 #include "platform/toolbox/Cursors.h"
@@ -28,6 +29,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QPointer>
 #include <QWindow>
 
 #include <algorithm>
@@ -78,6 +80,21 @@ void sync_screens()
 bool g_programActive = true;
 // Every window's level after the program became active or inactive.
 void keep_window_levels();
+// The toolkit's own panels (font and colour panels) that float like palettes.
+std::vector<QPointer<QWidget>> g_floatingPanels;
+
+// Asks the window manager to keep the window above the normal windows, or not.
+void set_stays_on_top(QWidget* w, bool above)
+{
+    const Qt::WindowFlags flags = above ? w->windowFlags() | Qt::WindowStaysOnTopHint
+                                        : w->windowFlags() & ~Qt::WindowStaysOnTopHint;
+    if (flags == w->windowFlags())
+        return;
+    // Set on the shown window itself: QWidget::setWindowFlags would hide it.
+    w->overrideWindowFlags(flags);
+    if (QWindow* handle = w->windowHandle())
+        handle->setFlags(flags);
+}
 
 void watch_screens(QApplication* app)
 {
@@ -517,16 +534,8 @@ public:
     // drop to the normal level, so they do not cover that program's windows.
     void keep_level()
     {
-        const bool above = g_programActive && m_window->cls != kOverlayWindowClass
-            && lv::window_layer(m_window) >= lv::kFloatingWindowLayer;
-        const Qt::WindowFlags flags = above ? windowFlags() | Qt::WindowStaysOnTopHint
-                                            : windowFlags() & ~Qt::WindowStaysOnTopHint;
-        if (flags == windowFlags())
-            return;
-        // Set on the shown window itself: QWidget::setWindowFlags would hide it.
-        overrideWindowFlags(flags);
-        if (QWindow* handle = windowHandle())
-            handle->setFlags(flags);
+        set_stays_on_top(this, g_programActive && m_window->cls != kOverlayWindowClass
+                && lv::window_layer(m_window) >= lv::kFloatingWindowLayer);
     }
 
     int bar_height() const { return m_bar ? m_bar->sizeHint().height() : 0; }
@@ -708,6 +717,9 @@ void keep_window_levels()
         if (auto* widget = dynamic_cast<WindowWidget*>(w); widget && widget->window())
             widget->keep_level();
     }
+    std::erase_if(g_floatingPanels, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    for (const QPointer<QWidget>& w : g_floatingPanels)
+        set_stays_on_top(w, g_programActive);
 }
 
 
@@ -1598,4 +1610,18 @@ bool lv::host_menu_bar_trigger(int menuIndex, int itemIndex)
         return false;
     a->trigger();
     return true;
+}
+
+void lv::host_keep_floating(QWidget* panel)
+{
+    if (!panel)
+        return;
+    g_floatingPanels.emplace_back(panel);
+    set_stays_on_top(panel, g_programActive);
+}
+
+void lv::host_keep_above_all(QWidget* dialog)
+{
+    if (dialog)
+        set_stays_on_top(dialog, true);
 }

@@ -27,6 +27,8 @@ SCENARIOS = {}
 # 29 pixels; rows as drawn).
 TOOL_BUTTONS = {"arrow": (17, 44), "text": (17, 70), "rectangle": (17, 98), "oval": (17, 122)}
 TOOL_PALETTE_SIZE = (65, 298)
+# The toolbar's buttons, centres relative to the toolbar window's content.
+TOOLBAR_BUTTONS = {"workshop": (244, 25), "fonts": (404, 25)}
 # The document window's menu bar: the band at the top of its content, and the band its
 # titles are written in.
 MENU_BAR_HEIGHT = 22
@@ -120,6 +122,26 @@ class Session:
                 return w
         return None
 
+    def toolbar(self, desktop):
+        for w in desktop.windows():
+            if w.is_floating and w.client.width == desktop.width:
+                return w
+        return None
+
+    def press_toolbar(self, desktop, button):
+        bar = self.toolbar(desktop)
+        check(bar, "the toolbar is shown")
+        dx, dy = TOOLBAR_BUTTONS[button]
+        desktop.click(bar.client.x + dx, bar.client.y + dy)
+
+    def check_on_top(self, desktop, window):
+        """Nothing stands above the window where it lies (a dialog waiting for an answer)."""
+        stack = desktop.windows()
+        ids = [w.wid for w in stack]
+        check(window.wid in ids, f"{window} is shown")
+        for w in stack[ids.index(window.wid) + 1:]:
+            check(not w.frame.intersects(window.frame), f"{w} covers {window}")
+
     def check_floating_above_documents(self, desktop):
         stack = desktop.windows()
         tops = [i for i, w in enumerate(stack) if w.is_document]
@@ -174,7 +196,8 @@ class Session:
         """Chooses the rectangle tool with one click and draws on the page; answers the
         rectangle drawn."""
         self.choose_tool(desktop, "rectangle")
-        x0, y0 = doc.client.x + doc.client.width // 2 - 40, doc.client.y + 260
+        # Below the panels the scenarios open, on the page.
+        x0, y0 = doc.client.x + doc.client.width // 2 - 40, doc.client.y + 560
         area = Rect(x0, y0, 160, 110)
         desktop.drag((area.x, area.y), (area.right, area.bottom))
         return area
@@ -199,7 +222,9 @@ class Session:
             if program.running():
                 continue
             check(not program.left_behind(), f"processes left behind: {program.left_behind()}")
-            errors = program.stderr().strip()
+            # Qt notes a login without a runtime folder, which the hand-over sets up on purpose.
+            errors = "\n".join(line for line in program.stderr().splitlines()
+                               if line.strip() and not line.startswith("QStandardPaths: XDG_RUNTIME_DIR not set"))
             check(not errors, f"the program wrote to its standard error:\n{errors}")
         for desktop in self.desktops:
             for folder, _, files in os.walk(desktop.home):
@@ -235,9 +260,17 @@ def first_start(s):
         left = s.page_left(desk, shot, doc, palette.frame.bottom + 30)
         check(left is not None, "the page is shown")
         check(palette.frame.right < left, f"the palette {palette.frame} ends left of the page at x={left}")
-    with s.step("a click on the canvas keeps the floating windows above the document"):
-        desk.click(doc.client.x + doc.client.width // 2 + 200, doc.client.y + 500)
+    with s.step("the workshop and the font panel open as floating windows"):
+        floating = len([w for w in desk.windows() if w.is_floating])
+        s.press_toolbar(desk, "workshop")
+        s.press_toolbar(desk, "fonts")
+        wait_until(lambda: len([w for w in desk.windows() if w.is_floating]) >= floating + 2, 10,
+                   "the workshop and the font panel are shown")
+        s.check_floating_above_documents(desk)
+    with s.step("a click on the canvas keeps every floating window above the document"):
+        desk.click(doc.client.x + doc.client.width // 2 + 200, doc.client.y + 650)
         time.sleep(0.8)
+        s.shot(desk, "palettes-after-canvas-click")
         s.check_floating_above_documents(desk)
     with s.step("one click on the floating tool palette chooses a tool, and it draws"):
         area = s.draw_rectangle(desk, doc)
@@ -249,8 +282,10 @@ def first_start(s):
         s.check_menu_titles_uncovered(desk, doc)
     with s.step("quitting with unsaved changes asks; Cancel keeps the program and the work"):
         desk.key("ctrl+q")
-        s.wait_dialog(desk)
+        dialog = s.wait_dialog(desk)
+        time.sleep(0.5)
         s.shot(desk, "quit-asks")
+        s.check_on_top(desk, dialog)
         desk.key("Escape")
         wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the dialog closes")
         time.sleep(0.5)
@@ -280,8 +315,8 @@ def quit_commands(s):
             s.open_menu(desk, doc, "Edit")
             desk.key("Escape", "Escape")
             s.choose_tool(desk, "oval")
-            desk.click(doc.client.x + 60, doc.client.y + 500)
             s.choose_tool(desk, "arrow")
+            desk.click(doc.client.x + 60, doc.client.y + 500)
             time.sleep(0.3)
             if how == "ctrl+w":
                 desk.key("ctrl+w")
@@ -330,8 +365,7 @@ def hand_over(s):
         env_a = home_a.env(XDG_RUNTIME_DIR=None)
         env_b = home_b.env(XDG_RUNTIME_DIR=None)
         for p in (program_a, program_b):
-            p.process.terminate()
-            p.wait_exit(10)
+            p.kill()
         program_a = s.start(home_a, name="lettrovane-a2", env=env_a)
         program_b = s.start(home_b, name="lettrovane-b2", env=env_b)
         s.wait_document(home_a)
@@ -350,11 +384,17 @@ def hand_over(s):
         second_start(home_a, label="second-after-stale")
         s.wait_document(home_a, count=3, timeout=10)
         s.shot(home_a, "after-stale-socket")
-    with s.step("the programs quit cleanly"):
-        for p in (program_a, program_b):
-            p.process.terminate()
-            status = p.wait_exit(10)
-            check(status == 0, f"the program ended with status {status}")
+    with s.step("`lettrovane --quit` quits this login's program; its unsaved imports are let go"):
+        for desktop, program, env in ((home_a, program_a, None), (home_b, program_b, env_b)):
+            asker = s.start(desktop, "--quit", name=f"lettrovane-quit-{len(s.programs)}", env=env)
+            check(asker.wait_exit(10) == 0, "the quit request was taken")
+            deadline = time.monotonic() + 20
+            while program.running():
+                if [w for w in desktop.windows() if w.is_dialog]:
+                    desktop.key("Tab", "space")  # Don't Save
+                time.sleep(0.5)
+                check(time.monotonic() < deadline, "the program quits")
+            check(program.process.returncode == 0, f"the program ended with status {program.process.returncode}")
     with s.step("nothing is left behind"):
         s.check_left_clean()
 

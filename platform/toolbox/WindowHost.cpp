@@ -33,6 +33,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <tuple>
 #include <chrono>
 #include <optional>
 #include <cstring>
@@ -1612,12 +1613,79 @@ bool lv::host_menu_bar_trigger(int menuIndex, int itemIndex)
     return true;
 }
 
+namespace {
+
+// A panel of the toolkit hands the program's command keys on, as a Mac panel hands key
+// equivalents to the menu bar: Quit, Close and Save still work while the font panel has
+// the keyboard. The text keys of the panel's own fields (select all, copy, cut, paste,
+// undo, moving by words) stay with the panel.
+class PanelCommandKeys final : public QObject {
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (!widget || !is_panel(widget->window()) || key->isAutoRepeat())
+            return false;
+        // The modifier keys go to both, pressed and released, so that the program knows
+        // which keys are held when a command key comes.
+        if (is_modifier(key->key())) {
+            // The panel sees it too, so it travels on to the widget's parents: it is
+            // handed on at its first stop only.
+            const auto seen = std::make_tuple(key->timestamp(), key->key(), int(e->type()));
+            if (seen != m_lastModifier)
+                push_host_key(key, e->type() == QEvent::KeyPress);
+            m_lastModifier = seen;
+            return false;
+        }
+        if (!(key->modifiers() & Qt::ControlModifier) || is_text_key(key->key()))
+            return false;
+        // Taken at its first widget, the key goes no further: it is handed on once.
+        push_host_key(key, e->type() == QEvent::KeyPress);
+        return true;
+    }
+
+private:
+    static bool is_text_key(int key)
+    {
+        switch (key) {
+        case Qt::Key_A: case Qt::Key_C: case Qt::Key_V: case Qt::Key_X: case Qt::Key_Z: case Qt::Key_Y:
+        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Home:
+        case Qt::Key_End: case Qt::Key_Backspace: case Qt::Key_Delete: case Qt::Key_Insert:
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool is_modifier(int key)
+    {
+        return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta;
+    }
+    static bool is_panel(QWidget* window)
+    {
+        return std::any_of(g_floatingPanels.begin(), g_floatingPanels.end(),
+            [&](const QPointer<QWidget>& p) { return p.data() == window; });
+    }
+
+    std::tuple<quint64, int, int> m_lastModifier {};
+};
+
+}
+
 void lv::host_keep_floating(QWidget* panel)
 {
     if (!panel)
         return;
     g_floatingPanels.emplace_back(panel);
     set_stays_on_top(panel, g_programActive);
+    static PanelCommandKeys* keys = nullptr;
+    if (!keys && QApplication::instance()) {
+        keys = new PanelCommandKeys;
+        keys->setParent(QApplication::instance());
+        QApplication::instance()->installEventFilter(keys);
+    }
 }
 
 void lv::host_keep_above_all(QWidget* dialog)

@@ -162,6 +162,10 @@ class Desktop:
     def xprop_root(self, *names):
         return self.run("xprop", "-root", *names, check_status=False)
 
+    def active_window(self):
+        found = re.search(r"0x[0-9a-f]+", self.xprop_root("_NET_ACTIVE_WINDOW"))
+        return int(found.group(0), 16) if found else None
+
     def windows(self):
         """The managed top-level windows, bottom to top."""
         stacking = self.xprop_root("_NET_CLIENT_LIST_STACKING")

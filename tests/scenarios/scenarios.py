@@ -301,28 +301,45 @@ def first_start(s):
         s.check_left_clean()
 
 
+# How the designer quits, and the state the program is in then.
+QUIT_CASES = [
+    ("menu", "menus and palette used"),
+    ("ctrl+q", "menus and palette used"),
+    ("ctrl+w", "menus and palette used"),
+    ("ctrl+q", "the font panel has the keyboard"),
+    ("ctrl+w", "the font panel has the keyboard"),
+]
+
+
 @scenario("quit-commands")
 def quit_commands(s):
     desk = s.login()
-    for how in ("menu", "ctrl+q", "ctrl+w"):
-        program = s.start(desk, name=f"lettrovane-{how}")
-        with s.step(f"quit with {how} after using the menus and the palette"):
+    for number, (how, state) in enumerate(QUIT_CASES):
+        program = s.start(desk, name=f"lettrovane-{number}-{how}")
+        with s.step(f"{how} when {state}"):
             doc = s.wait_document(desk)[0]
             wait_until(lambda: s.tool_palette(desk), 10, "the tool palette is shown")
             time.sleep(1.0)
-            # The states a designer leaves behind: a menu opened and dismissed, a tool
-            # chosen on the palette, the canvas clicked.
-            s.open_menu(desk, doc, "Edit")
-            desk.key("Escape", "Escape")
-            s.choose_tool(desk, "oval")
-            s.choose_tool(desk, "arrow")
-            desk.click(doc.client.x + 60, doc.client.y + 500)
+            if state == "menus and palette used":
+                # A menu opened and dismissed, a tool chosen on the palette, the canvas
+                # clicked: nothing in the document changes.
+                s.open_menu(desk, doc, "Edit")
+                desk.key("Escape", "Escape")
+                s.choose_tool(desk, "oval")
+                s.choose_tool(desk, "arrow")
+                desk.click(doc.client.x + 60, doc.client.y + 500)
+            else:
+                s.press_toolbar(desk, "fonts")
+                panel = wait_until(lambda: [w for w in desk.windows() if w.name == "Fonts"], 10,
+                                   "the font panel is shown")[0]
+                desk.click(panel.client.x + 150, panel.client.y - 10)  # its title bar
+                wait_until(lambda: desk.active_window() == int(panel.wid, 16), 5, "the font panel has the keyboard")
             time.sleep(0.3)
             if how == "ctrl+w":
                 desk.key("ctrl+w")
                 wait_until(lambda: not s.documents(desk), 5, "Ctrl+W closes the untouched document without asking")
                 check(program.running(), "closing the last document leaves the program running")
-                s.shot(desk, "no-document")
+                s.shot(desk, f"closed-when-{state.replace(' ', '-')}")
                 s.quit_and_check(desk, program, "ctrl+q")
             else:
                 s.quit_and_check(desk, program, how)

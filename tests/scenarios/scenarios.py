@@ -116,6 +116,13 @@ class Session:
         return wait_until(lambda: (lambda d: d if len(d) >= count else None)(self.documents(desktop)), timeout,
                           f"{count} document window(s) shown")
 
+    def wait_ready(self, desktop, settle=1.0):
+        """The first document window and the tool palette shown, and the start-up done."""
+        doc = self.wait_document(desktop)[0]
+        wait_until(lambda: self.tool_palette(desktop), 10, "the tool palette is shown")
+        time.sleep(settle)
+        return doc
+
     def tool_palette(self, desktop):
         for w in desktop.windows():
             if w.is_floating and (w.client.width, w.client.height) == TOOL_PALETTE_SIZE:
@@ -248,9 +255,7 @@ def first_start(s):
     desk = s.login()
     program = s.start(desk)
     with s.step("the document window opens with its menus, the tool palette above it"):
-        doc = s.wait_document(desk)[0]
-        wait_until(lambda: s.tool_palette(desk), 10, "the tool palette is shown")
-        time.sleep(1.5)
+        doc = s.wait_ready(desk, settle=1.5)
         shot = s.shot(desk, "first-start")
         s.check_floating_above_documents(desk)
     with s.step("nothing covers a menu title"):
@@ -317,9 +322,7 @@ def quit_commands(s):
     for number, (how, state) in enumerate(QUIT_CASES):
         program = s.start(desk, name=f"lettrovane-{number}-{how}")
         with s.step(f"{how} when {state}"):
-            doc = s.wait_document(desk)[0]
-            wait_until(lambda: s.tool_palette(desk), 10, "the tool palette is shown")
-            time.sleep(1.0)
+            doc = s.wait_ready(desk)
             if state == "menus and palette used":
                 # A menu opened and dismissed, a tool chosen on the palette, the canvas
                 # clicked: nothing in the document changes.
@@ -421,8 +424,7 @@ def font_menu_idle(s):
     desk = s.login()
     program = s.start(desk)
     with s.step("the program at rest uses under 2 % of a core over 10 s"):
-        doc = s.wait_document(desk)[0]
-        time.sleep(3.0)
+        doc = s.wait_ready(desk, settle=3.0)
         before = program.cpu_seconds()
         time.sleep(10.0)
         used = (program.cpu_seconds() - before) / 10.0

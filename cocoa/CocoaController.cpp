@@ -1,4 +1,5 @@
 #include "cocoa/CocoaController.h"
+#include "cocoa/FontMenus.h"
 
 #include "cocoa/CocoaCursors.h"
 #include "cocoa/ColorPanelBridge.h"
@@ -175,7 +176,13 @@ SInt32 HandleCocoaCallBack(SInt32 code)
     return 0;
 }
 
-SInt32 StartCocoaLayer() { return InitializeCocoaController(HandleCocoaCallBack); }
+SInt32 StartCocoaLayer()
+{
+    const SInt32 result = InitializeCocoaController(HandleCocoaCallBack);
+    // The Font menu is the Cocoa layer's to fill, once its font manager stands.
+    BuildFontFamilyMenus();
+    return result;
+}
 SInt32 ShutdownCocoaLayer() { return 0; }
 
 void lv::reset_cocoa_layer()

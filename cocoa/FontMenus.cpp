@@ -2,11 +2,92 @@
 
 #include "cocoa/CocoaController.h"
 #include "platform/appkit/FontManager.h"
+#include "platform/cf/CFString.h"
+#include "platform/fonts/ATSFonts.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/FontChooser.h"
 #include "platform/toolbox/Menus.h"
 #include "shell/FontLookup.h"
 #include "shell/MenuEnabling.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Family names compare without a leading '#' or '.' and without regard to case.
+std::string sort_key(const std::string& family)
+{
+    std::string key = !family.empty() && (family[0] == '#' || family[0] == '.') ? family.substr(1) : family;
+    for (char& c : key)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+std::string style_name(ATSUFontID font)
+{
+    char bytes[256];
+    ByteCount length = 0;
+    if (ATSUFindFontName(font, kFontStyleName, kFontMacintoshPlatform, kFontRomanScript, kFontEnglishLanguage,
+            sizeof bytes, bytes, &length, nullptr) != noErr)
+        return {};
+    return std::string(bytes, std::min<ByteCount>(length, sizeof bytes));
+}
+
+}
+
+void BuildFontFamilyMenus()
+{
+    MenuRef menu = GetMenuHandle(kFontMenuID);
+    if (!menu)
+        return;
+    ItemCount count = 0;
+    if (ATSUFontCount(&count) != noErr)
+        count = 0;
+    std::vector<ATSUFontID> ids(count);
+    if (count && ATSUGetFontIDs(ids.data(), count, &count) != noErr)
+        count = 0;
+    ids.resize(count);
+    // The faces of each family, in the font list's order (plain, bold, italic, bold italic).
+    std::map<std::string, std::pair<std::string, std::vector<ATSUFontID>>> families;
+    for (ATSUFontID id : ids) {
+        short number = 0;
+        Style face = 0;
+        if (ATSUFontIDtoFOND(id, &number, &face) != noErr)
+            continue;
+        Str255 name {};
+        GetFontName(number, name);
+        if (name[0] == 0)
+            continue;
+        const std::string family(reinterpret_cast<const char*>(name + 1), name[0]);
+        auto& entry = families[sort_key(family) + '\0' + family];
+        entry.first = family;
+        entry.second.push_back(id);
+    }
+    while (CountMenuItems(menu) > 0)
+        DeleteMenuItem(menu, CountMenuItems(menu));
+    for (const auto& [key, entry] : families) {
+        const auto& [family, faces] = entry;
+        for (ATSUFontID id : faces) {
+            std::string text = family;
+            if (faces.size() > 1) {
+                const std::string style = style_name(id);
+                text += ":" + (style.empty() ? std::string("Regular") : style) + "\t\t";
+            }
+            if (CFStringRef string = CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8)) {
+                (void)AppendMenuItemTextWithCFString(menu, string, 0, 0, nullptr); // a name that cannot be added leaves one family out
+                CFRelease(string);
+            }
+            if (faces.size() == 1)
+                break;
+        }
+    }
+}
+
+void RebuildFontMenus() { BuildFontFamilyMenus(); }
 
 void SetDefaultFontPanelFont(Boolean systemFont)
 {

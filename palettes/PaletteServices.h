@@ -19,6 +19,7 @@
 #include "palettes/StyledRegionPainting.h"
 #include "palettes/ToolPalette.h"
 #include "palettes/WindowContentClicks.h"
+#include "palettes/WindowPlacement.h"
 #include "palettes/WorkshopControls.h"
 #include "palettes/WorkshopDials.h"
 #include "palettes/WorkshopLighting.h"

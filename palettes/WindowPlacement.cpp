@@ -1,7 +1,10 @@
 #include "palettes/WindowPlacement.h"
 
 #include "foundation/WindowAndScreenUtilities.h"
+#include "model/CurrentObject.h"
 #include "shell/MenuEnabling.h"
+#include "shell/SystemSurvey.h"
+#include "shell/WindowTable.h"
 
 namespace {
 
@@ -64,4 +67,25 @@ void MoveWindowClearOfToolPalette(WindowRef window)
     const Rect moved = ClearOfToolPalette(structure);
     if (moved.left != structure.left)
         (void)MoveWindowStructure(window, moved.left, moved.top); // a window that cannot move stays where it is
+}
+
+void PlacePaletteWindow(WindowRef window)
+{
+    if (!IsValidWindowPtr(window))
+        return;
+    Rect screen {};
+    if (GDHandle main = GetMainDevice())
+        screen = main->gdRect;
+    const SInt16 menuBar = GetMBarHeight();
+    // Below the document's top: the document window carries its menu bar above its
+    // content, so the content's top already lies under the title bar and the menu bar.
+    SInt16 documentTop = SInt16(screen.top + 2 * menuBar + gToolbarHeight);
+    Rect content {};
+    if (gCurDocControlBlock && WindowOfBlock(gCurDocControlBlock)
+        && GetWindowBounds(WindowOfBlock(gCurDocControlBlock), kWindowContentRgn, &content) == noErr)
+        documentTop = content.top;
+    if (window == gToolPaletteWindow)
+        MoveWindow(window, SInt16(screen.left + 20), SInt16(documentTop + 44), false);
+    else
+        MoveWindow(window, SInt16(screen.left + 3), SInt16(screen.top + 2 * menuBar + gToolbarHeight + 1), false);
 }

@@ -187,7 +187,7 @@ void lv::post_command_line_documents(int count, const char* const* arguments)
         lv::post_apple_event(kCoreEventClass, print ? kAEPrintDocuments : kAEOpenDocuments, std::move(files));
 }
 
-bool lv::hand_over_to_running_program(int count, const char* const* arguments)
+lv::InstanceAnswer lv::hand_over_to_running_program(int count, const char* const* arguments)
 {
     lv::InstanceRequest request = lv::InstanceRequest::Open;
     std::vector<std::string> files;
@@ -202,7 +202,7 @@ bool lv::hand_over_to_running_program(int count, const char* const* arguments)
     if (request == lv::InstanceRequest::Quit)
         files.clear();
     else if (files.empty())
-        return false;
+        return lv::InstanceAnswer::NoProgram;
     return lv::send_to_running_instance(request, files);
 }
 

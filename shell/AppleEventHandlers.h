@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/InstanceSocket.h"
 
 extern UInt8 gAppleEventsAvailable;
 extern UInt8 gCreatedByAppleEventClient;
@@ -27,8 +28,10 @@ namespace lv {
 // documents event with --print.
 void post_command_line_documents(int count, const char* const* arguments);
 // A second start of the program: hands the files (or a print or quit request) to the
-// running program. True when it took them (this start then ends with status 0).
-bool hand_over_to_running_program(int count, const char* const* arguments);
+// running program of this desktop login. Taken: this start ends with status 0;
+// NoProgram: this start is the program; NoAnswer: a program runs but did not take them
+// (this start reports it and ends, rather than run a second copy beside it).
+lv::InstanceAnswer hand_over_to_running_program(int count, const char* const* arguments);
 // The files the last open or print event opened, and those it could not (tests); printed:
 // a print event opened and printed every one of its files.
 struct OpenEventOutcome {

@@ -385,6 +385,7 @@ void SetDocumentMenusEnabled(Boolean enable)
 void RefreshMenusAfterFontChange()
 {
     AdjustMenus();
+    RebuildFontMenus();
     HiliteMenu(0);
     AdjustMenus();
 }

@@ -203,6 +203,8 @@ void RunStartupSequence()
         CreateDocumentWindow(kind, false);
     gWorkControlBlock = gCurDocControlBlock;
     if (gToolPaletteWindow) {
+        // Where it covers neither a menu title nor the page, above the document.
+        PlacePaletteWindow(gToolPaletteWindow);
         ShowWindow(gToolPaletteWindow);
         DrawToolPalette();
     }

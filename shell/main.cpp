@@ -21,8 +21,17 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    if (argc > 1 && lv::hand_over_to_running_program(argc - 1, argv + 1))
-        return 0;
+    if (argc > 1) {
+        switch (lv::hand_over_to_running_program(argc - 1, argv + 1)) {
+        case lv::InstanceAnswer::Taken:
+            return 0;
+        case lv::InstanceAnswer::NoAnswer:
+            std::fprintf(stderr, "Lettrovane is running but did not take the files; try again when it is not busy.\n");
+            return 1;
+        case lv::InstanceAnswer::NoProgram:
+            break;
+        }
+    }
     // A write to a closed pipe (a child process, the second-instance socket) is an error
     // the caller sees, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);

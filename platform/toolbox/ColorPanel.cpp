@@ -1,6 +1,7 @@
 #include "platform/toolbox/ColorPanel.h"
 
 #include "platform/toolbox/WindowHost.h"
+#include "platform/toolbox/WindowLevels_p.h"
 
 #include <QColorDialog>
 
@@ -35,6 +36,7 @@ QColorDialog* dialog()
         g_dialog->setOption(QColorDialog::NoButtons, true);
         g_dialog->setOption(QColorDialog::DontUseNativeDialog, true);
         g_dialog->setWindowTitle(QStringLiteral("Colours"));
+        lv::host_keep_floating(g_dialog);
         QObject::connect(g_dialog, &QColorDialog::currentColorChanged, [](const QColor& q) {
             if (!g_programSets)
                 NSColorPanel::sharedColorPanel().userChoseColor(mac_color(q));

@@ -2,6 +2,7 @@
 
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
+#include "platform/toolbox/WindowLevels_p.h"
 
 #include <QColorDialog>
 
@@ -31,7 +32,12 @@ Boolean GetColor(Point, ConstStr255Param prompt, const RGBColor* inColor, RGBCol
     if (lv::input::scripted() || !lv::host_available())
         return false;
     const QColor start = inColor ? QColor::fromRgb(inColor->red >> 8, inColor->green >> 8, inColor->blue >> 8) : QColor(Qt::white);
-    const QColor chosen = QColorDialog::getColor(start, nullptr, QString::fromUtf8(g_prompt.c_str()));
+    QColorDialog picker(start);
+    picker.setWindowTitle(QString::fromUtf8(g_prompt.c_str()));
+    lv::host_keep_above_all(&picker);
+    if (picker.exec() != QDialog::Accepted)
+        return false;
+    const QColor chosen = picker.selectedColor();
     if (!chosen.isValid())
         return false;
     if (outColor)

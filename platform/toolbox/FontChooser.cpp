@@ -5,6 +5,7 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
+#include "platform/toolbox/WindowLevels_p.h"
 
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -74,6 +75,7 @@ QFontDialog* dialog()
     g_dialog->setOption(QFontDialog::DontUseNativeDialog, true);
     g_dialog->setWindowTitle(QStringLiteral("Fonts"));
     g_dialog->setWindowFlag(Qt::Tool, true);
+    lv::host_keep_floating(g_dialog);
     QObject::connect(g_dialog, &QFontDialog::currentFontChanged, [](const QFont& font) {
         if (g_updating)
             return;

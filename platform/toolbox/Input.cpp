@@ -10,6 +10,7 @@
 #include "platform/toolbox/Sound.h"
 #include "platform/quickdraw/Quickdraw.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -546,25 +547,29 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
     for (;;) {
         if (pending_activate(mask, theEvent, true))
             return true;
+        // One look at the queue decides: each look takes in what the window system has
+        // delivered since, so a press that arrived between two looks would be judged by
+        // what the first look saw (and dropped as unwanted input).
         lv::InputEvent e;
-        if (lv::input_peek(&e) && (mask & (1u << (e.kind == lv::InputEvent::MouseDown ? mouseDown
-                                                    : e.kind == lv::InputEvent::MouseUp ? mouseUp
-                                                    : e.kind == lv::InputEvent::KeyDown ? keyDown
-                                                    : e.kind == lv::InputEvent::KeyUp   ? keyUp
-                                                                                        : nullEvent)))) {
-            lv::input_next(0, &e);
-            if (!lv::input_taken_by_toolbox(e) && record_from_input(e, theEvent))
-                return true;
-            continue;
-        }
         if (lv::input_peek(&e)) {
-            lv::input_next(0, &e);  // input the mask does not want is dropped
+            const EventKind what = e.kind == lv::InputEvent::MouseDown ? mouseDown
+                : e.kind == lv::InputEvent::MouseUp                    ? mouseUp
+                : e.kind == lv::InputEvent::KeyDown                    ? keyDown
+                : e.kind == lv::InputEvent::KeyUp                      ? keyUp
+                                                                       : nullEvent;
+            lv::input_next(0, &e);
+            // Input the mask does not want is dropped.
+            if ((mask & (1u << what)) && !lv::input_taken_by_toolbox(e) && record_from_input(e, theEvent))
+                return true;
             continue;
         }
         if (pending_apple_event(mask, theEvent))
             return true;
         if (pending_update(mask, theEvent))
             return true;
+        // Carbon timers run while the program waits here, as they do on the Mac: the
+        // hand-over socket and other timer work would otherwise wait for the next input.
+        const double nextTimer = lv::fire_event_loop_timers();
         double now = lv::event_clock_now();
         if (now >= deadline || lv::input_script_exhausted()) {
             *theEvent = EventRecord {};
@@ -577,7 +582,8 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
         // A wait that ends without input (a timer, a repaint) must not hand back the
         // caller's previous record as a new event.
         theEvent->what = nullEvent;
-        lv::input_next(deadline - now, &e) && !lv::input_taken_by_toolbox(e) && record_from_input(e, theEvent);
+        lv::input_next(std::max(0.0, std::min(deadline, nextTimer) - now), &e) && !lv::input_taken_by_toolbox(e)
+            && record_from_input(e, theEvent);
         if (theEvent->what != nullEvent && (mask & (1u << theEvent->what)))
             return true;
     }

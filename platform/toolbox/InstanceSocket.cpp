@@ -4,6 +4,7 @@
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/CarbonEvents.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -87,18 +88,38 @@ void on_timer(EventLoopTimerRef, void*) { lv::poll_instance_server(); }
 
 }
 
+std::string lv::instance_display_key()
+{
+    // One program per desktop login: the display names the login. ":1.0" and ":1" are one
+    // display (the screen number does not matter); anything but letters and digits becomes
+    // '_' so the key is a plain file name.
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (!display || !*display)
+        display = std::getenv("DISPLAY");
+    std::string name = display && *display ? display : "none";
+    if (auto colon = name.rfind(':'); colon != std::string::npos)
+        if (auto dot = name.find('.', colon); dot != std::string::npos)
+            name.erase(dot);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
 std::string lv::instance_socket_path()
 {
+    const std::string file = "lettrovane-" + instance_display_key() + ".socket";
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
-        return std::string(runtime) + "/lettrovane.socket";
-    // No runtime folder: a folder of our own, private to the user.
+        return std::string(runtime) + "/" + file;
+    // No runtime folder: a folder of our own, private to the user, never the shared
+    // temporary folder itself. Another user's folder of that name is refused, not used.
     std::string folder = std::filesystem::temp_directory_path().string() + "/lettrovane-" + std::to_string(getuid());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
     struct stat st {};
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077))
         return {};
-    return folder + "/lettrovane.socket";
+    return folder + "/" + file;
 }
 
 std::string lv::encode_instance_request(InstanceRequest request, const std::vector<std::string>& files)
@@ -142,16 +163,19 @@ bool lv::decode_instance_request(const std::string& bytes, InstanceRequest& requ
     return request == InstanceRequest::Quit ? files.empty() : !files.empty();
 }
 
-bool lv::send_to_running_instance(InstanceRequest request, const std::vector<std::string>& files)
+lv::InstanceAnswer lv::send_to_running_instance(InstanceRequest request, const std::vector<std::string>& files)
 {
     sockaddr_un addr {};
     if (!make_address(addr))
-        return false;
+        return InstanceAnswer::NoProgram;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
-    bool sent = false;
+        return InstanceAnswer::NoProgram;
+    // A socket nobody listens on (left by a program that ended) refuses the connection;
+    // one that another user's program made is not ours to talk to.
+    InstanceAnswer answered = InstanceAnswer::NoProgram;
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && peer_is_this_user(fd)) {
+        answered = InstanceAnswer::NoAnswer;
         std::string bytes = encode_instance_request(request, files);
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -163,10 +187,13 @@ bool lv::send_to_running_instance(InstanceRequest request, const std::vector<std
         shutdown(fd, SHUT_WR);
         char answer = 0;
         pollfd p { fd, POLLIN, 0 };
-        sent = done == bytes.size() && poll(&p, 1, 10000) > 0 && read(fd, &answer, 1) == 1 && answer == 'y';
+        // The program takes requests a few times a second; one busy past this bound is
+        // told about by the caller rather than joined by a second copy.
+        if (done == bytes.size() && poll(&p, 1, 5000) > 0 && read(fd, &answer, 1) == 1 && answer == 'y')
+            answered = InstanceAnswer::Taken;
     }
     close(fd);
-    return sent;
+    return answered;
 }
 
 bool lv::start_instance_server()

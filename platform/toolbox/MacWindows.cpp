@@ -1431,3 +1431,5 @@ void lv::clear_window_overlay(WindowRef w)
     clear_overlay_pixels(w);
     lv::host_overlay_changed(w);
 }
+
+int lv::window_layer(WindowRef w) { return w ? layer_of(w) : 0; }

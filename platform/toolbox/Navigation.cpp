@@ -9,6 +9,7 @@
 #include "platform/toolbox/NavigationPreview_p.h"
 #include "platform/toolbox/Toolbox_p.h"
 #include "platform/toolbox/WindowHost.h"
+#include "platform/toolbox/WindowLevels_p.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -344,6 +345,7 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
                            : (d->flags & kNavAllowMultipleFiles) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (d->modality == kWindowModalityWindowModal && parent_widget(d))
         dialog.setWindowModality(Qt::WindowModal);
+    lv::host_keep_above_all(&dialog);
     QStringList filters;
     for (const std::string& f : g_shown.nameFilters)
         filters << QString::fromStdString(f);
@@ -439,6 +441,7 @@ void run_question(NavDialogRef d, const lv::nav::Answer* answer)
     box.setEscapeButton(cancel);
     if (d->modality == kWindowModalityWindowModal && parent_widget(d))
         box.setWindowModality(Qt::WindowModal);
+    lv::host_keep_above_all(&box);
     if (answer) {
         QTimer::singleShot(0, &box, [&] {
             g_shown.shownOnScreen = box.isVisible();

@@ -63,6 +63,11 @@ bool input_button();
 UInt16 input_modifiers();
 void input_key_map(UInt8 bytes[16]);
 double event_clock_now();
+// The window's layer in the window list: documents 10, floating windows 30, modal windows
+// 40, utility windows 50, help tags 60 (a window put into another class's group takes
+// that group's layer).
+int window_layer(WindowRef w);
+inline constexpr int kFloatingWindowLayer = 30;
 // Fires the event loop timers that are due (the tracking loops' time-outs run them, as
 // the event loop does); the time of the next one, infinity when none.
 double fire_event_loop_timers();

@@ -2,6 +2,7 @@
 // turns Qt input into the toolbox's input. Standard control faces are painted through
 // the Fusion style, fixed so renderings are the same on every desktop.
 #include "platform/toolbox/WindowHost.h"
+#include "platform/toolbox/WindowLevels_p.h"
 
 #include "platform/toolbox/Clipboard_p.h"
 #include "platform/toolbox/Cursors.h"
@@ -28,8 +29,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
+#include <tuple>
 #include <chrono>
 #include <optional>
 #include <cstring>
@@ -73,6 +77,26 @@ void sync_screens()
     lv::set_screens(screens, work);
 }
 
+// Whether this program is the one the user works in; see WindowWidget::keep_level.
+bool g_programActive = true;
+// Every window's level after the program became active or inactive.
+void keep_window_levels();
+// The toolkit's own panels (font and colour panels) that float like palettes.
+std::vector<QPointer<QWidget>> g_floatingPanels;
+
+// Asks the window manager to keep the window above the normal windows, or not.
+void set_stays_on_top(QWidget* w, bool above)
+{
+    const Qt::WindowFlags flags = above ? w->windowFlags() | Qt::WindowStaysOnTopHint
+                                        : w->windowFlags() & ~Qt::WindowStaysOnTopHint;
+    if (flags == w->windowFlags())
+        return;
+    // Set on the shown window itself: QWidget::setWindowFlags would hide it.
+    w->overrideWindowFlags(flags);
+    if (QWindow* handle = w->windowHandle())
+        handle->setFlags(flags);
+}
+
 void watch_screens(QApplication* app)
 {
     sync_screens();
@@ -85,6 +109,14 @@ void watch_screens(QApplication* app)
     QObject::connect(app, &QGuiApplication::screenAdded, [watch](QScreen* s) { watch(s); sync_screens(); });
     QObject::connect(app, &QGuiApplication::screenRemoved, [] { sync_screens(); });
     QObject::connect(app, &QGuiApplication::primaryScreenChanged, [] { sync_screens(); });
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        // A popup or a dialog of our own taking the focus leaves the program active.
+        const bool active = state == Qt::ApplicationActive;
+        if (active == g_programActive)
+            return;
+        g_programActive = active;
+        keep_window_levels();
+    });
 }
 
 QApplication* application()
@@ -489,11 +521,22 @@ public:
             if (hadFocus)
                 focus_front_window();
         }
+        keep_level();
         if (m_window->visible && m_window->active && QGuiApplication::platformName() != QLatin1String("offscreen")) {
             raise();
             raise_windows_in_front();
         }
         place_main_menu_bar();
+    }
+
+    // Floating, modal and utility windows stand above every document window while the
+    // program is the active one, whatever the window manager does with a click on a
+    // document: they ask it to keep them above. While another program is active they
+    // drop to the normal level, so they do not cover that program's windows.
+    void keep_level()
+    {
+        set_stays_on_top(this, g_programActive && m_window->cls != kOverlayWindowClass
+                && lv::window_layer(m_window) >= lv::kFloatingWindowLayer);
     }
 
     int bar_height() const { return m_bar ? m_bar->sizeHint().height() : 0; }
@@ -668,6 +711,17 @@ public:
 };
 
 WindowWidget* widget_of(WindowRef w) { return w ? static_cast<WindowWidget*>(w->host) : nullptr; }
+
+void keep_window_levels()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* widget = dynamic_cast<WindowWidget*>(w); widget && widget->window())
+            widget->keep_level();
+    }
+    std::erase_if(g_floatingPanels, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    for (const QPointer<QWidget>& w : g_floatingPanels)
+        set_stays_on_top(w, g_programActive);
+}
 
 
 }
@@ -1557,4 +1611,85 @@ bool lv::host_menu_bar_trigger(int menuIndex, int itemIndex)
         return false;
     a->trigger();
     return true;
+}
+
+namespace {
+
+// A panel of the toolkit hands the program's command keys on, as a Mac panel hands key
+// equivalents to the menu bar: Quit, Close and Save still work while the font panel has
+// the keyboard. The text keys of the panel's own fields (select all, copy, cut, paste,
+// undo, moving by words) stay with the panel.
+class PanelCommandKeys final : public QObject {
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (!widget || !is_panel(widget->window()) || key->isAutoRepeat())
+            return false;
+        // The modifier keys go to both, pressed and released, so that the program knows
+        // which keys are held when a command key comes.
+        if (is_modifier(key->key())) {
+            // The panel sees it too, so it travels on to the widget's parents: it is
+            // handed on at its first stop only.
+            const auto seen = std::make_tuple(key->timestamp(), key->key(), int(e->type()));
+            if (seen != m_lastModifier)
+                push_host_key(key, e->type() == QEvent::KeyPress);
+            m_lastModifier = seen;
+            return false;
+        }
+        if (!(key->modifiers() & Qt::ControlModifier) || is_text_key(key->key()))
+            return false;
+        // Taken at its first widget, the key goes no further: it is handed on once.
+        push_host_key(key, e->type() == QEvent::KeyPress);
+        return true;
+    }
+
+private:
+    static bool is_text_key(int key)
+    {
+        switch (key) {
+        case Qt::Key_A: case Qt::Key_C: case Qt::Key_V: case Qt::Key_X: case Qt::Key_Z: case Qt::Key_Y:
+        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Home:
+        case Qt::Key_End: case Qt::Key_Backspace: case Qt::Key_Delete: case Qt::Key_Insert:
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool is_modifier(int key)
+    {
+        return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta;
+    }
+    static bool is_panel(QWidget* window)
+    {
+        return std::any_of(g_floatingPanels.begin(), g_floatingPanels.end(),
+            [&](const QPointer<QWidget>& p) { return p.data() == window; });
+    }
+
+    std::tuple<quint64, int, int> m_lastModifier {};
+};
+
+}
+
+void lv::host_keep_floating(QWidget* panel)
+{
+    if (!panel)
+        return;
+    g_floatingPanels.emplace_back(panel);
+    set_stays_on_top(panel, g_programActive);
+    static PanelCommandKeys* keys = nullptr;
+    if (!keys && QApplication::instance()) {
+        keys = new PanelCommandKeys;
+        keys->setParent(QApplication::instance());
+        QApplication::instance()->installEventFilter(keys);
+    }
+}
+
+void lv::host_keep_above_all(QWidget* dialog)
+{
+    if (dialog)
+        set_stays_on_top(dialog, true);
 }

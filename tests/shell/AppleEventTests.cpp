@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -94,7 +100,7 @@ TEST_F(AppleEventTest, SecondStartHandsItsFilesToTheRunningProgram)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(lv::start_instance_server() && false);
 
-    bool handed = false;
+    lv::InstanceAnswer handed = lv::InstanceAnswer::NoProgram;
     std::thread second([&] {
         const char* args[] = { "/tmp/a.lvd", "b.lvd" };
         handed = lv::hand_over_to_running_program(2, args);
@@ -107,13 +113,104 @@ TEST_F(AppleEventTest, SecondStartHandsItsFilesToTheRunningProgram)
     }
     second.join();
     EXPECT_EQ(taken, 1);
-    EXPECT_TRUE(handed);
+    EXPECT_EQ(handed, lv::InstanceAnswer::Taken);
     EXPECT_EQ(lv::pending_apple_events(), 1u);
 
     // Nothing listens once the program is gone: the second start goes on by itself.
     lv::stop_instance_server();
     const char* args[] = { "/tmp/a.lvd" };
-    EXPECT_FALSE(lv::hand_over_to_running_program(1, args));
+    EXPECT_EQ(lv::hand_over_to_running_program(1, args), lv::InstanceAnswer::NoProgram);
+}
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST_F(AppleEventTest, EachDesktopLoginHasItsOwnSocketAndNoneIsInTheSharedTemporaryFolder)
+{
+    struct Case {
+        const char* wayland;
+        const char* display;
+        const char* key;
+    };
+    const Case cases[] = {
+        { nullptr, ":1", "_1" },
+        { nullptr, ":1.0", "_1" },  // the screen number names no other login
+        { nullptr, "localhost:10.0", "localhost_10" },
+        { nullptr, "../../x", "______x" },  // never a path
+        { "wayland-0", ":1", "wayland_0" },
+        { nullptr, nullptr, "none" },
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment env;
+        env.set("WAYLAND_DISPLAY", c.wayland);
+        env.set("DISPLAY", c.display);
+        EXPECT_EQ(lv::instance_display_key(), c.key) << (c.display ? c.display : "(none)");
+        EXPECT_EQ(lv::instance_socket_path(), m_runtime + "/lettrovane-" + c.key + ".socket");
+    }
+
+    // Without a runtime folder: a private folder of the user, one socket per display.
+    ScopedEnvironment env;
+    env.set("WAYLAND_DISPLAY", nullptr);
+    env.set("XDG_RUNTIME_DIR", nullptr);
+    env.set("DISPLAY", ":7");
+    const std::filesystem::path first = lv::instance_socket_path();
+    env.set("DISPLAY", ":8");
+    const std::filesystem::path second = lv::instance_socket_path();
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.parent_path(), second.parent_path());
+    EXPECT_NE(first.parent_path(), std::filesystem::temp_directory_path());
+    struct stat st {};
+    ASSERT_EQ(lstat(first.parent_path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, getuid());
+}
+
+TEST_F(AppleEventTest, ASocketLeftByAProgramThatEndedIsReplacedAndAnswersNoProgram)
+{
+    // What a program killed before it could remove its socket leaves: a bound socket
+    // that nobody listens on.
+    const std::string path = lv::instance_socket_path();
+    {
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        close(fd);
+    }
+    const char* args[] = { "/tmp/a.lvd" };
+    EXPECT_EQ(lv::hand_over_to_running_program(1, args), lv::InstanceAnswer::NoProgram)
+        << "a stale socket is no program: this start goes on by itself";
+    EXPECT_TRUE(lv::start_instance_server()) << "the stale socket is replaced";
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
 }
 
 TEST_F(AppleEventTest, QuitEventSetsTheQuitFlag)

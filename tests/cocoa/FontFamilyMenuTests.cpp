@@ -1,0 +1,106 @@
+// The Font menu the Cocoa layer fills: every installed font, families in the order a
+// designer reads them, in items the menu's readers understand, and the selected font's
+// item checked.
+#include "cocoa/FontMenus.h"
+#include "platform/appkit/FontManager.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/toolbox/Menus.h"
+#include "shell/FontLookup.h"
+#include "support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+
+namespace {
+
+class FontFamilyMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv::test::reset_program_state();
+        Str255 title;
+        lv::set_pstring(title, "Font");
+        m_menu = NewMenu(kFontMenuID, title);
+        ASSERT_TRUE(m_menu);
+        InsertMenu(m_menu, 0);
+    }
+    void TearDown() override
+    {
+        DeleteMenu(kFontMenuID);
+        DisposeMenu(m_menu);
+        lv::test::reset_program_state();
+    }
+    std::string item_text(MenuItemIndex item) const
+    {
+        Str255 text;
+        GetMenuItemText(m_menu, item, text);
+        return lv::pstring_to_std(text);
+    }
+    static std::string lower(std::string s)
+    {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return s;
+    }
+    MenuRef m_menu = nullptr;
+};
+
+TEST_F(FontFamilyMenuTest, ListsEveryFamilySortedWithOneItemPerFaceOfAFamilyOfSeveral)
+{
+    Str255 stale;
+    lv::set_pstring(stale, "Left from before");
+    AppendMenu(m_menu, stale);
+    BuildFontFamilyMenus();
+
+    const UInt16 count = CountMenuItems(m_menu);
+    ASSERT_GT(count, 10) << "the installed fonts are listed";
+    std::string previous;
+    std::set<std::string> families;
+    int faceItems = 0;
+    for (MenuItemIndex item = 1; item <= count; ++item) {
+        const std::string text = item_text(item);
+        EXPECT_NE(text, "Left from before") << "the menu is filled anew";
+        Str255 raw, name;
+        GetMenuItemText(m_menu, item, raw);
+        SInt8 style = 0;
+        SInt16 number = 0;
+        ParseFontMenuItemText(raw, name, &style, &number);
+        EXPECT_NE(number, 0) << text << ": the item names a family the program knows";
+        Str255 family;
+        GetFontName(number, family);
+        const std::string familyName = lv::pstring_to_std(family);
+        EXPECT_GE(lower(familyName), lower(previous)) << text << " sorts after " << previous;
+        previous = familyName;
+        if (text.find(':') != std::string::npos) {
+            ++faceItems;
+            EXPECT_EQ(text.substr(text.size() - 2), "\t\t") << text << ": a face item ends as its readers expect";
+        } else {
+            EXPECT_TRUE(families.insert(familyName).second) << familyName << ": a family of one face has one item";
+        }
+    }
+    EXPECT_GT(faceItems, 0) << "families of several faces list each face";
+}
+
+TEST_F(FontFamilyMenuTest, ChecksTheItemOfTheSelectedFontsFamily)
+{
+    BuildFontFamilyMenus();
+    NSFontManager::sharedFontManager().setSelectedFont(NSFont::named("Courier", 12));
+    ASSERT_TRUE(NSFontManager::sharedFontManager().selectedFont());
+    UpdateFontMenuCheckMarks();
+    int checked = 0;
+    for (MenuItemIndex item = 1, count = CountMenuItems(m_menu); item <= count; ++item) {
+        CharParameter mark = 0;
+        GetItemMark(m_menu, item, &mark);
+        if (!mark)
+            continue;
+        ++checked;
+        EXPECT_EQ(item_text(item).rfind("Courier", 0), 0u) << item_text(item);
+    }
+    EXPECT_EQ(checked, 1);
+}
+
+} // namespace

@@ -22,7 +22,7 @@ void be32_at(std::vector<UInt8>& b, std::size_t at, SInt32 v)
         b[at + k] = UInt8(UInt32(v) >> (24 - 8 * k));
 }
 
-std::vector<UInt8> outline(const std::vector<std::array<int, 3>>& entries)
+std::vector<UInt8> packed_outline(const std::vector<std::array<int, 3>>& entries)
 {
     std::vector<UInt8> b;
     be16(b, 5);
@@ -40,7 +40,7 @@ std::vector<UInt8> outline(const std::vector<std::array<int, 3>>& entries)
 std::vector<UInt8> library()
 {
     std::vector<UInt8> lib(2154, 0);
-    std::vector<UInt8> tri = outline({ { 0, 0, 1 }, { 0, 10, 2 }, { 10, 0, 2 }, { 0, 0, 6 } });
+    std::vector<UInt8> tri = packed_outline({ { 0, 0, 1 }, { 0, 10, 2 }, { 10, 0, 2 }, { 0, 0, 6 } });
     be32_at(lib, 90, 0);
     be32_at(lib, 94, SInt32(tri.size()));
     be32_at(lib, 98, SInt32(tri.size()) + 6);
@@ -56,7 +56,7 @@ TEST(PackedOutlines, TransformTurnsOffAfterEachComponentAndEmptyComponentsAddNot
     AllocatePathNodeArrays();
     std::vector<UInt8> lib = library();
     // Matrix: scale by 2 (M1 = M4 = 2.0), then component 0 twice, then the empty one.
-    std::vector<UInt8> o = outline({ { 2, 0, 11 }, { 0, 0, 12 }, { 0, 0, 13 }, { 2, 0, 14 }, { 0, 0, 15 }, { 0, 0, 16 },
+    std::vector<UInt8> o = packed_outline({ { 2, 0, 11 }, { 0, 0, 12 }, { 0, 0, 13 }, { 2, 0, 14 }, { 0, 0, 15 }, { 0, 0, 16 },
         { 0, 0, 17 }, { 0, 0, 17 }, { 1, 0, 17 }, { 1, 0, 18 } });
     ASSERT_EQ(LoadPackedOutline(o, lib), noErr);
     EXPECT_EQ(CountPathNodes(), 8);
@@ -71,7 +71,7 @@ TEST(PackedOutlines, DamagedBlocksEndTheLoadWithoutReadingPastThem)
     lv::reset_path_engine_globals();
     AllocatePathNodeArrays();
     std::vector<UInt8> lib = library();
-    std::vector<UInt8> good = outline({ { 0, 0, 1 }, { 0, 0, 17 }, { 3, 0, 17 }, { -1, 0, 17 } });
+    std::vector<UInt8> good = packed_outline({ { 0, 0, 1 }, { 0, 0, 17 }, { 3, 0, 17 }, { -1, 0, 17 } });
     std::mt19937 rng(1170);
     for (int round = 0; round < 2000; ++round) {
         std::vector<UInt8> o = good, l = lib;

@@ -74,6 +74,18 @@ void mark_views(ScalingScrollerData* data)
     }
 }
 
+// The selection's handles live in the overlay, in window coordinates: they move with the
+// page as soon as it scrolls. The page's next draw would not move them while the button
+// is held on a scroll bar, and nothing draws them again after its release.
+void scroll_and_keep_handles(WindowControlBlock* block, ScalingScrollerData* data, CGPoint origin)
+{
+    const CGPoint before = data->wScrollOrigin;
+    ScrollPageViewTo(data, origin);
+    const bool moved = before.x != data->wScrollOrigin.x || before.y != data->wScrollOrigin.y;
+    if (moved && !gOverlayTrackingActive && block == gCurDocControlBlock)
+        RefreshFrontOverlayWindow();
+}
+
 // A bar being dragged scrolls the page live.
 void scroll_bar_moved(ControlRef bar, ControlPartCode)
 {
@@ -81,7 +93,8 @@ void scroll_bar_moved(ControlRef bar, ControlPartCode)
     const SInt32 slot = GetControlReference(bar);
     if (slot < 1 || slot > kWindowTableSize)
         return;
-    ScalingScrollerData* data = ResolveScalingScrollerData(gWindowTable[slot - 1].wDocumentWindow.wScalingScrollerData);
+    WindowControlBlock* block = &gWindowTable[slot - 1];
+    ScalingScrollerData* data = ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData);
     if (!data)
         return;
     CGPoint origin = data->wScrollOrigin;
@@ -89,7 +102,7 @@ void scroll_bar_moved(ControlRef bar, ControlPartCode)
         origin.x = CGFloat(GetControl32BitValue(bar));
     else
         origin.y = CGFloat(GetControl32BitValue(bar));
-    ScrollPageViewTo(data, origin);
+    scroll_and_keep_handles(block, data, origin);
 }
 
 OSStatus handle_set_data(EventRef event, WindowControlBlock* block)
@@ -108,14 +121,7 @@ OSStatus handle_scroll_to(EventRef event, WindowControlBlock* block, ScalingScro
     HIPoint origin {};
     if (GetEventParameter(event, kEventParamOrigin, typeHIPoint, nullptr, sizeof origin, nullptr, &origin) != noErr)
         return eventNotHandledErr;
-    const CGPoint before = data->wScrollOrigin;
-    ScrollPageViewTo(data, CGPoint { origin.x, origin.y });
-    // The selection's handles live in the overlay, in window coordinates: they move with
-    // the page now. The page's next draw would not move them while the button is held on
-    // a scroll bar, and nothing draws them again after its release.
-    const bool moved = before.x != data->wScrollOrigin.x || before.y != data->wScrollOrigin.y;
-    if (moved && !gOverlayTrackingActive && block == gCurDocControlBlock)
-        RefreshFrontOverlayWindow();
+    scroll_and_keep_handles(block, data, CGPoint { origin.x, origin.y });
     return eventNotHandledErr;
 }
 

@@ -448,6 +448,7 @@ SELECTION_COLOUR = (0x4F, 0x80, 0xFF)
 # The bottom-right corner of a document window's content: the ends of both scroll bars
 # and the corner between them.
 SCROLL_CORNER = (48, 48)
+SCROLL_BAR = 15
 
 
 def selection_frame(s, desk, shot, doc):
@@ -512,6 +513,20 @@ def navigate(s):
         frame = check_handles_on_object(s, desk, shot, doc, size, "after the wheel")
         check(start.y - frame.y >= 60 and abs(frame.x - start.x) <= 1,
               f"two notches down moved the page up: {start} -> {frame}")
+    with s.step("a page down on the scroll bar takes the object out of view, its handles with it"):
+        before = frame
+        bar_x = doc.client.right - SCROLL_BAR // 2
+        desk.click(bar_x, doc.client.bottom - 2 * SCROLL_BAR - 10)
+        time.sleep(1.0)
+        shot = s.shot(desk, "paged-down")
+        left = selection_frame(s, desk, shot, doc)
+        check(left is None, f"no handles are left where the object was: {left}")
+    with s.step("a page up on the scroll bar brings the object back inside its handles"):
+        desk.click(bar_x, doc.client.y + MENU_BAR_HEIGHT + SCROLL_BAR + 10)
+        time.sleep(1.0)
+        shot = s.shot(desk, "paged-up", key=False)
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after a page down and up")
+        check(abs(frame.x - before.x) <= 1, f"the page moved only up and down: {before} -> {frame}")
     with s.step("Shift with the wheel scrolls sideways"):
         before = frame
         x, y = before.center()

@@ -10,7 +10,9 @@
 #include "shell/PageViewLayout.h"
 #include "shell/PageZoom.h"
 #include "shell/PageViewState.h"
+#include "shell/WindowCommands.h"
 #include "shell/WindowTable.h"
+#include "tools/ToolServices.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,6 +74,18 @@ void mark_views(ScalingScrollerData* data)
     }
 }
 
+// The selection's handles live in the overlay, in window coordinates: they move with the
+// page as soon as it scrolls. The page's next draw would not move them while the button
+// is held on a scroll bar, and nothing draws them again after its release.
+void scroll_and_keep_handles(WindowControlBlock* block, ScalingScrollerData* data, CGPoint origin)
+{
+    const CGPoint before = data->wScrollOrigin;
+    ScrollPageViewTo(data, origin);
+    const bool moved = before.x != data->wScrollOrigin.x || before.y != data->wScrollOrigin.y;
+    if (moved && !gOverlayTrackingActive && block == gCurDocControlBlock)
+        RefreshFrontOverlayWindow();
+}
+
 // A bar being dragged scrolls the page live.
 void scroll_bar_moved(ControlRef bar, ControlPartCode)
 {
@@ -79,7 +93,8 @@ void scroll_bar_moved(ControlRef bar, ControlPartCode)
     const SInt32 slot = GetControlReference(bar);
     if (slot < 1 || slot > kWindowTableSize)
         return;
-    ScalingScrollerData* data = ResolveScalingScrollerData(gWindowTable[slot - 1].wDocumentWindow.wScalingScrollerData);
+    WindowControlBlock* block = &gWindowTable[slot - 1];
+    ScalingScrollerData* data = ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData);
     if (!data)
         return;
     CGPoint origin = data->wScrollOrigin;
@@ -87,7 +102,7 @@ void scroll_bar_moved(ControlRef bar, ControlPartCode)
         origin.x = CGFloat(GetControl32BitValue(bar));
     else
         origin.y = CGFloat(GetControl32BitValue(bar));
-    ScrollPageViewTo(data, origin);
+    scroll_and_keep_handles(block, data, origin);
 }
 
 OSStatus handle_set_data(EventRef event, WindowControlBlock* block)
@@ -101,12 +116,47 @@ OSStatus handle_set_data(EventRef event, WindowControlBlock* block)
     return eventNotHandledErr;
 }
 
-OSStatus handle_scroll_to(EventRef event, ScalingScrollerData* data)
+OSStatus handle_scroll_to(EventRef event, WindowControlBlock* block, ScalingScrollerData* data)
 {
     HIPoint origin {};
-    if (GetEventParameter(event, kEventParamOrigin, typeHIPoint, nullptr, sizeof origin, nullptr, &origin) == noErr)
-        ScrollPageViewTo(data, CGPoint { origin.x, origin.y });
+    if (GetEventParameter(event, kEventParamOrigin, typeHIPoint, nullptr, sizeof origin, nullptr, &origin) != noErr)
+        return eventNotHandledErr;
+    scroll_and_keep_handles(block, data, CGPoint { origin.x, origin.y });
     return eventNotHandledErr;
+}
+
+// Command (Control on this desktop) with the wheel zooms by the program's zoom steps, a
+// step a notch, and keeps the point under the pointer where it is; the plain wheel goes
+// on to the scroll view, which scrolls.
+OSStatus handle_wheel(EventRef event, WindowControlBlock* block, ScalingScrollerData* data)
+{
+    UInt32 modifiers = 0;
+    SInt32 delta = 0;
+    HIPoint where {};
+    GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
+    GetEventParameter(event, kEventParamMouseWheelDelta, typeSInt32, nullptr, sizeof delta, nullptr, &delta);
+    GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
+    WindowRef window = WindowOfBlock(block);
+    if (!(modifiers & cmdKey) || !window)
+        return eventNotHandledErr;
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const Point pointer { SInt16(SInt32(where.y) - content.top), SInt16(SInt32(where.x) - content.left) };
+    for (SInt32 notch = 0; notch < std::min<SInt32>(std::abs(delta), 8); ++notch) {
+        Point at = pointer;
+        ConvertViewPointToPage(block, &at);
+        MapPointToPageView(&at);
+        const SInt32 before = data->wZoomPercent;
+        SendZoomCommandEvent(block, delta > 0 ? kZoomInCommand : kZoomOutCommand, &at);
+        if (data->wZoomPercent == before)
+            break;
+        Rect kept { at.v, at.h, at.v, at.h };
+        MapRectToPageView(&kept);
+        const CGPoint origin { CGFloat(kPasteboardMargin + kept.left - pointer.h),
+            CGFloat(kPasteboardMargin + kept.top - pointer.v) };
+        SendScrollEventToView(&origin, data->wPageView);
+    }
+    return noErr;
 }
 
 OSStatus handle_get_info(EventRef event, ScalingScrollerData* data)
@@ -149,7 +199,9 @@ OSStatus HandleScalingScrollerEvent(EventHandlerCallRef call, EventRef event, vo
     if (cls == kEventClassScrollable && kind == kEventScrollableGetInfo)
         return handle_get_info(event, data);
     if (cls == kEventClassScrollable && kind == kEventScrollableScrollTo)
-        return handle_scroll_to(event, data);
+        return handle_scroll_to(event, block, data);
+    if (cls == kEventClassMouse && kind == kEventMouseWheelMoved)
+        return handle_wheel(event, block, data);
     if (cls == kEventClassScrollable && kind == kEventScrollableInfoChanged) {
         UpdateScrollerBounds(data);
         update_bars(data);
@@ -170,6 +222,7 @@ const EventTypeSpec kInstanceEvents[] = {
     { kEventClassControl, kEventControlSetData },
     { kEventClassControl, kEventControlBoundsChanged },
     { kEventClassControl, kEventControlDraw },
+    { kEventClassMouse, kEventMouseWheelMoved },
 };
 
 // The record is freed with the view; the window record forgets it first.

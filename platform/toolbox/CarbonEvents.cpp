@@ -175,6 +175,16 @@ EventRef event_from_input(const lv::InputEvent& in)
         set_param(e, kEventParamKeyModifiers, typeUInt32, &mods, 4);
         break;
     }
+    case lv::InputEvent::Wheel: {
+        CreateEvent(nullptr, kEventClassMouse, kEventMouseWheelMoved, in.when, kEventAttributeUserEvent, &e);
+        set_param(e, kEventParamMouseLocation, typeHIPoint, &where, sizeof where);
+        set_param(e, kEventParamKeyModifiers, typeUInt32, &mods, 4);
+        UInt16 axis = in.wheelAxis;
+        set_param(e, kEventParamMouseWheelAxis, typeMouseWheelAxis, &axis, 2);
+        SInt32 delta = in.wheelDelta;
+        set_param(e, kEventParamMouseWheelDelta, typeSInt32, &delta, 4);
+        break;
+    }
     case lv::InputEvent::Pause:
         break;
     }
@@ -324,9 +334,19 @@ bool lv::press_taken_by_toolbar(const InputEvent& in)
     return send_input_to_window(in, w);
 }
 
+bool lv::wheel_taken_by_window(const InputEvent& in)
+{
+    if (in.kind != InputEvent::Wheel || in.wheelDelta == 0)
+        return false;
+    WindowRef w = nullptr;
+    if (FindWindow(in.global, &w) != inContent || !w)
+        return false;
+    return send_input_to_window(in, w);
+}
+
 bool lv::input_taken_by_toolbox(const InputEvent& in)
 {
-    return key_taken_by_focused_control(in) || press_taken_by_toolbar(in);
+    return key_taken_by_focused_control(in) || press_taken_by_toolbar(in) || wheel_taken_by_window(in);
 }
 
 bool lv::spec_matches(const std::vector<EventTypeSpec>& types, UInt32 cls, UInt32 kind)

@@ -173,6 +173,8 @@ enum : OSType {
     kEventParamWindowMouseLocation = FOUR_CHAR_CODE("wmou"),
     kEventParamMouseButton = FOUR_CHAR_CODE("mbtn"),
     kEventParamClickCount = FOUR_CHAR_CODE("ccnt"),
+    kEventParamMouseWheelAxis = FOUR_CHAR_CODE("mwax"),
+    kEventParamMouseWheelDelta = FOUR_CHAR_CODE("mwdl"),
     // The mouse event a control click stands for.
     kEventParamEventRef = FOUR_CHAR_CODE("evnt"),
     kEventParamKeyModifiers = FOUR_CHAR_CODE("kmod"),
@@ -251,10 +253,14 @@ enum : OSType {
     typeEventRef = FOUR_CHAR_CODE("evrf"),
     typeEventTargetRef = FOUR_CHAR_CODE("etrg"),
     typeMouseButton = FOUR_CHAR_CODE("mbtn"),
+    typeMouseWheelAxis = FOUR_CHAR_CODE("mwax"),
     typeControlActionUPP = FOUR_CHAR_CODE("caup"),
     typeGrafPtr = FOUR_CHAR_CODE("graf"),
     typeControlFrameMetrics = FOUR_CHAR_CODE("cins"),
 };
+
+// The wheel's axes (kEventParamMouseWheelAxis, a UInt16).
+enum : UInt16 { kEventMouseWheelAxisX = 0, kEventMouseWheelAxisY = 1 };
 
 enum : UInt32 {
     kEventMouseButtonPrimary = 1,

@@ -103,6 +103,7 @@ void apply(lv::InputEvent& e)
             g_in.clicks = 0;
         break;
     case lv::InputEvent::MouseMove:
+    case lv::InputEvent::Wheel:
         g_in.mouse = e.global;
         break;
     case lv::InputEvent::KeyDown:
@@ -230,6 +231,16 @@ void lv::input::mouse_move(Point p)
     g_in.queue.push_back(e);
 }
 
+void lv::input::wheel(Point p, UInt16 axis, SInt32 delta, UInt16 modifiers)
+{
+    InputEvent e { InputEvent::Wheel };
+    e.global = p;
+    e.wheelAxis = axis;
+    e.wheelDelta = delta;
+    e.modifiers = modifiers;
+    g_in.queue.push_back(e);
+}
+
 void lv::input::set_mouse(Point p) { g_in.mouse = p; }
 
 void lv::input::key_down(UInt16 code, UInt8 ch)
@@ -278,6 +289,16 @@ void lv::input::push_mouse_move(Point p, UInt16 m)
 {
     InputEvent e { InputEvent::MouseMove };
     e.global = p;
+    e.modifiers = m;
+    push(e);
+}
+
+void lv::input::push_wheel(Point p, UInt16 axis, SInt32 delta, UInt16 m)
+{
+    InputEvent e { InputEvent::Wheel };
+    e.global = p;
+    e.wheelAxis = axis;
+    e.wheelDelta = delta;
     e.modifiers = m;
     push(e);
 }
@@ -558,8 +579,10 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
                 : e.kind == lv::InputEvent::KeyUp                      ? keyUp
                                                                        : nullEvent;
             lv::input_next(0, &e);
-            // Input the mask does not want is dropped.
-            if ((mask & (1u << what)) && !lv::input_taken_by_toolbox(e) && record_from_input(e, theEvent))
+            // Input the mask does not want is dropped; the wheel is never a record, it
+            // goes to the window under the pointer whatever the mask.
+            const bool offered = (mask & (1u << what)) || e.kind == lv::InputEvent::Wheel;
+            if (offered && !lv::input_taken_by_toolbox(e) && record_from_input(e, theEvent))
                 return true;
             continue;
         }

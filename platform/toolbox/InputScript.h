@@ -23,6 +23,9 @@ void mouse_move(Point global);
 void set_mouse(Point global);
 void key_down(UInt16 macKeyCode, UInt8 charCode = 0);
 void key_up(UInt16 macKeyCode);
+// The wheel turned by `delta` notches over the point (positive: towards the top, or the
+// left on the horizontal axis kEventMouseWheelAxisX).
+void wheel(Point global, UInt16 axis, SInt32 delta, UInt16 modifiers = 0);
 // No input for this many seconds.
 void pause(double seconds);
 // Scripted input not yet consumed.
@@ -36,5 +39,6 @@ void push_mouse_down(Point global, UInt16 modifiers);
 void push_mouse_up(Point global, UInt16 modifiers);
 void push_mouse_move(Point global, UInt16 modifiers);
 void push_key(bool down, UInt16 macKeyCode, UInt8 charCode, UInt16 modifiers);
+void push_wheel(Point global, UInt16 axis, SInt32 delta, UInt16 modifiers);
 
 }

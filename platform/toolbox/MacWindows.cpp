@@ -254,12 +254,31 @@ OSStatus window_mouse_down(WindowRef w, EventRef event)
     return noErr;
 }
 
+// The wheel goes to the view under the pointer and up through its superviews, so the
+// scroll view that holds it scrolls (or a view on the way takes the wheel for itself).
+OSStatus window_mouse_wheel(WindowRef w, EventRef event)
+{
+    HIPoint where {};
+    GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
+    const Point local = lv::window_global_to_local(w, Point { SInt16(where.y), SInt16(where.x) });
+    if (local.v < 0)
+        return eventNotHandledErr;
+    HIPoint p { float(local.h), float(local.v) };
+    HIViewRef hit = nullptr;
+    HIViewGetSubviewHit(w->contentView, &p, true, &hit);
+    if (!hit)
+        return eventNotHandledErr;
+    return SendEventToEventTargetWithOptions(event, &hit->target, lv::kSendStopAtWindow);
+}
+
 OSStatus window_standard(EventHandlerCallRef, EventRef event, void* owner)
 {
     auto* w = static_cast<WindowRef>(owner);
     UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
     if (cls == kEventClassMouse && kind == kEventMouseDown)
         return window_mouse_down(w, event);
+    if (cls == kEventClassMouse && kind == kEventMouseWheelMoved)
+        return window_mouse_wheel(w, event);
     if (cls == kEventClassKeyboard && (kind == kEventRawKeyDown || kind == kEventRawKeyRepeat))
         return send_text_input(w, event);
     if (cls == kEventClassWindow && kind == kEventWindowClose && (w->attributes & kWindowStandardHandlerAttribute)) {

@@ -213,9 +213,42 @@ SInt32 lv::scroll_bar_step(ControlRef bar, ControlPartCode part)
     }
 }
 
+namespace {
+
+// One notch of the wheel moves the content by this many of its lines, as the desktop's
+// scroll areas do.
+constexpr float kWheelLines = 3;
+
+// The content scrolls by the wheel's notches along the wheel's axis, within the image;
+// an axis without a bar does not scroll.
+OSStatus wheel_scroll(ControlRef scrollView, EventRef event)
+{
+    ControlRef content = content_of(scrollView);
+    UInt16 axis = kEventMouseWheelAxisY;
+    SInt32 delta = 0;
+    GetEventParameter(event, kEventParamMouseWheelAxis, typeMouseWheelAxis, nullptr, sizeof axis, nullptr, &axis);
+    GetEventParameter(event, kEventParamMouseWheelDelta, typeSInt32, nullptr, sizeof delta, nullptr, &delta);
+    ControlRef vertical, horizontal;
+    bars_of(scrollView, &vertical, &horizontal);
+    ControlRef bar = axis == kEventMouseWheelAxisX ? horizontal : vertical;
+    if (!content || !bar || delta == 0)
+        return eventNotHandledErr;
+    refresh(scrollView);
+    const SInt32 step = SInt32(std::lround(kWheelLines * float(std::max<SInt32>(1, bar->increment))));
+    const SInt64 wanted = SInt64(bar->value) - SInt64(delta) * step;
+    bar->value = SInt32(std::clamp<SInt64>(wanted, bar->minimum, bar->maximum));
+    send_origin(scrollView);
+    refresh(scrollView);
+    return noErr;
+}
+
+}
+
 OSStatus lv::scroll_view_event(ControlRef scrollView, EventRef event)
 {
     const UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
+    if (cls == kEventClassMouse && kind == kEventMouseWheelMoved)
+        return wheel_scroll(scrollView, event);
     if (cls == kEventClassScrollable && kind == kEventScrollableInfoChanged) {
         refresh(scrollView);
         return noErr;

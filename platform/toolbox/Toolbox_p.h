@@ -41,7 +41,7 @@ enum : OptionBits {
 constexpr SInt16 kDoubleClickDistance = 4;
 
 struct InputEvent {
-    enum Kind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Pause } kind;
+    enum Kind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Pause, Wheel } kind;
     Point global {};
     UInt16 keyCode = 0;
     UInt8 charCode = 0;
@@ -50,6 +50,10 @@ struct InputEvent {
     double when = 0;
     // Mouse down and up: 1 for a single click, 2 for a double-click and so on.
     UInt32 clicks = 0;
+    // Wheel: the axis (kEventMouseWheelAxisX or Y) and the notches turned, positive
+    // towards the top (or the left) of the content.
+    UInt16 wheelAxis = 0;
+    SInt32 wheelDelta = 0;
 };
 
 // Input source. next() waits up to `timeout` seconds (negative: forever) for the next
@@ -80,7 +84,11 @@ bool key_taken_by_focused_control(const InputEvent& in);
 // part) before WaitNextEvent could hand the press to the program as a record: it goes to
 // the window as a Carbon event; true when a handler took it.
 bool press_taken_by_toolbar(const InputEvent& in);
-// Either of the two: input WaitNextEvent does not hand to the program.
+// A turn of the mouse wheel goes to the window under the pointer as a Carbon event, as
+// on Carbon, where WaitNextEvent never hands the wheel to the program as a record; true
+// when a handler took it.
+bool wheel_taken_by_window(const InputEvent& in);
+// Any of the three: input WaitNextEvent does not hand to the program.
 bool input_taken_by_toolbox(const InputEvent& in);
 
 // Windows, views and the Qt host.

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
@@ -505,6 +507,10 @@ public:
 
     void sync()
     {
+        // The geometry set here is the toolbox's own: the resize it causes is not the
+        // user's.
+        m_syncing = true;
+        struct Done { bool& flag; ~Done() { flag = false; } } done { m_syncing };
         content_changed();
         // The content keeps its place; the menu bar sits above it, under the title bar.
         const Rect& r = m_window->content;
@@ -614,6 +620,48 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override { if (m_window) push(e, 1); }
     void mouseReleaseEvent(QMouseEvent* e) override { if (m_window) push(e, 2); }
 
+    // The wheel in whole notches (a fine-grained wheel or touchpad adds up to one);
+    // Shift turns the vertical wheel into the horizontal one, as the desktop's scroll
+    // areas do.
+    void wheelEvent(QWheelEvent* e) override
+    {
+        if (!m_window)
+            return;
+        QPoint angle = e->angleDelta();
+        if ((e->modifiers() & Qt::ShiftModifier) && angle.x() == 0)
+            angle = QPoint(angle.y(), 0);
+        m_wheelRest += angle;
+        const QPoint local = e->position().toPoint() - QPoint(0, content_top());
+        const Point global = lv::window_local_to_global(m_window, Point { SInt16(local.y()), SInt16(local.x()) });
+        const UInt16 mods = mac_modifiers(e->modifiers());
+        if (const int notches = m_wheelRest.y() / 120) {
+            m_wheelRest.ry() -= notches * 120;
+            lv::input::push_wheel(global, kEventMouseWheelAxisY, notches, mods);
+        }
+        if (const int notches = m_wheelRest.x() / 120) {
+            m_wheelRest.rx() -= notches * 120;
+            lv::input::push_wheel(global, kEventMouseWheelAxisX, notches, mods);
+        }
+        e->accept();
+    }
+
+    // The window manager resized the window (the user dragged its edge or maximised it):
+    // the toolbox window takes the new content size, and its handlers lay it out anew.
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (!m_window || m_syncing || !isVisible())
+            return;
+        const Rect& r = m_window->content;
+        const int width = e->size().width(), height = e->size().height() - content_top();
+        if (width < 1 || height < 1 || (width == r.right - r.left && height == r.bottom - r.top))
+            return;
+        const QPoint at = geometry().topLeft();
+        const Rect content { SInt16(at.y() + content_top()), SInt16(at.x()), SInt16(at.y() + content_top() + height),
+            SInt16(at.x() + width) };
+        SetWindowBounds(m_window, kWindowContentRgn, &content);
+    }
+
     void keyPressEvent(QKeyEvent* e) override { if (m_window) push_host_key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { if (m_window) push_host_key(e, false); }
 
@@ -701,6 +749,8 @@ private:
 
     WindowRef m_window;
     QMenuBar* m_bar = nullptr;
+    bool m_syncing = false;
+    QPoint m_wheelRest;  // eighths of a degree not yet a whole notch (120)
     bool m_overlayOnly = false;
     bool m_contentPending = true;
     bool m_drawnOnce = false;

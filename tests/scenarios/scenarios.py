@@ -443,6 +443,147 @@ def font_menu_idle(s):
         s.check_left_clean()
 
 
+# The colour the selection's frame and handles are drawn in.
+SELECTION_COLOUR = (0x4F, 0x80, 0xFF)
+# The bottom-right corner of a document window's content: the ends of both scroll bars
+# and the corner between them.
+SCROLL_CORNER = (48, 48)
+SCROLL_BAR = 15
+
+
+def selection_frame(s, desk, shot, doc):
+    """The box around every pixel of the selection's colour in the document window (its
+    frame and handles); None when nothing is selected on screen."""
+    area = Rect(doc.client.x, doc.client.y + MENU_BAR_HEIGHT, doc.client.width, doc.client.height - MENU_BAR_HEIGHT)
+    xs, ys = [], []
+    for y, row in enumerate(desk.pixels(shot, area)):
+        for x, pixel in enumerate(row):
+            if pixel == SELECTION_COLOUR:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return Rect(area.x + min(xs), area.y + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
+def check_handles_on_object(s, desk, shot, doc, size=None, label="the selection"):
+    """The selection's frame surrounds the rectangle drawn (its fill at the frame's centre)
+    and, when a size is given, has that size: handles left where the object was make the
+    frame larger."""
+    frame = selection_frame(s, desk, shot, doc)
+    check(frame, f"{label}: the selection's handles are shown")
+    r, g, b = desk.pixels(shot, Rect(*frame.center(), 1, 1))[0][0]
+    check(b - r > 60 and (r, g, b) != SELECTION_COLOUR, f"{label}: the rectangle lies inside its handles {frame}")
+    if size:
+        check(abs(frame.width - size[0]) <= 3 and abs(frame.height - size[1]) <= 3,
+              f"{label}: the handles frame {frame} is {size[0]}x{size[1]} (handles left behind make it larger)")
+    return frame
+
+
+def zoom_of(s, desk):
+    name = s.documents(desk)[0].name
+    return int(name.rsplit(" @ ", 1)[1].rstrip("%"))
+
+
+def wait_zoom(s, desk, percent):
+    wait_until(lambda: zoom_of(s, desk) == percent, 5, f"the window's title shows {percent}%")
+    time.sleep(0.8)
+
+
+@scenario("navigate")
+def navigate(s):
+    desk = s.login()
+    program = s.start(desk)
+    with s.step("a rectangle drawn and selected shows its handles"):
+        doc = s.wait_ready(desk)
+        area = s.draw_rectangle(desk, doc)
+        s.choose_tool(desk, "arrow")
+        desk.click(*area.center())
+        time.sleep(1.0)
+        shot = s.shot(desk, "selected")
+        start = check_handles_on_object(s, desk, shot, doc)
+        size = (start.width, start.height)
+        corner = Rect(doc.client.right - SCROLL_CORNER[0], doc.client.bottom - SCROLL_CORNER[1], *SCROLL_CORNER)
+        scroll_corner = desk.pixels(shot, corner)
+    with s.step("the mouse wheel scrolls the page, and the handles go with the object"):
+        x, y = start.center()
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "--delay", "150", "--repeat", "2", "5")
+        time.sleep(1.0)
+        shot = s.shot(desk, "wheel-scrolled")
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after the wheel")
+        check(start.y - frame.y >= 60 and abs(frame.x - start.x) <= 1,
+              f"two notches down moved the page up: {start} -> {frame}")
+    with s.step("a page down on the scroll bar takes the object out of view, its handles with it"):
+        before = frame
+        bar_x = doc.client.right - SCROLL_BAR // 2
+        desk.click(bar_x, doc.client.bottom - 2 * SCROLL_BAR - 10)
+        time.sleep(1.0)
+        shot = s.shot(desk, "paged-down")
+        left = selection_frame(s, desk, shot, doc)
+        check(left is None, f"no handles are left where the object was: {left}")
+    with s.step("a page up on the scroll bar brings the object back inside its handles"):
+        desk.click(bar_x, doc.client.y + MENU_BAR_HEIGHT + SCROLL_BAR + 10)
+        time.sleep(1.0)
+        shot = s.shot(desk, "paged-up", key=False)
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after a page down and up")
+        check(abs(frame.x - before.x) <= 1, f"the page moved only up and down: {before} -> {frame}")
+    with s.step("Shift with the wheel scrolls sideways"):
+        before = frame
+        x, y = before.center()
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "keydown", "shift", "click", "5", "keyup", "shift")
+        time.sleep(1.0)
+        shot = s.shot(desk, "shift-wheel-scrolled", key=False)
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after Shift and the wheel")
+        check(before.x - frame.x >= 30 and abs(frame.y - before.y) <= 1,
+              f"Shift and a notch down moved the page left: {before} -> {frame}")
+    with s.step("Control with the wheel zooms in a step about the pointer"):
+        before = frame
+        x, y = before.center()
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "keydown", "ctrl", "click", "4", "keyup", "ctrl")
+        wait_zoom(s, desk, 150)
+        shot = s.shot(desk, "ctrl-wheel-zoomed")
+        frame = check_handles_on_object(s, desk, shot, doc, label="after Control and the wheel")
+        check(abs(frame.width - 1.5 * before.width) <= 12, f"the selection grew by half: {before} -> {frame}")
+        fx, fy = frame.center()
+        check(abs(fx - x) <= 8 and abs(fy - y) <= 8, f"the object stayed under the pointer ({x}, {y}): {frame}")
+    with s.step("Zoom Out and Zoom In from the keyboard; the handles follow"):
+        desk.key("ctrl+minus")
+        wait_zoom(s, desk, 100)
+        check_handles_on_object(s, desk, s.shot(desk, "zoomed-out", key=False), doc, size, "after Zoom Out")
+        desk.key("ctrl+equal")
+        wait_zoom(s, desk, 150)
+        check_handles_on_object(s, desk, s.shot(desk, "zoomed-in", key=False), doc, label="after Zoom In")
+        desk.key("ctrl+minus")
+        wait_zoom(s, desk, 100)
+    with s.step("a smaller window keeps its scroll bars at its new edges, and the handles on the object"):
+        desk.run("xdotool", "windowsize", "--sync", str(int(doc.wid, 16)), "900", "600")
+        wait_until(lambda: (s.documents(desk)[0].client.width, s.documents(desk)[0].client.height) == (900, 600), 5,
+                   "the window takes the new size")
+        time.sleep(1.2)
+        doc = s.documents(desk)[0]
+        shot = s.shot(desk, "resized")
+        corner = Rect(doc.client.right - SCROLL_CORNER[0], doc.client.bottom - SCROLL_CORNER[1], *SCROLL_CORNER)
+        check(desk.pixels(shot, corner) == scroll_corner,
+              f"the scroll bars' ends and their corner are drawn at the window's bottom-right {corner}")
+        # The page is centred again: the object may reach below the window's edge.
+        before = check_handles_on_object(s, desk, shot, doc, label="after the resize")
+    with s.step("the wheel scrolls the smaller window; the whole selection comes into view"):
+        x, y = doc.client.center()
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "--delay", "150", "--repeat", "2", "5")
+        time.sleep(1.0)
+        shot = s.shot(desk, "resized-wheel")
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after the wheel in the smaller window")
+        check(before.y - frame.y >= 60, f"two notches down moved the page up: {before} -> {frame}")
+    with s.step("Quit, Don't Save: the program ends"):
+        desk.key("ctrl+q")
+        s.wait_dialog(desk)
+        desk.key("Tab", "space")
+        status = program.wait_exit(10)
+        check(status == 0, f"the program ended with status {status}")
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
 # ---- the runner -------------------------------------------------------------------------
 
 

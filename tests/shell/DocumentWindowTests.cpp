@@ -12,6 +12,7 @@
 #include "render/RenderServices.h"
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentWindowViews.h"
+#include "shell/MainEventLoop.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
@@ -260,6 +261,61 @@ TEST_F(DocumentWindows, PageIsCentredAndPointsConvertBothWays)
     OffsetPageRectToWindow(WindowOfBlock(doc), &r);
     EXPECT_EQ(r.top, p.v);
     EXPECT_EQ(r.left, p.h);
+}
+
+// The wheel over the page scrolls it three of its lines a notch (Shift is the window
+// system's to turn into the horizontal wheel); Command with the wheel zooms by the
+// program's steps and keeps the document point under the pointer where it was.
+TEST_F(DocumentWindows, WheelScrollsThePageAndCommandWheelZoomsAboutThePointer)
+{
+    WindowControlBlock* doc = new_document();
+    gFileIsDirty = 0;
+    ScalingScrollerData* data = scroller(doc);
+    WindowRef window = WindowOfBlock(doc);
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const Point pointer { 300, 400 };  // window-local, on the page view
+    const Point global { SInt16(content.top + pointer.v), SInt16(content.left + pointer.h) };
+    auto document_point = [&] {
+        Point p = pointer;
+        ConvertViewPointToPage(doc, &p);
+        MapPointToPageView(&p);
+        return p;
+    };
+    struct Case {
+        UInt16 axis;
+        SInt32 delta;
+        UInt16 modifiers;
+        CGPoint moved;  // of the scroll origin; for a zoom, the percent after in x
+    };
+    const Case cases[] = {
+        { kEventMouseWheelAxisY, -1, 0, { 0, 72 } },
+        { kEventMouseWheelAxisY, 2, 0, { 0, -144 } },
+        { kEventMouseWheelAxisX, -1, 0, { 72, 0 } },
+        { kEventMouseWheelAxisY, 1, cmdKey, { 150, 0 } },
+        { kEventMouseWheelAxisY, 2, cmdKey, { 250, 0 } },  // a step a notch
+        { kEventMouseWheelAxisY, -3, cmdKey, { 100, 0 } },
+    };
+    for (const Case& c : cases) {
+        const CGPoint before = data->wScrollOrigin;
+        const Point under = document_point();
+        lv::input::begin_script();
+        lv::input::wheel(global, c.axis, c.delta, c.modifiers);
+        for (int pass = 0; pass < 4; ++pass)
+            RunEventLoopPass(0);
+        lv::input::end_script();
+        if (c.modifiers & cmdKey) {
+            EXPECT_EQ(data->wZoomPercent, SInt32(c.moved.x)) << c.delta;
+            const Point after = document_point();
+            EXPECT_NEAR(after.h, under.h, 2) << "the point under the pointer stays, zoom " << data->wZoomPercent;
+            EXPECT_NEAR(after.v, under.v, 2) << "the point under the pointer stays, zoom " << data->wZoomPercent;
+        } else {
+            EXPECT_EQ(data->wScrollOrigin.x - before.x, c.moved.x) << c.axis << " " << c.delta;
+            EXPECT_EQ(data->wScrollOrigin.y - before.y, c.moved.y) << c.axis << " " << c.delta;
+            EXPECT_EQ(data->wZoomPercent, 100);
+        }
+    }
+    EXPECT_EQ(gFileIsDirty, 0) << "looking at a document never changes it";
 }
 
 TEST_F(DocumentWindows, CentredZoomPicksTheStepBelowTheFactor)

@@ -195,4 +195,60 @@ TEST_F(ScrollView, BarsFollowTheContentAndScrollIt)
     EXPECT_EQ(GetControl32BitValue(vertical), 0);
 }
 
+// The wheel over the content scrolls it three lines a notch along its axis, within the
+// image, whether the program runs the Carbon loop or asks WaitNextEvent for records (the
+// wheel is never a record); outside the scroll view it does nothing.
+TEST_F(ScrollView, WheelScrollsTheViewUnderThePointer)
+{
+    HIViewRef scroll = nullptr;
+    ASSERT_EQ(HIScrollViewCreate(kHIScrollViewOptionsVertScroll | kHIScrollViewOptionsHorizScroll, &scroll), noErr);
+    ControlRef root = nullptr;
+    GetRootControl(window, &root);
+    HIViewAddSubview(root, scroll);
+    ControlRef pane = nullptr;
+    const Rect none { 0, 0, 0, 0 };
+    CreateUserPaneControl(nullptr, &none, 0, &pane);
+    Content content;
+    const EventTypeSpec types[] = { { kEventClassScrollable, kEventScrollableGetInfo },
+        { kEventClassScrollable, kEventScrollableScrollTo } };
+    InstallControlEventHandler(pane, content_events, 2, types, &content, nullptr);
+    HIViewAddSubview(scroll, pane);
+    const HIRect frame = HIRectMake(0, 0, 215, 165);  // the image scrolls 800 across, 650 down
+    HIViewSetFrame(scroll, &frame);
+
+    struct Case {
+        SInt16 h, v;  // window-local pointer
+        UInt16 axis;
+        SInt32 delta;
+        HIPoint after;
+    };
+    const Case cases[] = {
+        { 100, 70, kEventMouseWheelAxisY, -1, { 0, 30 } },    // a notch down: three lines
+        { 100, 70, kEventMouseWheelAxisY, -2, { 0, 90 } },
+        { 100, 70, kEventMouseWheelAxisY, 5, { 0, 0 } },       // up past the top stops there
+        { 100, 70, kEventMouseWheelAxisX, -1, { 30, 0 } },     // the horizontal wheel
+        { 100, 70, kEventMouseWheelAxisY, -100, { 30, 650 } },  // down past the end stops there
+        { 207, 60, kEventMouseWheelAxisY, 1, { 30, 620 } },    // over the bar itself
+        { 250, 70, kEventMouseWheelAxisY, 3, { 30, 620 } },    // outside the scroll view
+    };
+    for (bool records : { false, true }) {
+        content.origin = { 0, 0 };
+        for (const Case& c : cases) {
+            lv::input::wheel(at(c.h, c.v), c.axis, c.delta);
+            if (records) {
+                // Activate and update records may come first; no record is the wheel's.
+                for (int i = 0; i < 4; ++i) {
+                    EventRecord record {};
+                    if (WaitNextEvent(everyEvent, &record, 0, nullptr))
+                        EXPECT_TRUE(record.what == activateEvt || record.what == updateEvt) << record.what;
+                }
+            } else {
+                run();
+            }
+            EXPECT_EQ(content.origin.x, c.after.x) << c.delta << " at " << c.h << "," << c.v << " records " << records;
+            EXPECT_EQ(content.origin.y, c.after.y) << c.delta << " at " << c.h << "," << c.v << " records " << records;
+        }
+    }
+}
+
 }

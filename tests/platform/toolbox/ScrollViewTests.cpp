@@ -136,23 +136,33 @@ OSStatus content_events(EventHandlerCallRef, EventRef e, void* data)
     return noErr;
 }
 
+// A scroll view with both bars in the window, over a content pane that answers from
+// `content`; the pane is the scroll view's one subview.
+HIViewRef add_scroll_view(WindowRef window, Content& content, ControlRef* pane)
+{
+    HIViewRef scroll = nullptr;
+    if (HIScrollViewCreate(kHIScrollViewOptionsVertScroll | kHIScrollViewOptionsHorizScroll, &scroll) != noErr)
+        return nullptr;
+    ControlRef root = nullptr;
+    GetRootControl(window, &root);
+    HIViewAddSubview(root, scroll);
+    const Rect none { 0, 0, 0, 0 };
+    CreateUserPaneControl(nullptr, &none, 0, pane);
+    const EventTypeSpec types[] = { { kEventClassScrollable, kEventScrollableGetInfo },
+        { kEventClassScrollable, kEventScrollableScrollTo } };
+    InstallControlEventHandler(*pane, content_events, 2, types, &content, nullptr);
+    HIViewAddSubview(scroll, *pane);
+    return scroll;
+}
+
 using ScrollView = ScrollFixture;
 
 TEST_F(ScrollView, BarsFollowTheContentAndScrollIt)
 {
-    HIViewRef scroll = nullptr;
-    ASSERT_EQ(HIScrollViewCreate(kHIScrollViewOptionsVertScroll | kHIScrollViewOptionsHorizScroll, &scroll), noErr);
-    ControlRef root = nullptr;
-    GetRootControl(window, &root);
-    HIViewAddSubview(root, scroll);
-    ControlRef pane = nullptr;
-    const Rect none { 0, 0, 0, 0 };
-    CreateUserPaneControl(nullptr, &none, 0, &pane);
     Content content;
-    const EventTypeSpec types[] = { { kEventClassScrollable, kEventScrollableGetInfo },
-        { kEventClassScrollable, kEventScrollableScrollTo } };
-    InstallControlEventHandler(pane, content_events, 2, types, &content, nullptr);
-    HIViewAddSubview(scroll, pane);
+    ControlRef pane = nullptr;
+    HIViewRef scroll = add_scroll_view(window, content, &pane);
+    ASSERT_NE(scroll, nullptr);
     const HIRect frame = HIRectMake(0, 0, 215, 165);
     HIViewSetFrame(scroll, &frame);
 
@@ -200,19 +210,10 @@ TEST_F(ScrollView, BarsFollowTheContentAndScrollIt)
 // wheel is never a record); outside the scroll view it does nothing.
 TEST_F(ScrollView, WheelScrollsTheViewUnderThePointer)
 {
-    HIViewRef scroll = nullptr;
-    ASSERT_EQ(HIScrollViewCreate(kHIScrollViewOptionsVertScroll | kHIScrollViewOptionsHorizScroll, &scroll), noErr);
-    ControlRef root = nullptr;
-    GetRootControl(window, &root);
-    HIViewAddSubview(root, scroll);
-    ControlRef pane = nullptr;
-    const Rect none { 0, 0, 0, 0 };
-    CreateUserPaneControl(nullptr, &none, 0, &pane);
     Content content;
-    const EventTypeSpec types[] = { { kEventClassScrollable, kEventScrollableGetInfo },
-        { kEventClassScrollable, kEventScrollableScrollTo } };
-    InstallControlEventHandler(pane, content_events, 2, types, &content, nullptr);
-    HIViewAddSubview(scroll, pane);
+    ControlRef pane = nullptr;
+    HIViewRef scroll = add_scroll_view(window, content, &pane);
+    ASSERT_NE(scroll, nullptr);
     const HIRect frame = HIRectMake(0, 0, 215, 165);  // the image scrolls 800 across, 650 down
     HIViewSetFrame(scroll, &frame);
 

@@ -79,7 +79,8 @@ void PlacePaletteWindow(WindowRef window)
     const SInt16 menuBar = GetMBarHeight();
     // Below the document's top: the document window carries its menu bar above its
     // content, so the content's top already lies under the title bar and the menu bar.
-    SInt16 documentTop = SInt16(screen.top + 2 * menuBar + gToolbarHeight);
+    const SInt16 belowBars = SInt16(screen.top + 2 * menuBar + gToolbarHeight);
+    SInt16 documentTop = belowBars;
     Rect content {};
     if (gCurDocControlBlock && WindowOfBlock(gCurDocControlBlock)
         && GetWindowBounds(WindowOfBlock(gCurDocControlBlock), kWindowContentRgn, &content) == noErr)
@@ -87,5 +88,5 @@ void PlacePaletteWindow(WindowRef window)
     if (window == gToolPaletteWindow)
         MoveWindow(window, SInt16(screen.left + 20), SInt16(documentTop + 44), false);
     else
-        MoveWindow(window, SInt16(screen.left + 3), SInt16(screen.top + 2 * menuBar + gToolbarHeight + 1), false);
+        MoveWindow(window, SInt16(screen.left + 3), SInt16(belowBars + 1), false);
 }

@@ -1,0 +1,294 @@
+"""Scenarios of the desktop: first start, quitting, the hand-over between starts, the
+Font menu at rest, and finding one's way round the page."""
+
+import os
+import time
+
+from harness import (MENU_BAR_HEIGHT, SCROLL_BAR, SCROLL_CORNER, Rect, StepFailed, check,
+                     check_handles_on_object, scenario, selection_frame, wait_until, wait_zoom)
+
+@scenario("first-start")
+def first_start(s):
+    desk = s.login()
+    program = s.start(desk)
+    with s.step("the document window opens with its menus, the tool palette above it"):
+        doc = s.wait_ready(desk, settle=1.5)
+        shot = s.shot(desk, "first-start")
+        s.check_floating_above_documents(desk)
+    with s.step("nothing covers a menu title"):
+        s.check_menu_titles_uncovered(desk, doc)
+    with s.step("the tool palette covers no page"):
+        palette = s.tool_palette(desk)
+        left = s.page_left(desk, shot, doc, palette.frame.bottom + 30)
+        check(left is not None, "the page is shown")
+        check(palette.frame.right < left, f"the palette {palette.frame} ends left of the page at x={left}")
+    with s.step("the workshop and the font panel open as floating windows"):
+        floating = len([w for w in desk.windows() if w.is_floating])
+        s.press_toolbar(desk, "workshop")
+        s.press_toolbar(desk, "fonts")
+        wait_until(lambda: len([w for w in desk.windows() if w.is_floating]) >= floating + 2, 10,
+                   "the workshop and the font panel are shown")
+        s.check_floating_above_documents(desk)
+    with s.step("a click on the canvas keeps every floating window above the document"):
+        desk.click(doc.client.x + doc.client.width // 2 + 200, doc.client.y + 650)
+        time.sleep(0.8)
+        s.shot(desk, "palettes-after-canvas-click")
+        s.check_floating_above_documents(desk)
+    with s.step("one click on the floating tool palette chooses a tool, and it draws"):
+        area = s.draw_rectangle(desk, doc)
+        time.sleep(1.0)
+        shot = s.shot(desk, "rectangle-drawn")
+        inner = Rect(area.x + 10, area.y + 10, area.width - 20, area.height - 20)
+        check(s.inked_share(desk, shot, inner) > 0.9, "the rectangle tool drew a filled rectangle")
+        s.check_floating_above_documents(desk)
+        s.check_menu_titles_uncovered(desk, doc)
+    with s.step("quitting with unsaved changes asks; Cancel keeps the program and the work"):
+        desk.key("ctrl+q")
+        dialog = s.wait_dialog(desk)
+        time.sleep(0.5)
+        s.shot(desk, "quit-asks")
+        s.check_on_top(desk, dialog)
+        desk.key("Escape")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the dialog closes")
+        time.sleep(0.5)
+        check(program.running(), "the program still runs")
+        check(len(s.documents(desk)) == 1, "the document is still open")
+    with s.step("Quit again, Don't Save: the program ends"):
+        desk.key("ctrl+q")
+        s.wait_dialog(desk)
+        desk.key("Tab", "space")
+        status = program.wait_exit(10)
+        check(status == 0, f"the program ended with status {status}")
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+# How the designer quits, and the state the program is in then.
+QUIT_CASES = [
+    ("menu", "menus and palette used"),
+    ("ctrl+q", "menus and palette used"),
+    ("ctrl+w", "menus and palette used"),
+    ("ctrl+q", "the font panel has the keyboard"),
+    ("ctrl+w", "the font panel has the keyboard"),
+]
+
+
+@scenario("quit-commands")
+def quit_commands(s):
+    desk = s.login()
+    for number, (how, state) in enumerate(QUIT_CASES):
+        program = s.start(desk, name=f"lettrovane-{number}-{how}")
+        with s.step(f"{how} when {state}"):
+            doc = s.wait_ready(desk)
+            if state == "menus and palette used":
+                # A menu opened and dismissed, a tool chosen on the palette, the canvas
+                # clicked: nothing in the document changes.
+                s.open_menu(desk, doc, "Edit")
+                desk.key("Escape", "Escape")
+                s.choose_tool(desk, "oval")
+                s.choose_tool(desk, "arrow")
+                desk.click(doc.client.x + 60, doc.client.y + 500)
+            else:
+                s.press_toolbar(desk, "fonts")
+                panel = wait_until(lambda: [w for w in desk.windows() if w.name == "Fonts"], 10,
+                                   "the font panel is shown")[0]
+                desk.click(panel.client.x + 150, panel.client.y - 10)  # its title bar
+                wait_until(lambda: desk.active_window() == int(panel.wid, 16), 5, "the font panel has the keyboard")
+            time.sleep(0.3)
+            if how == "ctrl+w":
+                desk.key("ctrl+w")
+                wait_until(lambda: not s.documents(desk), 5, "Ctrl+W closes the untouched document without asking")
+                check(program.running(), "closing the last document leaves the program running")
+                s.shot(desk, f"closed-when-{state.replace(' ', '-')}")
+                s.quit_and_check(desk, program, "ctrl+q")
+            else:
+                s.quit_and_check(desk, program, how)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+@scenario("hand-over")
+def hand_over(s):
+    home_a = s.login("login-a")
+    home_b = s.login("login-b")
+    program_a = s.start(home_a, name="lettrovane-a")
+    program_b = s.start(home_b, name="lettrovane-b")
+    art = os.path.join(home_a.home, "art.png")
+    home_a.run("convert", "-size", "300x200", "xc:orange", "-fill", "blue", "-draw", "circle 150,100 150,20", art)
+
+    def second_start(desktop, env=None, label="second"):
+        started = time.monotonic()
+        second = s.start(desktop, art, name=f"lettrovane-{label}", env=env)
+        try:
+            status = second.process.wait(10)
+        except Exception:
+            raise StepFailed("the second start did not end within 10 s")
+        took = time.monotonic() - started
+        check(status == 0, f"the second start ended with status {status}: {second.stderr()}")
+        check(took < 2.0, f"the second start took {took:.1f} s")
+        return took
+
+    with s.step("two desktop logins of the same user each run the program"):
+        s.wait_document(home_a)
+        s.wait_document(home_b)
+        time.sleep(1.0)
+    with s.step("`lettrovane FILE` hands the file to this login's program and returns 0 within 2 s"):
+        second_start(home_a)
+        s.wait_document(home_a, count=2, timeout=10)
+        s.shot(home_a, "handed-over")
+        time.sleep(1.0)
+        check(len(s.documents(home_b)) == 1, "the other login's program received nothing")
+    with s.step("without a runtime folder the hand-over still stays within the login"):
+        env_a = home_a.env(XDG_RUNTIME_DIR=None)
+        env_b = home_b.env(XDG_RUNTIME_DIR=None)
+        for p in (program_a, program_b):
+            p.kill()
+        program_a = s.start(home_a, name="lettrovane-a2", env=env_a)
+        program_b = s.start(home_b, name="lettrovane-b2", env=env_b)
+        s.wait_document(home_a)
+        s.wait_document(home_b)
+        time.sleep(1.0)
+        second_start(home_a, env=env_a, label="second-no-runtime")
+        s.wait_document(home_a, count=2, timeout=10)
+        time.sleep(1.0)
+        check(len(s.documents(home_b)) == 1, "the other login's program received nothing")
+    with s.step("a socket left by a program that died is replaced by the next start"):
+        program_a.kill()
+        wait_until(lambda: not s.documents(home_a), 5, "the killed program's windows are gone")
+        program_a = s.start(home_a, art, name="lettrovane-a3")
+        s.wait_document(home_a, count=2, timeout=20)
+        time.sleep(1.0)
+        second_start(home_a, label="second-after-stale")
+        s.wait_document(home_a, count=3, timeout=10)
+        s.shot(home_a, "after-stale-socket")
+    with s.step("`lettrovane --quit` quits this login's program; its unsaved imports are let go"):
+        for desktop, program, env in ((home_a, program_a, None), (home_b, program_b, env_b)):
+            asker = s.start(desktop, "--quit", name=f"lettrovane-quit-{len(s.programs)}", env=env)
+            check(asker.wait_exit(10) == 0, "the quit request was taken")
+            deadline = time.monotonic() + 20
+            while program.running():
+                if [w for w in desktop.windows() if w.is_dialog]:
+                    desktop.key("Tab", "space")  # Don't Save
+                time.sleep(0.5)
+                check(time.monotonic() < deadline, "the program quits")
+            check(program.process.returncode == 0, f"the program ended with status {program.process.returncode}")
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+@scenario("font-menu-idle")
+def font_menu_idle(s):
+    desk = s.login()
+    program = s.start(desk)
+    with s.step("the program at rest uses under 2 % of a core over 10 s"):
+        doc = s.wait_ready(desk, settle=3.0)
+        before = program.cpu_seconds()
+        time.sleep(10.0)
+        used = (program.cpu_seconds() - before) / 10.0
+        print(f"    idle CPU {used * 100:.2f} %", flush=True)
+        check(used < 0.02, f"idle CPU {used * 100:.1f} % of a core")
+    with s.step("the Font menu lists the installed fonts"):
+        menu = s.open_menu(desk, doc, "Font")
+        time.sleep(0.5)
+        s.shot(desk, "font-menu")
+        # Items are about 22 pixels high: an empty menu is a few pixels high.
+        check(menu.height > 10 * 20, f"the Font menu ({menu}) lists at least ten fonts")
+        desk.key("Escape", "Escape")
+    with s.step("Quit from the menu after the Font menu ends the program"):
+        s.quit_and_check(desk, program, "menu")
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+@scenario("navigate")
+def navigate(s):
+    desk = s.login()
+    program = s.start(desk)
+    with s.step("a rectangle drawn and selected shows its handles"):
+        doc = s.wait_ready(desk)
+        area = s.draw_rectangle(desk, doc)
+        s.choose_tool(desk, "arrow")
+        desk.click(*area.center())
+        time.sleep(1.0)
+        shot = s.shot(desk, "selected")
+        start = check_handles_on_object(s, desk, shot, doc)
+        size = (start.width, start.height)
+        corner = Rect(doc.client.right - SCROLL_CORNER[0], doc.client.bottom - SCROLL_CORNER[1], *SCROLL_CORNER)
+        scroll_corner = desk.pixels(shot, corner)
+    with s.step("the mouse wheel scrolls the page, and the handles go with the object"):
+        x, y = start.center()
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "--delay", "150", "--repeat", "2", "5")
+        time.sleep(1.0)
+        shot = s.shot(desk, "wheel-scrolled")
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after the wheel")
+        check(start.y - frame.y >= 60 and abs(frame.x - start.x) <= 1,
+              f"two notches down moved the page up: {start} -> {frame}")
+    with s.step("a page down on the scroll bar takes the object out of view, its handles with it"):
+        before = frame
+        bar_x = doc.client.right - SCROLL_BAR // 2
+        desk.click(bar_x, doc.client.bottom - 2 * SCROLL_BAR - 10)
+        time.sleep(1.0)
+        shot = s.shot(desk, "paged-down")
+        left = selection_frame(s, desk, shot, doc)
+        check(left is None, f"no handles are left where the object was: {left}")
+    with s.step("a page up on the scroll bar brings the object back inside its handles"):
+        desk.click(bar_x, doc.client.y + MENU_BAR_HEIGHT + SCROLL_BAR + 10)
+        time.sleep(1.0)
+        shot = s.shot(desk, "paged-up", key=False)
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after a page down and up")
+        check(abs(frame.x - before.x) <= 1, f"the page moved only up and down: {before} -> {frame}")
+    with s.step("Shift with the wheel scrolls sideways"):
+        before = frame
+        x, y = before.center()
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "keydown", "shift", "click", "5", "keyup", "shift")
+        time.sleep(1.0)
+        shot = s.shot(desk, "shift-wheel-scrolled", key=False)
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after Shift and the wheel")
+        check(before.x - frame.x >= 30 and abs(frame.y - before.y) <= 1,
+              f"Shift and a notch down moved the page left: {before} -> {frame}")
+    with s.step("Control with the wheel zooms in a step about the pointer"):
+        before = frame
+        x, y = before.center()
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "keydown", "ctrl", "click", "4", "keyup", "ctrl")
+        wait_zoom(s, desk, 150)
+        shot = s.shot(desk, "ctrl-wheel-zoomed")
+        frame = check_handles_on_object(s, desk, shot, doc, label="after Control and the wheel")
+        check(abs(frame.width - 1.5 * before.width) <= 12, f"the selection grew by half: {before} -> {frame}")
+        fx, fy = frame.center()
+        check(abs(fx - x) <= 8 and abs(fy - y) <= 8, f"the object stayed under the pointer ({x}, {y}): {frame}")
+    with s.step("Zoom Out and Zoom In from the keyboard; the handles follow"):
+        desk.key("ctrl+minus")
+        wait_zoom(s, desk, 100)
+        check_handles_on_object(s, desk, s.shot(desk, "zoomed-out", key=False), doc, size, "after Zoom Out")
+        desk.key("ctrl+equal")
+        wait_zoom(s, desk, 150)
+        check_handles_on_object(s, desk, s.shot(desk, "zoomed-in", key=False), doc, label="after Zoom In")
+        desk.key("ctrl+minus")
+        wait_zoom(s, desk, 100)
+    with s.step("a smaller window keeps its scroll bars at its new edges, and the handles on the object"):
+        desk.run("xdotool", "windowsize", "--sync", str(int(doc.wid, 16)), "900", "600")
+        wait_until(lambda: (s.documents(desk)[0].client.width, s.documents(desk)[0].client.height) == (900, 600), 5,
+                   "the window takes the new size")
+        time.sleep(1.2)
+        doc = s.documents(desk)[0]
+        shot = s.shot(desk, "resized")
+        corner = Rect(doc.client.right - SCROLL_CORNER[0], doc.client.bottom - SCROLL_CORNER[1], *SCROLL_CORNER)
+        check(desk.pixels(shot, corner) == scroll_corner,
+              f"the scroll bars' ends and their corner are drawn at the window's bottom-right {corner}")
+        # The page is centred again: the object may reach below the window's edge.
+        before = check_handles_on_object(s, desk, shot, doc, label="after the resize")
+    with s.step("the wheel scrolls the smaller window; the whole selection comes into view"):
+        x, y = doc.client.center()
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "--delay", "150", "--repeat", "2", "5")
+        time.sleep(1.0)
+        shot = s.shot(desk, "resized-wheel")
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after the wheel in the smaller window")
+        check(before.y - frame.y >= 60, f"two notches down moved the page up: {before} -> {frame}")
+    with s.step("Quit, Don't Save: the program ends"):
+        desk.key("ctrl+q")
+        s.wait_dialog(desk)
+        desk.key("Tab", "space")
+        status = program.wait_exit(10)
+        check(status == 0, f"the program ended with status {status}")
+    with s.step("nothing is left behind"):
+        s.check_left_clean()

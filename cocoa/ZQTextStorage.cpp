@@ -7,6 +7,7 @@
 #include "platform/appkit/LayoutManager.h"
 #include "platform/appkit/LineBreaking.h"
 #include "platform/appkit/NotificationCenter.h"
+#include "platform/core/SafeMath.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -169,9 +170,8 @@ Boolean FillSeriesColorForIndex(const StyleRecord* style, SInt16 n, RGBColor* co
     const int c = series_count(gContainerTextObject);
     int entry = 0;
     if (c > 0) {
-        int d = n - int(style->fillSeriesStartPos());
-        while (d < 0)
-            d += c;
+        const int d = int(lv::floor_mod<long long>(
+            (long long)n - (long long)style->fillSeriesStartPos(), c));
         const int k = ((d % c) + int(style->fillSeriesOffset())) % 15;
         if (style->fillSeriesRepeat() || (n >= int(style->fillSeriesStartPos()) && n < int(style->fillSeriesStartPos()) + c))
             entry = k;

@@ -18,6 +18,7 @@
 #include "model/ShapeConversions.h"
 #include "model/StateSeriesEditing.h"
 #include "model/Undo.h"
+#include "platform/core/SafeMath.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
 #include "render/ClipboardPicture.h"
@@ -471,9 +472,7 @@ void ApplyFillSeriesEntryToPanel(ObjectRecHandle text, const StyleRecord* textSt
         return;
     const SInt32 start = textStyle->fillSeriesStartPos();
     const SInt32 offset = textStyle->fillSeriesOffset();
-    SInt32 i = c - start;
-    while (i < 0)
-        i += n;
+    const SInt32 i = SInt32(lv::floor_mod<long long>((long long)c - start, n));
     SInt32 e = ((i % n) + offset) % 15;
     if (!textStyle->fillSeriesRepeat() && (c < start || c > start + n - 1))
         e = (n + offset - 1) % 15;

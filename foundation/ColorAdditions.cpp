@@ -2,6 +2,7 @@
 #include "foundation/HexDigits.h"
 #include "platform/cf/NSLog.h"
 #include "platform/core/MacRoman.h"
+#include "platform/core/SafeMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,10 +77,11 @@ NSColor from_hsb(double h, double s, double b, double a)
 
 double wrap_unit(double h)
 {
-    while (h < 0)
-        h += 1;
-    while (h > 1)
-        h -= 1;
+    // A whole turn past 1 stays 1; in constant time, since the value can come from a file.
+    if (h < 0 || h > 1) {
+        const double r = lv::wrap_period(h, 1.0);
+        h = r == 0 && h > 1 ? 1 : r;
+    }
     return h;
 }
 

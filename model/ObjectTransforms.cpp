@@ -161,8 +161,12 @@ void RotateSelectedObjects(float degrees, Boolean containerMode)
         SetActiveObject(h);
         if (!containerMode && IsGroupedContainerPanel(h)) {
             float turned = (*h)->rotateDegrees - degrees + 360.0f;
-            while (turned > 360.0f)
-                turned -= 360.0f;
+            if (turned > 360.0f) {
+                // Brought into (0, 360] at once: a stored angle can be huge.
+                turned = float(lv::wrap_period(turned, 360.0));
+                if (turned == 0.0f)
+                    turned = 360.0f;
+            }
             (*h)->rotateDegrees = turned;
             ObjectRecHandle partner = (*h)->containerPartner;
             if (partner && *partner)

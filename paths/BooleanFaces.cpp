@@ -106,7 +106,10 @@ SInt32 PropagateSideWinding(BooleanEdge* e, SInt32 s, SInt32 w)
     // An explicit stack: a long chain of faces must not become a deep recursion.
     std::vector<std::tuple<BooleanEdge*, SInt32, SInt32>> stack { { e, s, w } };
     while (!stack.empty()) {
-        auto [g0, s0, w0] = stack.back();
+        // Plain locals, not a structured binding: the walks below capture them.
+        BooleanEdge* const g0 = std::get<0>(stack.back());
+        const SInt32 s0 = std::get<1>(stack.back());
+        const SInt32 w0 = std::get<2>(stack.back());
         stack.pop_back();
         if (g0->sideFlags[s0] & kSideClassified) {
             if (g0->wind[s0] != w0)

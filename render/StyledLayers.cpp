@@ -10,6 +10,7 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "platform/core/FixMath.h"
+#include "platform/core/SafeMath.h"
 #include "render/BlendFills.h"
 #include "render/DrawObject.h"
 #include "render/OutlineLists.h"
@@ -148,9 +149,7 @@ SInt32 FillSeriesItemIndex(SInt32 n, SInt32 count, SInt32 start, SInt32 offset, 
         return 0;
     if (!repeat && (n < start || n >= start + count))
         return (count + offset - 1) % 15;
-    SInt32 k = n - start;
-    while (k < 0)
-        k += count;
+    const SInt32 k = SInt32(lv::floor_mod<long long>((long long)n - start, count));
     return ((k % count) + offset) % 15;
 }
 

@@ -545,7 +545,8 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     };
 
     lv::run_in_parallel(SInt32(bandCount), [&](int i) {
-        const auto [y0, y1] = bands[size_t(i)];
+        // Plain locals, not a structured binding: the row lambdas below capture them.
+        const int y0 = bands[size_t(i)].first, y1 = bands[size_t(i)].second;
         const bool lowerBorder = size_t(i) + 1 < bandCount;
         // The rows about each border that the band above scans: b − half … b + n − half − 2.
         const SInt32 upperFrom = i > 0 ? y0 + n - half - 1 : -1;

@@ -119,9 +119,8 @@ void ConvertShadowOffsetToPolar()
 
 void ConvertShadowPolarToOffset()
 {
-    double a = double(gCurrentStyleSettings.shadowOffsetAngle) + 180.0;
-    while (a < 0)
-        a += 360.0;
+    // Wrapped before the half turn is added: past 1e16 adding 180 changes nothing.
+    const double a = lv::wrap_period(lv::wrap_period(gCurrentStyleSettings.shadowOffsetAngle, 360.0) + 180.0, 360.0);
     double r = a * 0.017453292;
     double d = gCurrentStyleSettings.shadowOffsetDistance;
     gCurrentStyleSettings.shadowHorOffset = lv::saturating_round<SInt16>(-d * std::sin(r));

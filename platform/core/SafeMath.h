@@ -61,4 +61,29 @@ constexpr T saturating_round(double x)
     return saturating_trunc<T>(std::isnan(x) ? x : std::round(x));
 }
 
+// a modulo n in 0 .. n-1 whatever a's sign, in constant time (a loop adding n to a stored
+// negative count can run for billions of turns); 0 when n is not positive.
+template<typename T>
+constexpr T floor_mod(T a, T n)
+{
+    static_assert(std::is_integral_v<T>);
+    if (n <= 0)
+        return 0;
+    const T r = safe_mod(a, n);
+    return r < 0 ? T(r + n) : r;
+}
+
+// x brought into [0, period) in constant time whatever its magnitude (angles read from a
+// file can be 1e20, where adding or taking away one period changes nothing); NaN and
+// infinities give 0.
+inline double wrap_period(double x, double period)
+{
+    if (!std::isfinite(x) || !(period > 0))
+        return 0;
+    double r = std::fmod(x, period);
+    if (r < 0)
+        r += period;
+    return r < period ? r : 0;
+}
+
 }

@@ -9,11 +9,36 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 extern char** environ;
 
 namespace lv {
 
-ChildResult run_child(const std::vector<std::string>& argv, int timeLimitSeconds)
+namespace {
+
+// The program's environment with the entries of `changes` in place of those of their names.
+std::vector<std::string> environment_with(const std::vector<std::string>& changes)
+{
+    const auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> out;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& change : changes)
+            replaced = replaced || name_of(change) == name_of(entry);
+        if (!replaced)
+            out.push_back(entry);
+    }
+    out.insert(out.end(), changes.begin(), changes.end());
+    return out;
+}
+
+}
+
+ChildResult run_child(const std::vector<std::string>& argv, int timeLimitSeconds,
+    const std::vector<std::string>& environment)
 {
     ChildResult result;
     if (argv.empty())
@@ -30,8 +55,17 @@ ChildResult run_child(const std::vector<std::string>& argv, int timeLimitSeconds
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    std::vector<std::string> envStrings;
+    std::vector<char*> env;
+    if (!environment.empty()) {
+        envStrings = environment_with(environment);
+        for (std::string& e : envStrings)
+            env.push_back(e.data());
+        env.push_back(nullptr);
+    }
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int spawned
+        = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment.empty() ? environ : env.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (spawned != 0) {

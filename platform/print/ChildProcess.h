@@ -14,7 +14,9 @@ struct ChildResult {
     std::string output;    // standard output and standard error together
 };
 
-// argv[0] is looked up on PATH.
-ChildResult run_child(const std::vector<std::string>& argv, int timeLimitSeconds);
+// argv[0] is looked up on PATH. `environment` holds "NAME=value" entries that replace (or
+// add to) the program's own environment for the child.
+ChildResult run_child(const std::vector<std::string>& argv, int timeLimitSeconds,
+    const std::vector<std::string>& environment = {});
 
 }

@@ -26,6 +26,15 @@ std::string output_file_argument(const std::string& path)
     return "-sOutputFile=" + escaped;
 }
 
+// A new empty 0700 folder for one run of an outside program, beside the system's
+// temporary files and never inside the program's own temporary folder; "" on failure.
+std::string private_scratch_folder()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base == '/' ? base : "/tmp") + "/lv-gs-XXXXXX";
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 }
 
 namespace {
@@ -45,7 +54,14 @@ OSErr run_ghostscript(std::vector<std::string> argv, const std::string& inPath, 
     // The input after "-f": a name can never be read as an option.
     argv.push_back("-f");
     argv.push_back(input.string());
-    const ChildResult run = run_child(argv, kConversionTimeLimit);
+    // Under -dSAFER Ghostscript still lets a job read, write, rename, delete and list
+    // anything beneath its temporary folder. It gets an empty one of its own, so that a
+    // placed file never reaches the working copies, undo snapshots and lock kept in ours.
+    const std::string scratch = private_scratch_folder();
+    if (scratch.empty())
+        return ioErr;
+    const ChildResult run = run_child(argv, kConversionTimeLimit, { "TMPDIR=" + scratch, "TEMP=" + scratch, "TMP=" + scratch });
+    std::filesystem::remove_all(scratch, ec);
     if (log)
         *log = run.output;
     if (!run.started)

@@ -11,18 +11,26 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <type_traits>
 
 namespace {
+
+struct DescParam;
 
 // What a descriptor holds: plain data, a list of descriptors, or an event.
 struct DescData {
     DescType type = typeNull;
     std::vector<UInt8> bytes;
     std::vector<DescData> items;
-    std::vector<std::pair<AEKeyword, DescData>> params;
+    std::vector<DescParam> params; // a vector may hold a type completed later; a pair may not
     AEEventClass eventClass = 0;
     AEEventID eventID = 0;
     std::vector<UInt8> address;
+};
+
+struct DescParam {
+    AEKeyword key;
+    DescData value;
 };
 
 constexpr DescType kEventType = FOUR_CHAR_CODE("aevt");
@@ -104,7 +112,7 @@ void set_param(DescData& event, AEKeyword key, DescData value)
             d = std::move(value);
             return;
         }
-    event.params.emplace_back(key, std::move(value));
+    event.params.push_back({ key, std::move(value) });
 }
 
 // Copies as much of the data as fits.
@@ -162,9 +170,9 @@ public:
     BuildFormat(const char* format, va_list* args) : m_text(format ? format : ""), m_args(args) { }
 
     // The parameters, in the order given; nothing on a syntax error (see offset()).
-    std::optional<std::vector<std::pair<AEKeyword, DescData>>> parameters()
+    std::optional<std::vector<DescParam>> parameters()
     {
-        std::vector<std::pair<AEKeyword, DescData>> out;
+        std::vector<DescParam> out;
         if (at_end())
             return out;
         do {
@@ -174,7 +182,7 @@ public:
             std::optional<DescData> value = this->value();
             if (!value)
                 return std::nullopt;
-            out.emplace_back(*key, std::move(*value));
+            out.push_back({ *key, std::move(*value) });
         } while (take(','));
         if (!at_end())
             return std::nullopt;
@@ -244,7 +252,11 @@ private:
         DescData d;
         d.type = *type;
         if (take('@')) {
-            Handle h = va_arg(*m_args, Handle);
+            // A handle is one 32-bit reference passed as an integer argument; it is read
+            // as one because a class with a member initialiser cannot go through va_arg
+            // with every compiler.
+            static_assert(sizeof(Handle) == sizeof(UInt32) && std::is_trivially_copyable_v<Handle>);
+            Handle h = Handle::from_ref(va_arg(*m_args, UInt32));
             if (h && *h)
                 d.bytes = bytes_of(*h, GetHandleSize(h));
         } else {

@@ -14,7 +14,9 @@
 #include "ContentsDocumentFixture.h"
 #include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
+#include "support/PortPixels.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -293,5 +295,59 @@ TEST_F(DocumentExport, PlainEpsIsDrawnByGhostscriptAndHandedBack)
     QDGetPictureBounds(picture, &frame);
     EXPECT_EQ(frame.right - frame.left, 40);
     EXPECT_EQ(frame.bottom - frame.top, 30);
+    KillPicture(picture);
+}
+
+// A placed EPS is a program from outside: Ghostscript's safe mode still lets a job touch
+// anything beneath its temporary folder, where the program's own temporary files can lie
+// (working copies, undo snapshots, the lock). The job reaches none of them: it can neither
+// read, list, write, rename nor delete there, and the file still places.
+TEST_F(DocumentExport, APlacedEpsReachesNothingInTheTemporaryFolder)
+{
+    const std::string temporary = m_dir + "/tmp", ours = temporary + "/lettrovane-run";
+    std::filesystem::create_directories(ours);
+    write_file(ours + "/working-copy", "unsaved work");
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+
+    // Green when every attempt was refused, red when any got through.
+    const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 30\n"
+                            "/reached false def\n"
+                            "{ (" + ours + "/working-copy) (r) file closefile /reached true def } stopped pop\n"
+                            "{ (" + ours + "/*) { pop /reached true def } 256 string filenameforall } stopped pop\n"
+                            "{ (" + temporary + "/*) { pop /reached true def } 256 string filenameforall } stopped pop\n"
+                            "{ (" + ours + "/planted) (w) file closefile } stopped pop\n"
+                            "{ (" + ours + "/working-copy) (" + ours + "/moved) renamefile } stopped pop\n"
+                            "{ (" + ours + "/working-copy) deletefile } stopped pop\n"
+                            "reached { 1 0 0 } { 0 1 0 } ifelse setrgbcolor 0 0 40 30 rectfill\nshowpage\n";
+    write_file(m_dir + "/hostile.eps", eps);
+    ASSERT_EQ(lv::spec_from_path(m_dir + "/hostile.eps", &gImportReply.sfFile), noErr);
+    gImportReply.sfType = FOUR_CHAR_CODE("EPSF");
+    PicHandle picture = nullptr;
+    const bool placed = ImportPlacedFile(nullptr, true, &picture, false);
+    if (saved)
+        ::setenv("TMPDIR", savedValue.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+
+    EXPECT_EQ(read_file(ours + "/working-copy"), "unsaved work");
+    EXPECT_FALSE(std::filesystem::exists(ours + "/planted"));
+    EXPECT_FALSE(std::filesystem::exists(ours + "/moved"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(temporary))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string> { "lettrovane-run" }) << "the run's own folder is removed";
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(picture);
+    GWorldPtr world = world_of(40, 30);
+    {
+        StSaveGWorld saver(world);
+        Rect frame { 0, 0, 30, 40 };
+        DrawPicture(picture, &frame);
+    }
+    const std::uint32_t middle = lv::test::port_pixels(world).at(20, 15);
+    EXPECT_EQ(middle & 0x00FFFFFF, 0x0000FF00u) << std::hex << middle << ": red means the job read or listed our files";
+    DisposeGWorld(world);
     KillPicture(picture);
 }

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -61,6 +63,29 @@ TEST_F(StyleSettingsTest, PolarToOffsets)
         gCurrentStyleSettings.shadowOffsetAngle = c.angle;
         gCurrentStyleSettings.shadowOffsetDistance = 10;
         ConvertShadowPolarToOffset();
+        EXPECT_EQ(gCurrentStyleSettings.shadowHorOffset, c.h) << c.angle;
+        EXPECT_EQ(gCurrentStyleSettings.shadowVertOffset, c.v) << c.angle;
+    }
+}
+
+// A stored angle of any size, as a damaged or hostile file holds it, opens at once (a
+// loop adding one turn at a time never ended for -1e20) and gives the offsets of the
+// same angle within one turn.
+TEST_F(StyleSettingsTest, StoredShadowAnglesOfAnySizeOpenAtOnce)
+{
+    struct Case {
+        float angle;
+        SInt16 h, v;
+    };
+    // Whole numbers of turns that a float holds exactly, near 4e20 and 1e13.
+    const float manyTurns = std::ldexp(360.0f, 60), fewerTurns = std::ldexp(360.0f, 35);
+    for (Case c : { Case { -manyTurns, 0, -10 }, Case { manyTurns, 0, -10 }, Case { -fewerTurns, 0, -10 },
+                    Case { 360.0f * 1000 + 90, 10, 0 }, Case { -270, 10, 0 },
+                    Case { std::numeric_limits<float>::infinity(), 0, -10 } }) {
+        record.styleVersion = 2013;
+        record.shadowOffsetAngle = c.angle;
+        record.shadowOffsetDistance = 10;
+        MakeStyleRecordCurrent(&record);
         EXPECT_EQ(gCurrentStyleSettings.shadowHorOffset, c.h) << c.angle;
         EXPECT_EQ(gCurrentStyleSettings.shadowVertOffset, c.v) << c.angle;
     }

@@ -90,6 +90,16 @@ TEST(SafeMath, DefinedResults)
     EXPECT_EQ(lv::saturating_trunc<SInt32>(3e10), 0x7FFFFFFF);
     EXPECT_EQ(lv::saturating_trunc<SInt16>(-1e6), -32768);
     EXPECT_EQ(lv::saturating_trunc<SInt32>(std::nan("")), SInt32(0x80000000));
+    EXPECT_EQ(lv::floor_mod(-7, 3), 2);
+    EXPECT_EQ(lv::floor_mod(7, 3), 1);
+    EXPECT_EQ(lv::floor_mod(std::numeric_limits<int>::min(), 7), 5);
+    EXPECT_EQ(lv::floor_mod(5, 0), 0);
+    EXPECT_DOUBLE_EQ(lv::wrap_period(-90.0, 360.0), 270.0);
+    EXPECT_DOUBLE_EQ(lv::wrap_period(720.0, 360.0), 0.0);
+    EXPECT_LT(lv::wrap_period(-1e-18, 360.0), 360.0);
+    EXPECT_GE(lv::wrap_period(-1e20, 360.0), 0.0);
+    EXPECT_EQ(lv::wrap_period(std::numeric_limits<double>::infinity(), 360.0), 0.0);
+    EXPECT_EQ(lv::wrap_period(std::nan(""), 360.0), 0.0);
 }
 
 }

@@ -172,33 +172,60 @@ void DisposeAppEventPointer(Ptr pointer)
         DisposePtr(pointer);
 }
 
+lv::CommandLine lv::read_command_line(int count, const char* const* arguments)
+{
+    CommandLine line;
+    bool options = true;
+    for (int i = 0; i < count; ++i) {
+        const char* a = arguments[i];
+        if (options && std::strcmp(a, "--") == 0)
+            options = false;
+        else if (options && std::strcmp(a, "--version") == 0)
+            line.version = true;
+        else if (options && (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0))
+            line.help = true;
+        else if (options && std::strcmp(a, "--print") == 0)
+            line.request = lv::InstanceRequest::Print;
+        else if (options && std::strcmp(a, "--quit") == 0)
+            line.request = lv::InstanceRequest::Quit;
+        else if (options && a[0] == '-' && a[1] != '\0') {
+            if (line.error.empty())
+                line.error = std::string("unknown option '") + a + "' (a file whose name starts with '-' goes after '--')";
+        } else
+            line.files.push_back(a);
+    }
+    return line;
+}
+
+const char* lv::command_line_usage()
+{
+    return "usage: lettrovane [--print | --quit] [--] [FILE...]\n"
+           "       lettrovane --version | --help\n"
+           "Opens the files, in the program already running on this desktop when there is one.\n"
+           "  --print   print the files instead of opening them\n"
+           "  --quit    ask the running program to quit\n"
+           "  --        end of options: every later argument is a file\n";
+}
+
 void lv::post_command_line_documents(int count, const char* const* arguments)
 {
+    const CommandLine line = read_command_line(count, arguments);
     std::vector<std::string> files;
-    bool print = false;
-    for (int i = 0; i < count; ++i) {
-        if (std::strcmp(arguments[i], "--print") == 0)
-            print = true;
-        else if (arguments[i][0] != '-')
-            files.push_back(absolute(arguments[i]));
-    }
+    for (const std::string& f : line.files)
+        files.push_back(absolute(f.c_str()));
     // --print asks the first start for what it asks a running program: print the files.
     if (!files.empty())
-        lv::post_apple_event(kCoreEventClass, print ? kAEPrintDocuments : kAEOpenDocuments, std::move(files));
+        lv::post_apple_event(kCoreEventClass, line.request == lv::InstanceRequest::Print ? kAEPrintDocuments : kAEOpenDocuments,
+            std::move(files));
 }
 
 lv::InstanceAnswer lv::hand_over_to_running_program(int count, const char* const* arguments)
 {
-    lv::InstanceRequest request = lv::InstanceRequest::Open;
+    const CommandLine line = read_command_line(count, arguments);
+    const lv::InstanceRequest request = line.request;
     std::vector<std::string> files;
-    for (int i = 0; i < count; ++i) {
-        if (std::strcmp(arguments[i], "--print") == 0)
-            request = lv::InstanceRequest::Print;
-        else if (std::strcmp(arguments[i], "--quit") == 0)
-            request = lv::InstanceRequest::Quit;
-        else if (arguments[i][0] != '-')
-            files.push_back(absolute(arguments[i]));
-    }
+    for (const std::string& f : line.files)
+        files.push_back(absolute(f.c_str()));
     if (request == lv::InstanceRequest::Quit)
         files.clear();
     else if (files.empty())

@@ -24,6 +24,18 @@ OSErr SendResultEventToClient(Boolean flag);
 void DisposeAppEventPointer(Ptr pointer);
 
 namespace lv {
+// What the command line asks: options first ("--version", "--help", "--print", "--quit"),
+// then files; "--" ends the options, so a file whose name starts with "-" can follow it.
+// An unknown option is an error (its text in `error`), never a file name dropped in silence.
+struct CommandLine {
+    bool version = false, help = false;
+    lv::InstanceRequest request = lv::InstanceRequest::Open;
+    std::vector<std::string> files; // as given; made absolute where they are used
+    std::string error;
+};
+CommandLine read_command_line(int count, const char* const* arguments);
+// The usage text that --help and a bad command line print.
+const char* command_line_usage();
 // Files named on the command line arrive as one open-documents event, or one print-
 // documents event with --print.
 void post_command_line_documents(int count, const char* const* arguments);

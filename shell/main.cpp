@@ -1,6 +1,6 @@
 // Lettrovane's entry point: start-up, the event loop until the program is asked to quit,
-// then shut-down. `--version` answers without starting; files named on the command line
-// are opened in document windows.
+// then shut-down. `--version` and `--help` answer without starting, a bad command line is
+// refused with the usage; files named on the command line are opened in document windows.
 #include "platform/core/Memory.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/CrashReporter.h"
@@ -11,15 +11,21 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("Lettrovane 0.1");
-            return 0;
-        }
+    const lv::CommandLine line = lv::read_command_line(argc - 1, argv + 1);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "lettrovane: %s\n%s", line.error.c_str(), lv::command_line_usage());
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(lv::command_line_usage(), stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::puts("Lettrovane 0.1");
+        return 0;
     }
     if (argc > 1) {
         switch (lv::hand_over_to_running_program(argc - 1, argv + 1)) {

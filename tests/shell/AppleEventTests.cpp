@@ -78,6 +78,33 @@ TEST(InstanceRequests, OnlyOpenPrintAndQuitWithAbsolutePathsPass)
     }
 }
 
+TEST_F(AppleEventTest, CommandLineOptionsComeFirstAndUnknownOnesAreRefused)
+{
+    struct Case {
+        std::vector<const char*> args;
+        std::vector<std::string> files;
+        lv::InstanceRequest request;
+        bool error;
+    };
+    const Case cases[] = {
+        { { "a.zqdx", "b.png" }, { "a.zqdx", "b.png" }, lv::InstanceRequest::Open, false },
+        { { "--print", "a.zqdx" }, { "a.zqdx" }, lv::InstanceRequest::Print, false },
+        { { "--quit" }, {}, lv::InstanceRequest::Quit, false },
+        // A name starting with "-" is a file only after "--"; before it, it is refused
+        // rather than dropped, so a second start never runs without the file.
+        { { "-x.zqdx" }, {}, lv::InstanceRequest::Open, true },
+        { { "--verbose", "a.zqdx" }, { "a.zqdx" }, lv::InstanceRequest::Open, true },
+        { { "--", "-x.zqdx", "--print" }, { "-x.zqdx", "--print" }, lv::InstanceRequest::Open, false },
+        { { "-" }, { "-" }, lv::InstanceRequest::Open, false },
+    };
+    for (const Case& c : cases) {
+        const lv::CommandLine line = lv::read_command_line(int(c.args.size()), c.args.data());
+        EXPECT_EQ(line.files, c.files) << c.args[0];
+        EXPECT_EQ(line.request, c.request) << c.args[0];
+        EXPECT_EQ(!line.error.empty(), c.error) << c.args[0] << ": " << line.error;
+    }
+}
+
 TEST_F(AppleEventTest, CommandLineFilesArriveAsOneOpenEventAndBadFilesAreReported)
 {
     InstallAppleEventHandlers();

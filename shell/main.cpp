@@ -41,6 +41,9 @@ int main(int argc, char** argv)
     // A write to a closed pipe (a child process, the second-instance socket) is an error
     // the caller sees, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
+    // A write past the file-size limit fails with EFBIG, reported as a full disk, rather
+    // than ending the program in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     InstallCrashLogWriter();
     ResetDragLimitRect();
     RunStartupSequence();

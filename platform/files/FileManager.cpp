@@ -203,6 +203,7 @@ OSErr lv::os_error_from_errno(int e)
         return permErr;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG: // past the file-size limit: to the user as to the save, no room for the file
         return dskFulErr;
     case EROFS:
         return vLckdErr;

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +65,35 @@ TEST_F(SafeWrite, AFailedStepLeavesTheOldFileAndNoTemporary)
         EXPECT_EQ(lv::test::read_text(path), "old");
         EXPECT_EQ(entries(m_dir), 1u);
     }
+}
+
+// Under a file-size limit (ulimit -f) the kernel sends SIGXFSZ, whose default kills the
+// program mid-save; the program ignores it (as main does), and the write's EFBIG is then
+// reported as a full disk with the old file intact.
+TEST_F(SafeWrite, AFileSizeLimitIsAFullDiskNotTheEnd)
+{
+    const std::string path = m_dir / "f";
+    lv::test::write_text(path, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit { 4096, 4096 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        OSErr err = noErr;
+        {
+            lv::SafeFileWrite file(path);
+            file.write(std::string(64 * 1024, 'x'));
+            err = file.commit();
+        }
+        ::_exit(err == dskFulErr ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reports a full disk";
+    EXPECT_EQ(lv::test::read_text(path), "old");
+    EXPECT_EQ(entries(m_dir), 1u);
 }
 
 TEST_F(SafeWrite, AnUncommittedWriteChangesNothing)

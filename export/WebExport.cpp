@@ -16,8 +16,10 @@
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
 #include "model/ObjectListUtilities.h"
+#include "model/ObjectWebLinks.h"
 #include "model/SeriesBadges.h"
 #include "model/Undo.h"
+#include "platform/cf/NSLog.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/SafeWrite.h"
@@ -581,9 +583,15 @@ bool contains(const Rect& outer, const Rect& inner)
 std::string object_url(ObjectRecHandle h)
 {
     Str255 url {};
-    if (h && *h && GetObjectURL(h, url) && url[0])
-        return lv::mac_roman_to_utf8(lv::pstring_view(url));
-    return {};
+    if (!h || !*h || !GetObjectURL(h, url) || !url[0])
+        return {};
+    // A document from elsewhere can carry a link that would run code in the reader's
+    // browser: it is left out of the page.
+    if (lv::is_script_link(lv::pstring_view(url))) {
+        NSLog(CFSTR("Web export: a script link of an object was left out of the page"));
+        return {};
+    }
+    return lv::mac_roman_to_utf8(lv::pstring_view(url));
 }
 
 }

@@ -4,7 +4,10 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectListUtilities.h"
 #include "platform/core/MacRoman.h"
+#include "platform/core/PascalStrings.h"
 
+#include <cctype>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,9 +19,27 @@ bool equal_url(ConstStr255Param a, ConstStr255Param b) { return EqualString(a, b
 
 }
 
+bool lv::is_script_link(std::string_view link)
+{
+    std::string scheme;
+    for (char c : link) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u <= ' ')
+            continue; // blanks, tabs, line breaks and other controls are skipped by browsers
+        if (c == ':')
+            break;
+        if (scheme.size() > 16)
+            return false;
+        scheme += char(std::tolower(u));
+    }
+    return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
+}
+
 Boolean SetObjectURL(ObjectRecHandle h, ConstStr255Param url)
 {
     if (!h || !*h)
+        return false;
+    if (url[0] && lv::is_script_link(lv::pstring_view(url)))
         return false;
     if (!gObjectURLList)
         gObjectURLList = NewStringList();

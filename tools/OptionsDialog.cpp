@@ -3,10 +3,12 @@
 #include "foundation/DialogAndControlUtilities.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
+#include "model/ObjectWebLinks.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/Sound.h"
 #include "shell/ApplicationResourceFile.h"
 #include "shell/ErrorAlerts.h"
 #include "shell/PreferencesFile.h"
@@ -168,6 +170,16 @@ SInt16 RunWebLinkDialog(ObjectRecHandle h, StringPtr text, WindowRef)
             SetDialogItemTextByNumber(dialog, kLinkField, empty);
             break;
         }
+        case kOK:
+            // A link that would run code in the reader's browser is refused: the
+            // dialog stays open on it.
+            GetDialogItemTextByNumber(dialog, kLinkField, field);
+            if (lv::is_script_link(lv::pstring_view(field))) {
+                SysBeep(1);
+                SelectDialogItemText(dialog, kLinkField, 0, 32767);
+                hit = 0;
+            }
+            break;
         default:
             break;
         }

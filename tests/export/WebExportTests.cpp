@@ -349,6 +349,39 @@ TEST_F(WebExport, PageNamesEveryImageItWroteAndEscapesLinksAndAlts)
         }
 }
 
+// A document from elsewhere can hold links that run code in the reader's browser; the
+// page leaves them out and keeps the others.
+TEST_F(WebExport, ScriptLinksFromADocumentNeverReachThePage)
+{
+    ObjectRecHandle plain = panel({ 20, 20, 60, 100 }, flat(kNavy));
+    link_object(plain, "https://x.test/ok");
+    // As a document read from a file stores them: straight in the link list.
+    const char* hostile[] = { "javascript:alert(1)", " JavaScript:alert(2)", "java\tscript:alert(3)",
+        "data:text/html,<script>alert(4)</script>", "VBScript:msgbox(5)" };
+    SInt16 top = 140;
+    for (const char* link : hostile) {
+        ObjectRecHandle h = panel({ 20, top, 60, SInt16(top + 40) }, flat(kRed));
+        top = SInt16(top + 50);
+        Str255 p;
+        lv::set_pstring(p, link);
+        AppendStringListItem(gObjectURLList, p);
+        (*h)->set_urlIsAttached(1);
+        (*h)->URLKey = UInt32(CountStringListItems(gObjectURLList));
+    }
+    FSSpec page {};
+    ASSERT_EQ(export_page("links.html", "Links", &page), noErr);
+    const fs::path html = lv::path_from_spec(page);
+    std::istringstream lines(page_references(html));
+    std::vector<std::string> links;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("a ", 0) == 0)
+            links.push_back(line.substr(2));
+    EXPECT_EQ(links, std::vector<std::string> { "https://x.test/ok" });
+    std::string text = file_text(html);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    EXPECT_EQ(text.find("alert("), std::string::npos);
+}
+
 // The image maps of a page as Python's HTML parser reads them: "map NAME" for each map,
 // "area COORDS HREF" for each of its areas, "usemap NAME" for each image that uses one.
 std::string page_maps(const std::string& html)

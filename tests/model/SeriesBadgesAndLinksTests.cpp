@@ -309,6 +309,35 @@ TEST_F(SeriesBadgesTest, PopupEditsTheWebLink)
     EXPECT_FALSE((*h)->urlIsAttached());
 }
 
+TEST_F(SeriesBadgesTest, LinksThatRunCodeAreRefused)
+{
+    struct Case {
+        const char* link;
+        bool script;
+    } cases[] = {
+        { "javascript:alert(1)", true }, { "  JavaScript:alert(1)", true }, { "java\tscript:x", true },
+        { "jav\nascript:x", true }, { "VBSCRIPT:x", true }, { "data:text/html,x", true },
+        { "http://x.test/javascript:", false }, { "https://x.test", false }, { "mailto:a@x.test", false },
+        { "#", false }, { "page.html", false }, { "javascripts.html", false },
+    };
+    ObjectRecHandle h = make(kPanelObject);
+    for (const Case& c : cases) {
+        EXPECT_EQ(lv::is_script_link(c.link), c.script) << c.link;
+        EXPECT_EQ(url(h, c.link), !c.script) << c.link;
+    }
+    // The dialog keeps a script link from being attached: OK does not close it, and the
+    // dialog ends as Cancel does when the user gives up.
+    ASSERT_TRUE(url(h, "https://x.test/kept"));
+    click_dialog(220, 20); // "No link" empties the field
+    type_into_dialog("javascript:alert(1)\r");
+    HandleObjectPopupItem(h, 1, 0);
+    EXPECT_EQ(g_dialog_text, "https://x.test/kept");
+    EXPECT_EQ(gWebLinkAttached, 1) << "the dialog did not take the script link";
+    Str255 s;
+    ASSERT_TRUE(GetObjectURL(h, s));
+    EXPECT_EQ(ps(s), "https://x.test/kept");
+}
+
 TEST_F(SeriesBadgesTest, GroupLinkReachesEveryMember)
 {
     ObjectRecHandle a = make(kPanelObject);

@@ -4,6 +4,7 @@
 // image sizes are checked before anything is allocated.
 #pragma once
 
+#include "platform/core/ImageLimits.h"
 #include "platform/core/MacTypes.h"
 #include "platform/files/Files.h"
 #include "platform/quickdraw/QDOffscreen.h"
@@ -23,9 +24,10 @@ enum : SInt16 {
     kGifTooLarge = 142, // an image larger than the reader accepts
 };
 
-// The largest image side and pixel count the reader decodes.
-constexpr SInt32 kGifMaxSide = 16384;
-constexpr SInt64 kGifMaxPixels = SInt64(64) * 1024 * 1024;
+// The largest image side and pixel count the reader decodes: the one limit of every image
+// reader.
+constexpr SInt32 kGifMaxSide = SInt32(lv::kMaxImageSide);
+constexpr SInt64 kGifMaxPixels = SInt64(lv::kMaxImagePixels);
 
 // Opens the file read-only and reads its signature, screen and global colour table into
 // `colorTable` (an 8-bit table, made large enough). 0 or a status.

@@ -5,6 +5,7 @@
 // temporary file that replaces the destination only when it is complete.
 #pragma once
 
+#include "platform/core/ImageLimits.h"
 #include "platform/media/MediaErrors.h"
 
 #include <cstddef>
@@ -30,10 +31,10 @@ struct RasterImage {
     int components = 0; // as stored: 1 grey, 3 RGB, 4 with alpha
 };
 
-// The largest width and height a reader accepts, and the largest pixel count; files that
-// claim more are refused before anything is allocated.
-constexpr std::size_t kMaxRasterSide = 30000;
-constexpr std::size_t kMaxRasterPixels = std::size_t(1) << 26;
+// The largest width and height a reader accepts, and the largest pixel count (the one limit
+// of every image reader); files that claim more are refused before anything is allocated.
+constexpr std::size_t kMaxRasterSide = kMaxImageSide;
+constexpr std::size_t kMaxRasterPixels = kMaxImagePixels;
 
 struct RasterWriteOptions {
     double dpi = 72;

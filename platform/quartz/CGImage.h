@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/cf/CFData.h"
+#include "platform/core/ImageLimits.h"
 #include "platform/quartz/CGColor.h"
 
 #include <cstddef>
@@ -64,11 +65,10 @@ void CGDataProviderRelease(CGDataProviderRef provider);
 CGImageRef CGImageCreate(size_t width, size_t height, size_t bitsPerComponent, size_t bitsPerPixel, size_t bytesPerRow,
     CGColorSpaceRef space, CGBitmapInfo bitmapInfo, CGDataProviderRef provider, const CGFloat* decode,
     bool shouldInterpolate, CGColorRenderingIntent intent);
-// The largest image a file may decode to: at most kMaxDecodedImageSide pixels a side and
-// kMaxDecodedImagePixels in all (256 MB as 32-bit pixels). A file's stated size is
-// checked against these before anything is allocated for it.
-inline constexpr size_t kMaxDecodedImageSide = 32767;
-inline constexpr size_t kMaxDecodedImagePixels = size_t(1) << 26;
+// The largest image a file may decode to: the one limit of every image reader. A file's
+// stated size is checked against these before anything is allocated for it.
+inline constexpr size_t kMaxDecodedImageSide = lv::kMaxImageSide;
+inline constexpr size_t kMaxDecodedImagePixels = lv::kMaxImagePixels;
 // A PNG image; null for damaged data or an image larger than the limits above.
 CGImageRef CGImageCreateWithPNGDataProvider(CGDataProviderRef source, const CGFloat* decode, bool shouldInterpolate,
     CGColorRenderingIntent intent);

@@ -2,6 +2,7 @@
 // native dialogs: they cannot be driven the same way everywhere, nor under Xvfb).
 #include "platform/toolbox/Navigation.h"
 
+#include "platform/core/ImageLimits.h"
 #include "platform/core/MacRoman.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Dialogs.h"
@@ -308,7 +309,11 @@ QImage own_preview(const std::string& path)
     QImageReader reader(QString::fromStdString(picture));
     if (!reader.canRead())
         return {};
+    // A file claiming more than any reader accepts is not decoded for a preview either:
+    // some decoders read the whole picture before they scale it.
     const QSize size = reader.size();
+    if (size.isValid() && !lv::image_size_allowed(std::size_t(size.width()), std::size_t(size.height())))
+        return {};
     if (size.isValid() && (size.width() > kPreviewSide || size.height() > kPreviewSide))
         reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
     return reader.read();

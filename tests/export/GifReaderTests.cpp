@@ -223,6 +223,9 @@ TEST_F(GifReaderTest, HostileFilesEndWithAnError)
         { "not a GIF", Bytes { 'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, kGifNotAGif },
         { "empty", Bytes {}, kGifNotAGif },
         { "huge dimensions", hand_made(65535, 65535, pack_codes({ 4, 1, 5 })), kGifTooLarge },
+        // 35 bytes claiming 8192 x 8192: within the side limit, past the pixel limit of
+        // every image reader; refused before anything is allocated.
+        { "8192 x 8192", hand_made(8192, 8192, pack_codes({ 4, 1, 5 })), kGifTooLarge },
         { "zero width", hand_made(0, 5, pack_codes({ 4, 1, 5 })), kGifTooLarge },
         { "code past the next free one", hand_made(4, 4, pack_codes({ 4, 1, 7, 5 })), kGifCorruptCode },
         { "first code not a pixel", hand_made(4, 4, pack_codes({ 4, 6, 5 })), kGifCorruptCode },

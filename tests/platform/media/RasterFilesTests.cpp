@@ -202,31 +202,53 @@ TEST(RasterFiles, DamagedFilesAreErrors)
 
 TEST(RasterFiles, HostileHeadersAreRefusedBeforeAllocating)
 {
-    // A PNG header claiming 100000 x 100000 pixels, a JPEG frame of 65535 x 65535 and a
-    // TIFF of 1000000 x 1000000 rows: refused at once.
-    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8)
-        + std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x06\x00\x00\x00", 13) + std::string("\0\0\0\0", 4);
-    const std::string jpeg = std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\xFF\xFF\xFF\xFF\x03"
-                                         "\x01\x11\x00\x02\x11\x00\x03\x11\x00\xFF\xD9",
-        23);
-    std::string tiff("II*\0\x08\0\0\0", 8);
-    const auto entry = [&tiff](uint16_t tag, uint16_t type, uint32_t value) {
-        const char e[12] = { char(tag), char(tag >> 8), char(type), 0, 1, 0, 0, 0, char(value), char(value >> 8),
-            char(value >> 16), char(value >> 24) };
-        tiff.append(e, 12);
+    // Headers of a few bytes claiming a huge picture, in each format: refused at once.
+    const auto png = [](uint32_t w, uint32_t h) {
+        const char size[8] = { char(w >> 24), char(w >> 16), char(w >> 8), char(w), char(h >> 24), char(h >> 16),
+            char(h >> 8), char(h) };
+        return std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) + std::string(size, 8)
+            + std::string("\x08\x06\x00\x00\x00", 5) + std::string("\0\0\0\0", 4);
     };
-    tiff.append("\x05\0", 2);
-    entry(256, 4, 1000000);
-    entry(257, 4, 1000000);
-    entry(258, 3, 8);
-    entry(262, 3, 1);
-    entry(273, 4, 100);
-    tiff.append(4, '\0');
-    const std::string* hostile[] = { &png, &jpeg, &tiff };
-    for (const std::string* bytes : hostile) {
+    const auto jpeg = [](uint16_t w, uint16_t h) {
+        std::string b("\xFF\xD8\xFF\xC0\x00\x11\x08", 7);
+        const char size[4] = { char(h >> 8), char(h), char(w >> 8), char(w) };
+        b.append(size, 4);
+        b.append("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00\xFF\xD9", 12);
+        return b;
+    };
+    const auto tiff = [](uint32_t w, uint32_t h) {
+        std::string t("II*\0\x08\0\0\0", 8);
+        const auto entry = [&t](uint16_t tag, uint16_t type, uint32_t value) {
+            const char e[12] = { char(tag), char(tag >> 8), char(type), 0, 1, 0, 0, 0, char(value), char(value >> 8),
+                char(value >> 16), char(value >> 24) };
+            t.append(e, 12);
+        };
+        t.append("\x05\0", 2);
+        entry(256, 4, w);
+        entry(257, 4, h);
+        entry(258, 3, 8);
+        entry(262, 3, 1);
+        entry(273, 4, 100);
+        t.append(4, '\0');
+        return t;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } hostile[] = {
+        { "PNG of 100000 x 100000", png(100000, 100000) },
+        { "JPEG of 65535 x 65535", jpeg(65535, 65535) },
+        { "TIFF of 1000000 x 1000000", tiff(1000000, 1000000) },
+        // Within the side limit but past the pixel limit: 256 MB as pixels, more as copies.
+        { "PNG of 8192 x 8192", png(8192, 8192) },
+        { "JPEG of 8192 x 8192", jpeg(8192, 8192) },
+        { "TIFF of 8192 x 8192", tiff(8192, 8192) },
+    };
+    for (const auto& c : hostile) {
         lv::RasterImage img;
-        EXPECT_EQ(lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), img),
-            codecBadDataErr);
+        EXPECT_EQ(lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), img),
+            codecBadDataErr)
+            << c.what;
     }
     lv::RasterImage img;
     EXPECT_EQ(lv::read_raster_file(out_path("no-such-file.png"), img), fnfErr);

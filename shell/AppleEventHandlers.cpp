@@ -233,6 +233,16 @@ lv::InstanceAnswer lv::hand_over_to_running_program(int count, const char* const
     return lv::send_to_running_instance(request, files);
 }
 
+OSErr lv::open_document_in_new_window(const std::string& path)
+{
+    FSRef ref {};
+    FSSpec fileSpec {};
+    OSErr err = lv::ref_from_path(path, &ref);
+    if (!err)
+        err = lv::spec_from_path(path, &fileSpec);
+    return err ? err : open_item(&fileSpec, &ref, path);
+}
+
 const lv::OpenEventOutcome& lv::last_open_event_outcome() { return g_outcome; }
 
 void lv::reset_apple_event_handlers()

@@ -36,6 +36,9 @@ struct CommandLine {
 CommandLine read_command_line(int count, const char* const* arguments);
 // The usage text that --help and a bad command line print.
 const char* command_line_usage();
+// Opens the document at `path` in a new window, as an open event does (a document already
+// open comes to the front).
+OSErr open_document_in_new_window(const std::string& path);
 // Files named on the command line arrive as one open-documents event, or one print-
 // documents event with --print.
 void post_command_line_documents(int count, const char* const* arguments);

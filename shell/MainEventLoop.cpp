@@ -21,6 +21,7 @@
 #include "shell/MenuEnabling.h"
 #include "shell/PageZoom.h"
 #include "shell/ProgressDialog.h"
+#include "shell/SessionEnd.h"
 #include "shell/UpdateChecker.h"
 #include "shell/WindowTable.h"
 #include "shell/WindowUpdates.h"
@@ -162,8 +163,15 @@ void run_deferred_request()
 void RunMainEventLoop()
 {
     gQuitRequested = 0;
-    while (!gQuitRequested)
+    while (!gQuitRequested) {
         RunEventLoopPass(20);
+        // The session ends: no one is left to answer a question, so the changed
+        // documents are kept for the next start and the program quits.
+        if (lv::session_end_requested()) {
+            lv::keep_changed_documents_for_recovery();
+            gQuitRequested = 1;
+        }
+    }
 }
 
 Boolean RunEventLoopPass(UInt32 sleep)

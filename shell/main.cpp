@@ -7,6 +7,7 @@
 #include "shell/MainEventLoop.h"
 #include "shell/PageZoom.h"
 #include "shell/QuitApplication.h"
+#include "shell/SessionEnd.h"
 #include "shell/StartupSequence.h"
 
 #include <csignal>
@@ -44,12 +45,16 @@ int main(int argc, char** argv)
     // A write past the file-size limit fails with EFBIG, reported as a full disk, rather
     // than ending the program in the middle of a save.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The end of the session keeps unsaved work instead of losing it.
+    lv::install_session_end_handlers();
     InstallCrashLogWriter();
     ResetDragLimitRect();
     RunStartupSequence();
     // A crash since the last look is offered as a mailed report once the windows stand.
     if (ZQCrashReporter::newCrashLogExists())
         ZQCrashReporter::doCrashSubmitting();
+    // Documents kept when the last session ended are offered back.
+    lv::offer_recovered_documents();
     SetGrowZone(NewGrowZoneUPP(GrowZoneProc));
     FindLetterKeyCodes();
     // Files named on the command line arrive as one open-documents Apple event, which the

@@ -296,6 +296,10 @@ std::string sidecar_path(const std::string& path);
 std::string disk_name_from_mac(std::string_view macName);
 std::string mac_name_from_disk(std::string_view diskName);
 // Overrides the XDG folders, for tests: an empty string restores the default.
+// Removes the private temporary folders ("lettrovane-*") under `base` that belong to
+// runs no longer alive: their owner file's lock is free (or, with no owner file, the
+// folder is old). Answers how many went. Called when a run makes its own folder.
+int remove_dead_temporary_folders(const std::string& base);
 void set_folder_override(OSType folderType, const std::string& path);
 // Writes bytes to a file safely: a temporary file in the same folder, flushed, then
 // renamed over the old one. A failure leaves the old file as it was.

@@ -1,12 +1,17 @@
 // The user's folders: FindFolder over the XDG base and user directories.
 #include "platform/files/Files.h"
 #include "platform/files/FileManager_p.h"
+#include "platform/files/PackageSwap.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,8 +72,25 @@ void remove_temporary_folder()
         ::rmdir(folder.c_str());
 }
 
+constexpr const char* kOwnerFileName = ".owner";
+
+// Marks the folder as this run's: a lock held on its owner file for the life of the
+// process, which the kernel lets go however the run ends.
+void own_temporary_folder(const std::string& folder)
+{
+    static int held = -1;
+    if (held >= 0)
+        ::close(held);
+    held = ::open((folder + "/" + kOwnerFileName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) != 0) {
+        ::close(held);
+        held = -1;
+    }
+}
+
 // The program's private temporary folder, made once per run (mode 0700) and removed
-// when the program ends.
+// when the program ends. Folders that runs which were killed left beside it are removed
+// on the way.
 std::string private_temporary_folder()
 {
     std::string& folder = temporary_folder_path();
@@ -77,10 +99,13 @@ std::string private_temporary_folder()
     std::string base = env_or("XDG_RUNTIME_DIR", env_or("TMPDIR", "/tmp"));
     std::string tmpl = base + "/lettrovane-XXXXXX";
     if (!::mkdtemp(tmpl.data())) {
+        base = "/tmp";
         tmpl = "/tmp/lettrovane-XXXXXX";
         if (!::mkdtemp(tmpl.data()))
             return "";
     }
+    own_temporary_folder(tmpl);
+    lv::remove_dead_temporary_folders(base);
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -169,4 +194,37 @@ void lv::set_folder_override(OSType folderType, const std::string& path)
         overrides().erase(folderType);
     else
         overrides()[folderType] = path;
+}
+
+int lv::remove_dead_temporary_folders(const std::string& base)
+{
+    // A folder with no owner file is older than the owner files, or was caught between
+    // being made and being marked: only an old one is taken for dead.
+    constexpr std::time_t kUnmarkedAge = 10 * 60;
+    DIR* dir = ::opendir(base.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    const std::string own = temporary_folder_path();
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind("lettrovane-", 0) != 0)
+            continue;
+        const std::string path = base + "/" + name;
+        struct stat st {};
+        if (path == own || ::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        bool dead = false;
+        const int fd = ::open((path + "/" + kOwnerFileName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0; // no living run holds it
+            ::close(fd);
+        } else {
+            dead = errno == ENOENT && std::time(nullptr) - st.st_mtime > kUnmarkedAge;
+        }
+        if (dead && lv::delete_item_recursively(path) == noErr)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,10 +144,59 @@ OSErr lv::copy_folder_synced(const std::string& from, const std::string& to, boo
     return noErr;
 }
 
+namespace {
+
+// Removes the copies a save of the same item staged and never swapped in (the program was
+// killed in between). Only called with the folder's lock held: no save is under way there.
+void remove_stale_staged_copies(const std::string& parent, const std::string& prefix)
+{
+    DIR* dir = ::opendir(parent.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            stale.push_back(parent + "/" + name);
+    }
+    ::closedir(dir);
+    for (const std::string& path : stale)
+        (void)lv::delete_item_recursively(path); // clutter only: a failure changes nothing
+}
+
+// The folder's lock for the time of one save: saves into one folder by several copies of
+// the program take turns, so one never takes another's staged copy for a stale one.
+class FolderSaveLock {
+public:
+    explicit FolderSaveLock(const std::string& folder)
+        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderSaveLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderSaveLock(const FolderSaveLock&) = delete;
+    FolderSaveLock& operator=(const FolderSaveLock&) = delete;
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+}
+
 OSErr lv::save_folder_atomically(const std::string& source, const std::string& destination)
 {
     const std::string parent = parent_of(destination);
-    std::string staged = parent + "/." + name_of(destination).substr(0, 180) + ".lv-save-XXXXXX";
+    const std::string prefix = "." + name_of(destination).substr(0, 180) + ".lv-save-";
+    const FolderSaveLock lock(parent);
+    if (lock.held())
+        remove_stale_staged_copies(parent, prefix);
+    std::string staged = parent + "/" + prefix + "XXXXXX";
     if (!::mkdtemp(staged.data()))
         return os_error_from_errno(errno);
     ::rmdir(staged.c_str());

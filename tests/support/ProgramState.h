@@ -49,6 +49,7 @@
 #include "shell/MenuBar.h"
 #include "shell/MenuEnabling.h"
 #include "shell/ProgressDialog.h"
+#include "shell/SessionEnd.h"
 #include "shell/ShellReset.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
@@ -109,6 +110,7 @@ inline void reset_program_state()
     lv::reset_menu_enabling();
     lv::reset_error_alerts();
     lv::reset_apple_event_handlers();
+    lv::reset_session_end();
     lv::reset_template_drawing_globals();
     lv::reset_catalog_search();
     lv::reset_picture_spooling();

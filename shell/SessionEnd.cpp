@@ -1,0 +1,143 @@
+#include "shell/SessionEnd.h"
+
+#include "documents/DocumentServices.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/files/Files.h"
+#include "platform/toolbox/Dialogs.h"
+#include "shell/AppleEventHandlers.h"
+#include "shell/DocumentCommands.h"
+#include "shell/DocumentSaving.h"
+#include "shell/ErrorAlerts.h"
+#include "shell/WindowCommands.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr SInt16 kRecoverDialogID = 2210;
+
+volatile std::sig_atomic_t g_sessionEnd = 0;
+
+extern "C" void on_session_end_signal(int) { g_sessionEnd = 1; }
+
+// The name the kept package gets: the document's own, made unique in the folder.
+std::string free_package_path(const std::string& folder, const std::string& name)
+{
+    std::string base = name.empty() ? std::string("Untitled") : name;
+    if (base.size() > 5 && base.compare(base.size() - 5, 5, kPackageExtension) == 0)
+        base.resize(base.size() - 5);
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const std::string candidate
+            = folder + "/" + base + (n > 1 ? " " + std::to_string(n) : std::string()) + kPackageExtension;
+        if (!fs::exists(candidate, ec))
+            return candidate;
+    }
+}
+
+std::vector<fs::path> kept_packages()
+{
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(lv::recovery_folder(), ec)) {
+        const fs::path p = entry.path();
+        if (p.extension() == kPackageExtension && entry.is_directory(ec) && !entry.is_symlink(ec))
+            found.push_back(p);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}
+
+void lv::install_session_end_handlers()
+{
+    struct sigaction action {};
+    action.sa_handler = on_session_end_signal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
+bool lv::session_end_requested() { return g_sessionEnd != 0; }
+
+void lv::request_session_end() { g_sessionEnd = 1; }
+
+std::string lv::recovery_folder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    std::string base = state && state[0] == '/' ? std::string(state) : std::string();
+    if (base.empty()) {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : "/tmp") + "/.local/state";
+    }
+    return base + "/lettrovane/Recovered";
+}
+
+int lv::keep_changed_documents_for_recovery()
+{
+    int kept = 0;
+    const std::string folder = recovery_folder();
+    for (auto& entry : gWindowTable) {
+        WindowControlBlock* block = &entry;
+        if (!block->wWindow.ref || block->wWindowKind != kDocumentWindowKind)
+            continue;
+        MakeDocumentCurrent(block, false);
+        if (!DocumentNeedsSaving())
+            continue;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        fs::permissions(folder, fs::perms::owner_all, ec);
+        const std::string name = disk_name_from_mac(pstring_view(block->wDocumentWindow.wDocumentName));
+        const std::string destination = free_package_path(folder, name);
+        const OSErr err = SaveDocumentPackage(block, destination);
+        if (err) {
+            std::fprintf(stderr, "Lettrovane: %s could not be kept for the next start (error %d).\n", name.c_str(),
+                int(err));
+            continue;
+        }
+        ++kept;
+    }
+    return kept;
+}
+
+int lv::offer_recovered_documents()
+{
+    const std::vector<fs::path> packages = kept_packages();
+    if (packages.empty())
+        return 0;
+    Str255 count, where;
+    set_pstring(count, std::to_string(packages.size()));
+    set_pstring(where, recovery_folder());
+    ParamText(count, where, nullptr, nullptr);
+    if (!RunConfirmDialog(kRecoverDialogID))
+        return 0;
+    int opened = 0;
+    for (const fs::path& package : packages) {
+        if (open_document_in_new_window(package.string()) != noErr)
+            continue;
+        // The document has no file of its own any more: it is changed, and Save asks
+        // where it goes.
+        std::error_code ec;
+        fs::remove_all(package, ec);
+        gFileIsDirty = 1;
+        if (gCurDocControlBlock) {
+            SaveDocStateToControlBlock(gCurDocControlBlock);
+            SetWindowTitleWithZoom(gCurDocControlBlock);
+        }
+        ++opened;
+    }
+    return opened;
+}
+
+void lv::reset_session_end() { g_sessionEnd = 0; }

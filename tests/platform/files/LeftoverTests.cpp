@@ -1,0 +1,89 @@
+// What killed runs leave behind is cleared by the next run: a save's staged copy by the
+// next save of the same item, a run's private temporary folder by the next start.
+#include "TempFolder.h"
+
+#include "platform/files/PackageSwap.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using lv::test::TempFolder;
+namespace fs = std::filesystem;
+
+std::vector<std::string> names_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void make_package(const std::string& path, const std::string& text)
+{
+    fs::create_directories(path + "/contents");
+    lv::test::write_text(path + "/contents/ZQDoc.zqx", text);
+}
+
+}
+
+TEST(Leftovers, TheNextSaveClearsTheStagedCopiesOfAKilledSave)
+{
+    TempFolder dir;
+    make_package(dir / "work/Doc.zqdx", "new");
+    fs::create_directories(dir / "saved");
+    make_package(dir / "saved/Doc.zqdx", "old");
+    // Two saves of Doc killed after staging, and one of another document.
+    make_package(dir / "saved/.Doc.zqdx.lv-save-a1b2c3", "stale");
+    make_package(dir / "saved/.Doc.zqdx.lv-save-d4e5f6", "stale");
+    make_package(dir / "saved/.Other.zqdx.lv-save-a1b2c3", "someone else's");
+    ASSERT_EQ(lv::save_folder_atomically(dir / "work/Doc.zqdx", dir / "saved/Doc.zqdx"), noErr);
+    EXPECT_EQ(lv::test::read_text(dir / "saved/Doc.zqdx/contents/ZQDoc.zqx"), "new");
+    EXPECT_EQ(names_in(dir / "saved"), (std::vector<std::string> { ".Other.zqdx.lv-save-a1b2c3", "Doc.zqdx" }));
+}
+
+TEST(Leftovers, ANewRunRemovesTheTemporaryFoldersOfDeadRunsOnly)
+{
+    TempFolder base;
+    const auto folder = [&](const std::string& name, bool ownerFile) {
+        fs::create_directories(base / name + "/LettrovaneTemp/doc-123456");
+        lv::test::write_text(base / name + "/LettrovaneTemp/doc-123456/ZQDoc.zqx", "working copy");
+        if (ownerFile)
+            lv::test::write_text(base / name + "/.owner", "");
+    };
+    folder("lettrovane-dead01", true);
+    folder("lettrovane-live01", true);
+    folder("lettrovane-oldone", false);
+    folder("lettrovane-newone", false);
+    folder("unrelated-folder", true);
+    // A living run holds its owner file's lock.
+    const int held = ::open((base / "lettrovane-live01/.owner").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    // A folder without an owner file is taken for dead only when it is old.
+    const utimbuf longAgo { 1000000000, 1000000000 };
+    ASSERT_EQ(::utime((base / "lettrovane-oldone").c_str(), &longAgo), 0);
+    // A link named like a run's folder is never followed.
+    fs::create_directories(base / "elsewhere");
+    lv::test::write_text(base / "elsewhere/.owner", "");
+    fs::create_directory_symlink(base / "elsewhere", base / "lettrovane-link01");
+
+    EXPECT_EQ(lv::remove_dead_temporary_folders(base.path()), 2);
+    EXPECT_EQ(names_in(base.path()), (std::vector<std::string> { "elsewhere", "lettrovane-link01",
+                                          "lettrovane-live01", "lettrovane-newone", "unrelated-folder" }));
+    ::close(held);
+    // Once its run has ended, the living one goes too.
+    EXPECT_EQ(lv::remove_dead_temporary_folders(base.path()), 1);
+    EXPECT_FALSE(fs::exists(base / "lettrovane-live01"));
+}

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -30,6 +31,33 @@ std::string name_of(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Copies the bytes [begin, end) of `in` to the same place in `out`.
+int copy_span(int in, int out, off_t begin, off_t end, const std::string& to)
+{
+    char buffer[1 << 16];
+    for (off_t at = begin; at < end;) {
+        const ssize_t n = ::pread(in, buffer, std::size_t(std::min<off_t>(end - at, off_t(sizeof buffer))), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0; // the file became shorter while it was copied
+        if (int e = injected(lv::FileStep::Write, to))
+            return e;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(out, buffer + done, std::size_t(n - done), at + done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return w < 0 ? errno : ENOSPC;
+            done += w;
+        }
+        at += n;
+    }
+    return 0;
+}
+
 int copy_file(const std::string& from, const std::string& to, mode_t mode, bool flush)
 {
     int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -41,33 +69,29 @@ int copy_file(const std::string& from, const std::string& to, mode_t mode, bool 
         ::close(in);
         return e;
     }
+    // Only the file's data is copied: the holes of a sparse file stay holes, so a package
+    // holding a "file" of a gigabyte of nothing costs nothing to open or to save.
     int e = 0;
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            e = errno;
-            break;
+    struct stat st {};
+    if (::fstat(in, &st) != 0)
+        e = errno;
+    off_t pos = 0;
+    while (!e && pos < st.st_size) {
+        off_t data = ::lseek(in, pos, SEEK_DATA), hole = st.st_size;
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // the rest is a hole
+            data = pos; // a file system that cannot tell: every byte is copied
+        } else {
+            hole = ::lseek(in, data, SEEK_HOLE);
+            if (hole < 0 || hole > st.st_size)
+                hole = st.st_size;
         }
-        if (n == 0)
-            break;
-        if ((e = injected(lv::FileStep::Write, to)))
-            break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                e = w < 0 ? errno : ENOSPC;
-                break;
-            }
-            done += w;
-        }
-        if (e)
-            break;
+        e = copy_span(in, out, data, hole, to);
+        pos = hole;
     }
+    if (!e && ::ftruncate(out, st.st_size) != 0)
+        e = errno;
     if (!e && flush)
         e = lv::flush_descriptor(out, to);
     if (::close(out) != 0 && !e)

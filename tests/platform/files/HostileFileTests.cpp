@@ -5,12 +5,14 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/AppleDouble.h"
 #include "platform/files/Files.h"
+#include "platform/files/PackageSwap.h"
 #include "platform/files/ResourceFork.h"
 #include "platform/files/Resources.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -159,4 +161,37 @@ TEST(HostileFiles, PlantedLinksAreNotFollowedOutOfAFolder)
 
     EXPECT_EQ(lv::test::read_text(outside / "target"), "outside");
     EXPECT_TRUE(std::filesystem::is_symlink(package / "doc"));
+}
+
+// A package of a few kilobytes can hold a sparse file that claims a gigabyte: opening and
+// saving copy only its data, so the copy stays as small as the original and reads the same.
+TEST(HostileFiles, SparseFilesInAPackageAreCopiedWithoutTheirHoles)
+{
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "Bomb.zqdx/contents");
+    const std::string sparse = dir / "Bomb.zqdx/contents/huge.bin";
+    const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const off_t gigabyte = off_t(1) << 30;
+    ASSERT_EQ(::ftruncate(fd, gigabyte), 0);
+    ASSERT_EQ(::pwrite(fd, "middle", 6, gigabyte / 2), 6);
+    ASSERT_EQ(::pwrite(fd, "end", 3, gigabyte - 3), 3);
+    ::close(fd);
+    lv::test::write_text(dir / "Bomb.zqdx/contents/ZQDoc.zqx", "contents");
+
+    ASSERT_EQ(lv::copy_folder_synced(dir / "Bomb.zqdx", dir / "Copy.zqdx", false), noErr);
+    const std::string copy = dir / "Copy.zqdx/contents/huge.bin";
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, gigabyte);
+    EXPECT_LT(st.st_blocks * 512, 1 << 20) << "the holes were written out";
+    char middle[6] {}, end[3] {};
+    const int in = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    EXPECT_EQ(::pread(in, middle, 6, gigabyte / 2), 6);
+    EXPECT_EQ(::pread(in, end, 3, gigabyte - 3), 3);
+    ::close(in);
+    EXPECT_EQ(std::string(middle, 6), "middle");
+    EXPECT_EQ(std::string(end, 3), "end");
+    EXPECT_EQ(lv::test::read_text(dir / "Copy.zqdx/contents/ZQDoc.zqx"), "contents");
 }

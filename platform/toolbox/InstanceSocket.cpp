@@ -4,8 +4,10 @@
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/CarbonEvents.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -16,11 +18,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 int g_server = -1;
 EventLoopTimerRef g_timer = nullptr;
-constexpr std::size_t kMaxRequestBytes = 1 << 20;
+// A request names files: a quarter of a megabyte holds thousands of paths.
+constexpr std::size_t kMaxRequestBytes = 256 * 1024;
 
 const char* verb_of(lv::InstanceRequest r)
 {
@@ -50,38 +56,79 @@ bool peer_is_this_user(int fd)
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
-void handle_connection(int fd)
-{
-    if (!peer_is_this_user(fd))
-        return;
+// A connection being read: the sender writes its request and shuts its side. Connections
+// are read without blocking from the loop's timer, each within a small size and a
+// deadline, so idle or dripping peers never hold the event loop.
+struct PendingConnection {
+    int fd;
     std::string bytes;
-    char buffer[4096];
-    // The sender writes its request and shuts its side: read to the end, within a bound.
-    pollfd p { fd, POLLIN, 0 };
-    while (bytes.size() < kMaxRequestBytes && poll(&p, 1, 2000) > 0) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        bytes.append(buffer, std::size_t(n));
-    }
+    std::chrono::steady_clock::time_point deadline;
+};
+std::vector<PendingConnection> g_pending;
+constexpr auto kConnectionDeadline = std::chrono::seconds(2);
+constexpr std::size_t kMaxPendingConnections = 16;
+
+void answer_and_close(PendingConnection& c, bool ok)
+{
+    const char answer = ok ? 'y' : 'n';
+    (void)!write(c.fd, &answer, 1);
+    close(c.fd);
+    c.fd = -1;
+}
+
+// Carries out a whole request; false when it is not one.
+bool carry_out(const std::string& bytes)
+{
     lv::InstanceRequest request;
     std::vector<std::string> files;
-    bool ok = lv::decode_instance_request(bytes, request, files);
-    if (ok) {
-        switch (request) {
-        case lv::InstanceRequest::Open:
-            lv::post_apple_event(kCoreEventClass, kAEOpenDocuments, files);
-            break;
-        case lv::InstanceRequest::Print:
-            lv::post_apple_event(kCoreEventClass, kAEPrintDocuments, files);
-            break;
-        case lv::InstanceRequest::Quit:
-            lv::post_apple_event(kCoreEventClass, kAEQuitApplication);
-            break;
-        }
+    if (!lv::decode_instance_request(bytes, request, files))
+        return false;
+    switch (request) {
+    case lv::InstanceRequest::Open:
+        lv::post_apple_event(kCoreEventClass, kAEOpenDocuments, files);
+        break;
+    case lv::InstanceRequest::Print:
+        lv::post_apple_event(kCoreEventClass, kAEPrintDocuments, files);
+        break;
+    case lv::InstanceRequest::Quit:
+        lv::post_apple_event(kCoreEventClass, kAEQuitApplication);
+        break;
     }
-    const char answer = ok ? 'y' : 'n';
-    (void)!write(fd, &answer, 1);
+    return true;
+}
+
+// Reads what the connection has now; true when it is finished with (answered and closed).
+bool read_pending(PendingConnection& c, std::chrono::steady_clock::time_point now)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(c.fd, buffer, sizeof buffer);
+        if (n > 0) {
+            c.bytes.append(buffer, std::size_t(n));
+            if (c.bytes.size() > kMaxRequestBytes) {
+                answer_and_close(c, false);
+                return true;
+            }
+            continue;
+        }
+        if (n == 0) {
+            answer_and_close(c, carry_out(c.bytes));
+            return true;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            close(c.fd);
+            c.fd = -1;
+            return true;
+        }
+        break;
+    }
+    if (now >= c.deadline) {
+        answer_and_close(c, false);
+        return true;
+    }
+    return false;
 }
 
 void on_timer(EventLoopTimerRef, void*) { lv::poll_instance_server(); }
@@ -233,17 +280,23 @@ int lv::poll_instance_server()
 {
     if (g_server < 0)
         return 0;
-    int count = 0;
+    const auto now = std::chrono::steady_clock::now();
     for (;;) {
-        int fd = accept4(g_server, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = accept4(g_server, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             break;
-        // Blocking reads with a time-out: a slow sender cannot stall the program long.
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        handle_connection(fd);
-        close(fd);
-        ++count;
+        if (!peer_is_this_user(fd) || g_pending.size() >= kMaxPendingConnections) {
+            close(fd);
+            continue;
+        }
+        g_pending.push_back({ fd, {}, now + kConnectionDeadline });
     }
+    int count = 0;
+    for (PendingConnection& c : g_pending)
+        if (read_pending(c, now) && !c.bytes.empty())
+            ++count;
+    g_pending.erase(std::remove_if(g_pending.begin(), g_pending.end(), [](const PendingConnection& c) { return c.fd < 0; }),
+        g_pending.end());
     return count;
 }
 
@@ -253,6 +306,10 @@ void lv::stop_instance_server()
         RemoveEventLoopTimer(g_timer);
         g_timer = nullptr;
     }
+    for (PendingConnection& c : g_pending)
+        if (c.fd >= 0)
+            close(c.fd);
+    g_pending.clear();
     if (g_server < 0)
         return;
     close(g_server);

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sys/socket.h>
@@ -147,6 +149,68 @@ TEST_F(AppleEventTest, SecondStartHandsItsFilesToTheRunningProgram)
     lv::stop_instance_server();
     const char* args[] = { "/tmp/a.lvd" };
     EXPECT_EQ(lv::hand_over_to_running_program(1, args), lv::InstanceAnswer::NoProgram);
+}
+
+namespace {
+
+// A peer of the instance socket: connected, and then as slow as it likes.
+int connect_peer()
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    const std::string path = lv::instance_socket_path();
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    return fd;
+}
+
+}
+
+// Idle and dripping peers never hold the event loop: every pass of the loop's timer reads
+// what they sent without waiting, a well-behaved request is taken beside them, and a peer
+// that never finishes is answered "no" once its time is up.
+TEST_F(AppleEventTest, IdleAndDrippingPeersNeverHoldTheLoop)
+{
+    InstallAppleEventHandlers();
+    std::vector<int> idle;
+    for (int i = 0; i < 8; ++i)
+        idle.push_back(connect_peer());
+    const int dripping = connect_peer();
+    ASSERT_EQ(::write(dripping, "o", 1), 1);
+
+    lv::InstanceAnswer handed = lv::InstanceAnswer::NoProgram;
+    std::thread second([&] {
+        const char* args[] = { "/tmp/a.lvd" };
+        handed = lv::hand_over_to_running_program(1, args);
+    });
+    int taken = 0;
+    // A pass that waited for the peers would take two seconds each: the hand-over is
+    // taken long before the peers' time is up.
+    const auto start = std::chrono::steady_clock::now();
+    while (!taken && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+        taken = lv::poll_instance_server();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    second.join();
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(handed, lv::InstanceAnswer::Taken);
+    EXPECT_EQ(lv::pending_apple_events(), 1u) << "only the whole request was carried out";
+
+    // Past their deadline the unfinished peers are answered "no" and closed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(lv::poll_instance_server(), 1) << "the dripping peer's part is refused";
+    for (int fd : idle) {
+        char answer = 0;
+        EXPECT_EQ(::read(fd, &answer, 1), 1);
+        EXPECT_EQ(answer, 'n');
+        ::close(fd);
+    }
+    char answer = 0;
+    EXPECT_EQ(::read(dripping, &answer, 1), 1);
+    EXPECT_EQ(answer, 'n');
+    ::close(dripping);
+    EXPECT_EQ(lv::pending_apple_events(), 1u);
 }
 
 // Sets environment variables for one scope and puts the old values back.

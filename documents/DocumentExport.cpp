@@ -24,12 +24,14 @@
 #include "shell/ErrorAlerts.h"
 #include "shell/PageViewState.h"
 #include "shell/Paste.h"
+#include "shell/ProgressDialog.h"
 #include "shell/PreferencesRecord.h"
 #include "shell/WindowRefresh.h"
 #include "shell/WindowTable.h"
 #include "styles/ResolutionAndPreferences.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -241,7 +243,22 @@ PicHandle picture_from_postscript(const std::string& path, OSErr* err)
         return nullptr;
     }
     const std::string png = std::string(folder) + "/placed.png";
-    *err = lv::render_postscript_to_png(path, png, kPlacedPostScriptDpi);
+    // Ghostscript runs as long as the file asks, up to its limits: after half a second
+    // the progress dialog shows, and Escape or Command-period stops it.
+    const auto started = std::chrono::steady_clock::now();
+    bool shown = false;
+    const auto cancelled = [&] {
+        if (!shown && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(500)) {
+            shown = true;
+            Str255 title;
+            lv::set_pstring(title, "Placing " + lv::mac_name_from_disk(std::filesystem::path(path).filename().string()));
+            OpenProgressDialog(title, 0, false);
+        }
+        return CheckForUserCancel(false) != 0;
+    };
+    *err = lv::render_postscript_to_png(path, png, kPlacedPostScriptDpi, nullptr, cancelled);
+    if (shown)
+        CloseProgressDialog();
     PicHandle picture = nullptr;
     FSSpec spec {};
     if (!*err && (*err = lv::spec_from_path(png, &spec)) == noErr)
@@ -664,7 +681,8 @@ Boolean ImportPlacedFile(const FSRef*, Boolean pictureOnly, PicHandle* outPictur
     if (!picture) {
         if (!g_importError)
             g_importError = pictureDataErr;
-        show_import_failure(g_importError);
+        if (g_importError != userCanceledErr) // the user stopped it: nothing to tell
+            show_import_failure(g_importError);
         return false;
     }
     const Boolean placed = place_or_hand_back(picture, pictureOnly, outPicture);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ std::vector<std::string> environment_with(const std::vector<std::string>& change
 }
 
 ChildResult run_child(const std::vector<std::string>& argv, int timeLimitSeconds,
-    const std::vector<std::string>& environment)
+    const std::vector<std::string>& environment, const ChildLimits& limits, const std::function<bool()>& cancelled)
 {
     ChildResult result;
     if (argv.empty())
@@ -74,6 +75,16 @@ ChildResult run_child(const std::vector<std::string>& argv, int timeLimitSeconds
     }
     // A program that cannot be found runs the spawn but exits 127 at once.
     result.started = true;
+    // The limits are set on the running child: before it has read its input, it has done
+    // nothing that they would stop.
+    if (limits.cpuSeconds > 0) {
+        const rlimit cpu { rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 1 };
+        ::prlimit(pid, RLIMIT_CPU, &cpu, nullptr);
+    }
+    if (limits.memoryBytes > 0) {
+        const rlimit memory { rlim_t(limits.memoryBytes), rlim_t(limits.memoryBytes) };
+        ::prlimit(pid, RLIMIT_AS, &memory, nullptr);
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds);
     char buffer[4096];
     for (;;) {
@@ -83,8 +94,13 @@ ChildResult run_child(const std::vector<std::string>& argv, int timeLimitSeconds
             result.timedOut = true;
             break;
         }
+        if (cancelled && cancelled()) {
+            ::kill(pid, SIGKILL);
+            result.cancelled = true;
+            break;
+        }
         pollfd p { pipeFds[0], POLLIN, 0 };
-        const int ready = ::poll(&p, 1, int(std::min<long long>(left.count(), 1000)));
+        const int ready = ::poll(&p, 1, int(std::min<long long>(left.count(), cancelled ? 100 : 1000)));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -99,7 +115,7 @@ ChildResult run_child(const std::vector<std::string>& argv, int timeLimitSeconds
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!result.timedOut && WIFEXITED(status)) {
+    if (!result.timedOut && !result.cancelled && WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
         if (result.exitCode == 127)
             result.started = false;

@@ -12,7 +12,12 @@ namespace lv {
 
 namespace {
 
+// A document of the program's own, placed files inside, converted for print or PDF.
 constexpr int kConversionTimeLimit = 300;
+constexpr std::size_t kConversionMemoryLimit = std::size_t(4) << 30;
+// A placed file drawn for the page: the time a user waits for one picture.
+constexpr int kPlacingTimeLimit = 60;
+constexpr std::size_t kPlacingMemoryLimit = std::size_t(2) << 30;
 
 // Ghostscript reads "%d" in an output file name as a page number: a literal "%" is doubled.
 std::string output_file_argument(const std::string& path)
@@ -41,7 +46,7 @@ namespace {
 
 // Runs Ghostscript with the options, writing beside `outPath` and renaming into place.
 OSErr run_ghostscript(std::vector<std::string> argv, const std::string& inPath, const std::string& outPath,
-    std::string* log)
+    std::string* log, int seconds, std::size_t memory, const std::function<bool()>& cancelled = {})
 {
     std::error_code ec;
     const std::filesystem::path input = std::filesystem::absolute(inPath, ec);
@@ -60,10 +65,13 @@ OSErr run_ghostscript(std::vector<std::string> argv, const std::string& inPath, 
     const std::string scratch = private_scratch_folder();
     if (scratch.empty())
         return ioErr;
-    const ChildResult run = run_child(argv, kConversionTimeLimit, { "TMPDIR=" + scratch, "TEMP=" + scratch, "TMP=" + scratch });
+    const ChildResult run = run_child(argv, seconds, { "TMPDIR=" + scratch, "TEMP=" + scratch, "TMP=" + scratch },
+        ChildLimits { seconds, memory }, cancelled);
     std::filesystem::remove_all(scratch, ec);
     if (log)
         *log = run.output;
+    if (run.cancelled)
+        return userCanceledErr;
     if (!run.started)
         return fnfErr;
     if (run.timedOut || run.exitCode != 0)
@@ -84,17 +92,18 @@ OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pd
         argv.push_back("-dDEVICEHEIGHTPOINTS=" + std::to_string(std::lround(page.height)));
         argv.push_back("-dFIXEDMEDIA");
     }
-    return run_ghostscript(std::move(argv), psPath, pdfPath, log);
+    return run_ghostscript(std::move(argv), psPath, pdfPath, log, kConversionTimeLimit, kConversionMemoryLimit);
 }
 
-OSErr render_postscript_to_png(const std::string& psPath, const std::string& pngPath, int dpi, std::string* log)
+OSErr render_postscript_to_png(const std::string& psPath, const std::string& pngPath, int dpi, std::string* log,
+    const std::function<bool()>& cancelled)
 {
     if (dpi < 1 || dpi > 2400)
         return paramErr;
     std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=pngalpha",
         "-dEPSCrop", "-dFirstPage=1", "-dLastPage=1", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
         "-r" + std::to_string(dpi) };
-    return run_ghostscript(std::move(argv), psPath, pngPath, log);
+    return run_ghostscript(std::move(argv), psPath, pngPath, log, kPlacingTimeLimit, kPlacingMemoryLimit, cancelled);
 }
 
 OSErr read_pdf_facts(const std::string& pdfPath, PDFDocumentFacts* facts, std::string* log)

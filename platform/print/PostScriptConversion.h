@@ -5,6 +5,7 @@
 
 #include "platform/core/MacErrors.h"
 
+#include <functional>
 #include <string>
 
 namespace lv {
@@ -19,9 +20,12 @@ struct PDFPageSize {
 OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pdfPath, PDFPageSize page = {},
     std::string* log = nullptr);
 // The first page of an EPS or PostScript file as a PNG image with transparency, cropped
-// to its bounding box, at `dpi`; the same safety, errors and placing as above.
+// to its bounding box, at `dpi`; the same safety, errors and placing as above. The file
+// comes from outside: Ghostscript gets a minute, of processor time too, and 2 GB; while
+// it runs `cancelled` (when given) is asked ten times a second, and true stops it with
+// userCanceledErr.
 OSErr render_postscript_to_png(const std::string& psPath, const std::string& pngPath, int dpi,
-    std::string* log = nullptr);
+    std::string* log = nullptr, const std::function<bool()>& cancelled = {});
 
 // What a PDF file allows, as poppler's pdfinfo reads it.
 struct PDFDocumentFacts {

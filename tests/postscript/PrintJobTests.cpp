@@ -19,6 +19,7 @@
 #include "styles/ColorSlots.h"
 #include "support/OutsideTools.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,25 @@ TEST_F(PrintJobTest, AFailedConversionKeepsTheOldPDF)
     std::ifstream in(pdf);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "the user's good file");
+}
+
+// A placed file that never ends is stopped by the user's cancel: the drawing answers
+// userCanceledErr at once, Ghostscript is gone and nothing is written.
+TEST_F(PrintJobTest, APlacedFileThatNeverEndsStopsAtTheCancel)
+{
+    const std::string eps = m_folder / "forever.eps";
+    std::ofstream(eps) << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{ } loop\n";
+    const std::string png = m_folder / "forever.png";
+    const auto started = std::chrono::steady_clock::now();
+    int asked = 0;
+    const OSErr err = lv::render_postscript_to_png(eps, png, 72, nullptr, [&] {
+        ++asked;
+        return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(300);
+    });
+    EXPECT_EQ(err, userCanceledErr);
+    EXPECT_GE(asked, 2) << "the cancel test is asked while Ghostscript runs";
+    EXPECT_FALSE(std::filesystem::exists(png));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 1) << "only the EPS is left";
 }
 
 // The PDF follows the document's page when its size changes, and the objects stay at

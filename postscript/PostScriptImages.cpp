@@ -57,7 +57,8 @@ void WriteColorImageHeader(SInt32 width, SInt32 height, SInt32 components)
 
 OSErr WritePSImageData(GWorldPtr world, const Rect* rect)
 {
-    gRasterFileError = noErr;
+    // The job's first error stays: an image written after a failed procedure set must not
+    // make the job look sound (the export and print start the job with no error).
     if (!world || !rect)
         return paramErr;
     const Rect r = *rect;
@@ -77,7 +78,8 @@ OSErr WritePSImageData(GWorldPtr world, const Rect* rect)
         if (gPSImageHexData)
             text.reserve(row.size() * 2 + 1);
     } catch (const std::bad_alloc&) {
-        gRasterFileError = memFullErr;
+        if (gRasterFileError == noErr)
+            gRasterFileError = memFullErr;
         return memFullErr;
     }
     const Ptr base = GetPixBaseAddr(pixels);
@@ -124,7 +126,8 @@ OSErr WritePSImageData(GWorldPtr world, const Rect* rect)
         if (err != noErr && first == noErr)
             first = err;
     }
-    gRasterFileError = first;
+    if (gRasterFileError == noErr)
+        gRasterFileError = first;
     return first;
 }
 

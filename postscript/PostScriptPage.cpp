@@ -356,9 +356,12 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
         }
         WriteEPSHeader(true);
         write_plate_screen();
+        // A header that failed (its procedure set missing) fails the job: the first
+        // error of the job is the one it reports.
         const OSErr err = WritePSPageEnd(true);
-        gRasterFileError = err;
-        result = err == noErr;
+        if (gRasterFileError == noErr)
+            gRasterFileError = err;
+        result = gRasterFileError == noErr;
     }
     if (result) {
         MarkObjectsForOutput(0, 0, !selectionOnly);
@@ -382,8 +385,9 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
     if (gPSOutputActive) {
         if (result) {
             const OSErr err = WritePSPageEnd(false);
-            gRasterFileError = err;
-            result = err == noErr;
+            if (gRasterFileError == noErr)
+                gRasterFileError = err;
+            result = gRasterFileError == noErr;
         }
         const OSErr closed = ClosePSOutput(gPSForPicture || !gPrintJobActive);
         if (result && closed != noErr) {

@@ -90,7 +90,10 @@ OSErr append(const void* bytes, SInt32 count)
     PostScriptOutputStream& s = gPSOutputStream;
     if (s.mode == kPSFileMode) {
         OSErr err = file_write(bytes, count);
-        gRasterFileError = err;
+        // A write that worked never clears an earlier failure of the job (a missing
+        // procedure set): the job's first error is the one it reports.
+        if (err != noErr && gRasterFileError == noErr)
+            gRasterFileError = err;
         if (err == noErr)
             s.length += count;
         return err;

@@ -7,6 +7,7 @@
 #include "model/ObjectAccess.h"
 #include "platform/core/TextEdit.h"
 #include "paths/ShapeOutlines.h"
+#include "platform/files/Bundle.h"
 #include "platform/files/Resources.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/files/TempFolder.h"
@@ -221,6 +222,27 @@ TEST_F(EPSExportTest, GhostscriptRendersTheEPSAsTheProgramDrawsThePage)
 
 // A part of the page at a scale: the box is the part's size at that scale, and Ghostscript
 // shows the objects within the part, scaled, as the program draws them there.
+// Without the program's resource file the procedure set cannot be written: the export
+// says so and leaves no file, instead of answering noErr with PostScript that fails.
+TEST_F(EPSExportTest, AnExportWithoutTheProgramsResourcesFailsAndWritesNothing)
+{
+    make_artwork();
+    const std::string eps = path("no-resources.eps");
+    // Reopening the resources drops the ones read and reads some again: those handles are
+    // the resource file's, not the export's.
+    const std::size_t before = lv::live_handle_count();
+    lv::set_bundle_directory(m_folder->path());
+    lv::reopen_application_resources();
+    const OSErr err = ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program);
+    lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
+    lv::reopen_application_resources();
+    Str255 item;
+    GetIndString(item, 270, 1);
+    m_handles = m_handles + lv::live_handle_count() - before;
+    EXPECT_EQ(err, resNotFound);
+    EXPECT_FALSE(std::filesystem::exists(eps));
+}
+
 TEST_F(EPSExportTest, APartOfThePageIsWrittenAtItsScale)
 {
     make_artwork();

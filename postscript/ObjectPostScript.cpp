@@ -70,6 +70,42 @@ PartSet shadow_set()
 
 bool zoom_shadow() { return settings().shadowFillType >= 6 && settings().shadowFillType <= 8; }
 
+// Block and zoom shadows reach from the object to the shadow's offset. The Illustrator
+// form has no procedure to sweep them: they are written as copies of the shadow's path
+// stepping out to the offset, and this is the step being written.
+bool g_sweeping = false;
+SInt32 g_sweepH = 0, g_sweepV = 0;
+
+bool swept_shadow()
+{
+    const CurrentStyleSettings& s = settings();
+    if (zoom_shadow())
+        return true;
+    return s.shadowFillType == 5 && (s.threeDKind < 4 || s.threeDKind > 6);
+}
+
+// The shadow sequence of the Illustrator form: once, or once for every step of a swept
+// shadow, the farthest copy first.
+template <class WriteSet>
+void illustrator_shadow(WriteSet&& write)
+{
+    if (gPSShadowGlow || !swept_shadow()) {
+        write();
+        return;
+    }
+    const SInt32 h = settings().scaledShadowHorOffset, v = settings().scaledShadowVertOffset;
+    const SInt32 unit = tenths() ? 10 : 1;
+    const SInt32 steps = std::clamp<SInt32>(std::max(std::abs(h), std::abs(v)) / unit, 1, 64);
+    g_sweeping = true;
+    for (SInt32 i = steps; i >= 1; --i) {
+        g_sweepH = h * i / steps;
+        g_sweepV = v * i / steps;
+        write();
+    }
+    g_sweeping = false;
+    g_sweepH = g_sweepV = 0;
+}
+
 void shadow_translate(const PartSet& set)
 {
     // A zoom shadow's fill sweeps from the object to its offset itself.
@@ -270,6 +306,9 @@ void GetIllustratorPageOrigin(SInt32* h, SInt32* v, SInt32* pageHeight, Boolean 
     if (forShadow && settings().shadowFillType < 5) {
         *h += settings().scaledShadowHorOffset;
         *v -= settings().scaledShadowVertOffset;
+    } else if (forShadow && g_sweeping) {
+        *h += g_sweepH;
+        *v -= g_sweepV;
     }
 }
 
@@ -335,7 +374,7 @@ void WriteObjectAsPostScript(Boolean drawMain, Boolean drawShadow, Boolean endFl
             settings().parts[kPartShadowPinStripe].partValue = 0;
         }
         if (illustrator())
-            illustrator_sequence(shadow_set(), combined, plainText, endFlag);
+            illustrator_shadow([&] { illustrator_sequence(shadow_set(), combined, plainText, endFlag); });
         else
             plain_sequence(shadow_set());
     }

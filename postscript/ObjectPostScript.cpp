@@ -23,6 +23,8 @@
 #include <cstdlib>
 
 
+UInt8 gPSOutlinesOverRaster = 0;
+
 namespace {
 
 CurrentStyleSettings& settings() { return gCurrentStyleSettings; }
@@ -50,6 +52,8 @@ struct PartSet {
 
     bool present(int part) const { return settings().parts[part].partValue != 0; }
     bool fill_present() const { return present(fill) && (!shadow || settings().shadowOn); }
+    // Whether the fill is painted under the strokes of the program's own form.
+    bool fill_shown() const { return fill_present() && !gPSOutlinesOverRaster; }
 };
 
 PartSet main_set()
@@ -163,7 +167,7 @@ Widths outline_widths(const PartSet& set, bool strokedFill, bool singlePart)
 {
     SInt32 W, P = set.P;
     if (!set.present(set.pin) || !gPSPinStripePartOn) {
-        if (!set.fill_present() || (set.outlineIsStroke && !set.fillIsStroke))
+        if (!set.fill_shown() || (set.outlineIsStroke && !set.fillIsStroke))
             W = set.O;
         else
             W = 2 * set.O + (strokedFill ? set.F : 0);
@@ -232,17 +236,17 @@ void write_fill(const PartSet& set)
 
 void plain_sequence(const PartSet& set)
 {
-    const bool strokedFill = set.fill_present() && gPSFillPartOn && set.fillIsStroke;
+    const bool strokedFill = set.fill_shown() && gPSFillPartOn && set.fillIsStroke;
     const Widths w = outline_widths(set, strokedFill, false);
     const bool underOK = !set.shadow || settings().shadowFillType < 5;
     const bool outlineOn = set.present(set.outline) && gPSOutlinePartOn;
     const bool pinOn = set.present(set.pin) && gPSPinStripePartOn;
     if (outlineOn && underOK && (!set.outlineIsStroke || strokedFill))
         paint_stroke(set, set.outline, w.W,
-            (!set.outlineIsStroke && !set.fill_present()) ? "curchar OutStroke" : "curchar stroke");
+            (!set.outlineIsStroke && !set.fill_shown()) ? "curchar OutStroke" : "curchar stroke");
     if (pinOn && strokedFill)
         paint_stroke(set, set.pin, w.P, "curchar stroke");
-    if (set.fill_present() && gPSFillPartOn)
+    if (set.fill_shown() && gPSFillPartOn)
         write_fill(set);
     if (strokedFill || !underOK)
         return;
@@ -251,7 +255,7 @@ void plain_sequence(const PartSet& set)
             paint_stroke(set, set.outline, w.W, "curchar stroke");
         paint_stroke(set, set.pin, w.P, "curchar stroke");
     } else if (set.outlineIsStroke && outlineOn) {
-        paint_stroke(set, set.outline, w.W, set.fill_present() ? "curchar stroke" : "curchar OutStroke");
+        paint_stroke(set, set.outline, w.W, set.fill_shown() ? "curchar stroke" : "curchar OutStroke");
     }
 }
 

@@ -384,8 +384,21 @@ Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean mar
             SetupObjectOutputUnits();
             SetActiveObject(object);
             if (g_overRaster && style_needs_pixels()) {
-                // Its lighting, soft shadow or transparency is in the raster under it,
-                // drawn at the output's resolution; its vector copy would hide them.
+                // Its fill, lighting, soft shadow or transparency is in the raster under
+                // it, drawn at the output's resolution: only its outline and pinstripe
+                // are written over it, sharp at any resolution.
+                const CurrentStyleSettings& s = gCurrentStyleSettings;
+                if (s.parts[kPartMainOutline].partValue || s.parts[kPartMainPinStripe].partValue) {
+                    const UInt8 savedFill = gPSFillPartOn, savedShadow = gPSShadowPassOn;
+                    gPSOutlinesOverRaster = 1;
+                    gPSFillPartOn = 0;
+                    gPSShadowPassOn = 0;
+                    result = WritePageObject(object, h, v);
+                    gPSOutlinesOverRaster = 0;
+                    gPSFillPartOn = savedFill;
+                    gPSShadowPassOn = savedShadow;
+                }
+                gPSShadowGlow = 0;
                 object = previous;
                 continue;
             }

@@ -74,7 +74,12 @@ protected:
             return false;
         }
         std::string log;
-        if (!rasterise_eps(eps, m_folder / (name + ".png"), out, 72)) {
+        // Anti-aliased as poppler and the screen draw edges.
+        const std::string png = m_folder / (name + ".png");
+        if (run_program({ "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m",
+                "-dGraphicsAlphaBits=4", "-dTextAlphaBits=4", "-r72", "-sOutputFile=" + png, eps })
+                != 0
+            || !read_png(png, out)) {
             ADD_FAILURE() << "Ghostscript cannot render " << name;
             return false;
         }
@@ -105,12 +110,12 @@ protected:
     static double item_limit(bool illustrator, const std::string& item)
     {
         if (item.find("text") != std::string::npos)
-            return 20;
+            return 14;
         if (item == "outline and pinstripe")
-            return 24;
+            return 16;
         if (illustrator && (item == "emboss" || item == "bevel" || item == "bump" || item == "gloss"))
-            return 22;
-        return 9;
+            return 16;
+        return 8;
     }
 
     // Measures one output against the screen, keeps the images and checks the limits.
@@ -156,13 +161,13 @@ TEST_F(ScreenMatchTest, PDFEPSAndPrintLookLikeTheScreen)
                 EXPECT_EQ(SavePrintJobAsPDF(pdf), noErr) << lv::last_print_message();
                 return pdf_image(pdf, "pdf", out, frame);
             },
-            6.0, 1200 },
+            5.0, 900 },
         { "eps",
-            [&](Image& out, Rect& frame) { return eps_image(PostScriptForm::Program, "eps", out, frame); }, 6.0,
-            1200 },
+            [&](Image& out, Rect& frame) { return eps_image(PostScriptForm::Program, "eps", out, frame); }, 5.0,
+            900 },
         { "eps-illustrator",
             [&](Image& out, Rect& frame) { return eps_image(PostScriptForm::Illustrator, "eps-illustrator", out, frame); },
-            9.0, 1800 },
+            5.5, 1000 },
         { "print",
             [&](Image& out, Rect& frame) {
                 // The print job's own file, sent as the printer would be sent it, into a PDF.
@@ -180,7 +185,7 @@ TEST_F(ScreenMatchTest, PDFEPSAndPrintLookLikeTheScreen)
                 EXPECT_EQ(sent, noErr);
                 return sent == noErr && pdf_image(pdf, "print", out, frame);
             },
-            6.0, 1200 },
+            5.0, 900 },
         { "pdf-zoomed",
             [&](Image& out, Rect& frame) {
                 // Exported while the view shows the page at 150 percent: the paper's widths
@@ -192,7 +197,7 @@ TEST_F(ScreenMatchTest, PDFEPSAndPrintLookLikeTheScreen)
                 gRenderScalePercent = screenScale;
                 return pdf_image(pdf, "pdf-zoomed", out, frame);
             },
-            6.0, 1200 },
+            5.0, 900 },
     };
     for (const Output& o : outputs) {
         SCOPED_TRACE(o.name);

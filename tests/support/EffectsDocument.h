@@ -78,7 +78,8 @@ protected:
         StyleSpec linear = filled(red, yellow, 2);
         linear.outline = { 1, black, {}, 6 };
         cell("linear blend, thick outline", 1, 0, linear);
-        cell("radial blend", 2, 0, filled(blue, yellow, 3), kShapeOval);
+        StyleSpec radial = filled(blue, yellow, 3); radial.fillInOut = 1;
+        cell("radial blend", 2, 0, radial, kShapeOval);
         cell("mirrored blend", 3, 0, filled(red, blue, 4));
 
         // Row 2: the lightings over a flat fill with an outline.

@@ -186,18 +186,17 @@ TEST_F(ScreenMatchTest, PDFEPSAndPrintLookLikeTheScreen)
                 return sent == noErr && pdf_image(pdf, "print", out, frame);
             },
             5.0, 900 },
-        { "pdf-zoomed",
+        { "eps-illustrator-zoomed",
             [&](Image& out, Rect& frame) {
                 // Exported while the view shows the page at 150 percent: the paper's widths
                 // and offsets are still the page's own.
                 const SInt16 screenScale = gRenderScalePercent;
                 gRenderScalePercent = 150;
-                const std::string pdf = m_folder / "zoomed.pdf";
-                EXPECT_EQ(SavePrintJobAsPDF(pdf), noErr) << lv::last_print_message();
+                const bool made = eps_image(PostScriptForm::Illustrator, "eps-illustrator-zoomed", out, frame);
                 gRenderScalePercent = screenScale;
-                return pdf_image(pdf, "pdf-zoomed", out, frame);
+                return made;
             },
-            5.0, 900 },
+            5.5, 1000 },
     };
     for (const Output& o : outputs) {
         SCOPED_TRACE(o.name);

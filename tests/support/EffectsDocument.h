@@ -105,7 +105,10 @@ protected:
         softStyle.shadowFillOpacityInfo.set_endValue(60);
         MarkObjectChanged(softShadow, true);
         StyleSpec cast = filled(red, {}, 1);
+        cast.shadow = { 1, grey, {}, 0 };
+        cast.shadowDistance = 8;
         cast.castShadow = true;
+        cast.castElevation = 70;
         cell("cast shadow", 2, 2, cast);
         StyleSpec zoom = filled(yellow, {}, 1);
         zoom.outline = { 1, black, {}, 1 };
@@ -133,6 +136,7 @@ protected:
         StyleSpec ramp = filled(red, {}, 1);
         ramp.opacityStart[0] = 100;
         ramp.opacityEnd[0] = 20;
+        ramp.opacityRamp[0] = 1;
         cell("opacity ramp", 3, 3, ramp);
 
         // Text in two weights with a linear blend and an outline.

@@ -377,10 +377,19 @@ Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean mar
     ObjectRecHandle saved = gCurObjectHandle;
     for (ObjectRecHandle object = GetLastObject(); object && *object && result;) {
         ObjectRecHandle previous = (*object)->PrevObjectRecH;
+        const bool styled = !skipped(object, markedOnly) && IsStyledKind(lv::kind_of(object));
+        if (styled && gCropMarks) {
+            // The marks go round every object on the page, however it is written.
+            Rect r = (*object)->totalImageRect;
+            if (EmptyRect(&gPageObjectsRect))
+                gPageObjectsRect = r;
+            else
+                UnionRect(&gPageObjectsRect, &r, &gPageObjectsRect);
+        }
         if (!skipped(object, markedOnly) && g_overRaster && covered_from_the_front(object)) {
             // The raster under the objects carries it: a vector copy would cover the
             // objects in front of it.
-        } else if (!skipped(object, markedOnly) && IsStyledKind(lv::kind_of(object))) {
+        } else if (styled) {
             SetupObjectOutputUnits();
             SetActiveObject(object);
             if (g_overRaster && style_needs_pixels()) {
@@ -398,18 +407,9 @@ Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean mar
                     gPSFillPartOn = savedFill;
                     gPSShadowPassOn = savedShadow;
                 }
-                gPSShadowGlow = 0;
-                object = previous;
-                continue;
+            } else {
+                result = WritePageObject(object, h, v);
             }
-            if (gCropMarks) {
-                Rect r = (*object)->totalImageRect;
-                if (EmptyRect(&gPageObjectsRect))
-                    gPageObjectsRect = r;
-                else
-                    UnionRect(&gPageObjectsRect, &r, &gPageObjectsRect);
-            }
-            result = WritePageObject(object, h, v);
             gPSShadowGlow = 0;
         } else if (!skipped(object, markedOnly)) {
             result = WritePageObject(object, h, v);

@@ -51,14 +51,11 @@ namespace {
 
 constexpr std::size_t kResolutionWordOffset = 36;
 constexpr OSType kProgramCreator = FOUR_CHAR_CODE("ZQLX");
-constexpr OSType kPostScriptCreator = FOUR_CHAR_CODE("ZQLR");
-constexpr OSType kIllustratorCreator = FOUR_CHAR_CODE("ART5");
 constexpr Size kPictFileHeaderSize = 512;
 // A placed file larger than this is not a picture worth reading whole.
 constexpr SInt32 kMaxPlacedFileSize = 256 * 1024 * 1024;
 constexpr int kPlacedPostScriptDpi = 72;
 constexpr SInt16 kGenericErrorDialog = 261;
-const UInt8 kEpsPreviewName[] = "\x09" "EPSF PICT";
 
 OSErr g_importError = noErr;
 
@@ -72,40 +69,38 @@ void show_import_failure(OSErr err)
 
 std::string reply_path(const FileReplyRec& reply) { return lv::path_from_spec(reply.sfFile); }
 
-// The reply's name with the extension of the type in place of its own.
-void give_reply_extension(FileReplyRec* reply, OSType fileType)
+// The reply's name with the extension of the type in place of its own. With `keepOwn`
+// a name that has an extension keeps it: an Illustrator-form EPS the user names
+// "artwork.eps" stays so.
+void give_reply_extension(FileReplyRec* reply, OSType fileType, bool keepOwn = false)
 {
     const std::string ext = lv::export_extension(fileType);
     if (ext.empty())
         return;
     std::string name = lv::pstring_to_std(reply->sfFile.name);
     const std::size_t dot = name.rfind('.');
+    if (keepOwn && dot != std::string::npos && dot > 0 && dot + 1 < name.size())
+        return;
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
     name = name.substr(0, 63 - ext.size()) + ext;
     lv::set_pstring(reply->sfFile.name, name, 63);
 }
 
-// The PostScript forms: file type, creator, form and whether a PICT preview is kept.
+// The PostScript forms: the file type written and the form.
 struct PostScriptRow {
     OSType fileType;
-    OSType creator;
     PostScriptForm form;
-    bool pictPreview;
 };
 
 PostScriptRow postscript_row(OSType type, Boolean ask)
 {
-    if (type == FOUR_CHAR_CODE("EPSF"))
-        return { type, ask ? kIllustratorCreator : kPostScriptCreator, PostScriptForm::Program, true };
-    if (type == FOUR_CHAR_CODE("TEXT"))
-        return { type, kPostScriptCreator, PostScriptForm::Program, true };
+    if (type == FOUR_CHAR_CODE("EPSF") || type == FOUR_CHAR_CODE("TEXT"))
+        return { type, PostScriptForm::Program };
     // Asked for, the Illustrator types all write the Illustrator EPS form.
-    if (ask)
-        type = FOUR_CHAR_CODE("ILLU");
-    if (type == FOUR_CHAR_CODE("AICB"))
-        return { type, kIllustratorCreator, PostScriptForm::Illustrator, false };
-    return { FOUR_CHAR_CODE("EPSF"), kIllustratorCreator, PostScriptForm::Illustrator, type == FOUR_CHAR_CODE("ILLS") };
+    if (!ask && type == FOUR_CHAR_CODE("AICB"))
+        return { type, PostScriptForm::Illustrator };
+    return { FOUR_CHAR_CODE("EPSF"), PostScriptForm::Illustrator };
 }
 
 bool is_postscript_type(OSType t)
@@ -114,52 +109,15 @@ bool is_postscript_type(OSType t)
         || t == FOUR_CHAR_CODE("ILLS") || t == FOUR_CHAR_CODE("AICB");
 }
 
-// The EPS preview picture ('PICT' 256 "EPSF PICT") and, when asked, the Finder preview.
-OSErr write_postscript_fork(const FSSpec& spec, const PostScriptRow& row)
-{
-    FSpCreateResFile(&spec, row.creator, row.fileType, 0);
-    if (ResError() != noErr && ResError() != dupFNErr)
-        return ResError();
-    const ResFileRefNum fork = FSpOpenResFile(&spec, fsRdWrPerm);
-    if (fork <= 0)
-        return ResError() ? ResError() : OSErr(resFNotFound);
-    OSErr err = noErr;
-    if (row.pictPreview) {
-        PicHandle preview = BuildEpsPreviewPicture();
-        const ResFileRefNum previous = CurResFile();
-        UseResFile(fork);
-        if (preview)
-            err = ReplaceResource(Handle(preview), 256, FOUR_CHAR_CODE("PICT"), false, kEpsPreviewName);
-        UseResFile(previous);
-    }
-    if (!err && gExportPreviewOption)
-        err = WritePreviewResources(fork, nullptr, 0);
-    CloseResFile(fork);
-    FInfo info {};
-    if (!err && FSpGetFInfo(&spec, &info) == noErr) {
-        info.fdType = row.fileType;
-        info.fdCreator = row.creator;
-        err = FSpSetFInfo(&spec, &info);
-    }
-    return err;
-}
-
-OSErr export_postscript(OSType type, Boolean ask, Boolean preview)
+// An exported file stands alone: no resource fork (a "._" file beside it on this system)
+// for a preview picture or a Finder type that no program here reads.
+OSErr export_postscript(OSType type, Boolean ask)
 {
     const PostScriptRow row = postscript_row(type, ask);
     const std::string path = reply_path(gFileReply);
     gIllustratorOutput = row.form == PostScriptForm::Illustrator;
     OSErr err = ExportDocumentPostScript(path, row.fileType == FOUR_CHAR_CODE("TEXT") ? row.fileType : FOUR_CHAR_CODE("EPSF"), row.form);
     gIllustratorOutput = 0;
-    if (err)
-        return err;
-    // The program's own resource fork only when a preview or the Finder type is wanted.
-    if (preview || row.pictPreview || gExportPreviewOption || row.form == PostScriptForm::Illustrator) {
-        err = write_postscript_fork(gFileReply.sfFile, row);
-        // A file whose preview could not be written is not left half made.
-        if (err)
-            (void)FSpDelete(&gFileReply.sfFile); // the error being reported says what happened
-    }
     return err;
 }
 
@@ -523,7 +481,7 @@ Boolean ExportDocumentAsFileType(Boolean preview, Boolean ask, OSType fileType)
             gFileReply.sfGood = 1;
             gFileReply.sfType = fileType;
             if (fileType != FOUR_CHAR_CODE("TEXT"))
-                give_reply_extension(&gFileReply, fileType);
+                give_reply_extension(&gFileReply, fileType, is_postscript_type(fileType));
             // A resolution the menu does not offer exports at 72 dpi; the user's setting
             // itself is left as it is.
             resolution = MenuItemToResolution(ResolutionToMenuItem(lv::export_resolution_preference()));
@@ -562,7 +520,7 @@ Boolean ExportDocumentAsFileType(Boolean preview, Boolean ask, OSType fileType)
                 gFileReply = savedReply;
                 return false;
             }
-            err = export_postscript(fileType, ask, preview);
+            err = export_postscript(fileType, ask);
             break;
         }
     }

@@ -23,6 +23,8 @@
 #include <cstdlib>
 
 
+UInt8 gPSOutlinesOverRaster = 0;
+
 namespace {
 
 CurrentStyleSettings& settings() { return gCurrentStyleSettings; }
@@ -50,6 +52,8 @@ struct PartSet {
 
     bool present(int part) const { return settings().parts[part].partValue != 0; }
     bool fill_present() const { return present(fill) && (!shadow || settings().shadowOn); }
+    // Whether the fill is painted under the strokes of the program's own form.
+    bool fill_shown() const { return fill_present() && !gPSOutlinesOverRaster; }
 };
 
 PartSet main_set()
@@ -69,6 +73,42 @@ PartSet shadow_set()
 }
 
 bool zoom_shadow() { return settings().shadowFillType >= 6 && settings().shadowFillType <= 8; }
+
+// Block and zoom shadows reach from the object to the shadow's offset. The Illustrator
+// form has no procedure to sweep them: they are written as copies of the shadow's path
+// stepping out to the offset, and this is the step being written.
+bool g_sweeping = false;
+SInt32 g_sweepH = 0, g_sweepV = 0;
+
+bool swept_shadow()
+{
+    const CurrentStyleSettings& s = settings();
+    if (zoom_shadow())
+        return true;
+    return s.shadowFillType == 5 && (s.threeDKind < 4 || s.threeDKind > 6);
+}
+
+// The shadow sequence of the Illustrator form: once, or once for every step of a swept
+// shadow, the farthest copy first.
+template <class WriteSet>
+void illustrator_shadow(WriteSet&& write)
+{
+    if (gPSShadowGlow || !swept_shadow()) {
+        write();
+        return;
+    }
+    const SInt32 h = settings().scaledShadowHorOffset, v = settings().scaledShadowVertOffset;
+    const SInt32 unit = tenths() ? 10 : 1;
+    const SInt32 steps = std::clamp<SInt32>(std::max(std::abs(h), std::abs(v)) / unit, 1, 64);
+    g_sweeping = true;
+    for (SInt32 i = steps; i >= 1; --i) {
+        g_sweepH = h * i / steps;
+        g_sweepV = v * i / steps;
+        write();
+    }
+    g_sweeping = false;
+    g_sweepH = g_sweepV = 0;
+}
 
 void shadow_translate(const PartSet& set)
 {
@@ -127,7 +167,7 @@ Widths outline_widths(const PartSet& set, bool strokedFill, bool singlePart)
 {
     SInt32 W, P = set.P;
     if (!set.present(set.pin) || !gPSPinStripePartOn) {
-        if (!set.fill_present() || (set.outlineIsStroke && !set.fillIsStroke))
+        if (!set.fill_shown() || (set.outlineIsStroke && !set.fillIsStroke))
             W = set.O;
         else
             W = 2 * set.O + (strokedFill ? set.F : 0);
@@ -196,17 +236,17 @@ void write_fill(const PartSet& set)
 
 void plain_sequence(const PartSet& set)
 {
-    const bool strokedFill = set.fill_present() && gPSFillPartOn && set.fillIsStroke;
+    const bool strokedFill = set.fill_shown() && gPSFillPartOn && set.fillIsStroke;
     const Widths w = outline_widths(set, strokedFill, false);
     const bool underOK = !set.shadow || settings().shadowFillType < 5;
     const bool outlineOn = set.present(set.outline) && gPSOutlinePartOn;
     const bool pinOn = set.present(set.pin) && gPSPinStripePartOn;
     if (outlineOn && underOK && (!set.outlineIsStroke || strokedFill))
         paint_stroke(set, set.outline, w.W,
-            (!set.outlineIsStroke && !set.fill_present()) ? "curchar OutStroke" : "curchar stroke");
+            (!set.outlineIsStroke && !set.fill_shown()) ? "curchar OutStroke" : "curchar stroke");
     if (pinOn && strokedFill)
         paint_stroke(set, set.pin, w.P, "curchar stroke");
-    if (set.fill_present() && gPSFillPartOn)
+    if (set.fill_shown() && gPSFillPartOn)
         write_fill(set);
     if (strokedFill || !underOK)
         return;
@@ -215,7 +255,7 @@ void plain_sequence(const PartSet& set)
             paint_stroke(set, set.outline, w.W, "curchar stroke");
         paint_stroke(set, set.pin, w.P, "curchar stroke");
     } else if (set.outlineIsStroke && outlineOn) {
-        paint_stroke(set, set.outline, w.W, set.fill_present() ? "curchar stroke" : "curchar OutStroke");
+        paint_stroke(set, set.outline, w.W, set.fill_shown() ? "curchar stroke" : "curchar OutStroke");
     }
 }
 
@@ -270,6 +310,9 @@ void GetIllustratorPageOrigin(SInt32* h, SInt32* v, SInt32* pageHeight, Boolean 
     if (forShadow && settings().shadowFillType < 5) {
         *h += settings().scaledShadowHorOffset;
         *v -= settings().scaledShadowVertOffset;
+    } else if (forShadow && g_sweeping) {
+        *h += g_sweepH;
+        *v -= g_sweepV;
     }
 }
 
@@ -335,7 +378,7 @@ void WriteObjectAsPostScript(Boolean drawMain, Boolean drawShadow, Boolean endFl
             settings().parts[kPartShadowPinStripe].partValue = 0;
         }
         if (illustrator())
-            illustrator_sequence(shadow_set(), combined, plainText, endFlag);
+            illustrator_shadow([&] { illustrator_sequence(shadow_set(), combined, plainText, endFlag); });
         else
             plain_sequence(shadow_set());
     }

@@ -30,6 +30,11 @@ void GetIllustratorPageOrigin(SInt32* h, SInt32* v, SInt32* pageHeight, Boolean 
 void WriteGlowMiterLimit(SInt32 width);
 void BeginObjectDictBlock();
 
+// Set while an object's outlines are written over the page's raster, which carries its
+// fill, lighting and shadow: the outline and the pinstripe are painted as for an object
+// without a fill (the outline's outer half only), nothing else.
+extern UInt8 gPSOutlinesOverRaster;
+
 namespace lv {
 // The PostScript collected since the stream was last emptied, for tests.
 std::string object_postscript();

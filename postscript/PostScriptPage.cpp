@@ -26,6 +26,7 @@
 #include "postscript/RasterEPS.h"
 #include "render/OutlineLists.h"
 #include "render/PageGeometry.h"
+#include "render/RenderScale.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/RegionPainting.h"
 
@@ -230,12 +231,69 @@ private:
     std::vector<ObjectRecHandle> m_made;
 };
 
+// Set while the vector objects are written over the raster of the page.
+bool g_overRaster = false;
+
+// Whether the current style (of the active object) draws something that only pixels
+// carry: lighting, soft or cast shadows, see-through or fuzzy parts, noise, fills that
+// are images. Blends, flat, block and zoom shadows and strokes are vector work.
+bool style_needs_pixels()
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    if (s.doEmboss || s.doBevel || s.doTexture || s.doGloss || s.castShadow)
+        return true;
+    if (s.mainFillType > 4)
+        return true;
+    for (int part = 0; part < kStylePartCount; ++part) {
+        const CurrentStylePart& p = s.parts[part];
+        const bool shadowPart = part >= kPartShadowFill;
+        if (!p.partValue || (shadowPart && !s.shadowOn))
+            continue;
+        if (p.fuzziness > 0 || p.noise.useNoise() || p.opacity.startValue() < 100 || p.opacity.endValue() < 100)
+            return true;
+    }
+    return false;
+}
+
+bool visible(ObjectRecHandle h) { return h && *h && !(*h)->hidden() && !(*h)->deleted(); }
+
+// Whether any object written in front of `object` covers part of its image.
+bool covered_from_the_front(ObjectRecHandle object)
+{
+    const Rect mine = (*object)->totalImageRect;
+    for (ObjectRecHandle h = (*object)->PrevObjectRecH; h && *h; h = (*h)->PrevObjectRecH) {
+        Rect theirs = (*h)->totalImageRect, both {};
+        if (visible(h) && (*h)->marked() && SectRect(&mine, &theirs, &both))
+            return true;
+    }
+    return false;
+}
+
+// Whether some visible styled object of the page draws what only pixels carry.
+bool page_needs_pixels(Boolean markedOnly)
+{
+    bool needed = false;
+    ObjectRecHandle saved = gCurObjectHandle;
+    for (ObjectRecHandle h = GetLastObject(); h && *h && !needed; h = (*h)->PrevObjectRecH) {
+        if (skipped(h, markedOnly) || !IsStyledKind(lv::kind_of(h)))
+            continue;
+        SetActiveObject(h);
+        needed = style_needs_pixels();
+    }
+    if (saved && *saved)
+        SetActiveObject(saved);
+    return needed;
+}
+
 // 1 a raster of the page under its vector objects, 2 the raster alone, 3 vector objects.
-// The Illustrator form and a custom colour's plate are always vector pages.
-SInt16 raster_content()
+// The Illustrator form and a custom colour's plate are always vector pages. A page whose
+// objects are all vector work needs no raster under them.
+SInt16 raster_content(Boolean markedOnly)
 {
     const SInt16 content = gPrintTileLayout.contentSetting;
     if (gIllustratorForm || gPrintSpotSeparation || (content != 1 && content != 2))
+        return 3;
+    if (content == 1 && !page_needs_pixels(markedOnly))
         return 3;
     return content;
 }
@@ -311,21 +369,47 @@ Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean mar
 {
     if (gPSForPicture)
         WriteZQMatrixSetup();
+    // The objects are written at their own size whatever the screen's scale: the widths
+    // and offsets of a view zoomed to 150 percent are not the paper's. (The raster of the
+    // page renders at a scale of its own, and puts the screen's back.)
+    const lv::ScopedRenderScale fullSize(100, gDrawingForOutput);
     Boolean result = true;
     ObjectRecHandle saved = gCurObjectHandle;
     for (ObjectRecHandle object = GetLastObject(); object && *object && result;) {
         ObjectRecHandle previous = (*object)->PrevObjectRecH;
-        if (!skipped(object, markedOnly) && IsStyledKind(lv::kind_of(object))) {
+        const bool styled = !skipped(object, markedOnly) && IsStyledKind(lv::kind_of(object));
+        if (styled && gCropMarks) {
+            // The marks go round every object on the page, however it is written.
+            Rect r = (*object)->totalImageRect;
+            if (EmptyRect(&gPageObjectsRect))
+                gPageObjectsRect = r;
+            else
+                UnionRect(&gPageObjectsRect, &r, &gPageObjectsRect);
+        }
+        if (!skipped(object, markedOnly) && g_overRaster && covered_from_the_front(object)) {
+            // The raster under the objects carries it: a vector copy would cover the
+            // objects in front of it.
+        } else if (styled) {
             SetupObjectOutputUnits();
             SetActiveObject(object);
-            if (gCropMarks) {
-                Rect r = (*object)->totalImageRect;
-                if (EmptyRect(&gPageObjectsRect))
-                    gPageObjectsRect = r;
-                else
-                    UnionRect(&gPageObjectsRect, &r, &gPageObjectsRect);
+            if (g_overRaster && style_needs_pixels()) {
+                // Its fill, lighting, soft shadow or transparency is in the raster under
+                // it, drawn at the output's resolution: only its outline and pinstripe
+                // are written over it, sharp at any resolution.
+                const CurrentStyleSettings& s = gCurrentStyleSettings;
+                if (s.parts[kPartMainOutline].partValue || s.parts[kPartMainPinStripe].partValue) {
+                    const UInt8 savedFill = gPSFillPartOn, savedShadow = gPSShadowPassOn;
+                    gPSOutlinesOverRaster = 1;
+                    gPSFillPartOn = 0;
+                    gPSShadowPassOn = 0;
+                    result = WritePageObject(object, h, v);
+                    gPSOutlinesOverRaster = 0;
+                    gPSFillPartOn = savedFill;
+                    gPSShadowPassOn = savedShadow;
+                }
+            } else {
+                result = WritePageObject(object, h, v);
             }
-            result = WritePageObject(object, h, v);
             gPSShadowGlow = 0;
         } else if (!skipped(object, markedOnly)) {
             result = WritePageObject(object, h, v);
@@ -367,13 +451,16 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
         MarkObjectsForOutput(0, 0, !selectionOnly);
         if (gPrintJobActive)
             write_print_transformation();
-        const SInt16 content = raster_content();
+        const SInt16 content = raster_content(true);
         if (content != 3 && gPSOutputActive) {
             // The rasterized page: the objects as pixels.
             const OSErr err = WriteRasterizedPageEPS(port, true);
             result = err == noErr;
-            if (result && content == 1)
+            if (result && content == 1) {
+                g_overRaster = true;
                 result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
+                g_overRaster = false;
+            }
         } else {
             result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
         }

@@ -12,7 +12,8 @@ PrintTileLayout letter_layout()
     PrintTileLayout layout {};
     layout.adjustedPaperRect = { 0, 0, 792, 612 };
     layout.adjustedPageRect = { 0, 0, 792, 612 };
-    layout.contentSetting = 3;
+    // The page's raster under its vector objects, as the print options start.
+    layout.contentSetting = 1;
     layout.pageWidth = 612;
     layout.pageHeight = 792;
     layout.printScale = 0x10000;

@@ -2,6 +2,7 @@
 
 #include "export/ExportServices.h"
 #include "foundation/QDStateSavers.h"
+#include "model/ObjectList.h"
 #include "paths/MaskTracer.h"
 #include "paths/NodeListWalk.h"
 #include "paths/PathEngineState.h"
@@ -641,8 +642,16 @@ OSErr WriteRasterizedPageEPS(CGrafPtr port, Boolean markedOnly)
     const UInt8 savedOutput = gPSOutputActive;
     gPSOutputActive = 0;
     {
+        // Rendering a layer without its shadow leaves the object's image bounds without
+        // it: the page (and the next export's bounding box) must find them as they were.
+        std::vector<std::pair<ObjectRecHandle, Rect>> bounds;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            bounds.emplace_back(h, (*h)->totalImageRect);
         const lv::ScopedRenderScale keep(gRenderScalePercent, gDrawingForOutput);
         err = WritePhotoshopFile(&layered, dpi, percent, true);
+        for (const auto& [h, r] : bounds)
+            if (h && *h)
+                (*h)->totalImageRect = r;
     }
     gPSOutputActive = savedOutput;
     if (err == noErr) {

@@ -36,8 +36,11 @@ resource 'TEXT' 1012 "Adobe_Illustrator_AI5" purgeable {
     # Colours: fill (lower case) and stroke (upper case) colours are kept apart.
     "/g {[exch /setgray load] cvx /_fc exch def} def"
     "/G {[exch /setgray load] cvx /_sc exch def} def"
-    "/k {[5 1 roll /setcmykcolor load] cvx /_fc exch def} def"
-    "/K {[5 1 roll /setcmykcolor load] cvx /_sc exch def} def"
+    # Process colours are shown as the program shows them: each ink takes away its
+    # share of the light (1 - c) x (1 - k), not through a press profile.
+    "/_c2r {1 exch sub /_kk exch def 3 {1 exch sub _kk mul 3 1 roll} repeat} def"
+    "/k {_c2r [4 1 roll /setrgbcolor load] cvx /_fc exch def} def"
+    "/K {_c2r [4 1 roll /setrgbcolor load] cvx /_sc exch def} def"
     # A custom colour: c m y k (name) t, the process inks times 1 - t.
     "/_tint {1 exch sub exch pop /_t exch def 4 {_t mul 4 1 roll} repeat} def"
     "/x {_tint k} def /X {_tint K} def"
@@ -101,10 +104,12 @@ resource 'TEXT' 1016 "Adobe_blend_AI5" purgeable {
     "/Bd {pop /_dtype exch def /_dname exch def} def"
     "/BD {counttomark array astore /_gst exch def pop cleartomark _gdef} def"
     # The stops read from the last: [ramp point as 0 to 1, components] each.
+    # Process colours become the program's RGB, as the k operator shows them.
+    "/_c2r {1 exch sub /_kk exch def 3 {1 exch sub _kk mul 3 1 roll} repeat} def"
     "/_gstop {_gst _gi get 100 div _gst _gi 2 sub get dup 0 eq"
     " {pop [_gst _gi 3 sub get] /_gi _gi 4 sub def}"
-    " {1 eq {[_gst _gi 6 sub 4 getinterval aload pop] /_gi _gi 7 sub def}"
-    " {/_t 1 _gst _gi 3 sub get sub def [_gst _gi 8 sub 4 getinterval {_t mul} forall] /_gi _gi 9 sub def}"
+    " {1 eq {[_gst _gi 6 sub 4 getinterval aload pop _c2r] /_gi _gi 7 sub def}"
+    " {/_t 1 _gst _gi 3 sub get sub def [_gst _gi 8 sub 4 getinterval {_t mul} forall _c2r] /_gi _gi 9 sub def}"
     " ifelse} ifelse 2 array astore} def"
     "/_gsort {/_ga exch def _ga length 1 sub -1 1 {1 sub 0 1 3 -1 roll {/_gj exch def"
     " _ga _gj get 0 get _ga _gj 1 add get 0 get gt"
@@ -116,7 +121,7 @@ resource 'TEXT' 1016 "Adobe_blend_AI5" purgeable {
     " /Bounds [1 1 _ga length 2 sub {_ga exch get 0 get} for]"
     " /Encode [0 1 _ga length 2 sub {pop 0 1} for] >>} def"
     "/_gdef {/_gi _gst length 1 sub def mark {_gi 0 lt {exit} if _gstop} loop ] _gsort"
-    " dup 0 get 1 get length 1 eq {/DeviceGray} {/DeviceCMYK} ifelse /_gcs exch def _gfunction /_gfn exch def"
+    " dup 0 get 1 get length 1 eq {/DeviceGray} {/DeviceRGB} ifelse /_gcs exch def _gfunction /_gfn exch def"
     " _gst length 0 gt {_gradients _dname [_dtype _gcs _gfn] put} if} def"
     "/Bb {/_grad true def} def"
     "/Bh {pop pop pop pop} def"

@@ -73,13 +73,20 @@ resource 'WSTR' 271 "Lettrovane_header body" purgeable {
     "/setspotcolor {1 exch sub spotink} bdef"
     # Linear blends: clip to the outline, turn about the origin, paint bands across the
     # area from the first colour to the second (gradfill: there and back again). The
-    # half-extent is bdist: the colour procedures define bd for themselves.
+    # colours run over the box's extent along the blend's direction, as on the screen:
+    # bdist is half of it; the bands reach bwide, half the box's diagonal, to either side.
+    # (The colour procedures define bd for themselves.)
     "/blendsetup {/bm xdf /bn xdf /bproc xdf /bb xdf /br xdf /bt2 xdf /bl xdf /bang xdf /boy xdf /box xdf"
-    " /bdist bl box sub dup mul bt2 boy sub dup mul add sqrt br box sub dup mul bt2 boy sub dup mul add sqrt 2 copy lt {exch} if pop"
+    " /bwide bl box sub dup mul bt2 boy sub dup mul add sqrt br box sub dup mul bt2 boy sub dup mul add sqrt 2 copy lt {exch} if pop"
     " bl box sub dup mul bb boy sub dup mul add sqrt br box sub dup mul bb boy sub dup mul add sqrt 2 copy lt {exch} if pop"
-    " 2 copy lt {exch} if pop 1 add def box boy translate bang rotate} bdef"
+    " 2 copy lt {exch} if pop 1 add def"
+    " /bdist br bl sub 2 div bang sin mul abs bb bt2 sub 2 div bang cos mul abs add def"
+    " bdist 0.5 lt {/bdist 0.5 def} if box boy translate bang rotate} bdef"
+    # The first and the last band reach out to bwide: a shape wider than its box along
+    # the direction (a stroke's half width) takes the end colours there.
     "/blendbands {/bmirror xdf 0 1 bm {/bi xdf bi bm div bmirror {2 mul dup 1 gt {2 exch sub} if} if bproc"
-    " bdist neg bdist neg 2 bdist mul bi mul bm 1 add div add 2 bdist mul 2 bdist mul bm 1 add div 1.5 mul rectfill} for} bdef"
+    " bwide neg bdist neg 2 bdist mul bi mul bm 1 add div add bi 0 eq {bwide bdist sub sub} if"
+    " 2 bwide mul 2 bdist mul bm 1 add div 1.5 mul bi 0 eq bi bm eq or {bwide bdist sub add} if rectfill} for} bdef"
     "/dualfill {gsave blendsetup clip newpath false blendbands grestore newpath} bdef"
     "/eodualfill {gsave blendsetup eoclip newpath false blendbands grestore newpath} bdef"
     "/gradfill {gsave blendsetup clip newpath true blendbands grestore newpath} bdef"

@@ -86,7 +86,11 @@ OSErr run_ghostscript(std::vector<std::string> argv, const std::string& inPath, 
 OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pdfPath, PDFPageSize page,
     std::string* log)
 {
-    std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=pdfwrite" };
+    // The page's raster (lighting, soft shadows) keeps its pixels as the program drew
+    // them: no JPEG recompression that shifts colours and blurs edges, no downsampling.
+    std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=pdfwrite",
+        "-dAutoFilterColorImages=false", "-sColorImageFilter=FlateEncode", "-dDownsampleColorImages=false",
+        "-dAutoFilterGrayImages=false", "-sGrayImageFilter=FlateEncode", "-dDownsampleGrayImages=false" };
     if (page.width > 0 && page.height > 0) {
         argv.push_back("-dDEVICEWIDTHPOINTS=" + std::to_string(std::lround(page.width)));
         argv.push_back("-dDEVICEHEIGHTPOINTS=" + std::to_string(std::lround(page.height)));

@@ -111,45 +111,40 @@ TEST_F(DocumentExport, AskedPngTakesItsExtensionAndAnUnofferedResolutionExportsA
     EXPECT_FALSE(std::filesystem::exists(m_dir + "/Artwork.zqdx"));
 }
 
-TEST_F(DocumentExport, PostScriptRowsWriteFilesGhostscriptRendersWithTheirCreators)
+// Each PostScript row writes its form under the name the user gave it, extension and all,
+// and nothing beside it: no "._" resource file that no program here reads.
+TEST_F(DocumentExport, PostScriptRowsWriteFilesGhostscriptRendersUnderTheirOwnNames)
 {
     panel();
     struct Row {
         OSType type;
         Boolean ask;
         const char* name;
-        OSType fileType;
-        OSType creator;
-        bool pictPreview;
+        const char* written;
+        bool illustrator;
     };
     const Row rows[] = {
-        { FOUR_CHAR_CODE("EPSF"), false, "plain.eps", FOUR_CHAR_CODE("EPSF"), FOUR_CHAR_CODE("ZQLR"), true },
-        { FOUR_CHAR_CODE("EPSF"), true, "asked.eps", FOUR_CHAR_CODE("EPSF"), FOUR_CHAR_CODE("ART5"), true },
-        { FOUR_CHAR_CODE("ILLS"), true, "illustrator.ai", FOUR_CHAR_CODE("EPSF"), FOUR_CHAR_CODE("ART5"), false },
-        { FOUR_CHAR_CODE("AICB"), false, "clipboard.ai", FOUR_CHAR_CODE("AICB"), FOUR_CHAR_CODE("ART5"), false },
+        { FOUR_CHAR_CODE("EPSF"), false, "plain.eps", "plain.eps", false },
+        { FOUR_CHAR_CODE("EPSF"), true, "asked.eps", "asked.eps", false },
+        { FOUR_CHAR_CODE("ILLU"), true, "illustrator.eps", "illustrator.eps", true },
+        { FOUR_CHAR_CODE("ILLS"), true, "illustrator.ai", "illustrator.ai", true },
+        { FOUR_CHAR_CODE("ILLU"), true, "no extension", "no extension.ai", true },
+        { FOUR_CHAR_CODE("AICB"), false, "clipboard.ai", "clipboard.ai", true },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         target(&gFileReply, row.name);
-        ASSERT_TRUE(ExportDocumentAsFileType(false, row.ask, row.type));
-        const std::string path = m_dir + "/" + row.name;
+        ASSERT_TRUE(ExportDocumentAsFileType(true, row.ask, row.type));
+        EXPECT_EQ(lv::pstring_to_std(gFileReply.sfFile.name), row.written);
+        const std::string path = m_dir + "/" + row.written;
         // The program's own form is complete PostScript; the Illustrator form leans on
         // Illustrator's procedure set.
-        if (row.type == FOUR_CHAR_CODE("EPSF"))
+        if (!row.illustrator)
             EXPECT_EQ(lv::test::run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=nullpage", "-f", path }), 0);
         else
-            EXPECT_NE(read_file(path).find("%!PS-Adobe"), std::string::npos);
-        FInfo info {};
-        ASSERT_EQ(FSpGetFInfo(&gFileReply.sfFile, &info), noErr);
-        EXPECT_EQ(info.fdType, row.fileType);
-        EXPECT_EQ(info.fdCreator, row.creator);
-        const ResFileRefNum fork = FSpOpenResFile(&gFileReply.sfFile, fsRdPerm);
-        ASSERT_GT(fork, 0);
-        const ResFileRefNum previous = CurResFile();
-        UseResFile(fork);
-        EXPECT_EQ(Count1Resources(FOUR_CHAR_CODE("PICT")), row.pictPreview ? 1 : 0);
-        UseResFile(previous);
-        CloseResFile(fork);
+            EXPECT_NE(read_file(path).find("Adobe_Illustrator"), std::string::npos);
+        EXPECT_NE(read_file(path).find("%!PS-Adobe"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/._" + row.written)) << "no sidecar beside an exported file";
     }
 }
 

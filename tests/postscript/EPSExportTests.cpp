@@ -439,6 +439,19 @@ TEST_F(EPSExportTest, ZoomShadowsAreSweptAsOnTheScreen)
 TEST_F(EPSExportTest, RasterizedPagesShowAsTheProgramDrawsThePage)
 {
     make_artwork();
+    // Under setting 1 a page of vector work alone is written as vectors: no raster under
+    // objects that it would show no differently.
+    gPrintTileLayout.contentSetting = 1;
+    ASSERT_EQ(ExportDocumentPostScript(path("vector.eps"), lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
+    EXPECT_EQ(read_file(path("vector.eps")).find("colorimage"), std::string::npos);
+    std::filesystem::remove(path("vector.eps"));
+    // A soft shadow is drawn as pixels: the page takes its raster.
+    StyleSpec soft;
+    soft.fill = { 1, { 0xC000, 0, 0xC000 }, {}, 0 };
+    soft.shadow = { 1, { 0x2000, 0x2000, 0x2000 }, {}, 0 };
+    soft.shadowDistance = 5;
+    soft.shadowFuzz = 4;
+    panel({ 20, 320, 60, 350 }, soft);
     PageWorld page({ 0, 0, 260, 360 });
     draw_all(page.world);
     const Image ours = page.image();

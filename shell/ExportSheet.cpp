@@ -1,6 +1,7 @@
 #include "shell/ExportSheet.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/NavigationDialogs.h"
 #include "export/ExportServices.h"
 #include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
@@ -265,6 +266,8 @@ void ExportDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
         // The type's own area; a type without one shows the JPEG area but is still
         // written as itself.
         (void)lv::nav::add_custom_controls(context->dialog, custom_area_controls(context)); // the sheet is live here
+        // The export goes beside the document, not where the last dialog happened to be.
+        lv::show_document_folder(parms->context, context->block);
         break;
     case kNavCBPopupMenuSelect:
         SysBeep(1);

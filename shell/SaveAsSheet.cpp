@@ -1,6 +1,7 @@
 #include "shell/SaveAsSheet.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/NavigationDialogs.h"
 #include "model/CurrentDocument.h"
 #include "shell/ErrorAlerts.h"
 #include "shell/WindowCommands.h"
@@ -51,6 +52,8 @@ void SaveAsDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
         delete context;
         return;
     }
+    if (message == kNavCBStart)
+        lv::show_document_folder(parms->context, context->block);
     if (message != kNavCBUserAction)
         return;
     switch (NavDialogGetUserAction(parms->context)) {

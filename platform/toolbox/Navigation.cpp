@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -185,6 +186,45 @@ public:
 private:
     NavDialogRef m_dialog;
     std::string m_shownDirectory;
+};
+
+// A file dialog in which a document package named in the name field and confirmed is
+// chosen as one item, as a double click on it chooses it: the toolkit's dialog would go
+// into it as into any folder. Saving onto an existing package asks first, as saving onto
+// a file does.
+class PackageFileDialog : public QFileDialog {
+public:
+    PackageFileDialog(QWidget* parent, const QString& title, bool packages) : QFileDialog(parent, title), m_packages(packages) { }
+
+    std::string chosen_package() const { return m_package; }
+    void choose_package(const std::string& path)
+    {
+        m_package = path;
+        done(QDialog::Accepted);
+    }
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (m_packages && files.size() == 1 && lv::nav::is_package_path(files.front().toStdString())) {
+            if (acceptMode() == QFileDialog::AcceptSave) {
+                const QString name = QFileInfo(files.front()).fileName();
+                if (QMessageBox::warning(this, windowTitle(),
+                        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                    != QMessageBox::Yes)
+                    return;
+            }
+            choose_package(files.front().toStdString());
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool m_packages;
+    std::string m_package;
 };
 
 bool can_show()
@@ -365,7 +405,7 @@ void show_preview(NavDialogRef d, QLabel* label, const QString& file)
 void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
 {
     const bool put = d->kind == lv::nav::DialogKind::PutFile;
-    QFileDialog dialog(parent_widget(d), QString::fromStdString(d->title));
+    PackageFileDialog dialog(parent_widget(d), QString::fromStdString(d->title), (d->flags & kNavSupportPackages) != 0);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(put ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(put ? QFileDialog::AnyFile
@@ -398,12 +438,11 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
         }
     }
 
-    std::string package;  // a package the user went into: it is the choice
+    // A package the user went into is the choice.
     QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&](const QString& dir) {
         std::string path = dir.toStdString();
         if ((d->flags & kNavSupportPackages) && lv::nav::is_package_path(path)) {
-            package = path;
-            static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+            dialog.choose_package(path);
             return;
         }
         if (proxy) {
@@ -433,7 +472,7 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
     }
     d->action = put ? kNavUserActionSaveAs : kNavUserActionOpen;
     read_custom_area();
-    if (!package.empty()) {
+    if (const std::string package = dialog.chosen_package(); !package.empty()) {
         // Saving onto an existing package replaces it; opening one chooses it.
         d->chosen = { package };
         d->replacing = put;

@@ -89,11 +89,20 @@ def export_through_dialog(s, desk, doc, item, name, options=(), replace=False):
     """Chooses the File menu's export item, types the name, chooses each (row, text) of
     the options (row 0 the last one; the text typed into the open popup selects an item)
     and confirms. Answers the dialog's window."""
+    # The last export's progress has gone before the menu is used.
+    wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 20, "no dialog is left open")
     choose_file_item(s, desk, doc, item)
-    dialog = s.wait_dialog(desk)
+    title = "Save" if item.startswith("Save") else "Export"
+    dialog = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name.startswith(title)], 10,
+                        f"the {item} dialog asks")[0]
     time.sleep(0.6)
     desk.key("ctrl+a")
     desk.run("xdotool", "type", "--delay", "40", name)
+    time.sleep(0.4)
+    # The name field offers the names it knows that start so; the offer is put away.
+    if desk.popups():
+        desk.key("Escape")
+        time.sleep(0.3)
     for row, text in options:
         y = dialog.client.bottom - OPTION_ROW_LAST - OPTION_ROW_PITCH * row
         desk.click(dialog.client.x + dialog.client.width // 2 + 40, y)
@@ -118,6 +127,16 @@ def wait_file(path, timeout=20):
     # A file is renamed into place once whole: a short settle is enough.
     time.sleep(0.3)
     return path
+
+
+def keep(s, path):
+    """A copy of an export beside the scenario's screenshots, to look at."""
+    copy = os.path.join(s.output, "export-" + os.path.basename(path))
+    if os.path.isdir(path):
+        shutil.copytree(path, copy, dirs_exist_ok=True)
+    else:
+        shutil.copyfile(path, copy)
+    return copy
 
 
 def tool_output(*args):
@@ -294,3 +313,52 @@ def compare_screens(s, desk, before, after, doc, label):
     share = differing / float(area.width * area.height)
     print(f"    {label}: {differing} pixels differ ({share * 100:.3f} %)", flush=True)
     check(share <= 0.0001, f"{label}: {differing} pixels of the content differ from the saved screen; see {difference}")
+
+
+@scenario("exports-raster")
+def exports_raster(s):
+    desk = s.login()
+    home = desk.home
+    with s.step("a saved document with a rectangle and an oval"):
+        program, doc = start_document(s, desk)
+        draw_objects(s, desk, doc)
+        save_through_dialog(s, desk, doc, "Poster", home)
+        time.sleep(0.5)
+        screen = s.shot(desk, "page")
+        area = objects_area(doc)
+    with s.step("PNG at 72 dpi: libpng's reader sees the screen's objects"):
+        export_through_dialog(s, desk, doc, "Export PNG...", "Poster-72")
+        png72 = keep(s, wait_file(os.path.join(home, "Poster-72.png")))
+        check(tool_output("identify", "-format", "%m", png72) == "PNG", "the file is a PNG")
+        mean, worst = compare_with_screen(s, desk, screen, area, png72, "png-72")
+        check(mean <= MEAN_TOLERANCE and worst <= AREA_TOLERANCE,
+              f"PNG 72 dpi: mean difference {mean:.2f} (at most {MEAN_TOLERANCE}), largest differing area "
+              f"{worst} px (at most {AREA_TOLERANCE})")
+    with s.step("PNG at 300 dpi: the same objects at 300/72 the size"):
+        export_through_dialog(s, desk, doc, "Export PNG...", "Poster-300", options=[(1, "300")])
+        png300 = keep(s, wait_file(os.path.join(home, "Poster-300.png")))
+        w72, h72 = image_size(png72)
+        w300, h300 = image_size(png300)
+        print(f"    72 dpi {w72}x{h72}, 300 dpi {w300}x{h300}", flush=True)
+        # Within 3 %: the margins round the objects' shadows are not yet scaled exactly.
+        check(abs(w300 - w72 * 300 / 72) <= 0.03 * w300 and abs(h300 - h72 * 300 / 72) <= 0.03 * h300,
+              f"the 300 dpi PNG measures {w300}x{h300}, 300/72 of {w72}x{h72}")
+        check(inked_share_of(png300) > 0.3, "the 300 dpi PNG has the objects' ink")
+        subprocess.run(["convert", png300, "-resize", f"{w72}x{h72}!", os.path.join(s.output, "png-300-at-72.png")],
+                       check=True)
+    # The sheets start at the resolution last chosen: each is set back to 72 dpi.
+    for item, name, kind, options in (("Export TIFF...", "Poster.tif", "TIFF", [(1, "72")]),
+                                      ("Export JPEG...", "Poster.jpg", "JPEG", [(1, "72")]),
+                                      ("Export GIF...", "Poster.gif", "GIF", [(2, "72")])):
+        with s.step(f"{kind} at 72 dpi: ImageMagick reads the screen's objects"):
+            export_through_dialog(s, desk, doc, item, os.path.splitext(name)[0], options=options)
+            path = keep(s, wait_file(os.path.join(home, name)))
+            check(tool_output("identify", "-format", "%m\n", path).split()[0] == kind, f"the file is a {kind}")
+            mean, worst = compare_with_screen(s, desk, screen, area, path, kind.lower() + "-72")
+            check(mean <= MEAN_TOLERANCE and worst <= AREA_TOLERANCE,
+                  f"{kind}: mean difference {mean:.2f} (at most {MEAN_TOLERANCE}), largest differing area "
+                  f"{worst} px (at most {AREA_TOLERANCE})")
+    with s.step("Quit: the exports changed nothing in the document"):
+        s.quit_and_check(desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()

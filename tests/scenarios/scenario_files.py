@@ -92,8 +92,7 @@ def export_through_dialog(s, desk, doc, item, name, options=(), replace=False):
     # The last export's progress has gone before the menu is used.
     wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 20, "no dialog is left open")
     choose_file_item(s, desk, doc, item)
-    title = "Save" if item.startswith("Save") else "Export"
-    dialog = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name.startswith(title)], 10,
+    dialog = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name.startswith("Export")], 10,
                         f"the {item} dialog asks")[0]
     time.sleep(0.6)
     desk.key("ctrl+a")
@@ -360,5 +359,82 @@ def exports_raster(s):
                   f"{worst} px (at most {AREA_TOLERANCE})")
     with s.step("Quit: the exports changed nothing in the document"):
         s.quit_and_check(desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+def written_as(folder, base):
+    """The file or folder the program wrote under the base name, whatever its extension."""
+    found = [f for f in os.listdir(folder) if os.path.splitext(f)[0] == base]
+    return os.path.join(folder, found[0]) if found else None
+
+
+def check_page_raster(s, png, label, objects):
+    """A rasterised page: the page's size at 72 dpi, with the objects' ink (their box
+    within 4 % of the screen's)."""
+    width, height = image_size(png)
+    check(abs(width - 612) <= 2 and abs(height - 792) <= 2, f"{label}: the page measures {width}x{height}, not 612x792")
+    box = ink_box(rgb_rows(png, width, height))
+    check(box, f"{label}: the page has ink")
+    print(f"    {label}: page {width}x{height}, ink {box}, screen's objects {objects.width}x{objects.height}", flush=True)
+    check(abs(box.width - objects.width) <= 0.04 * objects.width + 4
+          and abs(box.height - objects.height) <= 0.04 * objects.height + 4,
+          f"{label}: the ink {box} has the size of the screen's objects {objects.width}x{objects.height}")
+    s.key_shots.append((png, f"{s.name}: {label}"))
+
+
+@scenario("exports-vector-web")
+def exports_vector_web(s):
+    desk = s.login()
+    home = desk.home
+    with s.step("a saved document with a rectangle and an oval"):
+        program, doc = start_document(s, desk)
+        draw_objects(s, desk, doc)
+        save_through_dialog(s, desk, doc, "Poster", home)
+        screen = s.shot(desk, "page")
+        area = objects_area(doc)
+        crop = os.path.join(s.output, "objects-screen.png")
+        subprocess.run(["convert", screen, "-crop", f"{area.width}x{area.height}+{area.x}+{area.y}", "+repage", crop],
+                       check=True)
+        objects = ink_box(rgb_rows(crop, area.width, area.height))
+    with s.step("Save as PDF: pdftoppm rasterises the page with the objects"):
+        export_through_dialog(s, desk, doc, "Save as PDF...", "Poster-pdf")
+        pdf = keep(s, wait_file(os.path.join(home, "Poster-pdf.pdf")))
+        subprocess.run(["pdftoppm", "-r", "72", "-png", "-singlefile", pdf, os.path.join(s.output, "pdf-page")],
+                       check=True, timeout=60)
+        check_page_raster(s, os.path.join(s.output, "pdf-page.png"), "PDF", objects)
+    with s.step("Export EPS: Ghostscript rasterises it with the objects"):
+        export_through_dialog(s, desk, doc, "Export EPS...", "Poster-eps")
+        eps = wait_until(lambda: written_as(home, "Poster-eps"), 20, "the EPS is written")
+        eps = keep(s, wait_file(eps))
+        page = os.path.join(s.output, "eps-page.png")
+        subprocess.run(["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=png16m", "-r72",
+                        "-dDEVICEWIDTHPOINTS=612", "-dDEVICEHEIGHTPOINTS=792", "-dFIXEDMEDIA",
+                        f"-sOutputFile={page}", eps], check=True, timeout=60, capture_output=True)
+        check_page_raster(s, page, "EPS", objects)
+    with s.step("Export GIF as a web page: Chromium shows the objects"):
+        export_through_dialog(s, desk, doc, "Export GIF...", "Poster-web", options=[(1, "W")])
+        wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Web Page Options"], 10,
+                   "the web page's options are asked")
+        time.sleep(0.5)
+        desk.key("Return")
+        # A web page's names keep to letters, digits and underscores.
+        html = wait_until(lambda: written_as(home, "Poster_web"), 20, "the web page is written")
+        html = wait_file(html)
+        check(html.endswith((".html", ".htm")), f"the web page is an HTML file: {html}")
+        shot = os.path.join(s.output, "web-page.png")
+        with tempfile.TemporaryDirectory(prefix="lv-chromium-") as profile:
+            subprocess.run(["chromium-headless-shell", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                            "--no-first-run", "--disable-background-networking", "--disable-component-update",
+                            "--disable-sync", f"--user-data-dir={profile}", "--window-size=800,900",
+                            f"--screenshot={shot}", "file://" + html],
+                           check=True, timeout=60, capture_output=True, cwd=profile)
+        s.key_shots.append((shot, f"{s.name}: web page in Chromium"))
+        check(inked_share_of(shot) > 0.02, "Chromium shows the page's objects")
+    with s.step("Quit, Don't Save: the program ends"):
+        desk.key("ctrl+q")
+        if wait_until(lambda: True, 1, "") and [w for w in desk.windows() if w.is_dialog]:
+            desk.key("Tab", "space")
+        check(program.wait_exit(10) == 0, "the program ended with status 0")
     with s.step("nothing is left behind"):
         s.check_left_clean()

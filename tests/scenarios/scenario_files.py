@@ -438,3 +438,68 @@ def exports_vector_web(s):
         check(program.wait_exit(10) == 0, "the program ended with status 0")
     with s.step("nothing is left behind"):
         s.check_left_clean()
+
+
+# The Object menu, and the item numbers of its submenu "States and Presets".
+OBJECT_MENU = "nnn-nnnn-nn-nnnn-nn-nn-n-nnnnnnnn-n"
+STATES_MENU = "nn-nnn-nnnnnnnnnnnnnnnn-nnnnnnnnnnnnnnnnnn-nnnnnn-n"
+ANIMATION_PRESET_1 = 26
+
+
+def apply_animation_preset(s, desk, doc):
+    """Object > States and Presets > Animation Preset 1 on the selection."""
+    menu = s.open_menu(desk, doc, "Object")
+    row = (menu.height - 2 - 2 * OBJECT_MENU.count("-")) / OBJECT_MENU.count("n")
+    # The submenu is the menu's last item; it opens from the keyboard.
+    desk.key("Up", "Right")
+    time.sleep(0.6)
+    subs = [r for _, r in desk.popups() if r.x >= menu.right - 4]
+    check(subs, f"the States and Presets submenu opens beside the Object menu {menu}")
+    sub = subs[0]
+    before = STATES_MENU[:ANIMATION_PRESET_1 - 1]
+    y = sub.y + 1 + before.count("n") * row + before.count("-") * 2 + row / 2
+    # Along the submenu's first row, then down its column, as a hand moves.
+    desk.run("xdotool", "mousemove", "--sync", str(sub.x + 60), str(sub.y + int(row / 2)), "sleep", "0.3",
+             "mousemove", "--sync", str(sub.x + 60), str(int(y)), "sleep", "0.3", "click", "1")
+    time.sleep(0.8)
+
+
+@scenario("exports-animation")
+def exports_animation(s):
+    desk = s.login()
+    home = desk.home
+    with s.step("a rectangle given an animation preset"):
+        program, doc = start_document(s, desk)
+        draw(s, desk, doc, "rectangle", RECTANGLE)
+        apply_animation_preset(s, desk, doc)
+        s.shot(desk, "animated")
+    with s.step("Export GIF as an animated GIF: the animation dialog, then a GIF of several frames"):
+        export_through_dialog(s, desk, doc, "Export GIF...", "Poster-anim", options=[(1, "An")])
+        wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Export Animation"], 15,
+                   "the animation export dialog asks")
+        time.sleep(1.0)
+        s.shot(desk, "animation-dialog")
+        desk.key("Return")
+        gif = keep(s, wait_file(os.path.join(home, "Poster-anim.gif"), 30))
+        frames = tool_output("identify", "-format", "%s\n", gif).split()
+        print(f"    animated GIF: {len(frames)} frames", flush=True)
+        check(len(frames) >= 2, f"the animated GIF has {len(frames)} frame(s)")
+    with s.step("Export GIF as a movie after it: ffprobe reads an H.264 movie, and the program runs on"):
+        export_through_dialog(s, desk, doc, "Export GIF...", "Poster-movie", options=[(1, "M")])
+        movie = keep(s, wait_file(os.path.join(home, "Poster-movie.mp4"), 40))
+        probe = tool_output("ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                            "stream=codec_name,width,height,nb_read_frames", "-of", "default=noprint_wrappers=1", movie)
+        fields = dict(line.split("=", 1) for line in probe.split())
+        print(f"    movie: {fields}", flush=True)
+        check(fields.get("codec_name") == "h264", f"the movie is H.264: {fields}")
+        check(int(fields.get("nb_read_frames", 0)) >= 2, f"the movie has frames: {fields}")
+        time.sleep(1.0)
+        check(program.running(), "the program still runs after the exports")
+        s.shot(desk, "after-movie")
+    with s.step("Quit, Don't Save: the program ends, and no crash was reported"):
+        desk.key("ctrl+q")
+        s.wait_dialog(desk)
+        desk.key("Tab", "space")
+        check(program.wait_exit(10) == 0, "the program ended with status 0")
+    with s.step("nothing is left behind"):
+        s.check_left_clean()

@@ -13,6 +13,7 @@
 #include "shell/WindowTable.h"
 #include "styles/StyleServices.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,13 @@ OSErr export_animation(SInt16 format, const FSSpec& target)
         err = RunAnimationExportDialog(&target, true);
     else
         err = ExportAnimationMovie(&target, format == kMpeg4Movie ? lv::MovieCodec::H264 : lv::MovieCodec::Animation, 100);
+    // An export that answers success has written its file; one that did not is a failure
+    // the user hears of, never a silent nothing.
+    std::error_code ec;
+    if (err == noErr && std::filesystem::file_size(lv::path_from_spec(target), ec) == 0) {
+        ShowLocalizedAlert(ioErr, "Write error format");
+        return ioErr;
+    }
     if (err && err != userCanceledErr)
         ShowFileErrorAlert(err, 1, true);
     return err;

@@ -820,6 +820,14 @@ void lv::host_window_changed(WindowRef w)
         widget->sync();
 }
 
+void lv::host_window_take_keyboard(WindowRef w)
+{
+    auto* widget = widget_of(w);
+    if (widget && widget->isVisible() && !widget->isActiveWindow()
+        && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        widget->activateWindow();
+}
+
 bool lv::host_window_flush(WindowRef w)
 {
     auto* widget = widget_of(w);

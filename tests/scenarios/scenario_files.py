@@ -503,3 +503,37 @@ def exports_animation(s):
         check(program.wait_exit(10) == 0, "the program ended with status 0")
     with s.step("nothing is left behind"):
         s.check_left_clean()
+
+
+@scenario("crash-report")
+def crash_report(s):
+    desk = s.login()
+    with s.step("a saved document, then the program crashes"):
+        program, doc = start_document(s, desk)
+        draw(s, desk, doc, "rectangle", RECTANGLE)
+        package = save_through_dialog(s, desk, doc, "Poster", desk.home)
+        os.kill(program.pid, signal.SIGSEGV)
+        check(program.process.wait(10) == -signal.SIGSEGV, "the program ended by the crash")
+    with s.step("started again with the document: the crash report asks above every window, with the keyboard"):
+        program = s.start(desk, package, name="lettrovane-after-crash")
+        dialog = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Crash Report"], 20,
+                            "the crash report asks")[0]
+        # The document and palettes may still be coming up: the report stays above them.
+        time.sleep(2.0)
+        s.shot(desk, "crash-report")
+        s.check_on_top(desk, dialog)
+        check(desk.active_window() == int(dialog.wid, 16), f"the crash report has the keyboard (active {desk.active_window():#x}, windows {desk.windows()})")
+    with s.step("Don't Send: the document opens and the program answers"):
+        desk.key("Escape")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the crash report closes")
+        wait_until(lambda: [d for d in s.documents(desk) if d.name.startswith("Poster")], 20,
+                   "the document's window opens")
+        s.wait_ready(desk)
+        s.shot(desk, "after-crash-report")
+    with s.step("a crash is offered once: the next start shows no report"):
+        s.quit_and_check(desk, program)
+        program = s.start(desk, name="lettrovane-next")
+        s.wait_ready(desk, settle=2.0)
+        check(not [w for w in desk.windows() if w.is_dialog], "no crash report the second time")
+        s.quit_and_check(desk, program)
+        check(not program.left_behind(), "no process is left behind")

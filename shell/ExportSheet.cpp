@@ -1,7 +1,6 @@
 #include "shell/ExportSheet.h"
 
 #include "documents/DocumentServices.h"
-#include "documents/NavigationDialogs.h"
 #include "export/ExportServices.h"
 #include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"

@@ -1,7 +1,6 @@
 #include "shell/SaveAsSheet.h"
 
 #include "documents/DocumentServices.h"
-#include "documents/NavigationDialogs.h"
 #include "model/CurrentDocument.h"
 #include "shell/ErrorAlerts.h"
 #include "shell/WindowCommands.h"

@@ -134,8 +134,33 @@ OSErr export_raster(OSType type, SInt32 resolution)
     return err;
 }
 
-// A GIF of the page as the raster export renders it: the composited image (transparent
-// outside the artwork) reduced to the palette of gGifColorCount colours.
+// Lays a decoded image's pixels (straight alpha, as a PNG keeps them) over the page's
+// colour: an opaque GIF shows a soft shadow as the page does, not in its full colour.
+void flatten_on_page(GWorldPtr world)
+{
+    PixMapHandle pm = world ? GetGWorldPixMap(world) : nullptr;
+    if (!pm || GetPixDepth(pm) != 32)
+        return;
+    const RGBColor page = gCurDocTemplate.backColor;
+    const UInt32 under[3] = { UInt32(page.blue >> 8), UInt32(page.green >> 8), UInt32(page.red >> 8) };
+    const Rect b = (*pm)->bounds;
+    auto* base = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm));
+    const long rowWords = GetPixRowBytes(pm) / 4;
+    for (long y = 0; y < b.bottom - b.top; ++y)
+        for (long x = 0; x < b.right - b.left; ++x) {
+            UInt32& p = base[y * rowWords + x];
+            const UInt32 alpha = p >> 24;
+            UInt32 out = 0xFF000000u;
+            for (int c = 0; c < 3; ++c) {
+                const UInt32 over = (p >> (8 * c)) & 0xFF;
+                out |= ((over * alpha + under[c] * (255 - alpha) + 127) / 255) << (8 * c);
+            }
+            p = out;
+        }
+}
+
+// A GIF of the page as the raster export renders it: the composited image laid over the
+// page's colour, reduced to the palette of gGifColorCount colours.
 OSErr export_gif(SInt32 resolution)
 {
     char folder[] = "/tmp/lettrovane-gif-XXXXXX";
@@ -152,8 +177,10 @@ OSErr export_gif(SInt32 resolution)
     GWorldPtr world = nullptr;
     if (!err)
         err = DrawFileIntoNewGWorld(&pngSpec, &world, 32);
-    if (!err && world)
+    if (!err && world) {
+        flatten_on_page(world);
         err = ExportGWorldAsGifFile(world, nullptr, &gFileReply.sfFile, nullptr, false);
+    }
     if (world)
         DisposeGWorld(world);
     std::error_code ec;

@@ -17,6 +17,7 @@
 #include "styles/ResolutionAndPreferences.h"
 
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 
 SInt16 gLastNavAnswer = kAskAnswerCancel;
@@ -224,6 +225,7 @@ void HandleNavDialogEvent(NavEventCallbackMessage message, NavCBRecPtr parms, vo
         break;
     case kNavCBStart:
         add_custom_items(context, parms->context);
+        lv::show_document_folder(parms->context, context->block);
         break;
     case kNavCBAccept:
         accept(context, parms->context);
@@ -315,4 +317,16 @@ void lv::reset_navigation_dialogs()
     gImporterTypeCount = 0;
     gLastNavAnswer = kAskAnswerCancel;
     gResolutionMenuItem = 1;
+}
+
+void lv::show_document_folder(NavDialogRef dialog, const WindowControlBlock* block)
+{
+    const std::string package = saved_package_path(block);
+    if (package.empty())
+        return;
+    const std::string folder = std::filesystem::path(package).parent_path().string();
+    AEDescList location = make_file_list({ folder });
+    // A folder since removed leaves the dialog where the last one was.
+    (void)NavCustomControl(dialog, kNavCtlSetLocation, &location);
+    AEDisposeDesc(&location);
 }

@@ -75,4 +75,7 @@ void FitRectProportionally(const Rect* source, const Rect* bounds, Rect* result)
 
 namespace lv {
 void reset_navigation_dialogs();
+// Asks a file dialog at its start (kNavCBStart) to show the folder that holds the block's
+// saved document; a document never saved leaves the dialog where the last one was.
+void show_document_folder(NavDialogRef dialog, const WindowControlBlock* block);
 }

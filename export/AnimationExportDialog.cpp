@@ -353,8 +353,9 @@ Boolean AnimationDialogFilter(DialogRef, EventRecord* event, DialogItemIndex* it
 
 OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
 {
+    // One dialog at a time: an export asked for while it is open writes nothing, and says so.
     if (s_dialog)
-        return noErr;
+        return forExport ? OSErr(paramErr) : OSErr(noErr);
     const UInt8 savedSliceMode = gSliceAnimationMode;
     if (forExport)
         gSliceAnimationMode = 1;
@@ -367,7 +368,8 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         if (ownTimeFormat)
             lv::reset_time_format();
         gSliceAnimationMode = savedSliceMode;
-        return noErr;
+        // No timeline could be made: an export has nothing to write, and says so.
+        return forExport ? OSErr(memFullErr) : OSErr(noErr);
     }
     gGifReduceToThousands = 0;
     gGifColorCount = 256;
@@ -481,7 +483,8 @@ OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport)
         lv::reset_time_format();
     if (state.document && gCurDocControlBlock != state.document)
         MakeDocumentCurrent(state.document, false);
-    OSErr err = noErr;
+    // An export the user cancelled (or closed) says so, so that nobody takes it for written.
+    OSErr err = forExport ? OSErr(userCanceledErr) : OSErr(noErr);
     if (hit == kOK && forExport)
         err = fsSpec ? ExportAnimatedGifDocument(fsSpec) : OSErr(paramErr);
     gSliceAnimationMode = savedSliceMode;

@@ -115,6 +115,24 @@ ControlRef item_control(DialogRef dialog, DialogItemIndex item)
     return GetDialogItemAsControl(dialog, item, &control) == noErr ? control : nullptr;
 }
 
+// Return and Enter send (the default button), Escape and Command-period do not: the report
+// answers the keyboard as every alert does.
+Boolean crash_dialog_keys(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
+{
+    if (event->what != keyDown && event->what != autoKey)
+        return false;
+    const char c = char(event->message & charCodeMask);
+    if (c == 0x1B || (c == '.' && (event->modifiers & cmdKey))) {
+        *itemHit = kDontSendItem;
+        return true;
+    }
+    if (c == 3 || c == 13) {
+        *itemHit = kSendItem;
+        return true;
+    }
+    return false;
+}
+
 }
 
 std::string lv::crash_log_path() { return lv::preferences_folder() + "/Logs/Lettrovane.crash.log"; }
@@ -212,11 +230,14 @@ void ZQCrashReporter::doCrashSubmitting()
     for (DialogItemIndex box : { kCrashReportBox, kConsoleLogBox })
         if (ControlRef c = item_control(dialog, box))
             SetControlValue(c, 1);
+    // The report waits for an answer before anything else: it comes to the front with
+    // the keyboard, above the document and palettes made before it.
     ShowWindow(GetDialogWindow(dialog));
+    SelectWindow(GetDialogWindow(dialog));
     DialogItemIndex hit = 0;
     for (;;) {
         hit = kNoItem;
-        ModalDialog(nullptr, &hit);
+        ModalDialog(crash_dialog_keys, &hit);
         if (hit == kNoItem || hit == kSendItem || hit == kDontSendItem)
             break;
         if (hit == kCrashReportBox || hit == kConsoleLogBox)

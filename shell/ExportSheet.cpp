@@ -12,6 +12,7 @@
 #include "shell/WindowTable.h"
 #include "styles/StyleServices.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,13 @@ OSErr export_animation(SInt16 format, const FSSpec& target)
         err = RunAnimationExportDialog(&target, true);
     else
         err = ExportAnimationMovie(&target, format == kMpeg4Movie ? lv::MovieCodec::H264 : lv::MovieCodec::Animation, 100);
+    // An export that answers success has written its file; one that did not is a failure
+    // the user hears of, never a silent nothing.
+    std::error_code ec;
+    if (err == noErr && std::filesystem::file_size(lv::path_from_spec(target), ec) == 0) {
+        ShowLocalizedAlert(ioErr, "Write error format");
+        return ioErr;
+    }
     if (err && err != userCanceledErr)
         ShowFileErrorAlert(err, 1, true);
     return err;
@@ -265,6 +273,8 @@ void ExportDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
         // The type's own area; a type without one shows the JPEG area but is still
         // written as itself.
         (void)lv::nav::add_custom_controls(context->dialog, custom_area_controls(context)); // the sheet is live here
+        // The export goes beside the document, not where the last dialog happened to be.
+        lv::show_document_folder(parms->context, context->block);
         break;
     case kNavCBPopupMenuSelect:
         SysBeep(1);

@@ -51,6 +51,8 @@ void SaveAsDialogEventProc(NavEventCallbackMessage message, NavCBRecPtr parms, v
         delete context;
         return;
     }
+    if (message == kNavCBStart)
+        lv::show_document_folder(parms->context, context->block);
     if (message != kNavCBUserAction)
         return;
     switch (NavDialogGetUserAction(parms->context)) {

@@ -80,6 +80,9 @@ OSErr MovieWriter::open(const std::string& path, MovieCodec codec, std::size_t w
     m_state.reset();
     if (!width || !height || width > kMaxMovieSide || height > kMaxMovieSide || path.empty() || unitsPerSecond < 1)
         return paramErr;
+    // The encoders' reports (x264 tells its settings and statistics at every movie) are
+    // not the user's business; errors still reach the standard error.
+    av_log_set_level(AV_LOG_ERROR);
     auto s = std::make_unique<State>();
     s->file.emplace(path);
     if (s->file->status() != noErr)

@@ -520,6 +520,8 @@ void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
     data->hit = 0;
     if (!data->shownReported) {
         data->shownReported = true;
+        // The dialog waits for an answer: the keys go to it, not to a window shown before.
+        lv::host_window_take_keyboard(d);
         if (lv::g_dialog_shown)
             lv::g_dialog_shown(d);
         data = data_of(d);

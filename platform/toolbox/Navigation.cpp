@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -66,6 +67,7 @@ struct OpaqueNavDialogRef {
     SInt32 firstListItem = 0;  // the ID of the first item added from a 'DITL', 0 before one
     SInt32 nextListItem = 1;
     SInt16 customWidth = 0, customHeight = 0;
+    std::string location;  // the folder the client asked to show first, empty for the last one used
 };
 
 namespace {
@@ -111,12 +113,38 @@ constexpr TypeFilter kTypeFilters[] = {
     { FOUR_CHAR_CODE("MooV"), "Movie (*.mov *.mp4)" },
 };
 
-std::string start_directory()
+// The folder itself, or the folder holding the outermost document package it lies in:
+// the inside of a package is the document's own, never a place to show.
+std::string outside_packages(const std::string& folder)
 {
-    if (!g_lastDirectory.empty() && fs::is_directory(g_lastDirectory))
-        return g_lastDirectory;
+    fs::path shown(folder);
+    for (fs::path p = shown; !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (lv::nav::is_package_path(p.string()))
+            shown = p.parent_path();
+    return shown.string();
+}
+
+std::string start_directory(NavDialogRef d)
+{
+    std::error_code ec;
+    for (const std::string& folder : { d->location, g_lastDirectory })
+        if (!folder.empty() && fs::is_directory(folder, ec))
+            return outside_packages(folder);
     const char* home = std::getenv("HOME");
     return home ? home : "/";
+}
+
+// The next dialog starts where this one's choice was made: the folder that holds the
+// file saved, or the first item opened.
+void remember_folder(NavDialogRef d)
+{
+    if (d->chosen.empty() || (d->action != kNavUserActionSaveAs && d->action != kNavUserActionOpen
+            && d->action != kNavUserActionChoose))
+        return;
+    const std::string folder = fs::path(d->chosen.front()).parent_path().string();
+    std::error_code ec;
+    if (!folder.empty() && fs::is_directory(folder, ec))
+        g_lastDirectory = outside_packages(folder);
 }
 
 // The first extension of a filter ("PNG image (*.png)" gives "png").
@@ -159,6 +187,45 @@ public:
 private:
     NavDialogRef m_dialog;
     std::string m_shownDirectory;
+};
+
+// A file dialog in which a document package named in the name field and confirmed is
+// chosen as one item, as a double click on it chooses it: the toolkit's dialog would go
+// into it as into any folder. Saving onto an existing package asks first, as saving onto
+// a file does.
+class PackageFileDialog : public QFileDialog {
+public:
+    PackageFileDialog(QWidget* parent, const QString& title, bool packages) : QFileDialog(parent, title), m_packages(packages) { }
+
+    std::string chosen_package() const { return m_package; }
+    void choose_package(const std::string& path)
+    {
+        m_package = path;
+        done(QDialog::Accepted);
+    }
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (m_packages && files.size() == 1 && lv::nav::is_package_path(files.front().toStdString())) {
+            if (acceptMode() == QFileDialog::AcceptSave) {
+                const QString name = QFileInfo(files.front()).fileName();
+                if (QMessageBox::warning(this, windowTitle(),
+                        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                    != QMessageBox::Yes)
+                    return;
+            }
+            choose_package(files.front().toStdString());
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool m_packages;
+    std::string m_package;
 };
 
 bool can_show()
@@ -343,7 +410,7 @@ void show_preview(NavDialogRef d, QLabel* label, const QString& file)
 void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
 {
     const bool put = d->kind == lv::nav::DialogKind::PutFile;
-    QFileDialog dialog(parent_widget(d), QString::fromStdString(d->title));
+    PackageFileDialog dialog(parent_widget(d), QString::fromStdString(d->title), (d->flags & kNavSupportPackages) != 0);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(put ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(put ? QFileDialog::AnyFile
@@ -376,12 +443,11 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
         }
     }
 
-    std::string package;  // a package the user went into: it is the choice
+    // A package the user went into is the choice.
     QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&](const QString& dir) {
         std::string path = dir.toStdString();
         if ((d->flags & kNavSupportPackages) && lv::nav::is_package_path(path)) {
-            package = path;
-            static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+            dialog.choose_package(path);
             return;
         }
         if (proxy) {
@@ -411,7 +477,7 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
     }
     d->action = put ? kNavUserActionSaveAs : kNavUserActionOpen;
     read_custom_area();
-    if (!package.empty()) {
+    if (const std::string package = dialog.chosen_package(); !package.empty()) {
         // Saving onto an existing package replaces it; opening one chooses it.
         d->chosen = { package };
         d->replacing = put;
@@ -421,7 +487,6 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
         if (put && !d->chosen.empty())
             d->replacing = fs::exists(d->chosen.front());
     }
-    g_lastDirectory = dialog.directory().absolutePath().toStdString();
 }
 
 void run_question(NavDialogRef d, const lv::nav::Answer* answer)
@@ -673,7 +738,6 @@ OSStatus NavDialogRun(NavDialogRef d)
     g_shown.kind = d->kind;
     g_shown.title = d->title;
     g_shown.saveName = d->saveName;
-    g_shown.directory = start_directory();
     for (OSType t : d->types)
         if (std::string f = lv::nav::name_filter_for_type(t); !f.empty())
             g_shown.nameFilters.push_back(f);
@@ -700,6 +764,7 @@ OSStatus NavDialogRun(NavDialogRef d)
     if (!live(d))
         return noErr;
     g_shown.customControls = d->controls;
+    g_shown.directory = start_directory(d);
 
     std::optional<lv::nav::Answer> answer;
     if (!g_answers.empty()) {
@@ -718,6 +783,7 @@ OSStatus NavDialogRun(NavDialogRef d)
         d->action = kNavUserActionCancel;
     }
 
+    remember_folder(d);
     if (d->action == kNavUserActionSaveAs || d->action == kNavUserActionOpen || d->action == kNavUserActionChoose)
         callback(d, kNavCBAccept);
     callback(d, kNavCBUserAction);
@@ -813,6 +879,24 @@ OSStatus NavCustomControl(NavDialogRef d, NavCustomControlMessage selector, void
     switch (selector) {
     case kNavCtlAddControlList:
         return parms ? add_item_list(d, *static_cast<Handle*>(parms)) : OSStatus(paramErr);
+    case kNavCtlSetLocation: {
+        FSRef folder {};
+        if (!parms
+            || AEGetNthPtr(static_cast<AEDesc*>(parms), 1, typeFSRef, nullptr, nullptr, &folder, sizeof folder, nullptr)
+                != noErr)
+            return paramErr;
+        const std::string path = lv::path_from_ref(folder);
+        std::error_code ec;
+        if (path.empty() || !fs::is_directory(path, ec))
+            return fnfErr;
+        d->location = path;
+        return noErr;
+    }
+    case kNavCtlGetLocation:
+        if (!parms)
+            return paramErr;
+        *static_cast<AEDesc*>(parms) = lv::make_file_list({ start_directory(d) });
+        return noErr;
     case kNavCtlGetFirstControlID:
         if (!parms || !d->firstListItem)
             return paramErr;

@@ -48,6 +48,8 @@ enum : NavEventCallbackMessage {
 
 using NavCustomControlMessage = SInt32;
 enum : NavCustomControlMessage {
+    kNavCtlGetLocation = 7,
+    kNavCtlSetLocation = 8,
     kNavCtlAddControlList = 19,
     kNavCtlGetFirstControlID = 20,
 };
@@ -198,6 +200,10 @@ OSStatus NavCreateAskDiscardChangesDialog(const NavDialogCreationOptions* inOpti
 // minimum) or a check box; other items keep their numbers but show nothing. The items
 // become controls of signature 0 numbered on from the first control ID, which
 // kNavCtlGetFirstControlID answers (ioParms is a UInt16*). Valid from kNavCBStart on.
+// kNavCtlSetLocation (ioParms is an AEDesc* whose first item is the folder's FSRef, as
+// lv::make_file_list makes) sets the folder a dialog shows first, when set at
+// kNavCBStart; kNavCtlGetLocation answers a new list of that folder in the AEDesc*.
+// A dialog never starts inside a document package: it shows the folder holding it.
 OSStatus NavCustomControl(NavDialogRef inDialog, NavCustomControlMessage inSelector, void* ioParms);
 OSStatus NavDialogRun(NavDialogRef inDialog);
 void NavDialogDispose(NavDialogRef inDialog);

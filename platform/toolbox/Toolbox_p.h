@@ -95,6 +95,9 @@ bool input_taken_by_toolbox(const InputEvent& in);
 void host_window_created(WindowRef w);
 void host_window_disposed(WindowRef w);
 void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reordered
+// Asks the window system to give the window the keyboard (a modal dialog waiting for
+// an answer, which a window shown before it may still hold).
+void host_window_take_keyboard(WindowRef w);
 void host_window_invalidated(WindowRef w);
 // Puts a shown window's port on the screen now, drawing first what waits to be drawn;
 // false when nothing was painted (no display, or the window is not shown).

@@ -820,6 +820,14 @@ void lv::host_window_changed(WindowRef w)
         widget->sync();
 }
 
+void lv::host_window_take_keyboard(WindowRef w)
+{
+    auto* widget = widget_of(w);
+    if (widget && widget->isVisible() && !widget->isActiveWindow()
+        && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        widget->activateWindow();
+}
+
 bool lv::host_window_flush(WindowRef w)
 {
     auto* widget = widget_of(w);
@@ -1367,7 +1375,13 @@ private:
             a->setCheckable(item.marked);
             a->setChecked(item.marked);
             MenuItemIndex itemIndex = MenuItemIndex(index);
-            QObject::connect(a, &QAction::triggered, a, [id, itemIndex] { lv::menu_bar_item_chosen(id, itemIndex); });
+            // The command runs once the menu has closed and its own event handling is done,
+            // as a menu choice comes back from the menu's tracking first: a command that
+            // changes the menu bar, closes the window or processes events (every export's
+            // progress does) would otherwise free the menu under its own mouse handler.
+            QObject::connect(a, &QAction::triggered, a, [id, itemIndex] {
+                QTimer::singleShot(0, QCoreApplication::instance(), [id, itemIndex] { lv::menu_bar_item_chosen(id, itemIndex); });
+            });
             // The item under the pointer gets its preview beside the menu.
             QObject::connect(a, &QAction::hovered, qm, [qm, id, itemIndex] {
                 const QRect g = qm->geometry();

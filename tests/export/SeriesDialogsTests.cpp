@@ -316,7 +316,7 @@ TEST_F(SeriesDialogs, TheAnimationExportKeepsItsSettingsAndWritesTheAnimation)
         s_movieWhileOpen = std::filesystem::exists(PreviewMovieFilePath());
         keep_window(d);
     };
-    EXPECT_EQ(RunAnimationExportDialog(&fsSpec, true), noErr);
+    EXPECT_EQ(RunAnimationExportDialog(&fsSpec, true), userCanceledErr) << "a cancelled export says so";
     lv::g_dialog_shown = nullptr;
     EXPECT_TRUE(s_movieWhileOpen);
     EXPECT_FALSE(std::filesystem::exists(PreviewMovieFilePath()));
@@ -393,7 +393,7 @@ TEST_F(SeriesDialogs, TheAnimationPreviewPlaysAndLoopsWhileTheDialogRuns)
     FSSpec fsSpec {};
     const OSErr specErr = lv::spec_from_path(lv::test::test_output_dir() + "/played.gif", &fsSpec);
     ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
-    EXPECT_EQ(RunAnimationExportDialog(&fsSpec, true), noErr);
+    EXPECT_EQ(RunAnimationExportDialog(&fsSpec, true), userCanceledErr);
     lv::g_dialog_shown = nullptr;
     ASSERT_EQ(RemoveEventLoopTimer(timer), noErr);
     // The values the slider showed, each once however long it stayed.

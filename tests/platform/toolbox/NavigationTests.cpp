@@ -419,3 +419,81 @@ TEST_F(Navigation, ThePreviewAreaShowsWhatTheProcedureDrawsOrTheFilesOwnPicture)
     NavDialogDispose(put);
     EXPECT_FALSE(lv::nav::last_shown_dialog().previewArea);
 }
+
+namespace {
+
+// Asks the dialog at its start to show a folder, as the document sheets do.
+struct LocationRequest {
+    std::string folder;
+    OSStatus answer = noErr;
+};
+
+void set_location_at_start(NavEventCallbackMessage message, NavCBRecPtr parms, void* ud)
+{
+    auto* request = static_cast<LocationRequest*>(ud);
+    if (message != kNavCBStart || request->folder.empty())
+        return;
+    AEDescList location = lv::make_file_list({ request->folder });
+    request->answer = NavCustomControl(parms->context, kNavCtlSetLocation, &location);
+    AEDisposeDesc(&location);
+}
+
+// Runs a put dialog answered with `target` (nothing chosen when empty); answers the
+// folder it showed first.
+std::string run_put(const std::string& location, const std::string& target, OSStatus* locationAnswer = nullptr)
+{
+    NavDialogCreationOptions options;
+    EXPECT_EQ(NavGetDefaultDialogCreationOptions(&options), noErr);
+    options.optionFlags |= kNavSupportPackages;
+    LocationRequest request { location };
+    NavDialogRef dialog = nullptr;
+    EXPECT_EQ(NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("PNGf"), 0, set_location_at_start, &request, &dialog),
+        noErr);
+    lv::nav::answer_next({ target.empty() ? kNavUserActionCancel : kNavUserActionSaveAs,
+        target.empty() ? std::vector<std::string> {} : std::vector<std::string> { target } });
+    EXPECT_EQ(NavDialogRun(dialog), noErr);
+    NavDialogDispose(dialog);
+    if (locationAnswer)
+        *locationAnswer = request.answer;
+    return lv::nav::last_shown_dialog().directory;
+}
+
+}
+
+TEST_F(Navigation, DialogsStartBesideADocumentPackageNeverInsideIt)
+{
+    const fs::path work = folder / "work", package = work / "Poster.zqdx", inner = package / "contents";
+    fs::create_directories(inner);
+    fs::create_directories(folder / "other");
+
+    // A package opened through the dialog: the next dialog shows the folder holding it.
+    NavDialogRef open = nullptr;
+    NavDialogCreationOptions options;
+    ASSERT_EQ(NavGetDefaultDialogCreationOptions(&options), noErr);
+    options.optionFlags |= kNavSupportPackages;
+    ASSERT_EQ(NavCreateGetFileDialog(&options, nullptr, nullptr, nullptr, nullptr, nullptr, &open), noErr);
+    lv::nav::answer_next({ kNavUserActionOpen, { package.string() } });
+    ASSERT_EQ(NavDialogRun(open), noErr);
+    NavDialogDispose(open);
+    EXPECT_EQ(run_put("", ""), work.string()) << "after opening a package";
+
+    // A file saved inside a package (the document's own parts): still the folder outside.
+    EXPECT_EQ(run_put("", (inner / "x.png").string()), work.string());
+    EXPECT_EQ(run_put("", ""), work.string()) << "after a file was written inside a package";
+
+    // The folder a sheet asks for wins over the last one used, and a package asked for is
+    // shown from outside.
+    OSStatus answer = 1;
+    EXPECT_EQ(run_put((folder / "other").string(), "", &answer), (folder / "other").string());
+    EXPECT_EQ(answer, noErr);
+    EXPECT_EQ(run_put(inner.string(), "", &answer), work.string());
+    EXPECT_EQ(answer, noErr);
+
+    // A folder that is not there is refused and the dialog starts where it would have.
+    EXPECT_EQ(run_put((folder / "gone").string(), "", &answer), work.string());
+    EXPECT_NE(answer, noErr);
+
+    // Saving elsewhere moves the start there.
+    EXPECT_EQ(run_put("", (folder / "other" / "a.png").string()), work.string());
+    EXPECT_EQ(run_put("", ""), (folder / "other").string());
+}

@@ -248,16 +248,20 @@ TEST_F(MenuBar, ShowsTheMenusWithTheirStateAndSendsCommands)
     EXPECT_TRUE(bar[0].items[3].enabled);
     EXPECT_FALSE(bar[1].enabled);
 
-    // Choosing on the bar sends the item's command.
+    // Choosing on the bar sends the item's command, once the menu's own handling of the
+    // choice is over (a command may close the window or rebuild the bar it came from).
     EventHandlerRef handler = nullptr;
     const EventTypeSpec typeSpec { kEventClassCommand, kEventCommandProcess };
     InstallApplicationEventHandler(record_command, 1, &typeSpec, nullptr, &handler);
     g_command = 0;
     EXPECT_TRUE(lv::host_menu_bar_trigger(0, 2));
+    EXPECT_EQ(g_command, 0u) << "not from inside the menu's handler";
+    lv::host_process_events(0);
     EXPECT_EQ(g_command, FOUR_CHAR_CODE("open"));
     EXPECT_EQ(g_commandItem, 2);
     g_command = 0;
     EXPECT_FALSE(lv::host_menu_bar_trigger(1, 1));  // the Edit menu is disabled
+    lv::host_process_events(0);
     EXPECT_EQ(g_command, 0u);
     RemoveEventHandler(handler);
 

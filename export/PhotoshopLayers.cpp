@@ -424,6 +424,9 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
     BeginPhotoshopLayers();
     gExportRenderFlag = 1;
     OSErr err = noErr;
+    // The document goes to the export scale once and each object is rendered by its own
+    // layer's render only; the screen's caches come back untouched afterwards.
+    const lv::OutputScaleSession session(*percent);
     for (ObjectRecHandle h = GetLastObject(); err == noErr && h && *h; h = lv::prev_of(h)) {
         if (skipped(h, markedOnly))
             continue;
@@ -433,12 +436,14 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
         // what the whole object has beyond a render without the shadow, and lies below.
         if (whole && ObjectHasShadowLayer(h)) {
             StyleRecord* style = lv::style_of(h);
+            // The bounds come from the render itself: recomputing them here, with the
+            // document at the export scale, would move the object.
             style->set_shadowOnOffSwitch(0);
-            MarkObjectChanged(h, true);
+            MarkObjectChanged(h, false);
             main = render_object(h, *percent, true, err);
             style = lv::style_of(h);
             style->set_shadowOnOffSwitch(1);
-            MarkObjectChanged(h, true);
+            MarkObjectChanged(h, false);
             if (main)
                 err = add_shadow_layer(whole, main, h);
         }

@@ -74,6 +74,56 @@ private:
     std::vector<Entry> m_entries;
 };
 
+// The render caches of every object (and of its states) as the screen has them. take()
+// sets them aside, so that renders at another scale make caches of their own; restore()
+// lets those go and gives every object its screen caches and its cache flags back, so
+// nothing that was ready for the screen is rendered again (and what was not stays marked
+// for rendering).
+class ScreenCacheStash {
+public:
+    void take();
+    void restore();
+    bool taken() const { return m_taken; }
+
+private:
+    struct Entry {
+        ObjectRecHandle h;
+        UInt32 draw, shadow;
+        Handle picture;
+        UInt16 word0, word4, word26, word62;
+    };
+    std::vector<Entry> m_entries;
+    bool m_taken = false;
+};
+
+// A run of one-object renders at one output scale (the layers of an image export): the
+// document is switched to the scale once, each RenderDocumentToCGContext inside the
+// session renders its own object only, into caches of the session's, and when the
+// session ends the screen's geometry and caches come back without any rendering. The
+// work of an export is then one render per object, whatever the object count. A session
+// opened inside another does nothing.
+class OutputScaleSession {
+public:
+    explicit OutputScaleSession(SInt32 scale);
+    ~OutputScaleSession();
+    SInt32 scale() const { return m_scale; }
+    // The session in force, or null.
+    static const OutputScaleSession* current();
+    OutputScaleSession(const OutputScaleSession&) = delete;
+    OutputScaleSession& operator=(const OutputScaleSession&) = delete;
+
+private:
+    bool m_owner = false;
+    SInt32 m_scale = 100;
+    SInt16 m_renderScale = 100;
+    UInt8 m_forOutput = 0;
+    SInt16 m_mode = 1;
+    SInt32 m_zoom = 100;
+    UInt8 m_zoomActive = 0;
+    GeometrySnapshot m_geometry;
+    ScreenCacheStash m_caches;
+};
+
 // Renders that drew the document, for tests.
 unsigned document_render_count();
 }

@@ -193,7 +193,9 @@ OSErr export_gif(SInt32 resolution)
     if (!err)
         err = DrawFileIntoNewGWorld(&pngSpec, &world, 32);
     if (!err && world)
-        err = ExportGWorldAsGifFile(world, nullptr, &gFileReply.sfFile, nullptr, false);
+        // Outside the artwork the page stays transparent unless the user turned the
+        // shape transparency off.
+        err = ExportGWorldAsGifFile(world, nullptr, &gFileReply.sfFile, nullptr, gGifShapeTransparency != 0);
     if (world)
         DisposeGWorld(world);
     std::error_code ec;

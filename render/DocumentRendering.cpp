@@ -27,9 +27,12 @@
 #include "shell/DeviceWorlds.h"
 #include "shell/DocumentCommands.h"
 #include "shell/PageZoom.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowControlBlock.h"
 #include "shell/ProgressDialog.h"
 #include "shell/WindowTable.h"
 #include "styles/ColorSlots.h"
+#include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -117,6 +120,23 @@ constexpr UInt16 kWord62RenderBits = 0x0380;
 UInt16 put_bits(UInt16 now, UInt16 saved, UInt16 bits) { return UInt16((now & ~bits) | (saved & bits)); }
 
 const lv::OutputScaleSession* s_session = nullptr;
+
+// After a render at another scale: the window's record takes the screen's zoom again
+// (drawing at the output scale stored that scale in it), and the active object's settings
+// are read again from the object, as the renders left those of the last object rendered.
+void settle_screen_state(ObjectRecHandle active)
+{
+    if (active && *active && ObjectIsInList(active))
+        SetActiveObject(active);
+    if (!gCurDocControlBlock)
+        return;
+    // The window's view was laid out at the output scale while the document was drawn
+    // there: it is laid out at the screen's zoom again.
+    const ScalingScrollerData* view = ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData);
+    if (view && view->wZoomPercent != gZoomPercent)
+        SetPageViewZoom(gCurDocControlBlock, gZoomPercent);
+    SaveDocStateToControlBlock(gCurDocControlBlock);
+}
 }
 
 void lv::ScreenCacheStash::take()
@@ -168,6 +188,30 @@ void lv::ScreenCacheStash::restore()
 
 const lv::OutputScaleSession* lv::OutputScaleSession::current() { return s_session; }
 
+lv::OutputScaleSession::StyleWidths::StyleWidths()
+{
+    const OutputScaleSession* session = s_session;
+    if (!session || !gDrawingForOutput)
+        return;
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    m_line = s.lineWidthPercent;
+    m_shadow = s.shadowOffsetPercent;
+    m_changed = true;
+    auto scaled = [&](SInt32 percent) { return SInt16(std::clamp<SInt32>(percent * session->scale() / 100, 1, INT16_MAX)); };
+    if (s.scaleLinesWithObject)
+        s.lineWidthPercent = scaled(session->m_linePercent);
+    if (s.scaleShadowWithObject)
+        s.shadowOffsetPercent = scaled(session->m_shadowPercent);
+}
+
+lv::OutputScaleSession::StyleWidths::~StyleWidths()
+{
+    if (!m_changed)
+        return;
+    gCurrentStyleSettings.lineWidthPercent = m_line;
+    gCurrentStyleSettings.shadowOffsetPercent = m_shadow;
+}
+
 lv::OutputScaleSession::OutputScaleSession(SInt32 scale)
 {
     if (s_session) {
@@ -177,6 +221,9 @@ lv::OutputScaleSession::OutputScaleSession(SInt32 scale)
     m_owner = true;
     s_session = this;
     m_scale = std::clamp<SInt32>(scale, 1, 32767);
+    m_active = gCurObjectHandle;
+    m_linePercent = gCurrentStyleSettings.lineWidthPercent;
+    m_shadowPercent = gCurrentStyleSettings.shadowOffsetPercent;
     m_renderScale = gRenderScalePercent;
     m_forOutput = gDrawingForOutput;
     m_mode = gOutputMode;
@@ -203,6 +250,9 @@ lv::OutputScaleSession::~OutputScaleSession()
     gZoomPercent = m_zoom;
     RecomputeZoomedPageRects();
     m_caches.restore();
+    settle_screen_state(m_active);
+    gCurrentStyleSettings.lineWidthPercent = m_linePercent;
+    gCurrentStyleSettings.shadowOffsetPercent = m_shadowPercent;
     gRenderScalePercent = m_renderScale;
     gDrawingForOutput = m_forOutput;
     gOutputMode = m_mode;
@@ -270,6 +320,7 @@ public:
             RecomputeZoomedPageRects();
             // The screen's caches come back as they were: nothing is rendered again.
             m_caches.restore();
+            settle_screen_state(m_active);
         }
         // m_world, a member, puts the screen's world back after everything above.
     }
@@ -277,6 +328,7 @@ public:
     {
         m_geometry.take();
         m_caches.take();
+        m_active = gCurObjectHandle;
         m_rerendered = true;
         // Drawings placed by the page view's origin (the construction template) follow
         // the output's zoom until the screen's comes back.
@@ -294,6 +346,7 @@ private:
     SInt32 m_zoom;
     lv::GeometrySnapshot m_geometry;
     lv::ScreenCacheStash m_caches;
+    ObjectRecHandle m_active = nullptr;
     bool m_rerendered = false;
     UInt8 m_zoomActive = 0;
 };

@@ -141,6 +141,39 @@ TEST_F(RasterScaling, WidthsOffsetsAndSoftnessGrowWithTheResolution)
     EXPECT_EQ(gRenderScalePercent, 100);
 }
 
+// The library's styles let lines and shadows scale with the object: exported at 300 dpi
+// they grow with the resolution as much as lines of a fixed width do.
+TEST_F(RasterScaling, LinesThatScaleWithTheObjectGrowWithTheResolutionToo)
+{
+    use_output_page(200, 280);
+    ObjectRecHandle h = outlined_box({ 40, 40, 140, 200 });
+    StyleRecord& style = lv::styled_prefix(h)->style;
+    style.set_ScaleLinesSwitch(1);
+    style.set_ScaleShadowSwitch(1);
+    MarkObjectChanged(h, true);
+    render_page(gPageViewRect, "screen");
+    Image reference;
+    for (SInt32 dpi : { 72, 300 }) {
+        SCOPED_TRACE(dpi);
+        const std::string name = "scaling-" + std::to_string(dpi) + ".png";
+        ASSERT_EQ(export_file(FOUR_CHAR_CODE("PNGf"), name, dpi), noErr);
+        const Rect bounds = gPhotoshopDocBounds;
+        lv::RasterImage img;
+        ASSERT_EQ(lv::read_raster_file(out(name), img), noErr);
+        const double factor = MapResolutionToScalePercent(dpi) / 100.0;
+        const int at72 = dpi == 72 ? outline_run(img) : 0;
+        if (dpi == 72)
+            EXPECT_GT(at72, 0);
+        Image page;
+        ASSERT_TRUE(page_at_72(out(name), bounds, factor, page));
+        if (dpi == 72) {
+            reference = page;
+            continue;
+        }
+        EXPECT_TRUE(ImagesClose("scaling-300", page.view(), reference.view(), 96, 1.5, 12));
+    }
+}
+
 // Past the output limit the whole page is exported at the one lower scale the limit
 // allows, page panel and artwork together, and the file says so by its resolution.
 TEST_F(RasterScaling, PastTheOutputLimitThePageScalesAsOne)

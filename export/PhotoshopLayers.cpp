@@ -5,6 +5,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "model/StableObjectList.h"
 #include "platform/files/Resources.h"
 #include "platform/media/PhotoshopFormat.h"
 #include "platform/media/RasterFiles.h"
@@ -427,6 +428,9 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
     // The document goes to the export scale once and each object is rendered by its own
     // layer's render only; the screen's caches come back untouched afterwards.
     const lv::OutputScaleSession session(*percent);
+    // No object joins or leaves the list while the layers are rendered: the renders' many
+    // questions of membership are answered from one index.
+    const lv::StableObjectListScope stable;
     for (ObjectRecHandle h = GetLastObject(); err == noErr && h && *h; h = lv::prev_of(h)) {
         if (skipped(h, markedOnly))
             continue;

@@ -231,6 +231,12 @@ lv::OutputScaleSession::OutputScaleSession(SInt32 scale)
     m_zoomActive = gOutputZoomActive;
     m_geometry.take();
     m_caches.take();
+    // Each render selects its own object alone: the others are deselected once here and
+    // the selection comes back at the end.
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+        if ((*h)->active())
+            m_selected.push_back(h);
+    SetAllObjectsSelected(false);
     gRenderScalePercent = SInt16(m_scale);
     gDrawingForOutput = 1;
     gOutputMode = 3;
@@ -250,6 +256,9 @@ lv::OutputScaleSession::~OutputScaleSession()
     gZoomPercent = m_zoom;
     RecomputeZoomedPageRects();
     m_caches.restore();
+    for (ObjectRecHandle h : m_selected)
+        if (h && *h)
+            (*h)->set_active(1);
     settle_screen_state(m_active);
     gCurrentStyleSettings.lineWidthPercent = m_linePercent;
     gCurrentStyleSettings.shadowOffsetPercent = m_shadowPercent;
@@ -359,6 +368,8 @@ public:
         for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
             m_selected.push_back({ h, (*h)->active() != 0 });
     }
+    // One object's selection: the others are left alone (a session deselected them).
+    explicit SelectionGuard(ObjectRecHandle h) { m_selected.push_back({ h, (*h)->active() != 0 }); }
     ~SelectionGuard()
     {
         for (auto& [h, selected] : m_selected)
@@ -582,9 +593,14 @@ void run(const Request& q, Result& out)
     // (a layered export renders every object this way).
     std::optional<SelectionGuard> selection;
 
+    // Inside a session the document is at the session's scale already: the object alone
+    // is rendered, at that scale, and the session keeps the selection of the others.
+    const lv::OutputScaleSession* session = q.member == Member::ToCGContext ? lv::OutputScaleSession::current() : nullptr;
     // The scale at which the largest considered object stays within the output limit.
     SInt32 maxDim = 0;
-    if (q.member == Member::ToCGContext) {
+    if (session) {
+        selection.emplace(q.object);
+    } else if (q.member == Member::ToCGContext) {
         selection.emplace();
         const bool selected = (*q.object)->active();
         (*q.object)->set_active(1);
@@ -593,9 +609,6 @@ void run(const Request& q, Result& out)
     } else {
         maxDim = lv::largest_output_dimension(q.allObjects, false);
     }
-    // Inside a session the document is at the session's scale already: the object alone
-    // is rendered, at that scale.
-    const lv::OutputScaleSession* session = q.member == Member::ToCGContext ? lv::OutputScaleSession::current() : nullptr;
     SInt32 s = session ? session->scale() : lv::limit_scale_for_dimension(*q.scale, maxDim);
     *q.scale = s;
     gRenderScalePercent = SInt16(std::clamp<SInt32>(s, 1, 32767));
@@ -603,7 +616,8 @@ void run(const Request& q, Result& out)
     const bool rerender = session ? q.force || (*q.object)->needsCacheReMade() : s != 100 || q.force;
     gOutputMode = 3;
     if (q.member == Member::ToCGContext) {
-        SetAllObjectsSelected(false);
+        if (!session)
+            SetAllObjectsSelected(false);
         (*q.object)->set_active(1);
     }
     if (rerender && !session) {

@@ -130,6 +130,7 @@ private:
     bool m_owner = false;
     ObjectRecHandle m_active = nullptr;
     SInt16 m_linePercent = 100, m_shadowPercent = 100;
+    std::vector<ObjectRecHandle> m_selected;
     SInt32 m_scale = 100;
     SInt16 m_renderScale = 100;
     UInt8 m_forOutput = 0;

@@ -3,9 +3,10 @@
 // coverage mask) or a Quartz image, at an output scale.
 //
 // Each render switches the document to the output scale (every object cache is rendered
-// again there), draws the page background and the objects, and switches back to the
-// screen scale; the port, the scale, the paint kind and the selection come back on every
-// way out. Progress runs over 700 steps; a cancel discards the result. The worlds handed
+// again there, into caches of the render's own), draws the page background and the
+// objects, and switches back to the screen scale, where the screen's caches are put back
+// as they were; the port, the scale, the paint kind and the selection come back on every
+// way out. Inside an OutputScaleSession a one-object render renders its object alone. Progress runs over 700 steps; a cancel discards the result. The worlds handed
 // out have the output rectangle as their bounds (document pixels at the output scale) and
 // belong to the caller.
 //

@@ -135,8 +135,10 @@ OSErr export_raster(OSType type, SInt32 resolution)
 }
 
 // Lays a decoded image's pixels (straight alpha, as a PNG keeps them) over the page's
-// colour: an opaque GIF shows a soft shadow as the page does, not in its full colour.
-void flatten_on_page(GWorldPtr world)
+// colour: a GIF, whose pixels are either shown or not, shows a soft shadow as the page
+// does, not in its full colour. With `keepOutside`, pixels nothing was drawn on stay
+// fully transparent (in the page's colour), so the GIF can leave them out.
+void flatten_on_page(GWorldPtr world, bool keepOutside)
 {
     PixMapHandle pm = world ? GetGWorldPixMap(world) : nullptr;
     if (!pm || GetPixDepth(pm) != 32)
@@ -150,7 +152,7 @@ void flatten_on_page(GWorldPtr world)
         for (long x = 0; x < b.right - b.left; ++x) {
             UInt32& p = base[y * rowWords + x];
             const UInt32 alpha = p >> 24;
-            UInt32 out = 0xFF000000u;
+            UInt32 out = keepOutside && alpha == 0 ? 0u : 0xFF000000u;
             for (int c = 0; c < 3; ++c) {
                 const UInt32 over = (p >> (8 * c)) & 0xFF;
                 out |= ((over * alpha + under[c] * (255 - alpha) + 127) / 255) << (8 * c);
@@ -178,8 +180,11 @@ OSErr export_gif(SInt32 resolution)
     if (!err)
         err = DrawFileIntoNewGWorld(&pngSpec, &world, 32);
     if (!err && world) {
-        flatten_on_page(world);
-        err = ExportGWorldAsGifFile(world, nullptr, &gFileReply.sfFile, nullptr, false);
+        // Soft edges and shadows are laid over the page's colour; outside the artwork the
+        // page stays transparent unless the user turned the shape transparency off.
+        const bool clearOutside = gGifShapeTransparency != 0;
+        flatten_on_page(world, clearOutside);
+        err = ExportGWorldAsGifFile(world, nullptr, &gFileReply.sfFile, nullptr, clearOutside);
     }
     if (world)
         DisposeGWorld(world);

@@ -4,6 +4,7 @@
 #include "documents/NavigationDialogs.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResourceReplacing.h"
+#include "foundation/WorldPixels.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectBounds.h"
@@ -17,6 +18,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -178,20 +180,24 @@ OSErr WritePictViaBitmapContext(const std::string& path)
     SInt32 scale = 100;
     if (!RenderDocumentToPort(&world, nullptr, &scale, true, 32, false, gExportWholePage != 0) || !world)
         return memFullErr;
-    Rect frame = bounds_of(world);
-    OffsetRect(&frame, SInt16(-frame.left), SInt16(-frame.top));
-    PicHandle picture = nullptr;
-    if (!EmptyRect(&frame))
-        picture = lv::picture_of_world(world, ditherCopy);
+    // The picture's frame starts at 0, 0 wherever the artwork lies on the page: the
+    // pixels move to a world of their own size.
+    std::vector<UInt32> words;
+    std::size_t width = 0, height = 0;
+    GWorldPtr placed = nullptr;
+    const bool copied = lv::world_words(world, words, width, height, false) && width > 0 && height > 0
+        && lv::new_world_from_words(words.data(), width, height, &placed) == noErr && placed;
     DisposeGWorld(world);
+    PicHandle picture = copied ? lv::picture_of_world(placed, ditherCopy) : nullptr;
+    if (placed)
+        DisposeGWorld(placed);
     if (!picture)
         return memFullErr;
     std::string file(std::size_t(kPictFileHeaderSize), '\0');
     file.append(reinterpret_cast<const char*>(*picture), std::size_t(GetHandleSize(picture)));
     KillPicture(picture);
-    // The size word holds the picture's length modulo 65536, as readers expect.
-    lv::store_be16(reinterpret_cast<UInt8*>(file.data()) + kPictFileHeaderSize,
-        UInt16((file.size() - kPictFileHeaderSize) & 0xFFFF));
+    // The size word holds the file's length modulo 65536, header included.
+    lv::store_be16(reinterpret_cast<UInt8*>(file.data()) + kPictFileHeaderSize, UInt16(file.size() & 0xFFFF));
     return lv::write_file_atomically(path, file);
 }
 

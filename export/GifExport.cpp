@@ -125,7 +125,10 @@ OSErr RenderGifImage(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* f
             state.green[i] = (*colorTable)->ctTable[i].rgb.green >> 8;
             state.blue[i] = (*colorTable)->ctTable[i].rgb.blue >> 8;
         }
-        if (transparent && colorCount < kMaxColors && maskWorld) {
+        // Without a mask a 32-bit source says by its own alpha what lies outside the
+        // artwork (an image export's composite is transparent there).
+        const bool alphaSource = !maskWorld && GetPixDepth(GetGWorldPixMap(sourceWorld)) == 32;
+        if (transparent && colorCount < kMaxColors && (maskWorld || alphaSource)) {
             // One more entry, of a colour no other entry has, for the pixels outside the
             // artwork.
             transparentIndex = colorCount++;
@@ -135,13 +138,21 @@ OSErr RenderGifImage(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* f
                     state.blue[transparentIndex] = (state.blue[transparentIndex] + 1) % 256;
                     i = -1;
                 }
-            PixMapHandle mask = GetGWorldPixMap(maskWorld);
+            PixMapHandle mask = GetGWorldPixMap(maskWorld ? maskWorld : sourceWorld);
             const auto* maskBase = reinterpret_cast<const UInt8*>(GetPixBaseAddr(mask));
             const SInt32 maskRow = SInt32(GetPixRowBytes(mask));
             for (SInt32 y = 0; y < height; ++y)
-                for (SInt32 x = 0; x < width; ++x)
-                    if (maskBase[std::size_t(y) * std::size_t(maskRow) + std::size_t(x)] == 255)
+                for (SInt32 x = 0; x < width; ++x) {
+                    const UInt8* row = maskBase + std::size_t(y) * std::size_t(maskRow);
+                    // The mask is 255 where nothing is drawn; a source pixel less than
+                    // half covered is left out.
+                    UInt32 pixel = 0;
+                    if (!maskWorld)
+                        std::memcpy(&pixel, row + std::size_t(x) * 4, 4);
+                    const bool outside = maskWorld ? row[x] == 255 : (pixel >> 24) < 128;
+                    if (outside)
                         state.frameBase[std::size_t(y) * std::size_t(state.rowBytes) + std::size_t(x)] = UInt8(transparentIndex);
+                }
         }
         state.colorCount = colorCount;
         state.transparentIndex = transparentIndex;

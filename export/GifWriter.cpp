@@ -364,6 +364,7 @@ OSErr WriteGifFile(GifWriterState* state, SInt32 width, SInt32 height, SInt32 in
     else if (delay == 0)
         delay = 12;
 
+    state->loopCount = loopCount;
     err = WriteGifImage(state, transparentIndex, delay, loopCount);
     if (err == noErr && state->frameCount > 1) {
         if (!state->previousBase)
@@ -458,7 +459,7 @@ OSErr WriteGifAnimationFrames(GifWriterState* state, SInt32 width, SInt32 height
                 state->frameBase + size_t(y + state->frameTop) * size_t(state->rowBytes) + size_t(state->frameLeft),
                 size_t(boxWidth));
 
-        if (OSErr err = WriteGifImage(state, transparentIndex, next - gCurrentFrameTime, 200))
+        if (OSErr err = WriteGifImage(state, transparentIndex, next - gCurrentFrameTime, state->loopCount))
             return err;
         if (state->progressProc)
             state->progressProc(SInt32(i), state->frameCount);

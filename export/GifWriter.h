@@ -40,6 +40,9 @@ struct GifWriterState {
     SInt32 codeSize = 2;
     SInt32 frameLeft = 0, frameTop = 0, frameWidth = 0, frameHeight = 0;
     Rect sourceRect {};
+    // The loop count of the first image, which every later frame repeats: readers take
+    // the count from whichever frame they meet it in.
+    SInt32 loopCount = 0;
 };
 
 // The open data fork the encoder writes to, positioned at its start.

@@ -5,6 +5,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "model/StableObjectList.h"
 #include "platform/files/Resources.h"
 #include "platform/media/PhotoshopFormat.h"
 #include "platform/media/RasterFiles.h"
@@ -424,6 +425,12 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
     BeginPhotoshopLayers();
     gExportRenderFlag = 1;
     OSErr err = noErr;
+    // The document goes to the export scale once and each object is rendered by its own
+    // layer's render only; the screen's caches come back untouched afterwards.
+    const lv::OutputScaleSession session(*percent);
+    // No object joins or leaves the list while the layers are rendered: the renders' many
+    // questions of membership are answered from one index.
+    const lv::StableObjectListScope stable;
     for (ObjectRecHandle h = GetLastObject(); err == noErr && h && *h; h = lv::prev_of(h)) {
         if (skipped(h, markedOnly))
             continue;
@@ -433,12 +440,14 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
         // what the whole object has beyond a render without the shadow, and lies below.
         if (whole && ObjectHasShadowLayer(h)) {
             StyleRecord* style = lv::style_of(h);
+            // The bounds come from the render itself: recomputing them here, with the
+            // document at the export scale, would move the object.
             style->set_shadowOnOffSwitch(0);
-            MarkObjectChanged(h, true);
+            MarkObjectChanged(h, false);
             main = render_object(h, *percent, true, err);
             style = lv::style_of(h);
             style->set_shadowOnOffSwitch(1);
-            MarkObjectChanged(h, true);
+            MarkObjectChanged(h, false);
             if (main)
                 err = add_shadow_layer(whole, main, h);
         }

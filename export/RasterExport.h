@@ -10,7 +10,9 @@
 #include "platform/files/Files.h"
 
 // The render percentage for an export resolution: the dpi over 72, so that the pixels
-// written are the pixels the resolution asks for, at most kMaxExportScalePercent.
+// written are the pixels the resolution asks for, at most kMaxExportScalePercent. Fixed
+// steps (150 dpi rendered at 200 %, 1200 dpi at 500 %) would tag the file with a
+// resolution its pixels do not have, and it would print at the wrong size.
 constexpr SInt32 kMaxExportScalePercent = 1000;
 SInt32 MapResolutionToScalePercent(SInt32 dpi);
 

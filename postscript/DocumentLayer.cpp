@@ -34,6 +34,8 @@ public:
             return;
         m_changed = true;
         m_geometry.take();
+        // The screen's renders are set aside, not re-rendered when the scale comes back.
+        m_caches.take();
         const UInt8 printing = gPrintJobActive;
         gPrintJobActive = 1;
         const lv::ScopedRenderScale scale(SInt16(percent), 1);
@@ -49,6 +51,7 @@ public:
         m_geometry.restore();
         gZoomPercent = m_zoom;
         RecomputePageViewRects();
+        m_caches.restore();
         Rect bounds {};
         UnionObjectBounds(&bounds, true, false);
     }
@@ -59,6 +62,7 @@ private:
     SInt32 m_zoom;
     bool m_changed = false;
     lv::GeometrySnapshot m_geometry;
+    lv::ScreenCacheStash m_caches;
 };
 
 // The objects drawn through QuickDraw into a world of the layer's size, then into the

@@ -12,7 +12,9 @@
 #include "model/ObjectList.h"
 #include "platform/core/SafeMath.h"
 #include "platform/quartz/QuartzPorts.h"
+#include "platform/toolbox/MacWindows.h"
 #include "render/DrawObject.h"
+#include "render/DrawObjectRegistry.h"
 #include "render/MaskOperations.h"
 #include "render/ObjectPictures.h"
 #include "render/ObjectRendering.h"
@@ -24,8 +26,13 @@
 #include "render/TemplateDrawingGlobals.h"
 #include "shell/DeviceWorlds.h"
 #include "shell/DocumentCommands.h"
+#include "shell/PageZoom.h"
+#include "shell/ScalingScroller.h"
+#include "shell/WindowControlBlock.h"
 #include "shell/ProgressDialog.h"
+#include "shell/WindowTable.h"
 #include "styles/ColorSlots.h"
+#include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -103,6 +110,167 @@ void lv::GeometrySnapshot::keep(ObjectRecHandle h)
 }
 
 namespace {
+// The flag bits a render changes: the picture and basic-render requests, the dirty mark
+// and the two cache requests.
+constexpr UInt16 kWord0RenderBits = 0x8000;
+constexpr UInt16 kWord4RenderBits = 0x4000;
+constexpr UInt16 kWord26RenderBits = 0x1000;
+constexpr UInt16 kWord62RenderBits = 0x0380;
+
+UInt16 put_bits(UInt16 now, UInt16 saved, UInt16 bits) { return UInt16((now & ~bits) | (saved & bits)); }
+
+const lv::OutputScaleSession* s_session = nullptr;
+
+// After a render at another scale: the window's record takes the screen's zoom again
+// (drawing at the output scale stored that scale in it), and the active object's settings
+// are read again from the object, as the renders left those of the last object rendered.
+void settle_screen_state(ObjectRecHandle active)
+{
+    if (active && *active && ObjectIsInList(active))
+        SetActiveObject(active);
+    if (!gCurDocControlBlock)
+        return;
+    // The window's view was laid out at the output scale while the document was drawn
+    // there: it is laid out at the screen's zoom again.
+    const ScalingScrollerData* view = ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData);
+    if (view && view->wZoomPercent != gZoomPercent)
+        SetPageViewZoom(gCurDocControlBlock, gZoomPercent);
+    SaveDocStateToControlBlock(gCurDocControlBlock);
+}
+}
+
+void lv::ScreenCacheStash::take()
+{
+    m_entries.clear();
+    auto keep = [this](ObjectRecHandle h) {
+        ObjectRec& o = **h;
+        m_entries.push_back({ h, o.objectCache.ref, o.shadowCache.ref, o.thePicHandle, o.word0, o.word4, o.word26, o.word62 });
+        o.objectCache = {};
+        o.shadowCache = {};
+    };
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h)) {
+        keep(h);
+        lv::for_each_state(h, [&](ObjectRecHandle s) {
+            if (s != h && s && *s)
+                keep(s);
+        });
+    }
+    m_taken = true;
+}
+
+void lv::ScreenCacheStash::restore()
+{
+    if (!m_taken)
+        return;
+    for (const Entry& e : m_entries) {
+        if (!e.h || !*e.h) {
+            // The object went while its renders were set aside: they go too.
+            lv::delete_cache(e.draw);
+            lv::delete_cache(e.shadow);
+            continue;
+        }
+        ObjectRec& o = **e.h;
+        if (o.objectCache.ref != e.draw)
+            lv::delete_cache(o.objectCache.ref);
+        if (o.shadowCache.ref != e.shadow)
+            lv::delete_cache(o.shadowCache.ref);
+        o.objectCache.ref = e.draw;
+        o.shadowCache.ref = e.shadow;
+        // A picture made at the other scale replaced the screen's: it is made again.
+        o.word0 = o.thePicHandle == e.picture ? put_bits(o.word0, e.word0, kWord0RenderBits) : UInt16(o.word0 | kWord0RenderBits);
+        o.word4 = put_bits(o.word4, e.word4, kWord4RenderBits);
+        o.word26 = put_bits(o.word26, e.word26, kWord26RenderBits);
+        o.word62 = put_bits(o.word62, e.word62, kWord62RenderBits);
+    }
+    m_entries.clear();
+    m_taken = false;
+}
+
+const lv::OutputScaleSession* lv::OutputScaleSession::current() { return s_session; }
+
+lv::OutputScaleSession::StyleWidths::StyleWidths()
+{
+    const OutputScaleSession* session = s_session;
+    if (!session || !gDrawingForOutput)
+        return;
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    m_line = s.lineWidthPercent;
+    m_shadow = s.shadowOffsetPercent;
+    m_changed = true;
+    auto scaled = [&](SInt32 percent) { return SInt16(std::clamp<SInt32>(percent * session->scale() / 100, 1, INT16_MAX)); };
+    if (s.scaleLinesWithObject)
+        s.lineWidthPercent = scaled(session->m_linePercent);
+    if (s.scaleShadowWithObject)
+        s.shadowOffsetPercent = scaled(session->m_shadowPercent);
+}
+
+lv::OutputScaleSession::StyleWidths::~StyleWidths()
+{
+    if (!m_changed)
+        return;
+    gCurrentStyleSettings.lineWidthPercent = m_line;
+    gCurrentStyleSettings.shadowOffsetPercent = m_shadow;
+}
+
+lv::OutputScaleSession::OutputScaleSession(SInt32 scale)
+{
+    if (s_session) {
+        m_scale = s_session->scale();
+        return;
+    }
+    m_owner = true;
+    s_session = this;
+    m_scale = std::clamp<SInt32>(scale, 1, 32767);
+    m_active = gCurObjectHandle;
+    m_linePercent = gCurrentStyleSettings.lineWidthPercent;
+    m_shadowPercent = gCurrentStyleSettings.shadowOffsetPercent;
+    m_renderScale = gRenderScalePercent;
+    m_forOutput = gDrawingForOutput;
+    m_mode = gOutputMode;
+    m_zoom = gZoomPercent;
+    m_zoomActive = gOutputZoomActive;
+    m_geometry.take();
+    m_caches.take();
+    // Each render selects its own object alone: the others are deselected once here and
+    // the selection comes back at the end.
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+        if ((*h)->active())
+            m_selected.push_back(h);
+    SetAllObjectsSelected(false);
+    gRenderScalePercent = SInt16(m_scale);
+    gDrawingForOutput = 1;
+    gOutputMode = 3;
+    gOutputZoomActive = 1;
+    // The geometry goes to the output scale once; every object is then rendered by the
+    // render that draws it, and by that one only.
+    SetDocumentRenderScale(m_scale, 0, 50, 0, 0, 1, 1);
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
+        MarkObjectChanged(h, false);
+}
+
+lv::OutputScaleSession::~OutputScaleSession()
+{
+    if (!m_owner)
+        return;
+    m_geometry.restore();
+    gZoomPercent = m_zoom;
+    RecomputeZoomedPageRects();
+    m_caches.restore();
+    for (ObjectRecHandle h : m_selected)
+        if (h && *h)
+            (*h)->set_active(1);
+    settle_screen_state(m_active);
+    gCurrentStyleSettings.lineWidthPercent = m_linePercent;
+    gCurrentStyleSettings.shadowOffsetPercent = m_shadowPercent;
+    gRenderScalePercent = m_renderScale;
+    gDrawingForOutput = m_forOutput;
+    gOutputMode = m_mode;
+    gOutputZoomActive = m_zoomActive;
+    gRenderAborted = 0;
+    s_session = nullptr;
+}
+
+namespace {
 
 unsigned s_renders = 0;
 
@@ -158,18 +326,19 @@ public:
             gOutputZoomActive = m_zoomActive;
             m_geometry.restore();
             gZoomPercent = m_zoom;
-            RecomputePageViewRects();
-            SetObjectsDirty(false, false);
-            SetObjectsDirty(true, true);
-            DrawDocumentForOutput(false, 50, 75, 0, m_zoomFlag);
+            RecomputeZoomedPageRects();
+            // The screen's caches come back as they were: nothing is rendered again.
+            m_caches.restore();
+            settle_screen_state(m_active);
         }
         // m_world, a member, puts the screen's world back after everything above.
     }
-    void rerendered(Boolean zoomFlag)
+    void rerendered()
     {
         m_geometry.take();
+        m_caches.take();
+        m_active = gCurObjectHandle;
         m_rerendered = true;
-        m_zoomFlag = zoomFlag;
         // Drawings placed by the page view's origin (the construction template) follow
         // the output's zoom until the screen's comes back.
         m_zoomActive = gOutputZoomActive;
@@ -185,8 +354,9 @@ private:
     SInt16 m_mode;
     SInt32 m_zoom;
     lv::GeometrySnapshot m_geometry;
+    lv::ScreenCacheStash m_caches;
+    ObjectRecHandle m_active = nullptr;
     bool m_rerendered = false;
-    Boolean m_zoomFlag = false;
     UInt8 m_zoomActive = 0;
 };
 
@@ -198,6 +368,8 @@ public:
         for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
             m_selected.push_back({ h, (*h)->active() != 0 });
     }
+    // One object's selection: the others are left alone (a session deselected them).
+    explicit SelectionGuard(ObjectRecHandle h) { m_selected.push_back({ h, (*h)->active() != 0 }); }
     ~SelectionGuard()
     {
         for (auto& [h, selected] : m_selected)
@@ -389,6 +561,20 @@ void draw_one_object(const Request& q, GWorldPtr world, GWorldPtr mask, bool rer
         SetActiveObject(active);
 }
 
+// One object's render caches made again, as the document's rebuild makes each of them.
+void render_object_caches(ObjectRecHandle h, Boolean mainPart, Boolean shadowPart)
+{
+    if (!IsStyledKind(lv::kind_of(h)) || IsPureTypeTextObject(h) || (*h)->hidden() || (*h)->deleted())
+        return;
+    WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref);
+    CGrafPtr port = window ? GetWindowPort(window) : nullptr;
+    const UInt8 savedOption = gCacheRenderOption;
+    gCacheRenderOption = 0;
+    (void)DrawStyledObject(h, port, nullptr, 0, 0, 0, mainPart, shadowPart, (*h)->needsCacheReMade(),
+        (*h)->needsShadowCacheReMade(), 0, 0, 0, 0, 0, nullptr); // a failed render shows in the draw that follows
+    gCacheRenderOption = savedOption;
+}
+
 void run(const Request& q, Result& out)
 {
     // The grey tables of the mask worlds live as long as the program; they are made by
@@ -407,9 +593,14 @@ void run(const Request& q, Result& out)
     // (a layered export renders every object this way).
     std::optional<SelectionGuard> selection;
 
+    // Inside a session the document is at the session's scale already: the object alone
+    // is rendered, at that scale, and the session keeps the selection of the others.
+    const lv::OutputScaleSession* session = q.member == Member::ToCGContext ? lv::OutputScaleSession::current() : nullptr;
     // The scale at which the largest considered object stays within the output limit.
     SInt32 maxDim = 0;
-    if (q.member == Member::ToCGContext) {
+    if (session) {
+        selection.emplace(q.object);
+    } else if (q.member == Member::ToCGContext) {
         selection.emplace();
         const bool selected = (*q.object)->active();
         (*q.object)->set_active(1);
@@ -418,20 +609,27 @@ void run(const Request& q, Result& out)
     } else {
         maxDim = lv::largest_output_dimension(q.allObjects, false);
     }
-    SInt32 s = lv::limit_scale_for_dimension(*q.scale, maxDim);
+    SInt32 s = session ? session->scale() : lv::limit_scale_for_dimension(*q.scale, maxDim);
     *q.scale = s;
     gRenderScalePercent = SInt16(std::clamp<SInt32>(s, 1, 32767));
     gDrawingForOutput = 1;
-    const bool rerender = s != 100 || q.force;
+    const bool rerender = session ? q.force || (*q.object)->needsCacheReMade() : s != 100 || q.force;
     gOutputMode = 3;
     if (q.member == Member::ToCGContext) {
-        SetAllObjectsSelected(false);
+        if (!session)
+            SetAllObjectsSelected(false);
         (*q.object)->set_active(1);
     }
-    if (rerender) {
-        screen.rerendered(q.member == Member::ToCGContext);
+    if (rerender && !session) {
+        screen.rerendered();
         gOutputRenderActive = 1;
         SetDocumentRenderScale(s, 0, 50, 0, 1, q.mainPart, q.shadowPart);
+        gOutputRenderActive = 0;
+    } else if (rerender) {
+        // The object's caches are made at the session's scale, as a whole-document rebuild
+        // makes them, before its bounds give the output rectangle.
+        gOutputRenderActive = 1;
+        render_object_caches(q.object, q.mainPart, q.shadowPart);
         gOutputRenderActive = 0;
     }
 
@@ -524,7 +722,7 @@ void run(const Request& q, Result& out)
             out.cancelled = true;
             return;
         }
-        draw_one_object(q, world, mask, rerender, ctx);
+        draw_one_object(q, world, mask, rerender && !session, ctx);
         close_context(world, ctx, ownContext);
         break;
     }

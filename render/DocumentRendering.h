@@ -3,9 +3,10 @@
 // coverage mask) or a Quartz image, at an output scale.
 //
 // Each render switches the document to the output scale (every object cache is rendered
-// again there), draws the page background and the objects, and switches back to the
-// screen scale; the port, the scale, the paint kind and the selection come back on every
-// way out. Progress runs over 700 steps; a cancel discards the result. The worlds handed
+// again there, into caches of the render's own), draws the page background and the
+// objects, and switches back to the screen scale, where the screen's caches are put back
+// as they were; the port, the scale, the paint kind and the selection come back on every
+// way out. Inside an OutputScaleSession a one-object render renders its object alone. Progress runs over 700 steps; a cancel discards the result. The worlds handed
 // out have the output rectangle as their bounds (document pixels at the output scale) and
 // belong to the caller.
 //
@@ -72,6 +73,73 @@ private:
     };
     void keep(ObjectRecHandle h);
     std::vector<Entry> m_entries;
+};
+
+// The render caches of every object (and of its states) as the screen has them. take()
+// sets them aside, so that renders at another scale make caches of their own; restore()
+// lets those go and gives every object its screen caches and its cache flags back, so
+// nothing that was ready for the screen is rendered again (and what was not stays marked
+// for rendering).
+class ScreenCacheStash {
+public:
+    void take();
+    void restore();
+    bool taken() const { return m_taken; }
+
+private:
+    struct Entry {
+        ObjectRecHandle h;
+        UInt32 draw, shadow;
+        Handle picture;
+        UInt16 word0, word4, word26, word62;
+    };
+    std::vector<Entry> m_entries;
+    bool m_taken = false;
+};
+
+// A run of one-object renders at one output scale (the layers of an image export): the
+// document is switched to the scale once, each RenderDocumentToCGContext inside the
+// session renders its own object only, into caches of the session's, and when the
+// session ends the screen's geometry and caches come back without any rendering. The
+// work of an export is then one render per object, whatever the object count. A session
+// opened inside another does nothing.
+class OutputScaleSession {
+public:
+    explicit OutputScaleSession(SInt32 scale);
+    ~OutputScaleSession();
+    SInt32 scale() const { return m_scale; }
+    // The session in force, or null.
+    static const OutputScaleSession* current();
+    // While a session renders, a style whose lines or shadow scale with the object has
+    // them the session's scale larger than the screen draws them: the screen's percent
+    // times the scale. The percents are put back when it ends.
+    class StyleWidths {
+    public:
+        StyleWidths();
+        ~StyleWidths();
+        StyleWidths(const StyleWidths&) = delete;
+        StyleWidths& operator=(const StyleWidths&) = delete;
+
+    private:
+        bool m_changed = false;
+        SInt16 m_line = 100, m_shadow = 100;
+    };
+    OutputScaleSession(const OutputScaleSession&) = delete;
+    OutputScaleSession& operator=(const OutputScaleSession&) = delete;
+
+private:
+    bool m_owner = false;
+    ObjectRecHandle m_active = nullptr;
+    SInt16 m_linePercent = 100, m_shadowPercent = 100;
+    std::vector<ObjectRecHandle> m_selected;
+    SInt32 m_scale = 100;
+    SInt16 m_renderScale = 100;
+    UInt8 m_forOutput = 0;
+    SInt16 m_mode = 1;
+    SInt32 m_zoom = 100;
+    UInt8 m_zoomActive = 0;
+    GeometrySnapshot m_geometry;
+    ScreenCacheStash m_caches;
 };
 
 // Renders that drew the document, for tests.

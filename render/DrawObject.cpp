@@ -1,4 +1,5 @@
 #include "render/DrawObject.h"
+#include "render/DocumentRendering.h"
 
 #include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
@@ -539,6 +540,7 @@ OSErr CDrawObject::RenderObject()
 {
     ++lv::render_counters().objectsRendered;
     CurrentStyleSettings& s = gCurrentStyleSettings;
+    const lv::OutputScaleSession::StyleWidths outputWidths;
     ScaleCurrentStyleWidths();
     ChooseDrawnParts(kPartMainFill);
     worldMargin = ComputeStyleOutset(nullptr);
@@ -903,6 +905,7 @@ OSErr CShadowObject::RenderObject()
     ++lv::render_counters().shadowsRendered;
     if (!mainDrawObject || !mainDrawObject->HasFinishedImage())
         return memFullErr;
+    const lv::OutputScaleSession::StyleWidths outputWidths;
     ScaleCurrentStyleWidths();
     shadowOffsetH = gCurrentStyleSettings.scaledShadowHorOffset;
     shadowOffsetV = gCurrentStyleSettings.scaledShadowVertOffset;

@@ -1,10 +1,12 @@
 #include "documents/DocumentExport.h"
 #include "documents/ExportPreviews.h"
+#include "export/GifExportSettings.h"
 #include "postscript/PostScriptExport.h"
 
 #include "foundation/QDStateSavers.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
+#include "render/ObjectRendering.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
@@ -160,10 +162,66 @@ TEST_F(DocumentExport, PictFilesHoldTheHeaderAndAPictureOfEitherKind)
         ASSERT_GT(file.size(), 522u);
         EXPECT_EQ(file.substr(0, 512), std::string(512, '\0'));
         const auto* pic = reinterpret_cast<const UInt8*>(file.data()) + 512;
-        EXPECT_EQ(lv::load_be16(pic), UInt16((file.size() - 512) & 0xFFFF));
+        if (kind == 0) {
+            EXPECT_EQ(lv::load_be16(pic), UInt16((file.size() - 512) & 0xFFFF));
+        } else {
+            // The bitmap picture: the size word holds the file's length, and the frame
+            // starts at 0, 0 whatever part of the page the artwork covers.
+            EXPECT_EQ(lv::load_be16(pic), UInt16(file.size() & 0xFFFF));
+            EXPECT_EQ(lv::load_be16(pic + 2), 0u) << "top";
+            EXPECT_EQ(lv::load_be16(pic + 4), 0u) << "left";
+            EXPECT_GT(SInt16(lv::load_be16(pic + 6)), 0) << "bottom";
+            EXPECT_GT(SInt16(lv::load_be16(pic + 8)), 0) << "right";
+        }
         EXPECT_EQ(lv::check_picture_bytes(pic, file.size() - 512), noErr);
     }
     gPictExportKind = 0;
+}
+
+// A GIF of the document keeps the page between the shapes transparent unless the user
+// turns the shape transparency off.
+TEST_F(DocumentExport, GifFilesKeepTheShapesTransparency)
+{
+    // Two red panels apart: the export covers both, with bare page between them.
+    for (Rect r : { Rect { 20, 30, 80, 130 }, Rect { 100, 160, 140, 220 } }) {
+        ObjectRecHandle h = make(kPanelObject, r);
+        StyleRecord& style = lv::panel_data(h)->style;
+        style.styleVersion = kCurrentStyleVersion;
+        style.mainFill = 1;
+        ColorInfo& info = style.slotColorInfo(0);
+        info.bits = 0;
+        info.set_isSpecColor(1);
+        info.set_colorSpecType(1);
+        info.set_tint(100);
+        style.slotColorIndex(0) = 0;
+        style.slotColorSpec(0).rgbColor = { 0xE000, 0x2000, 0x2000 };
+        style.set_mainFillType(1);
+        style.mainFillOpacityInfo = {};
+        style.mainFillOpacityInfo.set_startValue(100);
+        style.mainFillOpacityInfo.set_endValue(100);
+        MarkObjectChanged(h, true);
+    }
+    for (UInt8 transparency : { 1, 0 }) {
+        SCOPED_TRACE(int(transparency));
+        gGifShapeTransparency = transparency;
+        const std::string name = "art" + std::to_string(transparency) + ".gif";
+        target(&gFileReply, name);
+        ASSERT_TRUE(ExportDocumentAsFileType(false, false, FOUR_CHAR_CODE("GIFf")));
+        std::string size;
+        ASSERT_EQ(lv::test::run_program({ "identify", "-format", "%w %h", m_dir + "/" + name }, &size), 0);
+        const int width = std::stoi(size), height = std::stoi(size.substr(size.find(' ') + 1));
+        lv::test::Image back;
+        ASSERT_TRUE(lv::test::magick_rgba(m_dir + "/" + name, width, height, back));
+        lv::test::write_png(lv::test::test_output_dir() + "/" + name + ".png", back.view());
+        const std::uint32_t inside = back.at(width / 4, height / 4), between = back.at(width - 3, 2);
+        EXPECT_EQ(inside >> 24, 0xFFu);
+        EXPECT_GT((inside >> 16) & 0xFF, 0xC0u) << "red";
+        if (transparency)
+            EXPECT_EQ(between >> 24, 0u) << "the page between the shapes is left out";
+        else
+            EXPECT_EQ(between >> 24, 0xFFu) << "the page between the shapes is kept";
+    }
+    gGifShapeTransparency = 1;
 }
 
 TEST_F(DocumentExport, UnknownTypeWritesNothing)

@@ -96,6 +96,32 @@ TEST_F(GifExport, PixelsOutsideTheArtworkBecomeTransparent)
     DisposeGWorld(world);
 }
 
+// Without a mask the source's own alpha says where the artwork is (an image export's
+// composite is transparent around it); without transparency asked every pixel stays.
+TEST_F(GifExport, AnAlphaSourceIsCutAlongItsArtwork)
+{
+    std::vector<UInt32> words = artwork();
+    for (UInt32& w : words)
+        if (w == 0xFFFFFFFFu)
+            w = 0x00FFFFFFu;
+    words[0] = 0x70E02020u; // less than half covered: outside
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(lv::new_world_from_words(words.data(), 48, 30, &world), noErr);
+    for (bool transparent : { true, false }) {
+        SCOPED_TRACE(transparent);
+        const std::string name = transparent ? "alpha-cut.gif" : "alpha-kept.gif";
+        const FSSpec fsSpec = spec_for(name);
+        ASSERT_EQ(ExportGWorldAsGifFile(world, nullptr, &fsSpec, nullptr, transparent), noErr);
+        Image back;
+        ASSERT_TRUE(magick_rgba(path(name), 48, 30, back));
+        EXPECT_EQ(back.at(1, 1) >> 24, transparent ? 0u : 0xFFu) << "outside";
+        EXPECT_EQ(back.at(0, 0) >> 24, transparent ? 0u : 0xFFu) << "faint";
+        EXPECT_EQ(back.at(8, 8), 0xFFE02020u) << "inside";
+        EXPECT_EQ(back.at(40, 20), 0xFF2040C0u);
+    }
+    DisposeGWorld(world);
+}
+
 TEST_F(GifExport, PalettesSortByBrightnessAndFailuresKeepTheOldFile)
 {
     CTabHandle table = NewColorTable(4);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -281,6 +282,20 @@ TEST_F(GifWriterTest, AnimationFramesKeepOnlyWhatChanged)
             }
         EXPECT_EQ(decode(path, k), expected);
     }
+    // Every frame carries the loop block, and all of them the same count as the first
+    // (players take it from whichever frame they meet it in).
+    const std::vector<UInt8> file = bytes(path);
+    const std::string tag = "NETSCAPE2.0";
+    std::vector<int> repetitions;
+    for (auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end()); at != file.end();
+         at = std::search(at + 1, file.end(), tag.begin(), tag.end())) {
+        const std::size_t i = std::size_t(at - file.begin()) + tag.size();
+        ASSERT_LT(i + 4, file.size());
+        EXPECT_EQ(file[i], 3);
+        EXPECT_EQ(file[i + 1], 1);
+        repetitions.push_back(file[i + 2] | (file[i + 3] << 8));
+    }
+    EXPECT_EQ(repetitions, std::vector<int>(3, 0)) << "three frames, each looping for ever";
 }
 
 }

@@ -320,8 +320,9 @@ TEST_F(OutputRender, TheOutputZoomFlagIsRaisedOnlyWhileTheObjectsAreAtTheOutputs
     render_page(300);
     lv::set_draw_observer(nullptr, nullptr);
     ASSERT_FALSE(seen.flags.empty());
-    EXPECT_EQ(seen.flags.front(), 1) << "drawn at the output's zoom";
-    EXPECT_EQ(seen.flags.back(), 0) << "the screen's redraw";
+    // Every draw is at the output's zoom: the screen's renders are put back afterwards,
+    // not drawn again.
+    EXPECT_EQ(seen.flags, std::vector<UInt8>(seen.flags.size(), 1)) << "drawn at the output's zoom";
     EXPECT_EQ(gOutputZoomActive, 0);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace lv::test {
 namespace {
@@ -48,6 +49,82 @@ std::string fixture_path(const std::string& relative)
 {
     const char* env = std::getenv("LV_TEST_FIXTURES");
     return (std::filesystem::path(env ? env : LV_TEST_FIXTURES) / relative).string();
+}
+
+ImageDistance MeasureImageDistance(const std::string& name, const ImageView& actual, const ImageView& expected,
+    int threshold)
+{
+    ImageDistance d;
+    if (actual.width != expected.width || actual.height != expected.height) {
+        d.meanAbsolute = 255;
+        d.largestArea = std::max(actual.width * actual.height, expected.width * expected.height);
+        return d;
+    }
+    const int w = actual.width, h = actual.height;
+    Image diff(w, h, 0xFFFFFFFF);
+    std::vector<std::uint8_t> beyond(std::size_t(w) * std::size_t(h), 0);
+    double total = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = actual.at(x, y), b = expected.at(x, y);
+            int largest = 0;
+            for (int shift : { 16, 8, 0 }) {
+                const int c = std::abs(channel(a, shift) - channel(b, shift));
+                total += c;
+                largest = std::max(largest, c);
+            }
+            if (largest > threshold) {
+                beyond[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 1;
+                ++d.beyondThreshold;
+                diff.at(x, y) = 0xFFFF0000;
+            } else {
+                const std::uint32_t g = std::uint32_t(255 - std::min(255, largest * 4));
+                diff.at(x, y) = 0xFF000000 | g << 16 | g << 8 | g;
+            }
+        }
+    d.meanAbsolute = w * h > 0 ? total / (3.0 * w * h) : 0;
+    // The areas, by flood fill over the pixels beyond the threshold.
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (beyond[std::size_t(start)] != 1)
+            continue;
+        int area = 0;
+        stack.assign(1, start);
+        beyond[std::size_t(start)] = 2;
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            ++area;
+            const int x = p % w, y = p / w;
+            const int next[4][2] = { { x - 1, y }, { x + 1, y }, { x, y - 1 }, { x, y + 1 } };
+            for (const auto& n : next)
+                if (n[0] >= 0 && n[1] >= 0 && n[0] < w && n[1] < h && beyond[std::size_t(n[1] * w + n[0])] == 1) {
+                    beyond[std::size_t(n[1] * w + n[0])] = 2;
+                    stack.push_back(n[1] * w + n[0]);
+                }
+        }
+        d.largestArea = std::max(d.largestArea, area);
+    }
+    const std::string base = test_output_dir() + "/" + sanitized(name);
+    write_png(base + "-actual.png", actual);
+    write_png(base + "-expected.png", expected);
+    write_png(base + "-diff.png", diff.view());
+    return d;
+}
+
+::testing::AssertionResult ImagesClose(const std::string& name, const ImageView& actual, const ImageView& expected,
+    int threshold, double meanTolerance, int areaTolerance)
+{
+    if (actual.width != expected.width || actual.height != expected.height)
+        return ::testing::AssertionFailure() << name << ": size " << actual.width << "x" << actual.height
+                                             << " differs from expected " << expected.width << "x" << expected.height;
+    const ImageDistance d = MeasureImageDistance(name, actual, expected, threshold);
+    if (d.meanAbsolute <= meanTolerance && d.largestArea <= areaTolerance)
+        return ::testing::AssertionSuccess() << name << ": mean " << d.meanAbsolute << ", largest area " << d.largestArea;
+    return ::testing::AssertionFailure() << name << ": mean absolute difference " << d.meanAbsolute << " (at most "
+                                         << meanTolerance << "), largest area beyond " << threshold << ": "
+                                         << d.largestArea << " pixels (at most " << areaTolerance << "), "
+                                         << d.beyondThreshold << " pixels in all; images in " << test_output_dir();
 }
 
 ::testing::AssertionResult ImagesMatch(const std::string& name, const ImageView& actual, const ImageView& expected,

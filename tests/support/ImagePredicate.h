@@ -39,6 +39,21 @@ struct Image {
 ::testing::AssertionResult ImagesMatch(const std::string& name, const ImageView& actual, const ImageView& expected,
     int tolerance = 0, bool ignoreAlpha = false);
 
+// How far two renders of the same artwork are apart when they may differ in
+// anti-aliasing but not in what they show: the mean absolute difference of the colour
+// channels over every pixel (0-255), and the largest 4-connected area of pixels whose
+// largest colour difference exceeds `threshold`, in pixels. ImagesClose always writes
+// actual, expected and difference PNGs (grey where within the threshold, red beyond).
+struct ImageDistance {
+    double meanAbsolute = 0;
+    int largestArea = 0;
+    long beyondThreshold = 0;
+};
+ImageDistance MeasureImageDistance(const std::string& name, const ImageView& actual, const ImageView& expected,
+    int threshold);
+::testing::AssertionResult ImagesClose(const std::string& name, const ImageView& actual, const ImageView& expected,
+    int threshold, double meanTolerance, int areaTolerance);
+
 // Builds an image from rows of characters through a legend ('#' → black, '.' → white, ...).
 Image image_from_art(const std::vector<std::string>& rows, const std::vector<std::pair<char, std::uint32_t>>& legend);
 

@@ -239,6 +239,9 @@ struct ToolbarLabel {
     bool enabled;
 };
 std::vector<ToolbarLabel> toolbar_labels(WindowRef w);
+// The help text of the strip's item at a point of the strip, with the item's cell; empty
+// where no item has one.
+std::string toolbar_help_text_at(WindowRef w, HIPoint p, HIRect* cell);
 // Draws the strip (background, items, the item views) into 32-bit pixels the strip's size.
 bool draw_toolbar_pixels(WindowRef w, UInt32* base, long rowBytes, int width, int height);
 

@@ -8,6 +8,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/DragTypes.h"
 #include "platform/toolbox/HIToolbar.h"
+#include "platform/toolbox/HelpTags_p.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 
@@ -17,6 +18,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QEventLoop>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -491,6 +493,8 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);
+        // The palettes float beside the active document: their help tags show all the same.
+        setAttribute(Qt::WA_AlwaysShowToolTips);
         if (w->cls == kDocumentWindowClass) {
             m_bar = attach_window_menu_bar(this);
             setAcceptDrops(true);
@@ -504,6 +508,17 @@ public:
     }
 
     WindowRef window() const { return m_window; }
+
+    // A pointer resting on a button shows its help tag.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            if (!lv::show_window_help_tag(m_window, this, static_cast<QHelpEvent*>(e), content_top()))
+                e->ignore();
+            return true;
+        }
+        return QWidget::event(e);
+    }
 
     void sync()
     {

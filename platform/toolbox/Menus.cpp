@@ -1,5 +1,6 @@
 // Menu Manager stand-in.
 #include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Icons.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 
@@ -32,6 +33,8 @@ struct MenuItem {
     SInt16 style = 0;
     bool enabled = true;
     MenuCommand command = 0;
+    UInt8 iconType = kMenuNoIcon;
+    Handle icon = nullptr;  // the caller's
 };
 
 struct MenuData {
@@ -210,6 +213,12 @@ std::vector<lv::HostMenuItem> host_items(const MenuData& d, int depth = 0)
         if (it.key > ' ' && it.key < 0x7F)
             h.shortcut = shortcut_text(it.key, it.modifiers);
         h.menuID = d.id;
+        if (it.iconType == kMenuColorIconType && it.icon && *it.icon) {
+            int height = 0;
+            if (!lv::colour_icon_pixels({ reinterpret_cast<const std::uint8_t*>(*it.icon), std::size_t(GetHandleSize(it.icon)) },
+                    h.icon, &h.iconWidth, &height))
+                h.icon.clear();
+        }
         if (MenuData* sub = data_of(submenu_of(it)); sub && sub != &d && depth + 1 < kMaxMenuDepth) {
             h.submenuID = sub->id;
             h.submenu = host_items(*sub, depth + 1);
@@ -758,6 +767,28 @@ OSStatus GetIndMenuItemWithCommandID(MenuRef m, MenuCommand cmd, UInt32 index, M
         }
     }
     return menuItemNotFoundErr;
+}
+
+OSErr SetMenuItemIconHandle(MenuRef m, MenuItemIndex i, UInt8 iconType, Handle iconHandle)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it)
+        return menuItemNotFoundErr;
+    it->iconType = iconHandle ? iconType : UInt8(kMenuNoIcon);
+    it->icon = iconHandle;
+    return noErr;
+}
+
+OSErr GetMenuItemIconHandle(MenuRef m, MenuItemIndex i, UInt8* iconType, Handle* iconHandle)
+{
+    const MenuItem* it = item_of(m, i);
+    if (!it)
+        return menuItemNotFoundErr;
+    if (iconType)
+        *iconType = it->iconType;
+    if (iconHandle)
+        *iconHandle = it->icon;
+    return noErr;
 }
 
 OSStatus SetMenuItemModifiers(MenuRef m, MenuItemIndex i, UInt8 modifiers)

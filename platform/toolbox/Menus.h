@@ -89,6 +89,11 @@ OSStatus GetMenuItemCommandID(MenuRef inMenu, MenuItemIndex inItem, MenuCommand*
 OSStatus GetIndMenuItemWithCommandID(MenuRef inMenu, MenuCommand inCommandID, UInt32 inItemIndex, MenuRef* outMenu,
     MenuItemIndex* outIndex);
 OSStatus SetMenuItemModifiers(MenuRef inMenu, MenuItemIndex inItem, UInt8 inModifiers);
+// The item's icon: a colour icon record (GetCIcon) shown before its text; the handle stays
+// the caller's. A null handle removes it.
+enum : UInt8 { kMenuNoIcon = 0, kMenuColorIconType = 2 };
+OSErr SetMenuItemIconHandle(MenuRef inMenu, MenuItemIndex inItem, UInt8 inIconType, Handle inIconHandle);
+OSErr GetMenuItemIconHandle(MenuRef inMenu, MenuItemIndex inItem, UInt8* outIconType, Handle* outIconHandle);
 OSStatus GetMenuItemModifiers(MenuRef inMenu, MenuItemIndex inItem, UInt8* outModifiers);
 // Appends one item per resource of the type, named by the resource's name.
 void AppendResMenu(MenuRef theMenu, ResType theType);

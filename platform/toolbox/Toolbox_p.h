@@ -121,6 +121,8 @@ struct HostMenuItem {
     MenuID menuID = 0;  // of the menu that holds the item
     MenuID submenuID = 0;
     std::vector<HostMenuItem> submenu = {};  // the submenu's items when it has one
+    std::vector<std::uint32_t> icon = {};    // 0xAARRGGBB rows, iconWidth wide; empty: none
+    int iconWidth = 0;
 };
 // Shows a popup menu at a global point: the menu ID and 1-based item chosen (an item of
 // a submenu answers with the submenu's ID), item 0 when none. While it is open, the item

@@ -19,7 +19,9 @@
 #include <QMimeData>
 #include <QEventLoop>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -967,6 +969,17 @@ void lv::host_cursor_changed()
 namespace {
 
 // Where a shown Qt menu stands on screen, as a global rectangle.
+// An item's icon, shown before its text.
+void set_item_icon(QAction* a, const lv::HostMenuItem& item)
+{
+    if (item.icon.empty() || item.iconWidth <= 0)
+        return;
+    const int height = int(item.icon.size()) / item.iconWidth;
+    const QImage image(reinterpret_cast<const uchar*>(item.icon.data()), item.iconWidth, height, item.iconWidth * 4,
+        QImage::Format_ARGB32);
+    a->setIcon(QIcon(QPixmap::fromImage(image.copy())));
+}
+
 Rect screen_bounds(const QMenu* qm)
 {
     const QRect g = qm->geometry();
@@ -998,6 +1011,7 @@ void fill_popup(QMenu* qm, const std::vector<lv::HostMenuItem>& items, int curre
                 [qm, id, itemIndex] { lv::popup_menu_item_targeted(id, itemIndex, screen_bounds(qm)); });
         }
         a->setEnabled(item.enabled && !item.separator);
+        set_item_icon(a, item);
         if (item.marked && item.submenu.empty()) {
             a->setCheckable(true);
             a->setChecked(true);
@@ -1379,6 +1393,7 @@ private:
                 text += QLatin1Char('\t') + QString::fromStdString(item.shortcut);
             QAction* a = qm->addAction(text);
             a->setEnabled(item.enabled);
+            set_item_icon(a, item);
             a->setCheckable(item.marked);
             a->setChecked(item.marked);
             MenuItemIndex itemIndex = MenuItemIndex(index);

@@ -234,8 +234,11 @@ void BuildPopupMenus()
     // The panel-kinds menu shows each kind's colour icon before its name.
     if (MenuRef kinds = gIconMenus[2]) {
         for (MenuItemIndex item = 1; item <= std::min<MenuItemIndex>(CountMenuItems(kinds), 7); ++item)
-            if (CIconHandle icon = GetCIcon(SInt16(10000 + item - 1)))
-                (void)SetMenuItemIconHandle(kinds, item, kMenuColorIconType, icon); // the item is there
+            if (CIconHandle icon = GetCIcon(SInt16(10000 + item - 1))) {
+                // The menu keeps the icon's pixels; GetCIcon checked the record.
+                (void)SetMenuItemIconHandle(kinds, item, kMenuColorIconType, icon);
+                DisposeCIcon(icon);
+            }
     }
 
     gExportSizeMenus[0] = load_menu(363);
@@ -278,16 +281,6 @@ void lv::reset_menu_bar()
     if (g_menuCommandHandler) {
         RemoveEventHandler(g_menuCommandHandler);
         g_menuCommandHandler = nullptr;
-    }
-    // The menus' colour icons are the menu bar's own.
-    if (MenuRef kinds = gIconMenus[2]) {
-        for (MenuItemIndex item = 1; item <= CountMenuItems(kinds); ++item) {
-            Handle icon = nullptr;
-            if (GetMenuItemIconHandle(kinds, item, nullptr, &icon) == noErr && icon) {
-                (void)SetMenuItemIconHandle(kinds, item, kMenuNoIcon, nullptr); // the item is there
-                DisposeCIcon(icon);
-            }
-        }
     }
     lv::reset_menus();
     for (MenuRef& m : gMenuHandles)

@@ -34,7 +34,8 @@ struct MenuItem {
     bool enabled = true;
     MenuCommand command = 0;
     UInt8 iconType = kMenuNoIcon;
-    Handle icon = nullptr;  // the caller's
+    std::vector<std::uint32_t> icon;  // the icon's pixels, 0xAARRGGBB rows
+    int iconWidth = 0;
 };
 
 struct MenuData {
@@ -213,11 +214,9 @@ std::vector<lv::HostMenuItem> host_items(const MenuData& d, int depth = 0)
         if (it.key > ' ' && it.key < 0x7F)
             h.shortcut = shortcut_text(it.key, it.modifiers);
         h.menuID = d.id;
-        if (it.iconType == kMenuColorIconType && it.icon && *it.icon) {
-            int height = 0;
-            if (!lv::colour_icon_pixels({ reinterpret_cast<const std::uint8_t*>(*it.icon), std::size_t(GetHandleSize(it.icon)) },
-                    h.icon, &h.iconWidth, &height))
-                h.icon.clear();
+        if (it.iconType == kMenuColorIconType) {
+            h.icon = it.icon;
+            h.iconWidth = it.iconWidth;
         }
         if (MenuData* sub = data_of(submenu_of(it)); sub && sub != &d && depth + 1 < kMaxMenuDepth) {
             h.submenuID = sub->id;
@@ -774,21 +773,32 @@ OSErr SetMenuItemIconHandle(MenuRef m, MenuItemIndex i, UInt8 iconType, Handle i
     MenuItem* it = item_of(m, i);
     if (!it)
         return menuItemNotFoundErr;
-    it->iconType = iconHandle ? iconType : UInt8(kMenuNoIcon);
-    it->icon = iconHandle;
+    it->iconType = kMenuNoIcon;
+    it->icon.clear();
+    it->iconWidth = 0;
+    if (!iconHandle || !*iconHandle || iconType != kMenuColorIconType)
+        return noErr;
+    int height = 0;
+    if (!lv::colour_icon_pixels({ reinterpret_cast<const std::uint8_t*>(*iconHandle), std::size_t(GetHandleSize(iconHandle)) },
+            it->icon, &it->iconWidth, &height)) {
+        it->icon.clear();
+        it->iconWidth = 0;
+        return paramErr;
+    }
+    it->iconType = iconType;
     return noErr;
 }
 
-OSErr GetMenuItemIconHandle(MenuRef m, MenuItemIndex i, UInt8* iconType, Handle* iconHandle)
+bool lv::menu_item_icon(MenuRef m, MenuItemIndex i, std::vector<std::uint32_t>* pixels, int* width)
 {
     const MenuItem* it = item_of(m, i);
-    if (!it)
-        return menuItemNotFoundErr;
-    if (iconType)
-        *iconType = it->iconType;
-    if (iconHandle)
-        *iconHandle = it->icon;
-    return noErr;
+    if (!it || it->iconType == kMenuNoIcon)
+        return false;
+    if (pixels)
+        *pixels = it->icon;
+    if (width)
+        *width = it->iconWidth;
+    return true;
 }
 
 OSStatus SetMenuItemModifiers(MenuRef m, MenuItemIndex i, UInt8 modifiers)

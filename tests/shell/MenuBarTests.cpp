@@ -80,15 +80,10 @@ TEST_F(MenuBarTest, PanelKindsItemsHaveTheirColourIcons)
     ASSERT_EQ(CountMenuItems(kinds), 7);
     std::set<std::vector<std::uint32_t>> seen;
     for (MenuItemIndex item = 1; item <= 7; ++item) {
-        UInt8 type = 0;
-        Handle icon = nullptr;
-        ASSERT_EQ(GetMenuItemIconHandle(kinds, item, &type, &icon), noErr);
-        ASSERT_TRUE(icon) << item_text(kinds, item);
-        EXPECT_EQ(type, kMenuColorIconType);
         std::vector<std::uint32_t> pixels;
-        int width = 0, height = 0;
-        ASSERT_TRUE(lv::colour_icon_pixels(
-            { reinterpret_cast<const std::uint8_t*>(*icon), std::size_t(GetHandleSize(icon)) }, pixels, &width, &height));
+        int width = 0;
+        ASSERT_TRUE(lv::menu_item_icon(kinds, item, &pixels, &width)) << item_text(kinds, item);
+        const int height = width ? int(pixels.size()) / width : 0;
         EXPECT_EQ(width, 16);
         EXPECT_EQ(height, 16);
         const auto opaque = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24; });
@@ -100,11 +95,14 @@ TEST_F(MenuBarTest, PanelKindsItemsHaveTheirColourIcons)
         });
         EXPECT_TRUE(coloured) << item_text(kinds, item);
         EXPECT_TRUE(seen.insert(pixels).second) << item_text(kinds, item) << " has an icon of its own";
-        // A damaged record is refused, never read past its end.
-        EXPECT_FALSE(lv::colour_icon_pixels(
-            { reinterpret_cast<const std::uint8_t*>(*icon), std::size_t(GetHandleSize(icon)) - 1 }, pixels, &width,
-            &height));
     }
+    // A damaged record is refused, never read past its end, and leaves no icon.
+    CIconHandle icon = GetCIcon(10000);
+    ASSERT_TRUE(icon);
+    SetHandleSize(icon, GetHandleSize(icon) - 1);
+    EXPECT_EQ(SetMenuItemIconHandle(kinds, 1, kMenuColorIconType, icon), paramErr);
+    EXPECT_FALSE(lv::menu_item_icon(kinds, 1, nullptr, nullptr));
+    DisposeCIcon(icon);
 }
 
 TEST_F(MenuBarTest, ViewItemsKeepTheirNumbersInTheWindowMenu)

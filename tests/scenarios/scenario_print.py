@@ -106,6 +106,11 @@ def ocr(desk, shot, rect, scale=4, layout=6):
     return words
 
 
+def menu_column(desk, menu):
+    """The first column of an open menu, as far as the screen shows it."""
+    return Rect(menu.x, menu.y, min(menu.width, 180), min(menu.height, desk.height - menu.y))
+
+
 def text_of(words):
     return " ".join(w for w, _ in words)
 
@@ -264,7 +269,7 @@ def print_to_pdf(s):
             menu = wait_until(lambda: [r for wid, r in desk.popups() if wid not in before], 5, "the paper menu opens")[0]
             time.sleep(0.5)
             shot = s.shot(desk, "paper-menu")
-            menu_words = ocr(desk, shot, Rect(menu.x, menu.y, menu.width, min(menu.height, desk.height - menu.y)))
+            menu_words = ocr(desk, shot, menu_column(desk, menu), scale=2)
             listed = text_of(menu_words)
             for name in ("A4", "Letter", "Envelope"):
                 check(name in listed, f"the paper menu lists {name}: {listed!r}")
@@ -299,7 +304,7 @@ def print_to_pdf(s):
             menu = wait_until(lambda: [r for wid, r in desk.popups() if wid not in before], 5, "the paper menu opens")[0]
             time.sleep(0.5)
             shot = s.shot(desk, "page-setup-papers", key=False)
-            menu_words = ocr(desk, shot, Rect(menu.x, menu.y, menu.width, min(menu.height, desk.height - menu.y)))
+            menu_words = ocr(desk, shot, menu_column(desk, menu), scale=2)
             a4 = [r for w, r in menu_words if w == "A4"]
             check(a4, f"the page setup's paper menu lists A4: {text_of(menu_words)!r}")
             desk.click(a4[0].x + 2, a4[0].y + a4[0].height // 2)

@@ -25,6 +25,7 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
+#include "platform/toolbox/HelpTags.h"
 #include "platform/toolbox/Events.h"
 #include "render/WindowPort.h"
 #include "shell/ApplicationResourceFile.h"
@@ -40,6 +41,8 @@
 #include "tools/TrackingSupport.h"
 #include "views/GridPopups.h"
 #include "views/SliderPopups.h"
+
+#include <cstring>
 
 UInt32 gCurrentPathToolVariant = 0;
 UInt32 gOvalChoice = 0;
@@ -224,6 +227,7 @@ OSStatus CreateToolPaletteWindow(WindowRef* outWindow)
         const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
         (void)InstallControlEventHandler(pane, draw_palette_pane, 1, &draw, nullptr, nullptr); // without it the window stays blank, nothing worse
     }
+    (void)HMInstallWindowContentCallback(window, ToolPaletteHelpContent); // without it the buttons have no tags
     // The panel palette's shape segments open the shape palettes.
     InstallPanelShapeChooser();
     if (outWindow)
@@ -310,6 +314,82 @@ Boolean HitTestToolPalette(Point where, Rect* button, SInt16* column, SInt16* ro
         return true;
     }
     return false;
+}
+
+namespace {
+
+struct HelpWords {
+    const char* key;
+    const char* text;
+};
+
+// The words behind the palette's help keys.
+constexpr HelpWords kToolHelpWords[] = {
+    { "ZQONLINETOOLHELP", "Tools: click a button to choose a tool; hold it down for the tool's options" },
+    { "MOVERTOOLHELP", "Selection: selects, moves and resizes whole objects" },
+    { "DIRECTSELECTIONTOOLHELP", "Direct selection: selects and moves the points of a path" },
+    { "HEADLINETEXTTOOLHELP", "Headline text: types a line of styled text" },
+    { "BODYTEXTTOOLHELP", "Body text: types text that flows in a box" },
+    { "RECTANGLETOOLHELP", "Rectangle: draws a rectangle" },
+    { "ROUNDEDRECTTOOLHELP", "Rounded rectangle: draws a rectangle with rounded corners" },
+    { "OVALTOOLHELP", "Oval: draws an oval or a half oval" },
+    { "ARCTOOLHELP", "Arc: draws an arc" },
+    { "POLYGONTOOLHELP", "Polygon: draws a polygon" },
+    { "STARTOOLHELP", "Star: draws a star" },
+    { "CUSTOMPANELTOOLHELP", "Custom shape: draws a shape from the shape library" },
+    { "GLYPHTOOLHELP", "Glyph: draws a character of a font as a shape" },
+    { "LINETOOLHELP", "Line: draws a straight line" },
+    { "PENTOOLHELP", "Pen: draws paths point by point" },
+    { "PLACETOOLHELP", "Place: places text on a shape" },
+    { "SHAPERTOOLHELP", "Shaper: bends an object's shape" },
+    { "ROTATECONTAINERTOOLHELP", "Rotate container: turns an object's text box" },
+    { "ROTATETOOLHELP", "Rotate: turns the selected objects" },
+    { "HANDTOOLHELP", "Hand: moves the page in its window" },
+    { "MAGNIFYTOOLHELP", "Magnify: zooms in; with Option, out" },
+};
+
+}
+
+const char* ToolPaletteHelpText(const char* key)
+{
+    if (!key)
+        return nullptr;
+    for (const HelpWords& w : kToolHelpWords)
+        if (std::strcmp(w.key, key) == 0)
+            return w.text;
+    return key;
+}
+
+OSStatus ToolPaletteHelpContent(WindowRef window, Point globalMouse, HMContentRequest request,
+    HMContentProvidedType* provided, HMHelpContentRec* content)
+{
+    if (request == kHMDisposeContent && content && content->content[0].contentType == kHMCFStringContent
+        && content->content[0].u.tagCFString) {
+        CFRelease(content->content[0].u.tagCFString);
+        content->content[0].u.tagCFString = nullptr;
+    }
+    if (request != kHMSupplyContent || !provided || !content)
+        return noErr;
+    *provided = kHMContentNotProvided;
+    Rect frame {};
+    if (GetWindowBounds(window, kWindowContentRgn, &frame) != noErr)
+        return noErr;
+    const Point local { SInt16(globalMouse.v - frame.top), SInt16(globalMouse.h - frame.left) };
+    const char* key = ToolPaletteHelpKey(local);
+    if (!key)
+        return noErr;
+    Rect hot = kHelpArea;
+    if (!PtInRect(local, &hot))
+        (void)HitTestToolPalette(local, &hot, nullptr, nullptr); // the key was found there
+    OffsetRect(&hot, frame.left, frame.top);
+    content->version = kMacHelpVersion;
+    content->absHotRect = hot;
+    content->tagSide = kHMDefaultSide;
+    content->content[0].contentType = kHMCFStringContent;
+    content->content[0].u.tagCFString = CFStringCreateWithCString(nullptr, ToolPaletteHelpText(key), kCFStringEncodingUTF8);
+    content->content[1].contentType = kHMNoContent;
+    *provided = kHMContentProvided;
+    return noErr;
 }
 
 const char* ToolPaletteHelpKey(Point where)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/HelpTags.h"
 #include "platform/toolbox/MacWindows.h"
 
 constexpr SInt16 kToolPaletteWindowKind = 1;
@@ -56,6 +57,11 @@ Rect GetToolButtonRect(SInt32 tool, SInt32 variant);
 Boolean HitTestToolPalette(Point where, Rect* button, SInt16* column, SInt16* row);
 // The help key of the button or help area under the point; null elsewhere.
 const char* ToolPaletteHelpKey(Point where);
+// The words of a help key (the key itself when it has none).
+const char* ToolPaletteHelpText(const char* key);
+// The palette's help tags: the words of the button (or help area) under the pointer.
+OSStatus ToolPaletteHelpContent(WindowRef window, Point globalMouse, HMContentRequest request,
+    HMContentProvidedType* provided, HMHelpContentRec* content);
 
 // Draws the whole palette, the current tool highlighted, into its window.
 void DrawToolPalette();

@@ -59,6 +59,15 @@ std::vector<lv::PrinterMedia> papers_of(const std::string& printer)
     return papers.empty() ? standard_papers() : papers;
 }
 
+// The printer's own default paper; its first one when it names none.
+const lv::PrinterMedia& default_paper(const std::vector<lv::PrinterMedia>& papers)
+{
+    for (const lv::PrinterMedia& p : papers)
+        if (p.isDefault)
+            return p;
+    return papers.front();
+}
+
 std::string default_printer(const std::vector<lv::PrinterDestination>& printers)
 {
     for (const auto& p : printers)
@@ -109,7 +118,7 @@ void choose_paper(MenuItemIndex item)
     if (item >= 1 && item <= s.papers.size()) {
         const lv::PrinterMedia& m = s.papers[item - 1];
         s.format.media = m.name;
-        s.format.paperName = m.name;
+        s.format.paperName = m.displayName.empty() ? m.name : m.displayName;
         s.format.paperWidth = m.width;
         s.format.paperHeight = m.height;
         s.format.marginTop = s.format.marginLeft = s.format.marginBottom = s.format.marginRight = 0;
@@ -151,8 +160,8 @@ void choose_printer(const std::string& printer)
     FillPaperSizePopupMenu(menu, s.papers, lv::custom_paper_list_path());
     MenuItemIndex item = paper_item();
     if (!item) {
-        // The paper is not this printer's: its first paper instead.
-        item = 1;
+        // The paper is not this printer's: its default paper instead.
+        item = MenuItemIndex(&default_paper(s.papers) - s.papers.data() + 1);
         choose_paper(item);
     }
     SetDialogPopupMenu(s.dialog, kPaperPopup, menu, SInt16(item));
@@ -205,11 +214,13 @@ OSErr EnsurePageFormat(ZQPrintingData* data, UInt32* pageFormat)
     PageFormatRec f;
     const std::vector<lv::PrinterDestination> printers = lv::g_print_dialog_printers();
     f.printer = default_printer(printers);
+    // A new page format has the printer's default paper, as a new document's page does.
     const std::vector<lv::PrinterMedia> papers = papers_of(f.printer);
-    f.media = papers.front().name;
-    f.paperName = f.media;
-    f.paperWidth = papers.front().width;
-    f.paperHeight = papers.front().height;
+    const lv::PrinterMedia& paper = default_paper(papers);
+    f.media = paper.name;
+    f.paperName = paper.displayName.empty() ? paper.name : paper.displayName;
+    f.paperWidth = paper.width;
+    f.paperHeight = paper.height;
     if (!sane(f)) {
         f.paperWidth = 612;
         f.paperHeight = 792;

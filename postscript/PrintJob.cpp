@@ -14,6 +14,14 @@
 #include "postscript/PrintMarks.h"
 #include "postscript/PrintingState.h"
 #include "render/PageGeometry.h"
+#include "documents/DocumentRenderScale.h"
+#include "model/CurrentDocument.h"
+#include "model/ObjectBounds.h"
+#include "render/DocumentRendering.h"
+#include "render/RenderScale.h"
+#include "shell/PageViewState.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
 #include "shell/ErrorAlerts.h"
 #include "styles/ColorUsage.h"
 #include "styles/DocumentColorList.h"
@@ -176,6 +184,39 @@ OSErr WriteSeparationPlateFile(const SeparationPlate& plate, std::string* path)
     return WriteJobPostScriptFile(path);
 }
 
+lv::FullSizeDocument::FullSizeDocument()
+    : m_zoom(gZoomPercent)
+{
+    if (gZoomPercent == 100)
+        return;
+    m_geometry = std::make_unique<lv::GeometrySnapshot>();
+    m_geometry->take();
+    const UInt8 printing = gPrintJobActive;
+    gPrintJobActive = 1;
+    {
+        const lv::ScopedRenderScale scale(100, 1);
+        (void)SetDocumentRenderScale(100, 0, 0, false, true, true, true); // a failed cache shows as a blank object, reported by its render
+    }
+    gPrintJobActive = printing;
+    Rect bounds {};
+    UnionObjectBounds(&bounds, true, false);
+}
+
+lv::FullSizeDocument::~FullSizeDocument()
+{
+    if (!m_geometry)
+        return;
+    m_geometry->restore();
+    gZoomPercent = m_zoom;
+    RecomputePageViewRects();
+    Rect bounds {};
+    UnionObjectBounds(&bounds, true, false);
+    // The window drew the page at full size meanwhile: it shows it at its zoom again.
+    if (gCurDocControlBlock)
+        if (WindowRef window = WindowOfBlock(gCurDocControlBlock))
+            InvalidateWindowContent(window);
+}
+
 const std::string& lv::last_print_message() { return gLastPrintMessage; }
 
 OSErr WriteJobPostScriptFile(std::string* path)
@@ -226,6 +267,7 @@ OSErr SendPrintTiles(const std::string& file, const std::function<OSErr(SInt32 p
 OSErr RunPrintJob(const PrintJobOptions& options)
 {
     gLastPrintMessage.clear();
+    const lv::FullSizeDocument fullSize;
     // Printing is under way from the first sheet written to the last one sent.
     const UInt8 printing = gPrintJobActive;
     gPrintJobActive = 1;

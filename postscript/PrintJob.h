@@ -6,6 +6,7 @@
 #include "platform/core/MacTypes.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,22 @@ OSErr RunPrintJob(const PrintJobOptions& options);
 OSErr SavePrintJobAsPDF(const std::string& pdfPath);
 
 namespace lv {
+class GeometrySnapshot;
+
 // The message of the last print job failure, for tests and the alert.
 const std::string& last_print_message();
+// The document at full size while it lives, whatever the window's zoom: a job prints the
+// page as it is, not as large as the window shows it. The zoom and every object's
+// geometry come back afterwards.
+class FullSizeDocument {
+public:
+    FullSizeDocument();
+    ~FullSizeDocument();
+    FullSizeDocument(const FullSizeDocument&) = delete;
+    FullSizeDocument& operator=(const FullSizeDocument&) = delete;
+
+private:
+    SInt32 m_zoom;
+    std::unique_ptr<GeometrySnapshot> m_geometry; // the objects' geometry before, while changed
+};
 }

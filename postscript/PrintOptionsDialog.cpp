@@ -18,6 +18,7 @@
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
 #include "postscript/PostScriptOutputState.h"
+#include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
 #include "render/DocumentRendering.h"
 #include "render/PageGeometry.h"
@@ -517,10 +518,15 @@ void SelectPaper(MenuItemIndex item)
     relayout();
 }
 
+// The job's paper (the page setup's) among the printer's; else the printer's default
+// paper, never merely its first (printers list their smallest envelope first).
 MenuItemIndex FindPaperMenuItem(const std::string& media)
 {
     for (size_t i = 0; i < s.papers.size(); ++i)
         if (strcasecmp(s.papers[i].name.c_str(), media.c_str()) == 0)
+            return MenuItemIndex(i + 1);
+    for (size_t i = 0; i < s.papers.size(); ++i)
+        if (s.papers[i].isDefault)
             return MenuItemIndex(i + 1);
     return 1;
 }
@@ -819,8 +825,12 @@ SInt16 RunPrintOptionsDialog(PrintJobOptions* job)
     s.cancel = s.recompute = false;
     SInt32 scale = 100;
     GWorldPtr mask = nullptr;
-    if (!RenderDocumentToPort(&s.documentImage, &mask, &scale, true, 32, false, true))
-        s.documentImage = nullptr;
+    {
+        // The preview shows the page as it prints, at full size whatever the window's zoom.
+        const lv::FullSizeDocument fullSize;
+        if (!RenderDocumentToPort(&s.documentImage, &mask, &scale, true, 32, false, true))
+            s.documentImage = nullptr;
+    }
     if (mask)
         DisposeGWorld(mask);
     SetPort(GetWindowPort(GetDialogWindow(s.dialog)));

@@ -17,6 +17,7 @@
 #include "shell/MenuItemPreview.h"
 #include "shell/PageViewLayout.h"
 #include "shell/PreferencesWindow.h"
+#include "shell/TextInputKeyHandler.h"
 #include "shell/UpdateChecker.h"
 #include "shell/WindowTable.h"
 
@@ -34,7 +35,7 @@ const EventTypeSpec kMenuEvents[] = { { kEventClassMenu, kEventMenuBeginTracking
     { kEventClassMenu, kEventMenuClosed }, { kEventClassMenu, kEventMenuTargetItem },
     { kEventClassMenu, kEventMenuEnableItems } };
 const EventTypeSpec kApplicationEvents[] = { { kEventClassCommand, kEventCommandProcess },
-    { kEventClassFont, kEventFontSelection } };
+    { kEventClassFont, kEventFontSelection }, { kEventClassTextInput, kEventTextInputUnicodeForKeyEvent } };
 const EventTypeSpec kWindowEvents[] = {
     { kEventClassWindow, kEventWindowBoundsChanged },
     { kEventClassWindow, kEventWindowFocusAcquired },
@@ -113,7 +114,8 @@ OSStatus InstallApplicationEventHandlers()
     lv::remove_application_event_handlers();
     if (OSStatus err = InstallApplicationEventHandler(HandleMenuTrackingEvent, 6, kMenuEvents, nullptr, &s_installed[0]))
         return err;
-    InstallApplicationEventHandler(HandleApplicationEvent, 2, kApplicationEvents, nullptr, &s_installed[1]);
+    InstallApplicationEventHandler(HandleApplicationEvent, ItemCount(std::size(kApplicationEvents)), kApplicationEvents,
+        nullptr, &s_installed[1]);
     gApplicationTimerInterval = 0.3;
     InstallEventLoopTimer(GetMainEventLoop(), 0, gApplicationTimerInterval, ApplicationTimerProc, nullptr, &gApplicationTimer);
     return InstallApplicationEventHandler(HandleApplicationWindowEvent, 2, kWindowEvents, nullptr, &s_installed[2]);
@@ -187,8 +189,12 @@ OSStatus HandleMenuTrackingEvent(EventHandlerCallRef, EventRef event, void*)
 // commands ('COTE' opens it on the new or selected text) go to the editor; other items of
 // the menu bar run as menu commands; Quit goes on to the standard handler, which turns
 // it into the quit Apple event.
-OSStatus HandleApplicationEvent(EventHandlerCallRef, EventRef event, void*)
+OSStatus HandleApplicationEvent(EventHandlerCallRef callRef, EventRef event, void*)
 {
+    // A key no window took: Return, Enter, Escape and Command-period close the popup
+    // windows whichever window has the keyboard.
+    if (GetEventClass(event) == kEventClassTextInput)
+        return HandleTextInputKeyEvent(callRef, event);
     // The font panel's choices come to the application whichever window has the focus.
     if (GetEventClass(event) == kEventClassFont)
         return GetEventKind(event) == kEventFontSelection ? HandleFontPanelSelection(event) : eventNotHandledErr;

@@ -1,4 +1,5 @@
 #include "shell/MainEventLoop.h"
+#include "shell/TextInputKeyHandler.h"
 
 #include "cocoa/CocoaServices.h"
 #include "foundation/DialogAndControlUtilities.h"
@@ -268,6 +269,9 @@ void HandleKeyDown(const EventRecord* event)
         return;
     const char ch = char(event->message & charCodeMask);
     const UInt8 kc = UInt8((event->message & keyCodeMask) >> 8);
+    // Return, Enter, Escape and Command-period close the open popup windows first.
+    if (ClosePopupWindowsForKey(UInt8(ch), (event->modifiers & cmdKey) != 0))
+        return;
     if (event->modifiers & cmdKey) {
         // A key equivalent is matched against the items as the state now enables them.
         AdjustMenus();

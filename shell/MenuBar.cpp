@@ -4,11 +4,13 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Icons.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/MenuCommands.h"
 #include "shell/StartupSequence.h"
 #include "views/ViewServices.h"
 
+#include <algorithm>
 #include <cstdio>
 
 MenuRef gMenuHandles[kMenuHandleSlots];
@@ -229,8 +231,15 @@ void BuildPopupMenus()
     const MenuID iconIDs[] = { 292, 296, 293 };
     for (int slot = 0; slot < 3; ++slot)
         gIconMenus[slot] = load_menu(iconIDs[slot]);
-    // FIXME: the colour icons 'cicn' 10000-10006 of the panel-kinds menu come with the
-    // icon resources; its items show text alone until then.
+    // The panel-kinds menu shows each kind's colour icon before its name.
+    if (MenuRef kinds = gIconMenus[2]) {
+        for (MenuItemIndex item = 1; item <= std::min<MenuItemIndex>(CountMenuItems(kinds), 7); ++item)
+            if (CIconHandle icon = GetCIcon(SInt16(10000 + item - 1))) {
+                // The menu keeps the icon's pixels; GetCIcon checked the record.
+                (void)SetMenuItemIconHandle(kinds, item, kMenuColorIconType, icon);
+                DisposeCIcon(icon);
+            }
+    }
 
     gExportSizeMenus[0] = load_menu(363);
     gExportSizeMenus[1] = load_menu(202);

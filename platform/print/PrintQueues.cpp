@@ -1,8 +1,12 @@
 #include "platform/print/PrintQueues.h"
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <unistd.h>
 
 namespace lv {
@@ -21,12 +25,112 @@ bool scheduler_reachable()
     return ::access(server, F_OK) == 0;
 }
 
+// CUPS names a size without margins "<name>_borderless"; the queue knows the paper by its
+// own name, and a paper offered both ways is one paper to the user.
+std::string plain_media_name(const char* media)
+{
+    std::string name = media ? media : "";
+    static const std::string kBorderless = "_borderless";
+    if (name.size() > kBorderless.size() && name.compare(name.size() - kBorderless.size(), kBorderless.size(), kBorderless) == 0)
+        name.erase(name.size() - kBorderless.size());
+    return name;
+}
+
+// The papers of the printer's description file, under the names its maker gave them;
+// empty for a printer without one.
+std::vector<PrinterMedia> ppd_papers(http_t* http, const std::string& printer)
+{
+    std::vector<PrinterMedia> out;
+    if (printer.empty())
+        return out;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    char file[1024] = "";
+    time_t modified = 0;
+    if (cupsGetPPD3(http, printer.c_str(), &modified, file, sizeof file) != HTTP_STATUS_OK)
+        return out;
+    if (ppd_file_t* ppd = ppdOpenFile(file)) {
+        if (ppd_option_t* option = ppdFindOption(ppd, "PageSize")) {
+            for (int i = 0; i < option->num_choices; ++i) {
+                const ppd_choice_t& choice = option->choices[i];
+                const ppd_size_t* size = ppdPageSize(ppd, choice.choice);
+                if (!size || !choice.text[0])
+                    continue;
+                const pwg_media_t* pwg = pwgMediaForPPD(choice.choice);
+                out.push_back({ pwg && pwg->pwg ? pwg->pwg : choice.choice, size->width, size->length, choice.text });
+            }
+        }
+        ppdClose(ppd);
+    }
+#pragma GCC diagnostic pop
+    ::unlink(file);
+    return out;
+}
+
+// The described name of a paper: the one described under its own name, else the first
+// of the same size.
+std::string described_name(const std::vector<PrinterMedia>& described, const PrinterMedia& paper)
+{
+    for (const PrinterMedia& d : described)
+        if (d.name == paper.name)
+            return d.displayName;
+    for (const PrinterMedia& d : described)
+        if (std::abs(d.width - paper.width) < 1.5 && std::abs(d.height - paper.height) < 1.5)
+            return d.displayName;
+    return {};
+}
+
 std::string last_cups_error()
 {
     const char* text = cupsLastErrorString();
     return text && *text ? text : "the printing system did not answer";
 }
 
+}
+
+std::string readable_media_name(const std::string& media, double width, double height)
+{
+    // Class, name and size: "na_letter_8.5x11in", "iso_a4_210x297mm", "custom_8x12in_8x12in".
+    const std::size_t first = media.find('_');
+    const std::size_t last = media.rfind('_');
+    const std::string prefix = first == std::string::npos ? std::string() : media.substr(0, first);
+    std::string part = first == std::string::npos || last <= first ? std::string() : media.substr(first + 1, last - first - 1);
+    static const std::pair<const char*, const char*> kKnown[] = { { "na_letter", "US Letter" },
+        { "na_legal", "US Legal" }, { "na_ledger", "Tabloid" }, { "na_number-10", "Envelope #10" },
+        { "na_monarch", "Envelope Monarch" }, { "na_invoice", "Statement" }, { "iso_dl", "Envelope DL" },
+        { "na_index-3x5", "Index Card 3 x 5" }, { "na_index-4x6", "Index Card 4 x 6" } };
+    for (const auto& [key, name] : kKnown)
+        if (prefix + "_" + part == key)
+            return name;
+    if (!part.empty() && prefix != "custom" && part.find_first_not_of("0123456789.x") != std::string::npos) {
+        if (prefix == "iso" || prefix == "jis" || prefix == "jpn" || prefix == "prc" || prefix == "roc") {
+            std::string upper;
+            for (char c : part)
+                upper += c == '-' ? ' ' : char(std::toupper(static_cast<unsigned char>(c)));
+            return prefix == "iso" ? upper : (prefix == "jis" ? "JIS " : std::string()) + upper;
+        }
+        // "govt-letter" -> "Govt Letter"
+        std::string words;
+        bool start = true;
+        for (char c : part) {
+            if (c == '-') {
+                words += ' ';
+                start = true;
+            } else {
+                words += start ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+                start = false;
+            }
+        }
+        return words;
+    }
+    // Only a size: in the unit the name gives it in.
+    const bool inches = media.size() >= 2 && media.compare(media.size() - 2, 2, "in") == 0;
+    char text[64];
+    if (inches)
+        std::snprintf(text, sizeof text, "%g x %g in", std::round(width / 72 * 100) / 100, std::round(height / 72 * 100) / 100);
+    else
+        std::snprintf(text, sizeof text, "%g x %g mm", std::round(width / 72 * 25.4), std::round(height / 72 * 25.4));
+    return text;
 }
 
 void use_print_server(const std::string& server) { cupsSetServer(server.empty() ? nullptr : server.c_str()); }
@@ -49,22 +153,45 @@ std::vector<PrinterMedia> printer_media(const std::string& printer)
     std::vector<PrinterMedia> out;
     if (!scheduler_reachable())
         return out;
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.empty() ? nullptr : printer.c_str(), nullptr);
-    if (!dest)
+    // A connection of our own: the scheduler's localisations are only fetched through one.
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    if (!http)
         return out;
-    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-        const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, 0);
+    cups_dest_t* dest = cupsGetNamedDest(http, printer.empty() ? nullptr : printer.c_str(), nullptr);
+    if (!dest) {
+        httpClose(http);
+        return out;
+    }
+    const std::vector<PrinterMedia> described = ppd_papers(http, dest->name ? dest->name : "");
+    if (cups_dinfo_t* info = cupsCopyDestInfo(http, dest)) {
+        std::string fallback;
+        cups_size_t size {};
+        if (cupsGetDestMediaDefault(http, dest, info, 0, &size))
+            fallback = plain_media_name(size.media);
+        const int count = cupsGetDestMediaCount(http, dest, info, 0);
         for (int i = 0; i < count; ++i) {
-            cups_size_t size {};
-            if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, 0, &size)) {
-                const char* shown = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, 0, &size);
-                out.push_back({ size.media, size.width * kPointsPerHundredthMM, size.length * kPointsPerHundredthMM,
-                    shown ? shown : "" });
+            if (!cupsGetDestMediaByIndex(http, dest, info, i, 0, &size))
+                continue;
+            PrinterMedia paper { plain_media_name(size.media), size.width * kPointsPerHundredthMM,
+                size.length * kPointsPerHundredthMM, {} };
+            if (std::any_of(out.begin(), out.end(), [&](const PrinterMedia& m) { return m.name == paper.name; }))
+                continue;
+            paper.displayName = described_name(described, paper);
+            if (paper.displayName.empty()) {
+                const char* shown = cupsLocalizeDestMedia(http, dest, info, 0, &size);
+                // A localisation that only repeats the keyword is no name for a user.
+                if (shown && *shown && paper.name != shown && size.media != std::string(shown))
+                    paper.displayName = shown;
             }
+            if (paper.displayName.empty())
+                paper.displayName = readable_media_name(paper.name, paper.width, paper.height);
+            paper.isDefault = paper.name == fallback;
+            out.push_back(std::move(paper));
         }
         cupsFreeDestInfo(info);
     }
     cupsFreeDests(1, dest);
+    httpClose(http);
     return out;
 }
 

@@ -19,11 +19,17 @@ struct PrinterMedia {
     double width = 0;        // points
     double height = 0;
     std::string displayName; // the name a user reads, e.g. "US Letter"; empty: the media name
+    bool isDefault = false;  // the printer's own default paper
 };
+
+// A name a user reads for a paper known only by its CUPS media name (a PWG self-describing
+// name such as "na_letter_8.5x11in"): "US Letter", "A4", "Envelope #10", else its size.
+std::string readable_media_name(const std::string& media, double width, double height);
 
 // Empty when CUPS cannot be reached or has no printers.
 std::vector<PrinterDestination> printer_destinations();
-// The papers the printer offers; empty when it cannot be asked.
+// The papers the printer offers, each under the name the printer's description gives it
+// (else a readable one), its default marked; empty when it cannot be asked.
 std::vector<PrinterMedia> printer_media(const std::string& printer);
 
 // Whether the printer (empty: the default one) lists the MIME type among the document

@@ -933,3 +933,18 @@ bool lv::draw_toolbar_pixels(WindowRef w, UInt32* base, long rowBytes, int width
     lv::draw_views_into(w->toolbar->view, base, rowBytes, width, height, -float(kToolbarStripHeight));
     return true;
 }
+
+std::string lv::toolbar_help_text_at(WindowRef w, HIPoint p, HIRect* cell)
+{
+    if (!w || !w->toolbar || !w->toolbarShown)
+        return {};
+    const int index = item_index_at(w->toolbar, p);
+    if (index < 0)
+        return {};
+    const ItemState& s = item_states()[w->toolbar->items[std::size_t(index)]];
+    if (!s.helpShort)
+        return {};
+    if (cell)
+        *cell = s.cell;
+    return lv::cfstring_utf8(s.helpShort);
+}

@@ -267,3 +267,78 @@ OSErr PlotIconID(const Rect* theRect, IconAlignmentType, IconTransformType trans
     RGBBackColor(&back);
     return noErr;
 }
+
+namespace {
+
+std::uint32_t be16_at(std::span<const std::uint8_t> b, std::size_t at) { return std::uint32_t(b[at] << 8 | b[at + 1]); }
+
+}
+
+bool lv::colour_icon_pixels(std::span<const std::uint8_t> b, std::vector<std::uint32_t>& argb, int* width, int* height)
+{
+    // The record: pixel map (50 bytes), mask and bitmap headers (14 each), a data handle.
+    constexpr std::size_t kRecord = 82;
+    if (b.size() < kRecord)
+        return false;
+    const std::size_t pixRowBytes = be16_at(b, 4) & 0x3FFF;
+    const int top = int(std::int16_t(be16_at(b, 6))), left = int(std::int16_t(be16_at(b, 8)));
+    const int h = int(std::int16_t(be16_at(b, 10))) - top, w = int(std::int16_t(be16_at(b, 12))) - left;
+    const unsigned depth = be16_at(b, 32);
+    const std::size_t maskRowBytes = be16_at(b, 54) & 0x3FFF, bitsRowBytes = be16_at(b, 68) & 0x3FFF;
+    if (w <= 0 || h <= 0 || w > 256 || h > 256 || !(depth == 1 || depth == 2 || depth == 4 || depth == 8)
+        || pixRowBytes * 8 < std::size_t(w) * depth || maskRowBytes * 8 < std::size_t(w))
+        return false;
+    const std::size_t mask = kRecord, table = mask + (maskRowBytes + bitsRowBytes) * std::size_t(h);
+    if (b.size() < table + 8)
+        return false;
+    const std::size_t colours = be16_at(b, table + 6) + 1;
+    const std::size_t pixels = table + 8 + colours * 8;
+    if (b.size() < pixels + pixRowBytes * std::size_t(h))
+        return false;
+    std::vector<std::uint32_t> palette(std::size_t(1) << depth, 0xFF000000u);
+    for (std::size_t i = 0; i < colours; ++i) {
+        const std::size_t e = table + 8 + i * 8;
+        // The entry's value names its index; stored tables count up from 0.
+        const std::size_t index = be16_at(b, e) < palette.size() ? be16_at(b, e) : i;
+        if (index < palette.size())
+            palette[index] = 0xFF000000u | (be16_at(b, e + 2) >> 8) << 16 | (be16_at(b, e + 4) >> 8) << 8 | be16_at(b, e + 6) >> 8;
+    }
+    argb.assign(std::size_t(w) * std::size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!(b[mask + std::size_t(y) * maskRowBytes + std::size_t(x) / 8] & (0x80 >> (x % 8))))
+                continue;
+            const std::size_t bit = std::size_t(x) * depth;
+            const std::uint8_t byte = b[pixels + std::size_t(y) * pixRowBytes + bit / 8];
+            const unsigned value = (byte >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+            argb[std::size_t(y) * std::size_t(w) + std::size_t(x)] = palette[value];
+        }
+    }
+    *width = w;
+    *height = h;
+    return true;
+}
+
+CIconHandle GetCIcon(SInt16 iconID)
+{
+    Handle h = GetResource(FOUR_CHAR_CODE("cicn"), iconID);
+    if (!h || !*h)
+        return nullptr;
+    std::vector<std::uint32_t> check;
+    int w = 0, ht = 0;
+    const bool sound = lv::colour_icon_pixels({ reinterpret_cast<const std::uint8_t*>(*h), std::size_t(GetHandleSize(h)) },
+        check, &w, &ht);
+    Handle copy = h;
+    if (!sound || HandToHand(&copy) != noErr) {
+        ReleaseResource(h);
+        return nullptr;
+    }
+    ReleaseResource(h);
+    return copy;
+}
+
+void DisposeCIcon(CIconHandle theIcon)
+{
+    if (theIcon)
+        DisposeHandle(theIcon);
+}

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 struct OpaqueIconRef;
 using IconRef = OpaqueIconRef*;
@@ -64,7 +65,16 @@ enum : OSErr {
 // only the mask is, nothing outside the mask. noSuchIconErr when there is no such icon.
 OSErr PlotIconID(const Rect* theRect, IconAlignmentType align, IconTransformType transform, SInt16 theResID);
 
+// Colour icons ('cicn' resources): the stored record, kept as it is read.
+using CIconHandle = Handle;
+// A copy of 'cicn' iconID, or null when there is none or it is damaged.
+CIconHandle GetCIcon(SInt16 iconID);
+void DisposeCIcon(CIconHandle theIcon);
+
 namespace lv {
+// The pixels of a stored colour icon ('cicn'), as 0xAARRGGBB rows: transparent outside
+// its mask. False (nothing trusted) for damaged bytes.
+bool colour_icon_pixels(std::span<const std::uint8_t> bytes, std::vector<std::uint32_t>& argb, int* width, int* height);
 // The image an icon is drawn from (borrowed; null for a released icon).
 CGImageRef icon_image(IconRef icon);
 // The PNG image of an icon file's bytes: the largest PNG element of an 'icns' file, or

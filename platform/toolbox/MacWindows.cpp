@@ -1,5 +1,6 @@
 // Window Manager stand-in: the window list, groups and layers, bounds, activation,
 // update areas, and the standard window handler.
+#include "platform/toolbox/HelpTags_p.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include "platform/core/MacRoman.h"
@@ -508,6 +509,7 @@ void DisposeWindow(WindowRef w)
         return;
     w->disposing = true;
     lv::forget_drag_handlers(w);
+    lv::forget_window_help_tags(w);
     g_modalQuits.erase(w);
     if (g_userFocus == w)
         g_userFocus = nullptr;

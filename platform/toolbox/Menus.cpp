@@ -1,5 +1,6 @@
 // Menu Manager stand-in.
 #include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Icons.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 
@@ -32,6 +33,9 @@ struct MenuItem {
     SInt16 style = 0;
     bool enabled = true;
     MenuCommand command = 0;
+    UInt8 iconType = kMenuNoIcon;
+    std::vector<std::uint32_t> icon;  // the icon's pixels, 0xAARRGGBB rows
+    int iconWidth = 0;
 };
 
 struct MenuData {
@@ -210,6 +214,10 @@ std::vector<lv::HostMenuItem> host_items(const MenuData& d, int depth = 0)
         if (it.key > ' ' && it.key < 0x7F)
             h.shortcut = shortcut_text(it.key, it.modifiers);
         h.menuID = d.id;
+        if (it.iconType == kMenuColorIconType) {
+            h.icon = it.icon;
+            h.iconWidth = it.iconWidth;
+        }
         if (MenuData* sub = data_of(submenu_of(it)); sub && sub != &d && depth + 1 < kMaxMenuDepth) {
             h.submenuID = sub->id;
             h.submenu = host_items(*sub, depth + 1);
@@ -758,6 +766,39 @@ OSStatus GetIndMenuItemWithCommandID(MenuRef m, MenuCommand cmd, UInt32 index, M
         }
     }
     return menuItemNotFoundErr;
+}
+
+OSErr SetMenuItemIconHandle(MenuRef m, MenuItemIndex i, UInt8 iconType, Handle iconHandle)
+{
+    MenuItem* it = item_of(m, i);
+    if (!it)
+        return menuItemNotFoundErr;
+    it->iconType = kMenuNoIcon;
+    it->icon.clear();
+    it->iconWidth = 0;
+    if (!iconHandle || !*iconHandle || iconType != kMenuColorIconType)
+        return noErr;
+    int height = 0;
+    if (!lv::colour_icon_pixels({ reinterpret_cast<const std::uint8_t*>(*iconHandle), std::size_t(GetHandleSize(iconHandle)) },
+            it->icon, &it->iconWidth, &height)) {
+        it->icon.clear();
+        it->iconWidth = 0;
+        return paramErr;
+    }
+    it->iconType = iconType;
+    return noErr;
+}
+
+bool lv::menu_item_icon(MenuRef m, MenuItemIndex i, std::vector<std::uint32_t>* pixels, int* width)
+{
+    const MenuItem* it = item_of(m, i);
+    if (!it || it->iconType == kMenuNoIcon)
+        return false;
+    if (pixels)
+        *pixels = it->icon;
+    if (width)
+        *width = it->iconWidth;
+    return true;
 }
 
 OSStatus SetMenuItemModifiers(MenuRef m, MenuItemIndex i, UInt8 modifiers)

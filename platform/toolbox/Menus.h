@@ -4,6 +4,9 @@
 // is a Qt menu; under a test script the choice comes from the script.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/cf/CFString.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
@@ -89,6 +92,15 @@ OSStatus GetMenuItemCommandID(MenuRef inMenu, MenuItemIndex inItem, MenuCommand*
 OSStatus GetIndMenuItemWithCommandID(MenuRef inMenu, MenuCommand inCommandID, UInt32 inItemIndex, MenuRef* outMenu,
     MenuItemIndex* outIndex);
 OSStatus SetMenuItemModifiers(MenuRef inMenu, MenuItemIndex inItem, UInt8 inModifiers);
+// The item's icon: a colour icon record (GetCIcon) shown before its text. The menu keeps
+// the icon's pixels, so the handle stays the caller's to dispose of at once; a null
+// handle removes the icon, a damaged record gives paramErr and no icon.
+enum : UInt8 { kMenuNoIcon = 0, kMenuColorIconType = 2 };
+OSErr SetMenuItemIconHandle(MenuRef inMenu, MenuItemIndex inItem, UInt8 inIconType, Handle inIconHandle);
+namespace lv {
+// The pixels of the item's icon (0xAARRGGBB rows, *width wide); false when it has none.
+bool menu_item_icon(MenuRef menu, MenuItemIndex item, std::vector<std::uint32_t>* pixels, int* width);
+}
 OSStatus GetMenuItemModifiers(MenuRef inMenu, MenuItemIndex inItem, UInt8* outModifiers);
 // Appends one item per resource of the type, named by the resource's name.
 void AppendResMenu(MenuRef theMenu, ResType theType);

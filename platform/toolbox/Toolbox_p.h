@@ -124,6 +124,8 @@ struct HostMenuItem {
     MenuID menuID = 0;  // of the menu that holds the item
     MenuID submenuID = 0;
     std::vector<HostMenuItem> submenu = {};  // the submenu's items when it has one
+    std::vector<std::uint32_t> icon = {};    // 0xAARRGGBB rows, iconWidth wide; empty: none
+    int iconWidth = 0;
 };
 // Shows a popup menu at a global point: the menu ID and 1-based item chosen (an item of
 // a submenu answers with the submenu's ID), item 0 when none. While it is open, the item
@@ -242,6 +244,9 @@ struct ToolbarLabel {
     bool enabled;
 };
 std::vector<ToolbarLabel> toolbar_labels(WindowRef w);
+// The help text of the strip's item at a point of the strip, with the item's cell; empty
+// where no item has one.
+std::string toolbar_help_text_at(WindowRef w, HIPoint p, HIRect* cell);
 // Draws the strip (background, items, the item views) into 32-bit pixels the strip's size.
 bool draw_toolbar_pixels(WindowRef w, UInt32* base, long rowBytes, int width, int height);
 

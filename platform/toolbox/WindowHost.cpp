@@ -8,6 +8,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/DragTypes.h"
 #include "platform/toolbox/HIToolbar.h"
+#include "platform/toolbox/HelpTags_p.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 
@@ -17,7 +18,10 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QEventLoop>
+#include <QHelpEvent>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -491,6 +495,8 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);
+        // The palettes float beside the active document: their help tags show all the same.
+        setAttribute(Qt::WA_AlwaysShowToolTips);
         if (w->cls == kDocumentWindowClass) {
             m_bar = attach_window_menu_bar(this);
             setAcceptDrops(true);
@@ -504,6 +510,17 @@ public:
     }
 
     WindowRef window() const { return m_window; }
+
+    // A pointer resting on a button shows its help tag.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            if (!lv::show_window_help_tag(m_window, this, static_cast<QHelpEvent*>(e), content_top()))
+                e->ignore();
+            return true;
+        }
+        return QWidget::event(e);
+    }
 
     void sync()
     {
@@ -960,6 +977,17 @@ void lv::host_cursor_changed()
 namespace {
 
 // Where a shown Qt menu stands on screen, as a global rectangle.
+// An item's icon, shown before its text.
+void set_item_icon(QAction* a, const lv::HostMenuItem& item)
+{
+    if (item.icon.empty() || item.iconWidth <= 0)
+        return;
+    const int height = int(item.icon.size()) / item.iconWidth;
+    const QImage image(reinterpret_cast<const uchar*>(item.icon.data()), item.iconWidth, height, item.iconWidth * 4,
+        QImage::Format_ARGB32);
+    a->setIcon(QIcon(QPixmap::fromImage(image.copy())));
+}
+
 Rect screen_bounds(const QMenu* qm)
 {
     const QRect g = qm->geometry();
@@ -991,6 +1019,7 @@ void fill_popup(QMenu* qm, const std::vector<lv::HostMenuItem>& items, int curre
                 [qm, id, itemIndex] { lv::popup_menu_item_targeted(id, itemIndex, screen_bounds(qm)); });
         }
         a->setEnabled(item.enabled && !item.separator);
+        set_item_icon(a, item);
         if (item.marked && item.submenu.empty()) {
             a->setCheckable(true);
             a->setChecked(true);
@@ -1372,6 +1401,7 @@ private:
                 text += QLatin1Char('\t') + QString::fromStdString(item.shortcut);
             QAction* a = qm->addAction(text);
             a->setEnabled(item.enabled);
+            set_item_icon(a, item);
             a->setCheckable(item.marked);
             a->setChecked(item.marked);
             MenuItemIndex itemIndex = MenuItemIndex(index);

@@ -793,6 +793,92 @@ std::string write_colour_cursor(Parser& p)
     return out;
 }
 
+// 'cicn': palette entries "colour "c" red, green, blue" (16-bit components; '#' black
+// and 'o' white are given), then 16 rows of 16 characters, each a palette character or
+// '.' for transparent. Stored as the colour icon record (pixel map, mask and bitmap
+// headers, a data handle), the mask, the black-and-white bitmap (dark opaque pixels),
+// the colour table and the pixels (8 bits a pixel).
+std::string write_colour_icon(Parser& p)
+{
+    struct Entry {
+        char key;
+        long r, g, b;
+    };
+    std::vector<Entry> palette { { '#', 0, 0, 0 }, { 'o', 0xFFFF, 0xFFFF, 0xFFFF } };
+    auto index_of = [&](char c) -> long {
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            if (palette[i].key == c)
+                return long(i);
+        }
+        return -1;
+    };
+    std::vector<std::string> rows;
+    while (!p.at_punct("}")) {
+        if (p.peek().kind == TokenKind::String) {
+            std::string row = p.expect_string();
+            if (row.size() != 16 || rows.size() >= 16)
+                p.fail("a colour icon has 16 rows of 16 characters");
+            for (char c : row) {
+                if (c != '.' && index_of(c) < 0)
+                    p.fail(std::string("no colour for '") + c + "'");
+            }
+            rows.push_back(row);
+            continue;
+        }
+        std::string key = expect_word(p);
+        if (key != "colour" && key != "color")
+            p.fail("expected 'colour' or a row");
+        std::string name = p.expect_string();
+        if (name.size() != 1 || name[0] == '.')
+            p.fail("a colour is named by one character other than '.'");
+        long r = p.expect_number(0, 0xFFFF, "red");
+        p.expect_punct(",");
+        long g = p.expect_number(0, 0xFFFF, "green");
+        p.expect_punct(",");
+        long b = p.expect_number(0, 0xFFFF, "blue");
+        long at = index_of(name[0]);
+        if (at > 1)
+            p.fail("colour '" + name + "' given twice");
+        if (at >= 0)
+            palette[std::size_t(at)] = { name[0], r, g, b };
+        else if (palette.size() >= 256)
+            p.fail("a colour icon has at most 256 colours");
+        else
+            palette.push_back({ name[0], r, g, b });
+    }
+    if (rows.size() != 16)
+        p.fail("a colour icon has 16 rows");
+    std::string mask(32, '\0'), bits(32, '\0'), pixels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            char c = rows[std::size_t(y)][std::size_t(x)];
+            long at = c == '.' ? 0 : index_of(c);
+            pixels += char(c == '.' ? 1 : at); // transparent pixels are white under the mask
+            if (c == '.')
+                continue;
+            const Entry& e = palette[std::size_t(at)];
+            bool dark = e.r * 30 + e.g * 59 + e.b * 11 < 0xFFFF * 50;
+            int byte = y * 2 + x / 8, bit = 7 - x % 8;
+            mask[std::size_t(byte)] = char(mask[std::size_t(byte)] | (1 << bit));
+            if (dark)
+                bits[std::size_t(byte)] = char(bits[std::size_t(byte)] | (1 << bit));
+        }
+    }
+    const long kRowBytes = 16;
+    const std::string bounds = be16(0) + be16(0) + be16(16) + be16(16);
+    std::string out = be32(0) + be16(0x8000 | kRowBytes) + bounds + be16(0) + be16(0) + be32(0) + be32(0x00480000)
+        + be32(0x00480000) + be16(0) + be16(8) + be16(1) + be16(8) + be32(0) + be32(0) + be32(0);
+    out += be32(0) + be16(2) + bounds; // the mask
+    out += be32(0) + be16(2) + bounds; // the bitmap
+    out += be32(0);                    // the data handle
+    out += mask + bits;
+    out += be32(0) + be16(0) + be16(long(palette.size()) - 1);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        out += be16(long(i)) + be16(palette[i].r) + be16(palette[i].g) + be16(palette[i].b);
+    out += pixels;
+    return out;
+}
+
 // 'CNTL': bounds, value, visible, maximum, minimum, the control definition, reference
 // and title.
 std::string write_control(Parser& p)
@@ -991,6 +1077,7 @@ const std::map<std::string, Writer>& writers()
         { "ics#", write_small_icon },
         { "acur", write_animated_cursor },
         { "crsr", write_colour_cursor },
+        { "cicn", write_colour_icon },
         { "CNTL", write_control },
         { "docX", write_page_setup },
         { "docZ", write_page_setup },

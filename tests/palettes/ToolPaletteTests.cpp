@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 struct ButtonCase {
@@ -32,6 +35,9 @@ const ButtonCase kButtonCases[] = {
     { 0, 6, kLineTool, -1 }, { 1, 6, kPenTool, -1 }, { 0, 7, kPlaceTool, kRectangleVariant },
     { 0, 9, kHandTool, -1 }, { 1, 9, kZoomInTool, -1 },
 };
+
+// The tops of the palette's rows, in palette coordinates.
+constexpr SInt16 kRowTops[10] = { 32, 58, 86, 110, 134, 158, 186, 214, 242, 270 };
 
 Point centre(const Rect& r) { return { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) }; }
 
@@ -71,6 +77,40 @@ TEST_F(ToolPaletteTest, EveryButtonIsHitAtItsOwnRectangleAndMapsBackFromItsTool)
     EXPECT_STREQ(ToolPaletteHelpKey(Point { 10, 10 }), "ZQONLINETOOLHELP");
     EXPECT_STREQ(ToolPaletteHelpKey(centre(GetToolButtonRect(kShapeTool, kStarVariant))), "STARTOOLHELP");
     EXPECT_EQ(ToolPaletteHelpKey(Point { 2, 2 }), nullptr);
+}
+
+// The palette window's help tags: every button and the help area have words of their own
+// (never a bare key), each tag belonging to its button's rectangle on the screen; between
+// the buttons there is none.
+TEST_F(ToolPaletteTest, EveryButtonHasAHelpTagOfItsOwn)
+{
+    ASSERT_EQ(CreateToolPaletteWindow(nullptr), noErr);
+    MoveWindow(gToolPaletteWindow, 300, 120, false);
+    Rect frame {};
+    GetWindowBounds(gToolPaletteWindow, kWindowContentRgn, &frame);
+    std::set<std::string> seen;
+    for (SInt16 column = 0; column < 2; ++column) {
+        for (SInt16 row = 0; row < 10; ++row) {
+            Rect button {};
+            ASSERT_TRUE(HitTestToolPalette(Point { SInt16(kRowTops[row] + 12), SInt16(4 + 29 * column + 14) }, &button,
+                nullptr, nullptr));
+            Point global = centre(button);
+            global.h = SInt16(global.h + frame.left);
+            global.v = SInt16(global.v + frame.top);
+            Rect hot {};
+            const std::string tag = lv::window_help_tag(gToolPaletteWindow, global, &hot);
+            EXPECT_EQ(tag.find("TOOLHELP"), std::string::npos) << tag;
+            EXPECT_TRUE(seen.insert(tag).second) << "a tag of its own: " << tag;
+            EXPECT_EQ(hot.left, button.left + frame.left);
+            EXPECT_EQ(hot.top, button.top + frame.top);
+            EXPECT_EQ(hot.right - hot.left, kToolButtonWidth);
+        }
+    }
+    EXPECT_NE(seen.find("Rectangle: draws a rectangle"), seen.end());
+    const Point helpArea { SInt16(frame.top + 10), SInt16(frame.left + 10) };
+    EXPECT_NE(lv::window_help_tag(gToolPaletteWindow, helpArea, nullptr).find("Tools"), std::string::npos);
+    const Point corner { SInt16(frame.top + 1), SInt16(frame.left + 1) };
+    EXPECT_EQ(lv::window_help_tag(gToolPaletteWindow, corner, nullptr), "");
 }
 
 TEST_F(ToolPaletteTest, ClicksAndCodeChooseTheButtonsTool)

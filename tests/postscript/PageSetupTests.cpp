@@ -82,6 +82,22 @@ TEST_F(PageSetupTest, AFirstFormatIsTheDefaultPrintersFirstPaperAndOKKeepsTheCho
     EXPECT_EQ(format()->media, "iso_a3_297x420mm") << "the paper the printer has";
 }
 
+// Printers list their papers smallest first, envelopes before sheets: a new page format
+// takes the paper the printer names as its default, under its readable name.
+TEST_F(PageSetupTest, AFirstFormatTakesThePrintersDefaultPaperNotItsFirst)
+{
+    lv::g_print_dialog_papers = [](const std::string&) {
+        return std::vector<lv::PrinterMedia> { { "na_monarch_3.875x7.5in", 279, 540, "Envelope Monarch" },
+            { "iso_a4_210x297mm", 595.28, 841.89, "A4", true }, { "na_letter_8.5x11in", 612, 792, "US Letter" } };
+    };
+    UInt32 ref = 0;
+    ASSERT_EQ(EnsurePageFormat(&m_block->wDocumentWindow.wPrintingData, &ref), noErr);
+    ASSERT_TRUE(format());
+    EXPECT_EQ(format()->media, "iso_a4_210x297mm");
+    EXPECT_EQ(format()->paperName, "A4");
+    EXPECT_NEAR(format()->paperHeight, 841.89, 0.01);
+}
+
 // Without any printer the page can still be set up, on the standard papers; a scale that
 // is no whole percent is not taken.
 TEST_F(PageSetupTest, NoPrinterStillSetsUpThePage)

@@ -88,3 +88,47 @@ TEST_F(PrintMenuCommandTest, TheOptionsDialogsAnswersAreCarriedOutInOrder)
 }
 
 }
+
+namespace {
+
+using namespace lv::test;
+
+class PrintPaperTest : public ScriptedDialogTest<PrintTest> {
+protected:
+    static std::vector<lv::PrinterMedia> envelope_first(const std::string&)
+    {
+        return { { "na_monarch_3.875x7.5in", 279, 540, "Envelope Monarch" },
+            { "na_letter_8.5x11in", 612, 792, "US Letter", true }, { "iso_a4_210x297mm", 595.28, 841.89, "A4" } };
+    }
+};
+
+// The print dialog starts on the job's paper (the page setup's), and on the printer's
+// default paper when the job names none or one the printer lacks: never on the first
+// paper listed, an envelope. Its paper menu shows the printer's names for the papers.
+TEST_F(PrintPaperTest, TheDialogStartsOnTheJobsPaperElseThePrintersDefault)
+{
+    make(kPanelObject, { 20, 20, 60, 80 });
+    lv::g_print_dialog_papers = envelope_first;
+    const struct {
+        const char* media;
+        const char* sent;
+    } kCases[] = { { "", "na_letter_8.5x11in" }, { "iso_a4_210x297mm", "iso_a4_210x297mm" },
+        { "iso_a3_297x420mm", "na_letter_8.5x11in" } };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.media);
+        capture_sends();
+        PrintJobOptions job;
+        job.media = c.media;
+        s_script = [] { click(620, 458); }; // Print
+        ASSERT_EQ(RunPrintOptionsDialog(&job), kPrintOptionsPrint);
+        EXPECT_EQ(job.media, c.sent);
+        MenuRef menu = GetMenuHandle(kPaperPopupMenuID);
+        ASSERT_TRUE(menu);
+        Str255 text;
+        GetMenuItemText(menu, 2, text);
+        EXPECT_EQ(lv::pstring_to_std(text), "US Letter");
+    }
+    lv::set_print_sender(nullptr);
+}
+
+}

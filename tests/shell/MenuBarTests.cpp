@@ -3,6 +3,7 @@
 #include "support/DocumentFixture.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
+#include "platform/toolbox/Icons.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuEnabling.h"
@@ -12,6 +13,11 @@
 #include "model/Undo.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -63,6 +69,40 @@ TEST_F(MenuBarTest, EverySlotHoldsItsMenuFromTheResources)
     EXPECT_EQ(submenu, kObjectStatesMenuID);
     EXPECT_EQ(GetMenuHandle(kObjectStatesMenuID), gMenuHandles[kObjectStatesMenuSlot]);
     EXPECT_EQ(CountMenuItems(gMenuHandles[kObjectStatesMenuSlot]), 51);
+}
+
+// Each item of the panel-kinds menu shows a colour icon of its own from the program's
+// resources: 16 by 16, with colour, transparent outside its shape.
+TEST_F(MenuBarTest, PanelKindsItemsHaveTheirColourIcons)
+{
+    MenuRef kinds = gIconMenus[2];
+    ASSERT_TRUE(kinds);
+    ASSERT_EQ(CountMenuItems(kinds), 7);
+    std::set<std::vector<std::uint32_t>> seen;
+    for (MenuItemIndex item = 1; item <= 7; ++item) {
+        std::vector<std::uint32_t> pixels;
+        int width = 0;
+        ASSERT_TRUE(lv::menu_item_icon(kinds, item, &pixels, &width)) << item_text(kinds, item);
+        const int height = width ? int(pixels.size()) / width : 0;
+        EXPECT_EQ(width, 16);
+        EXPECT_EQ(height, 16);
+        const auto opaque = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24; });
+        EXPECT_GT(opaque, 20) << item_text(kinds, item);
+        EXPECT_LT(opaque, 256) << item_text(kinds, item) << ": transparent round its shape";
+        const bool coloured = std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            return (p >> 24) && (std::abs(r - g) > 40 || std::abs(g - b) > 40);
+        });
+        EXPECT_TRUE(coloured) << item_text(kinds, item);
+        EXPECT_TRUE(seen.insert(pixels).second) << item_text(kinds, item) << " has an icon of its own";
+    }
+    // A damaged record is refused, never read past its end, and leaves no icon.
+    CIconHandle icon = GetCIcon(10000);
+    ASSERT_TRUE(icon);
+    SetHandleSize(icon, GetHandleSize(icon) - 1);
+    EXPECT_EQ(SetMenuItemIconHandle(kinds, 1, kMenuColorIconType, icon), paramErr);
+    EXPECT_FALSE(lv::menu_item_icon(kinds, 1, nullptr, nullptr));
+    DisposeCIcon(icon);
 }
 
 TEST_F(MenuBarTest, ViewItemsKeepTheirNumbersInTheWindowMenu)

@@ -6,6 +6,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/SelectionQueries.h"
+#include "model/Undo.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/TextEdit.h"
 #include "platform/fonts/ATSFonts.h"
@@ -107,33 +108,51 @@ OSStatus HandleFontPanelSelection(EventRef event)
         gCurrentFontScript = kFontRomanScript;
     }
     // Only the font and face go into the texts.
-    if (!haveFont || !ValidateTextSelection())
-        return result;
+    if (haveFont)
+        ApplyFontToSelectedTexts(choice.family, Style(choice.style), oldScript);
+    return result;
+}
+
+namespace {
+// The text record of a selected text, none for other objects.
+TEHandle selected_text_record(ObjectRecHandle h)
+{
+    TextObjectData* text = lv::text_data(h);
+    if (!text || !(*h)->active() || !text->teHandle || !*text->teHandle)
+        return nullptr;
+    return TEHandle(text->teHandle);
+}
+}
+
+Boolean ApplyFontToSelectedTexts(SInt16 family, Style face, TextEncoding oldScript)
+{
+    if (!ValidateTextSelection())
+        return false;
+    bool any = false;
+    for (ObjectRecHandle h = GetLastObject(); h && !any; h = (*h)->PrevObjectRecH)
+        any = selected_text_record(h) != nullptr;
+    if (!any)
+        return false;
+    // One Undo takes the font back from every text the choice changes.
+    PrepareUndo(kUndoSnapshot, 0, 0, 0);
     const CurrentStyleSettings saved = gCurrentStyleSettings;
-    bool changed = false;
     for (ObjectRecHandle h = GetLastObject(); h; h = (*h)->PrevObjectRecH) {
-        TextObjectData* text = lv::text_data(h);
-        if (!text || !(*h)->active() || !text->teHandle)
+        TEHandle te = selected_text_record(h);
+        if (!te)
             continue;
-        TEHandle te(text->teHandle);
-        if (!*te)
-            continue;
-        (*te)->txFont = choice.family;
-        (*te)->txFace = Style(choice.style);
+        (*te)->txFont = family;
+        (*te)->txFace = face;
         // A text the new font's script cannot hold as it stands is left as it was.
         (void)ConvertTextToFontScript(te, oldScript);
         // The drawn text follows its record's font.
         ApplyQuickDrawFontToObjectText(h);
         RefreshChangedSelectedObject(h);
-        changed = true;
     }
     gCurrentStyleSettings = saved;
-    if (changed) {
-        SendControlRedrawEvent(1);
-        if (gCurDocControlBlock)
-            InvalidateWindowContent(WindowOfBlock(gCurDocControlBlock));
-    }
-    return result;
+    SendControlRedrawEvent(1);
+    if (gCurDocControlBlock)
+        InvalidateWindowContent(WindowOfBlock(gCurDocControlBlock));
+    return true;
 }
 
 int lv::font_panel_requests() { return g_requests; }

@@ -96,6 +96,27 @@ void BuildFontFamilyMenus()
 
 void RebuildFontMenus() { BuildFontFamilyMenus(); }
 
+namespace {
+// The family number and QuickDraw face of a font: the member of its family that it is.
+bool family_and_face(const NSFont& font, SInt16* number, Style* face)
+{
+    const SInt16 n = lv::font_number(font.familyName());
+    if (n < 0)
+        return false;
+    *number = n;
+    *face = 0;
+    for (Style candidate : { Style(0), Style(bold), Style(italic), Style(bold | italic) }) {
+        auto member = lv::font_for_number(n, candidate);
+        if (member && !member->synthetic_bold() && !member->synthetic_italic()
+            && member->postscript_name() == font.fontName()) {
+            *face = candidate;
+            break;
+        }
+    }
+    return true;
+}
+}
+
 void SetDefaultFontPanelFont(Boolean systemFont)
 {
     if (gUserChangedFontPanelFont)
@@ -103,12 +124,24 @@ void SetDefaultFontPanelFont(Boolean systemFont)
     // Without the named headline face the registry's nearest bold face stands in, so a
     // headline is never left in the fallback size.
     std::optional<NSFont> font = systemFont ? NSFont::systemFontOfSize(12) : NSFont::named("AmericanTypewriter-Bold", 24);
-    if (font)
-        NSFontManager::sharedFontManager().setSelectedFont(std::move(font));
+    if (!font)
+        return;
+    // A new text's record names the font its letters are drawn in: a document read again
+    // (or a step undone) draws the text from its record.
+    SInt16 number = 0;
+    Style face = 0;
+    if (family_and_face(*font, &number, &face)) {
+        gCurTextFont = number;
+        gCurTextFace = face;
+    }
+    NSFontManager::sharedFontManager().setSelectedFont(std::move(font));
 }
 
 void ShowCocoaFontPanel()
 {
+    // The panel opens on the current text font and face, so that its style list offers
+    // that family's weights and slants.
+    SetFontPanelSelection(nullptr);
     if (!FPIsFontPanelVisible())
         (void)FPShowHideFontPanel(); // a panel that cannot show leaves the program as it was
 }

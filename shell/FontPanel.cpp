@@ -5,12 +5,14 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
+#include "model/Grouping.h"
 #include "model/SelectionQueries.h"
 #include "model/Undo.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/TextEdit.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/toolbox/FontChooser.h"
+#include "render/RenderServices.h"
 #include "shell/DocumentCommands.h"
 #include "shell/PaletteRefresh.h"
 #include "shell/TextScriptConversion.h"
@@ -98,6 +100,9 @@ OSStatus HandleFontPanelSelection(EventRef event)
         choice.hasColor = true;
         choice.color = color;
     }
+    // A choice of the same font and face as the panel's last one (a new size, say) leaves
+    // the texts as they are, and the last Undo with them.
+    const bool sameFont = haveFont && gFontPanelChoice.family == choice.family && gFontPanelChoice.style == choice.style;
     gFontPanelChoice = choice;
     // The script the texts were written in, before the chosen font becomes the current one.
     const TextEncoding oldScript = TextEncoding(gCurrentFontScript);
@@ -108,7 +113,7 @@ OSStatus HandleFontPanelSelection(EventRef event)
         gCurrentFontScript = kFontRomanScript;
     }
     // Only the font and face go into the texts.
-    if (haveFont)
+    if (haveFont && !sameFont)
         ApplyFontToSelectedTexts(choice.family, Style(choice.style), oldScript);
     return result;
 }
@@ -146,8 +151,12 @@ Boolean ApplyFontToSelectedTexts(SInt16 family, Style face, TextEncoding oldScri
         (void)ConvertTextToFontScript(te, oldScript);
         // The drawn text follows its record's font.
         ApplyQuickDrawFontToObjectText(h);
-        RefreshChangedSelectedObject(h);
+        MarkObjectChanged(h, 1); // dirty, bounds recomputed
     }
+    // Drawn again from their new fonts, the Undo taken above kept.
+    ComputeAllObjectsBounds(0, 1);
+    UpdateGroupBounds();
+    InvalidateDocumentWindow(0);
     gCurrentStyleSettings = saved;
     SendControlRedrawEvent(1);
     if (gCurDocControlBlock)

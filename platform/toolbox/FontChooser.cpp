@@ -47,7 +47,18 @@ void show_selection_in_dialog()
 {
     if (!g_dialog || g_panel.family.empty())
         return;
-    QFont font(QString::fromStdString(g_panel.family));
+    // A family several foundries make is listed with its foundry ("C059 [urw]"): the
+    // panel shows the selection's family under the name its list gives it.
+    QString family = QString::fromStdString(g_panel.family);
+    const QStringList listed = QFontDatabase::families();
+    if (!listed.contains(family)) {
+        for (const QString& name : listed)
+            if (name.startsWith(family + QStringLiteral(" ["))) {
+                family = name;
+                break;
+            }
+    }
+    QFont font(family);
     if (g_panel.size > 0)
         font.setPointSize(g_panel.size);
     font.setBold(g_panel.face & bold);

@@ -3,12 +3,16 @@ style, a bevel and a drop shadow, fonts from the font panel and the Font menu, b
 fills and outlines, an envelope), groups them, and takes each step back with Undo and
 puts it back with Redo, watching the page."""
 
+import os
 import time
 
 from harness import SELECTION_COLOUR, Rect, check, scenario, wait_until
 
 # A pixel counts as changed when one of its channels moved by more than this.
 CHANGE = 40
+# Rows of the font panel's style list, inside its content, for the family new headlines
+# take where the shipped fonts are installed (DejaVu Sans, listed as the panel sorts it).
+FONT_STYLES = {"Bold Oblique": (330, 152), "Book": (330, 166)}
 # Library entries of the shipped style library, as the Styles menu lists them after its
 # first three items.
 STYLES = ["Ocean Blue", "Cherry Bevel", "Gold Leaf", "Sunset", "Lime Inline", "Emerald Emboss", "Chrome",
@@ -47,9 +51,21 @@ class Page:
     def __init__(self, s, desk, doc):
         self.s, self.desk, self.doc = s, desk, doc
 
-    def shot(self, label, key=False):
+    def shot(self, label, key=False, settle=None):
+        """A screenshot once the screen is still: with a rectangle, once two shots half a
+        second apart agree there (a busy machine draws late), for at most 5 s."""
         time.sleep(0.9)
-        return self.s.shot(self.desk, label, key=key)
+        path = self.s.shot(self.desk, label, key=key)
+        deadline = time.monotonic() + 5
+        while settle and time.monotonic() < deadline:
+            time.sleep(0.5)
+            again = self.desk.screenshot(path + ".again.png")
+            if changed_share(self.desk, path, again, settle) == 0:
+                break
+            os.replace(again, path)
+        if settle and os.path.exists(path + ".again.png"):
+            os.remove(path + ".again.png")
+        return path
 
     def check_changed(self, before, after, rect, what, least=0.02):
         share = changed_share(self.desk, before, after, rect)
@@ -72,15 +88,15 @@ class Page:
     def step_with_undo(self, label, rect, action, least=0.02):
         """Does a step that must change the rectangle on screen; then Undo must show the
         state before it again and Redo the state after it. Answers the state after."""
-        before = self.shot(f"before-{label}")
+        before = self.shot(f"before-{label}", settle=rect)
         action()
-        after = self.shot(label, key=True)
+        after = self.shot(label, key=True, settle=rect)
         self.check_changed(before, after, rect, label, least)
         # Undo, and then Redo: one item of the Edit menu, which takes turns.
         self.desk.key("ctrl+z")
-        self.check_back(before, after, self.shot(f"undo-{label}"), rect, f"Undo takes back {label}")
+        self.check_back(before, after, self.shot(f"undo-{label}", settle=rect), rect, f"Undo takes back {label}")
         self.desk.key("ctrl+z")
-        redone = self.shot(f"redo-{label}")
+        redone = self.shot(f"redo-{label}", settle=rect)
         self.check_back(after, before, redone, rect, f"Redo puts back {label}")
         return redone
 
@@ -179,6 +195,27 @@ def styling_text(s):
         page.step_with_undo("drop-shadow", text, lambda: press("block shadow"))
         s.press_toolbar(desk, "workshop")
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Style Workshop"], 5, "the workshop closes")
+    with s.step("the font panel shows the text's font; it gives a regular weight, then a bold oblique"):
+        s.press_toolbar(desk, "fonts")
+        panel = window_named(desk, "Fonts").client
+        check(not panel.intersects(text), f"the font panel {panel} leaves the text {text} in view")
+
+        def style_row(name):
+            x, y = FONT_STYLES[name]
+            desk.click(panel.x + x, panel.y + y)
+        before = page.shot("before-font-book")
+        style_row("Book")
+        book = page.shot("font-book", key=True)
+        page.check_changed(before, book, text, "the regular weight from the font panel")
+
+        def bold_oblique():
+            style_row("Bold Oblique")
+            time.sleep(0.8)
+            # Closed with its close box, the panel gives the keyboard back to the page.
+            frame = window_named(desk, "Fonts").frame
+            desk.click(frame.right - 12, frame.y + 9)
+            wait_until(lambda: not [w for w in desk.windows() if w.name == "Fonts"], 5, "the font panel closes")
+        page.step_with_undo("font-bold-oblique", text, bold_oblique)
     with s.step("the Font menu gives the text another family"):
         # The menu's first family (C059 where the shipped fonts are installed).
         page.step_with_undo("font-menu", text, lambda: (s.open_menu(desk, doc, "Font"), desk.key("Return")))

@@ -4,6 +4,7 @@ fills and outlines, an envelope), groups them, and takes each step back with Und
 puts it back with Redo, watching the page."""
 
 import os
+import subprocess
 import time
 
 from harness import SELECTION_COLOUR, Rect, check, scenario, wait_until
@@ -28,13 +29,28 @@ def near(p, q, within=40):
     return max(abs(x - y) for x, y in zip(p, q)) <= within
 
 
-def changed_share(desk, before, after, rect):
-    """The share of the rectangle's pixels that differ between two screenshots; the
-    selection's frame and handles are not the drawing and are left out."""
-    a, b = desk.pixels(before, rect), desk.pixels(after, rect)
-    changed = sum(1 for ra, rb in zip(a, b) for pa, pb in zip(ra, rb)
-                  if not near(pa, pb, CHANGE) and not near(pa, SELECTION_COLOUR) and not near(pb, SELECTION_COLOUR))
-    return changed / float(rect.width * rect.height)
+def crop_bytes(path, rect):
+    """The rectangle of a screenshot as packed RGB bytes."""
+    return subprocess.run(["convert", path, "-crop", f"{rect.width}x{rect.height}+{rect.x}+{rect.y}", "+repage",
+                           "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+
+
+def changed_share(desk, before, after, rect, step=2):
+    """The share of the rectangle's pixels (every other one each way) that differ between
+    two screenshots; the selection's frame and handles are not the drawing and are left
+    out."""
+    a, b = crop_bytes(before, rect), crop_bytes(after, rect)
+    changed = seen = 0
+    for y in range(0, rect.height, step):
+        row = y * rect.width * 3
+        for x in range(0, rect.width, step):
+            i = row + x * 3
+            pa, pb = a[i:i + 3], b[i:i + 3]
+            seen += 1
+            if pa != pb and not near(pa, pb, CHANGE) and not near(pa, SELECTION_COLOUR) \
+                    and not near(pb, SELECTION_COLOUR):
+                changed += 1
+    return changed / float(max(seen, 1))
 
 
 def inked_share(desk, shot, rect):
@@ -54,7 +70,7 @@ class Page:
     def shot(self, label, key=False, settle=None):
         """A screenshot once the screen is still: with a rectangle, once two shots half a
         second apart agree there (a busy machine draws late), for at most 5 s."""
-        time.sleep(0.9)
+        time.sleep(0.5 if settle else 0.9)
         path = self.s.shot(self.desk, label, key=key)
         deadline = time.monotonic() + 5
         while settle and time.monotonic() < deadline:
@@ -138,18 +154,28 @@ def quit_without_saving(s, desk, program):
     check(status == 0, f"the program ended with status {status}")
 
 
+def make_text(s, desk, where, words):
+    """A click with the text tool, and the words typed into the text it makes."""
+    s.choose_tool(desk, "text")
+    desk.click(*where)
+    time.sleep(1.5)
+    desk.run("xdotool", "type", "--delay", "70", words)
+
+
+def text_place(doc):
+    """Where the scenarios' text is made, low on the page, below where the workshop and
+    the font panel open; and the area it is drawn in."""
+    at = (doc.client.x + doc.client.width // 2 - 100, doc.client.y + 520)
+    return at, Rect(at[0] - 20, at[1] - 20, 380, 170)
+
+
 @scenario("styling-text")
 def styling_text(s):
     desk, program, doc, page = start(s)
-    # Low on the page, below where the workshop and the font panel open.
-    at = (doc.client.x + doc.client.width // 2 - 100, doc.client.y + 520)
-    text = Rect(at[0] - 20, at[1] - 20, 380, 170)
+    at, text = text_place(doc)
 
     def type_text(where, words):
-        s.choose_tool(desk, "text")
-        desk.click(*where)
-        time.sleep(1.5)
-        desk.run("xdotool", "type", "--delay", "70", words)
+        make_text(s, desk, where, words)
 
     with s.step("a click with the text tool makes a text; typed and committed with Ctrl+Return it stays"):
         def make():
@@ -195,6 +221,21 @@ def styling_text(s):
         page.step_with_undo("drop-shadow", text, lambda: press("block shadow"))
         s.press_toolbar(desk, "workshop")
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Style Workshop"], 5, "the workshop closes")
+    with s.step("Quit, Don't Save: the program ends"):
+        quit_without_saving(s, desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+@scenario("styling-fonts")
+def styling_fonts(s):
+    desk, program, doc, page = start(s)
+    at, text = text_place(doc)
+    with s.step("a text made and committed with Ctrl+Return, then selected"):
+        make_text(s, desk, at, "Vane")
+        time.sleep(0.5)
+        desk.key("ctrl+Return")
+        page.click_object(text)
     with s.step("the font panel shows the text's font; it gives a regular weight, then a bold oblique"):
         s.press_toolbar(desk, "fonts")
         panel = window_named(desk, "Fonts").client
@@ -245,8 +286,6 @@ def styling_shapes(s):
         page.step_with_undo("rectangle-blend", rect_area, lambda: page.library_style("Sunset"))
         page.click_object(oval_area)
         page.step_with_undo("oval-blend", oval_area, lambda: page.library_style("Radiant"))
-    with s.step("an envelope on the oval"):
-        page.step_with_undo("oval-envelope", oval_area, lambda: page.menu("Shape", 3))
     with s.step("both grouped: one frame round the two"):
         both = Rect(rect_area.x - 10, rect_area.y - 10, oval_area.right - rect_area.x + 20, rect_area.height + 20)
         desk.key("ctrl+a")

@@ -1,9 +1,16 @@
 #include "cocoa/FontMenus.h"
 
 #include "cocoa/CocoaController.h"
+#include "cocoa/TextEditorWindow.h"
+#include "cocoa/ZQTextView.h"
+#include "foundation/FontScript.h"
+#include "model/CurrentObject.h"
+#include "shell/FontPanel.h"
+#include "shell/TextScriptConversion.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/cf/CFString.h"
 #include "platform/fonts/ATSFonts.h"
+#include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/FontChooser.h"
 #include "platform/toolbox/Menus.h"
@@ -89,6 +96,27 @@ void BuildFontFamilyMenus()
 
 void RebuildFontMenus() { BuildFontFamilyMenus(); }
 
+namespace {
+// The family number and QuickDraw face of a font: the member of its family that it is.
+bool family_and_face(const NSFont& font, SInt16* number, Style* face)
+{
+    const SInt16 n = lv::font_number(font.familyName());
+    if (n < 0)
+        return false;
+    *number = n;
+    *face = 0;
+    for (Style candidate : { Style(0), Style(bold), Style(italic), Style(bold | italic) }) {
+        auto member = lv::font_for_number(n, candidate);
+        if (member && !member->synthetic_bold() && !member->synthetic_italic()
+            && member->postscript_name() == font.fontName()) {
+            *face = candidate;
+            break;
+        }
+    }
+    return true;
+}
+}
+
 void SetDefaultFontPanelFont(Boolean systemFont)
 {
     if (gUserChangedFontPanelFont)
@@ -96,12 +124,24 @@ void SetDefaultFontPanelFont(Boolean systemFont)
     // Without the named headline face the registry's nearest bold face stands in, so a
     // headline is never left in the fallback size.
     std::optional<NSFont> font = systemFont ? NSFont::systemFontOfSize(12) : NSFont::named("AmericanTypewriter-Bold", 24);
-    if (font)
-        NSFontManager::sharedFontManager().setSelectedFont(std::move(font));
+    if (!font)
+        return;
+    // A new text's record names the font its letters are drawn in: a document read again
+    // (or a step undone) draws the text from its record.
+    SInt16 number = 0;
+    Style face = 0;
+    if (family_and_face(*font, &number, &face)) {
+        gCurTextFont = number;
+        gCurTextFace = face;
+    }
+    NSFontManager::sharedFontManager().setSelectedFont(std::move(font));
 }
 
 void ShowCocoaFontPanel()
 {
+    // The panel opens on the current text font and face, so that its style list offers
+    // that family's weights and slants.
+    SetFontPanelSelection(nullptr);
     if (!FPIsFontPanelVisible())
         (void)FPShowHideFontPanel(); // a panel that cannot show leaves the program as it was
 }
@@ -134,4 +174,68 @@ void UpdateFontMenuCheckMarks()
             return;
         }
     }
+}
+
+Boolean FontOfFontMenuItem(MenuItemIndex item, SInt16* family, Style* face)
+{
+    MenuRef menu = GetMenuHandle(kFontMenuID);
+    if (!menu || item < 1 || item > CountMenuItems(menu))
+        return false;
+    Str255 text {}, name {};
+    GetMenuItemText(menu, item, text);
+    SInt8 style = 0;
+    SInt16 number = 0;
+    ParseFontMenuItemText(text, name, &style, &number);
+    if (number == 0)
+        return false;
+    *family = number;
+    *face = Style(style & (bold | italic));
+    // A member listed by its own style name ("Oblique", "Book") is the face of the family
+    // that answers that name; the style words alone read only Bold and Italic.
+    const std::string item_text(reinterpret_cast<const char*>(text + 1), text[0]);
+    const std::size_t colon = item_text.rfind(':');
+    if (colon == std::string::npos || item_text.size() < colon + 3)
+        return true;
+    const std::string wanted = item_text.substr(colon + 1, item_text.size() - colon - 3);
+    for (Style candidate : { Style(0), Style(bold), Style(italic), Style(bold | italic) }) {
+        ATSUFontID id = 0;
+        if (ATSUFONDtoFontID(number, candidate, &id) != noErr)
+            continue;
+        const std::string found = style_name(id);
+        if (found == wanted || (found.empty() && wanted == "Regular")) {
+            *face = candidate;
+            break;
+        }
+    }
+    return true;
+}
+
+void ApplyFontMenuItemToText(MenuItemIndex item)
+{
+    SInt16 family = 0;
+    Style face = 0;
+    if (!FontOfFontMenuItem(item, &family, &face))
+        return;
+    auto chosen = lv::font_for_number(family, face);
+    if (!chosen)
+        return;
+    NSFontManager& manager = NSFontManager::sharedFontManager();
+    const double size = manager.selectedFont() ? manager.selectedFont()->pointSize : 24.0;
+    manager.setSelectedFont(NSFont { chosen, size });
+    gUserChangedFontPanelFont = 1;
+    ZQController* controller = ZQController::sharedZQController();
+    if (controller && controller->textEditingWindowIsVisible()) {
+        if (ZQTextView* view = lv::cocoa_text_view()) {
+            gEditorAttributeChange = { 1, 0 };
+            view->changeFont();
+        }
+        return;
+    }
+    // The selected texts take the font in their records as well as in their letters, as a
+    // choice in the font panel gives it, so that the panel and a saved document agree.
+    const TextEncoding oldScript = TextEncoding(gCurrentFontScript);
+    gCurTextFont = family;
+    gCurTextFace = face;
+    gCurrentFontScript = kFontRomanScript;
+    (void)ApplyFontToSelectedTexts(family, face, oldScript); // nothing selected changes nothing
 }

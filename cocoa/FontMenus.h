@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/quickdraw/QDTextStyle.h"
+#include "platform/toolbox/Menus.h"
 
 // The font new text takes: unless the user has chosen a font through the panel or the
 // menus, the 12-point system font (`systemFont` true: start-up and body text) or the
@@ -20,3 +22,10 @@ void RebuildFontMenus();
 // Unchecks every Font menu item, then checks the first item that names the font new text
 // takes (the font manager's selected font), when there is one.
 void UpdateFontMenuCheckMarks();
+// The family and face an item of the Font menu names; false for no such item or an
+// unknown family.
+Boolean FontOfFontMenuItem(MenuItemIndex item, SInt16* family, Style* face);
+// The Font menu's choice: the font of that item at the selected font's size becomes the
+// font new text takes, and goes to the editor's selection while the editor is open, else
+// to the selected texts.
+void ApplyFontMenuItemToText(MenuItemIndex item);

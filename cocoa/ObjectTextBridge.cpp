@@ -280,7 +280,9 @@ void ApplyQuickDrawFontToObjectText(ObjectRecHandle h)
     std::string name = number == 2002 ? std::string("Helvetica") : lv::font_name(number);
     if (name.empty() || lv::font_number(name) < 0)
         name = "Helvetica";
-    auto face = lv::font_for_number(lv::font_number(name), 0);
+    // The record's face picks the family's bold or italic member (made up from the plain
+    // one where the family has none), so a weight or slant chosen reaches the letters.
+    auto face = lv::font_for_number(lv::font_number(name), Style((*te)->txFace & (bold | italic)));
     if (!face)
         return;
     const NSFont font { face, 18.0 };

@@ -15,10 +15,12 @@
 #include "model/ObjectDeletion.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "model/ObjectNames.h"
 #include "model/ObjectTransforms.h"
 #include "model/PathShapes.h"
 #include "model/SelectionQueries.h"
 #include "model/StackingOrder.h"
+#include "model/Undo.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/SafeMath.h"
 #include "platform/toolbox/Sound.h"
@@ -453,13 +455,50 @@ SInt32 SaveEditorTextToObject()
     return 0;
 }
 
+namespace {
+// Leaving the editor without its changes (Escape) takes back what was typed, and a text
+// made for this editing with it; both stay one Undo away. The text as typed is written to
+// the object and the document kept as it then stands for Undo, before the object takes
+// its old text back (or is taken away), so a wrong key never loses typing for good.
+void keep_discarded_typing_for_undo()
+{
+    Editor& e = editor();
+    if (!e.text || !is_text(e.target) || !ObjectIsInList(e.target))
+        return;
+    ZQTextStorage* s = lv::text_storage((*e.target)->nsTextStorage);
+    if (!s)
+        return;
+    const bool made = (*e.target)->objectWasJustGrown();
+    if (!made && s->string() == e.text->string())
+        return;
+    const NSAttributedString original = s->attributedString();
+    SaveEditorTextToObject();
+    PrepareUndo(kUndoSnapshot, 0, 0, 0);
+    if (!made) {
+        s->beginEditing();
+        s->setAttributedString(original);
+        s->endEditing();
+        MarkObjectChanged(e.target, true);
+    }
+}
+}
+
 void CloseCocoaTextEditor(Boolean saveText)
 {
     Editor& e = editor();
     if (!e.visible)
         return;
-    if (saveText)
+    if (saveText) {
         SaveEditorTextToObject();
+        // The first text kept names the object (the object list shows it by its words);
+        // later edits leave the name as it is.
+        if (is_text(e.target) && ObjectIsInList(e.target) && !(*e.target)->objectHadUserEnteredName()) {
+            SetDefaultObjectName(e.target);
+            (*e.target)->set_objectHadUserEnteredName(1);
+        }
+    } else {
+        keep_discarded_typing_for_undo();
+    }
     HideTextEditingWindow();
     if (!saveText)
         DeleteJustGrownObjects();

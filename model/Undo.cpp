@@ -123,7 +123,9 @@ void PrepareUndo(UInt16 operation, SInt32 horAlignCode, SInt32 vertAlignCode, UI
         return;
     if (operation != kUndoClear && operation != kRedoClear && operation != kUndoPaste && operation != kRedoPaste)
         PurgeDeletedObjects();
-    if (list_empty())
+    // A snapshot of an empty page is a state too: the first object made on it is taken
+    // back to that.
+    if (list_empty() && operation != kUndoSnapshot)
         return;
     bool keepHandles = (operation >= kUndoPathEdit && operation <= kRedoPenTool)
         || (operation == kUndoRotate && undo->operation != kUndoRotate);
@@ -171,7 +173,7 @@ void PrepareUndo(UInt16 operation, SInt32 horAlignCode, SInt32 vertAlignCode, UI
 void PerformUndo()
 {
     UndoRecord* undo = CurrentUndoRecord();
-    if (!undo || list_empty() || !undo->undoIsValid)
+    if (!undo || !undo->undoIsValid || (list_empty() && undo->operation != kUndoSnapshot))
         return;
     UpdateActiveContentHandle();
     const UndoRecord copy = *undo;

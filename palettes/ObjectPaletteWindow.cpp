@@ -4,6 +4,7 @@
 #include "model/CurrentObject.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectList.h"
+#include "model/ObjectRegions.h"
 #include "model/Undo.h"
 #include "palettes/HIObjectList.h"
 #include "palettes/ObjectPaletteList.h"
@@ -247,6 +248,9 @@ void ToggleObjectPalette(const HIRect& anchor)
 
 void UpdateObjectListRowCount()
 {
+    // Row r shows the object numbered r: objects made, deleted or moved in the stack since
+    // the last count are numbered again, or their rows would stay blank.
+    AssignZOrderIndexes();
     gObjectCount = std::max<SInt32>(0, CountLiveDrawableObjects());
     const SInt32 rows = gObjectCount + 1;
     s_list.rowCount = UInt32(rows);

@@ -27,7 +27,7 @@ resource 'STR#' 256 "Messages" purgeable {
 }
 
 resource 'STR#' 256 "Messages" purgeable {
-    196: "Path Editing"
+    196: "Change"
     197: "Pen Drawing"
 }
 

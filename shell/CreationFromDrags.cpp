@@ -56,7 +56,7 @@ SInt32 tool_style_index()
 // when it is not.
 bool large_enough(const Rect& r, bool alert) { return CheckRectMinimumSize(&r, MinimumObjectSize(gZoomPercent), alert); }
 
-// What both kinds of new object get once made: grown flag, library style, undo, the shape
+// What both kinds of new object get once made: grown flag, library style, the shape
 // preset the tool had when the drag began fitted into it, bounds and a name. Making the
 // object active loaded its own (empty) shape index: the tool's comes back first.
 void finish_new_object(ObjectRecHandle h, bool text, SInt16 shapeIndex)
@@ -70,7 +70,6 @@ void finish_new_object(ObjectRecHandle h, bool text, SInt16 shapeIndex)
     lv::copy_library_style(h, gCurStyleIndex, false);
     if (lv::list_is_empty())
         return;
-    PrepareUndo(kUndoNone, 0, 0, 0);
     if (text)
         ApplyShapePresetToText(gCurShapeIndex, true);
     else
@@ -124,6 +123,8 @@ void CreateTextFromDrag(WindowRef window, Boolean defaultSized)
     const unsigned kind = IsCircleShapePreset(shapeIndex) ? kCircleTextObject : kTextObject;
     // A headline takes the headline font unless the user has chosen one.
     SetDefaultFontPanelFont(false);
+    // Undo takes the new text away again, the document as it was kept before it is made.
+    PrepareUndo(kUndoSnapshot, 0, 0, 0);
     if (!NewObject(gFeedbackRect, kind, nullptr, true, 0))
         return;
     ObjectRecHandle h = gTopObjectHandle;
@@ -152,6 +153,8 @@ void CreatePanelFromDrag(WindowRef window)
     // chosen one.
     if (gCurrentTool == kBodyTextTool)
         SetDefaultFontPanelFont(true);
+    // Undo takes the new object away again.
+    PrepareUndo(kUndoSnapshot, 0, 0, 0);
     if (!NewObject(gFeedbackRect, kind, nullptr, true, 0))
         return;
     ObjectRecHandle h = gTopObjectHandle;

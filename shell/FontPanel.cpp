@@ -5,11 +5,14 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
+#include "model/Grouping.h"
 #include "model/SelectionQueries.h"
+#include "model/Undo.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/TextEdit.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/toolbox/FontChooser.h"
+#include "render/RenderServices.h"
 #include "shell/DocumentCommands.h"
 #include "shell/PaletteRefresh.h"
 #include "shell/TextScriptConversion.h"
@@ -97,6 +100,9 @@ OSStatus HandleFontPanelSelection(EventRef event)
         choice.hasColor = true;
         choice.color = color;
     }
+    // A choice of the same font and face as the panel's last one (a new size, say) leaves
+    // the texts as they are, and the last Undo with them.
+    const bool sameFont = haveFont && gFontPanelChoice.family == choice.family && gFontPanelChoice.style == choice.style;
     gFontPanelChoice = choice;
     // The script the texts were written in, before the chosen font becomes the current one.
     const TextEncoding oldScript = TextEncoding(gCurrentFontScript);
@@ -107,33 +113,55 @@ OSStatus HandleFontPanelSelection(EventRef event)
         gCurrentFontScript = kFontRomanScript;
     }
     // Only the font and face go into the texts.
-    if (!haveFont || !ValidateTextSelection())
-        return result;
+    if (haveFont && !sameFont)
+        ApplyFontToSelectedTexts(choice.family, Style(choice.style), oldScript);
+    return result;
+}
+
+namespace {
+// The text record of a selected text, none for other objects.
+TEHandle selected_text_record(ObjectRecHandle h)
+{
+    TextObjectData* text = lv::text_data(h);
+    if (!text || !(*h)->active() || !text->teHandle || !*text->teHandle)
+        return nullptr;
+    return TEHandle(text->teHandle);
+}
+}
+
+Boolean ApplyFontToSelectedTexts(SInt16 family, Style face, TextEncoding oldScript)
+{
+    if (!ValidateTextSelection())
+        return false;
+    bool any = false;
+    for (ObjectRecHandle h = GetLastObject(); h && !any; h = (*h)->PrevObjectRecH)
+        any = selected_text_record(h) != nullptr;
+    if (!any)
+        return false;
+    // One Undo takes the font back from every text the choice changes.
+    PrepareUndo(kUndoSnapshot, 0, 0, 0);
     const CurrentStyleSettings saved = gCurrentStyleSettings;
-    bool changed = false;
     for (ObjectRecHandle h = GetLastObject(); h; h = (*h)->PrevObjectRecH) {
-        TextObjectData* text = lv::text_data(h);
-        if (!text || !(*h)->active() || !text->teHandle)
+        TEHandle te = selected_text_record(h);
+        if (!te)
             continue;
-        TEHandle te(text->teHandle);
-        if (!*te)
-            continue;
-        (*te)->txFont = choice.family;
-        (*te)->txFace = Style(choice.style);
+        (*te)->txFont = family;
+        (*te)->txFace = face;
         // A text the new font's script cannot hold as it stands is left as it was.
         (void)ConvertTextToFontScript(te, oldScript);
         // The drawn text follows its record's font.
         ApplyQuickDrawFontToObjectText(h);
-        RefreshChangedSelectedObject(h);
-        changed = true;
+        MarkObjectChanged(h, 1); // dirty, bounds recomputed
     }
+    // Drawn again from their new fonts, the Undo taken above kept.
+    ComputeAllObjectsBounds(0, 1);
+    UpdateGroupBounds();
+    InvalidateDocumentWindow(0);
     gCurrentStyleSettings = saved;
-    if (changed) {
-        SendControlRedrawEvent(1);
-        if (gCurDocControlBlock)
-            InvalidateWindowContent(WindowOfBlock(gCurDocControlBlock));
-    }
-    return result;
+    SendControlRedrawEvent(1);
+    if (gCurDocControlBlock)
+        InvalidateWindowContent(WindowOfBlock(gCurDocControlBlock));
+    return true;
 }
 
 int lv::font_panel_requests() { return g_requests; }

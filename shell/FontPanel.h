@@ -2,6 +2,7 @@
 // toolbar's fonts item open, and whose choices change the font of the selected texts.
 #pragma once
 
+#include "platform/quickdraw/QDTextStyle.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/MacWindows.h"
 
@@ -29,6 +30,10 @@ void SetFontPanelSelection(WindowRef window);
 // result of the ATSUI font's conversion to a family, or eventNotHandledErr when the event
 // gave a family.
 OSStatus HandleFontPanelSelection(EventRef event);
+// Gives the family and face to every selected text (its record and its drawn letters) and
+// redraws them; `oldScript` is the script the texts were written in. Answers whether a
+// text changed.
+Boolean ApplyFontToSelectedTexts(SInt16 family, Style face, TextEncoding oldScript);
 
 namespace lv {
 // How many times the font panel was asked for in this run (tests compare counts).

@@ -24,6 +24,8 @@ constexpr MenuID kStyleLibraryMenuID = 136;
 constexpr MenuID kShapeOptionsMenuID = 139;
 // kFontMenuID (140) is in FontLookup.h.
 constexpr MenuID kTextEffectsMenuID = 144;
+// The Text menu's Typesetting Palette item.
+constexpr MenuItemIndex kTypesettingPaletteItem = 3;
 constexpr MenuID kHelpMenuID = -16490;
 
 // Slots of gMenuHandles.

@@ -29,6 +29,7 @@
 #include "postscript/PostScriptServices.h"
 #include "render/RenderServices.h"
 #include "shell/AboutWindow.h"
+#include "shell/FontLookup.h"
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentSaving.h"
 #include "shell/DialogItems.h"
@@ -534,7 +535,9 @@ void text_effects_menu(SInt16 item)
     switch (item) {
     case 1: ShowFontPanel(); break;
     case 2: SendCommandEvent(FOUR_CHAR_CODE("chrp"), nullptr); break;
-    case 3: SendCommandEvent(FOUR_CHAR_CODE("SHCP"), nullptr); break;
+    // Item 3, the typesetting palette, stays disabled until that palette is built: the
+    // colour panel its command would bring up is not the window the user asked for.
+    case kTypesettingPaletteItem: break;
     case 4: ToggleCocoaTextAttributesPanel(false); break;
     case 8: set_text_case(false, false); break;
     case 9: set_text_case(true, false); break;
@@ -604,6 +607,10 @@ void HandleMenuCommand(SInt32 menuResult)
     case kShapeMenuID: shape_menu(item); break;
     case kShapeOptionsMenuID: shape_options_menu(item); break;
     case kTextEffectsMenuID: text_effects_menu(item); break;
+    case kFontMenuID:
+        if (ValidateTextSelection())
+            ApplyFontMenuItemToText(MenuItemIndex(item));
+        break;
     case kObjectMenuID: HandleObjectMenuCommand(item); break;
     default:
         break;

@@ -327,19 +327,59 @@ ObjectRecHandle style_sample()
 
 // Library entry `index` rendered on the sample panel into `cell` of the image world, as the
 // style browser renders its cells (the thumbnail is stored for the next time).
-void render_style_preview(const Rect& cell, SInt16 index)
+void render_style_preview_in(GWorldPtr image, const Rect& cell, SInt16 index)
 {
     ObjectRecHandle sample = style_sample();
     if (!sample)
         return;
     const ObjectRecHandle browserSample = std::exchange(gStyleBrowserSampleObject, sample);
-    const GWorldPtr browserWorld = std::exchange(gStyleBrowserWorld, s_image);
+    const GWorldPtr browserWorld = std::exchange(gStyleBrowserWorld, image);
     const SInt16 libraryIndex = std::exchange(gCurStyleLibraryIndex, index);
     (void)RenderStyleLibraryCell(false, &cell, false, 0); // always 0
     gCurStyleLibraryIndex = libraryIndex;
     gStyleBrowserWorld = browserWorld;
     gStyleBrowserSampleObject = browserSample;
 }
+
+void render_style_preview(const Rect& cell, SInt16 index) { render_style_preview_in(s_image, cell, index); }
+
+// Whether library entry `index` has a thumbnail picture in the library file.
+bool library_thumbnail_stored(SInt16 index)
+{
+    const SInt32 id = GetLibraryStyleThumbnailID(index, true);
+    if (id == 0)
+        return false;
+    StSaveResFile savedFile(gStyleLibraryRefNum);
+    SetResLoad(false);
+    Handle pict = Get1Resource(FOUR_CHAR_CODE("PICT"), ResID(id));
+    SetResLoad(true);
+    if (pict)
+        ReleaseResource(pict);
+    return pict != nullptr;
+}
+
+}
+
+Boolean RenderMissingStyleThumbnail(SInt16 index, const Rect& size)
+{
+    if (gStyleLibraryRefNum == -1)
+        return false;
+    if (library_thumbnail_stored(index))
+        return true;
+    GWorldPtr world = nullptr;
+    const Rect cell { 0, 0, SInt16(size.bottom - size.top), SInt16(size.right - size.left) };
+    if (NewGWorld(&world, 32, &cell, nullptr, nullptr, 0) != noErr || !world)
+        return false;
+    {
+        StSaveGWorld saved;
+        SetGWorld(world, nullptr);
+        render_style_preview_in(world, cell, index);
+    }
+    DisposeGWorld(world);
+    return library_thumbnail_stored(index);
+}
+
+namespace {
 
 // The dialogs' popup menus whose current choice stands for an item of 0.
 bool menu_shows_current_choice(SInt16 menuID)

@@ -79,6 +79,10 @@ void RestoreUnderMenuItemPreview();
 void DrawPendingMenuItemPreview();
 // The composed image, for tests.
 GWorldPtr MenuItemPreviewImage();
+// Renders library entry `index` on the style sample into a thumbnail of the given size and
+// keeps it in the library, as the style previews of the menus do, when the library holds
+// no thumbnail of it yet; answers whether it holds one now.
+Boolean RenderMissingStyleThumbnail(SInt16 index, const Rect& size);
 
 namespace lv {
 void reset_menu_item_preview();

@@ -7,6 +7,7 @@
 #include "platform/quartz/CGImage.h"
 #include "platform/quartz/QDPicture.h"
 #include "shell/LibraryResourceFiles.h"
+#include "shell/MenuItemPreview.h"
 #include "styles/ColorUsage.h"
 #include "styles/StyleLibrary.h"
 #include "views/ListViewShape.h"
@@ -99,6 +100,10 @@ void draw_name(CGContextRef context, SInt32 entry, const CGRect& visible)
 
 void draw_thumbnail(CGContextRef context, SInt32 entry, const CGRect& picture, const CGRect& visible)
 {
+    // A style the library has no picture of yet is rendered once and its picture kept,
+    // so that the list shows every style as it looks.
+    if (gStyleLibraryRefNum >= 0)
+        (void)RenderMissingStyleThumbnail(SInt16(entry), Rect { 0, 0, SInt16(kPictureHeight), SInt16(kPictureWidth) });
     const SInt32 id = gStyleLibraryRefNum < 0 ? 0 : GetLibraryStyleThumbnailID(entry, true);
     if (id == 0) {
         draw_name(context, entry, visible);

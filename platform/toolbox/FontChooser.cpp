@@ -2,6 +2,7 @@
 
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/ATSFonts.h"
+#include "platform/fonts/FontRegistry.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
@@ -47,7 +48,25 @@ void show_selection_in_dialog()
 {
     if (!g_dialog || g_panel.family.empty())
         return;
-    QFont font(QString::fromStdString(g_panel.family));
+    // A family several foundries make is listed with its foundry ("C059 [urw]"): the
+    // panel shows the selection's family under the name its list gives it.
+    QString family = QString::fromStdString(g_panel.family);
+    // A classic family name stands for an installed font of another name: the panel lists
+    // the installed one.
+    Str255 name {};
+    lv::set_pstring(name, g_panel.family);
+    if (const FMFontFamily number = FMGetFontFamilyFromName(name); number != kInvalidFontFamily)
+        if (auto face = lv::font_for_number(number, Style(g_panel.face & (bold | italic))))
+            family = QString::fromStdString(face->family());
+    const QStringList listed = QFontDatabase::families();
+    if (!listed.contains(family)) {
+        for (const QString& name : listed)
+            if (name.startsWith(family + QStringLiteral(" ["))) {
+                family = name;
+                break;
+            }
+    }
+    QFont font(family);
     if (g_panel.size > 0)
         font.setPointSize(g_panel.size);
     font.setBold(g_panel.face & bold);

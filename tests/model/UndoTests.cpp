@@ -7,6 +7,7 @@
 #include "shell/UndoServices.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -150,6 +151,27 @@ TEST_F(UndoTest, FailedSnapshotInvalidatesTheRecord)
     EXPECT_EQ(record().undoIsValid, 0);
     PerformUndo();
     EXPECT_EQ((*a)->rect.left, 2); // nothing restored from an older state
+}
+
+// Made on an empty page, the first object is taken away by Undo and given back by Redo,
+// selected as it was when Undo was chosen; the page keeps no selection of its own.
+TEST_F(UndoTest, SnapshotOfAnEmptyPageTakesTheFirstObjectAwayAndBack)
+{
+    PrepareUndo(kUndoSnapshot, 0, 0, 0);
+    ASSERT_EQ(record().undoIsValid, 1);
+    ObjectRecHandle a = make(kPanelObject, { 0, 0, 5, 5 }, true);
+    (void)a;
+    make(kPanelObject, { 10, 10, 15, 15 }, false);
+    PerformUndo();
+    EXPECT_TRUE(lv::list_is_empty());
+    PerformUndo();
+    ASSERT_FALSE(lv::list_is_empty());
+    std::vector<bool> selected;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        selected.push_back((*h)->active());
+    EXPECT_EQ(selected, (std::vector<bool> { false, true }));
+    ASSERT_NE(gCurObjectHandle, nullptr);
+    EXPECT_TRUE((*gCurObjectHandle)->active());
 }
 
 TEST_F(UndoTest, EmptyDocumentAndResetRecordNothing)

@@ -137,6 +137,22 @@ TEST_F(ObjectPaletteTest, TheWindowIsBuiltOnceHiddenWithOneRowMoreThanTheObjects
     EXPECT_EQ(CreateObjectPaletteWindow(), window);
 }
 
+// Objects made one after another come with no number of their own: the list numbers
+// them when it counts its rows, so that each row shows its object and none stays blank.
+TEST_F(ObjectPaletteTest, ObjectsMadeSinceTheLastCountEachGetTheirRow)
+{
+    ASSERT_TRUE(CreateObjectPaletteWindow());
+    make(9, { 10, 10, 60, 60 }, false);
+    make(8, { 70, 10, 120, 60 }, false);
+    make(9, { 130, 10, 180, 60 }, true);
+    SendControlRedrawEvent(false);
+    EXPECT_EQ(gObjectCount, 3);
+    std::vector<ObjectRecHandle> inList;
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        inList.push_back(h);
+    EXPECT_EQ(rows(), inList);
+}
+
 TEST_F(ObjectPaletteTest, ZonesFollowTheClicksX)
 {
     const struct {

@@ -223,7 +223,7 @@ TEST_F(WorkshopLiveApplySession, TheEditMenuOpenedFromTheBarOffersToUndoTheEdit)
     ASSERT_FALSE(shown.items.empty());
     EXPECT_TRUE(shown.items[0].enabled) << shown.items[0].text;
     // The edit is undone by restoring the document as it was, labelled as such.
-    EXPECT_EQ(shown.items[0].text, "Undo Path Editing");
+    EXPECT_EQ(shown.items[0].text, "Undo Change");
 }
 
 }

@@ -237,6 +237,21 @@ TEST_F(MenuEnablingTest, ItemsFollowTheSelection)
     }
 }
 
+// Until the typesetting palette exists its command stays off, with or without a text
+// selected.
+TEST_F(MenuEnablingTest, TypesettingPaletteCommandStaysDisabled)
+{
+    MenuRef text = gMenuHandles[kTextEffectsMenuSlot];
+    for (bool selected : { false, true }) {
+        SCOPED_TRACE(selected);
+        lv::test::dispose_current_list();
+        make(kTextObject, { 0, 0, 50, 100 }, selected);
+        adjust();
+        EXPECT_FALSE(IsMenuItemEnabled(text, kTypesettingPaletteItem));
+        EXPECT_TRUE(IsMenuItemEnabled(text, 1)) << "Show Fonts stays on";
+    }
+}
+
 TEST_F(MenuEnablingTest, ZoomStepIsCheckedOnlyForAStep)
 {
     MenuRef zoom = gMenuHandles[kZoomMenuSlot];

@@ -4,8 +4,48 @@ Font menu at rest, and finding one's way round the page."""
 import os
 import time
 
-from harness import (MENU_BAR_HEIGHT, SCROLL_BAR, SCROLL_CORNER, Rect, StepFailed, check,
+from harness import (MENU_BAR_HEIGHT, SCROLL_BAR, SCROLL_CORNER, SELECTION_COLOUR, Rect, StepFailed, check,
                      check_handles_on_object, scenario, selection_frame, wait_until, wait_zoom)
+
+# One click on a scroll bar's arrow scrolls the page by this many pixels at 100 %.
+LINE_STEP = 24
+
+
+def check_title_bar_uncovered(desk, doc):
+    """No window above the document window lies over its title bar."""
+    band = Rect(doc.frame.x, doc.frame.y, doc.frame.width, doc.client.y - doc.frame.y)
+    check(band.height > 0, f"the document window {doc} has a title bar")
+    stack = desk.windows()
+    for w in stack[[w.wid for w in stack].index(doc.wid) + 1:]:
+        check(not w.frame.intersects(band), f"{w} covers the document's title bar {band}")
+
+
+def hand_click(desk, x, y, held=0.15):
+    """A click at a hand's pace: the button stays down a moment, as a finger keeps it."""
+    desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1", "sleep", str(held), "mouseup", "1")
+
+
+def colour_box(desk, shot, area, colour, tolerance=8):
+    """The box around the pixels of the colour (within the tolerance) inside the area;
+    None when there are none."""
+    xs, ys = [], []
+    for y, row in enumerate(desk.pixels(shot, area)):
+        for x, pixel in enumerate(row):
+            if all(abs(a - b) <= tolerance for a, b in zip(pixel, colour)):
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return Rect(area.x + min(xs), area.y + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
+def check_idle(program, seconds):
+    """At rest the program uses under 2 % of a core."""
+    before = program.cpu_seconds()
+    time.sleep(seconds)
+    used = (program.cpu_seconds() - before) / seconds
+    print(f"    idle CPU {used * 100:.2f} %", flush=True)
+    check(used < 0.02, f"idle CPU {used * 100:.1f} % of a core")
 
 @scenario("first-start")
 def first_start(s):
@@ -17,6 +57,8 @@ def first_start(s):
         s.check_floating_above_documents(desk)
     with s.step("nothing covers a menu title"):
         s.check_menu_titles_uncovered(desk, doc)
+    with s.step("the toolbar and the palettes leave the document window's title bar free"):
+        check_title_bar_uncovered(desk, doc)
     with s.step("the tool palette covers no page"):
         palette = s.tool_palette(desk)
         left = s.page_left(desk, shot, doc, palette.frame.bottom + 30)

@@ -1462,6 +1462,20 @@ void lv::window_overlay_changed(WindowRef w)
         lv::host_overlay_changed(w);
 }
 
+void lv::set_window_overlay_area(WindowRef w, const Rect* area)
+{
+    if (!valid(w))
+        return;
+    const Rect now = area && !EmptyRect(area) ? *area : Rect {};
+    if (std::memcmp(&now, &w->overlayArea, sizeof now) == 0)
+        return;
+    w->overlayArea = now;
+    if (w->overlay)
+        lv::host_overlay_changed(w);
+}
+
+Rect lv::window_overlay_area(WindowRef w) { return valid(w) ? w->overlayArea : Rect {}; }
+
 void lv::clear_window_overlay(WindowRef w)
 {
     if (!valid(w) || !w->overlay)

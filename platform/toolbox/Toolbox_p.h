@@ -383,6 +383,8 @@ struct OpaqueWindowPtr {
     CGrafPtr port = nullptr;  // a 32-bit world the size of the content
     CGrafPtr overlay = nullptr;  // live feedback over the content (same size), or null
     unsigned long long overlayGeneration = 0;  // names the overlay's current pixels (0: none)
+    // Where the overlay shows (window-local); empty: all of the content.
+    Rect overlayArea {};
     OpaqueHIToolbarRef* toolbar = nullptr;  // retained while attached
     WindowRef drawerParent = nullptr;  // a drawer's parent window
     OptionBits drawerEdge = 0;

@@ -416,6 +416,8 @@ bool compose_shown(WindowRef w, QImage& out)
     if (lv::window_overlay_pixels(w, &obase, &orow, &ow, &oh)) {
         QImage overlay(reinterpret_cast<const uchar*>(obase), ow, oh, qsizetype(orow), QImage::Format_ARGB32_Premultiplied);
         QPainter p(&out);
+        if (const Rect& a = w->overlayArea; a.right > a.left && a.bottom > a.top)
+            p.setClipRect(QRect(a.left, a.top, a.right - a.left, a.bottom - a.top));
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.drawImage(0, 0, overlay);
     }

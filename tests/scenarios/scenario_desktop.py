@@ -319,6 +319,14 @@ def navigate(s):
               f"the scroll bars' ends and their corner are drawn at the window's bottom-right {corner}")
         # The page is centred again: the object may reach below the window's edge.
         before = check_handles_on_object(s, desk, shot, doc, label="after the resize")
+    with s.step("the handles of an object under a scroll bar stop at the bar"):
+        bars = [Rect(doc.client.x, doc.client.bottom - SCROLL_BAR, doc.client.width, SCROLL_BAR),
+                Rect(doc.client.right - SCROLL_BAR, doc.client.y + MENU_BAR_HEIGHT, SCROLL_BAR,
+                     doc.client.height - MENU_BAR_HEIGHT)]
+        check(before.bottom >= bars[0].y, f"the selection {before} reaches the horizontal scroll bar {bars[0]}")
+        for bar in bars:
+            drawn = colour_box(desk, shot, bar, SELECTION_COLOUR, tolerance=0)
+            check(drawn is None, f"handles are drawn over the scroll bar {bar}: {drawn}")
     with s.step("the wheel scrolls the smaller window; the whole selection comes into view"):
         x, y = doc.client.center()
         desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "--delay", "150", "--repeat", "2", "5")

@@ -279,6 +279,20 @@ def navigate(s):
         shot = s.shot(desk, "paged-up", key=False)
         frame = check_handles_on_object(s, desk, shot, doc, size, "after a page down and up")
         check(abs(frame.x - before.x) <= 1, f"the page moved only up and down: {before} -> {frame}")
+    with s.step("a click on the scroll bar's down arrow scrolls one line, on its up arrow one line back"):
+        before = frame
+        hand_click(desk, bar_x, doc.client.bottom - SCROLL_BAR - SCROLL_BAR // 2)
+        time.sleep(0.8)
+        shot = s.shot(desk, "arrow-down", key=False)
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after the down arrow")
+        check(before.y - frame.y == LINE_STEP and frame.x == before.x,
+              f"one click on the down arrow moved the page up by one line ({LINE_STEP}): {before} -> {frame}")
+        hand_click(desk, bar_x, doc.client.y + MENU_BAR_HEIGHT + 4)
+        time.sleep(0.8)
+        shot = s.shot(desk, "arrow-up", key=False)
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after the up arrow")
+        check(frame.y == before.y and frame.x == before.x,
+              f"one click on the up arrow moved the page back: {before} -> {frame}")
     with s.step("Shift with the wheel scrolls sideways"):
         before = frame
         x, y = before.center()

@@ -703,6 +703,22 @@ protected:
         SetWindowBounds(m_window, kWindowContentRgn, &content);
     }
 
+    // The window manager moved the window (the user dragged its title bar): the toolbox
+    // window takes the new place, so that what the program places by the window's global
+    // bounds (popups, menus, the next showing of the window) lands where it now is.
+    void moveEvent(QMoveEvent* e) override
+    {
+        QWidget::moveEvent(e);
+        if (!m_window || m_syncing || !isVisible())
+            return;
+        const QPoint at = geometry().topLeft();
+        const Rect& r = m_window->content;
+        const int top = at.y() + content_top();
+        if (at.x() == r.left && top == r.top)
+            return;
+        MoveWindow(m_window, SInt16(at.x()), SInt16(top), false);
+    }
+
     void keyPressEvent(QKeyEvent* e) override { if (m_window) push_host_key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { if (m_window) push_host_key(e, false); }
 

@@ -348,6 +348,31 @@ def navigate(s):
         shot = s.shot(desk, "resized-wheel")
         frame = check_handles_on_object(s, desk, shot, doc, size, "after the wheel in the smaller window")
         check(before.y - frame.y >= 60, f"two notches down moved the page up: {before} -> {frame}")
+    with s.step("a window moved by the window manager stays where it was put, and draws under the pointer"):
+        wid = str(int(doc.wid, 16))
+        desk.run("xdotool", "windowmove", "--sync", wid, "240", "170")
+        moved = wait_until(lambda: (lambda d: d if d.client.x == 240 else None)(s.documents(desk)[0]), 5,
+                           "the window moves")
+        time.sleep(0.5)
+        # A zoom retitles the window: the program shows it again where it thinks it is.
+        desk.key("ctrl+equal")
+        wait_zoom(s, desk, 150)
+        desk.key("ctrl+minus")
+        wait_zoom(s, desk, 100)
+        doc = s.documents(desk)[0]
+        check((doc.client.x, doc.client.y) == (moved.client.x, moved.client.y),
+              f"the window stays where it was moved: {moved.client} -> {doc.client}")
+        s.choose_tool(desk, "rectangle")
+        area = Rect(doc.client.x + 300, doc.client.y + 200, 120, 90)
+        desk.drag((area.x, area.y), (area.right, area.bottom))
+        time.sleep(1.0)
+        shot = s.shot(desk, "moved-and-drawn")
+        frame = check_handles_on_object(s, desk, shot, doc, label="the rectangle drawn in the moved window")
+        check(frame.x <= area.x <= frame.x + 20 and frame.y <= area.y <= frame.y + 20
+              and frame.right >= area.right and frame.bottom >= area.bottom,
+              f"the rectangle lies where it was drawn, {area}: its handles {frame}")
+    with s.step("at rest after the work the program uses under 2 % of a core"):
+        check_idle(program, 5.0)
     with s.step("Quit, Don't Save: the program ends"):
         desk.key("ctrl+q")
         s.wait_dialog(desk)

@@ -177,9 +177,17 @@ def hand_over(s):
     with s.step("`lettrovane FILE` hands the file to this login's program and returns 0 within 2 s"):
         second_start(home_a)
         s.wait_document(home_a, count=2, timeout=10)
-        s.shot(home_a, "handed-over")
         time.sleep(1.0)
+        shot = s.shot(home_a, "handed-over")
         check(len(s.documents(home_b)) == 1, "the other login's program received nothing")
+    with s.step("the picture opens as a new document showing its whole page, the picture from its top-left"):
+        doc = s.documents(home_a)[-1]  # the new window, in front
+        inside = Rect(doc.client.x, doc.client.y + MENU_BAR_HEIGHT, doc.client.width - SCROLL_BAR,
+                      doc.client.height - MENU_BAR_HEIGHT - SCROLL_BAR)
+        shown = colour_box(home_a, shot, inside, (255, 165, 0))
+        check(shown, "the picture is shown")
+        check(abs(shown.width - 300) <= 2 and abs(shown.height - 200) <= 2,
+              f"the whole 300x200 picture is shown: {shown}")
     with s.step("without a runtime folder the hand-over still stays within the login"):
         env_a = home_a.env(XDG_RUNTIME_DIR=None)
         env_b = home_b.env(XDG_RUNTIME_DIR=None)

@@ -47,6 +47,7 @@ def check_idle(program, seconds):
     print(f"    idle CPU {used * 100:.2f} %", flush=True)
     check(used < 0.02, f"idle CPU {used * 100:.1f} % of a core")
 
+
 @scenario("first-start")
 def first_start(s):
     desk = s.login()
@@ -84,6 +85,8 @@ def first_start(s):
         check(s.inked_share(desk, shot, inner) > 0.9, "the rectangle tool drew a filled rectangle")
         s.check_floating_above_documents(desk)
         s.check_menu_titles_uncovered(desk, doc)
+    with s.step("at rest with the workshop and the font panel open the program uses under 2 % of a core"):
+        check_idle(program, 4.0)
     with s.step("quitting with unsaved changes asks; Cancel keeps the program and the work"):
         desk.key("ctrl+q")
         dialog = s.wait_dialog(desk)
@@ -211,6 +214,8 @@ def hand_over(s):
         second_start(home_a, label="second-after-stale")
         s.wait_document(home_a, count=3, timeout=10)
         s.shot(home_a, "after-stale-socket")
+    with s.step("at rest with three documents the program uses under 2 % of a core"):
+        check_idle(program_a, 4.0)
     with s.step("`lettrovane --quit` quits this login's program; its unsaved imports are let go"):
         for desktop, program, env in ((home_a, program_a, None), (home_b, program_b, env_b)):
             asker = s.start(desktop, "--quit", name=f"lettrovane-quit-{len(s.programs)}", env=env)

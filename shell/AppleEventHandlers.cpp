@@ -64,6 +64,9 @@ OSErr open_item(FSSpec* fileSpec, FSRef* ref, const std::string& path)
         CloseFrontDocument();
         return err;
     }
+    // The window was laid out for the blank page it was made with: it shows the page the
+    // file brought (an image's own size) as a new window shows its page.
+    FitViewToDocumentSetup(made);
     SetWindowTitleWithZoom(made);
     InvalidateWindowContent(made->wWindow);
     return noErr;

@@ -3,6 +3,7 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/toolbox/HIView.h"
+#include "platform/toolbox/MacWindows.h"
 #include "render/RenderServices.h"
 #include "shell/ScalingScroller.h"
 #include "shell/WindowTable.h"
@@ -59,6 +60,8 @@ void lay_out(WindowControlBlock* block, ScalingScrollerData* data, HIViewRef con
     place(data->wPageView, page.origin.x, page.origin.y, page.size.width, page.size.height);
     data->pageViewBounds = { SInt16(page.origin.y), SInt16(page.origin.x), SInt16(page.origin.y + page.size.height),
         SInt16(page.origin.x + page.size.width) };
+    // Handles and other feedback over the page stop at the rulers and the scroll bars.
+    lv::set_window_overlay_area(WindowOfBlock(block), &data->pageViewBounds);
     place_rulers(data, page, r);
 }
 }

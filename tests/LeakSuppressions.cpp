@@ -5,3 +5,10 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
+
+// A run that met only the allocations above says nothing of them: the standard error
+// stays for what the program itself has to say.
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}

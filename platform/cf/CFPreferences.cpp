@@ -25,10 +25,13 @@ struct Domain {
     bool dirty = false;
 };
 
+// The loaded domains live until the program ends: the table is never destroyed, so a
+// preference read or written while the program exits finds it, and its values stay
+// reachable.
 std::map<std::string, Domain>& domains()
 {
-    static std::map<std::string, Domain> table;
-    return table;
+    static auto* table = new std::map<std::string, Domain>;
+    return *table;
 }
 
 std::string application_name(CFStringRef applicationID)

@@ -220,6 +220,11 @@ ControlPartCode track_indicator(ControlRef c, Point startLocal, ControlActionUPP
     return kControlIndicatorPart;
 }
 
+// A held arrow or track starts repeating only after this long: a hand's click is shorter,
+// and steps once.
+constexpr double kFirstRepeatDelay = 0.4;
+constexpr double kRepeatInterval = 0.1;
+
 // Hilites the part while the mouse is over it, repeating the action procedure while it
 // is held there. Answers the part released in, or 0.
 ControlPartCode track_part(ControlRef c, ControlPartCode part, ControlActionUPP action)
@@ -237,10 +242,14 @@ ControlPartCode track_part(ControlRef c, ControlPartCode part, ControlActionUPP 
             action(c, current);
     };
     act();
+    // The repeats keep to the clock: the wait for input also ends at any other event of
+    // the window system (a paint, a timer), which is not yet time for the next step.
+    double nextStep = lv::event_clock_now() + kFirstRepeatDelay;
     for (;;) {
         Point pt;
         MouseTrackingResult result;
-        TrackMouseLocationWithOptions(port, 0, repeats ? 0.1 : kEventDurationForever, &pt, nullptr, &result);
+        const double wait = repeats ? std::max(0.0, nextStep - lv::event_clock_now()) : kEventDurationForever;
+        TrackMouseLocationWithOptions(port, 0, wait, &pt, nullptr, &result);
         if (result == kMouseTrackingUserCancelled) {
             current = 0;
             break;
@@ -255,8 +264,10 @@ ControlPartCode track_part(ControlRef c, ControlPartCode part, ControlActionUPP 
         }
         if (result == kMouseTrackingMouseUp)
             break;
-        if (result == kMouseTrackingTimedOut)
+        if (result == kMouseTrackingTimedOut && lv::event_clock_now() >= nextStep) {
             act();
+            nextStep = lv::event_clock_now() + kRepeatInterval;
+        }
     }
     HiliteControl(c, kControlNoPart);
     return current;

@@ -70,10 +70,28 @@ int title_height(WindowClass c)
     }
 }
 
+// The frame above and below the content (the toolbar strip left out): the window
+// system's, where it draws one, else the toolbox's own title bar.
+struct FrameMargins {
+    int top, bottom;
+};
+FrameMargins frame_of(WindowRef w)
+{
+    Rect m {};
+    if (lv::host_frame_margins(w, &m))
+        return { m.top, m.bottom };
+    return { title_height(w->cls), 0 };
+}
+
+// What lies above the content's top edge, up to the structure's top.
+int top_of_frame(WindowRef w) { return frame_of(w).top + lv::window_toolbar_height(w); }
+
 Rect structure_of(WindowRef w)
 {
+    const FrameMargins f = frame_of(w);
     Rect r = w->content;
-    r.top = SInt16(r.top - title_height(w->cls) - lv::window_toolbar_height(w));
+    r.top = SInt16(r.top - f.top - lv::window_toolbar_height(w));
+    r.bottom = SInt16(r.bottom + f.bottom);
     return r;
 }
 
@@ -919,8 +937,7 @@ void ZoomWindow(WindowRef w, WindowPartCode part, Boolean front)
             g_userStates.push_back({ w, w->content });
         Rect area;
         GetAvailableWindowPositioningBounds(GetMaxDevice(&w->content), &area);
-        area.top = SInt16(area.top + (w->content.top - structure_of(w).top));
-        SetWindowBounds(w, kWindowContentRgn, &area);
+        SetWindowBounds(w, kWindowStructureRgn, &area);
     }
     if (front)
         SelectWindow(w);
@@ -956,7 +973,7 @@ OSStatus MoveWindowStructure(WindowRef w, SInt16 h, SInt16 v)
 {
     if (!valid(w))
         return errInvalidWindowRef;
-    MoveWindow(w, h, SInt16(v + title_height(w->cls) + lv::window_toolbar_height(w)), false);
+    MoveWindow(w, h, SInt16(v + top_of_frame(w)), false);
     return noErr;
 }
 
@@ -994,9 +1011,10 @@ OSStatus SetWindowBounds(WindowRef w, WindowRegionCode code, const Rect* r)
     if (!valid(w) || !r)
         return errInvalidWindowRef;
     Rect content = *r;
-    if (code == kWindowStructureRgn)
-        content.top = SInt16(content.top + title_height(w->cls) + lv::window_toolbar_height(w));
-    else if (code != kWindowContentRgn)
+    if (code == kWindowStructureRgn) {
+        content.top = SInt16(content.top + top_of_frame(w));
+        content.bottom = SInt16(content.bottom - frame_of(w).bottom);
+    } else if (code != kWindowContentRgn)
         return paramErr;
     set_content(w, content);
     return noErr;
@@ -1053,6 +1071,7 @@ OSStatus ConstrainWindowToScreen(WindowRef w, WindowRegionCode, UInt32 options, 
     Rect s = structure_of(w);
     Rect content = w->content;
     const int frameHeight = (s.bottom - s.top) - (content.bottom - content.top);
+    const int frameTop = content.top - s.top;
     const int roomWide = screen.right - screen.left, roomHigh = screen.bottom - screen.top;
     int width = content.right - content.left, height = content.bottom - content.top;
     // The title bar must stay reachable: the whole structure is constrained, whichever
@@ -1079,7 +1098,7 @@ OSStatus ConstrainWindowToScreen(WindowRef w, WindowRegionCode, UInt32 options, 
     }
     OffsetRect(&s, SInt16(dh), SInt16(dv));
     if (!(options & kWindowConstrainCalcOnly)) {
-        content = { SInt16(s.top + frameHeight), s.left, s.bottom, s.right };
+        content = { SInt16(s.top + frameTop), s.left, SInt16(s.bottom - (frameHeight - frameTop)), s.right };
         if (content.left != w->content.left || content.top != w->content.top || content.right != w->content.right
             || content.bottom != w->content.bottom)
             set_content(w, content);
@@ -1444,6 +1463,20 @@ void lv::window_overlay_changed(WindowRef w)
     if (valid(w) && w->overlay)
         lv::host_overlay_changed(w);
 }
+
+void lv::set_window_overlay_area(WindowRef w, const Rect* area)
+{
+    if (!valid(w))
+        return;
+    const Rect now = area && !EmptyRect(area) ? *area : Rect {};
+    if (std::memcmp(&now, &w->overlayArea, sizeof now) == 0)
+        return;
+    w->overlayArea = now;
+    if (w->overlay)
+        lv::host_overlay_changed(w);
+}
+
+Rect lv::window_overlay_area(WindowRef w) { return valid(w) ? w->overlayArea : Rect {}; }
 
 void lv::clear_window_overlay(WindowRef w)
 {

@@ -351,6 +351,11 @@ CGrafPtr window_overlay_port(WindowRef window);
 unsigned long long window_overlay_generation(WindowRef window);
 // After drawing into the overlay port: the window shows the new feedback.
 void window_overlay_changed(WindowRef window);
+// The part of the content (window-local) where the overlay shows, so that feedback drawn
+// past it (handles of an object under a scroll bar) stays off the window's controls; an
+// empty or null area shows all of it.
+void set_window_overlay_area(WindowRef window, const Rect* area);
+Rect window_overlay_area(WindowRef window);
 // Makes the whole overlay transparent again (and shows that).
 void clear_window_overlay(WindowRef window);
 // The window's content as last drawn with its overlay composed over it (what the window

@@ -50,7 +50,10 @@ struct MenuData {
     Rect screenBounds {};
 };
 
-std::map<UInt32, MenuData> g_menus;
+// The Menu Manager's table lives until the program ends: no exit-time destructor takes it
+// while a window may still read a menu, and what the menus own (a custom menu's view and
+// its controls) stays reachable to the end.
+std::map<UInt32, MenuData>& g_menus = *new std::map<UInt32, MenuData>;
 UInt32 g_nextMenu = 1;
 std::vector<MenuRef> g_menuBar;     // in order
 std::vector<MenuRef> g_hierMenus;   // inserted before -1

@@ -111,6 +111,12 @@ void host_window_port_flushed(WindowRef w);
 void host_window_rect_invalidated(WindowRef w);
 // Only the overlay changed: the widget composes the port it has with the new overlay.
 void host_overlay_changed(WindowRef w);
+// The frame the window system draws around the window's content (its title bar and
+// borders, and the menu bar a document window carries below its title bar), as margins
+// in pixels: top, left, bottom, right. The toolbar strip is not part of it. A window not
+// shown yet answers the frame of the windows shown before it. False when the window
+// system says nothing of frames (no display): the toolbox keeps its own title bars.
+bool host_frame_margins(WindowRef w, Rect* margins);
 // Rings the desktop bell where the window system has one.
 void host_beep();
 // Shows the cursor of lv::shown_cursor() over the program's windows.
@@ -385,6 +391,8 @@ struct OpaqueWindowPtr {
     CGrafPtr port = nullptr;  // a 32-bit world the size of the content
     CGrafPtr overlay = nullptr;  // live feedback over the content (same size), or null
     unsigned long long overlayGeneration = 0;  // names the overlay's current pixels (0: none)
+    // Where the overlay shows (window-local); empty: all of the content.
+    Rect overlayArea {};
     OpaqueHIToolbarRef* toolbar = nullptr;  // retained while attached
     WindowRef drawerParent = nullptr;  // a drawer's parent window
     OptionBits drawerEdge = 0;

@@ -420,6 +420,8 @@ bool compose_shown(WindowRef w, QImage& out)
     if (lv::window_overlay_pixels(w, &obase, &orow, &ow, &oh)) {
         QImage overlay(reinterpret_cast<const uchar*>(obase), ow, oh, qsizetype(orow), QImage::Format_ARGB32_Premultiplied);
         QPainter p(&out);
+        if (const Rect& a = w->overlayArea; a.right > a.left && a.bottom > a.top)
+            p.setClipRect(QRect(a.left, a.top, a.right - a.left, a.bottom - a.top));
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.drawImage(0, 0, overlay);
     }
@@ -474,6 +476,44 @@ bool render_strip(WindowRef w, QImage& out)
             metrics.elidedText(QString::fromUtf8(label.text.c_str()), Qt::ElideRight, cell.width() + 8));
     }
     return true;
+}
+
+// The frame the window manager gives a decorated window, as first learnt from a shown
+// one: windows not shown yet are placed as if they had it (a window manager frames them
+// all alike), so that no window is placed under another's title bar.
+std::optional<QMargins> g_learntFrame;
+
+bool is_decorated(const QWidget* w) { return !(w->windowFlags() & Qt::FramelessWindowHint); }
+
+// The frame of a shown window once the window manager has framed it.
+std::optional<QMargins> shown_frame(QWidget* w)
+{
+    if (!is_decorated(w))
+        return QMargins();
+    QWindow* handle = w->windowHandle();
+    if (!w->isVisible() || !handle)
+        return std::nullopt;
+    const QMargins m = handle->frameMargins();
+    if (m.isNull())
+        return std::nullopt;
+    g_learntFrame = m;
+    return m;
+}
+
+// The first decorated window shown waits (briefly) until the window manager has framed
+// it: the windows placed next, below it, need to know its frame. Without a window
+// manager nothing comes, once.
+void learn_frame(QWidget* w)
+{
+    static bool tried = false;
+    if (tried || g_learntFrame || !is_decorated(w) || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    tried = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!shown_frame(w) && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 // Document windows carry the menu bar under their title bar (unless the desktop shows
@@ -538,6 +578,7 @@ public:
         setWindowTitle(QString::fromLatin1(m_window->title.c_str()));
         if (m_window->visible && !isVisible()) {
             show();
+            learn_frame(this);
         } else if (!m_window->visible && isVisible()) {
             const bool hadFocus = isActiveWindow();
             hide();
@@ -677,6 +718,22 @@ protected:
         const Rect content { SInt16(at.y() + content_top()), SInt16(at.x()), SInt16(at.y() + content_top() + height),
             SInt16(at.x() + width) };
         SetWindowBounds(m_window, kWindowContentRgn, &content);
+    }
+
+    // The window manager moved the window (the user dragged its title bar): the toolbox
+    // window takes the new place, so that what the program places by the window's global
+    // bounds (popups, menus, the next showing of the window) lands where it now is.
+    void moveEvent(QMoveEvent* e) override
+    {
+        QWidget::moveEvent(e);
+        if (!m_window || m_syncing || !isVisible())
+            return;
+        const QPoint at = geometry().topLeft();
+        const Rect& r = m_window->content;
+        const int top = at.y() + content_top();
+        if (at.x() == r.left && top == r.top)
+            return;
+        MoveWindow(m_window, SInt16(at.x()), SInt16(top), false);
     }
 
     void keyPressEvent(QKeyEvent* e) override { if (m_window) push_host_key(e, true); }
@@ -1046,6 +1103,24 @@ std::pair<MenuID, int> lv::host_popup_menu(const std::vector<HostMenuItem>& item
 }
 
 bool lv::host_available() { return application() != nullptr; }
+
+bool lv::host_frame_margins(WindowRef w, Rect* margins)
+{
+    auto* widget = widget_of(w);
+    if (!widget || !margins || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    std::optional<QMargins> frame = shown_frame(widget);
+    if (!frame)
+        frame = g_learntFrame;
+    if (!frame)
+        return false;
+    // A window without content height (the toolbar window is its strip alone) still shows
+    // one row of content: the widget is never empty.
+    const int emptyRow = w->content.bottom - w->content.top < 1 ? 1 : 0;
+    *margins = Rect { SInt16(frame->top() + widget->bar_height()), SInt16(frame->left()),
+        SInt16(frame->bottom() + emptyRow), SInt16(frame->right()) };
+    return true;
+}
 
 bool lv::host_widget_visible(WindowRef w)
 {

@@ -192,8 +192,9 @@ class Session:
         """Chooses the rectangle tool with one click and draws on the page; answers the
         rectangle drawn."""
         self.choose_tool(desktop, "rectangle")
-        # Below the panels the scenarios open, on the page.
-        x0, y0 = doc.client.x + doc.client.width // 2 - 40, doc.client.y + 560
+        # Below the panels the scenarios open, on the page, and clear of the band along the
+        # scroll bar where a drag scrolls the page.
+        x0, y0 = doc.client.x + doc.client.width // 2 - 40, min(doc.client.y + 560, doc.client.bottom - 170)
         area = Rect(x0, y0, 160, 110)
         desktop.drag((area.x, area.y), (area.right, area.bottom))
         return area

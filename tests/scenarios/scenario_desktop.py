@@ -4,8 +4,49 @@ Font menu at rest, and finding one's way round the page."""
 import os
 import time
 
-from harness import (MENU_BAR_HEIGHT, SCROLL_BAR, SCROLL_CORNER, Rect, StepFailed, check,
+from harness import (MENU_BAR_HEIGHT, SCROLL_BAR, SCROLL_CORNER, SELECTION_COLOUR, Rect, StepFailed, check,
                      check_handles_on_object, scenario, selection_frame, wait_until, wait_zoom)
+
+# One click on a scroll bar's arrow scrolls the page by this many pixels at 100 %.
+LINE_STEP = 24
+
+
+def check_title_bar_uncovered(desk, doc):
+    """No window above the document window lies over its title bar."""
+    band = Rect(doc.frame.x, doc.frame.y, doc.frame.width, doc.client.y - doc.frame.y)
+    check(band.height > 0, f"the document window {doc} has a title bar")
+    stack = desk.windows()
+    for w in stack[[w.wid for w in stack].index(doc.wid) + 1:]:
+        check(not w.frame.intersects(band), f"{w} covers the document's title bar {band}")
+
+
+def hand_click(desk, x, y, held=0.15):
+    """A click at a hand's pace: the button stays down a moment, as a finger keeps it."""
+    desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1", "sleep", str(held), "mouseup", "1")
+
+
+def colour_box(desk, shot, area, colour, tolerance=8):
+    """The box around the pixels of the colour (within the tolerance) inside the area;
+    None when there are none."""
+    xs, ys = [], []
+    for y, row in enumerate(desk.pixels(shot, area)):
+        for x, pixel in enumerate(row):
+            if all(abs(a - b) <= tolerance for a, b in zip(pixel, colour)):
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return Rect(area.x + min(xs), area.y + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
+def check_idle(program, seconds):
+    """At rest the program uses under 2 % of a core."""
+    before = program.cpu_seconds()
+    time.sleep(seconds)
+    used = (program.cpu_seconds() - before) / seconds
+    print(f"    idle CPU {used * 100:.2f} %", flush=True)
+    check(used < 0.02, f"idle CPU {used * 100:.1f} % of a core")
+
 
 @scenario("first-start")
 def first_start(s):
@@ -17,6 +58,8 @@ def first_start(s):
         s.check_floating_above_documents(desk)
     with s.step("nothing covers a menu title"):
         s.check_menu_titles_uncovered(desk, doc)
+    with s.step("the toolbar and the palettes leave the document window's title bar free"):
+        check_title_bar_uncovered(desk, doc)
     with s.step("the tool palette covers no page"):
         palette = s.tool_palette(desk)
         left = s.page_left(desk, shot, doc, palette.frame.bottom + 30)
@@ -42,6 +85,8 @@ def first_start(s):
         check(s.inked_share(desk, shot, inner) > 0.9, "the rectangle tool drew a filled rectangle")
         s.check_floating_above_documents(desk)
         s.check_menu_titles_uncovered(desk, doc)
+    with s.step("at rest with the workshop and the font panel open the program uses under 2 % of a core"):
+        check_idle(program, 4.0)
     with s.step("quitting with unsaved changes asks; Cancel keeps the program and the work"):
         desk.key("ctrl+q")
         dialog = s.wait_dialog(desk)
@@ -135,9 +180,17 @@ def hand_over(s):
     with s.step("`lettrovane FILE` hands the file to this login's program and returns 0 within 2 s"):
         second_start(home_a)
         s.wait_document(home_a, count=2, timeout=10)
-        s.shot(home_a, "handed-over")
         time.sleep(1.0)
+        shot = s.shot(home_a, "handed-over")
         check(len(s.documents(home_b)) == 1, "the other login's program received nothing")
+    with s.step("the picture opens as a new document showing its whole page, the picture from its top-left"):
+        doc = s.documents(home_a)[-1]  # the new window, in front
+        inside = Rect(doc.client.x, doc.client.y + MENU_BAR_HEIGHT, doc.client.width - SCROLL_BAR,
+                      doc.client.height - MENU_BAR_HEIGHT - SCROLL_BAR)
+        shown = colour_box(home_a, shot, inside, (255, 165, 0))
+        check(shown, "the picture is shown")
+        check(abs(shown.width - 300) <= 2 and abs(shown.height - 200) <= 2,
+              f"the whole 300x200 picture is shown: {shown}")
     with s.step("without a runtime folder the hand-over still stays within the login"):
         env_a = home_a.env(XDG_RUNTIME_DIR=None)
         env_b = home_b.env(XDG_RUNTIME_DIR=None)
@@ -161,6 +214,8 @@ def hand_over(s):
         second_start(home_a, label="second-after-stale")
         s.wait_document(home_a, count=3, timeout=10)
         s.shot(home_a, "after-stale-socket")
+    with s.step("at rest with three documents the program uses under 2 % of a core"):
+        check_idle(program_a, 4.0)
     with s.step("`lettrovane --quit` quits this login's program; its unsaved imports are let go"):
         for desktop, program, env in ((home_a, program_a, None), (home_b, program_b, env_b)):
             asker = s.start(desktop, "--quit", name=f"lettrovane-quit-{len(s.programs)}", env=env)
@@ -237,6 +292,20 @@ def navigate(s):
         shot = s.shot(desk, "paged-up", key=False)
         frame = check_handles_on_object(s, desk, shot, doc, size, "after a page down and up")
         check(abs(frame.x - before.x) <= 1, f"the page moved only up and down: {before} -> {frame}")
+    with s.step("a click on the scroll bar's down arrow scrolls one line, on its up arrow one line back"):
+        before = frame
+        hand_click(desk, bar_x, doc.client.bottom - SCROLL_BAR - SCROLL_BAR // 2)
+        time.sleep(0.8)
+        shot = s.shot(desk, "arrow-down", key=False)
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after the down arrow")
+        check(before.y - frame.y == LINE_STEP and frame.x == before.x,
+              f"one click on the down arrow moved the page up by one line ({LINE_STEP}): {before} -> {frame}")
+        hand_click(desk, bar_x, doc.client.y + MENU_BAR_HEIGHT + 4)
+        time.sleep(0.8)
+        shot = s.shot(desk, "arrow-up", key=False)
+        frame = check_handles_on_object(s, desk, shot, doc, size, "after the up arrow")
+        check(frame.y == before.y and frame.x == before.x,
+              f"one click on the up arrow moved the page back: {before} -> {frame}")
     with s.step("Shift with the wheel scrolls sideways"):
         before = frame
         x, y = before.center()
@@ -277,6 +346,14 @@ def navigate(s):
               f"the scroll bars' ends and their corner are drawn at the window's bottom-right {corner}")
         # The page is centred again: the object may reach below the window's edge.
         before = check_handles_on_object(s, desk, shot, doc, label="after the resize")
+    with s.step("the handles of an object under a scroll bar stop at the bar"):
+        bars = [Rect(doc.client.x, doc.client.bottom - SCROLL_BAR, doc.client.width, SCROLL_BAR),
+                Rect(doc.client.right - SCROLL_BAR, doc.client.y + MENU_BAR_HEIGHT, SCROLL_BAR,
+                     doc.client.height - MENU_BAR_HEIGHT)]
+        check(before.bottom >= bars[0].y, f"the selection {before} reaches the horizontal scroll bar {bars[0]}")
+        for bar in bars:
+            drawn = colour_box(desk, shot, bar, SELECTION_COLOUR, tolerance=0)
+            check(drawn is None, f"handles are drawn over the scroll bar {bar}: {drawn}")
     with s.step("the wheel scrolls the smaller window; the whole selection comes into view"):
         x, y = doc.client.center()
         desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "--delay", "150", "--repeat", "2", "5")
@@ -284,6 +361,31 @@ def navigate(s):
         shot = s.shot(desk, "resized-wheel")
         frame = check_handles_on_object(s, desk, shot, doc, size, "after the wheel in the smaller window")
         check(before.y - frame.y >= 60, f"two notches down moved the page up: {before} -> {frame}")
+    with s.step("a window moved by the window manager stays where it was put, and draws under the pointer"):
+        wid = str(int(doc.wid, 16))
+        desk.run("xdotool", "windowmove", "--sync", wid, "240", "170")
+        moved = wait_until(lambda: (lambda d: d if d.client.x == 240 else None)(s.documents(desk)[0]), 5,
+                           "the window moves")
+        time.sleep(0.5)
+        # A zoom retitles the window: the program shows it again where it thinks it is.
+        desk.key("ctrl+equal")
+        wait_zoom(s, desk, 150)
+        desk.key("ctrl+minus")
+        wait_zoom(s, desk, 100)
+        doc = s.documents(desk)[0]
+        check((doc.client.x, doc.client.y) == (moved.client.x, moved.client.y),
+              f"the window stays where it was moved: {moved.client} -> {doc.client}")
+        s.choose_tool(desk, "rectangle")
+        area = Rect(doc.client.x + 300, doc.client.y + 200, 120, 90)
+        desk.drag((area.x, area.y), (area.right, area.bottom))
+        time.sleep(1.0)
+        shot = s.shot(desk, "moved-and-drawn")
+        frame = check_handles_on_object(s, desk, shot, doc, label="the rectangle drawn in the moved window")
+        check(frame.x <= area.x <= frame.x + 20 and frame.y <= area.y <= frame.y + 20
+              and frame.right >= area.right and frame.bottom >= area.bottom,
+              f"the rectangle lies where it was drawn, {area}: its handles {frame}")
+    with s.step("at rest after the work the program uses under 2 % of a core"):
+        check_idle(program, 5.0)
     with s.step("Quit, Don't Save: the program ends"):
         desk.key("ctrl+q")
         s.wait_dialog(desk)

@@ -130,6 +130,42 @@ TEST_F(Overlay, ComposesOverTheContentAndClearsWithoutRedrawingIt)
     EXPECT_EQ(shown, content);
 }
 
+// Feedback drawn past the overlay's area (handles of an object under a scroll bar) is
+// not shown there; the whole overlay shows again once the area is taken away.
+TEST_F(Overlay, ShowsOnlyInsideItsArea)
+{
+    std::vector<UInt32> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(w, shown, width, height));  // the green content
+    CGrafPtr overlay = lv::window_overlay_port(w);
+    ASSERT_TRUE(overlay);
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(overlay, nullptr);
+    RGBColor blue { 0, 0, 0xFFFF };
+    Rect all { 0, 0, 60, 100 };
+    RGBForeColor(&blue);
+    PaintRect(&all);
+    SetGWorld(savedPort, savedDevice);
+    const Rect area { 10, 20, 45, 85 };
+    lv::set_window_overlay_area(w, &area);
+    EXPECT_EQ(lv::window_overlay_area(w).bottom, 45);
+    ASSERT_TRUE(lv::composed_window_pixels(w, shown, width, height));
+    const struct {
+        int x, y;
+        UInt32 pixel;
+    } cases[] = {
+        { 20, 10, 0xFF0000FFu }, { 84, 44, 0xFF0000FFu }, { 50, 30, 0xFF0000FFu },  // inside
+        { 19, 30, 0xFF00FF00u }, { 85, 30, 0xFF00FF00u }, { 50, 9, 0xFF00FF00u }, { 50, 45, 0xFF00FF00u },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown[std::size_t(c.y * width + c.x)], c.pixel) << "at " << c.x << ", " << c.y;
+    lv::set_window_overlay_area(w, nullptr);
+    ASSERT_TRUE(lv::composed_window_pixels(w, shown, width, height));
+    EXPECT_EQ(shown[std::size_t(50 * width + 90)], 0xFF0000FFu);
+}
+
 TEST_F(Overlay, AFlushDrawsTheWindowOnceThenShowsItsPortWithoutDrawingViews)
 {
     const int before = g_draws;

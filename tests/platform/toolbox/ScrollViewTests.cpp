@@ -99,6 +99,33 @@ TEST_F(ScrollBar, PartsAndStepsByTable)
     g_actions = nullptr;
 }
 
+// A hand's click on an arrow lasts a little while: it steps once. Held on, the arrow
+// repeats after a pause, a step every tenth of a second.
+TEST_F(ScrollBar, HeldArrowRepeatsOnlyAfterAPause)
+{
+    ControlRef bar = nullptr;
+    const Rect r { 10, 10, 125, 25 };
+    Actions actions;
+    g_actions = &actions;
+    ASSERT_EQ(CreateScrollBarControl(window, &r, 0, 0, 3000, 100, true, record_action, &bar), noErr);
+    struct Case {
+        double held;
+        std::size_t steps;
+    };
+    const Case cases[] = { { 0.0, 1 }, { 0.15, 1 }, { 0.35, 1 }, { 0.45, 2 }, { 0.95, 7 } };
+    for (const Case& c : cases) {
+        SetControl32BitValue(bar, 0);
+        actions.parts.clear();
+        lv::input::mouse_down(at(17, 120));
+        lv::input::pause(c.held);
+        lv::input::mouse_up(at(17, 120));
+        run();
+        EXPECT_EQ(actions.parts.size(), c.steps) << "held " << c.held << " s";
+        EXPECT_EQ(GetControl32BitValue(bar), SInt32(16 * c.steps)) << "held " << c.held << " s";  // a line each
+    }
+    g_actions = nullptr;
+}
+
 TEST_F(ScrollBar, NothingToScrollHasNoThumbOrPages)
 {
     ControlRef bar = nullptr;

@@ -339,9 +339,14 @@ def exports_raster(s):
         w72, h72 = image_size(png72)
         w300, h300 = image_size(png300)
         print(f"    72 dpi {w72}x{h72}, 300 dpi {w300}x{h300}", flush=True)
-        # Within 3 %: the margins round the objects' shadows are not yet scaled exactly.
-        check(abs(w300 - w72 * 300 / 72) <= 0.03 * w300 and abs(h300 - h72 * 300 / 72) <= 0.03 * h300,
-              f"the 300 dpi PNG measures {w300}x{h300}, 300/72 of {w72}x{h72}")
+        # The objects' ink, outlines and shadows included, grows by 300/72 (within 2 % and
+        # the pixel either side); the transparent margin round it is not held to it.
+        ink72, ink300 = ink_box(rgb_rows(png72, w72, h72)), ink_box(rgb_rows(png300, w300, h300))
+        check(ink72 and ink300, "both PNGs have the objects' ink")
+        print(f"    objects' ink: 72 dpi {ink72.width}x{ink72.height}, 300 dpi {ink300.width}x{ink300.height}", flush=True)
+        check(abs(ink300.width - ink72.width * 300 / 72) <= 0.02 * ink300.width + 4
+              and abs(ink300.height - ink72.height * 300 / 72) <= 0.02 * ink300.height + 4,
+              f"the 300 dpi objects measure {ink300.width}x{ink300.height}, 300/72 of {ink72.width}x{ink72.height}")
         check(inked_share_of(png300) > 0.3, "the 300 dpi PNG has the objects' ink")
         subprocess.run(["convert", png300, "-resize", f"{w72}x{h72}!", os.path.join(s.output, "png-300-at-72.png")],
                        check=True)

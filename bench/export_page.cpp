@@ -7,6 +7,7 @@
 // process; Inkscape's: the child, from wait4).
 //
 //   ./build/bench/bench_export_page
+#include "BenchDocument.h"
 #include "BenchStyles.h"
 #include "cocoa/ObjectTextBridge.h"
 #include "export/PhotoshopLayers.h"
@@ -103,21 +104,12 @@ struct LetterPage {
             (*h)->set_overSampleRate(4);
             MarkObjectChanged(h, true);
         }
-        Rect r = gPageViewRect;
-        GWorldPtr world = nullptr;
-        NewGWorld(&world, 32, &r, nullptr, nullptr, 0);
-        DrawAllObjects(0, 0, world, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
-        DisposeGWorld(world);
-        folder = std::filesystem::temp_directory_path() / "lettrovane-bench-page";
-        std::filesystem::create_directories(folder);
+        lv::bench::draw_page_once();
+        folder = lv::bench::scratch_folder("lettrovane-bench-page");
     }
     ~LetterPage()
     {
-        while (gTopObjectHandle && *gTopObjectHandle) {
-            ObjectRecHandle h = gTopObjectHandle;
-            UnlinkObject(h);
-            DisposeObject(h);
-        }
+        lv::bench::dispose_all_objects();
         std::filesystem::remove_all(folder);
     }
     std::unique_ptr<WindowControlBlock> block;

@@ -4,6 +4,7 @@
 // export over the object count: it should stay flat (within 2x) from 100 objects up.
 //
 //   ./build/bench/bench_export_scaling --benchmark_filter=Png
+#include "BenchDocument.h"
 #include "BenchStyles.h"
 #include "export/PhotoshopLayers.h"
 #include "export/RasterExport.h"
@@ -56,21 +57,12 @@ struct GridDocument {
             (*h)->set_overSampleRate(4);
             MarkObjectChanged(h, true);
         }
-        Rect r = gPageViewRect;
-        GWorldPtr world = nullptr;
-        NewGWorld(&world, 32, &r, nullptr, nullptr, 0);
-        DrawAllObjects(0, 0, world, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
-        DisposeGWorld(world);
-        folder = std::filesystem::temp_directory_path() / ("lettrovane-bench-scaling-" + std::to_string(count));
-        std::filesystem::create_directories(folder);
+        lv::bench::draw_page_once();
+        folder = lv::bench::scratch_folder("lettrovane-bench-scaling-" + std::to_string(count));
     }
     ~GridDocument()
     {
-        while (gTopObjectHandle && *gTopObjectHandle) {
-            ObjectRecHandle h = gTopObjectHandle;
-            UnlinkObject(h);
-            DisposeObject(h);
-        }
+        lv::bench::dispose_all_objects();
         std::filesystem::remove_all(folder);
     }
     std::string path(const char* name) const { return (folder / name).string(); }

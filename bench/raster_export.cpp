@@ -18,6 +18,7 @@
 #include "shell/WindowControlBlock.h"
 #include "styles/StyleRecord.h"
 
+#include "BenchDocument.h"
 #include "BenchStyles.h"
 
 #include <benchmark/benchmark.h>
@@ -53,21 +54,12 @@ struct LetterPage {
             NewObject(Rect { top, left, SInt16(top + 200), SInt16(left + 250) }, kPanelObject, nullptr, false, 0);
             style(gTopObjectHandle);
         }
-        Rect r = gPageViewRect;
-        GWorldPtr world = nullptr;
-        NewGWorld(&world, 32, &r, nullptr, nullptr, 0);
-        DrawAllObjects(0, 0, world, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
-        DisposeGWorld(world);
-        folder = std::filesystem::temp_directory_path() / "lettrovane-bench-raster";
-        std::filesystem::create_directories(folder);
+        lv::bench::draw_page_once();
+        folder = lv::bench::scratch_folder("lettrovane-bench-raster");
     }
     ~LetterPage()
     {
-        while (gTopObjectHandle && *gTopObjectHandle) {
-            ObjectRecHandle h = gTopObjectHandle;
-            UnlinkObject(h);
-            DisposeObject(h);
-        }
+        lv::bench::dispose_all_objects();
         std::filesystem::remove_all(folder);
     }
     FSSpec file_spec(const char* name) const

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <vector>
 
 std::vector<GradientEntry> gGradientTable;
 
@@ -57,23 +58,36 @@ std::string stop_colour(SInt16 kind, const RGBColor& rgb, SInt16 index, SInt16 t
     }
 }
 
-bool id_taken(SInt16 id)
+
+// The hash one more byte gives: the hash reads its text a byte at a time.
+UInt32 hash_step(UInt32 h, unsigned char byte)
 {
-    return std::any_of(gGradientTable.begin(), gGradientTable.end(), [&](const GradientEntry& e) { return e.id == id; });
+    h = (h << 4) + byte;
+    const UInt32 g = h & 0xF0000000u;
+    if (g)
+        h ^= g >> 24;
+    return h & ~g;
 }
 
-SInt16 unique_id(std::string description)
+SInt16 unique_id(const std::string& description)
 {
     // Blanks are appended while the id is taken; with a free id somewhere the probing is
-    // bounded all the same, then the first free id is taken.
+    // bounded all the same, then the first free id is taken. The hash of the text with
+    // one blank more follows from the last one, and the ids in use are marked once: a
+    // nearly full table costs a few thousand steps, not a rehash and a scan per probe.
+    std::vector<bool> taken(std::size_t(kGradientIdCount), false);
+    for (const GradientEntry& e : gGradientTable)
+        if (e.id >= 0 && e.id < kGradientIdCount)
+            taken[std::size_t(e.id)] = true;
+    UInt32 h = lv::gradient_hash(description);
     for (int attempt = 0; attempt < 4 * kGradientIdCount; ++attempt) {
-        const SInt16 id = SInt16(lv::gradient_hash(description) % UInt32(kGradientIdCount));
-        if (!id_taken(id))
+        const SInt16 id = SInt16(h % UInt32(kGradientIdCount));
+        if (!taken[std::size_t(id)])
             return id;
-        description += ' ';
+        h = hash_step(h, ' ');
     }
     for (SInt16 id = 0; id < kGradientIdCount; ++id)
-        if (!id_taken(id))
+        if (!taken[std::size_t(id)])
             return id;
     return -1;
 }
@@ -111,13 +125,8 @@ bool blended(SInt16 fillType) { return fillType >= 2 && fillType <= 4; }
 UInt32 lv::gradient_hash(const std::string& text)
 {
     UInt32 h = 0;
-    for (unsigned char byte : text) {
-        h = (h << 4) + byte;
-        const UInt32 g = h & 0xF0000000u;
-        if (g)
-            h ^= g >> 24;
-        h &= ~g;
-    }
+    for (unsigned char byte : text)
+        h = hash_step(h, byte);
     return h;
 }
 

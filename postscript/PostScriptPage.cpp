@@ -9,6 +9,7 @@
 #include "model/ObjectListUtilities.h"
 #include "model/SelectionQueries.h"
 #include "model/SizeLimits.h"
+#include "model/StableObjectList.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/SafeMath.h"
 #include "platform/toolbox/Sound.h"
@@ -423,6 +424,9 @@ Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean mar
 
 Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progressA, SInt32 progressB, SInt32 progressC)
 {
+    // Every object of the page asks whether objects are in the list: one index of the
+    // list answers, not a walk of it each (an object made meanwhile is still found by one).
+    const lv::StableObjectListScope stable;
     Boolean result = true;
     const Rect savedObjectsRect = gPageObjectsRect;
     // Writing objects in tenths of a point scales the current line and shadow percentages

@@ -31,7 +31,10 @@ namespace {
 constexpr SInt32 kPSDHeaderSize = 26;
 // Larger than any layered file the writer makes; a record claiming more is damage.
 constexpr SInt32 kLargestSide = 30000;
-constexpr SInt32 kLargestLayerCount = 4096;
+// The writer makes a layer for every object, and the format counts them in 16 bits: a
+// page of ten thousand objects is a sound file. Each record read is still held to the
+// file's length.
+constexpr SInt32 kLargestLayerCount = 32768;
 // The mask world's margin around the image, so that the traced outline closes.
 constexpr SInt16 kMaskMargin = 8;
 

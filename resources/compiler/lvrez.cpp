@@ -701,6 +701,65 @@ std::string write_animated_cursor(Parser& p)
     return out;
 }
 
+// The pixel art of a colour cursor or icon: palette entries "colour "c" red, green, blue"
+// (16-bit components; '#' black and 'o' white are given) and 16 rows of 16 characters,
+// each a palette character or '.' for transparent.
+struct PixelArt {
+    struct Entry {
+        char key;
+        long r, g, b;
+    };
+    std::vector<Entry> palette { { '#', 0, 0, 0 }, { 'o', 0xFFFF, 0xFFFF, 0xFFFF } };
+    std::vector<std::string> rows;
+
+    long index_of(char c) const
+    {
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            if (palette[i].key == c)
+                return long(i);
+        }
+        return -1;
+    }
+};
+
+// Reads one row or one colour entry of `what` ("a colour cursor") into `art`. Answers the
+// word read instead when it starts neither, for the caller's own keys; "" otherwise.
+std::string read_pixel_art_item(Parser& p, PixelArt& art, const std::string& what)
+{
+    if (p.peek().kind == TokenKind::String) {
+        std::string row = p.expect_string();
+        if (row.size() != 16 || art.rows.size() >= 16)
+            p.fail(what + " has 16 rows of 16 characters");
+        for (char c : row) {
+            if (c != '.' && art.index_of(c) < 0)
+                p.fail(std::string("no colour for '") + c + "'");
+        }
+        art.rows.push_back(row);
+        return {};
+    }
+    std::string key = expect_word(p);
+    if (key != "colour" && key != "color")
+        return key;
+    std::string name = p.expect_string();
+    if (name.size() != 1 || name[0] == '.')
+        p.fail("a colour is named by one character other than '.'");
+    long r = p.expect_number(0, 0xFFFF, "red");
+    p.expect_punct(",");
+    long g = p.expect_number(0, 0xFFFF, "green");
+    p.expect_punct(",");
+    long b = p.expect_number(0, 0xFFFF, "blue");
+    long at = art.index_of(name[0]);
+    if (at > 1)
+        p.fail("colour '" + name + "' given twice");
+    if (at >= 0)
+        art.palette[std::size_t(at)] = { name[0], r, g, b };
+    else if (art.palette.size() >= 256)
+        p.fail(what + " has at most 256 colours");
+    else
+        art.palette.push_back({ name[0], r, g, b });
+    return {};
+}
+
 // 'crsr': "hotspot v, h", palette entries "colour "c" red, green, blue" (16-bit
 // components), then 16 rows of 16 characters, each a palette character or '.' for
 // transparent ('#' black and 'o' white need no entry). Stored as the colour cursor
@@ -708,59 +767,22 @@ std::string write_animated_cursor(Parser& p)
 // black-and-white form keeps the dark opaque pixels black.
 std::string write_colour_cursor(Parser& p)
 {
-    struct Entry {
-        char key;
-        long r, g, b;
-    };
-    std::vector<Entry> palette { { '#', 0, 0, 0 }, { 'o', 0xFFFF, 0xFFFF, 0xFFFF } };
-    auto index_of = [&](char c) -> long {
-        for (std::size_t i = 0; i < palette.size(); ++i) {
-            if (palette[i].key == c)
-                return long(i);
-        }
-        return -1;
-    };
-    std::vector<std::string> rows;
+    PixelArt art;
     long v = 0, h = 0;
     while (!p.at_punct("}")) {
-        if (p.peek().kind == TokenKind::String) {
-            std::string row = p.expect_string();
-            if (row.size() != 16 || rows.size() >= 16)
-                p.fail("a colour cursor has 16 rows of 16 characters");
-            for (char c : row) {
-                if (c != '.' && index_of(c) < 0)
-                    p.fail(std::string("no colour for '") + c + "'");
-            }
-            rows.push_back(row);
-            continue;
-        }
-        std::string key = expect_word(p);
+        const std::string key = read_pixel_art_item(p, art, "a colour cursor");
         if (key == "hotspot") {
             v = p.expect_number(0, 15, "hot spot v");
             p.expect_punct(",");
             h = p.expect_number(0, 15, "hot spot h");
-        } else if (key == "colour" || key == "color") {
-            std::string name = p.expect_string();
-            if (name.size() != 1 || name[0] == '.')
-                p.fail("a colour is named by one character other than '.'");
-            long r = p.expect_number(0, 0xFFFF, "red");
-            p.expect_punct(",");
-            long g = p.expect_number(0, 0xFFFF, "green");
-            p.expect_punct(",");
-            long b = p.expect_number(0, 0xFFFF, "blue");
-            long at = index_of(name[0]);
-            if (at >= 0 && at > 1)
-                p.fail("colour '" + name + "' given twice");
-            if (at >= 0)
-                palette[std::size_t(at)] = { name[0], r, g, b };
-            else if (palette.size() >= 256)
-                p.fail("a colour cursor has at most 256 colours");
-            else
-                palette.push_back({ name[0], r, g, b });
-        } else {
+        } else if (!key.empty()) {
             p.fail("expected 'hotspot', 'colour' or a row");
         }
     }
+    const auto& rows = art.rows;
+    const auto& palette = art.palette;
+    const auto index_of = [&](char c) { return art.index_of(c); };
+    using Entry = PixelArt::Entry;
     if (rows.size() != 16)
         p.fail("a colour cursor has 16 rows");
     std::string data(32, '\0'), mask(32, '\0'), pixels;
@@ -800,52 +822,15 @@ std::string write_colour_cursor(Parser& p)
 // the colour table and the pixels (8 bits a pixel).
 std::string write_colour_icon(Parser& p)
 {
-    struct Entry {
-        char key;
-        long r, g, b;
-    };
-    std::vector<Entry> palette { { '#', 0, 0, 0 }, { 'o', 0xFFFF, 0xFFFF, 0xFFFF } };
-    auto index_of = [&](char c) -> long {
-        for (std::size_t i = 0; i < palette.size(); ++i) {
-            if (palette[i].key == c)
-                return long(i);
-        }
-        return -1;
-    };
-    std::vector<std::string> rows;
+    PixelArt art;
     while (!p.at_punct("}")) {
-        if (p.peek().kind == TokenKind::String) {
-            std::string row = p.expect_string();
-            if (row.size() != 16 || rows.size() >= 16)
-                p.fail("a colour icon has 16 rows of 16 characters");
-            for (char c : row) {
-                if (c != '.' && index_of(c) < 0)
-                    p.fail(std::string("no colour for '") + c + "'");
-            }
-            rows.push_back(row);
-            continue;
-        }
-        std::string key = expect_word(p);
-        if (key != "colour" && key != "color")
+        if (!read_pixel_art_item(p, art, "a colour icon").empty())
             p.fail("expected 'colour' or a row");
-        std::string name = p.expect_string();
-        if (name.size() != 1 || name[0] == '.')
-            p.fail("a colour is named by one character other than '.'");
-        long r = p.expect_number(0, 0xFFFF, "red");
-        p.expect_punct(",");
-        long g = p.expect_number(0, 0xFFFF, "green");
-        p.expect_punct(",");
-        long b = p.expect_number(0, 0xFFFF, "blue");
-        long at = index_of(name[0]);
-        if (at > 1)
-            p.fail("colour '" + name + "' given twice");
-        if (at >= 0)
-            palette[std::size_t(at)] = { name[0], r, g, b };
-        else if (palette.size() >= 256)
-            p.fail("a colour icon has at most 256 colours");
-        else
-            palette.push_back({ name[0], r, g, b });
     }
+    const auto& rows = art.rows;
+    const auto& palette = art.palette;
+    const auto index_of = [&](char c) { return art.index_of(c); };
+    using Entry = PixelArt::Entry;
     if (rows.size() != 16)
         p.fail("a colour icon has 16 rows");
     std::string mask(32, '\0'), bits(32, '\0'), pixels;

@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""scripts/check-layout run over tiny fake trees made in a temporary folder (never the
+real tree): a clean tree passes, and each planted fault is caught and named."""
+import importlib.machinery
+import importlib.util
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CHECK = os.path.join(ROOT, 'scripts', 'check-layout')
+
+LIBRARIES = """\
+order engine ui
+enforce {enforce}
+alpha            engine
+alpha/ui         ui      = *Dialog
+beta             ui
+"""
+
+CLEAN = {
+    'CMakeLists.txt': 'set(LV_PROGRAM_FOLDERS\n  alpha beta)\n',
+    'scripts/layout-allowed-edges': '',
+    'scripts/layout-libraries': LIBRARIES.format(enforce='no'),
+    'alpha/Geometry.h': '#pragma once\nint Area(int w, int h);\n',
+    'alpha/Geometry.cpp': '#include "alpha/Geometry.h"\n\nint Area(int w, int h)\n{\n    return w * h;\n}\n',
+    'alpha/ColorDialog.cpp': '#include "alpha/Geometry.h"\n',
+    'beta/BetaServices.h': '#pragma once\n#include "beta/Canvas.h"\n',
+    'beta/Canvas.h': '#pragma once\n#include "alpha/Geometry.h"\n',
+    'beta/Canvas.cpp': '#include "beta/Canvas.h"\n#include <vector>\n',
+}
+
+
+def make_tree(base, changes):
+    files = dict(CLEAN)
+    files.update(changes)
+    for rel, text in files.items():
+        if text is None:
+            continue
+        path = os.path.join(base, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'w') as f:
+            f.write(text)
+
+
+def run(base, *args):
+    p = subprocess.run([sys.executable, CHECK, '--root', base, *args], capture_output=True, text=True)
+    return p.returncode, p.stdout + p.stderr
+
+
+def long_function(lines):
+    body = ''.join(f'    total += {i};\n' for i in range(lines - 4))
+    return f'int Sum()\n{{\n    int total = 0;\n{body}}}\n'
+
+
+class CheckLayoutTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory(prefix='lv-layout-')
+        self.addCleanup(self.tmp.cleanup)
+
+    def tree(self):
+        """A fresh copy of the clean fake tree."""
+        base = os.path.join(self.tmp.name, str(len(os.listdir(self.tmp.name))))
+        make_tree(base, {})
+        return base
+
+    def test_a_clean_tree_passes(self):
+        code, out = run(self.tree())
+        self.assertEqual(code, 0, out)
+        self.assertIn('fences hold', out)
+
+    def test_planted_faults_fail_and_are_named(self):
+        cases = [
+            # (what, files changed, the line that must be printed)
+            ('upward include past the services header',
+             {'alpha/Geometry.cpp': '#include "alpha/Geometry.h"\n#include "beta/Canvas.h"\n'},
+             'alpha/Geometry.cpp:2: #include "beta/Canvas.h": upward include not in scripts/layout-allowed-edges'),
+            ('upward include of an unlisted services header',
+             {'alpha/ColorDialog.cpp': '#include "beta/BetaServices.h"\n'},
+             'alpha/ColorDialog.cpp:1: #include "beta/BetaServices.h": upward include not in'),
+            ('listed edge that no longer occurs',
+             {'scripts/layout-allowed-edges': 'alpha -> beta/BetaServices.h   # the canvas\n'},
+             'scripts/layout-allowed-edges:1: alpha -> beta/BetaServices.h no longer occurs'),
+            ('toolkit header in a program folder',
+             {'beta/Canvas.cpp': '#include "beta/Canvas.h"\n#include <QWidget>\n'},
+             'beta/Canvas.cpp:2: #include <QWidget>: toolkit header outside platform/'),
+            ('include below code',
+             {'beta/Canvas.cpp': '#include "beta/Canvas.h"\nint x;\n#include "alpha/Geometry.h"\n'},
+             'beta/Canvas.cpp:3: #include "alpha/Geometry.h": include below the first line of code'),
+            ('include against the library order, once enforced',
+             {'scripts/layout-libraries': LIBRARIES.format(enforce='yes'),
+              'alpha/Geometry.cpp': '#include "alpha/Geometry.h"\n#include "alpha/ColorDialog.h"\n',
+              'alpha/ColorDialog.h': '#pragma once\n'},
+             'alpha/Geometry.cpp:2: #include "alpha/ColorDialog.h": engine includes ui'),
+        ]
+        for what, changes, expected in cases:
+            with self.subTest(what):
+                base = self.tree()
+                make_tree(base, changes)
+                code, out = run(base)
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+
+    def test_the_listed_upward_edge_passes(self):
+        base = self.tree()
+        make_tree(base, {'alpha/ColorDialog.cpp': '#include "beta/BetaServices.h"\n',
+                         'scripts/layout-allowed-edges': 'alpha -> beta/BetaServices.h   # the canvas\n'})
+        code, out = run(base)
+        self.assertEqual(code, 0, out)
+
+    def test_library_order_is_reported_without_failing_until_enforced(self):
+        base = self.tree()
+        # beta is ui: an engine file including it runs against the order, and so does an
+        # engine file including alpha/ui's dialog (a pattern of today's flat folder).
+        make_tree(base, {'alpha/Geometry.cpp': '#include "alpha/Geometry.h"\n#include "alpha/ColorDialog.h"\n',
+                         'alpha/ColorDialog.h': '#pragma once\n'})
+        code, out = run(base)
+        self.assertEqual(code, 0, out)
+        code, out = run(base, '--libraries')
+        self.assertEqual(code, 0, out)
+        self.assertIn('alpha/Geometry.cpp:2: #include "alpha/ColorDialog.h": engine includes ui', out)
+        self.assertIn('1 include(s) against the order engine < ui (not enforced yet)', out)
+        # The dialog moved to its sub-folder is still ui, and beta including it is not upward.
+        make_tree(base, {'alpha/ui/Picker.h': '#pragma once\n',
+                         'beta/Canvas.cpp': '#include "beta/Canvas.h"\n#include "alpha/ui/Picker.h"\n'})
+        code, out = run(base, '--libraries')
+        self.assertNotIn('beta/Canvas.cpp', out)
+
+    def test_a_file_no_library_holds_is_listed(self):
+        base = self.tree()
+        make_tree(base, {'scripts/layout-libraries': 'order engine ui\nenforce no\nalpha engine\n'})
+        code, out = run(base, '--libraries')
+        self.assertIn('beta/Canvas.cpp: no library in scripts/layout-libraries', out)
+
+    def test_couplings_list_inner_headers_across_folders_only(self):
+        base = self.tree()
+        make_tree(base, {'alpha/ColorDialog.cpp': '#include "beta/BetaServices.h"\n#include "beta/Canvas.h"\n',
+                         'scripts/layout-allowed-edges': 'alpha -> beta/BetaServices.h   # the canvas\n'})
+        code, out = run(base, '--couplings')
+        self.assertEqual(code, 0, out)
+        self.assertEqual(out.split('\n'), ['alpha/ColorDialog.cpp -> beta/Canvas.h',
+                                           'beta/Canvas.h -> alpha/Geometry.h', ''])
+
+    def test_notes_name_os_headers_long_files_and_long_functions_without_failing(self):
+        base = self.tree()
+        filler = ''.join(f'int gFiller{i};\n' for i in range(1501))
+        make_tree(base, {'alpha/Files.cpp': '#include <unistd.h>\n#include <sys/stat.h>\n',
+                         'alpha/Sum.cpp': long_function(121),
+                         'alpha/Short.cpp': long_function(120),
+                         'alpha/Big.cpp': filler})
+        code, out = run(base)
+        self.assertEqual(code, 0, out)
+        self.assertIn('2 OS include(s) outside platform/, 1 file(s) over 1,500 lines, 1 function(s) over 120', out)
+        code, out = run(base, '--notes')
+        self.assertIn('alpha/Files.cpp:2: #include <sys/stat.h>', out)
+        self.assertIn('alpha/Big.cpp: 1501 lines', out)
+        self.assertIn('alpha/Sum.cpp:1: Sum: 121 lines', out)
+        self.assertNotIn('Short.cpp', out)
+
+
+class FunctionSpansTest(unittest.TestCase):
+    """The brace scanner behind the long-function note, on the constructs that fool a
+    naive count: brace initialisers, lambdas, braces in strings and comments, classes."""
+
+    @classmethod
+    def setUpClass(cls):
+        loader = importlib.machinery.SourceFileLoader('check_layout', CHECK)
+        spec = importlib.util.spec_from_loader('check_layout', loader)
+        cls.check = importlib.util.module_from_spec(spec)
+        loader.exec_module(cls.check)
+
+    def test_spans(self):
+        cases = [
+            ('a plain function', 'int F()\n{\n    return 1;\n}\n', [(1, 4, 'F')]),
+            ('a declaration over two lines',
+             'static int\nF(int a,\n  int b)\n{\n    return a;\n}\n', [(1, 6, 'F')]),
+            ('a constructor with brace initialisers',
+             'Box::Box(int w)\n    : m_w{w}, m_h{2}\n{\n    m_area = 0;\n}\n', [(1, 5, 'Box::Box')]),
+            ('a lambda and blocks inside a function',
+             'void F()\n{\n    auto g = [](int x) { return x; };\n    if (g(1)) {\n        g(2);\n    }\n}\n',
+             [(1, 7, 'F')]),
+            ('braces in strings and comments',
+             'void F()\n{\n    puts("}{");  // }\n    /* { */ char c = \'}\';\n}\n', [(1, 5, 'F')]),
+            ('methods in a class in a namespace, and a brace-initialised table',
+             'namespace lv {\nstruct S {\n    int A() const\n    {\n        return 1;\n    }\n};\n'
+             'const int kTable[] = {1, 2};\n}\n',
+             [(3, 6, 'A')]),
+            ('an enum and a variable initialised after a function',
+             'enum class E { a, b };\nvoid F() {}\nint gX{3};\nvoid G()\n{\n}\n',
+             [(2, 2, 'F'), (4, 6, 'G')]),
+        ]
+        for what, text, expected in cases:
+            with self.subTest(what):
+                self.assertEqual(self.check.function_spans(text), expected)
+
+
+if __name__ == '__main__':
+    unittest.main()

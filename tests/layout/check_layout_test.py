@@ -7,6 +7,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import textwrap
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -158,6 +159,50 @@ class CheckLayoutTest(unittest.TestCase):
         self.assertIn('alpha/Big.cpp: 1501 lines', out)
         self.assertIn('alpha/Sum.cpp:1: Sum: 121 lines', out)
         self.assertNotIn('Short.cpp', out)
+
+
+class LayoutFiguresTest(unittest.TestCase):
+    """scripts/layout-figures (without libclang) over a fake tree whose figures are known."""
+
+    def test_figures_of_a_small_tree(self):
+        with tempfile.TemporaryDirectory(prefix='lv-figures-') as base:
+            make_tree(base, {
+                # alpha/Geometry.h includes up into beta; beta's source includes alpha back:
+                # the units alpha/Geometry and beta/Canvas form one circle of four files.
+                'alpha/Geometry.h': '#pragma once\n#include "beta/Canvas.h"\n',
+                'beta/Canvas.cpp': '#include "beta/Canvas.h"\n#include "alpha/Geometry.h"\n#include <unistd.h>\n',
+                'alpha/Tools.cpp': textwrap.dedent("""\
+                    #include "alpha/Geometry.h"
+                    short gKind;
+                    short gWalk;
+                    void F()
+                    {
+                        short savedKind = gKind;   // saved and put back: one
+                        gKind = 3;
+                        gKind = savedKind;
+                        short walk = gWalk;        // read, never put back: none
+                        walk += 1;
+                        const char* s = "gWalk = walk;"; // in a string: not a restore
+                        (void)s;
+                    }
+                    """),
+                'beta/Shell.cpp': 'void G() { std::filesystem::remove("x"); }\n',
+            })
+            p = subprocess.run([sys.executable, os.path.join(ROOT, 'scripts', 'layout-figures'), '--root', base,
+                                '--no-clang', '--list', 'circle', '--list', 'os'],
+                               capture_output=True, text=True)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            out = p.stdout
+            for expected in ['includes up the subsystem order: 1',
+                             'largest include circle: 2 units (header with its source), 4 files',
+                             '  alpha/Geometry\n  beta/Canvas\n',
+                             'umbrella includes: 0 headers behind 0 listed upward edges',
+                             'files per folder: alpha 4, beta 4',
+                             'hand save/restores of a global: 1 ',
+                             'program files using the OS outside platform/: 2 (1 including an OS header, 1 by calls alone)',
+                             '  beta/Canvas.cpp: <unistd.h>\n',
+                             '  beta/Shell.cpp: std::filesystem\n']:
+                self.assertIn(expected, out)
 
 
 class FunctionSpansTest(unittest.TestCase):

@@ -308,9 +308,9 @@ Boolean ZQController::changeTextDrawingContainerRegion(ObjectRecHandle text, Obj
     return true;
 }
 
-// FIXME: stand-in for the editor coupling, which owns it: makes the object the target,
-// maps the panel's frame region (its bounds' top left at 0, 0) into the drawing
-// container, or a rectangle of the object's editor size for free text, and loads the text.
+// Makes the object the target, maps the panel's frame region (its bounds' top left at 0, 0)
+// into the drawing container, or a rectangle of the object's editor size for free text,
+// and loads the text. A stand-in (see its declaration): the flags are not used yet.
 SInt32 SyncDrawingContainerToObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean forGWorld, Boolean flag)
 {
     ZQController* c = ZQController::sharedZQController();

@@ -1,8 +1,7 @@
 // The pivot of a text container panel: the point the pair turns about and the angle it
 // had when the pivot was set. Held in the panel's temporary data slot.
 //
-// LV_STANDIN("cocoa") FIXME: the least the object model needs; the text container code creates and frees
-// the pivots.
+// LV_STANDIN("cocoa") FIXME: the least the object model needs (it only reads pivots); the text container code creates and frees them.
 #pragma once
 
 #include "model/ObjectRecords.h"

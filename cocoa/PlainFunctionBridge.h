@@ -35,6 +35,7 @@ SInt32 InitializeTextDrawingSystem();
 Boolean ChangeTextDrawingContainerRegion(ObjectRecHandle text, ObjectRecHandle panel, RgnHandle region);
 // Makes the object the drawing system's target with its panel's shape (or a rectangle of
 // its editor size) as the container, and loads its text.
+// LV_STANDIN("cocoa") FIXME: SyncDrawingContainerToObject is the least the drawing text system needs; the text editor's coupling to the document completes it (its map and load flags).
 SInt32 SyncDrawingContainerToObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean forGWorld, Boolean flag);
 
 // Conversions of float rectangles.

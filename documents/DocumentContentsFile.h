@@ -28,6 +28,9 @@ extern UInt8 gPictExportKind;
 extern UInt8 gOutputInProgress;
 // Cleared while only a selection is written: the resource writer then skips the thumbnail.
 extern UInt8 gWriteThumbnailOnSave;
+// The 'clut' the last read document's colours came from: 256, its own, or 8, the standard
+// table of documents that carry none.
+extern SInt16 gDocumentColorTableID;
 
 // Results of ReadDocumentBody and ReadObjectRecords.
 enum : SInt16 {

@@ -4,6 +4,7 @@
 #include "documents/DocumentLinkResources.h"
 #include "documents/PageSetupRecord.h"
 #include "documents/RecordUpgrade.h"
+#include "documents/ResourceFlippers.h"
 #include "documents/RenderCacheRestore.h"
 #include "documents/StoredObjectFields.h"
 #include "documents/StoredRecordConverters.h"
@@ -25,6 +26,7 @@
 #include "shell/WindowTable.h"
 #include "platform/files/Resources.h"
 #include "styles/DocumentColorList.h"
+#include "styles/Palettes.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRecordRepair.h"
 #include "visualizer/VisualizerServices.h"
@@ -591,6 +593,68 @@ OSErr lv::replace_document_from_file(const FSSpec* fileSpec)
     return err;
 }
 
+SInt16 gDocumentColorTableID = 8;
+
+namespace {
+
+constexpr ResID kDocumentColorTableID = 256;
+constexpr ResID kStandardColorTableID = 8;
+
+bool same_colours(CTabHandle a, CTabHandle b)
+{
+    if ((*a)->ctSize != (*b)->ctSize)
+        return false;
+    for (SInt32 i = 0; i <= (*a)->ctSize; ++i) {
+        const RGBColor &x = (*a)->ctTable[i].rgb, &y = (*b)->ctTable[i].rgb;
+        if (x.red != y.red || x.green != y.green || x.blue != y.blue)
+            return false;
+    }
+    return true;
+}
+
+// The colour table of the open fork: its own 'clut' 256, or the standard table that a
+// document without one was drawn with. Null when neither can be had.
+CTabHandle document_colour_table()
+{
+    EnsureResourceTypeFlippers();
+    gDocumentColorTableID = kDocumentColorTableID;
+    if (Handle stored = Get1Resource(FOUR_CHAR_CODE("clut"), kDocumentColorTableID)) {
+        Handle copy = stored;
+        const Size size = GetHandleSize(stored);
+        const SInt16 last = size >= 16 ? (*CTabHandle(stored))->ctSize : -1;
+        const bool fits = last >= 0 && last <= 255 && size >= Size(16 + 8 * SInt32(last));
+        const bool copied = fits && HandToHand(&copy) == noErr;
+        ReleaseResource(stored);
+        if (copied)
+            return CTabHandle(copy);
+    }
+    gDocumentColorTableID = kStandardColorTableID;
+    return GetCTable(kStandardColorTableID);
+}
+
+// The document's colours enter the screen table, and the table slots of the objects this
+// read brought (and only theirs) are renumbered to the entries their colours now have.
+void merge_document_colour_table()
+{
+    CTabHandle table = document_colour_table();
+    if (!table)
+        return;
+    // A table the screen already has changes nothing: no entry moves, no slot is renumbered.
+    if (gScreenColorTable && *gScreenColorTable && !same_colours(table, gScreenColorTable)) {
+        std::vector<std::pair<ObjectRecHandle, bool>> dirty;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH) {
+            dirty.emplace_back(h, (*h)->dirty() != 0);
+            (*h)->set_dirty((*h)->undoApplies());
+        }
+        MergeDocumentColorTable(table, gScreenColorTable, true);
+        for (const auto& [h, was] : dirty)
+            (*h)->set_dirty(was ? 1 : 0);
+    }
+    DisposeCTable(table);
+}
+
+}
+
 OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
 {
     if (!fileSpec)
@@ -609,8 +673,8 @@ OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
     if (merge)
         for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
             (*h)->set_tempFlag((*h)->undoApplies());
-    // The resources: the document template, the colour list and the link lists. A missing
-    // or damaged fork leaves the current ones.
+    // The resources: the document template, the colour table and list and the link lists.
+    // A missing or damaged fork leaves the current ones.
     ResFileRefNum saved = CurResFile();
     ResFileRefNum file = FSpOpenResFile(fileSpec, fsRdPerm);
     if (file < 0 && merge)
@@ -621,6 +685,7 @@ OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
         // application's when the document has none it can trust.
         if (!merge)
             LoadDocTemplate(false);
+        merge_document_colour_table();
         LoadDocumentColorList();
         // The web links and the buttons' links; a merge keeps the document's own and adds
         // the merged objects' to them.

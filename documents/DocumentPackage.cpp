@@ -1,8 +1,10 @@
 #include "documents/DocumentPackage.h"
 
+#include "documents/DocTemplate.h"
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentExport.h"
 #include "documents/ImageCatalog.h"
+#include "documents/ResourceFlippers.h"
 #include "render/DocumentThumbnail.h"
 #include "foundation/DocumentResourceFile.h"
 #include "model/CurrentDocument.h"
@@ -11,6 +13,8 @@
 #include "model/ObjectDeletion.h"
 #include "model/TextObjectFonts.h"
 #include "platform/core/MacErrors.h"
+#include "platform/core/MacRoman.h"
+#include "platform/files/Resources.h"
 #include "platform/files/PackageSwap.h"
 #include "platform/files/FlushPolicy.h"
 #include "shell/WindowControlBlock.h"
@@ -24,6 +28,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 ProgramFolderRef gTempFolderRef {};
 UInt8 gImportIntoCurrentDocument = 0;
@@ -482,6 +487,74 @@ bool is_native(const std::string& path, bool folder)
 
 }
 
+namespace {
+
+// The template and background file names of a package's document setup, read from the
+// contents file's resource fork without touching the current document.
+std::vector<std::string> setup_file_names(const std::string& contentsFile)
+{
+    std::vector<std::string> names;
+    EnsureResourceTypeFlippers();
+    const ResFileRefNum saved = CurResFile();
+    const ResFileRefNum fork = lv::open_resource_file(contentsFile, false, fsRdPerm);
+    if (fork < 0) {
+        UseResFile(saved);
+        return names;
+    }
+    UseResFile(fork);
+    Handle h = Get1Resource(FOUR_CHAR_CODE("docX"), 257);
+    if (h && GetHandleSize(h) >= Size(kDocTemplateSize)) {
+        const DocTemplate* t = reinterpret_cast<const DocTemplate*>(*h);
+        for (const StoredUniStr255* name : { &t->templateName, &t->backGroundMaskName }) {
+            const std::u16string_view units(reinterpret_cast<const char16_t*>(name->unicode),
+                std::min<UInt16>(name->length, 255));
+            std::string utf8 = lv::utf16_to_utf8(units);
+            if (lv::is_safe_package_name(utf8))
+                names.push_back(std::move(utf8));
+        }
+    }
+    if (h)
+        ReleaseResource(h);
+    CloseResFile(fork);
+    UseResFile(saved);
+    return names;
+}
+
+// What of a package an open copies into the working copy: the items of the package
+// layout and the files the document itself names (its catalogue's images, its template
+// and background files), each with its resource sidecar. Anything else (a file put there
+// by hand or by another program, however large) stays behind: the working copy, and so
+// every later save, holds only what the program reads and writes.
+lv::CopyFilter package_layout_filter(const std::string& package)
+{
+    const std::string contents = package + "/" + kContentsFolderName;
+    std::set<std::string> named;
+    for (const std::string& n : lv::catalogue_file_names(contents))
+        named.insert(n);
+    for (const std::string& n : setup_file_names(contents + "/" + kContentsFileName))
+        named.insert(n);
+    return [named = std::move(named)](const std::string& relative, bool folder) {
+        const std::size_t slash = relative.find('/');
+        if (slash == std::string::npos)
+            return folder
+                && (relative == kContentsFolderName || relative == kQuickLookFolderName || relative == kTemplateFolderName);
+        if (folder || relative.find('/', slash + 1) != std::string::npos)
+            return false; // the layout has no deeper folders
+        const std::string where = relative.substr(0, slash);
+        std::string name = relative.substr(slash + 1);
+        if (name.size() > 2 && name.compare(0, 2, "._") == 0)
+            name.erase(0, 2); // a file's resource sidecar goes with the file
+        if (where == kQuickLookFolderName)
+            return name == kThumbnailFileName;
+        if (where == kContentsFolderName
+            && (name == kContentsFileName || name == kPkgInfoName || name == kImageCatalogFileName))
+            return true;
+        return named.count(name) > 0; // in "contents" and in "Template"
+    };
+}
+
+}
+
 OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace, Boolean revert, Boolean quiet)
 {
     (void)quiet;
@@ -536,7 +609,7 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
     const std::string wc = parent + "/" + packageName;
     OSErr err = noErr;
     if (folder) {
-        err = lv::copy_folder_synced(path, wc, false); // a scratch copy: no flushes
+        err = lv::copy_folder_selected(path, wc, package_layout_filter(path), false); // a scratch copy: no flushes
     } else {
         err = make_folder(wc);
         if (!err)

@@ -244,14 +244,21 @@ OSErr WriteImageCatalog(const std::string& contentsFolder)
     return lv::write_file_atomically(contentsFolder + "/" + kImageCatalogFileName, xml);
 }
 
-OSErr ReadImageCatalog(const std::string& contentsFolder)
+namespace {
+
+// A catalogue lists at most the 266 image ids; a file far larger than any such list is
+// not one, and is not read into memory.
+constexpr std::uintmax_t kMaxCatalogueBytes = 8u << 20;
+
+OSErr parse_catalogue(const std::string& contentsFolder, ImageCatalog* catalog)
 {
-    ImageCatalog* catalog = current();
-    if (!catalog)
-        return paramErr;
     catalog->images.clear();
+    const std::string path = contentsFolder + "/" + kImageCatalogFileName;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && std::uintmax_t(st.st_size) > kMaxCatalogueBytes)
+        return coreFoundationUnknownErr;
     std::string bytes;
-    if (OSErr err = lv::read_whole_file(contentsFolder + "/" + kImageCatalogFileName, &bytes))
+    if (OSErr err = lv::read_whole_file(path, &bytes))
         return err;
     CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size()));
     CFPropertyListRef root = CFPropertyListCreateWithData(nullptr, data, kCFPropertyListImmutable, nullptr, nullptr);
@@ -274,6 +281,26 @@ OSErr ReadImageCatalog(const std::string& contentsFolder)
     }
     CFRelease(root);
     return err;
+}
+
+}
+
+OSErr ReadImageCatalog(const std::string& contentsFolder)
+{
+    ImageCatalog* catalog = current();
+    if (!catalog)
+        return paramErr;
+    return parse_catalogue(contentsFolder, catalog);
+}
+
+std::vector<std::string> lv::catalogue_file_names(const std::string& contentsFolder)
+{
+    ImageCatalog catalog;
+    (void)parse_catalogue(contentsFolder, &catalog); // a damaged catalogue names no file
+    std::vector<std::string> names;
+    for (const auto& [id, e] : catalog.images)
+        names.push_back(e.name);
+    return names;
 }
 
 SInt32 CountImageUsesInObject(ObjectRecHandle h, SInt32 imageID)

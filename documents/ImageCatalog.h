@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct WindowControlBlock;
 
@@ -89,4 +90,7 @@ bool is_safe_package_name(const std::string& name);
 // A free name in the folder: "photo.tif" gives "photo 1.tif" ... "photo F.tif", then
 // "photo 16.tif" and on; empty only when every name up to 99999 is taken.
 std::string unique_name_in_folder(const std::string& folder, const std::string& name);
+// The file names the catalogue in `contentsFolder` lists (none when it is missing or
+// damaged), read without touching any document's catalogue.
+std::vector<std::string> catalogue_file_names(const std::string& contentsFolder);
 }

@@ -281,6 +281,24 @@ OSStatus FlipFillSeriesResource(OSType, OSType, SInt16, void* data, ByteCount si
         currentlyNative);
 }
 
+OSStatus FlipColorTableResource(OSType, OSType, SInt16, void* data, ByteCount size, Boolean currentlyNative, void*)
+{
+    // Seed (4), flags (2) and the last entry's index (2), then value, red, green and blue
+    // (2 each) per entry: every field is one or two 16-bit words.
+    auto* p = static_cast<UInt8*>(data);
+    const ByteOrderTarget target = target_of(currentlyNative);
+    if (!p || size < kColorTableHeaderSize)
+        return errCoreEndianDataTooShortForFormat;
+    const SInt32 last = host_count16(p + 6, target);
+    if (last < 0 || UInt32(last) >= (size - kColorTableHeaderSize) / kColorTableEntrySize)
+        return errCoreEndianDataTooShortForFormat;
+    swap32(p);
+    const UInt32 words = 2 + 4 * UInt32(last + 1);
+    for (UInt32 i = 0; i < words; ++i)
+        swap16(p + 4 + 2 * i);
+    return noErr;
+}
+
 void InstallResourceTypeFlippers()
 {
     struct Entry {
@@ -300,7 +318,17 @@ void InstallResourceTypeFlippers()
         { FOUR_CHAR_CODE("preV"), FlipObjectPresetResource },
         { FOUR_CHAR_CODE("WaCk"), FlipDistortionLibraryResource },
         { FOUR_CHAR_CODE("filS"), FlipFillSeriesResource },
+        { FOUR_CHAR_CODE("clut"), FlipColorTableResource },
     };
     for (const Entry& e : entries)
         (void)CoreEndianInstallFlipper(kCoreEndianResourceManagerDomain, e.type, e.proc, nullptr);
+}
+
+void EnsureResourceTypeFlippers()
+{
+    static bool installed = false;
+    if (!installed) {
+        InstallResourceTypeFlippers();
+        installed = true;
+    }
 }

@@ -9,8 +9,11 @@
 
 // Installs the flippers for domain 'rsrc' (reference value 0) in this order: 'CUCL',
 // 'SHAP', 'STYL', 'LVer', 'PRFS', 'docX', 'docZ' (the 'docX' flipper), 'docC', 'imgL',
-// 'preV', 'WaCk', 'filS'. Called once at start-up; a failed installation is ignored.
+// 'preV', 'WaCk', 'filS', 'clut'. Called once at start-up; a failed installation is ignored.
 void InstallResourceTypeFlippers();
+// Installs them unless this process already did (for readers that may run before the
+// start-up, as in tests and tools).
+void EnsureResourceTypeFlippers();
 
 // The flippers themselves (the Core Endian flipper signature).
 OSStatus FlipColorListResource(OSType domain, OSType type, SInt16 id, void* data, ByteCount size, Boolean currentlyNative, void* refcon);
@@ -23,6 +26,8 @@ OSStatus FlipOldDocTemplateResource(OSType domain, OSType type, SInt16 id, void*
 OSStatus FlipImageListResource(OSType domain, OSType type, SInt16 id, void* data, ByteCount size, Boolean currentlyNative, void* refcon);
 OSStatus FlipObjectPresetResource(OSType domain, OSType type, SInt16 id, void* data, ByteCount size, Boolean currentlyNative, void* refcon);
 OSStatus FlipDistortionLibraryResource(OSType domain, OSType type, SInt16 id, void* data, ByteCount size, Boolean currentlyNative, void* refcon);
+// 'clut': a colour table as a document stores its own (header and ctSize + 1 entries).
+OSStatus FlipColorTableResource(OSType domain, OSType type, SInt16 id, void* data, ByteCount size, Boolean currentlyNative, void* refcon);
 OSStatus FlipFillSeriesResource(OSType domain, OSType type, SInt16 id, void* data, ByteCount size, Boolean currentlyNative, void* refcon);
 
 constexpr UInt32 kStyleLibraryHeaderSize = 1686;
@@ -35,3 +40,5 @@ constexpr UInt32 kFillSeriesMaxEntries = 15;
 constexpr UInt32 kObjectPresetHeaderSize = 10;
 constexpr UInt32 kObjectPresetRecordSize = 16;
 constexpr UInt32 kDistortionFrameSize = 16;
+constexpr UInt32 kColorTableHeaderSize = 8;
+constexpr UInt32 kColorTableEntrySize = 8;

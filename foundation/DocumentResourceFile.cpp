@@ -16,6 +16,7 @@ namespace {
 
 constexpr ResID kDocumentColorListID = 19524;
 constexpr ResID kDocumentTemplateID = 257;
+constexpr ResID kDocumentColorTableID = 256;
 
 // An existing resource of the file takes the new bytes in place; nothing is removed
 // first, so a failure leaves the old resource as it was. Takes `data` over.
@@ -47,6 +48,22 @@ OSErr replace_resource(Handle data, ResType type, ResID id, ResFileRefNum file)
     return ResError();
 }
 
+// The document's colour table as 'clut' 256: the header and its ctSize + 1 entries, with
+// nothing of the handle beyond them.
+OSErr write_colour_table(ResFileRefNum file)
+{
+    if (!gScreenColorTable || !*gScreenColorTable || (*gScreenColorTable)->ctSize < 0)
+        return noErr;
+    const Size size = Size(16 + 8 * SInt32((*gScreenColorTable)->ctSize));
+    if (GetHandleSize(Handle(gScreenColorTable)) < size)
+        return noErr; // a damaged table is not the document's to keep
+    Handle copy = NewHandle(size);
+    if (!copy)
+        return memFullErr;
+    std::memcpy(*copy, *Handle(gScreenColorTable), std::size_t(size));
+    return replace_resource(copy, FOUR_CHAR_CODE("clut"), kDocumentColorTableID, file);
+}
+
 }
 
 OSErr WriteDocumentResourceFile(Boolean)
@@ -65,8 +82,8 @@ OSErr WriteDocumentResourceFile(Boolean)
         return err != noErr ? err : OSErr(fnfErr);
     }
     UseResFile(file);
-    OSErr err = noErr;
-    if (gColorList && *gColorList)
+    OSErr err = write_colour_table(file);
+    if (!err && gColorList && *gColorList)
         err = WriteColorListResource(gColorList, kDocumentColorListID);
     if (!err) {
         Handle tmpl = NewHandle(sizeof(DocTemplate));

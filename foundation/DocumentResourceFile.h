@@ -8,8 +8,9 @@
 // The file being opened, saved or exported; the writers read it.
 extern FSSpec gCurrentFileSpec;
 
-// Writes the resource fork of gCurrentFileSpec: the colour list ('CUCL' 19524), the
-// document template ('docX' 257) and the link lists ('strL' 2121, 'tarA' 2222). Each resource is added before its old copy goes, so a
+// Writes the resource fork of gCurrentFileSpec: the colour table ('clut' 256), the
+// colour list ('CUCL' 19524), the document template ('docX' 257) and the link lists
+// ('strL' 2121, 'tarA' 2222). Each resource is added before its old copy goes, so a
 // failed write keeps the old fork; the fork itself is replaced whole when it is closed.
 // 0 or the first error. The argument is not used.
 OSErr WriteDocumentResourceFile(Boolean options);

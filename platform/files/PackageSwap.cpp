@@ -100,7 +100,10 @@ int copy_file(const std::string& from, const std::string& to, mode_t mode, bool 
     return e;
 }
 
-int copy_tree(const std::string& from, const std::string& to, bool flush)
+// `keep`, when set, is asked for every item below the top folder by its path relative to
+// it ("contents/PkgInfo") and whether it is a folder; what it refuses is not copied.
+int copy_tree(const std::string& from, const std::string& to, bool flush, const lv::CopyFilter* keep = nullptr,
+    const std::string& relative = {})
 {
     struct stat st;
     if (::lstat(from.c_str(), &st) != 0)
@@ -126,9 +129,12 @@ int copy_tree(const std::string& from, const std::string& to, bool flush)
         struct stat s;
         if (::lstat(a.c_str(), &s) != 0)
             return errno;
+        const std::string item = relative.empty() ? n : relative + "/" + n;
+        if (keep && *keep && (S_ISDIR(s.st_mode) || S_ISREG(s.st_mode)) && !(*keep)(item, S_ISDIR(s.st_mode)))
+            continue;
         int e = 0;
         if (S_ISDIR(s.st_mode))
-            e = copy_tree(a, b, flush);
+            e = copy_tree(a, b, flush, keep, item);
         else if (S_ISREG(s.st_mode))
             e = copy_file(a, b, s.st_mode, flush);
         // Links and special files stay behind: a package never reaches outside itself.
@@ -159,7 +165,12 @@ OSErr lv::delete_item_recursively(const std::string& path)
 
 OSErr lv::copy_folder_synced(const std::string& from, const std::string& to, bool flush)
 {
-    if (int e = copy_tree(from, to, flush)) {
+    return copy_folder_selected(from, to, nullptr, flush);
+}
+
+OSErr lv::copy_folder_selected(const std::string& from, const std::string& to, const CopyFilter& keep, bool flush)
+{
+    if (int e = copy_tree(from, to, flush, &keep)) {
         struct stat st;
         if (::lstat(to.c_str(), &st) == 0)
             (void)delete_item_recursively(to); // the copy's own error is the one to report

@@ -7,6 +7,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/SafeWrite.h"
 
+#include <functional>
 #include <string>
 
 namespace lv {
@@ -16,6 +17,13 @@ namespace lv {
 // symbolic links and special files inside are not followed and not copied. On failure
 // the partial copy is removed.
 [[nodiscard]] OSErr copy_folder_synced(const std::string& from, const std::string& to, bool flush = true);
+
+// Decides whether an item of a folder tree is copied: its path relative to the top folder
+// ("contents/PkgInfo") and whether it is a folder. A refused folder is not entered.
+using CopyFilter = std::function<bool(const std::string& relative, bool folder)>;
+// copy_folder_synced of only the items `keep` accepts (every item when it is empty).
+[[nodiscard]] OSErr copy_folder_selected(const std::string& from, const std::string& to, const CopyFilter& keep,
+    bool flush = true);
 
 // Makes `destination` a copy of the folder `source`: the copy is made beside the
 // destination, flushed, and exchanged with the old item in one rename (the old item,

@@ -8,6 +8,10 @@
 #include "model/ObjectBounds.h"
 #include "platform/files/PackageSwap.h"
 #include "platform/files/Resources.h"
+#include "styles/CurrentStyleSettings.h"
+#include "styles/Palettes.h"
+#include "styles/StyleSettingsRules.h"
+#include "views/CatalogImages.h"
 #include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
 #include "support/PicturePixels.h"
@@ -494,6 +498,222 @@ TEST_F(DocumentPackage, TheTemporaryFolderIsHeldByOneInstance)
     ASSERT_GE(fd, 0);
     EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "a second instance could take the folder";
     ::close(fd);
+}
+
+
+// The screen colour table of the running program: the standard table, loaded here as the
+// start-up does, and dropped again afterwards.
+class StandardScreenTable {
+public:
+    StandardScreenTable() { load(); }
+    ~StandardScreenTable() { drop(); }
+    void reload()
+    {
+        drop();
+        load();
+    }
+
+private:
+    static void load() { EXPECT_TRUE(LoadColorTable(8, false, nullptr)); }
+    static void drop()
+    {
+        if (gScreenColorTable)
+            DisposeCTable(gScreenColorTable);
+        gScreenColorTable = nullptr;
+    }
+};
+
+RGBColor resolved_main_fill(ObjectRecHandle h)
+{
+    MakeStyleRecordCurrent(&lv::styled_prefix(h)->style);
+    return gCurrentStyleSettings.parts[kPartMainFill].fore.rgb;
+}
+
+bool same_rgb(const RGBColor& a, const RGBColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+// The document's own colour table goes into its resource fork as 'clut' 256 (big-endian,
+// once however often it is saved) and comes back when the document is opened in a
+// program whose screen table is the standard one: the colours its objects use keep their
+// colour. A document saved without one opens as before.
+TEST_F(DocumentPackage, TheDocumentColourTableSurvivesSaveAndOpen)
+{
+    StandardScreenTable screen;
+    ASSERT_TRUE(gScreenColorTable);
+    // The user's table: entry 100 (a pale blue-grey of the cube) becomes a colour the
+    // standard table does not have.
+    const RGBColor chosen { 0x1234, 0x5678, 0x9ABC };
+    const RGBColor standard = (*gScreenColorTable)->ctTable[100].rgb;
+    ASSERT_FALSE(same_rgb(standard, chosen));
+
+    struct Case {
+        const char* name;
+        bool changedTable;
+        bool stripTable; // saved, then its 'clut' removed: a document of an older program
+    };
+    const Case cases[] = {
+        { "changed table", true, false },
+        { "standard table", false, false },
+        { "document without a table", true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.reload();
+        if (c.changedTable) {
+            (*gScreenColorTable)->ctTable[100].rgb = chosen;
+            CTabChanged(gScreenColorTable);
+        }
+        lv::test::dispose_current_list();
+        ObjectRecHandle panel = make(kPanelObject, { 20, 20, 120, 120 });
+        StyleRecord& style = lv::styled_prefix(panel)->style;
+        style.slotColorInfo(0).set_spotColor(0);
+        style.slotColorIndex(0) = 108; // table entry 100
+        const RGBColor drawn = resolved_main_fill(panel);
+        EXPECT_TRUE(same_rgb(drawn, c.changedTable ? chosen : standard));
+        static const UInt8 kUntitled[] = "\x0aUntitled-1";
+        ASSERT_EQ(InitNewDocumentPackage(kUntitled), noErr);
+        const std::string package = m_dir + "/" + c.name + ".zqdx";
+        ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+        ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+        const std::string file = package + "/contents/ZQDoc.zqx";
+
+        ResFileRefNum saved = CurResFile();
+        ResFileRefNum fork = lv::open_resource_file(file, false, c.stripTable ? fsRdWrPerm : fsRdPerm);
+        ASSERT_GE(fork, 0);
+        UseResFile(fork);
+        EXPECT_EQ(Count1Resources(FOUR_CHAR_CODE("clut")), 1);
+        Handle clut = Get1Resource(FOUR_CHAR_CODE("clut"), 256);
+        ASSERT_TRUE(clut);
+        EXPECT_EQ(GetHandleSize(clut), 16 + 8 * 255) << "trimmed to its 256 entries";
+        EXPECT_EQ((*CTabHandle(clut))->ctSize, 255);
+        EXPECT_TRUE(same_rgb((*CTabHandle(clut))->ctTable[100].rgb, c.changedTable ? chosen : standard));
+        if (c.stripTable) {
+            RemoveResource(clut);
+            EXPECT_EQ(ResError(), noErr);
+            DisposeHandle(clut);
+        } else {
+            ReleaseResource(clut);
+        }
+        CloseResFile(fork);
+        UseResFile(saved);
+        if (c.changedTable && !c.stripTable) {
+            // Stored big-endian: the entry's red, green and blue words as a Mac wrote them.
+            EXPECT_NE(read_file(lv::sidecar_path(file)).find(std::string("\x12\x34\x56\x78\x9A\xBC", 6)), std::string::npos);
+        }
+
+        // A new start of the program: the standard table, then the document opened.
+        screen.reload();
+        lv::test::dispose_current_list();
+        FSRef item = ref_of(package);
+        ASSERT_EQ(OpenDocumentFile(nullptr, &item, false, true, false), noErr);
+        ASSERT_EQ(CountObjects(), 1);
+        ObjectRecHandle opened = gTopObjectHandle;
+        if (c.stripTable) {
+            // Drawn with the standard table, as an older program showed it.
+            EXPECT_EQ(gDocumentColorTableID, 8);
+            EXPECT_EQ(lv::styled_prefix(opened)->style.slotColorIndex(0), 108);
+            EXPECT_TRUE(same_rgb(resolved_main_fill(opened), standard));
+        } else {
+            EXPECT_EQ(gDocumentColorTableID, 256);
+            EXPECT_TRUE(same_rgb(resolved_main_fill(opened), drawn)) << "the fill keeps the colour it was saved with";
+        }
+        // Every other entry of the screen table is the standard one.
+        CTabHandle fresh = GetCTable(8);
+        int changedEntries = 0;
+        for (int i = 0; i < 256; ++i)
+            changedEntries += !same_rgb((*fresh)->ctTable[i].rgb, (*gScreenColorTable)->ctTable[i].rgb);
+        DisposeCTable(fresh);
+        EXPECT_EQ(changedEntries, c.changedTable && !c.stripTable ? 1 : 0);
+    }
+}
+
+// Opening a package copies into the working copy only what the package layout holds and
+// what the document names (its catalogue images, its template and background files), so
+// a small package holding a gigabyte of sparse file, or a pile of files another program
+// left there, opens without copying them; what the program wrote is intact after a Save.
+TEST_F(DocumentPackage, OpeningCopiesOnlyThePackageLayoutAndWhatTheDocumentNames)
+{
+    build_full_document();
+    static const UInt8 kUntitled[] = "\x0aUntitled-1";
+    ASSERT_EQ(InitNewDocumentPackage(kUntitled), noErr);
+    // An image in the catalogue, used by a fill and copied into the template folder as a
+    // page background; a template file named by the document setup.
+    const std::string png = m_dir + "/photo.png";
+    write_quarters_png(png, 30, 20, 72);
+    SInt32 imageID = -1;
+    ASSERT_EQ(AddImageFileToPackage(png, &imageID), noErr);
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        if (IsStyledKind((*h)->type()) && lv::styled_prefix(h)) {
+            lv::styled_prefix(h)->style.mainFill = SInt16(imageID);
+            break;
+        }
+    ASSERT_EQ(CopyCatalogImageToTemplateFolder(m_block.get(), SInt16(imageID)), noErr);
+    const std::u16string templateName = u"Carton.psd";
+    gCurDocTemplate.templateName = {};
+    gCurDocTemplate.templateName.length = UInt16(templateName.size());
+    std::copy(templateName.begin(), templateName.end(), gCurDocTemplate.templateName.unicode);
+    write_file(lv::working_copy_path(m_block.get()) + "/Template/Carton.psd", "8BPS template bytes");
+    const std::string package = m_dir + "/Layout.zqdx";
+    ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+    const auto known = tree(package);
+    for (const char* item : { "/contents/ZQDoc.zqx", "/contents/PkgInfo", "/contents/Lettrovane Document.xml",
+             "/contents/photo.png", "/Template/photo.png", "/Template/Carton.psd", "/QuickLook/Thumbnail.png" })
+        EXPECT_EQ(known.count(item), 1u) << item;
+
+    // What others put there: a sparse gigabyte, a pile of small files, folders and files
+    // beside and inside the layout's.
+    const std::string sparse = package + "/contents/huge.bin";
+    int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(1) << 30), 0);
+    ::close(fd);
+    for (int i = 0; i < 300; ++i)
+        write_file(package + "/contents/pile-" + std::to_string(i) + ".dat", std::string(100, char('a' + i % 26)));
+    const char* strays[] = { "/notes.txt", "/contents/._huge.bin", "/QuickLook/Preview.png", "/Template/stray.psd" };
+    for (const char* stray : strays)
+        write_file(package + stray, "stray");
+    for (const char* folder : { "/Extras", "/contents/sub", "/Template/deeper" }) {
+        ::mkdir((package + folder).c_str(), 0755);
+        write_file(package + folder + "/photo.png", "stray in a folder");
+    }
+
+    lv::test::dispose_current_list();
+    FSRef item = ref_of(package);
+    ASSERT_EQ(OpenDocumentFile(nullptr, &item, false, true, false), noErr);
+    EXPECT_EQ(CountObjects(), 10);
+    const std::string wc = lv::working_copy_path(m_block.get());
+    // The working copy holds exactly the saved package's items, at the cost of their bytes.
+    const auto copied = tree(wc);
+    std::vector<std::string> copiedNames, knownNames;
+    for (const auto& [name, bytes] : copied)
+        copiedNames.push_back(name);
+    for (const auto& [name, bytes] : known)
+        knownNames.push_back(name);
+    EXPECT_EQ(copiedNames, knownNames);
+    long long blocks = 0;
+    for (const auto& [name, bytes] : copied) {
+        struct stat st;
+        if (::lstat((wc + name).c_str(), &st) == 0)
+            blocks += st.st_blocks;
+    }
+    EXPECT_LT(blocks * 512, 4LL << 20) << "the open wrote far more than the document";
+    EXPECT_EQ(DocumentImageCatalog(m_block.get())->images.count(imageID), 1u);
+
+    // Saved again: everything the program wrote is there with its bytes (the thumbnail is
+    // drawn anew); the strays are gone with the copy they never entered.
+    make(kFrameObject, { 2, 2, 8, 8 });
+    ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+    const auto after = tree(package);
+    for (const auto& [name, bytes] : known) {
+        ASSERT_EQ(after.count(name), 1u) << name;
+        if (name != "/contents/ZQDoc.zqx" && name != "/contents/._ZQDoc.zqx" && name != "/QuickLook/Thumbnail.png")
+            EXPECT_TRUE(after.at(name) == bytes) << name;
+    }
+    EXPECT_EQ(after.size(), known.size());
+    lv::test::Image thumbnail;
+    EXPECT_TRUE(lv::test::read_png(package + "/QuickLook/Thumbnail.png", thumbnail));
+    lv::test::dispose_current_list();
+    ASSERT_EQ(OpenDocumentFile(nullptr, &item, false, true, false), noErr);
+    EXPECT_EQ(CountObjects(), 11);
 }
 
 }

@@ -283,10 +283,19 @@ private:
     DialogRef m_dialog = nullptr;
 };
 
+// Escape, or Command-period.
+bool is_cancel_key(const EventRecord& event)
+{
+    const UInt8 c = UInt8(event.message & charCodeMask);
+    const UInt16 key = UInt16((event.message & keyCodeMask) >> 8);
+    return c == 0x1B || key == kVK_Escape || ((event.modifiers & cmdKey) && (c == '.' || key == kVK_ANSI_Period));
+}
+
 // Runs `work` on a thread of its own while this thread keeps answering the user: windows
 // are redrawn, menus open (choosing in them does nothing until the work is over), and after
 // half a second a dialog names the file. Its Cancel button, Escape and Command-period
-// make `work`'s cancel test true; the answer is `work`'s once it has ended.
+// make `work`'s cancel test true; the answer is `work`'s once it has ended. Other clicks
+// and keys are let go: the document cannot change while the file is being placed.
 OSErr run_while_answering(const std::string& path, const std::function<OSErr(const std::function<bool()>&)>& work)
 {
     std::atomic<bool> stop { false };
@@ -314,9 +323,16 @@ OSErr run_while_answering(const std::string& path, const std::function<OSErr(con
         if (!stop && CheckForUserCancel(false))
             stop = true;
         EventRecord event {};
-        if (!WaitNextEvent(updateMask | activMask | mDownMask, &event, 1, nullptr))
+        // Keys are taken too: the event layer drops what the mask leaves out, and a cancel
+        // key among them must count.
+        if (!WaitNextEvent(updateMask | activMask | mDownMask | keyDownMask | autoKeyMask, &event, 1, nullptr))
             continue;
         switch (event.what) {
+        case keyDown:
+        case autoKey:
+            if (is_cancel_key(event))
+                stop = true;
+            break;
         case updateEvt:
         case activateEvt:
             DispatchClassicEvent(&event);

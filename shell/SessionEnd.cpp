@@ -174,6 +174,7 @@ void lv::reset_session_end()
 {
     g_sessionEnd = 0;
     g_awaitingInteraction = false;
+    disconnect_session_manager();
 }
 
 bool lv::start_session_management(const std::string& program) { return connect_session_manager(program); }

@@ -197,6 +197,11 @@ void lv::answer_session_manager()
             }
             break;
         case SessionEvent::InteractionGranted: {
+            if (!g_awaitingInteraction) {
+                // Granted after the wait was given up: the documents were kept already.
+                session_interaction_done(false);
+                break;
+            }
             g_awaitingInteraction = false;
             // The Save question of each changed document, as at Quit; Cancel keeps the
             // document open and calls the logout off.

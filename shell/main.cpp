@@ -72,5 +72,7 @@ int main(int argc, char** argv)
         lv::post_command_line_documents(argc - 1, argv + 1);
     RunMainEventLoop();
     ShutdownApplication();
+    // The session manager hears that the program has gone.
+    lv::disconnect_session_manager();
     return 0;
 }

@@ -3,10 +3,12 @@
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <poll.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
@@ -33,6 +35,39 @@ SessionState& state()
     static SessionState s;
     return s;
 }
+
+// A write to a manager that has gone raises SIGPIPE, which ends a process that has not set
+// it aside: while the connection is written to, the signal is held and a pending one
+// dropped, so a vanished manager is a failed write and nothing more.
+class HoldPipeSignal {
+public:
+    HoldPipeSignal()
+    {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigpending(&m_pendingBefore);
+        pthread_sigmask(SIG_BLOCK, &pipe, &m_saved);
+    }
+    ~HoldPipeSignal()
+    {
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, SIGPIPE) && !sigismember(&m_pendingBefore, SIGPIPE)) {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            const timespec now {};
+            sigtimedwait(&pipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+    }
+    HoldPipeSignal(const HoldPipeSignal&) = delete;
+    HoldPipeSignal& operator=(const HoldPipeSignal&) = delete;
+
+private:
+    sigset_t m_saved {}, m_pendingBefore {};
+};
 
 void push(lv::SessionEvent event, lv::SessionSaveRequest request = {}) { state().pending.push_back({ event, request }); }
 
@@ -61,6 +96,7 @@ void drop_connection()
     SessionState& s = state();
     if (!s.connection)
         return;
+    const HoldPipeSignal hold;
     IceConn ice = SmcGetIceConnection(s.connection);
     IceSetShutdownNegotiation(ice, False);
     SmcCloseConnection(s.connection, 0, nullptr);
@@ -109,6 +145,7 @@ void describe_program(const std::string& program)
     char hint = SmRestartIfRunning;
     Property style(SmRestartStyleHint, SmCARD8, { std::string(1, hint) });
     SmProp* props[] = { restart.get(), clone.get(), name.get(), owner.get(), pid.get(), style.get() };
+    const HoldPipeSignal hold;
     SmcSetProperties(state().connection, int(std::size(props)), props);
 }
 
@@ -145,6 +182,7 @@ bool lv::connect_session_manager(const std::string& program)
     callbacks.save_complete.callback = on_save_complete;
     callbacks.shutdown_cancelled.callback = on_shutdown_cancelled;
     char error[256] = {};
+    const HoldPipeSignal hold;
     s.connection = SmcOpenConnection(s.address.data(), nullptr, SmProtoMajor, SmProtoMinor,
         SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask | SmcShutdownCancelledProcMask, &callbacks,
         nullptr, &s.clientId, sizeof error, error);
@@ -166,6 +204,7 @@ lv::SessionEvent lv::next_session_event(SessionSaveRequest* request)
         pollfd p { IceConnectionNumber(ice), POLLIN, 0 };
         if (::poll(&p, 1, 0) <= 0)
             break;
+        const HoldPipeSignal hold; // replies go out while messages are read
         if (IceProcessMessages(ice, nullptr, nullptr) != IceProcessMessagesSuccess) {
             drop_connection();
             break;
@@ -185,17 +224,20 @@ lv::SessionEvent lv::next_session_event(SessionSaveRequest* request)
 bool lv::request_session_interaction()
 {
     SessionState& s = state();
+    const HoldPipeSignal hold;
     return s.connection && SmcInteractRequest(s.connection, SmDialogNormal, on_interact, nullptr) != 0;
 }
 
 void lv::session_interaction_done(bool cancelShutdown)
 {
+    const HoldPipeSignal hold;
     if (state().connection)
         SmcInteractDone(state().connection, cancelShutdown ? True : False);
 }
 
 void lv::session_save_done(bool success)
 {
+    const HoldPipeSignal hold;
     if (state().connection)
         SmcSaveYourselfDone(state().connection, success ? True : False);
 }

@@ -104,6 +104,7 @@ def logout(s):
             program, doc = start_registered(s, desk, manager, "lettrovane-unasked")
             s.draw_rectangle(desk, doc)
             time.sleep(0.8)
+            manager.heard.clear()
             manager.send("logout none")
             check(manager.wait_for("save-done") == "save-done success=1 shutdown=1", "the save is answered at once")
             check("interact" not in manager.heard, "nobody was asked")

@@ -14,6 +14,19 @@ GOOD_EPS = ("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 120 90\n"
 CANCEL_BUTTON = (300, 66)
 
 
+def ghostscripts(program):
+    """The program's children that are Ghostscript."""
+    found = []
+    for pid in program.left_behind():
+        try:
+            with open(f"/proc/{pid}/comm") as comm:
+                if comm.read().strip() == "gs":
+                    found.append(pid)
+        except OSError:
+            pass
+    return found
+
+
 def placing_dialogs(desk):
     return [w for w in desk.windows() if w.is_dialog and w.name.startswith("Placing")]
 
@@ -29,10 +42,8 @@ def import_file(s, desk, name):
     desk.key("Return")
 
 
-def red_share(desk, shot, area):
-    rows = desk.pixels(shot, area)
-    red = sum(1 for row in rows for (r, g, b) in row if r > 200 and g < 60 and b < 60)
-    return red / max(1, area.width * area.height)
+def red_pixels(desk, shot, area):
+    return sum(1 for row in desk.pixels(shot, area) for (r, g, b) in row if r > 200 and g < 60 and b < 60)
 
 
 @scenario("placement-cancel")
@@ -50,11 +61,11 @@ def placement_cancel(s):
     with s.step("importing an EPS that never ends: the Placing dialog shows while Ghostscript works"):
         import_file(s, desk, "Forever.eps")
         dialog = wait_until(lambda: placing_dialogs(desk), 10, "the Placing dialog shows")[0]
-        check(program.left_behind(), "Ghostscript runs as the program's child")
+        check(ghostscripts(program), "Ghostscript runs as the program's child")
         time.sleep(0.3)
         s.shot(desk, "placing-forever")
     with s.step("the program answers meanwhile: the File menu opens and closes"):
-        desk.click(doc.client.x + 60, doc.client.y + MENU_BAR_HEIGHT // 2)
+        desk.click(doc.client.x + 99, doc.client.y + MENU_BAR_HEIGHT // 2)
         wait_until(desk.popups, 3, "the File menu opens while Ghostscript works")
         s.shot(desk, "menu-while-placing")
         # A click beside the menu closes it without choosing anything.
@@ -65,13 +76,13 @@ def placement_cancel(s):
         started = time.monotonic()
         desk.key("ctrl+period")
         wait_until(lambda: not placing_dialogs(desk), 3, "the Placing dialog goes")
-        wait_until(lambda: not program.left_behind(), 3, "Ghostscript has ended")
+        wait_until(lambda: not ghostscripts(program), 3, "Ghostscript has ended")
         took = time.monotonic() - started
         check(took < 1.5, f"stopped {took:.2f} s after the key")
         time.sleep(0.5)
         check(not [w for w in desk.windows() if w.is_dialog], "no alert follows a cancel")
         after = s.shot(desk, "cancelled")
-        check(red_share(desk, after, page) == 0, "nothing was placed")
+        check(red_pixels(desk, after, page) == 0, "nothing was placed")
         check(desk.pixels(before, page) == desk.pixels(after, page), "the page is as it was before the import")
     with s.step("the Placing dialog's Cancel button stops it too"):
         import_file(s, desk, "Forever.eps")
@@ -79,15 +90,17 @@ def placement_cancel(s):
         time.sleep(0.3)
         desk.click(dialog.client.x + CANCEL_BUTTON[0], dialog.client.y + CANCEL_BUTTON[1])
         wait_until(lambda: not placing_dialogs(desk), 3, "the Placing dialog goes at the click")
-        wait_until(lambda: not program.left_behind(), 3, "Ghostscript has ended")
+        wait_until(lambda: not ghostscripts(program), 3, "Ghostscript has ended")
         time.sleep(0.5)
-        check(red_share(desk, s.shot(desk, "cancel-button", key=False), page) == 0, "nothing was placed")
+        check(red_pixels(desk, s.shot(desk, "cancel-button", key=False), page) == 0, "nothing was placed")
     with s.step("a good EPS is placed and shows"):
         import_file(s, desk, "Block.eps")
-        shown = wait_until(lambda: (lambda shot: shot if red_share(desk, shot, page) > 0.005 else None)(
+        # The block goes at the page's top-left corner, which the window shows from
+        # the page's top edge down when it opens scrolled: a band of it at least.
+        shown = wait_until(lambda: (lambda shot: shot if red_pixels(desk, shot, page) > 1000 else None)(
             s.shot(desk, "placed-probe", key=False)), 15, "the red block shows on the page")
         s.shot(desk, "placed")
-        check(red_share(desk, shown, page) > 0.005, "the placed block is drawn")
+        check(not [w for w in desk.windows() if w.is_dialog], "no alert")
     with s.step("quitting asks about the placed block; Don't Save ends the program"):
         desk.key("ctrl+q")
         s.wait_dialog(desk)

@@ -116,10 +116,20 @@ protected:
         // scripted loops waiting.
         ASSERT_EQ(AEInstallEventHandler(kCoreEventClass, kAEOpenDocuments, HandleOpenDocumentsAppleEvent, 0, false),
             noErr);
-        m_block = lv::test::new_document();
-        ASSERT_TRUE(m_block);
-        ASSERT_EQ(NewObject(Rect { 100, 72, 200, 300 }, kPanelObject, nullptr, false, 0), 1);
+        change_a_document();
+    }
+    // One open document with a panel not yet saved (a new window when none is open).
+    void change_a_document()
+    {
+        if (open_documents() == 0) {
+            m_block = lv::test::new_document();
+            ASSERT_TRUE(m_block);
+            ASSERT_EQ(NewObject(Rect { 100, 72, 200, 300 }, kPanelObject, nullptr, false, 0), 1);
+        }
+        MakeDocumentCurrent(m_block, false);
         gFileIsDirty = 1;
+        // As after an edit in the program: the window's record holds the changed state.
+        SaveDocStateToControlBlock(m_block);
     }
     void TearDown() override
     {
@@ -186,7 +196,7 @@ TEST_F(SessionManagerTest, ALogoutThatMayNotAskKeepsTheChangedDocumentsForTheNex
         SCOPED_TRACE(style);
         TestSessionManager manager;
         connect(manager);
-        gFileIsDirty = 1;
+        change_a_document();
         manager.send(std::string("logout ") + style);
         EXPECT_EQ(manager.wait_for("save-done"), "save-done success=1 shutdown=1");
         EXPECT_EQ(std::count(manager.heard.begin(), manager.heard.end(), "interact"), 0) << "nobody was asked";
@@ -217,6 +227,7 @@ TEST_F(SessionManagerTest, ALogoutThatMayAskPutsTheSaveQuestion)
     for (const Case& c : { Case { "Cancel", kNavUserActionCancel, "interact-done cancel=1", 1 },
              Case { "Don't Save", kNavUserActionDontSaveChanges, "interact-done cancel=0", 0 } }) {
         SCOPED_TRACE(c.what);
+        change_a_document();
         TestSessionManager manager;
         connect(manager);
         lv::nav::answer_next(Answer { c.answer, {} });
@@ -229,6 +240,7 @@ TEST_F(SessionManagerTest, ALogoutThatMayAskPutsTheSaveQuestion)
             EXPECT_TRUE(changed());
         EXPECT_TRUE(kept().empty());
         EXPECT_FALSE(lv::session_end_requested());
+        lv::disconnect_session_manager();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "shell/WindowTable.h"
 #include "shell/WindowUpdates.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>

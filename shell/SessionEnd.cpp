@@ -55,8 +55,10 @@ std::string free_package_path(const std::string& folder, const std::string& name
     }
 }
 
+// Whether any open document has changes to save; the current document stays current.
 bool any_document_changed()
 {
+    WindowControlBlock* const current = gCurDocControlBlock;
     bool changed = false;
     for (auto& entry : gWindowTable) {
         WindowControlBlock* block = &entry;
@@ -65,6 +67,8 @@ bool any_document_changed()
         MakeDocumentCurrent(block, false);
         changed = changed || DocumentNeedsSaving();
     }
+    if (current && current->wWindow.ref)
+        MakeDocumentCurrent(current, false);
     return changed;
 }
 

@@ -44,6 +44,14 @@ class SessionManager:
                 return line
         raise StepFailed(f"the session manager did not hear {prefix!r} within {timeout} s (heard {self.heard})")
 
+    def drain(self):
+        """Takes in every line heard so far."""
+        while True:
+            try:
+                self.heard.append(self.lines.get_nowait())
+            except queue.Empty:
+                return self.heard
+
     def stop(self):
         if self.process.poll() is None:
             self.process.stdin.close()
@@ -61,6 +69,8 @@ def start_registered(s, desk, manager, name):
     # The manager's first request of a new client, a checkpoint, is answered at once.
     check(manager.wait_for("save-done") == "save-done success=1 shutdown=0", "the checkpoint is answered")
     doc = s.wait_ready(desk)
+    # The windowing library does not register a second client in the program's stead.
+    check(manager.drain().count("registered") == 1, f"one client registered: {manager.heard}")
     return program, doc
 
 
@@ -101,6 +111,7 @@ def logout(s):
             check(program.wait_exit(10) == 0, "the program ended with status 0")
             check(not recovered_packages(desk), "a document the user let go is not kept")
         with s.step("a logout that may not ask keeps the changed document for the next start"):
+            manager.heard.clear()
             program, doc = start_registered(s, desk, manager, "lettrovane-unasked")
             s.draw_rectangle(desk, doc)
             time.sleep(0.8)

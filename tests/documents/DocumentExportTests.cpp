@@ -366,6 +366,14 @@ TEST_F(DocumentExport, APlacedEpsReachesNothingInTheTemporaryFolder)
     const char* saved = std::getenv("TMPDIR");
     const std::string savedValue = saved ? saved : "";
     ::setenv("TMPDIR", temporary.c_str(), 1);
+    // A drawing that takes over half a second shows the Placing window; without a runtime
+    // folder the window system's library would make its own under TMPDIR.
+    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntimeValue = savedRuntime ? savedRuntime : "";
+    std::filesystem::create_directories(m_dir + "/runtime");
+    std::filesystem::permissions(m_dir + "/runtime", std::filesystem::perms::owner_all,
+        std::filesystem::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", (m_dir + "/runtime").c_str(), 1);
 
     // Green when every attempt was refused, red when any got through.
     const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 30\n"
@@ -386,6 +394,10 @@ TEST_F(DocumentExport, APlacedEpsReachesNothingInTheTemporaryFolder)
         ::setenv("TMPDIR", savedValue.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
+    if (savedRuntime)
+        ::setenv("XDG_RUNTIME_DIR", savedRuntimeValue.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 
     EXPECT_EQ(read_file(ours + "/working-copy"), "unsaved work");
     EXPECT_FALSE(std::filesystem::exists(ours + "/planted"));

@@ -17,27 +17,39 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/media/MediaErrors.h"
 #include "platform/print/PostScriptConversion.h"
+#include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
 #include "postscript/PostScriptServices.h"
 #include "render/ClipboardPicture.h"
 #include "render/PageGeometry.h"
 #include "render/SelectionServices.h"
 #include "shell/ErrorAlerts.h"
+#include "shell/MainEventLoop.h"
 #include "shell/PageViewState.h"
 #include "shell/Paste.h"
 #include "shell/ProgressDialog.h"
 #include "shell/PreferencesRecord.h"
 #include "shell/WindowRefresh.h"
+#include "shell/WindowPlacement.h"
 #include "shell/WindowTable.h"
 #include "styles/ResolutionAndPreferences.h"
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 FileReplyRec gFileReply {};
@@ -56,6 +68,8 @@ constexpr Size kPictFileHeaderSize = 512;
 constexpr SInt32 kMaxPlacedFileSize = 256 * 1024 * 1024;
 constexpr int kPlacedPostScriptDpi = 72;
 constexpr SInt16 kGenericErrorDialog = 261;
+constexpr SInt16 kPlacingDialogID = 297;
+constexpr DialogItemIndex kPlacingCancelItem = 2;
 
 OSErr g_importError = noErr;
 
@@ -223,6 +237,127 @@ PicHandle picture_from_image_file(const FSSpec& spec, OSErr* err)
     return picture;
 }
 
+// The window that says a placed file is being drawn, with its Cancel button.
+class PlacingDialog {
+public:
+    explicit PlacingDialog(const std::string& path)
+    {
+        Str255 title;
+        lv::set_pstring(title, "Placing " + lv::mac_name_from_disk(std::filesystem::path(path).filename().string()));
+        const UInt8 empty[1] = { 0 };
+        ParamText(title, empty, empty, empty);
+        m_dialog = GetNewDialog(kPlacingDialogID, nullptr, WindowRef(-1));
+        if (!m_dialog)
+            return;
+        StSaveGWorld saved;
+        CenterWindowOnScreen(GetWindowPort(GetDialogWindow(m_dialog)));
+        ShowWindow(GetDialogWindow(m_dialog));
+        SetGWorld(GetWindowPort(GetDialogWindow(m_dialog)), nullptr);
+        DrawDialog(m_dialog);
+    }
+    ~PlacingDialog()
+    {
+        if (m_dialog)
+            DisposeDialog(m_dialog);
+    }
+    PlacingDialog(const PlacingDialog&) = delete;
+    PlacingDialog& operator=(const PlacingDialog&) = delete;
+
+    // True when the click at `where` (global) is on the Cancel button.
+    bool cancel_clicked(Point where) const
+    {
+        WindowRef window = nullptr;
+        if (!m_dialog || FindWindow(where, &window) != inContent || window != GetDialogWindow(m_dialog))
+            return false;
+        Rect content {};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        DialogItemType type = 0;
+        Handle item = nullptr;
+        Rect box {};
+        GetDialogItem(m_dialog, kPlacingCancelItem, &type, &item, &box);
+        const Point local { SInt16(where.v - content.top), SInt16(where.h - content.left) };
+        return PtInRect(local, &box);
+    }
+
+private:
+    DialogRef m_dialog = nullptr;
+};
+
+// Escape, or Command-period.
+bool is_cancel_key(const EventRecord& event)
+{
+    const UInt8 c = UInt8(event.message & charCodeMask);
+    const UInt16 key = UInt16((event.message & keyCodeMask) >> 8);
+    return c == 0x1B || key == kVK_Escape || ((event.modifiers & cmdKey) && (c == '.' || key == kVK_ANSI_Period));
+}
+
+// Runs `work` on a thread of its own while this thread keeps answering the user: windows
+// are redrawn, menus open (choosing in them does nothing until the work is over), and after
+// half a second a dialog names the file. Its Cancel button, Escape and Command-period
+// make `work`'s cancel test true; the answer is `work`'s once it has ended. Other clicks
+// and keys are let go: the document cannot change while the file is being placed.
+OSErr run_while_answering(const std::string& path, const std::function<OSErr(const std::function<bool()>&)>& work)
+{
+    std::atomic<bool> stop { false };
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    OSErr result = noErr;
+    std::thread worker([&] {
+        const OSErr err = work([&] { return stop.load(); });
+        const std::lock_guard<std::mutex> hold(lock);
+        result = err;
+        done = true;
+        ended.notify_all();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    std::unique_ptr<PlacingDialog> dialog;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            if (ended.wait_for(hold, std::chrono::milliseconds(15), [&] { return done; }))
+                break;
+        }
+        if (!dialog && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(500))
+            dialog = std::make_unique<PlacingDialog>(path);
+        if (!stop && CheckForUserCancel(false))
+            stop = true;
+        EventRecord event {};
+        // Keys are taken too: the event layer drops what the mask leaves out, and a cancel
+        // key among them must count.
+        if (!WaitNextEvent(updateMask | activMask | mDownMask | keyDownMask | autoKeyMask, &event, 1, nullptr))
+            continue;
+        switch (event.what) {
+        case keyDown:
+        case autoKey:
+            if (is_cancel_key(event))
+                stop = true;
+            break;
+        case updateEvt:
+        case activateEvt:
+            DispatchClassicEvent(&event);
+            break;
+        case mouseDown: {
+            WindowRef window = nullptr;
+            if (dialog && dialog->cancel_clicked(event.where))
+                stop = true;
+            else if (FindWindow(event.where, &window) == inMenuBar) {
+                (void)MenuSelect(event.where); // a command waits until the file is placed
+                HiliteMenu(0);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    worker.join();
+    // The keys that cancelled are used up here, not handed to the document afterwards.
+    if (stop)
+        FlushEvents(keyDownMask | keyUpMask | autoKeyMask, 0);
+    return result;
+}
+
 // PostScript from outside runs only inside Ghostscript's safe mode: it is drawn into a
 // private PNG that the program then reads as an image.
 PicHandle picture_from_postscript(const std::string& path, OSErr* err)
@@ -233,22 +368,11 @@ PicHandle picture_from_postscript(const std::string& path, OSErr* err)
         return nullptr;
     }
     const std::string png = std::string(folder) + "/placed.png";
-    // Ghostscript runs as long as the file asks, up to its limits: after half a second
-    // the progress dialog shows, and Escape or Command-period stops it.
-    const auto started = std::chrono::steady_clock::now();
-    bool shown = false;
-    const auto cancelled = [&] {
-        if (!shown && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(500)) {
-            shown = true;
-            Str255 title;
-            lv::set_pstring(title, "Placing " + lv::mac_name_from_disk(std::filesystem::path(path).filename().string()));
-            OpenProgressDialog(title, 0, false);
-        }
-        return CheckForUserCancel(false) != 0;
-    };
-    *err = lv::render_postscript_to_png(path, png, kPlacedPostScriptDpi, nullptr, cancelled);
-    if (shown)
-        CloseProgressDialog();
+    // Ghostscript runs as long as the file asks, up to its limits, on a thread of its
+    // own: the program keeps answering, and the user can stop it.
+    *err = run_while_answering(path, [&](const std::function<bool()>& cancelled) {
+        return lv::render_postscript_to_png(path, png, kPlacedPostScriptDpi, nullptr, cancelled);
+    });
     PicHandle picture = nullptr;
     FSSpec spec {};
     if (!*err && (*err = lv::spec_from_path(png, &spec)) == noErr)

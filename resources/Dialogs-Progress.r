@@ -31,3 +31,19 @@ resource 'DITL' 300 "Progress with a long title" {
 resource 'STR#' 256 "Messages" purgeable {
     124: "Cancelled. Finishing what was started…"
 }
+
+# A placed file being drawn by an outside program: ^0 names it; Cancel (item 2), Escape
+# or Command-period stops the drawing and places nothing.
+
+resource 'DLOG' 297 "Placing" {
+    bounds { 0, 0, 92, 360 }
+    proc 1
+    invisible
+    items 297
+    title "Placing"
+}
+
+resource 'DITL' 297 "Placing" {
+    static disabled { 12, 16, 44, 344 } "^0"
+    button { 56, 256, 76, 344 } "Cancel"
+}

@@ -99,7 +99,9 @@ OSErr open_or_print(const AppleEvent* event, bool print)
         if (itemErr) {
             allPrinted = false;
             g_outcome.failed.push_back(name);
-            std::fprintf(stderr, "Lettrovane: %s could not be opened (error %d).\n", name.c_str(), int(itemErr));
+            // A file the user stopped (a placed file's Cancel) is no failure to report.
+            if (itemErr != userCanceledErr)
+                std::fprintf(stderr, "Lettrovane: %s could not be opened (error %d).\n", name.c_str(), int(itemErr));
             if (!err)
                 err = itemErr;
             continue;

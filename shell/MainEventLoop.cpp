@@ -166,6 +166,7 @@ void RunMainEventLoop()
     gQuitRequested = 0;
     while (!gQuitRequested) {
         RunEventLoopPass(20);
+        lv::answer_session_manager();
         // The session ends: no one is left to answer a question, so the changed
         // documents are kept for the next start and the program quits.
         if (lv::session_end_requested()) {

@@ -6,6 +6,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Files.h"
 #include "platform/toolbox/Dialogs.h"
+#include "platform/toolbox/SessionManager.h"
 #include "shell/AppleEventHandlers.h"
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentSaving.h"
@@ -13,7 +14,10 @@
 #include "shell/WindowCommands.h"
 #include "shell/WindowControlBlock.h"
 #include "shell/WindowTable.h"
+#include "shell/WindowUpdates.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +31,12 @@ namespace {
 constexpr SInt16 kRecoverDialogID = 2210;
 
 volatile std::sig_atomic_t g_sessionEnd = 0;
+
+// The manager was asked for the user's attention at this time; a manager that never
+// grants it does not hold the logout for ever.
+constexpr auto kInteractionWait = std::chrono::seconds(10);
+bool g_awaitingInteraction = false;
+std::chrono::steady_clock::time_point g_interactionAsked;
 
 extern "C" void on_session_end_signal(int) { g_sessionEnd = 1; }
 
@@ -43,6 +53,31 @@ std::string free_package_path(const std::string& folder, const std::string& name
         if (!fs::exists(candidate, ec))
             return candidate;
     }
+}
+
+// Whether any open document has changes to save; the current document stays current.
+bool any_document_changed()
+{
+    WindowControlBlock* const current = gCurDocControlBlock;
+    bool changed = false;
+    for (auto& entry : gWindowTable) {
+        WindowControlBlock* block = &entry;
+        if (!block->wWindow.ref || block->wWindowKind != kDocumentWindowKind)
+            continue;
+        MakeDocumentCurrent(block, false);
+        changed = changed || DocumentNeedsSaving();
+    }
+    if (current && current->wWindow.ref)
+        MakeDocumentCurrent(current, false);
+    return changed;
+}
+
+// Nobody can be asked: what is changed is kept for the next start, and the save is over.
+void keep_and_answer()
+{
+    g_awaitingInteraction = false;
+    lv::keep_changed_documents_for_recovery();
+    lv::session_save_done(true);
 }
 
 std::vector<fs::path> kept_packages()
@@ -140,4 +175,59 @@ int lv::offer_recovered_documents()
     return opened;
 }
 
-void lv::reset_session_end() { g_sessionEnd = 0; }
+void lv::reset_session_end()
+{
+    g_sessionEnd = 0;
+    g_awaitingInteraction = false;
+    disconnect_session_manager();
+}
+
+bool lv::start_session_management(const std::string& program) { return connect_session_manager(program); }
+
+void lv::answer_session_manager()
+{
+    SessionSaveRequest request;
+    for (SessionEvent event; (event = next_session_event(&request)) != SessionEvent::None;) {
+        switch (event) {
+        case SessionEvent::SaveYourself:
+            // Only the end of the session is a reason to save the user's documents; a
+            // checkpoint of the session leaves them as they are.
+            if (!request.shutdown || !request.global || !any_document_changed()) {
+                session_save_done(true);
+            } else if (request.mayInteract && request_session_interaction()) {
+                g_awaitingInteraction = true;
+                g_interactionAsked = std::chrono::steady_clock::now();
+            } else {
+                keep_and_answer();
+            }
+            break;
+        case SessionEvent::InteractionGranted: {
+            if (!g_awaitingInteraction) {
+                // Granted after the wait was given up: the documents were kept already.
+                session_interaction_done(false);
+                break;
+            }
+            g_awaitingInteraction = false;
+            // The Save question of each changed document, as at Quit; Cancel keeps the
+            // document open and calls the logout off.
+            const bool cancelled = !CloseAllDocuments();
+            session_interaction_done(cancelled);
+            session_save_done(true);
+            break;
+        }
+        case SessionEvent::Die:
+            // What is still changed (the logout went on without an answer) is kept.
+            g_awaitingInteraction = false;
+            request_session_end();
+            break;
+        case SessionEvent::SaveComplete:
+        case SessionEvent::ShutdownCancelled:
+            g_awaitingInteraction = false;
+            break;
+        case SessionEvent::None:
+            break;
+        }
+    }
+    if (g_awaitingInteraction && std::chrono::steady_clock::now() - g_interactionAsked > kInteractionWait)
+        keep_and_answer();
+}

@@ -1,5 +1,9 @@
 // The end of the desktop session, and what the next start does about it.
 //
+// At logout the desktop's session manager asks first: when it lets the program ask the
+// user, each changed document gets the Save question as at Quit (Cancel calls the logout
+// off); when it does not, the changed documents are kept as below.
+//
 // When the session ends (logout, shutdown) or the program is told to stop (SIGTERM,
 // SIGHUP), there is no one left to answer the save question: every document with unsaved
 // changes is saved as a package of its own in the recovery folder, and the program quits.
@@ -27,4 +31,10 @@ std::string recovery_folder();
 // folder. Answers how many were opened.
 int offer_recovered_documents();
 void reset_session_end();
+// Speaks to the desktop's session manager when there is one (at start-up, once the windows
+// stand); false when there is none.
+bool start_session_management(const std::string& program);
+// Answers what the session manager asked since the last pass of the main loop: saves,
+// asks the user when allowed, and asks the loop to end when the manager says so.
+void answer_session_manager();
 }

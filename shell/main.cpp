@@ -9,9 +9,11 @@
 #include "shell/QuitApplication.h"
 #include "shell/SessionEnd.h"
 #include "shell/StartupSequence.h"
+#include "platform/toolbox/SessionManager.h"
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -47,12 +49,19 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     // The end of the session keeps unsaved work instead of losing it.
     lv::install_session_end_handlers();
+    // The program speaks to the desktop's session manager itself, once the windows stand.
+    lv::take_session_manager_address();
     InstallCrashLogWriter();
     ResetDragLimitRect();
     RunStartupSequence();
     // A crash since the last look is offered as a mailed report once the windows stand.
     if (ZQCrashReporter::newCrashLogExists())
         ZQCrashReporter::doCrashSubmitting();
+    {
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        lv::start_session_management(ec ? std::string(argv[0]) : self.string());
+    }
     // Documents kept when the last session ended are offered back.
     lv::offer_recovered_documents();
     SetGrowZone(NewGrowZoneUPP(GrowZoneProc));
@@ -63,5 +72,7 @@ int main(int argc, char** argv)
         lv::post_command_line_documents(argc - 1, argv + 1);
     RunMainEventLoop();
     ShutdownApplication();
+    // The session manager hears that the program has gone.
+    lv::disconnect_session_manager();
     return 0;
 }

@@ -27,8 +27,8 @@ struct ChildLimits {
 
 // argv[0] is looked up on PATH. `environment` holds "NAME=value" entries that replace (or
 // add to) the program's own environment for the child. `cancelled`, when given, is asked
-// ten times a second while the child runs (on the caller's thread, which can show progress
-// and read the cancel key meanwhile); true stops the child.
+// ten times a second while the child runs, on the thread that called; true stops the
+// child. Safe to call from a thread other than the main one: it touches no program state.
 ChildResult run_child(const std::vector<std::string>& argv, int timeLimitSeconds,
     const std::vector<std::string>& environment = {}, const ChildLimits& limits = {},
     const std::function<bool()>& cancelled = {});

@@ -23,7 +23,7 @@ OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pd
 // to its bounding box, at `dpi`; the same safety, errors and placing as above. The file
 // comes from outside: Ghostscript gets a minute, of processor time too, and 2 GB; while
 // it runs `cancelled` (when given) is asked ten times a second, and true stops it with
-// userCanceledErr.
+// userCanceledErr. May run on a thread of its own while the main thread answers the user.
 OSErr render_postscript_to_png(const std::string& psPath, const std::string& pngPath, int dpi,
     std::string* log = nullptr, const std::function<bool()>& cancelled = {});
 

@@ -10,6 +10,8 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/InputScript.h"
 #include "shell/PreferencesRecord.h"
 #include "styles/RegionPainting.h"
 
@@ -18,6 +20,7 @@
 #include "support/OutsideTools.h"
 #include "support/PortPixels.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -363,6 +366,14 @@ TEST_F(DocumentExport, APlacedEpsReachesNothingInTheTemporaryFolder)
     const char* saved = std::getenv("TMPDIR");
     const std::string savedValue = saved ? saved : "";
     ::setenv("TMPDIR", temporary.c_str(), 1);
+    // A drawing that takes over half a second shows the Placing window; without a runtime
+    // folder the window system's library would make its own under TMPDIR.
+    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntimeValue = savedRuntime ? savedRuntime : "";
+    std::filesystem::create_directories(m_dir + "/runtime");
+    std::filesystem::permissions(m_dir + "/runtime", std::filesystem::perms::owner_all,
+        std::filesystem::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", (m_dir + "/runtime").c_str(), 1);
 
     // Green when every attempt was refused, red when any got through.
     const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 30\n"
@@ -383,6 +394,10 @@ TEST_F(DocumentExport, APlacedEpsReachesNothingInTheTemporaryFolder)
         ::setenv("TMPDIR", savedValue.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
+    if (savedRuntime)
+        ::setenv("XDG_RUNTIME_DIR", savedRuntimeValue.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 
     EXPECT_EQ(read_file(ours + "/working-copy"), "unsaved work");
     EXPECT_FALSE(std::filesystem::exists(ours + "/planted"));
@@ -403,4 +418,46 @@ TEST_F(DocumentExport, APlacedEpsReachesNothingInTheTemporaryFolder)
     EXPECT_EQ(middle & 0x00FFFFFF, 0x0000FF00u) << std::hex << middle << ": red means the job read or listed our files";
     DisposeGWorld(world);
     KillPicture(picture);
+}
+
+// A placed file that never ends is drawn beside the event loop: the loop goes on taking
+// the user's input, and the cancel key among it stops Ghostscript at once. Nothing is
+// placed, the document stays unchanged and no alert is shown.
+TEST_F(DocumentExport, APlacedFileThatNeverEndsIsStoppedByTheCancelKeyWhileTheLoopAnswers)
+{
+    const std::string eps = m_dir + "/forever.eps";
+    write_file(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{ } loop\n");
+    struct Case {
+        const char* what;
+        bool command;
+        UInt16 key;
+        UInt8 character;
+    };
+    for (const Case& c : { Case { "Command-period", true, kVK_ANSI_Period, '.' },
+             Case { "Escape", false, kVK_Escape, 0x1B } }) {
+        ASSERT_EQ(lv::spec_from_path(eps, &gImportReply.sfFile), noErr);
+        gImportReply.sfType = FOUR_CHAR_CODE("EPSF");
+        const SInt32 objects = CountLiveObjects();
+        gFileIsDirty = 0;
+        // The key comes a third of a second into the drawing, past the loop's first passes.
+        lv::input::begin_script();
+        lv::input::pause(0.3);
+        if (c.command)
+            lv::input::key_down(kVK_Command);
+        lv::input::key_down(c.key, c.character);
+        const auto started = std::chrono::steady_clock::now();
+        const bool placed = ImportPlacedFile(nullptr, false, nullptr, false);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const std::size_t unread = lv::input::pending();
+        lv::input::end_script();
+
+        EXPECT_FALSE(placed) << c.what;
+        EXPECT_EQ(lv::last_import_error(), userCanceledErr) << c.what;
+        EXPECT_EQ(CountLiveObjects(), objects) << c.what;
+        EXPECT_EQ(gFileIsDirty, 0) << c.what << ": the document is unchanged";
+        EXPECT_EQ(unread, 0u) << c.what << ": the loop read the input while Ghostscript ran";
+        EXPECT_GT(seconds, 0.2) << c.what << ": the loop waited for the key";
+        // Without the key the drawing would end only at its one-minute limit.
+        EXPECT_LT(seconds, 20.0) << c.what;
+    }
 }

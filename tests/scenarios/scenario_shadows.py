@@ -61,13 +61,23 @@ def words(rows):
 
 
 def page_area(rows, word):
-    """The page's white around the word (x, y, width, height): on the screen the rulers and
-    palettes round it are greys of their own."""
+    """The page around the word on the screen (x, y, width, height): the rulers, palettes and
+    pasteboard round it have greys of their own."""
     y = word.y + word.height // 2
     row = rows[y]
-    white = [x for x, p in enumerate(row) if p == (255, 255, 255)]
-    left, right = min(white), max(white)
-    top = next(t for t in range(len(rows)) if rows[t][left + 1] == (255, 255, 255))
+    # The pasteboard's grey lies right of the page at the window's edge (an export has
+    # none: its whole width is the page's).
+    desk = row[-30]
+    left = word.x
+    while left > 0 and row[left - 1] != desk:
+        left -= 1
+    right = word.x + word.width
+    while right < len(row) - 1 and row[right + 1] != desk:
+        right += 1
+    # Up the page's left edge from the word to the first pixel that is not the page's white.
+    top = y
+    while top > 0 and rows[top - 1][left + 1] == (255, 255, 255):
+        top -= 1
     return left, top, right - left + 1, len(rows) - top
 
 
@@ -77,27 +87,33 @@ def within(area, other):
     return (x, y, min(area[0] + area[2], other[0] + other[2]) - x, min(area[1] + area[3], other[1] + other[3]) - y)
 
 
-def check_cast_shadow(rows, word, label):
+def whole(rows):
+    return 0, 0, len(rows[0]), len(rows)
+
+
+def check_cast_shadow(rows, word, label, page):
     """The cast shadow reaches far above its word, its first row narrow as letter tops are."""
-    area = within((word.x - 120, 0, word.width + 240, word.y), page_area(rows, word))
-    shade = box_of(rows, neutral, area)
-    check(shade, f"{label}: the cast shadow shows above its word {word}")
-    check(shade.y < word.y - 40, f"{label}: the cast shadow's top row {shade.y} lies well above the word's {word.y}")
+    area = within((word.x - 120, 0, word.width + 240, word.y), page)
     counts = {}
-    for y in range(shade.y, word.y):
+    for y in range(area[1], word.y):
         row = rows[y]
         counts[y] = sum(1 for x in range(max(0, area[0]), min(len(row), area[0] + area[2])) if neutral(row[x]))
+    # The shadow's rows: a stray grey pixel (the page's edge) is not the shadow.
+    shadow_rows = [y for y, n in counts.items() if n >= 3]
+    check(shadow_rows, f"{label}: the cast shadow shows above its word {word}")
+    top = min(shadow_rows)
+    check(top < word.y - 40, f"{label}: the cast shadow's top row {top} lies well above the word's {word.y}")
     widest = max(counts.values())
-    first = sum(counts[y] for y in range(shade.y, shade.y + 2)) / 2.0
-    print(f"    {label}: word {word}, shadow from row {shade.y}, its first rows {first:.0f} px wide, widest {widest}",
+    first = sum(counts[y] for y in range(top, top + 2)) / 2.0
+    print(f"    {label}: word {word}, shadow from row {top}, its first rows {first:.0f} px wide, widest {widest}",
           flush=True)
     check(first * 3 < widest, f"{label}: the shadow's top is cut flat ({first:.0f} px on its first rows, "
                               f"{widest} at its widest)")
 
 
-def check_drop_shadow(rows, word, label):
+def check_drop_shadow(rows, word, label, page):
     """Below and right of the word: the shadow's grey at 60 % over the page, softly edged."""
-    area = within((word.x, word.y, word.width + 30, word.height + 30), page_area(rows, word))
+    area = within((word.x, word.y, word.width + 30, word.height + 30), page)
     values = [p[0] for y in range(area[1], min(len(rows), area[1] + area[3]))
               for p in rows[y][max(0, area[0]):area[0] + area[2]] if neutral(p, 250)]
     check(len(values) > 200, f"{label}: the drop shadow shows round its word ({len(values)} grey pixels)")
@@ -142,17 +158,17 @@ def shadows(s):
         rows = screen_rows(desk, shot, doc)
         cast_word, drop_word = words(rows)
     with s.step("on the screen the cast shadow keeps its letters' tops above the word"):
-        check_cast_shadow(rows, cast_word, "screen")
+        check_cast_shadow(rows, cast_word, "screen", page_area(rows, cast_word))
     with s.step("on the screen the drop shadow is soft and 60 % grey"):
-        check_drop_shadow(rows, drop_word, "screen")
+        check_drop_shadow(rows, drop_word, "screen", page_area(rows, drop_word))
     with s.step("the PNG at 72 dpi shows the same two shadows"):
         export_through_dialog(s, desk, doc, "Export PNG...", "Shadows-72")
         png = keep(s, wait_file(os.path.join(home, "Shadows-72.png")))
         exported, flat = flattened(png, s, "png-72")
         s.key_shots.append((flat, f"{s.name}: PNG 72 dpi over white"))
         cast_word, drop_word = words(exported)
-        check_cast_shadow(exported, cast_word, "PNG")
-        check_drop_shadow(exported, drop_word, "PNG")
+        check_cast_shadow(exported, cast_word, "PNG", whole(exported))
+        check_drop_shadow(exported, drop_word, "PNG", whole(exported))
     with s.step("Quit: the export changed nothing in the document"):
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):

@@ -197,7 +197,7 @@ void build_element_pane(WindowRef window, SInt32 element)
     if (fill) {
         gShadowFillTypePopup = MakeWorkshopPopup(window, pane, r[7], 194, FOUR_CHAR_CODE("SSFP"), s().shadowFillType);
         gShadowInOutPopup = MakeWorkshopPopup(window, pane, r[8], 197, FOUR_CHAR_CODE("SSIO"), s().shadowInOut);
-        gShadowSubKindPopup = MakeWorkshopPopup(window, pane, r[8], 198, FOUR_CHAR_CODE("SIOS"), s().shadowInOut);
+        gShadowSubKindPopup = MakeWorkshopPopup(window, pane, r[8], 198, FOUR_CHAR_CODE("SIOS"), ShadowSubKind(s().threeDKind));
         const WorkshopDirectionControls direction = MakeWorkshopDirectionControls(window, pane, r, FOUR_CHAR_CODE("SFDR"),
             nullptr, NewControlActionUPP(ShadowDirectionArrowsAction), false);
         gShadowDirectionDial = direction.dial;
@@ -254,7 +254,7 @@ void update_sub_kind_popups()
     if (type == 3)
         SetWorkshopValue(gShadowInOutPopup, s().shadowInOut);
     if (type > 4)
-        SetWorkshopValue(gShadowSubKindPopup, s().shadowInOut);
+        SetWorkshopValue(gShadowSubKindPopup, ShadowSubKind(s().threeDKind));
     SetWorkshopValue(gShadowFillTypePopup, type);
 }
 
@@ -290,7 +290,11 @@ void take_shadow_fill_type(SInt16 old, SInt16 type)
     // Whether the shadow was cast before the new type's settings took it away, so that a
     // cast shadow made a block or zoom one gets the lighting of an uncast shadow.
     const bool cast = s().castShadow;
-    AdjustFillSettingsForType(old);
+    AdjustShadowFillSettings(old);
+    type = s().shadowFillType;
+    // A block or zoom shadow is never cast.
+    if (type > 4)
+        s().castShadow = 0;
     if (fill.partValue == 0 && s().parts[kPartShadowPinStripe].partValue == 0 && s().parts[kPartShadowOutline].partValue == 0) {
         EnsureShadowOn(false);
         return;

@@ -838,7 +838,9 @@ SInt32 CShadowObject::ComputeStyleOutset(const StyleRecord*)
     }
     SInt32 cap = ScaleByRenderPercent(132);
     cap += cap & 1;
-    SInt32 margin = std::min(reach + (s.fillIsStroke ? 4 : 2) + 2, std::max<SInt32>(cap, 4));
+    // The antialiased edge of a stroked fill needs two pixels more: the shadow's own fill
+    // decides, whatever the object's fill is.
+    SInt32 margin = std::min(reach + (modes.fillIsStroke ? 4 : 2) + 2, std::max<SInt32>(cap, 4));
     margin += margin & 1;
     return std::max<SInt32>(margin, 4);
 }
@@ -938,6 +940,26 @@ OSErr CShadowObject::RenderObject()
     return CompositeObject(false);
 }
 
+namespace {
+void apply_silhouette_opacity(GWorldPtr mask)
+{
+    // The shadow fill's opacity thins the silhouette's coverage (255 is empty): a 60 %
+    // shadow lets 40 % of what lies under it through, also where it is softened.
+    const OpacityInfo& opacity = gCurrentStyleSettings.parts[kPartShadowFill].opacity;
+    const SInt32 percent = std::clamp<SInt32>(SInt32(opacity.startValue()), 0, 100);
+    if (percent >= 100 || !mask)
+        return;
+    PixMapHandle pm = GetGWorldPixMap(mask);
+    const Rect b = (*pm)->bounds;
+    const long rowBytes = GetPixRowBytes(pm);
+    for (SInt32 y = 0; y < b.bottom - b.top; ++y) {
+        UInt8* row = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm)) + y * rowBytes;
+        for (SInt32 x = 0; x < b.right - b.left; ++x)
+            row[x] = UInt8(255 - ((255 - row[x]) * percent + 50) / 100);
+    }
+}
+} // namespace
+
 OSErr CShadowObject::CompositeObject(Boolean recomposite)
 {
     if (firstPart == kPartShadowFill)
@@ -969,6 +991,7 @@ OSErr CShadowObject::CompositeObject(Boolean recomposite)
         if (blur.Init(mask, nullptr) == noErr)
             blur.Blur(fuzz, kBlurGaussian);
     }
+    apply_silhouette_opacity(mask);
     PaintPartColourLayer(kPartShadowFill, image, worldRect);
     MaskToAlpha32(GetGWorldPixMap(image), GetGWorldPixMap(mask), &worldRect, false);
     maskContentBounds = worldRect;

@@ -92,6 +92,30 @@ Boolean LoadColorTable(SInt16 id, Boolean disposeOld, WindowRef window)
     return true;
 }
 
+SInt16 ScreenColorTableIndex(const RGBColor* rgb)
+{
+    const int size = table_size(gScreenColorTable);
+    if (size == 0 || !rgb)
+        return -1;
+    // The entry's position is what a stored number names (n - 8), whatever the depth of the
+    // screen or of the port: the exact colour when the table has it, else the nearest.
+    const ColorSpec* entries = (*gScreenColorTable)->ctTable;
+    int best = 0;
+    SInt64 bestDistance = INT64_MAX;
+    for (int i = 0; i < size; ++i) {
+        const RGBColor& c = entries[i].rgb;
+        const SInt64 dr = SInt64(c.red) - rgb->red, dg = SInt64(c.green) - rgb->green, db = SInt64(c.blue) - rgb->blue;
+        const SInt64 d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+            if (d == 0)
+                break;
+        }
+    }
+    return SInt16(best);
+}
+
 SInt16 UpdateScreenDepth()
 {
     gScreenDepth = GetMainScreenDepth();

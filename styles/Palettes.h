@@ -40,6 +40,10 @@ using BlendPairListHandle = TypedHandle<BlendPairList>;
 // Loads 'clut' id as the screen table (false, changing nothing but the recorded id, when
 // it is missing).
 Boolean LoadColorTable(SInt16 id, Boolean disposeOld, WindowRef window);
+// The position in the screen table of the entry nearest to rgb (the exact one when there is
+// one), whatever the screen's depth: the number a style stores is it plus 8. -1 without a
+// table.
+SInt16 ScreenColorTableIndex(const RGBColor* rgb);
 // Reads the main screen's depth into gScreenDepth; answers 8, the screen table's id.
 SInt16 UpdateScreenDepth();
 void SetWindowPaletteFromTable(CTabHandle table, WindowRef window);

@@ -2,8 +2,11 @@
 
 #include "palettes/PaletteServices.h"
 #include "platform/core/SafeMath.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "render/RenderServices.h"
 #include "styles/ColorSlots.h"
+#include "styles/Palettes.h"
 #include "styles/CurrentStyle.h"
 #include "styles/StyleRecordRepair.h"
 
@@ -259,6 +262,18 @@ void MakeStyleRecordCurrent(StyleRecord* r)
     LoadStyleRecordSettings(r);
 }
 
+namespace {
+// Without the program's screen table, an indexed device's own table is the screen's.
+bool current_device_is_indexed()
+{
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    PixMapHandle pm = port ? GetPortPixMap(port) : nullptr;
+    return pm && GetPixDepth(pm) <= 8;
+}
+}
+
 void StoreCurrentStyleInRecord(StyleRecord* r)
 {
     CurrentStyleSettings& s = gCurrentStyleSettings;
@@ -282,9 +297,19 @@ void StoreCurrentStyleInRecord(StyleRecord* r)
             info.set_tint(ClampTint(c.tint));
         } else {
             info.set_spotColor(0);
-            // Indexes 0-7 are the classic colours; the screen's table follows from 8.
-            r->slotColorIndex(slot) = colour ? SInt16(ColorToIndexWithError(&c.rgb) + 8)
-                                             : SInt16(ClassicColorToColorNumber(c.qdColor));
+            // Indexes 0-7 are the classic colours; the screen's table follows from 8, and a
+            // colour is looked up in that table itself, not in the current port's device:
+            // a 16- or 32-bit device has no table and answers a pixel value.
+            SInt16 entry = colour ? ScreenColorTableIndex(&c.rgb) : SInt16(-1);
+            if (colour && entry < 0 && current_device_is_indexed())
+                entry = ColorToIndexWithError(&c.rgb);
+            if (entry >= 0) {
+                r->slotColorIndex(slot) = SInt16(entry + 8);
+            } else {
+                UInt8 swapped = 0;
+                const SInt32 qd = colour ? NearestClassicQDColor(&swapped, &c.rgb, slot % 2 == 0) : c.qdColor;
+                r->slotColorIndex(slot) = SInt16(ClassicColorToColorNumber(SInt16(qd)));
+            }
         }
         info.set_isSpecColor(c.isSpec);
         info.set_colorSpecType(c.specType);

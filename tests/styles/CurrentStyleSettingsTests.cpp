@@ -5,6 +5,7 @@
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/DocumentColorList.h"
+#include "styles/Palettes.h"
 #include "styles/StyleSettingsRules.h"
 #include "support/ProgramState.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -338,4 +340,101 @@ TEST_F(StyleSettingsTest, TheChosenFillTypeOrFillSeriesIsStored)
         MakeStyleRecordCurrent(&record);
         EXPECT_EQ(gCurrentStyleSettings.mainFillTypeEffective, SInt16(c.stored));
     }
+}
+
+// A table colour chosen in the workshop (neither spot nor spec) is stored as its entry in
+// the screen colour table plus 8, and comes back as the same colour, whatever the depth of
+// the screen and of the port the store runs in: a 16- or 32-bit device has no table, and
+// asking it for an index once stored white as 7 (yellow) and other colours past the end.
+TEST_F(StyleSettingsTest, TableColoursSurviveAStoreAndReloadAtEveryScreenDepth)
+{
+    CTabHandle saved = gScreenColorTable;
+    gScreenColorTable = nullptr;
+    ASSERT_TRUE(LoadColorTable(8, false, nullptr));
+    const CTabHandle table = gScreenColorTable;
+    const int size = (*table)->ctSize + 1;
+    ASSERT_GE(size, 256);
+    // The first entry of each colour is the one a store can name.
+    auto first_entry = [&](const RGBColor& c) {
+        for (int i = 0; i < size; ++i) {
+            const RGBColor& e = (*table)->ctTable[i].rgb;
+            if (e.red == c.red && e.green == c.green && e.blue == c.blue)
+                return i;
+        }
+        return -1;
+    };
+    const RGBColor white { 0xFFFF, 0xFFFF, 0xFFFF }, black { 0, 0, 0 };
+    ASSERT_GE(first_entry(white), 0);
+    ASSERT_GE(first_entry(black), 0);
+    std::vector<RGBColor> colours { white, black };
+    for (int entry : { 5, 35, 100, 180, 215, 254 })
+        colours.push_back((*table)->ctTable[entry].rgb);
+
+    for (SInt16 depth : { 8, 16, 32 }) {
+        SCOPED_TRACE(depth);
+        gScreenDepth = depth;
+        GWorldPtr port = nullptr;
+        const Rect r { 0, 0, 4, 4 };
+        ASSERT_EQ(NewGWorld(&port, depth, &r, depth == 8 ? table : nullptr, nullptr, 0), noErr);
+        CGrafPtr savedPort;
+        GDHandle savedDevice;
+        GetGWorld(&savedPort, &savedDevice);
+        SetGWorld(port, nullptr);
+        for (std::size_t first = 0; first < colours.size(); first += 6) {
+            // Six slots at a time, as the workshop's colour grid leaves them.
+            for (int slot = 0; slot < 12; ++slot) {
+                const RGBColor& c = colours[(first + std::size_t(slot) / 2) % colours.size()];
+                CurrentStylePart& part = gCurrentStyleSettings.parts[slot / 2];
+                CurrentColorSlot& s = slot % 2 == 0 ? part.fore : part.back;
+                s = {};
+                s.rgb = c;
+                s.colorIndex = SInt16(first_entry(c));
+            }
+            StoreCurrentStyleInRecord(&record);
+            for (int slot = 0; slot < 12; ++slot) {
+                const RGBColor& c = colours[(first + std::size_t(slot) / 2) % colours.size()];
+                EXPECT_FALSE(record.slotColorInfo(slot).spotColor());
+                EXPECT_EQ(record.slotColorIndex(slot), first_entry(c) + 8) << "slot " << slot;
+                // Read back as a stored number alone, as the colour usage and renumbering read it.
+                record.slotColorInfo(slot).set_isSpecColor(0);
+            }
+            MakeStyleRecordCurrent(&record);
+            for (int slot = 0; slot < 12; ++slot) {
+                const RGBColor& c = colours[(first + std::size_t(slot) / 2) % colours.size()];
+                const CurrentStylePart& part = gCurrentStyleSettings.parts[slot / 2];
+                const RGBColor& back = (slot % 2 == 0 ? part.fore : part.back).rgb;
+                EXPECT_TRUE(back.red == c.red && back.green == c.green && back.blue == c.blue)
+                    << "slot " << slot << ": " << std::hex << c.red << "," << c.green << "," << c.blue << " came back as "
+                    << back.red << "," << back.green << "," << back.blue;
+            }
+        }
+        SetGWorld(savedPort, savedDevice);
+        DisposeGWorld(port);
+    }
+    DisposeCTable(gScreenColorTable);
+    gScreenColorTable = saved;
+}
+
+// A colour the table does not hold is stored as its nearest entry.
+TEST_F(StyleSettingsTest, AColourOutsideTheTableIsStoredAsItsNearestEntry)
+{
+    CTabHandle saved = gScreenColorTable;
+    gScreenColorTable = nullptr;
+    ASSERT_TRUE(LoadColorTable(8, false, nullptr));
+    const int size = (*gScreenColorTable)->ctSize + 1;
+    for (int entry : { 0, 17, 120, 250 }) {
+        RGBColor c = (*gScreenColorTable)->ctTable[entry].rgb;
+        c.red = UInt16(c.red > 0x8000 ? c.red - 0x300 : c.red + 0x300);
+        const SInt16 n = ScreenColorTableIndex(&c);
+        ASSERT_GE(n, 0);
+        ASSERT_LT(n, size);
+        const RGBColor& got = (*gScreenColorTable)->ctTable[n].rgb;
+        const RGBColor& want = (*gScreenColorTable)->ctTable[entry].rgb;
+        EXPECT_TRUE(got.red == want.red && got.green == want.green && got.blue == want.blue) << entry;
+    }
+    DisposeCTable(gScreenColorTable);
+    gScreenColorTable = nullptr;
+    const RGBColor white { 0xFFFF, 0xFFFF, 0xFFFF };
+    EXPECT_EQ(ScreenColorTableIndex(&white), -1) << "no table, no entry";
+    gScreenColorTable = saved;
 }

@@ -45,10 +45,12 @@ void spin()
 
 // The row loops of the plane operations: plain integer arithmetic on bytes, which the
 // compiler turns into vector code (checking at run time that the rows do not overlap).
+// They stay out of line: inlined into a caller, a loop would take the caller's options
+// and stay scalar.
 #if defined(__clang__)
-#define LV_PLANE_LOOP
+#define LV_PLANE_LOOP __attribute__((noinline))
 #else
-#define LV_PLANE_LOOP __attribute__((optimize("tree-vectorize")))
+#define LV_PLANE_LOOP __attribute__((noinline, optimize("tree-vectorize")))
 #endif
 
 template<typename F>

@@ -126,10 +126,12 @@ void two_map_rows(PixMapHandle src, PixMapHandle dst, PixMapHandle mask, const R
     }
 }
 
+// Out of line: inlined into a caller, the loop would take the caller's options and stay
+// scalar.
 #if defined(__clang__)
-#define LV_PIXEL_LOOP
+#define LV_PIXEL_LOOP __attribute__((noinline))
 #else
-#define LV_PIXEL_LOOP __attribute__((optimize("tree-vectorize")))
+#define LV_PIXEL_LOOP __attribute__((noinline, optimize("tree-vectorize")))
 #endif
 
 // d = s where the mask is clear, d where it is full, between them s · (255 − m) + d · (m + 1)

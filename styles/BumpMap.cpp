@@ -51,29 +51,6 @@ OSErr CBumpMapOf<T>::SetImage(T* base, const Rect* bounds, SInt32 pitch)
     return AllocateLineBuffers();
 }
 
-namespace {
-
-#if defined(__clang__)
-#define LV_BUMP_LOOP
-#else
-#define LV_BUMP_LOOP __attribute__((optimize("tree-vectorize")))
-#endif
-
-// Inner samples of one row from the rows above (P) and below it and a copy of itself (M):
-// the slopes across and down under the 3 × 3 Sobel-like sums, shaded. Plain arithmetic
-// without branches, which the compiler turns into vector code.
-template <typename T, typename Shader>
-LV_BUMP_LOOP void shade_row(const T* P, const T* M, const T* below, T* row, SInt32 width, Shader shade)
-{
-    for (SInt32 x = 1; x < width - 1; ++x) {
-        const SInt32 nx = SInt32(P[x - 1]) + M[x - 1] + below[x - 1] - P[x + 1] - M[x + 1] - below[x + 1];
-        const SInt32 ny = SInt32(below[x - 1]) + below[x] + below[x + 1] - P[x - 1] - P[x] - P[x + 1];
-        row[x] = shade(nx, ny);
-    }
-}
-
-} // namespace
-
 template <typename T>
 template <typename Shader>
 void CBumpMapOf<T>::shade_rows(Shader shade)
@@ -89,7 +66,13 @@ void CBumpMapOf<T>::shade_rows(Shader shade)
         T* row = m_image + long(y) * m_pitch;
         const T* below = row + m_pitch;
         std::memcpy(middle, row, size_t(width) * sizeof(T));
-        shade_row(above, middle, below, row, width, shade);
+        const T* P = above;
+        const T* M = middle;
+        for (SInt32 x = 1; x < width - 1; ++x) {
+            const SInt32 nx = SInt32(P[x - 1]) + M[x - 1] + below[x - 1] - P[x + 1] - M[x + 1] - below[x + 1];
+            const SInt32 ny = SInt32(below[x - 1]) + below[x] + below[x + 1] - P[x - 1] - P[x] - P[x + 1];
+            row[x] = shade(nx, ny);
+        }
         std::swap(above, middle);
     }
 }
@@ -106,12 +89,13 @@ void CBumpMapDeep::Shade(double azimuth, double elevation, SInt32 width45, UInt1
     const double nz = double(393210 / std::max<SInt32>(width45, 1));
     const double nzLz = lz * nz;
     const double nz2 = nz * nz;
-    // Selects rather than early returns, so that the row loop has no branch.
-    shade_rows([lx, ly, nzLz, nz2, flat](SInt32 nx, SInt32 ny) -> UInt16 {
+    shade_rows([&](SInt32 nx, SInt32 ny) -> UInt16 {
+        if (nx == 0 && ny == 0)
+            return flat;
         const double d = nx * lx + ny * ly + nzLz;
-        const double lit = std::min(d / std::sqrt(double(nx) * nx + double(ny) * ny + nz2), 65535.0);
-        const UInt16 shaded = d < 0 ? UInt16(0) : UInt16(SInt32(lit));
-        return (nx | ny) == 0 ? flat : shaded;
+        if (d < 0)
+            return 0;
+        return UInt16(std::min(d / std::sqrt(double(nx) * nx + double(ny) * ny + nz2), 65535.0));
     });
     if (background)
         *background = flat;

@@ -465,9 +465,26 @@ template<typename F>
 void each32(const CObjectCache* c, F f) { each_wide(c, 10, 4, f); }
 }
 
+namespace {
+
+LV_PLANE_LOOP void high_bytes(const UInt16* s, UInt8* d, SInt32 n)
+{
+    for (SInt32 x = 0; x < n; ++x)
+        d[x] = UInt8(s[x] >> 8);
+}
+
+} // namespace
+
 void ReducePlane16To8(const CObjectCache* c, const UInt16* s, UInt8* d)
 {
-    each16(c, [&](std::size_t i16, std::size_t i8) { d[i8] = UInt8(s[i16] >> 8); });
+    Geometry g = plane8(c);
+    const SInt32 rowPixels = c->SlotRowBytes(25) / 2;
+    if (g.width > rowPixels)
+        return;
+    for (SInt32 y = 0; y < g.height; ++y) {
+        spin();
+        high_bytes(s + std::size_t(y) * std::size_t(rowPixels), d + std::size_t(y) * std::size_t(g.rowBytes), g.width);
+    }
 }
 
 void ReducePlane16To8InRect(const CObjectCache*, const UInt16* s, UInt8* d, const Rect* r, SInt32 rowBytes16, SInt32 rowBytes8)
@@ -626,13 +643,21 @@ void FindMaskContentBounds(const CObjectCache*, const UInt8* plane, Rect* out, S
     for (SInt32 y = h - m - 1; y >= top && bottom < 0; --y)
         if (row_has(y))
             bottom = y;
+    // Each row is searched only where it could widen the bounds found so far: from the
+    // left up to the leftmost column yet, from the right down to the rightmost.
     SInt32 left = w, right = -1;
-    for (SInt32 y = top; y <= bottom; ++y)
-        for (SInt32 x = m; x < w - m; ++x)
+    for (SInt32 y = top; y <= bottom; ++y) {
+        for (SInt32 x = m; x < std::min(left, w - m); ++x)
             if (at(y, x) != 255) {
-                left = std::min(left, x);
-                right = std::max(right, x);
+                left = x;
+                break;
             }
+        for (SInt32 x = w - m - 1; x > right && x >= m; --x)
+            if (at(y, x) != 255) {
+                right = x;
+                break;
+            }
+    }
     *out = { SInt16(top + rect->top), SInt16(left + rect->left), SInt16(bottom + 1 + rect->top),
         SInt16(right + 1 + rect->left) };
 }

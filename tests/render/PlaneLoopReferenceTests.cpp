@@ -167,6 +167,19 @@ TEST(PlaneLoopReference, FourBitExpansionsAndHistogram)
             }
         EXPECT_EQ(wrong, 0) << "16-bit, ascending " << ascending;
     }
+    {
+        std::vector<UInt16> wide(p.size());
+        std::mt19937 rng(2);
+        for (UInt16& v : wide)
+            v = UInt16(rng());
+        std::vector<UInt8> d(p.size(), 7);
+        ReducePlane16To8(&p.cache, wide.data(), d.data());
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                wrong += d[size_t(y * p.cache.rowBytes8 + x)] != wide[size_t(y * p.cache.rowBytes8 + x)] >> 8;
+        EXPECT_EQ(wrong, 0) << "16-bit plane to its high bytes";
+    }
     for (const SInt32 margin : { 0, 4 }) {
         UInt32 counts[256], expected[256] = {};
         BuildPlaneHistogram(&p.cache, s.data(), counts, margin);
@@ -174,6 +187,41 @@ TEST(PlaneLoopReference, FourBitExpansionsAndHistogram)
             for (int x = margin; x < kWidth - margin; ++x)
                 ++expected[s[size_t(y * p.cache.rowBytes8 + x)]];
         EXPECT_TRUE(std::equal(counts, counts + 256, expected)) << "histogram, margin " << margin;
+    }
+}
+
+TEST(PlaneLoopReference, MaskContentBoundsAreTheBoxOfEveryCoveredSample)
+{
+    // Sparse covered samples (anything below 255) on clear planes, the margin and a
+    // rectangle off the origin varied; an empty plane gives an empty box.
+    std::mt19937 rng(8);
+    const SInt32 rowBytes = 80;
+    for (int trial = 0; trial < 40; ++trial) {
+        std::vector<UInt8> plane(size_t(rowBytes) * kHeight, 255);
+        const int marks = trial % 8;
+        for (int k = 0; k < marks; ++k)
+            plane[size_t(rng() % kHeight) * rowBytes + rng() % kWidth] = UInt8(rng() % 255);
+        const SInt32 margin = trial % 3;
+        const Rect rect { 5, -3, SInt16(5 + kHeight), SInt16(-3 + kWidth) };
+        Rect found;
+        FindMaskContentBounds(nullptr, plane.data(), &found, margin, rowBytes, &rect);
+        SInt32 top = -1, bottom = -1, left = kWidth, right = -1;
+        for (int y = margin; y < kHeight - margin; ++y)
+            for (int x = margin; x < kWidth - margin; ++x)
+                if (plane[size_t(y) * rowBytes + x] != 255) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                    left = std::min<SInt32>(left, x);
+                    right = std::max<SInt32>(right, x);
+                }
+        const Rect expected = top < 0 ? Rect {}
+                                      : Rect { SInt16(top + 5), SInt16(left - 3), SInt16(bottom + 6), SInt16(right - 2) };
+        EXPECT_TRUE(found.top == expected.top && found.left == expected.left && found.bottom == expected.bottom
+            && found.right == expected.right)
+            << "trial " << trial << ": (" << found.top << ", " << found.left << ", " << found.bottom << ", " << found.right
+            << ") for (" << expected.top << ", " << expected.left << ", " << expected.bottom << ", " << expected.right
+            << ")";
     }
 }
 

@@ -126,6 +126,12 @@ void lay_pair_over(GWorldPtr image, GWorldPtr mask, GWorldPtr underImage, GWorld
             const UInt32 ct = 255u - topMask[x];
             if (ct == 0)
                 continue;
+            if (ct == 255) {
+                // Wholly covered: the new letter's colour, as the sums below give it.
+                under[x] = (under[x] & 0xFF000000u) | (top[x] & 0x00FFFFFFu);
+                underM[x] = 0;
+                continue;
+            }
             const UInt32 cu = (255u - underM[x]) * (255u - ct) / 255u;
             const UInt32 cov = ct + cu;
             UInt32 px = 0;

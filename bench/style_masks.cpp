@@ -2,9 +2,15 @@
 // the fill mask, a Gaussian blur of it and the bevel (edge mask plus brush stamps into
 // the height field), each timed beside memcpy of the bytes it produces in the same run
 // (goal: every pass at least 0.25 of the memcpy rate).
+//
+// Like is compared with like: each pass runs twice, once held to the calling thread
+// (`/one_thread:1`, against memcpy on one thread) and once over the worker threads
+// (`/one_thread:0`, against a memcpy of the same bytes split over as many threads), and
+// the label of each run says which. `ratio_to_memcpy` is memcpy's time over the pass's.
 #include "model/CurrentObject.h"
 #include "model/ObjectRecords.h"
 #include "render/DrawObject.h"
+#include "foundation/ParallelBands.h"
 #include "render/OutlinePointList.h"
 #include "styles/BevelBrush.h"
 #include "styles/BlurConvolution.h"
@@ -17,6 +23,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -131,22 +139,44 @@ double seconds_of(auto&& fn)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The best memcpy time of n bytes (between the two 16-bit worlds), measured once per size.
-double memcpy_seconds(std::size_t n)
+// memcpy of n bytes between the two 16-bit worlds: on the calling thread, or split into
+// equal pieces, one for each thread the passes use.
+void copy_bytes(std::size_t n, bool threaded)
 {
     Scene& s = scene();
+    const int pieces = threaded ? lv::parallel_thread_count() : 1;
+    if (pieces < 2) {
+        std::memcpy(base(s.copy), base(s.field), n);
+        return;
+    }
+    const std::size_t piece = (n + std::size_t(pieces) - 1) / std::size_t(pieces);
+    lv::run_in_parallel(pieces, [&](int i) {
+        const std::size_t from = std::size_t(i) * piece, to = std::min(n, from + piece);
+        if (to > from)
+            std::memcpy(base(s.copy) + from, base(s.field) + from, to - from);
+    });
+}
+
+// The best memcpy time of n bytes, measured once per run.
+double memcpy_seconds(std::size_t n, bool threaded)
+{
     double best = 1e9;
     for (int i = 0; i < 8; ++i)
         best = std::min(best, seconds_of([&] {
-            std::memcpy(base(s.copy), base(s.field), n);
+            copy_bytes(n, threaded);
             benchmark::ClobberMemory();
         }));
     return best;
 }
 
+// Argument 1: the pass on one thread; 0: on every worker thread.
 void run(benchmark::State& state, std::size_t produced, auto&& op, auto&& prepare)
 {
-    const double mc = memcpy_seconds(produced);
+    const bool oneThread = state.range(0) == 1;
+    std::optional<lv::SerialBands> serial;
+    if (oneThread)
+        serial.emplace();
+    const double mc = memcpy_seconds(produced, !oneThread);
     double best = 1e9;
     for (auto _ : state) {
         prepare(scene());
@@ -158,6 +188,8 @@ void run(benchmark::State& state, std::size_t produced, auto&& op, auto&& prepar
         best = std::min(best, t);
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(produced));
+    state.SetLabel(oneThread ? "1 thread vs memcpy on 1 thread"
+                             : std::to_string(lv::parallel_thread_count()) + " threads vs memcpy on as many");
     state.counters["memcpy_ms"] = mc * 1e3;
     state.counters["ratio_to_memcpy"] = mc / best;
 }
@@ -170,7 +202,7 @@ void run(benchmark::State& state, std::size_t produced, auto&& op)
 void BM_MemcpyMask(benchmark::State& state)
 {
     const std::size_t n = bytes(scene().mask);
-    run(state, n, [n](Scene& s) { std::memcpy(base(s.copy), base(s.field), n); });
+    run(state, n, [n, &state](Scene&) { copy_bytes(n, state.range(0) != 1); });
 }
 
 void BM_FillMask(benchmark::State& state)
@@ -194,9 +226,9 @@ void BM_Bevel(benchmark::State& state)
     run(state, bytes(scene().field), [](Scene& s) { s.bevel(); });
 }
 
-BENCHMARK(BM_MemcpyMask)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_FillMask)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_BlurMask)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_Bevel)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_MemcpyMask)->UseManualTime()->ArgName("one_thread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_FillMask)->UseManualTime()->ArgName("one_thread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_BlurMask)->UseManualTime()->ArgName("one_thread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_Bevel)->UseManualTime()->ArgName("one_thread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }

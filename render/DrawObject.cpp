@@ -113,9 +113,25 @@ void lay_pair_over(GWorldPtr image, GWorldPtr mask, GWorldPtr underImage, GWorld
         UInt32* under = reinterpret_cast<UInt32*>(GetPixBaseAddr(up) + y * GetPixRowBytes(up));
         UInt8* underM = reinterpret_cast<UInt8*>(GetPixBaseAddr(ump)) + y * GetPixRowBytes(ump);
         for (SInt32 x = 0; x < w; ++x) {
+            // Most of a glyph's world lies outside it: sixteen uncovered samples are passed
+            // in one test.
+            if ((x & 15) == 0 && x + 16 <= w) {
+                UInt64 q[2];
+                std::memcpy(q, topMask + x, 16);
+                if ((q[0] & q[1]) == ~UInt64(0)) {
+                    x += 15;
+                    continue;
+                }
+            }
             const UInt32 ct = 255u - topMask[x];
             if (ct == 0)
                 continue;
+            if (ct == 255) {
+                // Wholly covered: the new letter's colour, as the sums below give it.
+                under[x] = (under[x] & 0xFF000000u) | (top[x] & 0x00FFFFFFu);
+                underM[x] = 0;
+                continue;
+            }
             const UInt32 cu = (255u - underM[x]) * (255u - ct) / 255u;
             const UInt32 cov = ct + cu;
             UInt32 px = 0;

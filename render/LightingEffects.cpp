@@ -33,10 +33,13 @@ void expand_world_4_to_8(GWorldPtr source, GWorldPtr destination)
     for (SInt32 y = 0; y < h; ++y) {
         const UInt8* in = reinterpret_cast<const UInt8*>(GetPixBaseAddr(s)) + y * GetPixRowBytes(s);
         UInt8* out = reinterpret_cast<UInt8*>(GetPixBaseAddr(d)) + y * GetPixRowBytes(d);
-        for (SInt32 x = 0; x < w; ++x) {
-            UInt8 v = (x & 1) ? (in[x >> 1] & 0x0F) : (in[x >> 1] >> 4);
-            out[x] = UInt8(255 - 17 * v);
+        // Two levels a byte, the high nibble first.
+        for (SInt32 i = 0; i < w / 2; ++i) {
+            out[2 * i] = UInt8(255 - 17 * (in[i] >> 4));
+            out[2 * i + 1] = UInt8(255 - 17 * (in[i] & 0x0F));
         }
+        if (w & 1)
+            out[w - 1] = UInt8(255 - 17 * (in[w / 2] >> 4));
     }
 }
 

@@ -43,7 +43,39 @@ void spin()
         SpinBusyCursor();
 }
 
-// Applies f(dst, src...) to every pixel of the planes, row by row.
+// The row loops of the plane operations: plain integer arithmetic on bytes, which the
+// compiler turns into vector code (checking at run time that the rows do not overlap).
+// They stay out of line: inlined into a caller, a loop would take the caller's options
+// and stay scalar.
+#if defined(__clang__)
+#define LV_PLANE_LOOP __attribute__((noinline))
+#else
+#define LV_PLANE_LOOP __attribute__((noinline, optimize("tree-vectorize")))
+#endif
+
+template<typename F>
+LV_PLANE_LOOP void row_of_none(UInt8* d, SInt32 n, F f)
+{
+    for (SInt32 x = 0; x < n; ++x)
+        d[x] = f(d[x], UInt8(0), UInt8(0));
+}
+
+template<typename F>
+LV_PLANE_LOOP void row_of_one(UInt8* d, const UInt8* a, SInt32 n, F f)
+{
+    for (SInt32 x = 0; x < n; ++x)
+        d[x] = f(d[x], a[x], UInt8(0));
+}
+
+template<typename F>
+LV_PLANE_LOOP void row_of_two(UInt8* d, const UInt8* a, const UInt8* b, SInt32 n, F f)
+{
+    for (SInt32 x = 0; x < n; ++x)
+        d[x] = f(d[x], a[x], b[x]);
+}
+
+// Applies f(dst, src...) to every pixel of the planes, row by row (a missing source reads
+// as 0).
 template<typename F>
 void each_pixel(const CObjectCache* c, UInt8* d, const UInt8* a, const UInt8* b, F f)
 {
@@ -52,10 +84,14 @@ void each_pixel(const CObjectCache* c, UInt8* d, const UInt8* a, const UInt8* b,
         spin();
         std::size_t row = std::size_t(y) * std::size_t(g.rowBytes);
         UInt8* dr = d + row;
-        const UInt8* ar = a ? a + row : nullptr;
-        const UInt8* br = b ? b + row : nullptr;
-        for (SInt32 x = 0; x < g.width; ++x)
-            dr[x] = f(dr[x], ar ? ar[x] : 0, br ? br[x] : 0);
+        if (a && b)
+            row_of_two(dr, a + row, b + row, g.width, f);
+        else if (a)
+            row_of_one(dr, a + row, g.width, f);
+        else if (b)
+            row_of_two(dr, d + row, b + row, g.width, [&f](UInt8 dv, UInt8, UInt8 bv) { return f(dv, UInt8(0), bv); });
+        else
+            row_of_none(dr, g.width, f);
     }
 }
 
@@ -164,7 +200,10 @@ void CopyThroughMasks(const CObjectCache* c, const UInt8* s, UInt8* a, UInt8* b,
 
 void FillLevelThroughMask(const CObjectCache* c, UInt8 level, const UInt8* mask, UInt8* d, Boolean invert)
 {
-    each_pixel(c, d, mask, nullptr, [&](UInt8 v, UInt8 m, UInt8) { return one_mask(v, level, invert ? UInt8(255 - m) : m); });
+    if (invert)
+        each_pixel(c, d, mask, nullptr, [level](UInt8 v, UInt8 m, UInt8) { return one_mask(v, level, UInt8(255 - m)); });
+    else
+        each_pixel(c, d, mask, nullptr, [level](UInt8 v, UInt8 m, UInt8) { return one_mask(v, level, m); });
 }
 
 void FillLevelThroughTwoMasks(const CObjectCache* c, UInt8 level, const UInt8* a, const UInt8* b, UInt8* d, Boolean invert)
@@ -176,7 +215,7 @@ void FillLevelThroughTwoMasks(const CObjectCache* c, UInt8 level, const UInt8* a
 
 void FillLevelThroughOwnMask(const CObjectCache* c, UInt8 level, UInt8* d)
 {
-    each_pixel(c, d, nullptr, nullptr, [&](UInt8 v, UInt8, UInt8) { return own_mask(v, level); });
+    each_pixel(c, d, nullptr, nullptr, [level](UInt8 v, UInt8, UInt8) { return own_mask(v, level); });
 }
 
 void FillLevelThroughMasks(const CObjectCache* c, SInt32 percent, UInt8* a, UInt8* b, UInt8* d, Boolean invert, Boolean twoMasks)
@@ -284,12 +323,13 @@ void SubtractFromPlane(const CObjectCache* c, UInt8* d, UInt8 n)
 
 void StretchPlaneContrast(const CObjectCache* c, const UInt8* s, UInt8* d, Boolean offsetForm, Boolean plainOutput, SInt32 offset)
 {
-    each_pixel(c, d, s, nullptr, [&](UInt8, UInt8 sv, UInt8) {
-        SInt32 t = offsetForm ? ((2 * (offset + 128 - sv)) & 131070) + 1 : 2 * sv + 1;
-        if (t > 255)
-            t = 255;
-        return plainOutput ? UInt8(t) : UInt8(255 - t);
-    });
+    const UInt8 flip = plainOutput ? 0 : 255;
+    auto stretch = [flip](SInt32 t) { return UInt8(std::min<SInt32>(t, 255) ^ flip); };
+    if (offsetForm)
+        each_pixel(c, d, s, nullptr,
+            [offset, stretch](UInt8, UInt8 sv, UInt8) { return stretch(((2 * (offset + 128 - sv)) & 131070) + 1); });
+    else
+        each_pixel(c, d, s, nullptr, [stretch](UInt8, UInt8 sv, UInt8) { return stretch(2 * sv + 1); });
 }
 
 void ClearBelowHalf(const CObjectCache* c, UInt8* d)
@@ -348,21 +388,41 @@ void CopyPlane(const CObjectCache* c, const UInt8* s, UInt8* d)
 
 // ---- Depth conversions ------------------------------------------------------------------
 
+namespace {
+
+// One row of 4-bit levels (two a byte, the high nibble first) as wider samples: out(level)
+// gives a sample, store(dst, sample) puts it.
+template<typename T, typename Out, typename Store>
+LV_PLANE_LOOP void expand_nibbles(const UInt8* s, T* d, SInt32 width, Out out, Store store)
+{
+    const SInt32 pairs = width / 2;
+    for (SInt32 i = 0; i < pairs; ++i) {
+        const UInt8 byte = s[i];
+        store(d[2 * i], out(UInt8(byte >> 4)));
+        store(d[2 * i + 1], out(UInt8(byte & 0x0F)));
+    }
+    if (width & 1)
+        store(d[width - 1], out(UInt8(s[pairs] >> 4)));
+}
+
+} // namespace
+
 void ExpandPlane4To8(const CObjectCache* c, const UInt8* s, UInt8* d, Boolean ascending, Boolean minOnly)
 {
     Geometry g = plane8(c);
     SInt32 rb4 = c->rowBytes4;
     if (g.width > rb4 * 2)
         return;
+    const UInt8 flip = ascending ? 0 : 255;
+    auto out = [flip](UInt8 v) { return UInt8((17 * v) ^ flip); };
     for (SInt32 y = 0; y < g.height; ++y) {
         spin();
         const UInt8* sr = s + std::size_t(y) * std::size_t(rb4);
         UInt8* dr = d + std::size_t(y) * std::size_t(g.rowBytes);
-        for (SInt32 x = 0; x < g.width; ++x) {
-            UInt8 v = (x & 1) ? UInt8(sr[x >> 1] & 0x0F) : UInt8(sr[x >> 1] >> 4);
-            UInt8 out = ascending ? UInt8(17 * v) : UInt8(255 - 17 * v);
-            dr[x] = minOnly ? std::min(dr[x], out) : out;
-        }
+        if (minOnly)
+            expand_nibbles(sr, dr, g.width, out, [](UInt8& to, UInt8 v) { to = std::min(to, v); });
+        else
+            expand_nibbles(sr, dr, g.width, out, [](UInt8& to, UInt8 v) { to = v; });
     }
 }
 
@@ -373,14 +433,13 @@ void ExpandPlane4To16(const CObjectCache* c, const UInt8* s, UInt16* d, Boolean 
     SInt32 rb16 = c->SlotRowBytes(25) / 2;
     if (g.width > rb4 * 2 || g.width > rb16)
         return;
+    const UInt16 flip = ascending ? 0 : 65535;
+    auto out = [flip](UInt8 v) { return UInt16((4369 * v) ^ flip); };
     for (SInt32 y = 0; y < g.height; ++y) {
         spin();
         const UInt8* sr = s + std::size_t(y) * std::size_t(rb4);
         UInt16* dr = d + std::size_t(y) * std::size_t(rb16);
-        for (SInt32 x = 0; x < g.width; ++x) {
-            UInt16 v = (x & 1) ? UInt16(sr[x >> 1] & 0x0F) : UInt16(sr[x >> 1] >> 4);
-            dr[x] = ascending ? UInt16(4369 * v) : UInt16(65535 - 4369 * v);
-        }
+        expand_nibbles(sr, dr, g.width, out, [](UInt16& to, UInt16 v) { to = v; });
     }
 }
 
@@ -406,9 +465,26 @@ template<typename F>
 void each32(const CObjectCache* c, F f) { each_wide(c, 10, 4, f); }
 }
 
+namespace {
+
+LV_PLANE_LOOP void high_bytes(const UInt16* s, UInt8* d, SInt32 n)
+{
+    for (SInt32 x = 0; x < n; ++x)
+        d[x] = UInt8(s[x] >> 8);
+}
+
+} // namespace
+
 void ReducePlane16To8(const CObjectCache* c, const UInt16* s, UInt8* d)
 {
-    each16(c, [&](std::size_t i16, std::size_t i8) { d[i8] = UInt8(s[i16] >> 8); });
+    Geometry g = plane8(c);
+    const SInt32 rowPixels = c->SlotRowBytes(25) / 2;
+    if (g.width > rowPixels)
+        return;
+    for (SInt32 y = 0; y < g.height; ++y) {
+        spin();
+        high_bytes(s + std::size_t(y) * std::size_t(rowPixels), d + std::size_t(y) * std::size_t(g.rowBytes), g.width);
+    }
 }
 
 void ReducePlane16To8InRect(const CObjectCache*, const UInt16* s, UInt8* d, const Rect* r, SInt32 rowBytes16, SInt32 rowBytes8)
@@ -482,11 +558,24 @@ void BuildPlaneHistogram(const CObjectCache* c, const UInt8* s, UInt32 counts[25
     std::fill(counts, counts + 256, 0u);
     Geometry g = plane8(c);
     m = std::max<SInt32>(m, 0);
+    // Planes are mostly one or two levels: four tables, summed at the end, keep each
+    // count from waiting on the one just before it.
+    UInt32 part[4][256] = {};
     for (SInt32 y = m; y < g.height - m; ++y) {
         spin();
-        for (SInt32 x = m; x < g.width - m; ++x)
-            ++counts[s[std::size_t(y) * std::size_t(g.rowBytes) + std::size_t(x)]];
+        const UInt8* row = s + std::size_t(y) * std::size_t(g.rowBytes);
+        SInt32 x = m;
+        for (; x + 4 <= g.width - m; x += 4) {
+            ++part[0][row[x]];
+            ++part[1][row[x + 1]];
+            ++part[2][row[x + 2]];
+            ++part[3][row[x + 3]];
+        }
+        for (; x < g.width - m; ++x)
+            ++part[0][row[x]];
     }
+    for (int v = 0; v < 256; ++v)
+        counts[v] = part[0][v] + part[1][v] + part[2][v] + part[3][v];
 }
 
 SInt32 PlaneCoveragePercent(const CObjectCache* c, const UInt8* s, SInt32 m)
@@ -554,13 +643,21 @@ void FindMaskContentBounds(const CObjectCache*, const UInt8* plane, Rect* out, S
     for (SInt32 y = h - m - 1; y >= top && bottom < 0; --y)
         if (row_has(y))
             bottom = y;
+    // Each row is searched only where it could widen the bounds found so far: from the
+    // left up to the leftmost column yet, from the right down to the rightmost.
     SInt32 left = w, right = -1;
-    for (SInt32 y = top; y <= bottom; ++y)
-        for (SInt32 x = m; x < w - m; ++x)
+    for (SInt32 y = top; y <= bottom; ++y) {
+        for (SInt32 x = m; x < std::min(left, w - m); ++x)
             if (at(y, x) != 255) {
-                left = std::min(left, x);
-                right = std::max(right, x);
+                left = x;
+                break;
             }
+        for (SInt32 x = w - m - 1; x > right && x >= m; --x)
+            if (at(y, x) != 255) {
+                right = x;
+                break;
+            }
+    }
     *out = { SInt16(top + rect->top), SInt16(left + rect->left), SInt16(bottom + 1 + rect->top),
         SInt16(right + 1 + rect->left) };
 }

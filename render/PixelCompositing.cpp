@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 GWorldPtr gFillExceptScratchWorld;
@@ -104,6 +105,74 @@ void two_map(PixMapHandle src, PixMapHandle dst, PixMapHandle mask, const Rect* 
     }
 }
 
+constexpr UInt32 ch(UInt32 p, int shift) { return (p >> shift) & 0xFF; }
+constexpr UInt32 pack(UInt32 a, UInt32 r, UInt32 g, UInt32 b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+// two_map with the whole row at once: row(srcRow, dstRow, maskRow or null, count), for
+// loops the compiler turns into vector code.
+template<typename S, typename D, typename R>
+void two_map_rows(PixMapHandle src, PixMapHandle dst, PixMapHandle mask, const Rect* srIn, const Rect* drIn, R row)
+{
+    Map s, d, m {};
+    if (!map_of(src, s) || !map_of(dst, d) || (mask && !map_of(mask, m)))
+        return;
+    Rect sr = *srIn, dr = *drIn;
+    if (!clip_pair(s, d, sr, dr))
+        return;
+    for (SInt32 y = 0; y < dr.bottom - dr.top; ++y) {
+        spin();
+        row(s.at<S>(sr.top + y, sr.left), d.at<D>(dr.top + y, dr.left),
+            mask ? m.at<UInt8>(sr.top + y, sr.left) : nullptr, dr.right - dr.left);
+    }
+}
+
+// Out of line: inlined into a caller, the loop would take the caller's options and stay
+// scalar.
+#if defined(__clang__)
+#define LV_PIXEL_LOOP __attribute__((noinline))
+#else
+#define LV_PIXEL_LOOP __attribute__((noinline, optimize("tree-vectorize")))
+#endif
+
+// d = s where the mask is clear, d where it is full, between them s · (255 − m) + d · (m + 1)
+// in 1/256ths, keeping d's alpha. Masks are mostly wholly clear or wholly full: sixteen
+// mask bytes of one kind are passed, or copied, at once.
+void composite_row(const UInt32* sp, UInt32* dp, const UInt8* mp, SInt32 n)
+{
+    auto one = [&](SInt32 x) {
+        const UInt32 m = mp[x];
+        if (m == 0) {
+            dp[x] = sp[x];
+        } else if (m != 255) {
+            const UInt32 s = sp[x], d = dp[x];
+            const UInt32 w = 255 - m, k = m + 1;
+            dp[x] = (d & 0xFF000000u) | pack(0, (ch(s, 16) * w + ch(d, 16) * k) >> 8, (ch(s, 8) * w + ch(d, 8) * k) >> 8,
+                (ch(s, 0) * w + ch(d, 0) * k) >> 8);
+        }
+    };
+    SInt32 x = 0;
+    for (; x + 16 <= n; x += 16) {
+        UInt64 q[2];
+        std::memcpy(q, mp + x, 16);
+        if ((q[0] & q[1]) == ~UInt64(0))
+            continue;
+        if ((q[0] | q[1]) == 0) {
+            std::memcpy(dp + x, sp + x, 16 * sizeof(UInt32));
+            continue;
+        }
+        for (SInt32 i = x; i < x + 16; ++i)
+            one(i);
+    }
+    for (; x < n; ++x)
+        one(x);
+}
+
+LV_PIXEL_LOOP void alpha_from_mask_row(UInt32* pp, const UInt8* mp, SInt32 n, UInt8 flip)
+{
+    for (SInt32 x = 0; x < n; ++x)
+        pp[x] = (pp[x] & 0x00FFFFFFu) | (UInt32(mp[x] ^ flip) << 24);
+}
+
 template<typename F>
 void one_map(PixMapHandle p, PixMapHandle mask, const Rect* rIn, F f)
 {
@@ -122,23 +191,15 @@ void one_map(PixMapHandle p, PixMapHandle mask, const Rect* rIn, F f)
     }
 }
 
-constexpr UInt32 ch(UInt32 p, int shift) { return (p >> shift) & 0xFF; }
-constexpr UInt32 pack(UInt32 a, UInt32 r, UInt32 g, UInt32 b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
 } // namespace
 
 void CompositeThroughMask32(PixMapHandle src, PixMapHandle mask, PixMapHandle dst, const Rect* sr, const Rect* dr)
 {
-    two_map<UInt32, UInt32>(src, dst, mask, sr, dr, [](UInt32 s, UInt32& d, const UInt8* mp) {
-        UInt32 m = *mp;
-        if (m == 0) {
-            d = s;
-        } else if (m != 255) {
-            UInt32 w = 255 - m, k = m + 1;
-            d = (d & 0xFF000000u) | pack(0, (ch(s, 16) * w + ch(d, 16) * k) >> 8, (ch(s, 8) * w + ch(d, 8) * k) >> 8,
-                (ch(s, 0) * w + ch(d, 0) * k) >> 8);
-        }
-    });
+    // Without a mask there is nothing to composite through.
+    if (!mask)
+        return;
+    two_map_rows<UInt32, UInt32>(src, dst, mask, sr, dr, composite_row);
 }
 
 void MultiplyMaskPixMaps(PixMapHandle src, PixMapHandle dst, const Rect* sr, const Rect* dr)
@@ -265,7 +326,19 @@ void Unpremultiply32(PixMapHandle p, const Rect* r)
 
 void MaskToAlpha32(PixMapHandle p, PixMapHandle mask, const Rect* r, Boolean inverted)
 {
-    one_map(p, mask, r, [&](UInt32& px, UInt8 m) { px = (px & 0x00FFFFFFu) | (UInt32(inverted ? m : 255 - m) << 24); });
+    Map pm, m {};
+    if (!map_of(p, pm) || (mask && !map_of(mask, m)))
+        return;
+    Rect c = *r;
+    if (!clip_one(pm, c) || (mask && !clip_one(m, c)))
+        return;
+    // Without a mask every pixel reads mask 0: opaque, or clear when inverted.
+    const UInt8 flip = inverted ? 0 : 255;
+    std::vector<UInt8> zeros(mask ? 0 : size_t(c.right - c.left), 0);
+    for (SInt32 y = c.top; y < c.bottom; ++y) {
+        spin();
+        alpha_from_mask_row(pm.at<UInt32>(y, c.left), mask ? m.at<UInt8>(y, c.left) : zeros.data(), c.right - c.left, flip);
+    }
 }
 
 void AlphaFromWhite32(PixMapHandle p, const Rect* r, Boolean inverted)

@@ -68,7 +68,22 @@ void CBumpMapOf<T>::shade_rows(Shader shade)
         std::memcpy(middle, row, size_t(width) * sizeof(T));
         const T* P = above;
         const T* M = middle;
+        const T flat = shade(0, 0);
         for (SInt32 x = 1; x < width - 1; ++x) {
+            // Most of a height field is level: where the three rows hold one value over
+            // the windows of eight samples, every slope is 0 and each sample takes the
+            // level shade. Checked every eighth sample.
+            if ((x & 7) == 1 && x + 9 <= width) {
+                const T v = M[x - 1];
+                bool level = true;
+                for (SInt32 k = x - 1; k < x + 9; ++k)
+                    level &= (P[k] == v) & (M[k] == v) & (below[k] == v);
+                if (level) {
+                    std::fill_n(row + x, 8, flat);
+                    x += 7;
+                    continue;
+                }
+            }
             const SInt32 nx = SInt32(P[x - 1]) + M[x - 1] + below[x - 1] - P[x + 1] - M[x + 1] - below[x + 1];
             const SInt32 ny = SInt32(below[x - 1]) + below[x] + below[x + 1] - P[x - 1] - P[x] - P[x + 1];
             row[x] = shade(nx, ny);

@@ -66,6 +66,17 @@ __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize"))) vo
         dst[x] = UInt8(255 - src[x]);
 }
 
+// Coverage 0…255 to the nearest of the sixteen levels of a 4-bit mask, (15v + 127) / 255,
+// as a multiply and shift (the same for every v) so that whole rows pack as vector code,
+// two levels a byte, the first in the high nibble.
+__attribute__((target_clones("avx2", "default"), optimize("tree-vectorize"))) void pack_level_pairs(
+    UInt8* __restrict dst, const UInt8* __restrict src, int pairs)
+{
+    auto level = [](UInt32 v) { return UInt32(((15 * v + 128) * 257) >> 16); };
+    for (int i = 0; i < pairs; ++i)
+        dst[i] = UInt8(level(src[2 * i]) << 4 | level(src[2 * i + 1]));
+}
+
 // Coverage 0…255 to the nearest of the sixteen levels of a 4-bit mask.
 const std::array<UInt8, 256>& nibble_levels()
 {
@@ -107,8 +118,10 @@ void store_coverage(const UInt8* coverage, long coverageRowBytes, int w, int h, 
             dst[x >> 1] = UInt8((dst[x >> 1] & 0xF0) | levels[src[x]]);
             ++x;
         }
-        for (; x + 1 < x1; x += 2)
-            dst[x >> 1] = UInt8(levels[src[x]] << 4 | levels[src[x + 1]]);
+        if (const int pairs = (x1 - x) / 2; pairs > 0) {
+            pack_level_pairs(dst + (x >> 1), src + x, pairs);
+            x += 2 * pairs;
+        }
         if (x < x1)
             dst[x >> 1] = UInt8((dst[x >> 1] & 0x0F) | levels[src[x]] << 4);
     }

@@ -303,12 +303,10 @@ Vec unit(Vec a)
 
 class ContourFitter {
 public:
-    // The tolerance is given for the staircase of lattice corners; the curves are fitted to
-    // the cut boundary, which lies inside the staircase's tips, with three quarters of it.
-    // The whole tolerance left curves up to 1.2 pixels off the mask's boundary; three
-    // quarters keeps them within one pixel at about the same number of nodes.
+    // The tolerance is the largest distance a fitted piece may keep from the contour's
+    // points: the corners of the pixel staircase and the points set along its long edges.
     ContourFitter(double tol, double cornerThreshold, double turnLimit, SInt32 window)
-        : m_tol(tol * 0.75), m_cornerThreshold(cornerThreshold), m_turnLimit(turnLimit), m_w(std::max<SInt32>(window, 1))
+        : m_tol(tol), m_cornerThreshold(cornerThreshold), m_turnLimit(turnLimit), m_w(std::max<SInt32>(window, 1))
     {
         m_abscissa.resize(std::size_t(4 * m_w + 1));
         for (std::size_t i = 0; i < m_abscissa.size(); ++i)
@@ -344,14 +342,13 @@ public:
             clear();
             return ok;
         }
-        // The curves follow the boundary the pixels sample, not the tips of its staircase:
-        // each lattice corner is cut to the two points half a pixel along its edges, and
-        // only where a corner of the outline is found does its lattice point come back.
-        std::vector<Vec> lattice;
-        const SInt32 cutCount = cut_lattice_corners(n, &lattice);
-        const SInt32 laps = cutCount;
+        // Corners are looked for, and pieces fitted, on the staircase's own points: the
+        // tangent windows span several steps, so a single step's turn is no corner.
+        const SInt32 laps = n;
         // Three laps, so that every window wraps round the contour; contour index i is
         // buffer index laps + i.
+        hs.pop_back();
+        vs.pop_back();
         for (int lap = 0; lap < 2; ++lap)
             for (SInt32 i = 0; i < laps; ++i) {
                 hs.push_back(hs[std::size_t(i)]);
@@ -359,11 +356,6 @@ public:
             }
         std::vector<SInt32> corners = find_corners(laps);
         m_hasCorners = !corners.empty();
-        for (SInt32 c : corners)
-            for (int lap = 0; lap < 3; ++lap) {
-                hs[std::size_t(c + lap * laps)] = lattice[std::size_t(c)].h;
-                vs[std::size_t(c + lap * laps)] = lattice[std::size_t(c)].v;
-            }
         if (corners.empty())
             corners.push_back(0);
         corners.push_back(corners.front() + laps);
@@ -373,39 +365,6 @@ public:
         ok = ok && append(hs[std::size_t(corners.front())], vs[std::size_t(corners.front())], kPathClose);
         clear();
         return ok;
-    }
-
-    // Replaces the contour p0 ... pn (pn = p0) in the buffers by one lap of its cut
-    // corners: where the contour turns, the points half a pixel before and after the turn;
-    // points along a straight edge stay. `lattice` gets, for each new point, the lattice
-    // point it stands for. Returns the new point count.
-    SInt32 cut_lattice_corners(SInt32 n, std::vector<Vec>* lattice)
-    {
-        std::vector<Vec> cut;
-        lattice->clear();
-        auto push = [&](Vec p, Vec from) {
-            if (!cut.empty() && cut.back().h == p.h && cut.back().v == p.v)
-                return;
-            cut.push_back(p);
-            lattice->push_back(from);
-        };
-        for (SInt32 i = 0; i < n; ++i) {
-            const Vec p = pt(i), in = unit(p - pt(i == 0 ? n - 1 : i - 1)), out = unit(pt(i + 1) - p);
-            if (in.h == out.h && in.v == out.v) {
-                push(p, p);
-            } else {
-                push(p - in * 0.5, p);
-                push(p + out * 0.5, p);
-            }
-        }
-        if (cut.size() > 1 && cut.back().h == cut.front().h && cut.back().v == cut.front().v) {
-            cut.pop_back();
-            lattice->pop_back();
-        }
-        clear();
-        for (const Vec& p : cut)
-            add(p.h, p.v);
-        return SInt32(cut.size());
     }
 
     // The buffered points as an open path, its ends acting as corners.
@@ -518,11 +477,15 @@ private:
     }
 
     // Inner control points by least squares along the start tangent t1 and the end
-    // tangent t2 (both pointing along the direction of travel).
+    // tangent t2, both pointing along the direction of travel: the second control point
+    // is sought at pe + a2 t2 and kept only with a1, a2 >= 0. Where the run reaches its end
+    // along t2 that solution has a2 < 0, and the piece takes handles of a third of the
+    // chord instead, the second one behind pe; the pieces the fitter settles on, and their
+    // number, follow from that rule.
     void FitBezierToRun(SInt32 s, SInt32 e, Vec t1, Vec t2, const std::vector<double>& u, Vec* c) const
     {
         const Vec ps = pt(s), pe = pt(e);
-        const Vec back = t2 * -1.0;
+        const Vec back = t2;
         double c11 = 0, c22 = 0, c12 = 0, x1 = 0, x2 = 0;
         for (SInt32 i = s; i <= e; ++i) {
             const double t = u[std::size_t(i - s)], m = 1 - t;
@@ -751,13 +714,17 @@ SInt16 FitMaskContours(Handle list, double tolerance, double cornerThreshold, do
                 fitter.add(h, v);
                 lastH = h, lastV = v;
             } else if (r.kind == kContourNextPoint) {
-                // Long edges get points spread evenly along them, so that the corner and
-                // tangent windows see the edge and not just its ends.
+                // A long edge gets floor(d / 2) - 1 points at steps of 2 tol / floor(d)
+                // from its start, so that the tangent windows there follow the edge.
                 const double dh = h - lastH, dv = v - lastV, d = std::hypot(dh, dv);
                 if (d >= 4.0) {
-                    const SInt32 pieces = SInt32(std::floor(d / 2));
-                    for (SInt32 i = 1; i < pieces; ++i)
-                        fitter.add(lastH + dh * i / pieces, lastV + dv * i / pieces);
+                    const SInt32 count = SInt32(std::floor(d / 2)) - 1;
+                    const double step = 2 * tolerance / std::floor(d);
+                    double a = std::atan2(dv, dh);
+                    if (a < 0)
+                        a += kTwoPi;
+                    for (SInt32 i = 1; i <= count; ++i)
+                        fitter.add(lastH + i * step * std::cos(a), lastV + i * step * std::sin(a));
                 }
                 fitter.add(h, v);
                 lastH = h, lastV = v;

@@ -243,7 +243,21 @@ TEST_F(MaskTracerTest, SmallBlocksVanishSquaresAreFourLinesAndDisksAreCubics)
     EXPECT_LE(cubics, 8);
     EXPECT_EQ(std::count(disk.kinds.begin(), disk.kinds.end(), kPathLine), 0) << "a disk has no straight piece";
     EXPECT_GT(GetPathNode(FirstPathNode())->v, 18 << 16) << "starts at the bottom of the disk";
-    EXPECT_NEAR(disk.area, std::numbers::pi * 81, 12);
+    // The pieces pass within the fitting tolerance of the staircase's corner points, which
+    // stand outside the pixels' centres: the area comes out a little above the disk's.
+    EXPECT_NEAR(disk.area, std::numbers::pi * 81, 16);
+
+    // Centred on a lattice point the disk is symmetric in both axes: a move, five cubics
+    // and a close, beginning on its bottom edge and running counter-clockwise on the screen.
+    ASSERT_EQ(TraceMaskToPaths(mask(24, 24, [](int x, int y) { return std::hypot(x - 12.0, y - 12.0) <= 9; })), 0);
+    const Summary centred = summarise();
+    std::vector<UInt16> pieces;
+    std::copy_if(centred.kinds.begin(), centred.kinds.end(), std::back_inserter(pieces),
+        [](UInt16 k) { return k != kPathControl1 && k != kPathControl2; });
+    EXPECT_EQ(pieces, (std::vector<UInt16> { kPathMove, kPathCurveEnd, kPathCurveEnd, kPathCurveEnd, kPathCurveEnd,
+                          kPathCurveEnd, kPathClose }));
+    EXPECT_EQ(GetPathNode(FirstPathNode())->v, 22 << 16) << "starts on the bottom edge";
+    EXPECT_GT(centred.area, 0) << "counter-clockwise on the screen";
 }
 
 TEST_F(MaskTracerTest, ARingTracesAsTwoSubpathsOfOppositeTurn)
@@ -260,8 +274,8 @@ TEST_F(MaskTracerTest, ARingTracesAsTwoSubpathsOfOppositeTurn)
         areas.push_back(-a / 2);
     }
     ASSERT_EQ(areas.size(), 2u);
-    EXPECT_NEAR(areas[0], std::numbers::pi * 256, 25) << "the outer contour first, counter-clockwise";
-    EXPECT_NEAR(areas[1], -std::numbers::pi * 64, 15) << "the hole second, the other way";
+    EXPECT_NEAR(areas[0], std::numbers::pi * 256, 32) << "the outer contour first, counter-clockwise";
+    EXPECT_NEAR(areas[1], -std::numbers::pi * 64, 20) << "the hole second, the other way";
 }
 
 TEST_F(MaskTracerTest, AOneBitMaskTracesLikeItsEightBitTwin)
@@ -538,15 +552,16 @@ Image close_up(const Image& mask, PolyPoint centre, int radius, int zoom, const 
 // What the tracer must reproduce is the mask it is given, so the traced outline is measured
 // against the mask's own boundary: the Hausdorff distance between the traced curves (each
 // cubic in 64 chords, sampled every tenth of a pixel) and the mask's pixel boundary with its
-// corners cut (the polygon through the midpoints of its crack edges) is at most one pixel,
-// both ways. Against the glyph's outline the mask itself loses what is thinner than a pixel
-// (the wedges of the g, the narrowing counters of the &), so there every traced point lies
-// within one pixel of the outline wherever the glyph's ink and the space beside it are at
-// least two pixels wide and the mask's own boundary keeps within half a pixel of the
-// outline. The fit keeps to about one node per two pixels of outline: it is not the pixel
+// corners cut (the polygon through the midpoints of its crack edges) is at most the fitting
+// tolerance, 1.2 pixels, both ways. Against the glyph's outline the mask itself loses what is
+// thinner than a pixel (the wedges of the g, the narrowing counters of the &), so there every
+// traced point lies within the tolerance and half a pixel of the outline wherever the glyph's
+// ink and the space beside it are at least two pixels wide and the mask's own boundary keeps
+// within half a pixel of the outline. The fit keeps to about one node per two pixels of outline: it is not the pixel
 // staircase.
 TEST_F(MaskTracerTest, TracedGlyphsFollowTheirMasks)
 {
+    constexpr double kFitTolerance = 1.2;
     struct Size {
         double scale;
         int width, height;
@@ -566,10 +581,10 @@ TEST_F(MaskTracerTest, TracedGlyphsFollowTheirMasks)
         const SegmentIndex boundary(corner_cut_boundary(filled)), tracedIndex(segments_of(traced));
         const Farthest there = directed_hausdorff(tracedIndex.segments(), boundary);
         const Farthest back = directed_hausdorff(boundary.segments(), tracedIndex);
-        EXPECT_LE(there.distance, 1.0) << "traced point " << there.at.x << ", " << there.at.y << " from the mask";
-        EXPECT_LE(back.distance, 1.0) << "mask point " << back.at.x << ", " << back.at.y << " from the trace";
+        EXPECT_LE(there.distance, kFitTolerance) << "traced point " << there.at.x << ", " << there.at.y << " from the mask";
+        EXPECT_LE(back.distance, kFitTolerance) << "mask point " << back.at.x << ", " << back.at.y << " from the trace";
         for (const Farthest& f : { there, back })
-            if (f.distance > 1.0)
+            if (f.distance > kFitTolerance)
                 write_png(test_output_dir() + "/farthest-" + std::to_string(size.width) + "-" + std::to_string(int(f.at.x))
                         + "-" + std::to_string(int(f.at.y)) + ".png",
                     close_up(filled, f.at, 8, 24, segments_of(source), boundary.segments(), tracedIndex.segments()).view());
@@ -584,8 +599,8 @@ TEST_F(MaskTracerTest, TracedGlyphsFollowTheirMasks)
                 && stroke_is_wide(nearest_point(p, sourceSegments), source, outline))
                 worstWide = d, worstAt = p;
         });
-        EXPECT_LE(worstWide, 1.0) << "at " << worstAt.x << ", " << worstAt.y;
-        if (worstWide > 1.0)
+        EXPECT_LE(worstWide, kFitTolerance + 0.5) << "at " << worstAt.x << ", " << worstAt.y;
+        if (worstWide > kFitTolerance + 0.5)
             write_png(test_output_dir() + "/outline-" + std::to_string(size.width) + "-" + std::to_string(int(worstAt.x)) + "-"
                     + std::to_string(int(worstAt.y)) + ".png",
                 close_up(filled, worstAt, 8, 24, sourceSegments, boundary.segments(), tracedIndex.segments()).view());

@@ -854,9 +854,9 @@ SInt32 CShadowObject::ComputeStyleOutset(const StyleRecord*)
     }
     SInt32 cap = ScaleByRenderPercent(132);
     cap += cap & 1;
-    // The antialiased edge of a stroked fill needs two pixels more: the shadow's own fill
-    // decides, whatever the object's fill is.
-    SInt32 margin = std::min(reach + (modes.fillIsStroke ? 4 : 2) + 2, std::max<SInt32>(cap, 4));
+    // Two pixels more when the object's own fill is a stroke; the shadow's reach above
+    // already holds its own fill's stroke and softness (a table test checks every mix).
+    SInt32 margin = std::min(reach + (s.fillIsStroke ? 4 : 2) + 2, std::max<SInt32>(cap, 4));
     margin += margin & 1;
     return std::max<SInt32>(margin, 4);
 }

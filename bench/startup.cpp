@@ -1,6 +1,13 @@
-// Start-up to the first drawn page: the start-up sequence (survey, handlers, the first
-// document window with its page view and rulers) and the window's first drawing. Goal:
-// at most 300 ms. Run with QT_QPA_PLATFORM=offscreen (or on a display).
+// Start-up to the first drawn page. Goal: at most 300 ms.
+//
+//   StartupStopwatch   what a user's stopwatch gives: the program itself (build/lettrovane,
+//                      beside this benchmark's folder) from exec until its first document
+//                      window is shown with its page drawn (LV_EXIT_AFTER_FIRST_PAGE makes
+//                      it exit right there), in a home it has started in once before
+//   StartupToFirstPage the same steps inside this process, where the libraries are loaded
+//                      and the fonts found already: what start-up itself spends
+//
+// Run with QT_QPA_PLATFORM=offscreen (or on a display, which the stopwatch run uses too).
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
@@ -12,8 +19,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -38,5 +54,69 @@ void BM_StartupToFirstPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartupToFirstPage)->Unit(benchmark::kMillisecond);
+
+std::filesystem::path program_path()
+{
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "lettrovane";
+}
+
+// Runs the program once to its first page; its exit status (-1 when it could not start).
+int run_to_first_page(const std::filesystem::path& program, const std::filesystem::path& home)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("HOME=", 0) && entry.rfind("XDG_", 0))
+            env.push_back(entry);
+    }
+    env.push_back("HOME=" + home.string());
+    env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+    env.push_back("XDG_DATA_HOME=" + (home / "data").string());
+    env.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
+    env.push_back("XDG_RUNTIME_DIR=" + (home / "run").string());
+    env.push_back("LV_EXIT_AFTER_FIRST_PAGE=1");
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string path = program.string();
+    char* argv[] = { path.data(), nullptr };
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, path.c_str(), &quiet, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (failed)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_StartupStopwatch(benchmark::State& state)
+{
+    const std::filesystem::path program = program_path();
+    char tmpl[] = "/tmp/lv-bench-startup-XXXXXX";
+    const std::filesystem::path home = ::mkdtemp(tmpl);
+    std::filesystem::create_directories(home / "run");
+    std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
+    // The first start in a fresh home copies the libraries and writes the preferences;
+    // the stopwatch times the starts after it.
+    if (run_to_first_page(program, home) != 0) {
+        state.SkipWithError("the program did not reach its first page");
+        std::filesystem::remove_all(home);
+        return;
+    }
+    for (auto _ : state)
+        if (run_to_first_page(program, home) != 0)
+            state.SkipWithError("the program did not reach its first page");
+    std::filesystem::remove_all(home);
+}
+BENCHMARK(BM_StartupStopwatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }

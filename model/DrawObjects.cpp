@@ -52,6 +52,26 @@ void convert_multiline_circle_text(ObjectRecHandle h)
     RecalcObjectBounds(h);
 }
 
+const Rect* g_drawingArea = nullptr;
+unsigned long g_leftOut = 0;
+
+// Outside the drawing area: nothing of the object's image (with a margin for its
+// anti-aliased edge) reaches the area. An object whose image bounds are not known yet is
+// drawn.
+bool outside_drawing_area(ObjectRec* r)
+{
+    if (!g_drawingArea)
+        return false;
+    Rect image = r->totalImageRect;
+    if (EmptyRect(&image))
+        return false;
+    if (!EmptyRect(&r->rect))
+        UnionRect(&image, &r->rect, &image);
+    InsetRect(&image, -4, -4);
+    Rect meet;
+    return !SectRect(&image, g_drawingArea, &meet);
+}
+
 // Each object is shown as soon as it is rendered: its area is copied from the window's
 // back buffer to the window, inside what is visible of the window.
 void copy_object_to_window(ObjectRecHandle h)
@@ -135,6 +155,10 @@ SInt16 DrawAllObjects(SInt32, SInt32, CGrafPtr port, GWorldPtr maskWorld, SInt32
         unsigned kind = r->type();
         if (kind == kFrameObject)
             continue;
+        if (outside_drawing_area(r)) {
+            ++g_leftOut;
+            continue;
+        }
         if (!IsStyledKind(kind) || (!r->needsPictMade() && r->thePicHandle)) {
             DrawPictureObject(h, maskWorld, context);
             continue;
@@ -176,6 +200,17 @@ SInt16 DrawAllObjects(SInt32, SInt32, CGrafPtr port, GWorldPtr maskWorld, SInt32
     SyncDrawingContainerWithEditor();
     return 1;
 }
+
+lv::DrawingAreaScope::DrawingAreaScope(const Rect& area)
+    : m_outer(g_drawingArea)
+    , m_area(area)
+{
+    g_drawingArea = &m_area;
+}
+
+lv::DrawingAreaScope::~DrawingAreaScope() { g_drawingArea = m_outer; }
+
+unsigned long lv::objects_left_out_of_drawing() { return g_leftOut; }
 
 void DrawPictureObject(ObjectRecHandle h, GWorldPtr maskWorld, CGContextRef context)
 {

@@ -28,3 +28,23 @@ void DrawPictureObjectForOutput(ObjectRecHandle h, Boolean mapFlag);
 void DrawObjectPicturesMapped(Boolean all);
 // 1 when finished, 0 when cancelled or failed.
 SInt16 RebuildAllObjectCaches(SInt16 progressStart, SInt16 progressEnd, SInt32 a, SInt32 b);
+
+namespace lv {
+// While one lives, DrawAllObjects leaves out the objects whose image lies wholly outside
+// `area` (the port's local coordinates): a window's page view draws only what it shows
+// and what is to be brought up to date, not every object of a large document. An object
+// left out keeps its caches as they are and is drawn when it comes into view.
+class DrawingAreaScope {
+public:
+    explicit DrawingAreaScope(const Rect& area);
+    ~DrawingAreaScope();
+    DrawingAreaScope(const DrawingAreaScope&) = delete;
+    DrawingAreaScope& operator=(const DrawingAreaScope&) = delete;
+
+private:
+    const Rect* m_outer;
+    Rect m_area;
+};
+// How many objects DrawAllObjects left out as outside the drawing area since start-up.
+unsigned long objects_left_out_of_drawing();
+}

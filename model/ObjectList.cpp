@@ -6,6 +6,7 @@
 #include "model/ObjectAccess.h"
 
 #include <algorithm>
+#include <vector>
 
 using lv::kind_of;
 using lv::list_is_empty;
@@ -176,11 +177,81 @@ bool lv::StableObjectListScope::contains(ObjectRecHandle h) const
     return p ? (*p && (*p)->NextObjectRecH == h) : h == gTopObjectHandle;
 }
 
+namespace {
+
+// Membership of the current list, taken by one walk and kept while no list link is written
+// and the head stays the same. It is taken on the second question asked of an unchanged
+// list, so a run of edits that each ask one question (a document being read, objects
+// pasted one by one) walks as before instead of taking the index after every edit.
+class ListMembershipIndex {
+public:
+    // 1 in the list, -1 when the index cannot tell (the caller walks).
+    int lookup(ObjectRecHandle h)
+    {
+        if (!current()) {
+            const UInt32 edits = lv::g_objectLinkEdits;
+            if (!m_asked || m_askedEdits != edits || m_askedTop != gTopObjectHandle) {
+                m_asked = true;
+                m_askedEdits = edits;
+                m_askedTop = gTopObjectHandle;
+                return -1;
+            }
+            take();
+        }
+        // Checked in place as well, so that a link written around the counter (bytes
+        // copied over a record) never gives a wrong yes: only an object of the index that
+        // is still linked in place is answered from it; every other question walks.
+        if (!*h || h.ref() >= m_stamps.size() || m_stamps[h.ref()] != m_stamp)
+            return -1;
+        ObjectRecHandle p = prev_of(h);
+        const bool linked = p ? (*p && (*p)->NextObjectRecH == h) : h == gTopObjectHandle;
+        return linked ? 1 : -1;
+    }
+
+private:
+    bool current() const { return m_valid && m_edits == lv::g_objectLinkEdits && m_top == gTopObjectHandle; }
+    // The members' handle numbers carry the current stamp; no clearing between takes.
+    void take()
+    {
+        if (++m_stamp == 0) {
+            std::fill(m_stamps.begin(), m_stamps.end(), 0);
+            m_stamp = 1;
+        }
+        each_from_head([&](ObjectRecHandle o) {
+            if (o.ref() >= m_stamps.size())
+                m_stamps.resize(std::size_t(o.ref()) + std::size_t(o.ref()) / 2 + 1, 0);
+            m_stamps[o.ref()] = m_stamp;
+        });
+        m_edits = lv::g_objectLinkEdits;
+        m_top = gTopObjectHandle;
+        m_valid = true;
+    }
+
+    std::vector<UInt32> m_stamps;
+    UInt32 m_stamp = 0, m_edits = 0, m_askedEdits = 0;
+    ObjectRecHandle m_top, m_askedTop;
+    bool m_valid = false, m_asked = false;
+};
+
+ListMembershipIndex g_membership;
+
+}
+
 Boolean ObjectIsInList(ObjectRecHandle h)
 {
     if (!h)
         return false;
     if (g_stableList && g_stableList->contains(h))
+        return true;
+    // Objects near the head (the one just made, the head a deletion takes) are found at
+    // once; the rest from the index.
+    constexpr int kNearHead = 16;
+    int steps = 0;
+    for (ObjectRecHandle o = list_is_empty() ? nullptr : gTopObjectHandle; o && steps < kNearHead; o = next_of(o), ++steps) {
+        if (o == h)
+            return true;
+    }
+    if (g_membership.lookup(h) == 1)
         return true;
     // Most lookups are of objects of the list itself: found walking down from the top
     // once, where the walk from the end back would first go all the way down.

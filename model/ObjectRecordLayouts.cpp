@@ -154,7 +154,7 @@ constexpr FieldSpec kUndoRecordFields[] = {
     LV_FIELD(UndoRecord, undoIsValid, 1, 1, Integer),
     LV_FIELD(UndoRecord, pad1, 1, 1, Padding),
     LV_SUB(UndoRecord, undoShape, DistortionRec, 1, kDistortionRecLayout),
-    LV_SUB(UndoRecord, undoObjectRec, ObjectRec, 1, kObjectRecStyledLayout),
+    LV_SUB(UndoRecord, undoObjectRec, UndoObjectRec, 1, kObjectRecStyledLayout),
     LV_SUB(UndoRecord, undoStyle, StyleRecord, 1, kStyleRecordLayout),
     LV_REF(UndoRecord, dataHandle, false),
     LV_FIELD(UndoRecord, operation, 2, 1, Integer),

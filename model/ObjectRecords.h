@@ -23,6 +23,33 @@ class ZQTextStorage;
 
 using ObjectRecHandle = TypedHandle<ObjectRec>;
 
+namespace lv {
+// Counts every write of an object's list links, so that an index of the current list
+// (ObjectIsInList) knows when it must be taken again.
+inline UInt32 g_objectLinkEdits = 0;
+}
+
+#pragma pack(push, 2)
+// A link of the object list: a handle whose every assignment is counted.
+class ObjectListLink : public ObjectRecHandle {
+public:
+    ObjectListLink() = default;
+    ObjectListLink(const ObjectListLink&) = default;
+    ObjectListLink& operator=(const ObjectListLink& other) { return assign(other); }
+    ObjectListLink& operator=(ObjectRecHandle h) { return assign(h); }
+    ObjectListLink& operator=(std::nullptr_t) { return assign(ObjectRecHandle {}); }
+
+private:
+    ObjectListLink& assign(ObjectRecHandle h)
+    {
+        ObjectRecHandle::operator=(h);
+        ++lv::g_objectLinkEdits;
+        return *this;
+    }
+};
+#pragma pack(pop)
+static_assert(sizeof(ObjectListLink) == 4);
+
 constexpr UInt32 kObjectRecSize = 212;
 constexpr UInt32 kTextObjectDataSize = 1546;
 constexpr UInt32 kPanelObjectDataSize = 1216;
@@ -69,8 +96,8 @@ struct ObjectRec {
     UInt32 magicNumber;
     Point editorSize;
     Rect totalImageRect;
-    ObjectRecHandle PrevObjectRecH;
-    ObjectRecHandle NextObjectRecH;
+    ObjectListLink PrevObjectRecH;
+    ObjectListLink NextObjectRecH;
     TypedHandle<AlternateStateRec> alternateStatesH;
     UInt16 word60;
     UInt16 word62;

@@ -12,9 +12,26 @@
 #include "shell/ScalingScroller.h"
 #include "tools/ToolServices.h"
 #include "shell/WindowCommands.h"
+#include "shell/WindowTable.h"
+#include "platform/toolbox/WindowHost.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 unsigned s_draws;
+
+// A start-up timing run (bench/startup, with LV_EXIT_AFTER_FIRST_PAGE set) ends the
+// program as soon as a shown document window has drawn its page: the time from exec to
+// that exit is the user's stopwatch from launch to the first page on screen.
+void exit_if_timing_start_up(WindowControlBlock* block)
+{
+    static const bool timing = std::getenv("LV_EXIT_AFTER_FIRST_PAGE") != nullptr;
+    if (!timing || !lv::host_widget_visible(WindowOfBlock(block)))
+        return;
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
 
 void draw_background(CGContextRef context, const ScalingScrollerData* data, SInt32 h, SInt32 v)
 {
@@ -55,6 +72,19 @@ OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block,
         SetOrigin(SInt16(portBounds.left - h), SInt16(portBounds.top - v));
         OffsetRect(&viewRect, SInt16(-h), SInt16(-v));
         ClipRect(&viewRect);
+        // Only the objects in the shown part of the page view that is being drawn (the
+        // port's visible region: the whole window, or the area a paint brings up to date).
+        Rect area = viewRect;
+        if (RgnHandle visible = NewRgn()) {
+            GetPortVisibleRegion(port, visible);
+            Rect visibleBounds {};
+            GetRegionBounds(visible, &visibleBounds);
+            DisposeRgn(visible);
+            // A port without a visible region of its own draws the whole view.
+            if (!EmptyRect(&visibleBounds) && !SectRect(&area, &visibleBounds, &area))
+                area = Rect {};
+        }
+        lv::DrawingAreaScope drawn(area);
         DrawAllObjects(0, 0, port, nullptr, 0, false, false, nullptr, Point {}, 0, context);
         SetOrigin(portBounds.left, portBounds.top);
     }
@@ -74,6 +104,7 @@ OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block,
     // own feedback into that overlay.
     if (!gOverlayTrackingActive && !Button() && block == gCurDocControlBlock)
         RefreshFrontOverlayWindow();
+    exit_if_timing_start_up(block);
     return noErr;
 }
 

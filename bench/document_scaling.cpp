@@ -1,0 +1,219 @@
+// The renderer's cost against the object count, in the program's own document window:
+// documents of 10, 100, 1,000 and 10,000 styled panels (a blend fill, a 2 pt outline and a
+// drop shadow each) on a page just large enough for them, at 100 %.
+//
+//   Open          the saved package read back into the window's document
+//   ColdRender    every object rendered from nothing (no render caches)
+//   WarmRedraw    the page view drawn again with nothing changed (as after a dialog
+//                 over it went away); "objects_drawn" counts the objects it drew
+//   MoveOne       one object moved by a few points and the window brought up to date
+//   Save          the package saved, the window having drawn every object
+//   SaveUndrawn   the same save of a document no window has drawn yet
+//
+// Goals: "s_per_object" of Open, ColdRender and Save flat within 2x from 100 to 10,000;
+// WarmRedraw at most 5 ms at 10,000 (only the visible objects are drawn, from their
+// caches); SaveUndrawn of 1,000 objects at most 100 ms. "peak_rss_mb" is the process's
+// peak resident memory when the benchmark ends (the 10,000 runs give the peak for
+// 10,000 objects). Run with QT_QPA_PLATFORM=offscreen (or on a display):
+//
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_document_scaling --benchmark_filter=WarmRedraw
+#include "BenchDocument.h"
+#include "BenchStyles.h"
+#include "documents/DocumentPackage.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "model/ObjectRegions.h"
+#include "model/TextObjectFonts.h"
+#include "platform/files/PackageSwap.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/WindowHost.h"
+#include "render/DrawObject.h"
+#include "render/ObjectRendering.h"
+#include "render/PageGeometry.h"
+#include "shell/PageViewState.h"
+#include "shell/ScalingScroller.h"
+#include "model/DrawObjects.h"
+#include "platform/toolbox/HIView.h"
+#include "shell/StartupSequence.h"
+#include "shell/WindowControlBlock.h"
+#include "shell/WindowTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr SInt16 kSide = 24, kStep = 30;
+
+WindowRef document_window() { return WindowOfBlock(gCurDocControlBlock); }
+
+// The window as its next paint draws it: only what was made invalid.
+bool paint_window()
+{
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    return lv::render_window_update_pixels(document_window(), pixels, width, height);
+}
+
+// count panels in a square grid, in the document of the program's first window.
+struct GridDocument {
+    explicit GridDocument(int count)
+        : count(count)
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        RunStartupSequence();
+        lv::bench::dispose_all_objects();
+        const int columns = int(std::ceil(std::sqrt(double(count))));
+        const int rows = (count + columns - 1) / columns;
+        gPageSize = { SInt16(rows * kStep + 20), SInt16(columns * kStep + 20) };
+        RecomputePageViewRects();
+        for (int i = 0; i < count; ++i) {
+            const SInt16 top = SInt16(10 + (i / columns) * kStep), left = SInt16(10 + (i % columns) * kStep);
+            NewObject(Rect { top, left, SInt16(top + kSide), SInt16(left + kSide) }, kPanelObject, nullptr, false, 0);
+            ObjectRecHandle h = gTopObjectHandle;
+            lv::bench::apply_blend_style(h, 2, 2, 3);
+            MarkObjectChanged(h, true);
+        }
+        if (gUsedFontTable)
+            CollectUsedFonts(gUsedFontTable, false, true);
+        folder = lv::bench::scratch_folder("lettrovane-bench-document-scaling-" + std::to_string(count));
+        package = (folder / "Grid.zqdx").string();
+    }
+    ~GridDocument()
+    {
+        lv::bench::dispose_all_objects();
+        std::filesystem::remove_all(folder);
+    }
+    // What the window shows after anything: everything drawn as a whole-window paint does.
+    void draw_window()
+    {
+        InvalidateDocumentWindow(0);
+        paint_window();
+    }
+    // The page view marked as needing display and the window's next paint.
+    void redraw_page_view()
+    {
+        WindowControlBlock* block = gCurDocControlBlock;
+        if (const ScalingScrollerData* data = ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData))
+            HIViewSetNeedsDisplay(data->wPageView, true);
+        paint_window();
+    }
+    static void forget_render_caches()
+    {
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if (IsStyledKind((*h)->type())) {
+                DeleteObjectRenderCachesNow(h, true, true);
+                MarkObjectChanged(h, true);
+            }
+    }
+    int count;
+    std::filesystem::path folder;
+    std::string package;
+};
+
+void report(benchmark::State& state, int count)
+{
+    state.counters["s_per_object"]
+        = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_Open(benchmark::State& state)
+{
+    GridDocument doc(int(state.range(0)));
+    FSRef item;
+    if (SaveDocumentPackage(gCurDocControlBlock, doc.package) != noErr || lv::ref_from_path(doc.package, &item) != noErr) {
+        state.SkipWithError("no package to open");
+        return;
+    }
+    for (auto _ : state)
+        if (OpenDocumentFile(nullptr, &item, false, true, true) != noErr)
+            state.SkipWithError("open failed");
+    report(state, doc.count);
+}
+
+void BM_ColdRender(benchmark::State& state)
+{
+    GridDocument doc(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        GridDocument::forget_render_caches();
+        state.ResumeTiming();
+        lv::bench::draw_page_once();
+    }
+    report(state, doc.count);
+}
+
+void BM_WarmRedraw(benchmark::State& state)
+{
+    GridDocument doc(int(state.range(0)));
+    doc.draw_window();
+    const unsigned long leftOut = lv::objects_left_out_of_drawing();
+    for (auto _ : state)
+        doc.redraw_page_view();
+    report(state, doc.count);
+    const double perRedraw = double(lv::objects_left_out_of_drawing() - leftOut) / double(state.iterations());
+    state.counters["objects_drawn"] = double(doc.count) - perRedraw;
+}
+
+void BM_MoveOne(benchmark::State& state)
+{
+    GridDocument doc(int(state.range(0)));
+    doc.draw_window();
+    ObjectRecHandle h = gTopObjectHandle;
+    SetAllObjectsSelected(false);
+    (*h)->set_active(1);
+    SInt16 step = 4;
+    for (auto _ : state) {
+        MoveSelectedObjects(step, step, false, false);
+        step = SInt16(-step);
+        paint_window();
+    }
+    report(state, doc.count);
+}
+
+void BM_Save(benchmark::State& state)
+{
+    GridDocument doc(int(state.range(0)));
+    doc.draw_window();
+    lv::bench::draw_page_once();
+    for (auto _ : state)
+        if (SaveDocumentPackage(gCurDocControlBlock, doc.package) != noErr)
+            state.SkipWithError("save failed");
+    report(state, doc.count);
+}
+
+void BM_SaveUndrawn(benchmark::State& state)
+{
+    GridDocument doc(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        GridDocument::forget_render_caches();
+        state.ResumeTiming();
+        if (SaveDocumentPackage(gCurDocControlBlock, doc.package) != noErr)
+            state.SkipWithError("save failed");
+    }
+    report(state, doc.count);
+}
+
+#define LV_COUNTS ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_Open) LV_COUNTS;
+BENCHMARK(BM_ColdRender) LV_COUNTS;
+BENCHMARK(BM_WarmRedraw) LV_COUNTS;
+BENCHMARK(BM_MoveOne) LV_COUNTS;
+BENCHMARK(BM_Save) LV_COUNTS;
+BENCHMARK(BM_SaveUndrawn) LV_COUNTS;
+
+}

@@ -56,11 +56,14 @@ const Rect* g_drawingArea = nullptr;
 unsigned long g_leftOut = 0;
 
 // Outside the drawing area: nothing of the object's image (with a margin for its
-// anti-aliased edge) reaches the area. An object whose image bounds are not known yet is
-// drawn.
+// anti-aliased edge) reaches the area. An object whose image bounds are not known yet, or
+// are stale because it changed since it was last drawn (a new shadow may reach further
+// than the old image did), is drawn.
 bool outside_drawing_area(ObjectRec* r)
 {
     if (!g_drawingArea)
+        return false;
+    if (r->needsPictMade() || r->needsCacheReMade() || r->needsShadowCacheReMade())
         return false;
     Rect image = r->totalImageRect;
     if (EmptyRect(&image))

@@ -63,7 +63,7 @@ bool outside_drawing_area(ObjectRec* r)
 {
     if (!g_drawingArea)
         return false;
-    if (r->needsPictMade() || r->needsCacheReMade() || r->needsShadowCacheReMade())
+    if (IsStyledKind(r->type()) ? (r->needsCacheReMade() || r->needsShadowCacheReMade()) : r->needsPictMade())
         return false;
     Rect image = r->totalImageRect;
     if (EmptyRect(&image))

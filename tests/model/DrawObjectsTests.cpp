@@ -1,6 +1,7 @@
 #include "support/DocumentFixture.h"
 #include "foundation/BusyCursor.h"
 #include "model/DrawObjects.h"
+#include "model/ObjectDeletion.h"
 #include "model/ObjectAccess.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGImage.h"
@@ -80,6 +81,47 @@ TEST_F(DrawObjectsTest, BackMostFirstAndTheSkips)
     EXPECT_TRUE(gCurObjectHandle == back) << "drawing leaves the active object as it was";
     EXPECT_EQ(gLastDrawComplete, 1);
     (void)frame;
+}
+
+// A page view draws only what it shows: an object whose last image lies wholly outside the
+// area is left out, unless its image is unknown or it changed since it was drawn (its new
+// image, a longer shadow say, may reach the area).
+TEST_F(DrawObjectsTest, ADrawingAreaLeavesOutOnlyObjectsWhoseKnownImageMissesIt)
+{
+    struct Case {
+        const char* what;
+        Rect image; // the object's last drawn image; empty when never drawn
+        bool changed;
+        bool drawn;
+    };
+    const Case cases[] = {
+        { "image inside the area", { 20, 20, 60, 60 }, false, true },
+        { "image overlapping the area's edge", { 90, 90, 140, 140 }, false, true },
+        { "image just beyond the edge's margin", { 105, 105, 140, 140 }, false, false },
+        { "image far outside", { 300, 300, 340, 340 }, false, false },
+        { "image far outside, object changed since", { 300, 300, 340, 340 }, true, true },
+        { "never drawn", { 0, 0, 0, 0 }, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ObjectRecHandle h = make(kPanelObject, Rect { 300, 300, 340, 340 });
+        (*h)->totalImageRect = c.image;
+        (*h)->set_needsPictMade(1);
+        (*h)->set_needsCacheReMade(c.changed ? 1 : 0);
+        (*h)->set_needsShadowCacheReMade(0);
+        if (!EmptyRect(&c.image) && (c.image.top < 200))
+            (*h)->rect = c.image; // the shape lies where its image does
+        m_recorder.drawn.clear();
+        {
+            lv::DrawingAreaScope area(Rect { 0, 0, 100, 100 });
+            draw();
+        }
+        EXPECT_EQ(m_recorder.drawn.size(), c.drawn ? 1u : 0u);
+        m_recorder.drawn.clear();
+        draw();
+        EXPECT_EQ(m_recorder.drawn.size(), 1u) << "without an area every object is drawn";
+        DeleteObject(h);
+    }
 }
 
 TEST_F(DrawObjectsTest, MarkedOnlyAndFailures)

@@ -540,7 +540,6 @@ OSErr CDrawObject::RenderObject()
 {
     ++lv::render_counters().objectsRendered;
     CurrentStyleSettings& s = gCurrentStyleSettings;
-    const lv::OutputScaleSession::StyleWidths outputWidths;
     ScaleCurrentStyleWidths();
     ChooseDrawnParts(kPartMainFill);
     worldMargin = ComputeStyleOutset(nullptr);
@@ -905,7 +904,6 @@ OSErr CShadowObject::RenderObject()
     ++lv::render_counters().shadowsRendered;
     if (!mainDrawObject || !mainDrawObject->HasFinishedImage())
         return memFullErr;
-    const lv::OutputScaleSession::StyleWidths outputWidths;
     ScaleCurrentStyleWidths();
     shadowOffsetH = gCurrentStyleSettings.scaledShadowHorOffset;
     shadowOffsetV = gCurrentStyleSettings.scaledShadowVertOffset;

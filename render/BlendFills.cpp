@@ -29,7 +29,7 @@ void paint_region_blend(RgnHandle region, SInt16 kind, SInt32 direction, SInt32 
             FillRgn(region, pattern);
         return;
     }
-    PaintBandBlend(bandsWorld, bounds, kind, direction, std::max<SInt32>(bands, 2), foreFirst ? fore : back,
+    PaintBandBlend(bandsWorld, bounds, kind, direction, bands, foreFirst ? fore : back,
         foreFirst ? back : fore);
     CGrafPtr port;
     GDHandle device;
@@ -46,10 +46,22 @@ void paint_region_blend(RgnHandle region, SInt16 kind, SInt32 direction, SInt32 
 
 } // namespace
 
+void BlendRGBColor(RGBColor* out, const RGBColor* from, const RGBColor* to, SInt32 num, SInt32 den)
+{
+    if (!out || !from || !to)
+        return;
+    if (den == 0)
+        den = 1;
+    auto mix = [&](UInt16 f, UInt16 t) { return UInt16(SInt64(f) - SInt64(num) * (SInt32(f) - SInt32(t)) / den); };
+    *out = { mix(from->red, to->red), mix(from->green, to->green), mix(from->blue, to->blue) };
+}
+
 void PaintBlendFill(RgnHandle region, SInt32 direction, SInt32 bandCount, const Pattern* pattern, SInt32 mode)
 {
+    // A plain ramp runs from the background colour to the foreground; the mirrored
+    // blends put the foreground (mode 1) or the background (others) at both ends.
     if (mode == 0)
-        paint_region_blend(region, 2, direction, bandCount, pattern, true);
+        paint_region_blend(region, 2, direction, bandCount, pattern, false);
     else
         paint_region_blend(region, 4, direction, bandCount, pattern, mode == 1);
 }
@@ -57,5 +69,6 @@ void PaintBlendFill(RgnHandle region, SInt32 direction, SInt32 bandCount, const 
 void PaintBlendFillPreservingWorld(RgnHandle region, SInt32 reverse, SInt32 bandCount, const Pattern* pattern)
 {
     StSaveGWorld saved;
-    paint_region_blend(region, 3, 0, bandCount, pattern, reverse == 0);
+    // The outside takes the first colour: the background, or the foreground reversed.
+    paint_region_blend(region, 3, 0, bandCount, pattern, reverse != 0);
 }

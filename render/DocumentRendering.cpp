@@ -188,30 +188,6 @@ void lv::ScreenCacheStash::restore()
 
 const lv::OutputScaleSession* lv::OutputScaleSession::current() { return s_session; }
 
-lv::OutputScaleSession::StyleWidths::StyleWidths()
-{
-    const OutputScaleSession* session = s_session;
-    if (!session || !gDrawingForOutput)
-        return;
-    CurrentStyleSettings& s = gCurrentStyleSettings;
-    m_line = s.lineWidthPercent;
-    m_shadow = s.shadowOffsetPercent;
-    m_changed = true;
-    auto scaled = [&](SInt32 percent) { return SInt16(std::clamp<SInt32>(percent * session->scale() / 100, 1, INT16_MAX)); };
-    if (s.scaleLinesWithObject)
-        s.lineWidthPercent = scaled(session->m_linePercent);
-    if (s.scaleShadowWithObject)
-        s.shadowOffsetPercent = scaled(session->m_shadowPercent);
-}
-
-lv::OutputScaleSession::StyleWidths::~StyleWidths()
-{
-    if (!m_changed)
-        return;
-    gCurrentStyleSettings.lineWidthPercent = m_line;
-    gCurrentStyleSettings.shadowOffsetPercent = m_shadow;
-}
-
 lv::OutputScaleSession::OutputScaleSession(SInt32 scale)
 {
     if (s_session) {

@@ -110,20 +110,6 @@ public:
     SInt32 scale() const { return m_scale; }
     // The session in force, or null.
     static const OutputScaleSession* current();
-    // While a session renders, a style whose lines or shadow scale with the object has
-    // them the session's scale larger than the screen draws them: the screen's percent
-    // times the scale. The percents are put back when it ends.
-    class StyleWidths {
-    public:
-        StyleWidths();
-        ~StyleWidths();
-        StyleWidths(const StyleWidths&) = delete;
-        StyleWidths& operator=(const StyleWidths&) = delete;
-
-    private:
-        bool m_changed = false;
-        SInt16 m_line = 100, m_shadow = 100;
-    };
     OutputScaleSession(const OutputScaleSession&) = delete;
     OutputScaleSession& operator=(const OutputScaleSession&) = delete;
 

@@ -556,7 +556,6 @@ OSErr CDrawObject::RenderObject()
 {
     ++lv::render_counters().objectsRendered;
     CurrentStyleSettings& s = gCurrentStyleSettings;
-    const lv::OutputScaleSession::StyleWidths outputWidths;
     ScaleCurrentStyleWidths();
     ChooseDrawnParts(kPartMainFill);
     worldMargin = ComputeStyleOutset(nullptr);
@@ -923,7 +922,6 @@ OSErr CShadowObject::RenderObject()
     ++lv::render_counters().shadowsRendered;
     if (!mainDrawObject || !mainDrawObject->HasFinishedImage())
         return memFullErr;
-    const lv::OutputScaleSession::StyleWidths outputWidths;
     ScaleCurrentStyleWidths();
     shadowOffsetH = gCurrentStyleSettings.scaledShadowHorOffset;
     shadowOffsetV = gCurrentStyleSettings.scaledShadowVertOffset;

@@ -78,11 +78,15 @@ void ComputeAllObjectsBounds(Boolean selectedOnly, Boolean)
 
 void GetPaddedObjectRect(ObjectRecHandle h, Rect* padded)
 {
-    Rect r = (*h)->rect;
-    SInt32 height = SInt32(r.bottom) - r.top;
+    if (!h || !*h || !padded)
+        return;
+    // The whole image (outline and shadow included) with room round it, more above and to
+    // the right where tall type leans and its accents reach.
+    Rect r = (*h)->totalImageRect;
     InsetRect(&r, -36, -36);
+    const SInt32 height = SInt32(r.bottom) - r.top;
     r.top = SInt16(r.top - height * 22 / 100);
-    r.bottom = SInt16(r.bottom + height * 16 / 100);
+    r.right = SInt16(r.right + height * 16 / 100);
     *padded = r;
 }
 

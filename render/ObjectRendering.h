@@ -28,8 +28,9 @@ void RedeleteClearedObjects();
 // Extends gSelectionRect over the bounds of the (selected) objects.
 void ComputeAllObjectsBounds(Boolean selectedOnly, Boolean unused);
 
-// The object's rectangle outset by 36, its top raised by 22 % and its bottom lowered by
-// 16 % of its height.
+// The object's whole image (totalImageRect) outset by 36, then its top raised by 22 % and
+// its right side moved out by 16 % of the outset height. A null object leaves `padded`
+// as it was.
 void GetPaddedObjectRect(ObjectRecHandle h, Rect* padded);
 // Adds the object's frame region to `region` (copies it while *isEmpty, then clears it):
 // the outline region of its draw object and, when asked, its shadow's, or without render
@@ -60,6 +61,11 @@ namespace lv {
 // observer's result.
 using DrawObserver = OSErr (*)(ObjectRecHandle h, void* context);
 void set_draw_observer(DrawObserver observer, void* context);
+// The current style's stroke and shadow-offset percents for the object about to be drawn:
+// with the style's switch on, its envelope's height against 120 in the geometry it is
+// drawn at (so the screen at any zoom, an export at its scale and a reopened document give
+// the same widths for it); otherwise 100.
+void scale_style_with_object(ObjectRecHandle h);
 }
 
 // Bytes held by the render caches of all objects: both caches of each styled object and

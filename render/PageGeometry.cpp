@@ -36,8 +36,11 @@ SInt16 scaled(SInt16 size) { return SInt16(SInt32(size) * gZoomPercent / 100); }
 void UpdatePageGeometryFromSetup()
 {
     gPageSetupRect = gCurDocTemplate.businessBounds;
-    // FIXME: the page size stays the one the document stores (its reader and setup set
-    // it); taking it from the setup's business bounds changes documents on a round trip.
+    // The page is the setup's page; a setup without one (not yet loaded) keeps the page
+    // the document already has rather than collapsing it to nothing.
+    if (!EmptyRect(&gPageSetupRect))
+        gPageSize = { SInt16(gPageSetupRect.bottom - gPageSetupRect.top), SInt16(gPageSetupRect.right - gPageSetupRect.left) };
+    gPageAreaSize = gPageSize;
     RecomputePageViewRects();
 }
 

@@ -355,8 +355,9 @@ void FillColorThroughMask32(UInt32 colour, PixMapHandle mask, PixMapHandle p, co
         if (m == 0) {
             px = colour;
         } else if (m != 255) {
+            // Only the colour bytes mix: the pixel keeps its own alpha where the mask is partial.
             auto mix = [&](int sh) { return (ch(colour, sh) * (255u - m) + ch(px, sh) * (m + 1u)) >> 8; };
-            px = pack(mix(24), mix(16), mix(8), mix(0));
+            px = pack(ch(px, 24), mix(16), mix(8), mix(0));
         }
     });
 }

@@ -239,21 +239,23 @@ OSErr WriteRenderCacheWorld(std::vector<UInt8>& out, UInt8 kind, GWorldPtr world
         put_pixmap_record(out, world, p);
 
         const std::size_t rowBytes = std::size_t(p.rowBytes);
-        const std::size_t usedBytes = (std::size_t(p.width) * std::size_t(p.depth) + 7) / 8;
+        // Every row is stored whole, its padding as it stands in memory, so that a world
+        // comes back byte for byte (worlds start cleared, so the padding holds nothing
+        // but what the program drew or zeros).
+        const std::size_t total = std::size_t(p.rows) * rowBytes;
         if (kind == kCacheRecord32Bit && p.depth == 32) {
-            // Three planes of red, green and blue; padding pixels stored as 0.
-            const std::size_t planeSize = std::size_t(p.rows) * rowBytes / 4;
+            // Three planes of red, green and blue in memory order; alpha is not stored.
+            const std::size_t planeSize = total / 4;
             std::vector<UInt8> planes[3];
             for (auto& plane : planes)
-                plane.assign(planeSize, 0);
-            for (SInt32 y = 0; y < p.rows; ++y) {
-                const UInt32* row = reinterpret_cast<const UInt32*>(p.base + std::size_t(y) * rowBytes);
-                for (SInt32 x = 0; x < p.width; ++x) {
-                    std::size_t i = std::size_t(y) * (rowBytes / 4) + std::size_t(x);
-                    planes[0][i] = UInt8(row[x] >> 16);
-                    planes[1][i] = UInt8(row[x] >> 8);
-                    planes[2][i] = UInt8(row[x]);
-                }
+                plane.resize(planeSize);
+            const UInt8* bytes = p.base;
+            for (std::size_t i = 0; i < planeSize; ++i, bytes += 4) {
+                UInt32 px;
+                std::memcpy(&px, bytes, 4);
+                planes[0][i] = UInt8(px >> 16);
+                planes[1][i] = UInt8(px >> 8);
+                planes[2][i] = UInt8(px);
             }
             std::size_t planeHeader = out.size();
             lv::append_be16(out, 0);
@@ -267,12 +269,7 @@ OSErr WriteRenderCacheWorld(std::vector<UInt8>& out, UInt8 kind, GWorldPtr world
                 patch32(out, planeHeader + 4 + 4 * std::size_t(c), UInt32(out.size() - before));
             }
         } else {
-            // Rows as they stand, padding bytes written as 0.
-            std::vector<UInt8> rows(std::size_t(p.rows) * rowBytes, 0);
-            for (SInt32 y = 0; y < p.rows; ++y)
-                std::memcpy(&rows[std::size_t(y) * rowBytes], p.base + std::size_t(y) * rowBytes,
-                    std::min(usedBytes, rowBytes));
-            PackBitsInChunks(rows.data(), rows.size(), out);
+            PackBitsInChunks(p.base, total, out);
         }
         patch32(out, countAt, UInt32(out.size() - countAt - 4));
         (void)start;

@@ -5,6 +5,7 @@
 #include "render/LibraryPictures.h"
 #include "render/PageBackground.h"
 
+#include "foundation/PlaneGeometry.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
@@ -28,47 +29,159 @@ namespace {
 
 UInt32 pixel_of(const RGBColor& c) { return 0xFF000000u | UInt32(c.red >> 8) << 16 | UInt32(c.green >> 8) << 8 | (c.blue >> 8); }
 
-UInt16 mix(UInt16 a, UInt16 b, SInt32 band, SInt32 last)
+// The colour j/den of the way from a to b, each component truncated like the bands'.
+UInt32 band_pixel(const RGBColor& a, const RGBColor& b, SInt32 j, SInt32 den)
 {
-    return UInt16(a + (SInt32(b) - SInt32(a)) * band / std::max<SInt32>(last, 1));
+    RGBColor c;
+    BlendRGBColor(&c, &a, &b, j, den);
+    return pixel_of(c);
+}
+
+// The band width of a blend `length` pixels long at the render scale: about 200 bands
+// whatever the scale, one pixel wide when the blend is short.
+SInt32 blend_band_width(SInt32 length, SInt32 divisor)
+{
+    const SInt32 s = std::max<SInt32>(gRenderScalePercent, 1);
+    SInt32 w = (length * 100 / s) / divisor;
+    if (w <= 1)
+        w = 1;
+    w = w * s / 100;
+    return w <= 0 ? 1 : w;
+}
+
+// Where each pixel of the world lies along a linear blend: its whole-pixel offset from
+// the start edge, and the blend's length. The start edge is the side the bands leave
+// from; a turned blend's frame is the bounds' box in the turned frame, grown by a pixel.
+struct BlendFrame {
+    SInt32 length = 0;
+    bool axis = true;
+    // Axis frames: the offset is sign * coordinate + origin.
+    bool horizontal = false;
+    SInt32 sign = 1, origin = 0;
+    // Turned frames: the offset is floor(x * dx + y * dy - start).
+    double dx = 0, dy = 0, start = 0;
+
+    SInt32 offset(SInt32 x, SInt32 y) const
+    {
+        if (axis)
+            return sign * (horizontal ? x : y) + origin;
+        return SInt32(std::floor((x + 0.5) * dx + (y + 0.5) * dy - start));
+    }
+};
+
+BlendFrame blend_frame(const Rect& b, SInt32 direction)
+{
+    BlendFrame f;
+    const SInt32 a = (direction + 180) % 360; // C remainder: below -180 a turns negative
+    const SInt32 w = b.right - b.left, h = b.bottom - b.top;
+    switch (a) {
+    case 0: // downward
+        f = { h, true, false, 1, -b.top };
+        return f;
+    case 90: // leftward
+        f = { w, true, true, -1, b.right - 1 };
+        return f;
+    case 180: // upward
+        f = { h, true, false, -1, b.bottom - 1 };
+        return f;
+    case 270: // rightward
+        f = { w, true, true, 1, -b.left };
+        return f;
+    default:
+        break;
+    }
+    // The bands advance along "down" turned clockwise on the screen by a.
+    const double rad = a * M_PI / 180.0;
+    f.axis = false;
+    f.dx = -std::sin(rad);
+    f.dy = std::cos(rad);
+    double lo = 1e300, hi = -1e300;
+    for (SInt32 x : { b.left, b.right })
+        for (SInt32 y : { b.top, b.bottom }) {
+            lo = std::min(lo, x * f.dx + y * f.dy);
+            hi = std::max(hi, x * f.dx + y * f.dy);
+        }
+    f.start = lo - 1;
+    f.length = SInt32(hi - lo + 2);
+    return f;
+}
+
+void paint_linear(PixMapHandle pm, const Rect& bounds, SInt32 direction, bool mirrored, const RGBColor& a,
+    const RGBColor& b)
+{
+    const Rect wb = (*pm)->bounds;
+    const BlendFrame frame = blend_frame(bounds, direction);
+    const SInt32 length = frame.length;
+    const SInt32 n = SInt16(length / blend_band_width(length, 200));
+    const SInt32 d = mirrored ? n & ~1 : n;
+    // Band colours, and for every offset along the frame the band it falls in: band i of d
+    // lies between i - 1 and i d-ths of the length, its edges truncated to whole pixels.
+    std::vector<UInt32> colours;
+    std::vector<SInt32> bandAt;
+    const SInt32 den = std::max<SInt32>(d, 1);
+    if (d <= 0 || (a.red == b.red && a.green == b.green && a.blue == b.blue)) {
+        colours.assign(1, pixel_of(a));
+        bandAt.assign(std::size_t(std::max<SInt32>(length, 1)), 0);
+    } else {
+        colours.resize(std::size_t(d));
+        for (SInt32 i = 1; i <= d; ++i) {
+            SInt32 j = i;
+            if (mirrored)
+                j = 2 * (i - 1) < n ? 2 * (i - 1) : 2 * n - 2 * (i - 1);
+            colours[std::size_t(i - 1)] = band_pixel(a, b, j, den);
+        }
+        bandAt.resize(std::size_t(length));
+        SInt32 from = 0;
+        for (SInt32 i = 1; i <= d; ++i) {
+            const SInt32 to = i == d ? length : SInt32(SInt64(i) * length / d);
+            for (SInt32 k = from; k < to; ++k)
+                bandAt[std::size_t(k)] = i - 1;
+            from = std::max(from, to);
+        }
+    }
+    const SInt32 last = SInt32(bandAt.size()) - 1;
+    for (SInt32 y = wb.top; y < wb.bottom; ++y) {
+        UInt32* row = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm) + (y - wb.top) * GetPixRowBytes(pm));
+        for (SInt32 x = wb.left; x < wb.right; ++x)
+            row[x - wb.left] = colours[std::size_t(bandAt[std::size_t(std::clamp(frame.offset(x, y), 0, last))])];
+    }
+}
+
+// Concentric circles from the outermost (through the bounds' corners) in to the centre,
+// each painted over the larger ones.
+void paint_radial(PixMapHandle pm, const Rect& bounds, const RGBColor& a, const RGBColor& b)
+{
+    const Rect wb = (*pm)->bounds;
+    const SInt32 ch = (bounds.left + bounds.right) / 2, cv = (bounds.top + bounds.bottom) / 2;
+    const SInt32 r = PointDistance(ch, bounds.right, cv, bounds.bottom);
+    const SInt32 n = std::max<SInt32>(1, r / blend_band_width(r, 100));
+    const double step = FixRatio(SInt16(std::min<SInt32>(r, 32767)), SInt16(std::min<SInt32>(n, 32767))) / 65536.0;
+    const bool flat = a.red == b.red && a.green == b.green && a.blue == b.blue;
+    std::vector<UInt32> colours(std::size_t(n) + 1);
+    for (SInt32 i = 1; i <= n; ++i)
+        colours[std::size_t(i)] = flat ? pixel_of(a) : band_pixel(a, b, i, n);
+    for (SInt32 y = wb.top; y < wb.bottom; ++y) {
+        UInt32* row = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm) + (y - wb.top) * GetPixRowBytes(pm));
+        for (SInt32 x = wb.left; x < wb.right; ++x) {
+            const double dist = std::hypot(x + 0.5 - ch, y + 0.5 - cv);
+            const SInt32 i = step > 0 ? SInt32(std::floor((r - dist) / step)) + 1 : 1;
+            row[x - wb.left] = colours[std::size_t(std::clamp(i, SInt32(1), n))];
+        }
+    }
 }
 
 } // namespace
 
-void PaintBandBlend(GWorldPtr world, const Rect& bounds, SInt16 kind, SInt32 direction, SInt32 bands,
+void PaintBandBlend(GWorldPtr world, const Rect& bounds, SInt16 kind, SInt32 direction, SInt32,
     const RGBColor& first, const RGBColor& second)
 {
-    PixMapHandle pm = GetGWorldPixMap(world);
-    if (!pm || GetPixDepth(pm) != 32)
+    PixMapHandle pm = world ? GetGWorldPixMap(world) : nullptr;
+    if (!pm || GetPixDepth(pm) != 32 || EmptyRect(&bounds))
         return;
-    bands = std::clamp<SInt32>(bands, 2, 256);
-    Rect wb = (*pm)->bounds;
-    double w = std::max(1, bounds.right - bounds.left), h = std::max(1, bounds.bottom - bounds.top);
-    double cx = bounds.left + w / 2.0, cy = bounds.top + h / 2.0;
-    double rad = direction * M_PI / 180.0;
-    double dx = std::sin(rad), dy = -std::cos(rad);
-    double half = (std::abs(dx) * w + std::abs(dy) * h) / 2.0;
-    double radius = std::hypot(w, h) / 2.0;
-    std::vector<UInt32> colours(static_cast<std::size_t>(bands));
-    for (SInt32 b = 0; b < bands; ++b) {
-        RGBColor c { mix(first.red, second.red, b, bands - 1), mix(first.green, second.green, b, bands - 1),
-            mix(first.blue, second.blue, b, bands - 1) };
-        colours[std::size_t(b)] = pixel_of(c);
-    }
-    for (SInt32 y = wb.top; y < wb.bottom; ++y) {
-        UInt32* row = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm) + (y - wb.top) * GetPixRowBytes(pm));
-        for (SInt32 x = wb.left; x < wb.right; ++x) {
-            double t;
-            if (kind == 3) {
-                t = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / radius;
-            } else {
-                t = (((x + 0.5 - cx) * dx + (y + 0.5 - cy) * dy) / half + 1.0) / 2.0;
-                if (kind == 4)
-                    t = 1.0 - std::abs(2.0 * t - 1.0);
-            }
-            row[x - wb.left] = colours[std::size_t(std::clamp(SInt32(t * bands), 0, bands - 1))];
-        }
-    }
+    if (kind == 3)
+        paint_radial(pm, bounds, first, second);
+    else
+        paint_linear(pm, bounds, direction, kind == 4, first, second);
 }
 
 
@@ -490,15 +603,22 @@ void paint_plain_layer(int part, GWorldPtr world, const Rect& blendBounds, CDraw
     }
     SInt16 fillType = 1;
     SInt32 direction = 0;
+    SInt32 inOut = 0;
     if (part == kPartMainFill) {
         fillType = s.mainFillType;
         direction = s.mainFillDirection;
+        inOut = s.mainInOut;
     } else if (part == kPartShadowFill) {
         fillType = s.shadowFillType;
         direction = s.shadowFillDirection;
+        inOut = s.shadowInOut;
     }
     if (fillType >= 2 && fillType <= 4) {
-        PaintBandBlend(world, blendBounds, fillType, direction, kBlendBands, p.fore.rgb, p.back.rgb);
+        // As the region blends: the background first, the foreground first when a
+        // mirrored or radial blend is reversed.
+        const bool foreFirst = fillType != 2 && (inOut & 0xFF) == 1;
+        PaintBandBlend(world, blendBounds, fillType, direction, kBlendBands, foreFirst ? p.fore.rgb : p.back.rgb,
+            foreFirst ? p.back.rgb : p.fore.rgb);
         return;
     }
     StSaveGWorld saved(world);

@@ -39,7 +39,10 @@ Boolean PartTileSettingsNeedTexturing(int part);
 void DrawWorldTextured(GWorldPtr source, const Rect& sourceRect, const TileInfo& tile, const Rect& destRect);
 
 // Linear (kind 2), radial (3) or mirrored linear (4) blend of the two colours over the
-// world, `bands` flat bands across `bounds`; the direction in degrees, 0 pointing up and
-// clockwise, points from the first colour to the second.
+// world in flat bands across `bounds`. Linear: the direction in degrees, 0 pointing up and
+// clockwise, is the way the bands advance from the first colour to the second; mirrored:
+// the first colour at both ends and the second in the middle; radial: the first colour
+// outside and the second at the centre. The band count follows the blend's length and the
+// render scale (`bands` is not used).
 void PaintBandBlend(GWorldPtr world, const Rect& bounds, SInt16 kind, SInt32 direction, SInt32 bands,
     const RGBColor& first, const RGBColor& second);

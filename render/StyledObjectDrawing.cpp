@@ -13,6 +13,11 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "foundation/PlaneGeometry.h"
+#include "foundation/OutputState.h"
+#include "model/ObjectAccess.h"
+#include "styles/CurrentStyleSettings.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <memory>
@@ -127,6 +132,33 @@ bool draw_shadow_over_output(CShadowObject* shadow, CGrafPtr port, GWorldPtr mas
 }
 
 namespace lv {
+void scale_style_with_object(ObjectRecHandle h)
+{
+    const DistortionRec* d = nullptr;
+    if (const TextObjectData* text = lv::text_data(h))
+        d = &text->shape;
+    else if (const PanelObjectData* panel = lv::panel_data(h))
+        d = &panel->shape;
+    if (!d)
+        return;
+    // The envelope's side edges against 120 (a 120-point object at 100 %); an arc band by
+    // its bounds' width, a third of it. All divisions truncate.
+    SInt32 size;
+    if (d->IsCircleRec) {
+        size = SInt32(d->boundsR.right - d->boundsR.left) * 100 / 120 / 3;
+    } else {
+        const SInt32 d1 = PointDistance(d->topPt1.h, d->botPt1.h, d->topPt1.v, d->botPt1.v);
+        const SInt32 d2 = PointDistance(d->topPt2.h, d->botPt2.h, d->topPt2.v, d->botPt2.v);
+        size = ((d1 + d2) / 2) * 100 / 120;
+    }
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    auto percent = [&](bool withObject) {
+        return SInt16(std::clamp<SInt32>(withObject ? size : (gTenfoldOutputScale ? 1000 : 100), 1, INT16_MAX));
+    };
+    s.lineWidthPercent = percent(s.scaleLinesWithObject);
+    s.shadowOffsetPercent = percent(s.scaleShadowWithObject);
+}
+
 void set_draw_observer(DrawObserver observer, void* context)
 {
     g_drawObserver = observer;
@@ -157,6 +189,8 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SI
         return noErr;
     }
 
+    // The widths follow this object, never the object or preview drawn before it.
+    lv::scale_style_with_object(h);
     CDrawObject* draw = GetObjectDrawObject(h);
     Boolean remake = remakeCache || !draw || !draw->HasFinishedImage();
     if (!draw) {

@@ -91,8 +91,9 @@ resource 'TEXT' 1014 "Adobe_screens_AI5" purgeable {
 #   <paint operator> flag BB
 # A radial gradient fills circles about (x, y): ramp point 0 at the centre, 100 at length.
 # A linear one is drawn piece by piece as its matrices place them on the unit square: the
-# first Bc cap in the colour of ramp point 100, then each Bm ramp, which runs from ramp
-# point 100 towards 0 (two ramps share the way), then the end cap in the colour of 0.
+# first Bc cap in the colour of ramp point 0, then each Bm ramp, which runs from ramp
+# point 0 at the start edge towards 100 (two ramps share the way), then the end cap in the
+# colour of 100.
 # Flag 2 strokes the path afterwards.
 resource 'TEXT' 1016 "Adobe_blend_AI5" purgeable {
     "%%BeginResource: procset Adobe_blend_AI5 1.3 0"
@@ -144,8 +145,8 @@ resource 'TEXT' 1016 "Adobe_blend_AI5" purgeable {
     " 0 1 _gms 1 sub {_gmarr exch get aload pop /_gisc exch def /_gmx exch def"
     " _gmx 0 get _gmx 3 get mul _gmx 1 get _gmx 2 get mul sub abs 0.000001 gt"
     " {gsave _gmx concat 0 0 1 1 rectclip"
-    " _gisc {_gstart {1 1} {0 0} ifelse _gpiece}"
-    " {1 _gj _gn div sub 1 _gj 1 add _gn div sub _gpiece /_gj _gj 1 add def} ifelse grestore} if"
+    " _gisc {_gstart {0 0} {1 1} ifelse _gpiece}"
+    " {_gj _gn div _gj 1 add _gn div _gpiece /_gj _gj 1 add def} ifelse grestore} if"
     " _gisc {/_gstart false def} if} for} def"
     "/_gshade {_gr 0 ne _gms 0 eq or {_gsh shfill} {_glinear} ifelse} def"
     "/BB {_grad {2 eq {_S} if newpath /_pend false def} {pop} ifelse /_grad false def} def"

@@ -72,7 +72,8 @@ resource 'WSTR' 271 "Lettrovane_header body" purgeable {
     "/setcmyk {/v2 xdf /v1 xdf 6 -1 roll /bt xdf 1 v1 v2 v1 sub bt mul add sub spotink} bdef"
     "/setspotcolor {1 exch sub spotink} bdef"
     # Linear blends: clip to the outline, turn about the origin, paint bands across the
-    # area from the first colour to the second (gradfill: there and back again). The
+    # area toward the first colour from the second, which the writer hands first for a
+    # plain blend (gradfill: the first colour at both ends, the second between). The
     # colours run over the box's extent along the blend's direction, as on the screen:
     # bdist is half of it; the bands reach bwide, half the box's diagonal, to either side.
     # (The colour procedures define bd for themselves.)
@@ -84,7 +85,7 @@ resource 'WSTR' 271 "Lettrovane_header body" purgeable {
     " bdist 0.5 lt {/bdist 0.5 def} if box boy translate bang rotate} bdef"
     # The first and the last band reach out to bwide: a shape wider than its box along
     # the direction (a stroke's half width) takes the end colours there.
-    "/blendbands {/bmirror xdf 0 1 bm {/bi xdf bi bm div bmirror {2 mul dup 1 gt {2 exch sub} if} if bproc"
+    "/blendbands {/bmirror xdf 0 1 bm {/bi xdf bi bm div bmirror {2 mul dup 1 gt {2 exch sub} if} {1 exch sub} ifelse bproc"
     " bwide neg bdist neg 2 bdist mul bi mul bm 1 add div add bi 0 eq {bwide bdist sub sub} if"
     " 2 bwide mul 2 bdist mul bm 1 add div 1.5 mul bi 0 eq bi bm eq or {bwide bdist sub add} if rectfill} for} bdef"
     "/dualfill {gsave blendsetup clip newpath false blendbands grestore newpath} bdef"

@@ -146,7 +146,10 @@ TEST_F(RasterScaling, WidthsOffsetsAndSoftnessGrowWithTheResolution)
 TEST_F(RasterScaling, LinesThatScaleWithTheObjectGrowWithTheResolutionToo)
 {
     use_output_page(200, 280);
-    ObjectRecHandle h = outlined_box({ 40, 40, 140, 200 });
+    // 120 points high: the size at which lines that scale with the object keep the widths
+    // they are given, so whole-pixel widths at 72 dpi carry no rounding the 300 dpi
+    // widths do not.
+    ObjectRecHandle h = outlined_box({ 30, 40, 150, 200 });
     StyleRecord& style = lv::styled_prefix(h)->style;
     style.set_ScaleLinesSwitch(1);
     style.set_ScaleShadowSwitch(1);

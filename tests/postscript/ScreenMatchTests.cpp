@@ -132,6 +132,11 @@ protected:
             return 16;
         if (illustrator && item == "cast shadow")
             return 48;
+        // The screen steps its blends in whole bands, each band's colour a step further
+        // along than a smooth ramp at its start (a mirrored blend's last band a step short
+        // of the end colour); the page procedures and the gradients ramp them smoothly.
+        if (item == "mirrored blend" || (illustrator && item == "arched envelope"))
+            return 10;
         if (illustrator && item == "opacity ramp")
             return 64;
         // FIXME: the layer the raster takes a see-through object from comes out greyer and

@@ -204,6 +204,9 @@ TEST(PixelCompositing, OneMapOperations)
         { "unpremultiply alpha 128", 0x80404040, 0, 2, 0x80808080 },
         { "fill through mask 0", 0x00000000, 0, 3, 0x80102030 },
         { "fill through mask 255", 0x01020304, 255, 3, 0x01020304 },
+        // A partial mask mixes red, green and blue and keeps the pixel's alpha byte.
+        { "fill through mask 128 keeps the alpha", 0xFF405060, 128, 3, 0xFF283848 },
+        { "fill through mask 1 keeps a clear alpha", 0x00FFFFFF, 1, 3, 0x00112131 },
     };
     Rect r { 0, 0, 4, 16 };
     for (const OneMapCase& c : cases) {

@@ -44,6 +44,40 @@ TEST_F(PageGeometry, ThePageFollowsTheSetupAndTheZoom)
     }
 }
 
+TEST_F(PageGeometry, ThePageSizeIsTakenFromTheSetup)
+{
+    // The page left by another document (or the default) gives way to the setup's page,
+    // and the page area follows it.
+    struct Case {
+        Rect business;
+        Point before; // v, h
+        SInt32 zoom;
+        Point page, view;
+    };
+    const Case cases[] = {
+        { { 0, 0, 300, 900 }, { 792, 612 }, 100, { 300, 900 }, { 300, 900 } },
+        { { 0, 0, 792, 612 }, { 100, 100 }, 150, { 792, 612 }, { 1188, 918 } },
+        { { 36, 18, 136, 218 }, { 792, 612 }, 50, { 100, 200 }, { 50, 100 } },
+        // A setup without a page keeps the page the document has.
+        { { 0, 0, 0, 0 }, { 400, 500 }, 100, { 400, 500 }, { 400, 500 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.business));
+        gCurDocTemplate.businessBounds = c.business;
+        gPageSize = c.before;
+        gPageAreaSize = { 10, 10 };
+        gZoomPercent = c.zoom;
+        UpdatePageGeometryFromSetup();
+        EXPECT_EQ(gPageSize.v, c.page.v);
+        EXPECT_EQ(gPageSize.h, c.page.h);
+        EXPECT_EQ(gPageAreaSize.v, c.page.v);
+        EXPECT_EQ(gPageAreaSize.h, c.page.h);
+        EXPECT_EQ(str(gPageRect), str((Rect { 0, 0, c.page.v, c.page.h })));
+        EXPECT_EQ(str(gPageViewRect), str((Rect { 0, 0, c.view.v, c.view.h })));
+        EXPECT_EQ(str(gPageSetupRect), str(c.business));
+    }
+}
+
 TEST_F(PageGeometry, ThePageAreaIsOffsetAndMappedToTheView)
 {
     gPageSize = { 200, 100 };

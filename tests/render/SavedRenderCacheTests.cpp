@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 namespace {
@@ -55,14 +56,14 @@ TEST_F(SavedRenderCache, ARestoredObjectIsDrawnWithoutRenderingAgain)
 
 TEST_F(SavedRenderCache, WorldRecordsRoundTripEveryByteAndStorePlanes)
 {
-    // An 8-bit world with padding: every byte comes back, the padding as 0.
+    // An 8-bit world with padding: every byte comes back, the padding too.
     Rect r { 0, 0, 7, 21 };
     GWorldPtr world = nullptr;
     ASSERT_EQ(NewGWorld(&world, 8, &r, nullptr, nullptr, 0), noErr);
     PixMapHandle pm = GetGWorldPixMap(world);
     long rb = GetPixRowBytes(pm);
     for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 21; ++x)
+        for (int x = 0; x < rb; ++x)
             GetPixBaseAddr(pm)[y * rb + x] = char(x * 11 + y * 3 + (x % 3 == 0 ? 0 : 100));
     std::vector<UInt8> original(GetPixBaseAddr(pm), GetPixBaseAddr(pm) + 7 * rb);
     std::vector<UInt8> bytes;
@@ -78,7 +79,7 @@ TEST_F(SavedRenderCache, WorldRecordsRoundTripEveryByteAndStorePlanes)
     EXPECT_TRUE(EqualRect(&back, &content));
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < rb; ++x)
-            ASSERT_EQ(UInt8(GetPixBaseAddr(pm)[y * rb + x]), x < 21 ? original[std::size_t(y * rb + x)] : 0) << x << "," << y;
+            ASSERT_EQ(UInt8(GetPixBaseAddr(pm)[y * rb + x]), original[std::size_t(y * rb + x)]) << x << "," << y;
     // A 4-bit world refuses an 8-bit record.
     cursor = 0;
     GWorldPtr four = nullptr;
@@ -104,6 +105,60 @@ TEST_F(SavedRenderCache, WorldRecordsRoundTripEveryByteAndStorePlanes)
     EXPECT_EQ(planar[0], kCacheRecord32Bit);
     EXPECT_EQ(planar[4] | planar[5] | planar[6] | planar[7], 0) << "no rectangle for a colour world";
     DisposeGWorld(colour);
+}
+
+// Worlds whose rows are longer than their pixels: the padding bytes of every row are
+// stored and come back, for each kind of world (a colour world's alpha is not stored).
+TEST_F(SavedRenderCache, RowPaddingSurvivesARoundTrip)
+{
+    struct Case {
+        SInt16 depth;
+        UInt8 kind;
+        SInt16 width, rows;
+    };
+    const Case cases[] = {
+        { 8, kCacheRecord8Bit, 21, 7 }, // 21 bytes in rows of 32
+        { 4, kCacheRecord4Bit, 9, 5 }, // 5 bytes in rows of 16
+        { 32, kCacheRecord32Bit, 5, 6 }, // 20 bytes in rows of 32: three padding pixels
+        { 32, kCacheRecord32Bit, 100, 10 }, // 400 bytes, no padding
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << "-bit, " << c.width << " wide");
+        Rect r { 0, 0, c.rows, c.width };
+        GWorldPtr world = nullptr;
+        ASSERT_EQ(NewGWorld(&world, c.depth, &r, nullptr, nullptr, 0), noErr);
+        PixMapHandle pm = GetGWorldPixMap(world);
+        const long rb = GetPixRowBytes(pm);
+        const std::size_t total = std::size_t(rb) * std::size_t(c.rows);
+        if (c.width < 100)
+            ASSERT_GT(rb * 8, long(c.width) * c.depth) << "the fixture needs padded rows";
+        auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+        std::mt19937 random(c.depth * 1000 + c.width);
+        for (std::size_t i = 0; i < total; ++i)
+            base[i] = UInt8(random() % 7 == 0 ? 0 : random()); // runs and noise for PackBits
+        const std::vector<UInt8> original(base, base + total);
+
+        std::vector<UInt8> bytes;
+        ASSERT_EQ(WriteRenderCacheWorld(bytes, c.kind, world, nullptr, 0), noErr);
+        std::memset(base, 0x5A, total);
+        std::size_t cursor = 0;
+        ASSERT_EQ(ReadRenderCacheWorld(world, c.kind, bytes, &cursor, nullptr, nullptr), noErr);
+        EXPECT_EQ(cursor, bytes.size());
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < total; ++i) {
+            if (c.depth == 32) {
+                UInt32 got, want;
+                std::memcpy(&got, base + (i & ~std::size_t(3)), 4);
+                std::memcpy(&want, original.data() + (i & ~std::size_t(3)), 4);
+                wrong += (got & 0x00FFFFFFu) != (want & 0x00FFFFFFu);
+                i |= 3;
+            } else {
+                wrong += base[i] != original[i];
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
+        DisposeGWorld(world);
+    }
 }
 
 TEST_F(SavedRenderCache, SeededMutationsAreRefusedWithoutHarm)

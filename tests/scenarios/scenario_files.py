@@ -194,16 +194,23 @@ def compare_with_screen(s, desk, screen_shot, area, export, label):
     check(abs(a.width - b.width) <= 2 and abs(a.height - b.height) <= 2,
           f"{label}: the export's objects measure {b.width}x{b.height}, the screen's {a.width}x{a.height}")
     w, h = min(a.width, b.width) + 8, min(a.height, b.height) + 8
-    total, mask = 0, set()
-    for y in range(h):
-        for x in range(w):
-            sy, sx, ey, ex = a.y - 4 + y, a.x - 4 + x, b.y - 4 + y, b.x - 4 + x
-            p = screen[sy][sx] if 0 <= sy < area.height and 0 <= sx < area.width else (255, 255, 255)
-            q = exported[ey][ex] if 0 <= ey < height and 0 <= ex < width else (255, 255, 255)
-            d = [abs(p[i] - q[i]) for i in range(3)]
-            total += sum(d)
-            if max(d) > DIFFERENT:
-                mask.add((x, y))
+
+    def difference(dx, dy):
+        total, mask = 0, set()
+        for y in range(h):
+            for x in range(w):
+                sy, sx, ey, ex = a.y - 4 + y, a.x - 4 + x, b.y - 4 + y + dy, b.x - 4 + x + dx
+                p = screen[sy][sx] if 0 <= sy < area.height and 0 <= sx < area.width else (255, 255, 255)
+                q = exported[ey][ex] if 0 <= ey < height and 0 <= ex < width else (255, 255, 255)
+                d = [abs(p[i] - q[i]) for i in range(3)]
+                total += sum(d)
+                if max(d) > DIFFERENT:
+                    mask.add((x, y))
+        return total, mask
+    # A lossy format's ringing can reach a faint pixel past an edge and move the ink's box
+    # by one: the alignment within a pixel of the boxes' that matches best is the one
+    # compared.
+    total, mask = min((difference(dx, dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1)), key=lambda r: r[0])
     mean = total / (3.0 * w * h)
     worst = largest_area(mask, w, h)
     # The pair side by side and the difference, to look at.

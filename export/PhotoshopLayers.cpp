@@ -330,7 +330,34 @@ void write_layer_record(std::string& out, const Layer& layer)
 }
 
 
-// One object rendered into a new world at the scale; null with err set when it failed.
+// The renderer draws through Quartz, which keeps its colours multiplied by their alpha;
+// a layer holds them straight, as every reader of the file (and the composite) blends
+// them. Left multiplied, a see-through pixel would be darkened by its alpha twice.
+void straighten(GWorldPtr world)
+{
+    PixMapHandle pm = GetGWorldPixMap(world);
+    if (!pm || !*pm || (*pm)->pixelSize != 32 || !GetPixBaseAddr(pm))
+        return;
+    Rect bounds;
+    GetPortBounds(world, &bounds);
+    const SInt32 width = width_of(bounds), height = height_of(bounds), rowBytes = GetPixRowBytes(pm);
+    auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+    for (SInt32 y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<UInt32*>(base + std::size_t(y) * std::size_t(rowBytes));
+        for (SInt32 x = 0; x < width; ++x) {
+            const UInt32 p = row[x], a = p >> 24;
+            if (a == 255 || a == 0)
+                continue;
+            UInt32 out = a << 24;
+            for (int shift : { 16, 8, 0 })
+                out |= std::min<UInt32>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+            row[x] = out;
+        }
+    }
+}
+
+// One object rendered into a new world at the scale, its colours straight; null with err
+// set when it failed.
 GWorldPtr render_object(ObjectRecHandle h, SInt32 percent, bool force, OSErr& err)
 {
     GWorldPtr world = nullptr;
@@ -344,6 +371,8 @@ GWorldPtr render_object(ObjectRecHandle h, SInt32 percent, bool force, OSErr& er
         DisposeGWorld(world);
         world = nullptr;
     }
+    if (world)
+        straighten(world);
     return world;
 }
 

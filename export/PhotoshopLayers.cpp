@@ -133,10 +133,13 @@ std::vector<UInt8> write_channel(const WorldPixels& px, int c, SInt32 top, SInt3
 {
     std::vector<UInt8> row, pack;
     if (!packed) {
-        std::vector<UInt8> out { 0, 0 };
+        std::vector<UInt8> out(2 + std::size_t(bottom - top) * std::size_t(px.width));
+        UInt8* to = out.data() + 2;
+        const int shift = kChannelShift[c];
         for (SInt32 y = top; y < bottom; ++y) {
+            const auto* row = reinterpret_cast<const UInt32*>(px.base + std::size_t(y) * std::size_t(px.rowBytes));
             for (SInt32 x = 0; x < px.width; ++x)
-                out.push_back(UInt8(px.at(x, y) >> kChannelShift[c]));
+                *to++ = UInt8(row[x] >> shift);
         }
         return out;
     }
@@ -539,6 +542,10 @@ OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels)
                     if (at == 0)
                         continue;
                     UInt32& dst = pixels[std::size_t(dy) * std::size_t(w) + std::size_t(SInt32(b.left) - d.left + x)];
+                    if (at == 255) {
+                        dst = 0xFF000000u | UInt32(planes[1][i]) << 16 | UInt32(planes[2][i]) << 8 | planes[3][i];
+                        continue;
+                    }
                     const UInt32 ab = dst >> 24;
                     UInt32 out = ((at * 255 + (255 - at) * ab + 127) / 255) << 24;
                     for (int c = 1; c < kChannels; ++c) {

@@ -735,17 +735,18 @@ OSStatus cover_alpha_in(UInt16 message, RgnHandle, const Rect* r, void* refCon)
         return noErr;
     const auto* c = static_cast<const AlphaCover*>(refCon);
     const Rect ib = (*c->image)->bounds, pb = (*c->port)->bounds;
-    for (SInt32 y = r->top; y < r->bottom; ++y) {
-        const SInt32 sy = y - c->dst.top + c->src.top;
-        if (y < pb.top || y >= pb.bottom || sy < ib.top || sy >= ib.bottom)
-            continue;
+    const SInt32 dx = c->src.left - c->dst.left, dy = c->src.top - c->dst.top;
+    // The rows and columns inside both the port and the image.
+    const SInt32 top = std::max<SInt32>({ r->top, pb.top, ib.top - dy }),
+                 bottom = std::min<SInt32>({ r->bottom, pb.bottom, ib.bottom - dy });
+    const SInt32 left = std::max<SInt32>({ r->left, pb.left, ib.left - dx }),
+                 right = std::min<SInt32>({ r->right, pb.right, ib.right - dx });
+    for (SInt32 y = top; y < bottom; ++y) {
         auto* out = reinterpret_cast<UInt32*>(GetPixBaseAddr(c->port) + (y - pb.top) * GetPixRowBytes(c->port));
-        const auto* in = reinterpret_cast<const UInt32*>(GetPixBaseAddr(c->image) + (sy - ib.top) * GetPixRowBytes(c->image));
-        for (SInt32 x = r->left; x < r->right; ++x) {
-            const SInt32 sx = x - c->dst.left + c->src.left;
-            if (x < pb.left || x >= pb.right || sx < ib.left || sx >= ib.right)
-                continue;
-            const UInt32 a = in[sx - ib.left] >> 24;
+        const auto* in = reinterpret_cast<const UInt32*>(
+            GetPixBaseAddr(c->image) + (y + dy - ib.top) * GetPixRowBytes(c->image));
+        for (SInt32 x = left; x < right; ++x) {
+            const UInt32 a = in[x + dx - ib.left] >> 24;
             if (a == 0 || a == 255)
                 continue;
             UInt32& p = out[x - pb.left];

@@ -133,10 +133,13 @@ std::vector<UInt8> write_channel(const WorldPixels& px, int c, SInt32 top, SInt3
 {
     std::vector<UInt8> row, pack;
     if (!packed) {
-        std::vector<UInt8> out { 0, 0 };
+        std::vector<UInt8> out(2 + std::size_t(bottom - top) * std::size_t(px.width));
+        UInt8* to = out.data() + 2;
+        const int shift = kChannelShift[c];
         for (SInt32 y = top; y < bottom; ++y) {
+            const auto* row = reinterpret_cast<const UInt32*>(px.base + std::size_t(y) * std::size_t(px.rowBytes));
             for (SInt32 x = 0; x < px.width; ++x)
-                out.push_back(UInt8(px.at(x, y) >> kChannelShift[c]));
+                *to++ = UInt8(row[x] >> shift);
         }
         return out;
     }
@@ -330,7 +333,34 @@ void write_layer_record(std::string& out, const Layer& layer)
 }
 
 
-// One object rendered into a new world at the scale; null with err set when it failed.
+// The renderer draws through Quartz, which keeps its colours multiplied by their alpha;
+// a layer holds them straight, as every reader of the file (and the composite) blends
+// them. Left multiplied, a see-through pixel would be darkened by its alpha twice.
+void straighten(GWorldPtr world)
+{
+    PixMapHandle pm = GetGWorldPixMap(world);
+    if (!pm || !*pm || (*pm)->pixelSize != 32 || !GetPixBaseAddr(pm))
+        return;
+    Rect bounds;
+    GetPortBounds(world, &bounds);
+    const SInt32 width = width_of(bounds), height = height_of(bounds), rowBytes = GetPixRowBytes(pm);
+    auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+    for (SInt32 y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<UInt32*>(base + std::size_t(y) * std::size_t(rowBytes));
+        for (SInt32 x = 0; x < width; ++x) {
+            const UInt32 p = row[x], a = p >> 24;
+            if (a == 255 || a == 0)
+                continue;
+            UInt32 out = a << 24;
+            for (int shift : { 16, 8, 0 })
+                out |= std::min<UInt32>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+            row[x] = out;
+        }
+    }
+}
+
+// One object rendered into a new world at the scale, its colours straight; null with err
+// set when it failed.
 GWorldPtr render_object(ObjectRecHandle h, SInt32 percent, bool force, OSErr& err)
 {
     GWorldPtr world = nullptr;
@@ -344,6 +374,8 @@ GWorldPtr render_object(ObjectRecHandle h, SInt32 percent, bool force, OSErr& er
         DisposeGWorld(world);
         world = nullptr;
     }
+    if (world)
+        straighten(world);
     return world;
 }
 
@@ -510,6 +542,10 @@ OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels)
                     if (at == 0)
                         continue;
                     UInt32& dst = pixels[std::size_t(dy) * std::size_t(w) + std::size_t(SInt32(b.left) - d.left + x)];
+                    if (at == 255) {
+                        dst = 0xFF000000u | UInt32(planes[1][i]) << 16 | UInt32(planes[2][i]) << 8 | planes[3][i];
+                        continue;
+                    }
                     const UInt32 ab = dst >> 24;
                     UInt32 out = ((at * 255 + (255 - at) * ab + 127) / 255) << 24;
                     for (int c = 1; c < kChannels; ++c) {

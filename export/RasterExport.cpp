@@ -65,7 +65,9 @@ OSErr composite_document(SInt32* percent, Boolean visibleOnly, Boolean markedOnl
 {
     const SInt16 savedScale = gRenderScalePercent;
     const UInt8 savedCompress = gPhotoshopCompressLayers;
-    gPhotoshopCompressLayers = 1;
+    // The layers are composited at once and never written: packing each channel only to
+    // unpack it again cost a pass over every layer's pixels both ways.
+    gPhotoshopCompressLayers = 0;
     OSErr err;
     {
         OutputMarksGuard marks;

@@ -344,7 +344,14 @@ OSErr write_placed_image(const LayeredFileInfo& info, const RasterPlacement& pla
     lv::ps_line(lv::ps_number(placement.x) + " " + lv::ps_number(placement.y) + " translate");
     if (withClip)
         write_traced_clip(info, refNum);
-    lv::ps_line(lv::ps_number(info.width * k) + " " + lv::ps_number(info.height * k) + " scale");
+    // The image ends a hair short of its last pixel's edge. Poppler (and the viewers built
+    // on it) widen an image whose far edge falls exactly on a device pixel's boundary by
+    // that whole pixel, so a raster of whole points was drawn a pixel wider than it is and
+    // slid out from under the vector outlines towards its right. The hair is far below
+    // any device pixel; Ghostscript and the others draw the image as before.
+    constexpr double kFarEdgeHair = 0.002;
+    lv::ps_line(lv::ps_number(info.width * k - kFarEdgeHair) + " " + lv::ps_number(info.height * k - kFarEdgeHair)
+        + " scale");
     WriteColorImageHeader(info.width, info.height, components);
     const Rect whole { 0, 0, SInt16(info.height), SInt16(info.width) };
     const OSErr err = write_bands_bottom_up(info, [&](SInt32 band) { return write_band(band, whole); });

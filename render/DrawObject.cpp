@@ -733,6 +733,64 @@ OSErr CDrawObject::CompositeGlyphByGlyph()
     return noErr;
 }
 
+namespace {
+// The mask copy mixes every byte of the image into the port by the mask's coverage, its
+// alpha too; the image's alpha is that same coverage, so the port's alpha came out as the
+// coverage squared (a see-through object over a transparent world, as an export renders
+// each object, lost its opacity twice; an opaque page lost some of its own). The image
+// lies over the port as paint does: the coverage adds to what the port had.
+struct AlphaCover {
+    PixMapHandle image, port;
+    Rect src, dst;
+};
+
+OSStatus cover_alpha_in(UInt16 message, RgnHandle, const Rect* r, void* refCon)
+{
+    if (message != kQDRegionToRectsMsgParse || !r)
+        return noErr;
+    const auto* c = static_cast<const AlphaCover*>(refCon);
+    const Rect ib = (*c->image)->bounds, pb = (*c->port)->bounds;
+    const SInt32 dx = c->src.left - c->dst.left, dy = c->src.top - c->dst.top;
+    // The rows and columns inside both the port and the image.
+    const SInt32 top = std::max<SInt32>({ r->top, pb.top, ib.top - dy }),
+                 bottom = std::min<SInt32>({ r->bottom, pb.bottom, ib.bottom - dy });
+    const SInt32 left = std::max<SInt32>({ r->left, pb.left, ib.left - dx }),
+                 right = std::min<SInt32>({ r->right, pb.right, ib.right - dx });
+    for (SInt32 y = top; y < bottom; ++y) {
+        auto* out = reinterpret_cast<UInt32*>(GetPixBaseAddr(c->port) + (y - pb.top) * GetPixRowBytes(c->port));
+        const auto* in = reinterpret_cast<const UInt32*>(
+            GetPixBaseAddr(c->image) + (y + dy - ib.top) * GetPixRowBytes(c->image));
+        for (SInt32 x = left; x < right; ++x) {
+            const UInt32 a = in[x + dx - ib.left] >> 24;
+            if (a == 0 || a == 255)
+                continue;
+            UInt32& p = out[x - pb.left];
+            const UInt32 alpha = std::min<UInt32>(255, (p >> 24) + ((255 - a) * a + 127) / 255);
+            p = (p & 0x00FFFFFFu) | alpha << 24;
+        }
+    }
+    return noErr;
+}
+
+void cover_alpha_where_drawn(CGrafPtr port, GWorldPtr image, const Rect& src, const Rect& dst)
+{
+    PixMapHandle pp = GetPortPixMap(port), ip = GetGWorldPixMap(image);
+    if (!pp || !*pp || !ip || !*ip || (*pp)->pixelSize != 32 || (*ip)->pixelSize != 32)
+        return;
+    // Only where the copy reached: the port's clip and visible regions over the image.
+    RgnHandle area = NewRgn(), other = NewRgn();
+    RectRgn(area, &dst);
+    GetPortClipRegion(port, other);
+    SectRgn(area, other, area);
+    GetPortVisibleRegion(port, other);
+    SectRgn(area, other, area);
+    AlphaCover cover { ip, pp, src, dst };
+    QDRegionToRects(area, kQDParseRegionFromTopLeft, cover_alpha_in, &cover);
+    DisposeRgn(other);
+    DisposeRgn(area);
+}
+}
+
 void CDrawObject::DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld)
 {
     if (!HasFinishedImage() || !port)
@@ -746,6 +804,7 @@ void CDrawObject::DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld)
     BackColor(whiteColor);
     CopyDeepMask(GetPortBitMapForCopyBits(finishedImageWorld), GetPortBitMapForCopyBits(finishedMaskWorld),
         GetPortBitMapForCopyBits(port), &src, &src, &dst, srcCopy, nullptr);
+    cover_alpha_where_drawn(port, finishedImageWorld, src, dst);
     if (maskWorld && GetPixDepth(GetGWorldPixMap(maskWorld)) == 32) {
         // The coverage darkens the caller's mask world towards black.
         PixMapHandle mp = GetGWorldPixMap(maskWorld);

@@ -78,6 +78,11 @@ bool encode_png(const RasterView& v, const RasterWriteOptions& o, FILE* file)
         PNG_FILTER_TYPE_DEFAULT);
     const auto ppm = png_uint_32(std::lround(o.dpi * kInchesPerMetre));
     png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
+    // Artwork pages are mostly flat areas, which the "up" filter turns into rows of zeros
+    // that a fast zlib level packs well; trying every filter on every row at the default
+    // level was most of a 300 dpi page's export (the file comes out some 40 % larger).
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 3);
     png_write_info(png, info);
     for (std::size_t y = 0; y < v.height; ++y) {
         row_bytes(v, y, o.keepAlpha, row);

@@ -7,6 +7,7 @@
 #include "postscript/PrintLayout.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/ObjectBounds.h"
+#include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/media/RasterFiles.h"
@@ -14,6 +15,7 @@
 #include "render/PageGeometry.h"
 #include "render/RenderFixture.h"
 #include "shell/ProgressDialog.h"
+#include "styles/StyleRecord.h"
 #include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
@@ -359,6 +361,61 @@ TEST_F(RasterExport, ImageFilesAreTheCompositeTaggedWithTheirResolution)
     write_png(out("composite.png"), reference.view());
     // The composite covers the page render of the same objects where they are opaque.
     EXPECT_EQ(gRenderScalePercent, 100);
+}
+
+// A see-through object keeps its colour in the file: its pixels carry the colour and the
+// object's opacity apart, so that over white it looks as the page draws it. (Colours left
+// multiplied by their alpha come out darker and greyer the fainter the object is.) A soft
+// shadow at 60 % is the same case for the shadow's layer.
+TEST_F(RasterExport, SeeThroughObjectsKeepTheirColourInTheFile)
+{
+    const struct {
+        const char* name;
+        UInt8 opacity;
+        RGBColor colour;
+    } cases[] = { { "red at 50", 50, { 0xFFFF, 0, 0 } }, { "blue at 25", 25, { 0x2000, 0x4000, 0xFFFF } },
+        { "gold at 80", 80, kGold } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dispose_current_list();
+        StyleSpec faint;
+        faint.fill = { 1, c.colour, {}, 0 };
+        faint.opacityStart[0] = faint.opacityEnd[0] = c.opacity;
+        panel({ 20, 20, 80, 100 }, faint);
+        StyleSpec soft;
+        soft.fill = { 1, kNavy, {}, 0 };
+        soft.shadow = { 1, kGrey, {}, 0 };
+        soft.shadowDistance = 12;
+        soft.shadowAngle = 315;
+        soft.shadowFuzz = 3;
+        ObjectRecHandle shadowed = panel({ 20, 130, 60, 170 }, soft);
+        StyleRecord& style = lv::styled_prefix(shadowed)->style;
+        style.shadowFillOpacityInfo.set_startValue(60);
+        style.shadowFillOpacityInfo.set_endValue(60);
+        MarkObjectChanged(shadowed, true);
+        const Image screen = render_page({ 0, 0, 160, 240 }, std::string("see-through-screen-") + c.name);
+
+        const FSSpec fsSpec = spec_for("see-through.png");
+        ASSERT_EQ(ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &fsSpec, false, 72, 100, 0), noErr);
+        Image png;
+        ASSERT_TRUE(read_png(out("see-through.png"), png)) << "libpng reads the file";
+        const Rect d = gPhotoshopDocBounds;
+        // Page points of the object's middle and of the shadow beyond the panel's corner.
+        for (const Point at : { Point { 50, 60 }, Point { 16, 126 } }) {
+            SCOPED_TRACE(std::to_string(at.h) + "," + std::to_string(at.v));
+            const UInt32 file = png.pixels[std::size_t((at.v - d.top) * png.width + at.h - d.left)];
+            const UInt32 page = screen.pixels[std::size_t(at.v * screen.width + at.h)];
+            const UInt32 a = file >> 24;
+            ASSERT_GT(a, 0u);
+            if (at.h == 60)
+                ASSERT_LT(a, 255u) << "the pixel is see-through";
+            for (int shift : { 16, 8, 0 }) {
+                const int over_white = int((((file >> shift) & 0xFF) * a + 255 * (255 - a) + 127) / 255);
+                EXPECT_NEAR(over_white, int((page >> shift) & 0xFF), 3) << "channel at bit " << shift;
+            }
+        }
+        EXPECT_NEAR(double(png.pixels[std::size_t((50 - d.top) * png.width + 60 - d.left)] >> 24), c.opacity * 2.55, 3) << "the object's opacity";
+    }
 }
 
 TEST_F(RasterExport, UnknownTypesEmptyDocumentsAndCancelsWriteNothing)

@@ -18,6 +18,7 @@
 #include "postscript/PostScriptExport.h"
 #include "postscript/PostScriptPage.h"
 #include "postscript/PostScriptStream.h"
+#include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/RasterEPS.h"
 #include "support/OutsideTools.h"
@@ -790,6 +791,75 @@ TEST_F(EPSExportTest, TheEPSRunsPlacedInsideAnotherPage)
     EXPECT_EQ(rc2, 0) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_GT(std::filesystem::file_size(rewritten), 0u);
+}
+
+// A page of more objects than 4096 (the page raster holds a layer for each, counted in 16
+// bits) is written whole as EPS and as PDF: every cell keeps its own colour, the last
+// ones too, in Ghostscript and in poppler. The cells are flat squares to keep it quick.
+TEST_F(EPSExportTest, APageOfMoreThan4096ObjectsIsWrittenWhole)
+{
+    constexpr int kColumns = 65, kRows = 64, kCount = kColumns * kRows, kStep = 8, kSide = 6, kMargin = 4;
+    static_assert(kCount > 4096);
+    const SInt16 width = kMargin * 2 + kColumns * kStep, height = kMargin * 2 + kRows * kStep;
+    use_output_page(height, width);
+    // A colour of its own for each cell (up to 16 x 16 x 17 of them).
+    auto colour_of = [](int i) {
+        return RGBColor { UInt16((i % 16) * 17 * 257), UInt16((i / 16 % 16) * 17 * 257), UInt16((i / 256) * 15 * 257) };
+    };
+    for (int i = 0; i < kCount; ++i) {
+        StyleSpec flat;
+        flat.fill = { 1, colour_of(i), {}, 0 };
+        const SInt16 top = SInt16(kMargin + (i / kColumns) * kStep), left = SInt16(kMargin + (i % kColumns) * kStep);
+        ObjectRecHandle h = panel({ top, left, SInt16(top + kSide), SInt16(left + kSide) }, flat);
+        (*h)->set_overSampleRate(1);
+    }
+    // The raster alone: the page is written as its layered file's pixels.
+    gPrintTileLayout.contentSetting = 2;
+    gPrintOptions.contentSetting = 2;
+    // Every cell's centre in a rendering whose (0, 0) is the page point `origin`.
+    auto expect_cells = [&](const Image& page, Point origin, const std::string& what) {
+        int wrong = 0;
+        for (int i = 0; i < kCount; ++i) {
+            const int x = kMargin + (i % kColumns) * kStep + kSide / 2 - origin.h;
+            const int y = kMargin + (i / kColumns) * kStep + kSide / 2 - origin.v;
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < page.width && y < page.height) << what << " cell " << i;
+            const std::uint32_t p = page.pixels[std::size_t(y * page.width + x)];
+            const RGBColor c = colour_of(i);
+            const int expected[3] = { c.red >> 8, c.green >> 8, c.blue >> 8 };
+            const int got[3] = { int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF) };
+            bool same = true;
+            for (int k = 0; k < 3; ++k)
+                same = same && std::abs(expected[k] - got[k]) <= 8;
+            if (!same && ++wrong <= 5)
+                ADD_FAILURE() << what << ": cell " << i << " is " << got[0] << "," << got[1] << "," << got[2]
+                              << ", not " << expected[0] << "," << expected[1] << "," << expected[2];
+        }
+        EXPECT_EQ(wrong, 0) << what << ": cells of another colour";
+    };
+
+    const std::string eps = path("many.eps");
+    ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
+    EXPECT_NE(read_file(eps).find("colorimage"), std::string::npos) << "the page is written as its raster";
+    std::string log;
+    Image theirs;
+    ASSERT_TRUE(ghostscript(eps, path("many.png"), 72, theirs, &log)) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    write_png(test_output_dir() + "/many-objects-eps.png", theirs.view());
+    // The program's own form starts the artwork at the origin; the box is the artwork's.
+    const Rect art = lv::output_objects_rect();
+    double box[4];
+    ASSERT_TRUE(lv::read_eps_bounding_box(read_file(eps), box));
+    // (Its y runs up from the foot of a 792-point page, as in every export of that form.)
+    expect_cells(theirs, Point { SInt16(art.top + 792 - box[3]), SInt16(art.left + box[0]) }, "EPS");
+
+    const std::string pdf = path("many.pdf");
+    ASSERT_EQ(SavePrintJobAsPDF(pdf), noErr) << lv::last_print_message();
+    Image page;
+    ASSERT_TRUE(rasterise_pdf(pdf, path("many-pdf"), page, 72));
+    write_png(test_output_dir() + "/many-objects-pdf.png", page.view());
+    ASSERT_EQ(page.width, width);
+    ASSERT_EQ(page.height, height);
+    expect_cells(page, Point {}, "PDF");
 }
 
 TEST_F(EPSExportTest, AFailedExportLeavesTheOldFile)

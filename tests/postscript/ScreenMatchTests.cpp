@@ -60,9 +60,15 @@ Image over_white(const Image& in)
     return out;
 }
 
-// The two renderers place edges differently by up to a pixel; a channel differing by more
-// than this after both are evened out counts as a difference.
+// The two renderers anti-alias edges differently; a channel differing by more than this
+// after both are evened out counts as a difference.
 constexpr int kThreshold = 48;
+
+// The image moved by (dx, dy): out(x, y) = in(x + dx, y + dy), white beyond its edges.
+Image shifted(const Image& in, int dx, int dy)
+{
+    return crop(in, { SInt16(dy), SInt16(dx), SInt16(in.height + dy), SInt16(in.width + dx) });
+}
 
 class ScreenMatchTest : public EffectsDocumentTest {
 protected:
@@ -139,11 +145,6 @@ protected:
             return 10;
         if (illustrator && item == "opacity ramp")
             return 64;
-        // FIXME: the layer the raster takes a see-through object from comes out greyer and
-        // fainter than the screen draws it (about 20 levels on this fill); the layer render
-        // of the raster export, not the page writer, makes it so.
-        if (item == "opacity ramp")
-            return 24;
         return 8;
     }
 
@@ -159,6 +160,12 @@ protected:
         std::printf("%-16s %s\n", name.c_str(), describe(d).c_str());
         EXPECT_LE(d.mean, meanLimit) << name << ": " << describe(d) << "; images in " << dir;
         EXPECT_LE(d.largestArea, areaLimit) << name << ": " << describe(d) << "; images in " << dir;
+        // The output moved by a pixel each way, indexed by (dx + 1) + 3 (dy + 1).
+        std::vector<Image> theirs_moved(9);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((dx == 0) != (dy == 0))
+                    theirs_moved[std::size_t((dx + 1) + 3 * (dy + 1))] = shifted(theirs, dx, dy);
         // Each effect on its own: one that is dropped or drawn otherwise shows in its own
         // object's area even where the page as a whole hardly changes.
         for (const EffectsItem& item : m_items) {
@@ -167,6 +174,15 @@ protected:
                 r.right - frame.left + 2, r.bottom - frame.top + 2);
             std::printf("    %-32s %6.2f\n", item.name.c_str(), mean);
             EXPECT_LE(mean, item_limit(name.find("illustrator") != std::string::npos, item.name)) << name << ": " << item.name << "; images in " << dir;
+            // Each object lies where the screen has it, not a pixel beside: moved a pixel
+            // any way, the output matches the screen no better.
+            for (const auto& [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } }) {
+                const double moved = mean_difference_in(theirs_moved[std::size_t((dx + 1) + 3 * (dy + 1))], expected,
+                    r.left - frame.left - 2, r.top - frame.top - 2, r.right - frame.left + 2, r.bottom - frame.top + 2);
+                EXPECT_LT(mean, moved + 0.25) << name << ": " << item.name << " matches the screen better moved by "
+                                              << dx << "," << dy << " (" << moved << " against " << mean
+                                              << "); images in " << dir;
+            }
         }
     }
 

@@ -77,60 +77,6 @@ void draw_pure_type_text(ObjectRecHandle h, CGrafPtr port, CGContextRef context,
 }
 }
 
-namespace {
-// A shadow drawn into an output world (an export's or a layer's, which start transparent)
-// is laid over it with straight alpha: its finished image holds the colour, its mask the
-// coverage, softness and opacity. A copy through the mask would also weigh the image's own
-// alpha by the coverage and darken the colour towards the world's transparent black, so a
-// soft shadow at 60 % came out at 36 % and darker. Anything else keeps the ordinary copy.
-bool draw_shadow_over_output(CShadowObject* shadow, CGrafPtr port, GWorldPtr maskWorld)
-{
-    if (!gDrawingForOutput || maskWorld || !port || !IsPortOffscreen(port) || IsPortPictureBeingDefined(port))
-        return false;
-    PixMapHandle dp = GetPortPixMap(port);
-    if (!dp || GetPixDepth(dp) != 32 || !shadow->finishedMaskWorld || !shadow->finishedImageWorld)
-        return false;
-    Rect dst = shadow->finishedImageRect;
-    OffsetRect(&dst, shadow->placeOffsetH, shadow->placeOffsetV);
-    const Rect db = (*dp)->bounds;
-    Rect area;
-    if (!SectRect(&dst, &db, &area))
-        return true;
-    // Over an opaque page the ordinary copy gives the same pixels: it is kept there.
-    bool transparent = false;
-    for (SInt32 y = area.top; y < area.bottom && !transparent; ++y) {
-        const UInt32* row = reinterpret_cast<const UInt32*>(GetPixBaseAddr(dp) + (y - db.top) * GetPixRowBytes(dp));
-        for (SInt32 x = area.left; x < area.right && !transparent; ++x)
-            transparent = (row[x - db.left] >> 24) != 255;
-    }
-    if (!transparent)
-        return false;
-    PixMapHandle ip = GetGWorldPixMap(shadow->finishedImageWorld), mp = GetGWorldPixMap(shadow->finishedMaskWorld);
-    for (SInt32 y = area.top; y < area.bottom; ++y) {
-        UInt32* out = reinterpret_cast<UInt32*>(GetPixBaseAddr(dp) + (y - db.top) * GetPixRowBytes(dp));
-        const UInt32* in = reinterpret_cast<const UInt32*>(GetPixBaseAddr(ip) + (y - dst.top) * GetPixRowBytes(ip));
-        const UInt8* m = reinterpret_cast<const UInt8*>(GetPixBaseAddr(mp)) + (y - dst.top) * GetPixRowBytes(mp);
-        for (SInt32 x = area.left; x < area.right; ++x) {
-            const UInt32 a = 255u - m[x - dst.left];
-            if (a == 0)
-                continue;
-            const UInt32 src = in[x - dst.left];
-            UInt32& d = out[x - db.left];
-            const UInt32 da = d >> 24;
-            // Straight colours: out = src over d.
-            const UInt32 oa = a * 255 + da * (255 - a);
-            UInt32 v = (oa + 127) / 255 << 24;
-            for (int shift : { 16, 8, 0 }) {
-                const UInt32 sc = (src >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-                v |= ((sc * a * 255 + dc * da * (255 - a) + oa / 2) / oa) << shift;
-            }
-            d = v;
-        }
-    }
-    return true;
-}
-}
-
 namespace lv {
 void scale_style_with_object(ObjectRecHandle h)
 {
@@ -243,7 +189,7 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SI
     // Each part is drawn only when asked for: a layered export takes the object and its
     // shadow apart, and a cache rebuild (drawNow clear) draws neither.
     if (port && drawNow) {
-        if (shadow && !draw_shadow_over_output(shadow, port, maskWorld))
+        if (shadow)
             shadow->DrawFinishedImage(port, maskWorld);
         if (drawMain)
             draw->DrawFinishedImage(port, maskWorld);

@@ -175,8 +175,14 @@ protected:
             std::printf("    %-32s %6.2f\n", item.name.c_str(), mean);
             EXPECT_LE(mean, item_limit(name.find("illustrator") != std::string::npos, item.name)) << name << ": " << item.name << "; images in " << dir;
             // Each object lies where the screen has it, not a pixel beside: moved a pixel
-            // any way, the output matches the screen no better.
+            // any way, the output matches the screen no better. The Illustrator form draws
+            // blends as smooth ramps, which lie up to a band from the screen's bands, so a
+            // pixel's move along the ramp can match them better there: those objects' places
+            // are checked by the other forms, which carry the screen's bands.
+            const bool smoothRamp = name.find("illustrator") != std::string::npos && item.name.find("blend") != std::string::npos;
             for (const auto& [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } }) {
+                if (smoothRamp)
+                    break;
                 const double moved = mean_difference_in(theirs_moved[std::size_t((dx + 1) + 3 * (dy + 1))], expected,
                     r.left - frame.left - 2, r.top - frame.top - 2, r.right - frame.left + 2, r.bottom - frame.top + 2);
                 EXPECT_LT(mean, moved + 0.25) << name << ": " << item.name << " matches the screen better moved by "

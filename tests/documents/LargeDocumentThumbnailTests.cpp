@@ -1,6 +1,6 @@
-// The thumbnail of a document too large to show at 1:1, saved before any window drew
-// it: the objects are rendered at the thumbnail's own scale, and the picture must still
-// look like the page a window shows, while the document itself stays exactly as it was.
+// The thumbnail of a document saved before any window drew it, at 1:1 and too large for
+// that: however the objects are rendered for it, the picture must look like the page a
+// window shows, and the document itself must stay exactly as it was.
 #include "render/DocumentThumbnail.h"
 #include "render/DrawObjectRegistry.h"
 #include "render/RenderFixture.h"

@@ -98,6 +98,18 @@ int run_to_first_page(const std::filesystem::path& program, const std::filesyste
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What a run that ended without quitting leaves in its home that a quit takes away.
+void clear_unquit_leftovers(const std::filesystem::path& home)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "run", ec))
+        if (entry.is_directory(ec) && entry.path().filename().string().rfind("lettrovane-", 0) == 0)
+            std::filesystem::remove_all(entry.path(), ec);
+    const std::filesystem::path library = home / "data" / "Lettrovane" / "Lettrovane Library";
+    for (const char* name : { "Style Library_T", "._Style Library_T" })
+        std::filesystem::remove(library / name, ec);
+}
+
 void BM_StartupStopwatch(benchmark::State& state)
 {
     const std::filesystem::path program = program_path();
@@ -107,14 +119,24 @@ void BM_StartupStopwatch(benchmark::State& state)
     std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
     // The first start in a fresh home copies the libraries and writes the preferences;
     // the stopwatch times the starts after it.
-    if (run_to_first_page(program, home) != 0) {
+    const int first = run_to_first_page(program, home);
+    clear_unquit_leftovers(home);
+    if (first != 0) {
         state.SkipWithError("the program did not reach its first page");
         std::filesystem::remove_all(home);
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         if (run_to_first_page(program, home) != 0)
             state.SkipWithError("the program did not reach its first page");
+        // A timing run ends at its first page without quitting, which leaves what a crash
+        // leaves: its private temporary folder and the style library's working copy. The
+        // next start would clear and recover them, which a user's start after a normal quit
+        // does not; they are removed here, off the clock.
+        state.PauseTiming();
+        clear_unquit_leftovers(home);
+        state.ResumeTiming();
+    }
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_StartupStopwatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -6,6 +6,7 @@
 #include "model/CurrentObject.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/FlushPolicy.h"
 #include "platform/toolbox/Debugging.h"
 #include "render/RenderServices.h"
 #include "shell/ApplicationResourceFile.h"
@@ -147,7 +148,12 @@ WindowRef CreateDocumentWindowForBlock(WindowControlBlock* block, const DocTempl
     // A docked toolbar window keeps the top of its screen: the new window goes below it.
     ConstrainToolbarWindowToScreen();
     block->wFileType = FOUR_CHAR_CODE("ZQDX");
-    PrepareUntitledDocument(doc.wDocumentName);
+    {
+        // The new document's working copy is private scratch (a save flushes the package it
+        // makes from it): flushing each of its files to the disk kept the first page waiting.
+        lv::UnflushedWritesScope unflushed;
+        PrepareUntitledDocument(doc.wDocumentName);
+    }
     ScaleGuidesToZoom();
     SaveDocStateToControlBlock(block);
     if (show)

@@ -210,6 +210,8 @@ bool matches(UInt32 wanted, UInt32 value) { return wanted == 0xFFFFFFFFu || want
 
 }
 
+void lv::prepare_installed_font_list() { (void)installed_font_ids(); }
+
 OSStatus ATSUFontCount(ItemCount* count)
 {
     if (!count)

@@ -66,6 +66,13 @@ OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style,
 
 // The number of fonts in the font list; paramErr for a null argument.
 OSStatus ATSUFontCount(ItemCount* count);
+
+namespace lv {
+// Builds the installed part of the font list (every family's faces opened once) if it is
+// not built yet. Safe on any thread; the font loader runs it in the background at start-up
+// so that the Font menu finds the list ready.
+void prepare_installed_font_list();
+}
 // Up to arraySize IDs of the list in its order; *count (optional) receives the number of
 // fonts in the list.
 OSStatus ATSUGetFontIDs(ATSUFontID ids[], ItemCount arraySize, ItemCount* count);

@@ -2,6 +2,7 @@
 // are opened unscaled (outlines and advances in font units) and scaled by us, so
 // nothing depends on a resolution or on hinting.
 #include "platform/fonts/FontRegistry.h"
+#include "platform/fonts/ATSFonts.h"
 #include "platform/fonts/FontLibraries_p.h"
 #include "platform/fonts/Fonts.h"
 
@@ -607,6 +608,10 @@ void start_loading_fonts()
             // The face every window's labels use, plain and bold, opened ready.
             font_for_number(kFontIDGeneva, 0);
             font_for_number(kFontIDGeneva, bold);
+            // Every family's faces, which the Font menu lists at the end of start-up:
+            // opening them all is the longest single step of start-up, and here it runs
+            // beside the windows being made instead of before the first page.
+            prepare_installed_font_list();
         });
     });
 }

@@ -152,7 +152,10 @@ void set_content(WindowRef w, Rect r)
     w->content = r;
     if (before.right - before.left != r.right - r.left || before.bottom - before.top != r.bottom - r.top) {
         Rect portBounds { 0, 0, SInt16(std::max(1, r.bottom - r.top)), SInt16(std::max(1, r.right - r.left)) };
-        UpdateGWorld(&w->port, 32, &portBounds, nullptr, nullptr, clipPix);
+        // The old pixels are kept only once the window has been composed whole: until then
+        // its next paint composes it whole again over whatever the port holds, so a new
+        // window sized and fitted to the screen before it is shown copies nothing.
+        UpdateGWorld(&w->port, 32, &portBounds, nullptr, nullptr, w->portDrawnWhole ? clipPix : 0);
         if (w->overlay) {
             // Feedback drawn for the old size means nothing at the new one: the world made
             // for the new size starts clear.

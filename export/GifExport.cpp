@@ -60,7 +60,7 @@ void CopyBitsWithFreshInverseTable(const BitMap* source, const BitMap* destinati
 }
 
 OSErr RenderGifImage(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
-    Boolean transparent, ZQArray* frameTimes, ZQImageArray* images, SInt16 frameCount)
+    Boolean transparent, ZQArray* frameTimes, ZQImageArray* images, SInt16 frameCount, ObjectRecHandle settingsObject)
 {
     if (!sourceWorld || !fsSpec)
         return memFullErr;
@@ -171,7 +171,7 @@ OSErr RenderGifImage(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* f
         if (err == noErr) {
             SetGifOutputFile(refNum);
             err = WriteGifFile(&state, width, height, 1, background, transparentIndex, bits_for(colorCount), state.red,
-                state.green, state.blue, nullptr, nullptr);
+                state.green, state.blue, settingsObject, nullptr);
             SInt32 length = 0;
             if (err == noErr && GetEOF(refNum, &length) == noErr)
                 gGifLastFileSize = length;
@@ -229,7 +229,8 @@ CTabHandle BuildFramesColorTable(ZQImageArray* frames, GWorldPtr frame)
     return palette;
 }
 
-OSErr ExportAnimationAsGifFile(ZQImageArray* frames, ZQArray* frameTimes, const FSSpec* fsSpec)
+OSErr ExportAnimationAsGifFile(ZQImageArray* frames, ZQArray* frameTimes, const FSSpec* fsSpec,
+    ObjectRecHandle settingsObject)
 {
     if (!frames || !frameTimes || !fsSpec || frames->CountItems() < 1 || frameTimes->CountItems() < frames->CountItems() + 1)
         return paramErr;
@@ -253,7 +254,8 @@ OSErr ExportAnimationAsGifFile(ZQImageArray* frames, ZQArray* frameTimes, const 
     if (err == noErr && !frames->GetImage(frame, 1))
         err = memFullErr;
     if (err == noErr)
-        err = RenderGifImage(frame, nullptr, fsSpec, palette, false, frameTimes, frames, SInt16(std::min<long>(count, 0x7FFF)));
+        err = RenderGifImage(frame, nullptr, fsSpec, palette, false, frameTimes, frames, SInt16(std::min<long>(count, 0x7FFF)),
+            settingsObject);
     if (palette)
         DisposeCTable(palette);
     if (frame)

@@ -20,13 +20,17 @@ OSErr ExportGWorldAsGifFile(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FS
 // palette built from all of them. frameTimes holds each frame's start time and the end
 // of the last one, in hundredths of a second. paramErr without frames or with too few
 // times; the writer's or the file step's error (the old file is then unchanged).
-OSErr ExportAnimationAsGifFile(ZQImageArray* frames, ZQArray* frameTimes, const FSSpec* fsSpec);
+// settingsObject (may be null): the animation whose loop slider gives the file's loop
+// count; without one it loops for ever.
+OSErr ExportAnimationAsGifFile(ZQImageArray* frames, ZQArray* frameTimes, const FSSpec* fsSpec,
+    ObjectRecHandle settingsObject = nullptr);
 
 // The GIF of sourceWorld, the body of both exports: with frame sources (frameCount above
 // 1) an animation whose first frame is sourceWorld and whose later frames come from
 // images at the times given.
 OSErr RenderGifImage(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
-    Boolean transparent, ZQArray* frameTimes, ZQImageArray* images, SInt16 frameCount);
+    Boolean transparent, ZQArray* frameTimes, ZQImageArray* images, SInt16 frameCount,
+    ObjectRecHandle settingsObject = nullptr);
 
 // MakeITable with a resolution of 5, then CopyBits with the same arguments.
 void CopyBitsWithFreshInverseTable(const BitMap* source, const BitMap* destination, const Rect* sourceRect,

@@ -6,6 +6,8 @@
 #include "foundation/QDStateSavers.h"
 #include "foundation/ZQArray.h"
 #include "foundation/ZQImageArray.h"
+#include "model/ImageSeries.h"
+#include "model/ObjectList.h"
 #include "platform/files/Files.h"
 #include "platform/quickdraw/Quickdraw.h"
 
@@ -138,10 +140,18 @@ OSErr write_header(SInt32 width, SInt32 height, SInt32 bitsPerPixel, SInt32 back
     return err;
 }
 
-// The delay and loop count an object's animation settings give a frame.
+// The delay and loop count an object's animation settings give a frame. The loop slider
+// of an animation is kept with its series (where the animation frames dialog shows and
+// stores it); an object without one has its own.
 void settings_from_object(ObjectRecHandle object, SInt32* delay, SInt32* loopCount)
 {
-    *loopCount = LoopCountFromSlider(SInt16((*object)->loopingSliderVal()));
+    SInt16 slider = SInt16((*object)->loopingSliderVal());
+    if (HasAlternateStates(object)) {
+        TypedHandle<AlternateStateRec> series = GetAlternateStates(object);
+        if (series && *series && (*series)->loopingSliderVal)
+            slider = SInt16((*series)->loopingSliderVal);
+    }
+    *loopCount = LoopCountFromSlider(slider);
     if (*loopCount > 32766)
         *loopCount = 0;
     if (*delay == 0)
@@ -358,10 +368,13 @@ OSErr WriteGifFile(GifWriterState* state, SInt32 width, SInt32 height, SInt32 in
             delay = time_item(state->frameTimes, 2);
     }
 
+    // One loop count for the whole file, every frame's block carrying the same: the
+    // settings object's loop slider whatever the frames are drawn from (ready-made images
+    // included), else for ever.
     SInt32 loopCount = 0;
-    if (!state->imageSource && settingsObject)
+    if (settingsObject && *settingsObject)
         settings_from_object(settingsObject, &delay, &loopCount);
-    else if (delay == 0)
+    if (delay == 0)
         delay = 12;
 
     state->loopCount = loopCount;

@@ -48,6 +48,9 @@ struct GifWriterState {
 // The open data fork the encoder writes to, positioned at its start.
 void SetGifOutputFile(SInt16 refNum);
 
+// settingsObject (may be null): the object whose animation settings give the loop count
+// of the file (its loop slider) and the first delay when the timeline gives none; without
+// one the animation loops for ever.
 OSErr WriteGifFile(GifWriterState* state, SInt32 width, SInt32 height, SInt32 interlace, SInt32 backgroundIndex,
     SInt32 transparentIndex, SInt32 bitsPerPixel, const SInt32* red, const SInt32* green, const SInt32* blue,
     ObjectRecHandle settingsObject, RgnHandle previousShapeRegion);

@@ -333,52 +333,6 @@ void write_layer_record(std::string& out, const Layer& layer)
 }
 
 
-// The renderer draws through Quartz, which keeps its colours multiplied by their alpha;
-// a layer holds them straight, as every reader of the file (and the composite) blends
-// them. Left multiplied, a see-through pixel would be darkened by its alpha twice.
-void straighten(GWorldPtr world)
-{
-    PixMapHandle pm = GetGWorldPixMap(world);
-    if (!pm || !*pm || (*pm)->pixelSize != 32 || !GetPixBaseAddr(pm))
-        return;
-    Rect bounds;
-    GetPortBounds(world, &bounds);
-    const SInt32 width = width_of(bounds), height = height_of(bounds), rowBytes = GetPixRowBytes(pm);
-    auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
-    for (SInt32 y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<UInt32*>(base + std::size_t(y) * std::size_t(rowBytes));
-        for (SInt32 x = 0; x < width; ++x) {
-            const UInt32 p = row[x], a = p >> 24;
-            if (a == 255 || a == 0)
-                continue;
-            UInt32 out = a << 24;
-            for (int shift : { 16, 8, 0 })
-                out |= std::min<UInt32>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
-            row[x] = out;
-        }
-    }
-}
-
-// One object rendered into a new world at the scale, its colours straight; null with err
-// set when it failed.
-GWorldPtr render_object(ObjectRecHandle h, SInt32 percent, bool force, OSErr& err)
-{
-    GWorldPtr world = nullptr;
-    SInt32 scale = percent;
-    const bool rendered = RenderDocumentToCGContext(&world, nullptr, &scale, h, 32, force, true, true);
-    if (gCancelLatched)
-        err = userCanceledErr;
-    else if (!rendered || !world)
-        err = memFullErr;
-    if (err != noErr && world) {
-        DisposeGWorld(world);
-        world = nullptr;
-    }
-    if (world)
-        straighten(world);
-    return world;
-}
-
 // The shadow of an object: the whole render with the render without the shadow taken
 // out (straight colours: whole = main over shadow). Where the object covers its shadow
 // fully, the shadow is not seen and stays empty.
@@ -416,6 +370,53 @@ OSErr add_shadow_layer(GWorldPtr whole, GWorldPtr main, ObjectRecHandle h)
     DisposeGWorld(shadow);
     return err;
 }
+}
+
+// The renderer draws through Quartz, which keeps its colours multiplied by their alpha;
+// a layer holds them straight, as every reader of the file (and the composite) blends
+// them. Left multiplied, a see-through pixel would be darkened by its alpha twice.
+void StraightenRenderedWorld(GWorldPtr world)
+{
+    PixMapHandle pm = world ? GetGWorldPixMap(world) : nullptr;
+    if (!pm || !*pm || (*pm)->pixelSize != 32 || !GetPixBaseAddr(pm))
+        return;
+    Rect bounds;
+    GetPortBounds(world, &bounds);
+    const SInt32 width = width_of(bounds), height = height_of(bounds), rowBytes = GetPixRowBytes(pm);
+    auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+    for (SInt32 y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<UInt32*>(base + std::size_t(y) * std::size_t(rowBytes));
+        for (SInt32 x = 0; x < width; ++x) {
+            const UInt32 p = row[x], a = p >> 24;
+            if (a == 255 || a == 0)
+                continue;
+            UInt32 out = a << 24;
+            for (int shift : { 16, 8, 0 })
+                out |= std::min<UInt32>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+            row[x] = out;
+        }
+    }
+}
+
+GWorldPtr RenderObjectLayerWorld(ObjectRecHandle h, SInt32 percent, Boolean force, OSErr* err)
+{
+    OSErr result = noErr;
+    GWorldPtr world = nullptr;
+    SInt32 scale = percent;
+    const bool rendered = h && *h && RenderDocumentToCGContext(&world, nullptr, &scale, h, 32, force, true, true);
+    if (gCancelLatched)
+        result = userCanceledErr;
+    else if (!rendered || !world)
+        result = memFullErr;
+    if (result != noErr && world) {
+        DisposeGWorld(world);
+        world = nullptr;
+    }
+    if (world)
+        StraightenRenderedWorld(world);
+    if (err)
+        *err = result;
+    return world;
 }
 
 SInt16 CountPhotoshopLayers(Boolean markedOnly)
@@ -466,7 +467,7 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
     for (ObjectRecHandle h = GetLastObject(); err == noErr && h && *h; h = lv::prev_of(h)) {
         if (skipped(h, markedOnly))
             continue;
-        GWorldPtr whole = render_object(h, *percent, false, err);
+        GWorldPtr whole = RenderObjectLayerWorld(h, *percent, false, &err);
         GWorldPtr main = nullptr;
         // The renderer draws an object whole, its shadow included: the shadow layer is
         // what the whole object has beyond a render without the shadow, and lies below.
@@ -476,7 +477,7 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
             // document at the export scale, would move the object.
             style->set_shadowOnOffSwitch(0);
             MarkObjectChanged(h, false);
-            main = render_object(h, *percent, true, err);
+            main = RenderObjectLayerWorld(h, *percent, true, &err);
             style = lv::style_of(h);
             style->set_shadowOnOffSwitch(1);
             MarkObjectChanged(h, false);

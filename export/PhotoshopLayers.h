@@ -52,6 +52,16 @@ Boolean ObjectHasShadowLayer(ObjectRecHandle h);
 OSErr WritePhotoshopLayer(GWorldPtr world, SInt16 isShadow, SInt16 dx, SInt16 dy, SInt16 bandCount,
     SInt16 bandIndex, const Rect* bandRect, ObjectRecHandle object);
 
+// The one way a rendered object becomes layer pixels. The renderer keeps its colours
+// multiplied by their alpha; a layer holds them straight. StraightenRenderedWorld turns
+// a 32-bit world of the renderer's pixels into straight colours in place (other depths
+// are left alone).
+void StraightenRenderedWorld(GWorldPtr world);
+// The object rendered alone into a new 32-bit world at `percent` (force: re-render its
+// caches), its colours straight, ready for WritePhotoshopLayer. Null when the render
+// failed, with *err memFullErr, or userCanceledErr when the user cancelled.
+GWorldPtr RenderObjectLayerWorld(ObjectRecHandle h, SInt32 percent, Boolean force, OSErr* err);
+
 // Renders every layer of the current document at `percent` (lowered to the common
 // scale at which the largest object stays within the output limit; the scale used is
 // written back) into a new open export. userCanceledErr when the user cancelled,

@@ -120,12 +120,14 @@ OSErr render_animation_frames(const Rect& area, const std::vector<SInt32>& times
     return noErr;
 }
 
-OSErr write_animation(ZQImageArray* frames, const std::vector<SInt32>& times, const FSSpec* fsSpec)
+// settingsObject: the animation whose loop slider the file's loop count follows.
+OSErr write_animation(ZQImageArray* frames, const std::vector<SInt32>& times, const FSSpec* fsSpec,
+    ObjectRecHandle settingsObject)
 {
     ZQArray frameTimes(long(times.size()), 4, nullptr, false);
     for (SInt32 t : times)
         frameTimes.AppendItem(&t, 4);
-    return ExportAnimationAsGifFile(frames, &frameTimes, fsSpec);
+    return ExportAnimationAsGifFile(frames, &frameTimes, fsSpec, settingsObject);
 }
 
 }
@@ -157,7 +159,7 @@ OSErr write_animated_cell(SliceRecord* slice, const lv::SeriesStatesGuard& state
             err = noErr;
     }
     if (err == noErr)
-        err = write_animation(&frames, times, &fsSpec);
+        err = write_animation(&frames, times, &fsSpec, slice->object);
     if (err == noErr)
         slice->stateFiles.push_back(name);
     return err;
@@ -1290,8 +1292,13 @@ OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec)
     // Every frame is the whole page: one picture whatever the number of animated objects.
     const Rect page { 0, 0, gPageSize.v, gPageSize.h };
     OSErr err = render_animation_frames(page, times, states, &frames);
+    // The page's animated GIF loops as its front-most animation is set to.
+    ObjectRecHandle settings = nullptr;
+    for (ObjectRecHandle h = gTopObjectHandle; !settings && h && *h; h = lv::next_of(h))
+        if (IsAnimatedObject(h))
+            settings = h;
     if (err == noErr)
-        err = write_animation(&frames, times, fsSpec);
+        err = write_animation(&frames, times, fsSpec, settings);
     gRenderScalePercent = savedScale;
     return err;
 }

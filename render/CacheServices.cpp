@@ -130,13 +130,11 @@ OSErr RenderObjectToPhotoshopLayer(ObjectRecHandle h, Boolean whiteTransparent)
     const SInt32 savedMode = gObjectCacheMode;
     StSaveGWorld saved;
     SetActiveObject(h);
-    GWorldPtr world = nullptr;
-    SInt32 scale = gRenderScalePercent;
+    // Rendered and made straight as every other layer is: the renderer's colours are
+    // multiplied by their alpha, a layer's are not.
     OSErr err = noErr;
-    if (!RenderDocumentToCGContext(&world, nullptr, &scale, h, 32, true, true, true) || !world) {
-        // The render fails only when its worlds cannot be made.
-        err = memFullErr;
-    } else {
+    GWorldPtr world = RenderObjectLayerWorld(h, gRenderScalePercent, true, &err);
+    if (world) {
         if (whiteTransparent) {
             Rect bounds;
             GetPortBounds(world, &bounds);

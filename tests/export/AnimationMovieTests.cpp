@@ -165,4 +165,33 @@ TEST_F(AnimationMovie, AnimatedGifHasAFrameForEachSpanWithItsDelay)
     EXPECT_EQ(gTopObjectHandle, first);
 }
 
+// The page's animated GIF loops as the animation's loop slider (set in the animation frames
+// dialog, kept with the series) says, in every frame's loop block; Pillow reads the same.
+TEST_F(AnimationMovie, AnimatedGifLoopsAsTheAnimationIsSet)
+{
+    ObjectRecHandle first = make_animation();
+    const struct {
+        UInt8 slider;
+        const char* blocks; // repetitions in each frame's NETSCAPE2.0 block
+        const char* pillowLoop;
+    } cases[] = { { 3, "2 2 ", "2" }, { 1, "", "None" }, { 0, "0 0 ", "0" }, { 110, "0 0 ", "0" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("loop slider " + std::to_string(c.slider));
+        (*(*first)->alternateStatesH)->loopingSliderVal = c.slider;
+        const std::string path = out("loop" + std::to_string(c.slider) + ".gif");
+        FSSpec fsSpec {};
+        const OSErr specErr = lv::spec_from_path(path, &fsSpec);
+        ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
+        ASSERT_EQ(ExportAnimatedGifDocument(&fsSpec), noErr);
+        const char* script = "import sys\nfrom PIL import Image\nd = open(sys.argv[1], 'rb').read()\n"
+                             "tag = b'NETSCAPE2.0\\x03\\x01'\nat = d.find(tag)\nblocks = ''\n"
+                             "while at >= 0:\n    p = at + len(tag)\n    blocks += str(d[p] | d[p + 1] << 8) + ' '\n"
+                             "    at = d.find(tag, p)\n"
+                             "print(blocks + '|' + str(Image.open(sys.argv[1]).info.get('loop')))";
+        std::string facts;
+        ASSERT_EQ(run_program({ "/usr/bin/python3", "-c", script, path }, &facts), 0);
+        EXPECT_EQ(facts, std::string(c.blocks) + "|" + c.pillowLoop + "\n");
+    }
+}
+
 }

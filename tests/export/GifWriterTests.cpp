@@ -6,6 +6,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/TempFolder.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "support/DetachedObjects.h"
 #include "support/OutsideTools.h"
 #include "support/ProgramState.h"
 
@@ -125,6 +126,76 @@ protected:
         return { std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>() };
     }
 
+    // The repetition count of every NETSCAPE2.0 loop block in the file, in file order; -1
+    // for a block whose sub-block is not the 3-byte loop one.
+    static std::vector<int> loop_blocks(const std::string& path)
+    {
+        const std::vector<UInt8> file = bytes(path);
+        const std::string tag = "NETSCAPE2.0";
+        std::vector<int> repetitions;
+        for (auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end()); at != file.end();
+             at = std::search(at + 1, file.end(), tag.begin(), tag.end())) {
+            const std::size_t i = std::size_t(at - file.begin()) + tag.size();
+            const bool loop = i + 4 < file.size() && file[i] == 3 && file[i + 1] == 1 && file[i + 4] == 0;
+            repetitions.push_back(loop ? file[i + 2] | (file[i + 3] << 8) : -1);
+        }
+        return repetitions;
+    }
+
+    // Three frames of kFrameWidth x kFrameHeight drawn from ready-made images, 10, 20 and
+    // 30 hundredths long: frame k is colour 1 everywhere with a square of colour 2 + k at
+    // (4k, 3k). settings: the object whose animation settings apply.
+    static constexpr int kColours = 8;
+    static constexpr SInt32 kFrameWidth = 40, kFrameHeight = 30;
+    std::string write_three_frames(ObjectRecHandle settings = nullptr)
+    {
+        gGifDither = 0;
+        const SInt32 w = kFrameWidth, h = kFrameHeight;
+        CTabHandle t = table(kColours);
+        GWorldPtr frame = world(w, h, 8, t);
+        GWorldPtr previous = world(w, h, 8, t);
+        GWorldPtr source = world(w, h, 32);
+
+        // Frame k: colour 1 everywhere, a square of colour 2 + k at (4k, 3k).
+        auto paint = [&](int k) {
+            StSaveGWorld saved(source);
+            const Rgb back = palette_entry(1, kColours), fore = palette_entry(2 + k, kColours);
+            RGBColor c { UInt16(back.r * 257), UInt16(back.g * 257), UInt16(back.b * 257) };
+            RGBForeColor(&c);
+            Rect all { 0, 0, SInt16(h), SInt16(w) };
+            PaintRect(&all);
+            c = RGBColor { UInt16(fore.r * 257), UInt16(fore.g * 257), UInt16(fore.b * 257) };
+            RGBForeColor(&c);
+            Rect square { SInt16(3 * k), SInt16(4 * k), SInt16(3 * k + 8), SInt16(4 * k + 8) };
+            PaintRect(&square);
+        };
+        ZQImageArray images;
+        for (int k = 0; k < 3; ++k) {
+            paint(k);
+            EXPECT_GT(images.AddImage(source, true, 0, 0), 0);
+        }
+        ZQArray times(4, nullptr, true);
+        for (SInt32 v : { 0, 10, 30, 60 })
+            times.AppendItem(&v, 4);
+
+        GifWriterState state;
+        attach_frame(state, frame, kColours);
+        state.sourcePort = source;
+        state.previousWorld = previous;
+        state.previousPixMap = GetGWorldPixMap(previous);
+        state.previousBase = reinterpret_cast<UInt8*>(GetPixBaseAddr(state.previousPixMap));
+        state.frameCount = 3;
+        SetGifFrameSources(&state, &times, &images, nullptr);
+        // The first frame is the caller's: copied into the 8-bit world.
+        EXPECT_TRUE(images.GetImage(source, 1));
+        {
+            StSaveGWorld saved(frame);
+            CopyBits(GetPortBitMapForCopyBits(source), GetPortBitMapForCopyBits(frame), &state.sourceRect, &state.sourceRect,
+                srcCopy, nullptr);
+        }
+        return write(state, w, h, 0, 3, 0, settings);
+    }
+
     lv::test::TempFolder m_folder;
     int m_files = 0;
     std::vector<GWorldPtr> m_worlds;
@@ -222,52 +293,8 @@ TEST_F(GifWriterTest, ControlExtensionCarriesTransparencyAndDelay)
 // that changed, the rest of it transparent, and the file plays back the frames.
 TEST_F(GifWriterTest, AnimationFramesKeepOnlyWhatChanged)
 {
-    gGifDither = 0;
-    constexpr int kColours = 8;
-    const SInt32 w = 40, h = 30;
-    CTabHandle t = table(kColours);
-    GWorldPtr frame = world(w, h, 8, t);
-    GWorldPtr previous = world(w, h, 8, t);
-    GWorldPtr source = world(w, h, 32);
-
-    // Frame k: colour 1 everywhere, a square of colour 2 + k at (4k, 3k).
-    auto paint = [&](int k) {
-        StSaveGWorld saved(source);
-        const Rgb back = palette_entry(1, kColours), fore = palette_entry(2 + k, kColours);
-        RGBColor c { UInt16(back.r * 257), UInt16(back.g * 257), UInt16(back.b * 257) };
-        RGBForeColor(&c);
-        Rect all { 0, 0, SInt16(h), SInt16(w) };
-        PaintRect(&all);
-        c = RGBColor { UInt16(fore.r * 257), UInt16(fore.g * 257), UInt16(fore.b * 257) };
-        RGBForeColor(&c);
-        Rect square { SInt16(3 * k), SInt16(4 * k), SInt16(3 * k + 8), SInt16(4 * k + 8) };
-        PaintRect(&square);
-    };
-    ZQImageArray images;
-    for (int k = 0; k < 3; ++k) {
-        paint(k);
-        ASSERT_GT(images.AddImage(source, true, 0, 0), 0);
-    }
-    ZQArray times(4, nullptr, true);
-    for (SInt32 v : { 0, 10, 30, 60 })
-        times.AppendItem(&v, 4);
-
-    GifWriterState state;
-    attach_frame(state, frame, kColours);
-    state.sourcePort = source;
-    state.previousWorld = previous;
-    state.previousPixMap = GetGWorldPixMap(previous);
-    state.previousBase = reinterpret_cast<UInt8*>(GetPixBaseAddr(state.previousPixMap));
-    state.frameCount = 3;
-    SetGifFrameSources(&state, &times, &images, nullptr);
-    // The first frame is the caller's: copied into the 8-bit world.
-    ASSERT_TRUE(images.GetImage(source, 1));
-    {
-        StSaveGWorld saved(frame);
-        CopyBits(GetPortBitMapForCopyBits(source), GetPortBitMapForCopyBits(frame), &state.sourceRect, &state.sourceRect,
-            srcCopy, nullptr);
-    }
-    const std::string path = write(state, w, h, 0, 3, 0);
+    const SInt32 w = kFrameWidth, h = kFrameHeight;
+    const std::string path = write_three_frames();
 
     EXPECT_EQ(identify(path, "%T,"), "10,20,30,");
     // The later frames are only the boxes that changed.
@@ -284,18 +311,45 @@ TEST_F(GifWriterTest, AnimationFramesKeepOnlyWhatChanged)
     }
     // Every frame carries the loop block, and all of them the same count as the first
     // (players take it from whichever frame they meet it in).
-    const std::vector<UInt8> file = bytes(path);
-    const std::string tag = "NETSCAPE2.0";
-    std::vector<int> repetitions;
-    for (auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end()); at != file.end();
-         at = std::search(at + 1, file.end(), tag.begin(), tag.end())) {
-        const std::size_t i = std::size_t(at - file.begin()) + tag.size();
-        ASSERT_LT(i + 4, file.size());
-        EXPECT_EQ(file[i], 3);
-        EXPECT_EQ(file[i + 1], 1);
-        repetitions.push_back(file[i + 2] | (file[i + 3] << 8));
+    EXPECT_EQ(loop_blocks(path), std::vector<int>(3, 0)) << "three frames, each looping for ever";
+}
+
+// The loop slider of the animation's settings gives the file its loop count, even when
+// the frames come from ready-made images, and every frame's block carries the same count
+// as the first (players read it from whichever frame they meet it in). A loop count n
+// plays n times: n - 1 repetitions; one play needs no block; the slider's end, for ever.
+TEST_F(GifWriterTest, EveryFrameLoopsAsTheSettingsLoopSliderSays)
+{
+    const struct {
+        int slider;
+        std::vector<int> blocks; // repetitions per frame
+        const char* pillowLoop; // what Pillow reads from the file
+    } cases[] = {
+        { 0, { 0, 0, 0 }, "0" }, // no count: for ever
+        { 1, {}, "None" }, // played once: no block at all
+        { 3, { 2, 2, 2 }, "2" },
+        { 60, { 99, 99, 99 }, "99" }, // the slider's steps of 5 plays: 100 plays
+        { 99, { 10624, 10624, 10624 }, "10624" }, // the last step: 10625 plays
+        { 100, { 0, 0, 0 }, "0" }, // the slider's end: for ever
+    };
+    lv::test::DetachedObjects objects;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("loop slider " + std::to_string(c.slider));
+        ObjectRecHandle settings = objects.make();
+        (*settings)->set_loopingSliderVal(UInt32(c.slider));
+        const std::string path = write_three_frames(settings);
+        EXPECT_EQ(loop_blocks(path), c.blocks);
+        EXPECT_EQ(identify(path, "%T,"), "10,20,30,") << "the timeline's delays stay";
+        // Pillow, an outside reader, finds the same count.
+        std::string pillow;
+        ASSERT_EQ(lv::test::run_program({ "/usr/bin/python3", "-c",
+                                            "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                                            "print(im.info.get('loop'), im.n_frames)",
+                                            path },
+                      &pillow),
+            0);
+        EXPECT_EQ(pillow, std::string(c.pillowLoop) + " 3\n");
     }
-    EXPECT_EQ(repetitions, std::vector<int>(3, 0)) << "three frames, each looping for ever";
 }
 
 }

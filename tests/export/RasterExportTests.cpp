@@ -12,6 +12,7 @@
 #include "platform/files/SafeWrite.h"
 #include "platform/media/RasterFiles.h"
 #include "render/DocumentRendering.h"
+#include "render/CacheServices.h"
 #include "render/PageGeometry.h"
 #include "render/RenderFixture.h"
 #include "shell/ProgressDialog.h"
@@ -20,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -415,6 +419,104 @@ TEST_F(RasterExport, SeeThroughObjectsKeepTheirColourInTheFile)
             }
         }
         EXPECT_NEAR(double(png.pixels[std::size_t((50 - d.top) * png.width + 60 - d.left)] >> 24), c.opacity * 2.55, 3) << "the object's opacity";
+    }
+}
+
+// Every way a layered file is written from rendered objects holds straight colours: the
+// renderer's colours are multiplied by their alpha, and a layer left so shows a
+// see-through object darkened by its alpha once more. A red panel at 50 % and a navy panel
+// whose soft grey shadow is at 60 %, each layer read back by ImageMagick.
+TEST_F(RasterExport, SeeThroughLayersHoldStraightColoursOnEveryPath)
+{
+    StyleSpec faint;
+    faint.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
+    faint.opacityStart[0] = faint.opacityEnd[0] = 50;
+    set_name(panel({ 20, 20, 80, 100 }, faint), u"Faint");
+    StyleSpec soft;
+    soft.fill = { 1, kNavy, {}, 0 };
+    soft.shadow = { 1, kGrey, {}, 0 };
+    soft.shadowDistance = 12;
+    soft.shadowAngle = 315;
+    soft.shadowFuzz = 3;
+    ObjectRecHandle shadowed = panel({ 20, 130, 60, 170 }, soft);
+    set_name(shadowed, u"Soft");
+    StyleRecord& style = lv::styled_prefix(shadowed)->style;
+    style.shadowFillOpacityInfo.set_startValue(60);
+    style.shadowFillOpacityInfo.set_endValue(60);
+    MarkObjectChanged(shadowed, true);
+    PageWorld page(gPageViewRect);
+    draw_all(page.world);
+
+    // What a layer of the name should hold: among its pixels whose alpha is near `alpha`,
+    // the middle colour is `colour` (straight, 8 bits a channel).
+    struct Expect {
+        const char* name; // the layer name's start
+        int alpha;
+        UInt32 colour;
+    };
+    constexpr UInt32 kStraightRed = 0xFF0000, kStraightNavy = 0x102070, kStraightGrey = 0x606060;
+    const struct {
+        const char* path;
+        std::function<OSErr(const std::string&)> write;
+        std::vector<Expect> layers; // bottom first
+    } cases[] = {
+        // The File menu's Photoshop export (and the raster EPS made from a layered file):
+        // the shadow is a layer of its own.
+        { "document export",
+            [&](const std::string& name) {
+                const FSSpec fsSpec = spec_for(name);
+                return ExportPhotoshopDocument(&fsSpec, 100, 72, 1);
+            },
+            { { "Faint", 128, kStraightRed }, { "Soft shadow", 153, kStraightGrey }, { "Soft ", 255, kStraightNavy } } },
+        // One object rendered alone, its shadow in the same layer.
+        { "object by object",
+            [&](const std::string& name) {
+                BeginPhotoshopLayers();
+                OSErr err = noErr;
+                for (ObjectRecHandle h = GetLastObject(); err == noErr && h && *h; h = lv::prev_of(h))
+                    err = RenderObjectToPhotoshopLayer(h);
+                std::string bytes;
+                if (err == noErr)
+                    err = WritePhotoshopContents(72, bytes);
+                if (err == noErr)
+                    err = lv::write_file_atomically(out(name), bytes);
+                EndPhotoshopLayers();
+                return err;
+            },
+            { { "Faint", 128, kStraightRed }, { "Soft", 153, kStraightGrey } } },
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string name = "straight" + std::to_string(file++) + ".psd";
+        ASSERT_EQ(c.write(name), noErr);
+        const PsdFacts f = read_psd(file_bytes(out(name)));
+        ASSERT_TRUE(f.ok);
+        ASSERT_EQ(f.names.size(), c.layers.size());
+        for (std::size_t i = 0; i < c.layers.size(); ++i) {
+            const Expect& e = c.layers[i];
+            SCOPED_TRACE(e.name);
+            EXPECT_EQ(f.names[i].rfind(e.name, 0), 0u) << f.names[i];
+            const Rect& b = f.bounds[i];
+            Image layer;
+            ASSERT_TRUE(magick_rgba(out(name) + "[" + std::to_string(i + 1) + "]", b.right - b.left, b.bottom - b.top, layer));
+            write_png(out(name + "-layer" + std::to_string(i) + ".png"), layer.view());
+            std::vector<int> channel[3];
+            for (UInt32 p : layer.pixels) {
+                const int a = int(p >> 24);
+                if (std::abs(a - e.alpha) > 6)
+                    continue;
+                for (int k = 0; k < 3; ++k)
+                    channel[k].push_back(int((p >> (16 - 8 * k)) & 0xFF));
+            }
+            // A see-through object's area is at its opacity, not some other.
+            ASSERT_GE(channel[0].size(), 200u) << "pixels at the layer's opacity";
+            for (int k = 0; k < 3; ++k) {
+                std::nth_element(channel[k].begin(), channel[k].begin() + channel[k].size() / 2, channel[k].end());
+                EXPECT_NEAR(channel[k][channel[k].size() / 2], int((e.colour >> (16 - 8 * k)) & 0xFF), 6)
+                    << "channel " << k << " straight, not multiplied by the alpha";
+            }
+        }
     }
 }
 

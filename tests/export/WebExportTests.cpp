@@ -650,6 +650,8 @@ TEST_F(WebExport, AnAnimatedCellIsOneAnimatedGifOfTheTimeline)
         apply_style((*series)->states[i], flat(colours[i]));
         (*(*series)->states[i])->set_durationSliderVal(12);
     }
+    // Played three times, as the animation frames dialog keeps it: with the series.
+    (*series)->loopingSliderVal = 3;
     panel({ 90, 140, 130, 220 }, flat(kNavy)); // a still cell beside it
     FSSpec page {};
     ASSERT_EQ(export_page("anim.html", "anim", &page), noErr);
@@ -660,6 +662,16 @@ TEST_F(WebExport, AnAnimatedCellIsOneAnimatedGifOfTheTimeline)
         std::string facts;
         ASSERT_EQ(run_program({ "identify", "-format", "%n %T\n", entry.path().string() }, &facts), 0);
         frames.push_back(facts.substr(0, facts.find('\n')));
+        if (frames.back().starts_with("3 ")) {
+            // Pillow reads the loop count: three plays are two repetitions.
+            std::string loop;
+            ASSERT_EQ(run_program({ "/usr/bin/python3", "-c",
+                                      "import sys\nfrom PIL import Image\nprint(Image.open(sys.argv[1]).info.get('loop'))",
+                                      entry.path().string() },
+                          &loop),
+                0);
+            EXPECT_EQ(loop, "2\n");
+        }
     }
     std::sort(frames.begin(), frames.end());
     // The still cell is one image; the animated one has a frame of 12 hundredths for each

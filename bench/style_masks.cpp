@@ -1,6 +1,6 @@
 // Mask building for one 2000 × 2000 styled object (a ring and a star, oversampled 4×):
-// the fill mask, a Gaussian blur of it and the bevel (edge mask plus brush stamps into
-// the height field), each timed beside memcpy of the bytes it produces in the same run
+// the fill mask, a Gaussian blur of it, the 16-bit blur of a height field made from it
+// and the bevel (edge mask plus brush stamps into the height field), each timed beside memcpy of the bytes it produces in the same run
 // (goal: every pass at least 0.25 of the memcpy rate).
 //
 // Like is compared with like: each pass runs twice, once held to the calling thread
@@ -221,6 +221,29 @@ void BM_BlurMask(benchmark::State& state)
         [&filled](Scene& s) { std::memcpy(base(s.mask), filled.data(), filled.size()); });
 }
 
+void BM_BlurHeightField(benchmark::State& state)
+{
+    // The 16-bit blur that softens a bevel's height field: the fill's coverage as heights,
+    // 0 outside the shape and the top inside, blurred as each run's own copy.
+    Scene& scene0 = scene();
+    scene0.fill();
+    const long maskRowBytes = GetPixRowBytes(GetGWorldPixMap(scene0.mask));
+    const long fieldPitch = GetPixRowBytes(GetGWorldPixMap(scene0.field)) / 2;
+    std::vector<UInt16> heights(std::size_t(fieldPitch) * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            heights[std::size_t(y) * std::size_t(fieldPitch) + std::size_t(x)]
+                = UInt16(257 * (255 - reinterpret_cast<UInt8*>(base(scene0.mask))[y * maskRowBytes + x]));
+    run(
+        state, bytes(scene0.field),
+        [](Scene& s) {
+            CBlurDeepMask b;
+            b.Init(s.field, nullptr);
+            b.Blur(16, kBlurGaussian);
+        },
+        [&heights](Scene& s) { std::memcpy(base(s.field), heights.data(), heights.size() * sizeof(UInt16)); });
+}
+
 void BM_Bevel(benchmark::State& state)
 {
     run(state, bytes(scene().field), [](Scene& s) { s.bevel(); });
@@ -229,6 +252,7 @@ void BM_Bevel(benchmark::State& state)
 BENCHMARK(BM_MemcpyMask)->UseManualTime()->ArgName("one_thread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FillMask)->UseManualTime()->ArgName("one_thread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_BlurMask)->UseManualTime()->ArgName("one_thread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_BlurHeightField)->UseManualTime()->ArgName("one_thread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Bevel)->UseManualTime()->ArgName("one_thread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }

@@ -262,8 +262,12 @@ struct Plane {
 // Masks are mostly wholly empty or wholly covered. The blur first finds, in chunks of
 // kChunk samples, where each row changes along itself and where it differs from the row
 // below; only chunks whose blur window reaches such a change are convolved. Everywhere
-// else every window holds one value, which a blur of 8-bit samples leaves as it is, so
-// those samples are already right and are not touched.
+// else every window holds one value. A blur of 8-bit samples leaves any such value as it
+// is, so those samples are already right and are not touched. The taps of a 16-bit blur
+// lose more than half a level on all but the smallest values (the top among those it
+// moves), but a window of one value v still blurs to one known value, each pass rounding
+// Σ taps · v: such stretches are filled with it rather than convolved (and the flat floor
+// of a height field, 0, is left as it is).
 constexpr SInt32 kChunk = 16;
 
 // One bitmap of chunks for each of a range of rows (first row `firstRow`).
@@ -489,11 +493,15 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     SInt64 tapSum = 0;
     for (SInt32 t : kernel.taps)
         tapSum += t;
-    // Whether a plane of any value blurs to itself (so for 8-bit samples, whose taps lose
-    // far less than half a level). Otherwise every chunk is convolved.
-    bool identity = true;
-    for (SInt64 c = 0; c <= SInt64(top) && identity; ++c)
-        identity = (tapSum * c + kernel.scale / 2) / kernel.scale == c;
+    // What one pass makes of a window holding only c: the rounded Σ taps · c. Whether it
+    // is c for every value (so for 8-bit samples, whose taps lose far less than half a
+    // level): otherwise uniform stretches are filled with their value after one pass
+    // (across) or both, and the rows outside the image, which the pass down reads as the
+    // top value itself, make every window reaching them a change.
+    // The rounded sum drifts from c by c · (tapSum − scale) / scale, growing with c, so
+    // every value is kept when the top is.
+    auto one_pass = [&](T c) { return T((tapSum * SInt64(c) + kernel.scale / 2) / kernel.scale); };
+    const bool identity = one_pass(top) == top;
 
     // Rows −n − 1 … h + n: rows outside the image are the top value throughout.
     const SInt32 firstRow = -n - 1, rows = h + 2 * n + 2;
@@ -532,6 +540,8 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         const T* src = r < 0 ? topRow.data() : p.row(r);
         const T* below = r + 1 < h ? p.row(r + 1) : topRow.data();
         scan_row<T>(src, below, w, top, along, changes.row(r));
+        if (!identity && (r == -1 || r == h - 1))
+            mark_chunks(changes.row(r), 0, chunks);
         if (r < 0)
             return;
         // A change between samples j − 1 and j is inside the window of outputs
@@ -561,26 +571,20 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 else
                     std::fill_n(halo + size_t(k) * size_t(w), w, top);
             }
-            if (identity)
-                for (SInt32 r = std::max(y1 - half, 0); r < std::min(y1 + n - half - 1, h); ++r)
-                    scan(r, along);
+            for (SInt32 r = std::max(y1 - half, 0); r < std::min(y1 + n - half - 1, h); ++r)
+                scan(r, along);
             provided[size_t(i)].store(true, std::memory_order_release);
         }
-        if (identity)
-            for (SInt32 r = std::max(upperFrom, y0 - 1); r < lowerFrom; ++r) {
-                lv::spin_busy_cursor();
-                scan(r, along);
-            }
+        for (SInt32 r = std::max(upperFrom, y0 - 1); r < lowerFrom; ++r) {
+            lv::spin_busy_cursor();
+            scan(r, along);
+        }
         if (i > 0)
             lv::wait_for_flag(provided[size_t(i) - 1]);
 
         // The chunks of this band's output rows.
         for (SInt32 y = y0; y < y1; ++y) {
             UInt64* v = needed.row(y);
-            if (!identity) {
-                mark_chunks(v, 0, chunks);
-                continue;
-            }
             for (SInt32 k = 0; k < n; ++k)
                 or_into(v, across.row(y - half + k), words);
             for (SInt32 k = 0; k + 1 < n; ++k)
@@ -628,15 +632,22 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 return;
             }
             const T* src = source_row(r);
-            // Without the identity every chunk is convolved.
             const UInt64* marks = across.row(r);
             for (SInt32 k = 0; k < words; ++k) {
-                const UInt64 m = identity ? marks[k] : ~UInt64(0);
+                const UInt64 m = marks[k];
                 convolved[k] = used[k] & m;
                 copied[k] = used[k] & ~m;
             }
-            for_each_run(copied, chunks, w,
-                [&](SInt32 a, SInt32 e) { std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T)); });
+            // A chunk whose blur across is not marked holds one value, which each window
+            // over it holds too (a change inside it marks it).
+            if (identity)
+                for_each_run(copied, chunks, w,
+                    [&](SInt32 a, SInt32 e) { std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T)); });
+            else
+                for_each_bit(copied, chunks, [&](SInt32 c) {
+                    const SInt32 a = c * kChunk;
+                    std::fill(out + a, out + std::min(w, a + kChunk), one_pass(src[a]));
+                });
             for_each_run(convolved, chunks, w, [&](SInt32 a, SInt32 e) {
                 // Output x reads samples x − half … x − half + n − 1.
                 const T* window = src + a - half;
@@ -661,9 +672,22 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             for (SInt32 k = 0; k < n; ++k)
                 rowsDown[size_t(k)] = ring_row(y - half + k);
             T* out = p.row(y);
-            for_each_run(needed.row(y), chunks, w, [&](SInt32 a, SInt32 e) {
+            const UInt64* marked = needed.row(y);
+            for_each_run(marked, chunks, w, [&](SInt32 a, SInt32 e) {
                 convolution(acc + a, out + a, e - a, [&](SInt32 k) { return rowsDown[size_t(k)] + a; });
             });
+            if (identity)
+                continue;
+            // The other chunks, whose every window holds their one value v (still in the
+            // row: nothing has written it): both passes' blur of v where that is not v.
+            for (SInt32 c = 0; c < chunks; ++c) {
+                if (marked[c >> 6] >> (c & 63) & 1)
+                    continue;
+                const SInt32 a = c * kChunk;
+                const T v = out[a], blurred = one_pass(one_pass(v));
+                if (blurred != v)
+                    std::fill(out + a, out + std::min(w, a + kChunk), blurred);
+            }
         }
     });
 }

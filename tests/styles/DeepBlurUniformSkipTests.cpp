@@ -1,0 +1,119 @@
+// The 16-bit blur passes over uniform stretches without convolving them. Its taps lose
+// more than half a level on all but the smallest values (the top among them), so such a
+// stretch must come out as the blur of its value, not as it was, and a window reaching
+// the rows outside the image (read as the top itself) is no uniform stretch. Height
+// fields as the renderer makes them (0 and the top with ramps between, touching every
+// border) plus plateaus of the largest value the blur keeps and the smallest it moves are
+// compared with the plain two-pass convolution, on planes large enough to be swept in
+// bands.
+#include "styles/MaskTestHelpers.h"
+
+#include "styles/BlurConvolution.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+
+using namespace lv::test;
+
+namespace {
+
+constexpr long kTop = 65535;
+
+// The largest value v for which a plane of v blurs to itself, found one value at a time.
+long largest_kept(const lv::BlurKernel& k)
+{
+    long sum = 0;
+    for (SInt32 t : k.taps)
+        sum += t;
+    long v = 0;
+    while (v < kTop && (sum * (v + 1) + k.scale / 2) / k.scale == v + 1)
+        ++v;
+    return v;
+}
+
+// Both passes of the convolution with the kernel's own taps, rounding to nearest after
+// each, samples outside the plane at the top value.
+std::vector<long> convolve(std::vector<long> img, int w, int h, const lv::BlurKernel& k)
+{
+    const int n = int(k.taps.size()), half = n / 2;
+    for (const bool across : { true, false }) {
+        std::vector<long> out(img.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                long r = 0;
+                for (int i = 0; i < n; ++i) {
+                    const int sx = across ? x - half + i : x, sy = across ? y : y - half + i;
+                    const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h;
+                    r += k.taps[size_t(i)] * (inside ? img[size_t(sy) * size_t(w) + size_t(sx)] : kTop);
+                }
+                out[size_t(y) * size_t(w) + size_t(x)] = (r + k.scale / 2) / k.scale;
+            }
+        img = std::move(out);
+    }
+    return img;
+}
+
+// A height field: 0 with raised discs of the top whose rims ramp down over 12 samples,
+// stretches of the top on the top, left and right borders, plateaus of `keptValue` and `moved` on chunk-aligned and unaligned edges, a strip of
+// `moved` along the right border and a band of it across the bottom rows.
+std::vector<long> height_field(int w, int h, long keptValue, long moved)
+{
+    std::vector<long> v(size_t(w) * size_t(h), 0);
+    const struct {
+        double cx, cy, r;
+    } discs[] = { { 200, 150, 110 }, { 640, 260, 180 }, { 950, 90, 60 } };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            long& s = v[size_t(y) * size_t(w) + size_t(x)];
+            for (const auto& d : discs) {
+                const double inside = d.r - std::hypot(x - d.cx, y - d.cy);
+                if (inside > 0)
+                    s = std::max(s, long(kTop * std::min(1.0, inside / 12)));
+            }
+            if ((y < 40 && x >= 500 && x < 700) || (x < 20 && y >= 200 && y < 260) || (y < 9 && x >= w - 40))
+                s = kTop;
+            if (x >= 32 && x < 96 && y >= 300 && y < 420)
+                s = keptValue;
+            if ((x >= 401 && x < 437 && y >= 20 && y < 33) || (x >= 160 && x < 320 && y >= 330 && y < 470) || x >= w - 7
+                || y >= h - 3)
+                s = moved;
+        }
+    return v;
+}
+
+} // namespace
+
+TEST(DeepBlurUniformSkip, UniformStretchesOfValuesTheBlurMovesAreStillConvolved)
+{
+    // 1105 × 480 samples of 2 bytes: over a megabyte, so the plane is swept in bands; the
+    // width leaves a last chunk of one sample.
+    const int w = 1105, h = 480;
+    for (const int length : { 2, 3, 5, 8, 13, 24, 33 })
+        for (const int kind : { kBlurTent, kBlurGaussian }) {
+            const lv::BlurKernel kernel = lv::make_blur_kernel(length, kind, SInt32(kTop));
+            const long kept = largest_kept(kernel);
+            ASSERT_LT(kept, kTop) << "length " << length << " keeps every value";
+            std::vector<long> input = height_field(w, h, kept, kept + 1);
+            World world = new_world(16, w, h);
+            for (int y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<UInt16*>(row_of(world.get(), y));
+                for (int x = 0; x < w; ++x)
+                    row[x] = UInt16(input[size_t(y) * size_t(w) + size_t(x)]);
+            }
+            CBlurDeepMask blur;
+            ASSERT_EQ(blur.Init(world.get(), nullptr), noErr);
+            blur.Blur(length, kind);
+            const std::vector<long> expected = convolve(input, w, h, kernel);
+            long wrong = 0;
+            std::string first;
+            for (int y = 0; y < h; ++y) {
+                const auto* row = reinterpret_cast<const UInt16*>(row_of(world.get(), y));
+                for (int x = 0; x < w; ++x)
+                    if (long(row[x]) != expected[size_t(y) * size_t(w) + size_t(x)] && !wrong++)
+                        first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(row[x]) + " not "
+                            + std::to_string(expected[size_t(y) * size_t(w) + size_t(x)]);
+            }
+            EXPECT_EQ(wrong, 0) << "length " << length << " kind " << kind << ", first at " << first;
+        }
+}

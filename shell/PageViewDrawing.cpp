@@ -57,6 +57,19 @@ struct KeyHash {
     {
         const auto* b = static_cast<const unsigned char*>(p);
         std::uint64_t w = 0;
+        // Four independent lanes over 32-byte blocks: a record is hashed at the speed of
+        // the multiplier, not of one long chain of dependent multiplies.
+        if (n >= 32) {
+            std::uint64_t lane[4] = { h, h ^ 0x9E3779B97F4A7C15ull, h + 0x632BE59BD9B4E019ull, ~h };
+            for (; n >= 32; n -= 32, b += 32)
+                for (int i = 0; i < 4; ++i) {
+                    std::memcpy(&w, b + 8 * i, 8);
+                    lane[i] ^= w * 0x9E3779B97F4A7C15ull;
+                    lane[i] = ((lane[i] << 31) | (lane[i] >> 33)) * 0xC2B2AE3D27D4EB4Full;
+                }
+            for (std::uint64_t l : lane)
+                word(l);
+        }
         for (; n >= 8; n -= 8, b += 8) {
             std::memcpy(&w, b, 8);
             word(w);
@@ -96,9 +109,13 @@ std::uint64_t drawing_key(const WindowControlBlock* block, const ScalingScroller
     k.value(gPageFrameColor);
     k.value(lv::g_objectLinkEdits);
     k.value(lv::g_objectDrawingEdits);
-    for (ObjectRecHandle o = gTopObjectHandle; o && *o; o = (*o)->NextObjectRecH) {
+    for (ObjectRecHandle o = gTopObjectHandle; o;) {
+        const ObjectRec* r = *o;
+        if (!r)
+            break;
         k.value(o);
-        k.bytes(*o, sizeof(ObjectRec));
+        k.bytes(r, sizeof(ObjectRec));
+        o = r->NextObjectRecH;
     }
     return k.h;
 }

@@ -5,7 +5,8 @@
 //   Open          the saved package read back into the window's document
 //   ColdRender    every object rendered from nothing (no render caches)
 //   WarmRedraw    the page view drawn again with nothing changed (as after a dialog
-//                 over it went away); "objects_drawn" counts the objects it drew
+//                 over it went away); "objects_drawn" counts the objects each redraw
+//                 drew, "copied" the share of redraws that copied the page's kept image
 //   MoveOne       one object moved by a few points and the window brought up to date
 //   Save          the package saved, the window having drawn every object
 //   SaveUndrawn   the same save of a document no window has drawn yet
@@ -33,6 +34,7 @@
 #include "render/DrawObject.h"
 #include "render/ObjectRendering.h"
 #include "render/PageGeometry.h"
+#include "shell/PageViewDrawing.h"
 #include "shell/PageViewState.h"
 #include "shell/ScalingScroller.h"
 #include "model/DrawObjects.h"
@@ -161,11 +163,17 @@ void BM_WarmRedraw(benchmark::State& state)
     GridDocument doc(int(state.range(0)));
     doc.draw_window();
     const unsigned long leftOut = lv::objects_left_out_of_drawing();
+    const unsigned long reused = lv::page_images_reused();
     for (auto _ : state)
         doc.redraw_page_view();
     report(state, doc.count);
-    const double perRedraw = double(lv::objects_left_out_of_drawing() - leftOut) / double(state.iterations());
-    state.counters["objects_drawn"] = double(doc.count) - perRedraw;
+    // A redraw that copies the page's kept image draws no object; one that draws leaves
+    // out what is not in view.
+    const double iterations = double(state.iterations());
+    const double copies = double(lv::page_images_reused() - reused);
+    const double drawn = (iterations - copies) * double(doc.count) - double(lv::objects_left_out_of_drawing() - leftOut);
+    state.counters["objects_drawn"] = drawn / iterations;
+    state.counters["copied"] = copies / iterations;
 }
 
 void BM_MoveOne(benchmark::State& state)

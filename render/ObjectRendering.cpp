@@ -1,5 +1,7 @@
 #include "render/ObjectRendering.h"
 
+#include "model/DrawingEdits.h"
+
 #include "render/CacheRegions.h"
 #include "render/DrawObject.h"
 
@@ -23,6 +25,7 @@ void MarkObjectChanged(ObjectRecHandle h, Boolean recompute)
 {
     if (!h || !*h)
         return;
+    ++lv::g_objectDrawingEdits;
     (*h)->set_needsPictMade(1);
     // Only styled objects have render caches; the record of any other kind is never read
     // as a styled one.

@@ -13,4 +13,9 @@ OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block,
 namespace lv {
 // Page view draws since start, for tests and the start-up benchmark.
 unsigned page_draw_count();
+// Page view draws since start that copied the view's kept image instead of drawing the
+// objects again (nothing they depend on had changed).
+unsigned long page_images_reused();
+// Drops the kept image: the next draw of the page view draws every object it shows.
+void forget_kept_page_image();
 }

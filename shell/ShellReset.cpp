@@ -21,6 +21,7 @@
 #include "shell/MenuCommands.h"
 #include "shell/MoverClicks.h"
 #include "shell/PageViewState.h"
+#include "shell/PageViewDrawing.h"
 #include "shell/PageZoom.h"
 #include "shell/PaletteRefresh.h"
 #include "shell/PreferencesFile.h"
@@ -81,6 +82,7 @@ void lv::reset_shell_globals()
     reset_drawing_state_routines();
     std::memset(gPreferencesRecord, 0, sizeof gPreferencesRecord);
     reset_page_zoom();
+    forget_kept_page_image();
     reset_rulers();
     reset_startup_sequence();
     reset_update_checker();

@@ -1,0 +1,182 @@
+// The page view keeps the image of its last whole drawing and copies it back when nothing
+// that drawing depends on has changed, so a window uncovered or a dialog gone away costs a
+// copy rather than every object drawn again. The danger is a stale page: after each change
+// below, a redraw of the page view must show exactly what a drawing from nothing shows.
+#include "PageClickFixture.h"
+
+#include "bench/BenchStyles.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectDeletion.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "model/StackingOrder.h"
+#include "model/Undo.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/WindowHost.h"
+#include "render/ObjectRendering.h"
+#include "render/PageGeometry.h"
+#include "shell/PageViewDrawing.h"
+#include "shell/ScalingScroller.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Shot {
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    bool operator==(const Shot&) const = default;
+};
+
+struct PageImageReuse : lv::test::PageClickTest {
+    void SetUp() override
+    {
+        PageClickTest::SetUp();
+        if (!lv::host_widget_visible(WindowOfBlock(m_doc)))
+            GTEST_SKIP() << "no Qt application shows the window";
+        // Overlapping styled panels (blend, outline, drop shadow), so that order, shadows
+        // and neighbours all show in the pixels.
+        for (int i = 0; i < 6; ++i) {
+            const SInt16 top = SInt16(30 + 25 * i), left = SInt16(30 + 35 * i);
+            NewObject(Rect { top, left, SInt16(top + 60), SInt16(left + 70) }, kPanelObject, nullptr, false, 0);
+            lv::bench::apply_blend_style(gTopObjectHandle, 2, 2, 4);
+            MarkObjectChanged(gTopObjectHandle, true);
+        }
+        SetAllObjectsSelected(false);
+        whole();
+    }
+    void TearDown() override
+    {
+        lv::forget_kept_page_image();
+        PageClickTest::TearDown();
+    }
+    WindowRef window() const { return WindowOfBlock(m_doc); }
+    // The page view marked as needing display and the window's next paint, as when
+    // something that covered it goes away.
+    Shot redraw()
+    {
+        if (const ScalingScrollerData* data = lv::test::scroller(m_doc))
+            HIViewSetNeedsDisplay(data->wPageView, true);
+        Shot s;
+        EXPECT_TRUE(lv::render_window_update_pixels(window(), s.pixels, s.width, s.height));
+        return s;
+    }
+    // The whole window drawn with no kept image: every shown object drawn again.
+    Shot whole()
+    {
+        lv::forget_kept_page_image();
+        Shot s;
+        EXPECT_TRUE(lv::render_window_pixels(window(), s.pixels, s.width, s.height));
+        return s;
+    }
+    ObjectRecHandle nth(int i) const { return objects().at(std::size_t(i)); }
+};
+
+struct Change {
+    const char* name;
+    std::function<void(PageImageReuse&)> apply;
+    bool showsOnPage; // false: only the selection feedback over the page changes
+};
+
+void set_fill(ObjectRecHandle h, RGBColor rgb)
+{
+    lv::bench::set_slot(lv::styled_prefix(h)->style, 0, rgb);
+    lv::bench::set_slot(lv::styled_prefix(h)->style, 1, rgb);
+    MarkObjectChanged(h, true);
+}
+
+const Change kChanges[] = {
+    { "move",
+        [](PageImageReuse& t) {
+            (*t.nth(2))->set_active(1);
+            MoveSelectedObjects(9, 5, false, true);
+        },
+        true },
+    { "restyle", [](PageImageReuse& t) { set_fill(t.nth(1), { 0x1000, 0xC000, 0x2000 }); }, true },
+    // The caches remade by a drawing elsewhere (an export, a thumbnail) clear the
+    // object's flags before the page view draws again.
+    { "restyle drawn elsewhere first",
+        [](PageImageReuse& t) {
+            set_fill(t.nth(3), { 0x2000, 0x3000, 0xF000 });
+            Rect r = gPageViewRect;
+            GWorldPtr world = nullptr;
+            ASSERT_EQ(NewGWorld(&world, 32, &r, nullptr, nullptr, 0), noErr);
+            DrawAllObjects(0, 0, world, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
+            DisposeGWorld(world);
+            ASSERT_FALSE((*t.nth(3))->needsCacheReMade());
+        },
+        true },
+    { "delete", [](PageImageReuse& t) { DeleteObject(t.nth(4)); }, true },
+    { "undo of a move",
+        [](PageImageReuse& t) {
+            (*t.nth(0))->set_active(1);
+            MoveSelectedObjects(-12, 8, false, true);
+            t.redraw();
+            PerformUndo();
+        },
+        false },
+    { "reorder",
+        [](PageImageReuse& t) {
+            (*t.nth(0))->set_active(1);
+            SendSelectionToBack();
+        },
+        true },
+    { "hide", [](PageImageReuse& t) { (*t.nth(1))->set_hidden(1); }, true },
+    { "selection", [](PageImageReuse& t) { (*t.nth(2))->set_active(1); }, false },
+    { "scroll",
+        [](PageImageReuse& t) {
+            const CGPoint origin { 40, 30 };
+            SendScrollEventToView(&origin, lv::test::scroller(t.m_doc)->wPageView);
+        },
+        true },
+    { "zoom", [](PageImageReuse& t) { lv::test::send_window_command(t.m_doc, ZoomCommandForPercent(200)); }, true },
+    { "page colour", [](PageImageReuse&) { gCurDocTemplate.backColor = { 0xFFFF, 0xE000, 0xE000 }; }, true },
+};
+
+TEST_F(PageImageReuse, EachChangeRedrawsAsADrawingFromNothing)
+{
+    const RGBColor back = gCurDocTemplate.backColor;
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        SetAllObjectsSelected(false);
+        const Shot before = whole();
+        // A redraw with nothing changed copies the kept image, and shows the same.
+        const unsigned long reused = lv::page_images_reused();
+        EXPECT_EQ(redraw(), before);
+        ASSERT_EQ(lv::page_images_reused(), reused + 1) << "the kept image was not used";
+
+        change.apply(*this);
+        const Shot redrawn = redraw();
+        const Shot fresh = whole();
+        EXPECT_TRUE(redrawn == fresh) << "the redraw after the change shows a stale page";
+        if (change.showsOnPage) {
+            EXPECT_FALSE(fresh == before) << "the change did not show: the case tests nothing";
+        }
+        gCurDocTemplate.backColor = back;
+    }
+}
+
+// Only a drawing of the whole view is kept. A paint of part of it after a change (here an
+// area away from the hidden object) must not become the kept page: the next whole redraw
+// draws again rather than trust pixels that paint never touched.
+TEST_F(PageImageReuse, APartialPaintIsNotTakenForTheWholePage)
+{
+    redraw(); // whatever was waiting is painted: the paint below is of the corner alone
+    (*nth(2))->set_hidden(1);
+    const Rect view = lv::test::scroller(m_doc)->pageViewBounds;
+    const Rect corner { SInt16(view.bottom - 12), SInt16(view.right - 12), SInt16(view.bottom - 2), SInt16(view.right - 2) };
+    InvalWindowRect(window(), &corner);
+    Shot partial;
+    ASSERT_TRUE(lv::render_window_update_pixels(window(), partial.pixels, partial.width, partial.height));
+    const unsigned long reused = lv::page_images_reused();
+    const Shot redrawn = redraw();
+    EXPECT_EQ(lv::page_images_reused(), reused);
+    EXPECT_TRUE(redrawn == whole());
+}
+
+}

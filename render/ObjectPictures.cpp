@@ -193,20 +193,25 @@ void abandon_pending_keys()
 
 // The stroke and shadow widths of the object's style at its own size for this drawing:
 // lines scale with the envelope's side edges when the style asks for it (an arc band with
-// its bounds' width), and with the output scale above 100 percent.
+// its bounds' width). Where the widths follow the render scale they are worked out at the
+// object's own size (the envelope's lengths taken back from the render's scale) and
+// scaled to the render once by ScaleCurrentStyleWidths; elsewhere an output render above
+// 100 percent scales the percents.
 void scale_widths_for(const DistortionRec& d)
 {
     CurrentStyleSettings& s = style();
+    const bool followsRender = StyleWidthsFollowRenderScale();
+    auto own = LengthAtOwnSize;
     SInt32 percent;
     if (d.IsCircleRec) {
-        percent = SInt32(d.boundsR.right - d.boundsR.left) * 100 / 120 / 3;
+        percent = own(SInt32(d.boundsR.right - d.boundsR.left)) * 100 / 120 / 3;
     } else {
-        const SInt32 left = std::abs(d.botPt1.v - d.topPt1.v), right = std::abs(d.botPt2.v - d.topPt2.v);
+        const SInt32 left = own(std::abs(d.botPt1.v - d.topPt1.v)), right = own(std::abs(d.botPt2.v - d.topPt2.v));
         percent = (left + right) / 2 * 100 / 120;
     }
     auto scaled = [&](bool withObject) {
         SInt32 p = withObject ? percent : (gTenfoldOutputScale ? 1000 : 100);
-        if (gOutputRenderActive && gRenderScalePercent > 100)
+        if (!followsRender && gOutputRenderActive && gRenderScalePercent > 100)
             p = p * gRenderScalePercent / 100;
         return SInt16(std::clamp<SInt32>(p, 1, INT16_MAX));
     };

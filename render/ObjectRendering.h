@@ -62,9 +62,10 @@ namespace lv {
 using DrawObserver = OSErr (*)(ObjectRecHandle h, void* context);
 void set_draw_observer(DrawObserver observer, void* context);
 // The current style's stroke and shadow-offset percents for the object about to be drawn:
-// with the style's switch on, its envelope's height against 120 in the geometry it is
-// drawn at (so the screen at any zoom, an export at its scale and a reopened document give
-// the same widths for it); otherwise 100.
+// with the style's switch on, its envelope's height against 120 at the object's own size
+// (the geometry it is drawn at, taken back from an export's scale, which the widths then
+// get once: the screen, an export at any resolution and a reopened document give the
+// same widths for it); otherwise 100.
 void scale_style_with_object(ObjectRecHandle h);
 }
 

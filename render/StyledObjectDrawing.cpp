@@ -16,6 +16,7 @@
 #include "foundation/OutputState.h"
 #include "model/ObjectAccess.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/StyleWidthScaling.h"
 
 #include <algorithm>
 
@@ -88,13 +89,17 @@ void scale_style_with_object(ObjectRecHandle h)
     if (!d)
         return;
     // The envelope's side edges against 120 (a 120-point object at 100 %); an arc band by
-    // its bounds' width, a third of it. All divisions truncate.
+    // its bounds' width, a third of it. All divisions truncate. The lengths are those of
+    // the object at its own size: where the widths follow the render scale they are scaled
+    // once, after they are worked out (an export draws the envelope at its scale, and the
+    // lengths are taken back to the document's, the nearest whole point).
+    auto own = LengthAtOwnSize;
     SInt32 size;
     if (d->IsCircleRec) {
-        size = SInt32(d->boundsR.right - d->boundsR.left) * 100 / 120 / 3;
+        size = own(SInt32(d->boundsR.right - d->boundsR.left)) * 100 / 120 / 3;
     } else {
-        const SInt32 d1 = PointDistance(d->topPt1.h, d->botPt1.h, d->topPt1.v, d->botPt1.v);
-        const SInt32 d2 = PointDistance(d->topPt2.h, d->botPt2.h, d->topPt2.v, d->botPt2.v);
+        const SInt32 d1 = own(PointDistance(d->topPt1.h, d->botPt1.h, d->topPt1.v, d->botPt1.v));
+        const SInt32 d2 = own(PointDistance(d->topPt2.h, d->botPt2.h, d->topPt2.v, d->botPt2.v));
         size = ((d1 + d2) / 2) * 100 / 120;
     }
     CurrentStyleSettings& s = gCurrentStyleSettings;

@@ -405,14 +405,15 @@ void DrawObjectWithRegions(const DistortionRec* e, SInt32 drawMain, SInt32 drawS
     CurrentStyleSettings& s = gCurrentStyleSettings;
     if (!gPrintingInProgress && gCurPaintType == 1 && drawShadow && !drawMain)
         return;
-    // A 120-point object is 100 percent.
+    // A 120-point object is 100 percent, measured at its own size: the widths are scaled to
+    // the render once, after.
     SInt32 size;
     if (!e->IsCircleRec && sizeFromBounds == 0) {
-        const SInt32 d1 = PointDistance(e->topPt1.h, e->botPt1.h, e->topPt1.v, e->botPt1.v);
-        const SInt32 d2 = PointDistance(e->topPt2.h, e->botPt2.h, e->topPt2.v, e->botPt2.v);
+        const SInt32 d1 = LengthAtOwnSize(PointDistance(e->topPt1.h, e->botPt1.h, e->topPt1.v, e->botPt1.v));
+        const SInt32 d2 = LengthAtOwnSize(PointDistance(e->topPt2.h, e->botPt2.h, e->topPt2.v, e->botPt2.v));
         size = ((d1 + d2) / 2) * 100 / 120;
     } else {
-        size = SInt32(e->boundsR.right - e->boundsR.left) * 100 / 120 / 3;
+        size = LengthAtOwnSize(SInt32(e->boundsR.right - e->boundsR.left)) * 100 / 120 / 3;
     }
     auto percent = [&](bool withObject) {
         SInt32 p = withObject ? size : (gTenfoldOutputScale ? 1000 : 100);

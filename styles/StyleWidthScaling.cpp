@@ -22,40 +22,47 @@ SInt16 scaled(SInt32 percent, SInt32 value)
 
 } // namespace
 
+bool StyleWidthsFollowRenderScale()
+{
+    // Printer and EPS coordinates are already at output size; drawing for output and the
+    // screen are at the render scale.
+    return !gTenfoldOutputScale && (gDrawingForOutput || (!gPrintingInProgress && !gEPSOutput));
+}
+
+SInt32 LengthAtOwnSize(SInt32 length)
+{
+    const SInt64 r = StyleWidthsFollowRenderScale() ? std::max<SInt32>(gRenderScalePercent, 1) : 100;
+    if (r == 100)
+        return length;
+    const SInt64 twice = SInt64(length) * 200;
+    return SInt32((twice >= 0 ? twice + r : twice - r) / (2 * r));
+}
+
 void ScaleCurrentStyleWidths()
 {
     CurrentStyleSettings& s = gCurrentStyleSettings;
+    // Every width and offset is worked out at the object's own size (the percents are
+    // those of the object at 100 %), each width at least a pixel, and only then scaled to
+    // the render, once: an export at 300 dpi shows the screen's pixel widths 300/72 times,
+    // where working out a width that scales with the object at the export's size would
+    // round it another way than the screen (a 2-point line on a 100-point box is 1 pixel
+    // on the screen but 6, not 4, at 300 dpi).
+    const SInt32 r = StyleWidthsFollowRenderScale() ? gRenderScalePercent : 100;
+    auto width = [&](SInt32 percent, SInt32 thickness) {
+        return scaled(r, std::max<SInt16>(scaled(percent, thickness), 1));
+    };
     const SInt32 p = s.lineWidthPercent;
     if (s.fillIsStroke)
-        s.scaledMainFillWidth = scaled(p, s.parts[kPartMainFill].thickness);
+        s.scaledMainFillWidth = width(p, s.parts[kPartMainFill].thickness);
     if (s.shadowFillIsStroke)
-        s.scaledShadowFillWidth = scaled(p, s.parts[kPartShadowFill].thickness);
-    s.scaledMainOutlineWidth = scaled(p, s.parts[kPartMainOutline].thickness);
-    s.scaledMainPinStripeWidth = scaled(p, s.parts[kPartMainPinStripe].thickness);
-    s.scaledShadowOutlineWidth = scaled(p, s.parts[kPartShadowOutline].thickness);
-    s.scaledShadowPinStripeWidth = scaled(p, s.parts[kPartShadowPinStripe].thickness);
+        s.scaledShadowFillWidth = width(p, s.parts[kPartShadowFill].thickness);
+    s.scaledMainOutlineWidth = width(p, s.parts[kPartMainOutline].thickness);
+    s.scaledMainPinStripeWidth = width(p, s.parts[kPartMainPinStripe].thickness);
+    s.scaledShadowOutlineWidth = width(p, s.parts[kPartShadowOutline].thickness);
+    s.scaledShadowPinStripeWidth = width(p, s.parts[kPartShadowPinStripe].thickness);
     const SInt32 o = s.shadowOffsetPercent;
-    s.scaledShadowHorOffset = scaled(o, s.shadowHorOffset);
-    s.scaledShadowVertOffset = scaled(o, s.shadowVertOffset);
-    // Printer and EPS coordinates are already at output size; drawing for output and the
-    // screen are at the render scale.
-    const bool renderScaleApplies = !gTenfoldOutputScale && (gDrawingForOutput || (!gPrintingInProgress && !gEPSOutput));
-    if (renderScaleApplies) {
-        const SInt32 r = gRenderScalePercent;
-        if (!s.scaleShadowWithObject) {
-            s.scaledShadowHorOffset = scaled(r, s.scaledShadowHorOffset);
-            s.scaledShadowVertOffset = scaled(r, s.scaledShadowVertOffset);
-        }
-        if (!s.scaleLinesWithObject) {
-            if (s.fillIsStroke)
-                s.scaledMainFillWidth = scaled(r, s.scaledMainFillWidth);
-            if (s.shadowFillIsStroke)
-                s.scaledShadowFillWidth = scaled(r, s.scaledShadowFillWidth);
-            for (SInt16* w : { &s.scaledMainOutlineWidth, &s.scaledMainPinStripeWidth, &s.scaledShadowOutlineWidth,
-                     &s.scaledShadowPinStripeWidth })
-                *w = scaled(r, *w);
-        }
-    }
+    s.scaledShadowHorOffset = scaled(r, scaled(o, s.shadowHorOffset));
+    s.scaledShadowVertOffset = scaled(r, scaled(o, s.shadowVertOffset));
     for (SInt16* w : { &s.scaledMainFillWidth, &s.scaledMainOutlineWidth, &s.scaledMainPinStripeWidth,
              &s.scaledShadowFillWidth, &s.scaledShadowOutlineWidth, &s.scaledShadowPinStripeWidth })
         *w = std::max<SInt16>(*w, 1);

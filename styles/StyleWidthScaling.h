@@ -7,6 +7,14 @@
 
 // Products are held to 16 bits instead of wrapping; every width ends at least 1.
 void ScaleCurrentStyleWidths();
+// Whether ScaleCurrentStyleWidths scales the widths by the render scale (the screen and
+// drawing for output) or leaves them as the percents give them (printer and EPS
+// coordinates, already at output size). Where it scales them, the percents must be those
+// of the object at its own size.
+bool StyleWidthsFollowRenderScale();
+// A length of the geometry as drawn (an envelope's edge) at the object's own size: taken
+// back from the render scale, to the nearest whole point, where the widths follow it.
+SInt32 LengthAtOwnSize(SInt32 length);
 // pinStripeOuter, pinStripeInner, outlineReach and strokeReach of the main parts; all 0
 // for the parts that are off or below full rendering (paint type 3).
 void SplitMainStrokeWidth(SInt32 outlineWidth, SInt32 pinStripeWidth);

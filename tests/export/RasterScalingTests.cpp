@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -175,6 +176,132 @@ TEST_F(RasterScaling, LinesThatScaleWithTheObjectGrowWithTheResolutionToo)
         }
         EXPECT_TRUE(ImagesClose("scaling-300", page.view(), reference.view(), 96, 1.5, 12));
     }
+}
+
+// What an exported image shows of a gold box with a navy outline and a soft grey drop
+// shadow down and to the right, along its middle row and column, in pixels to a fraction
+// of one (each pixel counted by how much of it is the part measured, so a finer file's
+// anti-aliased edges do not round): the outline's width, how far the shadow reaches past
+// the box on the right and below (a blurred edge's coverage adds up to its distance), how
+// wide the shadow's fade is, and how far anything reaches out above or to the left of the
+// box (a shadow softened further than it is moved peeks out there).
+struct ShadowedBox {
+    double outline = 0, right = 0, below = 0, fade = 0, peek = 0;
+};
+
+ShadowedBox measure_shadowed_box(const lv::RasterImage& img)
+{
+    auto at = [&](long x, long y) { return img.pixels[std::size_t(y) * img.width + std::size_t(x)]; };
+    auto alpha = [](UInt32 p) { return int(p >> 24); };
+    auto channel = [](UInt32 p, int shift) { return double((p >> shift) & 0xFF); };
+    auto navy = [](UInt32 p) {
+        const int a = int(p >> 24), r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+        return a > 128 && b > r + 0x30 && g < 0x80;
+    };
+    // Navy against gold by the red channel, grey against navy by the blue one.
+    auto navy_share = [&](UInt32 p) {
+        return alpha(p) / 255.0 * std::clamp((240.0 - channel(p, 16)) / (240.0 - 16.0), 0.0, 1.0);
+    };
+    auto grey_share = [&](UInt32 p) {
+        return alpha(p) / 255.0 * std::clamp((112.0 - channel(p, 0)) / (112.0 - 64.0), 0.0, 1.0);
+    };
+    struct Line {
+        double outline = 0, beyond = 0, fade = 0, peek = 0;
+    };
+    auto walk = [&](long count, auto pixel) {
+        Line l;
+        long first = -1, last = -1;
+        for (long i = 0; i < count; ++i)
+            if (navy(pixel(i))) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        if (first < 0)
+            return l;
+        long inner = first;
+        while (inner < count && navy(pixel(inner)))
+            ++inner;
+        // The outline from the page's edge to a pixel into the gold.
+        for (long i = 0; i <= std::min(inner, count - 1); ++i)
+            l.outline += navy_share(pixel(i));
+        // The shadow from a few pixels inside the outline's outer edge on.
+        for (long i = std::max(first, last - 3); i < count; ++i) {
+            l.beyond += grey_share(pixel(i));
+            l.fade += i > last && alpha(pixel(i)) > 16 && alpha(pixel(i)) < 240;
+        }
+        // Anything covered more than faintly a pixel or more before the box begins.
+        for (long i = 0; i + 1 < first; ++i)
+            if (alpha(pixel(i)) > 8)
+                l.peek = std::max(l.peek, double(first - i));
+        return l;
+    };
+    const long midY = long(img.height / 2), midX = long(img.width / 2);
+    const Line row = walk(long(img.width), [&](long x) { return at(x, midY); });
+    const Line column = walk(long(img.height), [&](long y) { return at(midX, y); });
+    return { row.outline, row.beyond, column.beyond, row.fade, std::max(row.peek, column.peek) };
+}
+
+// An outline, a shadow offset and a shadow softness exported at 72, 150 and 300 dpi, with
+// the style's lines and shadow fixed or scaling with the box: each is the screen's pixels
+// times the resolution over 72 (truncated to whole pixels, as every scaled width is),
+// never more or less. The box is 100 points high, so lines and offsets that scale with it
+// are five sixths of their size: a 6-point outline and a 6-point offset come to 4.98
+// points, drawn as 4 pixels on the screen and so as 4 x 300/72 = 16 at 300 dpi, where
+// working them out at the export's size would make them 20.
+TEST_F(RasterScaling, OutlineShadowOffsetAndSoftnessScaleOnceWithTheResolution)
+{
+    const struct {
+        const char* name;
+        bool scaleWithObject;
+        // The outline's width and the shadow's offset on the screen, in pixels.
+        int screenPixels;
+    } cases[] = { { "fixed", false, 6 }, { "scaling-with-the-box", true, 4 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dispose_current_list();
+        use_output_page(200, 280);
+        StyleSpec spec;
+        spec.fill = { 1, kGold, kGold, 0 };
+        spec.outline = { 1, kNavy, kNavy, 6 };
+        spec.shadow = { 1, kGrey, kGrey, 0 };
+        // 6 points right and 6 down.
+        spec.shadowDistance = 8.49f;
+        spec.shadowFuzz = 4;
+        ObjectRecHandle h = panel({ 40, 40, 140, 200 }, spec);
+        StyleRecord& style = lv::styled_prefix(h)->style;
+        style.set_ScaleLinesSwitch(c.scaleWithObject);
+        style.set_ScaleShadowSwitch(c.scaleWithObject);
+        MarkObjectChanged(h, true);
+        render_page(gPageViewRect, std::string("screen-") + c.name);
+        ShadowedBox at72;
+        for (SInt32 dpi : { 72, 150, 300 }) {
+            SCOPED_TRACE(dpi);
+            const std::string name = std::string("shadowed-") + c.name + "-" + std::to_string(dpi) + ".png";
+            ASSERT_EQ(export_file(FOUR_CHAR_CODE("PNGf"), name, dpi), noErr);
+            lv::RasterImage img;
+            ASSERT_EQ(lv::read_raster_file(out(name), img), noErr);
+            const ShadowedBox m = measure_shadowed_box(img);
+            const SInt32 percent = MapResolutionToScalePercent(dpi);
+            const double expected = c.screenPixels * percent / 100;
+            if (dpi == 72) {
+                at72 = m;
+                EXPECT_NEAR(m.outline, expected, 0.25);
+                // The blurred edge's coverage lies up to a pixel past its place.
+                EXPECT_NEAR(m.right, expected + 0.5, 0.5);
+                EXPECT_NEAR(m.below, expected + 0.5, 0.5);
+                EXPECT_GT(m.fade, 0);
+                continue;
+            }
+            const double factor = percent / 100.0;
+            EXPECT_NEAR(m.outline, expected, 0.75) << "outline width";
+            EXPECT_NEAR(m.right - expected, at72.right - c.screenPixels, 0.75) << "shadow past the box's right";
+            EXPECT_NEAR(m.below - expected, at72.below - c.screenPixels, 0.75) << "shadow below the box";
+            EXPECT_NEAR(m.fade, at72.fade * factor, 2 + factor) << "shadow's fade";
+            EXPECT_LE(m.peek, at72.peek * factor + 1.5) << "reach above and left of the box";
+        }
+    }
+    EXPECT_EQ(gRenderScalePercent, 100);
 }
 
 // Past the output limit the whole page is exported at the one lower scale the limit

@@ -83,11 +83,14 @@ TEST_F(RenderScaleStepTest, RenderScaleFollowsTheOutputFlagsAndTheScaleSwitches)
         SInt16 width, fillWidth, offset;
     };
     // lineWidthPercent 150 of thickness 3 is 4 (4.5 truncated); the offset 150 % of 7 is 10.
-    // At a render scale of 50 those become 2 and 5.
+    // At a render scale of 50 those become 2 and 5. The percents are those of the object at
+    // its own size whether or not they follow the object, so the render scale applies to
+    // widths and offsets that scale with the object as it does to fixed ones: worked out
+    // at the object's size first, then scaled (never 4.5 x 50 % truncated once).
     const Case cases[] = {
         { "screen", 0, 0, 0, 0, 0, 0, 2, 2, 5 },
-        { "lines scale with the object", 0, 0, 0, 0, 1, 0, 4, 4, 5 },
-        { "shadow scales with the object", 0, 0, 0, 0, 0, 1, 2, 2, 10 },
+        { "lines scale with the object", 0, 0, 0, 0, 1, 0, 2, 2, 5 },
+        { "shadow scales with the object", 0, 0, 0, 0, 0, 1, 2, 2, 5 },
         { "printing", 0, 0, 1, 0, 0, 0, 4, 4, 10 },
         { "printing while drawing for output", 0, 0, 1, 1, 0, 0, 2, 2, 5 },
         { "EPS output", 0, 1, 0, 0, 0, 0, 4, 4, 10 },
@@ -145,6 +148,42 @@ TEST_F(RenderScaleStepTest, LeastWidthIsKeptAfterTheRenderScale)
     EXPECT_EQ(s.scaledMainOutlineWidth, 12);
     EXPECT_EQ(s.scaledShadowHorOffset, 12);
     EXPECT_EQ(s.scaledShadowVertOffset, -12);
+}
+
+// A 100-point box is 83 % of the 120-point size: a 2-point line and a 6-point offset that
+// scale with it are 1 and 4 pixels on the screen (1.66 and 4.98 truncated). At 300 dpi
+// (417 %) they are those pixels scaled, 4 and 16, as the screen shows them: not 6 and 20,
+// which working them out at the export's own 347 % would give. A width that rounds to
+// nothing is held at a pixel before it is scaled.
+TEST_F(RenderScaleStepTest, WidthsAreWorkedOutAtTheObjectsSizeThenScaledOnce)
+{
+    const struct {
+        SInt16 thickness, offset;
+        SInt16 render;
+        SInt16 width, scaledOffset;
+    } cases[] = {
+        { 2, 6, 100, 1, 4 },
+        { 2, 6, 208, 2, 8 },
+        { 2, 6, 417, 4, 16 },
+        { 0, 0, 417, 4, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.thickness << " at " << c.render << " %");
+        ResetCurrentStyleSettings();
+        CurrentStyleSettings& s = gCurrentStyleSettings;
+        s.scaleLinesWithObject = s.scaleShadowWithObject = 1;
+        s.lineWidthPercent = s.shadowOffsetPercent = 83;
+        for (CurrentStylePart& part : s.parts)
+            part.thickness = c.thickness;
+        s.shadowHorOffset = c.offset;
+        s.shadowVertOffset = SInt16(-c.offset);
+        gRenderScalePercent = c.render;
+        ScaleCurrentStyleWidths();
+        EXPECT_EQ(s.scaledMainOutlineWidth, c.width);
+        EXPECT_EQ(s.scaledShadowPinStripeWidth, c.width);
+        EXPECT_EQ(s.scaledShadowHorOffset, c.scaledOffset);
+        EXPECT_EQ(s.scaledShadowVertOffset, -c.scaledOffset);
+    }
 }
 
 } // namespace

@@ -17,8 +17,6 @@
 #include "platform/toolbox/WindowHost.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/MacWindows.h"
-#include "render/ObjectRendering.h"
-#include "render/PageGeometry.h"
 #include "shell/PageViewState.h"
 #include "shell/PageZoom.h"
 

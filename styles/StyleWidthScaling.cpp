@@ -48,8 +48,17 @@ void ScaleCurrentStyleWidths()
     // round it another way than the screen (a 2-point line on a 100-point box is 1 pixel
     // on the screen but 6, not 4, at 300 dpi).
     const SInt32 r = StyleWidthsFollowRenderScale() ? gRenderScalePercent : 100;
+    // PostScript and PDF are written in tenths of a point, with percents ten times the
+    // screen's: a width or offset there is the screen's whole points times ten, so the
+    // printed line is as thick as the one on the screen (a 2-point line drawn at 83 % is
+    // one point in both, not 1.6 points in print).
+    auto own = [&](SInt32 percent, SInt32 value) -> SInt16 {
+        if (!gTenfoldOutputScale)
+            return scaled(percent, value);
+        return SInt16(std::clamp<SInt32>(percent * value / 1000 * 10, INT16_MIN, INT16_MAX));
+    };
     auto width = [&](SInt32 percent, SInt32 thickness) {
-        return scaled(r, std::max<SInt16>(scaled(percent, thickness), 1));
+        return scaled(r, std::max<SInt16>(own(percent, thickness), gTenfoldOutputScale ? 10 : 1));
     };
     const SInt32 p = s.lineWidthPercent;
     if (s.fillIsStroke)
@@ -61,8 +70,8 @@ void ScaleCurrentStyleWidths()
     s.scaledShadowOutlineWidth = width(p, s.parts[kPartShadowOutline].thickness);
     s.scaledShadowPinStripeWidth = width(p, s.parts[kPartShadowPinStripe].thickness);
     const SInt32 o = s.shadowOffsetPercent;
-    s.scaledShadowHorOffset = scaled(r, scaled(o, s.shadowHorOffset));
-    s.scaledShadowVertOffset = scaled(r, scaled(o, s.shadowVertOffset));
+    s.scaledShadowHorOffset = scaled(r, own(o, s.shadowHorOffset));
+    s.scaledShadowVertOffset = scaled(r, own(o, s.shadowVertOffset));
     for (SInt16* w : { &s.scaledMainFillWidth, &s.scaledMainOutlineWidth, &s.scaledMainPinStripeWidth,
              &s.scaledShadowFillWidth, &s.scaledShadowOutlineWidth, &s.scaledShadowPinStripeWidth })
         *w = std::max<SInt16>(*w, 1);

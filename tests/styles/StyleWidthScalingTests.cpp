@@ -95,14 +95,16 @@ TEST_F(RenderScaleStepTest, RenderScaleFollowsTheOutputFlagsAndTheScaleSwitches)
         { "printing while drawing for output", 0, 0, 1, 1, 0, 0, 2, 2, 5 },
         { "EPS output", 0, 1, 0, 0, 0, 0, 4, 4, 10 },
         { "EPS while drawing for output", 0, 1, 0, 1, 0, 0, 2, 2, 5 },
-        { "tenfold output, even when drawing for output", 1, 0, 0, 1, 0, 0, 4, 4, 10 },
+        // In tenths of a point the percents are ten times the screen's, and each width or
+        // offset is the screen's whole points times ten.
+        { "tenfold output, even when drawing for output", 1, 0, 0, 1, 0, 0, 40, 40, 100 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetCurrentStyleSettings();
         CurrentStyleSettings& s = gCurrentStyleSettings;
-        s.lineWidthPercent = 150;
-        s.shadowOffsetPercent = 150;
+        s.lineWidthPercent = c.tenfold ? 1500 : 150;
+        s.shadowOffsetPercent = c.tenfold ? 1500 : 150;
         for (CurrentStylePart& part : s.parts)
             part.thickness = 3;
         s.shadowHorOffset = 7;
@@ -125,6 +127,26 @@ TEST_F(RenderScaleStepTest, RenderScaleFollowsTheOutputFlagsAndTheScaleSwitches)
         EXPECT_EQ(s.scaledShadowFillWidth, 9);
         EXPECT_EQ(s.scaledShadowHorOffset, c.offset);
         EXPECT_EQ(s.scaledShadowVertOffset, -c.offset);
+    }
+
+    // A 2-point line on a 100-point object (83 %) is one pixel on the screen and one point,
+    // not 1.6, in tenths; a thin one is never less than a point.
+    struct Tenths {
+        SInt16 percent, thickness, screen, tenths;
+    };
+    for (const Tenths& t : { Tenths { 83, 2, 1, 10 }, Tenths { 83, 1, 1, 10 }, Tenths { 125, 4, 5, 50 }, Tenths { 100, 3, 3, 30 } }) {
+        for (UInt8 tenfold : { 0, 1 }) {
+            ResetCurrentStyleSettings();
+            CurrentStyleSettings& s = gCurrentStyleSettings;
+            s.lineWidthPercent = SInt16(tenfold ? t.percent * 10 : t.percent);
+            s.parts[kPartMainOutline].thickness = t.thickness;
+            gRenderScalePercent = 100;
+            gDrawingForOutput = 0;
+            gTenfoldOutputScale = tenfold;
+            ScaleCurrentStyleWidths();
+            EXPECT_EQ(s.scaledMainOutlineWidth, tenfold ? t.tenths : t.screen)
+                << t.thickness << " points at " << t.percent << " %" << (tenfold ? " in tenths" : "");
+        }
     }
 }
 

@@ -321,7 +321,10 @@ std::function<void()> add_custom_area(NavDialogRef d, QFileDialog& dialog)
             readers.push_back([control, radio] { control->value = radio->isChecked() ? 1 : 0; });
         }
     }
-    box->setMinimumSize(d->customWidth, d->customHeight);
+    // The area the dialog asked for, but never less than its controls need: a minimum set
+    // by hand overrides the layout's own, and a short one cut the popup in half.
+    const QSize needed = box->minimumSizeHint();
+    box->setMinimumSize(std::max<int>(d->customWidth, needed.width()), std::max<int>(d->customHeight, needed.height()));
     grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
     return [readers] {
         for (const auto& read : readers)

@@ -212,8 +212,8 @@ class FunctionSpansTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         loader = importlib.machinery.SourceFileLoader('check_layout', CHECK)
-        spec = importlib.util.spec_from_loader('check_layout', loader)
-        cls.check = importlib.util.module_from_spec(spec)
+        module_info = importlib.util.spec_from_loader('check_layout', loader)
+        cls.check = importlib.util.module_from_spec(module_info)
         loader.exec_module(cls.check)
 
     def test_spans(self):

@@ -9,7 +9,7 @@
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
 #include "platform/quickdraw/QDOffscreen.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 
 #include <filesystem>
 #include <string>

@@ -3,11 +3,11 @@
 // save through the working copy with its flushes and thumbnail (goal: at most 100 ms for
 // each on this machine class), also for a document no window has drawn yet.
 #include "cocoa/CocoaController.h"
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentPackage.h"
 #include "documents/ImageCatalog.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/DrawObjects.h"
@@ -19,8 +19,8 @@
 #include "model/TextObjectFonts.h"
 #include "platform/files/PackageSwap.h"
 #include "render/ObjectRendering.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowControlBlock.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/WindowControlBlock.h"
 #include "styles/DefaultStyleSet.h"
 #include "styles/StyleLibrary.h"
 

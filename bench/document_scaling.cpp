@@ -33,15 +33,15 @@
 #include "platform/toolbox/WindowHost.h"
 #include "render/DrawObject.h"
 #include "render/ObjectRendering.h"
-#include "render/PageGeometry.h"
-#include "shell/PageViewDrawing.h"
-#include "shell/PageViewState.h"
-#include "shell/ScalingScroller.h"
+#include "render/page/PageGeometry.h"
+#include "shell/pageview/PageViewDrawing.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/pageview/ScalingScroller.h"
 #include "model/DrawObjects.h"
 #include "platform/toolbox/HIView.h"
-#include "shell/StartupSequence.h"
-#include "shell/WindowControlBlock.h"
-#include "shell/WindowTable.h"
+#include "shell/startup/StartupSequence.h"
+#include "shell/window/WindowControlBlock.h"
+#include "shell/window/WindowTable.h"
 
 #include <benchmark/benchmark.h>
 

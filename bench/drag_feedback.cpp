@@ -11,11 +11,11 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/DocumentWindow.h"
-#include "shell/DocumentWindowViews.h"
-#include "shell/ScalingScroller.h"
-#include "shell/ShellReset.h"
-#include "shell/WindowTable.h"
+#include "shell/window/DocumentWindow.h"
+#include "shell/window/DocumentWindowViews.h"
+#include "shell/pageview/ScalingScroller.h"
+#include "shell/startup/ShellReset.h"
+#include "shell/window/WindowTable.h"
 #include "tools/SelectionTracking.h"
 
 #include <benchmark/benchmark.h>

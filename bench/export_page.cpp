@@ -9,10 +9,10 @@
 //   ./build/bench/bench_export_page
 #include "BenchDocument.h"
 #include "BenchStyles.h"
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "export/PhotoshopLayers.h"
 #include "export/RasterExport.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/CurrentDocument.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectAccess.h"
@@ -20,9 +20,9 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "render/ObjectRendering.h"
-#include "render/PageGeometry.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowControlBlock.h"
+#include "render/page/PageGeometry.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/WindowControlBlock.h"
 #include "styles/StyleRecord.h"
 
 #include <benchmark/benchmark.h>

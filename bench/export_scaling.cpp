@@ -8,7 +8,7 @@
 #include "BenchStyles.h"
 #include "export/PhotoshopLayers.h"
 #include "export/RasterExport.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/CurrentDocument.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectAccess.h"
@@ -18,9 +18,9 @@
 #include "postscript/PostScriptExport.h"
 #include "postscript/PrintJob.h"
 #include "render/ObjectRendering.h"
-#include "render/PageGeometry.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowControlBlock.h"
+#include "render/page/PageGeometry.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/WindowControlBlock.h"
 
 #include <benchmark/benchmark.h>
 

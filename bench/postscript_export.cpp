@@ -3,8 +3,8 @@
 // document in wall time (the file is flushed before it is renamed into place), objects per
 // second and the bytes written per object.
 #include "BenchStyles.h"
-#include "cocoa/ObjectTextBridge.h"
-#include "foundation/MessageStrings.h"
+#include "cocoa/text/ObjectTextBridge.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectCreation.h"
@@ -12,9 +12,9 @@
 #include "paths/ShapeOutlines.h"
 #include "platform/files/Resources.h"
 #include "postscript/PostScriptExport.h"
-#include "render/PageGeometry.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowControlBlock.h"
+#include "render/page/PageGeometry.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/WindowControlBlock.h"
 
 #include <benchmark/benchmark.h>
 

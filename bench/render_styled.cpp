@@ -3,7 +3,7 @@
 // cache made) and redrawn warm (the finished images copied), and a page of 200 styled
 // panels at 100 %, also with shadows that draw an outline of their own.
 #include "cocoa/CocoaController.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/CurrentDocument.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectAccess.h"
@@ -12,9 +12,9 @@
 #include "model/ObjectList.h"
 #include "render/DrawObject.h"
 #include "render/ObjectRendering.h"
-#include "render/RenderScale.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowControlBlock.h"
+#include "render/page/RenderScale.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/WindowControlBlock.h"
 
 #include "BenchStyles.h"
 

@@ -11,11 +11,11 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/PageViewDrawing.h"
-#include "shell/ShellReset.h"
-#include "shell/StartupSequence.h"
+#include "shell/pageview/PageViewDrawing.h"
+#include "shell/startup/ShellReset.h"
+#include "shell/startup/StartupSequence.h"
 #include "model/CurrentObject.h"
-#include "shell/WindowTable.h"
+#include "shell/window/WindowTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The browsers and panels the Cocoa layer makes at start-up, and the glyph-tool presets
 // read from the bundle.
 #include "cocoa/CocoaController.h"
-#include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 
 #include "panels/PanelServices.h"
 #include "platform/cf/CFArray.h"

@@ -4,10 +4,10 @@
 #include "cocoa/CocoaCursors.h"
 #include "cocoa/ColorPanelBridge.h"
 #include "cocoa/GlyphToolRenderer.h"
-#include "cocoa/ObjectTextBridge.h"
-#include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 #include "cocoa/TextEditorWindow.h"
-#include "cocoa/TextOutlinePaths.h"
+#include "cocoa/text/TextOutlinePaths.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
@@ -20,9 +20,9 @@
 #include "platform/core/FixMath.h"
 #include "render/ObjectRendering.h"
 #include "panels/PanelServices.h"
-#include "shell/PageViewState.h"
-#include "shell/SystemSurvey.h"
-#include "shell/WindowTable.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/startup/SystemSurvey.h"
+#include "shell/window/WindowTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 // start-up; before that every bridge call that needs the controller does nothing.
 #pragma once
 
-#include "cocoa/ZQLayoutManager.h"
-#include "cocoa/ZQTextContainer.h"
-#include "cocoa/ZQTextStorage.h"
-#include "foundation/FixedTypes.h"
+#include "cocoa/text/ZQLayoutManager.h"
+#include "cocoa/text/ZQTextContainer.h"
+#include "cocoa/text/ZQTextStorage.h"
+#include "foundation/geometry/FixedTypes.h"
 #include "model/ObjectRecords.h"
 #include "platform/appkit/BezierPath.h"
 #include "platform/cf/CFString.h"

@@ -1,14 +1,14 @@
 #include "cocoa/ColorPanelBridge.h"
 
-#include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 #include "cocoa/TextEditorWindow.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
-#include "palettes/StyleWorkshop.h"
-#include "palettes/WorkshopLiveApply.h"
+#include "palettes/workshop/StyleWorkshop.h"
+#include "palettes/workshop/WorkshopLiveApply.h"
 #include "platform/toolbox/ColorPanel.h"
-#include "shell/PreferencesRecord.h"
+#include "shell/prefs/PreferencesRecord.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The controller's floating windows shown and hidden by one rule, and the plain functions
 // through which the menus and the toolbar toggle them.
 #include "cocoa/CocoaController.h"
-#include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 
-#include "palettes/PopupWindows.h"
+#include "palettes/popups/PopupWindows.h"
 #include "palettes/ToolPalette.h"
 #include "platform/toolbox/MacWindows.h"
 

@@ -1,6 +1,6 @@
 #include "cocoa/DelayedAlerts.h"
 
-#include "shell/WindowTable.h"
+#include "shell/window/WindowTable.h"
 
 #include <deque>
 

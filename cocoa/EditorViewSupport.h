@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/quickdraw/Quickdraw.h"
-#include "views/TView.h"
+#include "views/framework/TView.h"
 
 #include <functional>
 

@@ -3,9 +3,9 @@
 #include "cocoa/CocoaController.h"
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/ZQTextView.h"
-#include "foundation/FontScript.h"
+#include "foundation/strings/FontScript.h"
 #include "model/CurrentObject.h"
-#include "shell/FontPanel.h"
+#include "shell/window/FontPanel.h"
 #include "shell/TextScriptConversion.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/cf/CFString.h"
@@ -14,8 +14,8 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/FontChooser.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/FontLookup.h"
-#include "shell/MenuEnabling.h"
+#include "text/FontLookup.h"
+#include "shell/menus/MenuEnabling.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "cocoa/GlyphToolRenderer.h"
 
 #include "foundation/QDStateSavers.h"
-#include "palettes/PaletteGeometry.h"
+#include "palettes/shapes/PaletteGeometry.h"
 #include "panels/PanelServices.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGContext.h"

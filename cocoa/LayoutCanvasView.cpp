@@ -2,7 +2,7 @@
 
 #include "cocoa/EditorViewSupport.h"
 #include "cocoa/TextEditorWindow.h"
-#include "cocoa/ZQTextContainer.h"
+#include "cocoa/text/ZQTextContainer.h"
 #include "cocoa/ZQTextView.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -14,11 +14,11 @@
 #include "model/SelectionQueries.h"
 #include "platform/core/MacErrors.h"
 #include "platform/toolbox/Events.h"
-#include "render/PageGeometry.h"
-#include "shell/PageViewState.h"
-#include "shell/ScalingScroller.h"
-#include "shell/WindowCommands.h"
-#include "shell/WindowControlBlock.h"
+#include "render/page/PageGeometry.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/pageview/ScalingScroller.h"
+#include "shell/menus/WindowCommands.h"
+#include "shell/window/WindowControlBlock.h"
 
 #include <algorithm>
 #include <cmath>

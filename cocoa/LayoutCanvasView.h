@@ -4,7 +4,7 @@
 // back; a press on the frame around it resizes a free text's editing box.
 #pragma once
 
-#include "views/TView.h"
+#include "views/framework/TView.h"
 
 class ZQTextView;
 

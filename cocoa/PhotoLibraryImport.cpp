@@ -3,10 +3,10 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
 #include "platform/media/RasterFiles.h"
-#include "shell/DragAndDrop.h"
-#include "shell/WindowControlBlock.h"
+#include "shell/events/DragAndDrop.h"
+#include "shell/window/WindowControlBlock.h"
 #include "platform/toolbox/MacWindows.h"
-#include "views/PhotoAlbumList.h"
+#include "views/lists/PhotoAlbumList.h"
 
 #include <filesystem>
 

@@ -17,8 +17,8 @@
 #include "platform/toolbox/Scrap.h"
 #include "platform/toolbox/Sound.h"
 #include "render/ObjectRendering.h"
-#include "shell/MenuCommands.h"
-#include "shell/MenuEnabling.h"
+#include "shell/menus/MenuCommands.h"
+#include "shell/menus/MenuEnabling.h"
 
 #include <algorithm>
 #include <cmath>

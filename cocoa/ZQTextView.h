@@ -8,11 +8,11 @@
 // Layout is in points from the view's top left; the view shows it scaled by its zoom.
 #pragma once
 
-#include "cocoa/ZQLayoutManager.h"
-#include "cocoa/ZQTextContainer.h"
-#include "cocoa/ZQTextStorage.h"
+#include "cocoa/text/ZQLayoutManager.h"
+#include "cocoa/text/ZQTextContainer.h"
+#include "cocoa/text/ZQTextStorage.h"
 #include "model/ObjectRecords.h"
-#include "views/TView.h"
+#include "views/framework/TView.h"
 
 #include <optional>
 #include <vector>

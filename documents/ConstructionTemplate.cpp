@@ -1,10 +1,10 @@
 #include "documents/ConstructionTemplate.h"
 
-#include "documents/DocumentSetupDialog.h"
+#include "documents/ui/DocumentSetupDialog.h"
 
 #include "documents/ImageCatalog.h"
-#include "documents/PageSetupRecord.h"
-#include "foundation/TemplatesFolder.h"
+#include "documents/records/PageSetupRecord.h"
+#include "foundation/files/TemplatesFolder.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectListUtilities.h"
@@ -15,9 +15,9 @@
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
 #include "render/ObjectRendering.h"
-#include "render/TemplateDrawingGlobals.h"
-#include "shell/ScalingScroller.h"
-#include "shell/WindowControlBlock.h"
+#include "render/page/TemplateDrawingGlobals.h"
+#include "shell/pageview/ScalingScroller.h"
+#include "shell/window/WindowControlBlock.h"
 #include "visualizer/VisualizerServices.h"
 
 #include <sys/stat.h>

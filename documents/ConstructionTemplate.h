@@ -3,7 +3,7 @@
 // Quartz from gCurDocTemplate into a context the caller prepares.
 #pragma once
 
-#include "documents/DocTemplate.h"
+#include "documents/records/DocTemplate.h"
 #include "platform/cf/CFURL.h"
 #include "platform/files/Files.h"
 #include "platform/quartz/CGContext.h"

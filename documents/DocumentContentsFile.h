@@ -7,7 +7,7 @@
 // and a failed read leaves the document with exactly the objects it had before.
 #pragma once
 
-#include "documents/DocumentFileRecords.h"
+#include "documents/records/DocumentFileRecords.h"
 #include "model/ObjectKinds.h"
 #include "platform/files/Files.h"
 

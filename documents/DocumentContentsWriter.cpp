@@ -1,8 +1,8 @@
 #include "documents/DocumentContentsFile.h"
 
 #include "cocoa/CocoaServices.h"
-#include "documents/StoredRecordConverters.h"
-#include "foundation/DocumentResourceFile.h"
+#include "documents/records/StoredRecordConverters.h"
+#include "foundation/files/DocumentResourceFile.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectAccess.h"
@@ -11,9 +11,9 @@
 #include "platform/core/MacErrors.h"
 #include "platform/core/TextEdit.h"
 #include "render/ObjectRendering.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowControlBlock.h"
-#include "shell/WindowRefresh.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/WindowControlBlock.h"
+#include "shell/window/WindowRefresh.h"
 
 #include <cstddef>
 #include <cstring>

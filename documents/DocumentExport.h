@@ -4,7 +4,7 @@
 // printer.
 #pragma once
 
-#include "foundation/FileHelpers.h"
+#include "foundation/files/FileHelpers.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // gImageSeriesGroupList, stored as it is held).
 #pragma once
 
-#include "foundation/StringLists.h"
+#include "foundation/strings/StringLists.h"
 
 // Store the list in the current resource file, in place of the copy an earlier save left.
 // A document without the list keeps none in its file, so that a stale copy is never read

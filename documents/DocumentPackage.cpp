@@ -1,12 +1,12 @@
 #include "documents/DocumentPackage.h"
 
-#include "documents/DocTemplate.h"
+#include "documents/records/DocTemplate.h"
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentExport.h"
 #include "documents/ImageCatalog.h"
 #include "documents/ResourceFlippers.h"
-#include "render/DocumentThumbnail.h"
-#include "foundation/DocumentResourceFile.h"
+#include "render/output/DocumentThumbnail.h"
+#include "foundation/files/DocumentResourceFile.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/MemoryEstimates.h"
@@ -17,8 +17,8 @@
 #include "platform/files/Resources.h"
 #include "platform/files/PackageSwap.h"
 #include "platform/files/FlushPolicy.h"
-#include "shell/WindowControlBlock.h"
-#include "shell/WindowTable.h"
+#include "shell/window/WindowControlBlock.h"
+#include "shell/window/WindowTable.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,7 +1,7 @@
 #include "documents/RenderCacheRestore.h"
 
-#include "documents/DocumentFileRecords.h"
-#include "documents/StoredRecordConverters.h"
+#include "documents/records/DocumentFileRecords.h"
+#include "documents/records/StoredRecordConverters.h"
 #include "model/ObjectAccess.h"
 
 #include <cstring>

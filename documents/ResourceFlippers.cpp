@@ -1,7 +1,7 @@
 #include "documents/ResourceFlippers.h"
 
-#include "documents/DocTemplate.h"
-#include "documents/DocumentRecordLayouts.h"
+#include "documents/records/DocTemplate.h"
+#include "documents/records/DocumentRecordLayouts.h"
 #include "foundation/StoredRecordFields.h"
 #include "paths/DistortionRec.h"
 #include "paths/PathRecordLayouts.h"

@@ -1,8 +1,8 @@
 #include "documents/UntitledDocuments.h"
 
-#include "documents/DocTemplate.h"
+#include "documents/records/DocTemplate.h"
 #include "documents/DocumentPackage.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"

@@ -1,7 +1,7 @@
 #include "documents/WholeFiles.h"
 
 #include "documents/DocumentContentsFile.h"
-#include "foundation/DocumentResourceFile.h"
+#include "foundation/files/DocumentResourceFile.h"
 #include "platform/core/MacErrors.h"
 
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 // A written file replaces the old one only once it is complete.
 #pragma once
 
-#include "foundation/FileHelpers.h"
+#include "foundation/files/FileHelpers.h"
 
 // The data-fork length of the reply's file; 0 in *length when it cannot be had.
 OSErr GetReplyFileLength(const FileReplyRec* reply, SInt32* length);

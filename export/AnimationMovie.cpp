@@ -6,10 +6,10 @@
 #include "model/AlternateStates.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
-#include "render/DocumentRendering.h"
-#include "render/PageGeometry.h"
-#include "shell/PageViewState.h"
-#include "shell/ProgressDialog.h"
+#include "render/page/DocumentRendering.h"
+#include "render/page/PageGeometry.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/ProgressDialog.h"
 
 #include <utility>
 #include <vector>

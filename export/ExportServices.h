@@ -2,8 +2,8 @@
 // includes this header (or ExportTypes.h for record types), never the inner headers.
 #pragma once
 
-#include "export/SeriesDialogs.h"
-#include "export/AnimationExportDialog.h"
+#include "export/ui/SeriesDialogs.h"
+#include "export/ui/AnimationExportDialog.h"
 #include "export/AnimationMovie.h"
 #include "export/AnimationTimeline.h"
 #include "export/WebExportOptions.h"
@@ -13,7 +13,7 @@
 #include "export/JpegFiles.h"
 #include "export/GifExport.h"
 #include "export/GifExportSettings.h"
-#include "export/EpsImportChoice.h"
+#include "export/ui/EpsImportChoice.h"
 #include "export/GifImport.h"
 #include "export/PictureImportOptions.h"
 #include "export/WebExport.h"

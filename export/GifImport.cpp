@@ -1,6 +1,6 @@
 #include "export/GifImport.h"
 
-#include "documents/ExportPreviews.h"
+#include "documents/ui/ExportPreviews.h"
 #include "export/FrameTiming.h"
 #include "export/GifReader.h"
 #include "export/PictureImportOptions.h"
@@ -12,7 +12,7 @@
 #include "model/ObjectRegions.h"
 #include "model/ObjectCreation.h"
 #include "model/StateSeriesEditing.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 #include "render/SelectionServices.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "export/ImageFileWrappers.h"
 
-#include "documents/ExportPreviews.h"
+#include "documents/ui/ExportPreviews.h"
 #include "export/JpegFiles.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/WorldPixels.h"
@@ -8,10 +8,10 @@
 #include "platform/core/SafeMath.h"
 #include "platform/media/RasterFiles.h"
 #include "platform/toolbox/HIView.h"
-#include "shell/DocumentWindowViews.h"
-#include "shell/ScalingScroller.h"
-#include "shell/WindowControlBlock.h"
-#include "shell/WindowTable.h"
+#include "shell/window/DocumentWindowViews.h"
+#include "shell/pageview/ScalingScroller.h"
+#include "shell/window/WindowControlBlock.h"
+#include "shell/window/WindowTable.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 #include "export/PhotoshopLayers.h"
 
 #include "export/PackBitsChunks.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
@@ -10,10 +10,10 @@
 #include "platform/media/PhotoshopFormat.h"
 #include "platform/media/RasterFiles.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "render/DocumentRendering.h"
+#include "render/page/DocumentRendering.h"
 #include "render/ObjectRendering.h"
-#include "render/PageGeometry.h"
-#include "shell/ProgressDialog.h"
+#include "render/page/PageGeometry.h"
+#include "shell/window/ProgressDialog.h"
 #include "styles/ColorUsage.h"
 #include "styles/StyleRecord.h"
 

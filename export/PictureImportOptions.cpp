@@ -1,8 +1,8 @@
 #include "export/PictureImportOptions.h"
 
-#include "foundation/ChoiceDialog.h"
+#include "foundation/ui/ChoiceDialog.h"
 #include "model/CurrentObject.h"
-#include "shell/PreferencesRecord.h"
+#include "shell/prefs/PreferencesRecord.h"
 
 #include <cstring>
 

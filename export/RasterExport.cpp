@@ -1,6 +1,6 @@
 #include "export/RasterExport.h"
 
-#include "export/DocumentPreviewWindow.h"
+#include "export/ui/DocumentPreviewWindow.h"
 #include "export/PhotoshopLayers.h"
 #include "foundation/WorldPixels.h"
 #include "model/CurrentObject.h"
@@ -8,8 +8,8 @@
 #include "model/ObjectList.h"
 #include "platform/media/RasterFiles.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "render/PageGeometry.h"
-#include "render/RenderScale.h"
+#include "render/page/PageGeometry.h"
+#include "render/page/RenderScale.h"
 #include "postscript/PrintLayout.h"
 
 #include <algorithm>

@@ -27,12 +27,12 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/files/Resources.h"
 #include "postscript/PostScriptStream.h"
-#include "render/DocumentRendering.h"
-#include "render/PictureWorlds.h"
-#include "render/PageGeometry.h"
-#include "render/RenderScale.h"
-#include "shell/ErrorAlerts.h"
-#include "shell/ProgressDialog.h"
+#include "render/page/DocumentRendering.h"
+#include "render/cache/PictureWorlds.h"
+#include "render/page/PageGeometry.h"
+#include "render/page/RenderScale.h"
+#include "shell/window/ErrorAlerts.h"
+#include "shell/window/ProgressDialog.h"
 
 #include <algorithm>
 #include <cctype>

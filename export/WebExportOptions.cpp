@@ -2,8 +2,8 @@
 
 #include "export/WebExport.h"
 
-#include "foundation/ChoiceDialog.h"
-#include "foundation/DialogAndControlUtilities.h"
+#include "foundation/ui/ChoiceDialog.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/core/MacRoman.h"

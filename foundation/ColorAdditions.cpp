@@ -1,5 +1,5 @@
 #include "foundation/ColorAdditions.h"
-#include "foundation/HexDigits.h"
+#include "foundation/strings/HexDigits.h"
 #include "platform/cf/NSLog.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/SafeMath.h"

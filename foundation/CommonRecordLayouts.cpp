@@ -1,6 +1,6 @@
 #include "foundation/CommonRecordLayouts.h"
 
-#include "foundation/FixedTypes.h"
+#include "foundation/geometry/FixedTypes.h"
 
 namespace lv {
 

@@ -1,6 +1,6 @@
 #include "foundation/PictureSpooling.h"
 
-#include "foundation/FileHelpers.h"
+#include "foundation/files/FileHelpers.h"
 
 ParamBlockRec gDocFileParamBlock {};
 OSErr gLastFileError = noErr;

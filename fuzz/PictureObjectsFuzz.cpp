@@ -4,9 +4,9 @@
 #include "documents/PictureObjects.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectDeletion.h"
-#include "render/PageGeometry.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowControlBlock.h"
+#include "render/page/PageGeometry.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/WindowControlBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

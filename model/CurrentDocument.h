@@ -7,7 +7,7 @@
 // save on some path cannot lose that document's objects.
 #pragma once
 
-#include "documents/DocumentTypes.h"
+#include "documents/records/DocumentTypes.h"
 #include "foundation/UpwardCall.h"
 #include "model/ObjectKinds.h"
 

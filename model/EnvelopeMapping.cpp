@@ -1,6 +1,6 @@
 #include "model/EnvelopeMapping.h"
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/CurrentObject.h"
 #include "model/ShapeConversions.h"
 #include "paths/PathServices.h"

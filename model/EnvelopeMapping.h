@@ -7,7 +7,7 @@
 // mapped (PrepareObjectDistortion, SetCharWarpFlags) before any walk.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "paths/PathTypes.h"
 
 // A node taken out of the list by the straight-curve clean-up; it stays in the array.

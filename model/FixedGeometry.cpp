@@ -1,5 +1,5 @@
 #include "model/FixedGeometry.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "paths/PathServices.h"
 #include "platform/core/SafeMath.h"
 #include "paths/PathTypes.h"

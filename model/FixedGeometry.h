@@ -7,7 +7,7 @@
 // the product and quotient rules; a zero source extent saturates a ratio, never traps.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "model/ObjectRecords.h"
 
 Boolean EqualFixedPoint(const MyFixedPoint* a, const MyFixedPoint* b);

@@ -2,7 +2,7 @@
 // header because the Font Manager's face names would clash with QuickDraw's.
 #include "model/SmallObjectModelRoutines.h"
 
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "platform/fonts/Fonts.h"
 #include "postscript/PostScriptServices.h"
 

@@ -1,5 +1,5 @@
 #include "model/ObjectBounds.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/FixedGeometry.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"

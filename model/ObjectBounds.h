@@ -1,7 +1,7 @@
 // Bounds of objects, of the selection and of point sets (view space).
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "model/ObjectKinds.h"
 
 // Union of the totalImageRect of the selected live objects other than group markers;

@@ -12,7 +12,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
-#include "foundation/BusyCursor.h"
+#include "foundation/ui/BusyCursor.h"
 #include "model/Undo.h"
 #include "palettes/PaletteServices.h"
 #include "paths/PathServices.h"

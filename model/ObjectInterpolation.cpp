@@ -1,7 +1,7 @@
 #include "model/ObjectInterpolation.h"
 
-#include "foundation/FixedPoint.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/FixedPoint.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/ObjectListUtilities.h"

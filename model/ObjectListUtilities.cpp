@@ -1,9 +1,9 @@
 #include "model/ObjectListUtilities.h"
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "foundation/MeasurementUnits.h"
-#include "foundation/MessageStrings.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/strings/MessageStrings.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "foundation/QDStateSavers.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"

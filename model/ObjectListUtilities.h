@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/ObjectKinds.h"
-#include "foundation/StringLists.h"
+#include "foundation/strings/StringLists.h"
 
 struct WindowControlBlock;
 

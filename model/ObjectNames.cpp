@@ -1,6 +1,6 @@
 #include "model/ObjectNames.h"
 #include "cocoa/CocoaServices.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/ObjectAccess.h"
 #include "platform/core/MacRoman.h"
 

@@ -2,7 +2,7 @@
 // 28-byte point records the Quartz drawing code consumes, curves flattened into lines.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "platform/core/Memory.h"
 #include "model/ObjectKinds.h"
 #include "paths/PathTypes.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/BitWord.h"
-#include "foundation/FixedTypes.h"
+#include "foundation/geometry/FixedTypes.h"
 #include "foundation/RecordRef.h"
 #include "model/AlternateStateRec.h"
 #include "paths/PathTypes.h"

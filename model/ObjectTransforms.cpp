@@ -17,7 +17,7 @@
 #include "model/ShapeOperations.h"
 #include "model/SizeLimits.h"
 #include "model/Undo.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "styles/StyleServices.h"

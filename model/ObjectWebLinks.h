@@ -2,7 +2,7 @@
 // once and shared through each object's URLKey (1-based, valid while urlIsAttached).
 #pragma once
 
-#include "foundation/StringLists.h"
+#include "foundation/strings/StringLists.h"
 #include "model/ObjectKinds.h"
 
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "model/SeriesBadges.h"
 
 #include "export/ExportServices.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/AlternateStates.h"
 #include "model/ImageSeries.h"
 #include "model/ObjectAccess.h"

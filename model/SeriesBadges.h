@@ -3,7 +3,7 @@
 // for the web export, and the merging of series ids when another document is imported.
 #pragma once
 
-#include "foundation/StringLists.h"
+#include "foundation/strings/StringLists.h"
 #include "model/ObjectKinds.h"
 
 constexpr SInt16 kStateBadgeMenuID = 1367;

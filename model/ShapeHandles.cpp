@@ -1,6 +1,6 @@
 #include "model/ShapeHandles.h"
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectRecords.h"
 #include "paths/PathServices.h"

@@ -1,5 +1,5 @@
 #include "model/ShapeOperations.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/CurrentObject.h"
 #include "paths/PathServices.h"
 #include "platform/core/SafeMath.h"

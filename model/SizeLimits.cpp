@@ -1,7 +1,7 @@
 #include "model/SizeLimits.h"
 
 #include "documents/DocumentServices.h"
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectCreation.h"

@@ -1,8 +1,8 @@
 #include "model/TextObjectFonts.h"
 
 #include "cocoa/CocoaServices.h"
-#include "foundation/MessageStrings.h"
-#include "foundation/StringLists.h"
+#include "foundation/strings/MessageStrings.h"
+#include "foundation/strings/StringLists.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectAccess.h"

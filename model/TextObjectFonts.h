@@ -3,7 +3,7 @@
 // (through the substitution list and a default font), and the port's text state.
 #pragma once
 
-#include "documents/DocumentTypes.h"
+#include "documents/records/DocumentTypes.h"
 #include "model/ObjectKinds.h"
 
 // The table (a DocumentFontList in a handle); the empty table is 270 bytes with count 0.

@@ -1,8 +1,8 @@
 #include "palettes/ColorPaletteWindows.h"
 
-#include "palettes/OpacityPopup.h"
-#include "palettes/PopupWindows.h"
-#include "shell/WindowTable.h"
+#include "palettes/popups/OpacityPopup.h"
+#include "palettes/popups/PopupWindows.h"
+#include "shell/window/WindowTable.h"
 
 ControlRef gToolbarPopupButton = nullptr;
 

@@ -4,10 +4,10 @@
 // palette the polygon palette. The toolbar's popup button opens them.
 #pragma once
 
-#include "palettes/ArcPalette.h"
-#include "palettes/CornerPalette.h"
-#include "palettes/PolygonPalette.h"
-#include "palettes/StarPalette.h"
+#include "palettes/shapes/ArcPalette.h"
+#include "palettes/shapes/CornerPalette.h"
+#include "palettes/shapes/PolygonPalette.h"
+#include "palettes/shapes/StarPalette.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/ToolboxTypes.h"
 

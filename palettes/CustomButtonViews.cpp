@@ -1,6 +1,6 @@
 #include "palettes/CustomButtonViews.h"
 
-#include "palettes/PaletteGeometry.h"
+#include "palettes/shapes/PaletteGeometry.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Appearance.h"
 #include "platform/toolbox/Debugging.h"

@@ -1,12 +1,12 @@
 #include "palettes/PaletteCursors.h"
 
-#include "palettes/ArcPalette.h"
-#include "palettes/CornerPalette.h"
-#include "palettes/ObjectPaletteWindow.h"
-#include "palettes/PolygonPalette.h"
-#include "palettes/StarPalette.h"
+#include "palettes/shapes/ArcPalette.h"
+#include "palettes/shapes/CornerPalette.h"
+#include "palettes/objects/ObjectPaletteWindow.h"
+#include "palettes/shapes/PolygonPalette.h"
+#include "palettes/shapes/StarPalette.h"
 #include "platform/toolbox/Cursors.h"
-#include "shell/MenuEnabling.h"
+#include "shell/menus/MenuEnabling.h"
 
 WindowRef gColorPaletteWindows[kColorPaletteCount];
 WindowRef gOtherPaletteWindows[kOtherPaletteCount];

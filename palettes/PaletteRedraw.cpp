@@ -2,8 +2,8 @@
 
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
-#include "palettes/HIObjectList.h"
-#include "palettes/ObjectPaletteWindow.h"
+#include "views/HIObjectList.h"
+#include "palettes/objects/ObjectPaletteWindow.h"
 #include "platform/toolbox/CarbonEvents.h"
 
 void SendControlRedrawEvent(Boolean deferred)

@@ -1,6 +1,6 @@
 #include "palettes/StyleLibraryContents.h"
 
-#include "documents/StyleLibraryThumbnails.h"
+#include "documents/ui/StyleLibraryThumbnails.h"
 #include "platform/files/Resources.h"
 #include "shell/LibraryResourceFiles.h"
 #include "styles/DefaultStyleSet.h"

@@ -1,14 +1,14 @@
 #include "palettes/StyleLibraryResources.h"
 
-#include "documents/StyleLibraryThumbnails.h"
-#include "documents/StyleRecordUpgrade.h"
+#include "documents/ui/StyleLibraryThumbnails.h"
+#include "documents/records/StyleRecordUpgrade.h"
 #include "model/CurrentObject.h"
 #include "platform/cf/CFString.h"
 #include "platform/files/Resources.h"
 #include "render/RectUtilities.h"
 #include "shell/LibraryResourceFiles.h"
-#include "shell/MenuBar.h"
-#include "shell/PreferencesFile.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/prefs/PreferencesFile.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRecordRepair.h"
 

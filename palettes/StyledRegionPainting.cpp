@@ -1,10 +1,10 @@
 #include "palettes/StyledRegionPainting.h"
 
-#include "palettes/FillPreview.h"
-#include "render/BlendFills.h"
-#include "render/OutputRenderState.h"
+#include "palettes/popups/FillPreview.h"
+#include "render/composite/BlendFills.h"
+#include "render/page/OutputRenderState.h"
 #include "render/RectUtilities.h"
-#include "styles/ColorSlots.h"
+#include "styles/ui/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/PartColors.h"
 

@@ -1,7 +1,7 @@
 #include "palettes/WindowCloseWidget.h"
 
 #include "palettes/ColorPaletteWindows.h"
-#include "palettes/PopupWindows.h"
+#include "palettes/popups/PopupWindows.h"
 #include "palettes/WindowBarWidgets.h"
 
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "palettes/WindowContentClicks.h"
 
-#include "palettes/StyleLibraryPopup.h"
+#include "palettes/popups/StyleLibraryPopup.h"
 #include "palettes/ToolPalette.h"
-#include "shell/WindowControlBlock.h"
-#include "shell/WindowTable.h"
+#include "shell/window/WindowControlBlock.h"
+#include "shell/window/WindowTable.h"
 
 void HandleWindowContentClick(WindowRef window, const EventRecord* event)
 {

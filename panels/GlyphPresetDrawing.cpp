@@ -1,6 +1,6 @@
 #include "panels/GlyphPresetDrawing.h"
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "model/FixedGeometry.h"
 #include "panels/GlyphToolState.h"
 #include "paths/PathGeometry.h"

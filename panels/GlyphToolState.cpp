@@ -2,12 +2,12 @@
 #include "panels/GlyphBrowser.h"
 
 #include "cocoa/CocoaController.h"
-#include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 #include "palettes/ToolPalette.h"
 #include "paths/PathEngineState.h"
 #include "platform/appkit/BezierPath.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/FontLookup.h"
+#include "text/FontLookup.h"
 
 #include <optional>
 #include <string>

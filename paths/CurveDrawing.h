@@ -2,7 +2,7 @@
 // follows the control polygon, the Fixed working path and the integer outline list.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 
 void TrackedMoveTo(SInt16 h, SInt16 v);
 void TrackedLineTo(SInt16 h, SInt16 v);

@@ -2,7 +2,7 @@
 // replace a line or a cubic by four shorter cubics so that outlines bend under an envelope.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "paths/PathEngineState.h"
 
 // The integer step rule: one step per 64 units of control polygon plus 13, halved while

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/BitWord.h"
-#include "foundation/FixedTypes.h"
+#include "foundation/geometry/FixedTypes.h"
 #include "platform/core/MacTypes.h"
 
 #include <cstddef>

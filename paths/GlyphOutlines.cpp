@@ -1,6 +1,6 @@
 #include "paths/GlyphOutlines.h"
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "text/TextServices.h"
 #include "paths/CurveDrawing.h"
 #include "paths/CurveSubdivision.h"

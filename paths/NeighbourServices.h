@@ -2,7 +2,7 @@
 // place.
 #pragma once
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/EnvelopeMapping.h"

@@ -4,7 +4,7 @@
 // count or component offset that does not fit ends the load.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "platform/core/Memory.h"
 
 #include <span>

@@ -1,13 +1,13 @@
 #include "paths/PathEditing.h"
 
-#include "foundation/ArcBands.h"
+#include "foundation/geometry/ArcBands.h"
 #include "model/ObjectAccess.h"
 #include "model/ShapeConversions.h"
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
 #include "render/RenderServices.h"
-#include "shell/WindowRefresh.h"
+#include "shell/window/WindowRefresh.h"
 #include "tools/ToolServices.h"
 
 #include <cstring>

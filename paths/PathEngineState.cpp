@@ -1,7 +1,7 @@
 #include "paths/PathEngineState.h"
 
 #include "paths/BooleanEngine.h"
-#include "paths/PathCombine.h"
+#include "paths/commands/PathCombine.h"
 #include "paths/PathNodeList.h"
 #include "paths/SampledEdges.h"
 

@@ -4,7 +4,7 @@
 // fields; lv::reset_path_engine_globals() puts every record back to its start-up values.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "paths/PathNodeTypes.h"
 #include "platform/core/MacTypes.h"
 

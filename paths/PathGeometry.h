@@ -2,7 +2,7 @@
 // outline builders place control points with.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "paths/PathEngineState.h"
 #include "paths/PathNodeList.h"
 #include "paths/SampledEdges.h"

@@ -10,7 +10,7 @@
 // gPathNodeAppendFailed, which builders and the path store test before trusting a list.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "paths/PathEngineState.h"
 #include "paths/PathNodeTypes.h"
 #include "platform/core/MacTypes.h"

@@ -1,7 +1,7 @@
 // Node kinds, node flags and the in-memory node and head records of the working path.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "platform/core/MacTypes.h"
 #include "platform/core/Memory.h"
 

@@ -3,7 +3,7 @@
 // 70 bytes, then 12 bytes per node), written into documents unchanged.
 #pragma once
 
-#include "foundation/FixedTypes.h"
+#include "foundation/geometry/FixedTypes.h"
 #include "platform/core/MacTypes.h"
 
 #include <cstddef>

@@ -13,6 +13,6 @@
 #include "paths/ShapeOutlines.h"
 #include "paths/StoredPaths.h"
 #include "paths/PathEditing.h"
-#include "paths/PathCombine.h"
-#include "paths/GlyphOutlineDemo.h"
+#include "paths/commands/PathCombine.h"
+#include "paths/commands/GlyphOutlineDemo.h"
 #include "paths/GlyphOutlines.h"

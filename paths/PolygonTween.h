@@ -1,6 +1,6 @@
 // The current polygon of the polygon tween: which regular polygon the shape outline
 // builder draws for a polygon shape. The palettes compute it from the tween index
-// (palettes/PolygonShape.h); the outline builder only reads it.
+// (palettes/shapes/PolygonShape.h); the outline builder only reads it.
 #pragma once
 
 #include "platform/core/MacTypes.h"

@@ -2,7 +2,7 @@
 // lengths: gEdgeSampleCount + 1 points and gEdgeSampleCount lengths per edge.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 
 constexpr int kMaxEdgeSamples = 40;
 

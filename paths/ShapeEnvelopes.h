@@ -2,7 +2,7 @@
 // DistortionRecF, the quadrilateral (or arc band) every styled object is mapped into.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "paths/DistortionRec.h"
 #include "paths/PathEngineState.h"
 

@@ -2,7 +2,7 @@
 // into its envelope, so rectangles, ovals, polygons and stars bend with the envelope.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "paths/DistortionRec.h"
 #include "paths/PathEngineState.h"
 

@@ -1,6 +1,6 @@
 #include "paths/StoredPaths.h"
 
-#include "foundation/ArcBands.h"
+#include "foundation/geometry/ArcBands.h"
 #include "paths/CurveSubdivision.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"

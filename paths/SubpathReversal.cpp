@@ -1,6 +1,6 @@
 #include "paths/SubpathReversal.h"
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "paths/CurveDrawing.h"
 #include "paths/PathNodeList.h"
 

@@ -8,10 +8,10 @@
 #include "platform/core/Memory.h"
 #include "platform/files/Bundle.h"
 #include "postscript/EPSPathReader.h"
-#include "render/PageGeometry.h"
-#include "shell/ErrorAlerts.h"
-#include "shell/PageZoom.h"
-#include "shell/WindowTable.h"
+#include "render/page/PageGeometry.h"
+#include "shell/window/ErrorAlerts.h"
+#include "shell/pageview/PageZoom.h"
+#include "shell/window/WindowTable.h"
 #include "tools/TrackingSupport.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "postscript/DocumentLayer.h"
 
-#include "documents/DocumentRenderScale.h"
+#include "documents/records/DocumentRenderScale.h"
 #include "foundation/QDStateSavers.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectBounds.h"
@@ -10,11 +10,11 @@
 #include "platform/toolbox/Sound.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintingState.h"
-#include "render/DocumentRendering.h"
-#include "render/PageGeometry.h"
+#include "render/page/DocumentRendering.h"
+#include "render/page/PageGeometry.h"
 #include "render/QuartzPrimitives.h"
-#include "render/RenderScale.h"
-#include "shell/PageViewState.h"
+#include "render/page/RenderScale.h"
+#include "shell/pageview/PageViewState.h"
 
 #include <cstdio>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/FontRegistry.h"
-#include "shell/FontLookup.h"
+#include "text/FontLookup.h"
 #include "text/FontUtilities.h"
 
 #include <cctype>

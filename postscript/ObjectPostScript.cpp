@@ -12,7 +12,7 @@
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintingState.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 #include "render/RectUtilities.h"
 #include "paths/PathGeometry.h"
 #include "styles/CurrentStyleSettings.h"

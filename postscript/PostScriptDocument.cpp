@@ -1,6 +1,6 @@
 #include "postscript/PostScriptDocument.h"
 
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "platform/core/FixMath.h"
@@ -15,7 +15,7 @@
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintingState.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 #include "styles/DocumentColorList.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // and the reading of a placed EPS file's bounding box.
 #pragma once
 
-#include "foundation/FixedTypes.h"
+#include "foundation/geometry/FixedTypes.h"
 #include "model/ObjectKinds.h"
 #include "platform/core/MacTypes.h"
 

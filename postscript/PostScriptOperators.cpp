@@ -1,7 +1,7 @@
 #include "postscript/PostScriptOperators.h"
 
-#include "foundation/ArcBands.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/ArcBands.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/CurrentObject.h"
 #include "paths/PathEngineState.h"
 #include "paths/PathNodeList.h"
@@ -14,7 +14,7 @@
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintingState.h"
-#include "render/ShapeEdgeFeedback.h"
+#include "render/feedback/ShapeEdgeFeedback.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/RegionPainting.h"
 

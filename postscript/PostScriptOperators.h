@@ -5,7 +5,7 @@
 // procedure set's names, an outline cut into procedures of about 2000 bytes).
 #pragma once
 
-#include "foundation/FixedTypes.h"
+#include "foundation/geometry/FixedTypes.h"
 #include "platform/core/MacTypes.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "postscript/PrintLayout.h"
 
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "postscript/PrintMarks.h"
 
 #include "documents/DocumentContentsFile.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "platform/core/PascalStrings.h"
 #include "postscript/PostScriptColors.h"
 #include "postscript/PostScriptDocument.h"
@@ -10,7 +10,7 @@
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 #include "styles/DocumentColorList.h"
 
 SInt32 gTileVariablesOffset = -1;

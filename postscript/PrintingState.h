@@ -46,7 +46,7 @@ OSStatus PMSessionSetError(UInt32 session, OSStatus error);
 // Drawn pages are rendered at this many pixels a point (288 dpi).
 constexpr SInt32 kPrintedPageScale = 4;
 // Starts a document of drawn pages on the paper of `pageFormat` (a reference of
-// postscript/PageSetup.h). kPMInvalidSession for an unknown session or one already in a
+// postscript/ui/PageSetup.h). kPMInvalidSession for an unknown session or one already in a
 // document, paramErr for an unknown format.
 OSStatus PMSessionBeginDocument(UInt32 session, UInt32 pageFormat);
 // Starts a page: a blank port of the imageable area, origin at its top-left.

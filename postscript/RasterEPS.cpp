@@ -13,9 +13,9 @@
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintingState.h"
-#include "render/PageGeometry.h"
-#include "render/RenderScale.h"
-#include "shell/ProgressDialog.h"
+#include "render/page/PageGeometry.h"
+#include "render/page/RenderScale.h"
+#include "shell/window/ProgressDialog.h"
 #include "shell/UniqueTempFile.h"
 
 #include <algorithm>

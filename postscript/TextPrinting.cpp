@@ -1,7 +1,7 @@
 #include "postscript/TextPrinting.h"
 
 #include "foundation/QDStateSavers.h"
-#include "foundation/ThemeText.h"
+#include "foundation/ui/ThemeText.h"
 #include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
@@ -12,10 +12,10 @@
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Sound.h"
 #include "platform/toolbox/TextEditDrawing.h"
-#include "postscript/PageSetup.h"
+#include "postscript/ui/PageSetup.h"
 #include "postscript/PrintingState.h"
-#include "render/WindowPort.h"
-#include "shell/ErrorAlerts.h"
+#include "render/feedback/WindowPort.h"
+#include "shell/window/ErrorAlerts.h"
 
 #include <algorithm>
 #include <cstring>

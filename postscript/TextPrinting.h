@@ -11,7 +11,7 @@
 #include "platform/core/TextEdit.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/ToolboxTypes.h"
-#include "shell/WindowControlBlock.h"
+#include "shell/window/WindowControlBlock.h"
 
 constexpr UInt32 kPMPrintAllPages = 0xFFFFFFFF;
 constexpr OSStatus kPMInvalidPageFormat = -30870;
@@ -29,7 +29,7 @@ struct TextPrintSettings {
 // The text window's state.
 struct TextPrintingState {
     UInt32 session = 0;                 // the printing session, between page setup or printing calls
-    ZQPrintingData printing {};         // its page format (postscript/PageSetup.h)
+    ZQPrintingData printing {};         // its page format (postscript/ui/PageSetup.h)
     TextPrintSettings settings;         // what the next print prints
     TEHandle textEdit;
     PicHandle picture = nullptr;        // 'PICT' 128, a resource

@@ -1,6 +1,6 @@
 #include "render/ArcBandOutline.h"
 
-#include "foundation/ArcBands.h"
+#include "foundation/geometry/ArcBands.h"
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
 

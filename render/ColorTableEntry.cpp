@@ -1,7 +1,7 @@
 #include "render/ColorTableEntry.h"
 
 #include "platform/quickdraw/Quickdraw.h"
-#include "styles/Palettes.h"
+#include "styles/ColorPalettes.h"
 
 SInt16 gQuickDrawError = 0;
 

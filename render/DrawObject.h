@@ -6,7 +6,7 @@
 #pragma once
 
 #include "render/DrawObjectMaskFields.h"
-#include "render/ObjectCache.h"
+#include "render/cache/ObjectCache.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "render/DrawObjectRegistry.h"
 
-#include "render/ObjectCache.h"
+#include "render/cache/ObjectCache.h"
 
 #include <unordered_map>
 

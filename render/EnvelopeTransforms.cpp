@@ -1,6 +1,6 @@
 #include "render/EnvelopeTransforms.h"
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/ActiveObject.h"
 #include "render/ActiveShape.h"
 #include "model/CurrentObject.h"
@@ -8,7 +8,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ShapeConversions.h"
 #include "paths/ShapeEnvelopes.h"
-#include "render/SelectionFeedback.h"
+#include "render/feedback/SelectionFeedback.h"
 #include "styles/CurrentStyle.h"
 #include "foundation/ToolSelection.h"
 

@@ -1,6 +1,6 @@
 #include "render/ImageListLookup.h"
 
-#include "render/LibraryPictures.h"
+#include "render/output/LibraryPictures.h"
 
 #include <algorithm>
 

@@ -2,20 +2,20 @@
 
 #include "model/DrawingEdits.h"
 
-#include "render/CacheRegions.h"
+#include "render/cache/CacheRegions.h"
 #include "render/DrawObject.h"
 
 #include <initializer_list>
 #include <algorithm>
 #include "model/ObjectKinds.h"
-#include "render/ObjectCache.h"
+#include "render/cache/ObjectCache.h"
 #include "model/ObjectRegions.h"
-#include "shell/PageViewState.h"
+#include "shell/pageview/PageViewState.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ActiveObject.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/ShapeConversions.h"
 #include "styles/ShapeRecords.h"
 

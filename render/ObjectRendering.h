@@ -2,12 +2,12 @@
 // change marks of the render caches.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "model/ObjectRecords.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/quartz/CGContext.h"
-#include "render/PageGeometry.h"
-#include "render/RenderScale.h"
+#include "render/page/PageGeometry.h"
+#include "render/page/RenderScale.h"
 
 extern SInt32 gObjectCacheMode;
 

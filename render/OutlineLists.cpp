@@ -1,7 +1,7 @@
 #include "render/OutlineLists.h"
 
-#include "foundation/FixedPoint.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/FixedPoint.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectOutlines.h"
@@ -13,7 +13,7 @@
 #include "paths/StoredPaths.h"
 #include "platform/core/FixMath.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "render/ObjectCache.h"
+#include "render/cache/ObjectCache.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // operations are in render/OutlineLists.h.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "platform/core/Memory.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "render/Point3D.h"
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 
 #include <algorithm>
 #include <cmath>

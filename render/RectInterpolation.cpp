@@ -1,6 +1,6 @@
 #include "render/RectInterpolation.h"
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "platform/core/SafeMath.h"
 
 void InterpolateRect(const Rect* a, const Rect* b, Rect* result, SInt32 num, SInt32 den)

@@ -3,8 +3,8 @@
 // colours, the grey share of 8 x 8 patterns and the process-wide pattern table.
 #pragma once
 
-#include "foundation/FixedPoint.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/FixedPoint.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 struct LongPoint {

@@ -2,4 +2,4 @@
 #pragma once
 
 #include "render/OutlinePointList.h"
-#include "render/RenderCacheHeader.h"
+#include "render/cache/RenderCacheHeader.h"

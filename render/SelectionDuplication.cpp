@@ -6,7 +6,7 @@
 #include "model/ObjectList.h"
 #include "model/SelectionQueries.h"
 #include "model/StateSeriesEditing.h"
-#include "shell/WindowRefresh.h"
+#include "shell/window/WindowRefresh.h"
 
 #include <vector>
 

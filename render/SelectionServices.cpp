@@ -1,14 +1,14 @@
 #include "render/SelectionServices.h"
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/CurrentObject.h"
 #include "model/Grouping.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "paths/PathNodeList.h"
-#include "render/SelectionFeedback.h"
+#include "render/feedback/SelectionFeedback.h"
 #include "render/ToolPredicates.h"
-#include "shell/WindowTable.h"
+#include "shell/window/WindowTable.h"
 #include "tools/ToolServices.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "render/RenderServices.h"
-#include "shell/ErrorAlerts.h"
-#include "shell/DocumentWindowViews.h"
-#include "shell/SaveAsSheet.h"
-#include "shell/WindowCommands.h"
-#include "shell/WindowControlBlock.h"
-#include "shell/WindowRefresh.h"
-#include "shell/WindowTable.h"
+#include "shell/window/ErrorAlerts.h"
+#include "shell/window/DocumentWindowViews.h"
+#include "shell/window/SaveAsSheet.h"
+#include "shell/menus/WindowCommands.h"
+#include "shell/window/WindowControlBlock.h"
+#include "shell/window/WindowRefresh.h"
+#include "shell/window/WindowTable.h"
 
 #include <filesystem>
 #include <sys/stat.h>

@@ -8,8 +8,8 @@
 #include "platform/files/Resources.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "foundation/OutputState.h"
-#include "shell/MainEventLoop.h"
-#include "shell/SystemSurvey.h"
+#include "shell/events/MainEventLoop.h"
+#include "shell/startup/SystemSurvey.h"
 
 UInt8 gPicturesPurged = 0;
 

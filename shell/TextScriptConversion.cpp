@@ -1,6 +1,6 @@
 #include "shell/TextScriptConversion.h"
 
-#include "foundation/FontScript.h"
+#include "foundation/strings/FontScript.h"
 #include "platform/core/TextEdit.h"
 
 #include <vector>

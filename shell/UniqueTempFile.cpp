@@ -1,6 +1,6 @@
 #include "shell/UniqueTempFile.h"
 
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/Time.h"
 

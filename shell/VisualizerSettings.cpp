@@ -1,6 +1,6 @@
 #include "shell/VisualizerSettings.h"
 
-#include "shell/WindowControlBlock.h"
+#include "shell/window/WindowControlBlock.h"
 
 #include <cstring>
 

@@ -2,13 +2,13 @@
 // then shut-down. `--version` and `--help` answer without starting, a bad command line is
 // refused with the usage; files named on the command line are opened in document windows.
 #include "platform/core/Memory.h"
-#include "shell/AppleEventHandlers.h"
-#include "shell/CrashReporter.h"
-#include "shell/MainEventLoop.h"
-#include "shell/PageZoom.h"
-#include "shell/QuitApplication.h"
-#include "shell/SessionEnd.h"
-#include "shell/StartupSequence.h"
+#include "shell/events/AppleEventHandlers.h"
+#include "shell/startup/CrashReporter.h"
+#include "shell/events/MainEventLoop.h"
+#include "shell/pageview/PageZoom.h"
+#include "shell/startup/QuitApplication.h"
+#include "shell/startup/SessionEnd.h"
+#include "shell/startup/StartupSequence.h"
 #include "platform/toolbox/SessionManager.h"
 
 #include <csignal>

@@ -2,7 +2,7 @@
 // unpacked for drawing and editing, and from which it is packed back.
 #pragma once
 
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "styles/StyleRecord.h"
 
 // One resolved colour slot (a foreground or background of a part).

@@ -1,7 +1,7 @@
 #include "styles/FillMask.h"
 
-#include "foundation/BusyCursor.h"
-#include "foundation/FixedPoint.h"
+#include "foundation/ui/BusyCursor.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "foundation/QDStateSavers.h"
 #include "model/MemoryEstimates.h"
 #include "render/RenderServices.h"

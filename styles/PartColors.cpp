@@ -2,9 +2,9 @@
 
 #include "platform/quickdraw/Quickdraw.h"
 #include "foundation/OutputState.h"
-#include "styles/ColorSlots.h"
+#include "styles/ui/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
-#include "styles/Palettes.h"
+#include "styles/ColorPalettes.h"
 
 namespace {
 

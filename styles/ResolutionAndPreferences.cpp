@@ -2,8 +2,8 @@
 
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/ErrorAlerts.h"
-#include "shell/PreferencesRecord.h"
+#include "shell/window/ErrorAlerts.h"
+#include "shell/prefs/PreferencesRecord.h"
 #include "styles/ResourceReplacement.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // under the layout's line rotation.
 #pragma once
 
-#include "foundation/FixedTypes.h"
+#include "foundation/geometry/FixedTypes.h"
 #include "platform/fonts/ATSUnicode.h"
 
 // A new layout over the same text buffer for start..start+length (kATSUFromTextBeginning

@@ -1,6 +1,6 @@
 #include "text/FontUtilities.h"
 
-#include "foundation/FileHelpers.h"
+#include "foundation/files/FileHelpers.h"
 #include "foundation/MemoryRoutines.h"
 #include "foundation/QDStateSavers.h"
 #include "platform/core/MacErrors.h"
@@ -10,9 +10,9 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "shell/ErrorAlerts.h"
-#include "shell/SplashWindow.h"
-#include "shell/StartupSequence.h"
+#include "shell/window/ErrorAlerts.h"
+#include "shell/window/SplashWindow.h"
+#include "shell/startup/StartupSequence.h"
 
 #include <algorithm>
 #include <cstring>

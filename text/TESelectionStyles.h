@@ -2,7 +2,7 @@
 // with the font menu map).
 #pragma once
 
-#include "text/FontMenuMap.h"
+#include "text/ui/FontMenuMap.h"
 #include "platform/core/TextEdit.h"
 
 // Fills the summary for the record's selection: the faces of the styles of every run it

@@ -12,9 +12,9 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
 #include "render/ObjectRendering.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowTable.h"
-#include "tools/AlignObjects.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/WindowTable.h"
+#include "tools/state/AlignObjects.h"
 
 WindowRef gAlignPaletteWindow = nullptr;
 ObjectRecHandle gAlignSampleObject = nullptr;

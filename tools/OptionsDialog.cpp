@@ -1,6 +1,6 @@
 #include "tools/OptionsDialog.h"
 
-#include "foundation/DialogAndControlUtilities.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectWebLinks.h"
@@ -9,10 +9,10 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Sound.h"
-#include "shell/ApplicationResourceFile.h"
-#include "shell/ErrorAlerts.h"
-#include "shell/PreferencesFile.h"
-#include "shell/PreferencesRecord.h"
+#include "shell/startup/ApplicationResourceFile.h"
+#include "shell/window/ErrorAlerts.h"
+#include "shell/prefs/PreferencesFile.h"
+#include "shell/prefs/PreferencesRecord.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "tools/PasteAttributes.h"
 
-#include "foundation/DialogAndControlUtilities.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
@@ -19,8 +19,8 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
 #include "render/ObjectRendering.h"
-#include "shell/EditCommands.h"
-#include "shell/WindowTable.h"
+#include "shell/menus/EditCommands.h"
+#include "shell/window/WindowTable.h"
 #include "platform/core/TextEdit.h"
 
 namespace {

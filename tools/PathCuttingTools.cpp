@@ -9,9 +9,9 @@
 #include "paths/PathEditing.h"
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
-#include "shell/WindowTable.h"
+#include "shell/window/WindowTable.h"
 #include "tools/PathPointSelection.h"
-#include "tools/ToolState.h"
+#include "tools/state/ToolState.h"
 #include "tools/TrackingSupport.h"
 
 #include <algorithm>

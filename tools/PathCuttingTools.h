@@ -4,7 +4,7 @@
 // and the delete-point tool (28) removes the clicked anchor. Each click is one undo step.
 #pragma once
 
-#include "foundation/FixedTypes.h"
+#include "foundation/geometry/FixedTypes.h"
 #include "model/ObjectRecords.h"
 #include "paths/DistortionRec.h"
 #include "platform/toolbox/CarbonEvents.h"

@@ -1,6 +1,6 @@
 #include "tools/PenPaths.h"
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -14,15 +14,15 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
-#include "shell/Keyboard.h"
-#include "shell/Rulers.h"
-#include "shell/WindowTable.h"
+#include "shell/window/Keyboard.h"
+#include "shell/pageview/Rulers.h"
+#include "shell/window/WindowTable.h"
 #include "tools/OverlayWindow.h"
 #include "tools/PathCuttingTools.h"
 #include "tools/PathNodeMarks.h"
 #include "tools/PathPointSelection.h"
 #include "tools/SelectionTracking.h"
-#include "tools/ToolState.h"
+#include "tools/state/ToolState.h"
 #include "tools/TrackingSupport.h"
 
 UInt8 gPenTrackingActive;

@@ -1,7 +1,7 @@
 #include "tools/RotateAngleDialog.h"
 
-#include "foundation/DialogAndControlUtilities.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectBounds.h"
@@ -12,12 +12,12 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/Keyboard.h"
-#include "shell/WindowCommands.h"
-#include "shell/WindowTable.h"
-#include "styles/FontSizeEntryDialog.h"
+#include "shell/window/Keyboard.h"
+#include "shell/menus/WindowCommands.h"
+#include "shell/window/WindowTable.h"
+#include "styles/ui/FontSizeEntryDialog.h"
 #include "tools/RotateTracking.h"
-#include "tools/ToolState.h"
+#include "tools/state/ToolState.h"
 
 #include <algorithm>
 #include <cstdio>

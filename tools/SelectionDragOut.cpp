@@ -5,11 +5,11 @@
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
-#include "render/ClipboardPicture.h"
-#include "shell/ClipboardPromises.h"
-#include "shell/Keyboard.h"
-#include "shell/PreferencesRecord.h"
-#include "shell/WindowTable.h"
+#include "render/output/ClipboardPicture.h"
+#include "shell/events/ClipboardPromises.h"
+#include "shell/window/Keyboard.h"
+#include "shell/prefs/PreferencesRecord.h"
+#include "shell/window/WindowTable.h"
 
 #include <cstring>
 #include <string>

@@ -3,10 +3,10 @@
 #include "model/SizeLimits.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Cursors.h"
-#include "shell/PageViewLayout.h"
-#include "shell/ScalingScroller.h"
-#include "shell/WindowCommands.h"
-#include "shell/WindowTable.h"
+#include "shell/pageview/PageViewLayout.h"
+#include "shell/pageview/ScalingScroller.h"
+#include "shell/menus/WindowCommands.h"
+#include "shell/window/WindowTable.h"
 #include "tools/OverlayWindow.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "platform/cf/CFDate.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Appearance.h"
-#include "views/ControlSupport.h"
+#include "views/framework/ControlSupport.h"
 #include "views/QuartzRotation.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/ColorPicker.h"
 #include "platform/toolbox/MacWindows.h"
-#include "views/ControlSupport.h"
+#include "views/framework/ControlSupport.h"
 
 #include <cstring>
 

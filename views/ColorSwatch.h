@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/toolbox/Drag.h"
-#include "views/TView.h"
+#include "views/framework/TView.h"
 
 class ColorSwatch : public TView {
 public:

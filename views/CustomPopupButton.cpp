@@ -1,14 +1,14 @@
 #include "views/CustomPopupButton.h"
 
-#include "foundation/BusyCursor.h"
-#include "foundation/DialogAndControlUtilities.h"
+#include "foundation/ui/BusyCursor.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/Time.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Events.h"
-#include "views/ControlSupport.h"
+#include "views/framework/ControlSupport.h"
 #include "views/SliderPopups.h"
-#include "views/TWindow.h"
+#include "views/framework/TWindow.h"
 
 #include <cmath>
 #include <map>

@@ -1,15 +1,15 @@
 #include "views/DialView.h"
 
-#include "foundation/BusyCursor.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/ui/BusyCursor.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/TextObjectFonts.h"
 #include "palettes/PaletteServices.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Appearance.h"
-#include "foundation/AnchorAngle.h"
-#include "tools/ToolState.h"
+#include "foundation/geometry/AnchorAngle.h"
+#include "tools/state/ToolState.h"
 #include "views/AngleSnapping.h"
-#include "views/ControlSupport.h"
+#include "views/framework/ControlSupport.h"
 #include "views/QuartzRotation.h"
 
 #include <algorithm>

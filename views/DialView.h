@@ -6,7 +6,7 @@
 
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/Events.h"
-#include "views/TView.h"
+#include "views/framework/TView.h"
 
 class TDialView : public TView {
 public:

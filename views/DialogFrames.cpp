@@ -1,6 +1,6 @@
 #include "views/DialogFrames.h"
 
-#include "shell/Keyboard.h"
+#include "shell/window/Keyboard.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "views/DirectionDial.h"
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Sound.h"
-#include "foundation/AnchorAngle.h"
-#include "tools/ToolState.h"
+#include "foundation/geometry/AnchorAngle.h"
+#include "tools/state/ToolState.h"
 #include "views/AngleSnapping.h"
-#include "views/PlainHIObjectView.h"
+#include "views/framework/PlainHIObjectView.h"
 
 #include <cmath>
 

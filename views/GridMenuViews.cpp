@@ -3,8 +3,8 @@
 // a cell's picture comes from.
 #include "views/GridMenuViews.h"
 
-#include "documents/StyleLibraryThumbnails.h"
-#include "foundation/PlaneGeometry.h"
+#include "documents/ui/StyleLibraryThumbnails.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ShapeOperations.h"
 #include "model/FixedGeometry.h"
@@ -16,9 +16,9 @@
 #include "platform/toolbox/HITheme.h"
 #include "platform/toolbox/HIView.h"
 #include "render/RectInterpolation.h"
-#include "render/ShapePreview.h"
+#include "render/feedback/ShapePreview.h"
 #include "shell/LibraryResourceFiles.h"
-#include "shell/ShapePresets.h"
+#include "paths/ShapePresets.h"
 
 #include <cmath>
 #include <array>

@@ -1,14 +1,14 @@
 #include "views/GridPopups.h"
 
-#include "foundation/BusyCursor.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/ui/BusyCursor.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/Time.h"
 #include "platform/files/Resources.h"
 #include "platform/quartz/CGImage.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Events.h"
-#include "views/ControlSupport.h"
+#include "views/framework/ControlSupport.h"
 #include "views/SegmentView.h"
 #include "views/SliderPopups.h"
 

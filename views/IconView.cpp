@@ -3,9 +3,9 @@
 #include "cocoa/CocoaServices.h"
 #include "model/SelectionQueries.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "shell/MenuBar.h"
-#include "shell/MenuCommands.h"
-#include "views/ControlSupport.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/menus/MenuCommands.h"
+#include "views/framework/ControlSupport.h"
 
 namespace {
 

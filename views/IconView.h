@@ -6,7 +6,7 @@
 #include "platform/toolbox/HIToolbar.h"
 #include "platform/toolbox/Menus.h"
 #include "views/GridMenuViews.h"
-#include "views/TView.h"
+#include "views/framework/TView.h"
 
 // The container toolbar item's instance record, handed to the item's custom view.
 struct IconViewSetup {

@@ -6,9 +6,9 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/PageViewDrawing.h"
-#include "shell/ScalingScroller.h"
-#include "shell/WindowTable.h"
+#include "shell/pageview/PageViewDrawing.h"
+#include "shell/pageview/ScalingScroller.h"
+#include "shell/window/WindowTable.h"
 #include "tools/OverlayWindow.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "views/ObjectOpacityDrag.h"
 
-#include "foundation/BusyCursor.h"
+#include "foundation/ui/BusyCursor.h"
 #include "model/ObjectList.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Events.h"
-#include "views/ControlSupport.h"
+#include "views/framework/ControlSupport.h"
 #include "views/LiveOverlay.h"
-#include "views/ObjectListRecord.h"
+#include "views/lists/ObjectListRecord.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "views/PackageBackground.h"
 
-#include "views/CatalogImages.h"
+#include "views/lists/CatalogImages.h"
 
 #include <limits>
 

@@ -5,9 +5,9 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Appearance.h"
-#include "shell/MenuBar.h"
-#include "shell/MenuEnabling.h"
-#include "shell/SystemControls.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/menus/MenuEnabling.h"
+#include "shell/window/SystemControls.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,9 +2,9 @@
 
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Events.h"
-#include "shell/Rulers.h"
-#include "views/ControlSupport.h"
-#include "views/TView.h"
+#include "shell/pageview/Rulers.h"
+#include "views/framework/ControlSupport.h"
+#include "views/framework/TView.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "palettes/PaletteServices.h"
 #include "platform/files/Bundle.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "views/ControlSupport.h"
+#include "views/framework/ControlSupport.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/quartz/CGImage.h"
-#include "views/TView.h"
+#include "views/framework/TView.h"
 
 #pragma pack(push, 2)
 // The icons handed over with the data tag 'svic'; the view retains its own references.

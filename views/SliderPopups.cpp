@@ -1,14 +1,14 @@
 #include "views/SliderPopups.h"
 
-#include "foundation/BusyCursor.h"
-#include "foundation/WindowAlertResourceUtilities.h"
+#include "foundation/ui/BusyCursor.h"
+#include "foundation/ui/WindowAlertResourceUtilities.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/Time.h"
 #include "platform/files/Resources.h"
 #include "platform/fonts/QuartzText.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Events.h"
-#include "views/ControlSupport.h"
+#include "views/framework/ControlSupport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,6 @@
 #include "views/PackageBackground.h"
 #include "views/ScrollerExtraView.h"
 #include "views/SliderPopups.h"
-#include "views/ToolbarWindow.h"
-#include "views/Toolbars.h"
+#include "views/toolbar/ToolbarWindow.h"
+#include "views/toolbar/Toolbars.h"
 #include "views/VolumeMenuView.h"

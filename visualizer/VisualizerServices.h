@@ -5,7 +5,7 @@
 
 #include "shell/VisualizerSettings.h"
 #include "visualizer/VisualizerBridge.h"
-#include "visualizer/VisualizerSettingsLayout.h"
-#include "visualizer/FoldUpTemplateGeometry.h"
-#include "visualizer/VisualizerSettingsDefaults.h"
+#include "visualizer/records/VisualizerSettingsLayout.h"
+#include "visualizer/records/FoldUpTemplateGeometry.h"
+#include "visualizer/records/VisualizerSettingsDefaults.h"
 #include "visualizer/ZQVisualizer.h"

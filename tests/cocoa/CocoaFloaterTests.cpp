@@ -2,7 +2,7 @@
 // and the drop cursor made at start-up from the bundle picture.
 #include "cocoa/CocoaController.h"
 #include "cocoa/CocoaCursors.h"
-#include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 #include "platform/files/Bundle.h"
 #include "platform/toolbox/MacWindows.h"
 #include "support/ProgramState.h"

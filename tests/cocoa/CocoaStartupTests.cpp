@@ -1,7 +1,7 @@
 #include "cocoa/CocoaController.h"
 #include "panels/PanelServices.h"
 #include "platform/files/Bundle.h"
-#include "shell/SystemSurvey.h"
+#include "shell/startup/SystemSurvey.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -3,15 +3,15 @@
 // through the workshop, undoably.
 #include "cocoa/ColorPanelBridge.h"
 
-#include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 #include "model/CurrentDocument.h"
 #include "model/Undo.h"
 #include "palettes/PaletteDocumentFixture.h"
-#include "palettes/PopupWindows.h"
-#include "palettes/StyleWorkshop.h"
-#include "palettes/WorkshopCommands.h"
+#include "palettes/popups/PopupWindows.h"
+#include "palettes/workshop/StyleWorkshop.h"
+#include "palettes/workshop/WorkshopCommands.h"
 #include "platform/toolbox/ColorPanel.h"
-#include "shell/ApplicationEvents.h"
+#include "shell/events/ApplicationEvents.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <gtest/gtest.h>

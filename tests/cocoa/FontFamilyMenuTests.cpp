@@ -6,7 +6,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/FontLookup.h"
+#include "text/FontLookup.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

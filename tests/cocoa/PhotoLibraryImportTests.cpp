@@ -5,12 +5,12 @@
 #include "documents/DocumentPackage.h"
 #include "documents/ImageCatalog.h"
 #include "model/ObjectAccess.h"
-#include "palettes/StyleWorkshop.h"
+#include "palettes/workshop/StyleWorkshop.h"
 #include "platform/media/RasterFiles.h"
 #include "platform/toolbox/MacWindows.h"
 #include "support/CatalogueImages.h"
 #include "support/DocumentFixture.h"
-#include "views/PhotoAlbumList.h"
+#include "views/lists/PhotoAlbumList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "cocoa/CocoaController.h"
-#include "cocoa/PlainFunctionBridge.h"
-#include "cocoa/TextOutlinePaths.h"
+#include "cocoa/text/PlainFunctionBridge.h"
+#include "cocoa/text/TextOutlinePaths.h"
 #include "support/DocumentFixture.h"
 #include "paths/PathRecords.h"
 #include "platform/appkit/GraphicsContext.h"

@@ -1,11 +1,11 @@
 #include "cocoa/CocoaCursors.h"
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "cocoa/TextEditorWindow.h"
-#include "cocoa/ZQTextStorage.h"
+#include "cocoa/text/ZQTextStorage.h"
 #include "support/DocumentFixture.h"
 #include "model/ObjectList.h"
 #include "platform/core/MacErrors.h"
-#include "shell/PageViewState.h"
+#include "shell/pageview/PageViewState.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "../shell/PageClickFixture.h"
 
 #include "cocoa/CocoaController.h"
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "cocoa/TextEditorWindow.h"
-#include "cocoa/ZQTextStorage.h"
+#include "cocoa/text/ZQTextStorage.h"
 #include "cocoa/ZQTextView.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
@@ -20,11 +20,11 @@
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/RenderServices.h"
-#include "shell/ClipboardPromises.h"
-#include "shell/EditCommands.h"
-#include "shell/MenuBar.h"
-#include "shell/MenuCommands.h"
-#include "shell/MenuEnabling.h"
+#include "shell/events/ClipboardPromises.h"
+#include "shell/menus/EditCommands.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/menus/MenuCommands.h"
+#include "shell/menus/MenuEnabling.h"
 #include "support/ImagePredicate.h"
 
 #include <string_view>

@@ -1,10 +1,10 @@
 #include "cocoa/CocoaController.h"
-#include "cocoa/ObjectTextBridge.h"
-#include "cocoa/PlainFunctionBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 #include "cocoa/TextEditorWindow.h"
-#include "cocoa/ZQTextStorage.h"
+#include "cocoa/text/ZQTextStorage.h"
 #include "cocoa/ZQTextView.h"
-#include "cocoa/ContainerShapeTable.h"
+#include "cocoa/text/ContainerShapeTable.h"
 #include "model/ObjectList.h"
 #include "panels/PanelServices.h"
 #include "platform/files/Bundle.h"
@@ -12,10 +12,10 @@
 #include "platform/core/MacErrors.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/PageViewState.h"
+#include "shell/pageview/PageViewState.h"
 #include "support/DocumentFixture.h"
 #include "support/ImagePredicate.h"
-#include "tools/ToolState.h"
+#include "tools/state/ToolState.h"
 
 #include <gtest/gtest.h>
 

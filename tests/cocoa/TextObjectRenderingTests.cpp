@@ -4,10 +4,10 @@
 #include "../render/RenderFixture.h"
 #include "support/GoldenImages.h"
 
-#include "cocoa/ZQTextStorage.h"
+#include "cocoa/text/ZQTextStorage.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
-#include "shell/ObjectShapeServices.h"
+#include "paths/ObjectShapeServices.h"
 
 #include <gtest/gtest.h>
 

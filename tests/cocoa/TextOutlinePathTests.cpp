@@ -1,6 +1,6 @@
 #include "support/DocumentFixture.h"
-#include "cocoa/ObjectTextBridge.h"
-#include "cocoa/TextOutlinePaths.h"
+#include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/TextOutlinePaths.h"
 #include "cocoa/CocoaController.h"
 #include "model/ObjectOutlines.h"
 #include "model/PathShapes.h"

@@ -6,8 +6,8 @@
 
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentLinkResources.h"
-#include "documents/DocumentRecordLayouts.h"
-#include "documents/StoredRecordConverters.h"
+#include "documents/records/DocumentRecordLayouts.h"
+#include "documents/records/StoredRecordConverters.h"
 #include "support/DocumentFixture.h"
 #include "model/ImageFills.h"
 #include "model/TextObjectFonts.h"

@@ -1,15 +1,15 @@
-#include "documents/DocTemplate.h"
-#include "documents/DocumentFileRecords.h"
-#include "documents/DocumentRecordLayouts.h"
-#include "documents/StoredRecordConverters.h"
-#include "documents/StyleRecordUpgrade.h"
+#include "documents/records/DocTemplate.h"
+#include "documents/records/DocumentFileRecords.h"
+#include "documents/records/DocumentRecordLayouts.h"
+#include "documents/records/StoredRecordConverters.h"
+#include "documents/records/StyleRecordUpgrade.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectRecordLayouts.h"
 #include "paths/PathRecordLayouts.h"
-#include "shell/WindowControlBlock.h"
+#include "shell/window/WindowControlBlock.h"
 #include "support/RecordTestHelpers.h"
-#include "visualizer/VisualizerSettingsDefaults.h"
-#include "visualizer/VisualizerSettingsLayout.h"
+#include "visualizer/records/VisualizerSettingsDefaults.h"
+#include "visualizer/records/VisualizerSettingsLayout.h"
 
 #include <gtest/gtest.h>
 

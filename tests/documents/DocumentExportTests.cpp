@@ -1,5 +1,5 @@
 #include "documents/DocumentExport.h"
-#include "documents/ExportPreviews.h"
+#include "documents/ui/ExportPreviews.h"
 #include "export/GifExportSettings.h"
 #include "postscript/PostScriptExport.h"
 
@@ -12,7 +12,7 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/InputScript.h"
-#include "shell/PreferencesRecord.h"
+#include "shell/prefs/PreferencesRecord.h"
 #include "styles/RegionPainting.h"
 
 #include "ContentsDocumentFixture.h"

@@ -1,5 +1,5 @@
-#include "cocoa/DistortionSettings.h"
-#include "documents/DistortionLibrary.h"
+#include "cocoa/text/DistortionSettings.h"
+#include "documents/records/DistortionLibrary.h"
 #include "documents/FillSeriesStyles.h"
 
 #include "model/ObjectRecords.h"

@@ -1,7 +1,7 @@
 // The thumbnail of a document saved before any window drew it, at 1:1 and too large for
 // that: however the objects are rendered for it, the picture must look like the page a
 // window shows, and the document itself must stay exactly as it was.
-#include "render/DocumentThumbnail.h"
+#include "render/output/DocumentThumbnail.h"
 #include "render/DrawObjectRegistry.h"
 #include "render/RenderFixture.h"
 

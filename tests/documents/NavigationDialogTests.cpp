@@ -1,6 +1,6 @@
-#include "documents/NavigationDialogs.h"
+#include "documents/ui/NavigationDialogs.h"
 
-#include "documents/SaveQuestions.h"
+#include "documents/ui/SaveQuestions.h"
 #include "foundation/QDStateSavers.h"
 #include "platform/cf/CFString.h"
 #include "platform/files/Resources.h"

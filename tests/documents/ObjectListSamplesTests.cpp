@@ -16,7 +16,7 @@
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
 #include "platform/quickdraw/QDOffscreen.h"
-#include "render/ClipboardPicture.h"
+#include "render/output/ClipboardPicture.h"
 #include "render/SelectionServices.h"
 #include "shell/LibraryResourceFiles.h"
 #include "styles/StyleRecord.h"

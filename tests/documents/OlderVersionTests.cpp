@@ -2,7 +2,7 @@
 
 #include "documents/DocumentPackage.h"
 #include "documents/ImageCatalog.h"
-#include "documents/RecordUpgrade.h"
+#include "documents/records/RecordUpgrade.h"
 #include "platform/files/PackageSwap.h"
 #include "model/ObjectList.h"
 #include "platform/core/TextEdit.h"

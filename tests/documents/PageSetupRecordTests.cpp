@@ -1,19 +1,19 @@
-#include "documents/PageSetupRecord.h"
+#include "documents/records/PageSetupRecord.h"
 
 #include "documents/ResourceFlippers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowControlBlock.h"
-#include "shell/WindowTable.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/WindowControlBlock.h"
+#include "shell/window/WindowTable.h"
 #include "support/ProgramState.h"
 #include "visualizer/VisualizerServices.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/ApplicationResourceFile.h"
-#include "shell/PreferencesRecord.h"
+#include "shell/startup/ApplicationResourceFile.h"
+#include "shell/prefs/PreferencesRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "documents/PictureObjects.h"
 
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "model/AlternateStateRec.h"
 #include "model/AlternateStates.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectPictureComments.h"
 #include "platform/core/ByteOrder.h"
-#include "render/ClipboardPicture.h"
+#include "render/output/ClipboardPicture.h"
 #include "foundation/QDStateSavers.h"
 #include "platform/quickdraw/QDOffscreen.h"
 

@@ -1,5 +1,5 @@
-#include "documents/DocTemplate.h"
-#include "documents/DocumentRecordLayouts.h"
+#include "documents/records/DocTemplate.h"
+#include "documents/records/DocumentRecordLayouts.h"
 #include "documents/ResourceFlippers.h"
 #include "paths/PathRecordLayouts.h"
 #include "platform/core/ByteOrder.h"

@@ -2,12 +2,12 @@
 // for the tests of the document setup and its dialog.
 #pragma once
 
-#include "documents/PageSetupRecord.h"
+#include "documents/records/PageSetupRecord.h"
 #include "model/CurrentDocument.h"
 #include "platform/files/Resources.h"
-#include "shell/ApplicationResourceFile.h"
-#include "shell/WindowControlBlock.h"
-#include "shell/WindowTable.h"
+#include "shell/startup/ApplicationResourceFile.h"
+#include "shell/window/WindowControlBlock.h"
+#include "shell/window/WindowTable.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "documents/StyleLibraryThumbnails.h"
+#include "documents/ui/StyleLibraryThumbnails.h"
 
 #include "shell/LibraryResourceFiles.h"
-#include "shell/MenuBar.h"
+#include "shell/menus/MenuBar.h"
 #include "styles/StyleLibrary.h"
 #include "support/ProgramState.h"
 #include "platform/files/TempFolder.h"

@@ -1,6 +1,6 @@
-#include "documents/StoredRecordConverters.h"
-#include "documents/StyleRecordUpgrade.h"
-#include "foundation/MessageStrings.h"
+#include "documents/records/StoredRecordConverters.h"
+#include "documents/records/StyleRecordUpgrade.h"
+#include "foundation/strings/MessageStrings.h"
 
 #include <gtest/gtest.h>
 

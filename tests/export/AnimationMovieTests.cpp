@@ -3,7 +3,7 @@
 #include "export/WebExport.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/ObjectList.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 #include "render/RenderFixture.h"
 #include "support/OutsideTools.h"
 

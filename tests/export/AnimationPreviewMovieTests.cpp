@@ -1,5 +1,5 @@
-#include "export/AnimationExportDialog.h"
-#include "export/AnimationPreviewMovie.h"
+#include "export/ui/AnimationExportDialog.h"
+#include "export/ui/AnimationPreviewMovie.h"
 #include "export/AnimationTimeline.h"
 #include "foundation/ZQArray.h"
 #include "support/OutsideTools.h"

@@ -1,10 +1,10 @@
 // The small question dialogs, under the offscreen platform and
 // scripted clicks: the picture import options (dialog 308) and the Illustrator EPS choice
 // (dialog 146) asked while a file is placed, and the web page options (dialog 1241).
-#include "export/EpsImportChoice.h"
+#include "export/ui/EpsImportChoice.h"
 #include "export/PictureImportOptions.h"
 #include "export/WebExportOptions.h"
-#include "shell/ApplicationResourceFile.h"
+#include "shell/startup/ApplicationResourceFile.h"
 #include "support/ProgramState.h"
 #include "platform/toolbox/InputScript.h"
 

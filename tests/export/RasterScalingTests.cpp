@@ -6,9 +6,9 @@
 #include "export/RasterExport.h"
 #include "model/ObjectList.h"
 #include "platform/media/RasterFiles.h"
-#include "render/DocumentRendering.h"
+#include "render/page/DocumentRendering.h"
 #include "render/DrawObjectRegistry.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 #include "render/RenderFixture.h"
 #include "support/OutsideTools.h"
 

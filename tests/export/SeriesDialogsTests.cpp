@@ -2,15 +2,15 @@
 // frames (DLOG 311) and target series (312) dialogs rebuild the series on OK and leave it
 // alone on Cancel; the button states dialog (310) answers which states to add and remove;
 // the three-choice question (148).
-#include "export/SeriesDialogs.h"
+#include "export/ui/SeriesDialogs.h"
 
 #include "export/ButtonLinks.h"
 
-#include "export/AnimationExportDialog.h"
-#include "export/AnimationPreviewMovie.h"
+#include "export/ui/AnimationExportDialog.h"
+#include "export/ui/AnimationPreviewMovie.h"
 #include "export/GifExportSettings.h"
 #include "export/FrameTiming.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/AlternateStateRec.h"
 #include "model/AlternateStates.h"
 #include "model/ImageSeries.h"

@@ -1,4 +1,4 @@
-#include "foundation/ArcBands.h"
+#include "foundation/geometry/ArcBands.h"
 #include "model/CurrentObject.h"
 #include "platform/core/FixMath.h"
 #include "platform/quartz/CGContext.h"

@@ -1,4 +1,4 @@
-#include "foundation/BezierPathAdditions.h"
+#include "foundation/geometry/BezierPathAdditions.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/quartz/CGImage.h"
 #include "support/ImagePredicate.h"

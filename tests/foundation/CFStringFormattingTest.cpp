@@ -1,4 +1,4 @@
-#include "foundation/CFStringFormatting.h"
+#include "foundation/strings/CFStringFormatting.h"
 #include "platform/core/PascalStrings.h"
 #include "foundation/ControlThrdData.h"
 

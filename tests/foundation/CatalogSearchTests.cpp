@@ -1,4 +1,4 @@
-#include "foundation/CatalogSearch.h"
+#include "foundation/files/CatalogSearch.h"
 
 #include "platform/core/Memory.h"
 #include "platform/core/PascalStrings.h"

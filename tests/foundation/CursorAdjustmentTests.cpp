@@ -1,4 +1,4 @@
-#include "foundation/BusyCursor.h"
+#include "foundation/ui/BusyCursor.h"
 
 #include "platform/files/Bundle.h"
 #include "platform/files/Resources.h"
@@ -9,9 +9,9 @@
 #include "model/ObjectRecords.h"
 #include "palettes/PaletteCursors.h"
 #include "render/ObjectRendering.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowTable.h"
-#include "tools/ToolState.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/WindowTable.h"
+#include "tools/state/ToolState.h"
 #include "support/DetachedObjects.h"
 #include "support/ProgramState.h"
 

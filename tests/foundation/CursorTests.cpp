@@ -1,5 +1,5 @@
-#include "foundation/AnimatedCursors.h"
-#include "foundation/BusyCursor.h"
+#include "foundation/ui/AnimatedCursors.h"
+#include "foundation/ui/BusyCursor.h"
 
 #include "platform/core/Time.h"
 #include "platform/files/Bundle.h"

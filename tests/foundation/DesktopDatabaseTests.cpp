@@ -1,6 +1,6 @@
-#include "foundation/CatalogSearch.h"
-#include "foundation/DesktopDatabase.h"
-#include "foundation/FileCopying.h"
+#include "foundation/files/CatalogSearch.h"
+#include "foundation/files/DesktopDatabase.h"
+#include "foundation/files/FileCopying.h"
 
 #include "platform/core/PascalStrings.h"
 #include "support/ProgramState.h"

@@ -1,5 +1,5 @@
-#include "foundation/DialogAndControlUtilities.h"
-#include "foundation/WindowAlertResourceUtilities.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
+#include "foundation/ui/WindowAlertResourceUtilities.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Bundle.h"
@@ -8,7 +8,7 @@
 #include "platform/toolbox/Sound.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "shell/ApplicationResourceFile.h"
+#include "shell/startup/ApplicationResourceFile.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

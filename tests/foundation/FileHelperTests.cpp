@@ -1,7 +1,7 @@
-#include "foundation/FileCopying.h"
-#include "foundation/FileHelpers.h"
-#include "foundation/FolderDeletion.h"
-#include "foundation/FolderWalk.h"
+#include "foundation/files/FileCopying.h"
+#include "foundation/files/FileHelpers.h"
+#include "foundation/files/FolderDeletion.h"
+#include "foundation/files/FolderWalk.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/Memory.h"

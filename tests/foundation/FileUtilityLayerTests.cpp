@@ -1,5 +1,5 @@
-#include "foundation/FileHelpers.h"
-#include "foundation/FileUtilityLayer.h"
+#include "foundation/files/FileHelpers.h"
+#include "foundation/files/FileUtilityLayer.h"
 
 #include "platform/core/PascalStrings.h"
 #include "support/ProgramState.h"

@@ -1,5 +1,5 @@
 // The arctangent of fixed-point vectors.
-#include "foundation/FixedAngles.h"
+#include "foundation/geometry/FixedAngles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/FixedMatrix.h"
-#include "foundation/FloatVectors.h"
+#include "foundation/geometry/FixedMatrix.h"
+#include "foundation/geometry/FloatVectors.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

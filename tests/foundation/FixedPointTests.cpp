@@ -1,4 +1,4 @@
-#include "foundation/FixedPoint.h"
+#include "foundation/geometry/FixedPoint.h"
 #include "platform/quartz/CGGeometry.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "foundation/FrameCapture.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/files/ProgramFolders.h"
 #include "foundation/WorldPixels.h"
 #include "platform/files/Files.h"
 #include "platform/media/RasterFiles.h"

@@ -1,4 +1,4 @@
-#include "foundation/KeyboardAndStringUtilities.h"
+#include "foundation/strings/KeyboardAndStringUtilities.h"
 
 #include "platform/core/Memory.h"
 #include "platform/core/PascalStrings.h"

@@ -1,6 +1,6 @@
-#include "foundation/HexDigits.h"
+#include "foundation/strings/HexDigits.h"
 #include "foundation/MeasurementUnits.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Bundle.h"

@@ -1,4 +1,4 @@
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "platform/core/FixMath.h"
 
 #include <gtest/gtest.h>

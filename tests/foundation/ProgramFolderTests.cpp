@@ -1,5 +1,5 @@
-#include "foundation/ProgramFolders.h"
-#include "foundation/TemplatesFolder.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TemplatesFolder.h"
 
 #include "documents/SupportFolder.h"
 
@@ -10,8 +10,8 @@
 #include "platform/files/ResourceFork.h"
 #include "platform/files/Resources.h"
 #include "support/ProgramState.h"
-#include "foundation/FileHelpers.h"
-#include "foundation/FolderWalk.h"
+#include "foundation/files/FileHelpers.h"
+#include "foundation/files/FolderWalk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Line fragments of a region band.
-#include "foundation/RegionBandFragments.h"
+#include "foundation/geometry/RegionBandFragments.h"
 
 #include <gtest/gtest.h>
 

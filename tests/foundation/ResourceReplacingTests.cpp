@@ -1,5 +1,5 @@
 #include "foundation/PictureSpooling.h"
-#include "foundation/ResourceReplacing.h"
+#include "foundation/files/ResourceReplacing.h"
 
 #include "platform/core/Memory.h"
 #include "platform/core/PascalStrings.h"

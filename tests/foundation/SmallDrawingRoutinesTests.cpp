@@ -1,11 +1,11 @@
 // Cross markers and the small state routines.
-#include "foundation/CrossMarkers.h"
+#include "foundation/ui/CrossMarkers.h"
 #include "foundation/SmallStateRoutines.h"
 
 #include "model/CurrentObject.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
-#include "shell/WindowControlBlock.h"
+#include "shell/window/WindowControlBlock.h"
 #include "platform/quickdraw/LowMem.h"
 #include "platform/quickdraw/QDOffscreen.h"
 

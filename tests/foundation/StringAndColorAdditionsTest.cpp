@@ -1,6 +1,6 @@
 #include "foundation/ColorAdditions.h"
-#include "foundation/RectEdges.h"
-#include "foundation/StringAdditions.h"
+#include "foundation/geometry/RectEdges.h"
+#include "foundation/strings/StringAdditions.h"
 #include "foundation/WiredMemory.h"
 #include "platform/cf/NSLog.h"
 #include "platform/files/Bundle.h"

@@ -1,4 +1,4 @@
-#include "foundation/StringLists.h"
+#include "foundation/strings/StringLists.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"

@@ -1,4 +1,4 @@
-#include "foundation/ThemeText.h"
+#include "foundation/ui/ThemeText.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/quickdraw/QDOffscreen.h"

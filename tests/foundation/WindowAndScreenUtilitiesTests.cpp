@@ -1,5 +1,5 @@
-#include "foundation/ScreenPlacement.h"
-#include "foundation/WindowAndScreenUtilities.h"
+#include "foundation/ui/ScreenPlacement.h"
+#include "foundation/ui/WindowAndScreenUtilities.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/InputScript.h"

@@ -2,8 +2,8 @@
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/MemoryEstimates.h"
-#include "shell/PageViewState.h"
-#include "render/DocumentRendering.h"
+#include "shell/pageview/PageViewState.h"
+#include "render/page/DocumentRendering.h"
 #include "tools/OverlayWindow.h"
 
 #include "support/DocumentFixture.h"

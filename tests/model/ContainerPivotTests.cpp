@@ -1,5 +1,5 @@
 #include "support/DocumentFixture.h"
-#include "cocoa/ContainerPivots.h"
+#include "cocoa/text/ContainerPivots.h"
 #include "model/ObjectTransforms.h"
 #include "views/GeometryHelpers.h"
 

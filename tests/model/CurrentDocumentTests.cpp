@@ -1,6 +1,6 @@
 #include "support/DocumentFixture.h"
 #include "model/ObjectAccess.h"
-#include "shell/ScalingScroller.h"
+#include "shell/pageview/ScalingScroller.h"
 #include "visualizer/VisualizerBridge.h"
 
 #include <vector>

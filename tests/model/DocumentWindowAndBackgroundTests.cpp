@@ -1,10 +1,10 @@
 // The document window's invalidation and layout, and a panel adopted as the document's
 // background.
 #include "support/DocumentFixture.h"
-#include "documents/DocTemplate.h"
+#include "documents/records/DocTemplate.h"
 #include "model/ObjectDeletion.h"
-#include "render/WindowPort.h"
-#include "shell/DocumentWindowViews.h"
+#include "render/feedback/WindowPort.h"
+#include "shell/window/DocumentWindowViews.h"
 #include "documents/ImageCatalog.h"
 #include "platform/files/Files.h"
 #include "views/PackageBackground.h"

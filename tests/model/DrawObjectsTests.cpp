@@ -1,5 +1,5 @@
 #include "support/DocumentFixture.h"
-#include "foundation/BusyCursor.h"
+#include "foundation/ui/BusyCursor.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectAccess.h"
@@ -9,11 +9,11 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/InputScript.h"
 #include "postscript/PrintingState.h"
-#include "render/WindowBackWorld.h"
-#include "shell/ProgressDialog.h"
-#include "shell/ScalingScroller.h"
+#include "render/feedback/WindowBackWorld.h"
+#include "shell/window/ProgressDialog.h"
+#include "shell/pageview/ScalingScroller.h"
 #include "tests/support/ImagePredicate.h"
-#include "tools/ToolState.h"
+#include "tools/state/ToolState.h"
 #include "support/ProgramState.h"
 
 #include <cstring>

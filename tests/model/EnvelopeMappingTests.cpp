@@ -1,6 +1,6 @@
 #include "model/CurrentObject.h"
 #include "model/EnvelopeMapping.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/ShapeConversions.h"
 #include "paths/EnvelopeEdges.h"
 #include "paths/PathGeometry.h"

@@ -1,5 +1,5 @@
 #include "support/DocumentFixture.h"
-#include "documents/DistortionLibrary.h"
+#include "documents/records/DistortionLibrary.h"
 #include "model/ObjectOutlines.h"
 #include "model/ShapeConversions.h"
 #include "paths/PathGeometry.h"

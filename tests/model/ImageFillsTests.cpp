@@ -1,5 +1,5 @@
 #include "model/ImageFills.h"
-#include "palettes/StyleWorkshop.h"
+#include "palettes/workshop/StyleWorkshop.h"
 #include "platform/quickdraw/QDOffscreen.h"
 
 #include "support/DocumentFixture.h"

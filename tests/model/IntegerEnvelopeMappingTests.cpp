@@ -1,5 +1,5 @@
 #include "model/EnvelopeMapping.h"
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/CurrentObject.h"
 #include "model/ShapeConversions.h"
 #include "paths/PathGeometry.h"

@@ -8,9 +8,9 @@
 #include "model/SelectionQueries.h"
 #include "model/StackingOrder.h"
 #include "model/Undo.h"
-#include "shell/FontLookup.h"
+#include "text/FontLookup.h"
 #include "shell/PaletteRefresh.h"
-#include "tools/ToolState.h"
+#include "tools/state/ToolState.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Menus.h"

@@ -4,7 +4,7 @@
 #include "model/ObjectNames.h"
 #include "model/ObjectRegions.h"
 #include "platform/core/TextEdit.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"

@@ -1,7 +1,7 @@
 #include "support/DocumentFixture.h"
 #include "model/ObjectDeletion.h"
 #include "model/Undo.h"
-#include "palettes/HIObjectList.h"
+#include "views/HIObjectList.h"
 
 #include <cstring>
 

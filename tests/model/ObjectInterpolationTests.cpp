@@ -1,7 +1,7 @@
 #include "model/ObjectInterpolation.h"
 #include "model/ObjectListUtilities.h"
 #include "paths/SampledEdges.h"
-#include "shell/WindowRefresh.h"
+#include "shell/window/WindowRefresh.h"
 
 #include "support/DocumentFixture.h"
 

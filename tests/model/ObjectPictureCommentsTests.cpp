@@ -1,5 +1,5 @@
 #include "model/ObjectPictureComments.h"
-#include "documents/StoredRecordConverters.h"
+#include "documents/records/StoredRecordConverters.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "postscript/PrintingState.h"

@@ -1,12 +1,12 @@
 #include "support/DocumentFixture.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectScaling.h"
 #include "model/ObjectTransforms.h"
 #include "model/SizeLimits.h"
 #include "model/Undo.h"
 #include "paths/ShapeOutlines.h"
-#include "tools/ToolState.h"
+#include "tools/state/ToolState.h"
 #include "support/ProgramState.h"
 
 #include <cmath>

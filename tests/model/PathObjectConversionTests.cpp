@@ -1,5 +1,5 @@
 #include "support/DocumentFixture.h"
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "cocoa/TextEditorWindow.h"
 #include "model/PathShapes.h"
 #include "model/ShapeConversions.h"

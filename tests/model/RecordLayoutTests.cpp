@@ -1,4 +1,4 @@
-#include "documents/StoredRecordConverters.h"
+#include "documents/records/StoredRecordConverters.h"
 #include "model/AlternateStateRec.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectRecordLayouts.h"

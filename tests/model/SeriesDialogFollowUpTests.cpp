@@ -4,8 +4,8 @@
 #include "model/MemoryEstimates.h"
 #include "model/StateSeriesEditing.h"
 #include "support/ProgramState.h"
-#include "export/SeriesDialogs.h"
-#include "shell/MenuCommands.h"
+#include "export/ui/SeriesDialogs.h"
+#include "shell/menus/MenuCommands.h"
 #include "cocoa/DelayedAlerts.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "support/ModelFixture.h"
 #include "model/ImageSeries.h"
 #include "model/SelectionQueries.h"
-#include "palettes/ShapePopups.h"
+#include "palettes/shapes/ShapePopups.h"
 #include "support/ProgramState.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
 #include "support/DocumentFixture.h"
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectNames.h"
 #include "model/SizeLimits.h"

@@ -1,6 +1,6 @@
 // Convert Text to Outlines: a text becomes one path panel of all its glyphs that draws as
 // the text did, selected, with undo giving the text back.
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "model/ObjectKinds.h"
 #include "model/Undo.h"
 #include "paths/PathNodeList.h"

@@ -1,6 +1,6 @@
 // The save-under popup: its buffer's size, and the port's pixels put back exactly after
 // the frame was shown over them.
-#include "palettes/BufferedPopups.h"
+#include "palettes/popups/BufferedPopups.h"
 
 #include "palettes/OffscreenWorldFixture.h"
 #include "platform/toolbox/InputScript.h"

@@ -1,5 +1,5 @@
 // The part swatches of the workshop: an off part, a plain fill, a blend and a stroke.
-#include "palettes/FillPreview.h"
+#include "palettes/popups/FillPreview.h"
 
 #include "palettes/OffscreenWorldFixture.h"
 #include "platform/files/Resources.h"

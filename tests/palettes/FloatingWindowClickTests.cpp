@@ -5,8 +5,8 @@
 #include "shell/ShellTestSupport.h"
 
 #include "palettes/ToolPalette.h"
-#include "shell/MainEventLoop.h"
-#include "shell/StartupSequence.h"
+#include "shell/events/MainEventLoop.h"
+#include "shell/startup/StartupSequence.h"
 #include "support/GridPopupHost.h"
 #include "views/GridPopups.h"
 #include "views/SliderPopups.h"

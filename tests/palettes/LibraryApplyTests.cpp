@@ -6,9 +6,9 @@
 #include "model/CurrentDocument.h"
 #include "model/Undo.h"
 #include "paths/ShapeEnvelopes.h"
-#include "shell/ShapePresets.h"
+#include "paths/ShapePresets.h"
 #include "palettes/StyleLibraryFixture.h"
-#include "palettes/StyleWorkshop.h"
+#include "palettes/workshop/StyleWorkshop.h"
 
 #include <gtest/gtest.h>
 

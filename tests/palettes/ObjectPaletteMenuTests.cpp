@@ -1,19 +1,19 @@
 // The object menu's own commands: the die-cut switch of the one selected styled object,
 // the 3D model contour, the shaper tool, and the items' states before the menu opens.
-#include "palettes/ObjectPaletteMenu.h"
+#include "palettes/objects/ObjectPaletteMenu.h"
 
 #include "foundation/ToolSelection.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "palettes/PaletteDocumentFixture.h"
 #include "palettes/PaletteTestMenus.h"
-#include "palettes/PopupWindows.h"
+#include "palettes/popups/PopupWindows.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Menus.h"
 #include "render/RenderLevel.h"
-#include "shell/MenuBar.h"
-#include "shell/PreferencesWindow.h"
-#include "shell/WindowControlBlock.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/prefs/PreferencesWindow.h"
+#include "shell/window/WindowControlBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // but never over the tool palette, which has to stay reachable while they are open.
 #include "shell/PageClickFixture.h"
 
-#include "palettes/ObjectPaletteWindow.h"
-#include "palettes/OpacityPopup.h"
-#include "palettes/ShapePopups.h"
+#include "palettes/objects/ObjectPaletteWindow.h"
+#include "palettes/popups/OpacityPopup.h"
+#include "palettes/shapes/ShapePopups.h"
 #include "palettes/ShownToolPalette.h"
 #include "palettes/WindowSnapshot.h"
 

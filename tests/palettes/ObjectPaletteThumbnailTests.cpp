@@ -7,7 +7,7 @@
 #include "model/ObjectList.h"
 #include "model/SelectionQueries.h"
 #include "palettes/LibraryApply.h"
-#include "palettes/ObjectPaletteWindow.h"
+#include "palettes/objects/ObjectPaletteWindow.h"
 #include "styles/ColorUsage.h"
 #include "platform/toolbox/WindowHost.h"
 #include "support/ImagePredicate.h"

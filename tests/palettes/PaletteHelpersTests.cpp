@@ -1,16 +1,16 @@
 // The palettes' small shared services: the linked list, geometry conversions, window
 // placement and the object palette's list refresh.
-#include "palettes/LinkedList.h"
-#include "palettes/PaletteGeometry.h"
+#include "foundation/LinkedList.h"
+#include "palettes/shapes/PaletteGeometry.h"
 #include "palettes/PaletteRedraw.h"
-#include "palettes/HIObjectList.h"
-#include "palettes/PopupWindows.h"
-#include "palettes/WindowPlacement.h"
+#include "views/HIObjectList.h"
+#include "palettes/popups/PopupWindows.h"
+#include "palettes/popups/PopupPlacement.h"
 
 #include "palettes/OffscreenWorldFixture.h"
 #include "palettes/PaletteDocumentFixture.h"
 #include "paths/PathNodeList.h"
-#include "styles/Palettes.h"
+#include "styles/ColorPalettes.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The polygon tween: side counts and morph fraction of every part of the index range,
 // the wrapping last segment, indexes outside the range, the index of each exact side
 // count and the polygon tool's presets.
-#include "palettes/PolygonShape.h"
+#include "palettes/shapes/PolygonShape.h"
 
-#include "documents/PolygonSides.h"
+#include "documents/records/PolygonSides.h"
 #include "model/CurrentObject.h"
-#include "palettes/PolygonPalette.h"
+#include "palettes/shapes/PolygonPalette.h"
 
 #include "platform/core/FixMath.h"
 #include "styles/CurrentStyleSettings.h"

@@ -2,12 +2,12 @@
 // colour numbers) read back as themselves in the workshop, not as black.
 #include "shell/ShellTestSupport.h"
 
-#include "palettes/StyleWorkshop.h"
-#include "palettes/WorkshopColorExchange.h"
+#include "palettes/workshop/StyleWorkshop.h"
+#include "palettes/workshop/WorkshopColorExchange.h"
 #include "render/ColorTableEntry.h"
-#include "shell/StartupSequence.h"
+#include "shell/startup/StartupSequence.h"
 #include "styles/CurrentStyleSettings.h"
-#include "styles/Palettes.h"
+#include "styles/ColorPalettes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The shape palettes: the corner and arc tweens and presets, the strip's index mapping,
 // and the palettes as the user meets them, editing the selected panel through a drag on
 // the strip or a slider, undoably.
-#include "palettes/ArcPalette.h"
+#include "palettes/shapes/ArcPalette.h"
 #include "palettes/ColorPaletteWindows.h"
-#include "palettes/CornerPalette.h"
+#include "palettes/shapes/CornerPalette.h"
 #include "palettes/PaletteCursors.h"
 #include "palettes/PaletteDocumentFixture.h"
-#include "palettes/PolygonPalette.h"
-#include "palettes/ShapePaletteFrame.h"
-#include "palettes/ShapePopups.h"
-#include "palettes/StarPalette.h"
+#include "palettes/shapes/PolygonPalette.h"
+#include "palettes/shapes/ShapePaletteFrame.h"
+#include "palettes/shapes/ShapePopups.h"
+#include "palettes/shapes/StarPalette.h"
 
-#include "foundation/BusyCursor.h"
+#include "foundation/ui/BusyCursor.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"

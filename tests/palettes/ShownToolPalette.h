@@ -2,7 +2,7 @@
 #pragma once
 
 #include "palettes/ToolPalette.h"
-#include "shell/MenuEnabling.h"
+#include "shell/menus/MenuEnabling.h"
 
 #include <gtest/gtest.h>
 

@@ -2,23 +2,23 @@
 // grid and letting go over a style (applied to the selection, or loaded into the
 // workshop), letting go elsewhere, and the grid scrolling while the pointer is held
 // below it.
-#include "palettes/StyleLibraryPopup.h"
+#include "palettes/popups/StyleLibraryPopup.h"
 
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
-#include "palettes/PopupWindows.h"
-#include "palettes/StyleWorkshopWindow.h"
+#include "palettes/popups/PopupWindows.h"
+#include "palettes/workshop/StyleWorkshopWindow.h"
 #include "palettes/ShownToolPalette.h"
 #include "palettes/WindowBarWidgets.h"
-#include "palettes/WorkshopPopupState.h"
+#include "palettes/workshop/WorkshopPopupState.h"
 #include "palettes/StyleLibraryFixture.h"
 #include "palettes/WindowSnapshot.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/InputScript.h"
-#include "shell/MenuBar.h"
-#include "shell/WindowCommands.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/menus/WindowCommands.h"
 #include "views/IconView.h"
 #include "styles/CurrentStyleSettings.h"
 

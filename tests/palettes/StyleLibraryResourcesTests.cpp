@@ -9,7 +9,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"
 #include "shell/LibraryResourceFiles.h"
-#include "shell/MenuBar.h"
+#include "shell/menus/MenuBar.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRecordRepair.h"
 #include "support/ProgramState.h"

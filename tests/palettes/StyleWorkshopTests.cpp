@@ -1,12 +1,12 @@
 // The workshop's accessors of the current style settings: which part a page and element
 // choose, the editing copies, the derived queries and the colour exchange with the
 // colour popup.
-#include "palettes/StyleWorkshop.h"
+#include "palettes/workshop/StyleWorkshop.h"
 
-#include "palettes/WorkshopColorExchange.h"
-#include "palettes/WorkshopMainPage.h"
-#include "palettes/WorkshopShadowPage.h"
-#include "styles/ColorSlots.h"
+#include "palettes/workshop/WorkshopColorExchange.h"
+#include "palettes/workshop/WorkshopMainPage.h"
+#include "palettes/workshop/WorkshopShadowPage.h"
+#include "styles/ui/ColorSlots.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

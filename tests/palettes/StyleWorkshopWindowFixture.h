@@ -3,9 +3,9 @@
 #pragma once
 
 #include "palettes/PaletteDocumentFixture.h"
-#include "palettes/StyleWorkshopWindow.h"
-#include "palettes/WorkshopControls.h"
-#include "palettes/WorkshopEffectsPage.h"
+#include "palettes/workshop/StyleWorkshopWindow.h"
+#include "palettes/workshop/WorkshopControls.h"
+#include "palettes/workshop/WorkshopEffectsPage.h"
 #include "palettes/WindowSnapshot.h"
 #include "platform/toolbox/InputScript.h"
 #include "support/SliderThumb.h"

@@ -3,7 +3,7 @@
 #include "palettes/StyledRegionPainting.h"
 
 #include "palettes/OffscreenWorldFixture.h"
-#include "render/OutputRenderState.h"
+#include "render/page/OutputRenderState.h"
 #include "styles/CurrentStyleSettings.h"
 
 namespace {

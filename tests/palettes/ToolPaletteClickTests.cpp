@@ -3,18 +3,18 @@
 // option popup, whose item under the mouse at the release becomes the tool's setting.
 #include "shell/ShellTestSupport.h"
 
-#include "palettes/PolygonPalette.h"
-#include "palettes/PolygonShape.h"
-#include "palettes/ToolOptionPopups.h"
+#include "palettes/shapes/PolygonPalette.h"
+#include "palettes/shapes/PolygonShape.h"
+#include "palettes/popups/ToolOptionPopups.h"
 #include "palettes/ToolPalette.h"
 #include "palettes/WindowSnapshot.h"
 #include "paths/PathEngineState.h"
 #include "panels/GlyphToolState.h"
-#include "shell/MainEventLoop.h"
-#include "shell/MenuEnabling.h"
-#include "shell/StartupSequence.h"
+#include "shell/events/MainEventLoop.h"
+#include "shell/menus/MenuEnabling.h"
+#include "shell/startup/StartupSequence.h"
 #include "styles/CurrentStyleSettings.h"
-#include "tools/ToolState.h"
+#include "tools/state/ToolState.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include "panels/PanelServices.h"
 #include "platform/files/Bundle.h"
 #include "support/PortPixels.h"
-#include "shell/MenuEnabling.h"
+#include "shell/menus/MenuEnabling.h"
 #include "palettes/PaletteDocumentFixture.h"
 #include "platform/toolbox/Dialogs.h"
 #include "support/DialogClicks.h"
 #include "support/ImagePredicate.h"
-#include "tools/ToolState.h"
+#include "tools/state/ToolState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The workshop's command routing and the rules its page operations keep: the stroke
 // modes, reversing a blend, the shadow kinds' defaults, the effects' draw order and the
 // settings of image fills.
-#include "palettes/WorkshopCommands.h"
+#include "palettes/workshop/WorkshopCommands.h"
 
-#include "palettes/StyleWorkshop.h"
-#include "palettes/WorkshopEffectsPage.h"
-#include "palettes/WorkshopLighting.h"
-#include "palettes/WorkshopMainPage.h"
-#include "palettes/WorkshopShadowPage.h"
+#include "palettes/workshop/StyleWorkshop.h"
+#include "palettes/workshop/WorkshopEffectsPage.h"
+#include "palettes/workshop/WorkshopLighting.h"
+#include "palettes/workshop/WorkshopMainPage.h"
+#include "palettes/workshop/WorkshopShadowPage.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

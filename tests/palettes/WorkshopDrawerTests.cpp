@@ -3,11 +3,11 @@
 // through the shadow page, and a drag of its distance slider draws the document's page
 // into the live overlay, after every step with Hot Updates and only when opened and
 // released without.
-#include "palettes/StyleWorkshopWindow.h"
+#include "palettes/workshop/StyleWorkshopWindow.h"
 
 #include "../tools/ToolTestSupport.h"
-#include "palettes/WorkshopLayouts.h"
-#include "palettes/WorkshopPages.h"
+#include "palettes/workshop/WorkshopLayouts.h"
+#include "palettes/workshop/WorkshopPages.h"
 #include "platform/files/Bundle.h"
 #include "styles/CurrentStyleSettings.h"
 #include "views/CastShadowDrawer.h"

@@ -1,16 +1,16 @@
 // The workshop's effects page as the user works it: the light trackballs, the emboss-type
 // selectors, the options menus, the sliders with and without the live-update preference,
 // and the page following the style it is given.
-#include "palettes/WorkshopEffectsPage.h"
+#include "palettes/workshop/WorkshopEffectsPage.h"
 
-#include "palettes/PopupWindows.h"
-#include "palettes/StyleWorkshop.h"
+#include "palettes/popups/PopupWindows.h"
+#include "palettes/workshop/StyleWorkshop.h"
 #include "palettes/StyleWorkshopWindowFixture.h"
-#include "palettes/WorkshopLayouts.h"
-#include "palettes/WorkshopLighting.h"
-#include "palettes/WorkshopPages.h"
+#include "palettes/workshop/WorkshopLayouts.h"
+#include "palettes/workshop/WorkshopLighting.h"
+#include "palettes/workshop/WorkshopPages.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/PreferencesRecord.h"
+#include "shell/prefs/PreferencesRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -4,25 +4,25 @@
 // and its pixels on the page change at once, and Command-Z puts both back.
 #include "../shell/PageClickFixture.h"
 
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectKinds.h"
 
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
-#include "palettes/StyleWorkshop.h"
-#include "palettes/StyleWorkshopWindow.h"
+#include "palettes/workshop/StyleWorkshop.h"
+#include "palettes/workshop/StyleWorkshopWindow.h"
 #include "palettes/ToolPalette.h"
-#include "palettes/WorkshopControls.h"
-#include "palettes/WorkshopEffectsPage.h"
-#include "palettes/WorkshopLayouts.h"
-#include "palettes/WorkshopMainPage.h"
-#include "palettes/WorkshopPages.h"
-#include "palettes/WorkshopShadowPage.h"
+#include "palettes/workshop/WorkshopControls.h"
+#include "palettes/workshop/WorkshopEffectsPage.h"
+#include "palettes/workshop/WorkshopLayouts.h"
+#include "palettes/workshop/WorkshopMainPage.h"
+#include "palettes/workshop/WorkshopPages.h"
+#include "palettes/workshop/WorkshopShadowPage.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/MenuBar.h"
-#include "shell/MenuCommands.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/menus/MenuCommands.h"
 #include "support/ImagePredicate.h"
 #include "support/SliderThumb.h"
 
@@ -30,10 +30,10 @@
 
 #include "documents/DocumentPackage.h"
 #include "documents/ImageCatalog.h"
-#include "palettes/FillTypePopup.h"
-#include "palettes/WorkshopPopupState.h"
+#include "palettes/popups/FillTypePopup.h"
+#include "palettes/workshop/WorkshopPopupState.h"
 #include "platform/media/RasterFiles.h"
-#include "views/PhotoAlbumList.h"
+#include "views/lists/PhotoAlbumList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Workshop edits pushed into the active object: only a selected object takes them, a run
 // of edits is one step of undo, and every edit marks the document changed.
-#include "palettes/WorkshopLiveApply.h"
+#include "palettes/workshop/WorkshopLiveApply.h"
 
 #include "model/CurrentDocument.h"
 #include "model/Undo.h"
-#include "palettes/StyleWorkshop.h"
+#include "palettes/workshop/StyleWorkshop.h"
 #include "palettes/PaletteDocumentFixture.h"
 
 #include <gtest/gtest.h>

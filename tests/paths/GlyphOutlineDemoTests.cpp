@@ -1,6 +1,6 @@
 // The glyph outline tests of the text engine's demonstrations: each glyph outlined, fitted
 // proportionally into the window and mapped onto a quadrilateral narrower at the top.
-#include "paths/GlyphOutlineDemo.h"
+#include "paths/commands/GlyphOutlineDemo.h"
 #include "paths/GlyphOutlines.h"
 #include "paths/PathNodeList.h"
 #include "model/CurrentObject.h"

@@ -7,7 +7,7 @@
 #include "model/ObjectList.h"
 #include "model/ShapeConversions.h"
 #include "model/Undo.h"
-#include "paths/PathCombine.h"
+#include "paths/commands/PathCombine.h"
 #include "paths/PathEditing.h"
 #include "paths/PathNodeList.h"
 #include "platform/toolbox/InputScript.h"

@@ -1,4 +1,4 @@
-#include "documents/StoredRecordConverters.h"
+#include "documents/records/StoredRecordConverters.h"
 #include "paths/DistortionRec.h"
 #include "paths/PathRecordLayouts.h"
 #include "paths/PathRecords.h"

@@ -2,8 +2,8 @@
 // the filled outline, and Ghostscript's rendering of the same path as an outside check.
 #include "OutlineRaster.h"
 
-#include "foundation/BusyCursor.h"
-#include "palettes/PolygonShape.h"
+#include "foundation/ui/BusyCursor.h"
+#include "palettes/shapes/PolygonShape.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"

@@ -8,8 +8,8 @@
 #include "platform/files/TempFolder.h"
 #include "platform/print/PrintQueues.h"
 #include "postscript/PrintJob.h"
-#include "render/PageGeometry.h"
-#include "shell/WindowTable.h"
+#include "render/page/PageGeometry.h"
+#include "shell/window/WindowTable.h"
 #include "support/OutsideTools.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 // artwork; the EPS runs placed inside another page; a failed export leaves the old file.
 #include "render/RenderFixture.h"
 
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "model/ObjectAccess.h"
 #include "platform/core/TextEdit.h"
 #include "paths/ShapeOutlines.h"

@@ -4,8 +4,8 @@
 #include "postscript/PDFDocuments.h"
 
 #include "platform/files/TempFolder.h"
-#include "shell/WindowTable.h"
-#include "shell/ErrorAlerts.h"
+#include "shell/window/WindowTable.h"
+#include "shell/window/ErrorAlerts.h"
 #include "support/OutsideTools.h"
 #include "support/ProgramState.h"
 

@@ -4,8 +4,8 @@
 #include "PrintDialogFixture.h"
 
 #include "platform/toolbox/Menus.h"
-#include "postscript/PageSetup.h"
-#include "shell/WindowControlBlock.h"
+#include "postscript/ui/PageSetup.h"
+#include "shell/window/WindowControlBlock.h"
 
 namespace {
 

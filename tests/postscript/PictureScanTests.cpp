@@ -5,7 +5,7 @@
 
 #include "platform/quickdraw/QDOffscreen.h"
 #include "postscript/PictureScan.h"
-#include "shell/Paste.h"
+#include "shell/menus/Paste.h"
 
 #include <functional>
 #include <string>

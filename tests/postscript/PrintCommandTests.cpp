@@ -3,11 +3,11 @@
 // out what the options dialog answered.
 #include "PrintDialogFixture.h"
 
-#include "postscript/PrintOptionsDialog.h"
-#include "postscript/TemplateAlignmentDialog.h"
-#include "shell/ErrorAlerts.h"
-#include "shell/MenuBar.h"
-#include "shell/MenuCommands.h"
+#include "postscript/ui/PrintOptionsDialog.h"
+#include "postscript/ui/TemplateAlignmentDialog.h"
+#include "shell/window/ErrorAlerts.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/menus/MenuCommands.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -14,9 +14,9 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
-#include "postscript/PrintOptionsDialog.h"
+#include "postscript/ui/PrintOptionsDialog.h"
 #include "postscript/PrintingState.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 #include "styles/ColorListRecord.h"
 #include "styles/DocumentColorList.h"
 

@@ -14,9 +14,9 @@
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintMarks.h"
 #include "postscript/PrintingState.h"
-#include "render/PageGeometry.h"
-#include "shell/WindowTable.h"
-#include "styles/ColorSlots.h"
+#include "render/page/PageGeometry.h"
+#include "shell/window/WindowTable.h"
+#include "styles/ui/ColorSlots.h"
 #include "support/OutsideTools.h"
 
 #include <chrono>

@@ -6,7 +6,7 @@
 
 #include "model/CurrentDocument.h"
 #include "postscript/PrintLayout.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "postscript/PostScriptExport.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
-#include "shell/WindowTable.h"
+#include "shell/window/WindowTable.h"
 #include "support/ImageDifference.h"
 #include "support/OutsideTools.h"
 

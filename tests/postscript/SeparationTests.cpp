@@ -7,7 +7,7 @@
 #include "postscript/PrintJob.h"
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PrintLayout.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 #include "support/OutsideTools.h"
 
 #include <cmath>

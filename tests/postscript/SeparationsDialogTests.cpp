@@ -11,12 +11,12 @@
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
-#include "postscript/PrintOptionsDialog.h"
+#include "postscript/ui/PrintOptionsDialog.h"
 #include "postscript/PrintingState.h"
-#include "postscript/TemplateAlignmentDialog.h"
-#include "postscript/SeparationsDialog.h"
-#include "shell/PreferencesFile.h"
-#include "shell/PreferencesRecord.h"
+#include "postscript/ui/TemplateAlignmentDialog.h"
+#include "postscript/ui/SeparationsDialog.h"
+#include "shell/prefs/PreferencesFile.h"
+#include "shell/prefs/PreferencesRecord.h"
 #include "support/OutsideTools.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include "platform/files/TempFolder.h"
 #include "foundation/OutputState.h"
 #include "postscript/PrintLayout.h"
-#include "postscript/PrintOptionsDialog.h"
-#include "postscript/TemplateAlignmentDialog.h"
-#include "render/PageGeometry.h"
+#include "postscript/ui/PrintOptionsDialog.h"
+#include "postscript/ui/TemplateAlignmentDialog.h"
+#include "render/page/PageGeometry.h"
 #include "support/ImagePredicate.h"
 
 #include <cmath>

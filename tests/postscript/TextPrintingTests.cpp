@@ -12,12 +12,12 @@
 #include "platform/files/TempFolder.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/TextEditDrawing.h"
-#include "postscript/PageSetup.h"
-#include "postscript/PrintOptionsDialog.h"
+#include "postscript/ui/PageSetup.h"
+#include "postscript/ui/PrintOptionsDialog.h"
 #include "postscript/PrintingState.h"
 #include "postscript/TextPrinting.h"
-#include "shell/ErrorAlerts.h"
-#include "shell/WindowControlBlock.h"
+#include "shell/window/ErrorAlerts.h"
+#include "shell/window/WindowControlBlock.h"
 #include "support/OutsideTools.h"
 
 #include <filesystem>

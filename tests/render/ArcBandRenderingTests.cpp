@@ -2,7 +2,7 @@
 // the thickness its editing feedback shows, for plain and round-ended bands alike; a
 // round-ended band keeps that thickness up to its round caps.
 #include "render/RenderFixture.h"
-#include "foundation/ArcBands.h"
+#include "foundation/geometry/ArcBands.h"
 #include "model/ObjectAccess.h"
 #include "paths/SampledEdges.h"
 

@@ -1,7 +1,7 @@
 // Blend fills painted into a region of a 32-bit world, read back pixel by pixel: which
 // colour comes first, how wide the bands are at each scale, the mirrored steps, the turned
 // directions and the radial circles.
-#include "render/BlendFills.h"
+#include "render/composite/BlendFills.h"
 #include "render/RenderFixture.h"
 
 #include <gtest/gtest.h>

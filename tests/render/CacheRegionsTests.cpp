@@ -1,4 +1,4 @@
-#include "render/CacheRegions.h"
+#include "render/cache/CacheRegions.h"
 #include "render/DrawObject.h"
 #include "render/ObjectRendering.h"
 #include "render/RenderFixture.h"

@@ -1,4 +1,4 @@
-#include "render/CacheServices.h"
+#include "render/cache/CacheServices.h"
 
 #include "export/PhotoshopLayers.h"
 #include "render/RenderFixture.h"

@@ -1,5 +1,5 @@
 // The geometry of cast shadows: where the top corners of an upright object fall.
-#include "render/CastShadow.h"
+#include "render/composite/CastShadow.h"
 #include "model/EnvelopeTopEdge.h"
 #include "model/ObjectAccess.h"
 #include "paths/DistortionRec.h"

@@ -1,8 +1,8 @@
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "model/CurrentDocument.h"
-#include "render/ClipboardPicture.h"
-#include "render/DocumentRendering.h"
-#include "render/PageGeometry.h"
+#include "render/output/ClipboardPicture.h"
+#include "render/page/DocumentRendering.h"
+#include "render/page/PageGeometry.h"
 #include "render/RenderFixture.h"
 
 #include <gtest/gtest.h>

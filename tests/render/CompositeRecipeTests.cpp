@@ -1,6 +1,6 @@
 // The composite of a styled object: which recipe each part mix and stroke mode gets, the
 // ramp extents, the style outset, and what the recipes do to the finished mask.
-#include "render/CompositeRecipes.h"
+#include "render/composite/CompositeRecipes.h"
 #include "render/DrawObject.h"
 #include "render/RenderFixture.h"
 

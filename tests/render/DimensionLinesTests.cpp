@@ -7,8 +7,8 @@
 #include "platform/core/Time.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/InputScript.h"
-#include "render/DimensionLines.h"
-#include "render/NumberSteppers.h"
+#include "render/feedback/DimensionLines.h"
+#include "views/NumberSteppers.h"
 
 #include <string>
 #include <vector>

@@ -3,11 +3,11 @@
 #include "paths/ShapeEnvelopes.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/InputScript.h"
-#include "render/EnvelopeDragTracking.h"
+#include "render/feedback/EnvelopeDragTracking.h"
 #include "render/EnvelopeTransforms.h"
 #include "render/RenderFixture.h"
-#include "render/SelectionFeedback.h"
-#include "tools/ToolState.h"
+#include "render/feedback/SelectionFeedback.h"
+#include "tools/state/ToolState.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "render/EnvelopeTransforms.h"
 #include "render/RenderFixture.h"
 #include "styles/CurrentStyle.h"
-#include "tools/ToolState.h"
+#include "tools/state/ToolState.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "render/OutlinePointList.h"
 #include "paths/PathNodeList.h"
 #include "platform/core/FixMath.h"
-#include "render/StyledLayers.h"
+#include "render/composite/StyledLayers.h"
 
 #include <gtest/gtest.h>
 

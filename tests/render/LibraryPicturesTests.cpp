@@ -1,8 +1,8 @@
-#include "render/LibraryPictures.h"
+#include "render/output/LibraryPictures.h"
 #include "render/RenderFixture.h"
 #include "render/DrawObject.h"
 #include "render/ImageListLookup.h"
-#include "render/StyledLayers.h"
+#include "render/composite/StyledLayers.h"
 
 #include "documents/ResourceFlippers.h"
 #include "model/ObjectAccess.h"

@@ -1,6 +1,6 @@
-#include "render/MaskOperations.h"
-#include "render/ObjectCache.h"
-#include "render/PixelCompositing.h"
+#include "render/composite/MaskOperations.h"
+#include "render/cache/ObjectCache.h"
+#include "render/composite/PixelCompositing.h"
 
 #include <gtest/gtest.h>
 

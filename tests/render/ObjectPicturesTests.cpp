@@ -7,7 +7,7 @@
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "render/ObjectPictures.h"
-#include "render/OutputRenderState.h"
+#include "render/page/OutputRenderState.h"
 #include "styles/RegionPainting.h"
 
 #include <set>

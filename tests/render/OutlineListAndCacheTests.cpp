@@ -2,7 +2,7 @@
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
 #include "platform/core/FixMath.h"
-#include "render/ObjectCache.h"
+#include "render/cache/ObjectCache.h"
 #include "render/ObjectRendering.h"
 #include "render/OutlineLists.h"
 

@@ -3,11 +3,11 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
-#include "render/PageGuides.h"
+#include "render/feedback/PageGuides.h"
 #include "render/RenderFixture.h"
-#include "render/SelectionFeedback.h"
-#include "render/StateBadges.h"
-#include "tools/ToolState.h"
+#include "render/feedback/SelectionFeedback.h"
+#include "render/feedback/StateBadges.h"
+#include "tools/state/ToolState.h"
 
 #include <gtest/gtest.h>
 

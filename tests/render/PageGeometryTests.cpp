@@ -1,5 +1,5 @@
 #include "model/CurrentDocument.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 #include "render/RenderFixture.h"
 
 #include <gtest/gtest.h>

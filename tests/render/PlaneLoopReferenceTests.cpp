@@ -3,9 +3,9 @@
 // mask that are wholly clear or wholly full; the planes below mix such stretches (of every
 // length and alignment) with random levels, over odd widths, so that a skipped stretch, a
 // vector tail or an edge case of the arithmetic that comes out different shows.
-#include "render/MaskOperations.h"
-#include "render/ObjectCache.h"
-#include "render/PixelCompositing.h"
+#include "render/composite/MaskOperations.h"
+#include "render/cache/ObjectCache.h"
+#include "render/composite/PixelCompositing.h"
 
 #include <gtest/gtest.h>
 

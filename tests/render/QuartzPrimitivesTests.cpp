@@ -1,7 +1,7 @@
 #include "render/QuartzPrimitives.h"
 
 #include "paths/PathNodeList.h"
-#include "render/GBuffer.h"
+#include "render/cache/GBuffer.h"
 #include "render/OutlinePathsCG.h"
 
 #include "platform/files/Bundle.h"

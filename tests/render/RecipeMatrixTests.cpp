@@ -2,7 +2,7 @@
 // golden images: every fill kind against every part mix, drop shadows, and a styled text,
 // at 100 % and at the 300 dpi output scale. Each page is also written to the test output
 // folder as a contact sheet to look at.
-#include "render/CompositeRecipes.h"
+#include "render/composite/CompositeRecipes.h"
 #include "render/DrawObject.h"
 #include "render/RenderFixture.h"
 #include "support/GoldenImages.h"

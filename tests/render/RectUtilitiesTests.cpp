@@ -1,5 +1,5 @@
 #include "render/RectInterpolation.h"
-#include "render/OffscreenWorlds.h"
+#include "render/cache/OffscreenWorlds.h"
 #include "render/RectUtilities.h"
 
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include "model/CurrentDocument.h"
 #include "model/DrawObjects.h"
 #include "render/DrawObjectRegistry.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 #include "render/RectUtilities.h"
-#include "render/RenderScale.h"
-#include "shell/DeviceWorlds.h"
+#include "render/page/RenderScale.h"
+#include "shell/pageview/DeviceWorlds.h"
 #include "styles/CurrentStyleSettings.h"
 #include "support/ImagePredicate.h"
 

@@ -1,7 +1,7 @@
 #include "export/PackBitsChunks.h"
 #include "render/DrawObject.h"
 #include "render/RenderFixture.h"
-#include "render/SavedRenderCaches.h"
+#include "render/output/SavedRenderCaches.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "render/RenderFixture.h"
 
 #include "cocoa/CocoaController.h"
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentPackage.h"
 #include "export/RasterExport.h"
@@ -13,7 +13,7 @@
 #include "model/ObjectList.h"
 #include "model/TextObjectFonts.h"
 #include "platform/files/Files.h"
-#include "render/CastShadow.h"
+#include "render/composite/CastShadow.h"
 #include "render/DrawObject.h"
 
 #include <gtest/gtest.h>

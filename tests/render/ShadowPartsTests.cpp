@@ -2,7 +2,7 @@
 // those parts around its own edge, in their own colours, as the object draws its parts.
 #include "render/DrawObject.h"
 #include "render/RenderFixture.h"
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectRegions.h"
 #include "render/ObjectRendering.h"

@@ -1,13 +1,13 @@
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
 #include "render/ArcBandOutline.h"
-#include "render/GuideLines.h"
-#include "foundation/ArcBands.h"
+#include "render/feedback/GuideLines.h"
+#include "foundation/geometry/ArcBands.h"
 #include "platform/quartz/QuartzPorts.h"
 #include "render/RenderFixture.h"
-#include "render/ShapeEdgeFeedback.h"
-#include "render/ShapeHandles.h"
-#include "shell/PixelHitTest.h"
+#include "render/feedback/ShapeEdgeFeedback.h"
+#include "render/feedback/HandleFeedback.h"
+#include "shell/pageview/PixelHitTest.h"
 #include "support/ShapeRecords.h"
 
 #include <gtest/gtest.h>

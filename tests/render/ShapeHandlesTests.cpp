@@ -1,5 +1,5 @@
 #include "render/RenderFixture.h"
-#include "render/ShapeHandles.h"
+#include "render/feedback/HandleFeedback.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shape table's small drawings: an envelope filled, an arc stroked along its band, and
 // the bounds of the arc that line the drawing up with its cell.
-#include "render/ShapePreview.h"
+#include "render/feedback/ShapePreview.h"
 
 #include "paths/DistortionRec.h"
 #include "support/ImagePredicate.h"

@@ -1,14 +1,14 @@
-#include "render/LockedWorlds.h"
-#include "render/SharedWorlds.h"
-#include "render/WindowBackWorld.h"
+#include "render/cache/LockedWorlds.h"
+#include "render/cache/SharedWorlds.h"
+#include "render/feedback/WindowBackWorld.h"
 
 #include "foundation/QDStateSavers.h"
 #include "paths/PathEngineState.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/DocumentWindowViews.h"
+#include "shell/window/DocumentWindowViews.h"
 #include "shell/ShellTestSupport.h"
-#include "styles/ColorSlots.h"
-#include "styles/Palettes.h"
+#include "styles/ui/ColorSlots.h"
+#include "styles/ColorPalettes.h"
 
 #include <gtest/gtest.h>
 

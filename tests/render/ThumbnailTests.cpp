@@ -1,7 +1,7 @@
-#include "render/DocumentThumbnail.h"
+#include "render/output/DocumentThumbnail.h"
 #include "render/RenderFixture.h"
 
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Documents arriving as Apple events: from the command line, and from a second start of
 // the program over the per-user socket, which takes open, print and quit only.
 #include "platform/toolbox/InstanceSocket.h"
-#include "shell/AppleEventHandlers.h"
-#include "shell/QuitApplication.h"
+#include "shell/events/AppleEventHandlers.h"
+#include "shell/startup/QuitApplication.h"
 #include "tests/support/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "foundation/AppleEventLaunching.h"
 #include "platform/cf/CFPreferences.h"
 #include "platform/files/Resources.h"
-#include "shell/CrashReporter.h"
+#include "shell/startup/CrashReporter.h"
 
 #include <csignal>
 #include <fstream>

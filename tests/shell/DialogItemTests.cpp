@@ -2,18 +2,18 @@
 // radio group, the double-click time and the handle tolerance tests.
 #include "ShellTestSupport.h"
 
-#include "foundation/DialogAndControlUtilities.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/MeasurementUnits.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
-#include "shell/DialogFields.h"
-#include "shell/DialogItems.h"
-#include "shell/WindowPlacement.h"
+#include "shell/window/DialogFields.h"
+#include "shell/window/DialogItems.h"
+#include "shell/window/DialogPlacement.h"
 #include "platform/core/PascalStrings.h"
-#include "shell/HandleHitTests.h"
-#include "shell/MenuBar.h"
-#include "shell/MenuCommands.h"
-#include "shell/PreferencesRecord.h"
+#include "shell/pageview/HandleHitTests.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/menus/MenuCommands.h"
+#include "shell/prefs/PreferencesRecord.h"
 #include "tools/ToolServices.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
 #include "render/RenderServices.h"
-#include "shell/DocumentCommands.h"
+#include "shell/menus/DocumentCommands.h"
 #include "support/DocumentFixture.h"
 #include "support/PortPixels.h"
 #include "../postscript/PrintDialogFixture.h"

@@ -11,8 +11,8 @@
 #include "model/ObjectList.h"
 #include "model/Undo.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/ClipboardPromises.h"
-#include "shell/DragAndDrop.h"
+#include "shell/events/ClipboardPromises.h"
+#include "shell/events/DragAndDrop.h"
 #include "support/ImagePredicate.h"
 #include "platform/media/RasterFiles.h"
 

@@ -1,14 +1,14 @@
 // Text on a circle, the percentages of small renderings and the captions under previews.
-#include "shell/DrawingStateRoutines.h"
+#include "shell/pageview/DrawingStateRoutines.h"
 
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "paths/ShapeEnvelopes.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/TextEdit.h"
 #include "platform/toolbox/Menus.h"
 #include "render/EnvelopeTransforms.h"
-#include "shell/ShapePresets.h"
+#include "paths/ShapePresets.h"
 #include "shell/TextScriptConversion.h"
 #include "styles/CurrentStyleSettings.h"
 #include "support/DocumentFixture.h"

@@ -5,8 +5,8 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/ErrorAlerts.h"
-#include "shell/WindowTable.h"
+#include "shell/window/ErrorAlerts.h"
+#include "shell/window/WindowTable.h"
 #include "tests/support/ProgramState.h"
 
 #include <gtest/gtest.h>

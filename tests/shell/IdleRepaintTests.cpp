@@ -4,11 +4,11 @@
 // paint of the page (that loop kept a processor busy while the program sat still).
 #include "PageClickFixture.h"
 
-#include "palettes/StyleWorkshopWindow.h"
+#include "palettes/workshop/StyleWorkshopWindow.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/MenuBar.h"
-#include "shell/MenuCommands.h"
-#include "shell/PageViewDrawing.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/menus/MenuCommands.h"
+#include "shell/pageview/PageViewDrawing.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "shell/LibraryResourceFiles.h"
-#include "shell/PreferencesRecord.h"
-#include "shell/StartupSequence.h"
+#include "shell/prefs/PreferencesRecord.h"
+#include "shell/startup/StartupSequence.h"
 #include "styles/DefaultStyleSet.h"
 #include "styles/StyleLibrary.h"
-#include "shell/SystemSurvey.h"
-#include "shell/SystemVersion.h"
+#include "shell/startup/SystemSurvey.h"
+#include "shell/startup/SystemVersion.h"
 
 #include <fstream>
 

@@ -4,8 +4,8 @@
 #include "ShellTestSupport.h"
 
 #include "foundation/AppleEventLaunching.h"
-#include "shell/AppleEventHandlers.h"
-#include "shell/MailEvent.h"
+#include "shell/events/AppleEventHandlers.h"
+#include "shell/events/MailEvent.h"
 
 #include <cstring>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // a 1280 x 800 screen, where the window and Fit in Window adapt.
 #include "ShellTestSupport.h"
 
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectBounds.h"
@@ -11,9 +11,9 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/RenderServices.h"
-#include "shell/DocumentCommands.h"
-#include "shell/DocumentWindowViews.h"
-#include "shell/StartupSequence.h"
+#include "shell/menus/DocumentCommands.h"
+#include "shell/window/DocumentWindowViews.h"
+#include "shell/startup/StartupSequence.h"
 #include "support/ImagePredicate.h"
 
 #include <string>

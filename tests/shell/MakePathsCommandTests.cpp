@@ -1,12 +1,12 @@
 #include "support/DocumentFixture.h"
-#include "cocoa/ObjectTextBridge.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "cocoa/TextEditorWindow.h"
 #include "model/PathShapes.h"
 #include "model/ShapeConversions.h"
 #include "paths/PathNodeList.h"
 #include "paths/ShapeOutlines.h"
 #include "platform/core/TextEdit.h"
-#include "shell/MenuCommands.h"
+#include "shell/menus/MenuCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Which menu items show a preview and which picture, the size of a font sample, and the
 // animation records, read within the resource's size.
-#include "shell/MenuItemPreview.h"
+#include "shell/window/MenuItemPreview.h"
 
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
@@ -13,8 +13,8 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/ApplicationEvents.h"
-#include "shell/DrawingStateRoutines.h"
+#include "shell/events/ApplicationEvents.h"
+#include "shell/pageview/DrawingStateRoutines.h"
 #include "shell/LibraryResourceFiles.h"
 #include "styles/StyleLibrary.h"
 #include "support/DocumentFixture.h"

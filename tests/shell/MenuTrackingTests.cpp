@@ -2,16 +2,16 @@
 // fill-type popup window stays only for its own menus, and a menu opened elsewhere closes it.
 #include "model/ActiveObject.h"
 #include "model/ObjectKinds.h"
-#include "palettes/FillTypePopup.h"
+#include "palettes/popups/FillTypePopup.h"
 #include "palettes/PaletteDocumentFixture.h"
-#include "palettes/StyleWorkshopWindow.h"
-#include "palettes/WorkshopPages.h"
-#include "palettes/WorkshopPopupState.h"
+#include "palettes/workshop/StyleWorkshopWindow.h"
+#include "palettes/workshop/WorkshopPages.h"
+#include "palettes/workshop/WorkshopPopupState.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/ApplicationEvents.h"
+#include "shell/events/ApplicationEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -18,16 +18,16 @@
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
-#include "shell/EditCommands.h"
-#include "shell/MenuBar.h"
-#include "shell/MenuCommands.h"
-#include "shell/ObjectMenu.h"
-#include "shell/WindowTable.h"
-#include "styles/FlipDialogs.h"
+#include "shell/menus/EditCommands.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/menus/MenuCommands.h"
+#include "shell/menus/ObjectMenu.h"
+#include "shell/window/WindowTable.h"
+#include "styles/ui/FlipDialogs.h"
 #include "support/ImagePredicate.h"
 #include "platform/toolbox/WindowHost.h"
 #include "tools/AlignPalette.h"
-#include "palettes/ObjectPaletteWindow.h"
+#include "palettes/objects/ObjectPaletteWindow.h"
 
 #include <vector>
 

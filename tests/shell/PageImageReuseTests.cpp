@@ -15,9 +15,9 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/ObjectRendering.h"
-#include "render/PageGeometry.h"
-#include "shell/PageViewDrawing.h"
-#include "shell/ScalingScroller.h"
+#include "render/page/PageGeometry.h"
+#include "shell/pageview/PageViewDrawing.h"
+#include "shell/pageview/ScalingScroller.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "cocoa/CocoaServices.h"
 #include "cocoa/DelayedAlerts.h"
 #include "palettes/PaletteServices.h"
-#include "palettes/ShapePaletteFrame.h"
-#include "shell/EditCommands.h"
+#include "palettes/shapes/ShapePaletteFrame.h"
+#include "shell/menus/EditCommands.h"
 #include "shell/PaletteRefresh.h"
 #include "tools/ToolServices.h"
 

@@ -4,8 +4,8 @@
 #include "ShellTestSupport.h"
 
 #include "foundation/AppleEventLaunching.h"
-#include "shell/InternetConfig.h"
-#include "shell/PreferencesRecord.h"
+#include "shell/events/InternetConfig.h"
+#include "shell/prefs/PreferencesRecord.h"
 
 #include <cstdlib>
 #include <cstring>

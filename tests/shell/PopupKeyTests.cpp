@@ -5,7 +5,7 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/ApplicationEvents.h"
+#include "shell/events/ApplicationEvents.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

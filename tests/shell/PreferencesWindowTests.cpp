@@ -2,14 +2,14 @@
 // record and the start-up update check; the guide colour outlives the run.
 #include "ShellTestSupport.h"
 
-#include "foundation/DialogAndControlUtilities.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
 #include "platform/cf/CFPreferences.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/PreferencesRecord.h"
-#include "shell/PreferencesWindow.h"
-#include "shell/UpdateChecker.h"
+#include "shell/prefs/PreferencesRecord.h"
+#include "shell/prefs/PreferencesWindow.h"
+#include "shell/startup/UpdateChecker.h"
 #include "support/ImagePredicate.h"
 
 #include <cstring>

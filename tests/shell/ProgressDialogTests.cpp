@@ -1,4 +1,4 @@
-#include "shell/ProgressDialog.h"
+#include "shell/window/ProgressDialog.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/core/PascalStrings.h"

@@ -5,16 +5,16 @@
 
 #include "platform/core/Time.h"
 
-#include "shell/ApplicationEvents.h"
-#include "shell/DocumentCommands.h"
-#include "shell/DocumentWindowViews.h"
-#include "shell/MainEventLoop.h"
-#include "shell/MenuCommands.h"
-#include "shell/PageViewDrawing.h"
-#include "shell/PageZoom.h"
-#include "shell/Rulers.h"
-#include "shell/StartupSequence.h"
-#include "shell/WindowCommands.h"
+#include "shell/events/ApplicationEvents.h"
+#include "shell/menus/DocumentCommands.h"
+#include "shell/window/DocumentWindowViews.h"
+#include "shell/events/MainEventLoop.h"
+#include "shell/menus/MenuCommands.h"
+#include "shell/pageview/PageViewDrawing.h"
+#include "shell/pageview/PageZoom.h"
+#include "shell/pageview/Rulers.h"
+#include "shell/startup/StartupSequence.h"
+#include "shell/menus/WindowCommands.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/SessionManager.h"
-#include "shell/AppleEventHandlers.h"
+#include "shell/events/AppleEventHandlers.h"
 #include "shell/DocumentSaving.h"
-#include "shell/SessionEnd.h"
+#include "shell/startup/SessionEnd.h"
 
 #include <chrono>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // window made as New makes it, and commands sent to a window as the menus send them.
 #pragma once
 
-#include "foundation/DialogAndControlUtilities.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -10,9 +10,9 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/InputScript.h"
-#include "shell/DocumentWindow.h"
-#include "shell/ScalingScroller.h"
-#include "shell/WindowTable.h"
+#include "shell/window/DocumentWindow.h"
+#include "shell/pageview/ScalingScroller.h"
+#include "shell/window/WindowTable.h"
 #include "support/DialogClicks.h"
 #include "support/ProgramState.h"
 

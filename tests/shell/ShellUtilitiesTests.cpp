@@ -1,17 +1,17 @@
 // The shell's small routines: screen depths, named and unique temporary files, purging
 // object pictures and the stored preview choice.
-#include "shell/BezierSegments.h"
-#include "shell/DialogFields.h"
-#include "shell/DrawingStateRoutines.h"
-#include "shell/FontLookup.h"
+#include "paths/BezierSegments.h"
+#include "shell/window/DialogFields.h"
+#include "shell/pageview/DrawingStateRoutines.h"
+#include "text/FontLookup.h"
 #include "shell/LibraryResourceFiles.h"
 #include "paths/SampledEdges.h"
 #include "platform/core/FixMath.h"
 
 #include <cmath>
-#include "shell/PreferencesRecord.h"
+#include "shell/prefs/PreferencesRecord.h"
 #include "shell/ShellUtilities.h"
-#include "shell/SystemSurvey.h"
+#include "shell/startup/SystemSurvey.h"
 #include "shell/UniqueTempFile.h"
 
 #include "platform/core/PascalStrings.h"

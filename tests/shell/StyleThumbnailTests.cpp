@@ -1,10 +1,10 @@
 // The style browser's cells: a library entry without a valid thumbnail is rendered on the
 // sample object and stored as a picture of the style library file, which the next cell
 // draws instead of rendering; and a new text object prepared for its size.
-#include "shell/DrawingStateRoutines.h"
+#include "shell/pageview/DrawingStateRoutines.h"
 
-#include "cocoa/ObjectTextBridge.h"
-#include "documents/StyleLibraryThumbnails.h"
+#include "cocoa/text/ObjectTextBridge.h"
+#include "documents/ui/StyleLibraryThumbnails.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -14,10 +14,10 @@
 #include "platform/files/TempFolder.h"
 #include "render/RenderFixture.h"
 #include "shell/LibraryResourceFiles.h"
-#include "shell/MenuItemPreview.h"
+#include "shell/window/MenuItemPreview.h"
 #include "platform/toolbox/MenuEvents.h"
 #include "shell/PaletteRefresh.h"
-#include "shell/ShapePresets.h"
+#include "paths/ShapePresets.h"
 #include "styles/StyleLibrary.h"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,14 @@
 // face to the selected texts only and reaches the application from any window.
 #include "palettes/PaletteDocumentFixture.h"
 
-#include "foundation/FontScript.h"
+#include "foundation/strings/FontScript.h"
 #include "foundation/ToolSelection.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
-#include "palettes/ArcPalette.h"
+#include "palettes/shapes/ArcPalette.h"
 #include "palettes/PaletteServices.h"
-#include "palettes/PolygonPalette.h"
-#include "palettes/StarPalette.h"
+#include "palettes/shapes/PolygonPalette.h"
+#include "palettes/shapes/StarPalette.h"
 #include "platform/core/TextEdit.h"
 #include "platform/core/TextEncodings.h"
 #include "platform/fonts/ATSFonts.h"
@@ -19,10 +19,10 @@
 #include "platform/appkit/FontManager.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/ApplicationEvents.h"
-#include "shell/DocumentCommands.h"
-#include "shell/FontPanel.h"
-#include "shell/ToolPopupWindow.h"
+#include "shell/events/ApplicationEvents.h"
+#include "shell/menus/DocumentCommands.h"
+#include "shell/window/FontPanel.h"
+#include "shell/window/ToolPopupWindow.h"
 
 #include <gtest/gtest.h>
 

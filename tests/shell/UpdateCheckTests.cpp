@@ -7,8 +7,8 @@
 #include "platform/cf/CFPreferences.h"
 #include "platform/cf/CFURL.h"
 #include "platform/files/Resources.h"
-#include "shell/MainEventLoop.h"
-#include "shell/UpdateChecker.h"
+#include "shell/events/MainEventLoop.h"
+#include "shell/startup/UpdateChecker.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "shell/WindowControlBlock.h"
+#include "shell/window/WindowControlBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tables behind the zoom commands, the window tiling and the rulers.
-#include "shell/PageZoom.h"
-#include "shell/Rulers.h"
-#include "shell/WindowCommands.h"
+#include "shell/pageview/PageZoom.h"
+#include "shell/pageview/Rulers.h"
+#include "shell/menus/WindowCommands.h"
 
 #include <gtest/gtest.h>
 

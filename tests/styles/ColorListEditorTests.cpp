@@ -7,7 +7,7 @@
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Scrap.h"
 #include "platform/toolbox/WindowHost.h"
-#include "styles/ColorListEditor.h"
+#include "styles/ui/ColorListEditor.h"
 #include "styles/ColorUsage.h"
 #include "styles/DocumentColorList.h"
 #include "support/ImagePredicate.h"

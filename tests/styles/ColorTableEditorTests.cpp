@@ -5,9 +5,9 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/DocumentWindowViews.h"
-#include "styles/ColorTableEditor.h"
-#include "styles/Palettes.h"
+#include "shell/window/DocumentWindowViews.h"
+#include "styles/ui/ColorTableEditor.h"
+#include "styles/ColorPalettes.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 

@@ -6,7 +6,7 @@
 #include "model/ObjectRecords.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/DocumentColorList.h"
-#include "styles/Palettes.h"
+#include "styles/ColorPalettes.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRecord.h"
 #include "support/DetachedObjects.h"

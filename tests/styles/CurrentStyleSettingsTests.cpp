@@ -1,11 +1,11 @@
 // Making a style record current, storing it back, and resolving its colour slots.
-#include "palettes/StyleWorkshop.h"
+#include "palettes/workshop/StyleWorkshop.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "styles/ColorSlots.h"
+#include "styles/ui/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/DocumentColorList.h"
-#include "styles/Palettes.h"
+#include "styles/ColorPalettes.h"
 #include "styles/StyleSettingsRules.h"
 #include "support/ProgramState.h"
 

@@ -7,8 +7,8 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
-#include "styles/DistortionOptionsSheet.h"
-#include "styles/FlipDialogs.h"
+#include "styles/ui/DistortionOptionsSheet.h"
+#include "styles/ui/FlipDialogs.h"
 #include "support/ImagePredicate.h"
 
 #include <cstring>

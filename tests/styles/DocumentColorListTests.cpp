@@ -5,7 +5,7 @@
 #include "model/ObjectRecords.h"
 #include "paths/NeighbourServices.h"
 #include "platform/files/Resources.h"
-#include "shell/ErrorAlerts.h"
+#include "shell/window/ErrorAlerts.h"
 #include "styles/DocumentColorList.h"
 #include "styles/StyleRecord.h"
 #include "support/DetachedObjects.h"

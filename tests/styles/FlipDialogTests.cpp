@@ -7,7 +7,7 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
-#include "styles/FlipDialogs.h"
+#include "styles/ui/FlipDialogs.h"
 #include "support/ImagePredicate.h"
 
 namespace {

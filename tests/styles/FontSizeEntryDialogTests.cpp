@@ -2,8 +2,8 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
-#include "styles/FlipDialogs.h"
-#include "styles/FontSizeEntryDialog.h"
+#include "styles/ui/FlipDialogs.h"
+#include "styles/ui/FontSizeEntryDialog.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 

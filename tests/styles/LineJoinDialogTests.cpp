@@ -3,9 +3,9 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "styles/CurrentStyleSettings.h"
-#include "styles/LineJoinDialog.h"
-#include "foundation/AnchorAngle.h"
-#include "tools/ToolState.h"
+#include "styles/ui/LineJoinDialog.h"
+#include "foundation/geometry/AnchorAngle.h"
+#include "tools/state/ToolState.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "model/ObjectKinds.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "styles/ColorSlots.h"
-#include "styles/Palettes.h"
+#include "styles/ui/ColorSlots.h"
+#include "styles/ColorPalettes.h"
 
 using namespace lv::test;
 

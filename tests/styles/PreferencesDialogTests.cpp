@@ -6,9 +6,9 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/PreferencesFile.h"
-#include "shell/PreferencesRecord.h"
-#include "styles/PreferencesDialog.h"
+#include "shell/prefs/PreferencesFile.h"
+#include "shell/prefs/PreferencesRecord.h"
+#include "styles/ui/PreferencesDialog.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 

@@ -10,7 +10,7 @@
 #include "paths/ShapeOutlines.h"
 #include "postscript/PrintingState.h"
 #include "styles/CurrentStyleSettings.h"
-#include "shell/ProgressDialog.h"
+#include "shell/window/ProgressDialog.h"
 #include "styles/RegionPainting.h"
 
 #include <cstring>

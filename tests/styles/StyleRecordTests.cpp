@@ -1,4 +1,4 @@
-#include "documents/StoredRecordConverters.h"
+#include "documents/records/StoredRecordConverters.h"
 #include "model/ObjectKinds.h"
 #include "styles/ColorListRecord.h"
 #include "styles/ColorListRecordLayout.h"

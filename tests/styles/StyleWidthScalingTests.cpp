@@ -1,5 +1,5 @@
 #include "postscript/PrintingState.h"
-#include "render/RenderScale.h"
+#include "render/page/RenderScale.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleWidthScaling.h"
 #include "support/ProgramState.h"

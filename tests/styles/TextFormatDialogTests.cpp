@@ -6,7 +6,7 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowHost.h"
-#include "styles/TextFormatDialog.h"
+#include "styles/ui/TextFormatDialog.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 

@@ -1,7 +1,7 @@
 // Clicks on the items of a dialog on the screen, through the scripted input.
 #pragma once
 
-#include "foundation/DialogAndControlUtilities.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "render/RectUtilities.h"
-#include "shell/DeviceWorlds.h"
+#include "shell/pageview/DeviceWorlds.h"
 
 #include "cocoa/CocoaController.h"
-#include "cocoa/ObjectTextBridge.h"
-#include "foundation/BusyCursor.h"
-#include "foundation/MessageStrings.h"
+#include "cocoa/text/ObjectTextBridge.h"
+#include "foundation/ui/BusyCursor.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
@@ -20,9 +20,9 @@
 #include "model/TextObjectFonts.h"
 #include "paths/PathNodeList.h"
 #include "render/ObjectRendering.h"
-#include "shell/PageViewState.h"
-#include "shell/WindowControlBlock.h"
-#include "shell/WindowTable.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/window/WindowControlBlock.h"
+#include "shell/window/WindowTable.h"
 
 #include "model/KernPairs.h"
 #include "model/ObjectAccess.h"

@@ -6,14 +6,14 @@
 
 #include "render/RenderFixture.h"
 
-#include "cocoa/ObjectTextBridge.h"
-#include "cocoa/ZQTextStorage.h"
+#include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/ZQTextStorage.h"
 #include "model/ObjectAccess.h"
 #include "paths/ShapeOutlines.h"
 #include "platform/appkit/AttributedString.h"
 #include "platform/core/TextEdit.h"
 #include "platform/files/Resources.h"
-#include "render/PageGeometry.h"
+#include "render/page/PageGeometry.h"
 
 #include <string>
 #include <vector>

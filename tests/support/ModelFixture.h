@@ -2,7 +2,7 @@
 // test made is gone again afterwards.
 #pragma once
 
-#include "foundation/MessageStrings.h"
+#include "foundation/strings/MessageStrings.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "support/DetachedObjects.h"

@@ -1,7 +1,7 @@
 // The demonstration windows' clipboard: "Copy" puts the selection on the clipboard as
 // Unicode text with its style runs and as Mac Roman text with its style table, an empty
 // selection only beeps, and reading prefers the Unicode form.
-#include "text/ATSUIDemoClipboard.h"
+#include "text/ui/ATSUIDemoClipboard.h"
 #include "text/ATSUIAttributes.h"
 #include "text/TextEncodingHandles.h"
 #include "platform/core/PascalStrings.h"

@@ -1,11 +1,11 @@
 // The floating font features window of the "Font Menu" demonstration: a control for each
 // selector of the chosen font's features, each changing the glyphs of the text at once,
 // refilled for a new font whose features start from its defaults.
-#include "text/ATSUIDemoFontFeatures.h"
+#include "text/ui/ATSUIDemoFontFeatures.h"
 #include "text/ATSUIAttributes.h"
-#include "text/ATSUIDemoWindows.h"
+#include "text/ui/ATSUIDemoWindows.h"
 #include "text/FontInstances.h"
-#include "text/FontMenuMap.h"
+#include "text/ui/FontMenuMap.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"

@@ -1,7 +1,7 @@
 // The text box demonstration dialog: its radio groups and slider become the flush,
 // justification and orientation of the preview, which draws the sample accordingly.
-#include "text/ATSUIDemoTextBoxDialog.h"
-#include "foundation/DialogAndControlUtilities.h"
+#include "text/ui/ATSUIDemoTextBoxDialog.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/InputScript.h"
 #include "support/DialogClicks.h"

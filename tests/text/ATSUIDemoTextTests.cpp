@@ -1,6 +1,6 @@
 // The demonstration windows' text: line breaking at the window width, the size buttons'
 // limits, a click turned into a text offset, and the release of runs sharing a style.
-#include "text/ATSUIDemoText.h"
+#include "text/ui/ATSUIDemoText.h"
 #include "text/ATSUIAttributes.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"

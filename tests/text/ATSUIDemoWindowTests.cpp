@@ -1,8 +1,8 @@
 // The "Paragraphs" demonstration window: its text drawn line by line into the window,
 // the size buttons re-breaking it, and the window's record released with it.
-#include "text/ATSUIDemoWindows.h"
+#include "text/ui/ATSUIDemoWindows.h"
 #include "platform/toolbox/Scrap.h"
-#include "text/FontMenuMap.h"
+#include "text/ui/FontMenuMap.h"
 #include "text/ATSUIAttributes.h"
 #include "platform/core/Memory.h"
 #include "platform/toolbox/Sound.h"

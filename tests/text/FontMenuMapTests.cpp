@@ -1,5 +1,5 @@
 // Font menu map look-ups and the selection summary's lists.
-#include "text/FontMenuMap.h"
+#include "text/ui/FontMenuMap.h"
 
 #include "platform/cf/CFString.h"
 

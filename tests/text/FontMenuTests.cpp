@@ -1,5 +1,5 @@
 // Font name records and the font menu built from the font list.
-#include "text/FontMenuMap.h"
+#include "text/ui/FontMenuMap.h"
 #include "text/FontInstances.h"
 #include "text/FontNameRecords.h"
 

@@ -2,7 +2,7 @@
 #include "support/DocumentFixture.h"
 #include "model/Grouping.h"
 #include "model/Undo.h"
-#include "tools/AlignObjects.h"
+#include "tools/state/AlignObjects.h"
 
 namespace {
 

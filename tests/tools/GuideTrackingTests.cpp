@@ -5,8 +5,8 @@
 
 #include "model/CurrentDocument.h"
 #include "model/Undo.h"
-#include "shell/PageViewState.h"
-#include "shell/Rulers.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/pageview/Rulers.h"
 #include "tools/GuideTracking.h"
 #include "tools/OverlayWindow.h"
 #include "tools/SelectionTracking.h"

@@ -1,7 +1,7 @@
 // The workshop's shadow fill mode and variant kept consistent, by table: block mode 5
 // takes variants 1-3, zoom modes 6-8 variants 4-6, and a shadow without its fill part,
 // or a stroked one, falls back to the flat mode 1.
-#include "tools/ModeDependentSettings.h"
+#include "tools/state/ModeDependentSettings.h"
 
 #include "support/ProgramState.h"
 

@@ -7,7 +7,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "paths/ShapeEnvelopes.h"
-#include "shell/EditCommands.h"
+#include "shell/menus/EditCommands.h"
 #include "tools/PasteAttributes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // scripted mouse input: the node lists they leave in the path objects, and undo.
 #include "ToolTestSupport.h"
 
-#include "foundation/BusyCursor.h"
+#include "foundation/ui/BusyCursor.h"
 #include "model/CurrentObject.h"
 #include "model/SizeLimits.h"
 #include "model/Undo.h"
@@ -10,15 +10,15 @@
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/WindowHost.h"
 #include "postscript/EPSPathReader.h"
-#include "palettes/ObjectPaletteMenu.h"
+#include "palettes/objects/ObjectPaletteMenu.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/MenuBar.h"
-#include "shell/PageViewClicks.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/pageview/PageViewClicks.h"
 #include "tools/CreationTracking.h"
 #include "tools/PathCuttingTools.h"
 #include "tools/PathPointSelection.h"
 #include "tools/PenPaths.h"
-#include "tools/SubpathCrossings.h"
+#include "tools/state/SubpathCrossings.h"
 
 #include <cmath>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/SelectionServices.h"
-#include "shell/PageViewClicks.h"
+#include "shell/pageview/PageViewClicks.h"
 #include "support/ImagePredicate.h"
 #include "tools/OverlayWindow.h"
 #include "tools/RotateAngleDialog.h"

@@ -5,7 +5,7 @@
 #include "cocoa/CocoaServices.h"
 #include "model/Grouping.h"
 #include "model/ObjectList.h"
-#include "tools/SelectionPredicates.h"
+#include "tools/state/SelectionPredicates.h"
 
 #include <functional>
 #include <vector>

@@ -3,19 +3,19 @@
 // the drag back, and a click that hits no handle changes nothing.
 #include "ToolTestSupport.h"
 
-#include "foundation/PlaneGeometry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
-#include "palettes/ObjectPaletteMenu.h"
+#include "palettes/objects/ObjectPaletteMenu.h"
 #include "render/SelectionServices.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/EditCommands.h"
-#include "shell/MenuBar.h"
-#include "shell/MenuCommands.h"
-#include "shell/PageViewClicks.h"
+#include "shell/menus/EditCommands.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/menus/MenuCommands.h"
+#include "shell/pageview/PageViewClicks.h"
 #include "tools/OverlayWindow.h"
-#include "tools/ShaperHandleState.h"
+#include "tools/state/ShaperHandleState.h"
 
 #include <cstring>
 

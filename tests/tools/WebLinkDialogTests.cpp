@@ -6,7 +6,7 @@
 #include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/PreferencesFile.h"
+#include "shell/prefs/PreferencesFile.h"
 #include "support/ImagePredicate.h"
 #include "tools/OptionsDialog.h"
 

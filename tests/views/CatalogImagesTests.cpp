@@ -1,7 +1,7 @@
 // Copying a catalogue image into the document's template folder (names that would leave
 // the package refused, failures reported) and the pixels of a layered image taken back
 // from their compositing over white.
-#include "views/CatalogImages.h"
+#include "views/lists/CatalogImages.h"
 
 #include "documents/ImageCatalog.h"
 #include "platform/files/Files.h"

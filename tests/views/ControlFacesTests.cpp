@@ -2,7 +2,7 @@
 // palettes and the workshop, against a golden image: the light trackball, the direction
 // dial, the tracking switch, the dial view, the segment views and the popup buttons.
 #include "views/CustomPopupButton.h"
-#include "views/CustomTrackingControl.h"
+#include "views/framework/CustomTrackingControl.h"
 #include "views/DialView.h"
 #include "views/DirectionDial.h"
 #include "views/GridPopups.h"

@@ -3,17 +3,17 @@
 // button asks for the colour panel and one over the fill-type grid commits the fill kind.
 #include "views/CustomPopupButton.h"
 
-#include "foundation/BusyCursor.h"
-#include "palettes/FillTypePopup.h"
-#include "palettes/PopupWindows.h"
-#include "palettes/StyleWorkshop.h"
-#include "palettes/WorkshopPopupState.h"
+#include "foundation/ui/BusyCursor.h"
+#include "palettes/popups/FillTypePopup.h"
+#include "palettes/popups/PopupWindows.h"
+#include "palettes/workshop/StyleWorkshop.h"
+#include "palettes/workshop/WorkshopPopupState.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 #include "views/SliderPopups.h"
-#include "views/TWindow.h"
+#include "views/framework/TWindow.h"
 
 #include <gtest/gtest.h>
 

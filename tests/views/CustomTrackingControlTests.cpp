@@ -1,6 +1,6 @@
 // The two- and three-position switch: its zones, the positions a click chooses, the knob,
 // and the labels it keeps beside it.
-#include "views/CustomTrackingControl.h"
+#include "views/framework/CustomTrackingControl.h"
 
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"

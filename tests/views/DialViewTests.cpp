@@ -2,8 +2,8 @@
 #include "views/ClockView.h"
 #include "views/DialView.h"
 
-#include "foundation/BusyCursor.h"
-#include "palettes/WorkshopDials.h"
+#include "foundation/ui/BusyCursor.h"
+#include "palettes/workshop/WorkshopDials.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 #include "support/ImagePredicate.h"

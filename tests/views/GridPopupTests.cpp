@@ -3,7 +3,7 @@
 // the grid, a scripted press and drag on a button, and the faces drawn.
 #include "views/GridPopups.h"
 
-#include "palettes/PopupWindows.h"
+#include "palettes/popups/PopupWindows.h"
 #include "platform/toolbox/WindowHost.h"
 #include "support/GridPopupHost.h"
 #include "support/ImagePredicate.h"

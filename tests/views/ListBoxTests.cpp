@@ -1,6 +1,6 @@
 // List box support: arrow keys that move or extend the selection, keeping a cell in view,
 // type-to-select runs and their pause, and focus passing along a window's lists.
-#include "views/ListBoxes.h"
+#include "views/lists/ListBoxes.h"
 
 #include "support/ProgramState.h"
 

@@ -1,13 +1,13 @@
 // The scrolling list views: scrolling and counts through the scroll view's protocol, row
 // and cell hit tests, the reports of a hit, the shader file names and what the lists draw.
-#include "views/ImageListView.h"
+#include "views/lists/ImageListView.h"
 #include "views/ShaderFiles.h"
-#include "views/ShaderListView.h"
-#include "views/StyleListView.h"
+#include "views/lists/ShaderListView.h"
+#include "views/lists/StyleListView.h"
 #include "views/TabPanes.h"
 
 #include "documents/LibraryImages.h"
-#include "palettes/WorkshopListServices.h"
+#include "palettes/workshop/WorkshopListServices.h"
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/InputScript.h"

@@ -13,9 +13,9 @@
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Sound.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/MenuBar.h"
+#include "shell/menus/MenuBar.h"
 #include "shell/LibraryResourceFiles.h"
-#include "shell/ShapePresets.h"
+#include "paths/ShapePresets.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 

@@ -1,7 +1,7 @@
 // The classic control definition "MyControl": its collection from a control resource, its
 // messages, and its face (the title framed by the bounds) whether made by procedure or
 // by class.
-#include "views/MyControlDefinition.h"
+#include "views/framework/MyControlDefinition.h"
 
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/InputScript.h"

@@ -1,6 +1,6 @@
 // The object list's record: the opacity of the hit row's object, or of the document
 // template for the row after the objects.
-#include "views/ObjectListRecord.h"
+#include "views/lists/ObjectListRecord.h"
 
 #include "model/CurrentDocument.h"
 #include "model/ObjectKinds.h"

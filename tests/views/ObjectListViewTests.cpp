@@ -1,9 +1,9 @@
 // The object palette's list over a document window: rows for the objects and the template,
 // row hit tests and scrolling, the rows' drawing, and the opacity drag that draws the page
 // live into the document's overlay.
-#include "views/ObjectListView.h"
+#include "views/lists/ObjectListView.h"
 
-#include "foundation/BusyCursor.h"
+#include "foundation/ui/BusyCursor.h"
 #include "model/ObjectNames.h"
 #include "model/ObjectRegions.h"
 #include "platform/toolbox/InputScript.h"
@@ -12,7 +12,7 @@
 #include "support/ImagePredicate.h"
 #include "tools/OverlayWindow.h"
 #include "tools/ToolTestSupport.h"
-#include "views/ListViewShape.h"
+#include "views/lists/ListViewShape.h"
 #include "views/LiveOverlay.h"
 #include "views/ObjectOpacityDrag.h"
 #include "views/SliderPopups.h"

@@ -2,9 +2,9 @@
 // over a Pictures folder: albums and their photos, rows of five, hit tests by table, the
 // album menu and the choice of album, captions and pictures, and a click that chooses a
 // photo for the workshop.
-#include "views/PhotoAlbumList.h"
+#include "views/lists/PhotoAlbumList.h"
 
-#include "palettes/WorkshopListServices.h"
+#include "palettes/workshop/WorkshopListServices.h"
 #include "platform/media/RasterFiles.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
@@ -12,7 +12,7 @@
 #include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
 #include "support/ProgramState.h"
-#include "views/ListViewShape.h"
+#include "views/lists/ListViewShape.h"
 
 #include <gtest/gtest.h>
 

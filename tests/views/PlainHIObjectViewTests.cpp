@@ -1,4 +1,4 @@
-#include "views/PlainHIObjectView.h"
+#include "views/framework/PlainHIObjectView.h"
 
 #include "platform/toolbox/Debugging.h"
 #include "platform/toolbox/InputScript.h"

@@ -3,7 +3,7 @@
 
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/InputScript.h"
-#include "shell/SystemControls.h"
+#include "shell/window/SystemControls.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // the cast-shadow value text, and the dials' faces.
 #include "views/RotationDials.h"
 
-#include "foundation/BusyCursor.h"
-#include "palettes/StyleWorkshop.h"
+#include "foundation/ui/BusyCursor.h"
+#include "palettes/workshop/StyleWorkshop.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 #include "styles/CurrentStyleSettings.h"

@@ -1,11 +1,11 @@
 // The segmented image control: hit tests by table, the piece states it draws, clicks that
 // select a segment and tell the fill-type popup, icons and the shared piece images.
 #include "views/SegmentView.h"
-#include "palettes/StyleWorkshop.h"
+#include "palettes/workshop/StyleWorkshop.h"
 
-#include "palettes/FillTypeSegment.h"
-#include "palettes/WorkshopDials.h"
-#include "palettes/WorkshopLighting.h"
+#include "palettes/popups/FillTypeSegment.h"
+#include "palettes/workshop/WorkshopDials.h"
+#include "palettes/workshop/WorkshopLighting.h"
 #include "styles/CurrentStyleSettings.h"
 #include "platform/files/Bundle.h"
 #include "platform/toolbox/InputScript.h"

@@ -3,8 +3,8 @@
 // live and on release, and a scripted press, drag and release on a button.
 #include "views/SliderPopups.h"
 
-#include "foundation/BusyCursor.h"
-#include "palettes/PopupWindows.h"
+#include "foundation/ui/BusyCursor.h"
+#include "palettes/popups/PopupWindows.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"

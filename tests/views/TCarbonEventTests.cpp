@@ -1,4 +1,4 @@
-#include "views/TCarbonEvent.h"
+#include "views/framework/TCarbonEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The scrollable test-pattern view inside a scroll view.
-#include "views/TScrollableView.h"
+#include "views/framework/TScrollableView.h"
 
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/InputScript.h"

@@ -1,4 +1,4 @@
-#include "views/TView.h"
+#include "views/framework/TView.h"
 
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Sound.h"

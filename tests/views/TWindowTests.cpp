@@ -1,8 +1,8 @@
-#include "views/TWindow.h"
+#include "views/framework/TWindow.h"
 
 #include "platform/toolbox/InputScript.h"
 #include "model/CurrentObject.h"
-#include "shell/WindowControlBlock.h"
+#include "shell/window/WindowControlBlock.h"
 #include "support/ProgramState.h"
 
 #include <memory>

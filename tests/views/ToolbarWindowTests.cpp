@@ -3,10 +3,10 @@
 // what the container items do, their buttons' clicks, the glyph button, and the window's
 // docking and commands.
 #include "views/IconView.h"
-#include "views/ToolbarItems.h"
-#include "views/ToolbarPopupViews.h"
-#include "views/ToolbarWindow.h"
-#include "views/Toolbars.h"
+#include "views/toolbar/ToolbarItems.h"
+#include "views/toolbar/ToolbarPopupViews.h"
+#include "views/toolbar/ToolbarWindow.h"
+#include "views/toolbar/Toolbars.h"
 
 #include "foundation/ToolSelection.h"
 #include "platform/cf/CFURL.h"
@@ -15,9 +15,9 @@
 #include "platform/toolbox/DragTypes.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/FontPanel.h"
-#include "shell/MainEventLoop.h"
-#include "shell/SystemSurvey.h"
+#include "shell/window/FontPanel.h"
+#include "shell/events/MainEventLoop.h"
+#include "shell/startup/SystemSurvey.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 

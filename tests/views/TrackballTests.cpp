@@ -4,7 +4,7 @@
 #include "views/TrackBallControl.h"
 #include "views/TrackballDisplay.h"
 
-#include "palettes/WorkshopLighting.h"
+#include "palettes/workshop/WorkshopLighting.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
 #include "styles/CurrentStyleSettings.h"

@@ -1,4 +1,4 @@
-#include "views/TView.h"
+#include "views/framework/TView.h"
 
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"

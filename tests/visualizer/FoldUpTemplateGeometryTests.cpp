@@ -1,5 +1,5 @@
 #include "model/CurrentDocument.h"
-#include "visualizer/FoldUpTemplateGeometry.h"
+#include "visualizer/records/FoldUpTemplateGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,0 @@
-#include "cocoa/DistortionSettings.h"
-
-DistortionSettings gDistortionSettings;
-
-void lv::reset_distortion_settings()
-{
-    gDistortionSettings = {};
-}

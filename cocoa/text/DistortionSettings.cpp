@@ -1,0 +1,8 @@
+#include "cocoa/text/DistortionSettings.h"
+
+DistortionSettings gDistortionSettings;
+
+void lv::reset_distortion_settings()
+{
+    gDistortionSettings = {};
+}

@@ -1,5 +1,0 @@
-// What earlier folders may use of documents/ in their own headers: its record types.
-#pragma once
-
-#include "documents/DocTemplate.h"
-#include "documents/DocumentFileRecords.h"

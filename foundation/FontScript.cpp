@@ -1,3 +1,0 @@
-#include "foundation/FontScript.h"
-
-SInt32 gCurrentFontScript = 0;

@@ -1,0 +1,3 @@
+#include "foundation/strings/FontScript.h"
+
+SInt32 gCurrentFontScript = 0;

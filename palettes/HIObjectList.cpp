@@ -1,3 +1,0 @@
-#include "palettes/HIObjectList.h"
-
-HIObjectList* gObjectListView = nullptr;

@@ -1,0 +1,1082 @@
+#include "palettes/popups/FillTypePopup.h"
+
+#include "foundation/strings/MessageStrings.h"
+#include "foundation/geometry/PlaneGeometry.h"
+#include "foundation/QDStateSavers.h"
+#include "palettes/popups/FillChoices.h"
+#include "palettes/popups/FillPreview.h"
+#include "palettes/popups/FillTypeSegment.h"
+#include "palettes/shapes/PaletteGeometry.h"
+#include "palettes/PaletteRedraw.h"
+#include "palettes/popups/PopupDrawers.h"
+#include "palettes/popups/PopupWindows.h"
+#include "palettes/workshop/StyleWorkshop.h"
+#include "palettes/workshop/WorkshopControls.h"
+#include "palettes/workshop/WorkshopLayouts.h"
+#include "palettes/workshop/WorkshopListServices.h"
+#include "palettes/workshop/WorkshopLiveApply.h"
+#include "palettes/workshop/WorkshopMainPage.h"
+#include "palettes/workshop/WorkshopPages.h"
+#include "palettes/workshop/WorkshopPopupState.h"
+#include "palettes/workshop/WorkshopShadowPage.h"
+#include "platform/cf/CFString.h"
+#include "platform/files/Resources.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Appearance.h"
+#include "platform/toolbox/Cursors.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/MenuEvents.h"
+#include "platform/toolbox/Sound.h"
+#include "render/output/LibraryPictures.h"
+#include "render/cache/LockedWorlds.h"
+#include "render/RectUtilities.h"
+#include "shell/menus/MenuBar.h"
+#include "shell/menus/MenuEnabling.h"
+#include "views/lists/ImageListView.h"
+#include "views/lists/PhotoAlbumList.h"
+#include "views/RotationDials.h"
+#include "views/SegmentView.h"
+#include "views/lists/ShaderListView.h"
+#include "views/SliderPopups.h"
+
+#include <algorithm>
+#include <cmath>
+
+SInt32 gFillTypeTab = 0;
+UInt8 gFillDrawerInTransition = 0;
+GWorldPtr gSwatchGridGWorld = nullptr;
+Rect gFillTypeLayout[4];
+Rect gTilingPaneLayout[15];
+Rect gShaderPaneLayout[13];
+ControlRef gTilingPane = nullptr, gShaderOptionsPane = nullptr;
+
+namespace {
+
+constexpr SInt16 kTextureCell = 36;
+constexpr SInt16 kPatternCell = 12;
+constexpr SInt16 kTextureAreaHeight = 144;
+constexpr double kTrackWait = 0.111;
+constexpr SInt16 kTabMessages[4] = { 360, 418, 452, 417 };
+
+FillTypePopupWindow* g_popup = nullptr;
+ControlRef g_tabs = nullptr;
+ControlRef g_panes[4] = {};
+ControlRef g_well = nullptr;
+ControlRef g_preview = nullptr;
+// Tiling pane controls.
+ControlRef g_horBias = nullptr, g_vertBias = nullptr;
+ControlRef g_distort = nullptr, g_recurse = nullptr, g_mirror = nullptr, g_link = nullptr;
+HIViewRef g_across = nullptr, g_down = nullptr, g_scale = nullptr;
+HIViewRef g_tileRotation = nullptr;
+// Shader pane controls.
+ControlRef g_shaderHeight = nullptr, g_shaderScale = nullptr, g_shaderHue = nullptr;
+ControlRef g_shaderTexts[3] = {};
+HIViewRef g_sphere = nullptr;
+// The frame last drawn round the chosen cell.
+Rect g_lastFrame {};
+
+SInt16 width(const Rect& r) { return SInt16(r.right - r.left); }
+SInt16 height(const Rect& r) { return SInt16(r.bottom - r.top); }
+
+bool popup_visible() { return gFillTypePopupWindow && IsWindowVisible(gFillTypePopupWindow); }
+
+// The part the popup works on, -1 on the effects page.
+int part() { return CurrentWorkshopPart(); }
+
+Rect grid_rect() { return gFillTypeLayout[1]; }
+
+Rect inset(Rect r, SInt16 d)
+{
+    InsetRect(&r, d, d);
+    return r;
+}
+
+Point pinned(Point p, const Rect& r)
+{
+    p.h = std::clamp<SInt16>(p.h, r.left, SInt16(r.right - 1));
+    p.v = std::clamp<SInt16>(p.v, r.top, SInt16(r.bottom - 1));
+    return p;
+}
+
+// ---- Shader settings of the current element -------------------------------------------
+
+struct ShaderValues {
+    SInt32 rotation, height, scale, hue;
+};
+
+ShaderValues read_shader()
+{
+    const ShaderFillInfo& s = gCurrentStyleSettings.shaderFillInfo;
+    const CurrentStylePart* parts = gCurrentStyleSettings.parts;
+    switch (gWorkshopElement) {
+    case 1:
+        return { SInt32(s.inlineShaderRotation()), SInt32(s.inlineShaderHeight()), s.inlineShaderScale,
+            SInt32(parts[kPartMainPinStripe].tile.shaderHueAngle()) };
+    case 2:
+        return { SInt32(s.outlineShaderRotation()), SInt32(s.outlineShaderHeight()), s.outlineShaderScale,
+            SInt32(parts[kPartMainOutline].tile.shaderHueAngle()) };
+    default:
+        return { SInt32(s.fillShaderRotation()), SInt32(s.fillShaderHeight()), s.fillShaderScale,
+            SInt32(parts[kPartMainFill].tile.shaderHueAngle()) };
+    }
+}
+
+void write_shader(const ShaderValues& v)
+{
+    ShaderFillInfo& s = gCurrentStyleSettings.shaderFillInfo;
+    CurrentStylePart* parts = gCurrentStyleSettings.parts;
+    const unsigned rotation = unsigned(v.rotation) & 0x1FF, h = unsigned(v.height) & 0x1FF;
+    const UInt8 scale = UInt8(v.scale);
+    const unsigned hue = unsigned(v.hue) & 0x1FF;
+    switch (gWorkshopElement) {
+    case 1:
+        s.set_inlineShaderRotation(rotation);
+        s.set_inlineShaderHeight(h);
+        s.inlineShaderScale = scale;
+        parts[kPartMainPinStripe].tile.set_shaderHueAngle(hue);
+        break;
+    case 2:
+        s.set_outlineShaderRotation(rotation);
+        s.set_outlineShaderHeight(h);
+        s.outlineShaderScale = scale;
+        parts[kPartMainOutline].tile.set_shaderHueAngle(hue);
+        break;
+    default:
+        s.set_fillShaderRotation(rotation);
+        s.set_fillShaderHeight(h);
+        s.fillShaderScale = scale;
+        parts[kPartMainFill].tile.set_shaderHueAngle(hue);
+        break;
+    }
+}
+
+void load_tile_copy()
+{
+    const int p = part();
+    if (p >= 0)
+        LoadTileInfoForEditing(&gCurrentStyleSettings.parts[p].tile, true, true);
+}
+
+void store_tile_copy()
+{
+    if (gEditedTileInfoPtr)
+        StoreTileInfoFromEditing(gEditedTileInfoPtr, true);
+}
+
+// ---- Drawing -------------------------------------------------------------------------
+
+void copy_grid_to_window()
+{
+    if (!gSwatchGridGWorld || !gFillTypePopupWindow)
+        return;
+    const Rect g = grid_rect();
+    CopyPortRect(&g, &g, GetWindowPort(gFillTypePopupWindow), CGrafPtr(gSwatchGridGWorld));
+}
+
+void frame_chosen_cell(SInt16 value)
+{
+    const Rect g = grid_rect();
+    Rect r {};
+    if (SwatchCellRect(value, { g.top, g.left }, &r))
+        g_lastFrame = r;
+    else if (g_lastFrame.right <= g_lastFrame.left)
+        return;
+    Rect frame = g_lastFrame;
+    InsetRect(&frame, -4, -4);
+    PenSize(4, 4);
+    ForeColor(redColor);
+    FrameRect(&frame);
+    PenNormal();
+    ForeColor(blackColor);
+}
+
+void draw_grid_pane()
+{
+    if (!g_panes[0] || !IsControlVisible(g_panes[0]) || !gFillTypePopupWindow)
+        return;
+    StSaveGWorld saved;
+    SetPort(GetWindowPort(gFillTypePopupWindow));
+    copy_grid_to_window();
+    ForeColor(blackColor);
+    Rect g = grid_rect();
+    InsetRect(&g, -1, -1);
+    FrameRect(&g);
+    frame_chosen_cell(SInt16(gCurElementSettingCache & 0xFFFF));
+}
+
+void draw_separator(CGContextRef context, ControlRef pane)
+{
+    if (!context || !IsControlVisible(pane))
+        return;
+    HIRect hb {};
+    HIViewGetBounds(pane, &hb);
+    const CGRect b = CGRectMake(hb.origin.x, hb.origin.y, hb.size.width, hb.size.height);
+    CGContextSetGrayStrokeColor(context, 0.65, 1);
+    CGContextMoveToPoint(context, 4, 14.5f);
+    CGContextAddLineToPoint(context, b.size.width - 4, 14.5f);
+    CGContextStrokePath(context);
+}
+
+// The well shows a preview of the current fill: the workshop's own preview painter.
+void draw_preview(CGContextRef context, ControlRef view)
+{
+    if (!context)
+        return;
+    HIRect hb {};
+    HIViewGetBounds(view, &hb);
+    const CGRect b = CGRectMake(hb.origin.x, hb.origin.y, hb.size.width, hb.size.height);
+    CGContextSetGrayFillColor(context, 1, 1);
+    CGContextFillRect(context, b);
+    Rect r = { 2, 2, SInt16(b.size.height - 2), SInt16(b.size.width - 2) };
+    if (HIViewRef button = GetCurrentFillKindButton())
+        DrawFillPreview(button, &r, context);
+    CGContextSetGrayStrokeColor(context, 0.5, 1);
+    CGContextStrokeRect(context, CGRectInset(b, 0.5, 0.5));
+}
+
+// ---- Events of the tabs, panes and well ----------------------------------------------
+
+OSStatus PaneHandler(EventHandlerCallRef, EventRef event, void* userData)
+{
+    auto* control = static_cast<ControlRef>(userData);
+    const UInt32 kind = GetEventKind(event);
+    if (kind == kEventControlDraw) {
+        CGContextRef context = WorkshopDrawContext(event);
+        if (control == g_tabs) {
+            DrawPopupTabs(context, gFillTypeLayout[0], 4, gFillTypeTab);
+            DrawPopupTabTitles(gFillTypeLayout[0], kTabMessages, 4, gFillTypeTab, gWorkshopPage == 0 ? 0 : 1u << 2);
+        }
+        else if (control == g_panes[0])
+            draw_grid_pane();
+        else if (control == g_panes[1] || control == g_panes[2])
+            draw_separator(context, control);
+        else if (control == g_preview)
+            draw_preview(context, control);
+        else
+            return eventNotHandledErr;
+        return noErr;
+    }
+    if (kind != kEventControlClick)
+        return eventNotHandledErr;
+    if (gFillDrawerInTransition)
+        return noErr;
+    if (control == g_tabs) {
+        const SInt32 tab = PopupTabAt(gFillTypeLayout[0], 4, WorkshopClickPoint(control, event));
+        if (tab < 0 || tab == gFillTypeTab || (tab == 2 && gWorkshopPage != 0))
+            return noErr;
+        HideSecondarySliderPopupWindow();
+        HidePrimarySliderPopupWindow();
+        gFillTypeTab = tab;
+        ShowFillTypeTabPane();
+        return noErr;
+    }
+    if (control == g_panes[0]) {
+        UInt32 clicks = 1;
+        GetEventParameter(event, kEventParamClickCount, typeUInt32, nullptr, sizeof clicks, nullptr, &clicks);
+        const SInt16 previous = GetCurrentElementSetting();
+        const SInt16 value = TrackSwatchGrid(PopupClickPointInWindow(control, event), previous, clicks > 1);
+        if (value != previous)
+            ApplyFillTypeChoice(previous, value);
+        SendControlRedrawEvent(true);
+        return noErr;
+    }
+    if (control == gTilingPane || control == gShaderOptionsPane || control == g_panes[3]) {
+        SysBeep(0);
+        return eventNotHandledErr;
+    }
+    return eventNotHandledErr;
+}
+
+void install(ControlRef control) { InstallPopupControlHandler(control, PaneHandler); }
+
+// ---- Tiling and shader panes --------------------------------------------------------
+
+// Item n of a pane's layout, in the well's coordinates.
+Rect item(const Rect* layout, int n) { return layout[n]; }
+
+Rect right_of(const Rect& r, SInt16 w) { return { SInt16(r.top + 1), SInt16(r.right + 2), SInt16(r.bottom + 1), SInt16(r.right + w) }; }
+Rect over(const Rect& r) { return { SInt16(r.top - 12), SInt16(r.left - 8), SInt16(r.top - 1), SInt16(r.right + 8) }; }
+
+void bias_action(ControlRef bar, ControlPartCode part)
+{
+    SInt32 v = GetControl32BitValue(bar);
+    switch (part) {
+    case kControlUpButtonPart:
+        --v;
+        break;
+    case kControlDownButtonPart:
+        ++v;
+        break;
+    case kControlPageUpPart:
+        v -= 10;
+        break;
+    case kControlPageDownPart:
+        v += 10;
+        break;
+    default:
+        break;
+    }
+    v = std::clamp<SInt32>(v, 0, 100);
+    SetControl32BitValue(bar, v);
+    if (bar == g_horBias)
+        gTileEditingCopy.horBias = std::clamp(float(v) / 100.0f, 0.0f, 1.0f);
+    else
+        gTileEditingCopy.vertBias = std::clamp(1.0f - float(v) / 100.0f, 0.0f, 1.0f);
+    store_tile_copy();
+    InvalidateFillTypePreviews();
+    RedrawWorkshopPreview(false);
+}
+
+// The three tile buttons open the slider popups on the tile editing copy.
+SInt32 read_tile(HIViewRef button)
+{
+    if (button == g_across)
+        return SInt32(gTileEditingCopy.numHorTiles);
+    if (button == g_down)
+        return SInt32(gTileEditingCopy.numVertTiles);
+    return SInt32(gTileEditingCopy.tileScale);
+}
+
+void store_tile(HIViewRef button, SInt16 v, SliderPopupStore, SliderPopupButtonData*)
+{
+    load_tile_copy();
+    const bool linked = gTileEditingCopy.independentNumTilesSliders == 0;
+    if (button == g_across || (linked && button == g_down)) {
+        gTileEditingCopy.numHorTiles = v;
+        if (linked)
+            gTileEditingCopy.numVertTiles = v;
+    } else if (button == g_down) {
+        gTileEditingCopy.numVertTiles = v;
+    } else {
+        gTileEditingCopy.tileScale = v;
+    }
+    store_tile_copy();
+    InvalidateFillTypePreviews();
+    RedrawWorkshopPreview(false);
+}
+
+HIViewRef tile_button(WindowRef window, const Rect& frame, const char* command, SInt32 minimum, SInt32 maximum)
+{
+    HIViewRef button = CreateSliderPopupButton(&frame, WorkshopCommandID(command), gTilingPane, true);
+    if (!button)
+        return nullptr;
+    SliderPopupBinding binding;
+    binding.minimum = minimum;
+    binding.maximum = maximum;
+    binding.read = read_tile;
+    binding.store = store_tile;
+    SetSliderPopupBinding(button, binding);
+    (void)window;
+    return button;
+}
+
+void build_tiling_pane(WindowRef window)
+{
+    const Rect* L = gTilingPaneLayout;
+    gTilingPane = MakeWorkshopPane(window, g_well, L[0]);
+    install(gTilingPane);
+    ControlRef pane = gTilingPane;
+    MakeWorkshopText(window, pane, right_of(item(L, 8), 78), "Distort Image");
+    MakeWorkshopText(window, pane, right_of(item(L, 12), 48), "Recurse");
+    MakeWorkshopText(window, pane, right_of(item(L, 13), 48), "Mirror");
+    MakeWorkshopText(window, pane, right_of(item(L, 14), 48), "Link");
+    MakeWorkshopText(window, pane, over(item(L, 9)), "X Tiles");
+    MakeWorkshopText(window, pane, over(item(L, 10)), "Y Tiles");
+    MakeWorkshopText(window, pane, over(item(L, 11)), "Scale");
+    g_across = tile_button(window, item(L, 9), "FTHT", 1, 20);
+    g_down = tile_button(window, item(L, 10), "FTVT", 1, 20);
+    g_scale = tile_button(window, item(L, 11), "FTSS", 10, 400);
+    ControlRef reset = nullptr;
+    Rect r = item(L, 6);
+    if (CreatePushButtonControl(window, &r, CFSTR("Reset"), &reset) == noErr) {
+        SetControlCommandID(reset, WorkshopCommandID("FTRS"));
+        HIViewAddSubview(pane, reset);
+    }
+    static ControlActionUPP biasAction = NewControlActionUPP(bias_action);
+    for (ControlRef* bar : { &g_horBias, &g_vertBias }) {
+        Rect b = item(L, bar == &g_horBias ? 3 : 2);
+        if (CreateScrollBarControl(window, &b, 0, 0, 100, 0, true, biasAction, bar) == noErr)
+            HIViewAddSubview(pane, *bar);
+    }
+    g_distort = MakeWorkshopCheck(window, pane, item(L, 8), "", WorkshopCommandID("FTDS"), 0);
+    g_recurse = MakeWorkshopCheck(window, pane, item(L, 12), "", WorkshopCommandID("FTRE"), 0);
+    g_mirror = MakeWorkshopCheck(window, pane, item(L, 13), "", WorkshopCommandID("FTMT"), 0);
+    g_link = MakeWorkshopCheck(window, pane, item(L, 14), "", WorkshopCommandID("FTDT"), 1);
+    // The preview of the tiled fill.
+    g_preview = MakeWorkshopPane(window, pane, item(L, 1));
+    install(g_preview);
+    const Rect rot = item(L, 7);
+    HIRect frame = HIRectMake(rot.left, rot.top, width(rot), height(rot));
+    if (CreateTileRotationView(&g_tileRotation, &frame, window) == noErr && g_tileRotation) {
+        HIViewRemoveFromSuperview(g_tileRotation);
+        HIViewAddSubview(pane, g_tileRotation);
+        HIViewSetFrame(g_tileRotation, &frame);
+        SetControlCommandID(g_tileRotation, WorkshopCommandID("TILR"));
+        HIViewSetVisible(g_tileRotation, true);
+    }
+    const Rect seg = item(L, 5);
+    frame = HIRectMake(seg.left, seg.top, width(seg), height(seg));
+    if (CreateSegmentView(&gFillTypeSegmentView, &frame, window) == noErr && gFillTypeSegmentView) {
+        HIViewRemoveFromSuperview(gFillTypeSegmentView);
+        HIViewAddSubview(pane, gFillTypeSegmentView);
+        HIViewSetFrame(gFillTypeSegmentView, &frame);
+        const ControlID id = { FOUR_CHAR_CODE("segm"), 0 };
+        SetControlID(gFillTypeSegmentView, &id);
+        SetControlCommandID(gFillTypeSegmentView, WorkshopCommandID("TITK"));
+        SetTilingSegmentImages(gFillTypeSegmentView);
+        SetControl32BitMaximum(gFillTypeSegmentView, 4);
+        HIViewSetVisible(gFillTypeSegmentView, true);
+    }
+}
+
+void shader_action(ControlRef slider, ControlPartCode)
+{
+    ShaderValues v = read_shader();
+    const SInt32 value = GetControl32BitValue(slider);
+    if (slider == g_shaderHeight)
+        v.height = std::clamp<SInt32>(value & 0x1FF, 1, 300);
+    else if (slider == g_shaderScale)
+        v.scale = std::clamp<SInt32>(value & 0xFF, 1, 200);
+    else
+        v.hue = std::min<SInt32>(value & 0x1FF, 200);
+    write_shader(v);
+    SetWorkshopNumberText(g_shaderTexts[0], v.height);
+    SetWorkshopNumberText(g_shaderTexts[1], v.scale);
+    SetWorkshopNumberText(g_shaderTexts[2], v.hue);
+    RefreshShaderPreviews(false);
+    RedrawWorkshopPreview(false);
+}
+
+void build_shader_pane(WindowRef window)
+{
+    const Rect* L = gShaderPaneLayout;
+    gShaderOptionsPane = MakeWorkshopPane(window, g_well, L[0]);
+    install(gShaderOptionsPane);
+    ControlRef pane = gShaderOptionsPane;
+    ControlRef reset = nullptr;
+    Rect r = L[2];
+    if (CreatePushButtonControl(window, &r, CFSTR("Reset"), &reset) == noErr) {
+        SetControlCommandID(reset, WorkshopCommandID("FSRS"));
+        HIViewAddSubview(pane, reset);
+    }
+    const Rect sphere = L[1];
+    HIRect frame = HIRectMake(sphere.left, sphere.top, width(sphere), height(sphere));
+    if (CreateSphereMapRotationView(&g_sphere, &frame, window) == noErr && g_sphere) {
+        HIViewRemoveFromSuperview(g_sphere);
+        HIViewAddSubview(pane, g_sphere);
+        HIViewSetFrame(g_sphere, &frame);
+        SetControlCommandID(g_sphere, WorkshopCommandID("SPHR"));
+        HIViewSetVisible(g_sphere, true);
+    }
+    static ControlActionUPP action = NewControlActionUPP(shader_action);
+    struct Row {
+        ControlRef* slider;
+        SInt32 value, minimum, maximum;
+        const char* label;
+    };
+    const Row rows[3] = { { &g_shaderHeight, 90, 1, 300, "Height" }, { &g_shaderScale, 130, 1, 200, "Scale" },
+        { &g_shaderHue, 0, 0, 200, "Hue" } };
+    for (int i = 0; i < 3; ++i) {
+        *rows[i].slider = MakeWorkshopSlider(window, pane, L[4 + 3 * i], rows[i].value, rows[i].minimum, rows[i].maximum, action);
+        if (!*rows[i].slider)
+            continue;
+        g_shaderTexts[i] = MakeWorkshopText(window, pane, L[5 + 3 * i], "");
+        MakeWorkshopText(window, pane, L[6 + 3 * i], rows[i].label);
+    }
+}
+
+void hilite_button(HIViewRef button, bool on)
+{
+    if (button)
+        HiliteControl(button, on ? 10 : 0);
+}
+
+}
+
+// ---- The window ----------------------------------------------------------------------
+
+FillTypePopupWindow::FillTypePopupWindow()
+    : TWindow(kFloatingWindowClass, kWindowCompositingAttribute | kWindowStandardHandlerAttribute,
+          [] {
+              static const Rect initial = { 320, 320, 738, 630 };
+              return &initial;
+          }())
+{
+    WindowRef window = GetWindowRef();
+    if (!window)
+        return;
+    gFillTypePopupWindow = window;
+    gFillTypePopup = this;
+    EnsurePopupWindowGroup();
+    SetWindowGroup(window, gPopupWindowGroup);
+    SetWindowActivationScope(window, kWindowActivationScopeIndependent);
+    static const EventTypeSpec kMenuEnabling[] = { { kEventClassMenu, kEventMenuEnableItems } };
+    RegisterForEvents(1, kMenuEnabling);
+    LoadWorkshopLayout(620, gFillTypeLayout, 4, kLayoutAsStored);
+    LoadWorkshopLayout(621, gTilingPaneLayout, 15, kLayoutRuleC);
+    LoadWorkshopLayout(622, gShaderPaneLayout, 13, kLayoutRuleC);
+    const Rect content = gFillTypeLayout[3];
+    if (width(content) > 0 && height(content) > 0)
+        SizeWindow(window, width(content), height(content), false);
+    SetTitle(CFSTR("Fill Type"));
+    gFillTypePopupGridRect = grid_rect();
+
+    g_well = MakeWorkshopPane(window, nullptr, gFillTypeLayout[2]);
+    build_tiling_pane(window);
+    build_shader_pane(window);
+
+    g_tabs = MakeWorkshopPane(window, nullptr, gFillTypeLayout[0]);
+    install(g_tabs);
+    Rect tabContent = gFillTypeLayout[0];
+    tabContent.top = SInt16(tabContent.top + 22);
+    for (int i = 0; i < 4; ++i) {
+        g_panes[i] = MakeWorkshopPane(window, nullptr, tabContent);
+        install(g_panes[i]);
+    }
+    // The grid is drawn in window coordinates; the lists fill their panes. A press in the
+    // album list follows the mouse like the grid does.
+    SetIPhotoListClient({ TrackAlbumListDrag });
+    CreateIPhotoListView(window, g_panes[1]);
+    CreateShaderListView(window, g_panes[2]);
+    CreateFillImageListPane(window, g_panes[3]);
+
+    if (!NewLockedGWorld(&gSwatchGridGWorld, grid_rect()))
+        gSwatchGridGWorld = nullptr;
+    else
+        RenderSwatchGrid(&gFillTypeLayout[1], true, gSwatchGridGWorld);
+    ShowFillTypeTabPane();
+}
+
+FillTypePopupWindow::~FillTypePopupWindow()
+{
+    if (gSwatchGridGWorld)
+        DisposeGWorld(gSwatchGridGWorld);
+    gSwatchGridGWorld = nullptr;
+    gFillTypePopupWindow = nullptr;
+    gFillTypePopup = nullptr;
+    g_tabs = g_well = g_preview = nullptr;
+    for (ControlRef& p : g_panes)
+        p = nullptr;
+    gTilingPane = gShaderOptionsPane = nullptr;
+    g_horBias = g_vertBias = g_distort = g_recurse = g_mirror = g_link = nullptr;
+    g_across = g_down = g_scale = g_tileRotation = g_sphere = nullptr;
+    g_shaderHeight = g_shaderScale = g_shaderHue = nullptr;
+    for (ControlRef& t : g_shaderTexts)
+        t = nullptr;
+    gFillTypeSegmentView = nullptr;
+}
+
+void FillTypePopupWindow::Show()
+{
+    CloseWorkshopDrawers();
+    HiliteFillTypeOpener(true);
+    SyncShaderControls();
+    const int p = part();
+    if (p >= 0)
+        gRememberedFillSetting = gCurrentStyleSettings.parts[p].partValue;
+    gCurElementSettingCache = GetCurrentElementSetting();
+    RefreshFillTypePopup(true);
+    g_lastFrame = {};
+    OpenPopupDrawer(GetWindowRef(), 14, { 120, 420 });
+}
+
+void FillTypePopupWindow::Hide()
+{
+    // Closing the drawer changes nothing in the document.
+    HideWindow(GetWindowRef());
+    HiliteFillTypeOpener(false);
+}
+
+Boolean FillTypePopupWindow::UpdateCommandStatus(const HICommand& command)
+{
+    return EnablePopupGrowCommand(command);
+}
+
+Boolean FillTypePopupWindow::HandleCommand(const HICommand& command)
+{
+    StSaveGWorld saved;
+    SetPort(GetWindowPort(GetWindowRef()));
+    load_tile_copy();
+    const UInt32 id = command.commandID;
+    auto tile_switch = [&](UInt8& field, ControlRef box, bool inverted) {
+        const bool on = WorkshopValue(box) != 0;
+        field = UInt8(inverted ? !on : on);
+        store_tile_copy();
+        RedrawWorkshopPreview(false);
+        InvalidateFillTypePreviews();
+        SendControlRedrawEvent(true);
+    };
+    switch (id) {
+    case FOUR_CHAR_CODE("FTDS"):
+        tile_switch(gTileEditingCopy.distortTiles, g_distort, false);
+        return true;
+    case FOUR_CHAR_CODE("FTMT"):
+        tile_switch(gTileEditingCopy.mirrorTiles, g_mirror, false);
+        return true;
+    case FOUR_CHAR_CODE("FTRE"):
+        tile_switch(gTileEditingCopy.recurseTiles, g_recurse, false);
+        return true;
+    case FOUR_CHAR_CODE("FTDT"):
+        tile_switch(gTileEditingCopy.independentNumTilesSliders, g_link, true);
+        return true;
+    case FOUR_CHAR_CODE("FTRS"):
+        ResetTileControls();
+        SyncTileControls();
+        RefreshTilePreviews(true);
+        SendControlRedrawEvent(true);
+        return true;
+    case FOUR_CHAR_CODE("dTiL"):
+        gTileEditingCopy.distortTiles = UInt8(!gTileEditingCopy.distortTiles);
+        store_tile_copy();
+        RedrawWorkshopPreview(false);
+        return true;
+    case FOUR_CHAR_CODE("FSRS"):
+        ResetShaderControls();
+        SyncShaderControls();
+        RefreshTilePreviews(true);
+        SendControlRedrawEvent(true);
+        return true;
+    case FOUR_CHAR_CODE("BEEP"):
+    case FOUR_CHAR_CODE("aSpT"):
+    case FOUR_CHAR_CODE("sTfT"):
+    case FOUR_CHAR_CODE("eXpT"):
+    case FOUR_CHAR_CODE("tTfT"):
+    case FOUR_CHAR_CODE("uNsT"):
+        SysBeep(1);
+        return true;
+    case FOUR_CHAR_CODE("TIRK"):
+    case FOUR_CHAR_CODE("TITK"):
+        // The segment view applies its own choice.
+        return true;
+    case FOUR_CHAR_CODE("OBFC"):
+    case FOUR_CHAR_CODE("OBBC"):
+    case FOUR_CHAR_CODE("SWFP"):
+        return true;
+    default:
+        return false;
+    }
+}
+
+OSStatus FillTypePopupWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event)
+{
+    if (event.GetClass() == kEventClassMenu && event.GetKind() == kEventMenuEnableItems)
+        return lv::enable_own_fill_options_menu(event, gPopupMenus[kFillOptionsMenuSlot], UpdateFillOptionsMenuMarks);
+    if (event.GetClass() == kEventClassWindow) {
+        switch (event.GetKind()) {
+        case kEventWindowClose:
+            Hide();
+            return noErr;
+        case kEventWindowHidden:
+            HiliteFillTypeOpener(false);
+            break;
+        default:
+            break;
+        }
+    }
+    return TWindow::HandleEvent(callRef, event);
+}
+
+WindowRef GetFillTypePopupWindow()
+{
+    return MakePopupOnce(g_popup);
+}
+
+void HiliteFillTypeOpener(Boolean on)
+{
+    if (gWorkshopPage > 1 || gWorkshopElement > 2)
+        return;
+    hilite_button(gWorkshopPage == 0 ? gElementKindButtons[gWorkshopElement] : gShadowKindButtons[gWorkshopElement], on);
+}
+
+SInt32 FillTypeTabForCurrentElement()
+{
+    if (gWorkshopPage == 1)
+        return 0;
+    if (gWorkshopPage != 0)
+        return gFillTypeTab;
+    if (GetCurrentShaderOnOff(SInt32(gWorkshopElement)))
+        return 2;
+    const SInt32 s = gCurElementSettingCache;
+    if (s > 1999)
+        return 1;
+    if (s >= 1000)
+        return 2;
+    if (s >= 285)
+        return 3;
+    return 0;
+}
+
+void RefreshFillTypePopup(Boolean force)
+{
+    if (!force && !popup_visible())
+        return;
+    load_tile_copy();
+    SyncTileControls();
+    RebuildAlbumMenu(true);
+    RefreshTilePreviews(false);
+    RefreshShaderPreviews(false);
+    gFillTypeTab = FillTypeTabForCurrentElement();
+    ShowFillTypeTabPane();
+    if (g_tabs)
+        HIViewSetNeedsDisplay(g_tabs, true);
+}
+
+void lv::mark_fill_options_menu(MenuRef menu)
+{
+    const bool mainPage = gWorkshopPage == 0;
+    const CurrentStylePart& fill = gCurrentStyleSettings.parts[mainPage ? kPartMainFill : kPartShadowFill];
+    UncheckAllMenuItems(menu);
+    CheckMenuItem(menu, fill.fillInfo.tileKind() <= 1 ? 2 : 1, true);
+    if (fill.overPrint)
+        CheckMenuItem(menu, 4, true);
+    const UInt8 stroke = mainPage ? gCurrentStyleSettings.fillIsStroke : gCurrentStyleSettings.shadowFillIsStroke;
+    CheckMenuItem(menu, stroke ? 7 : 6, true);
+}
+
+OSStatus lv::enable_own_fill_options_menu(EventRef event, MenuRef own, void (*mark)(MenuRef))
+{
+    MenuRef menu = nullptr;
+    if (GetEventParameter(event, kEventParamDirectObject, typeMenuRef, nullptr, sizeof menu, nullptr, &menu) != noErr
+        || !menu || menu != own)
+        return eventNotHandledErr; // other menus are enabled by the application
+    mark(menu);
+    return noErr;
+}
+
+void UpdateFillOptionsMenuMarks(MenuRef menu)
+{
+    if (menu && menu == gPopupMenus[kFillOptionsMenuSlot])
+        lv::mark_fill_options_menu(menu);
+}
+
+void SelectFillTypeTabForElement()
+{
+    gFillTypeTab = FillTypeTabForCurrentElement();
+    ShowFillTypeTabPane();
+    if (g_tabs)
+        HIViewSetNeedsDisplay(g_tabs, true);
+    InvalidateFillTypePreviews();
+}
+
+void ShowFillTypeTabPane()
+{
+    if (gWorkshopPage != 0 && gFillTypeTab == 2)
+        gFillTypeTab = 0;
+    if (gFillTypeTab >= 0 && gFillTypeTab < 4) {
+        for (int i = 0; i < 4; ++i)
+            ShowWorkshopControl(g_panes[i], i == gFillTypeTab);
+        ShowWorkshopControl(gShaderOptionsPane, gFillTypeTab == 2);
+        ShowWorkshopControl(gTilingPane, gFillTypeTab != 2);
+    }
+    if (g_tabs)
+        HIViewSetNeedsDisplay(g_tabs, true);
+    UpdateFillDirectionEditValue();
+}
+
+void UpdateFillDirectionEditValue()
+{
+    if (gWorkshopPage != 0 || gWorkshopElement != 0)
+        return;
+    const SInt16 type = gCurrentStyleSettings.mainFillType;
+    if ((type == 2 || type == 4) && gFillDirectionArrows)
+        SetWorkshopValue(gFillDirectionArrows, gCurrentStyleSettings.mainFillDirection);
+}
+
+void InvalidateFillTypePreviews()
+{
+    for (ControlRef c : { g_preview, gTilingPane, gShaderOptionsPane, g_panes[0] })
+        if (c)
+            HIViewSetNeedsDisplay(c, true);
+    if (g_tileRotation) {
+        RenderTileRotationImage();
+        HIViewSetNeedsDisplay(g_tileRotation, true);
+    }
+    if (g_sphere) {
+        RenderSphereMapRotationImage();
+        HIViewSetNeedsDisplay(g_sphere, true);
+    }
+}
+
+// ---- The swatch grid -----------------------------------------------------------------
+
+namespace {
+
+// The part setting of texture cell k (row-major, 8 a row): the first three are the plain
+// choices, the last two pictures of the background library, the others textures.
+SInt16 texture_cell_value(SInt16 k)
+{
+    if (k < 3)
+        return k;
+    if (k == 30)
+        return 298;
+    if (k == 31)
+        return 303;
+    return SInt16(256 + k);
+}
+
+}
+
+void RenderSwatchGrid(const Rect* g, Boolean erase, GWorldPtr world)
+{
+    if (!g || !world)
+        return;
+    StSaveGWorld saved;
+    SetGWorld(CGrafPtr(world), nullptr);
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+    if (erase)
+        EraseRect(g);
+    const Rect a = inset(*g, 4);
+    // Texture cells: the first row's first three hold the plain choices. Every other cell
+    // shows the picture its value fills with (the value a click on it gives), so that what
+    // the grid shows is what the fill gets: 259-285 the image library's textures (entry
+    // value - 259), the last two cells (298, 303) pictures of the background library's list.
+    for (SInt16 k = 3; k < 32; ++k) {
+        const SInt16 row = SInt16(k / 8), column = SInt16(k % 8);
+        const Rect square = { SInt16(a.top + 1 + kTextureCell * row), SInt16(a.left + 1 + kTextureCell * column),
+            SInt16(a.top + 34 + kTextureCell * row), SInt16(a.left + 34 + kTextureCell * column) };
+        const SInt16 value = texture_cell_value(k);
+        const bool library = value >= kFirstLibraryPictureSetting;
+        const SInt32 entry = library ? value - kFirstLibraryPictureSetting : value - kFirstTextureSetting - 1;
+        SInt16 kind = 0;
+        if (PicHandle picture = GetLibraryPicture(entry, false, library, &kind, nullptr, nullptr)) {
+            DrawPicture(picture, &square);
+            ReleaseLibraryPicture(picture);
+        }
+        Rect frame = square;
+        InsetRect(&frame, -1, -1);
+        FrameRect(&frame);
+    }
+    // The plain choices: none, the plain colour and the background colour.
+    for (SInt16 v = 0; v < 3; ++v) {
+        Rect cell = { SInt16(a.top + 1), SInt16(a.left + 1 + kTextureCell * v), SInt16(a.top + 34),
+            SInt16(a.left + 34 + kTextureCell * v) };
+        if (v == 1)
+            PaintRect(&cell);
+        FrameRect(&cell);
+        if (v == 0) {
+            MoveTo(cell.left, SInt16(cell.bottom - 1));
+            LineTo(SInt16(cell.right - 1), cell.top);
+        }
+    }
+    // Pattern cells: 8 rows of 24, patterns 2-193 of the pattern table.
+    const Rect origin = { SInt16(g->top + 4 + kTextureAreaHeight), SInt16(g->left + 4), 0, 0 };
+    SInt16 index = 2;
+    for (SInt16 row = 0; row < 8; ++row)
+        for (SInt16 column = 0; column < 24; ++column, ++index) {
+            const Rect frame = { SInt16(origin.top + kPatternCell * row), SInt16(origin.left + kPatternCell * column),
+                SInt16(origin.top + kPatternCell * row + 11), SInt16(origin.left + kPatternCell * column + 11) };
+            Rect square = frame;
+            InsetRect(&square, 1, 1);
+            if (gPatternTable && index < kPatternTableEntries)
+                FillRect(&square, &gPatternTable[index]);
+            FrameRect(&frame);
+        }
+}
+
+SInt16 SwatchValueAt(Point p)
+{
+    const Rect g = grid_rect();
+    if (!PtInRect(p, &g))
+        return -1;
+    const Rect a = inset(g, 4);
+    p = pinned(p, a);
+    const Rect t = { a.top, a.left, SInt16(a.top + kTextureAreaHeight), a.right };
+    SInt16 column = 0, row = 0;
+    Rect cell = { 0, 0, kTextureCell, kTextureCell };
+    if (PtInRect(p, &t)) {
+        const Rect last = { SInt16(t.bottom - kTextureCell), SInt16(t.right - 2 * kTextureCell), t.bottom, t.right };
+        if (PtInRect(p, &last))
+            return p.h - last.left <= kTextureCell ? 298 : 303;
+        const Rect cells = { t.top, t.left, t.bottom, SInt16(t.left + 8 * kTextureCell) };
+        if (!FindGridCell(p, &cell, &cells, &column, &row))
+            return -1;
+        return texture_cell_value(SInt16(8 * row + column));
+    }
+    const Rect patterns = { t.bottom, a.left, SInt16(t.bottom + 8 * kPatternCell), SInt16(a.left + 24 * kPatternCell) };
+    cell = { 0, 0, kPatternCell, kPatternCell };
+    if (!FindGridCell(p, &cell, &patterns, &column, &row))
+        return -1;
+    return SInt16(2 + 24 * row + column);
+}
+
+Boolean SwatchCellRect(SInt16 v, Point origin, Rect* out)
+{
+    const SInt16 top = origin.v, left = origin.h;
+    if (v >= 0 && v <= 2) {
+        *out = { SInt16(top + 3), SInt16(left + 3 + 36 * v), SInt16(top + 40), SInt16(left + 40 + 36 * v) };
+        return true;
+    }
+    if (v >= 3 && v <= 255) {
+        const SInt16 n = SInt16(v - 2), row = SInt16(n / 24), column = SInt16(n % 24);
+        *out = { SInt16(top + 147 + 12 * row), SInt16(left + 3 + 12 * column), SInt16(top + 160 + 12 * row),
+            SInt16(left + 16 + 12 * column) };
+        return true;
+    }
+    if (gFillTypeTab != 0)
+        return false;
+    if (v == 298) {
+        *out = { SInt16(top + 111), SInt16(left + 219), SInt16(top + 148), SInt16(left + 256) };
+        return true;
+    }
+    if (v == 303) {
+        *out = { SInt16(top + 111), SInt16(left + 255), SInt16(top + 148), SInt16(left + 292) };
+        return true;
+    }
+    if (v > 255 && v <= 285) {
+        const SInt16 n = SInt16(v - 256), row = SInt16(n / 8), column = SInt16(n % 8);
+        *out = { SInt16(top + 3 + 36 * row), SInt16(left + 3 + 36 * column), SInt16(top + 40 + 36 * row),
+            SInt16(left + 40 + 36 * column) };
+        return true;
+    }
+    return false;
+}
+
+void HitSwatchGrid(Point p, SInt16 previous, Boolean close)
+{
+    if (gFillDrawerInTransition)
+        return;
+    const SInt16 value = SwatchValueAt(p);
+    if (value < 0) {
+        ShowCursor();
+        return;
+    }
+    gFillTypePopupSelection = value;
+    if (value == SInt16(gCurElementSettingCache & 0xFFFF)) {
+        if (close)
+            HidePopupWindowsExcept(nullptr, nullptr, nullptr);
+        return;
+    }
+    gCurElementSettingCache = value;
+    SetCurrentElementSetting(value);
+    if (g_panes[0])
+        HIViewSetNeedsDisplay(g_panes[0], true);
+    if (GetPreferenceFlag10()) {
+        ApplyFillTypeChoice(previous, value);
+        if (close)
+            HidePopupWindowsExcept(nullptr, nullptr, nullptr);
+        RedrawWorkshopPreview(false);
+    }
+}
+
+SInt16 TrackSwatchGrid(Point p, SInt16 value, Boolean close)
+{
+    gCurElementSettingCache = value;
+    StSaveGWorld saved;
+    if (gFillTypePopupWindow)
+        SetPort(GetWindowPort(gFillTypePopupWindow));
+    HitSwatchGrid(p, value, close);
+    if (!StillDown())
+        return SInt16(gCurElementSettingCache);
+    for (;;) {
+        MouseTrackingResult result = 0;
+        Point at = p;
+        if (TrackMouseLocationWithOptions(nullptr, 0, kTrackWait, &at, nullptr, &result) != noErr)
+            break;
+        if (result == kMouseTrackingMouseDragged || result == kMouseTrackingTimedOut) {
+            HitSwatchGrid(at, value, close);
+            continue;
+        }
+        if (result == kMouseTrackingMouseUp) {
+            HitSwatchGrid(at, value, close);
+            break;
+        }
+        if (result == kMouseTrackingUserCancelled)
+            break;
+    }
+    PenNormal();
+    ShowCursor();
+    return SInt16(gCurElementSettingCache);
+}
+
+// ---- Tiling and shader panes ----------------------------------------------------------
+
+void SyncTileControls()
+{
+    const TileEditingCopy& t = gTileEditingCopy;
+    if (g_recurse) {
+        if (t.tilingMethod == 2 || t.tilingMethod == 3)
+            EnableControl(g_recurse);
+        else
+            DisableControl(g_recurse);
+    }
+    SetWorkshopValue(g_horBias, SInt32(t.horBias * 100));
+    SetWorkshopValue(g_vertBias, SInt32((1 - t.vertBias) * 100));
+    SetWorkshopValue(gFillTypeSegmentView, SInt32(t.tilingMethod) + 1);
+    SetWorkshopValue(g_tileRotation, SInt32(t.tileRotationAngle));
+    SetWorkshopValue(g_distort, t.distortTiles);
+    SetWorkshopValue(g_recurse, t.recurseTiles);
+    SetWorkshopValue(g_mirror, t.mirrorTiles);
+    SetWorkshopValue(g_link, t.independentNumTilesSliders ? 0 : 1);
+    store_tile_copy();
+    RefreshMainPageFromSettings();
+}
+
+void ResetTileControls()
+{
+    TileEditingCopy& t = gTileEditingCopy;
+    t.numHorTiles = t.numVertTiles = 1;
+    t.tileScale = 100;
+    t.horBias = t.vertBias = 0;
+    t.tileRotationAngle = 0;
+    t.tilingMethod = 0;
+    t.distortTiles = t.recurseTiles = t.mirrorTiles = 0;
+    if (gTilingPane)
+        HIViewSetNeedsDisplay(gTilingPane, true);
+}
+
+void TilingMethodSegmentHit(SInt32 segment)
+{
+    load_tile_copy();
+    static const UInt32 kMethods[4] = { 0, 1, 2, 3 };
+    const SInt32 s = std::clamp<SInt32>(segment, 1, 4);
+    gTileEditingCopy.tilingMethod = kMethods[s - 1];
+    gTileEditingCopy.independentNumTilesSliders = s >= 3 ? 1 : 0;
+    SyncTileControls();
+    RefreshTilePreviews(true);
+    SendControlRedrawEvent(true);
+}
+
+void SyncShaderControls()
+{
+    const ShaderValues v = read_shader();
+    SetWorkshopValue(g_sphere, v.rotation);
+    SetWorkshopValue(g_shaderHeight, v.height);
+    SetWorkshopValue(g_shaderScale, v.scale);
+    SetWorkshopValue(g_shaderHue, v.hue);
+    SetWorkshopNumberText(g_shaderTexts[0], v.height);
+    SetWorkshopNumberText(g_shaderTexts[1], v.scale);
+    SetWorkshopNumberText(g_shaderTexts[2], v.hue);
+    store_tile_copy();
+    RefreshMainPageFromSettings();
+}
+
+void ResetShaderControls()
+{
+    if (gWorkshopPage != 0)
+        return;
+    write_shader({ 0, 90, 130, 0 });
+    SetWorkshopValue(g_sphere, 0);
+    SetWorkshopValue(g_shaderHeight, 90);
+    SetWorkshopValue(g_shaderScale, 130);
+    SetWorkshopValue(g_shaderHue, 0);
+    InvalidateFillTypePreviews();
+}
+
+void lv::reset_fill_type_popup()
+{
+    delete g_popup;
+    g_popup = nullptr;
+    // The previews of the tile and sphere rotation views are the popup's alone.
+    reset_rotation_dials();
+    gFillTypeTab = 0;
+    gFillDrawerInTransition = 0;
+    gRememberedFillSetting = 0;
+    g_lastFrame = {};
+    for (Rect* table : { gFillTypeLayout })
+        for (int i = 0; i < 4; ++i)
+            table[i] = {};
+    std::fill(std::begin(gTilingPaneLayout), std::end(gTilingPaneLayout), Rect {});
+    std::fill(std::begin(gShaderPaneLayout), std::end(gShaderPaneLayout), Rect {});
+}

@@ -1,0 +1,99 @@
+// The fill-type popup: the drawer beside the style workshop from which the user picks
+// what fills the current style element. Four tabs (swatches, albums, shaders, images)
+// over an image well that shows the tiling pane, or the shader options with the shader
+// tab. It works on the part the workshop's page and element choose; one per run, made
+// with the workshop and only hidden and shown afterwards.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
+#include "views/framework/TWindow.h"
+
+class FillTypePopupWindow : public TWindow {
+public:
+    FillTypePopupWindow();
+    ~FillTypePopupWindow() override;
+
+    void Show() override;
+    void Hide() override;
+    Boolean UpdateCommandStatus(const HICommand& command) override;
+    Boolean HandleCommand(const HICommand& command) override;
+    OSStatus HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event) override;
+};
+
+// The slots of gPopupMenus holding the fill options menu (160) and the album menu (149).
+constexpr int kFillOptionsMenuSlot = 10;
+constexpr int kAlbumMenuSlot = 12;
+
+// 0 swatches, 1 albums, 2 shaders, 3 images.
+extern SInt32 gFillTypeTab;
+// 1 while the drawer opens or closes: clicks in its tabs, grid and lists are ignored.
+extern UInt8 gFillDrawerInTransition;
+extern GWorldPtr gSwatchGridGWorld;
+// Item lists 620 (tabs, grid, well, content), 621 (tiling pane) and 622 (shader pane);
+// the last two relative to the tabs' content.
+extern Rect gFillTypeLayout[4];
+extern Rect gTilingPaneLayout[15];
+extern Rect gShaderPaneLayout[13];
+// The tiling and shader option panes in the well; null until built.
+extern ControlRef gTilingPane, gShaderOptionsPane;
+
+// Makes the popup on first use; its window, or null.
+WindowRef GetFillTypePopupWindow();
+// Hilites (or not) the current element's button that opened the popup.
+void HiliteFillTypeOpener(Boolean on);
+// Reloads every control of the popup from the current settings; without force only
+// while it is visible.
+void RefreshFillTypePopup(Boolean force);
+// The tab the current element opens on: the shader tab for a shader, else by its
+// setting (2000 and up albums, 1000-1999 shaders, 285-999 images, else swatches); the
+// swatches on the shadow page; unchanged on the effects page.
+SInt32 FillTypeTabForCurrentElement();
+void SelectFillTypeTabForElement();
+void ShowFillTypeTabPane();
+void UpdateFillDirectionEditValue();
+// Marks the fill options menu (menu 160) from the fill of the current page: Scale to Fit
+// or Tile, Overprint, and Fill or Stroke; any other menu is left alone.
+void UpdateFillOptionsMenuMarks(MenuRef menu);
+namespace lv {
+// The marks of a fill options menu, from the main fill on the main page and the shadow
+// fill on the others.
+void mark_fill_options_menu(MenuRef menu);
+// A window's enable-items event: when its menu is the window's own fill options menu,
+// `mark` marks it and the event is handled; any other menu is left to the application.
+OSStatus enable_own_fill_options_menu(EventRef event, MenuRef own, void (*mark)(MenuRef));
+}
+// The tiling and shader previews and the option panes are redrawn.
+void InvalidateFillTypePreviews();
+
+// ---- The swatch grid -----------------------------------------------------------------
+
+// Draws the 4 x 8 textures and 8 x 24 patterns into the world (grid rectangle g).
+void RenderSwatchGrid(const Rect* g, Boolean erase, GWorldPtr world);
+// The part setting of the grid cell under p (window content coordinates), or -1 when p
+// is outside the grid.
+SInt16 SwatchValueAt(Point p);
+// The rectangle the chosen-cell frame surrounds for a value (before it is grown); false
+// for a value without a cell on show.
+Boolean SwatchCellRect(SInt16 value, Point origin, Rect* out);
+// The value under p becomes the element's setting (and, with live update, its fill);
+// `close` closes the popups when it is chosen again.
+void HitSwatchGrid(Point p, SInt16 previous, Boolean close);
+SInt16 TrackSwatchGrid(Point p, SInt16 value, Boolean close);
+
+// ---- The tiling and shader panes -----------------------------------------------------
+
+void SyncTileControls();
+void ResetTileControls();
+// The segment chosen (1-4) gives the tiling method.
+void TilingMethodSegmentHit(SInt32 segment);
+void SyncShaderControls();
+void ResetShaderControls();
+
+namespace lv {
+void reset_fill_type_popup();
+}

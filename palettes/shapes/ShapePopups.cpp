@@ -1,0 +1,194 @@
+#include "palettes/shapes/ShapePopups.h"
+
+#include "model/ActiveObject.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectKinds.h"
+#include "model/ObjectList.h"
+#include "palettes/shapes/ArcPalette.h"
+#include "palettes/shapes/CornerPalette.h"
+#include "palettes/PaletteCursors.h"
+#include "palettes/shapes/PolygonPalette.h"
+#include "palettes/popups/PopupWindows.h"
+#include "palettes/shapes/StarPalette.h"
+#include "palettes/popups/PopupPlacement.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/MacWindows.h"
+#include "views/SegmentView.h"
+
+namespace {
+
+// The remembered state of a palette that has no window.
+Boolean g_visible[kShapePopupCount];
+
+WindowRef window_of(SInt16 popup)
+{
+    switch (popup) {
+    case kShapePopupPolygonal: return gCornerPaletteWindow;
+    case kShapePopupShape3: return gPolygonPaletteWindow;
+    case kShapePopupShape5: return gStarPaletteWindow;
+    case kShapePopupCircle: return gArcPaletteWindow;
+    default: return nullptr;
+    }
+}
+
+WindowRef make(SInt16 popup)
+{
+    switch (popup) {
+    case kShapePopupPolygonal:
+        (void)CreateCornerPalette(); // without a window the palette stays closed
+        break;
+    case kShapePopupShape3:
+        (void)CreatePolygonPalette();
+        break;
+    case kShapePopupShape5:
+        (void)CreateStarPalette();
+        break;
+    case kShapePopupCircle:
+        (void)CreateArcPalette();
+        break;
+    default:
+        break;
+    }
+    SyncPaletteCursorWindows();
+    return window_of(popup);
+}
+
+} // namespace
+
+Boolean IsShapePopupVisible(SInt16 popup)
+{
+    if (popup < 0 || popup >= kShapePopupCount)
+        return false;
+    if (WindowRef w = window_of(popup))
+        return IsWindowVisible(w);
+    return g_visible[popup];
+}
+
+void SetShapePopupVisible(SInt16 popup, Boolean visible)
+{
+    if (popup < 0 || popup >= kShapePopupCount)
+        return;
+    if (WindowRef w = window_of(popup)) {
+        if (visible)
+            ShowWindow(w);
+        else
+            HideWindow(w);
+        return;
+    }
+    g_visible[popup] = visible;
+}
+
+namespace {
+
+constexpr SInt16 kBesideGap = 4;
+
+// Right of the view that opened it, at its top; left of it when the right would run off
+// the screen; and never over the tool palette, which stays reachable while it is open.
+void place_beside(WindowRef window, const Rect& anchor)
+{
+    Rect frame {};
+    if (GetWindowBounds(window, kWindowStructureRgn, &frame) != noErr)
+        return;
+    const SInt16 width = SInt16(frame.right - frame.left);
+    SInt16 left = SInt16(anchor.right + kBesideGap);
+    Rect screen {};
+    if (GetAvailableWindowPositioningBounds(GetMainDevice(), &screen) == noErr && !EmptyRect(&screen)
+        && left + width > screen.right && anchor.left - kBesideGap - width >= screen.left)
+        left = SInt16(anchor.left - kBesideGap - width);
+    (void)MoveWindowStructure(window, left, anchor.top); // a window that cannot move opens where it was
+    MoveWindowClearOfToolPalette(window);
+}
+
+}
+
+void ShowShapePopup(SInt16 popup, const Rect& anchor)
+{
+    WindowRef window = make(popup);
+    if (!window)
+        return;
+    HidePopupWindowsExcept(nullptr, window, nullptr);
+    place_beside(window, anchor);
+    ObjectRecHandle first = nullptr;
+    if (GetFirstSelectedStyledObject(&first) && first)
+        SetActiveObject(first);
+    switch (popup) {
+    case kShapePopupPolygonal:
+        UpdateCornerPalette(true);
+        break;
+    case kShapePopupShape3:
+        UpdatePolygonPaletteTexts(true);
+        break;
+    case kShapePopupShape5:
+        UpdateStarPalette(true);
+        break;
+    case kShapePopupCircle:
+        SyncArcPalette(true);
+        break;
+    default:
+        break;
+    }
+    ShowWindow(window);
+    BringToFront(window);
+}
+
+WindowRef GetShapePopupWindow(SInt16 popup)
+{
+    return popup >= 0 && popup < kShapePopupCount ? make(popup) : nullptr;
+}
+
+void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part)
+{
+    static const SInt16 kPopupOfPart[5] = { -1, kShapePopupPolygonal, kShapePopupShape3, kShapePopupCircle,
+        kShapePopupShape5 };
+    if (part < 1 || part > 4)
+        return;
+    Rect anchor {};
+    if (view) {
+        HIRect bounds {};
+        HIViewGetBounds(view, &bounds);
+        HIViewConvertRect(&bounds, view, nullptr);
+        WindowRef owner = GetControlOwner(view);
+        Rect content {};
+        if (owner)
+            GetWindowBounds(owner, kWindowContentRgn, &content);
+        anchor = { SInt16(content.top + bounds.origin.y), SInt16(content.left + bounds.origin.x),
+            SInt16(content.top + bounds.origin.y + bounds.size.height),
+            SInt16(content.left + bounds.origin.x + bounds.size.width) };
+    }
+    ShowShapePopup(kPopupOfPart[part], anchor);
+}
+
+void RefreshShapePalettes(Boolean invalidate)
+{
+    RefreshCornerPalette(invalidate);
+    RefreshArcPalette(invalidate);
+    RefreshStarPalette(invalidate);
+    RefreshPolygonPalette(invalidate);
+}
+
+void HideShapePopups()
+{
+    for (SInt16 popup = 0; popup < kShapePopupCount; ++popup)
+        SetShapePopupVisible(popup, false);
+}
+
+void InstallPanelShapeChooser()
+{
+    PanelShapeChooser chooser;
+    chooser.choose = ChoosePanelShapePalette;
+    chooser.hideToolPopup = HideShapePopups;
+    SetPanelShapeChooser(chooser);
+}
+
+void lv::reset_shape_popups()
+{
+    for (Boolean& v : g_visible)
+        v = false;
+    reset_corner_palette();
+    reset_arc_palette();
+    reset_star_palette();
+    reset_polygon_palette();
+    SyncPaletteCursorWindows();
+    for (int i = 0; i < 4; ++i)
+        gPopupWindows.floatingPalettes[i] = nullptr;
+}

@@ -1,5 +1,0 @@
-#include "render/RenderScale.h"
-
-SInt16 gRenderScalePercent = 100;
-UInt8 gDrawingForOutput;
-UInt8 gDrawingThumbnail;

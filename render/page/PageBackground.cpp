@@ -1,0 +1,166 @@
+#include "render/page/PageBackground.h"
+
+#include "documents/DocumentServices.h"
+#include "foundation/QDStateSavers.h"
+#include "model/CurrentDocument.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "render/page/RenderScale.h"
+#include "shell/pageview/PageViewState.h"
+
+#include <optional>
+
+const RGBColor gGuideGrey = { 0x7D00, 0x7D00, 0x7D00 };
+const Pattern gDottedPenPattern = { { 0xEE, 0x77, 0xBB, 0xDD, 0xEE, 0x77, 0xBB, 0xDD } };
+
+namespace {
+
+// The clip region of the current port, put back on every way out.
+class SavedClip {
+public:
+    SavedClip() : m_clip(NewRgn())
+    {
+        if (m_clip)
+            GetClip(m_clip);
+    }
+    ~SavedClip()
+    {
+        if (m_clip) {
+            SetClip(m_clip);
+            DisposeRgn(m_clip);
+        }
+    }
+    SavedClip(const SavedClip&) = delete;
+    SavedClip& operator=(const SavedClip&) = delete;
+
+private:
+    RgnHandle m_clip;
+};
+
+SInt32 width_of(const Rect& r) { return SInt32(r.right) - r.left; }
+SInt32 height_of(const Rect& r) { return SInt32(r.bottom) - r.top; }
+
+}
+
+// The template's picture placed by its tile kind over the background rectangle, clipped
+// to it: 2 stretched, 3 covering it in the picture's proportions, 4 at the picture's own
+// size from its top-left, 0 and 1 tiled at the zoom.
+static void draw_background_picture(const DocTemplate& t, const Rect& background)
+{
+    // FIXME: a template whose picture is not loaded yet, and the image file drawn through
+    // the document's background importer, wait for the document code's loader; the page
+    // is then left as erased.
+    PicHandle pic = gBackgroundPicture;
+    if (!pic || !*pic)
+        return;
+    Rect frame;
+    QDGetPictureBounds(pic, &frame);
+    Rect place = background;
+    switch (t.tileKind()) {
+    case 3:
+        place = frame;
+        FitRectToCover(&place, &background);
+        break;
+    case 4:
+        place = frame;
+        OffsetRect(&place, SInt16(background.left - frame.left), SInt16(background.top - frame.top));
+        break;
+    default: break;
+    }
+    StSaveClip clip;
+    clip.IntersectWithRect(background);
+    if (t.tileKind() <= 1) {
+        const lv::ScopedRenderScale zoom(SInt16(gZoomPercent & 0xFFFF), gDrawingForOutput);
+        DrawPictureInRect(pic, background, true, false, false, false, gRenderScalePercent);
+    } else {
+        DrawPicture(pic, &place);
+    }
+}
+
+void DrawPictureInRect(PicHandle pic, Rect r, Boolean tile, Boolean erase, Boolean, Boolean clip, SInt16 scale)
+{
+    if (!pic || !*pic)
+        return;
+    if (erase) {
+        CGrafPtr port;
+        GDHandle device;
+        GetGWorld(&port, &device);
+        Rect bounds;
+        GetPortBounds(port, &bounds);
+        EraseRect(&bounds);
+    }
+    std::optional<SavedClip> saved;
+    if (clip) {
+        saved.emplace();
+        ClipRect(&r);
+    }
+    if (!tile) {
+        DrawPicture(pic, &r);
+        return;
+    }
+    Rect frame;
+    QDGetPictureBounds(pic, &frame);
+    SInt32 tw = width_of(frame), th = height_of(frame);
+    if (scale != 100) {
+        tw = tw * scale / 100;
+        th = th * scale / 100;
+    }
+    if (tw <= 0 || th <= 0)
+        return;
+    const SInt32 columns = (width_of(r) + tw - 1) / tw, rows = (height_of(r) + th - 1) / th;
+    for (SInt32 c = 0; c < columns; ++c)
+        for (SInt32 w = 0; w < rows; ++w) {
+            Rect t = { SInt16(r.top + w * th), SInt16(r.left + c * tw), SInt16(r.top + (w + 1) * th),
+                SInt16(r.left + (c + 1) * tw) };
+            DrawPicture(pic, &t);
+        }
+}
+
+void FitRectToCover(Rect* r, const Rect* f)
+{
+    const SInt32 w = width_of(*r), h = height_of(*r), W = width_of(*f), H = height_of(*f);
+    if (w <= 0 || h <= 0 || H <= 0)
+        return;
+    if (w * 100 / h < W * 100 / H) {
+        const SInt32 nh = h * W / w;
+        *r = { f->top, f->left, SInt16(f->top + nh), SInt16(f->left + W) };
+        OffsetRect(r, 0, SInt16((H - nh) >> 1));
+    } else {
+        const SInt32 nw = w * H / h;
+        *r = { f->top, f->left, SInt16(f->top + H), SInt16(f->left + nw) };
+        OffsetRect(r, SInt16((W - nw) >> 1), 0);
+    }
+}
+
+void DrawDocumentBackground(Rect background, Rect page, Boolean frameBackground, Boolean framePrintable,
+    SInt32, CGrafPtr)
+{
+    const DocTemplate& t = gCurDocTemplate;
+    Pattern black;
+    GetQDGlobalsBlack(&black);
+    if (t.imageType == 1 || t.imageType == 3) {
+        if (t.imageType == 1) {
+            RGBColor back = t.backColor;
+            RGBForeColor(&back);
+            PaintRect(&background);
+            ForeColor(blackColor);
+        } else if (PixPatHandle pp = GetPixPat(SInt16(t.imageID & 0xFFFF))) {
+            FillCRect(&background, pp);
+            DisposePixPat(pp);
+            ForeColor(blackColor);
+        }
+        PenNormal();
+        if (t.showPrintableArea() && framePrintable) {
+            PenPat(&gDottedPenPattern);
+            FrameRect(&page);
+        }
+    } else if (t.imageType == 2) {
+        draw_background_picture(t, background);
+    }
+    PenPat(&black);
+    if (frameBackground) {
+        PenNormal();
+        RGBForeColor(&gGuideGrey);
+        FrameRect(&background);
+        ForeColor(blackColor);
+    }
+}

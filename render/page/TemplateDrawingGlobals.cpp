@@ -1,0 +1,12 @@
+#include "render/page/TemplateDrawingGlobals.h"
+
+#include "documents/DocumentServices.h"
+
+UInt8 gOutputZoomActive = 0;
+
+void lv::reset_template_drawing_globals()
+{
+    gOutputZoomActive = 0;
+    // The template's background picture goes with the rest of the template's drawing state.
+    lv::reset_background_picture();
+}

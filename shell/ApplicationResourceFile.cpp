@@ -1,4 +1,0 @@
-#include "shell/ApplicationResourceFile.h"
-
-SInt16 gAppResFile = kResFileNotOpened;
-SInt32 gSystemVersion = 0x1000;

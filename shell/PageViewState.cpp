@@ -1,6 +1,0 @@
-#include "shell/PageViewState.h"
-
-Point gPageSize = { 792, 612 };
-SInt32 gZoomPercent = 100;
-UInt8 gRulersVisible = 1;
-Point gTrackingReferencePoint;

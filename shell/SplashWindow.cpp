@@ -1,3 +1,0 @@
-#include "shell/SplashWindow.h"
-
-WindowRef gSplashWindow = nullptr;

@@ -1,4 +1,0 @@
-#include "shell/SystemControls.h"
-
-// False until the start-up survey finds the system's controls.
-Boolean gUseSystemControls = false;

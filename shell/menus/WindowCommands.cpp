@@ -1,0 +1,360 @@
+#include "shell/menus/WindowCommands.h"
+
+#include "foundation/strings/MessageStrings.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectBounds.h"
+#include "palettes/PaletteServices.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/Menus.h"
+#include "render/RenderServices.h"
+#include "shell/window/DocumentWindowViews.h"
+#include "shell/pageview/PageViewClicks.h"
+#include "shell/pageview/PageViewLayout.h"
+#include "shell/pageview/PageViewState.h"
+#include "shell/pageview/PageZoom.h"
+#include "shell/pageview/ScalingScroller.h"
+#include "shell/window/WindowTable.h"
+#include "tools/ToolServices.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+SInt16 gAutoScrollDeltaH;
+SInt16 gAutoScrollDeltaV;
+RGBColor gPageFrameColor = { 32000, 32000, 32000 };
+
+namespace {
+
+constexpr MenuID kViewMenuID = 131;
+constexpr MenuItemIndex kRulersMenuItem = 12;
+EventLoopTimerRef g_trackingTimer = nullptr;
+
+ScalingScrollerData* scroller_of(WindowControlBlock* block)
+{
+    return block && block->wWindowKind == kDocumentWindowKind
+        ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)
+        : nullptr;
+}
+
+Rect as_rect(const CGRect& r)
+{
+    return { SInt16(r.origin.y), SInt16(r.origin.x), SInt16(r.origin.y + r.size.height), SInt16(r.origin.x + r.size.width) };
+}
+
+Point centre_of(const Rect& r) { return { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) }; }
+
+// The point to keep in view after a zoom: a tiny rectangle is a point, the whole content
+// area means the selection (or the page), any other rectangle its centre.
+Point zoom_centre(Rect keep, UInt32 command, const Rect& oldScaled)
+{
+    if (keep.bottom - keep.top <= 2 && keep.right - keep.left <= 2) {
+        Point p = { keep.top, keep.left };
+        MapPt(&p, command == kZoomOutCommand ? &oldScaled : &gPageRect, &gPageViewRect);
+        return p;
+    }
+    if (EqualRect(&keep, &gDocumentContentRect)) {
+        Rect bounds {};
+        if (!gTopObjectHandle || !*gTopObjectHandle || !GetSelectedObjectsBounds(&bounds))
+            return centre_of(gPageViewRect);
+        return centre_of(bounds);
+    }
+    MapRect(&keep, &gPageRect, &gPageViewRect);
+    return centre_of(keep);
+}
+
+OSStatus zoom_to(WindowControlBlock* block, ScalingScrollerData* data, SInt32 percent, UInt32 command, EventRef event)
+{
+    percent = FitZoomToPage(percent);
+    if (percent == data->wZoomPercent)
+        return noErr;
+    const Rect oldScaled = as_rect(data->wScaledPageBounds);
+    SetPageViewZoom(block, percent);
+    GetDocumentContentRect(block->wWindow, &gDocumentContentRect);
+    Rect keep {};
+    const bool hasRect = event
+        && GetEventParameter(event, kZoomRectParam, typeQDRectangle, nullptr, sizeof keep, nullptr, &keep) == noErr;
+    const bool pageFits = gZoomedPageSize.h < gDocumentContentRect.right - gDocumentContentRect.left
+        && gZoomedPageSize.v < gDocumentContentRect.bottom - gDocumentContentRect.top;
+    if (!hasRect || pageFits) {
+        ConvertDocumentRectToView(block, data);
+        return noErr;
+    }
+    const Point p = zoom_centre(keep, command, oldScaled);
+    ScrollPageViewToCenterPoint(data->wPageView, p.h, p.v);
+    return noErr;
+}
+
+void toggle_rulers(WindowControlBlock* block, ScalingScrollerData* data)
+{
+    data->wRulersShown = !data->wRulersShown;
+    gRulersVisible = data->wRulersShown;
+    if (MenuRef view = GetMenuHandle(kViewMenuID)) {
+        GetMessageString(data->wRulersShown ? 25 : 26);
+        SetMenuItemText(view, kRulersMenuItem, gMessageString);
+    }
+    LayoutDocumentWindowViews(block, false);
+    ConvertDocumentRectToView(block, data);
+    InvalidateWindowContent(block->wWindow);
+}
+
+SInt32 isqrt(SInt32 n) { return SInt32(std::sqrt(double(n))); }
+
+// The first k from start on after which |n − k·s| grows (equal distances go on).
+SInt16 closest_count(SInt32 n, SInt32 s, SInt32 start)
+{
+    SInt32 k = start;
+    while (std::abs(n - (k + 1) * s) <= std::abs(n - k * s))
+        ++k;
+    return SInt16(k);
+}
+
+WindowRef window_of(const WindowControlBlock& b) { return WindowOfBlock(&b); }
+
+bool visible_document(const WindowControlBlock& b)
+{
+    WindowRef w = window_of(b);
+    return b.wWindowKind == kDocumentWindowKind && IsValidWindowPtr(w) && IsWindowVisible(w);
+}
+
+Rect available_area()
+{
+    Rect area;
+    GetAvailableWindowPositioningBounds(GetMainDevice(), &area);
+    return area;
+}
+
+}
+
+UInt32 ZoomCommandForPercent(SInt32 percent)
+{
+    for (SInt32 step : kZoomSteps) {
+        if (step == percent) {
+            const std::string digits = std::to_string(1000 + percent).substr(1);
+            return UInt32('S') << 24 | UInt32(digits[0]) << 16 | UInt32(digits[1]) << 8 | UInt32(digits[2]);
+        }
+    }
+    return 0;
+}
+
+SInt32 PercentForZoomCommand(UInt32 command)
+{
+    for (SInt32 step : kZoomSteps)
+        if (ZoomCommandForPercent(step) == command)
+            return step;
+    return 0;
+}
+
+OSStatus HandleDocumentWindowCommand(EventHandlerCallRef, EventRef event, void* userData)
+{
+    auto* block = static_cast<WindowControlBlock*>(userData);
+    HICommand command {};
+    if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command))
+        return eventNotHandledErr;
+    ScalingScrollerData* data = scroller_of(block);
+    if (!data)
+        return eventNotHandledErr;
+    const UInt32 id = command.commandID;
+    SInt32 percent = PercentForZoomCommand(id);
+    if (id == kZoomInCommand)
+        percent = NextZoomStepIn(data->wPageZoomFactor);
+    else if (id == kZoomOutCommand)
+        percent = NextZoomStepOut(data->wPageZoomFactor);
+    if (percent)
+        return zoom_to(block, data, percent, id, event);
+    if (id == kToggleRulersCommand || id == kToggleRulersCommand2)
+        toggle_rulers(block, data);
+    if (id == kToggleWorkshopCommand)
+        ToggleStyleWorkshopWindow(false);
+    if (id == kTrashCommand || id == kRulerViewCommand) {
+        Point mouse {};
+        GetGlobalMouse(&mouse);
+        mouse.v = SInt16(mouse.v - 20);
+        PlayPoofAnimation(mouse);
+    }
+    return eventNotHandledErr;
+}
+
+OSStatus HandleContentSubviewClick(EventHandlerCallRef, EventRef event, void* userData)
+{
+    auto* block = static_cast<WindowControlBlock*>(userData);
+    if (!block || block->wWindowKind != kDocumentWindowKind)
+        return eventNotHandledErr;
+    LayoutDocumentWindowViews(block, true);
+    if (!Button())
+        return noErr;
+    HIPoint where {};
+    GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
+    Point local = { SInt16(where.y), SInt16(where.x) };
+    Rect content;
+    GetWindowBounds(WindowOfBlock(block), kWindowContentRgn, &content);
+    local.h = SInt16(local.h - content.left);
+    local.v = SInt16(local.v - content.top);
+    return HandlePageViewContentClick(local, event, block);
+}
+
+void SendZoomCommandEvent(WindowControlBlock* block, UInt32 command, const Point* pt)
+{
+    if (!block || block->wWindowKind != kDocumentWindowKind)
+        return;
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(), 0, &e);
+    HICommand cmd {};
+    cmd.commandID = command;
+    SetEventParameter(e, kEventParamDirectObject, typeHICommand, sizeof cmd, &cmd);
+    const Rect at = { pt->v, pt->h, pt->v, pt->h };
+    SetEventParameter(e, kZoomRectParam, typeQDRectangle, sizeof at, &at);
+    SendEventToEventTarget(e, GetWindowEventTarget(WindowOfBlock(block)));
+    ReleaseEvent(e);
+}
+
+void SetPageZoomCentered(WindowControlBlock* block, double factor, const Rect* r)
+{
+    if (!block || block->wWindowKind != kDocumentWindowKind)
+        return;
+    const SInt32 p = SInt32((factor + 0.2) * 100);
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(), 0, &e);
+    HICommand cmd {};
+    cmd.commandID = ZoomCommandForPercent(ZoomStepAtOrBelow(p));
+    SetEventParameter(e, kEventParamDirectObject, typeHICommand, sizeof cmd, &cmd);
+    SetEventParameter(e, kZoomRectParam, typeQDRectangle, sizeof *r, r);
+    SendEventToEventTarget(e, GetWindowEventTarget(WindowOfBlock(block)));
+    ReleaseEvent(e);
+}
+
+void SetWindowTitleWithZoom(WindowControlBlock* block)
+{
+    const ScalingScrollerData* data = scroller_of(block);
+    if (!data)
+        return;
+    const UInt8* name = block->wDocumentWindow.wDocumentName;
+    const std::string title = std::string(reinterpret_cast<const char*>(name + 1), name[0]) + " @ "
+        + std::to_string(data->wZoomPercent) + "%";
+    Str255 text;
+    lv::set_pstring(text, title);
+    SetWTitle(WindowOfBlock(block), text);
+}
+
+void SetTrackingTimer(WindowRef window, Boolean on)
+{
+    if (!on) {
+        if (g_trackingTimer)
+            RemoveEventLoopTimer(g_trackingTimer);
+        g_trackingTimer = nullptr;
+        return;
+    }
+    if (g_trackingTimer)
+        SetEventLoopTimerNextFireTime(g_trackingTimer, 0);
+    else
+        InstallEventLoopTimer(GetMainEventLoop(), 0, 0.001, TrackingTimerProc, window, &g_trackingTimer);
+}
+
+void TrackingTimerProc(EventLoopTimerRef, void* window)
+{
+    WindowControlBlock* block = FindWindowControlBlock(static_cast<WindowRef>(window));
+    ScalingScrollerData* data = scroller_of(block);
+    if (!data)
+        return;
+    UpdateScrollerBounds(data);
+    const CGPoint origin { CGFloat(data->wCurHVal + gAutoScrollDeltaH), CGFloat(data->wCurVVal + gAutoScrollDeltaV) };
+    SendScrollEventToView(&origin, data->wPageView);
+}
+
+void SendScrollEventToView(const CGPoint* origin, HIViewRef view)
+{
+    if (!view)
+        return;
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassScrollable, kEventScrollableScrollTo, GetCurrentEventTime(), kEventAttributeUserEvent, &e);
+    const HIPoint p { float(origin->x), float(origin->y) };
+    SetEventParameter(e, kEventParamOrigin, typeHIPoint, sizeof p, &p);
+    SendEventToEventTarget(e, GetControlEventTarget(view));
+    ReleaseEvent(e);
+}
+
+void SendScrollerRefreshEvent(HIViewRef view)
+{
+    if (!view)
+        return;
+    EventRef e = nullptr;
+    CreateEvent(nullptr, kEventClassScrollable, kEventScrollableInfoChanged, GetCurrentEventTime(), 0, &e);
+    SendEventToEventTarget(e, GetControlEventTarget(view));
+    ReleaseEvent(e);
+}
+
+void PlaceWindowInFrontOf(WindowRef window, WindowRef other) { SendBehind(window, GetPreviousWindow(other)); }
+
+GDHandle GetDeviceWithLargestIntersection(Rect r) { return GetMaxDevice(&r); }
+
+void TileGrid(SInt16 n, Boolean inRows, SInt16* rows, SInt16* columns)
+{
+    if (n < 4) {
+        *rows = inRows ? n : 1;
+        *columns = inRows ? 1 : n;
+        return;
+    }
+    const SInt32 s = isqrt(n);
+    *columns = closest_count(n, s, std::max<SInt32>(1, s - 2) + 1);
+    *rows = closest_count(n, *columns, std::max<SInt32>(1, s - 2) + 1);
+    if (*rows * *columns < n)
+        ++*rows;
+}
+
+void TileDocumentWindows(Boolean inRows)
+{
+    if (!gCurDocControlBlock)
+        return;
+    const SInt16 n = CountVisibleDocumentWindows();
+    if (n == 0)
+        return;
+    SInt16 rows, columns;
+    TileGrid(n, inRows, &rows, &columns);
+    const Rect area = available_area();
+    Rect structure, content;
+    GetWindowBounds(WindowOfBlock(gCurDocControlBlock), kWindowStructureRgn, &structure);
+    GetWindowBounds(WindowOfBlock(gCurDocControlBlock), kWindowContentRgn, &content);
+    const SInt16 side = SInt16(content.left - structure.left), title = SInt16(content.top - structure.top);
+    const SInt16 w = SInt16((area.right - area.left - columns * side) / columns);
+    const SInt16 h = SInt16((area.bottom - area.top - rows * title) / rows);
+    int cell = 0;
+    for (const auto& b : gWindowTable) {
+        if (!visible_document(b))
+            continue;
+        WindowRef window = window_of(b);
+        SizeWindow(window, w, h, true);
+        MoveWindowStructure(window, SInt16(area.left + (cell % columns) * (w + side)),
+            SInt16(area.top + (cell / columns) * (h + title)));
+        ++cell;
+    }
+}
+
+void StackDocumentWindows()
+{
+    if (!gCurDocControlBlock)
+        return;
+    const Rect area = available_area();
+    Point at = { SInt16(area.top + 2), SInt16(area.left + 2) };
+    for (const auto& b : gWindowTable) {
+        if (!visible_document(b) || &b == gCurDocControlBlock)
+            continue;
+        MoveWindowStructure(window_of(b), at.h, at.v);
+        at.h = SInt16(at.h + 18);
+        at.v = SInt16(at.v + 18);
+    }
+    if (visible_document(*gCurDocControlBlock))
+        MoveWindowStructure(WindowOfBlock(gCurDocControlBlock), at.h, at.v);
+}
+
+void DrawPageBackgroundCG(CGContextRef context, CGRect rect)
+{
+    const RGBColor& back = gCurDocTemplate.backColor;
+    CGContextSetRGBFillColor(context, back.red / 65536.0, back.green / 65536.0, back.blue / 65536.0, 1);
+    CGContextFillRect(context, rect);
+    CGContextSetRGBStrokeColor(context, gPageFrameColor.red / 65536.0, gPageFrameColor.green / 65536.0,
+        gPageFrameColor.blue / 65536.0, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextStrokeRect(context, rect);
+}

@@ -1,0 +1,3 @@
+#include "shell/startup/SystemVersion.h"
+
+UInt16 gSystemVersionBCD = 0x1060;

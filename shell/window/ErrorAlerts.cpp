@@ -1,0 +1,319 @@
+#include "shell/window/ErrorAlerts.h"
+
+#include "cocoa/CocoaServices.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Cursors.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/MacWindows.h"
+#include "shell/window/WindowTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+OSErr s_last = noErr;
+SInt16 s_alertAnswer = 0;
+unsigned s_count = 0;
+std::string s_errorText;
+std::string s_localizedText;
+
+constexpr SInt16 kGenericErrorDialog = 261;
+constexpr DialogItemIndex kGenericErrorTextItem = 2;
+constexpr SInt16 kStopMessageAlert = 1228; // shows ^0 alone
+
+// Centred across the main screen, a third of the free height below the menu bar.
+void centre(DialogRef dialog)
+{
+    WindowRef w = GetDialogWindow(dialog);
+    GDHandle device = GetMainDevice();
+    Rect bounds {};
+    if (!device || GetWindowBounds(w, kWindowStructureRgn, &bounds) != noErr)
+        return;
+    const Rect& screen = device->gdRect;
+    SInt32 width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+    SInt32 top = screen.top + GetMBarHeight();
+    SInt32 h = screen.left + (screen.right - screen.left - width) / 2;
+    SInt32 v = top + std::max<SInt32>(0, (screen.bottom - top - height) / 3);
+    MoveWindowStructure(w, SInt16(h), SInt16(v));
+}
+
+// The modal frame every question and note runs in. Without a dialog (a missing resource
+// is reported by the Dialog Manager's result) the routine answers `fallback`.
+template <typename Run>
+DialogItemIndex run_modal(short dialogID, DialogItemIndex fallback, Run run, void (*prepare)(DialogRef) = nullptr)
+{
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    InitCursor();
+    DialogRef dialog = GetNewDialog(dialogID, nullptr, WindowRef(kFirstWindowOfClass));
+    if (!dialog) {
+        std::fprintf(stderr, "Lettrovane: the dialog resource %d is missing or damaged.\n", int(dialogID));
+        return fallback;
+    }
+    centre(dialog);
+    if (prepare)
+        prepare(dialog);
+    SetPort(GrafPtr(GetWindowPort(GetDialogWindow(dialog))));
+    ShowWindow(GetDialogWindow(dialog));
+    DialogItemIndex item = run(dialog);
+    DisposeDialog(dialog);
+    SetPort(saved);
+    return item;
+}
+
+// ModalDialog until one of the wanted items; a script that runs out (kNoItem) answers
+// the fallback rather than looping for ever.
+DialogItemIndex modal_until(DialogItemIndex last, DialogItemIndex fallback)
+{
+    for (;;) {
+        DialogItemIndex item = kNoItem;
+        ModalDialog(nullptr, &item);
+        if (item == kNoItem)
+            return fallback;
+        if (item >= 1 && item <= last)
+            return item;
+    }
+}
+
+OSErr g_errorForDialog;
+
+void add_error_number(DialogRef dialog)
+{
+    DialogItemType type = 0;
+    Handle item = nullptr;
+    Rect box {};
+    GetDialogItem(dialog, kGenericErrorTextItem, &type, &item, &box);
+    Str255 text {};
+    GetDialogItemText(item, text);
+    std::string full = lv::pstring_to_std(text) + std::to_string(int(g_errorForDialog));
+    if (full.size() > 255)
+        full.resize(255);
+    lv::set_pstring(text, full);
+    SetDialogItemText(item, text);
+    s_errorText = full;
+}
+
+void run_generic_error_dialog(OSErr err)
+{
+    g_errorForDialog = err;
+    run_modal(kGenericErrorDialog, 1, [](DialogRef) {
+        DialogItemIndex item = kNoItem;
+        ModalDialog(nullptr, &item);
+        return item;
+    }, add_error_number);
+}
+
+void show_alert(SInt16 id)
+{
+    if (Alert(id, nullptr) < 0)
+        std::fprintf(stderr, "Lettrovane: the alert resource %d is missing or damaged.\n", int(id));
+}
+
+}
+
+SInt16 lv::alert_for_os_error(OSErr err)
+{
+    switch (err) {
+    case noErr:
+        return 0;
+    case dskFulErr:
+        return 356;
+    case fnfErr:
+        return 357;
+    case wPrErr: // the volume is locked
+        return 358;
+    case memFullErr:
+        return 365;
+    case -4101:
+        return 364;
+    default:
+        return kGenericErrorDialog;
+    }
+}
+
+lv::FileErrorAlert lv::alert_for_file_error(OSErr err, short operation)
+{
+    auto by_operation = [&](SInt16 op0, SInt16 op1, SInt16 op2, SInt16 other) {
+        switch (operation) {
+        case 0: return FileErrorAlert { op0, true };
+        case 1: return FileErrorAlert { op1, true };
+        case 2: return FileErrorAlert { op2, true };
+        default: return FileErrorAlert { other, false };
+        }
+    };
+    switch (err) {
+    case noErr:
+        return { 0, false };
+    case dskFulErr:
+        return by_operation(484, 483, 485, 356);
+    case memFullErr:
+        return by_operation(481, 480, 482, 365);
+    case fLckdErr:
+        return { 489, true };
+    default:
+        return { alert_for_os_error(err), false };
+    }
+}
+
+void ShowOSErrorAlert(OSErr err)
+{
+    InitCursor();
+    SInt16 alert = lv::alert_for_os_error(err);
+    if (alert == 0)
+        return;
+    s_last = err;
+    ++s_count;
+    if (alert == kGenericErrorDialog)
+        run_generic_error_dialog(err);
+    else
+        show_alert(alert);
+}
+
+void ShowFileErrorAlert(OSErr err, short operation, Boolean deactivate)
+{
+    InitCursor();
+    lv::FileErrorAlert alert = lv::alert_for_file_error(err, operation);
+    if (alert.id == 0)
+        return;
+    if (alert.delayed) {
+        s_last = err;
+        ++s_count;
+        ShowDelayedAlert(alert.id, deactivate);
+    } else {
+        ShowOSErrorAlert(err);
+    }
+}
+
+void ShowLocalizedAlert(OSStatus code, const char* key)
+{
+    constexpr OSStatus kPrintJobCancelled = 128;
+    if (code == 0 || code == kPrintJobCancelled || !key)
+        return;
+    // The program's own words for the keys; any other key is its own format.
+    static const std::pair<const char*, const char*> kFormats[] = {
+        { "NoDelete error format", "The old file could not be removed (error %d)." },
+        { "Write error format", "The document could not be written (error %d). The file on disk is unchanged." },
+        { "Cant Create URL", "The document's location could not be made (error %d)." },
+        { "Print error format", "The document could not be printed (error %d)." },
+        { "Cant Save PDF", "The PDF file could not be saved (error %d)." },
+        { "No printer", "No printer is set up on this computer. Add one in the system's printer settings, "
+                        "or use Save as PDF." },
+        { "No animation", "This document has no animation to export. Give an object animation states "
+                          "first, or export a still GIF image." },
+    };
+    const char* format = key;
+    for (auto [k, f] : kFormats)
+        if (std::strcmp(k, key) == 0)
+            format = f;
+    // The format has one integer conversion; anything else is shown as it stands.
+    std::string text;
+    const char* conversion = std::strstr(format, "%d");
+    if (conversion && !std::strchr(conversion + 2, '%'))
+        text = std::string(format, conversion) + std::to_string(int(code)) + (conversion + 2);
+    else
+        text = format;
+    if (text.size() > 255)
+        return; // it would not fit the alert's text: nothing rather than a cut message
+    s_localizedText = text;
+    Str255 message {};
+    lv::set_pstring(message, text);
+    ParamText(message, nullptr, nullptr, nullptr);
+    // Through the modal alert runner, which honours an answer given in advance (tests).
+    (void)RunModalAlertDialog(kStopMessageAlert);
+}
+
+void ShowDelayedAlert(short dialogID, Boolean deactivate) { ShowCocoaAlertDelayed(dialogID, deactivate); }
+
+Boolean RunConfirmDialog(short dialogID)
+{
+    return run_modal(dialogID, 2, [](DialogRef) { return modal_until(2, 2); }) != 2;
+}
+
+short RunThreeButtonDialog(short dialogID)
+{
+    return run_modal(dialogID, 2, [](DialogRef) { return modal_until(3, 2); });
+}
+
+SInt16 RunModalAlertDialog(SInt16 alertID)
+{
+    lv::note_alert_shown(alertID);
+    if (s_alertAnswer != 0)
+        return s_alertAnswer;
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    InitCursor();
+    DialogItemIndex item = Alert(alertID, nullptr);
+    SetPort(saved);
+    if (item < 0)
+        std::fprintf(stderr, "Lettrovane: the alert resource %d is missing or damaged.\n", int(alertID));
+    // Nothing chosen (a missing alert, or input that ran out) never counts as OK.
+    return item >= 1 ? item : 2;
+}
+
+void lv::set_alert_answer(SInt16 item) { s_alertAnswer = item; }
+
+Boolean ReturnKeyDialogFilter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
+{
+    if (!event || (event->what != keyDown && event->what != autoKey))
+        return false;
+    char c = char(event->message & charCodeMask);
+    if (c != 3 && c != 13)
+        return false;
+    *itemHit = 1;
+    return true;
+}
+
+void ShowNoteDialog(short dialogID)
+{
+    WindowRef before = FrontWindow();
+    run_modal(dialogID, 1, [](DialogRef) {
+        DialogItemIndex item = kNoItem;
+        ModalDialog(ReturnKeyDialogFilter, &item);
+        return item;
+    });
+    // What the dialog covered is drawn again.
+    if (before && IsValidWindowPtr(before)) {
+        Rect bounds {};
+        GetWindowPortBounds(before, &bounds);
+        InvalWindowRect(before, &bounds);
+    }
+}
+
+void lv::show_pending_delayed_alerts()
+{
+    while (SInt16 id = lv::take_pending_cocoa_alert()) {
+        // Two notes are plain alert panels with the program's own message: a document or
+        // image that could not be read (399), or read into the current document (400).
+        if (id == 399 || id == 400) {
+            Str255 message {};
+            lv::set_pstring(message, id == 399
+                    ? "The file could not be read. It is damaged, or not of a kind Lettrovane reads."
+                    : "The file could not be imported. It is damaged, or not of a kind Lettrovane reads.");
+            ParamText(message, nullptr, nullptr, nullptr);
+            StopAlert(kStopMessageAlert, nullptr);
+            continue;
+        }
+        ShowNoteDialog(id);
+    }
+}
+
+OSErr lv::last_os_error_alert() { return s_last; }
+
+unsigned lv::os_error_alert_count() { return s_count; }
+
+std::string lv::last_error_dialog_text() { return s_errorText; }
+
+std::string lv::last_localized_alert_text() { return s_localizedText; }
+
+void lv::reset_error_alerts()
+{
+    s_last = noErr;
+    s_count = 0;
+    s_errorText.clear();
+    s_localizedText.clear();
+    // Tests stand in for the user: a modal alert answers OK unless a test shows it.
+    s_alertAnswer = 1;
+    while (lv::take_pending_cocoa_alert()) { }
+}

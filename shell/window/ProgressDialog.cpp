@@ -1,0 +1,183 @@
+#include "shell/window/ProgressDialog.h"
+
+#include "foundation/strings/MessageStrings.h"
+#include "foundation/QDStateSavers.h"
+#include "platform/core/SafeMath.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Cursors.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/MacWindows.h"
+#include "shell/window/DialogPlacement.h"
+
+#include <algorithm>
+#include <chrono>
+
+DialogRef gProgressDialog;
+UInt8 gProgressShown;
+ProgressRange gProgressRange { 0, 10, 10 };
+UInt8 gCancelCheckEnabled = 1;
+UInt8 gCancelLatched;
+
+namespace {
+SInt16 g_barValue;
+Rect g_barFrame;
+
+CGrafPtr dialog_port() { return GetWindowPort(GetDialogWindow(gProgressDialog)); }
+
+// The bar, drawn by its view whenever the dialog is drawn: a grey frame with the done
+// share filled blue and the rest white.
+OSStatus draw_bar(EventHandlerCallRef, EventRef event, void*)
+{
+    CGContextRef context = nullptr;
+    if (GetEventParameter(event, kEventParamCGContextRef, typeCGContextRef, nullptr, sizeof context, nullptr, &context)
+            != noErr
+        || !context)
+        return eventNotHandledErr;
+    const CGFloat width = g_barFrame.right - g_barFrame.left, height = g_barFrame.bottom - g_barFrame.top;
+    CGContextSetRGBFillColor(context, 0.25, 0.25, 0.25, 1);
+    CGContextFillRect(context, CGRectMake(0, 0, width, height));
+    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+    CGContextFillRect(context, CGRectMake(1, 1, width - 2, height - 2));
+    CGContextSetRGBFillColor(context, 0.12, 0.36, 0.72, 1);
+    CGContextFillRect(context, CGRectMake(1, 1, (width - 2) * g_barValue / 100, height - 2));
+    return noErr;
+}
+
+void redraw()
+{
+    StSaveGWorld saved;
+    SetGWorld(dialog_port(), nullptr);
+    DrawDialog(gProgressDialog);
+    QDFlushPortBuffer(dialog_port(), nullptr);
+}
+}
+
+void OpenProgressDialog(ConstStr255Param title, SInt32, Boolean alternate)
+{
+    if (gProgressDialog || gProgressShown)
+        return;
+    StSaveGWorld saved;
+    const UInt8 empty[1] = { 0 };
+    ParamText(title ? title : empty, empty, empty, empty);
+    gProgressDialog = GetNewDialog(alternate ? kAlternateProgressDialogID : kProgressDialogID, nullptr, WindowRef(-1));
+    if (!gProgressDialog)
+        return;
+    CenterWindowOnScreen(dialog_port());
+    InitCursor();
+    ShowWindow(GetDialogWindow(gProgressDialog));
+    gProgressShown = 1;
+    DialogItemType type;
+    Handle item;
+    GetDialogItem(gProgressDialog, kProgressBarItem, &type, &item, &g_barFrame);
+    ControlRef bar = nullptr;
+    static const EventTypeSpec kDraw[] = { { kEventClassControl, kEventControlDraw } };
+    // Without its view the dialog still shows and counts; only the bar is missing.
+    if (GetDialogItemAsControl(gProgressDialog, kProgressBarItem, &bar) == noErr && bar)
+        (void)InstallControlEventHandler(bar, draw_bar, 1, kDraw, nullptr, nullptr);
+    gProgressRange = { 0, 10, 10 };
+    g_barValue = 0;
+    redraw();
+}
+
+void CloseProgressDialog()
+{
+    if (gProgressDialog && gProgressShown) {
+        DisposeDialog(gProgressDialog);
+        gProgressDialog = nullptr;
+    }
+    g_barFrame = {};
+    gProgressShown = 0;
+}
+
+void DrawProgressBar(SInt32 value, SInt32)
+{
+    if (!gProgressShown)
+        return;
+    // The bar never moves back: a phase that restarts lower creeps forward instead.
+    if (value < g_barValue)
+        value = g_barValue + 1;
+    g_barValue = SInt16(std::clamp<SInt32>(value, 0, 100));
+    if (gProgressDialog)
+        redraw();
+}
+
+void SetProgressMessage(SInt16 messageIndex)
+{
+    if (!gProgressShown || !gProgressDialog)
+        return;
+    GetMessageString(messageIndex);
+    DialogItemType type;
+    Handle item;
+    Rect box;
+    GetDialogItem(gProgressDialog, kProgressMessageItem, &type, &item, &box);
+    if (item)
+        SetDialogItemText(item, gMessageString);
+    redraw();
+}
+
+SInt16 UpdateProgressBarInSubrange(SInt32 step, SInt32 total, SInt32 from, SInt32 to, SInt32 scale)
+{
+    const SInt32 span = gProgressRange.span;
+    const SInt32 partStart = lv::safe_div(span * from, scale);
+    const SInt32 partSpan = lv::safe_div(span * (to - from), scale);
+    DrawProgressBar(gProgressRange.start + partStart + lv::safe_div(partSpan * (step + 1), total), 0);
+    return CheckForUserCancel(true) ? 0 : 1;
+}
+
+void NoOpProgressHook(SInt32, SInt32) { }
+
+void WaitSeconds(double seconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+    }
+}
+
+void SetProgressRange(SInt32 start, SInt32 end)
+{
+    if (end > 100) {
+        start = SInt16(start - end + 100);
+        end = 100;
+    }
+    gProgressRange = { start, end, end - start };
+}
+
+SInt16 UpdateProgressBar(SInt32 step, SInt32 total)
+{
+    // 32-bit products as the bar always had them, without the trap of a zero total.
+    const SInt32 advanced = SInt32(UInt32(step + 1) * UInt32(gProgressRange.span));
+    DrawProgressBar(SInt16(gProgressRange.start + lv::safe_div(advanced, total)), 0);
+    return CheckForUserCancel(true) ? 0 : 1;
+}
+
+SInt16 CheckForUserCancel(Boolean latch)
+{
+    if (!gCancelCheckEnabled)
+        return 0;
+    if (gCancelLatched)
+        return 1;
+    if (!CheckEventQueueForUserCancel())
+        return 0;
+    if (latch) {
+        gCancelLatched = 1;
+        SetProgressMessage(kCancelledMessage);
+    }
+    return 1;
+}
+
+void SetUserCancelCheckEnabled(Boolean on) { gCancelCheckEnabled = on ? 1 : 0; }
+
+SInt16 lv::progress_bar_value() { return g_barValue; }
+
+void lv::reset_progress()
+{
+    CloseProgressDialog();
+    gProgressShown = 0;
+    gProgressRange = { 0, 10, 10 };
+    gCancelCheckEnabled = 1;
+    gCancelLatched = 0;
+    g_barValue = 0;
+}

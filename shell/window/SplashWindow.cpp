@@ -1,0 +1,3 @@
+#include "shell/window/SplashWindow.h"
+
+WindowRef gSplashWindow = nullptr;

@@ -1,0 +1,41 @@
+// The shaper tool (10): the envelope of one text or panel object reshaped by dragging its
+// corner and control handles or its curved top and bottom edges, live in the tracking
+// overlay, with one undo for the drag. The drag's handle state, which the shape edge
+// operations of the object model read while it runs, lives in the tool selection.
+#pragma once
+
+#include "foundation/ToolSelection.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "shell/window/WindowControlBlock.h"
+
+// The page view's click with the shaper: the handle or edge under the click (page
+// coordinates of the window-local `click`) is dragged; a click that hits none changes
+// nothing.
+// A circle shape moves by its centre handle, turns its start or end angle by the handles
+// on the middle of its band (Shift, the "l" key or the link option turn the arc as a
+// whole; the "m" key or the mirror option open it equally on both sides), and changes its
+// size or band by the outer and inner band edges. Shift on a circle text's centre sets
+// the text inside or outside the arc. A Control-click shows the page view's contextual
+// menu first, then goes on to the handles.
+void TrackShaperTool(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
+// The drag of one handle (gShaperHandleCode) of the active object's non-circle shape.
+OSStatus TrackShapeDistortDrag(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
+// The handles of a circle shape, for the shaper's click.
+enum : SInt16 {
+    kCircleStartHandle = 1,
+    kCircleEndHandle = 2,
+    kCircleCentreHandle = 3,
+    kCircleOuterBand = 4,
+    kCircleInnerBand = 5,
+};
+SInt16 HitTestCircleHandles(Point page, const DistortionRec* shape);
+// A circle's band edge (0 outer: the size; 1 inner: the band thickness, 400..9000).
+OSStatus TrackCircleBandDrag(WindowRef window, SInt16 band, EventRef event, WindowControlBlock* block, Point click);
+// A circle's start (0) or end (1) angle.
+OSStatus TrackCircleAngleDrag(WindowRef window, SInt16 handle, EventRef event, WindowControlBlock* block, Point click);
+// The drag of the active object's whole shape (a circle's centre handle).
+OSStatus TrackShapeMoveDrag(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
+
+namespace lv {
+void reset_shaper_tool();
+}

@@ -1,0 +1,3 @@
+#include "views/HIObjectList.h"
+
+HIObjectList* gObjectListView = nullptr;

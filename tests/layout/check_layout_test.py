@@ -95,6 +95,15 @@ class CheckLayoutTest(unittest.TestCase):
               'alpha/Geometry.cpp': '#include "alpha/Geometry.h"\n#include "alpha/ColorDialog.h"\n',
               'alpha/ColorDialog.h': '#pragma once\n'},
              'alpha/Geometry.cpp:2: #include "alpha/ColorDialog.h": engine includes ui'),
+            ('journey step whose function is gone',
+             {'docs/ARCHITECTURE.md': '## 8. Four journeys through the program\n\n'
+                                      '1. `alpha/Geometry.cpp:Area`: fine.\n'
+                                      '2. `alpha/Geometry.cpp:Volume`: gone.\n'},
+             'journey step alpha/Geometry.cpp:Volume: no such function in the file'),
+            ('journey step whose file is gone',
+             {'docs/ARCHITECTURE.md': '## 8. Four journeys through the program\n\n'
+                                      '1. `alpha/Shapes.cpp:Area`: moved away.\n'},
+             'journey step alpha/Shapes.cpp:Area: no such file'),
         ]
         for what, changes, expected in cases:
             with self.subTest(what):
@@ -103,6 +112,15 @@ class CheckLayoutTest(unittest.TestCase):
                 code, out = run(base)
                 self.assertEqual(code, 1, out)
                 self.assertIn(expected, out)
+
+    def test_an_include_of_a_lower_library_passes_against_the_folder_order(self):
+        # beta (ui) comes after alpha in the folder order, but alpha/ui (ui) including a
+        # header of alpha (engine) is downward by library, and so is beta including it.
+        base = self.tree()
+        make_tree(base, {'CMakeLists.txt': 'set(LV_PROGRAM_FOLDERS\n  beta alpha)\n',
+                         'beta/Canvas.h': '#pragma once\n#include "alpha/Geometry.h"\n'})
+        code, out = run(base)
+        self.assertEqual(code, 0, out)
 
     def test_the_listed_upward_edge_passes(self):
         base = self.tree()

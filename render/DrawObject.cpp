@@ -989,6 +989,8 @@ OSErr CShadowObject::RenderObject()
         return RenderOwnParts();
     worldMargin = ComputeStyleOutset(nullptr);
     objectBounds = mainDrawObject->objectBounds;
+    silhouetteBounds = objectBounds;
+    OffsetRect(&silhouetteBounds, shadowOffsetH, shadowOffsetV);
     Rect r = mainDrawObject->finishedImageRect;
     OffsetRect(&r, shadowOffsetH, shadowOffsetV);
     // A block or zoom shadow reaches from the object itself to its offset copy, a zoom
@@ -1004,6 +1006,7 @@ OSErr CShadowObject::RenderObject()
             return memFullErr;
         MyFixedRect fb = OutlineListBounds(outlineList);
         FixedRectToRectMin(&fb, &r, true);
+        silhouetteBounds = r;
         const SInt32 reach = (CastSilhouetteWidth() + 1) / 2 + 1;
         InsetRect(&r, SInt16(-reach), SInt16(-reach));
     }
@@ -1064,11 +1067,55 @@ OSErr CShadowObject::CompositeObject(Boolean recomposite)
         if (blur.Init(mask, nullptr) == noErr)
             blur.Blur(fuzz, kBlurGaussian);
     }
-    apply_silhouette_opacity(mask);
+    if (gCurrentStyleSettings.parts[kPartShadowFill].opacity.maskIndex() != 0)
+        ApplySilhouetteRamp(mask);
+    else
+        apply_silhouette_opacity(mask);
     PaintPartColourLayer(kPartShadowFill, image, worldRect);
     MaskToAlpha32(GetGWorldPixMap(image), GetGWorldPixMap(mask), &worldRect, false);
     maskContentBounds = worldRect;
     return noErr;
+}
+
+void CShadowObject::ApplySilhouetteRamp(GWorldPtr mask)
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    const OpacityInfo& opacity = s.parts[kPartShadowFill].opacity;
+    OSErr err = noErr;
+    GWorldPtr ramp = mask ? lv::new_cache_world(8, worldRect, &err) : nullptr;
+    if (!ramp)
+        return;
+    PixMapHandle rampMap = GetGWorldPixMap(ramp), maskMap = GetGWorldPixMap(mask);
+    if (GetPixRowBytes(rampMap) == GetPixRowBytes(maskMap)) {
+        // The ramp is painted as the object's own ramps are, into the opacity plane of the
+        // cache, lent the scratch world for this call. A block or zoom shadow ramps over
+        // its whole world, from the object to the far copy; a drop or cast shadow over its
+        // silhouette grown by its softness and thickness.
+        const GWorldPtr savedWorld = worldSlot[3];
+        const Ptr savedBase = slotBase[3];
+        const SInt32 savedRowBytes = slotRowBytes[3], savedRowBytes8 = rowBytes8;
+        const Rect savedBounds = objectBounds, savedRamp = rampRect;
+        worldSlot[3] = ramp;
+        slotBase[3] = GetPixBaseAddr(rampMap);
+        slotRowBytes[3] = rowBytes8 = SInt32(GetPixRowBytes(rampMap));
+        objectBounds = silhouetteBounds;
+        const SInt16 kind = CurrentShadowKind();
+        rampRect = kind == kShadowBlock || kind == kShadowZoom ? worldRect : Rect {};
+        const SInt32 extent = std::max<SInt32>(0, ScaleByRenderPercent(s.parts[kPartShadowFill].fuzziness))
+            + std::max<SInt32>(0, ScaleByRenderPercent(s.parts[kPartShadowFill].thickness));
+        PaintOpacityRamp(this, &opacity, extent);
+        // The ramp scales the silhouette's coverage where it lies: a pixel the silhouette
+        // covers fully takes the ramp's level, one it leaves empty stays empty.
+        CopyThroughOwnMask(this, reinterpret_cast<const UInt8*>(slotBase[3]),
+            reinterpret_cast<UInt8*>(GetPixBaseAddr(maskMap)));
+        worldSlot[3] = savedWorld;
+        slotBase[3] = savedBase;
+        slotRowBytes[3] = savedRowBytes;
+        rowBytes8 = savedRowBytes8;
+        objectBounds = savedBounds;
+        rampRect = savedRamp;
+    }
+    DisposeGWorld(ramp);
 }
 
 void CShadowObject::StampShadowSilhouettes(GWorldPtr mask)

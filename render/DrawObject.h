@@ -168,9 +168,16 @@ public:
     // The shadow's fill, outline and pinstripe rendered and composited like the object's.
     OSErr RenderOwnParts();
 
+    // The shadow fill's opacity ramp laid over the silhouette's coverage in the mask (255 is
+    // empty): the ramp runs over the silhouette's own rectangle, grown by its softness.
+    void ApplySilhouetteRamp(GWorldPtr mask);
+
     CDrawObject* mainDrawObject = nullptr;
     SInt16 shadowOffsetH = 0;
     SInt16 shadowOffsetV = 0;
+    // Where the silhouette's shape lies (the object's own bounds moved by the offset, or
+    // the cast outline's bounds), set by each render.
+    Rect silhouetteBounds {};
 };
 
 // The object's draw and shadow objects (null when it has none).

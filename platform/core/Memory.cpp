@@ -11,7 +11,6 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace lv {
@@ -31,7 +30,6 @@ struct HandleTable {
     HandleEntry* chunks[kMaxChunks] {};
     UInt32 nextRef = 1; // reference 0 is the null handle
     std::vector<UInt32> freeRefs;
-    std::unordered_map<const char*, UInt32> byAddress;
     std::size_t live = 0;
 };
 
@@ -109,23 +107,13 @@ Handle new_handle_with_block(char* block, Size size)
     }
     HandleEntry& e = t.chunks[ref >> kChunkShift][ref & (kChunkSize - 1)];
     e = HandleEntry { block, size, 0, 1, 0 };
-    if (block)
-        t.byAddress[block] = ref;
     ++t.live;
     return Handle::from_ref(ref);
 }
 
-// Replaces the block of a handle, keeping the address index in step.
-void rebind_block(UInt32 ref, HandleEntry& e, char* block, Size size)
+// Replaces the block of a handle.
+void rebind_block(HandleEntry& e, char* block, Size size)
 {
-    auto& t = table();
-    std::lock_guard lock(t.mutex);
-    if (e.ptr != block) {
-        if (e.ptr)
-            t.byAddress.erase(e.ptr);
-        if (block)
-            t.byAddress[block] = ref;
-    }
     e.ptr = block;
     e.size = size;
 }
@@ -251,8 +239,6 @@ void DisposeHandle(Handle h)
         return;
     auto& t = table();
     std::lock_guard lock(t.mutex);
-    if (e->ptr)
-        t.byAddress.erase(e->ptr);
     std::free(e->ptr);
     *e = HandleEntry {};
     t.freeRefs.push_back(h.ref());
@@ -327,7 +313,7 @@ void SetHandleSize(Handle h, Size newSize)
     }
     if (g_moveOnResize)
         std::free(e->ptr);
-    rebind_block(h.ref(), *e, block, newSize);
+    rebind_block(*e, block, newSize);
     lv::set_mem_error(noErr);
 }
 
@@ -341,7 +327,7 @@ void EmptyHandle(Handle h)
         return;
     }
     char* old = e->ptr;
-    rebind_block(h.ref(), *e, nullptr, 0);
+    rebind_block(*e, nullptr, 0);
     std::free(old);
     lv::set_mem_error(noErr);
 }
@@ -361,7 +347,7 @@ void ReallocateHandle(Handle h, Size byteCount)
         return;
     }
     char* old = e->ptr;
-    rebind_block(h.ref(), *e, block, byteCount);
+    rebind_block(*e, block, byteCount);
     std::free(old);
     lv::set_mem_error(noErr);
 }
@@ -422,17 +408,22 @@ void MoveHHi(Handle h)
         lv::set_mem_error((e->flags & kLockedBit) ? memLockedErr : noErr);
 }
 
+// Rare enough to walk the table: an index by address would cost every allocation, resize
+// and disposal a hash update.
 Handle RecoverHandle(Ptr p)
 {
     auto& t = table();
     std::lock_guard lock(t.mutex);
-    auto it = p ? t.byAddress.find(p) : t.byAddress.end();
-    if (it == t.byAddress.end()) {
-        lv::set_mem_error(memWZErr);
-        return nullptr;
+    for (UInt32 ref = 1; p && ref < t.nextRef; ++ref) {
+        const HandleEntry* chunk = t.chunks[ref >> kChunkShift];
+        const HandleEntry& e = chunk[ref & (kChunkSize - 1)];
+        if (e.live && e.ptr == p) {
+            lv::set_mem_error(noErr);
+            return Handle::from_ref(ref);
+        }
     }
-    lv::set_mem_error(noErr);
-    return Handle::from_ref(it->second);
+    lv::set_mem_error(memWZErr);
+    return nullptr;
 }
 
 long Munger(Handle h, long offset, const void* ptr1, long len1, const void* ptr2, long len2)

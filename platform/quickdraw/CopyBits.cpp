@@ -43,8 +43,14 @@ namespace {
         map.assign(std::size_t(std::max(dstLen, 0)), -1);
         validLo = 1 << 30;
         validHi = -(1 << 30);
-        for (int i = 0; i < dstLen; ++i) {
-            long long s = srcStart + (long long)i * srcLen / dstLen;
+        // s = srcStart + i * srcLen / dstLen (truncated), stepped without a division.
+        const long long whole = dstLen > 0 ? srcLen / dstLen : 0, part = dstLen > 0 ? srcLen % dstLen : 0;
+        long long s = srcStart, rest = 0;
+        for (int i = 0; i < dstLen; ++i, s += whole, rest += part) {
+            if (rest >= dstLen) {
+                rest -= dstLen;
+                ++s;
+            }
             int sb = int(s) - srcBufOrigin;
             if (sb < 0 || sb >= srcExtent)
                 continue;

@@ -4,6 +4,7 @@
 #include "platform/quickdraw/QDTextSupport.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lv {
 
@@ -81,6 +82,11 @@ namespace {
                             period[k] = (bits & (0x80 >> k)) ? foreV : backV;
                         for (int xb = x0; xb < x1; ++xb)
                             row[xb] = period[xb & 7];
+                        continue;
+                    }
+                    if (dst.depth == 8 && (bits == 0 || bits == 0xFF)) {
+                        const int x0 = boxes[i].x1 - bx, x1 = boxes[i].x2 - bx;
+                        std::memset(dst.row(yb) + x0, int(UInt8(bits ? foreV : backV)), std::size_t(x1 - x0));
                         continue;
                     }
                     for (int x = boxes[i].x1; x < boxes[i].x2; ++x) {

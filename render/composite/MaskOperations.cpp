@@ -807,9 +807,10 @@ RampBlend ramp_blend(SInt32 index)
     }
 }
 
-// The band blend of the ramp painted straight into the plane: 64 flat bands from the
-// foreground level to the background level across R (mode 1 runs there and back, mode 2
-// back and there), or in rings from the centre.
+// The band blend of the ramp painted straight into the plane: 64 flat bands across R that
+// advance toward the angle (0 up, 90 right) from the background level to the foreground
+// level (mode 1 has the foreground at both ends, mode 2 the background), or in rings from
+// the centre.
 void paint_ramp_bands(CObjectCache* c, UInt8* plane, const Rect& R, const RampBlend& blend, UInt8 fore, UInt8 back)
 {
     constexpr int kBands = 64;
@@ -834,7 +835,12 @@ void paint_ramp_bands(CObjectCache* c, UInt8* plane, const Rect& R, const RampBl
                     t = 1.0 - t;
             } else {
                 t = half > 0 ? (((x + 0.5 - cx) * dx + (y + 0.5 - cy) * dy) / half + 1.0) / 2.0 : 0.0;
-                if (blend.mode == 1)
+                // A plain ramp starts from the background level where its bands begin and
+                // reaches the foreground level where they end, toward the angle, as a
+                // colour blend does.
+                if (blend.mode == 0)
+                    t = 1.0 - t;
+                else if (blend.mode == 1)
                     t = 1.0 - std::abs(2.0 * t - 1.0);
                 else if (blend.mode == 2)
                     t = std::abs(2.0 * t - 1.0);
@@ -873,10 +879,13 @@ void PaintOpacityRamp(CObjectCache* c, const OpacityInfo* opacity, SInt32 margin
     FillPlane(c, 255, plane);
 
     RampBlend blend = ramp_blend(opacity->maskIndex());
-    UInt8 fore = UInt8(((100 - start) * 255) / 100);
-    UInt8 back = UInt8(((100 - end) * 255) / 100);
     if (blend.kind == RampBlend::Linear || blend.kind == RampBlend::Radial) {
-        paint_ramp_bands(c, plane, R, blend, fore, back);
+        // The blend runs from black (the foreground) to white (the background) and the
+        // table below lays it between the start and the end opacity, so that the ramp
+        // reaches each of them exactly: a blend of their own greys, mapped by the table
+        // once more, would end short of both, and start and end swapped would draw the
+        // same ramp.
+        paint_ramp_bands(c, plane, R, blend, 0, 255);
     } else if (blend.kind == RampBlend::Pattern) {
         gLastOpacityPattern = blend.patternID;
         if (PixPatHandle pp = GetPixPat(blend.patternID)) {

@@ -262,6 +262,170 @@ TEST_F(ShadowAppearance, ADocumentOfShadowsDrawsTheSameAfterASave)
     EXPECT_TRUE(ImagesMatch("shadows-document-reopened", after.view(), before.view(), 0));
 }
 
+// The shadow fill's opacity ramp along a silhouette shadow, drop and cast. The ramp's bands
+// advance toward the blend's angle (1: up, 2: down, 3: right, 4: left) from the end
+// opacity to the start opacity, and the ramp takes the place of the flat opacity. Probes
+// run along the shadow through its middle; each is the shadow's share of its grey over
+// the white page, in percent.
+TEST_F(ShadowAppearance, AnOpacityRampRunsAlongTheSilhouetteShadowInItsDirection)
+{
+    struct Case {
+        const char* what;
+        bool cast;
+        UInt8 mask, start, end;
+    };
+    const Case cases[] = {
+        { "drop, ramp up, opaque at the top", false, 1, 100, 0 },
+        { "drop, ramp down, opaque at the bottom", false, 2, 100, 0 },
+        { "drop, ramp up, start clear", false, 1, 0, 100 },
+        { "drop, ramp right", false, 3, 100, 0 },
+        { "drop, ramp left", false, 4, 100, 0 },
+        { "drop, ramp down between 90 and 40", false, 2, 90, 40 },
+        { "drop, ramp of equal ends", false, 1, 60, 60 },
+        { "cast, ramp up", true, 1, 100, 0 },
+        { "cast, ramp down", true, 2, 100, 0 },
+    };
+    const int grey = kShadowGrey.red >> 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dispose_current_list();
+        use_output_page(420, 420);
+        StyleSpec s;
+        s.fill = { 1, kRed, kRed, 0 };
+        s.shadow = { 1, kShadowGrey, kShadowGrey, 0 };
+        Rect box { 170, 170, 250, 250 };
+        if (c.cast) {
+            s.castShadow = true;
+            s.castElevation = 40;
+            s.castAzimuth = 270;
+            box = { 320, 110, 400, 310 };
+        } else {
+            // Far enough that the whole silhouette lies clear of the panel.
+            s.shadowAngle = 135;
+            s.shadowDistance = 130;
+        }
+        ObjectRecHandle h = panel(box, s);
+        // The silhouette where it shows, from the shadow at full opacity.
+        PageWorld flatPage(gPageViewRect);
+        draw_all(flatPage.world);
+        Image flat = flatPage.image();
+        int top = -1, bottom = -1, left = 1 << 20, right = -1;
+        for (int y = 0; y < flat.height; ++y)
+            for (int x = 0; x < flat.width; ++x)
+                if (shadow(flat.at(x, y))) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(top, 0) << "the opaque shadow is drawn";
+        if (c.cast)
+            bottom = std::min(bottom, box.top - 1); // the shadow's foot lies under the panel
+
+        StyleRecord& r = lv::styled_prefix(h)->style;
+        r.shadowFillOpacityInfo.set_maskIndex(c.mask);
+        r.shadowFillOpacityInfo.set_startValue(c.start);
+        r.shadowFillOpacityInfo.set_endValue(c.end);
+        MarkObjectChanged(h, true);
+        PageWorld page(gPageViewRect);
+        draw_all(page.world);
+        Image img = page.image();
+        write_png(out(std::string("ramp-") + std::to_string(&c - cases) + ".png"), img.view());
+
+        // Eleven probes from the end the bands leave to the end they reach.
+        const bool vertical = c.mask == 1 || c.mask == 2;
+        const bool reversed = c.mask == 1 || c.mask == 4; // bands advance up or left
+        const int from = vertical ? top + 2 : left + 2, to = vertical ? bottom - 2 : right - 2;
+        const int across = vertical ? (left + right) / 2 : (top + bottom) / 2;
+        std::vector<int> percent;
+        for (int i = 0; i <= 10; ++i) {
+            int along = from + (to - from) * i / 10;
+            if (reversed)
+                along = to - (along - from);
+            const UInt32 px = vertical ? img.at(across, along) : img.at(along, across);
+            ASSERT_FALSE(letter(px)) << "probe " << i << " lies on the shadow, not the panel";
+            percent.push_back((255 - red(px)) * 100 / (255 - grey));
+        }
+        std::ostringstream seen;
+        for (int p : percent)
+            seen << p << " ";
+        SCOPED_TRACE("opacity along the bands: " + seen.str());
+        // The ramp moves one way only, from the end opacity toward the start opacity.
+        for (std::size_t i = 1; i < percent.size(); ++i) {
+            if (c.start >= c.end)
+                EXPECT_GE(percent[i], percent[i - 1] - 2);
+            else
+                EXPECT_LE(percent[i], percent[i - 1] + 2);
+        }
+        if (c.start == c.end) {
+            for (int p : percent)
+                EXPECT_NEAR(p, c.start, 3);
+        } else if (!c.cast) {
+            // The whole silhouette shows: its ends lie at the ends of the ramp, the end
+            // opacity where the bands begin and the start opacity where they end.
+            EXPECT_NEAR(percent.front(), c.end, 8);
+            EXPECT_NEAR(percent.back(), c.start, 8);
+            EXPECT_NEAR(percent[5], (c.start + c.end) / 2, 8);
+        } else {
+            // The panel hides the cast shadow's foot; its far end lies at the ramp's end.
+            EXPECT_GT(std::abs(percent.back() - percent.front()), 30);
+            if (c.mask == 1)
+                EXPECT_NEAR(percent.back(), c.start, 10);
+            else
+                EXPECT_NEAR(percent.front(), c.end, 10);
+        }
+    }
+}
+
+// The document of the shadow-ramps scenario (tests/fixtures/scenarios/shadow-ramps.zqdx is
+// this package): a word whose cast shadow, thrown up the page, fades from opaque at the
+// word to clear at its far end, and a panel whose drop shadow ramps from 20 % on its left
+// to 90 % on its right. The ramps come back whole from the saved package.
+TEST_F(ShadowAppearance, ADocumentOfRampedShadowsDrawsTheSameAfterASave)
+{
+    use_output_page(612, 792);
+    StyleSpec cast;
+    cast.fill = { 1, kRed, kRed, 0 };
+    cast.shadow = { 1, kShadowGrey, kShadowGrey, 0 };
+    cast.castShadow = true;
+    cast.castElevation = 40;
+    cast.castAzimuth = 270;
+    ObjectRecHandle word1 = word(u"Lighthouse", { 300, 60, 380, 420 }, cast);
+    OpacityInfo& castRamp = lv::styled_prefix(word1)->style.shadowFillOpacityInfo;
+    castRamp.set_maskIndex(2);
+    castRamp.set_startValue(100);
+    castRamp.set_endValue(0);
+    StyleSpec drop;
+    drop.fill = { 1, kRed, kRed, 0 };
+    drop.shadow = { 1, kShadowGrey, kShadowGrey, 0 };
+    drop.shadowAngle = 135;
+    drop.shadowDistance = 40;
+    ObjectRecHandle box = panel({ 450, 90, 520, 330 }, drop);
+    OpacityInfo& dropRamp = lv::styled_prefix(box)->style.shadowFillOpacityInfo;
+    dropRamp.set_maskIndex(3);
+    dropRamp.set_startValue(90);
+    dropRamp.set_endValue(20);
+    MarkObjectChanged(word1, true);
+    MarkObjectChanged(box, true);
+    const Image before = render_page(gPageViewRect, "shadow-ramps-document");
+
+    const std::string package = out("shadow-ramps.zqdx");
+    std::filesystem::remove_all(package);
+    ASSERT_EQ(WriteDocumentPackage(package, 0), noErr);
+    std::ifstream in(package + "/" + kContentsFolderName + "/" + kContentsFileName, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    dispose_current_list();
+    lv::reset_cocoa_layer();
+    ASSERT_EQ(lv::read_document_contents(bytes.str(), false), kReadSucceeded);
+    ASSERT_EQ(CountObjects(), 2);
+    DisposeHandle(gUsedFontTable);
+    gUsedFontTable = nullptr;
+    const Image after = render_page(gPageViewRect, "shadow-ramps-document-reopened");
+    EXPECT_TRUE(ImagesMatch("shadow-ramps-document-reopened", after.view(), before.view(), 0));
+}
+
 // The shadow's margin holds everything the shadow draws: its finished mask is empty on the
 // outermost ring of its world, whatever its parts, its stroke modes, its softness and the
 // object's own fill stroke (which has nothing to do with how far the shadow reaches).

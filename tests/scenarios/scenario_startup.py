@@ -1,13 +1,14 @@
-"""What start-up loads: the libraries of movies, printing, sounds and network reads are
-opened when first used, so the program shows its first page without mapping them; the
-first print opens the printing library then."""
+"""What start-up loads: the libraries of movies, printing, sounds, network reads, TIFF
+files and photo libraries are opened when first used, so the program shows its first
+page without mapping them; the first print opens the printing library then."""
 
 import os
 
 from harness import check, scenario, wait_until
 
 # The libraries loaded on first use, by the start of their file names.
-ON_FIRST_USE = ("libavcodec", "libavformat", "libavutil", "libswscale", "libcups", "libcurl", "libpulse")
+ON_FIRST_USE = ("libavcodec", "libavformat", "libavutil", "libswscale", "libcups", "libcurl", "libpulse", "libtiff",
+                "libsqlite3")
 
 
 def mapped_libraries(program):
@@ -30,7 +31,7 @@ def startup_libraries(s):
     desk = s.login()
     # A scheduler socket that does not exist: Print finds no printer on any machine.
     program = s.start(desk, env=desk.env(CUPS_SERVER=os.path.join(s.scratch, "no-cups.sock")))
-    with s.step("the first page is shown without the libraries of movies, printing, sounds and the network"):
+    with s.step("the first page is shown without the libraries it loads on first use"):
         s.wait_ready(desk)
         s.shot(desk, "started")
         names = mapped_libraries(program)

@@ -133,14 +133,14 @@ TEST(MovieWriter, WithoutAnFFmpegLibraryNoMovieStartsAndTheReasonNamesIt)
     EXPECT_EQ(probe(path)["codec_name"], "qtrle");
 }
 
-// FFmpeg and curl are opened on first use: a program built on this layer does not have
-// the loader map them (and the hundred libraries they need) before it starts.
+// FFmpeg, libtiff, SQLite and curl are opened on first use: a program built on this layer
+// does not have the loader map them (and the hundred libraries they need) before it starts.
 TEST(MovieWriter, TheLayerDoesNotLinkTheLibrariesItOpensOnFirstUse)
 {
     std::string listing;
     ASSERT_EQ(run_program({ "ldd", std::filesystem::read_symlink("/proc/self/exe").string() }, &listing), 0);
     ASSERT_NE(listing.find("libc.so"), std::string::npos) << listing;
-    for (const char* name : { "libavcodec", "libavformat", "libavutil", "libswscale", "libcurl" })
+    for (const char* name : { "libavcodec", "libavformat", "libavutil", "libswscale", "libtiff", "libsqlite3", "libcurl" })
         EXPECT_EQ(listing.find(name), std::string::npos) << name << " is linked:\n" << listing;
 }
 
